@@ -9,6 +9,7 @@
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -427,4 +428,28 @@ TEST_F(ScopeOptions, PagesShowTheirTextsSpeltRight) {
         EXPECT_EQ(-1, text.Find(L"ais:"));
     }
     EXPECT_TRUE(found);
+}
+
+// The options' texts come from the library's string table, which holds English texts only: a
+// German user sees the English ones.
+TEST_F(ScopeOptions, PagesShowTheirEnglishTextsInGermanToo) {
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    scope.OptionenDialogZeigen();
+    struct Text {
+        CnScopePropertySheet::SheetPage page;
+        int id;
+        const wchar_t* text;
+    } const texts[] = {
+        {CnScopePropertySheet::PageScaling, CnScopePropsScaling::IdCentred, L"Centered zoom for y axis scaling"},
+        {CnScopePropertySheet::PageDisplay, CnScopePropsDarstellung::IdShade, L"Shade cursor area"},
+        {CnScopePropertySheet::PageSpectrogram, CnScopePropsSpektrogramm::IdVertical, L"vertical"},
+        {CnScopePropertySheet::PagePrint, CnScopePropsPrinting::IdGrey, L"Print in greyscale"},
+    };
+    for (const Text& t : texts) {
+        Sheet().SelectPage(t.page);
+        CString shown;
+        Sheet().GetActivePage()->GetDlgItem(t.id)->GetWindowText(shown);
+        EXPECT_EQ(CString(t.text), shown);
+    }
+    platform::SetResourceLanguage(0);
 }
