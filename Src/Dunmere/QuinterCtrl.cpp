@@ -6,6 +6,7 @@
 #include "Dunmere/DunmereControlsDll.h"
 #include "Dunmere/DunmereStrings.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 UINT WM_QUINTERCTRL_SELCHANGED = ::RegisterWindowMessageW(L"WM_QUINTERCTRL_SELCHANGED");
@@ -14,6 +15,7 @@ namespace {
 
 constexpr UINT kSectionText = 7;
 constexpr UINT kValueText = 8;
+constexpr UINT kIdText = 10;
 constexpr int kExtraRowData = 100;
 constexpr COLORREF kExtraText = RGB(100, 100, 100);
 constexpr COLORREF kExtraBack = RGB(230, 235, 255);
@@ -25,14 +27,14 @@ const DialogTemplate kKeyDialog{
     0,
     168,
     110,
-    L"Key Specification",
+    MAKEINTRESOURCEW(3002),
     L"MS Shell Dlg",
     8,
     {
         {WC_LISTVIEW, CQuinterDialog::kSelectorId, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 154,
          77},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 111, 89, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 7, 89, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 111, 89, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 7, 89, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_keyDialog(CQuinterDialog::kTemplateId, kKeyDialog);
 
@@ -59,7 +61,7 @@ void CQuinterCtrl::PreSubclassWindow() {
     InsertColumn(1, DunmereLoadString(kValueText), LVCFMT_LEFT, 90);
     m_showIds = CQtParamInstance::ShowIdsInDialogs();
     if (m_showIds)
-        InsertColumn(2, L"Id", LVCFMT_RIGHT, 35);
+        InsertColumn(2, DunmereLoadString(kIdText), LVCFMT_RIGHT, 35);
     CXListCtrl::PreSubclassWindow();
 }
 

@@ -4,6 +4,7 @@
 
 #include "Fundrel/LibMgr.h"
 
+#include "platform/core/Resources.h"
 #include "platform/core/UiLanguage.h"
 
 IMPLEMENT_DYNAMIC(CSprachauswahlDlg, CDialogEx)
@@ -43,19 +44,16 @@ const DialogTemplate kTemplate{
     0,
     149,
     115,
-    L"Choose Display Language",
+    MAKEINTRESOURCEW(340),
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, IdPrompt, L"Choose a display language for the current measurement project:", WS_VISIBLE, 7, 7, 135,
-         18},
+        {WC_STATIC, IdPrompt, MAKEINTRESOURCEW(341), WS_VISIBLE, 7, 7, 135, 18},
         {WC_COMBOBOX, CSprachauswahlDlg::kLanguageList, L"", CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 7, 29,
          135, 120},
-        {WC_STATIC, IdNote,
-         L"Note: the language of already open windows will change only after they are closed and re-opened.",
-         WS_VISIBLE, 7, 48, 135, 36},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 31, 94, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 92, 94, 50, 14},
+        {WC_STATIC, IdNote, MAKEINTRESOURCEW(342), WS_VISIBLE, 7, 48, 135, 36},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(11), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 31, 94, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(12), WS_TABSTOP | WS_VISIBLE, 92, 94, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_template(CSprachauswahlDlg::kTemplateId, kTemplate);
 

@@ -3,6 +3,8 @@
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/NodaraUiDll.h"
 
+#include "platform/core/Resources.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
@@ -22,12 +24,12 @@ const DialogTemplate kEmptyTemplate{
     0,
     160,
     60,
-    L"Dialog-Modul",
+    MAKEINTRESOURCEW(1290),
     nullptr,
     0,
     {
-        {WC_STATIC, IdEmptyText, L"Dies ist ein leeres Dialog-Modul.", WS_VISIBLE, 10, 10, 140, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 55, 38, 50, 14},
+        {WC_STATIC, IdEmptyText, MAKEINTRESOURCEW(1291), WS_VISIBLE, 10, 10, 140, 10},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 55, 38, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_emptyTemplate(CModuleDialog::kEmptyTemplateId, kEmptyTemplate);
 

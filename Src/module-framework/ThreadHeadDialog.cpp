@@ -4,6 +4,8 @@
 #include "module-framework/ThreadHead.h"
 #include "module-framework/internal/ModelessDialog.h"
 #include "module-framework/NodaraUiDll.h"
+
+#include "platform/core/Resources.h"
 #include "module-framework/NodaraStrings.h"
 
 #include "Runcible/ThreadPipe.h"
@@ -19,18 +21,18 @@ const DialogTemplate kThreadHeadTemplate{
     0,
     300,
     160,
-    L"Thread Head",
+    MAKEINTRESOURCEW(1510),
     nullptr,
     0,
     {
-        {WC_STATIC, CThreadHeadDialog::IdHeading, L"Transfer Statistics:", WS_VISIBLE, 5, 8, 170, 10},
-        {WC_BUTTON, CThreadHeadDialog::IdUpdate, L"Update", WS_TABSTOP | WS_VISIBLE, 185, 5, 50, 14},
-        {WC_BUTTON, CThreadHeadDialog::IdReset, L"Reset", WS_TABSTOP | WS_VISIBLE, 245, 5, 50, 14},
+        {WC_STATIC, CThreadHeadDialog::IdHeading, MAKEINTRESOURCEW(1511), WS_VISIBLE, 5, 8, 170, 10},
+        {WC_BUTTON, CThreadHeadDialog::IdUpdate, MAKEINTRESOURCEW(1512), WS_TABSTOP | WS_VISIBLE, 185, 5, 50, 14},
+        {WC_BUTTON, CThreadHeadDialog::IdReset, MAKEINTRESOURCEW(1513), WS_TABSTOP | WS_VISIBLE, 245, 5, 50, 14},
         {WC_LISTVIEW, CThreadHeadDialog::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 24, 290,
          108},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 5, 140, 50, 14},
-        {WC_BUTTON, CThreadHeadDialog::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 125, 140, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 245, 140, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 5, 140, 50, 14},
+        {WC_BUTTON, CThreadHeadDialog::IdApply, MAKEINTRESOURCEW(3), WS_TABSTOP | WS_VISIBLE, 125, 140, 50, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 245, 140, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_threadHeadTemplate(CThreadHeadDialog::kTemplateId,
                                                                     kThreadHeadTemplate);

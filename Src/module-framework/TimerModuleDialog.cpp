@@ -3,6 +3,8 @@
 #include "module-framework/internal/ModelessDialog.h"
 #include "module-framework/NodaraUiDll.h"
 
+#include "platform/core/Resources.h"
+
 namespace {
 
 enum : UINT {
@@ -21,31 +23,32 @@ const DialogTemplate kTimerTemplate{
     0,
     230,
     150,
-    L"Timer",
+    MAKEINTRESOURCEW(1310),
     nullptr,
     0,
     {
-        {WC_BUTTON, IdTypeGroup, L"Timer Type", BS_GROUPBOX | WS_VISIBLE, 5, 5, 80, 60},
-        {WC_BUTTON, CTimerModuleDialog::IdTiming, L"Stop", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 12,
+        {WC_BUTTON, IdTypeGroup, MAKEINTRESOURCEW(1311), BS_GROUPBOX | WS_VISIBLE, 5, 5, 80, 60},
+        {WC_BUTTON, CTimerModuleDialog::IdTiming, MAKEINTRESOURCEW(1312), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 12,
          17, 70, 10},
-        {WC_BUTTON, IdTimingInterval, L"Regular interval", BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 31, 70, 10},
-        {WC_BUTTON, IdTimingAlarm, L"Alarm Clock", BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 45, 70, 10},
-        {WC_STATIC, IdIntervalLabel, L"Interval time:", WS_GROUP | WS_VISIBLE, 95, 8, 120, 10},
+        {WC_BUTTON, IdTimingInterval, MAKEINTRESOURCEW(1313), BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 31, 70, 10},
+        {WC_BUTTON, IdTimingAlarm, MAKEINTRESOURCEW(1314), BS_AUTORADIOBUTTON | WS_VISIBLE, 12, 45, 70, 10},
+        {WC_STATIC, IdIntervalLabel, MAKEINTRESOURCEW(1315), WS_GROUP | WS_VISIBLE, 95, 8, 120, 10},
         {WC_EDIT, CTimerModuleDialog::IdIntervalCount, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 95, 20, 40, 12},
         {WC_COMBOBOX, CTimerModuleDialog::IdUnit, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 140, 20, 80, 60},
-        {WC_BUTTON, IdAlarmGroup, L"Alarm time", BS_GROUPBOX | WS_VISIBLE, 95, 38, 125, 32},
+        {WC_BUTTON, IdAlarmGroup, MAKEINTRESOURCEW(1316), BS_GROUPBOX | WS_VISIBLE, 95, 38, 125, 32},
         {WC_EDIT, CTimerModuleDialog::IdHour, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 102, 50, 20, 12},
         {WC_EDIT, CTimerModuleDialog::IdMinute, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 126, 50, 20, 12},
-        {WC_STATIC, IdAlarmHint, L"hh:mm", WS_VISIBLE, 152, 52, 40, 10},
-        {WC_BUTTON, CTimerModuleDialog::IdInhibitable, L"Can be inhibited by measurement control",
+        {WC_STATIC, IdAlarmHint, MAKEINTRESOURCEW(1317), WS_VISIBLE, 152, 52, 40, 10},
+        {WC_BUTTON, CTimerModuleDialog::IdInhibitable, MAKEINTRESOURCEW(1318),
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 78, 215, 12},
-        {WC_BUTTON, CTimerModuleDialog::IdSendNow, L"Send signal now", WS_TABSTOP | WS_VISIBLE, 5, 98, 90, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 128, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 170, 128, 50, 14},
+        {WC_BUTTON, CTimerModuleDialog::IdSendNow, MAKEINTRESOURCEW(1319), WS_TABSTOP | WS_VISIBLE, 5, 98, 90, 14},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(1), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 115, 128, 50, 14},
+        {WC_BUTTON, IDCANCEL, MAKEINTRESOURCEW(2), WS_TABSTOP | WS_VISIBLE, 170, 128, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_timerTemplate(CTimerModuleDialog::kTemplateId, kTimerTemplate);
 
-wchar_t const* const kUnitTexts[] = {L"Second(s)", L"Minute(s)", L"Hour(s)"};
+// The unit list: seconds, minutes, hours.
+UINT const kUnitTexts[] = {1320, 1321, 1322};
 
 }  // namespace
 
@@ -67,8 +70,8 @@ void CTimerModuleDialog::EnableSendNow(bool enable) {
 BOOL CTimerModuleDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     if (auto* units = static_cast<CComboBox*>(GetDlgItem(IdUnit))) {
-        for (wchar_t const* text : kUnitTexts)
-            units->AddString(text);
+        for (UINT text : kUnitTexts)
+            units->AddString(platform::ui::DialogTemplateText(kTimerTemplate, MAKEINTRESOURCEW(text)));
         units->SetCurSel(m_unitIndex);
     }
     return TRUE;

@@ -2,7 +2,9 @@
 
 #include "plot/InstrumentPane.h"
 #include "plot/ValueIndicator.h"
+#include "plot/TraceonLibrary.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Window.h"
 
@@ -44,47 +46,43 @@ DialogTemplate const kAnalogTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 180, 73, 21},
+        {L"Button", IDOK, MAKEINTRESOURCEW(110), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 95, 180, 73, 21},
         {L"Edit", Analog::IdName, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 2, 7, 166, 12},
-        {L"Static", 0xFFFF, L"Style:", WS_VISIBLE, 2, 22, 77, 10},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(111), WS_VISIBLE, 2, 22, 77, 10},
         {L"ComboBox", Analog::IdStyle, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 2, 32, 77, 77},
-        {L"Static", 0xFFFF, L"Colour scheme:", WS_VISIBLE, 89, 22, 77, 10},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(112), WS_VISIBLE, 89, 22, 77, 10},
         {L"ComboBox", Analog::IdColour, L"",
          CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 89, 32, 77, 76},
-        {L"Button", 0xFFFF, L"Display elements", BS_GROUPBOX | WS_VISIBLE, 2, 47, 166, 92},
-        {L"Button", Analog::IdShowName, L"Name", Check, 15, 61, 49, 10},
-        {L"Button", Analog::IdShowUnit, L"Unit", Check, 67, 61, 48, 10},
-        {L"Button", Analog::IdShowValue, L"Value", Check, 113, 61, 33, 10},
-        {L"Static", 0xFFFF, L"Scale interval:", WS_VISIBLE, 15, 79, 46, 8},
+        {L"Button", 0xFFFF, MAKEINTRESOURCEW(113), BS_GROUPBOX | WS_VISIBLE, 2, 47, 166, 92},
+        {L"Button", Analog::IdShowName, MAKEINTRESOURCEW(114), Check, 15, 61, 49, 10},
+        {L"Button", Analog::IdShowUnit, MAKEINTRESOURCEW(115), Check, 67, 61, 48, 10},
+        {L"Button", Analog::IdShowValue, MAKEINTRESOURCEW(116), Check, 113, 61, 33, 10},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(117), WS_VISIBLE, 15, 79, 46, 8},
         {L"Edit", Analog::IdRangeMin, L"", EditRight, 70, 77, 36, 12},
         {L"Edit", Analog::IdRangeMax, L"", EditRight, 113, 77, 36, 12},
-        {L"Button", Analog::IdHzFromRpm, L"Hz from rpm", Check, 113, 108, 55, 10},
-        {L"Button", Analog::IdMarkActive, L"Mark:", Check, 15, 93, 51, 10},
+        {L"Button", Analog::IdHzFromRpm, MAKEINTRESOURCEW(118), Check, 113, 108, 55, 10},
+        {L"Button", Analog::IdMarkActive, MAKEINTRESOURCEW(119), Check, 15, 93, 51, 10},
         {L"Edit", Analog::IdMark, L"", EditRight, 70, 92, 36, 12},
-        {L"Button", Analog::IdLimitActive, L"Limit:", Check, 15, 108, 33, 10},
+        {L"Button", Analog::IdLimitActive, MAKEINTRESOURCEW(120), Check, 15, 108, 33, 10},
         {L"Edit", Analog::IdLimit, L"", EditRight, 70, 107, 36, 12},
-        {L"Static", 0xFFFF, L"Number format:", WS_VISIBLE, 15, 125, 52, 8},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(121), WS_VISIBLE, 15, 125, 52, 8},
         {L"Edit", Analog::IdDigits, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 70, 123, 14, 12},
         {L"Edit", Analog::IdDecimals, L"", EditRight, 92, 123, 14, 12},
         {L"Static", 0xFFFF, L".", SS_CENTER | WS_VISIBLE, 84, 124, 8, 8},
-        {L"Button", Analog::IdCloseInstrument, L"Close Instrument", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 2, 180, 73,
+        {L"Button", Analog::IdCloseInstrument, MAKEINTRESOURCEW(122), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 2, 180, 73,
          21},
-        {L"Button", Analog::IdDirect, L"Direct", Radio | WS_GROUP | WS_TABSTOP, 15, 151, 42, 10},
-        {L"Button", Analog::IdDamping, L"Damping", Radio, 65, 151, 43, 10},
-        {L"Button", Analog::IdPeakHold, L"Peak Hold", Radio, 115, 151, 47, 10},
-        {L"Button", 0xFFFF, L"Behaviour", BS_GROUPBOX | WS_VISIBLE, 2, 139, 166, 27},
-        {L"Button", Analog::IdDirect3D, L"Use DirectX graphics (gloabl)", Check | BS_MULTILINE, 15, 169, 130, 8},
+        {L"Button", Analog::IdDirect, MAKEINTRESOURCEW(123), Radio | WS_GROUP | WS_TABSTOP, 15, 151, 42, 10},
+        {L"Button", Analog::IdDamping, MAKEINTRESOURCEW(124), Radio, 65, 151, 43, 10},
+        {L"Button", Analog::IdPeakHold, MAKEINTRESOURCEW(125), Radio, 115, 151, 47, 10},
+        {L"Button", 0xFFFF, MAKEINTRESOURCEW(126), BS_GROUPBOX | WS_VISIBLE, 2, 139, 166, 27},
+        {L"Button", Analog::IdDirect3D, MAKEINTRESOURCEW(127), Check | BS_MULTILINE, 15, 169, 130, 8},
         {L"ComboBox", Analog::IdPrefix, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 113, 123, 36, 83},
     }};
 
 platform::ui::DialogTemplateRegistration const kAnalogRegistration(Analog::IDD, kAnalogTemplate);
 
-// The style list in its order, with the display type of each entry.
-struct Style {
-    wchar_t const* text;
-    int type;
-};
-Style const kStile[6] = {{L"Digital", 0}, {L"Hand", 1}, {L"Bar", 2}, {L"Column", 5}, {L"Trend", 4}, {L"Eye", 3}};
+// The style list in its order: the display type of each entry; its name is text 100 + type.
+int const kStile[6] = {0, 1, 2, 5, 4, 3};
 wchar_t const* const kPrefixes[5] = {L"M \u2026", L"k \u2022", L"1\u00D7", L"m \u2022", L"\u00B5 \u2026"};
 
 COLORREF const kSampleText[6] = {RGB(0, 255, 0),   RGB(255, 180, 0),   RGB(255, 0, 0),
@@ -190,8 +188,9 @@ BOOL CAnalogAnzeigerDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     if (auto* style = static_cast<CComboBox*>(GetDlgItem(IdStyle))) {
         style->ResetContent();
-        for (Style const& s : kStile)
-            style->SetItemData(style->AddString(s.text), static_cast<DWORD_PTR>(s.type));
+        for (int type : kStile)
+            style->SetItemData(style->AddString(TraceonLoadString(100 + static_cast<unsigned>(type))),
+                               static_cast<DWORD_PTR>(type));
     }
     if (auto* colour = static_cast<CComboBox*>(GetDlgItem(IdColour))) {
         colour->ResetContent();

@@ -2,6 +2,7 @@
 
 #include "plot/ScopeHostInput.h"
 #include "plot/ScopeView.h"
+#include "plot/TraceonLibrary.h"
 
 #include "dialog-toolkit/StandaloneFrame.h"
 
@@ -36,7 +37,7 @@ void CnScopeContainerWindow::Create(CWnd* parent, CRect rect, unsigned long styl
         className = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, nullptr,
                                         static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH)), nullptr);
     } catch (CResourceException* e) {
-        AfxMessageBox(L"Couldn't register window class for ScopeContainerWindow! (Already registered?)",
+        AfxMessageBox(TraceonLoadString(90),
                       MB_OK | MB_ICONINFORMATION);
         e->Delete();
     }
@@ -128,7 +129,7 @@ bool CnScopeBalloon::display() {
         // The frame is gone with its failed window.
         Rahmen = nullptr;
         View = nullptr;
-        AfxMessageBox(L"Failed to create Scope window!", MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(TraceonLoadString(91), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     FrameWindow = Rahmen->GetSafeHwnd();

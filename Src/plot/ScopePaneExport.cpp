@@ -4,6 +4,7 @@
 #include "plot/ScaleArea.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
+#include "plot/TraceonLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 
@@ -163,7 +164,7 @@ void CnScopeWndBase::GrafikExportieren(CString name) {
     if (!created) {
         if (reference)
             ::ReleaseDC(main->GetSafeHwnd(), referenceDc.Detach());
-        AfxMessageBox(L"Error creating metafile for Scope pane!", MB_ICONEXCLAMATION);
+        AfxMessageBox(TraceonLoadString(92), MB_ICONEXCLAMATION);
         return;
     }
     DruckMalen(&dc, CRect(0, 0, w, h), true, fontHeight, false);
@@ -171,7 +172,7 @@ void CnScopeWndBase::GrafikExportieren(CString name) {
     if (reference)
         ::ReleaseDC(main->GetSafeHwnd(), referenceDc.Detach());
     if (!picture) {
-        AfxMessageBox(L"Error creating metafile for Scope pane!", MB_ICONEXCLAMATION);
+        AfxMessageBox(TraceonLoadString(92), MB_ICONEXCLAMATION);
         return;
     }
     if (metafile) {
@@ -204,7 +205,7 @@ void CnScopeWndBase::CopyGraphic() {
 bool CnScopeWndBase::PrepareSaveGraphic() {
     const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
-        AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
+        AfxMessageBox(TraceonLoadString(35), MB_ICONINFORMATION);
         return false;
     }
     m_exportName = CurveName(*curves.front());

@@ -4,10 +4,12 @@
 
 #include "plot/Scope.h"
 #include "plot/ScopeParts.h"
+#include "plot/TraceonLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
@@ -32,21 +34,21 @@ DialogTemplate const kScaling{
     0,
     250,
     160,
-    L"Scaling",
+    MAKEINTRESOURCEW(243),
     nullptr,
     0,
     {
-        {L"Button", Static, L"Scaling x axis", Group, 5, 5, 240, 32},
-        {L"Button", S::IdAbsX, L"Scale order spectra in respect to reference rotor (\"absolute x axis\")", Check, 12,
+        {L"Button", Static, MAKEINTRESOURCEW(200), Group, 5, 5, 240, 32},
+        {L"Button", S::IdAbsX, MAKEINTRESOURCEW(201), Check, 12,
          18, 228, 10},
-        {L"Button", Static, L"Scaling y axis", Group, 5, 42, 240, 112},
-        {L"Button", S::IdMitNull, L"In automatic scaling always include y=0", Check, 12, 55, 228, 10},
-        {L"Button", S::IdCentred, L"Centered zoom for y axis scaling", Check, 12, 69, 228, 10},
-        {L"Button", S::IdGlobal, L"Same y axis for all panes (coupled)", Check, 12, 83, 228, 10},
-        {L"Button", S::IdDuration, L"Continuous automatic adjustment", Check, 12, 97, 228, 10},
-        {L"Static", Static, L"Minimum interval:", Label, 24, 113, 90, 8},
+        {L"Button", Static, MAKEINTRESOURCEW(202), Group, 5, 42, 240, 112},
+        {L"Button", S::IdMitNull, MAKEINTRESOURCEW(203), Check, 12, 55, 228, 10},
+        {L"Button", S::IdCentred, MAKEINTRESOURCEW(204), Check, 12, 69, 228, 10},
+        {L"Button", S::IdGlobal, MAKEINTRESOURCEW(205), Check, 12, 83, 228, 10},
+        {L"Button", S::IdDuration, MAKEINTRESOURCEW(206), Check, 12, 97, 228, 10},
+        {L"Static", Static, MAKEINTRESOURCEW(207), Label, 24, 113, 90, 8},
         {L"Edit", S::IdMinInterval, L"", Number, 120, 111, 50, 12},
-        {L"Static", Static, L"Time constant (seconds):", Label, 24, 129, 90, 8},
+        {L"Static", Static, MAKEINTRESOURCEW(208), Label, 24, 129, 90, 8},
         {L"Edit", S::IdTimeConstant, L"", Number, 120, 127, 50, 12},
     }};
 platform::ui::DialogTemplateRegistration const kScalingRegistration(S::IDD, kScaling);
@@ -59,30 +61,30 @@ DialogTemplate const kDisplay{
     0,
     250,
     170,
-    L"Display",
+    MAKEINTRESOURCEW(244),
     nullptr,
     0,
     {
-        {L"Button", D::IdSteps, L"Plot curves as \"stairs\" / mark curve points", Check, 5, 5, 240, 10},
-        {L"Button", D::IdStatic, L"Curve data are 'static'", Check, 5, 18, 240, 10},
-        {L"Button", Static, L"Grid lines", Group, 5, 32, 240, 100},
-        {L"Static", Static, L"Division of x axis:", Label, 12, 46, 90, 8},
+        {L"Button", D::IdSteps, MAKEINTRESOURCEW(209), Check, 5, 5, 240, 10},
+        {L"Button", D::IdStatic, MAKEINTRESOURCEW(210), Check, 5, 18, 240, 10},
+        {L"Button", Static, MAKEINTRESOURCEW(211), Group, 5, 32, 240, 100},
+        {L"Static", Static, MAKEINTRESOURCEW(212), Label, 12, 46, 90, 8},
         {L"Edit", D::IdXDivision, L"", Number, 105, 44, 30, 12},
         {UPDOWN_CLASS, D::IdXSpin, L"", Spin, 135, 44, 10, 12},
-        {L"Static", Static, L"Division of y axis:", Label, 12, 62, 90, 8},
+        {L"Static", Static, MAKEINTRESOURCEW(213), Label, 12, 62, 90, 8},
         {L"Edit", D::IdYDivision, L"", Number, 105, 60, 30, 12},
         {UPDOWN_CLASS, D::IdYSpin, L"", Spin, 135, 60, 10, 12},
-        {L"Static", Static, L"Division of z axis:", Label, 12, 78, 90, 8},
+        {L"Static", Static, MAKEINTRESOURCEW(214), Label, 12, 78, 90, 8},
         {L"Edit", D::IdZDivision, L"", Number, 105, 76, 30, 12},
         {UPDOWN_CLASS, D::IdZSpin, L"", Spin, 135, 76, 10, 12},
-        {L"Button", D::IdShade, L"Shade cursor area", Check, 150, 46, 90, 10},
-        {L"Button", D::IdZeroLine, L"Draw extra grid line at y=0", Check, 150, 62, 90, 10},
-        {L"Static", 1070, L"Background color:", Label, 12, 96, 90, 8},
+        {L"Button", D::IdShade, MAKEINTRESOURCEW(215), Check, 150, 46, 90, 10},
+        {L"Button", D::IdZeroLine, MAKEINTRESOURCEW(216), Check, 150, 62, 90, 10},
+        {L"Static", 1070, MAKEINTRESOURCEW(217), Label, 12, 96, 90, 8},
         {L"Button", D::IdBackground, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 93, 60, 14},
-        {L"Static", 1071, L"Grid line color:", Label, 12, 114, 90, 8},
+        {L"Static", 1071, MAKEINTRESOURCEW(218), Label, 12, 114, 90, 8},
         {L"Button", D::IdGrid, L"", BS_OWNERDRAW | WS_TABSTOP | WS_VISIBLE, 105, 111, 60, 14},
-        {L"Button", D::IdGross, L"Labels in bigger font", Check, 5, 138, 240, 10},
-        {L"Static", D::IdEngineLabel, L"Graphics engine:", Label, 5, 154, 70, 8},
+        {L"Button", D::IdGross, MAKEINTRESOURCEW(219), Check, 5, 138, 240, 10},
+        {L"Static", D::IdEngineLabel, MAKEINTRESOURCEW(220), Label, 5, 154, 70, 8},
         {L"ComboBox", D::IdEngine, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 80, 152, 80, 60},
     }};
 platform::ui::DialogTemplateRegistration const kDisplayRegistration(D::IDD, kDisplay);
@@ -95,17 +97,17 @@ DialogTemplate const kSpectrogram{
     0,
     250,
     100,
-    L"Spectrogram",
+    MAKEINTRESOURCEW(245),
     nullptr,
     0,
     {
-        {L"Button", G::IdGeneral, L"General", Group, 5, 5, 240, 28},
-        {L"Button", G::IdGridInFront, L"Draw grid in front of spectrogram", Check, 12, 17, 228, 10},
-        {L"Button", G::IdRunning, L"Running Spectrogram", Group, 5, 38, 240, 52},
-        {L"Static", Static, L"Direction:", 0, 12, 52, 60, 8},
-        {L"Button", G::IdHorizontal, L"horizontal", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 75, 51, 60, 10},
-        {L"Button", G::IdVertical, L"vertical", BS_AUTORADIOBUTTON, 140, 51, 60, 10},
-        {L"Static", Static, L"Pixels per curve:", Label, 12, 70, 60, 8},
+        {L"Button", G::IdGeneral, MAKEINTRESOURCEW(221), Group, 5, 5, 240, 28},
+        {L"Button", G::IdGridInFront, MAKEINTRESOURCEW(222), Check, 12, 17, 228, 10},
+        {L"Button", G::IdRunning, MAKEINTRESOURCEW(223), Group, 5, 38, 240, 52},
+        {L"Static", Static, MAKEINTRESOURCEW(224), 0, 12, 52, 60, 8},
+        {L"Button", G::IdHorizontal, MAKEINTRESOURCEW(225), BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 75, 51, 60, 10},
+        {L"Button", G::IdVertical, MAKEINTRESOURCEW(226), BS_AUTORADIOBUTTON, 140, 51, 60, 10},
+        {L"Static", Static, MAKEINTRESOURCEW(227), Label, 12, 70, 60, 8},
         {L"Edit", G::IdPixel, L"", Number, 75, 68, 30, 12},
         {UPDOWN_CLASS, G::IdPixelSpin, L"", Spin | UDS_AUTOBUDDY, 105, 68, 10, 12},
     }};
@@ -119,29 +121,29 @@ DialogTemplate const kPrinting{
     0,
     250,
     170,
-    L"Print output",
+    MAKEINTRESOURCEW(246),
     nullptr,
     0,
     {
-        {L"Static", Static, L"Title:", Label, 5, 7, 50, 8},
+        {L"Static", Static, MAKEINTRESOURCEW(228), Label, 5, 7, 50, 8},
         {L"Edit", P::IdTitle, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 5, 185, 12},
-        {L"Static", Static, L"Subtitles:", Label, 5, 23, 50, 8},
+        {L"Static", Static, MAKEINTRESOURCEW(229), Label, 5, 23, 50, 8},
         {L"Edit", P::IdSubtitle1, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 21, 185, 12},
         {L"Edit", P::IdSubtitle2, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 60, 35, 185, 12},
-        {L"Static", Static, L"Format:", Label, 5, 54, 50, 8},
-        {L"Button", P::IdAuto, L"Auto", Radio | WS_GROUP | WS_TABSTOP, 60, 53, 50, 10},
-        {L"Button", P::IdPortrait, L"Portrait", Radio, 115, 53, 50, 10},
-        {L"Button", P::IdLandscape, L"Landscape", Radio, 170, 53, 60, 10},
-        {L"Static", Static, L"Export graphics as", Label, 5, 70, 50, 16},
-        {L"Button", P::IdWmf, L"Drawing (SVG)", Radio | WS_GROUP | WS_TABSTOP, 60, 69, 60, 10},
-        {L"Button", P::IdPng, L"Picture (PNG)", Radio, 122, 69, 60, 10},
-        {L"Button", P::IdPngPortrait, L"Picture (high res.)", Radio, 184, 69, 61, 10},
-        {L"Static", Static, L"Line width in print:", Label, 5, 92, 70, 8},
+        {L"Static", Static, MAKEINTRESOURCEW(230), Label, 5, 54, 50, 8},
+        {L"Button", P::IdAuto, MAKEINTRESOURCEW(231), Radio | WS_GROUP | WS_TABSTOP, 60, 53, 50, 10},
+        {L"Button", P::IdPortrait, MAKEINTRESOURCEW(232), Radio, 115, 53, 50, 10},
+        {L"Button", P::IdLandscape, MAKEINTRESOURCEW(233), Radio, 170, 53, 60, 10},
+        {L"Static", Static, MAKEINTRESOURCEW(234), Label, 5, 70, 50, 16},
+        {L"Button", P::IdWmf, MAKEINTRESOURCEW(235), Radio | WS_GROUP | WS_TABSTOP, 60, 69, 60, 10},
+        {L"Button", P::IdPng, MAKEINTRESOURCEW(236), Radio, 122, 69, 60, 10},
+        {L"Button", P::IdPngPortrait, MAKEINTRESOURCEW(237), Radio, 184, 69, 61, 10},
+        {L"Static", Static, MAKEINTRESOURCEW(238), Label, 5, 92, 70, 8},
         {L"Edit", P::IdLine, L"", Number | WS_GROUP, 80, 90, 30, 12},
         {UPDOWN_CLASS, P::IdLineSpin, L"", Spin | UDS_AUTOBUDDY, 110, 90, 10, 12},
-        {L"Button", P::IdAdjustColours, L"Adjust curve colors for white background", Check, 5, 108, 240, 10},
-        {L"Button", P::IdGrey, L"Print in greyscale", Check, 5, 122, 240, 10},
-        {L"Static", Static, L"Font size for labels:", Label, 5, 140, 70, 8},
+        {L"Button", P::IdAdjustColours, MAKEINTRESOURCEW(239), Check, 5, 108, 240, 10},
+        {L"Button", P::IdGrey, MAKEINTRESOURCEW(240), Check, 5, 122, 240, 10},
+        {L"Static", Static, MAKEINTRESOURCEW(241), Label, 5, 140, 70, 8},
         {TRACKBAR_CLASS, P::IdFont, L"", WS_TABSTOP | WS_VISIBLE, 80, 136, 160, 16},
     }};
 platform::ui::DialogTemplateRegistration const kPrintingRegistration(P::IDD, kPrinting);
@@ -153,11 +155,11 @@ DialogTemplate const kHelp{Page,
                            0,
                            250,
                            170,
-                           L"Help",
+                           MAKEINTRESOURCEW(247),
                            nullptr,
                            0,
                            {
-                               {L"Button", Static, L"Keyboard Control", Group, 5, 5, 240, 160},
+                               {L"Button", Static, MAKEINTRESOURCEW(242), Group, 5, 5, 240, 160},
                                {WC_LISTVIEW, H::IdList, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 12, 17, 226, 142},
                            }};
 platform::ui::DialogTemplateRegistration const kHelpRegistration(H::IDD, kHelp);
@@ -185,7 +187,7 @@ ON_EN_CHANGE(CnScopePropsScaling::IdMinInterval, OnChange)
 ON_EN_CHANGE(CnScopePropsScaling::IdTimeConstant, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsScaling::CnScopePropsScaling() : CnScopePropsPage(IDD, L"Scaling") {}
+CnScopePropsScaling::CnScopePropsScaling() : CnScopePropsPage(IDD, TraceonLoadString(243)) {}
 
 void CnScopePropsScaling::Laden() {
     if (!m_scope)
@@ -268,7 +270,7 @@ ON_EN_CHANGE(CnScopePropsDarstellung::IdYDivision, OnChange)
 ON_EN_CHANGE(CnScopePropsDarstellung::IdZDivision, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsDarstellung::CnScopePropsDarstellung() : CnScopePropsPage(IDD, L"Display") {}
+CnScopePropsDarstellung::CnScopePropsDarstellung() : CnScopePropsPage(IDD, TraceonLoadString(244)) {}
 
 void CnScopePropsDarstellung::Laden() {
     if (!m_scope)
@@ -302,12 +304,12 @@ void CnScopePropsDarstellung::SelectEngine() {
 BOOL CnScopePropsDarstellung::OnInitDialog() {
     const BOOL result = CnScopePropsPage::OnInitDialog();
     for (CMFCColorButton* button : {&m_background, &m_grid}) {
-        button->EnableOtherButton(L"Other colors...", TRUE, TRUE);
+        button->EnableOtherButton(TraceonLoadString(88), TRUE, TRUE);
         button->SetColumnsNumber(8);
         button->SetPalette(Farbtabellen::JorvelFarbenPalette());
     }
-    m_background.EnableAutomaticButton(L"Standard", kDefaultBackground);
-    m_grid.EnableAutomaticButton(L"Standard", kDefaultGrid);
+    m_background.EnableAutomaticButton(TraceonLoadString(249), kDefaultBackground);
+    m_grid.EnableAutomaticButton(TraceonLoadString(249), kDefaultGrid);
     m_engine.SetItemData(m_engine.AddString(L"GDI"), 0);
     m_engine.SetItemData(m_engine.AddString(L"DirectX 9"), 2);
     m_engine.ShowWindow(SW_HIDE);
@@ -332,7 +334,7 @@ void CnScopePropsDarstellung::DoDataExchange(CDataExchange* pDX) {
     DDV_MinMaxInt(pDX, m_x, 4, 20);
     DDX_Text(pDX, IdYDivision, m_y);
     if (pDX->m_bSaveAndValidate && (m_y < 6 || m_y > 12)) {
-        AfxMessageBox(L"Division of y axis has to be in range 6 ... 12", MB_ICONEXCLAMATION);
+        AfxMessageBox(TraceonLoadString(24), MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     DDX_Text(pDX, IdZDivision, m_z);
@@ -350,7 +352,7 @@ BOOL CnScopePropsDarstellung::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pR
         const int next = *value + delta;
         if (next < lo || next > hi) {
             if (header->idFrom == IdYSpin)
-                AfxMessageBox(L"Division of y axis has to be in range 6 ... 12", MB_ICONEXCLAMATION);
+                AfxMessageBox(TraceonLoadString(24), MB_ICONEXCLAMATION);
             *pResult = 1;  // refused
             return TRUE;
         }
@@ -402,7 +404,7 @@ ON_BN_CLICKED(CnScopePropsSpektrogramm::IdGridInFront, OnChange)
 ON_EN_CHANGE(CnScopePropsSpektrogramm::IdPixel, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsSpektrogramm::CnScopePropsSpektrogramm() : CnScopePropsPage(IDD, L"Spectrogram") {}
+CnScopePropsSpektrogramm::CnScopePropsSpektrogramm() : CnScopePropsPage(IDD, TraceonLoadString(245)) {}
 
 void CnScopePropsSpektrogramm::Laden() {
     if (!m_scope)
@@ -460,7 +462,7 @@ ON_EN_CHANGE(CnScopePropsPrinting::IdLine, OnChange)
 ON_BN_CLICKED(CnScopePropsPrinting::IdGrey, OnChange)
 END_MESSAGE_MAP()
 
-CnScopePropsPrinting::CnScopePropsPrinting() : CnScopePropsPage(IDD, L"Print output") {}
+CnScopePropsPrinting::CnScopePropsPrinting() : CnScopePropsPage(IDD, TraceonLoadString(246)) {}
 
 void CnScopePropsPrinting::Laden() {
     if (!m_scope)
@@ -552,7 +554,7 @@ CnScopePropsHilfe::Zeile const CnScopePropsHilfe::Rows[31] = {
     {L"3 finger tap", L"Open functions", kOwn},
 };
 
-CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsPage(IDD, L"Help") {}
+CnScopePropsHilfe::CnScopePropsHilfe() : CnScopePropsPage(IDD, TraceonLoadString(247)) {}
 
 void CnScopePropsHilfe::DoDataExchange(CDataExchange* pDX) {
     CnScopePropsPage::DoDataExchange(pDX);

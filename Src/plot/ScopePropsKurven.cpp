@@ -4,9 +4,11 @@
 #include "plot/ScopePropertySheet.h"
 
 #include "plot/Scope.h"
+#include "plot/TraceonLibrary.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
@@ -23,7 +25,7 @@ DialogTemplate const kKurvenTemplate{
     0,
     250,
     160,
-    L"Curve Colors",
+    MAKEINTRESOURCEW(248),
     nullptr,
     0,
     {
@@ -51,7 +53,7 @@ ON_REGISTERED_MESSAGE(WM_XLISTCTRL_EDIT_END, OnEditEnd)
 ON_REGISTERED_MESSAGE(WM_XLISTCTRL_CHECKBOX_CLICKED, OnCheck)
 END_MESSAGE_MAP()
 
-CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsPage(IDD, L"Curve Colors") {}
+CnScopePropsKurven::CnScopePropsKurven() : CnScopePropsPage(IDD, TraceonLoadString(248)) {}
 
 void CnScopePropsKurven::DoDataExchange(CDataExchange* pDX) {
     CnScopePropsPage::DoDataExchange(pDX);
@@ -64,10 +66,10 @@ void CnScopePropsKurven::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CnScopePropsKurven::OnInitDialog() {
     const BOOL result = CnScopePropsPage::OnInitDialog();
-    m_list.InsertColumn(0, L"Curve", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(1, L"Colour", LVCFMT_CENTER, 30);
-    m_list.InsertColumn(2, L"Pane", LVCFMT_CENTER, 30);
-    m_list.InsertColumn(3, L"Show", LVCFMT_LEFT, 30);
+    m_list.InsertColumn(0, TraceonLoadString(13), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, TraceonLoadString(15), LVCFMT_CENTER, 30);
+    m_list.InsertColumn(2, TraceonLoadString(14), LVCFMT_CENTER, 30);
+    m_list.InsertColumn(3, TraceonLoadString(17), LVCFMT_LEFT, 30);
     m_list.SetFullRowSelect();
     m_list.AutosizeColumnWidth();
     // The up arrow moves a curve to the pane above.

@@ -3,6 +3,7 @@
 
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
+#include "plot/TraceonLibrary.h"
 
 #include "file-services/ExcelFileHelper.h"
 #include "file-services/FileErrors.h"
@@ -280,7 +281,7 @@ void CnScope::ExcelHtmlExport(CUnicodeFile& file, int pane, int flags) {
 bool CnScopeWndBase::WriteTable(CString const& path) {
     const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
-        AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
+        AfxMessageBox(TraceonLoadString(35), MB_ICONINFORMATION);
         return false;
     }
     CUnicodeFile file(CUnicodeFile::CodingUtf16);
@@ -311,7 +312,7 @@ bool CnScopeWndBase::WriteTable(CString const& path) {
 void CnScopeWndBase::SaveDataAsTable() {
     const std::vector<CnScopeCurve const*> curves = VisibleCurvesWithData();
     if (curves.empty()) {
-        AfxMessageBox(L"No data present.", MB_ICONINFORMATION);
+        AfxMessageBox(TraceonLoadString(35), MB_ICONINFORMATION);
         return;
     }
     CString title;

@@ -109,6 +109,39 @@ TEST_F(LanguageDialogTest, PreselectsTheCurrentLanguageAndSwitchesOnlyOnAChange)
     EXPECT_EQ(GetThreadUILanguage(), platform::GetDefaultResourceLanguage()) << "the user's default";
 }
 
+TEST_F(LanguageDialogTest, TextsFollowTheThreadLanguage) {
+    struct Case {
+        LANGID language;
+        const wchar_t* caption;
+        const wchar_t* prompt;
+        const wchar_t* cancel;
+    } cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Anzeigesprache w\u00E4hlen",
+         L"W\u00E4hlen Sie die Anzeigesprache des Messprogramms f\u00FCr das aktuelle Projekt:", L"Abbruch"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), L"Choose Display Language",
+         L"Choose a display language for the current measurement project:", L"Cancel"},
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT), L"Choose Display Language",
+         L"Choose a display language for the current measurement project:", L"Cancel"},
+    };
+    for (const Case& c : cases) {
+        SetThreadUILanguage(c.language);
+        CSprachauswahlDlg dialog(1031, &parent);
+        ASSERT_TRUE(dialog.Create(CSprachauswahlDlg::kTemplateId, &parent));
+        CString caption, prompt, note, ok, cancel;
+        dialog.GetWindowText(caption);
+        dialog.GetDlgItem(1045)->GetWindowText(prompt);
+        dialog.GetDlgItem(1046)->GetWindowText(note);
+        dialog.GetDlgItem(IDOK)->GetWindowText(ok);
+        dialog.GetDlgItem(IDCANCEL)->GetWindowText(cancel);
+        EXPECT_EQ(caption, CString(c.caption)) << c.language;
+        EXPECT_EQ(prompt, CString(c.prompt)) << c.language;
+        EXPECT_EQ(note.Left(8), CString(c.language == MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT) ? L"Hinweis:" : L"Note: th"));
+        EXPECT_EQ(ok, CString(L"OK"));
+        EXPECT_EQ(cancel, CString(c.cancel)) << c.language;
+        dialog.DestroyWindow();
+    }
+}
+
 // ---- Id/name multi-selection ----
 
 class MultiselectTest : public ControlTest {

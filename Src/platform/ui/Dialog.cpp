@@ -98,6 +98,17 @@ const DialogTemplate* FindDialogTemplate(UINT id) {
     return any;
 }
 
+CString DialogTemplateText(const DialogTemplate& dialogTemplate, const wchar_t* text, HINSTANCE module) {
+    if (!text)
+        return CString();
+    if (!IS_INTRESOURCE(text))
+        return CString(text);
+    if (!module)
+        module = platform::ModuleFromAddress(&dialogTemplate);
+    const wchar_t* found = platform::FindStringResource(module, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(text)));
+    return CString(found ? found : L"");
+}
+
 SIZE DialogBaseUnits(const wchar_t* fontName, WORD pointSize) {
     return BaseUnitsOf(QFont(FaceOf(fontName), PointsOf(pointSize)));
 }
@@ -235,7 +246,7 @@ void CDialog::MapDialogRect(LPRECT lpRect) const {
     lpRect->bottom = MulDiv(lpRect->bottom, m_baseUnits.cy, 8);
 }
 
-BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, bool showNow) {
+BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, bool showNow, HINSTANCE textModule) {
     if (m_hWnd || !platform::ui::EnsureApplication())
         return FALSE;
     QFont font;
@@ -256,7 +267,10 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, bool show
         ::ClientToScreen(parent, &origin);
         frame.MoveToXY(origin);
     }
-    if (!CreateEx(t.exStyle, WC_DIALOG, t.caption, style, frame.left, frame.top, frame.Width(), frame.Height(), parent,
+    if (!textModule)
+        textModule = platform::ModuleFromAddress(&t);
+    const CString caption = platform::ui::DialogTemplateText(t, t.caption, textModule);
+    if (!CreateEx(t.exStyle, WC_DIALOG, caption, style, frame.left, frame.top, frame.Width(), frame.Height(), parent,
                   nullptr))
         return FALSE;
     if (platform::ui::WndPeer* peer = PeerOf(m_hWnd); peer && !child && parent)
@@ -270,7 +284,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, bool show
         MapDialogRect(&rect);
         CWnd* control = platform::ui::NewControlObject(item.className);
         const DWORD itemStyle = item.style | WS_CHILD;
-        const BOOL made = control->CreateEx(item.exStyle, item.className, item.text, itemStyle, rect, this, item.id);
+        const CString text = platform::ui::DialogTemplateText(t, item.text, textModule);
+        const BOOL made = control->CreateEx(item.exStyle, item.className, text, itemStyle, rect, this, item.id);
         if (!made) {
             delete control;
             if (t.style & DS_NOFAILCREATE)

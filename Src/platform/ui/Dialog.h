@@ -34,7 +34,9 @@ constexpr UINT DM_GETDEFID = WM_USER + 0;
 constexpr UINT DM_SETDEFID = WM_USER + 1;
 constexpr WORD DC_HASDEFID = 0x534B;
 
-// One control of a dialog template; the rectangle is in dialog units.
+// One control of a dialog template; the rectangle is in dialog units. Its text (and the
+// template's caption) may be a string id, MAKEINTRESOURCEW(id): the text of that id in the
+// string table of the module that holds the template, in the thread's resource language.
 struct PLATFORMUI_EXPORT DialogItemTemplate {
     const wchar_t* className;  // "Button", "Edit", "Static", "ComboBox", "SysListView32", ...
     UINT id;
@@ -80,6 +82,11 @@ private:
 // The template of an id: the current resource module's first, then the most recently
 // registered one of any module; null when none has it.
 PLATFORMUI_EXPORT const DialogTemplate* FindDialogTemplate(UINT id);
+// A caption or control text of a template: the text itself, or for a string id the text of
+// that id in the module's string table (empty when it has none). A null module stands for the
+// module that holds the template.
+PLATFORMUI_EXPORT CString DialogTemplateText(const DialogTemplate& dialogTemplate, const wchar_t* text,
+                                             HINSTANCE module = nullptr);
 // Pixels per 4 horizontal and 8 vertical dialog units of a font (its average character width
 // and its height).
 PLATFORMUI_EXPORT SIZE DialogBaseUnits(const wchar_t* fontName, WORD pointSize);
@@ -157,8 +164,10 @@ public:
     CWnd* m_pParentWnd = nullptr;
 
     // Creates the window and controls of a template (modal or not); used by the classes that
-    // show templates (property pages, form views).
-    BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND parent, bool showNow);
+    // show templates (property pages, form views). Texts given by id come from textModule, by
+    // default the module that holds the template.
+    BOOL CreateFromTemplate(const DialogTemplate& dialogTemplate, HWND parent, bool showNow,
+                            HINSTANCE textModule = nullptr);
 
 protected:
     LRESULT HandleInitDialog(WPARAM, LPARAM);

@@ -5,6 +5,7 @@
 #include "platform/ui/internal/ModalLoop.h"
 #include "platform/ui/internal/Peer.h"
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/core/Thread.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ CString CPropertyPage::TabText() const {
     if ((m_psp.dwFlags & PSP_USETITLE) && m_psp.pszTitle)
         return CString(m_psp.pszTitle);
     const DialogTemplate* t = m_pageTemplate ? m_pageTemplate : platform::ui::FindDialogTemplate(m_nIDTemplate);
-    return t && t->caption ? CString(t->caption) : CString();
+    return t ? platform::ui::DialogTemplateText(*t, t->caption) : CString();
 }
 
 SIZE CPropertyPage::TemplateSize() const {
@@ -89,7 +90,7 @@ BOOL CPropertyPage::CreatePage(CPropertySheet* sheet) {
                           WS_CHILD | DS_CONTROL;
     m_pSheet = sheet;
     m_bFirstSetActive = TRUE;
-    return CreateFromTemplate(childTemplate, sheet->m_hWnd, false);
+    return CreateFromTemplate(childTemplate, sheet->m_hWnd, false, platform::ModuleFromAddress(found));
 }
 
 void CPropertyPage::SetModified(BOOL bChanged) {

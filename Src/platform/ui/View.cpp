@@ -229,7 +229,8 @@ BOOL CFormView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwSt
         platform::ui::MarkReplaceable(control);
         const CRect place(toPixels(item.x, true), toPixels(item.y, false), toPixels(item.x + item.cx, true),
                           toPixels(item.y + item.cy, false));
-        if (!control->CreateEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, place, this, item.id)) {
+        const CString text = platform::ui::DialogTemplateText(*dialogTemplate, item.text);
+        if (!control->CreateEx(item.exStyle, item.className, text, item.style | WS_CHILD, place, this, item.id)) {
             delete control;
             return FALSE;
         }

@@ -9,9 +9,11 @@
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,21 @@ protected:
         platform::ui::PumpPending();
     }
     static void TypeText(CWnd& page, int id, const wchar_t* text) { page.GetDlgItem(id)->SetWindowText(text); }
+    struct PageText {
+        CnScopePropertySheet::SheetPage page;
+        int id;
+        const wchar_t* text;
+    };
+    // Opens the sheet and compares the text of each control on its page.
+    void ExpectPageTexts(std::initializer_list<PageText> texts) {
+        scope.OptionenDialogZeigen();
+        for (const PageText& t : texts) {
+            Sheet().SelectPage(t.page);
+            CString shown;
+            Sheet().GetActivePage()->GetDlgItem(t.id)->GetWindowText(shown);
+            EXPECT_EQ(CString(t.text), shown);
+        }
+    }
     static LRESULT Spin(CWnd& page, int id, int delta) {
         NMUPDOWN step{};
         step.hdr.hwndFrom = page.GetDlgItem(id)->GetSafeHwnd();
@@ -397,25 +414,14 @@ TEST_F(ScopeOptions, SheetFadesWhileInactive) {
 }
 
 TEST_F(ScopeOptions, PagesShowTheirTextsSpeltRight) {
-    scope.OptionenDialogZeigen();
-    struct Text {
-        CnScopePropertySheet::SheetPage page;
-        int id;
-        const wchar_t* text;
-    } const texts[] = {
+    ExpectPageTexts({
         {CnScopePropertySheet::PageScaling, CnScopePropsScaling::IdAbsX,
          L"Scale order spectra in respect to reference rotor (\"absolute x axis\")"},
         {CnScopePropertySheet::PageScaling, CnScopePropsScaling::IdMitNull, L"In automatic scaling always include y=0"},
         {CnScopePropertySheet::PageDisplay, CnScopePropsDarstellung::IdSteps,
          L"Plot curves as \"stairs\" / mark curve points"},
         {CnScopePropertySheet::PagePrint, CnScopePropsPrinting::IdWmf, L"Drawing (SVG)"},
-    };
-    for (const Text& t : texts) {
-        Sheet().SelectPage(t.page);
-        CString shown;
-        Sheet().GetActivePage()->GetDlgItem(t.id)->GetWindowText(shown);
-        EXPECT_EQ(CString(t.text), shown);
-    }
+    });
     // The label before the y division's edit.
     Sheet().SelectPage(CnScopePropertySheet::PageDisplay);
     CWnd* page = Sheet().GetActivePage();
@@ -427,4 +433,17 @@ TEST_F(ScopeOptions, PagesShowTheirTextsSpeltRight) {
         EXPECT_EQ(-1, text.Find(L"ais:"));
     }
     EXPECT_TRUE(found);
+}
+
+// The options' texts come from the library's string table, which holds English texts only: a
+// German user sees the English ones.
+TEST_F(ScopeOptions, PagesShowTheirEnglishTextsInGermanToo) {
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    ExpectPageTexts({
+        {CnScopePropertySheet::PageScaling, CnScopePropsScaling::IdCentred, L"Centered zoom for y axis scaling"},
+        {CnScopePropertySheet::PageDisplay, CnScopePropsDarstellung::IdShade, L"Shade cursor area"},
+        {CnScopePropertySheet::PageSpectrogram, CnScopePropsSpektrogramm::IdVertical, L"vertical"},
+        {CnScopePropertySheet::PagePrint, CnScopePropsPrinting::IdGrey, L"Print in greyscale"},
+    });
+    platform::SetResourceLanguage(0);
 }

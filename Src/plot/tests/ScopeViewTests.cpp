@@ -244,6 +244,26 @@ TEST(TraceonLibrary, TextsComeFromTheLibraryWhateverModuleIsCurrent) {
     EXPECT_NE(TraceonInstance(), program);
 }
 
+// The plot control's texts exist in English only: every other language shows the English ones.
+TEST(TraceonLibrary, TextsShowInEnglishWhateverTheLanguage) {
+    struct Case {
+        unsigned id;
+        wchar_t const* text;
+    } const cases[] = {
+        {24, L"Division of y axis has to be in range 6 ... 12"},
+        {35, L"No data present."},
+        {90, L"Couldn't register window class for ScopeContainerWindow! (Already registered?)"},
+        {91, L"Failed to create Scope window!"},
+        {92, L"Error creating metafile for Scope pane!"},
+    };
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        for (Case const& c : cases)
+            EXPECT_EQ(TraceonLoadString(c.id), CString(c.text)) << language << " " << c.id;
+    }
+    platform::SetResourceLanguage(0);
+}
+
 }  // namespace
 
 namespace {

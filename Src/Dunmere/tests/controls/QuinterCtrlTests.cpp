@@ -9,6 +9,7 @@
 #include "Dunmere/DunmereStrings.h"
 
 #include "platform/core/DynamicLibrary.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +345,38 @@ TEST_F(QuinterDialogTest, TheKeyDialogTakesItsOwnLibrarysTemplateOverAnotherOfTh
     dialog.GetWindowText(caption);
     EXPECT_EQ(S(caption), L"Key Specification");
     ClickButton(dialog, IDCANCEL);
+}
+
+// The key dialog's texts and the selector's headings come from the libraries' string tables;
+// they hold English texts only, which every other language shows.
+TEST_F(QuinterDialogTest, TextsShowInEnglishWhateverTheLanguage) {
+    CQtParamInstance::ShowIdsInDialogs(true);
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        CQuinterDialog dialog(&m_host);
+        dialog.Display(CClavis(3, -1, -1, -1, -1, -1));
+        ASSERT_TRUE(dialog.IsWindow());
+        CString caption, ok, cancel;
+        dialog.GetWindowText(caption);
+        dialog.GetDlgItem(IDOK)->GetWindowText(ok);
+        dialog.GetDlgItem(IDCANCEL)->GetWindowText(cancel);
+        EXPECT_EQ(S(caption), L"Key Specification") << language;
+        EXPECT_EQ(S(ok), L"OK") << language;
+        EXPECT_EQ(S(cancel), L"Cancel") << language;
+        std::vector<std::wstring> headings;
+        for (int column = 0; column < dialog.Selector().GetColumnCount(); ++column) {
+            wchar_t text[32] = {};
+            LVCOLUMNW header{};
+            header.mask = LVCF_TEXT;
+            header.pszText = text;
+            header.cchTextMax = 32;
+            ASSERT_TRUE(dialog.Selector().GetColumn(column, &header));
+            headings.push_back(text);
+        }
+        EXPECT_EQ(headings, (std::vector<std::wstring>{L"Section", L"Value", L"Id"})) << language;
+        ClickButton(dialog, IDCANCEL);
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(QuinterDialogTest, CancelAndOkWithoutCallbackCloseQuietly) {

@@ -9,6 +9,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +59,25 @@ protected:
 
     seatest::ReportRecorder reports;
 };
+
+// The empty dialog's texts exist in German only: every language shows them.
+TEST_F(DialogModule, TheEmptyDialogShowsItsGermanTextsInEveryLanguage) {
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        CModuleDialog dialog;
+        dialog.DisplayDialog();
+        ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+        CString caption, text, ok;
+        dialog.GetWindowText(caption);
+        dialog.GetDlgItem(1000)->GetWindowText(text);
+        dialog.GetDlgItem(IDOK)->GetWindowText(ok);
+        EXPECT_EQ(caption, CString(L"Dialog-Modul")) << language;
+        EXPECT_EQ(text, CString(L"Dies ist ein leeres Dialog-Modul.")) << language;
+        EXPECT_EQ(ok, CString(L"OK")) << language;
+        dialog.DestroyWindow();
+    }
+    platform::SetResourceLanguage(0);
+}
 
 TEST_F(DialogModule, TheModuleNameCarriesTheDialogClassBeforeTheEqualsSign) {
     CDialogModule* module = Make(L"PanelDialog=Panel1");

@@ -8,6 +8,7 @@
 #include "module-framework/ThreadHeadDialog.h"
 #include "module-framework/TrainWires.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,44 @@ TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires) {
     dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CThreadHeadDialog::IdReset, BN_CLICKED), 0);
     EXPECT_EQ(Cell(dialog, 0, 1), CString(L"0/0"));
     EXPECT_EQ(Cell(dialog, 2, 1), wireCounts);
+}
+
+TEST_F(ThreadHeadDialog, TextsFollowTheThreadLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* heading;
+        wchar_t const* update;
+        wchar_t const* reset;
+        wchar_t const* channel;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Durchleitungs-Statistik:", L"Aktualisieren",
+         L"R\u00FCcksetzen", L"Kanal"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Transfer Statistics:", L"Update", L"Reset", L"Channel"},
+    };
+    CThreadHead* head = MakeHead(0);
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        head->OnPopupDialog();
+        CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
+        ASSERT_TRUE(dialog.IsDialogOpen());
+        CString heading, update, reset;
+        dialog.GetDlgItem(CThreadHeadDialog::IdHeading)->GetWindowText(heading);
+        dialog.GetDlgItem(CThreadHeadDialog::IdUpdate)->GetWindowText(update);
+        dialog.GetDlgItem(CThreadHeadDialog::IdReset)->GetWindowText(reset);
+        EXPECT_EQ(heading, CString(c.heading)) << c.language;
+        EXPECT_EQ(update, CString(c.update)) << c.language;
+        EXPECT_EQ(reset, CString(c.reset)) << c.language;
+        wchar_t header[64] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = header;
+        column.cchTextMax = 64;
+        ASSERT_TRUE(dialog.List().GetColumn(0, &column));
+        EXPECT_EQ(CString(header), CString(c.channel)) << c.language;
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_FALSE(dialog.IsDialogOpen());
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(ThreadHeadDialog, OpeningTwiceKeepsOneWindowAndOkCloses) {

@@ -10,6 +10,8 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -254,6 +256,40 @@ TEST_F(TimerModuleDialog, OpensWithTheModuleSettingsOnce) {
     timer->OnUserIfCommand(3);
     EXPECT_EQ(Dialog().GetSafeHwnd(), first);
     EXPECT_TRUE(platform::ui::RenderToPng(Dialog(), facettatest::PicturePath("timer-module-dialog.png")));
+}
+
+TEST_F(TimerModuleDialog, TextsFollowTheThreadLanguage) {
+    struct Case {
+        LANGID language;
+        wchar_t const* sendNow;
+        wchar_t const* inhibitable;
+        wchar_t const* interval;
+        wchar_t const* seconds;
+        wchar_t const* cancel;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Jetzt ausl\u00F6sen", L"Kann von der Ablaufsteuerung inhibiert werden",
+         L"Intervall", L"Sekunde(n)", L"Cancel"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Send signal now", L"Can be inhibited by measurement control",
+         L"Regular interval", L"Second(s)", L"Cancel"},
+    };
+    Broadcast(1);
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        timer->OnPopupDialog();
+        ASSERT_TRUE(Dialog().IsDialogOpen());
+        EXPECT_EQ(Text(CTimerModuleDialog::IdSendNow), CString(c.sendNow)) << c.language;
+        EXPECT_EQ(Text(CTimerModuleDialog::IdInhibitable), CString(c.inhibitable)) << c.language;
+        EXPECT_EQ(Text(CTimerModuleDialog::IdTiming + 4), CString(c.interval)) << c.language;
+        EXPECT_EQ(Text(IDCANCEL), CString(c.cancel)) << c.language;
+        auto* units = static_cast<CComboBox*>(Dialog().GetDlgItem(CTimerModuleDialog::IdUnit));
+        ASSERT_EQ(units->GetCount(), 3);
+        CString seconds;
+        units->GetLBText(0, seconds);
+        EXPECT_EQ(seconds, CString(c.seconds)) << c.language;
+        Click(IDCANCEL);
+        EXPECT_FALSE(Dialog().IsDialogOpen());
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(TimerModuleDialog, AnHourOutOfRangeKeepsTheDialogOpenAndAppliesNothing) {

@@ -7,6 +7,8 @@
 #include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
 
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Thread.h"
 #include "platform/testing/TempFolder.h"
 
@@ -464,3 +466,60 @@ TEST(Dialog, UnknownTemplateFailsCreation) {
 }
 
 }  // namespace
+
+namespace dialog_texts {
+
+enum : UINT { IDC_BY_ID = 1101, IDC_LITERAL, IDC_MISSING, IDD_BY_ID = 31998 };
+
+const DialogTemplate kTextsTemplate{WS_POPUP | WS_CAPTION,
+                                    0,
+                                    0,
+                                    0,
+                                    120,
+                                    60,
+                                    MAKEINTRESOURCEW(9201),
+                                    L"MS Shell Dlg",
+                                    8,
+                                    {
+                                        {WC_BUTTON, IDC_BY_ID, MAKEINTRESOURCEW(9202), WS_VISIBLE, 5, 5, 50, 14},
+                                        {WC_STATIC, IDC_LITERAL, L"Fixed", WS_VISIBLE, 5, 25, 50, 10},
+                                        {WC_STATIC, IDC_MISSING, MAKEINTRESOURCEW(9299), WS_VISIBLE, 5, 40, 50, 10},
+                                    }};
+const platform::ui::DialogTemplateRegistration g_textsTemplate(IDD_BY_ID, kTextsTemplate);
+
+CString WindowText(CWnd* window) {
+    CString text;
+    window->GetWindowText(text);
+    return text;
+}
+
+TEST(DialogTemplateTexts, TextsGivenByIdFollowTheThreadLanguage) {
+    platform::ui::StartForTests();
+    const HINSTANCE module = platform::ModuleFromAddress(&kTextsTemplate);
+    const char table[] = "[en]\n9201\tOptions\n9202\tCancel\n[de]\n9201\tOptionen\n9202\tAbbruch\n";
+    ASSERT_EQ(0, platform::RegisterStringTable(module, L"DialogTemplateTextsTable", table, sizeof table - 1));
+    struct Case {
+        LANGID language;
+        const wchar_t* caption;
+        const wchar_t* button;
+    } cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Optionen", L"Abbruch"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Options", L"Cancel"},
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT), L"Options", L"Cancel"},
+    };
+    for (const Case& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        CDialog dialog(IDD_BY_ID);
+        ASSERT_TRUE(dialog.Create(IDD_BY_ID));
+        EXPECT_EQ(WindowText(&dialog), CString(c.caption)) << c.language;
+        EXPECT_EQ(WindowText(dialog.GetDlgItem(IDC_BY_ID)), CString(c.button)) << c.language;
+        EXPECT_EQ(WindowText(dialog.GetDlgItem(IDC_LITERAL)), CString(L"Fixed")) << c.language;
+        EXPECT_TRUE(WindowText(dialog.GetDlgItem(IDC_MISSING)).IsEmpty()) << c.language;
+        EXPECT_EQ(platform::ui::DialogTemplateText(kTextsTemplate, kTextsTemplate.caption), CString(c.caption));
+        dialog.DestroyWindow();
+    }
+    platform::SetResourceLanguage(0);
+    platform::UnregisterStringTable(module);
+}
+
+}  // namespace dialog_texts

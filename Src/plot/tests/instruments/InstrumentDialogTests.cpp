@@ -8,6 +8,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Window.h"
 
@@ -65,6 +66,42 @@ TEST_F(InstrumentDialog, OpensBelowThePaneWithTheRulesOfTheDigitalStyle) {
     style->GetLBText(3, text);
     EXPECT_EQ(text, CString(L"Column"));
     EXPECT_EQ(style->GetItemData(3), 5u);
+}
+
+// The instruments' texts come from the library's string table; it holds them in English only,
+// so a German user sees the English ones.
+TEST_F(InstrumentDialog, TextsComeFromTheLibraryInEnglishWhateverTheLanguage) {
+    struct Case {
+        int id;
+        wchar_t const* text;
+    } const cases[] = {
+        {IDOK, L"OK"},
+        {D::IdShowValue, L"Value"},
+        {D::IdHzFromRpm, L"Hz from rpm"},
+        {D::IdCloseInstrument, L"Close Instrument"},
+        {D::IdPeakHold, L"Peak Hold"},
+        {D::IdDirect3D, L"Use DirectX graphics (gloabl)"},
+    };
+    wchar_t const* const styles[] = {L"Digital", L"Hand", L"Bar", L"Column", L"Trend", L"Eye"};
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        m_pane.EinstellDialogZeigen(true);
+        D& dialog = m_pane.SettingsDialog();
+        for (Case const& c : cases) {
+            CString text;
+            dialog.GetDlgItem(c.id)->GetWindowText(text);
+            EXPECT_EQ(text, CString(c.text)) << language;
+        }
+        auto* style = static_cast<CComboBox*>(dialog.GetDlgItem(D::IdStyle));
+        ASSERT_EQ(style->GetCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+            CString text;
+            style->GetLBText(i, text);
+            EXPECT_EQ(text, CString(styles[i])) << language;
+        }
+        m_pane.EinstellDialogZeigen(false);
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(InstrumentDialog, ANewStyleAppliesAtOnceAndCancelKeepsIt) {
