@@ -372,6 +372,13 @@ TEST_F(PluvetCentreWindows, ManualControlDrivesARun) {
     EXPECT_FALSE(centre.Inserted());
     EXPECT_TRUE(ControlEnabled(manual, M::IdType));
 
+    // The box's drop-down lists the types of the parameter tables.
+    auto& types = *static_cast<CComboBox*>(manual.GetDlgItem(M::IdType));
+    types.ResetContent();
+    manual.SendMessage(WM_COMMAND, MAKEWPARAM(M::IdType, CBN_DROPDOWN),
+                       reinterpret_cast<LPARAM>(types.GetSafeHwnd()));
+    EXPECT_NE(types.FindStringExact(-1, L"GBX-400"), CB_ERR);
+
     // "V" sets the centre's activity lines.
     CentreClick(manual, M::IdVerbose);
     EXPECT_EQ(centre.VerboseSetting(0), 1);
