@@ -8,6 +8,7 @@
 
 #include "command-centre/PluvetEngineExport.h"
 
+class CCommandCenter;
 class CMenu;
 class CVyrDecoder;
 
@@ -26,6 +27,23 @@ public:
     // The first item of a module's context menu (the placeholder with the module's base id)
     // becomes the entry `text` with the base id + 1, checked or not.
     virtual void ReplaceFirstMenuEntry(CMenu* menu, CString const& text, bool checked) = 0;
+    // After ReplaceFirstMenuEntry: appends the module's entry number `entry` (the base id +
+    // `entry`) with `text`, checked or not.
+    virtual void AppendMenuEntry(CMenu* menu, int entry, CString const& text, bool checked) = 0;
+
+    // The command centre's windows: its settings window with the log, the manual-control window
+    // and the small course display.
+    enum class CentreWindow { Settings, ManualControl, CourseDisplay };
+    // Shows the window, or brings it forward; false when it could not be made.
+    virtual bool ShowCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;
+    virtual void CloseCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;
+    virtual bool CentreWindowShown(CCommandCenter& centre, CentreWindow window) = 0;
+    // The centre's state into the manual-control window (with the hint) and the course display.
+    virtual void RefreshCentreWindows(CCommandCenter& centre, int hint) = 0;
+    // A line was added to the centre's log: into the settings window's list, when open.
+    virtual void CentreLogLineAdded(CCommandCenter& centre, CString const& line) = 0;
+    // The centre ends: its windows go with it.
+    virtual void ForgetCentre(CCommandCenter& centre) = 0;
 };
 
 // Registers the implementation (null removes it).

@@ -1,6 +1,7 @@
 #include "command-centre/centre/CommandCenter.h"
 
 #include "command-centre/PluvetModules.h"
+#include "command-centre/PluvetWindows.h"
 #include "command-centre/centre/CommandCenterPlugin.h"
 #include "command-centre/centre/PluvetStrings.h"
 
@@ -55,6 +56,8 @@ wchar_t const* Str(CString const& text) { return static_cast<wchar_t const*>(tex
 CCommandCenter::CCommandCenter() : m_tick([] { return GetTickCount(); }) {}
 
 CCommandCenter::~CCommandCenter() {
+    if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
+        windows->ForgetCentre(*this);
     if (m_testTimeTimer != 0)
         CCentralMessageService::UnRegisterRegularCallback(m_testTimeTimer);
     if (m_postRemoveTimer != 0)
@@ -74,12 +77,19 @@ void CCommandCenter::Create(CString const& name, CModule* parent) {
         dispatcher->AddClient(mcWaveAblaufsteuerKommando, this,
                               AsCommandHandler(&CCommandCenter::OnWaveFlowControlCommandCb),
                               L"CCommandCenter::ExecuteFlowControlCommand", nullptr);
+        dispatcher->AddClient(mcDisplayLanguageChanged, this,
+                              AsCommandHandler(&CCommandCenter::OnDisplayLanguageChanged),
+                              L"CCommandCenter::OnDisplayLanguageChanged", nullptr);
+        dispatcher->AddClient(L"PreferencesChanging", this, AsCommandHandler(&CCommandCenter::OnPrefsChanging),
+                              L"CCommandCenter::OnPrefsChange", nullptr);
     }
     m_testTimeTimer = CCentralMessageService::RegisterRegularCallback([this] { OnTestTimeTick(); }, 0, true);
     m_postRemoveTimer = CCentralMessageService::RegisterRegularCallback([this] { OnPostRemoveTimer(); }, 0, false);
 }
 
 long CCommandCenter::OnSpecialPostCreate() {
+    if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
+        windows->RefreshCentreWindows(*this, 0);
     m_commands = CModuleOutputWire::FindAndConnectOutWire(this, L"Commands", true);
     m_plugins = pluvet::SubModulesOfClass<CCommandCenterPlugin>(*this);
     for (CCommandCenterPlugin* plugin : m_plugins)
@@ -186,14 +196,6 @@ void CCommandCenter::ReportStepTime(int mode, double seconds) {
             return;
         }
     m_stepTimes.emplace_back(mode, seconds);
-}
-
-void CCommandCenter::AddTsoLogLine(CString const& line) {
-    m_tsoLog.push_back(line);
-    while (m_tsoLog.size() > kTsoLogLines)
-        m_tsoLog.pop_front();
-    if (m_verbose[1] != 0)
-        PrWin::Output(PrWin::CatDebugging, L"%s\n", Str(line));
 }
 
 CString CCommandCenter::CommandName(unsigned long code) {
@@ -374,6 +376,7 @@ long CCommandCenter::ExecuteFlowControlCommand(unsigned long code, void const* d
     if (!handled)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleStandard,
                       L"Unhandled measure course command '%s' ! (Missing plugin?)\n", Str(CommandName(code)));
+    RefreshDisplays(0);
     return result;
 }
 
@@ -408,7 +411,7 @@ void CCommandCenter::LogSequencerCommand(int tag, wchar_t const* event, CControl
     else
         line.Format(L"%03d: %s [%d `%s\u00b4] %s", tag, Str(command.Command()), static_cast<int>(command.NumArg()),
                     Str(command.StrArg()), event);
-    AddTsoLogLine(line);
+    AddLogLine(line);
 }
 
 bool CCommandCenter::WaitForCommandCompletion() {
@@ -432,7 +435,7 @@ bool CCommandCenter::WaitForCommandCompletion() {
             warned = true;
             m_pool.trace_out();
             if (m_verbose[1] != 0) {
-                AddTsoLogLine(L"WaitForCommandCompletion() wartet auf TSOs:");
+                AddLogLine(L"WaitForCommandCompletion() wartet auf TSOs:");
                 for (int i = 0; i <= m_pool.max_index(); ++i)
                     if (CControlSequencerCommand const* open = m_pool.entry(i))
                         LogSequencerCommand(i, L"ausstehend", *open);
@@ -445,7 +448,7 @@ bool CCommandCenter::WaitForCommandCompletion() {
             CString line;
             line.Format(L"giving up after %5.3f seconds.", elapsed / 1000.0);
             if (m_verbose[1] != 0)
-                AddTsoLogLine(line);
+                AddLogLine(line);
             else
                 PrWin::Output(PrWin::CatDebugging, L"%s\n", Str(line));
             gaveUp = true;

@@ -54,6 +54,7 @@ public:
     ~CCommandCenter() override;
 
     void Create(CString const& name, CModule* parent) override;
+    long OnSpecialCreate() override;
     long OnSpecialPostCreate() override;
     long OnSpecialFileSave() override;
     long OnSpecialShutdown() override;
@@ -112,6 +113,37 @@ public:
     void OnPluginFirstReceipt(CSimpleDataPacket const& packet);
     void OnPluginFinalReceipt(CSimpleDataPacket const& packet);
 
+    // Windows. The log of sequencer commands and test-run operations, at most 121 lines; mirrored
+    // by the settings window while it is open.
+    void AddLogLine(CString const& line);
+    // The manual-control window (with the hint: 0 plain, 1 after an insert or opening, 3 after a
+    // test-step change) and the course display follow the state; pane 32777 the manual flag.
+    void RefreshDisplays(int hint);
+    // The module's open action: the manual-control window unless the course display is shown.
+    void OnPopupDialog() override { ShowManualControl(); }
+    void ShowManualControl();
+    void ShowMiniDialog();
+    // The settings window "Command Center Core".
+    void ShowSettings();
+    // Restores (true) or saves (false) which of the windows are shown, in the preference sea.
+    void OnPrefsChange(bool restore);
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int item) override;
+    long OnDisplayLanguageChanged(unsigned long code, void const* data, wchar_t const* text, void const* userData);
+    // Window titles: the settings window, the manual-control window, the course display.
+    CString SettingsTitle() const;
+    CString CourseDisplayTitle() const;
+
+    // Settings the windows change.
+    void SetVerboseSetting(int index, int value) { m_verbose[index != 0 ? 1 : 0] = value; }
+    int Options() const { return m_options; }
+    void SetOptions(int options) { m_options = options; }
+    void SetDoubleInsertOption(DoubleInsert option) { m_doubleInsert = option; }
+    int ManualOperation() const { return m_manualOperation; }
+    void SetManualOperation(int manual) { m_manualOperation = manual; }
+    int AcceptAll() const { return m_acceptAll; }
+    void SetAcceptAll(int acceptAll) { m_acceptAll = acceptAll; }
+
     // State, for drivers and tests.
     bool Inserted() const { return m_inserted; }
     bool Measuring() const { return m_measuring; }
@@ -148,7 +180,7 @@ private:
     void PostPane(unsigned int pane, wchar_t const* text, unsigned int value = 0) const;
     void ShowStatus(CString const& text);
     void ReportTypeNotFound();
-    void AddTsoLogLine(CString const& line);
+    long OnPrefsChanging(unsigned long code, void const* data, wchar_t const* text, void const* userData);
     void Pump() const;
     CResultShop* Shop() const;
     void Event(int event, long value) const;

@@ -106,7 +106,8 @@ bool CCommandCenter::InsertCandidate(CString const& text) {
     }
     if (Verbose())
         PrWin::Output(PrWin::CatCommunication, L"MCC: INSERT: %s\n", RunStr(m_typeName));
-    AddTsoLogLine(L"--- Insert ---");
+    AddLogLine(L"--- Insert ---");
+    RefreshDisplays(1);
     return true;
 }
 
@@ -329,7 +330,7 @@ bool CCommandCenter::RemoveCandidate() {
     ShowStatus(L"Test run ended");
     if (Verbose())
         PrWin::Output(PrWin::CatCommunication, L"MCC: REMOVE\n");
-    AddTsoLogLine(L"--- Remove ---");
+    AddLogLine(L"--- Remove ---");
     CCentralMessageService::UpdateRegularCallback(m_postRemoveTimer, 1000, false);
     return true;
 }
@@ -361,7 +362,7 @@ bool CCommandCenter::AbortCandidate() {
     RefreshReport(-1, 7);
     if (Verbose())
         PrWin::Output(PrWin::CatDebugging, L"CommandCenter: Test run cancelled\n");
-    AddTsoLogLine(L"--- RESET ---");
+    AddLogLine(L"--- RESET ---");
     m_inserted = false;
     return true;
 }
@@ -477,6 +478,7 @@ bool CCommandCenter::ChangeMode(int id) {
         messages->LookupSetString(L"CurrentMode", RunStr(ModeName(m_currentMode)), 1);
         messages->LookupSetInt(L"CurrentMode", previous, 2);
     }
+    RefreshDisplays(3);
     if (Verbose())
         PrWin::Output(PrWin::CatCommunication, L"MCC: MODE %s\n",
                       m_currentMode >= 0 ? RunStr(ModeName(m_currentMode)) : L"(Nil)");

@@ -18,10 +18,12 @@ constexpr unsigned int ParamDbNotLoadable = 9;
 constexpr unsigned int ParamDbLoaded = 11;
 constexpr unsigned int CommandTest = 12;
 constexpr unsigned int DebugVerbose = 16;
+constexpr unsigned int TestDurationCheck = 17;
 constexpr unsigned int ExtensionCommands = 107;
 constexpr unsigned int StartLine = 108;
 constexpr unsigned int StartLineManual = 109;
 constexpr unsigned int StartLineWave = 110;
 constexpr unsigned int StartLineF5 = 111;
 constexpr unsigned int Loading = 10003;
+constexpr unsigned int Settings = 10005;
 }  // namespace pluvet_text

@@ -2,6 +2,9 @@
 // window hook, registered while the library is loaded.
 
 #include "command-centre/PluvetWindows.h"
+#include "command-centre/centre/CommandCenter.h"
+#include "command-centre/ui/CommandCenterManualControl.h"
+#include "command-centre/ui/CommandCenterSettingsWnd.h"
 #include "command-centre/ui/MeasureCourseDisplay.h"
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
@@ -58,6 +61,22 @@ const PluvetUiBitmap g_activeLamp(CVyrDecoderWnd::kActiveBitmap, "#20C020");
 const PluvetUiBitmap g_readyLamp(CMeasureCourseDisplay::kReadyBitmap, "#20C020", 32);
 const PluvetUiBitmap g_offLamp(CMeasureCourseDisplay::kOffBitmap, "#A0A0A0", 32);
 const PluvetUiBitmap g_measuringLamp(CMeasureCourseDisplay::kMeasuringBitmap, "#F0D020", 32);
+// The manual-control buttons: grey (off), green (on), red (on while a playback blocks the
+// stand), blue (the test stand off), yellow (measuring).
+const PluvetUiBitmap g_manualOff(CCommandCenterManualControl::kNormalBitmap, "#A0A0A0");
+const PluvetUiBitmap g_manualOn(CCommandCenterManualControl::kCheckedBitmap, "#20C020");
+const PluvetUiBitmap g_manualBlocked(CCommandCenterManualControl::kBlockedBitmap, "#E02020");
+const PluvetUiBitmap g_manualStand(CCommandCenterManualControl::kStandBitmap, "#6080C0");
+const PluvetUiBitmap g_manualMeasuring(CCommandCenterManualControl::kMeasuringBitmap, "#F0D020");
+
+// The windows of one command centre, made when first needed.
+struct PluvetUiCentreWindows {
+    explicit PluvetUiCentreWindows(CCommandCenter& centre)
+        : settings(centre), manual(centre), course([&centre] { centre.ShowManualControl(); }) {}
+    CCommandCenterSettingsWnd settings;
+    CCommandCenterManualControl manual;
+    CMeasureCourseDisplay course;
+};
 
 class PluvetUiWindows : public pluvet::PluvetWindows {
 public:
@@ -77,6 +96,72 @@ public:
         menu->ModifyMenu(0, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), base + 1, text);
     }
 
+    void AppendMenuEntry(CMenu* menu, int entry, CString const& text, bool checked) override {
+        UINT const base = menu->GetMenuItemID(0) - 1;
+        menu->AppendMenu(MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), base + static_cast<UINT>(entry), text);
+    }
+
+    bool ShowCentreWindow(CCommandCenter& centre, CentreWindow window) override {
+        PluvetUiCentreWindows& windows = Centre(centre);
+        switch (window) {
+        case CentreWindow::Settings: return windows.settings.Open();
+        case CentreWindow::ManualControl: return windows.manual.Show();
+        case CentreWindow::CourseDisplay:
+            windows.course.Open();
+            if (windows.course.IsWindow())
+                windows.course.SetWindowText(centre.CourseDisplayTitle());
+            return windows.course.Opened();
+        }
+        return false;
+    }
+    void CloseCentreWindow(CCommandCenter& centre, CentreWindow window) override {
+        PluvetUiCentreWindows* windows = FoundCentre(centre);
+        if (windows == nullptr)
+            return;
+        switch (window) {
+        case CentreWindow::Settings: windows->settings.Close(); break;
+        case CentreWindow::ManualControl: windows->manual.Close(); break;
+        case CentreWindow::CourseDisplay: windows->course.Close(); break;
+        }
+    }
+    bool CentreWindowShown(CCommandCenter& centre, CentreWindow window) override {
+        PluvetUiCentreWindows* windows = FoundCentre(centre);
+        if (windows == nullptr)
+            return false;
+        switch (window) {
+        case CentreWindow::Settings: return windows->settings.IsWindow() != FALSE;
+        case CentreWindow::ManualControl: return windows->manual.Shown();
+        case CentreWindow::CourseDisplay: return windows->course.Opened();
+        }
+        return false;
+    }
+    void RefreshCentreWindows(CCommandCenter& centre, int hint) override {
+        PluvetUiCentreWindows* windows = FoundCentre(centre);
+        if (windows == nullptr)
+            return;
+        windows->manual.Refresh(hint);
+        windows->course.SetType(centre.TypeName());
+        windows->course.SetReady(centre.Inserted());
+        windows->course.SetStep(centre.CurrentMode());
+        windows->course.SetMeasuring(centre.Measuring());
+    }
+    void CentreLogLineAdded(CCommandCenter& centre, CString const& line) override {
+        if (PluvetUiCentreWindows* windows = FoundCentre(centre))
+            windows->settings.AddLogLine(line);
+    }
+    void ForgetCentre(CCommandCenter& centre) override { m_centreWindows.erase(&centre); }
+
+    PluvetUiCentreWindows* FoundCentre(CCommandCenter& centre) {
+        auto const found = m_centreWindows.find(&centre);
+        return found == m_centreWindows.end() ? nullptr : found->second.get();
+    }
+    PluvetUiCentreWindows& Centre(CCommandCenter& centre) {
+        auto& windows = m_centreWindows[&centre];
+        if (!windows)
+            windows = std::make_unique<PluvetUiCentreWindows>(centre);
+        return *windows;
+    }
+
     CVyrDecoderWnd* DecoderWindow(CVyrDecoder& decoder) {
         auto const found = m_decoderWindows.find(&decoder);
         return found == m_decoderWindows.end() ? nullptr : found->second.get();
@@ -84,6 +169,7 @@ public:
 
 private:
     std::map<CVyrDecoder*, std::unique_ptr<CVyrDecoderWnd>> m_decoderWindows;
+    std::map<CCommandCenter*, std::unique_ptr<PluvetUiCentreWindows>> m_centreWindows;
 };
 
 platform::HookRegistration<PluvetUiWindows, platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows,
@@ -93,3 +179,18 @@ platform::HookRegistration<PluvetUiWindows, platform::HookFunctions<pluvet::Pluv
 }  // namespace
 
 CVyrDecoderWnd* VyrDecoderWindow(CVyrDecoder& decoder) { return g_pluvetUiRegistration.Hook().DecoderWindow(decoder); }
+
+CCommandCenterSettingsWnd* CentreSettingsWindow(CCommandCenter& centre) {
+    auto* windows = g_pluvetUiRegistration.Hook().FoundCentre(centre);
+    return windows != nullptr ? &windows->settings : nullptr;
+}
+
+CCommandCenterManualControl* CentreManualControl(CCommandCenter& centre) {
+    auto* windows = g_pluvetUiRegistration.Hook().FoundCentre(centre);
+    return windows != nullptr ? &windows->manual : nullptr;
+}
+
+CMeasureCourseDisplay* CentreCourseDisplay(CCommandCenter& centre) {
+    auto* windows = g_pluvetUiRegistration.Hook().FoundCentre(centre);
+    return windows != nullptr ? &windows->course : nullptr;
+}
