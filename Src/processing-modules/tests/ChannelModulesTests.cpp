@@ -36,29 +36,6 @@ namespace channelmodules_test {
 
 using namespace tessiltest;
 
-// One module between the source and the sink; `extra` wires the module's outputs beyond the
-// first to sinks of their own ("Sink1", ...).
-std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
-                                                               std::vector<std::wstring> const& extra = {}) {
-    std::vector<std::pair<std::wstring, std::wstring>> lines = {
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", cls + L" " + name + L" " + name},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {name + L".Modules", L"CtInputWire Input Raw 17"},
-        {name + L".Modules", L"CtOutputWire Output Result 21"},
-        {L"Sink.Modules", L"CtInputWire In Result 17"},
-    };
-    for (size_t i = 0; i < extra.size(); ++i) {
-        std::wstring const sink = L"Sink" + std::to_wstring(i + 1);
-        std::wstring const wire = L"Extra" + std::to_wstring(i + 1);
-        lines.push_back({L"Root.Modules", L"CTessilSink " + sink + L" " + sink});
-        lines.push_back({name + L".Modules", L"CtOutputWire " + extra[i] + L" " + wire + L" 21"});
-        lines.push_back({sink + L".Modules", L"CtInputWire In " + wire + L" 17"});
-    }
-    return lines;
-}
-
 std::vector<float> Noise(size_t count, unsigned seed, float offset = 0.0f) {
     std::mt19937 random(seed);
     std::normal_distribution<float> noise(offset, 1.0f);
@@ -82,24 +59,7 @@ std::wstring SeaLine(wchar_t const* key) {
 }
 
 // Records the message boxes shown while it lives and answers them with OK.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        m_previous = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
-            m_texts.emplace_back(text.GetString());
-            m_types.push_back(type);
-            return IDOK;
-        });
-    }
-    ~MessageBoxes() { platform::SetMessageBoxHook(m_previous); }
-    std::vector<std::wstring> const& Texts() const { return m_texts; }
-    std::vector<UINT> const& Types() const { return m_types; }
-
-private:
-    platform::MessageBoxHook m_previous;
-    std::vector<std::wstring> m_texts;
-    std::vector<UINT> m_types;
-};
+using MessageBoxes = MessageBoxRecorder;
 
 class ChannelModules : public ::testing::Test {
 protected:
