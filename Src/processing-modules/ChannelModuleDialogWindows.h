@@ -5,10 +5,13 @@
 
 #include "processing-modules/BlockZerteilerModul.h"
 #include "processing-modules/ChannelDifference.h"
+#include "processing-modules/Logarithm.h"
 #include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 
 #include "Dunmere/QuinterCtrl.h"
+
+#include "dialog-toolkit/XListCtrl.h"
 
 #include "processing-modules/TessilUiExport.h"
 
@@ -130,6 +133,39 @@ private:
 
     CBlockZerteilerDialog& m_state;
     int m_absolute = 0;
+};
+
+class TESSILUI_EXPORT CLogarithmDlgWindow : public CProcModuleDialogWindow {
+public:
+    static constexpr UINT kTemplateId = 2040;
+    enum : int {
+        IdList = 2144
+    };
+    // The columns of the list.
+    enum : int {
+        ColumnSignal = 0,
+        ColumnReference = 1,
+        ColumnActive = 2
+    };
+
+    explicit CLogarithmDlgWindow(CLogarithmDlg& state);
+    CXListCtrl& List() { return m_list; }
+    // The state's rows into the list.
+    void FillRows();
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    CString StateTitle() const override { return m_state.DialogTitle(); }
+    void Refresh() override { FillRows(); }
+    void ReadControls() override;
+    void StateApply() override { m_state.OnApply(); }
+    void StateOk() override { m_state.OnOK(); }
+    void StateCancel() override { m_state.OnCancel(); }
+
+private:
+    CLogarithmDlg& m_state;
+    CXListCtrl m_list;
 };
 
 namespace tessilui {

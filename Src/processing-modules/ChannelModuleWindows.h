@@ -7,6 +7,7 @@
 
 class CBlockZerteilerDialog;
 class CChannelDiffDialog;
+class CLogarithmDlg;
 class CMuxMittelungsDialog;
 
 namespace tessil {
@@ -18,6 +19,7 @@ public:
     virtual void Show(CChannelDiffDialog& dialog) = 0;
     virtual void Show(CMuxMittelungsDialog& dialog) = 0;
     virtual void Show(CBlockZerteilerDialog& dialog) = 0;
+    virtual void Show(CLogarithmDlg& dialog) = 0;
     // A dialog's state ends (with its module): its window, if any, goes with it.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

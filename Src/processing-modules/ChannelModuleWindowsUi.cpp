@@ -19,6 +19,8 @@ public:
         m_windows.WindowFor<CBlockZerteilerDialogWindow>(dialog).Show();
     }
 
+    void Show(CLogarithmDlg& dialog) override { m_windows.WindowFor<CLogarithmDlgWindow>(dialog).Show(); }
+
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
 
     CDialog3d* Find(void const* dialog) const { return m_windows.Find(dialog); }

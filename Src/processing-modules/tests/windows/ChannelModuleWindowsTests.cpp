@@ -10,6 +10,7 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
 #include <gtest/gtest.h>
@@ -349,6 +350,94 @@ TEST_F(ChannelModuleWindowsTest, BlockSplitterControlsApplyAndPersist) {
     EXPECT_FALSE(window.IsWindow());
     module.LookupParams(2);
     EXPECT_EQ(W(SeaLine(L"Split-Parameter")), L"1024 128 1024 0 0 0.000021 1 3");
+}
+
+// ---- logarithm ----
+
+std::vector<std::wstring> LogarithmTableLines() {
+    std::vector<std::wstring> lines;
+    CResourceList list(CSeaBase::ApplicationSea(), L"Log-Params");
+    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+        CString line;
+        list.GetCurrentLine()->GetLine(line);
+        lines.emplace_back(line.GetString());
+    }
+    return lines;
+}
+
+// A real click on a cell of the list.
+void ClickCell(CXListCtrl& list, int row, int column) {
+    CRect rect;
+    ASSERT_TRUE(list.GetSubItemRect(row, column, LVIR_BOUNDS, rect));
+    platform::ui::SendClick(list.m_hWnd, rect.left + 6, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+}
+
+TEST_F(ChannelModuleWindowsTest, LogarithmCheckBoxesApplyAndPersist) {
+    CSeaBase::ApplicationSea()->AddListLine(L"Log-Params", L"-1 -1 4 5 -1 40 0");
+    tree.Build(ChannelTree(L"CLogarithmModule", L"Log"));
+    CLogarithmModule& module = Module<CLogarithmModule>(L"Log");
+    CSignalieee32 signal = ChannelWindowSignal(2, 7);
+    CResampInfo resampling;
+    tree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+    module.OnPopupDialog();
+    auto& window = Opened<CLogarithmDlgWindow>(&module.Dialog());
+    using L = CLogarithmDlgWindow;
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(W(title), L"Log");
+    CXListCtrl& list = window.List();
+    ASSERT_EQ(list.GetColumnCount(), 3);
+    LVCOLUMNW column{};
+    wchar_t heading[32] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = heading;
+    column.cchTextMax = 32;
+    std::vector<std::pair<std::wstring, int>> columns;
+    for (int c = 0; c < 3; ++c) {
+        heading[0] = 0;
+        list.GetColumn(c, &column);
+        columns.emplace_back(heading, list.GetColumnWidth(c));
+    }
+    EXPECT_EQ(columns, (std::vector<std::pair<std::wstring, int>>{{L"Signal", 180}, {L"log. Ref.", 65}, {L"Aktiv", 80}}));
+    EXPECT_EQ(list.GetHeaderCheckedState(L::ColumnActive), 3);
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(W(list.GetItemText(0, L::ColumnReference)), L"1");
+    EXPECT_EQ(list.GetCheckbox(0, L::ColumnActive), 1) << "the received quantity";
+    EXPECT_EQ(list.GetCheckbox(1, L::ColumnActive), 0) << "the quantity read from the line";
+    Picture(window, "tessil-logarithm.png");
+
+    struct Edit {
+        char const* control;
+        int row;
+        std::vector<std::wstring> lines;
+    } const edits[] = {
+        {"list 2144, row 1, column 2", 1, {L"-1 -1 4 5 -1 7 1", L"-1 -1 4 5 -1 40 1"}},
+        {"list 2144, row 0, column 2", 0, {L"-1 -1 4 5 -1 7 0", L"-1 -1 4 5 -1 40 1"}},
+    };
+    for (Edit const& e : edits) {
+        ClickCell(list, e.row, L::ColumnActive);
+        Click(window, L::IdApply);
+        EXPECT_TRUE(window.IsWindow()) << e.control;
+        EXPECT_TRUE(module.Dirty()) << e.control;
+        module.OnSpecialFileSave();
+        EXPECT_EQ(LogarithmTableLines(), e.lines) << e.control;
+    }
+    // Cancel: the click stays behind.
+    ClickCell(list, 1, L::ColumnActive);
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_FALSE(module.Dirty());
+    EXPECT_TRUE(module.Table().rbegin()->second.active);
+    // OK applies and closes.
+    module.OnPopupDialog();
+    ASSERT_TRUE(window.IsWindow());
+    EXPECT_EQ(list.GetCheckbox(0, L::ColumnActive), 0);
+    ClickCell(list, 0, L::ColumnActive);
+    Click(window, IDOK);
+    EXPECT_FALSE(window.IsWindow());
+    module.OnSpecialFileSave();
+    EXPECT_EQ(LogarithmTableLines(), (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 1", L"-1 -1 4 5 -1 40 1"}));
 }
 
 TEST_F(ChannelModuleWindowsTest, TheWindowEndsWithItsModule) {
