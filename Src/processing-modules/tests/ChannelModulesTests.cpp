@@ -1025,13 +1025,7 @@ TEST_F(ChannelModules, ChannelAdditionTableLinesAndDialogApply) {
     dialog.filter_virtuality = true;
     EXPECT_TRUE(dialog.OnApply());
     EXPECT_EQ(module.FilterVirtuality(), 1);
-    std::vector<std::wstring> lines;
-    CResourceList list(CSeaBase::ApplicationSea(), L"Add");
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLine(line);
-        lines.emplace_back(line.GetString());
-    }
+    std::vector<std::wstring> const lines = SeaListLines(L"Add");
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"7 20 12 0 2 0.25", L"7 7 -1 1 1 0", L"7 21 12 0 3 -0.5",
                                                 L"12 12 -1 1 1 0"}));
     module.LookupParams(2);
@@ -1159,13 +1153,7 @@ TEST_F(ChannelModules, LogarithmDialogChoosesQuantitiesAndTheTablePersists) {
     EXPECT_FLOAT_EQ(got[0].signal->begin()[0], 100.0f) << "inactive: unchanged";
     module.OnSpecialFileSave();
     EXPECT_FALSE(module.Dirty());
-    std::vector<std::wstring> lines;
-    CResourceList list(CSeaBase::ApplicationSea(), L"Log-Params");
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLine(line);
-        lines.emplace_back(line.GetString());
-    }
+    std::vector<std::wstring> const lines = SeaListLines(L"Log-Params");
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 0", L"-1 -1 4 5 -1 40 1"}));
     dialog.OnCancel();
     EXPECT_FALSE(dialog.IsShown());
@@ -1374,13 +1362,7 @@ TEST_F(ChannelModules, PerToothModuleTreatsTheChosenGear) {
     EXPECT_EQ(module.Entries().at(key).length, 1u);
     dialog.OnOK();
     module.LookupParams(2);
-    std::vector<std::wstring> lines;
-    CResourceList list(CSeaBase::ApplicationSea(), L"Dentist-Params");
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLine(line);
-        lines.emplace_back(line.GetString());
-    }
+    std::vector<std::wstring> const lines = SeaListLines(L"Dentist-Params");
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 2 1 -1 0", L"\t44 3 3 3 1 1 6 0"}))
         << "a quantity without a signal in this run keeps its line";
 }

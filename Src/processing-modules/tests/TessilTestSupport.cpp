@@ -1,10 +1,11 @@
 #include "TessilTestSupport.h"
 
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
+
 #include "module-framework/ModuleMaker.h"
 
 #include "Runcible/SystemControlState.h"
-
-#include "Bellcove/SeaBase.h"
 
 #include "platform/core/Resources.h"
 #include "platform/core/Thread.h"
@@ -254,6 +255,17 @@ std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring cons
         lines.push_back({L"Root.Modules", L"CTessilSink " + sink + L" " + sink});
         lines.push_back({name + L".Modules", L"CtOutputWire " + extra[i] + L" " + wire + L" 21"});
         lines.push_back({sink + L".Modules", L"CtInputWire In " + wire + L" 17"});
+    }
+    return lines;
+}
+
+std::vector<std::wstring> SeaListLines(wchar_t const* key) {
+    std::vector<std::wstring> lines;
+    CResourceList list(CSeaBase::ApplicationSea(), key);
+    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+        CString line;
+        list.GetCurrentLine()->GetLine(line);
+        lines.emplace_back(line.GetString());
     }
     return lines;
 }

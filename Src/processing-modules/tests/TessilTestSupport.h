@@ -160,6 +160,9 @@ std::string TestData();
 std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
                                                                std::vector<std::wstring> const& extra = {});
 
+// The lines of a list of the application sea, in order.
+std::vector<std::wstring> SeaListLines(wchar_t const* key);
+
 // Answers every message box with OK and keeps its text and type, while it lives.
 class MessageBoxRecorder {
 public:

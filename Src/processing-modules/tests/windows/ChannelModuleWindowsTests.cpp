@@ -354,16 +354,6 @@ TEST_F(ChannelModuleWindowsTest, BlockSplitterControlsApplyAndPersist) {
 
 // ---- logarithm ----
 
-std::vector<std::wstring> LogarithmTableLines() {
-    std::vector<std::wstring> lines;
-    CResourceList list(CSeaBase::ApplicationSea(), L"Log-Params");
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLine(line);
-        lines.emplace_back(line.GetString());
-    }
-    return lines;
-}
 
 // A real click on a cell of the list.
 void ClickCell(CXListCtrl& list, int row, int column) {
@@ -421,7 +411,7 @@ TEST_F(ChannelModuleWindowsTest, LogarithmCheckBoxesApplyAndPersist) {
         EXPECT_TRUE(window.IsWindow()) << e.control;
         EXPECT_TRUE(module.Dirty()) << e.control;
         module.OnSpecialFileSave();
-        EXPECT_EQ(LogarithmTableLines(), e.lines) << e.control;
+        EXPECT_EQ(SeaListLines(L"Log-Params"), e.lines) << e.control;
     }
     // Cancel: the click stays behind.
     ClickCell(list, 1, L::ColumnActive);
@@ -437,7 +427,7 @@ TEST_F(ChannelModuleWindowsTest, LogarithmCheckBoxesApplyAndPersist) {
     Click(window, IDOK);
     EXPECT_FALSE(window.IsWindow());
     module.OnSpecialFileSave();
-    EXPECT_EQ(LogarithmTableLines(), (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 1", L"-1 -1 4 5 -1 40 1"}));
+    EXPECT_EQ(SeaListLines(L"Log-Params"), (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 1", L"-1 -1 4 5 -1 40 1"}));
 }
 
 TEST_F(ChannelModuleWindowsTest, TheWindowEndsWithItsModule) {
