@@ -1,6 +1,7 @@
 #include "processing-modules/BlockZerteilerModul.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
+#include "processing-modules/ChannelModuleWindows.h"
 #include "processing-modules/SignalWagons.h"
 #include "processing-modules/TessilStrings.h"
 
@@ -19,7 +20,12 @@ void CBlockZerteilerDialog::TakeFromModule() {
     x_factor = m_module->XFactor();
 }
 
-void CBlockZerteilerDialog::Show() { m_shown = true; }
+CBlockZerteilerDialog::~CBlockZerteilerDialog() { tessil::ForgetChannelModuleDialog(this); }
+
+void CBlockZerteilerDialog::Show() {
+    m_shown = true;
+    tessil::ShowChannelModuleWindow(*this);
+}
 
 CString CBlockZerteilerDialog::ComboEntry(unsigned samples) const {
     CString entry;

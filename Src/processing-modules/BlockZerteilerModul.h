@@ -38,6 +38,9 @@ public:
     static constexpr unsigned kAdvances[] = {8, 16, 32, 48, 64, 96, 128, 192, 256, 384, 512, 768, 1024};
 
     explicit CBlockZerteilerDialog(CBlockZerteilerModul* module) : m_module(module) {}
+    ~CBlockZerteilerDialog();
+    CBlockZerteilerDialog(CBlockZerteilerDialog const&) = delete;
+    CBlockZerteilerDialog& operator=(CBlockZerteilerDialog const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

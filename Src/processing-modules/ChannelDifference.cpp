@@ -1,6 +1,7 @@
 #include "processing-modules/ChannelDifference.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
+#include "processing-modules/ChannelModuleWindows.h"
 #include "processing-modules/SignalWagons.h"
 #include "processing-modules/TessilStrings.h"
 
@@ -23,7 +24,12 @@ void CChannelDiffDialog::TakeFromModule() {
     result = settings.result;
 }
 
-void CChannelDiffDialog::Show() { m_shown = true; }
+CChannelDiffDialog::~CChannelDiffDialog() { tessil::ForgetChannelModuleDialog(this); }
+
+void CChannelDiffDialog::Show() {
+    m_shown = true;
+    tessil::ShowChannelModuleWindow(*this);
+}
 
 void CChannelDiffDialog::OnActiveClicked() {
     {

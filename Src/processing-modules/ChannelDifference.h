@@ -32,6 +32,9 @@ public:
     static constexpr unsigned kMaxLogLines = 100;
 
     explicit CChannelDiffDialog(CChannelDifference* module) : m_module(module) {}
+    ~CChannelDiffDialog();
+    CChannelDiffDialog(CChannelDiffDialog const&) = delete;
+    CChannelDiffDialog& operator=(CChannelDiffDialog const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

@@ -10,6 +10,9 @@
 
 namespace tessil_text {
 
+constexpr unsigned ColumnSignal = 18;        // "Signal"
+constexpr unsigned ColumnActive = 31;        // "Aktiv"
+constexpr unsigned ColumnLogReference = 66;  // "log. Ref."
 constexpr unsigned SourceKeysNotDisjoint = 74;  // "Parametrierungsfehler: Quell-Clavisse ..."
 constexpr unsigned KeyMatchesBoth = 75;         // "... Clavis %1 passt auf beide Eingangsfilter"
 constexpr unsigned KeyMatchesNeither = 76;      // "... Clavis %1 passt auf keinen der Eingangsfilter"

@@ -1,4 +1,5 @@
 #include "processing-modules/Logarithm.h"
+#include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/SignalWagons.h"
@@ -69,12 +70,15 @@ void Logarithm::CTableSource::Write(Table const& table) {
 
 CLogarithmDlg::CLogarithmDlg(CLogarithmModule* module) : m_module(module), m_param(&m_table, nullptr) {}
 
+CLogarithmDlg::~CLogarithmDlg() { tessil::ForgetChannelModuleDialog(this); }
+
 void CLogarithmDlg::Show() {
     m_module->Distribute(false);
-    if (m_shown)
-        return;
-    m_shown = true;
-    FillRows();
+    if (!m_shown) {
+        m_shown = true;
+        FillRows();
+    }
+    tessil::ShowChannelModuleWindow(*this);
 }
 
 void CLogarithmDlg::FillRows() {

@@ -58,6 +58,9 @@ public:
     };
 
     explicit CLogarithmDlg(CLogarithmModule* module);
+    ~CLogarithmDlg();
+    CLogarithmDlg(CLogarithmDlg const&) = delete;
+    CLogarithmDlg& operator=(CLogarithmDlg const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

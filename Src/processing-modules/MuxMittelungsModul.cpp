@@ -1,6 +1,7 @@
 #include "processing-modules/MuxMittelungsModul.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
+#include "processing-modules/ChannelModuleWindows.h"
 #include "processing-modules/SignalWagons.h"
 #include "processing-modules/TessilStrings.h"
 
@@ -21,7 +22,12 @@ constexpr int kMittelungsSyncInstrument = 2600;
 
 void CMuxMittelungsDialog::TakeFromModule() { values = m_module->Settings(); }
 
-void CMuxMittelungsDialog::Show() { m_shown = true; }
+CMuxMittelungsDialog::~CMuxMittelungsDialog() { tessil::ForgetChannelModuleDialog(this); }
+
+void CMuxMittelungsDialog::Show() {
+    m_shown = true;
+    tessil::ShowChannelModuleWindow(*this);
+}
 
 bool CMuxMittelungsDialog::SyncBoxShown() const { return m_module->AllInstrument2600(); }
 

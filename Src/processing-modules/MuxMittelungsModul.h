@@ -30,6 +30,9 @@ struct TESSIL_EXPORT MittelungsSettings {
 class TESSIL_EXPORT CMuxMittelungsDialog {
 public:
     explicit CMuxMittelungsDialog(CMuxMittelungsModul* module) : m_module(module) {}
+    ~CMuxMittelungsDialog();
+    CMuxMittelungsDialog(CMuxMittelungsDialog const&) = delete;
+    CMuxMittelungsDialog& operator=(CMuxMittelungsDialog const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

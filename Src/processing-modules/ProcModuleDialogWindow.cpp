@@ -39,10 +39,10 @@ void CProcModuleDialogWindow::OnCancel() {
     Close();
 }
 
-void CProcModuleDialogWindow::CompleteLayoutWithButtonsBelow() {
-    D3dLayoutChild(IDOK, CEdges::BOTTOM_LEFT());
+void CProcModuleDialogWindow::CompleteLayoutWithButtonsBelow(bool cancelLeft) {
+    D3dLayoutChild(cancelLeft ? IDCANCEL : IDOK, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
-    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(cancelLeft ? IDOK : IDCANCEL, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
 }
 

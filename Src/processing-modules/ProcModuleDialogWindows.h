@@ -38,8 +38,9 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // A click of one of the window's own buttons; false when it is none.
     virtual bool OnButton(int) { return false; }
-    // OK, Apply and Cancel along the bottom, left, centre and right; ends the layout.
-    void CompleteLayoutWithButtonsBelow();
+    // OK, Apply and Cancel along the bottom, left, centre and right (Cancel left and OK right when
+    // asked); ends the layout.
+    void CompleteLayoutWithButtonsBelow(bool cancelLeft = false);
 
     virtual CString StateTitle() const = 0;
     virtual void Refresh() = 0;

@@ -6,6 +6,7 @@
 #include "processing-modules/ModulationsspektrogrammDialogWindow.h"
 #include "processing-modules/MuxKurtosisDialogWindow.h"
 #include "processing-modules/MuxMaximierungsDialogWindow.h"
+#include "processing-modules/DialogWindowSupport.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/TessilStrings.h"
@@ -18,9 +19,6 @@
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
-
-#include <map>
-#include <memory>
 
 AFX_EXTENSION_MODULE TessilUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -65,9 +63,7 @@ public:
         WindowFor<CTransformSpectraDialogWindow>(dialog).Show();
     }
 
-    void ShowKurtosisDialog(CMuxKurtosisDialog& dialog) override {
-        WindowFor<CMuxKurtosisDialogWindow>(dialog).Show();
-    }
+    void ShowKurtosisDialog(CMuxKurtosisDialog& dialog) override { WindowFor<CMuxKurtosisDialogWindow>(dialog).Show(); }
 
     void ShowMaximierungsDialog(CMuxMaximierungsDialog& dialog) override {
         WindowFor<CMuxMaximierungsDialogWindow>(dialog).Show();
@@ -81,30 +77,23 @@ public:
         WindowFor<CModulationsSpektrumDlgWindow>(dialog).Show();
     }
 
-    void ForgetDialog(void const* dialog) override { m_windows.erase(dialog); }
+    void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
 
-    CDialog3d* Find(void const* dialog) const {
-        auto const found = m_windows.find(dialog);
-        return found != m_windows.end() ? found->second.get() : nullptr;
-    }
+    CDialog3d* Find(void const* dialog) const { return m_windows.Find(dialog); }
 
 private:
     template <class Window, class State>
     Window& WindowFor(State& state) {
-        std::unique_ptr<CDialog3d>& window = m_windows[&state];
-        if (!window)
-            window = std::make_unique<Window>(state);
-        return static_cast<Window&>(*window);
+        return m_windows.WindowFor<Window>(state);
     }
 
-    // One window per dialog state, made at its first show, ended with the state.
-    std::map<void const*, std::unique_ptr<CDialog3d>> m_windows;
+    tessilui::DialogWindowMap m_windows;
 };
 
 // Fills the hook while the library is loaded.
-platform::HookRegistration<ProcModuleWindowsUi,
-                           platform::HookFunctions<tessil::ProcModuleWindows, tessil::RegisterProcModuleWindows,
-                                                   tessil::GetProcModuleWindows>>
+platform::HookRegistration<
+    ProcModuleWindowsUi,
+    platform::HookFunctions<tessil::ProcModuleWindows, tessil::RegisterProcModuleWindows, tessil::GetProcModuleWindows>>
     g_procModuleWindows;
 
 }  // namespace

@@ -36,29 +36,6 @@ namespace channelmodules_test {
 
 using namespace tessiltest;
 
-// One module between the source and the sink; `extra` wires the module's outputs beyond the
-// first to sinks of their own ("Sink1", ...).
-std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
-                                                               std::vector<std::wstring> const& extra = {}) {
-    std::vector<std::pair<std::wstring, std::wstring>> lines = {
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", cls + L" " + name + L" " + name},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {name + L".Modules", L"CtInputWire Input Raw 17"},
-        {name + L".Modules", L"CtOutputWire Output Result 21"},
-        {L"Sink.Modules", L"CtInputWire In Result 17"},
-    };
-    for (size_t i = 0; i < extra.size(); ++i) {
-        std::wstring const sink = L"Sink" + std::to_wstring(i + 1);
-        std::wstring const wire = L"Extra" + std::to_wstring(i + 1);
-        lines.push_back({L"Root.Modules", L"CTessilSink " + sink + L" " + sink});
-        lines.push_back({name + L".Modules", L"CtOutputWire " + extra[i] + L" " + wire + L" 21"});
-        lines.push_back({sink + L".Modules", L"CtInputWire In " + wire + L" 17"});
-    }
-    return lines;
-}
-
 std::vector<float> Noise(size_t count, unsigned seed, float offset = 0.0f) {
     std::mt19937 random(seed);
     std::normal_distribution<float> noise(offset, 1.0f);
@@ -82,24 +59,7 @@ std::wstring SeaLine(wchar_t const* key) {
 }
 
 // Records the message boxes shown while it lives and answers them with OK.
-class MessageBoxes {
-public:
-    MessageBoxes() {
-        m_previous = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
-            m_texts.emplace_back(text.GetString());
-            m_types.push_back(type);
-            return IDOK;
-        });
-    }
-    ~MessageBoxes() { platform::SetMessageBoxHook(m_previous); }
-    std::vector<std::wstring> const& Texts() const { return m_texts; }
-    std::vector<UINT> const& Types() const { return m_types; }
-
-private:
-    platform::MessageBoxHook m_previous;
-    std::vector<std::wstring> m_texts;
-    std::vector<UINT> m_types;
-};
+using MessageBoxes = MessageBoxRecorder;
 
 class ChannelModules : public ::testing::Test {
 protected:
@@ -1065,13 +1025,7 @@ TEST_F(ChannelModules, ChannelAdditionTableLinesAndDialogApply) {
     dialog.filter_virtuality = true;
     EXPECT_TRUE(dialog.OnApply());
     EXPECT_EQ(module.FilterVirtuality(), 1);
-    std::vector<std::wstring> lines;
-    CResourceList list(CSeaBase::ApplicationSea(), L"Add");
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLine(line);
-        lines.emplace_back(line.GetString());
-    }
+    std::vector<std::wstring> const lines = SeaListLines(L"Add");
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"7 20 12 0 2 0.25", L"7 7 -1 1 1 0", L"7 21 12 0 3 -0.5",
                                                 L"12 12 -1 1 1 0"}));
     module.LookupParams(2);
@@ -1199,13 +1153,7 @@ TEST_F(ChannelModules, LogarithmDialogChoosesQuantitiesAndTheTablePersists) {
     EXPECT_FLOAT_EQ(got[0].signal->begin()[0], 100.0f) << "inactive: unchanged";
     module.OnSpecialFileSave();
     EXPECT_FALSE(module.Dirty());
-    std::vector<std::wstring> lines;
-    CResourceList list(CSeaBase::ApplicationSea(), L"Log-Params");
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLine(line);
-        lines.emplace_back(line.GetString());
-    }
+    std::vector<std::wstring> const lines = SeaListLines(L"Log-Params");
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 0", L"-1 -1 4 5 -1 40 1"}));
     dialog.OnCancel();
     EXPECT_FALSE(dialog.IsShown());
@@ -1414,13 +1362,7 @@ TEST_F(ChannelModules, PerToothModuleTreatsTheChosenGear) {
     EXPECT_EQ(module.Entries().at(key).length, 1u);
     dialog.OnOK();
     module.LookupParams(2);
-    std::vector<std::wstring> lines;
-    CResourceList list(CSeaBase::ApplicationSea(), L"Dentist-Params");
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLine(line);
-        lines.emplace_back(line.GetString());
-    }
+    std::vector<std::wstring> const lines = SeaListLines(L"Dentist-Params");
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 2 1 -1 0", L"\t44 3 3 3 1 1 6 0"}))
         << "a quantity without a signal in this run keeps its line";
 }

@@ -1,10 +1,11 @@
 #include "TessilTestSupport.h"
 
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
+
 #include "module-framework/ModuleMaker.h"
 
 #include "Runcible/SystemControlState.h"
-
-#include "Bellcove/SeaBase.h"
 
 #include "platform/core/Resources.h"
 #include "platform/core/Thread.h"
@@ -235,6 +236,38 @@ std::vector<float> RunReference(std::string const& script, std::vector<float> co
     file.seekg(0);
     file.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
     return values;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
+                                                               std::vector<std::wstring> const& extra) {
+    std::vector<std::pair<std::wstring, std::wstring>> lines = {
+        {L"Root.Modules", L"CTessilSource Source Source"},
+        {L"Root.Modules", cls + L" " + name + L" " + name},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},
+        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {name + L".Modules", L"CtInputWire Input Raw 17"},
+        {name + L".Modules", L"CtOutputWire Output Result 21"},
+        {L"Sink.Modules", L"CtInputWire In Result 17"},
+    };
+    for (size_t i = 0; i < extra.size(); ++i) {
+        std::wstring const sink = L"Sink" + std::to_wstring(i + 1);
+        std::wstring const wire = L"Extra" + std::to_wstring(i + 1);
+        lines.push_back({L"Root.Modules", L"CTessilSink " + sink + L" " + sink});
+        lines.push_back({name + L".Modules", L"CtOutputWire " + extra[i] + L" " + wire + L" 21"});
+        lines.push_back({sink + L".Modules", L"CtInputWire In " + wire + L" 17"});
+    }
+    return lines;
+}
+
+std::vector<std::wstring> SeaListLines(wchar_t const* key) {
+    std::vector<std::wstring> lines;
+    CResourceList list(CSeaBase::ApplicationSea(), key);
+    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+        CString line;
+        list.GetCurrentLine()->GetLine(line);
+        lines.emplace_back(line.GetString());
+    }
+    return lines;
 }
 
 }  // namespace tessiltest

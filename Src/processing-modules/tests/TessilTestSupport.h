@@ -17,6 +17,8 @@
 
 #include "SeaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
+
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -152,5 +154,35 @@ std::vector<float> RunReference(std::string const& script, std::vector<float> co
 
 // Writes a fixture path of testdata.
 std::string TestData();
+
+// A tree of a source, the module of the class under the name and a sink on its "Output"; each
+// extra output of the module gets a sink of its own ("Sink1", "Sink2", ...).
+std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
+                                                               std::vector<std::wstring> const& extra = {});
+
+// The lines of a list of the application sea, in order.
+std::vector<std::wstring> SeaListLines(wchar_t const* key);
+
+// Answers every message box with OK and keeps its text and type, while it lives.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder() {
+        m_previous = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
+            m_texts.emplace_back(text.GetString());
+            m_types.push_back(type);
+            return IDOK;
+        });
+    }
+    ~MessageBoxRecorder() { platform::SetMessageBoxHook(m_previous); }
+    MessageBoxRecorder(MessageBoxRecorder const&) = delete;
+    MessageBoxRecorder& operator=(MessageBoxRecorder const&) = delete;
+    std::vector<std::wstring> const& Texts() const { return m_texts; }
+    std::vector<UINT> const& Types() const { return m_types; }
+
+private:
+    platform::MessageBoxHook m_previous;
+    std::vector<std::wstring> m_texts;
+    std::vector<UINT> m_types;
+};
 
 }  // namespace tessiltest

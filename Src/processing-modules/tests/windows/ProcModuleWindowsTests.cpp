@@ -3,6 +3,7 @@
 // the context-menu entries, the message server of a dialog module, and a picture of each window.
 
 #include "TessilTestSupport.h"
+#include "windows/TessilWindowTesting.h"
 
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/MuxFftModul.h"
@@ -45,92 +46,11 @@ IMPLEMENT_DYNCREATE(CServerModuleDialog, CModuleDialog)
 namespace {
 
 using namespace tessiltest;
+using namespace tessilwindowtest;
 
 CModuleRegister g_serverModuleDialog(RUNTIME_CLASS(CServerModuleDialog), L"CServerModuleDialog");
 
-std::wstring W(CString const& text) { return text.GetString(); }
-
-std::wstring ControlText(CWnd& window, int id) {
-    CString text;
-    if (CWnd* control = window.GetDlgItem(id))
-        control->GetWindowText(text);
-    return W(text);
-}
-
-std::vector<std::wstring> ComboItems(CWnd& window, int id) {
-    std::vector<std::wstring> items;
-    auto* combo = static_cast<CComboBox*>(window.GetDlgItem(id));
-    for (int i = 0; combo != nullptr && i < combo->GetCount(); ++i) {
-        CString text;
-        combo->GetLBText(i, text);
-        items.push_back(W(text));
-    }
-    return items;
-}
-
-std::vector<std::wstring> ListBoxLines(CWnd& window, int id) {
-    std::vector<std::wstring> lines;
-    auto* list = static_cast<CListBox*>(window.GetDlgItem(id));
-    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
-        CString text;
-        list->GetText(i, text);
-        lines.push_back(W(text));
-    }
-    return lines;
-}
-
-bool Enabled(CWnd& window, int id) {
-    CWnd* control = window.GetDlgItem(id);
-    return control != nullptr && control->IsWindowEnabled();
-}
-
-// A real click in the middle of a button.
-void Click(CWnd& window, int id) {
-    CWnd* button = window.GetDlgItem(id);
-    ASSERT_NE(button, nullptr) << id;
-    CRect rect;
-    button->GetClientRect(&rect);
-    platform::ui::SendClick(button->m_hWnd, rect.Width() / 2, rect.Height() / 2);
-    platform::ui::PumpPending();
-}
-
-void Picture(CWnd& window, char const* name) {
-    platform::ui::PumpPending();
-    EXPECT_TRUE(platform::ui::RenderToPng(window, facettatest::PicturePath(name)));
-}
-
-CString SeaLine(wchar_t const* key) {
-    CString line;
-    CSeaBase::ApplicationSea()->GetLine(key, line);
-    return line;
-}
-
-class ProcModuleWindowsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::ui::StartForTests();
-        CParameterLake::Lake().clear();
-        ASSERT_TRUE(
-            CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
-        ASSERT_TRUE(params.ReadTablesFromCandidateLake());
-    }
-    void TearDown() override {
-        tree.Destroy();
-        CSeaBase::ApplicationSea()->PurgeDataBase();
-        params.PurgeTables();
-        CParameterLake::Lake().clear();
-        platform::ui::PumpPending();
-    }
-
-    template <class T>
-    T& Module(wchar_t const* name) {
-        return *dynamic_cast<T*>(tree.Find(name));
-    }
-
-    seatest::ReportRecorder reports;
-    CQtParamInstance params{nullptr};
-    Tree tree;
-};
+using ProcModuleWindowsTest = LakeWindowTest;
 
 // ---- the generic parameter list ----
 

@@ -1,0 +1,47 @@
+#pragma once
+// What the window hooks of the processing modules share: one window per dialog state, made at its
+// first show and ended with the state, and a list box filled from a state's lines. Main thread
+// only.
+
+#include "dialog-toolkit/Dialog3d.h"
+
+#include "platform/ui/ListBox.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace tessilui {
+
+class DialogWindowMap {
+public:
+    template <class Window, class State>
+    Window& WindowFor(State& state) {
+        std::unique_ptr<CDialog3d>& window = m_windows[&state];
+        if (!window)
+            window = std::make_unique<Window>(state);
+        return static_cast<Window&>(*window);
+    }
+
+    CDialog3d* Find(void const* dialog) const {
+        auto const found = m_windows.find(dialog);
+        return found != m_windows.end() ? found->second.get() : nullptr;
+    }
+
+    void Forget(void const* dialog) { m_windows.erase(dialog); }
+
+private:
+    std::map<void const*, std::unique_ptr<CDialog3d>> m_windows;
+};
+
+// The list box's lines become the given ones.
+inline void FillListBox(CWnd& window, int id, std::vector<CString> const& lines) {
+    auto* list = static_cast<CListBox*>(window.GetDlgItem(id));
+    if (list == nullptr)
+        return;
+    list->ResetContent();
+    for (CString const& line : lines)
+        list->AddString(line);
+}
+
+}  // namespace tessilui
