@@ -73,9 +73,10 @@ protected:
         firstDoc.SetPathName((folder / "first.dat").wstring().c_str(), FALSE);
     }
     void TearDown() override {
+        // The children go first: they tell their frame when they are deleted.
+        children.clear();
         if (::IsWindow(frameHwnd))
             ::DestroyWindow(frameHwnd);
-        children.clear();
     }
 
     std::vector<std::wstring> ListTexts(CMFCWindowsManagerDialog& dialog) {
