@@ -16,6 +16,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
+#include "platform/ui/MenuImages.h"
 #include "platform/ui/VisualManager.h"
 #include "platform/ui/WinApp.h"
 
@@ -114,6 +115,8 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
         m_hAccelTable = nullptr;
     }
     LoadAccelTable(MAKEINTRESOURCE(kFrameResource));
+    // The menu comes with the frame: only now can the window menu take the dialog's item.
+    EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
     return TRUE;
 }
 
@@ -138,15 +141,22 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_toolBar);
+    platform::ui::AddToolBarForImageCollection(kMenuImagesResource, m_hiColorIcons ? kMenuImagesHighColour : 0);
     if (!CreatePanes()) {
         Trace("Fehler beim Erstellen der Andockfenster.\n");
         return -1;
     }
-    for (CDockablePane* pane :
-         std::initializer_list<CDockablePane*>{&m_favouritesPane, &m_treePane, &m_outputWnd, &m_manualControl}) {
+    // Tree and favourites share one place on the left, the tree as the second, shown tab.
+    m_treePane.EnableDocking(CBRS_ALIGN_ANY);
+    m_favouritesPane.EnableDocking(CBRS_ALIGN_ANY);
+    DockPane(&m_favouritesPane);
+    CDockablePane* tabbedGroup = nullptr;
+    m_treePane.AttachToTabWnd(&m_favouritesPane, DM_SHOW, TRUE, &tabbedGroup);
+    for (CDockablePane* pane : std::initializer_list<CDockablePane*>{&m_outputWnd, &m_manualControl}) {
         pane->EnableDocking(CBRS_ALIGN_ANY);
         DockPane(pane);
     }
+    EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
     RecalcLayout();
     g_mainWindow = m_hWnd;
     return 0;
@@ -345,8 +355,15 @@ void CMainFrame::OnLanguageChanged() {
         if (fresh.LoadMenu(kFrameResource)) {
             ::SetMenu(m_hWnd, fresh.Detach());
             menu->DestroyMenu();
+            EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
         }
     }
+    RecalcLayout();
+}
+
+void CMainFrame::ShowWindowsDialog() {
+    CMFCWindowsManagerDialog dialog(this);
+    m_runModal(dialog);
 }
 
 void CMainFrame::SaveFavourites() {

@@ -42,6 +42,12 @@ public:
     static constexpr UINT kStatusBarId = 59393;
     static constexpr UINT kTreePaneId = 134;
     static constexpr UINT kFavouritesPaneId = 133;
+    // The windows dialog's command and its menu text.
+    static constexpr UINT kWindowsDialogCommand = 131;
+    static constexpr UINT kWindowsDialogText = 132;
+    // The toolbar whose images the menu items show, and its high-colour bitmap.
+    static constexpr UINT kMenuImagesResource = 179;
+    static constexpr UINT kMenuImagesHighColour = 180;
     static constexpr int kStatusPanes = 12;
     // The looks: commands 210 to 218 and 32869 (the default, Visual Studio 2008).
     static constexpr UINT kFirstSkin = 210;
@@ -73,6 +79,8 @@ public:
     BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
     BOOL DestroyWindow() override;
+    // Opens the windows dialog through the modal runner.
+    void ShowWindowsDialog() override;
 
     void SetSeaBase(CSeaBase* seaBase);
     void AttachModuleTree(CSeaBase* seaBase, CModuleTreeManager* treeManager);

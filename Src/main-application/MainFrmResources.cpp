@@ -164,6 +164,13 @@ const ToolBarTemplate kToolBar{
 const platform::ui::ToolBarTemplateRegistration g_toolBar(128, kToolBar);
 const platform::ui::ToolBarTemplateRegistration g_toolBarHighColour(129, kToolBar);
 
+// The commands whose menu items show an image, in the order of the images.
+const ToolBarTemplate kMenuImageToolBar{16,
+                                        15,
+                                        {131, ID_SEPARATOR, 57650, 32794, 32842, 146, 148, 145, 57633, 32810, 141, 139,
+                                         140, 32812, 57632}};
+const platform::ui::ToolBarTemplateRegistration g_menuImages(179, kMenuImageToolBar);
+
 // The status bitmaps: a 16 x 15 picture of one shape in one colour on the transparent colour
 // (grey for the measurement icons, black for the others), as XPM text.
 enum class Shape {
@@ -216,17 +223,27 @@ const ToolImage kToolImages[] = {{"20a020", Shape::Square}, {"008040", Shape::Ch
                                  {"808080", Shape::Bars},   {"404040", Shape::Bars},  {"3060e0", Shape::Disk},
                                  {"e0c000", Shape::Disk}};
 
-std::string ToolBarXpm() {
-    constexpr int kCount = static_cast<int>(std::size(kToolImages));
+// The menu images in the order of toolbar 179's buttons: windows dialog, cascade, and the
+// commands of the test run, the tree and the views that the menus show with a picture.
+const ToolImage kMenuImages[] = {{"3060e0", Shape::Square}, {"3060e0", Shape::Bars},  {"e0c000", Shape::Disk},
+                                 {"20a020", Shape::Check},  {"808080", Shape::Square}, {"e02020", Shape::Disk},
+                                 {"008040", Shape::Disk},   {"404040", Shape::Cross},  {"20a020", Shape::Pause},
+                                 {"9040a0", Shape::Square}, {"9040a0", Shape::Bars},   {"9040a0", Shape::Check},
+                                 {"e02020", Shape::Cross},  {"404040", Shape::Square}};
+
+// A strip of 16 x 15 images side by side, transparent grey, as XPM text.
+template <size_t N>
+std::string StripXpm(const ToolImage (&images)[N]) {
+    constexpr int kCount = static_cast<int>(N);
     std::string text = "/* XPM */\nstatic const char* b[] = {\n\"" + std::to_string(16 * kCount) + " 15 " +
                        std::to_string(kCount + 1) + " 1\",\n\"  c #c0c0c0\",\n";
     for (int i = 0; i < kCount; ++i)
-        text += "\"" + std::string(1, static_cast<char>('a' + i)) + " c #" + kToolImages[i].colour + "\",\n";
+        text += "\"" + std::string(1, static_cast<char>('a' + i)) + " c #" + images[i].colour + "\",\n";
     for (int y = 0; y < 15; ++y) {
         text += '"';
         for (int i = 0; i < kCount; ++i)
             for (int x = 0; x < 16; ++x)
-                text += Inside(kToolImages[i].shape, x, y) ? static_cast<char>('a' + i) : ' ';
+                text += Inside(images[i].shape, x, y) ? static_cast<char>('a' + i) : ' ';
         text += y < 14 ? "\",\n" : "\"\n};\n";
     }
     return text;
@@ -248,16 +265,20 @@ const StatusBitmap kStatusBitmaps[] = {
     {352, "000000", "20c020", Shape::Bars},   {353, "000000", "e02020", Shape::Bars}};
 
 // The registrations keep pointers to the texts, which live as long as the library: the twelve
-// status bitmaps and the toolbar strip (128, and 129 for high colour).
+// status bitmaps, the toolbar strip (128, and 129 for high colour) and the menu images (179, and
+// 180 for high colour).
 struct StatusBitmaps {
     StatusBitmaps() {
         for (const StatusBitmap& bitmap : kStatusBitmaps) {
             texts.push_back(std::make_unique<std::string>(Xpm(bitmap.background, bitmap.colour, bitmap.shape)));
             Register(bitmap.id);
         }
-        texts.push_back(std::make_unique<std::string>(ToolBarXpm()));
+        texts.push_back(std::make_unique<std::string>(StripXpm(kToolImages)));
         Register(128);
         Register(129);
+        texts.push_back(std::make_unique<std::string>(StripXpm(kMenuImages)));
+        Register(179);
+        Register(180);
     }
     void Register(UINT id) {
         registrations.push_back(std::make_unique<platform::ui::ImageResourceRegistration>(

@@ -16,12 +16,16 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/MenuImages.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
 #include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <cstdio>
 #include <filesystem>
@@ -559,6 +563,89 @@ TEST_F(MainFrame, ALanguageChangeRenamesThePanes) {
     m_frame->TreePane().GetWindowText(caption);
     EXPECT_EQ(caption, CString(L"System Configuration"));
     EXPECT_NE(m_frame->GetMenu(), nullptr);
+}
+
+CString WindowsItemText(CMainFrame& frame) {
+    HMENU popup = frame.GetWindowMenuPopup();
+    const int count = popup ? ::GetMenuItemCount(popup) : 0;
+    if (count < 2 || ::GetMenuItemID(popup, count - 1) != CMainFrame::kWindowsDialogCommand ||
+        ::GetMenuItemID(popup, count - 2) != 0)
+        return L"(not the last item after a separator)";
+    wchar_t text[64] = {};
+    ::GetMenuStringW(popup, CMainFrame::kWindowsDialogCommand, text, 63, MF_BYCOMMAND);
+    return text;
+}
+
+TEST_F(MainFrame, TreeAndFavouritesAreTabsAndTheWindowsDialogListsTheChildWindows) {
+    CModuleTreePane& tree = m_frame->TreePane();
+    CModuleFavoritesPane& favourites = m_frame->FavouritesPane();
+    EXPECT_EQ(tree.GetTabGroup(), (std::vector<CDockablePane*>{&favourites, &tree}));
+    EXPECT_EQ(tree.GetActiveTab(), 1) << "the tree is the second tab, shown";
+    EXPECT_TRUE(tree.IsVisible());
+    EXPECT_FALSE(favourites.IsVisible());
+    EXPECT_FALSE(m_frame->OutputWindow().IsTabbed());
+    EXPECT_FALSE(m_frame->ManualControl().IsTabbed());
+    EXPECT_EQ(tree.GetCurrentAlignment(), CBRS_ALIGN_LEFT);
+    ASSERT_TRUE(favourites.SetActiveTab(0));
+    platform::ui::PumpPending();
+    EXPECT_TRUE(favourites.IsVisible());
+    EXPECT_FALSE(tree.IsVisible());
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, PictureIn("main-frame-favourites-tab.png")));
+    ASSERT_TRUE(tree.SetActiveTab(1));
+
+    EXPECT_EQ(WindowsItemText(*m_frame), CString(L"&Windows..."));
+    for (UINT command : {131u, 57650u, 32794u, 32842u, 146u, 148u, 145u, 57633u, 32810u, 141u, 139u, 140u, 32812u,
+                         57632u})
+        EXPECT_TRUE(platform::ui::HasMenuImage(command)) << command;
+    EXPECT_FALSE(platform::ui::HasMenuImage(57651)) << "tiling has no image";
+    // The window menu shows them beside its items.
+    QTimer::singleShot(50, [] {
+        EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(CMainFrame::kWindowsDialogCommand));
+        EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(57650));
+        EXPECT_FALSE(platform::ui::OpenPopupMenuItemHasImage(57651));
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CMainFrame::kWindowsDialogCommand));
+    });
+    EXPECT_EQ(CMenu::FromHandle(m_frame->GetWindowMenuPopup())->TrackPopupMenu(TPM_RETURNCMD, 60, 60, m_frame),
+              static_cast<BOOL>(CMainFrame::kWindowsDialogCommand));
+    platform::SetResourceLanguage(0x0407);
+    m_frame->OnLanguageChanged();
+    EXPECT_EQ(WindowsItemText(*m_frame), CString(L"&Fenster...")) << "kept when the menu is loaded again";
+    auto* strip = dynamic_cast<CTabCtrl*>(tree.GetTabStrip());
+    ASSERT_NE(strip, nullptr);
+    wchar_t text[64] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 63;
+    ASSERT_TRUE(strip->GetItem(1, &item));
+    EXPECT_STREQ(text, L"Systemkonfiguration") << "the tabs follow the captions";
+    platform::SetResourceLanguage(0);
+    m_frame->OnLanguageChanged();
+
+    // Two child windows: the command opens the dialog over them, the active one first.
+    for (const wchar_t* title : {L"Spectrum", L"Order track"}) {
+        auto* child = new CMDIChildWnd;
+        ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200),
+                                  m_frame));
+    }
+    std::vector<CString> listed;
+    m_frame->SetModalRunner([&](CDialog& dialog) -> INT_PTR {
+        auto* windows = dynamic_cast<CMFCWindowsManagerDialog*>(&dialog);
+        if (!windows || !windows->CreateIndirect(CMFCWindowsManagerDialog::Template(FALSE), m_frame))
+            return IDCANCEL;
+        for (CMDIChildWnd* child : windows->Windows()) {
+            CString title;
+            child->GetWindowText(title);
+            listed.push_back(title);
+        }
+        EXPECT_TRUE(platform::ui::RenderToPng(*windows, PictureIn("windows-dialog.png")));
+        windows->DestroyWindow();
+        return IDOK;
+    });
+    m_frame->SendMessage(WM_COMMAND, CMainFrame::kWindowsDialogCommand, 0);
+    EXPECT_EQ(listed, (std::vector<CString>{L"Order track", L"Spectrum"}));
+    while (CMDIChildWnd* child = m_frame->MDIGetActive())
+        child->DestroyWindow();
 }
 
 TEST_F(MainFrame, UserLevelGatesTheManualControlPane) {

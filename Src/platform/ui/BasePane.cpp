@@ -34,6 +34,10 @@ DWORD CBasePane::GetCurrentAlignment() const {
 
 BOOL CBasePane::IsVisible() const { return IsWindowVisible(); }
 
+bool CBasePane::TakesDockPlace() const { return m_hWnd && IsWindowVisible(); }
+
+void CBasePane::MoveToDockPlace(const CRect& place) { MoveWindow(&place); }
+
 void CBasePane::JoinDockSite() {
     CFrameWnd* frame = dynamic_cast<CFrameWnd*>(GetParent());
     if (!frame)

@@ -55,6 +55,10 @@ public:
     virtual BOOL IsVisible() const;
     CFrameWnd* GetDockSiteFrameWnd() const { return m_pDockSite; }
     BOOL IsAutoHideMode() const { return FALSE; }
+    // Whether the frame gives the pane a place now (created and shown).
+    virtual bool TakesDockPlace() const;
+    // Moves the pane, and what the frame lays out with it, into its place.
+    virtual void MoveToDockPlace(const CRect& place);
 
     DWORD m_dwStyle = 0;
     DWORD m_dwDockStyle = 0;

@@ -1,9 +1,12 @@
 // Docking panes with a caption (CDockablePane).
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/internal/FramePeers.h"
 
 #include <QLabel>
+
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
@@ -49,15 +52,45 @@ const bool g_dockablePaneRegistered = [] {
 }  // namespace
 }  // namespace platform::ui
 
+namespace {
+
+CString DockablePaneCaption(const CWnd& pane) {
+    CString caption;
+    pane.GetWindowText(caption);
+    return caption;
+}
+
+}  // namespace
+
+// The tabs along the bottom of a group of tabbed panes; a chosen tab shows its pane.
+class CDockablePaneTabStrip : public CTabCtrl {
+public:
+    explicit CDockablePaneTabStrip(CDockablePane* host) : m_host(host) {}
+    CDockablePane* m_host;
+
+protected:
+    void OnSelChange(NMHDR*, LRESULT* result) {
+        *result = 0;
+        m_host->SetActiveTab(GetCurSel());
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CDockablePaneTabStrip, CTabCtrl)
+ON_NOTIFY_REFLECT(TCN_SELCHANGE, OnSelChange)
+END_MESSAGE_MAP()
+
 IMPLEMENT_DYNAMIC(CDockablePane, CBasePane)
 
 BEGIN_MESSAGE_MAP(CDockablePane, CBasePane)
 ON_WM_SIZE()
 ON_WM_CONTEXTMENU()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CDockablePane::CDockablePane() = default;
-CDockablePane::~CDockablePane() = default;
+
+CDockablePane::~CDockablePane() { DetachFromTabWnd(); }
 
 BOOL CDockablePane::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
                            DWORD dwStyle, DWORD dwTabbedStyle, DWORD dwControlBarStyle, CCreateContext*) {
@@ -117,3 +150,174 @@ int CDockablePane::GetCaptionHeight() const {
 void CDockablePane::OnSize(UINT, int, int) { AdjustLayout(); }
 
 void CDockablePane::OnContextMenu(CWnd*, CPoint) {}
+
+CDockablePane* CDockablePane::AttachToTabWnd(CDockablePane* pTabControlBarAttachTo, AFX_DOCK_METHOD, BOOL bSetActive,
+                                             CDockablePane** ppTabbedControlBar) {
+    if (ppTabbedControlBar)
+        *ppTabbedControlBar = nullptr;
+    if (!pTabControlBarAttachTo || !m_hWnd || !pTabControlBarAttachTo->m_hWnd)
+        return nullptr;
+    CDockablePane* host = pTabControlBarAttachTo->GetTabGroupHost();
+    if (host == GetTabGroupHost())
+        return nullptr;  // already in that group, or attached to itself
+    if (!host->m_pDockSite || GetParent() != host->GetParent())
+        return nullptr;
+    DetachFromTabWnd();
+    if (!host->m_tabStrip) {
+        auto strip = std::make_unique<CDockablePaneTabStrip>(host);
+        if (!strip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | TCS_BOTTOM, CRect(0, 0, 0, 0), host->GetParent(),
+                           0))
+            return nullptr;
+        host->m_tabStrip = std::move(strip);
+        host->m_tabPanes = {host};
+        host->m_activeTab = 0;
+        host->m_tabHost = host;
+        host->m_tabStrip->InsertItem(0, DockablePaneCaption(*host));
+    }
+    host->m_tabPanes.push_back(this);
+    m_tabHost = host;
+    m_tabPanes.clear();
+    const int index = static_cast<int>(host->m_tabPanes.size()) - 1;
+    host->m_tabStrip->InsertItem(index, DockablePaneCaption(*this));
+    // The group sits where its first pane sits.
+    m_dwStyle = (m_dwStyle & ~CBRS_ALIGN_ANY) | (host->m_dwStyle & CBRS_ALIGN_ANY);
+    if (m_pDockSite != host->m_pDockSite) {
+        if (m_pDockSite)
+            m_pDockSite->RemovePane(this);
+        host->m_pDockSite->AddPane(this);
+    }
+    if (bSetActive)
+        host->m_activeTab = index;
+    host->ShowTabGroup();
+    if (ppTabbedControlBar)
+        *ppTabbedControlBar = host;
+    return host;
+}
+
+void CDockablePane::DetachFromTabWnd() {
+    if (!m_tabHost)
+        return;
+    CDockablePane* host = m_tabHost;
+    std::vector<CDockablePane*>& panes = host->m_tabPanes;
+    const auto found = std::find(panes.begin(), panes.end(), this);
+    const int index = found == panes.end() ? -1 : static_cast<int>(found - panes.begin());
+    if (index >= 0)
+        panes.erase(found);
+    if (host->m_tabStrip && host->m_tabStrip->m_hWnd && index >= 0)
+        host->m_tabStrip->DeleteItem(index);
+    std::unique_ptr<CDockablePaneTabStrip> strip = std::move(host->m_tabStrip);
+    int active = host->m_activeTab;
+    if (index >= 0 && index < active)
+        --active;
+    m_tabHost = nullptr;
+    if (this == host) {
+        // The next pane carries the group on.
+        std::vector<CDockablePane*> rest = std::move(panes);
+        panes.clear();
+        if (!rest.empty()) {
+            CDockablePane* next = rest.front();
+            next->m_tabPanes = rest;
+            next->m_tabStrip = std::move(strip);
+            next->m_tabStrip->m_host = next;
+            next->m_dwStyle = (next->m_dwStyle & ~CBRS_ALIGN_ANY) | (m_dwStyle & CBRS_ALIGN_ANY);
+            for (CDockablePane* pane : rest)
+                pane->m_tabHost = next;
+            host = next;
+        } else {
+            host = nullptr;
+        }
+    } else {
+        host->m_tabStrip = std::move(strip);
+    }
+    if (host) {
+        host->m_activeTab = std::clamp(active, 0, static_cast<int>(host->m_tabPanes.size()) - 1);
+        if (host->m_tabPanes.size() == 1) {
+            // One pane left: no group any more.
+            if (host->m_tabStrip && host->m_tabStrip->m_hWnd)
+                host->m_tabStrip->DestroyWindow();
+            host->m_tabStrip.reset();
+            host->m_tabPanes.clear();
+            host->m_tabHost = nullptr;
+            host->m_activeTab = 0;
+            if (host->m_hWnd)
+                host->ShowWindow(SW_SHOW);
+        }
+        if (host->m_hWnd && host->m_tabHost)
+            host->ShowTabGroup();
+        else if (host->m_pDockSite)
+            host->m_pDockSite->RecalcLayout();
+    }
+    if (strip && strip->m_hWnd)
+        strip->DestroyWindow();
+}
+
+std::vector<CDockablePane*> CDockablePane::GetTabGroup() const {
+    return m_tabHost ? m_tabHost->m_tabPanes : std::vector<CDockablePane*>{};
+}
+
+int CDockablePane::GetActiveTab() const { return m_tabHost ? m_tabHost->m_activeTab : -1; }
+
+BOOL CDockablePane::SetActiveTab(int nTab) {
+    CDockablePane* host = m_tabHost;
+    if (!host || nTab < 0 || nTab >= static_cast<int>(host->m_tabPanes.size()))
+        return FALSE;
+    host->m_activeTab = nTab;
+    host->ShowTabGroup();
+    return TRUE;
+}
+
+CWnd* CDockablePane::GetTabStrip() const { return m_tabHost ? m_tabHost->m_tabStrip.get() : nullptr; }
+
+void CDockablePane::ShowTabGroup() {
+    if (m_tabStrip && m_tabStrip->m_hWnd) {
+        m_tabStrip->SetCurSel(m_activeTab);
+        m_tabStrip->ShowWindow(SW_SHOW);
+    }
+    for (size_t i = 0; i < m_tabPanes.size(); ++i)
+        if (m_tabPanes[i]->m_hWnd)
+            m_tabPanes[i]->ShowWindow(static_cast<int>(i) == m_activeTab ? SW_SHOW : SW_HIDE);
+    if (m_pDockSite)
+        m_pDockSite->RecalcLayout();
+}
+
+bool CDockablePane::TakesDockPlace() const {
+    if (!m_tabHost)
+        return CBasePane::TakesDockPlace();
+    if (m_tabHost != this)
+        return false;  // the group's first pane places the group
+    return std::any_of(m_tabPanes.begin(), m_tabPanes.end(),
+                       [](const CDockablePane* pane) { return pane->m_hWnd && pane->IsWindowVisible(); });
+}
+
+void CDockablePane::MoveToDockPlace(const CRect& place) {
+    if (!m_tabHost || !m_tabStrip || !m_tabStrip->m_hWnd) {
+        CBasePane::MoveToDockPlace(place);
+        return;
+    }
+    CRect tab;
+    int stripHeight = 24;
+    if (m_tabStrip->GetItemCount() > 0 && m_tabStrip->GetItemRect(0, &tab) && tab.Height() > 0)
+        stripHeight = tab.Height() + 2;
+    CRect panes = place;
+    panes.bottom = std::max(panes.top, panes.bottom - stripHeight);
+    // The tabs follow the panes' captions (a language change sets them again).
+    for (size_t i = 0; i < m_tabPanes.size(); ++i) {
+        const CString caption = DockablePaneCaption(*m_tabPanes[i]);
+        TCHAR buffer[256] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = buffer;
+        item.cchTextMax = 255;
+        if (m_tabStrip->GetItem(static_cast<int>(i), &item) && caption != buffer) {
+            item.pszText = const_cast<LPTSTR>(static_cast<LPCTSTR>(caption));
+            m_tabStrip->SetItem(static_cast<int>(i), &item);
+        }
+        m_tabPanes[i]->MoveWindow(&panes);
+    }
+    m_tabStrip->MoveWindow(place.left, panes.bottom, place.Width(), place.bottom - panes.bottom);
+}
+
+void CDockablePane::OnDestroy() {
+    DetachFromTabWnd();
+    CBasePane::OnDestroy();
+}

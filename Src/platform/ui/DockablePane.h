@@ -5,6 +5,9 @@
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/PlatformUiExport.h"
 
+#include <memory>
+#include <vector>
+
 // Docking-pane styles.
 constexpr DWORD AFX_CBRS_FLOAT = 0x1;
 constexpr DWORD AFX_CBRS_AUTOHIDE = 0x2;
@@ -13,6 +16,11 @@ constexpr DWORD AFX_CBRS_CLOSE = 0x8;
 constexpr DWORD AFX_CBRS_AUTO_ROLLUP = 0x10;
 constexpr DWORD AFX_CBRS_REGULAR_TABS = 0x20;
 constexpr DWORD AFX_CBRS_OUTLOOK_TABS = 0x40;
+// How a pane came to be docked.
+enum AFX_DOCK_METHOD { DM_UNKNOWN, DM_MOUSE, DM_DBL_CLICK, DM_SHOW, DM_RECT, DM_STANDARD };
+
+class CDockablePaneTabStrip;
+
 constexpr DWORD AFX_DEFAULT_DOCKING_PANE_STYLE = AFX_CBRS_FLOAT | AFX_CBRS_CLOSE | AFX_CBRS_RESIZE | AFX_CBRS_AUTOHIDE;
 
 class PLATFORMUI_EXPORT CDockablePane : public CBasePane {
@@ -38,12 +46,41 @@ public:
     int GetCaptionHeight() const;
     DWORD GetControlBarStyle() const { return m_dwControlBarStyle; }
 
+    // Tabbed panes. The pane joins the tab group of pTabControlBarAttachTo (which starts one
+    // when alone): the group takes the first pane's place, with a tab per pane along its bottom,
+    // and shows the pane of the chosen tab. Shown at once when bSetActive. Returns the group's
+    // first pane, also through ppTabbedControlBar; null when the pane cannot join.
+    CDockablePane* AttachToTabWnd(CDockablePane* pTabControlBarAttachTo, AFX_DOCK_METHOD dockMethod,
+                                  BOOL bSetActive = TRUE, CDockablePane** ppTabbedControlBar = nullptr);
+    // The pane leaves its tab group and takes a place of its own again.
+    void DetachFromTabWnd();
+    BOOL IsTabbed() const { return m_tabHost != nullptr; }
+    // The group's first pane (this pane when it is in no group).
+    CDockablePane* GetTabGroupHost() const { return m_tabHost ? m_tabHost : const_cast<CDockablePane*>(this); }
+    // The panes of this pane's group in tab order (empty when in none).
+    std::vector<CDockablePane*> GetTabGroup() const;
+    // The index of the shown tab of the pane's group (-1 when in none).
+    int GetActiveTab() const;
+    // Shows the pane of tab nTab of the pane's group.
+    BOOL SetActiveTab(int nTab);
+    // The group's tab control (null when in none).
+    CWnd* GetTabStrip() const;
+    bool TakesDockPlace() const override;
+    void MoveToDockPlace(const CRect& place) override;
+
 protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
+    void ShowTabGroup();
+    // Set on every pane of a group: its first pane. The first pane holds the list and the tabs.
+    CDockablePane* m_tabHost = nullptr;
+    std::vector<CDockablePane*> m_tabPanes;
+    std::unique_ptr<CDockablePaneTabStrip> m_tabStrip;
+    int m_activeTab = 0;
     CSize m_sizeDefault{200, 200};
     DWORD m_dwControlBarStyle = 0;
 };

@@ -20,3 +20,4 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolBarTemplate.h"
+#include "platform/ui/WindowsManagerDialog.h"

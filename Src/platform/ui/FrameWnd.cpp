@@ -280,7 +280,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
     for (int pass = 0; pass < 2; ++pass) {
         for (CBasePane* pane : m_panes) {
             const bool isBar = dynamic_cast<CControlBar*>(pane) != nullptr;
-            if (isBar != (pass == 0) || !pane->m_hWnd || !pane->IsWindowVisible())
+            if (isBar != (pass == 0) || !pane->TakesDockPlace())
                 continue;
             const DWORD side = pane->GetCurrentAlignment();
             const bool horizontal = side == CBRS_ALIGN_TOP || side == CBRS_ALIGN_BOTTOM;
@@ -304,7 +304,7 @@ void CFrameWnd::RecalcLayout(BOOL) {
                 area.right = place.left;
                 break;
             }
-            pane->MoveWindow(&place);
+            pane->MoveToDockPlace(place);
         }
     }
     if (CWnd* view = GetDlgItem(AFX_IDW_PANE_FIRST))

@@ -3,6 +3,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/WindowsManagerDialog.h"
 
 using platform::ui::PeerAs;
 using platform::ui::ResourceString;
@@ -68,9 +69,64 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (m_windowsDialogCommand && nID == m_windowsDialogCommand) {
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+            static_cast<CCmdUI*>(pExtra)->Enable(m_windowsDialogAlways || !m_children.empty());
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo)
+                ShowWindowsDialog();
+            return TRUE;
+        }
+    }
     if (CMDIChildWnd* active = MDIGetActive(); active && active->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+HMENU CMDIFrameWnd::GetWindowMenuPopup() const {
+    HMENU menu = ::GetMenu(m_hWnd);
+    if (!menu)
+        menu = m_hMenuDefault;
+    if (!menu)
+        return nullptr;
+    // The popup with a window-arranging command (new window, arrange, cascade, tile).
+    const int count = ::GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i)
+        if (HMENU popup = ::GetSubMenu(menu, i))
+            for (int j = 0; j < ::GetMenuItemCount(popup); ++j) {
+                const UINT id = ::GetMenuItemID(popup, j);
+                if (id >= ID_WINDOW_NEW && id <= ID_WINDOW_TILE_VERT)
+                    return popup;
+            }
+    return nullptr;
+}
+
+BOOL CMDIFrameWnd::EnableWindowsDialog(UINT uiMenuId, UINT uiMenuTextResId, BOOL bShowAlways, BOOL bShowHelpButton) {
+    if (!uiMenuId)
+        return FALSE;
+    m_windowsDialogCommand = uiMenuId;
+    m_windowsDialogAlways = bShowAlways;
+    m_windowsDialogHelp = bShowHelpButton;
+    HMENU popup = GetWindowMenuPopup();
+    if (!popup)
+        return FALSE;
+    for (int j = 0; j < ::GetMenuItemCount(popup); ++j)
+        if (::GetMenuItemID(popup, j) == uiMenuId)
+            return TRUE;
+    const CString text = ResourceString(uiMenuTextResId);
+    if (::GetMenuItemCount(popup) > 0)
+        ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(popup, MF_STRING, uiMenuId, text);
+    if (::GetMenu(m_hWnd))
+        ::DrawMenuBar(m_hWnd);
+    return TRUE;
+}
+
+void CMDIFrameWnd::ShowWindowsDialog() {
+    CMFCWindowsManagerDialog dialog(this, m_windowsDialogHelp);
+    dialog.DoModal();
 }
 
 // ---- CMDIChildWnd ----

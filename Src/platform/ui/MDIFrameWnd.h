@@ -26,6 +26,18 @@ public:
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The child frames in activation order, the active one last.
+    const std::vector<CMDIChildWnd*>& Children() const { return m_children; }
+
+    // The windows dialog: command uiMenuId opens it, and the window menu (the popup that holds
+    // the window-arranging commands) ends with an item of that command and the text of string
+    // uiMenuTextResId. Without bShowAlways the command is disabled while no child is open.
+    BOOL EnableWindowsDialog(UINT uiMenuId, UINT uiMenuTextResId, BOOL bShowAlways = FALSE,
+                             BOOL bShowHelpButton = FALSE);
+    // Opens the windows dialog (modal).
+    virtual void ShowWindowsDialog();
+    // The popup of the frame's menu that arranges the child windows (null when there is none).
+    HMENU GetWindowMenuPopup() const;
 
     HWND m_hWndMDIClient = nullptr;
 
@@ -35,4 +47,7 @@ private:
     void ChildActivated(CMDIChildWnd* child);
     std::vector<CMDIChildWnd*> m_children;  // activation order, active last
     CWnd m_mdiClient;
+    UINT m_windowsDialogCommand = 0;
+    BOOL m_windowsDialogAlways = FALSE;
+    BOOL m_windowsDialogHelp = FALSE;
 };

@@ -3,6 +3,8 @@
 
 #include "platform/ui/Unattended.h"
 #include "platform/ui/internal/FramePeers.h"
+#include "platform/ui/internal/MenuImageTable.h"
+#include "platform/ui/MenuImages.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Errors.h"
@@ -472,6 +474,8 @@ void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(U
         QAction* action = menu.addAction(text);
         action->setData(item.id);
         action->setEnabled(enabled);
+        if (const QIcon image = MenuImageOf(item.id); !image.isNull())
+            action->setIcon(image);
         if (item.flags & MF_CHECKED) {
             action->setCheckable(true);
             action->setChecked(true);
@@ -488,27 +492,39 @@ void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(U
 
 bool PopupMenuOpen() { return !g_openPopup.isNull() && g_openPopup->isVisible(); }
 
-bool ChooseFromOpenPopupMenu(UINT id) {
+namespace {
+
+// The item of a command in the open popup menu or its submenus; null when there is none.
+QAction* OpenPopupMenuAction(UINT id) {
     QMenu* menu = g_openPopup.data();
     if (!menu)
-        return false;
+        return nullptr;
     std::vector<QMenu*> menus{menu};
-    for (size_t i = 0; i < menus.size(); ++i) {
+    for (size_t i = 0; i < menus.size(); ++i)
         for (QAction* action : menus[i]->actions()) {
-            if (QMenu* sub = action->menu()) {
+            if (QMenu* sub = action->menu())
                 menus.push_back(sub);
-                continue;
-            }
-            if (!action->isSeparator() && action->data().isValid() && action->data().toUInt() == id) {
-                if (!action->isEnabled())
-                    return false;
-                action->trigger();
-                menu->close();
-                return true;
-            }
+            else if (!action->isSeparator() && action->data().isValid() && action->data().toUInt() == id)
+                return action;
         }
-    }
-    return false;
+    return nullptr;
+}
+
+}  // namespace
+
+bool ChooseFromOpenPopupMenu(UINT id) {
+    QMenu* menu = g_openPopup.data();
+    QAction* action = OpenPopupMenuAction(id);
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    menu->close();
+    return true;
+}
+
+bool OpenPopupMenuItemHasImage(UINT id) {
+    QAction* action = OpenPopupMenuAction(id);
+    return action && !action->icon().isNull();
 }
 
 // ---- Chrome peers ----

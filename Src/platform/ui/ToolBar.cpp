@@ -2,7 +2,9 @@
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/internal/FramePeers.h"
+#include "platform/ui/internal/MenuImageTable.h"
 #include "platform/ui/internal/QtPeer.h"
+#include "platform/ui/MenuImages.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/core/DynamicLibrary.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -62,9 +65,41 @@ QIcon IconFromList(CImageList* list, int image) {
     return result;
 }
 
+// Command -> the image its menu items show (used on the GUI thread only).
+std::map<UINT, QIcon>& MenuImageTable() {
+    static auto* table = new std::map<UINT, QIcon>;
+    return *table;
+}
+
 }  // namespace
 
 namespace platform::ui {
+
+BOOL AddToolBarForImageCollection(UINT uiResID, UINT uiBmpResID) {
+    const ToolBarTemplate* toolBar = FindToolBarTemplate(uiResID);
+    if (!toolBar)
+        return FALSE;
+    CImageList images;
+    if (!LoadImageStrip(images, uiBmpResID ? uiBmpResID : uiResID, CSize(toolBar->buttonWidth, toolBar->buttonHeight)))
+        return FALSE;
+    int image = 0;
+    for (UINT id : toolBar->ids) {
+        if (id == ID_SEPARATOR)
+            continue;
+        const QIcon icon = IconFromList(&images, image++);
+        if (!icon.isNull())
+            MenuImageTable()[id] = icon;
+    }
+    return TRUE;
+}
+
+bool HasMenuImage(UINT command) { return MenuImageTable().count(command) != 0; }
+
+QIcon MenuImageOf(UINT command) {
+    const auto found = MenuImageTable().find(command);
+    return found == MenuImageTable().end() ? QIcon() : found->second;
+}
+
 namespace {
 
 class ToolBarPeer : public WndPeer {

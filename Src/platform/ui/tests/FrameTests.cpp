@@ -2,7 +2,10 @@
 
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuImages.h"
+#include "platform/ui/TabCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -289,6 +292,45 @@ TEST_F(Frames, PopupMenuChoiceArrivesAsCommandOrIsReturned) {
     EXPECT_EQ(frame->chosen, std::vector<UINT>{702}) << "TPM_RETURNCMD sends nothing";
 }
 
+TEST_F(Frames, MenuItemsShowTheImagesOfAToolbarsButtons) {
+    // Two 16 x 15 images, magenta clear: a red and a blue block.
+    std::string xpm = "/* XPM */\nstatic const char* b[] = {\n\"32 15 3 1\",\n\"  c #ff00ff\",\n\"r c #e02020\",\n"
+                      "\"u c #2040e0\",\n";
+    for (int y = 0; y < 15; ++y)
+        xpm += "\"" + std::string(2, ' ') + std::string(12, 'r') + std::string(4, ' ') + std::string(12, 'u') +
+               std::string(2, ' ') + (y < 14 ? "\",\n" : "\"\n};\n");
+    const platform::ui::ImageResourceRegistration bitmap(platform::ui::ImageResourceKind::Bitmap, 31181, xpm.data(),
+                                                         xpm.size());
+    const ToolBarTemplate images{16, 15, {31700, ID_SEPARATOR, 31701}};
+    const platform::ui::ToolBarTemplateRegistration toolBar(31180, images);
+    const platform::ui::ToolBarTemplateRegistration withoutBitmap(31182, images);
+    EXPECT_FALSE(platform::ui::AddToolBarForImageCollection(31179)) << "no such toolbar";
+    EXPECT_FALSE(platform::ui::AddToolBarForImageCollection(31182)) << "no bitmap of its own";
+    EXPECT_FALSE(platform::ui::HasMenuImage(31700));
+    ASSERT_TRUE(platform::ui::AddToolBarForImageCollection(31180, 31181));
+    EXPECT_TRUE(platform::ui::HasMenuImage(31700));
+    EXPECT_TRUE(platform::ui::HasMenuImage(31701)) << "the separator takes no image";
+    EXPECT_FALSE(platform::ui::HasMenuImage(31702));
+
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"images", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(20, 20, 320, 240)));
+    frameHwnd = frame->m_hWnd;
+    CMenu menu;
+    CMenu sub;
+    ASSERT_TRUE(menu.CreatePopupMenu() && sub.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 31700, L"Red");
+    menu.AppendMenu(MF_STRING, 705, L"Plain");
+    sub.AppendMenu(MF_STRING, 31701, L"Blue");
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(sub.Detach()), L"More");
+    QTimer::singleShot(50, [] {
+        EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(31700));
+        EXPECT_TRUE(platform::ui::OpenPopupMenuItemHasImage(31701)) << "submenus too";
+        EXPECT_FALSE(platform::ui::OpenPopupMenuItemHasImage(705));
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(705));
+    });
+    EXPECT_EQ(menu.TrackPopupMenu(TPM_RETURNCMD, 60, 60, frame), 705);
+}
+
 TEST_F(Frames, ToolbarStatusBarAndViewDoNotOverlap) {
     auto* frame = new TestFrame;
     CCreateContext context;
@@ -403,6 +445,118 @@ TEST_F(Frames, DockingPaneShowsItsChildBesideTheView) {
     EXPECT_FALSE(pane.IsVisible());
     EXPECT_EQ(RectInFrame(*frame, *view).left, 0) << "a hidden pane leaves its room to the view";
     pane.DestroyWindow();
+}
+
+TEST_F(Frames, TabbedPanesShareOnePlaceAndTheTabsChooseThePane) {
+    auto* frame = new TestFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    ASSERT_TRUE(frame->Create(nullptr, L"tabbed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr,
+                              nullptr, 0, &context));
+    frameHwnd = frame->m_hWnd;
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    constexpr DWORD kLeft = WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI;
+    ListPane favourites;
+    ListPane tree;
+    ListPane output;
+    ASSERT_TRUE(tree.Create(L"Tree", frame, CRect(0, 0, 150, 200), TRUE, 1301, kLeft));
+    ASSERT_TRUE(favourites.Create(L"Favourites", frame, CRect(0, 0, 150, 200), TRUE, 1302, kLeft));
+    ASSERT_TRUE(output.Create(L"Output", frame, CRect(0, 0, 200, 80), TRUE, 1303,
+                              WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_FLOAT_MULTI));
+    for (ListPane* pane : {&tree, &favourites, &output}) {
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockPane(pane);
+    }
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(RectInFrame(*frame, *view).left, 300) << "two panes side by side before they are tabbed";
+
+    CDockablePane* group = nullptr;
+    EXPECT_EQ(tree.AttachToTabWnd(&favourites, DM_SHOW, TRUE, &group), &favourites);
+    EXPECT_EQ(group, &favourites);
+    EXPECT_EQ(tree.AttachToTabWnd(&favourites, DM_SHOW), nullptr) << "already in the group";
+    EXPECT_EQ(favourites.AttachToTabWnd(&favourites, DM_SHOW), nullptr);
+    platform::ui::RunMessageLoop(50);
+    ASSERT_TRUE(tree.IsTabbed() && favourites.IsTabbed());
+    EXPECT_FALSE(output.IsTabbed());
+    EXPECT_EQ(tree.GetTabGroup(), (std::vector<CDockablePane*>{&favourites, &tree}));
+    EXPECT_EQ(tree.GetActiveTab(), 1);
+    EXPECT_TRUE(tree.IsVisible());
+    EXPECT_FALSE(favourites.IsVisible()) << "only the chosen tab's pane shows";
+    auto* strip = dynamic_cast<CTabCtrl*>(tree.GetTabStrip());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip, favourites.GetTabStrip());
+    ASSERT_EQ(strip->GetItemCount(), 2);
+    EXPECT_EQ(strip->GetCurSel(), 1);
+    const CRect treeRect = RectInFrame(*frame, tree);
+    const CRect stripRect = RectInFrame(*frame, *strip);
+    EXPECT_EQ(treeRect.left, 0);
+    EXPECT_EQ(treeRect.Width(), 150);
+    EXPECT_EQ(stripRect.top, treeRect.bottom) << "the tabs run along the bottom of the group";
+    EXPECT_EQ(stripRect.left, 0);
+    EXPECT_EQ(stripRect.Width(), 150);
+    EXPECT_GT(stripRect.Height(), 0);
+    CRect frameClient;
+    frame->GetClientRect(&frameClient);
+    EXPECT_EQ(stripRect.bottom, frameClient.bottom) << "the group keeps the full height of its side";
+    EXPECT_EQ(RectInFrame(*frame, *view).left, 150) << "the group takes one place";
+    EXPECT_EQ(RectInFrame(*frame, favourites), treeRect);
+
+    const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) / "frame-tabbed-panes.png";
+    EXPECT_TRUE(platform::ui::RenderToPng(*frame, png.wstring().c_str()));
+
+    // A click on the first tab shows its pane.
+    CRect first;
+    ASSERT_TRUE(strip->GetItemRect(0, &first));
+    platform::ui::SendClick(strip->m_hWnd, first.CenterPoint().x, first.CenterPoint().y);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_EQ(tree.GetActiveTab(), 0);
+    EXPECT_TRUE(favourites.IsVisible());
+    EXPECT_FALSE(tree.IsVisible());
+    EXPECT_EQ(RectInFrame(*frame, favourites), treeRect);
+
+    // A changed caption is the tab's text after the next layout.
+    tree.SetWindowText(L"System");
+    frame->RecalcLayout();
+    wchar_t text[32] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 31;
+    ASSERT_TRUE(strip->GetItem(1, &item));
+    EXPECT_STREQ(text, L"System");
+
+    // The group's first pane leaves: the other one is alone again, with its own place.
+    favourites.DetachFromTabWnd();
+    platform::ui::RunMessageLoop(50);
+    EXPECT_FALSE(tree.IsTabbed());
+    EXPECT_FALSE(favourites.IsTabbed());
+    EXPECT_EQ(tree.GetTabStrip(), nullptr);
+    EXPECT_TRUE(tree.IsVisible());
+    EXPECT_TRUE(favourites.IsVisible());
+    EXPECT_EQ(RectInFrame(*frame, *view).left, 300);
+    EXPECT_EQ(tree.GetActiveTab(), -1);
+    EXPECT_FALSE(tree.SetActiveTab(0));
+
+    // A group of three where the first pane is destroyed carries on with the other two.
+    ASSERT_EQ(tree.AttachToTabWnd(&favourites, DM_SHOW, FALSE), &favourites);
+    ListPane third;
+    ASSERT_TRUE(third.Create(L"Third", frame, CRect(0, 0, 150, 200), TRUE, 1304, kLeft));
+    frame->DockPane(&third);
+    ASSERT_EQ(third.AttachToTabWnd(&tree, DM_SHOW, TRUE), &favourites);
+    EXPECT_EQ(third.GetActiveTab(), 2);
+    favourites.DestroyWindow();
+    platform::ui::RunMessageLoop(50);
+    EXPECT_EQ(third.GetTabGroup(), (std::vector<CDockablePane*>{&tree, &third}));
+    EXPECT_EQ(third.GetTabGroupHost(), &tree);
+    EXPECT_EQ(third.GetActiveTab(), 1);
+    EXPECT_TRUE(third.IsVisible());
+    EXPECT_FALSE(tree.IsVisible());
+    ASSERT_NE(third.GetTabStrip(), nullptr);
+    EXPECT_EQ(static_cast<CTabCtrl*>(third.GetTabStrip())->GetItemCount(), 2);
+    EXPECT_EQ(RectInFrame(*frame, *view).left, 150);
+    ASSERT_TRUE(tree.SetActiveTab(0));
+    EXPECT_TRUE(tree.IsVisible());
+    EXPECT_FALSE(third.IsVisible());
 }
 
 TEST_F(Frames, ClosingTheMainFrameEndsTheMessageLoop) {

@@ -1,0 +1,204 @@
+// The windows dialog of a multiple-document frame: its menu item, the list of child windows
+// and what its buttons do to them.
+
+#include "platform/core/Resources.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Document.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/WindowsManagerDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace windows_dialog_tests {
+
+constexpr UINT kWindowsCommand = 31131;
+constexpr UINT kWindowsText = 31132;
+constexpr char kTexts[] = "31132\t&Windows...\n";
+const platform::StringTableRegistration g_texts(L"WindowsDialogTests", kTexts, sizeof(kTexts) - 1);
+
+class SavedDoc : public CDocument {
+public:
+    BOOL OnSaveDocument(LPCTSTR lpszPathName) override {
+        saved.push_back(lpszPathName);
+        return TRUE;
+    }
+    std::vector<std::wstring> saved;
+};
+
+class Child : public CMDIChildWnd {
+public:
+    CDocument* GetActiveDocument() override { return document; }
+    void PostNcDestroy() override {}
+    CDocument* document = nullptr;
+};
+
+class WindowsDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, L"frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 600, 400)));
+        frameHwnd = frame->m_hWnd;
+        CMenu menu;
+        CMenu file;
+        CMenu window;
+        ASSERT_TRUE(menu.CreateMenu() && file.CreatePopupMenu() && window.CreatePopupMenu());
+        file.AppendMenu(MF_STRING, ID_FILE_NEW, L"&New");
+        window.AppendMenu(MF_STRING, ID_WINDOW_CASCADE, L"&Cascade");
+        window.AppendMenu(MF_STRING, ID_WINDOW_TILE_HORZ, L"&Tile");
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(file.Detach()), L"&File");
+        windowMenu = window.m_hMenu;
+        menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(window.Detach()), L"&Window");
+        ASSERT_TRUE(frame->SetMenu(&menu));
+        menu.Detach();
+        for (const wchar_t* title : {L"One", L"Two", L"Three"}) {
+            auto& child = children.emplace_back(std::make_unique<Child>());
+            ASSERT_TRUE(child->Create(nullptr, title, WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW,
+                                      CRect(0, 0, 200, 150), frame));
+        }
+        children[0]->document = &firstDoc;
+        children[2]->document = &firstDoc;
+        children[1]->document = &secondDoc;
+        firstDoc.m_bAutoDelete = FALSE;
+        secondDoc.m_bAutoDelete = FALSE;
+        firstDoc.SetPathName((folder / "first.dat").wstring().c_str(), FALSE);
+    }
+    void TearDown() override {
+        // The children go first: they tell their frame when they are deleted.
+        children.clear();
+        if (::IsWindow(frameHwnd))
+            ::DestroyWindow(frameHwnd);
+    }
+
+    std::vector<std::wstring> ListTexts(CMFCWindowsManagerDialog& dialog) {
+        std::vector<std::wstring> texts;
+        auto* list = static_cast<CListBox*>(dialog.GetDlgItem(CMFCWindowsManagerDialog::kWindowList));
+        for (int i = 0; list && i < list->GetCount(); ++i) {
+            CString text;
+            list->GetText(i, text);
+            texts.emplace_back(static_cast<LPCWSTR>(text));
+        }
+        return texts;
+    }
+    void Select(CMFCWindowsManagerDialog& dialog, std::initializer_list<int> rows) {
+        auto* list = static_cast<CListBox*>(dialog.GetDlgItem(CMFCWindowsManagerDialog::kWindowList));
+        list->SetSel(-1, FALSE);
+        for (int row : rows)
+            list->SetSel(row, TRUE);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CMFCWindowsManagerDialog::kWindowList, LBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(list->m_hWnd));
+    }
+    bool Enabled(CMFCWindowsManagerDialog& dialog, UINT id) { return dialog.GetDlgItem(id)->IsWindowEnabled(); }
+    void Click(CMFCWindowsManagerDialog& dialog, UINT id) {
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->m_hWnd));
+    }
+
+    platform::testing::TempFolder folder;
+    CMDIFrameWnd* frame = nullptr;
+    HWND frameHwnd = nullptr;
+    HMENU windowMenu = nullptr;
+    std::vector<std::unique_ptr<Child>> children;
+    SavedDoc firstDoc;
+    SavedDoc secondDoc;
+};
+
+TEST_F(WindowsDialog, TheWindowMenuEndsWithTheCommandThatOpensTheDialog) {
+    EXPECT_EQ(frame->GetWindowMenuPopup(), windowMenu);
+    ASSERT_TRUE(frame->EnableWindowsDialog(kWindowsCommand, kWindowsText, TRUE));
+    ASSERT_EQ(::GetMenuItemCount(windowMenu), 4);
+    EXPECT_EQ(::GetMenuItemID(windowMenu, 2), 0u) << "a separator before the item";
+    EXPECT_EQ(::GetMenuItemID(windowMenu, 3), kWindowsCommand);
+    wchar_t text[64] = {};
+    ::GetMenuStringW(windowMenu, kWindowsCommand, text, 63, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"&Windows...");
+    ASSERT_TRUE(frame->EnableWindowsDialog(kWindowsCommand, kWindowsText, TRUE));
+    EXPECT_EQ(::GetMenuItemCount(windowMenu), 4) << "enabled twice, listed once";
+
+    // The command opens the modal dialog over the frame's children.
+    std::vector<std::wstring> seen;
+    QTimer::singleShot(100, [&] {
+        auto* dialog = dynamic_cast<CMFCWindowsManagerDialog*>(CWnd::FromHandle(::GetActiveWindow()));
+        ASSERT_NE(dialog, nullptr);
+        seen = ListTexts(*dialog);
+        const std::filesystem::path png = std::filesystem::path(::testing::TempDir()) / "windows-dialog.png";
+        EXPECT_TRUE(platform::ui::RenderToPng(*dialog, png.wstring().c_str()));
+        dialog->EndDialog(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, kWindowsCommand);
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"Three", L"Two", L"One"})) << "the active window first";
+
+    // Shown always: the command stays enabled without children; otherwise it needs one.
+    children.clear();
+    EXPECT_TRUE(frame->Children().empty());
+    struct Probe : CCmdUI {
+        void Enable(BOOL on) override { enabled = on; }
+        BOOL enabled = -1;
+    } probe;
+    probe.m_nID = kWindowsCommand;
+    EXPECT_TRUE(frame->OnCmdMsg(kWindowsCommand, CN_UPDATE_COMMAND_UI, &probe, nullptr));
+    EXPECT_EQ(probe.enabled, TRUE);
+    frame->EnableWindowsDialog(kWindowsCommand, kWindowsText, FALSE);
+    EXPECT_TRUE(frame->OnCmdMsg(kWindowsCommand, CN_UPDATE_COMMAND_UI, &probe, nullptr));
+    EXPECT_EQ(probe.enabled, FALSE);
+}
+
+TEST_F(WindowsDialog, ButtonsActOnTheChosenWindows) {
+    CMFCWindowsManagerDialog dialog(frame);
+    ASSERT_TRUE(dialog.CreateIndirect(CMFCWindowsManagerDialog::Template(FALSE), frame));
+    EXPECT_EQ(ListTexts(dialog), (std::vector<std::wstring>{L"Three", L"Two", L"One"}));
+    EXPECT_EQ(dialog.Windows().front(), children[2].get());
+    EXPECT_EQ(dialog.GetDlgItem(IDHELP), nullptr);
+    EXPECT_TRUE(Enabled(dialog, CMFCWindowsManagerDialog::kActivate)) << "the active window is chosen at first";
+
+    // Two chosen: no activation, but saving, minimising and closing.
+    Select(dialog, {0, 2});
+    EXPECT_FALSE(Enabled(dialog, CMFCWindowsManagerDialog::kActivate));
+    EXPECT_TRUE(Enabled(dialog, CMFCWindowsManagerDialog::kSave));
+    Click(dialog, CMFCWindowsManagerDialog::kSave);
+    EXPECT_EQ(firstDoc.saved, std::vector<std::wstring>{(folder / "first.dat").wstring()})
+        << "one save per document, however many of its windows are chosen";
+    EXPECT_TRUE(secondDoc.saved.empty());
+    Click(dialog, CMFCWindowsManagerDialog::kMinimize);
+    EXPECT_TRUE(children[2]->IsIconic());
+    EXPECT_TRUE(children[0]->IsIconic());
+    EXPECT_FALSE(children[1]->IsIconic());
+
+    // Nothing chosen: every button but OK is off.
+    Select(dialog, {});
+    for (UINT id : {CMFCWindowsManagerDialog::kActivate, CMFCWindowsManagerDialog::kSave,
+                    CMFCWindowsManagerDialog::kCloseWindows, CMFCWindowsManagerDialog::kMinimize})
+        EXPECT_FALSE(Enabled(dialog, id)) << id;
+
+    // Activating the first window brings it back and makes it the active one.
+    Select(dialog, {2});
+    Click(dialog, CMFCWindowsManagerDialog::kActivate);
+    EXPECT_EQ(frame->MDIGetActive(), children[0].get());
+    EXPECT_FALSE(children[0]->IsIconic());
+}
+
+TEST_F(WindowsDialog, ClosingChosenWindowsListsTheRest) {
+    CMFCWindowsManagerDialog dialog(frame, TRUE);
+    ASSERT_TRUE(dialog.CreateIndirect(CMFCWindowsManagerDialog::Template(TRUE), frame));
+    EXPECT_NE(dialog.GetDlgItem(IDHELP), nullptr);
+    const HWND two = children[1]->m_hWnd;
+    const HWND three = children[2]->m_hWnd;
+    Select(dialog, {0, 1});
+    Click(dialog, CMFCWindowsManagerDialog::kCloseWindows);
+    EXPECT_FALSE(::IsWindow(two));
+    EXPECT_FALSE(::IsWindow(three));
+    EXPECT_TRUE(::IsWindow(children[0]->m_hWnd));
+    EXPECT_EQ(ListTexts(dialog), std::vector<std::wstring>{L"One"});
+    EXPECT_EQ(frame->Children().size(), 1u);
+    dialog.DestroyWindow();
+}
+
+}  // namespace windows_dialog_tests
