@@ -244,9 +244,17 @@ protected:
         CResourceSea* sea = CSeaBase::ApplicationSea();
         sea->SetLine(L"Rec-AudioVerzeichnis", (L"\"" + m_folder.Path().wstring() + L"/\" 1").c_str());
         sea->SetLine(L"Rec-MaxDirSize", L"50 4 100000");
-        m_tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
-                      {L"Head.Modules", L"CVyrWavRecorder Rec Rec"},
-                      {L"Rec.Modules", L"CtInputWire Input Blocks 17"}});
+        m_tree.Build({
+            {L"Root.Modules", L"CTessilSource Source Source"},
+            {L"Root.Modules", L"CThreadHead Head Head"},
+            {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+            {L"Head.Modules", L"CtBufferWire In Raw 17"},
+            {L"Head.Modules", L"CtOutputWire Relay Blocks 21"},
+            {L"Head.Modules", L"CVyrWavRecorder Rec Rec"},
+            {L"Head.Modules", L"CTessilSink Sink Sink"},
+            {L"Rec.Modules", L"CtInputWire Input Blocks 17"},
+            {L"Sink.Modules", L"CtInputWire In Blocks 17"},
+        });
         m_recorder = dynamic_cast<CVyrWavRecorder*>(m_tree.Find(L"Rec"));
         ASSERT_NE(m_recorder, nullptr);
     }
@@ -279,7 +287,24 @@ protected:
     bool Checked(CWnd& page, int id) { return page.IsDlgButtonChecked(id) != 0; }
     void SetCheck(CWnd& page, int id, bool on) { page.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
 
+    // One block of a one-channel signal, with a test-run state when one is given.
+    void Send(wchar_t const* command = nullptr) {
+        ++m_sent;
+        CSignalieee32 signal = MakeSignal(std::vector<float>(64, 0.25f), 64, 1.0f / 8000.0f, CMeasuringUnit::muSecond);
+        if (command == nullptr) {
+            m_tree.Source().Send(MakeTrain({&signal}));
+        } else {
+            CThreadSynch::Key key = m_states.Command(command);
+            m_states.Enter(key);
+            m_tree.Source().Send(MakeTrain({&signal, nullptr, &key}));
+            m_states.Release(key);
+        }
+        ASSERT_TRUE(platform::testing::PumpUntil([&] { return m_tree.Sink().Count() == m_sent; }));
+    }
+
     seatest::ReportRecorder m_reports;
+    States m_states;
+    size_t m_sent = 0;
     platform::testing::TempFolder m_folder{"sondrel-recorder-windows"};
     Tree m_tree;
     CVyrWavRecorder* m_recorder = nullptr;
@@ -574,13 +599,45 @@ TEST_F(SondrelRecorderWindowsTest, ChannelsPageChoicesColoursAndSettingsList) {
     EXPECT_EQ(stored.At(2)->m_editorFlags, 0);
 }
 
-TEST_F(SondrelRecorderWindowsTest, LockedPagesDuringARunWithAFileOpen) {
+TEST_F(SondrelRecorderWindowsTest, PagesLockWhileARunRecordsAndTakeTheSignalsChannels) {
+    // No channels known yet: no expected file size, so the free-space check passes anywhere.
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-MaxDirSize", L"50 0 8000");
+    m_recorder->LookupParams(1);
     CWaveRecSheetWindow& sheet = Open();
-    Page(sheet, sheet.m_options);
-    // Locked alone (no file open) leaves the controls enabled.
+    using O = CWaveRecPropsOptions;
+    using F = CWaveRecPropsFiles;
+    using R = CWaveRecPropsRecord;
+    CWaveRecPage& record = Page(sheet, sheet.m_record);
+    ASSERT_TRUE(facettatest::ClickControl(record, R::IdRecordSwitch));
+    // Locked while no file is open: every control stays usable.
     m_tree.Manager().CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"");
-    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_options, CWaveRecPropsOptions::IdKeepNotOk));
+    EXPECT_TRUE(facettatest::ControlEnabled(record, R::IdRecordNextN));
     m_tree.Manager().CommandDispatcher()->ProcessCommand(mcRemoveCandidate, 7, nullptr, L"");
-    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_options, CWaveRecPropsOptions::IdKeepNotOk));
+
+    // A run inserts and records: the insert command locks the pages.
+    Send(L"InsertCandidate");
+    Send();
+    ASSERT_GT(m_recorder->State(), 0);
+    m_tree.Manager().CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"");
+    EXPECT_FALSE(facettatest::ControlEnabled(record, R::IdRecordNextN));
+    EXPECT_FALSE(facettatest::ControlEnabled(record, R::IdN));
+    Page(sheet, sheet.m_options);
+    for (int id : {O::IdStartWithFirstStep, O::IdKeepNotOk, O::IdSeparateGears, O::IdKeepTypes})
+        EXPECT_FALSE(facettatest::ControlEnabled(sheet.m_options, id)) << id;
+    Page(sheet, sheet.m_files);
+    EXPECT_FALSE(facettatest::ControlEnabled(sheet.m_files, F::IdBaseDirectory));
+    EXPECT_FALSE(facettatest::ControlEnabled(sheet.m_files, F::IdTimeStamp));
+    // The exchange-format box and the folder size stay open during a run.
+    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_files, F::IdAtfx));
+    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_files, F::IdMaxDirSize));
+    EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-files-locked.png"), 0u);
+
+    // The abort stops and unlocks; the channels page shows the recorded signal's channel.
+    Send(L"RemoveCandidate");
+    m_tree.Manager().CommandDispatcher()->ProcessCommand(mcRemoveCandidate, 7, nullptr, L"");
     EXPECT_EQ(m_recorder->State(), 0);
+    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_files, F::IdTimeStamp));
+    Page(sheet, sheet.m_channels);
+    EXPECT_EQ(sheet.m_channels.List().GetItemCount(), 1);
+    EXPECT_EQ(SondrelW(sheet.m_channels.List().GetComboText(0, 1)), L"record always");
 }
