@@ -448,6 +448,8 @@ unsigned CVyrWavRecorder::SampleRate() {
 long CVyrWavRecorder::OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_sheet.locked = true;
+    if (m_state == 0)
+        m_sheet.record.status = L"(Ready)";
     RefreshWindows();
     return 0;
 }

@@ -609,9 +609,15 @@ TEST_F(SondrelRecorderWindowsTest, PagesLockWhileARunRecordsAndTakeTheSignalsCha
     using R = CWaveRecPropsRecord;
     CWaveRecPage& record = Page(sheet, sheet.m_record);
     ASSERT_TRUE(facettatest::ClickControl(record, R::IdRecordSwitch));
-    // Locked while no file is open: every control stays usable.
+    // Locked while no file is open: every control stays usable, the status reads ready again.
+    CSimpleDataPacket data;
+    CSimpleParameterPacket packet(data, 0, 2, 255);
+    packet.SetInt(0, 9);
+    m_recorder->PaketFuerMainThread(packet);
+    EXPECT_EQ(SondrelW(facettatest::ControlText(record, R::IdStatus)), L"input signal changed -> stop.");
     m_tree.Manager().CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"");
     EXPECT_TRUE(facettatest::ControlEnabled(record, R::IdRecordNextN));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(record, R::IdStatus)), L"(Ready)");
     m_tree.Manager().CommandDispatcher()->ProcessCommand(mcRemoveCandidate, 7, nullptr, L"");
 
     // A run inserts and records: the insert command locks the pages.
