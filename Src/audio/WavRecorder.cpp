@@ -28,6 +28,7 @@
 #include "platform/core/UserFolders.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
 #include <map>
@@ -48,7 +49,17 @@ CString WavRecFormat(wchar_t const* format, va_list args) {
     return text;
 }
 
+std::atomic<sondrel::WavRecorderWindows*> g_wavRecorderWindows{nullptr};
+
 }  // namespace
+
+namespace sondrel {
+
+void RegisterWavRecorderWindows(WavRecorderWindows* windows) { g_wavRecorderWindows = windows; }
+
+WavRecorderWindows* GetWavRecorderWindows() { return g_wavRecorderWindows.load(); }
+
+}  // namespace sondrel
 
 // ---- CWaveRecPropSheet ----
 
@@ -215,7 +226,10 @@ CVyrWavRecorder::CVyrWavRecorder() : CProcModuleBase(input_required) {
     m_treatment.resize(64);
 }
 
-CVyrWavRecorder::~CVyrWavRecorder() = default;
+CVyrWavRecorder::~CVyrWavRecorder() {
+    if (sondrel::WavRecorderWindows* windows = sondrel::GetWavRecorderWindows())
+        windows->Forget(*this);
+}
 
 void CVyrWavRecorder::Create(CString const& name, CModule* parent) {
     m_sheet.record.applyCallback = [this] { ApplyRecordNextN(); };
@@ -252,22 +266,76 @@ long CVyrWavRecorder::OnSpecialShutdown() {
     return 0;
 }
 
+void CVyrWavRecorder::OnPopupDialog() {
+    if (sondrel::WavRecorderWindows* windows = sondrel::GetWavRecorderWindows())
+        windows->ShowSheet(*this);
+}
+
 void CVyrWavRecorder::OnUserIfCommand(int id) {
     if (id <= 0) {
         OnPopupDialog();
     } else if (id == 1) {
-        m_sheet.record.recordNextN = m_sheet.record.recordNextN ? 0 : 1;
-        m_sheet.record.status.Empty();
-        ApplyRecordNextN();
+        {
+            std::lock_guard<std::recursive_mutex> guard(m_lock);
+            m_sheet.record.recordNextN = m_sheet.record.recordNextN ? 0 : 1;
+            m_sheet.record.status.Empty();
+            ApplyRecordNextN();
+        }
+        RefreshWindows();
     }
+}
+
+void CVyrWavRecorder::OnUpdateUserIfCommand(int id, CCmdUI* ui) {
+    sondrel::WavRecorderWindows* windows = sondrel::GetWavRecorderWindows();
+    if (windows == nullptr || ui == nullptr)
+        return;
+    if (id < 1) {
+        windows->SetCommandCheck(ui, windows->SheetVisible(*this));
+    } else if (id == 1) {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        windows->SetCommandCheck(ui, m_sheet.record.recordNextN != 0);
+    }
+}
+
+int CVyrWavRecorder::BuildContextMenu(CMenu* menu) {
+    sondrel::WavRecorderWindows* windows = sondrel::GetWavRecorderWindows();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return windows->BuildMenu(menu, m_debugVerbose, m_keepAll);
 }
 
 void CVyrWavRecorder::ProcessContextMenu(int item) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    if (item == 1)
+    if (item == 1) {
         m_debugVerbose = !m_debugVerbose;
-    else if (item == 2)
+    } else if (item == 2) {
         m_keepAll = !m_keepAll;
+    } else if (item == 3) {
+        // The compressor comes with a later build step; until then the entry says so.
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"%s: the wave file compressor is missing in this build\n", UserIfName().GetString());
+    }
+}
+
+bool CVyrWavRecorder::DebugVerbose() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_debugVerbose;
+}
+
+bool CVyrWavRecorder::KeepAllRecordings() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_keepAll;
+}
+
+unsigned CVyrWavRecorder::RecordedChannelCount() {
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_recordedChannelCount;
+}
+
+void CVyrWavRecorder::RefreshWindows() {
+    if (sondrel::WavRecorderWindows* windows = sondrel::GetWavRecorderWindows())
+        windows->RefreshSheet(*this);
 }
 
 void CVyrWavRecorder::LookupParams(int mode) {
@@ -380,6 +448,9 @@ unsigned CVyrWavRecorder::SampleRate() {
 long CVyrWavRecorder::OnInsertCandidateCommand(unsigned long, void const*, wchar_t const*, void const*) {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_sheet.locked = true;
+    if (m_state == 0)
+        m_sheet.record.status = L"(Ready)";
+    RefreshWindows();
     return 0;
 }
 
@@ -405,6 +476,7 @@ long CVyrWavRecorder::OnRemoveCandidateCommand(unsigned long number, void const*
     m_sheet.ShowStatus(7, 0.0f);
     m_sheet.locked = false;
     m_sheet.MergeChannels(m_signalChannels);
+    RefreshWindows();
     return 0;
 }
 
@@ -454,6 +526,7 @@ void CVyrWavRecorder::PaketFuerMainThread(CSimpleParameterPacket const& packet) 
     case 10: m_sheet.ShowStatus(10, 0.0f); break;
     default: break;
     }
+    RefreshWindows();
 }
 
 void CVyrWavRecorder::SendPacket(int code, int value, wchar_t const* text) {

@@ -19,7 +19,35 @@
 #include <vector>
 #include "audio/SondrelExport.h"
 
+class CCmdUI;
+class CMenu;
 class CVyrWavRecorder;
+
+namespace sondrel {
+
+// The recorder's windows, filled by the window library while it is loaded: the property sheet
+// and the context menu. Without them the settings stay in the sheet's state. Main thread only.
+class SONDREL_EXPORT WavRecorderWindows {
+public:
+    virtual ~WavRecorderWindows() = default;
+    // Shows the sheet modeless; an open sheet comes to the front.
+    virtual void ShowSheet(CVyrWavRecorder& recorder) = 0;
+    virtual bool SheetVisible(CVyrWavRecorder const& recorder) const = 0;
+    // The open pages show the recorder's state again (status, counts, lock, channels).
+    virtual void RefreshSheet(CVyrWavRecorder& recorder) = 0;
+    // "Debug Verbose" at the top (menu's first id + 1), "Keep ALL recordings" (+ 2) and
+    // "Compressed wave files..." (+ 3) appended, the first two checked while on; returns 3.
+    virtual int BuildMenu(CMenu* menu, bool debugVerbose, bool keepAll) = 0;
+    virtual void SetCommandCheck(CCmdUI* ui, bool checked) = 0;
+    // The recorder ends: its sheet goes with it.
+    virtual void Forget(CVyrWavRecorder const& recorder) = 0;
+};
+
+// Registers the implementation (null removes it).
+SONDREL_EXPORT void RegisterWavRecorderWindows(WavRecorderWindows* windows);
+SONDREL_EXPORT WavRecorderWindows* GetWavRecorderWindows();
+
+}  // namespace sondrel
 
 // The settings of the recorder's pages and the state they show.
 class SONDREL_EXPORT CWaveRecPropSheet {
@@ -95,13 +123,23 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     long OnSpecialShutdown() override;
+    void OnPopupDialog() override;
     void OnUserIfCommand(int id) override;
-    // 1 debug verbose, 2 keep all recordings (toggled); the menu itself is built by the windows.
+    // Below 1: checked while the sheet is visible; 1: checked while record-next-n is on.
+    void OnUpdateUserIfCommand(int id, CCmdUI* ui) override;
+    int BuildContextMenu(CMenu* menu) override;
+    // 1 debug verbose, 2 keep all recordings (toggled), 3 the compressed files.
     void ProcessContextMenu(int item) override;
     void LookupParams(int mode) override;
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
 
     CWaveRecPropSheet& Sheet() { return m_sheet; }
+    // The lock that guards the sheet's state against the worker thread; the windows hold it
+    // while they read or change that state.
+    std::unique_lock<std::recursive_mutex> LockSheet() { return std::unique_lock<std::recursive_mutex>(m_lock); }
+    bool DebugVerbose();
+    bool KeepAllRecordings();
+    unsigned RecordedChannelCount();
     // Applies the settings of any page (main thread).
     void SettingsApplied();
     // The record page's record-next-n switch was applied (main thread).
@@ -141,6 +179,7 @@ private:
     void SendPacket(int code, int value, wchar_t const* text = L"");
     void StatusBar(unsigned state);
     void Debug(wchar_t const* format, ...);
+    void RefreshWindows();
 
     void TakeOverSignal(CSignalieee32 const& signal);
     bool StartRecording();

@@ -5,10 +5,13 @@
 
 class CSoundCardInput;
 class CSoundCardInputWindow;
+class CVyrWavRecorder;
+class CWaveRecSheetWindow;
 
 namespace sondrelui {
 
 // The window made for the module; null before its first show. Main thread only.
 SONDRELUI_EXPORT CSoundCardInputWindow* WindowOf(CSoundCardInput const& module);
+SONDRELUI_EXPORT CWaveRecSheetWindow* SheetOf(CVyrWavRecorder const& recorder);
 
 }  // namespace sondrelui

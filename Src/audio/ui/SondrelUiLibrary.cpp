@@ -1,11 +1,16 @@
 // The audio library's windows: the library record, through which the windows take their
-// templates and icons, and the window hook of the sound-card input, filled while it is loaded.
+// templates and icons, and the window hooks of the sound-card input and of the wave recorder,
+// filled while it is loaded.
 
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WaveRecSheetWindow.h"
+
+#include "audio/SondrelStrings.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/Menu.h"
 
 #include <map>
 #include <memory>
@@ -79,10 +84,52 @@ using SoundCardInputHook =
                             &sondrel::GetSoundCardInputWindows>;
 platform::HookRegistration<SoundCardInputWindowsUi, SoundCardInputHook> g_soundCardInputWindows;
 
+class WavRecorderWindowsUi : public sondrel::WavRecorderWindows {
+public:
+    void ShowSheet(CVyrWavRecorder& recorder) override {
+        std::unique_ptr<CWaveRecSheetWindow>& made = m_sheets[&recorder];
+        if (!made)
+            made = std::make_unique<CWaveRecSheetWindow>(recorder);
+        made->Show();
+    }
+    bool SheetVisible(CVyrWavRecorder const& recorder) const override {
+        CWaveRecSheetWindow* sheet = Find(&recorder);
+        return sheet != nullptr && sheet->IsVisible();
+    }
+    void RefreshSheet(CVyrWavRecorder& recorder) override {
+        if (CWaveRecSheetWindow* sheet = Find(&recorder))
+            sheet->Refresh();
+    }
+    int BuildMenu(CMenu* menu, bool debugVerbose, bool keepAll) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (debugVerbose ? MF_CHECKED : MF_UNCHECKED), base + 1,
+                         L"Debug Verbose");
+        menu->AppendMenu(MF_STRING | (keepAll ? MF_CHECKED : MF_UNCHECKED), base + 2,
+                         SondrelLoadString(sondrel_text::KeepAllRecordings));
+        menu->AppendMenu(MF_STRING, base + 3, SondrelLoadString(sondrel_text::CompressedWaveFiles));
+        return 3;
+    }
+    void SetCommandCheck(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
+    void Forget(CVyrWavRecorder const& recorder) override { m_sheets.erase(&recorder); }
+    CWaveRecSheetWindow* Find(CVyrWavRecorder const* recorder) const {
+        auto const found = m_sheets.find(recorder);
+        return found != m_sheets.end() ? found->second.get() : nullptr;
+    }
+
+private:
+    std::map<CVyrWavRecorder const*, std::unique_ptr<CWaveRecSheetWindow>> m_sheets;
+};
+
+using WavRecorderHook = platform::HookFunctions<sondrel::WavRecorderWindows, &sondrel::RegisterWavRecorderWindows,
+                                                &sondrel::GetWavRecorderWindows>;
+platform::HookRegistration<WavRecorderWindowsUi, WavRecorderHook> g_wavRecorderWindows;
+
 }  // namespace
 
 namespace sondrelui {
 
 CSoundCardInputWindow* WindowOf(CSoundCardInput const& module) { return g_soundCardInputWindows.Hook().Find(&module); }
+
+CWaveRecSheetWindow* SheetOf(CVyrWavRecorder const& recorder) { return g_wavRecorderWindows.Hook().Find(&recorder); }
 
 }  // namespace sondrelui

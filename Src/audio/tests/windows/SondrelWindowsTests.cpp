@@ -1,14 +1,17 @@
 // The windows of the audio modules on Qt's offscreen platform, each opened on its module in a
 // module tree: the sound-card input's window with its lists, the changes of its controls reaching
-// the module and its settings lines, recording started and stopped from the record button, and a
-// picture of the window.
+// the module and its settings lines, recording started and stopped from the record button; the
+// wave recorder's context menu and its four settings pages, each control reaching the recorder's
+// settings lines; and pictures of the windows.
 
 #include "SondrelTestSupport.h"
 #include "TessilTestSupport.h"
 
 #include "audio/SoundCardInput.h"
+#include "audio/WavRecorder.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WaveRecSheetWindow.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -16,12 +19,16 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
+
+#include "Fundrel/DateTimeFormat.h"
 
 #include "FacettaTestSupport.h"
 
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -225,4 +232,418 @@ TEST_F(SondrelWindowsTest, SoundCardRecordButtonStartsAndStopsThroughTheWindow) 
     platform::ui::PumpPending();
     EXPECT_FALSE(m_module->Recording());
     EXPECT_FALSE(m_module->Device()->IsOpen());
+}
+
+namespace {
+
+// The wave recorder "Rec" below a thread head, its sheet open.
+class SondrelRecorderWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        CResourceSea* sea = CSeaBase::ApplicationSea();
+        sea->SetLine(L"Rec-AudioVerzeichnis", (L"\"" + m_folder.Path().wstring() + L"/\" 1").c_str());
+        sea->SetLine(L"Rec-MaxDirSize", L"50 4 100000");
+        m_tree.Build({
+            {L"Root.Modules", L"CTessilSource Source Source"},
+            {L"Root.Modules", L"CThreadHead Head Head"},
+            {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+            {L"Head.Modules", L"CtBufferWire In Raw 17"},
+            {L"Head.Modules", L"CtOutputWire Relay Blocks 21"},
+            {L"Head.Modules", L"CVyrWavRecorder Rec Rec"},
+            {L"Head.Modules", L"CTessilSink Sink Sink"},
+            {L"Rec.Modules", L"CtInputWire Input Blocks 17"},
+            {L"Sink.Modules", L"CtInputWire In Blocks 17"},
+        });
+        m_recorder = dynamic_cast<CVyrWavRecorder*>(m_tree.Find(L"Rec"));
+        ASSERT_NE(m_recorder, nullptr);
+    }
+    void TearDown() override {
+        m_tree.Destroy();
+        CSeaBase::ApplicationSea()->PurgeDataBase();
+        CSeaBase::MessagesSea()->PurgeDataBase();
+        platform::ui::PumpPending();
+    }
+    CWaveRecSheetWindow& Open() {
+        m_recorder->OnPopupDialog();
+        platform::ui::PumpPending();
+        CWaveRecSheetWindow* sheet = sondrelui::SheetOf(*m_recorder);
+        EXPECT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->IsVisible());
+        return *sheet;
+    }
+    // Shows the page, so that its controls take real clicks.
+    CWaveRecPage& Page(CWaveRecSheetWindow& sheet, CWaveRecPage& page) {
+        sheet.SetActivePage(&page);
+        platform::ui::PumpPending();
+        return page;
+    }
+    void Apply(CWaveRecSheetWindow& sheet) {
+        sheet.PressButton(PSBTN_APPLYNOW);
+        platform::ui::PumpPending();
+    }
+    CString Line(wchar_t const* key) { return SondrelSeaLine(CSeaBase::ApplicationSea(), key); }
+    int Value(wchar_t const* key, int index) { return CSeaBase::ApplicationSea()->LookupGetInt(key, index, -99); }
+    bool Checked(CWnd& page, int id) { return page.IsDlgButtonChecked(id) != 0; }
+    void SetCheck(CWnd& page, int id, bool on) { page.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+    // One block of a one-channel signal, with a test-run state when one is given.
+    void Send(wchar_t const* command = nullptr) {
+        ++m_sent;
+        CSignalieee32 signal = MakeSignal(std::vector<float>(64, 0.25f), 64, 1.0f / 8000.0f, CMeasuringUnit::muSecond);
+        if (command == nullptr) {
+            m_tree.Source().Send(MakeTrain({&signal}));
+        } else {
+            CThreadSynch::Key key = m_states.Command(command);
+            m_states.Enter(key);
+            m_tree.Source().Send(MakeTrain({&signal, nullptr, &key}));
+            m_states.Release(key);
+        }
+        ASSERT_TRUE(platform::testing::PumpUntil([&] { return m_tree.Sink().Count() == m_sent; }));
+    }
+
+    seatest::ReportRecorder m_reports;
+    States m_states;
+    size_t m_sent = 0;
+    platform::testing::TempFolder m_folder{"sondrel-recorder-windows"};
+    Tree m_tree;
+    CVyrWavRecorder* m_recorder = nullptr;
+};
+
+// A click on a check box's indicator: Qt's boxes take clicks on their text and indicator only.
+bool SondrelTick(CWnd& page, int id) {
+    CWnd* box = page.GetDlgItem(id);
+    if (box == nullptr)
+        return false;
+    CRect rect;
+    box->GetClientRect(&rect);
+    platform::ui::SendClick(box->GetSafeHwnd(), 6, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+    return true;
+}
+
+CString SondrelMenuText(CMenu& menu, UINT position) {
+    wchar_t text[128] = {};
+    menu.GetMenuString(position, text, 127, MF_BYPOSITION);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(SondrelRecorderWindowsTest, ContextMenuShowsAndTogglesTheOptions) {
+    // The module menu comes with the framework's first entry; the recorder's ids follow it.
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 10000, L"Info");
+    ASSERT_EQ(m_recorder->BuildContextMenu(&menu), 3);
+    ASSERT_EQ(menu.GetMenuItemCount(), 4);
+    struct Row {
+        UINT position;
+        UINT id;
+        wchar_t const* text;
+    };
+    for (Row const& row : {Row{0, 10001, L"Debug Verbose"}, Row{1, 10000, L"Info"}, Row{2, 10002, L"Keep ALL recordings"},
+                           Row{3, 10003, L"Compressed wave files..."}}) {
+        EXPECT_EQ(menu.GetMenuItemID(static_cast<int>(row.position)), row.id);
+        EXPECT_EQ(SondrelW(SondrelMenuText(menu, row.position)), row.text);
+    }
+    EXPECT_EQ(menu.GetMenuState(10001, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(menu.GetMenuState(10002, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    menu.DestroyMenu();
+
+    // The chosen entries arrive as 1 and 2 (command id minus the first id), toggle the options
+    // and show as checks in the next menu and in the settings lines.
+    m_tree.Manager().CallModulePopupCommand(m_recorder, 10001 - 10000);
+    m_tree.Manager().CallModulePopupCommand(m_recorder, 10002 - 10000);
+    EXPECT_TRUE(m_recorder->DebugVerbose());
+    EXPECT_TRUE(m_recorder->KeepAllRecordings());
+    CMenu again;
+    ASSERT_TRUE(again.CreatePopupMenu());
+    again.AppendMenu(MF_STRING, 10000, L"Info");
+    ASSERT_EQ(m_recorder->BuildContextMenu(&again), 3);
+    EXPECT_NE(again.GetMenuState(10001, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_NE(again.GetMenuState(10002, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(again.GetMenuState(10003, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    again.DestroyMenu();
+    m_recorder->LookupParams(2);
+    EXPECT_EQ(SondrelW(Line(L"Rec-DebugOptions")), L"1 1");
+    m_recorder->ProcessContextMenu(2);
+    EXPECT_FALSE(m_recorder->KeepAllRecordings());
+
+    // The compressed files are not built yet: the entry says so instead of doing nothing.
+    EXPECT_TRUE(m_reports.Containing(L"compressor is missing").empty());
+    m_recorder->ProcessContextMenu(3);
+    auto const missing = m_reports.Containing(L"wave file compressor is missing");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0].style, PrWin::StyleWarning);
+}
+
+TEST_F(SondrelRecorderWindowsTest, UserCommandsCheckTheSheetAndRecordNextN) {
+    CCmdUI sheetUi;
+    m_recorder->OnUpdateUserIfCommand(0, &sheetUi);
+    EXPECT_EQ(sheetUi.m_nCheck, 0);
+    CWaveRecSheetWindow& sheet = Open();
+    m_recorder->OnUpdateUserIfCommand(0, &sheetUi);
+    EXPECT_EQ(sheetUi.m_nCheck, 1);
+
+    CCmdUI nextUi;
+    m_recorder->OnUpdateUserIfCommand(1, &nextUi);
+    EXPECT_EQ(nextUi.m_nCheck, 0);
+    m_recorder->OnUserIfCommand(1);
+    m_recorder->OnUpdateUserIfCommand(1, &nextUi);
+    EXPECT_EQ(nextUi.m_nCheck, 1);
+    // The open record page follows the command: box checked, n and the remaining count 1.
+    CWaveRecPropsRecord& record = sheet.m_record;
+    EXPECT_TRUE(Checked(record, CWaveRecPropsRecord::IdRecordNextN));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(record, CWaveRecPropsRecord::IdRemaining)), L"1");
+    EXPECT_FALSE(facettatest::ControlEnabled(record, CWaveRecPropsRecord::IdN));
+
+    sheet.CloseDialog();
+    platform::ui::PumpPending();
+    m_recorder->OnUpdateUserIfCommand(-1, &sheetUi);
+    EXPECT_EQ(sheetUi.m_nCheck, 0);
+}
+
+TEST_F(SondrelRecorderWindowsTest, RecordPageSwitchesRecordingAndRecordNextN) {
+    CWaveRecSheetWindow& sheet = Open();
+    CWaveRecPage& page = Page(sheet, sheet.m_record);
+    using R = CWaveRecPropsRecord;
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdRecordSwitch)), L"Record all measurements (off)");
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdStatus)), L"(Ready)");
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-recording.png"), 0u);
+
+    // The switch is applied at once: caption and the settings line.
+    ASSERT_TRUE(facettatest::ClickControl(page, R::IdRecordSwitch));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdRecordSwitch)), L"Record all measurements (active)");
+    EXPECT_EQ(Value(L"Rec-ControlMode", 0), 1);
+    ASSERT_TRUE(facettatest::ClickControl(page, R::IdRecordSwitch));
+    EXPECT_EQ(Value(L"Rec-ControlMode", 0), 0);
+
+    // Record-next-n with n = 0 takes n = 1; a typed n of 3 is stored at the apply.
+    ASSERT_TRUE(SondrelTick(page, R::IdRecordNextN));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdN)), L"1");
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdRemaining)), L"1");
+    EXPECT_FALSE(facettatest::ControlEnabled(page, R::IdN));
+    ASSERT_TRUE(SondrelTick(page, R::IdRecordNextN));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdRemaining)), L"0");
+    EXPECT_TRUE(facettatest::ControlEnabled(page, R::IdN));
+    page.SetDlgItemText(R::IdN, L"3");
+    Apply(sheet);
+    EXPECT_EQ(Value(L"Rec-ControlMode", 11), 3);
+
+    // Status texts of the recorder's packets reach the open page.
+    struct StatusRow {
+        int code;
+        int value;
+        wchar_t const* text;
+    };
+    for (StatusRow const& row : {StatusRow{1, 0, L"prepared"}, StatusRow{9, 0, L"input signal changed -> stop."},
+                                 StatusRow{10, 0, L"Recording blocked: wave playback"}}) {
+        CSimpleDataPacket data;
+        CSimpleParameterPacket packet(data, 0, 2, 255);
+        packet.SetInt(0, row.code);
+        packet.SetInt(1, row.value);
+        m_recorder->PaketFuerMainThread(packet);
+        EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdStatus)), row.text) << row.code;
+    }
+}
+
+TEST_F(SondrelRecorderWindowsTest, OptionsPageControlsReachTheSettingsLines) {
+    CWaveRecSheetWindow& sheet = Open();
+    CWaveRecPage& page = Page(sheet, sheet.m_options);
+    using O = CWaveRecPropsOptions;
+    EXPECT_TRUE(Checked(page, O::IdStartWithFirstStep));
+    EXPECT_FALSE(facettatest::ControlEnabled(page, O::IdDelay));
+    EXPECT_FALSE(facettatest::ControlEnabled(page, O::IdX));
+    EXPECT_FALSE(facettatest::ControlEnabled(page, O::IdTypes));
+
+    // Each box opens its field; steps exclude gears.
+    ASSERT_TRUE(SondrelTick(page, O::IdDelayedStart));
+    EXPECT_TRUE(facettatest::ControlEnabled(page, O::IdDelay));
+    ASSERT_TRUE(SondrelTick(page, O::IdKeepEveryXth));
+    EXPECT_TRUE(facettatest::ControlEnabled(page, O::IdX));
+    ASSERT_TRUE(SondrelTick(page, O::IdKeepTypes));
+    EXPECT_TRUE(facettatest::ControlEnabled(page, O::IdTypes));
+    ASSERT_TRUE(SondrelTick(page, O::IdSeparateSteps));
+    ASSERT_TRUE(SondrelTick(page, O::IdSeparateGears));
+    EXPECT_TRUE(Checked(page, O::IdSeparateSteps));
+    EXPECT_FALSE(Checked(page, O::IdSeparateGears));
+
+    // The type list is normalised when its field loses the focus.
+    page.SetDlgItemText(O::IdTypes, L"A,B;;C  D");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(O::IdTypes, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(page.GetDlgItem(O::IdTypes)->m_hWnd));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, O::IdTypes)), L"A; B; C; D");
+
+    page.SetDlgItemText(O::IdDelay, L"2.5");
+    page.SetDlgItemText(O::IdX, L"1");
+    ASSERT_TRUE(SondrelTick(page, O::IdKeepNotOk));
+    ASSERT_TRUE(SondrelTick(page, O::IdOnlyWhileMeasuring));
+    ASSERT_TRUE(SondrelTick(page, O::IdStartWithFirstStep));
+    Apply(sheet);
+    // x = 1 clears keep-every-x-th at the apply.
+    EXPECT_FALSE(Checked(page, O::IdKeepEveryXth));
+    struct Row {
+        int index;
+        int value;
+    };
+    for (Row const& row : {Row{1, 1}, Row{3, 1}, Row{5, 1}, Row{7, 0}, Row{8, 1}, Row{9, 0}, Row{10, 1}, Row{12, 0}})
+        EXPECT_EQ(Value(L"Rec-ControlMode", row.index), row.value) << row.index;
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetFloat(L"Rec-ControlMode", 6, 0.0f), 2.5f);
+    EXPECT_EQ(Value(L"Rec-RecTypeList", 0), 1);
+    EXPECT_EQ(SondrelW(CSeaBase::ApplicationSea()->LookupGetString(L"Rec-RecTypeList", 1, L"")), L"A; B; C; D");
+    EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-options.png"), 0u);
+}
+
+TEST_F(SondrelRecorderWindowsTest, FilesPageNameBoxesFoldersAndLimits) {
+    CWaveRecSheetWindow& sheet = Open();
+    CWaveRecPage& page = Page(sheet, sheet.m_files);
+    using F = CWaveRecPropsFiles;
+    // The default flags 14: time stamp, serial number and type.
+    for (int id : F::kNameBoxes)
+        EXPECT_EQ(Checked(page, id), id == F::IdTimeStamp || id == F::IdSerial || id == F::IdType) << id;
+    EXPECT_FALSE(facettatest::ControlEnabled(page, F::IdBaseName));
+    EXPECT_TRUE(facettatest::ControlEnabled(page, F::IdNotOkFolder));
+    // 50 GB at 4 channels and 100 kHz: 50 * 1.07e9 / 16 / 100000 = 33437.5 s, rounded up.
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, F::IdMaxDirSizeText)),
+              SondrelW(DateTimeFormat::SecondsToHMS(33438)));
+
+    // The time is shown as typed and kept below the file's limit at the apply: 1342 s for
+    // 4 channels at 100 kHz, so 1000 s stays.
+    page.SetDlgItemText(F::IdMaxRecTime, L"3725");
+    page.SendMessage(WM_COMMAND, MAKEWPARAM(F::IdMaxRecTime, EN_KILLFOCUS),
+                     reinterpret_cast<LPARAM>(page.GetDlgItem(F::IdMaxRecTime)->m_hWnd));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(page, F::IdMaxRecTimeText)),
+              SondrelW(DateTimeFormat::SecondsToHMS(3725)));
+    page.SetDlgItemText(F::IdMaxRecTime, L"1000");
+
+    // Every name box off: the flags become the time stamp alone.
+    for (int id : {F::IdTimeStamp, F::IdSerial, F::IdType})
+        ASSERT_TRUE(SondrelTick(page, id));
+    ASSERT_TRUE(SondrelTick(page, F::IdCreateSubfolders));
+    EXPECT_FALSE(facettatest::ControlEnabled(page, F::IdNotOkFolder));
+    EXPECT_FALSE(facettatest::ControlEnabled(page, F::IdOkFolder));
+    ASSERT_TRUE(SondrelTick(page, F::IdAtfx));
+    Apply(sheet);
+    EXPECT_EQ(Value(L"Rec%s-NamensAufbau", 0), 2);
+    EXPECT_TRUE(Checked(page, F::IdTimeStamp));
+    EXPECT_EQ(Value(L"Rec-AudioVerzeichnis", 1), 0);
+    EXPECT_EQ(Value(L"Rec-ControlMode", 2), 1);
+    EXPECT_EQ(Value(L"Rec-MaxRecTime", 0), 1000);
+
+    // Base name and result: bits 1 and 64, the base name stored beside them.
+    ASSERT_TRUE(SondrelTick(page, F::IdUseBaseName));
+    EXPECT_TRUE(facettatest::ControlEnabled(page, F::IdBaseName));
+    page.SetDlgItemText(F::IdBaseName, L"Bench7");
+    ASSERT_TRUE(SondrelTick(page, F::IdResult));
+    ASSERT_TRUE(SondrelTick(page, F::IdTimeStamp));
+    Apply(sheet);
+    EXPECT_EQ(Value(L"Rec%s-NamensAufbau", 0), 65);
+    EXPECT_EQ(SondrelW(CSeaBase::ApplicationSea()->LookupGetString(L"Rec%s-NamensAufbau", 1, L"")), L"Bench7");
+    EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-files.png"), 0u);
+}
+
+TEST_F(SondrelRecorderWindowsTest, ChannelsPageChoicesColoursAndSettingsList) {
+    {
+        auto const guard = m_recorder->LockSheet();
+        AudioFile::CAudioChannelPropsList& channels = m_recorder->Sheet().channels;
+        channels.Resize(3);
+        wchar_t const* const names[3] = {L"Mic 1", L"Mic 2", L"Speed"};
+        int const flags[3] = {0, 4, 2};
+        for (unsigned i = 0; i < 3; ++i) {
+            channels.At(i)->m_name = names[i];
+            channels.At(i)->m_signalId = static_cast<int>(100 + i);
+            channels.At(i)->m_editorFlags = flags[i];
+        }
+    }
+    CWaveRecSheetWindow& sheet = Open();
+    Page(sheet, sheet.m_channels);
+    CXListCtrl& list = sheet.m_channels.List();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    struct Row {
+        wchar_t const* name;
+        int choice;
+        wchar_t const* text;
+    };
+    Row const rows[3] = {{L"Mic 1", 0, L"record always"}, {L"Mic 2", 1, L"never record"},
+                         {L"Speed", 2, L"only in special runs"}};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(SondrelW(list.GetItemText(row, 0)), rows[row].name);
+        EXPECT_EQ(list.GetComboCurSel(row, 1), rows[row].choice);
+        EXPECT_EQ(SondrelW(list.GetComboText(row, 1)), rows[row].text);
+    }
+    EXPECT_FALSE(sheet.m_channels.GetDlgItem(CWaveRecPropsChannels::IdDatabaseNote)->IsWindowVisible());
+    EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-channels.png"), 0u);
+
+    // Mic 1 never recorded, Speed always: the channel's flags and the stored list follow.
+    list.SetComboSelection(0, 1, 1);
+    sheet.m_channels.SendMessage(WM_XLISTCTRL_COMBO_SELECTION, 0, 1);
+    list.SetComboSelection(2, 1, 0);
+    sheet.m_channels.SendMessage(WM_XLISTCTRL_COMBO_SELECTION, 2, 1);
+    {
+        auto const guard = m_recorder->LockSheet();
+        CWaveRecPropSheet const& state = m_recorder->Sheet();
+        EXPECT_EQ(state.channels.At(0)->m_editorFlags, 4);
+        EXPECT_EQ(state.channels.At(2)->m_editorFlags, 0);
+        EXPECT_EQ(state.CountRecorded(false), 1u);
+        EXPECT_TRUE(state.IsRecorded(2, false));
+    }
+    Apply(sheet);
+    AudioFile::CAudioChannelPropsList stored;
+    CResourceList storedList(CSeaBase::ApplicationSea(), L"Rec-ChannelSettings");
+    stored.ReadFromSeaList(storedList);
+    ASSERT_EQ(stored.Count(), 3u);
+    EXPECT_EQ(stored.At(0)->m_editorFlags, 4);
+    EXPECT_EQ(stored.At(1)->m_editorFlags, 4);
+    EXPECT_EQ(stored.At(2)->m_editorFlags, 0);
+}
+
+TEST_F(SondrelRecorderWindowsTest, PagesLockWhileARunRecordsAndTakeTheSignalsChannels) {
+    // No channels known yet: no expected file size, so the free-space check passes anywhere.
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-MaxDirSize", L"50 0 8000");
+    m_recorder->LookupParams(1);
+    CWaveRecSheetWindow& sheet = Open();
+    using O = CWaveRecPropsOptions;
+    using F = CWaveRecPropsFiles;
+    using R = CWaveRecPropsRecord;
+    CWaveRecPage& record = Page(sheet, sheet.m_record);
+    ASSERT_TRUE(facettatest::ClickControl(record, R::IdRecordSwitch));
+    // Locked while no file is open: every control stays usable, the status reads ready again.
+    CSimpleDataPacket data;
+    CSimpleParameterPacket packet(data, 0, 2, 255);
+    packet.SetInt(0, 9);
+    m_recorder->PaketFuerMainThread(packet);
+    EXPECT_EQ(SondrelW(facettatest::ControlText(record, R::IdStatus)), L"input signal changed -> stop.");
+    m_tree.Manager().CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"");
+    EXPECT_TRUE(facettatest::ControlEnabled(record, R::IdRecordNextN));
+    EXPECT_EQ(SondrelW(facettatest::ControlText(record, R::IdStatus)), L"(Ready)");
+    m_tree.Manager().CommandDispatcher()->ProcessCommand(mcRemoveCandidate, 7, nullptr, L"");
+
+    // A run inserts and records: the insert command locks the pages.
+    Send(L"InsertCandidate");
+    Send();
+    ASSERT_GT(m_recorder->State(), 0);
+    m_tree.Manager().CommandDispatcher()->ProcessCommand(mcInsertCandidate, 0, nullptr, L"");
+    EXPECT_FALSE(facettatest::ControlEnabled(record, R::IdRecordNextN));
+    EXPECT_FALSE(facettatest::ControlEnabled(record, R::IdN));
+    Page(sheet, sheet.m_options);
+    for (int id : {O::IdStartWithFirstStep, O::IdKeepNotOk, O::IdSeparateGears, O::IdKeepTypes})
+        EXPECT_FALSE(facettatest::ControlEnabled(sheet.m_options, id)) << id;
+    Page(sheet, sheet.m_files);
+    EXPECT_FALSE(facettatest::ControlEnabled(sheet.m_files, F::IdBaseDirectory));
+    EXPECT_FALSE(facettatest::ControlEnabled(sheet.m_files, F::IdTimeStamp));
+    // The exchange-format box and the folder size stay open during a run.
+    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_files, F::IdAtfx));
+    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_files, F::IdMaxDirSize));
+    EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-files-locked.png"), 0u);
+
+    // The abort stops and unlocks; the channels page shows the recorded signal's channel.
+    Send(L"RemoveCandidate");
+    m_tree.Manager().CommandDispatcher()->ProcessCommand(mcRemoveCandidate, 7, nullptr, L"");
+    EXPECT_EQ(m_recorder->State(), 0);
+    EXPECT_TRUE(facettatest::ControlEnabled(sheet.m_files, F::IdTimeStamp));
+    Page(sheet, sheet.m_channels);
+    EXPECT_EQ(sheet.m_channels.List().GetItemCount(), 1);
+    EXPECT_EQ(SondrelW(sheet.m_channels.List().GetComboText(0, 1)), L"record always");
 }
