@@ -4,6 +4,8 @@
 #include "processing-modules/SignalWagons.h"
 #include "processing-modules/TessilStrings.h"
 
+#include "module-framework/CommandNames.h"
+
 #include "Dunmere/QtParamInstance.h"
 
 #include "Sibrant/DownsamplingFilter.h"
