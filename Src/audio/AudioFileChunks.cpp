@@ -2,6 +2,7 @@
 // application signals, CAN decoders and the ID3 tag.
 
 #include "audio/AudioFile.h"
+#include "audio/SondrelStrings.h"
 #include "audio/WaveChunkIds.h"
 
 #include "Bellcove/PrWin.h"
