@@ -3,6 +3,7 @@
 #include "plot/CursorVerwalter.h"
 #include "plot/Scope.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ListCtrl.h"
 
@@ -17,22 +18,22 @@ DialogTemplate const kCursorsTemplate{
     0,
     300,
     200,
-    L"Cursor Management",
+    MAKEINTRESOURCEW(320),
     nullptr,
     0,
     {
-        {L"Static", Cursors::IdText, L"You can set two cursors to read curve data values.", WS_VISIBLE, 5, 5, 290, 10},
-        {L"Button", Cursors::IdAn1, L"Cursor 1 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 20, 55, 10},
+        {L"Static", Cursors::IdText, MAKEINTRESOURCEW(321), WS_VISIBLE, 5, 5, 290, 10},
+        {L"Button", Cursors::IdAn1, MAKEINTRESOURCEW(322), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 20, 55, 10},
         {L"Edit", Cursors::IdPosition1, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 62, 19,
          80, 12},
         {WC_LISTVIEW, Cursors::IdList1, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 5, 35, 142, 75},
-        {L"Button", Cursors::IdAn2, L"Cursor 2 at:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 153, 20, 55, 10},
+        {L"Button", Cursors::IdAn2, MAKEINTRESOURCEW(323), BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 153, 20, 55, 10},
         {L"Edit", Cursors::IdPosition2, L"", ES_RIGHT | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 210, 19,
          85, 12},
         {WC_LISTVIEW, Cursors::IdList2, L"", LVS_REPORT | WS_BORDER | WS_VISIBLE, 153, 35, 142, 75},
         {WC_LISTVIEW, Cursors::IdDifferences, L"", LVS_REPORT | WS_BORDER, 5, 115, 290, 60},
-        {L"Button", Cursors::IdApply, L"Apply", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60, 15},
-        {L"Button", IDOK, L"OK", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 235, 180, 60, 15},
+        {L"Button", Cursors::IdApply, MAKEINTRESOURCEW(324), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 180, 60, 15},
+        {L"Button", IDOK, MAKEINTRESOURCEW(110), BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 235, 180, 60, 15},
     }};
 platform::ui::DialogTemplateRegistration const kCursorsRegistration(Cursors::IDD, kCursorsTemplate);
 
@@ -51,9 +52,7 @@ ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CnCursorVerwalterDialog::CnCursorVerwalterDialog(CnScope* scope, CnCursorVerwalter* manager)
-    : CDialog3d(CDialog3d::NO_DLL, IDD, nullptr), m_manager(manager), m_scope(scope) {
-    SetDialogTitle(L"Cursor Management");
-}
+    : CDialog3d(CDialog3d::NO_DLL, IDD, nullptr), m_manager(manager), m_scope(scope) {}
 
 CnCursorVerwalterDialog::~CnCursorVerwalterDialog() {
     m_open = false;

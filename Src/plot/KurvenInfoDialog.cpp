@@ -9,6 +9,7 @@
 #include "file-services/FileErrors.h"
 #include "file-services/FileNames.h"
 #include "file-services/UnicodeFile.h"
+#include "platform/core/Resources.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/ui/Dc.h"
@@ -37,37 +38,37 @@ DialogTemplate const kInfoTemplate{
     0,
     240,
     170,
-    L"Scope - Curve Info",
+    MAKEINTRESOURCEW(300),
     L"MS Shell Dlg",
     8,
     {
         {L"Edit", Info::IdName, L"", Field, 5, 5, 160, 12},
         {L"ComboBox", Info::IdColour, L"", CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE,
          170, 5, 65, 120},
-        {L"Button", 0xFFFF, L"Data interval", Gruppe, 5, 22, 230, 30},
-        {L"Static", 0xFFFF, L"minimum:", WS_VISIBLE, 10, 35, 32, 8},
+        {L"Button", 0xFFFF, MAKEINTRESOURCEW(301), Gruppe, 5, 22, 230, 30},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(302), WS_VISIBLE, 10, 35, 32, 8},
         {L"Edit", Info::IdXMin, L"", Field, 42, 33, 40, 12},
-        {L"Static", 0xFFFF, L"maximum:", WS_VISIBLE, 86, 35, 32, 8},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(303), WS_VISIBLE, 86, 35, 32, 8},
         {L"Edit", Info::IdXMax, L"", Field, 118, 33, 40, 12},
-        {L"Static", 0xFFFF, L"at (index):", WS_VISIBLE, 162, 35, 35, 8},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(304), WS_VISIBLE, 162, 35, 35, 8},
         {L"Edit", Info::IdIndexMin, L"", Field, 197, 27, 34, 10},
         {L"Edit", Info::IdIndexMax, L"", Field, 197, 38, 34, 10},
-        {L"Button", 0xFFFF, L"Value interval", Gruppe, 5, 55, 230, 30},
-        {L"Static", 0xFFFF, L"minimum:", WS_VISIBLE, 10, 68, 32, 8},
+        {L"Button", 0xFFFF, MAKEINTRESOURCEW(305), Gruppe, 5, 55, 230, 30},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(302), WS_VISIBLE, 10, 68, 32, 8},
         {L"Edit", Info::IdValueMin, L"", Field, 42, 66, 40, 12},
-        {L"Static", 0xFFFF, L"maximum:", WS_VISIBLE, 86, 68, 32, 8},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(303), WS_VISIBLE, 86, 68, 32, 8},
         {L"Edit", Info::IdValueMax, L"", Field, 118, 66, 40, 12},
-        {L"Static", 0xFFFF, L"at (x =):", WS_VISIBLE, 162, 68, 35, 8},
+        {L"Static", 0xFFFF, MAKEINTRESOURCEW(306), WS_VISIBLE, 162, 68, 35, 8},
         {L"Edit", Info::IdXValueMin, L"", Field, 197, 60, 34, 10},
         {L"Edit", Info::IdXValueMax, L"", Field, 197, 71, 34, 10},
-        {L"Button", 0xFFFF, L"Additional data", Gruppe, 5, 88, 230, 56},
+        {L"Button", 0xFFFF, MAKEINTRESOURCEW(307), Gruppe, 5, 88, 230, 56},
         {L"Edit", Info::IdText1, L"", Field, 10, 99, 50, 12},
         {L"Edit", Info::IdNumber1, L"", Field, 62, 99, 60, 12},
         {L"Edit", Info::IdText2, L"", Field, 10, 113, 50, 12},
         {L"Edit", Info::IdNumber2, L"", Field, 62, 113, 60, 12},
         {L"Edit", Info::IdType, L"", Field, 10, 127, 220, 12},
-        {L"Button", Info::IdExport, L"Data Export", WS_TABSTOP | WS_VISIBLE, 5, 150, 60, 14},
-        {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 175, 150, 60, 14},
+        {L"Button", Info::IdExport, MAKEINTRESOURCEW(308), WS_TABSTOP | WS_VISIBLE, 5, 150, 60, 14},
+        {L"Button", IDOK, MAKEINTRESOURCEW(110), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 175, 150, 60, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_infoTemplate(Info::IDD, kInfoTemplate);
 

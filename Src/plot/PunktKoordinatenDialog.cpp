@@ -1,5 +1,6 @@
 #include "plot/PunktKoordinatenDialog.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Window.h"
 
@@ -14,7 +15,7 @@ DialogTemplate const kPunktTemplate{
     0,
     150,
     62,
-    L"Enter point position",
+    MAKEINTRESOURCEW(310),
     L"MS Shell Dlg",
     8,
     {
@@ -22,8 +23,8 @@ DialogTemplate const kPunktTemplate{
         {L"Edit", Punkt::IdX, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 17, 65, 12},
         {L"Static", Punkt::IdYTitle, L"y", WS_VISIBLE, 78, 7, 65, 8},
         {L"Edit", Punkt::IdY, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 78, 17, 65, 12},
-        {L"Button", IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 40, 65, 14},
-        {L"Button", IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 78, 40, 65, 14},
+        {L"Button", IDOK, MAKEINTRESOURCEW(110), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 40, 65, 14},
+        {L"Button", IDCANCEL, MAKEINTRESOURCEW(311), WS_TABSTOP | WS_VISIBLE, 78, 40, 65, 14},
     }};
 platform::ui::DialogTemplateRegistration const g_punktTemplate(Punkt::IDD, kPunktTemplate);
 

@@ -4,6 +4,7 @@
 #include "plot/ScopeImages.h"
 #include "plot/KurvenInfoDialog.h"
 #include "plot/ScopePropertySheet.h"
+#include "plot/TraceonLibrary.h"
 
 namespace {
 
@@ -11,14 +12,14 @@ struct ButtonKind {
     const wchar_t* Text;
     bool IsToggle;
     UINT Icon;
-    const wchar_t* Tooltip;
+    unsigned Tooltip;  // string id
 };
 
 const ButtonKind buttonKinds[CnScaleButtonArea::ButtonCount] = {
-    {L"Einstellungen", true, 163, L"Curve settings"}, {L"Optionen", true, 153, L"Scope options"},
-    {L"Legende", true, 159, L"Show/Hide caption"},    {L"Kurvendaten", true, 189, L"Cursors"},
-    {L"Standbild", true, 162, L"Still picture"},      {L"Skala merken", false, 157, L"Remember scaling"},
-    {L"Skala setzen", false, 156, L"Recall scaling"}, {L"Autoscale", false, 150, L"Autoscale (both axis)"},
+    {L"Einstellungen", true, 163, 18}, {L"Optionen", true, 153, 19},
+    {L"Legende", true, 159, 20},    {L"Kurvendaten", true, 189, 21},
+    {L"Standbild", true, 162, 28},      {L"Skala merken", false, 157, 26},
+    {L"Skala setzen", false, 156, 27}, {L"Autoscale", false, 150, 36},
 };
 
 }  // namespace
@@ -62,7 +63,7 @@ BOOL CnScaleButtonArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) 
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
     for (int n = 0; n < ButtonCount; ++n)
-        m_tooltip.AddTool(&m_buttons[n], buttonKinds[n].Tooltip);
+        m_tooltip.AddTool(&m_buttons[n], TraceonLoadString(buttonKinds[n].Tooltip));
     return TRUE;
 }
 
@@ -122,7 +123,7 @@ void CnScaleButtonArea::ZustandAktualisieren() {
         m_tooltip.UpdateTipText(s.BesitzerMenuetext, &m_buttons[Options]);
     } else {
         m_buttons[Options].SetCheck(sheet ? BST_CHECKED : BST_UNCHECKED);
-        m_tooltip.UpdateTipText(buttonKinds[Options].Tooltip, &m_buttons[Options]);
+        m_tooltip.UpdateTipText(TraceonLoadString(buttonKinds[Options].Tooltip), &m_buttons[Options]);
     }
     m_buttons[Legend].SetCheck(s.LegendeSichtbar ? BST_CHECKED : BST_UNCHECKED);
     m_buttons[FreezeFrame].SetCheck(s.Eingefroren ? BST_CHECKED : BST_UNCHECKED);

@@ -1,6 +1,7 @@
 #include "plot/ScopeGraphicsFileDialog.h"
 
 #include "plot/Scope.h"
+#include "plot/TraceonLibrary.h"
 
 #include "platform/core/FileSystem.h"
 
@@ -13,13 +14,13 @@ namespace {
 struct Format {
     wchar_t const* extension;
     wchar_t const* defaultExtension;
-    wchar_t const* filter;
-    wchar_t const* title;
+    unsigned filter;  // string ids
+    unsigned title;
 };
 
 // Format 0 writes the vector drawing (SVG); every other format a PNG picture.
-Format const kDrawing{L".svg", L"svg", L"SVG drawings (*.svg)|*.svg|All files (*.*)|*.*||", L"Save SVG drawing as"};
-Format const kPicture{L".png", L"png", L"PNG pictures (*.png)|*.png|All files (*.*)|*.*||", L"Save PNG picture as"};
+Format const kDrawing{L".svg", L"svg", 65, 31};
+Format const kPicture{L".png", L"png", 66, 32};
 
 Format const& FormatOf(CnScope const* scope) { return scope && scope->GrafikExportFormat() == 0 ? kDrawing : kPicture; }
 
@@ -53,7 +54,8 @@ CnScopeGraphicsFileDialog::CnScopeGraphicsFileDialog(CnScope* scope, int mode, w
     m_proposedName = name && *name ? CString(name) : (scope ? scope->Titel : CString());
 
     // The filter with a zero for every bar: it ends with two zeros.
-    std::wcsncpy(m_filterBuffer, format.filter, Puffer - 1);
+    std::wcsncpy(m_filterBuffer, TraceonLoadString(format.filter).GetString(), Puffer - 1);
+    m_filterBuffer[Puffer - 1] = L'\0';
     for (wchar_t& c : m_filterBuffer)
         if (c == L'|')
             c = L'\0';
@@ -71,7 +73,7 @@ CnScopeGraphicsFileDialog::CnScopeGraphicsFileDialog(CnScope* scope, int mode, w
     if (::GetTempPathW(Puffer, folder) > 0)
         m_folder = folder;
     m_ofn.lpstrInitialDir = m_folder.IsEmpty() ? nullptr : m_folder.GetString();
-    m_title = format.title;
+    m_title = TraceonLoadString(format.title);
     m_ofn.lpstrTitle = m_title;
 }
 

@@ -4,6 +4,7 @@
 #include "plot/ScopeImages.h"
 #include "plot/ScopePane.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/ImageResources.h"
 
 namespace {
@@ -22,16 +23,16 @@ const DialogTemplate touchTemplate = {
     L"Microsoft Sans Serif",
     14,
     {
-        {WC_BUTTON, CnTouchPaneDlg::IdAutoscale, L"Perform autoscale", Knopf, 5, 5, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdDoubleTap, L"Autoscale on double tap", IsToggle, 127, 5, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdAbsX, L"absolute x axis", IsToggle, 5, 35, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdSpectrogram, L"running spectrogram", IsToggle, 127, 35, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdGlobalY, L"global y axis", IsToggle, 5, 65, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdSteps, L"plot as stairs", IsToggle, 127, 65, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdRememberScale, L"Save current scaling", Knopf, 5, 95, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdRestore, L"Restore saved scaling", Knopf, 127, 95, 118, 26},
-        {WC_BUTTON, CnTouchPaneDlg::IdFreeze, L"freeze curves", IsToggle, 5, 125, 118, 26},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 127, 125, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdAutoscale, MAKEINTRESOURCEW(330), Knopf, 5, 5, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdDoubleTap, MAKEINTRESOURCEW(331), IsToggle, 127, 5, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdAbsX, MAKEINTRESOURCEW(332), IsToggle, 5, 35, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdSpectrogram, MAKEINTRESOURCEW(333), IsToggle, 127, 35, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdGlobalY, MAKEINTRESOURCEW(334), IsToggle, 5, 65, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdSteps, MAKEINTRESOURCEW(335), IsToggle, 127, 65, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdRememberScale, MAKEINTRESOURCEW(336), Knopf, 5, 95, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdRestore, MAKEINTRESOURCEW(337), Knopf, 127, 95, 118, 26},
+        {WC_BUTTON, CnTouchPaneDlg::IdFreeze, MAKEINTRESOURCEW(338), IsToggle, 5, 125, 118, 26},
+        {WC_BUTTON, IDOK, MAKEINTRESOURCEW(110), BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 127, 125, 118, 26},
     }};
 const platform::ui::DialogTemplateRegistration touchRegistration(CnTouchPaneDlg::IDD, touchTemplate);
 
