@@ -68,7 +68,91 @@ void CMDIFrameWnd::MDIRestore(CWnd* pWnd) {
         pWnd->ShowWindow(SW_RESTORE);
 }
 
+CRect CMDIFrameWnd::CascadedPlace(size_t index) const {
+    // Each child a little below and right of the one before, three quarters of the client area.
+    CRect client;
+    ::GetClientRect(m_hWndMDIClient, &client);
+    const int offset = 24 * static_cast<int>(index % 8);
+    return CRect(offset, offset, offset + std::max(200, client.Width() * 3 / 4),
+                 offset + std::max(150, client.Height() * 3 / 4));
+}
+
+std::vector<CMDIChildWnd*> CMDIFrameWnd::ShownChildren() const {
+    // Oldest first, so the active child ends on top of a cascade.
+    std::vector<CMDIChildWnd*> shown;
+    for (CMDIChildWnd* child : m_children)
+        if (child->IsWindowVisible() && !child->IsIconic())
+            shown.push_back(child);
+    return shown;
+}
+
+void CMDIFrameWnd::MDICascade() {
+    const std::vector<CMDIChildWnd*> shown = ShownChildren();
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i]->IsZoomed())
+            shown[i]->ShowWindow(SW_RESTORE);
+        const CRect place = CascadedPlace(i);
+        shown[i]->MoveWindow(place);
+        shown[i]->BringWindowToTop();
+    }
+}
+
+void CMDIFrameWnd::MDITile(int nType) {
+    const std::vector<CMDIChildWnd*> shown = ShownChildren();
+    if (shown.empty())
+        return;
+    CRect client;
+    ::GetClientRect(m_hWndMDIClient, &client);
+    // A grid of nearly square shape; vertical tiling puts the windows side by side in columns,
+    // horizontal tiling stacks them in rows.
+    const int count = static_cast<int>(shown.size());
+    int across = 1;
+    while (across * across < count)
+        ++across;
+    const int along = (count + across - 1) / across;
+    const bool sideBySide = (nType & MDITILE_HORIZONTAL) == 0;
+    const int columns = sideBySide ? across : along;
+    const int rows = sideBySide ? along : across;
+    // The last column (or row) takes what the others leave, so the client area stays covered.
+    for (int i = 0; i < count; ++i) {
+        const int line = sideBySide ? i / rows : i / columns;
+        const int lines = sideBySide ? columns : rows;
+        const int inLine = sideBySide ? std::min(rows, count - line * rows) : std::min(columns, count - line * columns);
+        const int pos = sideBySide ? i % rows : i % columns;
+        CRect place;
+        if (sideBySide) {
+            const int w = client.Width() / lines;
+            const int h = client.Height() / inLine;
+            place = CRect(line * w, pos * h, line == lines - 1 ? client.Width() : (line + 1) * w,
+                          pos == inLine - 1 ? client.Height() : (pos + 1) * h);
+        } else {
+            const int h = client.Height() / lines;
+            const int w = client.Width() / inLine;
+            place = CRect(pos * w, line * h, pos == inLine - 1 ? client.Width() : (pos + 1) * w,
+                          line == lines - 1 ? client.Height() : (line + 1) * h);
+        }
+        if (shown[i]->IsZoomed())
+            shown[i]->ShowWindow(SW_RESTORE);
+        shown[i]->MoveWindow(place);
+    }
+}
+
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nID == ID_WINDOW_CASCADE || nID == ID_WINDOW_TILE_HORZ || nID == ID_WINDOW_TILE_VERT) {
+        if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+            static_cast<CCmdUI*>(pExtra)->Enable(!ShownChildren().empty());
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (!pHandlerInfo) {
+                if (nID == ID_WINDOW_CASCADE)
+                    MDICascade();
+                else
+                    MDITile(nID == ID_WINDOW_TILE_HORZ ? MDITILE_HORIZONTAL : MDITILE_VERTICAL);
+            }
+            return TRUE;
+        }
+    }
     if (m_windowsDialogCommand && nID == m_windowsDialogCommand) {
         if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
             static_cast<CCmdUI*>(pExtra)->Enable(m_windowsDialogAlways || !m_children.empty());
@@ -157,14 +241,8 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
         return FALSE;
     m_pMDIFrame = pParentWnd;
     CRect place(rect);
-    if (rect.left == CW_USEDEFAULT && rect.right == 0) {
-        // Cascaded: each new child a little below and right of the previous one.
-        CRect client;
-        ::GetClientRect(pParentWnd->m_hWndMDIClient, &client);
-        const int offset = 24 * static_cast<int>(pParentWnd->m_children.size() % 8);
-        place = CRect(offset, offset, offset + std::max(200, client.Width() * 3 / 4),
-                      offset + std::max(150, client.Height() * 3 / 4));
-    }
+    if (rect.left == CW_USEDEFAULT && rect.right == 0)
+        place = pParentWnd->CascadedPlace(pParentWnd->m_children.size());
     m_strTitle = lpszWindowName ? lpszWindowName : L"";
     if (!CreateEx(0, lpszClassName, lpszWindowName, dwStyle | WS_CHILD, place.left, place.top, place.Width(),
                   place.Height(), pParentWnd->m_hWndMDIClient, nullptr, pContext)) {

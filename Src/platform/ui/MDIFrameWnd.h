@@ -9,6 +9,10 @@
 
 class CMDIChildWnd;
 
+// How MDITile lays the children out: side by side, or one above another.
+constexpr int MDITILE_VERTICAL = 0x0000;
+constexpr int MDITILE_HORIZONTAL = 0x0001;
+
 class PLATFORMUI_EXPORT CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 public:
@@ -25,6 +29,10 @@ public:
     void MDINext();
     void MDIMaximize(CWnd* pWnd);
     void MDIRestore(CWnd* pWnd);
+    // Arrange the shown children: cascaded from the top left, or tiled over the client area.
+    // The window menu's cascade and tile commands call them.
+    void MDICascade();
+    void MDITile(int nType = MDITILE_VERTICAL);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // The child frames in activation order, the active one last.
     const std::vector<CMDIChildWnd*>& Children() const { return m_children; }
@@ -45,6 +53,8 @@ private:
     friend class CMDIChildWnd;
     void ChildGone(CMDIChildWnd* child);
     void ChildActivated(CMDIChildWnd* child);
+    CRect CascadedPlace(size_t index) const;
+    std::vector<CMDIChildWnd*> ShownChildren() const;
     std::vector<CMDIChildWnd*> m_children;  // activation order, active last
     CWnd m_mdiClient;
     UINT m_windowsDialogCommand = 0;

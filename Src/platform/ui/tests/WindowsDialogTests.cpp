@@ -41,6 +41,11 @@ public:
     CDocument* document = nullptr;
 };
 
+struct EnableProbe : CCmdUI {
+    void Enable(BOOL on) override { enabled = on; }
+    BOOL enabled = -1;
+};
+
 class WindowsDialog : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,7 +104,8 @@ protected:
     }
     bool Enabled(CMFCWindowsManagerDialog& dialog, UINT id) { return dialog.GetDlgItem(id)->IsWindowEnabled(); }
     void Click(CMFCWindowsManagerDialog& dialog, UINT id) {
-        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->m_hWnd));
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(dialog.GetDlgItem(id)->m_hWnd));
     }
 
     platform::testing::TempFolder folder;
@@ -139,10 +145,7 @@ TEST_F(WindowsDialog, TheWindowMenuEndsWithTheCommandThatOpensTheDialog) {
     // Shown always: the command stays enabled without children; otherwise it needs one.
     children.clear();
     EXPECT_TRUE(frame->Children().empty());
-    struct Probe : CCmdUI {
-        void Enable(BOOL on) override { enabled = on; }
-        BOOL enabled = -1;
-    } probe;
+    EnableProbe probe;
     probe.m_nID = kWindowsCommand;
     EXPECT_TRUE(frame->OnCmdMsg(kWindowsCommand, CN_UPDATE_COMMAND_UI, &probe, nullptr));
     EXPECT_EQ(probe.enabled, TRUE);
@@ -199,6 +202,76 @@ TEST_F(WindowsDialog, ClosingChosenWindowsListsTheRest) {
     EXPECT_EQ(ListTexts(dialog), std::vector<std::wstring>{L"One"});
     EXPECT_EQ(frame->Children().size(), 1u);
     dialog.DestroyWindow();
+}
+
+TEST_F(WindowsDialog, CascadeAndTileArrangeTheShownChildren) {
+    CRect client;
+    ::GetClientRect(frame->m_hWndMDIClient, &client);
+    auto placeOf = [](CWnd* wnd) {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        wnd->GetParent()->ScreenToClient(&r);
+        return r;
+    };
+    children[1]->ShowWindow(SW_SHOWMAXIMIZED);
+    children[2]->ShowWindow(SW_HIDE);
+
+    // Tile vertically: the two shown children side by side, covering the client area.
+    EXPECT_TRUE(frame->OnCmdMsg(ID_WINDOW_TILE_VERT, CN_COMMAND, nullptr, nullptr));
+    const CRect left = placeOf(children[0].get());
+    const CRect right = placeOf(children[1].get());
+    EXPECT_FALSE(children[1]->IsZoomed()) << "a maximized child is restored first";
+    EXPECT_EQ(left.top, 0);
+    EXPECT_EQ(right.top, 0);
+    EXPECT_EQ(left.Height(), client.Height());
+    EXPECT_EQ(right.Height(), client.Height());
+    EXPECT_EQ(std::min(left.left, right.left), 0);
+    EXPECT_EQ(std::max(left.right, right.right), client.Width());
+    EXPECT_EQ(left.Width() + right.Width(), client.Width());
+
+    // Tile horizontally: one above the other, full width.
+    EXPECT_TRUE(frame->OnCmdMsg(ID_WINDOW_TILE_HORZ, CN_COMMAND, nullptr, nullptr));
+    const CRect upper = placeOf(children[0].get());
+    const CRect lower = placeOf(children[1].get());
+    EXPECT_EQ(upper.Width(), client.Width());
+    EXPECT_EQ(lower.Width(), client.Width());
+    EXPECT_EQ(upper.Height() + lower.Height(), client.Height());
+    EXPECT_NE(upper.top, lower.top);
+
+    // The hidden child is left where it was.
+    EXPECT_EQ(placeOf(children[2].get()), CRect(0, 0, 200, 150));
+
+    // Three shown children tiled side by side: a 2 x 2 grid with the last column one window.
+    children[2]->ShowWindow(SW_SHOW);
+    frame->MDITile(MDITILE_VERTICAL);
+    std::vector<CRect> grid;
+    for (auto& child : children)
+        grid.push_back(placeOf(child.get()));
+    int area = 0;
+    for (const CRect& r : grid)
+        area += r.Width() * r.Height();
+    EXPECT_EQ(area, client.Width() * client.Height()) << "the tiles cover the client area without overlap";
+
+    // Cascade: each a step below and right of the one before, the active one on top.
+    EXPECT_TRUE(frame->OnCmdMsg(ID_WINDOW_CASCADE, CN_COMMAND, nullptr, nullptr));
+    const std::vector<CMDIChildWnd*>& order = frame->Children();
+    for (size_t i = 0; i < order.size(); ++i) {
+        const CRect r = placeOf(order[i]);
+        EXPECT_EQ(r.left, static_cast<int>(24 * i));
+        EXPECT_EQ(r.top, static_cast<int>(24 * i));
+        EXPECT_EQ(r.Width(), std::max(200, client.Width() * 3 / 4));
+    }
+
+    // The commands are enabled only while a child is shown.
+    EnableProbe probe;
+    probe.m_nID = ID_WINDOW_CASCADE;
+    EXPECT_TRUE(frame->OnCmdMsg(ID_WINDOW_CASCADE, CN_UPDATE_COMMAND_UI, &probe, nullptr));
+    EXPECT_EQ(probe.enabled, TRUE);
+    for (auto& child : children)
+        child->ShowWindow(SW_HIDE);
+    probe.m_nID = ID_WINDOW_TILE_HORZ;
+    EXPECT_TRUE(frame->OnCmdMsg(ID_WINDOW_TILE_HORZ, CN_UPDATE_COMMAND_UI, &probe, nullptr));
+    EXPECT_EQ(probe.enabled, FALSE);
 }
 
 }  // namespace windows_dialog_tests
