@@ -155,8 +155,8 @@ void CEzakeweStore::WertEintragen(CQEvValueStore const* store, CQtParamInstance&
     float* numbers[] = {&entry.value, &entry.limit, &entry.position, &entry.learnedMean};
     if (std::any_of(std::begin(numbers), std::end(numbers), [](float* n) { return std::isnan(*n); })) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"Clavis %s has illegal values: %g / %g @ %g ^ %g\n",
-                      database.FormatClavisText(key, std::bitset<6>().set()), double(entry.value),
-                      double(entry.limit), double(entry.position), double(entry.learnedMean));
+                      database.FormatClavisText(key, std::bitset<6>().set()), double(entry.value), double(entry.limit),
+                      double(entry.position), double(entry.learnedMean));
         for (float* n : numbers)
             if (std::isnan(*n))
                 *n = 0;
@@ -192,8 +192,8 @@ int CEzakeweStore::ReadChunk(CFile& file) {
         uint8_t const* r = records.data() + size_t(i) * size;
         CEintrag& entry = m_entries[i];
         entry = CEintrag();
-        int32_t* ids[] = {&entry.mode, &entry.instrument, &entry.channel, &entry.location, &entry.parameter,
-                          &entry.sensor};
+        int32_t* ids[] = {&entry.mode,     &entry.instrument, &entry.channel,
+                          &entry.location, &entry.parameter,  &entry.sensor};
         for (int k = 0; k < 6; ++k)
             *ids[k] = int32_t(platform::le::GetU32(r + 4 * k));
         entry.history = platform::le::GetU32(r + 24);
@@ -240,20 +240,13 @@ CString const& CEzakeweStore::Name(int table, int32_t id) const {
     if (m_baseTables == nullptr)
         return none;
     switch (table) {
-    case EzModes:
-        return m_baseTables->ModeName(id);
-    case EzInstruments:
-        return m_baseTables->InstrumentName(id);
-    case EzChannels:
-        return m_baseTables->ChannelName(id);
-    case EzLocations:
-        return m_baseTables->LocationName(id);
-    case EzParameters:
-        return m_baseTables->ParameterName(id);
-    case EzSensors:
-        return m_baseTables->SensorName(id);
-    default:
-        return m_baseTables->EinheitName(id);
+    case EzModes: return m_baseTables->ModeName(id);
+    case EzInstruments: return m_baseTables->InstrumentName(id);
+    case EzChannels: return m_baseTables->ChannelName(id);
+    case EzLocations: return m_baseTables->LocationName(id);
+    case EzParameters: return m_baseTables->ParameterName(id);
+    case EzSensors: return m_baseTables->SensorName(id);
+    default: return m_baseTables->EinheitName(id);
     }
 }
 
@@ -263,9 +256,7 @@ CString const& CEzakeweStore::EintragInstrument(unsigned i) const {
 }
 CString const& CEzakeweStore::EintragChannel(unsigned i) const { return Name(EzChannels, m_entries[i].channel); }
 CString const& CEzakeweStore::EintragLocation(unsigned i) const { return Name(EzLocations, m_entries[i].location); }
-CString const& CEzakeweStore::EintragParameter(unsigned i) const {
-    return Name(EzParameters, m_entries[i].parameter);
-}
+CString const& CEzakeweStore::EintragParameter(unsigned i) const { return Name(EzParameters, m_entries[i].parameter); }
 CString const& CEzakeweStore::EintragSensor(unsigned i) const { return Name(EzSensors, m_entries[i].sensor); }
 CString const& CEzakeweStore::EintragEinheit(unsigned i) const { return Name(EzUnits, m_entries[i].unit); }
 

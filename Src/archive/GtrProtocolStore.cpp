@@ -51,8 +51,8 @@ bool ProtocolSameIds(SProtItemCondensed const& a, SProtItemCondensed const& b) {
 }
 
 int16_t* ProtocolField(SProtItemCondensed& record, int dimension) {
-    int16_t* fields[] = {&record.mode, &record.channel, &record.location,      &record.instrument,
-                         &record.parameter, &record.unit, &record.label, &record.specification};
+    int16_t* fields[] = {&record.mode,      &record.channel, &record.location, &record.instrument,
+                         &record.parameter, &record.unit,    &record.label,    &record.specification};
     return fields[dimension];
 }
 
@@ -172,10 +172,10 @@ SProtItemCondensed* CGtrProtocolStore::FindeKondensItem(int mode, int channel, i
 void CGtrProtocolStore::ProtItemEinsortieren(CProtocolItem const* item) {
     CQuinterMFC const& key = item->Quinter();
     const int ids[] = {
-        m_names.Id(DimMode, key.Mode(), true),          m_names.Id(DimChannel, key.Channel(), true),
-        m_names.Id(DimLocation, key.Location(), true),  m_names.Id(DimInstrument, key.Instrument(), true),
+        m_names.Id(DimMode, key.Mode(), true),           m_names.Id(DimChannel, key.Channel(), true),
+        m_names.Id(DimLocation, key.Location(), true),   m_names.Id(DimInstrument, key.Instrument(), true),
         m_names.Id(DimParameter, key.Parameter(), true), m_names.Id(DimUnit, item->Unit(), true),
-        m_names.Id(DimLabel, item->Label(), true),      m_names.Id(DimSpecification, item->Specification(), true)};
+        m_names.Id(DimLabel, item->Label(), true),       m_names.Id(DimSpecification, item->Specification(), true)};
     // A name that no 16-bit id can hold any more: the line cannot be kept.
     if (std::find(std::begin(ids), std::end(ids), -1) != std::end(ids))
         return;
@@ -485,10 +485,11 @@ int CGtrProtocolStore::WriteChunk(CFile& file, int withSubchunks) {
         out.U32(uint32_t(m_count));
         for (int i = 0; i < m_count; ++i)
             ProtocolPutRecord(out, m_records[size_t(i)]);
+        // In id order, so that a store reading the chunk afresh gives every name its id again.
         for (int d = 0; d < SProtItemNamensTabelle::kDimensions; ++d) {
             out.U32(uint32_t(m_names.ids[d].size()));
-            for (auto const& [name, id] : m_names.ids[d]) {
-                std::string raw = platform::WideToCp1252(name.GetString());
+            for (int id = 1; id <= int(m_names.ids[d].size()); ++id) {
+                std::string raw = platform::WideToCp1252(m_names.Name(d, id).GetString());
                 raw.resize(std::min(raw.size(), kProtocolNameBytes));
                 out.I32(id);
                 out.U8(uint8_t(raw.size()));
@@ -538,8 +539,7 @@ void CGtrProtocolStore::OnPopupDialog() {
         auto const* item = static_cast<CProtocolItem const*>(items.GetNext(pos));
         CQuinterMFC const& key = item->Quinter();
         PrWin::Output(PrWin::CatInternal, L"%5s %5s %9s %9s %9s \t%5.2f %5.2f\n", key.Mode(), key.Channel(),
-                      key.Location(), key.Instrument(), key.Parameter(), double(item->Value()),
-                      double(item->Limit()));
+                      key.Location(), key.Instrument(), key.Parameter(), double(item->Value()), double(item->Limit()));
     }
     LeereTempProtListe(&items);
     PrWin::Output(PrWin::CatInternal, L"\n");

@@ -53,8 +53,7 @@ void ReportCopy(wchar_t* target, unsigned size, wchar_t const* source) {
 // ---- CGtrReportStore ----
 
 CGtrReportStore::CGtrReportStore()
-    : CStoreModule("GtRS"),
-      m_noDefects(CairnelLoadString(cairnel_text::NoDefectReports)),
+    : CStoreModule("GtRS"), m_noDefects(CairnelLoadString(cairnel_text::NoDefectReports)),
       m_defectCount(CairnelLoadString(cairnel_text::DefectReportCount)) {
     FehlerSpeicherBeschaffen(kInitialEntries);
 }
@@ -447,19 +446,13 @@ void CDefectReport::FormatReport(int) {
         line.Format(L"%3d  %-37s %4s %5.1f/%5.1f %s  ->%6d %s", m_extern, text, mode, value, limit, m_unit, rounded,
                     place);
         break;
-    case 6:
-        line.Format(L"%3d  %-37s %4s %s", m_extern, text, mode, place);
-        break;
+    case 6: line.Format(L"%3d  %-37s %4s %s", m_extern, text, mode, place); break;
     case 7:
         line.Format(L"%3d  %-37s %4s %5.1f/%5.1f %s  ->%6d %s (%s)", m_extern, text, mode, value, limit, m_unit,
                     rounded, m_key.Parameter(), place);
         break;
-    case kReportCount:
-        line.Format(L"%d Berichte insgesamt.", m_code);
-        break;
-    default:
-        line.Format(L"%3d  %-37s %4s %5.1f/%5.1f", m_extern, text, mode, value, limit);
-        break;
+    case kReportCount: line.Format(L"%d Berichte insgesamt.", m_code); break;
+    default: line.Format(L"%3d  %-37s %4s %5.1f/%5.1f", m_extern, text, mode, value, limit); break;
     }
     ReportCopy(m_reportText, kReportTextChars, line.Left(kLineChars - 1).GetString());
 }

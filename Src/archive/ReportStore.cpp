@@ -187,8 +187,8 @@ int CReportStore::ReadChunk(CFile& file) {
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t const* r = records.data() + size_t(i) * size;
         CEintrag& e = m_entries[i];
-        int32_t* words[] = {&e.code, &e.definition, &e.mode, &e.instrument, &e.channel, &e.location, &e.parameter,
-                            &e.sensor};
+        int32_t* words[] = {&e.code,    &e.definition, &e.mode,      &e.instrument,
+                            &e.channel, &e.location,   &e.parameter, &e.sensor};
         for (int k = 0; k < 8; ++k)
             *words[k] = int32_t(platform::le::GetU32(r + 4 * k));
         float* numbers[] = {&e.value, &e.limit, &e.position, &e.learnedMean};
