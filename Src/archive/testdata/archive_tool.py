@@ -784,6 +784,7 @@ def chunkfixtures(folder):
                    "v1") +
         chunk_test(rpst_chunk(3, rpst_records) + gtrs_chunk(2, SHORT, LONG, DEFECTS), "v2") +
         chunk_test(gtrs_chunk(3, SHORT, LONG, DEFECTS), "v3") + chunk_test(gtrs_chunk(4, SHORT, LONG, DEFECTS), "v4"),
+        "chunk-gtrs-many.mzq": chunk_test(gtrs_chunk(4, "", "", [(i + 1,) + DEFECTS[0][1:] for i in range(100)])),
         "chunk-ezkw-v3.mzq": chunk_test(ezkw_chunk(3, [])),
         "chunk-rpst-v5.mzq": chunk_test(rpst_chunk(5, [])),
         "chunk-gtps-v2.mzq": chunk_test(gtps_v1([], [{}] * 8).replace(b"\1\0\0\0", b"\2\0\0\0", 1)),

@@ -1,5 +1,7 @@
 #include "ChunkStoreTestSupport.h"
 
+#include "CairnelTestSupport.h"
+
 #include "platform/core/CodePage.h"
 
 #include <sstream>
@@ -55,6 +57,32 @@ ChunkTree::ChunkTree() {
     ChunkTreeAdd(main.get(), report, L"ReportStore");
     ChunkTreeAdd(main.get(), protocol, L"ProtokollStore");
     ChunkTreeAdd(main.get(), defects, L"BerichtsStore");
+}
+
+std::vector<std::unique_ptr<ChunkTree>> ChunkReadAll(std::filesystem::path const& path, bool exceptions) {
+    std::vector<std::unique_ptr<ChunkTree>> trees;
+    CFile file(CString(path.c_str()), CFile::modeRead);
+    while (file.GetPosition() < file.GetLength()) {
+        auto tree = std::make_unique<ChunkTree>();
+        tree->main->ExceptionsWerfen(exceptions);
+        const uint64_t start = file.GetPosition();
+        if (tree->main->ReadChunk(file) != 1)
+            break;
+        if (file.GetPosition() != start + tree->main->ChunkLength())
+            break;
+        trees.push_back(std::move(tree));
+    }
+    return trees;
+}
+
+std::filesystem::path ChunkFixtures() {
+    static const std::filesystem::path folder = [] {
+        const auto path = TempPath("chunk-fixtures");
+        std::filesystem::create_directories(path);
+        RunTool("chunkfixtures '" + path.string() + "'");
+        return path;
+    }();
+    return folder;
 }
 
 std::vector<std::string> ChunkLines(ChunkTree const& tree) {

@@ -8,6 +8,7 @@
 #include "archive/MainChunkStore.h"
 #include "archive/ReportStore.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,12 @@ struct ChunkTree {
 
     ChunkTree();
 };
+
+// Reads the tests of a file one after the other, each into a fresh tree, up to the first that
+// fails.
+std::vector<std::unique_ptr<ChunkTree>> ChunkReadAll(std::filesystem::path const& path, bool exceptions = false);
+// The folder of the archives that the independent tool writes ("chunkfixtures").
+std::filesystem::path ChunkFixtures();
 
 // Lines of the tool's "check" that describe the four chunks ("ezkw.", "rpst.", "gtps.", "gtrs.").
 std::vector<std::string> ChunkLines(ChunkTree const& tree);

@@ -93,34 +93,6 @@ std::filesystem::path ChunkWrite(std::vector<ChunkTree*> const& trees, char cons
     return path;
 }
 
-// Reads the tests of a file one after the other, each into a fresh tree.
-std::vector<std::unique_ptr<ChunkTree>> ChunkReadAll(std::filesystem::path const& path, bool exceptions = false) {
-    std::vector<std::unique_ptr<ChunkTree>> trees;
-    CFile file(CString(path.c_str()), CFile::modeRead);
-    while (file.GetPosition() < file.GetLength()) {
-        auto tree = std::make_unique<ChunkTree>();
-        tree->main->ExceptionsWerfen(exceptions);
-        const uint64_t start = file.GetPosition();
-        if (tree->main->ReadChunk(file) != 1)
-            break;
-        EXPECT_EQ(file.GetPosition(), start + tree->main->ChunkLength());
-        trees.push_back(std::move(tree));
-    }
-    return trees;
-}
-
-std::filesystem::path ChunkFixtures() {
-    static const std::filesystem::path folder = [] {
-        const auto path = TempPath("chunk-fixtures");
-        std::filesystem::create_directories(path);
-        int exitCode = -1;
-        RunTool("chunkfixtures '" + path.string() + "'", &exitCode);
-        EXPECT_EQ(exitCode, 0);
-        return path;
-    }();
-    return folder;
-}
-
 }  // namespace
 
 TEST(ChunkStores, WrittenChunksReadBackAndTheIndependentReaderAgreesFieldForField) {
