@@ -163,8 +163,8 @@ TEST_F(StoreFillTest, DefectEntriesOfTheResultShopWithTheirReport) {
     EXPECT_EQ(store.EintragText(undefined), L"Defect code 99 undefined.");
     EXPECT_EQ(store.Eintrag(undefined).definition, 99);
     // The report: the heading, then one line per entry.
-    const CString heading = m_tree.main->ZeitText() + L" P1 Typ [Basis] SN-1 >> " + m_tree.main->BewertungText() +
-                            L"\r\n";
+    const CString heading =
+        m_tree.main->ZeitText() + L" P1 Typ [Basis] SN-1 >> " + m_tree.main->BewertungText() + L"\r\n";
     EXPECT_EQ(store.Berichtstext().Left(heading.GetLength()), heading);
     EXPECT_NE(store.Berichtstext().Find(L"  17 Drive Zu laut"), -1) << store.Berichtstext().GetString();
 
