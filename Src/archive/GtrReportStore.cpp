@@ -56,6 +56,9 @@ CGtrReportStore::CGtrReportStore()
     : CStoreModule("GtRS"), m_noDefects(CairnelLoadString(cairnel_text::NoDefectReports)),
       m_defectCount(CairnelLoadString(cairnel_text::DefectReportCount)) {
     FehlerSpeicherBeschaffen(kInitialEntries);
+    BerichtSetzen(m_short, std::string(), 2);
+    BerichtSetzen(m_long, std::string(), 2);
+    BerichtSetzen(m_packed, std::string(), 2);
 }
 
 CGtrReportStore::~CGtrReportStore() = default;
