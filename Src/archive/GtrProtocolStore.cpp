@@ -510,14 +510,7 @@ int CGtrProtocolStore::WriteChunk(CFile& file, int withSubchunks) {
 }
 
 void CGtrProtocolStore::ChunkInfoSetzen(CGtrDataChunkInfo* info) const {
-    info->m_startInFile = StartImFile();
-    info->m_kind = CGtrDataChunkInfo::Protocol;
-    info->m_content = HasData() ? 1 : 0;
-    info->m_mode.Empty();
-    info->m_channel.Empty();
-    info->m_location = Name();
-    info->m_instrument = Name();
-    info->m_parameter = L"-";
+    info->SetzeTestChunk(StartImFile(), CGtrDataChunkInfo::Protocol, HasData(), Name());
 }
 
 void CGtrProtocolStore::OnPopupDialog() {

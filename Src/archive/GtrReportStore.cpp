@@ -321,14 +321,7 @@ void CGtrReportStore::FehlerBerichtErstellen() {
 }
 
 void CGtrReportStore::ChunkInfoSetzen(CGtrDataChunkInfo* info) const {
-    info->m_startInFile = StartImFile();
-    info->m_kind = CGtrDataChunkInfo::DefectReport;
-    info->m_content = HasData() ? 1 : 0;
-    info->m_mode.Empty();
-    info->m_channel.Empty();
-    info->m_location = Name();
-    info->m_instrument = Name();
-    info->m_parameter = L"-";
+    info->SetzeTestChunk(StartImFile(), CGtrDataChunkInfo::DefectReport, HasData(), Name());
 }
 
 void CGtrReportStore::OnPopupDialog() {
