@@ -285,3 +285,39 @@ TEST(ChunkStores, CutArchivesFailAtEveryLength) {
         EXPECT_NE(read.main->ReadChunk(file), 1) << length;
     }
 }
+
+TEST(ChunkStores, OwnDataCutShortInsideASoundChunkIsRefused) {
+    // Each nested chunk of a test keeps a sound header whose length takes the cut into account;
+    // only its own data ends early.
+    const std::vector<uint8_t> whole = ReadBytes(ChunkFixtures() / "chunks-current.mzq");
+    ASSERT_GT(whole.size(), 16u);
+    const uint32_t subchunks = platform::le::GetU32(whole.data() + 4);
+    const auto cutPath = TempPath("chunks-cut-inside.mzq");
+    for (size_t at = subchunks; at + 16 <= whole.size();) {
+        const uint32_t length = platform::le::GetU32(whole.data() + at);
+        const std::string type(whole.begin() + std::ptrdiff_t(at + 12), whole.begin() + std::ptrdiff_t(at + 16));
+        for (uint32_t cut = 1; cut < length - 16; ++cut) {
+            std::vector<uint8_t> bytes(whole.begin(), whole.begin() + std::ptrdiff_t(at + length - cut));
+            bytes.insert(bytes.end(), whole.begin() + std::ptrdiff_t(at + length), whole.end());
+            platform::le::PutU32(bytes.data(), uint32_t(bytes.size()));
+            platform::le::PutU32(bytes.data() + at, length - cut);
+            WriteBytes(cutPath, bytes);
+            for (bool exceptions : {false, true}) {
+                ChunkTree tree;
+                tree.main->ExceptionsWerfen(exceptions);
+                CFile file(CString(cutPath.c_str()), CFile::modeRead);
+                int result = -1;
+                try {
+                    result = tree.main->ReadChunk(file);
+                } catch (CStorageException const& error) {
+                    EXPECT_TRUE(exceptions) << type << " cut " << cut;
+                    EXPECT_EQ(error.m_code, CStorageException::UnexpectedEnd) << type << " cut " << cut;
+                }
+                if (!exceptions) {
+                    EXPECT_EQ(result, 0) << type << " cut " << cut;
+                }
+            }
+        }
+        at += length;
+    }
+}
