@@ -187,8 +187,9 @@ int CGtrReportStore::ReadChunk(CFile& file) {
     BerichtSetzen(m_long, texts[1], std::min(sizes[1], kReportBufferLimit));
     if (version >= 1) {
         uint32_t n = 0;
-        // Each entry takes at least its 12-byte code row.
-        if (!ReadU32(own, n) || n > BytesLeft(own) / 12)
+        // Each entry takes at least its rows and the counts of its texts.
+        const uint32_t entryBytes = version >= 4 ? 52 : version == 3 ? 40 : version == 2 ? 36 : 12;
+        if (!ReadU32(own, n) || n > BytesLeft(own) / entryBytes)
             return OwnDataShort(file);
         FehlerSpeicherBeschaffen(n);
         for (auto& table : m_texts)
