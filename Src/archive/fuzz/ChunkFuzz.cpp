@@ -26,8 +26,12 @@ void ChunkFuzzCheckCopy(cairnel_test::ChunkTree& read) {
     FUZZ_CHECK(again.defects->FehlerAnzahl() == read.defects->FehlerAnzahl());
     FUZZ_CHECK(std::strcmp(again.defects->KurzBericht(), read.defects->KurzBericht()) == 0);
     FUZZ_CHECK(std::strcmp(again.defects->LangBericht(), read.defects->LangBericht()) == 0);
-    for (unsigned i = 0; i < read.report->Anzahl(); ++i)
-        FUZZ_CHECK(again.report->EintragText(i) == read.report->EintragText(i));
+    // A text read from a full field, or with bytes that are no UTF-8, may come back cut to what
+    // the field holds.
+    for (unsigned i = 0; i < read.report->Anzahl(); ++i) {
+        CString const& text = again.report->EintragText(i);
+        FUZZ_CHECK(read.report->EintragText(i).Left(text.GetLength()) == text);
+    }
     // Protocol lines come back with their names.
     CObList before;
     CObList after;
