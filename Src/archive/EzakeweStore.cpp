@@ -174,20 +174,14 @@ int CEzakeweStore::ReadChunk(CFile& file) {
     if (version >= 3)
         RaiseUnknownVersion();
     m_version = version;
-    if (!ReadU32(own, count))
-        return OwnDataShort(file);
+    m_count = 0;
     const uint32_t size = version == 2 ? kRecordSize : kOldRecordSize;
-    // The count is trusted only as far as the chunk holds its records.
-    if (count > BytesLeft(own) / size) {
-        m_count = 0;
+    std::vector<uint8_t> records;
+    if (!own.ReadRecords(size, count, records)) {
         HabeDatenErhalten(false);
         return OwnDataShort(file);
     }
-    m_count = 0;
     MehrEintraege(count, false);
-    std::vector<uint8_t> records(size_t(count) * size);
-    if (count && !ReadOwn(own, records.data(), uint32_t(records.size())))
-        return OwnDataShort(file);
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t const* r = records.data() + size_t(i) * size;
         CEintrag& entry = m_entries[i];

@@ -172,17 +172,12 @@ int CReportStore::ReadChunk(CFile& file) {
         RaiseUnknownVersion();
     m_version = version;
     m_entries.clear();
-    if (!ReadU32(own, count))
-        return OwnDataShort(file);
     const uint32_t size = version >= 3 ? kRecordSize : kOldRecordSize;
-    // The count is trusted only as far as the chunk holds its records.
-    if (count > BytesLeft(own) / size) {
+    std::vector<uint8_t> records;
+    if (!own.ReadRecords(size, count, records)) {
         HabeDatenErhalten(false);
         return OwnDataShort(file);
     }
-    std::vector<uint8_t> records(size_t(count) * size);
-    if (count && !ReadOwn(own, records.data(), uint32_t(records.size())))
-        return OwnDataShort(file);
     m_entries.resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         uint8_t const* r = records.data() + size_t(i) * size;
