@@ -9,6 +9,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -367,4 +368,57 @@ TEST(DefectReports, FolderCountsSortsAndRemoves) {
     folder.Neu();
     EXPECT_EQ(folder.Anzahl(), 0);
     EXPECT_TRUE(folder.BerichtOffen());
+}
+
+namespace {
+
+// Records the message boxes and answers each with `answer`.
+struct ChunkBoxes {
+    explicit ChunkBoxes(int answer) {
+        previous = platform::SetMessageBoxHook([this, answer](CString const& text, CString const&, UINT type) {
+            shown.push_back({text.GetString(), type});
+            return answer;
+        });
+    }
+    ~ChunkBoxes() { platform::SetMessageBoxHook(previous); }
+    std::vector<std::pair<std::wstring, UINT>> shown;
+    platform::MessageBoxHook previous;
+};
+
+}  // namespace
+
+TEST(ChunkInformationBoxes, EachChunkShowsWhatItHolds) {
+    ChunkTree tree;
+    tree.main->QuinTabStore()->FindModeId(L"Drive");
+    tree.values->EintragEintragen(CEzakeweStore::CEintrag());
+    tree.protocol->ProtokollEintragEintragen(ProtocolKey(L"Drive", L"Mic", L"RMS"), 1.5f, 2.5f, 0, L"", L"");
+    tree.defects->BerichtEintragen(L"Kurz", 0);
+    seatest::ReportRecorder reports;
+    ChunkBoxes boxes(IDYES);
+    tree.values->OnPopupDialog();
+    tree.report->OnPopupDialog();
+    tree.protocol->OnPopupDialog();
+    tree.defects->OnPopupDialog();
+    ASSERT_EQ(boxes.shown.size(), 4u);
+    EXPECT_NE(boxes.shown[0].first.find(L"  1 Einträge"), std::wstring::npos) << boxes.shown[0].first;
+    EXPECT_EQ(boxes.shown[1].first.rfind(L"ReportStore Info:\nChunklänge: 0, Start im File: 0\n\n", 0), 0u);
+    EXPECT_EQ(boxes.shown[2].first, L"ProtokollStore Info:\nChunklänge: 0, Start im File: 0\n\n1 Einträge geladen.\n"
+                                    L"In Stdout ausgeben?");
+    EXPECT_EQ(boxes.shown[2].second & MB_YESNO, UINT(MB_YESNO));
+    EXPECT_EQ(boxes.shown[3].first, L"Berichtstexte:\n5 Zeichen kurzer Bericht,\n2 Zeichen langer Bericht.\n"
+                                    L"No defect reports (test OK).\n\nKurz");
+    // Answered yes: the lines of the protocol in the output window.
+    ASSERT_EQ(reports.Reports().size(), 3u);
+    EXPECT_EQ(reports.Reports()[0].text, L"ProtokollStore Inhalt:\n");
+    EXPECT_EQ(reports.Reports()[1].text, L"Drive   Mic      Gear  Spektrum       RMS \t 1.50  2.50\n");
+
+    // A chunk that stands under no main chunk has no base tables to name its records by.
+    CEzakeweStore alone;
+    alone.Create(L"EzakeweStore", nullptr);
+    CReportStore lonely;
+    lonely.Create(L"ReportStore", nullptr);
+    ASSERT_EQ(boxes.shown.size(), 6u);
+    EXPECT_EQ(boxes.shown[4].first, L"EzakeweStore: MainChunk::QuinTabStore nicht gefunden!");
+    EXPECT_EQ(boxes.shown[5].first, L"ReportStore: MainChunk::QuinTabStore nicht gefunden!");
+    EXPECT_EQ(alone.BaseTables(), nullptr);
 }
