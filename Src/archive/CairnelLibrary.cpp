@@ -2,9 +2,13 @@
 
 #include "archive/CairnelDll.h"
 #include "archive/CurveStore.h"
+#include "archive/EzakeweStore.h"
 #include "archive/GtrInfoStore.h"
+#include "archive/GtrProtocolStore.h"
+#include "archive/GtrReportStore.h"
 #include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ReportStore.h"
 #include "archive/ValMonStore.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -25,6 +29,10 @@ CModuleRegister g_gtrChunkStore(RUNTIME_CLASS(CGtrChunkStore), L"CGtrChunkStore"
 CModuleRegister g_gtrCurveStore(RUNTIME_CLASS(CGtrCurveStore), L"CGtrCurveStore");
 CModuleRegister g_gtrInfoStore(RUNTIME_CLASS(CGtrInfoStore), L"CGtrInfoStore");
 CModuleRegister g_gtrMccStore(RUNTIME_CLASS(CGtrMCCStore), L"CGtrMCCStore");
+CModuleRegister g_ezakeweStore(RUNTIME_CLASS(CEzakeweStore), L"CEzakeweStore");
+CModuleRegister g_reportStore(RUNTIME_CLASS(CReportStore), L"CReportStore");
+CModuleRegister g_gtrProtocolStore(RUNTIME_CLASS(CGtrProtocolStore), L"CGtrProtocolStore");
+CModuleRegister g_gtrReportStore(RUNTIME_CLASS(CGtrReportStore), L"CGtrReportStore");
 CModuleRegister g_gtrValMonStore(RUNTIME_CLASS(CGtrValMonStore), L"CGtrValMonStore");
 CModuleRegister g_gtrVmcStore(RUNTIME_CLASS(CGtrVMCStore), L"CGtrVMCStore");
 CModuleRegister g_gtrVmsStore(RUNTIME_CLASS(CGtrVMSStore), L"CGtrVMSStore");

@@ -11,6 +11,8 @@ namespace cairnel_text {
 constexpr unsigned int OutdatedFormat = 317;
 constexpr unsigned int VerdictNotOk = 999;
 constexpr unsigned int VerdictOk = 1099;
+constexpr unsigned int NoDefectReports = 1063;
+constexpr unsigned int DefectReportCount = 1064;
 constexpr unsigned int EndSpectra = 1080;
 constexpr unsigned int TrackingCurves = 1081;
 constexpr unsigned int Spectra = 1083;

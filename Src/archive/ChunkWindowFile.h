@@ -5,6 +5,7 @@
 #include "platform/core/File.h"
 
 #include <cstdint>
+#include <vector>
 #include "archive/CairnelExport.h"
 
 class CAIRNEL_EXPORT CChunkWindowFile : public CFile {
@@ -19,6 +20,10 @@ public:
     void Flush() override { m_file.Flush(); }
     void Close() override {}
     void Abort() override {}
+
+    // A 32-bit record count, then that many records of `size` bytes; false, with no records,
+    // when the count or the records do not fit before the end.
+    bool ReadRecords(uint32_t size, uint32_t& count, std::vector<uint8_t>& records);
 
 private:
     CFile& m_file;

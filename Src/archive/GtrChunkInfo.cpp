@@ -96,3 +96,15 @@ int CGtrDataChunkInfo::operator==(CGtrDataChunkInfo const& other) const {
                ? 1
                : 0;
 }
+
+void CGtrDataChunkInfo::SetzeTestChunk(uint64_t start, int32_t kind, bool hasData, CString const& moduleName) {
+    m_startInFile = start;
+    m_kind = kind;
+    m_content = hasData ? 1 : 0;
+    m_mode.Empty();
+    m_channel.Empty();
+    m_location = moduleName;
+    m_instrument = moduleName;
+    m_parameter = L"-";
+    m_sensor.Empty();
+}

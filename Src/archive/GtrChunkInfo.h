@@ -61,6 +61,9 @@ public:
 
     // Kind and the six names; neither start nor content word.
     int operator==(CGtrDataChunkInfo const& other) const;
+    // A chunk of a whole test's texts (protocol, defect reports): no mode or channel, its module
+    // name as location and instrument, "-" as parameter.
+    void SetzeTestChunk(uint64_t start, int32_t kind, bool hasData, CString const& moduleName);
 
     uint64_t m_startInFile = 0;
     int32_t m_kind = 0;

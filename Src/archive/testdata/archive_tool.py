@@ -4,6 +4,7 @@ chunks), with explicit offsets and struct.
 
   archive_tool.py check FILE      walks every chunk, checks the layout, prints one line per field
   archive_tool.py fixtures DIR    writes archives for the C++ reader to read
+  archive_tool.py chunkfixtures DIR   writes archives of single-value, report and protocol chunks
 """
 import struct
 import sys
@@ -13,7 +14,7 @@ MAGICS = {
     "ProtokollStore": 990125, "BerichtsStore": 414157, "MesskurvenStore": 1725485, "ValMonStore": 114989,
 }
 TYPE_OF_MAGIC = {886221: b"Gtr ", 28109: b"GtIS", 1725485: b"GtCS", 497: b"GtMC", 114989: b"GtVS", 385: b"GtVC",
-                 401: b"GtVs"}
+                 401: b"GtVs", 216397: b"Ezkw", 118829: b"RpSt", 990125: b"GtPS", 414157: b"GtRS"}
 READABLE = set(b" -./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
 TABLES = ["modes", "instruments", "channels", "locations", "parameters", "sensors", "units"]
 
@@ -78,10 +79,12 @@ def field_text(raw, codec):
 
 
 UNITS = {}
+NAMES = {}
 
 
 def read_tables(r, out):
     UNITS.clear()
+    NAMES.clear()
     version = r.u32()
     if version >= 3:
         raise Bad("base tables version %d" % version)
@@ -97,6 +100,7 @@ def read_tables(r, out):
             last = ident
             text = r.take(r.u8()).decode("utf-8")
             out.append("%s.%d=%s" % (name, ident, text))
+            NAMES.setdefault(name, {})[ident] = text
             if name == "units":
                 UNITS[ident] = text
 
@@ -311,6 +315,9 @@ def walk_nested(data, start, end, out):
             read_vms(data, pos, length, sub, out)
         if typ == b"GtMC":
             read_mcc(data, pos, length, sub, out)
+        if typ in CHUNK_READERS:
+            own_end = pos + sub if sub else pos + length
+            CHUNK_READERS[typ](Reader(data, pos + 16, own_end), out)
         if sub:
             walk_nested(data, pos + sub, pos + length, out)
         pos += length
@@ -474,6 +481,328 @@ def fixtures(folder):
             f.write(data)
 
 
+# ---- single-value, report store, protocol and defect report chunks ----
+
+def table_name(table, ident):
+    return NAMES.get(table, {}).get(ident, "")
+
+
+def key_names(ids):
+    tables = ["modes", "instruments", "channels", "locations", "parameters", "sensors"]
+    return "|".join(table_name(t, i) for t, i in zip(tables, ids))
+
+
+def escaped(text):
+    return text.replace("\\", "\\\\").replace("\r", "\\r").replace("\n", "\\n")
+
+
+def read_ezkw(r, out):
+    version = r.u32()
+    if version >= 3:
+        raise Bad("single-value chunk version %d" % version)
+    count = r.u32()
+    out.append("ezkw.version=%d" % version)
+    out.append("ezkw.count=%d" % count)
+    for i in range(count):
+        ids = struct.unpack("<6i", r.take(24))
+        history = r.u32()
+        value, limit, position = struct.unpack("<3f", r.take(12))
+        mean = struct.unpack("<f", r.take(4))[0] if version == 2 else 0.0
+        unit, state = r.i32(), r.u32()
+        out.append("ezkw.%d=%s|%d|%g|%g|%g|%g|%s|%d" % (i, key_names(ids), history, value, limit, position, mean,
+                                                      table_name("units", unit), state))
+        out.append("ezkw.%d.ids=%s,%d" % (i, ",".join(str(x) for x in ids), unit))
+    if r.pos != r.end:
+        raise Bad("single-value chunk has %d bytes left" % (r.end - r.pos))
+
+
+def read_rpst(r, out):
+    version = r.u32()
+    if version >= 5 or version == 0:
+        raise Bad("report store version %d" % version)
+    count = r.u32()
+    out.append("rpst.version=%d" % version)
+    out.append("rpst.count=%d" % count)
+    for i in range(count):
+        code, definition = struct.unpack("<2i", r.take(8))
+        ids = struct.unpack("<6i", r.take(24))
+        numbers = list(struct.unpack("<4f", r.take(16)))
+        text = r.take(80).split(b"\0", 1)[0].decode("utf-8")
+        unit = r.i32() if version >= 3 else -1
+        if version == 1:
+            numbers = [0.0 if n != n else n for n in numbers[1:] + [0.0]]
+        out.append("rpst.%d=%d|%d|%s|%g|%g|%g|%g|%s|%s" % (i, code, definition, key_names(ids), numbers[0], numbers[1],
+                                                         numbers[2], numbers[3], text,
+                                                         table_name("units", unit) if unit != -1 else ""))
+    if r.pos != r.end:
+        raise Bad("report store has %d bytes left" % (r.end - r.pos))
+
+
+def protocol_text(r):
+    n = r.u32()
+    if n >= 200:
+        raise Bad("protocol item text of %d bytes" % n)
+    return r.take(n).decode("utf-8")
+
+
+def read_gtps(r, out):
+    version = r.u32()
+    if version >= 2:
+        raise Bad("protocol chunk version %d" % version)
+    count = r.u32()
+    out.append("gtps.version=%d" % version)
+    out.append("gtps.count=%d" % count)
+    if version == 0:
+        for i in range(count):
+            location, instrument, parameter, mode, channel = [protocol_text(r) for _ in range(5)]
+            r.take(8 + 16)
+            label = protocol_text(r)
+            protocol_text(r)
+            r.take(8)
+            value, limit, average, position = struct.unpack("<4f", r.take(16))
+            unit, spec = protocol_text(r), protocol_text(r)
+            r.take(16)
+            out.append("gtps.item.%d=%s|%s|%s|%s|%s|%g|%g|%g|%s|%s|%s" % (
+                i, mode, channel, location, instrument, parameter, value, limit, position, unit, label, spec))
+    else:
+        records = []
+        for _ in range(count):
+            raw = r.take(32)
+            ids = struct.unpack_from("<5h", raw, 0)
+            numbers = struct.unpack_from("<3f", raw, 12)
+            texts = struct.unpack_from("<3h", raw, 24)
+            records.append((ids, numbers, texts))
+        for a, b in zip(records, records[1:]):
+            if not a[0] < b[0]:
+                raise Bad("protocol records not in ascending order of their ids")
+        names = []
+        for d in range(8):
+            table = {}
+            for _ in range(r.u32()):
+                ident = r.i32()
+                if ident in table or ident <= 0:
+                    raise Bad("protocol name table %d: id %d" % (d, ident))
+                table[ident] = r.take(r.u8()).decode("cp1252")
+            names.append(table)
+        for i, (ids, numbers, texts) in enumerate(records):
+            parts = [names[d].get(ids[d], "") for d in range(5)] + ["%g" % n for n in numbers]
+            parts += [names[5 + d].get(texts[d], "") for d in range(3)]
+            out.append("gtps.%d=%s" % (i, "|".join(parts)))
+    if r.pos != r.end:
+        raise Bad("protocol chunk has %d bytes left" % (r.end - r.pos))
+
+
+def unpack_runs(packed, at):
+    out = bytearray()
+    while at < len(packed) and packed[at] != 0:
+        sign = packed[at]
+        at += 1
+        if sign in b" -" and at < len(packed):
+            count = struct.unpack("<b", packed[at:at + 1])[0]
+            at += 1
+            out += bytes([sign]) * (count if count > 1 else 1)
+        else:
+            out.append(sign)
+    return bytes(out), at + 1
+
+
+def read_gtrs(r, out):
+    version = r.u32()
+    if version > 5:
+        raise Bad("defect report chunk version %d" % version)
+    sizes = r.u32(), r.u32()
+    packed = r.take(r.u32())
+    texts = []
+    at = 0
+    for _ in range(2):
+        if version >= 5:
+            stop = packed.find(b"\0", at)
+            stop = len(packed) if stop < 0 else stop
+            texts.append(packed[at:stop])
+            at = stop + 1
+        else:
+            text, at = unpack_runs(packed, at)
+            texts.append(text)
+    out.append("gtrs.version=%d" % version)
+    if version >= 5:
+        out.append("gtrs.sizes=%d,%d" % sizes)
+    out.append("gtrs.short=%s" % escaped(texts[0].decode("cp1252")))
+    out.append("gtrs.long=%s" % escaped(texts[1].decode("cp1252")))
+    n = r.u32() if version >= 1 else 0
+    out.append("gtrs.count=%d" % n)
+    codes = [struct.unpack("<3i", r.take(12)) for _ in range(n)]
+    numbers = [(0.0, 0.0, 0.0)] * n
+    fields = [["" for _ in range(7)] for _ in range(n)]
+
+    def text():
+        return r.take(r.u32()).decode("cp1252")[:79]
+    if version >= 2:
+        numbers = [tuple(0.0 if x != x else x for x in struct.unpack("<3f", r.take(12))) for _ in range(n)]
+        for i in range(n):
+            fields[i][0:3] = [text() for _ in range(3)]
+    if version >= 3:
+        for i in range(n):
+            fields[i][3] = text()
+    if version >= 4:
+        for i in range(n):
+            fields[i][4:7] = [text() for _ in range(3)]
+    for i in range(n):
+        out.append("gtrs.%d=%d|%d|%d|%g|%g|%g|%s" % ((i,) + codes[i] + numbers[i] + ("|".join(fields[i]),)))
+    if r.pos != r.end:
+        raise Bad("defect report chunk has %d bytes left" % (r.end - r.pos))
+
+
+CHUNK_READERS = {b"Ezkw": read_ezkw, b"RpSt": read_rpst, b"GtPS": read_gtps, b"GtRS": read_gtrs}
+
+
+def ezkw_chunk(version, records):
+    own = struct.pack("<II", version, len(records))
+    for ids, history, value, limit, position, mean, unit, state in records:
+        own += struct.pack("<6iI3f", *(list(ids) + [history, value, limit, position]))
+        if version == 2:
+            own += struct.pack("<f", mean)
+        own += struct.pack("<iI", unit, state)
+    return chunk(MAGICS["EzakeweStore"], b"Ezkw", own)
+
+
+def rpst_chunk(version, records):
+    own = struct.pack("<II", version, len(records))
+    for code, definition, ids, numbers, text, unit in records:
+        own += struct.pack("<2i6i4f", *([code, definition] + list(ids) + list(numbers)))
+        own += fixed(text, 80, "utf-8")
+        if version >= 3:
+            own += struct.pack("<i", unit)
+    return chunk(MAGICS["ReportStore"], b"RpSt", own)
+
+
+def protocol_item(mode, channel, location, instrument, parameter, value, limit, position, unit, label, spec,
+                  entry=0):
+    def t(text):
+        raw = text.encode("utf-8")
+        return struct.pack("<I", len(raw)) + raw
+    out = t(location) + t(instrument) + t(parameter) + t(mode) + t(channel) + struct.pack("<ii", entry, 1)
+    out += struct.pack("<IffI", 0, 0, 0, 0) + t(label) + t("") + struct.pack("<II", 1, 1)
+    out += struct.pack("<4f", value, limit, 0.0, position) + t(unit) + t(spec) + struct.pack("<4i", 0, 0, 0, 0)
+    return out
+
+
+def gtps_v0(items):
+    own = struct.pack("<II", 0, len(items)) + b"".join(protocol_item(*item) for item in items)
+    return chunk(MAGICS["ProtokollStore"], b"GtPS", own)
+
+
+def gtps_v1(records, names):
+    """records: (five ids, three numbers, three text ids); names: eight dicts id -> name."""
+    own = struct.pack("<II", 1, len(records))
+    for ids, numbers, texts in records:
+        own += struct.pack("<5h2x3f3h2x", *(list(ids) + list(numbers) + list(texts)))
+    for table in names:
+        own += struct.pack("<I", len(table))
+        for ident, name in table.items():
+            raw = name.encode("cp1252")
+            own += struct.pack("<iB", ident, len(raw)) + raw
+    return chunk(MAGICS["ProtokollStore"], b"GtPS", own)
+
+
+def pack_runs(text):
+    out = bytearray()
+    i = 0
+    while i < len(text):
+        c = text[i]
+        if c in b" -":
+            n = 1
+            while i + n < len(text) and text[i + n] == c and n < 127:
+                n += 1
+            out += bytes([c, n])
+            i += n
+        else:
+            out.append(c)
+            i += 1
+    return bytes(out) + b"\0"
+
+
+def gtrs_chunk(version, short, long_text, entries, sizes=None):
+    """entries: (code, extern, group, value, limit, position, seven texts)."""
+    s, l = short.encode("cp1252"), long_text.encode("cp1252")
+    if version >= 5:
+        packed = s + b"\0" + l + b"\0"
+    else:
+        packed = pack_runs(s) + pack_runs(l)
+    sizes = sizes or (len(s) + 1, len(l) + 1)
+    own = struct.pack("<IiiI", version, sizes[0], sizes[1], len(packed)) + packed
+
+    def t(text):
+        raw = text.encode("cp1252")
+        return struct.pack("<I", len(raw)) + raw
+    if version >= 1:
+        own += struct.pack("<I", len(entries))
+        own += b"".join(struct.pack("<3i", *e[0:3]) for e in entries)
+    if version >= 2:
+        own += b"".join(struct.pack("<3f", *e[3:6]) for e in entries)
+        own += b"".join(t(e[6]) + t(e[7]) + t(e[8]) for e in entries)
+    if version >= 3:
+        own += b"".join(t(e[9]) for e in entries)
+    if version >= 4:
+        own += b"".join(t(e[10]) + t(e[11]) + t(e[12]) for e in entries)
+    return chunk(MAGICS["BerichtsStore"], b"GtRS", own)
+
+
+CHUNK_TABLES = {"modes": {0: "Drive", 1: "Coast"}, "instruments": {7: "Spektrum"}, "channels": {3: "Mic"},
+                "locations": {4: "Gear"}, "parameters": {0: "RMS", 1: "Max"}, "sensors": {2: "S1"},
+                "units": {0: "Pa", 1: "m/s\u00b2"}}
+DEFECTS = [(17, 170, 2, 5.5, 4.0, 1200.0, "Drive", "Mic", "Gear", "Zu laut", "Spektrum", "RMS", "Pa"),
+           (0, 0, 0, 1.0, 2.0, 3.0, "Coast", "Mic,S1", "", "", "", "", ""),
+           (23, 230, 1, 0.25, 0.5, 99.0, "Coast", "Mic", "Gear", "Klappern", "Spektrum", "Max", "dB")]
+SHORT = "Typ 4711: Serie 12  ---- n.i.O.\r\nZeile zwei  mit   Blanks"
+LONG = "Langer Bericht: A  B\r\n-- Ende --"
+
+
+def chunk_test(nested, typename="Chunks"):
+    return main_chunk(3, typename, "S", "B", 0, table_entries=CHUNK_TABLES, nested=nested)
+
+
+def chunkfixtures(folder):
+    ezkw_records = [((0, 7, 3, 4, 0, 2), 0, 1.5, 2.0, 300.0, 1.25, 1, 3),
+                    ((1, 7, 3, 4, 1, -1), 2, -0.5, 0.0, 0.0, 0.0, 0, 0)]
+    rpst_records = [(17, 170, (0, 7, 3, 4, 0, 2), (5.0, 7.0, 1200.0, 4.5), "Zu laut \u00e4", 1),
+                    (23, 23, (1, 7, 3, 4, 1, -1), (0.5, 0.25, 9.0, 0.0), "Defect code 23 undefined.", -1)]
+    rpst_v1 = [(17, 170, (0, 7, 3, 4, 0, 2), (123.0, 5.0, 7.0, 1200.0), "Alt", 0)]
+    names = [{1: "Drive", 2: "Coast"}, {1: "Mic,S1", 2: "Mic"}, {1: "Gear"}, {1: "Spektrum"}, {1: "RMS", 2: "Max"},
+             {1: "Pa"}, {1: "Label"}, {1: "Spez \u00e4"}]
+    gtps_records = [((1, 1, 1, 1, 1), (1.0, 2.0, 3.0), (1, 1, 1)), ((1, 2, 1, 1, 2), (4.0, 5.0, 6.0), (0, 0, 0)),
+                    ((2, 2, 0, 1, 1), (7.0, 8.0, 9.0), (1, 0, 1))]
+    items = [("Drive", "Mic", "Gear", "Spektrum", "RMS", 1.0, 2.0, 3.0, "Pa", "L", "Spez"),
+             ("Coast", "Mic,S1", "Gear", "Spektrum", "Max", 4.0, 5.0, 6.0, "", "", ""),
+             ("Drive", "Mic", "Gear", "Spektrum", "RMS", 7.0, 8.0, 9.0, "dB", "L2", "Spez2")]
+    files = {
+        "chunks-current.mzq": chunk_test(ezkw_chunk(2, ezkw_records) + rpst_chunk(4, rpst_records) +
+                                         gtps_v1(gtps_records, names) + gtrs_chunk(5, SHORT, LONG, DEFECTS,
+                                                                                   (200, 100))),
+        "chunks-old.mzq": chunk_test(ezkw_chunk(1, ezkw_records) + rpst_chunk(1, rpst_v1) + gtps_v0(items) +
+                                     gtrs_chunk(0, SHORT, LONG, []), "v0") +
+        chunk_test(ezkw_chunk(0, ezkw_records[:1]) + rpst_chunk(2, rpst_records) + gtrs_chunk(1, SHORT, LONG, DEFECTS),
+                   "v1") +
+        chunk_test(rpst_chunk(3, rpst_records) + gtrs_chunk(2, SHORT, LONG, DEFECTS), "v2") +
+        chunk_test(gtrs_chunk(3, SHORT, LONG, DEFECTS), "v3") + chunk_test(gtrs_chunk(4, SHORT, LONG, DEFECTS), "v4"),
+        "chunk-gtrs-many.mzq": chunk_test(gtrs_chunk(4, "", "", [(i + 1,) + DEFECTS[0][1:] for i in range(100)])),
+        "chunk-ezkw-v3.mzq": chunk_test(ezkw_chunk(3, [])),
+        "chunk-rpst-v5.mzq": chunk_test(rpst_chunk(5, [])),
+        "chunk-gtps-v2.mzq": chunk_test(gtps_v1([], [{}] * 8).replace(b"\1\0\0\0", b"\2\0\0\0", 1)),
+        "chunk-gtrs-v6.mzq": chunk_test(gtrs_chunk(5, "", "", []).replace(b"GtRS\5", b"GtRS\6", 1)),
+    }
+    # Counts that promise more records than the chunk holds.
+    overstated = {"ezkw": ezkw_chunk(2, ezkw_records), "rpst": rpst_chunk(4, rpst_records),
+                  "gtps": gtps_v1(gtps_records, names), "gtrs": gtrs_chunk(5, SHORT, LONG, DEFECTS)}
+    for name, data in overstated.items():
+        data = bytearray(data)
+        count_at = 16 + (4 if name != "gtrs" else 16 + struct.unpack_from("<I", data, 28)[0])
+        struct.pack_into("<I", data, count_at, 0x7FFFFFFF)
+        files["chunk-%s-count.mzq" % name] = chunk_test(bytes(data))
+    for name, data in files.items():
+        with open(folder + "/" + name, "wb") as f:
+            f.write(data)
+
+
 if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "check":
         try:
@@ -484,6 +813,8 @@ if __name__ == "__main__":
         print("\n".join(lines))
     elif len(sys.argv) == 3 and sys.argv[1] == "fixtures":
         fixtures(sys.argv[2])
+    elif len(sys.argv) == 3 and sys.argv[1] == "chunkfixtures":
+        chunkfixtures(sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "magics":
         for name, magic in MAGICS.items():
             assert name_hash(name) == magic, name
