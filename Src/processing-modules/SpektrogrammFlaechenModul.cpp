@@ -38,19 +38,9 @@ bool CalcParameter(CQtParamInstance const& params, int parameter, int index, CSt
     return true;
 }
 
-bool CalcParameterInt(CQtParamInstance const& params, int parameter, int index, int& value) {
-    CString text;
-    if (!CalcParameter(params, parameter, index, text))
-        return false;
-    wchar_t* end = nullptr;
-    long const number = std::wcstol(text.GetString(), &end, 10);
-    if (end == text.GetString())
-        return false;
-    value = static_cast<int>(number);
-    return true;
-}
-
-bool CalcParameterFloat(CQtParamInstance const& params, int parameter, int index, double& value) {
+// The leading number of the calculation parameter; false when it is missing or has none.
+template <class T>
+bool CalcParameterNumber(CQtParamInstance const& params, int parameter, int index, T& value) {
     CString text;
     if (!CalcParameter(params, parameter, index, text))
         return false;
@@ -58,7 +48,7 @@ bool CalcParameterFloat(CQtParamInstance const& params, int parameter, int index
     double const number = std::wcstod(text.GetString(), &end);
     if (end == text.GetString())
         return false;
-    value = number;
+    value = static_cast<T>(number);
     return true;
 }
 
@@ -227,16 +217,16 @@ bool CSpektrogrammFlaechen::ReadJob(int instrument, int parameter, QVInstrumentP
         return false;
     };
     CFlaechenAuftrag job;
-    if (!CalcParameterInt(params, parameter, 7, job.source_instrument))
+    if (!CalcParameterNumber(params, parameter, 7, job.source_instrument))
         return missing(L"source instrument", 7);
     if (m_sourceFilter != -1 && m_sourceFilter != job.source_instrument)
         return true;
-    if (!CalcParameterInt(params, parameter, 8, job.source_parameter))
+    if (!CalcParameterNumber(params, parameter, 8, job.source_parameter))
         return missing(L"source parameter", 8);
-    if (!CalcParameterInt(params, parameter, 0, job.calc_mode))
+    if (!CalcParameterNumber(params, parameter, 0, job.calc_mode))
         return missing(L"calc mode", 0);
     job.averaging = 0.0;
-    CalcParameterFloat(params, parameter, 11, job.averaging);
+    CalcParameterNumber(params, parameter, 11, job.averaging);
     CString definition;
     if (!CalcParameter(params, parameter, 3, definition))
         return missing(L"definition", 3);
@@ -254,7 +244,7 @@ bool CSpektrogrammFlaechen::ReadJob(int instrument, int parameter, QVInstrumentP
                       instrumentName, parameterName, definition.GetString());
         return false;
     }
-    if (job.TrackJob() && !CalcParameterInt(params, parameter, 1, job.trigger))
+    if (job.TrackJob() && !CalcParameterNumber(params, parameter, 1, job.trigger))
         return missing(L"Trigger", 1);
     m_jobs.push_back(std::move(job));
     return true;

@@ -82,6 +82,17 @@ BENCHMARK(KurtosisOfSixteenChannels)->Unit(benchmark::kMillisecond);
 CModuleRegister g_spectralBenchSource(RUNTIME_CLASS(CSpectralBenchSource), L"CSpectralBenchSource");
 CModuleRegister g_spectralBenchSink(RUNTIME_CLASS(CSpectralBenchSink), L"CSpectralBenchSink");
 
+// A tree of the bench source, the module and the bench sink with the wires of the lines.
+void SpectralBenchTree(CResourceSea& tree, CModuleTreeManager& manager, wchar_t const* module,
+                       std::vector<std::pair<wchar_t const*, wchar_t const*>> const& wires) {
+    tree.Create();
+    for (wchar_t const* line : {L"CSpectralBenchSource Source Source", module, L"CSpectralBenchSink Sink Sink"})
+        tree.AddListLine(L"Root.Modules", line);
+    for (auto const& [key, line] : wires)
+        tree.AddListLine(key, line);
+    manager.Create(&tree, L"Root.Modules");
+}
+
 void ModulationSpectrogramOfSixteenChannels(benchmark::State& state) {
     constexpr unsigned spectra = 64;
     constexpr unsigned lines = 512;
@@ -91,16 +102,12 @@ void ModulationSpectrogramOfSixteenChannels(benchmark::State& state) {
     benchmark::DoNotOptimize(RUNTIME_CLASS(CModulationsspektrogramm));
     CSeaBase::ApplicationSea()->SetLine(L"BenchMod-FftParameter", L"32 16 2 1 0 0.002");
     CResourceSea tree;
-    tree.Create();
-    for (wchar_t const* line : {L"CSpectralBenchSource Source Source", L"CModulationsspektrogramm BenchMod BenchMod",
-                                L"CSpectralBenchSink Sink Sink"})
-        tree.AddListLine(L"Root.Modules", line);
-    tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Spectra 21");
-    tree.AddListLine(L"BenchMod.Modules", L"CtInputWire Input Spectra 17");
-    tree.AddListLine(L"BenchMod.Modules", L"CtOutputWire Output Modulation 21");
-    tree.AddListLine(L"Sink.Modules", L"CtInputWire In Modulation 17");
     CModuleTreeManager manager;
-    manager.Create(&tree, L"Root.Modules");
+    SpectralBenchTree(tree, manager, L"CModulationsspektrogramm BenchMod BenchMod",
+                      {{L"Source.Modules", L"CtOutputWire Out Spectra 21"},
+                       {L"BenchMod.Modules", L"CtInputWire Input Spectra 17"},
+                       {L"BenchMod.Modules", L"CtOutputWire Output Modulation 21"},
+                       {L"Sink.Modules", L"CtInputWire In Modulation 17"}});
     auto* source = dynamic_cast<CSpectralBenchSource*>(manager.FindModule(L"Source"));
     auto* sink = dynamic_cast<CSpectralBenchSink*>(manager.FindModule(L"Sink"));
 
@@ -197,17 +204,13 @@ void AreaJobsOnASpectrogram(benchmark::State& state) {
         return;
     }
     CResourceSea tree;
-    tree.Create();
-    for (wchar_t const* line : {L"CSpectralBenchSource Source Source", L"CSpektrogrammFlaechen BenchAreas BenchAreas",
-                                L"CSpectralBenchSink Sink Sink"})
-        tree.AddListLine(L"Root.Modules", line);
-    tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Spectrograms 21");
-    tree.AddListLine(L"BenchAreas.Modules", L"CtInputWire Input Spectrograms 17");
-    tree.AddListLine(L"BenchAreas.Modules", L"CtOutputWire RunningOutput Values 21");
-    tree.AddListLine(L"BenchAreas.Modules", L"CtOutputWire SchnittOutput Values 21");
-    tree.AddListLine(L"Sink.Modules", L"CtInputWire In Values 17");
     CModuleTreeManager manager;
-    manager.Create(&tree, L"Root.Modules");
+    SpectralBenchTree(tree, manager, L"CSpektrogrammFlaechen BenchAreas BenchAreas",
+                      {{L"Source.Modules", L"CtOutputWire Out Spectrograms 21"},
+                       {L"BenchAreas.Modules", L"CtInputWire Input Spectrograms 17"},
+                       {L"BenchAreas.Modules", L"CtOutputWire RunningOutput Values 21"},
+                       {L"BenchAreas.Modules", L"CtOutputWire SchnittOutput Values 21"},
+                       {L"Sink.Modules", L"CtInputWire In Values 17"}});
     manager.DoCommand(mcInsertCandidate, 0, nullptr, L"");
     auto* source = dynamic_cast<CSpectralBenchSource*>(manager.FindModule(L"Source"));
     auto* sink = dynamic_cast<CSpectralBenchSink*>(manager.FindModule(L"Sink"));

@@ -26,11 +26,12 @@ using namespace tessilwindowtest;
 constexpr unsigned kAreaN1 = 40;
 constexpr unsigned kAreaN2 = 32;
 
-class AreasWindow : public ::testing::Test {
+class AreasWindow : public LakeWindowTest {
 protected:
     void SetUp() override {
-        platform::ui::StartForTests();
+        LakeWindowTest::SetUp();
         service.emplace();
+        params.PurgeTables();
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(CString((TestData() + "/spectrogram_areas.lake").c_str())));
         ASSERT_TRUE(params.ReadTablesFromCandidateLake());
@@ -40,11 +41,7 @@ protected:
         tree.Manager().DoCommand(mcInsertCandidate, 0, nullptr, L"Type A;1");
     }
     void TearDown() override {
-        tree.Destroy();
-        CSeaBase::ApplicationSea()->PurgeDataBase();
-        params.PurgeTables();
-        CParameterLake::Lake().clear();
-        platform::ui::PumpPending();
+        LakeWindowTest::TearDown();
         service.reset();
     }
     // A spectrogram of parameter 60 of instrument 3700: a ridge along the second axis.
@@ -77,9 +74,6 @@ protected:
     }
 
     std::optional<CCentralMessageService> service;
-    seatest::ReportRecorder reports;
-    CQtParamInstance params{nullptr};
-    Tree tree;
     CSpektrogrammFlaechen* module = nullptr;
 };
 
