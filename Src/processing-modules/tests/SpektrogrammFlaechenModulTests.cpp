@@ -169,12 +169,16 @@ TEST_F(AreaModule, JobsFromTheParameterDataBindTheirSensorAndCloneForASecondOne)
     for (auto const& job : module->Jobs())
         EXPECT_EQ(job.sensor, -1) << "another source parameter binds nothing";
 
+    module->ProcessContextMenu(1);
+    EXPECT_TRUE(module->DebugVerbose());
     CSignalieee32 left = Spectrogram(20, 1);
     CSignalieee32 right = Spectrogram(21, 2);
     Send(&left);
     Send(&right);
     Send(&right);
     Send(&left);
+    EXPECT_EQ(reports.Containing(L"Auftrag Sensor zugeordnet: ").size(), 5u);
+    EXPECT_EQ(reports.Containing(L"Neuen Auftrag angelegt: ").size(), 5u);
     jobs = module->Jobs();
     ASSERT_EQ(jobs.size(), 10u) << "one clone per job for the second sensor, once";
     for (size_t i = 0; i < 5; ++i) {
