@@ -13,6 +13,7 @@ class CMuxKurtosisDialog;
 class CMuxMaximierungsDialog;
 class CModulationsspktgDialog;
 class CModulationsSpektrumDlg;
+class CSpektrogrammFlaechenDlg;
 class CProcModuleBase;
 class CProcModuleBaseDialog;
 class CThreadMessageServer;
@@ -39,6 +40,11 @@ public:
     virtual void ShowMaximierungsDialog(CMuxMaximierungsDialog&) {}
     virtual void ShowModulationsspektrogrammDialog(CModulationsspktgDialog&) {}
     virtual void ShowModulationsSpektrumDialog(CModulationsSpektrumDlg&) {}
+    virtual void ShowSpektrogrammFlaechenDialog(CSpektrogrammFlaechenDlg&) {}
+    // The open window of a dialog state: refresh its lists, or its values only.
+    virtual void RefreshSpektrogrammFlaechenDialog(CSpektrogrammFlaechenDlg&, bool) {}
+    // One entry at the top (menu's first id + 1), checked when asked; returns 1.
+    virtual int AddCheckedEntry(CMenu*, wchar_t const*, bool) { return 0; }
     // A dialog's state ends (with its module): its window, if any, goes with it.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

@@ -6,6 +6,7 @@
 #include "processing-modules/ModulationsspektrogrammDialogWindow.h"
 #include "processing-modules/MuxKurtosisDialogWindow.h"
 #include "processing-modules/MuxMaximierungsDialogWindow.h"
+#include "processing-modules/SpektrogrammFlaechenDlgWindow.h"
 #include "processing-modules/DialogWindowSupport.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/ProcModuleWindows.h"
@@ -75,6 +76,26 @@ public:
 
     void ShowModulationsSpektrumDialog(CModulationsSpektrumDlg& dialog) override {
         WindowFor<CModulationsSpektrumDlgWindow>(dialog).Show();
+    }
+
+    void ShowSpektrogrammFlaechenDialog(CSpektrogrammFlaechenDlg& dialog) override {
+        WindowFor<CSpektrogrammFlaechenDlgWindow>(dialog).Show();
+    }
+
+    void RefreshSpektrogrammFlaechenDialog(CSpektrogrammFlaechenDlg& dialog, bool valuesOnly) override {
+        auto* window = dynamic_cast<CSpektrogrammFlaechenDlgWindow*>(m_windows.Find(&dialog));
+        if (window == nullptr || !window->IsWindow())
+            return;
+        if (valuesOnly)
+            window->FillValues();
+        else
+            window->FillLists();
+    }
+
+    int AddCheckedEntry(CMenu* menu, wchar_t const* text, bool checked) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), base + 1, text);
+        return 1;
     }
 
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }

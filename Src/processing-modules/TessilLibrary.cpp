@@ -13,6 +13,7 @@
 #include "processing-modules/MuxMittelungsModul.h"
 #include "processing-modules/ModulationsSpektrum.h"
 #include "processing-modules/Modulationsspektrogramm.h"
+#include "processing-modules/SpektrogrammFlaechenModul.h"
 #include "processing-modules/MultitrackWire.h"
 #include "processing-modules/MuxKurtosis.h"
 #include "processing-modules/MuxMaximierungsModul.h"
@@ -52,6 +53,7 @@ CModuleRegister g_muxKurtosis(RUNTIME_CLASS(CMuxKurtosis), L"CMuxKurtosis");
 CModuleRegister g_muxMaximierungsModul(RUNTIME_CLASS(CMuxMaximierungsModul), L"CMuxMaximierungsModul");
 CModuleRegister g_modulationsspektrogramm(RUNTIME_CLASS(CModulationsspektrogramm), L"CModulationsspektrogramm");
 CModuleRegister g_modulationsSpektrum(RUNTIME_CLASS(CModulationsSpektrum), L"CModulationsSpektrum");
+CModuleRegister g_spektrogrammFlaechen(RUNTIME_CLASS(CSpektrogrammFlaechen), L"CSpektrogrammFlaechen");
 
 tessil::ProcModuleWindows*& TessilWindowsSlot() {
     static tessil::ProcModuleWindows* windows = nullptr;

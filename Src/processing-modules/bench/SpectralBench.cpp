@@ -6,13 +6,20 @@
 // - Modulation spectrogram: the module in a module tree, fed with the spectrogram of each channel
 //   (1 024-point spectra without overlap: 512 carrier lines, 64 spectra a block, 1.37 s of
 //   stream), FFT length 32 and advance 16: one straddling and three inner segments a block.
+// - Spectrogram areas: 20 jobs (single values in the six modes, sections, one with an exclusion
+//   area) over a 512 x 256 spectrogram; the time per train (target: under 2 ms).
 
 #include "processing-modules/Modulationsspektrogramm.h"
 #include "processing-modules/MuxKurtosis.h"
+#include "processing-modules/SpektrogrammFlaechenModul.h"
 
+#include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/TrainWires.h"
+
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -20,6 +27,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -71,6 +82,17 @@ BENCHMARK(KurtosisOfSixteenChannels)->Unit(benchmark::kMillisecond);
 CModuleRegister g_spectralBenchSource(RUNTIME_CLASS(CSpectralBenchSource), L"CSpectralBenchSource");
 CModuleRegister g_spectralBenchSink(RUNTIME_CLASS(CSpectralBenchSink), L"CSpectralBenchSink");
 
+// A tree of the bench source, the module and the bench sink with the wires of the lines.
+void SpectralBenchTree(CResourceSea& tree, CModuleTreeManager& manager, wchar_t const* module,
+                       std::vector<std::pair<wchar_t const*, wchar_t const*>> const& wires) {
+    tree.Create();
+    for (wchar_t const* line : {L"CSpectralBenchSource Source Source", module, L"CSpectralBenchSink Sink Sink"})
+        tree.AddListLine(L"Root.Modules", line);
+    for (auto const& [key, line] : wires)
+        tree.AddListLine(key, line);
+    manager.Create(&tree, L"Root.Modules");
+}
+
 void ModulationSpectrogramOfSixteenChannels(benchmark::State& state) {
     constexpr unsigned spectra = 64;
     constexpr unsigned lines = 512;
@@ -80,16 +102,12 @@ void ModulationSpectrogramOfSixteenChannels(benchmark::State& state) {
     benchmark::DoNotOptimize(RUNTIME_CLASS(CModulationsspektrogramm));
     CSeaBase::ApplicationSea()->SetLine(L"BenchMod-FftParameter", L"32 16 2 1 0 0.002");
     CResourceSea tree;
-    tree.Create();
-    for (wchar_t const* line : {L"CSpectralBenchSource Source Source", L"CModulationsspektrogramm BenchMod BenchMod",
-                                L"CSpectralBenchSink Sink Sink"})
-        tree.AddListLine(L"Root.Modules", line);
-    tree.AddListLine(L"Source.Modules", L"CtOutputWire Out Spectra 21");
-    tree.AddListLine(L"BenchMod.Modules", L"CtInputWire Input Spectra 17");
-    tree.AddListLine(L"BenchMod.Modules", L"CtOutputWire Output Modulation 21");
-    tree.AddListLine(L"Sink.Modules", L"CtInputWire In Modulation 17");
     CModuleTreeManager manager;
-    manager.Create(&tree, L"Root.Modules");
+    SpectralBenchTree(tree, manager, L"CModulationsspektrogramm BenchMod BenchMod",
+                      {{L"Source.Modules", L"CtOutputWire Out Spectra 21"},
+                       {L"BenchMod.Modules", L"CtInputWire Input Spectra 17"},
+                       {L"BenchMod.Modules", L"CtOutputWire Output Modulation 21"},
+                       {L"Sink.Modules", L"CtInputWire In Modulation 17"}});
     auto* source = dynamic_cast<CSpectralBenchSource*>(manager.FindModule(L"Source"));
     auto* sink = dynamic_cast<CSpectralBenchSink*>(manager.FindModule(L"Sink"));
 
@@ -133,5 +151,109 @@ void ModulationSpectrogramOfSixteenChannels(benchmark::State& state) {
     seas.Cleanup();
 }
 BENCHMARK(ModulationSpectrogramOfSixteenChannels)->Unit(benchmark::kMillisecond);
+
+// The fixture's parameter data with 20 jobs on parameter 60 of instrument 3700 in place of its own.
+std::string AreaBenchLake() {
+    std::ifstream in(std::string(TESSIL_TESTDATA) + "/spectrogram_areas.lake", std::ios::binary);
+    std::stringstream read;
+    read << in.rdbuf();
+    std::string text;
+    for (std::string line; std::getline(read, line);)
+        if (line.rfind("\t50", 0) != 0)
+            text += line + "\n";
+    static char const* const definitions[] = {
+        "[(0, 0)(6, 300)]",          "[(6, 300)(12, 600)]",
+        "[(12, 600)(18, 900)]",      "[(18, 900)(24, 1200)]",
+        "[(24, 0)(30, 300)]",        "[(30, 300)(36, 600)]",
+        "[(36, 600)(42, 900)]",      "[(42, 900)(48, 1200)]",
+        "[(0, 1200)(10, 1500)]",     "[(10, 1500)(20, 1800)]",
+        "[(20, 1800)(30, 2100)]",    "[(30, 2100)(40, 2400)]",
+        "[(0, 0)(5, 100)(10, 200)]", "[(5, 0)(20, 400)] Exclude [(8, 100)(10, 200)]",
+        "[(40, 0)(51, 2500)]",       "[(0, 2400)(51, 2550)]",
+    };
+    std::string parameters;
+    std::string calc;
+    for (int j = 0; j < 20; ++j) {
+        int const parameter = 700 + j;
+        bool const section = j >= 16;
+        parameters += "\t" + std::to_string(parameter) + (section ? " 2700" : " 1700") + " Bench" + std::to_string(j) +
+                      " 2 0 0\n";
+        std::string const definition =
+            section ? "[" + std::to_string(100 * j) + ", " + std::to_string(100 * j + 400) + "]" : definitions[j];
+        for (std::string const& line : {std::string(" 7 3700"), std::string(" 8 60"), " 0 " + std::to_string(1 + j % 6),
+                                        " 3 \"" + definition + "\""})
+            calc += "\t" + std::to_string(parameter) + line + "\n";
+    }
+    text.insert(text.find("}\t; <TInstrumentParam>"), parameters);
+    text.insert(text.find("}\t; <TIpCalcParameter>"), calc);
+    return text;
+}
+
+void AreaJobsOnASpectrogram(benchmark::State& state) {
+    constexpr unsigned n1 = 512;
+    constexpr unsigned n2 = 256;
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    benchmark::DoNotOptimize(RUNTIME_CLASS(CSpektrogrammFlaechen));
+    std::filesystem::path const lake = std::filesystem::temp_directory_path() / "tessil-area-bench.lake";
+    std::ofstream(lake, std::ios::binary) << AreaBenchLake();
+    CParameterLake::Lake().clear();
+    CQtParamInstance params(nullptr);
+    if (!CParameterLake::Lake().read(CString(lake.string().c_str())) || !params.ReadTablesFromCandidateLake()) {
+        state.SkipWithError("parameter data not read");
+        return;
+    }
+    CResourceSea tree;
+    CModuleTreeManager manager;
+    SpectralBenchTree(tree, manager, L"CSpektrogrammFlaechen BenchAreas BenchAreas",
+                      {{L"Source.Modules", L"CtOutputWire Out Spectrograms 21"},
+                       {L"BenchAreas.Modules", L"CtInputWire Input Spectrograms 17"},
+                       {L"BenchAreas.Modules", L"CtOutputWire RunningOutput Values 21"},
+                       {L"BenchAreas.Modules", L"CtOutputWire SchnittOutput Values 21"},
+                       {L"Sink.Modules", L"CtInputWire In Values 17"}});
+    manager.DoCommand(mcInsertCandidate, 0, nullptr, L"");
+    auto* source = dynamic_cast<CSpectralBenchSource*>(manager.FindModule(L"Source"));
+    auto* sink = dynamic_cast<CSpectralBenchSink*>(manager.FindModule(L"Sink"));
+    auto* module = dynamic_cast<CSpektrogrammFlaechen*>(manager.FindModule(L"BenchAreas"));
+
+    CDescription description;
+    description.XDims(2);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(n1));
+    description.X(0).delta(0.1f);
+    description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muOrder, 0, 1, 1.0f, 0);
+    description.X(1).size(static_cast<int>(n2));
+    description.X(1).delta(10.0f);
+    description.X(1).unit() = CMeasuringUnit(CMeasuringUnit::muHertz, 0, 1, 1.0f, 0);
+    description.Y(0).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0);
+    CSignalieee32 spectrogram(description);
+    spectrogram.reshape_array();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> level(0.0f, 1.0f);
+    for (unsigned i = 0; i < n1 * n2; ++i)
+        spectrogram.begin()[i] = level(random);
+    spectrogram.clavis().Instrument(3700);
+    spectrogram.clavis().Parameter(60);
+    spectrogram.clavis().Sensor(20);
+    spectrogram.set_id(77);
+    CTrain train;
+    train.couple(spectrogram);
+    source->Send(train);
+    if (module->Jobs().size() != 20)
+        state.SkipWithError("not 20 jobs");
+    unsigned long const before = sink->received;
+    for (auto _ : state)
+        source->Send(train);
+    // One train of single values and one per section job.
+    if (sink->received - before != static_cast<unsigned long>(state.iterations()) * 5)
+        state.SkipWithError("not five trains a spectrogram");
+    manager.DeleteModules();
+    params.PurgeTables();
+    CParameterLake::Lake().clear();
+    std::filesystem::remove(lake);
+    CSeaBase::ApplicationSea()->PurgeDataBase();
+    seas.Cleanup();
+}
+BENCHMARK(AreaJobsOnASpectrogram)->Unit(benchmark::kMillisecond);
 
 }  // namespace

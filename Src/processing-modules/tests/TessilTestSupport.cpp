@@ -60,6 +60,10 @@ void CTessilSink::OnTrain(CTrain const& train) {
         received.ids.push_back(wagon->id);
         if (wagon->id == MarshalingYard::ID<CThreadSynch::Key>::id())
             received.hasKey = true;
+        CMeasuringResultScalar scalar;
+        if (wagon->id == MarshalingYard::ID<CMeasuringResultScalar>::id())
+            if (CMeasuringResultScalar* found = CWagonBuffer<CMeasuringResultScalar>::Get(wagon, scalar))
+                received.scalars.push_back(*found);
     }
     CSignalieee32 scratch;
     CTrain::SWagon const* cursor = train.begin();
@@ -241,12 +245,9 @@ std::vector<float> RunReference(std::string const& script, std::vector<float> co
 std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
                                                                std::vector<std::wstring> const& extra) {
     std::vector<std::pair<std::wstring, std::wstring>> lines = {
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", cls + L" " + name + L" " + name},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {name + L".Modules", L"CtInputWire Input Raw 17"},
-        {name + L".Modules", L"CtOutputWire Output Result 21"},
+        {L"Root.Modules", L"CTessilSource Source Source"}, {L"Root.Modules", cls + L" " + name + L" " + name},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},       {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {name + L".Modules", L"CtInputWire Input Raw 17"}, {name + L".Modules", L"CtOutputWire Output Result 21"},
         {L"Sink.Modules", L"CtInputWire In Result 17"},
     };
     for (size_t i = 0; i < extra.size(); ++i) {

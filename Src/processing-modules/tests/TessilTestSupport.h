@@ -8,6 +8,7 @@
 #include "module-framework/ModuleTreeManager.h"
 
 #include "Sibrant/ResampInfo.h"
+#include "Sibrant/ScalarResult.h"
 #include "Sibrant/Signalieee32.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -40,6 +41,7 @@ struct ReceivedTrain {
     std::vector<uint32_t> ids;
     std::optional<CSignalieee32> signal;
     std::optional<CTypedSignal<uint32_t>> raw;
+    std::vector<CMeasuringResultScalar> scalars;
     bool hasKey = false;
     unsigned long thread = 0;
 };

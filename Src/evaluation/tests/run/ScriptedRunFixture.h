@@ -91,19 +91,23 @@ protected:
         verdantest::WriteBytes(ProjectFolder() / "app.sea", "ProjectName: Gearbox\n");
         ASSERT_TRUE(m_seas.InitAppDirect(m_folder.File("project/app.sea")));
         CParameterLake::Lake().clear();
-        ASSERT_TRUE(CParameterLake::Lake().read(CString(verdantest::Fixture("sequencer.lake").wstring().c_str())));
+        ASSERT_TRUE(CParameterLake::Lake().read(CString(LakeFile().wstring().c_str())));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
         // Missing requested measurements count with error code 1 ("System error").
         CSeaBase::ApplicationSea()->LookupSetInt(L"Terminal-ErrorCode", 1, 0);
         CSeaBase::ApplicationSea()->SetLine(L"Sequencer-Params", L"1 0 xxx 0 0 0 0 0 0 1 1 50 1 0 0 0 1 0 1 1");
         Configure(*CSeaBase::ApplicationSea());
         ASSERT_TRUE(m_tree.Create());
-        for (auto const& [key, line] : kTreeLines)
+        for (auto const& [key, line] : TreeLines())
             m_tree.AddListLine(key, line);
         BuildTree();
     }
     // Settings of a test, before the tree is built.
     virtual void Configure(CResourceSea&) {}
+    // The parameter data and the tree lines; a test of a longer chain brings its own.
+    virtual std::filesystem::path LakeFile() const { return verdantest::Fixture("sequencer.lake"); }
+    using TreeLine = std::pair<wchar_t const*, wchar_t const*>;
+    virtual std::vector<TreeLine> TreeLines() const { return kTreeLines; }
 
     // The modules of the tree lines, created, post-created and found.
     void BuildTree() {
@@ -205,7 +209,7 @@ protected:
 
     // Two paths, final and triggered, each from a feeder on the main thread through a relay on
     // the worker thread head to the station's input under the main thread head.
-    static inline std::vector<std::pair<wchar_t const*, wchar_t const*>> const kTreeLines = {
+    static inline std::vector<TreeLine> const kTreeLines = {
         {L"Root.Modules", L"CRunFeeder FeederF"},
         {L"Root.Modules", L"CRunFeeder FeederT"},
         {L"Root.Modules", L"CThreadHead Worker"},
