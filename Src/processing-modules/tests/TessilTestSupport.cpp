@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace tessiltest {
@@ -199,6 +200,29 @@ CSignalieee32 MakeSignal(std::vector<float> const& samples, unsigned n, float de
     return signal;
 }
 
+CTypedSignal<uint32_t> MuxOf(std::vector<std::vector<float>> const& channels, std::vector<int> const& ids, float delta,
+                             unsigned id) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(static_cast<unsigned>(ids.size()));
+    size_t const n = channels.front().size();
+    description.X(0).size(static_cast<int>(n));
+    description.X(0).delta(delta);
+    description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muSecond, 0, 1, 1.0f, 0);
+    for (size_t c = 0; c < ids.size(); ++c) {
+        description.Y(static_cast<unsigned>(c)).AppSigId(ids[c]);
+        description.Y(static_cast<unsigned>(c)).kind(2);
+        description.Y(static_cast<unsigned>(c)).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0);
+    }
+    CTypedSignal<uint32_t> signal(description);
+    signal.reshape_array();
+    for (size_t c = 0; c < ids.size(); ++c)
+        for (size_t i = 0; i < n; ++i)
+            std::memcpy(signal.begin() + i * ids.size() + c, &channels[c][i], sizeof(float));
+    signal.set_id(id);
+    return signal;
+}
+
 CTrain MakeTrain(TrainParts const& parts) {
     CTrain train;
     if (parts.signal)
@@ -241,12 +265,9 @@ std::vector<float> RunReference(std::string const& script, std::vector<float> co
 std::vector<std::pair<std::wstring, std::wstring>> ChannelTree(std::wstring const& cls, std::wstring const& name,
                                                                std::vector<std::wstring> const& extra) {
     std::vector<std::pair<std::wstring, std::wstring>> lines = {
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", cls + L" " + name + L" " + name},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {name + L".Modules", L"CtInputWire Input Raw 17"},
-        {name + L".Modules", L"CtOutputWire Output Result 21"},
+        {L"Root.Modules", L"CTessilSource Source Source"}, {L"Root.Modules", cls + L" " + name + L" " + name},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},       {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {name + L".Modules", L"CtInputWire Input Raw 17"}, {name + L".Modules", L"CtOutputWire Output Result 21"},
         {L"Sink.Modules", L"CtInputWire In Result 17"},
     };
     for (size_t i = 0; i < extra.size(); ++i) {
