@@ -1,6 +1,7 @@
 #include "speed-and-resampling/FueGroeBasis.h"
 
 #include "speed-and-resampling/FueGroeSignalRegistry.h"
+#include "speed-and-resampling/SpeedSourceWindows.h"
 
 #include "Sibrant/Signal.h"
 
@@ -17,6 +18,8 @@ IMPLEMENT_DYNAMIC(CFueGroeBasis, CProcModuleBase)
 CFueGroeBasis::CFueGroeBasis() : CProcModuleBase(0) {}
 
 CFueGroeBasis::~CFueGroeBasis() {
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        windows->Forget(this);
     int const id = m_appSignal.load();
     if (id != -1)
         CFueGroeSignalRegistry::Instance().Unregister(id);
