@@ -161,4 +161,6 @@ void CFueGroeBasis::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
     m_shown = m_shownKind != 0 ? v : 0.0f;
     m_shownMinimum = kind == 2 && packet.NFloats() >= 3 ? packet.FValue(1) : 0.0f;
     m_shownMaximum = kind == 2 && packet.NFloats() >= 3 ? packet.FValue(2) : 0.0f;
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        windows->DisplayChanged(*this);
 }

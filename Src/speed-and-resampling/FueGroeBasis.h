@@ -27,6 +27,8 @@ public:
     void ProcessContextMenu(int entry) override;
     // The settings window, above user level 0.
     virtual void OpenSettingsDialog();
+    // The gauge window; with the gauge open already, the settings window as well.
+    void OnPopupDialog() override;
 
     // The id, -1 none; readable from any thread.
     int AppSignal() const { return m_appSignal.load(); }

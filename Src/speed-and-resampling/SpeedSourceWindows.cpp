@@ -25,7 +25,7 @@ int CFueGroeBasis::BuildContextMenu(CMenu* menu) {
     if (windows == nullptr || menu == nullptr)
         return 0;
     unsigned const base = windows->MenuBase(menu);
-    windows->InsertMenuEntry(menu, 0, base + 1, L"Show instrument", false);
+    windows->InsertMenuEntry(menu, 0, base + 1, L"Show instrument", windows->IsDisplayOpen(*this));
     windows->InsertMenuEntry(menu, -1, base + 2, L"Options...", false);
     windows->InsertMenuEntry(menu, -1, base + 3, L"Verbose", Verbose());
     return 3;
@@ -38,6 +38,15 @@ void CFueGroeBasis::ProcessContextMenu(int entry) {
     case 3: SetVerbose(!Verbose()); break;
     default: break;
     }
+}
+
+void CFueGroeBasis::OnPopupDialog() {
+    varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows();
+    if (windows == nullptr)
+        return;
+    if (windows->IsDisplayOpen(*this))
+        OpenSettingsDialog();
+    windows->ShowDisplay(*this);
 }
 
 void CFueGroeBasis::OpenSettingsDialog() {

@@ -25,6 +25,11 @@ public:
 
     virtual ~SpeedSourceWindows() = default;
 
+    // The gauge window of a control-value module: shown or brought forward, whether it is open,
+    // and the module's shown value changed.
+    virtual void ShowDisplay(CFueGroeBasis& module) = 0;
+    virtual bool IsDisplayOpen(CFueGroeBasis const& module) const = 0;
+    virtual void DisplayChanged(CFueGroeBasis& module) = 0;
     // The settings window of a control-value module (sensor signal, calculation, test mode).
     virtual void ShowOptions(CFueGroeBasis& module) = 0;
     // The settings window of a pulse-channel source with its pulse detection window.

@@ -205,6 +205,7 @@ BOOL CDrehzahlPulsDetektorDlg::OnInitDialog() {
     m_steps.SetHeaderAutoCheckbox(true);
     m_steps.SetHeaderCheckedState(ColumnActive, 1);
     FillSteps();
+    m_steps.AutosizeColumnWidth();
     if (CWnd* button = GetDlgItem(IdSetLevels))
         button->EnableWindow(m_statisticsArrived ? TRUE : FALSE);
     UpdateData(FALSE);

@@ -1,5 +1,7 @@
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 
+#include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
+#include "speed-and-resampling/ui/VarnockUi.h"
 #include "speed-and-resampling/ui/VarnockUiDll.h"
 
 #include "platform/ui/Controls.h"
@@ -94,6 +96,8 @@ void CFueGroeEinfachOptDlg::Apply() {
     // Through the registry: a signal another module generates is refused and the module's stays.
     m_module.ApplySettingsSignal(m_sensor.Retrieve());
     m_sensor.Fill(Clavis::qSensor, m_module.AppSignal(), 0);
+    if (CFueGroeEinfachDialog* gauge = varnockui::DisplayWindowOf(m_module))
+        gauge->SetAppSignal(m_module.AppSignal());
 }
 
 BOOL CFueGroeEinfachOptDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

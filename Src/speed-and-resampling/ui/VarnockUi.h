@@ -8,6 +8,7 @@ class CDrehzahlQuelleBasis;
 class CDrehzahlQuelleStandard;
 class CDrehzahlQuelleStandardDlg;
 class CFueGroeBasis;
+class CFueGroeEinfachDialog;
 class CFueGroeEinfachOptDlg;
 
 namespace varnockui {
@@ -16,6 +17,8 @@ namespace varnockui {
 VARNOCKUI_EXPORT CDrehzahlExportDlg* ExportWindowOf(CDrehzahlQuelleBasis const& source);
 // The settings window made for the pulse-channel source; null before its first show.
 VARNOCKUI_EXPORT CDrehzahlQuelleStandardDlg* SettingsWindowOf(CDrehzahlQuelleStandard const& source);
+// The gauge window made for the control-value module; null before its first show.
+VARNOCKUI_EXPORT CFueGroeEinfachDialog* DisplayWindowOf(CFueGroeBasis const& module);
 // The settings window made for the control-value module; null before its first show.
 VARNOCKUI_EXPORT CFueGroeEinfachOptDlg* OptionsWindowOf(CFueGroeBasis const& module);
 

@@ -4,6 +4,7 @@
 #include "speed-and-resampling/SpeedSourceWindows.h"
 #include "speed-and-resampling/ui/DrehzahlExportDlg.h"
 #include "speed-and-resampling/ui/DrehzahlQuelleStandardDlg.h"
+#include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 #include "speed-and-resampling/ui/VarnockUi.h"
 #include "speed-and-resampling/ui/VarnockUiDll.h"
@@ -62,6 +63,21 @@ platform::HookRegistration<VarnockExportWindowsUi, VarnockExportWindowsHook> g_v
 // module, made on the first show; and the modules' context-menu entries. Main thread only.
 class VarnockSpeedSourceWindowsUi : public varnock::SpeedSourceWindows {
 public:
+    void ShowDisplay(CFueGroeBasis& module) override {
+        std::unique_ptr<CFueGroeEinfachDialog>& window = m_displays[&module];
+        if (!window)
+            window = std::make_unique<CFueGroeEinfachDialog>(module);
+        window->SetAppSignal(module.AppSignal());
+        window->Show();
+    }
+    bool IsDisplayOpen(CFueGroeBasis const& module) const override {
+        CFueGroeEinfachDialog* window = DisplayOf(module);
+        return window != nullptr && window->IsShown();
+    }
+    void DisplayChanged(CFueGroeBasis& module) override {
+        if (CFueGroeEinfachDialog* window = DisplayOf(module))
+            window->TakeModuleValue();
+    }
     void ShowOptions(CFueGroeBasis& module) override {
         std::unique_ptr<CFueGroeEinfachOptDlg>& window = m_options[&module];
         if (!window)
@@ -93,6 +109,7 @@ public:
             menu->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | flags, id, text);
     }
     void Forget(CFueGroeBasis const* module) override {
+        m_displays.erase(module);
         m_options.erase(module);
         for (auto it = m_settings.begin(); it != m_settings.end(); ++it)
             if (static_cast<CFueGroeBasis const*>(it->first) == module) {
@@ -105,12 +122,17 @@ public:
         auto const found = m_settings.find(&source);
         return found == m_settings.end() ? nullptr : found->second.get();
     }
+    CFueGroeEinfachDialog* DisplayOf(CFueGroeBasis const& module) const {
+        auto const found = m_displays.find(&module);
+        return found == m_displays.end() ? nullptr : found->second.get();
+    }
     CFueGroeEinfachOptDlg* OptionsOf(CFueGroeBasis const& module) const {
         auto const found = m_options.find(&module);
         return found == m_options.end() ? nullptr : found->second.get();
     }
 
 private:
+    std::map<CFueGroeBasis const*, std::unique_ptr<CFueGroeEinfachDialog>> m_displays;
     std::map<CFueGroeBasis const*, std::unique_ptr<CFueGroeEinfachOptDlg>> m_options;
     std::map<CDrehzahlQuelleStandard const*, std::unique_ptr<CDrehzahlQuelleStandardDlg>> m_settings;
 };
@@ -131,6 +153,10 @@ CDrehzahlExportDlg* ExportWindowOf(CDrehzahlQuelleBasis const& source) {
 
 CDrehzahlQuelleStandardDlg* SettingsWindowOf(CDrehzahlQuelleStandard const& source) {
     return g_varnockSpeedSourceWindows.Hook().SettingsOf(source);
+}
+
+CFueGroeEinfachDialog* DisplayWindowOf(CFueGroeBasis const& module) {
+    return g_varnockSpeedSourceWindows.Hook().DisplayOf(module);
 }
 
 CFueGroeEinfachOptDlg* OptionsWindowOf(CFueGroeBasis const& module) {

@@ -8,6 +8,7 @@
 #include "speed-and-resampling/SpeedSourceWindows.h"
 #include "speed-and-resampling/ui/DrehzahlPulsDetektorDlg.h"
 #include "speed-and-resampling/ui/DrehzahlQuelleStandardDlg.h"
+#include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 
 #include "Runcible/ThreadMessageServer.h"
@@ -421,4 +422,57 @@ TEST_F(SpeedSourceSettingsTest, ContextMenuOpensTheExportWindowAndTogglesTheEntr
     // Below user level 2 the source's menu stays empty.
     CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 1, 0);
     EXPECT_EQ(entries().first, 0);
+}
+
+TEST_F(SpeedSourceSettingsTest, GaugeWindowShowsTheDisplayedValues) {
+    auto* module = Source<CDrehzahlQuelleVyrRpm>(L"Box", 20);
+    EXPECT_EQ(varnockui::DisplayWindowOf(*module), nullptr);
+    module->OnPopupDialog();
+    CFueGroeEinfachDialog* window = varnockui::DisplayWindowOf(*module);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_EQ(varnockui::OptionsWindowOf(*module), nullptr) << "the gauge alone at first";
+    EXPECT_EQ(window->Gauge().Names(), CString(L"Speed"));
+    EXPECT_FALSE(window->Gauge().WertOK()) << "no value yet";
+    auto display = [&](int kind, std::vector<float> const& floats) {
+        CSimpleDataPacket packet;
+        CSimpleParameterPacket values(packet, 3, 1, 0);
+        for (size_t i = 0; i < floats.size(); ++i)
+            values.SetFloat(static_cast<unsigned>(i), floats[i]);
+        values.SetInt(0, kind);
+        module->PaketFuerMainThread(CSimpleParameterPacket(packet));
+    };
+    struct Case {
+        char const* name;
+        int kind;
+        std::vector<float> floats;
+        bool valid;
+        float value;
+    } const cases[] = {
+        {"a value", 1, {1500.0f}, true, 1500.0f},
+        {"a value with its range", 2, {1200.0f, 1000.0f, 3000.0f}, true, 1200.0f},
+        {"no value", 0, {0.0f}, false, 0.0f},
+    };
+    for (Case const& c : cases) {
+        display(c.kind, c.floats);
+        EXPECT_EQ(window->HasValue(), c.valid) << c.name;
+        EXPECT_EQ(window->Gauge().WertOK(), c.valid) << c.name;
+        if (c.valid) {
+            EXPECT_FLOAT_EQ(window->Gauge().Wert(), c.value) << c.name;
+        }
+    }
+    display(1, {1500.0f});
+    EXPECT_GT(facettatest::RenderPicture(*window, "varnock-control-value-gauge.png"), 500u);
+    // Shown again while open: the settings window opens too; a new signal renames the gauge.
+    module->OnPopupDialog();
+    CFueGroeEinfachOptDlg* options = varnockui::OptionsWindowOf(*module);
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(options->IsShown());
+    options->SensorControl().SetCurSel(options->SensorControl().FindStringExact(-1, L"Time"));
+    Click(*options, IDOK);
+    EXPECT_EQ(module->AppSignal(), 7);
+    EXPECT_EQ(window->Gauge().Names(), CString(L"Time"));
+    // Closing (the window's close box) ends the display.
+    window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(window->IsShown());
 }
