@@ -1,4 +1,5 @@
 #include "processing-modules/AddMuxChannels.h"
+#include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/SignalWagons.h"
 
@@ -21,9 +22,6 @@
 
 IMPLEMENT_DYNCREATE(CAddMuxChannels, CRailwayStation)
 
-namespace {
-
-// The two 16-bit halves of a destination id that count as signals in use.
 void AddMuxDestinationParts(int id, std::multiset<int>& parts) {
     auto const low = static_cast<int16_t>(id & 0xFFFF);
     auto const high = static_cast<int16_t>((static_cast<uint32_t>(id) >> 16) & 0xFFFF);
@@ -32,6 +30,8 @@ void AddMuxDestinationParts(int id, std::multiset<int>& parts) {
     if (high != 0 && high != -1)
         parts.insert(high);
 }
+
+namespace {
 
 CString AddMuxSignalName(CQtParamInstance const& params, int id) {
     wchar_t const* name = params.ApplicationSignalName(id);
@@ -42,12 +42,15 @@ CString AddMuxSignalName(CQtParamInstance const& params, int id) {
 
 // ---- the dialog's state ----
 
+CAddMuxChannelsDialog::~CAddMuxChannelsDialog() { tessil::ForgetChannelModuleDialog(this); }
+
 void CAddMuxChannelsDialog::Show() {
-    if (m_shown)
-        return;
-    m_shown = true;
-    m_table = m_module->ChannelTable();
-    filter_virtuality = m_module->FilterVirtuality() != 0;
+    if (!m_shown) {
+        m_shown = true;
+        m_table = m_module->ChannelTable();
+        filter_virtuality = m_module->FilterVirtuality() != 0;
+    }
+    tessil::ShowChannelModuleWindow(*this);
 }
 
 bool CAddMuxChannelsDialog::OnAdd(AddMuxChannelTable::iterator like) {
@@ -216,6 +219,11 @@ bool CAddMuxChannels::SetBalance(int destination, float balance, bool remix) {
     return false;
 }
 
+CDescription CAddMuxChannels::LastDescription() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_lastDescription;
+}
+
 bool CAddMuxChannels::PassThrough() const {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_passThrough;
@@ -288,8 +296,7 @@ void CAddMuxChannels::SetupResult(CTypedSignal<uint32_t> const& input) {
         if (entry.isInputChannel)
             continue;
         entry.sourceIndex = input.FindAppSigId(first, 0);
-        entry.source2Index =
-            entry.sourceIndex < 0 || entry.source2 == -1 ? -1 : input.FindAppSigId(entry.source2, 0);
+        entry.source2Index = entry.sourceIndex < 0 || entry.source2 == -1 ? -1 : input.FindAppSigId(entry.source2, 0);
         if (entry.sourceIndex < 0) {
             entry.outputIndex = -1;
         } else if (next >= kMaxChannels) {
@@ -321,9 +328,8 @@ void CAddMuxChannels::ComputeChannels(CTypedSignal<uint32_t> const& input) {
     if (outStride == 0 || inStride == 0)
         return;
     // A layout of the same id holds as many points; guard against one that does not.
-    size_t const points = std::min<size_t>(
-        {static_cast<size_t>(input.description().X(0).count()), input.samples() / inStride,
-         m_result.samples() / outStride});
+    size_t const points = std::min<size_t>({static_cast<size_t>(input.description().X(0).count()),
+                                            input.samples() / inStride, m_result.samples() / outStride});
     unsigned const n = static_cast<unsigned>(points);
     auto const* in = reinterpret_cast<float const*>(input.begin());
     auto* out = reinterpret_cast<float*>(m_result.begin());

@@ -15,13 +15,19 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <set>
 #include <vector>
 #include "processing-modules/TessilExport.h"
 
 class CAddMuxChannels;
 
 struct TESSIL_EXPORT SConstruction {
-    enum Kind { create = 0, copy = 1, add = 2, subtract = 3 };
+    enum Kind {
+        create = 0,
+        copy = 1,
+        add = 2,
+        subtract = 3
+    };
 
     int source2 = -1;
     int destination = -1;
@@ -38,11 +44,18 @@ struct TESSIL_EXPORT SConstruction {
 // Keyed by the first source's application signal.
 using AddMuxChannelTable = std::multimap<int, SConstruction>;
 
+// The parts of a destination id that count as signals in use: its low 16 bits unless -1 and its
+// high 16 bits unless 0 or -1, each as a signed number.
+TESSIL_EXPORT void AddMuxDestinationParts(int id, std::multiset<int>& parts);
+
 class TESSIL_EXPORT CAddMuxChannelsDialog {
 public:
     static constexpr unsigned kMaxRows = 32;
 
     explicit CAddMuxChannelsDialog(CAddMuxChannels* module) : m_module(module) {}
+    ~CAddMuxChannelsDialog();
+    CAddMuxChannelsDialog(CAddMuxChannelsDialog const&) = delete;
+    CAddMuxChannelsDialog& operator=(CAddMuxChannelsDialog const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }
@@ -61,6 +74,7 @@ public:
     void OnCancel();
 
     bool filter_virtuality = true;
+    CAddMuxChannels& Module() const { return *m_module; }
 
 private:
     CAddMuxChannels* m_module;
@@ -93,6 +107,8 @@ public:
     void SetFilterVirtuality(int on) { m_filterVirtuality = on; }
     CAddMuxChannelsDialog& Dialog() { return m_dialog; }
     bool PassThrough() const;
+    // The layout of the input last adopted.
+    CDescription LastDescription() const;
 
 protected:
     virtual void OnTrain(CTrain const& train);

@@ -1,4 +1,5 @@
 #include "processing-modules/ChannelAverage.h"
+#include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/SignalWagons.h"
@@ -9,11 +10,14 @@ IMPLEMENT_DYNCREATE(CChannelAverage, CProcModuleBase)
 
 // ---- the dialog's state ----
 
+CChannelAverDlg::~CChannelAverDlg() { tessil::ForgetChannelModuleDialog(this); }
+
 void CChannelAverDlg::Show() {
-    if (m_shown)
-        return;
-    m_shown = true;
-    values = m_module->Settings();
+    if (!m_shown) {
+        m_shown = true;
+        values = m_module->Settings();
+    }
+    tessil::ShowChannelModuleWindow(*this);
 }
 
 void CChannelAverDlg::OnApply() { m_module->OnDialogNotify(); }
@@ -92,15 +96,9 @@ void CChannelAverage::Accumulate(Accumulator& accumulator, CClavis const& key, C
     if (source->samples() != accumulator.signal.samples())
         return;  // a block of another size does not fit the group
     switch (m_live.processing) {
-    case ChannelAverageSettings::maximum:
-        accumulator.signal.Maximize(*source);
-        break;
-    case ChannelAverageSettings::minimum:
-        accumulator.signal.Minimize(*source);
-        break;
-    default:
-        accumulator.signal += *source;
-        break;
+    case ChannelAverageSettings::maximum: accumulator.signal.Maximize(*source); break;
+    case ChannelAverageSettings::minimum: accumulator.signal.Minimize(*source); break;
+    default: accumulator.signal += *source; break;
     }
 }
 
@@ -136,8 +134,7 @@ void CChannelAverage::OnTrainData(CTrain const& train) {
             m_resetPending = false;
         }
     }
-    if (m_live.processing == ChannelAverageSettings::none || input == nullptr ||
-        input->description().YDims() != 1) {
+    if (m_live.processing == ChannelAverageSettings::none || input == nullptr || input->description().YDims() != 1) {
         SendOutputData(train);
         return;
     }

@@ -16,7 +16,13 @@
 class CChannelAverage;
 
 struct TESSIL_EXPORT ChannelAverageSettings {
-    enum Processing { none = 0, maximum = 1, minimum = 2, sum = 3, mean = 4 };
+    enum Processing {
+        none = 0,
+        maximum = 1,
+        minimum = 2,
+        sum = 3,
+        mean = 4
+    };
     int square = 0;
     int processing = none;
     int root = 0;
@@ -27,6 +33,9 @@ struct TESSIL_EXPORT ChannelAverageSettings {
 class TESSIL_EXPORT CChannelAverDlg {
 public:
     explicit CChannelAverDlg(CChannelAverage* module) : m_module(module) {}
+    ~CChannelAverDlg();
+    CChannelAverDlg(CChannelAverDlg const&) = delete;
+    CChannelAverDlg& operator=(CChannelAverDlg const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

@@ -10,9 +10,16 @@
 
 namespace tessil_text {
 
-constexpr unsigned ColumnSignal = 18;        // "Signal"
-constexpr unsigned ColumnActive = 31;        // "Aktiv"
-constexpr unsigned ColumnLogReference = 66;  // "log. Ref."
+constexpr unsigned ColumnSignal = 18;           // "Signal"
+constexpr unsigned ColumnActive = 31;           // "Aktiv"
+constexpr unsigned ColumnRemoveDc = 65;         // "DC entfernen"
+constexpr unsigned ColumnLogReference = 66;     // "log. Ref."
+constexpr unsigned ColumnSource = 72;           // "Quelle"
+constexpr unsigned ColumnDestination = 73;      // "Ziel"
+constexpr unsigned ColumnConstruction = 84;     // "Konstruktion"
+constexpr unsigned ConstructionCreate = 85;     // "Erzeugen", then copy, add, subtract
+constexpr unsigned ColumnSettings = 90;         // "Einstellungen"
+constexpr unsigned BalanceLink = 91;            // "Balance"
 constexpr unsigned SourceKeysNotDisjoint = 74;  // "Parametrierungsfehler: Quell-Clavisse ..."
 constexpr unsigned KeyMatchesBoth = 75;         // "... Clavis %1 passt auf beide Eingangsfilter"
 constexpr unsigned KeyMatchesNeither = 76;      // "... Clavis %1 passt auf keinen der Eingangsfilter"

@@ -5,10 +5,16 @@
 
 #include "processing-modules/TessilExport.h"
 
+class CAddMuxChannelsDialog;
 class CBlockZerteilerDialog;
+class CChannelAverDlg;
 class CChannelDiffDialog;
+class CGeyser;
 class CLogarithmDlg;
+class CMuxDentistDialog;
 class CMuxMittelungsDialog;
+class CPeakCogDlg;
+class CRectifyMuxChannelsDialog;
 
 namespace tessil {
 
@@ -20,6 +26,13 @@ public:
     virtual void Show(CMuxMittelungsDialog& dialog) = 0;
     virtual void Show(CBlockZerteilerDialog& dialog) = 0;
     virtual void Show(CLogarithmDlg& dialog) = 0;
+    virtual void Show(CRectifyMuxChannelsDialog& dialog) = 0;
+    virtual void Show(CChannelAverDlg& dialog) = 0;
+    virtual void Show(CMuxDentistDialog& dialog) = 0;
+    virtual void Show(CPeakCogDlg& dialog) = 0;
+    virtual void Show(CAddMuxChannelsDialog& dialog) = 0;
+    // The key dialog of the key override module, with its override key.
+    virtual void Show(CGeyser& module) = 0;
     // A dialog's state ends (with its module): its window, if any, goes with it.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

@@ -1,4 +1,5 @@
 #include "processing-modules/Geyser.h"
+#include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/SignalWagons.h"
@@ -7,7 +8,12 @@ IMPLEMENT_DYNCREATE(CGeyser, CProcModuleBase)
 
 CGeyser::CGeyser() : CProcModuleBase(input_required | output_required) { own_dialog = true; }
 
-CGeyser::~CGeyser() = default;
+CGeyser::~CGeyser() { tessil::ForgetChannelModuleDialog(this); }
+
+void CGeyser::OnPopupDialog() {
+    if (tessil::ChannelModuleWindows* windows = tessil::GetChannelModuleWindows())
+        windows->Show(*this);
+}
 
 void CGeyser::Lookup(lookup::mode mode) {
     if (CResourceSea* applicationSea = CSeaBase::ApplicationSea();

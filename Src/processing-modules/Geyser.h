@@ -20,6 +20,8 @@ public:
     ~CGeyser() override;
 
     void Lookup(lookup::mode mode) override;
+    // The key dialog with the override key; its confirmation comes back through SetOverrideKey.
+    void OnPopupDialog() override;
     // The key dialog's confirmation.
     void SetOverrideKey(CClavis const& key);
     CClavis OverrideKey() const;

@@ -1,4 +1,5 @@
 #include "processing-modules/MuxDentist.h"
+#include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/SignalWagons.h"
@@ -19,8 +20,8 @@ IMPLEMENT_DYNCREATE(CMuxDentist, CProcModuleBase)
 
 unsigned Dentist::Round(float x) { return static_cast<unsigned>(x + 0.5f); }
 
-void Dentist::ProcessBlock(float const* x, float* y, unsigned n, float s, unsigned teeth, int method,
-                           unsigned length, std::vector<float>& tooth) {
+void Dentist::ProcessBlock(float const* x, float* y, unsigned n, float s, unsigned teeth, int method, unsigned length,
+                           std::vector<float>& tooth) {
     if (n == 0)
         return;
     if (length == 0 || method == none) {
@@ -77,9 +78,13 @@ void Dentist::ProcessBlock(float const* x, float* y, unsigned n, float s, unsign
 
 // ---- the dialog's state ----
 
+CMuxDentistDialog::~CMuxDentistDialog() { tessil::ForgetChannelModuleDialog(this); }
+
 void CMuxDentistDialog::Show() {
-    if (m_shown)
+    if (m_shown) {
+        tessil::ShowChannelModuleWindow(*this);
         return;
+    }
     m_shown = true;
     m_rows.clear();
     CQtParamInstance names(nullptr);
@@ -100,6 +105,7 @@ void CMuxDentistDialog::Show() {
         row.length.Format(L"%u", entry.length);
         m_rows.insert(m_rows.begin(), row);
     }
+    tessil::ShowChannelModuleWindow(*this);
 }
 
 void CMuxDentistDialog::OnApply() {
@@ -200,11 +206,11 @@ bool CMuxDentist::Setup(Dentist::Entry& entry, CSignalieee32 const& signal) {
     entry.result_id = signal.id();
     entry.gear_orders.clear();
     CClavis const key(signal.clavis());
-    for (auto [it, end] = param_instance.OrderSourceRange(key.Mode(), key.Channel(), key.Location()); it != end;
-         ++it) {
+    for (auto [it, end] = param_instance.OrderSourceRange(key.Mode(), key.Channel(), key.Location()); it != end; ++it) {
         int const rotor = it->second.Ref;
-        float const order = std::fabs(param_instance.BaseOrder(key.Mode(), rotor) *
-                                      param_instance.FrequencyRatioToGeneratingRotor(key.Mode(), key.Location(), rotor));
+        float const order =
+            std::fabs(param_instance.BaseOrder(key.Mode(), rotor) *
+                      param_instance.FrequencyRatioToGeneratingRotor(key.Mode(), key.Location(), rotor));
         if (order == 0.0f) {
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"CMuxDentist::Setup %s\n",
                           L"Illegal Arguments");
@@ -218,8 +224,8 @@ bool CMuxDentist::Setup(Dentist::Entry& entry, CSignalieee32 const& signal) {
     if (entry.teeth_per_block == 0 || entry.revolutions_per_block == 0.0f || entry.block_length == 0)
         return false;
     if (entry.method == Dentist::neighbour &&
-        (entry.length == 0 || static_cast<float>(entry.length) * entry.revolutions_per_block >=
-                                  static_cast<float>(entry.teeth_per_block)))
+        (entry.length == 0 ||
+         static_cast<float>(entry.length) * entry.revolutions_per_block >= static_cast<float>(entry.teeth_per_block)))
         return false;
     entry.samples_per_tooth = static_cast<float>(entry.block_length) / static_cast<float>(entry.teeth_per_block);
     entry.tooth.assign(static_cast<size_t>(entry.samples_per_tooth) + 2, 0.0f);
@@ -254,9 +260,8 @@ void CMuxDentist::OnTrainData(CTrain const& train) {
         if (entry.valid && entry.revolutions_per_block != 0.0f && entry.gear != -1 &&
             entry.output.samples() == signal->samples()) {
             copy.replace(entry.output);
-            Dentist::ProcessBlock(signal->begin(), entry.output.begin(), entry.block_length,
-                                  entry.samples_per_tooth, entry.teeth_per_block, entry.method, entry.length,
-                                  entry.tooth);
+            Dentist::ProcessBlock(signal->begin(), entry.output.begin(), entry.block_length, entry.samples_per_tooth,
+                                  entry.teeth_per_block, entry.method, entry.length, entry.tooth);
         }
     }
     SendOutputData(copy);

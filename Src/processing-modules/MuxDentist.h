@@ -21,7 +21,11 @@ class CMuxDentist;
 
 namespace Dentist {
 
-enum Method { none = 0, neighbour = 1, average = 2 };
+enum Method {
+    none = 0,
+    neighbour = 1,
+    average = 2
+};
 
 struct TESSIL_EXPORT Entry {
     std::map<int, float> gear_orders;
@@ -44,8 +48,8 @@ struct TESSIL_EXPORT Entry {
 TESSIL_EXPORT unsigned Round(float x);
 // The block x of n samples into y: method 1 with `length` neighbours on each side, method 2 the
 // mean tooth of `teeth` tooth periods subtracted; `tooth` holds truncate(s) + 2 floats.
-TESSIL_EXPORT void ProcessBlock(float const* x, float* y, unsigned n, float samplesPerTooth, unsigned teeth,
-                                int method, unsigned length, std::vector<float>& tooth);
+TESSIL_EXPORT void ProcessBlock(float const* x, float* y, unsigned n, float samplesPerTooth, unsigned teeth, int method,
+                                unsigned length, std::vector<float>& tooth);
 
 }  // namespace Dentist
 
@@ -54,12 +58,15 @@ public:
     struct Row {
         CMaskedClavis key;
         std::map<int, CString> gears;  // -1 "---", then the gear locations
-        CString gearText;  // the text of the gear box
-        int method = 0;    // the selection of the method box, -1 none
+        CString gearText;              // the text of the gear box
+        int method = 0;                // the selection of the method box, -1 none
         CString length;
     };
 
     explicit CMuxDentistDialog(CMuxDentist* module) : m_module(module) {}
+    ~CMuxDentistDialog();
+    CMuxDentistDialog(CMuxDentistDialog const&) = delete;
+    CMuxDentistDialog& operator=(CMuxDentistDialog const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

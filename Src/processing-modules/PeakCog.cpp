@@ -1,4 +1,5 @@
 #include "processing-modules/PeakCog.h"
+#include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/ChannelModuleSupport.h"
 #include "processing-modules/SignalWagons.h"
@@ -51,11 +52,14 @@ int PeakCog::MarkPosition(int tooth, int count, bool forward, int offset, bool& 
 
 // ---- the dialog's state ----
 
+CPeakCogDlg::~CPeakCogDlg() { tessil::ForgetChannelModuleDialog(this); }
+
 void CPeakCogDlg::Show() {
-    if (m_shown)
-        return;
-    m_shown = true;
-    values = m_module->Settings();
+    if (!m_shown) {
+        m_shown = true;
+        values = m_module->Settings();
+    }
+    tessil::ShowChannelModuleWindow(*this);
 }
 
 bool CPeakCogDlg::OnOK() {
@@ -86,8 +90,7 @@ void CPeakCog::Create(CString const& name, CModule* parent) {
     if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CPeakCog::OnInsertCandidate), UserIfName(),
                               nullptr);
-        dispatcher->AddClient(kPeakCogToothMark, this, AsCommandHandler(&CPeakCog::OnToothMark), UserIfName(),
-                              nullptr);
+        dispatcher->AddClient(kPeakCogToothMark, this, AsCommandHandler(&CPeakCog::OnToothMark), UserIfName(), nullptr);
     }
 }
 
@@ -225,8 +228,7 @@ void CPeakCog::OnTrainData(CTrain const& train) {
         }
         CXChannelDescription const& x = signal->description().X(0);
         unsigned const revolutions = static_cast<unsigned>(static_cast<float>(x.count()) * x.delta() + 0.5f);
-        entry.samples_per_revolution =
-            revolutions != 0 ? static_cast<unsigned>(signal->samples()) / revolutions : 0;
+        entry.samples_per_revolution = revolutions != 0 ? static_cast<unsigned>(signal->samples()) / revolutions : 0;
         entry.valid = false;
         if (signal->description().YDims() < 2) {
             SetUp(entry, *signal);

@@ -51,6 +51,9 @@ TESSIL_EXPORT int MarkPosition(int tooth, int count, bool forward, int offset, b
 class TESSIL_EXPORT CPeakCogDlg {
 public:
     explicit CPeakCogDlg(CPeakCog* module) : m_module(module) {}
+    ~CPeakCogDlg();
+    CPeakCogDlg(CPeakCogDlg const&) = delete;
+    CPeakCogDlg& operator=(CPeakCogDlg const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

@@ -1,4 +1,5 @@
 #include "processing-modules/RectifyMuxChannels.h"
+#include "processing-modules/ChannelModuleWindows.h"
 
 #include "processing-modules/SignalWagons.h"
 
@@ -19,12 +20,15 @@ IMPLEMENT_DYNCREATE(CRectifyMuxChannels, CRailwayStation)
 
 // ---- the dialog's state ----
 
+CRectifyMuxChannelsDialog::~CRectifyMuxChannelsDialog() { tessil::ForgetChannelModuleDialog(this); }
+
 void CRectifyMuxChannelsDialog::Show() {
-    if (m_shown)
-        return;
-    m_shown = true;
-    m_table = m_module->Table();
-    FillRows();
+    if (!m_shown) {
+        m_shown = true;
+        m_table = m_module->Table();
+        FillRows();
+    }
+    tessil::ShowChannelModuleWindow(*this);
 }
 
 void CRectifyMuxChannelsDialog::FillRows() {

@@ -46,6 +46,9 @@ public:
     };
 
     explicit CRectifyMuxChannelsDialog(CRectifyMuxChannels* module) : m_module(module) {}
+    ~CRectifyMuxChannelsDialog();
+    CRectifyMuxChannelsDialog(CRectifyMuxChannelsDialog const&) = delete;
+    CRectifyMuxChannelsDialog& operator=(CRectifyMuxChannelsDialog const&) = delete;
 
     void SetDialogTitle(CString const& title) { m_title = title; }
     CString const& DialogTitle() const { return m_title; }

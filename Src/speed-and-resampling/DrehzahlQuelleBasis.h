@@ -84,6 +84,10 @@ public:
     // Main thread: shows the speed export window, or closes it when it is open; false without
     // a window library.
     bool ToggleExportDialog();
+    // Above user level 1: the control-value entries, then "Speed signal export..." and "Show rot.
+    // direction".
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int entry) override;
     bool IsExportDialogOpen() const;
     // Copies the source's pulses per revolution and the export units into the property records.
     bool SetUpSignalProperties();

@@ -1,4 +1,5 @@
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/SpeedSourceWindows.h"
 
 #include "Sibrant/Signal.h"
 
@@ -343,6 +344,11 @@ void CDrehzahlQuelleStandard::SetOrderSource(bool on, int reference) {
     m_orderReference = reference;
 }
 
+bool CDrehzahlQuelleStandard::OrderSourceOn() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_orderSource;
+}
+
 int CDrehzahlQuelleStandard::OrderReference() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_orderReference;
@@ -415,10 +421,13 @@ void CDrehzahlQuelleStandard::PaketFuerMainThread(CSimpleParameterPacket const& 
     case PacketLevelsReply:
         for (unsigned i = 0; i < 4 && i < packet.NFloats(); ++i)
             m_levels[i] = packet.FValue(i);
+        if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+            windows->OnReply(*this, varnock::SpeedSourceWindows::levels);
         break;
     case PacketPicture:
     case PacketRestarted:
-        // The settings dialog takes the pictures or refreshes itself from the module here.
+        if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+            windows->OnReply(*this, static_cast<varnock::SpeedSourceWindows::Reply>(packet.NumArg()));
         break;
     default: CDrehzahlQuelleBasis::PaketFuerMainThread(packet); break;
     }

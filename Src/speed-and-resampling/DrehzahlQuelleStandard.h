@@ -62,6 +62,9 @@ public:
     void RequestPulsePicture();
     void SetOrderSource(bool on, int reference);
     int OrderReference() const;
+    bool OrderSourceOn() const;
+    // The source's settings window.
+    void OpenSettingsDialog() override;
     SDrehzahlQuelleSettings Settings() const;
 
     // The trigger-level table: read from and written to "<name>-TriggerLevels".

@@ -1,6 +1,7 @@
 #include "speed-and-resampling/FueGroeBasis.h"
 
 #include "speed-and-resampling/FueGroeSignalRegistry.h"
+#include "speed-and-resampling/SpeedSourceWindows.h"
 
 #include "Sibrant/Signal.h"
 
@@ -17,6 +18,8 @@ IMPLEMENT_DYNAMIC(CFueGroeBasis, CProcModuleBase)
 CFueGroeBasis::CFueGroeBasis() : CProcModuleBase(0) {}
 
 CFueGroeBasis::~CFueGroeBasis() {
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        windows->Forget(this);
     int const id = m_appSignal.load();
     if (id != -1)
         CFueGroeSignalRegistry::Instance().Unregister(id);
@@ -158,4 +161,6 @@ void CFueGroeBasis::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
     m_shown = m_shownKind != 0 ? v : 0.0f;
     m_shownMinimum = kind == 2 && packet.NFloats() >= 3 ? packet.FValue(1) : 0.0f;
     m_shownMaximum = kind == 2 && packet.NFloats() >= 3 ? packet.FValue(2) : 0.0f;
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        windows->DisplayChanged(*this);
 }

@@ -22,6 +22,13 @@ public:
     ~CFueGroeBasis() override;
 
     void Lookup(lookup::mode mode) override;
+    // "Show instrument", "Options..." and "Verbose" (ids 1 to 3 after the menu's own entries).
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int entry) override;
+    // The settings window, above user level 0.
+    virtual void OpenSettingsDialog();
+    // The gauge window; with the gauge open already, the settings window as well.
+    void OnPopupDialog() override;
 
     // The id, -1 none; readable from any thread.
     int AppSignal() const { return m_appSignal.load(); }

@@ -46,8 +46,8 @@ std::vector<float> Noise(size_t count, unsigned seed, float offset = 0.0f) {
 }
 
 CSignalieee32 SignalOf(std::vector<float> const& samples, int sensor) {
-    CSignalieee32 signal = MakeSignal(samples, static_cast<unsigned>(samples.size()), 1.0f / 48000.0f,
-                                      CMeasuringUnit::muSecond);
+    CSignalieee32 signal =
+        MakeSignal(samples, static_cast<unsigned>(samples.size()), 1.0f / 48000.0f, CMeasuringUnit::muSecond);
     signal.clavis().Sensor(sensor);
     return signal;
 }
@@ -252,7 +252,8 @@ std::vector<float> Concatenated(std::vector<std::vector<float>> const& blocks, s
 void ExpectSamples(CSignalieee32 const& signal, float const* expected, size_t count, std::string const& label) {
     ASSERT_EQ(signal.samples(), count) << label;
     for (size_t k = 0; k < count; ++k)
-        ASSERT_NEAR(signal.begin()[k], expected[k], 2e-5f * (1.0f + std::fabs(expected[k]))) << label << " sample " << k;
+        ASSERT_NEAR(signal.begin()[k], expected[k], 2e-5f * (1.0f + std::fabs(expected[k])))
+            << label << " sample " << k;
 }
 
 TEST_F(ChannelModules, AveragingFollowsNumpyWithItsSuppressAndIgnoreCounts) {
@@ -281,9 +282,9 @@ TEST_F(ChannelModules, AveragingFollowsNumpyWithItsSuppressAndIgnoreCounts) {
         caseTree.Build(ChannelTree(L"CMuxMittelungsModul", L"Avg", {L"DiffOutput"}));
         int tau = 0;
         swscanf(c.line, L"%d", &tau);
-        std::vector<float> const expected = RunReference(
-            "channel_reference.py", Concatenated(blocks, static_cast<size_t>(c.ignore)),
-            {"average", std::to_string(tau), std::to_string(n)});
+        std::vector<float> const expected =
+            RunReference("channel_reference.py", Concatenated(blocks, static_cast<size_t>(c.ignore)),
+                         {"average", std::to_string(tau), std::to_string(n)});
         ASSERT_EQ(expected.size(), 2 * n * (count - static_cast<size_t>(c.ignore))) << c.name;
         for (size_t i = 0; i < count; ++i) {
             CSignalieee32 signal = SignalOf(blocks[i], 7);
@@ -329,8 +330,7 @@ TEST_F(ChannelModules, AveragingFirstFactorAndRestarts) {
     ASSERT_EQ(got.size(), 1u);
     EXPECT_FALSE(got[0].signal.has_value());
     EXPECT_EQ(Module<CMuxMittelungsModul>(L"Avg").Dialog().SourceLines().size(), 1u);
-    EXPECT_EQ(std::wstring(Module<CMuxMittelungsModul>(L"Avg").Dialog().SourceLines()[0].Left(4).GetString()),
-              L"0001");
+    EXPECT_EQ(std::wstring(Module<CMuxMittelungsModul>(L"Avg").Dialog().SourceLines()[0].Left(4).GetString()), L"0001");
 
     // Trains without a block pass unchanged.
     CResampInfo resampling;
@@ -548,8 +548,9 @@ TEST_F(ChannelModules, BlockSplitterDialogRefusesWhatTheBlocksCannotCarry) {
         {4096, 2048, 8,
          L"Diese Kombination aus Abschnittl\u00e4nge und Vorschub verlangt  4.194 MB Pufferspeicher und kann nicht "
          L"verarbeitet werden."},
-        {4096, 1024, 8, L"Diese Kombination aus Abschnittl\u00e4nge und Vorschub verlangt  2.097 MB Pufferspeicher und "
-                        L"kann nicht verarbeitet werden."},
+        {4096, 1024, 8,
+         L"Diese Kombination aus Abschnittl\u00e4nge und Vorschub verlangt  2.097 MB Pufferspeicher und "
+         L"kann nicht verarbeitet werden."},
     };
     for (Case const& c : cases) {
         dialog.values.block_length = c.n;
@@ -660,29 +661,6 @@ TEST_F(ChannelModules, KeyOverrideTakesTheConfirmedKeyAndWritesIt) {
 
 // ---- multiplexed streams ----
 
-// A multiplexed stream: one channel per application signal, interleaved.
-CTypedSignal<uint32_t> MuxOf(std::vector<std::vector<float>> const& channels, std::vector<int> const& ids,
-                             float delta, unsigned id = 500) {
-    CDescription description;
-    description.XDims(1);
-    description.YDims(static_cast<unsigned>(ids.size()));
-    size_t const n = channels.front().size();
-    description.X(0).size(static_cast<int>(n));
-    description.X(0).delta(delta);
-    description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muSecond, 0, 1, 1.0f, 0);
-    for (size_t c = 0; c < ids.size(); ++c) {
-        description.Y(static_cast<unsigned>(c)).AppSigId(ids[c]);
-        description.Y(static_cast<unsigned>(c)).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0);
-    }
-    CTypedSignal<uint32_t> signal(description);
-    signal.reshape_array();
-    for (size_t c = 0; c < ids.size(); ++c)
-        for (size_t i = 0; i < n; ++i)
-            std::memcpy(signal.begin() + i * ids.size() + c, &channels[c][i], sizeof(float));
-    signal.set_id(id);
-    return signal;
-}
-
 std::vector<float> MuxChannel(CTypedSignal<uint32_t> const& signal, unsigned channel) {
     unsigned const stride = signal.description().YDims();
     std::vector<float> values(static_cast<size_t>(signal.description().X(0).count()));
@@ -755,10 +733,9 @@ TEST_F(ChannelModules, RectifierFollowsScipyPerChannelAndPassesOthersUnchanged) 
         for (size_t t = 0; t < trains; ++t)
             signals.push_back(MuxOf(samples[t], {7, 12, 20}, delta));
         auto const got = RunMux(caseTree, signals);
-        std::vector<float> const expected =
-            RunReference("channel_reference.py", channel,
-                         {"rectify", std::to_string(c.peak), std::to_string(c.dc), std::to_string(decay),
-                          std::to_string(delta)});
+        std::vector<float> const expected = RunReference(
+            "channel_reference.py", channel,
+            {"rectify", std::to_string(c.peak), std::to_string(c.dc), std::to_string(decay), std::to_string(delta)});
         ASSERT_EQ(expected.size(), n * trains) << c.name;
         ASSERT_EQ(got.size(), trains) << c.name;
         for (size_t t = 0; t < trains; ++t) {
@@ -854,8 +831,13 @@ TEST_F(ChannelModules, ChannelAdditionBuildsChannelsAsNumpyDoes) {
         int construction;
         float balance;
     } const cases[] = {
-        {"copy", 1, 0.0f},          {"add", 2, 0.0f},       {"subtract", 3, 0.0f},  {"add, balance 1", 2, 1.0f},
-        {"subtract, balance 1", 3, 1.0f}, {"add, balance -1", 2, -1.0f}, {"subtract, balance -1", 3, -1.0f},
+        {"copy", 1, 0.0f},
+        {"add", 2, 0.0f},
+        {"subtract", 3, 0.0f},
+        {"add, balance 1", 2, 1.0f},
+        {"subtract, balance 1", 3, 1.0f},
+        {"add, balance -1", 2, -1.0f},
+        {"subtract, balance -1", 3, -1.0f},
         {"add, balance 0.3", 2, 0.3f},
     };
     constexpr size_t n = 40;
@@ -1077,8 +1059,8 @@ TEST_F(ChannelModules, LogarithmLevelsEqualNumpy) {
         auto const got = caseTree.Sink().Trains();
         ASSERT_EQ(got.size(), 1u) << c.name;
         ASSERT_TRUE(got[0].signal.has_value()) << c.name;
-        std::vector<float> const expected = RunReference(
-            "channel_reference.py", samples, {"log", std::to_string(c.power), std::to_string(c.reference)});
+        std::vector<float> const expected = RunReference("channel_reference.py", samples,
+                                                         {"log", std::to_string(c.power), std::to_string(c.reference)});
         ExpectSamples(*got[0].signal, expected.data(), expected.size(), c.name);
         CMeasuringUnit const& unit = got[0].signal->description().Y(0).unit();
         EXPECT_TRUE(unit.is_log()) << c.name;
@@ -1099,7 +1081,8 @@ TEST_F(ChannelModules, LogarithmPassesWhatItCannotConvertUnchanged) {
         {"already in dB", [](CSignalieee32& s) { s.description().Y(0).unit().set_log(true); }},
         {"no property record", [](CSignalieee32& s) { s.description().Y(0).AppSigId(999); }},
         {"reference 0", [](CSignalieee32& s) { s.description().Y(0).AppSigId(12); }},
-        {"unit power 0", [](CSignalieee32& s) { s.description().Y(0).unit().set(CMeasuringUnit::muPascal, 0, 0, 1, 0); }},
+        {"unit power 0",
+         [](CSignalieee32& s) { s.description().Y(0).unit().set(CMeasuringUnit::muPascal, 0, 0, 1, 0); }},
         {"parametric", [](CSignalieee32& s) { s.description().Y(0).parametric(true); }},
     };
     States states;
@@ -1171,7 +1154,10 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
         std::function<float(std::vector<float> const&)> combine;
         size_t trains;  // leaving the module: results and the rest of trains that emit nothing
     } const cases[] = {
-        {"quadratic mean of A, B, C", L"1 3 1 9 33", {1, 2, 3, 1, 2, 3}, {{0, 1, 2}, {3, 4, 5}},
+        {"quadratic mean of A, B, C",
+         L"1 3 1 9 33",
+         {1, 2, 3, 1, 2, 3},
+         {{0, 1, 2}, {3, 4, 5}},
          [](std::vector<float> const& v) {
              double sum = 0;
              for (float x : v)
@@ -1179,14 +1165,30 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
              return float(std::sqrt(sum / double(v.size())));
          },
          6},
-        {"maximum", L"0 0 0 -1 33", {1, 2, 1, 2}, {{0, 1}, {2, 3}},
-         [](std::vector<float> const& v) { return *std::max_element(v.begin(), v.end()); }, 4},
-        {"minimum", L"0 1 0 -1 33", {1, 2, 1, 2}, {{0, 1}, {2, 3}},
-         [](std::vector<float> const& v) { return *std::min_element(v.begin(), v.end()); }, 4},
-        {"sum", L"0 2 0 -1 33", {1, 2, 3, 1}, {{0, 1, 2}},
-         [](std::vector<float> const& v) { return v[0] + v[1] + v[2]; }, 4},
-        {"a single sensor emits twice at its second signal", L"0 3 0 -1 33", {1, 1}, {{0}, {1}},
-         [](std::vector<float> const& v) { return v[0]; }, 3},
+        {"maximum",
+         L"0 0 0 -1 33",
+         {1, 2, 1, 2},
+         {{0, 1}, {2, 3}},
+         [](std::vector<float> const& v) { return *std::max_element(v.begin(), v.end()); },
+         4},
+        {"minimum",
+         L"0 1 0 -1 33",
+         {1, 2, 1, 2},
+         {{0, 1}, {2, 3}},
+         [](std::vector<float> const& v) { return *std::min_element(v.begin(), v.end()); },
+         4},
+        {"sum",
+         L"0 2 0 -1 33",
+         {1, 2, 3, 1},
+         {{0, 1, 2}},
+         [](std::vector<float> const& v) { return v[0] + v[1] + v[2]; },
+         4},
+        {"a single sensor emits twice at its second signal",
+         L"0 3 0 -1 33",
+         {1, 1},
+         {{0}, {1}},
+         [](std::vector<float> const& v) { return v[0]; },
+         3},
     };
     for (Case const& c : cases) {
         CSeaBase::ApplicationSea()->SetLine(L"Mix-Params", c.line);
@@ -1266,9 +1268,9 @@ TEST_F(ChannelModules, PerToothBlocksEqualNumpy) {
         int method;
         unsigned length;
     } const cases[] = {
-        {"neighbour, length 1, s = 10", 230, 23, 1, 1},  {"neighbour, length 3", 230, 23, 1, 3},
-        {"average, n = 100, 7 teeth", 100, 7, 2, 1},     {"average, 23 teeth", 230, 23, 2, 1},
-        {"average with length 0 passes", 100, 7, 2, 0},  {"no method passes", 100, 7, 0, 1},
+        {"neighbour, length 1, s = 10", 230, 23, 1, 1}, {"neighbour, length 3", 230, 23, 1, 3},
+        {"average, n = 100, 7 teeth", 100, 7, 2, 1},    {"average, 23 teeth", 230, 23, 2, 1},
+        {"average with length 0 passes", 100, 7, 2, 0}, {"no method passes", 100, 7, 0, 1},
         {"neighbour, s not whole", 200, 7, 1, 2},
     };
     for (Case const& c : cases) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace tessiltest {
@@ -200,6 +201,29 @@ CSignalieee32 MakeSignal(std::vector<float> const& samples, unsigned n, float de
     signal.clavis().Location(5);
     signal.clavis().Sensor(7);
     signal.set_id(1000);
+    return signal;
+}
+
+CTypedSignal<uint32_t> MuxOf(std::vector<std::vector<float>> const& channels, std::vector<int> const& ids, float delta,
+                             unsigned id) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(static_cast<unsigned>(ids.size()));
+    size_t const n = channels.front().size();
+    description.X(0).size(static_cast<int>(n));
+    description.X(0).delta(delta);
+    description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muSecond, 0, 1, 1.0f, 0);
+    for (size_t c = 0; c < ids.size(); ++c) {
+        description.Y(static_cast<unsigned>(c)).AppSigId(ids[c]);
+        description.Y(static_cast<unsigned>(c)).kind(2);
+        description.Y(static_cast<unsigned>(c)).unit() = CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0);
+    }
+    CTypedSignal<uint32_t> signal(description);
+    signal.reshape_array();
+    for (size_t c = 0; c < ids.size(); ++c)
+        for (size_t i = 0; i < n; ++i)
+            std::memcpy(signal.begin() + i * ids.size() + c, &channels[c][i], sizeof(float));
+    signal.set_id(id);
     return signal;
 }
 

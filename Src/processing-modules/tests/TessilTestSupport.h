@@ -9,6 +9,7 @@
 
 #include "Sibrant/ResampInfo.h"
 #include "Sibrant/ScalarResult.h"
+#include "Sibrant/Signal.h"
 #include "Sibrant/Signalieee32.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -139,6 +140,11 @@ private:
 // above 0 (second X axis), key channel/location/sensor, result id kept stable.
 CSignalieee32 MakeSignal(std::vector<float> const& samples, unsigned n, float delta, unsigned unit,
                          unsigned blocks = 0);
+
+// A multiplexed stream: one analog channel per application signal, interleaved, in Pa over
+// seconds.
+CTypedSignal<uint32_t> MuxOf(std::vector<std::vector<float>> const& channels, std::vector<int> const& ids, float delta,
+                             unsigned id = 500);
 
 // A train: the signal, optional resampling information and key, in that order.
 struct TrainParts {

@@ -6,6 +6,13 @@
 #include "windows/TessilWindowTesting.h"
 
 #include "processing-modules/ChannelModuleDialogWindows.h"
+#include "processing-modules/Geyser.h"
+
+#include "dialog-toolkit/Farbtabellen.h"
+
+#include "module-framework/CommandNames.h"
+
+#include "platform/ui/SliderCtrl.h"
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
@@ -15,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +31,6 @@ namespace {
 
 using namespace tessiltest;
 using namespace tessilwindowtest;
-
 
 CSignalieee32 ChannelWindowSignal(size_t samples, int sensor) {
     CSignalieee32 signal = MakeSignal(std::vector<float>(samples, 1.0f), static_cast<unsigned>(samples),
@@ -197,18 +204,18 @@ TEST_F(ChannelModuleWindowsTest, AveragingControlsApplyAndPersist) {
     CString title;
     window.GetWindowText(title);
     EXPECT_EQ(W(title), L"Avg Parameter");
-    for (auto const& [id, text] : std::vector<std::pair<int, std::wstring>>{
-             {2124, L"Calculation Parameters (in blocks)"},
-             {2062, L"Averaging time constant"},
-             {2063, L"Suppress output blocks after restart"},
-             {2064, L"Ignore input blocks after restart"},
-             {M::IdSyncOnly, L"Averaging for 'sync' channels only"},
-             {M::IdDiffSuppressLabel, L"Supress output blocks for Diff Channel"},
-             {2125, L"Received signals (count since last restart)"},
-             {M::IdTimeConstant, L"10"},
-             {M::IdSuppress, L"1"},
-             {M::IdIgnore, L"0"},
-             {M::IdDiffSuppress, L"10"}})
+    for (auto const& [id, text] :
+         std::vector<std::pair<int, std::wstring>>{{2124, L"Calculation Parameters (in blocks)"},
+                                                   {2062, L"Averaging time constant"},
+                                                   {2063, L"Suppress output blocks after restart"},
+                                                   {2064, L"Ignore input blocks after restart"},
+                                                   {M::IdSyncOnly, L"Averaging for 'sync' channels only"},
+                                                   {M::IdDiffSuppressLabel, L"Supress output blocks for Diff Channel"},
+                                                   {2125, L"Received signals (count since last restart)"},
+                                                   {M::IdTimeConstant, L"10"},
+                                                   {M::IdSuppress, L"1"},
+                                                   {M::IdIgnore, L"0"},
+                                                   {M::IdDiffSuppress, L"10"}})
         EXPECT_EQ(ControlText(window, id), text) << id;
     EXPECT_TRUE(Visible(window, M::IdDiffSuppress)) << "DiffOutput is connected";
     EXPECT_TRUE(Visible(window, M::IdDiffSuppressLabel));
@@ -272,23 +279,23 @@ TEST_F(ChannelModuleWindowsTest, BlockSplitterControlsApplyAndPersist) {
     CString title;
     window.GetWindowText(title);
     EXPECT_EQ(W(title), L"Split Parameter");
-    for (auto const& [id, text] : std::vector<std::pair<int, std::wstring>>{
-             {2124, L"Partitioning Parameters (in samples)"},
-             {2157, L"Block length (received):"},
-             {2162, L"Revolutions/block (received):"},
-             {2158, L"Segment length:"},
-             {2159, L"Segment advance:"},
-             {2160, L"Resulting number of segments:"},
-             {2163, L"Resulting spectral resolution:"},
-             {B::IdAbsolute, L"Scale to absolute x axis"},
-             {2125, L"Received curves (with block lenghts)"},
-             {2182, L"Ignore blocks after 'start measure':"},
-             {B::IdBlockLength, L"1024 (21 ms)"},
-             {B::IdRevolutions, L"0"},
-             {B::IdSegments, L"32"},
-             {B::IdResolution, L"375.00 Hz"},
-             {B::IdXFactor, L"1"},
-             {B::IdIgnore, L"1"}})
+    for (auto const& [id, text] :
+         std::vector<std::pair<int, std::wstring>>{{2124, L"Partitioning Parameters (in samples)"},
+                                                   {2157, L"Block length (received):"},
+                                                   {2162, L"Revolutions/block (received):"},
+                                                   {2158, L"Segment length:"},
+                                                   {2159, L"Segment advance:"},
+                                                   {2160, L"Resulting number of segments:"},
+                                                   {2163, L"Resulting spectral resolution:"},
+                                                   {B::IdAbsolute, L"Scale to absolute x axis"},
+                                                   {2125, L"Received curves (with block lenghts)"},
+                                                   {2182, L"Ignore blocks after 'start measure':"},
+                                                   {B::IdBlockLength, L"1024 (21 ms)"},
+                                                   {B::IdRevolutions, L"0"},
+                                                   {B::IdSegments, L"32"},
+                                                   {B::IdResolution, L"375.00 Hz"},
+                                                   {B::IdXFactor, L"1"},
+                                                   {B::IdIgnore, L"1"}})
         EXPECT_EQ(ControlText(window, id), text) << id;
     std::vector<std::wstring> const lengths = ComboItems(window, B::IdLength);
     ASSERT_EQ(lengths.size(), 6u);
@@ -354,7 +361,6 @@ TEST_F(ChannelModuleWindowsTest, BlockSplitterControlsApplyAndPersist) {
 
 // ---- logarithm ----
 
-
 // A real click on a cell of the list.
 void ClickCell(CXListCtrl& list, int row, int column) {
     CRect rect;
@@ -389,7 +395,8 @@ TEST_F(ChannelModuleWindowsTest, LogarithmCheckBoxesApplyAndPersist) {
         list.GetColumn(c, &column);
         columns.emplace_back(heading, list.GetColumnWidth(c));
     }
-    EXPECT_EQ(columns, (std::vector<std::pair<std::wstring, int>>{{L"Signal", 180}, {L"log. Ref.", 65}, {L"Aktiv", 80}}));
+    EXPECT_EQ(columns,
+              (std::vector<std::pair<std::wstring, int>>{{L"Signal", 180}, {L"log. Ref.", 65}, {L"Aktiv", 80}}));
     EXPECT_EQ(list.GetHeaderCheckedState(L::ColumnActive), 3);
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(W(list.GetItemText(0, L::ColumnReference)), L"1");
@@ -428,6 +435,563 @@ TEST_F(ChannelModuleWindowsTest, LogarithmCheckBoxesApplyAndPersist) {
     EXPECT_FALSE(window.IsWindow());
     module.OnSpecialFileSave();
     EXPECT_EQ(SeaListLines(L"Log-Params"), (std::vector<std::wstring>{L"-1 -1 4 5 -1 7 1", L"-1 -1 4 5 -1 40 1"}));
+}
+
+// ---- rectifier ----
+
+std::vector<std::pair<std::wstring, int>> ColumnsOf(CXListCtrl& list) {
+    std::vector<std::pair<std::wstring, int>> columns;
+    LVCOLUMNW column{};
+    wchar_t heading[64] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = heading;
+    column.cchTextMax = 64;
+    for (int c = 0; c < list.GetColumnCount(); ++c) {
+        heading[0] = 0;
+        list.GetColumn(c, &column);
+        columns.emplace_back(heading, list.GetColumnWidth(c));
+    }
+    return columns;
+}
+
+std::wstring FirstListLine(wchar_t const* key) {
+    std::vector<std::wstring> const lines = SeaListLines(key);
+    return lines.empty() ? std::wstring() : lines.front();
+}
+
+TEST_F(ChannelModuleWindowsTest, RectifierCheckBoxesApplyAndPersist) {
+    CSeaBase::ApplicationSea()->AddListLine(L"Rect", L"12 0 0 0 0.5 0");
+    tree.Build(ChannelTree(L"CRectifyMuxChannels", L"Rect"));
+    CRectifyMuxChannels& module = Module<CRectifyMuxChannels>(L"Rect");
+    CTypedSignal<uint32_t> stream = MuxOf({{-1.0f, 2.0f}, {-3.0f, 4.0f}}, {7, 12}, 0.001f);
+    tree.Source().Send(MakeTrain({nullptr, nullptr, nullptr}));
+    {
+        CTrain train;
+        train.couple(stream);
+        tree.Source().Send(train);
+    }
+    module.OnPopupDialog();
+    auto& window = Opened<CRectifyMuxChannelsDialogWindow>(&module.Dialog());
+    using R = CRectifyMuxChannelsDialogWindow;
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(W(title), L"Rect");
+    CXListCtrl& list = window.List();
+    EXPECT_EQ(ColumnsOf(list), (std::vector<std::pair<std::wstring, int>>{{W(Clavis::SensorName()), 165},
+                                                                          {L"DC entfernen", 70},
+                                                                          {L"Peak hold", 70},
+                                                                          {L"Clip peak", 70},
+                                                                          {L"Clip center", 70}}));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(W(list.GetItemText(0, R::ColumnRectify)), L"Time");
+    EXPECT_EQ(W(list.GetItemText(1, R::ColumnClipPeak)), L"0.5");
+    EXPECT_FALSE(list.GetEnabled(1, R::ColumnClipPeak)) << "clip values are shown, not edited";
+    for (int column : {static_cast<int>(R::ColumnRemoveDc), static_cast<int>(R::ColumnPeakHold)})
+        EXPECT_EQ(list.GetCheckbox(0, column), 2) << "the third state while not rectified";
+    Picture(window, "tessil-rectifier.png");
+
+    struct Edit {
+        char const* control;
+        int row, column;
+        std::vector<int> checks;  // row 0: rectify, DC, peak hold
+        wchar_t const* line;
+    } const edits[] = {
+        {"a third-state cell does nothing", 0, R::ColumnRemoveDc, {0, 2, 2}, L"\t7 0 0 0 0.000000 0.000000"},
+        {"column 0 rectifies", 0, R::ColumnRectify, {1, 0, 0}, L"\t7 1 0 0 0.000000 0.000000"},
+        {"column 1 removes DC", 0, R::ColumnRemoveDc, {1, 1, 0}, L"\t7 1 1 0 0.000000 0.000000"},
+        {"column 2 holds peaks", 0, R::ColumnPeakHold, {1, 1, 1}, L"\t7 1 1 1 0.000000 0.000000"},
+    };
+    for (Edit const& e : edits) {
+        ClickCell(list, e.row, e.column);
+        std::vector<int> const checks = {list.GetCheckbox(0, R::ColumnRectify), list.GetCheckbox(0, R::ColumnRemoveDc),
+                                         list.GetCheckbox(0, R::ColumnPeakHold)};
+        EXPECT_EQ(checks, e.checks) << e.control;
+        Click(window, R::IdApply);
+        EXPECT_TRUE(window.IsWindow()) << e.control;
+        EXPECT_EQ(FirstListLine(L"Rect"), e.line) << e.control;
+    }
+    EXPECT_TRUE(module.Table().at(7).peakHold);
+    // Cancel: the click stays behind; OK applies and closes.
+    ClickCell(list, 0, R::ColumnRectify);
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_TRUE(module.Table().at(7).rectify);
+    module.OnPopupDialog();
+    ASSERT_TRUE(window.IsWindow());
+    EXPECT_EQ(list.GetCheckbox(0, R::ColumnRectify), 1);
+    ClickCell(list, 0, R::ColumnRectify);
+    EXPECT_EQ(list.GetCheckbox(0, R::ColumnPeakHold), 2);
+    Click(window, IDOK);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_EQ(FirstListLine(L"Rect"), L"\t7 0 1 1 0.000000 0.000000");
+}
+
+// ---- channel mixer ----
+
+TEST_F(ChannelModuleWindowsTest, ChannelMixerControlsApplyAndPersist) {
+    CSeaBase::ApplicationSea()->SetLine(L"Mix-Params", L"0 -1 0 -1 -1");
+    tree.Build(ChannelTree(L"CChannelAverage", L"Mix"));
+    CChannelAverage& module = Module<CChannelAverage>(L"Mix");
+    module.OnPopupDialog();
+    auto& window = Opened<CChannelAverDlgWindow>(&module.Dialog());
+    using A = CChannelAverDlgWindow;
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(W(title), L"Mix");
+    for (auto const& [id, text] : std::vector<std::pair<int, std::wstring>>{{2120, L"Preprocessing"},
+                                                                            {A::IdSquare, L"Square"},
+                                                                            {2121, L"Processing"},
+                                                                            {2090, L"none (pass unmodified data)"},
+                                                                            {2085, L"Max"},
+                                                                            {2086, L"Min"},
+                                                                            {2087, L"Sum"},
+                                                                            {2089, L"Mean"},
+                                                                            {2122, L"Postprocessing"},
+                                                                            {A::IdRoot, L"Square Root"},
+                                                                            {2123, L"Output properties"}})
+        EXPECT_EQ(ControlText(window, id), text) << id;
+    EXPECT_EQ(ComboItems(window, A::IdChannel),
+              (std::vector<std::wstring>{L"\u2014", L"Housing", L"Input shaft", L"Output"}));
+    EXPECT_EQ(ComboItems(window, A::IdSignal), (std::vector<std::wstring>{L"Time", L"Clock", L"Speed"}));
+    auto combo = [&](int id) { return static_cast<CComboBox*>(window.GetDlgItem(id)); };
+    EXPECT_EQ(combo(A::IdChannel)->GetCurSel(), 0) << "the dash for -1";
+    EXPECT_EQ(combo(A::IdSignal)->GetCurSel(), -1) << "no signal chosen";
+    EXPECT_EQ(window.IsDlgButtonChecked(2090), static_cast<UINT>(BST_CHECKED));
+    for (int id : {static_cast<int>(A::IdSquare), static_cast<int>(A::IdRoot), static_cast<int>(A::IdChannel),
+                   static_cast<int>(A::IdSignal)})
+        EXPECT_FALSE(Enabled(window, id)) << id << ": no processing";
+
+    ChannelWindowEdit const edits[] = {
+        {"radio 2089", [](CWnd& w) { Click(w, 2089); }, L"Mix-Params", L"0 3 0 -1 -1"},
+        {"check box 2083", [](CWnd& w) { SetCheck(w, A::IdSquare, true); }, L"Mix-Params", L"1 3 0 -1 -1"},
+        {"check box 2084", [](CWnd& w) { SetCheck(w, A::IdRoot, true); }, L"Mix-Params", L"1 3 1 -1 -1"},
+        {"radio 2085", [](CWnd& w) { Click(w, 2085); }, L"Mix-Params", L"1 0 1 -1 -1"},
+        {"box 2100", [&](CWnd&) { combo(A::IdChannel)->SetCurSel(3); }, L"Mix-Params", L"1 0 1 7 -1"},
+        {"box 2101", [&](CWnd&) { combo(A::IdSignal)->SetCurSel(2); }, L"Mix-Params", L"1 0 1 7 20"},
+    };
+    for (ChannelWindowEdit const& e : edits) {
+        e.edit(window);
+        Click(window, A::IdApply);
+        EXPECT_TRUE(window.IsWindow()) << e.control;
+        EXPECT_EQ(W(SeaLine(e.key)), e.line) << e.control;
+    }
+    EXPECT_TRUE(Enabled(window, A::IdSignal)) << "a processing enables the options";
+    EXPECT_EQ(window.IsDlgButtonChecked(2089), static_cast<UINT>(BST_UNCHECKED)) << "one processing at a time";
+    Picture(window, "tessil-channel-mixer.png");
+    // Back to none: the options grey at once; Cancel keeps the module's settings.
+    Click(window, 2090);
+    EXPECT_FALSE(Enabled(window, A::IdSquare));
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_EQ(module.Settings().processing, 1);
+    // Shown again: the module's values; OK applies and closes.
+    module.OnPopupDialog();
+    EXPECT_EQ(combo(A::IdChannel)->GetCurSel(), 3);
+    EXPECT_EQ(combo(A::IdSignal)->GetCurSel(), 2);
+    Click(window, 2087);
+    Click(window, IDOK);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_EQ(W(SeaLine(L"Mix-Params")), L"1 2 1 7 20");
+}
+
+// ---- per tooth ----
+
+TEST_F(ChannelModuleWindowsTest, PerToothRowsApplyAndPersist) {
+    CSeaBase::ApplicationSea()->AddListLine(L"Dentist-Params", L"44 1 1 7 2 1 2 1");
+    tree.Build(ChannelTree(L"CMuxDentist", L"Dentist"));
+    CMuxDentist& module = Module<CMuxDentist>(L"Dentist");
+    CResampInfo resampling;
+    resampling.ResampType(SResampInfoPOD::angular);
+    resampling.RevPerBlock(1.0f);
+    for (int sensor : {7, 8}) {
+        CSignalieee32 signal = ChannelWindowSignal(230, sensor);
+        signal.clavis().Mode(1);
+        signal.clavis().Channel(1);
+        signal.clavis().Location(1);
+        tree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+    }
+    module.OnPopupDialog();
+    auto& window = Opened<CMuxDentistDialogWindow>(&module.Dialog());
+    using T = CMuxDentistDialogWindow;
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(W(title), L"Dentist");
+    EXPECT_EQ(ControlText(window, T::IdRestart), L"Restart");
+    CXListCtrl& list = window.List();
+    EXPECT_EQ(ColumnsOf(list),
+              (std::vector<std::pair<std::wstring, int>>{{L"Gear", 100}, {L"Method", 100}, {L"Aver. len.", 80}}));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    // Rows in reverse table order: sensor 8 first, untreated.
+    CQtParamInstance names(nullptr);
+    std::wstring const gear2 = names.LocationName(2);
+    EXPECT_EQ(W(list.GetItemText(0, T::ColumnGear)), L"---");
+    EXPECT_EQ(W(list.GetItemText(0, T::ColumnMethod)), L"---");
+    EXPECT_EQ(W(list.GetItemText(1, T::ColumnGear)), gear2);
+    EXPECT_EQ(W(list.GetItemText(1, T::ColumnMethod)), L"Average");
+    EXPECT_EQ(W(list.GetItemText(1, T::ColumnLength)), L"1");
+    EXPECT_TRUE(list.GetItemProperty(0, T::ColumnLength, XLC_EDIT));
+    Picture(window, "tessil-per-tooth.png");
+
+    struct Edit {
+        char const* control;
+        std::function<void()> edit;
+        std::vector<std::wstring> lines;
+    } const edits[] = {
+        {"gear box",
+         [&] { list.SetComboSelection(0, T::ColumnGear, 2); },
+         {L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 0 1 2 0"}},
+        {"method box",
+         [&] { list.SetComboSelection(0, T::ColumnMethod, Dentist::neighbour); },
+         {L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 1 1 2 0"}},
+        {"length edit",
+         [&] { list.SetItemText(0, T::ColumnLength, L"3"); },
+         {L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 1 3 2 0"}},
+        {"length edit with letters",
+         [&] { list.SetItemText(0, T::ColumnLength, L"x"); },
+         {L"\t44 1 1 7 2 1 2 1", L"\t44 1 1 8 1 3 2 0"}},
+    };
+    for (Edit const& e : edits) {
+        e.edit();
+        Click(window, T::IdApply);
+        EXPECT_TRUE(window.IsWindow()) << e.control;
+        module.LookupParams(2);
+        EXPECT_EQ(SeaListLines(L"Dentist-Params"), e.lines) << e.control;
+    }
+    // The worker sets the applied entry up with the next block.
+    CSignalieee32 block = ChannelWindowSignal(230, 8);
+    block.clavis().Mode(1);
+    block.clavis().Channel(1);
+    block.clavis().Location(1);
+    tree.Source().Send(MakeTrain({&block, &resampling, nullptr}));
+    module.LookupParams(2);
+    EXPECT_EQ(SeaListLines(L"Dentist-Params")[1], L"\t44 1 1 8 1 3 2 1");
+    // Cancel leaves the edit behind; OK applies and closes.
+    list.SetComboSelection(0, T::ColumnMethod, Dentist::none);
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    module.LookupParams(2);
+    EXPECT_EQ(SeaListLines(L"Dentist-Params")[1], L"\t44 1 1 8 1 3 2 1");
+    module.OnPopupDialog();
+    ASSERT_TRUE(window.IsWindow());
+    EXPECT_EQ(W(list.GetItemText(0, T::ColumnMethod)), L"Neighbour");
+    list.SetComboSelection(0, T::ColumnGear, -1);
+    Click(window, IDOK);
+    EXPECT_FALSE(window.IsWindow());
+    module.LookupParams(2);
+    EXPECT_EQ(SeaListLines(L"Dentist-Params")[1], L"\t44 1 1 8 1 3 -1 1") << "valid until the next set-up";
+}
+
+// ---- peak cog ----
+
+TEST_F(ChannelModuleWindowsTest, PeakCogControlsCheckTheOffsetsAndPersist) {
+    CSeaBase::ApplicationSea()->SetLine(L"Cog_AbrollMarkPars", L"1 0 10 -20");
+    CSeaBase::ApplicationSea()->SetLine(L"Cog_MarkActive", L"1");
+    tree.Build(ChannelTree(L"CPeakCog", L"Cog"));
+    CPeakCog& module = Module<CPeakCog>(L"Cog");
+    module.OnPopupDialog();
+    auto& window = Opened<CPeakCogDlgWindow>(&module.Dialog());
+    using P = CPeakCogDlgWindow;
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(W(title), L"Cog");
+    EXPECT_EQ(window.IsDlgButtonChecked(P::IdForward0), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(window.IsDlgButtonChecked(P::IdForward1), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(window.IsDlgButtonChecked(P::IdActive), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(ControlText(window, P::IdOffset0), L"10");
+    EXPECT_EQ(ControlText(window, P::IdOffset1), L"-20");
+    Picture(window, "tessil-peak-cog.png");
+
+    // Offsets outside -100 to 100: a message, nothing written, the window stays.
+    struct Case {
+        wchar_t const* offset;
+        bool accepted;
+    } const cases[] = {{L"101", false}, {L"-101", false}, {L"100", true}};
+    for (Case const& c : cases) {
+        MessageBoxRecorder boxes;
+        module.OnPopupDialog();
+        SetCheck(window, P::IdForward1, true);
+        SetText(window, P::IdOffset1, c.offset);
+        Click(window, IDOK);
+        EXPECT_EQ(window.IsWindow() != FALSE, !c.accepted) << W(CString(c.offset));
+        EXPECT_EQ(boxes.Texts().size(), c.accepted ? 0u : 1u) << W(CString(c.offset));
+        EXPECT_EQ(W(SeaLine(L"Cog_AbrollMarkPars")), c.accepted ? L"1 1 10 100" : L"1 0 10 -20");
+    }
+    // Cancel takes nothing.
+    module.OnPopupDialog();
+    SetCheck(window, P::IdActive, false);
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_EQ(module.Settings().active, 1);
+    module.OnPopupDialog();
+    SetCheck(window, P::IdActive, false);
+    Click(window, IDOK);
+    EXPECT_EQ(W(SeaLine(L"Cog_MarkActive")), L"0");
+}
+
+// ---- key override ----
+
+TEST_F(ChannelModuleWindowsTest, KeyOverrideDialogSetsTheKeyThatTrainsTake) {
+    CSeaBase::ApplicationSea()->SetLine(L"Geyser", L"-1 -1 -1 -1 -1 -1");
+    tree.Build(ChannelTree(L"CGeyser", L"Geyser"));
+    CGeyser& module = Module<CGeyser>(L"Geyser");
+    EXPECT_EQ(tessilui::ChannelWindowOf(&module), nullptr);
+    module.OnPopupDialog();
+    auto& window = Opened<CQuinterDialog>(&module);
+    EXPECT_TRUE(window.IsDisplayed());
+    CClavis key;
+    key.Mode(5);
+    key.Instrument(2600);
+    key.Channel(2);
+    window.Selector().fill(key);
+    CClavis const edited = window.Selector().retrieve();
+    ASSERT_EQ(edited.Instrument(), 2600);
+    Picture(window, "tessil-key-override.png");
+    Click(window, IDOK);
+    EXPECT_FALSE(window.IsDisplayed());
+    EXPECT_EQ(module.OverrideKey(), edited);
+    module.LookupParams(2);
+    std::wstring line;
+    for (unsigned part = 0; part < CClavis::elements; ++part)
+        line += (part == 0 ? L"" : L" ") + std::to_wstring(edited[part]);
+    EXPECT_EQ(W(SeaLine(L"Geyser")), line);
+    CSignalieee32 signal = ChannelWindowSignal(4, 40);
+    tree.Source().Send(MakeTrain({&signal, nullptr, nullptr}));
+    auto const got = tree.Sink().Trains();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(CClavis(got[0].signal->clavis()).Instrument(), 2600);
+    EXPECT_EQ(CClavis(got[0].signal->clavis()).Sensor(), 40);
+    // Shown again with the new key; Cancel keeps it.
+    module.OnPopupDialog();
+    EXPECT_EQ(window.Selector().retrieve().Instrument(), 2600);
+    window.Selector().fill(CClavis());
+    Click(window, IDCANCEL);
+    EXPECT_EQ(module.OverrideKey().Instrument(), 2600);
+}
+
+// ---- channel addition ----
+
+class ChannelAdditionWindowTest : public ChannelModuleWindowsTest {
+protected:
+    void SetUp() override {
+        ChannelModuleWindowsTest::SetUp();
+        // Time and Clock measured, Speed virtual.
+        for (int id : {7, 12})
+            params.AppSignalProperty().find(QIdx1(id))->second.SensorType = 1;
+        CSeaBase::ApplicationSea()->AddListLine(L"Add", L"7 20 12 0 2 0.25");
+        tree.Build(ChannelTree(L"CAddMuxChannels", L"Add"));
+        tree.Manager().DoCommand(mcInsertCandidate, 0, nullptr, L"");
+        Send();
+    }
+
+    CAddMuxChannels& AddModule() { return Module<CAddMuxChannels>(L"Add"); }
+
+    // One train of Time = 1 and Clock = 3; the third channel of what leaves.
+    float Send() {
+        std::vector<CTypedSignal<uint32_t>> stream = {MuxOf({{1.0f}, {3.0f}}, {7, 12}, 0.001f)};
+        tree.Sink().Clear();
+        CTrain train;
+        train.couple(stream[0]);
+        tree.Source().Send(train);
+        auto const got = tree.Sink().Trains();
+        if (got.size() != 1 || !got[0].raw.has_value() || got[0].raw->description().YDims() < 3)
+            return -1000.0f;
+        float value = 0.0f;
+        std::memcpy(&value, got[0].raw->begin() + 2, sizeof(float));
+        return value;
+    }
+
+    // A choice in a combo cell as the list reports it.
+    static void Choose(CXListCtrl& list, int row, int column, int id) {
+        list.SetComboSelection(row, column, id);
+        list.m_StateCallback(row, column);
+    }
+
+    static COLORREF Back(CXListCtrl& list, int row, int column) {
+        COLORREF text = 0, back = 0;
+        list.GetItemColors(row, column, text, back);
+        return back;
+    }
+
+    static size_t Choices(CXListCtrl& list, int row, int column) {
+        XLISTCTRLDATA const* cell = list.GetRowItemDataDirect(row, column);
+        return cell != nullptr && cell->comboItems != nullptr ? cell->comboItems->size() : 0;
+    }
+};
+
+TEST_F(ChannelAdditionWindowTest, RowsListsAndColours) {
+    using A = CAddMuxChannelsDialogWindow;
+    AddModule().OnPopupDialog();
+    auto& window = Opened<A>(&AddModule().Dialog());
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(W(title), L"Add");
+    for (auto const& [id, text] : std::vector<std::pair<int, std::wstring>>{
+             {A::IdAdd, L"Add"}, {A::IdDelete, L"Delete"}, {A::IdFilter, L"Filter signals for virtuality"}})
+        EXPECT_EQ(ControlText(window, id), text) << id;
+    CXListCtrl& list = window.List();
+    EXPECT_EQ(ColumnsOf(list),
+              (std::vector<std::pair<std::wstring, int>>{
+                  {L"Quelle", 78}, {L"Quelle", 78}, {L"Ziel", 78}, {L"Konstruktion", 80}, {L"Einstellungen", 80}}));
+    ASSERT_EQ(list.GetItemCount(), 3);
+    std::vector<std::wstring> row0;
+    for (int c = 0; c < 5; ++c)
+        row0.push_back(W(list.GetItemText(0, c)));
+    EXPECT_EQ(row0, (std::vector<std::wstring>{L"Time", L"Clock", L"Speed", L"Addieren", L"Balance"}));
+    EXPECT_TRUE(list.GetItemProperty(0, A::ColumnSettings, XLC_HYPERLINK));
+    EXPECT_EQ(W(list.GetItemText(1, A::ColumnSource)), L"Time") << "the input channel itself";
+    EXPECT_EQ(W(list.GetItemText(1, A::ColumnDestination)), L"Time");
+    EXPECT_EQ(Back(list, 1, A::ColumnSource), Farbtabellen::ScopeFarbe(21));
+    EXPECT_FALSE(list.GetItemProperty(1, A::ColumnSource, XLC_COMBO));
+    // Filtered: measured sources, virtual destinations.
+    EXPECT_EQ(window.IsDlgButtonChecked(A::IdFilter), static_cast<UINT>(BST_CHECKED));
+    EXPECT_TRUE(Enabled(window, A::IdFilter));
+    EXPECT_EQ(Choices(list, 0, A::ColumnSource), 3u);
+    EXPECT_EQ(Choices(list, 0, A::ColumnDestination), 2u);
+    Click(window, A::IdFilter);
+    EXPECT_EQ(Choices(list, 0, A::ColumnSource), 4u);
+    EXPECT_EQ(Choices(list, 0, A::ColumnDestination), 4u);
+    Picture(window, "tessil-channel-addition.png");
+
+    // A weighted kind without second source and a destination in use show in the error colour.
+    Choose(list, 0, A::ColumnSource2, -1);
+    EXPECT_EQ(Back(list, 0, A::ColumnSource2), Farbtabellen::ScopeFarbe(4));
+    EXPECT_EQ(Back(list, 0, A::ColumnConstruction), Farbtabellen::ScopeFarbe(4));
+    Choose(list, 0, A::ColumnConstruction, SConstruction::copy);
+    EXPECT_NE(Back(list, 0, A::ColumnConstruction), Farbtabellen::ScopeFarbe(4)) << "a copy needs no second source";
+    EXPECT_FALSE(list.GetItemProperty(0, A::ColumnSettings, XLC_HYPERLINK));
+    Choose(list, 0, A::ColumnDestination, 12);
+    EXPECT_EQ(Back(list, 0, A::ColumnDestination), Farbtabellen::ScopeFarbe(4));
+    EXPECT_EQ(reports.Containing(L"Destination signal 'Clock' already assigned").size(), 1u);
+    Choose(list, 0, A::ColumnDestination, -1);
+    EXPECT_EQ(reports.Containing(L"has invalid ID").size(), 1u);
+    // A source chosen anew moves the entry.
+    Choose(list, 0, A::ColumnSource, 12);
+    EXPECT_EQ(AddModule().Dialog().Table().count(12), 2u);
+
+    // Add copies the selected row's source with an empty destination; an input row is not deleted.
+    auto rowWhere = [&](auto const& test) {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (test(*window.EntryOf(row)))
+                return row;
+        return -1;
+    };
+    auto const inputTime = [](auto const& e) { return e.second.isInputChannel && e.first == 7; };
+    int const before = list.GetItemCount();
+    list.SetCurSel(rowWhere(inputTime));
+    Click(window, A::IdAdd);
+    ASSERT_EQ(list.GetItemCount(), before + 1);
+    list.SetNoSelection();
+    list.SetCurSel(rowWhere(inputTime));
+    Click(window, A::IdDelete);
+    EXPECT_EQ(list.GetItemCount(), before + 1);
+    EXPECT_EQ(list.GetCurSel(), -1) << "only deselected";
+    int const added =
+        rowWhere([](auto const& e) { return !e.second.isInputChannel && e.second.destination == -1 && e.first == 7; });
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(Back(list, added, A::ColumnDestination), Farbtabellen::ScopeFarbe(4));
+    list.SetCurSel(added);
+    Click(window, A::IdDelete);
+    EXPECT_EQ(list.GetItemCount(), before);
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_EQ(AddModule().ChannelTable().count(12), 1u) << "Cancel applies nothing";
+}
+
+TEST_F(ChannelAdditionWindowTest, ApplyChecksTheTableAndWritesIt) {
+    using A = CAddMuxChannelsDialogWindow;
+    AddModule().OnPopupDialog();
+    auto& window = Opened<A>(&AddModule().Dialog());
+    CXListCtrl& list = window.List();
+    struct Edit {
+        char const* control;
+        std::function<void()> edit;
+        bool accepted;
+        wchar_t const* report;
+        wchar_t const* line;  // the table's first line after Apply
+    } const edits[] = {
+        {"construction subtract", [&] { Choose(list, 0, A::ColumnConstruction, SConstruction::subtract); }, true,
+         nullptr, L"7 20 12 0 3 0.25"},
+        {"second source none", [&] { Choose(list, 0, A::ColumnSource2, -1); }, false,
+         L"Sources of destination signal 'Speed' not defined.", L"7 20 12 0 3 0.25"},
+        {"second source Clock", [&] { Choose(list, 0, A::ColumnSource2, 12); }, true, nullptr, L"7 20 12 0 3 0.25"},
+        {"filter off", [&] { Click(window, A::IdFilter); }, true, nullptr, L"7 20 12 0 3 0.25"},
+    };
+    for (Edit const& e : edits) {
+        size_t const reported = e.report != nullptr ? reports.Containing(e.report).size() : 0;
+        e.edit();
+        Click(window, A::IdApply);
+        EXPECT_TRUE(window.IsWindow()) << e.control;
+        if (e.report != nullptr) {
+            EXPECT_EQ(reports.Containing(e.report).size(), reported + 1) << e.control;
+        }
+        ASSERT_FALSE(SeaListLines(L"Add").empty()) << e.control;
+        EXPECT_EQ(SeaListLines(L"Add").front(), e.line) << e.control;
+    }
+    AddModule().LookupParams(2);
+    EXPECT_EQ(W(SeaLine(L"Add-Params")), L"0");
+    EXPECT_FLOAT_EQ(Send(), 1.25f * 1.0f - 0.75f * 3.0f) << "trains take the applied table";
+    // OK closes.
+    Click(window, IDOK);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_FALSE(AddModule().Dialog().IsShown());
+}
+
+TEST_F(ChannelAdditionWindowTest, BalanceWindowChangesTheRunningEntry) {
+    using A = CAddMuxChannelsDialogWindow;
+    using B = CBalanceDlgWindow;
+    AddModule().OnPopupDialog();
+    auto& window = Opened<A>(&AddModule().Dialog());
+    CXListCtrl& list = window.List();
+    CBalanceDlgWindow& balance = window.Balance();
+    EXPECT_FALSE(balance.IsOpen());
+    ClickCell(list, 0, A::ColumnSettings);
+    ASSERT_TRUE(balance.IsOpen());
+    EXPECT_EQ(balance.Destination(), 20);
+    auto* slider = static_cast<CSliderCtrl*>(balance.GetDlgItem(B::IdSlider));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(ControlText(balance, B::IdSource1), L"Time");
+    EXPECT_EQ(ControlText(balance, B::IdSource2), L"Clock");
+    EXPECT_EQ(slider->GetRangeMin(), -1000);
+    EXPECT_EQ(slider->GetRangeMax(), 1000);
+    EXPECT_EQ(slider->GetPageSize(), 10);
+    EXPECT_EQ(slider->GetPos(), 250);
+    EXPECT_EQ(ControlText(balance, B::IdValue), L"0.250");
+    Picture(balance, "tessil-balance.png");
+
+    auto move = [&](UINT key) {
+        platform::ui::SendKey(slider->m_hWnd, key);
+        platform::ui::PumpPending();
+    };
+    struct Step {
+        char const* control;
+        std::function<void()> act;
+        wchar_t const* text;
+        float sum;  // (1 + b)·1 + (1 − b)·3
+    } const steps[] = {
+        {"slider to the end", [&] { move(VK_END); }, L"1.000", 2.0f},
+        {"Reset", [&] { Click(balance, B::IdReset); }, L"0.000", 4.0f},
+        {"slider to the start", [&] { move(VK_HOME); }, L"-1.000", 6.0f},
+    };
+    for (Step const& s : steps) {
+        s.act();
+        EXPECT_EQ(ControlText(balance, B::IdValue), s.text) << s.control;
+        EXPECT_FLOAT_EQ(Send(), s.sum) << s.control << ": the running trains take it at once";
+    }
+    // Apply takes the live balance into the table and keeps the window open on its destination.
+    Click(window, A::IdApply);
+    EXPECT_EQ(SeaListLines(L"Add").front(), L"7 20 12 0 2 -1");
+    EXPECT_TRUE(balance.IsOpen());
+    // Cancel sets the running entry back to the dialog's table and closes both.
+    slider = static_cast<CSliderCtrl*>(balance.GetDlgItem(B::IdSlider));
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->GetPos(), -1000);
+    move(VK_END);
+    EXPECT_FLOAT_EQ(AddModule().ChannelTable().begin()->second.balance, 1.0f);
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_FALSE(balance.IsOpen());
+    EXPECT_FLOAT_EQ(AddModule().ChannelTable().begin()->second.balance, -1.0f);
+    EXPECT_FLOAT_EQ(Send(), 6.0f);
 }
 
 TEST_F(ChannelModuleWindowsTest, TheWindowEndsWithItsModule) {

@@ -3,6 +3,7 @@
 // lines, Cancel dropping a change the worker has not taken, and a picture of the window.
 
 #include "VarnockTestSupport.h"
+#include "windows/VarnockWindowTesting.h"
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/FueGroeSignalRegistry.h"
@@ -24,49 +25,6 @@
 namespace {
 
 using namespace varnocktest;
-using E = CDrehzahlExportDlg;
-
-std::vector<std::wstring> VarnockComboItems(CWnd& window, int id) {
-    std::vector<std::wstring> items;
-    auto* combo = static_cast<CComboBox*>(window.GetDlgItem(id));
-    for (int i = 0; combo != nullptr && i < combo->GetCount(); ++i) {
-        CString text;
-        combo->GetLBText(i, text);
-        items.push_back(text.GetString());
-    }
-    return items;
-}
-
-class VarnockWindowsTest : public ResampTest {
-protected:
-    VarnockWindowsTest() { platform::ui::StartForTests(); }
-    ~VarnockWindowsTest() override {
-        for (auto const& entry : CFueGroeSignalRegistry::Instance().Snapshot())
-            CFueGroeSignalRegistry::Instance().Unregister(entry.first);
-        platform::ui::PumpPending();
-    }
-
-    CDrehzahlQuelleStandard* Source(wchar_t const* name, int signal) {
-        CSeaBase::ApplicationSea()->LookupSetInt(CString(name) + L"-ApplicationSignal", signal, 0);
-        auto* module = new CDrehzahlQuelleStandard;
-        module->SetUserIfName(name);
-        module->Create(name, &root);
-        root.AddModule(module);
-        module->Lookup(lookup::read);
-        return module;
-    }
-
-    // Opens the source's export window.
-    E& Open(CDrehzahlQuelleBasis& source) {
-        EXPECT_TRUE(source.ToggleExportDialog());
-        platform::ui::PumpPending();
-        E* window = varnockui::ExportWindowOf(source);
-        EXPECT_NE(window, nullptr);
-        EXPECT_TRUE(window->IsWindow());
-        EXPECT_TRUE(source.IsExportDialogOpen());
-        return *window;
-    }
-};
 
 }  // namespace
 

@@ -1,0 +1,348 @@
+#include "speed-and-resampling/ui/DrehzahlPulsDetektorDlg.h"
+
+#include "speed-and-resampling/PulsDetektorValues.h"
+#include "speed-and-resampling/ui/VarnockUiDll.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/SpinButtonCtrl.h"
+
+#include <cstdio>
+
+namespace {
+
+using P = CDrehzahlPulsDetektorDlg;
+constexpr UINT kPulsLabel = 0xFFFF;
+constexpr UINT kPulsGapLabel = 1282;
+constexpr UINT kPulsLevelsGroup = 1290;
+constexpr UINT kPulsDividerGroup = 1291;
+constexpr UINT kPulsDetectionGroup = 1292;
+constexpr DWORD kPulsCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPulsEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
+constexpr DWORD kPulsShown = WS_BORDER | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL;
+constexpr DWORD kPulsSpin = UDS_ALIGNRIGHT | UDS_ARROWKEYS | WS_VISIBLE;
+constexpr DWORD kPulsButton = WS_TABSTOP | WS_VISIBLE;
+
+const DialogTemplate kPulsDetektorTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    560,
+    230,
+    L"Speed Pulse Detection",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_LISTVIEW, P::IdSteps, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 5, 105, 195},
+        {WC_BUTTON, kPulsLevelsGroup, L"Trigger levels", BS_GROUPBOX | WS_VISIBLE, 115, 5, 140, 125},
+        {WC_STATIC, kPulsLabel, L"Upper trigger level:", WS_VISIBLE, 120, 18, 75, 10},
+        {WC_EDIT, P::IdUpper, L"", kPulsEdit, 200, 16, 50, 12},
+        {WC_STATIC, kPulsLabel, L"Lower trigger level:", WS_VISIBLE, 120, 34, 75, 10},
+        {WC_EDIT, P::IdLower, L"", kPulsEdit, 200, 32, 50, 12},
+        {WC_BUTTON, P::IdAskLevels, L"Signal levels?", kPulsButton, 120, 50, 60, 14},
+        {WC_BUTTON, P::IdSetLevels, L"Set trigger levels", kPulsButton, 185, 50, 65, 14},
+        {WC_STATIC, kPulsLabel, L"Min", WS_VISIBLE, 120, 68, 30, 10},
+        {WC_STATIC, kPulsLabel, L"Max", WS_VISIBLE, 152, 68, 30, 10},
+        {WC_STATIC, kPulsLabel, L"Mean", WS_VISIBLE, 184, 68, 30, 10},
+        {WC_STATIC, kPulsLabel, L"StdDev.", WS_VISIBLE, 216, 68, 34, 10},
+        {WC_EDIT, P::IdMinimum, L"", kPulsShown, 120, 78, 30, 12},
+        {WC_EDIT, P::IdMaximum, L"", kPulsShown, 152, 78, 30, 12},
+        {WC_EDIT, P::IdMean, L"", kPulsShown, 184, 78, 30, 12},
+        {WC_EDIT, P::IdDeviation, L"", kPulsShown, 216, 78, 34, 12},
+        {WC_BUTTON, P::IdPerStep, L"Test step dependent trigger levels", kPulsCheck, 120, 100, 130, 10},
+        {WC_BUTTON, kPulsDividerGroup, L"Puls divider, Puls gaps", BS_GROUPBOX | WS_VISIBLE, 260, 5, 140, 62},
+        {WC_STATIC, kPulsLabel, L"Use puls divider:", WS_VISIBLE, 265, 18, 70, 10},
+        {WC_EDIT, P::IdDivider, L"", kPulsEdit, 340, 16, 30, 12},
+        {UPDOWN_CLASS, P::IdDividerSpin, L"", kPulsSpin, 370, 16, 10, 12},
+        {WC_BUTTON, P::IdGapInterpolation, L"Interpolate puls gaps", kPulsCheck, 265, 34, 130, 10},
+        {WC_STATIC, kPulsGapLabel, L"Puls gap rel. lenght:", WS_VISIBLE, 265, 50, 70, 10},
+        {WC_EDIT, P::IdGapFactor, L"", kPulsEdit, 340, 48, 40, 12},
+        {WC_BUTTON, P::IdShowSignal, L"Show last input signal", kPulsButton, 260, 74, 100, 14},
+        {WC_BUTTON, kPulsDetectionGroup, L"Puls detection", BS_GROUPBOX | WS_VISIBLE, 405, 5, 150, 125},
+        {WC_STATIC, kPulsLabel, L"Minimal gating time (output):", WS_VISIBLE, 410, 18, 95, 10},
+        {WC_EDIT, P::IdMinGating, L"", kPulsEdit, 505, 16, 30, 12},
+        {WC_STATIC, kPulsLabel, L"ms", WS_VISIBLE, 538, 18, 12, 10},
+        {WC_BUTTON, P::IdFalling, L"Trigger on falling flanks", kPulsCheck, 410, 32, 140, 10},
+        {WC_BUTTON, P::IdTtl, L"Optimize for TTL signal type", kPulsCheck, 410, 44, 140, 10},
+        {WC_STATIC, kPulsLabel, L"Minimum puls distance:", WS_VISIBLE, 410, 58, 95, 10},
+        {WC_EDIT, P::IdMinDistance, L"", kPulsEdit, 505, 56, 30, 12},
+        {WC_STATIC, kPulsLabel, L"ms", WS_VISIBLE, 538, 58, 12, 10},
+        {WC_BUTTON, P::IdNoiseFilter, L"Noise puls filter", kPulsCheck, 410, 74, 140, 10},
+        {WC_STATIC, kPulsLabel, L"Threshhold:", WS_VISIBLE, 410, 90, 42, 10},
+        {WC_EDIT, P::IdThreshold, L"", kPulsShown, 455, 88, 30, 12},
+        {UPDOWN_CLASS, P::IdThresholdSpin, L"", kPulsSpin, 485, 88, 10, 12},
+        {WC_STATIC, kPulsLabel, L"x", WS_VISIBLE, 500, 90, 6, 10},
+        {WC_EDIT, P::IdNoiseCount, L"", kPulsEdit, 508, 88, 25, 12},
+        {UPDOWN_CLASS, P::IdNoiseCountSpin, L"", kPulsSpin, 533, 88, 10, 12},
+        {WC_BUTTON, P::IdScope, L"Scope", BS_PUSHBUTTON | WS_VISIBLE, 115, 135, 440, 65},
+        {WC_BUTTON, IDCANCEL, L"Cancel", kPulsButton, 5, 210, 50, 14},
+        {WC_BUTTON, P::IdApply, L"Apply", kPulsButton, 255, 210, 50, 14},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPulsButton, 505, 210, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_pulsDetektorTemplate(P::kTemplateId, kPulsDetektorTemplate);
+
+CSpinButtonCtrl* PulsSpin(CWnd& window, int id) { return static_cast<CSpinButtonCtrl*>(window.GetDlgItem(id)); }
+
+CString PulsLevelText(float value) {
+    CString text;
+    text.Format(L"%g", static_cast<double>(value));
+    return text;
+}
+
+}  // namespace
+
+CDrehzahlPulsDetektorDlg::CDrehzahlPulsDetektorDlg(CDrehzahlQuelleStandard& owner, SDrehzahlQuelleSettings& values)
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_owner(owner), m_values(values) {}
+
+CDrehzahlPulsDetektorDlg::~CDrehzahlPulsDetektorDlg() {
+    if (IsWindow())
+        DestroyWindow();
+}
+
+void CDrehzahlPulsDetektorDlg::Toggle() {
+    if (m_open) {
+        CloseWindow();
+        return;
+    }
+    m_open = true;
+    DisplayDialog();
+}
+
+void CDrehzahlPulsDetektorDlg::CloseWindow() {
+    m_open = false;
+    m_signalCurve = -1;
+    m_pulseCurve = -1;
+    if (IsWindow())
+        DestroyWindow();
+}
+
+void CDrehzahlPulsDetektorDlg::LoadSettings() {
+    SDrehzahlQuelleSettings const stored = m_owner.Settings();
+    // The source's own values stay the settings window's.
+    int const appSignal = m_values.appSignal;
+    int const pulses = m_values.pulsesPerRev;
+    m_values = stored;
+    m_values.appSignal = appSignal;
+    m_values.pulsesPerRev = pulses;
+    ShowThreshold();
+    if (!IsOpen())
+        return;
+    if (CSpinButtonCtrl* spin = PulsSpin(*this, IdThresholdSpin))
+        spin->SetPos(static_cast<int>(20.0f * m_values.noiseThreshold));
+    UpdateData(FALSE);
+    EnableControls();
+}
+
+void CDrehzahlPulsDetektorDlg::ShowThreshold() {
+    m_thresholdText.Format(L"%d %%", static_cast<int>(100.0f * m_values.noiseThreshold));
+}
+
+void CDrehzahlPulsDetektorDlg::SetStatistics(float const* levels) {
+    for (int i = 0; i < 4; ++i)
+        m_statistics[i] = PulsDetektorValues::Round(levels[i], 3);
+    m_statisticsArrived = true;
+    if (!IsOpen())
+        return;
+    UpdateData(FALSE);
+    if (CWnd* button = GetDlgItem(IdSetLevels))
+        button->EnableWindow(TRUE);
+}
+
+void CDrehzahlPulsDetektorDlg::ShowPictures(CVisDataVector const& signal, CVisDataPolygon const& pulses) {
+    m_signal = signal;
+    m_pulses = pulses;
+    RedrawScope();
+}
+
+void CDrehzahlPulsDetektorDlg::RedrawScope() {
+    if (!IsOpen() || m_scope.DasScope() == nullptr)
+        return;
+    bool const fresh = m_signalCurve == -1 && m_pulseCurve == -1;
+    if (m_signalCurve == -1)
+        m_signalCurve = m_scope.NeueKurveAnmelden(&m_signal, true, 15, 0, -1);
+    else
+        m_scope.NeueDaten(m_signalCurve, &m_signal);
+    if (m_pulseCurve == -1)
+        m_pulseCurve = m_scope.NeueKurveAnmelden(&m_pulses, true, 3, 0, -1);
+    else
+        m_scope.NeueDaten(m_pulseCurve, &m_pulses);
+    if (fresh)
+        m_scope.Autoscale(7);
+}
+
+BOOL CDrehzahlPulsDetektorDlg::OnInitDialog() {
+    m_signalCurve = -1;
+    m_pulseCurve = -1;
+    CDialog3d::OnInitDialog();
+    D3dLayoutChild(IdScope, CRect(20, 0, 100, 100));
+    D3dLayoutChild(IdSteps, CRect(0, 0, 20, 100));
+    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IdApply, CEdges::BOTTOM_CENTER());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+    if (CSpinButtonCtrl* spin = PulsSpin(*this, IdDividerSpin)) {
+        spin->SetBuddy(GetDlgItem(IdDivider));
+        spin->SetRange(1, 128);
+    }
+    if (CSpinButtonCtrl* spin = PulsSpin(*this, IdThresholdSpin))
+        spin->SetRange(1, 20);
+    if (CSpinButtonCtrl* spin = PulsSpin(*this, IdNoiseCountSpin)) {
+        spin->SetBuddy(GetDlgItem(IdNoiseCount));
+        spin->SetRange(0, 12);
+    }
+    LoadSettings();
+    CRect area;
+    m_scope.GetClientRect(&area);
+    m_scope.Create(area);
+    m_scope.VorbereitenFuerTracks();
+    m_steps.InsertColumn(ColumnStep, L"Test step", LVCFMT_LEFT, 70);
+    m_steps.InsertColumn(ColumnLower, L"Lower level", LVCFMT_RIGHT, 50);
+    m_steps.InsertColumn(ColumnUpper, L"Upper level", LVCFMT_RIGHT, 50);
+    m_steps.InsertColumn(ColumnActive, L"Active", LVCFMT_LEFT, 40);
+    m_steps.SetHeaderAutoCheckbox(true);
+    m_steps.SetHeaderCheckedState(ColumnActive, 1);
+    FillSteps();
+    m_steps.AutosizeColumnWidth();
+    if (CWnd* button = GetDlgItem(IdSetLevels))
+        button->EnableWindow(m_statisticsArrived ? TRUE : FALSE);
+    UpdateData(FALSE);
+    EnableControls();
+    return TRUE;
+}
+
+void CDrehzahlPulsDetektorDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdSteps, m_steps);
+    DDX_Control(pDX, IdScope, m_scope);
+    if (!pDX->m_bSaveAndValidate) {
+        m_perStep = m_values.perModeLevels ? 1 : 0;
+        m_gapInterpolation = m_values.gapInterpolation ? 1 : 0;
+        m_falling = m_values.fallingEdges ? 1 : 0;
+        m_ttl = m_values.ttl ? 1 : 0;
+        m_noiseFilter = m_values.noiseFilter ? 1 : 0;
+    }
+    DDX_Text(pDX, IdUpper, m_values.upper);
+    DDX_Text(pDX, IdLower, m_values.lower);
+    DDX_Text(pDX, IdMinimum, m_statistics[0]);
+    DDX_Text(pDX, IdMaximum, m_statistics[1]);
+    DDX_Text(pDX, IdMean, m_statistics[2]);
+    DDX_Text(pDX, IdDeviation, m_statistics[3]);
+    DDX_Check(pDX, IdPerStep, m_perStep);
+    DDX_Text(pDX, IdDivider, m_values.divider);
+    DDX_Check(pDX, IdGapInterpolation, m_gapInterpolation);
+    DDX_Text(pDX, IdGapFactor, m_values.gapLength);
+    DDX_Text(pDX, IdMinGating, m_values.minGating);
+    DDX_Check(pDX, IdFalling, m_falling);
+    DDX_Check(pDX, IdTtl, m_ttl);
+    DDX_Text(pDX, IdMinDistance, m_values.minPulseDistance);
+    DDX_Check(pDX, IdNoiseFilter, m_noiseFilter);
+    DDX_Text(pDX, IdThreshold, m_thresholdText);
+    DDX_Text(pDX, IdNoiseCount, m_values.noiseCount);
+    if (pDX->m_bSaveAndValidate) {
+        m_values.perModeLevels = m_perStep == 1;
+        m_values.gapInterpolation = m_gapInterpolation == 1;
+        m_values.fallingEdges = m_falling == 1;
+        m_values.ttl = m_ttl == 1;
+        m_values.noiseFilter = m_noiseFilter == 1;
+    }
+}
+
+void CDrehzahlPulsDetektorDlg::FillSteps() {
+    m_steps.DeleteAllItems();
+    CQtParamInstance names(nullptr);
+    int row = 0;
+    for (auto const& [mode, levels] : m_owner.TriggerLevels()) {
+        wchar_t const* name = names.ModeName(mode);
+        m_steps.InsertItem(row, name != nullptr ? name : L"");
+        m_steps.SetItemData(row, mode);
+        m_steps.SetItemText(row, ColumnLower, PulsLevelText(levels.first));
+        m_steps.SetItemText(row, ColumnUpper, PulsLevelText(levels.second));
+        m_steps.SetCheckbox(row, ColumnActive, 0);
+        ++row;
+    }
+}
+
+void CDrehzahlPulsDetektorDlg::EnableControls() {
+    BOOL const noise = m_values.noiseFilter ? TRUE : FALSE;
+    for (int id :
+         {static_cast<int>(IdNoiseCount), static_cast<int>(IdThresholdSpin), static_cast<int>(IdNoiseCountSpin)})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(noise);
+    m_steps.EnableWindow(m_values.perModeLevels ? TRUE : FALSE);
+}
+
+void CDrehzahlPulsDetektorDlg::ProposeLevels() {
+    UpdateData(TRUE);
+    PulsDetektorValues::Levels const levels = PulsDetektorValues::FromStatistics(
+        m_statistics[0], m_statistics[1], m_statistics[2], m_statistics[3], m_values.ttl);
+    m_values.lower = levels.lower;
+    m_values.upper = levels.upper;
+    UpdateData(FALSE);
+}
+
+void CDrehzahlPulsDetektorDlg::Apply() {
+    if (!UpdateData(TRUE))
+        return;
+    if (m_values.divider <= 0) {
+        m_values.divider = 1;
+        UpdateData(FALSE);
+    }
+    CDrehzahlQuelleStandard::TriggerTable table = m_owner.TriggerLevels();
+    if (static_cast<size_t>(m_steps.GetItemCount()) == table.size()) {
+        int row = 0;
+        for (auto& [mode, levels] : table) {
+            if (!m_values.perModeLevels || m_steps.GetCheckbox(row, ColumnActive) == 1) {
+                levels = {m_values.lower, m_values.upper};
+                m_steps.SetItemText(row, ColumnLower, PulsLevelText(m_values.lower));
+                m_steps.SetItemText(row, ColumnUpper, PulsLevelText(m_values.upper));
+            }
+            ++row;
+        }
+        m_owner.SetTriggerLevels(table);
+    }
+    m_owner.TransferSettings(m_values);
+}
+
+BOOL CDrehzahlPulsDetektorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IdApply: Apply(); return TRUE;
+        case IdAskLevels:
+            UpdateData(TRUE);
+            m_owner.RequestSampleLevels();
+            return TRUE;
+        case IdSetLevels: ProposeLevels(); return TRUE;
+        case IdShowSignal: m_owner.RequestPulsePicture(); return TRUE;
+        case IdNoiseFilter:
+        case IdPerStep:
+            UpdateData(TRUE);
+            EnableControls();
+            return TRUE;
+        default: break;
+        }
+    }
+    return CDialog3d::OnCommand(wParam, lParam);
+}
+
+BOOL CDrehzahlPulsDetektorDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto const* header = reinterpret_cast<NMHDR const*>(lParam);
+    if (header != nullptr && header->idFrom == IdThresholdSpin && header->code == UDN_DELTAPOS) {
+        UpdateData(TRUE);
+        m_values.noiseThreshold += static_cast<float>(reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta) * 0.05f;
+        ShowThreshold();
+        UpdateData(FALSE);
+        *pResult = 0;
+        return TRUE;
+    }
+    return CDialog3d::OnNotify(wParam, lParam, pResult);
+}
+
+void CDrehzahlPulsDetektorDlg::OnOK() {
+    Apply();
+    CloseWindow();
+}
+
+void CDrehzahlPulsDetektorDlg::OnCancel() { CloseWindow(); }

@@ -1,0 +1,113 @@
+#pragma once
+// The pulse detection window of a pulse-channel speed source: trigger levels, divider, gap
+// interpolation, edge, TTL, minimum gating time, noise-pulse filter and per-test-step trigger
+// levels; the sample statistics of recent blocks and a scope with the last input signal and its
+// pulses. It edits the settings of its owner's settings window; Apply hands them to the source,
+// which sends them to its worker as a packet. Main thread only.
+
+#include "speed-and-resampling/DrehzahlQuelleStandard.h"
+
+#include "Sibrant/VisDataPolygon.h"
+#include "Sibrant/VisDataVector.h"
+
+#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/XListCtrl.h"
+
+#include "plot/ScopeCtrl.h"
+
+#include "speed-and-resampling/VarnockUiExport.h"
+
+class VARNOCKUI_EXPORT CDrehzahlPulsDetektorDlg : public CDialog3d {
+public:
+    static constexpr UINT kTemplateId = 1026;
+    enum : int {
+        IdLower = 1071,
+        IdUpper = 1072,
+        IdAskLevels = 1073,
+        IdMinimum = 1074,
+        IdMaximum = 1075,
+        IdMean = 1076,
+        IdDeviation = 1077,
+        IdSetLevels = 1078,
+        IdPerStep = 1301,
+        IdSteps = 1300,
+        IdDivider = 1065,
+        IdDividerSpin = 1066,
+        IdGapInterpolation = 1281,
+        IdGapFactor = 1254,
+        IdShowSignal = 1112,
+        IdScope = 1139,
+        IdMinGating = 1067,
+        IdFalling = 1286,
+        IdTtl = 1133,
+        IdMinDistance = 1068,
+        IdNoiseFilter = 1134,
+        IdThreshold = 1135,
+        IdThresholdSpin = 1136,
+        IdNoiseCountSpin = 1137,
+        IdNoiseCount = 1138,
+        IdApply = 1017
+    };
+    // The columns of the per-step list.
+    enum : int {
+        ColumnStep = 0,
+        ColumnLower = 1,
+        ColumnUpper = 2,
+        ColumnActive = 3
+    };
+
+    // Edits `values`, which the owner's settings window shares.
+    CDrehzahlPulsDetektorDlg(CDrehzahlQuelleStandard& owner, SDrehzahlQuelleSettings& values);
+    ~CDrehzahlPulsDetektorDlg() override;
+
+    // Shows the window, or closes it when it is open.
+    void Toggle();
+    // Closes the window as Cancel does.
+    void CloseWindow();
+    bool IsOpen() const { return m_open && IsWindow() != FALSE; }
+    // The detector settings from the source.
+    void LoadSettings();
+    // Sample statistics of recent blocks (minimum, maximum, mean, deviation), rounded to three
+    // digits; enables "Set trigger levels".
+    void SetStatistics(float const* levels);
+    float const* Statistics() const { return m_statistics; }
+    // The source's last input signal and its pulses into the scope.
+    void ShowPictures(CVisDataVector const& signal, CVisDataPolygon const& pulses);
+    CXListCtrl& Steps() { return m_steps; }
+    CnScopeCtrl& Scope() { return m_scope; }
+    CString const& ThresholdText() const { return m_thresholdText; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void Apply();
+    void FillSteps();
+    void EnableControls();
+    void ProposeLevels();
+    void ShowThreshold();
+    void RedrawScope();
+
+    CDrehzahlQuelleStandard& m_owner;
+    SDrehzahlQuelleSettings& m_values;
+    bool m_open = false;
+    float m_statistics[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_statisticsArrived = false;
+    int m_perStep = 0;
+    int m_gapInterpolation = 0;
+    int m_falling = 0;
+    int m_ttl = 0;
+    int m_noiseFilter = 0;
+    CString m_thresholdText;
+    CVisDataVector m_signal;
+    CVisDataPolygon m_pulses;
+    int m_signalCurve = -1;
+    int m_pulseCurve = -1;
+    CXListCtrl m_steps;
+    CnScopeCtrl m_scope;
+};

@@ -1,0 +1,198 @@
+#include "speed-and-resampling/ui/DrehzahlQuelleStandardDlg.h"
+
+#include "speed-and-resampling/ui/VarnockUiDll.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+#include <cwchar>
+
+namespace {
+
+using S = CDrehzahlQuelleStandardDlg;
+constexpr UINT kStandardLabel = 1064;
+constexpr UINT kStandardGroup = 1289;
+constexpr DWORD kStandardCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kStandardButton = WS_TABSTOP | WS_VISIBLE;
+
+const DialogTemplate kQuelleStandardTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    290,
+    130,
+    L"Speed source",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kStandardLabel, L"Signal source channel:", WS_VISIBLE, 7, 9, 90, 10},
+        {WC_COMBOBOX, S::IdSensor, L"", kStandardCombo, 100, 7, 183, 100},
+        {WC_BUTTON, kStandardGroup, L"Puls detection", BS_GROUPBOX | WS_VISIBLE, 7, 25, 276, 78},
+        {WC_STATIC, S::IdPulsesLabel, L"Source pulses per revolution:", WS_VISIBLE, 14, 40, 110, 10},
+        {WC_EDIT, S::IdPulses, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 130, 38, 50, 12},
+        {WC_BUTTON, S::IdOrderSource, L"Pulses from order source:", BS_AUTOCHECKBOX | kStandardButton, 14, 56, 112, 10},
+        {WC_COMBOBOX, S::IdOrder, L"", kStandardCombo, 130, 54, 146, 100},
+        {WC_BUTTON, S::IdDetector, L"Pulse detection settings...", kStandardButton, 14, 76, 108, 14},
+        {WC_BUTTON, S::IdExport, L"Generate speed value analog signal...", kStandardButton, 128, 76, 148, 14},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kStandardButton, 7, 110, 50, 14},
+        {WC_BUTTON, S::IdApply, L"Apply", kStandardButton, 120, 110, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", kStandardButton, 233, 110, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_quelleStandardTemplate(S::kTemplateId, kQuelleStandardTemplate);
+
+CString PulsesText(int pulses) {
+    CString text;
+    text.Format(L"%u", static_cast<unsigned>(pulses));
+    return text;
+}
+
+void EnableControl(CWnd& window, int id, bool on) {
+    if (CWnd* control = window.GetDlgItem(id))
+        control->EnableWindow(on ? TRUE : FALSE);
+}
+
+}  // namespace
+
+CDrehzahlQuelleStandardDlg::CDrehzahlQuelleStandardDlg(CDrehzahlQuelleStandard& owner)
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_owner(owner), m_detector(owner, m_values),
+      m_gapMode(dynamic_cast<CDrehzahlQuellePulsLuecke*>(&owner) != nullptr),
+      m_topDeadCentreMode(dynamic_cast<CDrehzahlQuelleOT*>(&owner) != nullptr) {}
+
+CDrehzahlQuelleStandardDlg::~CDrehzahlQuelleStandardDlg() { Close(); }
+
+void CDrehzahlQuelleStandardDlg::TakeModuleValues() {
+    m_values = m_owner.Settings();
+    m_orderCheck = m_owner.OrderSourceOn() ? 1 : 0;
+    m_orderReference = m_owner.OrderReference();
+    m_pulsesText = m_topDeadCentreMode ? CString(L"\u00bd  (OT)") : PulsesText(m_values.pulsesPerRev);
+    m_detector.LoadSettings();
+    if (IsShown())
+        UpdateData(FALSE);
+}
+
+void CDrehzahlQuelleStandardDlg::Display() {
+    TakeModuleValues();
+    if (IsShown()) {
+        BringWindowToTop();
+        return;
+    }
+    m_shown = true;
+    DisplayDialog();
+}
+
+void CDrehzahlQuelleStandardDlg::Close() {
+    m_detector.CloseWindow();
+    m_shown = false;
+    if (IsWindow())
+        DestroyWindow();
+}
+
+BOOL CDrehzahlQuelleStandardDlg::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    m_sensor.Fill(Clavis::qSensor, m_values.appSignal, 2);
+    if (m_gapMode) {
+        m_order.Fill(Clavis::qSensor, m_orderReference, 2);
+        EnableControl(*this, IdOrder, true);
+        m_orderCheck = 0;
+        SetDlgItemText(IdOrderSource, L"Generated 0\u00b0 speed signal:");
+        EnableControl(*this, IdOrderSource, false);
+    } else {
+        m_order.Fill(Clavis::qLocation, m_orderReference, 2);
+        EnableControl(*this, IdOrder, m_orderCheck == 1);
+        EnableControl(*this, IdPulses, m_orderCheck == 0);
+        PulsesFromOrderSource();
+    }
+    if (m_topDeadCentreMode && !m_gapMode) {
+        if (auto* pulses = static_cast<CEdit*>(GetDlgItem(IdPulses)))
+            pulses->SetReadOnly(TRUE);
+        EnableControl(*this, IdOrderSource, false);
+        EnableControl(*this, IdOrder, false);
+    }
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDrehzahlQuelleStandardDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdSensor, m_sensor);
+    DDX_Control(pDX, IdOrder, m_order);
+    DDX_Text(pDX, IdPulses, m_pulsesText);
+    DDX_Check(pDX, IdOrderSource, m_orderCheck);
+}
+
+void CDrehzahlQuelleStandardDlg::PulsesFromOrderSource() {
+    if (m_orderCheck != 1 || m_orderReference == -1)
+        return;
+    CQtParamInstance params(nullptr);
+    int mode = m_owner.Mode();
+    if (mode == -1) {
+        if (params.Mode().empty())
+            return;
+        mode = params.Mode().begin()->first.part[0];
+    }
+    float const order = params.BaseOrder(mode, m_orderReference);
+    if (order > 0.0f)
+        m_values.pulsesPerRev = static_cast<int>(order);
+    m_pulsesText = PulsesText(m_values.pulsesPerRev);
+}
+
+void CDrehzahlQuelleStandardDlg::OnOrderSourceClicked() {
+    UpdateData(TRUE);
+    EnableControl(*this, IdOrder, m_orderCheck == 1);
+    if (m_orderCheck == 1) {
+        PulsesFromOrderSource();
+        EnableControl(*this, IdPulses, false);
+    } else {
+        EnableControl(*this, IdPulses, true);
+        m_values.pulsesPerRev = m_owner.Settings().pulsesPerRev;
+        m_pulsesText = PulsesText(m_values.pulsesPerRev);
+    }
+    UpdateData(FALSE);
+}
+
+void CDrehzahlQuelleStandardDlg::OnOrderChanged() {
+    m_orderReference = m_order.Retrieve();
+    if (m_orderCheck != 1 || m_orderReference == -1)
+        return;
+    UpdateData(TRUE);
+    PulsesFromOrderSource();
+    UpdateData(FALSE);
+}
+
+void CDrehzahlQuelleStandardDlg::Apply() {
+    UpdateData(TRUE);
+    m_values.appSignal = m_sensor.Retrieve();
+    m_orderReference = m_order.Retrieve();
+    // The leading digits; none give 0.
+    m_values.pulsesPerRev = static_cast<int>(std::wcstol(m_pulsesText.GetString(), nullptr, 10));
+    m_owner.SetOrderSource(m_orderCheck == 1, m_orderReference);
+    m_owner.TransferSettings(m_values);
+}
+
+BOOL CDrehzahlQuelleStandardDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    int const id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (id) {
+        case IdApply: Apply(); return TRUE;
+        case IdOrderSource: OnOrderSourceClicked(); return TRUE;
+        case IdDetector: m_detector.Toggle(); return TRUE;
+        case IdExport: m_owner.ToggleExportDialog(); return TRUE;
+        default: break;
+        }
+    }
+    if (HIWORD(wParam) == CBN_SELCHANGE && id == IdOrder) {
+        OnOrderChanged();
+        return TRUE;
+    }
+    return CDialog3d::OnCommand(wParam, lParam);
+}
+
+void CDrehzahlQuelleStandardDlg::OnOK() {
+    Apply();
+    Close();
+}
+
+void CDrehzahlQuelleStandardDlg::OnCancel() { Close(); }

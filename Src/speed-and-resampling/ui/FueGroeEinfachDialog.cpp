@@ -1,0 +1,146 @@
+#include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
+
+#include "speed-and-resampling/ui/VarnockUiDll.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+const DialogTemplate kFueGroeGaugeTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    150,
+    110,
+    L"",
+    nullptr,
+    0,
+    {
+        {WC_BUTTON, CFueGroeEinfachDialog::IdGauge, L"", BS_OWNERDRAW | WS_VISIBLE, 0, 0, 150, 110},
+    }};
+const platform::ui::DialogTemplateRegistration g_fueGroeGaugeTemplate(CFueGroeEinfachDialog::kTemplateId,
+                                                                      kFueGroeGaugeTemplate);
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CFueGroeEinfachDialog, CDialog3d)
+ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+CFueGroeEinfachDialog::CFueGroeEinfachDialog(CFueGroeBasis& module)
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_module(module), m_gauge(CAnalogAnzeigePane::digital, true, true, true) {
+    SetDialogTitle(module.Name());
+    m_appSignal = module.AppSignal();
+}
+
+CFueGroeEinfachDialog::~CFueGroeEinfachDialog() { Close(); }
+
+void CFueGroeEinfachDialog::Show() {
+    if (IsShown()) {
+        BringWindowToTop();
+        return;
+    }
+    m_shown = true;
+    DisplayDialog();
+}
+
+void CFueGroeEinfachDialog::Close() {
+    m_shown = false;
+    if (!IsWindow())
+        return;
+    KillTimer(kNoValueTimer);
+    DestroyWindow();
+}
+
+BOOL CFueGroeEinfachDialog::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    m_gauge.DoubleClickAction = [this] { m_module.OpenSettingsDialog(); };
+    D3dLayoutChild(IdGauge, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+    ShowName();
+    ShowValue();
+    return TRUE;
+}
+
+void CFueGroeEinfachDialog::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdGauge, m_gauge);
+}
+
+void CFueGroeEinfachDialog::SetAppSignal(int id) {
+    m_appSignal = id;
+    if (IsShown())
+        ShowName();
+}
+
+void CFueGroeEinfachDialog::ShowName() {
+    if (m_appSignal == -1) {
+        CString title;
+        GetWindowText(title);
+        m_gauge.NamenSetzen(title);
+        m_gauge.EinheitSetzen(CString(L"-"));
+    } else {
+        CQtParamInstance params(nullptr);
+        wchar_t const* name = params.ApplicationSignalName(m_appSignal);
+        m_gauge.NamenSetzen(name != nullptr ? CString(name) : CString());
+        m_gauge.EinheitSetzen(params.ApplicationSignalUnit(m_appSignal));
+    }
+    m_gauge.AnzeigeAktualisieren();
+}
+
+void CFueGroeEinfachDialog::NewValue(float v) {
+    m_value = v;
+    m_range = false;
+    m_hasValue = true;
+    ShowValue();
+}
+
+void CFueGroeEinfachDialog::NewValues(float v, float minimum, float maximum) {
+    m_value = v;
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_range = true;
+    m_hasValue = true;
+    ShowValue();
+}
+
+void CFueGroeEinfachDialog::NoValue() {
+    m_hasValue = false;
+    ShowValue();
+}
+
+void CFueGroeEinfachDialog::ShowValue() {
+    if (!IsShown())
+        return;
+    if (!m_hasValue) {
+        m_gauge.KeinWert();
+        return;
+    }
+    if (m_range)
+        m_gauge.NeueWerte(m_value, m_minimum, m_maximum);
+    else
+        m_gauge.NeuerWert(m_value);
+    if (m_gauge.IsInstantDisplay())
+        SetTimer(kNoValueTimer, kNoValueMs, nullptr);
+}
+
+void CFueGroeEinfachDialog::TakeModuleValue() {
+    switch (m_module.ShownKind()) {
+    case 1: NewValue(m_module.ShownValue()); break;
+    case 2: NewValues(m_module.ShownValue(), m_module.ShownMinimum(), m_module.ShownMaximum()); break;
+    default: NoValue(); break;
+    }
+}
+
+void CFueGroeEinfachDialog::OnTimer(UINT_PTR id) {
+    if (id != kNoValueTimer)
+        return;
+    KillTimer(kNoValueTimer);
+    if (m_gauge.IsInstantDisplay()) {
+        m_hasValue = false;
+        m_gauge.KeinWert();
+    }
+}
