@@ -3,7 +3,9 @@
 
 #include "command-centre/centre/CommandCenter.h"
 #include "command-centre/decoders/LegacyDialects.h"
+#include "command-centre/drivers/PlaybackDecoder.h"
 #include "command-centre/decoders/VyrDecoder.h"
+#include "command-centre/sequencing/AutoModeController.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
 #include "command-centre/ui/PluvetUiDll.h"
@@ -25,6 +27,8 @@ const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initia
 
 CModuleRegister g_commandCenter(RUNTIME_CLASS(CCommandCenter), L"CCommandCenter");
 CModuleRegister g_commandCentre(RUNTIME_CLASS(CCommandCenter), L"CCommandCentre");
+CModuleRegister g_autoModeController(RUNTIME_CLASS(CAutoModeController), L"CAutoModeController");
+CModuleRegister g_playbackDecoder(RUNTIME_CLASS(CPlaybackDecoder), L"CPlaybackDecoder");
 CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
 CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");

@@ -8,7 +8,9 @@
 
 #include "command-centre/PluvetEngineExport.h"
 
+class CAutoModeController;
 class CCommandCenter;
+class CPlaybackDecoder;
 class CMenu;
 class CVyrDecoder;
 
@@ -44,6 +46,17 @@ public:
     virtual void CentreLogLineAdded(CCommandCenter& centre, CString const& line) = 0;
     // The centre ends: its windows go with it.
     virtual void ForgetCentre(CCommandCenter& centre) = 0;
+
+    // The automatic mode controller's window: shown or brought forward; refreshed after the
+    // test run began or ended (`runChanged`) or a step was appended; gone with the controller.
+    virtual bool ShowAutoModeWindow(CAutoModeController&) { return false; }
+    virtual void RefreshAutoModeWindow(CAutoModeController&, bool /*runChanged*/) {}
+    virtual void ForgetAutoModeController(CAutoModeController&) {}
+    // The playback decoder's window, the same way; Refresh fills in state, listing and progress.
+    virtual bool ShowPlaybackWindow(CPlaybackDecoder&) { return false; }
+    virtual bool PlaybackWindowShown(CPlaybackDecoder&) { return false; }
+    virtual void RefreshPlaybackWindow(CPlaybackDecoder&) {}
+    virtual void ForgetPlaybackDecoder(CPlaybackDecoder&) {}
 };
 
 // Registers the implementation (null removes it).
