@@ -183,14 +183,10 @@ CString CPlaybackDecoder::Path() const {
     return m_path;
 }
 
+// The watcher sees the new path at its next poll and follows its folder.
 void CPlaybackDecoder::SetPath(CString const& path) {
-    {
-        std::lock_guard<std::mutex> lock(m_pathLock);
-        m_path = path;
-    }
-    // The watcher follows the new folder.
-    if (m_watching)
-        m_inputEvent.SetEvent();
+    std::lock_guard<std::mutex> lock(m_pathLock);
+    m_path = path;
 }
 
 uint32_t CPlaybackDecoder::TickCount() const { return GetTickCount(); }
@@ -647,7 +643,7 @@ UINT CPlaybackDecoder::Thread() {
     auto seen = WriteTime(path);
     while (!CheckEventNoHeisenberg(m_pleaseExitEvent)) {
         bool const changed = watch.Wait(m_watchPollMs);
-        if (CheckEvent(m_inputEvent) || Narrow(Path()) != path) {
+        if (Narrow(Path()) != path) {
             // Another file was loaded: watch its folder from now on.
             path = Narrow(Path());
             if (FolderOf(path) != folder) {
