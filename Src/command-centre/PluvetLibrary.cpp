@@ -3,6 +3,7 @@
 
 #include "command-centre/centre/CommandCenter.h"
 #include "command-centre/decoders/LegacyDialects.h"
+#include "command-centre/drivers/BarcodeScannerDecoder.h"
 #include "command-centre/drivers/PlaybackDecoder.h"
 #include "command-centre/decoders/VyrDecoder.h"
 #include "command-centre/sequencing/AutoModeController.h"
@@ -28,6 +29,7 @@ const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initia
 CModuleRegister g_commandCenter(RUNTIME_CLASS(CCommandCenter), L"CCommandCenter");
 CModuleRegister g_commandCentre(RUNTIME_CLASS(CCommandCenter), L"CCommandCentre");
 CModuleRegister g_autoModeController(RUNTIME_CLASS(CAutoModeController), L"CAutoModeController");
+CModuleRegister g_barcodeScannerDecoder(RUNTIME_CLASS(CBarcodeScannerDecoder), L"CBarcodeScannerDecoder");
 CModuleRegister g_playbackDecoder(RUNTIME_CLASS(CPlaybackDecoder), L"CPlaybackDecoder");
 CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");

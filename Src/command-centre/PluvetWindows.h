@@ -9,6 +9,7 @@
 #include "command-centre/PluvetEngineExport.h"
 
 class CAutoModeController;
+class CBarcodeScannerDecoder;
 class CCommandCenter;
 class CPlaybackDecoder;
 class CMenu;
@@ -57,6 +58,11 @@ public:
     virtual bool PlaybackWindowShown(CPlaybackDecoder&) { return false; }
     virtual void RefreshPlaybackWindow(CPlaybackDecoder&) {}
     virtual void ForgetPlaybackDecoder(CPlaybackDecoder&) {}
+    // The barcode decoder's settings window, and its user-information window with a picture.
+    virtual bool ShowBarcodeWindow(CBarcodeScannerDecoder&) { return false; }
+    virtual void ShowUserInfoPicture(CBarcodeScannerDecoder&, CString const& /*title*/, CString const& /*picture*/) {}
+    virtual void CloseUserInfoPicture(CBarcodeScannerDecoder&) {}
+    virtual void ForgetBarcodeDecoder(CBarcodeScannerDecoder&) {}
 };
 
 // Registers the implementation (null removes it).
