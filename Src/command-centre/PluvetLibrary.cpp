@@ -6,6 +6,7 @@
 #include "command-centre/drivers/BarcodeScannerDecoder.h"
 #include "command-centre/drivers/PlaybackDecoder.h"
 #include "command-centre/decoders/VyrDecoder.h"
+#include "command-centre/decoders/VyrDecoderRemoteControl.h"
 #include "command-centre/sequencing/AutoModeController.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
@@ -34,6 +35,7 @@ CModuleRegister g_playbackDecoder(RUNTIME_CLASS(CPlaybackDecoder), L"CPlaybackDe
 CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
 CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");
+CModuleRegister g_vyrDecoderRemoteControl(RUNTIME_CLASS(CVyrDecoderRemoteControl), L"CVyrDecoderRemoteControl");
 CModuleRegister g_vyrDecoderPluginQuarn(RUNTIME_CLASS(CVyrDecoderPluginQuarn), L"CVyrDecoderPluginQuarn");
 CModuleRegister g_vyrDecoderPluginPhysMode(RUNTIME_CLASS(CVyrDecoderPluginPhysMode), L"CVyrDecoderPluginPhysMode");
 

@@ -12,6 +12,7 @@ class CAutoModeController;
 class CBarcodeScannerDecoder;
 class CCommandCenter;
 class CPlaybackDecoder;
+class CVyrDecoderRemoteControl;
 class CMenu;
 class CVyrDecoder;
 
@@ -63,6 +64,10 @@ public:
     virtual void ShowUserInfoPicture(CBarcodeScannerDecoder&, CString const& /*title*/, CString const& /*picture*/) {}
     virtual void CloseUserInfoPicture(CBarcodeScannerDecoder&) {}
     virtual void ForgetBarcodeDecoder(CBarcodeScannerDecoder&) {}
+    // The remote control decoder's log window; a line added to the log goes into it when open.
+    virtual bool ShowRemoteControlWindow(CVyrDecoderRemoteControl&) { return false; }
+    virtual void RemoteControlLogLineAdded(CVyrDecoderRemoteControl&, CString const& /*line*/) {}
+    virtual void ForgetRemoteControl(CVyrDecoderRemoteControl&) {}
 };
 
 // Registers the implementation (null removes it).
