@@ -10,6 +10,8 @@
 #include "command-centre/sequencing/AutoModeController.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
+#include "command-centre/type-decoders/TypeDecoders.h"
+#include "command-centre/type-decoders/WheelDecoders.h"
 #include "command-centre/ui/PluvetUiDll.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -32,6 +34,12 @@ CModuleRegister g_commandCentre(RUNTIME_CLASS(CCommandCenter), L"CCommandCentre"
 CModuleRegister g_autoModeController(RUNTIME_CLASS(CAutoModeController), L"CAutoModeController");
 CModuleRegister g_barcodeScannerDecoder(RUNTIME_CLASS(CBarcodeScannerDecoder), L"CBarcodeScannerDecoder");
 CModuleRegister g_playbackDecoder(RUNTIME_CLASS(CPlaybackDecoder), L"CPlaybackDecoder");
+CModuleRegister g_typeDecoder(RUNTIME_CLASS(CTypeDecoderModule), L"CTypeDecoderModule");
+CModuleRegister g_typeIdDecoder(RUNTIME_CLASS(CTypeIdDecoderModule), L"CTypeIdDecoderModule");
+CModuleRegister g_typeIdCntDecoder(RUNTIME_CLASS(CTypeIdCntDecoderModule), L"CTypeIdCntDecoderModule");
+CModuleRegister g_typeAbrollDecoder(RUNTIME_CLASS(CTypeAbrollDecoderModule), L"CTypeAbrollDecoderModule");
+CModuleRegister g_typeShaftDecoder(RUNTIME_CLASS(CTypeShaftDecoderModule), L"CTypeShaftDecoderModule");
+CModuleRegister g_typeAbroll2Decoder(RUNTIME_CLASS(CTypeAbroll2DecoderModule), L"CTypeAbroll2DecoderModule");
 CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
 CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");

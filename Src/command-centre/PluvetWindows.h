@@ -12,6 +12,7 @@ class CAutoModeController;
 class CBarcodeScannerDecoder;
 class CCommandCenter;
 class CPlaybackDecoder;
+class CTypeDecoderModule;
 class CVyrDecoderRemoteControl;
 class CMenu;
 class CVyrDecoder;
@@ -68,6 +69,10 @@ public:
     virtual bool ShowRemoteControlWindow(CVyrDecoderRemoteControl&) { return false; }
     virtual void RemoteControlLogLineAdded(CVyrDecoderRemoteControl&, CString const& /*line*/) {}
     virtual void ForgetRemoteControl(CVyrDecoderRemoteControl&) {}
+    // A type decoder's window (type, identification, counts or master wheels by its class).
+    virtual bool ShowTypeDecoderWindow(CTypeDecoderModule&) { return false; }
+    virtual void RefreshTypeDecoderWindow(CTypeDecoderModule&) {}
+    virtual void ForgetTypeDecoder(CTypeDecoderModule&) {}
 };
 
 // Registers the implementation (null removes it).
