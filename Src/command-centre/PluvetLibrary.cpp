@@ -7,6 +7,7 @@
 #include "command-centre/drivers/PlaybackDecoder.h"
 #include "command-centre/decoders/VyrDecoder.h"
 #include "command-centre/decoders/VyrDecoderRemoteControl.h"
+#include "command-centre/decoders/WheelsDecoder.h"
 #include "command-centre/sequencing/AutoModeController.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
@@ -44,6 +45,7 @@ CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlS
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
 CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");
 CModuleRegister g_vyrDecoderRemoteControl(RUNTIME_CLASS(CVyrDecoderRemoteControl), L"CVyrDecoderRemoteControl");
+CModuleRegister g_wheelsDecoder(RUNTIME_CLASS(CWheelsDecoder), L"CWheelsDecoder");
 CModuleRegister g_vyrDecoderPluginQuarn(RUNTIME_CLASS(CVyrDecoderPluginQuarn), L"CVyrDecoderPluginQuarn");
 CModuleRegister g_vyrDecoderPluginPhysMode(RUNTIME_CLASS(CVyrDecoderPluginPhysMode), L"CVyrDecoderPluginPhysMode");
 

@@ -14,6 +14,7 @@ class CCommandCenter;
 class CPlaybackDecoder;
 class CTypeDecoderModule;
 class CVyrDecoderRemoteControl;
+class CWheelsDecoder;
 class CMenu;
 class CVyrDecoder;
 
@@ -73,6 +74,9 @@ public:
     virtual bool ShowTypeDecoderWindow(CTypeDecoderModule&) { return false; }
     virtual void RefreshTypeDecoderWindow(CTypeDecoderModule&) {}
     virtual void ForgetTypeDecoder(CTypeDecoderModule&) {}
+    // The wheels decoder's marking and severity settings.
+    virtual bool ShowWheelsDecoderWindow(CWheelsDecoder&) { return false; }
+    virtual void ForgetWheelsDecoder(CWheelsDecoder&) {}
 };
 
 // Registers the implementation (null removes it).
