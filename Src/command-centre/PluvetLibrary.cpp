@@ -11,6 +11,7 @@
 #include "command-centre/sequencing/AutoModeController.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
+#include "command-centre/type-decoders/KelmarDecoder.h"
 #include "command-centre/type-decoders/TypeDecoders.h"
 #include "command-centre/type-decoders/WheelDecoders.h"
 #include "command-centre/ui/PluvetUiDll.h"
@@ -41,6 +42,7 @@ CModuleRegister g_typeIdCntDecoder(RUNTIME_CLASS(CTypeIdCntDecoderModule), L"CTy
 CModuleRegister g_typeAbrollDecoder(RUNTIME_CLASS(CTypeAbrollDecoderModule), L"CTypeAbrollDecoderModule");
 CModuleRegister g_typeShaftDecoder(RUNTIME_CLASS(CTypeShaftDecoderModule), L"CTypeShaftDecoderModule");
 CModuleRegister g_typeAbroll2Decoder(RUNTIME_CLASS(CTypeAbroll2DecoderModule), L"CTypeAbroll2DecoderModule");
+CModuleRegister g_typeIdDecoderKelmar(RUNTIME_CLASS(CTypeIdDecoderKelmar), L"CTypeIdDecoderKelmar");
 CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
 CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");
