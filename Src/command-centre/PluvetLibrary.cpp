@@ -25,7 +25,8 @@ AFX_EXTENSION_MODULE PluvetDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 namespace {
 
 // Joins the chain of extension libraries, so the plug-in's resources and classes are found.
-const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initializing!\n", L"PLUVET.DLL Terminating!\n");
+const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initializing!\n",
+                                                  L"PLUVET.DLL Terminating!\n");
 
 // The window library comes with the plug-in: referring to its record keeps it among the
 // libraries the plug-in loads, and loading it fills the window hook.

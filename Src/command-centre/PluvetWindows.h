@@ -39,7 +39,11 @@ public:
 
     // The command centre's windows: its settings window with the log, the manual-control window
     // and the small course display.
-    enum class CentreWindow { Settings, ManualControl, CourseDisplay };
+    enum class CentreWindow {
+        Settings,
+        ManualControl,
+        CourseDisplay
+    };
     // Shows the window, or brings it forward; false when it could not be made.
     virtual bool ShowCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;
     virtual void CloseCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;

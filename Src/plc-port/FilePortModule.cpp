@@ -20,7 +20,6 @@
 #include <cwchar>
 #include <filesystem>
 
-
 IMPLEMENT_DYNCREATE(CFilePortModule, CModule)
 
 wchar_t const* const CFilePortModule::kHelpText =

@@ -28,8 +28,14 @@ struct PlaybackBenchRig {
         path = "/tmp/playback-bench-" + std::to_string(::getpid()) + ".txt";
         std::ofstream file(path, std::ios::binary);
         file << "\xef\xbb\xbf";
-        char const* const pattern[] = {"Mode: Run1", "Measure: On", "Measure: Off", "Text: Pr\xc3\xbc" "fung l\xc3\xa4uft",
-                                       "Serial: $auto", "; comment", "Dispatch: PlaybackProbe 7 hello world",
+        char const* const pattern[] = {"Mode: Run1",
+                                       "Measure: On",
+                                       "Measure: Off",
+                                       "Text: Pr\xc3\xbc"
+                                       "fung l\xc3\xa4uft",
+                                       "Serial: $auto",
+                                       "; comment",
+                                       "Dispatch: PlaybackProbe 7 hello world",
                                        "EndMode"};
         for (int i = 0; i < lines; ++i)
             file << pattern[i % 8] << "\r\n";

@@ -16,8 +16,15 @@ namespace {
 wchar_t const* RcStr(CString const& text) { return text.GetString(); }
 
 // What each report command stands for (the clients' user data).
-enum Report { ReportInsert = 1, ReportRemove = 2, ReportReset = 7, ReportEnd = 26, ReportMode = 3, ReportStart = 4,
-              ReportStop = 5 };
+enum Report {
+    ReportInsert = 1,
+    ReportRemove = 2,
+    ReportReset = 7,
+    ReportEnd = 26,
+    ReportMode = 3,
+    ReportStart = 4,
+    ReportStop = 5
+};
 
 }  // namespace
 
@@ -36,12 +43,9 @@ void CVyrDecoderRemoteControl::Create(CString const& name, CModule* parent) {
         struct {
             wchar_t const* command;
             intptr_t value;
-        } const reports[] = {{mcInsertCandidate, ReportInsert},
-                             {mcRemoveCandidate, ReportRemove},
-                             {mcAbortTestRun, ReportReset},
-                             {mcEndOfTest, ReportEnd},
-                             {mcSetNormalMode, ReportMode},
-                             {L"StartAcousticMeasurement", ReportStart},
+        } const reports[] = {{mcInsertCandidate, ReportInsert},       {mcRemoveCandidate, ReportRemove},
+                             {mcAbortTestRun, ReportReset},           {mcEndOfTest, ReportEnd},
+                             {mcSetNormalMode, ReportMode},           {L"StartAcousticMeasurement", ReportStart},
                              {L"StopAcousticMeasurement", ReportStop}};
         for (auto const& report : reports)
             dispatcher->AddClient(report.command, this, AsCommandHandler(&CVyrDecoderRemoteControl::OnReport),
@@ -137,8 +141,7 @@ long CVyrDecoderRemoteControl::OnCommandInput(unsigned long, void const*, wchar_
     AddLog(L"\u2192o " + line);
     if (m_queue.size() >= kQueueLimit) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"VyrDecoderRemoteControl: %zu commands waiting, \"%s\" refused\n", m_queue.size(),
-                      RcStr(name));
+                      L"VyrDecoderRemoteControl: %zu commands waiting, \"%s\" refused\n", m_queue.size(), RcStr(name));
         Send(L"? (busy)");
         return 0;
     }
@@ -222,8 +225,7 @@ void CVyrDecoderRemoteControl::OnTypeList(CString const&, CString const&, int) {
     Send(L"TypeList: -1 $End\n");
 }
 
-long CVyrDecoderRemoteControl::OnReport(unsigned long number, void const*, wchar_t const* text,
-                                        void const* userData) {
+long CVyrDecoderRemoteControl::OnReport(unsigned long number, void const*, wchar_t const* text, void const* userData) {
     CString const argument = text != nullptr ? text : L"";
     CString report;
     switch (static_cast<int>(reinterpret_cast<intptr_t>(userData))) {

@@ -100,8 +100,7 @@ long CWheelsDecoder::OnTeeth(unsigned long number, void const*, wchar_t const*, 
     return ToothMark(static_cast<int>(number));
 }
 
-int CWheelsDecoder::MarkPosition(double tooth, double teeth, bool inAnalysisDirection, int correction,
-                                 bool& reversed) {
+int CWheelsDecoder::MarkPosition(double tooth, double teeth, bool inAnalysisDirection, int correction, bool& reversed) {
     double p = tooth;
     reversed = !inAnalysisDirection;
     if (reversed)
@@ -148,10 +147,9 @@ int CWheelsDecoder::ToothMark(int n, int* teethOut) {
         position = static_cast<int>(answer) - 1;
     } else {
         bool reversed = false;
-        position = sDirection ? MarkPosition(tooth, teeth, m_marks.sInAnalysisDirection != 0, m_marks.sCorrection,
-                                             reversed)
-                              : MarkPosition(tooth, teeth, m_marks.zInAnalysisDirection != 0, m_marks.zCorrection,
-                                             reversed);
+        position = sDirection
+                       ? MarkPosition(tooth, teeth, m_marks.sInAnalysisDirection != 0, m_marks.sCorrection, reversed)
+                       : MarkPosition(tooth, teeth, m_marks.zInAnalysisDirection != 0, m_marks.zCorrection, reversed);
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine,
                       L"WheelsDecoder Information: For Mode %s mark tooth %3.0f of %3.0f at position %3d %s\n",
                       WhStr(name), tooth, teeth, position, reversed ? L" (in reverse direction)" : L"");

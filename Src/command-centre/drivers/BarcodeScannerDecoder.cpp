@@ -86,8 +86,8 @@ void CBarcodeScannerDecoder::OnPopupDialog() {
 
 long CBarcodeScannerDecoder::OnSpecialCreate() {
     CSpecialModeClient::OnSpecialCreate();
-    if (CModuleInputWire::FindAndConnectInWire(this, AsCommandHandler(&CBarcodeScannerDecoder::OnCode),
-                                               L"SerialInput", nullptr, true) == nullptr)
+    if (CModuleInputWire::FindAndConnectInWire(this, AsCommandHandler(&CBarcodeScannerDecoder::OnCode), L"SerialInput",
+                                               nullptr, true) == nullptr)
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning,
                       L"%s: no 'SerialInput' wire connected -- check configuration!\n", BcStr(Name()));
     return 0;
@@ -196,8 +196,8 @@ int CBarcodeScannerDecoder::MapKeyword(CString const& code) {
     static struct {
         wchar_t const* keyword;
         int action;
-    } const keywords[] = {{L"F0ValidTestRun", 2}, {L"F9CancelTestRun", 7},  {L"F5NewTestRun", 1},
-                          {L"F3RepeatTestStep", 16}, {L"F4NextTestStep", 3}, {L"F8EndOfTest", 26}};
+    } const keywords[] = {{L"F0ValidTestRun", 2},    {L"F9CancelTestRun", 7}, {L"F5NewTestRun", 1},
+                          {L"F3RepeatTestStep", 16}, {L"F4NextTestStep", 3},  {L"F8EndOfTest", 26}};
     for (auto const& entry : keywords)
         if (code == entry.keyword)
             return entry.action;

@@ -21,7 +21,14 @@ class CResourceSea;
 class PLUVETENGINE_EXPORT CBarcodeScannerDecoder : public CSpecialModeClient {
     DECLARE_DYNCREATE(CBarcodeScannerDecoder)
 public:
-    enum Kind { Serials = 1, SecondSerials = 2, Types = 4, SecondTypes = 5, Pictures = 6, Structure = 12 };
+    enum Kind {
+        Serials = 1,
+        SecondSerials = 2,
+        Types = 4,
+        SecondTypes = 5,
+        Pictures = 6,
+        Structure = 12
+    };
     struct ErrorSlot {
         CString barcode;
         int code = 0;

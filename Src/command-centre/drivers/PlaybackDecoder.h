@@ -32,7 +32,11 @@ public:
         CString command;
         int number = 0;
     };
-    enum class Parsed { Ignored, Taken, Syntax };
+    enum class Parsed {
+        Ignored,
+        Taken,
+        Syntax
+    };
 
     // Characters of a line are read into a buffer of this size; a longer line is refused.
     static constexpr unsigned int kLineBuffer = 1000;

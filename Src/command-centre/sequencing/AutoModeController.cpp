@@ -255,7 +255,8 @@ void CAutoModeController::ListSequence() const {
         ++number;
     }
     if (m_pauseScale != 1.0f)
-        PrWin::Output(PrWin::CatDebugging, L"Pausenzeiten werden mit %g skaliert.\n", static_cast<double>(m_pauseScale));
+        PrWin::Output(PrWin::CatDebugging, L"Pausenzeiten werden mit %g skaliert.\n",
+                      static_cast<double>(m_pauseScale));
 }
 
 void CAutoModeController::OnStepTimer() {
@@ -423,7 +424,8 @@ long CAutoModeController::OnRemoveCandidate(unsigned long, void const*, wchar_t 
     int const delay = static_cast<int>(1000.0f * m_options.autoInsertDelay * m_pauseScale);
     ArmInsertTimer(std::max(kAutoInsertMinimumMs, delay));
     if (m_verbose)
-        PrWin::Output(PrWin::CatDebugging, L"AutoModeController: n\u00e4chstes 'Insert' automatisch in %3.1f Sekunden\n",
+        PrWin::Output(PrWin::CatDebugging,
+                      L"AutoModeController: n\u00e4chstes 'Insert' automatisch in %3.1f Sekunden\n",
                       static_cast<double>(m_options.autoInsertDelay));
     return 0;
 }

@@ -30,7 +30,8 @@ class FlowRecorder : public CCommandDispatcherClient {
 public:
     long OnFlow(unsigned long code, void const* data, wchar_t const* text, void const*) {
         CString line;
-        line.Format(L"%lu %d %s", code, static_cast<int>(reinterpret_cast<intptr_t>(data)), text != nullptr ? text : L"");
+        line.Format(L"%lu %d %s", code, static_cast<int>(reinterpret_cast<intptr_t>(data)),
+                    text != nullptr ? text : L"");
         calls.emplace_back(line.Trim().GetString());
         return 1;
     }
@@ -139,7 +140,7 @@ TEST(AutoModeController, ArmsTheStepTimerByOptionsAndPlaybackSpeed) {
         int later;  // after the first step ended
     };
     Case const cases[] = {
-        {1, 0.5f, 0, 1.0f, 500, 500}, {0, 0.5f, 0, 1.0f, 250, 10}, {1, 0.1f, 0, 1.0f, 250, 100},
+        {1, 0.5f, 0, 1.0f, 500, 500},   {0, 0.5f, 0, 1.0f, 250, 10},  {1, 0.1f, 0, 1.0f, 250, 100},
         {1, 0.5f, 1, 2.0f, 1000, 1000}, {1, 5.0f, 1, 0.0f, 500, 500}, {1, 0.5f, 0, 2.0f, 500, 500},
     };
     for (Case const& c : cases) {

@@ -172,7 +172,13 @@ std::vector<ScanCase> const kScanCases = {
      {"CS0042-A1", "SN123456TGBX"},
      {L"flow 6", L"flow 6", L"flow 8 123456", L"flow 1 GBX_A1"},
      0},
-    {"the same part twice starts nothing", 4, 1, 0, {"SN123456TGBX", "SN999999TGBX"}, {L"flow 6", L"flow 8 123456", L"flow 6"}, 1},
+    {"the same part twice starts nothing",
+     4,
+     1,
+     0,
+     {"SN123456TGBX", "SN999999TGBX"},
+     {L"flow 6", L"flow 8 123456", L"flow 6"},
+     1},
     {"fixed column and group-less expression",
      4,
      1,
@@ -214,13 +220,13 @@ TEST(BarcodeScannerDecoder, ErrorBarcodesEnterErrorsAndMapActions) {
         size_t entries;
     };
     Case const cases[] = {
-        {12, 0, 4, {}, 1},                              // EndOfTest: request 32870 only
-        {12, 2, 4, {L"flow 3 $Nil", L"flow 2"}, 1},     // Remove
-        {-1, 2, 4, {L"flow 7"}, 0},                     // no code: Reset
-        {12, 3, 4, {L"flow 7"}, 0},                     // Reset
-        {12, 4, 4, {L"flow 6"}, 1},                     // Set Error only, then handling ends
-        {12, 4, 3, {L"flow 6", L"flow 1 $Again"}, 1},   // mode 3 starts a run all the same
-        {12, 2, 1, {}, 1},                              // test mode: the entry, no command
+        {12, 0, 4, {}, 1},                             // EndOfTest: request 32870 only
+        {12, 2, 4, {L"flow 3 $Nil", L"flow 2"}, 1},    // Remove
+        {-1, 2, 4, {L"flow 7"}, 0},                    // no code: Reset
+        {12, 3, 4, {L"flow 7"}, 0},                    // Reset
+        {12, 4, 4, {L"flow 6"}, 1},                    // Set Error only, then handling ends
+        {12, 4, 3, {L"flow 6", L"flow 1 $Again"}, 1},  // mode 3 starts a run all the same
+        {12, 2, 1, {}, 1},                             // test mode: the entry, no command
     };
     for (Case const& c : cases) {
         BarcodeRig rig(c.mode);

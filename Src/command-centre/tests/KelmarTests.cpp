@@ -68,8 +68,8 @@ struct KelmarRig {
         for (wchar_t const* key : {L"KelmarExtSerialFile", L"KelmarDMCPathCSV", L"KelmarDMCIdentifikation",
                                    L"KelmarDMCLieferantennummer", L"TypeIdDecoder-Params"})
             CSeaBase::ApplicationSea()->Delete(key);
-        for (wchar_t const* key : {L"KelmarNames", L"KelmarCounter", L"KelmarDayCounter", L"KelmarDayCounterTime",
-                                   L"KelmarTypeSpec_"})
+        for (wchar_t const* key :
+             {L"KelmarNames", L"KelmarCounter", L"KelmarDayCounter", L"KelmarDayCounterTime", L"KelmarTypeSpec_"})
             CSeaBase::StatusSea()->Delete(key);
         McOverridePlatformName(L"", true);
     }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -162,10 +163,10 @@ void WriteText(fs::path const& path, std::string const& text) { std::ofstream(pa
 TEST(PlaybackDecoder, GeneratedFilePlaysThreeCyclesInEveryCoding) {
     platform::testing::TempFolder folder("playback");
     std::string output;
-    ASSERT_EQ(platform::testing::RunCommand("python3 " +
-                                                platform::testing::ShellQuoted(pluvettest::TestData("playback_gen.py")) +
-                                                " " + platform::testing::ShellQuoted(folder.Path().string()) + " P-42",
-                                            output),
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "python3 " + platform::testing::ShellQuoted(pluvettest::TestData("playback_gen.py")) + " " +
+                      platform::testing::ShellQuoted(folder.Path().string()) + " P-42",
+                  output),
               0);
     Items const expected = ReadUtf8Lines(folder / "expected.txt");
     ASSERT_GT(expected.size(), 60u);
@@ -335,6 +336,17 @@ TEST(PlaybackDecoder, OverlongLinesAndBinaryFilesAreRefusedLineByLine) {
     EXPECT_EQ(rig.decoder->Commands().back().text, L"C");
 }
 
+// Saves the file until the decoder has reloaded it: the watcher may not be watching yet when
+// the first save comes.
+bool SaveUntilReloaded(fs::path const& path, std::string const& text, std::function<bool()> const& reloaded) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        WriteText(path, text + "; save " + std::to_string(attempt) + "\n");
+        if (platform::testing::PumpUntil(reloaded, std::chrono::milliseconds(500)))
+            return true;
+    }
+    return false;
+}
+
 TEST(PlaybackDecoder, SavingTheFileReloadsIt) {
     platform::testing::TempFolder folder("playback");
     WriteText(folder / "p.txt", "Mode: A\nWait: 10\n");
@@ -343,16 +355,19 @@ TEST(PlaybackDecoder, SavingTheFileReloadsIt) {
     rig.Tick();
     rig.Tick();
     EXPECT_EQ(rig.decoder->WaitKind(), 1);
-    // Saved while it runs: reloaded and started over at the first command.
-    WriteText(folder / "p.txt", "Mode: B\nMode: C\nWait: 10\n");
-    ASSERT_TRUE(platform::testing::PumpUntil([&] { return rig.decoder->Commands().size() == 3; }));
+    EXPECT_EQ(rig.decoder->CompletedCycles(), 1);
+    rig.recorder.items.clear();
+    // Saved while it runs: reloaded and started over at the first command (which the 100 ms
+    // step may have taken already).
+    ASSERT_TRUE(SaveUntilReloaded(folder / "p.txt", "Mode: B\nMode: C\nWait: 10\n",
+                                  [&] { return rig.decoder->Commands().size() == 3; }));
     EXPECT_TRUE(rig.decoder->Running());
-    EXPECT_EQ(rig.decoder->Position(), 0);
     EXPECT_EQ(rig.decoder->CompletedCycles(), 0);
+    EXPECT_TRUE(rig.decoder->Position() == 0 ||
+                (rig.decoder->Position() == 1 && rig.recorder.items == Items{L"flow 3 B"}));
     // Saved while stopped: reloaded, still stopped.
     rig.decoder->StartButton(false);
-    WriteText(folder / "p.txt", "Mode: D\n");
-    ASSERT_TRUE(platform::testing::PumpUntil([&] { return rig.decoder->Commands().size() == 1; }));
+    ASSERT_TRUE(SaveUntilReloaded(folder / "p.txt", "Mode: D\n", [&] { return rig.decoder->Commands().size() == 1; }));
     EXPECT_FALSE(rig.decoder->Running());
 
     // After Browse to another folder, that folder is watched.
@@ -365,10 +380,8 @@ TEST(PlaybackDecoder, SavingTheFileReloadsIt) {
     });
     EXPECT_TRUE(rig.decoder->Browse());
     platform::SetOpenFileHook(previous);
-    // Give the watcher time to move to the new folder.
-    platform::testing::PumpUntil([] { return false; }, std::chrono::milliseconds(300));
-    WriteText(other / "q.txt", "Mode: E\nMode: F\n");
-    EXPECT_TRUE(platform::testing::PumpUntil([&] { return rig.decoder->Commands().size() == 2; }));
+    EXPECT_TRUE(
+        SaveUntilReloaded(other / "q.txt", "Mode: E\nMode: F\n", [&] { return rig.decoder->Commands().size() == 2; }));
 }
 
 TEST(PlaybackDecoder, SettingsKeepPathModeAndEcho) {

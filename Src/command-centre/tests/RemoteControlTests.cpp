@@ -34,8 +34,7 @@ constexpr int kRemotePort = 23;
 class RemoteRig {
 public:
     RemoteRig()
-        : pty(kRemotePort),
-          rig(false, true, false, false, [this](pluvettest::CentreRig& tree) {
+        : pty(kRemotePort), rig(false, true, false, false, [this](pluvettest::CentreRig& tree) {
               CResourceSea* application = CSeaBase::ApplicationSea();
               for (wchar_t const* key : {L"Remote%ComSetting", L"Remote%ComNewLine", L"Remote%ComMonitor"})
                   application->Delete(key);

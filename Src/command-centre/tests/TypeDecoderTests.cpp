@@ -75,9 +75,10 @@ public:
         });
         root.ConnectCommandDispatcher(&dispatcher);
         root.Create(L"Root", nullptr);
-        dispatcher.AddClient(mcAblaufsteuerKommando, &recorder, AsCommandHandler(&TypeFlowRecorder::OnFlow), L"rec", nullptr);
-        dispatcher.AddClient(L"LookupCandidateDatabase", &recorder, AsCommandHandler(&TypeFlowRecorder::OnLookup), L"rec",
+        dispatcher.AddClient(mcAblaufsteuerKommando, &recorder, AsCommandHandler(&TypeFlowRecorder::OnFlow), L"rec",
                              nullptr);
+        dispatcher.AddClient(L"LookupCandidateDatabase", &recorder, AsCommandHandler(&TypeFlowRecorder::OnLookup),
+                             L"rec", nullptr);
         decoder = AddModule<Decoder>(root, L"Types", L"Types");
         if (populate)
             populate(*this);
@@ -234,7 +235,8 @@ TEST(UsageStore, NewWheelsAndErasedCycles) {
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"UsageCountSeaPath", 0, L""), CString(L"UsageCount.sea"));
 }
 
-char const* const kOneWheel = "CurrentAbrollRadID: W1 1\r\nW1_1: 149 50\r\nAbrollRadIDs: {\r\n\tW1\r\n}\r\nW1: {\r\n\t1\r\n}\r\n";
+char const* const kOneWheel =
+    "CurrentAbrollRadID: W1 1\r\nW1_1: 149 50\r\nAbrollRadIDs: {\r\n\tW1\r\n}\r\nW1: {\r\n\t1\r\n}\r\n";
 
 TEST(TypeAbrollDecoder, CountsUsesWarnsAndSetsTheExternalError) {
     CSeaBase::ApplicationSea()->LookupSetInt(L"Types_Errorcode", 7, 0);

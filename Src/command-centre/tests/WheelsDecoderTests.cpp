@@ -62,7 +62,7 @@ TEST(WheelsDecoder, MarkArithmetic) {
         int position;
     };
     Case const cases[] = {{10, 40, true, 25, 20}, {10, 40, false, 25, 40}, {39, 40, true, 10, 3},
-                          {1, 40, true, -10, 37}, {0, 40, false, 0, 40}, {12, 13, true, 0, 12}};
+                          {1, 40, true, -10, 37}, {0, 40, false, 0, 40},   {12, 13, true, 0, 12}};
     for (Case const& c : cases) {
         bool reversed = false;
         EXPECT_EQ(CWheelsDecoder::MarkPosition(c.tooth, c.teeth, c.inAnalysisDirection, c.correction, reversed),

@@ -135,12 +135,11 @@ bool CTypeIdDecoderKelmar::WriteLine(CString const& path, CString const& line) c
         return false;
     }
     std::wstring const wide(line.GetString());
-    int const size = WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                         nullptr);
+    int const size =
+        WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(static_cast<size_t>(std::max(size, 0)), '\0');
     if (size > 0)
-        WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), bytes.data(), size, nullptr,
-                            nullptr);
+        WideCharToMultiByte(1252, 0, wide.c_str(), static_cast<int>(wide.size()), bytes.data(), size, nullptr, nullptr);
     out << bytes << '\n';
     return static_cast<bool>(out);
 }

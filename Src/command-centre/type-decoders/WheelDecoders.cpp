@@ -43,7 +43,8 @@ std::vector<CString> ListFields(CResourceSea* store, CString const& name) {
 }
 
 bool Contains(std::vector<CString> const& fields, CString const& text) {
-    return std::any_of(fields.begin(), fields.end(), [&](CString const& field) { return field.CompareNoCase(text) == 0; });
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](CString const& field) { return field.CompareNoCase(text) == 0; });
 }
 
 void AddLine(CResourceSea* store, CString const& list, CString const& field) {
@@ -360,8 +361,9 @@ long CTypeShaftDecoderModule::OnInsertCandidate(unsigned long, void const*, wcha
     if (m_increments[0] != 0 || m_increments[1] != 0) {
         m_lastUnmatchedType.Empty();
     } else if (type != m_lastUnmatchedType) {
-        Flow(12, L"Pr\u00fcfling " + type +
-                     L" nicht f\u00fcr Abrollradz\u00e4hlen vorgew\u00e4hlt. Abrollrad\u00fcberwachung nicht m\u00f6glich");
+        Flow(12,
+             L"Pr\u00fcfling " + type +
+                 L" nicht f\u00fcr Abrollradz\u00e4hlen vorgew\u00e4hlt. Abrollrad\u00fcberwachung nicht m\u00f6glich");
         m_lastUnmatchedType = type;
     }
     return 0;

@@ -18,7 +18,11 @@ namespace pluvet {
 
 // One wheel position: the mounted wheel, its counters and the store entry that names it.
 struct PLUVETENGINE_EXPORT WheelPosition {
-    enum class NewResult { Declared, Exists, Empty };
+    enum class NewResult {
+        Declared,
+        Exists,
+        Empty
+    };
 
     CString id;
     CString cycle;

@@ -52,7 +52,7 @@ const DialogTemplate kAutoModeTemplate{
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kAutoButton, 208, 188, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_autoModeTemplate(CAutoModeControllerDlg::kTemplateId,
-                                                                 kAutoModeTemplate);
+                                                                  kAutoModeTemplate);
 
 CString FloatText(float value) {
     CString text;
@@ -142,7 +142,7 @@ size_t CAutoModeControllerDlg::SelectedStep() const {
     int const row = list != nullptr ? list->GetCurSel() : -1;
     int const step = row - (m_controller.FromDatabase() ? 1 : 0);
     return step >= 0 && static_cast<size_t>(step) < m_controller.Steps().size() ? static_cast<size_t>(step)
-                                                                                  : CAutoModeController::kNone;
+                                                                                : CAutoModeController::kNone;
 }
 
 void CAutoModeControllerDlg::ShowOptions() {
@@ -206,8 +206,9 @@ BOOL CAutoModeControllerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     int const id = LOWORD(wParam);
     if (id == IdAdd && HIWORD(wParam) == CBN_SELENDOK) {
         auto* box = static_cast<CComboBox*>(GetDlgItem(IdAdd));
-        int const choice = box != nullptr && box->GetCurSel() >= 0 ? static_cast<int>(box->GetItemData(box->GetCurSel()))
-                                                                   : kLoadTypeHint;
+        int const choice = box != nullptr && box->GetCurSel() >= 0
+                               ? static_cast<int>(box->GetItemData(box->GetCurSel()))
+                               : kLoadTypeHint;
         // The hint names no step.
         if (choice != kLoadTypeHint) {
             int const code = choice == kAddPause       ? CAutoModeController::kPause
@@ -231,8 +232,14 @@ BOOL CAutoModeControllerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IdPauseOn:
     case IdAutoInsert:
     case IdImmediate:
-    case IdApply: TakeValues(); UpdateControls(); return TRUE;
-    case IdAutoRemove: TakeValues(); Refill(); return TRUE;
+    case IdApply:
+        TakeValues();
+        UpdateControls();
+        return TRUE;
+    case IdAutoRemove:
+        TakeValues();
+        Refill();
+        return TRUE;
     case IdUp:
     case IdDown: {
         size_t const step = SelectedStep();
@@ -249,8 +256,8 @@ BOOL CAutoModeControllerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IdTimestamp: {
         size_t const step = SelectedStep();
         int const code = step != CAutoModeController::kNone ? m_controller.Steps()[step].code : -1;
-        m_controller.SetTimestampMode(step == CAutoModeController::kNone || m_controller.TimestampMode() == code ? -1
-                                                                                                                 : code);
+        m_controller.SetTimestampMode(
+            step == CAutoModeController::kNone || m_controller.TimestampMode() == code ? -1 : code);
         Refill();
         return TRUE;
     }

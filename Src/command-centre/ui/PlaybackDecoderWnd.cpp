@@ -36,7 +36,8 @@ const DialogTemplate kPlaybackTemplate{
         {WC_STATIC, PW::IdFileLabel, L"Playback file:", WS_VISIBLE, 7, 72, 60, 10},
         {WC_EDIT, PW::IdPath, L"", WS_BORDER | WS_VISIBLE | ES_AUTOHSCROLL | WS_TABSTOP, 7, 84, 190, 12},
         {WC_BUTTON, PW::IdBrowse, L"Browse...", kPlaybackButton, 201, 83, 52, 14},
-        {WC_EDIT, PW::IdListing, L"", WS_BORDER | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 7, 100, 190, 80},
+        {WC_EDIT, PW::IdListing, L"", WS_BORDER | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL, 7, 100, 190,
+         80},
         {WC_BUTTON, PW::IdInfo, L"Info", kPlaybackButton, 201, 100, 52, 14},
         {WC_BUTTON, PW::IdEditor, L"Editor...", kPlaybackButton, 201, 118, 52, 14},
         {WC_BUTTON, PW::IdOptions, L"Options", BS_GROUPBOX | WS_VISIBLE, 7, 184, 246, 40},
@@ -51,9 +52,9 @@ const DialogTemplate kPlaybackTemplate{
 const platform::ui::DialogTemplateRegistration g_playbackTemplate(CPlaybackDecoderWnd::kTemplateId, kPlaybackTemplate);
 
 // Shown only with the settings expanded.
-int const kSettingsControls[] = {PW::IdBrowse,  PW::IdFileLabel, PW::IdPath,   PW::IdListing,          PW::IdInfo,
-                                 PW::IdEditor,  PW::IdOptions,   PW::IdManual, PW::IdAutomatic,        PW::IdNextStep,
-                                 PW::IdEcho,    PW::IdParameter, PW::IdParameterLabel};
+int const kSettingsControls[] = {PW::IdBrowse, PW::IdFileLabel, PW::IdPath,          PW::IdListing,   PW::IdInfo,
+                                 PW::IdEditor, PW::IdOptions,   PW::IdManual,        PW::IdAutomatic, PW::IdNextStep,
+                                 PW::IdEcho,   PW::IdParameter, PW::IdParameterLabel};
 
 }  // namespace
 
@@ -143,9 +144,18 @@ BOOL CPlaybackDecoderWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         m_decoder.SetSettingsExpanded(IsDlgButtonChecked(IdSettings) == BST_CHECKED);
         Fill();
         return TRUE;
-    case IdBrowse: m_decoder.Browse(); Fill(); return TRUE;
-    case IdInfo: m_decoder.ShowHelp(); Fill(); return TRUE;
-    case IdEditor: TakeValues(); m_decoder.OpenEditor(); return TRUE;
+    case IdBrowse:
+        m_decoder.Browse();
+        Fill();
+        return TRUE;
+    case IdInfo:
+        m_decoder.ShowHelp();
+        Fill();
+        return TRUE;
+    case IdEditor:
+        TakeValues();
+        m_decoder.OpenEditor();
+        return TRUE;
     case IdEcho: TakeValues(); return TRUE;
     case IdManual:
     case IdAutomatic:
@@ -153,7 +163,10 @@ BOOL CPlaybackDecoderWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         m_decoder.SetMode(LOWORD(wParam) == IdManual ? 0 : 1);
         Fill();
         return TRUE;
-    case IdNextStep: m_decoder.Acknowledge(); Fill(); return TRUE;
+    case IdNextStep:
+        m_decoder.Acknowledge();
+        Fill();
+        return TRUE;
     default: return CDialog3d::OnCommand(wParam, lParam);
     }
 }

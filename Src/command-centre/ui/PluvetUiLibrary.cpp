@@ -214,8 +214,9 @@ public:
     std::map<CPlaybackDecoder*, std::unique_ptr<CPlaybackDecoderWnd>> m_playbackWindows;
 };
 
-platform::HookRegistration<PluvetUiWindows, platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows,
-                                                                     pluvet::GetPluvetWindows>>
+platform::HookRegistration<
+    PluvetUiWindows,
+    platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows, pluvet::GetPluvetWindows>>
     g_pluvetUiRegistration;
 
 }  // namespace
