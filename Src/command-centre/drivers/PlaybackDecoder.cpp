@@ -533,36 +533,33 @@ void CPlaybackDecoder::OnUserIfCommand(int command) {
         Refresh();
         break;
     case 3:
-        if (m_commands.empty()) {
-            AfxMessageBox(PluvetLoadString(104), MB_OK);
-            m_running = false;
-        } else {
-            m_running = true;
-            m_position = 0;
-            m_stepCount = 0;
-            m_insertPending = false;
-            m_waitKind = 0;
+        if (StartAtFirst())
             m_currentText.Empty();
-        }
         Refresh();
         break;
     default: break;
     }
 }
 
+// Message 104 and stopped for an empty list.
+bool CPlaybackDecoder::StartAtFirst() {
+    if (m_commands.empty()) {
+        AfxMessageBox(PluvetLoadString(104), MB_OK);
+        m_running = false;
+        return false;
+    }
+    m_running = true;
+    m_position = 0;
+    m_stepCount = 0;
+    m_insertPending = false;
+    m_waitKind = 0;
+    return true;
+}
+
 void CPlaybackDecoder::StartButton(bool running) {
     if (running) {
-        if (m_commands.empty()) {
-            AfxMessageBox(PluvetLoadString(104), MB_OK);
-            m_running = false;
-        } else {
-            m_running = true;
-            m_position = 0;
+        if (StartAtFirst())
             m_cycles = 0;
-            m_stepCount = 0;
-            m_insertPending = false;
-            m_waitKind = 0;
-        }
     } else {
         StopRunning();
     }

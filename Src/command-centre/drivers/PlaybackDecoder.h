@@ -117,6 +117,7 @@ private:
     void Refresh();
     void SetCurrent(CString const& text);
     void StopRunning();
+    bool StartAtFirst();
     void SetPath(CString const& path);
 
     std::vector<Command> m_commands;

@@ -41,9 +41,7 @@ constexpr int kScannerPort = 17;
 class CentreStandIn : public CCommandDispatcherClient {
 public:
     long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
-        std::wstring item = L"flow " + std::to_wstring(code);
-        if (text != nullptr && *text != 0)
-            item += L" " + std::wstring(text);
+        std::wstring const item = pluvettest::FlowItem(L"flow ", code, text);
         items.push_back(item);
         long const result = code == 6 ? status : 1;
         // An insert leaves an object inserted, a reset none.

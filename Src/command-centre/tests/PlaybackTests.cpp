@@ -43,9 +43,7 @@ protected:
 class Recorder : public CCommandDispatcherClient {
 public:
     long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
-        std::wstring item = L"flow " + std::to_wstring(code);
-        if (text != nullptr && *text != 0)
-            item += L" " + std::wstring(text);
+        std::wstring const item = pluvettest::FlowItem(L"flow ", code, text);
         items.push_back(item);
         if (code == 1)
             insertToBroadcast = acceptInsert;

@@ -30,9 +30,7 @@ using Items = std::vector<std::wstring>;
 class TypeFlowRecorder : public CCommandDispatcherClient {
 public:
     long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
-        std::wstring item = std::to_wstring(code);
-        if (text != nullptr && *text != 0)
-            item += L" " + std::wstring(text);
+        std::wstring const item = pluvettest::FlowItem(L"", code, text);
         items.push_back(item);
         return code == 6 ? status : 1;
     }
