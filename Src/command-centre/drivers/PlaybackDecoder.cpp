@@ -303,6 +303,7 @@ bool CPlaybackDecoder::Load(CString const& path) {
     file.ReadBOM();
     SetPath(path);
     m_listing.Empty();
+    ++m_listingGeneration;
     Refresh();
     m_running = false;
     m_position = -1;
@@ -346,6 +347,7 @@ bool CPlaybackDecoder::Load(CString const& path) {
     }
     file.Close();
     m_listing = listing.c_str();
+    ++m_listingGeneration;
     if (m_longLines > 0)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"%s: %d line(s) longer than %u characters in '%s' were ignored\n", PbStr(UserIfName()),
@@ -604,6 +606,7 @@ bool CPlaybackDecoder::OpenEditor() const { return platform::OpenInTextEditor(Na
 
 void CPlaybackDecoder::ShowHelp() {
     m_listing = kHelpText;
+    ++m_listingGeneration;
     Refresh();
 }
 

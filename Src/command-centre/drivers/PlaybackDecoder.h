@@ -94,6 +94,8 @@ public:
     int WaitKind() const { return m_waitKind; }
     CString Path() const;
     CString const& Listing() const { return m_listing; }
+    // Grows with every change of the listing.
+    unsigned int ListingGeneration() const { return m_listingGeneration; }
     CString const& CurrentText() const { return m_currentText; }
     CString const& Parameter() const { return m_parameter; }
     void SetParameter(CString const& parameter) { m_parameter = parameter; }
@@ -136,6 +138,7 @@ private:
     CString m_path;
     mutable std::mutex m_pathLock;
     CString m_listing;
+    unsigned int m_listingGeneration = 0;
     CString m_parameter;
     CString m_currentText;
     bool m_expanded = false;

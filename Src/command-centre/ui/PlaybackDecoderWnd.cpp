@@ -80,7 +80,7 @@ void CPlaybackDecoderWnd::Close() {
 BOOL CPlaybackDecoderWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();
     SetWindowText(m_decoder.UserIfName());
-    m_shownListing.Empty();
+    m_shownListing = m_decoder.ListingGeneration() - 1;
     SetDlgItemText(IdParameter, m_decoder.Parameter());
     Fill();
     return TRUE;
@@ -112,9 +112,9 @@ void CPlaybackDecoderWnd::Fill() {
     SetDlgItemInt(IdCycles, static_cast<UINT>(m_decoder.CompletedCycles()), FALSE);
     SetDlgItemText(IdPath, m_decoder.Path());
     // The listing of a large file is set again only when it changed.
-    if (m_shownListing != m_decoder.Listing()) {
-        m_shownListing = m_decoder.Listing();
-        SetDlgItemText(IdListing, m_shownListing);
+    if (m_shownListing != m_decoder.ListingGeneration()) {
+        m_shownListing = m_decoder.ListingGeneration();
+        SetDlgItemText(IdListing, m_decoder.Listing());
     }
     CheckDlgButton(IdEcho, m_decoder.Echo() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IdManual, m_decoder.Mode() == 0 ? BST_CHECKED : BST_UNCHECKED);

@@ -53,7 +53,7 @@ private:
     void ShowNextStep();
 
     CPlaybackDecoder& m_decoder;
-    CString m_shownListing;
+    unsigned int m_shownListing = 0;
 };
 
 // The window made for a decoder, open or not; null when none was made.

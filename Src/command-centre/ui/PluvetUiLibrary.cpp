@@ -8,6 +8,7 @@
 #include "command-centre/ui/CommandCenterSettingsWnd.h"
 #include "command-centre/ui/MeasureCourseDisplay.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
+#include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 
@@ -176,6 +177,15 @@ public:
     }
     void ForgetPlaybackDecoder(CPlaybackDecoder& decoder) override { m_playbackWindows.erase(&decoder); }
 
+    bool ShowRemoteControlWindow(CVyrDecoderRemoteControl& decoder) override {
+        return Window(m_remoteWindows, decoder).Open();
+    }
+    void RemoteControlLogLineAdded(CVyrDecoderRemoteControl& decoder, CString const& line) override {
+        if (CRemoteControlLogWnd* window = Found(m_remoteWindows, decoder))
+            window->AddLine(line);
+    }
+    void ForgetRemoteControl(CVyrDecoderRemoteControl& decoder) override { m_remoteWindows.erase(&decoder); }
+
     template <class Wnd, class Module>
     static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
         auto const found = windows.find(&module);
@@ -212,6 +222,7 @@ private:
 public:
     std::map<CAutoModeController*, std::unique_ptr<CAutoModeControllerDlg>> m_autoModeWindows;
     std::map<CPlaybackDecoder*, std::unique_ptr<CPlaybackDecoderWnd>> m_playbackWindows;
+    std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
 };
 
 platform::HookRegistration<
@@ -244,4 +255,8 @@ CAutoModeControllerDlg* AutoModeWindow(CAutoModeController& controller) {
 
 CPlaybackDecoderWnd* PlaybackWindow(CPlaybackDecoder& decoder) {
     return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_playbackWindows, decoder);
+}
+
+CRemoteControlLogWnd* RemoteControlLogWindow(CVyrDecoderRemoteControl& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_remoteWindows, decoder);
 }

@@ -5,6 +5,7 @@
 
 #include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
+#include "command-centre/ui/RemoteControlLogWnd.h"
 
 #include "FacettaTestSupport.h"
 
@@ -155,6 +156,28 @@ TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
     EXPECT_TRUE(ControlEnabled(*window, CAutoModeControllerDlg::IdSteps));
     window->Close();
     CParameterLake::Lake().clear();
+}
+
+TEST_F(DriverWindows, RemoteControlLogShowsEveryLineAndSelectsTheNewest) {
+    WindowTree tree;
+    auto* remote = pluvettest::AddModule<CVyrDecoderRemoteControl>(tree.root, L"Remote", L"Remote");
+    remote->OnCommandInput(0, nullptr, L"Status\r\n", nullptr);
+    remote->OnPopupDialog();
+    CRemoteControlLogWnd* window = RemoteControlLogWindow(*remote);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    auto* list = static_cast<CListBox*>(window->GetDlgItem(CRemoteControlLogWnd::IdLog));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 1);
+    CString line;
+    list->GetText(0, line);
+    EXPECT_EQ(line, CString(L"\u2192o Status"));
+    remote->OnCommandInput(0, nullptr, L"Mode:Run1", nullptr);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_GT(facettatest::RenderPicture(*window, "remote-control-log.png"), 2000u);
+    DriverClick(*window, IDCANCEL);
+    EXPECT_FALSE(window->IsWindow());
 }
 
 }  // namespace
