@@ -9,6 +9,7 @@
 #include "command-centre/ui/MeasureCourseDisplay.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
+#include "command-centre/ui/TypeDecoderWnd.h"
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 
@@ -186,6 +187,14 @@ public:
     }
     void ForgetRemoteControl(CVyrDecoderRemoteControl& decoder) override { m_remoteWindows.erase(&decoder); }
 
+    // The wheel decoders have no window of their own yet: they show the type window.
+    bool ShowTypeDecoderWindow(CTypeDecoderModule& decoder) override { return Window(m_typeWindows, decoder).Open(); }
+    void RefreshTypeDecoderWindow(CTypeDecoderModule& decoder) override {
+        if (CTypeDecoderWnd* window = Found(m_typeWindows, decoder))
+            window->Fill();
+    }
+    void ForgetTypeDecoder(CTypeDecoderModule& decoder) override { m_typeWindows.erase(&decoder); }
+
     template <class Wnd, class Module>
     static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
         auto const found = windows.find(&module);
@@ -223,6 +232,7 @@ public:
     std::map<CAutoModeController*, std::unique_ptr<CAutoModeControllerDlg>> m_autoModeWindows;
     std::map<CPlaybackDecoder*, std::unique_ptr<CPlaybackDecoderWnd>> m_playbackWindows;
     std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
+    std::map<CTypeDecoderModule*, std::unique_ptr<CTypeDecoderWnd>> m_typeWindows;
 };
 
 platform::HookRegistration<
@@ -259,4 +269,8 @@ CPlaybackDecoderWnd* PlaybackWindow(CPlaybackDecoder& decoder) {
 
 CRemoteControlLogWnd* RemoteControlLogWindow(CVyrDecoderRemoteControl& decoder) {
     return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_remoteWindows, decoder);
+}
+
+CTypeDecoderWnd* TypeDecoderWindow(CTypeDecoderModule& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_typeWindows, decoder);
 }

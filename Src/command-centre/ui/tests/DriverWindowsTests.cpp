@@ -6,6 +6,7 @@
 #include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
+#include "command-centre/ui/TypeDecoderWnd.h"
 
 #include "FacettaTestSupport.h"
 
@@ -178,6 +179,50 @@ TEST_F(DriverWindows, RemoteControlLogShowsEveryLineAndSelectsTheNewest) {
     EXPECT_GT(facettatest::RenderPicture(*window, "remote-control-log.png"), 2000u);
     DriverClick(*window, IDCANCEL);
     EXPECT_FALSE(window->IsWindow());
+}
+
+class TypeWindowCentre : public CCommandDispatcherClient {
+public:
+    long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
+        calls.push_back(std::to_wstring(code) + L" " + (text != nullptr ? text : L""));
+        return code == 6 ? 2 : 1;
+    }
+    std::vector<std::wstring> calls;
+};
+
+TEST_F(DriverWindows, CountingTypeWindowHandsTypeIdentificationAndMaximumOver) {
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    CSeaBase::ApplicationSea()->Delete(L"CountNameAndCounts");
+    WindowTree tree;
+    TypeWindowCentre centre;
+    tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&TypeWindowCentre::OnFlow), L"c",
+                              nullptr);
+    auto* decoder = pluvettest::AddModule<CTypeIdCntDecoderModule>(tree.root, L"Count", L"Counting types");
+    decoder->OnUserIfCommand(0);
+    CTypeDecoderWnd* window = TypeDecoderWindow(*decoder);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_FALSE(ControlEnabled(*window, CTypeDecoderWnd::IdCurrent));
+    // The drop-down lists the loaded type names (an object is inserted: no new lookup).
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CTypeDecoderWnd::IdType, CBN_DROPDOWN), 0);
+    auto* box = static_cast<CComboBox*>(window->GetDlgItem(CTypeDecoderWnd::IdType));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 1);
+    window->SetDlgItemText(CTypeDecoderWnd::IdType, L"GBX-200");
+    window->SetDlgItemText(CTypeDecoderWnd::IdIdentification, L"Fixture 3");
+    window->SetDlgItemText(CTypeDecoderWnd::IdMaximum, L"25");
+    EXPECT_GT(facettatest::RenderPicture(*window, "counting-type-decoder.png"), 2000u);
+    DriverClick(*window, IDOK);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(decoder->FinalTypeName(), CString(L"GBX-200"));
+    EXPECT_EQ(decoder->Identification(), CString(L"Fixture 3"));
+    EXPECT_EQ(decoder->MaximumCount(), 25);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"CountNameAndCounts", 2, -1), 25);
+    CSeaBase::ApplicationSea()->Delete(L"CountNameAndCounts");
+    CSeaBase::ApplicationSea()->Delete(L"TypeIdDecoder-Params");
+    CParameterLake::Lake().clear();
 }
 
 }  // namespace
