@@ -10,6 +10,7 @@
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/TypeDecoderWnd.h"
+#include "command-centre/ui/WheelsDecoderDlg.h"
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 
@@ -195,6 +196,9 @@ public:
     }
     void ForgetTypeDecoder(CTypeDecoderModule& decoder) override { m_typeWindows.erase(&decoder); }
 
+    bool ShowWheelsDecoderWindow(CWheelsDecoder& decoder) override { return Window(m_wheelsWindows, decoder).Open(); }
+    void ForgetWheelsDecoder(CWheelsDecoder& decoder) override { m_wheelsWindows.erase(&decoder); }
+
     template <class Wnd, class Module>
     static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
         auto const found = windows.find(&module);
@@ -233,6 +237,7 @@ public:
     std::map<CPlaybackDecoder*, std::unique_ptr<CPlaybackDecoderWnd>> m_playbackWindows;
     std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
     std::map<CTypeDecoderModule*, std::unique_ptr<CTypeDecoderWnd>> m_typeWindows;
+    std::map<CWheelsDecoder*, std::unique_ptr<CWheelsDecoderDlg>> m_wheelsWindows;
 };
 
 platform::HookRegistration<
@@ -273,4 +278,8 @@ CRemoteControlLogWnd* RemoteControlLogWindow(CVyrDecoderRemoteControl& decoder) 
 
 CTypeDecoderWnd* TypeDecoderWindow(CTypeDecoderModule& decoder) {
     return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_typeWindows, decoder);
+}
+
+CWheelsDecoderDlg* WheelsDecoderWindow(CWheelsDecoder& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_wheelsWindows, decoder);
 }

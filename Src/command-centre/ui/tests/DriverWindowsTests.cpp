@@ -7,6 +7,9 @@
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/TypeDecoderWnd.h"
+#include "command-centre/ui/WheelsDecoderDlg.h"
+
+#include "platform/core/MessageBox.h"
 
 #include "FacettaTestSupport.h"
 
@@ -223,6 +226,37 @@ TEST_F(DriverWindows, CountingTypeWindowHandsTypeIdentificationAndMaximumOver) {
     CSeaBase::ApplicationSea()->Delete(L"CountNameAndCounts");
     CSeaBase::ApplicationSea()->Delete(L"TypeIdDecoder-Params");
     CParameterLake::Lake().clear();
+}
+
+TEST_F(DriverWindows, WheelsWindowRefusesACorrectionOutOfRange) {
+    WindowTree tree;
+    auto* wheels = pluvettest::AddModule<CWheelsDecoder>(tree.root, L"Wheels", L"Wheels");
+    wheels->OnPopupDialog();
+    CWheelsDecoderDlg* window = WheelsDecoderWindow(*wheels);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_EQ(ControlText(*window, CWheelsDecoderDlg::IdNotOk), CString(L"7"));
+    std::vector<CString> boxes;
+    auto const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    window->SetDlgItemText(CWheelsDecoderDlg::IdSCorrection, L"101");
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(wheels->Parameters().sCorrection, 0);
+    window->SetDlgItemText(CWheelsDecoderDlg::IdSCorrection, L"-25");
+    DriverClick(*window, CWheelsDecoderDlg::IdZDirection);
+    DriverClick(*window, IDOK);
+    platform::SetMessageBoxHook(previous);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(wheels->Parameters().sCorrection, -25);
+    EXPECT_EQ(wheels->Parameters().zInAnalysisDirection, 0);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"AbrollMarkPars", 3, 0), -25);
+    for (wchar_t const* key : {L"AbrollMarkPars", L"AbrollSeverities", L"Wheels", L"Wheels_cmdNPMode",
+                               L"Wheels_cmdCDRcv", L"Wheels_cmdCDSend", L"Wheels_ShaftLocations"})
+        CSeaBase::ApplicationSea()->Delete(key);
 }
 
 }  // namespace
