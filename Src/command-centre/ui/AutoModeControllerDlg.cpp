@@ -63,21 +63,10 @@ CString FloatText(float value) {
 }  // namespace
 
 CAutoModeControllerDlg::CAutoModeControllerDlg(CAutoModeController& controller)
-    : CDialog3d(PluvetUiDLL, kTemplateId), m_controller(controller) {}
-
-CAutoModeControllerDlg::~CAutoModeControllerDlg() { Close(); }
-
-bool CAutoModeControllerDlg::Open() {
-    if (IsWindow()) {
-        BringWindowToTop();
-        return true;
-    }
-    return DisplayDialog() != 0 && IsWindow();
-}
+    : CPluvetModelessWnd(PluvetUiDLL, kTemplateId), m_controller(controller) {}
 
 void CAutoModeControllerDlg::Close() {
-    if (IsWindow())
-        DestroyWindow();
+    CPluvetModelessWnd::Close();
     m_selected = CAutoModeController::kNone;
 }
 

@@ -6,11 +6,11 @@
 
 #include "command-centre/sequencing/AutoModeController.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "command-centre/ui/PluvetModelessWnd.h"
 
 #include "command-centre/PluvetUiExport.h"
 
-class PLUVETUI_EXPORT CAutoModeControllerDlg : public CDialog3d {
+class PLUVETUI_EXPORT CAutoModeControllerDlg : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTemplateId = 203;
     // The add box's entries beyond the modes: a mode id + 100, or these.
@@ -43,8 +43,6 @@ public:
     };
 
     explicit CAutoModeControllerDlg(CAutoModeController& controller);
-    ~CAutoModeControllerDlg() override;
-    bool Open();
     void Close();
     // The step list again (the selected step stays selected) and the controls' states.
     void Refill();

@@ -59,23 +59,7 @@ int const kSettingsControls[] = {PW::IdBrowse, PW::IdFileLabel, PW::IdPath,     
 }  // namespace
 
 CPlaybackDecoderWnd::CPlaybackDecoderWnd(CPlaybackDecoder& decoder)
-    : CDialog3d(PluvetUiDLL, kTemplateId), m_decoder(decoder) {}
-
-CPlaybackDecoderWnd::~CPlaybackDecoderWnd() { Close(); }
-
-bool CPlaybackDecoderWnd::Open() {
-    if (IsWindow()) {
-        BringWindowToTop();
-        Fill();
-        return true;
-    }
-    return DisplayDialog() != 0 && IsWindow();
-}
-
-void CPlaybackDecoderWnd::Close() {
-    if (IsWindow())
-        DestroyWindow();
-}
+    : CPluvetModelessWnd(PluvetUiDLL, kTemplateId), m_decoder(decoder) {}
 
 BOOL CPlaybackDecoderWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();

@@ -6,11 +6,11 @@
 
 #include "command-centre/drivers/PlaybackDecoder.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "command-centre/ui/PluvetModelessWnd.h"
 
 #include "command-centre/PluvetUiExport.h"
 
-class PLUVETUI_EXPORT CPlaybackDecoderWnd : public CDialog3d {
+class PLUVETUI_EXPORT CPlaybackDecoderWnd : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTemplateId = 140;
     enum : int {
@@ -35,14 +35,12 @@ public:
     };
 
     explicit CPlaybackDecoderWnd(CPlaybackDecoder& decoder);
-    ~CPlaybackDecoderWnd() override;
-    bool Open();
-    void Close();
     // The decoder's state into the controls (only while open).
     void Fill();
 
 protected:
     BOOL OnInitDialog() override;
+    void OnReopen() override { Fill(); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;

@@ -31,22 +31,7 @@ const platform::ui::DialogTemplateRegistration g_remoteLogTemplate(CRemoteContro
 }  // namespace
 
 CRemoteControlLogWnd::CRemoteControlLogWnd(CVyrDecoderRemoteControl& decoder)
-    : CDialog3d(PluvetUiDLL, kTemplateId), m_decoder(decoder) {}
-
-CRemoteControlLogWnd::~CRemoteControlLogWnd() { Close(); }
-
-bool CRemoteControlLogWnd::Open() {
-    if (IsWindow()) {
-        BringWindowToTop();
-        return true;
-    }
-    return DisplayDialog() != 0 && IsWindow();
-}
-
-void CRemoteControlLogWnd::Close() {
-    if (IsWindow())
-        DestroyWindow();
-}
+    : CPluvetModelessWnd(PluvetUiDLL, kTemplateId), m_decoder(decoder) {}
 
 BOOL CRemoteControlLogWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();

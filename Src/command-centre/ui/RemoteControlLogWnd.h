@@ -4,11 +4,11 @@
 
 #include "command-centre/decoders/VyrDecoderRemoteControl.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "command-centre/ui/PluvetModelessWnd.h"
 
 #include "command-centre/PluvetUiExport.h"
 
-class PLUVETUI_EXPORT CRemoteControlLogWnd : public CDialog3d {
+class PLUVETUI_EXPORT CRemoteControlLogWnd : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTemplateId = 217;
     enum : int {
@@ -17,9 +17,6 @@ public:
     };
 
     explicit CRemoteControlLogWnd(CVyrDecoderRemoteControl& decoder);
-    ~CRemoteControlLogWnd() override;
-    bool Open();
-    void Close();
     // A line added to the decoder's log, into the list while open.
     void AddLine(CString const& line);
 

@@ -29,45 +29,39 @@ const DialogTemplate kTypeTemplate{WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                     {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14},
                                     {WC_BUTTON, IDCANCEL, L"Cancel", kTypeControl, 163, 25, 50, 14}}};
 
-const DialogTemplate kIdentificationTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    0,
-    0,
-    0,
-    220,
-    92,
-    L"Type selection / Identification",
-    L"Microsoft Sans Serif",
-    8,
-    {kTypeGroup,
-     kTypeBox,
-     {WC_BUTTON, kTypeLabel, L"Identification", BS_GROUPBOX | WS_VISIBLE, 7, 43, 150, 30},
-     {WC_EDIT, TW::IdIdentification, L"", WS_BORDER | ES_AUTOHSCROLL | kTypeControl, 13, 55, 138, 12},
-     {WC_BUTTON, TW::IdAutoStart, L"Auto-start test cycle", BS_AUTOCHECKBOX | kTypeControl, 7, 77, 120, 10},
-     {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14},
-     {WC_BUTTON, IDCANCEL, L"Abbruch", kTypeControl, 163, 25, 50, 14}}};
+// The identification windows: the type and identification, then `more`, the auto-start check
+// box at `autoStartY`, OK and the cancel button.
+DialogTemplate IdentificationTemplate(short height, std::vector<DialogItemTemplate> const& more, short autoStartY,
+                                      wchar_t const* autoStart) {
+    std::vector<DialogItemTemplate> items{
+        kTypeGroup,
+        kTypeBox,
+        {WC_BUTTON, kTypeLabel, L"Identification", BS_GROUPBOX | WS_VISIBLE, 7, 43, 150, 30},
+        {WC_EDIT, TW::IdIdentification, L"", WS_BORDER | ES_AUTOHSCROLL | kTypeControl, 13, 55, 138, 12}};
+    items.insert(items.end(), more.begin(), more.end());
+    items.push_back({WC_BUTTON, TW::IdAutoStart, autoStart, BS_AUTOCHECKBOX | kTypeControl, 7, autoStartY, 120, 10});
+    items.push_back({WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14});
+    items.push_back({WC_BUTTON, IDCANCEL, L"Abbruch", kTypeControl, 163, 25, 50, 14});
+    return {WS_POPUP | WS_CAPTION | WS_SYSMENU,
+            0,
+            0,
+            0,
+            220,
+            height,
+            L"Type selection / Identification",
+            L"Microsoft Sans Serif",
+            8,
+            items};
+}
 
-const DialogTemplate kCountingTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU,
-    0,
-    0,
-    0,
-    220,
+const DialogTemplate kIdentificationTemplate = IdentificationTemplate(92, {}, 77, L"Auto-start test cycle");
+const DialogTemplate kCountingTemplate = IdentificationTemplate(
     110,
-    L"Type selection / Identification",
-    L"Microsoft Sans Serif",
-    8,
-    {kTypeGroup,
-     kTypeBox,
-     {WC_BUTTON, kTypeLabel, L"Identification", BS_GROUPBOX | WS_VISIBLE, 7, 43, 150, 30},
-     {WC_EDIT, TW::IdIdentification, L"", WS_BORDER | ES_AUTOHSCROLL | kTypeControl, 13, 55, 138, 12},
-     {WC_STATIC, kTypeLabel, L"Max:", WS_VISIBLE, 7, 79, 20, 10},
+    {{WC_STATIC, kTypeLabel, L"Max:", WS_VISIBLE, 7, 79, 20, 10},
      {WC_EDIT, TW::IdMaximum, L"", WS_BORDER | ES_AUTOHSCROLL | kTypeControl, 30, 77, 40, 12},
      {WC_STATIC, kTypeLabel, L"Current:", WS_VISIBLE, 80, 79, 30, 10},
-     {WC_EDIT, TW::IdCurrent, L"", WS_BORDER | ES_AUTOHSCROLL | WS_DISABLED | WS_VISIBLE, 112, 77, 40, 12},
-     {WC_BUTTON, TW::IdAutoStart, L"Start cycle directly", BS_AUTOCHECKBOX | kTypeControl, 7, 95, 120, 10},
-     {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTypeControl, 163, 7, 50, 14},
-     {WC_BUTTON, IDCANCEL, L"Abbruch", kTypeControl, 163, 25, 50, 14}}};
+     {WC_EDIT, TW::IdCurrent, L"", WS_BORDER | ES_AUTOHSCROLL | WS_DISABLED | WS_VISIBLE, 112, 77, 40, 12}},
+    95, L"Start cycle directly");
 
 const platform::ui::DialogTemplateRegistration g_typeTemplate(TW::kTypeTemplateId, kTypeTemplate);
 const platform::ui::DialogTemplateRegistration g_identificationTemplate(TW::kIdentificationTemplateId,
@@ -85,25 +79,9 @@ UINT TemplateOf(CTypeDecoderModule& decoder) {
 }  // namespace
 
 CTypeDecoderWnd::CTypeDecoderWnd(CTypeDecoderModule& decoder)
-    : CDialog3d(PluvetUiDLL, TemplateOf(decoder)), m_decoder(decoder),
+    : CPluvetModelessWnd(PluvetUiDLL, TemplateOf(decoder)), m_decoder(decoder),
       m_identified(dynamic_cast<CTypeIdDecoderModule*>(&decoder)),
       m_counting(dynamic_cast<CTypeIdCntDecoderModule*>(&decoder)) {}
-
-CTypeDecoderWnd::~CTypeDecoderWnd() { Close(); }
-
-bool CTypeDecoderWnd::Open() {
-    if (IsWindow()) {
-        BringWindowToTop();
-        Fill();
-        return true;
-    }
-    return DisplayDialog() != 0 && IsWindow();
-}
-
-void CTypeDecoderWnd::Close() {
-    if (IsWindow())
-        DestroyWindow();
-}
 
 BOOL CTypeDecoderWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();

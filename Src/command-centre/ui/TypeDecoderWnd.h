@@ -5,11 +5,11 @@
 
 #include "command-centre/type-decoders/TypeDecoders.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "command-centre/ui/PluvetModelessWnd.h"
 
 #include "command-centre/PluvetUiExport.h"
 
-class PLUVETUI_EXPORT CTypeDecoderWnd : public CDialog3d {
+class PLUVETUI_EXPORT CTypeDecoderWnd : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTypeTemplateId = 141;
     static constexpr UINT kIdentificationTemplateId = 149;
@@ -23,13 +23,11 @@ public:
     };
 
     explicit CTypeDecoderWnd(CTypeDecoderModule& decoder);
-    ~CTypeDecoderWnd() override;
-    bool Open();
-    void Close();
     void Fill();
 
 protected:
     BOOL OnInitDialog() override;
+    void OnReopen() override { Fill(); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override { Close(); }

@@ -55,17 +55,7 @@ int EditNumber(CWnd& window, int id) {
 }  // namespace
 
 CWheelsDecoderDlg::CWheelsDecoderDlg(CWheelsDecoder& decoder)
-    : CDialog3d(PluvetUiDLL, kTemplateId), m_decoder(decoder) {}
-
-CWheelsDecoderDlg::~CWheelsDecoderDlg() { Close(); }
-
-// Shown while open: nothing happens.
-bool CWheelsDecoderDlg::Open() { return IsWindow() || (DisplayDialog() != 0 && IsWindow()); }
-
-void CWheelsDecoderDlg::Close() {
-    if (IsWindow())
-        DestroyWindow();
-}
+    : CPluvetModelessWnd(PluvetUiDLL, kTemplateId), m_decoder(decoder) {}
 
 BOOL CWheelsDecoderDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();

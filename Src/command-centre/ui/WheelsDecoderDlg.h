@@ -5,11 +5,11 @@
 
 #include "command-centre/decoders/WheelsDecoder.h"
 
-#include "dialog-toolkit/Dialog3d.h"
+#include "command-centre/ui/PluvetModelessWnd.h"
 
 #include "command-centre/PluvetUiExport.h"
 
-class PLUVETUI_EXPORT CWheelsDecoderDlg : public CDialog3d {
+class PLUVETUI_EXPORT CWheelsDecoderDlg : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTemplateId = 156;
     enum : int {
@@ -22,9 +22,6 @@ public:
     };
 
     explicit CWheelsDecoderDlg(CWheelsDecoder& decoder);
-    ~CWheelsDecoderDlg() override;
-    bool Open();
-    void Close();
 
 protected:
     BOOL OnInitDialog() override;
