@@ -3,9 +3,17 @@
 
 #include "command-centre/centre/CommandCenter.h"
 #include "command-centre/decoders/LegacyDialects.h"
+#include "command-centre/drivers/BarcodeScannerDecoder.h"
+#include "command-centre/drivers/PlaybackDecoder.h"
 #include "command-centre/decoders/VyrDecoder.h"
+#include "command-centre/decoders/VyrDecoderRemoteControl.h"
+#include "command-centre/decoders/WheelsDecoder.h"
+#include "command-centre/sequencing/AutoModeController.h"
 #include "command-centre/sequencing/ControlSequencer.h"
 #include "command-centre/sequencing/SystemStateInjector.h"
+#include "command-centre/type-decoders/KelmarDecoder.h"
+#include "command-centre/type-decoders/TypeDecoders.h"
+#include "command-centre/type-decoders/WheelDecoders.h"
 #include "command-centre/ui/PluvetUiDll.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -17,7 +25,8 @@ AFX_EXTENSION_MODULE PluvetDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 namespace {
 
 // Joins the chain of extension libraries, so the plug-in's resources and classes are found.
-const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initializing!\n", L"PLUVET.DLL Terminating!\n");
+const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initializing!\n",
+                                                  L"PLUVET.DLL Terminating!\n");
 
 // The window library comes with the plug-in: referring to its record keeps it among the
 // libraries the plug-in loads, and loading it fills the window hook.
@@ -25,9 +34,21 @@ const platform::ExtensionLibrary g_pluvetLifetime(PluvetDLL, L"PLUVET.DLL Initia
 
 CModuleRegister g_commandCenter(RUNTIME_CLASS(CCommandCenter), L"CCommandCenter");
 CModuleRegister g_commandCentre(RUNTIME_CLASS(CCommandCenter), L"CCommandCentre");
+CModuleRegister g_autoModeController(RUNTIME_CLASS(CAutoModeController), L"CAutoModeController");
+CModuleRegister g_barcodeScannerDecoder(RUNTIME_CLASS(CBarcodeScannerDecoder), L"CBarcodeScannerDecoder");
+CModuleRegister g_playbackDecoder(RUNTIME_CLASS(CPlaybackDecoder), L"CPlaybackDecoder");
+CModuleRegister g_typeDecoder(RUNTIME_CLASS(CTypeDecoderModule), L"CTypeDecoderModule");
+CModuleRegister g_typeIdDecoder(RUNTIME_CLASS(CTypeIdDecoderModule), L"CTypeIdDecoderModule");
+CModuleRegister g_typeIdCntDecoder(RUNTIME_CLASS(CTypeIdCntDecoderModule), L"CTypeIdCntDecoderModule");
+CModuleRegister g_typeAbrollDecoder(RUNTIME_CLASS(CTypeAbrollDecoderModule), L"CTypeAbrollDecoderModule");
+CModuleRegister g_typeShaftDecoder(RUNTIME_CLASS(CTypeShaftDecoderModule), L"CTypeShaftDecoderModule");
+CModuleRegister g_typeAbroll2Decoder(RUNTIME_CLASS(CTypeAbroll2DecoderModule), L"CTypeAbroll2DecoderModule");
+CModuleRegister g_typeIdDecoderKelmar(RUNTIME_CLASS(CTypeIdDecoderKelmar), L"CTypeIdDecoderKelmar");
 CModuleRegister g_controlSequencer(RUNTIME_CLASS(CControlSequencer), L"CControlSequencer");
 CModuleRegister g_systemStateInjector(RUNTIME_CLASS(CSystemStateInjector), L"CSystemStateInjector");
 CModuleRegister g_vyrDecoder(RUNTIME_CLASS(CVyrDecoder), L"CVyrDecoder");
+CModuleRegister g_vyrDecoderRemoteControl(RUNTIME_CLASS(CVyrDecoderRemoteControl), L"CVyrDecoderRemoteControl");
+CModuleRegister g_wheelsDecoder(RUNTIME_CLASS(CWheelsDecoder), L"CWheelsDecoder");
 CModuleRegister g_vyrDecoderPluginQuarn(RUNTIME_CLASS(CVyrDecoderPluginQuarn), L"CVyrDecoderPluginQuarn");
 CModuleRegister g_vyrDecoderPluginPhysMode(RUNTIME_CLASS(CVyrDecoderPluginPhysMode), L"CVyrDecoderPluginPhysMode");
 

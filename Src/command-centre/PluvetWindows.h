@@ -8,7 +8,13 @@
 
 #include "command-centre/PluvetEngineExport.h"
 
+class CAutoModeController;
+class CBarcodeScannerDecoder;
 class CCommandCenter;
+class CPlaybackDecoder;
+class CTypeDecoderModule;
+class CVyrDecoderRemoteControl;
+class CWheelsDecoder;
 class CMenu;
 class CVyrDecoder;
 
@@ -33,7 +39,11 @@ public:
 
     // The command centre's windows: its settings window with the log, the manual-control window
     // and the small course display.
-    enum class CentreWindow { Settings, ManualControl, CourseDisplay };
+    enum class CentreWindow {
+        Settings,
+        ManualControl,
+        CourseDisplay
+    };
     // Shows the window, or brings it forward; false when it could not be made.
     virtual bool ShowCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;
     virtual void CloseCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;
@@ -44,6 +54,33 @@ public:
     virtual void CentreLogLineAdded(CCommandCenter& centre, CString const& line) = 0;
     // The centre ends: its windows go with it.
     virtual void ForgetCentre(CCommandCenter& centre) = 0;
+
+    // The automatic mode controller's window: shown or brought forward; refreshed after the
+    // test run began or ended (`runChanged`) or a step was appended; gone with the controller.
+    virtual bool ShowAutoModeWindow(CAutoModeController&) { return false; }
+    virtual void RefreshAutoModeWindow(CAutoModeController&, bool /*runChanged*/) {}
+    virtual void ForgetAutoModeController(CAutoModeController&) {}
+    // The playback decoder's window, the same way; Refresh fills in state, listing and progress.
+    virtual bool ShowPlaybackWindow(CPlaybackDecoder&) { return false; }
+    virtual bool PlaybackWindowShown(CPlaybackDecoder&) { return false; }
+    virtual void RefreshPlaybackWindow(CPlaybackDecoder&) {}
+    virtual void ForgetPlaybackDecoder(CPlaybackDecoder&) {}
+    // The barcode decoder's settings window, and its user-information window with a picture.
+    virtual bool ShowBarcodeWindow(CBarcodeScannerDecoder&) { return false; }
+    virtual void ShowUserInfoPicture(CBarcodeScannerDecoder&, CString const& /*title*/, CString const& /*picture*/) {}
+    virtual void CloseUserInfoPicture(CBarcodeScannerDecoder&) {}
+    virtual void ForgetBarcodeDecoder(CBarcodeScannerDecoder&) {}
+    // The remote control decoder's log window; a line added to the log goes into it when open.
+    virtual bool ShowRemoteControlWindow(CVyrDecoderRemoteControl&) { return false; }
+    virtual void RemoteControlLogLineAdded(CVyrDecoderRemoteControl&, CString const& /*line*/) {}
+    virtual void ForgetRemoteControl(CVyrDecoderRemoteControl&) {}
+    // A type decoder's window (type, identification, counts or master wheels by its class).
+    virtual bool ShowTypeDecoderWindow(CTypeDecoderModule&) { return false; }
+    virtual void RefreshTypeDecoderWindow(CTypeDecoderModule&) {}
+    virtual void ForgetTypeDecoder(CTypeDecoderModule&) {}
+    // The wheels decoder's marking and severity settings.
+    virtual bool ShowWheelsDecoderWindow(CWheelsDecoder&) { return false; }
+    virtual void ForgetWheelsDecoder(CWheelsDecoder&) {}
 };
 
 // Registers the implementation (null removes it).

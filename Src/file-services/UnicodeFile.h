@@ -54,6 +54,8 @@ public:
     bool ReadNextLine(char* buffer, unsigned int size);
     // True once any line read by this object has been cut.
     bool LineOverflow() const { return m_lineOverflow; }
+    // Lets a caller see whether the next line read is cut.
+    void ClearLineOverflow() { m_lineOverflow = false; }
 
     BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;
     UINT Read(void* lpBuf, UINT nCount) override;

@@ -11,6 +11,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FolderWatch.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 
@@ -18,11 +19,6 @@
 #include <ctime>
 #include <cwchar>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 IMPLEMENT_DYNCREATE(CFilePortModule, CModule)
 
@@ -363,21 +359,7 @@ bool CFilePortModule::EditFile() const {
     std::filesystem::path path(std::string(CStringA(m_fileName).GetString()));
     if (path.is_relative() && !CSeaBase::DefaultPath().IsEmpty())
         path = std::filesystem::path(std::string(CStringA(CSeaBase::DefaultPath()).GetString())) / path;
-    char const* visual = std::getenv("VISUAL");
-    std::string const editor = visual != nullptr && *visual != 0 ? visual : "xdg-open";
-    std::string file = path.string();
-    std::string program = editor;
-    // The file goes to the editor as one argument: no shell sees it.
-    char* argv[] = {program.data(), file.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, editor.c_str(), nullptr, nullptr, argv, environ) != 0)
-        return false;
-    // The editor runs on; a thread collects it so it leaves no zombie behind.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
-    return true;
+    return platform::OpenInTextEditor(path.string());
 }
 
 void CFilePortModule::OnPopupDialog() {

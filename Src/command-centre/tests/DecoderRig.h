@@ -32,6 +32,14 @@ T* AddModule(CModule& parent, wchar_t const* name, wchar_t const* display, T* mo
     return module;
 }
 
+// A recorded command as "prefix code text"; no text when it has none or an empty one.
+inline std::wstring FlowItem(wchar_t const* prefix, unsigned long code, wchar_t const* text) {
+    std::wstring item = prefix + std::to_wstring(code);
+    if (text != nullptr && *text != 0)
+        item += L" " + std::wstring(text);
+    return item;
+}
+
 struct FlowCall {
     unsigned long code;
     std::wstring text;

@@ -3,9 +3,14 @@
 
 #include "command-centre/PluvetWindows.h"
 #include "command-centre/centre/CommandCenter.h"
+#include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/CommandCenterManualControl.h"
 #include "command-centre/ui/CommandCenterSettingsWnd.h"
 #include "command-centre/ui/MeasureCourseDisplay.h"
+#include "command-centre/ui/PlaybackDecoderWnd.h"
+#include "command-centre/ui/RemoteControlLogWnd.h"
+#include "command-centre/ui/TypeDecoderWnd.h"
+#include "command-centre/ui/WheelsDecoderDlg.h"
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 
@@ -151,6 +156,62 @@ public:
     }
     void ForgetCentre(CCommandCenter& centre) override { m_centreWindows.erase(&centre); }
 
+    bool ShowAutoModeWindow(CAutoModeController& controller) override {
+        return Window(m_autoModeWindows, controller).Open();
+    }
+    void RefreshAutoModeWindow(CAutoModeController& controller, bool runChanged) override {
+        if (CAutoModeControllerDlg* window = Found(m_autoModeWindows, controller)) {
+            if (runChanged)
+                window->BuildAddList();
+            window->Refill();
+        }
+    }
+    void ForgetAutoModeController(CAutoModeController& controller) override { m_autoModeWindows.erase(&controller); }
+
+    bool ShowPlaybackWindow(CPlaybackDecoder& decoder) override { return Window(m_playbackWindows, decoder).Open(); }
+    bool PlaybackWindowShown(CPlaybackDecoder& decoder) override {
+        CPlaybackDecoderWnd* window = Found(m_playbackWindows, decoder);
+        return window != nullptr && window->IsWindow();
+    }
+    void RefreshPlaybackWindow(CPlaybackDecoder& decoder) override {
+        if (CPlaybackDecoderWnd* window = Found(m_playbackWindows, decoder))
+            window->Fill();
+    }
+    void ForgetPlaybackDecoder(CPlaybackDecoder& decoder) override { m_playbackWindows.erase(&decoder); }
+
+    bool ShowRemoteControlWindow(CVyrDecoderRemoteControl& decoder) override {
+        return Window(m_remoteWindows, decoder).Open();
+    }
+    void RemoteControlLogLineAdded(CVyrDecoderRemoteControl& decoder, CString const& line) override {
+        if (CRemoteControlLogWnd* window = Found(m_remoteWindows, decoder))
+            window->AddLine(line);
+    }
+    void ForgetRemoteControl(CVyrDecoderRemoteControl& decoder) override { m_remoteWindows.erase(&decoder); }
+
+    // The wheel decoders have no window of their own yet: they show the type window.
+    bool ShowTypeDecoderWindow(CTypeDecoderModule& decoder) override { return Window(m_typeWindows, decoder).Open(); }
+    void RefreshTypeDecoderWindow(CTypeDecoderModule& decoder) override {
+        if (CTypeDecoderWnd* window = Found(m_typeWindows, decoder))
+            window->Fill();
+    }
+    void ForgetTypeDecoder(CTypeDecoderModule& decoder) override { m_typeWindows.erase(&decoder); }
+
+    bool ShowWheelsDecoderWindow(CWheelsDecoder& decoder) override { return Window(m_wheelsWindows, decoder).Open(); }
+    void ForgetWheelsDecoder(CWheelsDecoder& decoder) override { m_wheelsWindows.erase(&decoder); }
+
+    template <class Wnd, class Module>
+    static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
+        auto const found = windows.find(&module);
+        return found == windows.end() ? nullptr : found->second.get();
+    }
+    template <class Wnd, class Module>
+    static Wnd& Window(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
+        auto& window = windows[&module];
+        if (!window)
+            window = std::make_unique<Wnd>(module);
+        return *window;
+    }
+
     PluvetUiCentreWindows* FoundCentre(CCommandCenter& centre) {
         auto const found = m_centreWindows.find(&centre);
         return found == m_centreWindows.end() ? nullptr : found->second.get();
@@ -170,10 +231,18 @@ public:
 private:
     std::map<CVyrDecoder*, std::unique_ptr<CVyrDecoderWnd>> m_decoderWindows;
     std::map<CCommandCenter*, std::unique_ptr<PluvetUiCentreWindows>> m_centreWindows;
+
+public:
+    std::map<CAutoModeController*, std::unique_ptr<CAutoModeControllerDlg>> m_autoModeWindows;
+    std::map<CPlaybackDecoder*, std::unique_ptr<CPlaybackDecoderWnd>> m_playbackWindows;
+    std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
+    std::map<CTypeDecoderModule*, std::unique_ptr<CTypeDecoderWnd>> m_typeWindows;
+    std::map<CWheelsDecoder*, std::unique_ptr<CWheelsDecoderDlg>> m_wheelsWindows;
 };
 
-platform::HookRegistration<PluvetUiWindows, platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows,
-                                                                     pluvet::GetPluvetWindows>>
+platform::HookRegistration<
+    PluvetUiWindows,
+    platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows, pluvet::GetPluvetWindows>>
     g_pluvetUiRegistration;
 
 }  // namespace
@@ -193,4 +262,24 @@ CCommandCenterManualControl* CentreManualControl(CCommandCenter& centre) {
 CMeasureCourseDisplay* CentreCourseDisplay(CCommandCenter& centre) {
     auto* windows = g_pluvetUiRegistration.Hook().FoundCentre(centre);
     return windows != nullptr ? &windows->course : nullptr;
+}
+
+CAutoModeControllerDlg* AutoModeWindow(CAutoModeController& controller) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_autoModeWindows, controller);
+}
+
+CPlaybackDecoderWnd* PlaybackWindow(CPlaybackDecoder& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_playbackWindows, decoder);
+}
+
+CRemoteControlLogWnd* RemoteControlLogWindow(CVyrDecoderRemoteControl& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_remoteWindows, decoder);
+}
+
+CTypeDecoderWnd* TypeDecoderWindow(CTypeDecoderModule& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_typeWindows, decoder);
+}
+
+CWheelsDecoderDlg* WheelsDecoderWindow(CWheelsDecoder& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_wheelsWindows, decoder);
 }

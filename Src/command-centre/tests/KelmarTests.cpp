@@ -1,0 +1,161 @@
+// The Kelmar identification decoder under a fixed clock: serial, day counter, the 28-character
+// data-matrix code and the CSV record checked against a script written from their rules; CSV
+// fields with separators; the laser's exchange file.
+
+#include "DecoderRig.h"
+
+#include "command-centre/type-decoders/KelmarDecoder.h"
+
+#include "module-framework/CommandNames.h"
+#include "module-framework/TestRunState.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using pluvettest::AddModule;
+
+class ClockedKelmar : public CTypeIdDecoderKelmar {
+public:
+    int64_t now = 0;
+
+protected:
+    int64_t Now() const override { return now; }
+};
+
+class SerialRecorder : public CCommandDispatcherClient {
+public:
+    long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
+        if (code == 8)
+            serials.emplace_back(text != nullptr ? text : L"");
+        return 1;
+    }
+    std::vector<std::wstring> serials;
+};
+
+std::string ReadBytes(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Narrow(CString const& text) { return std::string(CStringA(text).GetString()); }
+
+struct KelmarRig {
+    explicit KelmarRig(platform::testing::TempFolder const& folder) {
+        CResourceSea* application = CSeaBase::ApplicationSea();
+        application->LookupSetString(L"KelmarExtSerialFile", folder.File("serial.txt"), 0);
+        application->LookupSetString(L"KelmarDMCPathCSV", folder.WidePath() + L"/", 0);
+        application->LookupSetString(L"KelmarDMCIdentifikation", L"ID7", 0);
+        application->LookupSetString(L"KelmarDMCLieferantennummer", L"12345", 0);
+        McOverridePlatformName(L"B1", true);
+        root.ConnectCommandDispatcher(&dispatcher);
+        root.Create(L"Root", nullptr);
+        dispatcher.AddClient(mcAblaufsteuerKommando, &recorder, AsCommandHandler(&SerialRecorder::OnFlow), L"rec",
+                             nullptr);
+        kelmar = AddModule<ClockedKelmar>(root, L"Kelmar", L"Kelmar");
+    }
+    ~KelmarRig() {
+        for (wchar_t const* key : {L"KelmarExtSerialFile", L"KelmarDMCPathCSV", L"KelmarDMCIdentifikation",
+                                   L"KelmarDMCLieferantennummer", L"TypeIdDecoder-Params"})
+            CSeaBase::ApplicationSea()->Delete(key);
+        for (wchar_t const* key :
+             {L"KelmarNames", L"KelmarCounter", L"KelmarDayCounter", L"KelmarDayCounterTime", L"KelmarTypeSpec_"})
+            CSeaBase::StatusSea()->Delete(key);
+        McOverridePlatformName(L"", true);
+    }
+    CCommandDispatcher dispatcher;
+    CModule root;
+    SerialRecorder recorder;
+    ClockedKelmar* kelmar = nullptr;
+};
+
+TEST(KelmarDecoder, SerialDmcAndCsvAsTheScriptSays) {
+    platform::testing::TempFolder folder("kelmar");
+    KelmarRig rig(folder);
+    struct Case {
+        int64_t previous;
+        int64_t insert;
+        int running;
+        int day;
+        char const* part;
+    };
+    // 2026-03-14 around noon, then 23:59:50, then the next day just after midnight.
+    Case const cases[] = {{1773489600, 1773489600, 41, 17, "4711"},
+                          {1773489600, 1773532790, 42, 18, "12345678901"},
+                          {1773532790, 1773532830, 43, 300, "9"}};
+    for (Case const& c : cases) {
+        CSeaBase::StatusSea()->LookupSetInt(L"KelmarCounter", c.running, 0);
+        CSeaBase::StatusSea()->LookupSetInt(L"KelmarDayCounter", c.day, 0);
+        CSeaBase::StatusSea()->LookupSetHex(L"KelmarDayCounterTime", static_cast<uint64_t>(c.previous), 0);
+        rig.kelmar->LookupKelmarParams(lookup::readonly);
+        rig.kelmar->SetOrder(L"A-17");
+        rig.kelmar->SetPallet(L"P9");
+        rig.kelmar->SetPartNumber(CString(c.part));
+        rig.kelmar->SetLaserChoice(0);
+        rig.kelmar->now = c.insert;
+        McSetSerial(L"SN-1");
+        McSetGlobalResult(1);
+        rig.recorder.serials.clear();
+        rig.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"T");
+        rig.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+
+        std::string output;
+        ASSERT_EQ(platform::testing::RunCommand(
+                      "python3 " + platform::testing::ShellQuoted(pluvettest::TestData("kelmar_expect.py")) + " B1 " +
+                          std::to_string(c.running) + " " + std::to_string(c.day) + " " + c.part +
+                          " 12345 A-17 ID7 P9 SN-1 " + std::to_string(c.insert) + " " + std::to_string(c.previous),
+                      output),
+                  0);
+        std::istringstream lines(output);
+        std::string serial, dmc, file, record;
+        std::getline(lines, serial);
+        std::getline(lines, dmc);
+        std::getline(lines, file);
+        std::getline(lines, record);
+        ASSERT_EQ(rig.recorder.serials.size(), 1u);
+        EXPECT_EQ(Narrow(CString(rig.recorder.serials[0].c_str())), serial);
+        EXPECT_EQ(dmc.size(), 28u);
+        EXPECT_EQ(Narrow(rig.kelmar->ResultText()), dmc);
+        EXPECT_EQ(ReadBytes(folder / file), record + "\n");
+        EXPECT_EQ(ReadBytes(folder / "serial.txt"), dmc + "\n");
+        EXPECT_EQ(Narrow(CSeaBase::MessagesSea()->LookupGetString(L"DMC", 0, L"")), dmc);
+        EXPECT_EQ(rig.kelmar->RunningNumber(), c.running + 1);
+    }
+}
+
+TEST(KelmarDecoder, FailedObjectsWriteNoRecordAndSeparatorsAreQuoted) {
+    platform::testing::TempFolder folder("kelmar");
+    KelmarRig rig(folder);
+    rig.kelmar->now = 1773489600;
+    rig.kelmar->SetLaserChoice(1);
+    McSetGlobalResult(0);
+    rig.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"T");
+    std::string const serial = Narrow(rig.kelmar->Identification());
+    rig.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+    size_t files = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(folder.Path()))
+        files += entry.path().extension() == ".csv" ? 1 : 0;
+    EXPECT_EQ(files, 0u);
+    // The laser marks the serial.
+    EXPECT_EQ(ReadBytes(folder / "serial.txt"), serial + "\n");
+    EXPECT_EQ(CTypeIdDecoderKelmar::CsvField(L"a;b"), L"\"a;b\"");
+    EXPECT_EQ(CTypeIdDecoderKelmar::CsvField(L"say \"x\";"), L"\"say \"\"x\"\";\"");
+    EXPECT_EQ(CTypeIdDecoderKelmar::CsvField(L"plain"), L"plain");
+    McSetSerial(L"S;1");
+    rig.kelmar->SetPallet(std::wstring(300, L'\u00e4').c_str());
+    CString const record = rig.kelmar->CsvRecord();
+    EXPECT_NE(record.Find(L";\"S;1\""), -1);
+    EXPECT_NE(record.Find(std::wstring(300, L'\u00e4').c_str()), -1);
+}
+
+}  // namespace

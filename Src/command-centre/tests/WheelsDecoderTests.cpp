@@ -1,0 +1,122 @@
+// The wheels decoder below a line decoder: tooth marks from the PeakCog value and the tooth
+// count, their errors, the mark arithmetic, and the graded wheel results.
+
+#include "CentreRig.h"
+#include "DecoderRig.h"
+
+#include "command-centre/decoders/WheelsDecoder.h"
+
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+
+#include "evaluation/QEvStoreServer.h"
+#include "evaluation/QEvValueStore.h"
+
+#include "Bellcove/SeaBase.h"
+#include "Bellcove/tests/SeaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Replies = std::vector<std::wstring>;
+
+// Answers Get Result and Get Severity per wheel (the text names the wheel).
+class WheelCentre : public CCommandDispatcherClient {
+public:
+    long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
+        int const wheel = text != nullptr && text[0] == L'2' ? 1 : 0;
+        return code == 15 ? results[wheel] : code == 24 ? severities[wheel] : 0;
+    }
+    int results[2] = {1, 1};
+    int severities[2] = {0, 0};
+};
+
+struct WheelsRig {
+    WheelsRig()
+        : rig([this](pluvettest::DecoderRig& tree) {
+              wheels = tree.Add<CWheelsDecoder>(*tree.decoder, L"Wheels", L"Wheels");
+          }) {
+        rig.dispatcher.AddClientFront(mcAblaufsteuerKommando, &centre, AsCommandHandler(&WheelCentre::OnFlow),
+                                      L"wheels", nullptr);
+        CEvStoreServer<CQEvValueStore>::Object().RegisterDefault(nullptr, &values);
+    }
+    ~WheelsRig() {
+        CEvStoreServer<CQEvValueStore>::Object().Release(0);
+        for (wchar_t const* key : {L"Wheels", L"Wheels_cmdNPMode", L"Wheels_cmdCDRcv", L"Wheels_cmdCDSend",
+                                   L"Wheels_ShaftLocations", L"AbrollMarkPars", L"AbrollSeverities"})
+            CSeaBase::ApplicationSea()->Delete(key);
+    }
+    CQEvValueStore values;
+    CWheelsDecoder* wheels = nullptr;
+    WheelCentre centre;
+    pluvettest::DecoderRig rig;
+};
+
+TEST(WheelsDecoder, MarkArithmetic) {
+    struct Case {
+        double tooth;
+        double teeth;
+        bool inAnalysisDirection;
+        int correction;
+        int position;
+    };
+    Case const cases[] = {{10, 40, true, 25, 20}, {10, 40, false, 25, 40}, {39, 40, true, 10, 3},
+                          {1, 40, true, -10, 37}, {0, 40, false, 0, 40},   {12, 13, true, 0, 12}};
+    for (Case const& c : cases) {
+        bool reversed = false;
+        EXPECT_EQ(CWheelsDecoder::MarkPosition(c.tooth, c.teeth, c.inAnalysisDirection, c.correction, reversed),
+                  c.position)
+            << c.tooth << " " << c.correction;
+        EXPECT_EQ(reversed, !c.inAnalysisDirection);
+    }
+}
+
+TEST(WheelsDecoder, ToothMarkerFromThePeakCogValue) {
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(pluvettest::TestData("WHEELS.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    WheelsRig w;
+    w.wheels->Parameters().sCorrection = 25;
+    w.wheels->Parameters().zInAnalysisDirection = 0;
+    w.values.SingleValueMap()[QClavis(1, 1100, 5, 3, -1, -1)].Value = 10.4f;
+    w.values.SingleValueMap()[QClavis(2, 1100, 5, 3, -1, -1)].Value = 9.5f;
+    seatest::ReportRecorder output;
+    EXPECT_EQ(w.rig.Line(L"ToothMarker:S-Run"), (Replies{L"20"}));
+    EXPECT_EQ(w.rig.Line(L"ToothMarker:Z-Run"), (Replies{L"30"}));
+    EXPECT_EQ(output.Containing(L"(in reverse direction)").size(), 1u);
+    // No argument: test step -1, which has no value.
+    EXPECT_EQ(w.rig.Line(L"ToothMarker"), (Replies{L"255"}));
+    EXPECT_EQ(output.Containing(L"No result entries for PeakCog instrument").size(), 1u);
+    w.values.SingleValueMap()[QClavis(1, 1100, 5, 4, -1, -1)].Value = 3.0f;
+    EXPECT_EQ(w.rig.Line(L"ToothMarker:S-Run"), (Replies{L"255"}));
+    EXPECT_EQ(output.Containing(L"More than one entries for PeakCog instrument in mode S-Run").size(), 1u);
+    w.values.SingleValueMap()[QClavis(2, 1100, 6, 3, -1, -1)].Value = 3.0f;
+    w.values.SingleValueMap().erase(QClavis(2, 1100, 5, 3, -1, -1));
+    EXPECT_EQ(w.rig.dispatcher.ProcessCommand(L"Teeth", 3, nullptr, nullptr), 255);
+    EXPECT_EQ(output.Containing(L"Invalid (no Synch) channel").size(), 1u);
+    // Other commands pass on to the decoder's own table.
+    EXPECT_EQ(w.rig.Line(L"Ping"), (Replies{L"OK"}));
+    CParameterLake::Lake().clear();
+}
+
+TEST(WheelsDecoder, WheelResultsGradedBySeverity) {
+    struct Case {
+        int result1, severity1, result2, severity2;
+        long code;
+    };
+    Case const cases[] = {
+        {1, 0, 0, 5, 1 + 8 * 4}, {0, 3, 1, 0, 2 + 8 * 1}, {0, 0, 2, 0, 1 + 8 * 6},
+        {0, 8, 0, 7, 6 + 8 * 4}, {3, 0, 0, 1, 0 + 8 * 2},
+    };
+    WheelsRig w;
+    for (Case const& c : cases) {
+        w.centre.results[0] = c.result1;
+        w.centre.severities[0] = c.severity1;
+        w.centre.results[1] = c.result2;
+        w.centre.severities[1] = c.severity2;
+        EXPECT_EQ(w.rig.dispatcher.ProcessCommand(L"WheelResult", 0, nullptr, L"two"), c.code) << c.code;
+    }
+}
+
+}  // namespace

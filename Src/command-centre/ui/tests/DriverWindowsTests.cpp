@@ -1,0 +1,262 @@
+// The playback decoder's and the automatic mode controller's windows on Qt's offscreen platform,
+// opened as their modules open them, driven by clicks and pictured to PNGs.
+
+#include "DecoderRig.h"
+
+#include "command-centre/ui/AutoModeControllerDlg.h"
+#include "command-centre/ui/PlaybackDecoderWnd.h"
+#include "command-centre/ui/RemoteControlLogWnd.h"
+#include "command-centre/ui/TypeDecoderWnd.h"
+#include "command-centre/ui/WheelsDecoderDlg.h"
+
+#include "platform/core/MessageBox.h"
+
+#include "FacettaTestSupport.h"
+
+#include "module-framework/CommandNames.h"
+
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using facettatest::ControlEnabled;
+using facettatest::ControlText;
+
+void DriverClick(CWnd& window, int id) { ASSERT_TRUE(facettatest::ClickControl(window, id)) << id; }
+
+bool Visible(CWnd& window, int id) {
+    CWnd* control = window.GetDlgItem(id);
+    return control != nullptr && (control->GetStyle() & WS_VISIBLE) != 0;
+}
+
+std::string WindowsTestData(char const* name) {
+    char const* folder = std::getenv("SONVARA_TESTDATA");
+    return (std::filesystem::path(folder != nullptr ? folder : "testdata") / name).string();
+}
+
+class DriverWindows : public ::testing::Test {
+protected:
+    void SetUp() override { facettatest::StartWindowsAndSeas(); }
+};
+
+struct WindowTree {
+    WindowTree() {
+        root.ConnectCommandDispatcher(&dispatcher);
+        root.Create(L"Root", nullptr);
+    }
+    CCommandDispatcher dispatcher;
+    CModule root;
+};
+
+TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
+    platform::testing::TempFolder folder("playback-window");
+    std::ofstream(folder / "p.txt") << "Mode: A\nBogus\nText! Check\n";
+    CSeaBase::ApplicationSea()->LookupSetString(L"PlaybackFile", folder.File("p.txt"), 0);
+    {
+        WindowTree tree;
+        auto* decoder = pluvettest::AddModule<CPlaybackDecoder>(tree.root, L"Playback", L"Playback one");
+        tree.dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
+        tree.dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);
+        decoder->OnPopupDialog();
+        CPlaybackDecoderWnd* window = PlaybackWindow(*decoder);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsWindow());
+        CString caption;
+        window->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"Playback one"));
+        // Collapsed: the file part is hidden.
+        EXPECT_FALSE(Visible(*window, CPlaybackDecoderWnd::IdListing));
+        DriverClick(*window, CPlaybackDecoderWnd::IdSettings);
+        EXPECT_TRUE(Visible(*window, CPlaybackDecoderWnd::IdListing));
+        EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdSettings), CString(L"Settings <<"));
+        EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdListing),
+                  CString(L"Mode: A\r\nBogus\r\n***** Syntax?\r\nText! Check\r\n"));
+        EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdPath), folder.File("p.txt"));
+        DriverClick(*window, CPlaybackDecoderWnd::IdStart);
+        EXPECT_TRUE(decoder->Running());
+        EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdStart), CString(L"Stop"));
+        decoder->Step();
+        EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdCurrent), CString(L"Mode: A"));
+        // Manual single step: stopped, "next step" shown but off until a message waits.
+        DriverClick(*window, CPlaybackDecoderWnd::IdManual);
+        EXPECT_EQ(decoder->Mode(), 0);
+        EXPECT_FALSE(decoder->Running());
+        EXPECT_TRUE(Visible(*window, CPlaybackDecoderWnd::IdNextStep));
+        EXPECT_FALSE(ControlEnabled(*window, CPlaybackDecoderWnd::IdNextStep));
+        DriverClick(*window, CPlaybackDecoderWnd::IdInfo);
+        EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdListing).Find(L"Syntax f\u00fcr Playback-Dateien"), 0);
+        EXPECT_GT(facettatest::RenderPicture(*window, "playback-decoder.png"), 2000u);
+        DriverClick(*window, IDOK);
+        EXPECT_FALSE(window->IsWindow());
+        EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"PlaybackMode", 0, -1), 0);
+        tree.dispatcher.ProcessCommand(mcSetSpecialMode, 3, nullptr, mcShutdown);
+    }
+    CSeaBase::ApplicationSea()->Delete(L"PlaybackFile");
+    CSeaBase::ApplicationSea()->Delete(L"PlaybackMode");
+}
+
+TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
+    CParameterLake::Lake().clear();
+    CQtParamInstance().ReadTablesFromCandidateLake();
+    WindowTree tree;
+    auto* controller = pluvettest::AddModule<CAutoModeController>(tree.root, L"Auto", L"Auto");
+    controller->InsertStep(CAutoModeController::kNone, 1);
+    controller->InsertStep(CAutoModeController::kNone, 2);
+    controller->OnPopupDialog();
+    CAutoModeControllerDlg* window = AutoModeWindow(*controller);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    auto* add = static_cast<CComboBox*>(window->GetDlgItem(CAutoModeControllerDlg::IdAdd));
+    ASSERT_NE(add, nullptr);
+    // No type loaded: only the hint, which adds nothing.
+    ASSERT_EQ(add->GetCount(), 1);
+    add->SetCurSel(0);
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CAutoModeControllerDlg::IdAdd, CBN_SELENDOK), 0);
+    EXPECT_EQ(controller->Steps().size(), 2u);
+
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    window->BuildAddList();
+    EXPECT_EQ(add->GetCount(), 5);
+    auto* list = static_cast<CListBox*>(window->GetDlgItem(CAutoModeControllerDlg::IdSteps));
+    ASSERT_NE(list, nullptr);
+    list->SetCurSel(1);
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CAutoModeControllerDlg::IdSteps, LBN_SELCHANGE), 0);
+    DriverClick(*window, CAutoModeControllerDlg::IdUp);
+    EXPECT_EQ(controller->Steps()[0].code, 2);
+    // The time stamp set and cleared on the same step.
+    DriverClick(*window, CAutoModeControllerDlg::IdTimestamp);
+    EXPECT_EQ(controller->TimestampMode(), 2);
+    DriverClick(*window, CAutoModeControllerDlg::IdTimestamp);
+    EXPECT_EQ(controller->TimestampMode(), -1);
+    EXPECT_EQ(window->Rows(), (std::vector<CString>{L"Run2", L"Run1"}));
+    // "Immediate next step" and the pause exclude each other.
+    EXPECT_FALSE(ControlEnabled(*window, CAutoModeControllerDlg::IdImmediate));
+    DriverClick(*window, CAutoModeControllerDlg::IdPauseOn);
+    EXPECT_TRUE(ControlEnabled(*window, CAutoModeControllerDlg::IdImmediate));
+    DriverClick(*window, CAutoModeControllerDlg::IdImmediate);
+    EXPECT_FALSE(ControlEnabled(*window, CAutoModeControllerDlg::IdPauseOn));
+    // During a test run only "Control is active" stays usable.
+    tree.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX-200");
+    EXPECT_FALSE(ControlEnabled(*window, CAutoModeControllerDlg::IdSteps));
+    EXPECT_FALSE(ControlEnabled(*window, CAutoModeControllerDlg::IdUp));
+    EXPECT_TRUE(ControlEnabled(*window, CAutoModeControllerDlg::IdActive));
+    EXPECT_TRUE(Visible(*window, CAutoModeControllerDlg::IdCancelRun));
+    EXPECT_GT(facettatest::RenderPicture(*window, "auto-mode-controller.png"), 2000u);
+    tree.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+    EXPECT_TRUE(ControlEnabled(*window, CAutoModeControllerDlg::IdSteps));
+    window->Close();
+    CParameterLake::Lake().clear();
+}
+
+TEST_F(DriverWindows, RemoteControlLogShowsEveryLineAndSelectsTheNewest) {
+    WindowTree tree;
+    auto* remote = pluvettest::AddModule<CVyrDecoderRemoteControl>(tree.root, L"Remote", L"Remote");
+    remote->OnCommandInput(0, nullptr, L"Status\r\n", nullptr);
+    remote->OnPopupDialog();
+    CRemoteControlLogWnd* window = RemoteControlLogWindow(*remote);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    auto* list = static_cast<CListBox*>(window->GetDlgItem(CRemoteControlLogWnd::IdLog));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 1);
+    CString line;
+    list->GetText(0, line);
+    EXPECT_EQ(line, CString(L"\u2192o Status"));
+    remote->OnCommandInput(0, nullptr, L"Mode:Run1", nullptr);
+    ASSERT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetCurSel(), 1);
+    EXPECT_GT(facettatest::RenderPicture(*window, "remote-control-log.png"), 2000u);
+    DriverClick(*window, IDCANCEL);
+    EXPECT_FALSE(window->IsWindow());
+}
+
+class TypeWindowCentre : public CCommandDispatcherClient {
+public:
+    long OnFlow(unsigned long code, void const*, wchar_t const* text, void const*) {
+        calls.push_back(std::to_wstring(code) + L" " + (text != nullptr ? text : L""));
+        return code == 6 ? 2 : 1;
+    }
+    std::vector<std::wstring> calls;
+};
+
+TEST_F(DriverWindows, CountingTypeWindowHandsTypeIdentificationAndMaximumOver) {
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    CSeaBase::ApplicationSea()->Delete(L"CountNameAndCounts");
+    WindowTree tree;
+    TypeWindowCentre centre;
+    tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&TypeWindowCentre::OnFlow), L"c",
+                              nullptr);
+    auto* decoder = pluvettest::AddModule<CTypeIdCntDecoderModule>(tree.root, L"Count", L"Counting types");
+    decoder->OnUserIfCommand(0);
+    CTypeDecoderWnd* window = TypeDecoderWindow(*decoder);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_FALSE(ControlEnabled(*window, CTypeDecoderWnd::IdCurrent));
+    // The drop-down lists the loaded type names (an object is inserted: no new lookup).
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(CTypeDecoderWnd::IdType, CBN_DROPDOWN), 0);
+    auto* box = static_cast<CComboBox*>(window->GetDlgItem(CTypeDecoderWnd::IdType));
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->GetCount(), 1);
+    window->SetDlgItemText(CTypeDecoderWnd::IdType, L"GBX-200");
+    window->SetDlgItemText(CTypeDecoderWnd::IdIdentification, L"Fixture 3");
+    window->SetDlgItemText(CTypeDecoderWnd::IdMaximum, L"25");
+    EXPECT_GT(facettatest::RenderPicture(*window, "counting-type-decoder.png"), 2000u);
+    DriverClick(*window, IDOK);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(decoder->FinalTypeName(), CString(L"GBX-200"));
+    EXPECT_EQ(decoder->Identification(), CString(L"Fixture 3"));
+    EXPECT_EQ(decoder->MaximumCount(), 25);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"CountNameAndCounts", 2, -1), 25);
+    CSeaBase::ApplicationSea()->Delete(L"CountNameAndCounts");
+    CSeaBase::ApplicationSea()->Delete(L"TypeIdDecoder-Params");
+    CParameterLake::Lake().clear();
+}
+
+TEST_F(DriverWindows, WheelsWindowRefusesACorrectionOutOfRange) {
+    WindowTree tree;
+    auto* wheels = pluvettest::AddModule<CWheelsDecoder>(tree.root, L"Wheels", L"Wheels");
+    wheels->OnPopupDialog();
+    CWheelsDecoderDlg* window = WheelsDecoderWindow(*wheels);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_EQ(ControlText(*window, CWheelsDecoderDlg::IdNotOk), CString(L"7"));
+    std::vector<CString> boxes;
+    auto const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    window->SetDlgItemText(CWheelsDecoderDlg::IdSCorrection, L"101");
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(wheels->Parameters().sCorrection, 0);
+    window->SetDlgItemText(CWheelsDecoderDlg::IdSCorrection, L"-25");
+    DriverClick(*window, CWheelsDecoderDlg::IdZDirection);
+    DriverClick(*window, IDOK);
+    platform::SetMessageBoxHook(previous);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(wheels->Parameters().sCorrection, -25);
+    EXPECT_EQ(wheels->Parameters().zInAnalysisDirection, 0);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"AbrollMarkPars", 3, 0), -25);
+    for (wchar_t const* key : {L"AbrollMarkPars", L"AbrollSeverities", L"Wheels", L"Wheels_cmdNPMode",
+                               L"Wheels_cmdCDRcv", L"Wheels_cmdCDSend", L"Wheels_ShaftLocations"})
+        CSeaBase::ApplicationSea()->Delete(key);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+#include "platform/core/FolderWatch.h"
+
+#include <poll.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+
+FolderWatch::~FolderWatch() { Close(); }
+
+bool FolderWatch::Start(const std::string& folder) {
+    Close();
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd < 0)
+        return false;
+    constexpr uint32_t kMask = IN_CLOSE_WRITE | IN_MODIFY | IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_ATTRIB;
+    if (::inotify_add_watch(m_fd, folder.empty() ? "." : folder.c_str(), kMask | IN_ONLYDIR) < 0) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void FolderWatch::Close() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool FolderWatch::Wait(int milliseconds) {
+    if (m_fd < 0)
+        return false;
+    pollfd entry{m_fd, POLLIN, 0};
+    int ready = 0;
+    do
+        ready = ::poll(&entry, 1, milliseconds);
+    while (ready < 0 && errno == EINTR);
+    if (ready <= 0)
+        return false;
+    alignas(inotify_event) char buffer[4096];
+    bool changed = false;
+    while (::read(m_fd, buffer, sizeof buffer) > 0)
+        changed = true;
+    return changed;
+}
+
+bool OpenInTextEditor(const std::string& file) {
+    const char* visual = std::getenv("VISUAL");
+    std::string program = visual != nullptr && *visual != 0 ? visual : "xdg-open";
+    std::string argument = file;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        return false;
+    // The editor runs on; a thread collects it so it leaves no zombie behind.
+    std::thread([pid] {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace platform
