@@ -2,6 +2,7 @@
 
 #include "audio/SondrelStrings.h"
 #include "audio/SoundCardInput.h"
+#include "audio/WavPlayer.h"
 #include "audio/WavRecorder.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -19,6 +20,8 @@ const platform::ExtensionLibrary g_sondrelLifetime(SondrelDLL, L"Initialisierung
 
 CModuleRegister g_soundCardInput(RUNTIME_CLASS(CSoundCardInput), L"CSoundCardInput");
 CModuleRegister g_vyrWavRecorder(RUNTIME_CLASS(CVyrWavRecorder), L"CVyrWavRecorder");
+CModuleRegister g_wavPlayerT(RUNTIME_CLASS(CWavPlayerModuleT), L"CWavPlayerModuleT");
+CModuleRegister g_wavPlayer(RUNTIME_CLASS(CWavPlayerModuleT), L"CWavPlayerModule");
 
 }  // namespace
 
