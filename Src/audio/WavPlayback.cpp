@@ -32,6 +32,12 @@ int32_t ReadInt24(unsigned char const* p) {
     return value >> 8;
 }
 
+// A channel of a file whose side records name fewer channels than its format has the default record.
+AudioFile::CAudioChannelProps const& PropsOf(CAudioFile const& file, unsigned k) {
+    static AudioFile::CAudioChannelProps const defaults;
+    return k < file.NumChannelProps() ? file.ChannelProps(k) : defaults;
+}
+
 }  // namespace
 
 float CWavPlayerModuleT::SpeedFactorOf(int setting) {
@@ -62,7 +68,7 @@ void CWavPlayerModuleT::ConvertBlock(CAudioFile const& file, char const* source,
     } else if (file.IsInt32Format()) {
         scale = false;
         for (unsigned k = 0; k < channels; ++k) {
-            AudioFile::CAudioChannelProps const& props = file.ChannelProps(k);
+            AudioFile::CAudioChannelProps const& props = PropsOf(file, k);
             if (props.m_dataType >= 3) {
                 for (unsigned f = 0; f < frames; ++f)
                     std::memcpy(out + size_t(f) * channels + k, bytes + (size_t(f) * channels + k) * 4, 4);
@@ -91,7 +97,7 @@ void CWavPlayerModuleT::ConvertBlock(CAudioFile const& file, char const* source,
     if (!scale)
         return;
     for (unsigned k = 0; k < channels; ++k) {
-        AudioFile::CAudioChannelProps const& props = file.ChannelProps(k);
+        AudioFile::CAudioChannelProps const& props = PropsOf(file, k);
         float const k2 = props.m_scaleFactor * props.m_calibFactor;
         if (k2 == 0.0f)
             continue;
@@ -364,7 +370,7 @@ unsigned CWavPlayerModuleT::SetupOutputSignal(unsigned frames) {
     CAudioFile const& file = *m_workerFile;
     unsigned const channels = file.NumChannels();
     unsigned const frameBytes = unsigned(file.BytesPerSample()) * channels;
-    if (frameBytes == 0 || frames == 0 || file.Abtastrate() == 0)
+    if (frameBytes == 0 || frames == 0 || file.Abtastrate() == 0 || channels > SDescriptionPOD::slots)
         return 0;
     unsigned bytes = frames * frameBytes;
     bool halved = false;
@@ -396,7 +402,7 @@ unsigned CWavPlayerModuleT::SetupOutputSignal(unsigned frames) {
     description.X(0).delta(1.0f / float(file.Abtastrate()));
     description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muSecond, 0, 1, 1.0f, 0);
     for (unsigned k = 0; k < channels; ++k) {
-        AudioFile::CAudioChannelProps const& props = file.ChannelProps(k);
+        AudioFile::CAudioChannelProps const& props = PropsOf(file, k);
         CYChannelDescription& y = description.Y(k);
         int const replacement = k < m_props.size() ? m_props[k].m_sourceIdx : -1;
         y.AppSigId(replacement != -1 ? replacement : props.m_signalId);

@@ -16,6 +16,8 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Sibrant/Description.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
@@ -220,6 +222,17 @@ bool CWavPlayerModuleT::PrepareFile(CString const& path, bool reloadProperties, 
     if (!m_infoFile.OpenGetInfos(path, report ? static_cast<unsigned long>(CAudioFile::openReportBox) : 0ul))
         return false;
     unsigned const channels = m_infoFile.NumChannels();
+    // A signal describes at most this many channels.
+    if (channels > SDescriptionPOD::slots) {
+        m_infoFile.Close(false);
+        if (report) {
+            CString text;
+            text.Format(L"%s:\n%u channels; a replay carries at most %u.", path.GetString(), channels,
+                        SDescriptionPOD::slots);
+            AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+        }
+        return false;
+    }
     if (channels > m_props.size()) {
         m_props.assign(channels, AudioFile::CAudioChannelProps());
         for (unsigned k = 0; k < channels; ++k)
@@ -232,8 +245,13 @@ bool CWavPlayerModuleT::PrepareFile(CString const& path, bool reloadProperties, 
     }
     if (reloadProperties) {
         m_channelCount = channels;
-        for (unsigned k = 0; k < channels && k < m_infoFile.NumChannelProps(); ++k) {
-            m_props[k] = m_infoFile.ChannelProps(k);
+        for (unsigned k = 0; k < channels; ++k) {
+            if (k < m_infoFile.NumChannelProps()) {
+                m_props[k] = m_infoFile.ChannelProps(k);
+            } else {
+                m_props[k] = AudioFile::CAudioChannelProps();
+                m_props[k].m_signalId = int(k + 1);
+            }
             m_props[k].m_sourceIdx = -1;
         }
         RebuildCuePointMenu();
@@ -287,7 +305,8 @@ long CWavPlayerModuleT::OnRemoteControlCb(unsigned long code, void const*, wchar
 
 long CWavPlayerModuleT::OnRemoteControl(int code, CString const& text) {
     OnPopupDialog();
-    bool const playing = Playing();
+    // Between two files of a loop or list the worker is idle for a moment: the replay runs on.
+    bool const playing = Playing() || m_startChecked;
     switch (code) {
     case 1:
         if (playing)

@@ -290,7 +290,7 @@ private:
     MonitorLink m_monitorLink;
 
     // Shared with the worker.
-    mutable CEvent m_playingEvent{TRUE, FALSE};
+    mutable CEvent m_playingEvent{FALSE, TRUE};
     CQueuedTimer m_timer;
     CSimpleCallbackDataPacket m_commandPacket;
     CSimpleCallbackDataPacket m_tickPacket;

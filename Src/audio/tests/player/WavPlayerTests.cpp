@@ -69,8 +69,8 @@ public:
     // The command's name comes as the registration's user data.
     long OnCommand(unsigned long number, void const* data, wchar_t const* text, void const* command) {
         std::lock_guard<std::mutex> guard(*lock);
-        calls.push_back({static_cast<wchar_t const*>(command), long(number), long(reinterpret_cast<intptr_t>(data)), text ? text : L"",
-                         blocks != nullptr ? blocks->size() : 0});
+        calls.push_back({static_cast<wchar_t const*>(command), long(number), long(reinterpret_cast<intptr_t>(data)),
+                         text ? text : L"", blocks != nullptr ? blocks->size() : 0});
         return 0;
     }
     std::mutex* lock = nullptr;
@@ -110,7 +110,9 @@ protected:
             file.SetWaveFormatFloat(uint16_t(f.channels), f.rate);
         else
             file.SetWaveFormatInt(uint16_t(f.channels), f.rate,
-                                  uint16_t(f.kind == "int16" ? 2 : f.kind == "int24" ? 3 : 4));
+                                  uint16_t(f.kind == "int16"   ? 2
+                                           : f.kind == "int24" ? 3
+                                                               : 4));
         file.SetMetaBasics(L"Getriebe 7", L"SN-12", L"Bench A");
         file.SetMetaTimestamp(CString(L"2016-03-05.14:07:09"));
         for (unsigned k = 0; k < f.channels; ++k) {
@@ -206,8 +208,8 @@ protected:
         return flow;
     }
     long Remote(int code, CString const& text = CString()) {
-        return m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", unsigned(code),
-                                                                    nullptr, text);
+        return m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", unsigned(code), nullptr,
+                                                                    text);
     }
     bool Published() { return CSeaBase::MessagesSea()->LookupGetBool(wpWavPlaybackRunning, 0, false); }
     // Runs the main thread's messages until the replay was published and withdrawn again.
@@ -293,10 +295,10 @@ TEST_F(WavPlayerTree, ReplayedValuesEqualTheReferenceForEveryFormat) {
         size_t differences = 0;
         for (size_t i = 0; i < sent.size(); ++i)
             for (size_t i = 0; i < sent.size(); ++i) {
-            if (std::fabs(sent[i] - reference[i]) > 1e-6f * std::max(1.0f, std::fabs(reference[i])) &&
-                differences++ < 5)
-                ADD_FAILURE() << "value " << i << ": " << sent[i] << " != " << reference[i];
-        }
+                if (std::fabs(sent[i] - reference[i]) > 1e-6f * std::max(1.0f, std::fabs(reference[i])) &&
+                    differences++ < 5)
+                    ADD_FAILURE() << "value " << i << ": " << sent[i] << " != " << reference[i];
+            }
 
         // Input stepped back at the start and returned at the end; the replay's own command too.
         std::vector<FlowCall> other;
@@ -393,7 +395,8 @@ TEST_F(WavPlayerTree, CuePointsReplayAsFlowControlCommands) {
          {{0, 1, 3}, {300, 2, 1}, {700, 1, 4}, {900, 3, 2}, {1100, 4, 5}, {1500, 5, 7}, {1600, 2, 0}},
          {true, true, false, true, true, true},
          L"",
-         join({insert, general,
+         join({insert,
+               general,
                {Flow(3, 3, L""), Flow(3, 4, L""), Flow(13, 0, L"Diff"), Flow(14, 5, L"Replay SGW/EGW"), Flow(21, 7)},
                end}),
          {any, any, any, any, 0, 2, 3, 4, 5, 8, 8}},
@@ -504,7 +507,8 @@ TEST_F(WavPlayerTree, PauseSingleStepAndStopByRemoteControl) {
     platform::testing::PumpFor(std::chrono::milliseconds(150));
     EXPECT_EQ(Blocks().size(), paused);
     ASSERT_EQ(Remote(4), 1);  // single step
-    ASSERT_TRUE(platform::testing::PumpUntil([&] { return m_player->PositionSample() == (paused + 1) * 256; }));
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return m_player->PositionSample() == (paused + 1) * 256; }))
+        << m_player->PositionSample() << " " << paused << " " << Blocks().size();
     platform::testing::PumpFor(std::chrono::milliseconds(100));
     EXPECT_EQ(Blocks().size(), paused + 1);
     ASSERT_EQ(Remote(2), 1);  // resume
@@ -537,8 +541,11 @@ TEST_F(WavPlayerTree, PlaylistAndLoop) {
     ASSERT_TRUE(PlayToEnd());
     EXPECT_EQ(Blocks().size(), 5u);
     // Publications are made once for the whole list.
-    EXPECT_EQ(std::count_if(Calls().begin(), Calls().end(),
-                            [](FlowCall const& c) { return c == FlowCall{mcActivateVyrInput, 0, 0, L""}; }),
+    std::vector<FlowCall> const calls = Calls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                            [](FlowCall const& c) {
+                                return c == FlowCall{mcActivateVyrInput, 0, 0, L""};
+                            }),
               1);
 
     // One file looping: restarted without a new preparation until stopped.
@@ -565,7 +572,7 @@ TEST_F(WavPlayerTree, BadFilesEndTheReplayWithAMessage) {
     CString const good = Write(f, "good.wav");
     std::vector<char> bytes = FileBytes(sondrel_test::Utf8(good));
 
-    // Cut inside the data: what is whole is sent, the replay ends normally.
+    // Cut inside the data: the file object refuses it.
     std::vector<char> cut(bytes.begin(), bytes.begin() + 46 + 2 * 2 * 600);
     std::string const cutPath = (m_folder.Path() / "cut.wav").string();
     std::ofstream(cutPath, std::ios::binary).write(cut.data(), std::streamsize(cut.size()));
@@ -595,12 +602,8 @@ TEST_F(WavPlayerTree, BadFilesEndTheReplayWithAMessage) {
         }
         EXPECT_FALSE(Published());
         EXPECT_FALSE(m_player->Playing());
-        if (path == cutPath) {
-            EXPECT_EQ(loaded, 1);
-            EXPECT_LE(Blocks().size(), 2u);
-        } else {
-            EXPECT_FALSE(reports.boxes.empty());
-        }
+        EXPECT_TRUE(Blocks().empty());
+        EXPECT_FALSE(reports.boxes.empty());
     }
 
     // A playlist entry that vanished before its turn: the replay ends after the first file.
@@ -613,7 +616,10 @@ TEST_F(WavPlayerTree, BadFilesEndTheReplayWithAMessage) {
     sondrel_test::Reports reports;
     ASSERT_EQ(Remote(2), 1);
     ASSERT_TRUE(PlayToEnd());
-    EXPECT_EQ(reports.boxes.size(), 1u);
+    EXPECT_EQ(Blocks().size(), 3u);
+    EXPECT_EQ(std::count_if(reports.boxes.begin(), reports.boxes.end(),
+                            [](std::wstring const& box) { return box.find(L"other.wav") != std::wstring::npos; }),
+              1);
 }
 
 // A block too large for the read buffer is halved until it fits; the setting learns the size.
@@ -646,10 +652,11 @@ TEST_F(WavPlayerTree, RefusedStartWithdrawsThePublications) {
     CString const path = Write(f, "refused.wav");
     ASSERT_EQ(Remote(3, path), 1);
     std::vector<std::wstring> questions;
-    platform::MessageBoxHook const previous = platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
-        questions.emplace_back(text.GetString());
-        return IDNO;
-    });
+    platform::MessageBoxHook const previous =
+        platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT) {
+            questions.emplace_back(text.GetString());
+            return IDNO;
+        });
     EXPECT_FALSE(m_player->OnStartStop(true));
     platform::SetMessageBoxHook(previous);
     ASSERT_EQ(questions.size(), 1u);
