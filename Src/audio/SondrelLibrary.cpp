@@ -1,5 +1,6 @@
 // The library's start-up and end, and its string table.
 
+#include "audio/MonitorModule.h"
 #include "audio/SondrelStrings.h"
 #include "audio/SoundCardInput.h"
 #include "audio/WavPlayer.h"
@@ -18,6 +19,7 @@ namespace {
 const platform::ExtensionLibrary g_sondrelLifetime(SondrelDLL, L"Initialisierung der Audio-DLL.\n",
                                                    L"Audio-DLL wird beendet.\n");
 
+CModuleRegister g_monitor(RUNTIME_CLASS(CMonitorModule), L"CMonitorModule");
 CModuleRegister g_soundCardInput(RUNTIME_CLASS(CSoundCardInput), L"CSoundCardInput");
 CModuleRegister g_vyrWavRecorder(RUNTIME_CLASS(CVyrWavRecorder), L"CVyrWavRecorder");
 CModuleRegister g_wavPlayerT(RUNTIME_CLASS(CWavPlayerModuleT), L"CWavPlayerModuleT");
