@@ -153,7 +153,8 @@ void CMonitorModule::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
         return;
     int const code = packet.IValue(0);
     if (code == requestReopen) {
-        m_playing = OpenSound(m_blockFrames, true) && m_params.active == 1;
+        bool const opened = OpenSound(m_blockFrames, true);
+        m_playing = m_playing && opened;
         m_reconfigure = true;
         return;
     }
@@ -170,7 +171,9 @@ bool CMonitorModule::OpenSound(unsigned frames, bool verbose) {
         frames = kOpenFrames;
     m_sound.SelectDevice(unsigned(std::max(m_params.device, 0)));
     unsigned const rate = unsigned(1.0f / m_interval + 0.5f);
-    if (!m_sound.Create(rate, CLoopingSoundBuffer::kFrameBytes * frames * kBufferBlocks, frames)) {
+    // The device takes the buffer in short periods, as a sound card reads it sample by sample.
+    unsigned const period = std::max(rate / 100, 16u);
+    if (!m_sound.Create(rate, CLoopingSoundBuffer::kFrameBytes * frames * kBufferBlocks, period)) {
         PrWin::Output(PrWin::CatDebugging, verbose ? PrWin::StyleWarning : PrWin::StyleLine,
                       L"MonitorModule: Failed to open sound device '%s' [%d] at %u Hz!\n",
                       m_sound.DeviceName().GetString(), m_params.device, rate);

@@ -47,9 +47,10 @@ void CLoopingSoundBuffer::Release() {
         m_playing = false;
     }
     m_wake.notify_all();
-    m_stream.Stop();
     if (m_player.joinable())
         m_player.join();
+    // What the device holds still plays: a buffer is released after its sound.
+    m_stream.Drain();
     m_stream.Close();
     m_created = false;
     m_open = false;

@@ -5,12 +5,15 @@
 #include "SondrelTestSupport.h"
 #include "TessilTestSupport.h"
 
+#include "audio/MonitorModule.h"
 #include "audio/WavPlayer.h"
 
 #include "processing-modules/SignalWagons.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
+
+#include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -89,6 +92,7 @@ struct FixtureFile {
     std::vector<float> scale{1.0f, 1.0f};
     std::vector<AudioFile::CuePointInfo> cues;
     std::vector<int> dataTypes;  // default 2 (analog)
+    std::vector<char> samples;   // default: the pattern of the kind
 };
 
 std::vector<char> FileBytes(std::string const& path) {
@@ -131,7 +135,8 @@ protected:
         file.AddCueModeName(3, L"Zug");
         EXPECT_TRUE(file.OpenForRecord(path));
         EXPECT_TRUE(file.WriteFormatHeader());
-        std::vector<char> const samples = sondrel_test::PatternBytes(f.kind, f.channels, f.frames);
+        std::vector<char> const samples =
+            f.samples.empty() ? sondrel_test::PatternBytes(f.kind, f.channels, f.frames) : f.samples;
         EXPECT_EQ(file.Write(samples.data(), samples.size()), int(samples.size()));
         file.Close(false);
         return path;
@@ -154,13 +159,17 @@ protected:
         return values;
     }
 
-    void Build(std::vector<std::pair<std::wstring, std::wstring>> settings = {}) {
+    void Build(std::vector<std::pair<std::wstring, std::wstring>> settings = {},
+               std::vector<std::pair<std::wstring, std::wstring>> extra = {}) {
         for (auto const& [key, line] : settings)
             CSeaBase::ApplicationSea()->SetLine(key.c_str(), line.c_str());
-        m_tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
-                      {L"Head.Modules", L"CWavPlayerModule Player Player"},
-                      {L"Head.Modules", L"CtInputWire Tap Blocks 17"},
-                      {L"Player.Modules", L"CtOutputWire Out Blocks 21"}});
+        std::vector<std::pair<std::wstring, std::wstring>> lines = {
+            {L"Root.Modules", L"CThreadHead Head Head"},
+            {L"Head.Modules", L"CWavPlayerModule Player Player"},
+            {L"Head.Modules", L"CtInputWire Tap Blocks 17"},
+            {L"Player.Modules", L"CtOutputWire Out Blocks 21"}};
+        lines.insert(lines.end(), extra.begin(), extra.end());
+        m_tree.Build(lines);
         m_player = dynamic_cast<CWavPlayerModuleT*>(m_tree.Find(L"Player"));
         ASSERT_NE(m_player, nullptr);
         auto* tap = dynamic_cast<CtInputWire*>(m_tree.Find(L"Tap"));
@@ -675,4 +684,152 @@ TEST_F(WavPlayerTree, RefusedStartWithdrawsThePublications) {
     EXPECT_EQ(Calls(), expected);
     platform::testing::PumpFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(Blocks().empty());
+}
+
+namespace {
+
+// Float samples of two channels: block b of channel c swings between ±amplitude[c][b].
+std::vector<char> SwingBytes(std::vector<std::vector<float>> const& amplitudes, unsigned blockFrames) {
+    size_t const blocks = amplitudes[0].size();
+    std::vector<float> values;
+    for (size_t b = 0; b < blocks; ++b)
+        for (unsigned f = 0; f < blockFrames; ++f)
+            for (auto const& channel : amplitudes)
+                values.push_back(channel[b] * float(int(f % 7) - 3 + (f % 7 == 3 ? 4 : 0)) / 3.0f);
+    std::vector<char> bytes(values.size() * 4);
+    std::memcpy(bytes.data(), values.data(), bytes.size());
+    return bytes;
+}
+
+class MonitorTree : public WavPlayerTree {
+protected:
+    void TearDown() override {
+        WavPlayerTree::TearDown();
+        CQtParamInstance().PurgeTables();
+    }
+    // The monitor below the same head, its input on the player's wire, its device ALSA's file
+    // plug-in writing "out.raw".
+    void BuildMonitor(std::wstring const& params, bool direct, int speed) {
+        std::string const silence = (m_folder.Path() / "silence.raw").string();
+        std::ofstream(silence, std::ios::binary).write("\0\0\0\0", 4);
+        sondrel_test::UseFileCaptureDevice("sondrelmon", m_folder.Path(), silence);
+        int const device = CLoopingSoundBuffer().NumDevices() - 1;
+        // The application signals 1 and 2 are known; the player fills in the file's factors.
+        CQtParamInstance parameters;
+        for (int id : {1, 2})
+            parameters.AppSignalProperty().insert({QIdx1(id), QVAppSignalProperty()});
+        Build({{L"Player-AusgabeFormat", L"0 0 " + std::to_wstring(speed)},
+               {L"Player-AutoAblauf", L"0"},
+               {L"Player-AbspielOptionen", direct ? L"1" : L"0"},
+               {L"Mon", params + L" " + std::to_wstring(device)},
+               {L"Mon-LastSampleTime", L"0.000125"}},
+              {{L"Head.Modules", L"CMonitorModule Mon Mon"}, {L"Mon.Modules", L"CtInputWire Input Blocks 17"}});
+        m_monitor = dynamic_cast<CMonitorModule*>(m_tree.Find(L"Mon"));
+        ASSERT_NE(m_monitor, nullptr);
+    }
+    std::vector<int16_t> Played() {
+        std::vector<char> const bytes = FileBytes((m_folder.Path() / "out.raw").string());
+        std::vector<int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+    // The reference's final peak and smoothed level per channel.
+    std::vector<std::pair<float, float>> LevelReference(CString const& path, unsigned frames) {
+        int code = -1;
+        std::string const printed = sondrel_test::RunScript(
+            "monitor_reference.py", {sondrel_test::Utf8(path), std::to_string(frames), "1", "1"}, &code);
+        EXPECT_EQ(code, 0) << printed;
+        std::vector<std::pair<float, float>> levels;
+        std::istringstream in(printed);
+        float peak = 0.0f, smoothed = 0.0f;
+        while (in >> peak >> smoothed)
+            levels.push_back({peak, smoothed});
+        return levels;
+    }
+
+    CMonitorModule* m_monitor = nullptr;
+};
+
+}  // namespace
+
+// In real time through the wire: the levels follow numpy's reference, the two channels play at
+// full scale times the manual gain, starting with the first block.
+TEST_F(MonitorTree, LevelsAndOutputOfAReplayThroughTheWire) {
+    std::vector<std::vector<float>> const amplitudes = {{0.2f, 0.4f, 0.1f, 0.3f, 0.05f, 0.35f, 0.15f, 0.25f},
+                                                        {0.1f, 0.05f, 0.3f, 0.2f, 0.4f, 0.1f, 0.2f, 0.05f}};
+    FixtureFile f;
+    f.kind = "float";
+    f.frames = 400 * 8;
+    f.blockFrames = 400;
+    f.calib = {2.0f, 1.0f};
+    f.scale = {1.0f, 0.5f};
+    f.samples = SwingBytes(amplitudes, 400);
+    CString const path = Write(f, "swing.wav");
+    BuildMonitor(L"1 0 1 2 0 6", false, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(m_player->HasMonitorLink());
+    ASSERT_TRUE(m_monitor->Sound().Created());
+    EXPECT_EQ(m_monitor->Sound().Rate(), 8000u);
+    ASSERT_EQ(Remote(3, path), 1);
+    ASSERT_EQ(Remote(2), 1);
+    ASSERT_TRUE(PlayToEnd());
+    // The end of the replay stops the sound; what was played is written out as the device closes.
+    EXPECT_FALSE(m_monitor->Sound().IsPlaying());
+    m_monitor->Sound().Release();
+
+    float const manual = std::exp(6 * 0.115f);
+    EXPECT_FLOAT_EQ(m_monitor->ManualGain(), manual);
+    EXPECT_FLOAT_EQ(m_monitor->PeakDecay(), std::exp(-0.05f / 1.5f));
+    EXPECT_FLOAT_EQ(m_monitor->Smoothing(), std::exp(-0.05f / 0.7f));
+    std::vector<std::pair<float, float>> const levels = LevelReference(path, 400);
+    ASSERT_EQ(levels.size(), 2u);
+    for (unsigned k = 0; k < 2; ++k) {
+        EXPECT_NEAR(m_monitor->Peak(k), levels[k].first, 1e-5f) << k;
+        EXPECT_NEAR(m_monitor->Smoothed(k), levels[k].second, 1e-5f) << k;
+    }
+    // Full scale: calibration times scale factor of the channel's record.
+    EXPECT_FLOAT_EQ(m_monitor->LeftGain(), 2.0f * manual);
+    EXPECT_FLOAT_EQ(m_monitor->RightGain(), 0.5f * manual);
+
+    // Playing starts after the second block, so the end comes about two blocks before the last.
+    std::vector<int16_t> const played = Played();
+    ASSERT_GE(played.size(), size_t(2 * 400 * 5));
+    std::vector<float> const values = [&] {
+        std::vector<float> v(f.samples.size() / 4);
+        std::memcpy(v.data(), f.samples.data(), f.samples.size());
+        return v;
+    }();
+    size_t differences = 0;
+    for (size_t i = 0; i < std::min(values.size(), played.size()); ++i) {
+        int const expected = int(std::lround(std::clamp(values[i] * manual, -1.0f, 1.0f) * 32767.0f));
+        if (std::abs(played[i] - expected) > 1 && differences++ < 5)
+            ADD_FAILURE() << "sample " << i << ": " << played[i] << " != " << expected;
+    }
+}
+
+// Automatic gain divides by the smoothed level; a silent channel stays silent. An overload is
+// reported once per test object.
+TEST_F(MonitorTree, AutomaticGainAndOverloadReport) {
+    std::vector<std::vector<float>> const amplitudes = {{0.2f, 0.81f, 0.1f, 0.9f, 0.3f, 0.2f},
+                                                        {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f}};
+    FixtureFile f;
+    f.kind = "float";
+    f.frames = 400 * 6;
+    f.blockFrames = 400;
+    f.samples = SwingBytes(amplitudes, 400);
+    CString const path = Write(f, "loud.wav");
+    BuildMonitor(L"1 0 1 2 1 0", true, 4);
+    ASSERT_FALSE(HasFatalFailure());
+    sondrel_test::Reports reports;
+    ASSERT_EQ(Remote(3, path), 1);
+    ASSERT_EQ(Remote(2), 1);
+    ASSERT_TRUE(PlayToEnd());
+    std::vector<std::pair<float, float>> const levels = LevelReference(path, 400);
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_NEAR(m_monitor->Smoothed(0), levels[0].second, 1e-5f);
+    EXPECT_NEAR(m_monitor->LeftGain(), 1.0f / levels[0].second, 1e-3f);
+    EXPECT_EQ(m_monitor->RightGain(), 0.0f);
+    EXPECT_EQ(std::count(reports.lines.begin(), reports.lines.end(),
+                         std::wstring(L"MonitorModule: Some level exceeds 80% fullscale\n")),
+              1);
 }
