@@ -20,12 +20,8 @@ constexpr unsigned kBlockSizes[] = {1110, 740, 555, 444, 370, 222, 185, 148, 111
 }  // namespace
 
 CKanalKonverter::CKanalKonverter()
-    : m_plain(kMaxTargets, -1),
-      m_derived(kMaxTargets, -1),
-      m_low(kMaxTargets, -1),
-      m_high(kMaxTargets, -1),
-      m_read(kBufferFloats),
-      m_result(kBufferFloats) {
+    : m_plain(kMaxTargets, -1), m_derived(kMaxTargets, -1), m_low(kMaxTargets, -1), m_high(kMaxTargets, -1),
+      m_read(kBufferFloats), m_result(kBufferFloats) {
     m_half = m_filter.FilterLen() / 2;
 }
 
@@ -315,8 +311,7 @@ void CKanalKonverter::KopierenVorbereiten() {
             d.QuellenPulseProUmdr(ppr);
             d.TtlKorrekturAktivieren(true);
             DVL::StatisticsData_t const& st = m_stats[j];
-            float const spread =
-                std::sqrt(std::max(st.meanSquare - st.mean * st.mean, 0.0f));
+            float const spread = std::sqrt(std::max(st.meanSquare - st.mean * st.mean, 0.0f));
             d.AutoSchrankenSetzen(st.minimum, st.maximum, st.mean, st.stdDev != 0.0f ? st.stdDev : spread);
         }
         if (m_low[j] >= 0) {
@@ -402,13 +397,12 @@ unsigned CKanalKonverter::ResamplingRechnen(unsigned slot, unsigned frames, bool
                                                      reinterpret_cast<uint32_t*>(out), stride, m_ratio, st.carry);
     case typeCanRaw: return m_can.CanDownsampling(out, stride, in, frames, 1, m_factor, st.carry);
     case typeEnvelope:
-        return CDownsamplingFilter::SimpleDownsamplingMinMax(out, stride, in, frames, 1, m_factor, st.carry,
-                                                             st.partial, st.partialMax, 1.0f, false);
+        return CDownsamplingFilter::SimpleDownsamplingMinMax(out, stride, in, frames, 1, m_factor, st.carry, st.partial,
+                                                             st.partialMax, 1.0f, false);
     case typeTime: {
         unsigned const n = unsigned(float(frames) * m_ratio + 1.0f);
         for (unsigned i = 0; i < n; ++i)
-            out[size_t(i) * stride] =
-                (float(m_total + i) + float(m_first) * m_ratio) * m_timeStep * t.scale;
+            out[size_t(i) * stride] = (float(m_total + i) + float(m_first) * m_ratio) * m_timeStep * t.scale;
         return n;
     }
     case typeRectified:
@@ -421,8 +415,8 @@ unsigned CKanalKonverter::ResamplingRechnen(unsigned slot, unsigned frames, bool
             return m_filter.Downsampling(out, stride, in, frames, m_factor, st.carry, 1.0f);
         [[fallthrough]];
     default:
-        return CDownsamplingFilter::SimpleDownsamplingMean(out, stride, in, frames, 1, m_factor, st.carry,
-                                                           st.partial, 1.0f, false);
+        return CDownsamplingFilter::SimpleDownsamplingMean(out, stride, in, frames, 1, m_factor, st.carry, st.partial,
+                                                           1.0f, false);
     }
 }
 
