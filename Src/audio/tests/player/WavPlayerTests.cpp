@@ -5,6 +5,7 @@
 #include "SondrelTestSupport.h"
 #include "TessilTestSupport.h"
 
+#include "audio/AudioFilePlayer.h"
 #include "audio/MonitorModule.h"
 #include "audio/WavPlayer.h"
 
@@ -27,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -832,4 +834,59 @@ TEST_F(MonitorTree, AutomaticGainAndOverloadReport) {
     EXPECT_EQ(std::count(reports.lines.begin(), reports.lines.end(),
                          std::wstring(L"MonitorModule: Some level exceeds 80% fullscale\n")),
               1);
+}
+
+// Two chosen channels of a file through ALSA's file plug-in, the short last period included; the
+// owner hears of the start, every period and the stop.
+TEST(AudioFilePlayer, TwoChosenChannelsReachTheDevice) {
+    platform::testing::TempFolder folder("sondrel-fileplayer");
+    std::string const silence = (folder.Path() / "silence.raw").string();
+    std::ofstream(silence, std::ios::binary).write("\0\0\0\0", 4);
+    sondrel_test::UseFileCaptureDevice("sondrelfp", folder.Path(), silence);
+    CString const path = folder.File("three.wav");
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(3, 8000, 2);
+        std::vector<char> const samples = sondrel_test::PatternBytes("int16", 3, 4800);  // 1.2 periods
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    struct Case {
+        int left, right;
+    };
+    for (Case const& c : {Case{2, 0}, Case{-1, 1}}) {
+        SCOPED_TRACE(c.left);
+        std::filesystem::remove(folder.Path() / "out.raw");
+        std::mutex lock;
+        std::vector<std::pair<int, long>> events;
+        {
+            CAudioFilePlayer player([&](int code, long value) {
+                std::lock_guard<std::mutex> guard(lock);
+                events.push_back({code, value});
+            });
+            player.SelectDevice(unsigned(player.NumDevices() - 1));
+            CAudioFile file;
+            ASSERT_TRUE(file.OpenForPlayback(path, 0));
+            ASSERT_TRUE(player.PlayAudioFile(&file, c.left, c.right, true));
+            ASSERT_TRUE(platform::testing::Eventually([&] {
+                std::lock_guard<std::mutex> guard(lock);
+                return !events.empty() && events.back().first == 0;
+            }));
+            EXPECT_FALSE(player.IsPlaying());
+            EXPECT_FALSE(player.PausePlayback());
+        }
+        std::vector<std::pair<int, long>> const expected = {{1, 0}, {3, 500}, {3, 1000}, {0, 0}};
+        EXPECT_EQ(events, expected);
+        int code = -1;
+        std::string const printed =
+            sondrel_test::RunScript("file_player_check.py",
+                                    {sondrel_test::Utf8(path), (folder.Path() / "out.raw").string(),
+                                     std::to_string(c.left), std::to_string(c.right)},
+                                    &code);
+        EXPECT_EQ(code, 0) << printed;
+        EXPECT_EQ(printed, "ok 4800\n");
+    }
+    CAudioDevice::SetSettingsDevice({});
 }
