@@ -49,13 +49,7 @@ bool CAudioFilePlayer::OpenOutput() {
     m_stream.Close();
     m_open = false;
     unsigned const rate = m_file->Abtastrate();
-    WAVEFORMATEX format{};
-    format.wFormatTag = 1;
-    format.nChannels = 2;
-    format.nSamplesPerSec = rate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = 4 * rate;
+    WAVEFORMATEX const format = Pcm16Stereo(rate);
     SetBufferFrames(int(std::max(rate / 20, 16u)));
     if (!IsUsable() || !OpenStream(&format)) {
         m_stream.Close();

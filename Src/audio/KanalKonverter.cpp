@@ -25,6 +25,16 @@ CKanalKonverter::CKanalKonverter()
     m_half = m_filter.FilterLen() / 2;
 }
 
+void CKanalKonverter::ResetTargets() {
+    std::fill(m_plain.begin(), m_plain.end(), -1);
+    std::fill(m_derived.begin(), m_derived.end(), -1);
+    std::fill(m_low.begin(), m_low.end(), -1);
+    std::fill(m_high.begin(), m_high.end(), -1);
+    m_targets = 0;
+    m_timeChannel = false;
+    m_integer = false;
+}
+
 void CKanalKonverter::Neustart(CAudioFile* file, DVL::StatisticsData_t const* stats) {
     m_file = file;
     m_sources = file != nullptr ? std::min<unsigned>(file->NumChannels(), kMaxSources) : 0;
@@ -37,13 +47,7 @@ void CKanalKonverter::Neustart(CAudioFile* file, DVL::StatisticsData_t const* st
     m_stats.assign(m_sources, DVL::StatisticsData_t());
     if (stats != nullptr)
         std::copy(stats, stats + m_sources, m_stats.begin());
-    std::fill(m_plain.begin(), m_plain.end(), -1);
-    std::fill(m_derived.begin(), m_derived.end(), -1);
-    std::fill(m_low.begin(), m_low.end(), -1);
-    std::fill(m_high.begin(), m_high.end(), -1);
-    m_targets = 0;
-    m_timeChannel = false;
-    m_integer = false;
+    ResetTargets();
     ResamplingSetzen(0);
     m_canValues.clear();
 }
@@ -143,13 +147,7 @@ std::vector<CKanalKonverter::Choice> CKanalKonverter::KanalauswahlAufbauen(unsig
 }
 
 unsigned CKanalKonverter::KanalAuswahlAnwenden(std::set<int> const& selection) {
-    std::fill(m_plain.begin(), m_plain.end(), -1);
-    std::fill(m_derived.begin(), m_derived.end(), -1);
-    std::fill(m_low.begin(), m_low.end(), -1);
-    std::fill(m_high.begin(), m_high.end(), -1);
-    m_targets = 0;
-    m_timeChannel = false;
-    m_integer = false;
+    ResetTargets();
     auto add = [&](unsigned source, int type, unsigned sub) {
         if (m_targets >= kMaxTargets)
             return -1;

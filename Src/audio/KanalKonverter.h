@@ -108,6 +108,7 @@ public:
     static CString WordName(CString const& name, bool high);
 
 private:
+    void ResetTargets();
     void KopierenVorbereiten();
     unsigned EinenBlockEinlesen();
     unsigned ResamplingRechnen(unsigned slot, unsigned frames, bool lowRate);

@@ -15,13 +15,7 @@ bool CLoopingSoundBuffer::Create(unsigned rate, unsigned bytes, unsigned periodF
     Release();
     if (!IsUsable() || rate == 0 || periodFrames == 0 || bytes < kFrameBytes)
         return false;
-    WAVEFORMATEX format{};
-    format.wFormatTag = 1;
-    format.nChannels = 2;
-    format.nSamplesPerSec = rate;
-    format.wBitsPerSample = 16;
-    format.nBlockAlign = 4;
-    format.nAvgBytesPerSec = 4 * rate;
+    WAVEFORMATEX const format = Pcm16Stereo(rate);
     SetBufferFrames(int(periodFrames));
     if (!OpenStream(&format)) {
         m_stream.Close();

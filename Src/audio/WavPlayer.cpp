@@ -631,17 +631,6 @@ bool CWavPlayerModuleT::MapChannels(std::vector<CString>& unknown) {
 }
 
 void CWavPlayerModuleT::WriteArchiveInfo() {
-    CResourceSea* messages = CSeaBase::MessagesSea();
-    if (messages == nullptr)
-        return;
-    if (!messages->IsListEntry(L"AdditionalArchiveInfos"))
-        messages->CreateEntry(L"AdditionalArchiveInfos", CResourceEntry::kListEntry);
-    CResourceList list(messages, L"AdditionalArchiveInfos");
-    CResourceEntry* line = list.GetLineByKey(L"WaveFileName");
-    if (line == nullptr) {
-        line = list.AddLineTail();
-        line->SetText(L"WaveFileName", 0);
-    }
     // The folders of the settings, tried in order; the first that holds the file shortens its name.
     CString value = m_path;
     CResourceSea* application = CSeaBase::ApplicationSea();
@@ -653,7 +642,7 @@ void CWavPlayerModuleT::WriteArchiveInfo() {
             break;
         }
     }
-    line->SetText(value + L" (playback)", 1);
+    CAudioFileHelper::SetArchiveInfo(L"WaveFileName", value + L" (playback)");
 }
 
 void CWavPlayerModuleT::EndPlayback() {

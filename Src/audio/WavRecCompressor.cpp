@@ -151,17 +151,7 @@ void CVyrWavRecCompressor::Compress(CString const& path) {
     }
     if (!m_sorting.IsEmpty()) {
         FileIO::sanitizeFilePath(m_sorting);
-        if (CResourceSea* messages = CSeaBase::MessagesSea()) {
-            if (!messages->IsListEntry(L"AdditionalArchiveInfos"))
-                messages->CreateEntry(L"AdditionalArchiveInfos", CResourceEntry::kListEntry);
-            CResourceList list(messages, L"AdditionalArchiveInfos");
-            CResourceEntry* line = list.GetLineByKey(L"CompressedWaveFile");
-            if (line == nullptr) {
-                line = list.AddLineTail();
-                line->SetText(L"CompressedWaveFile", 0);
-            }
-            line->SetText(m_sorting + FileIO::getFileName(path), 1);
-        }
+        CAudioFileHelper::SetArchiveInfo(L"CompressedWaveFile", m_sorting + FileIO::getFileName(path));
     }
     if (!m_writer.OpenForRecord(target))
         return;

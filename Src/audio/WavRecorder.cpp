@@ -855,21 +855,13 @@ void CVyrWavRecorder::PublishLastFileName() {
         return;
     if (m_currentPath != L"(del)")
         messages->LookupSetString(L"LetzteAufgenommeneWaveDatei", m_currentPath, 0);
-    if (!messages->IsListEntry(L"AdditionalArchiveInfos"))
-        messages->CreateEntry(L"AdditionalArchiveInfos", CResourceEntry::kListEntry);
-    CResourceList list(messages, L"AdditionalArchiveInfos");
-    CResourceEntry* line = list.GetLineByKey(L"WaveFileName");
-    if (line == nullptr) {
-        line = list.AddLineTail();
-        line->SetText(L"WaveFileName", 0);
-    }
     CString value = m_currentPath;
     if (m_recordingsInRun >= 2) {
         value = L"(multi)";
     } else if (m_currentPath.GetLength() > 7) {
         FileIO::makePathRelative(value, m_baseDirectory);
     }
-    line->SetText(value, 1);
+    CAudioFileHelper::SetArchiveInfo(L"WaveFileName", value);
 }
 
 // The oldest recordings go until the folder fits its size, then the small ones; only the
