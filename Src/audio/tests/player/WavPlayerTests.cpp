@@ -890,3 +890,25 @@ TEST(AudioFilePlayer, TwoChosenChannelsReachTheDevice) {
     }
     CAudioDevice::SetSettingsDevice({});
 }
+
+// The outside editor of the settings gets the path as its only argument, without a shell: a name
+// that a shell would expand arrives unchanged.
+TEST_F(WavPlayerTree, WaveEditorGetsThePathWithoutAShell) {
+    Build();
+    FixtureFile f;
+    f.frames = 256;
+    CString const path = Write(f, "take $(touch expanded) one.wav");
+    std::string const argumentFile = (m_folder.Path() / "argument.txt").string();
+    std::string const editor = (m_folder.Path() / "editor.sh").string();
+    std::ofstream(editor) << "#!/bin/sh\nprintf '%s|%s' \"$1\" \"$#\" > '" << argumentFile << "'\n";
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    m_player->SetWavePath(path);
+    EXPECT_FALSE(m_player->OpenInWaveEditor());  // no editor named in the settings
+    CSeaBase::ApplicationSea()->SetLine(L"WavEditorProgram", CString(editor.c_str()));
+    ASSERT_TRUE(m_player->OpenInWaveEditor());
+    ASSERT_TRUE(platform::testing::Eventually([&] { return !FileBytes(argumentFile).empty(); }));
+    std::vector<char> const written = FileBytes(argumentFile);
+    EXPECT_EQ(std::string(written.begin(), written.end()), sondrel_test::Utf8(path) + "|1");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "expanded"));
+    EXPECT_FALSE(std::filesystem::exists("expanded"));
+}
