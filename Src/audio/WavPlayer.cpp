@@ -18,6 +18,8 @@
 
 #include "Sibrant/Description.h"
 
+#include "Fundrel/DateTimeFormat.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
@@ -756,4 +758,44 @@ bool CWavPlayerModuleT::OpenInWaveEditor() {
     // The editor runs on; its end is collected without waiting for it.
     std::thread([child] { ::waitpid(child, nullptr, 0); }).detach();
     return true;
+}
+
+// ---- Options ----
+
+CString CWavPlayerModuleT::SpeedLabel(int position) {
+    static wchar_t const* const kLabels[] = {L"max.", L"x 10",     L"x 5",     L"x 2",   L"x 1.5",
+                                             L"1:1",  L"1 : 1.25", L"1 : 1.5", L"1 : 2", L"1 : 4"};
+    return position >= 0 && position <= 9 ? CString(kLabels[position]) : CString();
+}
+
+std::vector<std::pair<unsigned, CString>> CWavPlayerModuleT::BlockSizeChoices(unsigned rate, unsigned sourceBlock) {
+    std::vector<std::pair<unsigned, CString>> choices;
+    std::vector<unsigned> sizes;
+    if (rate < 80000)
+        sizes.push_back(1024);
+    for (unsigned size : {2048u, 4096u, rate / 50, rate / 20, rate / 10})
+        sizes.push_back(size);
+    for (unsigned size : sizes) {
+        CString text;
+        text.Format(L"%u (%5.3f s)", size, rate != 0 ? double(size) / double(rate) : 0.0);
+        if (size == sourceBlock)
+            text += L" \u00AB";
+        choices.push_back({size, text});
+    }
+    return choices;
+}
+
+void CWavPlayerModuleT::FillOptionsFromFile() {
+    Options& o = m_options;
+    o.calibSourceChanged = false;
+    if (!o.typeOverride)
+        o.typeText = m_infoFile.TypeName();
+    if (!o.benchOverride)
+        o.benchText = m_infoFile.Testbench();
+    if (!o.serialOverride)
+        o.serialText = m_infoFile.SerialNr();
+    o.timestampText =
+        o.timestampOverride ? m_infoFile.Timestamp() : DateTimeFormat::SortableDateTime(CTime::GetCurrentTime());
+    if (!m_infoFile.HasCuePoints())
+        m_autoPlayback = false;
 }

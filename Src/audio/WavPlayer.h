@@ -216,6 +216,15 @@ public:
 
     // The speed factor of a speed setting (−1 to 8); others give 1.0.
     static float SpeedFactorOf(int setting);
+    // The options dialog's speed label of a slider position (setting + 1, 0 to 9).
+    static CString SpeedLabel(int position);
+    // The options dialog's block sizes for a rate: frames and "%u (%5.3f s)", " «" marking the
+    // file's own block length.
+    static std::vector<std::pair<unsigned, CString>> BlockSizeChoices(unsigned rate, unsigned sourceBlock);
+    // Before the options dialog shows: the file's type, bench and serial into the texts whose
+    // override is off, its time stamp (or the current time) into the time-stamp text; a file
+    // without cue points switches the automatic test cycle off.
+    void FillOptionsFromFile();
     // Converts `frames` frames of the file's format into the 32-bit output values (floats in the
     // channels' units, raw words for coded 32-bit channels). Swap: 16-bit stereo, the channels
     // exchanged and not calibrated.

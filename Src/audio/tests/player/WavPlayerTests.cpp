@@ -912,3 +912,38 @@ TEST_F(WavPlayerTree, WaveEditorGetsThePathWithoutAShell) {
     EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "expanded"));
     EXPECT_FALSE(std::filesystem::exists("expanded"));
 }
+
+TEST(WavPlayerOptions, BlockSizesAndSpeedLabels) {
+    std::vector<unsigned> sizes;
+    for (auto const& choice : CWavPlayerModuleT::BlockSizeChoices(50000, 2500))
+        sizes.push_back(choice.first);
+    EXPECT_EQ(sizes, (std::vector<unsigned>{1024, 2048, 4096, 1000, 2500, 5000}));
+    auto const choices = CWavPlayerModuleT::BlockSizeChoices(50000, 2500);
+    EXPECT_EQ(choices[4].second, CString(L"2500 (0.050 s) \u00AB"));
+    EXPECT_EQ(choices[0].second, CString(L"1024 (0.020 s)"));
+    EXPECT_EQ(CWavPlayerModuleT::BlockSizeChoices(96000, 0).front().first, 2048u);
+    std::vector<std::wstring> labels;
+    for (int position = 0; position <= 9; ++position)
+        labels.push_back(CWavPlayerModuleT::SpeedLabel(position).GetString());
+    EXPECT_EQ(labels, (std::vector<std::wstring>{L"max.", L"x 10", L"x 5", L"x 2", L"x 1.5", L"1:1", L"1 : 1.25",
+                                                 L"1 : 1.5", L"1 : 2", L"1 : 4"}));
+}
+
+// A file without cue points switches the automatic test cycle off; texts not overridden come
+// from the file.
+TEST_F(WavPlayerTree, OptionsTakeTheFilesValues) {
+    Build();
+    FixtureFile f;
+    f.frames = 256;
+    CString const path = Write(f, "plain.wav");
+    ASSERT_EQ(Remote(3, path), 1);
+    m_player->PlaybackOptions().serialOverride = 1;
+    m_player->PlaybackOptions().serialText = L"kept";
+    EXPECT_TRUE(m_player->AutoPlayback());
+    m_player->FillOptionsFromFile();
+    EXPECT_FALSE(m_player->AutoPlayback());
+    EXPECT_EQ(m_player->PlaybackOptions().typeText, CString(L"Getriebe 7"));
+    EXPECT_EQ(m_player->PlaybackOptions().benchText, CString(L"Bench A"));
+    EXPECT_EQ(m_player->PlaybackOptions().serialText, CString(L"kept"));
+    EXPECT_EQ(m_player->PlaybackOptions().timestampText.GetLength(), 19);
+}
