@@ -175,6 +175,17 @@ void CAudioDevice::ResetStates() {
     std::fill(std::begin(m_readyIndex), std::end(m_readyIndex), -1);
 }
 
+WAVEFORMATEX CAudioDevice::Pcm16Stereo(unsigned rate) {
+    WAVEFORMATEX format{};
+    format.wFormatTag = 1;
+    format.nChannels = 2;
+    format.nSamplesPerSec = rate;
+    format.wBitsPerSample = 16;
+    format.nBlockAlign = 4;
+    format.nAvgBytesPerSec = 4 * rate;
+    return format;
+}
+
 bool CAudioDevice::OpenStream(WAVEFORMATEX const* format) {
     if (format != nullptr) {
         m_format = *format;

@@ -75,6 +75,8 @@ protected:
     void Reallocate();
     void ResetStates();
     bool OpenStream(WAVEFORMATEX const* format);
+    // 16-bit PCM stereo at the rate.
+    static WAVEFORMATEX Pcm16Stereo(unsigned rate);
 
     int m_kind;
     unsigned m_deviceIndex = 0;

@@ -4,6 +4,9 @@
 
 #include "numeric/VectorOps.h"
 
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
+
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CLocale.h"
 
@@ -433,4 +436,19 @@ bool CAudioFileHelper::TransferWaveData(CAudioFile const* source, char* outBuf, 
                 return false;
         }
     }
+}
+
+void CAudioFileHelper::SetArchiveInfo(wchar_t const* key, CString const& value) {
+    CResourceSea* messages = CSeaBase::MessagesSea();
+    if (messages == nullptr)
+        return;
+    if (!messages->IsListEntry(L"AdditionalArchiveInfos"))
+        messages->CreateEntry(L"AdditionalArchiveInfos", CResourceEntry::kListEntry);
+    CResourceList list(messages, L"AdditionalArchiveInfos");
+    CResourceEntry* line = list.GetLineByKey(key);
+    if (line == nullptr) {
+        line = list.AddLineTail();
+        line->SetText(key, 0);
+    }
+    line->SetText(value, 1);
 }

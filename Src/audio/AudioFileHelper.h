@@ -82,6 +82,8 @@ public:
                                       bool decode);
     static void TrimCuePoints(CAudioFile& file, unsigned long first, unsigned long last);
     static void CopyMetadata(CAudioFile* target, CAudioFile const* source, unsigned flags);
+    // Sets column 1 of the line `key` of the messages list "AdditionalArchiveInfos", made when missing.
+    static void SetArchiveInfo(wchar_t const* key, CString const& value);
 
 private:
     CAudioFile const* m_file;

@@ -344,6 +344,7 @@ void CVyrWavRecorder::LookupParams(int mode) {
     if (sea == nullptr)
         return;
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_compressor.LookupParams(mode);
     CString key;
     CWaveRecPropSheet::Options& options = m_sheet.options;
     CWaveRecPropSheet::Files& files = m_sheet.files;
@@ -512,6 +513,8 @@ void CVyrWavRecorder::PaketFuerMainThread(CSimpleParameterPacket const& packet) 
                 m_exportFile.Close(false);
             }
         }
+        if (value == 0)
+            m_compressor.Compress(text);
         if (m_debugVerbose)
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
                           value == 0 ? L"WaveRecorder: recording saved as '%s'.\n"
@@ -852,27 +855,20 @@ void CVyrWavRecorder::PublishLastFileName() {
         return;
     if (m_currentPath != L"(del)")
         messages->LookupSetString(L"LetzteAufgenommeneWaveDatei", m_currentPath, 0);
-    if (!messages->IsListEntry(L"AdditionalArchiveInfos"))
-        messages->CreateEntry(L"AdditionalArchiveInfos", CResourceEntry::kListEntry);
-    CResourceList list(messages, L"AdditionalArchiveInfos");
-    CResourceEntry* line = list.GetLineByKey(L"WaveFileName");
-    if (line == nullptr) {
-        line = list.AddLineTail();
-        line->SetText(L"WaveFileName", 0);
-    }
     CString value = m_currentPath;
     if (m_recordingsInRun >= 2) {
         value = L"(multi)";
     } else if (m_currentPath.GetLength() > 7) {
         FileIO::makePathRelative(value, m_baseDirectory);
     }
-    line->SetText(value, 1);
+    CAudioFileHelper::SetArchiveInfo(L"WaveFileName", value);
 }
 
 // The oldest recordings go until the folder fits its size, then the small ones; only the
 // recorder's own ".wav" files are touched, and never in the user's music folder.
 void CVyrWavRecorder::CleanUpFolders() {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    m_compressor.LimitFolder();
     if (m_sheet.files.maxDirSizeGb <= 0.0f || m_baseDirectory.IsEmpty() || m_baseIsFallback)
         return;
     auto cleanFolder = [this](CString const& folder) {

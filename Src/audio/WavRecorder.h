@@ -5,6 +5,7 @@
 // user settings of its four pages; its windows live in a window library.
 
 #include "audio/AudioFile.h"
+#include "audio/WavRecCompressor.h"
 
 #include "processing-modules/ProcModuleBase.h"
 
@@ -199,6 +200,7 @@ private:
     CWaveRecPropSheet m_sheet;
     CAudioFile m_file;
     CAudioFile m_exportFile;
+    CVyrWavRecCompressor m_compressor;
     CString m_canChannelName;
     CString m_resultTexts[4];  // results 1, 0, 2, 3
 

@@ -7,11 +7,14 @@ class CSoundCardInput;
 class CSoundCardInputWindow;
 class CVyrWavRecorder;
 class CWaveRecSheetWindow;
+class CWavPlayerModuleT;
+class CWavPlayerWindow;
 
 namespace sondrelui {
 
 // The window made for the module; null before its first show. Main thread only.
 SONDRELUI_EXPORT CSoundCardInputWindow* WindowOf(CSoundCardInput const& module);
 SONDRELUI_EXPORT CWaveRecSheetWindow* SheetOf(CVyrWavRecorder const& recorder);
+SONDRELUI_EXPORT CWavPlayerWindow* WavPlayerWindowOf(CWavPlayerModuleT const& module);
 
 }  // namespace sondrelui

@@ -4,6 +4,7 @@
 
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WavPlayerWindow.h"
 #include "audio/ui/WaveRecSheetWindow.h"
 
 #include "audio/SondrelStrings.h"
@@ -124,9 +125,41 @@ using WavRecorderHook = platform::HookFunctions<sondrel::WavRecorderWindows, &so
                                                 &sondrel::GetWavRecorderWindows>;
 platform::HookRegistration<WavRecorderWindowsUi, WavRecorderHook> g_wavRecorderWindows;
 
+class WavPlayerWindowsUi : public sondrel::WavPlayerWindows {
+public:
+    void Show(CWavPlayerModuleT& module) override {
+        std::unique_ptr<CWavPlayerWindow>& made = m_windows[&module];
+        if (!made)
+            made = std::make_unique<CWavPlayerWindow>(module);
+        made->Show();
+    }
+    bool IsOpen(CWavPlayerModuleT const& module) const override {
+        CWavPlayerWindow* window = Find(&module);
+        return window != nullptr && window->IsWindow();
+    }
+    void Refresh(CWavPlayerModuleT& module) override {
+        if (CWavPlayerWindow* window = Find(&module))
+            window->Refresh();
+    }
+    void Forget(CWavPlayerModuleT const& module) override { m_windows.erase(&module); }
+    CWavPlayerWindow* Find(CWavPlayerModuleT const* module) const {
+        auto const found = m_windows.find(module);
+        return found != m_windows.end() ? found->second.get() : nullptr;
+    }
+
+private:
+    std::map<CWavPlayerModuleT const*, std::unique_ptr<CWavPlayerWindow>> m_windows;
+};
+
+using WavPlayerHook = platform::HookFunctions<sondrel::WavPlayerWindows, &sondrel::RegisterWavPlayerWindows,
+                                              &sondrel::GetWavPlayerWindows>;
+platform::HookRegistration<WavPlayerWindowsUi, WavPlayerHook> g_wavPlayerWindows;
+
 }  // namespace
 
 namespace sondrelui {
+
+CWavPlayerWindow* WavPlayerWindowOf(CWavPlayerModuleT const& module) { return g_wavPlayerWindows.Hook().Find(&module); }
 
 CSoundCardInputWindow* WindowOf(CSoundCardInput const& module) { return g_soundCardInputWindows.Hook().Find(&module); }
 

@@ -8,9 +8,11 @@
 #include "TessilTestSupport.h"
 
 #include "audio/SoundCardInput.h"
+#include "audio/WavPlayer.h"
 #include "audio/WavRecorder.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WavPlayerWindow.h"
 #include "audio/ui/WaveRecSheetWindow.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -342,8 +344,8 @@ TEST_F(SondrelRecorderWindowsTest, ContextMenuShowsAndTogglesTheOptions) {
         UINT id;
         wchar_t const* text;
     };
-    for (Row const& row : {Row{0, 10001, L"Debug Verbose"}, Row{1, 10000, L"Info"}, Row{2, 10002, L"Keep ALL recordings"},
-                           Row{3, 10003, L"Compressed wave files..."}}) {
+    for (Row const& row : {Row{0, 10001, L"Debug Verbose"}, Row{1, 10000, L"Info"},
+                           Row{2, 10002, L"Keep ALL recordings"}, Row{3, 10003, L"Compressed wave files..."}}) {
         EXPECT_EQ(menu.GetMenuItemID(static_cast<int>(row.position)), row.id);
         EXPECT_EQ(SondrelW(SondrelMenuText(menu, row.position)), row.text);
     }
@@ -566,8 +568,8 @@ TEST_F(SondrelRecorderWindowsTest, ChannelsPageChoicesColoursAndSettingsList) {
         int choice;
         wchar_t const* text;
     };
-    Row const rows[3] = {{L"Mic 1", 0, L"record always"}, {L"Mic 2", 1, L"never record"},
-                         {L"Speed", 2, L"only in special runs"}};
+    Row const rows[3] = {
+        {L"Mic 1", 0, L"record always"}, {L"Mic 2", 1, L"never record"}, {L"Speed", 2, L"only in special runs"}};
     for (int row = 0; row < 3; ++row) {
         EXPECT_EQ(SondrelW(list.GetItemText(row, 0)), rows[row].name);
         EXPECT_EQ(list.GetComboCurSel(row, 1), rows[row].choice);
@@ -646,4 +648,61 @@ TEST_F(SondrelRecorderWindowsTest, PagesLockWhileARunRecordsAndTakeTheSignalsCha
     Page(sheet, sheet.m_channels);
     EXPECT_EQ(sheet.m_channels.List().GetItemCount(), 1);
     EXPECT_EQ(SondrelW(sheet.m_channels.List().GetComboText(0, 1)), L"record always");
+}
+
+// The wave player's window: the loaded file's channels, the start button through a whole replay,
+// and the controls that wait for a pause.
+TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
+    CString const path = m_folder.File("player.wav");
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(2, 8000, 2);
+        for (unsigned k = 0; k < 2; ++k)
+            file.ChannelProps(k).SetProps(k == 0 ? L"Mikrofon" : L"Beschleunigung", int(21 + k),
+                                          CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        file.SetSrcBlocklen(256);
+        std::vector<char> const samples = sondrel_test::PatternBytes("int16", 2, 256 * 4);
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    CSeaBase::ApplicationSea()->SetLine(L"Player-AusgabeFormat", L"0 0 -1");
+    m_tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
+                  {L"Head.Modules", L"CWavPlayerModule Player Player"},
+                  {L"Player.Modules", L"CtOutputWire Out Blocks 21"}});
+    auto* player = dynamic_cast<CWavPlayerModuleT*>(m_tree.Find(L"Player"));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 3, nullptr, path), 1);
+    platform::ui::PumpPending();
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    window->FillChannels();
+    using W = CWavPlayerWindow;
+    CString title;
+    window->GetWindowText(title);
+    EXPECT_EQ(SondrelW(title), L"Wave-Dateien abspielen");
+    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(W::IdChannels));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(SondrelW(list->GetItemText(1, 1)), L"Beschleunigung");
+    EXPECT_EQ(SondrelW(list->GetItemText(1, 2)), L"22");
+    EXPECT_FALSE(facettatest::ControlEnabled(*window, W::IdPause));
+    EXPECT_FALSE(facettatest::ControlEnabled(*window, W::IdSingleStep));
+    EXPECT_TRUE(facettatest::ControlEnabled(*window, W::IdOptions));
+    EXPECT_GT(facettatest::RenderPicture(*window, "sondrel-wave-player.png"), 0u);
+
+    window->CheckDlgButton(W::IdStart, BST_CHECKED);
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(W::IdStart, BN_CLICKED), 0);
+    EXPECT_TRUE(player->StartChecked());
+    EXPECT_TRUE(facettatest::ControlEnabled(*window, W::IdPause));
+    EXPECT_FALSE(facettatest::ControlEnabled(*window, W::IdPath));
+    EXPECT_GT(facettatest::RenderPicture(*window, "sondrel-wave-player-playing.png"), 0u);
+    EXPECT_TRUE(platform::testing::PumpUntil([&] {
+        platform::ui::PumpPending();
+        return !player->StartChecked() && !player->Playing();
+    }));
+    EXPECT_EQ(window->IsDlgButtonChecked(W::IdStart), UINT(BST_UNCHECKED));
+    EXPECT_TRUE(facettatest::ControlEnabled(*window, W::IdPath));
 }

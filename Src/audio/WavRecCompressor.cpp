@@ -1,0 +1,235 @@
+#include "audio/WavRecCompressor.h"
+
+#include "audio/AudioFileHelper.h"
+#include "audio/SondrelStrings.h"
+
+#include "module-framework/TestRunState.h"
+
+#include "file-services/FileNames.h"
+#include "file-services/FileOperations.h"
+
+#include "numeric/SampleConversion.h"
+
+#include "Fundrel/DateTimeFormat.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/Exception.h"
+
+#include <vector>
+
+namespace {
+
+constexpr unsigned kUnchangedText = 111;  // "(unchanged)"
+constexpr unsigned kCopyMetadataFlags = 0xFF00FF;
+constexpr int kSortingFolderMetadata = 11;
+constexpr int kResultMetadata = 5;
+
+}  // namespace
+
+CVyrWavRecCompressor::CVyrWavRecCompressor() {}
+
+CVyrWavRecCompressor::~CVyrWavRecCompressor() { WaitForJob(); }
+
+void CVyrWavRecCompressor::WaitForJob() {
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void CVyrWavRecCompressor::LookupParams(int mode) {
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    if (application == nullptr)
+        return;
+    Settings& s = m_settings;
+    application->LookupBool(mode, L"VyrWavRecCompressor-Aktiv", s.active, 0);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Aktiv", s.parallel, 1);
+    application->LookupString(mode, L"VyrWavRecCompressor-Verzeichnis", s.folder, 0);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Verzeichnis", s.weekDayFolders, 1);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Verzeichnis", s.benchFolder, 2);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Verzeichnis", s.resultFolders, 3);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Verzeichnis", s.maxFolderGb, 4);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Optionen", s.newRate, 0);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Optionen", s.sixteenBit, 1);
+    application->LookupInt(mode, L"VyrWavRecCompressor-Optionen", s.realValues, 2);
+    application->LookupIntSet(mode, L"VyrWavRecCompressor-WelcheKan\u00E4le", s.channels);
+}
+
+void CVyrWavRecCompressor::SetSource(CAudioFile const* file) {
+    m_sourceRate = file != nullptr ? file->Abtastrate() : 0;
+}
+
+void CVyrWavRecCompressor::SwitchOff(CTimeSpan span) {
+    m_switchedOff = true;
+    m_switchOffTime = CTime::GetCurrentTime();
+    m_switchOffSpan = span;
+}
+
+CString CVyrWavRecCompressor::WeekDayFolder(CTime time) {
+    // The week's year is the year of its Thursday: 30 December 2024 lies in week 1 of 2025.
+    int const isoDay = (time.GetDayOfWeek() + 5) % 7 + 1;
+    CTime const thursday = time + CTimeSpan(4 - isoDay, 0, 0, 0);
+    CString folder;
+    folder.Format(L"%d-%02d\\%02d-%02d\\", thursday.GetYear(), Kalender::Kalenderwoche(time), time.GetMonth(),
+                  time.GetDay());
+    return folder;
+}
+
+std::vector<std::pair<unsigned, CString>> CVyrWavRecCompressor::RateChoices(unsigned sourceRate) {
+    std::vector<std::pair<unsigned, CString>> choices{{0u, SondrelLoadString(kUnchangedText)}};
+    if (sourceRate == 0)
+        return choices;
+    if (sourceRate > 99999)
+        choices.push_back({100000u, L"100 kHz"});
+    if (sourceRate > 49999)
+        choices.push_back({50000u, L"50 kHz"});
+    if (sourceRate > 24999)
+        choices.push_back({25000u, L"25 kHz"});
+    for (auto const& [rate, text] : {std::pair<unsigned, wchar_t const*>{20000u, L"20 kHz"},
+                                     {12500u, L"12,5 kHz"},
+                                     {10000u, L"10 kHz"},
+                                     {8000u, L"8 kHz"},
+                                     {5000u, L"5 kHz"},
+                                     {2000u, L"2 kHz"},
+                                     {1000u, L"1 kHz"},
+                                     {500u, L"500 Hz"}})
+        choices.push_back({rate, text});
+    return choices;
+}
+
+void CVyrWavRecCompressor::Compress(CString const& path) {
+    Settings& s = m_settings;
+    if (m_switchedOff)
+        m_switchedOff =
+            (CTime::GetCurrentTime() - m_switchOffTime).GetTotalSeconds() < m_switchOffSpan.GetTotalSeconds();
+    if (!s.active || s.folder.IsEmpty() || s.channels.empty() || path.IsEmpty())
+        return;
+    if (m_switchedOff) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Wave compressor: compression is temporarily switched off; see older messages for details.\n");
+        return;
+    }
+    if (m_running) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Wave compressor: previous conversion not finished; compression is temporarily switched off.\n");
+        SwitchOff(CTimeSpan(0, 0, 10, 0));
+        return;
+    }
+    WaitForJob();
+    if (!FileIO::CheckWritePermission(s.folder)) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Wave compressor unable to create files in '%s'; compression is temporarily switched off.\n",
+                      s.folder.GetString());
+        SwitchOff(CTimeSpan(0, 6, 0, 0));
+        return;
+    }
+    if (!m_reader.OpenGetInfos(path, 0) || m_reader.AudioLengthSamples() == 0)
+        return;
+    CString folder = s.folder;
+    if (folder.Right(1) != L"/" && folder.Right(1) != L"\\")
+        folder += L"/";
+    CString target = folder + FileIO::getFileName(path);
+    if (target == path) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Wave compressor: source and target file are same '%s'; unable to compress\n",
+                      target.GetString());
+        return;
+    }
+    target += L".tmp";
+
+    m_sorting.Empty();
+    if (s.weekDayFolders)
+        m_sorting += WeekDayFolder(m_reader.TimestampTime(false));
+    if (s.benchFolder)
+        m_sorting += McGetPlatformName() + L"\\";
+    if (s.resultFolders) {
+        CString result = m_reader.Metadata(kResultMetadata);
+        result = result.GetLength() > 4 ? result.Left(result.GetLength() - 4) : CString();
+        if (!result.IsEmpty())
+            m_sorting += result + L"\\";
+    }
+    if (!m_sorting.IsEmpty()) {
+        FileIO::sanitizeFilePath(m_sorting);
+        CAudioFileHelper::SetArchiveInfo(L"CompressedWaveFile", m_sorting + FileIO::getFileName(path));
+    }
+    if (!m_writer.OpenForRecord(target))
+        return;
+    unsigned const sourceRate = m_sourceRate != 0 ? m_sourceRate : m_reader.Abtastrate();
+    m_rate = s.newRate > 0 && unsigned(s.newRate) <= sourceRate ? unsigned(s.newRate) : sourceRate;
+    s.newRate = int(m_rate);
+    m_converter.Neustart(&m_reader, nullptr);
+    m_converter.KanalAuswahlAnwenden(s.channels);
+    m_converter.ResamplingSetzen(m_rate == m_reader.Abtastrate() ? 0 : m_rate);
+    m_converter.ExportAbsolutwerte(s.realValues == 1);
+    if (!m_converter.KopierenBeginnen()) {
+        m_reader.Close(false);
+        m_writer.Close(true);
+        CAudioFile::Delete(target);
+        return;
+    }
+    m_source = path;
+    if (s.parallel) {
+        m_running = true;
+        m_thread = std::thread([this] { Job(); });
+    } else {
+        Job();
+    }
+}
+
+void CVyrWavRecCompressor::Job() {
+    unsigned const n = m_converter.NumExportKanaele();
+    bool const sixteen = m_settings.sixteenBit != 0 && m_converter.ShortIntMoeglich();
+    if (sixteen)
+        m_writer.SetWaveFormatInt(uint16_t(n), m_rate, 2);
+    else
+        m_writer.SetWaveFormatFloat(uint16_t(n), m_rate);
+    CAudioFileHelper::CopyMetadata(&m_writer, &m_reader, kCopyMetadataFlags);
+    m_writer.SetMetadata(kSortingFolderMetadata, m_sorting);
+    float const ratio = m_converter.Ratio();
+    if (ratio < 1.0f)
+        for (AudioFile::CuePointInfo* cue : m_writer.CuePointList())
+            cue->m_sample = unsigned(float(cue->m_sample) * ratio);
+    while (m_writer.NumChannelProps() < n)
+        m_writer.AddChannel(0);
+    for (unsigned i = 0; i < n; ++i)
+        m_converter.ZielKanalInfoSetzen(i, m_writer.ChannelProps(i));
+    m_writer.WriteFormatHeader();
+    std::vector<int16_t> shorts;
+    for (unsigned k; (k = m_converter.KopierenEinBlock()) > 0;) {
+        if (sixteen) {
+            shorts.resize(size_t(k) * n);
+            DVL::FloatToInt16(shorts.data(), 1, m_converter.Ergebnispuffer(), 1, k * n, 32767.0f);
+            m_writer.Write(shorts.data(), static_cast<unsigned long>(shorts.size() * 2));
+        } else {
+            m_writer.WriteSC(m_converter.Ergebnispuffer(), k);
+        }
+    }
+    m_converter.KopierenBeenden();
+    m_writer.Close(false);
+    CString name = m_writer.Filename();
+    if (name.Right(4) == L".tmp") {
+        CString const final = name.Left(name.GetLength() - 4);
+        try {
+            if (CAudioFile::Exists(final))
+                CAudioFile::Delete(final);
+            CAudioFile::Rename(name, final);
+            name = final;
+        } catch (CException* error) {
+            error->Delete();
+        }
+    }
+    m_lastTarget = name;
+    PrWin::Output(PrWin::CatInternal, L"Wave compressor: '%s' \u2014> '%s'\n", m_source.GetString(), name.GetString());
+    m_running = false;
+}
+
+void CVyrWavRecCompressor::LimitFolder() {
+    Settings const& s = m_settings;
+    if (!s.active || m_switchedOff || s.maxFolderGb == 0 || s.folder.IsEmpty() || m_running)
+        return;
+    CString pattern = s.folder;
+    if (pattern.Right(1) != L"/" && pattern.Right(1) != L"\\")
+        pattern += L"/";
+    FileIO::DeleteOldFilesSize(pattern + L"*.wav", int64_t(s.maxFolderGb) * 1024, nullptr, nullptr, nullptr);
+}
