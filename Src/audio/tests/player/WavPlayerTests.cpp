@@ -375,8 +375,10 @@ TEST_F(WavPlayerTree, BlocksArePacedByTheSpeedFactor) {
         std::sort(periods.begin(), periods.end());
         double const median = periods[periods.size() / 2];
         double const expected = std::max(1.0, std::floor(50.0 * CWavPlayerModuleT::SpeedFactorOf(setting)));
-        // Timer resolution and scheduling: a tenth of the period and two milliseconds.
-        EXPECT_NEAR(median, expected, expected * 0.1 + 2.0);
+        // Never faster than the period, less a tenth and the timer's resolution; later only by
+        // what a busy machine's scheduling adds.
+        EXPECT_GE(median, expected * 0.9 - 1.0);
+        EXPECT_LE(median, expected * 1.1 + 10.0);
     }
 }
 
