@@ -146,6 +146,7 @@ CString CErrorCodeCombo::InvalidText(int setting) {
 
 void CErrorCodeCombo::Fill(CQEvSequencer& sequencer, int setting) {
     ResetContent();
+    SetCurSel(-1);
     auto const& codes = sequencer.ParamInstance().ErrorCode();
     bool matched = false;
     for (auto const& [key, code] : codes) {
@@ -157,8 +158,10 @@ void CErrorCodeCombo::Fill(CQEvSequencer& sequencer, int setting) {
             matched = true;
         }
     }
-    if (!matched)
+    if (!matched) {
+        SetCurSel(-1);
         SetWindowText(codes.empty() || setting == -1 ? CString() : InvalidText(setting));
+    }
 }
 
 bool CErrorCodeCombo::CheckText(CQEvSequencer& sequencer, int setting) {

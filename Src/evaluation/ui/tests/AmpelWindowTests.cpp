@@ -44,6 +44,8 @@ protected:
     void SetUp() override {
         platform::ui::StartForTests();
         AmpelModulTest::SetUp();
+        // Window managers keep the preference sea of the last main frame: this test's seas.
+        SetExiting(false);
         verdan::RegisterAmpelWindows(g_libraryHook);
         m_main = new CMDIFrameWnd;
         ASSERT_TRUE(m_main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
