@@ -16,8 +16,17 @@
 class PLUVETUI_EXPORT CPruefzeitUeberwachungDlg : public CDialog3d, public CPruefzeitUeberwachung::View {
 public:
     static constexpr UINT kTemplateId = 214;
-    enum : int { IdKeyLabel = 1276, IdKey = 1175, IdListLabel = 1277, IdList = 1176 };
-    enum : int { ColumnStep = 0, ColumnMeasured = 1, ColumnReference = 2 };
+    enum : int {
+        IdKeyLabel = 1276,
+        IdKey = 1175,
+        IdListLabel = 1277,
+        IdList = 1176
+    };
+    enum : int {
+        ColumnStep = 0,
+        ColumnMeasured = 1,
+        ColumnReference = 2
+    };
 
     CPruefzeitUeberwachungDlg(CPruefzeitUeberwachung& check, CWnd* parent = nullptr);
     ~CPruefzeitUeberwachungDlg() override;
