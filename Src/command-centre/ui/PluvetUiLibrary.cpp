@@ -114,7 +114,9 @@ public:
             if (windows.course.IsWindow())
                 windows.course.SetWindowText(centre.CourseDisplayTitle());
             return windows.course.Opened();
-        case CentreWindow::DurationCheck: windows.duration.Open(); return windows.duration.Opened();
+        case CentreWindow::DurationCheck:
+            windows.duration.Open();
+            return windows.duration.Opened();
         }
         return false;
     }
@@ -178,9 +180,8 @@ private:
     std::map<CCommandCenter*, std::unique_ptr<PluvetUiCentreWindows>> m_centreWindows;
 };
 
-platform::HookRegistration<
-    PluvetUiWindows,
-    platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows, pluvet::GetPluvetWindows>>
+platform::HookRegistration<PluvetUiWindows, platform::HookFunctions<pluvet::PluvetWindows, pluvet::RegisterPluvetWindows,
+                                                                     pluvet::GetPluvetWindows>>
     g_pluvetUiRegistration;
 
 }  // namespace
