@@ -11,8 +11,6 @@
 
 #include "dialog-toolkit/FensterManager.h"
 
-#include "Bellcove/ResourceList.h"
-
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 
@@ -270,16 +268,9 @@ TEST_F(SequencerDlgTest, MovingAverageRowsAddRenameAndDeleteMachines) {
     platform::ui::PumpPending();
     ASSERT_EQ(m_sequencer->History().Machines().size(), 2u);
     EXPECT_EQ(m_sequencer->History().Machines()[1].store, machines[1].store);
-    CResourceList written(static_cast<CResourceSea const*>(CSeaBase::ApplicationSea()),
-                          CString(L"Sequencer-MA-Params"));
-    std::vector<std::wstring> lines;
-    for (written.GotoHead(); written.IsValid(); written.GotoNext()) {
-        CString text;
-        written.GetCurrentLine()->GetLineValuePart(text);
-        lines.emplace_back(text.GetString());
-    }
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"Renamed 1 " + std::to_wstring(machines[0].handle),
-                                                L"Added 2 " + std::to_wstring(machines[1].handle)}))
+    EXPECT_EQ(verdantest::ApplicationListLines(L"Sequencer-MA-Params"),
+              (std::vector<std::wstring>{L"Renamed 1 " + std::to_wstring(machines[0].handle),
+                                         L"Added 2 " + std::to_wstring(machines[1].handle)}))
         << "the machines go to the sea";
 }
 
