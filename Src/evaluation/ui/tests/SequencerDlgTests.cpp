@@ -236,6 +236,9 @@ TEST_F(SequencerDlgTest, MovingAverageRowsAddRenameAndDeleteMachines) {
     EXPECT_TRUE(list.GetItemProperty(2, 0, XLC_EDIT));
     EXPECT_FALSE(list.GetItemProperty(0, 0, XLC_EDIT));
     EXPECT_TRUE(page.IsPageModified());
+    page.SetModified(FALSE);
+    page.SendMessage(WM_XLISTCTRL_EDIT_END, 2, 0);
+    EXPECT_TRUE(page.IsPageModified()) << "the end of an edit";
     list.SetItemText(2, 0, L"Added");
     list.SetComboSelection(2, 1, 2);
     list.SetItemText(3, 0, L"No procedure");
@@ -351,6 +354,15 @@ TEST_F(SequencerDlgTest, CheckPagesListTheRequestedEntriesAndStoreTheirChecks) {
     EXPECT_EQ(list.GetCheckbox(1, 1), 0);
     EXPECT_EQ(list.GetHeaderCheckedState(1), 3) << "some checked, some not";
     EXPECT_EQ(facettatest::ControlText(results, CCheckResultsBasePP::IdExternalCode), CString(L"121 external"));
+    // A click on a row's check box changes it and the page.
+    results.SetModified(FALSE);
+    CRect box;
+    ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_BOUNDS, box));
+    platform::ui::SendClick(list.m_hWnd, box.left + 8, box.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(list.GetCheckbox(1, 1), 1);
+    EXPECT_TRUE(results.IsPageModified());
+    results.SetModified(FALSE);
     results.ErrorCode().SetCurSel(2);
     Command(results, CCheckResultsBasePP::IdErrorCode, CBN_SELCHANGE);
     EXPECT_EQ(facettatest::ControlText(results, CCheckResultsBasePP::IdExternalCode), CString(L"123 external"));
