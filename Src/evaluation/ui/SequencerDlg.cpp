@@ -5,6 +5,8 @@
 #include "evaluation/QEvSequencer.h"
 #include "evaluation/VerdanStrings.h"
 
+#include "dialog-toolkit/Farbtabellen.h"
+
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
@@ -162,6 +164,7 @@ void CErrorCodeCombo::Fill(CQEvSequencer& sequencer, int setting) {
         SetCurSel(-1);
         SetWindowText(codes.empty() || setting == -1 ? CString() : InvalidText(setting));
     }
+    Invalidate();
 }
 
 bool CErrorCodeCombo::CheckText(CQEvSequencer& sequencer, int setting) {
@@ -173,6 +176,7 @@ bool CErrorCodeCombo::CheckText(CQEvSequencer& sequencer, int setting) {
     CString text;
     GetWindowText(text);
     int const found = text.IsEmpty() ? CB_ERR : FindStringExact(-1, text);
+    Invalidate();
     if (found != CB_ERR) {
         SetCurSel(found);
         return true;
@@ -185,6 +189,16 @@ bool CErrorCodeCombo::CheckText(CQEvSequencer& sequencer, int setting) {
         SetWindowText(setting == -1 ? CString() : InvalidText(setting));
     }
     return false;
+}
+
+HBRUSH CErrorCodeCombo::FieldBrush(CDC* dc, HBRUSH standard) {
+    if (!IsWindowEnabled() || GetCurSel() != CB_ERR)
+        return standard;
+    COLORREF const unset = Farbtabellen::ScopeFarbe(21);
+    if (m_unsetBrush.GetSafeHandle() == nullptr)
+        m_unsetBrush.CreateSolidBrush(unset);
+    dc->SetBkColor(unset);
+    return static_cast<HBRUSH>(m_unsetBrush.GetSafeHandle());
 }
 
 bool CErrorCodeCombo::SelectedId(int& id) const {
@@ -436,6 +450,20 @@ BOOL CHistoryPP::OnApply() {
 
 // ---- evaluation page ----
 
+BEGIN_MESSAGE_MAP(CEvalPP, CPropertyPage3d)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+HBRUSH CEvalPP::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+    HBRUSH const standard = CPropertyPage3d::OnCtlColor(dc, window, kind);
+    if (window == nullptr || kind != CTLCOLOR_EDIT)
+        return standard;
+    for (CErrorCodeCombo* combo : {&m_notOkCode, &m_incompleteCode})
+        if (window->GetSafeHwnd() == combo->GetSafeHwnd())
+            return combo->FieldBrush(dc, standard);
+    return standard;
+}
+
 CEvalPP::CEvalPP(CQEvSequencerDlg& sheet)
     : CPropertyPage3d(VerdanUiDLL, IDD, VerdanLoadString(verdan_text::ResultsPage)), m_sheet(sheet) {}
 
@@ -493,6 +521,8 @@ void CEvalPP::EnableCodes() {
     m_notOkCode.EnableWindow(m_treatment.GetCurSel() == kNotEvalBad ? TRUE : FALSE);
     bool const everyMode = (IsDlgButtonChecked(IdCheckEveryMode) & BST_CHECKED) != 0;
     m_incompleteCode.EnableWindow(everyMode ? TRUE : FALSE);
+    m_notOkCode.Invalidate();
+    m_incompleteCode.Invalidate();
 }
 
 BOOL CEvalPP::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -521,6 +551,7 @@ BOOL CEvalPP::OnCommand(WPARAM wParam, LPARAM lParam) {
             if (combo.CheckText(sequencer, setting))
                 SetModified();
         } else if (code == CBN_SELCHANGE) {
+            combo.Invalidate();
             SetModified();
         }
         break;
@@ -572,6 +603,17 @@ BOOL CEvalPP::OnApply() {
 }
 
 // ---- check pages ----
+
+BEGIN_MESSAGE_MAP(CCheckResultsBasePP, CPropertyPage3d)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+HBRUSH CCheckResultsBasePP::OnCtlColor(CDC* dc, CWnd* window, UINT kind) {
+    HBRUSH const standard = CPropertyPage3d::OnCtlColor(dc, window, kind);
+    if (window != nullptr && kind == CTLCOLOR_EDIT && window->GetSafeHwnd() == m_errorCode.GetSafeHwnd())
+        return m_errorCode.FieldBrush(dc, standard);
+    return standard;
+}
 
 CString const& CCheckResultsBasePP::ExternalFormat() {
     static CString const format = CString(L"%d ") + VerdanLoadString(verdan_text::External);
@@ -634,6 +676,7 @@ BOOL CCheckResultsBasePP::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == IdErrorCode) {
         int const code = HIWORD(wParam);
         if (code == CBN_SELCHANGE) {
+            m_errorCode.Invalidate();
             ShowExternalCode();
             int id = -1;
             if (m_errorCode.SelectedId(id))

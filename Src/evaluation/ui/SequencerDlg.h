@@ -11,6 +11,8 @@
 #include "dialog-toolkit/PropertySheet3d.h"
 #include "dialog-toolkit/XListCtrl.h"
 
+#include "platform/ui/GdiClasses.h"
+
 #include <map>
 
 #include "evaluation/VerdanUiExport.h"
@@ -95,6 +97,12 @@ public:
     static CString InvalidText(int setting);
     // The id of the selected entry, or none.
     bool SelectedId(int& id) const;
+    // The entry field's brush: colour 21 of the scope palette while enabled without a selected
+    // entry, else `standard`.
+    HBRUSH FieldBrush(CDC* dc, HBRUSH standard);
+
+private:
+    CBrush m_unsetBrush;
 };
 
 // "Test results": error-list truncation, "not evaluated" treatment, completeness checks.
@@ -129,6 +137,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void EnableCodes();
@@ -183,6 +193,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
+    DECLARE_MESSAGE_MAP()
     void ShowExternalCode();
     // One row per entry: the name, item data the id, an "Active" check box.
     template <class Map, class Namer>

@@ -14,7 +14,11 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 
+#include "dialog-toolkit/Farbtabellen.h"
+
 #include "platform/ui/UiTesting.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +92,17 @@ protected:
     int Params(int index) const { return CSeaBase::ApplicationSea()->LookupGetInt(L"Sequencer-Params", index, -99); }
     static void Command(CWnd& page, int id, int code) {
         page.SendMessage(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(page.GetDlgItem(id)->m_hWnd));
+    }
+    // A pixel inside the entry field of the page's combo box, as the page is painted.
+    static QColor FieldPixel(CWnd& page, int id, char const* picture) {
+        page.GetDlgItem(id)->Invalidate();
+        platform::ui::PumpPending();
+        facettatest::RenderPicture(page, picture);
+        QImage const image(QString::fromStdString(facettatest::PictureFolder() + "/" + picture));
+        CRect rect;
+        page.GetDlgItem(id)->GetWindowRect(&rect);
+        page.ScreenToClient(&rect);
+        return image.pixelColor(rect.right - 40, rect.top + rect.Height() / 2);
     }
     static CString ComboText(CComboBox& combo) {
         CString text;
@@ -296,6 +311,19 @@ TEST_F(SequencerDlgTest, ErrorCodeCombosShowUnknownIdsAndFallBackFromTypedText) 
     page.CheckDlgButton(CEvalPP::IdCheckEveryMode, 1);
     Command(page, CEvalPP::IdCheckEveryMode, BN_CLICKED);
     EXPECT_TRUE(facettatest::ControlEnabled(page, CEvalPP::IdIncompleteErrorCode));
+
+    // An enabled combo box without a selected entry shows its field in colour 21 of the scope
+    // palette; disabled, or with an entry, it does not.
+    COLORREF const unset = Farbtabellen::ScopeFarbe(21);
+    QColor const marked(GetRValue(unset), GetGValue(unset), GetBValue(unset));
+    EXPECT_NE(FieldPixel(page, CEvalPP::IdNotOkErrorCode, "sequencer-code-disabled.png"), marked);
+    auto* treatment = static_cast<CComboBox*>(page.GetDlgItem(CEvalPP::IdNotEvalTreatment));
+    treatment->SendMessage(CB_SETCURSEL, 2, 0);
+    Command(page, CEvalPP::IdNotEvalTreatment, CBN_SELCHANGE);
+    EXPECT_TRUE(facettatest::ControlEnabled(page, CEvalPP::IdNotOkErrorCode));
+    FieldPixel(page, CEvalPP::IdNotOkErrorCode, "sequencer-code-unset.png");
+    EXPECT_EQ(FieldPixel(page, CEvalPP::IdNotOkErrorCode, "sequencer-code-unset.png"), marked);
+    EXPECT_NE(FieldPixel(page, CEvalPP::IdIncompleteErrorCode, "sequencer-code-set.png"), marked);
 
     // Typed text: an entry's text in other case selects it; anything else falls back.
     struct Typed {
