@@ -37,13 +37,9 @@ public:
     // `entry`) with `text`, checked or not.
     virtual void AppendMenuEntry(CMenu* menu, int entry, CString const& text, bool checked) = 0;
 
-    // The command centre's windows: its settings window with the log, the manual-control window
-    // and the small course display.
-    enum class CentreWindow {
-        Settings,
-        ManualControl,
-        CourseDisplay
-    };
+    // The command centre's windows: its settings window with the log, the manual-control window,
+    // the small course display and the test-duration check.
+    enum class CentreWindow { Settings, ManualControl, CourseDisplay, DurationCheck };
     // Shows the window, or brings it forward; false when it could not be made.
     virtual bool ShowCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;
     virtual void CloseCentreWindow(CCommandCenter& centre, CentreWindow window) = 0;

@@ -34,6 +34,7 @@ CQEvSequencer::CQEvSequencer()
       m_instruments(m_values, m_learn), m_lastSerial(mcNeutralSerialIdent), m_history(m_values, this, CString()) {}
 
 CQEvSequencer::~CQEvSequencer() {
+    m_settings.reset();
     if (m_refreshCallback >= 0)
         CCentralMessageService::UnRegisterRegularCallback(static_cast<unsigned>(m_refreshCallback));
     // The machines' registrations go before the sequencer's own.
@@ -65,9 +66,25 @@ void CQEvSequencer::PostCreate() {
     CSpecialModeClient::PostCreate();
     CModule* top = TopModule() != nullptr ? TopModule() : this;
     m_learnFileDialog = top->FindModuleByClassName(L"CQLearnFileDlg");
+    if (verdan::VerdanWindows* windows = verdan::GetVerdanWindows())
+        m_settings = windows->MakeSequencerSettings(*this);
     ReadParams();
     ApplyParams();
     m_history.CreateMachineStores(m_learnSpectrograms != 0);
+    if (m_settings)
+        m_settings->LoadPages();
+}
+
+void CQEvSequencer::OnPopupDialog() {
+    if (m_settings)
+        m_settings->Display();
+    else
+        verdan::VerdanWindowsOrReport(L"CQEvSequencer settings");
+}
+
+void CQEvSequencer::RefreshSettings() {
+    if (m_settings)
+        m_settings->RefreshStates();
 }
 
 int CQEvSequencer::BuildContextMenu(CMenu* menu) {
@@ -120,6 +137,8 @@ long CQEvSequencer::OnSpecialRevertToDefaults() {
         requested = true;
     for (auto& [mode, requested] : m_requestedModes)
         requested = 1;
+    if (m_settings)
+        m_settings->LoadPages();
     return CSpecialModeClient::OnSpecialRevertToDefaults();
 }
 
@@ -193,6 +212,7 @@ void CQEvSequencer::ApplyParams() {
     Shop().SetSysErrorInterpretation(m_sysErrorIsBad);
     Shop().SetResultRequestEndsMode(m_resultRequestEndsMode != 0);
     m_learn.LearnSpectrograms(m_learnSpectrograms != 0);
+    RefreshSettings();
 }
 
 long CQEvSequencer::OnAddErrorEntry(unsigned long, void const* data, wchar_t const*, void const*) {
@@ -440,6 +460,7 @@ void CQEvSequencer::insert_candidate() {
         SerialChangeCheck();
     }
     m_candidatePresent = true;
+    RefreshSettings();
     if (m_verbosity >= 2)
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"CQEvSequencer::insert_candidate %s\n", type.GetString());
 }
@@ -454,6 +475,7 @@ void CQEvSequencer::remove_candidate(bool evaluate) {
         }
     }
     m_candidatePresent = false;
+    RefreshSettings();
     CheckRequestedModes();
     m_currentMode = -1;
     int const missing = CountMissingMeasurements();

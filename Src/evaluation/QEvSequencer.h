@@ -14,6 +14,7 @@
 #include "evaluation/QEvSequencerHistory.h"
 #include "evaluation/QEvValueStore.h"
 #include "evaluation/ResultShop.h"
+#include "evaluation/VerdanWindows.h"
 
 #include "module-framework/LifeCycleClient.h"
 
@@ -35,6 +36,8 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void PostCreate() override;
+    // Shows the settings sheet.
+    void OnPopupDialog() override;
     // A popup "Debug" at the top: "Off", "Results", "Events", the current verbosity chosen.
     int BuildContextMenu(CMenu* menu) override;
     // 1 to 3 set the verbosity to 0 to 2.
@@ -77,6 +80,8 @@ public:
     int CurrentMode() const { return m_currentMode; }
     bool CandidatePresent() const { return m_candidatePresent; }
     int Verbosity() const { return m_verbosity; }
+    // The settings sheet; null without the window library.
+    verdan::SequencerSettings* Settings() const { return m_settings.get(); }
 
     // Settings of "-Params" (by index), "Terminal-ErrorCode" and "ResultCodeCompatibilityOptions".
     int m_clearHistoryOnInsert = 1;         // 0
@@ -121,6 +126,7 @@ private:
     QClavis CompletenessKey(int mode) const;
     void WriteTerminalTables() const;
     void OnEvent(QEval::sequencer_events_t event, _variant_t const& payload);
+    void RefreshSettings();
 
     CQtParamInstance m_instance;
     CQEvValueStore m_values;
@@ -139,4 +145,5 @@ private:
     bool m_registered = false;
     int m_refreshCallback = -1;
     unsigned long m_lastRefresh = 0;
+    std::unique_ptr<verdan::SequencerSettings> m_settings;
 };

@@ -21,7 +21,11 @@ constexpr UINT Active = 10018;
 constexpr UINT TestStepResultWindow = 10021;
 constexpr UINT Mode = 10024;
 constexpr UINT OnlyAcousticModes = 10025;
+constexpr UINT MeasuredValuesPage = 10028;
+constexpr UINT HistoryPage = 10029;
 constexpr UINT PlaySoundOnFinish = 10043;
+constexpr UINT ModeAppliedPage = 10045;
+constexpr UINT ResultsPage = 10046;
 constexpr UINT External = 10047;
 constexpr UINT Invalid = 10048;
 }  // namespace verdan_text

@@ -17,6 +17,8 @@ std::atomic<VerdanWindows*>& RegisteredVerdanWindows() {
 
 VerdanWindows::~VerdanWindows() = default;
 
+SequencerSettings::~SequencerSettings() = default;
+
 void RegisterVerdanWindows(VerdanWindows* windows) { RegisteredVerdanWindows() = windows; }
 
 VerdanWindows* GetVerdanWindows() { return RegisteredVerdanWindows().load(); }

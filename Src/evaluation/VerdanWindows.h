@@ -1,17 +1,32 @@
 #pragma once
 // The window side of the evaluation library, reached through a hook that VerdanUi fills when it
-// loads: the context-menu entries of its modules. Without VerdanUi the modules report and add
-// nothing.
+// loads: the context-menu entries of its modules and the sequencer's settings sheet. Without
+// VerdanUi the modules report and add nothing.
 
 #include "platform/core/CString.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 #include "evaluation/VerdanExport.h"
 
 class CMenu;
+class CQEvSequencer;
 
 namespace verdan {
+
+// The evaluation sequencer's settings sheet. It exists from the sequencer's post-create step on;
+// its window only while the operator has it open.
+class VERDAN_EXPORT SequencerSettings {
+public:
+    virtual ~SequencerSettings();
+    // The pages take the sequencer's values; pages without a window leave their controls alone.
+    virtual void LoadPages() = 0;
+    // Which controls of the history page are enabled follows the sequencer's state.
+    virtual void RefreshStates() = 0;
+    // Shows the sheet modeless, or brings an open one to the front.
+    virtual void Display() = 0;
+};
 
 class VERDAN_EXPORT VerdanWindows {
 public:
@@ -23,6 +38,8 @@ public:
     // A popup of (id, text) items at the position, the item of id `chosen` marked as the choice.
     virtual void InsertRadioPopup(CMenu* menu, int position, CString const& title,
                                   std::vector<std::pair<unsigned int, CString>> const& items, unsigned int chosen) = 0;
+    // The settings sheet of the sequencer, without a window yet.
+    virtual std::unique_ptr<SequencerSettings> MakeSequencerSettings(CQEvSequencer& sequencer) = 0;
 };
 
 VERDAN_EXPORT void RegisterVerdanWindows(VerdanWindows* windows);

@@ -139,6 +139,7 @@ void CCommandCenter::LookupParams(int mode) {
         m_doubleInsert = first == L'E' ? DoubleInsertError : first == L'I' ? DoubleInsertIgnore : DoubleInsertCancel;
         m_resetKeepsReports = application->LookupGetBool(L"CommandCenter-ResetKeepsReports", 0, false);
     }
+    m_durationCheck.LookupKey(mode);
     for (CCommandCenterPlugin* plugin : m_plugins)
         plugin->LookupParams(mode);
 }
@@ -190,6 +191,7 @@ void CCommandCenter::SetStepTimeLimit(int mode, double seconds) {
 }
 
 void CCommandCenter::ReportStepTime(int mode, double seconds) {
+    m_durationCheck.Record(mode, static_cast<float>(seconds));
     for (auto& [id, time] : m_stepTimes)
         if (id == mode) {
             time = seconds;
@@ -578,6 +580,8 @@ void CCommandCenter::OnModeFinalReceipt(CSimpleDataPacket const& packet) {
         PostPane(kPaneMode, Str(name));
         Broadcast(mcSetNormalMode, static_cast<unsigned long>(m_currentMode), nullptr, Str(name));
         double limit = 0;
+        if (float reference = 0; m_durationCheck.Reference(m_currentMode, reference))
+            limit = reference;
         for (auto const& [id, seconds] : m_stepLimits)
             if (id == m_currentMode)
                 limit = seconds;

@@ -9,6 +9,8 @@
 
 #include "module-framework/LifeCycleClient.h"
 
+#include "command-centre/centre/TestDurationCheck.h"
+
 #include "Dunmere/QtParamInstance.h"
 
 #include "Runcible/SimpleDataPacket.h"
@@ -125,6 +127,9 @@ public:
     void ShowMiniDialog();
     // The settings window "Command Center Core".
     void ShowSettings();
+    // The test-duration check window.
+    void ShowDurationCheck();
+    CPruefzeitUeberwachung& DurationCheck() { return m_durationCheck; }
     // Restores (true) or saves (false) which of the windows are shown, in the preference sea.
     void OnPrefsChange(bool restore);
     int BuildContextMenu(CMenu* menu) override;
@@ -221,6 +226,7 @@ private:
     std::function<DWORD()> m_tick;
     std::vector<std::pair<int, double>> m_stepLimits;
     std::vector<std::pair<int, double>> m_stepTimes;
+    CPruefzeitUeberwachung m_durationCheck;
 
     // Settings.
     int m_verbose[2] = {0, 0};

@@ -88,6 +88,7 @@ bool CCommandCenter::InsertCandidate(CString const& text) {
     m_measuring = false;
     m_milestoneCount = 0;
     m_stepTimes.clear();
+    m_durationCheck.ClearDurations();
     if (!PrepareInsert()) {
         m_insertInProgress = false;
         McOverridePlatformName(nullptr, true);

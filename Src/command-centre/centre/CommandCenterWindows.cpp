@@ -79,6 +79,11 @@ void CCommandCenter::ShowSettings() {
         windows->ShowCentreWindow(*this, CentreWindow::Settings);
 }
 
+void CCommandCenter::ShowDurationCheck() {
+    if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Command centre"))
+        windows->ShowCentreWindow(*this, CentreWindow::DurationCheck);
+}
+
 long CCommandCenter::OnPrefsChanging(unsigned long code, void const*, wchar_t const*, void const*) {
     OnPrefsChange(code == 1);
     return 0;
@@ -130,6 +135,7 @@ int CCommandCenter::BuildContextMenu(CMenu* menu) {
 
 void CCommandCenter::ProcessContextMenu(int item) {
     switch (item) {
+    case 1: ShowDurationCheck(); break;
     case 2: m_verbose[0] = m_verbose[0] != 0 ? 0 : 1; break;
     case 3: ShowSettings(); break;
     default: break;

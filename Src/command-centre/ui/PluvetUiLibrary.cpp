@@ -12,6 +12,7 @@
 #include "command-centre/ui/TypeDecoderWnd.h"
 #include "command-centre/ui/WheelsDecoderDlg.h"
 #include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/PruefzeitUeberwachungDlg.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
 
 #include "platform/core/ExtensionLibrary.h"
@@ -77,10 +78,12 @@ const PluvetUiBitmap g_manualMeasuring(CCommandCenterManualControl::kMeasuringBi
 // The windows of one command centre, made when first needed.
 struct PluvetUiCentreWindows {
     explicit PluvetUiCentreWindows(CCommandCenter& centre)
-        : settings(centre), manual(centre), course([&centre] { centre.ShowManualControl(); }) {}
+        : settings(centre), manual(centre), course([&centre] { centre.ShowManualControl(); }),
+          duration(centre.DurationCheck()) {}
     CCommandCenterSettingsWnd settings;
     CCommandCenterManualControl manual;
     CMeasureCourseDisplay course;
+    CPruefzeitUeberwachungDlg duration;
 };
 
 class PluvetUiWindows : public pluvet::PluvetWindows {
@@ -116,6 +119,9 @@ public:
             if (windows.course.IsWindow())
                 windows.course.SetWindowText(centre.CourseDisplayTitle());
             return windows.course.Opened();
+        case CentreWindow::DurationCheck:
+            windows.duration.Open();
+            return windows.duration.Opened();
         }
         return false;
     }
@@ -127,6 +133,7 @@ public:
         case CentreWindow::Settings: windows->settings.Close(); break;
         case CentreWindow::ManualControl: windows->manual.Close(); break;
         case CentreWindow::CourseDisplay: windows->course.Close(); break;
+        case CentreWindow::DurationCheck: windows->duration.Close(); break;
         }
     }
     bool CentreWindowShown(CCommandCenter& centre, CentreWindow window) override {
@@ -137,6 +144,7 @@ public:
         case CentreWindow::Settings: return windows->settings.IsWindow() != FALSE;
         case CentreWindow::ManualControl: return windows->manual.Shown();
         case CentreWindow::CourseDisplay: return windows->course.Opened();
+        case CentreWindow::DurationCheck: return windows->duration.Opened();
         }
         return false;
     }
@@ -282,4 +290,9 @@ CTypeDecoderWnd* TypeDecoderWindow(CTypeDecoderModule& decoder) {
 
 CWheelsDecoderDlg* WheelsDecoderWindow(CWheelsDecoder& decoder) {
     return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_wheelsWindows, decoder);
+}
+
+CPruefzeitUeberwachungDlg* CentreDurationCheck(CCommandCenter& centre) {
+    auto* windows = g_pluvetUiRegistration.Hook().FoundCentre(centre);
+    return windows != nullptr ? &windows->duration : nullptr;
 }

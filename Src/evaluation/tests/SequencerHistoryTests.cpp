@@ -101,16 +101,9 @@ TEST_F(SequencerHistoryTest, MachineLinesReadNameAndProcedureAndWriteTheHandle) 
 
     m_history->CreateMachineStores(true);
     m_history->WriteParams();
-    CResourceList written(static_cast<CResourceSea const*>(CSeaBase::ApplicationSea()),
-                          CString(L"Sequencer-MA-Params"));
-    std::vector<std::wstring> lines;
-    for (written.GotoHead(); written.IsValid(); written.GotoNext()) {
-        CString text;
-        written.GetCurrentLine()->GetLineValuePart(text);
-        lines.emplace_back(text.GetString());
-    }
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"\"Fast one\" 1 " + std::to_wstring(machines[0].handle),
-                                                L"Slow 4 " + std::to_wstring(machines[1].handle)}));
+    EXPECT_EQ(verdantest::ApplicationListLines(L"Sequencer-MA-Params"),
+              (std::vector<std::wstring>{L"\"Fast one\" 1 " + std::to_wstring(machines[0].handle),
+                                         L"Slow 4 " + std::to_wstring(machines[1].handle)}));
 }
 
 TEST_F(SequencerHistoryTest, WithoutAListTheMachinesStayAndNothingIsWrittenBeforeReading) {

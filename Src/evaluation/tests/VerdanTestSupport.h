@@ -6,6 +6,9 @@
 
 #include "evaluation/QEvalTableDef.h"
 
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
+
 #include "platform/core/File.h"
 
 #include <cstdint>
@@ -72,6 +75,18 @@ inline std::map<std::string, std::vector<uint32_t>> ReadPatterns(std::string con
             out[key].push_back(static_cast<uint32_t>(std::stoul(hex, nullptr, 16)));
     }
     return out;
+}
+
+// The value parts of the lines of a list in the application sea, in order.
+inline std::vector<std::wstring> ApplicationListLines(wchar_t const* key) {
+    CResourceList list(static_cast<CResourceSea const*>(CSeaBase::ApplicationSea()), CString(key));
+    std::vector<std::wstring> lines;
+    for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
+        CString text;
+        list.GetCurrentLine()->GetLineValuePart(text);
+        lines.emplace_back(text.GetString());
+    }
+    return lines;
 }
 
 }  // namespace verdantest

@@ -1,12 +1,20 @@
 // VerdanUi fills the evaluation library's window hook when it loads: the context-menu entries of
-// the measuring station and the evaluation sequencer.
+// the measuring station and the evaluation sequencer, and the sequencer's settings sheet.
 
 #include "evaluation/VerdanWindows.h"
+#include "evaluation/ui/SequencerDlg.h"
 
+#include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
 
+AFX_EXTENSION_MODULE VerdanUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
 namespace {
+
+// Joins the chain of extension libraries, so the pages find their templates.
+const platform::ExtensionLibrary g_verdanUiLifetime(VerdanUiDLL, L"VerdanUi.DLL Initializing!\n",
+                                                    L"VerdanUi.DLL Terminating!\n");
 
 class VerdanUiWindows : public verdan::VerdanWindows {
 public:
@@ -34,6 +42,10 @@ public:
             menu->AppendMenu(MF_POPUP | MF_STRING, handle, title);
         else
             menu->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP | MF_STRING, handle, title);
+    }
+
+    std::unique_ptr<verdan::SequencerSettings> MakeSequencerSettings(CQEvSequencer& sequencer) override {
+        return std::make_unique<CQEvSequencerDlg>(sequencer);
     }
 };
 

@@ -43,6 +43,28 @@ LRESULT CopyText(const QString& text, LPARAM buffer) {
 
 QString TextArg(LPARAM lParam) { return ToQString(reinterpret_cast<LPCWSTR>(lParam)); }
 
+QPalette ParentFieldPalette(HWND control, UINT message) {
+    QPalette palette;
+    const HWND parent = ::GetParent(control);
+    if (!parent)
+        return palette;
+    const HDC dc = ::GetDC(control);
+    const COLORREF defaultText = ::GetTextColor(dc);
+    const auto brush = reinterpret_cast<HBRUSH>(
+        ::SendMessageW(parent, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control)));
+    const COLORREF text = ::GetTextColor(dc);
+    ::ReleaseDC(control, dc);
+    LOGBRUSH logBrush{};
+    if (brush && ::GetObjectW(brush, sizeof logBrush, &logBrush) == sizeof logBrush) {
+        const QColor back(GetRValue(logBrush.lbColor), GetGValue(logBrush.lbColor), GetBValue(logBrush.lbColor));
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+            palette.setColor(role, back);
+        if (text != defaultText)
+            palette.setColor(QPalette::Text, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
+    }
+    return palette;
+}
+
 // A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the
 // control's own DrawItem) on the control's backing image. Always true (the message is handled).
 bool DrawByOwner(WndPeer& peer, UINT type, UINT state) {

@@ -124,27 +124,11 @@ protected:
     // The parent chooses the background and text colours on every paint: WM_CTLCOLOREDIT, or
     // WM_CTLCOLORSTATIC for a read-only or disabled edit. No brush keeps the standard colours.
     void BeforeNativePaint() override {
-        const HWND parent = ::GetParent(m_hwnd);
         QWidget* widget = m_widget.data();
-        if (!parent || !widget)
+        if (!::GetParent(m_hwnd) || !widget)
             return;
         const bool asStatic = (Style() & ES_READONLY) || !::IsWindowEnabled(m_hwnd);
-        const HDC dc = ::GetDC(m_hwnd);
-        const COLORREF defaultText = ::GetTextColor(dc);
-        const auto brush =
-            reinterpret_cast<HBRUSH>(::SendMessageW(parent, asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
-                                                    reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd)));
-        const COLORREF text = ::GetTextColor(dc);
-        ::ReleaseDC(m_hwnd, dc);
-        LOGBRUSH logBrush{};
-        QPalette palette;
-        if (brush && ::GetObjectW(brush, sizeof logBrush, &logBrush) == sizeof logBrush) {
-            const QColor back(GetRValue(logBrush.lbColor), GetGValue(logBrush.lbColor), GetBValue(logBrush.lbColor));
-            for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
-                palette.setColor(role, back);
-            if (text != defaultText)
-                palette.setColor(QPalette::Text, QColor(GetRValue(text), GetGValue(text), GetBValue(text)));
-        }
+        const QPalette palette = ParentFieldPalette(m_hwnd, asStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
         if (widget->palette() == palette && widget->palette().resolveMask() == palette.resolveMask())
             return;
         widget->setPalette(palette);

@@ -6,6 +6,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/internal/Peer.h"
 
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,10 @@ QString TextArg(LPARAM lParam);
 // A WM_PAINT of an owner-drawn control: its parent draws it through WM_DRAWITEM (or the
 // control's own DrawItem) on the control's backing image. Always true (the message is handled).
 bool DrawByOwner(WndPeer& peer, UINT type, UINT state);
+// The colours the parent chooses for a control's text field on a paint (WM_CTLCOLOREDIT or
+// WM_CTLCOLORSTATIC as `message`, the control's window as the control): background and, when
+// the parent changed it, the text colour. No brush gives the standard palette.
+QPalette ParentFieldPalette(HWND control, UINT message);
 
 // ---- Control classes ----
 

@@ -62,6 +62,77 @@ BEGIN_MESSAGE_MAP(ColourDialog, CDialog)
 ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
+// A drop-down combo box whose entry field the parent colours, and a drop-down list beside it.
+enum : UINT {
+    IDC_ENTRY_COMBO = 1101,
+    IDC_LIST_COMBO
+};
+
+const DialogTemplate kComboTemplate{
+    WS_POPUP | WS_CAPTION | DS_MODALFRAME,
+    0,
+    0,
+    0,
+    200,
+    80,
+    L"Combo colours",
+    L"MS Shell Dlg",
+    8,
+    {
+        {WC_COMBOBOX, IDC_ENTRY_COMBO, L"", CBS_DROPDOWN | WS_VISIBLE, 10, 10, 120, 60},
+        {WC_COMBOBOX, IDC_LIST_COMBO, L"", CBS_DROPDOWNLIST | WS_VISIBLE, 10, 40, 120, 60},
+    }};
+
+class ComboColourDialog : public CDialog {
+public:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+        asked.push_back({pWnd ? pWnd->GetDlgCtrlID() : 0, nCtlColor});
+        if (pWnd && pWnd->GetDlgCtrlID() == IDC_ENTRY_COMBO && useBrush) {
+            pDC->SetBkColor(RGB(120, 200, 255));
+            return brush;
+        }
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    CBrush brush{RGB(120, 200, 255)};
+    bool useBrush = true;
+    std::vector<std::pair<int, UINT>> asked;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ComboColourDialog, CDialog)
+ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+QColor ComboFieldPixel(ComboColourDialog& dialog) {
+    platform::testing::TempFolder temp;
+    const auto file = temp / "sonvara-combo-colour.png";
+    platform::ui::RenderToPng(dialog, file.wstring().c_str());
+    QImage picture(QString::fromStdString(file.string()));
+    CRect rect;
+    dialog.GetDlgItem(IDC_ENTRY_COMBO)->GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    return picture.pixelColor(rect.left + 40, rect.top + rect.Height() / 2);
+}
+
+TEST(EditColour, ParentBrushPaintsTheEntryFieldOfAComboBox) {
+    platform::ui::StartForTests();
+    ComboColourDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(kComboTemplate));
+    dialog.ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    ComboFieldPixel(dialog);
+    EXPECT_EQ(QColor(120, 200, 255), ComboFieldPixel(dialog));
+    EXPECT_NE(std::find(dialog.asked.begin(), dialog.asked.end(), std::pair<int, UINT>(IDC_ENTRY_COMBO, CTLCOLOR_EDIT)),
+              dialog.asked.end())
+        << "asked as an edit, with the combo box as the control";
+    dialog.useBrush = false;
+    dialog.GetDlgItem(IDC_ENTRY_COMBO)->Invalidate();
+    platform::ui::PumpPending();
+    ComboFieldPixel(dialog);
+    EXPECT_NE(QColor(120, 200, 255), ComboFieldPixel(dialog)) << "no brush: the standard colours";
+    dialog.DestroyWindow();
+}
+
 class CountingBrowse : public CMFCEditBrowseCtrl {
 public:
     void OnAfterUpdate() override { ++updates; }
