@@ -3,6 +3,9 @@
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
+#include "speed-and-resampling/control-values/FueGroeEinfach.h"
+#include "speed-and-resampling/control-values/FueGroeSkaliert.h"
+#include "speed-and-resampling/triggers/TriggerModule.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -20,5 +23,10 @@ CModuleRegister g_drehzahlQuelleStandard(RUNTIME_CLASS(CDrehzahlQuelleStandard),
 CModuleRegister g_drehzahlQuelleOT(RUNTIME_CLASS(CDrehzahlQuelleOT), L"CDrehzahlQuelleOT");
 CModuleRegister g_drehzahlQuellePulsLuecke(RUNTIME_CLASS(CDrehzahlQuellePulsLuecke), L"CDrehzahlQuellePulsLuecke");
 CModuleRegister g_drehzahlQuelleVyrRpm(RUNTIME_CLASS(CDrehzahlQuelleVyrRpm), L"CDrehzahlQuelleVyrRpm");
+CModuleRegister g_fueGroeEinfach(RUNTIME_CLASS(CFueGroeEinfach), L"CFueGroeEinfach");
+CModuleRegister g_fueGroeZeit(RUNTIME_CLASS(CFueGroeZeit), L"CFueGroeZeit");
+CModuleRegister g_fueGroeExtern(RUNTIME_CLASS(CFueGroeExtern), L"CFueGroeExtern");
+CModuleRegister g_fueGroeSkaliert(RUNTIME_CLASS(CFueGroeSkaliert), L"CFueGroeSkaliert");
+CModuleRegister g_triggerModule(RUNTIME_CLASS(CTriggerModule), L"CTriggerModule");
 
 }  // namespace
