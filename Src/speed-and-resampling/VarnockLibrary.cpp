@@ -5,6 +5,7 @@
 #include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/control-values/FueGroeSkaliert.h"
+#include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/triggers/TriggerModule.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -28,5 +29,6 @@ CModuleRegister g_fueGroeZeit(RUNTIME_CLASS(CFueGroeZeit), L"CFueGroeZeit");
 CModuleRegister g_fueGroeExtern(RUNTIME_CLASS(CFueGroeExtern), L"CFueGroeExtern");
 CModuleRegister g_fueGroeSkaliert(RUNTIME_CLASS(CFueGroeSkaliert), L"CFueGroeSkaliert");
 CModuleRegister g_triggerModule(RUNTIME_CLASS(CTriggerModule), L"CTriggerModule");
+CModuleRegister g_startStopMeasmt(RUNTIME_CLASS(CStartStopMeasmt), L"CStartStopMeasmt");
 
 }  // namespace
