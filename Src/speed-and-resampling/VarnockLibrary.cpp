@@ -3,6 +3,7 @@
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
+#include "speed-and-resampling/control-values/FueGroeContainer.h"
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/control-values/FueGroeSkaliert.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
@@ -24,6 +25,7 @@ CModuleRegister g_drehzahlQuelleStandard(RUNTIME_CLASS(CDrehzahlQuelleStandard),
 CModuleRegister g_drehzahlQuelleOT(RUNTIME_CLASS(CDrehzahlQuelleOT), L"CDrehzahlQuelleOT");
 CModuleRegister g_drehzahlQuellePulsLuecke(RUNTIME_CLASS(CDrehzahlQuellePulsLuecke), L"CDrehzahlQuellePulsLuecke");
 CModuleRegister g_drehzahlQuelleVyrRpm(RUNTIME_CLASS(CDrehzahlQuelleVyrRpm), L"CDrehzahlQuelleVyrRpm");
+CModuleRegister g_fueGroeContainer(RUNTIME_CLASS(CFueGroeContainer), L"CFueGroeContainer");
 CModuleRegister g_fueGroeEinfach(RUNTIME_CLASS(CFueGroeEinfach), L"CFueGroeEinfach");
 CModuleRegister g_fueGroeZeit(RUNTIME_CLASS(CFueGroeZeit), L"CFueGroeZeit");
 CModuleRegister g_fueGroeExtern(RUNTIME_CLASS(CFueGroeExtern), L"CFueGroeExtern");

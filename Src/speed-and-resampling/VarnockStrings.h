@@ -13,6 +13,9 @@ constexpr unsigned ShowInstrument = 40;        // "Show instrument"
 constexpr unsigned SettingsTitle = 41;         // "%1 Settings"
 constexpr unsigned MeasurementFinished = 60;   // "Measurement in %1 finished"
 constexpr unsigned MeasurementCancelled = 61;  // "Measurement in %1 cancelled"
+constexpr unsigned Rms = 74;                   // "RMS"
+constexpr unsigned Peak = 75;                  // "Peak"
+constexpr unsigned MeanMagnitude = 76;         // "Mean mag."
 
 }  // namespace varnock_text
 
