@@ -180,7 +180,8 @@ void CFueGroeContainer::PostCreate() {
                              wchar_t const* display, int bitmap) -> CModule* {
         if (CModule* module = FindModule(nullptr, cls, -1))
             return module;
-        CModule* made = CModuleMaker::CreateModule(className, name, display, display, bitmap, this, CommandDispatcher());
+        CModule* made =
+            CModuleMaker::CreateModule(className, name, display, display, bitmap, this, CommandDispatcher());
         if (made != nullptr) {
             AddModule(made);
             made->PostCreate();

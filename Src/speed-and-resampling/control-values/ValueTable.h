@@ -28,7 +28,13 @@ class CResourceSea;
 
 class VARNOCK_EXPORT CValueContainer {
 public:
-    enum Kind { ValueList = 0, Mean = 1, Rms = 2, Peak = 3, Unplaced = 4 };
+    enum Kind {
+        ValueList = 0,
+        Mean = 1,
+        Rms = 2,
+        Peak = 3,
+        Unplaced = 4
+    };
 
     CValueContainer();
 
