@@ -164,7 +164,10 @@ CAsyncSource* CSourceInfo::signin(CAsyncSource& source) {
 
 void CSourceInfo::release(CAsyncSource& source) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (source.id() < 0 || m_sources.find(static_cast<unsigned>(source.id())) == m_sources.end())
+    // Only the object the id names is released: a source that kept a stale id (released, or
+    // replaced by another of its name) must not release the one that holds the id now.
+    auto const entry = source.id() < 0 ? m_sources.end() : m_sources.find(static_cast<unsigned>(source.id()));
+    if (entry == m_sources.end() || entry->second != &source)
         return;
     ASSERT(m_ids.find(source.name()) != m_ids.end());
     m_sources.erase(static_cast<unsigned>(source.id()));
