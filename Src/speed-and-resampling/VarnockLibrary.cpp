@@ -6,6 +6,7 @@
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
 #include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/control-values/FueGroeSkaliert.h"
+#include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/triggers/TriggerModule.h"
@@ -31,6 +32,7 @@ CModuleRegister g_fueGroeEinfach(RUNTIME_CLASS(CFueGroeEinfach), L"CFueGroeEinfa
 CModuleRegister g_fueGroeZeit(RUNTIME_CLASS(CFueGroeZeit), L"CFueGroeZeit");
 CModuleRegister g_fueGroeExtern(RUNTIME_CLASS(CFueGroeExtern), L"CFueGroeExtern");
 CModuleRegister g_fueGroeSkaliert(RUNTIME_CLASS(CFueGroeSkaliert), L"CFueGroeSkaliert");
+CModuleRegister g_slowSink(RUNTIME_CLASS(CSlowSink), L"CSlowSink");
 CModuleRegister g_slowSourceContainer(RUNTIME_CLASS(CSlowSourceContainer), L"CSlowSourceContainer");
 CModuleRegister g_triggerModule(RUNTIME_CLASS(CTriggerModule), L"CTriggerModule");
 CModuleRegister g_startStopMeasmt(RUNTIME_CLASS(CStartStopMeasmt), L"CStartStopMeasmt");

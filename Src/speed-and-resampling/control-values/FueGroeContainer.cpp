@@ -1,6 +1,7 @@
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
 
 #include "speed-and-resampling/FueGroeBasis.h"
+#include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/triggers/TriggerModule.h"
 
@@ -193,6 +194,7 @@ void CFueGroeContainer::PostCreate() {
     m_startStop = dynamic_cast<CStartStopMeasmt*>(findOrMake(RUNTIME_CLASS(CStartStopMeasmt), L"CStartStopMeasmt",
                                                              L"StartStopMeasmt", L"Start/Stop Measurement", 33));
     m_filter = dynamic_cast<CCVFilterModule*>(FindModule(nullptr, RUNTIME_CLASS(CCVFilterModule), -1));
+    m_sink = dynamic_cast<CSlowSink*>(FindModule(nullptr, RUNTIME_CLASS(CSlowSink), -1));
 }
 
 long CFueGroeContainer::OnSpecialCreate() {
@@ -242,6 +244,14 @@ void CFueGroeContainer::ProcessContextMenu(int item) {
         scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
         scs_client.Register(CFlowControlMachine::FlowControlMachine());
     }
+}
+
+std::vector<int> CFueGroeContainer::SinkValues() const {
+    std::vector<int> values;
+    if (m_sink != nullptr)
+        for (int i = 0, id = m_sink->signal_id(0); id != -1; id = m_sink->signal_id(++i))
+            values.push_back(id);
+    return values;
 }
 
 void CFueGroeContainer::ReadTables(int mode) {
@@ -411,6 +421,9 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
         if (auto* raw = dynamic_cast<CTypedSignal<uint32_t>*>(&signal))
             seen = const_cast<CTypedSignal<uint32_t>*>(&m_filter->ProcessSignal(*raw));
     }
+    if (m_sink != nullptr)
+        if (auto const* raw = dynamic_cast<CTypedSignal<uint32_t> const*>(&signal))
+            m_sink->work(*raw, copy);
     for (CFueGroeBasis* child : m_children)
         child->ProcessSignal(*seen, copy);
     if (m_trigger != nullptr) {

@@ -24,6 +24,7 @@ class CFueGroeBasis;
 class CTriggerModule;
 class CStartStopMeasmt;
 class CCVFilterModule;
+class CSlowSink;
 
 // The settings of control-value recording, stored under "<name>-Recording".
 struct VARNOCK_EXPORT SRecordSettings {
@@ -99,6 +100,7 @@ public:
     std::vector<CFueGroeBasis*> const& Children() const { return m_children; }
     CTriggerModule* Trigger() const { return m_trigger; }
     CStartStopMeasmt* StartStop() const { return m_startStop; }
+    CSlowSink* SlowSink() const { return m_sink; }
     CFueGroeTable& Table() { return m_table; }
     SRecordSettings Recording() const;
     void SetRecording(SRecordSettings const& settings);
@@ -129,12 +131,14 @@ private:
     void StopRecording();
     void StartRecording();
     void WriteSettings();
-    std::vector<int> SinkValues() const { return {}; }
+    // The application signals of the slow sink's delivered values, in order.
+    std::vector<int> SinkValues() const;
 
     std::vector<CFueGroeBasis*> m_children;
     CTriggerModule* m_trigger = nullptr;
     CStartStopMeasmt* m_startStop = nullptr;
     CCVFilterModule* m_filter = nullptr;
+    CSlowSink* m_sink = nullptr;
     CFueGroeTable m_table;
     CTypedSignal<uint32_t> m_rawBuffer;
     CSignalieee32 m_floatBuffer;

@@ -6,6 +6,8 @@
 #include "TessilTestSupport.h"
 #include "VarnockTestSupport.h"
 
+#include "speed-and-resampling/control-values/FueGroeContainer.h"
+#include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 
 #include "Sibrant/Signal.h"
@@ -15,7 +17,10 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -56,7 +61,11 @@ public:
         }
     }
     std::pair<int, int> coding() override { return {8, 8}; }
-    unsigned Width() const { return container()->raw_channels() - static_cast<unsigned>(pos()); }
+    // The columns the container gives the plug-in for its bytes per sample.
+    unsigned Width() const {
+        return static_cast<unsigned>(
+            std::ceil(static_cast<double>(static_cast<float>(m_channels * s_rate) * delta() / 4.0f)));
+    }
     bool mux() override {
         async_mux_iterator it(*container(), pos(), Width());
         long const all = static_cast<long>(4 * Width() * length());
@@ -72,9 +81,49 @@ private:
 
 IMPLEMENT_DYNCREATE(CRampSourcePlugin, CSlowAsyncSourcePlugin)
 
+// A sink plug-in of the tests: takes the "Ramp" sources, keeps the bytes of each block as it
+// decodes them from the source's columns, and gives one control value per source (signal 60 +
+// source id): the number of bytes that follow the ramp.
+class CRampSinkPlugin : public CSlowSinkPlugin {
+    DECLARE_DYNCREATE(CRampSinkPlugin)
+public:
+    static inline std::map<int, std::vector<unsigned char>> s_decoded;
+
+    bool accepts(SlowSampling::CAsyncSource* source) override { return source->name().Find(L"Ramp") == 0; }
+    void read_params() override {
+        CSlowSinkPlugin::read_params();
+        for (SlowSampling::CAsyncSource const* source : sources()) {
+            std::vector<SlowSampling::CSignal>& list = *signals(source->id());
+            if (list.empty()) {
+                SlowSampling::CSignal value;
+                value.name = L"Bytes";
+                list.push_back(value);
+            }
+            list.front().id = 60 + source->id();
+        }
+    }
+    void process(CTypedSignal<uint32_t> const& stream, int source) override {
+        std::vector<unsigned char>& bytes = s_decoded[source];
+        bytes.assign(reinterpret_cast<unsigned char const*>(stream.begin()),
+                     reinterpret_cast<unsigned char const*>(stream.begin()) + stream.samples() * 4);
+        unsigned good = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            good += bytes[i] == static_cast<unsigned char>(i % 256) ? 1u : 0u;
+        if (CFueGroeHopListe* list = writable_cv_list(source, 60 + source)) {
+            list->Reset();
+            list->AddEntry(static_cast<unsigned>(stream.samples() / std::max(1u, stream.channels())),
+                           static_cast<float>(good));
+            list->ListeAbschliessen(0);
+        }
+    }
+};
+
+IMPLEMENT_DYNCREATE(CRampSinkPlugin, CSlowSinkPlugin)
+
 namespace {
 
 CModuleRegister g_rampSource(RUNTIME_CLASS(CRampSourcePlugin), L"CRampSourcePlugin");
+CModuleRegister g_rampSink(RUNTIME_CLASS(CRampSinkPlugin), L"CRampSinkPlugin");
 
 // A raw block of `std` channels at 1 kHz, cell (k, j) = 1000 k + j; with `firstKind` 7 the first
 // channel is taken into the raw area.
@@ -270,6 +319,65 @@ TEST_F(SlowSamplingTest, WithoutAnActiveSourceTrainsPassUnchanged) {
     ASSERT_TRUE(trains[0].raw.has_value());
     EXPECT_EQ(trains[0].raw->id(), 13u);
     EXPECT_EQ(trains[0].raw->description().YDims(), 2u);
+}
+
+TEST_F(SlowSamplingTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
+    CRampSourcePlugin::s_rate = 6000;
+    CRampSourcePlugin::s_channels = 2;
+    CRampSourcePlugin::s_limit = 0;
+    CRampSinkPlugin::s_decoded.clear();
+    for (int id : {60, 61}) {
+        QVAppSignalProperty value;
+        value.SensorType = 8;
+        params.AppSignalProperty().insert({QIdx1(id), value});
+    }
+    tree.Build({
+        {L"Root.Modules", L"CTessilSource Source Source"},
+        {L"Root.Modules", L"CSlowSourceContainer Slow Slow"},
+        {L"Root.Modules", L"CFueGroeContainer Values Values"},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},
+        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {L"Slow.Modules", L"CtInputWire Input Raw 17"},
+        {L"Slow.Modules", L"CtOutputWire Output Mux 21"},
+        {L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"},
+        {L"Values.Modules", L"CtInputWire Input Mux 17"},
+        {L"Values.Modules", L"CtOutputWire Output Result 21"},
+        {L"Values.Modules", L"CSlowSink SlowSink SlowSink"},
+        {L"SlowSink.Modules", L"CRampSinkPlugin RampSink RampSink"},
+        {L"Sink.Modules", L"CtInputWire In Result 17"},
+    });
+    auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
+    ASSERT_NE(values, nullptr);
+    CSlowSink* sink = values->SlowSink();
+    ASSERT_NE(sink, nullptr);
+    ASSERT_EQ(sink->clients().size(), 2u);
+    EXPECT_EQ(sink->clients()[0].name, L"Ramp0");
+    EXPECT_EQ(sink->clients()[1].name, L"Ramp1");
+    EXPECT_EQ(sink->delivered_count(), 2u);
+    EXPECT_EQ(sink->signal_id(1), 61);
+    EXPECT_EQ(sink->signal_id(2), -1);
+    CTypedSignal<uint32_t> block = RawBlock(64, 3, 20);
+    CTrain train;
+    train.couple(block);
+    tree.Source().Send(train);
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    // Both sources share the plug-in's four columns, so both decode the whole ramp.
+    for (int id : {0, 1}) {
+        std::vector<unsigned char> const& bytes = CRampSinkPlugin::s_decoded[id];
+        ASSERT_EQ(bytes.size(), 4u * 4u * 64u) << id;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            ASSERT_EQ(bytes[i], i % 256) << id << " " << i;
+    }
+    EXPECT_EQ(sink->clients()[0].mask, 0xFu);
+    auto const hop = static_cast<uint32_t>(MarshalingYard::ID<CFueGroeHopListe>::id());
+    EXPECT_EQ(std::count(trains[0].ids.begin(), trains[0].ids.end(), hop), 2);
+    // The sink's values follow the (no) children in the table.
+    auto const& records = values->Table().Records();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records[0].signal, 60);
+    EXPECT_EQ(records[1].signal, 61);
+    EXPECT_FLOAT_EQ(records[0].value, 4.0f * 4.0f * 64.0f);
 }
 
 }  // namespace
