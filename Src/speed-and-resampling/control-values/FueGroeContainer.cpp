@@ -154,6 +154,7 @@ void CFueGroeContainer::Create(CString const& name, CModule* parent) {
     if (sea == nullptr)
         return;
     m_table.Read(*sea, Name() + L"-Sources");
+    m_synthesizer.Load();
     CString line;
     CString const key = Name() + L"-Recording";
     SRecordSettings recording;
@@ -224,11 +225,15 @@ void CFueGroeContainer::WriteSettings() {
 
 long CFueGroeContainer::OnSpecialFileSave() {
     WriteSettings();
+    if (CSeaBase::GlobalWriteProtectionStatus() <= 1)
+        m_synthesizer.Save();
     return CProcModuleBase::OnSpecialFileSave();
 }
 
 long CFueGroeContainer::OnSpecialShutdown() {
     WriteSettings();
+    if (CSeaBase::GlobalWriteProtectionStatus() <= 0)
+        m_synthesizer.Save();
     CProcModuleBase::OnSpecialShutdown();
     return 0;
 }
@@ -238,6 +243,8 @@ int CFueGroeContainer::BuildContextMenu(CMenu*) { return 2; }
 void CFueGroeContainer::ProcessContextMenu(int item) {
     if (item == 2) {
         SetTraceLevel(0);
+    } else if (item == 5) {
+        m_synthesizer.SyncChains();
     } else if (item == 3 || item == 4) {
         SetTraceLevel(item - 2);
         scs_client.Register(CRatioTestMachine::RatioTestMachine());
@@ -460,9 +467,14 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
         m_table.Statistics(samples, description, now);
     if (m_recorder != nullptr && !m_recorder->Process(signal) && m_recorder->IsRecording())
         StopRecording();
-    if (m_table.Exports() && m_output.samples() >= signal.elements()) {
+    bool const exports = m_table.Exports();
+    bool const writable = (exports || m_synthesizer.IsRunning()) && m_output.samples() >= signal.elements();
+    if (writable)
         std::memcpy(m_output.begin(), samples, signal.elements() * sizeof(float));
-        m_table.Export(m_output.begin(), m_output.description());
+    m_synthesizer.Process(m_output);
+    if (writable) {
+        if (exports)
+            m_table.Export(m_output.begin(), m_output.description());
         copy.uncouple_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id());
         copy.uncouple_id(MarshalingYard::ID<CSignalieee32>::id());
         copy.couple(m_output);

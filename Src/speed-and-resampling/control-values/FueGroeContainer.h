@@ -6,6 +6,7 @@
 // factor and can trace the test-run states that pass.
 
 #include "speed-and-resampling/control-values/ValueTable.h"
+#include "speed-and-resampling/slow-sampling/Synthesizer.h"
 
 #include "processing-modules/ProcModuleBase.h"
 
@@ -101,6 +102,7 @@ public:
     CTriggerModule* Trigger() const { return m_trigger; }
     CStartStopMeasmt* StartStop() const { return m_startStop; }
     CSlowSink* SlowSink() const { return m_sink; }
+    CSynthesizer& Synthesizer() { return m_synthesizer; }
     CFueGroeTable& Table() { return m_table; }
     SRecordSettings Recording() const;
     void SetRecording(SRecordSettings const& settings);
@@ -157,4 +159,5 @@ private:
     CSCSClient m_sent;
     CThreadSynch::Key m_sentKey{-1, -1};
     varnock::ControlValueRecorder* m_recorder = nullptr;
+    CSynthesizer m_synthesizer;
 };

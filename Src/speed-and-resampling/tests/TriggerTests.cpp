@@ -46,13 +46,6 @@ struct Scenario {
     std::vector<std::pair<int, int>> measures;  // (block, code)
 };
 
-std::string Slurp(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 void ReplaceSection(std::string& lake, std::string const& name, std::string const& body) {
     std::string const open = "<" + name + ">: {\n";
     std::string const close = "}\t; <" + name + ">";
@@ -66,7 +59,7 @@ void ReplaceSection(std::string& lake, std::string const& name, std::string cons
 // The fixture lake with the scenario's trigger tables; without a time signal no property has
 // sensor type 4.
 void ReadLake(Scenario const& s, platform::testing::TempFolder const& folder) {
-    std::string lake = Slurp(DUNMERE_TESTDATA "/complete.lake");
+    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
     lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
     std::ostringstream triggers;
     for (int id : s.triggers)
