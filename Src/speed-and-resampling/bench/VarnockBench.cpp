@@ -128,22 +128,9 @@ void BM_DecodeSpeedBox(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSpeedBox);
 
-void BM_PulseSource(benchmark::State& state) {
-    CSeaBase seas;
-    seas.InitMemoryOnly();
-    CCommandDispatcher dispatcher;
-    CModule root;
-    root.ConnectCommandDispatcher(&dispatcher);
-    root.Create(L"Root", nullptr);
-    auto* source = new CDrehzahlQuelleStandard;
-    source->Create(L"Wheel", &root);
-    root.AddModule(source);
-    source->AssignAppSignal(20);
-    SDrehzahlQuelleSettings settings = source->Settings();
-    settings.appSignal = 20;
-    settings.minGating = 0;
-    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
-    constexpr unsigned channels = 4;
+// Eight blocks of a 60-pulse wheel at 1500 rpm on every channel (signals 20, 21, ...), each
+// channel shifted by `phase` radians from the one before.
+std::vector<CSignalieee32> WheelBlocks(unsigned channels, double phase) {
     CDescription description;
     description.XDims(1);
     description.YDims(channels);
@@ -162,8 +149,28 @@ void BM_PulseSource(benchmark::State& state) {
         for (unsigned i = 0; i < kBenchBlock; ++i, revs += 25.0 / kBenchRate)
             for (unsigned c = 0; c < channels; ++c)
                 signal.begin()[i * channels + c] =
-                    0.5f + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265 * 60.0 * revs));
+                    0.5f + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265 * 60.0 * revs + phase * c));
     }
+    return blocks;
+}
+
+void BM_PulseSource(benchmark::State& state) {
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    auto* source = new CDrehzahlQuelleStandard;
+    source->Create(L"Wheel", &root);
+    root.AddModule(source);
+    source->AssignAppSignal(20);
+    SDrehzahlQuelleSettings settings = source->Settings();
+    settings.appSignal = 20;
+    settings.minGating = 0;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
+    constexpr unsigned channels = 4;
+    std::vector<CSignalieee32> blocks = WheelBlocks(channels, 0.0);
     size_t block = 0;
     for (auto _ : state) {
         CTrain train;
@@ -226,26 +233,7 @@ void BM_ControlValueContainer(benchmark::State& state) {
     external->SetWindowSignal(40);
     container->PostCreate();
     container->OnSpecialPostCreate();
-    CDescription description;
-    description.XDims(1);
-    description.YDims(channels);
-    description.X(0).size(static_cast<int>(kBenchBlock));
-    description.X(0).delta(1.0f / kBenchRate);
-    for (unsigned c = 0; c < channels; ++c) {
-        description.Y(c).AppSigId(static_cast<int>(20 + c));
-        description.Y(c).kind(2);
-    }
-    std::vector<CSignalieee32> blocks;
-    double revs = 0.0;
-    for (int b = 0; b < 8; ++b) {
-        CSignalieee32& signal = blocks.emplace_back(description);
-        signal.reshape_array();
-        signal.set_id(9);
-        for (unsigned i = 0; i < kBenchBlock; ++i, revs += 25.0 / kBenchRate)
-            for (unsigned c = 0; c < channels; ++c)
-                signal.begin()[i * channels + c] =
-                    0.5f + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265 * 60.0 * revs + c));
-    }
+    std::vector<CSignalieee32> blocks = WheelBlocks(channels, 1.0);
     size_t block = 0;
     for (auto _ : state) {
         CTrain train;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 IMPLEMENT_DYNCREATE(CFueGroeEinfach, CFueGroeBasis)
 IMPLEMENT_DYNCREATE(CFueGroeZeit, CFueGroeBasis)
@@ -36,6 +37,18 @@ float const* BlockSamples(CSignalBase const& signal, unsigned& frames, unsigned&
 unsigned FrameCount(CSignalBase const& signal) {
     int const count = signal.description().X(0).count();
     return count > 0 ? static_cast<unsigned>(count) : 0u;
+}
+
+// Closes the block's list, couples it into the train and shows its mean when the display is
+// due, else counts the block's seconds down.
+void Deliver(CFueGroeHopListe& list, unsigned blockLength, CTrain& train, float& countdown, float blockSeconds,
+             std::function<void(float)> const& display) {
+    list.ListeAbschliessen(blockLength);
+    train.couple(list);
+    if (countdown <= 0.0f)
+        display(list.MeanValue());
+    else
+        countdown -= blockSeconds;
 }
 
 void ReportZeroSection(CFueGroeBasis const& module) {
@@ -182,12 +195,8 @@ void CFueGroeEinfach::ProcessSignal(CSignalBase& signal, CTrain& train) {
         m_list.AddEntry(take, Scaled(e));
         n -= take;
     }
-    m_list.ListeAbschliessen(blockLength);
-    train.couple(m_list);
-    if (m_countdown <= 0.0f)
-        DisplayValue(m_list.MeanValue());
-    else
-        m_countdown -= static_cast<float>(blockLength) / m_sampleRate;
+    Deliver(m_list, blockLength, train, m_countdown, static_cast<float>(blockLength) / m_sampleRate,
+            [this](float v) { DisplayValue(v); });
 }
 
 // ---- time control value ----
@@ -225,12 +234,8 @@ void CFueGroeZeit::ProcessSignal(CSignalBase& signal, CTrain& train) {
         m_list.AddEntry(take, static_cast<float>(static_cast<double>(m_counter) * m_dx));
         n -= take;
     }
-    m_list.ListeAbschliessen(blockLength);
-    train.couple(m_list);
-    if (m_countdown <= 0.0f)
-        DisplayValue(m_list.MeanValue());
-    else
-        m_countdown -= static_cast<float>(blockLength) * m_dx;
+    Deliver(m_list, blockLength, train, m_countdown, static_cast<float>(blockLength) * m_dx,
+            [this](float v) { DisplayValue(v); });
 }
 
 // ---- external control value ----
@@ -280,10 +285,7 @@ void CFueGroeExtern::ProcessSignal(CSignalBase& signal, CTrain& train) {
         m_list.AddEntry(take, value);
         n -= take;
     }
-    m_list.ListeAbschliessen(blockLength);
-    train.couple(m_list);
-    if (m_countdown <= 0.0f)
-        DisplayValue(m_list.MeanValue());
-    else if (m_sampleRate > 0.0f)
-        m_countdown -= static_cast<float>(blockLength) / m_sampleRate;
+    Deliver(m_list, blockLength, train, m_countdown,
+            m_sampleRate > 0.0f ? static_cast<float>(blockLength) / m_sampleRate : 0.0f,
+            [this](float v) { DisplayValue(v); });
 }

@@ -1,12 +1,12 @@
 #include "speed-and-resampling/control-values/ValueTable.h"
 
 #include "speed-and-resampling/FueGroeBasis.h"
+#include "speed-and-resampling/SeaLists.h"
 #include "speed-and-resampling/VarnockStrings.h"
 
 #include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/PrWin.h"
-#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/Time.h"
@@ -57,14 +57,13 @@ bool CValueContainer::FromLine(wchar_t const* line) {
 }
 
 void CFueGroeTable::Read(CResourceSea& sea, CString const& key) {
-    CResourceList list(&sea, key);
-    if (list.Status() != 1)
+    bool exists = false;
+    std::vector<CString> const lines = varnock::ReadListLines(sea, key, exists);
+    if (!exists)
         return;
     std::vector<CValueContainer> records;
     unsigned bad = 0;
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLineValuePart(line);
+    for (CString const& line : lines) {
         CValueContainer record;
         if (record.FromLine(line))
             records.push_back(record);
@@ -85,17 +84,7 @@ void CFueGroeTable::Write(CResourceSea& sea, CString const& key) const {
         for (CValueContainer const& r : m_records)
             lines.push_back(r.Line());
     }
-    CResourceList list(&sea, key);
-    if (list.Status() != 1) {
-        if (lines.empty())
-            return;
-        sea.AddListLine(key, lines.front());
-        list = CResourceList(&sea, key);
-    }
-    list.RemoveAll();
-    for (CString const& line : lines)
-        if (CResourceEntry* entry = list.AddLineTail())
-            entry->SetSeaLine(line);
+    varnock::WriteListLines(sea, key, lines);
 }
 
 void CFueGroeTable::Place(size_t position, int signal, std::vector<CValueContainer>& records) const {

@@ -1,5 +1,6 @@
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 
+#include "speed-and-resampling/SeaLists.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -8,7 +9,6 @@
 #include "module-framework/CommandNames.h"
 
 #include "Bellcove/ResourceEntry.h"
-#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
@@ -19,35 +19,6 @@ IMPLEMENT_DYNAMIC(CSlowSinkPlugin, CSpecialModeClient)
 IMPLEMENT_DYNCREATE(CSlowSink, CSpecialModeClient)
 
 namespace {
-
-// The lines of a list entry, each as its value part.
-std::vector<CString> ListLines(CResourceSea& sea, CString const& key, bool& exists) {
-    std::vector<CString> lines;
-    CResourceList list(&sea, key);
-    exists = list.Status() == 1;
-    if (!exists)
-        return lines;
-    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
-        CString line;
-        list.GetCurrentLine()->GetLineValuePart(line);
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-void WriteListLines(CResourceSea& sea, CString const& key, std::vector<CString> const& lines) {
-    CResourceList list(&sea, key);
-    if (list.Status() != 1) {
-        if (lines.empty())
-            return;
-        sea.AddListLine(key, lines.front());
-        list = CResourceList(&sea, key);
-    }
-    list.RemoveAll();
-    for (CString const& line : lines)
-        if (CResourceEntry* entry = list.AddLineTail())
-            entry->SetSeaLine(line);
-}
 
 int PropertyFlags(CQtParamInstance const& params, int signal) {
     auto const& table = params.AppSignalProperty();
@@ -99,7 +70,7 @@ void CSlowSinkPlugin::read_params() {
         record.key.Format(L"%s_%d-Sources", Name().GetString(), source->id());
         record.read = true;
         bool exists = false;
-        std::vector<CString> const lines = ListLines(*sea, record.key, exists);
+        std::vector<CString> const lines = varnock::ReadListLines(*sea, record.key, exists);
         if (!exists)
             continue;
         std::vector<SlowSampling::CSignal> read;
@@ -122,7 +93,7 @@ void CSlowSinkPlugin::write_params() const {
         std::vector<CString> lines;
         for (SlowSampling::CSignal const& signal : record.signals)
             lines.push_back(signal.ToText());
-        WriteListLines(*sea, record.key, lines);
+        varnock::WriteListLines(*sea, record.key, lines);
     }
 }
 
@@ -189,7 +160,7 @@ void CSlowSink::ReadClients() {
     if (sea == nullptr)
         return;
     bool exists = false;
-    std::vector<CString> const lines = ListLines(*sea, Name() + L"-Sources", exists);
+    std::vector<CString> const lines = varnock::ReadListLines(*sea, Name() + L"-Sources", exists);
     if (!exists)
         return;
     m_clients.clear();
@@ -238,7 +209,7 @@ void CSlowSink::WriteParams() {
         out << client.name << L' ';
         lines.emplace_back(out.str().c_str());
     }
-    WriteListLines(*sea, Name() + L"-Sources", lines);
+    varnock::WriteListLines(*sea, Name() + L"-Sources", lines);
     for (CSlowSinkPlugin const* plugin : m_plugins)
         plugin->write_params();
 }

@@ -57,6 +57,20 @@ bool Float(xmlnode const& node, float& out) {
     return true;
 }
 
+// The float samples, block length and channel of the signal's application signal; null when
+// the signal has no such channel or fewer samples than its description announces.
+float* StepChannel(CSignalBase& signal, int signal_id, unsigned& n, unsigned& stride) {
+    CDescription const& d = signal.description();
+    int const count = d.X(0).count();
+    n = count > 0 ? static_cast<unsigned>(count) : 0u;
+    stride = d.YDims();
+    auto* typed = dynamic_cast<CTypedSignal<float>*>(&signal);
+    int const channel = signal.FindAppSigId(signal_id);
+    if (typed == nullptr || channel < 0 || typed->samples() < static_cast<size_t>(n) * stride)
+        return nullptr;
+    return typed->begin() + channel;
+}
+
 void Report(wchar_t const* what) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Synthesizer: %s; the last good settings stay.\n", what);
 }
@@ -103,20 +117,17 @@ void COneShot::Range(double position, double width, double dt, unsigned offset, 
 }
 
 int COneShot::Process(CSignalBase& signal, int signal_id, unsigned offset) {
-    CDescription const& d = signal.description();
-    int const count = d.X(0).count();
-    unsigned const n = count > 0 ? static_cast<unsigned>(count) : 0u;
-    auto* typed = dynamic_cast<CTypedSignal<float>*>(&signal);
-    int const channel = signal.FindAppSigId(signal_id);
-    if (typed == nullptr || channel < 0 || typed->samples() < static_cast<size_t>(n) * d.YDims())
+    unsigned n = 0;
+    unsigned stride = 0;
+    float* out = StepChannel(signal, signal_id, n, stride);
+    if (out == nullptr)
         return 0;
     unsigned first = 0;
     unsigned last = 0;
-    Range(position, width, d.X(0).delta(), offset, n, first, last);
+    Range(position, width, signal.description().X(0).delta(), offset, n, first, last);
     if (first >= last)
         return 0;
-    DVL::SetConstant(typed->begin() + static_cast<size_t>(first) * d.YDims() + channel, last - first, d.YDims(),
-                     amplitude);
+    DVL::SetConstant(out + static_cast<size_t>(first) * stride, last - first, stride, amplitude);
     return static_cast<int>(last - first);
 }
 
@@ -136,21 +147,18 @@ bool CSteadySignal::Read(xmlnode const& node) {
 void CSteadySignal::Write(xmlnode& node) const { node[L"Amplitude"] = amplitude; }
 
 int CSteadySignal::Process(CSignalBase& signal, int signal_id, unsigned) {
-    CDescription const& d = signal.description();
-    int const count = d.X(0).count();
-    unsigned const n = count > 0 ? static_cast<unsigned>(count) : 0u;
-    auto* typed = dynamic_cast<CTypedSignal<float>*>(&signal);
-    int const channel = signal.FindAppSigId(signal_id);
-    if (typed == nullptr || channel < 0 || typed->samples() < static_cast<size_t>(n) * d.YDims())
+    unsigned n = 0;
+    unsigned stride = 0;
+    float* out = StepChannel(signal, signal_id, n, stride);
+    if (out == nullptr)
         return 0;
     if (buffer.size() < n)
         buffer.resize(n);
     std::uniform_real_distribution<float> uniform(-std::fabs(amplitude), std::fabs(amplitude));
     for (unsigned k = 0; k < n; ++k)
         buffer[k] = amplitude != 0.0f ? uniform(generator) : 0.0f;
-    float* out = typed->begin() + channel;
     for (unsigned k = 0; k < n; ++k)
-        out[static_cast<size_t>(k) * d.YDims()] = buffer[k];
+        out[static_cast<size_t>(k) * stride] = buffer[k];
     return static_cast<int>(n);
 }
 

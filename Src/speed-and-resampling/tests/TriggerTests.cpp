@@ -145,6 +145,8 @@ std::vector<float> Hold(float v, unsigned hops) { return std::vector<float>(hops
 
 class TriggerTest : public ResampTest {
 protected:
+    tessiltest::States states;
+
     CTriggerModule* MakeModule() {
         auto* module = new CTriggerModule;
         module->SetUserIfName(L"Trigger");
@@ -153,10 +155,8 @@ protected:
         return module;
     }
 
-    // Insert, test step 3, then the blocks; the events as "block trigger position state value cell
-    // distance" lines.
-    std::vector<std::string> Run(CTriggerModule& module, Scenario const& s) {
-        tessiltest::States states;
+    // A test object inserted and test step 3 begun.
+    void EnterTestStep(CTriggerModule& module) {
         for (auto const& [text, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0}, {L"BeginMode", 3}}) {
             CThreadSynch::Key key = states.Command(text, arg);
             CTrain train;
@@ -164,20 +164,31 @@ protected:
             module.ClearEvents();
             module.ProcessStateOnly(train);
         }
+    }
+    // One block of the trigger tests' layout.
+    static CSignalieee32 TriggerBlock(unsigned id) {
+        CDescription description;
+        description.XDims(1);
+        description.YDims(1);
+        description.X(0).size(static_cast<int>(kFrames));
+        description.X(0).delta(1.0f / kTriggerRate);
+        CSignalieee32 signal(description);
+        signal.reshape_array();
+        signal.set_id(id);
+        return signal;
+    }
+
+    // Insert, test step 3, then the blocks; the events as "block trigger position state value cell
+    // distance" lines.
+    std::vector<std::string> Run(CTriggerModule& module, Scenario const& s) {
+        EnterTestStep(module);
         std::vector<std::string> lines;
         unsigned const perBlock = kFrames / kHop;
         for (size_t b = 0; b * perBlock < s.values.size(); ++b) {
             for (auto const& m : s.measures)
                 if (m.first == static_cast<int>(b))
                     module.OnMeasureCommand(m.second);
-            CDescription description;
-            description.XDims(1);
-            description.YDims(1);
-            description.X(0).size(static_cast<int>(kFrames));
-            description.X(0).delta(1.0f / kTriggerRate);
-            CSignalieee32 signal(description);
-            signal.reshape_array();
-            signal.set_id(60);
+            CSignalieee32 signal = TriggerBlock(60);
             CFueGroeHopListe speed;
             speed.SetSignalId(20);
             speed.SetTimeBase(kTriggerRate);
@@ -331,21 +342,8 @@ TEST_F(TriggerTest, FourConditionsAtMostAndFifteenListsPerTrain) {
     platform::testing::TempFolder folder;
     ReadLake(s, folder);
     CTriggerModule* module = MakeModule();
-    tessiltest::States states;
-    for (auto const& [text, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0}, {L"BeginMode", 3}}) {
-        CThreadSynch::Key key = states.Command(text, arg);
-        CTrain train;
-        train.couple(key);
-        module->ProcessStateOnly(train);
-    }
-    CDescription description;
-    description.XDims(1);
-    description.YDims(1);
-    description.X(0).size(static_cast<int>(kFrames));
-    description.X(0).delta(1.0f / kTriggerRate);
-    CSignalieee32 signal(description);
-    signal.reshape_array();
-    signal.set_id(61);
+    EnterTestStep(*module);
+    CSignalieee32 signal = TriggerBlock(61);
     std::vector<CFueGroeHopListe> lists(17);
     CTrain train;
     train.couple(signal);
