@@ -383,9 +383,8 @@ void CFueGroeContainer::OnTrainData(CTrain const& train) {
                 m_trigger->OnMeasureCommand(code);
             RecorderEvent(3, code, code == 5);
             RecorderEvent(0, 1, true);
-            // Held requests wait; manual commands and released keys go on.
-            if (code >= 1 && code <= 3)
-                return;
+            // A request waits held; a manual command has released what it concerns on its own.
+            return;
         }
     }
     DWORD const started = GetTickCount();

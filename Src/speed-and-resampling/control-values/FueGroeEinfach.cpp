@@ -21,15 +21,21 @@ IMPLEMENT_DYNCREATE(CFueGroeExtern, CFueGroeBasis)
 
 namespace {
 
-// The block's float samples and frame count; null when the signal holds fewer samples than its
-// description announces.
+// The block's float samples and frame count, from a float or a raw signal; null when the signal
+// holds fewer samples than its description announces.
 float const* BlockSamples(CSignalBase const& signal, unsigned& frames, unsigned& stride) {
     CDescription const& description = signal.description();
     int const count = description.X(0).count();
     frames = count > 0 ? static_cast<unsigned>(count) : 0u;
     stride = description.YDims();
+    if (stride == 0)
+        return nullptr;
+    // The acquisition stream carries the float samples as raw 32-bit cells.
+    if (auto const* raw = dynamic_cast<CTypedSignal<uint32_t> const*>(&signal))
+        return raw->samples() < static_cast<size_t>(frames) * stride ? nullptr
+                                                                     : reinterpret_cast<float const*>(raw->begin());
     auto const* typed = dynamic_cast<CTypedSignal<float> const*>(&signal);
-    if (typed == nullptr || stride == 0 || typed->samples() < static_cast<size_t>(frames) * stride)
+    if (typed == nullptr || typed->samples() < static_cast<size_t>(frames) * stride)
         return nullptr;
     return typed->begin();
 }

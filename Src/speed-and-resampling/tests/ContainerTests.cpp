@@ -291,6 +291,33 @@ TEST_F(ContainerTest, ConflictingSourcesAreReportedOnceAndTheLaterRecordWins) {
     EXPECT_EQ(table.Lists().at(21).record, 2u);
 }
 
+TEST_F(ContainerTest, HeldStartRequestLeavesThroughTheContainerWhenReleased) {
+    Build();
+    tessiltest::States states;
+    auto deliver = [&](wchar_t const* text, long arg = 0) {
+        CThreadSynch::Key key = states.Command(text, arg);
+        states.Enter(key);
+        CTrain train;
+        train.couple(key);
+        tree.Source().Send(train);
+        states.Release(key);
+    };
+    deliver(L"InsertCandidate");
+    deliver(L"BeginMode", 3);
+    size_t const before = tree.Sink().Trains().size();
+    EXPECT_EQ(before, 2u);
+    // The start request is held: nothing leaves.
+    deliver(L"StartAcousticMeasurement");
+    EXPECT_EQ(tree.Sink().Trains().size(), before);
+    EXPECT_TRUE(container->StartStop()->Holds(2));
+    // A manual start releases it: its key leaves on the container's output.
+    deliver(L"ManualStartMeasurement");
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), before + 1);
+    EXPECT_TRUE(trains.back().hasKey);
+    EXPECT_FALSE(container->StartStop()->Holds(2));
+}
+
 TEST(RealTimeFactor, TenTrainsOfATenthOfASecond) {
     auto const fast = varnock::ComputeRealTimeFactor(10, 0.1f, 400);
     ASSERT_TRUE(fast.has_value());

@@ -19,6 +19,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -125,6 +126,23 @@ TEST_F(ControlValueTest, SectionValuesMatchNumpyForEveryCalculation) {
         root.RemoveModule(level);
         delete level;
     }
+}
+
+TEST_F(ControlValueTest, RawStreamCellsAreReadAsFloats) {
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Level-Berechnung", CFueGroeEinfach::Peak, 0);
+    auto* level = Add<CFueGroeEinfach>(L"Level", 21);
+    CSignalieee32 floats = TwoChannels(Noise(1024, 1.0f, 0.0f), 1024, kRate);
+    CTypedSignal<uint32_t> raw(floats.description());
+    raw.reshape_array();
+    std::memcpy(raw.begin(), floats.begin(), floats.samples() * 4);
+    raw.set_id(floats.id());
+    CTrain first;
+    level->ProcessSignal(floats, first);
+    float const fromFloats = Steps(level->List())[0].value;
+    CTrain second;
+    level->ProcessSignal(raw, second);
+    ASSERT_EQ(second.count(), 1);
+    EXPECT_EQ(Steps(level->List())[0].value, fromFloats);
 }
 
 TEST_F(ControlValueTest, SilentChannelInDbReadsTheFloorLevel) {
