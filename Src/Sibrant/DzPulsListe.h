@@ -44,6 +44,8 @@ public:
     int32_t SignalId() const { return m_signalId; }
     void SetSignalId(int32_t id) { m_signalId = id; }
     float TimeBase() const { return m_timeBase; }
+    // Samples per second of the list's block.
+    void SetTimeBase(float rate) { m_timeBase = rate; }
 
 protected:
     void CopyBase(CFueGroeListeBasis const& other) {

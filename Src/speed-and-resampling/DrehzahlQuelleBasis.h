@@ -110,9 +110,6 @@ public:
     // The settings the worker works with.
     SDrehzahlExportSettings const& WorkingExport() const { return m_export; }
 
-    // The container hands every train here on the worker thread: state changes first.
-    void TrainData(CTrain const& train) { OnTrainDataProtected(train); }
-
 protected:
     void CheckTrainStates(CTrain const& train) override { OnTrainStates(train); }
     virtual void OnTrainStates(CTrain const& train);

@@ -77,6 +77,9 @@ public:
     virtual void ReadModeTables(int mode) { m_mode = mode; }
     // Every override calls this first.
     virtual void ProcessSignal(CSignalBase& signal, CTrain& train) = 0;
+    // The container hands every train without a signal here on the worker thread: state changes
+    // first.
+    void TrainData(CTrain const& train) { OnTrainDataProtected(train); }
 
 protected:
     void OnTrainData(CTrain const& train) override { CheckTrainStates(train); }

@@ -3,6 +3,13 @@
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 #include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
+#include "speed-and-resampling/control-values/FueGroeContainer.h"
+#include "speed-and-resampling/control-values/FueGroeEinfach.h"
+#include "speed-and-resampling/control-values/FueGroeSkaliert.h"
+#include "speed-and-resampling/slow-sampling/SlowSink.h"
+#include "speed-and-resampling/slow-sampling/SlowSource.h"
+#include "speed-and-resampling/triggers/StartStopMeasmt.h"
+#include "speed-and-resampling/triggers/TriggerModule.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -20,5 +27,14 @@ CModuleRegister g_drehzahlQuelleStandard(RUNTIME_CLASS(CDrehzahlQuelleStandard),
 CModuleRegister g_drehzahlQuelleOT(RUNTIME_CLASS(CDrehzahlQuelleOT), L"CDrehzahlQuelleOT");
 CModuleRegister g_drehzahlQuellePulsLuecke(RUNTIME_CLASS(CDrehzahlQuellePulsLuecke), L"CDrehzahlQuellePulsLuecke");
 CModuleRegister g_drehzahlQuelleVyrRpm(RUNTIME_CLASS(CDrehzahlQuelleVyrRpm), L"CDrehzahlQuelleVyrRpm");
+CModuleRegister g_fueGroeContainer(RUNTIME_CLASS(CFueGroeContainer), L"CFueGroeContainer");
+CModuleRegister g_fueGroeEinfach(RUNTIME_CLASS(CFueGroeEinfach), L"CFueGroeEinfach");
+CModuleRegister g_fueGroeZeit(RUNTIME_CLASS(CFueGroeZeit), L"CFueGroeZeit");
+CModuleRegister g_fueGroeExtern(RUNTIME_CLASS(CFueGroeExtern), L"CFueGroeExtern");
+CModuleRegister g_fueGroeSkaliert(RUNTIME_CLASS(CFueGroeSkaliert), L"CFueGroeSkaliert");
+CModuleRegister g_slowSink(RUNTIME_CLASS(CSlowSink), L"CSlowSink");
+CModuleRegister g_slowSourceContainer(RUNTIME_CLASS(CSlowSourceContainer), L"CSlowSourceContainer");
+CModuleRegister g_triggerModule(RUNTIME_CLASS(CTriggerModule), L"CTriggerModule");
+CModuleRegister g_startStopMeasmt(RUNTIME_CLASS(CStartStopMeasmt), L"CStartStopMeasmt");
 
 }  // namespace

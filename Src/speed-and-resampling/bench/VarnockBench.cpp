@@ -5,8 +5,12 @@
 //   Decoder: the coded channel of a 60-pulse wheel at 3000 rpm, 51.2 kHz (target: 200).
 //   Pulse source: the standard source on one analog channel of a 60-pulse wheel at 1500 rpm
 //   among four channels at 51.2 kHz (target: 200).
+//   Control-value container: eight control values (six levels, time, external), two pulse speed
+//   sources, the trigger and the start/stop module on 8 channels at 51.2 kHz (target: 100).
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/control-values/FueGroeContainer.h"
+#include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/QrtSpeedDecoder.h"
 #include "speed-and-resampling/ResampChannel.h"
 
@@ -24,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -123,22 +128,9 @@ void BM_DecodeSpeedBox(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeSpeedBox);
 
-void BM_PulseSource(benchmark::State& state) {
-    CSeaBase seas;
-    seas.InitMemoryOnly();
-    CCommandDispatcher dispatcher;
-    CModule root;
-    root.ConnectCommandDispatcher(&dispatcher);
-    root.Create(L"Root", nullptr);
-    auto* source = new CDrehzahlQuelleStandard;
-    source->Create(L"Wheel", &root);
-    root.AddModule(source);
-    source->AssignAppSignal(20);
-    SDrehzahlQuelleSettings settings = source->Settings();
-    settings.appSignal = 20;
-    settings.minGating = 0;
-    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
-    constexpr unsigned channels = 4;
+// Eight blocks of a 60-pulse wheel at 1500 rpm on every channel (signals 20, 21, ...), each
+// channel shifted by `phase` radians from the one before.
+std::vector<CSignalieee32> WheelBlocks(unsigned channels, double phase) {
     CDescription description;
     description.XDims(1);
     description.YDims(channels);
@@ -157,8 +149,28 @@ void BM_PulseSource(benchmark::State& state) {
         for (unsigned i = 0; i < kBenchBlock; ++i, revs += 25.0 / kBenchRate)
             for (unsigned c = 0; c < channels; ++c)
                 signal.begin()[i * channels + c] =
-                    0.5f + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265 * 60.0 * revs));
+                    0.5f + 0.5f * static_cast<float>(std::sin(2.0 * 3.14159265 * 60.0 * revs + phase * c));
     }
+    return blocks;
+}
+
+void BM_PulseSource(benchmark::State& state) {
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    auto* source = new CDrehzahlQuelleStandard;
+    source->Create(L"Wheel", &root);
+    root.AddModule(source);
+    source->AssignAppSignal(20);
+    SDrehzahlQuelleSettings settings = source->Settings();
+    settings.appSignal = 20;
+    settings.minGating = 0;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
+    constexpr unsigned channels = 4;
+    std::vector<CSignalieee32> blocks = WheelBlocks(channels, 0.0);
     size_t block = 0;
     for (auto _ : state) {
         CTrain train;
@@ -171,6 +183,70 @@ void BM_PulseSource(benchmark::State& state) {
     seas.Cleanup();
 }
 BENCHMARK(BM_PulseSource);
+
+// The container with its per-block path opened for the benchmark.
+class CBenchContainer : public CFueGroeContainer {
+public:
+    using CFueGroeContainer::OnTrainData;
+};
+
+void BM_ControlValueContainer(benchmark::State& state) {
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    CParameterLake::Lake().clear();
+    CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake"));
+    CQtParamInstance params(nullptr);
+    params.ReadTablesFromCandidateLake();
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    auto* container = new CBenchContainer;
+    container->Create(L"Values", &root);
+    root.AddModule(container);
+    constexpr unsigned channels = 8;
+    for (unsigned c = 0; c < 2; ++c) {
+        auto* source = new CDrehzahlQuelleStandard;
+        source->Create(CString(L"Wheel") + CString(std::to_wstring(c).c_str()), container);
+        container->AddModule(source);
+        source->AssignAppSignal(static_cast<int>(20 + c));
+        SDrehzahlQuelleSettings settings = source->Settings();
+        settings.appSignal = static_cast<int>(20 + c);
+        settings.minGating = 0;
+        source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
+    }
+    for (unsigned c = 2; c < channels; ++c) {
+        auto* level = new CFueGroeEinfach;
+        level->Create(CString(L"Level") + CString(std::to_wstring(c).c_str()), container);
+        container->AddModule(level);
+        SFueGroeEinfachSettings settings = level->Settings();
+        settings.signal = static_cast<int>(20 + c);
+        settings.calculation = static_cast<int>(c % 5);
+        level->ApplySettings(settings);
+    }
+    auto* time = new CFueGroeZeit;
+    time->Create(L"Time", container);
+    container->AddModule(time);
+    auto* external = new CFueGroeExtern;
+    external->Create(L"Ext", container);
+    container->AddModule(external);
+    external->SetWindowSignal(40);
+    container->PostCreate();
+    container->OnSpecialPostCreate();
+    std::vector<CSignalieee32> blocks = WheelBlocks(channels, 1.0);
+    size_t block = 0;
+    for (auto _ : state) {
+        CTrain train;
+        train.couple(blocks[block]);
+        container->OnTrainData(train);
+        block = (block + 1) % blocks.size();
+    }
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
+                                                    benchmark::Counter::kIsRate);
+    state.counters["lists"] = static_cast<double>(container->Table().Lists().size());
+    seas.Cleanup();
+}
+BENCHMARK(BM_ControlValueContainer);
 
 }  // namespace
 

@@ -7,6 +7,9 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace varnocktest {
 
 namespace {
@@ -123,6 +126,13 @@ size_t ResampTest::Feed(CResampChannel& channel, float const* block, CDzPulsList
     for (int guard = 0; guard < 100 && !channel.EmitBlock(nullptr, lists, triggers); ++guard) {
     }
     return sent.size() - before;
+}
+
+std::string ReadText(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace varnocktest

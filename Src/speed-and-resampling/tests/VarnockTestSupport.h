@@ -70,4 +70,7 @@ protected:
     std::vector<SentBlock> sent;
 };
 
+// The whole file as bytes; empty when it cannot be read.
+std::string ReadText(std::string const& path);
+
 }  // namespace varnocktest

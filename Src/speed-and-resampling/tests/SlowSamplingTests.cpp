@@ -1,0 +1,384 @@
+// Slow sampling: the byte iterator's positions as a table, the registry of sources, the column
+// layout of the slow-source container (against a numpy reshape of a test source's byte ramp),
+// the widened description, the pass-through without an active source, and the bound of the bytes
+// a plug-in can write.
+
+#include "TessilTestSupport.h"
+#include "VarnockTestSupport.h"
+
+#include "speed-and-resampling/control-values/FueGroeContainer.h"
+#include "speed-and-resampling/slow-sampling/SlowSink.h"
+#include "speed-and-resampling/slow-sampling/SlowSource.h"
+
+#include "Sibrant/Signal.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace varnocktest {
+
+// A source plug-in of the tests: `channels` sources "Ramp0", "Ramp1", ... share its columns and
+// write the byte ramp 0, 1, 2, ... (modulo 256) of `limit` bytes per block (all its bytes when
+// 0; more than its columns hold to try the bound).
+class CRampSourcePlugin : public CSlowAsyncSourcePlugin {
+    DECLARE_DYNCREATE(CRampSourcePlugin)
+public:
+    class Source : public SlowSampling::CAsyncSource {
+    public:
+        using CAsyncSource::CAsyncSource;
+        bool collect() override { return true; }
+    };
+
+    static inline unsigned s_rate = 6000;
+    static inline unsigned s_channels = 2;
+    static inline long s_limit = 0;
+
+    void create(CSlowSourceContainer* container) override {
+        m_channels = s_channels;
+        CSlowAsyncSourcePlugin::create(container);
+        for (unsigned c = 0; c < m_channels; ++c) {
+            auto source = std::make_unique<Source>(this, CString(L"Ramp") + CString(std::to_wstring(c).c_str()));
+            SlowSampling::CSourceInfo::SourceInfo().signin(*source);
+            source->activate(true);
+            m_sources.push_back(source.release());
+        }
+    }
+    unsigned byte_rate() override { return s_rate; }
+    void set_pos(int pos) override {
+        CSlowAsyncSourcePlugin::set_pos(pos);
+        for (Source* s : m_sources) {
+            s->set_pos(pos);
+            s->set_width(static_cast<int>(Width()));
+        }
+    }
+    std::pair<int, int> coding() override { return {8, 8}; }
+    // The columns the container gives the plug-in for its bytes per sample.
+    unsigned Width() const {
+        return static_cast<unsigned>(
+            std::ceil(static_cast<double>(static_cast<float>(m_channels * s_rate) * delta() / 4.0f)));
+    }
+    bool mux() override {
+        async_mux_iterator it(*container(), pos(), Width());
+        long const all = static_cast<long>(4 * Width() * length());
+        long const n = s_limit != 0 ? s_limit : all;
+        for (long i = 0; i < n; ++i, ++it)
+            *it = static_cast<unsigned char>(i % 256);
+        return true;
+    }
+
+private:
+    std::vector<Source*> m_sources;
+};
+
+IMPLEMENT_DYNCREATE(CRampSourcePlugin, CSlowAsyncSourcePlugin)
+
+// A sink plug-in of the tests: takes the "Ramp" sources, keeps the bytes of each block as it
+// decodes them from the source's columns, and gives one control value per source (signal 60 +
+// source id): the number of bytes that follow the ramp.
+class CRampSinkPlugin : public CSlowSinkPlugin {
+    DECLARE_DYNCREATE(CRampSinkPlugin)
+public:
+    static inline std::map<int, std::vector<unsigned char>> s_decoded;
+
+    bool accepts(SlowSampling::CAsyncSource* source) override { return source->name().Find(L"Ramp") == 0; }
+    void read_params() override {
+        CSlowSinkPlugin::read_params();
+        for (SlowSampling::CAsyncSource const* source : sources()) {
+            std::vector<SlowSampling::CSignal>& list = *signals(source->id());
+            if (list.empty()) {
+                SlowSampling::CSignal value;
+                value.name = L"Bytes";
+                list.push_back(value);
+            }
+            list.front().id = 60 + source->id();
+        }
+    }
+    void process(CTypedSignal<uint32_t> const& stream, int source) override {
+        std::vector<unsigned char>& bytes = s_decoded[source];
+        bytes.assign(reinterpret_cast<unsigned char const*>(stream.begin()),
+                     reinterpret_cast<unsigned char const*>(stream.begin()) + stream.samples() * 4);
+        unsigned good = 0;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            good += bytes[i] == static_cast<unsigned char>(i % 256) ? 1u : 0u;
+        if (CFueGroeHopListe* list = writable_cv_list(source, 60 + source)) {
+            list->Reset();
+            list->AddEntry(static_cast<unsigned>(stream.samples() / std::max(1u, stream.channels())),
+                           static_cast<float>(good));
+            list->ListeAbschliessen(0);
+        }
+    }
+};
+
+IMPLEMENT_DYNCREATE(CRampSinkPlugin, CSlowSinkPlugin)
+
+namespace {
+
+CModuleRegister g_rampSource(RUNTIME_CLASS(CRampSourcePlugin), L"CRampSourcePlugin");
+CModuleRegister g_rampSink(RUNTIME_CLASS(CRampSinkPlugin), L"CRampSinkPlugin");
+
+// A raw block of `std` channels at 1 kHz, cell (k, j) = 1000 k + j; with `firstKind` 7 the first
+// channel is taken into the raw area.
+CTypedSignal<uint32_t> RawBlock(unsigned length, unsigned std, unsigned id, int firstKind = 2) {
+    CDescription d;
+    d.XDims(1);
+    d.YDims(std);
+    d.X(0).size(static_cast<int>(length));
+    d.X(0).delta(0.001f);
+    for (unsigned j = 0; j < std; ++j) {
+        d.Y(j).AppSigId(50 + static_cast<int>(j));
+        d.Y(j).kind(j == 0 ? firstKind : 2);
+    }
+    CTypedSignal<uint32_t> s(d);
+    s.reshape_array();
+    for (unsigned k = 0; k < length; ++k)
+        for (unsigned j = 0; j < std; ++j)
+            s.begin()[k * std + j] = 1000 * k + j;
+    s.set_id(id);
+    return s;
+}
+
+class SlowSamplingTest : public ResampTest {
+protected:
+    ~SlowSamplingTest() override { tree.Destroy(); }
+    void Build(bool withPlugin = true) {
+        auto lines = tessiltest::ChannelTree(L"CSlowSourceContainer", L"Slow");
+        if (withPlugin)
+            lines.push_back({L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"});
+        tree.Build(lines);
+        container = dynamic_cast<CSlowSourceContainer*>(tree.Find(L"Slow"));
+        ASSERT_NE(container, nullptr);
+    }
+    tessiltest::Tree tree;
+    CSlowSourceContainer* container = nullptr;
+};
+
+TEST_F(SlowSamplingTest, IteratorPositionsAsATable) {
+    Build(false);
+    CTypedSignal<uint32_t> block = RawBlock(8, 5, 1);
+    container->first_light(block);
+    ASSERT_EQ(container->total_channels(), 5u);
+    struct Case {
+        char const* what;
+        int start;  // bytes moved from a fresh iterator with +=
+        int steps;  // then ++ so many times
+        int move;   // then += move
+        int row;
+        unsigned offset;
+        int pos;
+        bool aligned;
+    } const cases[] = {
+        {"ten increments", 0, 10, 0, 5, 2, 22, false},         {"from offset 3 back by 5", 3, 0, -5, -5, 6, -14, false},
+        {"from offset 3 on by 13", 3, 0, 13, 10, 0, 40, true}, {"eight increments", 0, 8, 0, 5, 0, 20, true},
+        {"back by one", 0, 0, -1, -5, 7, -13, false},          {"adding 0", 0, 0, 0, 0, 0, 0, true},
+        {"exactly one row", 0, 0, 8, 5, 0, 20, true},
+    };
+    for (Case const& c : cases) {
+        async_mux_iterator it(*container, 0, 2);
+        it += c.start;
+        for (int i = 0; i < c.steps; ++i)
+            ++it;
+        it += c.move;
+        EXPECT_EQ(it.row(), c.row) << c.what;
+        EXPECT_EQ(it.offset(), c.offset) << c.what;
+        EXPECT_EQ(it.pos(), c.pos) << c.what;
+        EXPECT_EQ(it.is_aligned(), c.aligned) << c.what;
+        EXPECT_EQ(it.skip(), 20u);
+        EXPECT_EQ(it.width(), 8u);
+    }
+}
+
+TEST(SlowSourceRegistry, IdsByName) {
+    auto& registry = SlowSampling::CSourceInfo::SourceInfo();
+    registry.clear();
+    struct Source : SlowSampling::CAsyncSource {
+        using CAsyncSource::CAsyncSource;
+        bool collect() override { return true; }
+    };
+    Source a(nullptr, CString(L"Bus A"));
+    Source b(nullptr, CString(L"Bus B"));
+    Source c(nullptr, CString(L"Bus C"));
+    Source a2(nullptr, CString(L"Bus A"));
+    EXPECT_EQ(registry.signin(a), &a);
+    EXPECT_EQ(a.id(), 0);
+    registry.signin(b);
+    EXPECT_EQ(b.id(), 1);
+    registry.release(b);
+    registry.signin(c);
+    EXPECT_EQ(c.id(), 1);
+    registry.signin(a2);
+    EXPECT_EQ(a2.id(), 0);
+    EXPECT_EQ(registry.sources().at(0), &a2);
+    registry.release(b);  // not signed in: nothing
+    EXPECT_EQ(registry.sources().size(), 2u);
+    registry.release(a2);
+    registry.release(c);
+    EXPECT_TRUE(registry.sources().empty());
+    SlowSampling::CSignal value;
+    value.name = L"Engine speed";
+    value.show = false;
+    value.item = 3;
+    SlowSampling::CSignal back;
+    ASSERT_TRUE(back.FromText(value.ToText()));
+    EXPECT_EQ(back.name, L"Engine speed");
+    EXPECT_FALSE(back.show);
+    EXPECT_TRUE(back.deliver);
+    EXPECT_EQ(back.item, 3);
+    EXPECT_FALSE(back.FromText(L"\"x\" 1"));
+}
+
+TEST_F(SlowSamplingTest, ByteRampLandsInTheColumnsOfANumpyReshape) {
+    // 2 channels x 6000 B/s x 1 ms: 12 bytes per row need 3 cells, but the single-precision
+    // product lifts the ceiling to 4.
+    CRampSourcePlugin::s_rate = 6000;
+    CRampSourcePlugin::s_channels = 2;
+    CRampSourcePlugin::s_limit = 0;
+    Build();
+    CTypedSignal<uint32_t> block = RawBlock(64, 3, 10);
+    CTrain train;
+    train.couple(block);
+    tree.Source().Send(train);
+    EXPECT_EQ(container->raw_channels(), 4u);
+    EXPECT_EQ(container->total_channels(), 7u);
+    EXPECT_TRUE(container->has_sources());
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    ASSERT_TRUE(trains[0].raw.has_value());
+    CTypedSignal<uint32_t> const& out = *trains[0].raw;
+    ASSERT_EQ(out.description().YDims(), 7u);
+    EXPECT_EQ(out.description().Y(0).kind(), 8);
+    EXPECT_EQ(out.description().Y(0).flags(), 8);
+    EXPECT_EQ(out.description().Y(0).AppSigId(), -1);
+    EXPECT_EQ(out.description().Y(4).AppSigId(), 50);
+    EXPECT_NE(out.id(), block.id());
+    std::vector<float> in(block.samples());
+    std::memcpy(in.data(), block.begin(), in.size() * 4);
+    std::vector<float> const expected =
+        tessiltest::RunReference("../../speed-and-resampling/testdata/slow_columns_reference.py", in,
+                                 {"64", "7", "0", "4", std::to_string(4 * 4 * 64)});
+    ASSERT_EQ(expected.size(), out.samples());
+    EXPECT_EQ(std::memcmp(expected.data(), out.begin(), expected.size() * 4), 0);
+}
+
+TEST_F(SlowSamplingTest, AFirstChannelOfKindSevenJoinsTheRawArea) {
+    CRampSourcePlugin::s_rate = 4096;
+    CRampSourcePlugin::s_channels = 1;
+    CRampSourcePlugin::s_limit = 0;
+    Build();
+    // 1 x 4096 B/s x 1 ms: ceil(4.096 / 4) = 2 columns... with the kind-7 channel standing in the
+    // first of them.
+    CTypedSignal<uint32_t> block = RawBlock(16, 4, 11, CSlowSourceContainer::kKindRawFirst);
+    container->first_light(block);
+    EXPECT_EQ(container->std_channels(), 3u);
+    EXPECT_EQ(container->raw_channels(), 2u);
+    EXPECT_EQ(container->total_channels(), 5u);
+    CDescription const& d = container->output().description();
+    ASSERT_EQ(d.YDims(), 5u);
+    EXPECT_EQ(d.Y(2).AppSigId(), 51);
+    EXPECT_EQ(d.Y(4).AppSigId(), 53);
+}
+
+TEST_F(SlowSamplingTest, WritesBeyondTheColumnsGoNowhere) {
+    CRampSourcePlugin::s_rate = 1000;
+    CRampSourcePlugin::s_channels = 1;
+    // Twice the bytes of its columns.
+    CRampSourcePlugin::s_limit = 2 * 4 * 16;
+    Build();
+    CTypedSignal<uint32_t> block = RawBlock(16, 2, 12);
+    CTrain train;
+    train.couple(block);
+    tree.Source().Send(train);
+    CRampSourcePlugin::s_limit = 0;
+    EXPECT_EQ(container->raw_channels(), 1u);
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    CTypedSignal<uint32_t> const& out = *trains[0].raw;
+    // The incoming channels are intact.
+    for (unsigned k = 0; k < 16; ++k)
+        for (unsigned j = 0; j < 2; ++j)
+            EXPECT_EQ(out.begin()[k * 3 + 1 + j], 1000 * k + j);
+}
+
+TEST_F(SlowSamplingTest, WithoutAnActiveSourceTrainsPassUnchanged) {
+    Build(false);
+    CTypedSignal<uint32_t> block = RawBlock(16, 2, 13);
+    CTrain train;
+    train.couple(block);
+    tree.Source().Send(train);
+    EXPECT_FALSE(container->has_sources());
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    ASSERT_TRUE(trains[0].raw.has_value());
+    EXPECT_EQ(trains[0].raw->id(), 13u);
+    EXPECT_EQ(trains[0].raw->description().YDims(), 2u);
+}
+
+TEST_F(SlowSamplingTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
+    CRampSourcePlugin::s_rate = 6000;
+    CRampSourcePlugin::s_channels = 2;
+    CRampSourcePlugin::s_limit = 0;
+    CRampSinkPlugin::s_decoded.clear();
+    for (int id : {60, 61}) {
+        QVAppSignalProperty value;
+        value.SensorType = 8;
+        params.AppSignalProperty().insert({QIdx1(id), value});
+    }
+    tree.Build({
+        {L"Root.Modules", L"CTessilSource Source Source"},
+        {L"Root.Modules", L"CSlowSourceContainer Slow Slow"},
+        {L"Root.Modules", L"CFueGroeContainer Values Values"},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},
+        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {L"Slow.Modules", L"CtInputWire Input Raw 17"},
+        {L"Slow.Modules", L"CtOutputWire Output Mux 21"},
+        {L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"},
+        {L"Values.Modules", L"CtInputWire Input Mux 17"},
+        {L"Values.Modules", L"CtOutputWire Output Result 21"},
+        {L"Values.Modules", L"CSlowSink SlowSink SlowSink"},
+        {L"SlowSink.Modules", L"CRampSinkPlugin RampSink RampSink"},
+        {L"Sink.Modules", L"CtInputWire In Result 17"},
+    });
+    auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
+    ASSERT_NE(values, nullptr);
+    CSlowSink* sink = values->SlowSink();
+    ASSERT_NE(sink, nullptr);
+    ASSERT_EQ(sink->clients().size(), 2u);
+    EXPECT_EQ(sink->clients()[0].name, L"Ramp0");
+    EXPECT_EQ(sink->clients()[1].name, L"Ramp1");
+    EXPECT_EQ(sink->delivered_count(), 2u);
+    EXPECT_EQ(sink->signal_id(1), 61);
+    EXPECT_EQ(sink->signal_id(2), -1);
+    CTypedSignal<uint32_t> block = RawBlock(64, 3, 20);
+    CTrain train;
+    train.couple(block);
+    tree.Source().Send(train);
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    // Both sources share the plug-in's four columns, so both decode the whole ramp.
+    for (int id : {0, 1}) {
+        std::vector<unsigned char> const& bytes = CRampSinkPlugin::s_decoded[id];
+        ASSERT_EQ(bytes.size(), 4u * 4u * 64u) << id;
+        for (size_t i = 0; i < bytes.size(); ++i)
+            ASSERT_EQ(bytes[i], i % 256) << id << " " << i;
+    }
+    EXPECT_EQ(sink->clients()[0].mask, 0xFu);
+    auto const hop = static_cast<uint32_t>(MarshalingYard::ID<CFueGroeHopListe>::id());
+    EXPECT_EQ(std::count(trains[0].ids.begin(), trains[0].ids.end(), hop), 2);
+    // The sink's values follow the (no) children in the table.
+    auto const& records = values->Table().Records();
+    ASSERT_GE(records.size(), 2u);
+    EXPECT_EQ(records[0].signal, 60);
+    EXPECT_EQ(records[1].signal, 61);
+    EXPECT_FLOAT_EQ(records[0].value, 4.0f * 4.0f * 64.0f);
+}
+
+}  // namespace
+}  // namespace varnocktest
