@@ -4,6 +4,10 @@ chunks), with explicit offsets and struct.
 
   archive_tool.py check FILE      walks every chunk, checks the layout, prints one line per field
   archive_tool.py fixtures DIR    writes archives for the C++ reader to read
+  archive_tool.py catalogue FILE [search]
+                                  lists the project information and the tests as a reader's
+                                  catalogue (foreign chunks skipped, deleted tests counted); with
+                                  search, goes on behind damage at the next main chunk's magic
 """
 import struct
 import sys
@@ -334,6 +338,133 @@ def check(path):
     return out
 
 
+# ---- catalogue ----
+
+MAIN_PAIR = struct.pack("<I4s", 886221, b"Gtr ")
+
+
+def vyr_header(data, pos):
+    if pos + 20 > len(data):
+        return None
+    typ, sub, version, start, length = struct.unpack_from("<4s4sIII", data, pos)
+    if length == 0 or start >= length or any(c not in READABLE for c in typ + sub):
+        return None
+    return typ, sub, version, start, length
+
+
+def classic_header(data, pos):
+    if pos + 16 > len(data):
+        return None
+    length, sub, magic, typ = struct.unpack_from("<III4s", data, pos)
+    if length == 0 or typ == b"\0\0\0\0" or magic <= 384 or sub >= length or any(c not in READABLE for c in typ):
+        return None
+    return length, sub, magic, typ
+
+
+def project_pairs(data, out):
+    v = vyr_header(data, 0)
+    if not v or v[0] != b"PInf" or v[1] != b"LIST":
+        return 0
+    end = 20 + v[4]
+    limit = min(end, len(data))
+    pos = 20
+    while pos + 4 <= limit:
+        k = struct.unpack_from("<I", data, pos)[0]
+        if k == 0 or k > 199 or pos + 4 + k + 4 > limit:
+            break
+        key = data[pos + 4:pos + 4 + k].decode("utf-8")
+        pos += 4 + k
+        n = struct.unpack_from("<I", data, pos)[0]
+        if n > 199 or pos + 4 + n > limit:
+            break
+        out.append("project.%s=%s" % (key, data[pos + 4:pos + 4 + n].decode("utf-8")))
+        pos += 4 + n
+    return end
+
+
+def main_entry(data, pos, length, sub):
+    """The catalogue fields of the main chunk at pos, as the fields and the data block give them."""
+    own_end = min(pos + sub if sub else pos + length, len(data))
+    r = Reader(data, pos + 16, own_end)
+    version = 0
+    if data[r.pos] == 0:
+        r.u8()
+        version = r.u32()
+    if version > 3:
+        raise Bad("main chunk version %d" % version)
+    codec = "utf-8" if version >= 3 else "cp1252"
+    typename = field_text(r.take(40), codec)
+    e = {"type": typename, "time": r.u32(), "line": "", "base": "", "kind": 1, "props": 0}
+    block = r.take(r.u32())
+    if version == 1:
+        r.take(r.i32())
+    if version >= 2:
+        read_tables(r, [])
+    e["serial"] = field_text(r.take(20), codec)
+    e["bench"] = field_text(r.take(20), codec)
+    e["verdict"] = r.u32()
+    if block:
+        b = Reader(block, 0, len(block))
+        layout = b.u32()
+        e["line"] = field_text(b.take(20), codec)
+        if layout >= 1:
+            e["base"] = field_text(b.take(20), codec)
+            b.u32()
+            e["kind"] = b.u32()
+            s = b.u32()
+            if 20 <= s <= 80:
+                e["serial"] = field_text(b.take(80), codec)
+            if layout >= 2:
+                e["props"] = b.u32()
+                b.u32()
+                for name in ["type", "serial", "bench", "line", "base"]:
+                    c = b.u32()
+                    if c:
+                        e[name] = field_text(b.take(c), codec)
+    return e, typename.startswith("@@@ GELOESCHT @@@")
+
+
+def catalogue(path, search=False):
+    data = open(path, "rb").read()
+    out = []
+    pos = project_pairs(data, out)
+    last_found = None
+    while True:
+        v = vyr_header(data, pos)
+        if v:
+            out.append("vyr@%d" % pos)
+            pos += v[4] + (20 if pos == 0 and v[0] == b"PInf" and v[1] == b"LIST" else 0)
+            continue
+        c = classic_header(data, pos)
+        if c and c[3] == b"Gtr ":
+            try:
+                e, deleted = main_entry(data, pos, c[0], c[1])
+            except (Bad, struct.error, UnicodeDecodeError, IndexError):
+                break
+            if deleted:
+                out.append("deleted@%d" % pos)
+            else:
+                out.append("entry@%d|%s|%s|%s|%s|%s|%d|%d|%d|%d" % (
+                    pos, e["type"], e["base"], e["serial"], e["bench"], e["line"], e["verdict"], e["kind"],
+                    e["props"], e["time"]))
+            pos += c[0]
+            continue
+        if c:
+            pos += c[0]
+            continue
+        if not search:
+            break
+        start = pos + 9 if pos == last_found else pos
+        at = data.find(MAIN_PAIR, start)
+        while 0 <= at < 8:
+            at = data.find(MAIN_PAIR, at + 1)
+        if at < 0:
+            break
+        pos = last_found = at - 8
+        out.append("found@%d" % pos)
+    return out
+
+
 # ---- writer ----
 
 def chunk(magic, typ, own, nested=b""):
@@ -452,6 +583,45 @@ def curves_fixture():
 MAGICS_CURVES = {"MCC": 497, "VMC": 385, "VMS": 401}
 
 
+def project_block(pairs):
+    body = b""
+    for key, value in pairs:
+        k, v = key.encode("utf-8"), value.encode("utf-8")
+        body += struct.pack("<I", len(k)) + k + struct.pack("<I", len(v)) + v
+    body += struct.pack("<I", 0)
+    return struct.pack("<4s4sIII", b"PInf", b"LIST", 1, 0, len(body)) + body
+
+
+def vyr_chunk(typ, sub, payload):
+    return struct.pack("<4s4sIII", typ, sub, 3, 20, 20 + len(payload)) + payload
+
+
+def test_chunk(name, serial, verdict, line, time, comment="", nested=True, deleted=False):
+    typename = ("@@@ GELOESCHT @@@ " if deleted else "") + name
+    info = info_chunk(serial, [("Comment", comment, 40)], "Comment") if nested else b""
+    return main_chunk(3, typename, serial, "Stand-1", verdict,
+                      gtr_block(2, line, "Basis", 3, 2, serial, 5, [typename, serial, "Stand-1", line, "Basis"]),
+                      {"modes": {0: "Hochlauf"}}, info, time=time)
+
+
+def reader_fixtures():
+    a = test_chunk("Getriebe A", "SN-1", 1, "Linie 1", 1700000001, "erster")
+    b = test_chunk("Getriebe B", "SN-2", 0, "Linie 1", 1700000002, deleted=True)
+    c = main_chunk(2, "Größe C", "SN-ß", "Prüfstand", 0, gtr_block(1, "Straße", "Bäsis", 4, 2, "SN-ß", codec="cp1252"),
+                   {"modes": {1: "Auslauf"}}, time=1700000003)
+    d = test_chunk("Getriebe D", "SN-4", 1, "Linie 2", 1700000004, "vierter")
+    foreign = chunk(999, b"Xtra", b"fremd")
+    garbage = bytes([0xEE]) * 37 + MAIN_PAIR[:5]
+    block = project_block([("PresentationPath", "D:/Praes/Getriebe"), ("Kunde", "Ä-Werk"), ("Los", "7")])
+    return {
+        "reader.mzq": block + a + vyr_chunk(b"Abcd", b"Efgh", b"xyz") + b + foreign + c + garbage + d,
+        "plain.mzq": a + b + d,
+        "only-deleted.mzq": test_chunk("X", "S", 1, "L", 1, deleted=True) + test_chunk("Y", "S", 1, "L", 2,
+                                                                                       deleted=True),
+        "cut.mzq": a + d[:len(d) - 10],
+    }
+
+
 def fixtures(folder):
     t = {"modes": {0: "Drive", 2: "Coast"}, "instruments": {1: "Spektrum"}, "units": {0: "m/s²"}}
     files = {
@@ -469,6 +639,7 @@ def fixtures(folder):
         "deleted.mzq": main_chunk(3, "@@@ GELOESCHT @@@ Typ", "S", "B", 1,
                                   gtr_block(2, "L", "", 0, 1, "S", 0, ["Typ", "S", "B", "L", ""])),
     }
+    files.update(reader_fixtures())
     for name, data in files.items():
         with open(folder + "/" + name, "wb") as f:
             f.write(data)
@@ -482,6 +653,8 @@ if __name__ == "__main__":
             print("BAD: %s" % error)
             sys.exit(1)
         print("\n".join(lines))
+    elif len(sys.argv) in (3, 4) and sys.argv[1] == "catalogue":
+        print("\n".join(catalogue(sys.argv[2], len(sys.argv) == 4 and sys.argv[3] == "search")))
     elif len(sys.argv) == 3 and sys.argv[1] == "fixtures":
         fixtures(sys.argv[2])
     elif len(sys.argv) == 2 and sys.argv[1] == "magics":
