@@ -395,9 +395,9 @@ bool CGtrExtraktor::FindeNaechstenMainChunk(int& count, bool search) {
         }
         if (!search)
             return false;
-        // A header that the search found but that does not read is searched past.
-        if (m_file.GetPosition() == lastFound)
-            m_file.Seek(1, CFile::current);
+        // The search never goes back to a pair it found before, whatever stood at its header.
+        if (lastFound != UINT64_MAX && m_file.GetPosition() < lastFound + 9)
+            m_file.Seek(LONGLONG(lastFound + 9), CFile::begin);
         if (!SeekNextChunk(kMainMagic, kMainType, m_file))
             return false;
         lastFound = m_file.GetPosition();

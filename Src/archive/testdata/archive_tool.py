@@ -454,7 +454,7 @@ def catalogue(path, search=False):
             continue
         if not search:
             break
-        start = pos + 9 if pos == last_found else pos
+        start = pos if last_found is None else max(pos, last_found + 9)
         at = data.find(MAIN_PAIR, start)
         while 0 <= at < 8:
             at = data.find(MAIN_PAIR, at + 1)
