@@ -5,6 +5,7 @@
 // data, comments, taking over another reader's test). A reader opens its file so that other
 // writers are kept out while it reads and everyone while it edits. One thread at a time.
 
+#include "archive/ArchiveReadFile.h"
 #include "archive/GtrChunkInfo.h"
 #include "archive/StoreModule.h"
 
@@ -150,7 +151,7 @@ private:
     template <typename Writer>
     static uint64_t WrittenEnd(uint64_t start, Writer&& write);
 
-    CFile m_file;
+    CArchiveReadFile m_file;
     bool m_open = false;
     CString m_path;
     CObList m_entries;
