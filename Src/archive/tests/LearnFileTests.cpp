@@ -1,0 +1,203 @@
+#include "CairnelTestSupport.h"
+
+#include "archive/LearnChunks.h"
+#include "archive/LearnFile.h"
+
+#include "evaluation/QEvLearnStore.h"
+#include "evaluation/QEvValueStore.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/core/ByteOrder.h"
+#include "platform/core/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+
+using namespace cairnel_test;
+
+namespace {
+
+// The parameter databases of the evaluation library's learn tests: learn_edited.lake renumbers
+// channel 1 to 2 and mode 3 to 0 of learn.lake.
+std::filesystem::path LakeFixture(char const* name) {
+    char const* data = std::getenv("SONVARA_TESTDATA");
+    return std::filesystem::path(data ? data : "testdata") / ".." / ".." / "evaluation" / "testdata" / name;
+}
+
+size_t FindType(std::vector<uint8_t> const& bytes, char const* type) {
+    for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, type, 4) == 0)
+            return at;
+    return std::string::npos;
+}
+
+class LearnFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_seas.InitMemoryOnly());
+        LoadLake("learn.lake");
+        m_values = std::make_unique<CQEvValueStore>();
+        m_learn = std::make_unique<CQEvLearnStore>(*m_values, 2);
+        PrWin::InstallOutputHandler([this](PrWin::Category, PrWin::Style, wchar_t const* text) { m_output += text; });
+    }
+    void TearDown() override {
+        PrWin::UninstallOutputHandler();
+        m_learn.reset();
+        m_values.reset();
+        m_instance.PurgeTables();
+        m_seas.Cleanup();
+        CParameterLake::Lake().clear();
+    }
+    void LoadLake(char const* name) {
+        CParameterLake::Lake().clear();
+        ASSERT_TRUE(CParameterLake::Lake().read(CString(LakeFixture(name).c_str())));
+        ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
+    }
+    void Learn(QClavis const& key, float value, int mode) {
+        m_values->DismissValues();
+        m_values->InsertSValue(key, QEvStoreSValue(value, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f),
+                               CMeasuringUnit(CMeasuringUnit::muPascal), 1);
+        m_values->validated();
+        m_learn->Learn(mode, QEval::seMeasurementEnd);
+    }
+    // A learn file of two single values of mode 1 (channels 1 and 2) and one of mode 3.
+    std::filesystem::path WriteLearnFile() {
+        Learn(QClavis(1, 1001, 1, 5, 150, 2), 1.0f, 1);
+        Learn(QClavis(1, 1001, 2, 5, 150, 2), 2.0f, 1);
+        Learn(QClavis(3, 1001, 1, 5, 150, 2), 3.0f, 3);
+        const auto path =
+            TempPath(std::string("learn-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".qrc");
+        CQLearnFile file(m_learn.get());
+        file.SetPath(CString(path.c_str()));
+        EXPECT_TRUE(file.Write());
+        return path;
+    }
+
+    CSeaBase m_seas;
+    CQtParamInstance m_instance;
+    std::unique_ptr<CQEvValueStore> m_values;
+    std::unique_ptr<CQEvLearnStore> m_learn;
+    std::wstring m_output;
+};
+
+TEST_F(LearnFileTest, LearnedValuesFollowTheirNamesIntoARenumberedDatabase) {
+    const auto path = WriteLearnFile();
+    const auto bytes = ReadBytes(path);
+    // One main chunk with the two content chunks, found by their magics.
+    const size_t tables = FindType(bytes, "QTSt");
+    const size_t learned = FindType(bytes, "QLDC");
+    ASSERT_NE(tables, std::string::npos);
+    ASSERT_LT(tables, learned);
+    EXPECT_EQ(platform::le::GetU32(bytes.data() + tables - 4), 109581u);
+    EXPECT_EQ(platform::le::GetU32(bytes.data() + learned - 4), 1699341u);
+    EXPECT_EQ(platform::le::GetU32(bytes.data() + tables + 4), 0u);  // data version
+    EXPECT_EQ(platform::le::GetU32(bytes.data() + tables + 8), 1953u);
+    EXPECT_EQ(platform::le::GetU32(bytes.data() + learned + 8), 1954u);
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
+
+    LoadLake("learn_edited.lake");
+    CQEvValueStore values;
+    CQEvLearnStore store(values, -1);
+    CQLearnFile file(&store);
+    ASSERT_TRUE(file.LoadFile(CString(path.c_str())));
+    auto const& singles = store.LearnedSingleValue();
+    ASSERT_EQ(singles.size(), 2u);
+    EXPECT_EQ(singles.at(QClavis(1, 1001, 2, 5, 150, 2)).Mean, 1.0f);
+    EXPECT_EQ(singles.at(QClavis(1, 1001, 1, 5, 150, 2)).Mean, 2.0f);
+    // Mode 3 has no namesake any more: its value is dropped, not filed under id 0.
+    EXPECT_EQ(singles.count(QClavis(0, 1001, 1, 5, 150, 2)), 0u);
+}
+
+TEST_F(LearnFileTest, AFileThatDoesNotReadWholeLeavesStoreAndFileAsTheyWere) {
+    const auto path = WriteLearnFile();
+    const auto good = ReadBytes(path);
+    const size_t learned = FindType(good, "QLDC");
+    struct Case {
+        char const* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    auto newer = good;
+    platform::le::PutU32(newer.data() + learned + 4, 1);  // data version of a later program
+    cases.push_back({"newer version", newer});
+    auto cut = good;
+    cut.resize(good.size() - 9);  // the last chunk states a length past the file
+    cases.push_back({"cut short", cut});
+    auto table = good;
+    platform::le::PutU32(table.data() + learned + 8 + 16 + 8, 2004);  // a table id no learner has
+    cases.push_back({"unknown table", table});
+    for (Case const& c : cases) {
+        CQEvValueStore values;
+        CQEvLearnStore store(values, -1);
+        store.LearnedSingleValue() = m_learn->LearnedSingleValue();
+        const auto before = store.LearnedSingleValue().size();
+        const auto damaged = TempPath("damaged.qrc");
+        WriteBytes(damaged, c.bytes);
+        m_output.clear();
+        CQLearnFile file(&store);
+        EXPECT_FALSE(file.LoadFile(CString(damaged.c_str()))) << c.what;
+        EXPECT_NE(m_output.find(L"Error reading learnfile"), std::wstring::npos) << c.what;
+        EXPECT_EQ(store.LearnedSingleValue().size(), before) << c.what;
+        EXPECT_EQ(store.LearnedSingleValue().at(QClavis(1, 1001, 2, 5, 150, 2)).Mean, 2.0f) << c.what;
+        EXPECT_EQ(ReadBytes(damaged), c.bytes) << c.what;
+    }
+}
+
+TEST_F(LearnFileTest, ChunksWithoutAStoreRefuseWithCode8) {
+    CQTableChunk tables;
+    tables.Create(L"QTableStore", nullptr);
+    CQLearnDataChunk learned;
+    learned.Create(L"QLearnDataStore", nullptr);
+    EXPECT_EQ(tables.Magic(), 109581u);
+    EXPECT_EQ(learned.Magic(), 1699341u);
+    const auto path = TempPath("nostore.bin");
+    CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeReadWrite);
+    for (CStoreModule* chunk : {static_cast<CStoreModule*>(&tables), static_cast<CStoreModule*>(&learned)}) {
+        try {
+            chunk->WriteChunk(file, 0);
+            ADD_FAILURE();
+        } catch (CStorageException const& error) {
+            EXPECT_EQ(error.m_code, CStorageException::NoLearnStore);
+            EXPECT_EQ(error.m_message, L"CQEvLearnStore not initialized");
+        }
+        EXPECT_THROW(chunk->ReadChunk(file), CStorageException);
+    }
+    EXPECT_EQ(file.GetLength(), 0u);
+    // Without a store a learn file does nothing.
+    CQLearnFile inert(nullptr);
+    inert.SetPath(CString(path.c_str()));
+    EXPECT_FALSE(inert.Write());
+    EXPECT_FALSE(inert.LoadFile(CString(path.c_str())));
+    EXPECT_EQ(inert.ProjectCommand(CQLearnFile::ProjectReset, L"", L""), 0);
+}
+
+TEST_F(LearnFileTest, PathsFromTheParameterSetAndTheConfiguration) {
+    const CString folder = CString(TempPath("learnfolder").c_str()) + L"/";
+    CSeaBase::ApplicationSea()->LookupSetString(L"LearnArchivePath", folder);
+    EXPECT_EQ(CQLearnFile::LearnFolder(), folder);
+    // learn.lake names its learn file.
+    EXPECT_EQ(CQLearnFile::LearnFilePath(m_instance), folder + L"learn archive.zip");
+}
+
+TEST_F(LearnFileTest, ResettingTheProjectBacksTheLearnFilesUp) {
+    const auto folder = TempPath("backups");
+    std::filesystem::create_directories(folder);
+    CSeaBase::ApplicationSea()->LookupSetString(L"LearnArchivePath", CString(folder.c_str()) + L"/");
+    WriteBytes(folder / "a.qrc", {1, 2, 3});
+    WriteBytes(folder / "a.qrc.bak", {9});
+    WriteBytes(folder / "b.txt", {7});
+    CQLearnFile file(m_learn.get());
+    EXPECT_EQ(file.ProjectCommand(CQLearnFile::ProjectReset, L"", L""), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "a.qrc"));
+    EXPECT_EQ(ReadBytes(folder / "a.qrc.bak"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "b.txt"));
+}
+
+}  // namespace
