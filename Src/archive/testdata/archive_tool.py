@@ -604,6 +604,31 @@ def test_chunk(name, serial, verdict, line, time, comment="", nested=True, delet
                       {"modes": {0: "Hochlauf"}}, info, time=time)
 
 
+def learn_file(names, values):
+    """A learn file: a main chunk holding the id/name tables ("QTSt") and learned single values
+    ("QLDC", table 2000, and an empty table 2002). names: five lists of (id, name) or, for the
+    instrument parameters, (id, instrument, name); values: (key of six ids, mean, count)."""
+    def wide(text):
+        raw = (text + "\0").encode("utf-16-le")
+        return struct.pack("<I", len(raw) // 2) + raw
+    tables = struct.pack("<iiii", 1953, 16, 1, 5)
+    for index, rows in enumerate(names):
+        tables += struct.pack("<iii", 12, 1, index) + struct.pack("<iii", 12, 1, len(rows))
+        for row in rows:
+            tables += struct.pack("<i", row[0]) + (struct.pack("<i", row[1]) if index == 4 else b"") + wide(row[-1])
+
+    def typed(records):
+        return struct.pack("<I8sIIII", 28, b"++++++++", 2, 1, 2, len(records)) + b"".join(records)
+    singles = [struct.pack("<6iiIiqqff", *key, 0, count, 0, 1700000000, 1700000000, mean, mean * mean)
+               for key, mean, count in values]
+    learned = struct.pack("<iiii", 1954, 16, 1, 2)
+    learned += struct.pack("<iii", 12, 1, 2000) + typed(singles)
+    learned += struct.pack("<iii", 12, 1, 2002) + typed([])
+    nested = chunk(name_hash("QTableStore"), b"QTSt", struct.pack("<I", 0) + tables)
+    nested += chunk(name_hash("QLearnDataStore"), b"QLDC", struct.pack("<I", 0) + learned)
+    return main_chunk(3, "Lerndaten", "S", "B", 2, table_entries={}, nested=nested)
+
+
 def reader_fixtures():
     a = test_chunk("Getriebe A", "SN-1", 1, "Linie 1", 1700000001, "erster")
     b = test_chunk("Getriebe B", "SN-2", 0, "Linie 1", 1700000002, deleted=True)
@@ -619,6 +644,10 @@ def reader_fixtures():
         "only-deleted.mzq": test_chunk("X", "S", 1, "L", 1, deleted=True) + test_chunk("Y", "S", 1, "L", 2,
                                                                                        deleted=True),
         "cut.mzq": a + d[:len(d) - 10],
+        "learn.qrc": learn_file([[(7, "Idle"), (8, "Unbekannt")], [(1001, "Level")], [(11, "Input shaft"), (12, "Housing")],
+                                 [(9, "Bearing")], [(150, 1001, "RMS")]],
+                                [((7, 1001, 11, 9, 150, 2), 1.5, 3), ((7, 1001, 12, 9, 150, 2), 2.5, 4),
+                                 ((8, 1001, 11, 9, 150, 2), 9.5, 1)]),
     }
 
 

@@ -115,6 +115,23 @@ TEST_F(LearnFileTest, LearnedValuesFollowTheirNamesIntoARenumberedDatabase) {
     EXPECT_EQ(singles.count(QClavis(0, 1001, 1, 5, 150, 2)), 0u);
 }
 
+// The Python tool's learn file names its ids differently: each value is found under the current
+// id of its names; the one whose mode name the database lacks is dropped.
+TEST_F(LearnFileTest, APythonWrittenLearnFileTranslatesByNames) {
+    const auto folder = TempPath("python-learn");
+    std::filesystem::create_directories(folder);
+    RunTool("fixtures " + folder.string());
+    CQEvValueStore values;
+    CQEvLearnStore store(values, -1);
+    CQLearnFile file(&store);
+    ASSERT_TRUE(file.LoadFile(CString((folder / "learn.qrc").c_str())));
+    auto const& singles = store.LearnedSingleValue();
+    ASSERT_EQ(singles.size(), 2u);
+    EXPECT_EQ(singles.at(QClavis(1, 1001, 2, 5, 150, 2)).Mean, 1.5f);
+    EXPECT_EQ(singles.at(QClavis(1, 1001, 2, 5, 150, 2)).LearnCount, 3u);
+    EXPECT_EQ(singles.at(QClavis(1, 1001, 1, 5, 150, 2)).Mean, 2.5f);
+}
+
 TEST_F(LearnFileTest, AFileThatDoesNotReadWholeLeavesStoreAndFileAsTheyWere) {
     const auto path = WriteLearnFile();
     const auto good = ReadBytes(path);
