@@ -167,6 +167,35 @@ TEST_F(LearnFileTest, AFileThatDoesNotReadWholeLeavesStoreAndFileAsTheyWere) {
     }
 }
 
+// Learn parameters of learn.lake: both time stamps 1700000000, count 0, for mode 3 only.
+TEST_F(LearnFileTest, ReconcilingWithTheLearnParameters) {
+    const int32_t restart = m_learn->NrToLearn(QClavis(3, 1001, 1, 5, 150, 1)).first;
+    const struct {
+        int mode;
+        int64_t start;
+        int64_t set;
+        int32_t remaining;
+        uint32_t count;
+    } cases[] = {
+        {3, 1600000000, 1800000000, restart, 0},  // learned before the parameters' start: restarted
+        {3, 1800000000, 1600000000, 0, 7},        // target set before their change: the new count
+        {3, 1800000000, 1800000000, 9, 7},        // newer than both: unchanged
+        {4, 1600000000, 1600000000, 9, 7},        // a key without learn parameters: skipped
+    };
+    for (auto const& c : cases) {
+        m_learn->LearnedSingleValue().clear();
+        QEvLearnSValue item(9, 7, 9, 1.0f, 1.0f);
+        item.StartTime = c.start;
+        item.UpdateTime = c.set;
+        const QClavis key(c.mode, 1001, 1, 5, 150, 1);
+        m_learn->LearnedSingleValue()[key] = item;
+        CQLearnFile(m_learn.get()).Reconcile(m_instance);
+        QEvLearnSValue const& after = m_learn->LearnedSingleValue().at(key);
+        EXPECT_EQ(after.Remaining, c.remaining) << c.mode << " " << c.start;
+        EXPECT_EQ(after.LearnCount, c.count) << c.mode << " " << c.start;
+    }
+}
+
 TEST_F(LearnFileTest, ChunksWithoutAStoreRefuseWithCode8) {
     CQTableChunk tables;
     tables.Create(L"QTableStore", nullptr);
