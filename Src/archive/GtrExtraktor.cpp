@@ -544,53 +544,38 @@ int CGtrExtraktor::ProtokollChunkExtrahieren(CGtrDataChunkInfo* description) {
     return m_protocol->ReadChunk(m_file);
 }
 
-bool CGtrExtraktor::ChunkExtrahierenAusFile(CString path, CGtrChunkInfo const* entry) {
+template <typename Result, typename Operation>
+Result CGtrExtraktor::AusFile(CString const& path, Operation&& operation) {
     if (!ArchivOeffnen(path, nullptr))
-        return false;
-    const bool result = ChunkExtrahieren(entry);
+        return Result();
+    const Result result = operation();
     ArchivSchliessen();
     return result;
+}
+
+bool CGtrExtraktor::ChunkExtrahierenAusFile(CString path, CGtrChunkInfo const* entry) {
+    return AusFile<bool>(path, [&] { return ChunkExtrahieren(entry); });
 }
 
 bool CGtrExtraktor::MainChunkExtrahierenAusFile(CString path, uint64_t position, CGtrChunkInfo* entry) {
-    if (!ArchivOeffnen(path, nullptr))
-        return false;
-    const bool result = MainChunkExtrahieren(position, entry);
-    ArchivSchliessen();
-    return result;
+    return AusFile<bool>(path, [&] { return MainChunkExtrahieren(position, entry); });
 }
 
 bool CGtrExtraktor::DatenChunkExtrahierenAusFile(CString path, CStoreModule* store, uint64_t position) {
-    if (!ArchivOeffnen(path, nullptr))
-        return false;
-    const bool result = DatenChunkExtrahieren(store, position);
-    ArchivSchliessen();
-    return result;
+    return AusFile<bool>(path, [&] { return DatenChunkExtrahieren(store, position); });
 }
 
 int CGtrExtraktor::KurvenChunkExtrahierenAusFile(CString path, CGtrDataChunkInfo* description, CCurveStore* curve,
                                                  CString containerName) {
-    if (!ArchivOeffnen(path, nullptr))
-        return 0;
-    const int result = KurvenChunkExtrahieren(description, curve, containerName);
-    ArchivSchliessen();
-    return result;
+    return AusFile<int>(path, [&] { return KurvenChunkExtrahieren(description, curve, containerName); });
 }
 
 int CGtrExtraktor::ReportChunkExtrahierenAusFile(CString path, CGtrDataChunkInfo* description) {
-    if (!ArchivOeffnen(path, nullptr))
-        return 0;
-    const int result = ReportChunkExtrahieren(description);
-    ArchivSchliessen();
-    return result;
+    return AusFile<int>(path, [&] { return ReportChunkExtrahieren(description); });
 }
 
 int CGtrExtraktor::ProtokollChunkExtrahierenAusFile(CString path, CGtrDataChunkInfo* description) {
-    if (!ArchivOeffnen(path, nullptr))
-        return 0;
-    const int result = ProtokollChunkExtrahieren(description);
-    ArchivSchliessen();
-    return result;
+    return AusFile<int>(path, [&] { return ProtokollChunkExtrahieren(description); });
 }
 
 int CGtrExtraktor::InSpeicherKopieren(uint64_t position, unsigned char*& buffer, int& size) {

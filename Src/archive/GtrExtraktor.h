@@ -147,6 +147,9 @@ private:
     // Length of the foreign or classic chunk that is not a main chunk at the position, when it
     // ends within the file; 0 otherwise.
     uint64_t ForeignUnitLength(uint64_t position);
+    // Opens the archive for reading, runs the operation and closes it again.
+    template <typename Result, typename Operation>
+    Result AusFile(CString const& path, Operation&& operation);
     // Writes `write` into a sizing file starting at `start` and returns where it ends.
     template <typename Writer>
     static uint64_t WrittenEnd(uint64_t start, Writer&& write);

@@ -11,7 +11,33 @@
 
 class CQEvLearnStore;
 
-class CAIRNEL_EXPORT CQTableChunk : public CStoreModule {
+// What both chunks share: the learn store, the data version and the frame around the payload.
+class CAIRNEL_EXPORT CQLearnStoreChunk : public CStoreModule {
+    DECLARE_DYNAMIC(CQLearnStoreChunk)
+public:
+    void Create(CString const& name, CModule* parent) override;
+    int ReadChunk(CFile& file) override;
+    int WriteChunk(CFile& file, int withSubchunks) override;
+
+    void ConnectLearnStore(CQEvLearnStore* store) { m_learnStore = store; }
+    uint32_t DataVersion() const { return m_dataVersion; }
+
+protected:
+    explicit CQLearnStoreChunk(char const* type) : CStoreModule(type) {}
+    // The highest data version the reader takes.
+    virtual uint32_t MaxVersion() const = 0;
+    virtual void WritePayload(CQEvLearnStore& store, CFile& file) = 0;
+    // False when the payload does not read whole.
+    virtual bool ReadPayload(CQEvLearnStore& store, CFile& file) = 0;
+    // The short information text.
+    CString ChunkInfo() const;
+
+private:
+    uint32_t m_dataVersion = 0;
+    CQEvLearnStore* m_learnStore = nullptr;
+};
+
+class CAIRNEL_EXPORT CQTableChunk : public CQLearnStoreChunk {
     DECLARE_DYNCREATE(CQTableChunk)
 public:
     static uint32_t m_maxVersion;
@@ -19,21 +45,16 @@ public:
     CQTableChunk();
     ~CQTableChunk() override;
 
-    void Create(CString const& name, CModule* parent) override;
     void OnPopupDialog() override;
-    int ReadChunk(CFile& file) override;
-    int WriteChunk(CFile& file, int withSubchunks) override;
     void ResetContent() override;
 
-    void ConnectLearnStore(CQEvLearnStore* store) { m_learnStore = store; }
-    uint32_t DataVersion() const { return m_dataVersion; }
-
-private:
-    uint32_t m_dataVersion = 0;
-    CQEvLearnStore* m_learnStore = nullptr;
+protected:
+    uint32_t MaxVersion() const override { return m_maxVersion; }
+    void WritePayload(CQEvLearnStore& store, CFile& file) override;
+    bool ReadPayload(CQEvLearnStore& store, CFile& file) override;
 };
 
-class CAIRNEL_EXPORT CQLearnDataChunk : public CStoreModule {
+class CAIRNEL_EXPORT CQLearnDataChunk : public CQLearnStoreChunk {
     DECLARE_DYNCREATE(CQLearnDataChunk)
 public:
     static uint32_t m_maxVersion;
@@ -41,15 +62,10 @@ public:
     CQLearnDataChunk();
     ~CQLearnDataChunk() override;
 
-    void Create(CString const& name, CModule* parent) override;
     CString const& InfoText() const override;
-    int ReadChunk(CFile& file) override;
-    int WriteChunk(CFile& file, int withSubchunks) override;
 
-    void ConnectLearnStore(CQEvLearnStore* store) { m_learnStore = store; }
-    uint32_t DataVersion() const { return m_dataVersion; }
-
-private:
-    uint32_t m_dataVersion = 0;
-    CQEvLearnStore* m_learnStore = nullptr;
+protected:
+    uint32_t MaxVersion() const override { return m_maxVersion; }
+    void WritePayload(CQEvLearnStore& store, CFile& file) override;
+    bool ReadPayload(CQEvLearnStore& store, CFile& file) override;
 };
