@@ -43,6 +43,14 @@ CString ExtraktorProjectText(std::string const& bytes) {
     return text.GetLength() > int(kProjectTextLimit) ? text.Left(int(kProjectTextLimit)) : text;
 }
 
+// The system's text for an error, at most 999 characters.
+CString ExtraktorSystemText(LONG error) {
+    wchar_t text[1000] = {};
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(error), 0, text, 999,
+                   nullptr);
+    return text;
+}
+
 }  // namespace
 
 CGtrExtraktor::CGtrExtraktor() : m_projectInfo(std::make_unique<CGtrInfoStore>()) {}
@@ -204,12 +212,9 @@ bool CGtrExtraktor::ArchivOeffnen(CString path, CGtrChunkInfo* first) {
     if (!platform::OpenWithShareLock(m_file, path, kOpenRead, &failure)) {
         m_path.Empty();
         if (m_throwExceptions) {
-            wchar_t text[1000] = {};
-            FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           DWORD(failure.m_lOsError), 0, text, 999, nullptr);
             CStorageException error(CStorageException::CannotOpen, CString(L"CGtrExtraktor"));
-            error.m_message.Format(L"Couldn't open file \"%s\": %s (%d)", path.GetString(), text,
-                                   int(failure.m_lOsError));
+            error.m_message.Format(L"Couldn't open file \"%s\": %s (%d)", path.GetString(),
+                                   ExtraktorSystemText(failure.m_lOsError).GetString(), int(failure.m_lOsError));
             throw error;
         }
         return false;
@@ -248,8 +253,13 @@ bool CGtrExtraktor::ArchivOeffnenLS(CString path, bool create) {
     UINT flags = kOpenEdit;
     if (!exists)
         flags |= CFile::modeCreate;
-    if (!platform::OpenWithShareLock(m_file, path, flags))
+    CFileException failure;
+    if (!platform::OpenWithShareLock(m_file, path, flags, &failure)) {
+        // Another user holding the archive keeps the editing out: say so.
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Couldn't open file \"%s\" for editing: %s (%d)\n",
+                      path.GetString(), ExtraktorSystemText(failure.m_lOsError).GetString(), int(failure.m_lOsError));
         return false;
+    }
     m_open = true;
     m_projectBlockEnd = 0;
     return true;

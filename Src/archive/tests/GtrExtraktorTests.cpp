@@ -3,6 +3,8 @@
 #include "archive/ArchiveDialogs.h"
 #include "archive/GtrExtraktor.h"
 
+#include "Bellcove/PrWin.h"
+
 #include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -450,13 +452,21 @@ TEST_F(ExtraktorTest, AnArchiveOfDeletedTestsIsDeleted) {
 
 TEST_F(ExtraktorTest, ReadersAndEditorsOfTwoProcessesKeepEachOtherOut) {
     const auto path = Copy("plain.mzq");
-    // 0: the other process could open; 1: it was refused (a reader with the message).
+    // 0: the other process could open; 1: it was refused with a message.
     auto other = [&](bool edit) {
         const pid_t pid = fork();
         if (pid == 0) {
             CGtrExtraktor reader;
-            if (edit)
-                _exit(reader.ArchivOeffnenLS(Wide(path), false) ? 0 : 1);
+            if (edit) {
+                std::wstring said;
+                PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, wchar_t const* text) { said += text; });
+                if (reader.ArchivOeffnenLS(Wide(path), false))
+                    _exit(0);
+                _exit(said.find(L"Couldn't open file \"" + std::wstring(Wide(path).GetString()) +
+                                L"\" for editing: ") == 0
+                          ? 1
+                          : 3);
+            }
             reader.ExceptionsWerfen(true);
             try {
                 _exit(reader.ArchivOeffnen(Wide(path), nullptr) ? 0 : 2);
