@@ -18,6 +18,8 @@
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 
+#include <algorithm>
+
 namespace {
 
 void LearnFileReport(CString const& text) { PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s", text); }
@@ -178,25 +180,63 @@ void CQLearnFile::Reconcile(CQtParamInstance& instance) {
     if (m_store == nullptr)
         return;
     auto const& parameters = instance.IpLearnParameter();
-    auto decide = [&](QClavis const& key, QEvLearnItemBase& item) {
+    enum Decision {
+        Keep,
+        Restart,
+        Target,
+        Remaining
+    };
+    // The decision for a key, taken on one learned item; n is the key's count to learn.
+    auto decide = [&](QClavis const& key, QEvLearnItemBase const& item, int& n, int& target) {
         auto found = parameters.find(key);
         if (found == parameters.end())
-            return;
-        const auto [n, valid] = m_store->NrToLearn(key);
+            return Keep;
+        const auto [count, valid] = m_store->NrToLearn(key);
         if (!valid)
-            return;
+            return Keep;
+        n = count;
         QVIpLearnParameter const& p = found->second;
+        target = int(p.Counter);
         if (item.StartTime < p.TimeStampA)
+            return Restart;
+        if (item.UpdateTime < p.TimeStampB)
+            return Target;
+        return p.TimeStampA > p.TimeStampB ? Remaining : Keep;
+    };
+    auto apply = [](Decision decision, QEvLearnItemBase& item, int n, int target) {
+        if (decision == Restart)
             item.InitNewLearn(unsigned(n));
-        else if (item.UpdateTime < p.TimeStampB)
-            item.SetLearnTarget(int(p.Counter));
-        else if (p.TimeStampA > p.TimeStampB)
+        else if (decision == Target)
+            item.SetLearnTarget(target);
+        else if (decision == Remaining)
             item.SetLearnTarget(n < 0 ? -1 : std::max(0, n - int(item.LearnCount)));
     };
-    for (auto& [key, value] : m_store->LearnedSingleValue())
-        decide(key, value);
-    for (auto& [key, value] : m_store->LearnedSigCurveMap())
-        decide(key, value);
+    auto items = [&](auto& table) {
+        for (auto& [key, value] : table) {
+            int n = 0, target = 0;
+            const Decision decision = decide(key, value, n, target);
+            apply(decision, value, n, target);
+        }
+    };
+    // A track is decided on its first entry and the decision carried out on all of them.
+    auto tracks = [&](auto& table, auto const& machine, bool dropOnRestart) {
+        for (auto& [track, entries] : table.Map()) {
+            if (entries.empty())
+                continue;
+            int n = 0, target = 0;
+            const Decision decision = decide(machine.QuinterOfKey(track), entries.begin()->second, n, target);
+            if (decision == Restart && dropOnRestart) {
+                entries.clear();
+                continue;
+            }
+            for (auto& [position, value] : entries)
+                apply(decision, value, n, target);
+        }
+    };
+    items(m_store->LearnedSingleValue());
+    items(m_store->LearnedSigCurveMap());
+    tracks(m_store->LearnedScalarTrack(), m_store->ScalarTrackLearnMachine(), true);
+    tracks(m_store->LearnedCurveTrack(), m_store->CurveTrackLearnMachine(), false);
 }
 
 int CQLearnFile::ProjectCommand(unsigned flags, CString const& commandFolder, CString const& targetFolder) {

@@ -196,6 +196,32 @@ TEST_F(LearnFileTest, ReconcilingWithTheLearnParameters) {
     }
 }
 
+// A scalar track learned before its parameters' start loses its entries; a curve track in the
+// same place restarts each of its entries.
+TEST_F(LearnFileTest, ReconcilingTracksOnTheirFirstEntry) {
+    const QClavis key(3, 2001, 1, 2, 152, 7);
+    const unsigned track = m_values->TrackScalarStore().GenerateKeyOfQuinter(key);
+    auto& entries = m_learn->LearnedScalarTrack().Map()[QIdx1(int32_t(track))];
+    QEvLearnSValue early(9, 7, 9, 1.0f, 1.0f);
+    early.StartTime = 1600000000;
+    QEvLearnSValue late = early;
+    late.StartTime = 1800000000;
+    entries[1] = early;
+    entries[2] = late;
+    // A second track, newer than its parameters, with its target set before their change.
+    const QClavis other(3, 5000, 1, 2, 160, 7);
+    const unsigned second = m_values->TrackScalarStore().GenerateKeyOfQuinter(other);
+    QEvLearnSValue kept(9, 7, 9, 1.0f, 1.0f);
+    kept.StartTime = 1800000000;
+    kept.UpdateTime = 1600000000;
+    m_learn->LearnedScalarTrack().Map()[QIdx1(int32_t(second))][5] = kept;
+    CQLearnFile(m_learn.get()).Reconcile(m_instance);
+    EXPECT_TRUE(m_learn->LearnedScalarTrack().Map().at(QIdx1(int32_t(track))).empty());
+    QEvLearnSValue const& after = m_learn->LearnedScalarTrack().Map().at(QIdx1(int32_t(second))).at(5);
+    EXPECT_EQ(after.Remaining, 0);
+    EXPECT_EQ(after.LearnCount, 7u);
+}
+
 TEST_F(LearnFileTest, ChunksWithoutAStoreRefuseWithCode8) {
     CQTableChunk tables;
     tables.Create(L"QTableStore", nullptr);
