@@ -272,4 +272,33 @@ TEST_F(LearnFileTest, ResettingTheProjectBacksTheLearnFilesUp) {
     EXPECT_TRUE(std::filesystem::exists(folder / "b.txt"));
 }
 
+// Copying the project takes the learn files along into the target's learn folder; restoring
+// brings them back after backing up the present ones. A learn folder outside the project is
+// left alone.
+TEST_F(LearnFileTest, ProjectCopiesTakeTheLearnFilesAlong) {
+    const std::filesystem::path locals = TempPath("locals");
+    const std::filesystem::path target = TempPath("target");
+    std::filesystem::create_directories(locals / "LearnData");
+    std::filesystem::create_directories(target);
+    // The locals folder of a memory-only configuration is the working folder.
+    const auto working = std::filesystem::current_path();
+    m_seas.Cleanup();
+    std::filesystem::current_path(locals);
+    ASSERT_TRUE(m_seas.InitMemoryOnly());
+    std::filesystem::current_path(working);
+    CSeaBase::ApplicationSea()->LookupSetString(L"LearnArchivePath", CString((locals / "LearnData").c_str()) + L"/");
+    WriteBytes(locals / "LearnData" / "a.qrc", {1});
+    CQLearnFile file(m_learn.get());
+    EXPECT_EQ(
+        file.ProjectCommand(CQLearnFile::ProjectCopy, CString(TempPath("elsewhere").c_str()), CString(target.c_str())),
+        0);
+    EXPECT_FALSE(std::filesystem::exists(target / "LearnData"));
+    EXPECT_EQ(file.ProjectCommand(CQLearnFile::ProjectCopy, CString(locals.c_str()), CString(target.c_str())), 0);
+    EXPECT_EQ(ReadBytes(target / "LearnData" / "a.qrc"), (std::vector<uint8_t>{1}));
+    WriteBytes(target / "LearnData" / "a.qrc", {2});
+    EXPECT_EQ(file.ProjectCommand(CQLearnFile::ProjectRestore, L"", CString(target.c_str())), 0);
+    EXPECT_EQ(ReadBytes(locals / "LearnData" / "a.qrc"), (std::vector<uint8_t>{2}));
+    EXPECT_EQ(ReadBytes(locals / "LearnData" / "a.qrc.bak"), (std::vector<uint8_t>{1}));
+}
+
 }  // namespace
