@@ -105,9 +105,8 @@ def read_tables(r, out):
                 UNITS[ident] = text
 
 
-def read_main(data, pos, length, sub, out):
-    end = pos + length
-    own_end = pos + sub if sub else end
+def main_common(data, pos, own_end, tables_out):
+    """The main chunk's common part and its three fields: reader, version, codec and the fields."""
     r = Reader(data, pos + 16, own_end)
     version = 0
     if data[r.pos] == 0:
@@ -116,17 +115,31 @@ def read_main(data, pos, length, sub, out):
     if version > 3:
         raise Bad("main chunk version %d" % version)
     codec = "utf-8" if version >= 3 else "cp1252"
-    out.append("version=%d" % version)
-    out.append("typename=%s" % field_text(r.take(40), codec))
-    out.append("time=%d" % r.u32())
-    block = r.take(r.u32())
+    f = {"typename": field_text(r.take(40), codec), "time": r.u32()}
+    f["block"] = r.take(r.u32())
     if version == 1:
         r.take(r.i32())
     if version >= 2:
-        read_tables(r, out)
-    out.append("serial20=%s" % field_text(r.take(20), codec))
-    out.append("bench20=%s" % field_text(r.take(20), codec))
-    out.append("verdict=%d" % r.u32())
+        read_tables(r, tables_out)
+    f["serial"] = field_text(r.take(20), codec)
+    f["bench"] = field_text(r.take(20), codec)
+    f["verdict"] = r.u32()
+    return r, version, codec, f
+
+
+def read_main(data, pos, length, sub, out):
+    end = pos + length
+    own_end = pos + sub if sub else end
+    tables = []
+    r, version, codec, f = main_common(data, pos, own_end, tables)
+    block = f["block"]
+    out.append("version=%d" % version)
+    out.append("typename=%s" % f["typename"])
+    out.append("time=%d" % f["time"])
+    out.extend(tables)
+    out.append("serial20=%s" % f["serial"])
+    out.append("bench20=%s" % f["bench"])
+    out.append("verdict=%d" % f["verdict"])
     if sub and r.pos != own_end:
         raise Bad("subchunk offset %d is not 16 plus own data %d" % (sub, r.pos - pos - 16))
     if block:
@@ -385,24 +398,11 @@ def project_pairs(data, out):
 def main_entry(data, pos, length, sub):
     """The catalogue fields of the main chunk at pos, as the fields and the data block give them."""
     own_end = min(pos + sub if sub else pos + length, len(data))
-    r = Reader(data, pos + 16, own_end)
-    version = 0
-    if data[r.pos] == 0:
-        r.u8()
-        version = r.u32()
-    if version > 3:
-        raise Bad("main chunk version %d" % version)
-    codec = "utf-8" if version >= 3 else "cp1252"
-    typename = field_text(r.take(40), codec)
-    e = {"type": typename, "time": r.u32(), "line": "", "base": "", "kind": 1, "props": 0}
-    block = r.take(r.u32())
-    if version == 1:
-        r.take(r.i32())
-    if version >= 2:
-        read_tables(r, [])
-    e["serial"] = field_text(r.take(20), codec)
-    e["bench"] = field_text(r.take(20), codec)
-    e["verdict"] = r.u32()
+    r, version, codec, f = main_common(data, pos, own_end, [])
+    typename = f["typename"]
+    e = {"type": typename, "time": f["time"], "line": "", "base": "", "kind": 1, "props": 0,
+         "serial": f["serial"], "bench": f["bench"], "verdict": f["verdict"]}
+    block = f["block"]
     if block:
         b = Reader(block, 0, len(block))
         layout = b.u32()
