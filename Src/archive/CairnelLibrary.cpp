@@ -7,6 +7,7 @@
 #include "archive/GtrProtocolStore.h"
 #include "archive/GtrReportStore.h"
 #include "archive/InfoChunks.h"
+#include "archive/LearnChunks.h"
 #include "archive/MainChunkStore.h"
 #include "archive/ReportStore.h"
 #include "archive/ValMonStore.h"
@@ -37,5 +38,7 @@ CModuleRegister g_gtrValMonStore(RUNTIME_CLASS(CGtrValMonStore), L"CGtrValMonSto
 CModuleRegister g_gtrVmcStore(RUNTIME_CLASS(CGtrVMCStore), L"CGtrVMCStore");
 CModuleRegister g_gtrVmsStore(RUNTIME_CLASS(CGtrVMSStore), L"CGtrVMSStore");
 CModuleRegister g_sigNdChunkStore(RUNTIME_CLASS(CSigNDChunkStore), L"CSigNDChunkStore");
+CModuleRegister g_qTableChunk(RUNTIME_CLASS(CQTableChunk), L"CQTableChunk");
+CModuleRegister g_qLearnDataChunk(RUNTIME_CLASS(CQLearnDataChunk), L"CQLearnDataChunk");
 
 }  // namespace

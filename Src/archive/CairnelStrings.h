@@ -21,4 +21,13 @@ constexpr unsigned int VerdictNotEvaluated = 1128;
 constexpr unsigned int UnknownDataFormat = 1129;
 constexpr unsigned int FileCorrupted = 1132;
 constexpr unsigned int VerdictSystemError = 1147;
+constexpr unsigned int ArchiveFilter = 1048;
+constexpr unsigned int ArchiveDialogTitle = 1049;
+constexpr unsigned int AllMeasurements = 1079;
+constexpr unsigned int ArchiveStructure = 1082;
+constexpr unsigned int ReportTexts = 1085;
+constexpr unsigned int ProtocolValues = 1092;
+constexpr unsigned int SingleValues = 1097;
+constexpr unsigned int AdditionalData = 1101;
+constexpr unsigned int Spectrograms = 1131;
 }  // namespace cairnel_text

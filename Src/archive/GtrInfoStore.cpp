@@ -354,10 +354,13 @@ int CGtrInfoStore::ReadChunk(CFile& file) {
         MoveToEnd(file);
         return 0;
     }
-    if (m_infoLayout >= 2) {
+    // A comment name in the file is taken, and kept when the chunk is written back in place.
+    if (m_infoLayout >= 2 || file.GetPosition() < OwnDataEnd()) {
         CString commentName;
-        if (TextLesenGanz(commentName, file, CP_UTF8))
+        if (TextLesenGanz(commentName, file, CP_UTF8)) {
             m_commentName = commentName;
+            m_infoLayout = kLayout;
+        }
     } else
         m_commentName = CairnelLoadString(cairnel_text::Comment);
     AdvanceToSubchunk(file);

@@ -115,6 +115,8 @@ int CMainChunkStore::ReadChunkData(CFile& file) {
     if (!ReadOrFail(file, fixed, sizeof fixed))
         return 0;
     m_typeName = MainChunkFieldText(fixed, kTypeNameField);
+    // The mark of an earlier test read must not stick to this one.
+    m_deletedInFile = false;
     m_deletedInFile = IstGeloescht() != 0;
     const uint32_t length = platform::le::GetU32(fixed + kTypeNameField + 4);
     m_time = platform::le::GetU32(fixed + kTypeNameField);
@@ -313,6 +315,7 @@ int CGtrChunkStore::ReadChunkData(CFile& file) {
     m_bench = MainChunkFieldText(fields + kSerialField, kBenchField);
     BewertungSetzen(platform::le::GetU32(fields + kSerialField + kBenchField));
     m_baseType.Empty();
+    m_line.Empty();
     m_measurementKind = 1;
     m_testProperties = 0;
     m_counter = 0;

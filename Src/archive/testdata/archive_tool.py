@@ -5,6 +5,10 @@ chunks), with explicit offsets and struct.
   archive_tool.py check FILE      walks every chunk, checks the layout, prints one line per field
   archive_tool.py fixtures DIR    writes archives for the C++ reader to read
   archive_tool.py chunkfixtures DIR   writes archives of single-value, report and protocol chunks
+  archive_tool.py catalogue FILE [search]
+                                  lists the project information and the tests as a reader's
+                                  catalogue (foreign chunks skipped, deleted tests counted); with
+                                  search, goes on behind damage at the next main chunk's magic
 """
 import struct
 import sys
@@ -105,9 +109,8 @@ def read_tables(r, out):
                 UNITS[ident] = text
 
 
-def read_main(data, pos, length, sub, out):
-    end = pos + length
-    own_end = pos + sub if sub else end
+def main_common(data, pos, own_end, tables_out):
+    """The main chunk's common part and its three fields: reader, version, codec and the fields."""
     r = Reader(data, pos + 16, own_end)
     version = 0
     if data[r.pos] == 0:
@@ -116,17 +119,31 @@ def read_main(data, pos, length, sub, out):
     if version > 3:
         raise Bad("main chunk version %d" % version)
     codec = "utf-8" if version >= 3 else "cp1252"
-    out.append("version=%d" % version)
-    out.append("typename=%s" % field_text(r.take(40), codec))
-    out.append("time=%d" % r.u32())
-    block = r.take(r.u32())
+    f = {"typename": field_text(r.take(40), codec), "time": r.u32()}
+    f["block"] = r.take(r.u32())
     if version == 1:
         r.take(r.i32())
     if version >= 2:
-        read_tables(r, out)
-    out.append("serial20=%s" % field_text(r.take(20), codec))
-    out.append("bench20=%s" % field_text(r.take(20), codec))
-    out.append("verdict=%d" % r.u32())
+        read_tables(r, tables_out)
+    f["serial"] = field_text(r.take(20), codec)
+    f["bench"] = field_text(r.take(20), codec)
+    f["verdict"] = r.u32()
+    return r, version, codec, f
+
+
+def read_main(data, pos, length, sub, out):
+    end = pos + length
+    own_end = pos + sub if sub else end
+    tables = []
+    r, version, codec, f = main_common(data, pos, own_end, tables)
+    block = f["block"]
+    out.append("version=%d" % version)
+    out.append("typename=%s" % f["typename"])
+    out.append("time=%d" % f["time"])
+    out.extend(tables)
+    out.append("serial20=%s" % f["serial"])
+    out.append("bench20=%s" % f["bench"])
+    out.append("verdict=%d" % f["verdict"])
     if sub and r.pos != own_end:
         raise Bad("subchunk offset %d is not 16 plus own data %d" % (sub, r.pos - pos - 16))
     if block:
@@ -341,6 +358,120 @@ def check(path):
     return out
 
 
+# ---- catalogue ----
+
+MAIN_PAIR = struct.pack("<I4s", 886221, b"Gtr ")
+
+
+def vyr_header(data, pos):
+    if pos + 20 > len(data):
+        return None
+    typ, sub, version, start, length = struct.unpack_from("<4s4sIII", data, pos)
+    if length == 0 or start >= length or any(c not in READABLE for c in typ + sub):
+        return None
+    return typ, sub, version, start, length
+
+
+def classic_header(data, pos):
+    if pos + 16 > len(data):
+        return None
+    length, sub, magic, typ = struct.unpack_from("<III4s", data, pos)
+    if length == 0 or typ == b"\0\0\0\0" or magic <= 384 or sub >= length or any(c not in READABLE for c in typ):
+        return None
+    return length, sub, magic, typ
+
+
+def project_pairs(data, out):
+    v = vyr_header(data, 0)
+    if not v or v[0] != b"PInf" or v[1] != b"LIST":
+        return 0
+    end = 20 + v[4]
+    limit = min(end, len(data))
+    pos = 20
+    while pos + 4 <= limit:
+        k = struct.unpack_from("<I", data, pos)[0]
+        if k == 0 or k > 199 or pos + 4 + k + 4 > limit:
+            break
+        key = data[pos + 4:pos + 4 + k].decode("utf-8")
+        pos += 4 + k
+        n = struct.unpack_from("<I", data, pos)[0]
+        if n > 199 or pos + 4 + n > limit:
+            break
+        out.append("project.%s=%s" % (key, data[pos + 4:pos + 4 + n].decode("utf-8")))
+        pos += 4 + n
+    return end
+
+
+def main_entry(data, pos, length, sub):
+    """The catalogue fields of the main chunk at pos, as the fields and the data block give them."""
+    own_end = min(pos + sub if sub else pos + length, len(data))
+    r, version, codec, f = main_common(data, pos, own_end, [])
+    typename = f["typename"]
+    e = {"type": typename, "time": f["time"], "line": "", "base": "", "kind": 1, "props": 0,
+         "serial": f["serial"], "bench": f["bench"], "verdict": f["verdict"]}
+    block = f["block"]
+    if block:
+        b = Reader(block, 0, len(block))
+        layout = b.u32()
+        e["line"] = field_text(b.take(20), codec)
+        if layout >= 1:
+            e["base"] = field_text(b.take(20), codec)
+            b.u32()
+            e["kind"] = b.u32()
+            s = b.u32()
+            if 20 <= s <= 80:
+                e["serial"] = field_text(b.take(80), codec)
+            if layout >= 2:
+                e["props"] = b.u32()
+                b.u32()
+                for name in ["type", "serial", "bench", "line", "base"]:
+                    c = b.u32()
+                    if c:
+                        e[name] = field_text(b.take(c), codec)
+    return e, typename.startswith("@@@ GELOESCHT @@@")
+
+
+def catalogue(path, search=False):
+    data = open(path, "rb").read()
+    out = []
+    pos = project_pairs(data, out)
+    last_found = None
+    while True:
+        v = vyr_header(data, pos)
+        if v:
+            out.append("vyr@%d" % pos)
+            pos += v[4] + (20 if pos == 0 and v[0] == b"PInf" and v[1] == b"LIST" else 0)
+            continue
+        c = classic_header(data, pos)
+        if c and c[3] == b"Gtr ":
+            try:
+                e, deleted = main_entry(data, pos, c[0], c[1])
+            except (Bad, struct.error, UnicodeDecodeError, IndexError):
+                break
+            if deleted:
+                out.append("deleted@%d" % pos)
+            else:
+                out.append("entry@%d|%s|%s|%s|%s|%s|%d|%d|%d|%d" % (
+                    pos, e["type"], e["base"], e["serial"], e["bench"], e["line"], e["verdict"], e["kind"],
+                    e["props"], e["time"]))
+            pos += c[0]
+            continue
+        if c:
+            pos += c[0]
+            continue
+        if not search:
+            break
+        start = pos if last_found is None else max(pos, last_found + 9)
+        at = data.find(MAIN_PAIR, start)
+        while 0 <= at < 8:
+            at = data.find(MAIN_PAIR, at + 1)
+        if at < 0:
+            break
+        pos = last_found = at - 8
+        out.append("found@%d" % pos)
+    return out
+
+
 # ---- writer ----
 
 def chunk(magic, typ, own, nested=b""):
@@ -459,6 +590,74 @@ def curves_fixture():
 MAGICS_CURVES = {"MCC": 497, "VMC": 385, "VMS": 401}
 
 
+def project_block(pairs):
+    body = b""
+    for key, value in pairs:
+        k, v = key.encode("utf-8"), value.encode("utf-8")
+        body += struct.pack("<I", len(k)) + k + struct.pack("<I", len(v)) + v
+    body += struct.pack("<I", 0)
+    return struct.pack("<4s4sIII", b"PInf", b"LIST", 1, 0, len(body)) + body
+
+
+def vyr_chunk(typ, sub, payload):
+    return struct.pack("<4s4sIII", typ, sub, 3, 20, 20 + len(payload)) + payload
+
+
+def test_chunk(name, serial, verdict, line, time, comment="", nested=True, deleted=False):
+    typename = ("@@@ GELOESCHT @@@ " if deleted else "") + name
+    info = info_chunk(serial, [("Comment", comment, 40)], "Comment") if nested else b""
+    return main_chunk(3, typename, serial, "Stand-1", verdict,
+                      gtr_block(2, line, "Basis", 3, 2, serial, 5, [typename, serial, "Stand-1", line, "Basis"]),
+                      {"modes": {0: "Hochlauf"}}, info, time=time)
+
+
+def learn_file(names, values):
+    """A learn file: a main chunk holding the id/name tables ("QTSt") and learned single values
+    ("QLDC", table 2000, and an empty table 2002). names: five lists of (id, name) or, for the
+    instrument parameters, (id, instrument, name); values: (key of six ids, mean, count)."""
+    def wide(text):
+        raw = (text + "\0").encode("utf-16-le")
+        return struct.pack("<I", len(raw) // 2) + raw
+    tables = struct.pack("<iiii", 1953, 16, 1, 5)
+    for index, rows in enumerate(names):
+        tables += struct.pack("<iii", 12, 1, index) + struct.pack("<iii", 12, 1, len(rows))
+        for row in rows:
+            tables += struct.pack("<i", row[0]) + (struct.pack("<i", row[1]) if index == 4 else b"") + wide(row[-1])
+
+    def typed(records):
+        return struct.pack("<I8sIIII", 28, b"++++++++", 2, 1, 2, len(records)) + b"".join(records)
+    singles = [struct.pack("<6iiIiqqff", *key, 0, count, 0, 1700000000, 1700000000, mean, mean * mean)
+               for key, mean, count in values]
+    learned = struct.pack("<iiii", 1954, 16, 1, 2)
+    learned += struct.pack("<iii", 12, 1, 2000) + typed(singles)
+    learned += struct.pack("<iii", 12, 1, 2002) + typed([])
+    nested = chunk(name_hash("QTableStore"), b"QTSt", struct.pack("<I", 0) + tables)
+    nested += chunk(name_hash("QLearnDataStore"), b"QLDC", struct.pack("<I", 0) + learned)
+    return main_chunk(3, "Lerndaten", "S", "B", 2, table_entries={}, nested=nested)
+
+
+def reader_fixtures():
+    a = test_chunk("Getriebe A", "SN-1", 1, "Linie 1", 1700000001, "erster")
+    b = test_chunk("Getriebe B", "SN-2", 0, "Linie 1", 1700000002, deleted=True)
+    c = main_chunk(2, "Größe C", "SN-ß", "Prüfstand", 0, gtr_block(1, "Straße", "Bäsis", 4, 2, "SN-ß", codec="cp1252"),
+                   {"modes": {1: "Auslauf"}}, time=1700000003)
+    d = test_chunk("Getriebe D", "SN-4", 1, "Linie 2", 1700000004, "vierter")
+    foreign = chunk(999, b"Xtra", b"fremd")
+    garbage = bytes([0xEE]) * 37 + MAIN_PAIR[:5]
+    block = project_block([("PresentationPath", "D:/Praes/Getriebe"), ("Kunde", "Ä-Werk"), ("Los", "7")])
+    return {
+        "reader.mzq": block + a + vyr_chunk(b"Abcd", b"Efgh", b"xyz") + b + foreign + c + garbage + d,
+        "plain.mzq": a + b + d,
+        "only-deleted.mzq": test_chunk("X", "S", 1, "L", 1, deleted=True) + test_chunk("Y", "S", 1, "L", 2,
+                                                                                       deleted=True),
+        "cut.mzq": a + d[:len(d) - 10],
+        "learn.qrc": learn_file([[(7, "Idle"), (8, "Unbekannt")], [(1001, "Level")], [(11, "Input shaft"), (12, "Housing")],
+                                 [(9, "Bearing")], [(150, 1001, "RMS")]],
+                                [((7, 1001, 11, 9, 150, 2), 1.5, 3), ((7, 1001, 12, 9, 150, 2), 2.5, 4),
+                                 ((8, 1001, 11, 9, 150, 2), 9.5, 1)]),
+    }
+
+
 def fixtures(folder):
     t = {"modes": {0: "Drive", 2: "Coast"}, "instruments": {1: "Spektrum"}, "units": {0: "m/s²"}}
     files = {
@@ -476,6 +675,7 @@ def fixtures(folder):
         "deleted.mzq": main_chunk(3, "@@@ GELOESCHT @@@ Typ", "S", "B", 1,
                                   gtr_block(2, "L", "", 0, 1, "S", 0, ["Typ", "S", "B", "L", ""])),
     }
+    files.update(reader_fixtures())
     for name, data in files.items():
         with open(folder + "/" + name, "wb") as f:
             f.write(data)
@@ -811,6 +1011,8 @@ if __name__ == "__main__":
             print("BAD: %s" % error)
             sys.exit(1)
         print("\n".join(lines))
+    elif len(sys.argv) in (3, 4) and sys.argv[1] == "catalogue":
+        print("\n".join(catalogue(sys.argv[2], len(sys.argv) == 4 and sys.argv[3] == "search")))
     elif len(sys.argv) == 3 and sys.argv[1] == "fixtures":
         fixtures(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "chunkfixtures":

@@ -1,0 +1,108 @@
+#include "archive/ArchiveReadFile.h"
+
+#include "platform/core/Errors.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+CArchiveReadFile::~CArchiveReadFile() = default;
+
+UINT CArchiveReadFile::ReadAt(uint64_t position, uint8_t* buffer, UINT count) {
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t got = pread(Descriptor(), buffer + done, count - done, off_t(position + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            ThrowLastErrno();
+        if (got == 0)
+            break;
+        done += UINT(got);
+    }
+    return done;
+}
+
+void CArchiveReadFile::Forget() {
+    m_cacheSize = 0;
+    m_cacheStart = 0;
+}
+
+BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
+    Forget();
+    m_position = 0;
+    m_length = UINT64_MAX;
+    return CFile::Open(path, flags, error);
+}
+
+ULONGLONG CArchiveReadFile::GetLength() const {
+    if (m_length == UINT64_MAX)
+        m_length = CFile::GetLength();
+    return m_length;
+}
+
+UINT CArchiveReadFile::Read(void* buffer, UINT count) {
+    if (m_hFile == hFileNull)
+        return CFile::Read(buffer, count);
+    auto* out = static_cast<uint8_t*>(buffer);
+    const bool cached = m_position >= m_cacheStart && m_position + count <= m_cacheStart + m_cacheSize;
+    if (!cached) {
+        if (count >= kCacheSize) {
+            const UINT got = ReadAt(m_position, out, count);
+            m_position += got;
+            return got;
+        }
+        m_cache.resize(kCacheSize);
+        m_cacheStart = m_position;
+        m_cacheSize = ReadAt(m_position, m_cache.data(), UINT(kCacheSize));
+    }
+    const size_t offset = size_t(m_position - m_cacheStart);
+    const UINT got = UINT(std::min<size_t>(count, m_cacheSize > offset ? m_cacheSize - offset : 0));
+    std::memcpy(out, m_cache.data() + offset, got);
+    m_position += got;
+    return got;
+}
+
+void CArchiveReadFile::Write(const void* buffer, UINT count) {
+    Forget();
+    CFile::Seek(LONGLONG(m_position), CFile::begin);
+    CFile::Write(buffer, count);
+    m_position += count;
+    if (m_length != UINT64_MAX)
+        m_length = std::max<uint64_t>(m_length, m_position);
+}
+
+ULONGLONG CArchiveReadFile::Seek(LONGLONG offset, UINT from) {
+    if (m_hFile == hFileNull)
+        return CFile::Seek(offset, from);
+    LONGLONG base = 0;
+    if (from == CFile::current)
+        base = LONGLONG(m_position);
+    else if (from == CFile::end)
+        base = LONGLONG(GetLength());
+    else if (from != CFile::begin)
+        AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
+    if (base + offset < 0)
+        AfxThrowFileException(CFileException::badSeek, ERROR_NEGATIVE_SEEK, m_strFileName);
+    m_position = uint64_t(base + offset);
+    return m_position;
+}
+
+void CArchiveReadFile::SetLength(ULONGLONG length) {
+    Forget();
+    CFile::SetLength(length);
+    m_length = length;
+}
+
+void CArchiveReadFile::Close() {
+    Forget();
+    m_length = UINT64_MAX;
+    CFile::Close();
+}
+
+void CArchiveReadFile::Abort() {
+    Forget();
+    m_length = UINT64_MAX;
+    CFile::Abort();
+}

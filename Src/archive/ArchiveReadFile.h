@@ -1,0 +1,41 @@
+#pragma once
+// The archive reader's file: reads go through a small cache and moves only change a position
+// kept here, so that walking the headers of many chunks costs few system calls. Writes and cuts
+// go straight to the file and drop the cache. The length is asked of the file once per opening
+// and then kept up to date by this object's own writes: while it is open the file is locked
+// against other writers.
+
+#include "platform/core/File.h"
+
+#include <cstdint>
+#include <vector>
+#include "archive/CairnelExport.h"
+
+class CAIRNEL_EXPORT CArchiveReadFile : public CFile {
+public:
+    static constexpr size_t kCacheSize = 4 * 1024;
+
+    CArchiveReadFile() = default;
+    ~CArchiveReadFile() override;
+
+    BOOL Open(LPCTSTR path, UINT flags, CFileException* error = nullptr) override;
+    UINT Read(void* buffer, UINT count) override;
+    void Write(const void* buffer, UINT count) override;
+    ULONGLONG Seek(LONGLONG offset, UINT from) override;
+    ULONGLONG GetPosition() const override { return m_position; }
+    ULONGLONG GetLength() const override;
+    void SetLength(ULONGLONG length) override;
+    void Close() override;
+    void Abort() override;
+
+private:
+    void Forget();
+    // Reads at a position without moving the file's own.
+    UINT ReadAt(uint64_t position, uint8_t* buffer, UINT count);
+
+    std::vector<uint8_t> m_cache;
+    uint64_t m_cacheStart = 0;
+    size_t m_cacheSize = 0;
+    uint64_t m_position = 0;
+    mutable uint64_t m_length = UINT64_MAX;
+};

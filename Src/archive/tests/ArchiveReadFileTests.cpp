@@ -1,0 +1,60 @@
+#include "CairnelTestSupport.h"
+
+#include "archive/ArchiveReadFile.h"
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+using namespace cairnel_test;
+
+// Reads through the cache, writes and cuts in between: every read gives what the file holds.
+TEST(ArchiveReadFile, ReadsStayTrueToWritesAndCuts) {
+    std::vector<uint8_t> bytes(3 * CArchiveReadFile::kCacheSize);
+    std::iota(bytes.begin(), bytes.end(), uint8_t(0));
+    const auto path = TempPath("read-file.bin");
+    WriteBytes(path, bytes);
+    CArchiveReadFile file;
+    ASSERT_TRUE(file.Open(CString(path.c_str()), CFile::modeReadWrite));
+    auto expectAt = [&](uint64_t position, UINT count) {
+        std::vector<uint8_t> got(count);
+        file.Seek(LONGLONG(position), CFile::begin);
+        const UINT read = file.Read(got.data(), count);
+        const UINT expected = position >= bytes.size() ? 0 : UINT(std::min<uint64_t>(count, bytes.size() - position));
+        ASSERT_EQ(read, expected) << position;
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + read, bytes.begin() + LONGLONG(position))) << position;
+        EXPECT_EQ(file.GetPosition(), position + read);
+    };
+    expectAt(10, 16);
+    expectAt(20, 16);                                       // from the cache
+    expectAt(CArchiveReadFile::kCacheSize - 8, 16);         // across the cache's end
+    expectAt(100, UINT(CArchiveReadFile::kCacheSize + 5));  // larger than the cache
+    const uint8_t put[4] = {0xAA, 0xBB, 0xCC, 0xDD};
+    file.Seek(22, CFile::begin);
+    file.Write(put, 4);
+    std::copy(put, put + 4, bytes.begin() + 22);
+    EXPECT_EQ(file.GetPosition(), 26u);
+    expectAt(20, 16);
+    file.Seek(0, CFile::end);
+    file.Write(put, 4);
+    bytes.insert(bytes.end(), put, put + 4);
+    EXPECT_EQ(file.GetLength(), bytes.size());
+    file.SetLength(50);
+    bytes.resize(50);
+    EXPECT_EQ(file.GetLength(), 50u);
+    expectAt(40, 16);
+    expectAt(60, 16);
+    EXPECT_EQ(file.SeekToEnd(), 50u);
+    EXPECT_THROW(
+        {
+            try {
+                file.Seek(-51, CFile::end);
+            } catch (CFileException* error) {
+                error->Delete();
+                throw 0;
+            }
+        },
+        int);
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), bytes);
+}
