@@ -2,6 +2,7 @@
 // they stand, tests taken over from another reader, the archive file deleted.
 
 #include "archive/GtrExtraktor.h"
+#include "archive/GtrReportStore.h"
 
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
@@ -293,6 +294,11 @@ bool CGtrExtraktor::ChunkDatenUebernehmen(CGtrChunkInfo* entry, CGtrExtraktor* s
     m_main->GeloeschtZurueck();
     m_main->BewertungSetzen(source->m_main->Bewertung());
     entry->m_verdict = int32_t(m_main->Bewertung());
+    // The defect reports are merged, not swapped: the other test's reports join this one's.
+    auto* reports = dynamic_cast<CGtrReportStore*>(m_defectReport);
+    auto* theirReports = dynamic_cast<CGtrReportStore*>(source->m_defectReport);
+    if (reports != nullptr && theirReports != nullptr)
+        reports->BerichteManipulieren(theirReports);
     CModuleList saved(true);
     m_main->SubChunksTauschen(source->m_main, saved);
     entry->m_startInFile = m_file.SeekToEnd();
