@@ -1,9 +1,12 @@
 #include "CairnelTestSupport.h"
+#include "ChunkStoreTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "archive/ArchiveDialogs.h"
 #include "archive/GtrExtraktor.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/CodePage.h"
 
@@ -536,6 +539,42 @@ TEST(ExtraktorDialogs, SingleAndMultipleSelection) {
     EXPECT_EQ(paths.GetCount(), 0);
     cairnel::RegisterArchiveDialogs(nullptr);
     EXPECT_FALSE(CGtrExtraktor::ArchivDateinamenFragen(path, nullptr));
+}
+
+TEST_F(ExtraktorTest, TakingOverATestMergesItsDefectReports) {
+    seatest::ReportRecorder reports;
+    CSeaBase seas;
+    ASSERT_TRUE(seas.InitMemoryOnly());
+    auto write = [](wchar_t const* report, char const* name) {
+        ChunkTree tree;
+        tree.defects->BerichtEintragen(report, 0);
+        const auto path = TempPath(name);
+        CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
+        tree.main->WriteChunk(file, 1);
+        tree.main->CStoreModule::EndChunk(file);
+        return path;
+    };
+    const auto target = write(L"Typ A: Teil 1 i.O.\r\n", "takeover-target.mzq");
+    const auto from = write(L"Typ B: Teil 2 n.i.O.\r\nDefekt", "takeover-source.mzq");
+
+    CGtrExtraktor source;
+    ASSERT_TRUE(source.Initialisieren(true));
+    ASSERT_TRUE(source.ArchivOeffnen(Wide(from), nullptr));
+    ASSERT_EQ(source.ArchivBesichtigen(), 1);
+    ASSERT_TRUE(source.ChunkExtrahieren(source.ErsterEintrag()));
+    source.ArchivSchliessen();
+
+    Catalogue(target);
+    CGtrChunkInfo entry = *m_reader.ErsterEintrag();
+    m_reader.ArchivSchliessen();
+    ASSERT_TRUE(m_reader.ArchivOeffnenLS(Wide(target), false));
+    ASSERT_TRUE(m_reader.ChunkDatenUebernehmen(&entry, &source, 0));
+    m_reader.ArchivSchliessen();
+
+    // The rewritten test carries this test's head with the other's findings.
+    const std::string output = RunTool("check '" + target.string() + "'");
+    EXPECT_NE(output.find("gtrs.short=Typ A: Teil 2 n.i.O.\\r\\nDefekt\n"), std::string::npos) << output;
+    seas.Cleanup();
 }
 
 }  // namespace
