@@ -7,9 +7,11 @@
 #include "SondrelTestSupport.h"
 #include "TessilTestSupport.h"
 
+#include "audio/MonitorModule.h"
 #include "audio/SoundCardInput.h"
 #include "audio/WavPlayer.h"
 #include "audio/WavRecorder.h"
+#include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
 #include "audio/ui/WavPlayerWindow.h"
@@ -25,12 +27,14 @@
 #include "Bellcove/SeaBase.h"
 
 #include "Fundrel/DateTimeFormat.h"
+#include "Fundrel/Formatting.h"
 
 #include "FacettaTestSupport.h"
 
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/SliderCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -705,4 +709,180 @@ TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
     }));
     EXPECT_EQ(window->IsDlgButtonChecked(W::IdStart), UINT(BST_UNCHECKED));
     EXPECT_TRUE(facettatest::ControlEnabled(*window, W::IdPath));
+}
+
+namespace {
+
+void ClickCell(CXListCtrl& list, int row, int column) {
+    CRect rect;
+    ASSERT_TRUE(list.GetSubItemRect(row, column, LVIR_BOUNDS, rect));
+    platform::ui::SendClick(list.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+}
+
+// The monitor below a thread head; application signals 7 and 20 ("Time", "Speed") have full
+// scale 2, the third channel's signal has no property record. Its parameters: inactive, left 7,
+// right 20, automatic gain, 0 dB.
+class SondrelMonitorWindowTest : public SondrelWindowsTest {
+protected:
+    static constexpr int kUnknownSignal = 47110;
+    CMonitorModuleDlg& OpenMonitor(std::wstring const& params = L"0 0 7 20 1 0 0") {
+        auto& properties = m_params.AppSignalProperty();
+        for (int id : {7, 20}) {
+            QVAppSignalProperty record;
+            record.CalibrationFactor = 0.5f;
+            record.VyrFactor = 1.0f;
+            properties.insert({QIdx1(id), record}).first->second = record;
+        }
+        EXPECT_EQ(properties.find(QIdx1(kUnknownSignal)), properties.end());
+        CSeaBase::ApplicationSea()->SetLine(L"Mon", params.c_str());
+        m_tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
+                      {L"Head.Modules", L"CMonitorModule Mon Mon"},
+                      {L"Mon.Modules", L"CtInputWire Input Blocks 17"}});
+        m_monitor = dynamic_cast<CMonitorModule*>(m_tree.Find(L"Mon"));
+        EXPECT_NE(m_monitor, nullptr);
+        m_monitor->OnPopupDialog();
+        platform::ui::PumpPending();
+        CMonitorModuleDlg* window = sondrelui::MonitorDialogOf(*m_monitor);
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsWindow());
+        return *window;
+    }
+    // One block of alternating amplitudes on the three channels.
+    void Feed(float a, float b, float c) {
+        std::vector<std::vector<float>> channels(3, std::vector<float>(250));
+        for (size_t i = 0; i < 250; ++i) {
+            float const sign = i % 2 == 0 ? 1.0f : -1.0f;
+            channels[0][i] = sign * a;
+            channels[1][i] = sign * b;
+            channels[2][i] = sign * c;
+        }
+        CTypedSignal<uint32_t> const signal = MuxOf(channels, {7, 20, kUnknownSignal}, 1.0f / 1000.0f);
+        m_monitor->OnPlayerEvent(3, &signal);
+        platform::ui::PumpPending();
+    }
+    int Param(int index) { return CSeaBase::ApplicationSea()->LookupGetInt(L"Mon", index, -99); }
+
+    CMonitorModule* m_monitor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SondrelMonitorWindowTest, ListsTheScalableChannelsWithTheirLevels) {
+    using M = CMonitorModuleDlg;
+    CMonitorModuleDlg& window = OpenMonitor();
+    Feed(1.0f, 0.1f, 5.0f);
+    CXListCtrl& list = window.List();
+    // The third signal has no property record: the monitor cannot scale it and the list leaves it out.
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(SondrelW(list.GetItemText(0, 0)), L"Time");
+    EXPECT_EQ(SondrelW(list.GetItemText(1, 0)), L"Speed");
+    EXPECT_TRUE(list.GetItemRadioOn(0, M::kLeftColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(0, M::kRightColumn));
+    EXPECT_TRUE(list.GetItemRadioOn(1, M::kRightColumn));
+    // Peaks of 1.0 and 0.1 at full scale 2.
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).first), L" 50% =");
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).second), L"-6.0 dB");
+    EXPECT_EQ(SondrelW(window.LevelTexts(1).first), L"  5% =");
+    EXPECT_EQ(SondrelW(window.LevelTexts(1).second), L"-26.0 dB");
+    EXPECT_GT(facettatest::RenderPicture(window, "sondrel-monitor.png"), 0u);
+
+    // A double click on a level cell shows physical values: the level of full scale in its unit.
+    CRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell));
+    platform::ui::SendClick(list.m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y, true);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(window.PhysicalValues());
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).first), SondrelW(Formatting::format(1.0, 2, 6) + L"  of"));
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).second), SondrelW(Formatting::format(2.0, 1, 6) + L" Pa"));
+    EXPECT_GT(facettatest::RenderPicture(window, "sondrel-monitor-physical.png"), 0u);
+
+    // Silence: the peaks fall by exp(-0.25 s / 1.5 s) a block until no dB value is shown.
+    platform::ui::SendClick(list.m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y, true);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(window.PhysicalValues());
+    Feed(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).first), L" 42% =");
+    for (int i = 0; i < 60; ++i)
+        Feed(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(SondrelW(window.LevelTexts(1).second), L"- x -");
+}
+
+TEST_F(SondrelMonitorWindowTest, BarWidthFollowsTheLevelScale) {
+    struct Case {
+        float level;
+        int width;
+    } const cases[] = {{1.0f, 100}, {2.0f, 100}, {0.5f, 50}, {0.125f, 25}, {1e-4f, 0}, {5e-5f, 0}, {0.0f, 0}};
+    for (Case const& c : cases) {
+        EXPECT_EQ(CMonitorModuleDlg::BarWidth(c.level, 100), c.width) << c.level;
+    }
+    // Below half of full scale the bar follows the square root.
+    EXPECT_EQ(CMonitorModuleDlg::BarWidth(1e-3f, 100), 2);
+    EXPECT_EQ(CMonitorModuleDlg::BarWidth(0.03125f, 100), 12);
+}
+
+TEST_F(SondrelMonitorWindowTest, ControlsReachTheModulesParameters) {
+    using M = CMonitorModuleDlg;
+    CMonitorModuleDlg& window = OpenMonitor(L"0 0 7 20 0 0 0");
+    Feed(1.0f, 0.1f, 0.0f);
+    CXListCtrl& list = window.List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    // Monitoring off: coupling and automatic gain are disabled, the device list is not.
+    EXPECT_FALSE(facettatest::ControlEnabled(window, M::IdCoupling));
+    EXPECT_TRUE(facettatest::ControlEnabled(window, M::IdDevice));
+
+    // The right loudspeaker takes the first channel.
+    ClickCell(list, 0, M::kRightColumn);
+    EXPECT_TRUE(list.GetItemRadioOn(0, M::kRightColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(1, M::kRightColumn));
+    EXPECT_EQ(Param(3), 7);
+    EXPECT_EQ(Param(2), 7);
+
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdActive));
+    EXPECT_EQ(Param(0), 1);
+    EXPECT_TRUE(facettatest::ControlEnabled(window, M::IdCoupling));
+    EXPECT_FALSE(facettatest::ControlEnabled(window, M::IdDevice));
+
+    // Coupled, a left choice takes the right loudspeaker along.
+    // Both play the first channel already: coupling alone changes no channel.
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdCoupling));
+    EXPECT_EQ(m_monitor->Params().coupling, 1);
+    ClickCell(list, 1, M::kLeftColumn);
+    EXPECT_EQ(Param(1), 1);
+    EXPECT_EQ(Param(2), 20);
+    EXPECT_EQ(Param(3), 20);
+    EXPECT_TRUE(list.GetItemRadioOn(1, M::kRightColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(0, M::kRightColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(0, M::kLeftColumn));
+
+    // The slider counts when released; "0 dB" and automatic gain bring a raised gain back.
+    auto* slider = static_cast<CSliderCtrl*>(window.GetDlgItem(M::IdSlider));
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(-25);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    EXPECT_EQ(Param(5), 0);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    EXPECT_EQ(Param(5), -25);
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdZeroDb));
+    EXPECT_EQ(Param(5), 0);
+    EXPECT_EQ(slider->GetPos(), 0);
+    slider->SetPos(30);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    EXPECT_EQ(Param(5), 30);
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdAuto));
+    EXPECT_EQ(Param(4), 1);
+    EXPECT_EQ(Param(5), 0);
+    EXPECT_EQ(slider->GetPos(), 0);
+    // A lowered gain stays under automatic gain.
+    slider->SetPos(-10);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdAuto));
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdAuto));
+    EXPECT_EQ(Param(5), -10);
+
+    // "OK" closes; the module knows the dialog is shut.
+    ASSERT_TRUE(facettatest::ClickControl(window, IDOK));
+    EXPECT_FALSE(window.IsWindow());
+    m_monitor->OnPopupDialog();
+    EXPECT_TRUE(window.IsWindow());
 }
