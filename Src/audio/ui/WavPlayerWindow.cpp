@@ -1,6 +1,7 @@
 #include "audio/ui/WavPlayerWindow.h"
 
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WavPlayerOptionenDlg.h"
 
 #include "audio/SondrelStrings.h"
 
@@ -166,6 +167,13 @@ BOOL CWavPlayerWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
             Refresh();
             return TRUE;
         case IdEditor: m_module.OpenInWaveEditor(); return TRUE;
+        case IdOptions: {
+            CWavPlayerOptionenDlg options(m_module);
+            options.FillFromFile();
+            if (options.DoModal() == IDOK)
+                Refresh();
+            return TRUE;
+        }
         default: break;
         }
     }

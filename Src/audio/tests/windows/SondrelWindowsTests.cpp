@@ -14,6 +14,7 @@
 #include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WavPlayerOptionenDlg.h"
 #include "audio/ui/WavPlayerWindow.h"
 #include "audio/ui/WaveRecSheetWindow.h"
 
@@ -39,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -654,10 +656,11 @@ TEST_F(SondrelRecorderWindowsTest, PagesLockWhileARunRecordsAndTakeTheSignalsCha
     EXPECT_EQ(SondrelW(sheet.m_channels.List().GetComboText(0, 1)), L"record always");
 }
 
-// The wave player's window: the loaded file's channels, the start button through a whole replay,
-// and the controls that wait for a pause.
-TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
-    CString const path = m_folder.File("player.wav");
+namespace {
+
+// A player in a module tree with a 16-bit stereo file of 8000 Hz loaded, without cue points.
+CWavPlayerModuleT* SondrelLoadedPlayer(platform::testing::TempFolder& folder, Tree& tree) {
+    CString const path = folder.File("player.wav");
     {
         CAudioFile file;
         file.SetWaveFormatInt(2, 8000, 2);
@@ -666,19 +669,31 @@ TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
                                           CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
         file.SetSrcBlocklen(256);
         std::vector<char> const samples = sondrel_test::PatternBytes("int16", 2, 256 * 4);
-        ASSERT_TRUE(file.OpenForRecord(path));
-        ASSERT_TRUE(file.WriteFormatHeader());
+        EXPECT_TRUE(file.OpenForRecord(path));
+        EXPECT_TRUE(file.WriteFormatHeader());
         file.Write(samples.data(), unsigned(samples.size()));
         file.Close(false);
     }
     CSeaBase::ApplicationSea()->SetLine(L"Player-AusgabeFormat", L"0 0 -1");
-    m_tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
-                  {L"Head.Modules", L"CWavPlayerModule Player Player"},
-                  {L"Player.Modules", L"CtOutputWire Out Blocks 21"}});
-    auto* player = dynamic_cast<CWavPlayerModuleT*>(m_tree.Find(L"Player"));
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 3, nullptr, path), 1);
+    tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
+                {L"Head.Modules", L"CWavPlayerModule Player Player"},
+                {L"Player.Modules", L"CtOutputWire Out Blocks 21"}});
+    auto* player = dynamic_cast<CWavPlayerModuleT*>(tree.Find(L"Player"));
+    EXPECT_NE(player, nullptr);
+    if (player == nullptr)
+        return nullptr;
+    EXPECT_EQ(tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 3, nullptr, path), 1);
     platform::ui::PumpPending();
+    return player;
+}
+
+}  // namespace
+
+// The wave player's window: the loaded file's channels, the start button through a whole replay,
+// and the controls that wait for a pause.
+TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
     CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
@@ -885,4 +900,122 @@ TEST_F(SondrelMonitorWindowTest, ControlsReachTheModulesParameters) {
     EXPECT_FALSE(window.IsWindow());
     m_monitor->OnPopupDialog();
     EXPECT_TRUE(window.IsWindow());
+}
+
+namespace {
+
+// Steps run one after the other from a timer while a dialog is modal.
+std::vector<std::function<void()>> g_sondrelSteps;
+size_t g_sondrelStep = 0;
+
+void CALLBACK SondrelNextStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_sondrelStep < g_sondrelSteps.size())
+        g_sondrelSteps[g_sondrelStep++]();
+}
+
+INT_PTR SondrelRunModal(CDialog3d& dialog, std::vector<std::function<void()>> steps) {
+    g_sondrelStep = 0;
+    g_sondrelSteps = std::move(steps);
+    UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
+    INT_PTR const result = dialog.DoModal();
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(g_sondrelStep, g_sondrelSteps.size());
+    return result;
+}
+
+void SondrelSlide(CWnd& dialog, int id, int position) {
+    auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id));
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(position);
+    dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+}
+
+}  // namespace
+
+// The options of a 16-bit stereo file at 8000 Hz without cue points: its block sizes, swapping
+// offered, the test-cycle part off; OK hands block size, speed, swap, switches and command kinds
+// to the player.
+TEST_F(SondrelWindowsTest, WavPlayerOptionsReachThePlayer) {
+    using O = CWavPlayerOptionenDlg;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    player->PlaybackOptions().calibFromWave = 0;
+    bool const kind2 = player->CommandKind(2);
+    CWavPlayerOptionenDlg dialog(*player);
+    dialog.FillFromFile();
+    std::vector<std::wstring> sizes;
+    std::wstring label;
+    std::wstring commandText;
+    int commandRows = -1;
+    bool calibrationChecked = false, calibrationEnabled = true, swapVisible = false, autoEnabled = true,
+         listEnabled = true;
+    INT_PTR const result =
+        SondrelRunModal(dialog, {[&] {
+                                     sizes = SondrelComboItems(dialog, O::IdBlockSize);
+                                     calibrationChecked = dialog.IsDlgButtonChecked(O::IdCalibration) == BST_CHECKED;
+                                     calibrationEnabled = facettatest::ControlEnabled(dialog, O::IdCalibration);
+                                     swapVisible = dialog.GetDlgItem(O::IdSwap)->IsWindowVisible() != FALSE;
+                                     autoEnabled = facettatest::ControlEnabled(dialog, O::IdAutoPlayback);
+                                     listEnabled = dialog.Commands().IsWindowEnabled() != FALSE;
+                                     commandRows = dialog.Commands().GetItemCount();
+                                     if (commandRows > 4)
+                                         commandText = SondrelW(dialog.Commands().GetItemText(4, 0));
+                                     SondrelChoose(dialog, O::IdBlockSize, L"2048 (0.256 s)");
+                                     SondrelSlide(dialog, O::IdSpeed, 7);
+                                     label = SondrelW(facettatest::ControlText(dialog, O::IdSpeedLabel));
+                                     facettatest::ClickControl(dialog, O::IdSwap);
+                                     facettatest::ClickControl(dialog, O::IdNoLearning);
+                                     dialog.Commands().SetCheckbox(2, 0, kind2 ? 0 : 1);
+                                     facettatest::RenderPicture(dialog, "sondrel-wave-player-options.png");
+                                 },
+                                 [&] { dialog.SendMessage(WM_COMMAND, IDOK, 0); }});
+    EXPECT_EQ(result, IDOK);
+    // 1024, 2048, 4096, then a fiftieth, a twentieth and a tenth of a second.
+    EXPECT_EQ(sizes, (std::vector<std::wstring>{L"1024 (0.128 s)", L"2048 (0.256 s)", L"4096 (0.512 s)",
+                                                L"160 (0.020 s)", L"400 (0.050 s)", L"800 (0.100 s)"}));
+    // No confirmed calibration: the file's factors are forced and the choice greyed.
+    EXPECT_TRUE(calibrationChecked);
+    EXPECT_FALSE(calibrationEnabled);
+    EXPECT_TRUE(swapVisible);
+    EXPECT_FALSE(autoEnabled);
+    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(commandRows, CWavPlayerModuleT::kCommandKinds);
+    EXPECT_EQ(commandText, L"Gear shift tests (SGW/EGW)");
+    EXPECT_EQ(label, L"1 : 1.5");
+
+    EXPECT_EQ(player->BlockFrames(), 2048u);
+    EXPECT_EQ(player->SpeedSetting(), 6);
+    EXPECT_FLOAT_EQ(player->SpeedFactor(), CWavPlayerModuleT::SpeedFactorOf(6));
+    EXPECT_TRUE(player->SwapChannels());
+    EXPECT_FALSE(player->AutoPlayback());
+    EXPECT_EQ(player->PlaybackOptions().noLearning, 0);
+    EXPECT_EQ(player->PlaybackOptions().calibFromWave, 1);
+    EXPECT_TRUE(player->PlaybackOptions().calibSourceChanged);
+    EXPECT_EQ(player->CommandKind(2), !kind2);
+}
+
+// Cancel leaves the player's block size and speed; with the audio monitor on, the notice stands
+// in place of the speed slider.
+TEST_F(SondrelWindowsTest, WavPlayerOptionsCancelAndMonitorNotice) {
+    using O = CWavPlayerOptionenDlg;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CSeaBase::ApplicationSea()->LookupSetBool(L"AudioSignalMonitor", true, 0);
+    unsigned const frames = player->BlockFrames();
+    int const speed = player->SpeedSetting();
+    CWavPlayerOptionenDlg dialog(*player);
+    dialog.FillFromFile();
+    bool noticeShown = false, sliderShown = true;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               noticeShown = dialog.GetDlgItem(O::IdMonitorNotice)->IsWindowVisible();
+                                               sliderShown = dialog.GetDlgItem(O::IdSpeed)->IsWindowVisible();
+                                               SondrelChoose(dialog, O::IdBlockSize, L"800 (0.100 s)");
+                                               dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                           }});
+    CSeaBase::ApplicationSea()->LookupSetBool(L"AudioSignalMonitor", false, 0);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_FALSE(sliderShown);
+    EXPECT_EQ(player->BlockFrames(), frames);
+    EXPECT_EQ(player->SpeedSetting(), speed);
 }
