@@ -908,9 +908,15 @@ namespace {
 std::vector<std::function<void()>> g_sondrelSteps;
 size_t g_sondrelStep = 0;
 
+bool g_sondrelInStep = false;
+
+// A step that pumps messages itself is not interrupted by the next one.
 void CALLBACK SondrelNextStep(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_sondrelStep < g_sondrelSteps.size())
-        g_sondrelSteps[g_sondrelStep++]();
+    if (g_sondrelInStep || g_sondrelStep >= g_sondrelSteps.size())
+        return;
+    g_sondrelInStep = true;
+    g_sondrelSteps[g_sondrelStep++]();
+    g_sondrelInStep = false;
 }
 
 INT_PTR SondrelRunModal(CDialog3d& dialog, std::vector<std::function<void()>> steps) {
@@ -968,7 +974,11 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsReachThePlayer) {
                                      dialog.Commands().SetCheckbox(2, 0, kind2 ? 0 : 1);
                                      facettatest::RenderPicture(dialog, "sondrel-wave-player-options.png");
                                  },
-                                 [&] { dialog.SendMessage(WM_COMMAND, IDOK, 0); }});
+                                 [&] {
+                                     EXPECT_EQ(dialog.IsDlgButtonChecked(O::IdNoLearning), UINT(BST_UNCHECKED));
+                                     EXPECT_EQ(dialog.Commands().GetCheckbox(2, 0), kind2 ? 0 : 1);
+                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                 }});
     EXPECT_EQ(result, IDOK);
     // 1024, 2048, 4096, then a fiftieth, a twentieth and a tenth of a second.
     EXPECT_EQ(sizes, (std::vector<std::wstring>{L"1024 (0.128 s)", L"2048 (0.256 s)", L"4096 (0.512 s)",
