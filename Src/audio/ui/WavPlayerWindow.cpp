@@ -1,5 +1,6 @@
 #include "audio/ui/WavPlayerWindow.h"
 
+#include "audio/ui/AudioChannelPropsDlg.h"
 #include "audio/ui/SoundCardInputWindow.h"
 #include "audio/ui/WavPlayerOptionenDlg.h"
 
@@ -178,4 +179,18 @@ BOOL CWavPlayerWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
     }
     return CDialog3d::OnCommand(wParam, lParam);
+}
+
+BOOL CWavPlayerWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto const* header = reinterpret_cast<NMHDR const*>(lParam);
+    if (header != nullptr && header->idFrom == UINT_PTR(IdChannels) && header->code == NM_DBLCLK) {
+        int const row = m_channels.GetNextItem(-1, LVNI_SELECTED);
+        if (row >= 0 && size_t(row) < m_module.ChannelProps().size()) {
+            AudioFile::CAudioChannelPropsDlg properties(m_module.ChannelProps()[size_t(row)]);
+            properties.m_readOnly = true;
+            properties.DoModal();
+        }
+        return TRUE;
+    }
+    return CDialog3d::OnNotify(wParam, lParam, result);
 }

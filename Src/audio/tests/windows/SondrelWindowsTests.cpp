@@ -11,6 +11,7 @@
 #include "audio/SoundCardInput.h"
 #include "audio/WavPlayer.h"
 #include "audio/WavRecorder.h"
+#include "audio/ui/AudioChannelPropsDlg.h"
 #include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
@@ -1028,4 +1029,149 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsCancelAndMonitorNotice) {
     EXPECT_FALSE(sliderShown);
     EXPECT_EQ(player->BlockFrames(), frames);
     EXPECT_EQ(player->SpeedSetting(), speed);
+}
+
+namespace {
+
+AudioFile::CAudioChannelProps SondrelChannel(int dataType, int kind, int signalType, int id) {
+    AudioFile::CAudioChannelProps props;
+    props.SetProps(L"Mikrofon", id, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+    props.m_dataType = dataType;
+    props.m_kind = kind;
+    props.m_signalType = signalType;
+    props.m_calibFactor = 2.0f;
+    props.m_dcOffset = 0.5f;
+    props.m_logRef = 2e-5f;
+    props.m_scaleFactor = 1.0f;
+    props.m_pulsesPerRev = 60;
+    return props;
+}
+
+}  // namespace
+
+// A float sensor channel edited: name, a comma decimal, an offset and a log reference of 0 and
+// the speed switch reach the properties.
+TEST_F(SondrelWindowsTest, ChannelPropsDialogStoresTheEdit) {
+    using P = AudioFile::CAudioChannelPropsDlg;
+    P dialog(SondrelChannel(2, 2, 1, 21));
+    std::wstring coding, offset;
+    bool calibrationEnabled = false, id2Enabled = true, pulsesShown = true;
+    INT_PTR const result =
+        SondrelRunModal(dialog, {[&] {
+                            coding = SondrelW(facettatest::ControlText(dialog, P::IdCoding));
+                            offset = SondrelW(facettatest::ControlText(dialog, P::IdDcOffset));
+                            calibrationEnabled = facettatest::ControlEnabled(dialog, P::IdCalibration);
+                            id2Enabled = facettatest::ControlEnabled(dialog, P::IdId2);
+                            pulsesShown = dialog.GetDlgItem(P::IdPulses1)->IsWindowVisible() != FALSE;
+                            dialog.SetDlgItemText(P::IdName, L"Mikrofon links");
+                            dialog.SetDlgItemText(P::IdCalibration, L"1,5");
+                            dialog.SetDlgItemText(P::IdDcOffset, L"0");
+                            dialog.SetDlgItemText(P::IdLogReference, L"0");
+                            dialog.SetDlgItemText(P::IdId1, L"22");
+                            dialog.CheckDlgButton(P::IdSpeed, BST_CHECKED);
+                            facettatest::RenderPicture(dialog, "sondrel-channel-properties.png");
+                            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                        }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(coding, L"IEEE float");
+    EXPECT_EQ(offset, L"0.5");
+    EXPECT_TRUE(calibrationEnabled);
+    EXPECT_FALSE(id2Enabled);
+    EXPECT_FALSE(pulsesShown);
+    EXPECT_TRUE(dialog.Modified());
+    EXPECT_EQ(SondrelW(dialog.m_props.m_name), L"Mikrofon links");
+    EXPECT_EQ(dialog.m_props.m_signalId, 22);
+    EXPECT_FLOAT_EQ(dialog.m_props.m_calibFactor, 1.5f);
+    // An offset can go back to 0.
+    EXPECT_EQ(dialog.m_props.m_dcOffset, 0.0f);
+    EXPECT_EQ(dialog.m_props.m_logRef, 0.0f);
+    EXPECT_EQ(dialog.m_props.m_signalType, 3);
+    EXPECT_EQ(SondrelW(dialog.m_props.m_unit.prefixunit(false)), L"Pa");
+}
+
+// A coded QRT speed channel: the two words of its id and of its pulses, -1 for 0xFFFF; the
+// confirmed ids go back into the two words.
+TEST_F(SondrelWindowsTest, ChannelPropsDialogSplitsACodedChannel) {
+    using P = AudioFile::CAudioChannelPropsDlg;
+    AudioFile::CAudioChannelProps props = SondrelChannel(3, 1, 2, int(0xFFFF0007u));
+    props.m_pulsesPerRev = (2 << 16) | 60;
+    P dialog(props);
+    std::wstring id1, id2, pulses1, pulses2;
+    bool id2Enabled = false, sensorEnabled = true, calibrationEnabled = true;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               id1 = SondrelW(facettatest::ControlText(dialog, P::IdId1));
+                                               id2 = SondrelW(facettatest::ControlText(dialog, P::IdId2));
+                                               pulses1 = SondrelW(facettatest::ControlText(dialog, P::IdPulses1));
+                                               pulses2 = SondrelW(facettatest::ControlText(dialog, P::IdPulses2));
+                                               id2Enabled = facettatest::ControlEnabled(dialog, P::IdId2);
+                                               sensorEnabled = facettatest::ControlEnabled(dialog, P::IdSensor);
+                                               calibrationEnabled =
+                                                   facettatest::ControlEnabled(dialog, P::IdCalibration);
+                                               dialog.SetDlgItemText(P::IdId1, L"3");
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(id1, L"-1");
+    EXPECT_EQ(id2, L"7");
+    EXPECT_EQ(pulses1, L"60");
+    EXPECT_EQ(pulses2, L"2");
+    EXPECT_TRUE(id2Enabled);
+    EXPECT_FALSE(sensorEnabled);
+    EXPECT_FALSE(calibrationEnabled);
+    EXPECT_EQ(dialog.m_props.m_signalId, (3 << 16) | 7);
+    EXPECT_EQ(dialog.m_props.m_pulsesPerRev, (2 << 16) | 60);
+    EXPECT_TRUE(dialog.Modified());
+}
+
+// Read-only: OK is greyed and Enter closes as Cancel, the properties untouched.
+TEST_F(SondrelWindowsTest, ChannelPropsDialogReadOnly) {
+    using P = AudioFile::CAudioChannelPropsDlg;
+    P dialog(SondrelChannel(2, 2, 1, 21));
+    dialog.m_readOnly = true;
+    bool okEnabled = true, calibrationEnabled = true;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               okEnabled = facettatest::ControlEnabled(dialog, IDOK);
+                                               calibrationEnabled =
+                                                   facettatest::ControlEnabled(dialog, P::IdCalibration);
+                                               dialog.SetDlgItemText(P::IdDcOffset, L"3");
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(calibrationEnabled);
+    EXPECT_FALSE(dialog.Modified());
+    EXPECT_EQ(dialog.m_props.m_dcOffset, 0.5f);
+}
+
+// A double click on a channel of the player's window shows that channel's properties read-only.
+TEST_F(SondrelWindowsTest, WavPlayerChannelDoubleClickShowsItsProperties) {
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    window->FillChannels();
+    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(CWavPlayerWindow::IdChannels));
+    ASSERT_NE(list, nullptr);
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    std::wstring title, name;
+    bool okEnabled = true;
+    g_sondrelStep = 0;
+    g_sondrelSteps = {[&] {
+        CWnd* shown = CWnd::GetActiveWindow();
+        ASSERT_NE(shown, nullptr);
+        CString text;
+        shown->GetWindowText(text);
+        title = SondrelW(text);
+        name = SondrelW(facettatest::ControlText(*shown, AudioFile::CAudioChannelPropsDlg::IdName));
+        okEnabled = facettatest::ControlEnabled(*shown, IDOK);
+        shown->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }};
+    UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
+    NMHDR header{list->m_hWnd, UINT_PTR(CWavPlayerWindow::IdChannels), UINT(NM_DBLCLK)};
+    window->SendMessage(WM_NOTIFY, CWavPlayerWindow::IdChannels, reinterpret_cast<LPARAM>(&header));
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(g_sondrelStep, 1u);
+    EXPECT_EQ(title, L"Channel Properties");
+    EXPECT_EQ(name, L"Beschleunigung");
+    EXPECT_FALSE(okEnabled);
 }
