@@ -8,10 +8,12 @@
 #include "TessilTestSupport.h"
 
 #include "audio/MonitorModule.h"
+#include "audio/SondrelStrings.h"
 #include "audio/SoundCardInput.h"
 #include "audio/WavPlayer.h"
 #include "audio/WavRecorder.h"
 #include "audio/ui/AudioChannelPropsDlg.h"
+#include "audio/ui/CuePointDialogs.h"
 #include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
@@ -33,6 +35,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/Menu.h"
@@ -1174,4 +1177,186 @@ TEST_F(SondrelWindowsTest, WavPlayerChannelDoubleClickShowsItsProperties) {
     EXPECT_EQ(title, L"Channel Properties");
     EXPECT_EQ(name, L"Beschleunigung");
     EXPECT_FALSE(okEnabled);
+}
+
+namespace {
+
+// A one-channel 16-bit file of `seconds` at `rate`, with a cue point at sample 500, opened for
+// its information.
+void SondrelCueFile(CAudioFile& opened, CString const& path, unsigned rate, unsigned seconds) {
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(1, rate, 2);
+        file.ChannelProps(0).SetProps(L"Mikrofon", 21, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        file.AddCuePoint({500, 2, 1});
+        std::vector<char> const samples(size_t(rate) * seconds * 2, 0);
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    ASSERT_TRUE(opened.OpenGetInfos(path, 0));
+}
+
+// Presses a spin control's upper (later) or lower (earlier) arrow.
+void SondrelSpin(CWnd& dialog, int id, bool later) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = dialog.GetDlgItem(id)->m_hWnd;
+    change.hdr.idFrom = UINT_PTR(id);
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = later ? -1 : 1;
+    dialog.SendMessage(WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&change));
+}
+
+}  // namespace
+
+// The spins step the position in hundreds of samples, stop at the start and the end, and the
+// coarse step follows the file's length.
+TEST_F(SondrelWindowsTest, CuePointDialogStepsThePosition) {
+    using E = AudioFile::CCuePointEditDialog;
+    CAudioFile file;
+    SondrelCueFile(file, m_folder.File("cues.wav"), 44100, 3);
+    E dialog({12345, 5, 7}, &file, nullptr);
+    std::vector<unsigned> positions;
+    std::wstring time;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               SondrelSpin(dialog, E::IdSpinSecond, true);
+                                               positions.push_back(dialog.EditedSample());
+                                               time = SondrelW(facettatest::ControlText(dialog, E::IdTime));
+                                               SondrelSpin(dialog, E::IdSpinFine, false);
+                                               positions.push_back(dialog.EditedSample());
+                                               SondrelSpin(dialog, E::IdSpinCoarse, false);
+                                               positions.push_back(dialog.EditedSample());
+                                               SondrelSpin(dialog, E::IdSpinCoarse, true);
+                                               positions.push_back(dialog.EditedSample());
+                                               dialog.SetDlgItemText(E::IdSample, L"22050");
+                                               positions.push_back(dialog.EditedSample());
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDOK);
+    // 12345 + 1 s at 44100 Hz, rounded to hundreds; 0.01 s back; 10 s back to the start; 10 s on
+    // to the end; a typed position.
+    EXPECT_EQ(positions, (std::vector<unsigned>{56400, 56000, 0, 132300, 22050}));
+    CString expected;
+    CAudioFileHelper(&file).FormatSampleTime(56400, expected, true);
+    EXPECT_EQ(time, SondrelW(expected));
+    EXPECT_FLOAT_EQ(dialog.CoarseStep(), 10.0f);
+    EXPECT_TRUE(dialog.m_positionChanged);
+    EXPECT_EQ(dialog.m_resultSample, 22050u);
+    EXPECT_EQ(dialog.m_resultSource, 5);
+    EXPECT_EQ(dialog.m_resultParam, 7);
+
+    CAudioFile longer;
+    SondrelCueFile(longer, m_folder.File("long.wav"), 1000, 121);
+    EXPECT_FLOAT_EQ(E({0, 5, 0}, &longer, nullptr).CoarseStep(), 60.0f);
+}
+
+// The kind's parameter list, a position taken by another cue point, one beyond the end, the
+// dashes giving kind 0, and deletion.
+TEST_F(SondrelWindowsTest, CuePointDialogKindsAndChecks) {
+    using E = AudioFile::CCuePointEditDialog;
+    CAudioFile file;
+    SondrelCueFile(file, m_folder.File("cues.wav"), 1000, 2);
+    std::vector<CString> messages;
+    std::vector<int> answers = {IDNO, IDYES};
+    platform::MessageBoxHook const previous =
+        platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT type) {
+            messages.push_back(text);
+            if ((type & MB_YESNO) == 0 || answers.empty())
+                return IDOK;
+            int const answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    E dialog({100, 1, 0}, &file, nullptr);
+    std::vector<std::wstring> lists;
+    bool listShown = false, stillOpen = false;
+    INT_PTR const result =
+        SondrelRunModal(dialog, {[&] {
+                                     SondrelChoose(dialog, E::IdSource, L"Ratio/Diff");
+                                     listShown = dialog.GetDlgItem(E::IdParameterList)->IsWindowVisible() != FALSE;
+                                     for (std::wstring const& item : SondrelComboItems(dialog, E::IdParameterList))
+                                         lists.push_back(item);
+                                     SondrelChoose(dialog, E::IdParameterList, L"Finished");
+                                     SondrelChoose(dialog, E::IdSource, L"\u2014\u2014\u2014");
+                                     dialog.SetDlgItemText(E::IdSample, L"500");
+                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                     dialog.SetDlgItemText(E::IdSample, L"2500");
+                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                     stillOpen = dialog.IsWindowVisible() != FALSE;
+                                     facettatest::RenderPicture(dialog, "sondrel-cue-point.png");
+                                 },
+                                 [&] { dialog.SendMessage(WM_COMMAND, IDOK, 0); }});
+    platform::SetMessageBoxHook(previous);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(lists, (std::vector<std::wstring>{L"(intermediate)", L"Start Ratio Test", L"Start Diff Test", L"Finished",
+                                                L"Cancelled"}));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(SondrelW(messages[0]), SondrelW(SondrelLoadString(sondrel_text::CueAtPosition)));
+    EXPECT_EQ(SondrelW(messages[1]), SondrelW(SondrelLoadString(sondrel_text::CueBeyondEnd)));
+    EXPECT_EQ(dialog.m_resultSource, 0);
+    EXPECT_EQ(dialog.m_resultParam, 3);
+    EXPECT_EQ(dialog.m_resultSample, 2500u);
+    EXPECT_FALSE(dialog.DeleteIt());
+
+    // Deletion not allowed: the box is greyed and DeleteIt stays false.
+    E kept({100, 2, 1}, &file, nullptr);
+    kept.m_deletionAllowed = false;
+    bool deleteEnabled = true;
+    SondrelRunModal(kept, {[&] {
+                        deleteEnabled = facettatest::ControlEnabled(kept, E::IdDelete);
+                        kept.SendMessage(WM_COMMAND, IDOK, 0);
+                    }});
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_FALSE(kept.DeleteIt());
+}
+
+// The gear-shift parameter: a valid edit is packed; a start gear of 101 or an IP parameter of
+// 4999 is refused and the dialog stays open.
+TEST_F(SondrelWindowsTest, CuePointGearShiftParameter) {
+    using G = AudioFile::CCuePointParamSgwEgw;
+    struct Case {
+        wchar_t const* startGear;
+        wchar_t const* startIp;
+        wchar_t const* endGear;
+        wchar_t const* endIp;
+        bool valid;
+    } const cases[] = {{L"3", L"5001", L"4", L"5002", true},
+                       {L"-1", L"5001", L"100", L"5125", true},
+                       {L"101", L"5001", L"4", L"5001", false},
+                       {L"3", L"5001", L"4", L"4999", false}};
+    for (Case const& c : cases) {
+        std::vector<CString> messages;
+        platform::MessageBoxHook const previous = platform::SetMessageBoxHook(
+            [&](CString const& text, CString const&, UINT) { return messages.push_back(text), IDOK; });
+        G dialog(nullptr);
+        bool open = false;
+        INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                                   dialog.CheckRadioButton(G::IdSgw, G::IdEgw, G::IdEgw);
+                                                   dialog.SetDlgItemText(G::IdStartGear, c.startGear);
+                                                   dialog.SetDlgItemText(G::IdStartIp, c.startIp);
+                                                   dialog.SetDlgItemText(G::IdEndGear, c.endGear);
+                                                   dialog.SetDlgItemText(G::IdEndIp, c.endIp);
+                                                   dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                                   open = dialog.IsWindowVisible() != FALSE;
+                                                   if (open)
+                                                       dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                               }});
+        platform::SetMessageBoxHook(previous);
+        SCOPED_TRACE(testing::Message() << SondrelW(CString(c.startGear)) << " " << SondrelW(CString(c.endIp)));
+        EXPECT_EQ(result, c.valid ? IDOK : IDCANCEL);
+        EXPECT_EQ(open, !c.valid);
+        EXPECT_EQ(messages.size(), c.valid ? 0u : 1u);
+        if (!c.valid)
+            continue;
+        int param = dialog.m_param, action = -9, startGear = -9, startIp = -9, endGear = -9, endIp = -9;
+        CAudioFileHelper::DecodeSgwEgwParameter(param, action, startGear, startIp, endGear, endIp, true);
+        EXPECT_EQ(action, 1);
+        EXPECT_EQ(startGear, std::stoi(c.startGear));
+        EXPECT_EQ(endGear, std::stoi(c.endGear));
+        EXPECT_EQ(endIp, std::stoi(c.endIp));
+        EXPECT_EQ(startIp, startGear == -1 ? -1 : std::stoi(c.startIp));
+    }
 }
