@@ -6,6 +6,7 @@
 
 namespace sondrel_text {
 
+constexpr unsigned NoInformation = 12;       // "No additional information contained."
 constexpr unsigned NotWaveFile = 14;         // "%1\nis not a WAVE format file."
 constexpr unsigned WriteFormatError = 15;    // "Error in writing WAVE format data for file\n%1"
 constexpr unsigned FormatError = 16;         // "Format error in audio file\n%1"
@@ -18,6 +19,7 @@ constexpr unsigned SignalLevel = 65;         // "Signal level"
 constexpr unsigned ResultOk = 70;            // "OK"
 constexpr unsigned ResultNotOk = 71;         // "nOK"
 constexpr unsigned ResultNotEvaluated = 72;  // "nEv"
+constexpr unsigned NoCuePoints = 74;         // "No cue points."
 constexpr unsigned RecordAllOff = 75;        // "Record all measurements (off)"
 constexpr unsigned RecordAllActive = 76;     // "Record all measurements (active)"
 constexpr unsigned Of = 77;                  // "of"

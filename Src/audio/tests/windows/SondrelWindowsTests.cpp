@@ -13,6 +13,7 @@
 #include "audio/WavPlayer.h"
 #include "audio/WavRecorder.h"
 #include "audio/ui/AudioChannelPropsDlg.h"
+#include "audio/ui/AudioFileInfoDlg.h"
 #include "audio/ui/CuePointDialogs.h"
 #include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SondrelUi.h"
@@ -1359,4 +1360,49 @@ TEST_F(SondrelWindowsTest, CuePointGearShiftParameter) {
         EXPECT_EQ(endIp, std::stoi(c.endIp));
         EXPECT_EQ(startIp, startGear == -1 ? -1 : std::stoi(c.startIp));
     }
+}
+
+// The information of a file without metadata: its cue points with their times, the channel view
+// with a QRT channel's two words, and the view kept for the next opening.
+TEST_F(SondrelWindowsTest, FileInfoDialogShowsCuePointsAndChannels) {
+    using I = CAudioFileInfoDlg;
+    CString const path = m_folder.File("info.wav");
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(2, 1000, 2);
+        file.ChannelProps(0).SetProps(L"Mikrofon", 21, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        file.ChannelProps(1).SetProps(L"Drehzahl", (2 << 16) | 3,
+                                      CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        file.ChannelProps(1).m_dataType = 3;
+        file.AddCuePoint({75500, 2, 1});
+        file.AddCuePoint({1000, 5, 500});
+        std::vector<char> const samples(76000 * 4, 0);
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    CAudioFile file;
+    ASSERT_TRUE(file.OpenGetInfos(path, 0));
+    CSeaBase::MessagesSea()->LookupSetInt(L"AudioFileInfoDlg-CueInfoWahl", 0, 0);
+    I dialog(&file);
+    std::wstring name, metadata, cues, channels;
+    SondrelRunModal(dialog, {[&] {
+                        name = SondrelW(facettatest::ControlText(dialog, I::IdName));
+                        metadata = SondrelW(facettatest::ControlText(dialog, I::IdMetadata));
+                        cues = SondrelW(facettatest::ControlText(dialog, I::IdDetails));
+                        dialog.CheckRadioButton(I::IdCueView, I::IdChannelView, I::IdChannelView);
+                        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(I::IdChannelView, BN_CLICKED), 0);
+                        channels = SondrelW(facettatest::ControlText(dialog, I::IdDetails));
+                        facettatest::RenderPicture(dialog, "sondrel-file-info.png");
+                        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                    }});
+    EXPECT_EQ(name, L"info.wav");
+    EXPECT_EQ(metadata, SondrelW(SondrelLoadString(sondrel_text::NoInformation)));
+    EXPECT_NE(cues.find(L"01:15.50  [75500]:  Measure On (1)"), std::wstring::npos) << cues;
+    EXPECT_NE(cues.find(L"00:01.00  [1000]:  Cut mark   0.50s (500)"), std::wstring::npos) << cues;
+    EXPECT_NE(channels.find(L"1: Drehzahl QRT24 channels 2 / 3"), std::wstring::npos) << channels;
+    EXPECT_NE(channels.find(L"Application Signal Info:\r\n(not contained)"), std::wstring::npos) << channels;
+    EXPECT_EQ(I(&file).View(), 1);
+    CSeaBase::MessagesSea()->LookupSetInt(L"AudioFileInfoDlg-CueInfoWahl", 0, 0);
 }

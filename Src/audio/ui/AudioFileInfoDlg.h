@@ -1,0 +1,48 @@
+#pragma once
+// The modal dialog "Audio File Information": name, folder, duration, rate, channels, the
+// metadata as text, and either the cue points or the channel properties with the application
+// signals; it starts the outside wave editor on the file. The view choice lasts while the
+// program runs.
+
+#include "audio/AudioFile.h"
+
+#include "dialog-toolkit/Dialog3d.h"
+
+#include "audio/SondrelUiExport.h"
+
+class SONDRELUI_EXPORT CAudioFileInfoDlg : public CDialog3d {
+public:
+    static constexpr unsigned kTemplateId = 196;
+    enum : int {
+        IdName = 1000,
+        IdFolder = 1001,
+        IdRate = 1023,
+        IdChannels = 1024,
+        IdMetadata = 1273,
+        IdFrame = 1274,
+        IdDetails = 1275,
+        IdDuration = 1278,
+        IdCueView = 1384,
+        IdChannelView = 1385,
+        IdEditor = 1405
+    };
+
+    explicit CAudioFileInfoDlg(CAudioFile const* file);
+
+    static CString MetadataText(CAudioFile const& file);
+    static CString CuePointText(CAudioFile const& file);
+    static CString ChannelText(CAudioFile const& file);
+    int View() const { return m_view; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void BuildDetails();
+
+    CAudioFile const* m_file;
+    CString m_name, m_folder, m_duration, m_rate, m_channels, m_metadata, m_details;
+    int m_view = 0;
+};
