@@ -51,6 +51,25 @@ const DialogTemplate kInfoTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_infoTemplate(I::kTemplateId, kInfoTemplate);
 
+const DialogTemplate kMetadataTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    220,
+    200,
+    L"Metadaten bearbeiten",
+    nullptr,
+    0,
+    {
+        {WC_LISTVIEW, CAudioMetadataEditDlg::IdList, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 206,
+         166},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 106, 179, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 163, 179, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_metadataTemplate(CAudioMetadataEditDlg::kTemplateId,
+                                                                  kMetadataTemplate);
+
 void AppendEntry(CString& text, wchar_t const* label, CString const& value, bool first = false) {
     if (first || !value.IsEmpty())
         text += CString(label) + value;
@@ -242,4 +261,53 @@ BOOL CAudioFileInfoDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CDialog3d::OnCommand(wParam, lParam);
+}
+
+// ---- the metadata list ----
+
+BEGIN_MESSAGE_MAP(CAudioMetadataEditDlg, CDialog3d)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+CAudioMetadataEditDlg::CAudioMetadataEditDlg(CAudioFile* file, CWnd* parent)
+    : CDialog3d(SondrelUiDLL, kTemplateId, parent), m_file(file) {
+    SetDialogTitle(L"Metadaten bearbeiten");
+    for (int i = 0; file != nullptr && i < kEntries; ++i)
+        m_values[i] = file->Metadata(i);
+}
+
+BOOL CAudioMetadataEditDlg::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+    m_list.InsertColumn(0, L"Name", LVCFMT_LEFT, 50);
+    m_list.InsertColumn(1, L"Wert", LVCFMT_LEFT, 100);
+    for (int i = 0; m_file != nullptr && i < kEntries; ++i) {
+        m_list.InsertItem(i, m_file->MetadataName(i));
+        m_list.SetItemData(i, DWORD_PTR(i));
+        auto const found = m_values.find(i);
+        if (found != m_values.end())
+            m_list.SetItemText(i, 1, found->second);
+    }
+    FitColumns();
+    return TRUE;
+}
+
+void CAudioMetadataEditDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdList, m_list);
+}
+
+void CAudioMetadataEditDlg::FitColumns() {
+    if (!m_list.IsWindow())
+        return;
+    for (int column = 0; column < 2; ++column)
+        m_list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+void CAudioMetadataEditDlg::OnSize(UINT type, int cx, int cy) {
+    CDialog3d::OnSize(type, cx, cy);
+    FitColumns();
 }

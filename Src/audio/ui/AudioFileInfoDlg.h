@@ -8,6 +8,10 @@
 
 #include "dialog-toolkit/Dialog3d.h"
 
+#include "platform/ui/ListCtrl.h"
+
+#include <map>
+
 #include "audio/SondrelUiExport.h"
 
 class SONDRELUI_EXPORT CAudioFileInfoDlg : public CDialog3d {
@@ -45,4 +49,34 @@ private:
     CAudioFile const* m_file;
     CString m_name, m_folder, m_duration, m_rate, m_channels, m_metadata, m_details;
     int m_view = 0;
+};
+
+// The modal list "Metadaten bearbeiten" of the file's 19 metadata entries by name and value.
+// OK writes nothing to the file.
+class SONDRELUI_EXPORT CAudioMetadataEditDlg : public CDialog3d {
+public:
+    static constexpr unsigned kTemplateId = 230;
+    static constexpr int kEntries = 19;
+    enum : int {
+        IdList = 1355
+    };
+
+    CAudioMetadataEditDlg(CAudioFile* file, CWnd* parent);
+
+    bool Changed() const { return m_changed; }
+    CListCtrl& List() { return m_list; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void FitColumns();
+
+    CAudioFile* m_file;
+    std::map<int, CString> m_values;
+    bool m_changed = false;
+    CListCtrl m_list;
 };

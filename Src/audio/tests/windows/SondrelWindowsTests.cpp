@@ -1406,3 +1406,26 @@ TEST_F(SondrelWindowsTest, FileInfoDialogShowsCuePointsAndChannels) {
     EXPECT_EQ(I(&file).View(), 1);
     CSeaBase::MessagesSea()->LookupSetInt(L"AudioFileInfoDlg-CueInfoWahl", 0, 0);
 }
+
+// The metadata list: the 19 entries by name with their values; OK leaves the file alone.
+TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
+    CAudioFile file;
+    file.SetMetadata(0, L"Getriebe 7");
+    CString const before = file.Metadata(0);
+    EXPECT_EQ(SondrelW(before), L"Getriebe 7");
+    CAudioMetadataEditDlg dialog(&file, nullptr);
+    int rows = 0;
+    std::wstring name, value;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               rows = dialog.List().GetItemCount();
+                                               name = SondrelW(dialog.List().GetItemText(0, 0));
+                                               value = SondrelW(dialog.List().GetItemText(0, 1));
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(rows, CAudioMetadataEditDlg::kEntries);
+    EXPECT_EQ(name, SondrelW(CString(file.MetadataName(0))));
+    EXPECT_EQ(value, SondrelW(before));
+    EXPECT_FALSE(dialog.Changed());
+    EXPECT_EQ(SondrelW(file.Metadata(0)), SondrelW(before));
+}
