@@ -744,13 +744,17 @@ void CWavPlayerModuleT::OnNotification(CSimpleDataPacket const& packet) {
 bool CWavPlayerModuleT::OpenInWaveEditor() {
     if (!PrepareFile(m_path, false, true))
         return false;
+    return sondrel::StartWaveEditor(m_path);
+}
+
+bool sondrel::StartWaveEditor(CString const& path) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     CString const program =
         application != nullptr ? application->LookupGetString(L"WavEditorProgram", 0, CString()) : CString();
     if (program.IsEmpty())
         return false;
     CStringA const programA(program);
-    CStringA const pathA(m_path);
+    CStringA const pathA(path);
     char* arguments[] = {const_cast<char*>(programA.GetString()), const_cast<char*>(pathA.GetString()), nullptr};
     pid_t child = 0;
     if (::posix_spawn(&child, programA.GetString(), nullptr, nullptr, arguments, environ) != 0)

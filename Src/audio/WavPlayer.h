@@ -47,6 +47,9 @@ public:
 };
 
 SONDREL_EXPORT void RegisterWavPlayerWindows(WavPlayerWindows* windows);
+// Starts the outside wave editor named in the settings ("WavEditorProgram") on the file, without
+// a shell; false when none is named or it could not be started.
+SONDREL_EXPORT bool StartWaveEditor(CString const& path);
 SONDREL_EXPORT WavPlayerWindows* GetWavPlayerWindows();
 
 }  // namespace sondrel

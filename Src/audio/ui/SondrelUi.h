@@ -3,6 +3,8 @@
 
 #include "audio/SondrelUiExport.h"
 
+class CMonitorModule;
+class CMonitorModuleDlg;
 class CSoundCardInput;
 class CSoundCardInputWindow;
 class CVyrWavRecorder;
@@ -15,6 +17,7 @@ namespace sondrelui {
 // The window made for the module; null before its first show. Main thread only.
 SONDRELUI_EXPORT CSoundCardInputWindow* WindowOf(CSoundCardInput const& module);
 SONDRELUI_EXPORT CWaveRecSheetWindow* SheetOf(CVyrWavRecorder const& recorder);
+SONDRELUI_EXPORT CMonitorModuleDlg* MonitorDialogOf(CMonitorModule const& module);
 SONDRELUI_EXPORT CWavPlayerWindow* WavPlayerWindowOf(CWavPlayerModuleT const& module);
 
 }  // namespace sondrelui

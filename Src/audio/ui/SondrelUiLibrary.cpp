@@ -3,6 +3,7 @@
 // filled while it is loaded.
 
 #include "audio/ui/SondrelUi.h"
+#include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SoundCardInputWindow.h"
 #include "audio/ui/WavPlayerWindow.h"
 #include "audio/ui/WaveRecSheetWindow.h"
@@ -155,9 +156,46 @@ using WavPlayerHook = platform::HookFunctions<sondrel::WavPlayerWindows, &sondre
                                               &sondrel::GetWavPlayerWindows>;
 platform::HookRegistration<WavPlayerWindowsUi, WavPlayerHook> g_wavPlayerWindows;
 
+class MonitorWindowsUi : public sondrel::MonitorWindows {
+public:
+    void Show(CMonitorModule& module) override {
+        std::unique_ptr<CMonitorModuleDlg>& made = m_windows[&module];
+        if (!made)
+            made = std::make_unique<CMonitorModuleDlg>(module);
+        made->Show();
+    }
+    bool IsOpen(CMonitorModule const& module) const override {
+        CMonitorModuleDlg* window = Find(&module);
+        return window != nullptr && window->IsWindow();
+    }
+    void Update(CMonitorModule& module, int request) override {
+        CMonitorModuleDlg* window = Find(&module);
+        if (window == nullptr)
+            return;
+        if (request == 0)
+            window->SetDescription();
+        else if (request == 1)
+            window->ShowLevels();
+    }
+    void Forget(CMonitorModule const& module) override { m_windows.erase(&module); }
+    CMonitorModuleDlg* Find(CMonitorModule const* module) const {
+        auto const found = m_windows.find(module);
+        return found != m_windows.end() ? found->second.get() : nullptr;
+    }
+
+private:
+    std::map<CMonitorModule const*, std::unique_ptr<CMonitorModuleDlg>> m_windows;
+};
+
+using MonitorHook =
+    platform::HookFunctions<sondrel::MonitorWindows, &sondrel::RegisterMonitorWindows, &sondrel::GetMonitorWindows>;
+platform::HookRegistration<MonitorWindowsUi, MonitorHook> g_monitorWindows;
+
 }  // namespace
 
 namespace sondrelui {
+
+CMonitorModuleDlg* MonitorDialogOf(CMonitorModule const& module) { return g_monitorWindows.Hook().Find(&module); }
 
 CWavPlayerWindow* WavPlayerWindowOf(CWavPlayerModuleT const& module) { return g_wavPlayerWindows.Hook().Find(&module); }
 

@@ -1,6 +1,8 @@
 #include "audio/ui/WavPlayerWindow.h"
 
+#include "audio/ui/AudioChannelPropsDlg.h"
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WavPlayerOptionenDlg.h"
 
 #include "audio/SondrelStrings.h"
 
@@ -166,8 +168,29 @@ BOOL CWavPlayerWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
             Refresh();
             return TRUE;
         case IdEditor: m_module.OpenInWaveEditor(); return TRUE;
+        case IdOptions: {
+            CWavPlayerOptionenDlg options(m_module);
+            options.FillFromFile();
+            if (options.DoModal() == IDOK)
+                Refresh();
+            return TRUE;
+        }
         default: break;
         }
     }
     return CDialog3d::OnCommand(wParam, lParam);
+}
+
+BOOL CWavPlayerWindow::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto const* header = reinterpret_cast<NMHDR const*>(lParam);
+    if (header != nullptr && header->idFrom == UINT_PTR(IdChannels) && header->code == NM_DBLCLK) {
+        int const row = m_channels.GetNextItem(-1, LVNI_SELECTED);
+        if (row >= 0 && size_t(row) < m_module.ChannelProps().size()) {
+            AudioFile::CAudioChannelPropsDlg properties(m_module.ChannelProps()[size_t(row)]);
+            properties.m_readOnly = true;
+            properties.DoModal();
+        }
+        return TRUE;
+    }
+    return CDialog3d::OnNotify(wParam, lParam, result);
 }

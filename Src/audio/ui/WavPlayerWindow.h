@@ -45,6 +45,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // A double click on a channel shows its properties, read-only.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnOK() override { Close(); }
     void OnCancel() override { Close(); }
 

@@ -416,8 +416,7 @@ void CWaveRecPropsFiles::ShowTimes() {
         size = m_recorder.Sheet().files.maxDirSizeGb;
     }
     SetDlgItemText(IdMaxRecTimeText, DateTimeFormat::SecondsToHMS(seconds));
-    SetDlgItemText(IdMaxDirSizeText,
-                   WaveRecFillTime(size, m_recorder.RecordedChannelCount(), m_recorder.SampleRate()));
+    SetDlgItemText(IdMaxDirSizeText, WaveRecFillTime(size, m_recorder.RecordedChannelCount(), m_recorder.SampleRate()));
 }
 
 void CWaveRecPropsFiles::Refresh() {
@@ -458,9 +457,9 @@ BOOL CWaveRecPropsFiles::OnCommand(WPARAM wParam, LPARAM lParam) {
         return CWaveRecPage::OnCommand(wParam, lParam);
     int const id = LOWORD(wParam);
     int const code = HIWORD(wParam);
-    bool const clicked = code == BN_CLICKED && (id == IdCreateSubfolders || id == IdAtfx || id == IdUseBaseName ||
-                                                (id >= IdTimeStamp && id <= IdBench) || id == IdSteps ||
-                                                id == IdResult);
+    bool const clicked =
+        code == BN_CLICKED && (id == IdCreateSubfolders || id == IdAtfx || id == IdUseBaseName ||
+                               (id >= IdTimeStamp && id <= IdBench) || id == IdSteps || id == IdResult);
     bool const changed =
         code == EN_CHANGE && (id == IdBaseDirectory || id == IdNotOkFolder || id == IdOkFolder || id == IdBaseName);
     if (clicked || changed) {
@@ -561,12 +560,8 @@ LRESULT CWaveRecPropsChannels::OnComboSelection(WPARAM row, LPARAM column) {
 // ---- the sheet ----
 
 CWaveRecSheetWindow::CWaveRecSheetWindow(CVyrWavRecorder& recorder)
-    : CPropertySheet3d(recorder.UserIfName(), nullptr, 0),
-      m_record(recorder),
-      m_options(recorder),
-      m_files(recorder),
-      m_channels(recorder),
-      m_recorder(recorder) {
+    : CPropertySheet3d(recorder.UserIfName(), nullptr, 0), m_record(recorder), m_options(recorder), m_files(recorder),
+      m_channels(recorder), m_recorder(recorder) {
     AddPage(&m_record);
     AddPage(&m_options);
     AddPage(&m_files);

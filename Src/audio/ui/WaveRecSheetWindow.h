@@ -36,7 +36,14 @@ protected:
 
 class SONDRELUI_EXPORT CWaveRecPropsRecord : public CWaveRecPage {
 public:
-    enum : int { IDD = 233, IdRecordSwitch = 1374, IdStatus = 1331, IdRecordNextN = 1321, IdN = 1370, IdRemaining = 1371 };
+    enum : int {
+        IDD = 233,
+        IdRecordSwitch = 1374,
+        IdStatus = 1331,
+        IdRecordNextN = 1321,
+        IdN = 1370,
+        IdRemaining = 1371
+    };
     explicit CWaveRecPropsRecord(CVyrWavRecorder& recorder);
     void Refresh() override;
     void RefreshEnabled() override;
@@ -123,7 +130,11 @@ private:
 
 class SONDRELUI_EXPORT CWaveRecPropsChannels : public CWaveRecPage {
 public:
-    enum : int { IDD = 107, IdList = 1436, IdDatabaseNote = 1439 };
+    enum : int {
+        IDD = 107,
+        IdList = 1436,
+        IdDatabaseNote = 1439
+    };
     static constexpr COLORREF kChoiceColours[3] = {0xFFFFFF, RGB(255, 100, 100), RGB(255, 200, 100)};
 
     explicit CWaveRecPropsChannels(CVyrWavRecorder& recorder);

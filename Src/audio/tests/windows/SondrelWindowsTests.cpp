@@ -7,11 +7,18 @@
 #include "SondrelTestSupport.h"
 #include "TessilTestSupport.h"
 
+#include "audio/MonitorModule.h"
+#include "audio/SondrelStrings.h"
 #include "audio/SoundCardInput.h"
 #include "audio/WavPlayer.h"
 #include "audio/WavRecorder.h"
+#include "audio/ui/AudioChannelPropsDlg.h"
+#include "audio/ui/AudioFileInfoDlg.h"
+#include "audio/ui/CuePointDialogs.h"
+#include "audio/ui/MonitorModuleDlg.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/WavPlayerOptionenDlg.h"
 #include "audio/ui/WavPlayerWindow.h"
 #include "audio/ui/WaveRecSheetWindow.h"
 
@@ -25,16 +32,20 @@
 #include "Bellcove/SeaBase.h"
 
 #include "Fundrel/DateTimeFormat.h"
+#include "Fundrel/Formatting.h"
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/SliderCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -650,10 +661,11 @@ TEST_F(SondrelRecorderWindowsTest, PagesLockWhileARunRecordsAndTakeTheSignalsCha
     EXPECT_EQ(SondrelW(sheet.m_channels.List().GetComboText(0, 1)), L"record always");
 }
 
-// The wave player's window: the loaded file's channels, the start button through a whole replay,
-// and the controls that wait for a pause.
-TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
-    CString const path = m_folder.File("player.wav");
+namespace {
+
+// A player in a module tree with a 16-bit stereo file of 8000 Hz loaded, without cue points.
+CWavPlayerModuleT* SondrelLoadedPlayer(platform::testing::TempFolder& folder, Tree& tree) {
+    CString const path = folder.File("player.wav");
     {
         CAudioFile file;
         file.SetWaveFormatInt(2, 8000, 2);
@@ -662,19 +674,31 @@ TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
                                           CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
         file.SetSrcBlocklen(256);
         std::vector<char> const samples = sondrel_test::PatternBytes("int16", 2, 256 * 4);
-        ASSERT_TRUE(file.OpenForRecord(path));
-        ASSERT_TRUE(file.WriteFormatHeader());
+        EXPECT_TRUE(file.OpenForRecord(path));
+        EXPECT_TRUE(file.WriteFormatHeader());
         file.Write(samples.data(), unsigned(samples.size()));
         file.Close(false);
     }
     CSeaBase::ApplicationSea()->SetLine(L"Player-AusgabeFormat", L"0 0 -1");
-    m_tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
-                  {L"Head.Modules", L"CWavPlayerModule Player Player"},
-                  {L"Player.Modules", L"CtOutputWire Out Blocks 21"}});
-    auto* player = dynamic_cast<CWavPlayerModuleT*>(m_tree.Find(L"Player"));
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 3, nullptr, path), 1);
+    tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
+                {L"Head.Modules", L"CWavPlayerModule Player Player"},
+                {L"Player.Modules", L"CtOutputWire Out Blocks 21"}});
+    auto* player = dynamic_cast<CWavPlayerModuleT*>(tree.Find(L"Player"));
+    EXPECT_NE(player, nullptr);
+    if (player == nullptr)
+        return nullptr;
+    EXPECT_EQ(tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 3, nullptr, path), 1);
     platform::ui::PumpPending();
+    return player;
+}
+
+}  // namespace
+
+// The wave player's window: the loaded file's channels, the start button through a whole replay,
+// and the controls that wait for a pause.
+TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
     CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
@@ -705,4 +729,703 @@ TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
     }));
     EXPECT_EQ(window->IsDlgButtonChecked(W::IdStart), UINT(BST_UNCHECKED));
     EXPECT_TRUE(facettatest::ControlEnabled(*window, W::IdPath));
+}
+
+namespace {
+
+void ClickCell(CXListCtrl& list, int row, int column) {
+    CRect rect;
+    ASSERT_TRUE(list.GetSubItemRect(row, column, LVIR_BOUNDS, rect));
+    platform::ui::SendClick(list.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+}
+
+// The monitor below a thread head; application signals 7 and 20 ("Time", "Speed") have full
+// scale 2, the third channel's signal has no property record. Its parameters: inactive, left 7,
+// right 20, automatic gain, 0 dB.
+class SondrelMonitorWindowTest : public SondrelWindowsTest {
+protected:
+    static constexpr int kUnknownSignal = 47110;
+    CMonitorModuleDlg& OpenMonitor(std::wstring const& params = L"0 0 7 20 1 0 0") {
+        auto& properties = m_params.AppSignalProperty();
+        for (int id : {7, 20}) {
+            QVAppSignalProperty record;
+            record.CalibrationFactor = 0.5f;
+            record.VyrFactor = 1.0f;
+            properties.insert({QIdx1(id), record}).first->second = record;
+        }
+        EXPECT_EQ(properties.find(QIdx1(kUnknownSignal)), properties.end());
+        CSeaBase::ApplicationSea()->SetLine(L"Mon", params.c_str());
+        m_tree.Build({{L"Root.Modules", L"CThreadHead Head Head"},
+                      {L"Head.Modules", L"CMonitorModule Mon Mon"},
+                      {L"Mon.Modules", L"CtInputWire Input Blocks 17"}});
+        m_monitor = dynamic_cast<CMonitorModule*>(m_tree.Find(L"Mon"));
+        EXPECT_NE(m_monitor, nullptr);
+        m_monitor->OnPopupDialog();
+        platform::ui::PumpPending();
+        CMonitorModuleDlg* window = sondrelui::MonitorDialogOf(*m_monitor);
+        EXPECT_NE(window, nullptr);
+        EXPECT_TRUE(window->IsWindow());
+        return *window;
+    }
+    // One block of alternating amplitudes on the three channels.
+    void Feed(float a, float b, float c) {
+        std::vector<std::vector<float>> channels(3, std::vector<float>(250));
+        for (size_t i = 0; i < 250; ++i) {
+            float const sign = i % 2 == 0 ? 1.0f : -1.0f;
+            channels[0][i] = sign * a;
+            channels[1][i] = sign * b;
+            channels[2][i] = sign * c;
+        }
+        CTypedSignal<uint32_t> const signal = MuxOf(channels, {7, 20, kUnknownSignal}, 1.0f / 1000.0f);
+        m_monitor->OnPlayerEvent(3, &signal);
+        platform::ui::PumpPending();
+    }
+    int Param(int index) { return CSeaBase::ApplicationSea()->LookupGetInt(L"Mon", index, -99); }
+
+    CMonitorModule* m_monitor = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SondrelMonitorWindowTest, ListsTheScalableChannelsWithTheirLevels) {
+    using M = CMonitorModuleDlg;
+    CMonitorModuleDlg& window = OpenMonitor();
+    Feed(1.0f, 0.1f, 5.0f);
+    CXListCtrl& list = window.List();
+    // The third signal has no property record: the monitor cannot scale it and the list leaves it out.
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(SondrelW(list.GetItemText(0, 0)), L"Time");
+    EXPECT_EQ(SondrelW(list.GetItemText(1, 0)), L"Speed");
+    EXPECT_TRUE(list.GetItemRadioOn(0, M::kLeftColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(0, M::kRightColumn));
+    EXPECT_TRUE(list.GetItemRadioOn(1, M::kRightColumn));
+    // Peaks of 1.0 and 0.1 at full scale 2.
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).first), L" 50% =");
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).second), L"-6.0 dB");
+    EXPECT_EQ(SondrelW(window.LevelTexts(1).first), L"  5% =");
+    EXPECT_EQ(SondrelW(window.LevelTexts(1).second), L"-26.0 dB");
+    EXPECT_GT(facettatest::RenderPicture(window, "sondrel-monitor.png"), 0u);
+
+    // A double click on a level cell shows physical values: the level of full scale in its unit.
+    CRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(0, 1, LVIR_BOUNDS, cell));
+    platform::ui::SendClick(list.m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y, true);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(window.PhysicalValues());
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).first), SondrelW(Formatting::format(1.0, 2, 6) + L"  of"));
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).second), SondrelW(Formatting::format(2.0, 1, 6) + L" Pa"));
+    EXPECT_GT(facettatest::RenderPicture(window, "sondrel-monitor-physical.png"), 0u);
+
+    // Silence: the peaks fall by exp(-0.25 s / 1.5 s) a block until no dB value is shown.
+    platform::ui::SendClick(list.m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y, true);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(window.PhysicalValues());
+    Feed(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(SondrelW(window.LevelTexts(0).first), L" 42% =");
+    for (int i = 0; i < 60; ++i)
+        Feed(0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(SondrelW(window.LevelTexts(1).second), L"- x -");
+}
+
+TEST_F(SondrelMonitorWindowTest, BarWidthFollowsTheLevelScale) {
+    struct Case {
+        float level;
+        int width;
+    } const cases[] = {{1.0f, 100}, {2.0f, 100}, {0.5f, 50}, {0.125f, 25}, {1e-4f, 0}, {5e-5f, 0}, {0.0f, 0}};
+    for (Case const& c : cases) {
+        EXPECT_EQ(CMonitorModuleDlg::BarWidth(c.level, 100), c.width) << c.level;
+    }
+    // Below half of full scale the bar follows the square root.
+    EXPECT_EQ(CMonitorModuleDlg::BarWidth(1e-3f, 100), 2);
+    EXPECT_EQ(CMonitorModuleDlg::BarWidth(0.03125f, 100), 12);
+}
+
+TEST_F(SondrelMonitorWindowTest, ControlsReachTheModulesParameters) {
+    using M = CMonitorModuleDlg;
+    CMonitorModuleDlg& window = OpenMonitor(L"0 0 7 20 0 0 0");
+    Feed(1.0f, 0.1f, 0.0f);
+    CXListCtrl& list = window.List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    // Monitoring off: coupling and automatic gain are disabled, the device list is not.
+    EXPECT_FALSE(facettatest::ControlEnabled(window, M::IdCoupling));
+    EXPECT_TRUE(facettatest::ControlEnabled(window, M::IdDevice));
+
+    // The right loudspeaker takes the first channel.
+    ClickCell(list, 0, M::kRightColumn);
+    EXPECT_TRUE(list.GetItemRadioOn(0, M::kRightColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(1, M::kRightColumn));
+    EXPECT_EQ(Param(3), 7);
+    EXPECT_EQ(Param(2), 7);
+
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdActive));
+    EXPECT_EQ(Param(0), 1);
+    EXPECT_TRUE(facettatest::ControlEnabled(window, M::IdCoupling));
+    EXPECT_FALSE(facettatest::ControlEnabled(window, M::IdDevice));
+
+    // Coupled, a left choice takes the right loudspeaker along.
+    // Both play the first channel already: coupling alone changes no channel.
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdCoupling));
+    EXPECT_EQ(m_monitor->Params().coupling, 1);
+    ClickCell(list, 1, M::kLeftColumn);
+    EXPECT_EQ(Param(1), 1);
+    EXPECT_EQ(Param(2), 20);
+    EXPECT_EQ(Param(3), 20);
+    EXPECT_TRUE(list.GetItemRadioOn(1, M::kRightColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(0, M::kRightColumn));
+    EXPECT_FALSE(list.GetItemRadioOn(0, M::kLeftColumn));
+
+    // The slider counts when released; "0 dB" and automatic gain bring a raised gain back.
+    auto* slider = static_cast<CSliderCtrl*>(window.GetDlgItem(M::IdSlider));
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(-25);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    EXPECT_EQ(Param(5), 0);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    EXPECT_EQ(Param(5), -25);
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdZeroDb));
+    EXPECT_EQ(Param(5), 0);
+    EXPECT_EQ(slider->GetPos(), 0);
+    slider->SetPos(30);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    EXPECT_EQ(Param(5), 30);
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdAuto));
+    EXPECT_EQ(Param(4), 1);
+    EXPECT_EQ(Param(5), 0);
+    EXPECT_EQ(slider->GetPos(), 0);
+    // A lowered gain stays under automatic gain.
+    slider->SetPos(-10);
+    window.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdAuto));
+    ASSERT_TRUE(facettatest::ClickControl(window, M::IdAuto));
+    EXPECT_EQ(Param(5), -10);
+
+    // "OK" closes; the module knows the dialog is shut.
+    ASSERT_TRUE(facettatest::ClickControl(window, IDOK));
+    EXPECT_FALSE(window.IsWindow());
+    m_monitor->OnPopupDialog();
+    EXPECT_TRUE(window.IsWindow());
+}
+
+namespace {
+
+// Steps run one after the other from a timer while a dialog is modal.
+std::vector<std::function<void()>> g_sondrelSteps;
+size_t g_sondrelStep = 0;
+
+bool g_sondrelInStep = false;
+
+// A step that pumps messages itself is not interrupted by the next one.
+void CALLBACK SondrelNextStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_sondrelInStep || g_sondrelStep >= g_sondrelSteps.size())
+        return;
+    g_sondrelInStep = true;
+    g_sondrelSteps[g_sondrelStep++]();
+    g_sondrelInStep = false;
+}
+
+INT_PTR SondrelRunModal(CDialog3d& dialog, std::vector<std::function<void()>> steps) {
+    g_sondrelStep = 0;
+    g_sondrelSteps = std::move(steps);
+    UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
+    INT_PTR const result = dialog.DoModal();
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(g_sondrelStep, g_sondrelSteps.size());
+    return result;
+}
+
+void SondrelSlide(CWnd& dialog, int id, int position) {
+    auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id));
+    ASSERT_NE(slider, nullptr);
+    slider->SetPos(position);
+    dialog.SendMessage(WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider->m_hWnd));
+}
+
+}  // namespace
+
+// The options of a 16-bit stereo file at 8000 Hz without cue points: its block sizes, swapping
+// offered, the test-cycle part off; OK hands block size, speed, swap, switches and command kinds
+// to the player.
+TEST_F(SondrelWindowsTest, WavPlayerOptionsReachThePlayer) {
+    using O = CWavPlayerOptionenDlg;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    player->PlaybackOptions().calibFromWave = 0;
+    bool const kind2 = player->CommandKind(2);
+    CWavPlayerOptionenDlg dialog(*player);
+    dialog.FillFromFile();
+    std::vector<std::wstring> sizes;
+    std::wstring label;
+    std::wstring commandText;
+    int commandRows = -1;
+    bool calibrationChecked = false, calibrationEnabled = true, swapVisible = false, autoEnabled = true,
+         listEnabled = true;
+    INT_PTR const result =
+        SondrelRunModal(dialog, {[&] {
+                                     sizes = SondrelComboItems(dialog, O::IdBlockSize);
+                                     calibrationChecked = dialog.IsDlgButtonChecked(O::IdCalibration) == BST_CHECKED;
+                                     calibrationEnabled = facettatest::ControlEnabled(dialog, O::IdCalibration);
+                                     swapVisible = dialog.GetDlgItem(O::IdSwap)->IsWindowVisible() != FALSE;
+                                     autoEnabled = facettatest::ControlEnabled(dialog, O::IdAutoPlayback);
+                                     listEnabled = dialog.Commands().IsWindowEnabled() != FALSE;
+                                     commandRows = dialog.Commands().GetItemCount();
+                                     if (commandRows > 4)
+                                         commandText = SondrelW(dialog.Commands().GetItemText(4, 0));
+                                     SondrelChoose(dialog, O::IdBlockSize, L"2048 (0.256 s)");
+                                     SondrelSlide(dialog, O::IdSpeed, 7);
+                                     label = SondrelW(facettatest::ControlText(dialog, O::IdSpeedLabel));
+                                     facettatest::ClickControl(dialog, O::IdSwap);
+                                     facettatest::ClickControl(dialog, O::IdNoLearning);
+                                     dialog.Commands().SetCheckbox(2, 0, kind2 ? 0 : 1);
+                                     facettatest::RenderPicture(dialog, "sondrel-wave-player-options.png");
+                                 },
+                                 [&] {
+                                     EXPECT_EQ(dialog.IsDlgButtonChecked(O::IdNoLearning), UINT(BST_UNCHECKED));
+                                     EXPECT_EQ(dialog.Commands().GetCheckbox(2, 0), kind2 ? 0 : 1);
+                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                 }});
+    EXPECT_EQ(result, IDOK);
+    // 1024, 2048, 4096, then a fiftieth, a twentieth and a tenth of a second.
+    EXPECT_EQ(sizes, (std::vector<std::wstring>{L"1024 (0.128 s)", L"2048 (0.256 s)", L"4096 (0.512 s)",
+                                                L"160 (0.020 s)", L"400 (0.050 s)", L"800 (0.100 s)"}));
+    // No confirmed calibration: the file's factors are forced and the choice greyed.
+    EXPECT_TRUE(calibrationChecked);
+    EXPECT_FALSE(calibrationEnabled);
+    EXPECT_TRUE(swapVisible);
+    EXPECT_FALSE(autoEnabled);
+    EXPECT_FALSE(listEnabled);
+    EXPECT_EQ(commandRows, CWavPlayerModuleT::kCommandKinds);
+    EXPECT_EQ(commandText, L"Gear shift tests (SGW/EGW)");
+    EXPECT_EQ(label, L"1 : 1.5");
+
+    EXPECT_EQ(player->BlockFrames(), 2048u);
+    EXPECT_EQ(player->SpeedSetting(), 6);
+    EXPECT_FLOAT_EQ(player->SpeedFactor(), CWavPlayerModuleT::SpeedFactorOf(6));
+    EXPECT_TRUE(player->SwapChannels());
+    EXPECT_FALSE(player->AutoPlayback());
+    EXPECT_EQ(player->PlaybackOptions().noLearning, 0);
+    EXPECT_EQ(player->PlaybackOptions().calibFromWave, 1);
+    EXPECT_TRUE(player->PlaybackOptions().calibSourceChanged);
+    EXPECT_EQ(player->CommandKind(2), !kind2);
+}
+
+// Cancel leaves the player's block size and speed; with the audio monitor on, the notice stands
+// in place of the speed slider.
+TEST_F(SondrelWindowsTest, WavPlayerOptionsCancelAndMonitorNotice) {
+    using O = CWavPlayerOptionenDlg;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CSeaBase::ApplicationSea()->LookupSetBool(L"AudioSignalMonitor", true, 0);
+    unsigned const frames = player->BlockFrames();
+    int const speed = player->SpeedSetting();
+    CWavPlayerOptionenDlg dialog(*player);
+    dialog.FillFromFile();
+    bool noticeShown = false, sliderShown = true;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               noticeShown = dialog.GetDlgItem(O::IdMonitorNotice)->IsWindowVisible();
+                                               sliderShown = dialog.GetDlgItem(O::IdSpeed)->IsWindowVisible();
+                                               SondrelChoose(dialog, O::IdBlockSize, L"800 (0.100 s)");
+                                               dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                           }});
+    CSeaBase::ApplicationSea()->LookupSetBool(L"AudioSignalMonitor", false, 0);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(noticeShown);
+    EXPECT_FALSE(sliderShown);
+    EXPECT_EQ(player->BlockFrames(), frames);
+    EXPECT_EQ(player->SpeedSetting(), speed);
+}
+
+namespace {
+
+AudioFile::CAudioChannelProps SondrelChannel(int dataType, int kind, int signalType, int id) {
+    AudioFile::CAudioChannelProps props;
+    props.SetProps(L"Mikrofon", id, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+    props.m_dataType = dataType;
+    props.m_kind = kind;
+    props.m_signalType = signalType;
+    props.m_calibFactor = 2.0f;
+    props.m_dcOffset = 0.5f;
+    props.m_logRef = 2e-5f;
+    props.m_scaleFactor = 1.0f;
+    props.m_pulsesPerRev = 60;
+    return props;
+}
+
+}  // namespace
+
+// A float sensor channel edited: name, a comma decimal, an offset and a log reference of 0 and
+// the speed switch reach the properties.
+TEST_F(SondrelWindowsTest, ChannelPropsDialogStoresTheEdit) {
+    using P = AudioFile::CAudioChannelPropsDlg;
+    P dialog(SondrelChannel(2, 2, 1, 21));
+    std::wstring coding, offset;
+    bool calibrationEnabled = false, id2Enabled = true, pulsesShown = true;
+    INT_PTR const result =
+        SondrelRunModal(dialog, {[&] {
+                            coding = SondrelW(facettatest::ControlText(dialog, P::IdCoding));
+                            offset = SondrelW(facettatest::ControlText(dialog, P::IdDcOffset));
+                            calibrationEnabled = facettatest::ControlEnabled(dialog, P::IdCalibration);
+                            id2Enabled = facettatest::ControlEnabled(dialog, P::IdId2);
+                            pulsesShown = dialog.GetDlgItem(P::IdPulses1)->IsWindowVisible() != FALSE;
+                            dialog.SetDlgItemText(P::IdName, L"Mikrofon links");
+                            dialog.SetDlgItemText(P::IdCalibration, L"1,5");
+                            dialog.SetDlgItemText(P::IdDcOffset, L"0");
+                            dialog.SetDlgItemText(P::IdLogReference, L"0");
+                            dialog.SetDlgItemText(P::IdId1, L"22");
+                            dialog.CheckDlgButton(P::IdSpeed, BST_CHECKED);
+                            facettatest::RenderPicture(dialog, "sondrel-channel-properties.png");
+                            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                        }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(coding, L"IEEE float");
+    EXPECT_EQ(offset, L"0.5");
+    EXPECT_TRUE(calibrationEnabled);
+    EXPECT_FALSE(id2Enabled);
+    EXPECT_FALSE(pulsesShown);
+    EXPECT_TRUE(dialog.Modified());
+    EXPECT_EQ(SondrelW(dialog.m_props.m_name), L"Mikrofon links");
+    EXPECT_EQ(dialog.m_props.m_signalId, 22);
+    EXPECT_FLOAT_EQ(dialog.m_props.m_calibFactor, 1.5f);
+    // An offset can go back to 0.
+    EXPECT_EQ(dialog.m_props.m_dcOffset, 0.0f);
+    EXPECT_EQ(dialog.m_props.m_logRef, 0.0f);
+    EXPECT_EQ(dialog.m_props.m_signalType, 3);
+    EXPECT_EQ(SondrelW(dialog.m_props.m_unit.prefixunit(false)), L"Pa");
+}
+
+// A coded QRT speed channel: the two words of its id and of its pulses, -1 for 0xFFFF; the
+// confirmed ids go back into the two words.
+TEST_F(SondrelWindowsTest, ChannelPropsDialogSplitsACodedChannel) {
+    using P = AudioFile::CAudioChannelPropsDlg;
+    AudioFile::CAudioChannelProps props = SondrelChannel(3, 1, 2, int(0xFFFF0007u));
+    props.m_pulsesPerRev = (2 << 16) | 60;
+    P dialog(props);
+    std::wstring id1, id2, pulses1, pulses2;
+    bool id2Enabled = false, sensorEnabled = true, calibrationEnabled = true;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               id1 = SondrelW(facettatest::ControlText(dialog, P::IdId1));
+                                               id2 = SondrelW(facettatest::ControlText(dialog, P::IdId2));
+                                               pulses1 = SondrelW(facettatest::ControlText(dialog, P::IdPulses1));
+                                               pulses2 = SondrelW(facettatest::ControlText(dialog, P::IdPulses2));
+                                               id2Enabled = facettatest::ControlEnabled(dialog, P::IdId2);
+                                               sensorEnabled = facettatest::ControlEnabled(dialog, P::IdSensor);
+                                               calibrationEnabled =
+                                                   facettatest::ControlEnabled(dialog, P::IdCalibration);
+                                               dialog.SetDlgItemText(P::IdId1, L"3");
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(id1, L"-1");
+    EXPECT_EQ(id2, L"7");
+    EXPECT_EQ(pulses1, L"60");
+    EXPECT_EQ(pulses2, L"2");
+    EXPECT_TRUE(id2Enabled);
+    EXPECT_FALSE(sensorEnabled);
+    EXPECT_FALSE(calibrationEnabled);
+    EXPECT_EQ(dialog.m_props.m_signalId, (3 << 16) | 7);
+    EXPECT_EQ(dialog.m_props.m_pulsesPerRev, (2 << 16) | 60);
+    EXPECT_TRUE(dialog.Modified());
+}
+
+// Read-only: OK is greyed and Enter closes as Cancel, the properties untouched.
+TEST_F(SondrelWindowsTest, ChannelPropsDialogReadOnly) {
+    using P = AudioFile::CAudioChannelPropsDlg;
+    P dialog(SondrelChannel(2, 2, 1, 21));
+    dialog.m_readOnly = true;
+    bool okEnabled = true, calibrationEnabled = true;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               okEnabled = facettatest::ControlEnabled(dialog, IDOK);
+                                               calibrationEnabled =
+                                                   facettatest::ControlEnabled(dialog, P::IdCalibration);
+                                               dialog.SetDlgItemText(P::IdDcOffset, L"3");
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_FALSE(okEnabled);
+    EXPECT_FALSE(calibrationEnabled);
+    EXPECT_FALSE(dialog.Modified());
+    EXPECT_EQ(dialog.m_props.m_dcOffset, 0.5f);
+}
+
+// A double click on a channel of the player's window shows that channel's properties read-only.
+TEST_F(SondrelWindowsTest, WavPlayerChannelDoubleClickShowsItsProperties) {
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    window->FillChannels();
+    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(CWavPlayerWindow::IdChannels));
+    ASSERT_NE(list, nullptr);
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    std::wstring title, name;
+    bool okEnabled = true;
+    g_sondrelStep = 0;
+    g_sondrelSteps = {[&] {
+        CWnd* shown = CWnd::GetActiveWindow();
+        ASSERT_NE(shown, nullptr);
+        CString text;
+        shown->GetWindowText(text);
+        title = SondrelW(text);
+        name = SondrelW(facettatest::ControlText(*shown, AudioFile::CAudioChannelPropsDlg::IdName));
+        okEnabled = facettatest::ControlEnabled(*shown, IDOK);
+        shown->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }};
+    UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
+    NMHDR header{list->m_hWnd, UINT_PTR(CWavPlayerWindow::IdChannels), UINT(NM_DBLCLK)};
+    window->SendMessage(WM_NOTIFY, CWavPlayerWindow::IdChannels, reinterpret_cast<LPARAM>(&header));
+    ::KillTimer(nullptr, timer);
+    EXPECT_EQ(g_sondrelStep, 1u);
+    EXPECT_EQ(title, L"Channel Properties");
+    EXPECT_EQ(name, L"Beschleunigung");
+    EXPECT_FALSE(okEnabled);
+}
+
+namespace {
+
+// A one-channel 16-bit file of `seconds` at `rate`, with a cue point at sample 500, opened for
+// its information.
+void SondrelCueFile(CAudioFile& opened, CString const& path, unsigned rate, unsigned seconds) {
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(1, rate, 2);
+        file.ChannelProps(0).SetProps(L"Mikrofon", 21, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        file.AddCuePoint({500, 2, 1});
+        std::vector<char> const samples(size_t(rate) * seconds * 2, 0);
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    ASSERT_TRUE(opened.OpenGetInfos(path, 0));
+}
+
+// Presses a spin control's upper (later) or lower (earlier) arrow.
+void SondrelSpin(CWnd& dialog, int id, bool later) {
+    NMUPDOWN change{};
+    change.hdr.hwndFrom = dialog.GetDlgItem(id)->m_hWnd;
+    change.hdr.idFrom = UINT_PTR(id);
+    change.hdr.code = UDN_DELTAPOS;
+    change.iDelta = later ? -1 : 1;
+    dialog.SendMessage(WM_NOTIFY, WPARAM(id), reinterpret_cast<LPARAM>(&change));
+}
+
+}  // namespace
+
+// The spins step the position in hundreds of samples, stop at the start and the end, and the
+// coarse step follows the file's length.
+TEST_F(SondrelWindowsTest, CuePointDialogStepsThePosition) {
+    using E = AudioFile::CCuePointEditDialog;
+    CAudioFile file;
+    SondrelCueFile(file, m_folder.File("cues.wav"), 44100, 3);
+    E dialog({12345, 5, 7}, &file, nullptr);
+    std::vector<unsigned> positions;
+    std::wstring time;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               SondrelSpin(dialog, E::IdSpinSecond, true);
+                                               positions.push_back(dialog.EditedSample());
+                                               time = SondrelW(facettatest::ControlText(dialog, E::IdTime));
+                                               SondrelSpin(dialog, E::IdSpinFine, false);
+                                               positions.push_back(dialog.EditedSample());
+                                               SondrelSpin(dialog, E::IdSpinCoarse, false);
+                                               positions.push_back(dialog.EditedSample());
+                                               SondrelSpin(dialog, E::IdSpinCoarse, true);
+                                               positions.push_back(dialog.EditedSample());
+                                               dialog.SetDlgItemText(E::IdSample, L"22050");
+                                               positions.push_back(dialog.EditedSample());
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDOK);
+    // 12345 + 1 s at 44100 Hz, rounded to hundreds; 0.01 s back; 10 s back to the start; 10 s on
+    // to the end; a typed position.
+    EXPECT_EQ(positions, (std::vector<unsigned>{56400, 56000, 0, 132300, 22050}));
+    CString expected;
+    CAudioFileHelper(&file).FormatSampleTime(56400, expected, true);
+    EXPECT_EQ(time, SondrelW(expected));
+    EXPECT_FLOAT_EQ(dialog.CoarseStep(), 10.0f);
+    EXPECT_TRUE(dialog.m_positionChanged);
+    EXPECT_EQ(dialog.m_resultSample, 22050u);
+    EXPECT_EQ(dialog.m_resultSource, 5);
+    EXPECT_EQ(dialog.m_resultParam, 7);
+
+    CAudioFile longer;
+    SondrelCueFile(longer, m_folder.File("long.wav"), 1000, 121);
+    EXPECT_FLOAT_EQ(E({0, 5, 0}, &longer, nullptr).CoarseStep(), 60.0f);
+}
+
+// The kind's parameter list, a position taken by another cue point, one beyond the end, the
+// dashes giving kind 0, and deletion.
+TEST_F(SondrelWindowsTest, CuePointDialogKindsAndChecks) {
+    using E = AudioFile::CCuePointEditDialog;
+    CAudioFile file;
+    SondrelCueFile(file, m_folder.File("cues.wav"), 1000, 2);
+    std::vector<CString> messages;
+    std::vector<int> answers = {IDNO, IDYES};
+    platform::MessageBoxHook const previous =
+        platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT type) {
+            messages.push_back(text);
+            if ((type & MB_YESNO) == 0 || answers.empty())
+                return IDOK;
+            int const answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+    E dialog({100, 1, 0}, &file, nullptr);
+    std::vector<std::wstring> lists;
+    bool listShown = false, stillOpen = false;
+    INT_PTR const result =
+        SondrelRunModal(dialog, {[&] {
+                                     SondrelChoose(dialog, E::IdSource, L"Ratio/Diff");
+                                     listShown = dialog.GetDlgItem(E::IdParameterList)->IsWindowVisible() != FALSE;
+                                     for (std::wstring const& item : SondrelComboItems(dialog, E::IdParameterList))
+                                         lists.push_back(item);
+                                     SondrelChoose(dialog, E::IdParameterList, L"Finished");
+                                     SondrelChoose(dialog, E::IdSource, L"\u2014\u2014\u2014");
+                                     dialog.SetDlgItemText(E::IdSample, L"500");
+                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                     dialog.SetDlgItemText(E::IdSample, L"2500");
+                                     dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                     stillOpen = dialog.IsWindowVisible() != FALSE;
+                                     facettatest::RenderPicture(dialog, "sondrel-cue-point.png");
+                                 },
+                                 [&] { dialog.SendMessage(WM_COMMAND, IDOK, 0); }});
+    platform::SetMessageBoxHook(previous);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_TRUE(listShown);
+    EXPECT_EQ(lists, (std::vector<std::wstring>{L"(intermediate)", L"Start Ratio Test", L"Start Diff Test", L"Finished",
+                                                L"Cancelled"}));
+    EXPECT_TRUE(stillOpen);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(SondrelW(messages[0]), SondrelW(SondrelLoadString(sondrel_text::CueAtPosition)));
+    EXPECT_EQ(SondrelW(messages[1]), SondrelW(SondrelLoadString(sondrel_text::CueBeyondEnd)));
+    EXPECT_EQ(dialog.m_resultSource, 0);
+    EXPECT_EQ(dialog.m_resultParam, 3);
+    EXPECT_EQ(dialog.m_resultSample, 2500u);
+    EXPECT_FALSE(dialog.DeleteIt());
+
+    // Deletion not allowed: the box is greyed and DeleteIt stays false.
+    E kept({100, 2, 1}, &file, nullptr);
+    kept.m_deletionAllowed = false;
+    bool deleteEnabled = true;
+    SondrelRunModal(kept, {[&] {
+                        deleteEnabled = facettatest::ControlEnabled(kept, E::IdDelete);
+                        kept.SendMessage(WM_COMMAND, IDOK, 0);
+                    }});
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_FALSE(kept.DeleteIt());
+}
+
+// The gear-shift parameter: a valid edit is packed; a start gear of 101 or an IP parameter of
+// 4999 is refused and the dialog stays open.
+TEST_F(SondrelWindowsTest, CuePointGearShiftParameter) {
+    using G = AudioFile::CCuePointParamSgwEgw;
+    struct Case {
+        wchar_t const* startGear;
+        wchar_t const* startIp;
+        wchar_t const* endGear;
+        wchar_t const* endIp;
+        bool valid;
+    } const cases[] = {{L"3", L"5001", L"4", L"5002", true},
+                       {L"-1", L"5001", L"100", L"5125", true},
+                       {L"101", L"5001", L"4", L"5001", false},
+                       {L"3", L"5001", L"4", L"4999", false}};
+    for (Case const& c : cases) {
+        std::vector<CString> messages;
+        platform::MessageBoxHook const previous = platform::SetMessageBoxHook(
+            [&](CString const& text, CString const&, UINT) { return messages.push_back(text), IDOK; });
+        G dialog(nullptr);
+        bool open = false;
+        INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                                   dialog.CheckRadioButton(G::IdSgw, G::IdEgw, G::IdEgw);
+                                                   dialog.SetDlgItemText(G::IdStartGear, c.startGear);
+                                                   dialog.SetDlgItemText(G::IdStartIp, c.startIp);
+                                                   dialog.SetDlgItemText(G::IdEndGear, c.endGear);
+                                                   dialog.SetDlgItemText(G::IdEndIp, c.endIp);
+                                                   dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                                   open = dialog.IsWindowVisible() != FALSE;
+                                                   if (open)
+                                                       dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                               }});
+        platform::SetMessageBoxHook(previous);
+        SCOPED_TRACE(testing::Message() << SondrelW(CString(c.startGear)) << " " << SondrelW(CString(c.endIp)));
+        EXPECT_EQ(result, c.valid ? IDOK : IDCANCEL);
+        EXPECT_EQ(open, !c.valid);
+        EXPECT_EQ(messages.size(), c.valid ? 0u : 1u);
+        if (!c.valid)
+            continue;
+        int param = dialog.m_param, action = -9, startGear = -9, startIp = -9, endGear = -9, endIp = -9;
+        CAudioFileHelper::DecodeSgwEgwParameter(param, action, startGear, startIp, endGear, endIp, true);
+        EXPECT_EQ(action, 1);
+        EXPECT_EQ(startGear, std::stoi(c.startGear));
+        EXPECT_EQ(endGear, std::stoi(c.endGear));
+        EXPECT_EQ(endIp, std::stoi(c.endIp));
+        EXPECT_EQ(startIp, startGear == -1 ? -1 : std::stoi(c.startIp));
+    }
+}
+
+// The information of a file without metadata: its cue points with their times, the channel view
+// with a QRT channel's two words, and the view kept for the next opening.
+TEST_F(SondrelWindowsTest, FileInfoDialogShowsCuePointsAndChannels) {
+    using I = CAudioFileInfoDlg;
+    CString const path = m_folder.File("info.wav");
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(2, 1000, 2);
+        file.ChannelProps(0).SetProps(L"Mikrofon", 21, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        file.ChannelProps(1).SetProps(L"Drehzahl", (2 << 16) | 3,
+                                      CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        file.ChannelProps(1).m_dataType = 3;
+        file.AddCuePoint({75500, 2, 1});
+        file.AddCuePoint({1000, 5, 500});
+        std::vector<char> const samples(76000 * 4, 0);
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    CAudioFile file;
+    ASSERT_TRUE(file.OpenGetInfos(path, 0));
+    CSeaBase::MessagesSea()->LookupSetInt(L"AudioFileInfoDlg-CueInfoWahl", 0, 0);
+    I dialog(&file);
+    std::wstring name, metadata, cues, channels;
+    SondrelRunModal(dialog, {[&] {
+                        name = SondrelW(facettatest::ControlText(dialog, I::IdName));
+                        metadata = SondrelW(facettatest::ControlText(dialog, I::IdMetadata));
+                        cues = SondrelW(facettatest::ControlText(dialog, I::IdDetails));
+                        dialog.CheckRadioButton(I::IdCueView, I::IdChannelView, I::IdChannelView);
+                        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(I::IdChannelView, BN_CLICKED), 0);
+                        channels = SondrelW(facettatest::ControlText(dialog, I::IdDetails));
+                        facettatest::RenderPicture(dialog, "sondrel-file-info.png");
+                        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                    }});
+    EXPECT_EQ(name, L"info.wav");
+    EXPECT_EQ(metadata, SondrelW(SondrelLoadString(sondrel_text::NoInformation)));
+    EXPECT_NE(cues.find(L"01:15.50  [75500]:  Measure On (1)"), std::wstring::npos) << cues;
+    EXPECT_NE(cues.find(L"00:01.00  [1000]:  Cut mark   0.50s (500)"), std::wstring::npos) << cues;
+    EXPECT_NE(channels.find(L"1: Drehzahl QRT24 channels 2 / 3"), std::wstring::npos) << channels;
+    EXPECT_NE(channels.find(L"Application Signal Info:\r\n(not contained)"), std::wstring::npos) << channels;
+    EXPECT_EQ(I(&file).View(), 1);
+    CSeaBase::MessagesSea()->LookupSetInt(L"AudioFileInfoDlg-CueInfoWahl", 0, 0);
+}
+
+// The metadata list: the 19 entries by name with their values; OK leaves the file alone.
+TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
+    CAudioFile file;
+    file.SetMetadata(0, L"Getriebe 7");
+    CString const before = file.Metadata(0);
+    EXPECT_EQ(SondrelW(before), L"Getriebe 7");
+    CAudioMetadataEditDlg dialog(&file, nullptr);
+    int rows = 0;
+    std::wstring name, value;
+    INT_PTR const result = SondrelRunModal(dialog, {[&] {
+                                               rows = dialog.List().GetItemCount();
+                                               name = SondrelW(dialog.List().GetItemText(0, 0));
+                                               value = SondrelW(dialog.List().GetItemText(0, 1));
+                                               dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(rows, CAudioMetadataEditDlg::kEntries);
+    EXPECT_EQ(name, SondrelW(CString(file.MetadataName(0))));
+    EXPECT_EQ(value, SondrelW(before));
+    EXPECT_FALSE(dialog.Changed());
+    EXPECT_EQ(SondrelW(file.Metadata(0)), SondrelW(before));
 }
