@@ -1162,7 +1162,11 @@ TEST_F(SondrelWindowsTest, WavPlayerChannelDoubleClickShowsItsProperties) {
     g_sondrelStep = 0;
     g_sondrelSteps = {[&] {
         CWnd* shown = CWnd::GetActiveWindow();
-        ASSERT_NE(shown, nullptr);
+        // On a slow machine the timer may come before the dialog is up: try again at the next.
+        if (shown == nullptr || shown->GetDlgItem(AudioFile::CAudioChannelPropsDlg::IdName) == nullptr) {
+            --g_sondrelStep;
+            return;
+        }
         CString text;
         shown->GetWindowText(text);
         title = SondrelW(text);
