@@ -36,7 +36,7 @@ CString CSimplePlayer::DurationText(unsigned ms) {
 }
 
 bool CSimplePlayer::WavDateiCheck(CString const& path) {
-    m_player.StopPlaying();
+    StopAndWait();
     m_file.Close(false);
     if (!m_file.OpenForPlayback(path, CAudioFile::openReportBox))
         return false;
@@ -146,11 +146,18 @@ void CSimplePlayer::ShowTime(unsigned ms) {
 void CSimplePlayer::OnPlayerMessage(int code, long value) {
     if (code == 3) {
         ShowTime(unsigned(value));
+        if (m_notify)
+            m_notify(code);
         return;
     }
     if (code == 0) {
         m_state = stStopped;
         ShowTime(m_file.AudioLength());
+        {
+            std::lock_guard<std::mutex> guard(m_stopLock);
+            ++m_stops;
+        }
+        m_stopped.notify_all();
     } else if (code == 1) {
         m_state = stPlaying;
     } else if (code == 2) {
@@ -159,6 +166,8 @@ void CSimplePlayer::OnPlayerMessage(int code, long value) {
     // Only the end of a file starts it again: a pause is not undone by the loop.
     if (code == 0 && m_loop)
         m_player.PlayAgain();
+    if (m_notify)
+        m_notify(code);
 }
 
 void CSimplePlayer::SetOutputs(int left, int right) {
@@ -195,6 +204,22 @@ void CSimplePlayer::OnPause() {
         m_player.PausePlayback();
     else if (m_state == stPaused)
         m_player.ResumePlaying();
+}
+
+void CSimplePlayer::StopAndWait() {
+    m_loop = false;
+    std::unique_lock<std::mutex> lock(m_stopLock);
+    unsigned const before = m_stops;
+    lock.unlock();
+    m_player.StopPlaying();
+    lock.lock();
+    m_stopped.wait_for(lock, std::chrono::seconds(2), [&] { return m_stops != before; });
+}
+
+void CSimplePlayer::CloseFile() {
+    StopAndWait();
+    m_file.Close(false);
+    m_state = stNoFile;
 }
 
 void CSimplePlayer::OnVonVorn() {

@@ -9,6 +9,8 @@
 #include "platform/core/CString.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <vector>
 #include "audio/SondrelExport.h"
@@ -41,11 +43,16 @@ public:
     Buttons KnoepfeSchalten() const;
     // The player's notification (code, value); true when the window shows new button states.
     void OnPlayerMessage(int code, long value);
+    // Told the code after each notification has been taken, on the player's thread; set it before
+    // playing starts.
+    void SetNotify(std::function<void(int)> notify) { m_notify = std::move(notify); }
 
     void OnStart();
     void OnStop();
     void OnPause();
     void OnVonVorn();
+    // Stops and closes the file: no file again.
+    void CloseFile();
     void SetLoop(bool on) { m_loop = on; }
     void SetOutputs(int left, int right);
     void PlaybackGoTo(int percent);
@@ -70,6 +77,8 @@ public:
 
 private:
     void ShowTime(unsigned ms);
+    // Stops and waits for the player's "stopped": the file is then no longer read.
+    void StopAndWait();
 
     CAudioFile m_file;
     CAudioFilePlayer m_player;
@@ -82,4 +91,8 @@ private:
     int m_left = 1, m_right = 2;
     bool m_newSelection = true;
     std::atomic<bool> m_loop{false};
+    std::function<void(int)> m_notify;
+    std::mutex m_stopLock;
+    std::condition_variable m_stopped;
+    unsigned m_stops = 0;
 };

@@ -16,6 +16,7 @@
 #include "audio/ui/AudioFileInfoDlg.h"
 #include "audio/ui/CuePointDialogs.h"
 #include "audio/ui/MonitorModuleDlg.h"
+#include "audio/ui/SimplePlayerWindow.h"
 #include "audio/ui/SondrelUi.h"
 #include "audio/ui/SoundCardInputWindow.h"
 #include "audio/ui/WavPlayerOptionenDlg.h"
@@ -1432,4 +1433,79 @@ TEST_F(SondrelWindowsTest, MetadataDialogListsTheEntries) {
     EXPECT_EQ(value, SondrelW(before));
     EXPECT_FALSE(dialog.Changed());
     EXPECT_EQ(SondrelW(file.Metadata(0)), SondrelW(before));
+}
+
+// The small player's window: a three-channel file picked in the path field, channel 3 to the left
+// and "(mute)" to the right chosen in the lists, played through the device by the start button;
+// what the device got equals those channels, and the buttons follow the states.
+TEST_F(SondrelWindowsTest, SimplePlayerWindowPlaysTheChosenChannels) {
+    using S = CSimplePlayerWindow;
+    CString const path = m_folder.File("three.wav");
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(3, 8000, 2);
+        std::vector<char> const samples = sondrel_test::PatternBytes("int16", 3, 4800);
+        ASSERT_TRUE(file.OpenForRecord(path));
+        ASSERT_TRUE(file.WriteFormatHeader());
+        file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    std::filesystem::remove(m_folder.Path() / "out.raw");
+    S window;
+    window.AufDenSchirm();
+    ASSERT_TRUE(window.IsWindow());
+    window.Engine().Player().SelectDevice(unsigned(window.Engine().Player().NumDevices() - 1));
+    window.KnoepfeSchalten();
+    CString title;
+    window.GetWindowText(title);
+    EXPECT_EQ(SondrelW(title), L"Audio-Datei-Wiedergabe");
+    // No file: nothing to start, the lists empty.
+    EXPECT_FALSE(facettatest::ControlEnabled(window, S::IdStart));
+    EXPECT_EQ(window.IsDlgButtonChecked(S::IdStop), UINT(BST_CHECKED));
+    EXPECT_TRUE(SondrelComboItems(window, S::IdLeft).empty());
+
+    window.DateiSelektieren(path);
+    EXPECT_NE(SondrelW(facettatest::ControlText(window, S::IdInfo)).find(L"8000 Hz, 16 bit per sample, 3 channel."),
+              std::wstring::npos);
+    EXPECT_EQ(SondrelComboItems(window, S::IdRight),
+              (std::vector<std::wstring>{L"(mute)", L"Channel 1", L"Channel 2", L"Channel 3"}));
+    EXPECT_EQ(SondrelSelected(window, S::IdLeft), L"Channel 1");
+    EXPECT_EQ(SondrelSelected(window, S::IdRight), L"Channel 2");
+    EXPECT_EQ(SondrelW(facettatest::ControlText(window, S::IdTime)), L"0.000 s");
+    EXPECT_EQ(SondrelW(window.AudioOrdner()), SondrelW(m_folder.File("")));
+    EXPECT_TRUE(facettatest::ControlEnabled(window, S::IdStart));
+    EXPECT_FALSE(facettatest::ControlEnabled(window, S::IdPause));
+    EXPECT_FALSE(facettatest::ControlEnabled(window, S::IdSlider));
+    EXPECT_GT(facettatest::RenderPicture(window, "sondrel-simple-player.png"), 0u);
+
+    SondrelChoose(window, S::IdLeft, L"Channel 3", CBN_SELENDOK);
+    SondrelChoose(window, S::IdRight, L"(mute)", CBN_SELENDOK);
+    EXPECT_EQ(window.Engine().LeftOutput(), 3);
+    EXPECT_EQ(window.Engine().RightOutput(), 0);
+    facettatest::ClickControl(window, S::IdStart);
+    EXPECT_TRUE(platform::testing::PumpUntil([&] {
+        platform::ui::PumpPending();
+        return window.IsDlgButtonChecked(S::IdStart) == BST_CHECKED;
+    }));
+    EXPECT_FALSE(facettatest::ControlEnabled(window, S::IdLeft));
+    EXPECT_TRUE(facettatest::ControlEnabled(window, S::IdPause));
+    // Played to its end: stopped again, the time at the file's length.
+    EXPECT_TRUE(platform::testing::PumpUntil([&] {
+        platform::ui::PumpPending();
+        return window.Engine().CurrentState() == CSimplePlayer::stStopped && !window.Engine().Player().IsPlaying() &&
+               window.IsDlgButtonChecked(S::IdStop) == BST_CHECKED;
+    }));
+    platform::ui::PumpPending();
+    EXPECT_EQ(SondrelW(facettatest::ControlText(window, S::IdTime)), L"0.600 s");
+    EXPECT_TRUE(facettatest::ControlEnabled(window, S::IdLeft));
+    int code = -1;
+    std::string const printed = sondrel_test::RunScript(
+        "file_player_check.py", {sondrel_test::Utf8(path), (m_folder.Path() / "out.raw").string(), "2", "-1"}, &code);
+    EXPECT_EQ(code, 0) << printed;
+    EXPECT_EQ(printed, "ok 4800\n");
+
+    window.SendMessage(WM_COMMAND, IDOK, 0);
+    EXPECT_FALSE(window.IsWindow());
+    EXPECT_FALSE(window.IstSichtbar());
+    EXPECT_EQ(window.Engine().CurrentState(), CSimplePlayer::stNoFile);
 }
