@@ -111,26 +111,18 @@ void CMDIFrameWnd::MDITile(int nType) {
         ++across;
     const int along = (count + across - 1) / across;
     const bool sideBySide = (nType & MDITILE_HORIZONTAL) == 0;
-    const int columns = sideBySide ? across : along;
-    const int rows = sideBySide ? along : across;
-    // The last column (or row) takes what the others leave, so the client area stays covered.
+    // `across` lines (columns side by side, rows stacked) of up to `along` windows each; the last
+    // line and the last window of a line take what the others leave, so the area stays covered.
+    const int lineSpan = sideBySide ? client.Width() : client.Height();
+    const int posSpan = sideBySide ? client.Height() : client.Width();
+    auto cut = [](int span, int parts, int k) { return k == parts ? span : k * (span / parts); };
     for (int i = 0; i < count; ++i) {
-        const int line = sideBySide ? i / rows : i / columns;
-        const int lines = sideBySide ? columns : rows;
-        const int inLine = sideBySide ? std::min(rows, count - line * rows) : std::min(columns, count - line * columns);
-        const int pos = sideBySide ? i % rows : i % columns;
-        CRect place;
-        if (sideBySide) {
-            const int w = client.Width() / lines;
-            const int h = client.Height() / inLine;
-            place = CRect(line * w, pos * h, line == lines - 1 ? client.Width() : (line + 1) * w,
-                          pos == inLine - 1 ? client.Height() : (pos + 1) * h);
-        } else {
-            const int h = client.Height() / lines;
-            const int w = client.Width() / inLine;
-            place = CRect(pos * w, line * h, pos == inLine - 1 ? client.Width() : (pos + 1) * w,
-                          line == lines - 1 ? client.Height() : (line + 1) * h);
-        }
+        const int line = i / along;
+        const int pos = i % along;
+        const int inLine = std::min(along, count - line * along);
+        const int a0 = cut(lineSpan, across, line), a1 = cut(lineSpan, across, line + 1);
+        const int b0 = cut(posSpan, inLine, pos), b1 = cut(posSpan, inLine, pos + 1);
+        const CRect place = sideBySide ? CRect(a0, b0, a1, b1) : CRect(b0, a0, b1, a1);
         if (shown[i]->IsZoomed())
             shown[i]->ShowWindow(SW_RESTORE);
         shown[i]->MoveWindow(place);
