@@ -241,11 +241,18 @@ long CVyrDecoder::HandleLine(wchar_t const* text, bool transmit) {
 }
 
 int CVyrDecoder::Dispatch(CString const& name, CString const& arguments) {
+    // A dialect may rewrite both for those after it.
+    CString command = name;
+    CString rest = arguments;
     for (CVyrDecoderPlugin* plugin : m_plugins) {
-        int const result = plugin->DecodeCommand(name, arguments);
+        int const result = plugin->DecodeCommandInPlace(command, rest);
         if (result >= 0)
             return result;
     }
+    return TableCommand(command, rest);
+}
+
+int CVyrDecoder::TableCommand(CString const& name, CString const& arguments) {
     auto const entry = m_table.find(std::wstring(DecStr(name)));
     if (entry == m_table.end())
         return -1;
