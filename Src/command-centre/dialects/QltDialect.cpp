@@ -113,11 +113,15 @@ CString CVyrDecoderPluginQLT::ErrorCodes(CString const& record) const {
             continue;
         }
         CString const digits = record.Mid(position - 1, m_codeDigits);
-        if (std::wcstol(QltStr(digits), nullptr, 10) == 0)
+        wchar_t* end = nullptr;
+        if (std::wcstol(QltStr(digits), &end, 10) == 0)
             continue;
+        // Only the number read goes on: a separator in a slot would add codes of its own.
+        CString code = digits.Left(static_cast<int>(end - QltStr(digits)));
+        code.TrimLeft();
         if (!list.IsEmpty())
             list += L",";
-        list += digits;
+        list += code;
     }
     return list;
 }

@@ -342,11 +342,13 @@ TEST(PluvetPeripheralDialects, QltRefusesWiderCodesAndFields) {
     // Codes of three digits in slots three apart from position 2; the last slot runs out.
     EXPECT_EQ(rig.Line(L"SD:x123456789"), std::vector<std::wstring>{L"1"});
     EXPECT_EQ(rig.Line(L"SD:x12345678"), std::vector<std::wstring>{L"1"});
-    EXPECT_EQ(CallsOf(rig.centre), (Calls{L"25 123,456,789", L"25 123,456"}));
-    EXPECT_EQ(output.Containing(L"mit L\u00e4nge 7 abgelehnt").size(), 2u);
-    EXPECT_EQ(output.Containing(L"Wert an Position -3").size(), 2u);
+    // Only the number read from a slot counts, with its leading zeros.
+    EXPECT_EQ(rig.Line(L"SD:x1,2 0745x"), std::vector<std::wstring>{L"1"});
+    EXPECT_EQ(CallsOf(rig.centre), (Calls{L"25 123,456,789", L"25 123,456", L"25 1,07,45"}));
+    EXPECT_EQ(output.Containing(L"mit L\u00e4nge 7 abgelehnt").size(), 3u);
+    EXPECT_EQ(output.Containing(L"Wert an Position -3").size(), 3u);
     EXPECT_TRUE(values.store.SingleValueMap().empty());
-    EXPECT_EQ(qlt->LastRecord(), CString(L"x12345678"));
+    EXPECT_EQ(qlt->LastRecord(), CString(L"x1,2 0745x"));
 }
 
 // ---- storage schemes ----
