@@ -85,6 +85,8 @@ public:
     virtual void RefreshDialectWindow(CModule&) {}
     virtual void CloseDialectWindow(CModule&) {}
     virtual void ForgetDialect(CModule&) {}
+    // The decoder's command tester: shown, or brought forward.
+    virtual bool ShowCommandTester(CVyrDecoder&) { return false; }
 };
 
 // Registers the implementation (null removes it).

@@ -2,6 +2,7 @@
 
 #include "command-centre/PluvetModules.h"
 #include "command-centre/PluvetWindows.h"
+#include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/decoders/VyrDecoderPlugin.h"
 
 #include "module-framework/CommandNames.h"
@@ -670,4 +671,19 @@ int CVyrDecoder::OnSetExtError(CString const& arguments, int) {
     else
         ReplyNumber(static_cast<int>(r));
     return 0;
+}
+
+int CVyrDecoder::BuildContextMenu(CMenu* menu) {
+    pluvet::PluvetWindows* windows = menu != nullptr ? pluvet::PluvetWindowsOrReport(L"Decoder menu") : nullptr;
+    if (windows == nullptr)
+        return 0;
+    windows->ReplaceFirstMenuEntry(menu, PluvetLoadString(pluvet_text::CommandTest), false);
+    return 1;
+}
+
+void CVyrDecoder::ProcessContextMenu(int entry) {
+    if (entry != 1)
+        return;
+    if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Decoder command tester"))
+        windows->ShowCommandTester(*this);
 }

@@ -48,6 +48,9 @@ public:
     void Lookup(lookup::mode mode) override;
     // Shows the decoder's window.
     void OnPopupDialog() override;
+    // "Command Test" in place of the menu's first item; entry 1 opens the command tester.
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int entry) override;
 
     // One line; returns 0.
     long ProcessSerialCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData);

@@ -167,8 +167,9 @@ long CVyrDecoderPluginSpeicherStrategie::OnAbortTestRun(unsigned long, void cons
 
 void CVyrDecoderPluginSpeicherStrategie::Apply(Settings const& settings, int countdown) {
     int const standard = settings.standard;
+    int const before = m_settings.standard;
     m_settings = settings;
-    m_settings.standard = standard != 0 ? standard : m_settings.standard;
+    m_settings.standard = standard != 0 ? standard : before;
     if (m_settings.interval == 0)
         m_settings.interval = 100;
     m_countdown = countdown;

@@ -93,11 +93,11 @@ int CVyrDecoderPluginTervan::DecodeCommandInPlace(CString& command, CString& arg
     if (result < -1)
         result = Information(command, arguments, reply);
     if (result >= 0) {
-        // An open window's check boxes count from this command on.
-        if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-            windows->RefreshDialectWindow(*this);
         m_lastCommand = command + L" " + arguments;
         m_lastReply = reply;
+        // An open window shows them, and its check boxes count from the next command on.
+        if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
+            windows->RefreshDialectWindow(*this);
     }
     return result < 0 ? -1 : result;
 }
