@@ -41,6 +41,8 @@ void CExtResultString::PostCreate() {
         m_delay = application->LookupGetInt(ResultStr(Name() + L"_Delay"), 0, 500);
         m_externalCommand = application->LookupGetString(ResultStr(Name() + L"_ExtCmd"), 0, CString());
     }
+    if (m_delay < 0)
+        m_delay = 0;
 }
 
 long CExtResultString::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {

@@ -72,7 +72,7 @@ public:
                 out << '\n';
             }
         }
-        plexotest::PythonPeer peer("dialect_peer.py", {std::to_string(m_pty.Master()), table});
+        plexotest::PythonPeer peer("plc_peer.py", {std::to_string(m_pty.Master()), table});
         platform::testing::PumpUntil([&] { return peer.Output().find("DONE") != std::string::npos; },
                                      std::chrono::seconds(60));
         std::string const output = peer.Output();
