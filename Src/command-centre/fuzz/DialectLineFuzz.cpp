@@ -58,8 +58,7 @@ pluvettest::DecoderRig& DialectRig() {
         r.Add<CVyrDecoderPluginExtError>(*r.decoder, L"ExtErr", L"ExtErr");
     });
     static bool const configured = [] {
-        for (unsigned long code = 1; code <= 27; ++code)
-            rig.centre.results[code] = static_cast<long>(code % 3);
+        pluvettest::AnswerEveryCode(rig.centre);
         return true;
     }();
     (void)configured;
@@ -72,12 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024)
         return 0;
     pluvettest::DecoderRig& rig = DialectRig();
-    std::wstring line;
-    for (size_t i = 0; i < size; ++i)
-        line += static_cast<wchar_t>(data[i]);
-    rig.centre.calls.clear();
-    rig.sink->replies.clear();
-    rig.decoder->ProcessSerialCommand(static_cast<unsigned long>(line.size()), nullptr, line.c_str(), nullptr);
+    std::wstring const line = pluvettest::FuzzLine(rig, data, size);
     std::wstring name = line.substr(0, line.find(L':'));
     if (!name.empty() && name[0] == L'#')
         name.erase(0, 1);
