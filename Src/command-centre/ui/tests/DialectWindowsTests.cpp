@@ -297,18 +297,16 @@ TEST_F(DialectWindows, CommandTesterSendsItsLinesAsTyped) {
         shown.push_back(ControlText(*tester, CDecoderCommandTester::IdFirstLine + i));
     EXPECT_EQ(shown, (std::vector<CString>{L"Insert: ", L"Mode: ", L"Mode: ", L"Measure: 1", L"Measure: 0", L"Remove:",
                                            L"Reset:"}));
+    tester->SetDlgItemText(CDecoderCommandTester::IdFirstLine, L"Insert: GBX|SN1");
     tester->SetDlgItemText(CDecoderCommandTester::IdFirstLine + 1, L"Mode: Run1");
-    DialectClick(*tester, CDecoderCommandTester::IdFirstGo + 1);
-    DialectClick(*tester, CDecoderCommandTester::IdFirstGo + 3);
+    for (int line = 0; line < 7; ++line)
+        DialectClick(*tester, CDecoderCommandTester::IdFirstGo + line);
     tester->SetDlgItemText(CDecoderCommandTester::IdFreeLine, L"Status");
     DialectClick(*tester, CDecoderCommandTester::IdFreeGo);
-    DialectClick(*tester, CDecoderCommandTester::IdFirstGo + 6);
-    ASSERT_EQ(rig.centre.calls.size(), 4u);
-    EXPECT_EQ(rig.centre.calls[0].code, 3u);
-    EXPECT_EQ(rig.centre.calls[0].text, L"Run1");
-    EXPECT_EQ(rig.centre.calls[1].code, 4u);
-    EXPECT_EQ(rig.centre.calls[2].code, 6u);
-    EXPECT_EQ(rig.centre.calls[3].code, 7u);
+    std::vector<std::wstring> calls;
+    for (pluvettest::FlowCall const& call : rig.centre.calls)
+        calls.push_back(pluvettest::FlowItem(L"", call.code, call.text.c_str()));
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"8 SN1", L"1 GBX", L"3 Run1", L"3", L"4", L"5", L"2", L"7", L"6"}));
     EXPECT_EQ(tester->Line(2), CString(L"Mode: Run1"));
     DialectClick(*tester, CDecoderCommandTester::IdClear);
     EXPECT_EQ(ControlText(*tester, CDecoderCommandTester::IdFreeLine), CString());
