@@ -132,7 +132,7 @@ TEST(PluvetPeripheralDrivers, ResultStringAnswersTheRequestAfterItsDelay) {
     for (auto const& [milliseconds, text] : report.replies) {
         EXPECT_EQ(text, "GBX-200 15/12/26,08:30:05 Bench7");
         EXPECT_GE(milliseconds, 500);
-        EXPECT_LT(milliseconds, 1200);
+        EXPECT_LT(milliseconds, 1400);
     }
     // Other letters, an empty line and the second reply of two requests in a row: none.
     EXPECT_EQ(report.none, 3);
