@@ -1,6 +1,7 @@
 // The line decoder with every bench dialect below it, on any line from a port: no dialect reply
 // of the keyword protocol exceeds its 499 characters, set-data records give the centre only
-// digit lists, and nothing a peer sends reaches a sea entry that no setting lists.
+// digit lists, and nothing a peer sends reaches a sea entry that no setting lists. The outside
+// partner's request line of the result string goes the same way.
 #include "../tests/DecoderRig.h"
 
 #include "command-centre/dialects/ExtErrorDialect.h"
@@ -10,6 +11,7 @@
 #include "command-centre/dialects/StorageSchemeDialect.h"
 #include "command-centre/dialects/TervanDialect.h"
 #include "command-centre/dialects/TriggerSensorDialects.h"
+#include "command-centre/drivers/ExtResultString.h"
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
@@ -33,6 +35,7 @@ pluvettest::DecoderRig& DialectRig() {
         application->LookupSetString(L"Trig-AllowedTriggers", L"Run1", 0);
         application->LookupSetString(L"Sensor-AllowedConfigurations", L"Rig1", 0);
         application->LookupSetString(L"PlatformName", L"Bench", 0);
+        application->LookupSetString(L"Result_Cmd", L"RESULT?", 0);
         application->LookupSetInt(L"QltAnzFehler", 4, 0);
         application->LookupSetInt(L"QltFehlerstellen", 3, 0);
         application->AddListLine(L"QltSD-Data-Format", L"3 5 2 0 Plc Temp N");
@@ -56,6 +59,7 @@ pluvettest::DecoderRig& DialectRig() {
         r.Add<CVyrDecoderPluginDummyCommands>(*r.decoder, L"Dummy", L"Dummy");
         r.Add<CVyrDecoderPluginVyrCtrl>(*r.decoder, L"VyrCtrl", L"VyrCtrl");
         r.Add<CVyrDecoderPluginExtError>(*r.decoder, L"ExtErr", L"ExtErr");
+        r.Add<CExtResultString>(r.root, L"Result", L"Result");
     });
     static bool const configured = [] {
         pluvettest::AnswerEveryCode(rig.centre);
@@ -86,6 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (name == L"LookupResource")
         for (std::wstring const& reply : rig.sink->replies)
             FUZZ_CHECK(reply == L"0" || reply == L"\"Bench\"" || reply == L"Bench" || reply == L" ");
+    // Only the request text itself makes a reply wait.
+    if (auto* result = static_cast<CExtResultString*>(rig.root.FindModuleByName(L"Result"))) {
+        bool const before = result->ReplyPending();
+        result->OnInput(0, nullptr, line.c_str(), nullptr);
+        FUZZ_CHECK(result->ReplyPending() == before || line.find(L"RESULT?") != std::wstring::npos);
+    }
     rig.decoder->ProcessSerialCommand(5, nullptr, L"Reset", nullptr);
     return 0;
 }
