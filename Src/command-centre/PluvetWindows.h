@@ -16,6 +16,7 @@ class CTypeDecoderModule;
 class CVyrDecoderRemoteControl;
 class CWheelsDecoder;
 class CMenu;
+class CModule;
 class CVyrDecoder;
 
 namespace pluvet {
@@ -77,6 +78,15 @@ public:
     // The wheels decoder's marking and severity settings.
     virtual bool ShowWheelsDecoderWindow(CWheelsDecoder&) { return false; }
     virtual void ForgetWheelsDecoder(CWheelsDecoder&) {}
+    // A dialect's or small module's own window (by its class), the same way; Refresh shows the
+    // module's state anew when the window is open.
+    virtual bool ShowDialectWindow(CModule&) { return false; }
+    virtual bool DialectWindowShown(CModule&) { return false; }
+    virtual void RefreshDialectWindow(CModule&) {}
+    virtual void CloseDialectWindow(CModule&) {}
+    virtual void ForgetDialect(CModule&) {}
+    // The decoder's command tester: shown, or brought forward.
+    virtual bool ShowCommandTester(CVyrDecoder&) { return false; }
 };
 
 // Registers the implementation (null removes it).

@@ -6,6 +6,7 @@
 #include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/CommandCenterManualControl.h"
 #include "command-centre/ui/CommandCenterSettingsWnd.h"
+#include "command-centre/ui/DialectWindows.h"
 #include "command-centre/ui/MeasureCourseDisplay.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
@@ -98,7 +99,10 @@ public:
         if (CVyrDecoderWnd* window = DecoderWindow(decoder))
             window->ShowTexts();
     }
-    void ForgetDecoder(CVyrDecoder& decoder) override { m_decoderWindows.erase(&decoder); }
+    void ForgetDecoder(CVyrDecoder& decoder) override {
+        m_decoderWindows.erase(&decoder);
+        m_testers.erase(&decoder);
+    }
     void ReplaceFirstMenuEntry(CMenu* menu, CString const& text, bool checked) override {
         UINT const base = menu->GetMenuItemID(0);
         menu->ModifyMenu(0, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), base + 1, text);
@@ -207,6 +211,27 @@ public:
     bool ShowWheelsDecoderWindow(CWheelsDecoder& decoder) override { return Window(m_wheelsWindows, decoder).Open(); }
     void ForgetWheelsDecoder(CWheelsDecoder& decoder) override { m_wheelsWindows.erase(&decoder); }
 
+    bool ShowDialectWindow(CModule& module) override {
+        auto& window = m_dialectWindows[&module];
+        if (!window)
+            window = MakeDialectWindow(module);
+        return window != nullptr && window->Open();
+    }
+    bool DialectWindowShown(CModule& module) override {
+        CDialectWnd* window = Found(m_dialectWindows, module);
+        return window != nullptr && window->IsWindow();
+    }
+    void RefreshDialectWindow(CModule& module) override {
+        if (CDialectWnd* window = Found(m_dialectWindows, module))
+            window->Refresh();
+    }
+    void CloseDialectWindow(CModule& module) override {
+        if (CDialectWnd* window = Found(m_dialectWindows, module))
+            window->Close();
+    }
+    void ForgetDialect(CModule& module) override { m_dialectWindows.erase(&module); }
+    bool ShowCommandTester(CVyrDecoder& decoder) override { return Window(m_testers, decoder).OpenTester(); }
+
     template <class Wnd, class Module>
     static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
         auto const found = windows.find(&module);
@@ -246,6 +271,8 @@ public:
     std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
     std::map<CTypeDecoderModule*, std::unique_ptr<CTypeDecoderWnd>> m_typeWindows;
     std::map<CWheelsDecoder*, std::unique_ptr<CWheelsDecoderDlg>> m_wheelsWindows;
+    std::map<CModule*, std::unique_ptr<CDialectWnd>> m_dialectWindows;
+    std::map<CVyrDecoder*, std::unique_ptr<CDecoderCommandTester>> m_testers;
 };
 
 platform::HookRegistration<
@@ -295,4 +322,12 @@ CWheelsDecoderDlg* WheelsDecoderWindow(CWheelsDecoder& decoder) {
 CPruefzeitUeberwachungDlg* CentreDurationCheck(CCommandCenter& centre) {
     auto* windows = g_pluvetUiRegistration.Hook().FoundCentre(centre);
     return windows != nullptr ? &windows->duration : nullptr;
+}
+
+CDialectWnd* DialectWindow(CModule& module) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_dialectWindows, module);
+}
+
+CDecoderCommandTester* CommandTesterWindow(CVyrDecoder& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_testers, decoder);
 }
