@@ -63,9 +63,9 @@ private:
     std::map<CModule const*, std::unique_ptr<CDerivedSourceDlg>> m_windows;
 };
 
-using DerivedSourceWindowsHook = platform::HookFunctions<varnock::DerivedSourceWindows,
-                                                         &varnock::RegisterDerivedSourceWindows,
-                                                         &varnock::GetDerivedSourceWindows>;
+using DerivedSourceWindowsHook =
+    platform::HookFunctions<varnock::DerivedSourceWindows, &varnock::RegisterDerivedSourceWindows,
+                            &varnock::GetDerivedSourceWindows>;
 
 platform::HookRegistration<DerivedSourceWindowsUi, DerivedSourceWindowsHook> g_derivedSourceWindows;
 

@@ -31,9 +31,8 @@ const DialogTemplate kMarkerTemplate{
         {WC_EDIT, M::IdDelay, L"", kMarkerEdit, 163, 45, 50, 12},
         {WC_STATIC, 1193, L"Expected ratio between target and zero pulse speed:", WS_VISIBLE, 7, 63, 150, 18},
         {WC_EDIT, M::IdRatio, L"", kMarkerEdit, 163, 63, 50, 12},
-        {WC_STATIC, 1225,
-         L"Hint: the instrument shows the ratio between the two speeds. This should be close to 100%.", WS_VISIBLE, 7,
-         85, 306, 18},
+        {WC_STATIC, 1225, L"Hint: the instrument shows the ratio between the two speeds. This should be close to 100%.",
+         WS_VISIBLE, 7, 85, 306, 18},
         {WC_EDIT, M::IdStatus, L"", kMarkerEdit | ES_READONLY, 7, 105, 240, 12},
         {WC_STATIC, M::IdPercentage, L"X", WS_VISIBLE, 253, 107, 60, 10},
         {WC_BUTTON, M::IdCapture, L"Update curves", WS_TABSTOP | WS_VISIBLE, 7, 121, 70, 14},
@@ -111,6 +110,11 @@ BOOL CDrehzahlNullpulsMarkerDlg::OnInitDialog() {
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     UpdateData(FALSE);
+    CRect area;
+    m_scope.GetClientRect(&area);
+    m_scope.Create(area);
+    if (m_captures > 0)
+        RedrawScope();
     return TRUE;
 }
 

@@ -10,7 +10,13 @@
 class VARNOCKUI_EXPORT CDrehzahlQuelleRotorDlg : public CDerivedSourceDlg {
 public:
     static constexpr UINT kTemplateId = 1033;
-    enum : int { IdGenerated = 1045, IdRotor = 1046, IdSource = 1164, IdRatio = 1019, IdExtra = 1254 };
+    enum : int {
+        IdGenerated = 1045,
+        IdRotor = 1046,
+        IdSource = 1164,
+        IdRatio = 1019,
+        IdExtra = 1254
+    };
 
     explicit CDrehzahlQuelleRotorDlg(CDrehzahlQuelleRotor& module);
 

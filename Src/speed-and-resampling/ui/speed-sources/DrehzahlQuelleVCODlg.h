@@ -10,7 +10,13 @@
 class VARNOCKUI_EXPORT CDrehzahlQuelleVCODlg : public CDerivedSourceDlg {
 public:
     static constexpr UINT kTemplateId = 2025;
-    enum : int { IdSensor = 1045, IdScale = 1068, IdRpm = 1115, IdHz = 1116, IdResolution = 1067 };
+    enum : int {
+        IdSensor = 1045,
+        IdScale = 1068,
+        IdRpm = 1115,
+        IdHz = 1116,
+        IdResolution = 1067
+    };
 
     explicit CDrehzahlQuelleVCODlg(CDrehzahlQuelleVCO& module);
 
