@@ -67,6 +67,13 @@ void COTGenerator::LookupParams(int mode) {
     m_restartPending.store(true);
 }
 
+long COTGenerator::OnInsertCandidate(wchar_t const*) {
+    m_refill = true;
+    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
+        windows->Update(*this);
+    return 0;
+}
+
 void COTGenerator::SetSettings(SOTGeneratorSettings const& settings) {
     m_pending.Set(settings);
     m_restartPending.store(true);

@@ -47,6 +47,14 @@ public:
     void OnPopupDialog() override;
     void LookupParams(int mode) override;
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
+    // A new test object: the window fills its signal lists again.
+    long OnInsertCandidate(wchar_t const* candidate) override;
+    // Main thread: whether the window is to fill its lists again (clears the request).
+    bool TakeRefill() {
+        bool const refill = m_refill;
+        m_refill = false;
+        return refill;
+    }
 
     SOTGeneratorSettings Settings() const { return m_pending.Get(); }
     // Main thread: the window's values, taken at the next block.
@@ -99,5 +107,6 @@ private:
     CSimpleDataPacket m_workerPacket;
 
     float m_shownSpeed = -1.0f;
+    bool m_refill = false;
     std::vector<float> m_shownStatistics[2];
 };

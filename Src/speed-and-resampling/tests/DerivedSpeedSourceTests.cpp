@@ -613,3 +613,184 @@ TEST_F(DerivedSourceTest, MarkerRefusesTwoPulsesPerRevolutionOnceAndLeavesAZeroD
 
 }  // namespace
 }  // namespace varnocktest
+
+namespace varnocktest {
+namespace {
+
+// Settings lines by position: what one module writes, another of the same name reads.
+TEST_F(DerivedSourceTest, SettingsLinesHoldTheirValuesByPosition) {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    {
+        auto* calc = Source<CDrehzahlQuelleBerechnet>(L"Calc", 30);
+        calc->SetSettings({20, 21, -1, 4, 0.25f, 0.75f, true});
+        calc->Lookup(lookup::write);
+        EXPECT_EQ(sea->LookupGetInt(L"Calc-Quellen", 3, 0), 4);
+        EXPECT_FLOAT_EQ(sea->LookupGetFloat(L"Calc-Quellen", 5, 0.0f), 0.75f);
+        EXPECT_TRUE(sea->LookupGetBool(L"Calc-Optionen", 0, false));
+        auto* vco = Source<CDrehzahlQuelleVCO>(L"Vco", 12);
+        vco->SetSettings({300.0f, false, 256});
+        vco->Lookup(lookup::write);
+        EXPECT_EQ(sea->LookupGetInt(L"Vco-Skalierung", 2, 0), 256);
+        auto* tester = Source<CDrehzahlQuelleTester>(L"Tester", 22);
+        tester->SetSettings({1, 20.0f, 5.0f, 50.0f, 2.0f, 1});
+        tester->Lookup(lookup::write);
+        EXPECT_FLOAT_EQ(sea->LookupGetFloat(L"Tester-Params", 4, 0.0f), 2.0f);
+        EXPECT_EQ(sea->LookupGetInt(L"Tester-Params", 5, 0), 1);
+        auto* rotor = Source<CDrehzahlQuelleRotor>(L"Rotor", 31);
+        rotor->SetSettings({3, 2.5f}, true);
+        rotor->Lookup(lookup::write);
+        auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
+        marker->SetSettings({20, 40, 45.0f, 0});
+        marker->SetBroadcast(true, L"Nullpuls");
+        marker->Lookup(lookup::write);
+        EXPECT_EQ(sea->LookupGetInt(L"Marker-NullpulsQuelle", 1, 0), 1) << "an expected ratio of 0 is stored as 1";
+        EXPECT_EQ(sea->LookupGetString(L"Marker-NullpulsRundruf", 1, CString()), CString(L"Nullpuls"));
+        for (CModule* module : std::vector<CModule*>{calc, vco, tester, rotor, marker}) {
+            root.RemoveModule(module);
+            delete module;
+        }
+    }
+    auto* calc = Source<CDrehzahlQuelleBerechnet>(L"Calc", 30);
+    EXPECT_EQ(calc->Settings().location2, 4);
+    EXPECT_FLOAT_EQ(calc->Settings().factor1, 0.25f);
+    EXPECT_TRUE(calc->Settings().difference);
+    auto* vco = Source<CDrehzahlQuelleVCO>(L"Vco", 12);
+    EXPECT_FLOAT_EQ(vco->Settings().scale, 300.0f);
+    EXPECT_FALSE(vco->Settings().rpm);
+    EXPECT_EQ(vco->Settings().window, 256u);
+    auto* tester = Source<CDrehzahlQuelleTester>(L"Tester", 22);
+    EXPECT_EQ(tester->Settings().mode, 1);
+    EXPECT_FLOAT_EQ(tester->Settings().rampEnd, 50.0f);
+    EXPECT_TRUE(tester->IsEnabled());
+    auto* rotor = Source<CDrehzahlQuelleRotor>(L"Rotor", 31);
+    EXPECT_EQ(rotor->Settings().location, 3);
+    EXPECT_FLOAT_EQ(rotor->Settings().extraFactor, 2.5f);
+    auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    EXPECT_EQ(marker->Settings().source, 40);
+    EXPECT_FLOAT_EQ(marker->Settings().delay, 45.0f);
+    EXPECT_TRUE(marker->Broadcast());
+    EXPECT_EQ(marker->BroadcastCommand(), CString(L"Nullpuls"));
+    // A window of 0 samples in the settings is read as one sample.
+    sea->SetLine(L"Vco2-Skalierung", L"1 1 0");
+    EXPECT_EQ(Source<CDrehzahlQuelleVCO>(L"Vco2", 13)->Settings().window, 1u);
+}
+
+TEST_F(DerivedSourceTest, CalculatedSpeedOfEmptyStandingAndOneEntryInputs) {
+    auto* calc = Source<CDrehzahlQuelleBerechnet>(L"Calc", 30);
+    SBerechnetSettings s;
+    s.source1 = 20;
+    s.source2 = 21;
+    s.factor1 = 0.5f;
+    s.factor2 = 2.0f;
+    calc->SetSettings(s);
+    struct Case {
+        char const* what;
+        std::vector<std::pair<unsigned, float>> first, second;
+        float value;  // of every entry
+    } const cases[] = {
+        // An empty first input: the second scaled by its weight.
+        {"first empty", {}, {{2048, 1000.0f}, {2048, 1000.0f}}, 500.0f},
+        {"second empty", {{2048, 1000.0f}, {2048, 1000.0f}}, {}, 2000.0f},
+        // A standing input (revolution time 0) adds nothing.
+        {"second standing", {{4096, 1000.0f}}, {{2048, 0.0f}, {2048, 0.0f}}, 2000.0f},
+        // One entry each: the harmonic combination in every window.
+        {"one entry each", {{4096, 1000.0f}}, {{4096, 500.0f}}, 1.0f / (0.5f / 1000.0f + 2.0f / 500.0f)},
+    };
+    unsigned id = 2000;
+    for (Case const& c : cases) {
+        CDzPulsListe a;
+        CDzPulsListe b;
+        if (!c.first.empty())
+            a = List(20, c.first, 4096);
+        else
+            a.SetSignalId(20);
+        if (!c.second.empty())
+            b = List(21, c.second, 4096);
+        else
+            b.SetSignalId(21);
+        CSignalieee32 signal = Silent(4096, kRate, ++id);
+        CTrain train;
+        train.couple(a);
+        train.couple(b);
+        calc->ProcessSignal(signal, train);
+        CDzPulsListe const* out = Coupled(train, 30);
+        ASSERT_NE(out, nullptr) << c.what;
+        ASSERT_FALSE(out->empty()) << c.what;
+        for (PulsEntry const& e : out->entries())
+            EXPECT_NEAR(e.Value(), c.value, 1e-3f * c.value) << c.what;
+        EXPECT_TRUE(std::isfinite(calc->CurrentSpeed())) << c.what;
+    }
+    // Both weights 0: an empty list, no division.
+    s.factor1 = 0.0f;
+    s.factor2 = 0.0f;
+    calc->SetSettings(s);
+    CDzPulsListe a = List(20, {{4096, 1000.0f}}, 4096);
+    CDzPulsListe b = List(21, {{4096, 500.0f}}, 4096);
+    CSignalieee32 signal = Silent(4096, kRate, 2100);
+    CTrain train;
+    train.couple(a);
+    train.couple(b);
+    calc->ProcessSignal(signal, train);
+    ASSERT_NE(Coupled(train, 30), nullptr);
+    EXPECT_TRUE(Coupled(train, 30)->empty());
+    EXPECT_EQ(calc->CurrentSpeed(), 0.0f);
+    // A location that has no speed source in the test step: silent.
+    s.location1 = 9;
+    calc->SetSettings(s);
+    calc->ReadModeTables(1);
+    CTrain silent;
+    silent.couple(a);
+    silent.couple(b);
+    calc->ProcessSignal(signal, silent);
+    EXPECT_EQ(Coupled(silent, 30), nullptr);
+    EXPECT_TRUE(reports.Containing(L"not fount").empty());
+}
+
+class BroadcastReceiver : public CCommandDispatcherClient {
+public:
+    long OnZero(unsigned long number, void const* data, wchar_t const*, void const*) {
+        EXPECT_EQ(number, 1u);
+        auto const* values = static_cast<float const*>(data);
+        received.assign(values, values + 3);
+        ++calls;
+        return 0;
+    }
+    std::vector<float> received;
+    int calls = 0;
+};
+
+TEST_F(DerivedSourceTest, MarkerBroadcastsTheFirstZeroPulseAsACommand) {
+    auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    marker->SetSettings({20, 40, 0.0f, 1});
+    BroadcastReceiver receiver;
+    dispatcher.AddClient(L"ZeroAt", &receiver, AsCommandHandler(&BroadcastReceiver::OnZero), L"test", nullptr);
+    for (wchar_t const* command : {L"", L"ZeroAt"}) {
+        marker->SetBroadcast(true, command);
+        CDzPulsListe target = List(20, {{kBlock, 2000.0f}}, kBlock);
+        CDzPulsListe zero;
+        FillList(zero, ZeroPulses(0, kBlock), kBlock);
+        zero.SetSignalId(40);
+        zero.SetPulseProUmdr(1.0f);
+        CSignalieee32 signal = Silent(kBlock, kRate, 2200);
+        CTrain train;
+        train.couple(target);
+        train.couple(zero);
+        marker->ProcessSignal(signal, train);
+        CSimpleDataPacket packet;
+        CSimpleParameterPacket values(packet, 3, 0, 0);
+        values.SetNumArg(CDrehzahlNullpulsMarker::PacketBroadcast);
+        values.SetFloat(0, 301.0f / 2000.0f);
+        values.SetFloat(1, kBlock / 2000.0f);
+        values.SetFloat(2, 5.0f);
+        marker->PaketFuerMainThread(CSimpleParameterPacket(packet));
+        EXPECT_EQ(marker->PercentageText(), CString(L" 15%"));
+    }
+    ASSERT_EQ(receiver.received.size(), 3u) << "only the named command is sent";
+    EXPECT_EQ(receiver.calls, 1);
+    EXPECT_FLOAT_EQ(receiver.received[0], 301.0f / 2000.0f);
+    EXPECT_FLOAT_EQ(receiver.received[2], 5.0f);
+    dispatcher.RemoveClient(&receiver);
+}
+
+}  // namespace
+}  // namespace varnocktest

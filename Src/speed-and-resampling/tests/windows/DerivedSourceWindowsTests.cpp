@@ -337,6 +337,13 @@ TEST_F(DerivedWindowsTest, TopDeadCentreWindowTakesSignalsAndPulseGeometry) {
     EXPECT_FLOAT_EQ(s.width, 10.0f);
     EXPECT_FLOAT_EQ(s.offset, -2.5f);
     EXPECT_GT(facettatest::RenderPicture(window, "varnock-top-dead-centre.png"), 2000u);
+    // A new test object fills the lists again; the selections stay.
+    auto* crank = static_cast<CComboBox*>(window.GetDlgItem(O::IdCrank));
+    crank->SetCurSel(-1);
+    generator->OnInsertCandidate(L"GBX 1");
+    EXPECT_FALSE(generator->TakeRefill()) << "the window took the request";
+    EXPECT_EQ(ControlText(window, O::IdTarget), CString(params.ApplicationSignalName(12)));
+    EXPECT_EQ(crank->GetCurSel(), 0) << "no selection: (not assigned)";
 }
 
 }  // namespace

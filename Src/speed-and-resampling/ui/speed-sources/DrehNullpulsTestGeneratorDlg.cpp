@@ -141,12 +141,14 @@ void CDrehNullpulsTestGeneratorDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IdResampSync, m_resampSync);
 }
 
-void CDrehNullpulsTestGeneratorDlg::WriteResampling() const {
-    if (CResourceSea* sea = CSeaBase::ApplicationSea()) {
+void CDrehNullpulsTestGeneratorDlg::WriteResampling(bool marks, bool sync) const {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    if (marks && sea != nullptr) {
         sea->LookupSetBool(L"Resamp-NullpulsTest", m_resampMarks == 1, 0);
         sea->LookupSetFloat(L"Resamp-NullpulsTest", m_resampAngle, 1);
     }
-    if (CResourceSea* messages = CSeaBase::MessagesSea())
+    CResourceSea* messages = CSeaBase::MessagesSea();
+    if (sync && messages != nullptr)
         messages->LookupSetBool(L"Resamp-NullGradSync", m_resampSync == 1, 0);
 }
 
@@ -157,11 +159,11 @@ bool CDrehNullpulsTestGeneratorDlg::OnButton(int id) {
         UpdateData(TRUE);
         Enable(IdResampAngleText, m_resampMarks == 1);
         Enable(IdResampAngle, m_resampMarks == 1);
-        WriteResampling();
+        WriteResampling(true, false);
         return true;
     case IdResampSync:
         UpdateData(TRUE);
-        WriteResampling();
+        WriteResampling(false, true);
         return true;
     default: return false;
     }
@@ -174,5 +176,5 @@ void CDrehNullpulsTestGeneratorDlg::Apply() {
     m_values.generatedSignal = m_generated.Retrieve();
     m_values.duty = static_cast<float>(m_duty) * 0.01f;
     m_module.SetSettings(m_values);
-    WriteResampling();
+    WriteResampling(true, true);
 }

@@ -48,7 +48,8 @@ protected:
     bool OnButton(int id) override;
 
 private:
-    void WriteResampling() const;
+    // "Resamp-NullpulsTest" (the marks and their angle) and "Resamp-NullGradSync".
+    void WriteResampling(bool marks, bool sync) const;
 
     CDrehNullpulsTestGenerator& m_module;
     SNullpulsGeneratorSettings m_values;

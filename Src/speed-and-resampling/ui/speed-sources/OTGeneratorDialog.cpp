@@ -94,6 +94,10 @@ void COTGeneratorDialog::Refill() {
 void COTGeneratorDialog::Update() {
     if (!IsShown())
         return;
+    if (m_module.TakeRefill()) {
+        Refill();
+        return;
+    }
     float const rpm = m_module.ShownSpeed();
     if (rpm < 0.0f)
         m_gauge.KeinWert();
