@@ -7,7 +7,13 @@
 #include "VarnockTestSupport.h"
 
 #include "speed-and-resampling/speed-sources/DrehNullpulsTestGenerator.h"
+#include "speed-and-resampling/speed-sources/DrehzahlNullpulsMarker.h"
 #include "speed-and-resampling/speed-sources/OTGenerator.h"
+
+#include "Sibrant/DzPulsListArray.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "Sibrant/Signalieee32.h"
 
@@ -301,6 +307,86 @@ TEST_F(PulseGeneratorTest, OneTopDeadCentrePulsePerTwoRevolutionsWithAHalfSpeedC
     for (size_t i = 1; i < pulses.size(); ++i)
         EXPECT_NEAR(static_cast<double>(pulses[i] - pulses[i - 1]), 10240.0, 3.0) << i;
     EXPECT_NEAR(generator->Speed(), 10.0f, 0.05f);
+}
+
+// The chain of a bench without a zero-pulse sensor: the generator writes a camshaft signal of
+// one pulse per revolution from the wheel, its flanks become the zero pulses of the wheel's speed
+// list through the marker, and the resampling channel starts its blocks at them.
+TEST_F(PulseGeneratorTest, ResamplingAlignsToTheGeneratedZeroPulses) {
+    CSeaBase::ApplicationSea()->LookupSetBool(L"Resamp-NullpulsTest", true, 0);
+    auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
+    SNullpulsGeneratorSettings s;
+    s.baseSignal = 20;
+    s.generatedSignal = 40;
+    s.pulses = 60;
+    s.doublePulses = 0;
+    s.active = true;
+    s.duty = 0.5f;
+    generator->SetSettings(s);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Marker-ApplicationSignal", -1, 0);
+    auto* marker = Make<CDrehzahlNullpulsMarker>(L"Marker");
+    marker->SetSettings({20, 40, 0.0f, 1});
+    CResampChannel channel(1, wire, 1, filter);
+    SResampJobParams job = SyncJob(4.0f);
+    job.Definition.Flags = 1 | 4;
+    Configure(channel, job);
+    ASSERT_TRUE(channel.ZeroSync());
+    CDzPulsDetektor wheel;
+    wheel.SchrankenSetzen(3.0f, 1.0f);
+    wheel.QuellenPulseProUmdr(60u);
+    CDzPulsDetektor cam;
+    cam.SchrankenSetzen(3.0f, 1.0f);
+    cam.QuellenPulseProUmdr(1u);
+    CDzPulsListArray array(2);
+    std::vector<float> input(3 * kBlock, 0.25f);
+    // 25.6 revolutions per second: 2000 samples per revolution, 1024 after resampling. (A cycle
+    // whose first interval begins in the block before starts at the block's first sample, up to
+    // one pulse late; at this speed no cycle of the blocks fed does.)
+    constexpr double kTooth = 2000.0 / 60.0;
+    for (unsigned b = 0; b < 24; ++b) {
+        CDescription description;
+        description.XDims(1);
+        description.YDims(2);
+        description.X(0).size(static_cast<int>(kBlock));
+        description.X(0).delta(1.0f / kRate);
+        description.Y(0).AppSigId(20);
+        description.Y(1).AppSigId(40);
+        CSignalieee32 signal(description);
+        signal.reshape_array();
+        signal.set_id(400);
+        for (unsigned i = 0; i < kBlock; ++i) {
+            double const phase = (b * kBlock + i) / kTooth;
+            signal.begin()[2 * i] = phase - std::floor(phase) < 0.5 ? 5.0f : 0.0f;
+        }
+        CTrain raw;
+        raw.couple(signal);
+        generator->OnTrainData(raw);
+        CDzPulsListe& speed = array.Liste(0);
+        wheel.PulseSuchen(signal.begin(), kBlock, 2, speed);
+        speed.SetSignalId(20);
+        speed.CalcAverPulsF(kRate);
+        CDzPulsListe& zero = array.Liste(1);
+        cam.PulseSuchen(signal.begin() + 1, kBlock, 2, zero);
+        zero.SetSignalId(40);
+        zero.CalcAverPulsF(kRate);
+        CTrain lists;
+        lists.couple(speed);
+        lists.couple(zero);
+        marker->ProcessSignal(signal, lists);
+        ASSERT_EQ(speed.AssociatedListId(), 40);
+        Feed(channel, input.data() + kBlock, &array);
+    }
+    ASSERT_GE(sent.size(), 3u);
+    // Every block sent starts at a zero pulse, and one follows every revolution.
+    for (size_t k = 0; k < sent.size(); ++k) {
+        std::vector<unsigned> marks;
+        for (unsigned i = 0; i < sent[k].samples.size(); ++i)
+            if (sent[k].samples[i] == 100.0f)
+                marks.push_back(i);
+        ASSERT_EQ(marks.size(), 4u) << "block " << k;
+        for (unsigned rev = 0; rev < 4; ++rev)
+            EXPECT_NEAR(marks[rev], rev * 1024.0, 1.0) << "block " << k << " revolution " << rev;
+    }
 }
 
 }  // namespace
