@@ -14,15 +14,9 @@ IMPLEMENT_DYNCREATE(CDrehNullpulsTestGenerator, CProcModuleBase)
 
 CDrehNullpulsTestGenerator::CDrehNullpulsTestGenerator() : CProcModuleBase(input_required) { own_dialog = true; }
 
-CDrehNullpulsTestGenerator::~CDrehNullpulsTestGenerator() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Forget(*this);
-}
+CDrehNullpulsTestGenerator::~CDrehNullpulsTestGenerator() { varnock::ForgetWindow(*this); }
 
-void CDrehNullpulsTestGenerator::OnPopupDialog() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Toggle(*this);
-}
+void CDrehNullpulsTestGenerator::OnPopupDialog() { varnock::ToggleWindow(*this); }
 
 void CDrehNullpulsTestGenerator::LookupParams(int mode) {
     CProcModuleBase::LookupParams(mode);
@@ -67,10 +61,7 @@ void CDrehNullpulsTestGenerator::SetSettings(SNullpulsGeneratorSettings const& s
 }
 
 void CDrehNullpulsTestGenerator::SendSpeed(float speed, int kind) {
-    CSimpleParameterPacket values(m_workerPacket, 1, 1, 0);
-    values.SetFloat(0, speed);
-    values.SetInt(0, kind);
-    SendeDatenAnMainThread(m_workerPacket);
+    varnock::SendSpeedPacket(*this, m_workerPacket, speed, kind);
     m_countdown = m_displayInterval;
 }
 
@@ -90,8 +81,7 @@ void CDrehNullpulsTestGenerator::PaketFuerMainThread(CSimpleParameterPacket cons
     } else {
         return;
     }
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Update(*this);
+    varnock::UpdateWindow(*this);
 }
 
 std::vector<CDrehNullpulsTestGenerator::Flank>

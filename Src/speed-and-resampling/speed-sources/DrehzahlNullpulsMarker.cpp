@@ -12,10 +12,7 @@ IMPLEMENT_DYNCREATE(CDrehzahlNullpulsMarker, CFueGroeBasis)
 
 CDrehzahlNullpulsMarker::CDrehzahlNullpulsMarker() = default;
 
-CDrehzahlNullpulsMarker::~CDrehzahlNullpulsMarker() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Forget(*this);
-}
+CDrehzahlNullpulsMarker::~CDrehzahlNullpulsMarker() { varnock::ForgetWindow(*this); }
 
 void CDrehzahlNullpulsMarker::Lookup(lookup::mode mode) {
     CFueGroeBasis::Lookup(mode);
@@ -67,8 +64,7 @@ CString CDrehzahlNullpulsMarker::BroadcastCommand() const {
 void CDrehzahlNullpulsMarker::OpenSettingsDialog() {
     if (CurrentUserLevel() <= 0)
         return;
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Toggle(*this);
+    varnock::ToggleWindow(*this);
 }
 
 void CDrehzahlNullpulsMarker::ReadModeTables(int mode) {
@@ -191,6 +187,5 @@ void CDrehzahlNullpulsMarker::PaketFuerMainThread(CSimpleParameterPacket const& 
         CFueGroeBasis::PaketFuerMainThread(packet);
         return;
     }
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Update(*this);
+    varnock::UpdateWindow(*this);
 }

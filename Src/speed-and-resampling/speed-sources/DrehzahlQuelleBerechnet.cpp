@@ -15,10 +15,7 @@ IMPLEMENT_DYNCREATE(CDrehzahlQuelleBerechnet, CDrehzahlQuelleBasis)
 
 CDrehzahlQuelleBerechnet::CDrehzahlQuelleBerechnet() = default;
 
-CDrehzahlQuelleBerechnet::~CDrehzahlQuelleBerechnet() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Forget(*this);
-}
+CDrehzahlQuelleBerechnet::~CDrehzahlQuelleBerechnet() { varnock::ForgetWindow(*this); }
 
 void CDrehzahlQuelleBerechnet::Lookup(lookup::mode mode) {
     CDrehzahlQuelleBasis::Lookup(mode);
@@ -46,8 +43,7 @@ void CDrehzahlQuelleBerechnet::SetSettings(SBerechnetSettings const& settings) {
 void CDrehzahlQuelleBerechnet::OpenSettingsDialog() {
     if (CurrentUserLevel() <= 1)
         return;
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Toggle(*this);
+    varnock::ToggleWindow(*this);
 }
 
 void CDrehzahlQuelleBerechnet::ReadModeTables(int mode) {

@@ -12,10 +12,7 @@ IMPLEMENT_DYNCREATE(CDrehzahlQuelleRotor, CDrehzahlQuelleBasis)
 
 CDrehzahlQuelleRotor::CDrehzahlQuelleRotor() = default;
 
-CDrehzahlQuelleRotor::~CDrehzahlQuelleRotor() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Forget(*this);
-}
+CDrehzahlQuelleRotor::~CDrehzahlQuelleRotor() { varnock::ForgetWindow(*this); }
 
 void CDrehzahlQuelleRotor::Lookup(lookup::mode mode) {
     CDrehzahlQuelleBasis::Lookup(mode);
@@ -38,8 +35,7 @@ void CDrehzahlQuelleRotor::SetSettings(SRotorSettings const& settings, bool rest
 void CDrehzahlQuelleRotor::OpenSettingsDialog() {
     if (CurrentUserLevel() <= 1)
         return;
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Toggle(*this);
+    varnock::ToggleWindow(*this);
 }
 
 void CDrehzahlQuelleRotor::ReadModeTables(int mode) {
@@ -73,8 +69,7 @@ void CDrehzahlQuelleRotor::PaketFuerMainThread(CSimpleParameterPacket const& pac
     if (packet.NumArg() == PacketModeTables && packet.NInts() == 1 && packet.NFloats() == 1) {
         m_shownSource = packet.IValue(0);
         m_shownRatio = packet.FValue(0);
-        if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-            windows->Update(*this);
+        varnock::UpdateWindow(*this);
         return;
     }
     CDrehzahlQuelleBasis::PaketFuerMainThread(packet);

@@ -15,10 +15,7 @@ CDrehzahlQuelleTester::CDrehzahlQuelleTester() {
     m_enabled.store(false);
 }
 
-CDrehzahlQuelleTester::~CDrehzahlQuelleTester() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Forget(*this);
-}
+CDrehzahlQuelleTester::~CDrehzahlQuelleTester() { varnock::ForgetWindow(*this); }
 
 void CDrehzahlQuelleTester::Lookup(lookup::mode mode) {
     CDrehzahlQuelleBasis::Lookup(mode);
@@ -56,8 +53,7 @@ void CDrehzahlQuelleTester::SetSettings(STesterSettings const& settings) {
 void CDrehzahlQuelleTester::OpenSettingsDialog() {
     if (CurrentUserLevel() <= 1)
         return;
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Toggle(*this);
+    varnock::ToggleWindow(*this);
 }
 
 void CDrehzahlQuelleTester::ApplySettings() {

@@ -13,10 +13,7 @@ IMPLEMENT_DYNCREATE(CDrehzahlQuelleVCO, CDrehzahlQuelleBasis)
 
 CDrehzahlQuelleVCO::CDrehzahlQuelleVCO() = default;
 
-CDrehzahlQuelleVCO::~CDrehzahlQuelleVCO() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Forget(*this);
-}
+CDrehzahlQuelleVCO::~CDrehzahlQuelleVCO() { varnock::ForgetWindow(*this); }
 
 void CDrehzahlQuelleVCO::Lookup(lookup::mode mode) {
     CDrehzahlQuelleBasis::Lookup(mode);
@@ -50,8 +47,7 @@ void CDrehzahlQuelleVCO::SetSettings(SVcoSettings const& settings) {
 void CDrehzahlQuelleVCO::OpenSettingsDialog() {
     if (CurrentUserLevel() <= 1)
         return;
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Toggle(*this);
+    varnock::ToggleWindow(*this);
 }
 
 void CDrehzahlQuelleVCO::Restart() {

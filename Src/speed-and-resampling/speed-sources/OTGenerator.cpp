@@ -19,15 +19,9 @@ COTGenerator::COTGenerator() : CProcModuleBase(input_required) {
     m_pulses.reserve(kMaxPending);
 }
 
-COTGenerator::~COTGenerator() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Forget(*this);
-}
+COTGenerator::~COTGenerator() { varnock::ForgetWindow(*this); }
 
-void COTGenerator::OnPopupDialog() {
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Toggle(*this);
-}
+void COTGenerator::OnPopupDialog() { varnock::ToggleWindow(*this); }
 
 void COTGenerator::LookupParams(int mode) {
     CProcModuleBase::LookupParams(mode);
@@ -69,8 +63,7 @@ void COTGenerator::LookupParams(int mode) {
 
 long COTGenerator::OnInsertCandidate(wchar_t const*) {
     m_refill = true;
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Update(*this);
+    varnock::UpdateWindow(*this);
     return 0;
 }
 
@@ -89,10 +82,7 @@ void COTGenerator::OnDetectorNotify(int code) {
 }
 
 void COTGenerator::SendSpeed(float speed, int kind) {
-    CSimpleParameterPacket values(m_workerPacket, 1, 1, 0);
-    values.SetFloat(0, speed);
-    values.SetInt(0, kind);
-    SendeDatenAnMainThread(m_workerPacket);
+    varnock::SendSpeedPacket(*this, m_workerPacket, speed, kind);
     m_countdown = m_displayInterval;
 }
 
@@ -103,8 +93,7 @@ void COTGenerator::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
         m_shownStatistics[packet.IValue(0) == 2].assign(packet.FValues(), packet.FValues() + 4);
     else
         return;
-    if (varnock::DerivedSourceWindows* windows = varnock::GetDerivedSourceWindows())
-        windows->Update(*this);
+    varnock::UpdateWindow(*this);
 }
 
 void COTGenerator::Restart(CSignalBase const& signal) {

@@ -3,6 +3,9 @@
 #include "Sibrant/DzPulsListe.h"
 #include "Sibrant/Signal.h"
 
+#include "Runcible/SimpleDataPacket.h"
+#include "Runcible/ThreadMessageServer.h"
+
 #include <atomic>
 
 namespace varnock {
@@ -72,5 +75,27 @@ std::atomic<DerivedSourceWindows*>& DerivedSourceWindowsHook() {
 void RegisterDerivedSourceWindows(DerivedSourceWindows* windows) { DerivedSourceWindowsHook().store(windows); }
 
 DerivedSourceWindows* GetDerivedSourceWindows() { return DerivedSourceWindowsHook().load(); }
+
+void ToggleWindow(CModule& module) {
+    if (DerivedSourceWindows* windows = GetDerivedSourceWindows())
+        windows->Toggle(module);
+}
+
+void UpdateWindow(CModule& module) {
+    if (DerivedSourceWindows* windows = GetDerivedSourceWindows())
+        windows->Update(module);
+}
+
+void ForgetWindow(CModule const& module) {
+    if (DerivedSourceWindows* windows = GetDerivedSourceWindows())
+        windows->Forget(module);
+}
+
+void SendSpeedPacket(CThreadMessageClient& client, CSimpleDataPacket& buffer, float speed, int kind) {
+    CSimpleParameterPacket values(buffer, 1, 1, 0);
+    values.SetFloat(0, speed);
+    values.SetInt(0, kind);
+    client.SendeDatenAnMainThread(buffer);
+}
 
 }  // namespace varnock

@@ -14,6 +14,8 @@ template <class T>
 class CTypedSignal;
 class CModule;
 class CSignalBase;
+class CSimpleDataPacket;
+class CThreadMessageClient;
 
 namespace varnock {
 
@@ -65,5 +67,12 @@ public:
 
 VARNOCK_EXPORT void RegisterDerivedSourceWindows(DerivedSourceWindows* windows);
 VARNOCK_EXPORT DerivedSourceWindows* GetDerivedSourceWindows();
+// The same through the registered window library; nothing without one.
+VARNOCK_EXPORT void ToggleWindow(CModule& module);
+VARNOCK_EXPORT void UpdateWindow(CModule& module);
+VARNOCK_EXPORT void ForgetWindow(CModule const& module);
+
+// A speed for the main thread: one float (revolutions per second) and one int (its kind).
+VARNOCK_EXPORT void SendSpeedPacket(CThreadMessageClient& client, CSimpleDataPacket& buffer, float speed, int kind);
 
 }  // namespace varnock

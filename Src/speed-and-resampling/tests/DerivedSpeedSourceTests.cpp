@@ -431,41 +431,39 @@ TEST_F(DerivedSourceTest, TestSpeedRampTurnsAtItsLimitsAndEndsBlocksOfSubSampleP
         EXPECT_NEAR(list->entry(0).Value(), kRate / c.after, 1e-3) << c.what;
         EXPECT_EQ(tester->RampSign(), c.sign) << c.what;
     }
+    CSignalieee32 fast = Silent(kBlock, kRate, 1300);
+    // One block with the settings; the list coupled, or null.
+    auto run = [&](bool reset) {
+        tester->SetSettings(s);
+        if (reset)
+            tester->ResetRamp();
+        CTrain train;
+        tester->ProcessSignal(fast, train);
+        return Coupled(train, 20);
+    };
     // Speed times pulses above the rate: intervals below one sample. The block ends.
     s.rampStart = 1000.0f;
     s.rampEnd = 2000.0f;
     s.direction = 0;
-    tester->SetSettings(s);
-    tester->ResetRamp();
-    CSignalieee32 fast = Silent(kBlock, kRate, 1300);
-    CTrain train;
-    tester->ProcessSignal(fast, train);
-    ASSERT_NE(Coupled(train, 20), nullptr);
-    EXPECT_EQ(Coupled(train, 20)->BlockLength(), kBlock);
+    CDzPulsListe const* list = run(true);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->BlockLength(), kBlock);
     // The constant form as well.
     s.mode = 0;
     s.fixedSpeed = 5000.0f;
-    tester->SetSettings(s);
-    CTrain constant;
-    tester->ProcessSignal(fast, constant);
-    ASSERT_NE(Coupled(constant, 20), nullptr);
-    EXPECT_EQ(Coupled(constant, 20)->BlockLength(), kBlock);
+    list = run(false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->BlockLength(), kBlock);
     // A ramp from 0 rpm starts at 0.01 Hz.
     s.mode = 1;
     s.rampStart = 0.0f;
-    tester->SetSettings(s);
-    tester->ResetRamp();
-    CTrain slow;
-    tester->ProcessSignal(fast, slow);
-    ASSERT_NE(Coupled(slow, 20), nullptr);
-    EXPECT_EQ(Coupled(slow, 20)->size(), 1u) << "one revolution lasts 100 s";
+    list = run(true);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->size(), 1u) << "one revolution lasts 100 s";
     EXPECT_NEAR(tester->CurrentSpeed(), 0.01f + 50.0f * kBlock / kRate, 1e-4f);
     // Switched off: nothing.
     s.mode = 2;
-    tester->SetSettings(s);
-    CTrain off;
-    tester->ProcessSignal(fast, off);
-    EXPECT_EQ(Coupled(off, 20), nullptr);
+    EXPECT_EQ(run(false), nullptr);
     EXPECT_FALSE(tester->IsEnabled());
     EXPECT_FALSE(CDrehzahlQuelleTester::Valid({1, 0.0f, 20.0f, 10.0f, 1.0f, 0}));
     EXPECT_FALSE(CDrehzahlQuelleTester::Valid({0, -1.0f, 10.0f, 20.0f, 1.0f, 0}));

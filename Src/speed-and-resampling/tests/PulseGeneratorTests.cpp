@@ -29,10 +29,11 @@ constexpr char kMarksReference[] = "../../speed-and-resampling/testdata/derived_
 constexpr double kPulsePeriod = 51200.0 / 600.0;
 
 // Channel 0 (signal 20): the crankshaft wheel, 0 or 5 V, high in the first half of each pulse
-// period, without the teeth listed in `missing` (of 60). Channel 1 (signal 40): the second signal,
-// `second(k)`.
+// period (`tooth` samples), without the teeth listed in `missing` (of 60). Channel 1 (signal 40):
+// the second signal, `second(k)`.
 template <class F>
-CSignalieee32 Wheel(unsigned length, unsigned first, unsigned id, std::vector<unsigned> const& missing, F second) {
+CSignalieee32 Wheel(unsigned length, unsigned first, unsigned id, std::vector<unsigned> const& missing, F second,
+                    double tooth = kPulsePeriod) {
     CDescription description;
     description.XDims(1);
     description.YDims(2);
@@ -44,11 +45,11 @@ CSignalieee32 Wheel(unsigned length, unsigned first, unsigned id, std::vector<un
     signal.reshape_array();
     for (unsigned i = 0; i < length; ++i) {
         unsigned const k = first + i;
-        double const phase = k / kPulsePeriod;
-        auto const tooth = static_cast<unsigned>(phase) % 60;
+        double const phase = k / tooth;
+        auto const index = static_cast<unsigned>(phase) % 60;
         bool high = phase - std::floor(phase) < 0.5;
         for (unsigned m : missing)
-            high = high && tooth != m;
+            high = high && index != m;
         signal.begin()[2 * i] = high ? 5.0f : 0.0f;
         signal.begin()[2 * i + 1] = second(k);
     }
@@ -344,20 +345,8 @@ TEST_F(PulseGeneratorTest, ResamplingAlignsToTheGeneratedZeroPulses) {
     // one pulse late; at this speed no cycle of the blocks fed does.)
     constexpr double kTooth = 2000.0 / 60.0;
     for (unsigned b = 0; b < 24; ++b) {
-        CDescription description;
-        description.XDims(1);
-        description.YDims(2);
-        description.X(0).size(static_cast<int>(kBlock));
-        description.X(0).delta(1.0f / kRate);
-        description.Y(0).AppSigId(20);
-        description.Y(1).AppSigId(40);
-        CSignalieee32 signal(description);
-        signal.reshape_array();
-        signal.set_id(400);
-        for (unsigned i = 0; i < kBlock; ++i) {
-            double const phase = (b * kBlock + i) / kTooth;
-            signal.begin()[2 * i] = phase - std::floor(phase) < 0.5 ? 5.0f : 0.0f;
-        }
+        CSignalieee32 signal = Wheel(
+            kBlock, b * kBlock, 400, {}, [](unsigned) { return 0.0f; }, kTooth);
         CTrain raw;
         raw.couple(signal);
         generator->OnTrainData(raw);

@@ -42,6 +42,16 @@ protected:
         module->AttachThreadMessageServer(&server);
         return module;
     }
+    // A generator (no control value: no application signal of its own).
+    template <class T>
+    T* Generator(wchar_t const* name, wchar_t const* display) {
+        auto* module = new T;
+        module->SetUserIfName(display);
+        module->Create(name, &root);
+        root.AddModule(module);
+        module->AttachThreadMessageServer(&server);
+        return module;
+    }
     template <class Dialog>
     Dialog& Open(CModule& module) {
         if (auto* source = dynamic_cast<CFueGroeBasis*>(&module))
@@ -280,11 +290,7 @@ TEST_F(DerivedWindowsTest, MarkerWindowShowsStatusAndCapturedCurves) {
 
 TEST_F(DerivedWindowsTest, ZeroPulseGeneratorWindowWritesTheResamplingSettings) {
     using Z = CDrehNullpulsTestGeneratorDlg;
-    auto* generator = new CDrehNullpulsTestGenerator;
-    generator->SetUserIfName(L"Zero test");
-    generator->Create(L"ZeroTest", &root);
-    root.AddModule(generator);
-    generator->AttachThreadMessageServer(&server);
+    auto* generator = Generator<CDrehNullpulsTestGenerator>(L"ZeroTest", L"Zero test");
     Z& window = Open<Z>(*generator);
     EXPECT_FALSE(Enabled(window, Z::IdResampAngle));
     SetText(window, Z::IdResampAngle, L"45");
@@ -315,11 +321,7 @@ TEST_F(DerivedWindowsTest, ZeroPulseGeneratorWindowWritesTheResamplingSettings) 
 
 TEST_F(DerivedWindowsTest, TopDeadCentreWindowTakesSignalsAndPulseGeometry) {
     using O = COTGeneratorDialog;
-    auto* generator = new COTGenerator;
-    generator->SetUserIfName(L"TDC");
-    generator->Create(L"Tdc", &root);
-    root.AddModule(generator);
-    generator->AttachThreadMessageServer(&server);
+    auto* generator = Generator<COTGenerator>(L"Tdc", L"TDC");
     O& window = Open<O>(*generator);
     CString caption;
     window.GetWindowText(caption);
