@@ -79,6 +79,15 @@ protected:
         for (auto const& entry : CFueGroeSignalRegistry::Instance().Snapshot())
             CFueGroeSignalRegistry::Instance().Unregister(entry.first);
     }
+    // One block of 4096 samples with both lists; the calculated list, or null.
+    static CDzPulsListe const* Combine(CDrehzahlQuelleBerechnet& calc, CDzPulsListe& a, CDzPulsListe& b, unsigned id) {
+        CSignalieee32 signal = Silent(4096, kRate, id);
+        CTrain train;
+        train.couple(a);
+        train.couple(b);
+        calc.ProcessSignal(signal, train);
+        return Coupled(train, calc.AppSignal());
+    }
     // A list of `signal` with the entries, completed to `length`.
     static CDzPulsListe List(int signal, std::vector<std::pair<unsigned, float>> const& entries, unsigned length) {
         CDzPulsListe list;
@@ -144,12 +153,7 @@ TEST_F(DerivedSourceTest, CalculatedSpeedCombinesWindowsLikeTheReference) {
         calc->SetSettings(s);
         CDzPulsListe a = List(20, first, kLength);
         CDzPulsListe b = List(21, second, kLength);
-        CSignalieee32 signal = Silent(kLength, kRate, ++id);
-        CTrain train;
-        train.couple(a);
-        train.couple(b);
-        calc->ProcessSignal(signal, train);
-        CDzPulsListe const* out = Coupled(train, 30);
+        CDzPulsListe const* out = Combine(*calc, a, b, ++id);
         ASSERT_NE(out, nullptr) << c.what;
         std::vector<float> const ref = tessiltest::RunReference(
             kDerivedReference, input,
@@ -193,12 +197,7 @@ TEST_F(DerivedSourceTest, CalculatedSpeedOfOneListTwiceAndEqualSpeedsInADifferen
         calc->SetSettings(s);
         CDzPulsListe a = List(20, entries, 4096);
         CDzPulsListe b = List(21, entries, 4096);
-        CSignalieee32 signal = Silent(4096, kRate, ++id);
-        CTrain train;
-        train.couple(a);
-        train.couple(b);
-        calc->ProcessSignal(signal, train);
-        CDzPulsListe const* out = Coupled(train, 30);
+        CDzPulsListe const* out = Combine(*calc, a, b, ++id);
         ASSERT_NE(out, nullptr) << c.what;
         if (c.difference) {
             // Speed 0, explicitly: no infinite or NaN revolution time.
@@ -706,12 +705,7 @@ TEST_F(DerivedSourceTest, CalculatedSpeedOfEmptyStandingAndOneEntryInputs) {
             b = List(21, c.second, 4096);
         else
             b.SetSignalId(21);
-        CSignalieee32 signal = Silent(4096, kRate, ++id);
-        CTrain train;
-        train.couple(a);
-        train.couple(b);
-        calc->ProcessSignal(signal, train);
-        CDzPulsListe const* out = Coupled(train, 30);
+        CDzPulsListe const* out = Combine(*calc, a, b, ++id);
         ASSERT_NE(out, nullptr) << c.what;
         ASSERT_FALSE(out->empty()) << c.what;
         for (PulsEntry const& e : out->entries())
@@ -724,23 +718,15 @@ TEST_F(DerivedSourceTest, CalculatedSpeedOfEmptyStandingAndOneEntryInputs) {
     calc->SetSettings(s);
     CDzPulsListe a = List(20, {{4096, 1000.0f}}, 4096);
     CDzPulsListe b = List(21, {{4096, 500.0f}}, 4096);
-    CSignalieee32 signal = Silent(4096, kRate, 2100);
-    CTrain train;
-    train.couple(a);
-    train.couple(b);
-    calc->ProcessSignal(signal, train);
-    ASSERT_NE(Coupled(train, 30), nullptr);
-    EXPECT_TRUE(Coupled(train, 30)->empty());
+    CDzPulsListe const* out = Combine(*calc, a, b, 2100);
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(out->empty());
     EXPECT_EQ(calc->CurrentSpeed(), 0.0f);
     // A location that has no speed source in the test step: silent.
     s.location1 = 9;
     calc->SetSettings(s);
     calc->ReadModeTables(1);
-    CTrain silent;
-    silent.couple(a);
-    silent.couple(b);
-    calc->ProcessSignal(signal, silent);
-    EXPECT_EQ(Coupled(silent, 30), nullptr);
+    EXPECT_EQ(Combine(*calc, a, b, 2100), nullptr);
     EXPECT_TRUE(reports.Containing(L"not fount").empty());
 }
 
