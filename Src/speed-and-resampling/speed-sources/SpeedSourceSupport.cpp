@@ -8,6 +8,17 @@
 
 #include <atomic>
 
+namespace {
+
+// A list in a raw wagon, read only as far as the wagon reaches; false for a cut image.
+bool ReadRaw(CTrain::SWagon const& wagon, CDzPulsListe& buffer) {
+    if (wagon.data == nullptr || wagon.len < CTrain::headlen)
+        return false;
+    return buffer.read(wagon.data, wagon.len - CTrain::headlen) >= 0;
+}
+
+}  // namespace
+
 namespace varnock {
 
 float* BlockFloats(CSignalBase& signal) {
@@ -50,8 +61,7 @@ CDzPulsListe* FindSpeedList(CTrain const& train, int appSignal, bool last, CDzPu
             found = list;
             raw = nullptr;
         } else {
-            CDzPulsListe const* list = CWagonBuffer<CDzPulsListe>::Get(&wagon, buffer);
-            if (list == nullptr || list->SignalId() != appSignal)
+            if (!ReadRaw(wagon, buffer) || buffer.SignalId() != appSignal)
                 continue;
             found = &buffer;
             raw = &wagon;
@@ -61,7 +71,7 @@ CDzPulsListe* FindSpeedList(CTrain const& train, int appSignal, bool last, CDzPu
     }
     // Later raw wagons may have overwritten the buffer: read the match again.
     if (raw != nullptr)
-        CWagonBuffer<CDzPulsListe>::Get(raw, buffer);
+        ReadRaw(*raw, buffer);
     return found;
 }
 

@@ -778,3 +778,35 @@ TEST_F(DerivedSourceTest, MarkerBroadcastsTheFirstZeroPulseAsACommand) {
 
 }  // namespace
 }  // namespace varnocktest
+
+namespace varnocktest {
+namespace {
+
+// Lists that arrive serialised (from another thread's ring) are read only as far as their wagon
+// reaches.
+TEST_F(DerivedSourceTest, SpeedListsInRawWagonsAreReadOnlyWhole) {
+    CDzPulsListe list = List(20, {{100, 800.0f}, {100, 900.0f}}, 300);
+    std::vector<uint8_t> image(list.length());
+    list.write(image.data());
+    auto const id = static_cast<uint32_t>(MarshalingYard::ID<CDzPulsListe>::id());
+    auto const whole = static_cast<uint32_t>(CTrain::headlen + image.size());
+    CTrain::SWagon const cut{id, whole - 16, nullptr, image.data()};
+    CTrain::SWagon const full{id, whole, nullptr, image.data()};
+    CDzPulsListe buffer;
+    CTrain broken;
+    broken.append(&cut);
+    EXPECT_EQ(varnock::FindSpeedList(broken, 20, true, buffer), nullptr);
+    CTrain train;
+    train.append(&full);
+    CDzPulsListe object = List(20, {{300, 700.0f}}, 300);
+    train.couple(object);
+    EXPECT_EQ(varnock::FindSpeedList(train, 20, true, buffer), &object) << "the last one";
+    CDzPulsListe const* first = varnock::FindSpeedList(train, 20, false, buffer);
+    ASSERT_EQ(first, &buffer) << "the first one";
+    ASSERT_EQ(first->size(), 3u);
+    EXPECT_EQ(first->entry(1).Value(), 900.0f);
+    EXPECT_EQ(varnock::FindSpeedList(train, 21, true, buffer), nullptr);
+}
+
+}  // namespace
+}  // namespace varnocktest
