@@ -84,6 +84,11 @@ void CDrehNullpulsTestGenerator::PaketFuerMainThread(CSimpleParameterPacket cons
     varnock::UpdateWindow(*this);
 }
 
+void CDrehNullpulsTestGenerator::SetWorking(SNullpulsGeneratorSettings const& settings) {
+    m_work = settings;
+    m_flanks = BuildFlanks(m_work, m_camHigh, m_camLow);
+}
+
 std::vector<CDrehNullpulsTestGenerator::Flank>
 CDrehNullpulsTestGenerator::BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low) {
     std::vector<Flank> flanks;
@@ -134,7 +139,7 @@ void CDrehNullpulsTestGenerator::Restart(CSignalBase const& signal) {
     m_markState = 0;
     m_cycleAngle = 0.0f;
     m_pulseCount = 0;
-    m_flanks = BuildFlanks(m_work, m_camHigh, m_camLow);
+    SetWorking(m_work);
     if (m_work.active && !m_flanks.empty()) {
         PrWin::Output(PrWin::CatDebugging, L"%s NW-Puls-Flanken:\n", Name().GetString());
         PrWin::Output(PrWin::CatDebugging, L"NW-Puls-Flanken nach Winkel-Offset:\n");

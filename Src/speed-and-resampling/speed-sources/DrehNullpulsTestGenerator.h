@@ -71,13 +71,17 @@ public:
     static std::vector<Flank> BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low);
     std::vector<Flank> const& Flanks() const { return m_flanks; }
     CDzPulsListe const& Pulses() const { return m_pulses; }
+    CDzPulsListe& Pulses() { return m_pulses; }
+    // The settings the worker works with, and its flank table from them.
+    void SetWorking(SNullpulsGeneratorSettings const& settings);
+    // The marks and the camshaft signal of one block from the pulse list, stepping by `stride`.
+    void WriteZeroMarks(float* channel, unsigned stride, unsigned length);
+    void WriteCamshaft(float* channel, unsigned stride, unsigned length);
     float AverageSpeed() const { return m_averageSpeed; }
     SNullpulsGeneratorSettings const& Working() const { return m_work; }
 
 private:
     void Restart(CSignalBase const& signal);
-    void WriteZeroMarks(float* channel, unsigned stride, unsigned length);
-    void WriteCamshaft(float* channel, unsigned stride, unsigned length);
     void SendSpeed(float speed, int kind);
 
     varnock::Handover<SNullpulsGeneratorSettings> m_pending;

@@ -17,6 +17,7 @@
 
 #include "Sibrant/Signalieee32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -112,6 +113,39 @@ TEST_F(PulseGeneratorTest, ZeroMarksMatchTheReference) {
     train.couple(signal);
     generator->OnTrainData(train);
     EXPECT_EQ(Channel(signal, 0), before);
+}
+
+// Intervals of no samples are skipped (they would leave a negative rest), and nothing is
+// written past the block.
+TEST_F(PulseGeneratorTest, ZeroSampleIntervalsAndIntervalsPastTheBlockAreNotWritten) {
+    auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
+    SNullpulsGeneratorSettings s;
+    s.pulses = 6;
+    s.doublePulses = 2;  // a double pulse every 3 intervals
+    s.duty = 0.5f;
+    generator->SetWorking(s);
+    CDzPulsListe& list = generator->Pulses();
+    list.Reset();
+    list.AddEntry(10, 60.0f);
+    list.AddEntry(0, 60.0f);
+    for (int i = 0; i < 8; ++i)
+        list.AddEntry(10, 60.0f);
+    list.AddEntry(30, 60.0f);  // 20 samples past the block of 100
+    list.CompletePulsList(0);
+    std::vector<float> channel(120, 0.5f);
+    generator->WriteZeroMarks(channel.data(), 1, 100);
+    // High from 2 samples into the interval after a mark, low over the next up to 2 before its end.
+    std::vector<float> expected(120, 0.5f);
+    for (unsigned start : {10u, 40u, 70u}) {
+        std::fill(expected.begin() + start + 2, expected.begin() + start + 10, 5.0f);
+        std::fill(expected.begin() + start + 10, expected.begin() + start + 18, 1.0f);
+    }
+    EXPECT_EQ(channel, expected);
+    std::vector<float> cam(120, -1.0f);
+    generator->WriteCamshaft(cam.data(), 1, 100);
+    for (unsigned i = 0; i < 100; ++i)
+        EXPECT_TRUE(cam[i] == 0.0f || cam[i] == 5.0f) << i;
+    EXPECT_EQ(std::count(cam.begin() + 100, cam.end(), -1.0f), 20) << "nothing past the block";
 }
 
 TEST_F(PulseGeneratorTest, FlankTableFollowsOffsetAndDutyCycle) {
