@@ -90,7 +90,8 @@ void CDrehNullpulsTestGenerator::SetWorking(SNullpulsGeneratorSettings const& se
 }
 
 std::vector<CDrehNullpulsTestGenerator::Flank>
-CDrehNullpulsTestGenerator::BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low) {
+CDrehNullpulsTestGenerator::BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low,
+                                        std::vector<Flank>* inOrder) {
     std::vector<Flank> flanks;
     if (s.camPulses == 0 || s.revolutions == 0 || s.pulses == 0)
         return flanks;
@@ -108,6 +109,8 @@ CDrehNullpulsTestGenerator::BuildFlanks(SNullpulsGeneratorSettings const& s, flo
         while (f.angle >= 360.0f)
             f.angle -= 360.0f;
     }
+    if (inOrder != nullptr)
+        *inOrder = flanks;
     std::stable_sort(flanks.begin(), flanks.end(), [](Flank const& a, Flank const& b) { return a.angle < b.angle; });
     return flanks;
 }
@@ -141,7 +144,12 @@ void CDrehNullpulsTestGenerator::Restart(CSignalBase const& signal) {
     m_pulseCount = 0;
     SetWorking(m_work);
     if (m_work.active && !m_flanks.empty()) {
+        std::vector<Flank> pulses;
+        BuildFlanks(m_work, m_camHigh, m_camLow, &pulses);
         PrWin::Output(PrWin::CatDebugging, L"%s NW-Puls-Flanken:\n", Name().GetString());
+        for (size_t i = 0; i + 1 < pulses.size(); i += 2)
+            PrWin::Output(PrWin::CatDebugging, L"\t%3.1f\u00b0 /\t%3.1f\u00b0 \\\n",
+                          static_cast<double>(pulses[i].angle), static_cast<double>(pulses[i + 1].angle));
         PrWin::Output(PrWin::CatDebugging, L"NW-Puls-Flanken nach Winkel-Offset:\n");
         for (Flank const& f : m_flanks)
             PrWin::Output(PrWin::CatDebugging, L"\t%3.1f\u00b0\n", static_cast<double>(f.angle));

@@ -67,8 +67,9 @@ public:
 
     // Worker side.
     void OnTrainData(CTrain const& train) override;
-    // The flank table of the settings, sorted by angle.
-    static std::vector<Flank> BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low);
+    // The flank table of the settings, sorted by angle; `inOrder` gets it pulse by pulse.
+    static std::vector<Flank> BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low,
+                                          std::vector<Flank>* inOrder = nullptr);
     std::vector<Flank> const& Flanks() const { return m_flanks; }
     CDzPulsListe const& Pulses() const { return m_pulses; }
     CDzPulsListe& Pulses() { return m_pulses; }
