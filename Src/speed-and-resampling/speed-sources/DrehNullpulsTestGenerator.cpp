@@ -27,7 +27,7 @@ void CDrehNullpulsTestGenerator::LookupParams(int mode) {
     CString const name(Name());
     CString const sources = name + L"-Quellen";
     CString const detection = name + L"-Erfassung";
-    CString const specification = name + L"-Spezifikation";
+    CString const pattern = name + L"-Spezifikation";
     sea->LookupInt(mode, sources, s.baseSignal, 0);
     sea->LookupInt(mode, sources, s.generatedSignal, 1);
     sea->LookupBool(mode, sources, s.active, 2);
@@ -35,12 +35,12 @@ void CDrehNullpulsTestGenerator::LookupParams(int mode) {
     sea->LookupFloat(mode, detection, s.lower, 1);
     sea->LookupFloat(mode, detection, s.upper, 2);
     sea->LookupInt(mode, detection, s.camPulses, 3);
-    sea->LookupInt(mode, specification, s.doublePulses, 0);
-    sea->LookupFloat(mode, specification, s.low, 1);
-    sea->LookupFloat(mode, specification, s.high, 2);
-    sea->LookupInt(mode, specification, s.revolutions, 3);
-    sea->LookupFloat(mode, specification, s.offset, 4);
-    sea->LookupFloat(mode, specification, s.duty, 5);
+    sea->LookupInt(mode, pattern, s.doublePulses, 0);
+    sea->LookupFloat(mode, pattern, s.low, 1);
+    sea->LookupFloat(mode, pattern, s.high, 2);
+    sea->LookupInt(mode, pattern, s.revolutions, 3);
+    sea->LookupFloat(mode, pattern, s.offset, 4);
+    sea->LookupFloat(mode, pattern, s.duty, 5);
     if (mode == lookup::write)
         return;
     s.doublePulses = std::clamp(s.doublePulses, 0, 2);
