@@ -10,6 +10,13 @@
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/triggers/TriggerModule.h"
+#include "speed-and-resampling/speed-sources/DrehNullpulsTestGenerator.h"
+#include "speed-and-resampling/speed-sources/DrehzahlNullpulsMarker.h"
+#include "speed-and-resampling/speed-sources/DrehzahlQuelleBerechnet.h"
+#include "speed-and-resampling/speed-sources/DrehzahlQuelleRotor.h"
+#include "speed-and-resampling/speed-sources/DrehzahlQuelleTester.h"
+#include "speed-and-resampling/speed-sources/DrehzahlQuelleVCO.h"
+#include "speed-and-resampling/speed-sources/OTGenerator.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -36,5 +43,12 @@ CModuleRegister g_slowSink(RUNTIME_CLASS(CSlowSink), L"CSlowSink");
 CModuleRegister g_slowSourceContainer(RUNTIME_CLASS(CSlowSourceContainer), L"CSlowSourceContainer");
 CModuleRegister g_triggerModule(RUNTIME_CLASS(CTriggerModule), L"CTriggerModule");
 CModuleRegister g_startStopMeasmt(RUNTIME_CLASS(CStartStopMeasmt), L"CStartStopMeasmt");
+CModuleRegister g_drehNullpulsTestGenerator(RUNTIME_CLASS(CDrehNullpulsTestGenerator), L"CDrehNullpulsTestGenerator");
+CModuleRegister g_otGenerator(RUNTIME_CLASS(COTGenerator), L"COTGenerator");
+CModuleRegister g_drehzahlQuelleBerechnet(RUNTIME_CLASS(CDrehzahlQuelleBerechnet), L"CDrehzahlQuelleBerechnet");
+CModuleRegister g_drehzahlNullpulsMarker(RUNTIME_CLASS(CDrehzahlNullpulsMarker), L"CDrehzahlNullpulsMarker");
+CModuleRegister g_drehzahlQuelleRotor(RUNTIME_CLASS(CDrehzahlQuelleRotor), L"CDrehzahlQuelleRotor");
+CModuleRegister g_drehzahlQuelleTester(RUNTIME_CLASS(CDrehzahlQuelleTester), L"CDrehzahlQuelleTester");
+CModuleRegister g_drehzahlQuelleVCO(RUNTIME_CLASS(CDrehzahlQuelleVCO), L"CDrehzahlQuelleVCO");
 
 }  // namespace

@@ -1,0 +1,133 @@
+#include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleTesterDlg.h"
+
+#include "speed-and-resampling/VarnockStrings.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+using T = CDrehzahlQuelleTesterDlg;
+constexpr unsigned kValuesUnusable = 4;  // "Entered values cannot be used..."
+constexpr DWORD kTesterEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
+constexpr DWORD kTesterText = WS_VISIBLE;
+
+const DialogTemplate kTesterTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    270,
+    160,
+    L"Test Speed Generator",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, 1064, L"Signal ID for the generated speed:", kTesterText, 7, 9, 120, 10},
+        {WC_COMBOBOX, T::IdSignal, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 130, 7, 133, 100},
+        {WC_BUTTON, 1290, L"This module generates a test speed signal", BS_GROUPBOX | WS_VISIBLE, 7, 25, 256, 106},
+        {WC_BUTTON, T::IdFixed, L"Fixed speed [rpm]:", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 14, 40,
+         90, 10},
+        {WC_BUTTON, T::IdRamp, L"Speed ramp:", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 58, 90, 10},
+        {WC_BUTTON, T::IdOff, L"Switched off (do not generate speed signal)", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 112,
+         200, 10},
+        {WC_EDIT, T::IdFixedSpeed, L"", kTesterEdit | WS_GROUP, 108, 38, 40, 12},
+        {WC_STATIC, 1291, L"within [rpm]", kTesterText, 108, 58, 44, 10},
+        {WC_EDIT, T::IdRampStart, L"", kTesterEdit, 154, 56, 40, 12},
+        {WC_STATIC, 1292, L"and", kTesterText, 198, 58, 16, 10},
+        {WC_EDIT, T::IdRampEnd, L"", kTesterEdit, 216, 56, 40, 12},
+        {WC_STATIC, 1293, L"acceleration:", kTesterText, 108, 76, 44, 10},
+        {WC_EDIT, T::IdAcceleration, L"", kTesterEdit, 154, 74, 40, 12},
+        {WC_STATIC, 1294, L"[rpm/s]", kTesterText, 198, 76, 30, 10},
+        {WC_STATIC, 1295, L"direction:", kTesterText, 24, 94, 36, 10},
+        {WC_BUTTON, T::IdUp, L"up", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE, 62, 94, 30, 10},
+        {WC_BUTTON, T::IdDown, L"down", BS_AUTORADIOBUTTON | WS_VISIBLE, 94, 94, 34, 10},
+        {WC_BUTTON, T::IdUpDown, L"up and down", BS_AUTORADIOBUTTON | WS_VISIBLE, 130, 94, 56, 10},
+        {WC_BUTTON, T::IdRestart, L"Restart", WS_GROUP | WS_TABSTOP | WS_VISIBLE, 206, 92, 50, 14},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 138, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 110, 138, 50, 14},
+        {WC_BUTTON, T::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 213, 138, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_testerTemplate(T::kTemplateId, kTesterTemplate);
+
+int Rpm(float hz) { return static_cast<int>(hz * 60.0f + 0.5f); }
+
+}  // namespace
+
+CDrehzahlQuelleTesterDlg::CDrehzahlQuelleTesterDlg(CDrehzahlQuelleTester& module)
+    : CDerivedSourceDlg(module, kTemplateId), m_module(module) {}
+
+void CDrehzahlQuelleTesterDlg::TakeModuleValues() {
+    STesterSettings const s = m_module.Settings();
+    m_signal = m_module.AppSignal();
+    m_mode = s.mode;
+    m_fixed = Rpm(s.fixedSpeed);
+    m_start = Rpm(s.rampStart);
+    m_end = Rpm(s.rampEnd);
+    m_acceleration = Rpm(s.acceleration);
+    m_direction = s.direction;
+    if (IsShown()) {
+        m_signalCombo.Fill(Clavis::qSensor, m_signal, 0);
+        UpdateData(FALSE);
+        UpdateStates();
+    }
+}
+
+BOOL CDrehzahlQuelleTesterDlg::OnInitDialog() {
+    CDerivedSourceDlg::OnInitDialog();
+    m_signalCombo.Fill(Clavis::qSensor, m_signal, 0);
+    UpdateData(FALSE);
+    UpdateStates();
+    return TRUE;
+}
+
+void CDrehzahlQuelleTesterDlg::DoDataExchange(CDataExchange* pDX) {
+    CDerivedSourceDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IdSignal, m_signalCombo);
+    DDX_Radio(pDX, IdFixed, m_mode);
+    DDX_Text(pDX, IdFixedSpeed, m_fixed);
+    DDX_Text(pDX, IdRampStart, m_start);
+    DDX_Text(pDX, IdRampEnd, m_end);
+    DDX_Text(pDX, IdAcceleration, m_acceleration);
+    DDX_Radio(pDX, IdUp, m_direction);
+}
+
+void CDrehzahlQuelleTesterDlg::UpdateStates() {
+    Enable(IdFixedSpeed, m_mode == 0);
+    for (int id : {IdRampStart, IdRampEnd, IdAcceleration, IdUp, IdDown, IdUpDown, IdRestart})
+        Enable(id, m_mode == 1);
+}
+
+bool CDrehzahlQuelleTesterDlg::OnButton(int id) {
+    if (id == IdFixed || id == IdRamp || id == IdOff) {
+        UpdateData(TRUE);
+        UpdateStates();
+        return true;
+    }
+    if (id == IdRestart) {
+        m_module.ResetRamp();
+        return true;
+    }
+    return false;
+}
+
+void CDrehzahlQuelleTesterDlg::Apply() {
+    UpdateData(TRUE);
+    STesterSettings s;
+    s.mode = m_mode;
+    s.fixedSpeed = static_cast<float>(m_fixed) / 60.0f;
+    s.rampStart = static_cast<float>(m_start) / 60.0f;
+    s.rampEnd = static_cast<float>(m_end) / 60.0f;
+    s.acceleration = static_cast<float>(m_acceleration) / 60.0f;
+    s.direction = m_direction;
+    if (!CDrehzahlQuelleTester::Valid(s)) {
+        AfxMessageBox(VarnockLoadString(kValuesUnusable), MB_ICONERROR);
+        return;
+    }
+    m_signal = m_signalCombo.Retrieve();
+    // A signal another module generates is refused; the module keeps its own.
+    if (!m_module.AssignAppSignal(m_signal))
+        m_signal = -1;
+    m_module.SetSettings(s);
+}

@@ -1,0 +1,141 @@
+#include "speed-and-resampling/ui/speed-sources/OTGeneratorDialog.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+using O = COTGeneratorDialog;
+constexpr DWORD kOtCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kOtEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
+
+const DialogTemplate kOtTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    330,
+    226,
+    L"OT-Generator",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_BUTTON, 1290, L"Signale", BS_GROUPBOX | WS_VISIBLE, 7, 4, 206, 62},
+        {WC_STATIC, 1291, L"Kurbelwellen-Signal:", WS_VISIBLE, 14, 17, 70, 10},
+        {WC_COMBOBOX, O::IdCrank, L"", kOtCombo, 86, 15, 120, 100},
+        {WC_STATIC, 1292, L"Nockenwellen-Signal:", WS_VISIBLE, 14, 33, 70, 10},
+        {WC_COMBOBOX, O::IdCam, L"", kOtCombo, 86, 31, 120, 100},
+        {WC_STATIC, 1293, L"Ziel f\u00fcr OT-Signal:", WS_VISIBLE, 14, 49, 70, 10},
+        {WC_COMBOBOX, O::IdTarget, L"", kOtCombo, 86, 47, 120, 100},
+        {WC_BUTTON, O::IdGauge, L"(Instrument)", BS_OWNERDRAW | WS_VISIBLE, 219, 7, 104, 59},
+        {WC_BUTTON, 1294, L"Kurbelwellen-Drehzahl", BS_GROUPBOX | WS_VISIBLE, 7, 70, 154, 48},
+        {WC_STATIC, 1295, L"Pulse pro Umdrehung, vervollst\u00e4ndigt:", WS_VISIBLE, 14, 79, 104, 18},
+        {WC_EDIT, O::IdCrankPulses, L"", kOtEdit, 120, 82, 34, 12},
+        {WC_BUTTON, O::IdCrankDetector, L"Puls-Detektor Einstellungen...", WS_TABSTOP | WS_VISIBLE, 14, 99, 140, 14},
+        {WC_BUTTON, 1296, L"Nockenwellen-Position", BS_GROUPBOX | WS_VISIBLE, 169, 70, 154, 48},
+        {WC_STATIC, 1297, L"Pulse pro Umdrehung der Nockenwelle:", WS_VISIBLE, 176, 79, 104, 18},
+        {WC_EDIT, O::IdCamPulses, L"", kOtEdit, 282, 82, 34, 12},
+        {WC_BUTTON, O::IdCamDetector, L"Puls-Detektor Einstellungen...", WS_TABSTOP | WS_VISIBLE, 176, 99, 140, 14},
+        {WC_STATIC, 1298, L"Verfahren der Positionsbestimmung:", WS_VISIBLE, 7, 124, 120, 10},
+        {WC_COMBOBOX, O::IdMethod, L"", kOtCombo, 130, 122, 193, 100},
+        {WC_BUTTON, 1299, L"Erzeugtes OT-Signal", BS_GROUPBOX | WS_VISIBLE, 7, 138, 316, 62},
+        {WC_STATIC, 1300, L"Signal-Werte (Lo, Hi):", WS_VISIBLE, 14, 151, 90, 10},
+        {WC_EDIT, O::IdLow, L"", kOtEdit, 106, 149, 34, 12},
+        {WC_EDIT, O::IdHigh, L"", kOtEdit, 144, 149, 34, 12},
+        {WC_STATIC, 1301, L"Pulsbreite in Winkelgrad:", WS_VISIBLE, 14, 167, 90, 10},
+        {WC_EDIT, O::IdWidth, L"", kOtEdit, 106, 165, 34, 12},
+        {WC_STATIC, 1302, L"Puls-Offset in Winkelgrad:", WS_VISIBLE, 14, 183, 90, 10},
+        {WC_EDIT, O::IdOffset, L"", kOtEdit, 106, 181, 34, 12},
+        {WC_STATIC, 1276, L"(Winkelgrade beziehen sich auf die Kurbelwelle.)", WS_VISIBLE, 150, 183, 170, 10},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 7, 206, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_TABSTOP | WS_VISIBLE, 140, 206, 50, 14},
+        {WC_BUTTON, O::IdApply, L"Anwenden", WS_TABSTOP | WS_VISIBLE, 273, 206, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_otTemplate(O::kTemplateId, kOtTemplate);
+
+}  // namespace
+
+COTGeneratorDialog::COTGeneratorDialog(COTGenerator& module)
+    : CDerivedSourceDlg(module, kTemplateId), m_module(module), m_gauge(CAnalogAnzeigePane::hand, true, true, true) {
+    m_gauge.WertFormatSetzen(4, 0);
+    m_gauge.WertebereichSetzen(0.0f, 2500.0f, false);
+}
+
+void COTGeneratorDialog::TakeModuleValues() {
+    m_values = m_module.Settings();
+    if (IsShown())
+        Refill();
+    Refresh();
+}
+
+void COTGeneratorDialog::NameGauge() {
+    CQtParamInstance params(nullptr);
+    wchar_t const* name = params.ApplicationSignalName(m_values.crankSignal);
+    m_gauge.NamenSetzen(name != nullptr ? CString(name) : CString());
+    m_gauge.EinheitSetzen(params.ApplicationSignalUnit(m_values.crankSignal));
+}
+
+void COTGeneratorDialog::Refill() {
+    if (!IsShown())
+        return;
+    m_values.crankSignal = m_crank.Retrieve();
+    m_values.camSignal = m_cam.Retrieve();
+    m_values.targetSignal = m_target.Retrieve();
+    m_crank.Fill(Clavis::qSensor, m_values.crankSignal, 2);
+    m_cam.Fill(Clavis::qSensor, m_values.camSignal, 2);
+    m_target.Fill(Clavis::qSensor, m_values.targetSignal, 0);
+    NameGauge();
+    m_gauge.KeinWert();
+    m_gauge.AnzeigeAktualisieren();
+}
+
+void COTGeneratorDialog::Update() {
+    if (!IsShown())
+        return;
+    if (m_module.TakeRefill()) {
+        Refill();
+        return;
+    }
+    float const rpm = m_module.ShownSpeed();
+    if (rpm < 0.0f)
+        m_gauge.KeinWert();
+    else
+        m_gauge.NeueWerte(rpm, rpm, rpm);
+}
+
+BOOL COTGeneratorDialog::OnInitDialog() {
+    CDerivedSourceDlg::OnInitDialog();
+    m_crank.Fill(Clavis::qSensor, m_values.crankSignal, 2);
+    m_cam.Fill(Clavis::qSensor, m_values.camSignal, 2);
+    m_target.Fill(Clavis::qSensor, m_values.targetSignal, 0);
+    NameGauge();
+    // The pulse detection windows belong to the pulse-channel sources.
+    Enable(IdCrankDetector, false);
+    Enable(IdCamDetector, false);
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void COTGeneratorDialog::DoDataExchange(CDataExchange* pDX) {
+    CDerivedSourceDlg::DoDataExchange(pDX);
+    DDX_Control(pDX, IdCrank, m_crank);
+    DDX_Control(pDX, IdCam, m_cam);
+    DDX_Control(pDX, IdTarget, m_target);
+    DDX_Control(pDX, IdGauge, m_gauge);
+    DDX_Text(pDX, IdCrankPulses, m_values.crankPulses);
+    DDX_Text(pDX, IdCamPulses, m_values.camPulses);
+    DDX_Text(pDX, IdLow, m_values.low);
+    DDX_Text(pDX, IdHigh, m_values.high);
+    DDX_Text(pDX, IdWidth, m_values.width);
+    DDX_Text(pDX, IdOffset, m_values.offset);
+}
+
+void COTGeneratorDialog::Apply() {
+    UpdateData(TRUE);
+    m_values.crankSignal = m_crank.Retrieve();
+    m_values.camSignal = m_cam.Retrieve();
+    m_values.targetSignal = m_target.Retrieve();
+    m_module.SetSettings(m_values);
+}

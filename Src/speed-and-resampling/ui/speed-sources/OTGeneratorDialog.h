@@ -1,0 +1,55 @@
+#pragma once
+// The window "OT-Generator": crankshaft, camshaft and target signal, the pulses per revolution of
+// both shafts, the levels and the width and offset of the generated pulses, and the crankshaft
+// speed on a gauge.
+
+#include "speed-and-resampling/speed-sources/OTGenerator.h"
+#include "speed-and-resampling/ui/speed-sources/DerivedSourceDlg.h"
+
+#include "Dunmere/ClavisCtrl.h"
+
+#include "plot/GaugeContainer.h"
+
+class VARNOCKUI_EXPORT COTGeneratorDialog : public CDerivedSourceDlg {
+public:
+    static constexpr UINT kTemplateId = 1041;
+    enum : int {
+        IdCrank = 1129,
+        IdCam = 1130,
+        IdTarget = 1131,
+        IdGauge = 1277,
+        IdCrankPulses = 1254,
+        IdCrankDetector = 1264,
+        IdCamPulses = 1227,
+        IdCamDetector = 1267,
+        IdMethod = 1278,
+        IdLow = 1269,
+        IdHigh = 1270,
+        IdWidth = 1273,
+        IdOffset = 1275
+    };
+
+    explicit COTGeneratorDialog(COTGenerator& module);
+
+    void TakeModuleValues() override;
+    // The crankshaft speed for the gauge.
+    void Update() override;
+    CAnalogAnzeigeCtrl& Gauge() { return m_gauge; }
+    // A new test object: the lists are filled again and the gauge names the crankshaft signal.
+    void Refill();
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void Apply() override;
+
+private:
+    void NameGauge();
+
+    COTGenerator& m_module;
+    SOTGeneratorSettings m_values;
+    CClavisComboBox m_crank;
+    CClavisComboBox m_cam;
+    CClavisComboBox m_target;
+    CAnalogAnzeigeCtrl m_gauge;
+};
