@@ -15,6 +15,14 @@
 #include "command-centre/type-decoders/TypeDecoders.h"
 #include "command-centre/type-decoders/WheelDecoders.h"
 #include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/plugins/ExtErrorPlugin.h"
+#include "command-centre/plugins/RatioPlugin.h"
+#include "command-centre/plugins/RetypePlugin.h"
+#include "command-centre/plugins/SerialPlugins.h"
+#include "command-centre/plugins/SgwEgwPlugin.h"
+#include "command-centre/plugins/TestKindPlugins.h"
+#include "command-centre/dialects/RetypeDialect.h"
+#include "command-centre/dialects/ShiftTestDialects.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -51,5 +59,20 @@ CModuleRegister g_vyrDecoderRemoteControl(RUNTIME_CLASS(CVyrDecoderRemoteControl
 CModuleRegister g_wheelsDecoder(RUNTIME_CLASS(CWheelsDecoder), L"CWheelsDecoder");
 CModuleRegister g_vyrDecoderPluginQuarn(RUNTIME_CLASS(CVyrDecoderPluginQuarn), L"CVyrDecoderPluginQuarn");
 CModuleRegister g_vyrDecoderPluginPhysMode(RUNTIME_CLASS(CVyrDecoderPluginPhysMode), L"CVyrDecoderPluginPhysMode");
+CModuleRegister g_cCommandCenterPluginRatio(RUNTIME_CLASS(CCommandCenterPluginRatio), L"CCommandCenterPluginRatio");
+CModuleRegister g_cCommandCenterPluginSgwEgw(RUNTIME_CLASS(CCommandCenterPluginSgwEgw), L"CCommandCenterPluginSgwEgw");
+CModuleRegister g_cCommandCenterPluginSgwEgwModeIds(RUNTIME_CLASS(CCommandCenterPluginSgwEgwModeIds), L"CCommandCenterPluginSgwEgwModeIds");
+CModuleRegister g_cCommandCenterPluginSgwEgw2(RUNTIME_CLASS(CCommandCenterPluginSgwEgwModeIds), L"CCommandCenterPluginSgwEgw2");
+CModuleRegister g_cVyrDecoderPluginUbersee(RUNTIME_CLASS(CVyrDecoderPluginUbersee), L"CVyrDecoderPluginUbersee");
+CModuleRegister g_cVyrDecoderPluginRatio(RUNTIME_CLASS(CVyrDecoderPluginUbersee), L"CVyrDecoderPluginRatio");
+CModuleRegister g_cVyrDecoderPluginSgwEgw(RUNTIME_CLASS(CVyrDecoderPluginSgwEgw), L"CVyrDecoderPluginSgwEgw");
+CModuleRegister g_cCommandCenterPluginRetype(RUNTIME_CLASS(CCommandCenterPluginRetype), L"CCommandCenterPluginRetype");
+CModuleRegister g_cVyrDecoderPluginRetype(RUNTIME_CLASS(CVyrDecoderPluginRetype), L"CVyrDecoderPluginRetype");
+CModuleRegister g_cCommandCenterPluginAutoSerial(RUNTIME_CLASS(CCommandCenterPluginAutoSerial), L"CCommandCenterPluginAutoSerial");
+CModuleRegister g_cCommandCenterPluginAddDate2Serial(RUNTIME_CLASS(CCommandCenterPluginAddDate2Serial), L"CCommandCenterPluginAddDate2Serial");
+CModuleRegister g_cCommandCenterPluginOstigaMot(RUNTIME_CLASS(CCommandCenterPluginOstigaMot), L"CCommandCenterPluginOstigaMot");
+CModuleRegister g_cCommandCenterPluginTestKindSelector(RUNTIME_CLASS(CCommandCenterPluginTestKindSelector), L"CCommandCenterPluginTestKindSelector");
+CModuleRegister g_cCommandCenterPluginSeverityTestKind(RUNTIME_CLASS(CCommandCenterPluginSeverityTestKind), L"CCommandCenterPluginSeverityTestKind");
+CModuleRegister g_cCommandCenterPluginExtErrorJZ(RUNTIME_CLASS(CCommandCenterPluginExtErrorJZ), L"CCommandCenterPluginExtErrorJZ");
 
 }  // namespace

@@ -16,6 +16,7 @@ class CTypeDecoderModule;
 class CVyrDecoderRemoteControl;
 class CWheelsDecoder;
 class CMenu;
+class CModule;
 class CVyrDecoder;
 
 namespace pluvet {
@@ -77,6 +78,11 @@ public:
     // The wheels decoder's marking and severity settings.
     virtual bool ShowWheelsDecoderWindow(CWheelsDecoder&) { return false; }
     virtual void ForgetWheelsDecoder(CWheelsDecoder&) {}
+    // The windows of the command-centre plug-ins and dialects, chosen by the module's class: shown
+    // or brought forward (false when the class has none), refreshed when open, gone with it.
+    virtual bool ShowPluginWindow(CModule&) { return false; }
+    virtual void RefreshPluginWindow(CModule&) {}
+    virtual void ForgetPluginWindow(CModule&) {}
 };
 
 // Registers the implementation (null removes it).
