@@ -76,7 +76,10 @@ void CCommandCenterPluginAutoSerial::UpdateCounter() {
     int day = 0;
     int storedDate = 0;
     application->LookupInt(lookup::readonly, kDayKey, day, 0);
-    bool const withDate = application->LookupInt(lookup::readonly, kDayKey, storedDate, 1) != lookup::none;
+    CResourceEntry const* stored = application->FindEntry(kDayKey);
+    bool const withDate = stored != nullptr && stored->NValues() > 1;
+    if (withDate)
+        application->LookupInt(lookup::readonly, kDayKey, storedDate, 1);
     if (withDate ? storedDate != date : day != today.tm_mday) {
         counter = 1;
         application->LookupSetInt(kDayKey, today.tm_mday, 0);
