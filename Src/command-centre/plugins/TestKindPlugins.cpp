@@ -201,26 +201,31 @@ long CCommandCenterPluginSeverityTestKind::OnEndOfTest(unsigned long number, voi
         return 0;
     int lowest = 0;
     int highest = 0;
+    // What decides the category; the texts show the severities as found.
+    int judgedLowest = 0;
+    int judgedHighest = 0;
     if (CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1)) {
         shop->GetSeveritiesForMode(lowest, highest, -1);
+        judgedLowest = lowest;
+        judgedHighest = highest;
         if (highest >= m_systemError) {
             // A system error says nothing about the object, but it must not hide the real errors
             // beside it: those below the system-error severity decide.
             std::vector<CResultShop::error_entry_t> errors;
             shop->GetErrors(errors, CResultShop::sort_by_key, -1);
-            lowest = highest = 0;
+            judgedLowest = judgedHighest = 0;
             bool first = true;
             for (auto const& entry : errors) {
                 int const severity = entry.code.Severity < 0 ? 9 : entry.code.Severity;
                 if (severity >= m_systemError)
                     continue;
-                lowest = first ? severity : std::min(lowest, severity);
-                highest = std::max(highest, severity);
+                judgedLowest = first ? severity : std::min(judgedLowest, severity);
+                judgedHighest = std::max(judgedHighest, severity);
                 first = false;
             }
         }
     }
-    int const kind = KindOf(Category(lowest, highest));
+    int const kind = KindOf(Category(judgedLowest, judgedHighest));
     if (lowest < highest) {
         m_lastSeverity.Format(L"%d bis %d", lowest, highest);
     } else {
