@@ -23,6 +23,7 @@
 #include "command-centre/plugins/TestKindPlugins.h"
 #include "command-centre/dialects/RetypeDialect.h"
 #include "command-centre/dialects/ShiftTestDialects.h"
+#include "command-centre/ui/ManualErrorCode.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -74,5 +75,6 @@ CModuleRegister g_cCommandCenterPluginOstigaMot(RUNTIME_CLASS(CCommandCenterPlug
 CModuleRegister g_cCommandCenterPluginTestKindSelector(RUNTIME_CLASS(CCommandCenterPluginTestKindSelector), L"CCommandCenterPluginTestKindSelector");
 CModuleRegister g_cCommandCenterPluginSeverityTestKind(RUNTIME_CLASS(CCommandCenterPluginSeverityTestKind), L"CCommandCenterPluginSeverityTestKind");
 CModuleRegister g_cCommandCenterPluginExtErrorJZ(RUNTIME_CLASS(CCommandCenterPluginExtErrorJZ), L"CCommandCenterPluginExtErrorJZ");
+CModuleRegister g_manualErrorCode(RUNTIME_CLASS(CManualErrorCode), L"CManualErrorCode");
 
 }  // namespace
