@@ -50,6 +50,11 @@ CString NameOr(wchar_t const* name, wchar_t const* fallback) {
 
 CCommandCenterPluginSgwEgw::CCommandCenterPluginSgwEgw() = default;
 
+CCommandCenterPluginSgwEgw::~CCommandCenterPluginSgwEgw() {
+    if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
+        windows->ForgetPluginWindow(*this);
+}
+
 void CCommandCenterPluginSgwEgw::ResetFirstInsert() { g_firstInsert = true; }
 
 void CCommandCenterPluginSgwEgw::LookupParams(int mode) {

@@ -35,6 +35,7 @@ public:
     };
 
     CCommandCenterPluginSgwEgw();
+    ~CCommandCenterPluginSgwEgw() override;
 
     void LookupParams(int mode) override;
     void OnInsertCompleted() override;

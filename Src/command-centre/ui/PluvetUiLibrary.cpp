@@ -14,6 +14,7 @@
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/PruefzeitUeberwachungDlg.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
+#include "command-centre/ui/PluginWindows.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
@@ -207,6 +208,18 @@ public:
     bool ShowWheelsDecoderWindow(CWheelsDecoder& decoder) override { return Window(m_wheelsWindows, decoder).Open(); }
     void ForgetWheelsDecoder(CWheelsDecoder& decoder) override { m_wheelsWindows.erase(&decoder); }
 
+    bool ShowPluginWindow(CModule& module) override {
+        auto& window = m_pluginWindows[&module];
+        if (!window)
+            window = MakePluginWindow(module);
+        return window && window->Open();
+    }
+    void RefreshPluginWindow(CModule& module) override {
+        if (CPluginWnd* window = Found(m_pluginWindows, module))
+            window->Refresh();
+    }
+    void ForgetPluginWindow(CModule& module) override { m_pluginWindows.erase(&module); }
+
     template <class Wnd, class Module>
     static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
         auto const found = windows.find(&module);
@@ -246,6 +259,7 @@ public:
     std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
     std::map<CTypeDecoderModule*, std::unique_ptr<CTypeDecoderWnd>> m_typeWindows;
     std::map<CWheelsDecoder*, std::unique_ptr<CWheelsDecoderDlg>> m_wheelsWindows;
+    std::map<CModule*, std::unique_ptr<CPluginWnd>> m_pluginWindows;
 };
 
 platform::HookRegistration<
@@ -295,4 +309,8 @@ CWheelsDecoderDlg* WheelsDecoderWindow(CWheelsDecoder& decoder) {
 CPruefzeitUeberwachungDlg* CentreDurationCheck(CCommandCenter& centre) {
     auto* windows = g_pluvetUiRegistration.Hook().FoundCentre(centre);
     return windows != nullptr ? &windows->duration : nullptr;
+}
+
+CPluginWnd* PluginWindow(CModule& module) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_pluginWindows, module);
 }
