@@ -40,13 +40,9 @@ bool ReadItem(CString const& item, int& number, float (&values)[3]) {
 
 }  // namespace
 
-bool CCommandCenterPluginExtErrorJZ::OnCommand(int code, void const*, wchar_t const* rawText, long*) {
-    CCommandCenter* centre = CommandCenter();
-    if (code != 25 || centre == nullptr || !centre->Inserted())
-        return false;
-    CString const text = rawText != nullptr ? rawText : L"";
-    std::vector<std::pair<QClavis const, QEvStoreError>> errors;
-    auto const& table = m_instance.ExternalError();
+bool CCommandCenterPluginExtErrorJZ::ReadList(CString const& text, CQUniqueTable<QIdx1, QVExternalError> const& table,
+                                              Errors& errors) {
+    errors.clear();
     int start = 0;
     while (start <= text.GetLength()) {
         int end = text.Find(L',', start);
@@ -63,6 +59,7 @@ bool CCommandCenterPluginExtErrorJZ::OnCommand(int code, void const*, wchar_t co
         if (!ReadItem(item, number, values) || number < 1) {
             PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
                           L"SetExtError: %s --\u00bb ExtError No. 0 not allowed!", text.GetString());
+            errors.clear();
             return false;
         }
         auto entry = table.find(QIdx1(number));
@@ -74,12 +71,23 @@ bool CCommandCenterPluginExtErrorJZ::OnCommand(int code, void const*, wchar_t co
                           L"SetExtError: %s --\u00bb no default entry in 'ExternalError' table in parameter data "
                           L"base!\n",
                           text.GetString());
+            errors.clear();
             return false;
         }
         int const errorCode = found ? entry->second.ErrorCode : number;
         errors.emplace_back(static_cast<QClavis>(entry->second),
                             QEvStoreError(errorCode, values[0], values[1], 0.0f, values[2], -1));
     }
+    return true;
+}
+
+bool CCommandCenterPluginExtErrorJZ::OnCommand(int code, void const*, wchar_t const* rawText, long*) {
+    CCommandCenter* centre = CommandCenter();
+    if (code != 25 || centre == nullptr || !centre->Inserted())
+        return false;
+    Errors errors;
+    if (!ReadList(rawText != nullptr ? rawText : L"", m_instance.ExternalError(), errors))
+        return false;
     if (!errors.empty()) {
         if (CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1))
             shop->UnifyAndRePriorize(errors);

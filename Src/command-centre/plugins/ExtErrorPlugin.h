@@ -10,10 +10,20 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "evaluation/QEvalTableDef.h"
+
+#include <utility>
+#include <vector>
+
 class PLUVETENGINE_EXPORT CCommandCenterPluginExtErrorJZ : public CCommandCenterPlugin {
     DECLARE_DYNCREATE(CCommandCenterPluginExtErrorJZ)
 public:
+    using Errors = std::vector<std::pair<QClavis const, QEvStoreError>>;
+
     bool OnCommand(int code, void const* data, wchar_t const* text, long* result) override;
+    // The entries of the list, or false (reported, `errors` empty) when an item is no number
+    // above 0 or the table has no entry for it and no default entry.
+    static bool ReadList(CString const& text, CQUniqueTable<QIdx1, QVExternalError> const& table, Errors& errors);
 
 private:
     CQtParamInstance m_instance;
