@@ -62,19 +62,27 @@ CModuleRegister g_vyrDecoderPluginQuarn(RUNTIME_CLASS(CVyrDecoderPluginQuarn), L
 CModuleRegister g_vyrDecoderPluginPhysMode(RUNTIME_CLASS(CVyrDecoderPluginPhysMode), L"CVyrDecoderPluginPhysMode");
 CModuleRegister g_cCommandCenterPluginRatio(RUNTIME_CLASS(CCommandCenterPluginRatio), L"CCommandCenterPluginRatio");
 CModuleRegister g_cCommandCenterPluginSgwEgw(RUNTIME_CLASS(CCommandCenterPluginSgwEgw), L"CCommandCenterPluginSgwEgw");
-CModuleRegister g_cCommandCenterPluginSgwEgwModeIds(RUNTIME_CLASS(CCommandCenterPluginSgwEgwModeIds), L"CCommandCenterPluginSgwEgwModeIds");
-CModuleRegister g_cCommandCenterPluginSgwEgw2(RUNTIME_CLASS(CCommandCenterPluginSgwEgwModeIds), L"CCommandCenterPluginSgwEgw2");
+CModuleRegister g_cCommandCenterPluginSgwEgwModeIds(RUNTIME_CLASS(CCommandCenterPluginSgwEgwModeIds),
+                                                    L"CCommandCenterPluginSgwEgwModeIds");
+CModuleRegister g_cCommandCenterPluginSgwEgw2(RUNTIME_CLASS(CCommandCenterPluginSgwEgwModeIds),
+                                              L"CCommandCenterPluginSgwEgw2");
 CModuleRegister g_cVyrDecoderPluginUbersee(RUNTIME_CLASS(CVyrDecoderPluginUbersee), L"CVyrDecoderPluginUbersee");
 CModuleRegister g_cVyrDecoderPluginRatio(RUNTIME_CLASS(CVyrDecoderPluginUbersee), L"CVyrDecoderPluginRatio");
 CModuleRegister g_cVyrDecoderPluginSgwEgw(RUNTIME_CLASS(CVyrDecoderPluginSgwEgw), L"CVyrDecoderPluginSgwEgw");
 CModuleRegister g_cCommandCenterPluginRetype(RUNTIME_CLASS(CCommandCenterPluginRetype), L"CCommandCenterPluginRetype");
 CModuleRegister g_cVyrDecoderPluginRetype(RUNTIME_CLASS(CVyrDecoderPluginRetype), L"CVyrDecoderPluginRetype");
-CModuleRegister g_cCommandCenterPluginAutoSerial(RUNTIME_CLASS(CCommandCenterPluginAutoSerial), L"CCommandCenterPluginAutoSerial");
-CModuleRegister g_cCommandCenterPluginAddDate2Serial(RUNTIME_CLASS(CCommandCenterPluginAddDate2Serial), L"CCommandCenterPluginAddDate2Serial");
-CModuleRegister g_cCommandCenterPluginOstigaMot(RUNTIME_CLASS(CCommandCenterPluginOstigaMot), L"CCommandCenterPluginOstigaMot");
-CModuleRegister g_cCommandCenterPluginTestKindSelector(RUNTIME_CLASS(CCommandCenterPluginTestKindSelector), L"CCommandCenterPluginTestKindSelector");
-CModuleRegister g_cCommandCenterPluginSeverityTestKind(RUNTIME_CLASS(CCommandCenterPluginSeverityTestKind), L"CCommandCenterPluginSeverityTestKind");
-CModuleRegister g_cCommandCenterPluginExtErrorJZ(RUNTIME_CLASS(CCommandCenterPluginExtErrorJZ), L"CCommandCenterPluginExtErrorJZ");
+CModuleRegister g_cCommandCenterPluginAutoSerial(RUNTIME_CLASS(CCommandCenterPluginAutoSerial),
+                                                 L"CCommandCenterPluginAutoSerial");
+CModuleRegister g_cCommandCenterPluginAddDate2Serial(RUNTIME_CLASS(CCommandCenterPluginAddDate2Serial),
+                                                     L"CCommandCenterPluginAddDate2Serial");
+CModuleRegister g_cCommandCenterPluginOstigaMot(RUNTIME_CLASS(CCommandCenterPluginOstigaMot),
+                                                L"CCommandCenterPluginOstigaMot");
+CModuleRegister g_cCommandCenterPluginTestKindSelector(RUNTIME_CLASS(CCommandCenterPluginTestKindSelector),
+                                                       L"CCommandCenterPluginTestKindSelector");
+CModuleRegister g_cCommandCenterPluginSeverityTestKind(RUNTIME_CLASS(CCommandCenterPluginSeverityTestKind),
+                                                       L"CCommandCenterPluginSeverityTestKind");
+CModuleRegister g_cCommandCenterPluginExtErrorJZ(RUNTIME_CLASS(CCommandCenterPluginExtErrorJZ),
+                                                 L"CCommandCenterPluginExtErrorJZ");
 CModuleRegister g_manualErrorCode(RUNTIME_CLASS(CManualErrorCode), L"CManualErrorCode");
 
 }  // namespace

@@ -85,8 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         serial.Options().format = static_cast<int>(data[0] % 4);
         serial.Options().counterDigits = static_cast<int>(data[0] % 9);
         FUZZ_CHECK(serial.BuildSerial(text.c_str(), -1).GetLength() <= CCommandCenterPluginAutoSerial::kSerialLimit);
-        FUZZ_CHECK(CVyrDecoderPluginRetype::PatchSerial(text.c_str(), static_cast<int>(data[0]) - 100, L"XY")
-                       .GetLength() >= static_cast<int>(text.size()));
+        FUZZ_CHECK(
+            CVyrDecoderPluginRetype::PatchSerial(text.c_str(), static_cast<int>(data[0]) - 100, L"XY").GetLength() >=
+            static_cast<int>(text.size()));
         break;
     }
     }

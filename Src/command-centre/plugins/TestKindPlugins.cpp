@@ -93,16 +93,11 @@ void CCommandCenterPluginTestKindSelector::LookupParams(int mode) {
 
 bool CCommandCenterPluginTestKindSelector::CodeOfMode(int code) const {
     switch (m_opMode) {
-    case 0:
-        return code == 18 || code == 19;
-    case 1:
-        return code == 8;
-    case 2:
-        return code == 1;
-    case 3:
-        return code == 25;
-    default:
-        return true;
+    case 0: return code == 18 || code == 19;
+    case 1: return code == 8;
+    case 2: return code == 1;
+    case 3: return code == 25;
+    default: return true;
     }
 }
 
@@ -195,8 +190,7 @@ int CCommandCenterPluginSeverityTestKind::KindOf(int category) const {
     return found == m_kinds.end() || found->second == 0 ? 1 : found->second;
 }
 
-long CCommandCenterPluginSeverityTestKind::OnEndOfTest(unsigned long number, void const*, wchar_t const*,
-                                                       void const*) {
+long CCommandCenterPluginSeverityTestKind::OnEndOfTest(unsigned long number, void const*, wchar_t const*, void const*) {
     if (number != 26)
         return 0;
     int lowest = 0;

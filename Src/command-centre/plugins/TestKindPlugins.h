@@ -55,7 +55,7 @@ private:
 };
 
 class PLUVETENGINE_EXPORT CCommandCenterPluginSeverityTestKind : public CCommandCenterPlugin,
-                                                             public CCommandDispatcherClient {
+                                                                 public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CCommandCenterPluginSeverityTestKind)
 public:
     ~CCommandCenterPluginSeverityTestKind() override;

@@ -58,8 +58,8 @@ TEST(PluvetExtErrors, EnteredUnderTheirTableKeysAtOnce) {
     ASSERT_TRUE(ext.Insert());
     // 3 and 7 have their own entries; 44 takes entry 0's key with its own number as the code.
     EXPECT_EQ(ext.rig.Flow(25, L" 3 1.5 2.5 3.5, ,7,44 9"), 0);
-    EXPECT_EQ(ext.Entries(), (std::vector<std::wstring>{L"1 1050 12 1.5 2.5 0 3.5", L"1 1051 17 0 0 0 0",
-                                                         L"1 5000 44 9 0 0 0"}));
+    EXPECT_EQ(ext.Entries(),
+              (std::vector<std::wstring>{L"1 1050 12 1.5 2.5 0 3.5", L"1 1051 17 0 0 0 0", L"1 5000 44 9 0 0 0"}));
     EXPECT_EQ(ext.counter.builds, 1);
     // An empty list: nothing entered, no rebuild, taken with the result unchanged.
     EXPECT_EQ(ext.rig.Flow(25, L""), 0);

@@ -152,9 +152,8 @@ TEST(PluvetRatioTest, RatioValuesOfATestStep) {
         wchar_t const* line;
         std::vector<std::wstring> replies;
     } const cases[] = {
-        {L"GetRatioValue:Run1", {L"2.000"}},      {L"GetInvRatioValue:Run1", {L"0.500"}},
-        {L"GetRatioValue:2-A", {L"0"}},           {L"GetInvRatioValue:Shifting", {L"0"}},
-        {L"GetRatioValue:NoSuchStep", {}},
+        {L"GetRatioValue:Run1", {L"2.000"}},    {L"GetInvRatioValue:Run1", {L"0.500"}}, {L"GetRatioValue:2-A", {L"0"}},
+        {L"GetInvRatioValue:Shifting", {L"0"}}, {L"GetRatioValue:NoSuchStep", {}},
     };
     for (Case const& c : cases)
         EXPECT_EQ(shift.rig.Line(c.line, c.replies.size()), c.replies) << c.line;
@@ -241,10 +240,9 @@ TEST(PluvetGearShift, DialectRepliesInBothStyles) {
         wchar_t const* line;
         wchar_t const* reply;
     } const cases[] = {
-        {false, L"EGW", L"2"},     {true, L"EGW", L"EGW?"},   {false, L"SGW:2", L"0"},
-        {true, L"SGW:2", L"SGW?"}, {false, L"SGW", L"0"},     {true, L"SGW:2 3", L"Ready"},
-        {false, L"RGW:..", L"0"},  {false, L"RGW", L"0"},     {false, L"Section:B", L"1"},
-        {true, L"Section:B", L"OK"},
+        {false, L"EGW", L"2"},       {true, L"EGW", L"EGW?"},      {false, L"SGW:2", L"0"},  {true, L"SGW:2", L"SGW?"},
+        {false, L"SGW", L"0"},       {true, L"SGW:2 3", L"Ready"}, {false, L"RGW:..", L"0"}, {false, L"RGW", L"0"},
+        {false, L"Section:B", L"1"}, {true, L"Section:B", L"OK"},
     };
     ShiftRig shift;
     ASSERT_TRUE(shift.Insert());
@@ -286,9 +284,8 @@ TEST(PluvetGearShift, RgwSplitsItsArgumentAtTheFirstDot) {
         wchar_t const* line;
         wchar_t const* sent;  // null: nothing sent
     } const cases[] = {
-        {L"RGW:12.5", L"RGW|12|.5"}, {L"RGW:12", L"RGW|12|"},  {L"RGW:.5", L"RGW|5|"},
-        {L"RGW:..", nullptr},        {L"RGW:1.2.3", L"RGW|1|.2.3"}, {L"SGW:  a   b c", L"SGW|a|b"},
-        {L"SGW:a", nullptr},
+        {L"RGW:12.5", L"RGW|12|.5"},   {L"RGW:12", L"RGW|12|"},        {L"RGW:.5", L"RGW|5|"}, {L"RGW:..", nullptr},
+        {L"RGW:1.2.3", L"RGW|1|.2.3"}, {L"SGW:  a   b c", L"SGW|a|b"}, {L"SGW:a", nullptr},
     };
     for (Case const& c : cases) {
         capture.seen.clear();
@@ -348,15 +345,15 @@ TEST(PluvetGearShift, FirstMatchingShiftLocationWinsAndTheMessageNamesBoth) {
     ShiftRig shift;
     ASSERT_TRUE(shift.Insert());
     // Location 7 takes the shift code of location 5 ("out" of 2) in a second lake line.
-    auto& properties = const_cast<CQUniqueTable<QIdx1, QVLocationProperty>&>(
-        CQtParamInstance().LocationProperty());
+    auto& properties = const_cast<CQUniqueTable<QIdx1, QVLocationProperty>&>(CQtParamInstance().LocationProperty());
     auto const seven = properties.find(QIdx1(7));
     ASSERT_NE(seven, properties.end());
     seven->second.ShiftCode = 4;
     seatest::ReportRecorder output;
     EXPECT_EQ(shift.shift->ShiftLocation(2, false), 5);
-    EXPECT_EQ(output.Containing(L"Shift: Multiple Shifting Locations (5 and 7) found for PhysMode 2 out! Using first "
-                                L"one.\n")
+    EXPECT_EQ(output
+                  .Containing(L"Shift: Multiple Shifting Locations (5 and 7) found for PhysMode 2 out! Using first "
+                              L"one.\n")
                   .size(),
               1u);
     // The lane location never counts.

@@ -32,8 +32,8 @@ class StorageStandIn : public CCommandDispatcherClient {
 public:
     long OnWriteNow(unsigned long number, void const* data, wchar_t const* text, void const*) {
         CString line;
-        line.Format(L"%lu %s %s kind %d note %s", number, data == nullptr ? L"-" : L"data", text == nullptr ? L"-" : text,
-                    McGetArtDerMessung(), ArchiveNote(L"re-typed").GetString());
+        line.Format(L"%lu %s %s kind %d note %s", number, data == nullptr ? L"-" : L"data",
+                    text == nullptr ? L"-" : text, McGetArtDerMessung(), ArchiveNote(L"re-typed").GetString());
         archives.emplace_back(line.GetString());
         return 0;
     }
@@ -81,8 +81,8 @@ TEST(PluvetRetype, TargetChosenBySeverityAndAllowedTypes) {
         wchar_t const* arguments;
         wchar_t const* reply;
     } const cases[] = {
-        {12, L"", L"XY"},         {12, L"TC", L"TC"},        {12, L"TB", L"TB"},       {12, L"TB\tTC", L"TC"},
-        {6, L"", L"0"},           {0, L"Nobody TB", L"TB"},  {3, L"", L"XY"},          {17, L"", L"0"},
+        {12, L"", L"XY"}, {12, L"TC", L"TC"},       {12, L"TB", L"TB"}, {12, L"TB\tTC", L"TC"},
+        {6, L"", L"0"},   {0, L"Nobody TB", L"TB"}, {3, L"", L"XY"},    {17, L"", L"0"},
     };
     for (Case const& c : cases) {
         RetypeRig retype;
@@ -160,8 +160,12 @@ TEST(PluvetRetype, SerialPatchedWithTheNewTypeName) {
         wchar_t const* type;
         wchar_t const* patched;
     } const cases[] = {
-        {L"SN00417Q", 2, L"XY", L"SNXY417Q"}, {L"SN00417Q", 10, L"XY", L"SN00417QXY"}, {L"SN00417Q", 0, L"XY", L"XY00417Q"},
-        {L"SN", 1, L"TYPE", L"STYPE"},        {L"", 3, L"XY", L"XY"},                 {L"AB", -4, L"XY", L"XY"},
+        {L"SN00417Q", 2, L"XY", L"SNXY417Q"},
+        {L"SN00417Q", 10, L"XY", L"SN00417QXY"},
+        {L"SN00417Q", 0, L"XY", L"XY00417Q"},
+        {L"SN", 1, L"TYPE", L"STYPE"},
+        {L"", 3, L"XY", L"XY"},
+        {L"AB", -4, L"XY", L"XY"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(CVyrDecoderPluginRetype::PatchSerial(c.serial, c.position, c.type), CString(c.patched)) << c.patched;

@@ -101,7 +101,9 @@ TEST(PluvetSerialNumbers, FormatsPrefixAndTheReceivedSerial) {
         wchar_t const* prefix;
         wchar_t const* serial;
     } const cases[] = {
-        {1, L"", L"A12250203-140509"},      {0, L"", L"A12250203-14.05"}, {7, L"", L"A12250203140509"},
+        {1, L"", L"A12250203-140509"},
+        {0, L"", L"A12250203-14.05"},
+        {7, L"", L"A12250203140509"},
         {1, L"P-", L"A12P-250203-140509"},
     };
     for (Case const& c : cases) {
@@ -129,9 +131,8 @@ TEST(PluvetSerialNumbers, FormatsPrefixAndTheReceivedSerial) {
 TEST(PluvetSerialNumbers, SettingsReadAndWrittenWithTheCentre) {
     ClearSerialSettings();
     CSeaBase::ApplicationSea()->SetLine(L"AutoSerialGenerator-Options", L"0 1 K 2");
-    CentreRig rig(true, true, false, false, [](CentreRig& r) {
-        r.Add<CCommandCenterPluginAutoSerial>(*r.centre, L"AutoSerial", L"AutoSerial");
-    });
+    CentreRig rig(true, true, false, false,
+                  [](CentreRig& r) { r.Add<CCommandCenterPluginAutoSerial>(*r.centre, L"AutoSerial", L"AutoSerial"); });
     auto* plugin = static_cast<CCommandCenterPluginAutoSerial*>(rig.centre->Plugins().at(0));
     EXPECT_EQ(plugin->Options().generateAtInsert, 0);
     EXPECT_EQ(plugin->Options().prefix, CString(L"K"));

@@ -20,8 +20,8 @@ using Association = CCommandCenterPluginTestKindSelector::Association;
 int DefaultKind() { return CSeaBase::MessagesSea()->LookupGetInt(L"ArtDerMessungStandard", 0, -1); }
 
 void ClearKindSettings() {
-    for (wchar_t const* key : {L"Kinds-OpMode", L"Kinds-DefaultTestKind", L"Kinds-Associations",
-                               L"Severity-ResultingTestKinds"})
+    for (wchar_t const* key :
+         {L"Kinds-OpMode", L"Kinds-DefaultTestKind", L"Kinds-Associations", L"Severity-ResultingTestKinds"})
         CSeaBase::ApplicationSea()->Delete(key);
 }
 
@@ -45,8 +45,7 @@ struct KindRig {
 
 TEST(PluvetTestKinds, TestProcedureTextsSeenFirstAreAppended) {
     KindRig kinds(0, {L"\"Audit\" 3", L"\"Zero\" 0", L"\"Letters\" x"});
-    EXPECT_EQ(kinds.selector->Associations(),
-              (std::vector<Association>{{L"Audit", 3}, {L"Zero", 1}, {L"Letters", 1}}));
+    EXPECT_EQ(kinds.selector->Associations(), (std::vector<Association>{{L"Audit", 3}, {L"Zero", 1}, {L"Letters", 1}}));
     EXPECT_EQ(DefaultKind(), 4);
     EXPECT_EQ(kinds.rig.Flow(18, L"Endurance"), 1);
     EXPECT_TRUE(kinds.selector->Chosen());
@@ -71,7 +70,7 @@ TEST(PluvetTestKinds, OperationModesChooseTheCode) {
         wchar_t const* text;
         int kind;  // the kind after the command
     } const cases[] = {
-        {1, 8, L"SN-REF", 2}, {1, 1, L"SN-REF", 1}, {2, 1, L"SHIFT", 2}, {2, 1, L"GBX-200", 1},
+        {1, 8, L"SN-REF", 2},  {1, 1, L"SN-REF", 1}, {2, 1, L"SHIFT", 2},   {2, 1, L"GBX-200", 1},
         {3, 25, L"SN-REF", 2}, {9, 8, L"SN-REF", 2}, {9, 18, L"SN-REF", 2},
     };
     for (Case const& c : cases) {
@@ -143,8 +142,8 @@ TEST(PluvetTestKinds, KindSetAtTheEndOfTheTest) {
         int kind;
         wchar_t const* severityText;
     } const cases[] = {
-        {{}, 4, L"0: None"},        {{12, 17}, 1, L"2 bis 7"}, {{3}, 2, L"3"},
-        {{6, 17}, 13, L"6 bis 7"},  {{90}, 4, L"12"},          {{12, 90}, 2, L"2 bis 12"},
+        {{}, 4, L"0: None"},       {{12, 17}, 1, L"2 bis 7"}, {{3}, 2, L"3"},
+        {{6, 17}, 13, L"6 bis 7"}, {{90}, 4, L"12"},          {{12, 90}, 2, L"2 bis 12"},
     };
     for (Case const& c : cases) {
         SeverityRig severities;

@@ -31,7 +31,15 @@ constexpr DWORD kWindow = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
 using SW = CSgwEgwPluginWnd;
 const DialogTemplate kSgwEgwTemplate{
-    kWindow, 0, 0, 0, 230, 120, L"SGW/EGW Plugin Settings", L"Microsoft Sans Serif", 8,
+    kWindow,
+    0,
+    0,
+    0,
+    230,
+    120,
+    L"SGW/EGW Plugin Settings",
+    L"Microsoft Sans Serif",
+    8,
     {
         {WC_STATIC, kLabel, L"This extension executes gear shifting related commands.", WS_VISIBLE, 7, 7, 216, 10},
         {WC_BUTTON, kLabel, L"Last gear shift command:", kGroup, 7, 21, 216, 50},
@@ -51,10 +59,18 @@ const platform::ui::DialogTemplateRegistration g_sgwEgwTemplate(SW::kTemplateId,
 
 using AW = CAutoSerialWnd;
 const DialogTemplate kAutoSerialTemplate{
-    kWindow, 0, 0, 0, 260, 200, L"Automatic Serial Number", L"Microsoft Sans Serif", 8,
+    kWindow,
+    0,
+    0,
+    0,
+    260,
+    200,
+    L"Automatic Serial Number",
+    L"Microsoft Sans Serif",
+    8,
     {
-        {WC_STATIC, kLabel, L"This extension generates a serial number for each new test cycle.", WS_VISIBLE, 7, 7,
-         246, 10},
+        {WC_STATIC, kLabel, L"This extension generates a serial number for each new test cycle.", WS_VISIBLE, 7, 7, 246,
+         10},
         {WC_STATIC, kLabel,
          L"The serial number is generated during the \"Insert:\" process and can be overwritten afterwards using "
          L"the \"Serial:\" command.",
@@ -84,7 +100,15 @@ const platform::ui::DialogTemplateRegistration g_autoSerialTemplate(AW::kTemplat
 
 using RW = CRetypeWnd;
 const DialogTemplate kRetypeTemplate{
-    kWindow, 0, 0, 0, 300, 250, L"Umcodieren", L"Microsoft Sans Serif", 8,
+    kWindow,
+    0,
+    0,
+    0,
+    300,
+    250,
+    L"Umcodieren",
+    L"Microsoft Sans Serif",
+    8,
     {
         {WC_STATIC, 1255, L"Aktueller Basistyp:", WS_VISIBLE, 7, 9, 80, 10},
         {WC_EDIT, RW::IdBaseType, L"", kReadOnly, 90, 7, 120, 12},
@@ -115,7 +139,15 @@ const platform::ui::DialogTemplateRegistration g_retypeTemplate(RW::kTemplateId,
 
 using TW = CTestKindWnd;
 const DialogTemplate kTestKindTemplate{
-    kWindow, 0, 0, 0, 250, 200, L"Set Test Run Type", L"Microsoft Sans Serif", 8,
+    kWindow,
+    0,
+    0,
+    0,
+    250,
+    200,
+    L"Set Test Run Type",
+    L"Microsoft Sans Serif",
+    8,
     {
         {WC_STATIC, kLabel,
          L"This plugin sets the 'test run type' (or 'kind of measurement') for all normal test runs als well as for "
@@ -134,7 +166,15 @@ const platform::ui::DialogTemplateRegistration g_testKindTemplate(TW::kTemplateI
 
 using VW = CSeverityTestKindWnd;
 const DialogTemplate kSeverityKindTemplate{
-    kWindow, 0, 0, 0, 270, 210, L"Art der Messung setzen", L"Microsoft Sans Serif", 8,
+    kWindow,
+    0,
+    0,
+    0,
+    270,
+    210,
+    L"Art der Messung setzen",
+    L"Microsoft Sans Serif",
+    8,
     {
         {WC_STATIC, kLabel,
          L"Dieses Plugin setzt die \"Art der Messung\" in Abh\u00e4ngigkeit von der erreichten Fehlerschwere "
@@ -481,7 +521,8 @@ BOOL CSeverityTestKindWnd::OnInitDialog() {
         int id;
         int value;
     };
-    for (Choice const choice : {Choice{IdThreshold, m_plugin.Threshold()}, Choice{IdSystemError, m_plugin.SystemErrorSeverity()}}) {
+    for (Choice const choice :
+         {Choice{IdThreshold, m_plugin.Threshold()}, Choice{IdSystemError, m_plugin.SystemErrorSeverity()}}) {
         auto* box = static_cast<CComboBox*>(GetDlgItem(choice.id));
         if (box == nullptr)
             continue;

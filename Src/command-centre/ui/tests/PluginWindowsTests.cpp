@@ -212,9 +212,9 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     Picture(*window, "retype.png");
     ASSERT_TRUE(facettatest::ClickControl(*window, IDCANCEL));
     EXPECT_FALSE(window->IsWindow());
-    for (wchar_t const* key : {L"RetypePlugin-SernrAendern", L"RetypePlugin-AdditionalInfoName",
-                               L"RetypePlugin-AltesArchivSchreiben", L"RetypePlugin-FehlerLoeschen",
-                               L"LongResultNameRetyped"})
+    for (wchar_t const* key :
+         {L"RetypePlugin-SernrAendern", L"RetypePlugin-AdditionalInfoName", L"RetypePlugin-AltesArchivSchreiben",
+          L"RetypePlugin-FehlerLoeschen", L"LongResultNameRetyped"})
         CSeaBase::ApplicationSea()->Delete(key);
 }
 
