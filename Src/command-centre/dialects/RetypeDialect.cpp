@@ -2,6 +2,7 @@
 
 #include "command-centre/PluvetWindows.h"
 #include "command-centre/centre/PluvetStrings.h"
+#include "command-centre/dialects/DialectFlow.h"
 #include "command-centre/plugins/RetypePlugin.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -30,11 +31,6 @@ CVyrDecoderPluginRetype::CVyrDecoderPluginRetype() {
 CVyrDecoderPluginRetype::~CVyrDecoderPluginRetype() {
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
         windows->ForgetPluginWindow(*this);
-}
-
-CString const& CVyrDecoderPluginRetype::InfoText() const {
-    m_info = CVyrDecoderPlugin::InfoText() + L"\r\nThis plugin implements the command\r\n'Retype'";
-    return m_info;
 }
 
 void CVyrDecoderPluginRetype::OnPopupDialog() {
@@ -79,8 +75,7 @@ CString CVyrDecoderPluginRetype::PatchSerial(CString const& serial, int position
 }
 
 long CVyrDecoderPluginRetype::FlowControl(unsigned long code, void const* data, wchar_t const* text) {
-    CCommandDispatcher* dispatcher = CommandDispatcher();
-    return dispatcher != nullptr ? dispatcher->ProcessCommand(mcAblaufsteuerKommando, code, data, text) : 0;
+    return pluvet::DialectFlow(*this, code, data, text);
 }
 
 void CVyrDecoderPluginRetype::Refused(wchar_t const* reply) {

@@ -23,7 +23,6 @@ public:
 
     CVyrDecoderPluginRetype();
     ~CVyrDecoderPluginRetype() override;
-    CString const& InfoText() const override;
     void OnPopupDialog() override;
     int DecodeCommand(CString const& command, CString const& arguments) override;
 
@@ -41,5 +40,4 @@ private:
     void Refused(wchar_t const* reply);
 
     CString m_lastReply;
-    mutable CString m_info;
 };

@@ -1,6 +1,7 @@
 #include "command-centre/dialects/ShiftTestDialects.h"
 
 #include "command-centre/decoders/VyrDecoder.h"
+#include "command-centre/dialects/DialectFlow.h"
 #include "command-centre/plugins/SgwEgwPlugin.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -14,15 +15,6 @@
 
 IMPLEMENT_DYNCREATE(CVyrDecoderPluginUbersee, CVyrDecoderPlugin)
 IMPLEMENT_DYNCREATE(CVyrDecoderPluginSgwEgw, CVyrDecoderPlugin)
-
-namespace {
-
-long DialectFlow(CModule& module, unsigned long code, void const* data, wchar_t const* text) {
-    CCommandDispatcher* dispatcher = module.CommandDispatcher();
-    return dispatcher != nullptr ? dispatcher->ProcessCommand(mcAblaufsteuerKommando, code, data, text) : 0;
-}
-
-}  // namespace
 
 // ---- ratio and differential tests ----
 
@@ -44,7 +36,7 @@ CString const& CVyrDecoderPluginUbersee::InfoText() const {
 }
 
 long CVyrDecoderPluginUbersee::FlowControl(unsigned long code, void const* data, wchar_t const* text) {
-    return DialectFlow(*this, code, data, text);
+    return pluvet::DialectFlow(*this, code, data, text);
 }
 
 long CVyrDecoderPluginUbersee::OnRatioTestDone(unsigned long number, void const*, wchar_t const*, void const*) {
@@ -109,7 +101,7 @@ CString const& CVyrDecoderPluginSgwEgw::InfoText() const {
 }
 
 long CVyrDecoderPluginSgwEgw::FlowControl(unsigned long code, void const* data, wchar_t const* text) {
-    return DialectFlow(*this, code, data, text);
+    return pluvet::DialectFlow(*this, code, data, text);
 }
 
 bool CVyrDecoderPluginSgwEgw::Quarn() const { return Decoder() != nullptr && Decoder()->QuarnMode(); }
