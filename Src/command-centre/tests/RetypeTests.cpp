@@ -75,14 +75,18 @@ struct RetypeRig {
 };
 
 TEST(PluvetRetype, TargetChosenBySeverityAndAllowedTypes) {
-    // Retype table: XY up to severity 3, TB up to 5, TC up to 3.
+    // Retype table: XY up to severity 3, TB up to 5, TC up to 3, and type 23, which the database
+    // does not name, up to 4.
     struct Case {
         int errorCode;  // 0: none
         wchar_t const* arguments;
         wchar_t const* reply;
+        wchar_t const* shown;  // what the window shows
     } const cases[] = {
-        {12, L"", L"XY"}, {12, L"TC", L"TC"},       {12, L"TB", L"TB"}, {12, L"TB\tTC", L"TC"},
-        {6, L"", L"0"},   {0, L"Nobody TB", L"TB"}, {3, L"", L"XY"},    {17, L"", L"0"},
+        {12, L"", L"XY", L"XY"},       {12, L"TC", L"TC", L"TC"}, {12, L"TB", L"TB", L"TB"},
+        {12, L"TB\tTC", L"TC", L"TC"}, {6, L"", L"0", L"---"},    {0, L"Nobody TB", L"TB", L"TB"},
+        {3, L"", L"XY", L"XY"},        {17, L"", L"0", L"---"},   {4, L"", L"0", L"xxx"},
+        {4, L"TB", L"TB", L"TB"},
     };
     for (Case const& c : cases) {
         RetypeRig retype;
@@ -94,11 +98,12 @@ TEST(PluvetRetype, TargetChosenBySeverityAndAllowedTypes) {
         EXPECT_EQ(retype.rig.Line(L"Retype:" + std::wstring(c.arguments)), std::vector<std::wstring>{c.reply})
             << c.errorCode << " " << c.arguments;
         bool const refused = std::wstring(c.reply) == L"0";
-        EXPECT_EQ(McGetType(), CString(refused ? L"SHIFT" : c.reply));
-        EXPECT_EQ(retype.dialect->LastReply(), CString(refused ? L"---" : c.reply));
+        EXPECT_EQ(std::wstring(McGetType().GetString()), refused ? L"SHIFT" : c.reply);
+        EXPECT_EQ(std::wstring(retype.dialect->LastReply().GetString()), c.shown);
         if (refused) {
             EXPECT_EQ(output.Containing(L"Keine Umcodierung m\u00f6glich: aktuelle Severity 6 zu hoch.\n").size(),
                       c.errorCode == 6 ? 1u : 0u);
+            EXPECT_EQ(McGetTestPropertyFlags(), 0);
         }
         if (std::wstring(c.arguments).find(L"Nobody") != std::wstring::npos) {
             EXPECT_EQ(output.Containing(L"Unknown type name 'Nobody' in Retype command!\n").size(), 1u);

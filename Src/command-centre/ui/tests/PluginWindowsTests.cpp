@@ -189,7 +189,7 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     ASSERT_TRUE(window->IsWindow());
     auto* table = static_cast<CListBox*>(window->GetDlgItem(CRetypeWnd::IdTable));
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->GetCount(), 3);
+    ASSERT_EQ(table->GetCount(), 4);
     CString line;
     table->GetText(2, line);
     EXPECT_EQ(std::wstring(line.GetString()), L"Typ TC bis Severity 3");
