@@ -325,6 +325,10 @@ int CCommandCenterPluginSgwEgw::ShiftResult(CString text) const {
         return 1;
     }
     int const location = ShiftLocation(m_instance.PhysModeId(text.GetString()), in);
+    // Without a shift location there is nothing to judge; the shop would take location -1 for
+    // the whole object.
+    if (location == -1)
+        return 2;
     int severity = 1;
     return static_cast<int>(shop->GetResultForLocation(location, &severity));
 }

@@ -218,6 +218,9 @@ TEST(PluvetGearShift, PhysicalStepsWithKeyParametersJudgedAtTheirShiftLocations)
     // "RGW" asks one side: "-2" the "out" side of 2 (location 5), "3" the "in" side (location 6).
     EXPECT_EQ(shift.rig.Line(L"RGW:-2"), std::vector<std::wstring>{L"1"});
     EXPECT_EQ(shift.rig.Line(L"RGW:3"), std::vector<std::wstring>{L"0"});
+    // A gear without a shift location has no result, whatever the object's errors.
+    EXPECT_EQ(shift.rig.Line(L"RGW:12.5"), std::vector<std::wstring>{L"2"});
+    EXPECT_EQ(shift.rig.Line(L"RGW:-Gear4"), std::vector<std::wstring>{L"2"});
 }
 
 TEST(PluvetGearShift, UnknownSuffixesAndNamesCarryNoValue) {
