@@ -78,11 +78,17 @@ public:
     // The wheels decoder's marking and severity settings.
     virtual bool ShowWheelsDecoderWindow(CWheelsDecoder&) { return false; }
     virtual void ForgetWheelsDecoder(CWheelsDecoder&) {}
-    // The windows of the command-centre plug-ins and dialects, chosen by the module's class: shown
-    // or brought forward (false when the class has none), refreshed when open, gone with it.
-    virtual bool ShowPluginWindow(CModule&) { return false; }
-    virtual void RefreshPluginWindow(CModule&) {}
-    virtual void ForgetPluginWindow(CModule&) {}
+    // A dialect's or small module's own window (by its class), the same way; Refresh shows the
+    // module's state anew when the window is open.
+    virtual bool ShowDialectWindow(CModule&) { return false; }
+    virtual bool DialectWindowShown(CModule&) { return false; }
+    virtual void RefreshDialectWindow(CModule&) {}
+    virtual void CloseDialectWindow(CModule&) {}
+    virtual void ForgetDialect(CModule&) {}
+    // The decoder's command tester: shown, or brought forward.
+    virtual bool ShowCommandTester(CVyrDecoder&) { return false; }
+    // The module's window run modally; false when it has none or it is open already.
+    virtual bool RunDialectWindowModal(CModule&) { return false; }
 };
 
 // Registers the implementation (null removes it).

@@ -2,6 +2,7 @@
 
 #include "command-centre/PluvetModules.h"
 #include "command-centre/PluvetWindows.h"
+#include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/decoders/VyrDecoderPlugin.h"
 
 #include "module-framework/CommandNames.h"
@@ -241,11 +242,18 @@ long CVyrDecoder::HandleLine(wchar_t const* text, bool transmit) {
 }
 
 int CVyrDecoder::Dispatch(CString const& name, CString const& arguments) {
+    // A dialect may rewrite both for those after it.
+    CString command = name;
+    CString rest = arguments;
     for (CVyrDecoderPlugin* plugin : m_plugins) {
-        int const result = plugin->DecodeCommand(name, arguments);
+        int const result = plugin->DecodeCommandInPlace(command, rest);
         if (result >= 0)
             return result;
     }
+    return TableCommand(command, rest);
+}
+
+int CVyrDecoder::TableCommand(CString const& name, CString const& arguments) {
     auto const entry = m_table.find(std::wstring(DecStr(name)));
     if (entry == m_table.end())
         return -1;
@@ -663,4 +671,19 @@ int CVyrDecoder::OnSetExtError(CString const& arguments, int) {
     else
         ReplyNumber(static_cast<int>(r));
     return 0;
+}
+
+int CVyrDecoder::BuildContextMenu(CMenu* menu) {
+    pluvet::PluvetWindows* windows = menu != nullptr ? pluvet::PluvetWindowsOrReport(L"Decoder menu") : nullptr;
+    if (windows == nullptr)
+        return 0;
+    windows->ReplaceFirstMenuEntry(menu, PluvetLoadString(pluvet_text::CommandTest), false);
+    return 1;
+}
+
+void CVyrDecoder::ProcessContextMenu(int entry) {
+    if (entry != 1)
+        return;
+    if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Decoder command tester"))
+        windows->ShowCommandTester(*this);
 }

@@ -48,6 +48,9 @@ public:
     void Lookup(lookup::mode mode) override;
     // Shows the decoder's window.
     void OnPopupDialog() override;
+    // "Command Test" in place of the menu's first item; entry 1 opens the command tester.
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int entry) override;
 
     // One line; returns 0.
     long ProcessSerialCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData);
@@ -60,6 +63,8 @@ public:
     void ReplyNumber(int n);
     // Offers the command to the dialects, then to the table; -1 when nobody takes it.
     int Dispatch(CString const& name, CString const& arguments);
+    // The decoder's own table only, the dialects left out; -1 for a name it does not know.
+    int TableCommand(CString const& name, CString const& arguments);
     // The dialects below the decoder, in module-tree order (gathered at "$PostCreate").
     std::vector<CVyrDecoderPlugin*> const& Plugins() const { return m_plugins; }
     // Name and arguments, trimmed; the whole line is the name without a ':' or with it first.

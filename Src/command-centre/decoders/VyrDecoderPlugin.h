@@ -32,6 +32,9 @@ public:
     virtual void SetDecoder(CVyrDecoder* decoder) { m_decoder = decoder; }
     // 0 or more: taken (the result of the line); negative: passed on.
     virtual int DecodeCommand(CString const& command, CString const& arguments) = 0;
+    // What the decoder calls: a dialect that rewrites the command or its arguments for the
+    // dialects after it and the decoder's table overrides this one.
+    virtual int DecodeCommandInPlace(CString& command, CString& arguments) { return DecodeCommand(command, arguments); }
 
     CVyrDecoder* Decoder() const { return m_decoder; }
     CString const& Description() const { return m_description; }

@@ -30,12 +30,12 @@ CVyrDecoderPluginRetype::CVyrDecoderPluginRetype() {
 
 CVyrDecoderPluginRetype::~CVyrDecoderPluginRetype() {
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->ForgetPluginWindow(*this);
+        windows->ForgetDialect(*this);
 }
 
 void CVyrDecoderPluginRetype::OnPopupDialog() {
     if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Umcodieren"))
-        windows->ShowPluginWindow(*this);
+        windows->ShowDialectWindow(*this);
 }
 
 CVyrDecoderPluginRetype::Settings CVyrDecoderPluginRetype::ReadSettings() {
@@ -81,7 +81,7 @@ long CVyrDecoderPluginRetype::FlowControl(unsigned long code, void const* data, 
 void CVyrDecoderPluginRetype::Refused(wchar_t const* reply) {
     m_lastReply = reply;
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->RefreshPluginWindow(*this);
+        windows->RefreshDialectWindow(*this);
     ReplyNumber(0);
 }
 
@@ -90,7 +90,7 @@ int CVyrDecoderPluginRetype::DecodeCommand(CString const& command, CString const
         return -1;
     pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows();
     if (windows != nullptr)
-        windows->RefreshPluginWindow(*this);
+        windows->RefreshDialectWindow(*this);
     if (FlowControl(6, nullptr, nullptr) != 2) {
         PrWin::Output(PrWin::CatCommunication, L"Cannot retype: not inside test run (already 'Remove:' done?).\n");
         PrWin::Output(PrWin::CatDebugging, L"Umcodieren nicht m\u00f6glich, da kein Typ eingelegt.\n");
@@ -157,7 +157,7 @@ int CVyrDecoderPluginRetype::DecodeCommand(CString const& command, CString const
         PrWin::Output(PrWin::CatDebugging, L"...und durchgef\u00fchrt.\n");
     m_lastReply = newType;
     if (windows != nullptr)
-        windows->RefreshPluginWindow(*this);
+        windows->RefreshDialectWindow(*this);
     ReplyText(newType);
     return 1;
 }

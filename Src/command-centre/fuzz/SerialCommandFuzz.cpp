@@ -30,8 +30,7 @@ pluvettest::DecoderRig& SerialCommandRig() {
     (void)filled;
     static pluvettest::DecoderRig rig;
     static bool const configured = [] {
-        for (unsigned long code = 1; code <= 27; ++code)
-            rig.centre.results[code] = static_cast<long>(code % 3);
+        pluvettest::AnswerEveryCode(rig.centre);
         return true;
     }();
     (void)configured;
@@ -44,13 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 64 * 1024)
         return 0;
     pluvettest::DecoderRig& rig = SerialCommandRig();
-    // Bytes as a line of wide characters (the port has decoded them already), NUL ends it.
-    std::wstring line;
-    for (size_t i = 0; i < size; ++i)
-        line += static_cast<wchar_t>(data[i]);
-    rig.centre.calls.clear();
-    rig.sink->replies.clear();
-    rig.decoder->ProcessSerialCommand(static_cast<unsigned long>(line.size()), nullptr, line.c_str(), nullptr);
+    std::wstring const line = pluvettest::FuzzLine(rig, data, size);
     // Code lines and digest lines stay within their buffers.
     std::wstring const name = line.substr(0, line.find(L':'));
     if (name.find(L"Report") != std::wstring::npos && line.find(L"CodesLine") != std::wstring::npos)

@@ -46,7 +46,7 @@ std::tm PluginLocalTime() {
 
 CCommandCenterPluginAutoSerial::~CCommandCenterPluginAutoSerial() {
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->ForgetPluginWindow(*this);
+        windows->ForgetDialect(*this);
 }
 
 void CCommandCenterPluginAutoSerial::LookupParams(int mode) {
@@ -88,7 +88,7 @@ void CCommandCenterPluginAutoSerial::UpdateCounter() {
     m_counter = counter;
     application->LookupSetInt(kCounterKey, counter, 0);
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->RefreshPluginWindow(*this);
+        windows->RefreshDialectWindow(*this);
 }
 
 CString CCommandCenterPluginAutoSerial::BuildSerial(wchar_t const* text, int format) const {
@@ -131,7 +131,7 @@ bool CCommandCenterPluginAutoSerial::OnCommand(int code, void const*, wchar_t co
 
 void CCommandCenterPluginAutoSerial::OnPopupDialog() {
     if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Automatic Serial Number"))
-        windows->ShowPluginWindow(*this);
+        windows->ShowDialectWindow(*this);
 }
 
 // ---- date suffix ----

@@ -52,7 +52,7 @@ CCommandCenterPluginSgwEgw::CCommandCenterPluginSgwEgw() = default;
 
 CCommandCenterPluginSgwEgw::~CCommandCenterPluginSgwEgw() {
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->ForgetPluginWindow(*this);
+        windows->ForgetDialect(*this);
 }
 
 void CCommandCenterPluginSgwEgw::ResetFirstInsert() { g_firstInsert = true; }
@@ -287,7 +287,7 @@ void CCommandCenterPluginSgwEgw::ShiftStart(ShiftTexts texts) {
             m_inValue |= ((inParameter - m_keyParamBase) & 0xFF) * 128;
     }
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->RefreshPluginWindow(*this);
+        windows->RefreshDialectWindow(*this);
     centre->SendSequencerCommand(
         CControlSequencerCommand(CSgwEgwMachine::SgwText, CSgwEgwMachine::CodeForSGW(m_outValue, m_inValue), -1),
         &CCommandCenter::OnPluginFinalReceipt, &CCommandCenter::OnPluginFirstReceipt);
@@ -407,5 +407,5 @@ bool CCommandCenterPluginSgwEgw::OnFirstReceipt(CControlSequencerCommand const& 
 
 void CCommandCenterPluginSgwEgw::OnPopupDialog() {
     if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"SGW/EGW Plugin Settings"))
-        windows->ShowPluginWindow(*this);
+        windows->ShowDialectWindow(*this);
 }

@@ -69,7 +69,7 @@ CString pluvet::TestKindName(int kind) {
 
 CCommandCenterPluginTestKindSelector::~CCommandCenterPluginTestKindSelector() {
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->ForgetPluginWindow(*this);
+        windows->ForgetDialect(*this);
 }
 
 void CCommandCenterPluginTestKindSelector::LookupParams(int mode) {
@@ -118,7 +118,7 @@ bool CCommandCenterPluginTestKindSelector::OnCommand(int code, void const*, wcha
     } else if (m_opMode == 0) {
         m_associations.emplace_back(key, 1);
         if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-            windows->RefreshPluginWindow(*this);
+            windows->RefreshDialectWindow(*this);
     }
     return false;
 }
@@ -143,14 +143,14 @@ void CCommandCenterPluginTestKindSelector::Apply(int defaultKind, std::vector<As
 
 void CCommandCenterPluginTestKindSelector::OnPopupDialog() {
     if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Set Test Run Type"))
-        windows->ShowPluginWindow(*this);
+        windows->ShowDialectWindow(*this);
 }
 
 // ---- severity to test kind ----
 
 CCommandCenterPluginSeverityTestKind::~CCommandCenterPluginSeverityTestKind() {
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->ForgetPluginWindow(*this);
+        windows->ForgetDialect(*this);
 }
 
 void CCommandCenterPluginSeverityTestKind::Create(CString const& name, CModule* parent) {
@@ -232,12 +232,12 @@ long CCommandCenterPluginSeverityTestKind::OnEndOfTest(unsigned long number, voi
     }
     m_lastKind = pluvet::TestKindName(kind);
     if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
-        windows->RefreshPluginWindow(*this);
+        windows->RefreshDialectWindow(*this);
     McSetArtDerMessung(kind);
     return 1;
 }
 
 void CCommandCenterPluginSeverityTestKind::OnPopupDialog() {
     if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"Art der Messung setzen"))
-        windows->ShowPluginWindow(*this);
+        windows->ShowDialectWindow(*this);
 }

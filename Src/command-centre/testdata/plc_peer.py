@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The PLC on the master side of a pseudo-terminal: sends each line of its table and checks
-the reply that comes back (lines end in CR LF both ways).
+"""The PLC on the master side of a pseudo-terminal: sends each line of its table and checks the
+lines that come back (lines end in CR LF both ways).
 
 Run: plc_peer.py <master fd> <table file>
-The table file holds one step a line: the line to send, a tab, the expected reply ("-" for
-none). Prints "READY", then one line per mismatch and "DONE <n> <mismatches>".
+The table file holds one step a line: the line to send, then a tab and each expected reply line
+(one reply may span several lines), or a single "-" when nothing may come back within 0.4 s.
+Prints "READY", then one line per mismatch and "DONE <n> <mismatches>".
 """
 import os
 import select
@@ -32,14 +33,20 @@ def main():
     print("READY", flush=True)
     pending = b""
     mismatches = 0
-    for line, expected in steps:
+    for step in steps:
+        line, expected = step[0], step[1:]
         os.write(fd, line.encode("latin-1") + b"\r\n")
-        if expected == "-":
+        if expected == ["-"]:
+            reply, pending = read_line(fd, pending, 0.4)
+            if reply is not None:
+                mismatches += 1
+                print("MISMATCH %r: %r, expected nothing" % (line, reply), flush=True)
             continue
-        reply, pending = read_line(fd, pending, 5.0)
-        if reply != expected:
-            mismatches += 1
-            print("MISMATCH %r: %r, expected %r" % (line, reply, expected), flush=True)
+        for want in expected:
+            reply, pending = read_line(fd, pending, 5.0)
+            if reply != want:
+                mismatches += 1
+                print("MISMATCH %r: %r, expected %r" % (line, reply, want), flush=True)
     print("DONE %d %d" % (len(steps), mismatches), flush=True)
 
 

@@ -113,4 +113,22 @@ public:
     ReplySink* sink = nullptr;
 };
 
+// For the fuzz targets: every code from 1 to 27 answered with the code modulo 3.
+inline void AnswerEveryCode(StubCentre& centre) {
+    for (unsigned long code = 1; code <= 27; ++code)
+        centre.results[code] = static_cast<long>(code % 3);
+}
+
+// For the fuzz targets: the bytes as a line of wide characters (the port has decoded them), sent
+// to the decoder with the calls and replies of the line before forgotten.
+inline std::wstring FuzzLine(DecoderRig& rig, unsigned char const* data, size_t size) {
+    std::wstring line;
+    for (size_t i = 0; i < size; ++i)
+        line += static_cast<wchar_t>(data[i]);
+    rig.centre.calls.clear();
+    rig.sink->replies.clear();
+    rig.decoder->ProcessSerialCommand(static_cast<unsigned long>(line.size()), nullptr, line.c_str(), nullptr);
+    return line;
+}
+
 }  // namespace pluvettest

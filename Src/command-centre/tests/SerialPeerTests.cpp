@@ -2,6 +2,7 @@
 // from the PLC's table, every reply checked by the script.
 
 #include "CentreRig.h"
+#include "DialectPeer.h"
 #include "PlexoTestSupport.h"
 
 #include "plc-port/serial/SerPortModule.h"
@@ -25,16 +26,7 @@ using namespace std::chrono_literals;
 
 constexpr int kSerialPeerPort = 11;
 
-// The serial text port "Port" on the pseudo-terminal of the port number, lines framed with CR LF.
-void SetUpSerialPeerPort(int port) {
-    CResourceSea* application = CSeaBase::ApplicationSea();
-    for (wchar_t const* key : {L"Port%ComSetting", L"Port%ComNewLine", L"Port%ComMonitor"})
-        application->Delete(key);
-    application->LookupSetString(L"Port%ComSetting", L"9600,N,8,1", 0);
-    application->LookupSetInt(L"Port%ComSetting", port, 1);
-    application->LookupSetInt(L"Port%ComSetting", 0, 2);
-    application->LookupSetInt(L"Port%ComNewLine", 1, 0);
-}
+using pluvettest::SetUpSerialPeerPort;
 
 TEST(PluvetSerialPeer, PlcTableThroughTheSerialPort) {
     plexotest::PtyPair pty(kSerialPeerPort);

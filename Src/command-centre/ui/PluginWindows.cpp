@@ -1,5 +1,6 @@
 #include "command-centre/ui/PluginWindows.h"
 
+#include "command-centre/centre/ManualErrorCode.h"
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/dialects/RetypeDialect.h"
 #include "command-centre/plugins/SerialPlugins.h"
@@ -19,19 +20,19 @@
 
 namespace {
 
-constexpr UINT kLabel = 0xFFFF;
-constexpr DWORD kTab = WS_TABSTOP | WS_VISIBLE;
-constexpr DWORD kEdit = WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_VISIBLE;
-constexpr DWORD kReadOnly = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE;
-constexpr DWORD kCheck = BS_AUTOCHECKBOX | kTab;
-constexpr DWORD kGroup = BS_GROUPBOX | WS_VISIBLE;
-constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | kTab;
-constexpr DWORD kReport = LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kTab;
-constexpr DWORD kWindow = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+constexpr UINT kPwLabel = 0xFFFF;
+constexpr DWORD kPwTab = WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPwEdit = WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPwReadOnly = WS_BORDER | ES_AUTOHSCROLL | ES_READONLY | WS_VISIBLE;
+constexpr DWORD kPwCheck = BS_AUTOCHECKBOX | kPwTab;
+constexpr DWORD kPwGroup = BS_GROUPBOX | WS_VISIBLE;
+constexpr DWORD kPwDropList = CBS_DROPDOWNLIST | WS_VSCROLL | kPwTab;
+constexpr DWORD kPwReport = LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | kPwTab;
+constexpr DWORD kPwWindow = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
 
-using SW = CSgwEgwPluginWnd;
+using SgwW = CSgwEgwPluginWnd;
 const DialogTemplate kSgwEgwTemplate{
-    kWindow,
+    kPwWindow,
     0,
     0,
     0,
@@ -41,25 +42,25 @@ const DialogTemplate kSgwEgwTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabel, L"This extension executes gear shifting related commands.", WS_VISIBLE, 7, 7, 216, 10},
-        {WC_BUTTON, kLabel, L"Last gear shift command:", kGroup, 7, 21, 216, 50},
-        {WC_STATIC, kLabel, L"from", WS_VISIBLE, 13, 35, 20, 10},
-        {WC_EDIT, SW::IdOutName, L"", kReadOnly, 35, 33, 80, 12},
-        {WC_STATIC, kLabel, L"with", WS_VISIBLE, 121, 35, 18, 10},
-        {WC_EDIT, SW::IdOutParameter, L"", kReadOnly, 141, 33, 76, 12},
-        {WC_STATIC, kLabel, L"to", WS_VISIBLE, 13, 52, 20, 10},
-        {WC_EDIT, SW::IdInName, L"", kReadOnly, 35, 50, 80, 12},
-        {WC_STATIC, kLabel, L"with", WS_VISIBLE, 121, 52, 18, 10},
-        {WC_EDIT, SW::IdInParameter, L"", kReadOnly, 141, 50, 76, 12},
-        {WC_BUTTON, SW::IdSeparate, L"Send separate results for 'in' and 'out' part", kCheck, 7, 78, 216, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTab, 119, 99, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kTab, 173, 99, 50, 14},
+        {WC_STATIC, kPwLabel, L"This extension executes gear shifting related commands.", WS_VISIBLE, 7, 7, 216, 10},
+        {WC_BUTTON, kPwLabel, L"Last gear shift command:", kPwGroup, 7, 21, 216, 50},
+        {WC_STATIC, kPwLabel, L"from", WS_VISIBLE, 13, 35, 20, 10},
+        {WC_EDIT, SgwW::IdOutName, L"", kPwReadOnly, 35, 33, 80, 12},
+        {WC_STATIC, kPwLabel, L"with", WS_VISIBLE, 121, 35, 18, 10},
+        {WC_EDIT, SgwW::IdOutParameter, L"", kPwReadOnly, 141, 33, 76, 12},
+        {WC_STATIC, kPwLabel, L"to", WS_VISIBLE, 13, 52, 20, 10},
+        {WC_EDIT, SgwW::IdInName, L"", kPwReadOnly, 35, 50, 80, 12},
+        {WC_STATIC, kPwLabel, L"with", WS_VISIBLE, 121, 52, 18, 10},
+        {WC_EDIT, SgwW::IdInParameter, L"", kPwReadOnly, 141, 50, 76, 12},
+        {WC_BUTTON, SgwW::IdSeparate, L"Send separate results for 'in' and 'out' part", kPwCheck, 7, 78, 216, 10},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 119, 99, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", kPwTab, 173, 99, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_sgwEgwTemplate(SW::kTemplateId, kSgwEgwTemplate);
+const platform::ui::DialogTemplateRegistration g_sgwEgwTemplate(SgwW::kTemplateId, kSgwEgwTemplate);
 
-using AW = CAutoSerialWnd;
+using SerW = CAutoSerialWnd;
 const DialogTemplate kAutoSerialTemplate{
-    kWindow,
+    kPwWindow,
     0,
     0,
     0,
@@ -69,38 +70,38 @@ const DialogTemplate kAutoSerialTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabel, L"This extension generates a serial number for each new test cycle.", WS_VISIBLE, 7, 7, 246,
-         10},
-        {WC_STATIC, kLabel,
+        {WC_STATIC, kPwLabel, L"This extension generates a serial number for each new test cycle.", WS_VISIBLE, 7, 7,
+         246, 10},
+        {WC_STATIC, kPwLabel,
          L"The serial number is generated during the \"Insert:\" process and can be overwritten afterwards using "
          L"the \"Serial:\" command.",
          WS_VISIBLE, 7, 18, 246, 18},
-        {WC_BUTTON, AW::IdGenerate, L"Generate serial number at test run start (at \u201cInsert\u201d)", kCheck, 7, 40,
-         246, 10},
-        {WC_BUTTON, AW::IdExtend, L"Extend serial number when set externally (with \u201cSerial\u201d)", kCheck, 7, 53,
-         246, 10},
-        {WC_BUTTON, kLabel, L"Construction of serial number", kGroup, 7, 68, 246, 104},
-        {WC_BUTTON, AW::IdWithPrefix, L"With prefix:", kCheck, 13, 82, 70, 10},
-        {WC_EDIT, AW::IdPrefix, L"", kEdit, 95, 80, 80, 12},
-        {WC_BUTTON, AW::IdDateTime, L"Date + time:", BS_AUTORADIOBUTTON | WS_GROUP | kTab, 13, 100, 104, 10},
-        {WC_EDIT, AW::IdExample0, L"", kReadOnly, 119, 98, 126, 12},
-        {WC_BUTTON, AW::IdSeconds, L"Date + time, with seconds:", BS_AUTORADIOBUTTON | kTab, 13, 116, 104, 10},
-        {WC_EDIT, AW::IdExample1, L"", kReadOnly, 119, 114, 126, 12},
-        {WC_BUTTON, AW::IdCounter, L"Date + counter (per day):", BS_AUTORADIOBUTTON | kTab, 13, 132, 104, 10},
-        {WC_EDIT, AW::IdExample2, L"", kReadOnly, 119, 130, 126, 12},
-        {WC_EDIT, AW::IdDigits, L"", kEdit | WS_GROUP, 119, 150, 24, 12},
-        {UPDOWN_CLASS, AW::IdDigitsSpin, L"", UDS_SETBUDDYINT | WS_VISIBLE, 143, 150, 10, 12},
-        {WC_STATIC, kLabel, L"digits", WS_VISIBLE, 157, 152, 30, 10},
-        {WC_BUTTON, AW::IdResetCounter, L"-> 1", kTab, 195, 150, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTab, 95, 179, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kTab, 149, 179, 50, 14},
-        {WC_BUTTON, AW::IdApply, L"Apply", kTab, 203, 179, 50, 14},
+        {WC_BUTTON, SerW::IdGenerate, L"Generate serial number at test run start (at \u201cInsert\u201d)", kPwCheck, 7,
+         40, 246, 10},
+        {WC_BUTTON, SerW::IdExtend, L"Extend serial number when set externally (with \u201cSerial\u201d)", kPwCheck, 7,
+         53, 246, 10},
+        {WC_BUTTON, kPwLabel, L"Construction of serial number", kPwGroup, 7, 68, 246, 104},
+        {WC_BUTTON, SerW::IdWithPrefix, L"With prefix:", kPwCheck, 13, 82, 70, 10},
+        {WC_EDIT, SerW::IdPrefix, L"", kPwEdit, 95, 80, 80, 12},
+        {WC_BUTTON, SerW::IdDateTime, L"Date + time:", BS_AUTORADIOBUTTON | WS_GROUP | kPwTab, 13, 100, 104, 10},
+        {WC_EDIT, SerW::IdExample0, L"", kPwReadOnly, 119, 98, 126, 12},
+        {WC_BUTTON, SerW::IdSeconds, L"Date + time, with seconds:", BS_AUTORADIOBUTTON | kPwTab, 13, 116, 104, 10},
+        {WC_EDIT, SerW::IdExample1, L"", kPwReadOnly, 119, 114, 126, 12},
+        {WC_BUTTON, SerW::IdCounter, L"Date + counter (per day):", BS_AUTORADIOBUTTON | kPwTab, 13, 132, 104, 10},
+        {WC_EDIT, SerW::IdExample2, L"", kPwReadOnly, 119, 130, 126, 12},
+        {WC_EDIT, SerW::IdDigits, L"", kPwEdit | WS_GROUP, 119, 150, 24, 12},
+        {UPDOWN_CLASS, SerW::IdDigitsSpin, L"", UDS_SETBUDDYINT | WS_VISIBLE, 143, 150, 10, 12},
+        {WC_STATIC, kPwLabel, L"digits", WS_VISIBLE, 157, 152, 30, 10},
+        {WC_BUTTON, SerW::IdResetCounter, L"-> 1", kPwTab, 195, 150, 50, 14},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 95, 179, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", kPwTab, 149, 179, 50, 14},
+        {WC_BUTTON, SerW::IdApply, L"Apply", kPwTab, 203, 179, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_autoSerialTemplate(AW::kTemplateId, kAutoSerialTemplate);
+const platform::ui::DialogTemplateRegistration g_autoSerialTemplate(SerW::kTemplateId, kAutoSerialTemplate);
 
-using RW = CRetypeWnd;
+using RetW = CRetypeWnd;
 const DialogTemplate kRetypeTemplate{
-    kWindow,
+    kPwWindow,
     0,
     0,
     0,
@@ -111,35 +112,36 @@ const DialogTemplate kRetypeTemplate{
     8,
     {
         {WC_STATIC, 1255, L"Aktueller Basistyp:", WS_VISIBLE, 7, 9, 80, 10},
-        {WC_EDIT, RW::IdBaseType, L"", kReadOnly, 90, 7, 120, 12},
+        {WC_EDIT, RetW::IdBaseType, L"", kPwReadOnly, 90, 7, 120, 12},
         {WC_STATIC, 1256, L"Aktueller Typ:", WS_VISIBLE, 7, 25, 80, 10},
-        {WC_EDIT, RW::IdType, L"", kReadOnly, 90, 23, 120, 12},
+        {WC_EDIT, RetW::IdType, L"", kPwReadOnly, 90, 23, 120, 12},
         {WC_STATIC, 1257, L"Kann umcodiert werden zu (bis max. Severity)", WS_VISIBLE, 7, 41, 200, 10},
-        {WC_LISTBOX, RW::IdTable, L"", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_VISIBLE, 7, 53, 286, 50},
+        {WC_LISTBOX, RetW::IdTable, L"", WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_VISIBLE, 7, 53, 286, 50},
         {WC_STATIC, 1261, L"Umcodiert zu:", WS_VISIBLE, 7, 111, 80, 10},
-        {WC_EDIT, RW::IdReply, L"", kReadOnly, 90, 109, 120, 12},
-        {WC_BUTTON, 1229, L"Optionen", kGroup, 7, 127, 286, 96},
-        {WC_BUTTON, RW::IdDismiss, L"Fehlerberichte l\u00f6schen", kCheck, 13, 139, 200, 10},
-        {WC_BUTTON, RW::IdOldArchive, L"zus\u00e4tzl. Archiv f\u00fcr alten Typ erzeugen", kCheck, 13, 151, 200, 10},
+        {WC_EDIT, RetW::IdReply, L"", kPwReadOnly, 90, 109, 120, 12},
+        {WC_BUTTON, 1229, L"Optionen", kPwGroup, 7, 127, 286, 96},
+        {WC_BUTTON, RetW::IdDismiss, L"Fehlerberichte l\u00f6schen", kPwCheck, 13, 139, 200, 10},
+        {WC_BUTTON, RetW::IdOldArchive, L"zus\u00e4tzl. Archiv f\u00fcr alten Typ erzeugen", kPwCheck, 13, 151, 200,
+         10},
         {WC_STATIC, 1259, L"Ergebnis-Text:", WS_VISIBLE, 13, 165, 70, 10},
-        {WC_EDIT, RW::IdResultText, L"", kEdit, 90, 163, 120, 12},
-        {WC_STATIC, kLabel, L"Archiv-Zusatzinfo:", WS_VISIBLE, 13, 181, 70, 10},
-        {WC_EDIT, RW::IdInfoName, L"", kEdit, 90, 179, 120, 12},
-        {WC_BUTTON, RW::IdChangeSerial, L"Seriennummer \u00e4ndern:", kCheck, 13, 197, 92, 10},
-        {WC_STATIC, RW::IdPositionLabel, L"Ab Zeichen-Position", WS_VISIBLE, 107, 197, 70, 10},
-        {WC_EDIT, RW::IdPosition, L"", kEdit | ES_NUMBER, 179, 195, 20, 12},
-        {WC_STATIC, RW::IdCountsFrom, L"(z\u00e4hlt ab 0)", WS_VISIBLE, 203, 197, 50, 10},
-        {WC_STATIC, RW::IdOverwrite, L"mit neuen Typ-Namen \u00fcberschreiben", WS_VISIBLE, 107, 209, 160, 10},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTab, 7, 229, 50, 14},
-        {WC_BUTTON, RW::IdApply, L"Anwenden", kTab, 61, 229, 50, 14},
-        {WC_BUTTON, RW::IdRefresh, L"Aktualisieren", kTab, 115, 229, 60, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kTab, 243, 229, 50, 14},
+        {WC_EDIT, RetW::IdResultText, L"", kPwEdit, 90, 163, 120, 12},
+        {WC_STATIC, kPwLabel, L"Archiv-Zusatzinfo:", WS_VISIBLE, 13, 181, 70, 10},
+        {WC_EDIT, RetW::IdInfoName, L"", kPwEdit, 90, 179, 120, 12},
+        {WC_BUTTON, RetW::IdChangeSerial, L"Seriennummer \u00e4ndern:", kPwCheck, 13, 197, 92, 10},
+        {WC_STATIC, RetW::IdPositionLabel, L"Ab Zeichen-Position", WS_VISIBLE, 107, 197, 70, 10},
+        {WC_EDIT, RetW::IdPosition, L"", kPwEdit | ES_NUMBER, 179, 195, 20, 12},
+        {WC_STATIC, RetW::IdCountsFrom, L"(z\u00e4hlt ab 0)", WS_VISIBLE, 203, 197, 50, 10},
+        {WC_STATIC, RetW::IdOverwrite, L"mit neuen Typ-Namen \u00fcberschreiben", WS_VISIBLE, 107, 209, 160, 10},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 7, 229, 50, 14},
+        {WC_BUTTON, RetW::IdApply, L"Anwenden", kPwTab, 61, 229, 50, 14},
+        {WC_BUTTON, RetW::IdRefresh, L"Aktualisieren", kPwTab, 115, 229, 60, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", kPwTab, 243, 229, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_retypeTemplate(RW::kTemplateId, kRetypeTemplate);
+const platform::ui::DialogTemplateRegistration g_retypeTemplate(RetW::kTemplateId, kRetypeTemplate);
 
-using TW = CTestKindWnd;
+using KindW = CTestKindWnd;
 const DialogTemplate kTestKindTemplate{
-    kWindow,
+    kPwWindow,
     0,
     0,
     0,
@@ -149,24 +151,24 @@ const DialogTemplate kTestKindTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabel,
+        {WC_STATIC, kPwLabel,
          L"This plugin sets the 'test run type' (or 'kind of measurement') for all normal test runs als well as for "
          L"special test procedures.",
          WS_VISIBLE, 7, 7, 236, 20},
-        {WC_STATIC, kLabel, L"Default type of test runs:", WS_VISIBLE, 7, 33, 100, 10},
-        {WC_COMBOBOX, TW::IdDefault, L"", kDropList, 110, 31, 133, 80},
-        {WC_STATIC, kLabel, L"Test run types for special test procedures:", WS_VISIBLE, 7, 51, 200, 10},
-        {WC_LISTVIEW, TW::IdList, L"", kReport, 7, 63, 236, 108},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTab, 7, 179, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kTab, 61, 179, 50, 14},
-        {WC_BUTTON, TW::IdApply, L"Apply", kTab, 115, 179, 50, 14},
-        {WC_BUTTON, TW::IdHelp, L"Help...", kTab, 193, 179, 50, 14},
+        {WC_STATIC, kPwLabel, L"Default type of test runs:", WS_VISIBLE, 7, 33, 100, 10},
+        {WC_COMBOBOX, KindW::IdDefault, L"", kPwDropList, 110, 31, 133, 80},
+        {WC_STATIC, kPwLabel, L"Test run types for special test procedures:", WS_VISIBLE, 7, 51, 200, 10},
+        {WC_LISTVIEW, KindW::IdList, L"", kPwReport, 7, 63, 236, 108},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 7, 179, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", kPwTab, 61, 179, 50, 14},
+        {WC_BUTTON, KindW::IdApply, L"Apply", kPwTab, 115, 179, 50, 14},
+        {WC_BUTTON, KindW::IdHelp, L"Help...", kPwTab, 193, 179, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_testKindTemplate(TW::kTemplateId, kTestKindTemplate);
+const platform::ui::DialogTemplateRegistration g_testKindTemplate(KindW::kTemplateId, kTestKindTemplate);
 
-using VW = CSeverityTestKindWnd;
+using SevW = CSeverityTestKindWnd;
 const DialogTemplate kSeverityKindTemplate{
-    kWindow,
+    kPwWindow,
     0,
     0,
     0,
@@ -176,45 +178,64 @@ const DialogTemplate kSeverityKindTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_STATIC, kLabel,
+        {WC_STATIC, kPwLabel,
          L"Dieses Plugin setzt die \"Art der Messung\" in Abh\u00e4ngigkeit von der erreichten Fehlerschwere "
          L"(\"Severity\", Fehlergruppe).",
          WS_VISIBLE, 7, 7, 256, 20},
-        {WC_STATIC, kLabel, L"Severity-Schwelle:", WS_VISIBLE, 7, 33, 80, 10},
-        {WC_COMBOBOX, VW::IdThreshold, L"", kDropList, 90, 31, 173, 80},
-        {WC_STATIC, kLabel, L"Systemfehler-Severity:", WS_VISIBLE, 7, 49, 80, 10},
-        {WC_COMBOBOX, VW::IdSystemError, L"", kDropList, 90, 47, 173, 80},
-        {WC_LISTVIEW, VW::IdList, L"", kReport, 7, 65, 256, 80},
-        {WC_BUTTON, kLabel, L"Letzte Messung:", kGroup, 7, 149, 256, 30},
-        {WC_EDIT, VW::IdLastSeverity, L"", kReadOnly, 13, 161, 110, 12},
-        {WC_STATIC, kLabel, L"-->", WS_VISIBLE, 127, 163, 16, 10},
-        {WC_EDIT, VW::IdLastKind, L"", kReadOnly, 145, 161, 112, 12},
-        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kTab, 105, 189, 50, 14},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kTab, 159, 189, 50, 14},
-        {WC_BUTTON, VW::IdApply, L"Anwenden", kTab, 213, 189, 50, 14},
+        {WC_STATIC, kPwLabel, L"Severity-Schwelle:", WS_VISIBLE, 7, 33, 80, 10},
+        {WC_COMBOBOX, SevW::IdThreshold, L"", kPwDropList, 90, 31, 173, 80},
+        {WC_STATIC, kPwLabel, L"Systemfehler-Severity:", WS_VISIBLE, 7, 49, 80, 10},
+        {WC_COMBOBOX, SevW::IdSystemError, L"", kPwDropList, 90, 47, 173, 80},
+        {WC_LISTVIEW, SevW::IdList, L"", kPwReport, 7, 65, 256, 80},
+        {WC_BUTTON, kPwLabel, L"Letzte Messung:", kPwGroup, 7, 149, 256, 30},
+        {WC_EDIT, SevW::IdLastSeverity, L"", kPwReadOnly, 13, 161, 110, 12},
+        {WC_STATIC, kPwLabel, L"-->", WS_VISIBLE, 127, 163, 16, 10},
+        {WC_EDIT, SevW::IdLastKind, L"", kPwReadOnly, 145, 161, 112, 12},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kPwTab, 105, 189, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", kPwTab, 159, 189, 50, 14},
+        {WC_BUTTON, SevW::IdApply, L"Anwenden", kPwTab, 213, 189, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_severityKindTemplate(VW::kTemplateId, kSeverityKindTemplate);
+const platform::ui::DialogTemplateRegistration g_severityKindTemplate(SevW::kTemplateId, kSeverityKindTemplate);
 
-bool Checked(CWnd& window, int id) { return window.IsDlgButtonChecked(id) == BST_CHECKED; }
-void Check(CWnd& window, int id, bool on) { window.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
-void Enable(CWnd& window, int id, bool on) {
+using ManW = CManualErrorCodeWnd;
+const DialogTemplate kManualErrorTemplate{
+    kPwWindow,
+    0,
+    0,
+    0,
+    170,
+    50,
+    L"Error code",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kPwLabel, L"Code", WS_VISIBLE, 7, 9, 24, 10},
+        {WC_EDIT, ManW::IdCode, L"", kPwEdit, 33, 7, 130, 12},
+        {WC_BUTTON, ManW::IdSend, L"Send", BS_DEFPUSHBUTTON | kPwTab, 59, 29, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Close", kPwTab, 113, 29, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_manualErrorTemplate(ManW::kTemplateId, kManualErrorTemplate);
+
+bool PwChecked(CWnd& window, int id) { return window.IsDlgButtonChecked(id) == BST_CHECKED; }
+void PwCheck(CWnd& window, int id, bool on) { window.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
+void PwEnable(CWnd& window, int id, bool on) {
     if (CWnd* control = window.GetDlgItem(id))
         control->EnableWindow(on ? TRUE : FALSE);
 }
-int Number(CWnd& window, int id) {
+int PwNumber(CWnd& window, int id) {
     CString text;
     window.GetDlgItemText(id, text);
     return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
 }
-CString Text(CWnd& window, int id) {
+CString PwText(CWnd& window, int id) {
     CString text;
     window.GetDlgItemText(id, text);
     return text;
 }
-bool Clicked(WPARAM wParam, int id) { return LOWORD(wParam) == id && HIWORD(wParam) == BN_CLICKED; }
+bool PwClicked(WPARAM wParam, int id) { return LOWORD(wParam) == id && HIWORD(wParam) == BN_CLICKED; }
 
 // Test kinds with their names, as the windows offer them.
-std::map<int, CString> Kinds(std::initializer_list<int> kinds) {
+std::map<int, CString> PwKinds(std::initializer_list<int> kinds) {
     std::map<int, CString> names;
     for (int kind : kinds)
         names.emplace(kind, pluvet::TestKindName(kind));
@@ -223,7 +244,9 @@ std::map<int, CString> Kinds(std::initializer_list<int> kinds) {
 
 }  // namespace
 
-std::unique_ptr<CPluginWnd> MakePluginWindow(CModule& module) {
+std::unique_ptr<CDialectWnd> MakePluginWindow(CModule& module) {
+    if (auto* manual = dynamic_cast<CManualErrorCode*>(&module))
+        return std::make_unique<CManualErrorCodeWnd>(*manual);
     if (auto* shift = dynamic_cast<CCommandCenterPluginSgwEgw*>(&module))
         return std::make_unique<CSgwEgwPluginWnd>(*shift);
     if (auto* serial = dynamic_cast<CCommandCenterPluginAutoSerial*>(&module))
@@ -244,7 +267,7 @@ CSgwEgwPluginWnd::CSgwEgwPluginWnd(CCommandCenterPluginSgwEgw& plugin)
 
 BOOL CSgwEgwPluginWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    Check(*this, IdSeparate, m_plugin.SeparateResults() != 0);
+    PwCheck(*this, IdSeparate, m_plugin.SeparateResults() != 0);
     Refresh();
     return TRUE;
 }
@@ -260,7 +283,7 @@ void CSgwEgwPluginWnd::Refresh() {
 }
 
 void CSgwEgwPluginWnd::OnOK() {
-    m_plugin.SetSeparateResults(Checked(*this, IdSeparate) ? 1 : 0);
+    m_plugin.SetSeparateResults(PwChecked(*this, IdSeparate) ? 1 : 0);
     Close();
 }
 
@@ -272,16 +295,16 @@ CAutoSerialWnd::CAutoSerialWnd(CCommandCenterPluginAutoSerial& plugin)
 BOOL CAutoSerialWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();
     auto const& options = m_plugin.Options();
-    Check(*this, IdGenerate, options.generateAtInsert != 0);
-    Check(*this, IdExtend, options.extendReceived != 0);
-    Check(*this, IdWithPrefix, options.withPrefix != 0);
+    PwCheck(*this, IdGenerate, options.generateAtInsert != 0);
+    PwCheck(*this, IdExtend, options.extendReceived != 0);
+    PwCheck(*this, IdWithPrefix, options.withPrefix != 0);
     SetDlgItemText(IdPrefix, options.prefix);
     int const format = options.format == 0 ? IdDateTime : options.format == 2 ? IdCounter : IdSeconds;
     CheckRadioButton(IdDateTime, IdCounter, format);
     SetDlgItemInt(IdDigits, static_cast<UINT>(options.counterDigits), TRUE);
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdDigitsSpin)))
         spin->SetRange32(2, 6);
-    Enable(*this, IdPrefix, options.withPrefix != 0);
+    PwEnable(*this, IdPrefix, options.withPrefix != 0);
     Refresh();
     return TRUE;
 }
@@ -296,29 +319,29 @@ void CAutoSerialWnd::Refresh() {
 
 void CAutoSerialWnd::TakeValues() {
     auto& options = m_plugin.Options();
-    options.generateAtInsert = Checked(*this, IdGenerate) ? 1 : 0;
-    options.extendReceived = Checked(*this, IdExtend) ? 1 : 0;
-    options.withPrefix = Checked(*this, IdWithPrefix) ? 1 : 0;
-    options.prefix = Text(*this, IdPrefix);
+    options.generateAtInsert = PwChecked(*this, IdGenerate) ? 1 : 0;
+    options.extendReceived = PwChecked(*this, IdExtend) ? 1 : 0;
+    options.withPrefix = PwChecked(*this, IdWithPrefix) ? 1 : 0;
+    options.prefix = PwText(*this, IdPrefix);
     int const format = GetCheckedRadioButton(IdDateTime, IdCounter);
     if (format != 0)
         options.format = format - IdDateTime;
-    options.counterDigits = Number(*this, IdDigits);
+    options.counterDigits = PwNumber(*this, IdDigits);
 }
 
 BOOL CAutoSerialWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (Clicked(wParam, IdWithPrefix)) {
+    if (PwClicked(wParam, IdWithPrefix)) {
         TakeValues();
-        Enable(*this, IdPrefix, m_plugin.Options().withPrefix != 0);
+        PwEnable(*this, IdPrefix, m_plugin.Options().withPrefix != 0);
         Refresh();
         return TRUE;
     }
-    if (Clicked(wParam, IdResetCounter)) {
+    if (PwClicked(wParam, IdResetCounter)) {
         m_plugin.SetCounter(1);
         Refresh();
         return TRUE;
     }
-    if (Clicked(wParam, IdApply)) {
+    if (PwClicked(wParam, IdApply)) {
         TakeValues();
         if (m_plugin.Options().counterDigits < 2) {
             m_plugin.Options().counterDigits = 2;
@@ -378,42 +401,42 @@ void CRetypeWnd::Refresh() {
     SetDlgItemText(IdType, McGetType());
     SetDlgItemText(IdReply, m_dialect.LastReply());
     CVyrDecoderPluginRetype::Settings const settings = CVyrDecoderPluginRetype::ReadSettings();
-    Check(*this, IdDismiss, settings.dismissErrors);
-    Check(*this, IdOldArchive, settings.writeOldArchive);
+    PwCheck(*this, IdDismiss, settings.dismissErrors);
+    PwCheck(*this, IdOldArchive, settings.writeOldArchive);
     SetDlgItemText(IdResultText, settings.longResultName);
     SetDlgItemText(IdInfoName, settings.infoName);
-    Check(*this, IdChangeSerial, settings.changeSerial);
+    PwCheck(*this, IdChangeSerial, settings.changeSerial);
     SetDlgItemInt(IdPosition, static_cast<UINT>(settings.serialPosition), TRUE);
     EnablePosition();
 }
 
 void CRetypeWnd::EnablePosition() {
-    bool const on = Checked(*this, IdChangeSerial);
+    bool const on = PwChecked(*this, IdChangeSerial);
     for (int id : {IdPositionLabel, IdPosition, IdCountsFrom, IdOverwrite})
-        Enable(*this, id, on);
+        PwEnable(*this, id, on);
 }
 
 void CRetypeWnd::TakeAndWrite() {
     CVyrDecoderPluginRetype::Settings settings;
-    settings.dismissErrors = Checked(*this, IdDismiss);
-    settings.writeOldArchive = Checked(*this, IdOldArchive);
-    settings.longResultName = Text(*this, IdResultText);
-    settings.infoName = Text(*this, IdInfoName);
-    settings.changeSerial = Checked(*this, IdChangeSerial);
-    settings.serialPosition = Number(*this, IdPosition);
+    settings.dismissErrors = PwChecked(*this, IdDismiss);
+    settings.writeOldArchive = PwChecked(*this, IdOldArchive);
+    settings.longResultName = PwText(*this, IdResultText);
+    settings.infoName = PwText(*this, IdInfoName);
+    settings.changeSerial = PwChecked(*this, IdChangeSerial);
+    settings.serialPosition = PwNumber(*this, IdPosition);
     CVyrDecoderPluginRetype::WriteSettings(settings);
 }
 
 BOOL CRetypeWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (Clicked(wParam, IdChangeSerial)) {
+    if (PwClicked(wParam, IdChangeSerial)) {
         EnablePosition();
         return TRUE;
     }
-    if (Clicked(wParam, IdApply)) {
+    if (PwClicked(wParam, IdApply)) {
         TakeAndWrite();
         return TRUE;
     }
-    if (Clicked(wParam, IdRefresh)) {
+    if (PwClicked(wParam, IdRefresh)) {
         Refresh();
         return TRUE;
     }
@@ -428,7 +451,7 @@ void CRetypeWnd::OnOK() {
 // ---- test kinds by command text ----
 
 CTestKindWnd::CTestKindWnd(CCommandCenterPluginTestKindSelector& plugin)
-    : CPluginWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin), m_kinds(Kinds({0, 1, 2, 3, 4, 5})) {}
+    : CPluginWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin), m_kinds(PwKinds({0, 1, 2, 3, 4, 5})) {}
 
 BOOL CTestKindWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();
@@ -476,11 +499,11 @@ void CTestKindWnd::Apply() {
 }
 
 BOOL CTestKindWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (Clicked(wParam, IdApply)) {
+    if (PwClicked(wParam, IdApply)) {
         Apply();
         return TRUE;
     }
-    if (Clicked(wParam, IdHelp)) {
+    if (PwClicked(wParam, IdHelp)) {
         CString help;
         help.Format(L"List rows are stored in Application.sea; search for \u201c%s-Associations\u201d.\n"
                     L"Operation mode is also set in Application.sea; search for \u201c%s-OpMode\u201d.\n"
@@ -500,7 +523,7 @@ void CTestKindWnd::OnOK() {
 // ---- test kinds by severity ----
 
 CSeverityTestKindWnd::CSeverityTestKindWnd(CCommandCenterPluginSeverityTestKind& plugin)
-    : CPluginWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin), m_kinds(Kinds({0, 1, 2, 3, 4, 12, 13})) {}
+    : CPluginWnd(PluvetUiDLL, kTemplateId), m_plugin(plugin), m_kinds(PwKinds({0, 1, 2, 3, 4, 12, 13})) {}
 
 COLORREF CSeverityTestKindWnd::KindColour(int kind) {
     switch (kind) {
@@ -587,7 +610,7 @@ void CSeverityTestKindWnd::Apply() {
 }
 
 BOOL CSeverityTestKindWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (Clicked(wParam, IdApply)) {
+    if (PwClicked(wParam, IdApply)) {
         Apply();
         return TRUE;
     }
@@ -597,4 +620,40 @@ BOOL CSeverityTestKindWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CSeverityTestKindWnd::OnOK() {
     Apply();
     Close();
+}
+
+// ---- manual error code ----
+
+CManualErrorCodeWnd::CManualErrorCodeWnd(CManualErrorCode& module)
+    : CPluginWnd(PluvetUiDLL, kTemplateId), m_module(module) {}
+
+INT_PTR CManualErrorCodeWnd::DoModal() {
+    m_modal = true;
+    INT_PTR const result = CPluginWnd::DoModal();
+    m_modal = false;
+    return result;
+}
+
+BOOL CManualErrorCodeWnd::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    SetWindowText(m_module.UserIfName());
+    SetDlgItemText(IdCode, m_module.Code());
+    return TRUE;
+}
+
+// The window stays open; the code goes unchecked.
+BOOL CManualErrorCodeWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (PwClicked(wParam, IdSend)) {
+        m_module.Send(PwText(*this, IdCode));
+        return TRUE;
+    }
+    return CPluginWnd::OnCommand(wParam, lParam);
+}
+
+void CManualErrorCodeWnd::OnCancel() {
+    m_module.SetCode(PwText(*this, IdCode));
+    if (m_modal)
+        EndDialog(IDCANCEL);
+    else
+        Close();
 }

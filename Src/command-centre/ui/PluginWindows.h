@@ -1,10 +1,10 @@
 #pragma once
-// The windows of the command-centre plug-ins and the retype dialect, all modeless: the last gear
-// shift (195), the automatic serial number (201), the retype settings and table (211), the test
-// kinds by command text (215) and by severity (216). Each shows its module's values when opened
-// and hands them back on "OK" and "Apply". Main thread.
+// The windows of the command-centre plug-ins, the retype dialect and the manual error code: the
+// last gear shift (195), the automatic serial number (201), the retype settings and table (211),
+// the test kinds by command text (215) and by severity (216), the error code by hand (209). Each
+// shows its module's values when opened and hands them back on "OK" and "Apply". Main thread.
 
-#include "command-centre/ui/PluvetModelessWnd.h"
+#include "command-centre/ui/DialectWindows.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
@@ -14,26 +14,47 @@
 #include <memory>
 
 class CModule;
+class CManualErrorCode;
 class CCommandCenterPluginSgwEgw;
 class CCommandCenterPluginAutoSerial;
 class CCommandCenterPluginTestKindSelector;
 class CCommandCenterPluginSeverityTestKind;
 class CVyrDecoderPluginRetype;
 
-class PLUVETUI_EXPORT CPluginWnd : public CPluvetModelessWnd {
+// Opened again, the window shows its module's current values.
+class PLUVETUI_EXPORT CPluginWnd : public CDialectWnd {
 public:
-    using CPluvetModelessWnd::CPluvetModelessWnd;
-    // The module's current values into the open window.
-    virtual void Refresh() {}
+    using CDialectWnd::CDialectWnd;
 
 protected:
     void OnReopen() override { Refresh(); }
 };
 
 // The window of the module's class; null for a class without one.
-PLUVETUI_EXPORT std::unique_ptr<CPluginWnd> MakePluginWindow(CModule& module);
-// The window made for a module, open or not; null when none was made.
-PLUVETUI_EXPORT CPluginWnd* PluginWindow(CModule& module);
+std::unique_ptr<CDialectWnd> MakePluginWindow(CModule& module);
+
+class PLUVETUI_EXPORT CManualErrorCodeWnd : public CPluginWnd {
+public:
+    static constexpr UINT kTemplateId = 209;
+    enum : int {
+        IdCode = 1252,
+        IdSend = 1253
+    };
+    explicit CManualErrorCodeWnd(CManualErrorCode& module);
+    INT_PTR DoModal() override;
+    bool Modal() const { return m_modal; }
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Closes; the field keeps its text for the next opening.
+    void OnCancel() override;
+    void OnOK() override {}
+
+private:
+    CManualErrorCode& m_module;
+    bool m_modal = false;
+};
 
 class PLUVETUI_EXPORT CSgwEgwPluginWnd : public CPluginWnd {
 public:

@@ -6,6 +6,7 @@
 #include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/CommandCenterManualControl.h"
 #include "command-centre/ui/CommandCenterSettingsWnd.h"
+#include "command-centre/ui/DialectWindows.h"
 #include "command-centre/ui/MeasureCourseDisplay.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
@@ -14,7 +15,6 @@
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/PruefzeitUeberwachungDlg.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
-#include "command-centre/ui/PluginWindows.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
@@ -99,7 +99,10 @@ public:
         if (CVyrDecoderWnd* window = DecoderWindow(decoder))
             window->ShowTexts();
     }
-    void ForgetDecoder(CVyrDecoder& decoder) override { m_decoderWindows.erase(&decoder); }
+    void ForgetDecoder(CVyrDecoder& decoder) override {
+        m_decoderWindows.erase(&decoder);
+        m_testers.erase(&decoder);
+    }
     void ReplaceFirstMenuEntry(CMenu* menu, CString const& text, bool checked) override {
         UINT const base = menu->GetMenuItemID(0);
         menu->ModifyMenu(0, MF_BYPOSITION | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), base + 1, text);
@@ -208,17 +211,35 @@ public:
     bool ShowWheelsDecoderWindow(CWheelsDecoder& decoder) override { return Window(m_wheelsWindows, decoder).Open(); }
     void ForgetWheelsDecoder(CWheelsDecoder& decoder) override { m_wheelsWindows.erase(&decoder); }
 
-    bool ShowPluginWindow(CModule& module) override {
-        auto& window = m_pluginWindows[&module];
+    bool ShowDialectWindow(CModule& module) override {
+        auto& window = m_dialectWindows[&module];
         if (!window)
-            window = MakePluginWindow(module);
-        return window && window->Open();
+            window = MakeDialectWindow(module);
+        return window != nullptr && window->Open();
     }
-    void RefreshPluginWindow(CModule& module) override {
-        if (CPluginWnd* window = Found(m_pluginWindows, module))
+    bool DialectWindowShown(CModule& module) override {
+        CDialectWnd* window = Found(m_dialectWindows, module);
+        return window != nullptr && window->IsWindow();
+    }
+    void RefreshDialectWindow(CModule& module) override {
+        if (CDialectWnd* window = Found(m_dialectWindows, module))
             window->Refresh();
     }
-    void ForgetPluginWindow(CModule& module) override { m_pluginWindows.erase(&module); }
+    void CloseDialectWindow(CModule& module) override {
+        if (CDialectWnd* window = Found(m_dialectWindows, module))
+            window->Close();
+    }
+    void ForgetDialect(CModule& module) override { m_dialectWindows.erase(&module); }
+    bool ShowCommandTester(CVyrDecoder& decoder) override { return Window(m_testers, decoder).OpenTester(); }
+    bool RunDialectWindowModal(CModule& module) override {
+        auto& window = m_dialectWindows[&module];
+        if (!window)
+            window = MakeDialectWindow(module);
+        if (window == nullptr || window->IsWindow())
+            return false;
+        window->DoModal();
+        return true;
+    }
 
     template <class Wnd, class Module>
     static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
@@ -259,7 +280,8 @@ public:
     std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
     std::map<CTypeDecoderModule*, std::unique_ptr<CTypeDecoderWnd>> m_typeWindows;
     std::map<CWheelsDecoder*, std::unique_ptr<CWheelsDecoderDlg>> m_wheelsWindows;
-    std::map<CModule*, std::unique_ptr<CPluginWnd>> m_pluginWindows;
+    std::map<CModule*, std::unique_ptr<CDialectWnd>> m_dialectWindows;
+    std::map<CVyrDecoder*, std::unique_ptr<CDecoderCommandTester>> m_testers;
 };
 
 platform::HookRegistration<
@@ -311,6 +333,10 @@ CPruefzeitUeberwachungDlg* CentreDurationCheck(CCommandCenter& centre) {
     return windows != nullptr ? &windows->duration : nullptr;
 }
 
-CPluginWnd* PluginWindow(CModule& module) {
-    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_pluginWindows, module);
+CDialectWnd* DialectWindow(CModule& module) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_dialectWindows, module);
+}
+
+CDecoderCommandTester* CommandTesterWindow(CVyrDecoder& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_testers, decoder);
 }

@@ -9,7 +9,7 @@
 #include "command-centre/plugins/SerialPlugins.h"
 #include "command-centre/plugins/SgwEgwPlugin.h"
 #include "command-centre/plugins/TestKindPlugins.h"
-#include "command-centre/ui/ManualErrorCode.h"
+#include "command-centre/centre/ManualErrorCode.h"
 #include "command-centre/ui/PluginWindows.h"
 
 #include "module-framework/TestRunState.h"
@@ -21,16 +21,12 @@
 #include "FacettaTestSupport.h"
 
 #include "module-framework/CommandNames.h"
-#include "module-framework/DialogModule.h"
-#include "module-framework/ModuleMaker.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
 
 namespace {
-
-CModuleRegister g_manualErrorCodeForTests(RUNTIME_CLASS(CManualErrorCode), L"CManualErrorCode");
 
 class PluginWindows : public ::testing::Test {
 protected:
@@ -51,43 +47,44 @@ TEST_F(PluginWindows, ManualErrorCodeSendsTheFieldAsItStands) {
     pluvettest::StubCentre centre;
     tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&pluvettest::StubCentre::OnCommand),
                               L"centre", nullptr);
-    auto* module = pluvettest::AddModule<CDialogModule>(tree.root, L"CManualErrorCode=Manual", L"Manual error code");
-    auto* dialog = dynamic_cast<CManualErrorCode*>(module->Dialog());
-    ASSERT_NE(dialog, nullptr);
+    auto* module = pluvettest::AddModule<CManualErrorCode>(tree.root, L"Manual", L"Manual error code");
     EXPECT_EQ(module->MinUserLevel(), 0);
 
     EXPECT_EQ(tree.dispatcher.ProcessCommand(L"DefectReportManualInput", 0, nullptr, nullptr), 0);
-    ASSERT_TRUE(dialog->IsOpen());
+    auto* dialog = dynamic_cast<CManualErrorCodeWnd*>(DialectWindow(*module));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindow());
     CString title;
     dialog->GetWindowText(title);
     EXPECT_EQ(std::wstring(title.GetString()), L"Manual error code");
-    EXPECT_EQ(std::wstring(facettatest::ControlText(*dialog, 2).GetString()), L"Close");
+    EXPECT_EQ(std::wstring(facettatest::ControlText(*dialog, IDCANCEL).GetString()), L"Close");
 
     // Several codes go as one text, an empty field as an empty text; the window stays open.
-    dialog->SetDlgItemText(CManualErrorCode::IdCode, L"12,17");
-    ASSERT_TRUE(facettatest::ClickControl(*dialog, CManualErrorCode::IdSend));
-    dialog->SetDlgItemText(CManualErrorCode::IdCode, L"");
-    ASSERT_TRUE(facettatest::ClickControl(*dialog, CManualErrorCode::IdSend));
+    dialog->SetDlgItemText(CManualErrorCodeWnd::IdCode, L"12,17");
+    ASSERT_TRUE(facettatest::ClickControl(*dialog, CManualErrorCodeWnd::IdSend));
+    dialog->SetDlgItemText(CManualErrorCodeWnd::IdCode, L"");
+    ASSERT_TRUE(facettatest::ClickControl(*dialog, CManualErrorCodeWnd::IdSend));
     ASSERT_EQ(centre.calls.size(), 2u);
     EXPECT_EQ(centre.calls[0].code, 25u);
     EXPECT_EQ(centre.calls[0].text, L"12,17");
     EXPECT_EQ(centre.calls[1].text, L"");
-    EXPECT_TRUE(dialog->IsOpen());
-    dialog->SetDlgItemText(CManualErrorCode::IdCode, L"4711");
+    EXPECT_TRUE(dialog->IsWindow());
+    dialog->SetDlgItemText(CManualErrorCodeWnd::IdCode, L"4711");
     EXPECT_GT(facettatest::RenderPicture(*dialog, "manual-error-code.png"), 1000u);
 
     // A modal request over the open window opens no second one.
     EXPECT_EQ(tree.dispatcher.ProcessCommand(L"DefectReportManualInput", 1, nullptr, nullptr), 0);
-    EXPECT_FALSE(dialog->IsModal());
-    EXPECT_TRUE(dialog->IsOpen());
+    EXPECT_FALSE(dialog->Modal());
+    EXPECT_TRUE(dialog->IsWindow());
 
     // Closed, the field keeps its text for the next opening.
     ASSERT_TRUE(facettatest::ClickControl(*dialog, IDCANCEL));
-    EXPECT_FALSE(dialog->IsOpen());
-    tree.dispatcher.ProcessCommand(L"DefectReportManualInput", 0, nullptr, nullptr);
-    ASSERT_TRUE(dialog->IsOpen());
-    EXPECT_EQ(std::wstring(facettatest::ControlText(*dialog, CManualErrorCode::IdCode).GetString()), L"4711");
-    dialog->CloseWindow();
+    EXPECT_FALSE(dialog->IsWindow());
+    EXPECT_EQ(std::wstring(module->Code().GetString()), L"4711");
+    module->OnPopupDialog();
+    ASSERT_TRUE(dialog->IsWindow());
+    EXPECT_EQ(std::wstring(facettatest::ControlText(*dialog, CManualErrorCodeWnd::IdCode).GetString()), L"4711");
+    dialog->Close();
 }
 
 using pluvettest::CentreRig;
@@ -105,7 +102,7 @@ TEST_F(PluginWindows, GearShiftWindowShowsTheLastShiftAndTakesTheOption) {
             r.Add<CVyrDecoderPluginSgwEgw>(*r.decoder, L"ShiftDialect", L"ShiftDialect");
         });
         plugin->OnPopupDialog();
-        window = dynamic_cast<CSgwEgwPluginWnd*>(PluginWindow(*plugin));
+        window = dynamic_cast<CSgwEgwPluginWnd*>(DialectWindow(*plugin));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->IsWindow());
         EXPECT_EQ(Field(*window, CSgwEgwPluginWnd::IdOutName), L"");
@@ -146,7 +143,7 @@ TEST_F(PluginWindows, AutoSerialWindowShowsExamplesAndTakesTheSettings) {
     plugin->Options().prefix = L"K-";
     plugin->SetCounter(7);
     plugin->OnPopupDialog();
-    auto* window = dynamic_cast<CAutoSerialWnd*>(PluginWindow(*plugin));
+    auto* window = dynamic_cast<CAutoSerialWnd*>(DialectWindow(*plugin));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
     EXPECT_EQ(Field(*window, CAutoSerialWnd::IdExample0), L"250203-14.05");
@@ -184,7 +181,7 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
     ASSERT_EQ(rig.Line(L"Insert:SHIFT"), std::vector<std::wstring>{L"1"});
     ASSERT_TRUE(rig.Settle());
     dialect->OnPopupDialog();
-    auto* window = dynamic_cast<CRetypeWnd*>(PluginWindow(*dialect));
+    auto* window = dynamic_cast<CRetypeWnd*>(DialectWindow(*dialect));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
     auto* table = static_cast<CListBox*>(window->GetDlgItem(CRetypeWnd::IdTable));
@@ -228,7 +225,7 @@ TEST_F(PluginWindows, TestKindWindowEditsDefaultAndAssociations) {
         });
         rig.Flow(18, L"Endurance");
         plugin->OnPopupDialog();
-        auto* window = dynamic_cast<CTestKindWnd*>(PluginWindow(*plugin));
+        auto* window = dynamic_cast<CTestKindWnd*>(DialectWindow(*plugin));
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->IsWindow());
         ASSERT_EQ(window->List().GetItemCount(), 2);
@@ -269,7 +266,7 @@ TEST_F(PluginWindows, SeverityKindWindowColoursTheKindsAndShowsTheLastTest) {
     ASSERT_EQ(rig.Line(L"Insert:SHIFT"), std::vector<std::wstring>{L"1"});
     ASSERT_TRUE(rig.Settle());
     plugin->OnPopupDialog();
-    auto* window = dynamic_cast<CSeverityTestKindWnd*>(PluginWindow(*plugin));
+    auto* window = dynamic_cast<CSeverityTestKindWnd*>(DialectWindow(*plugin));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
     ASSERT_EQ(window->List().GetItemCount(), 4);

@@ -1,0 +1,42 @@
+#pragma once
+// CVyrDecoderPluginExtError takes the PLC's "SetExtError" and "ExtError" and hands them to the
+// decoder's own "SetExtError" handler, which enters the external errors at the command centre.
+// Its window lets the operator send or clear up to five preselected error codes by hand, with
+// a measured value, limit and position when wanted; the main program works the window by remote
+// control through "ExtErrorRemoteControl". The five codes live in the status sea. Main thread.
+
+#include "command-centre/decoders/VyrDecoderPlugin.h"
+
+#include "module-framework/CommandDispatcher.h"
+
+#include <array>
+
+class PLUVETENGINE_EXPORT CVyrDecoderPluginExtError : public CVyrDecoderPlugin, public CCommandDispatcherClient {
+    DECLARE_DYNCREATE(CVyrDecoderPluginExtError)
+public:
+    static constexpr int kRows = 5;
+    // The text handed to the decoder holds at most this many characters.
+    static constexpr int kTextLimit = 199;
+
+    CVyrDecoderPluginExtError();
+    ~CVyrDecoderPluginExtError() override;
+    void SetDecoder(CVyrDecoder* decoder) override;
+    // Makes the window on first use, then shows it or brings it forward.
+    void OnPopupDialog() override;
+    int DecodeCommand(CString const& command, CString const& arguments) override;
+
+    long OnRemoteControl(unsigned long number, void const* data, wchar_t const* text, void const* userData);
+
+    // The window has been made once: remote sends and clears need it.
+    bool WindowMade() const { return m_windowMade; }
+    // The five manual codes as kept in "SetExtErrorManualCodes" (-1 none).
+    std::array<int, kRows> ManualCodes() const;
+    void StoreManualCodes(std::array<int, kRows> const& codes);
+    // Sends ("-" before the code when clearing) the code of a row, with the three values when
+    // `withValues`; a code below 1 sends nothing. Returns whether a text was sent.
+    bool SendCode(int code, bool clear, bool withValues, float value, float limit, float position);
+    CQtParamInstance& Tables() { return ParamInstance(); }
+
+private:
+    bool m_windowMade = false;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// Three small dialects of the line decoder. CVyrDecoderPluginDummyCommands acknowledges
+// configured commands with fixed replies, renames test steps in "Mode" lines and can give every
+// "Insert" one fixed type. CVyrDecoderPluginVyrCtrl passes texts to the four remote-control
+// channels of the result shop's library and copies the acquisition box's serial into the test
+// object's serial. CVyrDecoderPluginModeTranslate replaces the PLC's own test-step names by the
+// database's names in the arguments of the test-step commands and never takes a line. Main thread.
+
+#include "command-centre/decoders/VyrDecoderPlugin.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class PLUVETENGINE_EXPORT CVyrDecoderPluginDummyCommands : public CVyrDecoderPlugin {
+    DECLARE_DYNCREATE(CVyrDecoderPluginDummyCommands)
+public:
+    using TextMap = std::vector<std::pair<CString, CString>>;
+
+    CVyrDecoderPluginDummyCommands();
+    ~CVyrDecoderPluginDummyCommands() override;
+    void Create(CString const& name, CModule* parent) override;
+    // The window, or brought forward.
+    void OnPopupDialog() override;
+    int DecodeCommand(CString const& command, CString const& arguments) override;
+
+    // Command -> reply and test step -> replacement, in configured order, the first line of a
+    // name counting.
+    TextMap const& DummyReplies() const { return m_replies; }
+    TextMap const& StepReplacements() const { return m_steps; }
+    bool ReplaceType() const { return m_replaceType; }
+    CString const& FixedType() const { return m_fixedType; }
+    // The window's OK: takes both and writes "VyrDecoderDummyInsert".
+    void SetTypeReplacement(bool replace, CString const& type);
+
+private:
+    static CString const* Find(TextMap const& map, CString const& key);
+
+    TextMap m_replies;
+    TextMap m_steps;
+    bool m_replaceType = false;
+    CString m_fixedType;
+};
+
+class PLUVETENGINE_EXPORT CVyrDecoderPluginVyrCtrl : public CVyrDecoderPlugin {
+    DECLARE_DYNCREATE(CVyrDecoderPluginVyrCtrl)
+public:
+    CVyrDecoderPluginVyrCtrl();
+    int DecodeCommand(CString const& command, CString const& arguments) override;
+};
+
+class PLUVETENGINE_EXPORT CVyrDecoderPluginModeTranslate : public CVyrDecoderPlugin {
+    DECLARE_DYNCREATE(CVyrDecoderPluginModeTranslate)
+public:
+    CVyrDecoderPluginModeTranslate();
+    // Never takes a line: -1 always.
+    int DecodeCommand(CString const& command, CString const& arguments) override;
+    int DecodeCommandInPlace(CString& command, CString& arguments) override;
+};
