@@ -6,6 +6,7 @@
 #include "command-centre/plugins/SerialPlugins.h"
 #include "command-centre/plugins/SgwEgwPlugin.h"
 #include "command-centre/plugins/TestKindPlugins.h"
+#include "command-centre/ui/DialogControls.h"
 #include "command-centre/ui/PluvetUiDll.h"
 
 #include "module-framework/TestRunState.h"
@@ -216,22 +217,12 @@ const DialogTemplate kManualErrorTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_manualErrorTemplate(ManW::kTemplateId, kManualErrorTemplate);
 
-bool PwChecked(CWnd& window, int id) { return window.IsDlgButtonChecked(id) == BST_CHECKED; }
-void PwCheck(CWnd& window, int id, bool on) { window.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
-void PwEnable(CWnd& window, int id, bool on) {
-    if (CWnd* control = window.GetDlgItem(id))
-        control->EnableWindow(on ? TRUE : FALSE);
-}
-int PwNumber(CWnd& window, int id) {
-    CString text;
-    window.GetDlgItemText(id, text);
-    return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-}
-CString PwText(CWnd& window, int id) {
-    CString text;
-    window.GetDlgItemText(id, text);
-    return text;
-}
+using pluvetui::Check;
+using pluvetui::Checked;
+using pluvetui::Enable;
+using pluvetui::Number;
+using pluvetui::Text;
+
 bool PwClicked(WPARAM wParam, int id) { return LOWORD(wParam) == id && HIWORD(wParam) == BN_CLICKED; }
 
 // Test kinds with their names, as the windows offer them.
@@ -267,7 +258,7 @@ CSgwEgwPluginWnd::CSgwEgwPluginWnd(CCommandCenterPluginSgwEgw& plugin)
 
 BOOL CSgwEgwPluginWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    PwCheck(*this, IdSeparate, m_plugin.SeparateResults() != 0);
+    Check(*this, IdSeparate, m_plugin.SeparateResults() != 0);
     Refresh();
     return TRUE;
 }
@@ -283,7 +274,7 @@ void CSgwEgwPluginWnd::Refresh() {
 }
 
 void CSgwEgwPluginWnd::OnOK() {
-    m_plugin.SetSeparateResults(PwChecked(*this, IdSeparate) ? 1 : 0);
+    m_plugin.SetSeparateResults(Checked(*this, IdSeparate) ? 1 : 0);
     Close();
 }
 
@@ -295,16 +286,16 @@ CAutoSerialWnd::CAutoSerialWnd(CCommandCenterPluginAutoSerial& plugin)
 BOOL CAutoSerialWnd::OnInitDialog() {
     CDialog3d::OnInitDialog();
     auto const& options = m_plugin.Options();
-    PwCheck(*this, IdGenerate, options.generateAtInsert != 0);
-    PwCheck(*this, IdExtend, options.extendReceived != 0);
-    PwCheck(*this, IdWithPrefix, options.withPrefix != 0);
+    Check(*this, IdGenerate, options.generateAtInsert != 0);
+    Check(*this, IdExtend, options.extendReceived != 0);
+    Check(*this, IdWithPrefix, options.withPrefix != 0);
     SetDlgItemText(IdPrefix, options.prefix);
     int const format = options.format == 0 ? IdDateTime : options.format == 2 ? IdCounter : IdSeconds;
     CheckRadioButton(IdDateTime, IdCounter, format);
     SetDlgItemInt(IdDigits, static_cast<UINT>(options.counterDigits), TRUE);
     if (auto* spin = static_cast<CSpinButtonCtrl*>(GetDlgItem(IdDigitsSpin)))
         spin->SetRange32(2, 6);
-    PwEnable(*this, IdPrefix, options.withPrefix != 0);
+    Enable(*this, IdPrefix, options.withPrefix != 0);
     Refresh();
     return TRUE;
 }
@@ -319,20 +310,20 @@ void CAutoSerialWnd::Refresh() {
 
 void CAutoSerialWnd::TakeValues() {
     auto& options = m_plugin.Options();
-    options.generateAtInsert = PwChecked(*this, IdGenerate) ? 1 : 0;
-    options.extendReceived = PwChecked(*this, IdExtend) ? 1 : 0;
-    options.withPrefix = PwChecked(*this, IdWithPrefix) ? 1 : 0;
-    options.prefix = PwText(*this, IdPrefix);
+    options.generateAtInsert = Checked(*this, IdGenerate) ? 1 : 0;
+    options.extendReceived = Checked(*this, IdExtend) ? 1 : 0;
+    options.withPrefix = Checked(*this, IdWithPrefix) ? 1 : 0;
+    options.prefix = Text(*this, IdPrefix);
     int const format = GetCheckedRadioButton(IdDateTime, IdCounter);
     if (format != 0)
         options.format = format - IdDateTime;
-    options.counterDigits = PwNumber(*this, IdDigits);
+    options.counterDigits = Number(*this, IdDigits);
 }
 
 BOOL CAutoSerialWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (PwClicked(wParam, IdWithPrefix)) {
         TakeValues();
-        PwEnable(*this, IdPrefix, m_plugin.Options().withPrefix != 0);
+        Enable(*this, IdPrefix, m_plugin.Options().withPrefix != 0);
         Refresh();
         return TRUE;
     }
@@ -401,29 +392,29 @@ void CRetypeWnd::Refresh() {
     SetDlgItemText(IdType, McGetType());
     SetDlgItemText(IdReply, m_dialect.LastReply());
     CVyrDecoderPluginRetype::Settings const settings = CVyrDecoderPluginRetype::ReadSettings();
-    PwCheck(*this, IdDismiss, settings.dismissErrors);
-    PwCheck(*this, IdOldArchive, settings.writeOldArchive);
+    Check(*this, IdDismiss, settings.dismissErrors);
+    Check(*this, IdOldArchive, settings.writeOldArchive);
     SetDlgItemText(IdResultText, settings.longResultName);
     SetDlgItemText(IdInfoName, settings.infoName);
-    PwCheck(*this, IdChangeSerial, settings.changeSerial);
+    Check(*this, IdChangeSerial, settings.changeSerial);
     SetDlgItemInt(IdPosition, static_cast<UINT>(settings.serialPosition), TRUE);
     EnablePosition();
 }
 
 void CRetypeWnd::EnablePosition() {
-    bool const on = PwChecked(*this, IdChangeSerial);
+    bool const on = Checked(*this, IdChangeSerial);
     for (int id : {IdPositionLabel, IdPosition, IdCountsFrom, IdOverwrite})
-        PwEnable(*this, id, on);
+        Enable(*this, id, on);
 }
 
 void CRetypeWnd::TakeAndWrite() {
     CVyrDecoderPluginRetype::Settings settings;
-    settings.dismissErrors = PwChecked(*this, IdDismiss);
-    settings.writeOldArchive = PwChecked(*this, IdOldArchive);
-    settings.longResultName = PwText(*this, IdResultText);
-    settings.infoName = PwText(*this, IdInfoName);
-    settings.changeSerial = PwChecked(*this, IdChangeSerial);
-    settings.serialPosition = PwNumber(*this, IdPosition);
+    settings.dismissErrors = Checked(*this, IdDismiss);
+    settings.writeOldArchive = Checked(*this, IdOldArchive);
+    settings.longResultName = Text(*this, IdResultText);
+    settings.infoName = Text(*this, IdInfoName);
+    settings.changeSerial = Checked(*this, IdChangeSerial);
+    settings.serialPosition = Number(*this, IdPosition);
     CVyrDecoderPluginRetype::WriteSettings(settings);
 }
 
@@ -644,14 +635,14 @@ BOOL CManualErrorCodeWnd::OnInitDialog() {
 // The window stays open; the code goes unchecked.
 BOOL CManualErrorCodeWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (PwClicked(wParam, IdSend)) {
-        m_module.Send(PwText(*this, IdCode));
+        m_module.Send(Text(*this, IdCode));
         return TRUE;
     }
     return CPluginWnd::OnCommand(wParam, lParam);
 }
 
 void CManualErrorCodeWnd::OnCancel() {
-    m_module.SetCode(PwText(*this, IdCode));
+    m_module.SetCode(Text(*this, IdCode));
     if (m_modal)
         EndDialog(IDCANCEL);
     else
