@@ -87,6 +87,8 @@ public:
     virtual void ForgetDialect(CModule&) {}
     // The decoder's command tester: shown, or brought forward.
     virtual bool ShowCommandTester(CVyrDecoder&) { return false; }
+    // The module's window run modally; false when it has none or it is open already.
+    virtual bool RunDialectWindowModal(CModule&) { return false; }
 };
 
 // Registers the implementation (null removes it).

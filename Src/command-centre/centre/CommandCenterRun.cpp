@@ -615,10 +615,16 @@ int CCommandCenter::SetExtError(CString const& text) {
                       L"SetExtError: no error code given in command text!\n");
         return 3;
     }
-    CResultShop* shop = Shop();
+    // The whole list is read first: a faulty item leaves nothing of it entered.
+    struct Item {
+        bool deleting;
+        QClavis key;
+        int code;
+        float values[3];
+    };
+    std::vector<Item> items;
     int start = 0;
     int const length = text.GetLength();
-    bool entered = false;
     while (start <= length) {
         int end = text.Find(L',', start);
         if (end < 0)
@@ -656,18 +662,18 @@ int CCommandCenter::SetExtError(CString const& text) {
                           RunStr(text));
             return 2;
         }
-        QClavis const key = entry->second;
-        int const code = usedDefault ? n : entry->second.ErrorCode;
-        if (shop != nullptr) {
-            if (deleting)
-                shop->DeleteErrorEntry(key);
-            else
-                shop->AddErrorEntry(key, code, values[0], values[1], 0, values[2]);
-        }
-        entered = true;
+        items.push_back({deleting, entry->second, usedDefault ? n : entry->second.ErrorCode,
+                         {values[0], values[1], values[2]}});
     }
-    if (!entered)
+    if (items.empty())
         return 1;
+    if (CResultShop* shop = Shop())
+        for (Item const& item : items) {
+            if (item.deleting)
+                shop->DeleteErrorEntry(item.key);
+            else
+                shop->AddErrorEntry(item.key, item.code, item.values[0], item.values[1], 0, item.values[2]);
+        }
     Broadcast(mcAblaufsteuerKommando, 10, nullptr, nullptr);
     return 1;
 }

@@ -2,6 +2,7 @@
 // data-matrix code and the CSV record checked against a script written from their rules; CSV
 // fields with separators; the laser's exchange file.
 
+#include "CentreRig.h"
 #include "DecoderRig.h"
 
 #include "command-centre/type-decoders/KelmarDecoder.h"

@@ -1,4 +1,6 @@
 #include "command-centre/ui/DialectWindows.h"
+#include "command-centre/ui/PluginWindows.h"
+#include "command-centre/ui/DialogControls.h"
 
 #include "command-centre/centre/PluvetStrings.h"
 #include "command-centre/ui/PluvetUiDll.h"
@@ -243,14 +245,9 @@ void SetFloat(CWnd& window, int id, float value) {
     window.SetDlgItemText(id, text);
 }
 
-bool Checked(CWnd& window, int id) { return window.IsDlgButtonChecked(id) == BST_CHECKED; }
-
-void Check(CWnd& window, int id, bool on) { window.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED); }
-
-void Enable(CWnd& window, int id, bool on) {
-    if (CWnd* control = window.GetDlgItem(id))
-        control->EnableWindow(on ? TRUE : FALSE);
-}
+using pluvetui::Check;
+using pluvetui::Checked;
+using pluvetui::Enable;
 
 // Every column as wide as its widest text or its heading.
 void FitColumns(CListCtrl& list, int columns) {
@@ -713,5 +710,5 @@ std::unique_ptr<CDialectWnd> MakeDialectWindow(CModule& module) {
         return std::make_unique<CVyrDecoderPluginDummyCmdDlg>(*dummy);
     if (auto* serial = dynamic_cast<CEnterSerialModDlg*>(&module))
         return std::make_unique<CEnterSerialWnd>(*serial);
-    return nullptr;
+    return MakePluginWindow(module);
 }

@@ -231,6 +231,15 @@ public:
     }
     void ForgetDialect(CModule& module) override { m_dialectWindows.erase(&module); }
     bool ShowCommandTester(CVyrDecoder& decoder) override { return Window(m_testers, decoder).OpenTester(); }
+    bool RunDialectWindowModal(CModule& module) override {
+        auto& window = m_dialectWindows[&module];
+        if (!window)
+            window = MakeDialectWindow(module);
+        if (window == nullptr || window->IsWindow())
+            return false;
+        window->DoModal();
+        return true;
+    }
 
     template <class Wnd, class Module>
     static Wnd* Found(std::map<Module*, std::unique_ptr<Wnd>>& windows, Module& module) {
