@@ -231,23 +231,6 @@ TEST(PluvetPeripheralDrivers, SerialEntryOpensForAMissingRunningNumber) {
 
 // ---- registrations ----
 
-// The classes of the table that other work of the plug-in brings; until they are in the
-// process their names are not registered.
-std::set<std::string> const kAwaitedClasses = {"CCommandCenterPluginRetype",
-                                               "CCommandCenterPluginRatio",
-                                               "CCommandCenterPluginSgwEgw",
-                                               "CCommandCenterPluginSgwEgwModeIds",
-                                               "CCommandCenterPluginAutoSerial",
-                                               "CCommandCenterPluginTestKindSelector",
-                                               "CCommandCenterPluginSeverityTestKind",
-                                               "CCommandCenterPluginExtErrorJZ",
-                                               "CCommandCenterPluginOstigaMot",
-                                               "CCommandCenterPluginAddDate2Serial",
-                                               "CManualErrorCode",
-                                               "CVyrDecoderPluginUbersee",
-                                               "CVyrDecoderPluginSgwEgw",
-                                               "CVyrDecoderPluginRetype"};
-
 TEST(PluvetPeripheralDrivers, EveryRegistrationNameBuildsItsModule) {
     static void* const windowLayer =
         dlopen((std::filesystem::path(PLUVET_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -283,23 +266,16 @@ TEST(PluvetPeripheralDrivers, EveryRegistrationNameBuildsItsModule) {
         seatest::ReportRecorder output;
         CModuleMaker::MakeModules(&tree, L"Root.Modules", &parent, &dispatcher);
         EXPECT_EQ(output.Containing(L"Die Modul-Klasse 'CCommandcenter' konnte nicht gefunden werden").size(), 1u);
-        std::set<std::string> missing;
         line = 0;
         for (pluvet::Registration const& registration : pluvet::kRegistrations) {
             CString name;
             name.Format(L"M%02d", ++line);
             CModule* module = parent.FindModuleByName(name);
             CRuntimeClass* expected = CRuntimeClass::FromName(registration.className);
-            if (expected == nullptr) {
-                EXPECT_EQ(module, nullptr) << registration.className;
-                missing.insert(registration.className);
-                continue;
-            }
+            ASSERT_NE(expected, nullptr) << registration.className << " has no class";
             ASSERT_NE(module, nullptr) << registration.className;
             EXPECT_EQ(module->GetRuntimeClass(), expected) << registration.className;
         }
-        for (std::string const& name : missing)
-            EXPECT_EQ(kAwaitedClasses.count(name), 1u) << name << " has no class";
         // Written back under the class name: the second names are gone.
         CResourceSea written;
         written.Create();
