@@ -54,6 +54,19 @@ float const* FloatSamples(CSignalBase const& signal) {
     return nullptr;
 }
 
+// The children read float signals: a raw block is handed on as a float view of its own cells, so
+// that what a speed source writes into its export channel lands in the block that is sent on.
+CSignalBase* FloatForm(CSignalBase* signal, CSignalieee32& view) {
+    auto* raw = dynamic_cast<CTypedSignal<uint32_t>*>(signal);
+    if (raw == nullptr)
+        return signal;
+    static_cast<CSignalBase&>(view) = *raw;
+    if (raw->samples() < view.CSignalBase::elements())
+        return signal;
+    view.assign_buffer(reinterpret_cast<float*>(raw->begin()));
+    return &view;
+}
+
 bool SamplesComplete(CSignalBase const& signal, size_t samples) {
     CDescription const& d = signal.description();
     int const count = d.X(0).count();
@@ -430,6 +443,7 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
     if (m_sink != nullptr)
         if (auto const* raw = dynamic_cast<CTypedSignal<uint32_t> const*>(&signal))
             m_sink->work(*raw, copy);
+    seen = FloatForm(seen, m_floatView);
     for (CFueGroeBasis* child : m_children)
         child->ProcessSignal(*seen, copy);
     if (m_trigger != nullptr) {

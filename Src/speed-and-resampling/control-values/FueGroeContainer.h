@@ -144,6 +144,8 @@ private:
     CFueGroeTable m_table;
     CTypedSignal<uint32_t> m_rawBuffer;
     CSignalieee32 m_floatBuffer;
+    // The raw block's cells seen as floats, for the children that read float signals only.
+    CSignalieee32 m_floatView;
     CSignalieee32 m_output;
     mutable std::mutex m_recordingLock;
     SRecordSettings m_recording;

@@ -19,6 +19,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -316,6 +317,35 @@ TEST_F(ContainerTest, HeldStartRequestLeavesThroughTheContainerWhenReleased) {
     ASSERT_EQ(trains.size(), before + 1);
     EXPECT_TRUE(trains.back().hasKey);
     EXPECT_FALSE(container->StartStop()->Holds(2));
+}
+
+// The acquisition stream carries its samples as raw 32-bit cells: the speed source, which reads
+// float signals only, finds its pulses there as in a float stream, and the raw block goes on.
+TEST_F(ContainerTest, SpeedSourceReadsTheRawStreamsCellsAsFloats) {
+    Build();
+    auto const raw = static_cast<uint32_t>(MarshalingYard::ID<CTypedSignal<uint32_t>>::id());
+    auto const pulses = static_cast<uint32_t>(MarshalingYard::ID<CDzPulsListe>::id());
+    for (unsigned block = 0; block < 3; ++block) {
+        CSignalieee32 const floats = PulseChannels(block);
+        CTypedSignal<uint32_t> cells(floats.description());
+        cells.reshape_array();
+        std::memcpy(cells.begin(), floats.begin(), floats.samples() * sizeof(float));
+        cells.set_id(300);
+        CTrain train;
+        train.couple(cells);
+        tree.Source().Send(train);
+    }
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 3u);
+    for (auto const& received : trains) {
+        ASSERT_FALSE(received.ids.empty());
+        EXPECT_EQ(received.ids.front(), raw) << "the raw block leaves as it came";
+        EXPECT_EQ(std::count(received.ids.begin(), received.ids.end(), pulses), 1);
+    }
+    // Block 2 of the run-up: 21 revolutions per second (1260 rpm) on the 60-pulse wheel of signal 20.
+    CDzPulsListe const& list = container->Table().Lists().at(20).list;
+    EXPECT_GT(list.entries().size(), 50u);
+    EXPECT_NEAR(container->Table().Records()[3].value, 1260.0f, 12.0f);
 }
 
 TEST(RealTimeFactor, TenTrainsOfATenthOfASecond) {
