@@ -4,6 +4,7 @@
 // a plug-in can write.
 
 #include "TessilTestSupport.h"
+#include "RampPlugins.h"
 #include "VarnockTestSupport.h"
 
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
@@ -30,45 +31,6 @@
 
 namespace varnocktest {
 namespace {
-
-#ifdef _DEBUG
-constexpr bool kDebugBuild = true;
-#else
-constexpr bool kDebugBuild = false;
-#endif
-
-// The test plug-ins (tests/plugin), loaded through the plug-in loader from a folder of their own
-// while the object lives: the "LoadDll" list names them, as a configuration names its plug-ins.
-class RampPlugins {
-public:
-    explicit RampPlugins(bool listed = true) {
-        std::string const file = std::string("libVarnockTestPlugins") + (kDebugBuild ? "D" : "") + ".so";
-        std::filesystem::copy_file(VARNOCK_TEST_PLUGINS, m_folder / file);
-        CResourceSea* configuration = CSeaBase::ConfigurationSea();
-        configuration->Delete(L"LoadDll");
-        if (listed)
-            configuration->AddListLine(L"LoadDll", L"VarnockTestPlugins");
-        configuration->LookupSetString(L"LoadDllPath", m_folder.File(""));
-        m_loaded = LoadDll(kDebugBuild);
-    }
-    ~RampPlugins() {
-        UnloadDll();
-        CSeaBase::ConfigurationSea()->Delete(L"LoadDll");
-    }
-    bool Loaded() const { return m_loaded; }
-
-private:
-    platform::testing::TempFolder m_folder;
-    bool m_loaded = false;
-};
-
-// The source plug-in's settings: byte rate, channels and bytes written per block (0: all).
-void RampSettings(unsigned rate, unsigned channels, long limit = 0) {
-    CResourceSea* sea = CSeaBase::ApplicationSea();
-    sea->LookupSetInt(L"Ramp-Ramp", static_cast<int>(rate), 0);
-    sea->LookupSetInt(L"Ramp-Ramp", static_cast<int>(channels), 1);
-    sea->LookupSetInt(L"Ramp-Ramp", static_cast<int>(limit), 2);
-}
 
 // A raw block of `std` channels at 1 kHz, cell (k, j) = 1000 k + j; with `firstKind` 7 the first
 // channel is taken into the raw area.

@@ -46,7 +46,7 @@ const DialogTemplate kContainerTemplate{
          316, 110},
         {WC_BUTTON, ContainerD::IdRecordingGroup, L"Control value recording", BS_GROUPBOX | WS_VISIBLE, 7, 139, 316,
          66},
-        {WC_BUTTON, ContainerD::IdActive, L"Active", kCheckContainer, 14, 152, 60, 10},
+        {WC_BUTTON, ContainerD::IdActive, L"Active", kCheckContainer, 14, 152, 36, 10},
         {WC_BUTTON, ContainerD::IdRecording, L"Recording", kCheckContainer | BS_PUSHLIKE, 80, 150, 60, 14},
         {WC_STATIC, ContainerD::IdDownsamplingLabel, L"Downsampling", WS_VISIBLE, 200, 152, 70, 10},
         {WC_EDIT, ContainerD::IdDownsampling, L"", kEditContainer | ES_NUMBER, 275, 150, 40, 12},
@@ -59,17 +59,17 @@ const DialogTemplate kContainerTemplate{
         {WC_STATIC, ContainerD::IdMaxFilesLabel, L"Maximum number of files with this pattern", WS_VISIBLE, 14, 222, 180,
          10},
         {WC_COMBOBOX, ContainerD::IdMaxFiles, L"", CBS_DROPDOWN | WS_VSCROLL | kButtonContainer, 255, 220, 60, 80},
-        {WC_BUTTON, ContainerD::IdBaseNamePart, L"Base name", kCheckContainer, 14, 238, 70, 10},
+        {WC_BUTTON, ContainerD::IdBaseNamePart, L"Base name", kCheckContainer, 14, 238, 50, 10},
         {WC_EDIT, ContainerD::IdBaseName, L"", kEditContainer, 90, 236, 225, 12},
-        {WC_BUTTON, ContainerD::IdBenchPart, L"Test bench", kCheckContainer, 14, 252, 70, 10},
+        {WC_BUTTON, ContainerD::IdBenchPart, L"Test bench", kCheckContainer, 14, 252, 52, 10},
         {WC_EDIT, ContainerD::IdBench, L"", kReadOnlyContainer, 90, 250, 225, 12},
-        {WC_BUTTON, ContainerD::IdTypePart, L"Type", kCheckContainer, 14, 266, 70, 10},
+        {WC_BUTTON, ContainerD::IdTypePart, L"Type", kCheckContainer, 14, 266, 30, 10},
         {WC_EDIT, ContainerD::IdType, L"", kReadOnlyContainer, 90, 264, 80, 12},
         {WC_BUTTON, ContainerD::IdSerialPart, L"Serial number", kCheckContainer, 175, 266, 60, 10},
         {WC_EDIT, ContainerD::IdSerial, L"", kReadOnlyContainer, 235, 264, 80, 12},
-        {WC_BUTTON, ContainerD::IdTimePart, L"Time stamp", kCheckContainer, 14, 280, 70, 10},
+        {WC_BUTTON, ContainerD::IdTimePart, L"Time stamp", kCheckContainer, 14, 280, 52, 10},
         {WC_EDIT, ContainerD::IdTime, L"", kReadOnlyContainer, 90, 278, 80, 12},
-        {WC_BUTTON, ContainerD::IdCounterPart, L"Counter", kCheckContainer, 175, 280, 50, 10},
+        {WC_BUTTON, ContainerD::IdCounterPart, L"Counter", kCheckContainer, 175, 280, 40, 10},
         {WC_EDIT, ContainerD::IdCounter, L"", kReadOnlyContainer, 230, 278, 40, 12},
         {WC_BUTTON, ContainerD::IdReset, L"Reset", kButtonContainer, 275, 277, 40, 14},
         {WC_BUTTON, IDCANCEL, L"Cancel", kButtonContainer, 7, 311, 50, 14},
@@ -300,19 +300,24 @@ bool CFueGroeContainerDialog::Apply() {
                 record.exportTarget = signal;
         record.scale = ContainerScaleOf(m_list.GetItemText(row, ColumnScaling));
     }
-    m_container.ApplyRecords(m_records);
+    // A refused control stops the exchange there; the values taken so far are applied.
     bool const taken = UpdateData(TRUE) != FALSE;
     m_settings.folder = m_folder;
     m_settings.nameParts.reset();
     for (size_t bit = 0; bit < 6; ++bit)
         m_settings.nameParts.set(bit, m_parts[bit] != FALSE);
     m_settings.active = m_active != FALSE;
-    m_settings.downsampling = std::max<UINT>(m_downsampling, 1);
+    // A refused number keeps the value the settings had.
+    if (m_downsampling >= 1 && m_downsampling <= 1000)
+        m_settings.downsampling = m_downsampling;
     m_settings.maxSeconds = m_maxTime;
     m_settings.maxFolderGigabytes = m_maxSize;
-    m_settings.maxFiles = static_cast<unsigned>(std::max(m_maxFiles, 0));
+    if (m_maxFiles >= 0 && m_maxFiles <= 9999)
+        m_settings.maxFiles = static_cast<unsigned>(m_maxFiles);
     m_settings.baseName = m_baseName;
     m_container.ApplyRecording(m_settings);
+    // The container hands the records to the window again, which refills from them.
+    m_container.ApplyRecords(m_records);
     return taken;
 }
 

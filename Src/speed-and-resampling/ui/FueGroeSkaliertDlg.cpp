@@ -45,8 +45,8 @@ const DialogTemplate kSkaliertTemplate{
         {WC_EDIT, ScaledS::IdOffset, L"", kEditScaled, 80, 97, 60, 12},
         {WC_STATIC, kLabelScaled, L"Factor:", WS_VISIBLE, 7, 117, 66, 10},
         {WC_EDIT, ScaledS::IdFactor, L"", kEditScaled, 80, 115, 60, 12},
-        {WC_BUTTON, ScaledS::IdAbsolute, L"Calculate absolute value", BS_AUTOCHECKBOX | kButtonScaled, 7, 133, 150, 10},
-        {WC_BUTTON, ScaledS::IdUseRatio, L"Use rotor ratio", BS_AUTOCHECKBOX | kButtonScaled, 7, 149, 150, 10},
+        {WC_BUTTON, ScaledS::IdAbsolute, L"Calculate absolute value", BS_AUTOCHECKBOX | kButtonScaled, 7, 133, 100, 10},
+        {WC_BUTTON, ScaledS::IdUseRatio, L"Use rotor ratio", BS_AUTOCHECKBOX | kButtonScaled, 7, 149, 70, 10},
         {WC_STATIC, ScaledS::IdRealLabel, L"Real Rotor:", WS_VISIBLE, 17, 165, 60, 10},
         {WC_COMBOBOX, ScaledS::IdRealRotor, L"", kComboScaled, 80, 163, 143, 100},
         {WC_STATIC, ScaledS::IdDestinationLabel, L"Destination Rotor:", WS_VISIBLE, 17, 183, 60, 10},
@@ -119,6 +119,7 @@ BOOL CFueGroeSkaliertDlg::OnInitDialog() {
          {L"Standard (lin. average)", L"Absolut value (averaged)", L"RMS value", L"RMS value in dB", L"Peak value"})
         calculation->AddString(text);
     UpdateData(FALSE);
+    ShowResolution();
     ShowRatio(m_ratio);
     EnableControls();
     return TRUE;
@@ -131,7 +132,6 @@ void CFueGroeSkaliertDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IdDestinationRotor, m_destinationRotor);
     DDX_Control(pDX, IdOutput, m_output);
     DDX_CBIndex(pDX, IdCalculation, m_calculation);
-    DDX_Text(pDX, IdResolution, m_resolution);
     DDX_Check(pDX, IdTest, m_test);
     DDX_Text(pDX, IdTestValue, m_testValue);
     DDX_Text(pDX, IdTestStep, m_testStep);

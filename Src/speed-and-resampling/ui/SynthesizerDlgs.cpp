@@ -36,7 +36,7 @@ const DialogTemplate kMainTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, SynthM::IdActive, L"Active", BS_AUTOCHECKBOX | kButtonSynth, 7, 7, 80, 10},
+        {WC_BUTTON, SynthM::IdActive, L"Active", BS_AUTOCHECKBOX | kButtonSynth, 7, 7, 36, 10},
         {WC_LISTVIEW, SynthM::IdList, L"", kListSynth, 7, 21, 246, 131},
         {WC_BUTTON, IDCANCEL, L"Cancel", kButtonSynth, 7, 159, 50, 14},
         {WC_BUTTON, SynthM::IdApply, L"Apply", kButtonSynth, 147, 159, 50, 14},

@@ -7,7 +7,8 @@
 //
 // The sink plug-in: takes the "Ramp" sources and gives two control values per source, "Bytes"
 // (signal 60 + source id), the number of bytes of the block that follow the ramp, and "Total"
-// (signal 70 + source id), the number of bytes it was given.
+// (signal 70 + source id), the number of bytes it was given. Its settings, "<name>-Ramp": the
+// first signals of "Bytes" and "Total" in place of 60 and 70.
 
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
@@ -85,6 +86,9 @@ public:
     bool accepts(SlowSampling::CAsyncSource* source) override { return source->name().Find(L"Ramp") == 0; }
     void read_params() override {
         CSlowSinkPlugin::read_params();
+        CResourceSea* sea = CSeaBase::ApplicationSea();
+        m_bytes = sea->LookupGetInt(Name() + L"-Ramp", 0, 60);
+        m_total = sea->LookupGetInt(Name() + L"-Ramp", 1, 70);
         for (SlowSampling::CAsyncSource const* source : sources()) {
             std::vector<SlowSampling::CSignal>& list = *signals(source->id());
             for (wchar_t const* name : {L"Bytes", L"Total"})
@@ -94,7 +98,7 @@ public:
                     list.push_back(value);
                 }
             for (SlowSampling::CSignal& value : list)
-                value.id = (value.name == L"Bytes" ? 60 : 70) + source->id();
+                value.id = (value.name == L"Bytes" ? m_bytes : m_total) + source->id();
         }
     }
     void process(CTypedSignal<uint32_t> const& stream, int source) override {
@@ -104,11 +108,14 @@ public:
         for (size_t i = 0; i < count; ++i)
             good += bytes[i] == static_cast<unsigned char>(i % 256) ? 1u : 0u;
         unsigned const rows = stream.samples() / std::max(1u, stream.channels());
-        Deliver(source, 60 + source, rows, static_cast<float>(good));
-        Deliver(source, 70 + source, rows, static_cast<float>(count));
+        Deliver(source, m_bytes + source, rows, static_cast<float>(good));
+        Deliver(source, m_total + source, rows, static_cast<float>(count));
     }
 
 private:
+    int m_bytes = 60;
+    int m_total = 70;
+
     void Deliver(int source, int signal, unsigned rows, float value) {
         if (CFueGroeHopListe* list = writable_cv_list(source, signal)) {
             list->Reset();
