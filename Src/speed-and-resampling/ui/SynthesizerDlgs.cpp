@@ -9,6 +9,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,6 +199,53 @@ void CSynthesizerStepDlg::OnOK() {
 
 void CSynthesizerStepDlg::OnCancel() { DestroyWindow(); }
 
+// ---- step list ----
+
+BEGIN_MESSAGE_MAP(CSynthesizerStepList, CXListCtrl)
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void CSynthesizerStepList::Highlight(int row) {
+    if (row == m_target)
+        return;
+    if (m_target >= 0)
+        SetItemState(m_target, 0, LVIS_DROPHILITED);
+    m_target = row;
+    if (m_target >= 0)
+        SetItemState(m_target, LVIS_DROPHILITED, LVIS_DROPHILITED);
+}
+
+void CSynthesizerStepList::OnLButtonDown(UINT flags, CPoint point) {
+    int column = -1;
+    m_dragged = GetPointItem(point, column);
+    CXListCtrl::OnLButtonDown(flags, point);
+}
+
+void CSynthesizerStepList::OnMouseMove(UINT flags, CPoint point) {
+    if ((flags & MK_LBUTTON) == 0 || m_dragged < 0) {
+        Default();
+        return;
+    }
+    int column = -1;
+    int const row = GetPointItem(point, column);
+    Highlight(row);
+    ::SetCursor(::LoadCursor(nullptr, row >= 0 ? IDC_ARROW : IDC_NO));
+}
+
+void CSynthesizerStepList::OnLButtonUp(UINT, CPoint point) {
+    int column = -1;
+    int const row = GetPointItem(point, column);
+    int const from = m_dragged;
+    bool const dragged = m_target >= 0;
+    Highlight(-1);
+    m_dragged = -1;
+    if (dragged && from >= 0 && row >= 0 && row != from && m_dropCallback)
+        m_dropCallback(from, row);
+    Default();
+}
+
 // ---- chain ----
 
 CSynthesizerProcessChainDlg::CSynthesizerProcessChainDlg(CSynthesizer& synthesizer)
@@ -237,6 +285,7 @@ BOOL CSynthesizerProcessChainDlg::OnInitDialog() {
         if (column == ColumnSettings)
             EditRow(row);
     };
+    m_list.m_dropCallback = [this](int from, int to) { SwapRows(from, to); };
     m_new.SubclassDlgItem(IdNew, this);
     m_new.AddString(L"Pulse");
     m_new.AddString(L"Steady");

@@ -9,6 +9,7 @@
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include "speed-and-resampling/VarnockUiExport.h"
@@ -46,6 +47,27 @@ private:
     Synthesizer::CProcessChain::Step m_step;
 };
 
+// The step list of a chain's window: a row dragged onto another row is dropped there; the row
+// under the cursor is highlighted meanwhile, and the cursor says where a drop is not possible.
+class VARNOCKUI_EXPORT CSynthesizerStepList : public CXListCtrl {
+public:
+    std::function<void(int from, int to)> m_dropCallback;
+    // The highlighted row of a drag; -1 while none.
+    int DropTarget() const { return m_target; }
+
+protected:
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Highlight(int row);
+
+    int m_dragged = -1;
+    int m_target = -1;
+};
+
 class VARNOCKUI_EXPORT CSynthesizerProcessChainDlg : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 2028;
@@ -67,7 +89,7 @@ public:
     void Show(std::shared_ptr<Synthesizer::CProcessChain> chain);
     bool IsShown() const { return IsWindow() != FALSE; }
     Synthesizer::CProcessChain const* Chain() const { return m_chain.get(); }
-    CXListCtrl& List() { return m_list; }
+    CSynthesizerStepList& List() { return m_list; }
     // The rows as the list shows them.
     std::vector<Synthesizer::CProcessChain::Step> const& Rows() const { return m_rows; }
     // A dragged row dropped on another: the two rows change places.
@@ -89,7 +111,7 @@ private:
     CSynthesizer& m_synthesizer;
     std::shared_ptr<Synthesizer::CProcessChain> m_chain;
     std::vector<Synthesizer::CProcessChain::Step> m_rows;
-    CXListCtrl m_list;
+    CSynthesizerStepList m_list;
     CComboBoxX m_new;
     CSynthesizerStepDlg m_pulse;
     CSynthesizerStepDlg m_steady;

@@ -467,7 +467,7 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     add(L"Pulse");
     EXPECT_EQ(synthesizer.ChainOf(20)->Size(), 3u) << "appended at once";
     EXPECT_EQ(ControlText(chain, CSynthesizerProcessChainDlg::IdNew), CString()) << "the choice is cleared";
-    CXListCtrl& steps = chain.List();
+    CSynthesizerStepList& steps = chain.List();
     ASSERT_EQ(steps.GetItemCount(), 3);
     EXPECT_EQ(steps.GetItemText(1, CSynthesizerProcessChainDlg::ColumnAction), CString(L"Steady"));
 
@@ -508,8 +508,22 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     // Rows dropped on each other change places; Apply writes the order; Delete removes at once.
     auto const first = chain.Rows()[0];
     auto const second = chain.Rows()[1];
-    chain.SwapRows(0, 1);
+    // Dragged from row 0 onto row 1: the row under the cursor is highlighted, the drop swaps.
+    CRect from;
+    CRect to;
+    ASSERT_TRUE(steps.GetSubItemRect(0, CSynthesizerProcessChainDlg::ColumnAction, LVIR_BOUNDS, from));
+    ASSERT_TRUE(steps.GetSubItemRect(1, CSynthesizerProcessChainDlg::ColumnAction, LVIR_BOUNDS, to));
+    platform::ui::SendButtonDown(steps.m_hWnd, from.left + 4, from.CenterPoint().y);
+    platform::ui::SendDragMove(steps.m_hWnd, to.left + 4, to.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(steps.DropTarget(), 1);
+    EXPECT_NE(steps.GetItemState(1, LVIS_DROPHILITED), 0u);
+    platform::ui::SendButtonUp(steps.m_hWnd, to.left + 4, to.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(steps.DropTarget(), -1);
     EXPECT_EQ(steps.GetItemText(0, CSynthesizerProcessChainDlg::ColumnAction), CString(L"Steady"));
+    EXPECT_EQ(steps.GetItemText(1, CSynthesizerProcessChainDlg::ColumnAction), CString(L"Pulse"));
+    EXPECT_EQ(chain.Rows()[0], second);
     EXPECT_EQ(synthesizer.ChainOf(20)->Steps()[0], first) << "not before Apply";
     EXPECT_GT(facettatest::RenderPicture(chain, "varnock-synthesizer-chain.png"), 2000u);
     ASSERT_TRUE(ClickControl(chain, CSynthesizerProcessChainDlg::IdApply));
