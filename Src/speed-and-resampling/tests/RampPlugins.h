@@ -1,6 +1,6 @@
 #pragma once
 // The slow-sampling test plug-ins (tests/plugin), loaded through the plug-in loader from a folder
-// of their own while a RampPlugins lives, and the source plug-in's settings.
+// of their own while a RampPlugins lives, the source plug-in's settings and a tree that uses them.
 
 #include "Bellcove/LoadDll.h"
 #include "Bellcove/ResourceSea.h"
@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace varnocktest {
 
@@ -50,6 +52,26 @@ inline void RampSettings(unsigned rate, unsigned channels, long limit = 0) {
     sea->LookupSetInt(L"Ramp-Ramp", static_cast<int>(rate), 0);
     sea->LookupSetInt(L"Ramp-Ramp", static_cast<int>(channels), 1);
     sea->LookupSetInt(L"Ramp-Ramp", static_cast<int>(limit), 2);
+}
+
+// A tree of a source, the slow-source container with the source plug-in "Ramp", the control-value
+// container with the slow sink and its plug-in "RampSink", and a sink, wired in that order.
+inline std::vector<std::pair<std::wstring, std::wstring>> SlowTreeLines() {
+    return {
+        {L"Root.Modules", L"CTessilSource Source Source"},
+        {L"Root.Modules", L"CSlowSourceContainer Slow Slow"},
+        {L"Root.Modules", L"CFueGroeContainer Values Values"},
+        {L"Root.Modules", L"CTessilSink Sink Sink"},
+        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {L"Slow.Modules", L"CtInputWire Input Raw 17"},
+        {L"Slow.Modules", L"CtOutputWire Output Mux 21"},
+        {L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"},
+        {L"Values.Modules", L"CtInputWire Input Mux 17"},
+        {L"Values.Modules", L"CtOutputWire Output Result 21"},
+        {L"Values.Modules", L"CSlowSink SlowSink SlowSink"},
+        {L"SlowSink.Modules", L"CRampSinkPlugin RampSink RampSink"},
+        {L"Sink.Modules", L"CtInputWire In Result 17"},
+    };
 }
 
 }  // namespace varnocktest

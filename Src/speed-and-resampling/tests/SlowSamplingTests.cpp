@@ -247,21 +247,7 @@ TEST_F(SlowSamplingTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
         value.SensorType = 8;
         params.AppSignalProperty().insert({QIdx1(id), value});
     }
-    tree.Build({
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CSlowSourceContainer Slow Slow"},
-        {L"Root.Modules", L"CFueGroeContainer Values Values"},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Slow.Modules", L"CtInputWire Input Raw 17"},
-        {L"Slow.Modules", L"CtOutputWire Output Mux 21"},
-        {L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"},
-        {L"Values.Modules", L"CtInputWire Input Mux 17"},
-        {L"Values.Modules", L"CtOutputWire Output Result 21"},
-        {L"Values.Modules", L"CSlowSink SlowSink SlowSink"},
-        {L"SlowSink.Modules", L"CRampSinkPlugin RampSink RampSink"},
-        {L"Sink.Modules", L"CtInputWire In Result 17"},
-    });
+    tree.Build(SlowTreeLines());
     auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
     ASSERT_NE(values, nullptr);
     CSlowSink* sink = values->SlowSink();

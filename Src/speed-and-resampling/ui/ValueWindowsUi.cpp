@@ -91,7 +91,8 @@ public:
             window->SetRecordingCheck(running);
         }
     }
-    unsigned MenuBase(CMenu* menu) override { return static_cast<unsigned>(menu->GetMenuItemCount()); }
+    // The framework's module menu starts with its own entry, whose id the module's ids count from.
+    unsigned MenuBase(CMenu* menu) override { return menu->GetMenuItemID(0); }
     void InsertMenuEntry(CMenu* menu, int position, unsigned id, CString const& text, bool checked) override {
         UINT const flags = MF_STRING | (checked ? MF_CHECKED : 0u);
         if (position < 0)

@@ -63,10 +63,12 @@ Entries MenuEntries(CMenu& menu, std::wstring const& indent = L"") {
     return entries;
 }
 
-// The entries a module adds to an empty menu, and the count it returns.
+// The entries a module adds to a menu that holds the framework's first entry, and the count it
+// returns.
 std::pair<int, Entries> ContextMenu(CModule& module) {
     CMenu menu;
     menu.CreatePopupMenu();
+    menu.AppendMenu(MF_STRING, 0, L"Info");
     int const added = module.BuildContextMenu(&menu);
     Entries entries = MenuEntries(menu);
     menu.DestroyMenu();
@@ -303,21 +305,7 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
             table.insert({QIdx1(id), value});
         }
     }
-    tree.Build({
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CSlowSourceContainer Slow Slow"},
-        {L"Root.Modules", L"CFueGroeContainer Values Values"},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Slow.Modules", L"CtInputWire Input Raw 17"},
-        {L"Slow.Modules", L"CtOutputWire Output Mux 21"},
-        {L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"},
-        {L"Values.Modules", L"CtInputWire Input Mux 17"},
-        {L"Values.Modules", L"CtOutputWire Output Result 21"},
-        {L"Values.Modules", L"CSlowSink SlowSink SlowSink"},
-        {L"SlowSink.Modules", L"CRampSinkPlugin RampSink RampSink"},
-        {L"Sink.Modules", L"CtInputWire In Result 17"},
-    });
+    tree.Build(SlowTreeLines());
     auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
     ASSERT_NE(values, nullptr);
     CSlowSink* sink = values->SlowSink();
@@ -330,21 +318,25 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     CModule* decoder = tree.Find(L"RampSink");
     ASSERT_NE(source, nullptr);
     ASSERT_NE(decoder, nullptr);
-    EXPECT_EQ(ContextMenu(*source), std::make_pair(1, Entries{{0, L"Debug", false},
+    EXPECT_EQ(ContextMenu(*source), std::make_pair(1, Entries{{0, L"Info", false},
+                                                              {0, L"Debug", false},
                                                               {1, L"  Off", true},
                                                               {2, L"  Level 1", false},
                                                               {3, L"  Level 2", false},
                                                               {4, L"  Level 3", false}}));
     source->ProcessContextMenu(3);
     EXPECT_EQ(dynamic_cast<CSlowAsyncSourcePlugin*>(source)->debug_level(), 2);
-    EXPECT_TRUE(std::get<2>(ContextMenu(*source).second[3]));
-    EXPECT_EQ(ContextMenu(*decoder).second,
-              (Entries{{0, L"Debug", false}, {1, L"  Off", true}, {2, L"  Level 1", false}, {3, L"  Level 2", false}}));
+    EXPECT_TRUE(std::get<2>(ContextMenu(*source).second[4]));
+    EXPECT_EQ(ContextMenu(*decoder).second, (Entries{{0, L"Info", false},
+                                                     {0, L"Debug", false},
+                                                     {1, L"  Off", true},
+                                                     {2, L"  Level 1", false},
+                                                     {3, L"  Level 2", false}}));
     decoder->ProcessContextMenu(2);
     EXPECT_EQ(dynamic_cast<CSlowSinkPlugin*>(decoder)->debug_level(), 1);
 
     // The sink's "Settings" opens its settings window.
-    EXPECT_EQ(ContextMenu(*sink), std::make_pair(1, Entries{{1, L"Settings", false}}));
+    EXPECT_EQ(ContextMenu(*sink), std::make_pair(1, Entries{{0, L"Info", false}, {1, L"Settings", false}}));
     sink->ProcessContextMenu(1);
     CSlowSinkDlg* window = varnockui::SinkSettingsWindowOf(*sink);
     ASSERT_NE(window, nullptr);
@@ -415,6 +407,7 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     auto const [added, entries] = ContextMenu(container);
     EXPECT_EQ(added, 2);
     EXPECT_EQ(entries, (Entries{{1, L"View", false},
+                                {0, L"Info", false},
                                 {0, L"Debug", false},
                                 {2, L"  Off", true},
                                 {3, L"  TSOs (sent)", false},
@@ -422,7 +415,7 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
                                 {5, L"Synthesizer", false}}));
     container.ProcessContextMenu(4);
     EXPECT_EQ(container.TraceLevel(), 2);
-    EXPECT_TRUE(std::get<2>(ContextMenu(container).second[4]));
+    EXPECT_TRUE(std::get<2>(ContextMenu(container).second[5]));
     container.ProcessContextMenu(2);
     EXPECT_EQ(container.TraceLevel(), 0);
     // "View" shows and hides the container's instrument view.
