@@ -520,9 +520,13 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
     if (m_sink != nullptr)
         if (auto const* raw = dynamic_cast<CTypedSignal<uint32_t> const*>(&signal))
             m_sink->work(*raw, copy);
+    CSignalBase* const raw = seen;
     seen = FloatForm(seen, m_floatView);
     for (CFueGroeBasis* child : m_children)
         child->ProcessSignal(*seen, copy);
+    // What a speed source relabelled for its export belongs to the raw block's channels.
+    if (seen != raw)
+        raw->description() = m_floatView.description();
     if (m_trigger != nullptr) {
         m_trigger->ClearEvents();
         m_trigger->ProcessTrain(copy);
@@ -549,6 +553,11 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
         if (light.listConflict || light.statisticsConflict)
             StopRecording();
         m_output.reshape_array();
+        // The window and the view take the new table on the main thread.
+        CCentralMessageService::ScheduleMessage([this] {
+            if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+                windows->ContainerChanged(*this);
+        });
     }
     unsigned const now = GetTickCount();
     if (!m_table.TakeLists(copy, now))

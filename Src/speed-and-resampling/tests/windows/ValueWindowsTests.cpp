@@ -542,13 +542,16 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
 
 TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     CFueGroeContainer& container = Container();
-    Send();
     container.OnPopupDialog();
     CFueGroeContainerDialog* window = varnockui::ContainerWindowOf(container);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsShown());
     using D = CFueGroeContainerDialog;
     CXListCtrl& list = window->List();
+    EXPECT_EQ(list.GetItemCount(), 4) << "the children and the trigger before the first block";
+    // First light's notice of the new table reaches the open window on the main thread.
+    Send();
+    platform::ui::PumpPending();
     // Three children, mean, RMS and peak of the channels of 20 and 12, then the trigger.
     auto const& records = container.Table().Records();
     ASSERT_EQ(records.size(), 9u);
