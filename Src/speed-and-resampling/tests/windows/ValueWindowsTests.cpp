@@ -392,6 +392,9 @@ TEST_F(ValueWindowsTest, SlowSinkSettingsViewAndMenus) {
     ASSERT_GE(total.item, 0);
     EXPECT_EQ(view->View().Items().at(static_cast<unsigned>(total.item)).value.caption, CString(L"Clock"));
     EXPECT_FLOAT_EQ(total.value(), 4.0f * 4.0f * 64.0f) << "the value the view shows";
+    ASSERT_FALSE(view->View().Frames().empty());
+    ASSERT_NE(view->View().Frames()[0].frameWindow, nullptr);
+    EXPECT_GT(facettatest::RenderPicture(*view->View().Frames()[0].frameWindow, "varnock-slow-sink-view.png"), 1000u);
     EXPECT_EQ((*sink->clients()[0].signals)[0].item, -1);
     total.show = false;
     int const gone = total.item;
