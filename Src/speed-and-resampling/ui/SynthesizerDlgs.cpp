@@ -287,6 +287,7 @@ BOOL CSynthesizerProcessChainDlg::OnInitDialog() {
     };
     m_list.m_dropCallback = [this](int from, int to) { SwapRows(from, to); };
     m_new.SubclassDlgItem(IdNew, this);
+    m_new.SetCueBanner(L"New");
     m_new.AddString(L"Pulse");
     m_new.AddString(L"Steady");
     Fill();

@@ -453,6 +453,10 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     CSynthesizerProcessChainDlg& chain = main->ChainWindow();
     ASSERT_TRUE(chain.IsShown());
     EXPECT_EQ(chain.Chain(), synthesizer.ChainOf(20).get());
+    auto* choice = static_cast<CComboBox*>(chain.GetDlgItem(CSynthesizerProcessChainDlg::IdNew));
+    EXPECT_EQ(choice->GetCueBanner(), CString(L"New"));
+    EXPECT_EQ(VarnockComboItems(chain, CSynthesizerProcessChainDlg::IdNew),
+              (std::vector<std::wstring>{L"Pulse", L"Steady"}));
     auto add = [&](wchar_t const* type) {
         Select(chain, CSynthesizerProcessChainDlg::IdNew, type);
         chain.SendMessage(WM_COMMAND, MAKEWPARAM(CSynthesizerProcessChainDlg::IdNew, CBN_CLOSEUP),
