@@ -14,6 +14,7 @@
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/ui/FueGroeContainerDialog.h"
+#include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/ui/FueGroeSkaliertDlg.h"
 #include "speed-and-resampling/ui/SlowSinkDlg.h"
 #include "speed-and-resampling/ui/StartStopMeasmtDlg.h"
@@ -549,6 +550,9 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
 
 TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     CFueGroeContainer& container = Container();
+    SRecordSettings counted = container.Recording();
+    counted.counter = 7;
+    container.SetRecording(counted);
     container.OnPopupDialog();
     CFueGroeContainerDialog* window = varnockui::ContainerWindowOf(container);
     ASSERT_NE(window, nullptr);
@@ -583,6 +587,7 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_EQ(ControlText(*window, D::IdDownsampling), CString(L"10"));
     EXPECT_EQ(ControlText(*window, D::IdBaseName), CString(L"ControlValues"));
     EXPECT_EQ(ControlText(*window, D::IdMaxFiles), CString(L"999"));
+    EXPECT_EQ(ControlText(*window, D::IdCounter), CString(L"7"));
     // The real-time factor: a tenth per percent of the bar.
     container.Ping();
     varnock::GetValueWindows()->ContainerFactor(container, 2.5f);
@@ -623,7 +628,12 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     window->SetDlgItemText(D::IdBaseName, L"Run up");
     window->SetDlgItemText(D::IdMaxTime, L"120");
     window->SetDlgItemText(D::IdDownsampling, L"5");
+    // "Reset" shows the counter 0 at once and commits it with Apply.
+    ASSERT_TRUE(ClickControl(*window, D::IdReset));
+    EXPECT_EQ(ControlText(*window, D::IdCounter), CString(L"0"));
+    EXPECT_EQ(container.Recording().counter, 7u);
     ASSERT_TRUE(ClickControl(*window, D::IdApply));
+    EXPECT_EQ(container.Recording().counter, 0u);
     recording = container.Recording();
     EXPECT_EQ(recording.downsampling, 5u);
     EXPECT_EQ(recording.baseName, L"Run up");
@@ -632,8 +642,12 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     // Refilled from the container: the scaling written back as its reciprocal.
     EXPECT_EQ(list.GetItemText(2, D::ColumnScaling), CString(L"2"));
     EXPECT_EQ(list.GetItemText(4, D::ColumnScaling), CString(L"\u2014"));
-    // A double click on a module's row opens that module's window; OK closes.
-    ClickCell(list, 9, D::ColumnName, true);
+    // A double click on a module's row opens that module's window: the wheel's gauge. OK closes.
+    CFueGroeBasis* wheel = container.Children().at(2);
+    EXPECT_EQ(varnockui::DisplayWindowOf(*wheel), nullptr);
+    ClickCell(list, 2, D::ColumnName, true);
+    ASSERT_NE(varnockui::DisplayWindowOf(*wheel), nullptr);
+    EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel)->IsShown());
     ASSERT_TRUE(ClickControl(*window, IDOK));
     EXPECT_FALSE(window->IsShown());
 }
