@@ -426,6 +426,10 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     container.ProcessContextMenu(1);
     ASSERT_NE(varnockui::ContainerViewOf(container), nullptr);
     EXPECT_TRUE(varnockui::ContainerViewOf(container)->Visible());
+    auto const& frames = varnockui::ContainerViewOf(container)->View().Frames();
+    ASSERT_FALSE(frames.empty());
+    ASSERT_NE(frames[0].frameWindow, nullptr);
+    EXPECT_GT(facettatest::RenderPicture(*frames[0].frameWindow, "varnock-control-value-view.png"), 500u);
     EXPECT_TRUE(std::get<2>(ContextMenu(container).second[0]));
     container.ProcessContextMenu(1);
     EXPECT_FALSE(varnockui::ContainerViewOf(container)->Visible());
@@ -503,6 +507,7 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
         EXPECT_TRUE(steady.IsShown());
     }
     steady.SetDlgItemText(CSynthesizerStepDlg::IdAmplitude, L"0.5");
+    EXPECT_GT(facettatest::RenderPicture(steady, "varnock-synthesizer-steady.png"), 500u);
     ASSERT_TRUE(ClickControl(steady, IDOK));
     EXPECT_FLOAT_EQ(dynamic_cast<Synthesizer::CSteadySignal const*>(chain.Rows()[1].get())->amplitude, 0.5f);
 
