@@ -247,6 +247,24 @@ protected:
                 *result = CB_ERR;
             }
             return true;
+        case CB_SETCUEBANNER:
+            m_combo->setPlaceholderText(TextArg(lParam));
+            *result = TRUE;
+            return true;
+        case CB_GETCUEBANNER: {
+            const std::wstring cue = m_combo->placeholderText().toStdWString();
+            auto* out = reinterpret_cast<LPWSTR>(wParam);
+            const size_t size = static_cast<size_t>(lParam);
+            if (out == nullptr || size == 0) {
+                *result = FALSE;
+                return true;
+            }
+            const size_t n = std::min(cue.size(), size - 1);
+            std::copy(cue.begin(), cue.begin() + static_cast<std::ptrdiff_t>(n), out);
+            out[n] = L'\0';
+            *result = TRUE;
+            return true;
+        }
         case CB_SETITEMHEIGHT: m_itemHeight = static_cast<int>(lParam); return true;
         case CB_GETITEMHEIGHT:
             *result = m_itemHeight > 0 ? m_itemHeight : m_combo->fontMetrics().height() + 2;
@@ -323,6 +341,12 @@ void CComboBox::GetDroppedControlRect(LPRECT lprect) const {
 int CComboBox::SetDroppedWidth(UINT nWidth) { return static_cast<int>(SEND(CB_SETDROPPEDWIDTH, nWidth, 0)); }
 int CComboBox::GetDroppedWidth() const { return static_cast<int>(SEND(CB_GETDROPPEDWIDTH, 0, 0)); }
 BOOL CComboBox::LimitText(int nMaxChars) { return static_cast<BOOL>(SEND(CB_LIMITTEXT, Index(nMaxChars), 0)); }
+BOOL CComboBox::SetCueBanner(LPCTSTR lpszText) { return static_cast<BOOL>(SEND(CB_SETCUEBANNER, 0, Text(lpszText))); }
+CString CComboBox::GetCueBanner() const {
+    wchar_t buffer[256] = {};
+    SEND(CB_GETCUEBANNER, reinterpret_cast<WPARAM>(buffer), 256);
+    return CString(buffer);
+}
 DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(SEND(CB_GETEDITSEL, 0, 0)); }
 BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) {
     return static_cast<BOOL>(SEND(CB_SETEDITSEL, 0, MAKELPARAM(nStartChar, nEndChar)));

@@ -58,6 +58,10 @@ constexpr UINT CB_GETDROPPEDSTATE = 0x0157;
 constexpr UINT CB_FINDSTRINGEXACT = 0x0158;
 constexpr UINT CB_GETDROPPEDWIDTH = 0x015F;
 constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
+// The grey text shown while nothing is chosen; get: wParam the buffer, lParam its size in
+// characters (the text is cut to fit).
+constexpr UINT CB_SETCUEBANNER = 0x1703;
+constexpr UINT CB_GETCUEBANNER = 0x1704;
 
 // Message-map entries of its notifications: void OnXxx().
 #define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
@@ -98,6 +102,8 @@ public:
     int SetDroppedWidth(UINT nWidth);
     int GetDroppedWidth() const;
     BOOL LimitText(int nMaxChars);
+    BOOL SetCueBanner(LPCTSTR lpszText);
+    CString GetCueBanner() const;
     DWORD GetEditSel() const;
     BOOL SetEditSel(int nStartChar, int nEndChar);
     int SetItemHeight(int nIndex, UINT cyItemHeight);

@@ -1,6 +1,7 @@
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
 
 #include "speed-and-resampling/FueGroeBasis.h"
+#include "speed-and-resampling/ValueWindows.h"
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/triggers/TriggerModule.h"
@@ -52,6 +53,19 @@ float const* FloatSamples(CSignalBase const& signal) {
     if (auto const* raw = dynamic_cast<CTypedSignal<uint32_t> const*>(&signal))
         return reinterpret_cast<float const*>(raw->begin());
     return nullptr;
+}
+
+// The children read float signals: a raw block is handed on as a float view of its own cells, so
+// that what a speed source writes into its export channel lands in the block that is sent on.
+CSignalBase* FloatForm(CSignalBase* signal, CSignalieee32& view) {
+    auto* raw = dynamic_cast<CTypedSignal<uint32_t>*>(signal);
+    if (raw == nullptr)
+        return signal;
+    static_cast<CSignalBase&>(view) = *raw;
+    if (raw->samples() < view.CSignalBase::elements())
+        return signal;
+    view.assign_buffer(reinterpret_cast<float*>(raw->begin()));
+    return &view;
 }
 
 bool SamplesComplete(CSignalBase const& signal, size_t samples) {
@@ -115,6 +129,10 @@ bool SRecordSettings::FromLine(wchar_t const* line) {
 CFueGroeContainer::CFueGroeContainer() : CProcModuleBase(0) {}
 
 CFueGroeContainer::~CFueGroeContainer() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows()) {
+        windows->Forget(this);
+        windows->Forget(&m_synthesizer);
+    }
     if (m_ping != 0)
         CCentralMessageService::UnRegisterRegularCallback(m_ping);
 }
@@ -238,13 +256,37 @@ long CFueGroeContainer::OnSpecialShutdown() {
     return 0;
 }
 
-int CFueGroeContainer::BuildContextMenu(CMenu*) { return 2; }
+int CFueGroeContainer::BuildContextMenu(CMenu* menu) {
+    varnock::ValueWindows* windows = varnock::GetValueWindows();
+    if (windows != nullptr && menu != nullptr) {
+        int const trace = m_trace.load();
+        ASSERT(trace >= 0 && trace <= 2);
+        unsigned const n = windows->MenuBase(menu);
+        windows->InsertMenuEntry(menu, 0, n + 1, L"View", windows->ContainerViewVisible(*this));
+        windows->AppendSubmenu(menu, L"Debug",
+                               {{n + 2, L"Off", trace == 0},
+                                {n + 3, L"TSOs (sent)", trace == 1},
+                                {n + 4, L"TSOs (received && sent)", trace == 2}});
+        windows->InsertMenuEntry(menu, -1, n + 5, L"Synthesizer", false);
+    }
+    return 2;
+}
+
+void CFueGroeContainer::OnPopupDialog() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ShowContainer(*this);
+}
 
 void CFueGroeContainer::ProcessContextMenu(int item) {
-    if (item == 2) {
+    if (item == 1) {
+        if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+            windows->ToggleContainerView(*this);
+    } else if (item == 2) {
         SetTraceLevel(0);
     } else if (item == 5) {
         m_synthesizer.SyncChains();
+        if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+            windows->ShowSynthesizer(m_synthesizer);
     } else if (item == 3 || item == 4) {
         SetTraceLevel(item - 2);
         scs_client.Register(CRatioTestMachine::RatioTestMachine());
@@ -301,6 +343,8 @@ void CFueGroeContainer::Ping() {
     if (!factor)
         return;
     m_lastFactor.store(factor->factor);
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ContainerFactor(*this, factor->factor);
     if (!factor->warning.IsEmpty())
         PrWin::Output(factor->warning, PrWin::CatDebugging, PrWin::StyleLine);
 }
@@ -329,13 +373,57 @@ void CFueGroeContainer::Send(CTrain const& train) {
 }
 
 void CFueGroeContainer::StopRecording() {
-    if (m_recorder != nullptr)
-        m_recorder->StopRecording();
+    if (m_recorder == nullptr)
+        return;
+    m_recorder->StopRecording();
+    CCentralMessageService::ScheduleMessage([this] {
+        if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+            windows->ContainerRecording(*this, false);
+    });
 }
 
 void CFueGroeContainer::StartRecording() {
-    if (m_recorder != nullptr && Recording().active)
-        m_recorder->StartRecording();
+    if (m_recorder == nullptr || !Recording().active)
+        return;
+    m_recorder->StartRecording();
+    if (m_recorder->IsRecording())
+        CCentralMessageService::ScheduleMessage([this] {
+            if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+                windows->ContainerRecording(*this, true);
+        });
+}
+
+void CFueGroeContainer::ApplyRecords(std::vector<CValueContainer> const& records) {
+    {
+        auto guard = m_table.Lock();
+        std::vector<CValueContainer>& table = m_table.Records();
+        for (size_t i = 0; i < records.size() && i < table.size(); ++i) {
+            table[i].show = records[i].show;
+            table[i].record = records[i].record;
+            table[i].exportTarget = records[i].exportTarget;
+            table[i].scale = records[i].scale;
+        }
+    }
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ContainerChanged(*this);
+}
+
+void CFueGroeContainer::ApplyRecording(SRecordSettings const& settings) {
+    if (m_recorder != nullptr)
+        m_recorder->StopRecording();
+    SRecordSettings limited = settings;
+    if (!limited.folder.IsEmpty())
+        FileIO::ensureLimitedPath(limited.folder);
+    SetRecording(limited);
+}
+
+void CFueGroeContainer::RecordingBox(bool checked) {
+    if (!RecordingRunning()) {
+        std::lock_guard<std::mutex> guard(m_recordingLock);
+        m_recording.active = checked;
+    } else if (!checked) {
+        m_forgetStream.store(true);
+    }
 }
 
 void CFueGroeContainer::StateBookkeeping() {
@@ -416,6 +504,8 @@ void CFueGroeContainer::OnTrainData(CTrain const& train) {
 void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
     CTrain copy(train);
     CDescription const& description = signal.description();
+    if (m_forgetStream.exchange(false))
+        m_lastSignalId = 0;
     if (signal.id() != m_lastSignalId) {
         m_blockDuration.store(static_cast<float>(description.X(0).count()) * description.X(0).delta());
         m_firstLight = true;
@@ -430,8 +520,13 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
     if (m_sink != nullptr)
         if (auto const* raw = dynamic_cast<CTypedSignal<uint32_t> const*>(&signal))
             m_sink->work(*raw, copy);
+    CSignalBase* const raw = seen;
+    seen = FloatForm(seen, m_floatView);
     for (CFueGroeBasis* child : m_children)
         child->ProcessSignal(*seen, copy);
+    // What a speed source relabelled for its export belongs to the raw block's channels.
+    if (seen != raw)
+        raw->description() = m_floatView.description();
     if (m_trigger != nullptr) {
         m_trigger->ClearEvents();
         m_trigger->ProcessTrain(copy);
@@ -458,6 +553,11 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
         if (light.listConflict || light.statisticsConflict)
             StopRecording();
         m_output.reshape_array();
+        // The window and the view take the new table on the main thread.
+        CCentralMessageService::ScheduleMessage([this] {
+            if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+                windows->ContainerChanged(*this);
+        });
     }
     unsigned const now = GetTickCount();
     if (!m_table.TakeLists(copy, now))

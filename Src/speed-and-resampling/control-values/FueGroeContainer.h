@@ -93,6 +93,7 @@ public:
     long OnSpecialShutdown() override;
     int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int item) override;
+    void OnPopupDialog() override;
 
     // Main thread: once a second, the real-time factor.
     void Ping();
@@ -114,6 +115,17 @@ public:
     // Not owned; null: no recording.
     void SetRecorder(varnock::ControlValueRecorder* recorder) { m_recorder = recorder; }
     unsigned Trains() const { return m_trains.load(); }
+
+    // The window's side, main thread. Apply: each record i takes show, record, export target and
+    // scale of records[i]; the view and the window follow.
+    void ApplyRecords(std::vector<CValueContainer> const& records);
+    bool RecordingRunning() const { return m_recorder != nullptr && m_recorder->IsRecording(); }
+    // The window's "Active" applied: a running recording stops and the settings are taken, the
+    // folder limited to the permitted path length.
+    void ApplyRecording(SRecordSettings const& settings);
+    // The window's "Recording" box: while nothing records, the active flag follows it; a
+    // running recording cleared makes the next block start a new stream.
+    void RecordingBox(bool checked);
 
 protected:
     void OnTrainData(CTrain const& train) override;
@@ -144,6 +156,8 @@ private:
     CFueGroeTable m_table;
     CTypedSignal<uint32_t> m_rawBuffer;
     CSignalieee32 m_floatBuffer;
+    // The raw block's cells seen as floats, for the children that read float signals only.
+    CSignalieee32 m_floatView;
     CSignalieee32 m_output;
     mutable std::mutex m_recordingLock;
     SRecordSettings m_recording;
@@ -156,6 +170,7 @@ private:
     unsigned m_lastSignalId = 0;
     std::atomic<int> m_trace{0};
     std::atomic<bool> m_playback{false};
+    std::atomic<bool> m_forgetStream{false};
     CSCSClient m_sent;
     CThreadSynch::Key m_sentKey{-1, -1};
     varnock::ControlValueRecorder* m_recorder = nullptr;

@@ -1,5 +1,7 @@
 #include "speed-and-resampling/control-values/FueGroeSkaliert.h"
 
+#include "speed-and-resampling/ValueWindows.h"
+
 #include "Sibrant/Signal.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -19,7 +21,17 @@ constexpr long kRatioPacket = 0x5241;
 
 CFueGroeSkaliert::CFueGroeSkaliert() = default;
 
-CFueGroeSkaliert::~CFueGroeSkaliert() = default;
+CFueGroeSkaliert::~CFueGroeSkaliert() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->Forget(this);
+}
+
+void CFueGroeSkaliert::OpenSettingsDialog() {
+    if (CurrentUserLevel() <= 0)
+        return;
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ShowScaledSettings(*this);
+}
 
 void CFueGroeSkaliert::Lookup(lookup::mode mode) {
     CFueGroeEinfach::Lookup(mode);
@@ -111,6 +123,8 @@ void CFueGroeSkaliert::ReadModeTables(int mode) {
 void CFueGroeSkaliert::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
     if (packet.NumArg() == kRatioPacket && packet.NFloats() == 1 && packet.NInts() == 0) {
         m_shownRatio = packet.FValue(0);
+        if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+            windows->ScaledRatioChanged(*this);
         return;
     }
     CFueGroeEinfach::PaketFuerMainThread(packet);

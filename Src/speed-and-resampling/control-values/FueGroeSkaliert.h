@@ -31,6 +31,7 @@ public:
     void ReadModeTables(int mode) override;
     void SetupFromSignal(CSignalBase const& signal) override;
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
+    void OpenSettingsDialog() override;
 
     SFueGroeSkaliertSettings Scaling() const;
     // The window's apply: the module takes the values with its next block.

@@ -1,5 +1,8 @@
 #include "speed-and-resampling/slow-sampling/SlowSampling.h"
 
+#include "speed-and-resampling/ValueWindows.h"
+#include "speed-and-resampling/VarnockStrings.h"
+
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 
 #include "Bellcove/ResourceEntry.h"
@@ -247,7 +250,15 @@ long CSlowAsyncSourcePlugin::OnSpecialShutdown() {
 }
 
 // The debug entries need the window library's menu; without it the module adds none.
-int CSlowAsyncSourcePlugin::BuildContextMenu(CMenu*) { return 0; }
+int CSlowAsyncSourcePlugin::BuildContextMenu(CMenu* menu) {
+    varnock::ValueWindows* windows = varnock::GetValueWindows();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    ASSERT(m_debug.load() <= 3);
+    windows->AppendSubmenu(menu, VarnockLoadString(varnock_text::Debug),
+                           varnock::DebugLevelEntries(windows->MenuBase(menu), 3, m_debug.load()));
+    return 1;
+}
 
 void CSlowAsyncSourcePlugin::ProcessContextMenu(int item) {
     if (item >= 1 && item <= 4)

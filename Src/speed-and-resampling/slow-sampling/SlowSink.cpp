@@ -1,5 +1,8 @@
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 
+#include "speed-and-resampling/ValueWindows.h"
+#include "speed-and-resampling/VarnockStrings.h"
+
 #include "speed-and-resampling/SeaLists.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 
@@ -33,6 +36,16 @@ int PropertyFlags(CQtParamInstance const& params, int signal) {
 CSlowSinkPlugin::CSlowSinkPlugin() = default;
 
 CSlowSinkPlugin::~CSlowSinkPlugin() { clear_results(); }
+
+int CSlowSinkPlugin::BuildContextMenu(CMenu* menu) {
+    varnock::ValueWindows* windows = varnock::GetValueWindows();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    ASSERT(m_debug <= 2);
+    windows->AppendSubmenu(menu, VarnockLoadString(varnock_text::Debug),
+                           varnock::DebugLevelEntries(windows->MenuBase(menu), 2, m_debug));
+    return 1;
+}
 
 void CSlowSinkPlugin::ProcessContextMenu(int item) {
     if (item >= 1 && item <= 3)
@@ -153,7 +166,43 @@ void CSlowSinkPlugin::update_container() {
 
 CSlowSink::CSlowSink() = default;
 
-CSlowSink::~CSlowSink() = default;
+CSlowSink::~CSlowSink() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->Forget(this);
+}
+
+void CSlowSink::OnPopupDialog() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ShowSinkView(*this);
+}
+
+int CSlowSink::BuildContextMenu(CMenu* menu) {
+    varnock::ValueWindows* windows = varnock::GetValueWindows();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    windows->InsertMenuEntry(menu, -1, windows->MenuBase(menu) + 1, VarnockLoadString(varnock_text::Settings), false);
+    return 1;
+}
+
+void CSlowSink::ProcessContextMenu(int item) {
+    if (item != 1)
+        return;
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ShowSinkSettings(*this);
+}
+
+void CSlowSink::update() {
+    collect_signals();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->SinkChanged(*this);
+}
+
+void CSlowSink::apply_settings() {
+    collect_signals();
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->SinkChanged(*this);
+    WriteParams();
+}
 
 void CSlowSink::ReadClients() {
     CResourceSea* sea = CSeaBase::ApplicationSea();

@@ -44,6 +44,7 @@ public:
     CSlowSinkPlugin();
     ~CSlowSinkPlugin() override;
 
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int item) override;
 
     virtual void create(CSlowSink* sink);
@@ -96,12 +97,18 @@ public:
     void PostCreate() override;
     long OnSpecialFileSave() override;
     long OnSpecialShutdown() override;
+    void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int item) override;
 
     // Worker thread, once per block; false while disabled.
     bool work(CTypedSignal<uint32_t> const& signal, CTrain& train);
     void connect_sources();
     void collect_signals();
-    void update() { collect_signals(); }
+    // The signals changed: collected again, the view and an open settings window follow.
+    void update();
+    // The settings window applied its show and deliver flags.
+    void apply_settings();
     void WriteParams();
 
     // The n-th delivered signal (over the clients and their signals in order).
@@ -113,6 +120,7 @@ public:
     std::vector<SlowSampling::CClient> const& clients() const { return m_clients; }
     std::map<int, std::pair<size_t, size_t>> const& results() const { return m_results; }
     std::vector<int> const& selectable() const { return m_selectable; }
+    bool playback() const { return m_playback; }
 
 private:
     long OnInsertCandidate(unsigned long number, void const* data, wchar_t const* text, void const* extra);

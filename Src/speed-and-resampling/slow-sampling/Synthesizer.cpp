@@ -165,7 +165,7 @@ int CSteadySignal::Process(CSignalBase& signal, int signal_id, unsigned) {
 // ---- chain ----
 
 bool CProcessChain::Read(xmlnode const& node) {
-    std::vector<std::unique_ptr<CProcessingStep>> steps;
+    std::vector<Step> steps;
     node.Find(L"Step");
     for (xmlnode step = node.operator++(0); !!step; step = node.operator++(0)) {
         _bstr_t const name = static_cast<_bstr_t>(static_cast<_variant_t>(step[L"Name"]));
@@ -210,6 +210,21 @@ void CProcessChain::Append(std::unique_ptr<CProcessingStep> step) {
 size_t CProcessChain::Size() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_steps.size();
+}
+
+std::vector<CProcessChain::Step> CProcessChain::Steps() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_steps;
+}
+
+void CProcessChain::SetSteps(std::vector<Step> steps) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_steps = std::move(steps);
+}
+
+void CProcessChain::Change(std::function<void()> const& edit) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    edit();
 }
 
 }  // namespace Synthesizer
@@ -307,6 +322,12 @@ Synthesizer::CProcessChain& CSynthesizer::Chain(int signal) {
     if (!chain)
         chain = std::make_shared<Synthesizer::CProcessChain>();
     return *chain;
+}
+
+std::shared_ptr<Synthesizer::CProcessChain> CSynthesizer::ChainOf(int signal) const {
+    std::lock_guard<std::mutex> guard(m_chainsLock);
+    auto const found = m_chains.find(signal);
+    return found != m_chains.end() ? found->second : nullptr;
 }
 
 std::vector<int> CSynthesizer::ChainIds() const {

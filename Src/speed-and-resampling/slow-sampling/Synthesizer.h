@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,18 +66,25 @@ struct VARNOCK_EXPORT CSteadySignal : CProcessingStep {
 
 class VARNOCK_EXPORT CProcessChain {
 public:
+    using Step = std::shared_ptr<CProcessingStep>;
+
     // False, with the chain unchanged, when an element holds letters where a number belongs.
     bool Read(xmlnode const& node);
     void Write(xmlnode& node) const;
     void Process(CSignalBase& signal, int signal_id, unsigned offset);
     void Append(std::unique_ptr<CProcessingStep> step);
     size_t Size() const;
+    // The windows' side: the steps in processing order (shared: a window holds them while they
+    // are shown), the steps replaced, and a change of a step's values, each under the lock.
+    std::vector<Step> Steps() const;
+    void SetSteps(std::vector<Step> steps);
+    void Change(std::function<void()> const& edit);
 
     std::atomic<bool> active{false};
 
 private:
     mutable std::mutex m_lock;
-    std::vector<std::unique_ptr<CProcessingStep>> m_steps;
+    std::vector<Step> m_steps;
 };
 
 }  // namespace Synthesizer
@@ -104,6 +112,8 @@ public:
     // The chain of a signal, made when absent.
     Synthesizer::CProcessChain& Chain(int signal);
     std::vector<int> ChainIds() const;
+    // The chain of a signal, shared with the window that shows it; null when absent.
+    std::shared_ptr<Synthesizer::CProcessChain> ChainOf(int signal) const;
     unsigned Offset() const { return m_offset; }
 
 private:

@@ -7,6 +7,7 @@
 #include "TessilTestSupport.h"
 #include "VarnockTestSupport.h"
 
+#include "speed-and-resampling/DrehzahlQuelleBasis.h"
 #include "speed-and-resampling/FueGroeSignalRegistry.h"
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
@@ -19,6 +20,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -316,6 +318,52 @@ TEST_F(ContainerTest, HeldStartRequestLeavesThroughTheContainerWhenReleased) {
     ASSERT_EQ(trains.size(), before + 1);
     EXPECT_TRUE(trains.back().hasKey);
     EXPECT_FALSE(container->StartStop()->Holds(2));
+}
+
+// The acquisition stream carries its samples as raw 32-bit cells: the speed source, which reads
+// float signals only, finds its pulses there as in a float stream, and the raw block goes on.
+TEST_F(ContainerTest, SpeedSourceReadsTheRawStreamsCellsAsFloats) {
+    Build();
+    // The wheel exports its speed into the channel of signal 22.
+    auto* wheel = dynamic_cast<CDrehzahlQuelleBasis*>(container->Children().at(3));
+    ASSERT_NE(wheel, nullptr);
+    SDrehzahlExportSettings exported;
+    exported.enabled = true;
+    exported.signal = 22;
+    exported.scaling = 1.0f;
+    wheel->ExportSettings().Set(exported);
+    wheel->ExportSettings().MarkNew();
+    auto const raw = static_cast<uint32_t>(MarshalingYard::ID<CTypedSignal<uint32_t>>::id());
+    auto const pulses = static_cast<uint32_t>(MarshalingYard::ID<CDzPulsListe>::id());
+    for (unsigned block = 0; block < 3; ++block) {
+        CSignalieee32 const floats = PulseChannels(block);
+        CTypedSignal<uint32_t> cells(floats.description());
+        cells.reshape_array();
+        std::memcpy(cells.begin(), floats.begin(), floats.samples() * sizeof(float));
+        cells.set_id(300);
+        CTrain train;
+        train.couple(cells);
+        tree.Source().Send(train);
+    }
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 3u);
+    for (auto const& received : trains) {
+        ASSERT_FALSE(received.ids.empty());
+        EXPECT_EQ(received.ids.front(), raw) << "the raw block leaves as it came";
+        EXPECT_EQ(std::count(received.ids.begin(), received.ids.end(), pulses), 1);
+    }
+    // What the speed source exported went on in the raw block: its speed in rpm, the channel
+    // marked as coded speed.
+    ASSERT_TRUE(trains[2].raw.has_value());
+    CTypedSignal<uint32_t> const& out = *trains[2].raw;
+    EXPECT_EQ(out.description().Y(2).flags(), 2);
+    float last = 0.0f;
+    std::memcpy(&last, out.begin() + 3 * (kContainerBlock - 1) + 2, sizeof last);
+    EXPECT_NEAR(last, 1260.0f, 30.0f);
+    // Block 2 of the run-up: 21 revolutions per second (1260 rpm) on the 60-pulse wheel of signal 20.
+    CDzPulsListe const& list = container->Table().Lists().at(20).list;
+    EXPECT_GT(list.entries().size(), 50u);
+    EXPECT_NEAR(container->Table().Records()[3].value, 1260.0f, 12.0f);
 }
 
 TEST(RealTimeFactor, TenTrainsOfATenthOfASecond) {

@@ -1,9 +1,10 @@
-// Slow sampling: the byte iterator's positions as a table, the registry of sources, the column
+// Slow sampling, with the test plug-ins loaded through the plug-in loader: the byte iterator's positions as a table, the registry of sources, the column
 // layout of the slow-source container (against a numpy reshape of a test source's byte ramp),
 // the widened description, the pass-through without an active source, and the bound of the bytes
 // a plug-in can write.
 
 #include "TessilTestSupport.h"
+#include "RampPlugins.h"
 #include "VarnockTestSupport.h"
 
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
@@ -14,116 +15,22 @@
 
 #include "module-framework/ModuleMaker.h"
 
+#include "platform/testing/TempFolder.h"
+
+#include "Bellcove/LoadDll.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace varnocktest {
-
-// A source plug-in of the tests: `channels` sources "Ramp0", "Ramp1", ... share its columns and
-// write the byte ramp 0, 1, 2, ... (modulo 256) of `limit` bytes per block (all its bytes when
-// 0; more than its columns hold to try the bound).
-class CRampSourcePlugin : public CSlowAsyncSourcePlugin {
-    DECLARE_DYNCREATE(CRampSourcePlugin)
-public:
-    class Source : public SlowSampling::CAsyncSource {
-    public:
-        using CAsyncSource::CAsyncSource;
-        bool collect() override { return true; }
-    };
-
-    static inline unsigned s_rate = 6000;
-    static inline unsigned s_channels = 2;
-    static inline long s_limit = 0;
-
-    void create(CSlowSourceContainer* container) override {
-        m_channels = s_channels;
-        CSlowAsyncSourcePlugin::create(container);
-        for (unsigned c = 0; c < m_channels; ++c) {
-            auto source = std::make_unique<Source>(this, CString(L"Ramp") + CString(std::to_wstring(c).c_str()));
-            SlowSampling::CSourceInfo::SourceInfo().signin(*source);
-            source->activate(true);
-            m_sources.push_back(source.release());
-        }
-    }
-    unsigned byte_rate() override { return s_rate; }
-    void set_pos(int pos) override {
-        CSlowAsyncSourcePlugin::set_pos(pos);
-        for (Source* s : m_sources) {
-            s->set_pos(pos);
-            s->set_width(static_cast<int>(Width()));
-        }
-    }
-    std::pair<int, int> coding() override { return {8, 8}; }
-    // The columns the container gives the plug-in for its bytes per sample.
-    unsigned Width() const {
-        return static_cast<unsigned>(
-            std::ceil(static_cast<double>(static_cast<float>(m_channels * s_rate) * delta() / 4.0f)));
-    }
-    bool mux() override {
-        async_mux_iterator it(*container(), pos(), Width());
-        long const all = static_cast<long>(4 * Width() * length());
-        long const n = s_limit != 0 ? s_limit : all;
-        for (long i = 0; i < n; ++i, ++it)
-            *it = static_cast<unsigned char>(i % 256);
-        return true;
-    }
-
-private:
-    std::vector<Source*> m_sources;
-};
-
-IMPLEMENT_DYNCREATE(CRampSourcePlugin, CSlowAsyncSourcePlugin)
-
-// A sink plug-in of the tests: takes the "Ramp" sources, keeps the bytes of each block as it
-// decodes them from the source's columns, and gives one control value per source (signal 60 +
-// source id): the number of bytes that follow the ramp.
-class CRampSinkPlugin : public CSlowSinkPlugin {
-    DECLARE_DYNCREATE(CRampSinkPlugin)
-public:
-    static inline std::map<int, std::vector<unsigned char>> s_decoded;
-
-    bool accepts(SlowSampling::CAsyncSource* source) override { return source->name().Find(L"Ramp") == 0; }
-    void read_params() override {
-        CSlowSinkPlugin::read_params();
-        for (SlowSampling::CAsyncSource const* source : sources()) {
-            std::vector<SlowSampling::CSignal>& list = *signals(source->id());
-            if (list.empty()) {
-                SlowSampling::CSignal value;
-                value.name = L"Bytes";
-                list.push_back(value);
-            }
-            list.front().id = 60 + source->id();
-        }
-    }
-    void process(CTypedSignal<uint32_t> const& stream, int source) override {
-        std::vector<unsigned char>& bytes = s_decoded[source];
-        bytes.assign(reinterpret_cast<unsigned char const*>(stream.begin()),
-                     reinterpret_cast<unsigned char const*>(stream.begin()) + stream.samples() * 4);
-        unsigned good = 0;
-        for (size_t i = 0; i < bytes.size(); ++i)
-            good += bytes[i] == static_cast<unsigned char>(i % 256) ? 1u : 0u;
-        if (CFueGroeHopListe* list = writable_cv_list(source, 60 + source)) {
-            list->Reset();
-            list->AddEntry(static_cast<unsigned>(stream.samples() / std::max(1u, stream.channels())),
-                           static_cast<float>(good));
-            list->ListeAbschliessen(0);
-        }
-    }
-};
-
-IMPLEMENT_DYNCREATE(CRampSinkPlugin, CSlowSinkPlugin)
-
 namespace {
-
-CModuleRegister g_rampSource(RUNTIME_CLASS(CRampSourcePlugin), L"CRampSourcePlugin");
-CModuleRegister g_rampSink(RUNTIME_CLASS(CRampSinkPlugin), L"CRampSinkPlugin");
 
 // A raw block of `std` channels at 1 kHz, cell (k, j) = 1000 k + j; with `firstKind` 7 the first
 // channel is taken into the raw area.
@@ -150,6 +57,7 @@ class SlowSamplingTest : public ResampTest {
 protected:
     ~SlowSamplingTest() override { tree.Destroy(); }
     void Build(bool withPlugin = true) {
+        ASSERT_TRUE(plugins.Loaded());
         auto lines = tessiltest::ChannelTree(L"CSlowSourceContainer", L"Slow");
         if (withPlugin)
             lines.push_back({L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"});
@@ -157,6 +65,7 @@ protected:
         container = dynamic_cast<CSlowSourceContainer*>(tree.Find(L"Slow"));
         ASSERT_NE(container, nullptr);
     }
+    RampPlugins plugins;
     tessiltest::Tree tree;
     CSlowSourceContainer* container = nullptr;
 };
@@ -238,9 +147,7 @@ TEST(SlowSourceRegistry, IdsByName) {
 TEST_F(SlowSamplingTest, ByteRampLandsInTheColumnsOfANumpyReshape) {
     // 2 channels x 6000 B/s x 1 ms: 12 bytes per row need 3 cells, but the single-precision
     // product lifts the ceiling to 4.
-    CRampSourcePlugin::s_rate = 6000;
-    CRampSourcePlugin::s_channels = 2;
-    CRampSourcePlugin::s_limit = 0;
+    RampSettings(6000, 2);
     Build();
     CTypedSignal<uint32_t> block = RawBlock(64, 3, 10);
     CTrain train;
@@ -269,9 +176,7 @@ TEST_F(SlowSamplingTest, ByteRampLandsInTheColumnsOfANumpyReshape) {
 }
 
 TEST_F(SlowSamplingTest, AFirstChannelOfKindSevenJoinsTheRawArea) {
-    CRampSourcePlugin::s_rate = 4096;
-    CRampSourcePlugin::s_channels = 1;
-    CRampSourcePlugin::s_limit = 0;
+    RampSettings(4096, 1);
     Build();
     // 1 x 4096 B/s x 1 ms: ceil(4.096 / 4) = 2 columns... with the kind-7 channel standing in the
     // first of them.
@@ -287,16 +192,13 @@ TEST_F(SlowSamplingTest, AFirstChannelOfKindSevenJoinsTheRawArea) {
 }
 
 TEST_F(SlowSamplingTest, WritesBeyondTheColumnsGoNowhere) {
-    CRampSourcePlugin::s_rate = 1000;
-    CRampSourcePlugin::s_channels = 1;
     // Twice the bytes of its columns.
-    CRampSourcePlugin::s_limit = 2 * 4 * 16;
+    RampSettings(1000, 1, 2 * 4 * 16);
     Build();
     CTypedSignal<uint32_t> block = RawBlock(16, 2, 12);
     CTrain train;
     train.couple(block);
     tree.Source().Send(train);
-    CRampSourcePlugin::s_limit = 0;
     EXPECT_EQ(container->raw_channels(), 1u);
     auto const trains = tree.Sink().Trains();
     ASSERT_EQ(trains.size(), 1u);
@@ -305,6 +207,22 @@ TEST_F(SlowSamplingTest, WritesBeyondTheColumnsGoNowhere) {
     for (unsigned k = 0; k < 16; ++k)
         for (unsigned j = 0; j < 2; ++j)
             EXPECT_EQ(out.begin()[k * 3 + 1 + j], 1000 * k + j);
+}
+
+// Plug-ins come only through the configured list: a plug-in library the list does not name is
+// not loaded, its classes are unknown and the container has no source.
+TEST(SlowSamplingPlugins, OnlyTheListedLibrariesLoad) {
+    {
+        RampPlugins unlisted(false);
+        EXPECT_EQ(CModuleRegister().SearchModule(L"CRampSourcePlugin"), nullptr);
+    }
+    {
+        RampPlugins listed;
+        ASSERT_TRUE(listed.Loaded());
+        EXPECT_NE(CModuleRegister().SearchModule(L"CRampSourcePlugin"), nullptr);
+        EXPECT_NE(CModuleRegister().SearchModule(L"CRampSinkPlugin"), nullptr);
+    }
+    EXPECT_EQ(CModuleRegister().SearchModule(L"CRampSourcePlugin"), nullptr) << "unloaded with its library";
 }
 
 TEST_F(SlowSamplingTest, WithoutAnActiveSourceTrainsPassUnchanged) {
@@ -322,30 +240,14 @@ TEST_F(SlowSamplingTest, WithoutAnActiveSourceTrainsPassUnchanged) {
 }
 
 TEST_F(SlowSamplingTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
-    CRampSourcePlugin::s_rate = 6000;
-    CRampSourcePlugin::s_channels = 2;
-    CRampSourcePlugin::s_limit = 0;
-    CRampSinkPlugin::s_decoded.clear();
-    for (int id : {60, 61}) {
+    RampSettings(6000, 2);
+    ASSERT_TRUE(plugins.Loaded());
+    for (int id : {60, 61, 70, 71}) {
         QVAppSignalProperty value;
         value.SensorType = 8;
         params.AppSignalProperty().insert({QIdx1(id), value});
     }
-    tree.Build({
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CSlowSourceContainer Slow Slow"},
-        {L"Root.Modules", L"CFueGroeContainer Values Values"},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Slow.Modules", L"CtInputWire Input Raw 17"},
-        {L"Slow.Modules", L"CtOutputWire Output Mux 21"},
-        {L"Slow.Modules", L"CRampSourcePlugin Ramp Ramp"},
-        {L"Values.Modules", L"CtInputWire Input Mux 17"},
-        {L"Values.Modules", L"CtOutputWire Output Result 21"},
-        {L"Values.Modules", L"CSlowSink SlowSink SlowSink"},
-        {L"SlowSink.Modules", L"CRampSinkPlugin RampSink RampSink"},
-        {L"Sink.Modules", L"CtInputWire In Result 17"},
-    });
+    tree.Build(SlowTreeLines());
     auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
     ASSERT_NE(values, nullptr);
     CSlowSink* sink = values->SlowSink();
@@ -353,31 +255,28 @@ TEST_F(SlowSamplingTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
     ASSERT_EQ(sink->clients().size(), 2u);
     EXPECT_EQ(sink->clients()[0].name, L"Ramp0");
     EXPECT_EQ(sink->clients()[1].name, L"Ramp1");
-    EXPECT_EQ(sink->delivered_count(), 2u);
-    EXPECT_EQ(sink->signal_id(1), 61);
-    EXPECT_EQ(sink->signal_id(2), -1);
+    EXPECT_EQ(sink->delivered_count(), 4u);
+    EXPECT_EQ(sink->signal_id(1), 70);
+    EXPECT_EQ(sink->signal_id(2), 61);
+    EXPECT_EQ(sink->signal_id(4), -1);
     CTypedSignal<uint32_t> block = RawBlock(64, 3, 20);
     CTrain train;
     train.couple(block);
     tree.Source().Send(train);
     auto const trains = tree.Sink().Trains();
     ASSERT_EQ(trains.size(), 1u);
-    // Both sources share the plug-in's four columns, so both decode the whole ramp.
-    for (int id : {0, 1}) {
-        std::vector<unsigned char> const& bytes = CRampSinkPlugin::s_decoded[id];
-        ASSERT_EQ(bytes.size(), 4u * 4u * 64u) << id;
-        for (size_t i = 0; i < bytes.size(); ++i)
-            ASSERT_EQ(bytes[i], i % 256) << id << " " << i;
-    }
     EXPECT_EQ(sink->clients()[0].mask, 0xFu);
     auto const hop = static_cast<uint32_t>(MarshalingYard::ID<CFueGroeHopListe>::id());
-    EXPECT_EQ(std::count(trains[0].ids.begin(), trains[0].ids.end(), hop), 2);
-    // The sink's values follow the (no) children in the table.
+    EXPECT_EQ(std::count(trains[0].ids.begin(), trains[0].ids.end(), hop), 4);
+    // The sink's values follow the (no) children in the table. Both sources share the plug-in's
+    // four columns, so both decode the whole ramp: every byte given follows it.
     auto const& records = values->Table().Records();
-    ASSERT_GE(records.size(), 2u);
-    EXPECT_EQ(records[0].signal, 60);
-    EXPECT_EQ(records[1].signal, 61);
-    EXPECT_FLOAT_EQ(records[0].value, 4.0f * 4.0f * 64.0f);
+    ASSERT_GE(records.size(), 4u);
+    int const signals[] = {60, 70, 61, 71};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(records[i].signal, signals[i]) << i;
+        EXPECT_FLOAT_EQ(records[i].value, 4.0f * 4.0f * 64.0f) << i;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 
+#include "speed-and-resampling/ValueWindows.h"
 #include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/triggers/TrainBlock.h"
 
@@ -26,6 +27,8 @@ CStartStopMeasmt::CStartStopMeasmt() {
 }
 
 CStartStopMeasmt::~CStartStopMeasmt() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->Forget(this);
     Complete(m_startKey);
     Complete(m_stopKey);
     Complete(m_cancelKey);
@@ -38,7 +41,10 @@ void CStartStopMeasmt::Create(CString const& name, CModule* parent) {
                               UserIfName(), nullptr);
 }
 
-void CStartStopMeasmt::OnPopupDialog() {}
+void CStartStopMeasmt::OnPopupDialog() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ShowStartStop(*this);
+}
 
 void CStartStopMeasmt::Lookup(lookup::mode mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();

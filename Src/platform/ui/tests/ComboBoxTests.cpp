@@ -1,4 +1,5 @@
-// The combo box's drop-down notifications, and a combo box destroyed while its list is open.
+// The combo box's drop-down notifications, a combo box destroyed while its list is open, and its
+// cue text.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/GdiClasses.h"
@@ -6,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -81,6 +83,21 @@ TEST_F(ComboBoxTest, SetFontReachesTheWindowAndGetFontReturnsIt) {
     EXPECT_EQ(static_cast<HFONT>(*back), static_cast<HFONT>(font));
     combo.SetFont(nullptr);
     EXPECT_EQ(combo.SendMessage(WM_GETFONT), 0);
+}
+
+TEST_F(ComboBoxTest, CueTextStandsWhileNothingIsChosen) {
+    EXPECT_EQ(combo.GetCueBanner(), CString());
+    EXPECT_TRUE(combo.SetCueBanner(L"New"));
+    EXPECT_EQ(combo.GetCueBanner(), CString(L"New"));
+    // A short buffer gets the text cut to fit, a missing one nothing.
+    wchar_t shortBuffer[3] = {L'x', L'x', L'x'};
+    EXPECT_TRUE(combo.SendMessage(CB_GETCUEBANNER, reinterpret_cast<WPARAM>(shortBuffer), 3));
+    EXPECT_EQ(std::wstring(shortBuffer), L"Ne");
+    EXPECT_FALSE(combo.SendMessage(CB_GETCUEBANNER, 0, 3));
+    // Choosing and clearing the choice leave the cue text as it was.
+    combo.SetCurSel(1);
+    combo.SetCurSel(-1);
+    EXPECT_EQ(combo.GetCueBanner(), CString(L"New"));
 }
 
 }  // namespace
