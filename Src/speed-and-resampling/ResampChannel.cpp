@@ -470,7 +470,7 @@ void CResampChannel::CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t l
         return;
     for (; m_triggerNext < m_triggers->size(); ++m_triggerNext) {
         CTriggerInfo const& incoming = (*m_triggers)[m_triggerNext];
-        if (static_cast<int64_t>(incoming.Cell()) > limit)
+        if (static_cast<int64_t>(incoming.Position()) > limit)
             return;
         if (into.size() >= m_blockLength) {
             m_pool.GiveBack(into.front());
@@ -686,4 +686,14 @@ void CResampChannel::EndMeasurement() {
         m_train.reset();
     }
     m_appSignal = -1;
+}
+
+void CResampChannel::SelectForDebug(bool on) {
+    if (on) {
+        m_debugGroup = m_jobId;
+        m_debugChannel = m_index;
+    } else if (IsDebugChannel()) {
+        m_debugGroup = -1;
+        m_debugChannel = 0;
+    }
 }

@@ -337,6 +337,13 @@ TEST_F(ResampChannelTest, OverlapAndSetPointDelayLine) {
 }
 
 // Trigger ids of a block as sent.
+// A trigger record at sample `position` of its input block.
+CTriggerInfo ResampTriggerAt(int trigger, STriggerInfoPOD::state state, int position) {
+    CTriggerInfo info(trigger, state, 0);
+    info.Position(position);
+    return info;
+}
+
 std::vector<int> ResampTriggerIds(SentBlock const& block) {
     std::vector<int> ids;
     for (CTriggerInfo const& trigger : block.triggers)
@@ -376,11 +383,11 @@ TEST_F(ResampChannelTest, TriggersFollowTheBlockCentreOverlapAndLatency) {
     FillList(array.Liste(0), {{kBlock, 2048.0f}}, kBlock);
     PaddedBlock block(0.5f);
     std::vector<std::vector<CTriggerInfo>> const incoming = {
-        {CTriggerInfo(1, STriggerInfoPOD::start, 500)},
-        {CTriggerInfo(2, STriggerInfoPOD::enter, 2048), CTriggerInfo(3, STriggerInfoPOD::leave, 2049)},
-        {CTriggerInfo(4, STriggerInfoPOD::enter, 1000), CTriggerInfo(5, STriggerInfoPOD::leave, 3000),
-         CTriggerInfo(6, STriggerInfoPOD::inval, 3500)},
-        {CTriggerInfo(7, STriggerInfoPOD::stop, 0)},
+        {ResampTriggerAt(1, STriggerInfoPOD::start, 500)},
+        {ResampTriggerAt(2, STriggerInfoPOD::enter, 2048), ResampTriggerAt(3, STriggerInfoPOD::leave, 2049)},
+        {ResampTriggerAt(4, STriggerInfoPOD::enter, 1000), ResampTriggerAt(5, STriggerInfoPOD::leave, 3000),
+         ResampTriggerAt(6, STriggerInfoPOD::inval, 3500)},
+        {ResampTriggerAt(7, STriggerInfoPOD::stop, 0)},
         {},
     };
     SResampJobParams job = SyncJob(4.0f, 1);
@@ -406,7 +413,7 @@ TEST_F(ResampChannelTest, TriggersFollowTheBlockCentreOverlapAndLatency) {
     // The records are copies of the incoming ones.
     ASSERT_EQ(direct[1].triggers.size(), 2u);
     EXPECT_EQ(direct[1].triggers[0].State(), STriggerInfoPOD::leave);
-    EXPECT_EQ(direct[1].triggers[0].Cell(), 2049);
+    EXPECT_EQ(direct[1].triggers[0].Position(), 2049);
     EXPECT_EQ(direct[3].triggers[0].State(), STriggerInfoPOD::inval);
     // Delayed by two blocks, the records travel with their set point; the first block's go out
     // once, with the first block.
@@ -438,7 +445,7 @@ TEST_F(ResampChannelTest, TriggerListKeepsTheNewestBlockLengthRecords) {
     EXPECT_GE(channel.TriggerPool().Capacity(), kBlock);
     EXPECT_EQ(channel.TriggerPool().Lent(), 0u);
     // A new input description restarts the output: nothing is left lent or coupled.
-    std::vector<CTriggerInfo> const one = {CTriggerInfo(9, STriggerInfoPOD::start, 4000)};
+    std::vector<CTriggerInfo> const one = {ResampTriggerAt(9, STriggerInfoPOD::start, 4000)};
     sent.clear();
     ASSERT_EQ(Feed(channel, block.Block(), &array, &one), 1u);
     EXPECT_TRUE(sent[0].triggers.empty()) << "beyond the centre: the next block's";
