@@ -148,8 +148,9 @@ void CResampChannel::SetJob(SResampJobParams const* job, bool full, int mode) {
         m_appSignal = -1;
         return;
     }
-    m_samplesPerRev =
-        b > 0.0f ? static_cast<unsigned>(m_blockLength / static_cast<unsigned>(b)) : kDefaultSamplesPerRev;
+    // A fixed-frequency advance below one block leaves fewer than one whole revolution.
+    unsigned const wholeRevs = b >= 1.0f ? static_cast<unsigned>(b) : 0u;
+    m_samplesPerRev = wholeRevs > 0 ? m_blockLength / wholeRevs : kDefaultSamplesPerRev;
     m_zeroSync = m_job->IsZeroDegreeSync();
     if (m_zeroSync)
         if (CResourceSea* messages = CSeaBase::MessagesSea())
