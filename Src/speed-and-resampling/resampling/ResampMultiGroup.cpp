@@ -102,6 +102,7 @@ void CResampMultiGroup::PostCreate() {
     if (m_mux == nullptr && m_wires.size() == 1)
         m_mux = m_wires.front();
     WriteSelection(lookup::read);
+    m_selectionRead = true;
     if (m_filter != nullptr)
         Bind(m_filter, m_referenceRotors, m_rotorLock);
 }
@@ -123,7 +124,7 @@ void CResampMultiGroup::Bind(CDownsamplingFilter const* filter, std::map<int, in
     m_filter = filter;
     m_referenceRotors = referenceRotors;
     m_rotorLock = rotorLock;
-    if (m_jobsMade || m_filter == nullptr)
+    if (m_jobsMade || m_filter == nullptr || !m_selectionRead)
         return;
     m_jobsMade = true;
     std::set<int> jobs;

@@ -137,6 +137,7 @@ private:
     std::vector<CtOutputWire*> m_wires;
     CDownsamplingFilter const* m_filter = nullptr;
     bool m_jobsMade = false;
+    bool m_selectionRead = false;
     mutable std::mutex m_selectionLock;
     ResampSelection m_selection;
     std::atomic<bool> m_reselect{false};

@@ -13,7 +13,8 @@ Jobs (physical mode 1, so test steps 1 and 3), key (job, physical mode):
   8 "No rotor"     location 9 (no speed: ratio 0)
   9 "Fixed"        fixed frequency, a quarter of the base rate
  10 "Fixed 0"      fixed frequency 0
-Sensor groups: 1 = signals 30, 31; 2 = signals 31, 32; 3 = none. Sets: 1 holds jobs 1 and 2, 2 jobs 3 and 4, 3 jobs 5 and 6, 4 jobs 7 to 10.
+ 11, 12 "Bench A/B" gears 1 and 2, group 4 (eight signals 40 to 47), 4096 and 2048, 4 rev (benchmark)
+Sensor groups: 1 = signals 30, 31; 2 = signals 31, 32; 3 = none. Sets: 1 holds jobs 1 and 2, 2 jobs 3 and 4, 3 jobs 5 and 6, 4 jobs 7 to 10, 5 jobs 11 and 12.
 Run: python3 make_resampling_lake.py (needs the lake writer beside the parameter database's tests).
 """
 import os
@@ -31,13 +32,13 @@ def main():
     replace = {
         "<TResamplingGroup>": names([(1, "Orders"), (2, "Orders fine"), (3, "Rotor B"), (4, "Slow"), (5, "Copy"),
                                      (6, "Copy 2"), (7, "No group"), (8, "No rotor"), (9, "Fixed"),
-                                     (10, "Fixed 0")]),
-        "<TProcessingUnit>": names([(1, "Standard set"), (2, "Second set"), (3, "Copies"), (4, "Faults")]),
-        "<TSensorGroup>": names([(1, "Microphones"), (2, "Pair"), (3, "Empty")]),
+                                     (10, "Fixed 0"), (11, "Bench A"), (12, "Bench B")]),
+        "<TProcessingUnit>": names([(1, "Standard set"), (2, "Second set"), (3, "Copies"), (4, "Faults"), (5, "Bench")]),
+        "<TSensorGroup>": names([(1, "Microphones"), (2, "Pair"), (3, "Empty"), (4, "Eight")]),
         "<TApplicationSignal>": names([(7, "Time"), (12, "Clock"), (20, "Speed"), (30, "Mic A"), (31, "Mic B"),
-                                       (32, "Mic C")]),
+                                       (32, "Mic C")] + [(40 + k, "Acc %d" % k) for k in range(8)]),
         "<TResamplingM>": [],
-        "<TSensorGroupList>": [((1,), (0, 30)), ((1,), (1, 31)), ((2,), (0, 31)), ((2,), (1, 32))],
+        "<TSensorGroupList>": [((1,), (0, 30)), ((1,), (1, 31)), ((2,), (0, 31)), ((2,), (1, 32))] + [((4,), (k, 40 + k)) for k in range(8)],
         "<TResampling>": [
             job(1, 2, 7, 1, 4096, 1, 4.0, 0, 50.0, 1),
             job(2, 2, 2, 2, 2048, 1, 2.0, 0, 50.0, 1),
@@ -49,6 +50,8 @@ def main():
             job(8, 9, 1, 1, 4096, 1, 4.0, 0, 50.0, 4),
             job(9, -1, 1, 2, 1024, 0, 0.5, 0, -4.0, 4),
             job(10, -1, 1, 2, 1024, 0, 0.5, 0, 0.0, 4),
+            job(11, 2, 7, 4, 4096, 1, 4.0, 0, 50.0, 5),
+            job(12, 4, 2, 4, 2048, 1, 4.0, 0, 50.0, 5),
         ],
     }
     for tb in tables:
