@@ -484,7 +484,6 @@ void CResampChannel::CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t l
 }
 
 void CResampChannel::PrepareOutput(std::vector<CTriggerInfo> const* triggers) {
-
     if (!IsActive())
         return;
     if (!m_train) {

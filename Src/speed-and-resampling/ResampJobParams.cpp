@@ -61,9 +61,7 @@ void SResampOptions::Record(float ratio, int kind) {
 
 namespace resampdef {
 
-float SamplesPerRevolution(QVResampling const& d) {
-    return static_cast<float>(d.BlockLength) / d.RevsPerBlock;
-}
+float SamplesPerRevolution(QVResampling const& d) { return static_cast<float>(d.BlockLength) / d.RevsPerBlock; }
 
 float AdvanceFraction(QVResampling const& d) {
     float const b = d.RevsPerBlock;

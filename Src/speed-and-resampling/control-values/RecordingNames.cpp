@@ -25,8 +25,8 @@ CString RecordingPart(CString part) {
 CString RecordingFileName(SRecordSettings const& s) {
     CString const extension = L".wav";
     FileIO::CFileNameBuilder builder(s.nameParts, extension, RecordingPart(s.baseName), RecordingPart(s.testBench),
-                             RecordingPart(s.baseType), RecordingPart(s.type), RecordingPart(s.serial),
-                             RecordingPart(s.spare1), RecordingPart(s.spare2), s.counter, s.maxFiles);
+                                     RecordingPart(s.baseType), RecordingPart(s.type), RecordingPart(s.serial),
+                                     RecordingPart(s.spare1), RecordingPart(s.spare2), s.counter, s.maxFiles);
     builder.timestamp(RecordingPart(s.timeStamp));
     builder.process();
     CString name = builder.name();

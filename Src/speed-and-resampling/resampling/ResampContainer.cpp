@@ -159,8 +159,7 @@ long CResampContainer::OnSpecialRevertToDefaults() {
         }
         if (o.upsampling != 0 || o.warnPercent != 20) {
             PrWin::Output(PrWin::CatInternal, L"%s: 'allow upsampling' %s --> false, 'warn at upsampling' %d --> 20%%",
-                          display.GetString(), o.upsampling != 0 ? L"true" : L"false",
-                          static_cast<int>(o.warnPercent));
+                          display.GetString(), o.upsampling != 0 ? L"true" : L"false", static_cast<int>(o.warnPercent));
             o.upsampling = 0;
             o.warnPercent = 20;
         }

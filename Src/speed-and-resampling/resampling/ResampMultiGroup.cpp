@@ -41,8 +41,7 @@ void CResamplingJob::SetParams(SResampJobParams const& params, int mode, bool ch
                                CDescription const* description) {
     m_params = params;
     while (static_cast<int>(m_channels.size()) < m_params.SensorCount) {
-        auto channel =
-            std::make_unique<CResampChannel>(m_id, nullptr, static_cast<int>(m_channels.size()), m_filter);
+        auto channel = std::make_unique<CResampChannel>(m_id, nullptr, static_cast<int>(m_channels.size()), m_filter);
         channel->SetInputDescription(description, false);
         m_channels.push_back(std::move(channel));
         changed = true;
@@ -250,8 +249,7 @@ int CResampMultiGroup::SetMode(int mode) {
             FillInfo(*job, mode);
             QVResampling const& d = m_scratch.Definition;
             auto const key = std::make_tuple(d.RotorId, d.ChannelId, d.SensorGroupId);
-            if (!seen.insert(key).second &&
-                std::find(duplicates.begin(), duplicates.end(), key) == duplicates.end())
+            if (!seen.insert(key).second && std::find(duplicates.begin(), duplicates.end(), key) == duplicates.end())
                 duplicates.push_back(key);
         }
         if (!duplicates.empty()) {
@@ -422,9 +420,7 @@ void CResampMultiGroup::ProcessContextMenu(int entry) {
 }
 
 int CResampMultiGroup::ReportDetails() const {
-    auto out = [](CString const& text) {
-        PrWin::Output(text.GetString(), PrWin::CatDebugging, PrWin::StyleStandard);
-    };
+    auto out = [](CString const& text) { PrWin::Output(text.GetString(), PrWin::CatDebugging, PrWin::StyleStandard); };
     CQtParamInstance params(nullptr);
     CString line;
     line.Format(L"Number of processors on this computer: %d\n", static_cast<int>(std::thread::hardware_concurrency()));

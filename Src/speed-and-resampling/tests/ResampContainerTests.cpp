@@ -28,50 +28,6 @@
 namespace varnocktest {
 namespace {
 
-constexpr double kContainerPi = 3.14159265358979323846;
-
-// Hann-windowed amplitude of bin k of a block (window sum normalised, one-sided).
-double ContainerHannAmplitude(std::vector<float> const& x, unsigned k) {
-    size_t const n = x.size();
-    double re = 0.0, im = 0.0, sum = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        double const w = 0.5 - 0.5 * std::cos(2.0 * kContainerPi * static_cast<double>(i) / static_cast<double>(n - 1));
-        double const phase = 2.0 * kContainerPi * static_cast<double>(k) * static_cast<double>(i) / static_cast<double>(n);
-        re += w * x[i] * std::cos(phase);
-        im -= w * x[i] * std::sin(phase);
-        sum += w;
-    }
-    return 2.0 * std::hypot(re, im) / sum;
-}
-
-std::vector<float> ContainerFloats(std::string const& path) {
-    std::string const bytes = ReadText(path);
-    std::vector<float> values(bytes.size() / 4);
-    std::memcpy(values.data(), bytes.data(), values.size() * 4);
-    return values;
-}
-
-// Per block: the speed-list entries (samples, revolution in samples, filler).
-std::vector<std::vector<std::tuple<unsigned, float, bool>>> ContainerLists(std::string const& path) {
-    std::istringstream in(ReadText(path));
-    std::vector<std::vector<std::tuple<unsigned, float, bool>>> blocks(1);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line == "-") {
-            blocks.emplace_back();
-            continue;
-        }
-        std::istringstream fields(line);
-        unsigned samples = 0;
-        float value = 0.0f;
-        int filler = 0;
-        fields >> samples >> value >> filler;
-        blocks.back().emplace_back(samples, value, filler != 0);
-    }
-    blocks.pop_back();
-    return blocks;
-}
-
 // What one group sent: blocks with their key and information, and the keys in order.
 struct Received {
     struct Block {
@@ -222,9 +178,9 @@ TEST(ResampDefinition, DerivedQuantities) {
         unsigned advanceSamples;
     };
     Row const rows[] = {
-        {1, 1024, 4.0f, 1, 256.0f, 0.25f, 256},  {1, 1024, 4.0f, 0, 256.0f, 1.0f, 1024},
+        {1, 1024, 4.0f, 1, 256.0f, 0.25f, 256},         {1, 1024, 4.0f, 0, 256.0f, 1.0f, 1024},
         {1, 1000, 3.0f, 1, 333.333f, 1.0f / 3.0f, 333}, {0, 1000, 0.5f, 0, 2000.0f, 0.5f, 500},
-        {0, 1000, 300.0f, 0, 3.333f, 0.3f, 300}, {0, 1000, 0.0f, 0, INFINITY, 1.0f, 1000},
+        {0, 1000, 300.0f, 0, 3.333f, 0.3f, 300},        {0, 1000, 0.0f, 0, INFINITY, 1.0f, 1000},
     };
     for (Row const& row : rows) {
         QVResampling d;
@@ -371,8 +327,8 @@ TEST_F(ResampContainerTest, HistoryLagFirstOutputWithTheFifthBlock) {
 }
 
 TEST_F(ResampContainerTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
-    std::vector<float> const signal = ContainerFloats(VARNOCK_TESTDATA "/runup.f32");
-    auto const lists = ContainerLists(VARNOCK_TESTDATA "/runup_lists.txt");
+    std::vector<float> const signal = ReadFloats(VARNOCK_TESTDATA "/runup.f32");
+    auto const lists = ReadLists(VARNOCK_TESTDATA "/runup_lists.txt");
     std::istringstream ref(ReadText(VARNOCK_TESTDATA "/runup_ref.txt"));
     unsigned samplesPerRev = 0, bin = 0;
     double amplitude = 0.0;
@@ -454,8 +410,8 @@ TEST_F(ResampContainerTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
         {1, 1, 2, 31, 4096, 64, 2.0f, 1.0f, 8.0f, 20}, {1, 1, 2, 32, 4096, 64, 1.0f, 1.0f, 8.0f, 20},
     };
     for (Expect const& e : expected) {
-        SCOPED_TRACE(::testing::Message() << "channel " << e.channel << " location " << e.location << " sensor "
-                                          << e.sensor);
+        SCOPED_TRACE(::testing::Message()
+                     << "channel " << e.channel << " location " << e.location << " sensor " << e.sensor);
         std::vector<Received::Block const*> blocks;
         for (Received::Block const& b : received[e.group].blocks)
             if (b.channel == e.channel && b.location == e.location && b.sensor == e.sensor)
@@ -467,7 +423,7 @@ TEST_F(ResampContainerTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
             unsigned peak = 0;
             double best = 0.0;
             for (unsigned k = 1; k < 2 * e.bin; ++k) {
-                double const a = ContainerHannAmplitude(b->samples, k);
+                double const a = HannAmplitude(b->samples, k);
                 if (a > best) {
                     best = a;
                     peak = k;
@@ -631,9 +587,9 @@ TEST_F(ResampContainerTest, RevertToDefaultsTellsTheOldValues) {
     EXPECT_FLOAT_EQ(container->Options().ToOptions().MinSpeed, 0.01f);
     container->OnSpecialRevertToDefaults();
     EXPECT_EQ(reports.Containing(L"Resampling: 'Restart at start measure' false --> true").size(), 1u);
-    EXPECT_EQ(reports.Containing(L"Resampling: 'allow upsampling' true --> false, 'warn at upsampling' 35 --> 20%")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        reports.Containing(L"Resampling: 'allow upsampling' true --> false, 'warn at upsampling' 35 --> 20%").size(),
+        1u);
     EXPECT_EQ(reports
                   .Containing(L"Resampling: 'Extreme downsampling allowed' false --> false, 'Minimum resamp speed' 0 "
                               L"--> 30 rpm")
