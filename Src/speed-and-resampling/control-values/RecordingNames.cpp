@@ -6,10 +6,6 @@
 
 namespace varnock {
 
-namespace {
-
-// One name part: separators, wildcards and control characters replaced; a part made only of
-// dots (a folder reference) becomes dashes.
 CString RecordingPart(CString part) {
     FileIO::SanitizeName(part);
     bool onlyDots = !part.IsEmpty();
@@ -19,8 +15,6 @@ CString RecordingPart(CString part) {
         part = CString(L'-', part.GetLength());
     return part;
 }
-
-}  // namespace
 
 CString RecordingFileName(SRecordSettings const& s) {
     CString const extension = L".wav";

@@ -10,6 +10,9 @@
 
 namespace varnock {
 
+// One name part: separators, wildcards and control characters replaced; a part made only of
+// dots (a folder reference) becomes dashes.
+VARNOCK_EXPORT CString RecordingPart(CString part);
 // The selected parts in bit order joined by "_", "X" without any, then ".wav"; the counter
 // zero-padded to the digits of the maximum file count.
 VARNOCK_EXPORT CString RecordingFileName(SRecordSettings const& settings);
