@@ -1,0 +1,17 @@
+#pragma once
+// The windows made for the resampling modules.
+
+#include "speed-and-resampling/VarnockUiExport.h"
+
+class CResampContainer;
+class CResampContainerDlg;
+class CResampMultiGroup;
+class CResampMultiGroupDlg;
+
+namespace varnockui {
+
+// The window made for the module; null before its first show. Main thread only.
+VARNOCKUI_EXPORT CResampContainerDlg* ContainerWindowOf(CResampContainer const& container);
+VARNOCKUI_EXPORT CResampMultiGroupDlg* GroupWindowOf(CResampMultiGroup const& group);
+
+}  // namespace varnockui
