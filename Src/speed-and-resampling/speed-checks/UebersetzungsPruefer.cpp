@@ -16,21 +16,39 @@ namespace {
 
 CModuleRegister g_uebersetzungsPruefer(RUNTIME_CLASS(CUebersetzungsPruefer), L"CUebersetzungsPruefer");
 
+std::atomic<varnock::RatioCheckWindows*>& RatioCheckWindowsSlot() {
+    static std::atomic<varnock::RatioCheckWindows*> windows{nullptr};
+    return windows;
+}
+
 }  // namespace
+
+namespace varnock {
+
+void RegisterRatioCheckWindows(RatioCheckWindows* windows) { RatioCheckWindowsSlot().store(windows); }
+RatioCheckWindows* GetRatioCheckWindows() { return RatioCheckWindowsSlot().load(); }
+
+}  // namespace varnock
 
 CUebersetzungsPruefer::CUebersetzungsPruefer() : CProcModuleBase(0) {
     own_dialog = true;
     m_resultTrain.couple(m_result);
 }
 
-CUebersetzungsPruefer::~CUebersetzungsPruefer() = default;
+CUebersetzungsPruefer::~CUebersetzungsPruefer() {
+    if (varnock::RatioCheckWindows* windows = varnock::GetRatioCheckWindows())
+        windows->Forget(*this);
+}
 
 void CUebersetzungsPruefer::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
     scs_client.Register(CRatioTestMachine::RatioTestMachine());
 }
 
-void CUebersetzungsPruefer::OnPopupDialog() {}
+void CUebersetzungsPruefer::OnPopupDialog() {
+    if (varnock::RatioCheckWindows* windows = varnock::GetRatioCheckWindows())
+        windows->Show(*this);
+}
 
 void CUebersetzungsPruefer::LookupParams(int mode) {
     CProcModuleBase::LookupParams(mode);
@@ -97,6 +115,8 @@ void CUebersetzungsPruefer::Report(int flag) {
     }
     if (m_progressSink)
         m_progressSink();
+    if (varnock::RatioCheckWindows* windows = varnock::GetRatioCheckWindows())
+        windows->Progress(*this);
 }
 
 void CUebersetzungsPruefer::Start() {

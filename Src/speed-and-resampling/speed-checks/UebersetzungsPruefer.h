@@ -15,6 +15,26 @@
 #include <mutex>
 #include "speed-and-resampling/VarnockExport.h"
 
+class CUebersetzungsPruefer;
+
+namespace varnock {
+
+// The ratio checker's window, filled by the window library.
+class VARNOCK_EXPORT RatioCheckWindows {
+public:
+    virtual ~RatioCheckWindows() = default;
+    // Main thread.
+    virtual void Show(CUebersetzungsPruefer& module) = 0;
+    // Any thread: a progress report is waiting (LastProgress).
+    virtual void Progress(CUebersetzungsPruefer& module) = 0;
+    virtual void Forget(CUebersetzungsPruefer const& module) = 0;
+};
+
+VARNOCK_EXPORT void RegisterRatioCheckWindows(RatioCheckWindows* windows);
+VARNOCK_EXPORT RatioCheckWindows* GetRatioCheckWindows();
+
+}  // namespace varnock
+
 // What the dialog edits: the two sources, their rotors and key parts 1 to 5 of the result.
 struct VARNOCK_EXPORT RatioCheckSettings {
     int source1 = -1;

@@ -1,5 +1,5 @@
 #pragma once
-// The windows made for the resampling modules.
+// The windows made for the resampling modules and the ratio checker.
 
 #include "speed-and-resampling/VarnockUiExport.h"
 
@@ -7,11 +7,14 @@ class CResampContainer;
 class CResampContainerDlg;
 class CResampMultiGroup;
 class CResampMultiGroupDlg;
+class CUebersetzungsPruefer;
+class CUebersetzungsPrueferDlg;
 
 namespace varnockui {
 
 // The window made for the module; null before its first show. Main thread only.
 VARNOCKUI_EXPORT CResampContainerDlg* ContainerWindowOf(CResampContainer const& container);
 VARNOCKUI_EXPORT CResampMultiGroupDlg* GroupWindowOf(CResampMultiGroup const& group);
+VARNOCKUI_EXPORT CUebersetzungsPrueferDlg* RatioWindowOf(CUebersetzungsPruefer const& module);
 
 }  // namespace varnockui
