@@ -16,7 +16,19 @@ namespace {
 
 CModuleRegister g_drehzahlNockenwelleNp(RUNTIME_CLASS(CDrehzahlNockenwelleNp), L"CDrehzahlNockenwelleNp");
 
+std::atomic<varnock::CamshaftWindows*>& CamshaftWindowsSlot() {
+    static std::atomic<varnock::CamshaftWindows*> windows{nullptr};
+    return windows;
+}
+
 }  // namespace
+
+namespace varnock {
+
+void RegisterCamshaftWindows(CamshaftWindows* windows) { CamshaftWindowsSlot().store(windows); }
+CamshaftWindows* GetCamshaftWindows() { return CamshaftWindowsSlot().load(); }
+
+}  // namespace varnock
 
 // ---- pattern ----
 
@@ -92,9 +104,31 @@ CString CamPatternMatcher::StatusText(bool valid, bool synchronised) {
 
 // ---- source ----
 
+CString CDrehzahlNockenwelleNp::StatusText() const {
+    int const status = m_status.load();
+    return CamPatternMatcher::StatusText(status != 0, status == 2);
+}
+
+bool CDrehzahlNockenwelleNp::Statistics(float out[4]) const {
+    std::lock_guard<std::mutex> guard(m_statisticsLock);
+    for (int i = 0; i < 4; ++i)
+        out[i] = m_statistics[i];
+    return m_haveStatistics;
+}
+
 CDrehzahlNockenwelleNp::CDrehzahlNockenwelleNp() = default;
 
+void CDrehzahlNockenwelleNp::OpenSettingsDialog() {
+    if (CurrentUserLevel() <= 0)
+        return;
+    RequestStatistics();
+    if (varnock::CamshaftWindows* windows = varnock::GetCamshaftWindows())
+        windows->Show(*this);
+}
+
 CDrehzahlNockenwelleNp::~CDrehzahlNockenwelleNp() {
+    if (varnock::CamshaftWindows* windows = varnock::GetCamshaftWindows())
+        windows->Forget(*this);
     int const target = m_target.load();
     if (target != -1 && CFueGroeSignalRegistry::Instance().Generator(target) == this)
         CFueGroeSignalRegistry::Instance().Unregister(target);
@@ -174,6 +208,7 @@ void CDrehzahlNockenwelleNp::Restart(unsigned frames) {
     m_zeroList.Reset();
     m_zeroList.SetSignalId(m_target.load());
     m_matcher.SetPattern(m_working.pattern, m_working.pulsesPerRev);
+    m_status.store(m_matcher.Valid() ? 1 : 0);
     m_currentSpeed = 0.0f;
     (void)frames;
 }
@@ -215,16 +250,15 @@ void CDrehzahlNockenwelleNp::ProcessSignal(CSignalBase& signal, CTrain& train) {
     m_currentSpeed = 0.5f * m_camList.CalcAverPulsF(m_sampleRate);
     train.couple(m_camList);
     if (m_statisticsRequest.exchange(false)) {
-        CSimpleDataPacket packet;
-        CSimpleParameterPacket values(packet, 4, 0, 0);
-        values.SetNumArg(4);
-        values.SetFloat(0, m_detector.MinSample());
-        values.SetFloat(1, m_detector.MaxSample());
-        values.SetFloat(2, m_detector.AvgSample());
-        values.SetFloat(3, m_detector.SdvSample());
-        SendeDatenAnMainThread(packet);
+        std::lock_guard<std::mutex> guard(m_statisticsLock);
+        m_statistics[0] = m_detector.MinSample();
+        m_statistics[1] = m_detector.MaxSample();
+        m_statistics[2] = m_detector.AvgSample();
+        m_statistics[3] = m_detector.SdvSample();
+        m_haveStatistics = true;
     }
     m_symbols = m_matcher.Process(m_camList, m_working.high);
+    m_status.store(!m_matcher.Valid() ? 0 : m_matcher.Synchronised() ? 2 : 1);
     if (m_target.load() != -1) {
         if (m_matcher.Synchronised()) {
             m_zeroList.ReduceToPostGap(m_camList);

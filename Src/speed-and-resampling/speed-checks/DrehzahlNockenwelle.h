@@ -40,6 +40,23 @@ private:
     float m_meanWidth = -1.0f;
 };
 
+class CDrehzahlNockenwelleNp;
+
+namespace varnock {
+
+// The camshaft source's settings window, filled by the window library. Main thread.
+class VARNOCK_EXPORT CamshaftWindows {
+public:
+    virtual ~CamshaftWindows() = default;
+    virtual void Show(CDrehzahlNockenwelleNp& source) = 0;
+    virtual void Forget(CDrehzahlNockenwelleNp const& source) = 0;
+};
+
+VARNOCK_EXPORT void RegisterCamshaftWindows(CamshaftWindows* windows);
+VARNOCK_EXPORT CamshaftWindows* GetCamshaftWindows();
+
+}  // namespace varnock
+
 struct VARNOCK_EXPORT CamshaftSettings {
     int sensor = -1;
     int target = -1;
@@ -59,6 +76,8 @@ public:
     void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
     void ProcessSignal(CSignalBase& signal, CTrain& train) override;
+    // Above user level 0: the settings window, which asks for the sample statistics.
+    void OpenSettingsDialog() override;
 
     // Main thread: the dialog's values, taken over with the next block (a restart follows).
     CamshaftSettings Settings() const;
@@ -74,6 +93,11 @@ public:
     CDzPulsListe const& CamList() const { return m_camList; }
     CDzPulsListe const& ZeroList() const { return m_zeroList; }
     CString const& LastSymbols() const { return m_symbols; }
+    // Any thread: "OK", "~~" or empty, as of the last block.
+    CString StatusText() const;
+    // Any thread: the sample statistics of the block after the last request (min, max, mean,
+    // standard deviation); false before the first.
+    bool Statistics(float out[4]) const;
 
 private:
     void Restart(unsigned frames);
@@ -92,4 +116,8 @@ private:
     CamPatternMatcher m_matcher;
     bool m_channelUsable = false;
     CString m_symbols;
+    std::atomic<int> m_status{0};
+    mutable std::mutex m_statisticsLock;
+    float m_statistics[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool m_haveStatistics = false;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The windows made for the resampling modules and the ratio checker.
+// The windows made for the resampling modules, the ratio checker and the camshaft source.
 
 #include "speed-and-resampling/VarnockUiExport.h"
 
@@ -9,6 +9,8 @@ class CResampMultiGroup;
 class CResampMultiGroupDlg;
 class CUebersetzungsPruefer;
 class CUebersetzungsPrueferDlg;
+class CDrehzahlNockenwelleNp;
+class CDrehzahlNockenwelleDlg;
 
 namespace varnockui {
 
@@ -16,5 +18,6 @@ namespace varnockui {
 VARNOCKUI_EXPORT CResampContainerDlg* ContainerWindowOf(CResampContainer const& container);
 VARNOCKUI_EXPORT CResampMultiGroupDlg* GroupWindowOf(CResampMultiGroup const& group);
 VARNOCKUI_EXPORT CUebersetzungsPrueferDlg* RatioWindowOf(CUebersetzungsPruefer const& module);
+VARNOCKUI_EXPORT CDrehzahlNockenwelleDlg* CamshaftWindowOf(CDrehzahlNockenwelleNp const& source);
 
 }  // namespace varnockui
