@@ -18,9 +18,14 @@ namespace {
 class VarnockResampWindowsUi : public varnock::ResampWindows {
 public:
     void ShowContainer(CResampContainer& container) override {
-        std::unique_ptr<CResampContainerDlg>& window = m_containers[&container];
-        if (!window)
-            window = std::make_unique<CResampContainerDlg>(container);
+        CResampContainerDlg* window = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            std::unique_ptr<CResampContainerDlg>& slot = m_containers[&container];
+            if (!slot)
+                slot = std::make_unique<CResampContainerDlg>(container);
+            window = slot.get();
+        }
         window->Display();
     }
     bool IsContainerOpen(CResampContainer const& container) const override {
@@ -38,9 +43,14 @@ public:
             found->second->RequestRefresh();
     }
     void ShowGroup(CResampMultiGroup& group) override {
-        std::unique_ptr<CResampMultiGroupDlg>& window = m_groups[&group];
-        if (!window)
-            window = std::make_unique<CResampMultiGroupDlg>(group);
+        CResampMultiGroupDlg* window = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            std::unique_ptr<CResampMultiGroupDlg>& slot = m_groups[&group];
+            if (!slot)
+                slot = std::make_unique<CResampMultiGroupDlg>(group);
+            window = slot.get();
+        }
         window->Display();
     }
     void GroupChanged(CResampMultiGroup& group) override {
@@ -55,10 +65,12 @@ public:
         m_groups.erase(static_cast<CResampMultiGroup const*>(module));
     }
     CResampContainerDlg* Container(CResampContainer const& container) const {
+        std::lock_guard<std::mutex> guard(m_lock);
         auto const found = m_containers.find(&container);
         return found == m_containers.end() ? nullptr : found->second.get();
     }
     CResampMultiGroupDlg* Group(CResampMultiGroup const& group) const {
+        std::lock_guard<std::mutex> guard(m_lock);
         auto const found = m_groups.find(&group);
         return found == m_groups.end() ? nullptr : found->second.get();
     }
@@ -66,7 +78,7 @@ public:
 private:
     // The windows are made and deleted on the main thread; refresh requests from the worker
     // only look them up.
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::map<CResampContainer const*, std::unique_ptr<CResampContainerDlg>> m_containers;
     std::map<CResampMultiGroup const*, std::unique_ptr<CResampMultiGroupDlg>> m_groups;
 };
