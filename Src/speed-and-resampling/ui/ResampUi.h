@@ -1,5 +1,6 @@
 #pragma once
-// The windows made for the resampling modules, the ratio checker and the camshaft source.
+// The windows made for the resampling modules, the ratio checker, the camshaft source and the
+// control-value display module.
 
 #include "speed-and-resampling/VarnockUiExport.h"
 
@@ -11,6 +12,8 @@ class CUebersetzungsPruefer;
 class CUebersetzungsPrueferDlg;
 class CDrehzahlNockenwelleNp;
 class CDrehzahlNockenwelleDlg;
+class CFueGroeAnzeiger;
+class CFueGroeAnzeigerDlg;
 
 namespace varnockui {
 
@@ -19,5 +22,6 @@ VARNOCKUI_EXPORT CResampContainerDlg* ContainerWindowOf(CResampContainer const& 
 VARNOCKUI_EXPORT CResampMultiGroupDlg* GroupWindowOf(CResampMultiGroup const& group);
 VARNOCKUI_EXPORT CUebersetzungsPrueferDlg* RatioWindowOf(CUebersetzungsPruefer const& module);
 VARNOCKUI_EXPORT CDrehzahlNockenwelleDlg* CamshaftWindowOf(CDrehzahlNockenwelleNp const& source);
+VARNOCKUI_EXPORT CFueGroeAnzeigerDlg* GaugeWindowOf(CFueGroeAnzeiger const& module);
 
 }  // namespace varnockui
