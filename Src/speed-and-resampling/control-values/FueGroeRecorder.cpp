@@ -10,7 +10,10 @@
 
 #include "module-framework/TestRunState.h"
 
+#include "file-services/FileNames.h"
 #include "file-services/FileOperations.h"
+
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
 
@@ -44,6 +47,15 @@ public:
 private:
     CFueGroeContainer& m_container;
 };
+
+// The file machine names files inside the project folder relative to it; the file functions
+// need them whole, whatever the current folder is.
+CString WholeName(CString name) {
+    CString const& base = CSeaBase::DefaultPath();
+    if (!name.IsEmpty() && !base.IsEmpty() && !FileIO::isAbsolutePath(name.GetString()))
+        FileIO::makePathAbsolute(name, base.GetString());
+    return name;
+}
 
 bool RecordedEntry(CValueContainer const& e) {
     return e.record && e.signal != -1 && e.kind >= CValueContainer::ValueList && e.kind <= CValueContainer::Peak;
@@ -146,7 +158,7 @@ bool CFueGroeRecorder::PrepareRecording() {
     SRecordSettings committed = m_source->Settings();
     committed.counter = m_settings.counter;
     m_source->CommitSettings(committed);
-    m_fileName = m_machine->name();
+    m_fileName = varnock::WholeName(m_machine->name());
     if (!OpenForRecord(m_fileName)) {
         Report(L"CFueGroeRecorder::prepare_recording(): Couldn't open output file '" + m_fileName + L"'\n",
                PrWin::CatInternal);
@@ -353,7 +365,7 @@ bool CFueGroeRecorder::Stop() {
     CString cleaned = varnock::RecordingPart(serial);
     m_machine->serial(cleaned);
     m_machine->build_name();
-    CString const renamed = m_machine->name();
+    CString const renamed = varnock::WholeName(m_machine->name());
     if (renamed == old)
         return true;
     if (!MoveFile(old.GetString(), renamed.GetString())) {

@@ -16,6 +16,10 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
+#include "Bellcove/SeaBase.h"
+
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -248,6 +252,23 @@ TEST_F(RecorderTest, BadInputIsToldAndNoFileIsCutOffUnannounced) {
     std::string const dump = RecorderRun(SONDREL_TESTDATA "/wav_reader.py", {RecorderUtf8(file)}, &code);
     EXPECT_EQ(code, 0) << dump;
     EXPECT_NE(dump.find("data offset="), std::string::npos);
+}
+
+// A folder inside the project folder: the file machine names the file relative to it, and the
+// file still lands there when the current folder is another one.
+TEST_F(RecorderTest, FolderInsideTheProjectFolderWithAnotherCurrentFolder) {
+    std::filesystem::path const base(RecorderUtf8(CSeaBase::DefaultPath()));
+    std::filesystem::path const inside = base / ("varnock-recording-" + std::to_string(::getpid()));
+    table->settings.folder = CString(inside.wstring().c_str());
+    std::filesystem::path const previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    recorder->StartRecording();
+    Feed(2, 1000);
+    EXPECT_TRUE(recorder->Stop());
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(std::filesystem::exists(inside / "ControlValues_007.wav"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / inside.filename()));
+    std::filesystem::remove_all(inside);
 }
 
 }  // namespace
