@@ -1,5 +1,7 @@
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
 
+#include "speed-and-resampling/control-values/FueGroeRecorder.h"
+
 #include "speed-and-resampling/FueGroeBasis.h"
 #include "speed-and-resampling/ValueWindows.h"
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
@@ -158,6 +160,9 @@ void CFueGroeContainer::SetTraceLevel(int level) {
 
 void CFueGroeContainer::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
+    m_ownRecorder = std::make_unique<CFueGroeRecorder>(varnock::ContainerRecorderSource(*this));
+    if (m_recorder == nullptr)
+        m_recorder = m_ownRecorder.get();
     if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CFueGroeContainer::OnInsert), UserIfName(),
                               nullptr);

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <bitset>
+#include <memory>
 #include <optional>
 #include <vector>
 #include "speed-and-resampling/VarnockExport.h"
@@ -26,6 +27,7 @@ class CTriggerModule;
 class CStartStopMeasmt;
 class CCVFilterModule;
 class CSlowSink;
+class CFueGroeRecorder;
 
 // The settings of control-value recording, stored under "<name>-Recording".
 struct VARNOCK_EXPORT SRecordSettings {
@@ -175,4 +177,9 @@ private:
     CThreadSynch::Key m_sentKey{-1, -1};
     varnock::ControlValueRecorder* m_recorder = nullptr;
     CSynthesizer m_synthesizer;
+    // The container's own recorder, used unless another is set.
+    std::unique_ptr<CFueGroeRecorder> m_ownRecorder;
+
+public:
+    CFueGroeRecorder* OwnRecorder() const { return m_ownRecorder.get(); }
 };

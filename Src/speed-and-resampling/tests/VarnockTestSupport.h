@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,5 +73,11 @@ protected:
 
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadText(std::string const& path);
+// Little-endian float32 samples of a file.
+std::vector<float> ReadFloats(std::string const& path);
+// Per block the speed-list entries (samples, revolution in samples, filler); blocks split by "-".
+std::vector<std::vector<std::tuple<unsigned, float, bool>>> ReadLists(std::string const& path);
+// Hann-windowed amplitude of bin k of a block (window sum normalised, one-sided).
+double HannAmplitude(std::vector<float> const& x, unsigned k);
 
 }  // namespace varnocktest
