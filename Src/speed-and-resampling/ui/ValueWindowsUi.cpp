@@ -160,6 +160,9 @@ public:
                     v.item = &state.items[i];
                     v.caption = records[i].name;
                     v.value = records[i].value;
+                    // Both low bits of the channel type: a magnitude, shown positive.
+                    if ((records[i].propertyCode & 3) == 3 && v.value < 0.0f)
+                        v.value = -v.value;
                     v.unit = records[i].unit;
                     v.show = records[i].show;
                     v.fresh = Fresh(records[i].time, container.WavePlaybackRunning());

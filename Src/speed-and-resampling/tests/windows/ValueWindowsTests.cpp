@@ -32,6 +32,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 
+#include <map>
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -422,8 +423,28 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     EXPECT_TRUE(std::get<2>(ContextMenu(container).second[5]));
     container.ProcessContextMenu(2);
     EXPECT_EQ(container.TraceLevel(), 0);
+    // A magnitude channel (both low type bits) is shown positive, a plain one keeps its sign.
+    {
+        auto lock = container.Table().Lock();
+        auto& records = container.Table().Records();
+        ASSERT_GE(records.size(), 2u);
+        records[0].name = L"Magnitude";
+        records[1].name = L"Signed";
+        records[0].show = records[1].show = true;
+        records[0].value = records[1].value = -4.25f;
+        records[0].propertyCode |= 3;
+        records[1].propertyCode &= ~3;
+    }
     // "View" shows and hides the container's instrument view.
     container.ProcessContextMenu(1);
+    {
+        std::map<CString, float> shown;
+        for (auto const& [id, item] : varnockui::ContainerViewOf(container)->View().Items())
+            if (item.inUse)
+                shown[item.value.caption] = item.value.value;
+        EXPECT_FLOAT_EQ(shown.at(L"Magnitude"), 4.25f);
+        EXPECT_FLOAT_EQ(shown.at(L"Signed"), -4.25f);
+    }
     ASSERT_NE(varnockui::ContainerViewOf(container), nullptr);
     EXPECT_TRUE(varnockui::ContainerViewOf(container)->Visible());
     auto const& frames = varnockui::ContainerViewOf(container)->View().Frames();
