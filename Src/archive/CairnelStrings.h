@@ -30,4 +30,6 @@ constexpr unsigned int ProtocolValues = 1092;
 constexpr unsigned int SingleValues = 1097;
 constexpr unsigned int AdditionalData = 1101;
 constexpr unsigned int Spectrograms = 1131;
+constexpr unsigned int DeletedNoData = 1150;
+constexpr unsigned int Written = 1151;
 }  // namespace cairnel_text

@@ -1,0 +1,200 @@
+#include "StorageTestSupport.h"
+
+#include "archive/CurveStore.h"
+#include "archive/GtrExtraktor.h"
+#include "archive/ValMonStore.h"
+
+#include "evaluation/QEvStoreServer.h"
+
+#include "module-framework/CommandNames.h"
+#include "module-framework/TestRunState.h"
+
+#include "Sibrant/MeasuringUnit.h"
+
+#include "platform/testing/Processes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace cairnel_test {
+
+namespace {
+
+std::string Narrow(wchar_t const* text) {
+    std::string out;
+    for (; text != nullptr && *text; ++text)
+        out += *text < 0x80 ? char(*text) : '?';
+    return out;
+}
+
+std::string Joined(char const* kind, CQuinterStore const& store) {
+    return std::string(kind) + "|" + Narrow(store.Mode()) + "|" + Narrow(store.Channel()) + "|" +
+           Narrow(store.Location()) + "|" + Narrow(store.Instrument()) + "|" + Narrow(store.Parameter()) + "|" +
+           Narrow(store.Sensor());
+}
+
+}  // namespace
+
+void StorageTest::SetUp() {
+    ASSERT_TRUE(m_seas.InitMemoryOnly());
+    char const* data = std::getenv("SONVARA_TESTDATA");
+    const std::string lake = std::string(data ? data : "testdata") + "/../../Dunmere/testdata/derived.lake";
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(lake.c_str())));
+    ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
+    static_cast<CResultShop_SequencerInterface&>(m_shop).OnInsertCandidate();
+    CEvStoreServer<CQEvValueStore>::Object().RegisterDefault(nullptr, &m_values);
+    CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &m_shop);
+    m_strategy = McGetSpeicherstrategie();
+    McSetSpeicherstrategie(1);
+    static int counter = 0;
+    m_folder = TempPath("storage-" + std::to_string(++counter));
+    std::filesystem::create_directories(m_folder);
+    CSeaBase::ApplicationSea()->LookupSetString(L"Storage-Directory", CString(m_folder.c_str()));
+}
+
+void StorageTest::TearDown() {
+    if (m_root) {
+        m_dispatcher.ProcessCommand(mcSetSpecialMode, 3, nullptr, mcShutdown);
+        m_root.reset();
+    }
+    McSetSpeicherstrategie(m_strategy);
+    CEvStoreServer<CQEvValueStore>::Object().Release(-1);
+    CEvStoreServer<CResultShop>::Object().Release(-1);
+    m_instance.PurgeTables();
+    CParameterLake::Lake().clear();
+    m_seas.Cleanup();
+}
+
+void StorageTest::Order(QClavis const& key, int mask) {
+    auto& storage = const_cast<CQUniqueTable<QClavis, QVIpParamAndStore>&>(m_instance.IpParamAndStore());
+    QVIpParamAndStore row;
+    row.StoreMask = mask;
+    const auto found = storage.find(key);
+    if (found != storage.end())
+        const_cast<QVIpParamAndStore&>(found->second) = row;
+    else
+        storage.insert({key, row});
+}
+
+void StorageTest::SingleValue(QClavis const& key, float value, int mask) {
+    Order(key, mask);
+    m_values.InsertSValue(key, QEvStoreSValue(value, 100.0f, QVInstrumentParam::evalNone, value + 1, 0.5f),
+                          CMeasuringUnit(CMeasuringUnit::muPascal), 1);
+}
+
+void StorageTest::Spectrum(QClavis const& key, std::vector<float> const& values, bool withLimit, int mask) {
+    Order(key, mask);
+    QEvSigCurve curve;
+    curve.ImportData(values.data(), unsigned(values.size()), 0.5f, CMeasuringUnit(CMeasuringUnit::muHertz),
+                     CMeasuringUnit(CMeasuringUnit::muPascal));
+    QEvSigLimitCurve& stored = m_values.FinalCurveStore().InsertValue(key, curve, 1);
+    if (withLimit) {
+        float* limit = stored.LimitData();
+        for (size_t i = 0; i < values.size(); ++i)
+            limit[i] = values[i] + 1.0f;
+        stored.LimitState(QVInstrumentParam::evalUpper);
+    }
+}
+
+void StorageTest::TrackPoint(QClavis const& key, int64_t cell, float value) {
+    m_values.TrackScalarStore().InsertValue(key, cell, value, CMeasuringUnit(CMeasuringUnit::muPascal), 22,
+                                            SignalBase::measuring_expire_t(1), 1);
+}
+
+void StorageTest::SpectrogramCurve(QClavis const& key, int64_t cell, std::vector<float> const& values) {
+    QEvSigCurve curve;
+    curve.ImportData(values.data(), unsigned(values.size()), 0.5f, CMeasuringUnit(CMeasuringUnit::muHertz),
+                     CMeasuringUnit(CMeasuringUnit::muPascal));
+    m_values.TrackCurveStore().InsertValue(key, cell, curve, 1);
+}
+
+void StorageTest::Build() {
+    m_root = std::make_unique<CModule>();
+    m_root->ConnectCommandDispatcher(&m_dispatcher);
+    m_root->Create(L"Root", nullptr);
+    m_storage = new CStorageModule;
+    m_storage->SetUserIfName(L"Storage");
+    m_storage->Create(L"Storage", m_root.get());
+    m_root->AddModule(m_storage);
+    m_dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
+    m_root->PostCreate();
+    m_dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);
+}
+
+long StorageTest::Command(wchar_t const* command, unsigned long number, wchar_t const* text) {
+    return m_dispatcher.ProcessCommand(command, number, nullptr, text);
+}
+
+void StorageTest::Run(wchar_t const* serial, wchar_t const* type) {
+    McSetSerial(serial);
+    McSetType(type);
+    Command(mcInsertCandidate, 0, type);
+    Command(mcEndOfTest);
+    Command(mcRemoveCandidate);
+}
+
+std::vector<std::string> StorageTest::Files() const {
+    std::vector<std::string> names;
+    for (auto const& entry : std::filesystem::directory_iterator(m_folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+CString StorageTest::MessagesString(wchar_t const* key) {
+    CString value;
+    CSeaBase::MessagesSea()->LookupString(lookup::readonly, key, value);
+    return value;
+}
+
+std::vector<std::vector<std::string>> ArchivedKeys(std::string const& path) {
+    std::vector<std::vector<std::string>> tests;
+    CGtrExtraktor reader;
+    reader.Initialisieren(true);
+    if (!reader.ArchivOeffnen(CString(path.c_str()), nullptr))
+        return tests;
+    reader.ArchivBesichtigen();
+    std::vector<CGtrChunkInfo> entries;
+    for (POSITION pos = reader.StartEintraege(); pos;)
+        entries.push_back(*reader.NaechsterEintrag(pos));
+    for (CGtrChunkInfo const& entry : entries) {
+        std::vector<std::string> keys;
+        if (reader.ChunkExtrahieren(&entry)) {
+            for (POSITION pos = reader.CurveChunk()->StartMCCs(); pos;)
+                keys.push_back(Joined("mcc", *reader.CurveChunk()->NaechstesMCC(pos)));
+            for (POSITION pos = reader.ValMonChunk()->StartVMCs(); pos;)
+                keys.push_back(Joined("vmc", *reader.ValMonChunk()->NaechstesVMC(pos)));
+            for (POSITION pos = reader.ValMonChunk()->StartVMSs(); pos;)
+                keys.push_back(Joined("vms", *reader.ValMonChunk()->NaechstesVMS(pos)));
+        }
+        std::sort(keys.begin(), keys.end());
+        tests.push_back(keys);
+    }
+    return tests;
+}
+
+std::vector<std::vector<std::string>> ToolKeys(std::string const& path) {
+    std::vector<std::vector<std::string>> tests;
+    std::istringstream lines(RunTool("check " + platform::testing::ShellQuoted(path)));
+    std::string line;
+    while (std::getline(lines, line)) {
+        auto value = [&line](char const* prefix) {
+            return line.rfind(prefix, 0) == 0 ? line.substr(std::string(prefix).size()) : std::string("\x01");
+        };
+        if (line.rfind("test@", 0) == 0)
+            tests.emplace_back();
+        else if (tests.empty())
+            continue;
+        else if (std::string v = value("mcc.labels="); v != "\x01")
+            tests.back().push_back("mcc|" + v);
+        else if (std::string v = value("vmc.labels="); v != "\x01")
+            tests.back().push_back("vmc|" + v);
+    }
+    for (auto& keys : tests)
+        std::sort(keys.begin(), keys.end());
+    return tests;
+}
+
+}  // namespace cairnel_test
