@@ -90,10 +90,10 @@ void CStorageModule::AlleDatenArchivieren() {
 void CStorageModule::AlleDatenArchivierenExtra(wchar_t const* type, wchar_t const* name) {
     m_strategy = 0xFFFF;
     m_storeAll = false;
-    m_reader->StoreModuleTree()->ResetContent();
+    ChunkInhaltLeeren();
     m_main->FillMainDataContent(type);
-    m_main->MessungDatenSetzen(CTime::GetCurrentTime().GetTime(), type != nullptr ? CString(type) : m_type,
-                               m_baseType, m_bench, name != nullptr ? name : L"");
+    m_main->MessungDatenSetzen(CTime::GetCurrentTime().GetTime(), type != nullptr ? CString(type) : m_type, m_baseType,
+                               m_bench, name != nullptr ? name : L"");
     m_main->MessungArtSetzen(5);
     m_main->BewertungSetzen(2);
     // The single values follow the strategy of the test run: every class for these archives.
@@ -105,7 +105,7 @@ void CStorageModule::AlleDatenArchivierenExtra(wchar_t const* type, wchar_t cons
     TracksArchivieren(m_private.get(), 0);
     SpektrogrammeArchivieren(m_private.get(), 0);
     m_reader->MessungAnhaengen(m_main);
-    m_reader->StoreModuleTree()->ResetContent();
+    ChunkInhaltLeeren();
 }
 
 void CStorageModule::BerichteArchivieren() {
@@ -146,8 +146,9 @@ void CStorageModule::SpektrenArchivieren(CQEvValueStore* store, int depth) {
         if (value.description().XDims() == 2) {
             value.CopyToGrid(&grid);
             CVisDataHelper::TransferToSigCurveArray(&grid, &array);
-            monitor->LiefereVmsZu(names.mode, names.channel, names.location, names.instrument, names.parameter,
-                                  names.sensor)
+            monitor
+                ->LiefereVmsZu(names.mode, names.channel, names.location, names.instrument, names.parameter,
+                               names.sensor)
                 ->FillDataContent(&array, nullptr);
             continue;
         }
@@ -208,8 +209,9 @@ void CStorageModule::TracksArchivieren(CQEvValueStore* store, int depth) {
         const KeyNames names(m_database, key);
         if (tracks.GetTrackDimension(key) > 1 && tracks.GenerateArrayData(key, 0, grid) > 0) {
             CVisDataHelper::TransferToSigCurveArray(&grid, &array);
-            monitor->LiefereVmsZu(names.mode, names.channel, names.location, names.instrument, names.parameter,
-                                  names.sensor)
+            monitor
+                ->LiefereVmsZu(names.mode, names.channel, names.location, names.instrument, names.parameter,
+                               names.sensor)
                 ->FillDataContent(&array, nullptr);
         }
         const int n = tracks.GeneratePolygonData(key, 0, polygon);
@@ -237,8 +239,8 @@ void CStorageModule::TracksArchivieren(CQEvValueStore* store, int depth) {
             if (tracks.GeneratePolygonData(key, kind, polygon) > 0)
                 CVisDataHelper::TransferToSigPairs(&polygon, &limits);
         }
-        monitor->LiefereVmcZu(names.mode, names.channel, names.location, names.instrument, names.parameter,
-                              names.sensor)
+        monitor
+            ->LiefereVmcZu(names.mode, names.channel, names.location, names.instrument, names.parameter, names.sensor)
             ->FillDataContent(&pairs, limits.NPaare() > 0 ? &limits : nullptr, nullptr, nullptr);
     }
     auto const& history = tracks.ValueMapSectionHistory();
@@ -293,8 +295,8 @@ void CStorageModule::SpektrogrammeArchivieren(CQEvValueStore* store, int depth) 
         if (withLimits)
             CVisDataHelper::TransferToSigCurveArray(&limitCurves, &limitArray);
         const KeyNames names(m_database, key);
-        monitor->LiefereVmsZu(names.mode, names.channel, names.location, names.instrument, names.parameter,
-                              names.sensor)
+        monitor
+            ->LiefereVmsZu(names.mode, names.channel, names.location, names.instrument, names.parameter, names.sensor)
             ->FillDataContent(&curveArray, withLimits && limitArray.ALen() > 0 ? &limitArray : nullptr);
     }
     auto const& history = tracks.ValueMapSectionHistory();

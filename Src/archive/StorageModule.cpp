@@ -1,9 +1,11 @@
 #include "archive/StorageModule.h"
 
 #include "archive/CairnelStrings.h"
+#include "archive/CurveStore.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ValMonStore.h"
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
@@ -219,8 +221,7 @@ long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const
     if (OpenNextFile(false)) {
         ArchivDateiSchreiben();
         ResetAdditionalInfos();
-        m_main->ResetContent();
-        m_reader->StoreModuleTree()->ResetContent();
+        ChunkInhaltLeeren();
         m_presentKeys.clear();
         return 0;
     }
@@ -240,7 +241,7 @@ long CStorageModule::OnMilestone(unsigned long, void const*, wchar_t const*, voi
     if (OpenNextFile(true)) {
         ArchivDateiSchreiben();
         if (registration != nullptr)
-            m_reader->StoreModuleTree()->ResetContent();
+            ChunkInhaltLeeren();
         return 0;
     }
     // Off for this session only: a settings save must not store the switch-off as the user's.
@@ -254,7 +255,7 @@ long CStorageModule::OnMilestone(unsigned long, void const*, wchar_t const*, voi
 
 long CStorageModule::OnAbortTestRun(unsigned long, void const*, wchar_t const*, void const*) {
     ResetAdditionalInfos();
-    m_reader->StoreModuleTree()->ResetContent();
+    ChunkInhaltLeeren();
     m_presentKeys.clear();
     return 0;
 }
@@ -338,9 +339,9 @@ CString CStorageModule::LimitedFileName(CString const& name, wchar_t const* exte
 
 CString CStorageModule::BuildFileName(bool now) {
     LookupArchivePath(lookup::readonly);
-    const CString time = now ? DateTimeFormat_Imp::UserDefaultFormat(CTime::GetCurrentTime(),
-                                                                      DateTimeFormat_Imp::dtf_sortable)
-                             : McGetInsertCandidateTime();
+    const CString time =
+        now ? DateTimeFormat_Imp::UserDefaultFormat(CTime::GetCurrentTime(), DateTimeFormat_Imp::dtf_sortable)
+            : McGetInsertCandidateTime();
     m_bench = McGetPlatformName();
     m_type = McGetType();
     const CString serial = McGetSerial();
@@ -428,6 +429,14 @@ void CStorageModule::ReportMaxDirSizeError(unsigned size) {
     if (CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1))
         shop->AddErrorEntry(QClavis(mode, 9500, 0, location, 9500, 0), m_errorCode, float(size), float(m_maxDirSize),
                             0.0f, 0.0f);
+}
+
+void CStorageModule::ChunkInhaltLeeren() {
+    m_reader->StoreModuleTree()->ResetContent();
+    if (CGtrCurveStore* spectra = m_reader->CurveChunk())
+        spectra->ListeLeeren();
+    if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
+        monitor->ListeLeeren();
 }
 
 void CStorageModule::SendPostProcessing() {

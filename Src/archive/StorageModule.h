@@ -129,6 +129,8 @@ protected:
     bool Bestellt(QClavis const& key, bool honourStoreAll) const;
     CString KeyText(QClavis const& key) const;
     void SendPostProcessing();
+    // Empties the chunk stores for the next test, the curve lists included.
+    void ChunkInhaltLeeren();
     void FillInfo();
     // The test-step part of the name.
     CString ModesPart() const;

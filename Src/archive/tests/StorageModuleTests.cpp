@@ -138,13 +138,14 @@ TEST_F(StorageModuleTest, FileNamesFollowTheNameComposition) {
     McSetSerial(L"4711");
     McSetType(L"GBX-1");
     Build();
+    Command(mcInsertCandidate, 0, L"GBX-1");
     for (Case const& c : cases) {
         m_storage->NamensAufbau(c.bits);
         m_values.PurgeStore();
         for (int mode : c.modes)
             SingleValue(SingleKey(mode), 1.0f);
         m_storage->VorhandeneClavisseSammeln();
-        const std::filesystem::path built(std::wstring(m_storage->BuildFileName(false).GetString()));
+        const std::filesystem::path built = NativePath(m_storage->BuildFileName(false));
         EXPECT_EQ(built.filename().string(), c.name) << "bits " << c.bits;
         EXPECT_EQ(built.parent_path(), m_folder) << "bits " << c.bits;
     }
@@ -170,11 +171,14 @@ TEST_F(StorageModuleTest, ScriptedRunArchivesWhatTheStrategyOrders) {
 
     const auto keys = ArchivedKeys(path);
     ASSERT_EQ(keys.size(), 1u);
+
     const std::vector<std::string> expected = {
         "mcc|Drive|Input shaft|Gear 1|Spectrum|RMS|",
         "mcc|Run up|Input shaft|Gear 1|Spectrum|RMS|",
-        "vmc|Run up|Housing|Gear 1|Level track|Track max|",
-        "vms|Run up|Housing|Gear 1||Track max|",
+        "vmc|Run up|Housing|Gear 1|Level track|Track max|Time",
+        // The track runs over two trigger dimensions: its grid as well.
+        "vms|Run up|Housing|Gear 1|Level track|Track max|Time",
+        "vms|Run up|Housing|Gear 1||Track max|Time",
     };
     ASSERT_EQ(keys[0].size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
@@ -200,7 +204,8 @@ TEST_F(StorageModuleTest, ScriptedRunArchivesWhatTheStrategyOrders) {
     ASSERT_EQ(values->Anzahl(), 1u) << "only the value of strategy 1";
     EXPECT_EQ(values->EintragWert(0), 1.5f);
     EXPECT_EQ(values->EintragGrenze(0), 2.5f);
-    CCurveStore* spectrum = reader.CurveChunk()->FindeKurve(L"Run up", L"Input shaft", L"Gear 1", L"Spectrum", L"RMS", L"");
+    CCurveStore* spectrum =
+        reader.CurveChunk()->FindeKurve(L"Run up", L"Input shaft", L"Gear 1", L"Spectrum", L"RMS", L"");
     ASSERT_NE(spectrum, nullptr);
     ASSERT_TRUE(spectrum->KurveVorhanden(CCurveStore::BitLimit));
     EXPECT_EQ(CString(spectrum->Kurve()->Name()), L"Gear 1 Input shaft");
@@ -286,11 +291,11 @@ TEST_F(StorageModuleTest, HistoryHoldsTheLatestEntriesNumbered) {
     CSeaBase::ApplicationSea()->LookupSetInt(L"Storage-HistoryArchivieren", 3, 1);
     m_values.SetHistoryDepth(10);
     Order(SpectrumKey(3), 1);
-    Order(TrackKey(), 1);
+    Order(TrackKey1D(), 1);
     for (int n = 1; n <= 5; ++n) {
         m_values.DismissValues();
         Spectrum(SpectrumKey(3), {float(n), float(n)}, false);
-        TrackPoint(TrackKey(), Cell(1), float(n));
+        TrackPoint(TrackKey1D(), Cell(1), float(n));
         m_values.CopyToHistoryStore();
     }
     Build();
@@ -326,12 +331,13 @@ TEST_F(StorageModuleTest, HistoryHoldsTheLatestEntriesNumbered) {
 TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
     struct Case {
         char const* what;
-        wchar_t const* message;
+        wchar_t const* begins;
+        wchar_t const* ends;
     };
     const Case cases[] = {
-        {"disc", L"Storage: Disc '' nearly full! Writing of measurement archives is suspended!\n"},
-        {"folder", L"' ! Writing"},
-        {"lock", L"Storage: Could not create '"},
+        {"disc", L"Storage: Disc '", L"' nearly full! Writing of measurement archives is suspended!\n"},
+        {"folder", L"Storage: Can't create directory '", L"'! Writing of measurement archives is suspended!\n"},
+        {"lock", L"Storage: Could not create '", L"Archive 4711.mzq'! Writing of measurement archives is suspended.\n"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
@@ -351,33 +357,29 @@ TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
             locker = std::make_unique<LockingProcess>(Path("Archive 4711.mzq"));
             ASSERT_TRUE(locker->Locked());
         }
-        const size_t before = m_reports.Reports().size();
         Run(L"4711");
         EXPECT_EQ(m_storage->Aussetzer(), 99);
-        const auto reports = m_reports.Reports();
-        ASSERT_GT(reports.size(), before);
-        CString failure = m_storage->FehlerText();
-        if (what == "disc")
-            EXPECT_TRUE(failure.Find(L"nearly full! Writing of measurement archives is suspended!") > 0) << Narrow(failure);
-        else if (what == "folder")
-            EXPECT_TRUE(failure.Find(L"Storage: Can't create directory '") == 0) << Narrow(failure);
-        else
-            EXPECT_TRUE(failure.Find(c.message) == 0) << Narrow(failure);
-        // 99 objects pass with the message, each a warning; the 100th tries again.
+        const std::wstring failure(m_storage->FehlerText().GetString());
+        EXPECT_EQ(failure.rfind(c.begins, 0), 0u) << Narrow(failure.c_str());
+        EXPECT_TRUE(failure.ends_with(c.ends)) << Narrow(failure.c_str());
+        // 99 objects pass with the message, each time a warning; the 100th tries again.
         for (int i = 0; i < 99; ++i)
             Run(L"4711");
         EXPECT_EQ(m_storage->Aussetzer(), 0);
         size_t repeated = 0;
         for (auto const& report : m_reports.Reports())
-            if (report.text == std::wstring(failure.GetString()))
+            if (report.text == failure) {
                 ++repeated;
-        EXPECT_EQ(repeated, what == "lock" ? 100u : 100u);
+                EXPECT_EQ(report.style, PrWin::StyleWarning);
+            }
+        EXPECT_EQ(repeated, 100u);
+        EXPECT_FALSE(std::filesystem::exists(Path("Archive 4711.mzq")) && what != "lock");
         m_storage->MinFreeMiB(0);
         m_storage->Directory(CString(m_folder.c_str()));
         locker.reset();
         Run(L"4711");
         EXPECT_EQ(m_storage->Aussetzer(), 0);
-        EXPECT_TRUE(std::filesystem::exists(Path("Archive 4711.mzq")));
+        EXPECT_EQ(ArchivedKeys(Path("Archive 4711.mzq")).size(), 1u);
         std::filesystem::remove(Path("Archive 4711.mzq"));
     }
 }
@@ -446,25 +448,28 @@ TEST_F(StorageModuleTest, MilestoneWritesIntermediateArchives) {
 TEST_F(StorageModuleTest, PlcNamesStayInsideTheArchiveFolder) {
     SetComposition(1 | 2 | 32);
     SingleValue(SingleKey(3), 1.0f);
+    const std::filesystem::path inner = m_folder / "inner";
+    CSeaBase::ApplicationSea()->LookupSetString(L"Storage-Directory", CString(inner.c_str()));
     Build();
     const std::wstring longSerial(400, L'7');
     const std::wstring umlauts(300, L'\u00e4');
     const std::wstring serials[] = {L"../../escape", L"a/b\\c:d", L"..", L"/etc/passwd", longSerial, umlauts};
     for (std::wstring const& serial : serials) {
         Run(serial.c_str(), L"../Typ:1");
-        const std::filesystem::path written(std::wstring(m_storage->ArchivPfad().GetString()));
-        EXPECT_EQ(written.parent_path(), m_folder);
+        const std::filesystem::path written = NativePath(m_storage->ArchivPfad());
+        EXPECT_EQ(written.parent_path(), inner);
         EXPECT_EQ(written.extension(), ".mzq");
-        EXPECT_LE(written.filename().wstring().size(), 259u);
+        EXPECT_LE(m_storage->ArchivPfad().GetLength() - m_storage->Directory().GetLength(), 259);
         EXPECT_TRUE(std::filesystem::exists(written)) << written;
     }
+    // Nothing beside the folder or above it.
     size_t outside = 0;
-    for (auto const& entry : std::filesystem::recursive_directory_iterator(m_folder.parent_path()))
-        if (entry.path().extension() == ".mzq" && entry.path().parent_path() != m_folder &&
-            entry.path().string().find("storage-") != std::string::npos)
-            ++outside;
+    size_t inside = 0;
+    for (auto const& entry : std::filesystem::recursive_directory_iterator(m_folder))
+        if (entry.is_regular_file())
+            ++(entry.path().parent_path() == inner ? inside : outside);
     EXPECT_EQ(outside, 0u);
-    EXPECT_EQ(Files().size(), std::size(serials));
+    EXPECT_EQ(inside, std::size(serials));
 }
 
 TEST_F(StorageModuleTest, LimitedFileNamesKeepTheirExtension) {
@@ -485,7 +490,7 @@ TEST_F(StorageModuleTest, AdditionalInfosResetByTheirFlags) {
         bool stays;
     };
     const Case cases[] = {
-        {L"InfoA1", L"A", 1, true}, {L"InfoA2", L"App", 2, true}, {L"InfoM4", L"M", 4, true},
+        {L"InfoA1", L"A", 1, true},   {L"InfoA2", L"App", 2, true},  {L"InfoM4", L"M", 4, true},
         {L"InfoS8", L"Sea", 8, true}, {L"InfoA0", L"App", 0, false}, {L"InfoM0", L"M", 0, false},
         {L"InfoX0", L"X", 0, false},
     };
@@ -517,7 +522,7 @@ TEST_F(StorageModuleTest, FolderKeptWithinItsSize) {
     for (char const* name : {"a.mzq", "b.mzq", "c.mzq"}) {
         std::ofstream(Path(name), std::ios::binary).write(mebibyte.data(), std::streamsize(mebibyte.size()));
         std::filesystem::last_write_time(Path(name), std::filesystem::last_write_time(Path(name)) -
-                                                          std::chrono::hours(name[0] == 'a' ? 3 : 1));
+                                                         std::chrono::hours(name[0] == 'a' ? 3 : 1));
     }
     std::ofstream(Path("small.mzq")) << "tiny";
     std::ofstream(Path("other.txt")) << "tiny";

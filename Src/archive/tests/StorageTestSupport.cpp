@@ -11,6 +11,7 @@
 
 #include "Sibrant/MeasuringUnit.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 
 #include <algorithm>
@@ -39,7 +40,19 @@ std::string Joined(char const* kind, CQuinterStore const& store) {
 void StorageTest::SetUp() {
     ASSERT_TRUE(m_seas.InitMemoryOnly());
     char const* data = std::getenv("SONVARA_TESTDATA");
-    const std::string lake = std::string(data ? data : "testdata") + "/../../Dunmere/testdata/derived.lake";
+    const std::string source = std::string(data ? data : "testdata") + "/../../Dunmere/testdata/derived.lake";
+    // Trigger 2 of test step 3 (parameter 150) becomes a one-dimensional track trigger.
+    auto bytes = ReadBytes(source);
+    std::string text(bytes.begin(), bytes.end());
+    auto replace = [&text](std::string const& from, std::string const& to) {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    };
+    replace("\t3 2 1 20 3 500 1000 50 0 2 0 -1 0", "\t3 2 1 20 2 500 1000 50 0 2 0 -1 0");
+    replace("\t3 2 3 22 3 0 90 10 0 2 0 -1 0", "");
+    const auto lake = TempPath("storage.lake");
+    WriteBytes(lake, std::vector<uint8_t>(text.begin(), text.end()));
     CParameterLake::Lake().clear();
     ASSERT_TRUE(CParameterLake::Lake().read(CString(lake.c_str())));
     ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
@@ -137,8 +150,10 @@ void StorageTest::Run(wchar_t const* serial, wchar_t const* type) {
 
 std::vector<std::string> StorageTest::Files() const {
     std::vector<std::string> names;
-    for (auto const& entry : std::filesystem::directory_iterator(m_folder))
-        names.push_back(entry.path().filename().string());
+    for (auto const& entry : std::filesystem::directory_iterator(m_folder)) {
+        const auto text = entry.path().filename().u8string();
+        names.emplace_back(text.begin(), text.end());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -147,6 +162,13 @@ CString StorageTest::MessagesString(wchar_t const* key) {
     CString value;
     CSeaBase::MessagesSea()->LookupString(lookup::readonly, key, value);
     return value;
+}
+
+std::filesystem::path NativePath(CString const& path) {
+    std::wstring text(path.GetString());
+    std::replace(text.begin(), text.end(), L'\\', L'/');
+    const std::string utf8 = platform::WideToUtf8(text);
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 std::vector<std::vector<std::string>> ArchivedKeys(std::string const& path) {
@@ -159,9 +181,13 @@ std::vector<std::vector<std::string>> ArchivedKeys(std::string const& path) {
     std::vector<CGtrChunkInfo> entries;
     for (POSITION pos = reader.StartEintraege(); pos;)
         entries.push_back(*reader.NaechsterEintrag(pos));
+    reader.ArchivSchliessen();
     for (CGtrChunkInfo const& entry : entries) {
+        // A fresh reader per test: a test without a chunk kind shows none of the one before.
+        CGtrExtraktor reader;
+        reader.Initialisieren(true);
         std::vector<std::string> keys;
-        if (reader.ChunkExtrahieren(&entry)) {
+        if (reader.ArchivOeffnen(CString(path.c_str()), nullptr) && reader.ChunkExtrahieren(&entry)) {
             for (POSITION pos = reader.CurveChunk()->StartMCCs(); pos;)
                 keys.push_back(Joined("mcc", *reader.CurveChunk()->NaechstesMCC(pos)));
             for (POSITION pos = reader.ValMonChunk()->StartVMCs(); pos;)

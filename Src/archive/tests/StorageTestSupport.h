@@ -33,6 +33,10 @@ namespace cairnel_test {
 inline QClavis SingleKey(int mode, int location = 5) { return QClavis(mode, 1001, 1, location, 150, -1); }
 inline QClavis SpectrumKey(int mode, int location = 2) { return QClavis(mode, 2100, 2, location, 150, -1); }
 inline QClavis TrackKey(int location = 2, int instrument = 2001) { return QClavis(3, instrument, 1, location, 152, 7); }
+// Parameter 150 has the one-dimensional trigger of test step 3 (500 to 1000 rpm).
+inline QClavis TrackKey1D(int location = 2, int instrument = 2001) {
+    return QClavis(3, instrument, 1, location, 150, 7);
+}
 inline QClavis SpectrogramKey() { return QClavis(3, 3500, 1, 2, 152, 7); }
 inline int64_t Cell(unsigned dim0, unsigned dim1 = 0) { return int64_t(dim0) | (int64_t(dim1) << 16); }
 
@@ -71,6 +75,9 @@ protected:
 
 // The names of the tests' curve stores of an archive, read with the reader: "mcc|mode|channel|
 // location|..." for spectra, "vmc|..." for tracks, "vms|..." for spectrograms, test by test.
+// A path of the module ('\\' separators) as a file-system path.
+std::filesystem::path NativePath(CString const& path);
+
 std::vector<std::vector<std::string>> ArchivedKeys(std::string const& path);
 // The same read by the independent tool.
 std::vector<std::vector<std::string>> ToolKeys(std::string const& path);
