@@ -562,4 +562,96 @@ TEST_F(StorageModuleTest, SettingsWrittenOnFileSave) {
     EXPECT_EQ(application->LookupGetString(L"Storage-BaseName", 0, L""), L"Base");
 }
 
+TEST_F(StorageModuleTest, ShiftForceTracksMirroredOnOddLocations) {
+    // Locations 3 (odd, mirrored) and 4; the polygon found through the calculation parameters
+    // of the quantity of instrument 10001.
+    for (int location : {3, 4}) {
+        Order(TrackKey1D(location, 5000), 1);
+        TrackPoint(TrackKey1D(location, 5000), Cell(1), 2.0f);
+        TrackPoint(TrackKey1D(location, 5000), Cell(2), 3.0f);
+        Order(QClavis(3, 10001, 1, location, 160, 7), 0);
+    }
+    std::vector<std::pair<float, float>> polygon;
+    for (auto const& [index, point] : m_instance.IpPolygonValues())
+        if (index.first == 7)
+            polygon.emplace_back(point.x, point.y);
+    ASSERT_FALSE(polygon.empty());
+    Build();
+    Run(L"SF");
+    CGtrExtraktor reader;
+    reader.Initialisieren(true);
+    ASSERT_TRUE(reader.ArchivOeffnen(m_storage->ArchivPfad(), nullptr));
+    ASSERT_EQ(reader.ArchivBesichtigen(), 1);
+    reader.KurvendatenSollenGelesenWerden(true, false);
+    ASSERT_TRUE(reader.ChunkExtrahieren(reader.ErsterEintrag()));
+    for (int location : {3, 4}) {
+        SCOPED_TRACE(location);
+        const float sign = location == 3 ? -1.0f : 1.0f;
+        CString locationName = m_instance.LocationName(location);
+        CGtrVMCStore* track = reader.ValMonChunk()->FindeVmc(L"Run up", L"Housing", locationName);
+        ASSERT_NE(track, nullptr);
+        ASSERT_EQ(track->DieDaten()->NPaare(), 2u);
+        EXPECT_EQ(track->DieDaten()->Wert(0), 2.0f * sign);
+        EXPECT_EQ(track->DieDaten()->Wert(1), 3.0f * sign);
+        CSigPairs const* limit = track->GrenzPolygon();
+        ASSERT_NE(limit, nullptr);
+        ASSERT_EQ(limit->NPaare(), polygon.size() + 2);
+        EXPECT_EQ(limit->Point(0), std::make_pair(polygon.front().first, 0.0f));
+        for (size_t i = 0; i < polygon.size(); ++i)
+            EXPECT_EQ(limit->Point(int(i) + 1), std::make_pair(polygon[i].first, polygon[i].second * sign));
+        EXPECT_EQ(limit->Point(int(polygon.size()) + 1), std::make_pair(polygon.back().first, 0.0f));
+    }
+}
+
+TEST_F(StorageModuleTest, ShiftForceTrackWithoutPolygonHasNoLimit) {
+    Order(TrackKey1D(5, 5000), 1);
+    TrackPoint(TrackKey1D(5, 5000), Cell(1), 2.0f);
+    Build();
+    CSigPairs limit;
+    EXPECT_EQ(m_storage->SchaltkraftGrenzeBilden(TrackKey1D(5, 5000), limit, &m_values), 0u);
+    Order(QClavis(3, 10001, 1, 5, 161, 7), 0);
+    EXPECT_EQ(m_storage->SchaltkraftGrenzeBilden(TrackKey1D(5, 5000), limit, &m_values), 0u)
+        << "a parameter without calculation parameters or track polygon adds nothing";
+}
+
+TEST_F(StorageModuleTest, HistoryOfTracksAndSpectrogramsOnlyWhenOrdered) {
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->LookupSetInt(L"Storage-Optionen", 1);
+    application->LookupSetInt(L"Storage-HistoryArchivieren", 1, 0);
+    application->LookupSetInt(L"Storage-HistoryArchivieren", 2, 1);
+    application->LookupSetInt(L"Storage-HistoryArchivieren", 0, 2);
+    application->LookupSetInt(L"Storage-HistoryArchivieren", 1, 3);
+    m_values.SetHistoryDepth(10);
+    // Two tracks and two spectrograms; one of each is ordered.
+    const QClavis orderedTrack = TrackKey1D(2), plainTrack = TrackKey1D(4);
+    const QClavis orderedGram(3, 3500, 1, 2, 150, 7), plainGram(3, 3500, 1, 4, 150, 7);
+    Order(orderedTrack, 1);
+    Order(orderedGram, 1);
+    for (int n = 1; n <= 3; ++n) {
+        m_values.DismissValues();
+        for (QClavis const& key : {orderedTrack, plainTrack})
+            TrackPoint(key, Cell(1), float(n));
+        for (QClavis const& key : {plainGram, orderedGram})
+            SpectrogramCurve(key, Cell(1), {float(n), 1.0f});
+        m_values.CopyToHistoryStore();
+    }
+    Build();
+    Run(L"H");
+    const auto keys = ArchivedKeys(Path("Archive H.mzq"));
+    ASSERT_EQ(keys.size(), 1u);
+    std::vector<std::string> history;
+    for (auto const& key : keys[0])
+        if (key.find("[") != std::string::npos)
+            history.push_back(key);
+    const std::vector<std::string> expected = {
+        "vmc|Run up [1]|Housing|Gear 1|Level track|RMS|Time",
+        "vmc|Run up [2]|Housing|Gear 1|Level track|RMS|Time",
+        "vms|Run up [1]|Housing|Gear 1||RMS|Time",
+        "vms|Run up [2]|Housing|Gear 1||RMS|Time",
+    };
+    EXPECT_EQ(history, expected);
+    // Store-all: the current items of all four are there.
+    EXPECT_EQ(keys[0].size(), expected.size() + 4);
+}
+
 }  // namespace
