@@ -130,9 +130,8 @@ void CStorageModule::SpektrenArchivieren(CQEvValueStore* store, int depth) {
     int compression = 1;
     if (CResourceSea* application = CSeaBase::ApplicationSea())
         application->LookupInt(lookup::readonly, L"Storage-VectorCompression", compression);
-    CSigCurve curve, limit;
+    CSigCurve curve;
     curve.SetFileCompression(compression);
-    limit.SetFileCompression(compression);
     CVisDataVector vector;
     CVisDataGrid grid;
     CSigCurveArray array;
@@ -154,16 +153,21 @@ void CStorageModule::SpektrenArchivieren(CQEvValueStore* store, int depth) {
         }
         CGtrMCCStore* entry = spectra->LiefereMccZu(names.mode, names.channel, names.location, names.instrument,
                                                     names.parameter, names.sensor);
+        // The curves are built in the entry's own objects: a large spectrum is copied once less.
+        CSigCurve* ownCurve = entry->Kurve();
+        CSigCurve* ownLimit = entry->Grenze();
         value.CopyToCurve(&vector);
-        CVisDataHelper::TransferToSigCurve(&vector, &curve);
+        CVisDataHelper::TransferToSigCurve(&vector, ownCurve);
+        ownCurve->SetFileCompression(compression);
         const CString title = names.location + L" " + names.channel;
-        curve.SetName(title);
+        ownCurve->SetName(title);
         if (value.CopyLimitToCurve(&vector)) {
-            CVisDataHelper::TransferToSigCurve(&vector, &limit);
-            limit.SetName(title + L"-lim");
-            entry->FillDataContent(&curve, &limit);
+            CVisDataHelper::TransferToSigCurve(&vector, ownLimit);
+            ownLimit->SetFileCompression(compression);
+            ownLimit->SetName(title + L"-lim");
+            entry->FillDataContent(ownCurve, ownLimit);
         } else
-            entry->FillDataContent(&curve, nullptr);
+            entry->FillDataContent(ownCurve, nullptr);
     }
     auto const& history = store->SigCurveLimitMapSectionHistory();
     if (depth <= 0 || history.empty())
