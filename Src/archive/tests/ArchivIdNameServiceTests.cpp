@@ -72,8 +72,9 @@ TEST_F(IdNameServiceTest, AddingNames) {
     };
     for (Case const& c : cases) {
         EXPECT_EQ(m_service.AddName(c.element, c.name, c.id, c.instrument), c.result) << c.name << " " << c.id;
-        if (c.element != 4)
+        if (c.element != 4) {
             EXPECT_EQ(m_service.GetId(c.element, c.name), c.idAfter) << c.name;
+        }
     }
     EXPECT_EQ(W(m_service.GetName(0, 9)), L"Idle");
     EXPECT_EQ(W(m_service.GetName(0, 1)), L"Drive") << "the primary name stays";
