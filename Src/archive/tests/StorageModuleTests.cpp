@@ -173,8 +173,8 @@ TEST_F(StorageModuleTest, ScriptedRunArchivesWhatTheStrategyOrders) {
     ASSERT_EQ(keys.size(), 1u);
 
     const std::vector<std::string> expected = {
-        "mcc|Drive|Input shaft|Gear 1|Spectrum|RMS|",
-        "mcc|Run up|Input shaft|Gear 1|Spectrum|RMS|",
+        "mcc|Drive|Input shaft|Gear 1|Spectrum|Spectral|",
+        "mcc|Run up|Input shaft|Gear 1|Spectrum|Spectral|",
         "vmc|Run up|Housing|Gear 1|Level track|Track max|Time",
         // The track runs over two trigger dimensions: its grid as well.
         "vms|Run up|Housing|Gear 1|Level track|Track max|Time",
@@ -205,14 +205,15 @@ TEST_F(StorageModuleTest, ScriptedRunArchivesWhatTheStrategyOrders) {
     EXPECT_EQ(values->EintragWert(0), 1.5f);
     EXPECT_EQ(values->EintragGrenze(0), 2.5f);
     CCurveStore* spectrum =
-        reader.CurveChunk()->FindeKurve(L"Run up", L"Input shaft", L"Gear 1", L"Spectrum", L"RMS", L"");
+        reader.CurveChunk()->FindeKurve(L"Run up", L"Input shaft", L"Gear 1", L"Spectrum", L"Spectral", L"");
     ASSERT_NE(spectrum, nullptr);
     ASSERT_TRUE(spectrum->KurveVorhanden(CCurveStore::BitLimit));
     EXPECT_EQ(CString(spectrum->Kurve()->Name()), L"Gear 1 Input shaft");
     EXPECT_EQ(CString(spectrum->Grenze()->Name()), L"Gear 1 Input shaft-lim");
     ASSERT_EQ(spectrum->Kurve()->DLen(), 4u);
     EXPECT_EQ((*spectrum->Grenze())[3], 5.0f);
-    CCurveStore* plain = reader.CurveChunk()->FindeKurve(L"Drive", L"Input shaft", L"Gear 1", L"Spectrum", L"RMS", L"");
+    CCurveStore* plain =
+        reader.CurveChunk()->FindeKurve(L"Drive", L"Input shaft", L"Gear 1", L"Spectrum", L"Spectral", L"");
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->KurveVorhanden(CCurveStore::BitLimit));
     CGtrVMCStore* track = reader.ValMonChunk()->FindeVmc(L"Run up", L"Housing", L"Gear 1");
@@ -314,7 +315,7 @@ TEST_F(StorageModuleTest, HistoryHoldsTheLatestEntriesNumbered) {
             CString mode;
             mode.Format(L"Run up [%d]", number);
             CCurveStore* spectrum =
-                reader.CurveChunk()->FindeKurve(mode, L"Input shaft", L"Gear 1", L"Spectrum", L"RMS", L"");
+                reader.CurveChunk()->FindeKurve(mode, L"Input shaft", L"Gear 1", L"Spectrum", L"Spectral", L"");
             ASSERT_NE(spectrum, nullptr) << number;
             EXPECT_EQ((*spectrum->Kurve())[0], float(6 - i));
             CGtrVMCStore* track = reader.ValMonChunk()->FindeVmc(mode, L"Housing", L"Gear 1");
@@ -323,7 +324,7 @@ TEST_F(StorageModuleTest, HistoryHoldsTheLatestEntriesNumbered) {
         }
         CString fourth;
         fourth.Format(L"Run up [%d]", byCounter ? 1 : 4);
-        EXPECT_EQ(reader.CurveChunk()->FindeKurve(fourth, L"Input shaft", L"Gear 1", L"Spectrum", L"RMS", L""),
+        EXPECT_EQ(reader.CurveChunk()->FindeKurve(fourth, L"Input shaft", L"Gear 1", L"Spectrum", L"Spectral", L""),
                   nullptr);
     }
 }
@@ -644,8 +645,8 @@ TEST_F(StorageModuleTest, HistoryOfTracksAndSpectrogramsOnlyWhenOrdered) {
         if (key.find("[") != std::string::npos)
             history.push_back(key);
     const std::vector<std::string> expected = {
-        "vmc|Run up [1]|Housing|Gear 1|Level track|RMS|Time",
-        "vmc|Run up [2]|Housing|Gear 1|Level track|RMS|Time",
+        "vmc|Run up [1]|Housing|Gear 1|Level track|Track rms|Time",
+        "vmc|Run up [2]|Housing|Gear 1|Level track|Track rms|Time",
         "vms|Run up [1]|Housing|Gear 1||RMS|Time",
         "vms|Run up [2]|Housing|Gear 1||RMS|Time",
     };

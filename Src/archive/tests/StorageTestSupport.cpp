@@ -52,7 +52,12 @@ void StorageTest::SetUp() {
     replace("\t3 2 1 20 3 500 1000 50 0 2 0 -1 0", "\t3 2 1 20 2 500 1000 50 0 2 0 -1 0");
     replace("\t3 2 3 22 3 0 90 10 0 2 0 -1 0", "");
     // Shift-force limits: parameter 160 names polygon 7 for instrument 5000 with parameter 150.
-    replace("<TIpCalcParameter>: {", "<TIpCalcParameter>: {\r\n\t160 7 5000\r\n\t160 8 150\r\n\t160 10 7");
+    replace("<TIpCalcParameter>: {",
+            "<TIpCalcParameter>: {\r\n\t160 7 5000\r\n\t160 8 155\r\n\t160 10 7\r\n\t155 1 2\r\n\t156 1 2");
+    // Parameters of their own for spectra, one-dimensional tracks and spectrograms.
+    replace("<TInstrumentParam>: {",
+            "<TInstrumentParam>: {\r\n\t154 2100 Spectral 2 0 0\r\n\t155 2001 \"Track rms\" 3 0 0\r\n"
+            "\t156 2100 Waterfall 3 0 0");
     const auto lake = TempPath("storage.lake");
     WriteBytes(lake, std::vector<uint8_t>(text.begin(), text.end()));
     CParameterLake::Lake().clear();

@@ -31,12 +31,14 @@ namespace cairnel_test {
 // Keys of the fixture's database: test steps 1 Idle, 3 "Run up", 5 Drive; instrument 1001
 // Level, 2001 "Level track", 2100 Spectrum; parameter 152 has the trigger of test step 3.
 inline QClavis SingleKey(int mode, int location = 5) { return QClavis(mode, 1001, 1, location, 150, -1); }
-inline QClavis SpectrumKey(int mode, int location = 2) { return QClavis(mode, 2100, 2, location, 150, -1); }
+inline QClavis SpectrumKey(int mode, int location = 2) { return QClavis(mode, 2100, 2, location, 154, -1); }
 inline QClavis TrackKey(int location = 2, int instrument = 2001) { return QClavis(3, instrument, 1, location, 152, 7); }
-// Parameter 150 has the one-dimensional trigger of test step 3 (500 to 1000 rpm).
+// Parameter 155 ("Track rms") has the one-dimensional trigger of test step 3 (500 to 1000 rpm).
 inline QClavis TrackKey1D(int location = 2, int instrument = 2001) {
-    return QClavis(3, instrument, 1, location, 150, 7);
+    return QClavis(3, instrument, 1, location, 155, 7);
 }
+// A spectrogram (parameter 156 "Waterfall") along the same trigger.
+inline QClavis SpectrogramKey1D() { return QClavis(3, 2100, 1, 2, 156, 7); }
 inline QClavis SpectrogramKey() { return QClavis(3, 3500, 1, 2, 152, 7); }
 inline int64_t Cell(unsigned dim0, unsigned dim1 = 0) { return int64_t(dim0) | (int64_t(dim1) << 16); }
 
