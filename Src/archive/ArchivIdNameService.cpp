@@ -46,6 +46,13 @@ struct SeaList {
 const SeaList kSeaLists[] = {{0, L"%s-Modes"},      {1, L"%s-Instruments"}, {3, L"%s-Locations"}, {2, L"%s-Channels"},
                              {4, L"%s-Parameters"}, {5, L"%s-Sensors"},     {6, L"%s-Types"},     {7, L"%s-Benches"}};
 
+wchar_t const* ListFormat(int element) {
+    for (SeaList const& list : kSeaLists)
+        if (list.element == element)
+            return list.format;
+    return nullptr;
+}
+
 CString ListKey(wchar_t const* format, CString const& base) {
     CString key;
     key.Format(format, base.GetString());
@@ -295,13 +302,10 @@ bool CArchivIdNameService::GetQuarnNames(CClavis const& key, CStringClavis& name
 // ---- sea -----------------------------------------------------------------------------------
 
 void CArchivIdNameService::ResSeaExport(CResourceSea* sea, CString const& base, int element) const {
-    const SeaList* list = nullptr;
-    for (SeaList const& candidate : kSeaLists)
-        if (candidate.element == element)
-            list = &candidate;
-    if (sea == nullptr || list == nullptr)
+    wchar_t const* format = ListFormat(element);
+    if (sea == nullptr || format == nullptr)
         return;
-    CResourceList lines(sea, ListKey(list->format, base));
+    CResourceList lines(sea, ListKey(format, base));
     lines.RemoveAll();
     for (auto const& [name, id] : m_nameId[element]) {
         const auto primary = m_idName[element].find(id);
@@ -333,13 +337,10 @@ void CArchivIdNameService::ResSeaExport(CResourceSea* sea, CString const& base) 
 }
 
 void CArchivIdNameService::ResSeaImport(CResourceSea* sea, CString const& base, int element) {
-    const SeaList* list = nullptr;
-    for (SeaList const& candidate : kSeaLists)
-        if (candidate.element == element)
-            list = &candidate;
-    if (sea == nullptr || list == nullptr)
+    wchar_t const* format = ListFormat(element);
+    if (sea == nullptr || format == nullptr)
         return;
-    CResourceList lines(sea, ListKey(list->format, base));
+    CResourceList lines(sea, ListKey(format, base));
     for (bool more = lines.GotoHead(); more; more = lines.GotoNext()) {
         CResourceEntry* line = lines.GetCurrentLine();
         if (line == nullptr)

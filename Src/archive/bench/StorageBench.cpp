@@ -19,6 +19,8 @@
 
 #include "platform/core/File.h"
 
+#include "PlainWrite.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -33,7 +35,6 @@ namespace {
 constexpr int kChannels = 10;
 constexpr int kLocations = 10;
 constexpr unsigned kLines = 131072;
-constexpr size_t kPlainBlock = 64 * 1024;
 
 std::filesystem::path BenchFolder() {
     static const std::filesystem::path folder = [] {
@@ -132,24 +133,7 @@ void BM_RemoveToClosedArchive(benchmark::State& state) {
 BENCHMARK(BM_RemoveToClosedArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainSequentialWrite(benchmark::State& state) {
-    const std::filesystem::path archive = BenchFolder() / "Archive bench.mzq";
-    if (!std::filesystem::exists(archive)) {
-        state.SkipWithError("the archive benchmark runs first");
-        return;
-    }
-    const uint64_t size = std::filesystem::file_size(archive);
-    const std::vector<uint8_t> block(kPlainBlock, 0x5A);
-    const CString path((BenchFolder() / "plain.bin").c_str());
-    for (auto _ : state) {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        for (uint64_t left = size; left > 0;) {
-            const UINT piece = UINT(std::min<uint64_t>(left, kPlainBlock));
-            file.Write(block.data(), piece);
-            left -= piece;
-        }
-        file.Close();
-    }
-    state.SetBytesProcessed(int64_t(size) * state.iterations());
+    cairnel_bench::PlainSequentialWrite(state, BenchFolder() / "Archive bench.mzq", BenchFolder() / "plain.bin");
 }
 BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
