@@ -233,7 +233,10 @@ CString const& CMessungReferenzSammlung::Strich() {
     return dash;
 }
 
-CMessungReferenzSammlung::CMessungReferenzSammlung() { BeiSprachenwechsel(); }
+CMessungReferenzSammlung::CMessungReferenzSammlung() {
+    m_boxes.MrsAnbinden(this);
+    BeiSprachenwechsel();
+}
 
 CMessungReferenzSammlung::~CMessungReferenzSammlung() = default;
 
@@ -246,6 +249,7 @@ CMessungReferenz* CMessungReferenzSammlung::NeueMessung() {
 }
 
 void CMessungReferenzSammlung::MessungEntfernen(CMessungReferenz const* measurement) {
+    m_boxes.MessungEntfernen(measurement);
     if (m_measurements.Entfernen(measurement))
         m_sorted = false;
 }
@@ -254,6 +258,7 @@ void CMessungReferenzSammlung::Neustart(bool alsoNames) {
     m_measurements.Neustart();
     m_sorted = false;
     m_nextId = 0;
+    m_boxes.Neustart();
     m_groups.Neustart();
     if (alsoNames)
         for (int table : {TabTyp, TabBasistyp, TabPrfstd, TabLinie})
