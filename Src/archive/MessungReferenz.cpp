@@ -265,7 +265,7 @@ void CMessungReferenzSammlung::Neustart(bool alsoNames) {
             m_tables[table].reset();
 }
 
-int CMessungReferenzSammlung::NamenEintragenInfo(CIdNameDoubleMap& table, CString const& name, int wanted) {
+int IndexNameEintragen(CIdNameDoubleMap& table, CString const& name, int wanted) {
     const int known = table.get_id(name);
     if (known >= 0)
         return known;
@@ -277,6 +277,10 @@ int CMessungReferenzSammlung::NamenEintragenInfo(CIdNameDoubleMap& table, CStrin
     }
     table.insert(wanted, name);
     return wanted;
+}
+
+int CMessungReferenzSammlung::NamenEintragenInfo(CIdNameDoubleMap& table, CString const& name, int wanted) {
+    return IndexNameEintragen(table, name, wanted);
 }
 
 int CMessungReferenzSammlung::ExtraLabelTitelSetzen(unsigned i, CString const& title) {

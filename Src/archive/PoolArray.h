@@ -1,11 +1,21 @@
 #pragma once
-// The pooled arrays of the archive index.
+// The pooled arrays and the name tables of the archive index.
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "archive/CairnelExport.h"
+
+#include "platform/core/CString.h"
+
+class CIdNameDoubleMap;
+
+// Enters a name into an index table: a known name keeps its id; a new one takes the wanted id,
+// or the lowest free id when the wanted one is below 0 or taken. Returns the name's id.
+CAIRNEL_EXPORT int IndexNameEintragen(CIdNameDoubleMap& table, CString const& name, int wanted);
 
 // An array of owned objects with a used range in front: made objects stay behind the range for
 // reuse, removing swaps with the last used one, the capacity doubles when full.
