@@ -37,7 +37,9 @@ bool CArchivInhaltsManager::MessungAusEintrag(CGtrChunkInfo const& entry, int ar
                                      entry.m_line);
     measurement->ErgebnisSetzen(entry.m_verdict, entry.m_kind, int(entry.m_testProperties));
     measurement->HerkunftSetzen(-1, archive, entry.m_startInFile);
+    m_fresh = true;
     const bool read = EineMessungIndizieren(measurement);
+    m_fresh = false;
     if (!read) {
         m_collection.MessungEntfernen(measurement);
         if (m_defects != nullptr)
@@ -147,7 +149,11 @@ bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measur
     unsigned count = 0;
     CClavis key;
     auto add = [&](int boxType, int dataType, CClavis const& boxKey, wchar_t const* ident, uint64_t position) {
-        CDatenReferenz* reference = boxes.LiefereBox(boxType, dataType, boxKey, ident)->NeueReferenzEindeutig(m);
+        CDatenReferenzBox* box = boxes.LiefereBox(boxType, dataType, boxKey, ident);
+        // A measurement new to the index has no reference yet: no search through the box.
+        CDatenReferenz* reference = m_fresh ? box->NeueReferenz() : box->NeueReferenzEindeutig(m);
+        if (m_fresh)
+            reference->MessungSetzen(m);
         reference->StartImFile(position);
         return reference;
     };

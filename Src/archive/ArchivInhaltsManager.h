@@ -86,4 +86,6 @@ private:
     bool m_allTypes = true;
     bool m_allBenches = true;
     bool m_showProgress = false;
+    // The measurement being indexed was just made.
+    bool m_fresh = false;
 };
