@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/testing/Processes.h"
@@ -25,8 +26,12 @@ protected:
         Spectrum(SpectrumKey(3), {1, 2, 3}, true);
         Order(TrackKey1D(), 1);
         TrackPoint(TrackKey1D(), Cell(1), 2.0f);
+        // Two defects of the first test.
+        m_shop.AddErrorEntry(SingleKey(3), 17, 2.0f, 1.0f, 0.5f, 100.0f);
+        m_shop.AddErrorEntry(SpectrumKey(3), 18, 4.0f, 3.0f, 0.5f, 200.0f);
         Build();
         Run(L"1");
+        static_cast<CResultShop_SequencerInterface&>(m_shop).OnInsertCandidate();
         m_values.PurgeStore();
         SingleValue(SingleKey(5), 2.5f);
         Run(L"1");
@@ -43,7 +48,7 @@ TEST_F(ArchivInhaltsManagerTest, FolderOfArchivesIndexedAsTheIndependentReaderLi
     const auto paths = WriteArchives();
     CArchivInhaltsManager manager(m_collection, false);
     manager.FehlerberichteEinlesen(&m_defects);
-    size_t tests = 0, curves = 0, values = 0;
+    size_t tests = 0, curves = 0, values = 0, defects = 0;
     for (std::string const& path : paths) {
         EXPECT_TRUE(manager.ArchivIndizieren(CString(path.c_str()))) << path;
         for (auto const& keys : ToolKeys(path)) {
@@ -54,6 +59,8 @@ TEST_F(ArchivInhaltsManagerTest, FolderOfArchivesIndexedAsTheIndependentReaderLi
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("ezkw.count=", 0) == 0)
                 values += std::stoul(line.substr(11));
+            else if (line.rfind("rpst.count=", 0) == 0)
+                defects += std::stoul(line.substr(11));
     }
     ASSERT_EQ(m_collection.Anzahl(), tests);
     EXPECT_EQ(tests, 3u);
@@ -70,6 +77,24 @@ TEST_F(ArchivInhaltsManagerTest, FolderOfArchivesIndexedAsTheIndependentReaderLi
     EXPECT_EQ(curveReferences, curves);
     EXPECT_EQ(valueReferences, values);
     EXPECT_EQ(values, 3u);
+    // The defect lists hold what the report stores hold.
+    size_t listed = 0;
+    for (unsigned i = 0; i < m_collection.Anzahl(); ++i)
+        if (CArchivFehlerberichtsListe* list = m_defects.FindeFehlerlisteZu(m_collection[i]))
+            listed += size_t(list->GetCount());
+    EXPECT_EQ(listed, defects);
+    EXPECT_EQ(defects, 2u);
+    CArchivFehlerberichtsListe* first = nullptr;
+    for (unsigned i = 0; i < m_collection.Anzahl() && first == nullptr; ++i)
+        first = m_defects.FindeFehlerlisteZu(m_collection[i]);
+    ASSERT_NE(first, nullptr);
+    std::set<int> codes;
+    for (POSITION pos = first->GetHeadPosition(); pos;) {
+        CArchivFehlerberichtsEintrag const* entry = first->GetNext(pos);
+        codes.insert(entry->m_code);
+        EXPECT_FALSE(m_defects.FehlertextZu(entry->m_textId).IsEmpty());
+    }
+    EXPECT_EQ(codes, (std::set<int>{17, 18}));
     // The measurements know their archives and serials.
     m_collection.Sortieren(11, 1);
     EXPECT_EQ(std::wstring(m_collection[0]->Seriennummer()), L"1");
