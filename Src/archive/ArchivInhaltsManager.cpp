@@ -12,6 +12,14 @@
 #include "archive/ValMonStore.h"
 
 #include "Bellcove/PrWin.h"
+#include "Sibrant/SigCurveArray.h"
+#include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigPairs.h"
+#include "Sibrant/VisData3dObject.h"
+#include "Sibrant/VisDataHelper.h"
+#include "Sibrant/VisDataItemCollection.h"
+
+#include <algorithm>
 
 #include <vector>
 
@@ -308,8 +316,11 @@ bool CArchivInhaltsManager::LadeFilterTypTest(int type, int bench) const {
 
 unsigned CArchivInhaltsManager::HatDatenRefIds(QIdx8 const& ids) const {
     std::set<int> translated[6];
+    // An element without id matches any, as in the load filter.
     for (unsigned element = 0; element < 6; ++element)
-        if (RefIdUebersetzung(Clavis::qOrder(element), ids.part[element], translated[element]) == 0)
+        if (ids.part[element] == -1)
+            translated[element].insert(-1);
+        else if (RefIdUebersetzung(Clavis::qOrder(element), ids.part[element], translated[element]) == 0)
             return 0;
     unsigned count = 0;
     CDatenReferenzBoxContainer::BoxList boxes;
@@ -331,5 +342,115 @@ unsigned CArchivInhaltsManager::HatDatenRefIds(QIdx8 const& ids) const {
         }
     };
     walk(walk, 0);
+    return count;
+}
+
+// ---- loading ---------------------------------------------------------------------------------
+
+void CArchivInhaltsManager::DRefsNachArchivSortieren(std::vector<CDatenReferenz*>& references) const {
+    std::stable_sort(references.begin(), references.end(), [](CDatenReferenz const* a, CDatenReferenz const* b) {
+        return a->Messung()->ArchivId() < b->Messung()->ArchivId();
+    });
+}
+
+unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polygons,
+                                                CVisDataPolygonCollection& limitPolygons,
+                                                CVisDataVectorCollection& vectors,
+                                                CVisDataVectorCollection& limitVectors, CVisDataGrid& grid) {
+    CDatenReferenzBoxContainer const& boxes = m_collection.DRefBoxenContainer();
+    std::vector<CDatenReferenz*> candidates;
+    for (auto const& [instrument, list] : boxes.BoxListenIndex()) {
+        if (m_filter.ElementSet(1).count(instrument) == 0)
+            continue;
+        for (CDatenReferenzBox* box : *list) {
+            if (!m_filter.contains(box->Clavis()))
+                continue;
+            for (unsigned i = 0; i < box->Anzahl(); ++i) {
+                CDatenReferenz* reference = box->DReferenz(i);
+                if (LadeFilterTypTest(reference->Messung()->TypId(), reference->Messung()->PrfstdId()))
+                    candidates.push_back(reference);
+            }
+        }
+    }
+    if (candidates.empty())
+        return 0;
+    DRefsNachArchivSortieren(candidates);
+    for (auto& entry : m_loadedPerBox)
+        entry.second = 0;
+    CGtrVMCStore polygonStore;
+    CGtrMCCStore vectorStore;
+    CGtrVMSStore arrayStore;
+    polygonStore.Create(L"VMC", nullptr);
+    vectorStore.Create(L"MCC", nullptr);
+    arrayStore.Create(L"VMS", nullptr);
+    m_reader.KurvendatenSollenGelesenWerden(true, false);
+    int current = -1;
+    bool gridFilled = false;
+    unsigned count = 0;
+    for (CDatenReferenz* reference : candidates) {
+        CDatenReferenzBox const* box = reference->DieBox();
+        if (m_maxCurves > 0 && m_loadedPerBox[box] >= m_maxCurves)
+            continue;
+        const int archive = reference->Messung()->ArchivId();
+        if (archive == -1)
+            continue;
+        if (archive != current) {
+            current = archive;
+            m_reader.ArchivSchliessen();
+            const CString path = m_collection.ArchivName(archive);
+            if (path.IsEmpty() || !m_reader.ArchivOeffnen(path, nullptr)) {
+                current = -1;
+                continue;
+            }
+        }
+        const int type = box->DatenTyp();
+        CStoreModule* store = type == DatenPolygon  ? static_cast<CStoreModule*>(&polygonStore)
+                              : type == DatenVektor ? static_cast<CStoreModule*>(&vectorStore)
+                              : type == DatenFeld   ? static_cast<CStoreModule*>(&arrayStore)
+                                                    : nullptr;
+        if (store == nullptr)
+            continue;
+        bool read = false;
+        try {
+            read = m_reader.DatenChunkExtrahieren(store, reference->StartImFile());
+        } catch (CStorageException const& failure) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
+        }
+        if (!read)
+            continue;
+        CClavis const& key = box->Clavis();
+        const bool shiftForce = key.Instrument() == 5000;
+        if (type == DatenPolygon) {
+            if (polygonStore.DieDaten() != nullptr) {
+                CVisDataPolygon* polygon = polygons.NewObject(nullptr);
+                CVisDataHelper::BuildFromSigPairs(*polygonStore.DieDaten(), polygon, true);
+                if (shiftForce && (key.Location() % 2) != 0)
+                    CVisDataHelper::MirrorValues(polygon);
+            }
+            CSigPairs const* limit = polygonStore.GrenzPolygon();
+            if (limit != nullptr && limit->Gueltig()) {
+                CVisDataPolygon* polygon = limitPolygons.NewObject(nullptr);
+                CVisDataHelper::BuildFromSigPairs(*limit, polygon, true);
+                float low = 0.0f, high = 0.0f;
+                limit->YBereich(low, high, 1);
+                if (shiftForce && high <= 0.0f)
+                    CVisDataHelper::MirrorValues(polygon);
+            }
+        } else if (type == DatenVektor) {
+            if (vectorStore.Kurve() != nullptr)
+                CVisDataHelper::BuildFromSigCurve(*vectorStore.Kurve(), vectors.NewObject(nullptr), true);
+            if (vectorStore.Grenze() != nullptr && vectorStore.Grenze()->DLen() > 0 &&
+                vectorStore.KurveVorhanden(CCurveStore::BitLimit))
+                CVisDataHelper::BuildFromSigCurve(*vectorStore.Grenze(), limitVectors.NewObject(nullptr), true);
+        } else if (!gridFilled && arrayStore.Kurven() != nullptr) {
+            CVisDataHelper::BuildFromSigCurveArray(*arrayStore.Kurven(), &grid);
+            grid.Transpose();
+            gridFilled = true;
+        }
+        ++count;
+        if (m_maxCurves > 0)
+            ++m_loadedPerBox[box];
+    }
+    m_reader.ArchivSchliessen();
     return count;
 }

@@ -13,11 +13,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "archive/CairnelExport.h"
 
 class CArchivFehlerberichtsContainer;
+class CDatenReferenz;
+class CDatenReferenzBox;
+class CVisDataGrid;
+class CVisDataPolygonCollection;
+class CVisDataVectorCollection;
 class CMessungReferenz;
 class CMessungReferenzSammlung;
 
@@ -63,11 +70,18 @@ public:
     CQIdx8Set const& LadeFilter() const { return m_filter; }
     unsigned HatDatenRefIds(QIdx8 const& ids) const;
 
+    // Loads the curves of the references the load filter takes: tracks as polygons, end spectra
+    // as vectors (limits apart), the first spectrogram into the grid. Returns the references loaded.
+    unsigned MesskurvenLaden(CVisDataPolygonCollection& polygons, CVisDataPolygonCollection& limitPolygons,
+                             CVisDataVectorCollection& vectors, CVisDataVectorCollection& limitVectors,
+                             CVisDataGrid& grid);
+
 protected:
     bool EineMessungIndizieren(CMessungReferenz const* measurement);
     void FehlerberichteSpeichern(CMessungReferenz* measurement);
     unsigned RefIdUebersetzung(Clavis::qOrder element, int id, std::set<int>& out) const;
     bool LadeFilterTypTest(int type, int bench) const;
+    void DRefsNachArchivSortieren(std::vector<CDatenReferenz*>& references) const;
 
 private:
     // A new measurement of the entry in the collection, indexed from the open archive; removed
@@ -83,6 +97,7 @@ private:
     CArchivFehlerberichtsContainer* m_defects = nullptr;
     CQIdx8Set m_filter;
     unsigned m_maxCurves = 10;
+    std::map<CDatenReferenzBox const*, unsigned short> m_loadedPerBox;
     bool m_allTypes = true;
     bool m_allBenches = true;
     bool m_showProgress = false;

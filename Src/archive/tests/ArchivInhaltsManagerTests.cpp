@@ -4,6 +4,9 @@
 #include "archive/ArchivInhaltsManager.h"
 #include "archive/MessungReferenz.h"
 
+#include "Sibrant/VisData3dObject.h"
+#include "Sibrant/VisDataItemCollection.h"
+
 #include "module-framework/CommandNames.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +144,42 @@ TEST_F(ArchivInhaltsManagerTest, OneMeasurementByItsPosition) {
     EXPECT_EQ(m_collection[0]->StartImFile(), second);
     EXPECT_FALSE(manager.ArchivMessungIndizieren(CString(paths[0].c_str()), second + 1));
     EXPECT_EQ(m_collection.Anzahl(), 1u);
+}
+
+TEST_F(ArchivInhaltsManagerTest, CurvesOfTheFilteredReferencesLoaded) {
+    const auto paths = WriteArchives();
+    CArchivInhaltsManager manager(m_collection, false);
+    for (std::string const& path : paths)
+        ASSERT_TRUE(manager.ArchivIndizieren(CString(path.c_str())));
+    CVisDataPolygonCollection polygons, limitPolygons;
+    CVisDataVectorCollection vectors, limitVectors;
+    CVisDataGrid grid;
+    // Nothing chosen: nothing loaded.
+    EXPECT_EQ(manager.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors, grid), 0u);
+    // The spectrum by the reference ids of a database (no sensor), the track by its names.
+    CArchivIdNameService& names = manager.ReferenzIdNameService();
+    names.InitIdNameMap(0, {{3, L"Run up"}});
+    names.InitIdNameMap(1, {{2100, L"Spectrum"}});
+    names.InitIdNameMap(2, {{2, L"Input shaft"}});
+    names.InitIdNameMap(3, {{2, L"Gear 1"}});
+    names.InitInstParamMap({{154, {2100, L"Spectral"}}});
+    CQIdx8Set ids;
+    for (auto [element, id] :
+         std::initializer_list<std::pair<unsigned, int>>{{0, 3}, {1, 2100}, {2, 2}, {3, 2}, {4, 154}, {5, -1}})
+        ids.ElementSet(element).insert(id);
+    manager.LadeFilterSetzenMitReferenzIds(ids);
+    CStringClavis track;
+    track.Assign(L"Run up", L"Level track", L"Housing", L"Gear 1", L"Track rms", L"Time");
+    manager.LadeFilterSetzen(track);
+    // Spectrum and track of step 3 are in the first test of serial 1 only.
+    EXPECT_EQ(manager.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors, grid), 2u);
+    ASSERT_EQ(vectors.Count(), 1u);
+    EXPECT_EQ(limitVectors.Count(), 1u);
+    EXPECT_EQ(polygons.Count(), 1u);
+    EXPECT_EQ(vectors[0].DLen(), 3u);
+    // The number of references a database key has.
+    QIdx8 key(3, 2100, 2, 2, 154, -1, -1, -1);
+    EXPECT_EQ(manager.HatDatenRefIds(key), 1u);
 }
 
 }  // namespace
