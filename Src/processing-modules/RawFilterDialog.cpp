@@ -56,7 +56,7 @@ const DialogTemplate kOptionsPageTemplate{
         {WC_EDIT, CRawFilterOptionsPP::IdFile, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5, 161, 250,
          13},
         {WC_BUTTON, CRawFilterOptionsPP::IdLogLog, L"log-log frequency response plots",
-         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 182, 250, 10},
+         BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 5, 182, 140, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_optionsPageTemplate(CRawFilterOptionsPP::IDD, kOptionsPageTemplate);
 

@@ -515,20 +515,18 @@ void CMFCPropertyGridCtrl::OnDestroy() {
     CWnd::OnDestroy();
 }
 
-// Enter commits, Escape cancels.
+// Enter commits, Escape cancels, before any dialog sees them.
 class CPropertyGridInPlaceEdit : public CEdit {
 public:
     explicit CPropertyGridInPlaceEdit(CMFCPropertyGridCtrl& grid) : m_grid(grid) {}
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_KEYDOWN && wParam == VK_RETURN) {
-            m_grid.EndEditItem(TRUE);
-            return 0;
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+            m_grid.EndEditItem(pMsg->wParam == VK_RETURN ? TRUE : FALSE);
+            return TRUE;
         }
-        if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
-            m_grid.EndEditItem(FALSE);
-            return 0;
-        }
-        return CEdit::WindowProc(message, wParam, lParam);
+        if (pMsg->message == WM_CHAR && (pMsg->wParam == L'\r' || pMsg->wParam == 0x1B))
+            return TRUE;
+        return CEdit::PreTranslateMessage(pMsg);
     }
 
 private:
