@@ -388,6 +388,66 @@ TEST_F(RawFilterEditorTest, BadInputIsRefusedAndTheWorkingCopyKeepsItsValues) {
     EXPECT_EQ(editor.WorkingFilters().find(peak)->second->ordersource_id(), kRawSpeed);
 }
 
+TEST_F(RawFilterEditorTest, SettingsKeepTheLogLogOption) {
+    CRawFilterEditor& editor = Editor();
+    editor.LogLogPlots(false);
+    editor.SaveSettings();
+    EXPECT_FALSE(CSeaBase::ApplicationSea()->LookupGetBool(L"IIRFilter-Dialog", 0, true));
+    EXPECT_FALSE(CSeaBase::PreferenceSea()->LookupGetBool(L"IIRFilter-ShowQuickAccessBar", 0, true))
+        << "no frame lives";
+    editor.LogLogPlots(true);
+    editor.LoadSettings();
+    EXPECT_FALSE(editor.LogLogPlots());
+}
+
+// Coefficient files inside the configuration's parent folder are kept relative to the
+// configuration's folder, others absolute; both load against the default path without the
+// process's current folder.
+TEST(RawFilterEditorFiles, CoefficientFilesNearTheConfigurationAreKeptRelative) {
+    platform::testing::TempFolder top;
+    fs::path const project = top.Path() / "Project";
+    fs::path const shared = top.Path() / "Shared";
+    platform::testing::TempFolder elsewhere;
+    for (fs::path const& folder : {project, shared})
+        fs::create_directories(folder);
+    fs::path const prototype = fs::path(TestData()) / "../../filters/testdata/halfgain.adt";
+    fs::copy_file(prototype, shared / "near.adt");
+    fs::copy_file(prototype, elsewhere.Path() / "far.adt");
+    struct BackToMemory {
+        ~BackToMemory() {
+            CSeaBase seas;
+            seas.Cleanup();
+            seas.InitMemoryOnly();
+        }
+    } const backToMemory;
+    CSeaBase seas;
+    seas.Cleanup();
+    ASSERT_TRUE(seas.InitAppDirect((project / "Application.sea").wstring().c_str()));
+    fs::path const before = fs::current_path();
+
+    CRawFilterEditor editor(CFilterHub::Instance());
+    ASSERT_EQ(editor.NewFilter(CRawFilterEditor::new_file, {}), 0);
+    struct Case {
+        fs::path file;
+        std::wstring stored;
+    } const cases[] = {
+        {shared / "near.adt", L"../Shared/near.adt"},
+        {elsewhere.Path() / "far.adt", (elsewhere.Path() / "far.adt").wstring()},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ASSERT_TRUE(editor.ChangeFilterFile(kDash, CString(c.file.wstring().c_str()), {}));
+        auto const* filter = dynamic_cast<Filter::CFileFilter const*>(editor.WorkingFilters().begin()->second);
+        CString stored = filter->filename();
+        stored.Replace(L'\\', L'/');
+        EXPECT_EQ(std::wstring(stored.GetString()), c.stored);
+        EXPECT_EQ(filter->size(), 1u) << "the coefficients were read";
+        EXPECT_EQ(CRawFilterEditor::AbsoluteFileName(filter->filename()),
+                  CString(c.file.lexically_normal().wstring().c_str()));
+    }
+    EXPECT_EQ(fs::current_path(), before) << "the process's folder stays";
+}
+
 // ---- design dialogs: scales and responses ----
 
 TEST(FilterDesignScales, SlidersMapValuesBothWays) {

@@ -624,4 +624,22 @@ TEST_F(RawFilterEditorWindowsTest, DesignDialogsChangeTheFilterAndPlotItsRespons
     EXPECT_EQ(editor.WorkingFilters().find(peak)->second->size(), 2u) << "the applied sections are back";
 }
 
+TEST_F(RawFilterEditorWindowsTest, ADesignDialogClosingWhileTheSheetIsOpenKeepsTheEdits) {
+    CRawFilterEditor& editor = Editor();
+    editor.Show(0);
+    platform::ui::PumpPending();
+    int const peak = editor.WorkingFilters().find(L"Peak")->first;
+    editor.OpenDesign(peak);
+    auto* design = dynamic_cast<CFilterDesign*>(editor.Design(peak));
+    ASSERT_NE(design, nullptr);
+    EXPECT_FALSE(design->GetDlgItem(CFilterDesign::IdApply)->IsWindowVisible()) << "the sheet's Apply serves";
+    design->SetDlgItemText(CFilterDesign::IdFrequencyEdit, L"1500");
+    EXPECT_FLOAT_EQ(editor.WorkingFilters().find(peak)->second->frequencies()[0], 1500.0f);
+    EXPECT_TRUE(editor.HasChanges());
+    ASSERT_TRUE(facettatest::ClickControl(*design, CFilterDesign::IdClose));
+    EXPECT_FALSE(design->IsOpen());
+    EXPECT_TRUE(editor.HasChanges()) << "the sheet still edits";
+    EXPECT_FLOAT_EQ(editor.WorkingFilters().find(peak)->second->frequencies()[0], 1500.0f);
+}
+
 }  // namespace
