@@ -150,6 +150,15 @@ void CFilterDesign::DoDataExchange(CDataExchange* pDX) {
 
 void CFilterDesign::Recompute() { m_model.Recompute(); }
 
+void CFilterDesign::ApplyType() {
+    int const selection = m_type.GetCurSel();
+    if (selection < 0)
+        return;
+    m_model.SetType(static_cast<Filter::type_t>(selection + 1));
+    Refresh();
+    EnableRow({IdApply}, true);
+}
+
 void CFilterDesign::RefillSections() {
     Filter::CFilter const* filter = m_model.Filter();
     m_updating = true;
@@ -437,15 +446,6 @@ BOOL CParametricFilterDesign::OnInitDialog() {
     return TRUE;
 }
 
-void CParametricFilterDesign::ApplyType() {
-    int const selection = m_type.GetCurSel();
-    if (selection < 0)
-        return;
-    m_model.SetType(static_cast<Filter::type_t>(selection + 1));
-    Refresh();
-    EnableRow({IdApply}, true);
-}
-
 void CParametricFilterDesign::ShowRowLabels() {
     Filter::CFilter const* filter = m_model.Filter();
     Filter::type_t const type = filter != nullptr ? filter->type() : Filter::type_invalid;
@@ -541,15 +541,6 @@ BOOL CPolynomialFilterDesign::OnInitDialog() {
     if (auto* polynomial = static_cast<CComboBox*>(GetDlgItem(IdPolynomial)))
         polynomial->AddString(TessilLoadString(tessil_text::Butterworth));
     return TRUE;
-}
-
-void CPolynomialFilterDesign::ApplyType() {
-    int const selection = m_type.GetCurSel();
-    if (selection < 0)
-        return;
-    m_model.SetType(static_cast<Filter::type_t>(selection + 1));
-    Refresh();
-    EnableRow({IdApply}, true);
 }
 
 BOOL CPolynomialFilterDesign::OnCommand(WPARAM wParam, LPARAM lParam) {

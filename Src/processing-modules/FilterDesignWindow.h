@@ -57,7 +57,8 @@ public:
     void OnFilterNotice(SFilterEvent const& event) override;
     void ShowApply(bool shown, bool enabled) override;
     virtual void Refresh();
-    virtual void ApplyType() {}
+    // The type box's choice becomes the filter's type (the box lists the types from 1 on).
+    virtual void ApplyType();
     virtual void OnSlider(int id);
     virtual void OnSelectionChanged();
     void OnOptionsNotice();
@@ -111,7 +112,6 @@ public:
     explicit CParametricFilterDesign(CRawFilterEditor& editor);
 
     void Refresh() override;
-    void ApplyType() override;
     void OnSlider(int id) override;
     void OnSelectionChanged() override;
 
@@ -133,7 +133,6 @@ public:
     explicit CPolynomialFilterDesign(CRawFilterEditor& editor);
 
     void Refresh() override;
-    void ApplyType() override;
 
 protected:
     BOOL OnInitDialog() override;

@@ -69,16 +69,9 @@ protected:
         ASSERT_TRUE(
             CParameterLake::Lake().read(CString((TestData() + "/../../Dunmere/testdata/complete.lake").c_str())));
         ASSERT_TRUE(params.ReadTablesFromCandidateLake());
-        fs::copy_file(TestData() + "/editorfilters.xml", folder.Path() / "editorfilters.xml");
-        CResourceSea* sea = CSeaBase::ApplicationSea();
-        sea->LookupSetString(Filter::filtergroupdef_name, folder.File("editorfilters.xml"), 0);
-        sea->AddListLine(L"IIRFilter", L"Time 1 Live 7");
-        sea->AddListLine(L"IIRFilter", L"Clock 0 Spare 12");
-        CFilterHub::Instance().Signals().clear();
+        UseEditorFilters(folder);
         tree.Build(RawFilterTree());
-        // The first train tells the hub the channels and reads the assignment.
-        CTypedSignal<uint32_t> signal = RawSignal({Noise(64, 1), Noise(64, 2)}, {kRawTime, kRawClock});
-        Send(signal);
+        SendFirstTrain(tree);
     }
     void TearDown() override {
         tree.Destroy();
@@ -641,18 +634,7 @@ TEST_F(RawFilterEditorTest, ADesignChangeAndARevertReachTheRunningFilterWithoutA
 TEST_F(RawFilterEditorTest, EditingWhileTheWorkerFiltersHasNoRace) {
     tree.Destroy();
     CFilterHub::Instance().Signals().clear();
-    tree.Build({
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CThreadHead Head Head"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Head.Modules", L"CtBufferWire In Raw 17"},
-        {L"Head.Modules", L"CtOutputWire Relay Blocks 21"},
-        {L"Head.Modules", L"CRawFilter Filter Filter"},
-        {L"Head.Modules", L"CTessilSink Sink Sink"},
-        {L"Filter.Modules", L"CtInputWire Input Blocks 17"},
-        {L"Filter.Modules", L"CtOutputWire Output Filtered 21"},
-        {L"Sink.Modules", L"CtInputWire In Filtered 17"},
-    });
+    tree.Build(RawFilterThreadTree());
     CRawFilterEditor& editor = *CFilterHub::Instance().Editor();
     CFilterHub& hub = CFilterHub::Instance();
     constexpr int kTrains = 60;

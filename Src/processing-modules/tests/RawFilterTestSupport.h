@@ -6,6 +6,12 @@
 
 #include "processing-modules/FilterHub.h"
 
+#include "Bellcove/SeaBase.h"
+
+#include "platform/testing/TempFolder.h"
+
+#include <filesystem>
+
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -32,6 +38,22 @@ inline std::vector<std::pair<std::wstring, std::wstring>> RawFilterTree(bool wit
 }
 
 // Interleaved raw channels of one train: floats as their 32-bit words.
+// The raw filter on the worker thread of a thread head behind a buffer wire.
+inline std::vector<std::pair<std::wstring, std::wstring>> RawFilterThreadTree() {
+    return {
+        {L"Root.Modules", L"CTessilSource Source Source"},
+        {L"Root.Modules", L"CThreadHead Head Head"},
+        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+        {L"Head.Modules", L"CtBufferWire In Raw 17"},
+        {L"Head.Modules", L"CtOutputWire Relay Blocks 21"},
+        {L"Head.Modules", L"CRawFilter Filter Filter"},
+        {L"Head.Modules", L"CTessilSink Sink Sink"},
+        {L"Filter.Modules", L"CtInputWire Input Blocks 17"},
+        {L"Filter.Modules", L"CtOutputWire Output Filtered 21"},
+        {L"Sink.Modules", L"CtInputWire In Filtered 17"},
+    };
+}
+
 inline CTypedSignal<uint32_t> RawSignal(std::vector<std::vector<float>> const& channels, std::vector<int> const& ids,
                                         unsigned resultId = 500) {
     unsigned const n = static_cast<unsigned>(channels[0].size());
@@ -89,6 +111,26 @@ inline std::vector<std::string> GroupSections(wchar_t const* name) {
         }
     }
     return values;
+}
+
+// The filter editor's fixture: editorfilters.xml (filters Peak, Low, Rumble; groups Live with
+// Peak and Low, Spare with Rumble) copied into the folder as the definition file, the signal
+// Time active in Live and Clock inactive in Spare.
+inline void UseEditorFilters(platform::testing::TempFolder& folder) {
+    std::filesystem::copy_file(TestData() + "/editorfilters.xml", folder.Path() / "editorfilters.xml");
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->LookupSetString(Filter::filtergroupdef_name, folder.File("editorfilters.xml"), 0);
+    sea->AddListLine(L"IIRFilter", L"Time 1 Live 7");
+    sea->AddListLine(L"IIRFilter", L"Clock 0 Spare 12");
+    CFilterHub::Instance().Signals().clear();
+}
+
+// The first train tells the hub the channels and reads the assignment.
+inline void SendFirstTrain(Tree& tree) {
+    CTypedSignal<uint32_t> signal = RawSignal({Noise(64, 1), Noise(64, 2)}, {kRawTime, kRawClock});
+    CTrain train;
+    train.couple(signal);
+    tree.Source().Send(train);
 }
 
 }  // namespace tessiltest

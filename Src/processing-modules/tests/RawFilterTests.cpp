@@ -332,18 +332,7 @@ TEST_F(RawFilterTest, SavingFollowsTheWriteProtectionOfFileSaveAndShutdown) {
 }
 
 TEST_F(RawFilterTest, NoticesRunOnTheMainThreadWhileTheWorkerWaits) {
-    tree.Build({
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CThreadHead Head Head"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Head.Modules", L"CtBufferWire In Raw 17"},
-        {L"Head.Modules", L"CtOutputWire Relay Blocks 21"},
-        {L"Head.Modules", L"CRawFilter Filter Filter"},
-        {L"Head.Modules", L"CTessilSink Sink Sink"},
-        {L"Filter.Modules", L"CtInputWire Input Blocks 17"},
-        {L"Filter.Modules", L"CtOutputWire Output Filtered 21"},
-        {L"Sink.Modules", L"CtInputWire In Filtered 17"},
-    });
+    tree.Build(RawFilterThreadTree());
     CFilterHub& hub = CFilterHub::Instance();
     int reloads = 0;
     hub.Editor()->SignalNotifier().Connect([&](SFilterEvent const& e) { reloads += e.flags == 2 && e.key == -1; });

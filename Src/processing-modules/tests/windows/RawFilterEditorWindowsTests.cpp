@@ -88,18 +88,10 @@ protected:
         m_main = new CMDIFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(m_main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700)));
         AfxSetMainWnd(m_main);
-        std::filesystem::copy_file(TestData() + "/editorfilters.xml", folder.Path() / "editorfilters.xml");
         std::filesystem::copy_file(TestData() + "/rawfilters.xml", folder.Path() / "rawfilters.xml");
-        CResourceSea* sea = CSeaBase::ApplicationSea();
-        sea->LookupSetString(Filter::filtergroupdef_name, folder.File("editorfilters.xml"), 0);
-        sea->AddListLine(L"IIRFilter", L"Time 1 Live 7");
-        sea->AddListLine(L"IIRFilter", L"Clock 0 Spare 12");
-        CFilterHub::Instance().Signals().clear();
+        UseEditorFilters(folder);
         tree.Build(RawFilterTree());
-        CTypedSignal<uint32_t> signal = RawSignal({Noise(64, 1), Noise(64, 2)}, {kRawTime, kRawClock});
-        CTrain train;
-        train.couple(signal);
-        tree.Source().Send(train);
+        SendFirstTrain(tree);
     }
     void TearDown() override {
         tree.Destroy();
