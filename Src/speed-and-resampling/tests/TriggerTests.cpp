@@ -46,16 +46,6 @@ struct Scenario {
     std::vector<std::pair<int, int>> measures;  // (block, code)
 };
 
-void ReplaceSection(std::string& lake, std::string const& name, std::string const& body) {
-    std::string const open = "<" + name + ">: {\n";
-    std::string const close = "}\t; <" + name + ">";
-    size_t const from = lake.find(open);
-    size_t const to = lake.find(close);
-    ASSERT_NE(from, std::string::npos) << name;
-    ASSERT_NE(to, std::string::npos) << name;
-    lake.replace(from + open.size(), to - from - open.size(), body);
-}
-
 // The fixture lake with the scenario's trigger tables; without a time signal no property has
 // sensor type 4.
 void ReadLake(Scenario const& s, platform::testing::TempFolder const& folder) {
@@ -165,19 +155,6 @@ protected:
             module.ProcessStateOnly(train);
         }
     }
-    // One block of the trigger tests' layout.
-    static CSignalieee32 TriggerBlock(unsigned id) {
-        CDescription description;
-        description.XDims(1);
-        description.YDims(1);
-        description.X(0).size(static_cast<int>(kFrames));
-        description.X(0).delta(1.0f / kTriggerRate);
-        CSignalieee32 signal(description);
-        signal.reshape_array();
-        signal.set_id(id);
-        return signal;
-    }
-
     // Insert, test step 3, then the blocks; the events as "block trigger position state value cell
     // distance" lines.
     std::vector<std::string> Run(CTriggerModule& module, Scenario const& s) {
@@ -188,7 +165,7 @@ protected:
             for (auto const& m : s.measures)
                 if (m.first == static_cast<int>(b))
                     module.OnMeasureCommand(m.second);
-            CSignalieee32 signal = TriggerBlock(60);
+            CSignalieee32 signal = FrameBlock(60, kFrames, kTriggerRate);
             CFueGroeHopListe speed;
             speed.SetSignalId(20);
             speed.SetTimeBase(kTriggerRate);
@@ -343,7 +320,7 @@ TEST_F(TriggerTest, FourConditionsAtMostAndFifteenListsPerTrain) {
     ReadLake(s, folder);
     CTriggerModule* module = MakeModule();
     EnterTestStep(*module);
-    CSignalieee32 signal = TriggerBlock(61);
+    CSignalieee32 signal = FrameBlock(61, kFrames, kTriggerRate);
     std::vector<CFueGroeHopListe> lists(17);
     CTrain train;
     train.couple(signal);

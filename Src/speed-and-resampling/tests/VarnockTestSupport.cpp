@@ -137,6 +137,28 @@ std::string ReadText(std::string const& path) {
     return text.str();
 }
 
+CSignalieee32 FrameBlock(unsigned id, unsigned frames, float rate) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(frames));
+    description.X(0).delta(1.0f / rate);
+    CSignalieee32 signal(description);
+    signal.reshape_array();
+    signal.set_id(id);
+    return signal;
+}
+
+void ReplaceSection(std::string& lake, std::string const& name, std::string const& body) {
+    std::string const open = "<" + name + ">: {\n";
+    std::string const close = "}\t; <" + name + ">";
+    size_t const from = lake.find(open);
+    size_t const to = lake.find(close);
+    ASSERT_NE(from, std::string::npos) << name;
+    ASSERT_NE(to, std::string::npos) << name;
+    lake.replace(from + open.size(), to - from - open.size(), body);
+}
+
 std::vector<float> ReadFloats(std::string const& path) {
     std::string const bytes = ReadText(path);
     std::vector<float> values(bytes.size() / 4);

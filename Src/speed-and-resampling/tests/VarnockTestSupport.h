@@ -7,6 +7,7 @@
 
 #include "Sibrant/DownsamplingFilter.h"
 #include "Sibrant/DzPulsListArray.h"
+#include "Sibrant/Signalieee32.h"
 
 #include "Dunmere/QtParamInstance.h"
 
@@ -73,6 +74,10 @@ protected:
 
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadText(std::string const& path);
+// A one-channel block of `frames` samples at `rate` with the signal id.
+CSignalieee32 FrameBlock(unsigned id, unsigned frames, float rate);
+// The body of section `name` of a lake text replaced.
+void ReplaceSection(std::string& lake, std::string const& name, std::string const& body);
 // Little-endian float32 samples of a file.
 std::vector<float> ReadFloats(std::string const& path);
 // Per block the speed-list entries (samples, revolution in samples, filler); blocks split by "-".
