@@ -624,7 +624,8 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     list.SetCheckbox(2, D::ColumnRecord, 1);
     list.SetItemText(2, D::ColumnScaling, L"2");
     list.SetItemText(4, D::ColumnScaling, L"0");
-    // The recording settings; a downsampling of 0 is refused and the earlier value stays.
+    // The recording settings; a downsampling of 0 is refused, and then nothing is taken: neither
+    // the controls before it nor the list's cells.
     ASSERT_TRUE(ClickControl(*window, D::IdActive));
     ASSERT_TRUE(ClickControl(*window, D::IdBaseNamePart));
     ASSERT_TRUE(ClickControl(*window, D::IdCounterPart));
@@ -632,27 +633,27 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     window->SetDlgItemText(D::IdMaxTime, L"120");
     window->SetDlgItemText(D::IdDownsampling, L"0");
     EXPECT_GT(facettatest::RenderPicture(*window, "varnock-control-value-container.png"), 4000u);
-    {
-        tessiltest::MessageBoxRecorder boxes;
-        ASSERT_TRUE(ClickControl(*window, D::IdApply));
-    }
-    {
+    SRecordSettings const before = container.Recording();
+    auto const unchanged = [&] {
+        SRecordSettings const now = container.Recording();
+        EXPECT_EQ(now.active, before.active);
+        EXPECT_EQ(now.downsampling, 10u);
+        EXPECT_EQ(now.baseName, L"ControlValues");
+        EXPECT_EQ(now.maxSeconds, before.maxSeconds);
+        EXPECT_EQ(now.nameParts.to_ulong(), before.nameParts.to_ulong());
         auto guard = container.Table().Lock();
-        EXPECT_TRUE(records[3].show);
-        EXPECT_TRUE(records[2].record);
-        EXPECT_FLOAT_EQ(records[2].scale, 0.5f);
-        EXPECT_EQ(records[4].scale, 0.0f);
+        EXPECT_FALSE(records[3].show);
+        EXPECT_FALSE(records[2].record);
+    };
+    for (int const button : {static_cast<int>(D::IdApply), static_cast<int>(IDOK)}) {
+        tessiltest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(ClickControl(*window, button));
+        unchanged();
+        // OK too keeps the window open with the input as typed.
+        EXPECT_TRUE(window->IsShown()) << button;
+        EXPECT_EQ(ControlText(*window, D::IdBaseName), CString(L"Run up"));
+        EXPECT_EQ(list.GetCheckbox(3, D::ColumnShow), 1);
     }
-    // The controls after the refused one keep their earlier values.
-    SRecordSettings recording = container.Recording();
-    EXPECT_TRUE(recording.active);
-    EXPECT_EQ(recording.downsampling, 10u);
-    EXPECT_EQ(recording.baseName, L"ControlValues");
-    EXPECT_EQ(recording.nameParts.to_ulong(), 0u);
-    ASSERT_TRUE(ClickControl(*window, D::IdBaseNamePart));
-    ASSERT_TRUE(ClickControl(*window, D::IdCounterPart));
-    window->SetDlgItemText(D::IdBaseName, L"Run up");
-    window->SetDlgItemText(D::IdMaxTime, L"120");
     window->SetDlgItemText(D::IdDownsampling, L"5");
     // "Reset" shows the counter 0 at once and commits it with Apply.
     ASSERT_TRUE(ClickControl(*window, D::IdReset));
@@ -660,7 +661,15 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_EQ(container.Recording().counter, 7u);
     ASSERT_TRUE(ClickControl(*window, D::IdApply));
     EXPECT_EQ(container.Recording().counter, 0u);
-    recording = container.Recording();
+    {
+        auto guard = container.Table().Lock();
+        EXPECT_TRUE(records[3].show);
+        EXPECT_TRUE(records[2].record);
+        EXPECT_FLOAT_EQ(records[2].scale, 0.5f);
+        EXPECT_EQ(records[4].scale, 0.0f);
+    }
+    SRecordSettings const recording = container.Recording();
+    EXPECT_TRUE(recording.active);
     EXPECT_EQ(recording.downsampling, 5u);
     EXPECT_EQ(recording.baseName, L"Run up");
     EXPECT_EQ(recording.maxSeconds, 120u);
