@@ -33,6 +33,7 @@
 #include "platform/ui/Menu.h"
 
 #include <map>
+#include <thread>
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -685,4 +686,68 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel)->IsShown());
     ASSERT_TRUE(ClickControl(*window, IDOK));
     EXPECT_FALSE(window->IsShown());
+}
+
+namespace {
+
+// Opens its file with the first block after a start, as the control-value recorder does.
+struct BlockRecorder : varnock::ControlValueRecorder {
+    void Event(int, int, bool) override {}
+    bool Process(CSignalBase const&) override {
+        if (pending.exchange(false))
+            running = true;
+        return true;
+    }
+    void StartRecording() override { pending = true; }
+    void StopRecording() override { running = false; }
+    bool IsRecording() const override { return running.load(); }
+    std::atomic<bool> pending{false};
+    std::atomic<bool> running{false};
+};
+
+}  // namespace
+
+// The recording begins with the worker's first block after a start and ends on the worker; the
+// window's "Recording" check, OK and Apply change only when the main thread takes the message.
+TEST_F(ValueWindowsTest, RecordingStartReachesTheWindowOnTheMainThread) {
+    using D = CFueGroeContainerDialog;
+    CFueGroeContainer& container = Container();
+    BlockRecorder recorder;
+    container.SetRecorder(&recorder);
+    // The container outlives the test's recorder.
+    struct Restore {
+        CFueGroeContainer& container;
+        ~Restore() { container.SetRecorder(nullptr); }
+    } const restore{container};
+    SRecordSettings settings = container.Recording();
+    settings.active = true;
+    container.SetRecording(settings);
+    container.OnPopupDialog();
+    CFueGroeContainerDialog* window = varnockui::ContainerWindowOf(container);
+    ASSERT_NE(window, nullptr);
+    Send();
+    platform::ui::PumpPending();
+    ASSERT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_UNCHECKED));
+    ASSERT_TRUE(window->GetDlgItem(IDOK)->IsWindowEnabled());
+
+    // A start is pending (as after a test object's insertion); the worker's next block opens
+    // the file.
+    recorder.pending = true;
+    std::thread([&] { Send(401); }).join();
+    ASSERT_TRUE(container.RecordingRunning());
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_TRUE(window->GetDlgItem(IDOK)->IsWindowEnabled());
+    platform::ui::PumpPending();
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_CHECKED));
+    EXPECT_FALSE(window->GetDlgItem(IDOK)->IsWindowEnabled());
+    EXPECT_FALSE(window->GetDlgItem(D::IdApply)->IsWindowEnabled());
+
+    // The recorder ends on its own: the window follows, again on the main thread.
+    recorder.running = false;
+    std::thread([&] { Send(402); }).join();
+    EXPECT_FALSE(container.RecordingRunning());
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_CHECKED));
+    platform::ui::PumpPending();
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_TRUE(window->GetDlgItem(IDOK)->IsWindowEnabled());
 }
