@@ -49,27 +49,17 @@ struct Scenario {
 // The fixture lake with the scenario's trigger tables; without a time signal no property has
 // sensor type 4.
 void ReadLake(Scenario const& s, platform::testing::TempFolder const& folder) {
-    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
-    lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
-    std::ostringstream triggers;
-    for (int id : s.triggers)
-        triggers << "\t" << id << " T" << id << " 0\n";
-    ReplaceSection(lake, "TTrigger", triggers.str());
     std::ostringstream rows;
     std::map<int, int> rowOf;
     for (Row const& r : s.rows)
         rows << "\t3 " << r.trigger << " " << rowOf[r.trigger]++ << " " << r.signal << " " << r.kind << " " << r.start
              << " " << r.stop << " " << r.step << " " << r.dwell << " " << r.edge << " " << r.window << " " << r.chain
              << " 0\n";
-    ReplaceSection(lake, "TTriggerParam", rows.str());
+    std::string lake = TriggerLake(s.triggers, rows.str());
     if (!s.time)
         ReplaceSection(lake, "TAppSignalProperty", "\t20 2 rpm 1 0 0\n\t12 0 s 0 3 0\n\t7 0 ---- 1 -1 0\n");
-    std::string const path = (folder.Path() / "triggers.lake").string();
-    std::ofstream(path, std::ios::binary) << lake;
-    CParameterLake::Lake().clear();
-    ASSERT_TRUE(CParameterLake::Lake().read(CString(path.c_str())));
+    ReadLakeText(lake, (folder.Path() / "triggers.lake").string());
     CQtParamInstance params(nullptr);
-    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
     ASSERT_EQ(params.TimeSignalId(), s.time ? 7 : -1);
 }
 
@@ -137,13 +127,7 @@ class TriggerTest : public ResampTest {
 protected:
     tessiltest::States states;
 
-    CTriggerModule* MakeModule() {
-        auto* module = new CTriggerModule;
-        module->SetUserIfName(L"Trigger");
-        module->Create(L"Trigger", &root);
-        root.AddModule(module);
-        return module;
-    }
+    CTriggerModule* MakeModule() { return Child<CTriggerModule>(L"Trigger"); }
 
     // A test object inserted and test step 3 begun.
     void EnterTestStep(CTriggerModule& module) {

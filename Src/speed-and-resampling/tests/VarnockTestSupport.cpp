@@ -7,6 +7,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -157,6 +158,25 @@ void ReplaceSection(std::string& lake, std::string const& name, std::string cons
     ASSERT_NE(from, std::string::npos) << name;
     ASSERT_NE(to, std::string::npos) << name;
     lake.replace(from + open.size(), to - from - open.size(), body);
+}
+
+std::string TriggerLake(std::vector<int> const& triggers, std::string const& rows) {
+    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
+    lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
+    std::ostringstream names;
+    for (int id : triggers)
+        names << "\t" << id << " T" << id << " 0\n";
+    ReplaceSection(lake, "TTrigger", names.str());
+    ReplaceSection(lake, "TTriggerParam", rows);
+    return lake;
+}
+
+void ReadLakeText(std::string const& lake, std::string const& path) {
+    std::ofstream(path, std::ios::binary) << lake;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(path.c_str())));
+    CQtParamInstance params(nullptr);
+    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
 }
 
 std::vector<float> ReadFloats(std::string const& path) {

@@ -41,24 +41,15 @@ protected:
 
     // The fixture lake with the triggers 1..count (names "T<id>") and the rows, inserted, step 3 begun.
     void Insert(int count, std::vector<TriggerRow> const& rows) {
-        std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
-        lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
-        std::ostringstream triggers;
+        std::vector<int> ids;
         for (int id = 1; id <= count; ++id)
-            triggers << "\t" << id << " T" << id << " 0\n";
-        ReplaceSection(lake, "TTrigger", triggers.str());
+            ids.push_back(id);
         std::ostringstream body;
         std::map<int, int> rowOf;
         for (TriggerRow const& r : rows)
             body << "\t3 " << r.trigger << " " << rowOf[r.trigger]++ << " " << r.signal << " " << r.kind << " "
                  << r.start << " " << r.stop << " " << r.step << " " << r.dwell << " 2 0 -1 0\n";
-        ReplaceSection(lake, "TTriggerParam", body.str());
-        std::string const path = (m_folder.Path() / "pages.lake").string();
-        std::ofstream(path, std::ios::binary) << lake;
-        CParameterLake::Lake().clear();
-        ASSERT_TRUE(CParameterLake::Lake().read(CString(path.c_str())));
-        CQtParamInstance params(nullptr);
-        ASSERT_TRUE(params.ReadTablesFromCandidateLake());
+        ReadLakeText(TriggerLake(ids, body.str()), (m_folder.Path() / "pages.lake").string());
         for (auto const& [text, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0}, {L"BeginMode", 3}}) {
             CThreadSynch::Key key = m_states.Command(text, arg);
             CTrain train;
@@ -131,13 +122,7 @@ protected:
         return levels;
     }
 
-    CTriggerModule* MakeModule() {
-        auto* module = new CTriggerModule;
-        module->SetUserIfName(L"Trigger");
-        module->Create(L"Trigger", &root);
-        root.AddModule(module);
-        return module;
-    }
+    CTriggerModule* MakeModule() { return Child<CTriggerModule>(L"Trigger"); }
 
     platform::testing::TempFolder m_folder;
     tessiltest::States m_states;
