@@ -456,6 +456,7 @@ size_t CTriggerModule::TriggerCount() const {
 CTriggerModule::PageView CTriggerModule::PageTrigger(size_t index) const {
     std::lock_guard<std::mutex> const guard(m_triggersLock);
     PageView view;
+    view.mode = m_setupMode.load();
     if (index < m_triggers.size()) {
         CTrigger const& trigger = m_triggers[index];
         view.id = trigger.id;
@@ -514,6 +515,7 @@ void CTriggerModule::StartTestStep() {
     m_builder.Init();
     m_point = m_builder.Point();
     m_smoothingIndex = m_point.id2idx(m_smoothingSignal);
+    m_setupMode.store(mode);
     if (mode < 0)
         return;
     CQtParamInstance params(nullptr);

@@ -153,6 +153,8 @@ public:
     // What a trigger page shows of trigger `index`, read on the main thread while the worker
     // evaluates; id -1 beyond the vector.
     struct PageView {
+        // The test step the triggers are set up for, -1 none.
+        int mode = -1;
         int id = -1;
         bool enabled = false;
         int trace = 0;
@@ -189,6 +191,7 @@ private:
     std::vector<CTrigger> m_triggers;
     // Held by the worker while it resizes the vector and by the main thread while it reads it.
     mutable std::mutex m_triggersLock;
+    std::atomic<int> m_setupMode{-1};
     CSetPoint m_point;
     CBuildSetPoints m_builder{10};
     float m_smoothingTau = 0.0f;

@@ -94,12 +94,12 @@ void CTriggerPP::Fill() {
     m_list.DeleteAllItems();
     CTriggerModule::PageView const trigger = m_module.PageTrigger(static_cast<size_t>(m_index));
     CQtParamInstance params(nullptr);
-    if (!trigger.enabled || !params.Initialized() || m_module.CurrentMode() < 0)
+    if (!trigger.enabled || !params.Initialized() || trigger.mode < 0)
         return;
     auto const& table = params.TriggerParam();
-    auto const last = table.lower_bound(QIdx3(m_module.CurrentMode(), trigger.id + 1, 0));
+    auto const last = table.lower_bound(QIdx3(trigger.mode, trigger.id + 1, 0));
     int row = 0;
-    for (auto it = table.lower_bound(QIdx3(m_module.CurrentMode(), trigger.id, 0)); it != last; ++it, ++row) {
+    for (auto it = table.lower_bound(QIdx3(trigger.mode, trigger.id, 0)); it != last; ++it, ++row) {
         QVTriggerParams const& r = it->second;
         m_list.InsertItem(row, params.ApplicationSignalName(r.SignalId));
         m_list.SetItemText(row, 1, Formatting::format(r.Start, 3, 6));
