@@ -146,6 +146,8 @@ private:
     }
     void StopRecording();
     void StartRecording();
+    // Hands a change of the recorder's running state to the window, on the main thread.
+    void ShowRecordingState();
     void WriteSettings();
     // The application signals of the slow sink's delivered values, in order.
     std::vector<int> SinkValues() const;
@@ -176,6 +178,8 @@ private:
     CSCSClient m_sent;
     CThreadSynch::Key m_sentKey{-1, -1};
     varnock::ControlValueRecorder* m_recorder = nullptr;
+    // The running state the window was last told of.
+    std::atomic<bool> m_shownRecording{false};
     CSynthesizer m_synthesizer;
     // The container's own recorder, used unless another is set.
     std::unique_ptr<CFueGroeRecorder> m_ownRecorder;

@@ -7,6 +7,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -135,6 +136,47 @@ std::string ReadText(std::string const& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+CSignalieee32 FrameBlock(unsigned id, unsigned frames, float rate) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(frames));
+    description.X(0).delta(1.0f / rate);
+    CSignalieee32 signal(description);
+    signal.reshape_array();
+    signal.set_id(id);
+    return signal;
+}
+
+void ReplaceSection(std::string& lake, std::string const& name, std::string const& body) {
+    std::string const open = "<" + name + ">: {\n";
+    std::string const close = "}\t; <" + name + ">";
+    size_t const from = lake.find(open);
+    size_t const to = lake.find(close);
+    ASSERT_NE(from, std::string::npos) << name;
+    ASSERT_NE(to, std::string::npos) << name;
+    lake.replace(from + open.size(), to - from - open.size(), body);
+}
+
+std::string TriggerLake(std::vector<int> const& triggers, std::string const& rows) {
+    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
+    lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
+    std::ostringstream names;
+    for (int id : triggers)
+        names << "\t" << id << " T" << id << " 0\n";
+    ReplaceSection(lake, "TTrigger", names.str());
+    ReplaceSection(lake, "TTriggerParam", rows);
+    return lake;
+}
+
+void ReadLakeText(std::string const& lake, std::string const& path) {
+    std::ofstream(path, std::ios::binary) << lake;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(path.c_str())));
+    CQtParamInstance params(nullptr);
+    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
 }
 
 std::vector<float> ReadFloats(std::string const& path) {

@@ -28,7 +28,7 @@ const DialogTemplate kResampGroupTemplate{
         {WC_EDIT, G::IdMode, L"", kGroupEdit, 7, 7, 200, 12},
         {WC_LISTVIEW, G::IdJobs, L"", kGroupList, 7, 23, 200, 170},
         {WC_EDIT, G::IdJobTitle, L"", kGroupEdit, 213, 7, 200, 12},
-        {WC_LISTVIEW, G::IdProperties, L"", kGroupList | LVS_NOCOLUMNHEADER, 213, 23, 200, 170},
+        {WC_STATIC, G::IdProperties, L"", 0, 213, 23, 200, 170},
         {WC_BUTTON, IDCANCEL, L"Cancel", kGroupButton, 7, 199, 50, 14},
         {WC_BUTTON, G::IdApply, L"Apply", kGroupButton, 185, 199, 50, 14},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | kGroupButton, 363, 199, 50, 14},
@@ -39,6 +39,23 @@ const platform::ui::DialogTemplateRegistration g_resampGroupTemplate(G::kTemplat
 constexpr int kSetRow = 1;
 
 }  // namespace
+
+BOOL CResampGridRow::OnUpdateValue() {
+    Redraw();
+    return TRUE;
+}
+
+CMFCPropertyGridIconProperty::CMFCPropertyGridIconProperty(CString const& name, std::vector<CString> const& options)
+    : CResampGridRow(name, COleVariant(0L, VT_I4)) {
+    for (CString const& option : options)
+        AddOption(option, FALSE);
+    AllowEdit(FALSE);
+}
+
+CString CMFCPropertyGridIconProperty::FormatProperty() {
+    long const index = GetValue().vt == VT_I4 ? GetValue().lVal : -1;
+    return index >= 0 && index < GetOptionCount() ? CString(GetOption(static_cast<int>(index))) : CString();
+}
 
 CResampMultiGroupDlg::CResampMultiGroupDlg(CResampMultiGroup& group)
     : CDialog3d(VarnockUiDLL, kTemplateId), m_group(group) {
@@ -69,7 +86,6 @@ void CResampMultiGroupDlg::RequestRefresh() {
 void CResampMultiGroupDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog3d::DoDataExchange(pDX);
     DDX_Control(pDX, IdJobs, m_jobs);
-    DDX_Control(pDX, IdProperties, m_properties);
 }
 
 BOOL CResampMultiGroupDlg::OnInitDialog() {
@@ -78,7 +94,8 @@ BOOL CResampMultiGroupDlg::OnInitDialog() {
     D3dLayoutChild(IdMode, CEdges::TOP() | CEdges::LEFT_HALF());
     D3dLayoutChild(IdJobs, CEdges::TOP_BOTTOM() | CEdges::LEFT_HALF());
     D3dLayoutChild(IdJobTitle, CEdges::TOP() | CEdges::RIGHT_HALF());
-    D3dLayoutChild(IdProperties, CEdges::TOP_BOTTOM() | CEdges::RIGHT_HALF());
+    MakeGrid();
+    D3dLayoutChild(IdGrid, CEdges::TOP_BOTTOM() | CEdges::RIGHT_HALF());
     D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
     D3dLayoutChild(IdApply, CEdges::BOTTOM() | CEdges::HORI_CENTER());
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
@@ -88,11 +105,39 @@ BOOL CResampMultiGroupDlg::OnInitDialog() {
     m_jobs.AddColumn(L"Parameter set", LVCFMT_LEFT, 70);
     m_jobs.AddColumn(L"Rotor", LVCFMT_LEFT, 70);
     m_jobs.AddColumn(L"Channel", LVCFMT_LEFT, 70);
-    m_properties.SetFullRowSelect();
-    m_properties.AddColumn(L"", LVCFMT_LEFT, 110);
-    m_properties.AddColumn(L"", LVCFMT_LEFT, 180);
     Refill();
     return TRUE;
+}
+
+// Over the hidden place holder: the eleven rows, all showing the database's values only.
+void CResampMultiGroupDlg::MakeGrid() {
+    CRect place;
+    GetDlgItem(IdProperties)->GetWindowRect(&place);
+    ScreenToClient(&place);
+    m_properties.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, place, this, IdGrid);
+    m_properties.EnableHeaderCtrl(FALSE);
+    m_properties.AddProperty(new CMFCPropertyGridIconProperty(
+        L"Resampling type", {L"", L"fixed frequency", L"rotational synchronous", L"angular synchronous"}));
+    CQtParamInstance params(nullptr);
+    wchar_t const* const names[] = {
+        L"Rotor",     L"Rel. rotor frequency:", L"Min",           L"Max",        L"Speed source",
+        L"Sensor(s)", L"Block length",          L"Rev. / block:", L"Resolution", L"Output advance"};
+    for (wchar_t const* name : names) {
+        auto* row = new CResampGridRow(name, COleVariant(CString(L"")));
+        if (CString(name) == L"Sensor(s)")
+            for (auto const& [key, group] : params.SensorGroup())
+                row->AddOption(group.name);
+        if (CString(name) == L"Block length")
+            for (unsigned length = 64; length <= 16384; length *= 2) {
+                CString text;
+                text.Format(L"%u", length);
+                row->AddOption(text);
+            }
+        // Rows with options open them as a list.
+        row->AllowEdit(row->GetOptionCount() == 0);
+        m_properties.AddProperty(row);
+    }
+    m_properties.GetProperty(2)->SetValue(COleVariant(CString(L"1")));
 }
 
 CString CResampMultiGroupDlg::Named(CString const& name, int id) const {
@@ -172,22 +217,33 @@ void CResampMultiGroupDlg::Recolour() {
 
 void CResampMultiGroupDlg::ShowJob(int job) {
     m_shownJob = job;
-    m_properties.DeleteAllItems();
+    if (!m_properties.IsWindow())
+        return;
+    CQtParamInstance params(nullptr);
+    std::vector<ResampJobRow> rows;
+    int icon = 0;
     if (job == -1) {
         SetDlgItemText(IdJobTitle, L"");
+    } else {
+        CString title;
+        title.Format(L"Resampling parameters for %s", params.ResamplingJobName(job));
+        SetDlgItemText(IdJobTitle, title);
+        rows = ResampJobRows(job, m_mode, m_group.BaseRate(), m_group.MaxRatio(), m_showIds, icon);
+    }
+    if (rows.empty()) {
+        // No job, or none defined in this step: nothing of another job stays shown.
+        m_properties.GetProperty(0)->SetValue(COleVariant(0L, VT_I4));
+        for (int i = 1; i < kGridRows; ++i)
+            m_properties.GetProperty(i)->SetValue(COleVariant(CString(L"-")));
         return;
     }
-    CQtParamInstance params(nullptr);
-    CString title;
-    title.Format(L"Resampling parameters for %s", params.ResamplingJobName(job));
-    SetDlgItemText(IdJobTitle, title);
-    int icon = 0;
-    for (ResampJobRow const& row :
-         ResampJobRows(job, m_mode, m_group.BaseRate(), m_group.MaxRatio(), m_showIds, icon)) {
-        int const item = m_properties.AddItem(row.label);
-        m_properties.SetItemText(item, 1, row.value);
+    m_properties.GetProperty(0)->SetValue(COleVariant(static_cast<long>(icon), VT_I4));
+    for (int i = 1; i < kGridRows && static_cast<size_t>(i) < rows.size(); ++i) {
+        CMFCPropertyGridProperty* row = m_properties.GetProperty(i);
+        row->SetName(rows[static_cast<size_t>(i)].label, FALSE);
+        row->SetValue(COleVariant(rows[static_cast<size_t>(i)].value));
     }
-    m_properties.AutosizeColumnWidth(-1);
+    m_properties.AdjustLayout();
 }
 
 void CResampMultiGroupDlg::TakeOver() {

@@ -10,7 +10,25 @@
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
 
+#include "platform/ui/PropertyGrid.h"
+
 #include "speed-and-resampling/VarnockUiExport.h"
+
+// A row of the job grid: the job's parameter as the database has it; an edit in place is taken
+// back and the value stays.
+class VARNOCKUI_EXPORT CResampGridRow : public CMFCPropertyGridProperty {
+public:
+    using CMFCPropertyGridProperty::CMFCPropertyGridProperty;
+    BOOL OnUpdateValue() override;
+};
+
+// The resampling-type row: its value indexes the option texts and shows that text; an index
+// outside the options shows nothing.
+class VARNOCKUI_EXPORT CMFCPropertyGridIconProperty : public CResampGridRow {
+public:
+    CMFCPropertyGridIconProperty(CString const& name, std::vector<CString> const& options);
+    CString FormatProperty() override;
+};
 
 class VARNOCKUI_EXPORT CResampMultiGroupDlg : public CDialog3d {
 public:
@@ -24,8 +42,10 @@ public:
         IdJobs = 1156,
         IdJobTitle = 1159,
         IdProperties = 1157,
-        IdApply = 1017
+        IdApply = 1017,
+        IdGrid = 1160
     };
+    static constexpr int kGridRows = 11;
 
     explicit CResampMultiGroupDlg(CResampMultiGroup& group);
     ~CResampMultiGroupDlg() override;
@@ -35,7 +55,7 @@ public:
     // Any thread: posts the refill.
     void RequestRefresh();
     CXListCtrl& Jobs() { return m_jobs; }
-    CXListCtrl& Properties() { return m_properties; }
+    CMFCPropertyGridCtrl& Properties() { return m_properties; }
     // Shows the job's parameters for the current mode (-1: none).
     void ShowJob(int job);
     int ShownJob() const { return m_shownJob; }
@@ -54,11 +74,12 @@ protected:
 private:
     void Refill();
     void Recolour();
+    void MakeGrid();
     CString Named(CString const& name, int id) const;
 
     CResampMultiGroup& m_group;
     CXListCtrl m_jobs;
-    CXListCtrl m_properties;
+    CMFCPropertyGridCtrl m_properties;
     ResampSelection m_selection;
     int m_shownJob = -1;
     int m_mode = -1;

@@ -16,11 +16,16 @@
 
 #include "platform/ui/UiTesting.h"
 
+#include "platform/ui/ComboBox.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace varnocktest;
+
+// The value of grid row `index` as the grid shows it.
+CString GridText(CMFCPropertyGridCtrl& grid, int index) { return grid.GetProperty(index)->FormatProperty(); }
 
 class WindowContainer : public CResampContainer {
 public:
@@ -187,8 +192,9 @@ TEST_F(ResampWindowsTest, GroupWindowChoosesSetsAndShowsTheJobsParameters) {
     EXPECT_FALSE(group->Selection().changed);
 
     window->ShowJob(1);
-    CXListCtrl& rows = window->Properties();
-    ASSERT_EQ(rows.GetItemCount(), 11);
+    CMFCPropertyGridCtrl& grid = window->Properties();
+    ASSERT_EQ(grid.GetPropertyCount(), CResampMultiGroupDlg::kGridRows);
+    EXPECT_FALSE(grid.IsHeaderCtrl());
     std::vector<std::pair<std::wstring, std::wstring>> const expected = {
         {L"Resampling type", L"rotational synchronous"},
         {L"Rotor", L"Gear 1"},
@@ -202,23 +208,52 @@ TEST_F(ResampWindowsTest, GroupWindowChoosesSetsAndShowsTheJobsParameters) {
         {L"Resolution", L"0.250 Orders"},
         {L"Output advance", L"4 rotat."},
     };
-    for (int i = 0; i < 11; ++i) {
-        EXPECT_EQ(std::wstring(rows.GetItemText(i, 0).GetString()), expected[i].first) << i;
-        EXPECT_EQ(std::wstring(rows.GetItemText(i, 1).GetString()), expected[i].second) << i;
+    for (int i = 0; i < CResampMultiGroupDlg::kGridRows; ++i) {
+        EXPECT_EQ(std::wstring(grid.GetProperty(i)->GetName()), expected[static_cast<size_t>(i)].first) << i;
+        EXPECT_EQ(std::wstring(GridText(grid, i)), expected[static_cast<size_t>(i)].second) << i;
     }
+    EXPECT_EQ(grid.GetProperty(0)->GetOptionCount(), 4);
+    CMFCPropertyGridProperty* blocks = grid.GetProperty(7);
+    ASSERT_EQ(blocks->GetOptionCount(), 9);
+    EXPECT_EQ(std::wstring(blocks->GetOption(0)), L"64");
+    EXPECT_EQ(std::wstring(blocks->GetOption(8)), L"16384");
+    EXPECT_GT(grid.GetProperty(6)->GetOptionCount(), 0) << "the sensor groups";
     EXPECT_GT(facettatest::RenderPicture(*window, "varnock-resampling-jobs.png"), 2000u);
+
+    // A click on the block length opens its options; choosing another one is taken back.
+    CPoint const click = grid.ValueRect(blocks).CenterPoint();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, click.y));
+    auto* options = dynamic_cast<CComboBox*>(grid.InPlaceEditor());
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->GetCount(), 9);
+    options->SetCurSel(0);
+    grid.SendMessage(WM_COMMAND, MAKEWPARAM(options->GetDlgCtrlID(), CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(options->GetSafeHwnd()));
+    EXPECT_EQ(grid.EditedProperty(), nullptr);
+    EXPECT_EQ(std::wstring(GridText(grid, 7)), L"4096");
+    // A text typed over the rotor is taken back too.
+    CMFCPropertyGridProperty* rotor = grid.GetProperty(1);
+    CPoint const rotorClick = grid.ValueRect(rotor).CenterPoint();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rotorClick.x, rotorClick.y));
+    ASSERT_NE(grid.InPlaceEditor(), nullptr);
+    grid.InPlaceEditor()->SetWindowText(L"Gear 9");
+    EXPECT_TRUE(grid.EndEditItem(TRUE));
+    EXPECT_EQ(std::wstring(GridText(grid, 1)), L"Gear 1");
+
     // A fixed frequency of a quarter of the base rate.
     window->ShowJob(9);
-    ASSERT_EQ(rows.GetItemCount(), 11);
-    EXPECT_EQ(rows.GetItemText(2, 0), CString(L"Sampling rate [kHz]:"));
-    EXPECT_EQ(rows.GetItemText(2, 1), CString(L"1/4 base f_s (12.80 kHz)"));
-    EXPECT_EQ(rows.GetItemText(3, 1), CString(L"0.256"));
-    EXPECT_EQ(rows.GetItemText(6, 1), CString(L"Pair (Mic B, Mic C)"));
-    EXPECT_EQ(rows.GetItemText(9, 1), CString(L"12.50 Hz"));
-    EXPECT_EQ(rows.GetItemText(10, 1), CString(L"50 % (512 samples)"));
-    // A job without a definition in this step shows nothing.
+    EXPECT_EQ(std::wstring(grid.GetProperty(2)->GetName()), L"Sampling rate [kHz]:");
+    EXPECT_EQ(std::wstring(GridText(grid, 0)), L"fixed frequency");
+    EXPECT_EQ(std::wstring(GridText(grid, 2)), L"1/4 base f_s (12.80 kHz)");
+    EXPECT_EQ(std::wstring(GridText(grid, 3)), L"0.256");
+    EXPECT_EQ(std::wstring(GridText(grid, 6)), L"Pair (Mic B, Mic C)");
+    EXPECT_EQ(std::wstring(GridText(grid, 9)), L"12.50 Hz");
+    EXPECT_EQ(std::wstring(GridText(grid, 10)), L"50 % (512 samples)");
+    // A job without a definition in this step shows nothing of the job before.
     window->ShowJob(42);
-    EXPECT_EQ(rows.GetItemCount(), 0);
+    EXPECT_EQ(std::wstring(GridText(grid, 0)), L"");
+    for (int i = 1; i < CResampMultiGroupDlg::kGridRows; ++i)
+        EXPECT_EQ(std::wstring(GridText(grid, i)), L"-") << i;
 }
 
 }  // namespace
