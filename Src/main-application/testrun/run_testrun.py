@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Runs the test-run project headless and plays the PLC over UDP on loopback.
     run_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [SECONDS]
-Copies the project into WORK_FOLDER, writes the fixture, starts the program, and, as the PLC's
-peer on the UDP port, sends the "S" lines of the project's playback file, each followed by its
-"W" wait for an answer; a datagram "Insert:X" from 127.0.0.2 (not an allowed peer) comes in
-between. Waits for the program's end and prints one JSON object: exit code, the replies per
-command, the archives written and the output log's warnings.
+Copies the project into WORK_FOLDER, writes the fixture and starts the program, whose playback
+file drives the run. As the peer of the UDP port it records every answer of the decoder and,
+after the first, sends a datagram "Insert:X" from 127.0.0.2 (not an allowed peer). Waits for the
+program's end and prints one JSON object: exit code, the answers, the archives written and the
+output log.
 """
 import glob
 import json
@@ -19,25 +19,6 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 LOCAL_PORT = 47165
 PEER_PORT = 47166
-
-
-def playback_steps(path):
-    """[(text, wait seconds)] of the playback file's send lines with the wait that follows."""
-    steps = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            line = line.rstrip("\r\n")
-            if not line or line.startswith(";"):
-                continue
-            word, _, argument = line.partition(" ")
-            if word[0] in "Ss>":
-                steps.append([argument.strip(), 0.0])
-            elif word[0] in "Ww" and steps:
-                try:
-                    steps[-1][1] += float(argument)
-                except ValueError:
-                    steps[-1][1] += 10.0
-    return steps
 
 
 def receive(sock, seconds):
@@ -71,8 +52,6 @@ def main(program, source, work, seconds=90):
                    check=True)
     peer = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     peer.bind(("127.0.0.1", PEER_PORT))
-    sender = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    sender.bind(("127.0.0.1", 0))
     stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     stranger.bind(("127.0.0.2", 0))
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SONVARA_REGISTRY_DIR=os.path.join(work, ".settings"))
@@ -83,23 +62,18 @@ def main(program, source, work, seconds=90):
             open(os.path.join(work, "Sonvara-stderr.txt"), "w") as err:
         process = subprocess.Popen([program, os.path.join(work, "TestRun.vyrprj"), "-runfor", str(seconds)],
                                    stdout=out, stderr=err, env=env, cwd=work)
-        # The port answers "Ping" once the tree is up.
-        ready = False
-        for _ in range(60):
-            sender.sendto(b"Ping", ("127.0.0.1", LOCAL_PORT))
-            if receive(peer, 0.5):
-                ready = True
-                break
-            if process.poll() is not None:
-                break
+        # The playback file drives the run; this peer records every answer and, once the first
+        # arrived, sends a datagram from an address the port does not allow.
         replies = []
-        if ready:
-            for index, (text, wait) in enumerate(playback_steps(os.path.join(work, "playback.txt"))):
-                sender.sendto(text.encode("utf-8"), ("127.0.0.1", LOCAL_PORT))
-                replies.append([text, receive(peer, wait or 10.0)])
-                if index == 0:
-                    stranger.sendto(b"Insert:X", ("127.0.0.1", LOCAL_PORT))
-                    replies.append(["Insert:X from 127.0.0.2", receive(peer, 1.0)])
+        deadline = time.monotonic() + seconds + 5
+        stranger_sent = False
+        while time.monotonic() < deadline and process.poll() is None:
+            got = receive(peer, 0.5)
+            replies.extend(got)
+            if got and not stranger_sent:
+                stranger.sendto(b"Insert:X", ("127.0.0.1", LOCAL_PORT))
+                stranger_sent = True
+        ready = stranger_sent
         try:
             code = process.wait(timeout=seconds + 60)
         except subprocess.TimeoutExpired:
