@@ -72,7 +72,6 @@ public:
             root = root->ContainerModule();
         CResourceSea* application = CSeaBase::ApplicationSea();
         CResourceEntry* entry = application != nullptr ? application->FindEntry(Name() + L"-Start") : nullptr;
-        PrWin::Output(PrWin::CatInternal, L"DEBUG starter %p\n", (void*)entry);
         for (unsigned int i = 0; entry != nullptr && i < entry->NValues(); ++i) {
             CString const name = entry->GetString(i);
             CModule* module = root->FindModuleByName(name);
@@ -80,8 +79,7 @@ public:
                 PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: no module '%s' to start\n",
                               Name().GetString(), name.GetString());
             } else if (auto* port = dynamic_cast<CFilePortModule*>(module)) {
-                bool ok = port->Start();
-                PrWin::Output(PrWin::CatInternal, L"DEBUG start %s %d\n", name.GetString(), int(ok));
+                port->Start();
             } else {
                 module->OnUserIfCommand(3);
             }
