@@ -13,8 +13,8 @@ import sys
 
 import numpy as np
 
-RATE = 16000
-DURATION = 40.0
+RATE = 8000
+DURATION = 120.0
 RUNUP = 20.0
 RPM_START = 600.0
 RPM_END = 3000.0

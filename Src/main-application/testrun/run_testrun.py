@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Runs the test-run project headless and plays the PLC over UDP on loopback.
-    run_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [SECONDS]
+    run_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [SECONDS [--one-object]]
 Copies the project into WORK_FOLDER, writes the fixture and starts the program, whose playback
 file drives the run. As the peer of the UDP port it records every answer of the decoder and,
 after the first, sends a datagram "Insert:X" from 127.0.0.2 (not an allowed peer). Waits for the
@@ -44,12 +44,24 @@ def receive(sock, seconds):
             return out
 
 
-def main(program, source, work, seconds=90):
+def first_object_only(path):
+    """Cuts the playback file after the first object's removal and its wait; "X" ends it."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    end = next(i for i, line in enumerate(lines) if line.startswith("S Remove"))
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines[:end + 2] + ["X", ""]))
+
+
+def run(program, source, work, seconds=90, one_object=False):
+    """The run's record as a dict (see the module's text); `one_object` plays object A only."""
     program = os.path.abspath(program)
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(source, work)
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")],
                    check=True)
+    if one_object:
+        first_object_only(os.path.join(work, "playback.txt"))
     peer = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     peer.bind(("127.0.0.1", PEER_PORT))
     stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -84,10 +96,17 @@ def main(program, source, work, seconds=90):
         with open(path, encoding="utf-8", errors="replace") as f:
             logs += f.read()
     archives = sorted(os.path.relpath(p, work) for p in glob.glob(os.path.join(work, "**", "*.mzq"), recursive=True))
-    print(json.dumps({"exit": code, "ready": ready, "seconds": round(time.monotonic() - started, 1),
-                      "replies": replies, "archives": archives, "log": logs.splitlines()}, indent=1))
+    with open(os.path.join(work, "Sonvara-stderr.txt"), encoding="utf-8", errors="replace") as f:
+        stderr = f.read()
+    return {"exit": code, "ready": ready, "seconds": round(time.monotonic() - started, 1), "replies": replies,
+            "archives": archives, "log": logs.splitlines(), "stderr": stderr.splitlines()}
+
+
+def main(program, source, work, seconds=90, one_object=False):
+    print(json.dumps(run(program, source, work, seconds, one_object), indent=1))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 90))
+    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 90,
+                  "--one-object" in sys.argv[5:]))
