@@ -29,6 +29,8 @@ def checks(record):
     check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
     check("Dispatch 'WavPlayerRemoteControl': 2" in log and "Starting wave playback" in log,
           "the start-up playback starts the wave player")
+    check(re.search(r'1 +"Microphone" +\[1\]', log) is not None and re.search(r'20 +"Pulses" +\[2\]', log) is not None,
+          "the wave player reads the fixture's channels with their signal ids")
     check(re.search(r"\[>\] Insert: GBX-PASS\|SN0001", log) is not None,
           "the playback port sends its lines to the line decoder")
     check("MCC: INSERT: GBX-PASS" in log and "MCC: SERIAL: SN0001" in log,
@@ -42,6 +44,7 @@ def checks(record):
     check(len(dropped) == 1 and "dropped: peer not allowed" in dropped[0],
           "the datagram from 127.0.0.2 is dropped and reported once")
     check("Insert: X" not in log and "INSERT: X" not in log, "the refused datagram inserts nothing")
+    pending("no output generated" not in log, "the resampling job puts out order blocks")
     pending("MCC: CUT_MARK" in log, "the measurement's stop completes")
     pending("MCC: END-OF-TEST" in log and "MCC: REMOVE" in log, "the test ends and the object is removed")
     pending(record["replies"][4:5] == ["1"], "\"Result\" answers 1 for the passing type")
