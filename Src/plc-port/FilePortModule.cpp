@@ -176,7 +176,8 @@ void CFilePortModule::Send(CString const& text) {
     if (m_trace != 0)
         PrWin::Output(PrWin::CatCommunication, L"\u00DE>> %s\n", text.GetString());
     if (m_output != nullptr)
-        m_output->SendData(text.GetString(), static_cast<unsigned long>(text.GetLength()), nullptr);
+        // Decoders read the line from the text argument, as every port passes it.
+        m_output->SendData(text.GetString(), static_cast<unsigned long>(text.GetLength()), text.GetString());
 }
 
 bool CFilePortModule::ReadPlaybackLine(std::istream& file, CString& line, bool& cut) {

@@ -32,8 +32,9 @@ protected:
 // The decoder: records each line with the tick it came in and answers some at once.
 class AnsweringDecoder : public CModule, public CCommandDispatcherClient {
 public:
-    long OnLine(unsigned long, void const* data, wchar_t const*, void const*) {
-        std::wstring const line = static_cast<wchar_t const*>(data);
+    // Like the line decoder, it reads the line from the text argument only.
+    long OnLine(unsigned long, void const*, wchar_t const* text, void const*) {
+        std::wstring const line = text != nullptr ? text : L"(no text)";
         events.push_back(std::to_string(*tick) + " send " + CStringA(line.c_str()).GetString());
         auto const found = answers.find(line.substr(line.empty() ? 0 : 1));
         if (found != answers.end())
