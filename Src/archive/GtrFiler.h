@@ -55,7 +55,8 @@ public:
         OptCount = 5
     };
     static constexpr int kMaxSizeLimit = 2000000;
-    static constexpr int kCopyBlock = 4096;
+    // Whole files are copied in blocks of this size.
+    static constexpr int kCopyBlock = 64 * 1024;
 
     CGtrFiler();
     virtual ~CGtrFiler();

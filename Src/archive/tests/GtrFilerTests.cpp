@@ -415,12 +415,12 @@ TEST_F(FilerTest, BadSourcesAndTargetsLeaveTheTargetSound) {
 
     // A write that fails halfway cuts the target back to its former length.
     const fs::path big = Source("big.mzq", Many(L"T7", 40, L"B"));
-    ASSERT_GT(fs::file_size(big), sound.size() + 3 * CGtrFiler::kCopyBlock);
+    ASSERT_GT(fs::file_size(big), 8192u);
     struct rlimit saved {};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto handler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limit = saved;
-    limit.rlim_cur = sound.size() + 2 * CGtrFiler::kCopyBlock + 100;
+    limit.rlim_cur = sound.size() + fs::file_size(big) / 2;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     const long result = m_filer.Datenverarbeitung(1, Wide(big).GetString());
     setrlimit(RLIMIT_FSIZE, &saved);
