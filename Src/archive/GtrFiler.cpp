@@ -411,7 +411,7 @@ int CGtrFiler::OrdnerKleben(CString folder) {
     bool problem = false;
     while (more) {
         more = find.FindNextFile();
-        if (find.IsDirectory() || !(find.IsNormal() || find.IsArchived()))
+        if (find.IsDirectory() || !(find.IsNormal() || find.IsArchived() || find.IsReadOnly()))
             continue;
         if (EinArchivKleben(find.GetFilePath()) > 0)
             ++processed;
