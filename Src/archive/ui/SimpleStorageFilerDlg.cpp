@@ -6,9 +6,9 @@
 
 namespace {
 
-using D = CSimpleStorageFilerDlg;
+using FilerDlg = CSimpleStorageFilerDlg;
 
-const DialogTemplate kFilerTemplate{
+const DialogTemplate kStorageFilerTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU,
     0,
     0,
@@ -20,19 +20,19 @@ const DialogTemplate kFilerTemplate{
     0,
     {
         {WC_STATIC, 1201, L"Source directory:", WS_VISIBLE, 7, 9, 70, 10},
-        {WC_EDIT, D::IdSourceFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 7, 163, 12},
+        {WC_EDIT, FilerDlg::IdSourceFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 7, 163, 12},
         {WC_STATIC, 1202, L"Filter:", WS_VISIBLE, 7, 25, 70, 10},
-        {WC_EDIT, D::IdFilter, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 23, 60, 12},
+        {WC_EDIT, FilerDlg::IdFilter, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 23, 60, 12},
         {WC_STATIC, 1203, L"Target directory:", WS_VISIBLE, 7, 45, 70, 10},
-        {WC_EDIT, D::IdTargetFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 43, 163, 12},
+        {WC_EDIT, FilerDlg::IdTargetFolder, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 43, 163, 12},
         {WC_STATIC, 1204, L"Target file:", WS_VISIBLE, 7, 61, 70, 10},
-        {WC_EDIT, D::IdTargetName, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 59, 163, 12},
-        {WC_BUTTON, D::IdDeleteSources, L"Delete source files after concatenation",
+        {WC_EDIT, FilerDlg::IdTargetName, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 80, 59, 163, 12},
+        {WC_BUTTON, FilerDlg::IdDeleteSources, L"Delete source files after concatenation",
          BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 80, 236, 12},
         {WC_BUTTON, IDOK, L"Execute", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 133, 108, 52, 14},
         {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 191, 108, 52, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_filerTemplate(D::kTemplateId, kFilerTemplate);
+const platform::ui::DialogTemplateRegistration g_filerTemplate(FilerDlg::kTemplateId, kStorageFilerTemplate);
 
 // Shows the module's dialog when it asks.
 class FilerDialogUi : public SimpleStorageFilerDialog {
