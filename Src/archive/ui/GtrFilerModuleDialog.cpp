@@ -1,6 +1,7 @@
 #include "archive/ui/GtrFilerModuleDialog.h"
 
 #include "archive/CairnelDll.h"
+#include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -190,6 +191,10 @@ BOOL CGtrFilerModuleDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
             UpdateData(TRUE);
             return TRUE;
         }
+        if (id == IdManual) {
+            OnZuFuss();
+            return TRUE;
+        }
         if (id == IdActive || id == IdOnlyMove || id == IdKeepOriginals) {
             UpdateData(TRUE);
             ControlsAnpassen();
@@ -221,4 +226,12 @@ void CGtrFilerModuleDialog::AnzeigeAktualisieren() {
         UpdateData(FALSE);
         ControlsAnpassen();
     }
+}
+
+void CGtrFilerModuleDialog::OnZuFuss() {
+    UpdateData(TRUE);
+    CGtrFilerZuFussDialog dialog(this);
+    dialog.m_folder = CSeaBase::DefaultPath();
+    if (dialog.DoModal() == IDOK)
+        OrdnerKleben(dialog.m_folder);
 }

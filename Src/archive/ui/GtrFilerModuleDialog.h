@@ -40,6 +40,8 @@ public:
     // Reads (1) or writes (2) the settings.
     void Informieren(int mode);
     void ControlsAnpassen();
+    // Manual gluing of a folder or of one archive.
+    void OnZuFuss();
     unsigned RegisteredStep() const { return m_registeredStep; }
 
     long Datenverarbeitung_CD(unsigned long code, void const* data, wchar_t const* text, void const* user);

@@ -4,6 +4,7 @@
 
 #include "archive/GtrExtraktor.h"
 #include "archive/ui/GtrFilerModuleDialog.h"
+#include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "Bellcove/SeaBase.h"
 #include "module-framework/CommandDispatcher.h"
@@ -127,6 +128,35 @@ TEST_F(GlueModuleTest, DialogEnablesItsControlsAndClampsOnOk) {
     EXPECT_EQ(sea->LookupGetInt(L"Kleber-ArchivePostProcessStep", 0, 0), 3);
     EXPECT_EQ(sea->LookupGetInt(L"Kleber-Optionen", 1, 0), 7);
     EXPECT_EQ(sea->LookupGetInt(L"Kleber-Optionen", 0, 1), 0);
+}
+
+TEST_F(GlueModuleTest, ManualGluingTakesEveryArchiveOfAFolder) {
+    fs::create_directories(m_folder / "manual");
+    for (auto [name, type] : {std::pair{"a.mzq", L"T7"}, {"b.mzq", L"T8"}, {"c.mzq", L"T7"}})
+        fs::rename(Archive(name, type), m_folder / "manual" / name);
+    GD module;
+    module.Create(&m_parent);
+    module.OpenDialog();
+    ASSERT_TRUE(module.IsWindow());
+    bool seen = false;
+    QTimer::singleShot(100, [&] {
+        CWnd* manual = CWnd::FromHandle(GetActiveWindow());
+        ASSERT_NE(manual, nullptr);
+        seen = true;
+        CString caption;
+        manual->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"Manual Archive Concatenation"));
+        EXPECT_TRUE(facettatest::ControlEnabled(*manual, CGtrFilerZuFussDialog::IdChooseFile));
+        EXPECT_GT(facettatest::RenderPicture(*manual, "archive-gluing-manual.png"), 1000u);
+        manual->SetDlgItemText(CGtrFilerZuFussDialog::IdFolder, CString((m_folder / "manual").c_str()));
+        manual->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    EXPECT_TRUE(facettatest::ClickControl(module, GD::IdManual));
+    EXPECT_TRUE(seen);
+    // Sorted by type.
+    EXPECT_EQ(fs::file_size(m_folder / "target" / "G_T7.mzq"), 2 * fs::file_size(m_folder / "manual" / "a.mzq"));
+    EXPECT_EQ(fs::file_size(m_folder / "target" / "G_T8.mzq"), fs::file_size(m_folder / "manual" / "b.mzq"));
+    module.CloseWindow();
 }
 
 }  // namespace
