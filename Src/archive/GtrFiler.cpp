@@ -217,12 +217,20 @@ bool WholeChunksToEnd(CGtrExtraktor& reader) {
         last = reader.NaechsterEintrag(at);
     if (last == nullptr)
         return false;
+    // Deleted tests behind the last listed one are whole chunks too.
     CFile& file = reader.Datei();
-    uint8_t header[4];
-    file.Seek(LONGLONG(last->m_startInFile), CFile::begin);
-    if (file.Read(header, sizeof header) != sizeof header)
-        return false;
-    return last->m_startInFile + platform::le::GetU32(header) == file.GetLength();
+    const uint64_t end = file.GetLength();
+    for (uint64_t position = last->m_startInFile; position != end;) {
+        uint8_t header[4];
+        file.Seek(LONGLONG(position), CFile::begin);
+        if (file.Read(header, sizeof header) != sizeof header)
+            return false;
+        const uint32_t length = platform::le::GetU32(header);
+        if (length < CStoreModule::kHeaderSize || position + length > end)
+            return false;
+        position += length;
+    }
+    return true;
 }
 
 }  // namespace
@@ -232,7 +240,8 @@ int CGtrFiler::EineDateiKleben(CString path, bool deleteOriginal) {
         FehlerMelden(KleberText(kTextCannotOpen, path));
         return 0;
     }
-    if (m_reader->ArchivBesichtigen() == 0) {
+    // Deleted tests count in the catalogue but are not listed.
+    if (m_reader->ArchivBesichtigen() == 0 || m_reader->ErsterEintrag() == nullptr) {
         m_reader->ArchivSchliessen();
         FehlerMelden(KleberText(kTextNoMeasurements, path));
         return 0;
@@ -335,8 +344,7 @@ int CGtrFiler::EinArchivKleben(CString path) {
         PrWin::Output(PrWin::Category(1), PrWin::StyleAlarm, L"%s\n", KleberText(kTextCannotOpen, path));
         return 0;
     }
-    const int entries = m_reader->ArchivBesichtigen();
-    if (entries == 0) {
+    if (m_reader->ArchivBesichtigen() == 0 || m_reader->ErsterEintrag() == nullptr) {
         PrWin::Output(PrWin::Category(1), PrWin::StyleAlarm, L"%s\n", KleberText(kTextNoMeasurements, path));
         m_reader->ArchivSchliessen();
         return 0;

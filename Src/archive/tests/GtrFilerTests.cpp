@@ -397,6 +397,16 @@ TEST_F(FilerTest, BadSourcesAndTargetsLeaveTheTargetSound) {
     EXPECT_NE(Output().find("damaged.mzq Lesefehler!"), std::string::npos) << Output();
     EXPECT_TRUE(fs::exists(damaged));
     EXPECT_EQ(ReadBytes(target), sound);
+    // Deleted tests at the end are whole chunks: glued with the rest.
+    const std::vector<Measured> withDeleted = {{L"T7", L"PS1", kFeb5, L"K"},
+                                               {L"@@@ GELOESCHT @@@ T7", L"PS1", kFeb5, L"X"}};
+    const fs::path trailing = Source("trailing.mzq", withDeleted);
+    std::vector<uint8_t> expected = sound;
+    for (uint8_t byte : ReadBytes(trailing))
+        expected.push_back(byte);
+    EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(trailing).GetString()), 1) << Output();
+    EXPECT_EQ(ReadBytes(target), expected);
+    fs::resize_file(target, sound.size());
     // Not an archive, and no measurements at all.
     const fs::path junk = m_inbox / "junk.mzq";
     WriteBytes(junk, std::vector<uint8_t>(100, 0x41));
