@@ -349,6 +349,9 @@ int CGtrFiler::EinArchivKleben(CString path) {
         m_reader->ArchivSchliessen();
         return 0;
     }
+    const bool progress = m_reader->AnzahlEintraege() > kProgressAbove;
+    if (progress)
+        FortschrittStart(m_reader->AnzahlEintraege());
     int count = 0;
     for (POSITION at = m_reader->StartEintraege(); at != nullptr;) {
         CGtrChunkInfo const* entry = m_reader->NaechsterEintrag(at);
@@ -359,9 +362,13 @@ int CGtrFiler::EinArchivKleben(CString path) {
         if (m_reader->ChunkExtrahieren(entry)) {
             DieseMessungKleben(*m_reader, path, nullptr);
             ++count;
+            if (progress)
+                FortschrittSetzen(count);
         }
     }
     m_reader->ArchivSchliessen();
+    if (progress)
+        FortschrittEnde();
     return count;
 }
 

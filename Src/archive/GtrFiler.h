@@ -117,6 +117,10 @@ protected:
     virtual bool LoeschenErlaubt(CString const& path);
     // Called after the display texts changed.
     virtual void AnzeigeAktualisieren() {}
+    // The progress of gluing an archive of more than five measurements by hand.
+    virtual void FortschrittStart(int /*range*/) {}
+    virtual void FortschrittSetzen(int /*position*/) {}
+    virtual void FortschrittEnde() {}
 
 private:
     void Melden(wchar_t const* format, CString const& a, CString const& b = CString()) const;

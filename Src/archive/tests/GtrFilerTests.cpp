@@ -104,8 +104,13 @@ class AnsweringFiler : public CGtrFiler {
 public:
     bool m_answer = false;
     int m_asked = 0;
+    // The progress calls: "start 6", "at 1", ..., "end".
+    std::vector<std::string> m_progress;
 
 protected:
+    void FortschrittStart(int range) override { m_progress.push_back("start " + std::to_string(range)); }
+    void FortschrittSetzen(int position) override { m_progress.push_back("at " + std::to_string(position)); }
+    void FortschrittEnde() override { m_progress.push_back("end"); }
     bool LoeschenErlaubt(CString const&) override {
         ++m_asked;
         return m_answer;
@@ -269,6 +274,15 @@ TEST_F(FilerTest, MeasurementsOfAnArchiveGoToTheirTypesInOrder) {
     reader.ArchivSchliessen();
     // Sources stay.
     EXPECT_EQ(FilesBelow(m_inbox).size(), 2u);
+}
+
+TEST_F(FilerTest, ProgressOnlyForMoreThanFiveMeasurements) {
+    m_filer.m_options[CGtrFiler::OptSorting] = 5;
+    EXPECT_EQ(m_filer.EinArchivKleben(Wide(Source("five.mzq", Many(L"T", 5, L"F")))), 5);
+    EXPECT_TRUE(m_filer.m_progress.empty());
+    EXPECT_EQ(m_filer.EinArchivKleben(Wide(Source("six.mzq", Many(L"T", 6, L"S")))), 6);
+    EXPECT_EQ(m_filer.m_progress,
+              (std::vector<std::string>{"start 6", "at 1", "at 2", "at 3", "at 4", "at 5", "at 6", "end"}));
 }
 
 TEST_F(FilerTest, UndoRestoresTheFormerLengthOnlyForTheLastGlue) {

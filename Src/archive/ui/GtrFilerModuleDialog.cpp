@@ -1,6 +1,7 @@
 #include "archive/ui/GtrFilerModuleDialog.h"
 
 #include "archive/CairnelDll.h"
+#include "archive/CairnelStrings.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -8,6 +9,7 @@
 #include "module-framework/ModuleMaker.h"
 
 #include "Bellcove/SeaBase.h"
+#include "result-views/FortschrittAnzeiger.h"
 #include "file-services/FileNames.h"
 
 #include "platform/core/MessageBox.h"
@@ -234,4 +236,25 @@ void CGtrFilerModuleDialog::OnZuFuss() {
     dialog.m_folder = CSeaBase::DefaultPath();
     if (dialog.DoModal() == IDOK)
         OrdnerKleben(dialog.m_folder);
+}
+
+void CGtrFilerModuleDialog::FortschrittStart(int range) {
+    BeginWaitCursor();
+    m_progress = std::make_unique<CFortschrittAnzeiger>();
+    m_progress->BereichIst(range);
+    m_progress->Beschriftung(CairnelLoadString(1107));
+    m_progress->AufDenSchirm();
+}
+
+void CGtrFilerModuleDialog::FortschrittSetzen(int position) {
+    if (m_progress)
+        m_progress->Fortschritt(position);
+}
+
+void CGtrFilerModuleDialog::FortschrittEnde() {
+    if (m_progress) {
+        m_progress->Verschwinden();
+        m_progress.reset();
+    }
+    EndWaitCursor();
 }

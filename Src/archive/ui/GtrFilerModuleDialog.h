@@ -7,7 +7,11 @@
 
 #include "module-framework/DialogModule.h"
 
+#include <memory>
+
 #include "archive/CairnelUiExport.h"
+
+class CFortschrittAnzeiger;
 
 class CAIRNELUI_EXPORT CGtrFilerModuleDialog : public CModuleDialog, public CGtrFiler {
     DECLARE_DYNCREATE(CGtrFilerModuleDialog)
@@ -54,10 +58,14 @@ protected:
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void AnzeigeAktualisieren() override;
+    void FortschrittStart(int range) override;
+    void FortschrittSetzen(int position) override;
+    void FortschrittEnde() override;
 
 private:
     void ControlsAnAus(UINT const* ids, int enable);
 
+    std::unique_ptr<CFortschrittAnzeiger> m_progress;
     unsigned m_registeredStep = 2;
     unsigned m_editedStep = 2;
     int m_sorting = 0;

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -47,12 +48,14 @@ protected:
     }
     void TearDown() override { platform::SetMessageBoxHook(m_boxesBefore); }
 
-    fs::path Archive(char const* name, wchar_t const* type) {
+    fs::path Archive(char const* name, wchar_t const* type, int tests = 1) {
         const fs::path path = m_folder / name;
         CFile file(CString(path.c_str()).GetString(), CFile::modeCreate | CFile::modeWrite);
-        cairnel_test::ArchiveTree tree;
-        tree.main->MessungDatenSetzen(1707130800, type, L"", L"PS1", L"SN");
-        cairnel_test::WriteTree(tree, file);
+        for (int i = 0; i < tests; ++i) {
+            cairnel_test::ArchiveTree tree;
+            tree.main->MessungDatenSetzen(1707130800, type, L"", L"PS1", L"SN");
+            cairnel_test::WriteTree(tree, file);
+        }
         return path;
     }
 
@@ -132,8 +135,9 @@ TEST_F(GlueModuleTest, DialogEnablesItsControlsAndClampsOnOk) {
 
 TEST_F(GlueModuleTest, ManualGluingTakesEveryArchiveOfAFolder) {
     fs::create_directories(m_folder / "manual");
-    for (auto [name, type] : {std::pair{"a.mzq", L"T7"}, {"b.mzq", L"T8"}, {"c.mzq", L"T7"}})
-        fs::rename(Archive(name, type), m_folder / "manual" / name);
+    // Six measurements in one archive bring up the progress indicator.
+    for (auto [name, type, tests] : {std::tuple{"a.mzq", L"T7", 1}, {"b.mzq", L"T8", 6}, {"c.mzq", L"T7", 1}})
+        fs::rename(Archive(name, type, tests), m_folder / "manual" / name);
     GD module;
     module.Create(&m_parent);
     module.OpenDialog();
