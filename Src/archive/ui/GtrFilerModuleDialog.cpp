@@ -7,6 +7,7 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
+#include "module-framework/RawDataWires.h"
 
 #include "Bellcove/SeaBase.h"
 #include "result-views/FortschrittAnzeiger.h"
@@ -98,6 +99,14 @@ void CGtrFilerModuleDialog::Create(CModule* module) {
                           m_displayName, nullptr);
     dispatcher->AddClient(L"KlebevorgangRückgängig", this, AsCommandHandler(&CGtrFilerModuleDialog::Rueckgaengig_Cmd),
                           m_displayName, nullptr);
+}
+
+void CGtrFilerModuleDialog::OnSpecialCreate() {
+    // A configured "Input" wire delivers archive paths like the post-processing command.
+    if (Module() == nullptr)
+        return;
+    if (auto* wire = dynamic_cast<CModuleInputWire*>(Module()->FindModuleByName(L"Input")))
+        wire->Connect(this, AsCommandHandler(&CGtrFilerModuleDialog::Datenverarbeitung_CD), m_displayName, nullptr);
 }
 
 void CGtrFilerModuleDialog::OnSpecialShutdown() { Informieren(2); }

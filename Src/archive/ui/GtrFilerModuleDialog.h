@@ -39,6 +39,7 @@ public:
 
     void Create(CModule* module) override;
     void OpenDialog() override;
+    void OnSpecialCreate() override;
     void OnSpecialShutdown() override;
 
     // Reads (1) or writes (2) the settings.

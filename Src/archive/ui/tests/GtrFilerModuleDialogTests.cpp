@@ -8,7 +8,9 @@
 
 #include "Bellcove/SeaBase.h"
 #include "module-framework/CommandDispatcher.h"
+#include "module-framework/CommandNames.h"
 #include "module-framework/Module.h"
+#include "module-framework/RawDataWires.h"
 
 #include "FacettaTestSupport.h"
 
@@ -98,6 +100,23 @@ TEST_F(GlueModuleTest, SettingsAndCommands) {
     EXPECT_EQ(fs::file_size(m_folder / "target" / "G_T7.mzq"), 2 * fs::file_size(source));
     EXPECT_EQ(m_dispatcher.ProcessCommand(L"KlebevorgangRückgängig", 1, &protocol, nullptr), 1);
     EXPECT_EQ(fs::file_size(m_folder / "target" / "G_T7.mzq"), fs::file_size(source));
+}
+
+TEST_F(GlueModuleTest, AnInputWireDeliversArchivesAndShutdownWritesTheSettings) {
+    auto* wire = new CModuleInputWire;
+    wire->Create(L"Input", &m_parent);
+    m_parent.AddModule(wire);
+    GD module;
+    module.Create(&m_parent);
+    m_dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, nullptr);
+    const fs::path source = Archive("w.mzq", L"T9");
+    CModuleWireEnvelope envelope{};
+    EXPECT_EQ(wire->ProcessData(&envelope, 1, CString(source.c_str()).GetString()), 1);
+    EXPECT_TRUE(fs::exists(m_folder / "target" / "G_T9.mzq"));
+
+    module.m_maxSizeKb = 77;
+    m_dispatcher.ProcessCommand(mcSetSpecialMode, 3, nullptr, nullptr);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Kleber-MaxGroesse", 0, 0), 77);
 }
 
 TEST_F(GlueModuleTest, DialogEnablesItsControlsAndClampsOnOk) {
