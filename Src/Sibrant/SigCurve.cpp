@@ -5,6 +5,7 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/File.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -390,7 +391,10 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
     if (n)
         DVL::VectorMinMax(v, n, 1, lo, hi);
     unsigned payload = m_compression == 0 ? 4 * n : n;
-    std::vector<uint8_t> bytes(kDataHead + payload);
+    // The values of a little-endian host are already in the file's order: they go out as they
+    // are, behind the head, without a copy.
+    const bool direct = m_compression == 0 && std::endian::native == std::endian::little;
+    std::vector<uint8_t> bytes(kDataHead + (direct ? 0 : payload));
     platform::le::LeWriter out(bytes.data(), bytes.size());
     out.I32(m_compression);
     out.U32(payload);
@@ -399,9 +403,16 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
     out.F32(m_xMax);
     out.F32(lo);
     out.F32(hi);
+    if (direct) {
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        if (n)
+            file.Write(v, static_cast<UINT>(payload));
+        return true;
+    }
     if (m_compression == 0) {
+        uint8_t* values = bytes.data() + kDataHead;
         for (unsigned i = 0; i < n; ++i)
-            out.F32(v[i]);
+            platform::le::PutF32(values + 4 * size_t(i), v[i]);
     } else {
         // The codes go straight into the record's bytes: this loop runs for every archived line.
         uint8_t* codes = bytes.data() + kDataHead;

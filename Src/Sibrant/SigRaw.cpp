@@ -57,7 +57,8 @@ CSigRaw::CSigRaw(CSigRaw const& o) : CObject(), m_third(o.m_third) {
 CSigRaw::~CSigRaw() { Free(); }
 
 CSigRaw& CSigRaw::operator=(CSigRaw const& o) {
-    if (this != &o && Malloc(o.m_length)) {
+    // Every element is copied over: no zeroing first.
+    if (this != &o && Reserve(o.m_length)) {
         m_third = o.m_third;
         if (o.m_length)
             std::memcpy(m_data, o.m_data, size_t(o.m_length) * 4);
@@ -77,6 +78,12 @@ void CSigRaw::InitRawHeader() {
 }
 
 uint32_t* CSigRaw::Malloc(unsigned n) {
+    if (Reserve(n) && n)
+        std::memset(m_data, 0, size_t(n) * 4);
+    return m_data;
+}
+
+uint32_t* CSigRaw::Reserve(unsigned n) {
     if (!m_owns || m_capacity < n) {
         Free();
         uint32_t* block = AllocateBlock(n);
@@ -87,8 +94,6 @@ uint32_t* CSigRaw::Malloc(unsigned n) {
         m_owns = true;
     }
     m_length = n;
-    if (n)
-        std::memset(m_data, 0, size_t(n) * 4);
     return m_data;
 }
 

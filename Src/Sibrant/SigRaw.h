@@ -60,6 +60,8 @@ protected:
     float const* FloatData() const { return reinterpret_cast<float const*>(m_data); }
 
 private:
+    // n elements whose values the caller sets; null (and empty) when the allocation failed.
+    uint32_t* Reserve(unsigned n);
     void InitRawHeader();
 
     long m_sigId = sigKindRaw;

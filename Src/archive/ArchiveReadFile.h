@@ -13,7 +13,7 @@
 
 class CAIRNEL_EXPORT CArchiveReadFile : public CFile {
 public:
-    static constexpr size_t kCacheSize = 4 * 1024;
+    static constexpr size_t kCacheSize = 64 * 1024;
 
     CArchiveReadFile() = default;
     ~CArchiveReadFile() override;

@@ -30,4 +30,15 @@ constexpr unsigned int ProtocolValues = 1092;
 constexpr unsigned int SingleValues = 1097;
 constexpr unsigned int AdditionalData = 1101;
 constexpr unsigned int Spectrograms = 1131;
+constexpr unsigned int DeletedNoData = 1150;
+constexpr unsigned int Written = 1151;
+constexpr unsigned int ReloadFrom = 301;
+constexpr unsigned int ReloadEntries = 302;
+constexpr unsigned int ReloadLoaded = 303;
+constexpr unsigned int ReloadOtherType = 304;
+constexpr unsigned int NoMeasurements = 1067;
+constexpr unsigned int DataLoaded = 1142;
+constexpr unsigned int DataLoadErrors = 1143;
+constexpr unsigned int NoUnknownKeys = 1144;
+constexpr unsigned int UnknownKeysFound = 1145;
 }  // namespace cairnel_text

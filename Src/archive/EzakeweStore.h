@@ -86,6 +86,8 @@ public:
     wchar_t const* DumpEintragRDb(CEintrag const* entry) const;
     void DumpContent(bool withTables) const;
 
+    // Warn of values that are not a number (they are stored as 0 all the same).
+    void NanWarnung(bool on) { m_debugOutput = on; }
     // Appends a copy of a record.
     void EintragEintragen(CEintrag const& entry);
 

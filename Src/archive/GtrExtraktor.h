@@ -118,6 +118,9 @@ public:
     // Rewrites a chunk where it stands; refused (false) when it would not have its old length.
     bool DatenChunkSchreiben(CStoreModule* store);
     bool DatenChunkSchreibenInFile(CString path, CStoreModule* store);
+    // Writes the store as a new test behind the last whole chunk of the open archive (a damaged
+    // tail is written over and cut off); false when no archive is open or the write fails.
+    bool MessungAnhaengen(CStoreModule* store);
 
     // ---- editing ----
     bool ChunkLoeschen(CGtrChunkInfo* entry, int compact);

@@ -3,6 +3,7 @@
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/ProcModuleWindows.h"
 #include "processing-modules/RawFilter.h"
+#include "processing-modules/RawFilterEditor.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ProjectBackupInfo.h"
@@ -210,10 +211,9 @@ void CFilterHub::Setup() {
         m_dispatcher->AddClient(mcProject, this, AsCommandHandler(&CFilterHub::OnProject), L"CFilterHub", nullptr);
     }
     Load();
-    m_editor = std::make_unique<CRawFilterEditor>();
-    m_editor->LoadWindowSettings();
-    m_editor->TakeOver(0);
-    m_editor->TakeOver(1);
+    m_editor = std::make_unique<CRawFilterEditor>(*this);
+    m_editor->LoadSettings();
+    m_editor->Reload(CRawFilterEditor::kinds_t().set(CRawFilterEditor::kFilters).set(CRawFilterEditor::kGroups));
 }
 
 CString CFilterHub::DefaultGroupFile() const {
@@ -299,7 +299,7 @@ bool CFilterHub::Save() {
                       L"CFilterHub: the filter group definition file '%s' could not be written\n",
                       m_collection.FilterGroupDefinitionFileName().GetString());
     if (m_editor)
-        m_editor->SaveWindowSettings();
+        m_editor->SaveSettings();
     return written;
 }
 
@@ -439,8 +439,11 @@ void CFilterHub::ClearPending() {
 void CFilterHub::SubmitEditorChanges(Filter::filters_t const* filters, Filter::groups_t const* groups,
                                      signals_t const* signals, CFilterChangeFlags const& flags) {
     auto lock = Lock();
-    if (filters != nullptr)
+    if (filters != nullptr) {
         m_pendingFilters = *filters;
+        // The whole copy supersedes single pushed coefficients.
+        m_pendingAdiabatic.clear();
+    }
     if (groups != nullptr)
         m_pendingGroups = *groups;
     if (signals != nullptr)
@@ -471,6 +474,59 @@ void CFilterHub::OnEditorApplied() {
     auto lock = Lock();
     m_rebuild = true;
     WriteSignalList();
+}
+
+void CFilterHub::PushAdiabatic(int key, Filter::CFilter const& filter) {
+    auto lock = Lock();
+    m_pendingAdiabatic[key].reset(filter.clone());
+}
+
+bool CFilterHub::TakeAdiabatic() {
+    auto lock = Lock();
+    if (m_pendingAdiabatic.empty())
+        return false;
+    for (auto& [key, pushed] : m_pendingAdiabatic) {
+        auto const live = m_collection.Filters().find(key);
+        if (live != m_collection.Filters().end())
+            live->second->adiabatic_copy(*pushed);
+    }
+    m_pendingAdiabatic.clear();
+    return true;
+}
+
+size_t CFilterHub::PendingAdiabatic() {
+    auto lock = Lock();
+    return m_pendingAdiabatic.size();
+}
+
+void CFilterHub::KickCollection() {
+    auto lock = Lock();
+    m_collection.Kick();
+}
+
+Filter::filters_t CFilterHub::CopyOfPendingFilters() {
+    auto lock = Lock();
+    return m_pendingFilters;
+}
+
+Filter::groups_t CFilterHub::CopyOfPendingGroups() {
+    auto lock = Lock();
+    return m_pendingGroups;
+}
+
+CFilterHub::signals_t CFilterHub::CopyOfPendingSignals() {
+    auto lock = Lock();
+    return m_pendingSignals;
+}
+
+CString CFilterHub::DefinitionFileName() {
+    auto lock = Lock();
+    return m_collection.FilterGroupDefinitionFileName();
+}
+
+float CFilterHub::CurrentSampleSpacing() {
+    auto lock = Lock();
+    return m_sampleSpacing;
 }
 
 void CFilterHub::RebuildUsage() {
@@ -522,8 +578,9 @@ void CFilterHub::OnNotice(reason_t reason, CFilterModuleBase* module) {
     case reason_read_signals:
         ReadSignalList();
         if (m_editor) {
-            m_editor->TakeOver(2);
-            m_editor->RedrawSignalPage();
+            CRawFilterEditor::kinds_t const signals = CRawFilterEditor::kinds_t().set(CRawFilterEditor::kSignals);
+            m_editor->Reload(signals);
+            m_editor->NotifyReloaded(signals);
         }
         break;
     default: break;
@@ -531,14 +588,8 @@ void CFilterHub::OnNotice(reason_t reason, CFilterModuleBase* module) {
 }
 
 void CFilterHub::ToggleEditor() {
-    if (!m_editor)
-        return;
-    if (!m_editor->SheetVisible())
-        m_editor->ShowSheet();
-    else if (m_editor->FilterViewOpen())
-        m_editor->BringFilterViewForward();
-    else
-        m_editor->OpenFilterView();
+    if (m_editor)
+        m_editor->Show(m_editor->SheetVisible() ? 1 : 0);
 }
 
 long CFilterHub::OnSetSpecialMode(unsigned long code, void const*, wchar_t const*, void const*) {
@@ -645,13 +696,9 @@ void CFilterModuleBase::ProcessContextMenu(int entry) {
     if (editor == nullptr)
         return;
     if (entry == 1)
-        editor->ShowSheet();
-    else if (entry == 2) {
-        if (editor->FilterViewOpen())
-            editor->CloseFilterView();
-        else
-            editor->OpenFilterView();
-    }
+        editor->Show(0);
+    else if (entry == 2)
+        editor->Show(editor->FilterViewOpen() ? 2 : 1);
 }
 
 void CFilterModuleBase::NotifyHub(CFilterHub::reason_t reason) { CFilterHub::Instance().OnNotice(reason, this); }
@@ -679,6 +726,7 @@ CFilterModuleBase::prepared CFilterModuleBase::PrepareTrain(CTrain const& train,
     prepared result;
     if (hub.ApplyPending())
         PostNotice(CFilterHub::reason_taken_over, true);
+    hub.TakeAdiabatic();
     if (inserted) {
         PostNotice(CFilterHub::reason_read_signals, true);
         result.inserted = true;

@@ -34,6 +34,7 @@ class CCVFilterModule;
 class CFilterModuleBase;
 class CMenu;
 class CRawFilter;
+class CRawFilterEditor;
 
 // What the editor has applied: words 0 filters, 1 groups, 2 signals. 0x2 marks a change for the
 // processing thread; 0x1 and 0x4 are the editor's own.
@@ -52,31 +53,6 @@ struct TESSIL_EXPORT CFilterChangeFlags {
             words[i] |= other.words[i];
         return *this;
     }
-};
-
-// The editor the hub owns, as far as the hub uses it. The editor's windows come with a later
-// library; until then this headless stand-in keeps what the hub asks of it.
-class TESSIL_EXPORT CRawFilterEditor {
-public:
-    virtual ~CRawFilterEditor() = default;
-    virtual void LoadWindowSettings() {}
-    virtual void SaveWindowSettings() {}
-    // Takes over the hub's live data of a kind (0 filters, 1 groups, 2 signals).
-    virtual void TakeOver(int kind) { ++m_takeOvers[kind < 0 || kind > 2 ? 0 : kind]; }
-    virtual void RedrawSignalPage() {}
-    virtual bool SheetVisible() const { return m_sheetVisible; }
-    virtual void ShowSheet() { m_sheetVisible = true; }
-    virtual bool FilterViewOpen() const { return m_viewOpen; }
-    virtual void OpenFilterView() { m_viewOpen = true; }
-    virtual void BringFilterViewForward() {}
-    virtual void CloseFilterView() { m_viewOpen = false; }
-
-    int TakeOvers(int kind) const { return m_takeOvers[kind]; }
-
-private:
-    int m_takeOvers[3] = {0, 0, 0};
-    bool m_sheetVisible = false;
-    bool m_viewOpen = false;
 };
 
 class TESSIL_EXPORT CFilterHub : public CCommandDispatcherClient {
@@ -151,6 +127,19 @@ public:
     void SubmitEditorChanges(Filter::filters_t const* filters, Filter::groups_t const* groups, signals_t const* signals,
                              CFilterChangeFlags const& flags);
     void OnEditorApplied();
+    // New coefficients of one live filter, from the editor: the processing thread takes them
+    // over at its next train without losing the filter's state (TakeAdiabatic).
+    void PushAdiabatic(int key, Filter::CFilter const& filter);
+    // On the processing thread: the pushed coefficients go into the live filters, which are
+    // marked adiabatically changed; false when nothing was pushed.
+    bool TakeAdiabatic();
+    size_t PendingAdiabatic();
+    void KickCollection();
+    // The pending stores as the editor filled them.
+    Filter::filters_t CopyOfPendingFilters();
+    Filter::groups_t CopyOfPendingGroups();
+    signals_t CopyOfPendingSignals();
+    CString DefinitionFileName();
     // Copies of the live data for the editor, taken under the lock while trains are filtered.
     Filter::filters_t CopyOfFilters();
     Filter::groups_t CopyOfGroups();
@@ -170,6 +159,8 @@ public:
     long OnProject(unsigned long flags, void const* data, wchar_t const* folder, void const* context);
 
     float& SampleSpacing() { return m_sampleSpacing; }
+    // The spacing under the lock, for the main thread.
+    float CurrentSampleSpacing();
     CRawFilterEditor* Editor() { return m_editor.get(); }
     Filter::CFilterCollection& Collection() { return m_collection; }
     CQtParamInstance& ParamInstance() { return m_paramInstance; }
@@ -204,6 +195,7 @@ private:
     Filter::filters_t m_pendingFilters;
     Filter::groups_t m_pendingGroups;
     signals_t m_pendingSignals;
+    std::map<int, std::unique_ptr<Filter::CFilter>> m_pendingAdiabatic;
     CFilterChangeFlags m_flags;
     bool m_rebuild = true;
 };

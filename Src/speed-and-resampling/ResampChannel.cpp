@@ -148,8 +148,9 @@ void CResampChannel::SetJob(SResampJobParams const* job, bool full, int mode) {
         m_appSignal = -1;
         return;
     }
-    m_samplesPerRev =
-        b > 0.0f ? static_cast<unsigned>(m_blockLength / static_cast<unsigned>(b)) : kDefaultSamplesPerRev;
+    // A fixed-frequency advance below one block leaves fewer than one whole revolution.
+    unsigned const wholeRevs = b >= 1.0f ? static_cast<unsigned>(b) : 0u;
+    m_samplesPerRev = wholeRevs > 0 ? m_blockLength / wholeRevs : kDefaultSamplesPerRev;
     m_zeroSync = m_job->IsZeroDegreeSync();
     if (m_zeroSync)
         if (CResourceSea* messages = CSeaBase::MessagesSea())
@@ -470,7 +471,7 @@ void CResampChannel::CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t l
         return;
     for (; m_triggerNext < m_triggers->size(); ++m_triggerNext) {
         CTriggerInfo const& incoming = (*m_triggers)[m_triggerNext];
-        if (static_cast<int64_t>(incoming.Cell()) > limit)
+        if (static_cast<int64_t>(incoming.Position()) > limit)
             return;
         if (into.size() >= m_blockLength) {
             m_pool.GiveBack(into.front());
@@ -483,7 +484,6 @@ void CResampChannel::CollectTriggers(std::vector<CTriggerInfo*>& into, int64_t l
 }
 
 void CResampChannel::PrepareOutput(std::vector<CTriggerInfo> const* triggers) {
-
     if (!IsActive())
         return;
     if (!m_train) {
@@ -686,4 +686,14 @@ void CResampChannel::EndMeasurement() {
         m_train.reset();
     }
     m_appSignal = -1;
+}
+
+void CResampChannel::SelectForDebug(bool on) {
+    if (on) {
+        m_debugGroup = m_jobId;
+        m_debugChannel = m_index;
+    } else if (IsDebugChannel()) {
+        m_debugGroup = -1;
+        m_debugChannel = 0;
+    }
 }

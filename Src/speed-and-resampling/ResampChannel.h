@@ -72,7 +72,7 @@ public:
     void SetOptions(SResampOptions const& options);
 
     void ProcessInput(float const* const* channels, CDzPulsListArray const* pulseLists);
-    // triggers: the block's incoming trigger records, their cell the sample position within the
+    // triggers: the block's incoming trigger records, their position the sample within the
     // input block, ascending; may be null.
     void PrepareOutput(std::vector<CTriggerInfo> const* triggers = nullptr);
     // Sends one completed block and returns false (call again); true when no block is complete.
@@ -106,10 +106,14 @@ public:
     uint64_t InputSamples() const { return m_inputSamples; }
     CSignalieee32 const& Output() const { return m_output; }
     CResampInfo const& Info() const { return m_info; }
+    // The job fills the information that goes out with every block.
+    CResampInfo& Info() { return m_info; }
     TriggerRecordPool const& TriggerPool() const { return m_pool; }
     // Records collected for the block that is forming.
     size_t PendingTriggers() const { return m_pending.size(); }
     bool IsDebugChannel() const { return m_jobId == m_debugGroup && m_index == m_debugChannel; }
+    // On: this channel becomes the debug channel; off: a debug selection of this channel ends.
+    void SelectForDebug(bool on);
 
 private:
     bool JobValid() const { return m_job != nullptr && m_job->Valid; }

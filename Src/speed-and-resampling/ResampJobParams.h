@@ -24,7 +24,39 @@ struct VARNOCK_EXPORT SResampJobParams {
     float AdvanceSamples() const;
     // That advance as a fraction of a block.
     float AdvanceFraction() const;
+
+    // Reads the definition of (job, mode) with its rotor and sensor group; false, with the
+    // problem told in the parameter-data-base tab, when the record cannot be used.
+    bool ReadFromTables(int jobId, int mode);
+    // Valid: a block length, a sensor group with sensors and, as the kind asks, a speed source
+    // with a rotor ratio or a fixed frequency.
+    bool Validate();
+    bool IsValid() const { return Valid; }
+    int GetMode() const { return Mode; }
+    int GetSpeedSourceId() const { return SpeedSourceId; }
+    float GetRotorRatio() const { return RotorRatio; }
+    QVResampling const& GetDefinition() const { return Definition; }
+    // Definition and speed source; mode, sensor count and ratio do not count.
+    bool DiffersFrom(SResampJobParams const& other) const;
 };
+
+// Quantities derived from a resampling definition.
+namespace resampdef {
+inline bool IsSpeedSynchronous(QVResampling const& d) { return (d.Flags & 1u) != 0; }
+inline bool IsFixedFrequency(QVResampling const& d) { return (d.Flags & 1u) == 0; }
+inline bool IsAngular(QVResampling const& d) { return (d.Flags & 2u) != 0; }
+inline bool IsZeroDegreeSync(QVResampling const& d) { return (d.Flags & 4u) != 0; }
+VARNOCK_EXPORT float SamplesPerRevolution(QVResampling const& d);
+VARNOCK_EXPORT float AdvanceFraction(QVResampling const& d);
+// Cut to a whole number of samples.
+VARNOCK_EXPORT unsigned AdvanceSamples(QVResampling const& d);
+VARNOCK_EXPORT float FixedFsHz(QVResampling const& d);
+// The output rate of a fixed-frequency definition: kHz for 0 and above, the base rate / k for
+// -k; 0 when FixFs is 0.
+VARNOCK_EXPORT float FixedRateHz(QVResampling const& d, float baseRate);
+// All nine fields, floats compared as numbers.
+VARNOCK_EXPORT bool Equal(QVResampling const& a, QVResampling const& b);
+}  // namespace resampdef
 
 // Kinds of a pulse interval, in increasing order.
 enum ResampMode : int {

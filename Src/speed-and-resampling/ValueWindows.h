@@ -2,7 +2,7 @@
 // The hook through which the window library (VarnockUi) shows the windows of the control-value
 // container and of the modules it hosts: the scaled control value's settings, the start/stop
 // module's window, the slow sink's settings and instrument view, the synthesizer's windows and
-// the container's own window; and through which those modules fill their context menus. Without
+// the container's own window and the trigger pages; and through which those modules fill their context menus. Without
 // a registered implementation no window opens and the menus stay empty. Main thread only.
 
 #include "platform/core/CString.h"
@@ -16,6 +16,7 @@ class CMenu;
 class CSlowSink;
 class CStartStopMeasmt;
 class CSynthesizer;
+class CTriggerModule;
 
 namespace varnock {
 
@@ -48,11 +49,19 @@ public:
     virtual void ContainerChanged(CFueGroeContainer& container) = 0;
     virtual void ContainerFactor(CFueGroeContainer& container, float factor) = 0;
     virtual void ContainerRecording(CFueGroeContainer& container, bool running) = 0;
+    // The trigger module's sheet, a page per trigger; the refill of page `index` when its window
+    // exists; the open pages rebuilt for the debug switch, giving per page its "Debug" choice or
+    // -1 when the page has no window.
+    virtual void ShowTriggerPages(CTriggerModule& module) = 0;
+    virtual void FillTriggerPage(CTriggerModule& module, int index) = 0;
+    virtual std::vector<int> RebuildTriggerPages(CTriggerModule& module) = 0;
     // Context menus: the id of the menu's first entry, from which the entries count; one entry
     // more (position -1 appends); a submenu of entries appended.
     virtual unsigned MenuBase(CMenu* menu) = 0;
     virtual void InsertMenuEntry(CMenu* menu, int position, unsigned id, CString const& text, bool checked) = 0;
     virtual void AppendSubmenu(CMenu* menu, CString const& text, std::vector<MenuEntry> const& entries) = 0;
+    virtual void InsertSubmenu(CMenu* menu, int position, CString const& text,
+                               std::vector<MenuEntry> const& entries) = 0;
     // The owner ends: its windows go with it.
     virtual void Forget(void const* owner) = 0;
 };

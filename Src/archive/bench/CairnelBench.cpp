@@ -10,6 +10,8 @@
 
 #include "platform/core/File.h"
 
+#include "PlainWrite.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -22,7 +24,6 @@ namespace {
 
 constexpr int kSpectra = 500;
 constexpr unsigned kLines = 8192;
-constexpr size_t kPlainBlock = 64 * 1024;
 
 std::filesystem::path BenchFolder() {
     static const std::filesystem::path folder = [] {
@@ -79,24 +80,7 @@ void BM_WriteArchiveTest(benchmark::State& state) {
 BENCHMARK(BM_WriteArchiveTest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PlainSequentialWrite(benchmark::State& state) {
-    const std::filesystem::path archive = BenchFolder() / "archive.mzq";
-    if (!std::filesystem::exists(archive)) {
-        state.SkipWithError("the archive benchmark runs first");
-        return;
-    }
-    const uint64_t size = std::filesystem::file_size(archive);
-    const std::vector<uint8_t> block(kPlainBlock, 0x5A);
-    const CString path((BenchFolder() / "plain.bin").c_str());
-    for (auto _ : state) {
-        CFile file(path, CFile::modeCreate | CFile::modeWrite);
-        for (uint64_t left = size; left > 0;) {
-            const UINT piece = UINT(std::min<uint64_t>(left, kPlainBlock));
-            file.Write(block.data(), piece);
-            left -= piece;
-        }
-        file.Close();
-    }
-    state.SetBytesProcessed(int64_t(size) * state.iterations());
+    cairnel_bench::PlainSequentialWrite(state, BenchFolder() / "archive.mzq", BenchFolder() / "plain.bin");
 }
 BENCHMARK(BM_PlainSequentialWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 

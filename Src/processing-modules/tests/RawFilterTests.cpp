@@ -2,10 +2,12 @@
 // scipy.signal.sosfilt with carried state, blocks at the pulses, order filters following the
 // speed, control values, settings and the definition file, notices and save rules.
 
+#include "RawFilterTestSupport.h"
 #include "TessilTestSupport.h"
 
 #include "processing-modules/CVFilterModule.h"
 #include "processing-modules/RawFilter.h"
+#include "processing-modules/RawFilterEditor.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ProjectBackupInfo.h"
@@ -31,83 +33,6 @@
 namespace {
 
 using namespace tessiltest;
-
-constexpr int kRawTime = 7;  // application signals of the test lake
-constexpr int kRawClock = 12;
-constexpr int kRawSpeed = 20;  // a control value
-constexpr int kRawOther = 21;  // no entry in the signal list
-
-std::vector<std::pair<std::wstring, std::wstring>> RawFilterTree(bool withControlValues = false) {
-    std::vector<std::pair<std::wstring, std::wstring>> lines = {
-        {L"Root.Modules", L"CTessilSource Source Source"}, {L"Root.Modules", L"CRawFilter Filter Filter"},
-        {L"Root.Modules", L"CTessilSink Sink Sink"},       {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Filter.Modules", L"CtInputWire Input Raw 17"},  {L"Filter.Modules", L"CtOutputWire Output Filtered 21"},
-        {L"Sink.Modules", L"CtInputWire In Filtered 17"},
-    };
-    if (withControlValues)
-        lines.push_back({L"Root.Modules", L"CCVFilterModule Values Values"});
-    return lines;
-}
-
-// Interleaved raw channels of one train: floats as their 32-bit words.
-CTypedSignal<uint32_t> RawSignal(std::vector<std::vector<float>> const& channels, std::vector<int> const& ids,
-                                 unsigned resultId = 500) {
-    unsigned const n = static_cast<unsigned>(channels[0].size());
-    CDescription description;
-    description.XDims(1);
-    description.YDims(static_cast<unsigned>(channels.size()));
-    description.X(0).size(static_cast<int>(n));
-    description.X(0).delta(1.0f / 48000.0f);
-    description.X(0).unit() = CMeasuringUnit(CMeasuringUnit::muSecond, 0, 1, 1.0f, 0);
-    for (unsigned c = 0; c < channels.size(); ++c) {
-        description.Y(c).AppSigId(ids[c]);
-        description.Y(c).kind(2);
-    }
-    CTypedSignal<uint32_t> signal(description);
-    signal.reshape_array();
-    for (unsigned i = 0; i < n; ++i)
-        for (unsigned c = 0; c < channels.size(); ++c)
-            std::memcpy(signal.begin() + i * channels.size() + c, &channels[c][i], 4);
-    signal.set_id(resultId);
-    return signal;
-}
-
-std::vector<float> Channel(CTypedSignal<uint32_t> const& signal, unsigned channel) {
-    unsigned const channels = signal.description().YDims();
-    std::vector<float> values(signal.samples() / channels);
-    for (size_t i = 0; i < values.size(); ++i)
-        std::memcpy(&values[i], signal.begin() + i * channels + channel, 4);
-    return values;
-}
-
-std::vector<float> Noise(size_t n, unsigned seed) {
-    std::mt19937 random(seed);
-    std::normal_distribution<float> noise(0.0f, 1.0f);
-    std::vector<float> values(n);
-    for (float& v : values)
-        v = noise(random);
-    return values;
-}
-
-// The second-order sections of a group, with the cascade's factor in the first numerator.
-std::vector<std::string> GroupSections(wchar_t const* name) {
-    Filter::groups_t& groups = CFilterHub::Instance().Collection().FilterGroups();
-    auto const group = groups.find(name);
-    std::vector<std::string> values;
-    if (group == groups.end())
-        return values;
-    CBiquad const& cascade = group->second.biquad();
-    for (unsigned i = 0; i < cascade.size(); ++i) {
-        Filter::zCoefs const& z = cascade.ZCoefs(i);
-        float const factor = i == 0 ? cascade.factor() : 1.0f;
-        for (float v : {z.b0 * factor, z.b1 * factor, z.b2 * factor, z.a0, z.a1, z.a2}) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.9g", v);
-            values.push_back(text);
-        }
-    }
-    return values;
-}
 
 class RawFilterTest : public ::testing::Test {
 protected:
@@ -407,19 +332,10 @@ TEST_F(RawFilterTest, SavingFollowsTheWriteProtectionOfFileSaveAndShutdown) {
 }
 
 TEST_F(RawFilterTest, NoticesRunOnTheMainThreadWhileTheWorkerWaits) {
-    tree.Build({
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CThreadHead Head Head"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Head.Modules", L"CtBufferWire In Raw 17"},
-        {L"Head.Modules", L"CtOutputWire Relay Blocks 21"},
-        {L"Head.Modules", L"CRawFilter Filter Filter"},
-        {L"Head.Modules", L"CTessilSink Sink Sink"},
-        {L"Filter.Modules", L"CtInputWire Input Blocks 17"},
-        {L"Filter.Modules", L"CtOutputWire Output Filtered 21"},
-        {L"Sink.Modules", L"CtInputWire In Filtered 17"},
-    });
+    tree.Build(RawFilterThreadTree());
     CFilterHub& hub = CFilterHub::Instance();
+    int reloads = 0;
+    hub.Editor()->SignalNotifier().Connect([&](SFilterEvent const& e) { reloads += e.flags == 2 && e.key == -1; });
     std::vector<std::vector<float>> const channels = {Noise(256, 11), Noise(256, 12)};
     std::vector<int> const ids = {kRawTime, kRawClock};
     for (int round = 0; round < 20; ++round) {
@@ -441,7 +357,7 @@ TEST_F(RawFilterTest, NoticesRunOnTheMainThreadWhileTheWorkerWaits) {
         ASSERT_TRUE(train.raw.has_value());
         EXPECT_NE(train.thread, ::GetCurrentThreadId());
     }
-    EXPECT_GE(hub.Editor()->TakeOvers(2), 1) << "the layout notice re-read the signals on the main thread";
+    EXPECT_GE(reloads, 1) << "the layout notice re-read the signals on the main thread";
 }
 
 std::string FileText(std::filesystem::path const& file) {
@@ -484,13 +400,14 @@ TEST_F(RawFilterTest, WithBothModulesOnlyTheControlValueModulesNoticesCount) {
     CFilterHub& hub = CFilterHub::Instance();
     auto* values = dynamic_cast<CCVFilterModule*>(tree.Find(L"Values"));
     ASSERT_NE(values, nullptr);
-    int const before = hub.Editor()->TakeOvers(2);
+    int reloads = 0;
+    hub.Editor()->SignalNotifier().Connect([&](SFilterEvent const& e) { reloads += e.flags == 2 && e.key == -1; });
     hub.OnNotice(CFilterHub::reason_read_signals, &static_cast<CFilterModuleBase&>(Module()));
-    EXPECT_EQ(hub.Editor()->TakeOvers(2), before) << "the raw filter's notice is ignored";
+    EXPECT_EQ(reloads, 0) << "the raw filter's notice is ignored";
     hub.OnNotice(CFilterHub::reason_read_signals, values);
-    EXPECT_EQ(hub.Editor()->TakeOvers(2), before + 1);
+    EXPECT_EQ(reloads, 1);
     hub.OnNotice(CFilterHub::reason_read_signals, nullptr);
-    EXPECT_EQ(hub.Editor()->TakeOvers(2), before + 2) << "notices without a module always count";
+    EXPECT_EQ(reloads, 2) << "notices without a module always count";
 }
 
 // A definition file with one file filter whose prototype file is `prototype`.

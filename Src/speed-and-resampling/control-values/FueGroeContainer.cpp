@@ -1,5 +1,7 @@
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
 
+#include "speed-and-resampling/control-values/FueGroeRecorder.h"
+
 #include "speed-and-resampling/FueGroeBasis.h"
 #include "speed-and-resampling/ValueWindows.h"
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
@@ -158,6 +160,9 @@ void CFueGroeContainer::SetTraceLevel(int level) {
 
 void CFueGroeContainer::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
+    m_ownRecorder = std::make_unique<CFueGroeRecorder>(varnock::ContainerRecorderSource(*this));
+    if (m_recorder == nullptr)
+        m_recorder = m_ownRecorder.get();
     if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CFueGroeContainer::OnInsert), UserIfName(),
                               nullptr);
@@ -376,21 +381,25 @@ void CFueGroeContainer::StopRecording() {
     if (m_recorder == nullptr)
         return;
     m_recorder->StopRecording();
-    CCentralMessageService::ScheduleMessage([this] {
-        if (varnock::ValueWindows* windows = varnock::GetValueWindows())
-            windows->ContainerRecording(*this, false);
-    });
+    ShowRecordingState();
 }
 
 void CFueGroeContainer::StartRecording() {
     if (m_recorder == nullptr || !Recording().active)
         return;
     m_recorder->StartRecording();
-    if (m_recorder->IsRecording())
-        CCentralMessageService::ScheduleMessage([this] {
-            if (varnock::ValueWindows* windows = varnock::GetValueWindows())
-                windows->ContainerRecording(*this, true);
-        });
+    ShowRecordingState();
+}
+
+void CFueGroeContainer::ShowRecordingState() {
+    bool const running = m_recorder != nullptr && m_recorder->IsRecording();
+    if (m_shownRecording.exchange(running) == running)
+        return;
+    // The window's check and buttons belong to the main thread.
+    CCentralMessageService::ScheduleMessage([this, running] {
+        if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+            windows->ContainerRecording(*this, running);
+    });
 }
 
 void CFueGroeContainer::ApplyRecords(std::vector<CValueContainer> const& records) {
@@ -566,6 +575,8 @@ void CFueGroeContainer::ProcessBlock(CTrain const& train, CSignalBase& signal) {
         m_table.Statistics(samples, description, now);
     if (m_recorder != nullptr && !m_recorder->Process(signal) && m_recorder->IsRecording())
         StopRecording();
+    // The recorder opens its file with the first block after the start.
+    ShowRecordingState();
     bool const exports = m_table.Exports();
     bool const writable = (exports || m_synthesizer.IsRunning()) && m_output.samples() >= signal.elements();
     if (writable)

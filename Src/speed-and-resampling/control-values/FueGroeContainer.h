@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <bitset>
+#include <memory>
 #include <optional>
 #include <vector>
 #include "speed-and-resampling/VarnockExport.h"
@@ -26,6 +27,7 @@ class CTriggerModule;
 class CStartStopMeasmt;
 class CCVFilterModule;
 class CSlowSink;
+class CFueGroeRecorder;
 
 // The settings of control-value recording, stored under "<name>-Recording".
 struct VARNOCK_EXPORT SRecordSettings {
@@ -144,6 +146,8 @@ private:
     }
     void StopRecording();
     void StartRecording();
+    // Hands a change of the recorder's running state to the window, on the main thread.
+    void ShowRecordingState();
     void WriteSettings();
     // The application signals of the slow sink's delivered values, in order.
     std::vector<int> SinkValues() const;
@@ -174,5 +178,12 @@ private:
     CSCSClient m_sent;
     CThreadSynch::Key m_sentKey{-1, -1};
     varnock::ControlValueRecorder* m_recorder = nullptr;
+    // The running state the window was last told of.
+    std::atomic<bool> m_shownRecording{false};
     CSynthesizer m_synthesizer;
+    // The container's own recorder, used unless another is set.
+    std::unique_ptr<CFueGroeRecorder> m_ownRecorder;
+
+public:
+    CFueGroeRecorder* OwnRecorder() const { return m_ownRecorder.get(); }
 };

@@ -18,56 +18,6 @@
 namespace varnocktest {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-// Hann-windowed amplitude of bin k of a block (window sum normalised, one-sided).
-double ResampHannAmplitude(std::vector<float> const& x, unsigned k) {
-    size_t const n = x.size();
-    double re = 0.0, im = 0.0, sum = 0.0;
-    for (size_t i = 0; i < n; ++i) {
-        double const w = 0.5 - 0.5 * std::cos(2.0 * kPi * static_cast<double>(i) / static_cast<double>(n - 1));
-        double const phase = 2.0 * kPi * static_cast<double>(k) * static_cast<double>(i) / static_cast<double>(n);
-        re += w * x[i] * std::cos(phase);
-        im -= w * x[i] * std::sin(phase);
-        sum += w;
-    }
-    return 2.0 * std::hypot(re, im) / sum;
-}
-
-std::vector<float> ReadFloats(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<float> values(bytes.size() / 4);
-    for (size_t i = 0; i < values.size(); ++i) {
-        uint32_t bits = static_cast<uint8_t>(bytes[4 * i]) | static_cast<uint8_t>(bytes[4 * i + 1]) << 8 |
-                        static_cast<uint8_t>(bytes[4 * i + 2]) << 16 |
-                        static_cast<uint32_t>(static_cast<uint8_t>(bytes[4 * i + 3])) << 24;
-        std::memcpy(&values[i], &bits, 4);
-    }
-    return values;
-}
-
-// Per block: the entries (samples, value, filler).
-std::vector<std::vector<std::tuple<unsigned, float, bool>>> ReadLists(std::string const& path) {
-    std::ifstream in(path);
-    std::vector<std::vector<std::tuple<unsigned, float, bool>>> blocks(1);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line == "-") {
-            blocks.emplace_back();
-            continue;
-        }
-        std::istringstream fields(line);
-        unsigned samples = 0;
-        float value = 0.0f;
-        int filler = 0;
-        fields >> samples >> value >> filler;
-        blocks.back().emplace_back(samples, value, filler != 0);
-    }
-    blocks.pop_back();
-    return blocks;
-}
-
 // Three blocks of a constant signal: the block fed sits in the middle with history around it.
 struct PaddedBlock {
     explicit PaddedBlock(float value = 0.0f, unsigned length = kBlock) : samples(3 * length, value), length(length) {}
@@ -158,7 +108,7 @@ TEST_F(ResampChannelTest, RunUpPeaksAtTheOrderBinLikeTheAngleReference) {
         unsigned peak = 0;
         double best = 0.0;
         for (unsigned k = 1; k < 128; ++k) {
-            double const a = ResampHannAmplitude(block, k);
+            double const a = HannAmplitude(block, k);
             if (a > best) {
                 best = a;
                 peak = k;
@@ -337,6 +287,13 @@ TEST_F(ResampChannelTest, OverlapAndSetPointDelayLine) {
 }
 
 // Trigger ids of a block as sent.
+// A trigger record at sample `position` of its input block.
+CTriggerInfo ResampTriggerAt(int trigger, STriggerInfoPOD::state state, int position) {
+    CTriggerInfo info(trigger, state, 0);
+    info.Position(position);
+    return info;
+}
+
 std::vector<int> ResampTriggerIds(SentBlock const& block) {
     std::vector<int> ids;
     for (CTriggerInfo const& trigger : block.triggers)
@@ -376,11 +333,11 @@ TEST_F(ResampChannelTest, TriggersFollowTheBlockCentreOverlapAndLatency) {
     FillList(array.Liste(0), {{kBlock, 2048.0f}}, kBlock);
     PaddedBlock block(0.5f);
     std::vector<std::vector<CTriggerInfo>> const incoming = {
-        {CTriggerInfo(1, STriggerInfoPOD::start, 500)},
-        {CTriggerInfo(2, STriggerInfoPOD::enter, 2048), CTriggerInfo(3, STriggerInfoPOD::leave, 2049)},
-        {CTriggerInfo(4, STriggerInfoPOD::enter, 1000), CTriggerInfo(5, STriggerInfoPOD::leave, 3000),
-         CTriggerInfo(6, STriggerInfoPOD::inval, 3500)},
-        {CTriggerInfo(7, STriggerInfoPOD::stop, 0)},
+        {ResampTriggerAt(1, STriggerInfoPOD::start, 500)},
+        {ResampTriggerAt(2, STriggerInfoPOD::enter, 2048), ResampTriggerAt(3, STriggerInfoPOD::leave, 2049)},
+        {ResampTriggerAt(4, STriggerInfoPOD::enter, 1000), ResampTriggerAt(5, STriggerInfoPOD::leave, 3000),
+         ResampTriggerAt(6, STriggerInfoPOD::inval, 3500)},
+        {ResampTriggerAt(7, STriggerInfoPOD::stop, 0)},
         {},
     };
     SResampJobParams job = SyncJob(4.0f, 1);
@@ -406,7 +363,7 @@ TEST_F(ResampChannelTest, TriggersFollowTheBlockCentreOverlapAndLatency) {
     // The records are copies of the incoming ones.
     ASSERT_EQ(direct[1].triggers.size(), 2u);
     EXPECT_EQ(direct[1].triggers[0].State(), STriggerInfoPOD::leave);
-    EXPECT_EQ(direct[1].triggers[0].Cell(), 2049);
+    EXPECT_EQ(direct[1].triggers[0].Position(), 2049);
     EXPECT_EQ(direct[3].triggers[0].State(), STriggerInfoPOD::inval);
     // Delayed by two blocks, the records travel with their set point; the first block's go out
     // once, with the first block.
@@ -438,7 +395,7 @@ TEST_F(ResampChannelTest, TriggerListKeepsTheNewestBlockLengthRecords) {
     EXPECT_GE(channel.TriggerPool().Capacity(), kBlock);
     EXPECT_EQ(channel.TriggerPool().Lent(), 0u);
     // A new input description restarts the output: nothing is left lent or coupled.
-    std::vector<CTriggerInfo> const one = {CTriggerInfo(9, STriggerInfoPOD::start, 4000)};
+    std::vector<CTriggerInfo> const one = {ResampTriggerAt(9, STriggerInfoPOD::start, 4000)};
     sent.clear();
     ASSERT_EQ(Feed(channel, block.Block(), &array, &one), 1u);
     EXPECT_TRUE(sent[0].triggers.empty()) << "beyond the centre: the next block's";
@@ -492,7 +449,7 @@ TEST_F(ResampChannelTest, FixedRatioJob) {
     EXPECT_FLOAT_EQ(channel.Ratio(), 2.0f);
     std::vector<float> tone(3 * kBlock);
     for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = std::sin(2.0f * static_cast<float>(kPi) * 1000.0f * static_cast<float>(i) / kRate);
+        tone[i] = std::sin(2.0f * 3.14159265f * 1000.0f * static_cast<float>(i) / kRate);
     channel.ReportMode(true);
     for (int b = 0; b < 4; ++b)
         Feed(channel, tone.data() + kBlock, nullptr);
@@ -500,8 +457,8 @@ TEST_F(ResampChannelTest, FixedRatioJob) {
     ASSERT_GE(sent.size(), 1u);
     EXPECT_FLOAT_EQ(sent[0].xDelta, 1.0f / 25600.0f);
     // 1 kHz at 25.6 kHz over 4096 samples: bin 160.
-    EXPECT_GT(ResampHannAmplitude(sent[0].samples, 160), 0.45);
-    EXPECT_LT(ResampHannAmplitude(sent[0].samples, 150), 0.01);
+    EXPECT_GT(HannAmplitude(sent[0].samples, 160), 0.45);
+    EXPECT_LT(HannAmplitude(sent[0].samples, 150), 0.01);
     // A reduction factor: -4 gives ratio 4, -0.5 ratio 1.
     job.Definition.FixFs = -4.0f;
     channel.SetJob(&job, true, 3);

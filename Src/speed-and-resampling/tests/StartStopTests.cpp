@@ -91,14 +91,7 @@ CTriggerInfo Event(int trigger, CTriggerInfo::state state) { return CTriggerInfo
 
 // A block of `frames` samples at `rate` with the result id.
 int Block(CStartStopMeasmt& module, unsigned frames, float rate, unsigned id) {
-    CDescription description;
-    description.XDims(1);
-    description.YDims(1);
-    description.X(0).size(static_cast<int>(frames));
-    description.X(0).delta(1.0f / rate);
-    CSignalieee32 signal(description);
-    signal.reshape_array();
-    signal.set_id(id);
+    CSignalieee32 signal = FrameBlock(id, frames, rate);
     CTrain train;
     train.couple(signal);
     return module.ProcessTrain(train);

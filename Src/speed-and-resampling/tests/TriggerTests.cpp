@@ -46,40 +46,20 @@ struct Scenario {
     std::vector<std::pair<int, int>> measures;  // (block, code)
 };
 
-void ReplaceSection(std::string& lake, std::string const& name, std::string const& body) {
-    std::string const open = "<" + name + ">: {\n";
-    std::string const close = "}\t; <" + name + ">";
-    size_t const from = lake.find(open);
-    size_t const to = lake.find(close);
-    ASSERT_NE(from, std::string::npos) << name;
-    ASSERT_NE(to, std::string::npos) << name;
-    lake.replace(from + open.size(), to - from - open.size(), body);
-}
-
 // The fixture lake with the scenario's trigger tables; without a time signal no property has
 // sensor type 4.
 void ReadLake(Scenario const& s, platform::testing::TempFolder const& folder) {
-    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
-    lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
-    std::ostringstream triggers;
-    for (int id : s.triggers)
-        triggers << "\t" << id << " T" << id << " 0\n";
-    ReplaceSection(lake, "TTrigger", triggers.str());
     std::ostringstream rows;
     std::map<int, int> rowOf;
     for (Row const& r : s.rows)
         rows << "\t3 " << r.trigger << " " << rowOf[r.trigger]++ << " " << r.signal << " " << r.kind << " " << r.start
              << " " << r.stop << " " << r.step << " " << r.dwell << " " << r.edge << " " << r.window << " " << r.chain
              << " 0\n";
-    ReplaceSection(lake, "TTriggerParam", rows.str());
+    std::string lake = TriggerLake(s.triggers, rows.str());
     if (!s.time)
         ReplaceSection(lake, "TAppSignalProperty", "\t20 2 rpm 1 0 0\n\t12 0 s 0 3 0\n\t7 0 ---- 1 -1 0\n");
-    std::string const path = (folder.Path() / "triggers.lake").string();
-    std::ofstream(path, std::ios::binary) << lake;
-    CParameterLake::Lake().clear();
-    ASSERT_TRUE(CParameterLake::Lake().read(CString(path.c_str())));
+    ReadLakeText(lake, (folder.Path() / "triggers.lake").string());
     CQtParamInstance params(nullptr);
-    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
     ASSERT_EQ(params.TimeSignalId(), s.time ? 7 : -1);
 }
 
@@ -147,13 +127,7 @@ class TriggerTest : public ResampTest {
 protected:
     tessiltest::States states;
 
-    CTriggerModule* MakeModule() {
-        auto* module = new CTriggerModule;
-        module->SetUserIfName(L"Trigger");
-        module->Create(L"Trigger", &root);
-        root.AddModule(module);
-        return module;
-    }
+    CTriggerModule* MakeModule() { return Child<CTriggerModule>(L"Trigger"); }
 
     // A test object inserted and test step 3 begun.
     void EnterTestStep(CTriggerModule& module) {
@@ -165,19 +139,6 @@ protected:
             module.ProcessStateOnly(train);
         }
     }
-    // One block of the trigger tests' layout.
-    static CSignalieee32 TriggerBlock(unsigned id) {
-        CDescription description;
-        description.XDims(1);
-        description.YDims(1);
-        description.X(0).size(static_cast<int>(kFrames));
-        description.X(0).delta(1.0f / kTriggerRate);
-        CSignalieee32 signal(description);
-        signal.reshape_array();
-        signal.set_id(id);
-        return signal;
-    }
-
     // Insert, test step 3, then the blocks; the events as "block trigger position state value cell
     // distance" lines.
     std::vector<std::string> Run(CTriggerModule& module, Scenario const& s) {
@@ -188,7 +149,7 @@ protected:
             for (auto const& m : s.measures)
                 if (m.first == static_cast<int>(b))
                     module.OnMeasureCommand(m.second);
-            CSignalieee32 signal = TriggerBlock(60);
+            CSignalieee32 signal = FrameBlock(60, kFrames, kTriggerRate);
             CFueGroeHopListe speed;
             speed.SetSignalId(20);
             speed.SetTimeBase(kTriggerRate);
@@ -343,7 +304,7 @@ TEST_F(TriggerTest, FourConditionsAtMostAndFifteenListsPerTrain) {
     ReadLake(s, folder);
     CTriggerModule* module = MakeModule();
     EnterTestStep(*module);
-    CSignalieee32 signal = TriggerBlock(61);
+    CSignalieee32 signal = FrameBlock(61, kFrames, kTriggerRate);
     std::vector<CFueGroeHopListe> lists(17);
     CTrain train;
     train.couple(signal);

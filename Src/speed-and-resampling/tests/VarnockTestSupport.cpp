@@ -7,6 +7,9 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -133,6 +136,93 @@ std::string ReadText(std::string const& path) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+CSignalieee32 FrameBlock(unsigned id, unsigned frames, float rate) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(frames));
+    description.X(0).delta(1.0f / rate);
+    CSignalieee32 signal(description);
+    signal.reshape_array();
+    signal.set_id(id);
+    return signal;
+}
+
+void ReplaceSection(std::string& lake, std::string const& name, std::string const& body) {
+    std::string const open = "<" + name + ">: {\n";
+    std::string const close = "}\t; <" + name + ">";
+    size_t const from = lake.find(open);
+    size_t const to = lake.find(close);
+    ASSERT_NE(from, std::string::npos) << name;
+    ASSERT_NE(to, std::string::npos) << name;
+    lake.replace(from + open.size(), to - from - open.size(), body);
+}
+
+std::string TriggerLake(std::vector<int> const& triggers, std::string const& rows) {
+    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
+    lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
+    std::ostringstream names;
+    for (int id : triggers)
+        names << "\t" << id << " T" << id << " 0\n";
+    ReplaceSection(lake, "TTrigger", names.str());
+    ReplaceSection(lake, "TTriggerParam", rows);
+    return lake;
+}
+
+void ReadLakeText(std::string const& lake, std::string const& path) {
+    std::ofstream(path, std::ios::binary) << lake;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(path.c_str())));
+    CQtParamInstance params(nullptr);
+    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
+}
+
+std::vector<float> ReadFloats(std::string const& path) {
+    std::string const bytes = ReadText(path);
+    std::vector<float> values(bytes.size() / 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+        uint32_t const bits = static_cast<uint8_t>(bytes[4 * i]) | static_cast<uint8_t>(bytes[4 * i + 1]) << 8 |
+                              static_cast<uint8_t>(bytes[4 * i + 2]) << 16 |
+                              static_cast<uint32_t>(static_cast<uint8_t>(bytes[4 * i + 3])) << 24;
+        std::memcpy(&values[i], &bits, 4);
+    }
+    return values;
+}
+
+std::vector<std::vector<std::tuple<unsigned, float, bool>>> ReadLists(std::string const& path) {
+    std::istringstream in(ReadText(path));
+    std::vector<std::vector<std::tuple<unsigned, float, bool>>> blocks(1);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line == "-") {
+            blocks.emplace_back();
+            continue;
+        }
+        std::istringstream fields(line);
+        unsigned samples = 0;
+        float value = 0.0f;
+        int filler = 0;
+        fields >> samples >> value >> filler;
+        blocks.back().emplace_back(samples, value, filler != 0);
+    }
+    blocks.pop_back();
+    return blocks;
+}
+
+double HannAmplitude(std::vector<float> const& x, unsigned k) {
+    constexpr double pi = 3.14159265358979323846;
+    size_t const n = x.size();
+    double re = 0.0, im = 0.0, sum = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        double const w = 0.5 - 0.5 * std::cos(2.0 * pi * static_cast<double>(i) / static_cast<double>(n - 1));
+        double const phase = 2.0 * pi * static_cast<double>(k) * static_cast<double>(i) / static_cast<double>(n);
+        re += w * x[i] * std::cos(phase);
+        im -= w * x[i] * std::sin(phase);
+        sum += w;
+    }
+    return 2.0 * std::hypot(re, im) / sum;
 }
 
 }  // namespace varnocktest

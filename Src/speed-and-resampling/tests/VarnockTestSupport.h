@@ -7,6 +7,7 @@
 
 #include "Sibrant/DownsamplingFilter.h"
 #include "Sibrant/DzPulsListArray.h"
+#include "Sibrant/Signalieee32.h"
 
 #include "Dunmere/QtParamInstance.h"
 
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -61,6 +63,16 @@ protected:
     size_t Feed(CResampChannel& channel, float const* block, CDzPulsListArray* lists,
                 std::vector<CTriggerInfo> const* triggers = nullptr);
 
+    // A module of class T under `name`, a child of the root.
+    template <class T>
+    T* Child(wchar_t const* name) {
+        auto* module = new T;
+        module->SetUserIfName(name);
+        module->Create(name, &root);
+        root.AddModule(module);
+        return module;
+    }
+
     seatest::ReportRecorder reports;
     CQtParamInstance params{nullptr};
     CCommandDispatcher dispatcher;
@@ -72,5 +84,20 @@ protected:
 
 // The whole file as bytes; empty when it cannot be read.
 std::string ReadText(std::string const& path);
+// The lake fixture's text with the triggers "T<id>" of `triggers` and the trigger-parameter
+// lines `rows`.
+std::string TriggerLake(std::vector<int> const& triggers, std::string const& rows);
+// Writes the lake text to `path` and reads its tables as the candidate's.
+void ReadLakeText(std::string const& lake, std::string const& path);
+// A one-channel block of `frames` samples at `rate` with the signal id.
+CSignalieee32 FrameBlock(unsigned id, unsigned frames, float rate);
+// The body of section `name` of a lake text replaced.
+void ReplaceSection(std::string& lake, std::string const& name, std::string const& body);
+// Little-endian float32 samples of a file.
+std::vector<float> ReadFloats(std::string const& path);
+// Per block the speed-list entries (samples, revolution in samples, filler); blocks split by "-".
+std::vector<std::vector<std::tuple<unsigned, float, bool>>> ReadLists(std::string const& path);
+// Hann-windowed amplitude of bin k of a block (window sum normalised, one-sided).
+double HannAmplitude(std::vector<float> const& x, unsigned k);
 
 }  // namespace varnocktest

@@ -1,5 +1,7 @@
 #include "speed-and-resampling/triggers/TriggerModule.h"
 
+#include "speed-and-resampling/ValueWindows.h"
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/triggers/TrainBlock.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -138,7 +140,7 @@ CTrigger& CTrigger::operator=(CTrigger const& other) {
     kind = other.kind;
     windowMode = other.windowMode;
     startTime = other.startTime;
-    state = other.state;
+    state.store(other.state.load());
     trace.store(other.trace.load());
     dimension = other.dimension;
     m_pos = other.m_pos;
@@ -400,11 +402,69 @@ void CTrigger::Evaluate(CSetPoint const& p, int pos, Context& context) {
 
 CTriggerModule::CTriggerModule() : CProcModuleBase(0) {}
 
-CTriggerModule::~CTriggerModule() = default;
+CTriggerModule::~CTriggerModule() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->Forget(this);
+}
 
 void CTriggerModule::Create(CString const& name, CModule* parent) { CProcModuleBase::Create(name, parent); }
 
-void CTriggerModule::FillTriggerPage(int) {}
+void CTriggerModule::OnPopupDialog() {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->ShowTriggerPages(*this);
+}
+
+int CTriggerModule::BuildContextMenu(CMenu* menu) {
+    varnock::ValueWindows* windows = varnock::GetValueWindows();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    unsigned const n = windows->MenuBase(menu);
+    int const debug = m_debug.load();
+    windows->InsertSubmenu(menu, 0, VarnockLoadString(varnock_text::Debug),
+                           {{n + 1, VarnockLoadString(varnock_text::Off), debug == 0},
+                            {n + 2, VarnockLoadString(varnock_text::Debug), debug != 0}});
+    return 1;
+}
+
+void CTriggerModule::ProcessContextMenu(int item) {
+    if (item == 1 || item == 2)
+        SetDebug(item - 1);
+    bool const on = m_debug.load() != 0;
+    std::vector<int> pages;
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        pages = windows->RebuildTriggerPages(*this);
+    std::lock_guard<std::mutex> const guard(m_triggersLock);
+    for (size_t i = 0; i < m_triggers.size(); ++i) {
+        // A page without window, and a trigger without page, trace starts and stops.
+        int level = on ? 1 : 0;
+        if (i < pages.size() && pages[i] >= 0)
+            level = on ? pages[i] : 0;
+        m_triggers[i].trace.store(std::clamp(level, 0, 3));
+    }
+}
+
+void CTriggerModule::FillTriggerPage(int index) {
+    if (varnock::ValueWindows* windows = varnock::GetValueWindows())
+        windows->FillTriggerPage(*this, index);
+}
+
+size_t CTriggerModule::TriggerCount() const {
+    std::lock_guard<std::mutex> const guard(m_triggersLock);
+    return m_triggers.size();
+}
+
+CTriggerModule::PageView CTriggerModule::PageTrigger(size_t index) const {
+    std::lock_guard<std::mutex> const guard(m_triggersLock);
+    PageView view;
+    view.mode = m_setupMode.load();
+    if (index < m_triggers.size()) {
+        CTrigger const& trigger = m_triggers[index];
+        view.id = trigger.id;
+        view.enabled = trigger.state.load() != CTrigger::Disabled;
+        view.trace = trigger.trace.load();
+    }
+    return view;
+}
 
 void CTriggerModule::Lookup(lookup::mode mode) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
@@ -421,6 +481,7 @@ void CTriggerModule::Lookup(lookup::mode mode) {
 }
 
 void CTriggerModule::SetTraceLevel(size_t trigger, int level) {
+    std::lock_guard<std::mutex> const guard(m_triggersLock);
     if (trigger < m_triggers.size())
         m_triggers[trigger].trace.store(std::clamp(level, 0, 3));
 }
@@ -430,6 +491,7 @@ void CTriggerModule::ReloadTriggers() {
         return;
     CQtParamInstance params(nullptr);
     auto const& rows = params.Trigger();
+    std::lock_guard<std::mutex> const guard(m_triggersLock);
     bool const wasEmpty = m_triggers.empty();
     m_triggers.resize(rows.size());
     size_t k = 0;
@@ -453,6 +515,7 @@ void CTriggerModule::StartTestStep() {
     m_builder.Init();
     m_point = m_builder.Point();
     m_smoothingIndex = m_point.id2idx(m_smoothingSignal);
+    m_setupMode.store(mode);
     if (mode < 0)
         return;
     CQtParamInstance params(nullptr);

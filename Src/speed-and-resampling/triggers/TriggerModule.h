@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 #include "speed-and-resampling/VarnockExport.h"
 
@@ -114,7 +115,8 @@ public:
     int kind = 0;
     int windowMode = 0;
     float startTime = 0.0f;
-    int state = Disabled;
+    // Read by the trigger pages on the main thread.
+    std::atomic<int> state{Disabled};
     std::atomic<int> trace{0};
     // Set-point entry -> position 0 to 3 in the packed cell; -1 none.
     std::array<int, kEntries> dimension{};
@@ -141,9 +143,24 @@ public:
     ~CTriggerModule() override;
 
     void Create(CString const& name, CModule* parent) override;
+    void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int item) override;
     void Lookup(lookup::mode mode) override;
     // Refills the list of trigger page `index` (the pages live in the window library).
     virtual void FillTriggerPage(int index);
+
+    // What a trigger page shows of trigger `index`, read on the main thread while the worker
+    // evaluates; id -1 beyond the vector.
+    struct PageView {
+        // The test step the triggers are set up for, -1 none.
+        int mode = -1;
+        int id = -1;
+        bool enabled = false;
+        int trace = 0;
+    };
+    size_t TriggerCount() const;
+    PageView PageTrigger(size_t index) const;
 
     // The container's calls, on its worker thread, in this order per train.
     void ClearEvents() { m_events.clear(); }
@@ -172,6 +189,9 @@ private:
     void EvaluateFrame(int pos);
 
     std::vector<CTrigger> m_triggers;
+    // Held by the worker while it resizes the vector and by the main thread while it reads it.
+    mutable std::mutex m_triggersLock;
+    std::atomic<int> m_setupMode{-1};
     CSetPoint m_point;
     CBuildSetPoints m_builder{10};
     float m_smoothingTau = 0.0f;

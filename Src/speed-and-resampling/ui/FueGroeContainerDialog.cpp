@@ -288,6 +288,10 @@ void CFueGroeContainerDialog::SetRecordingCheck(bool running) {
 }
 
 bool CFueGroeContainerDialog::Apply() {
+    // A refused control (its range message shown) leaves everything as it was: nothing of the
+    // input is taken, and OK keeps the window open.
+    if (UpdateData(TRUE) == FALSE)
+        return false;
     for (size_t i = 0; i < m_records.size() && static_cast<int>(i) < m_list.GetItemCount(); ++i) {
         int const row = static_cast<int>(i);
         CValueContainer& record = m_records[i];
@@ -300,8 +304,6 @@ bool CFueGroeContainerDialog::Apply() {
                 record.exportTarget = signal;
         record.scale = ContainerScaleOf(m_list.GetItemText(row, ColumnScaling));
     }
-    // A refused control stops the exchange there; the values taken so far are applied.
-    bool const taken = UpdateData(TRUE) != FALSE;
     m_settings.folder = m_folder;
     m_settings.nameParts.reset();
     for (size_t bit = 0; bit < 6; ++bit)
@@ -318,7 +320,7 @@ bool CFueGroeContainerDialog::Apply() {
     m_container.ApplyRecording(m_settings);
     // The container hands the records to the window again, which refills from them.
     m_container.ApplyRecords(m_records);
-    return taken;
+    return true;
 }
 
 BOOL CFueGroeContainerDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -337,8 +339,8 @@ BOOL CFueGroeContainerDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CFueGroeContainerDialog::OnOK() {
-    Apply();
-    DestroyWindow();
+    if (Apply())
+        DestroyWindow();
 }
 
 void CFueGroeContainerDialog::OnCancel() { DestroyWindow(); }

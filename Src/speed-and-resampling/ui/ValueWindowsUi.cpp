@@ -10,6 +10,7 @@
 #include "speed-and-resampling/ui/SlowSinkDlg.h"
 #include "speed-and-resampling/ui/StartStopMeasmtDlg.h"
 #include "speed-and-resampling/ui/SynthesizerDlgs.h"
+#include "speed-and-resampling/ui/TriggerPages.h"
 #include "speed-and-resampling/ui/ValueView.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -91,6 +92,15 @@ public:
             window->SetRecordingCheck(running);
         }
     }
+    void ShowTriggerPages(CTriggerModule& module) override { Make(m_triggerSheets, module, module).Show(); }
+    void FillTriggerPage(CTriggerModule& module, int index) override {
+        if (CTriggerSheet* sheet = Find(m_triggerSheets, module))
+            sheet->FillPage(index);
+    }
+    std::vector<int> RebuildTriggerPages(CTriggerModule& module) override {
+        CTriggerSheet* sheet = Find(m_triggerSheets, module);
+        return sheet != nullptr ? sheet->Rebuild() : std::vector<int>();
+    }
     // The framework's module menu starts with its own entry, whose id the module's ids count from.
     unsigned MenuBase(CMenu* menu) override { return menu->GetMenuItemID(0); }
     void InsertMenuEntry(CMenu* menu, int position, unsigned id, CString const& text, bool checked) override {
@@ -101,13 +111,20 @@ public:
             menu->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | flags, id, text);
     }
     void AppendSubmenu(CMenu* menu, CString const& text, std::vector<MenuEntry> const& entries) override {
+        menu->AppendMenu(MF_POPUP, Popup(entries), text);
+    }
+    void InsertSubmenu(CMenu* menu, int position, CString const& text, std::vector<MenuEntry> const& entries) override {
+        menu->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | MF_POPUP, Popup(entries), text);
+    }
+    static UINT_PTR Popup(std::vector<MenuEntry> const& entries) {
         CMenu popup;
         popup.CreatePopupMenu();
         for (MenuEntry const& entry : entries)
             popup.AppendMenu(MF_STRING | (entry.checked ? MF_CHECKED : 0u), entry.id, entry.text);
-        menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), text);
+        return reinterpret_cast<UINT_PTR>(popup.Detach());
     }
     void Forget(void const* owner) override {
+        m_triggerSheets.erase(static_cast<CTriggerModule const*>(owner));
         m_scaled.erase(static_cast<CFueGroeSkaliert const*>(owner));
         m_startStop.erase(static_cast<CStartStopMeasmt const*>(owner));
         m_sinkSettings.erase(static_cast<CSlowSink const*>(owner));
@@ -160,6 +177,9 @@ public:
                     v.item = &state.items[i];
                     v.caption = records[i].name;
                     v.value = records[i].value;
+                    // Both low bits of the channel type: a magnitude, shown positive.
+                    if ((records[i].propertyCode & 3) == 3 && v.value < 0.0f)
+                        v.value = -v.value;
                     v.unit = records[i].unit;
                     v.show = records[i].show;
                     v.fresh = Fresh(records[i].time, container.WavePlaybackRunning());
@@ -176,6 +196,7 @@ public:
     Windows<CSlowSink, CValueView> m_sinkViews;
     Windows<CSynthesizer, CSynthesizerMainDlg> m_synthesizers;
     Windows<CFueGroeContainer, CFueGroeContainerDialog> m_containers;
+    Windows<CTriggerModule, CTriggerSheet> m_triggerSheets;
     std::map<CFueGroeContainer const*, ContainerViewState> m_containerViews;
 };
 
@@ -201,6 +222,9 @@ CSynthesizerMainDlg* SynthesizerWindowOf(CSynthesizer const& synthesizer) {
 }
 CFueGroeContainerDialog* ContainerWindowOf(CFueGroeContainer const& container) {
     return Find(g_valueWindows.Hook().m_containers, container);
+}
+CTriggerSheet* TriggerSheetOf(CTriggerModule const& module) {
+    return Find(g_valueWindows.Hook().m_triggerSheets, module);
 }
 CValueView* ContainerViewOf(CFueGroeContainer const& container) {
     auto const& views = g_valueWindows.Hook().m_containerViews;

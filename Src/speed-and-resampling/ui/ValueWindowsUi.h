@@ -14,6 +14,8 @@ class CStartStopMeasmt;
 class CStartStopMeasmtDlg;
 class CSynthesizer;
 class CSynthesizerMainDlg;
+class CTriggerModule;
+class CTriggerSheet;
 
 namespace varnockui {
 
@@ -25,6 +27,7 @@ VARNOCKUI_EXPORT CSlowSinkDlg* SinkSettingsWindowOf(CSlowSink const& sink);
 VARNOCKUI_EXPORT CValueView* SinkViewOf(CSlowSink const& sink);
 VARNOCKUI_EXPORT CSynthesizerMainDlg* SynthesizerWindowOf(CSynthesizer const& synthesizer);
 VARNOCKUI_EXPORT CFueGroeContainerDialog* ContainerWindowOf(CFueGroeContainer const& container);
+VARNOCKUI_EXPORT CTriggerSheet* TriggerSheetOf(CTriggerModule const& module);
 VARNOCKUI_EXPORT CValueView* ContainerViewOf(CFueGroeContainer const& container);
 
 }  // namespace varnockui

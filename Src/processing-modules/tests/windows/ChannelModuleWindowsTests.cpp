@@ -396,7 +396,7 @@ TEST_F(ChannelModuleWindowsTest, LogarithmCheckBoxesApplyAndPersist) {
         columns.emplace_back(heading, list.GetColumnWidth(c));
     }
     EXPECT_EQ(columns,
-              (std::vector<std::pair<std::wstring, int>>{{L"Signal", 180}, {L"log. Ref.", 65}, {L"Aktiv", 80}}));
+              (std::vector<std::pair<std::wstring, int>>{{L"Signal", 180}, {L"log. Ref.", 65}, {L"Active", 80}}));
     EXPECT_EQ(list.GetHeaderCheckedState(L::ColumnActive), 3);
     ASSERT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(W(list.GetItemText(0, L::ColumnReference)), L"1");

@@ -9,6 +9,7 @@
 #include "processing-modules/MuxFftModul.h"
 #include "processing-modules/ProcModuleDialogWindows.h"
 #include "processing-modules/RawFilter.h"
+#include "processing-modules/RawFilterEditor.h"
 #include "processing-modules/TessilStrings.h"
 #include "processing-modules/TessilUiDll.h"
 
@@ -28,6 +29,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/testing/TempFolder.h"
+#include "platform/ui/MDIFrameWnd.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
@@ -504,9 +506,20 @@ protected:
         ProcModuleWindowsTest::SetUp();
         std::filesystem::copy_file(TestData() + "/rawfilters.xml", folder.Path() / "rawfilters.xml");
         CSeaBase::ApplicationSea()->LookupSetString(Filter::filtergroupdef_name, folder.File("rawfilters.xml"), 0);
+        // The filter view is a child of the main program's frame.
+        m_main = new CMDIFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(m_main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700)));
+        AfxSetMainWnd(m_main);
+    }
+    void TearDown() override {
+        tree.Destroy();
+        AfxSetMainWnd(nullptr);
+        m_main->DestroyWindow();
+        ProcModuleWindowsTest::TearDown();
     }
 
     platform::testing::TempFolder folder;
+    CMDIFrameWnd* m_main = nullptr;
 };
 
 TEST_F(FilterMenuTest, BothFilterModulesOfferTheEditorAndTheFilterViewChecked) {
@@ -540,7 +553,7 @@ TEST_F(FilterMenuTest, BothFilterModulesOfferTheEditorAndTheFilterViewChecked) {
         }
         module->ProcessContextMenu(2);
     }
-    // The editor itself is the stand-in: the popup shows its sheet.
+    // The popup shows the editor's sheet.
     tree.Find(L"Values")->OnPopupDialog();
     EXPECT_TRUE(editor->SheetVisible());
 }

@@ -32,6 +32,8 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 
+#include <map>
+#include <thread>
 #include <algorithm>
 #include <string>
 #include <tuple>
@@ -422,8 +424,28 @@ TEST_F(ValueWindowsTest, SynthesizerWindowsEditTheChains) {
     EXPECT_TRUE(std::get<2>(ContextMenu(container).second[5]));
     container.ProcessContextMenu(2);
     EXPECT_EQ(container.TraceLevel(), 0);
+    // A magnitude channel (both low type bits) is shown positive, a plain one keeps its sign.
+    {
+        auto lock = container.Table().Lock();
+        auto& records = container.Table().Records();
+        ASSERT_GE(records.size(), 2u);
+        records[0].name = L"Magnitude";
+        records[1].name = L"Signed";
+        records[0].show = records[1].show = true;
+        records[0].value = records[1].value = -4.25f;
+        records[0].propertyCode |= 3;
+        records[1].propertyCode &= ~3;
+    }
     // "View" shows and hides the container's instrument view.
     container.ProcessContextMenu(1);
+    {
+        std::map<CString, float> shown;
+        for (auto const& [id, item] : varnockui::ContainerViewOf(container)->View().Items())
+            if (item.inUse)
+                shown[item.value.caption] = item.value.value;
+        EXPECT_FLOAT_EQ(shown.at(L"Magnitude"), 4.25f);
+        EXPECT_FLOAT_EQ(shown.at(L"Signed"), -4.25f);
+    }
     ASSERT_NE(varnockui::ContainerViewOf(container), nullptr);
     EXPECT_TRUE(varnockui::ContainerViewOf(container)->Visible());
     auto const& frames = varnockui::ContainerViewOf(container)->View().Frames();
@@ -603,7 +625,8 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     list.SetCheckbox(2, D::ColumnRecord, 1);
     list.SetItemText(2, D::ColumnScaling, L"2");
     list.SetItemText(4, D::ColumnScaling, L"0");
-    // The recording settings; a downsampling of 0 is refused and the earlier value stays.
+    // The recording settings; a downsampling of 0 is refused, and then nothing is taken: neither
+    // the controls before it nor the list's cells.
     ASSERT_TRUE(ClickControl(*window, D::IdActive));
     ASSERT_TRUE(ClickControl(*window, D::IdBaseNamePart));
     ASSERT_TRUE(ClickControl(*window, D::IdCounterPart));
@@ -611,27 +634,27 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     window->SetDlgItemText(D::IdMaxTime, L"120");
     window->SetDlgItemText(D::IdDownsampling, L"0");
     EXPECT_GT(facettatest::RenderPicture(*window, "varnock-control-value-container.png"), 4000u);
-    {
-        tessiltest::MessageBoxRecorder boxes;
-        ASSERT_TRUE(ClickControl(*window, D::IdApply));
-    }
-    {
+    SRecordSettings const before = container.Recording();
+    auto const unchanged = [&] {
+        SRecordSettings const now = container.Recording();
+        EXPECT_EQ(now.active, before.active);
+        EXPECT_EQ(now.downsampling, 10u);
+        EXPECT_EQ(now.baseName, L"ControlValues");
+        EXPECT_EQ(now.maxSeconds, before.maxSeconds);
+        EXPECT_EQ(now.nameParts.to_ulong(), before.nameParts.to_ulong());
         auto guard = container.Table().Lock();
-        EXPECT_TRUE(records[3].show);
-        EXPECT_TRUE(records[2].record);
-        EXPECT_FLOAT_EQ(records[2].scale, 0.5f);
-        EXPECT_EQ(records[4].scale, 0.0f);
+        EXPECT_FALSE(records[3].show);
+        EXPECT_FALSE(records[2].record);
+    };
+    for (int const button : {static_cast<int>(D::IdApply), static_cast<int>(IDOK)}) {
+        tessiltest::MessageBoxRecorder boxes;
+        ASSERT_TRUE(ClickControl(*window, button));
+        unchanged();
+        // OK too keeps the window open with the input as typed.
+        EXPECT_TRUE(window->IsShown()) << button;
+        EXPECT_EQ(ControlText(*window, D::IdBaseName), CString(L"Run up"));
+        EXPECT_EQ(list.GetCheckbox(3, D::ColumnShow), 1);
     }
-    // The controls after the refused one keep their earlier values.
-    SRecordSettings recording = container.Recording();
-    EXPECT_TRUE(recording.active);
-    EXPECT_EQ(recording.downsampling, 10u);
-    EXPECT_EQ(recording.baseName, L"ControlValues");
-    EXPECT_EQ(recording.nameParts.to_ulong(), 0u);
-    ASSERT_TRUE(ClickControl(*window, D::IdBaseNamePart));
-    ASSERT_TRUE(ClickControl(*window, D::IdCounterPart));
-    window->SetDlgItemText(D::IdBaseName, L"Run up");
-    window->SetDlgItemText(D::IdMaxTime, L"120");
     window->SetDlgItemText(D::IdDownsampling, L"5");
     // "Reset" shows the counter 0 at once and commits it with Apply.
     ASSERT_TRUE(ClickControl(*window, D::IdReset));
@@ -639,7 +662,15 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_EQ(container.Recording().counter, 7u);
     ASSERT_TRUE(ClickControl(*window, D::IdApply));
     EXPECT_EQ(container.Recording().counter, 0u);
-    recording = container.Recording();
+    {
+        auto guard = container.Table().Lock();
+        EXPECT_TRUE(records[3].show);
+        EXPECT_TRUE(records[2].record);
+        EXPECT_FLOAT_EQ(records[2].scale, 0.5f);
+        EXPECT_EQ(records[4].scale, 0.0f);
+    }
+    SRecordSettings const recording = container.Recording();
+    EXPECT_TRUE(recording.active);
     EXPECT_EQ(recording.downsampling, 5u);
     EXPECT_EQ(recording.baseName, L"Run up");
     EXPECT_EQ(recording.maxSeconds, 120u);
@@ -655,4 +686,68 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel)->IsShown());
     ASSERT_TRUE(ClickControl(*window, IDOK));
     EXPECT_FALSE(window->IsShown());
+}
+
+namespace {
+
+// Opens its file with the first block after a start, as the control-value recorder does.
+struct BlockRecorder : varnock::ControlValueRecorder {
+    void Event(int, int, bool) override {}
+    bool Process(CSignalBase const&) override {
+        if (pending.exchange(false))
+            running = true;
+        return true;
+    }
+    void StartRecording() override { pending = true; }
+    void StopRecording() override { running = false; }
+    bool IsRecording() const override { return running.load(); }
+    std::atomic<bool> pending{false};
+    std::atomic<bool> running{false};
+};
+
+}  // namespace
+
+// The recording begins with the worker's first block after a start and ends on the worker; the
+// window's "Recording" check, OK and Apply change only when the main thread takes the message.
+TEST_F(ValueWindowsTest, RecordingStartReachesTheWindowOnTheMainThread) {
+    using D = CFueGroeContainerDialog;
+    CFueGroeContainer& container = Container();
+    BlockRecorder recorder;
+    container.SetRecorder(&recorder);
+    // The container outlives the test's recorder.
+    struct Restore {
+        CFueGroeContainer& container;
+        ~Restore() { container.SetRecorder(nullptr); }
+    } const restore{container};
+    SRecordSettings settings = container.Recording();
+    settings.active = true;
+    container.SetRecording(settings);
+    container.OnPopupDialog();
+    CFueGroeContainerDialog* window = varnockui::ContainerWindowOf(container);
+    ASSERT_NE(window, nullptr);
+    Send();
+    platform::ui::PumpPending();
+    ASSERT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_UNCHECKED));
+    ASSERT_TRUE(window->GetDlgItem(IDOK)->IsWindowEnabled());
+
+    // A start is pending (as after a test object's insertion); the worker's next block opens
+    // the file.
+    recorder.pending = true;
+    std::thread([&] { Send(401); }).join();
+    ASSERT_TRUE(container.RecordingRunning());
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_TRUE(window->GetDlgItem(IDOK)->IsWindowEnabled());
+    platform::ui::PumpPending();
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_CHECKED));
+    EXPECT_FALSE(window->GetDlgItem(IDOK)->IsWindowEnabled());
+    EXPECT_FALSE(window->GetDlgItem(D::IdApply)->IsWindowEnabled());
+
+    // The recorder ends on its own: the window follows, again on the main thread.
+    recorder.running = false;
+    std::thread([&] { Send(402); }).join();
+    EXPECT_FALSE(container.RecordingRunning());
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_CHECKED));
+    platform::ui::PumpPending();
+    EXPECT_EQ(window->IsDlgButtonChecked(D::IdRecording), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_TRUE(window->GetDlgItem(IDOK)->IsWindowEnabled());
 }

@@ -1,0 +1,106 @@
+#pragma once
+// Fills the in-memory index of archived measurements from archive files: one measurement
+// reference per archived test, with data references in boxes for its additional infos,
+// reports, single values, curves, tracks and arrays, and its defect reports; and a load filter
+// of the keys whose data are asked for. Reads archives only; runs on its caller's thread.
+
+#include "archive/ArchivIdNameService.h"
+#include "archive/GtrExtraktor.h"
+
+#include "Dunmere/QIdx8Set.h"
+
+#include "platform/core/CString.h"
+
+#include <cstdint>
+#include <memory>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "archive/CairnelExport.h"
+
+class CArchivFehlerberichtsContainer;
+class CDatenReferenz;
+class CDatenReferenzBox;
+class CVisDataGrid;
+class CVisDataPolygonCollection;
+class CVisDataVectorCollection;
+class CMessungReferenz;
+class CMessungReferenzSammlung;
+
+class CAIRNEL_EXPORT CArchivInhaltsManager {
+public:
+    // Box and data types of the boxes the index fills.
+    enum BoxTyp {
+        BoxInfo = 1,
+        BoxEinzelwert = 2,
+        BoxKurve = 3
+    };
+    enum DatenTyp {
+        DatenZusatzinfo = 1,
+        DatenBericht = 2,
+        DatenEinzelwert = 3,
+        DatenPolygon = 4,
+        DatenVektor = 5,
+        DatenFeld = 6
+    };
+
+    CArchivInhaltsManager(CMessungReferenzSammlung& collection, bool showProgress);
+    virtual ~CArchivInhaltsManager();
+    CArchivInhaltsManager(CArchivInhaltsManager const&) = delete;
+    CArchivInhaltsManager& operator=(CArchivInhaltsManager const&) = delete;
+
+    void Neustart(bool full);
+    CArchivIdNameService& ReferenzIdNameService() { return *m_names; }
+    CArchivIdNameService const& ReferenzIdNameService() const { return *m_names; }
+    void EzakeweEinlesen(bool on) { m_readValues = on; }
+    void AddInfosEinlesen(bool on) { m_readInfos = on; }
+    void FehlerberichteEinlesen(CArchivFehlerberichtsContainer* container) { m_defects = container; }
+    CQIdx8Set GeladeneReferenzIds() const { return m_loadedIds; }
+
+    bool ArchivIndizieren(CString const& path);
+    bool ArchivMessungIndizieren(CString const& path, uint64_t position);
+    bool MessungIndizieren(CMessungReferenz const* measurement);
+
+    void LadeFilterLeeren();
+    void LadeFilterSetzen(unsigned element, CString const& name);
+    void LadeFilterSetzen(CStringClavis const& names);
+    void LadeFilterSetzenMitReferenzIds(CQIdx8Set const& ids);
+    void LadeFilterMaxKurvenSetzen(unsigned count) { m_maxCurves = count; }
+    CQIdx8Set const& LadeFilter() const { return m_filter; }
+    unsigned HatDatenRefIds(QIdx8 const& ids) const;
+
+    // Loads the curves of the references the load filter takes: tracks as polygons, end spectra
+    // as vectors (limits apart), the first spectrogram into the grid. Returns the references loaded.
+    unsigned MesskurvenLaden(CVisDataPolygonCollection& polygons, CVisDataPolygonCollection& limitPolygons,
+                             CVisDataVectorCollection& vectors, CVisDataVectorCollection& limitVectors,
+                             CVisDataGrid& grid);
+
+protected:
+    bool EineMessungIndizieren(CMessungReferenz const* measurement);
+    void FehlerberichteSpeichern(CMessungReferenz* measurement);
+    unsigned RefIdUebersetzung(Clavis::qOrder element, int id, std::set<int>& out) const;
+    bool LadeFilterTypTest(int type, int bench) const;
+    void DRefsNachArchivSortieren(std::vector<CDatenReferenz*>& references) const;
+
+private:
+    // A new measurement of the entry in the collection, indexed from the open archive; removed
+    // again when its content cannot be read.
+    bool MessungAusEintrag(CGtrChunkInfo const& entry, int archive);
+
+    CMessungReferenzSammlung& m_collection;
+    bool m_readValues = true;
+    bool m_readInfos = true;
+    std::unique_ptr<CArchivIdNameService> m_names;
+    CQIdx8Set m_loadedIds;
+    CGtrExtraktor m_reader;
+    CArchivFehlerberichtsContainer* m_defects = nullptr;
+    CQIdx8Set m_filter;
+    unsigned m_maxCurves = 10;
+    std::map<CDatenReferenzBox const*, unsigned short> m_loadedPerBox;
+    bool m_allTypes = true;
+    bool m_allBenches = true;
+    bool m_showProgress = false;
+    // The measurement being indexed was just made.
+    bool m_fresh = false;
+};

@@ -1,0 +1,38 @@
+// Appending a test to an archive that is open for editing.
+
+#include "archive/GtrExtraktor.h"
+
+#include "Bellcove/PrWin.h"
+
+#include "platform/core/Exception.h"
+
+bool CGtrExtraktor::MessungAnhaengen(CStoreModule* store) {
+    if (!m_open || store == nullptr)
+        return false;
+    // Earlier tests stay: the new one goes behind the last chunk that ends within the file.
+    const uint64_t fileLength = m_file.GetLength();
+    uint64_t end = 0;
+    while (end < fileLength) {
+        const uint64_t length = ForeignUnitLength(end);
+        if (length < CStoreModule::kHeaderSize)
+            break;
+        end += length;
+    }
+    if (end < fileLength)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Archive '%s': %u damaged bytes at its end are replaced by the new test.\n", m_path,
+                      unsigned(fileLength - end));
+    try {
+        m_file.Seek(LONGLONG(end), CFile::begin);
+        const int written = store->WriteChunk(m_file, 1);
+        store->CStoreModule::EndChunk(m_file);
+        const uint64_t newEnd = m_file.GetPosition();
+        if (newEnd < fileLength)
+            m_file.SetLength(newEnd);
+        m_file.Flush();
+        return written != 0;
+    } catch (CException* failure) {
+        failure->Delete();
+        return false;
+    }
+}

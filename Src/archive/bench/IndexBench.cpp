@@ -1,0 +1,124 @@
+// Indexing a folder of 1 000 archives (one test each: 20 end spectra of 4 096 lines with limits
+// and an information chunk) into a measurement collection, against reading the same files
+// sequentially. Target: the index reaches at least half the speed (bytes per second) of the
+// plain reading.
+#include "archive/ArchivInhaltsManager.h"
+#include "archive/ArchiveWriteFile.h"
+#include "archive/CurveStore.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
+#include "archive/MessungReferenz.h"
+
+#include "Sibrant/SigCurveExt.h"
+
+#include "platform/core/File.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kArchives = 1000;
+constexpr int kSpectra = 20;
+constexpr unsigned kLines = 4096;
+
+std::filesystem::path BenchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("cairnel-index-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    return folder;
+}
+
+// The folder of archives, written once.
+std::vector<std::filesystem::path> const& Archives() {
+    static const std::vector<std::filesystem::path> paths = [] {
+        auto main = std::make_unique<CGtrChunkStore>();
+        main->Create(L"MainChunkStore", nullptr);
+        auto* info = new CGtrInfoStore;
+        auto* spectra = new CGtrCurveStore;
+        for (CStoreModule* sub : std::initializer_list<CStoreModule*>{info, spectra}) {
+            sub->SetTopModule(main.get());
+            sub->SetParent(main.get());
+            main->AddModule(sub);
+        }
+        info->Create(L"InfoStore", main.get());
+        spectra->Create(L"MesskurvenStore", main.get());
+        CSigCurveExt spectrum(kLines), limit(kLines);
+        for (unsigned i = 0; i < kLines; ++i) {
+            spectrum.FData()[i] = float(i % 97);
+            limit.FData()[i] = 100.0f;
+        }
+        spectrum.SetVIMinMax(0, int(kLines) - 1);
+        limit.SetVIMinMax(0, int(kLines) - 1);
+        for (int s = 0; s < kSpectra; ++s) {
+            const std::wstring location = L"Loc" + std::to_wstring(s);
+            spectra->LiefereMccZu(L"Drive", L"Mic", location.c_str(), L"Spectrum", L"Max", L"")
+                ->FillDataContent(&spectrum, &limit);
+        }
+        std::vector<std::filesystem::path> out;
+        for (int a = 0; a < kArchives; ++a) {
+            const std::wstring serial = L"SN-" + std::to_wstring(a);
+            main->MessungDatenSetzen(1700000000 + a, L"Getriebe", L"Basis", L"Stand", serial.c_str());
+            info->ZusatzInfoSetzen(L"Comment", L"Kommentar");
+            out.push_back(BenchFolder() / ("archive-" + std::to_string(a) + ".mzq"));
+            CArchiveWriteFile file;
+            file.OpenForArchive(CString(out.back().c_str()), CFile::modeCreate | CFile::modeWrite);
+            main->WriteChunk(file, 1);
+            main->CStoreModule::EndChunk(file);
+            file.Close();
+        }
+        return out;
+    }();
+    return paths;
+}
+
+uint64_t FolderBytes() {
+    uint64_t bytes = 0;
+    for (auto const& path : Archives())
+        bytes += std::filesystem::file_size(path);
+    return bytes;
+}
+
+void BM_IndexArchives(benchmark::State& state) {
+    const uint64_t bytes = FolderBytes();
+    CMessungReferenzSammlung collection;
+    CArchivInhaltsManager manager(collection, false);
+    for (auto _ : state) {
+        collection.Neustart(false);
+        for (auto const& path : Archives())
+            manager.ArchivIndizieren(CString(path.c_str()));
+        benchmark::DoNotOptimize(collection.Anzahl());
+    }
+    if (collection.Anzahl() != unsigned(kArchives))
+        state.SkipWithError("not every archive was indexed");
+    state.SetBytesProcessed(int64_t(bytes) * state.iterations());
+    state.counters["measurements"] = double(collection.Anzahl());
+}
+BENCHMARK(BM_IndexArchives)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadArchivesSequentially(benchmark::State& state) {
+    const uint64_t bytes = FolderBytes();
+    std::vector<uint8_t> block(64 * 1024);
+    for (auto _ : state) {
+        uint64_t read = 0;
+        for (auto const& path : Archives()) {
+            CFile file(CString(path.c_str()), CFile::modeRead);
+            while (const UINT got = file.Read(block.data(), UINT(block.size())))
+                read += got;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(int64_t(bytes) * state.iterations());
+}
+BENCHMARK(BM_ReadArchivesSequentially)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

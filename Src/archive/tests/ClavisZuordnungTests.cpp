@@ -1,0 +1,69 @@
+#include "archive/ClavisZuordnung.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Modes 1 Drive; instruments 2001 Track, 3500 Gram, 10 Level; channels 3 Mic, 4 S1; location
+// 5 Gear; sensors 6 Time, 7 P2; parameters 100 RMS (10), 300 Max (3500).
+class ClavisZuordnungTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_service.InitIdNameMap(0, {{1, L"Drive"}});
+        m_service.InitIdNameMap(1, {{2001, L"Track"}, {3500, L"Gram"}, {10, L"Level"}});
+        m_service.InitIdNameMap(2, {{3, L"Mic"}, {4, L"S1"}});
+        m_service.InitIdNameMap(3, {{5, L"Gear"}});
+        m_service.InitIdNameMap(4, {{100, L"RMS"}, {300, L"Max"}});
+        m_service.InitIdNameMap(5, {{6, L"Time"}, {7, L"P2"}});
+        m_service.InitInstParamMap({{100, {10, L"RMS"}}, {300, {3500, L"Max"}}});
+    }
+    static CStringClavis Names(wchar_t const* mode, wchar_t const* instrument, wchar_t const* channel,
+                               wchar_t const* location, wchar_t const* parameter, wchar_t const* sensor) {
+        CStringClavis names;
+        names.Assign(mode, instrument, channel, location, parameter, sensor);
+        return names;
+    }
+
+    CArchivIdNameService m_service;
+    CClavisZuordnung m_assign{&m_service};
+};
+
+TEST_F(ClavisZuordnungTest, KnownNamesNeedNoDialog) {
+    EXPECT_TRUE(m_assign.NamenSetzen(Names(L"Drive", L"Level", L"Mic", L"Gear", L"RMS", L"Time"), false));
+    EXPECT_EQ(m_assign.Clavis(), CClavis(1, 10, 3, 5, 100, 6));
+    EXPECT_FALSE(m_assign.NamenSetzen(Names(L"Drive", L"Pegel", L"Mic", L"Gear", L"RMS", L"Time"), false));
+}
+
+TEST_F(ClavisZuordnungTest, SpectrogramOpensOnItsInstrumentWithItsOnlyParameter) {
+    m_assign.NamenSetzen(Names(L"Drive", L"Unbekannt", L"Mic", L"Gear", L"Spitze", L"Time"), false);
+    m_assign.DatenArtSetzen(CClavisZuordnung::ArtSpektrogramme);
+    EXPECT_EQ(std::wstring(m_assign.DatenArtText()), L"Spectrograms");
+    m_assign.Vorbelegen();
+    EXPECT_EQ(m_assign.Clavis().Instrument(), 3500);
+    EXPECT_EQ(m_assign.Clavis().Parameter(), 300) << "the instrument's single parameter";
+    m_assign.Uebernehmen();
+    EXPECT_EQ(m_service.GetId(1, L"Unbekannt"), 3500);
+    EXPECT_EQ(m_service.GetIpId(L"Spitze", 3500), 300);
+    EXPECT_TRUE(m_assign.NamenSetzen(Names(L"Drive", L"Unbekannt", L"Mic", L"Gear", L"Spitze", L"Time"), false));
+}
+
+TEST_F(ClavisZuordnungTest, OlderKeyTakesChannelAndSensorFromItsLocationText) {
+    m_assign.NamenSetzen(Names(L"Drive", L"Level", L"X", L"S1@P2", L"RMS", L"Y"), true);
+    m_assign.Vorbelegen();
+    EXPECT_EQ(m_assign.Clavis().Channel(), 4);
+    EXPECT_EQ(m_assign.Clavis().Sensor(), 7);
+    m_assign.Clavis().Location(5);
+    m_assign.Clavis().Instrument(10);
+    m_assign.Clavis().Parameter(100);
+    m_assign.Uebernehmen();
+    CClavis key;
+    EXPECT_TRUE(m_service.GetQuarnClavis(key, Names(L"Drive", L"Level", L"X", L"S1@P2", L"RMS", L"Y")));
+    EXPECT_EQ(key, CClavis(1, 10, 4, 5, 100, 7));
+    // The next entry starts from the last assignment where its own parts are unknown.
+    m_assign.NamenSetzen(Names(L"Drive", L"Level", L"Neu", L"Neu", L"RMS", L"Neu"), false);
+    m_assign.Vorbelegen();
+    EXPECT_EQ(m_assign.Clavis().Location(), 5);
+    EXPECT_EQ(m_assign.Clavis().Channel(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#pragma once
+// The resampling container: keeps a short history of sample blocks, pulse lists and trigger
+// points around a middle block, so that the shared downsampling filter always has look-ahead,
+// and drives the multi-group resampling modules below it. It holds the resampling options and
+// the reference rotor of every speed source, and forwards the test-run keys; the key that ends
+// a measurement leaves only after the output of its own block.
+
+#include "speed-and-resampling/resampling/ResampMultiGroup.h"
+
+#include "processing-modules/ProcModuleBase.h"
+
+#include "Sibrant/DownsamplingFilter.h"
+#include "Sibrant/DzPulsListArray.h"
+#include "Sibrant/DzPulsListe.h"
+#include "Sibrant/FueGroeHop.h"
+#include "Sibrant/Signalieee32.h"
+#include "Sibrant/TriggerInfo.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+#include "speed-and-resampling/VarnockExport.h"
+
+// The options the dialog edits; they are the container's settings.
+struct VARNOCK_EXPORT ResampContainerOptions {
+    int extremeDownsampling = 0;
+    float minSpeedRpm = 30.0f;
+    int upsampling = 0;
+    unsigned warnPercent = 20;
+    int restartAtStart = 1;
+    int delayCompensation = 0;
+
+    // The record every channel gets (minimum speed in revolutions per second, 0.01 at least).
+    SResampOptions ToOptions() const;
+};
+
+class VARNOCK_EXPORT CResampContainer : public CProcModuleBase {
+    DECLARE_DYNCREATE(CResampContainer)
+public:
+    CResampContainer();
+    ~CResampContainer() override;
+
+    void Create(CString const& name, CModule* parent) override;
+    void PostCreate() override;
+    void OnPopupDialog() override;
+    void OnUserIfCommand(int command) override;
+    void OnDialogNotify(CDialog* dialog, int code) override;
+    long OnSpecialCreate() override;
+    long OnSpecialRevertToDefaults() override;
+    long OnSpecialShutdown() override;
+    void LookupParams(int mode) override;
+    void OnThreadShutdown() override;
+
+    // History layout for a filter length and block length: look-ahead n and depth K = 2n + 1.
+    static unsigned LookAhead(unsigned filterLength, unsigned blockLength);
+
+    // The dialog's side (main thread).
+    ResampContainerOptions Options() const;
+    void SetOptions(ResampContainerOptions const& options);
+    std::map<int, int> ReferenceRotors() const;
+    // Stores the rotor and writes the table to the sea at once.
+    void SetReferenceRotor(int speedSource, int rotor);
+    std::set<int> SpeedSignals() const;
+    std::set<int> ControlValues() const;
+    CDescription InputDescription() const;
+    int CurrentModeId() const { return m_dialogMode.load(); }
+    CDownsamplingFilter const& Filter() const { return m_filter; }
+    std::vector<CResampMultiGroup*> const& Groups() const { return m_groups; }
+
+    void ReadRotorTable();
+    void WriteRotorTable() const;
+
+    // The history as the groups see it.
+    unsigned Depth() const { return 2 * m_lookAhead + 1; }
+    unsigned LookAheadBlocks() const { return m_lookAhead; }
+    unsigned Filled() const { return m_filled; }
+    bool KeyPending() const { return m_pending.Handle() != -1; }
+
+protected:
+    void OnTrainData(CTrain const& train) override;
+    void ReadTables(int mode) override;
+
+private:
+    long OnInsert(unsigned long, void const*, wchar_t const*, void const*);
+    long OnRemove(unsigned long, void const*, wchar_t const*, void const*);
+    void Layout(unsigned channels, unsigned blockLength);
+    void Restart(bool resetChannels);
+    void BufferedFlags();
+    void CollectIds(CTrain const& train);
+    void Rotate(CTrain const& train);
+    void HandleKey(CThreadSynch::Key const& key);
+    void FlushPending();
+    void DropPending();
+    void SendKeyTrain(CThreadSynch::Key const& key);
+    void Warn(bool& once, CString const& text, PrWin::Category category);
+
+    CDownsamplingFilter m_filter;
+    CDescription m_description;
+    mutable std::mutex m_descriptionLock;
+    unsigned m_resultId = 0;
+    CSignalieee32 m_signal;
+    unsigned m_channels = 0;
+    unsigned m_blockLength = 0;
+    unsigned m_lookAhead = 0;
+    unsigned m_filled = 0;
+    std::vector<std::vector<float>> m_history;
+    std::vector<float const*> m_middle;
+    std::vector<bool> m_buffered;
+    std::vector<std::unique_ptr<CDzPulsListArray>> m_pulses;
+    std::vector<std::vector<CTriggerInfo>> m_triggers;
+    CTriggerInfo m_triggerScratch;
+    CDzPulsListe m_listScratch;
+    CFueGroeHopListe m_hopScratch;
+    mutable std::mutex m_idLock;
+    std::set<int> m_speedIds;
+    std::set<int> m_valueIds;
+    mutable std::mutex m_rotorLock;
+    std::map<int, int> m_rotors;
+    CThreadSynch::Key m_pending{-1, -1};
+    CThreadSynch::Key m_keyScratch{-1, -1};
+    mutable std::mutex m_optionsLock;
+    ResampContainerOptions m_options;
+    std::vector<CResampMultiGroup*> m_groups;
+    bool m_twoModulesOnce = false;
+    bool m_noJobsOnce = false;
+    std::atomic<int> m_dialogMode{-1};
+};
