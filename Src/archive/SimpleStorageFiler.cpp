@@ -7,6 +7,7 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 #include "file-services/FileNames.h"
+#include "file-services/FileOperations.h"
 
 #include "platform/core/MessageBox.h"
 
