@@ -3,6 +3,7 @@
 // separator line, and the tree window that closes with its reader.
 
 #include "CairnelTestSupport.h"
+#include "CairnelUiTestSupport.h"
 
 #include "archive/ArchiveDialogs.h"
 #include "archive/GtrExtraktor.h"
@@ -72,17 +73,13 @@ class ChunkInfoDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
-        // Modal dialogs are owned by the main window.
-        m_main = new CMDIFrameWnd;  // deletes itself with its window
-        ASSERT_TRUE(m_main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600)));
-        AfxSetMainWnd(m_main);
+        m_main.Open();
     }
     void TearDown() override {
-        AfxSetMainWnd(nullptr);
-        m_main->DestroyWindow();
+        m_main.Close();
         platform::ui::PumpPending();
     }
-    CMDIFrameWnd* m_main = nullptr;
+    cairnel_test::MainWindowForTests m_main;
     CGtrExtraktor m_reader;
 };
 

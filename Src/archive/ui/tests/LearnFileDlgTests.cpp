@@ -4,6 +4,7 @@
 // the switch suspends learning, and the window is pictured.
 
 #include "CairnelTestSupport.h"
+#include "CairnelUiTestSupport.h"
 
 #include "archive/ui/LearnFileDlg.h"
 
@@ -45,10 +46,7 @@ class LearnFileDlgTest : public ::testing::Test {
 protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
-        // The pop-up scope opens in a frame of the main window.
-        m_main = new CMDIFrameWnd;  // deletes itself with its window
-        ASSERT_TRUE(m_main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700)));
-        AfxSetMainWnd(m_main);
+        m_main.Open();
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(CString(LearnLake("learn.lake").c_str())));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
@@ -75,16 +73,9 @@ protected:
         m_values.reset();
         m_instance.PurgeTables();
         CParameterLake::Lake().clear();
-        AfxSetMainWnd(nullptr);
-        m_main->DestroyWindow();
+        m_main.Close();
     }
-    void Learn(QClavis const& key, float value, int mode) {
-        m_values->DismissValues();
-        m_values->InsertSValue(key, QEvStoreSValue(value, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f),
-                               CMeasuringUnit(CMeasuringUnit::muPascal), 1);
-        m_values->validated();
-        m_learn->Learn(mode, QEval::seMeasurementEnd);
-    }
+    void Learn(QClavis const& key, float value, int mode) { LearnSingleValue(*m_values, *m_learn, key, value, mode); }
     CQLearnFileDlg& Make() {
         CModule* module = CModuleMaker::CreateModule(L"CDialogModule", L"CQLearnFileDlg=LearnFile", L"Learn File",
                                                      nullptr, 12, &m_root, nullptr);
@@ -122,7 +113,7 @@ protected:
     CCommandDispatcher m_dispatcher;
     CModule m_root;
     CDialogModule* m_module = nullptr;
-    CMDIFrameWnd* m_main = nullptr;
+    MainWindowForTests m_main;
 };
 
 }  // namespace

@@ -930,13 +930,19 @@ void CALLBACK SondrelNextStep(HWND, UINT, UINT_PTR, DWORD) {
     g_sondrelInStep = false;
 }
 
-INT_PTR SondrelRunModal(CDialog3d& dialog, std::vector<std::function<void()>> steps) {
+// The modal dialog a call opens, driven by the steps.
+void SondrelRunModalCall(std::function<void()> const& call, std::vector<std::function<void()>> steps) {
     g_sondrelStep = 0;
     g_sondrelSteps = std::move(steps);
     UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
-    INT_PTR const result = dialog.DoModal();
+    call();
     ::KillTimer(nullptr, timer);
     EXPECT_EQ(g_sondrelStep, g_sondrelSteps.size());
+}
+
+INT_PTR SondrelRunModal(CDialog3d& dialog, std::vector<std::function<void()>> steps) {
+    INT_PTR result = 0;
+    SondrelRunModalCall([&] { result = dialog.DoModal(); }, std::move(steps));
     return result;
 }
 
@@ -1637,20 +1643,6 @@ TEST_F(SondrelRecorderWindowsTest, CompressorDialogTakesItsSettingsOnApply) {
     EXPECT_FALSE(dialog->IsWindow());
     compressor.SetSource(nullptr);
 }
-
-namespace {
-
-// The modal dialog a call opens, driven by the steps.
-void SondrelRunModalCall(std::function<void()> const& call, std::vector<std::function<void()>> steps) {
-    g_sondrelStep = 0;
-    g_sondrelSteps = std::move(steps);
-    UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
-    call();
-    ::KillTimer(nullptr, timer);
-    EXPECT_EQ(g_sondrelStep, g_sondrelSteps.size());
-}
-
-}  // namespace
 
 struct AudioFileDialogAccess {
     static bool EditMetadata(CAudioFile& file) { return file.ShowEditMetadata(); }
