@@ -61,8 +61,12 @@ CGtrExtraktor::~CGtrExtraktor() {
     InhaltLeeren();
     while (!m_pool.IsEmpty())
         delete m_pool.RemoveHead();
-    if (m_tree)
+    if (m_tree) {
+        // A window on the tree closes before its modules go.
+        if (cairnel::ArchiveDialogs* dialogs = cairnel::GetArchiveDialogs())
+            dialogs->ForgetModuleTree(*m_tree);
         m_tree->SetTopStoreModule(nullptr);
+    }
 }
 
 bool CGtrExtraktor::StorageDebugVerbose() { return g_storageDebugVerbose; }
@@ -649,7 +653,67 @@ bool ExtraktorAsk(CString const& folder, bool multiple, std::vector<CString>& ch
 namespace cairnel {
 void RegisterArchiveDialogs(ArchiveDialogs* dialogs) { ExtraktorDialogSlot() = dialogs; }
 ArchiveDialogs* GetArchiveDialogs() { return ExtraktorDialogSlot(); }
+
+int ArchiveDialogs::ShowChunkInfo(ChunkInfoEdit&) { return 2; }
+
+void ArchiveDialogs::ShowModuleTree(CStoreModuleTree&, CString const&) {}
+
+void ArchiveDialogs::ForgetModuleTree(CStoreModuleTree const&) {}
+
+void ChunkInfoEdit::Take(CGtrChunkInfo const* shown) {
+    if (shown != nullptr)
+        entry = *shown;
+    else
+        entry.Empty();
+    std::fill(std::begin(ticked), std::end(ticked), false);
+}
+
+bool ChunkInfoEdit::HasChanges() const {
+    return std::find(std::begin(ticked), std::end(ticked), true) != std::end(ticked);
+}
+
+void ChunkInfoEdit::ApplyTo(CGtrChunkInfo& target) const {
+    if (ticked[Time])
+        target.m_time = entry.m_time;
+    if (ticked[Serial])
+        target.m_serial = entry.m_serial;
+    if (ticked[Type])
+        target.m_typeName = entry.m_typeName;
+    if (ticked[BaseType])
+        target.m_baseType = entry.m_baseType;
+    if (ticked[Bench])
+        target.m_bench = entry.m_bench;
+    if (ticked[Verdict])
+        target.m_verdict = entry.m_verdict;
+    if (ticked[Kind])
+        target.m_kind = entry.m_kind;
+}
+
+int ChunkInfoEdit::KindPosition(int kind) { return kind < 10 ? kind : kind - 4; }
+
+int ChunkInfoEdit::KindOfPosition(int position) {
+    if (position < 0 || position == 5)
+        return 0;
+    return position > 5 ? position + 4 : position;
+}
 }  // namespace cairnel
+
+int CGtrExtraktor::DoChunkInfoDialog(CGtrChunkInfo const* entry) {
+    m_chunkInfo.Take(entry);
+    cairnel::ArchiveDialogs* dialogs = ExtraktorDialogSlot();
+    return dialogs != nullptr ? dialogs->ShowChunkInfo(m_chunkInfo) : 2;
+}
+
+void CGtrExtraktor::ChunkInfoDialogApplyChanges(CGtrChunkInfo* entry) const {
+    if (entry != nullptr)
+        m_chunkInfo.ApplyTo(*entry);
+}
+
+void CGtrExtraktor::ModulBaumZeigen() {
+    cairnel::ArchiveDialogs* dialogs = ExtraktorDialogSlot();
+    if (dialogs != nullptr && m_tree != nullptr)
+        dialogs->ShowModuleTree(*m_tree, CairnelLoadString(cairnel_text::ArchiveStructure));
+}
 
 bool CGtrExtraktor::ArchivDateinamenFragen(CString& path, wchar_t const* folder) {
     CString start = folder ? CString(folder) : CString();

@@ -5,6 +5,7 @@
 // data, comments, taking over another reader's test). A reader opens its file so that other
 // writers are kept out while it reads and everyone while it edits. One thread at a time.
 
+#include "archive/ArchiveDialogs.h"
 #include "archive/ArchiveReadFile.h"
 #include "archive/GtrChunkInfo.h"
 #include "archive/StoreModule.h"
@@ -134,6 +135,13 @@ public:
 
     // ---- dialogs ----
     static bool ArchivDateinamenFragen(CString& path, wchar_t const* folder);
+    // The chunk-information dialog over a copy of the entry (an empty one for null); its result.
+    int DoChunkInfoDialog(CGtrChunkInfo const* entry);
+    bool ChunkInfoDialogHasChanges() const { return m_chunkInfo.HasChanges(); }
+    // The properties ticked in the dialog, from its copy into the entry.
+    void ChunkInfoDialogApplyChanges(CGtrChunkInfo* entry) const;
+    // Opens the window of the chunk-object tree.
+    void ModulBaumZeigen();
     static bool ArchivDateinamenFragenMultiselect(CStringList& paths, wchar_t const* folder);
 
 private:
@@ -165,6 +173,7 @@ private:
     bool m_throwExceptions = false;
 
     std::unique_ptr<CStoreModuleTree> m_tree;
+    cairnel::ChunkInfoEdit m_chunkInfo;
     CGtrChunkStore* m_main = nullptr;
     CGtrInfoStore* m_info = nullptr;
     CStoreModule* m_report = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -32,7 +33,27 @@ constexpr uint32_t kWaveFmtLimit = 40;
 // Side chunks are read whole; none of ours comes near this.
 constexpr uint32_t kWaveSideChunkLimit = 64u * 1024u * 1024u;
 
+std::atomic<sondrel::AudioFileWindows*> g_audioFileWindows{nullptr};
+
 }  // namespace
+
+namespace sondrel {
+
+void RegisterAudioFileWindows(AudioFileWindows* windows) { g_audioFileWindows = windows; }
+
+AudioFileWindows* GetAudioFileWindows() { return g_audioFileWindows.load(); }
+
+}  // namespace sondrel
+
+void CAudioFile::ShowInfoBox() const {
+    if (sondrel::AudioFileWindows* windows = sondrel::GetAudioFileWindows())
+        windows->ShowInfoBox(*this);
+}
+
+bool CAudioFile::ShowEditMetadata() {
+    sondrel::AudioFileWindows* windows = sondrel::GetAudioFileWindows();
+    return windows != nullptr && windows->ShowEditMetadata(*this);
+}
 
 CAudioFile::CAudioFile() : m_cuePool(16), m_appSigPool(16), m_canDecoders(16) {
     m_format = WAVEFORMATEX();

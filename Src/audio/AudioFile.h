@@ -19,6 +19,26 @@
 #include <vector>
 #include "audio/SondrelExport.h"
 
+class CAudioFile;
+struct AudioFileDialogAccess;
+
+namespace sondrel {
+
+// The file's information and metadata dialogs, filled by the window library while it is loaded.
+// Main thread only.
+class SONDREL_EXPORT AudioFileWindows {
+public:
+    virtual ~AudioFileWindows() = default;
+    virtual void ShowInfoBox(CAudioFile const& file) = 0;
+    // The metadata list, modal; its changed flag.
+    virtual bool ShowEditMetadata(CAudioFile& file) = 0;
+};
+
+SONDREL_EXPORT void RegisterAudioFileWindows(AudioFileWindows* windows);
+SONDREL_EXPORT AudioFileWindows* GetAudioFileWindows();
+
+}  // namespace sondrel
+
 class SONDREL_EXPORT CAudioFile : public CObject {
     DECLARE_DYNAMIC(CAudioFile)
 
@@ -152,6 +172,8 @@ public:
     // The name of the field; the buffer is the calling thread's own, valid until its next call.
     wchar_t const* MetadataName(int index) const;
     void SetMetadata(int index, CString const& value);
+    // The information dialog of this file, modal; nothing without the window library.
+    void ShowInfoBox() const;
     int GetMetadataNumerisch(int index) const;
     void SetMetadataNumerisch(int index, int value);
     void ClearMetadata();
@@ -232,6 +254,9 @@ protected:
     void SetStandardChannelProps();
 
 private:
+    friend struct AudioFileDialogAccess;
+    // The metadata list of this file, modal; false without the window library.
+    bool ShowEditMetadata();
     void ReportOpenFailure(unsigned long flags, int code, CString const& reason) const;
     void CloseHandle();
     unsigned FrameBytes() const { return unsigned(BytesPerSample()) * NumChannels(); }

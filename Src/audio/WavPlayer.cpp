@@ -280,6 +280,57 @@ void CWavPlayerModuleT::AddRecentFile(CString const& path) {
         m_recent.resize(size_t(kRecentFiles));
 }
 
+void CWavPlayerModuleT::ChooseRecentFile(unsigned id) {
+    if (id < 100 || id - 100 >= m_recent.size())
+        return;
+    m_path = m_recent[id - 100];
+    RefreshWindow();
+}
+
+namespace {
+
+CString LastRecordedFile() {
+    CResourceSea* messages = CSeaBase::MessagesSea();
+    return messages != nullptr ? messages->LookupGetString(L"LetzteAufgenommeneWaveDatei", 0, CString()) : CString();
+}
+
+}  // namespace
+
+bool CWavPlayerModuleT::ReplayLastRun() {
+    CString const path = LastRecordedFile();
+    if (path.IsEmpty() || !FileIO::FileExists(path))
+        return false;
+    AddRecentFile(path);
+    if (!CheckWaveFile(path, false))
+        return false;
+    m_path = path;
+    m_playlist.assign(1, path);
+    m_playlistPos = 0;
+    m_playlistIndex = 1;
+    if (PrepareFile(path, true, true))
+        TakeTimestamp();
+    RefreshWindow();
+    return true;
+}
+
+CString CWavPlayerModuleT::LastRunTip() const {
+    CString const path = LastRecordedFile();
+    CString const name = !path.IsEmpty() && CheckWaveFile(path, false) ? FileIO::getFileName(path)
+                                                                       : SondrelLoadString(sondrel_text::NotAvailable);
+    CString tip;
+    tip.Format(L"%s: %s", SondrelLoadString(sondrel_text::ReplayLastRun).GetString(), name.GetString());
+    return tip.Left(299);
+}
+
+void CWavPlayerModuleT::ShowAudioMonitor() {
+    if (m_monitorLink) {
+        m_monitorLink(5, nullptr);
+        return;
+    }
+    if (sondrel::WavPlayerWindows* windows = sondrel::GetWavPlayerWindows())
+        windows->ShowSimplePlayer(*this, m_path);
+}
+
 void CWavPlayerModuleT::TakeTimestamp() {
     if (!m_options.timestampOverride)
         m_options.timestampText = m_infoFile.Timestamp();

@@ -44,6 +44,8 @@ public:
     // The module's values changed (after a worker notification, a prepared file, a start or end).
     virtual void Refresh(CWavPlayerModuleT& module) = 0;
     virtual void Forget(CWavPlayerModuleT const& module) = 0;
+    // The simple player, made once per module, brought to the screen with the file selected.
+    virtual void ShowSimplePlayer(CWavPlayerModuleT& module, CString const& path) = 0;
 };
 
 SONDREL_EXPORT void RegisterWavPlayerWindows(WavPlayerWindows* windows);
@@ -161,6 +163,15 @@ public:
     bool PrepareFile(CString const& path, bool reloadProperties, bool report);
     static bool CheckWaveFile(CString const& path, bool report);
     void AddRecentFile(CString const& path);
+    // A recent-files menu choice (ids 100 to 105): the path of that position.
+    void ChooseRecentFile(unsigned id);
+    // The last-run button: the last recorded file, when it exists, is taken as a playlist of one
+    // and prepared; false when there is none or it is no readable wave file.
+    bool ReplayLastRun();
+    // The last-run button's tooltip: "Re-play last test run: " and the file name.
+    CString LastRunTip() const;
+    // The audio monitor button: code 5 to a linked monitor, else the simple player on the file.
+    void ShowAudioMonitor();
     // The options dialog ended with OK: the speed applies at once, the block length at the next start.
     void ApplyOptions(unsigned blockFrames, bool swap, int speedSetting, bool autoPlayback);
     void SetPlaybackSpeed();

@@ -26,12 +26,82 @@ constexpr unsigned kUnchangedText = 111;  // "(unchanged)"
 constexpr unsigned kCopyMetadataFlags = 0xFF00FF;
 constexpr int kSortingFolderMetadata = 11;
 constexpr int kResultMetadata = 5;
+constexpr unsigned kProposalFlags = 0x2100;
+constexpr unsigned kSelectorFlags = 0x2300;
+
+std::atomic<sondrel::CompressorWindows*> g_compressorWindows{nullptr};
+
+CString WithSeparator(CString folder) {
+    if (!folder.IsEmpty() && folder.Right(1) != L"/" && folder.Right(1) != L"\\")
+        folder += L"/";
+    return folder;
+}
 
 }  // namespace
 
+namespace sondrel {
+
+void RegisterCompressorWindows(CompressorWindows* windows) { g_compressorWindows = windows; }
+
+CompressorWindows* GetCompressorWindows() { return g_compressorWindows.load(); }
+
+}  // namespace sondrel
+
 CVyrWavRecCompressor::CVyrWavRecCompressor() {}
 
-CVyrWavRecCompressor::~CVyrWavRecCompressor() { WaitForJob(); }
+CVyrWavRecCompressor::~CVyrWavRecCompressor() {
+    if (sondrel::CompressorWindows* windows = sondrel::GetCompressorWindows())
+        windows->Forget(*this);
+    WaitForJob();
+}
+
+void CVyrWavRecCompressor::Show() {
+    if (sondrel::CompressorWindows* windows = sondrel::GetCompressorWindows())
+        windows->Show(*this);
+}
+
+void CVyrWavRecCompressor::SetRecorderRecording(bool on) {
+    m_recorderRecording = on;
+    if (sondrel::CompressorWindows* windows = sondrel::GetCompressorWindows())
+        windows->RefreshStates(*this);
+}
+
+std::vector<CKanalKonverter::Choice> CVyrWavRecCompressor::PrepareSelection() {
+    if (m_sourceFile == nullptr || m_running)
+        return {};
+    m_converter.Neustart(m_sourceFile, nullptr);
+    if (m_settings.channels.empty())
+        m_converter.KanalAuswahlVorschlagen(m_settings.channels, kProposalFlags);
+    m_converter.KanalAuswahlAnwenden(m_settings.channels);
+    m_shortPossible = m_converter.ShortIntMoeglich();
+    if (!m_shortPossible)
+        m_settings.sixteenBit = 0;
+    return m_converter.KanalauswahlAufbauen(kSelectorFlags);
+}
+
+void CVyrWavRecCompressor::TakeSelection(std::set<int> const& selection) {
+    m_settings.channels = selection;
+    // A running job has the converter to itself: the selection waits for the next copy.
+    if (m_running)
+        return;
+    m_converter.KanalAuswahlAnwenden(selection);
+    m_shortPossible = m_converter.ShortIntMoeglich();
+    if (!m_shortPossible)
+        m_settings.sixteenBit = 0;
+}
+
+void CVyrWavRecCompressor::Apply(bool active, unsigned chosenRate) {
+    Settings& s = m_settings;
+    s.active = active;
+    m_switchedOff = false;
+    unsigned const rate = chosenRate == 0 || chosenRate > m_sourceRate ? m_sourceRate : chosenRate;
+    s.newRate = int(rate);
+    if (!m_shortPossible)
+        s.sixteenBit = 0;
+    if (!m_running)
+        m_converter.ResamplingSetzen(rate);
+    s.folder = WithSeparator(s.folder);
+}
 
 void CVyrWavRecCompressor::WaitForJob() {
     if (m_thread.joinable())
@@ -56,7 +126,8 @@ void CVyrWavRecCompressor::LookupParams(int mode) {
     application->LookupIntSet(mode, L"VyrWavRecCompressor-WelcheKan\u00E4le", s.channels);
 }
 
-void CVyrWavRecCompressor::SetSource(CAudioFile const* file) {
+void CVyrWavRecCompressor::SetSource(CAudioFile* file) {
+    m_sourceFile = file;
     m_sourceRate = file != nullptr ? file->Abtastrate() : 0;
 }
 
@@ -126,10 +197,7 @@ void CVyrWavRecCompressor::Compress(CString const& path) {
     }
     if (!m_reader.OpenGetInfos(path, 0) || m_reader.AudioLengthSamples() == 0)
         return;
-    CString folder = s.folder;
-    if (folder.Right(1) != L"/" && folder.Right(1) != L"\\")
-        folder += L"/";
-    CString target = folder + FileIO::getFileName(path);
+    CString target = WithSeparator(s.folder) + FileIO::getFileName(path);
     if (target == path) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"Wave compressor: source and target file are same '%s'; unable to compress\n",
@@ -228,8 +296,6 @@ void CVyrWavRecCompressor::LimitFolder() {
     Settings const& s = m_settings;
     if (!s.active || m_switchedOff || s.maxFolderGb == 0 || s.folder.IsEmpty() || m_running)
         return;
-    CString pattern = s.folder;
-    if (pattern.Right(1) != L"/" && pattern.Right(1) != L"\\")
-        pattern += L"/";
-    FileIO::DeleteOldFilesSize(pattern + L"*.wav", int64_t(s.maxFolderGb) * 1024, nullptr, nullptr, nullptr);
+    FileIO::DeleteOldFilesSize(WithSeparator(s.folder) + L"*.wav", int64_t(s.maxFolderGb) * 1024, nullptr, nullptr,
+                               nullptr);
 }

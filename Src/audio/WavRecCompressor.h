@@ -15,6 +15,26 @@
 #include <thread>
 #include "audio/SondrelExport.h"
 
+class CVyrWavRecCompressor;
+
+namespace sondrel {
+
+// The compressor's dialog, filled by the window library while it is loaded. Main thread only.
+class SONDREL_EXPORT CompressorWindows {
+public:
+    virtual ~CompressorWindows() = default;
+    // Shows the dialog modeless; a shown dialog takes the settings again and comes to the front.
+    virtual void Show(CVyrWavRecCompressor& compressor) = 0;
+    // The recorder's recording switch changed: the open dialog's enabled states follow.
+    virtual void RefreshStates(CVyrWavRecCompressor& compressor) = 0;
+    virtual void Forget(CVyrWavRecCompressor const& compressor) = 0;
+};
+
+SONDREL_EXPORT void RegisterCompressorWindows(CompressorWindows* windows);
+SONDREL_EXPORT CompressorWindows* GetCompressorWindows();
+
+}  // namespace sondrel
+
 class SONDREL_EXPORT CVyrWavRecCompressor {
 public:
     // The settings the dialog edits.
@@ -38,7 +58,25 @@ public:
     CVyrWavRecCompressor& operator=(CVyrWavRecCompressor const&) = delete;
 
     void LookupParams(int mode);
-    void SetSource(CAudioFile const* file);
+    // The recorder's recording file, kept for its rate and channels (the dialog's selection).
+    void SetSource(CAudioFile* file);
+    CAudioFile* Source() const { return m_sourceFile; }
+    // The recorder's recording switch.
+    void SetRecorderRecording(bool on);
+    bool RecorderRecording() const { return m_recorderRecording; }
+    // Shows the dialog (when the window library is loaded).
+    void Show();
+
+    // ---- The dialog's side, main thread ----
+    // The converter restarted on the source and a selection proposed when none is kept; the
+    // items the selector offers. Empty while a job runs or without a source.
+    std::vector<CKanalKonverter::Choice> PrepareSelection();
+    // The selector's choice becomes the channel set; 16 bit is cleared when no longer possible.
+    void TakeSelection(std::set<int> const& selection);
+    bool SixteenBitPossible() const { return m_shortPossible; }
+    // Apply: active, the switch-off cleared, the chosen rate (0 or above the source's rate gives
+    // the source's rate), the folder with a trailing separator.
+    void Apply(bool active, unsigned chosenRate);
     // Main thread, for a kept recording.
     void Compress(CString const& path);
     void LimitFolder();
@@ -63,6 +101,9 @@ private:
     void SwitchOff(CTimeSpan span);
 
     Settings m_settings;
+    CAudioFile* m_sourceFile = nullptr;
+    bool m_recorderRecording = false;
+    bool m_shortPossible = true;
     unsigned m_sourceRate = 0;
     bool m_switchedOff = false;
     CTime m_switchOffTime;

@@ -312,9 +312,7 @@ void CVyrWavRecorder::ProcessContextMenu(int item) {
     } else if (item == 2) {
         m_keepAll = !m_keepAll;
     } else if (item == 3) {
-        // The compressor comes with a later build step; until then the entry says so.
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"%s: the wave file compressor is missing in this build\n", UserIfName().GetString());
+        m_compressor.Show();
     }
 }
 
@@ -388,6 +386,7 @@ void CVyrWavRecorder::LookupParams(int mode) {
     sea->LookupInt(mode, key, m_sampleRate, 2);
     if (mode != 2)
         ComputeLimits();
+    m_compressor.SetRecorderRecording(m_sheet.record.recordingOn == 1);
 }
 
 void CVyrWavRecorder::SettingsApplied() {
@@ -502,7 +501,10 @@ void CVyrWavRecorder::PaketFuerMainThread(CSimpleParameterPacket const& packet) 
     CString const text = packet.WText();
     switch (code) {
     case 1: m_sheet.ShowStatus(1, 0.0f); break;
-    case 3: m_sheet.ShowStatus(3, 0.0f); break;
+    case 3:
+        m_compressor.SetSource(&m_file);
+        m_sheet.ShowStatus(3, 0.0f);
+        break;
     case 4: m_sheet.ShowStatus(4, 0.0f); break;
     case 5: m_sheet.ShowStatus(5, 0.0f); break;
     case 6:

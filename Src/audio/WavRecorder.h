@@ -141,6 +141,8 @@ public:
     bool DebugVerbose();
     bool KeepAllRecordings();
     unsigned RecordedChannelCount();
+    // The compressor of kept recordings, with its dialog. Main thread.
+    CVyrWavRecCompressor& Compressor() { return m_compressor; }
     // Applies the settings of any page (main thread).
     void SettingsApplied();
     // The record page's record-next-n switch was applied (main thread).

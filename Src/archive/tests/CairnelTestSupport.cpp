@@ -1,5 +1,8 @@
 #include "CairnelTestSupport.h"
 
+#include "evaluation/QEvLearnStore.h"
+#include "evaluation/QEvValueStore.h"
+
 #include "platform/testing/Processes.h"
 
 #include <cstdio>
@@ -75,6 +78,14 @@ std::string RunTool(std::string const& arguments, int* exitCode) {
     if (exitCode)
         *exitCode = status;
     return output;
+}
+
+void LearnSingleValue(CQEvValueStore& values, CQEvLearnStore& learn, QClavis const& key, float value, int mode) {
+    values.DismissValues();
+    values.InsertSValue(key, QEvStoreSValue(value, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f),
+                        CMeasuringUnit(CMeasuringUnit::muPascal), 1);
+    values.validated();
+    learn.Learn(mode, QEval::seMeasurementEnd);
 }
 
 }  // namespace cairnel_test

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+class CQEvLearnStore;
+class CQEvValueStore;
+class QClavis;
+
 namespace cairnel_test {
 
 // A main chunk "MainChunkStore" with the information chunk "InfoStore" and the end-spectra
@@ -35,6 +39,8 @@ void WriteBytes(std::filesystem::path const& path, std::vector<uint8_t> const& b
 std::vector<uint8_t> ReadBytes(std::filesystem::path const& path);
 // Writes the tree's main chunk with its nested chunks and completes it.
 void WriteTree(ArchiveTree& tree, CFile& file);
+// One measurement of a single value that the learn store learns in the mode.
+void LearnSingleValue(CQEvValueStore& values, CQEvLearnStore& learn, QClavis const& key, float value, int mode);
 // Runs the independent Python tool with the arguments; its standard output, empty on failure.
 std::string RunTool(std::string const& arguments, int* exitCode = nullptr);
 

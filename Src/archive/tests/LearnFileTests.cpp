@@ -60,13 +60,7 @@ protected:
         ASSERT_TRUE(CParameterLake::Lake().read(CString(LakeFixture(name).c_str())));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
     }
-    void Learn(QClavis const& key, float value, int mode) {
-        m_values->DismissValues();
-        m_values->InsertSValue(key, QEvStoreSValue(value, 0.0f, QVInstrumentParam::evalNone, 0.0f, 0.0f),
-                               CMeasuringUnit(CMeasuringUnit::muPascal), 1);
-        m_values->validated();
-        m_learn->Learn(mode, QEval::seMeasurementEnd);
-    }
+    void Learn(QClavis const& key, float value, int mode) { LearnSingleValue(*m_values, *m_learn, key, value, mode); }
     // A learn file of two single values of mode 1 (channels 1 and 2) and one of mode 3.
     std::filesystem::path WriteLearnFile() {
         Learn(QClavis(1, 1001, 1, 5, 150, 2), 1.0f, 1);

@@ -2,13 +2,31 @@
 // registered while the library is loaded.
 
 #include "archive/ArchiveDialogs.h"
+#include "archive/StoreModule.h"
+#include "archive/ui/CairnelUiDll.h"
+#include "archive/ui/ChunkInfoDialog.h"
+
+#include "module-framework/ModuleTree.h"
 
 #include "platform/ui/CommonDialogs.h"
 
 #include <cwchar>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
+
+// The window of a chunk-object tree: a module tree window over the tree's root, without taking
+// the modules over.
+class ChunkTreeWindow : public CModuleTree {
+public:
+    void Show(CModule* root, CString const& title) {
+        SetRoot(root);
+        WindowTitle(title);
+        OpenView(true);
+    }
+};
 
 class ArchiveDialogsUi : public cairnel::ArchiveDialogs {
 public:
@@ -35,6 +53,24 @@ public:
         }
         return true;
     }
+    int ShowChunkInfo(cairnel::ChunkInfoEdit& edit) override {
+        CGtrChunkInfoDialog dialog(edit);
+        return int(dialog.DoModal());
+    }
+    void ShowModuleTree(CStoreModuleTree& tree, CString const& title) override {
+        std::unique_ptr<ChunkTreeWindow>& window = m_trees[&tree];
+        if (!window)
+            window = std::make_unique<ChunkTreeWindow>();
+        window->Show(tree.RootModule(), title);
+    }
+    void ForgetModuleTree(CStoreModuleTree const& tree) override { m_trees.erase(&tree); }
+    CModuleTree* TreeWindowOf(CStoreModuleTree const& tree) const {
+        auto const found = m_trees.find(&tree);
+        return found != m_trees.end() ? found->second.get() : nullptr;
+    }
+
+private:
+    std::map<CStoreModuleTree const*, std::unique_ptr<ChunkTreeWindow>> m_trees;
 };
 
 // Fills the hook while the library is loaded.
@@ -52,3 +88,9 @@ public:
 } g_archiveDialogs;
 
 }  // namespace
+
+namespace cairnelui {
+
+CModuleTree* ChunkTreeWindowOf(CStoreModuleTree const& tree) { return g_archiveDialogs.m_dialogs.TreeWindowOf(tree); }
+
+}  // namespace cairnelui

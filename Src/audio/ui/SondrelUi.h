@@ -5,8 +5,11 @@
 
 class CMonitorModule;
 class CMonitorModuleDlg;
+class CSimplePlayerWindow;
 class CSoundCardInput;
 class CSoundCardInputWindow;
+class CVyrWavRecCompressor;
+class CVyrWavRecCompressorDlg;
 class CVyrWavRecorder;
 class CWaveRecSheetWindow;
 class CWavPlayerModuleT;
@@ -19,5 +22,8 @@ SONDRELUI_EXPORT CSoundCardInputWindow* WindowOf(CSoundCardInput const& module);
 SONDRELUI_EXPORT CWaveRecSheetWindow* SheetOf(CVyrWavRecorder const& recorder);
 SONDRELUI_EXPORT CMonitorModuleDlg* MonitorDialogOf(CMonitorModule const& module);
 SONDRELUI_EXPORT CWavPlayerWindow* WavPlayerWindowOf(CWavPlayerModuleT const& module);
+// The simple player the wave player's monitor button opened.
+SONDRELUI_EXPORT CSimplePlayerWindow* SimplePlayerOf(CWavPlayerModuleT const& module);
+SONDRELUI_EXPORT CVyrWavRecCompressorDlg* CompressorDialogOf(CVyrWavRecCompressor const& compressor);
 
 }  // namespace sondrelui

@@ -3,9 +3,12 @@
 // filled while it is loaded.
 
 #include "audio/ui/SondrelUi.h"
+#include "audio/ui/AudioFileInfoDlg.h"
 #include "audio/ui/MonitorModuleDlg.h"
+#include "audio/ui/SimplePlayerWindow.h"
 #include "audio/ui/SoundCardInputWindow.h"
 #include "audio/ui/WavPlayerWindow.h"
+#include "audio/ui/WavRecCompressorDlg.h"
 #include "audio/ui/WaveRecSheetWindow.h"
 
 #include "audio/SondrelStrings.h"
@@ -142,14 +145,29 @@ public:
         if (CWavPlayerWindow* window = Find(&module))
             window->Refresh();
     }
-    void Forget(CWavPlayerModuleT const& module) override { m_windows.erase(&module); }
+    void Forget(CWavPlayerModuleT const& module) override {
+        m_windows.erase(&module);
+        m_players.erase(&module);
+    }
+    void ShowSimplePlayer(CWavPlayerModuleT& module, CString const& path) override {
+        std::unique_ptr<CSimplePlayerWindow>& made = m_players[&module];
+        if (!made)
+            made = std::make_unique<CSimplePlayerWindow>();
+        made->AufDenSchirm();
+        made->DateiSelektieren(path);
+    }
     CWavPlayerWindow* Find(CWavPlayerModuleT const* module) const {
         auto const found = m_windows.find(module);
         return found != m_windows.end() ? found->second.get() : nullptr;
     }
+    CSimplePlayerWindow* FindPlayer(CWavPlayerModuleT const* module) const {
+        auto const found = m_players.find(module);
+        return found != m_players.end() ? found->second.get() : nullptr;
+    }
 
 private:
     std::map<CWavPlayerModuleT const*, std::unique_ptr<CWavPlayerWindow>> m_windows;
+    std::map<CWavPlayerModuleT const*, std::unique_ptr<CSimplePlayerWindow>> m_players;
 };
 
 using WavPlayerHook = platform::HookFunctions<sondrel::WavPlayerWindows, &sondrel::RegisterWavPlayerWindows,
@@ -191,13 +209,64 @@ using MonitorHook =
     platform::HookFunctions<sondrel::MonitorWindows, &sondrel::RegisterMonitorWindows, &sondrel::GetMonitorWindows>;
 platform::HookRegistration<MonitorWindowsUi, MonitorHook> g_monitorWindows;
 
+class CompressorWindowsUi : public sondrel::CompressorWindows {
+public:
+    void Show(CVyrWavRecCompressor& compressor) override {
+        std::unique_ptr<CVyrWavRecCompressorDlg>& made = m_windows[&compressor];
+        if (!made)
+            made = std::make_unique<CVyrWavRecCompressorDlg>(compressor);
+        made->Show();
+    }
+    void RefreshStates(CVyrWavRecCompressor& compressor) override {
+        if (CVyrWavRecCompressorDlg* window = Find(&compressor))
+            window->RefreshStates();
+    }
+    void Forget(CVyrWavRecCompressor const& compressor) override { m_windows.erase(&compressor); }
+    CVyrWavRecCompressorDlg* Find(CVyrWavRecCompressor const* compressor) const {
+        auto const found = m_windows.find(compressor);
+        return found != m_windows.end() ? found->second.get() : nullptr;
+    }
+
+private:
+    std::map<CVyrWavRecCompressor const*, std::unique_ptr<CVyrWavRecCompressorDlg>> m_windows;
+};
+
+using CompressorHook = platform::HookFunctions<sondrel::CompressorWindows, &sondrel::RegisterCompressorWindows,
+                                               &sondrel::GetCompressorWindows>;
+platform::HookRegistration<CompressorWindowsUi, CompressorHook> g_compressorWindows;
+
+class AudioFileWindowsUi : public sondrel::AudioFileWindows {
+public:
+    void ShowInfoBox(CAudioFile const& file) override {
+        CAudioFileInfoDlg dialog(&file);
+        dialog.DoModal();
+    }
+    bool ShowEditMetadata(CAudioFile& file) override {
+        CAudioMetadataEditDlg dialog(&file, nullptr);
+        dialog.DoModal();
+        return dialog.Changed();
+    }
+};
+
+using AudioFileHook = platform::HookFunctions<sondrel::AudioFileWindows, &sondrel::RegisterAudioFileWindows,
+                                              &sondrel::GetAudioFileWindows>;
+platform::HookRegistration<AudioFileWindowsUi, AudioFileHook> g_audioFileWindows;
+
 }  // namespace
 
 namespace sondrelui {
 
+CVyrWavRecCompressorDlg* CompressorDialogOf(CVyrWavRecCompressor const& compressor) {
+    return g_compressorWindows.Hook().Find(&compressor);
+}
+
 CMonitorModuleDlg* MonitorDialogOf(CMonitorModule const& module) { return g_monitorWindows.Hook().Find(&module); }
 
 CWavPlayerWindow* WavPlayerWindowOf(CWavPlayerModuleT const& module) { return g_wavPlayerWindows.Hook().Find(&module); }
+
+CSimplePlayerWindow* SimplePlayerOf(CWavPlayerModuleT const& module) {
+    return g_wavPlayerWindows.Hook().FindPlayer(&module);
+}
 
 CSoundCardInputWindow* WindowOf(CSoundCardInput const& module) { return g_soundCardInputWindows.Hook().Find(&module); }
 

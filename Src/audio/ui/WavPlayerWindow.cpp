@@ -7,6 +7,7 @@
 #include "audio/SondrelStrings.h"
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Menu.h"
 
 namespace {
 
@@ -26,13 +27,15 @@ const DialogTemplate kWavPlayerTemplate{
     nullptr,
     0,
     {
-        {WC_EDIT, WP::IdPath, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 232, 13},
+        {WC_EDIT, WP::IdPath, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 216, 13},
+        {WC_BUTTON, WP::IdLastRun, L"\u21BA", kWavButton, 226, 7, 15, 13},
         {WC_BUTTON, WP::IdOptions, L"Optionen...", kWavButton, 244, 7, 49, 13},
         {WC_BUTTON, WP::IdStart, L"Start", kWavPushCheck, 7, 25, 40, 16},
         {WC_BUTTON, WP::IdPause, L"Pause", kWavPushCheck, 50, 25, 40, 16},
         {WC_BUTTON, WP::IdSingleStep, L"Schritt", kWavButton, 93, 25, 40, 16},
         {WC_BUTTON, WP::IdWindReverse, L"<<", kWavButton, 136, 25, 24, 16},
         {WC_BUTTON, WP::IdWindForward, L">>", kWavButton, 163, 25, 24, 16},
+        {WC_BUTTON, WP::IdGoToEvent, L"\u2192|", kWavButton, 190, 25, 24, 16},
         {PROGRESS_CLASS, WP::IdProgress, L"", WS_BORDER | WS_VISIBLE, 7, 46, 286, 8},
         {WC_LISTVIEW, WP::IdChannels, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 58, 286, 92},
         {WC_BUTTON, WP::IdEditor, L"Editor", kWavButton, 7, 155, 40, 14},
@@ -84,6 +87,10 @@ BOOL CWavPlayerWindow::OnInitDialog() {
     m_channels.InsertColumn(2, L"Signal ID", LVCFMT_CENTER, 60);
     m_channels.InsertColumn(3, L"Unit", LVCFMT_RIGHT, 50);
     SetDlgItemText(IdPath, m_module.WavePath());
+    m_tips.Create(this);
+    m_tips.AddTool(GetDlgItem(IdLastRun), m_module.LastRunTip());
+    m_tips.AddTool(GetDlgItem(IdGoToEvent), SondrelLoadString(sondrel_text::GoToEvent));
+    m_tips.AddTool(GetDlgItem(IdMonitor), SondrelLoadString(sondrel_text::AudioMonitor));
     FillChannels();
     Refresh();
     return TRUE;
@@ -142,8 +149,24 @@ void CWavPlayerWindow::UpdateControls() {
     enable(IdChannels, !playing);
     enable(IdOptions, !playing || paused);
     enable(IdPause, playing);
-    for (int id : {IdSingleStep, IdWindReverse, IdWindForward})
+    for (int id : {IdSingleStep, IdWindReverse, IdWindForward, IdGoToEvent})
         enable(id, paused);
+    enable(IdLastRun, !playing);
+    if (m_tips.m_hWnd != nullptr)
+        m_tips.UpdateTipText(m_module.LastRunTip(), GetDlgItem(IdLastRun));
+}
+
+UINT CWavPlayerWindow::ChooseEvent() {
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return 0;
+    for (CWavPlayerModuleT::MenuItem const& item : m_module.CuePointMenu())
+        menu.AppendMenu(MF_STRING, item.id, item.text);
+    CRect rect;
+    GetDlgItem(IdGoToEvent)->GetWindowRect(&rect);
+    UINT const chosen = UINT(menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, rect.left, rect.bottom, this));
+    menu.DestroyMenu();
+    return chosen;
 }
 
 BOOL CWavPlayerWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -168,6 +191,18 @@ BOOL CWavPlayerWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
             Refresh();
             return TRUE;
         case IdEditor: m_module.OpenInWaveEditor(); return TRUE;
+        case IdMonitor: m_module.ShowAudioMonitor(); return TRUE;
+        case IdLastRun:
+            if (m_module.ReplayLastRun()) {
+                SetDlgItemText(IdPath, m_module.WavePath());
+                FillChannels();
+                Refresh();
+            }
+            return TRUE;
+        case IdGoToEvent:
+            if (UINT const chosen = ChooseEvent(); chosen != 0)
+                m_module.GoToEvent(chosen);
+            return TRUE;
         case IdOptions: {
             CWavPlayerOptionenDlg options(m_module);
             options.FillFromFile();

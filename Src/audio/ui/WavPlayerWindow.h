@@ -9,6 +9,7 @@
 
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/ProgressCtrl.h"
+#include "platform/ui/ToolTip.h"
 
 #include "audio/SondrelUiExport.h"
 
@@ -30,7 +31,9 @@ public:
         IdCycles = 1367,
         IdPlaylist = 1379,
         IdMonitor = 1114,
-        IdPosition = 1380
+        IdPosition = 1380,
+        IdLastRun = 1409,
+        IdGoToEvent = 1410
     };
 
     explicit CWavPlayerWindow(CWavPlayerModuleT& module);
@@ -41,6 +44,9 @@ public:
     // The module's state into the controls.
     void Refresh();
     void FillChannels();
+    CToolTipCtrl& Tips() { return m_tips; }
+    // The cue-point menu of the go-to button, shown at the button; the chosen id or 0.
+    UINT ChooseEvent();
 
 protected:
     BOOL OnInitDialog() override;
@@ -56,4 +62,5 @@ private:
     CWavPlayerModuleT& m_module;
     CListCtrl m_channels;
     CProgressCtrl m_progress;
+    CToolTipCtrl m_tips;
 };

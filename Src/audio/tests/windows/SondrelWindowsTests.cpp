@@ -21,6 +21,7 @@
 #include "audio/ui/SoundCardInputWindow.h"
 #include "audio/ui/WavPlayerOptionenDlg.h"
 #include "audio/ui/WavPlayerWindow.h"
+#include "audio/ui/WavRecCompressorDlg.h"
 #include "audio/ui/WaveRecSheetWindow.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -46,7 +47,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -384,12 +387,14 @@ TEST_F(SondrelRecorderWindowsTest, ContextMenuShowsAndTogglesTheOptions) {
     m_recorder->ProcessContextMenu(2);
     EXPECT_FALSE(m_recorder->KeepAllRecordings());
 
-    // The compressed files are not built yet: the entry says so instead of doing nothing.
-    EXPECT_TRUE(m_reports.Containing(L"compressor is missing").empty());
+    // The third entry shows the compressor's dialog.
+    EXPECT_EQ(sondrelui::CompressorDialogOf(m_recorder->Compressor()), nullptr);
     m_recorder->ProcessContextMenu(3);
-    auto const missing = m_reports.Containing(L"wave file compressor is missing");
-    ASSERT_EQ(missing.size(), 1u);
-    EXPECT_EQ(missing[0].style, PrWin::StyleWarning);
+    CVyrWavRecCompressorDlg* compressor = sondrelui::CompressorDialogOf(m_recorder->Compressor());
+    ASSERT_NE(compressor, nullptr);
+    EXPECT_TRUE(compressor->IsWindow());
+    compressor->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    EXPECT_FALSE(compressor->IsWindow());
 }
 
 TEST_F(SondrelRecorderWindowsTest, UserCommandsCheckTheSheetAndRecordNextN) {
@@ -925,13 +930,19 @@ void CALLBACK SondrelNextStep(HWND, UINT, UINT_PTR, DWORD) {
     g_sondrelInStep = false;
 }
 
-INT_PTR SondrelRunModal(CDialog3d& dialog, std::vector<std::function<void()>> steps) {
+// The modal dialog a call opens, driven by the steps.
+void SondrelRunModalCall(std::function<void()> const& call, std::vector<std::function<void()>> steps) {
     g_sondrelStep = 0;
     g_sondrelSteps = std::move(steps);
     UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
-    INT_PTR const result = dialog.DoModal();
+    call();
     ::KillTimer(nullptr, timer);
     EXPECT_EQ(g_sondrelStep, g_sondrelSteps.size());
+}
+
+INT_PTR SondrelRunModal(CDialog3d& dialog, std::vector<std::function<void()>> steps) {
+    INT_PTR result = 0;
+    SondrelRunModalCall([&] { result = dialog.DoModal(); }, std::move(steps));
     return result;
 }
 
@@ -1508,4 +1519,214 @@ TEST_F(SondrelWindowsTest, SimplePlayerWindowPlaysTheChosenChannels) {
     EXPECT_FALSE(window.IsWindow());
     EXPECT_FALSE(window.IstSichtbar());
     EXPECT_EQ(window.Engine().CurrentState(), CSimplePlayer::stNoFile);
+}
+
+namespace {
+
+// A recording at 8000 Hz: a float microphone channel and an integer counter channel, one second.
+CString SondrelTwoKindsRecording(platform::testing::TempFolder& folder, char const* name) {
+    CString const path = folder.File(name);
+    CAudioFile file;
+    file.SetWaveFormatFloat(2, 8000);
+    file.ChannelProps(0).SetProps(L"Mikrofon", 21, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+    file.ChannelProps(0).m_dataType = 2;
+    file.ChannelProps(1).SetProps(L"Zaehler", 22, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+    file.ChannelProps(1).m_dataType = 1;
+    std::vector<float> samples(8000 * 2, 0.25f);
+    EXPECT_TRUE(file.OpenForRecord(path));
+    EXPECT_TRUE(file.WriteFormatHeader());
+    file.WriteSC(samples.data(), 8000);
+    file.Close(false);
+    return path;
+}
+
+int SondrelRowOf(CListCtrl& list, wchar_t const* text) {
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (SondrelW(list.GetItemText(i, 0)) == text)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+// The compressor's dialog from the recorder's menu on its recording file of 8000 Hz: the rate list,
+// the switch that waits for the recorder's recording, the proposed channels, 16 bit offered once
+// the integer channel is left out; Apply caps the rate at the source's and the next kept file is
+// copied as set. Cancel keeps the applied rate.
+TEST_F(SondrelRecorderWindowsTest, CompressorDialogTakesItsSettingsOnApply) {
+    using C = CVyrWavRecCompressorDlg;
+    CString const kept = SondrelTwoKindsRecording(m_folder, "kept.wav");
+    std::filesystem::create_directories(m_folder.Path() / "small");
+    CAudioFile source;
+    ASSERT_TRUE(source.OpenGetInfos(kept, 0));
+    CVyrWavRecCompressor& compressor = m_recorder->Compressor();
+    compressor.SetSource(&source);
+    m_recorder->ProcessContextMenu(3);
+    platform::ui::PumpPending();
+    C* dialog = sondrelui::CompressorDialogOf(compressor);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindow());
+    CString title;
+    dialog->GetWindowText(title);
+    EXPECT_EQ(SondrelW(title), L"Generate compressed wave files");
+    EXPECT_EQ(SondrelComboItems(*dialog, C::IdRate),
+              (std::vector<std::wstring>{L"(unchanged)", L"20 kHz", L"12,5 kHz", L"10 kHz", L"8 kHz", L"5 kHz",
+                                         L"2 kHz", L"1 kHz", L"500 Hz"}));
+
+    // The recorder does not record: the notice shows and the switch waits.
+    EXPECT_TRUE(dialog->GetDlgItem(C::IdRecorderOff)->IsWindowVisible());
+    EXPECT_FALSE(facettatest::ControlEnabled(*dialog, C::IdActive));
+    EXPECT_FALSE(facettatest::ControlEnabled(*dialog, C::IdFolder));
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-ControlMode", L"1");
+    m_recorder->LookupParams(1);
+    EXPECT_TRUE(compressor.RecorderRecording());
+    EXPECT_FALSE(dialog->GetDlgItem(C::IdRecorderOff)->IsWindowVisible());
+    EXPECT_TRUE(facettatest::ControlEnabled(*dialog, C::IdActive));
+    // Reading the settings took the stored (empty) channel set: opened again, the dialog proposes.
+    ASSERT_TRUE(facettatest::ClickControl(*dialog, IDCANCEL));
+    EXPECT_FALSE(dialog->IsWindow());
+    m_recorder->ProcessContextMenu(3);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(dialog->IsWindow());
+
+    // Both channels proposed; the integer counter rules out 16-bit samples.
+    EXPECT_EQ(compressor.Config().channels, (std::set<int>{0, 1}));
+    ASSERT_TRUE(SondrelTick(*dialog, C::IdActive));
+    EXPECT_TRUE(facettatest::ControlEnabled(*dialog, C::IdFolder));
+    EXPECT_TRUE(facettatest::ControlEnabled(*dialog, C::IdRate));
+    EXPECT_FALSE(facettatest::ControlEnabled(*dialog, C::IdSixteenBit));
+    CListCtrl& items = dialog->Channels().List();
+    int const counter = SondrelRowOf(items, L"Zaehler");
+    ASSERT_GE(counter, 0);
+    CRect label;
+    items.GetItemRect(counter, &label, LVIR_LABEL);
+    platform::ui::SendClick(items.m_hWnd, label.CenterPoint().x, label.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(compressor.Config().channels, (std::set<int>{0}));
+    EXPECT_TRUE(facettatest::ControlEnabled(*dialog, C::IdSixteenBit));
+    ASSERT_TRUE(SondrelTick(*dialog, C::IdSixteenBit));
+    dialog->SetDlgItemText(C::IdFolder, CString((m_folder.Path() / "small").c_str()));
+    SondrelChoose(*dialog, C::IdRate, L"20 kHz");
+    EXPECT_GT(facettatest::RenderPicture(*dialog, "sondrel-compressor.png"), 0u);
+    ASSERT_TRUE(facettatest::ClickControl(*dialog, C::IdApply));
+    auto const& s = compressor.Config();
+    EXPECT_TRUE(s.active);
+    EXPECT_EQ(s.newRate, 8000);
+    EXPECT_EQ(s.sixteenBit, 1);
+    EXPECT_EQ(SondrelW(s.folder), SondrelW(CString((m_folder.Path() / "small").c_str())) + L"/");
+    EXPECT_EQ(SondrelSelected(*dialog, C::IdRate), L"8 kHz");
+
+    // The next kept file is copied as set: one channel of 16 bits at the source's rate.
+    compressor.Compress(kept);
+    CAudioFile copy;
+    ASSERT_TRUE(copy.OpenGetInfos(CString((m_folder.Path() / "small" / "kept.wav").c_str()), 0));
+    EXPECT_EQ(copy.Abtastrate(), 8000u);
+    EXPECT_EQ(copy.NumChannels(), 1u);
+    EXPECT_EQ(copy.BitsPerSample(), 16u);
+    copy.Close(false);
+
+    // Cancel takes nothing over; the settings line keeps the applied rate.
+    SondrelChoose(*dialog, C::IdRate, L"5 kHz");
+    ASSERT_TRUE(facettatest::ClickControl(*dialog, IDCANCEL));
+    EXPECT_FALSE(dialog->IsWindow());
+    EXPECT_EQ(s.newRate, 8000);
+    m_recorder->LookupParams(2);
+    EXPECT_EQ(Value(L"VyrWavRecCompressor-Optionen", 0), 8000);
+    EXPECT_EQ(Value(L"VyrWavRecCompressor-Optionen", 1), 1);
+    // Shown again, the dialog takes the settings once more.
+    m_recorder->ProcessContextMenu(3);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(dialog->IsWindow());
+    EXPECT_EQ(SondrelSelected(*dialog, C::IdRate), L"8 kHz");
+    EXPECT_EQ(dialog->IsDlgButtonChecked(C::IdActive), UINT(BST_CHECKED));
+    ASSERT_TRUE(facettatest::ClickControl(*dialog, IDOK));
+    EXPECT_FALSE(dialog->IsWindow());
+    compressor.SetSource(nullptr);
+}
+
+struct AudioFileDialogAccess {
+    static bool EditMetadata(CAudioFile& file) { return file.ShowEditMetadata(); }
+};
+
+// The file object's own dialogs come from the window library: its information and its metadata.
+TEST_F(SondrelWindowsTest, FileObjectShowsItsInformationAndMetadata) {
+    CString const path = SondrelTwoKindsRecording(m_folder, "shown.wav");
+    CAudioFile file;
+    ASSERT_TRUE(file.OpenGetInfos(path, 0));
+    file.SetMetadata(0, L"Getriebe 7");
+    std::wstring name, channels, value;
+    SondrelRunModalCall([&] { file.ShowInfoBox(); }, {[&] {
+                            auto* dialog = dynamic_cast<CAudioFileInfoDlg*>(CWnd::GetActiveWindow());
+                            ASSERT_NE(dialog, nullptr);
+                            name = SondrelW(facettatest::ControlText(*dialog, CAudioFileInfoDlg::IdName));
+                            channels = SondrelW(facettatest::ControlText(*dialog, CAudioFileInfoDlg::IdChannels));
+                            dialog->SendMessage(WM_COMMAND, IDOK, 0);
+                        }});
+    EXPECT_EQ(name, L"shown.wav");
+    EXPECT_FALSE(channels.empty());
+    bool changed = true;
+    SondrelRunModalCall([&] { changed = AudioFileDialogAccess::EditMetadata(file); }, {[&] {
+                            auto* dialog = dynamic_cast<CAudioMetadataEditDlg*>(CWnd::GetActiveWindow());
+                            ASSERT_NE(dialog, nullptr);
+                            value = SondrelW(dialog->List().GetItemText(0, 1));
+                            dialog->SendMessage(WM_COMMAND, IDOK, 0);
+                        }});
+    EXPECT_EQ(value, L"Getriebe 7");
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(SondrelW(file.Metadata(0)), L"Getriebe 7");
+}
+
+// The wave player's buttons beside the replay: the last recorded run taken as a playlist of one,
+// its tooltip, and the audio monitor, which is the simple player on the file while no monitor is
+// linked.
+TEST_F(SondrelWindowsTest, WavPlayerLastRunAndAudioMonitorButtons) {
+    using W = CWavPlayerWindow;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    CString const loaded = player->WavePath();
+
+    // No last run yet: the tooltip says so and the button does nothing.
+    CSeaBase::MessagesSea()->LookupSetString(L"LetzteAufgenommeneWaveDatei", m_folder.File("gone.wav"), 0);
+    window->Refresh();
+    CString tip;
+    window->Tips().GetText(tip, window->GetDlgItem(W::IdLastRun));
+    EXPECT_EQ(SondrelW(tip), L"Re-play last test run: (not available)");
+    ASSERT_TRUE(facettatest::ClickControl(*window, W::IdLastRun));
+    EXPECT_EQ(player->WavePath(), loaded);
+
+    CString const run = SondrelTwoKindsRecording(m_folder, "lastrun.wav");
+    CSeaBase::MessagesSea()->LookupSetString(L"LetzteAufgenommeneWaveDatei", run, 0);
+    window->Refresh();
+    window->Tips().GetText(tip, window->GetDlgItem(W::IdLastRun));
+    EXPECT_EQ(SondrelW(tip), L"Re-play last test run: lastrun.wav");
+    ASSERT_TRUE(facettatest::ClickControl(*window, W::IdLastRun));
+    EXPECT_EQ(player->WavePath(), run);
+    EXPECT_EQ(player->Playlist(), std::vector<CString>{run});
+    EXPECT_EQ(player->PlaylistIndex(), 1);
+    ASSERT_FALSE(player->RecentFiles().empty());
+    EXPECT_EQ(player->RecentFiles().front(), run);
+    EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPath)), SondrelW(run));
+    EXPECT_EQ(player->ChannelCount(), 2u);
+    EXPECT_EQ(SondrelW(player->ChannelProps()[1].m_name), L"Zaehler");
+
+    // Without a monitor: the simple player opens on the file.
+    EXPECT_EQ(sondrelui::SimplePlayerOf(*player), nullptr);
+    ASSERT_TRUE(facettatest::ClickControl(*window, W::IdMonitor));
+    CSimplePlayerWindow* simple = sondrelui::SimplePlayerOf(*player);
+    ASSERT_NE(simple, nullptr);
+    EXPECT_TRUE(simple->IsWindow());
+    EXPECT_NE(SondrelW(facettatest::ControlText(*simple, CSimplePlayerWindow::IdInfo)).find(L"8000 Hz"),
+              std::wstring::npos);
+    EXPECT_EQ(SondrelComboItems(*simple, CSimplePlayerWindow::IdLeft).size(), 3u);
+    simple->SendMessage(WM_COMMAND, IDOK, 0);
+
+    // A linked monitor is asked to show itself instead.
+    std::vector<int> codes;
+    player->SetMonitorLink([&](int code, CTypedSignal<uint32_t> const*) { codes.push_back(code); });
+    ASSERT_TRUE(facettatest::ClickControl(*window, W::IdMonitor));
+    EXPECT_EQ(codes, std::vector<int>{5});
+    EXPECT_FALSE(simple->IsWindow());
+    player->SetMonitorLink({});
 }

@@ -26,7 +26,7 @@ enum : UINT {
     IDC_FOLDER
 };
 
-const DialogTemplate kTemplate{
+const DialogTemplate kBrowseTemplate{
     WS_POPUP | WS_CAPTION | DS_MODALFRAME,
     0,
     0,
@@ -153,7 +153,7 @@ QColor PixelInside(ColourDialog& dialog, UINT id) {
 TEST(EditColour, ParentBrushPaintsTheEditAndNoBrushRestoresIt) {
     platform::ui::StartForTests();
     ColourDialog dialog;
-    ASSERT_TRUE(dialog.CreateIndirect(kTemplate));
+    ASSERT_TRUE(dialog.CreateIndirect(kBrowseTemplate));
     dialog.ShowWindow(SW_SHOW);
     platform::ui::PumpPending();
     QColor inside = PixelInside(dialog, IDC_MESSAGE);
@@ -176,7 +176,7 @@ TEST(EditColour, ParentBrushPaintsTheEditAndNoBrushRestoresIt) {
 TEST(EditBrowse, FolderButtonPutsTheChosenFolderIntoTheField) {
     platform::ui::StartForTests();
     ColourDialog dialog;
-    ASSERT_TRUE(dialog.CreateIndirect(kTemplate));
+    ASSERT_TRUE(dialog.CreateIndirect(kBrowseTemplate));
     CountingBrowse browse;
     ASSERT_TRUE(browse.SubclassDlgItem(IDC_FOLDER, &dialog));
     EXPECT_EQ(CMFCEditBrowseCtrl::BrowseMode_None, browse.GetMode());

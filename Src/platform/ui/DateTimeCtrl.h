@@ -1,0 +1,33 @@
+#pragma once
+// The date and time picker: one date or, with DTS_TIMEFORMAT, one time of day, edited in place.
+// Its window class, styles and messages come with it. A change by the user is reported to the
+// parent as DTN_DATETIMECHANGE.
+
+#include "platform/core/Time.h"
+#include "platform/ui/PlatformUiExport.h"
+#include "platform/ui/Window.h"
+
+#define DATETIMEPICK_CLASS L"SysDateTimePick32"
+
+constexpr DWORD DTS_SHORTDATEFORMAT = 0x0;
+constexpr DWORD DTS_UPDOWN = 0x1;
+constexpr DWORD DTS_LONGDATEFORMAT = 0x4;
+constexpr DWORD DTS_TIMEFORMAT = 0x9;
+constexpr UINT DTM_GETSYSTEMTIME = 0x1001;
+constexpr UINT DTM_SETSYSTEMTIME = 0x1002;
+constexpr WPARAM GDT_ERROR = WPARAM(-1);
+constexpr WPARAM GDT_VALID = 0;
+constexpr WPARAM GDT_NONE = 1;
+constexpr UINT DTN_DATETIMECHANGE = UINT(-759);
+
+class PLATFORMUI_EXPORT CDateTimeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CDateTimeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // GDT_VALID with the shown date and time.
+    DWORD GetTime(LPSYSTEMTIME pTimeDest) const;
+    BOOL SetTime(const SYSTEMTIME* pTimeNew);
+    // The shown date and time as local time; GDT_ERROR when it is no valid time value.
+    DWORD GetTime(CTime& timeDest) const;
+    BOOL SetTime(const CTime& timeNew);
+};
