@@ -5,6 +5,7 @@
 #include "archive/EzakeweStore.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/MainChunkStore.h"
+#include "archive/StoreModule.h"
 #include "archive/ValMonStore.h"
 
 #include "evaluation/CommandCenterServer.h"
@@ -126,9 +127,16 @@ void CArchiveReloader::Flow(unsigned long code, int data, wchar_t const* text) {
 bool CArchiveReloader::ArchivPruefen(CString const& path) {
     m_measurements = 0;
     m_type.Empty();
-    if (!m_reader->ArchivOeffnen(path, &m_first))
+    int count = 0;
+    // An archive of an unknown data version throws: it is no archive to reload.
+    try {
+        if (!m_reader->ArchivOeffnen(path, &m_first))
+            return false;
+        count = m_reader->ArchivBesichtigen();
+    } catch (CStorageException const&) {
+        m_reader->ArchivSchliessen();
         return false;
-    const int count = m_reader->ArchivBesichtigen();
+    }
     m_reader->ArchivSchliessen();
     if (count <= 0) {
         CString text = CairnelLoadString(cairnel_text::NoMeasurements);
@@ -254,17 +262,23 @@ bool CArchiveReloader::KeyOf(CString const& mode, CString const& instrument, CSt
 }
 
 bool CArchiveReloader::DatenEinladen() {
+    // A failed load leaves no count or unknown key of the one before.
+    m_unknown.clear();
+    m_loaded = 0;
     if (m_values == nullptr)
         return false;
     m_reader->KurvendatenSollenGelesenWerden(true, true);
-    const bool extracted = m_reader->ChunkExtrahierenAusFile(m_path, &m_first);
+    bool extracted = false;
+    try {
+        extracted = m_reader->ChunkExtrahierenAusFile(m_path, &m_first);
+    } catch (CStorageException const&) {
+        extracted = false;
+    }
     m_reader->ArchivSchliessen();
     if (!extracted)
         return false;
     PrWin::Output(PrWin::CatTestResults, L"%s: %s %s\n", UserIfName(), CairnelLoadString(cairnel_text::ReloadFrom),
                   m_path);
-    m_unknown.clear();
-    m_loaded = 0;
     CCommandCenterServer& server = CCommandCenterServer::Server();
     for (auto const& entry : m_database.Mode()) {
         const int mode = entry.first.part[0];

@@ -210,6 +210,41 @@ TEST_F(ArchiveReloaderTest, BadArchivesAreRefused) {
     EXPECT_TRUE(m_recorder.calls.empty());
 }
 
+// The main chunk's data version set beyond the written one: the reader throws on it.
+TEST_F(ArchiveReloaderTest, ArchiveOfANewerVersionIsRefused) {
+    BuildBoth();
+    const std::string path = WriteArchive();
+    Command(mcRemoveCandidate);
+    auto bytes = ReadBytes(path);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t tag = text.find("Gtr ");
+    ASSERT_NE(tag, std::string::npos);
+    ASSERT_EQ(bytes[tag + 4], 0) << "version marker";
+    bytes[tag + 5] = 99;
+    const std::string newer = Path("newer.mzq");
+    WriteBytes(newer, bytes);
+    EXPECT_FALSE(m_reloader->ArchivPruefen(CString(newer.c_str())));
+    EXPECT_EQ(Command(L"ReloadArchiveFile", 0, CString(newer.c_str())), -1);
+    EXPECT_EQ(m_reloader->Zustand(), CArchiveReloader::Idle);
+    m_reloader->ArchivPfad(CString(newer.c_str()));
+    EXPECT_FALSE(m_reloader->DatenEinladen());
+    EXPECT_EQ(m_reloader->GeladeneEintraege(), 0u);
+}
+
+// A load that fails after one that loaded reports no entries of the one before.
+TEST_F(ArchiveReloaderTest, FailedLoadCountsNoEntries) {
+    BuildBoth();
+    const std::string path = WriteArchive();
+    Command(mcRemoveCandidate);
+    Reload(path);
+    ASSERT_EQ(m_reloader->GeladeneEintraege(), 5u);
+    std::ofstream(Path("garbage.mzq")) << "not an archive at all, not even a chunk header";
+    m_reloader->ArchivPfad(CString(Path("garbage.mzq").c_str()));
+    EXPECT_FALSE(m_reloader->DatenEinladen());
+    EXPECT_EQ(m_reloader->GeladeneEintraege(), 0u);
+    EXPECT_TRUE(m_reloader->UnbekannteClavisse().empty());
+}
+
 TEST_F(ArchiveReloaderTest, UnknownKeysListed) {
     BuildBoth();
     const std::string path = WriteArchive();

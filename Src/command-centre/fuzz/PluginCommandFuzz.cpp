@@ -63,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::wstring text;
     for (size_t i = 1; i < size; ++i)
         text += static_cast<wchar_t>(data[i]);
+    // What the readers of a C string get: the text up to its first NUL.
+    std::wstring const line(text.c_str());
     switch (data[0] % 3) {
     case 0: {
         rig.centre.calls.clear();
@@ -74,20 +76,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 1: {
         static CQtParamInstance instance;
         CCommandCenterPluginExtErrorJZ::Errors errors;
-        bool const read = CCommandCenterPluginExtErrorJZ::ReadList(text.c_str(), instance.ExternalError(), errors);
-        FUZZ_CHECK(read ? errors.size() == Items(text) : errors.empty());
+        bool const read = CCommandCenterPluginExtErrorJZ::ReadList(line.c_str(), instance.ExternalError(), errors);
+        FUZZ_CHECK(read ? errors.size() == Items(line) : errors.empty());
         break;
     }
     default: {
         static CCommandCenterPluginAutoSerial serial;
         serial.Options().withPrefix = 1;
-        serial.Options().prefix = CString(text.substr(0, text.size() / 2).c_str());
+        serial.Options().prefix = CString(line.substr(0, line.size() / 2).c_str());
         serial.Options().format = static_cast<int>(data[0] % 4);
         serial.Options().counterDigits = static_cast<int>(data[0] % 9);
-        FUZZ_CHECK(serial.BuildSerial(text.c_str(), -1).GetLength() <= CCommandCenterPluginAutoSerial::kSerialLimit);
+        FUZZ_CHECK(serial.BuildSerial(line.c_str(), -1).GetLength() <= CCommandCenterPluginAutoSerial::kSerialLimit);
         FUZZ_CHECK(
-            CVyrDecoderPluginRetype::PatchSerial(text.c_str(), static_cast<int>(data[0]) - 100, L"XY").GetLength() >=
-            static_cast<int>(text.size()));
+            CVyrDecoderPluginRetype::PatchSerial(line.c_str(), static_cast<int>(data[0]) - 100, L"XY").GetLength() >=
+            static_cast<int>(line.size()));
         break;
     }
     }

@@ -37,6 +37,18 @@ inline void SetUpSerialPeerPort(int port) {
     application->LookupSetInt(L"Port%ComNewLine", 1, 0);
 }
 
+// The peer's closing line ("DONE", "DONE <steps> <mismatches>") once it is whole, its newline
+// printed; empty before.
+inline std::string DoneLine(std::string const& output) {
+    size_t begin = output.compare(0, 4, "DONE") == 0 ? 0 : output.find("\nDONE");
+    if (begin == std::string::npos)
+        return {};
+    if (output[begin] == '\n')
+        ++begin;
+    size_t const end = output.find('\n', begin);
+    return end == std::string::npos ? std::string() : output.substr(begin, end - begin);
+}
+
 // A line the PLC sends and the reply lines it expects; {"-"}: nothing may come back.
 struct PeerStep {
     std::string line;
@@ -73,15 +85,14 @@ public:
             }
         }
         plexotest::PythonPeer peer("plc_peer.py", {std::to_string(m_pty.Master()), table});
-        platform::testing::PumpUntil([&] { return peer.Output().find("DONE") != std::string::npos; },
-                                     std::chrono::seconds(60));
+        platform::testing::PumpUntil([&] { return !DoneLine(peer.Output()).empty(); }, std::chrono::seconds(60));
         std::string const output = peer.Output();
         std::filesystem::remove(table);
         return output;
     }
     // The peer's output names no mismatch and every step ran.
     static void ExpectClean(std::string const& output, size_t steps) {
-        EXPECT_NE(output.find("DONE " + std::to_string(steps) + " 0"), std::string::npos) << output;
+        EXPECT_EQ(DoneLine(output), "DONE " + std::to_string(steps) + " 0") << output;
     }
 
     CCentralMessageService service;

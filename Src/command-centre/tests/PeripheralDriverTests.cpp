@@ -66,7 +66,7 @@ public:
         std::vector<std::string> arguments{std::to_string(pty.Master())};
         arguments.insert(arguments.end(), requests.begin(), requests.end());
         plexotest::PythonPeer peer("result_partner.py", arguments);
-        platform::testing::PumpUntil([&] { return peer.Output().find("DONE") != std::string::npos; },
+        platform::testing::PumpUntil([&] { return !pluvettest::DoneLine(peer.Output()).empty(); },
                                      std::chrono::seconds(30));
         return peer.Output();
     }

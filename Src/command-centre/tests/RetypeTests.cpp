@@ -171,6 +171,7 @@ TEST(PluvetRetype, SerialPatchedWithTheNewTypeName) {
         {L"SN", 1, L"TYPE", L"STYPE"},
         {L"", 3, L"XY", L"XY"},
         {L"AB", -4, L"XY", L"XY"},
+        {L"S\u00f59\u0006", -68, L"XY", L"XY9\u0006"},
     };
     for (Case const& c : cases)
         EXPECT_EQ(CVyrDecoderPluginRetype::PatchSerial(c.serial, c.position, c.type), CString(c.patched)) << c.patched;

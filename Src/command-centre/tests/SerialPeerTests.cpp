@@ -34,9 +34,8 @@ TEST(PluvetSerialPeer, PlcTableThroughTheSerialPort) {
     {
         pluvettest::CentreRig rig(true, true, false, true);
         static_cast<CResultShop_SequencerInterface&>(rig.shop).SetNotEvalInterpretation(QEval::not_eval_good);
-        std::string const table = (std::filesystem::temp_directory_path() /
-                                   ("pluvet-plc-" + std::to_string(getpid()) + ".txt"))
-                                      .string();
+        std::string const table =
+            (std::filesystem::temp_directory_path() / ("pluvet-plc-" + std::to_string(getpid()) + ".txt")).string();
         std::ofstream(table) << "Status\t1\n"
                                 "Insert:GBX-200|SN4711|P7|2\t1\n"
                                 "Mode:Run1\t1\n"
@@ -53,9 +52,9 @@ TEST(PluvetSerialPeer, PlcTableThroughTheSerialPort) {
         ASSERT_EQ(serial->State(), 2) << "the port is open";
         // The peer inherits the master side.
         plexotest::PythonPeer peer("plc_peer.py", {std::to_string(pty.Master()), table});
-        EXPECT_TRUE(platform::testing::PumpUntil([&] { return peer.Output().find("DONE") != std::string::npos; }, 60s))
+        EXPECT_TRUE(platform::testing::PumpUntil([&] { return !pluvettest::DoneLine(peer.Output()).empty(); }, 60s))
             << peer.Output();
-        EXPECT_NE(peer.Output().find("DONE 11 0"), std::string::npos) << peer.Output();
+        EXPECT_EQ(pluvettest::DoneLine(peer.Output()), "DONE 11 0") << peer.Output();
         std::filesystem::remove(table);
     }
 }
@@ -80,9 +79,10 @@ TEST(PluvetSerialPeer, ReportRequestsThroughTheSerialPort) {
         rig.shop.AddErrorEntry(QClavis(2, 1002, 2, 1, -1, 7), 7, 4.0f, 3.0f, 1.0f, 0.25f);
         ASSERT_EQ(rig.shop.ErrorList().size(), 2u);
         plexotest::PythonPeer peer("report_peer.py", {std::to_string(pty.Master())});
-        EXPECT_TRUE(platform::testing::PumpUntil([&] { return peer.Output().find("DONE") != std::string::npos; }, 90s))
+        EXPECT_TRUE(platform::testing::PumpUntil([&] { return !pluvettest::DoneLine(peer.Output()).empty(); }, 90s))
             << peer.Output();
-        EXPECT_NE(peer.Output().find(" 0\n"), std::string::npos) << peer.Output();
+        std::string const done = pluvettest::DoneLine(peer.Output());
+        EXPECT_EQ(done.substr(done.rfind(' ') + 1), "0") << peer.Output();
         EXPECT_EQ(peer.Output().find("MISMATCH"), std::string::npos) << peer.Output();
     }
     report_texts::Remove(result);

@@ -2,6 +2,7 @@
 // the serial text port: the verdicts come back on the line when the plug-ins report them.
 
 #include "CentreRig.h"
+#include "DialectPeer.h"
 #include "PlexoTestSupport.h"
 
 #include "command-centre/dialects/ShiftTestDialects.h"
@@ -56,9 +57,9 @@ TEST(PluvetShiftPeer, RatioAndShiftVerdictsReachThePlc) {
                                 "Section:B\t1\n"
                                 "Remove\t1\n";
         plexotest::PythonPeer peer("plc_peer.py", {std::to_string(pty.Master()), table});
-        EXPECT_TRUE(platform::testing::PumpUntil([&] { return peer.Output().find("DONE") != std::string::npos; }, 60s))
+        EXPECT_TRUE(platform::testing::PumpUntil([&] { return !pluvettest::DoneLine(peer.Output()).empty(); }, 60s))
             << peer.Output();
-        EXPECT_NE(peer.Output().find("DONE 11 0"), std::string::npos) << peer.Output();
+        EXPECT_EQ(pluvettest::DoneLine(peer.Output()), "DONE 11 0") << peer.Output();
         std::filesystem::remove(table);
     }
     CSeaBase::MessagesSea()->LookupSetString(L"ShiftingSection", L"", 0);
