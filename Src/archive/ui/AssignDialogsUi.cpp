@@ -64,7 +64,7 @@ const DialogTemplate kKeyTemplate{
         {WC_STATIC, 1185, L"Instrument", WS_VISIBLE, 275, 51, 66, 10},
         {WC_STATIC, 1186, L"Parameter", WS_VISIBLE, 345, 51, 66, 10},
         {WC_STATIC, 1187, L"Sensor", WS_VISIBLE, 415, 51, 66, 10},
-        {WC_STATIC, 1188, L"Namen im Archiv:", WS_VISIBLE, 7, 65, 56, 10},
+        {WC_STATIC, 1188, L"Namen im Archiv:", SS_LEFTNOWORDWRAP | WS_VISIBLE, 7, 65, 56, 10},
         {WC_EDIT, K::IdNameMode, L"", kNameField, 65, 63, 66, 12},
         {WC_EDIT, K::IdNameLocation, L"", kNameField, 135, 63, 66, 12},
         {WC_EDIT, K::IdNameChannel, L"", kNameField, 205, 63, 66, 12},
@@ -106,7 +106,7 @@ const DialogTemplate kTypeBenchTemplate{
          WS_VISIBLE, 7, 27, 286, 18},
         {WC_STATIC, 1120, L"Typ", WS_VISIBLE, 65, 49, 110, 10},
         {WC_STATIC, 1121, L"Prüfstand", WS_VISIBLE, 183, 49, 110, 10},
-        {WC_STATIC, 1122, L"Namen im Archiv:", WS_VISIBLE, 7, 63, 56, 10},
+        {WC_STATIC, 1122, L"Namen im Archiv:", SS_LEFTNOWORDWRAP | WS_VISIBLE, 7, 63, 56, 10},
         {WC_EDIT, T::IdTypeName, L"", kNameField, 65, 61, 110, 12},
         {WC_EDIT, T::IdBenchName, L"", kNameField, 183, 61, 110, 12},
         {WC_STATIC, 1123, L"Zuordnen zu:", WS_VISIBLE, 7, 79, 56, 10},
@@ -391,8 +391,9 @@ void CAssignClavisManagerDlg::FillLists() {
     }
     // Lower list: the names the archives added.
     row = 0;
-    auto addRow = [&](CString const& text, CString const& main, LONGLONG data) {
-        m_assignments.InsertItem(row, text, nullptr, data);
+    auto addRow = [&](CString const& text, CString const& main, DWORD_PTR data) {
+        m_assignments.InsertItem(row, text);
+        m_assignments.SetItemData(row, data);
         m_assignments.SetItemText(row, 1, main);
         m_assignments.SetItemText(row, 2, m_change);
         m_assignments.SetItemText(row, 3, m_delete);
@@ -404,14 +405,15 @@ void CAssignClavisManagerDlg::FillLists() {
             text.Format(L"%s %s %s %s %s", (*names)[1].GetString(), (*names)[2].GetString(), (*names)[3].GetString(),
                         (*names)[4].GetString(), (*names)[5].GetString());
             m_service->FormatClavisNames(key, main, L" ");
-            addRow(text, main, LONGLONG(row));
+            // The row carries the key.
+            addRow(text, main, reinterpret_cast<DWORD_PTR>(&key));
         }
     } else {
         auto const& primary = m_service->IdNameMapOf(dimension);
         for (auto const& [name, id] : m_service->NameIdMapOf(dimension)) {
             auto const found = primary.find(id);
             if (found != primary.end() && found->second != name)
-                addRow(name, found->second, id);
+                addRow(name, found->second, DWORD_PTR(intptr_t(id)));
         }
     }
     FitColumns();

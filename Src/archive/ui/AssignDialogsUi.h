@@ -9,7 +9,7 @@
 #include "archive/ClavisZuordnung.h"
 
 #include "dialog-toolkit/Dialog3d.h"
-#include "dialog-toolkit/XListCtrl.h"
+#include "platform/ui/ListCtrl.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ToolTip.h"
@@ -117,7 +117,7 @@ public:
     explicit CAssignClavisManagerDlg(CArchivIdNameService* service, CWnd* parent = nullptr);
 
     CListCtrl& DatabaseNames() { return m_database; }
-    CXListCtrl& Assignments() { return m_assignments; }
+    CListCtrl& Assignments() { return m_assignments; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -134,5 +134,5 @@ private:
     CString m_change, m_delete;
     CComboBox m_dimension;
     CListCtrl m_database;
-    CXListCtrl m_assignments;
+    CListCtrl m_assignments;
 };

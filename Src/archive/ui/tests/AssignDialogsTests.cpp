@@ -311,8 +311,12 @@ TEST_F(AssignDialogs, TypeBenchDialogAssignsBothNames) {
     EXPECT_EQ(m_service.GetId(7, L"Stand 3"), 30);
 
     cairnel::TypBankZuordnung other{L"GB-9", -1, L"Stand 4", -1};
-    result = RunModal([&] { return cairnel::GetAssignDialogs()->AssignTypeBench(m_service, other); },
-                      {[&] { facettatest::ClickControl(*CWnd::GetActiveWindow(), IDCANCEL); }});
+    result = RunModal([&] { return cairnel::GetAssignDialogs()->AssignTypeBench(m_service, other); }, {[&] {
+                          CWnd* dialog = CWnd::GetActiveWindow();
+                          if (dialog == nullptr)
+                              return --g_step, void();
+                          facettatest::ClickControl(*dialog, IDCANCEL);
+                      }});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(m_service.GetId(6, L"GB-9"), -1);
     EXPECT_EQ(m_service.GetId(7, L"Stand 4"), -1);
