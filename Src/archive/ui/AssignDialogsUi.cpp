@@ -8,6 +8,7 @@
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Dialog.h"
 
@@ -475,17 +476,9 @@ public:
 };
 
 // Fills the hook while the library is loaded.
-class AssignDialogsRegistration {
-public:
-    AssignDialogsRegistration() { cairnel::RegisterAssignDialogs(&m_dialogs); }
-    ~AssignDialogsRegistration() {
-        if (cairnel::GetAssignDialogs() == &m_dialogs)
-            cairnel::RegisterAssignDialogs(nullptr);
-    }
-    AssignDialogsRegistration(AssignDialogsRegistration const&) = delete;
-    AssignDialogsRegistration& operator=(AssignDialogsRegistration const&) = delete;
-
-    AssignDialogsUi m_dialogs;
-} g_assignDialogs;
+const platform::HookRegistration<
+    AssignDialogsUi,
+    platform::HookFunctions<cairnel::AssignDialogs, &cairnel::RegisterAssignDialogs, &cairnel::GetAssignDialogs>>
+    g_assignDialogs;
 
 }  // namespace

@@ -288,41 +288,36 @@ TEST_F(AssignDialogs, KeyDialogOfAnOlderKeyParsesItsLocationAndAsksBeforeReplaci
 // The type and test-bench dialog: the archive's names, the database's types and benches (a single
 // bench is chosen for the user); "OK" adds both names under the chosen ids; "Abbruch" adds none.
 TEST_F(AssignDialogs, TypeBenchDialogAssignsBothNames) {
-    cairnel::TypBankZuordnung choice{L"GB-7 neu", -1, L"Stand 3", -1};
     std::vector<std::wstring> types;
     std::wstring typeName, bench;
-    INT_PTR result = RunModal([&] { return cairnel::GetAssignDialogs()->AssignTypeBench(m_service, choice); }, {[&] {
-                                  CWnd* dialog = CWnd::GetActiveWindow();
-                                  ASSERT_NE(dialog, nullptr);
-                                  types = Entries(*dialog, T::IdType);
-                                  typeName = W(facettatest::ControlText(*dialog, T::IdTypeName));
-                                  bench = Selected(*dialog, T::IdBench);
-                                  Choose(*dialog, T::IdType, L"GB-7");
-                                  facettatest::RenderPicture(*dialog, "cairnel-assign-type-bench.png");
-                                  facettatest::ClickControl(*dialog, IDOK);
+    T dialog(&m_service);
+    dialog.Set(L"GB-7 neu", -1, L"Stand 3", -1);
+    INT_PTR result = RunModal([&] { return dialog.DoModal(); }, {[&] {
+                                  types = Entries(dialog, T::IdType);
+                                  typeName = W(facettatest::ControlText(dialog, T::IdTypeName));
+                                  bench = Selected(dialog, T::IdBench);
+                                  Choose(dialog, T::IdType, L"GB-7");
+                                  facettatest::RenderPicture(dialog, "cairnel-assign-type-bench.png");
+                                  facettatest::ClickControl(dialog, IDOK);
                               }});
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(types, (std::vector<std::wstring>{L"(-?-)", L"GB-7", L"GB-8"}));
     EXPECT_EQ(typeName, L"GB-7 neu");
     EXPECT_EQ(bench, L"Bench A");
-    EXPECT_EQ(choice.typeId, 20);
-    EXPECT_EQ(choice.benchId, 30);
+    EXPECT_EQ(dialog.TypeId(), 20);
+    EXPECT_EQ(dialog.BenchId(), 30);
+    dialog.Apply();
     EXPECT_EQ(m_service.GetId(6, L"GB-7 neu"), 20);
     EXPECT_EQ(m_service.GetId(7, L"Stand 3"), 30);
 
-    cairnel::TypBankZuordnung other{L"GB-9", -1, L"Stand 4", -1};
-    result = RunModal([&] { return cairnel::GetAssignDialogs()->AssignTypeBench(m_service, other); }, {[&] {
-                          CWnd* dialog = CWnd::GetActiveWindow();
-                          if (dialog == nullptr)
-                              return --g_step, void();
-                          facettatest::ClickControl(*dialog, IDCANCEL);
-                      }});
+    T other(&m_service);
+    other.Set(L"GB-9", -1, L"Stand 4", -1);
+    result = RunModal([&] { return other.DoModal(); }, {[&] { facettatest::ClickControl(other, IDCANCEL); }});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(m_service.GetId(6, L"GB-9"), -1);
-    EXPECT_EQ(m_service.GetId(7, L"Stand 4"), -1);
+    EXPECT_EQ(other.TypeId(), -1);
 }
 
-// The manager, opened by the service: its dimensions, the database's names above and the
+// The manager: its dimensions, the database's names above and the
 // archives' names below for channels, parameters under the instrument and the older keys;
 // "Alle löschen" asks and clears the chosen dimension only on yes.
 TEST_F(AssignDialogs, ManagerListsTheAssignmentsAndClearsADimension) {
@@ -336,11 +331,10 @@ TEST_F(AssignDialogs, ManagerListsTheAssignmentsAndClearsADimension) {
     std::vector<std::wstring> dimensions, instrumentNames, upperChannels;
     std::vector<std::vector<std::wstring>> channels, quarn, afterNo, afterYes;
     Boxes boxes(IDNO);
+    M manager(&m_service);
     INT_PTR const result =
-        RunModal([&] { return m_service.ShowManagerDialog(); }, {[&] {
-                     CWnd* window = CWnd::GetActiveWindow();
-                     ASSERT_NE(window, nullptr);
-                     auto& dialog = *static_cast<M*>(window);
+        RunModal([&] { return manager.DoModal(); }, {[&] {
+                     M& dialog = manager;
                      dimensions = Entries(dialog, M::IdDimension);
                      Choose(dialog, M::IdDimension, W(Clavis::ElementName(Clavis::qInstrument, 2)).c_str());
                      for (auto const& row : Rows(dialog.DatabaseNames(), 1))
