@@ -95,7 +95,12 @@ public:
     void PrintClavisNames(CClavisSet const& keys, PrWin::Category category) const;
     void PrintClavisNames(CQIdx8Set const& keys, PrWin::Category category) const;
 
+    // The manager dialog of the additional names over this service (modal); its result.
+    int ShowManagerDialog();
+
 protected:
+    // The manager dialog clears the additional names of one element.
+    friend class CAssignClavisManagerDlg;
     void ResetAdditionalNamesElement(int element);
     void ResSeaExport(CResourceSea* sea, CString const& base, int element) const;
     void ResSeaImport(CResourceSea* sea, CString const& base, int element);

@@ -41,4 +41,10 @@ constexpr unsigned int DataLoaded = 1142;
 constexpr unsigned int DataLoadErrors = 1143;
 constexpr unsigned int NoUnknownKeys = 1144;
 constexpr unsigned int UnknownKeysFound = 1145;
+constexpr unsigned int IgnoreAllTip = 1154;
+constexpr unsigned int IgnoreTip = 1155;
+constexpr unsigned int CancelReadingTip = 1156;
+constexpr unsigned int ReplaceAssignment = 1157;
+constexpr unsigned int LinkChange = 1158;
+constexpr unsigned int LinkDelete = 1159;
 }  // namespace cairnel_text

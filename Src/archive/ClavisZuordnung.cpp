@@ -1,6 +1,9 @@
 #include "archive/ClavisZuordnung.h"
 
+#include "archive/AssignDialogs.h"
 #include "archive/CairnelStrings.h"
+
+#include "platform/core/MessageBox.h"
 
 bool CClavisZuordnung::NamenSetzen(CStringClavis const& names, bool quarn) {
     m_names = names;
@@ -89,4 +92,20 @@ void CClavisZuordnung::Uebernehmen() {
         m_service->AddName(5, m_names[5], m_key.Sensor(), -1);
     }
     m_last = m_key;
+}
+
+namespace cairnel {
+namespace {
+AssignDialogs*& AssignDialogSlot() {
+    static AssignDialogs* dialogs = nullptr;
+    return dialogs;
+}
+}  // namespace
+void RegisterAssignDialogs(AssignDialogs* dialogs) { AssignDialogSlot() = dialogs; }
+AssignDialogs* GetAssignDialogs() { return AssignDialogSlot(); }
+}  // namespace cairnel
+
+int CArchivIdNameService::ShowManagerDialog() {
+    cairnel::AssignDialogs* dialogs = cairnel::GetAssignDialogs();
+    return dialogs ? dialogs->ShowManager(*this) : IDCANCEL;
 }

@@ -44,6 +44,7 @@ public:
     CClavis& Clavis() { return m_key; }
     CClavis const& Clavis() const { return m_key; }
     CClavis const& LetzteZuordnung() const { return m_last; }
+    CArchivIdNameService* Service() const { return m_service; }
     CStringClavis const& Namen() const { return m_names; }
     bool IstQuarn() const { return m_quarn; }
 
