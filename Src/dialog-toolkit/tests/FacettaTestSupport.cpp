@@ -3,6 +3,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
@@ -33,6 +34,14 @@ CString ControlText(CWnd& window, int id) {
     CString text;
     if (CWnd* control = window.GetDlgItem(id))
         control->GetWindowText(text);
+    return text;
+}
+
+CString SelectedComboText(CWnd& window, int id) {
+    CString text;
+    auto* combo = static_cast<CComboBox*>(window.GetDlgItem(id));
+    if (combo != nullptr && combo->GetCurSel() >= 0)
+        combo->GetLBText(combo->GetCurSel(), text);
     return text;
 }
 

@@ -19,6 +19,8 @@ CString PicturePath(const char* name);
 
 // The text of a dialog's control; empty when there is none.
 CString ControlText(CWnd& window, int id);
+// The text of the chosen item of a dialog's combo box; empty when none is chosen.
+CString SelectedComboText(CWnd& window, int id);
 // The control exists and is enabled.
 bool ControlEnabled(CWnd& window, int id);
 // A real click at the middle of a control, then the pending messages; false when there is none.

@@ -86,14 +86,6 @@ std::vector<std::wstring> Entries(CWnd& dialog, int id) {
     return entries;
 }
 
-std::wstring Selected(CWnd& dialog, int id) {
-    CComboBox& combo = ComboOf(dialog, id);
-    CString text;
-    if (combo.GetCurSel() >= 0)
-        combo.GetLBText(combo.GetCurSel(), text);
-    return W(text);
-}
-
 void Choose(CWnd& dialog, int id, wchar_t const* text) {
     CComboBox& combo = ComboOf(dialog, id);
     int const index = combo.FindStringExact(-1, text);
@@ -148,10 +140,10 @@ TEST_F(AssignDialogs, KeyDialogOpensOnTheKindsInstrumentAndTakesTheCombos) {
                                         kind = W(facettatest::ControlText(dialog, K::IdDataKind));
                                         shownName = W(facettatest::ControlText(dialog, K::IdNameLocation));
                                         modes = Entries(dialog, K::IdMode);
-                                        instrument = Selected(dialog, K::IdInstrument);
+                                        instrument = facettatest::SelectedComboText(dialog, K::IdInstrument);
                                         parameters = Entries(dialog, K::IdParameter);
-                                        parameter = Selected(dialog, K::IdParameter);
-                                        location = Selected(dialog, K::IdLocation);
+                                        parameter = facettatest::SelectedComboText(dialog, K::IdParameter);
+                                        location = facettatest::SelectedComboText(dialog, K::IdLocation);
                                         Choose(dialog, K::IdMode, L"Coast");
                                         Choose(dialog, K::IdLocation, L"Axle");
                                         Choose(dialog, K::IdChannel, L"Mic");
@@ -180,8 +172,8 @@ TEST_F(AssignDialogs, KeyDialogOpensOnTheKindsInstrumentAndTakesTheCombos) {
     K next(assignment);
     std::wstring nextLocation, nextSensor;
     RunModal([&] { return next.DoModal(); }, {[&] {
-                 nextLocation = Selected(next, K::IdLocation);
-                 nextSensor = Selected(next, K::IdSensor);
+                 nextLocation = facettatest::SelectedComboText(next, K::IdLocation);
+                 nextSensor = facettatest::SelectedComboText(next, K::IdSensor);
                  facettatest::ClickControl(next, K::IdIgnore);
              }});
     EXPECT_EQ(nextLocation, L"Axle");
@@ -202,8 +194,8 @@ TEST_F(AssignDialogs, KeyDialogRefillsTheParametersOfTheChosenInstrument) {
     std::wstring opened, single;
     std::vector<std::wstring> levelParameters;
     INT_PTR const result = RunModal([&] { return dialog.DoModal(); }, {[&] {
-                                        opened = Selected(dialog, K::IdInstrument);
-                                        single = Selected(dialog, K::IdParameter);
+                                        opened = facettatest::SelectedComboText(dialog, K::IdInstrument);
+                                        single = facettatest::SelectedComboText(dialog, K::IdParameter);
                                         Choose(dialog, K::IdInstrument, L"Level");
                                         levelParameters = Entries(dialog, K::IdParameter);
                                         Choose(dialog, K::IdParameter, L"Peak");
@@ -262,8 +254,8 @@ TEST_F(AssignDialogs, KeyDialogOfAnOlderKeyParsesItsLocationAndAsksBeforeReplaci
     INT_PTR const result =
         RunModal([&] { return dialog.DoModal(); },
                  {[&] {
-                      channel = Selected(dialog, K::IdChannel);
-                      sensor = Selected(dialog, K::IdSensor);
+                      channel = facettatest::SelectedComboText(dialog, K::IdChannel);
+                      sensor = facettatest::SelectedComboText(dialog, K::IdSensor);
                       Choose(dialog, K::IdMode, L"Drive");
                       Choose(dialog, K::IdLocation, L"Gear");
                       Choose(dialog, K::IdInstrument, L"Level");
@@ -295,7 +287,7 @@ TEST_F(AssignDialogs, TypeBenchDialogAssignsBothNames) {
     INT_PTR result = RunModal([&] { return dialog.DoModal(); }, {[&] {
                                   types = Entries(dialog, T::IdType);
                                   typeName = W(facettatest::ControlText(dialog, T::IdTypeName));
-                                  bench = Selected(dialog, T::IdBench);
+                                  bench = facettatest::SelectedComboText(dialog, T::IdBench);
                                   Choose(dialog, T::IdType, L"GB-7");
                                   facettatest::RenderPicture(dialog, "cairnel-assign-type-bench.png");
                                   facettatest::ClickControl(dialog, IDOK);

@@ -49,14 +49,6 @@ void ChunkRunModal(std::function<void()> const& call, std::vector<std::function<
 
 CGtrChunkInfoDialog* ShownChunkDialog() { return CGtrChunkInfoDialog::Shown(); }
 
-std::wstring Selected(CWnd& dialog, int id) {
-    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
-    CString text;
-    if (combo != nullptr && combo->GetCurSel() >= 0)
-        combo->GetLBText(combo->GetCurSel(), text);
-    return text.GetString();
-}
-
 CGtrChunkInfo Entry() {
     CGtrChunkInfo entry;
     entry.m_typeName = L"Getriebe A";
@@ -107,8 +99,8 @@ TEST_F(ChunkInfoDialogTest, OnlyTheTickedPropertiesReachTheEntry) {
     ChunkRunModal([&] { result = m_reader.DoChunkInfoDialog(&shown); }, {[&] {
                       CGtrChunkInfoDialog* dialog = ShownChunkDialog();
                       ASSERT_NE(dialog, nullptr);
-                      kind = Selected(*dialog, CGtrChunkInfoDialog::IdKind);
-                      verdict = Selected(*dialog, CGtrChunkInfoDialog::IdVerdict);
+                      kind = facettatest::SelectedComboText(*dialog, CGtrChunkInfoDialog::IdKind);
+                      verdict = facettatest::SelectedComboText(*dialog, CGtrChunkInfoDialog::IdVerdict);
                       serial = facettatest::ControlText(*dialog, CGtrChunkInfoDialog::IdSerial).GetString();
                       serialEnabledBefore = facettatest::ControlEnabled(*dialog, CGtrChunkInfoDialog::IdSerial);
                       facettatest::ClickControl(*dialog, CGtrChunkInfoDialog::IdSerialBox);
