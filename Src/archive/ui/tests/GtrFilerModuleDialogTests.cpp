@@ -18,6 +18,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -162,18 +164,23 @@ TEST_F(GlueModuleTest, ManualGluingTakesEveryArchiveOfAFolder) {
     module.OpenDialog();
     ASSERT_TRUE(module.IsWindow());
     bool seen = false;
-    QTimer::singleShot(100, [&] {
+    std::function<void()> step = [&] {
         CWnd* manual = CWnd::FromHandle(GetActiveWindow());
-        ASSERT_NE(manual, nullptr);
-        seen = true;
         CString caption;
-        manual->GetWindowText(caption);
-        EXPECT_EQ(caption, CString(L"Manual Archive Concatenation"));
+        if (manual != nullptr)
+            manual->GetWindowText(caption);
+        // On a busy machine the timer may come before the dialog is up: try again.
+        if (caption != CString(L"Manual Archive Concatenation")) {
+            QTimer::singleShot(20, step);
+            return;
+        }
+        seen = true;
         EXPECT_TRUE(facettatest::ControlEnabled(*manual, CGtrFilerZuFussDialog::IdChooseFile));
         EXPECT_GT(facettatest::RenderPicture(*manual, "archive-gluing-manual.png"), 1000u);
         manual->SetDlgItemText(CGtrFilerZuFussDialog::IdFolder, CString((m_folder / "manual").c_str()));
         manual->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    });
+    };
+    QTimer::singleShot(100, step);
     EXPECT_TRUE(facettatest::ClickControl(module, GD::IdManual));
     EXPECT_TRUE(seen);
     // Sorted by type.

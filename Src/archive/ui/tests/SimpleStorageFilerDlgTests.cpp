@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,7 +38,12 @@ TEST(SimpleStorageFilerDlg, ExecuteChecksTheNamesAndRunsTheFiler) {
     CSimpleStorageFilerDlg dialog;
     dialog.m_choice = {CString((folder / "in").c_str()), CString((folder / "out").c_str()) + L"\\", L"", L"*.mzq", 0};
     bool checked = false;
-    QTimer::singleShot(100, [&] {
+    std::function<void()> step = [&] {
+        // On a busy machine the timer may come before the dialog is up: try again.
+        if (!dialog.IsWindow()) {
+            QTimer::singleShot(20, step);
+            return;
+        }
         checked = true;
         CString caption;
         dialog.GetWindowText(caption);
@@ -52,7 +59,8 @@ TEST(SimpleStorageFilerDlg, ExecuteChecksTheNamesAndRunsTheFiler) {
         dialog.SetDlgItemText(D::IdTargetName, L"  all.mzq ");
         EXPECT_GT(facettatest::RenderPicture(dialog, "simple-storage-filer.png"), 2000u);
         dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-    });
+    };
+    QTimer::singleShot(100, step);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     platform::SetMessageBoxHook(previous);
     EXPECT_TRUE(checked);

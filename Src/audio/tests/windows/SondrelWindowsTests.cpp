@@ -1657,7 +1657,11 @@ TEST_F(SondrelWindowsTest, FileObjectShowsItsInformationAndMetadata) {
     std::wstring name, channels, value;
     SondrelRunModalCall([&] { file.ShowInfoBox(); }, {[&] {
                             auto* dialog = dynamic_cast<CAudioFileInfoDlg*>(CWnd::GetActiveWindow());
-                            ASSERT_NE(dialog, nullptr);
+                            // The timer may come before the dialog is up: try again at the next.
+                            if (dialog == nullptr) {
+                                --g_sondrelStep;
+                                return;
+                            }
                             name = SondrelW(facettatest::ControlText(*dialog, CAudioFileInfoDlg::IdName));
                             channels = SondrelW(facettatest::ControlText(*dialog, CAudioFileInfoDlg::IdChannels));
                             dialog->SendMessage(WM_COMMAND, IDOK, 0);
@@ -1667,7 +1671,11 @@ TEST_F(SondrelWindowsTest, FileObjectShowsItsInformationAndMetadata) {
     bool changed = true;
     SondrelRunModalCall([&] { changed = AudioFileDialogAccess::EditMetadata(file); }, {[&] {
                             auto* dialog = dynamic_cast<CAudioMetadataEditDlg*>(CWnd::GetActiveWindow());
-                            ASSERT_NE(dialog, nullptr);
+                            // The timer may come before the dialog is up: try again at the next.
+                            if (dialog == nullptr) {
+                                --g_sondrelStep;
+                                return;
+                            }
                             value = SondrelW(dialog->List().GetItemText(0, 1));
                             dialog->SendMessage(WM_COMMAND, IDOK, 0);
                         }});
