@@ -233,6 +233,15 @@ bool WholeChunksToEnd(CGtrExtraktor& reader) {
     return true;
 }
 
+// The catalogue of the open archive; -1 when a chunk of it cannot be read (an unknown version).
+int Catalogue(CGtrExtraktor& reader) {
+    try {
+        return reader.ArchivBesichtigen();
+    } catch (CStorageException const&) {
+        return -1;
+    }
+}
+
 }  // namespace
 
 int CGtrFiler::EineDateiKleben(CString path, bool deleteOriginal) {
@@ -241,7 +250,13 @@ int CGtrFiler::EineDateiKleben(CString path, bool deleteOriginal) {
         return 0;
     }
     // Deleted tests count in the catalogue but are not listed.
-    if (m_reader->ArchivBesichtigen() == 0 || m_reader->ErsterEintrag() == nullptr) {
+    const int tests = Catalogue(*m_reader);
+    if (tests < 0) {
+        m_reader->ArchivSchliessen();
+        FehlerMelden(path + L" Lesefehler!\n");
+        return 0;
+    }
+    if (tests == 0 || m_reader->ErsterEintrag() == nullptr) {
         m_reader->ArchivSchliessen();
         FehlerMelden(KleberText(kTextNoMeasurements, path));
         return 0;
@@ -344,7 +359,13 @@ int CGtrFiler::EinArchivKleben(CString path) {
         PrWin::Output(PrWin::Category(1), PrWin::StyleAlarm, L"%s\n", KleberText(kTextCannotOpen, path));
         return 0;
     }
-    if (m_reader->ArchivBesichtigen() == 0 || m_reader->ErsterEintrag() == nullptr) {
+    const int tests = Catalogue(*m_reader);
+    if (tests < 0) {
+        m_reader->ArchivSchliessen();
+        FehlerMelden(path + L" Lesefehler!\n");
+        return 0;
+    }
+    if (tests == 0 || m_reader->ErsterEintrag() == nullptr) {
         PrWin::Output(PrWin::Category(1), PrWin::StyleAlarm, L"%s\n", KleberText(kTextNoMeasurements, path));
         m_reader->ArchivSchliessen();
         return 0;
