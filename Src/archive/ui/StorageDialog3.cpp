@@ -31,7 +31,7 @@ const DialogTemplate kStorageTemplate{
     nullptr,
     0,
     {
-        {WC_BUTTON, S::IdActive, L"Write files", kCheck, 7, 7, 120, 10},
+        {WC_BUTTON, S::IdActive, L"Write files", kCheck, 7, 7, 55, 10},
         {WC_BUTTON, S::IdOptions, L"Options...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 233, 5, 60, 14},
         {WC_BUTTON, 1300, L"Directory", BS_GROUPBOX | WS_VISIBLE, 7, 22, 286, 30},
         {WC_EDIT, S::IdFolder, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 14, 34, 272, 13},
