@@ -62,16 +62,8 @@ std::vector<uint8_t> Concat(std::vector<fs::path> const& files) {
 // The Python catalogue's entries as "position|serial".
 std::vector<std::string> PythonEntries(fs::path const& path) {
     std::vector<std::string> entries;
-    std::istringstream in(RunTool("catalogue " + path.string()));
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("entry@", 0) != 0)
-            continue;
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '|');)
-            fields.push_back(field);
+    for (std::vector<std::string> const& fields : ToolCatalogue(path.string()))
         entries.push_back(fields[0].substr(6) + "|" + fields[3]);
-    }
     return entries;
 }
 

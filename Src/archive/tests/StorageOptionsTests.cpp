@@ -20,22 +20,12 @@
 
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Wnd.h"
-#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
-
-#include <sstream>
 
 using namespace cairnel_test;
 
 namespace {
-
-std::string Utf8(CString const& text) {
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i)
-        out += text[i] < 0x80 ? char(text[i]) : '?';
-    return out;
-}
 
 // What the storage module asks of its windows.
 class RecordingStorageDialogs : public cairnel::StorageDialogs {
@@ -91,31 +81,12 @@ protected:
     }
 };
 
-class StorageOptionsTest : public StorageTest {
+class StorageOptionsTest : public StorageLearnTest {
 protected:
-    void SetUp() override {
-        StorageTest::SetUp();
-        McSetInsertCandidateTime(CTime(2024, 3, 7, 14, 5, 9));
-        McSetBaseType(L"GBX");
-        McOverridePlatformName(L"P7", true);
-        m_learn = std::make_unique<CQEvLearnStore>(m_learnValues, 1);
-        Order(SingleKey(3), 1);
-        LearnSingleValue(m_learnValues, *m_learn, SingleKey(3), 4.0f, 3);
-    }
     void TearDown() override {
         cairnel::RegisterStorageDialogs(nullptr);
         cairnel::RegisterArchiveDialogs(nullptr);
-        StorageTest::TearDown();
-        CEvStoreServer<CQEvLearnStore>::Object().Release(-1);
-        m_learn.reset();
-        McOverridePlatformName(nullptr, true);
-        McSetBaseType(L"");
-    }
-    // The learn store "S" at entry 1, beside the default one at entry 0.
-    void RegisterLearnStores() {
-        auto& server = CEvStoreServer<CQEvLearnStore>::Object();
-        server.RegisterDefault(nullptr, &m_defaultLearn);
-        server.Register(nullptr, L"S", m_learn.get());
+        StorageLearnTest::TearDown();
     }
     // Entry 1 named S enabled with that cycle count in the settings.
     void EnableInSettings(int cycles) {
@@ -137,26 +108,13 @@ protected:
         return line != nullptr ? line->GetInt(1) : -1;
     }
     // The catalogue of the independent reader: "base|serial|verdict|kind" per test.
-    std::vector<std::string> ToolCatalogue(std::string const& path) {
+    std::vector<std::string> Catalogue(std::string const& path) {
         std::vector<std::string> out;
-        std::istringstream lines(RunTool("catalogue " + platform::testing::ShellQuoted(path)));
-        for (std::string line; std::getline(lines, line);) {
-            if (line.rfind("entry@", 0) != 0)
-                continue;
-            std::vector<std::string> fields;
-            std::istringstream parts(line);
-            for (std::string field; std::getline(parts, field, '|');)
-                fields.push_back(field);
+        for (std::vector<std::string> const& fields : ToolCatalogue(path))
             if (fields.size() >= 8)
                 out.push_back(fields[2] + "|" + fields[3] + "|" + fields[6] + "|" + fields[7]);
-        }
         return out;
     }
-
-    CQEvValueStore m_learnValues;
-    std::unique_ptr<CQEvLearnStore> m_learn;
-    CQEvValueStore m_defaultValues;
-    CQEvLearnStore m_defaultLearn{m_defaultValues, -1};
 };
 
 TEST_F(StorageOptionsTest, ExtraLearnArchiveAfterEveryThirdArchiveOfItsBaseType) {
@@ -210,10 +168,10 @@ TEST_F(StorageOptionsTest, ExtraLearnArchiveAfterEveryThirdArchiveOfItsBaseType)
     EXPECT_FLOAT_EQ(values->EintragWert(0), 4.0f);
     reader.ArchivSchliessen();
     const std::vector<std::string> tool = {"GBX|<10>|2|5", "GBX|<10>|2|5"};
-    EXPECT_EQ(ToolCatalogue(gbx), tool);
-    EXPECT_EQ(ToolCatalogue(Path("Archive -XtraLearn GBY S.mzq")), std::vector<std::string>{"GBY|<10>|2|5"});
+    EXPECT_EQ(Catalogue(gbx), tool);
+    EXPECT_EQ(Catalogue(Path("Archive -XtraLearn GBY S.mzq")), std::vector<std::string>{"GBY|<10>|2|5"});
     // The test archives keep their own values.
-    EXPECT_EQ(ToolCatalogue(Path("Archive T 1.mzq")).size(), 1u);
+    EXPECT_EQ(Catalogue(Path("Archive T 1.mzq")).size(), 1u);
 }
 
 TEST_F(StorageOptionsTest, AnArchiveThatCannotBeOpenedIsTriedAgainAtTheNextArchive) {
@@ -299,9 +257,9 @@ TEST_F(StorageOptionsTest, CellEditsKeepNumbersOfAtLeastOne) {
     };
     for (Case const& c : cases) {
         const bool taken = c.cycles ? options.SetCycles(1, c.text) : options.SetCounter(1, c.text);
-        EXPECT_EQ(taken, c.taken) << Utf8(c.text);
-        EXPECT_EQ(options.EntryAt(1).cycles, c.cyclesAfter) << Utf8(c.text);
-        EXPECT_EQ(options.EntryAt(1).counter, c.counterAfter) << Utf8(c.text);
+        EXPECT_EQ(taken, c.taken) << AsciiText(c.text);
+        EXPECT_EQ(options.EntryAt(1).cycles, c.cyclesAfter) << AsciiText(c.text);
+        EXPECT_EQ(options.EntryAt(1).counter, c.counterAfter) << AsciiText(c.text);
     }
     // Written to the status sea at once, after the comment line.
     EXPECT_EQ(Countdown(L"GBX"), 3);
@@ -329,8 +287,8 @@ TEST_F(StorageOptionsTest, StrategyTextInHexOrDecimal) {
     McSetSpeicherstrategie(5);
     for (Case c : {Case{L"0x1f", true, 31}, Case{L"31", true, 31}, Case{L"  0x2", true, 2}, Case{L"zz", false, 2},
                    Case{L"", false, 2}}) {
-        EXPECT_EQ(CArchivInhaltOptionen::SetStrategyText(c.text), c.taken) << Utf8(c.text);
-        EXPECT_EQ(McGetSpeicherstrategie(), c.strategy) << Utf8(c.text);
+        EXPECT_EQ(CArchivInhaltOptionen::SetStrategyText(c.text), c.taken) << AsciiText(c.text);
+        EXPECT_EQ(McGetSpeicherstrategie(), c.strategy) << AsciiText(c.text);
     }
     McSetSpeicherstrategie(31);
     EXPECT_EQ(CArchivInhaltOptionen::StrategyText(), CString(L"0x1f"));

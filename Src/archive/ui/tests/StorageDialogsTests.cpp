@@ -36,25 +36,12 @@ namespace {
 using S = CStorageDialog3;
 using A = CArchivInhaltDialog;
 
-class StorageDialogsTest : public StorageTest {
+class StorageDialogsTest : public StorageLearnTest {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        StorageTest::SetUp();
-        McSetInsertCandidateTime(CTime(2024, 3, 7, 14, 5, 9));
-        McSetBaseType(L"GBX");
-        McOverridePlatformName(L"P7", true);
-        m_learn = std::make_unique<CQEvLearnStore>(m_learnValues, 1);
-        auto& server = CEvStoreServer<CQEvLearnStore>::Object();
-        server.RegisterDefault(nullptr, &m_defaultLearn);
-        server.Register(nullptr, L"S", m_learn.get());
-    }
-    void TearDown() override {
-        StorageTest::TearDown();
-        CEvStoreServer<CQEvLearnStore>::Object().Release(-1);
-        m_learn.reset();
-        McOverridePlatformName(nullptr, true);
-        McSetBaseType(L"");
+        StorageLearnTest::SetUp();
+        RegisterLearnStores();
     }
     S& Settings() {
         S* dialog = cairnelui::StorageSettingsWindowOf(*m_storage);
@@ -88,11 +75,6 @@ protected:
         platform::ui::SendClick(list.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
         platform::ui::PumpPending();
     }
-
-    CQEvValueStore m_learnValues;
-    std::unique_ptr<CQEvLearnStore> m_learn;
-    CQEvValueStore m_defaultValues;
-    CQEvLearnStore m_defaultLearn{m_defaultValues, -1};
 };
 
 TEST_F(StorageDialogsTest, TheSettingsDialogBringsTheTimeStampBack) {
