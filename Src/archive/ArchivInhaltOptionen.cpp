@@ -49,8 +49,13 @@ bool PositiveNumber(CString const& text, int& value) {
 }  // namespace
 
 CString CArchivInhaltOptionen::CountdownListName(CString const& baseType) {
+    // The base type comes from outside: what would end the name or the line of a sea entry goes.
+    CString part = baseType;
+    for (int i = 0; i < part.GetLength(); ++i)
+        if (std::wcschr(L":;{}\"", part[i]) != nullptr || part[i] < L' ')
+            part.SetAt(i, L'_');
     CString name;
-    name.Format(L"%s-CountdownFor-%s", kLearningPrefix, baseType.GetString());
+    name.Format(L"%s-CountdownFor-%s", kLearningPrefix, part.GetString());
     return name;
 }
 

@@ -84,7 +84,8 @@ public:
     // file cannot be opened.
     bool ExportLearnDataTo(CString const& path);
 
-    // The status-sea list of the counters of a base type.
+    // The status-sea list of the counters of a base type; characters a sea name cannot hold
+    // become '_'.
     static CString CountdownListName(CString const& baseType);
 
 private:

@@ -276,6 +276,17 @@ TEST_F(StorageOptionsTest, CellEditsKeepNumbersOfAtLeastOne) {
     McSetBaseType(L"GBX");
     options.RefreshEntries();
     EXPECT_EQ(options.EntryAt(1).counter, 3);
+    // A base type that a sea name cannot hold keeps its counters under a cleaned name.
+    EXPECT_EQ(CArchivInhaltOptionen::CountdownListName(L"G:B;X{}\"\n"),
+              CString(L"StoreAdditionalLearning-CountdownFor-G_B_X____"));
+    McSetBaseType(L"G:B");
+    options.RefreshEntries();
+    ASSERT_TRUE(options.SetCounter(1, L"6"));
+    options.SetCounter(1, L"2");
+    options.RefreshEntries();
+    EXPECT_EQ(options.EntryAt(1).counter, 2);
+    EXPECT_TRUE(CResourceList(CSeaBase::StatusSea(), L"StoreAdditionalLearning-CountdownFor-G_B").GetLineByKey(L"S"));
+    McSetBaseType(L"GBX");
 }
 
 TEST_F(StorageOptionsTest, StrategyTextInHexOrDecimal) {

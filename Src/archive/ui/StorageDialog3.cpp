@@ -117,6 +117,10 @@ void CStorageDialog3::Refresh() {
 }
 
 void CStorageDialog3::ShowData() {
+    // The list holds the module's code even when the database does not know it.
+    m_errorCodes.ResetContent();
+    for (auto const& [text, code] : CStorageDialogDaten::ErrorCodeItems(m_module.ParamInstance(), m_data.errorCode))
+        m_errorCodes.AddItem(text, code);
     UpdateData(FALSE);
     m_errorCodes.SelectItemData(m_data.errorCode);
     EnableControls();
@@ -133,9 +137,6 @@ BOOL CStorageDialog3::OnInitDialog() {
     m_tip.AddTool(GetDlgItem(IdVerbose), CairnelLoadString(kRecordInOutput));
     m_tip.Activate(TRUE);
     m_folder.EnableFolderBrowseButton();
-    m_errorCodes.ResetContent();
-    for (auto const& [text, code] : CStorageDialogDaten::ErrorCodeItems(m_module.ParamInstance(), m_data.errorCode))
-        m_errorCodes.AddItem(text, code);
     ShowData();
     return TRUE;
 }
