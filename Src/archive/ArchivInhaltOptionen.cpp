@@ -240,7 +240,7 @@ CString CArchivInhaltOptionen::ExportFileName() {
 }
 
 bool CArchivInhaltOptionen::ExportLearnData() {
-    cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs();
+    cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"Export of learn data");
     CString path = ExportFileName();
     const bool chosen = dialogs != nullptr && dialogs->AskExportFile(path);
     std::setlocale(LC_NUMERIC, "C");

@@ -1,5 +1,7 @@
 #include "archive/StorageDialogs.h"
 
+#include "Bellcove/PrWin.h"
+
 namespace {
 
 cairnel::StorageDialogs*& StorageDialogSlot() {
@@ -13,5 +15,12 @@ namespace cairnel {
 
 void RegisterStorageDialogs(StorageDialogs* dialogs) { StorageDialogSlot() = dialogs; }
 StorageDialogs* GetStorageDialogs() { return StorageDialogSlot(); }
+
+StorageDialogs* StorageDialogsOrReport(wchar_t const* what) {
+    StorageDialogs* dialogs = StorageDialogSlot();
+    if (dialogs == nullptr)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: no window library loaded (CairnelUi)\n", what);
+    return dialogs;
+}
 
 }  // namespace cairnel

@@ -1,9 +1,9 @@
 #pragma once
 // The hook through which the window library of the archive (CairnelUi) shows the storage
 // module's two dialogs (its settings and its archiving options), the export file dialog of the
-// options and the module's context-menu entries. Without a registered implementation nothing
-// opens, no file is chosen and the menu gets no entries; the module works all the same.
-// Main thread only.
+// options and the module's context-menu entries. Without a registered implementation a window
+// that is asked for is reported and nothing opens, no file is chosen and the menu gets no
+// entries; the module works all the same. Main thread only.
 
 #include "platform/core/CString.h"
 
@@ -44,5 +44,7 @@ public:
 // Registers the implementation (null removes it).
 CAIRNEL_EXPORT void RegisterStorageDialogs(StorageDialogs* dialogs);
 CAIRNEL_EXPORT StorageDialogs* GetStorageDialogs();
+// The implementation; without one a warning names what asked for it.
+CAIRNEL_EXPORT StorageDialogs* StorageDialogsOrReport(wchar_t const* what);
 
 }  // namespace cairnel

@@ -105,7 +105,7 @@ void CStorageModule::PostCreate() {
 void CStorageModule::OnPopupDialog() {
     m_suspended = 0;
     m_switchedOff = false;
-    if (cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs())
+    if (cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"CStorageModule settings"))
         dialogs->ShowSettings(*this);
 }
 
@@ -126,12 +126,11 @@ void CStorageModule::OnUpdateUserIfCommand(int command, CCmdUI* ui) {
 }
 
 int CStorageModule::BuildContextMenu(CMenu* menu) {
-    cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs();
+    cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"CStorageModule menu");
     return dialogs != nullptr && menu != nullptr ? dialogs->BuildMenu(menu, m_verbose) : 0;
 }
 
 void CStorageModule::ProcessContextMenu(int item) {
-    cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs();
     switch (item) {
     case 1:
         // The entry is named "Archive Structure": it opens the structure view, as the module's
@@ -139,7 +138,7 @@ void CStorageModule::ProcessContextMenu(int item) {
         m_reader->ModulBaumZeigen();
         break;
     case 2:
-        if (dialogs != nullptr)
+        if (cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"CStorageModule options"))
             dialogs->ShowOptions(*this);
         break;
     case 3:

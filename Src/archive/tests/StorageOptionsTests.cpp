@@ -433,9 +433,10 @@ TEST_F(StorageOptionsTest, SettingsDataAppliedToTheModule) {
 
 TEST_F(StorageOptionsTest, ContextMenuCommands) {
     Build();
-    // Without windows: no entries, nothing opens.
+    // Without windows: no entries, nothing opens, both reported.
     EXPECT_EQ(m_storage->BuildContextMenu(nullptr), 0);
     m_storage->ProcessContextMenu(2);
+    EXPECT_EQ(m_reports.Containing(L"no window library loaded (CairnelUi)").size(), 2u);
     RecordingStorageDialogs dialogs;
     RecordingArchiveDialogs archive;
     cairnel::RegisterStorageDialogs(&dialogs);
