@@ -76,8 +76,8 @@ CString CStorageModule::KeyText(QClavis const& key) const { return m_database.Fo
 
 void CStorageModule::AlleDatenArchivieren() {
     m_strategy = McGetSpeicherstrategie();
-    m_storeAll = m_options.storeAll == 1;
-    const int depth = m_options.history ? int(m_options.historyDepth) : 0;
+    m_storeAll = ArchivOptionen().storeAll == 1;
+    const int depth = ArchivOptionen().history ? int(ArchivOptionen().historyDepth) : 0;
     m_main->FillMainDataContent(nullptr);
     BerichteArchivieren();
     EinzahlkennwerteArchivieren(m_values, depth);
@@ -118,7 +118,7 @@ void CStorageModule::EinzahlkennwerteArchivieren(CQEvValueStore* store, int dept
     auto* values = dynamic_cast<CEzakeweStore*>(m_reader->EzakeweChunk());
     if (values == nullptr || store == nullptr)
         return;
-    values->NanWarnung(m_options.nanWarnings == 1);
+    values->NanWarnung(ArchivOptionen().nanWarnings == 1);
     values->FillDataContent(store, depth);
 }
 
@@ -181,7 +181,7 @@ void CStorageModule::SpektrenArchivieren(CQEvValueStore* store, int depth) {
         int i = 1;
         for (auto entry = end; entry != first && i <= depth; ++i) {
             --entry;
-            const int number = m_options.historyByCounter == 1 ? entry->first.part[6] : i;
+            const int number = ArchivOptionen().historyByCounter == 1 ? entry->first.part[6] : i;
             entry->second.CopyToCurve(&vector);
             CVisDataHelper::TransferToSigCurve(&vector, &curve);
             curve.SetName(names.location + L" " + names.channel);
@@ -264,7 +264,7 @@ void CStorageModule::TracksArchivieren(CQEvValueStore* store, int depth) {
         int i = 1;
         for (auto entry = end; entry != first && i <= depth; ++i) {
             --entry;
-            const int number = m_options.historyByCounter == 1 ? entry->first.Sequence : i;
+            const int number = ArchivOptionen().historyByCounter == 1 ? entry->first.Sequence : i;
             if (tracks.GeneratePolygonHistory(key, entry->first.Sequence, polygon) <= 0)
                 continue;
             CVisDataHelper::TransferToSigPairs(&polygon, &pairs);
@@ -304,7 +304,7 @@ void CStorageModule::SpektrogrammeArchivieren(CQEvValueStore* store, int depth) 
             ->FillDataContent(&curveArray, withLimits && limitArray.ALen() > 0 ? &limitArray : nullptr);
     }
     auto const& history = tracks.ValueMapSectionHistory();
-    if (depth <= 0 || !m_options.spectrogramHistory || history.empty())
+    if (depth <= 0 || !ArchivOptionen().spectrogramHistory || history.empty())
         return;
     auto same = [](auto const& a, auto const& b) { return a.first.Track == b.first.Track; };
     ForEachGroup(history, same, [&](auto first, auto end) {
@@ -315,7 +315,7 @@ void CStorageModule::SpektrogrammeArchivieren(CQEvValueStore* store, int depth) 
         int i = 1;
         for (auto entry = end; entry != first && i <= depth; ++i) {
             --entry;
-            const int number = m_options.historyByCounter == 1 ? entry->first.Sequence : i;
+            const int number = ArchivOptionen().historyByCounter == 1 ? entry->first.Sequence : i;
             if (tracks.GenerateCurveArrayHistory(key, entry->first.Sequence, curves) <= 0)
                 continue;
             CVisDataHelper::TransferToSigCurveArray(&curves, &curveArray);

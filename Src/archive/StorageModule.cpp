@@ -5,6 +5,7 @@
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/MainChunkStore.h"
+#include "archive/StorageDialogs.h"
 #include "archive/ValMonStore.h"
 
 #include "evaluation/QEvStoreServer.h"
@@ -26,6 +27,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
+#include "platform/core/Wnd.h"
 
 #include <string>
 
@@ -53,7 +55,8 @@ size_t Utf8Bytes(wchar_t const* text, int length) {
 
 }  // namespace
 
-CStorageModule::CStorageModule() : m_reader(std::make_unique<CGtrExtraktor>()) {
+CStorageModule::CStorageModule()
+    : m_reader(std::make_unique<CGtrExtraktor>()), m_inhalt(std::make_unique<CArchivInhaltOptionen>(*this)) {
     m_reader->Initialisieren(true);
     m_main = m_reader->MainChunk();
     // Gear reports and protocol values take no part in the archives written here.
@@ -64,6 +67,8 @@ CStorageModule::CStorageModule() : m_reader(std::make_unique<CGtrExtraktor>()) {
 }
 
 CStorageModule::~CStorageModule() {
+    if (cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs())
+        dialogs->Forget(*this);
     if (m_reader)
         m_reader->ArchivSchliessen();
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
@@ -100,11 +105,57 @@ void CStorageModule::PostCreate() {
 void CStorageModule::OnPopupDialog() {
     m_suspended = 0;
     m_switchedOff = false;
+    if (cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"CStorageModule settings"))
+        dialogs->ShowSettings(*this);
+}
+
+void CStorageModule::OnUserIfCommand(int command) {
+    if (command >= 2)
+        return;
+    cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs();
+    if (dialogs != nullptr && dialogs->StructureShown(*m_reader))
+        dialogs->CloseStructure(*m_reader);
+    else
+        m_reader->ModulBaumZeigen();
+}
+
+void CStorageModule::OnUpdateUserIfCommand(int command, CCmdUI* ui) {
+    cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs();
+    if (command < 2 && dialogs != nullptr && ui != nullptr)
+        dialogs->SetCommandCheck(ui, dialogs->StructureShown(*m_reader));
+}
+
+int CStorageModule::BuildContextMenu(CMenu* menu) {
+    cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"CStorageModule menu");
+    return dialogs != nullptr && menu != nullptr ? dialogs->BuildMenu(menu, m_verbose) : 0;
 }
 
 void CStorageModule::ProcessContextMenu(int item) {
-    if (item == 4)
+    switch (item) {
+    case 1:
+        // The entry is named "Archive Structure": it opens the structure view, as the module's
+        // own command does; the settings open on a double click.
+        m_reader->ModulBaumZeigen();
+        break;
+    case 2:
+        if (cairnel::StorageDialogs* dialogs = cairnel::StorageDialogsOrReport(L"CStorageModule options"))
+            dialogs->ShowOptions(*this);
+        break;
+    case 3:
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(kTestCommentMessage);
+        break;
+    case 4:
         m_verbose = !m_verbose;
+        RefreshSettingsDialog();
+        break;
+    default: break;
+    }
+}
+
+void CStorageModule::RefreshSettingsDialog() {
+    if (cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs())
+        dialogs->RefreshSettings(*this);
 }
 
 void CStorageModule::Directory(CString const& folder) {
@@ -142,9 +193,10 @@ void CStorageModule::LookupData(lookup::mode mode) {
         return;
     application->LookupBool(mode, Name() + L"-Aktiv", m_active);
     const CString options = Name() + L"-Optionen";
-    application->LookupInt(mode, options, m_options.storeAll, 0);
+    Options& held = ArchivOptionen();
+    application->LookupInt(mode, options, held.storeAll, 0);
     application->LookupBool(mode, options, m_verbose, 1);
-    application->LookupInt(mode, options, m_options.nanWarnings, 2);
+    application->LookupInt(mode, options, held.nanWarnings, 2);
     unsigned composition = m_composition;
     application->LookupInt(mode, Name() + L"-NamensAufbau", composition);
     m_composition = composition & 0xFFu;
@@ -155,10 +207,11 @@ void CStorageModule::LookupData(lookup::mode mode) {
     application->LookupBool(mode, size, m_deleteOldest, 3);
     LookupArchivePath(mode);
     const CString history = Name() + L"-HistoryArchivieren";
-    application->LookupInt(mode, history, m_options.history, 0);
-    application->LookupInt(mode, history, m_options.historyDepth, 1);
-    application->LookupInt(mode, history, m_options.historyByCounter, 2);
-    application->LookupInt(mode, history, m_options.spectrogramHistory, 3);
+    application->LookupInt(mode, history, held.history, 0);
+    application->LookupInt(mode, history, held.historyDepth, 1);
+    application->LookupInt(mode, history, held.historyByCounter, 2);
+    application->LookupInt(mode, history, held.spectrogramHistory, 3);
+    m_inhalt->Lookup(mode);
 }
 
 // ---- commands ------------------------------------------------------------------------------
@@ -181,7 +234,13 @@ long CStorageModule::OnInsertCandidate(unsigned long, void const*, wchar_t const
     m_type = text != nullptr ? text : L"";
     m_baseType = McGetBaseType();
     FillInfo();
-    if (!m_active || m_maxDirSize == 0)
+    if (!m_active)
+        return 0;
+    m_inhalt->TestBegan();
+    m_inhalt->RefreshEntries();
+    if (cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs())
+        dialogs->RefreshOptions(*this);
+    if (m_maxDirSize == 0)
         return 0;
     const CString pattern = BuildFilePattern();
     const unsigned size = FileIO::GetFolderFileSize(pattern);
@@ -207,6 +266,7 @@ long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const
     if (!m_active || m_switchedOff || noArchive) {
         FillInfo();
         ResetAdditionalInfos();
+        m_inhalt->TestEnded();
         return 0;
     }
     if (m_suspended > 0) {
@@ -215,6 +275,7 @@ long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const
         PrWin::Output(m_failureText, PrWin::CatInternal, PrWin::StyleWarning);
         FillInfo();
         ResetAdditionalInfos();
+        m_inhalt->TestEnded();
         return 0;
     }
     VorhandeneClavisseSammeln();
@@ -223,11 +284,14 @@ long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const
         ResetAdditionalInfos();
         ChunkInhaltLeeren();
         m_presentKeys.clear();
+        m_inhalt->TestEnded();
         return 0;
     }
     m_suspended = kSuspendedObjects;
     FillInfo();
     ResetAdditionalInfos();
+    // The object is gone all the same: the export is free again.
+    m_inhalt->TestEnded();
     return 0;
 }
 
@@ -250,10 +314,12 @@ long CStorageModule::OnMilestone(unsigned long, void const*, wchar_t const*, voi
         application->LookupSetBool(Name() + L"-AusgeschaltetWeilDateiBlockiert", true);
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: writing of measurement archives switched off.\n",
                   UserIfName());
+    RefreshSettingsDialog();
     return 0;
 }
 
 long CStorageModule::OnAbortTestRun(unsigned long, void const*, wchar_t const*, void const*) {
+    m_inhalt->TestEnded();
     ResetAdditionalInfos();
     ChunkInhaltLeeren();
     m_presentKeys.clear();
@@ -365,16 +431,17 @@ CString CStorageModule::BuildFileName(bool now) {
         append(time);
     if (m_composition & NameModes)
         name += ModesPart();
-    if (m_composition & NameResult) {
-        CString result;
-        if (CResourceSea* messages = CSeaBase::MessagesSea()) {
-            CResourceList list(messages, L"LongResultNames");
-            const int index = McGetGlobalResult();
-            if (CResourceEntry* line = index >= 0 ? list.GetLineByIndex(unsigned(index)) : nullptr)
-                result = line->GetString(0);
-        }
-        append(result);
+    CString result;
+    if (CResourceSea* messages = CSeaBase::MessagesSea()) {
+        CResourceList list(messages, L"LongResultNames");
+        const int index = McGetGlobalResult();
+        if (CResourceEntry* line = index >= 0 ? list.GetLineByIndex(unsigned(index)) : nullptr)
+            result = line->GetString(0);
     }
+    if (m_composition & NameResult)
+        append(result);
+    // The settings dialog shows the parts of this name.
+    m_lastName = NameParts{m_bench, m_type, serial, time, result};
     if (name.IsEmpty())
         name = L"X";
     // Serials and types come from the PLC: no separator, drive or parent step may remain.
@@ -457,6 +524,7 @@ void CStorageModule::ArchivDateiSchreiben() {
         PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), m_archivePath, m_writtenText);
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", m_archivePath);
+        m_inhalt->WriteDueArchives();
         SendPostProcessing();
     } else {
         CFile::Remove(m_archivePath);
@@ -464,6 +532,7 @@ void CStorageModule::ArchivDateiSchreiben() {
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", L"xxx");
     }
+    RefreshSettingsDialog();
 }
 
 void CStorageModule::ResetAdditionalInfos() {

@@ -19,8 +19,11 @@
 #include <set>
 #include <vector>
 
+#include "archive/ArchivInhaltOptionen.h"
 #include "archive/CairnelExport.h"
 
+class CCmdUI;
+class CMenu;
 class CGtrChunkStore;
 class CGtrExtraktor;
 class CQEvValueStore;
@@ -48,14 +51,17 @@ public:
     static constexpr uint64_t kSmallFileBytes = 2000;
 
     // What the archiving options hold for the module.
-    struct Options {
-        int storeAll = 0;
-        int nanWarnings = 1;
-        int history = 0;
-        unsigned historyDepth = 1;
-        int historyByCounter = 0;
-        int spectrogramHistory = 0;
+    using Options = CArchivInhaltOptionen::Options;
+    // The parts of the archive name built last, for the settings dialog.
+    struct NameParts {
+        CString bench;
+        CString type;
+        CString serial;
+        CString time;
+        CString result;
     };
+    // The message that makes the main window ask for the test comment (WM_APP + 105).
+    static constexpr unsigned kTestCommentMessage = 0x8000 + 105;
 
     CStorageModule();
     ~CStorageModule() override;
@@ -63,6 +69,9 @@ public:
     void Create(CString const& name, CModule* parent) override;
     void PostCreate() override;
     void OnPopupDialog() override;
+    void OnUserIfCommand(int command) override;
+    void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int item) override;
 
     void Aktiv(bool on) { m_active = on; }
@@ -77,7 +86,17 @@ public:
 
     unsigned NamensAufbau() const { return m_composition; }
     void NamensAufbau(unsigned bits) { m_composition = bits & 0xFFu; }
-    Options& ArchivOptionen() { return m_options; }
+    Options& ArchivOptionen() { return m_inhalt->Optionen(); }
+    Options const& ArchivOptionen() const { return m_inhalt->Optionen(); }
+    // The archiving options with the extra learn archives.
+    CArchivInhaltOptionen& ArchivInhalt() { return *m_inhalt; }
+    NameParts const& LetzteNamensTeile() const { return m_lastName; }
+    CString const& BaseType() const { return m_baseType; }
+    CString const& Type() const { return m_type; }
+    CString const& Bench() const { return m_bench; }
+    CQtParamInstance const& ParamInstance() const { return m_database; }
+    bool FehlerGemeldet() const { return m_failureReported; }
+    void FehlerGemeldet(bool reported) { m_failureReported = reported; }
     CString const& ArchivPfad() const { return m_archivePath; }
     int Aussetzer() const { return m_suspended; }
     // Switched off by a failed intermediate archive until the settings are opened again; the
@@ -88,6 +107,10 @@ public:
     void MinFreeMiB(unsigned mib) { m_minFreeMiB = mib; }
     unsigned MinFreeMiB() const { return m_minFreeMiB; }
     void MaxDirSize(unsigned mib, bool report, int errorCode, bool deleteOldest);
+    unsigned MaxDirSize() const { return m_maxDirSize; }
+    bool MaxDirSizeReport() const { return m_reportExceeded; }
+    int MaxDirSizeErrorCode() const { return m_errorCode; }
+    bool MaxDirSizeDeleteOldest() const { return m_deleteOldest; }
     CQEvValueStore* PrivateValueStore() const { return m_private.get(); }
 
     // Command handlers.
@@ -134,6 +157,7 @@ protected:
     void FillInfo();
     // The test-step part of the name.
     CString ModesPart() const;
+    void RefreshSettingsDialog();
 
     bool m_active = true;
     bool m_switchedOff = false;
@@ -158,11 +182,12 @@ protected:
     bool m_failureReported = false;
     CString m_writtenText;
     CString m_deletedText;
-    Options m_options;
+    NameParts m_lastName;
     unsigned m_minFreeMiB = 100;
     std::unique_ptr<CGtrExtraktor> m_reader;
     CGtrChunkStore* m_main = nullptr;
     CQtParamInstance m_database;
     CQEvValueStore* m_values = nullptr;
     std::unique_ptr<CQEvValueStore> m_private;
+    std::unique_ptr<CArchivInhaltOptionen> m_inhalt;
 };

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <unistd.h>
 
 namespace cairnel_test {
@@ -78,6 +79,20 @@ std::string RunTool(std::string const& arguments, int* exitCode) {
     if (exitCode)
         *exitCode = status;
     return output;
+}
+
+std::vector<std::vector<std::string>> ToolCatalogue(std::string const& path) {
+    std::vector<std::vector<std::string>> entries;
+    std::istringstream in(RunTool("catalogue " + platform::testing::ShellQuoted(path)));
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("entry@", 0) != 0)
+            continue;
+        std::vector<std::string>& fields = entries.emplace_back();
+        std::istringstream parts(line);
+        for (std::string field; std::getline(parts, field, '|');)
+            fields.push_back(field);
+    }
+    return entries;
 }
 
 void LearnSingleValue(CQEvValueStore& values, CQEvLearnStore& learn, QClavis const& key, float value, int mode) {

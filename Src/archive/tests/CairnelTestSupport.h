@@ -43,5 +43,7 @@ void WriteTree(ArchiveTree& tree, CFile& file);
 void LearnSingleValue(CQEvValueStore& values, CQEvLearnStore& learn, QClavis const& key, float value, int mode);
 // Runs the independent Python tool with the arguments; its standard output, empty on failure.
 std::string RunTool(std::string const& arguments, int* exitCode = nullptr);
+// The fields of every "entry@" line of the independent tool's catalogue of an archive.
+std::vector<std::vector<std::string>> ToolCatalogue(std::string const& path);
 
 }  // namespace cairnel_test

@@ -62,16 +62,8 @@ std::vector<uint8_t> Concat(std::vector<fs::path> const& files) {
 // The Python catalogue's entries as "position|serial".
 std::vector<std::string> PythonEntries(fs::path const& path) {
     std::vector<std::string> entries;
-    std::istringstream in(RunTool("catalogue " + path.string()));
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("entry@", 0) != 0)
-            continue;
-        std::vector<std::string> fields;
-        std::istringstream parts(line);
-        for (std::string field; std::getline(parts, field, '|');)
-            fields.push_back(field);
+    for (std::vector<std::string> const& fields : ToolCatalogue(path.string()))
         entries.push_back(fields[0].substr(6) + "|" + fields[3]);
-    }
     return entries;
 }
 
@@ -204,8 +196,9 @@ TEST_F(FilerTest, HostileTypeAndBenchTextsStayInsideTheTargetFolder) {
                 SCOPED_TRACE(platform::WideToUtf8(text) + " mode " + std::to_string(mode) + (onlyMove ? " move" : ""));
                 m_filer.m_options[CGtrFiler::OptSorting] = mode;
                 m_filer.m_options[CGtrFiler::OptOnlyMove] = onlyMove;
+                ++n;
                 const fs::path source =
-                    Source("in" + std::to_string(++n) + ".mzq", {{text, text, kFeb5, L"S" + std::to_wstring(n)}});
+                    Source("in" + std::to_string(n) + ".mzq", {{text, text, kFeb5, L"S" + std::to_wstring(n)}});
                 EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(source).GetString()), 1) << Output();
                 EXPECT_FALSE(fs::exists(source));
             }

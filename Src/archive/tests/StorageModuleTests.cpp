@@ -27,13 +27,6 @@ using namespace cairnel_test;
 
 namespace {
 
-std::string Narrow(CString const& text) {
-    std::string out;
-    for (int i = 0; i < text.GetLength(); ++i)
-        out += text[i] < 0x80 ? char(text[i]) : '?';
-    return out;
-}
-
 // Receives the archive post-processing commands.
 class PostProcessingRecorder : public CCommandDispatcherClient {
 public:
@@ -361,8 +354,8 @@ TEST_F(StorageModuleTest, FailuresSuspendArchivingWithTheirMessages) {
         Run(L"4711");
         EXPECT_EQ(m_storage->Aussetzer(), 99);
         const std::wstring failure(m_storage->FehlerText().GetString());
-        EXPECT_EQ(failure.rfind(c.begins, 0), 0u) << Narrow(failure.c_str());
-        EXPECT_TRUE(failure.ends_with(c.ends)) << Narrow(failure.c_str());
+        EXPECT_EQ(failure.rfind(c.begins, 0), 0u) << AsciiText(failure.c_str());
+        EXPECT_TRUE(failure.ends_with(c.ends)) << AsciiText(failure.c_str());
         // 99 objects pass with the message, each time a warning; the 100th tries again.
         for (int i = 0; i < 99; ++i)
             Run(L"4711");

@@ -20,19 +20,19 @@
 
 namespace cairnel_test {
 
-namespace {
-
-std::string Narrow(wchar_t const* text) {
+std::string AsciiText(wchar_t const* text) {
     std::string out;
     for (; text != nullptr && *text; ++text)
         out += *text < 0x80 ? char(*text) : '?';
     return out;
 }
 
+namespace {
+
 std::string Joined(char const* kind, CQuinterStore const& store) {
-    return std::string(kind) + "|" + Narrow(store.Mode()) + "|" + Narrow(store.Channel()) + "|" +
-           Narrow(store.Location()) + "|" + Narrow(store.Instrument()) + "|" + Narrow(store.Parameter()) + "|" +
-           Narrow(store.Sensor());
+    return std::string(kind) + "|" + AsciiText(store.Mode()) + "|" + AsciiText(store.Channel()) + "|" +
+           AsciiText(store.Location()) + "|" + AsciiText(store.Instrument()) + "|" + AsciiText(store.Parameter()) +
+           "|" + AsciiText(store.Sensor());
 }
 
 }  // namespace
@@ -85,6 +85,30 @@ void StorageTest::TearDown() {
     m_instance.PurgeTables();
     CParameterLake::Lake().clear();
     m_seas.Cleanup();
+}
+
+void StorageLearnTest::SetUp() {
+    StorageTest::SetUp();
+    McSetInsertCandidateTime(CTime(2024, 3, 7, 14, 5, 9));
+    McSetBaseType(L"GBX");
+    McOverridePlatformName(L"P7", true);
+    m_learn = std::make_unique<CQEvLearnStore>(m_learnValues, 1);
+    Order(SingleKey(3), 1);
+    LearnSingleValue(m_learnValues, *m_learn, SingleKey(3), 4.0f, 3);
+}
+
+void StorageLearnTest::TearDown() {
+    StorageTest::TearDown();
+    CEvStoreServer<CQEvLearnStore>::Object().Release(-1);
+    m_learn.reset();
+    McOverridePlatformName(nullptr, true);
+    McSetBaseType(L"");
+}
+
+void StorageLearnTest::RegisterLearnStores() {
+    auto& server = CEvStoreServer<CQEvLearnStore>::Object();
+    server.RegisterDefault(nullptr, &m_defaultLearn);
+    server.Register(nullptr, L"S", m_learn.get());
 }
 
 void StorageTest::Order(QClavis const& key, int mask) {

@@ -13,6 +13,7 @@
 #include "Bellcove/SeaBase.h"
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
+#include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvValueStore.h"
 #include "evaluation/ResultShop.h"
 
@@ -75,12 +76,30 @@ protected:
     unsigned m_strategy = 0;
 };
 
+// The fixture with learn stores: test bench P7, base type GBX, one learned single value (4 of
+// SingleKey(3)) in the learn store S, whose default learn procedure counts 10, and a default
+// learn store without one.
+class StorageLearnTest : public StorageTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The default learn store at entry 0, S at entry 1.
+    void RegisterLearnStores();
+
+    CQEvValueStore m_learnValues;
+    std::unique_ptr<CQEvLearnStore> m_learn;
+    CQEvValueStore m_defaultValues;
+    CQEvLearnStore m_defaultLearn{m_defaultValues, -1};
+};
+
 // The names of the tests' curve stores of an archive, read with the reader: "mcc|mode|channel|
 // location|..." for spectra, "vmc|..." for tracks, "vms|..." for spectrograms, test by test.
 // A path of the module ('\\' separators) as a file-system path.
 std::filesystem::path NativePath(CString const& path);
 
 std::vector<std::vector<std::string>> ArchivedKeys(std::string const& path);
+// A text as ASCII, '?' for every other character (for test messages and key lists).
+std::string AsciiText(wchar_t const* text);
 // The same read by the independent tool.
 std::vector<std::vector<std::string>> ToolKeys(std::string const& path);
 
