@@ -216,9 +216,8 @@ bool CArchivIndexAssistent::TypUndBankIds(CGtrChunkInfo const& info, int& type, 
     return true;
 }
 
-CArchivIndexAssistent::Schluessel CArchivIndexAssistent::SchluesselAufloesen(CStringClavis const& names,
-                                                                             int dataType, bool software,
-                                                                             CClavis& key) {
+CArchivIndexAssistent::Schluessel CArchivIndexAssistent::SchluesselAufloesen(CStringClavis const& names, int dataType,
+                                                                             bool software, CClavis& key) {
     CClavisZuordnung& dialog = *m_keyDialog;
     dialog.DatenArtSetzen(dataType);
     dialog.NamenSetzen(names, !software);
@@ -460,8 +459,7 @@ unsigned CArchivIndexAssistent::MesskurvenLaden(CVisDataPolygonCollection& polyg
                 }
                 progress.Schritt();
                 ArchivIdxEintrag const& entry = it->second;
-                if (!wanted || (m_maximum > 0 && loaded >= m_maximum) ||
-                    !LadeFilterTypTest(entry.type, entry.bench) ||
+                if (!wanted || (m_maximum > 0 && loaded >= m_maximum) || !LadeFilterTypTest(entry.type, entry.bench) ||
                     (entry.dataType != DatenPolygon && entry.dataType != DatenVektor))
                     continue;
                 if (entry.dataType == DatenPolygon) {
@@ -478,8 +476,7 @@ unsigned CArchivIndexAssistent::MesskurvenLaden(CVisDataPolygonCollection& polyg
                     if (curveStore.KurveVorhanden(CCurveStore::BitCurve))
                         CVisDataHelper::BuildFromSigCurve(*curveStore.Kurve(), vectors.NewObject(nullptr), true);
                     if (curveStore.KurveVorhanden(CCurveStore::BitLimit) && curveStore.Grenze()->DLen() > 0)
-                        CVisDataHelper::BuildFromSigCurve(*curveStore.Grenze(), limitVectors.NewObject(nullptr),
-                                                          true);
+                        CVisDataHelper::BuildFromSigCurve(*curveStore.Grenze(), limitVectors.NewObject(nullptr), true);
                 }
                 ++count;
                 ++loaded;

@@ -118,7 +118,12 @@ private:
     bool TypUndBankIds(CGtrChunkInfo const& info, int& type, int& bench);
     // What became of the names of one curve: a key, or the user's choice to skip it, to skip the
     // rest of its data type or to cancel reading the archive.
-    enum class Schluessel { Uebernommen, Ueberspringen, AlleUeberspringen, Abbrechen };
+    enum class Schluessel {
+        Uebernommen,
+        Ueberspringen,
+        AlleUeberspringen,
+        Abbrechen
+    };
     // Archives of older software name their curves by the five-name keys.
     Schluessel SchluesselAufloesen(CStringClavis const& names, int dataType, bool software, CClavis& key);
     bool ArchivOeffnen(CString const& path);

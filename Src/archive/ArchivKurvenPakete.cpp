@@ -59,9 +59,8 @@ void CArchivKurvenPaket::Reset(CDatenReferenz* reference) {
     m_loadedMeasurement = -1;
     m_loadedPosition = 0;
     ExtrasLoeschen();
-    for (CVisDataItem* item : std::initializer_list<CVisDataItem*>{&m_vector, &m_limitVector, &m_polygon,
-                                                                   &m_limitPolygon, &m_array, &m_limitArray, &m_grid,
-                                                                   &m_limitGrid})
+    for (CVisDataItem* item : std::initializer_list<CVisDataItem*>{
+             &m_vector, &m_limitVector, &m_polygon, &m_limitPolygon, &m_array, &m_limitArray, &m_grid, &m_limitGrid})
         item->Reset();
 }
 

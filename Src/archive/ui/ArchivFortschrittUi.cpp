@@ -27,9 +27,9 @@ public:
 };
 
 // Fills the hook while the library is loaded.
-const platform::HookRegistration<FortschrittFensterUi,
-                                 platform::HookFunctions<cairnel::FortschrittFenster, &cairnel::RegisterFortschrittFenster,
-                                                         &cairnel::GetFortschrittFenster>>
+const platform::HookRegistration<
+    FortschrittFensterUi, platform::HookFunctions<cairnel::FortschrittFenster, &cairnel::RegisterFortschrittFenster,
+                                                  &cairnel::GetFortschrittFenster>>
     g_fortschrittFenster;
 
 }  // namespace
