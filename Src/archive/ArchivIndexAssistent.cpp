@@ -86,6 +86,19 @@ bool CArchivIndexAssistent::ArchivOeffnen(CString const& path) {
     }
 }
 
+bool CArchivIndexAssistent::Besichtigen() {
+    int entries = 0;
+    try {
+        entries = m_reader.ArchivBesichtigen();
+    } catch (CStorageException const& failure) {
+        AssistentLesefehler(failure);
+    }
+    if (entries > 0)
+        return true;
+    m_reader.ArchivSchliessen();
+    return false;
+}
+
 int CArchivIndexAssistent::ArchivEintragen(CString const& path) {
     const int archive = m_nextArchive++;
     m_archives[archive] = path;
@@ -116,14 +129,7 @@ bool CArchivIndexAssistent::ArchivIndizieren(CString const& path) {
     if (!ArchivOeffnen(path))
         return false;
     PrWin::Output(PrWin::CatInternal, L"Loading %s... ", path);
-    int entries = 0;
-    try {
-        entries = m_reader.ArchivBesichtigen();
-    } catch (CStorageException const& failure) {
-        AssistentLesefehler(failure);
-    }
-    if (entries <= 0) {
-        m_reader.ArchivSchliessen();
+    if (!Besichtigen()) {
         PrWin::Output(PrWin::CatInternal, L"does not contain valid measurements.\n");
         return false;
     }
@@ -161,18 +167,8 @@ bool CArchivIndexAssistent::ArchivIndizieren(CString const& path) {
 }
 
 bool CArchivIndexAssistent::MessungIndizieren(CString const& path, uint64_t position) {
-    if (!ArchivOeffnen(path))
+    if (!ArchivOeffnen(path) || !Besichtigen())
         return false;
-    int entries = 0;
-    try {
-        entries = m_reader.ArchivBesichtigen();
-    } catch (CStorageException const& failure) {
-        AssistentLesefehler(failure);
-    }
-    if (entries <= 0) {
-        m_reader.ArchivSchliessen();
-        return false;
-    }
     int archive = ArchivId(path);
     if (archive == -1)
         archive = ArchivEintragen(path);

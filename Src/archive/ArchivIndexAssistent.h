@@ -127,6 +127,8 @@ private:
     // Archives of older software name their curves by the five-name keys.
     Schluessel SchluesselAufloesen(CStringClavis const& names, int dataType, bool software, CClavis& key);
     bool ArchivOeffnen(CString const& path);
+    // Catalogues the open archive; without entries it is closed and false returned.
+    bool Besichtigen();
     // Reads the data chunk of the entry into the store, from its archive; false on failure.
     bool DatenLesen(ArchivIdxEintrag const& entry, CStoreModule& store, int& current);
 
