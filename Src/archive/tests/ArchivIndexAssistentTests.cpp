@@ -241,6 +241,7 @@ TEST(ArchivIndexAssistent, LoadFilterByKeyTypeAndBench) {
     const auto path = TempPath("assistant-filter.mzq");
     IndexedTest other = FullTest(100, L"B");
     other.type = L"GBX-2";
+    other.spectra[0].limit = false;
     WriteIndexedArchive(path, {FullTest(0, L"A"), other});
     Assistent assistant;
     ASSERT_TRUE(assistant.ArchivIndizieren(PathText(path)));
@@ -266,6 +267,12 @@ TEST(ArchivIndexAssistent, LoadFilterByKeyTypeAndBench) {
         CVisDataVectorCollection vectors;
         assistant.LadeFilterSetzen(&set, 0);
         EXPECT_EQ(load(vectors), 2u);
+        // The second spectrum has no limit: none is taken over from the first one read.
+        CVisDataPolygonCollection polygons, limitPolygons;
+        CVisDataVectorCollection measured, limits;
+        EXPECT_EQ(assistant.MesskurvenLaden(polygons, limitPolygons, measured, limits), 2u);
+        EXPECT_EQ(measured.Count(), 2u);
+        EXPECT_EQ(limits.Count(), 1u);
         // Type 1 alone.
         set.TypeSet() = {1};
         assistant.LadeFilterSetzen(&set, 0);
