@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Independent reader of the curve export's files.
+
+  png PATH            prints "width height colours" of a PNG (8-bit grey, RGB or RGBA),
+                      decoded with zlib and struct only.
+  html PATH EXPECTED  parses a UTF-16 report with html.parser and compares it with the JSON
+                      file EXPECTED; prints "OK" or one line per difference.
+"""
+import html.parser
+import json
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SystemExit("not a PNG: %s" % path)
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        crc, = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) & 0xFFFFFFFF != crc:
+            raise SystemExit("bad CRC in chunk %r" % kind)
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+        pos += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or interlace != 0 or colour not in (0, 2, 4, 6):
+        raise SystemExit("unsupported PNG form %r" % (header,))
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind = raw[at]
+        line = bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append(bytes(line))
+        previous = line
+    colours = set()
+    for line in rows:
+        for x in range(0, stride, channels):
+            colours.add(line[x:x + channels])
+    return width, height, len(colours)
+
+
+class Report(html.parser.HTMLParser):
+    """Headings in order; every table as rows of cells (text, attributes)."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.headings, self.tables, self.row_names = [], [], []
+        self.heading = None
+        self.cell = None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag in ("h1", "h2", "h3"):
+            self.heading = [tag, ""]
+        elif tag == "table":
+            self.tables.append({"after": [h for h in self.headings if h[0] == "h2"][-1:], "rows": []})
+        elif tag == "tr" and self.tables:
+            self.tables[-1]["rows"].append([])
+            self.row_names.append(attrs.get("name"))
+        elif tag == "td" and self.tables and self.tables[-1]["rows"]:
+            self.cell = {"text": "", "attrs": attrs}
+            self.tables[-1]["rows"][-1].append(self.cell)
+
+    def handle_endtag(self, tag):
+        if tag in ("h1", "h2", "h3") and self.heading:
+            self.headings.append(tuple(self.heading))
+            self.heading = None
+        elif tag == "td":
+            self.cell = None
+
+    def handle_data(self, data):
+        if self.heading is not None:
+            self.heading[1] += data
+        if self.cell is not None:
+            self.cell["text"] += data
+
+
+def close(a, b):
+    return abs(a - b) <= 1e-5 * max(1.0, abs(b))
+
+
+def check_html(path, expected_path):
+    raw = open(path, "rb").read()
+    problems = []
+    if raw[:2] != b"\xff\xfe":
+        problems.append("no UTF-16 LE byte-order mark")
+    report = Report()
+    report.feed(raw.decode("utf-16"))
+    report.close()
+    expected = json.load(open(expected_path, encoding="utf-8"))
+    h2 = [text for kind, text in report.headings if kind == "h2"]
+    if h2 != expected["chapters"]:
+        problems.append("chapters %r, expected %r" % (h2, expected["chapters"]))
+
+    def table_after(title):
+        for table in report.tables:
+            if table["after"] and table["after"][0][1] == title:
+                return table["rows"]
+        return None
+
+    props = expected.get("properties")
+    rows = table_after(props["title"]) if props else None
+    if props is not None:
+        if rows is None:
+            problems.append("no properties table")
+        else:
+            found = {r[0]["text"]: r[1] for r in rows if len(r) == 2}
+            for name, value in props["rows"].items():
+                if name not in found:
+                    problems.append("property %r missing" % name)
+                elif found[name]["text"] != value:
+                    problems.append("property %r is %r, expected %r" % (name, found[name]["text"], value))
+            for name in props.get("absent", []):
+                if name in found:
+                    problems.append("property %r should be absent" % name)
+            verdict = found.get(props["verdict"])
+            if verdict is not None and verdict["attrs"].get("bgcolor") != props["verdict_colour"]:
+                problems.append("verdict colour %r, expected %r" %
+                                (verdict["attrs"].get("bgcolor"), props["verdict_colour"]))
+
+    def numbers(row):
+        return [float(c["attrs"]["x:num"]) for c in row if "x:num" in c["attrs"]]
+
+    for section, key in (("defects", "defect_rows"), ("singles", "single_rows")):
+        spec = expected.get(section)
+        if spec is None:
+            continue
+        rows = table_after(spec["title"])
+        if rows is None:
+            problems.append("no table %r" % spec["title"])
+            continue
+        body = [r for r in rows[1:] if r]
+        if len(body) != len(spec[key]):
+            problems.append("%s: %d rows, expected %d" % (section, len(body), len(spec[key])))
+        for row, want in zip(body, spec[key]):
+            texts = [c["text"] for c in row if "x:num" not in c["attrs"]]
+            if texts != want["texts"]:
+                problems.append("%s texts %r, expected %r" % (section, texts, want["texts"]))
+            got = numbers(row)
+            if len(got) != len(want["numbers"]) or not all(close(a, b) for a, b in zip(got, want["numbers"])):
+                problems.append("%s numbers %r, expected %r" % (section, got, want["numbers"]))
+
+    for curve in expected.get("curves", []):
+        rows = table_after(curve["title"])
+        if rows is None:
+            problems.append("no curve table %r" % curve["title"])
+            continue
+        data = [numbers(r) for r in rows[2:]]
+        for column, values in enumerate(curve["columns"]):
+            got = [r[column + 1] for r in data if len(r) > column + 1]
+            if len(got) != len(values) or not all(close(a, b) for a, b in zip(got, values)):
+                problems.append("curve %r column %d: %r, expected %r" % (curve["title"], column, got, values))
+    print("\n".join(problems) if problems else "OK")
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "png":
+        print("%d %d %d" % read_png(sys.argv[2]))
+    elif len(sys.argv) == 4 and sys.argv[1] == "html":
+        check_html(sys.argv[2], sys.argv[3])
+    else:
+        raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    main()
