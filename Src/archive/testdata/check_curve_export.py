@@ -2,7 +2,8 @@
 """Independent reader of the curve export's files.
 
   png PATH            prints "width height colours" of a PNG (8-bit grey, RGB or RGBA),
-                      decoded with zlib and struct only.
+                      decoded with zlib and struct only, and on a second line the numbers of
+                      plainly red, green and blue pixels (one channel above twice the others).
   html PATH EXPECTED  parses a UTF-16 report with html.parser and compares it with the JSON
                       file EXPECTED; prints "OK" or one line per difference.
 """
@@ -59,11 +60,13 @@ def read_png(path):
                 line[i] = (line[i] + pred) & 0xFF
         rows.append(bytes(line))
         previous = line
-    colours = set()
+    counts = {}
     for line in rows:
         for x in range(0, stride, channels):
-            colours.add(line[x:x + channels])
-    return width, height, len(colours)
+            pixel = line[x:x + channels]
+            rgb = bytes(pixel[:3]) if channels >= 3 else bytes([pixel[0]] * 3)
+            counts[rgb] = counts.get(rgb, 0) + 1
+    return width, height, counts
 
 
 class Report(html.parser.HTMLParser):
@@ -182,7 +185,15 @@ def check_html(path, expected_path):
 
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "png":
-        print("%d %d %d" % read_png(sys.argv[2]))
+        width, height, counts = read_png(sys.argv[2])
+        print("%d %d %d" % (width, height, len(counts)))
+        plain = [0, 0, 0]
+        for rgb, count in counts.items():
+            for channel in range(3):
+                others = [rgb[c] for c in range(3) if c != channel]
+                if rgb[channel] > 2 * max(others) + 16:
+                    plain[channel] += count
+        print("%d %d %d" % tuple(plain))
     elif len(sys.argv) == 4 and sys.argv[1] == "html":
         check_html(sys.argv[2], sys.argv[3])
     else:

@@ -178,7 +178,6 @@ TEST_F(ExportModuleTest, HostileSerialsStayFileNamesInsideTheFolder) {
         EXPECT_EQ(written.parent_path(), m_exportFolder) << written;
         const std::string name = written.filename().string();
         EXPECT_EQ(name.find_first_of("/\\<>:|"), std::string::npos) << name;
-        EXPECT_NE(name.rfind("..", 0) == 0 && name.find('/') != std::string::npos, true);
     }
     for (auto const& entry : fs::directory_iterator(m_exportFolder))
         EXPECT_TRUE(entry.is_regular_file()) << entry.path();

@@ -3,6 +3,7 @@
 
 #include "archive/CurveExportWindows.h"
 #include "archive/ExportCurvePicts.h"
+#include "archive/ui/CairnelUiDll.h"
 #include "archive/ui/ExportCurvePictsDlg.h"
 
 #include "dialog-toolkit/Dialog3d.h"
@@ -175,4 +176,9 @@ public:
 
 CExportCurvePictsDlg* CExportCurvePictsDlg::Of(CExportCurvePicts const& module) {
     return g_curveExportWindows.m_windows.Dialog(module);
+}
+
+CnScope* cairnelui::CurveExportScope(cairnel::CurveExportPlot const* plot) {
+    auto const* ui = dynamic_cast<CurveExportPlotUi const*>(plot);
+    return ui != nullptr ? ui->Scope() : nullptr;
 }
