@@ -3,6 +3,7 @@
 #include "archive/CairnelStrings.h"
 #include "archive/CurveExportWindows.h"
 #include "archive/GtrFiler.h"
+#include "archive/StorageModule.h"
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
@@ -49,7 +50,7 @@ cairnel::CurveExportWindows*& CurveExportWindowsSlot() {
 // Appends a part, one blank before it when the name is not empty, cut at the name's limit.
 void AppendNamePart(CString& name, CString const& part) {
     CString piece = name.IsEmpty() ? part : L" " + part;
-    const int room = CExportCurvePicts::kMaxPathChars - name.GetLength();
+    const int room = CExportCurvePicts::kMaxNameChars - name.GetLength();
     if (room <= 0)
         return;
     name += piece.Left(room);
@@ -442,8 +443,9 @@ void CExportCurvePicts::SavePictures(bool ask) {
         m_plot->SetPrintTexts(serial, text1, text2);
         m_plot->SetPrintTimestamp(time);
         CString name;
-        name.Format(L"%s (%s).png", base.GetString(), keyText.GetString());
-        const CString path = (folder + CGtrFiler::NamensTeil(name)).Left(kMaxPathChars);
+        name.Format(L"%s (%s)", base.GetString(), keyText.GetString());
+        // A name too long for the file system is cut before its extension.
+        const CString path = folder + CStorageModule::LimitedFileName(CGtrFiler::NamensTeil(name), L".png");
         CString error;
         if (!m_plot->ExportPicture(path, error, 10 * m_settings.sizeStep))
             PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", error);
@@ -468,7 +470,7 @@ void CExportCurvePicts::WriteHtmlReport(bool ask) {
     const CString serial = McGetSerial();
     const CString time = McGetInsertCandidateTime();
     m_values = CEvStoreServer<CQEvValueStore>::Object().Store(-1);
-    const CString path = (Folder() + MakeBaseName(serial, time).Left(kMaxPathChars - 4) + L".htm").Left(kMaxPathChars);
+    const CString path = Folder() + CStorageModule::LimitedFileName(MakeBaseName(serial, time), L".htm");
     CUnicodeFile file(CUnicodeFile::CodingUtf16);
     if (!file.CreateForWrite(path, false)) {
         CString text = CairnelLoadString(cairnel_text::CannotOpenFile);

@@ -70,8 +70,8 @@ public:
         std::set<int> names{NameSerial, NameTime};
     };
 
-    // Characters of a name or path.
-    static constexpr int kMaxPathChars = 259;
+    // Characters of the file base name.
+    static constexpr int kMaxNameChars = 259;
 
     CExportCurvePicts();
     ~CExportCurvePicts() override;

@@ -170,7 +170,10 @@ TEST_F(ExportModuleTest, BaseNameNamesTheTestStepsOfTheFinalCurves) {
 TEST_F(ExportModuleTest, HostileSerialsStayFileNamesInsideTheFolder) {
     BuildExport(0, {ItemOf(AsCClavis(SpectrumKey(3)))});
     Spectrum(SpectrumKey(3), {1, 2, 3}, true);
-    for (wchar_t const* serial : {L"../../escape", L"/etc/passwd", L"a\\b<c>&d", L"..", L"C:\\x:y|z"}) {
+    const CString longSerial(L'x', 300);
+    const CString wideSerial(L'\u00e4', 200);
+    for (CString const& serial : {CString(L"../../escape"), CString(L"/etc/passwd"), CString(L"a\\b<c>&d"),
+                                  CString(L".."), CString(L"C:\\x:y|z"), longSerial, wideSerial}) {
         m_windows.log.pictures.clear();
         RunTest(serial);
         ASSERT_EQ(m_windows.log.pictures.size(), 1u) << Utf8(serial);
@@ -178,6 +181,9 @@ TEST_F(ExportModuleTest, HostileSerialsStayFileNamesInsideTheFolder) {
         EXPECT_EQ(written.parent_path(), m_exportFolder) << written;
         const std::string name = written.filename().string();
         EXPECT_EQ(name.find_first_of("/\\<>:|"), std::string::npos) << name;
+        EXPECT_LE(name.size(), 255u) << "a name the file system takes";
+        EXPECT_EQ(name.substr(name.size() - 4), ".png");
+        EXPECT_TRUE(fs::is_regular_file(written)) << name;
     }
     for (auto const& entry : fs::directory_iterator(m_exportFolder))
         EXPECT_TRUE(entry.is_regular_file()) << entry.path();
@@ -268,6 +274,10 @@ TEST_F(ExportModuleTest, SettingsRoundTripThroughTheApplicationSea) {
     EXPECT_EQ(s.maxSizeMiB, 7u);
     EXPECT_EQ(s.names, (std::set<int>{1, 8}));
     EXPECT_TRUE(m_export->Verbose());
+    // "$FileSave" writes what changed since.
+    s.sizeStep = 4;
+    Command(mcSetSpecialMode, 4, mcFileSave);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"ExportCurvePict-Options", 3, -1), 4);
     // Missing fields take their fallbacks.
     CResourceList list(CSeaBase::ApplicationSea(), L"ExportCurvePict-Items");
     list.RemoveAll();

@@ -48,7 +48,7 @@ const DialogTemplate kSettingsTemplate{
          10},
         {WC_EDIT, SD::IdMaxSize, L"", kExportEdit | ES_NUMBER, 283, 71, 50, 13},
         {WC_STATIC, SD::IdSizeLabel, L"Picture size (resolution, file size):", kExportVisible, 7, 90, 150, 10},
-        {TRACKBAR_CLASS, SD::IdSize, L"", TBS_AUTOTICKS | TBS_BOTTOM | kExportTab, 160, 88, 173, 16},
+        {TRACKBAR_CLASS, SD::IdSize, L"", TBS_BOTTOM | kExportTab, 160, 88, 173, 16},
         {WC_BUTTON, SD::IdProperties, L"Include additional measurement information in html export", kExportCheck, 7, 88,
          326, 12},
         {WC_BUTTON, SD::IdDefects, L"Include defect messages in html export", kExportCheck, 7, 101, 326, 12},

@@ -139,6 +139,15 @@ TEST_F(CurveExportUiTest, PicturesAreDrawnByThePlotAtTheSetSize) {
     std::istringstream(larger[0]) >> width >> height;
     EXPECT_EQ(width, scope->GraphicArea(60).Width());
     EXPECT_NEAR(width, 2 * area.Width(), 2);
+    // A frame the user closed is made anew by the next export.
+    CWnd* frame = scope->ParentView()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(cairnelui::CurveExportScope(m_export->Plot()), nullptr);
+    fs::remove(m_exportFolder / files[0]);
+    RunTest(L"SN<1>");
+    EXPECT_NE(cairnelui::CurveExportScope(m_export->Plot()), nullptr);
+    EXPECT_EQ(ExportFiles(), files);
 }
 
 TEST_F(CurveExportUiTest, ReportHasOneChapterPerCurveWithTheValuesOfTheStore) {
