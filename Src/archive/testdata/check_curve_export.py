@@ -1,70 +1,30 @@
 #!/usr/bin/env python3
 """Independent reader of the curve export's files.
 
-  png PATH            prints "width height colours" of a PNG (8-bit grey, RGB or RGBA),
-                      decoded with zlib and struct only, and on a second line the numbers of
+  png PATH            prints "width height colours" of a PNG (8-bit RGB or RGBA), decoded
+                      with zlib and struct only, and on a second line the numbers of
                       plainly red, green and blue pixels (one channel above twice the others).
   html PATH EXPECTED  parses a UTF-16 report with html.parser and compares it with the JSON
                       file EXPECTED; prints "OK" or one line per difference.
 """
 import html.parser
 import json
-import struct
+import os
 import sys
-import zlib
+
+
+# The platform layer's own independent PNG decoder (zlib and struct only).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "platform", "ui", "tests"))
+import png_pixels  # noqa: E402
 
 
 def read_png(path):
-    data = open(path, "rb").read()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise SystemExit("not a PNG: %s" % path)
-    pos, idat, header = 8, b"", None
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        crc, = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
-        if zlib.crc32(kind + body) & 0xFFFFFFFF != crc:
-            raise SystemExit("bad CRC in chunk %r" % kind)
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        elif kind == b"IEND":
-            break
-        pos += 12 + length
-    width, height, depth, colour, _, _, interlace = header
-    if depth != 8 or interlace != 0 or colour not in (0, 2, 4, 6):
-        raise SystemExit("unsupported PNG form %r" % (header,))
-    channels = {0: 1, 2: 3, 4: 2, 6: 4}[colour]
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous, at = [], bytearray(stride), 0
-    for _ in range(height):
-        kind = raw[at]
-        line = bytearray(raw[at + 1:at + 1 + stride])
-        at += 1 + stride
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append(bytes(line))
-        previous = line
+    """Width, height and the number of pixels of each RGB colour."""
+    width, height, channels, rows = png_pixels.read_png(path)
     counts = {}
     for line in rows:
-        for x in range(0, stride, channels):
-            pixel = line[x:x + channels]
-            rgb = bytes(pixel[:3]) if channels >= 3 else bytes([pixel[0]] * 3)
+        for x in range(0, width * channels, channels):
+            rgb = bytes(line[x:x + 3])
             counts[rgb] = counts.get(rgb, 0) + 1
     return width, height, counts
 

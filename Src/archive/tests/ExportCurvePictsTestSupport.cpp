@@ -1,7 +1,5 @@
 #include "ExportCurvePictsTestSupport.h"
 
-#include "Bellcove/ResourceList.h"
-
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
 
@@ -30,24 +28,16 @@ void CurveExportTest::TearDown() {
 }
 
 void CurveExportTest::BuildExport(int format, std::vector<CExportCurvePicts::CExportItem_t> const& items) {
-    CResourceSea* sea = CSeaBase::ApplicationSea();
-    // Active, 100 MiB, not verbose, picture size 100 %, the format, test properties, no defects.
-    const int options[] = {1, 100, 0, 10, format, 1, 0};
-    for (unsigned field = 0; field < 7; ++field)
-        sea->LookupSetInt(L"ExportCurvePict-Options", options[field], field);
-    sea->LookupSetString(L"ExportCurvePict-Path", CString(m_exportFolder.c_str()));
-    sea->AddListLine(L"ExportCurvePict-Items", L"-1");
-    CResourceList list(sea, L"ExportCurvePict-Items");
-    list.RemoveAll();
-    for (auto const& item : items) {
-        CResourceEntry* line = list.AddLineTail();
-        for (unsigned part = 0; part < 6; ++part)
-            line->SetInt(item.key[part], part);
-        line->SetBool(item.active, 6);
-        line->SetBool(item.autoscale, 7);
-        const double ranges[] = {item.xMin, item.xMax, item.yMin, item.yMax, item.zMin, item.zMax};
-        for (unsigned r = 0; r < 6; ++r)
-            line->SetDouble(ranges[r], 8 + r);
+    // The settings as a module of an earlier run stored them.
+    {
+        CExportCurvePicts earlier;
+        CExportCurvePicts::Settings& s = earlier.Einstellungen();
+        s.active = 1;
+        s.format = format;
+        s.folder = CString(m_exportFolder.c_str());
+        for (auto const& item : items)
+            *earlier.AppendItem() = item;
+        earlier.Lookup(lookup::write);
     }
     m_root = std::make_unique<CModule>();
     m_root->ConnectCommandDispatcher(&m_dispatcher);

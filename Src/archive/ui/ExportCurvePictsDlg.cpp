@@ -307,8 +307,7 @@ bool CExportCurvePictsDlg::RunItemDialog() {
     return m_itemDialog->DoModal() == IDOK;
 }
 
-void CExportCurvePictsDlg::New() {
-    ResetRanges(m_template);
+void CExportCurvePictsDlg::AppendFromItemDialog() {
     if (!RunItemDialog())
         return;
     Item* item = m_module.AppendItem();
@@ -316,16 +315,16 @@ void CExportCurvePictsDlg::New() {
     SelectRow(WriteRow(item));
 }
 
+void CExportCurvePictsDlg::New() {
+    ResetRanges(m_template);
+    AppendFromItemDialog();
+}
+
 void CExportCurvePictsDlg::Duplicate() {
-    Item* selected = SelectedItem();
-    if (selected == nullptr)
-        return;
-    m_template = *selected;
-    if (!RunItemDialog())
-        return;
-    Item* item = m_module.AppendItem();
-    *item = m_template;
-    SelectRow(WriteRow(item));
+    if (Item* selected = SelectedItem()) {
+        m_template = *selected;
+        AppendFromItemDialog();
+    }
 }
 
 void CExportCurvePictsDlg::Edit() {

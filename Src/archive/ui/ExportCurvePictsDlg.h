@@ -121,6 +121,8 @@ protected:
 private:
     void ShowFormatControls();
     bool RunItemDialog();
+    // The item dialog on the template; on OK the template becomes a new item, selected.
+    void AppendFromItemDialog();
     CExportCurvePicts::CExportItem_t* SelectedItem() const;
     void SelectRow(int row);
     void Close();
