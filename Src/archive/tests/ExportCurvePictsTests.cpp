@@ -29,7 +29,9 @@ namespace {
 namespace fs = std::filesystem;
 using cairnel_test::CurveExportTest;
 using cairnel_test::SingleKey;
+using cairnel_test::SpectrogramKey;
 using cairnel_test::SpectrumKey;
+using cairnel_test::TrackKey;
 using cairnel_test::TrackKey1D;
 using Item = CExportCurvePicts::CExportItem_t;
 
@@ -228,6 +230,10 @@ TEST_F(ExportModuleTest, CurvesOfEachStoreGoToThePlotWithTheirLimits) {
     Spectrum(SpectrumKey(3), {1, 2, 3}, true);
     TrackPoint(TrackKey1D(), 0, 1.0f);
     TrackPoint(TrackKey1D(), 1, 2.0f);
+    TrackPoint(TrackKey(), cairnel_test::Cell(0, 0), 1.0f);
+    TrackPoint(TrackKey(), cairnel_test::Cell(1, 1), 2.0f);
+    SpectrogramCurve(SpectrogramKey(), cairnel_test::Cell(0, 0), {1, 2, 3});
+    SpectrogramCurve(SpectrogramKey(), cairnel_test::Cell(1, 0), {2, 3, 4});
     SingleValue(SingleKey(3), 2.0f);
     m_export->SavePictures(false);
     m_windows.log.curves.clear();
@@ -238,6 +244,13 @@ TEST_F(ExportModuleTest, CurvesOfEachStoreGoToThePlotWithTheirLimits) {
     ASSERT_TRUE(m_export->ShowCurve(AsCClavis(TrackKey1D())));
     EXPECT_EQ(m_windows.log.curves,
               (std::vector<std::pair<int, unsigned>>{{CVisDataItem::dtPolygon, 3}, {CVisDataItem::dtPolygon, 2}}));
+    // A track over two trigger dimensions is a grid; a curve track an array.
+    m_windows.log.curves.clear();
+    ASSERT_TRUE(m_export->ShowCurve(AsCClavis(TrackKey())));
+    EXPECT_EQ(m_windows.log.curves, (std::vector<std::pair<int, unsigned>>{{CVisDataItem::dtGrid, 3}}));
+    m_windows.log.curves.clear();
+    ASSERT_TRUE(m_export->ShowCurve(AsCClavis(SpectrogramKey())));
+    EXPECT_EQ(m_windows.log.curves, (std::vector<std::pair<int, unsigned>>{{CVisDataItem::dtArray, 3}}));
     m_windows.log.curves.clear();
     EXPECT_FALSE(m_export->ShowCurve(AsCClavis(SingleKey(3))));
     EXPECT_FALSE(m_export->ShowCurve(AsCClavis(SpectrumKey(5))));
