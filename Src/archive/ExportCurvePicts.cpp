@@ -315,8 +315,7 @@ CString CExportCurvePicts::KeyText(CClavis const& key, wchar_t const* separator)
     return m_instance.FormatClavisTextNice(key, separator);
 }
 
-void CExportCurvePicts::PrintTexts(CClavis const& key, CString const& title, CString& text1, CString& text2) const {
-    static_cast<void>(title);
+void CExportCurvePicts::PrintTexts(CClavis const& key, CString& text1, CString& text2) const {
     CString instrument;
     CString location;
     m_instance.FormatInstrParamText(instrument, key.Instrument(), key.Parameter());
@@ -439,7 +438,7 @@ void CExportCurvePicts::SavePictures(bool ask) {
         m_plot->PumpPaint();
         CString text1;
         CString text2;
-        PrintTexts(item.key, serial, text1, text2);
+        PrintTexts(item.key, text1, text2);
         m_plot->SetPrintTexts(serial, text1, text2);
         m_plot->SetPrintTimestamp(time);
         CString name;
@@ -489,7 +488,7 @@ void CExportCurvePicts::WriteHtmlReport(bool ask) {
             WriteTestProperties(writer);
         WriteSingleValues(writer);
         if (plot)
-            WriteCurveSections(writer, file, ask);
+            WriteCurveSections(file, ask);
         writer.WriteStandardFooter();
         file.Close();
     } catch (CFileException* error) {
@@ -634,7 +633,7 @@ bool CExportCurvePicts::WriteCurveSection(CUnicodeFile& file, CClavis const& key
     CString text1;
     CString text2;
     const CString title = KeyText(key, L",");
-    PrintTexts(key, title, text1, text2);
+    PrintTexts(key, text1, text2);
     m_plot->SetPrintTexts(title, text1, text2);
     m_plot->ExportHtml(file);
     if (m_verbose)
@@ -642,8 +641,7 @@ bool CExportCurvePicts::WriteCurveSection(CUnicodeFile& file, CClavis const& key
     return true;
 }
 
-bool CExportCurvePicts::WriteCurveSections(CExcelFileHelper& writer, CUnicodeFile& file, bool ask) {
-    static_cast<void>(writer);
+void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
     const bool debugBoxes = ask && m_debug;
     for (int i = 0; i < m_count; ++i) {
         CExportItem_t& item = *m_items[size_t(i)];
@@ -658,7 +656,7 @@ bool CExportCurvePicts::WriteCurveSections(CExcelFileHelper& writer, CUnicodeFil
                 CString question;
                 question.Format(L"%s saved.\r\nContinue?", keyText.GetString());
                 if (!AskContinue(question))
-                    return false;
+                    return;
             }
             continue;
         }
@@ -678,5 +676,4 @@ bool CExportCurvePicts::WriteCurveSections(CExcelFileHelper& writer, CUnicodeFil
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as html: %s has no curve data.\n",
                           KeyText(item.key, L","));
     }
-    return true;
 }

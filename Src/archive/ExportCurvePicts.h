@@ -122,12 +122,13 @@ private:
     bool PlotReady(bool show);
     void HidePlotUnlessDebug();
     bool AskContinue(CString const& text) const;
-    void PrintTexts(CClavis const& key, CString const& title, CString& text1, CString& text2) const;
+    // The second and third print texts of a key: test step with instrument, location with channel and sensor.
+    void PrintTexts(CClavis const& key, CString& text1, CString& text2) const;
     void WriteTestProperties(CExcelFileHelper& writer);
     void WriteDefectReports(CExcelFileHelper& writer);
     void WriteSingleValues(CExcelFileHelper& writer);
-    // False when the user chose to stop.
-    bool WriteCurveSections(CExcelFileHelper& writer, CUnicodeFile& file, bool ask);
+    // Stops early when the user says so in debug mode.
+    void WriteCurveSections(CUnicodeFile& file, bool ask);
     bool WriteCurveSection(CUnicodeFile& file, CClavis const& key);
     CString ModesPart() const;
     void LookupItems(lookup::mode mode);
