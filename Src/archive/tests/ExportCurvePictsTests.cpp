@@ -437,6 +437,22 @@ TEST_F(ExportModuleTest, DebugModeAsksOnlyWhenTheUserStartedTheExport) {
     EXPECT_EQ(m_boxes.size(), 2u);
 }
 
+TEST_F(ExportModuleTest, WithoutTestPropertiesTheReportHasNoDefectReportsEither) {
+    BuildExport(1, {ItemOf(AsCClavis(SpectrumKey(3))), ItemOf(AsCClavis(SingleKey(3)))});
+    m_export->Einstellungen().properties = 0;
+    m_export->Einstellungen().defects = 1;
+    Spectrum(SpectrumKey(3), {1, 2}, false);
+    SingleValue(SingleKey(3), 2.0f);
+    m_shop.AddErrorEntry(SingleKey(3), 12, 2.5f, 2.0f, 0.5f, 100.0f);
+    RunTest(L"SN1");
+    const auto files = ExportFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const fs::path expectation = m_exportFolder.parent_path() / (m_exportFolder.filename().string() + ".json");
+    std::ofstream(expectation) << "{\"chapters\": [\"" << Utf8(CairnelLoadString(cairnel_text::SingleValues))
+                               << "\", \"" << Utf8(KeyText(AsCClavis(SpectrumKey(3)))) << "\"]}";
+    EXPECT_EQ(Python({"html", (m_exportFolder / files[0]).string(), expectation.string()}), "OK\n");
+}
+
 // The scripted test: single values, spectra with limits and defect reports with hostile texts,
 // the report read back by Python's html.parser against the value store.
 TEST_F(ExportModuleTest, HtmlReportHoldsPropertiesDefectsAndSingleValuesOfTheStore) {

@@ -163,7 +163,11 @@ TEST_F(CurveExportUiTest, ReportHasOneChapterPerCurveWithTheValuesOfTheStore) {
     const std::string expected =
         "{\"chapters\": [" + text(CairnelLoadString(cairnel_text::TestProperties)) + ", " +
         text(KeyText(AsCClavis(first))) + ", " + text(KeyText(AsCClavis(second))) +
-        "],\n\"curves\": [{\"title\": " + text(KeyText(AsCClavis(first))) +
+        "],\n\"properties\": {\"title\": " + text(CairnelLoadString(cairnel_text::TestProperties)) +
+        ", \"verdict\": " + text(CairnelLoadString(cairnel_text::TestResult)) +
+        ", \"verdict_colour\": \"#40ff40\", \"rows\": {" + text(CairnelLoadString(cairnel_text::SerialNumber)) +
+        ": \"SN2\"}, \"absent\": [" + text(CairnelLoadString(cairnel_text::Comment)) + "]}" +
+        ",\n\"curves\": [{\"title\": " + text(KeyText(AsCClavis(first))) +
         ", \"columns\": [[1, 2, 3], [2, 3, 4]]}, {\"title\": " + text(KeyText(AsCClavis(second))) +
         ", \"columns\": [[4.5, 5, 6]]}]}";
     const fs::path expectation = m_exportFolder.parent_path() / (m_exportFolder.filename().string() + ".json");
