@@ -295,6 +295,7 @@ TEST_F(CurveExportUiTest, ItemDialogEditsDuplicatesAndStartsNewItemsFromTheLastK
     Click(dialog, IDCANCEL);
 }
 
+// A double click edits the row like the Edit button.
 TEST_F(CurveExportUiTest, HtmlFormatShowsTheRangesDisabledAndKeepsThem) {
     Item fixed = ItemOf(AsCClavis(SpectrumKey(3)));
     fixed.autoscale = false;
@@ -303,7 +304,7 @@ TEST_F(CurveExportUiTest, HtmlFormatShowsTheRangesDisabledAndKeepsThem) {
     SD& dialog = Dialog();
     dialog.m_list.SetCurSel(0);
     EXPECT_TRUE(RunItemDialog(
-        dialog, [&] { Click(dialog, SD::IdEdit); },
+        dialog, [&] { dialog.SendMessage(WM_XLISTCTRL_ITEM_DBLCLICKED, 0, 1); },
         [&](CExportCurvePictsItemDlg& item) {
             for (UINT id : {CExportCurvePictsItemDlg::IdAutoscale, CExportCurvePictsItemDlg::IdXMin,
                             CExportCurvePictsItemDlg::IdYMax, CExportCurvePictsItemDlg::IdZMax})
