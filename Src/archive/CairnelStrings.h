@@ -47,4 +47,27 @@ constexpr unsigned int CancelReadingTip = 1156;
 constexpr unsigned int ReplaceAssignment = 1157;
 constexpr unsigned int LinkChange = 1158;
 constexpr unsigned int LinkDelete = 1159;
+// The curve export module and its dialogs.
+constexpr unsigned int VerdictSysErr = 307;
+constexpr unsigned int BaseTypeText = 308;
+constexpr unsigned int TestBench = 309;
+constexpr unsigned int TestResult = 311;
+constexpr unsigned int NotSet = 314;
+constexpr unsigned int TestProperties = 315;
+constexpr unsigned int LimitText = 501;
+constexpr unsigned int PositionText = 502;
+constexpr unsigned int SerialNumber = 1053;
+constexpr unsigned int TimeText = 1055;
+constexpr unsigned int CannotOpenFile = 1057;
+constexpr unsigned int TypeText = 1136;
+constexpr unsigned int SettingsEntry = 305;
+constexpr unsigned int NotYetLoaded = 306;
+constexpr unsigned int Measurement = 504;
+constexpr unsigned int ValueText = 1059;
+constexpr unsigned int DefectReports = 1062;
+constexpr unsigned int RecordInOutput = 1110;
+constexpr unsigned int MeasurementItem = 1161;
+constexpr unsigned int ScalingColumn = 1162;
+constexpr unsigned int ActiveColumn = 1163;
+constexpr unsigned int LimitCurve = 1164;
 }  // namespace cairnel_text

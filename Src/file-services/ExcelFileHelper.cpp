@@ -142,6 +142,8 @@ void CExcelFileHelper::WriteHtmlTag(const wchar_t* tag, const wchar_t* text) {
     m_file.WriteLine(piece);
 }
 
+CString CExcelFileHelper::HtmlText(const wchar_t* text) { return EscapeHtml(text); }
+
 void CExcelFileHelper::WriteTableStart() { m_file.WriteLine(kTableStart); }
 
 void CExcelFileHelper::WriteTableEnd() {

@@ -42,6 +42,10 @@ public:
     void WriteTableCell(float value, const wchar_t* attributes);
     void WriteTableCell(const wchar_t* text, const wchar_t* attributes);
 
+    // The text as HTML text, markup characters as entities: for texts a caller puts into its own
+    // lines.
+    static CString HtmlText(const wchar_t* text);
+
     // "#RRGGBB" for a colour whose lowest byte is red, then green, then blue; valid until the
     // next call.
     const wchar_t* HexColorCode(unsigned long colour);

@@ -4,8 +4,13 @@
 #include "archive/CairnelUiExport.h"
 
 class CModuleTree;
+class CnScope;
 class CnScopeBalloon;
 class CStoreModuleTree;
+
+namespace cairnel {
+class CurveExportPlot;
+}
 
 namespace cairnelui {
 
@@ -13,5 +18,8 @@ namespace cairnelui {
 CAIRNELUI_EXPORT CnScopeBalloon* LastCurveBalloon();
 // The window opened on a reader's chunk-object tree; null before the first. Main thread only.
 CAIRNELUI_EXPORT CModuleTree* ChunkTreeWindowOf(CStoreModuleTree const& tree);
+
+// The plot of a curve export module's plot frame; null while it has no frame. Main thread only.
+CAIRNELUI_EXPORT CnScope* CurveExportScope(cairnel::CurveExportPlot const* plot);
 
 }  // namespace cairnelui

@@ -6,6 +6,7 @@
 #include "platform/ui/internal/PictureMime.h"
 
 #include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -43,7 +44,8 @@ QString DescriptionOf(LPCWSTR desc) {
     return parts.join(QStringLiteral(" / "));
 }
 
-QString PathOf(const CString& path) { return QString::fromWCharArray(path.GetString(), path.GetLength()); }
+// The path as the file system takes it: '\\' separators of the Windows form become '/'.
+QString PathOf(const CString& path) { return QString::fromStdString(platform::NativePath(path.GetString())); }
 
 QByteArray SvgOf(const GdiEnhMetaFile& meta) {
     QByteArray bytes;

@@ -87,6 +87,19 @@ TEST_F(RecordingDc, PictureRendersToPngAtItsFrameAndParsesAsSvg) {
     EXPECT_EQ(platform::ui::EnhMetaFileSize(picture), CSize(0, 0));
 }
 
+TEST_F(RecordingDc, PicturesTakePathsInTheWindowsForm) {
+    const RECT bounds{0, 0, Hundredths(20), Hundredths(10)};
+    HENHMETAFILE picture = Record(&bounds, nullptr);
+    ASSERT_NE(picture, nullptr);
+    platform::testing::TempFolder folder;
+    std::filesystem::create_directories(folder / "sub");
+    ASSERT_TRUE(platform::ui::SaveEnhMetaFileAsPng(picture, Wide(folder / "sub") + L"\\p.png"));
+    ASSERT_TRUE(platform::ui::SaveEnhMetaFileAsSvg(picture, Wide(folder / "sub") + L"\\p.svg"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "sub" / "p.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "sub" / "p.svg"));
+    EXPECT_TRUE(DeleteEnhMetaFile(picture));
+}
+
 TEST_F(RecordingDc, WithoutBoundsTheFrameIsTheDrawnExtent) {
     HENHMETAFILE picture = Record(nullptr, nullptr);
     ASSERT_NE(picture, nullptr);

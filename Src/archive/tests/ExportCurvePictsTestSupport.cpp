@@ -1,0 +1,79 @@
+#include "ExportCurvePictsTestSupport.h"
+
+#include "module-framework/CommandNames.h"
+#include "module-framework/TestRunState.h"
+
+#include "platform/core/CodePage.h"
+
+#include <algorithm>
+
+namespace cairnel_test {
+
+void CurveExportTest::SetUp() {
+    StorageTest::SetUp();
+    static int counter = 0;
+    m_exportFolder = TempPath("curve-export-" + std::to_string(++counter));
+    std::filesystem::remove_all(m_exportFolder);
+    m_boxesBefore = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
+        m_boxes.push_back(text);
+        return m_boxAnswer != 0 ? m_boxAnswer : platform::DefaultMessageBoxAnswer(type);
+    });
+    McSetInsertCandidateTime(CTime(2024, 3, 7, 14, 5, 9));
+    McSetGlobalResult(1);
+}
+
+void CurveExportTest::TearDown() {
+    platform::SetMessageBoxHook(m_boxesBefore);
+    StorageTest::TearDown();
+}
+
+void CurveExportTest::BuildExport(int format, std::vector<CExportCurvePicts::CExportItem_t> const& items) {
+    // The settings as a module of an earlier run stored them.
+    {
+        CExportCurvePicts earlier;
+        CExportCurvePicts::Settings& s = earlier.Einstellungen();
+        s.active = 1;
+        s.format = format;
+        s.folder = CString(m_exportFolder.c_str());
+        for (auto const& item : items)
+            *earlier.AppendItem() = item;
+        earlier.Lookup(lookup::write);
+    }
+    m_root = std::make_unique<CModule>();
+    m_root->ConnectCommandDispatcher(&m_dispatcher);
+    m_root->Create(L"Root", nullptr);
+    m_export = new CExportCurvePicts;
+    m_export->SetUserIfName(L"Export");
+    m_export->Create(L"Export", m_root.get());
+    m_root->AddModule(m_export);
+    m_dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
+    m_root->PostCreate();
+    m_dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);
+}
+
+void CurveExportTest::RunTest(wchar_t const* serial) {
+    McSetSerial(serial);
+    Command(mcInsertCandidate, 0, L"GBX-1");
+    Command(mcEndOfTest);
+}
+
+std::string CurveExportTest::Utf8(CString const& text) const { return platform::WideToUtf8(text.GetString()); }
+
+std::filesystem::path CurveExportTest::ExportFile(CString const& name) const {
+    const std::string utf8 = Utf8(name);
+    return m_exportFolder / std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::vector<std::string> CurveExportTest::ExportFiles() const {
+    std::vector<std::string> names;
+    if (!std::filesystem::exists(m_exportFolder))
+        return names;
+    for (auto const& entry : std::filesystem::directory_iterator(m_exportFolder)) {
+        const auto text = entry.path().filename().u8string();
+        names.emplace_back(text.begin(), text.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace cairnel_test
