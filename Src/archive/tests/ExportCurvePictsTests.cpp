@@ -13,6 +13,7 @@
 #include "module-framework/TestRunState.h"
 #include "Sibrant/VisDataItem.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
