@@ -12,6 +12,8 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Wnd.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -382,6 +384,61 @@ TEST(PluvetCentre, WaitGivesUpAfterFiveSeconds) {
     ASSERT_TRUE(rig.Settle());
     EXPECT_EQ(rig.Flow(26), 1);
     EXPECT_TRUE(Has(rig.broadcasts.calls, L"EndOfTest 26"));
+}
+
+// The program ends (its main window is closed, or the quit comes) while the centre waits for
+// receipts: the wait ends at once and leaves the close and the quit in the queue, so that the main
+// loop takes the tree down after the handler has returned, not under it.
+TEST(PluvetCentre, AWaitLeavesTheProgramsCloseAndQuitToTheMainLoop) {
+    CentreRig rig(false);
+    Insert(rig);
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_DISABLED, 0, 0, 12, 12, nullptr, nullptr));
+    AfxSetMainWnd(&frame);
+    struct Case {
+        UINT message;
+        int code;
+    } const cases[] = {{WM_CLOSE, 0}, {WM_QUIT, 4}};
+    for (Case const& c : cases) {
+        ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+        ASSERT_TRUE(rig.Settle());
+        DWORD tick = 1000;
+        bool posted = false;
+        rig.centre->SetTickSource([&] {
+            if (!posted && rig.worker->HeldCount() > 0) {
+                posted = true;
+                if (c.message == WM_QUIT)
+                    ::PostQuitMessage(c.code);
+                else
+                    ::PostMessageW(frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
+            }
+            return ++tick;
+        });
+        rig.worker->holdReceipts = true;
+        seatest::ReportRecorder output;
+        EXPECT_EQ(rig.Flow(26), 0) << c.message;
+        EXPECT_TRUE(posted);
+        EXPECT_TRUE(output.Containing(L"giving up after").empty()) << c.message;
+        // Receipts of other threads may have come in behind it since.
+        MSG msg{};
+        bool found = false;
+        for (int i = 0; i < 1000 && !found && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            found = msg.message == c.message;
+            if (!found)
+                ::DispatchMessageW(&msg);
+        }
+        ASSERT_TRUE(found) << c.message;
+        if (c.message == WM_QUIT)
+            EXPECT_EQ(msg.wParam, WPARAM(c.code));
+        else
+            EXPECT_EQ(msg.hwnd, frame.GetSafeHwnd());
+        rig.worker->holdReceipts = false;
+        rig.worker->ReleaseHeld();
+        ASSERT_TRUE(rig.Settle());
+        EXPECT_TRUE(::IsWindow(frame.GetSafeHwnd())) << "the close reached the window inside the wait";
+    }
+    AfxSetMainWnd(nullptr);
+    frame.DestroyWindow();
 }
 
 TEST(PluvetCentre, ResetFromAnInsertedObject) {
