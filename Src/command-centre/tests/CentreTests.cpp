@@ -130,10 +130,11 @@ TEST(PluvetCentre, DoubleInsert) {
             EXPECT_FALSE(Has(rig.broadcasts.calls, L"PreInsertCandidate 0 GBX-300"));
         }
         rig.centre->OnSpecialFileSave();
-        CString const written = CSeaBase::ApplicationSea()->LookupGetString(L"CommandCenter-DoubleInsertOption", 0, L"");
+        CString const written =
+            CSeaBase::ApplicationSea()->LookupGetString(L"CommandCenter-DoubleInsertOption", 0, L"");
         EXPECT_EQ(written, CString(c.read == CCommandCenter::DoubleInsertError    ? L"Error"
                                    : c.read == CCommandCenter::DoubleInsertIgnore ? L"Ignore"
-                                                                                   : L"Cancel"));
+                                                                                  : L"Cancel"));
     }
 }
 
@@ -209,6 +210,37 @@ TEST(PluvetCentre, ResultRequestEndsTheActiveStep) {
     rig.Flow(15, L"Run1");
     EXPECT_EQ(rig.centre->CurrentMode(), -1);
     EXPECT_TRUE(Has(rig.broadcasts.calls, L"EndNormalMode 1 Run1"));
+}
+
+// A wait that gives up inside a result request or a milestone makes the command fail: the step
+// that did not end has no result, and the milestone answers 0.
+TEST(PluvetCentre, ResultAndMilestoneFailWhenTheirWaitGivesUp) {
+    CentreRig rig(false);
+    static_cast<CResultShop_SequencerInterface&>(rig.shop).SetResultRequestEndsMode(true);
+    Insert(rig);
+    DWORD tick = 1000;
+    rig.centre->SetTickSource([&] { return rig.worker->HeldCount() > 0 ? tick += 250 : tick; });
+    for (unsigned long const code : {15ul, 17ul}) {
+        ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+        ASSERT_TRUE(rig.Settle());
+        rig.worker->holdReceipts = true;
+        seatest::ReportRecorder output;
+        long const held = code == 15 ? rig.Flow(15, L"Run1") : rig.Flow(17);
+        EXPECT_FALSE(output.Containing(L"giving up after").empty()) << code;
+        EXPECT_EQ(held, code == 15 ? 3 : 0) << code;
+        if (code == 15) {
+            EXPECT_EQ(output.Containing(L"GET_RESULT: the test step did not end; no result.").size(), 1u);
+        }
+        rig.worker->holdReceipts = false;
+        rig.worker->ReleaseHeld();
+        ASSERT_TRUE(rig.Settle());
+    }
+    // With the receipts in, the same commands succeed.
+    ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_EQ(rig.Flow(17), 2);
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_NE(rig.Flow(15, L"Run1"), 3);
 }
 
 TEST(PluvetCentre, ExternalErrors) {
@@ -428,10 +460,11 @@ TEST(PluvetCentre, AWaitLeavesTheProgramsCloseAndQuitToTheMainLoop) {
                 ::DispatchMessageW(&msg);
         }
         ASSERT_TRUE(found) << c.message;
-        if (c.message == WM_QUIT)
+        if (c.message == WM_QUIT) {
             EXPECT_EQ(msg.wParam, WPARAM(c.code));
-        else
+        } else {
             EXPECT_EQ(msg.hwnd, frame.GetSafeHwnd());
+        }
         rig.worker->holdReceipts = false;
         rig.worker->ReleaseHeld();
         ASSERT_TRUE(rig.Settle());
