@@ -534,6 +534,62 @@ TEST_F(WavPlayerTree, PauseSingleStepAndStopByRemoteControl) {
     EXPECT_EQ(FlowCalls(), expected);
 }
 
+// A replay that writes no archive or refuses the test stand because an option was left to its
+// default says so, naming the setting; so does an option of neither 0 nor 1. The defaults stay.
+TEST_F(WavPlayerTree, OptionsLeftToTheirDefaultsAreNamedAtTheStart) {
+    struct Case {
+        wchar_t const* options;  // "Player-AutoAblaufOptionen", or none
+        std::vector<std::wstring> lines;
+        bool noArchive;
+        bool blocked;
+    } const cases[] = {
+        {nullptr,
+         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 1 (deactivate archiving during playback) is not set; "
+          L"the default 1 is in force: no archive is written during the replay.\n",
+          L"Wave playback: \"Player-AutoAblaufOptionen\" index 3 (do not accept test stand commands) is not set; the "
+          L"default 1 is in force: the command centre ignores the test stand's commands during the replay.\n"},
+         true,
+         true},
+        {L"0 1",
+         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 3 (do not accept test stand commands) is not set; the "
+          L"default 1 is in force: the command centre ignores the test stand's commands during the replay.\n"},
+         true,
+         true},
+        {L"0 2 1 0",
+         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 1 (deactivate archiving during playback) holds 2, "
+          L"neither 0 nor 1; it is taken as 0.\n"},
+         false,
+         false},
+        {L"0 0 1 1", {}, false, true},
+    };
+    FixtureFile f;
+    f.frames = 256 * 400;
+    f.blockFrames = 256;
+    for (Case const& c : cases) {
+        std::vector<std::pair<std::wstring, std::wstring>> settings = {{L"Player-AusgabeFormat", L"256 0 4"},
+                                                                       {L"Player-AutoAblauf", L"0"}};
+        if (c.options != nullptr)
+            settings.emplace_back(L"Player-AutoAblaufOptionen", c.options);
+        Build(settings);
+        CString const path = Write(f, "options.wav");
+        sondrel_test::Reports reports;
+        ASSERT_EQ(Remote(3, path), 1);
+        ASSERT_EQ(Remote(2), 1);
+        std::vector<std::wstring> named;
+        for (std::wstring const& line : reports.lines)
+            if (line.rfind(L"Wave playback: ", 0) == 0)
+                named.push_back(line);
+        EXPECT_EQ(named, c.lines) << (c.options != nullptr ? c.options : L"(none)");
+        CResourceSea* messages = CSeaBase::MessagesSea();
+        EXPECT_EQ(messages->LookupGetBool(wpWavPlaybackNoArchive, 0, false), c.noArchive);
+        EXPECT_EQ(messages->LookupGetBool(wpWavPlaybackBlockSpsCommands, 0, false), c.blocked);
+        ASSERT_EQ(Remote(1), 1);
+        ASSERT_TRUE(PlayToEnd());
+        m_tree.Destroy();
+        sondrel_test::ForgetDeviceAndSeas();
+    }
+}
+
 // A playlist plays its files in turn; with the loop it starts over and counts the cycles.
 TEST_F(WavPlayerTree, PlaylistAndLoop) {
     Build({{L"Player-AusgabeFormat", L"256 0 -1"}, {L"Player-AutoAblauf", L"0"}});
