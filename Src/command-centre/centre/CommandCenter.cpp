@@ -248,8 +248,18 @@ long CCommandCenter::OnFlowControlCommand(unsigned long code, void const* data, 
         return 0;
     if (CResourceSea* messages = CSeaBase::MessagesSea())
         if (messages->LookupGetBool(wpWavPlaybackRunning, 0, false) &&
-            messages->LookupGetBool(wpWavPlaybackBlockSpsCommands, 0, false))
+            messages->LookupGetBool(wpWavPlaybackBlockSpsCommands, 0, false)) {
+            // Said once while the block lasts: every command of the test stand answers 0 meanwhile.
+            if (!m_blockReported)
+                PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                              L"MCC: '%s' from the test stand ignored: the wave replay accepts no test-stand "
+                              L"commands (wave player option \"-AutoAblaufOptionen\" index 3, \"Do not accept test "
+                              L"stand commands\").\n",
+                              Str(CommandName(code)));
+            m_blockReported = true;
             return 0;
+        }
+    m_blockReported = false;
     return ExecuteFlowControlCommand(code, data, text);
 }
 

@@ -85,7 +85,22 @@ TEST(PluvetCentre, GateRefusesOtherSendersAndBlockedPlayback) {
     messages->LookupSetBool(wpWavPlaybackRunning, true, 0);
     messages->LookupSetBool(wpWavPlaybackBlockSpsCommands, true, 0);
     EXPECT_EQ(rig.Flow(6), 0);
+    EXPECT_EQ(rig.Flow(1, L"GBX-200"), 0);
     EXPECT_EQ(rig.dispatcher.ProcessCommand(mcWaveAblaufsteuerKommando, 6, nullptr, nullptr), 1);
+    // The block is named once while it lasts, and again for the next one.
+    auto const named = [&] { return output.Containing(L"from the test stand ignored: the wave replay").size(); };
+    EXPECT_EQ(output
+                  .Containing(L"MCC: 'Status' from the test stand ignored: the wave replay accepts no test-stand "
+                              L"commands (wave player option \"-AutoAblaufOptionen\" index 3, \"Do not accept "
+                              L"test stand commands\").\n")
+                  .size(),
+              1u);
+    EXPECT_EQ(named(), 1u);
+    messages->LookupSetBool(wpWavPlaybackBlockSpsCommands, false, 0);
+    EXPECT_EQ(rig.Flow(6), 1);
+    messages->LookupSetBool(wpWavPlaybackBlockSpsCommands, true, 0);
+    EXPECT_EQ(rig.Flow(6), 0);
+    EXPECT_EQ(named(), 2u);
     messages->Delete(wpWavPlaybackRunning);
     messages->Delete(wpWavPlaybackBlockSpsCommands);
 }
