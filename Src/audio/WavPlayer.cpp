@@ -528,8 +528,11 @@ bool CWavPlayerModuleT::SetPlaybackFlags() {
     Dispatch(mcActivateVyrInput, 0, 0, nullptr);
     if (CResourceSea* messages = CSeaBase::MessagesSea()) {
         messages->LookupSetBool(wpWavPlaybackRunning, true, 0);
+        // Index i tells that cue points of kind i are replayed; without automatic playback none are,
+        // and a reader that stepped back for them (the step sequencer, the trigger start and stop)
+        // would wait for commands that never come.
         for (unsigned i = 1; i < unsigned(kCommandKinds); ++i)
-            messages->LookupSetBool(wpWavPlaybackRunning, m_kinds[i], i);
+            messages->LookupSetBool(wpWavPlaybackRunning, m_autoPlayback && m_kinds[i], i);
         messages->LookupSetBool(wpWavPlaybackNoRecording, m_options.noRecording == 1, 0);
         messages->LookupSetBool(wpWavPlaybackNoLearning, m_options.noLearning == 1, 0);
         messages->LookupSetBool(wpWavPlaybackNoArchive, m_options.noArchive == 1, 0);

@@ -590,6 +590,39 @@ TEST_F(WavPlayerTree, OptionsLeftToTheirDefaultsAreNamedAtTheStart) {
     }
 }
 
+// The command kinds are published as replayed only while automatic playback replays them: the
+// step sequencer and the trigger start and stop step back for them.
+TEST_F(WavPlayerTree, CommandKindsArePublishedOnlyWhenTheyAreReplayed) {
+    struct Case {
+        wchar_t const* autoAblauf;
+        std::vector<bool> published;  // indices 1 to 5
+    } const cases[] = {
+        {L"0 1 1 1 1 1 1", {false, false, false, false, false}},
+        {L"0", {false, false, false, false, false}},
+        {L"1 1 1 0 1 1 1", {true, false, true, true, true}},
+        {L"1", {true, false, true, true, true}},
+    };
+    FixtureFile f;
+    f.frames = 256 * 400;
+    f.blockFrames = 256;
+    for (Case const& c : cases) {
+        Build({{L"Player-AusgabeFormat", L"256 0 4"}, {L"Player-AutoAblauf", c.autoAblauf}});
+        CString const path = Write(f, "kinds.wav");
+        ASSERT_EQ(Remote(3, path), 1);
+        ASSERT_EQ(Remote(2), 1);
+        CResourceSea* messages = CSeaBase::MessagesSea();
+        EXPECT_TRUE(messages->LookupGetBool(wpWavPlaybackRunning, 0, false));
+        std::vector<bool> published;
+        for (unsigned i = 1; i <= 5; ++i)
+            published.push_back(messages->LookupGetBool(wpWavPlaybackRunning, i, true));
+        EXPECT_EQ(published, c.published) << std::wstring(c.autoAblauf).size();
+        ASSERT_EQ(Remote(1), 1);
+        ASSERT_TRUE(PlayToEnd());
+        m_tree.Destroy();
+        sondrel_test::ForgetDeviceAndSeas();
+    }
+}
+
 // A playlist plays its files in turn; with the loop it starts over and counts the cycles.
 TEST_F(WavPlayerTree, PlaylistAndLoop) {
     Build({{L"Player-AusgabeFormat", L"256 0 -1"}, {L"Player-AutoAblauf", L"0"}});
