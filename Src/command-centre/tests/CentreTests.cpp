@@ -445,12 +445,14 @@ TEST(PluvetCentre, AWaitLeavesTheProgramsCloseAndQuitToTheMainLoop) {
         UINT message;
         int code;
     } const cases[] = {{WM_CLOSE, 0}, {WM_QUIT, 4}};
+    // The clock outlives every case: the centre keeps calling it.
+    DWORD tick = 1000;
+    bool posted = true;
     for (Case const& c : cases) {
         ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
         ASSERT_TRUE(rig.Settle());
-        DWORD tick = 1000;
-        bool posted = false;
-        rig.centre->SetTickSource([&] {
+        posted = false;
+        rig.centre->SetTickSource([&tick, &posted, &rig, &frame, c] {
             if (!posted && rig.worker->HeldCount() > 0) {
                 posted = true;
                 if (c.message == WM_QUIT)
