@@ -99,12 +99,12 @@ TEST(PluvetCentreRun, PlcTableInOlderSyntax) { RunPlcTable(true); }
 // A measurement stop waits for its receipt when a second waiting command comes: each gets its
 // own reply, in the order of the lines, and a wait that gives up is answered as a failure.
 TEST(PluvetCentreRun, EveryWaitingLineGetsItsReplyInOrder) {
+    DWORD tick = 1000;  // outlives the centre, which calls it
     CentreRig rig;
     for (wchar_t const* line : {L"Insert:GBX-200|SN1", L"Mode:Run1", L"Measure:On"}) {
         ASSERT_EQ(rig.Line(line), Lines{L"1"}) << std::wstring(line).size();
         ASSERT_TRUE(rig.Settle());
     }
-    DWORD tick = 1000;
     rig.centre->SetTickSource([&] {
         // The stop and the end of the step are held: let them go once the step change waits.
         if (rig.worker->holdReceipts && rig.worker->HeldCount() >= 2) {
