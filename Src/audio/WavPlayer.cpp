@@ -374,7 +374,9 @@ long CWavPlayerModuleT::OnRemoteControl(int code, CString const& text) {
             OnStartStop(false);
         break;
     case 2:
-        if (!playing)
+        if (m_stopping)
+            m_startAfterStop = true;  // a stopped replay is not paused: it starts once the stop is done
+        else if (!playing)
             OnStartStop(true);
         else
             OnPause(!m_pauseChecked);
@@ -471,6 +473,8 @@ void CWavPlayerModuleT::StopReplay() {
     m_playlistPos = m_playlist.size();
     m_playlistIndex = 0;
     m_playlistCounter = L"OK";
+    if (Playing())
+        m_stopping = true;
     SendWorker(cmdStop);
 }
 
@@ -745,6 +749,8 @@ void CWavPlayerModuleT::EndPlayback() {
 }
 
 void CWavPlayerModuleT::OnFileEnded() {
+    bool const startAfterStop = m_startAfterStop;
+    m_stopping = m_startAfterStop = false;
     m_startChecked = false;
     m_pauseChecked = false;
     if (m_inserted) {
@@ -757,6 +763,8 @@ void CWavPlayerModuleT::OnFileEnded() {
     else if (!PlayNextFile())
         EndPlayback();
     m_progress = 100;
+    if (startAfterStop && !m_startChecked)
+        OnStartStop(true);
 }
 
 void CWavPlayerModuleT::RestartFile() {
@@ -797,6 +805,7 @@ void CWavPlayerModuleT::OnNotification(CSimpleDataPacket const& packet) {
         m_pauseChecked = false;
         break;
     case ntFailed: {
+        m_stopping = m_startAfterStop = false;
         m_startChecked = false;
         m_pauseChecked = false;
         m_loop = false;

@@ -304,6 +304,9 @@ private:
     std::vector<MenuItem> m_cueMenu;
     bool m_loop = false;
     bool m_startChecked = false;
+    // A stop was sent to a playing worker and its end is not yet handled; a start asked for meanwhile.
+    bool m_stopping = false;
+    bool m_startAfterStop = false;
     bool m_pauseChecked = false;
     // A replay is published (from SetPlaybackFlags to its withdrawal).
     bool m_published = false;

@@ -623,6 +623,40 @@ TEST_F(WavPlayerTree, CommandKindsArePublishedOnlyWhenTheyAreReplayed) {
     }
 }
 
+// Code 2 right after a stop (code 1, or code 3 loading another file) finds the replay ending, not
+// playing: it starts the next replay once the stop is done instead of pausing the old one.
+TEST_F(WavPlayerTree, StartRightAfterAStopStartsAgainInsteadOfPausing) {
+    Build({{L"Player-AusgabeFormat", L"256 0 4"}, {L"Player-AutoAblauf", L"0"}});
+    FixtureFile f;
+    f.frames = 256 * 400;
+    f.blockFrames = 256;
+    CString const first = Write(f, "first.wav");
+    CString const second = Write(f, "second.wav");
+    ASSERT_EQ(Remote(3, first), 1);
+    ASSERT_EQ(Remote(2), 1);
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return Blocks().size() >= 2; }));
+    for (int stop : {3, 1}) {
+        if (stop == 3)
+            ASSERT_EQ(Remote(3, second), 1);
+        else
+            ASSERT_EQ(Remote(1), 1);
+        ASSERT_EQ(Remote(2), 1);
+        EXPECT_FALSE(m_player->PauseChecked()) << stop;
+        size_t const before = Blocks().size();
+        ASSERT_TRUE(platform::testing::PumpUntil([&] { return Blocks().size() >= before + 3; })) << stop;
+        EXPECT_EQ(m_player->WorkerState(), CWavPlayerModuleT::stPlaying) << stop;
+        EXPECT_EQ(m_player->WavePath(), second) << stop;
+        EXPECT_TRUE(Published()) << stop;
+        // No pause mark; the stop of code 1 ends the replay with its end mark.
+        std::vector<FlowCall> const calls = FlowCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), Flow(21, 2)), stop == 1 ? 1 : 0) << stop;
+    }
+    ASSERT_EQ(Remote(2), 1);
+    EXPECT_TRUE(m_player->PauseChecked()) << "code 2 on a playing replay still pauses it";
+    ASSERT_EQ(Remote(1), 1);
+    ASSERT_TRUE(PlayToEnd());
+}
+
 // A playlist plays its files in turn; with the loop it starts over and counts the cycles.
 TEST_F(WavPlayerTree, PlaylistAndLoop) {
     Build({{L"Player-AusgabeFormat", L"256 0 -1"}, {L"Player-AutoAblauf", L"0"}});
