@@ -21,6 +21,7 @@
 #include "Fundrel/DateTimeFormat.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
@@ -162,6 +163,13 @@ void CWavPlayerModuleT::LookupSettings(int mode) {
     for (unsigned i = 0; i < unsigned(kCommandKinds); ++i)
         application->LookupBool(mode, key, m_kinds[i], i + 1);
     key.Format(L"%s-AutoAblaufOptionen", Name().GetString());
+    if (mode != lookup::write) {
+        // Reading fills in the defaults: which values the settings hold is known only before.
+        CResourceEntry const* entry = application->FindEntry(key);
+        unsigned const given = entry != nullptr ? entry->NValues() : 0;
+        m_noArchiveGiven = given > 1;
+        m_blockCommandsGiven = given > 3;
+    }
     application->LookupInt(mode, key, o.logCuePoints, 0);
     application->LookupInt(mode, key, o.noArchive, 1);
     int unused = 1;
@@ -366,7 +374,9 @@ long CWavPlayerModuleT::OnRemoteControl(int code, CString const& text) {
             OnStartStop(false);
         break;
     case 2:
-        if (!playing)
+        if (m_stopping)
+            m_startAfterStop = true;  // a stopped replay is not paused: it starts once the stop is done
+        else if (!playing)
             OnStartStop(true);
         else
             OnPause(!m_pauseChecked);
@@ -463,6 +473,8 @@ void CWavPlayerModuleT::StopReplay() {
     m_playlistPos = m_playlist.size();
     m_playlistIndex = 0;
     m_playlistCounter = L"OK";
+    if (Playing())
+        m_stopping = true;
     SendWorker(cmdStop);
 }
 
@@ -494,6 +506,8 @@ void CWavPlayerModuleT::ApplyOptions(unsigned blockFrames, bool swap, int speedS
     m_swapSetting = swap;
     m_speedSetting = speedSetting;
     m_autoPlayback = autoPlayback;
+    // The dialog's OK confirms every option it shows.
+    m_noArchiveGiven = m_blockCommandsGiven = true;
     SetPlaybackSpeed();
 }
 
@@ -518,8 +532,11 @@ bool CWavPlayerModuleT::SetPlaybackFlags() {
     Dispatch(mcActivateVyrInput, 0, 0, nullptr);
     if (CResourceSea* messages = CSeaBase::MessagesSea()) {
         messages->LookupSetBool(wpWavPlaybackRunning, true, 0);
+        // Index i tells that cue points of kind i are replayed; without automatic playback none are,
+        // and a reader that stepped back for them (the step sequencer, the trigger start and stop)
+        // would wait for commands that never come.
         for (unsigned i = 1; i < unsigned(kCommandKinds); ++i)
-            messages->LookupSetBool(wpWavPlaybackRunning, m_kinds[i], i);
+            messages->LookupSetBool(wpWavPlaybackRunning, m_autoPlayback && m_kinds[i], i);
         messages->LookupSetBool(wpWavPlaybackNoRecording, m_options.noRecording == 1, 0);
         messages->LookupSetBool(wpWavPlaybackNoLearning, m_options.noLearning == 1, 0);
         messages->LookupSetBool(wpWavPlaybackNoArchive, m_options.noArchive == 1, 0);
@@ -550,13 +567,13 @@ bool CWavPlayerModuleT::StartPlayback() {
     m_progress = 0;
     Options const& o = m_options;
     CString features;
-    if (!o.noArchive)
+    if (o.noArchive != 1)
         features += L"archiving ";
     if (!o.noLearning)
         features += L"learning ";
     if (!o.noRecording)
         features += L"waverec ";
-    if (!o.blockSpsCommands)
+    if (o.blockSpsCommands != 1)
         features += L"extcmd ";
     if (!o.calibFromWave)
         features += L"current calib";
@@ -567,6 +584,10 @@ bool CWavPlayerModuleT::StartPlayback() {
     else
         PrWin::Output(PrWin::CatInternal, L"Starting wave playback with '%s' of %s\n", features.GetString(),
                       m_path.GetString());
+    ReportPlaybackOption(1, o.noArchive, m_noArchiveGiven, L"deactivate archiving during playback",
+                         L"no archive is written during the replay");
+    ReportPlaybackOption(3, o.blockSpsCommands, m_blockCommandsGiven, L"do not accept test stand commands",
+                         L"the command centre ignores the test stand's commands during the replay");
 
     if (m_monitorLink && o.directMonitor)
         m_monitorLink(1, nullptr);
@@ -611,6 +632,24 @@ bool CWavPlayerModuleT::StartPlayback() {
         PrWin::Output(PrWin::CatDebugging, L"wave playback of %s\n", m_path.GetString());
     SendWorker(cmdOpen, 0, m_path.Left(259).GetString());
     return true;
+}
+
+// A replay that silently writes no archive, or silently refuses the test stand, looks like a
+// broken run: an option left to its default, or holding neither 0 nor 1, is named.
+void CWavPlayerModuleT::ReportPlaybackOption(int index, int value, bool given, wchar_t const* meaning,
+                                             wchar_t const* effect) const {
+    if (given && (value == 0 || value == 1))
+        return;
+    CString key;
+    key.Format(L"%s-AutoAblaufOptionen", Name().GetString());
+    if (!given)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Wave playback: \"%s\" index %d (%s) is not set; the default 1 is in force: %s.\n",
+                      key.GetString(), index, meaning, effect);
+    else
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Wave playback: \"%s\" index %d (%s) holds %d, neither 0 nor 1; it is taken as 0.\n",
+                      key.GetString(), index, meaning, value);
 }
 
 bool CWavPlayerModuleT::MapChannels(std::vector<CString>& unknown) {
@@ -710,6 +749,8 @@ void CWavPlayerModuleT::EndPlayback() {
 }
 
 void CWavPlayerModuleT::OnFileEnded() {
+    bool const startAfterStop = m_startAfterStop;
+    m_stopping = m_startAfterStop = false;
     m_startChecked = false;
     m_pauseChecked = false;
     if (m_inserted) {
@@ -722,6 +763,8 @@ void CWavPlayerModuleT::OnFileEnded() {
     else if (!PlayNextFile())
         EndPlayback();
     m_progress = 100;
+    if (startAfterStop && !m_startChecked)
+        OnStartStop(true);
 }
 
 void CWavPlayerModuleT::RestartFile() {
@@ -762,6 +805,7 @@ void CWavPlayerModuleT::OnNotification(CSimpleDataPacket const& packet) {
         m_pauseChecked = false;
         break;
     case ntFailed: {
+        m_stopping = m_startAfterStop = false;
         m_startChecked = false;
         m_pauseChecked = false;
         m_loop = false;

@@ -255,6 +255,7 @@ private:
     bool SetPlaybackFlags();
     bool StartPlayback();
     void WithdrawPublications();
+    void ReportPlaybackOption(int index, int value, bool given, wchar_t const* meaning, wchar_t const* effect) const;
     void EndPlayback();
     void OnFileEnded();
     void RestartFile();
@@ -303,9 +304,15 @@ private:
     std::vector<MenuItem> m_cueMenu;
     bool m_loop = false;
     bool m_startChecked = false;
+    // A stop was sent to a playing worker and its end is not yet handled; a start asked for meanwhile.
+    bool m_stopping = false;
+    bool m_startAfterStop = false;
     bool m_pauseChecked = false;
     // A replay is published (from SetPlaybackFlags to its withdrawal).
     bool m_published = false;
+    // Whether the settings held the archiving and test-stand options when they were read.
+    bool m_noArchiveGiven = false;
+    bool m_blockCommandsGiven = false;
     // The Insert step of the file now playing was sent: its Remove step is due at its end.
     bool m_inserted = false;
     int m_progress = 0;

@@ -15,10 +15,12 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
 #include <filesystem>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CFilePortModule, CModule)
 
@@ -278,6 +280,7 @@ void CFilePortModule::Step() {
     case L's': {
         std::lock_guard<std::mutex> lock(m_answerLock);
         m_answered = false;
+        m_answersSinceSend.clear();
     }
         Send(argument);
         if (m_tickPeriod == 0) {
@@ -291,6 +294,14 @@ void CFilePortModule::Step() {
         CString expected = argument.GetLength() > 0 ? argument.Mid(1) : argument;
         expected.TrimRight();
         std::lock_guard<std::mutex> lock(m_answerLock);
+        // A decoder answers most lines while they are sent: an answer that came before this line
+        // ends the wait at once, and is used up by it.
+        auto const early = std::find(m_answersSinceSend.begin(), m_answersSinceSend.end(), expected);
+        if (early != m_answersSinceSend.end()) {
+            m_answersSinceSend.erase(m_answersSinceSend.begin(), std::next(early));
+            break;
+        }
+        m_answersSinceSend.clear();
         m_waitingForAnswer = true;
         m_expectedAnswer = expected;
         break;
@@ -335,9 +346,11 @@ long CFilePortModule::OnInput(unsigned long, void const* data, wchar_t const*, v
         m_paused = answer[1] == L'1';
         return 0;
     }
-    if (!m_waitingForAnswer)
+    if (!m_waitingForAnswer) {
         m_answered = true;
-    else if (m_expectedAnswer.IsEmpty() || m_expectedAnswer == answer)
+        if (m_answersSinceSend.size() < kKeptAnswers)
+            m_answersSinceSend.emplace_back(answer);
+    } else if (m_expectedAnswer.IsEmpty() || m_expectedAnswer == answer)
         m_waitingForAnswer = false;
     return 0;
 }

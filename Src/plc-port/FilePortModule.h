@@ -13,7 +13,9 @@
 
 #include "platform/core/CString.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <istream>
 #include <memory>
@@ -102,4 +104,7 @@ private:
     bool m_waitingForAnswer = false;
     bool m_answered = false;
     CString m_expectedAnswer;
+    // The answers that came since the last send while nothing waited, for a later "A" line.
+    static constexpr size_t kKeptAnswers = 32;
+    std::deque<CString> m_answersSinceSend;
 };

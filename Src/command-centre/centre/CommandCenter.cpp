@@ -20,6 +20,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageQueue.h"
+#include "platform/core/Wnd.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -166,7 +167,29 @@ void CCommandCenter::ShowStatus(CString const& text) {
     PostPane(kPaneStatus, Str(m_statusText));
 }
 
-void CCommandCenter::Pump() const { platform::PumpPendingMessages(); }
+namespace {
+
+// Dispatches what the main thread's queue holds now. The quit, and a close of the program's main
+// window, stay in the queue for the main loop: run inside a command handler, they would take the
+// module tree down under it. False when one of them is waiting.
+bool CentrePumpUnlessClosing() {
+    CWnd* main = AfxGetMainWnd();
+    HWND const frame = main != nullptr ? main->GetSafeHwnd() : nullptr;
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (msg.message == WM_QUIT || (msg.message == WM_CLOSE && frame != nullptr && msg.hwnd == frame))
+            return false;
+        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+}  // namespace
+
+void CCommandCenter::Pump() const { CentrePumpUnlessClosing(); }
 
 CResultShop* CCommandCenter::Shop() const { return CEvStoreServer<CResultShop>::Object().Store(-1); }
 
@@ -225,8 +248,18 @@ long CCommandCenter::OnFlowControlCommand(unsigned long code, void const* data, 
         return 0;
     if (CResourceSea* messages = CSeaBase::MessagesSea())
         if (messages->LookupGetBool(wpWavPlaybackRunning, 0, false) &&
-            messages->LookupGetBool(wpWavPlaybackBlockSpsCommands, 0, false))
+            messages->LookupGetBool(wpWavPlaybackBlockSpsCommands, 0, false)) {
+            // Said once while the block lasts: every command of the test stand answers 0 meanwhile.
+            if (!m_blockReported)
+                PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                              L"MCC: '%s' from the test stand ignored: the wave replay accepts no test-stand "
+                              L"commands (wave player option \"-AutoAblaufOptionen\" index 3, \"Do not accept test "
+                              L"stand commands\").\n",
+                              Str(CommandName(code)));
+            m_blockReported = true;
             return 0;
+        }
+    m_blockReported = false;
     return ExecuteFlowControlCommand(code, data, text);
 }
 
@@ -417,8 +450,7 @@ void CCommandCenter::LogSequencerCommand(int tag, wchar_t const* event, CControl
 }
 
 bool CCommandCenter::WaitForCommandCompletion() {
-    int exitCode = 0;
-    if (!platform::PumpPendingMessages(&exitCode))
+    if (!CentrePumpUnlessClosing())
         return false;
     if (m_pool.empty())
         return true;
@@ -427,7 +459,7 @@ bool CCommandCenter::WaitForCommandCompletion() {
     bool gaveUp = false;
     DWORD elapsed = 0;
     while (!m_pool.empty()) {
-        if (!platform::PumpPendingMessages(&exitCode))
+        if (!CentrePumpUnlessClosing())
             return false;
         DWORD const now = m_tick();
         if (now < start)

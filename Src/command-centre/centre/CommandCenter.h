@@ -210,6 +210,7 @@ private:
     int m_testRunControl = 0;
     int m_manualOperation = 0;
     int m_acceptAll = 1;
+    bool m_blockReported = false;
     CString m_serial;
     CString m_statusText;
     DWORD m_modeStart = 0;

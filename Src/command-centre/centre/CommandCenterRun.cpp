@@ -394,11 +394,12 @@ bool CCommandCenter::Milestone() {
     int const previous = m_currentMode;
     if (previous != -1)
         ChangeMode(-1);
-    WaitForCommandCompletion();
+    // Receipts that never came make the milestone a failure; its steps still run.
+    bool completed = WaitForCommandCompletion();
     ++m_milestoneCount;
     SendSequencerCommand(CControlSequencerCommand(CCandidateMachine::Milestone, m_milestoneCount, -1),
                          &CCommandCenter::OnMilestoneFinalReceipt, nullptr);
-    WaitForCommandCompletion();
+    completed = WaitForCommandCompletion() && completed;
     SendSequencerCommand(CControlSequencerCommand(CCandidateMachine::Reset, 0, -1),
                          &CCommandCenter::OnMilestoneFinalReceipt, nullptr);
     Event(QEval::se_begin_milestone, 0);
@@ -414,7 +415,7 @@ bool CCommandCenter::Milestone() {
         if (wasMeasuring)
             Measure(1);
     }
-    return true;
+    return completed;
 }
 
 // ---- test steps and measurements ----
@@ -554,10 +555,12 @@ bool CCommandCenter::SignalSourceReady() const {
 int CCommandCenter::GetResult(CString const& text) {
     int result = 2;
     CResultShop* shop = Shop();
+    // A step whose end was not confirmed has no final result yet.
+    bool ended = true;
     auto endIfActive = [&](int id) {
         if (id == m_currentMode && shop != nullptr && shop->ResultRequestEndsMode()) {
-            ChangeMode(-1);
-            WaitForCommandCompletion();
+            bool const changed = ChangeMode(-1);
+            ended = WaitForCommandCompletion() && changed && ended;
         }
     };
     if (!text.IsEmpty()) {
@@ -586,6 +589,11 @@ int CCommandCenter::GetResult(CString const& text) {
         m_result = result;
     }
     Event(QEval::se_result_request, 0);
+    if (!ended) {
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                      L"MCC: GET_RESULT: the test step did not end; no result.\n");
+        result = 3;
+    }
     if (m_inserted && (result == 2 || result == 1) && !SignalSourceReady())
         result = 3;
     return result;

@@ -285,7 +285,22 @@ void CVyrDecoder::InvalidateCache() {
     m_errorIterator = 0;
 }
 
-void CVyrDecoder::AddPending(int code) { m_pending.push_back(code); }
+void CVyrDecoder::AddPending(int code, CString const& text) {
+    m_pending.push_back(code);
+    m_pendingTexts.push_back(text);
+}
+
+// A refused command takes back the wait it registered last.
+void CVyrDecoder::DropOwnPending(int code) {
+    auto const own = std::find(m_pending.rbegin(), m_pending.rend(), code);
+    if (own != m_pending.rend())
+        ErasePending(static_cast<size_t>(std::distance(own, m_pending.rend())) - 1);
+}
+
+void CVyrDecoder::ErasePending(size_t index) {
+    m_pending.erase(m_pending.begin() + static_cast<std::ptrdiff_t>(index));
+    m_pendingTexts.erase(m_pendingTexts.begin() + static_cast<std::ptrdiff_t>(index));
+}
 
 long CVyrDecoder::OnRefreshReport(unsigned long, void const*, wchar_t const*, void const*) {
     InvalidateCache();
@@ -293,13 +308,48 @@ long CVyrDecoder::OnRefreshReport(unsigned long, void const*, wchar_t const*, vo
     return 0;
 }
 
-long CVyrDecoder::OnCommandCompleted(unsigned long, void const*, wchar_t const*, void const* userData) {
+long CVyrDecoder::OnCommandCompleted(unsigned long, void const*, wchar_t const* text, void const* userData) {
     int const code = static_cast<int>(reinterpret_cast<intptr_t>(userData));
-    // Every waiting command gets its own reply, in the order they came.
-    auto const pending = std::find(m_pending.begin(), m_pending.end(), code);
-    if (pending == m_pending.end())
+    // Every waiting command gets its own reply. The centre inserts one object at a time, so an
+    // insert that completes is the last one it took; a test step names itself; the others come in
+    // the order they were asked for.
+    size_t const none = m_pending.size();
+    size_t index = none;
+    bool const named = code == 3 && text != nullptr && *text != L'\0';
+    if (named && std::wcscmp(text, L"$Nil") == 0)
+        return 0;  // the end of a step: no "Mode" line waits for it
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        if (m_pending[i] != code)
+            continue;
+        if (code == 1) {
+            index = i;
+        } else if (named && m_pendingTexts[i] == text) {
+            index = i;
+            break;
+        } else if (index == none) {
+            index = i;
+            if (!named)
+                break;
+        }
+    }
+    if (index == none)
         return 0;
-    m_pending.erase(pending);
+    // Older inserts and test steps were overtaken by this one, which the centre took after them:
+    // their own completion will not come, and they are answered as failed, first.
+    if (code == 1 || code == 3)
+        for (size_t i = 0; i < index;) {
+            if (m_pending[i] != code) {
+                ++i;
+                continue;
+            }
+            ErasePending(i);
+            --index;
+            if (code == 1)
+                ReplyText(m_quarn != 0 ? L"<R>Inserted: 0" : L"0");
+            else
+                ReplyText(m_quarn != 0 ? L"Mode?" : L"0");
+        }
+    ErasePending(index);
     switch (code) {
     case 1: {
         long const status = FlowControl(6, nullptr, CString());
@@ -377,9 +427,7 @@ int CVyrDecoder::OnInsert(CString const& raw, int) {
     AddPending(1);
     long const r = FlowControl(1, nullptr, type);
     if (r == 0) {
-        auto const own = std::find(m_pending.rbegin(), m_pending.rend(), 1);
-        if (own != m_pending.rend())
-            m_pending.erase(std::next(own).base());
+        DropOwnPending(1);
         ReplyText(m_quarn != 0 ? L"<R>Inserted: 0" : L"0");
     }
     InvalidateCache();
@@ -487,15 +535,12 @@ int CVyrDecoder::OnMilestone(CString const&, int) {
 int CVyrDecoder::OnMode(CString const& arguments, int) {
     bool const nil = arguments == L"$Nil";
     if (!nil)
-        AddPending(3);
+        AddPending(3, arguments);
     long const r = FlowControl(3, nullptr, arguments);
     InvalidateCache();
     if (r == 0) {
-        if (!nil) {
-            auto const own = std::find(m_pending.rbegin(), m_pending.rend(), 3);
-            if (own != m_pending.rend())
-                m_pending.erase(std::next(own).base());
-        }
+        if (!nil)
+            DropOwnPending(3);
         ReplyText(m_quarn != 0 ? L"Mode?" : L"0");
         return 0;
     }
@@ -526,9 +571,7 @@ int CVyrDecoder::OnMeasure(CString const& arguments, int parameter) {
     if (start) {
         ReplyText(r != 0 ? L"1" : L"0");
     } else if (r == 0) {
-        auto const own = std::find(m_pending.rbegin(), m_pending.rend(), static_cast<int>(code));
-        if (own != m_pending.rend())
-            m_pending.erase(std::next(own).base());
+        DropOwnPending(static_cast<int>(code));
         ReplyText(L"0");
     }
     return 0;
@@ -536,6 +579,7 @@ int CVyrDecoder::OnMeasure(CString const& arguments, int parameter) {
 
 int CVyrDecoder::OnReset(CString const&, int) {
     m_pending.clear();
+    m_pendingTexts.clear();
     FlowControl(7, nullptr, CString());
     InvalidateCache();
     ReplyText(m_quarn != 0 ? L"<R>Status: Reset" : L"1");

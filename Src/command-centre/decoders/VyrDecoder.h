@@ -107,7 +107,9 @@ private:
     long HandleLine(wchar_t const* text, bool transmit);
     long FlowControl(unsigned long code, void const* data, CString const& text) const;
     void InvalidateCache();
-    void AddPending(int code);
+    void AddPending(int code, CString const& text = CString());
+    void DropOwnPending(int code);
+    void ErasePending(size_t index);
     void RefreshWindow();
 
     int OnStatus(CString const& arguments, int parameter);
@@ -166,6 +168,8 @@ private:
     int m_errorMode = -1;
     CString m_readyText = L"Ready";
     std::deque<int> m_pending;
+    // Beside each pending code: the test step a "Mode" line waits for.
+    std::deque<CString> m_pendingTexts;
     CString m_lastAnswer;
     CString m_lastCommand;
     bool m_statusRequest = false;

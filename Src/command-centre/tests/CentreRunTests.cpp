@@ -95,3 +95,41 @@ TEST(PluvetCentreRun, PlcTableInPlainSyntax) { RunPlcTable(false); }
 TEST(PluvetCentreRun, PlcTableInOlderSyntax) { RunPlcTable(true); }
 
 }  // namespace
+
+// A measurement stop waits for its receipt when a second waiting command comes: each gets its
+// own reply, in the order of the lines, and a wait that gives up is answered as a failure.
+TEST(PluvetCentreRun, EveryWaitingLineGetsItsReplyInOrder) {
+    DWORD tick = 1000;  // outlives the centre, which calls it
+    CentreRig rig;
+    for (wchar_t const* line : {L"Insert:GBX-200|SN1", L"Mode:Run1", L"Measure:On"}) {
+        ASSERT_EQ(rig.Line(line), Lines{L"1"}) << std::wstring(line).size();
+        ASSERT_TRUE(rig.Settle());
+    }
+    rig.centre->SetTickSource([&] {
+        // The stop and the end of the step are held: let them go once the step change waits.
+        if (rig.worker->holdReceipts && rig.worker->HeldCount() >= 2) {
+            rig.worker->holdReceipts = false;
+            rig.worker->ReleaseHeld();
+        }
+        return ++tick;
+    });
+    rig.worker->holdReceipts = true;
+    rig.port->replies.clear();
+    rig.port->Send(L"Measure:Off");
+    EXPECT_TRUE(rig.port->replies.empty()) << "the stop waits for its receipt";
+    EXPECT_EQ(rig.decoder->PendingCompletions(), (std::deque<int>{5}));
+    rig.port->Send(L"Mode:Run2");
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return rig.port->replies.size() >= 2; }));
+    EXPECT_EQ(rig.port->replies, (Lines{L"1", L"1"}));
+    EXPECT_TRUE(rig.decoder->PendingCompletions().empty());
+    ASSERT_TRUE(rig.Settle());
+
+    // The end of the test waits for receipts that never come: the PLC hears "0".
+    rig.centre->SetTickSource([&] { return rig.worker->HeldCount() > 0 ? tick += 250 : tick; });
+    rig.worker->holdReceipts = true;
+    EXPECT_EQ(rig.Line(L"EndOfTest"), Lines{L"0"});
+    rig.worker->holdReceipts = false;
+    rig.worker->ReleaseHeld();
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_EQ(rig.Line(L"EndOfTest"), Lines{L"1"});
+}

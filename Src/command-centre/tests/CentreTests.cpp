@@ -12,6 +12,8 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/MessageQueue.h"
+#include "platform/core/Wnd.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +85,22 @@ TEST(PluvetCentre, GateRefusesOtherSendersAndBlockedPlayback) {
     messages->LookupSetBool(wpWavPlaybackRunning, true, 0);
     messages->LookupSetBool(wpWavPlaybackBlockSpsCommands, true, 0);
     EXPECT_EQ(rig.Flow(6), 0);
+    EXPECT_EQ(rig.Flow(1, L"GBX-200"), 0);
     EXPECT_EQ(rig.dispatcher.ProcessCommand(mcWaveAblaufsteuerKommando, 6, nullptr, nullptr), 1);
+    // The block is named once while it lasts, and again for the next one.
+    auto const named = [&] { return output.Containing(L"from the test stand ignored: the wave replay").size(); };
+    EXPECT_EQ(output
+                  .Containing(L"MCC: 'Status' from the test stand ignored: the wave replay accepts no test-stand "
+                              L"commands (wave player option \"-AutoAblaufOptionen\" index 3, \"Do not accept "
+                              L"test stand commands\").\n")
+                  .size(),
+              1u);
+    EXPECT_EQ(named(), 1u);
+    messages->LookupSetBool(wpWavPlaybackBlockSpsCommands, false, 0);
+    EXPECT_EQ(rig.Flow(6), 1);
+    messages->LookupSetBool(wpWavPlaybackBlockSpsCommands, true, 0);
+    EXPECT_EQ(rig.Flow(6), 0);
+    EXPECT_EQ(named(), 2u);
     messages->Delete(wpWavPlaybackRunning);
     messages->Delete(wpWavPlaybackBlockSpsCommands);
 }
@@ -207,6 +224,37 @@ TEST(PluvetCentre, ResultRequestEndsTheActiveStep) {
     rig.Flow(15, L"Run1");
     EXPECT_EQ(rig.centre->CurrentMode(), -1);
     EXPECT_TRUE(Has(rig.broadcasts.calls, L"EndNormalMode 1 Run1"));
+}
+
+// A wait that gives up inside a result request or a milestone makes the command fail: the step
+// that did not end has no result, and the milestone answers 0.
+TEST(PluvetCentre, ResultAndMilestoneFailWhenTheirWaitGivesUp) {
+    CentreRig rig(false);
+    static_cast<CResultShop_SequencerInterface&>(rig.shop).SetResultRequestEndsMode(true);
+    Insert(rig);
+    DWORD tick = 1000;
+    rig.centre->SetTickSource([&] { return rig.worker->HeldCount() > 0 ? tick += 250 : tick; });
+    for (unsigned long const code : {15ul, 17ul}) {
+        ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+        ASSERT_TRUE(rig.Settle());
+        rig.worker->holdReceipts = true;
+        seatest::ReportRecorder output;
+        long const held = code == 15 ? rig.Flow(15, L"Run1") : rig.Flow(17);
+        EXPECT_FALSE(output.Containing(L"giving up after").empty()) << code;
+        EXPECT_EQ(held, code == 15 ? 3 : 0) << code;
+        if (code == 15) {
+            EXPECT_EQ(output.Containing(L"GET_RESULT: the test step did not end; no result.").size(), 1u);
+        }
+        rig.worker->holdReceipts = false;
+        rig.worker->ReleaseHeld();
+        ASSERT_TRUE(rig.Settle());
+    }
+    // With the receipts in, the same commands succeed.
+    ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_EQ(rig.Flow(17), 2);
+    ASSERT_TRUE(rig.Settle());
+    EXPECT_NE(rig.Flow(15, L"Run1"), 3);
 }
 
 TEST(PluvetCentre, ExternalErrors) {
@@ -382,6 +430,64 @@ TEST(PluvetCentre, WaitGivesUpAfterFiveSeconds) {
     ASSERT_TRUE(rig.Settle());
     EXPECT_EQ(rig.Flow(26), 1);
     EXPECT_TRUE(Has(rig.broadcasts.calls, L"EndOfTest 26"));
+}
+
+// The program ends (its main window is closed, or the quit comes) while the centre waits for
+// receipts: the wait ends at once and leaves the close and the quit in the queue, so that the main
+// loop takes the tree down after the handler has returned, not under it.
+TEST(PluvetCentre, AWaitLeavesTheProgramsCloseAndQuitToTheMainLoop) {
+    CentreRig rig(false);
+    Insert(rig);
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_DISABLED, 0, 0, 12, 12, nullptr, nullptr));
+    AfxSetMainWnd(&frame);
+    struct Case {
+        UINT message;
+        int code;
+    } const cases[] = {{WM_CLOSE, 0}, {WM_QUIT, 4}};
+    // The clock outlives every case: the centre keeps calling it.
+    DWORD tick = 1000;
+    bool posted = true;
+    for (Case const& c : cases) {
+        ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
+        ASSERT_TRUE(rig.Settle());
+        posted = false;
+        rig.centre->SetTickSource([&tick, &posted, &rig, &frame, c] {
+            if (!posted && rig.worker->HeldCount() > 0) {
+                posted = true;
+                if (c.message == WM_QUIT)
+                    ::PostQuitMessage(c.code);
+                else
+                    ::PostMessageW(frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
+            }
+            return ++tick;
+        });
+        rig.worker->holdReceipts = true;
+        seatest::ReportRecorder output;
+        EXPECT_EQ(rig.Flow(26), 0) << c.message;
+        EXPECT_TRUE(posted);
+        EXPECT_TRUE(output.Containing(L"giving up after").empty()) << c.message;
+        // Receipts of other threads may have come in behind it since.
+        MSG msg{};
+        bool found = false;
+        for (int i = 0; i < 1000 && !found && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            found = msg.message == c.message;
+            if (!found)
+                ::DispatchMessageW(&msg);
+        }
+        ASSERT_TRUE(found) << c.message;
+        if (c.message == WM_QUIT) {
+            EXPECT_EQ(msg.wParam, WPARAM(c.code));
+        } else {
+            EXPECT_EQ(msg.hwnd, frame.GetSafeHwnd());
+        }
+        rig.worker->holdReceipts = false;
+        rig.worker->ReleaseHeld();
+        ASSERT_TRUE(rig.Settle());
+        EXPECT_TRUE(::IsWindow(frame.GetSafeHwnd())) << "the close reached the window inside the wait";
+    }
+    AfxSetMainWnd(nullptr);
+    frame.DestroyWindow();
 }
 
 TEST(PluvetCentre, ResetFromAnInsertedObject) {

@@ -154,6 +154,41 @@ TEST(PluvetDecoder, DeferredRepliesComeAtTheCentresBroadcasts) {
     EXPECT_TRUE(rig.sink->replies.empty());
 }
 
+// A waiting insert or test step whose completion never comes (the centre dropped its command) is
+// answered "0" when a later one of its kind completes, before that one's own reply; a test step's
+// completion answers the line that named it, and the end of a step answers none.
+TEST(PluvetDecoder, OvertakenWaitsAreAnsweredAsFailedInOrder) {
+    DecoderRig rig;
+    rig.centre.results = {{1, 1}, {3, 1}, {6, 2}};
+    EXPECT_TRUE(rig.Line(L"Insert:GBX").empty());
+    EXPECT_TRUE(rig.Line(L"Insert:GBX").empty());
+    rig.sink->replies.clear();
+    rig.dispatcher.ProcessCommand(mcInsertCandidateCompleted, 7, nullptr, nullptr);
+    EXPECT_EQ(rig.sink->replies, (Replies{L"0", L"1"}));
+    EXPECT_TRUE(rig.decoder->PendingCompletions().empty());
+
+    EXPECT_TRUE(rig.Line(L"Mode:Run1").empty());
+    EXPECT_TRUE(rig.Line(L"Mode:Run2").empty());
+    EXPECT_TRUE(rig.Line(L"Mode:Run3").empty());
+    rig.sink->replies.clear();
+    rig.dispatcher.ProcessCommand(mcSetNormalMode, static_cast<unsigned long>(-1), nullptr, L"$Nil");
+    EXPECT_TRUE(rig.sink->replies.empty());
+    rig.dispatcher.ProcessCommand(mcSetNormalMode, 1, nullptr, L"Run1");
+    EXPECT_EQ(rig.sink->replies, Replies{L"1"});
+    rig.dispatcher.ProcessCommand(mcSetNormalMode, 3, nullptr, L"Run3");
+    EXPECT_EQ(rig.sink->replies, (Replies{L"1", L"0", L"1"})) << "Run2 never came";
+    EXPECT_TRUE(rig.decoder->PendingCompletions().empty());
+
+    // Stops keep their order: the older one may still be on its way.
+    rig.centre.results = {{5, 1}};
+    EXPECT_TRUE(rig.Line(L"Measure:Off").empty());
+    EXPECT_TRUE(rig.Line(L"Measure:Off").empty());
+    rig.sink->replies.clear();
+    rig.dispatcher.ProcessCommand(mcMeasureFinished, 1, nullptr, nullptr);
+    EXPECT_EQ(rig.sink->replies, Replies{L"1"});
+    EXPECT_EQ(rig.decoder->PendingCompletions(), (std::deque<int>{5}));
+}
+
 TEST(PluvetDecoder, InsertCompletedAnswersZeroWhenTheObjectIsNotIn) {
     DecoderRig rig;
     rig.centre.results = {{1, 1}, {6, 1}};

@@ -19,7 +19,7 @@ def main():
     if lines and lines[-1] == "":
         lines.pop()
     state = {"paused": False, "waiting": False, "answered": False, "expected": "",
-             "wait_start": 0, "wait_length": 0, "position": 0, "passes": 0, "current": ""}
+             "early": [], "wait_start": 0, "wait_length": 0, "position": 0, "passes": 0, "current": ""}
     events = []
 
     def answer(text):
@@ -27,6 +27,8 @@ def main():
             state["paused"] = text[1] == "1"
         elif not state["waiting"]:
             state["answered"] = True
+            if len(state["early"]) < 32:
+                state["early"].append(text)
         elif state["expected"] == "" or state["expected"] == text:
             state["waiting"] = False
 
@@ -59,13 +61,20 @@ def main():
         argument = line[ends[0]:] if ends else ""
         if letter in ">Ss":
             state["answered"] = False
+            state["early"] = []
             events.append("%d send %s" % (tick, argument))
             reply = answers["on_send"].get(argument[1:])
             if reply is not None:
                 answer(reply)
         elif letter in "Aa":
-            state["waiting"] = True
-            state["expected"] = argument[1:].rstrip()
+            expected = argument[1:].rstrip()
+            # An answer that came before the line ends its wait at once and is used up.
+            if expected in state["early"]:
+                del state["early"][:state["early"].index(expected) + 1]
+            else:
+                state["early"] = []
+                state["waiting"] = True
+                state["expected"] = expected
         elif letter in "Ww":
             state["expected"] = ""
             try:

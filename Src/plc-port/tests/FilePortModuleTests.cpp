@@ -165,6 +165,34 @@ TEST_F(PlaybackPort, AnswerWaitsNeedTheWholeTextAndPausesFollowRemoteSwitches) {
     EXPECT_FALSE(player->Paused());
 }
 
+// The decoder answers most lines while they are being sent, before the "A" line is read.
+TEST_F(PlaybackPort, AnswerWaitsTakeAnAnswerThatCameWithTheSend) {
+    seatest::TempFolder folder;
+    CString const file = folder.File("early.txt");
+    seatest::WriteBytes(file, "S Insert: T\nA 1\nS Mode: M\nA 1\nA 1\nS Next\nS Other\nA 1\nS Last\n");
+    Build(std::string(CStringA(file).GetString()), L"W", 100);
+    decoder->answers = {{L"Insert: T", L"1"}, {L"Mode: M", L"1"}, {L"Other", L"0"}};
+    ASSERT_TRUE(player->Start());
+    for (int i = 0; i < 3; ++i)
+        player->Step();
+    EXPECT_EQ(decoder->events, (std::vector<std::string>{"0 send  Insert: T", "0 send  Mode: M"}))
+        << "the answer to Insert came with it";
+    player->Step();
+    player->Step();
+    EXPECT_EQ(decoder->events.size(), 2u) << "one answer ends one wait only";
+    decoder->out->SendData(L"1", 1, nullptr);
+    player->Step();
+    player->Step();
+    player->Step();
+    EXPECT_EQ(decoder->events.back(), "0 send  Other");
+    player->Step();
+    player->Step();
+    EXPECT_EQ(decoder->events.back(), "0 send  Other") << "an answer of another text does not end the wait";
+    decoder->out->SendData(L"1", 1, nullptr);
+    player->Step();
+    EXPECT_EQ(decoder->events.back(), "0 send  Last");
+}
+
 TEST_F(PlaybackPort, LongLinesAreCutAndEmptyFilesStop) {
     seatest::TempFolder folder;
     CString const file = folder.File("long.txt");

@@ -534,6 +534,129 @@ TEST_F(WavPlayerTree, PauseSingleStepAndStopByRemoteControl) {
     EXPECT_EQ(FlowCalls(), expected);
 }
 
+// A replay that writes no archive or refuses the test stand because an option was left to its
+// default says so, naming the setting; so does an option of neither 0 nor 1. The defaults stay.
+TEST_F(WavPlayerTree, OptionsLeftToTheirDefaultsAreNamedAtTheStart) {
+    struct Case {
+        wchar_t const* options;  // "Player-AutoAblaufOptionen", or none
+        std::vector<std::wstring> lines;
+        bool noArchive;
+        bool blocked;
+    } const cases[] = {
+        {nullptr,
+         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 1 (deactivate archiving during playback) is not set; "
+          L"the default 1 is in force: no archive is written during the replay.\n",
+          L"Wave playback: \"Player-AutoAblaufOptionen\" index 3 (do not accept test stand commands) is not set; the "
+          L"default 1 is in force: the command centre ignores the test stand's commands during the replay.\n"},
+         true,
+         true},
+        {L"0 1",
+         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 3 (do not accept test stand commands) is not set; the "
+          L"default 1 is in force: the command centre ignores the test stand's commands during the replay.\n"},
+         true,
+         true},
+        {L"0 2 1 0",
+         {L"Wave playback: \"Player-AutoAblaufOptionen\" index 1 (deactivate archiving during playback) holds 2, "
+          L"neither 0 nor 1; it is taken as 0.\n"},
+         false,
+         false},
+        {L"0 0 1 1", {}, false, true},
+    };
+    FixtureFile f;
+    f.frames = 256 * 400;
+    f.blockFrames = 256;
+    for (Case const& c : cases) {
+        std::vector<std::pair<std::wstring, std::wstring>> settings = {{L"Player-AusgabeFormat", L"256 0 4"},
+                                                                       {L"Player-AutoAblauf", L"0"}};
+        if (c.options != nullptr)
+            settings.emplace_back(L"Player-AutoAblaufOptionen", c.options);
+        Build(settings);
+        CString const path = Write(f, "options.wav");
+        sondrel_test::Reports reports;
+        ASSERT_EQ(Remote(3, path), 1);
+        ASSERT_EQ(Remote(2), 1);
+        std::vector<std::wstring> named;
+        for (std::wstring const& line : reports.lines)
+            if (line.rfind(L"Wave playback: ", 0) == 0)
+                named.push_back(line);
+        EXPECT_EQ(named, c.lines) << (c.options != nullptr ? c.options : L"(none)");
+        CResourceSea* messages = CSeaBase::MessagesSea();
+        EXPECT_EQ(messages->LookupGetBool(wpWavPlaybackNoArchive, 0, false), c.noArchive);
+        EXPECT_EQ(messages->LookupGetBool(wpWavPlaybackBlockSpsCommands, 0, false), c.blocked);
+        ASSERT_EQ(Remote(1), 1);
+        ASSERT_TRUE(PlayToEnd());
+        m_tree.Destroy();
+        sondrel_test::ForgetDeviceAndSeas();
+    }
+}
+
+// The command kinds are published as replayed only while automatic playback replays them: the
+// step sequencer and the trigger start and stop step back for them.
+TEST_F(WavPlayerTree, CommandKindsArePublishedOnlyWhenTheyAreReplayed) {
+    struct Case {
+        wchar_t const* autoAblauf;
+        std::vector<bool> published;  // indices 1 to 5
+    } const cases[] = {
+        {L"0 1 1 1 1 1 1", {false, false, false, false, false}},
+        {L"0", {false, false, false, false, false}},
+        {L"1 1 1 0 1 1 1", {true, false, true, true, true}},
+        {L"1", {true, false, true, true, true}},
+    };
+    FixtureFile f;
+    f.frames = 256 * 400;
+    f.blockFrames = 256;
+    for (Case const& c : cases) {
+        Build({{L"Player-AusgabeFormat", L"256 0 4"}, {L"Player-AutoAblauf", c.autoAblauf}});
+        CString const path = Write(f, "kinds.wav");
+        ASSERT_EQ(Remote(3, path), 1);
+        ASSERT_EQ(Remote(2), 1);
+        CResourceSea* messages = CSeaBase::MessagesSea();
+        EXPECT_TRUE(messages->LookupGetBool(wpWavPlaybackRunning, 0, false));
+        std::vector<bool> published;
+        for (unsigned i = 1; i <= 5; ++i)
+            published.push_back(messages->LookupGetBool(wpWavPlaybackRunning, i, true));
+        EXPECT_EQ(published, c.published) << std::wstring(c.autoAblauf).size();
+        ASSERT_EQ(Remote(1), 1);
+        ASSERT_TRUE(PlayToEnd());
+        m_tree.Destroy();
+        sondrel_test::ForgetDeviceAndSeas();
+    }
+}
+
+// Code 2 right after a stop (code 1, or code 3 loading another file) finds the replay ending, not
+// playing: it starts the next replay once the stop is done instead of pausing the old one.
+TEST_F(WavPlayerTree, StartRightAfterAStopStartsAgainInsteadOfPausing) {
+    Build({{L"Player-AusgabeFormat", L"256 0 4"}, {L"Player-AutoAblauf", L"0"}});
+    FixtureFile f;
+    f.frames = 256 * 400;
+    f.blockFrames = 256;
+    CString const first = Write(f, "first.wav");
+    CString const second = Write(f, "second.wav");
+    ASSERT_EQ(Remote(3, first), 1);
+    ASSERT_EQ(Remote(2), 1);
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return Blocks().size() >= 2; }));
+    for (int stop : {3, 1}) {
+        if (stop == 3)
+            ASSERT_EQ(Remote(3, second), 1);
+        else
+            ASSERT_EQ(Remote(1), 1);
+        ASSERT_EQ(Remote(2), 1);
+        EXPECT_FALSE(m_player->PauseChecked()) << stop;
+        size_t const before = Blocks().size();
+        ASSERT_TRUE(platform::testing::PumpUntil([&] { return Blocks().size() >= before + 3; })) << stop;
+        EXPECT_EQ(m_player->WorkerState(), CWavPlayerModuleT::stPlaying) << stop;
+        EXPECT_EQ(m_player->WavePath(), second) << stop;
+        EXPECT_TRUE(Published()) << stop;
+        // No pause mark; the stop of code 1 ends the replay with its end mark.
+        std::vector<FlowCall> const calls = FlowCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), Flow(21, 2)), stop == 1 ? 1 : 0) << stop;
+    }
+    ASSERT_EQ(Remote(2), 1);
+    EXPECT_TRUE(m_player->PauseChecked()) << "code 2 on a playing replay still pauses it";
+    ASSERT_EQ(Remote(1), 1);
+    ASSERT_TRUE(PlayToEnd());
+}
+
 // A playlist plays its files in turn; with the loop it starts over and counts the cycles.
 TEST_F(WavPlayerTree, PlaylistAndLoop) {
     Build({{L"Player-AusgabeFormat", L"256 0 -1"}, {L"Player-AutoAblauf", L"0"}});
