@@ -2,15 +2,18 @@
 """The test run as a test: runs the program on a fresh copy of the test-run project (see
 run_testrun.py) and checks it end to end against independent figures: numpy resamples the fixture
 by the angle of its pulse channel and takes the order-4 amplitude of every block of 8
-revolutions; the limits come from the lakes' text; the archives are read back by read_archive.py.
+revolutions; the limits come from the lakes' text; the archives are read back by read_archive.py
+and, with --reader, by the archive library's reader (TestRunArchiveReader), which must agree.
 With --bad, the bad-input configuration (bad/: an unknown playback line, a type without lake, a
 fixture whose microphone has an unknown signal id) is run instead.
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
-    check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad]
+    check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad] [--reader TestRunArchiveReader]
 """
+import json
 import os
 import re
+import subprocess
 import sys
 
 import numpy as np
@@ -104,7 +107,38 @@ def common_checks(check, record):
     check("giving up" not in log, "no command wait gives up")
 
 
-def full_run(check, record, source):
+def cpp_tests(reader, work, names):
+    """The tests of the archives as the archive library's reader reads them (TestRunArchiveReader)."""
+    result = subprocess.run([reader] + [os.path.join(work, n) for n in names], capture_output=True, text=True)
+    tests = {}
+    for line in result.stdout.splitlines():
+        test = json.loads(line)
+        tests.setdefault(os.path.basename(test["file"]), []).append(test)
+    return result.returncode, tests
+
+
+def same_tests(python, cpp):
+    """Serial, type, verdict, single values and spectra with limits equal in both readings."""
+    if len(python) != len(cpp):
+        return False
+    for a, b in zip(python, cpp):
+        if (a["serial"], a["typename"], a["verdict"]) != (b["serial"], b["typename"], b["verdict"]):
+            return False
+        if [(v["key"], v["limit"], v["position"]) for v in a["values"]] != \
+                [(v["key"], v["limit"], v["position"]) for v in b["values"]] or \
+                any(abs(v["value"] - w["value"]) > 1e-6 for v, w in zip(a["values"], b["values"])):
+            return False
+        if len(a["spectra"]) != len(b["spectra"]):
+            return False
+        for x, y in zip(a["spectra"], b["spectra"]):
+            for part in ("curve", "limit"):
+                u, v = x[part]["values"], y[part]["values"]
+                if len(u) != len(v) or max(abs(p - q) for p, q in zip(u, v)) > 1e-5:
+                    return False
+    return True
+
+
+def full_run(check, record, source, reader=None):
     log = "\n".join(record["log"])
     common_checks(check, record)
     limits = lake_limits(source)
@@ -136,6 +170,11 @@ def full_run(check, record, source):
     tests = {name: read_archive.read(os.path.join(work, name)) for name in record["archives"]}
     check(len(tests["Archive SN0001.mzq"]) == 2 and len(tests["Archive SN0002.mzq"]) == 1,
           "the second test of SN0001 is appended to its archive (%d tests)" % len(tests["Archive SN0001.mzq"]))
+    if reader is not None:
+        code, cpp = cpp_tests(reader, work, record["archives"])
+        check(code == 0 and all(same_tests(tests[n], cpp.get(n, [])) for n in tests),
+              "the archive library's reader reads the same serials, types, verdicts, single values, spectra "
+              "and limit curves")
     for name, archived in tests.items():
         for test in archived:
             kind = test["typename"]
@@ -199,7 +238,8 @@ def main(argv):
     if bad:
         bad_run(check, record)
     else:
-        full_run(check, record, source)
+        reader = argv[argv.index("--reader") + 1] if "--reader" in argv else None
+        full_run(check, record, source, reader)
     if check.failed:
         print("\n".join(["", "output log:"] + record["log"]))
     return 1 if check.failed else 0
