@@ -175,6 +175,20 @@ def full_run(check, record, source, reader=None):
         check(code == 0 and all(same_tests(tests[n], cpp.get(n, [])) for n in tests),
               "the archive library's reader reads the same serials, types, verdicts, single values, spectra "
               "and limit curves")
+        # The reloader refills an empty value store with the first test of each archive.
+        for name in record["archives"]:
+            first = tests[name][0]
+            result = subprocess.run([reader, "--reload", os.path.join(work, name),
+                                     os.path.join(source, first["typename"] + ".lake")], capture_output=True, text=True)
+            store = json.loads(result.stdout) if result.stdout.strip() else {"values": [], "curves": []}
+            curve = first["spectra"][0]["curve"] if first["spectra"] else {"values": [], "xmin": 0, "xmax": 0}
+            spacing = (curve["xmax"] - curve["xmin"]) / max(1, len(curve["values"]))
+            check(result.returncode == 0 and len(store["values"]) == 1 and
+                  abs(store["values"][0]["value"] - first["values"][0]["value"]) <= 1e-6 and
+                  store["values"][0]["position"] == first["values"][0]["position"] and len(store["curves"]) == 1 and
+                  store["curves"][0]["delta"] == spacing and
+                  max(abs(a - b) for a, b in zip(store["curves"][0]["values"], curve["values"])) <= 1e-5,
+                  "%s: the reloader refills an empty value store with the archived level and spectrum" % name)
     for name, archived in tests.items():
         for test in archived:
             kind = test["typename"]
