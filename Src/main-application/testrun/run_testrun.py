@@ -21,6 +21,8 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "testdata"))
+from demo_program import read_text  # noqa: E402  (a file's text, "" while it does not exist)
 LOCAL_PORT = 47165
 PEER_PORT = 47166
 
@@ -52,14 +54,6 @@ def playback_commands(path):
     """The command lines ("S ...") of a playback file, in order."""
     with open(path, encoding="utf-8") as f:
         return [line[2:].strip() for line in f.read().splitlines() if line.startswith("S ")]
-
-
-def read_text(path):
-    try:
-        with open(path, encoding="utf-8", errors="replace") as f:
-            return f.read()
-    except OSError:
-        return ""
 
 
 def run(program, source, work, limit=120, variant=None, fixture_args=()):
