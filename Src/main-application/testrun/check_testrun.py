@@ -21,6 +21,7 @@ import numpy as np
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import make_fixture  # noqa: E402
+import make_lakes  # noqa: E402
 import read_archive  # noqa: E402
 import run_testrun  # noqa: E402
 
@@ -48,14 +49,18 @@ def lake_limits(folder):
     for name in os.listdir(folder):
         if not name.endswith(".lake") or name.startswith("$"):
             continue
-        with open(os.path.join(folder, name), encoding="utf-8-sig") as f:
-            text = f.read()
+        text = read_lake(os.path.join(folder, name))
         section = re.search(r"<TLimSValue>: \{(.*?)\}", text, re.S).group(1)
         for row in section.splitlines():
             f = row.split()
             if f[:6] == ["3", "1001", "1", "1", "150", "1"] and f[6] == "1":
                 limits[name[:-5]] = (float(f[7]), float(f[8]))
     return limits
+
+
+def read_lake(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
 
 
 def order_levels(seconds_from, seconds_to):
@@ -141,6 +146,8 @@ def same_tests(python, cpp):
 def full_run(check, record, source, reader=None):
     log = "\n".join(record["log"])
     common_checks(check, record)
+    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
+    check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
     limits = lake_limits(source)
     check(set(limits) == {"GBX-PASS", "GBX-FAIL"}, "the lakes give the order-4 limits of both types (%r)" % limits)
     # numpy: the measurements lie within the run-up's first 20 s; the level is the same in all.
