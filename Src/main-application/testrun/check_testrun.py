@@ -25,14 +25,8 @@ import make_lakes  # noqa: E402
 import read_archive  # noqa: E402
 import run_testrun  # noqa: E402
 
-# Lines of the output log that the run writes and that are known: the bench's general lake is not
-# yet loaded when the replay starts (the centre answers the wave player's request for it with
-# "Unable to load ...", so the player lists the fixture's signals as unknown and plays them
-# anyway), the refused datagram, and the resampling's count of blocks in a 3-second measurement.
-KNOWN = [r"Unable to load parameter data base\.", r"These signal ids are coded in the wave file,",
-         r"but not defined in the parameter databes\.", r"Start playback anyway\?",
-         r"datagram from 127\.0\.0\.2:\d+ dropped: peer not allowed",
-         r"Resampling channel Orders\|Microphone: only \d+ output generated during mode Run up\."]
+# The one line of the output log that the run writes and that is known: the refused datagram.
+KNOWN = [r"datagram from 127\.0\.0\.2:\d+ dropped: peer not allowed"]
 WARNING = re.compile(r"unknown|unable|not defined|not allowed|giving up|no output|only \d+ output|too slow|beyond|"
                      r"cancel|deleted|not found|missing|error|failed|couldn't|warning|no lake", re.IGNORECASE)
 # Relative agreement of the program's order level with numpy's (the resampling's filter passband
@@ -66,7 +60,7 @@ def read_lake(path):
 def order_levels(seconds_from, seconds_to):
     """numpy's order-4 amplitudes of the fixture: the microphone resampled by the angle that the
     pulse channel's rising edges give, 128 samples per revolution, blocks of 8 revolutions advanced
-    by 4, no window, peak amplitude of the order-4 line, for the blocks within the window."""
+    by 2, no window, peak amplitude of the order-4 line, for the blocks within the window."""
     mic, pulses = make_fixture.signals()
     rate = make_fixture.RATE
     edges = np.flatnonzero((pulses[1:] >= 0.5) & (pulses[:-1] < 0.5)) + 1
@@ -80,7 +74,7 @@ def order_levels(seconds_from, seconds_to):
     n = SAMPLES_PER_REV * REVS_PER_BLOCK
     line = make_fixture.ORDER * REVS_PER_BLOCK
     levels = []
-    for begin in range(0, len(resampled) - n + 1, n // 2):
+    for begin in range(0, len(resampled) - n + 1, n // 4):
         spectrum = np.abs(np.fft.rfft(resampled[begin:begin + n])) * 2.0 / n
         levels.append(spectrum[line])
     return np.array(levels)
@@ -237,7 +231,7 @@ def bad_run(check, record):
     check(len([line for line in record["log"] if "Frobnicate" in line and "unknown" in line.lower()]) == 1,
           "the unknown playback line is reported once")
     check(len([line for line in record["log"] if re.search(r'^77 +"Microphone" +\[1\]', line)]) == 1,
-          "the fixture's unknown signal id is reported once, with the replay's unknown ids")
+          "the fixture's unknown signal id is reported once")
     check(record["archives"] == [], "no archive for the refused objects (%r)" % record["archives"])
 
 

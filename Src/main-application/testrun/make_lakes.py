@@ -79,13 +79,15 @@ CandidateDbVersion: 12
 <TSensorGroupList>: {{
 	1 0 1
 }}	; <TSensorGroupList>
-	; the order job: rotor A, channel 1, 1024 samples over 8 revolutions, advance 4 revolutions
+	; the order job: rotor A, channel 1, 1024 samples over 8 revolutions, advance 2 revolutions
 <TResampling>: {{
-	1 1 1 1 1 1024 1 8 4 50 1
+	1 1 1 1 1 1024 1 8 2 50 1
 }}	; <TResampling>
 <TResamplingM>: {{
 }}	; <TResamplingM>
+	; the microphone a sensor in pascal without decibel reference, the speed a speed signal
 <TAppSignalProperty>: {{
+	1 0 Pa 0 13 0
 	20 2 rpm 1 0 0
 }}	; <TAppSignalProperty>
 	; what the test step measures: the order spectrum and its order-4 level (error code 12, archived)
