@@ -1,68 +1,264 @@
 #!/usr/bin/python3
 """The test run as a test: runs the program on a fresh copy of the test-run project (see
-run_testrun.py) with the first object of its playback file only, and checks what the run
-reaches end to end. Exits 0 when every check holds,
-1 with the failed checks listed, 77 (skipped) when the program is not built.
-    check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER SECONDS
+run_testrun.py) and checks it end to end against independent figures: numpy resamples the fixture
+by the angle of its pulse channel and takes the order-4 amplitude of every block of 8
+revolutions; the limits come from the lakes' text; the archives are read back by read_archive.py
+and, with --reader, by the archive library's reader (TestRunArchiveReader), which must agree.
+With --bad, the bad-input configuration (bad/: an unknown playback line, a type without lake, a
+fixture whose microphone has an unknown signal id) is run instead.
+Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
+not built.
+    check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad] [--reader TestRunArchiveReader]
 """
+import json
 import os
 import re
+import subprocess
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import make_fixture  # noqa: E402
+import make_lakes  # noqa: E402
+import read_archive  # noqa: E402
 import run_testrun  # noqa: E402
 
+# The one line of the output log that the run writes and that is known: the refused datagram.
+KNOWN = [r"datagram from 127\.0\.0\.2:\d+ dropped: peer not allowed"]
+WARNING = re.compile(r"unknown|unable|not defined|not allowed|giving up|no output|only \d+ output|too slow|beyond|"
+                     r"cancel|deleted|not found|missing|error|failed|couldn't|warning|no lake", re.IGNORECASE)
+# Relative agreement of the program's order level with numpy's (the resampling's filter passband
+# and the block positions differ a little): 1 %.
+TOLERANCE = 0.01
+SAMPLES_PER_REV = 128
+REVS_PER_BLOCK = 8
 
-def checks(record):
-    log = "\n".join(record["log"])
-    failed = []
 
-    def check(condition, text):
+def lake_limits(folder):
+    """Upper limit of the order-4 level (instrument 1001, parameter 150) per type, read from the
+    text of each "<type>.lake": the row of "<TLimSValue>" keyed 3 1001 1 1 150 1."""
+    limits = {}
+    for name in os.listdir(folder):
+        if not name.endswith(".lake") or name.startswith("$"):
+            continue
+        text = read_lake(os.path.join(folder, name))
+        section = re.search(r"<TLimSValue>: \{(.*?)\}", text, re.S).group(1)
+        for row in section.splitlines():
+            f = row.split()
+            if f[:6] == ["3", "1001", "1", "1", "150", "1"] and f[6] == "1":
+                limits[name[:-5]] = (float(f[7]), float(f[8]))
+    return limits
+
+
+def read_lake(path):
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def order_levels(seconds_from, seconds_to):
+    """numpy's order-4 amplitudes of the fixture: the microphone resampled by the angle that the
+    pulse channel's rising edges give, 128 samples per revolution, blocks of 8 revolutions advanced
+    by 2, no window, peak amplitude of the order-4 line, for the blocks within the window."""
+    mic, pulses = make_fixture.signals()
+    rate = make_fixture.RATE
+    edges = np.flatnonzero((pulses[1:] >= 0.5) & (pulses[:-1] < 0.5)) + 1
+    revs_at_edges = np.arange(len(edges)) / make_fixture.PULSES_PER_REV
+    start = int(seconds_from * rate)
+    stop = int(seconds_to * rate)
+    first = np.searchsorted(edges, start)
+    last = np.searchsorted(edges, stop) - 1
+    angles = np.arange(revs_at_edges[first], revs_at_edges[last], 1.0 / SAMPLES_PER_REV)
+    resampled = np.interp(np.interp(angles, revs_at_edges, edges), np.arange(len(mic)), mic)
+    n = SAMPLES_PER_REV * REVS_PER_BLOCK
+    line = make_fixture.ORDER * REVS_PER_BLOCK
+    levels = []
+    for begin in range(0, len(resampled) - n + 1, n // 4):
+        spectrum = np.abs(np.fft.rfft(resampled[begin:begin + n])) * 2.0 / n
+        levels.append(spectrum[line])
+    return np.array(levels)
+
+
+class Checks:
+    def __init__(self):
+        self.failed = []
+
+    def __call__(self, condition, text):
         print(("ok   " if condition else "FAIL ") + text)
         if not condition:
-            failed.append(text)
+            self.failed.append(text)
+        return condition
 
-    def pending(condition, text):
-        """What the run does not reach yet: told, not failed."""
-        print(("ok   " if condition else "todo ") + text)
 
+def common_checks(check, record):
+    log = "\n".join(record["log"])
     check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
+    check(record["ended_by"] == "last answer" and record["seconds"] < 120,
+          "it ends after the PLC's last answer, within two minutes (%s, %.1f s)" % (record["ended_by"],
+                                                                                   record["seconds"]))
     check("Dispatch 'WavPlayerRemoteControl': 2" in log and "Starting wave playback" in log,
           "the start-up playback starts the wave player")
-    check(re.search(r'1 +"Microphone" +\[1\]', log) is not None and re.search(r'20 +"Pulses" +\[2\]', log) is not None,
-          "the wave player reads the fixture's channels with their signal ids")
-    check(re.search(r"\[>\] Insert: GBX-PASS\|SN0001", log) is not None,
-          "the playback port sends its lines to the line decoder")
-    check("MCC: INSERT: GBX-PASS" in log and "MCC: SERIAL: SN0001" in log,
-          "object A is inserted with its type's lake and serial")
-    check("MCC: MODE Run up" in log and "MCC: MS_START" in log and "MCC: MS_STOP" in log,
-          "the test step is set and the measurement started and stopped")
-    # The UDP peer gets the decoder's answers to the playback's lines: the first is the insert's.
-    check(record["ready"] and record["replies"][:1] == ["1"],
-          "the UDP peer records the answers, the insert's first (%r)" % record["replies"][:3])
     dropped = [line for line in record["log"] if "127.0.0.2" in line]
     check(len(dropped) == 1 and "dropped: peer not allowed" in dropped[0],
           "the datagram from 127.0.0.2 is dropped and reported once")
     check("Insert: X" not in log and "INSERT: X" not in log, "the refused datagram inserts nothing")
-    pending("no output generated" not in log, "the resampling job puts out order blocks")
-    pending("MCC: CUT_MARK" in log, "the measurement's stop completes")
-    pending("MCC: END-OF-TEST" in log and "MCC: REMOVE" in log, "the test ends and the object is removed")
-    pending(record["replies"][4:5] == ["1"], "\"Result\" answers 1 for the passing type")
-    pending("Archive SN0001.mzq" in " ".join(record["archives"]), "the archive \"Archive SN0001.mzq\" is written")
-    return failed
+    check("giving up" not in log, "no command wait gives up")
 
 
-def main(program, source, work, seconds):
+def cpp_tests(reader, work, names):
+    """The tests of the archives as the archive library's reader reads them (TestRunArchiveReader)."""
+    result = subprocess.run([reader] + [os.path.join(work, n) for n in names], capture_output=True, text=True)
+    tests = {}
+    for line in result.stdout.splitlines():
+        test = json.loads(line)
+        tests.setdefault(os.path.basename(test["file"]), []).append(test)
+    return result.returncode, tests
+
+
+def same_tests(python, cpp):
+    """Serial, type, verdict, single values and spectra with limits equal in both readings."""
+    if len(python) != len(cpp):
+        return False
+    for a, b in zip(python, cpp):
+        if (a["serial"], a["typename"], a["verdict"]) != (b["serial"], b["typename"], b["verdict"]):
+            return False
+        if [(v["key"], v["limit"], v["position"]) for v in a["values"]] != \
+                [(v["key"], v["limit"], v["position"]) for v in b["values"]] or \
+                any(abs(v["value"] - w["value"]) > 1e-6 for v, w in zip(a["values"], b["values"])):
+            return False
+        if len(a["spectra"]) != len(b["spectra"]):
+            return False
+        for x, y in zip(a["spectra"], b["spectra"]):
+            for part in ("curve", "limit"):
+                u, v = x[part]["values"], y[part]["values"]
+                if len(u) != len(v) or max(abs(p - q) for p, q in zip(u, v)) > 1e-5:
+                    return False
+    return True
+
+
+def full_run(check, record, source, reader=None):
+    log = "\n".join(record["log"])
+    common_checks(check, record)
+    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
+    check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
+    limits = lake_limits(source)
+    check(set(limits) == {"GBX-PASS", "GBX-FAIL"}, "the lakes give the order-4 limits of both types (%r)" % limits)
+    # numpy: the measurements lie within the run-up's first 20 s; the level is the same in all.
+    levels = order_levels(1.0, 19.0)
+    level = float(np.median(levels))
+    print("     numpy: order-4 level %.4f (%.4f to %.4f over %d blocks)" % (level, levels.min(), levels.max(),
+                                                                        len(levels)))
+    verdicts = {name: int(levels.max() <= high and levels.min() >= low) for name, (low, high) in limits.items()}
+    check(verdicts == {"GBX-PASS": 1, "GBX-FAIL": 0}, "numpy's verdicts from the lakes' limits (%r)" % verdicts)
+    objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
+    expected = []
+    for _, kind in objects:
+        expected += ["1", "1", "1", "1", str(verdicts[kind]), "1", "1"]
+    check(record["replies"] == expected, "the UDP peer records exactly the expected answers (%s)" %
+          " ".join(record["replies"]))
+    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in objects] and
+          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in objects],
+          "the three objects are inserted with their serials and types")
+    unexpected = [line for line in record["log"] if WARNING.search(line) and
+                  not any(re.search(k, line) for k in KNOWN)]
+    check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
+    check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0002.mzq"],
+          "the archives \"Archive SN0001.mzq\" and \"Archive SN0002.mzq\" (%r)" % record["archives"])
+    if len(record["archives"]) != 2:
+        return
+    work = record["work"]
+    tests = {name: read_archive.read(os.path.join(work, name)) for name in record["archives"]}
+    check(len(tests["Archive SN0001.mzq"]) == 2 and len(tests["Archive SN0002.mzq"]) == 1,
+          "the second test of SN0001 is appended to its archive (%d tests)" % len(tests["Archive SN0001.mzq"]))
+    if reader is not None:
+        code, cpp = cpp_tests(reader, work, record["archives"])
+        check(code == 0 and all(same_tests(tests[n], cpp.get(n, [])) for n in tests),
+              "the archive library's reader reads the same serials, types, verdicts, single values, spectra "
+              "and limit curves")
+        # The reloader refills an empty value store with the first test of each archive.
+        for name in record["archives"]:
+            first = tests[name][0]
+            result = subprocess.run([reader, "--reload", os.path.join(work, name),
+                                     os.path.join(source, first["typename"] + ".lake")], capture_output=True, text=True)
+            store = json.loads(result.stdout) if result.stdout.strip() else {"values": [], "curves": []}
+            curve = first["spectra"][0]["curve"] if first["spectra"] else {"values": [], "xmin": 0, "xmax": 0}
+            spacing = (curve["xmax"] - curve["xmin"]) / max(1, len(curve["values"]))
+            check(result.returncode == 0 and len(store["values"]) == 1 and
+                  abs(store["values"][0]["value"] - first["values"][0]["value"]) <= 1e-6 and
+                  store["values"][0]["position"] == first["values"][0]["position"] and len(store["curves"]) == 1 and
+                  store["curves"][0]["delta"] == spacing and
+                  max(abs(a - b) for a, b in zip(store["curves"][0]["values"], curve["values"])) <= 1e-5,
+                  "%s: the reloader refills an empty value store with the archived level and spectrum" % name)
+    for name, archived in tests.items():
+        for test in archived:
+            kind = test["typename"]
+            what = "%s, test at %d" % (name, test["at"])
+            check(test["serial"] == name[8:14] and kind in limits, "%s: serial %s and type %s" %
+                  (what, test["serial"], kind))
+            check(test["verdict"] == verdicts.get(kind), "%s: verdict %r" % (what, test["verdict"]))
+            values = test["values"]
+            check(len(values) == 1 and abs(values[0]["value"] - level) <= TOLERANCE * level and
+                  values[0]["limit"] == limits[kind][1] and values[0]["position"] == make_fixture.ORDER,
+                  "%s: the order-4 level %s at order 4 with its limit, numpy's within 1 %%" %
+                  (what, values and values[0]["value"]))
+            spectra = test["spectra"]
+            if not check(len(spectra) == 1 and "limit" in spectra[0], "%s: one order spectrum with its limit curve" %
+                         what):
+                continue
+            curve, limit = spectra[0]["curve"], spectra[0]["limit"]
+            spacing = (curve["xmax"] - curve["xmin"]) / len(curve["values"])
+            peak = int(np.argmax(curve["values"]))
+            check(curve["xunit"] == "ord" and peak * spacing == make_fixture.ORDER and
+                  abs(curve["values"][peak] - level) <= TOLERANCE * level,
+                  "%s: the spectrum peaks at order 4 with numpy's level (%g at line %d)" %
+                  (what, curve["values"][peak], peak))
+            hat = [i for i in range(len(limit["values"])) if 3.75 <= i * spacing <= 4.25]
+            check(all(abs(limit["values"][i] - limits[kind][1]) < 1e-3 for i in hat) and
+                  all(abs(v - 0.2) < 1e-3 for i, v in enumerate(limit["values"]) if i not in hat),
+                  "%s: the limit curve is the type's limit over orders 3.75 to 4.25 and 0.2 elsewhere" % what)
+
+
+def bad_run(check, record):
+    log = "\n".join(record["log"])
+    common_checks(check, record)
+    commands = record["commands"]
+    print("     commands: %s" % commands)
+    print("     answers:  %s" % record["replies"])
+    check(record["replies"][:2] == ["?", "0"], "the unknown line answers \"?\", the type without lake 0")
+    check(len([line for line in record["log"] if "no lake of type 'GBX-MISSING'" in line]) == 1,
+          "the type without lake is reported once")
+    check(len([line for line in record["log"] if "Frobnicate" in line and "unknown" in line.lower()]) == 1,
+          "the unknown playback line is reported once")
+    check(len([line for line in record["log"] if re.search(r'^77 +"Microphone" +\[1\]', line)]) == 1,
+          "the fixture's unknown signal id is reported once")
+    check(record["archives"] == [], "no archive for the refused objects (%r)" % record["archives"])
+
+
+def main(argv):
+    program, source, work = argv[1], argv[2], argv[3]
+    limit = int(argv[4]) if len(argv) > 4 and argv[4].isdigit() else 120
     if not os.path.exists(program):
         print("program not built: " + program)
         return 77
-    record = run_testrun.run(program, source, work, seconds, one_object=True)
-    print("run: %.1f s, answers %s, archives %s" % (record["seconds"], record["replies"], record["archives"]))
-    failed = checks(record)
-    if failed:
+    bad = "--bad" in argv
+    if bad:
+        record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"])
+    else:
+        record = run_testrun.run(program, source, work, limit)
+    record["work"] = work
+    print("run: %.1f s (answered after %s s), answers %s, archives %s" %
+          (record["seconds"], record["answered"], " ".join(record["replies"]), record["archives"]))
+    check = Checks()
+    if bad:
+        bad_run(check, record)
+    else:
+        reader = argv[argv.index("--reader") + 1] if "--reader" in argv else None
+        full_run(check, record, source, reader)
+    if check.failed:
         print("\n".join(["", "output log:"] + record["log"]))
-    return 1 if failed else 0
+    return 1 if check.failed else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])))
+    sys.exit(main(sys.argv))

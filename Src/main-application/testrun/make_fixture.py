@@ -55,11 +55,12 @@ def chunk(cid, body):
 
 def channel_record(name, unit, signal, signal_type, pulses):
     """A channel record of version 8: name, unit record, signal id and type, calibration, log
-    reference, scale, data type 2 (float), kind 2 (analog), pulses, DC offset, box name."""
+    reference, scale, data type 2 (float), channel kind 0 (a plain sensor channel: not a coded
+    stream, not an exported control value), pulses, DC offset, box name."""
     text = name.encode("utf-16-le")
     out = struct.pack("<iB", 8, len(name)) + text
     out += struct.pack("<i", 16) + struct.pack("<IhhfI", unit, 0, 1, 1.0, 0)
-    out += struct.pack("<iifffiiif", signal, signal_type, 1.0, 1.0, 1.0, 2, 2, pulses, 0.0)
+    out += struct.pack("<iifffiiif", signal, signal_type, 1.0, 1.0, 1.0, 2, 0, pulses, 0.0)
     return out + "Playback".encode("utf-16-le").ljust(40, b"\0")
 
 
@@ -68,8 +69,9 @@ def wav(mic, pulses, mic_signal):
     frames[:, 0] = mic
     frames[:, 1] = pulses
     fmt = struct.pack("<HHIIHHH", 3, 2, RATE, RATE * 8, 8, 32, 0)
-    records = [channel_record("Microphone", UNIT_PASCAL, mic_signal, 9, 1),
-               channel_record("Pulses", UNIT_VOLT, PULSE_SIGNAL, 11, PULSES_PER_REV)]
+    # Signal types: 1 a sensor, 2 a speed channel.
+    records = [channel_record("Microphone", UNIT_PASCAL, mic_signal, 1, 1),
+               channel_record("Pulses", UNIT_VOLT, PULSE_SIGNAL, 2, PULSES_PER_REV)]
     brnl = b"Brnl" + chunk(b"vInf", struct.pack("<iI", 3, BLOCK_FRAMES)) + b"".join(chunk(b"cInf", r) for r in records)
     body = b"WAVE" + chunk(b"fmt ", fmt) + chunk(b"LIST", brnl) + chunk(b"data", frames.tobytes())
     return b"RIFF" + struct.pack("<I", len(body)) + body

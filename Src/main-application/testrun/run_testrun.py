@@ -1,22 +1,28 @@
 #!/usr/bin/python3
 """Runs the test-run project headless and plays the PLC over UDP on loopback.
-    run_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [SECONDS [--one-object]]
-Copies the project into WORK_FOLDER, writes the fixture and starts the program, whose playback
-file drives the run. As the peer of the UDP port it records every answer of the decoder and,
-after the first, sends a datagram "Insert:X" from 127.0.0.2 (not an allowed peer). Waits for the
-program's end and prints one JSON object: exit code, the answers, the archives written and the
-output log.
+    run_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT [VARIANT|- [FIXTURE_OPTIONS...]]]
+Copies the project into WORK_FOLDER (with the files of the folder VARIANT over it), writes the
+fixture and starts the program, whose playback file drives the run. As the peer of the UDP port
+it records every answer of the decoder and, after the first, sends a datagram "Insert:X" from
+127.0.0.2 (not an allowed peer). Neither the PLC's protocol nor the playback port has a command
+that ends the program, so once every command of the playback file is answered and the last
+removal is done, the script ends the program with SIGTERM, which ends the run in order (at LIMIT
+seconds, default 120, in any case). Prints one JSON object: exit code, how the run ended, the
+commands and answers, the archives written and the output log.
 """
 import glob
 import json
 import os
 import shutil
+import signal
 import socket
 import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "testdata"))
+from demo_program import read_text  # noqa: E402  (a file's text, "" while it does not exist)
 LOCAL_PORT = 47165
 PEER_PORT = 47166
 
@@ -44,24 +50,27 @@ def receive(sock, seconds):
             return out
 
 
-def first_object_only(path):
-    """Cuts the playback file after the first object's removal and its wait; "X" ends it."""
+def playback_commands(path):
+    """The command lines ("S ...") of a playback file, in order."""
     with open(path, encoding="utf-8") as f:
-        lines = f.read().splitlines()
-    end = next(i for i, line in enumerate(lines) if line.startswith("S Remove"))
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(lines[:end + 2] + ["X", ""]))
+        return [line[2:].strip() for line in f.read().splitlines() if line.startswith("S ")]
 
 
-def run(program, source, work, seconds=90, one_object=False):
-    """The run's record as a dict (see the module's text); `one_object` plays object A only."""
+def run(program, source, work, limit=120, variant=None, fixture_args=()):
+    """The run's record as a dict (see the module's text). `variant` is a folder whose files
+    replace the project's (another playback file, for example); `fixture_args` go to
+    make_fixture.py. The program runs until the PLC's last answer and the last removal's end,
+    then gets SIGTERM, which ends it in order; at `limit` seconds it gets SIGTERM in any case."""
     program = os.path.abspath(program)
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(source, work)
-    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")],
-                   check=True)
-    if one_object:
-        first_object_only(os.path.join(work, "playback.txt"))
+    if variant is not None:
+        for name in os.listdir(variant):
+            shutil.copy(os.path.join(variant, name), os.path.join(work, name))
+    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
+                   list(fixture_args), check=True)
+    commands = playback_commands(os.path.join(work, "playback.txt"))
+    removals = sum(1 for c in commands if c.startswith("Remove"))
     peer = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     peer.bind(("127.0.0.1", PEER_PORT))
     stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -69,44 +78,61 @@ def run(program, source, work, seconds=90, one_object=False):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SONVARA_REGISTRY_DIR=os.path.join(work, ".settings"))
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
+    err_path = os.path.join(work, "Sonvara-stderr.txt")
     started = time.monotonic()
-    with open(os.path.join(work, "Sonvara-stdout.txt"), "w") as out, \
-            open(os.path.join(work, "Sonvara-stderr.txt"), "w") as err:
-        process = subprocess.Popen([program, os.path.join(work, "TestRun.vyrprj"), "-runfor", str(seconds)],
-                                   stdout=out, stderr=err, env=env, cwd=work)
+    answered = None
+    with open(os.path.join(work, "Sonvara-stdout.txt"), "w") as out, open(err_path, "w") as err:
+        process = subprocess.Popen([program, os.path.join(work, "TestRun.vyrprj")], stdout=out, stderr=err, env=env,
+                                   cwd=work)
         # The playback file drives the run; this peer records every answer and, once the first
         # arrived, sends a datagram from an address the port does not allow.
         replies = []
-        deadline = time.monotonic() + seconds + 5
         stranger_sent = False
-        while time.monotonic() < deadline and process.poll() is None:
+        ended_by = "limit"
+        while time.monotonic() - started < limit and process.poll() is None:
             got = receive(peer, 0.5)
             replies.extend(got)
             if got and not stranger_sent:
                 stranger.sendto(b"Insert:X", ("127.0.0.1", LOCAL_PORT))
                 stranger_sent = True
-        ready = stranger_sent
+            if len(replies) >= len(commands):
+                if answered is None:
+                    answered = time.monotonic() - started
+                # Nothing more comes from the PLC: end the program once the last removal is done
+                # (the centre's post-removal, a second after the removal).
+                text = read_text(err_path)
+                done = removals == 0 or text.rfind("MCC: POST-REMOVE") > text.rfind("MCC: REMOVE\n")
+                if done or time.monotonic() - started - answered > 10:
+                    ended_by = "last answer"
+                    break
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
         try:
-            code = process.wait(timeout=seconds + 60)
+            code = process.wait(timeout=60)
         except subprocess.TimeoutExpired:
             process.kill()
             code = "killed"
+        # Answers that came after the end are recorded too (there must be none).
+        replies.extend(receive(peer, 0.2))
     logs = ""
     for path in sorted(glob.glob(os.path.join(work, "Output-Log*.txt"))):
-        with open(path, encoding="utf-8", errors="replace") as f:
-            logs += f.read()
+        logs += read_text(path)
     archives = sorted(os.path.relpath(p, work) for p in glob.glob(os.path.join(work, "**", "*.mzq"), recursive=True))
-    with open(os.path.join(work, "Sonvara-stderr.txt"), encoding="utf-8", errors="replace") as f:
-        stderr = f.read()
-    return {"exit": code, "ready": ready, "seconds": round(time.monotonic() - started, 1), "replies": replies,
-            "archives": archives, "log": logs.splitlines(), "stderr": stderr.splitlines()}
+    return {"exit": code, "ready": stranger_sent, "seconds": round(time.monotonic() - started, 1),
+            "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by,
+            "commands": commands, "replies": replies, "archives": archives, "log": logs.splitlines(),
+            "stderr": read_text(err_path).splitlines()}
 
 
-def main(program, source, work, seconds=90, one_object=False):
-    print(json.dumps(run(program, source, work, seconds, one_object), indent=1))
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__)
+        return 2
+    limit = int(argv[4]) if len(argv) > 4 else 120
+    variant = argv[5] if len(argv) > 5 and argv[5] != "-" else None
+    print(json.dumps(run(argv[1], argv[2], argv[3], limit, variant, argv[6:]), indent=1))
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 90,
-                  "--one-object" in sys.argv[5:]))
+    sys.exit(main(sys.argv))

@@ -450,17 +450,36 @@ void CResampContainer::OnTrainData(CTrain const& train) {
     if (keyWagon != train.end())
         if (CThreadSynch::Key const* key = CWagonBuffer<CThreadSynch::Key>::Get(keyWagon, m_keyScratch))
             HandleKey(*key);
+    // The block's samples: a float signal, or else the acquisition's raw block, whose cells hold
+    // the analog channels' samples as floats (coded channels are not buffered).
+    CSignalBase const* signal = nullptr;
+    float const* samples = nullptr;
+    size_t available = 0;
     cursor = train.begin();
     CTrain::SWagon const* sampleWagon = train.find_id(MarshalingYard::ID<CSignalieee32>::id(), cursor);
-    if (sampleWagon == train.end())
-        return;
-    CSignalieee32 const* signal = CWagonBuffer<CSignalieee32>::Get(sampleWagon, m_signal);
+    if (sampleWagon != train.end()) {
+        if (CSignalieee32 const* floats = CWagonBuffer<CSignalieee32>::Get(sampleWagon, m_signal)) {
+            signal = floats;
+            samples = floats->begin();
+            available = floats->samples();
+        }
+    } else {
+        cursor = train.begin();
+        CTrain::SWagon const* rawWagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+        if (rawWagon == train.end())
+            return;
+        if (CTypedSignal<uint32_t> const* raw = CWagonBuffer<CTypedSignal<uint32_t>>::Get(rawWagon, m_rawSignal)) {
+            signal = raw;
+            samples = reinterpret_cast<float const*>(raw->begin());
+            available = raw->samples();
+        }
+    }
     if (signal == nullptr || signal->description().XDims() != 1)
         return;
     CDescription const& description = signal->description();
     unsigned const channels = description.YDims();
     int const count = description.X(0).count();
-    if (count <= 0 || channels == 0 || signal->samples() < static_cast<size_t>(count) * channels)
+    if (count <= 0 || channels == 0 || available < static_cast<size_t>(count) * channels)
         return;
     unsigned const length = static_cast<unsigned>(count);
     if (signal->id() != m_resultId) {
@@ -476,7 +495,6 @@ void CResampContainer::OnTrainData(CTrain const& train) {
         CollectIds(train);
     }
     unsigned const depth = Depth();
-    float const* samples = signal->begin();
     if (m_filled < depth) {
         for (unsigned c = 0; c < m_channels; ++c)
             if (m_buffered[c])

@@ -101,6 +101,7 @@ private:
     mutable std::mutex m_descriptionLock;
     unsigned m_resultId = 0;
     CSignalieee32 m_signal;
+    CTypedSignal<uint32_t> m_rawSignal;
     unsigned m_channels = 0;
     unsigned m_blockLength = 0;
     unsigned m_lookAhead = 0;

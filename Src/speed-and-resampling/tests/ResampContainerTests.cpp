@@ -326,7 +326,14 @@ TEST_F(ResampContainerTest, HistoryLagFirstOutputWithTheFifthBlock) {
     EXPECT_EQ(container->Filled(), 1u);
 }
 
-TEST_F(ResampContainerTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
+// The run-up as float blocks and as the acquisition's raw blocks ("Sx32"), whose cells hold the
+// analog samples as floats: both give the same order blocks.
+class ResampContainerRunUpTest : public ResampContainerTest, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(FloatAndRawBlocks, ResampContainerRunUpTest, ::testing::Bool());
+
+TEST_P(ResampContainerRunUpTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
+    bool const rawBlocks = GetParam();
     std::vector<float> const signal = ReadFloats(VARNOCK_TESTDATA "/runup.f32");
     auto const lists = ReadLists(VARNOCK_TESTDATA "/runup_lists.txt");
     std::istringstream ref(ReadText(VARNOCK_TESTDATA "/runup_ref.txt"));
@@ -360,8 +367,15 @@ TEST_F(ResampContainerTest, RunUpThroughTwoGroupsPeaksAtTheOrderBins) {
             channels[2][i] = x;
         }
         CSignalieee32 block = Block(signals, channels, kBlock, 500);
+        CTypedSignal<uint32_t> raw(block.description());
+        raw.reshape_array();
+        raw.set_id(block.id());
+        std::memcpy(raw.begin(), block.begin(), sizeof(float) * block.samples());
         CTrain train;
-        train.couple(block);
+        if (rawBlocks)
+            train.couple(raw);
+        else
+            train.couple(block);
         CDzPulsListe speed, clock;
         std::vector<CTriggerInfo> triggers;
         if (t > 0) {

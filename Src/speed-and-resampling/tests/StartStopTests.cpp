@@ -29,17 +29,19 @@ namespace varnocktest {
 namespace {
 
 // Publishes commands as the command centre does and records, in order, what reaches it: the
-// keys the module sends on ("sent N") and the last receipts ("receipt N"), N the command's tag.
+// keys the module sends on ("sent N") and the last receipts ("receipt N", or "discarded N" for a
+// request that ended without taking effect), N the command's tag.
 class Publisher : public CCommandDispatcherClient {
 public:
     CThreadSynch::Key Publish(wchar_t const* text, long arg = 0) {
         CSCSManager& manager = CSCSManager::SCSManager();
         EXPECT_GE(manager.ProcessCommand(CControlSequencerCommand(text, arg, -1)), 0);
         int const tag = ++m_tag;
-        int const handle = CThreadSynch::ThreadSynch().Publish(manager.CurrentState(), CSCDelivery(),
-                                                               CSCDelivery(tag, [this, tag](CSimpleDataPacket const&) {
-                                                                   log.push_back("receipt " + std::to_string(tag));
-                                                               }));
+        int const handle = CThreadSynch::ThreadSynch().Publish(
+            manager.CurrentState(), CSCDelivery(), CSCDelivery(tag, [this, tag](CSimpleDataPacket const& p) {
+                bool const discarded = CSCReceipt(p).LastThread() == -1;
+                log.push_back((discarded ? "discarded " : "receipt ") + std::to_string(tag));
+            }));
         manager.OnPostPublish();
         m_tags[handle] = tag;
         return CThreadSynch::Key(handle, states.Thread());
@@ -140,15 +142,17 @@ TEST_F(StartStopTest, TriggeredMeasurementReleasesKeysInOrderAndReportsTheTime) 
     // One second of samples of the same block layout.
     EXPECT_EQ(Block(*module, 44100, 44100.0f, 90), 0);
     EXPECT_EQ(module->Samples(), 44100);
-    // Stop: held until the trigger's stop, released at the end of that train.
+    // Stop and cancel requests: held; the stop is released at the end of the train of the
+    // trigger's stop, the unused cancel ends with a discarded receipt (it did not happen).
     EXPECT_EQ(publisher.Deliver(*module, L"StopAcousticMeasurement"), 1);
+    EXPECT_EQ(publisher.Deliver(*module, L"CancelMeasurement"), 3);
     EXPECT_EQ(publisher.log.size(), 2u);
     std::vector<CTriggerInfo> stop = {Event(1, CTriggerInfo::state::leave), Event(1, CTriggerInfo::state::stop)};
     EXPECT_EQ(module->ProcessTriggerEvents(Events(stop)), 4);
     EXPECT_TRUE(module->StopPending());
     EXPECT_EQ(publisher.log.size(), 2u);
     module->ConfirmStop();
-    EXPECT_EQ((std::vector<std::string>{"sent 3", "receipt 3", "sent 4", "receipt 4"}), publisher.log);
+    EXPECT_EQ((std::vector<std::string>{"sent 3", "receipt 3", "sent 4", "receipt 4", "discarded 5"}), publisher.log);
     EXPECT_FALSE(module->StopPending());
     ASSERT_TRUE(platform::testing::PumpUntil([&] { return !publisher.values.empty(); }, 2000ms));
     auto const lines = reports.Containing(L"Run up");
@@ -167,24 +171,26 @@ TEST_F(StartStopTest, ReturnCodesAndCompletedSlots) {
     // A manual stop with no held stop key changes nothing.
     EXPECT_EQ(publisher.Deliver(*module, L"ManualStopMeasurement"), 4);
     EXPECT_EQ((std::vector<std::string>{"receipt 3"}), publisher.log);
-    // Two requests of a kind: the first is completed, the second held.
+    // Two requests of a kind: the first is completed (discarded: it never took effect), the
+    // second held.
     EXPECT_EQ(publisher.Deliver(*module, L"StartAcousticMeasurement"), 2);
     EXPECT_EQ(publisher.Deliver(*module, L"StartAcousticMeasurement"), 2);
-    EXPECT_EQ((std::vector<std::string>{"receipt 3", "receipt 4"}), publisher.log);
+    EXPECT_EQ((std::vector<std::string>{"receipt 3", "discarded 4"}), publisher.log);
     // A trigger stop before any stop request is ignored.
     std::vector<CTriggerInfo> stop = {Event(1, CTriggerInfo::state::stop)};
     EXPECT_EQ(module->ProcessTriggerEvents(Events(stop)), 0);
     // A manual start releases the held start key.
     EXPECT_EQ(publisher.Deliver(*module, L"ManualStartMeasurement"), 5);
-    EXPECT_EQ((std::vector<std::string>{"receipt 3", "receipt 4", "sent 5", "receipt 5", "receipt 6"}), publisher.log);
+    EXPECT_EQ((std::vector<std::string>{"receipt 3", "discarded 4", "sent 5", "receipt 5", "receipt 6"}),
+              publisher.log);
     // Stop and cancel held; a mode change completes both without sending them on.
     EXPECT_EQ(publisher.Deliver(*module, L"StopAcousticMeasurement"), 1);
     EXPECT_EQ(publisher.Deliver(*module, L"CancelMeasurement"), 3);
     publisher.log.clear();
     EXPECT_EQ(publisher.Deliver(*module, L"BeginMode", 2), 0);
     EXPECT_EQ(publisher.log.size(), 3u);
-    EXPECT_EQ(publisher.log[0].rfind("receipt ", 0), 0u);
-    EXPECT_EQ(publisher.log[1].rfind("receipt ", 0), 0u);
+    EXPECT_EQ(publisher.log[0].rfind("discarded ", 0), 0u);
+    EXPECT_EQ(publisher.log[1].rfind("discarded ", 0), 0u);
     EXPECT_FALSE(module->Holds(1) || module->Holds(3));
     // A cancel held when the mode ends is sent on, with no report for mode -1.
     EXPECT_EQ(publisher.Deliver(*module, L"CancelMeasurement"), 3);

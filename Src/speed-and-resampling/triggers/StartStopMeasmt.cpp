@@ -109,24 +109,27 @@ void CStartStopMeasmt::Hold(std::optional<CThreadSynch::Key>& slot, CThreadSynch
     CThreadSynch::ThreadSynch().Enter(*slot);
 }
 
+// A request that was held but never sent on is ended with a discarded receipt: its holder is
+// the only one, and the command centre must not take it for a stop or a cancel that happened.
 void CStartStopMeasmt::Complete(std::optional<CThreadSynch::Key>& slot) {
     if (!slot)
         return;
     CThreadSynch::Key const key = *slot;
     slot.reset();
-    CThreadSynch::ThreadSynch().Leave(key);
+    CThreadSynch::ThreadSynch().Close(key);
 }
 
 void CStartStopMeasmt::Release(std::optional<CThreadSynch::Key>& slot) {
     if (!slot)
         return;
+    CThreadSynch::Key key = *slot;
+    slot.reset();
     if (m_send) {
-        CThreadSynch::Key key = *slot;
         CTrain train;
         train.couple(key);
         m_send(train);
     }
-    Complete(slot);
+    CThreadSynch::ThreadSynch().Leave(key);
 }
 
 int CStartStopMeasmt::ProcessTrain(CTrain const& train) {

@@ -4,8 +4,9 @@
 //
 // CTestRunLakes stands in for the parameter database: when the command centre
 // asks for a type's parameters ("LookupCandidateDatabase" with the type's name), it reads the
-// lake file "<type>.lake" from its folder into the process's lake and answers 1; a type without
-// a lake file, or one that cannot be read, leaves the lake empty, is reported and answers 0.
+// lake file "<type>.lake" from its folder into the process's lake and answers 1; a request
+// without a type name reads the bench's general parameters, "$General.lake". A type without a
+// lake file, or one that cannot be read, leaves the lake empty, is reported and answers 0.
 //
 // Settings in the application sea: NAME-Folder (default: the project folder).
 //
@@ -45,9 +46,10 @@ private:
     long OnLoadType(unsigned long, void const*, wchar_t const* type, void const*) {
         CLake& lake = CParameterLake::Lake();
         lake.clear();
-        CString const name = type != nullptr ? CString(type) : CString();
+        // No type name asks for the bench's general parameters.
+        CString name = type != nullptr ? CString(type) : CString();
         if (name.IsEmpty())
-            return 0;
+            name = L"$General";
         CString const file = FileIO::withSeparator(m_folder) + name + L".lake";
         if (!lake.read(file)) {
             lake.clear();
