@@ -112,17 +112,17 @@ def check_html(path, expected_path):
         return [float(c["attrs"]["x:num"]) for c in row if "x:num" in c["attrs"]]
 
     for section, key in (("defects", "defect_rows"), ("singles", "single_rows")):
-        spec = expected.get(section)
-        if spec is None:
+        table = expected.get(section)
+        if table is None:
             continue
-        rows = table_after(spec["title"])
+        rows = table_after(table["title"])
         if rows is None:
-            problems.append("no table %r" % spec["title"])
+            problems.append("no table %r" % table["title"])
             continue
         body = [r for r in rows[1:] if r]
-        if len(body) != len(spec[key]):
-            problems.append("%s: %d rows, expected %d" % (section, len(body), len(spec[key])))
-        for row, want in zip(body, spec[key]):
+        if len(body) != len(table[key]):
+            problems.append("%s: %d rows, expected %d" % (section, len(body), len(table[key])))
+        for row, want in zip(body, table[key]):
             texts = [c["text"] for c in row if "x:num" not in c["attrs"]]
             if texts != want["texts"]:
                 problems.append("%s texts %r, expected %r" % (section, texts, want["texts"]))
