@@ -47,4 +47,11 @@ constexpr unsigned int CancelReadingTip = 1156;
 constexpr unsigned int ReplaceAssignment = 1157;
 constexpr unsigned int LinkChange = 1158;
 constexpr unsigned int LinkDelete = 1159;
+constexpr unsigned int BuildingIndex = 1152;
+constexpr unsigned int ReadingData = 1153;
+constexpr unsigned int MeasurementCount = 1078;
+constexpr unsigned int ArchiveChecked = 1140;
+constexpr unsigned int ArchiveCheckErrors = 1141;
+constexpr unsigned int SerialNumber = 1053;
+constexpr unsigned int Type = 1136;
 }  // namespace cairnel_text
