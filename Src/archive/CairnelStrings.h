@@ -54,4 +54,5 @@ constexpr unsigned int ArchiveChecked = 1140;
 constexpr unsigned int ArchiveCheckErrors = 1141;
 constexpr unsigned int SerialNumber = 1053;
 constexpr unsigned int Type = 1136;
+constexpr unsigned int FileWanted = 1190;
 }  // namespace cairnel_text

@@ -6,6 +6,7 @@
 // chosen. Main thread only.
 
 #include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
 
 #include <memory>
 
@@ -26,6 +27,8 @@ public:
     // True once the user asked to cancel.
     virtual bool CancelAsked() const = 0;
     virtual void Hide() = 0;
+    // Its window, for owners that place or inspect it; null when it has none.
+    virtual HWND Window() const { return nullptr; }
 };
 
 class CAIRNEL_EXPORT ManagerWindows {

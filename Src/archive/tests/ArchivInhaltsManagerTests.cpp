@@ -108,7 +108,7 @@ private:
 // steps of a cancellable one.
 class RecordedProgress : public cairnel::ManagerWindows {
 public:
-    struct Window {
+    struct Record {
         bool cancellable = false;
         std::wstring caption;
         int range = 0;
@@ -124,13 +124,13 @@ public:
         void Show() override { W().shown = true; }
         void Step() override { ++W().steps; }
         bool CancelAsked() const override {
-            Window const& window = m_owner.windows[m_index];
+            Record const& window = m_owner.windows[m_index];
             return window.cancellable && m_owner.cancelAfter >= 0 && window.steps >= m_owner.cancelAfter;
         }
         void Hide() override { W().hidden = true; }
 
     private:
-        Window& W() { return m_owner.windows[m_index]; }
+        Record& W() { return m_owner.windows[m_index]; }
         RecordedProgress& m_owner;
         size_t m_index;
     };
@@ -148,7 +148,7 @@ public:
     void ForgetReloader(CArchiveReloader const&) override {}
     int AskSearchFolder(CString const&, CString&) override { return IDCANCEL; }
 
-    std::vector<Window> windows;
+    std::vector<Record> windows;
     int cancelAfter = -1;
 };
 
@@ -411,7 +411,7 @@ TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
     ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 2.mzq").c_str())));
     // Nine entries show no window.
     ASSERT_EQ(windows.windows.size(), 1u);
-    RecordedProgress::Window const& index = windows.windows[0];
+    RecordedProgress::Record const& index = windows.windows[0];
     EXPECT_TRUE(index.cancellable);
     EXPECT_EQ(index.caption, L"Archive 1.mzq: Building archive index...");
     EXPECT_EQ(index.range, 100);
@@ -435,7 +435,7 @@ TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
     manager.LadeFilterMaxKurvenSetzen(0);
     EXPECT_EQ(manager.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors, grid), 109u);
     ASSERT_EQ(windows.windows.size(), 2u);
-    RecordedProgress::Window const& load = windows.windows[1];
+    RecordedProgress::Record const& load = windows.windows[1];
     EXPECT_FALSE(load.cancellable);
     EXPECT_EQ(load.caption, L"Reading data...");
     EXPECT_EQ(load.range, 109);
