@@ -43,11 +43,16 @@ constexpr int kFolderChars = 260;
 
 }  // namespace
 
+CFileSucheDialog* CFileSucheDialog::s_shown = nullptr;
+
 CFileSucheDialog::CFileSucheDialog() : CDialog3d(CairnelUiDLL, kTemplateId) {
     SetDialogTitle(CairnelLoadString(cairnel_text::FileWanted));
 }
 
-CFileSucheDialog::~CFileSucheDialog() = default;
+CFileSucheDialog::~CFileSucheDialog() {
+    if (s_shown == this)
+        s_shown = nullptr;
+}
 
 void CFileSucheDialog::Setzen(CString const& file, CString const& folder) {
     m_file = file;
@@ -68,6 +73,7 @@ BOOL CFileSucheDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
     SetWindowText(CairnelLoadString(cairnel_text::FileWanted));
     SetDlgItemText(IdFile, m_file);
+    s_shown = this;
     return TRUE;
 }
 

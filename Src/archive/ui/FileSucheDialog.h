@@ -22,6 +22,8 @@ public:
     CString const& Suchpfad() const { return m_folder; }
     // The folder of a chosen file: its path up to and including the last separator.
     static CString OrdnerVon(CString const& path);
+    // The dialog on screen; null while none is shown.
+    static CFileSucheDialog* Shown() { return s_shown; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -33,4 +35,5 @@ private:
 
     CString m_file;
     CString m_folder;
+    static CFileSucheDialog* s_shown;
 };

@@ -48,15 +48,20 @@ BEGIN_MESSAGE_MAP(CArchiveReloaderDialog, CDialog3d)
 ON_WM_SIZE()
 END_MESSAGE_MAP()
 
+CArchiveReloaderDialog* CArchiveReloaderDialog::s_lastShown = nullptr;
+
 CArchiveReloaderDialog::CArchiveReloaderDialog(CArchiveReloader& reloader)
     : CDialog3d(CairnelUiDLL, kTemplateId), m_reloader(reloader) {}
 
 CArchiveReloaderDialog::~CArchiveReloaderDialog() {
+    if (s_lastShown == this)
+        s_lastShown = nullptr;
     if (IsWindow())
         DestroyWindow();
 }
 
 void CArchiveReloaderDialog::Show() {
+    s_lastShown = this;
     if (!IsWindow()) {
         SetDialogTitle(m_reloader.UserIfName());
         DisplayDialog();
@@ -72,6 +77,9 @@ void CArchiveReloaderDialog::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CArchiveReloaderDialog::OnInitDialog() {
+    // The edit's changes while the dialog fills it are not the user's.
+    m_filling = true;
+    m_pathText = m_reloader.ArchivPfad();
     CDialog3d::OnInitDialog();
     SetWindowText(m_reloader.UserIfName());
     for (int id : {int(IdPath), int(IdInformation), int(IdStatus), int(IdSummary)})
@@ -82,11 +90,9 @@ BOOL CArchiveReloaderDialog::OnInitDialog() {
     D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
 
-    m_filling = true;
     m_path.SubclassDlgItem(IdPath, this);
     m_path.PrepareFileOpenBrowser(CairnelLoadString(cairnel_text::ArchiveFilter), L"*.mzq", nullptr);
     m_path.SetDlgTitle(CairnelLoadString(cairnel_text::ArchiveDialogTitle));
-    m_pathText = m_reloader.ArchivPfad();
     UpdateData(FALSE);
     m_filling = false;
     m_list.SubclassDlgItem(IdList, this);

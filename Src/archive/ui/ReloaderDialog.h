@@ -35,6 +35,8 @@ public:
     // The reloader's outcome: status, summary and list.
     void Refresh();
     CXListCtrl& List() { return m_list; }
+    // The dialog shown last; null once it is gone.
+    static CArchiveReloaderDialog* LastShown() { return s_lastShown; }
     CArchiveReloader& Reloader() { return m_reloader; }
 
 protected:
@@ -57,4 +59,5 @@ private:
     CString m_pathText;
     // The edit's own change while the dialog fills it.
     bool m_filling = false;
+    static CArchiveReloaderDialog* s_lastShown;
 };
