@@ -534,3 +534,24 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
     m_reader.ArchivSchliessen();
     return count;
 }
+
+// ---- diagnostics -----------------------------------------------------------------------------
+
+void CArchivInhaltsManager::DebugDump(PrWin::Category category) const {
+    PrWin::Output(category, L"Vorhandene DatenReferenzen\n");
+    for (auto const& [instrument, list] : m_collection.DRefBoxenContainer().BoxListenIndex()) {
+        PrWin::Output(category, L"%s [%d]: --------------------------\n",
+                      m_collection.ClavisName(Clavis::qInstrument, instrument), instrument);
+        if (list->empty()) {
+            PrWin::Output(category, L"*** keine Eintr\u00e4ge ***\n");
+            continue;
+        }
+        for (CDatenReferenzBox const* box : *list) {
+            CString line;
+            for (unsigned element = 0; element < 6; ++element)
+                line.AppendFormat(L"%s [%d] / ", box->ClavisText(Clavis::qOrder(element)).GetString(),
+                                  box->Clavis()[element]);
+            PrWin::Output(category, L"%s\n", line.Left(line.GetLength() - 2).Left(249));
+        }
+    }
+}

@@ -86,6 +86,9 @@ public:
                              CVisDataVectorCollection& vectors, CVisDataVectorCollection& limitVectors,
                              CVisDataGrid& grid);
 
+    // The boxes of the index, instrument by instrument, to the output window.
+    void DebugDump(PrWin::Category category) const;
+
 protected:
     bool EineMessungIndizieren(CMessungReferenz const* measurement);
     void FehlerberichteSpeichern(CMessungReferenz* measurement);

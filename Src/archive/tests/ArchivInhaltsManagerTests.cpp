@@ -443,6 +443,22 @@ TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
     EXPECT_TRUE(load.shown && load.hidden);
 }
 
+TEST_F(ArchivInhaltsManagerAlignTest, DumpListsTheBoxesByInstrument) {
+    CArchivInhaltsManager manager(m_collection, false);
+    Index(manager);
+    CString dumped;
+    PrWin::InstallOutputHandler([&dumped](PrWin::Category, PrWin::Style, wchar_t const* text) { dumped += text; });
+    manager.DebugDump(PrWin::CatInternal);
+    PrWin::UninstallOutputHandler();
+    const std::wstring text(dumped.GetString());
+    EXPECT_EQ(text.rfind(L"Vorhandene DatenReferenzen\n", 0), 0u) << text;
+    EXPECT_NE(text.find(L"Level track [2001]: --------------------------\n"
+                        L"Run up [3] / Level track [2001] / Housing [1] / Gear 1 [2] / Track rms [2] / Time [7] \n"),
+              std::wstring::npos)
+        << text;
+    EXPECT_NE(text.find(L"Spectrum [2100]: --------------------------\n"), std::wstring::npos) << text;
+}
+
 TEST_F(ArchivInhaltsManagerTest, CancellingTheIndexKeepsWhatWasIndexed) {
     SingleValue(SingleKey(3), 1.5f);
     Build();
