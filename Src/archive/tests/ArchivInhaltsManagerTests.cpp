@@ -396,6 +396,15 @@ TEST_F(ArchivInhaltsManagerAlignTest, WithoutDialogsUnknownKeysStayOut) {
     EXPECT_TRUE(manager.ReferenzIdsAbgleichen());
 }
 
+// A window shown, stepped through its whole range and hidden again.
+void ExpectShown(RecordedProgress::Record const& window, bool cancellable, wchar_t const* caption, int range) {
+    EXPECT_EQ(window.cancellable, cancellable);
+    EXPECT_EQ(window.caption, caption);
+    EXPECT_EQ(window.range, range);
+    EXPECT_EQ(window.steps, range);
+    EXPECT_TRUE(window.shown && window.hidden);
+}
+
 TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
     SingleValue(SingleKey(3), 1.5f);
     Spectrum(SpectrumKey(3), {1, 2, 3}, false);
@@ -411,12 +420,7 @@ TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
     ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 2.mzq").c_str())));
     // Nine entries show no window.
     ASSERT_EQ(windows.windows.size(), 1u);
-    RecordedProgress::Record const& index = windows.windows[0];
-    EXPECT_TRUE(index.cancellable);
-    EXPECT_EQ(index.caption, L"Archive 1.mzq: Building archive index...");
-    EXPECT_EQ(index.range, 100);
-    EXPECT_EQ(index.steps, 100);
-    EXPECT_TRUE(index.shown && index.hidden);
+    ExpectShown(windows.windows[0], true, L"Archive 1.mzq: Building archive index...", 100);
     ASSERT_EQ(m_collection.Anzahl(), 109u);
 
     // Loading 109 spectra without a maximum shows the loading window; a maximum of 10 does not.
@@ -435,12 +439,7 @@ TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
     manager.LadeFilterMaxKurvenSetzen(0);
     EXPECT_EQ(manager.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors, grid), 109u);
     ASSERT_EQ(windows.windows.size(), 2u);
-    RecordedProgress::Record const& load = windows.windows[1];
-    EXPECT_FALSE(load.cancellable);
-    EXPECT_EQ(load.caption, L"Reading data...");
-    EXPECT_EQ(load.range, 109);
-    EXPECT_EQ(load.steps, 109);
-    EXPECT_TRUE(load.shown && load.hidden);
+    ExpectShown(windows.windows[1], false, L"Reading data...", 109);
 }
 
 TEST_F(ArchivInhaltsManagerAlignTest, DumpListsTheBoxesByInstrument) {

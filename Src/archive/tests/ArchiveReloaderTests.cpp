@@ -1,3 +1,4 @@
+#include "ReloaderTestSupport.h"
 #include "StorageTestSupport.h"
 
 #include "archive/ArchiveReloader.h"
@@ -44,11 +45,7 @@ protected:
     // The storage module and the reloader in one tree.
     void BuildBoth() {
         Build();
-        m_reloader = new CArchiveReloader;
-        m_reloader->SetUserIfName(L"Reloader");
-        m_reloader->Create(L"Reloader", m_root.get());
-        m_root->AddModule(m_reloader);
-        m_reloader->PostCreate();
+        m_reloader = AddReloader(*m_root);
         m_dispatcher.AddClient(mcAblaufsteuerKommando, &m_recorder, AsCommandHandler(&ReloadRecorder::OnFlow),
                                L"Recorder", nullptr);
     }

@@ -2,6 +2,7 @@
 // window while a folder of archives is indexed, the key dialog answered while the manager aligns
 // its keys, the reloader's dialog with its outcome and the file search dialog. Each is pictured.
 
+#include "ReloaderTestSupport.h"
 #include "StorageTestSupport.h"
 
 #include "archive/ArchivInhaltsManager.h"
@@ -276,11 +277,7 @@ protected:
         StorageTest::SetUp();
         platform::ui::StartForTests();
         Build();
-        m_reloader = new CArchiveReloader;
-        m_reloader->SetUserIfName(L"Reloader");
-        m_reloader->Create(L"Reloader", m_root.get());
-        m_root->AddModule(m_reloader);
-        m_reloader->PostCreate();
+        m_reloader = AddReloader(*m_root);
     }
     std::string WriteArchive() {
         SingleValue(SingleKey(3), 1.5f);
