@@ -206,8 +206,9 @@ TEST_F(FilerTest, HostileTypeAndBenchTextsStayInsideTheTargetFolder) {
                 SCOPED_TRACE(platform::WideToUtf8(text) + " mode " + std::to_string(mode) + (onlyMove ? " move" : ""));
                 m_filer.m_options[CGtrFiler::OptSorting] = mode;
                 m_filer.m_options[CGtrFiler::OptOnlyMove] = onlyMove;
+                ++n;
                 const fs::path source =
-                    Source("in" + std::to_string(++n) + ".mzq", {{text, text, kFeb5, L"S" + std::to_wstring(n)}});
+                    Source("in" + std::to_string(n) + ".mzq", {{text, text, kFeb5, L"S" + std::to_wstring(n)}});
                 EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(source).GetString()), 1) << Output();
                 EXPECT_FALSE(fs::exists(source));
             }
