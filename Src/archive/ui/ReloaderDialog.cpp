@@ -111,6 +111,14 @@ void CArchiveReloaderDialog::ShowInformation() {
 void CArchiveReloaderDialog::Refresh() {
     if (!IsWindow())
         return;
+    // A reload the main program started names its archive here too.
+    if (m_reloader.ArchivPfad() != m_pathText) {
+        m_filling = true;
+        m_pathText = m_reloader.ArchivPfad();
+        UpdateData(FALSE);
+        m_filling = false;
+        ShowInformation();
+    }
     SetDlgItemText(IdStatus, m_reloader.StatusText());
     SetDlgItemText(IdSummary, m_reloader.UnbekannteText());
     FillList();

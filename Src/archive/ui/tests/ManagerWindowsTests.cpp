@@ -377,6 +377,17 @@ TEST_F(ReloaderDialogTest, ANameThatIsNoArchiveCannotBeLoaded) {
     EXPECT_EQ(facettatest::ControlText(*Dialog(), CArchiveReloaderDialog::IdStatus),
               L"Errors occured while checking archive.");
     EXPECT_EQ(m_reloader->Zustand(), CArchiveReloader::Idle);
+    // A reload the main program starts shows its archive in the open dialog.
+    const std::string path = WriteArchive();
+    m_values.PurgeStore();
+    ASSERT_EQ(Command(L"ReloadArchiveFile", 0, CString(path.c_str())), 1);
+    for (int i = 0; i <= CArchiveReloader::kInsertTicks; ++i)
+        m_reloader->Tick();
+    EXPECT_EQ(facettatest::ControlText(*Dialog(), CArchiveReloaderDialog::IdPath), CString(path.c_str()));
+    EXPECT_GE(facettatest::ControlText(*Dialog(), CArchiveReloaderDialog::IdInformation).Find(L"Serial number: 4711"),
+              0);
+    EXPECT_EQ(facettatest::ControlText(*Dialog(), CArchiveReloaderDialog::IdStatus),
+              L"Errors occured while loading data.");
     // Shown again: the same window comes to the front.
     CWnd* first = Dialog();
     m_reloader->OnPopupDialog();
