@@ -292,6 +292,9 @@ bool CArchivInhaltsManager::ReferenzIdsAbgleichen() {
     CClavisZuordnung& assignment = *m_assignment;
     for (auto const& [instrument, list] : m_collection.DRefBoxenContainer().BoxListenIndex()) {
         for (CDatenReferenzBox const* box : *list) {
+            // Infos and reports are filed under marker keys of the index, not database keys.
+            if (box->BoxTyp() == BoxInfo)
+                continue;
             CStringClavis names;
             for (unsigned element = 0; element < 6; ++element)
                 names[element] = box->ClavisText(Clavis::qOrder(element));

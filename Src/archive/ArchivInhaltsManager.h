@@ -63,7 +63,7 @@ public:
     bool ArchivMessungIndizieren(CString const& path, uint64_t position);
     bool MessungIndizieren(CMessungReferenz const* measurement);
 
-    // The keys of all boxes as ids of the reference database, into the loaded reference ids;
+    // The keys of the value and curve boxes as ids of the reference database, into the loaded ids;
     // names the id/name service does not know are assigned by the user in the key dialog. False
     // when a key stayed unassigned or the user cancelled reading.
     bool ReferenzIdsAbgleichen();

@@ -405,6 +405,21 @@ void ExpectShown(RecordedProgress::Record const& window, bool cancellable, wchar
     EXPECT_TRUE(window.shown && window.hidden);
 }
 
+// Boxes of additional infos and reports carry the manager's own marker keys, no names of the
+// database: nothing to assign.
+TEST_F(ArchivInhaltsManagerTest, InfoAndReportBoxesAskNothing) {
+    CArchivInhaltsManager manager(m_collection, false);
+    manager.FehlerberichteEinlesen(&m_defects);
+    for (std::string const& path : WriteArchives())
+        ASSERT_TRUE(manager.ArchivIndizieren(CString(path.c_str())));
+    NamesFromDatabase(manager, nullptr);
+    ASSERT_GT(m_collection.DRefBoxenContainer().BoxListenIndex().count(12), 0u);
+    ScriptedAssignDialogs dialogs({});
+    EXPECT_TRUE(manager.ReferenzIdsAbgleichen());
+    EXPECT_TRUE(dialogs.kinds.empty());
+    EXPECT_EQ(manager.GeladeneReferenzIds().ElementSet(1), (std::set<int>{1001, 2001, 2100}));
+}
+
 TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
     SingleValue(SingleKey(3), 1.5f);
     Spectrum(SpectrumKey(3), {1, 2, 3}, false);
