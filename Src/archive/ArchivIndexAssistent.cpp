@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr unsigned kAssistentIndexText = 1152;
-constexpr unsigned kAssistentReadingText = 1153;
 constexpr unsigned kAssistentReloadText = 1160;
 // Fewer entries than these are worked through without a progress window.
 constexpr int kAssistentIndexProgressFrom = 10;
@@ -142,7 +140,7 @@ bool CArchivIndexAssistent::ArchivIndizieren(CString const& path) {
     {
         CString caption;
         caption.Format(L"%s: %s", FileIO::getFileName(path).GetString(),
-                       CairnelLoadString(kAssistentIndexText).GetString());
+                       CairnelLoadString(cairnel_text::BuildingIndex).GetString());
         cairnel::CArchivFortschritt progress(caption, int(catalogue.size()), kAssistentIndexProgressFrom);
         for (CGtrChunkInfo const& entry : catalogue) {
             if (progress.AbbruchGewuenscht())
@@ -438,7 +436,7 @@ unsigned CArchivIndexAssistent::MesskurvenLaden(CVisDataPolygonCollection& polyg
     curveStore.Create(L"MCC", nullptr);
     unsigned count = 0;
     {
-        cairnel::CArchivFortschritt progress(CairnelLoadString(kAssistentReadingText), int(m_index.size()),
+        cairnel::CArchivFortschritt progress(CairnelLoadString(cairnel_text::ReadingData), int(m_index.size()),
                                              kAssistentLoadProgressFrom);
         m_reader.KurvendatenSollenGelesenWerden(true, false);
         int current = -1;

@@ -1,11 +1,14 @@
 #include "archive/ArchivInhaltsManager.h"
 
 #include "archive/ArchivFehlerberichte.h"
+#include "archive/AssignDialogs.h"
+#include "archive/CairnelStrings.h"
 #include "archive/CurveStore.h"
 #include "archive/EzakeweStore.h"
 #include "archive/GtrInfoStore.h"
 #include "archive/GtrReportStore.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ManagerDialogs.h"
 #include "archive/MessungReferenz.h"
 #include "archive/QuinTabBaseStore.h"
 #include "archive/ReportStore.h"
@@ -18,13 +21,17 @@
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataHelper.h"
 #include "Sibrant/VisDataItemCollection.h"
+#include "file-services/FileNames.h"
+
+#include "platform/core/MessageBox.h"
 
 #include <algorithm>
 
 #include <vector>
 
 CArchivInhaltsManager::CArchivInhaltsManager(CMessungReferenzSammlung& collection, bool showProgress)
-    : m_collection(collection), m_names(std::make_unique<CArchivIdNameService>()), m_showProgress(showProgress) {
+    : m_collection(collection), m_names(std::make_unique<CArchivIdNameService>()),
+      m_assignment(std::make_unique<CClavisZuordnung>(m_names.get())), m_showProgress(showProgress) {
     m_reader.Initialisieren(true);
     m_reader.ExceptionsWerfen(true);
 }
@@ -77,11 +84,28 @@ bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
     std::vector<CGtrChunkInfo> entries;
     for (POSITION pos = m_reader.StartEintraege(); pos;)
         entries.push_back(*m_reader.NaechsterEintrag(pos));
+    std::unique_ptr<cairnel::ProgressWindow> progress;
+    if (m_showProgress && entries.size() >= kIndexProgressFrom)
+        if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows()) {
+            progress = windows->OpenProgress(true);
+            CString caption;
+            caption.Format(L"%s: %s", FileIO::getFileName(path).GetString(),
+                           CairnelLoadString(cairnel_text::BuildingIndex).GetString());
+            progress->Caption(caption);
+            progress->Range(int(entries.size()));
+            progress->Show();
+        }
     unsigned processed = 0, removed = 0;
     for (CGtrChunkInfo const& entry : entries) {
+        if (progress && progress->CancelAsked())
+            break;
         removed += MessungAusEintrag(entry, archive) ? 0 : 1;
         ++processed;
+        if (progress)
+            progress->Step();
     }
+    if (progress)
+        progress->Hide();
     m_reader.ArchivSchliessen();
     return processed > 0 && removed == 0;
 }
@@ -251,6 +275,53 @@ void CArchivInhaltsManager::FehlerberichteSpeichern(CMessungReferenz* measuremen
     }
 }
 
+// ---- key alignment ---------------------------------------------------------------------------
+
+bool CArchivInhaltsManager::Zugeordnet(CStringClavis const& names, CClavis const& key) {
+    // A key without a part (no sensor) has an empty name there and keeps the id -1.
+    for (unsigned element = 0; element < 6; ++element)
+        if (!names[element].IsEmpty() && key[element] == -1)
+            return false;
+    return true;
+}
+
+bool CArchivInhaltsManager::ReferenzIdsAbgleichen() {
+    m_loadedIds.clear();
+    bool result = true;
+    cairnel::AssignDialogs* dialogs = cairnel::GetAssignDialogs();
+    CClavisZuordnung& assignment = *m_assignment;
+    for (auto const& [instrument, list] : m_collection.DRefBoxenContainer().BoxListenIndex()) {
+        for (CDatenReferenzBox const* box : *list) {
+            // Infos and reports are filed under marker keys of the index, not database keys.
+            if (box->BoxTyp() == BoxInfo)
+                continue;
+            CStringClavis names;
+            for (unsigned element = 0; element < 6; ++element)
+                names[element] = box->ClavisText(Clavis::qOrder(element));
+            assignment.NamenSetzen(names, false);
+            if (!Zugeordnet(names, assignment.Clavis())) {
+                assignment.DatenArtSetzen(box->DatenTyp());
+                int answer = IDCANCEL;
+                do
+                    answer = dialogs != nullptr ? dialogs->AssignClavis(assignment) : IDCANCEL;
+                while (answer != IDCANCEL && !Zugeordnet(names, assignment.Clavis()));
+                if (answer == IDCANCEL) {
+                    // A key left unassigned is never committed: its names would map to no id.
+                    result = false;
+                    if (assignment.m_abbrechen)
+                        return false;
+                    if (assignment.m_alleIgnorieren)
+                        break;
+                    continue;
+                }
+                assignment.Uebernehmen();
+            }
+            m_loadedIds += assignment.Clavis();
+        }
+    }
+    return result;
+}
+
 // ---- load filter -----------------------------------------------------------------------------
 
 unsigned CArchivInhaltsManager::RefIdUebersetzung(Clavis::qOrder element, int id, std::set<int>& out) const {
@@ -384,10 +455,20 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
     vectorStore.Create(L"MCC", nullptr);
     arrayStore.Create(L"VMS", nullptr);
     m_reader.KurvendatenSollenGelesenWerden(true, false);
+    std::unique_ptr<cairnel::ProgressWindow> progress;
+    if (m_showProgress && candidates.size() >= kLoadProgressFrom && (m_maxCurves == 0 || m_maxCurves > 10))
+        if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows()) {
+            progress = windows->OpenProgress(false);
+            progress->Caption(CairnelLoadString(cairnel_text::ReadingData));
+            progress->Range(int(candidates.size()));
+            progress->Show();
+        }
     int current = -1;
     bool gridFilled = false;
     unsigned count = 0;
     for (CDatenReferenz* reference : candidates) {
+        if (progress)
+            progress->Step();
         CDatenReferenzBox const* box = reference->DieBox();
         if (m_maxCurves > 0 && m_loadedPerBox[box] >= m_maxCurves)
             continue;
@@ -451,6 +532,29 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
         if (m_maxCurves > 0)
             ++m_loadedPerBox[box];
     }
+    if (progress)
+        progress->Hide();
     m_reader.ArchivSchliessen();
     return count;
+}
+
+// ---- diagnostics -----------------------------------------------------------------------------
+
+void CArchivInhaltsManager::DebugDump(PrWin::Category category) const {
+    PrWin::Output(category, L"Vorhandene DatenReferenzen\n");
+    for (auto const& [instrument, list] : m_collection.DRefBoxenContainer().BoxListenIndex()) {
+        PrWin::Output(category, L"%s [%d]: --------------------------\n",
+                      m_collection.ClavisName(Clavis::qInstrument, instrument), instrument);
+        if (list->empty()) {
+            PrWin::Output(category, L"*** keine Eintr\u00e4ge ***\n");
+            continue;
+        }
+        for (CDatenReferenzBox const* box : *list) {
+            CString line;
+            for (unsigned element = 0; element < 6; ++element)
+                line.AppendFormat(L"%s [%d] / ", box->ClavisText(Clavis::qOrder(element)).GetString(),
+                                  box->Clavis()[element]);
+            PrWin::Output(category, L"%s\n", line.Left(line.GetLength() - 2).Left(249));
+        }
+    }
 }

@@ -5,6 +5,7 @@
 // of the keys whose data are asked for. Reads archives only; runs on its caller's thread.
 
 #include "archive/ArchivIdNameService.h"
+#include "archive/ClavisZuordnung.h"
 #include "archive/GtrExtraktor.h"
 
 #include "Dunmere/QIdx8Set.h"
@@ -62,6 +63,15 @@ public:
     bool ArchivMessungIndizieren(CString const& path, uint64_t position);
     bool MessungIndizieren(CMessungReferenz const* measurement);
 
+    // The keys of the value and curve boxes as ids of the reference database, into the loaded ids;
+    // names the id/name service does not know are assigned by the user in the key dialog. False
+    // when a key stayed unassigned or the user cancelled reading.
+    bool ReferenzIdsAbgleichen();
+    // Every named part of the key has an id.
+    static bool Zugeordnet(CStringClavis const& names, CClavis const& key);
+    // What the key dialog shows and decides.
+    CClavisZuordnung& Zuordnung() { return *m_assignment; }
+
     void LadeFilterLeeren();
     void LadeFilterSetzen(unsigned element, CString const& name);
     void LadeFilterSetzen(CStringClavis const& names);
@@ -75,6 +85,9 @@ public:
     unsigned MesskurvenLaden(CVisDataPolygonCollection& polygons, CVisDataPolygonCollection& limitPolygons,
                              CVisDataVectorCollection& vectors, CVisDataVectorCollection& limitVectors,
                              CVisDataGrid& grid);
+
+    // The boxes of the index, instrument by instrument, to the output window.
+    void DebugDump(PrWin::Category category) const;
 
 protected:
     bool EineMessungIndizieren(CMessungReferenz const* measurement);
@@ -92,6 +105,7 @@ private:
     bool m_readValues = true;
     bool m_readInfos = true;
     std::unique_ptr<CArchivIdNameService> m_names;
+    std::unique_ptr<CClavisZuordnung> m_assignment;
     CQIdx8Set m_loadedIds;
     CGtrExtraktor m_reader;
     CArchivFehlerberichtsContainer* m_defects = nullptr;
@@ -101,6 +115,9 @@ private:
     bool m_allTypes = true;
     bool m_allBenches = true;
     bool m_showProgress = false;
+    // Progress windows of indexing and loading appear from these counts.
+    static constexpr size_t kIndexProgressFrom = 10;
+    static constexpr size_t kLoadProgressFrom = 100;
     // The measurement being indexed was just made.
     bool m_fresh = false;
 };

@@ -5,6 +5,7 @@
 #include "archive/EzakeweStore.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/MainChunkStore.h"
+#include "archive/ManagerDialogs.h"
 #include "archive/StoreModule.h"
 #include "archive/ValMonStore.h"
 
@@ -25,6 +26,7 @@
 #include "Sibrant/SigPairs.h"
 
 #include "platform/core/ComSupport.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 
 #include <cmath>
@@ -68,6 +70,8 @@ bool CellOf(CTriggerStore::CInterval const& interval, unsigned dimension, float 
 CArchiveReloader::CArchiveReloader() : m_reader(std::make_unique<CGtrExtraktor>()) { m_reader->Initialisieren(true); }
 
 CArchiveReloader::~CArchiveReloader() {
+    if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows())
+        windows->ForgetReloader(*this);
     if (m_callback != 0)
         CCentralMessageService::UnRegisterRegularCallback(m_callback);
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
@@ -163,11 +167,7 @@ bool CArchiveReloader::NeubewertungStarten() {
         m_status = CairnelLoadString(cairnel_text::ReloadOtherType);
         return false;
     }
-    if (CResourceSea* application = CSeaBase::ApplicationSea()) {
-        CString key;
-        key.Format(L"%s-ArchiveFile", Name().GetString());
-        application->LookupSetString(key.Left(79), m_path);
-    }
+    StoreSetting();
     if (m_insertedType.IsEmpty()) {
         Flow(1, -1, m_type);
         m_state = WaitingForInsert;
@@ -178,6 +178,61 @@ bool CArchiveReloader::NeubewertungStarten() {
     return true;
 }
 
+void CArchiveReloader::StoreSetting() {
+    if (CResourceSea* application = CSeaBase::ApplicationSea()) {
+        CString key;
+        key.Format(L"%s-ArchiveFile", Name().GetString());
+        application->LookupSetString(key.Left(79), m_path);
+    }
+}
+
+void CArchiveReloader::OnPopupDialog() {
+    if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows())
+        windows->ShowReloader(*this);
+}
+
+void CArchiveReloader::ToDialog(bool show) {
+    cairnel::ManagerWindows* windows = cairnel::GetManagerWindows();
+    if (windows == nullptr)
+        return;
+    if (show)
+        windows->ShowReloader(*this);
+    windows->ReloaderChanged(*this);
+}
+
+CString CArchiveReloader::ArchivInformation() {
+    CString text;
+    if (m_path.IsEmpty() || GetFileAttributesW(m_path) == INVALID_FILE_ATTRIBUTES || !ArchivPruefen(m_path))
+        return text;
+    if (m_measurements > 1) {
+        text.Format(CairnelLoadString(cairnel_text::MeasurementCount), m_measurements);
+        text += L". ";
+    }
+    CString part;
+    part.Format(L"%s: %s, ", CairnelLoadString(cairnel_text::Type).GetString(), m_type.GetString());
+    text += part;
+    part.Format(L"%s: %s, %s", CairnelLoadString(cairnel_text::SerialNumber).GetString(), m_serial.GetString(),
+                m_bench.GetString());
+    return text + part;
+}
+
+CString CArchiveReloader::PfadAendern(CString const& path) {
+    m_path = path;
+    CString information = ArchivInformation();
+    if (!information.IsEmpty())
+        StoreSetting();
+    return information;
+}
+
+bool CArchiveReloader::DatenLaden() {
+    m_status.Empty();
+    const bool started = NeubewertungStarten();
+    // A refused reload keeps the reason it gave.
+    if (started || m_status.IsEmpty())
+        m_status = CairnelLoadString(started ? cairnel_text::ArchiveChecked : cairnel_text::ArchiveCheckErrors);
+    return started;
+}
+
 void CArchiveReloader::Tick() {
     switch (m_state) {
     case WaitingForInsert:
@@ -185,6 +240,7 @@ void CArchiveReloader::Tick() {
             if (m_countdown-- <= 0) {
                 m_state = Idle;
                 Report(false);
+                ToDialog(true);
             }
             return;
         }
@@ -200,11 +256,17 @@ void CArchiveReloader::Tick() {
                 messages->LookupBool(lookup::readonly, kPlaybackFlags[i], kept[i]);
                 messages->LookupSetBool(kPlaybackFlags[i], true);
             }
+        cairnel::ManagerWindows* windows = cairnel::GetManagerWindows();
+        if (windows != nullptr)
+            windows->ReloaderBusy(*this, true);
         const bool loaded = DatenEinladen();
+        if (windows != nullptr)
+            windows->ReloaderBusy(*this, false);
         for (int i = 0; i < 3; ++i)
             if (messages != nullptr)
                 messages->LookupSetBool(kPlaybackFlags[i], kept[i]);
         Report(loaded);
+        ToDialog(!loaded || !m_unknown.empty());
         m_state = loaded ? Finishing : Idle;
         return;
     }

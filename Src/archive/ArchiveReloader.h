@@ -48,6 +48,8 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void PostCreate() override;
+    // Shows the dialog (first time) or brings it to the front.
+    void OnPopupDialog() override;
 
     long OnInsertCandidate(unsigned long number, void const* data, wchar_t const* text, void const* registration);
     long OnRemoveCandidate(unsigned long number, void const* data, wchar_t const* text, void const* registration);
@@ -72,6 +74,14 @@ public:
     CString const& StatusText() const { return m_status; }
     CString const& UnbekannteText() const { return m_unknownSummary; }
 
+    // What the dialog does: a new path in its edit (the archive's information; a usable archive
+    // is kept in the settings), and "Daten laden" (the start, with its status text).
+    CString PfadAendern(CString const& path);
+    bool DatenLaden();
+    // "<n> measurements. Type: <type>, Serial number: <serial>, <bench>" of a usable archive at
+    // the path, else empty.
+    CString ArchivInformation();
+
     // A name as the unknown-key list holds it: at most 119 characters, a cut one ending in "...".
     static CString ListenName(CString const& name);
 
@@ -84,6 +94,9 @@ private:
                CString const& sensor, CString const& parameter, QClavis& key);
     void Flow(unsigned long code, int data, wchar_t const* text);
     void Report(bool success);
+    // The outcome reaches the dialog; `show` opens it first.
+    void ToDialog(bool show);
+    void StoreSetting();
     void SetCallback(bool on);
 
     std::unique_ptr<CGtrExtraktor> m_reader;

@@ -70,4 +70,12 @@ constexpr unsigned int MeasurementItem = 1161;
 constexpr unsigned int ScalingColumn = 1162;
 constexpr unsigned int ActiveColumn = 1163;
 constexpr unsigned int LimitCurve = 1164;
+// The content manager, the reloader and the gluing dialogs.
+constexpr unsigned int BuildingIndex = 1152;
+constexpr unsigned int ReadingData = 1153;
+constexpr unsigned int MeasurementCount = 1078;
+constexpr unsigned int ArchiveChecked = 1140;
+constexpr unsigned int ArchiveCheckErrors = 1141;
+constexpr unsigned int Type = 1136;
+constexpr unsigned int FileWanted = 1190;
 }  // namespace cairnel_text

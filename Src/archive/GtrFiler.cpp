@@ -28,6 +28,7 @@ constexpr unsigned kTextFilesProcessed = 1088;
 constexpr unsigned kTextProblems = 1089;
 constexpr unsigned kTextAskDelete = 1090;
 constexpr unsigned kTextDeleting = 1091;
+constexpr unsigned kTextDiscFull = 1191;
 constexpr int kProgressAbove = 5;
 // Six days: a weekday file younger than this is this week's.
 constexpr int64_t kWeekdayKeep = 518400;
@@ -62,7 +63,30 @@ CString KleberText(unsigned int id, CString const& path) {
 CKleberProtokoll::CKleberProtokoll(CString const& basePath, CString const& relativePath, uint64_t offset)
     : m_basePath(basePath), m_relativePath(relativePath), m_offset(offset) {}
 
-CGtrFiler::CGtrFiler() : m_reader(new CGtrExtraktor), m_buffer(kCopyBlock) { m_reader->Initialisieren(true); }
+CGtrFiler::CGtrFiler() : m_reader(new CGtrExtraktor), m_buffer(kCopyBlock) {
+    m_reader->Initialisieren(true);
+    FreeSpace(nullptr);
+}
+
+void CGtrFiler::FreeSpace(FreeSpaceProbe probe) {
+    // A disc that cannot be asked counts as roomy: opening or writing the target then decides.
+    if (!probe)
+        probe = [](CString const& folder) -> uint64_t {
+            ULARGE_INTEGER available{};
+            if (!GetDiskFreeSpaceExW(folder.GetString(), &available, nullptr, nullptr))
+                return UINT64_MAX;
+            return available.QuadPart / 1048576;
+        };
+    m_freeSpace = std::move(probe);
+}
+
+bool CGtrFiler::GenugPlatz(CString const& targetPath) {
+    const CString folder = FileIO::getFilePath(targetPath);
+    if (m_freeSpace(folder) >= m_minFreeMiB)
+        return true;
+    FehlerMelden(KleberText(kTextDiscFull, folder));
+    return false;
+}
 
 CGtrFiler::~CGtrFiler() { delete m_reader; }
 
@@ -181,18 +205,24 @@ int CGtrFiler::OpenFileAndMoveToEnd(CFile& file, CString& name) {
     return 0;
 }
 
-bool CGtrFiler::DateiAnhaengen(CString const& source, CFile& target) {
+bool CGtrFiler::DateiAnhaengen(CString const& source, CFile& target, CString const& targetPath) {
     const ULONGLONG former = target.GetLength();
     try {
         CFile in(source.GetString(), CFile::modeRead | CFile::shareDenyWrite);
+        bool room = true;
         for (;;) {
             const UINT got = in.Read(m_buffer.data(), kCopyBlock);
-            if (got > 0)
+            if (got > 0) {
+                room = GenugPlatz(targetPath);
+                if (!room)
+                    break;
                 target.Write(m_buffer.data(), got);
+            }
             if (got < UINT(kCopyBlock))
                 break;
         }
-        return true;
+        if (room)
+            return true;
     } catch (CFileException* e) {
         FehlerMelden(e, nullptr);
         e->Delete();
@@ -300,10 +330,12 @@ int CGtrFiler::EineDateiKleben(CString path, bool deleteOriginal) {
     }
     if (Sortierung() == 2)
         AltenWochentagLoeschen(time);
+    if (!GenugPlatz(ZielDateiWaehlen(target)))
+        return 0;
     CFile file;
     if (OpenFileAndMoveToEnd(file, target) != 0)
         return -1;
-    const bool copied = DateiAnhaengen(path, file);
+    const bool copied = DateiAnhaengen(path, file, target);
     file.Close();
     if (!copied)
         return 0;
@@ -320,6 +352,8 @@ bool CGtrFiler::DieseMessungKleben(CGtrExtraktor& reader, CString const& source,
     if (main == nullptr)
         return false;
     CString target = ZielDateiNamenBilden(main->Pruefstand(), main->TeilName(), CTime(main->Zeitpunkt()));
+    if (!GenugPlatz(ZielDateiWaehlen(target)))
+        return false;
     CFile file;
     if (OpenFileAndMoveToEnd(file, target) != 0)
         return false;
@@ -333,16 +367,18 @@ bool CGtrFiler::DieseMessungKleben(CGtrExtraktor& reader, CString const& source,
     bool ok = false;
     try {
         const int length = reader.InSpeicherKopieren(main->StartImFile(), buffer, size);
-        try {
-            file.Write(buffer, UINT(length));
-            ok = true;
-            if (protocol != nullptr)
-                protocol->Laenge(uint64_t(length));
-        } catch (CFileException* e) {
-            FehlerMelden(e, nullptr);
-            e->Delete();
-            file.SetLength(offset);
-        }
+        // The disc may have filled while the measurement was read.
+        if (GenugPlatz(target))
+            try {
+                file.Write(buffer, UINT(length));
+                ok = true;
+                if (protocol != nullptr)
+                    protocol->Laenge(uint64_t(length));
+            } catch (CFileException* e) {
+                FehlerMelden(e, nullptr);
+                e->Delete();
+                file.SetLength(offset);
+            }
     } catch (int code) {
         FehlerMelden(code == 1 ? CString(L"Extaktions-Datei nicht geöffnet!") : source + L" Lesefehler!\n");
     } catch (CFileException* e) {

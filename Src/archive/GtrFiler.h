@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 #include "archive/CairnelExport.h"
 
@@ -74,6 +75,13 @@ public:
     CString m_lastSource;
     CString m_lastTarget;
 
+    // Gluing stops, the target cut back, when the target's disc has less free space than this.
+    void MinFreeMiB(unsigned mib) { m_minFreeMiB = mib; }
+    unsigned MinFreeMiB() const { return m_minFreeMiB; }
+    // The free MiB of the disc of a folder; the platform's answer unless a test sets another.
+    using FreeSpaceProbe = std::function<uint64_t(CString const& folder)>;
+    void FreeSpace(FreeSpaceProbe probe);
+
     bool Aktiv() const { return m_options[OptActive] != 0; }
     int Sortierung() const { return m_options[OptSorting]; }
     CGtrExtraktor& Leser() { return *m_reader; }
@@ -124,11 +132,16 @@ protected:
 
 private:
     void Melden(wchar_t const* format, CString const& a, CString const& b = CString()) const;
-    // Appends the file's bytes to the open target; cuts the target back on failure.
-    bool DateiAnhaengen(CString const& source, CFile& target);
+    // Appends the file's bytes to the open target; cuts the target back on failure or when the
+    // disc runs short of space.
+    bool DateiAnhaengen(CString const& source, CFile& target, CString const& targetPath);
+    // False, with the report, when the disc of the target has less than the free space kept.
+    bool GenugPlatz(CString const& targetPath);
 
     CGtrExtraktor* m_reader = nullptr;
     std::vector<unsigned char> m_buffer;
+    unsigned m_minFreeMiB = 100;
+    FreeSpaceProbe m_freeSpace;
 };
 
 // A string-table text of the gluer with its "%1" (or "%s") filled with the path.

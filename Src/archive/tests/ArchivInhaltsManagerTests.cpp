@@ -2,7 +2,11 @@
 
 #include "archive/ArchivFehlerberichte.h"
 #include "archive/ArchivInhaltsManager.h"
+#include "archive/AssignDialogs.h"
+#include "archive/ManagerDialogs.h"
 #include "archive/MessungReferenz.h"
+
+#include "platform/core/MessageBox.h"
 
 #include "Sibrant/VisData3dObject.h"
 #include "Sibrant/VisDataItemCollection.h"
@@ -12,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -20,6 +25,9 @@
 using namespace cairnel_test;
 
 namespace {
+
+// Ids of the fixture's database: location 2 is "Gear 1".
+constexpr int kGear1 = 2;
 
 class ArchivInhaltsManagerTest : public StorageTest {
 protected:
@@ -43,8 +51,105 @@ protected:
         return {Path("Archive 1.mzq"), Path("Archive 2.mzq")};
     }
 
+    // The names of the fixture's database in the manager's id/name service, without the
+    // location `unknownLocation`.
+    void NamesFromDatabase(CArchivInhaltsManager& manager, wchar_t const* unknownLocation) {
+        CArchivIdNameService& service = manager.ReferenzIdNameService();
+        auto table = [](auto const& rows, wchar_t const* without) {
+            CArchivIdNameService::IdNameMap names;
+            for (auto const& [id, name] : rows)
+                if (without == nullptr || std::wstring(name.name) != without)
+                    names[id.part[0]] = name.name;
+            return names;
+        };
+        service.InitIdNameMap(0, table(m_instance.Mode(), nullptr));
+        service.InitIdNameMap(1, table(m_instance.Instrument(), nullptr));
+        service.InitIdNameMap(2, table(m_instance.Channel(), nullptr));
+        service.InitIdNameMap(3, table(m_instance.Location(), unknownLocation));
+        service.InitIdNameMap(5, table(m_instance.ApplicationSignal(), nullptr));
+        CArchivIdNameService::InstrParamMap parameters;
+        for (auto const& [id, row] : m_instance.InstrumentParam())
+            parameters[id.part[0]] = {row.InstrumentId, CString(row.Name)};
+        service.InitInstParamMap(parameters);
+    }
+
     CMessungReferenzSammlung m_collection;
     CArchivFehlerberichtsContainer m_defects;
+};
+
+// Answers the key dialog from a script: each step edits the assignment and returns the dialog's
+// result; the data kinds and names it was opened with are kept.
+class ScriptedAssignDialogs : public cairnel::AssignDialogs {
+public:
+    using Step = std::function<int(CClavisZuordnung&)>;
+    explicit ScriptedAssignDialogs(std::vector<Step> steps) : m_steps(std::move(steps)) {
+        cairnel::RegisterAssignDialogs(this);
+    }
+    ~ScriptedAssignDialogs() override { cairnel::RegisterAssignDialogs(nullptr); }
+    int AssignClavis(CClavisZuordnung& assignment) override {
+        kinds.push_back(assignment.DatenArt());
+        instruments.push_back(std::wstring(assignment.Namen()[1]));
+        if (m_next >= m_steps.size())
+            return IDCANCEL;
+        return m_steps[m_next++](assignment);
+    }
+    int AssignTypeBench(CArchivIdNameService&, cairnel::TypBankZuordnung&) override { return IDCANCEL; }
+    int ShowManager(CArchivIdNameService&) override { return IDCANCEL; }
+
+    std::vector<int> kinds;
+    std::vector<std::wstring> instruments;
+
+private:
+    std::vector<Step> m_steps;
+    size_t m_next = 0;
+};
+
+// Records what the manager shows in its progress windows; asks to cancel after `cancelAfter`
+// steps of a cancellable one.
+class RecordedProgress : public cairnel::ManagerWindows {
+public:
+    struct Record {
+        bool cancellable = false;
+        std::wstring caption;
+        int range = 0;
+        bool shown = false;
+        bool hidden = false;
+        int steps = 0;
+    };
+    class Progress : public cairnel::ProgressWindow {
+    public:
+        Progress(RecordedProgress& owner, size_t index) : m_owner(owner), m_index(index) {}
+        void Caption(CString const& text) override { W().caption = text.GetString(); }
+        void Range(int maximum) override { W().range = maximum; }
+        void Show() override { W().shown = true; }
+        void Step() override { ++W().steps; }
+        bool CancelAsked() const override {
+            Record const& window = m_owner.windows[m_index];
+            return window.cancellable && m_owner.cancelAfter >= 0 && window.steps >= m_owner.cancelAfter;
+        }
+        void Hide() override { W().hidden = true; }
+
+    private:
+        Record& W() { return m_owner.windows[m_index]; }
+        RecordedProgress& m_owner;
+        size_t m_index;
+    };
+
+    RecordedProgress() { cairnel::RegisterManagerWindows(this); }
+    ~RecordedProgress() override { cairnel::RegisterManagerWindows(nullptr); }
+    std::unique_ptr<cairnel::ProgressWindow> OpenProgress(bool cancellable) override {
+        windows.push_back({});
+        windows.back().cancellable = cancellable;
+        return std::make_unique<Progress>(*this, windows.size() - 1);
+    }
+    void ShowReloader(CArchiveReloader&) override {}
+    void ReloaderChanged(CArchiveReloader&) override {}
+    void ReloaderBusy(CArchiveReloader&, bool) override {}
+    void ForgetReloader(CArchiveReloader const&) override {}
+    int AskSearchFolder(CString const&, CString&) override { return IDCANCEL; }
+
+    std::vector<Record> windows;
+    int cancelAfter = -1;
 };
 
 TEST_F(ArchivInhaltsManagerTest, FolderOfArchivesIndexedAsTheIndependentReaderLists) {
@@ -180,6 +285,212 @@ TEST_F(ArchivInhaltsManagerTest, CurvesOfTheFilteredReferencesLoaded) {
     // The number of references a database key has.
     QIdx8 key(3, 2100, 2, 2, 154, -1, -1, -1);
     EXPECT_EQ(manager.HatDatenRefIds(key), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+class ArchivInhaltsManagerAlignTest : public ArchivInhaltsManagerTest {
+protected:
+    // The archives indexed without infos: boxes of single values (instrument 1001), of the track
+    // (2001) and of the spectra of steps 3 and 5 (2100), the last three at the unknown location.
+    void Index(CArchivInhaltsManager& manager) {
+        manager.AddInfosEinlesen(false);
+        for (std::string const& path : WriteArchives())
+            ASSERT_TRUE(manager.ArchivIndizieren(CString(path.c_str())));
+        NamesFromDatabase(manager, L"Gear 1");
+    }
+};
+
+TEST_F(ArchivInhaltsManagerAlignTest, UnknownNamesAssignedInTheDialogBecomeAdditionalNames) {
+    CArchivInhaltsManager manager(m_collection, false);
+    Index(manager);
+    ScriptedAssignDialogs dialogs({
+        // OK with the location still unknown: the dialog opens again.
+        [](CClavisZuordnung&) { return IDOK; },
+        [](CClavisZuordnung& assignment) {
+            assignment.Clavis().Location(kGear1);
+            return IDOK;
+        },
+    });
+    EXPECT_TRUE(manager.ReferenzIdsAbgleichen());
+    // Only the track asked: its assignment made "Gear 1" known for the spectra as well.
+    EXPECT_EQ(dialogs.kinds, (std::vector<int>{CClavisZuordnung::ArtMesskurven, CClavisZuordnung::ArtMesskurven}));
+    EXPECT_EQ(dialogs.instruments[0], L"Level track");
+    EXPECT_EQ(manager.ReferenzIdNameService().GetId(3, L"Gear 1"), kGear1);
+    CQIdx8Set const ids = manager.GeladeneReferenzIds();
+    EXPECT_EQ(ids.ElementSet(1), (std::set<int>{1001, 2001, 2100}));
+    EXPECT_EQ(ids.ElementSet(0), (std::set<int>{3, 5}));
+    EXPECT_EQ(ids.ElementSet(3), (std::set<int>{kGear1, 5}));
+    // Keys without a sensor add none; the track's sensor is known.
+    EXPECT_EQ(ids.ElementSet(5), (std::set<int>{7}));
+    // A second alignment asks nothing.
+    EXPECT_TRUE(manager.ReferenzIdsAbgleichen());
+    EXPECT_EQ(dialogs.kinds.size(), 2u);
+}
+
+TEST_F(ArchivInhaltsManagerAlignTest, TheDialogsWaysOut) {
+    struct Case {
+        char const* name;
+        std::vector<ScriptedAssignDialogs::Step> steps;
+        bool result;
+        std::vector<std::wstring> asked;
+        std::set<int> instruments;
+    };
+    auto flag = [](bool CClavisZuordnung::*which) {
+        return [which](CClavisZuordnung& assignment) {
+            assignment.*which = true;
+            return IDCANCEL;
+        };
+    };
+    std::vector<Case> cases;
+    // Ignoring the track goes on with the spectra; ignoring one spectrum asks for the next.
+    cases.push_back({"ignore",
+                     {flag(&CClavisZuordnung::m_ignorieren), flag(&CClavisZuordnung::m_ignorieren),
+                      flag(&CClavisZuordnung::m_ignorieren)},
+                     false,
+                     {L"Level track", L"Spectrum", L"Spectrum"},
+                     {1001}});
+    // Ignoring all of a kind ends the instrument's list: one spectrum asked only.
+    cases.push_back({"ignore all",
+                     {flag(&CClavisZuordnung::m_ignorieren), flag(&CClavisZuordnung::m_alleIgnorieren)},
+                     false,
+                     {L"Level track", L"Spectrum"},
+                     {1001}});
+    // Cancelling reading stops at once.
+    cases.push_back({"cancel reading", {flag(&CClavisZuordnung::m_abbrechen)}, false, {L"Level track"}, {1001}});
+    // A dialog closed without a choice leaves the key out and goes on.
+    cases.push_back({"closed",
+                     {[](CClavisZuordnung&) { return IDCANCEL; },
+                      [](CClavisZuordnung& assignment) {
+                          assignment.Clavis().Location(kGear1);
+                          return IDOK;
+                      }},
+                     false,
+                     {L"Level track", L"Spectrum"},
+                     {1001, 2100}});
+    const auto paths = WriteArchives();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMessungReferenzSammlung collection;
+        CArchivInhaltsManager manager(collection, false);
+        manager.AddInfosEinlesen(false);
+        for (std::string const& path : paths)
+            ASSERT_TRUE(manager.ArchivIndizieren(CString(path.c_str())));
+        NamesFromDatabase(manager, L"Gear 1");
+        ScriptedAssignDialogs dialogs(c.steps);
+        EXPECT_EQ(manager.ReferenzIdsAbgleichen(), c.result);
+        EXPECT_EQ(dialogs.instruments, c.asked);
+        EXPECT_EQ(manager.GeladeneReferenzIds().ElementSet(1), c.instruments);
+    }
+}
+
+TEST_F(ArchivInhaltsManagerAlignTest, WithoutDialogsUnknownKeysStayOut) {
+    CArchivInhaltsManager manager(m_collection, false);
+    Index(manager);
+    EXPECT_FALSE(manager.ReferenzIdsAbgleichen());
+    EXPECT_EQ(manager.GeladeneReferenzIds().ElementSet(1), (std::set<int>{1001}));
+    // Nothing unknown: true.
+    manager.ReferenzIdNameService().AddName(3, L"Gear 1", kGear1, -1);
+    EXPECT_TRUE(manager.ReferenzIdsAbgleichen());
+}
+
+// A window shown, stepped through its whole range and hidden again.
+void ExpectShown(RecordedProgress::Record const& window, bool cancellable, wchar_t const* caption, int range) {
+    EXPECT_EQ(window.cancellable, cancellable);
+    EXPECT_EQ(window.caption, caption);
+    EXPECT_EQ(window.range, range);
+    EXPECT_EQ(window.steps, range);
+    EXPECT_TRUE(window.shown && window.hidden);
+}
+
+// Boxes of additional infos and reports carry the manager's own marker keys, no names of the
+// database: nothing to assign.
+TEST_F(ArchivInhaltsManagerTest, InfoAndReportBoxesAskNothing) {
+    CArchivInhaltsManager manager(m_collection, false);
+    manager.FehlerberichteEinlesen(&m_defects);
+    for (std::string const& path : WriteArchives())
+        ASSERT_TRUE(manager.ArchivIndizieren(CString(path.c_str())));
+    NamesFromDatabase(manager, nullptr);
+    ASSERT_GT(m_collection.DRefBoxenContainer().BoxListenIndex().count(12), 0u);
+    ScriptedAssignDialogs dialogs({});
+    EXPECT_TRUE(manager.ReferenzIdsAbgleichen());
+    EXPECT_TRUE(dialogs.kinds.empty());
+    EXPECT_EQ(manager.GeladeneReferenzIds().ElementSet(1), (std::set<int>{1001, 2001, 2100}));
+}
+
+TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
+    SingleValue(SingleKey(3), 1.5f);
+    Spectrum(SpectrumKey(3), {1, 2, 3}, false);
+    Build();
+    // One archive of 100 tests and one of 9.
+    for (int i = 0; i < 100; ++i)
+        Run(L"1");
+    for (int i = 0; i < 9; ++i)
+        Run(L"2");
+    RecordedProgress windows;
+    CArchivInhaltsManager manager(m_collection, true);
+    ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 1.mzq").c_str())));
+    ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 2.mzq").c_str())));
+    // Nine entries show no window.
+    ASSERT_EQ(windows.windows.size(), 1u);
+    ExpectShown(windows.windows[0], true, L"Archive 1.mzq: Building archive index...", 100);
+    ASSERT_EQ(m_collection.Anzahl(), 109u);
+
+    // Loading 109 spectra without a maximum shows the loading window; a maximum of 10 does not.
+    NamesFromDatabase(manager, nullptr);
+    CQIdx8Set ids;
+    for (auto [element, id] :
+         std::initializer_list<std::pair<unsigned, int>>{{0, 3}, {1, 2100}, {2, 2}, {3, kGear1}, {4, 154}, {5, -1}})
+        ids.ElementSet(element).insert(id);
+    manager.LadeFilterSetzenMitReferenzIds(ids);
+    CVisDataPolygonCollection polygons, limitPolygons;
+    CVisDataVectorCollection vectors, limitVectors;
+    CVisDataGrid grid;
+    manager.LadeFilterMaxKurvenSetzen(10);
+    EXPECT_EQ(manager.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors, grid), 10u);
+    EXPECT_EQ(windows.windows.size(), 1u);
+    manager.LadeFilterMaxKurvenSetzen(0);
+    EXPECT_EQ(manager.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors, grid), 109u);
+    ASSERT_EQ(windows.windows.size(), 2u);
+    ExpectShown(windows.windows[1], false, L"Reading data...", 109);
+}
+
+TEST_F(ArchivInhaltsManagerAlignTest, DumpListsTheBoxesByInstrument) {
+    CArchivInhaltsManager manager(m_collection, false);
+    Index(manager);
+    CString dumped;
+    PrWin::InstallOutputHandler([&dumped](PrWin::Category, PrWin::Style, wchar_t const* text) { dumped += text; });
+    manager.DebugDump(PrWin::CatInternal);
+    PrWin::UninstallOutputHandler();
+    const std::wstring text(dumped.GetString());
+    EXPECT_EQ(text.rfind(L"Vorhandene DatenReferenzen\n", 0), 0u) << text;
+    EXPECT_NE(text.find(L"Level track [2001]: --------------------------\n"
+                        L"Run up [3] / Level track [2001] / Housing [1] / Gear 1 [2] / Track rms [2] / Time [7] \n"),
+              std::wstring::npos)
+        << text;
+    EXPECT_NE(text.find(L"Spectrum [2100]: --------------------------\n"), std::wstring::npos) << text;
+}
+
+TEST_F(ArchivInhaltsManagerTest, CancellingTheIndexKeepsWhatWasIndexed) {
+    SingleValue(SingleKey(3), 1.5f);
+    Build();
+    for (int i = 0; i < 12; ++i)
+        Run(L"1");
+    RecordedProgress windows;
+    windows.cancelAfter = 4;
+    CArchivInhaltsManager manager(m_collection, true);
+    EXPECT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 1.mzq").c_str())));
+    EXPECT_EQ(m_collection.Anzahl(), 4u);
+    ASSERT_EQ(windows.windows.size(), 1u);
+    EXPECT_TRUE(windows.windows[0].hidden);
+    // Without progress there is no cancel.
+    CMessungReferenzSammlung all;
+    CArchivInhaltsManager quiet(all, false);
+    EXPECT_TRUE(quiet.ArchivIndizieren(CString(Path("Archive 1.mzq").c_str())));
+    EXPECT_EQ(all.Anzahl(), 12u);
+    EXPECT_EQ(windows.windows.size(), 1u);
 }
 
 }  // namespace

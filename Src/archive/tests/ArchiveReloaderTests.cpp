@@ -1,6 +1,8 @@
+#include "ReloaderTestSupport.h"
 #include "StorageTestSupport.h"
 
 #include "archive/ArchiveReloader.h"
+#include "archive/ManagerDialogs.h"
 
 #include "evaluation/CommandCenterServer.h"
 
@@ -43,11 +45,7 @@ protected:
     // The storage module and the reloader in one tree.
     void BuildBoth() {
         Build();
-        m_reloader = new CArchiveReloader;
-        m_reloader->SetUserIfName(L"Reloader");
-        m_reloader->Create(L"Reloader", m_root.get());
-        m_root->AddModule(m_reloader);
-        m_reloader->PostCreate();
+        m_reloader = AddReloader(*m_root);
         m_dispatcher.AddClient(mcAblaufsteuerKommando, &m_recorder, AsCommandHandler(&ReloadRecorder::OnFlow),
                                L"Recorder", nullptr);
     }
@@ -266,6 +264,73 @@ TEST_F(ArchiveReloaderTest, UnknownKeysListed) {
     EXPECT_EQ(unknown[3], L"Input shaft");
     EXPECT_EQ(m_values.SigCurveLimitMap().size(), 0u);
     EXPECT_EQ(m_reloader->UnbekannteText(), L"1 unknown value keys found:");
+}
+
+// What the reloader asks of its dialog, in order: "show", "changed", "busy", "idle".
+class DialogRecorder : public cairnel::ManagerWindows {
+public:
+    DialogRecorder() { cairnel::RegisterManagerWindows(this); }
+    ~DialogRecorder() override { cairnel::RegisterManagerWindows(nullptr); }
+    std::unique_ptr<cairnel::ProgressWindow> OpenProgress(bool) override { return nullptr; }
+    void ShowReloader(CArchiveReloader&) override { calls.push_back("show"); }
+    void ReloaderChanged(CArchiveReloader&) override { calls.push_back("changed"); }
+    void ReloaderBusy(CArchiveReloader&, bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+    void ForgetReloader(CArchiveReloader const&) override { calls.push_back("forget"); }
+    int AskSearchFolder(CString const&, CString&) override { return 2; }
+    std::vector<std::string> calls;
+};
+
+TEST_F(ArchiveReloaderTest, TheDialogShowsTheOutcome) {
+    BuildBoth();
+    const std::string path = WriteArchive();
+    Command(mcRemoveCandidate);
+    DialogRecorder dialog;
+    m_reloader->OnPopupDialog();
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"show"}));
+    // All keys known: the open dialog is told, not shown.
+    dialog.calls.clear();
+    Reload(path);
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"busy", "idle", "changed"}));
+    EXPECT_EQ(m_reloader->StatusText(), L"5 data successfully loaded.");
+    EXPECT_EQ(m_reloader->UnbekannteText(), L"No unknown value keys found.");
+    // No insert: the dialog comes up with the failure.
+    dialog.calls.clear();
+    Command(mcRemoveCandidate);
+    m_reloader->ArchivPfad(CString(path.c_str()));
+    EXPECT_TRUE(m_reloader->DatenLaden());
+    EXPECT_EQ(m_reloader->StatusText(), L"Archive successfully checked.");
+    for (int i = 0; i <= CArchiveReloader::kInsertTicks; ++i)
+        m_reloader->Tick();
+    EXPECT_EQ(dialog.calls, (std::vector<std::string>{"show", "changed"}));
+    EXPECT_EQ(m_reloader->StatusText(), L"Errors occured while loading data.");
+    EXPECT_TRUE(m_reloader->UnbekannteText().IsEmpty());
+    // A path that names no archive cannot be started.
+    m_reloader->ArchivPfad(CString(Path("missing.mzq").c_str()));
+    EXPECT_FALSE(m_reloader->DatenLaden());
+    EXPECT_EQ(m_reloader->StatusText(), L"Errors occured while checking archive.");
+}
+
+TEST_F(ArchiveReloaderTest, ANewPathShowsTheArchiveAndIsKept) {
+    BuildBoth();
+    const std::string path = WriteArchive();
+    Run(L"4711", L"GBX-1");
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->LookupSetString(L"Reloader-ArchiveFile", L"before");
+    const CString information = m_reloader->PfadAendern(CString(path.c_str()));
+    ASSERT_GT(m_reloader->AnzahlMessungen(), 1);
+    CString expected;
+    expected.Format(L"%d measurements. Type: GBX-1, Serial number: 4711, %s", m_reloader->AnzahlMessungen(),
+                    m_reloader->ArchivPruefstand().GetString());
+    EXPECT_EQ(std::wstring(information), std::wstring(expected));
+    CString kept;
+    sea->LookupString(lookup::readonly, L"Reloader-ArchiveFile", kept);
+    EXPECT_EQ(kept, CString(path.c_str()));
+    // A path of no archive shows nothing and is not kept.
+    for (std::string const& bad : {Path("missing.mzq"), Path("")}) {
+        EXPECT_TRUE(m_reloader->PfadAendern(CString(bad.c_str())).IsEmpty()) << bad;
+        sea->LookupString(lookup::readonly, L"Reloader-ArchiveFile", kept);
+        EXPECT_EQ(kept, CString(path.c_str()));
+    }
 }
 
 TEST(ArchiveReloaderNames, LongNamesCutVisibly) {

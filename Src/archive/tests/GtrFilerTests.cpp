@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/resource.h>
 #include <csignal>
 #include <filesystem>
@@ -456,6 +458,61 @@ TEST_F(FilerTest, BadSourcesAndTargetsLeaveTheTargetSound) {
     const fs::path last = Source("last.mzq", more);
     EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(last).GetString()), -1);
     EXPECT_TRUE(fs::exists(last));
+}
+
+TEST_F(FilerTest, ADiscRunningFullStopsTheGlueAndCutsTheTargetBack) {
+    m_filer.m_options[CGtrFiler::OptSorting] = 5;
+    const std::vector<Measured> good = Many(L"T7", 3, L"G");
+    ASSERT_EQ(m_filer.Datenverarbeitung(1, Wide(Source("first.mzq", good)).GetString()), 1);
+    const fs::path target = m_target / "M_.mzq";
+    const std::vector<uint8_t> sound = ReadBytes(target);
+    // The disc has 500 MiB free until three blocks are written, then 50.
+    int asked = 0;
+    CString asking;
+    m_filer.FreeSpace([&](CString const& folder) -> uint64_t {
+        asking = folder;
+        return ++asked > 3 ? 50 : 500;
+    });
+    m_filer.MinFreeMiB(100);
+    const fs::path big = Source("big.mzq", Many(L"T7", 2000, L"B"));
+    ASSERT_GT(fs::file_size(big), 4u * CGtrFiler::kCopyBlock);
+    EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(big).GetString()), 0);
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(fs::path(std::wstring(asking.GetString())), m_target / "");
+    EXPECT_EQ(ReadBytes(target), sound);
+    EXPECT_TRUE(fs::exists(big));
+    EXPECT_NE(Output().find("nearly full! Gluing stopped"), std::string::npos) << Output();
+
+    // Too little from the start: the target is not touched; one measurement neither.
+    asked = 100;
+    EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(big).GetString()), 0);
+    EXPECT_EQ(ReadBytes(target), sound);
+    CGtrExtraktor reader;
+    reader.Initialisieren(true);
+    ASSERT_TRUE(reader.ArchivOeffnen(Wide(big), nullptr));
+    ASSERT_GT(reader.ArchivBesichtigen(), 0);
+    ASSERT_TRUE(reader.ChunkExtrahieren(reader.ErsterEintrag()));
+    CKleberProtokoll protocol;
+    EXPECT_FALSE(m_filer.DieseMessungKleben(reader, Wide(big), &protocol));
+    EXPECT_EQ(ReadBytes(target), sound);
+    // The disc filling while the measurement is read: nothing appended, the protocol at length 0.
+    asked = 0;
+    m_filer.FreeSpace([&asked](CString const&) -> uint64_t { return ++asked > 1 ? 50 : 500; });
+    EXPECT_FALSE(m_filer.DieseMessungKleben(reader, Wide(big), &protocol));
+    reader.ArchivSchliessen();
+    EXPECT_EQ(ReadBytes(target), sound);
+    EXPECT_EQ(protocol.Offset(), sound.size());
+    EXPECT_EQ(protocol.Laenge(), 0u);
+
+    // The platform's own answer with a threshold no disc meets.
+    m_filer.FreeSpace(nullptr);
+    m_filer.MinFreeMiB(std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(big).GetString()), 0);
+    EXPECT_EQ(ReadBytes(target), sound);
+    m_filer.MinFreeMiB(0);
+    const uintmax_t size = fs::file_size(big);
+    EXPECT_EQ(m_filer.Datenverarbeitung(1, Wide(big).GetString()), 1);
+    EXPECT_EQ(fs::file_size(target), sound.size() + size);
 }
 
 TEST_F(FilerTest, LastWeeksWeekdayFileMakesRoom) {

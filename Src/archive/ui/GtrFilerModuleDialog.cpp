@@ -2,6 +2,7 @@
 
 #include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
+#include "archive/ui/DialogTexts.h"
 #include "archive/ui/GtrFilerZuFussDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -60,6 +61,8 @@ const DialogTemplate kGlueTemplate{
          10},
         {WC_STATIC, 1204, L"Archive post processing step:", WS_VISIBLE, 150, 110, 110, 10},
         {WC_EDIT, GlueDlg::IdStep, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE, 263, 108, 30, 12},
+        {UPDOWN_CLASS, GlueDlg::IdStepSpin, L"",
+         UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | WS_VISIBLE, 283, 108, 10, 12},
         {WC_STATIC, 1205, L"Letzte Datei:", WS_VISIBLE, 7, 174, 70, 10},
         {WC_EDIT, GlueDlg::IdLastFile, L"", WS_BORDER | ES_READONLY | WS_VISIBLE, 80, 172, 213, 12},
         {WC_STATIC, 1206, L"Geklebt an:", WS_VISIBLE, 7, 190, 70, 10},
@@ -74,6 +77,9 @@ CModuleRegister g_glueModule(RUNTIME_CLASS(CGtrFilerModuleDialog), L"CGtrFilerMo
 constexpr UINT kActiveControls[] = {1113, 1057, 1058, 1059, 1060, 1066, 1067, 1069,
                                     1070, 1071, 1061, 1062, 1068, 1134, 0};
 constexpr UINT kGlueOnlyControls[] = {1066, 1067, 1062, 1068, 0};
+
+// BIF_RETURNONLYFSDIRS: file-system folders only.
+constexpr UINT kFileSystemFolders = 0x0001;
 
 }  // namespace
 
@@ -147,11 +153,24 @@ long CGtrFilerModuleDialog::Rueckgaengig_Cmd(unsigned long, void const* data, wc
 void CGtrFilerModuleDialog::OpenDialog() {
     m_editedStep = m_registeredStep;
     DisplayDialog();
+    if (m_stepSpin.IsWindow())
+        m_stepSpin.SetRange(1, 5);
     ControlsAnpassen();
+    if (m_targetEdit.IsWindow())
+        m_targetEdit.EnableFolderBrowseButton(nullptr, kFileSystemFolders);
 }
 
 BOOL CGtrFilerModuleDialog::OnInitDialog() {
+    m_stepSpin.SubclassDlgItem(IdStepSpin, this);
+    m_stepSpin.SetRange(1, 5);
+    m_targetEdit.SubclassDlgItem(IdTargetDir, this);
     CModuleDialog::OnInitDialog();
+    cairnelui::TexteSetzen(
+        *this, {{0, 1192},        {1057, 1193},     {1058, 1194},     {1066, 1195},       {1059, 1196},
+                {1060, 1197},     {1067, 1198},     {1069, 1199},     {1070, 1200},       {1071, 1201},
+                {IdManual, 1202}, {IdActive, 1203}, {IdPopups, 1204}, {IdOnlyMove, 1205}, {IdKeepOriginals, 1206},
+                {1201, 1208},     {1202, 1209},     {1203, 1210},     {IdVerbose, 1211},  {1204, 1212},
+                {1205, 1213},     {1206, 1214}});
     ControlsAnpassen();
     return TRUE;
 }

@@ -7,6 +7,9 @@
 
 #include "module-framework/DialogModule.h"
 
+#include "platform/ui/EditBrowse.h"
+#include "platform/ui/SpinButtonCtrl.h"
+
 #include <memory>
 
 #include "archive/CairnelUiExport.h"
@@ -28,6 +31,7 @@ public:
         IdMaxSize = 1068,
         IdOnlyMove = 1113,
         IdStep = 1118,
+        IdStepSpin = 1135,
         IdKeepOriginals = 1134,
         IdVerbose = 1136,
         IdByWeek = 1057
@@ -66,6 +70,8 @@ protected:
 private:
     void ControlsAnAus(UINT const* ids, int enable);
 
+    CMFCEditBrowseCtrl m_targetEdit;
+    CSpinButtonCtrl m_stepSpin;
     std::unique_ptr<CFortschrittAnzeiger> m_progress;
     unsigned m_registeredStep = 2;
     unsigned m_editedStep = 2;

@@ -3,6 +3,7 @@
 #include "archive/CairnelDll.h"
 #include "archive/CairnelStrings.h"
 #include "archive/GtrFiler.h"
+#include "archive/ui/DialogTexts.h"
 
 #include "dialog-toolkit/FolderDialog.h"
 #include "file-services/FileNames.h"
@@ -45,6 +46,7 @@ CGtrFilerZuFussDialog::~CGtrFilerZuFussDialog() = default;
 
 BOOL CGtrFilerZuFussDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    cairnelui::TexteSetzen(*this, {{0, 1207}});
     if (CWnd* button = GetDlgItem(IdChooseFile))
         button->EnableWindow(m_filer != nullptr);
     return TRUE;

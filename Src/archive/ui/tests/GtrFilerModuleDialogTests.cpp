@@ -15,6 +15,9 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/EditBrowse.h"
+#include "platform/ui/SpinButtonCtrl.h"
 
 #include <QTimer>
 
@@ -152,6 +155,50 @@ TEST_F(GlueModuleTest, DialogEnablesItsControlsAndClampsOnOk) {
     EXPECT_EQ(sea->LookupGetInt(L"Kleber-ArchivePostProcessStep", 0, 0), 3);
     EXPECT_EQ(sea->LookupGetInt(L"Kleber-Optionen", 1, 0), 7);
     EXPECT_EQ(sea->LookupGetInt(L"Kleber-Optionen", 0, 1), 0);
+}
+
+TEST_F(GlueModuleTest, GermanCaptionsFolderBrowseAndStepSpin) {
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    GD module;
+    module.Create(&m_parent);
+    module.OpenDialog();
+    ASSERT_TRUE(module.IsWindow());
+    CString title;
+    module.GetWindowText(title);
+    EXPECT_EQ(title, L"Archive Kleben");
+    for (auto [id, text] :
+         std::initializer_list<std::pair<int, wchar_t const*>>{{1057, L"nach Wochen"},
+                                                               {1058, L"nach Tagen"},
+                                                               {1066, L"Wochentage"},
+                                                               {1059, L"nach Typen"},
+                                                               {1060, L"Typen && Wochen"},
+                                                               {1067, L"alles in Zieldatei"},
+                                                               {1069, L"Tage && Typen"},
+                                                               {1070, L"Tage && Pr\u00fcfst\u00e4nde"},
+                                                               {1071, L"Tage && Typen && Pr\u00fcfst\u00e4nde"},
+                                                               {GD::IdManual, L"zu Fu\u00df..."},
+                                                               {GD::IdActive, L"Kleber ist aktiv"},
+                                                               {GD::IdOnlyMove, L"Nur verschieben, nicht kleben"}})
+        EXPECT_EQ(facettatest::ControlText(module, id), CString(text)) << id;
+    // The target folder's edit browses for folders.
+    auto* folder =
+        dynamic_cast<CMFCEditBrowseCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(module.m_hWnd, GD::IdTargetDir)));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetMode(), CMFCEditBrowseCtrl::BrowseMode_Folder);
+    // The step's spin runs from 1 to 5 and writes into the step's edit.
+    auto* spin = dynamic_cast<CSpinButtonCtrl*>(CWnd::FromHandlePermanent(::GetDlgItem(module.m_hWnd, GD::IdStepSpin)));
+    ASSERT_NE(spin, nullptr);
+    int lower = 0, upper = 0;
+    spin->GetRange(lower, upper);
+    EXPECT_EQ(lower, 1);
+    EXPECT_EQ(upper, 5);
+    ASSERT_NE(spin->GetBuddy(), nullptr);
+    EXPECT_EQ(spin->GetBuddy()->GetDlgCtrlID(), int(GD::IdStep));
+    spin->SetPos(4);
+    EXPECT_EQ(facettatest::ControlText(module, GD::IdStep), CString(L"4"));
+    EXPECT_GT(facettatest::RenderPicture(module, "archive-gluing-german.png"), 2000u);
+    module.CloseWindow();
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(GlueModuleTest, ManualGluingTakesEveryArchiveOfAFolder) {

@@ -1,0 +1,105 @@
+#include "archive/ui/FileSucheDialog.h"
+
+#include "archive/CairnelStrings.h"
+
+#include "platform/core/ExtensionModule.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Dialog.h"
+
+#include <algorithm>
+#include <vector>
+
+extern AFX_EXTENSION_MODULE CairnelUiDLL;
+
+namespace {
+
+using F = CFileSucheDialog;
+
+const DialogTemplate kFileSearchTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    260,
+    104,
+    L"Datei gesucht",
+    nullptr,
+    0,
+    {
+        {WC_STATIC, 1001, L"Datei", WS_VISIBLE, 7, 7, 246, 10},
+        {WC_STATIC, F::IdFile, L"", SS_LEFTNOWORDWRAP | WS_VISIBLE, 17, 19, 236, 10},
+        {WC_STATIC, 1002,
+         L"konnte nicht gefunden werden.\nBitte stellen Sie die Datei bereit oder \u00e4ndern Sie den Suchpfad:",
+         WS_VISIBLE, 7, 31, 246, 20},
+        {WC_EDIT, F::IdFolder, L"", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 57, 186, 12},
+        {WC_BUTTON, F::IdSearch, L"Suchen...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 198, 56, 55, 14},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 138, 83, 55, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 198, 83, 55, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_fileSearchTemplate(F::kTemplateId, kFileSearchTemplate);
+
+// The open-file dialog starts in at most this many characters of the folder.
+constexpr int kFolderChars = 260;
+
+}  // namespace
+
+CFileSucheDialog* CFileSucheDialog::s_shown = nullptr;
+
+CFileSucheDialog::CFileSucheDialog() : CDialog3d(CairnelUiDLL, kTemplateId) {
+    SetDialogTitle(CairnelLoadString(cairnel_text::FileWanted));
+}
+
+CFileSucheDialog::~CFileSucheDialog() {
+    if (s_shown == this)
+        s_shown = nullptr;
+}
+
+void CFileSucheDialog::Setzen(CString const& file, CString const& folder) {
+    m_file = file;
+    m_folder = folder;
+}
+
+CString CFileSucheDialog::OrdnerVon(CString const& path) {
+    const int separator = std::max(path.ReverseFind(L'\\'), path.ReverseFind(L'/'));
+    return separator > 0 ? path.Left(separator + 1) : CString();
+}
+
+void CFileSucheDialog::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_Text(pDX, IdFolder, m_folder);
+}
+
+BOOL CFileSucheDialog::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    SetWindowText(CairnelLoadString(cairnel_text::FileWanted));
+    SetDlgItemText(IdFile, m_file);
+    s_shown = this;
+    return TRUE;
+}
+
+BOOL CFileSucheDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IdSearch && HIWORD(wParam) == BN_CLICKED) {
+        OnSearch();
+        return TRUE;
+    }
+    return CDialog3d::OnCommand(wParam, lParam);
+}
+
+void CFileSucheDialog::OnSearch() {
+    UpdateData(TRUE);
+    CFileDialog dialog(TRUE, nullptr, m_file, OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
+                       CairnelLoadString(cairnel_text::ArchiveFilter), this);
+    const CString title = CairnelLoadString(cairnel_text::ArchiveDialogTitle);
+    const CString start = m_folder.Left(kFolderChars);
+    dialog.m_ofn.lpstrTitle = title;
+    if (!start.IsEmpty())
+        dialog.m_ofn.lpstrInitialDir = start;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString folder = OrdnerVon(dialog.GetPathName());
+    if (folder.IsEmpty())
+        return;
+    m_folder = folder;
+    UpdateData(FALSE);
+    EndDialog(IDOK);
+}
