@@ -106,7 +106,7 @@ private:
 
 // Records what the manager shows in its progress windows; asks to cancel after `cancelAfter`
 // steps of a cancellable one.
-class RecordedProgress : public cairnel::ManagerWindows {
+class ManagerRecordedProgress : public cairnel::ManagerWindows {
 public:
     struct Record {
         bool cancellable = false;
@@ -118,7 +118,7 @@ public:
     };
     class Progress : public cairnel::ProgressWindow {
     public:
-        Progress(RecordedProgress& owner, size_t index) : m_owner(owner), m_index(index) {}
+        Progress(ManagerRecordedProgress& owner, size_t index) : m_owner(owner), m_index(index) {}
         void Caption(CString const& text) override { W().caption = text.GetString(); }
         void Range(int maximum) override { W().range = maximum; }
         void Show() override { W().shown = true; }
@@ -131,12 +131,12 @@ public:
 
     private:
         Record& W() { return m_owner.windows[m_index]; }
-        RecordedProgress& m_owner;
+        ManagerRecordedProgress& m_owner;
         size_t m_index;
     };
 
-    RecordedProgress() { cairnel::RegisterManagerWindows(this); }
-    ~RecordedProgress() override { cairnel::RegisterManagerWindows(nullptr); }
+    ManagerRecordedProgress() { cairnel::RegisterManagerWindows(this); }
+    ~ManagerRecordedProgress() override { cairnel::RegisterManagerWindows(nullptr); }
     std::unique_ptr<cairnel::ProgressWindow> OpenProgress(bool cancellable) override {
         windows.push_back({});
         windows.back().cancellable = cancellable;
@@ -397,7 +397,7 @@ TEST_F(ArchivInhaltsManagerAlignTest, WithoutDialogsUnknownKeysStayOut) {
 }
 
 // A window shown, stepped through its whole range and hidden again.
-void ExpectShown(RecordedProgress::Record const& window, bool cancellable, wchar_t const* caption, int range) {
+void ExpectShown(ManagerRecordedProgress::Record const& window, bool cancellable, wchar_t const* caption, int range) {
     EXPECT_EQ(window.cancellable, cancellable);
     EXPECT_EQ(window.caption, caption);
     EXPECT_EQ(window.range, range);
@@ -429,7 +429,7 @@ TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
         Run(L"1");
     for (int i = 0; i < 9; ++i)
         Run(L"2");
-    RecordedProgress windows;
+    ManagerRecordedProgress windows;
     CArchivInhaltsManager manager(m_collection, true);
     ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 1.mzq").c_str())));
     ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 2.mzq").c_str())));
@@ -478,7 +478,7 @@ TEST_F(ArchivInhaltsManagerTest, CancellingTheIndexKeepsWhatWasIndexed) {
     Build();
     for (int i = 0; i < 12; ++i)
         Run(L"1");
-    RecordedProgress windows;
+    ManagerRecordedProgress windows;
     windows.cancelAfter = 4;
     CArchivInhaltsManager manager(m_collection, true);
     EXPECT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 1.mzq").c_str())));
