@@ -1,6 +1,7 @@
 #include "archive/ArchivInhaltsManager.h"
 
 #include "archive/ArchivFehlerberichte.h"
+#include "archive/ArchivFortschritt.h"
 #include "archive/AssignDialogs.h"
 #include "archive/CairnelStrings.h"
 #include "archive/CurveStore.h"
@@ -84,28 +85,19 @@ bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
     std::vector<CGtrChunkInfo> entries;
     for (POSITION pos = m_reader.StartEintraege(); pos;)
         entries.push_back(*m_reader.NaechsterEintrag(pos));
-    std::unique_ptr<cairnel::ProgressWindow> progress;
-    if (m_showProgress && entries.size() >= kIndexProgressFrom)
-        if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows()) {
-            progress = windows->OpenProgress(true);
-            CString caption;
-            caption.Format(L"%s: %s", FileIO::getFileName(path).GetString(),
-                           CairnelLoadString(cairnel_text::BuildingIndex).GetString());
-            progress->Caption(caption);
-            progress->Range(int(entries.size()));
-            progress->Show();
-        }
     unsigned processed = 0, removed = 0;
-    for (CGtrChunkInfo const& entry : entries) {
-        if (progress && progress->CancelAsked())
-            break;
-        removed += MessungAusEintrag(entry, archive) ? 0 : 1;
-        ++processed;
-        if (progress)
-            progress->Step();
+    {
+        cairnel::CArchivFortschritt progress(cairnel::IndexFortschrittText(path), int(entries.size()),
+                                             m_showProgress ? cairnel::kIndexFortschrittAb
+                                                            : cairnel::CArchivFortschritt::kNie);
+        for (CGtrChunkInfo const& entry : entries) {
+            if (progress.AbbruchGewuenscht())
+                break;
+            removed += MessungAusEintrag(entry, archive) ? 0 : 1;
+            ++processed;
+            progress.Schritt();
+        }
     }
-    if (progress)
-        progress->Hide();
     m_reader.ArchivSchliessen();
     return processed > 0 && removed == 0;
 }
@@ -455,20 +447,16 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
     vectorStore.Create(L"MCC", nullptr);
     arrayStore.Create(L"VMS", nullptr);
     m_reader.KurvendatenSollenGelesenWerden(true, false);
-    std::unique_ptr<cairnel::ProgressWindow> progress;
-    if (m_showProgress && candidates.size() >= kLoadProgressFrom && (m_maxCurves == 0 || m_maxCurves > 10))
-        if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows()) {
-            progress = windows->OpenProgress(false);
-            progress->Caption(CairnelLoadString(cairnel_text::ReadingData));
-            progress->Range(int(candidates.size()));
-            progress->Show();
-        }
+    // Small loads (a maximum of 1 to 10 per box) show no window; loading has no cancel.
+    const bool shown = m_showProgress && (m_maxCurves == 0 || m_maxCurves > 10);
+    cairnel::CArchivFortschritt progress(CairnelLoadString(cairnel_text::ReadingData), int(candidates.size()),
+                                         shown ? cairnel::kLadeFortschrittAb : cairnel::CArchivFortschritt::kNie,
+                                         false);
     int current = -1;
     bool gridFilled = false;
     unsigned count = 0;
     for (CDatenReferenz* reference : candidates) {
-        if (progress)
-            progress->Step();
+        progress.Schritt();
         CDatenReferenzBox const* box = reference->DieBox();
         if (m_maxCurves > 0 && m_loadedPerBox[box] >= m_maxCurves)
             continue;
@@ -532,8 +520,6 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
         if (m_maxCurves > 0)
             ++m_loadedPerBox[box];
     }
-    if (progress)
-        progress->Hide();
     m_reader.ArchivSchliessen();
     return count;
 }
