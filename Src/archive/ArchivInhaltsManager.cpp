@@ -14,6 +14,7 @@
 #include "archive/QuinTabBaseStore.h"
 #include "archive/ReportStore.h"
 #include "archive/ValMonStore.h"
+#include "archive/VisDatenAusArchiv.h"
 
 #include "Bellcove/PrWin.h"
 #include "Sibrant/SigCurveArray.h"
@@ -488,23 +489,11 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
         if (!read)
             continue;
         CClavis const& key = box->Clavis();
-        const bool shiftForce = key.Instrument() == 5000;
         if (type == DatenPolygon) {
-            if (polygonStore.DieDaten() != nullptr) {
-                CVisDataPolygon* polygon = polygons.NewObject(nullptr);
-                CVisDataHelper::BuildFromSigPairs(*polygonStore.DieDaten(), polygon, true);
-                if (shiftForce && (key.Location() % 2) != 0)
-                    CVisDataHelper::MirrorValues(polygon);
-            }
-            CSigPairs const* limit = polygonStore.GrenzPolygon();
-            if (limit != nullptr && limit->Gueltig()) {
-                CVisDataPolygon* polygon = limitPolygons.NewObject(nullptr);
-                CVisDataHelper::BuildFromSigPairs(*limit, polygon, true);
-                float low = 0.0f, high = 0.0f;
-                limit->YBereich(low, high, 1);
-                if (shiftForce && high <= 0.0f)
-                    CVisDataHelper::MirrorValues(polygon);
-            }
+            if (polygonStore.DieDaten() != nullptr)
+                cairnel::MessPolygonBauen(*polygonStore.DieDaten(), key, polygons.NewObject(nullptr));
+            if (cairnel::GrenzPolygonGueltig(polygonStore.GrenzPolygon()))
+                cairnel::GrenzPolygonBauen(*polygonStore.GrenzPolygon(), key, limitPolygons.NewObject(nullptr));
         } else if (type == DatenVektor) {
             if (vectorStore.Kurve() != nullptr)
                 CVisDataHelper::BuildFromSigCurve(*vectorStore.Kurve(), vectors.NewObject(nullptr), true);
@@ -512,8 +501,7 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
                 vectorStore.KurveVorhanden(CCurveStore::BitLimit))
                 CVisDataHelper::BuildFromSigCurve(*vectorStore.Grenze(), limitVectors.NewObject(nullptr), true);
         } else if (!gridFilled && arrayStore.Kurven() != nullptr) {
-            CVisDataHelper::BuildFromSigCurveArray(*arrayStore.Kurven(), &grid);
-            grid.Transpose();
+            cairnel::SpektrogrammGridBauen(*arrayStore.Kurven(), &grid);
             gridFilled = true;
         }
         ++count;

@@ -39,16 +39,8 @@ void CurveExportTest::BuildExport(int format, std::vector<CExportCurvePicts::CEx
             *earlier.AppendItem() = item;
         earlier.Lookup(lookup::write);
     }
-    m_root = std::make_unique<CModule>();
-    m_root->ConnectCommandDispatcher(&m_dispatcher);
-    m_root->Create(L"Root", nullptr);
     m_export = new CExportCurvePicts;
-    m_export->SetUserIfName(L"Export");
-    m_export->Create(L"Export", m_root.get());
-    m_root->AddModule(m_export);
-    m_dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
-    m_root->PostCreate();
-    m_dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);
+    BuildTreeWith(m_export, L"Export");
 }
 
 void CurveExportTest::RunTest(wchar_t const* serial) {
