@@ -10,6 +10,8 @@
 #include "archive/ArchiveReloader.h"
 #include "archive/ManagerDialogs.h"
 #include "archive/MessungReferenz.h"
+#include "archive/StorageModule.h"
+#include "archive/ui/ArchivInhaltDialog.h"
 #include "archive/ui/AssignDialogsUi.h"
 #include "archive/ui/FileSucheDialog.h"
 #include "archive/ui/ReloaderDialog.h"
@@ -21,6 +23,7 @@
 #include "Sibrant/SigCurveExt.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QTimer>
@@ -29,6 +32,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -391,6 +395,50 @@ TEST_F(ReloaderDialogTest, ANameThatIsNoArchiveCannotBeLoaded) {
     m_reloader->OnPopupDialog();
     EXPECT_EQ(Dialog(), first);
     Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// The German interface language: the texts come from the library's string table.
+TEST_F(ReloaderDialogTest, GermanTextsOfTheReloaderOptionsAndFileSearchDialogs) {
+    struct German {
+        German() { platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)); }
+        ~German() { platform::SetResourceLanguage(0); }
+    } german;
+    m_reloader->OnPopupDialog();
+    ASSERT_NE(Dialog(), nullptr);
+    for (auto [id, text] : std::initializer_list<std::pair<int, wchar_t const*>>{
+             {1201, L"Archiv:"}, {CArchiveReloaderDialog::IdLoad, L"Daten laden"}, {IDCANCEL, L"Abbruch"}})
+        EXPECT_EQ(facettatest::ControlText(*Dialog(), id), CString(text)) << id;
+    EXPECT_GT(facettatest::RenderPicture(*Dialog(), "archive-reloader-german.png"), 2000u);
+    Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+
+    CArchivInhaltDialog options(m_storage->ArchivInhalt());
+    options.Show();
+    ASSERT_TRUE(options.IsWindow());
+    CString title;
+    options.GetWindowText(title);
+    EXPECT_EQ(title, L"Archivierungs-Optionen");
+
+    std::map<int, CString> search;
+    Retrying([&] {
+        CFileSucheDialog* dialog = Up(CFileSucheDialog::Shown());
+        if (dialog == nullptr)
+            return false;
+        dialog->GetWindowText(search[0]);
+        for (int id : {1001, 1002, int(CFileSucheDialog::IdSearch), int(IDCANCEL)})
+            search[id] = facettatest::ControlText(*dialog, id);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    CString folder = L"kept";
+    EXPECT_EQ(cairnel::GetManagerWindows()->AskSearchFolder(L"wanted.mzq", folder), IDCANCEL);
+    EXPECT_EQ(search, (std::map<int, CString>{
+                          {0, L"Datei gesucht"},
+                          {1001, L"Datei"},
+                          {1002, L"konnte nicht gefunden werden.\nBitte stellen Sie die Datei bereit oder \u00e4ndern "
+                                 L"Sie den Suchpfad:"},
+                          {CFileSucheDialog::IdSearch, L"Suchen..."},
+                          {IDCANCEL, L"Abbruch"},
+                      }));
 }
 
 }  // namespace
