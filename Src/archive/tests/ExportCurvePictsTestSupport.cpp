@@ -4,8 +4,10 @@
 #include "module-framework/TestRunState.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/Processes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace cairnel_test {
 
@@ -66,6 +68,15 @@ std::vector<std::string> CurveExportTest::ExportFiles() const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string CurveExportTest::CheckerCommand(std::vector<std::string> const& arguments) {
+    char const* data = std::getenv("SONVARA_TESTDATA");
+    std::string command =
+        "python3 " + platform::testing::ShellQuoted(std::string(data ? data : "testdata") + "/check_curve_export.py");
+    for (auto const& argument : arguments)
+        command += " " + platform::testing::ShellQuoted(argument);
+    return command;
 }
 
 }  // namespace cairnel_test
