@@ -24,9 +24,6 @@
 namespace {
 
 constexpr unsigned kAssistentReloadText = 1160;
-// Fewer entries than these are worked through without a progress window.
-constexpr int kAssistentIndexProgressFrom = 10;
-constexpr int kAssistentLoadProgressFrom = 100;
 
 void AssistentLesefehler(CStorageException const& failure) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
@@ -138,10 +135,8 @@ bool CArchivIndexAssistent::ArchivIndizieren(CString const& path) {
         catalogue.push_back(*m_reader.NaechsterEintrag(pos));
     int loaded = 0;
     {
-        CString caption;
-        caption.Format(L"%s: %s", FileIO::getFileName(path).GetString(),
-                       CairnelLoadString(cairnel_text::BuildingIndex).GetString());
-        cairnel::CArchivFortschritt progress(caption, int(catalogue.size()), kAssistentIndexProgressFrom);
+        cairnel::CArchivFortschritt progress(cairnel::IndexFortschrittText(path), int(catalogue.size()),
+                                             cairnel::kIndexFortschrittAb);
         for (CGtrChunkInfo const& entry : catalogue) {
             if (progress.AbbruchGewuenscht())
                 break;
@@ -437,7 +432,7 @@ unsigned CArchivIndexAssistent::MesskurvenLaden(CVisDataPolygonCollection& polyg
     unsigned count = 0;
     {
         cairnel::CArchivFortschritt progress(CairnelLoadString(cairnel_text::ReadingData), int(m_index.size()),
-                                             kAssistentLoadProgressFrom);
+                                             cairnel::kLadeFortschrittAb);
         m_reader.KurvendatenSollenGelesenWerden(true, false);
         int current = -1;
         bool cancelled = false;

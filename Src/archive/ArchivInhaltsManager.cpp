@@ -1,6 +1,7 @@
 #include "archive/ArchivInhaltsManager.h"
 
 #include "archive/ArchivFehlerberichte.h"
+#include "archive/ArchivFortschritt.h"
 #include "archive/AssignDialogs.h"
 #include "archive/CairnelStrings.h"
 #include "archive/CurveStore.h"
@@ -13,6 +14,7 @@
 #include "archive/QuinTabBaseStore.h"
 #include "archive/ReportStore.h"
 #include "archive/ValMonStore.h"
+#include "archive/VisDatenAusArchiv.h"
 
 #include "Bellcove/PrWin.h"
 #include "Sibrant/SigCurveArray.h"
@@ -84,28 +86,19 @@ bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
     std::vector<CGtrChunkInfo> entries;
     for (POSITION pos = m_reader.StartEintraege(); pos;)
         entries.push_back(*m_reader.NaechsterEintrag(pos));
-    std::unique_ptr<cairnel::ProgressWindow> progress;
-    if (m_showProgress && entries.size() >= kIndexProgressFrom)
-        if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows()) {
-            progress = windows->OpenProgress(true);
-            CString caption;
-            caption.Format(L"%s: %s", FileIO::getFileName(path).GetString(),
-                           CairnelLoadString(cairnel_text::BuildingIndex).GetString());
-            progress->Caption(caption);
-            progress->Range(int(entries.size()));
-            progress->Show();
-        }
     unsigned processed = 0, removed = 0;
-    for (CGtrChunkInfo const& entry : entries) {
-        if (progress && progress->CancelAsked())
-            break;
-        removed += MessungAusEintrag(entry, archive) ? 0 : 1;
-        ++processed;
-        if (progress)
-            progress->Step();
+    {
+        cairnel::CArchivFortschritt progress(cairnel::IndexFortschrittText(path), int(entries.size()),
+                                             m_showProgress ? cairnel::kIndexFortschrittAb
+                                                            : cairnel::CArchivFortschritt::kNie);
+        for (CGtrChunkInfo const& entry : entries) {
+            if (progress.AbbruchGewuenscht())
+                break;
+            removed += MessungAusEintrag(entry, archive) ? 0 : 1;
+            ++processed;
+            progress.Schritt();
+        }
     }
-    if (progress)
-        progress->Hide();
     m_reader.ArchivSchliessen();
     return processed > 0 && removed == 0;
 }
@@ -455,20 +448,16 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
     vectorStore.Create(L"MCC", nullptr);
     arrayStore.Create(L"VMS", nullptr);
     m_reader.KurvendatenSollenGelesenWerden(true, false);
-    std::unique_ptr<cairnel::ProgressWindow> progress;
-    if (m_showProgress && candidates.size() >= kLoadProgressFrom && (m_maxCurves == 0 || m_maxCurves > 10))
-        if (cairnel::ManagerWindows* windows = cairnel::GetManagerWindows()) {
-            progress = windows->OpenProgress(false);
-            progress->Caption(CairnelLoadString(cairnel_text::ReadingData));
-            progress->Range(int(candidates.size()));
-            progress->Show();
-        }
+    // Small loads (a maximum of 1 to 10 per box) show no window; loading has no cancel.
+    const bool shown = m_showProgress && (m_maxCurves == 0 || m_maxCurves > 10);
+    cairnel::CArchivFortschritt progress(CairnelLoadString(cairnel_text::ReadingData), int(candidates.size()),
+                                         shown ? cairnel::kLadeFortschrittAb : cairnel::CArchivFortschritt::kNie,
+                                         false);
     int current = -1;
     bool gridFilled = false;
     unsigned count = 0;
     for (CDatenReferenz* reference : candidates) {
-        if (progress)
-            progress->Step();
+        progress.Schritt();
         CDatenReferenzBox const* box = reference->DieBox();
         if (m_maxCurves > 0 && m_loadedPerBox[box] >= m_maxCurves)
             continue;
@@ -500,23 +489,11 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
         if (!read)
             continue;
         CClavis const& key = box->Clavis();
-        const bool shiftForce = key.Instrument() == 5000;
         if (type == DatenPolygon) {
-            if (polygonStore.DieDaten() != nullptr) {
-                CVisDataPolygon* polygon = polygons.NewObject(nullptr);
-                CVisDataHelper::BuildFromSigPairs(*polygonStore.DieDaten(), polygon, true);
-                if (shiftForce && (key.Location() % 2) != 0)
-                    CVisDataHelper::MirrorValues(polygon);
-            }
-            CSigPairs const* limit = polygonStore.GrenzPolygon();
-            if (limit != nullptr && limit->Gueltig()) {
-                CVisDataPolygon* polygon = limitPolygons.NewObject(nullptr);
-                CVisDataHelper::BuildFromSigPairs(*limit, polygon, true);
-                float low = 0.0f, high = 0.0f;
-                limit->YBereich(low, high, 1);
-                if (shiftForce && high <= 0.0f)
-                    CVisDataHelper::MirrorValues(polygon);
-            }
+            if (polygonStore.DieDaten() != nullptr)
+                cairnel::MessPolygonBauen(*polygonStore.DieDaten(), key, polygons.NewObject(nullptr));
+            if (cairnel::GrenzPolygonGueltig(polygonStore.GrenzPolygon()))
+                cairnel::GrenzPolygonBauen(*polygonStore.GrenzPolygon(), key, limitPolygons.NewObject(nullptr));
         } else if (type == DatenVektor) {
             if (vectorStore.Kurve() != nullptr)
                 CVisDataHelper::BuildFromSigCurve(*vectorStore.Kurve(), vectors.NewObject(nullptr), true);
@@ -524,16 +501,13 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
                 vectorStore.KurveVorhanden(CCurveStore::BitLimit))
                 CVisDataHelper::BuildFromSigCurve(*vectorStore.Grenze(), limitVectors.NewObject(nullptr), true);
         } else if (!gridFilled && arrayStore.Kurven() != nullptr) {
-            CVisDataHelper::BuildFromSigCurveArray(*arrayStore.Kurven(), &grid);
-            grid.Transpose();
+            cairnel::SpektrogrammGridBauen(*arrayStore.Kurven(), &grid);
             gridFilled = true;
         }
         ++count;
         if (m_maxCurves > 0)
             ++m_loadedPerBox[box];
     }
-    if (progress)
-        progress->Hide();
     m_reader.ArchivSchliessen();
     return count;
 }

@@ -115,9 +115,6 @@ private:
     bool m_allTypes = true;
     bool m_allBenches = true;
     bool m_showProgress = false;
-    // Progress windows of indexing and loading appear from these counts.
-    static constexpr size_t kIndexProgressFrom = 10;
-    static constexpr size_t kLoadProgressFrom = 100;
     // The measurement being indexed was just made.
     bool m_fresh = false;
 };

@@ -78,4 +78,12 @@ constexpr unsigned int ArchiveChecked = 1140;
 constexpr unsigned int ArchiveCheckErrors = 1141;
 constexpr unsigned int Type = 1136;
 constexpr unsigned int FileWanted = 1190;
+// Captions and labels of the archiving-options, reloader and file search dialogs.
+constexpr unsigned int ArchivingOptions = 1220;
+constexpr unsigned int LoadData = 1221;
+constexpr unsigned int CancelButton = 1222;
+constexpr unsigned int FileLabel = 1223;
+constexpr unsigned int FileNotFoundLabel = 1224;
+constexpr unsigned int SearchButton = 1225;
+constexpr unsigned int ArchiveLabel = 1226;
 }  // namespace cairnel_text

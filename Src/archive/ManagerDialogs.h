@@ -1,9 +1,9 @@
 #pragma once
 // The hook through which the window library of the archive (CairnelUi) shows the windows of the
-// content manager and the reloader: progress windows of long work, the reloader's dialog and the
-// dialog that asks for the folder of a missing file. Without a registered implementation no
-// window opens: no progress is shown, the reloader works without its dialog and no folder is
-// chosen. Main thread only.
+// content manager and the reloader: the reloader's dialog and the dialog that asks for the folder
+// of a missing file (their progress windows come through ArchivFortschritt.h). Without a
+// registered implementation no window opens: the reloader works without its dialog and no folder
+// is chosen. Main thread only.
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
@@ -16,27 +16,9 @@ class CArchiveReloader;
 
 namespace cairnel {
 
-// A progress window, hidden until it is shown.
-class CAIRNEL_EXPORT ProgressWindow {
-public:
-    virtual ~ProgressWindow() = default;
-    virtual void Caption(CString const& text) = 0;
-    virtual void Range(int maximum) = 0;
-    virtual void Show() = 0;
-    virtual void Step() = 0;
-    // True once the user asked to cancel.
-    virtual bool CancelAsked() const = 0;
-    virtual void Hide() = 0;
-    // Its window, for owners that place or inspect it; null when it has none.
-    virtual HWND Window() const { return nullptr; }
-};
-
 class CAIRNEL_EXPORT ManagerWindows {
 public:
     virtual ~ManagerWindows() = default;
-
-    // A new progress window, with a Cancel button when `cancellable`.
-    virtual std::unique_ptr<ProgressWindow> OpenProgress(bool cancellable) = 0;
 
     // The reloader's dialog: shown the first time, brought to the front afterwards.
     virtual void ShowReloader(CArchiveReloader& reloader) = 0;

@@ -25,11 +25,14 @@
 #include "Bellcove/SeaBase.h"
 #include "Fundrel/DateTimeFormat.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
+#include "platform/core/UserFolders.h"
 #include "platform/core/Wnd.h"
 
 #include <string>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CStorageModule, CModule)
 
@@ -52,6 +55,18 @@ size_t Utf8Bytes(wchar_t const* text, int length) {
     }
     return bytes;
 }
+
+// The default archive folder: "Archives" of the project's mass storage. Without a mass storage of
+// its own that lies at the root of the drive, which this system keeps among the user's folders.
+CString StorageDefaultFolder() {
+    const CString folder = FileIO::GetProjectMassStoragePath(L"Archives", nullptr);
+    if (FileIO::GetLocalMassStoragePath() == L"/" && folder.Left(1) == L"/")
+        return platform::UserFolderOf(L"C:" + folder);
+    return platform::UserFolderOf(folder);
+}
+
+// A path in messages as the system shows paths.
+CString StorageShownPath(CString const& path) { return platform::FromNativePath(platform::NativePath(path)); }
 
 }  // namespace
 
@@ -174,7 +189,7 @@ void CStorageModule::MaxDirSize(unsigned mib, bool report, int errorCode, bool d
 
 void CStorageModule::LookupArchivePath(lookup::mode mode) {
     CResourceSea* application = CSeaBase::ApplicationSea();
-    const CString fallback = FileIO::GetProjectMassStoragePath(L"Archives", nullptr);
+    const CString fallback = StorageDefaultFolder();
     // The default folder is never written out explicitly.
     if (!m_folder.IsEmpty() && FileIO::equivalentFileNames(m_folder, fallback))
         m_folder.Empty();
@@ -233,6 +248,7 @@ void CStorageModule::FillInfo() {
 long CStorageModule::OnInsertCandidate(unsigned long, void const*, wchar_t const* text, void const*) {
     m_type = text != nullptr ? text : L"";
     m_baseType = McGetBaseType();
+    m_candidateInserted = true;
     FillInfo();
     if (!m_active)
         return 0;
@@ -260,6 +276,9 @@ long CStorageModule::OnEndOfTest(unsigned long, void const*, wchar_t const*, voi
 }
 
 long CStorageModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {
+    // A remove without a test object (a repeated one) would write the last test again.
+    if (!std::exchange(m_candidateInserted, false))
+        return 0;
     bool noArchive = false;
     if (CResourceSea* messages = CSeaBase::MessagesSea())
         messages->LookupBool(lookup::readonly, wpWavPlaybackNoArchive, noArchive);
@@ -521,14 +540,16 @@ void CStorageModule::ArchivDateiSchreiben() {
     m_reader->ArchivSchliessen();
     CResourceSea* messages = CSeaBase::MessagesSea();
     if (m_main->DataToStore()) {
-        PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), m_archivePath, m_writtenText);
+        PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
+                      m_writtenText);
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", m_archivePath);
         m_inhalt->WriteDueArchives();
         SendPostProcessing();
     } else {
         CFile::Remove(m_archivePath);
-        PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), m_archivePath, m_deletedText);
+        PrWin::Output(PrWin::CatInternal, L"%s: '%s' %s.\n", UserIfName(), StorageShownPath(m_archivePath),
+                      m_deletedText);
         if (messages != nullptr)
             messages->LookupSetString(L"ArchiveName", L"xxx");
     }

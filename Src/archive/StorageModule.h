@@ -170,6 +170,8 @@ protected:
     CString m_archivePath;
     CString m_filePattern;
     int m_suspended = 0;
+    // A test object came with mcInsertCandidate and has not been removed yet.
+    bool m_candidateInserted = false;
     CString m_failureText;
     unsigned m_maxDirSize = 0;
     bool m_reportExceeded = false;

@@ -1,8 +1,8 @@
 #include "ArchivIndexTestSupport.h"
 #include "CairnelTestSupport.h"
+#include "FortschrittTestSupport.h"
 #include "SeaTestSupport.h"
 
-#include "archive/ArchivFortschritt.h"
 #include "archive/ArchivIndexAssistent.h"
 #include "archive/ClavisZuordnung.h"
 
@@ -526,39 +526,6 @@ TEST(ArchivIndexAssistent, OlderArchivesNameTheirCurvesByFiveNameKeys) {
     EXPECT_EQ(assistant.IdNameService().QuarnKeys().size(), 1u);
 }
 
-namespace {
-
-// A progress window that records what it is told and asks to cancel after `cancelAfter` steps.
-class RecordedProgress : public cairnel::FortschrittFenster {
-public:
-    RecordedProgress() { cairnel::RegisterFortschrittFenster(this); }
-    ~RecordedProgress() override { cairnel::RegisterFortschrittFenster(nullptr); }
-
-    struct Window : cairnel::Fortschritt {
-        explicit Window(RecordedProgress& owner) : owner(owner) {}
-        void Beschriftung(CString const& text) override { owner.caption = text.GetString(); }
-        void BereichIst(int maximum) override { owner.range = maximum; }
-        void Inkrement(int steps) override { owner.steps += steps; }
-        void AufDenSchirm() override { ++owner.shown; }
-        void Verschwinden() override { ++owner.hidden; }
-        bool AbbruchGewuenscht() const override { return owner.cancelAfter >= 0 && owner.steps >= owner.cancelAfter; }
-        RecordedProgress& owner;
-    };
-    std::unique_ptr<cairnel::Fortschritt> Neu() override { return std::make_unique<Window>(*this); }
-
-    void Neustart() {
-        caption.clear();
-        range = steps = shown = hidden = 0;
-        cancelAfter = -1;
-    }
-
-    std::wstring caption;
-    int range = 0, steps = 0, shown = 0, hidden = 0;
-    int cancelAfter = -1;
-};
-
-}  // namespace
-
 TEST(ArchivIndexAssistent, ProgressWindowsOfLongWorkAndTheirCancel) {
     const auto small = TempPath("assistant-small.mzq");
     const auto large = TempPath("assistant-large.mzq");
@@ -568,13 +535,14 @@ TEST(ArchivIndexAssistent, ProgressWindowsOfLongWorkAndTheirCancel) {
     RecordedProgress progress;
     Assistent assistant;
     ASSERT_TRUE(assistant.ArchivIndizieren(PathText(small)));
-    EXPECT_EQ(progress.shown, 0);
+    EXPECT_TRUE(progress.windows.empty());
     progress.cancelAfter = 4;
     ASSERT_TRUE(assistant.ArchivIndizieren(PathText(large)));
-    EXPECT_EQ(progress.caption, L"assistant-large.mzq: Building archive index...");
-    EXPECT_EQ(progress.range, 12);
-    EXPECT_EQ(progress.shown, 1);
-    EXPECT_EQ(progress.hidden, 1);
+    ASSERT_EQ(progress.windows.size(), 1u);
+    EXPECT_TRUE(progress.windows[0].cancellable);
+    EXPECT_EQ(progress.windows[0].caption, L"assistant-large.mzq: Building archive index...");
+    EXPECT_EQ(progress.windows[0].range, 12);
+    EXPECT_TRUE(progress.windows[0].shown && progress.windows[0].hidden);
     // Cancelled after four measurements: those stay.
     EXPECT_EQ(assistant.AnzahlMessungen(), 9u + 4u);
 
@@ -582,9 +550,10 @@ TEST(ArchivIndexAssistent, ProgressWindowsOfLongWorkAndTheirCancel) {
     CVisDataPolygonCollection polygons, limitPolygons;
     CVisDataVectorCollection vectors, limitVectors;
     assistant.LadeFilterSetzen(QIdx8(), 0);
-    progress.Neustart();
+    progress.windows.clear();
+    progress.cancelAfter = -1;
     EXPECT_EQ(assistant.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors), 26u);
-    EXPECT_EQ(progress.shown, 0);
+    EXPECT_TRUE(progress.windows.empty());
     for (int i = 0; i < 3; ++i) {
         const auto more = TempPath("assistant-large-" + std::to_string(i) + ".mzq");
         WriteIndexedArchive(more, tests);
@@ -592,11 +561,13 @@ TEST(ArchivIndexAssistent, ProgressWindowsOfLongWorkAndTheirCancel) {
     }
     ASSERT_EQ(assistant.ArchivIndex().size(), 147u);
     // Cancelled after 50 entries: the 49 tracks come first in key order, then one spectrum.
-    progress.Neustart();
+    progress.windows.clear();
     progress.cancelAfter = 50;
     EXPECT_EQ(assistant.MesskurvenLaden(polygons, limitPolygons, vectors, limitVectors), 50u);
-    EXPECT_EQ(progress.caption, L"Reading data...");
-    EXPECT_EQ(progress.range, 147);
-    EXPECT_EQ(progress.shown, 1);
-    EXPECT_EQ(progress.steps, 50);
+    ASSERT_EQ(progress.windows.size(), 1u);
+    EXPECT_TRUE(progress.windows[0].cancellable);
+    EXPECT_EQ(progress.windows[0].caption, L"Reading data...");
+    EXPECT_EQ(progress.windows[0].range, 147);
+    EXPECT_TRUE(progress.windows[0].shown && progress.windows[0].hidden);
+    EXPECT_EQ(progress.windows[0].steps, 50);
 }

@@ -1,3 +1,4 @@
+#include "FortschrittTestSupport.h"
 #include "StorageTestSupport.h"
 
 #include "archive/ArchivFehlerberichte.h"
@@ -102,54 +103,6 @@ public:
 private:
     std::vector<Step> m_steps;
     size_t m_next = 0;
-};
-
-// Records what the manager shows in its progress windows; asks to cancel after `cancelAfter`
-// steps of a cancellable one.
-class ManagerRecordedProgress : public cairnel::ManagerWindows {
-public:
-    struct Record {
-        bool cancellable = false;
-        std::wstring caption;
-        int range = 0;
-        bool shown = false;
-        bool hidden = false;
-        int steps = 0;
-    };
-    class Progress : public cairnel::ProgressWindow {
-    public:
-        Progress(ManagerRecordedProgress& owner, size_t index) : m_owner(owner), m_index(index) {}
-        void Caption(CString const& text) override { W().caption = text.GetString(); }
-        void Range(int maximum) override { W().range = maximum; }
-        void Show() override { W().shown = true; }
-        void Step() override { ++W().steps; }
-        bool CancelAsked() const override {
-            Record const& window = m_owner.windows[m_index];
-            return window.cancellable && m_owner.cancelAfter >= 0 && window.steps >= m_owner.cancelAfter;
-        }
-        void Hide() override { W().hidden = true; }
-
-    private:
-        Record& W() { return m_owner.windows[m_index]; }
-        ManagerRecordedProgress& m_owner;
-        size_t m_index;
-    };
-
-    ManagerRecordedProgress() { cairnel::RegisterManagerWindows(this); }
-    ~ManagerRecordedProgress() override { cairnel::RegisterManagerWindows(nullptr); }
-    std::unique_ptr<cairnel::ProgressWindow> OpenProgress(bool cancellable) override {
-        windows.push_back({});
-        windows.back().cancellable = cancellable;
-        return std::make_unique<Progress>(*this, windows.size() - 1);
-    }
-    void ShowReloader(CArchiveReloader&) override {}
-    void ReloaderChanged(CArchiveReloader&) override {}
-    void ReloaderBusy(CArchiveReloader&, bool) override {}
-    void ForgetReloader(CArchiveReloader const&) override {}
-    int AskSearchFolder(CString const&, CString&) override { return IDCANCEL; }
-
-    std::vector<Record> windows;
-    int cancelAfter = -1;
 };
 
 TEST_F(ArchivInhaltsManagerTest, FolderOfArchivesIndexedAsTheIndependentReaderLists) {
@@ -397,7 +350,7 @@ TEST_F(ArchivInhaltsManagerAlignTest, WithoutDialogsUnknownKeysStayOut) {
 }
 
 // A window shown, stepped through its whole range and hidden again.
-void ExpectShown(ManagerRecordedProgress::Record const& window, bool cancellable, wchar_t const* caption, int range) {
+void ExpectShown(RecordedProgress::Record const& window, bool cancellable, wchar_t const* caption, int range) {
     EXPECT_EQ(window.cancellable, cancellable);
     EXPECT_EQ(window.caption, caption);
     EXPECT_EQ(window.range, range);
@@ -429,7 +382,7 @@ TEST_F(ArchivInhaltsManagerTest, ProgressWhileIndexingAndLoading) {
         Run(L"1");
     for (int i = 0; i < 9; ++i)
         Run(L"2");
-    ManagerRecordedProgress windows;
+    RecordedProgress windows;
     CArchivInhaltsManager manager(m_collection, true);
     ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 1.mzq").c_str())));
     ASSERT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 2.mzq").c_str())));
@@ -478,7 +431,7 @@ TEST_F(ArchivInhaltsManagerTest, CancellingTheIndexKeepsWhatWasIndexed) {
     Build();
     for (int i = 0; i < 12; ++i)
         Run(L"1");
-    ManagerRecordedProgress windows;
+    RecordedProgress windows;
     windows.cancelAfter = 4;
     CArchivInhaltsManager manager(m_collection, true);
     EXPECT_TRUE(manager.ArchivIndizieren(CString(Path("Archive 1.mzq").c_str())));

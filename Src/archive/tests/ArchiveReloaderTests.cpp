@@ -271,7 +271,6 @@ class DialogRecorder : public cairnel::ManagerWindows {
 public:
     DialogRecorder() { cairnel::RegisterManagerWindows(this); }
     ~DialogRecorder() override { cairnel::RegisterManagerWindows(nullptr); }
-    std::unique_ptr<cairnel::ProgressWindow> OpenProgress(bool) override { return nullptr; }
     void ShowReloader(CArchiveReloader&) override { calls.push_back("show"); }
     void ReloaderChanged(CArchiveReloader&) override { calls.push_back("changed"); }
     void ReloaderBusy(CArchiveReloader&, bool busy) override { calls.push_back(busy ? "busy" : "idle"); }

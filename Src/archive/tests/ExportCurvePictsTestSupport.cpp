@@ -4,8 +4,10 @@
 #include "module-framework/TestRunState.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/Processes.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace cairnel_test {
 
@@ -39,16 +41,8 @@ void CurveExportTest::BuildExport(int format, std::vector<CExportCurvePicts::CEx
             *earlier.AppendItem() = item;
         earlier.Lookup(lookup::write);
     }
-    m_root = std::make_unique<CModule>();
-    m_root->ConnectCommandDispatcher(&m_dispatcher);
-    m_root->Create(L"Root", nullptr);
     m_export = new CExportCurvePicts;
-    m_export->SetUserIfName(L"Export");
-    m_export->Create(L"Export", m_root.get());
-    m_root->AddModule(m_export);
-    m_dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
-    m_root->PostCreate();
-    m_dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);
+    BuildTreeWith(m_export, L"Export");
 }
 
 void CurveExportTest::RunTest(wchar_t const* serial) {
@@ -74,6 +68,15 @@ std::vector<std::string> CurveExportTest::ExportFiles() const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string CurveExportTest::CheckerCommand(std::vector<std::string> const& arguments) {
+    char const* data = std::getenv("SONVARA_TESTDATA");
+    std::string command =
+        "python3 " + platform::testing::ShellQuoted(std::string(data ? data : "testdata") + "/check_curve_export.py");
+    for (auto const& argument : arguments)
+        command += " " + platform::testing::ShellQuoted(argument);
+    return command;
 }
 
 }  // namespace cairnel_test

@@ -31,6 +31,8 @@ protected:
     // A file of the export folder by its (wide) name.
     std::filesystem::path ExportFile(CString const& name) const;
     std::vector<std::string> ExportFiles() const;
+    // The shell command that runs testdata/check_curve_export.py with the arguments.
+    static std::string CheckerCommand(std::vector<std::string> const& arguments);
 
     static CExportCurvePicts::CExportItem_t ItemOf(CClavis const& key, bool active = true) {
         CExportCurvePicts::CExportItem_t item;

@@ -119,12 +119,7 @@ protected:
         cairnel::RegisterCurveExportWindows(nullptr);
     }
     std::string Python(std::vector<std::string> const& arguments) {
-        char const* data = std::getenv("SONVARA_TESTDATA");
-        std::string command = "python3 " + platform::testing::ShellQuoted(std::string(data ? data : "testdata") +
-                                                                          "/check_curve_export.py");
-        for (auto const& argument : arguments)
-            command += " " + platform::testing::ShellQuoted(argument);
-        return platform::testing::CommandOutput(command);
+        return platform::testing::CommandOutput(CheckerCommand(arguments));
     }
     RecordingWindows m_windows;
 };

@@ -9,7 +9,10 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
 
+#include "platform/testing/Environment.h"
+
 #include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
@@ -256,6 +259,49 @@ TEST_F(StorageModuleTest, SecondTestOfTheSameNameIsAppended) {
     EXPECT_EQ(ToolKeys(Path("Archive 4711.mzq")).size(), 3u);
 }
 
+// A remove without an inserted test object (before the first, or repeated) writes nothing.
+TEST_F(StorageModuleTest, RemoveWithoutInsertedObjectWritesNothing) {
+    SingleValue(SingleKey(3), 1.0f);
+    Build();
+    RecordPostProcessing();
+    Command(mcRemoveCandidate);
+    EXPECT_TRUE(Files().empty());
+    Run(L"4711");
+    Command(mcRemoveCandidate);
+    EXPECT_EQ(ArchivedKeys(Path("Archive 4711.mzq")).size(), 1u);
+    EXPECT_EQ(m_reports.Containing(L"' written.").size(), 1u);
+    EXPECT_EQ(m_post.calls.size(), 4u);
+    Run(L"4711");
+    EXPECT_EQ(ArchivedKeys(Path("Archive 4711.mzq")).size(), 2u);
+    EXPECT_EQ(ToolKeys(Path("Archive 4711.mzq")).size(), 2u);
+}
+
+// Without "-Directory" the archives go to "Archives" of the project's mass storage; without a
+// mass storage of its own (the drive's root) that is a folder of the user's.
+TEST_F(StorageModuleTest, DefaultFolderOfTheArchives) {
+    const auto data = TempPath("storage-user-data");
+    std::filesystem::remove_all(data);
+    platform::testing::ScopedEnv userData("XDG_DATA_HOME", data.c_str());
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->Delete(L"Storage-Directory");
+    application->Delete(L"MassStorage");
+    CSeaBase::SetProjectName(L"Bench 7");
+    SingleValue(SingleKey(3), 1.0f);
+    Build();
+    EXPECT_EQ(std::wstring(m_storage->Directory().GetString()),
+              (data / "sonvara" / "Archives" / "Bench 7" / "").wstring());
+    Run(L"4711");
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "sonvara" / "Archives" / "Bench 7" / "Archive 4711.mzq"));
+    // A mass storage of the site's keeps its place.
+    const auto site = TempPath("storage-mass-storage");
+    application->LookupSetString(L"MassStorage", CString(site.c_str()));
+    m_root.reset();
+    Build();
+    EXPECT_EQ(m_storage->Directory(), CString(site.c_str()) + L"\\Archives\\Bench 7\\");
+    application->Delete(L"MassStorage");
+    CSeaBase::SetProjectName(L"");
+}
+
 TEST_F(StorageModuleTest, TestWithoutDataLeavesNoFile) {
     Build();
     RecordPostProcessing();
@@ -277,7 +323,10 @@ TEST_F(StorageModuleTest, PostProcessingCommandsCarryThePathInOrder) {
         EXPECT_EQ(m_post.calls[i].number, 1);
         EXPECT_EQ(m_post.calls[i].path, std::wstring(m_storage->ArchivPfad().GetString()));
     }
-    EXPECT_EQ(m_reports.Containing(L"' written.").size(), 1u);
+    // The message shows the path with the system's separators.
+    const std::wstring shown =
+        L"Storage: '" + std::filesystem::path(Path("Archive 4711.mzq")).wstring() + L"' written.\n";
+    EXPECT_EQ(m_reports.Containing(shown.c_str()).size(), 1u) << m_storage->ArchivPfad().GetString();
 }
 
 TEST_F(StorageModuleTest, HistoryHoldsTheLatestEntriesNumbered) {

@@ -88,6 +88,15 @@ protected:
         cairnel::RegisterArchiveDialogs(nullptr);
         StorageLearnTest::TearDown();
     }
+    // The module built with its learn stores, entry 1 (S) enabled.
+    CArchivInhaltOptionen& OptionsWithEntryEnabled() {
+        RegisterLearnStores();
+        Build();
+        CArchivInhaltOptionen& options = m_storage->ArchivInhalt();
+        options.RefreshEntries();
+        options.SetEnabled(1, true);
+        return options;
+    }
     // Entry 1 named S enabled with that cycle count in the settings.
     void EnableInSettings(int cycles) {
         CResourceList list(CSeaBase::ApplicationSea(), L"StoreAdditionalLearning-List");
@@ -236,11 +245,7 @@ TEST_F(StorageOptionsTest, EntriesFollowTheLearnStores) {
 }
 
 TEST_F(StorageOptionsTest, CellEditsKeepNumbersOfAtLeastOne) {
-    RegisterLearnStores();
-    Build();
-    CArchivInhaltOptionen& options = m_storage->ArchivInhalt();
-    options.RefreshEntries();
-    options.SetEnabled(1, true);
+    CArchivInhaltOptionen& options = OptionsWithEntryEnabled();
     ASSERT_TRUE(options.SetCounter(1, L"8"));
     struct Case {
         wchar_t const* text;
@@ -351,11 +356,7 @@ TEST_F(StorageOptionsTest, ExportWritesTheCurrentLearnData) {
 }
 
 TEST_F(StorageOptionsTest, OptionsRoundTripThroughTheSea) {
-    RegisterLearnStores();
-    Build();
-    CArchivInhaltOptionen& options = m_storage->ArchivInhalt();
-    options.RefreshEntries();
-    options.SetEnabled(1, true);
+    CArchivInhaltOptionen& options = OptionsWithEntryEnabled();
     options.SetCycles(1, L"4");
     options.FileNameExt(L"-Extra");
     CStorageModule::Options& held = m_storage->ArchivOptionen();

@@ -155,13 +155,17 @@ void StorageTest::SpectrogramCurve(QClavis const& key, int64_t cell, std::vector
 }
 
 void StorageTest::Build() {
+    m_storage = new CStorageModule;
+    BuildTreeWith(m_storage, L"Storage");
+}
+
+void StorageTest::BuildTreeWith(CModule* module, wchar_t const* name) {
     m_root = std::make_unique<CModule>();
     m_root->ConnectCommandDispatcher(&m_dispatcher);
     m_root->Create(L"Root", nullptr);
-    m_storage = new CStorageModule;
-    m_storage->SetUserIfName(L"Storage");
-    m_storage->Create(L"Storage", m_root.get());
-    m_root->AddModule(m_storage);
+    module->SetUserIfName(name);
+    module->Create(name, m_root.get());
+    m_root->AddModule(module);
     m_dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
     m_root->PostCreate();
     m_dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);

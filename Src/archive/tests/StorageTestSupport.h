@@ -57,6 +57,8 @@ protected:
     void SpectrogramCurve(QClavis const& key, int64_t cell, std::vector<float> const& values);
     // The module in a created tree; settings written to the application sea before.
     void Build();
+    // `module` (owned by the tree) as the only child of a new root, created under `name`.
+    void BuildTreeWith(CModule* module, wchar_t const* name);
     long Command(wchar_t const* command, unsigned long number = 0, wchar_t const* text = nullptr);
     // Insert, end of test and remove of a test object of that serial.
     void Run(wchar_t const* serial, wchar_t const* type = L"GBX-1");

@@ -62,7 +62,7 @@ END_MESSAGE_MAP()
 
 CArchivInhaltDialog::CArchivInhaltDialog(CArchivInhaltOptionen& options)
     : CDialog3d(CairnelUiDLL, kTemplateId), m_options(options) {
-    SetDialogTitle(L"Archiving Options");
+    SetDialogTitle(CairnelLoadString(cairnel_text::ArchivingOptions));
 }
 
 CArchivInhaltDialog::~CArchivInhaltDialog() {

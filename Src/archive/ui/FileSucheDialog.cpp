@@ -1,6 +1,7 @@
 #include "archive/ui/FileSucheDialog.h"
 
 #include "archive/CairnelStrings.h"
+#include "archive/ui/DialogTexts.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/CommonDialogs.h"
@@ -71,7 +72,11 @@ void CFileSucheDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CFileSucheDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    SetWindowText(CairnelLoadString(cairnel_text::FileWanted));
+    cairnelui::TexteSetzen(*this, {{0, cairnel_text::FileWanted},
+                                   {1001, cairnel_text::FileLabel},
+                                   {1002, cairnel_text::FileNotFoundLabel},
+                                   {IdSearch, cairnel_text::SearchButton},
+                                   {IDCANCEL, cairnel_text::CancelButton}});
     SetDlgItemText(IdFile, m_file);
     s_shown = this;
     return TRUE;

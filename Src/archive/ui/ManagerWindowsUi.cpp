@@ -1,13 +1,10 @@
-// The window library's side of the content manager's and the reloader's window hook: progress
-// windows of the result views, the reloader's dialog and the file search dialog, registered
-// while the library is loaded.
+// The window library's side of the content manager's and the reloader's window hook: the
+// reloader's dialog and the file search dialog, registered while the library is loaded.
 
 #include "archive/ArchiveReloader.h"
 #include "archive/ManagerDialogs.h"
 #include "archive/ui/FileSucheDialog.h"
 #include "archive/ui/ReloaderDialog.h"
-
-#include "result-views/FortschrittAnzeiger.h"
 
 #include "platform/core/HookRegistration.h"
 
@@ -16,26 +13,8 @@
 
 namespace {
 
-class ProgressWindowUi : public cairnel::ProgressWindow {
-public:
-    explicit ProgressWindowUi(bool cancellable) : m_window(cancellable) {}
-    void Caption(CString const& text) override { m_window.Beschriftung(text); }
-    void Range(int maximum) override { m_window.BereichIst(maximum); }
-    void Show() override { m_window.AufDenSchirm(); }
-    void Step() override { ++m_window; }
-    bool CancelAsked() const override { return m_window.AbbruchGewuenscht(); }
-    void Hide() override { m_window.Verschwinden(); }
-    HWND Window() const override { return m_window.DialogWindow(); }
-
-private:
-    CFortschrittAnzeiger2 m_window;
-};
-
 class ManagerWindowsUi : public cairnel::ManagerWindows {
 public:
-    std::unique_ptr<cairnel::ProgressWindow> OpenProgress(bool cancellable) override {
-        return std::make_unique<ProgressWindowUi>(cancellable);
-    }
     void ShowReloader(CArchiveReloader& reloader) override {
         std::unique_ptr<CArchiveReloaderDialog>& dialog = m_reloaders[&reloader];
         if (!dialog)

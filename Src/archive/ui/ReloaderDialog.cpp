@@ -1,5 +1,7 @@
 #include "archive/ui/ReloaderDialog.h"
 
+#include "archive/ui/DialogTexts.h"
+
 #include "archive/ArchiveReloader.h"
 #include "archive/CairnelStrings.h"
 
@@ -82,6 +84,9 @@ BOOL CArchiveReloaderDialog::OnInitDialog() {
     m_pathText = m_reloader.ArchivPfad();
     CDialog3d::OnInitDialog();
     SetWindowText(m_reloader.UserIfName());
+    cairnelui::TexteSetzen(
+        *this,
+        {{1201, cairnel_text::ArchiveLabel}, {IdLoad, cairnel_text::LoadData}, {IDCANCEL, cairnel_text::CancelButton}});
     for (int id : {int(IdPath), int(IdInformation), int(IdStatus), int(IdSummary)})
         D3dLayoutChild(id, CEdges::TOP_LEFT_RIGHT());
     D3dLayoutChild(IdLoad, CEdges::TOP_CENTER());

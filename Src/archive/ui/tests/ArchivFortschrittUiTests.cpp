@@ -37,7 +37,7 @@ public:
         void BereichIst(int maximum) override { inner->BereichIst(maximum); }
         void AufDenSchirm() override {
             inner->AufDenSchirm();
-            owner.dialog = ::GetActiveWindow();
+            owner.dialog = inner->Fenster();
         }
         void Verschwinden() override { inner->Verschwinden(); }
         bool AbbruchGewuenscht() const override { return inner->AbbruchGewuenscht(); }
@@ -57,7 +57,9 @@ public:
         std::unique_ptr<cairnel::Fortschritt> inner;
         ClickingProgress& owner;
     };
-    std::unique_ptr<cairnel::Fortschritt> Neu() override { return std::make_unique<Window>(m_real.Neu(), *this); }
+    std::unique_ptr<cairnel::Fortschritt> Neu(bool cancellable) override {
+        return std::make_unique<Window>(m_real.Neu(cancellable), *this);
+    }
 
     HWND dialog = nullptr;
     std::wstring label;

@@ -62,12 +62,7 @@ protected:
         CSeaBase().InitMemoryOnly();
     }
     std::vector<std::string> Python(std::vector<std::string> const& arguments) {
-        char const* data = std::getenv("SONVARA_TESTDATA");
-        std::string command = "python3 " + platform::testing::ShellQuoted(std::string(data ? data : "testdata") +
-                                                                          "/check_curve_export.py");
-        for (auto const& argument : arguments)
-            command += " " + platform::testing::ShellQuoted(argument);
-        return platform::testing::CommandOutputLines(command);
+        return platform::testing::CommandOutputLines(CheckerCommand(arguments));
     }
     SD& Dialog() {
         m_export->OnPopupDialog();

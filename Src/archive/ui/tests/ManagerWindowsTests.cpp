@@ -5,10 +5,13 @@
 #include "ReloaderTestSupport.h"
 #include "StorageTestSupport.h"
 
+#include "archive/ArchivFortschritt.h"
 #include "archive/ArchivInhaltsManager.h"
 #include "archive/ArchiveReloader.h"
 #include "archive/ManagerDialogs.h"
 #include "archive/MessungReferenz.h"
+#include "archive/StorageModule.h"
+#include "archive/ui/ArchivInhaltDialog.h"
 #include "archive/ui/AssignDialogsUi.h"
 #include "archive/ui/FileSucheDialog.h"
 #include "archive/ui/ReloaderDialog.h"
@@ -20,6 +23,7 @@
 #include "Sibrant/SigCurveExt.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QTimer>
@@ -28,6 +32,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,49 +69,46 @@ void Retrying(std::function<bool()> step) {
     });
 }
 
-// Forwards to the window library's hook and pictures the progress window at its sixth step.
-class PicturedProgress : public cairnel::ManagerWindows {
+// Forwards to the window library's progress hook and pictures the progress window at its sixth
+// step.
+class PicturedProgress : public cairnel::FortschrittFenster {
 public:
-    class Shown : public cairnel::ProgressWindow {
+    class Shown : public cairnel::Fortschritt {
     public:
-        Shown(PicturedProgress& owner, std::unique_ptr<cairnel::ProgressWindow> real)
+        Shown(PicturedProgress& owner, std::unique_ptr<cairnel::Fortschritt> real)
             : m_owner(owner), m_real(std::move(real)) {}
-        void Caption(CString const& text) override {
+        void Beschriftung(CString const& text) override {
             m_owner.captions.push_back(std::wstring(text));
-            m_real->Caption(text);
+            m_real->Beschriftung(text);
         }
-        void Range(int maximum) override { m_real->Range(maximum); }
-        void Show() override { m_real->Show(); }
-        void Step() override {
-            m_real->Step();
-            if (++m_steps == 6 && m_owner.picture == 0 && Window() != nullptr) {
-                m_owner.visible = IsWindowVisible(Window()) != FALSE;
-                m_owner.picture = facettatest::RenderPicture(*CWnd::FromHandle(Window()), "archive-index-progress.png");
+        void BereichIst(int maximum) override { m_real->BereichIst(maximum); }
+        void AufDenSchirm() override { m_real->AufDenSchirm(); }
+        void Inkrement(int steps) override {
+            m_real->Inkrement(steps);
+            if ((m_steps += steps) == 6 && m_owner.picture == 0 && Fenster() != nullptr) {
+                m_owner.visible = IsWindowVisible(Fenster()) != FALSE;
+                m_owner.picture =
+                    facettatest::RenderPicture(*CWnd::FromHandle(Fenster()), "manager-index-progress.png");
             }
         }
-        bool CancelAsked() const override { return m_real->CancelAsked(); }
-        void Hide() override {
-            m_real->Hide();
+        bool AbbruchGewuenscht() const override { return m_real->AbbruchGewuenscht(); }
+        void Verschwinden() override {
+            m_real->Verschwinden();
             ++m_owner.hidden;
         }
-        HWND Window() const override { return m_real->Window(); }
+        HWND Fenster() const override { return m_real->Fenster(); }
 
     private:
         PicturedProgress& m_owner;
-        std::unique_ptr<cairnel::ProgressWindow> m_real;
+        std::unique_ptr<cairnel::Fortschritt> m_real;
         int m_steps = 0;
     };
 
-    PicturedProgress() : m_real(cairnel::GetManagerWindows()) { cairnel::RegisterManagerWindows(this); }
-    ~PicturedProgress() override { cairnel::RegisterManagerWindows(m_real); }
-    std::unique_ptr<cairnel::ProgressWindow> OpenProgress(bool cancellable) override {
-        return std::make_unique<Shown>(*this, m_real->OpenProgress(cancellable));
+    PicturedProgress() : m_real(cairnel::GetFortschrittFenster()) { cairnel::RegisterFortschrittFenster(this); }
+    ~PicturedProgress() override { cairnel::RegisterFortschrittFenster(m_real); }
+    std::unique_ptr<cairnel::Fortschritt> Neu(bool cancellable) override {
+        return std::make_unique<Shown>(*this, m_real->Neu(cancellable));
     }
-    void ShowReloader(CArchiveReloader& reloader) override { m_real->ShowReloader(reloader); }
-    void ReloaderChanged(CArchiveReloader& reloader) override { m_real->ReloaderChanged(reloader); }
-    void ReloaderBusy(CArchiveReloader& reloader, bool busy) override { m_real->ReloaderBusy(reloader, busy); }
-    void ForgetReloader(CArchiveReloader const& reloader) override { m_real->ForgetReloader(reloader); }
-    int AskSearchFolder(CString const& file, CString& folder) override { return m_real->AskSearchFolder(file, folder); }
 
     std::vector<std::wstring> captions;
     std::uintmax_t picture = 0;
@@ -114,7 +116,7 @@ public:
     int hidden = 0;
 
 private:
-    cairnel::ManagerWindows* m_real;
+    cairnel::FortschrittFenster* m_real;
 };
 
 // The key dialog as the window library shows it, held for the test's steps.
@@ -160,7 +162,7 @@ protected:
 };
 
 TEST_F(ManagerWindowsTest, ProgressWhileIndexingAFolder) {
-    ASSERT_NE(cairnel::GetManagerWindows(), nullptr);
+    ASSERT_NE(cairnel::GetFortschrittFenster(), nullptr);
     for (char const* name : {"a.mzq", "b.mzq", "c.mzq"})
         SpectraArchive(m_folder / name, 12, {{L"Drive", L"Mic", L"Gear", L"Spectrum", L"RMS", L""}});
     // Nine tests show no window.
@@ -393,6 +395,50 @@ TEST_F(ReloaderDialogTest, ANameThatIsNoArchiveCannotBeLoaded) {
     m_reloader->OnPopupDialog();
     EXPECT_EQ(Dialog(), first);
     Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// The German interface language: the texts come from the library's string table.
+TEST_F(ReloaderDialogTest, GermanTextsOfTheReloaderOptionsAndFileSearchDialogs) {
+    struct German {
+        German() { platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)); }
+        ~German() { platform::SetResourceLanguage(0); }
+    } german;
+    m_reloader->OnPopupDialog();
+    ASSERT_NE(Dialog(), nullptr);
+    for (auto [id, text] : std::initializer_list<std::pair<int, wchar_t const*>>{
+             {1201, L"Archiv:"}, {CArchiveReloaderDialog::IdLoad, L"Daten laden"}, {IDCANCEL, L"Abbruch"}})
+        EXPECT_EQ(facettatest::ControlText(*Dialog(), id), CString(text)) << id;
+    EXPECT_GT(facettatest::RenderPicture(*Dialog(), "archive-reloader-german.png"), 2000u);
+    Dialog()->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+
+    CArchivInhaltDialog options(m_storage->ArchivInhalt());
+    options.Show();
+    ASSERT_TRUE(options.IsWindow());
+    CString title;
+    options.GetWindowText(title);
+    EXPECT_EQ(title, L"Archivierungs-Optionen");
+
+    std::map<int, CString> search;
+    Retrying([&] {
+        CFileSucheDialog* dialog = Up(CFileSucheDialog::Shown());
+        if (dialog == nullptr)
+            return false;
+        dialog->GetWindowText(search[0]);
+        for (int id : {1001, 1002, int(CFileSucheDialog::IdSearch), int(IDCANCEL)})
+            search[id] = facettatest::ControlText(*dialog, id);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    });
+    CString folder = L"kept";
+    EXPECT_EQ(cairnel::GetManagerWindows()->AskSearchFolder(L"wanted.mzq", folder), IDCANCEL);
+    EXPECT_EQ(search, (std::map<int, CString>{
+                          {0, L"Datei gesucht"},
+                          {1001, L"Datei"},
+                          {1002, L"konnte nicht gefunden werden.\nBitte stellen Sie die Datei bereit oder \u00e4ndern "
+                                 L"Sie den Suchpfad:"},
+                          {CFileSucheDialog::IdSearch, L"Suchen..."},
+                          {IDCANCEL, L"Abbruch"},
+                      }));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/UserFolders.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -487,35 +488,7 @@ TEST_F(FileTest, CurrentDirectoryCanBeChangedAndRead) {
 
 }  // namespace
 
-namespace {
-
-// Sets or clears an environment variable for the scope, then restores it.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* old = std::getenv(name)) {
-            m_had = true;
-            m_old = old;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    bool m_had = false;
-    std::string m_old;
-};
-
-}  // namespace
+using platform::testing::ScopedEnv;
 
 TEST(UserFolderOf, DriveLetterFoldersGoUnderTheUsersDataFolder) {
     ScopedEnv home("HOME", "/home/anna");

@@ -1,4 +1,5 @@
 #include "platform/core/UserFolders.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,31 +10,7 @@
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class UserFoldersEnv {
-public:
-    UserFoldersEnv(char const* name, char const* value) : m_name(name) {
-        if (char const* old = std::getenv(name)) {
-            m_had = true;
-            m_old = old;
-        }
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~UserFoldersEnv() {
-        if (m_had)
-            ::setenv(m_name, m_old.c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    char const* m_name;
-    bool m_had = false;
-    std::string m_old;
-};
+using UserFoldersEnv = platform::testing::ScopedEnv;
 
 TEST(UserFolders, MusicFolderFromXdgThenHomeElseEmpty) {
     platform::testing::TempFolder temp;
