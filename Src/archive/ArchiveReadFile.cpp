@@ -48,14 +48,20 @@ UINT CArchiveReadFile::Read(void* buffer, UINT count) {
     auto* out = static_cast<uint8_t*>(buffer);
     const bool cached = m_position >= m_cacheStart && m_position + count <= m_cacheStart + m_cacheSize;
     if (!cached) {
+        // Nothing is asked of the file at or behind its end, and the cache stays: peeks at the end
+        // of the last chunk no longer cost a call and a refill of the cache they emptied.
+        const uint64_t length = GetLength();
+        if (m_position >= length)
+            return 0;
+        const uint64_t left = length - m_position;
         if (count >= kCacheSize) {
-            const UINT got = ReadAt(m_position, out, count);
+            const UINT got = ReadAt(m_position, out, UINT(std::min<uint64_t>(count, left)));
             m_position += got;
             return got;
         }
         m_cache.resize(kCacheSize);
         m_cacheStart = m_position;
-        m_cacheSize = ReadAt(m_position, m_cache.data(), UINT(kCacheSize));
+        m_cacheSize = ReadAt(m_position, m_cache.data(), UINT(std::min<uint64_t>(kCacheSize, left)));
     }
     const size_t offset = size_t(m_position - m_cacheStart);
     const UINT got = UINT(std::min<size_t>(count, m_cacheSize > offset ? m_cacheSize - offset : 0));

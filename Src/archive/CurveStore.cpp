@@ -321,11 +321,19 @@ bool CCurveStore::GehoertZu(wchar_t const* mode, wchar_t const* channel, wchar_t
 }
 
 CString CCurveStore::Bezeichnung() const {
-    CString text;
-    text.Format(L"%s für %s, %s, %s, %s", Instrument(), Mode(), Location(), Chan(), Parameter());
-    if (Sensor()[0] != 0)
-        text += CString(L" @ ") + Sensor();
-    return text;
+    // Joined by hand: it is built twice for every curve read, and formatting was a tenth of indexing.
+    std::wstring text = Instrument();
+    text += L" für ";
+    text += Mode();
+    for (wchar_t const* name : {Location(), Chan(), Parameter()}) {
+        text += L", ";
+        text += name;
+    }
+    if (Sensor()[0] != 0) {
+        text += L" @ ";
+        text += Sensor();
+    }
+    return CString(text.c_str(), int(text.size()));
 }
 
 CString CCurveStore::StandardTitel() const {

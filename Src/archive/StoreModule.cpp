@@ -10,6 +10,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -396,31 +397,31 @@ bool CStoreModule::CheckAcceptChunk(CFile& file) {
     return IsClassicChunk(file, nullptr) && platform::le::GetU32(header + 8) == m_magic;
 }
 
-bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) {
+CStoreModule::ChunkHeader CStoreModule::CheckChunkHeader(CFile& file, uint32_t& magic) {
     // Nothing is peeked at beyond the end of this chunk.
     const uint64_t left = BytesLeft(file);
     if (left == 0)
-        return candidate == nullptr;
+        return ChunkHeader::End;
     if (left < kHeaderSize)
-        return false;
+        return ChunkHeader::Refused;
     if (left >= CStoreVyrModule::kHeaderSize && IsSonvaraChunk(file, nullptr, nullptr)) {
         if (m_throwExceptions)
             Raise(CStorageException::UnknownVersion, L"Trying to read Sonvara chunk into classic container");
-        return false;
+        return ChunkHeader::Refused;
     }
     uint8_t header[kHeaderSize];
     const size_t got = StoreModulePeek(file, header, kHeaderSize);
     if (got == 0)
-        return candidate == nullptr;
+        return ChunkHeader::End;
     if (got < kHeaderSize || !IsClassicChunk(file, nullptr))
-        return false;
+        return ChunkHeader::Refused;
     const uint32_t length = platform::le::GetU32(header);
     // A nested chunk must end within its parent, not merely within the file.
     const uint64_t position = file.GetPosition();
     const uint64_t parentEnd = std::min({ChunkEnd(), m_readLimit, uint64_t(file.GetLength())});
     // Shorter than a header: no module takes it, and skipping it reports it.
     if (length < kHeaderSize)
-        return false;
+        return ChunkHeader::Refused;
     if (position + length > parentEnd) {
         if (m_throwExceptions) {
             CString text;
@@ -428,11 +429,20 @@ bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) 
                         int(parentEnd > position ? parentEnd - position : 0));
             Raise(CStorageException::FileError, text);
         }
-        return false;
+        return ChunkHeader::Refused;
     }
-    if (candidate == nullptr)
-        return true;
-    return candidate->CanProcess(platform::le::GetU32(header + 8)) != 0;
+    magic = platform::le::GetU32(header + 8);
+    return ChunkHeader::Found;
+}
+
+bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) {
+    uint32_t magic = 0;
+    switch (CheckChunkHeader(file, magic)) {
+    case ChunkHeader::End: return candidate == nullptr;
+    case ChunkHeader::Refused: return false;
+    case ChunkHeader::Found: break;
+    }
+    return candidate == nullptr || candidate->CanProcess(magic) != 0;
 }
 
 bool CStoreModule::SkipChunk(CFile& file) {
@@ -505,11 +515,19 @@ int CStoreModule::ReadSubchunks(CFile& file) {
 int CStoreModule::ScanSubModules(CFile& file, CModuleList& list, int* found) {
     *found = 0;
     int result = 1;
+    // The header at the position is checked once, not once for every candidate: only whether a
+    // candidate takes its magic differs between them.
+    std::optional<ChunkHeader> header;
+    uint32_t magic = 0;
     for (POSITION pos = list.GetHeadPosition(); pos && !*found;) {
         auto* sub = dynamic_cast<CStoreModule*>(list.GetNextModule(pos));
         if (sub == nullptr || sub->m_readThisPass || !sub->InUse())
             continue;
-        if (!CheckAcceptChunk(sub, file))
+        if (!header)
+            header = CheckChunkHeader(file, magic);
+        if (*header != ChunkHeader::Found)
+            break;
+        if (!sub->CanProcess(magic))
             continue;
         sub->m_readLimit = std::min(ChunkEnd(), m_readLimit);
         try {

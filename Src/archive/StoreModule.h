@@ -157,6 +157,14 @@ protected:
     virtual int ScanSubModules(CFile& file, CModuleList& list, int* found);
     int WriteSubchunks(CFile& file);
     bool CheckAcceptChunk(CStoreModule const* candidate, CFile& file);
+    enum class ChunkHeader {
+        End,
+        Refused,
+        Found
+    };
+    // The checks of CheckAcceptChunk that do not depend on the candidate: whether this chunk
+    // ends at the position, holds a chunk no module may take there, or a chunk of `magic`.
+    ChunkHeader CheckChunkHeader(CFile& file, uint32_t& magic);
     void HabeDatenErhalten(bool received);
     CStoreModule* MainChunkStore() const;
     // Reads exactly `count` bytes of this chunk's own data; false when the file or the chunk
