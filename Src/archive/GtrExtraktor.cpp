@@ -16,6 +16,7 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/MemFile.h"
 #include "platform/core/ShareLock.h"
 
@@ -23,6 +24,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,9 +34,11 @@ constexpr uint32_t kProjectTextLimit = 199;
 constexpr UINT kOpenRead = CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary;
 constexpr UINT kOpenEdit = CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
 
+// A plain stat: the full status (with its full path name) cost as much as the opening itself,
+// once for every archive indexed.
 bool ExtraktorFileExists(CString const& path) {
-    CFileStatus status;
-    return !path.IsEmpty() && CFile::GetStatus(path, status) && !(status.m_attribute & CFile::directory);
+    struct stat st {};
+    return !path.IsEmpty() && stat(platform::NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // A project-information text: the bytes as UTF-8, at most 199 characters.

@@ -390,6 +390,14 @@ int CStoreModule::ReadChunk(CFile& file) {
     return ReadSubchunks(file);
 }
 
+CStoreModule* CStoreModule::From(CModule* module) {
+    if (module == nullptr)
+        return nullptr;
+    if (module->IsKindOf(RUNTIME_CLASS(CStoreModule)))
+        return static_cast<CStoreModule*>(module);
+    return dynamic_cast<CStoreModule*>(module);
+}
+
 bool CStoreModule::CheckAcceptChunk(CFile& file) {
     uint8_t header[kHeaderSize];
     if (StoreModulePeek(file, header, kHeaderSize) != kHeaderSize)
@@ -488,7 +496,7 @@ int CStoreModule::ReadSubchunks(CFile& file) {
     if (!CheckAcceptChunk(nullptr, file))
         return 0;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos)))
+        if (auto* sub = From(SubModules().GetNextModule(pos)))
             sub->m_readThisPass = false;
     int result = 1;
     const uint64_t end = ChunkEnd();
@@ -520,7 +528,7 @@ int CStoreModule::ScanSubModules(CFile& file, CModuleList& list, int* found) {
     std::optional<ChunkHeader> header;
     uint32_t magic = 0;
     for (POSITION pos = list.GetHeadPosition(); pos && !*found;) {
-        auto* sub = dynamic_cast<CStoreModule*>(list.GetNextModule(pos));
+        auto* sub = From(list.GetNextModule(pos));
         if (sub == nullptr || sub->m_readThisPass || !sub->InUse())
             continue;
         if (!header)
@@ -558,7 +566,7 @@ int CStoreModule::WriteSubchunks(CFile& file) {
     m_subchunkOffset = uint32_t(file.GetPosition() - m_startInFile);
     int result = 1;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;) {
-        auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos));
+        auto* sub = From(SubModules().GetNextModule(pos));
         if (sub == nullptr || !sub->InUse())
             continue;
         result = sub->WriteChunk(file, 1) && result;
@@ -580,7 +588,7 @@ int CStoreModule::DataToStore() const {
     if (m_dataReceived)
         return 1;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;) {
-        auto const* sub = dynamic_cast<CStoreModule const*>(SubModules().GetNextModule(pos));
+        auto const* sub = From(SubModules().GetNextModule(pos));
         if (sub && sub->InUse() && sub->DataToStore())
             return 1;
     }
@@ -590,7 +598,7 @@ int CStoreModule::DataToStore() const {
 void CStoreModule::ExceptionsWerfen(bool on) {
     m_throwExceptions = on;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos)))
+        if (auto* sub = From(SubModules().GetNextModule(pos)))
             sub->ExceptionsWerfen(on);
 }
 
@@ -704,7 +712,7 @@ int CStoreModuleTree::ResetContent(CStoreModule* from) {
     start->ResetContent();
     int count = 1;
     for (POSITION pos = start->SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(start->SubModules().GetNextModule(pos)))
+        if (auto* sub = CStoreModule::From(start->SubModules().GetNextModule(pos)))
             count += ResetContent(sub);
     return count;
 }
@@ -716,7 +724,7 @@ CStoreModule* CStoreModuleTree::FindMagicModule(unsigned long magic, CStoreModul
     if (start->CanProcess(magic))
         return start;
     for (POSITION pos = start->SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(start->SubModules().GetNextModule(pos)))
+        if (auto* sub = CStoreModule::From(start->SubModules().GetNextModule(pos)))
             if (CStoreModule* found = FindMagicModule(magic, sub))
                 return found;
     return nullptr;

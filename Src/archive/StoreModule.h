@@ -129,6 +129,11 @@ public:
     bool ExceptionsWerfen() const { return m_throwExceptions; }
 
     static unsigned long TextToMagic(char const* utf8);
+    // The module as a store module, or null: dynamic_cast, but through the class chain for the
+    // modules that are store modules (the walks over sub-modules cast every one of them, and
+    // dynamic_cast compares type names across the libraries).
+    static CStoreModule* From(CModule* module);
+    static CStoreModule const* From(CModule const* module) { return From(const_cast<CModule*>(module)); }
 
     uint32_t ChunkLength() const { return m_chunkLength; }
     uint32_t SubchunkOffset() const { return m_subchunkOffset; }
