@@ -27,6 +27,7 @@ UINT CArchiveReadFile::ReadAt(uint64_t position, uint8_t* buffer, UINT count) {
 void CArchiveReadFile::Forget() {
     m_cacheSize = 0;
     m_cacheStart = 0;
+    m_fillSize = kCacheSize;
 }
 
 BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
@@ -59,9 +60,15 @@ UINT CArchiveReadFile::Read(void* buffer, UINT count) {
             m_position += got;
             return got;
         }
-        m_cache.resize(kCacheSize);
+        // Walking over chunks whose data is skipped lands a little ahead of the cache, jumping
+        // over large curves lands far behind it: only the walk reads further each time.
+        const uint64_t cacheEnd = m_cacheStart + m_cacheSize;
+        const bool walking = m_cacheSize > 0 && m_position >= m_cacheStart && m_position <= cacheEnd + m_fillSize;
+        m_fillSize = walking ? std::min(2 * m_fillSize, kMaxCacheSize) : kCacheSize;
+        if (m_cache.size() < m_fillSize)
+            m_cache.resize(m_fillSize);
         m_cacheStart = m_position;
-        m_cacheSize = ReadAt(m_position, m_cache.data(), UINT(std::min<uint64_t>(kCacheSize, left)));
+        m_cacheSize = ReadAt(m_position, m_cache.data(), UINT(std::min<uint64_t>(m_fillSize, left)));
     }
     const size_t offset = size_t(m_position - m_cacheStart);
     const UINT got = UINT(std::min<size_t>(count, m_cacheSize > offset ? m_cacheSize - offset : 0));
