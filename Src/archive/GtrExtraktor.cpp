@@ -207,18 +207,20 @@ unsigned CGtrExtraktor::codepageIni() const {
 bool CGtrExtraktor::ArchivOeffnen(CString path, CGtrChunkInfo* first) {
     if (m_open)
         ArchivSchliessen();
-    if (!ExtraktorFileExists(path)) {
-        if (m_throwExceptions) {
-            CStorageException error(CStorageException::CannotOpen, CString(L"CGtrExtraktor"));
-            error.m_message = L"File not found: " + path;
-            throw error;
-        }
-        return false;
-    }
     m_path = path;
     CFileException failure;
-    if (!platform::OpenWithShareLock(m_file, path, kOpenRead, &failure)) {
+    // Opened first and asked for only when that fails: a folder or a missing file is then "not
+    // found", as before, without a look-up of every archive that opens.
+    if (path.IsEmpty() || !platform::OpenWithShareLock(m_file, path, kOpenRead, &failure)) {
         m_path.Empty();
+        if (!ExtraktorFileExists(path)) {
+            if (m_throwExceptions) {
+                CStorageException error(CStorageException::CannotOpen, CString(L"CGtrExtraktor"));
+                error.m_message = L"File not found: " + path;
+                throw error;
+            }
+            return false;
+        }
         if (m_throwExceptions) {
             CStorageException error(CStorageException::CannotOpen, CString(L"CGtrExtraktor"));
             error.m_message.Format(L"Couldn't open file \"%s\": %s (%d)", path.GetString(),
