@@ -32,6 +32,9 @@ public:
 
     // n zero elements; null (and empty) when the allocation failed.
     uint32_t* Malloc(unsigned n);
+    // n elements whose values the caller sets (not zeroed); null (and empty) when the
+    // allocation failed.
+    uint32_t* Reserve(unsigned n);
     void Free();
     // Borrows p; the signal never frees or grows it.
     void SetBuffer(uint32_t* p, long n);
@@ -60,8 +63,6 @@ protected:
     float const* FloatData() const { return reinterpret_cast<float const*>(m_data); }
 
 private:
-    // n elements whose values the caller sets; null (and empty) when the allocation failed.
-    uint32_t* Reserve(unsigned n);
     void InitRawHeader();
 
     long m_sigId = sigKindRaw;

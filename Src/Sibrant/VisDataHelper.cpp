@@ -124,7 +124,8 @@ void CVisDataHelper::BuildFromSigCurve(CSigCurve const& curve, CVisDataVector* v
 void CVisDataHelper::TransferToSigCurve(CVisDataVector const* vector, CSigCurve* curve) {
     if (!vector || !curve || vector->DLen() == 0)
         return;
-    if (!curve->Malloc(vector->DLen()))
+    // Every value is copied over below: no zeroing first.
+    if (!curve->Reserve(vector->DLen()))
         return;
     GiveInfo(vector, curve);
     curve->SetScaleFactor(vector->ScaleFactor());

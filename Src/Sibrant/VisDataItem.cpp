@@ -182,9 +182,7 @@ void CVisDataItem::CalcVecRange(float const* values, unsigned count, Range_t& ra
     DVL::VectorMinMax(values, count, 1, range.first, range.second);
 }
 
-bool CVisDataItem::AllocRawData(unsigned count) {
-    if (count == 0)
-        return true;
+bool CVisDataItem::ReserveRawData(unsigned count) {
     if (m_rawCapacity < count) {
         DeleteRaw(m_raw);
         m_raw = NewRaw(count);
@@ -194,6 +192,14 @@ bool CVisDataItem::AllocRawData(unsigned count) {
         }
         m_rawCapacity = count;
     }
+    return true;
+}
+
+bool CVisDataItem::AllocRawData(unsigned count) {
+    if (count == 0)
+        return true;
+    if (!ReserveRawData(count))
+        return false;
     std::fill(m_raw, m_raw + m_rawCapacity, 0.0f);
     return true;
 }
@@ -219,10 +225,13 @@ bool CVisDataItem::ExpandRawData(unsigned count) {
 }
 
 bool CVisDataItem::CopyRawData(float const* values, unsigned count) {
-    if (!AllocRawData(count))
+    if (count == 0)
+        return true;
+    // As AllocRawData and a copy, but only the room behind the copied values is zeroed.
+    if (!ReserveRawData(count))
         return false;
-    if (count != 0)
-        std::memcpy(m_raw, values, sizeof(float) * count);
+    std::memcpy(m_raw, values, sizeof(float) * count);
+    std::fill(m_raw + count, m_raw + m_rawCapacity, 0.0f);
     return true;
 }
 

@@ -144,6 +144,8 @@ protected:
 private:
     static float* NewRaw(unsigned count);
     static void DeleteRaw(float* raw);
+    // Room for `count` values, their contents left as they are; false when it cannot be had.
+    bool ReserveRawData(unsigned count);
     void Init();
 
     wchar_t* m_name = nullptr;

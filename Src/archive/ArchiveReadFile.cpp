@@ -27,6 +27,7 @@ UINT CArchiveReadFile::ReadAt(uint64_t position, uint8_t* buffer, UINT count) {
 void CArchiveReadFile::Forget() {
     m_cacheSize = 0;
     m_cacheStart = 0;
+    m_fillSize = kCacheSize;
 }
 
 BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
@@ -48,14 +49,26 @@ UINT CArchiveReadFile::Read(void* buffer, UINT count) {
     auto* out = static_cast<uint8_t*>(buffer);
     const bool cached = m_position >= m_cacheStart && m_position + count <= m_cacheStart + m_cacheSize;
     if (!cached) {
+        // Nothing is asked of the file at or behind its end, and the cache stays: peeks at the end
+        // of the last chunk no longer cost a call and a refill of the cache they emptied.
+        const uint64_t length = GetLength();
+        if (m_position >= length)
+            return 0;
+        const uint64_t left = length - m_position;
         if (count >= kCacheSize) {
-            const UINT got = ReadAt(m_position, out, count);
+            const UINT got = ReadAt(m_position, out, UINT(std::min<uint64_t>(count, left)));
             m_position += got;
             return got;
         }
-        m_cache.resize(kCacheSize);
+        // Walking over chunks whose data is skipped lands a little ahead of the cache, jumping
+        // over large curves lands far behind it: only the walk reads further each time.
+        const uint64_t cacheEnd = m_cacheStart + m_cacheSize;
+        const bool walking = m_cacheSize > 0 && m_position >= m_cacheStart && m_position <= cacheEnd + m_fillSize;
+        m_fillSize = walking ? std::min(2 * m_fillSize, kMaxCacheSize) : kCacheSize;
+        if (m_cache.size() < m_fillSize)
+            m_cache.resize(m_fillSize);
         m_cacheStart = m_position;
-        m_cacheSize = ReadAt(m_position, m_cache.data(), UINT(kCacheSize));
+        m_cacheSize = ReadAt(m_position, m_cache.data(), UINT(std::min<uint64_t>(m_fillSize, left)));
     }
     const size_t offset = size_t(m_position - m_cacheStart);
     const UINT got = UINT(std::min<size_t>(count, m_cacheSize > offset ? m_cacheSize - offset : 0));

@@ -1,5 +1,5 @@
 #pragma once
-// The archive reader's file: reads go through a small cache and moves only change a position
+// The archive reader's file: reads go through a cache and moves only change a position
 // kept here, so that walking the headers of many chunks costs few system calls. Writes and cuts
 // go straight to the file and drop the cache. The length is asked of the file once per opening
 // and then kept up to date by this object's own writes: while it is open the file is locked
@@ -13,7 +13,10 @@
 
 class CAIRNEL_EXPORT CArchiveReadFile : public CFile {
 public:
+    // A read after a jump fills kCacheSize bytes; each miss just ahead of the cache continues a
+    // walk through the file and fills twice as many as the last, up to kMaxCacheSize.
     static constexpr size_t kCacheSize = 64 * 1024;
+    static constexpr size_t kMaxCacheSize = 4 * kCacheSize;
 
     CArchiveReadFile() = default;
     ~CArchiveReadFile() override;
@@ -36,6 +39,7 @@ private:
     std::vector<uint8_t> m_cache;
     uint64_t m_cacheStart = 0;
     size_t m_cacheSize = 0;
+    size_t m_fillSize = kCacheSize;
     uint64_t m_position = 0;
     mutable uint64_t m_length = UINT64_MAX;
 };

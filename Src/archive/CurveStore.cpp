@@ -40,9 +40,13 @@ constexpr unsigned kCurvePreallocValues = 600;
 
 bool CurveStoreEqual(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a ? a : L"", b ? b : L"") == 0; }
 
+// Copies at most kNameChars - 1 characters and the end; the rest of the field stays as it was
+// (wcsncpy zero-filled all of it, six fields for every curve read).
 void CurveStoreCopyName(wchar_t* to, wchar_t const* from) {
-    std::wcsncpy(to, from ? from : L"", CQuinterStore::kNameChars - 1);
-    to[CQuinterStore::kNameChars - 1] = 0;
+    const size_t length = from ? wcsnlen(from, CQuinterStore::kNameChars - 1) : 0;
+    if (length > 0)
+        std::wmemmove(to, from, length);
+    to[length] = 0;
 }
 
 // The UTF-8 form of a text cut to at most `bytes` bytes at a character boundary.
@@ -59,6 +63,15 @@ std::string CurveStoreUtf8Cut(wchar_t const* text, size_t bytes) {
 
 void CurveStoreDecode(char const* bytes, size_t size, bool utf8, wchar_t* out, unsigned maxChars) {
     const size_t length = strnlen(bytes, size);
+    // Plain ASCII reads the same in UTF-8 and code page 1252: widened in place, without the
+    // conversion's strings (most names are ASCII, and every curve has six of them).
+    if (std::all_of(bytes, bytes + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const size_t kept = std::min<size_t>(length, maxChars - 1);
+        for (size_t i = 0; i < kept; ++i)
+            out[i] = wchar_t(static_cast<unsigned char>(bytes[i]));
+        out[kept] = 0;
+        return;
+    }
     const std::string_view text(bytes, length);
     std::wstring wide =
         utf8 || CStoreModule::CodePage() == CP_UTF8 ? platform::Utf8ToWide(text) : platform::Cp1252ToWide(text);
@@ -193,7 +206,7 @@ void CCurveStore::ResetContent() {
     m_loadedMask = 0;
     m_contentMask = 0;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos)))
+        if (auto* sub = CStoreModule::From(SubModules().GetNextModule(pos)))
             sub->ResetContent();
 }
 
@@ -321,11 +334,21 @@ bool CCurveStore::GehoertZu(wchar_t const* mode, wchar_t const* channel, wchar_t
 }
 
 CString CCurveStore::Bezeichnung() const {
-    CString text;
-    text.Format(L"%s für %s, %s, %s, %s", Instrument(), Mode(), Location(), Chan(), Parameter());
-    if (Sensor()[0] != 0)
-        text += CString(L" @ ") + Sensor();
-    return text;
+    // Joined by hand: it is built twice for every curve read, and formatting was a tenth of indexing.
+    std::wstring text;
+    text.reserve(160);
+    text += Instrument();
+    text += L" für ";
+    text += Mode();
+    for (wchar_t const* name : {Location(), Chan(), Parameter()}) {
+        text += L", ";
+        text += name;
+    }
+    if (Sensor()[0] != 0) {
+        text += L" @ ";
+        text += Sensor();
+    }
+    return CString(text.c_str(), int(text.size()));
 }
 
 CString CCurveStore::StandardTitel() const {

@@ -16,6 +16,7 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/MemFile.h"
 #include "platform/core/ShareLock.h"
 
@@ -23,6 +24,7 @@
 #include <clocale>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,9 +34,11 @@ constexpr uint32_t kProjectTextLimit = 199;
 constexpr UINT kOpenRead = CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary;
 constexpr UINT kOpenEdit = CFile::modeReadWrite | CFile::shareExclusive | CFile::typeBinary;
 
+// A plain stat: the full status (with its full path name) cost as much as the opening itself,
+// once for every archive indexed.
 bool ExtraktorFileExists(CString const& path) {
-    CFileStatus status;
-    return !path.IsEmpty() && CFile::GetStatus(path, status) && !(status.m_attribute & CFile::directory);
+    struct stat st {};
+    return !path.IsEmpty() && stat(platform::NativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 // A project-information text: the bytes as UTF-8, at most 199 characters.
@@ -203,18 +207,20 @@ unsigned CGtrExtraktor::codepageIni() const {
 bool CGtrExtraktor::ArchivOeffnen(CString path, CGtrChunkInfo* first) {
     if (m_open)
         ArchivSchliessen();
-    if (!ExtraktorFileExists(path)) {
-        if (m_throwExceptions) {
-            CStorageException error(CStorageException::CannotOpen, CString(L"CGtrExtraktor"));
-            error.m_message = L"File not found: " + path;
-            throw error;
-        }
-        return false;
-    }
     m_path = path;
     CFileException failure;
-    if (!platform::OpenWithShareLock(m_file, path, kOpenRead, &failure)) {
+    // Opened first and asked for only when that fails: a folder or a missing file is then "not
+    // found", as before, without a look-up of every archive that opens.
+    if (path.IsEmpty() || !platform::OpenWithShareLock(m_file, path, kOpenRead, &failure)) {
         m_path.Empty();
+        if (!ExtraktorFileExists(path)) {
+            if (m_throwExceptions) {
+                CStorageException error(CStorageException::CannotOpen, CString(L"CGtrExtraktor"));
+                error.m_message = L"File not found: " + path;
+                throw error;
+            }
+            return false;
+        }
         if (m_throwExceptions) {
             CStorageException error(CStorageException::CannotOpen, CString(L"CGtrExtraktor"));
             error.m_message.Format(L"Couldn't open file \"%s\": %s (%d)", path.GetString(),

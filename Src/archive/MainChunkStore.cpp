@@ -218,7 +218,7 @@ void CMainChunkStore::ResetContent() {
     m_deletedInFile = false;
     m_baseTables.ResetContent();
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos)))
+        if (auto* sub = CStoreModule::From(SubModules().GetNextModule(pos)))
             sub->ResetContent();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -389,6 +390,14 @@ int CStoreModule::ReadChunk(CFile& file) {
     return ReadSubchunks(file);
 }
 
+CStoreModule* CStoreModule::From(CModule* module) {
+    if (module == nullptr)
+        return nullptr;
+    if (module->IsKindOf(RUNTIME_CLASS(CStoreModule)))
+        return static_cast<CStoreModule*>(module);
+    return dynamic_cast<CStoreModule*>(module);
+}
+
 bool CStoreModule::CheckAcceptChunk(CFile& file) {
     uint8_t header[kHeaderSize];
     if (StoreModulePeek(file, header, kHeaderSize) != kHeaderSize)
@@ -396,31 +405,31 @@ bool CStoreModule::CheckAcceptChunk(CFile& file) {
     return IsClassicChunk(file, nullptr) && platform::le::GetU32(header + 8) == m_magic;
 }
 
-bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) {
+CStoreModule::ChunkHeader CStoreModule::CheckChunkHeader(CFile& file, uint32_t& magic) {
     // Nothing is peeked at beyond the end of this chunk.
     const uint64_t left = BytesLeft(file);
     if (left == 0)
-        return candidate == nullptr;
+        return ChunkHeader::End;
     if (left < kHeaderSize)
-        return false;
+        return ChunkHeader::Refused;
     if (left >= CStoreVyrModule::kHeaderSize && IsSonvaraChunk(file, nullptr, nullptr)) {
         if (m_throwExceptions)
             Raise(CStorageException::UnknownVersion, L"Trying to read Sonvara chunk into classic container");
-        return false;
+        return ChunkHeader::Refused;
     }
     uint8_t header[kHeaderSize];
     const size_t got = StoreModulePeek(file, header, kHeaderSize);
     if (got == 0)
-        return candidate == nullptr;
+        return ChunkHeader::End;
     if (got < kHeaderSize || !IsClassicChunk(file, nullptr))
-        return false;
+        return ChunkHeader::Refused;
     const uint32_t length = platform::le::GetU32(header);
     // A nested chunk must end within its parent, not merely within the file.
     const uint64_t position = file.GetPosition();
     const uint64_t parentEnd = std::min({ChunkEnd(), m_readLimit, uint64_t(file.GetLength())});
     // Shorter than a header: no module takes it, and skipping it reports it.
     if (length < kHeaderSize)
-        return false;
+        return ChunkHeader::Refused;
     if (position + length > parentEnd) {
         if (m_throwExceptions) {
             CString text;
@@ -428,11 +437,20 @@ bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) 
                         int(parentEnd > position ? parentEnd - position : 0));
             Raise(CStorageException::FileError, text);
         }
-        return false;
+        return ChunkHeader::Refused;
     }
-    if (candidate == nullptr)
-        return true;
-    return candidate->CanProcess(platform::le::GetU32(header + 8)) != 0;
+    magic = platform::le::GetU32(header + 8);
+    return ChunkHeader::Found;
+}
+
+bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) {
+    uint32_t magic = 0;
+    switch (CheckChunkHeader(file, magic)) {
+    case ChunkHeader::End: return candidate == nullptr;
+    case ChunkHeader::Refused: return false;
+    case ChunkHeader::Found: break;
+    }
+    return candidate == nullptr || candidate->CanProcess(magic) != 0;
 }
 
 bool CStoreModule::SkipChunk(CFile& file) {
@@ -478,7 +496,7 @@ int CStoreModule::ReadSubchunks(CFile& file) {
     if (!CheckAcceptChunk(nullptr, file))
         return 0;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos)))
+        if (auto* sub = From(SubModules().GetNextModule(pos)))
             sub->m_readThisPass = false;
     int result = 1;
     const uint64_t end = ChunkEnd();
@@ -505,11 +523,19 @@ int CStoreModule::ReadSubchunks(CFile& file) {
 int CStoreModule::ScanSubModules(CFile& file, CModuleList& list, int* found) {
     *found = 0;
     int result = 1;
+    // The header at the position is checked once, not once for every candidate: only whether a
+    // candidate takes its magic differs between them.
+    std::optional<ChunkHeader> header;
+    uint32_t magic = 0;
     for (POSITION pos = list.GetHeadPosition(); pos && !*found;) {
-        auto* sub = dynamic_cast<CStoreModule*>(list.GetNextModule(pos));
+        auto* sub = From(list.GetNextModule(pos));
         if (sub == nullptr || sub->m_readThisPass || !sub->InUse())
             continue;
-        if (!CheckAcceptChunk(sub, file))
+        if (!header)
+            header = CheckChunkHeader(file, magic);
+        if (*header != ChunkHeader::Found)
+            break;
+        if (!sub->CanProcess(magic))
             continue;
         sub->m_readLimit = std::min(ChunkEnd(), m_readLimit);
         try {
@@ -540,7 +566,7 @@ int CStoreModule::WriteSubchunks(CFile& file) {
     m_subchunkOffset = uint32_t(file.GetPosition() - m_startInFile);
     int result = 1;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;) {
-        auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos));
+        auto* sub = From(SubModules().GetNextModule(pos));
         if (sub == nullptr || !sub->InUse())
             continue;
         result = sub->WriteChunk(file, 1) && result;
@@ -562,7 +588,7 @@ int CStoreModule::DataToStore() const {
     if (m_dataReceived)
         return 1;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;) {
-        auto const* sub = dynamic_cast<CStoreModule const*>(SubModules().GetNextModule(pos));
+        auto const* sub = From(SubModules().GetNextModule(pos));
         if (sub && sub->InUse() && sub->DataToStore())
             return 1;
     }
@@ -572,7 +598,7 @@ int CStoreModule::DataToStore() const {
 void CStoreModule::ExceptionsWerfen(bool on) {
     m_throwExceptions = on;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(SubModules().GetNextModule(pos)))
+        if (auto* sub = From(SubModules().GetNextModule(pos)))
             sub->ExceptionsWerfen(on);
 }
 
@@ -686,7 +712,7 @@ int CStoreModuleTree::ResetContent(CStoreModule* from) {
     start->ResetContent();
     int count = 1;
     for (POSITION pos = start->SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(start->SubModules().GetNextModule(pos)))
+        if (auto* sub = CStoreModule::From(start->SubModules().GetNextModule(pos)))
             count += ResetContent(sub);
     return count;
 }
@@ -698,7 +724,7 @@ CStoreModule* CStoreModuleTree::FindMagicModule(unsigned long magic, CStoreModul
     if (start->CanProcess(magic))
         return start;
     for (POSITION pos = start->SubModules().GetHeadPosition(); pos;)
-        if (auto* sub = dynamic_cast<CStoreModule*>(start->SubModules().GetNextModule(pos)))
+        if (auto* sub = CStoreModule::From(start->SubModules().GetNextModule(pos)))
             if (CStoreModule* found = FindMagicModule(magic, sub))
                 return found;
     return nullptr;

@@ -129,6 +129,11 @@ public:
     bool ExceptionsWerfen() const { return m_throwExceptions; }
 
     static unsigned long TextToMagic(char const* utf8);
+    // The module as a store module, or null: dynamic_cast, but through the class chain for the
+    // modules that are store modules (the walks over sub-modules cast every one of them, and
+    // dynamic_cast compares type names across the libraries).
+    static CStoreModule* From(CModule* module);
+    static CStoreModule const* From(CModule const* module) { return From(const_cast<CModule*>(module)); }
 
     uint32_t ChunkLength() const { return m_chunkLength; }
     uint32_t SubchunkOffset() const { return m_subchunkOffset; }
@@ -157,6 +162,14 @@ protected:
     virtual int ScanSubModules(CFile& file, CModuleList& list, int* found);
     int WriteSubchunks(CFile& file);
     bool CheckAcceptChunk(CStoreModule const* candidate, CFile& file);
+    enum class ChunkHeader {
+        End,
+        Refused,
+        Found
+    };
+    // The checks of CheckAcceptChunk that do not depend on the candidate: whether this chunk
+    // ends at the position, holds a chunk no module may take there, or a chunk of `magic`.
+    ChunkHeader CheckChunkHeader(CFile& file, uint32_t& magic);
     void HabeDatenErhalten(bool received);
     CStoreModule* MainChunkStore() const;
     // Reads exactly `count` bytes of this chunk's own data; false when the file or the chunk

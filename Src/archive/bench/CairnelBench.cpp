@@ -10,6 +10,7 @@
 
 #include "platform/core/File.h"
 
+#include "BenchFolder.h"
 #include "PlainWrite.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,14 +25,7 @@ namespace {
 constexpr int kSpectra = 500;
 constexpr unsigned kLines = 8192;
 
-std::filesystem::path BenchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("cairnel-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+std::filesystem::path BenchFolder() { return cairnel_bench::BenchFolder("cairnel-bench"); }
 
 struct BenchTree {
     std::unique_ptr<CGtrChunkStore> main = std::make_unique<CGtrChunkStore>();

@@ -9,12 +9,13 @@
 
 #include "platform/core/File.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,20 +26,7 @@ constexpr int kTests = 10000;
 constexpr uint32_t kPayload = 64 * 1024;
 constexpr size_t kPlainBlock = 64 * 1024;
 
-// A folder of this run, removed with its archives when the program ends.
-std::filesystem::path BenchFolder() {
-    struct Folder {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("cairnel-extraktor-bench-" + std::to_string(getpid()));
-        Folder() { std::filesystem::create_directories(path); }
-        ~Folder() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
+std::filesystem::path BenchFolder() { return cairnel_bench::BenchFolder("cairnel-extraktor-bench"); }
 
 // The archive, written once: 10 000 tests, every other one marked deleted when `deleted` is set.
 std::filesystem::path BenchArchive(bool deleted) {

@@ -9,13 +9,14 @@
 
 #include "platform/core/File.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -33,16 +34,12 @@ int Megabytes() {
 }
 
 fs::path BenchFolder() {
-    struct Folder {
-        fs::path path = fs::temp_directory_path() / ("cairnel-glue-bench-" + std::to_string(getpid()));
-        Folder() { fs::create_directories(path / "in"); }
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
+    static const fs::path folder = [] {
+        const fs::path path = cairnel_bench::BenchFolder("cairnel-glue-bench");
+        fs::create_directories(path / "in");
+        return path;
+    }();
+    return folder;
 }
 
 // The archives, written once: 256 tests of about 64 kB each per archive.

@@ -13,12 +13,13 @@
 
 #include "platform/core/File.h"
 
+#include "BenchFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -27,14 +28,7 @@ constexpr int kArchives = 1000;
 constexpr int kSpectra = 20;
 constexpr unsigned kLines = 4096;
 
-std::filesystem::path BenchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("cairnel-index-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+std::filesystem::path BenchFolder() { return cairnel_bench::BenchFolder("cairnel-index-bench"); }
 
 // The folder of archives, written once.
 std::vector<std::filesystem::path> const& Archives() {

@@ -19,6 +19,7 @@
 
 #include "platform/core/File.h"
 
+#include "BenchFolder.h"
 #include "PlainWrite.h"
 
 #include <benchmark/benchmark.h>
@@ -27,7 +28,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -36,14 +36,7 @@ constexpr int kChannels = 10;
 constexpr int kLocations = 10;
 constexpr unsigned kLines = 131072;
 
-std::filesystem::path BenchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("cairnel-storage-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
-}
+std::filesystem::path BenchFolder() { return cairnel_bench::BenchFolder("cairnel-storage-bench"); }
 
 // Seas, a database of 10 channels and 10 locations whose spectra are ordered, a value store
 // with 100 spectra and their limits, and the storage module in a tree.

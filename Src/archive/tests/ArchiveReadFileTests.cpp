@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <numeric>
 
 using namespace cairnel_test;
@@ -57,4 +58,56 @@ TEST(ArchiveReadFile, ReadsStayTrueToWritesAndCuts) {
         int);
     file.Close();
     EXPECT_EQ(ReadBytes(path), bytes);
+}
+
+// Reads that reach the end of the file: short counts at the end, nothing behind it, the cache
+// still true afterwards, bytes written behind the old end readable, and a file cut by another
+// process (a damaged tail) read as far as it goes.
+TEST(ArchiveReadFile, ReadsAtTheEndGiveWhatTheFileHolds) {
+    const size_t size = 2 * CArchiveReadFile::kCacheSize + 100;
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(i * 7 + i / 251);
+    const auto path = TempPath("read-file-end.bin");
+    WriteBytes(path, bytes);
+    CArchiveReadFile file;
+    ASSERT_TRUE(file.Open(CString(path.c_str()), CFile::modeReadWrite));
+    auto expectAt = [&](uint64_t position, UINT count) {
+        std::vector<uint8_t> got(count, 0xEE);
+        file.Seek(LONGLONG(position), CFile::begin);
+        const UINT read = file.Read(got.data(), count);
+        const UINT expected = position >= bytes.size() ? 0 : UINT(std::min<uint64_t>(count, bytes.size() - position));
+        ASSERT_EQ(read, expected) << position << " " << count;
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + read, bytes.begin() + LONGLONG(position))) << position;
+        EXPECT_EQ(file.GetPosition(), position + read);
+    };
+    const uint64_t end = size;
+    const UINT big = UINT(CArchiveReadFile::kCacheSize);
+    struct Case {
+        uint64_t position;
+        UINT count;
+    };
+    for (Case const c : std::initializer_list<Case>{{end - 8, 16},        // across the end
+                                                    {end, 16},            // at the end
+                                                    {end + 1000, 16},     // behind it
+                                                    {100, 16},            // the start again, after peeks at the end
+                                                    {end - big - 8, 16},  // across a cache's end near the file's end
+                                                    {end - 50, big},      // a read larger than the cache across the end
+                                                    {end, big},           // and at the end
+                                                    {CArchiveReadFile::kCacheSize, 16}})  // the middle again
+        expectAt(c.position, c.count);
+    // Written behind the old end through the file itself: read back.
+    const uint8_t put[6] = {1, 2, 3, 4, 5, 6};
+    file.Seek(0, CFile::end);
+    file.Write(put, 6);
+    bytes.insert(bytes.end(), put, put + 6);
+    expectAt(end - 2, 16);
+    expectAt(end + 6, 16);
+    // Cut by another process behind the reader's back: the reader gets what is left.
+    bytes.resize(CArchiveReadFile::kCacheSize + 40);
+    std::filesystem::resize_file(path, bytes.size());
+    expectAt(CArchiveReadFile::kCacheSize + 30, 16);
+    expectAt(CArchiveReadFile::kCacheSize + 50, 16);
+    expectAt(30, big);
+    file.Close();
 }

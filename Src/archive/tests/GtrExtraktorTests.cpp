@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -247,18 +249,24 @@ TEST_F(ExtraktorTest, InSpeicherKopierenTrustsNoLengthBeyondTheFile) {
 }
 
 TEST_F(ExtraktorTest, MissingFilesAndMissingTrees) {
-    const CString missing = Wide(TempPath("missing.mzq"));
-    EXPECT_FALSE(m_reader.ArchivOeffnen(missing, nullptr));
-    EXPECT_TRUE(m_reader.Pfad().IsEmpty());
-    m_reader.ExceptionsWerfen(true);
-    try {
-        m_reader.ArchivOeffnen(missing, nullptr);
-        ADD_FAILURE();
-    } catch (CStorageException const& error) {
-        EXPECT_EQ(error.m_code, CStorageException::CannotOpen);
-        EXPECT_EQ(error.m_message, L"File not found: " + missing);
-        EXPECT_EQ(error.m_origin, L"CGtrExtraktor");
+    // A folder named like an archive is not found either.
+    std::filesystem::create_directories(TempPath("folder.mzq"));
+    for (CString const& missing : {Wide(TempPath("missing.mzq")), Wide(TempPath("folder.mzq")), CString()}) {
+        m_reader.ExceptionsWerfen(false);
+        EXPECT_FALSE(m_reader.ArchivOeffnen(missing, nullptr));
+        EXPECT_FALSE(m_reader.IstOffen());
+        EXPECT_TRUE(m_reader.Pfad().IsEmpty());
+        m_reader.ExceptionsWerfen(true);
+        try {
+            m_reader.ArchivOeffnen(missing, nullptr);
+            ADD_FAILURE() << platform::WideToUtf8(missing.GetString());
+        } catch (CStorageException const& error) {
+            EXPECT_EQ(error.m_code, CStorageException::CannotOpen);
+            EXPECT_EQ(error.m_message, L"File not found: " + missing);
+            EXPECT_EQ(error.m_origin, L"CGtrExtraktor");
+        }
     }
+    const CString missing = Wide(TempPath("missing.mzq"));
     CGtrExtraktor bare;
     EXPECT_EQ(bare.ArchivBesichtigen(), 0);
     CGtrChunkInfo first;
