@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <map>
 
 IMPLEMENT_DYNAMIC(CMessungGruppenInfo, CObject)
 IMPLEMENT_DYNAMIC(CMessungReferenz, CObject)
@@ -270,9 +271,15 @@ int IndexNameEintragen(CIdNameDoubleMap& table, CString const& name, int wanted)
     if (known >= 0)
         return known;
     if (wanted < 0 || table.knows_id(wanted)) {
+        // The lowest free id from 0, in one walk of the ordered ids; a table that holds exactly
+        // 0 to n-1 (the common case while indexing) gives n at once.
+        std::map<int, CString> const& ids = table.TheIdNameMap();
         int id = 0;
-        while (table.knows_id(id))
-            ++id;
+        if (!ids.empty() && ids.begin()->first == 0 && ids.rbegin()->first == int(ids.size()) - 1)
+            id = int(ids.size());
+        else
+            for (auto it = ids.lower_bound(0); it != ids.end() && it->first == id; ++it)
+                ++id;
         wanted = id;
     }
     table.insert(wanted, name);
