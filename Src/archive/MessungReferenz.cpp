@@ -300,9 +300,22 @@ int CMessungReferenzSammlung::ExtraLabelTitelSetzen(unsigned i, CString const& t
 void CMessungReferenzSammlung::ClavisBilden(CClavis& key, wchar_t const* mode, wchar_t const* instrument,
                                             wchar_t const* channel, wchar_t const* location, wchar_t const* parameter,
                                             wchar_t const* sensor) {
-    CStringClavis names;
-    names.Assign(mode, instrument, channel, location, parameter, sensor);
-    ClavisBilden(key, names);
+    wchar_t const* names[] = {mode, instrument, channel, location, parameter, sensor};
+    for (unsigned i = 0; i < 6; ++i) {
+        if (names[i] == nullptr || names[i][0] == 0) {
+            key[i] = -1;
+            continue;
+        }
+        // An unchanged table gives a name looked up last time the same id.
+        CIdNameDoubleMap const& table = m_tables[int(TabClavis0) + int(i)];
+        CLetzterName& last = m_lastKeyNames[i];
+        if (last.stamp != table.stamp() || last.name != names[i]) {
+            last.id = NamenEintragenClavis(Clavis::qOrder(i), CString(names[i]), -1);
+            last.name = names[i];
+            last.stamp = table.stamp();
+        }
+        key[i] = last.id;
+    }
 }
 
 void CMessungReferenzSammlung::ClavisBilden(CClavis& key, CStringClavis const& names) {
