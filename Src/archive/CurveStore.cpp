@@ -334,21 +334,23 @@ bool CCurveStore::GehoertZu(wchar_t const* mode, wchar_t const* channel, wchar_t
 }
 
 CString CCurveStore::Bezeichnung() const {
-    // Joined by hand: it is built twice for every curve read, and formatting was a tenth of indexing.
-    std::wstring text;
-    text.reserve(160);
-    text += Instrument();
-    text += L" für ";
-    text += Mode();
-    for (wchar_t const* name : {Location(), Chan(), Parameter()}) {
-        text += L", ";
-        text += name;
-    }
-    if (Sensor()[0] != 0) {
-        text += L" @ ";
+    // Joined by hand into one buffer of the exact length: it is built twice for every curve read.
+    static constexpr wchar_t kFor[] = L" für ", kComma[] = L", ", kAt[] = L" @ ";
+    wchar_t const* const parts[] = {Instrument(), kFor,   Mode(), kComma,     Location(),
+                                    kComma,       Chan(), kComma, Parameter()};
+    const bool sensor = Sensor()[0] != 0;
+    size_t length = sensor ? std::wcslen(kAt) + std::wcslen(Sensor()) : 0;
+    for (wchar_t const* part : parts)
+        length += std::wcslen(part);
+    CString text;
+    text.Preallocate(int(length));
+    for (wchar_t const* part : parts)
+        text += part;
+    if (sensor) {
+        text += kAt;
         text += Sensor();
     }
-    return CString(text.c_str(), int(text.size()));
+    return text;
 }
 
 CString CCurveStore::StandardTitel() const {

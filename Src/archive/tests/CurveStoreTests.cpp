@@ -172,6 +172,8 @@ TEST(CurveStore, ContainerFindsCountsAndRecycles) {
     EXPECT_EQ(spectra.KurvenZaehlen(L"Drive", L"Ch1", nullptr, nullptr, nullptr, nullptr), 2u);
     EXPECT_EQ(spectra.KurvenZaehlen(L"Drive", L"Ch1", nullptr, nullptr, nullptr, L""), 1u);
     EXPECT_EQ(a->Bezeichnung(), L"Spec für Drive, Loc, Ch1, Max @ Mic");
+    EXPECT_EQ(b->Bezeichnung(), L"Spec für Drive, Loc, Ch1, RMS");
+    EXPECT_EQ(b->UserIfName(), b->Bezeichnung());
     EXPECT_EQ(a->StandardTitel(), L"Spec, Loc (Max) @ Mic");
     EXPECT_EQ(spectra.LiefereKurveZu(CQuinterMFC(L"Drive", L"Ch1", L"Loc", L"Spec", L"Max", L"Mic")), a);
     CGtrDataChunkInfo info;
