@@ -20,6 +20,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CQuinterStore, CStoreModule)
 IMPLEMENT_DYNAMIC(CCurveStore, CQuinterStore)
@@ -39,6 +41,26 @@ constexpr unsigned kCurveUnitChars = 99;
 constexpr unsigned kCurvePreallocValues = 600;
 
 bool CurveStoreEqual(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a ? a : L"", b ? b : L"") == 0; }
+
+// The six names of a curve (mode, channel, location, instrument, parameter, sensor), viewed where
+// they are held: the directory of a container is matched to its curves through them.
+struct CurveStoreNames {
+    std::wstring_view names[6];
+    bool operator==(CurveStoreNames const& other) const {
+        return std::equal(std::begin(names), std::end(names), std::begin(other.names));
+    }
+};
+struct CurveStoreNamesHash {
+    size_t operator()(CurveStoreNames const& key) const {
+        size_t hash = 0;
+        for (std::wstring_view name : key.names)
+            hash = hash * 31 + std::hash<std::wstring_view>()(name);
+        return hash;
+    }
+};
+CurveStoreNames CurveStoreNamesOf(CCurveStore const& curve) {
+    return {{curve.Mode(), curve.Chan(), curve.Location(), curve.Instrument(), curve.Parameter(), curve.Sensor()}};
+}
 
 // Copies at most kNameChars - 1 characters and the end; the rest of the field stays as it was
 // (wcsncpy zero-filled all of it, six fields for every curve read).
@@ -811,6 +833,16 @@ int CChunkStore::ReadChunk(CFile& file) {
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
         waiting.AddModule(SubModules().GetNextModule(pos));
     SubModules().RemoveAll();
+    // The curves by their names, the first in list order for each: an entry with all six names
+    // matches exactly the curve of the same names, found without a walk through the list.
+    std::unordered_map<CurveStoreNames, CCurveStore*, CurveStoreNamesHash> byNames;
+    if (!m_loadAllUnseen) {
+        byNames.reserve(size_t(KurvenAnzahl()) + count);
+        for (POSITION pos = StartKurven(); pos;) {
+            CCurveStore* curve = NaechsteKurve(pos);
+            byNames.emplace(CurveStoreNamesOf(*curve), curve);
+        }
+    }
     bool ok = true;
     for (uint32_t i = 0; i < count && ok; ++i) {
         wchar_t names[6][CQuinterStore::kNameChars] = {};
@@ -824,9 +856,25 @@ int CChunkStore::ReadChunk(CFile& file) {
             std::swprintf(names[2], CQuinterStore::kNameChars, L"%u", i);
         if (names[4][0] == 0)
             CurveStoreCopyName(names[4], L"Max");
-        CCurveStore* curve = m_loadAllUnseen
-                                 ? NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5])
+        CCurveStore* curve = nullptr;
+        if (m_loadAllUnseen)
+            curve = NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5]);
+        else {
+            const bool allNamed =
+                std::all_of(std::begin(names), std::end(names), [](wchar_t const* name) { return name[0] != 0; });
+            if (allNamed) {
+                auto found = byNames.find({{names[0], names[1], names[2], names[3], names[4], names[5]}});
+                if (found != byNames.end())
+                    curve = found->second;
+            }
+            if (curve == nullptr) {
+                const int before = KurvenAnzahl();
+                curve = allNamed ? NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5])
                                  : LiefereKurveZu(names[0], names[1], names[2], names[3], names[4], names[5]);
+                if (KurvenAnzahl() != before)
+                    byNames.emplace(CurveStoreNamesOf(*curve), curve);
+            }
+        }
         curve->ExceptionsWerfen(m_throwExceptions);
         if (waiting.Find(curve)) {
             waiting.RemoveModule(curve);
