@@ -58,8 +58,15 @@ struct CurveStoreNamesHash {
         return hash;
     }
 };
-CurveStoreNames CurveStoreNamesOf(CCurveStore const& curve) {
-    return {{curve.Mode(), curve.Chan(), curve.Location(), curve.Instrument(), curve.Parameter(), curve.Sensor()}};
+// The names of a curve a search compares: mode and channel always, the others where their bit
+// (2 to 5) is in `given`; the rest are left empty.
+CurveStoreNames CurveStoreNamesOf(CCurveStore const& curve, unsigned given) {
+    CurveStoreNames key{
+        {curve.Mode(), curve.Chan(), curve.Location(), curve.Instrument(), curve.Parameter(), curve.Sensor()}};
+    for (unsigned i = 2; i < 6; ++i)
+        if ((given & (1u << i)) == 0)
+            key.names[i] = {};
+    return key;
 }
 
 // Copies at most kNameChars - 1 characters and the end; the rest of the field stays as it was
@@ -356,23 +363,21 @@ bool CCurveStore::GehoertZu(wchar_t const* mode, wchar_t const* channel, wchar_t
 }
 
 CString CCurveStore::Bezeichnung() const {
-    // Joined by hand into one buffer of the exact length: it is built twice for every curve read.
-    static constexpr wchar_t kFor[] = L" für ", kComma[] = L", ", kAt[] = L" @ ";
-    wchar_t const* const parts[] = {Instrument(), kFor,   Mode(), kComma,     Location(),
-                                    kComma,       Chan(), kComma, Parameter()};
-    const bool sensor = Sensor()[0] != 0;
-    size_t length = sensor ? std::wcslen(kAt) + std::wcslen(Sensor()) : 0;
-    for (wchar_t const* part : parts)
-        length += std::wcslen(part);
-    CString text;
-    text.Preallocate(int(length));
-    for (wchar_t const* part : parts)
-        text += part;
-    if (sensor) {
-        text += kAt;
+    // Joined by hand: it is built twice for every curve read, and formatting was a tenth of indexing.
+    std::wstring text;
+    text.reserve(160);
+    text += Instrument();
+    text += L" für ";
+    text += Mode();
+    for (wchar_t const* name : {Location(), Chan(), Parameter()}) {
+        text += L", ";
+        text += name;
+    }
+    if (Sensor()[0] != 0) {
+        text += L" @ ";
         text += Sensor();
     }
-    return text;
+    return CString(text.c_str(), int(text.size()));
 }
 
 CString CCurveStore::StandardTitel() const {
@@ -833,16 +838,19 @@ int CChunkStore::ReadChunk(CFile& file) {
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
         waiting.AddModule(SubModules().GetNextModule(pos));
     SubModules().RemoveAll();
-    // The curves by their names, the first in list order for each: an entry with all six names
-    // matches exactly the curve of the same names, found without a walk through the list.
-    std::unordered_map<CurveStoreNames, CCurveStore*, CurveStoreNamesHash> byNames;
-    if (!m_loadAllUnseen) {
-        byNames.reserve(size_t(KurvenAnzahl()) + count);
-        for (POSITION pos = StartKurven(); pos;) {
-            CCurveStore* curve = NaechsteKurve(pos);
-            byNames.emplace(CurveStoreNamesOf(*curve), curve);
-        }
-    }
+    // For each set of given names, the curves by those names, the first in list order for each:
+    // an entry finds the curve a search through the list finds, without the walk.
+    using CurveTable = std::unordered_map<CurveStoreNames, CCurveStore*, CurveStoreNamesHash>;
+    std::unordered_map<unsigned, CurveTable> byNames;
+    auto tableFor = [&](unsigned given) -> CurveTable& {
+        auto [entry, made] = byNames.try_emplace(given);
+        if (made)
+            for (POSITION pos = StartKurven(); pos;) {
+                CCurveStore* curve = NaechsteKurve(pos);
+                entry->second.emplace(CurveStoreNamesOf(*curve, given), curve);
+            }
+        return entry->second;
+    };
     bool ok = true;
     for (uint32_t i = 0; i < count && ok; ++i) {
         wchar_t names[6][CQuinterStore::kNameChars] = {};
@@ -860,19 +868,18 @@ int CChunkStore::ReadChunk(CFile& file) {
         if (m_loadAllUnseen)
             curve = NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5]);
         else {
-            const bool allNamed =
-                std::all_of(std::begin(names), std::end(names), [](wchar_t const* name) { return name[0] != 0; });
-            if (allNamed) {
-                auto found = byNames.find({{names[0], names[1], names[2], names[3], names[4], names[5]}});
-                if (found != byNames.end())
-                    curve = found->second;
-            }
-            if (curve == nullptr) {
-                const int before = KurvenAnzahl();
-                curve = allNamed ? NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5])
-                                 : LiefereKurveZu(names[0], names[1], names[2], names[3], names[4], names[5]);
-                if (KurvenAnzahl() != before)
-                    byNames.emplace(CurveStoreNamesOf(*curve), curve);
+            unsigned given = 0;
+            for (unsigned n = 2; n < 6; ++n)
+                if (names[n][0] != 0)
+                    given |= 1u << n;
+            CurveTable& table = tableFor(given);
+            auto found = table.find({{names[0], names[1], names[2], names[3], names[4], names[5]}});
+            if (found != table.end())
+                curve = found->second;
+            else {
+                curve = NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5]);
+                for (auto& [mask, other] : byNames)
+                    other.emplace(CurveStoreNamesOf(*curve, mask), curve);
             }
         }
         curve->ExceptionsWerfen(m_throwExceptions);
