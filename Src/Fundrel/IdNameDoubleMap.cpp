@@ -2,6 +2,7 @@
 
 #include "platform/core/ByteOrder.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -9,6 +10,13 @@
 #include <vector>
 
 CString const CIdNameDoubleMap::m_emptyString;
+
+std::uint64_t CIdNameDoubleMap::NextStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+void CIdNameDoubleMap::Changed() { m_stamp = NextStamp(); }
 
 CIdNameDoubleMap::CIdNameDoubleMap(CIdNameDoubleMap const& other) { CopyContents(other); }
 
@@ -22,6 +30,7 @@ void CIdNameDoubleMap::CopyContents(CIdNameDoubleMap const& other) {
     m_idName = other.m_idName;
     m_nameId = other.m_nameId;
     m_pending = other.m_pending;
+    Changed();
 }
 
 // Removes the first entry, in name order, that points at the id.
@@ -43,6 +52,7 @@ void CIdNameDoubleMap::erase_id_for_name(CString const& name) {
 }
 
 void CIdNameDoubleMap::insert(int id, CString const& name) {
+    Changed();
     auto known = m_idName.find(id);
     if (known == m_idName.end()) {
         // A name already entered keeps its earlier id in the name-to-id direction.
@@ -74,11 +84,13 @@ int CIdNameDoubleMap::insert(CString const& name) {
 }
 
 void CIdNameDoubleMap::erase(int id) {
+    Changed();
     m_idName.erase(id);
     erase_name_for_id(id);
 }
 
 void CIdNameDoubleMap::reset() {
+    Changed();
     m_idName.clear();
     m_nameId.clear();
     m_pending.clear();

@@ -6,6 +6,7 @@
 #include "platform/core/File.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include "Fundrel/FundrelExport.h"
@@ -39,6 +40,9 @@ public:
     std::size_t size() const { return m_idName.size(); }
     std::map<int, CString> const& TheIdNameMap() const { return m_idName; }
     std::map<CString, int> const& TheNameIdMap() const { return m_nameId; }
+    // A stamp that no other map holds and that changes with every change of the entries: a
+    // caller may keep an answer while the stamp stays the same.
+    std::uint64_t stamp() const { return m_stamp; }
 
     // Pruning: every id becomes pending, the user confirms the ids it meets, the rest go.
     void collect_ids();
@@ -60,10 +64,14 @@ private:
     void erase_name_for_id(int id);
     void erase_id_for_name(CString const& name);
     void CopyContents(CIdNameDoubleMap const& other);
+    void Changed();
 
     std::map<int, CString> m_idName;
     std::map<CString, int> m_nameId;
     std::set<int> m_pending;
+    std::uint64_t m_stamp = NextStamp();
+
+    static std::uint64_t NextStamp();
 
     static CString const m_emptyString;
 };

@@ -88,9 +88,10 @@ bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
         entries.push_back(*m_reader.NaechsterEintrag(pos));
     unsigned processed = 0, removed = 0;
     {
-        cairnel::CArchivFortschritt progress(cairnel::IndexFortschrittText(path), int(entries.size()),
-                                             m_showProgress ? cairnel::kIndexFortschrittAb
-                                                            : cairnel::CArchivFortschritt::kNie);
+        // The caption is built only where a window can show it.
+        cairnel::CArchivFortschritt progress(
+            m_showProgress ? cairnel::IndexFortschrittText(path) : CString(), int(entries.size()),
+            m_showProgress ? cairnel::kIndexFortschrittAb : cairnel::CArchivFortschritt::kNie);
         for (CGtrChunkInfo const& entry : entries) {
             if (progress.AbbruchGewuenscht())
                 break;

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 IMPLEMENT_DYNAMIC(CQuinterStore, CStoreModule)
 IMPLEMENT_DYNAMIC(CCurveStore, CQuinterStore)
@@ -39,6 +41,33 @@ constexpr unsigned kCurveUnitChars = 99;
 constexpr unsigned kCurvePreallocValues = 600;
 
 bool CurveStoreEqual(wchar_t const* a, wchar_t const* b) { return std::wcscmp(a ? a : L"", b ? b : L"") == 0; }
+
+// The six names of a curve (mode, channel, location, instrument, parameter, sensor), viewed where
+// they are held: the directory of a container is matched to its curves through them.
+struct CurveStoreNames {
+    std::wstring_view names[6];
+    bool operator==(CurveStoreNames const& other) const {
+        return std::equal(std::begin(names), std::end(names), std::begin(other.names));
+    }
+};
+struct CurveStoreNamesHash {
+    size_t operator()(CurveStoreNames const& key) const {
+        size_t hash = 0;
+        for (std::wstring_view name : key.names)
+            hash = hash * 31 + std::hash<std::wstring_view>()(name);
+        return hash;
+    }
+};
+// The names of a curve a search compares: mode and channel always, the others where their bit
+// (2 to 5) is in `given`; the rest are left empty.
+CurveStoreNames CurveStoreNamesOf(CCurveStore const& curve, unsigned given) {
+    CurveStoreNames key{
+        {curve.Mode(), curve.Chan(), curve.Location(), curve.Instrument(), curve.Parameter(), curve.Sensor()}};
+    for (unsigned i = 2; i < 6; ++i)
+        if ((given & (1u << i)) == 0)
+            key.names[i] = {};
+    return key;
+}
 
 // Copies at most kNameChars - 1 characters and the end; the rest of the field stays as it was
 // (wcsncpy zero-filled all of it, six fields for every curve read).
@@ -809,6 +838,19 @@ int CChunkStore::ReadChunk(CFile& file) {
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
         waiting.AddModule(SubModules().GetNextModule(pos));
     SubModules().RemoveAll();
+    // For each set of given names, the curves by those names, the first in list order for each:
+    // an entry finds the curve a search through the list finds, without the walk.
+    using CurveTable = std::unordered_map<CurveStoreNames, CCurveStore*, CurveStoreNamesHash>;
+    std::unordered_map<unsigned, CurveTable> byNames;
+    auto tableFor = [&](unsigned given) -> CurveTable& {
+        auto [entry, made] = byNames.try_emplace(given);
+        if (made)
+            for (POSITION pos = StartKurven(); pos;) {
+                CCurveStore* curve = NaechsteKurve(pos);
+                entry->second.emplace(CurveStoreNamesOf(*curve, given), curve);
+            }
+        return entry->second;
+    };
     bool ok = true;
     for (uint32_t i = 0; i < count && ok; ++i) {
         wchar_t names[6][CQuinterStore::kNameChars] = {};
@@ -822,9 +864,24 @@ int CChunkStore::ReadChunk(CFile& file) {
             std::swprintf(names[2], CQuinterStore::kNameChars, L"%u", i);
         if (names[4][0] == 0)
             CurveStoreCopyName(names[4], L"Max");
-        CCurveStore* curve = m_loadAllUnseen
-                                 ? NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5])
-                                 : LiefereKurveZu(names[0], names[1], names[2], names[3], names[4], names[5]);
+        CCurveStore* curve = nullptr;
+        if (m_loadAllUnseen)
+            curve = NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5]);
+        else {
+            unsigned given = 0;
+            for (unsigned n = 2; n < 6; ++n)
+                if (names[n][0] != 0)
+                    given |= 1u << n;
+            CurveTable& table = tableFor(given);
+            auto found = table.find({{names[0], names[1], names[2], names[3], names[4], names[5]}});
+            if (found != table.end())
+                curve = found->second;
+            else {
+                curve = NeueKurve(names[0], names[1], names[2], names[3], names[4], names[5]);
+                for (auto& [mask, other] : byNames)
+                    other.emplace(CurveStoreNamesOf(*curve, mask), curve);
+            }
+        }
         curve->ExceptionsWerfen(m_throwExceptions);
         if (waiting.Find(curve)) {
             waiting.RemoveModule(curve);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <map>
 
 IMPLEMENT_DYNAMIC(CMessungGruppenInfo, CObject)
 IMPLEMENT_DYNAMIC(CMessungReferenz, CObject)
@@ -270,9 +271,15 @@ int IndexNameEintragen(CIdNameDoubleMap& table, CString const& name, int wanted)
     if (known >= 0)
         return known;
     if (wanted < 0 || table.knows_id(wanted)) {
+        // The lowest free id from 0, in one walk of the ordered ids; a table that holds exactly
+        // 0 to n-1 (the common case while indexing) gives n at once.
+        std::map<int, CString> const& ids = table.TheIdNameMap();
         int id = 0;
-        while (table.knows_id(id))
-            ++id;
+        if (!ids.empty() && ids.begin()->first == 0 && ids.rbegin()->first == int(ids.size()) - 1)
+            id = int(ids.size());
+        else
+            for (auto it = ids.lower_bound(0); it != ids.end() && it->first == id; ++it)
+                ++id;
         wanted = id;
     }
     table.insert(wanted, name);
@@ -293,9 +300,22 @@ int CMessungReferenzSammlung::ExtraLabelTitelSetzen(unsigned i, CString const& t
 void CMessungReferenzSammlung::ClavisBilden(CClavis& key, wchar_t const* mode, wchar_t const* instrument,
                                             wchar_t const* channel, wchar_t const* location, wchar_t const* parameter,
                                             wchar_t const* sensor) {
-    CStringClavis names;
-    names.Assign(mode, instrument, channel, location, parameter, sensor);
-    ClavisBilden(key, names);
+    wchar_t const* names[] = {mode, instrument, channel, location, parameter, sensor};
+    for (unsigned i = 0; i < 6; ++i) {
+        if (names[i] == nullptr || names[i][0] == 0) {
+            key[i] = -1;
+            continue;
+        }
+        // An unchanged table gives a name looked up last time the same id.
+        CIdNameDoubleMap const& table = m_tables[int(TabClavis0) + int(i)];
+        CLetzterName& last = m_lastKeyNames[i];
+        if (last.stamp != table.stamp() || last.name != names[i]) {
+            last.id = NamenEintragenClavis(Clavis::qOrder(i), CString(names[i]), -1);
+            last.name = names[i];
+            last.stamp = table.stamp();
+        }
+        key[i] = last.id;
+    }
 }
 
 void CMessungReferenzSammlung::ClavisBilden(CClavis& key, CStringClavis const& names) {

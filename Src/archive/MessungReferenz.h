@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -272,4 +273,12 @@ private:
     bool m_sorted = false;
     CString m_notSet;
     CMessungReferenz* m_focus = nullptr;
+    // The last name looked up per key element, with its id and the table's stamp then: the
+    // curves of a test mostly share their names.
+    struct CLetzterName {
+        std::wstring name;
+        int id = -1;
+        std::uint64_t stamp = 0;
+    };
+    CLetzterName m_lastKeyNames[6];
 };

@@ -149,6 +149,29 @@ TEST(CIdNameDoubleMap, CopiesAreIndependent) {
     EXPECT_TRUE(map.TheNameIdMap().empty());
 }
 
+TEST(CIdNameDoubleMap, StampChangesWithEveryChangeAndIsNoOtherMaps) {
+    CIdNameDoubleMap map, other;
+    EXPECT_NE(map.stamp(), other.stamp());
+    auto changes = [&](auto&& change) {
+        const auto before = map.stamp();
+        change();
+        return map.stamp() != before;
+    };
+    EXPECT_TRUE(changes([&] { map.insert(1, L"a"); }));
+    EXPECT_TRUE(changes([&] { map.insert(L"b"); }));
+    EXPECT_FALSE(changes([&] { map.get_id(L"a"); }));
+    EXPECT_FALSE(changes([&] { map.insert(L"a"); })) << "a known name changes nothing";
+    EXPECT_TRUE(changes([&] { map.erase(1); }));
+    EXPECT_TRUE(changes([&] { map = other; }));
+    EXPECT_NE(map.stamp(), other.stamp());
+    CIdNameDoubleMap copy(map);
+    EXPECT_NE(copy.stamp(), map.stamp());
+    EXPECT_TRUE(changes([&] { map.reset(); }));
+    map.insert(2, L"c");
+    map.collect_ids();
+    EXPECT_TRUE(changes([&] { map.remove_unused_ids(); }));
+}
+
 TEST(CIdNameDoubleMap, DumpListsEntriesUnderTheTitle) {
     CIdNameDoubleMap map;
     map.insert(7, L"seven");

@@ -172,6 +172,8 @@ TEST(CurveStore, ContainerFindsCountsAndRecycles) {
     EXPECT_EQ(spectra.KurvenZaehlen(L"Drive", L"Ch1", nullptr, nullptr, nullptr, nullptr), 2u);
     EXPECT_EQ(spectra.KurvenZaehlen(L"Drive", L"Ch1", nullptr, nullptr, nullptr, L""), 1u);
     EXPECT_EQ(a->Bezeichnung(), L"Spec für Drive, Loc, Ch1, Max @ Mic");
+    EXPECT_EQ(b->Bezeichnung(), L"Spec für Drive, Loc, Ch1, RMS");
+    EXPECT_EQ(b->UserIfName(), b->Bezeichnung());
     EXPECT_EQ(a->StandardTitel(), L"Spec, Loc (Max) @ Mic");
     EXPECT_EQ(spectra.LiefereKurveZu(CQuinterMFC(L"Drive", L"Ch1", L"Loc", L"Spec", L"Max", L"Mic")), a);
     CGtrDataChunkInfo info;
@@ -194,6 +196,9 @@ TEST(CurveStore, ReadingTwiceReusesOrDoublesCurves) {
     ArchiveTree written;
     const CSigCurveExt spectrum = CurveTestSpectrum(16, 1.0f, L"dB");
     written.spectra->LiefereMccZu(L"Drive", L"Ch1", L"Loc", L"Spec", L"", L"")->FillDataContent(&spectrum, nullptr);
+    // All six names given: matched to the curve read before by its names alone.
+    written.spectra->LiefereMccZu(L"Drive", L"Ch2", L"Loc", L"Spec", L"RMS", L"Mic")
+        ->FillDataContent(&spectrum, nullptr);
     const auto path = CurveTestWrite(written, "twice.mzq");
     for (bool unseen : {false, true}) {
         ArchiveTree read;
@@ -202,7 +207,8 @@ TEST(CurveStore, ReadingTwiceReusesOrDoublesCurves) {
             CFile file(CString(path.c_str()), CFile::modeRead);
             ASSERT_EQ(read.main->ReadChunk(file), 1);
         }
-        EXPECT_EQ(read.spectra->KurvenAnzahl(), unseen ? 2 : 1) << unseen;
+        EXPECT_EQ(read.spectra->KurvenAnzahl(), unseen ? 4 : 2) << unseen;
+        EXPECT_EQ(read.spectra->KurvenZaehlen(L"Drive", L"Ch2", L"Loc", L"Spec", L"RMS", L"Mic"), unseen ? 2u : 1u);
         POSITION pos = read.spectra->StartKurven();
         CCurveStore* curve = read.spectra->NaechsteKurve(pos);
         // The chunk's own label set names the curve as it was written, "Max" for the empty parameter.

@@ -35,6 +35,13 @@ TEST_F(MessungReferenzTest, NamesKeepWantedIdsUnlessTaken) {
     EXPECT_EQ(m_collection.NameEintragenTyp(L"B", 5), 0) << "5 is taken: the lowest free id";
     EXPECT_EQ(m_collection.NameEintragenTyp(L"A", 9), 5);
     EXPECT_EQ(m_collection.NameEintragenTyp(L"C", -1), 1);
+    // Lowest free ids across a gap, at the end of a run from 0, and below a lone id.
+    EXPECT_EQ(m_collection.NameEintragenTyp(L"D", -1), 2);
+    EXPECT_EQ(m_collection.NameEintragenTyp(L"E", 4), 4);
+    EXPECT_EQ(m_collection.NameEintragenTyp(L"F", 0), 3);
+    EXPECT_EQ(m_collection.NameEintragenTyp(L"G", -1), 6);
+    EXPECT_EQ(m_collection.NameEintragenTyp(L"H", 10), 10);
+    EXPECT_EQ(m_collection.NameEintragenTyp(L"I", -1), 7);
     EXPECT_EQ(m_collection.TypNameId(L"B"), 0);
     EXPECT_EQ(m_collection.TypNameId(L"Z"), -1);
     EXPECT_EQ(W(m_collection.TypName(77)), L"");
