@@ -174,17 +174,7 @@ namespace {
 // module tree down under it. False when one of them is waiting.
 bool CentrePumpUnlessClosing() {
     CWnd* main = AfxGetMainWnd();
-    HWND const frame = main != nullptr ? main->GetSafeHwnd() : nullptr;
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
-        if (msg.message == WM_QUIT || (msg.message == WM_CLOSE && frame != nullptr && msg.hwnd == frame))
-            return false;
-        if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            break;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-    return true;
+    return platform::PumpPendingMessagesBeforeClose(main != nullptr ? main->GetSafeHwnd() : nullptr);
 }
 
 }  // namespace

@@ -812,4 +812,17 @@ bool PumpPendingMessages(int* exitCode) {
     return true;
 }
 
+bool PumpPendingMessagesBeforeClose(HWND window) {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (msg.message == WM_QUIT || (msg.message == WM_CLOSE && window != nullptr && msg.hwnd == window))
+            return false;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
 }  // namespace platform

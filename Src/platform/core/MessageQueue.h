@@ -113,5 +113,9 @@ PLATFORMCORE_EXPORT bool HasPendingMessages();
 // Dispatches everything the calling thread's queue holds now (for an outside event loop after a
 // wake-up); false when it took WM_QUIT, whose exit code then goes to *exitCode.
 PLATFORMCORE_EXPORT bool PumpPendingMessages(int* exitCode = nullptr);
+// The same for a loop nested inside a handler: a WM_QUIT and a WM_CLOSE of `window` (null: none)
+// stay in the queue for the outer loop, which must take the program down, not the handler. False
+// when one of them is waiting.
+PLATFORMCORE_EXPORT bool PumpPendingMessagesBeforeClose(HWND window);
 
 }  // namespace platform

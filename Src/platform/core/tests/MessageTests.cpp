@@ -415,6 +415,28 @@ TEST(Messages, QuitComesAfterMessagesPostedBeforeIt) {
     EXPECT_EQ(msg.wParam, 5u);
 }
 
+TEST(Messages, ANestedPumpLeavesTheCloseOfItsWindowAndTheQuitToTheOuterLoop) {
+    CProbeWnd wnd;
+    ASSERT_TRUE(wnd.CreateMessageOnly());
+    MSG msg;
+    wnd.PostMessage(kCount);
+    wnd.PostMessage(WM_CLOSE);
+    wnd.PostMessage(kCount);
+    EXPECT_FALSE(platform::PumpPendingMessagesBeforeClose(wnd.m_hWnd));
+    EXPECT_EQ(wnd.counted, 1);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_CLOSE));
+    EXPECT_EQ(msg.hwnd, wnd.m_hWnd);
+    // A close of another window is dispatched like any message.
+    EXPECT_TRUE(platform::PumpPendingMessagesBeforeClose(nullptr));
+    EXPECT_EQ(wnd.counted, 2);
+    PostQuitMessage(3);
+    EXPECT_FALSE(platform::PumpPendingMessagesBeforeClose(wnd.m_hWnd));
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.wParam, 3u);
+    EXPECT_FALSE(wnd.destroyed);
+}
+
 TEST(Messages, RegisterWindowMessageGivesOneIdPerNameIgnoringCase) {
     const UINT first = RegisterWindowMessage(L"Sonvara.TestMessage");
     EXPECT_GE(first, 0xC000u);
