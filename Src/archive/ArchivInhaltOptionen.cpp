@@ -98,6 +98,12 @@ void CArchivInhaltOptionen::Lookup(lookup::mode mode) {
     application->LookupString(mode, extension, m_extension);
 }
 
+void CArchivInhaltOptionen::TestBegan() {
+    m_testRunning = true;
+    RefreshEntries();
+    RefreshDisplay();
+}
+
 void CArchivInhaltOptionen::TestEnded() {
     m_testRunning = false;
     RefreshDisplay();

@@ -50,8 +50,9 @@ public:
     // The list of entries and the file-name extension in the application sea.
     void Lookup(lookup::mode mode);
 
-    // A test object is inserted: the export waits until it is removed.
-    void TestBegan() { m_testRunning = true; }
+    // A test object is inserted: the export waits until it is removed; the entries are read again
+    // and the dialog shows them.
+    void TestBegan();
     // Removed, aborted or passed unarchived; the dialog shows it.
     void TestEnded();
     bool TestRunning() const { return m_testRunning; }

@@ -330,7 +330,7 @@ int CGtrFiler::EineDateiKleben(CString path, bool deleteOriginal) {
     }
     if (Sortierung() == 2)
         AltenWochentagLoeschen(time);
-    if (!GenugPlatz(ZielDateiWaehlen(target)))
+    if (!GenugPlatz(target))
         return 0;
     CFile file;
     if (OpenFileAndMoveToEnd(file, target) != 0)
@@ -352,7 +352,7 @@ bool CGtrFiler::DieseMessungKleben(CGtrExtraktor& reader, CString const& source,
     if (main == nullptr)
         return false;
     CString target = ZielDateiNamenBilden(main->Pruefstand(), main->TeilName(), CTime(main->Zeitpunkt()));
-    if (!GenugPlatz(ZielDateiWaehlen(target)))
+    if (!GenugPlatz(target))
         return false;
     CFile file;
     if (OpenFileAndMoveToEnd(file, target) != 0)

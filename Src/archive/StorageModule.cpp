@@ -253,9 +253,6 @@ long CStorageModule::OnInsertCandidate(unsigned long, void const*, wchar_t const
     if (!m_active)
         return 0;
     m_inhalt->TestBegan();
-    m_inhalt->RefreshEntries();
-    if (cairnel::StorageDialogs* dialogs = cairnel::GetStorageDialogs())
-        dialogs->RefreshOptions(*this);
     if (m_maxDirSize == 0)
         return 0;
     const CString pattern = BuildFilePattern();

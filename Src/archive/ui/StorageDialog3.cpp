@@ -89,7 +89,20 @@ const platform::ui::ImageResourceRegistration g_verboseIcon(platform::ui::ImageR
                                                             kVerboseXpm, sizeof kVerboseXpm - 1);
 
 // Enabled exactly while "Write files" is checked; "Base type" keeps its state.
-constexpr UINT kWriteControls[] = {1011, 1118, 1198, 1199, 1200, 1010, 1062, 1101, 1093, 1094, 1103, 1105, 1211};
+constexpr UINT kBaseNameCheck = S::kPartChecks[CStorageDialogDaten::PartBase];
+constexpr UINT kWriteControls[] = {S::IdFolder,
+                                   S::IdMaxSize,
+                                   S::IdReport,
+                                   S::IdErrorCode,
+                                   S::IdDeleteOldest,
+                                   kBaseNameCheck,
+                                   S::IdBaseNameEdit,
+                                   S::kPartChecks[CStorageDialogDaten::PartType],
+                                   S::kPartChecks[CStorageDialogDaten::PartSerial],
+                                   S::kPartChecks[CStorageDialogDaten::PartTime],
+                                   S::kPartChecks[CStorageDialogDaten::PartMode],
+                                   S::kPartChecks[CStorageDialogDaten::PartBench],
+                                   S::kPartChecks[CStorageDialogDaten::PartResult]};
 
 }  // namespace
 
@@ -172,7 +185,7 @@ BOOL CStorageDialog3::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case IdVerbose: m_module.Verbose(IsDlgButtonChecked(IdVerbose) == BST_CHECKED); return TRUE;
-        case 1010: EnableControls(); return TRUE;
+        case kBaseNameCheck: EnableControls(); return TRUE;
         case IdActive:
             EnableControls();
             Apply();
@@ -200,7 +213,7 @@ void CStorageDialog3::EnableControls() {
         if (CWnd* control = GetDlgItem(int(id)))
             control->EnableWindow(writing ? TRUE : FALSE);
     if (CWnd* baseName = GetDlgItem(IdBaseNameEdit))
-        baseName->EnableWindow(writing && IsDlgButtonChecked(1010) == BST_CHECKED ? TRUE : FALSE);
+        baseName->EnableWindow(writing && IsDlgButtonChecked(kBaseNameCheck) == BST_CHECKED ? TRUE : FALSE);
 }
 
 void CStorageDialog3::OnOK() {

@@ -73,13 +73,11 @@ public:
     }
     void SetCommandCheck(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
     bool StructureShown(CGtrExtraktor const& reader) override {
-        CModuleTree* window =
-            reader.StoreModuleTree() ? cairnelui::ChunkTreeWindowOf(*reader.StoreModuleTree()) : nullptr;
+        CModuleTree* window = StructureWindow(reader);
         return window != nullptr && window->ViewIsOpen() != 0;
     }
     void CloseStructure(CGtrExtraktor const& reader) override {
-        if (CModuleTree* window =
-                reader.StoreModuleTree() ? cairnelui::ChunkTreeWindowOf(*reader.StoreModuleTree()) : nullptr)
+        if (CModuleTree* window = StructureWindow(reader))
             window->CloseView();
     }
     void Forget(CStorageModule const& module) override { m_windows.erase(&module); }
@@ -94,6 +92,9 @@ public:
     }
 
 private:
+    static CModuleTree* StructureWindow(CGtrExtraktor const& reader) {
+        return reader.StoreModuleTree() ? cairnelui::ChunkTreeWindowOf(*reader.StoreModuleTree()) : nullptr;
+    }
     Held& Windows(CStorageModule& module) {
         Held& held = m_windows[&module];
         if (!held.settings)
