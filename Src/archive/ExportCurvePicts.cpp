@@ -555,11 +555,10 @@ void CExportCurvePicts::WriteTestProperties(CExcelFileHelper& writer) {
         return;
     CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
     if (shop != nullptr && shop->HasErrors(-1))
-        WriteDefectReports(writer);
+        WriteDefectReports(writer, *shop);
 }
 
-void CExportCurvePicts::WriteDefectReports(CExcelFileHelper& writer) {
-    CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
+void CExportCurvePicts::WriteDefectReports(CExcelFileHelper& writer, CResultShop& shop) {
     writer.WriteChapterHeader(CairnelLoadString(cairnel_text::DefectReports), 2);
     writer.WriteTableStart();
     auto label = [](unsigned id) { return Html(CairnelLoadString(id)); };
@@ -570,7 +569,7 @@ void CExportCurvePicts::WriteDefectReports(CExcelFileHelper& writer) {
                    label(cairnel_text::ReportTexts), label(cairnel_text::ValueText), label(cairnel_text::LimitText),
                    label(cairnel_text::PositionText), label(cairnel_text::MeasurementItem));
     std::vector<CResultShop::error_entry_t> entries;
-    shop->GetErrors(entries, CResultShop::sort_by_key, -1);
+    shop.GetErrors(entries, CResultShop::sort_by_key, -1);
     auto const& codes = m_instance.ErrorCode();
     for (CResultShop::error_entry_t const& entry : entries) {
         const bool defined = codes.find(QIdx1(entry.error.Code)) != codes.end() && entry.code.ExternCode != -1;
