@@ -470,11 +470,14 @@ void CExportCurvePicts::WriteHtmlReport(bool ask) {
     const CString time = McGetInsertCandidateTime();
     m_values = CEvStoreServer<CQEvValueStore>::Object().Store(-1);
     const CString path = Folder() + CStorageModule::LimitedFileName(MakeBaseName(serial, time), L".htm");
-    CUnicodeFile file(CUnicodeFile::CodingUtf16);
-    if (!file.CreateForWrite(path, false)) {
+    auto cannotOpen = [&path] {
         CString text = CairnelLoadString(cairnel_text::CannotOpenFile);
         text.Replace(L"%1", path);
         PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text);
+    };
+    CUnicodeFile file(CUnicodeFile::CodingUtf16);
+    if (!file.CreateForWrite(path, false)) {
+        cannotOpen();
         return;
     }
     if (m_verbose)
@@ -494,9 +497,7 @@ void CExportCurvePicts::WriteHtmlReport(bool ask) {
     } catch (CFileException* error) {
         error->Delete();
         file.Abort();
-        CString text = CairnelLoadString(cairnel_text::CannotOpenFile);
-        text.Replace(L"%1", path);
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text);
+        cannotOpen();
     }
     HidePlotUnlessDebug();
 }
