@@ -341,8 +341,10 @@ void CExportCurvePicts::HidePlotUnlessDebug() {
         m_plot->HideFrame();
 }
 
-bool CExportCurvePicts::AskContinue(CString const& text) const {
-    return AfxMessageBox(text.GetString(), MB_OKCANCEL | MB_ICONINFORMATION) != IDCANCEL;
+bool CExportCurvePicts::AskContinue(CString const& saved) const {
+    CString question;
+    question.Format(L"%s saved.\r\nContinue?", saved.GetString());
+    return AfxMessageBox(question.GetString(), MB_OKCANCEL | MB_ICONINFORMATION) != IDCANCEL;
 }
 
 bool CExportCurvePicts::ShowCurve(CClavis const& key) {
@@ -450,12 +452,8 @@ void CExportCurvePicts::SavePictures(bool ask) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", error);
         if (m_verbose)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as pictures: %s saved.\n", path);
-        if (ask && m_debug) {
-            CString question;
-            question.Format(L"%s %s saved.\r\nContinue?", text1.GetString(), text2.GetString());
-            if (!AskContinue(question))
-                break;
-        }
+        if (ask && m_debug && !AskContinue(text1 + L" " + text2))
+            break;
     }
     HidePlotUnlessDebug();
 }
@@ -652,12 +650,8 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
             if (!WriteCurveSection(file, item.key))
                 PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as html: %s has no curve data.\n",
                               keyText);
-            if (debugBoxes) {
-                CString question;
-                question.Format(L"%s saved.\r\nContinue?", keyText.GetString());
-                if (!AskContinue(question))
-                    return;
-            }
+            if (debugBoxes && !AskContinue(keyText))
+                return;
             continue;
         }
         CClavis key = item.key;
@@ -665,12 +659,8 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
         for (auto const& mode : m_instance.Mode()) {
             key.Mode(mode.first.part[0]);
             drawn = WriteCurveSection(file, key) || drawn;
-            if (debugBoxes) {
-                CString question;
-                question.Format(L"%s saved.\r\nContinue?", KeyText(key, L",").GetString());
-                if (!AskContinue(question))
-                    break;
-            }
+            if (debugBoxes && !AskContinue(KeyText(key, L",")))
+                break;
         }
         if (!drawn)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as html: %s has no curve data.\n",

@@ -122,7 +122,8 @@ public:
 private:
     bool PlotReady(bool show);
     void HidePlotUnlessDebug();
-    bool AskContinue(CString const& text) const;
+    // "<saved> saved. Continue?" in debug mode; false when the user cancels.
+    bool AskContinue(CString const& saved) const;
     // The second and third print texts of a key: test step with instrument, location with channel and sensor.
     void PrintTexts(CClavis const& key, CString& text1, CString& text2) const;
     void WriteTestProperties(CExcelFileHelper& writer);
