@@ -341,8 +341,10 @@ void CExportCurvePicts::HidePlotUnlessDebug() {
         m_plot->HideFrame();
 }
 
-bool CExportCurvePicts::AskContinue(CString const& text) const {
-    return AfxMessageBox(text.GetString(), MB_OKCANCEL | MB_ICONINFORMATION) != IDCANCEL;
+bool CExportCurvePicts::AskContinue(CString const& saved) const {
+    CString question;
+    question.Format(L"%s saved.\r\nContinue?", saved.GetString());
+    return AfxMessageBox(question.GetString(), MB_OKCANCEL | MB_ICONINFORMATION) != IDCANCEL;
 }
 
 bool CExportCurvePicts::ShowCurve(CClavis const& key) {
@@ -450,12 +452,8 @@ void CExportCurvePicts::SavePictures(bool ask) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", error);
         if (m_verbose)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as pictures: %s saved.\n", path);
-        if (ask && m_debug) {
-            CString question;
-            question.Format(L"%s %s saved.\r\nContinue?", text1.GetString(), text2.GetString());
-            if (!AskContinue(question))
-                break;
-        }
+        if (ask && m_debug && !AskContinue(text1 + L" " + text2))
+            break;
     }
     HidePlotUnlessDebug();
 }
@@ -470,11 +468,14 @@ void CExportCurvePicts::WriteHtmlReport(bool ask) {
     const CString time = McGetInsertCandidateTime();
     m_values = CEvStoreServer<CQEvValueStore>::Object().Store(-1);
     const CString path = Folder() + CStorageModule::LimitedFileName(MakeBaseName(serial, time), L".htm");
-    CUnicodeFile file(CUnicodeFile::CodingUtf16);
-    if (!file.CreateForWrite(path, false)) {
+    auto cannotOpen = [&path] {
         CString text = CairnelLoadString(cairnel_text::CannotOpenFile);
         text.Replace(L"%1", path);
         PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text);
+    };
+    CUnicodeFile file(CUnicodeFile::CodingUtf16);
+    if (!file.CreateForWrite(path, false)) {
+        cannotOpen();
         return;
     }
     if (m_verbose)
@@ -494,9 +495,7 @@ void CExportCurvePicts::WriteHtmlReport(bool ask) {
     } catch (CFileException* error) {
         error->Delete();
         file.Abort();
-        CString text = CairnelLoadString(cairnel_text::CannotOpenFile);
-        text.Replace(L"%1", path);
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n", text);
+        cannotOpen();
     }
     HidePlotUnlessDebug();
 }
@@ -555,11 +554,10 @@ void CExportCurvePicts::WriteTestProperties(CExcelFileHelper& writer) {
         return;
     CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
     if (shop != nullptr && shop->HasErrors(-1))
-        WriteDefectReports(writer);
+        WriteDefectReports(writer, *shop);
 }
 
-void CExportCurvePicts::WriteDefectReports(CExcelFileHelper& writer) {
-    CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
+void CExportCurvePicts::WriteDefectReports(CExcelFileHelper& writer, CResultShop& shop) {
     writer.WriteChapterHeader(CairnelLoadString(cairnel_text::DefectReports), 2);
     writer.WriteTableStart();
     auto label = [](unsigned id) { return Html(CairnelLoadString(id)); };
@@ -570,7 +568,7 @@ void CExportCurvePicts::WriteDefectReports(CExcelFileHelper& writer) {
                    label(cairnel_text::ReportTexts), label(cairnel_text::ValueText), label(cairnel_text::LimitText),
                    label(cairnel_text::PositionText), label(cairnel_text::MeasurementItem));
     std::vector<CResultShop::error_entry_t> entries;
-    shop->GetErrors(entries, CResultShop::sort_by_key, -1);
+    shop.GetErrors(entries, CResultShop::sort_by_key, -1);
     auto const& codes = m_instance.ErrorCode();
     for (CResultShop::error_entry_t const& entry : entries) {
         const bool defined = codes.find(QIdx1(entry.error.Code)) != codes.end() && entry.code.ExternCode != -1;
@@ -652,12 +650,8 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
             if (!WriteCurveSection(file, item.key))
                 PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as html: %s has no curve data.\n",
                               keyText);
-            if (debugBoxes) {
-                CString question;
-                question.Format(L"%s saved.\r\nContinue?", keyText.GetString());
-                if (!AskContinue(question))
-                    return;
-            }
+            if (debugBoxes && !AskContinue(keyText))
+                return;
             continue;
         }
         CClavis key = item.key;
@@ -665,12 +659,8 @@ void CExportCurvePicts::WriteCurveSections(CUnicodeFile& file, bool ask) {
         for (auto const& mode : m_instance.Mode()) {
             key.Mode(mode.first.part[0]);
             drawn = WriteCurveSection(file, key) || drawn;
-            if (debugBoxes) {
-                CString question;
-                question.Format(L"%s saved.\r\nContinue?", KeyText(key, L",").GetString());
-                if (!AskContinue(question))
-                    break;
-            }
+            if (debugBoxes && !AskContinue(KeyText(key, L",")))
+                break;
         }
         if (!drawn)
             PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Save curves as html: %s has no curve data.\n",

@@ -24,6 +24,7 @@
 
 class CExcelFileHelper;
 class CQEvValueStore;
+class CResultShop;
 class CUnicodeFile;
 
 namespace cairnel {
@@ -121,11 +122,12 @@ public:
 private:
     bool PlotReady(bool show);
     void HidePlotUnlessDebug();
-    bool AskContinue(CString const& text) const;
+    // "<saved> saved. Continue?" in debug mode; false when the user cancels.
+    bool AskContinue(CString const& saved) const;
     // The second and third print texts of a key: test step with instrument, location with channel and sensor.
     void PrintTexts(CClavis const& key, CString& text1, CString& text2) const;
     void WriteTestProperties(CExcelFileHelper& writer);
-    void WriteDefectReports(CExcelFileHelper& writer);
+    void WriteDefectReports(CExcelFileHelper& writer, CResultShop& shop);
     void WriteSingleValues(CExcelFileHelper& writer);
     // Stops early when the user says so in debug mode.
     void WriteCurveSections(CUnicodeFile& file, bool ask);
