@@ -169,8 +169,7 @@ bool CArchivIndexAssistent::MessungIndizieren(CString const& path, uint64_t posi
     }
     bool indexed = false;
     if (found != nullptr) {
-        const CGtrChunkInfo entry = *found;
-        CGtrChunkInfo* info = NeueMessung(entry);
+        CGtrChunkInfo* info = NeueMessung(*found);
         indexed = EineMessungIndizieren(info, archive) != 0;
         if (indexed)
             MessungRegistrieren(info, archive);
