@@ -465,8 +465,6 @@ unsigned CArchivIndexAssistent::MesskurvenLaden(CVisDataPolygonCollection& polyg
                 ++count;
                 ++loaded;
             }
-            if (!cancelled)
-                it = keyEnd;
         }
         m_reader.ArchivSchliessen();
     }
