@@ -25,10 +25,6 @@ namespace {
 
 constexpr unsigned kAssistentReloadText = 1160;
 
-void AssistentLesefehler(CStorageException const& failure) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
-}
-
 }  // namespace
 
 // ---- ArchivIdxEintrag ------------------------------------------------------------------------
@@ -86,7 +82,7 @@ bool CArchivIndexAssistent::Besichtigen() {
     try {
         entries = m_reader.ArchivBesichtigen();
     } catch (CStorageException const& failure) {
-        AssistentLesefehler(failure);
+        cairnel::ArchivLesefehlerMelden(failure);
     }
     if (entries > 0)
         return true;
@@ -173,8 +169,7 @@ bool CArchivIndexAssistent::MessungIndizieren(CString const& path, uint64_t posi
     }
     bool indexed = false;
     if (found != nullptr) {
-        const CGtrChunkInfo entry = *found;
-        CGtrChunkInfo* info = NeueMessung(entry);
+        CGtrChunkInfo* info = NeueMessung(*found);
         indexed = EineMessungIndizieren(info, archive) != 0;
         if (indexed)
             MessungRegistrieren(info, archive);
@@ -241,7 +236,7 @@ int CArchivIndexAssistent::EineMessungIndizieren(CGtrChunkInfo const* info, int 
         if (!m_reader.ChunkExtrahieren(info))
             return -1;
     } catch (CStorageException const& failure) {
-        AssistentLesefehler(failure);
+        cairnel::ArchivLesefehlerMelden(failure);
         return -1;
     }
     CGtrInfoStore* infoChunk = m_reader.InfoChunk();
@@ -416,7 +411,7 @@ bool CArchivIndexAssistent::DatenLesen(ArchivIdxEintrag const& entry, CStoreModu
     try {
         return m_reader.DatenChunkExtrahieren(&store, entry.position);
     } catch (CStorageException const& failure) {
-        AssistentLesefehler(failure);
+        cairnel::ArchivLesefehlerMelden(failure);
         return false;
     }
 }
@@ -470,8 +465,6 @@ unsigned CArchivIndexAssistent::MesskurvenLaden(CVisDataPolygonCollection& polyg
                 ++count;
                 ++loaded;
             }
-            if (!cancelled)
-                it = keyEnd;
         }
         m_reader.ArchivSchliessen();
     }

@@ -6,7 +6,6 @@
 #include "archive/ValMonStore.h"
 #include "archive/VisDatenAusArchiv.h"
 
-#include "Bellcove/PrWin.h"
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
@@ -83,7 +82,7 @@ bool CArchivKurvenPaket::ArchivDatenLaden(CGtrExtraktor& reader) {
             !reader.DatenChunkExtrahieren(store, m_reference->StartImFile()))
             return false;
     } catch (CStorageException const& failure) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
+        cairnel::ArchivLesefehlerMelden(failure);
         return false;
     }
     CClavis const& key = m_reference->Clavis();

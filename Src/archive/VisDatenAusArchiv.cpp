@@ -1,5 +1,9 @@
 #include "archive/VisDatenAusArchiv.h"
 
+#include "archive/StoreModule.h"
+
+#include "Bellcove/PrWin.h"
+
 #include "Sibrant/Clavis.h"
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigPairs.h"
@@ -27,6 +31,10 @@ void GrenzPolygonBauen(CSigPairs const& limit, CClavis const& key, CVisDataPolyg
 void SpektrogrammGridBauen(CSigCurveArray const& curves, CVisDataGrid* grid) {
     CVisDataHelper::BuildFromSigCurveArray(curves, grid);
     grid->Transpose();
+}
+
+void ArchivLesefehlerMelden(CStorageException const& failure) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
 }
 
 }  // namespace cairnel

@@ -1,10 +1,12 @@
 #pragma once
 // Visualisation items built from the stores of archived curves as the viewers draw them: tracks
 // of the shift-force instrument are mirrored so that both shift directions point the same way.
+// Read errors met on the way are reported as warnings.
 
 #include "archive/CairnelExport.h"
 
 class CClavis;
+class CStorageException;
 class CSigCurveArray;
 class CSigPairs;
 class CVisDataGrid;
@@ -23,5 +25,7 @@ CAIRNEL_EXPORT bool GrenzPolygonGueltig(CSigPairs const* limit);
 CAIRNEL_EXPORT void GrenzPolygonBauen(CSigPairs const& limit, CClavis const& key, CVisDataPolygon* polygon);
 // A spectrogram with one column per curve.
 CAIRNEL_EXPORT void SpektrogrammGridBauen(CSigCurveArray const& curves, CVisDataGrid* grid);
+// The warning of a chunk that could not be read: "<message> [<origin>]".
+CAIRNEL_EXPORT void ArchivLesefehlerMelden(CStorageException const& failure);
 
 }  // namespace cairnel
