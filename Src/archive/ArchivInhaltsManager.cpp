@@ -73,7 +73,7 @@ bool CArchivInhaltsManager::ArchivIndizieren(CString const& path) {
     try {
         opened = m_reader.ArchivOeffnen(path, nullptr) && m_reader.ArchivBesichtigen() > 0;
     } catch (CStorageException const& failure) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
+        cairnel::ArchivLesefehlerMelden(failure);
     }
     if (!opened) {
         if (m_reader.IstOffen())
@@ -155,7 +155,7 @@ bool CArchivInhaltsManager::EineMessungIndizieren(CMessungReferenz const* measur
         if (!m_reader.ChunkExtrahieren(&entry))
             return false;
     } catch (CStorageException const& failure) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
+        cairnel::ArchivLesefehlerMelden(failure);
         return false;
     }
     // The archive's ids of the key names are kept while the index is young.
@@ -485,7 +485,7 @@ unsigned CArchivInhaltsManager::MesskurvenLaden(CVisDataPolygonCollection& polyg
         try {
             read = m_reader.DatenChunkExtrahieren(store, reference->StartImFile());
         } catch (CStorageException const& failure) {
-            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s [%s]\n", failure.m_message, failure.m_origin);
+            cairnel::ArchivLesefehlerMelden(failure);
         }
         if (!read)
             continue;
