@@ -297,30 +297,31 @@ int CMessungReferenzSammlung::ExtraLabelTitelSetzen(unsigned i, CString const& t
     return int(i);
 }
 
+int CMessungReferenzSammlung::ClavisElementId(unsigned i, std::wstring_view name) {
+    if (name.empty())
+        return -1;
+    // An unchanged table gives a name looked up last time the same id.
+    CIdNameDoubleMap const& table = m_tables[int(TabClavis0) + int(i)];
+    CLetzterName& last = m_lastKeyNames[i];
+    if (last.stamp != table.stamp() || last.name != name) {
+        last.id = NamenEintragenClavis(Clavis::qOrder(i), CString(name.data(), int(name.size())), -1);
+        last.name = name;
+        last.stamp = table.stamp();
+    }
+    return last.id;
+}
+
 void CMessungReferenzSammlung::ClavisBilden(CClavis& key, wchar_t const* mode, wchar_t const* instrument,
                                             wchar_t const* channel, wchar_t const* location, wchar_t const* parameter,
                                             wchar_t const* sensor) {
     wchar_t const* names[] = {mode, instrument, channel, location, parameter, sensor};
-    for (unsigned i = 0; i < 6; ++i) {
-        if (names[i] == nullptr || names[i][0] == 0) {
-            key[i] = -1;
-            continue;
-        }
-        // An unchanged table gives a name looked up last time the same id.
-        CIdNameDoubleMap const& table = m_tables[int(TabClavis0) + int(i)];
-        CLetzterName& last = m_lastKeyNames[i];
-        if (last.stamp != table.stamp() || last.name != names[i]) {
-            last.id = NamenEintragenClavis(Clavis::qOrder(i), CString(names[i]), -1);
-            last.name = names[i];
-            last.stamp = table.stamp();
-        }
-        key[i] = last.id;
-    }
+    for (unsigned i = 0; i < 6; ++i)
+        key[i] = ClavisElementId(i, names[i] != nullptr ? std::wstring_view(names[i]) : std::wstring_view());
 }
 
 void CMessungReferenzSammlung::ClavisBilden(CClavis& key, CStringClavis const& names) {
     for (unsigned i = 0; i < 6; ++i)
-        key[i] = names[i].IsEmpty() ? -1 : NamenEintragenClavis(Clavis::qOrder(i), names[i], -1);
+        key[i] = ClavisElementId(i, std::wstring_view(names[i].GetString(), size_t(names[i].GetLength())));
 }
 
 bool CMessungReferenzSammlung::ClavisNamenBilden(CStringClavis& out, CClavis const& key) const {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <memory>
 #include <vector>
 
@@ -281,4 +282,6 @@ private:
         std::uint64_t stamp = 0;
     };
     CLetzterName m_lastKeyNames[6];
+    // The id of key element `i` named `name`, entered when new; -1 for no name.
+    int ClavisElementId(unsigned i, std::wstring_view name);
 };

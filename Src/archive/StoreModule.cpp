@@ -443,16 +443,6 @@ CStoreModule::ChunkHeader CStoreModule::CheckChunkHeader(CFile& file, uint32_t& 
     return ChunkHeader::Found;
 }
 
-bool CStoreModule::CheckAcceptChunk(CStoreModule const* candidate, CFile& file) {
-    uint32_t magic = 0;
-    switch (CheckChunkHeader(file, magic)) {
-    case ChunkHeader::End: return candidate == nullptr;
-    case ChunkHeader::Refused: return false;
-    case ChunkHeader::Found: break;
-    }
-    return candidate == nullptr || candidate->CanProcess(magic) != 0;
-}
-
 bool CStoreModule::SkipChunk(CFile& file) {
     uint8_t header[kHeaderSize] = {};
     const uint64_t position = file.GetPosition();
@@ -493,7 +483,8 @@ int CStoreModule::ReadSubchunks(CFile& file) {
         MoveToEnd(file);
         return 1;
     }
-    if (!CheckAcceptChunk(nullptr, file))
+    uint32_t firstMagic = 0;
+    if (CheckChunkHeader(file, firstMagic) == ChunkHeader::Refused)
         return 0;
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
         if (auto* sub = From(SubModules().GetNextModule(pos)))

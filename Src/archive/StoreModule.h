@@ -161,14 +161,13 @@ protected:
     virtual int ReadSubchunks(CFile& file);
     virtual int ScanSubModules(CFile& file, CModuleList& list, int* found);
     int WriteSubchunks(CFile& file);
-    bool CheckAcceptChunk(CStoreModule const* candidate, CFile& file);
     enum class ChunkHeader {
         End,
         Refused,
         Found
     };
-    // The checks of CheckAcceptChunk that do not depend on the candidate: whether this chunk
-    // ends at the position, holds a chunk no module may take there, or a chunk of `magic`.
+    // Whether this chunk ends at the position, holds a chunk no module may take there, or a
+    // chunk of `magic` that fits within it.
     ChunkHeader CheckChunkHeader(CFile& file, uint32_t& magic);
     void HabeDatenErhalten(bool received);
     CStoreModule* MainChunkStore() const;

@@ -2,6 +2,7 @@
 
 #include "speed-and-resampling/SeaLists.h"
 #include "speed-and-resampling/resampling/ResampWindows.h"
+#include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
 #include "numeric/SampleConversion.h"
 
@@ -450,36 +451,27 @@ void CResampContainer::OnTrainData(CTrain const& train) {
     if (keyWagon != train.end())
         if (CThreadSynch::Key const* key = CWagonBuffer<CThreadSynch::Key>::Get(keyWagon, m_keyScratch))
             HandleKey(*key);
-    // The block's samples: a float signal, or else the acquisition's raw block, whose cells hold
-    // the analog channels' samples as floats (coded channels are not buffered).
+    // The block: a float signal, or else the acquisition's raw block, whose cells hold the analog
+    // channels' samples as floats (coded channels are not buffered).
     CSignalBase const* signal = nullptr;
-    float const* samples = nullptr;
-    size_t available = 0;
     cursor = train.begin();
     CTrain::SWagon const* sampleWagon = train.find_id(MarshalingYard::ID<CSignalieee32>::id(), cursor);
     if (sampleWagon != train.end()) {
-        if (CSignalieee32 const* floats = CWagonBuffer<CSignalieee32>::Get(sampleWagon, m_signal)) {
-            signal = floats;
-            samples = floats->begin();
-            available = floats->samples();
-        }
+        signal = CWagonBuffer<CSignalieee32>::Get(sampleWagon, m_signal);
     } else {
         cursor = train.begin();
         CTrain::SWagon const* rawWagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
         if (rawWagon == train.end())
             return;
-        if (CTypedSignal<uint32_t> const* raw = CWagonBuffer<CTypedSignal<uint32_t>>::Get(rawWagon, m_rawSignal)) {
-            signal = raw;
-            samples = reinterpret_cast<float const*>(raw->begin());
-            available = raw->samples();
-        }
+        signal = CWagonBuffer<CTypedSignal<uint32_t>>::Get(rawWagon, m_rawSignal);
     }
     if (signal == nullptr || signal->description().XDims() != 1)
         return;
     CDescription const& description = signal->description();
     unsigned const channels = description.YDims();
     int const count = description.X(0).count();
-    if (count <= 0 || channels == 0 || available < static_cast<size_t>(count) * channels)
+    float const* const samples = varnock::BlockFloats(*signal);
+    if (count <= 0 || channels == 0 || samples == nullptr)
         return;
     unsigned const length = static_cast<unsigned>(count);
     if (signal->id() != m_resultId) {

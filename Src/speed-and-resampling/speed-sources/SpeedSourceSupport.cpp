@@ -31,6 +31,9 @@ float* BlockFloats(CSignalBase& signal) {
     return nullptr;
 }
 
+// The samples are only looked at.
+float const* BlockFloats(CSignalBase const& signal) { return BlockFloats(const_cast<CSignalBase&>(signal)); }
+
 unsigned BlockLength(CSignalBase const& signal) {
     int const count = signal.description().X(0).count();
     return count > 0 ? static_cast<unsigned>(count) : 0u;

@@ -41,6 +41,7 @@ private:
 // The samples of a float signal, or the float bits of a raw one; null for other signals or when
 // the block holds fewer than length times channels values.
 VARNOCK_EXPORT float* BlockFloats(CSignalBase& signal);
+VARNOCK_EXPORT float const* BlockFloats(CSignalBase const& signal);
 // The number of samples of the block (X axis 0), 0 for a negative count.
 VARNOCK_EXPORT unsigned BlockLength(CSignalBase const& signal);
 

@@ -29,29 +29,21 @@
 
 #include "Sibrant/SigCurveExt.h"
 
+#include "platform/core/CString.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The text as the contents of a JSON string: UTF-8, quotes and backslashes escaped.
 std::string Utf8(CString const& text) {
     std::string out;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        auto const c = static_cast<unsigned>(text[i]);
-        if (c == '"' || c == '\\') {
+    for (char c : platform::ToUtf8(text)) {
+        if (c == '"' || c == '\\')
             out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        out += c;
     }
     return out;
 }
