@@ -9,6 +9,7 @@
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/MessageBox.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "archive/ui/ArchivInhaltDialog.h"
+#include "archive/ui/CairnelUiDll.h"
 
 #include "archive/ArchivInhaltOptionen.h"
 #include "archive/CairnelStrings.h"
@@ -8,8 +9,6 @@
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/Dialog.h"
-
-extern AFX_EXTENSION_MODULE CairnelUiDLL;
 
 namespace {
 

@@ -1,5 +1,8 @@
 #pragma once
-// The window library of the archive: the pop-up scope last opened on a curve chunk.
+// The window library of the archive: its extension-module record and the pop-up scope last
+// opened on a curve chunk.
+
+#include "platform/core/ExtensionModule.h"
 
 #include "archive/CairnelUiExport.h"
 
@@ -11,6 +14,10 @@ class CStoreModuleTree;
 namespace cairnel {
 class CurveExportPlot;
 }
+
+// The library's extension-module record, through which its dialogs find their templates;
+// initialised when the library is loaded.
+extern CAIRNELUI_EXPORT AFX_EXTENSION_MODULE CairnelUiDLL;
 
 namespace cairnelui {
 

@@ -1,4 +1,5 @@
 #include "archive/ui/ChunkInfoDialog.h"
+#include "archive/ui/CairnelUiDll.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/ComboBox.h"
@@ -6,8 +7,6 @@
 
 #include <algorithm>
 #include <iterator>
-
-extern AFX_EXTENSION_MODULE CairnelUiDLL;
 
 namespace {
 

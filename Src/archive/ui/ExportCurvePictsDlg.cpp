@@ -1,4 +1,5 @@
 #include "archive/ui/ExportCurvePictsDlg.h"
+#include "archive/ui/CairnelUiDll.h"
 
 #include "archive/CairnelStrings.h"
 
@@ -9,8 +10,6 @@
 #include "platform/ui/Icons.h"
 
 #include <utility>
-
-extern AFX_EXTENSION_MODULE CairnelUiDLL;
 
 namespace {
 

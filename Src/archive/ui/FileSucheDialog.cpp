@@ -1,4 +1,5 @@
 #include "archive/ui/FileSucheDialog.h"
+#include "archive/ui/CairnelUiDll.h"
 
 #include "archive/CairnelStrings.h"
 #include "archive/ui/DialogTexts.h"
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <vector>
-
-extern AFX_EXTENSION_MODULE CairnelUiDLL;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "archive/ui/ReloaderDialog.h"
+#include "archive/ui/CairnelUiDll.h"
 
 #include "archive/ui/DialogTexts.h"
 
@@ -9,8 +10,6 @@
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/Dialog.h"
-
-extern AFX_EXTENSION_MODULE CairnelUiDLL;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "archive/ui/StorageDialog3.h"
+#include "archive/ui/CairnelUiDll.h"
 
 #include "archive/CairnelStrings.h"
 #include "archive/StorageModule.h"
@@ -10,8 +11,6 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
-
-extern AFX_EXTENSION_MODULE CairnelUiDLL;
 
 namespace {
 

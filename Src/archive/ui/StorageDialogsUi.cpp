@@ -25,8 +25,6 @@
 #include <memory>
 #include <vector>
 
-extern AFX_EXTENSION_MODULE CairnelUiDLL;
-
 namespace {
 
 constexpr unsigned kArchiveStructure = 1082, kArchiveContents = 1102, kEnterTestComment = 1114;

@@ -1,12 +1,11 @@
 #include "audio/ui/AudioChannelPropsDlg.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
 #include <initializer_list>
-
-extern SONDRELUI_EXPORT AFX_EXTENSION_MODULE SondrelUiDLL;
 
 namespace AudioFile {
 

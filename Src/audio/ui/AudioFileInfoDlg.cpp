@@ -1,4 +1,5 @@
 #include "audio/ui/AudioFileInfoDlg.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "audio/AudioFileHelper.h"
 #include "audio/SondrelStrings.h"
@@ -10,8 +11,6 @@
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/Dialog.h"
-
-extern SONDRELUI_EXPORT AFX_EXTENSION_MODULE SondrelUiDLL;
 
 namespace {
 

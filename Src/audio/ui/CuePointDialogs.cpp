@@ -1,4 +1,5 @@
 #include "audio/ui/CuePointDialogs.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "audio/SondrelStrings.h"
 
@@ -9,8 +10,6 @@
 
 #include <cmath>
 #include <initializer_list>
-
-extern SONDRELUI_EXPORT AFX_EXTENSION_MODULE SondrelUiDLL;
 
 namespace AudioFile {
 

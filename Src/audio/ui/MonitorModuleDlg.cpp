@@ -1,4 +1,5 @@
 #include "audio/ui/MonitorModuleDlg.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "audio/SondrelStrings.h"
 
@@ -15,8 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-extern SONDRELUI_EXPORT AFX_EXTENSION_MODULE SondrelUiDLL;
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "audio/ui/SimplePlayerWindow.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "audio/SondrelStrings.h"
 

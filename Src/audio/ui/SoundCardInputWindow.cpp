@@ -1,4 +1,5 @@
 #include "audio/ui/SoundCardInputWindow.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"

@@ -16,9 +16,7 @@
 #include <atomic>
 
 #include "audio/SondrelUiExport.h"
-
-// Initialised when the library is loaded.
-extern SONDRELUI_EXPORT AFX_EXTENSION_MODULE SondrelUiDLL;
+#include "audio/ui/SondrelUiDll.h"
 
 class SONDRELUI_EXPORT CSoundCardInputWindow : public CDialog3d {
 public:

@@ -1,4 +1,5 @@
 #include "audio/ui/WavPlayerOptionenDlg.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "audio/SondrelStrings.h"
 
@@ -13,8 +14,6 @@
 #include "platform/ui/SliderCtrl.h"
 
 #include <algorithm>
-
-extern SONDRELUI_EXPORT AFX_EXTENSION_MODULE SondrelUiDLL;
 
 namespace {
 

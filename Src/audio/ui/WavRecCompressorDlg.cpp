@@ -1,11 +1,10 @@
 #include "audio/ui/WavRecCompressorDlg.h"
+#include "audio/ui/SondrelUiDll.h"
 
 #include "audio/SondrelStrings.h"
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/ui/Dialog.h"
-
-extern SONDRELUI_EXPORT AFX_EXTENSION_MODULE SondrelUiDLL;
 
 namespace {
 

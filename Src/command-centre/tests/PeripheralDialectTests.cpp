@@ -1,6 +1,7 @@
 // The bench dialects, each driven by a PLC on a pseudo-terminal from a table of lines and
 // replies, with the centre's calls and the sea entries checked after the table.
 
+#include "CentreRig.h"
 #include "DialectPeer.h"
 #include "SeaTestSupport.h"
 

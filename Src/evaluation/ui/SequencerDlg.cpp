@@ -7,6 +7,7 @@
 
 #include "dialog-toolkit/Farbtabellen.h"
 
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 
 #include <algorithm>
