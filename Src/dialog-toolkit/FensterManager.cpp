@@ -79,7 +79,7 @@ void CFensterManager::Register() {
     if (m_managerListe.empty() || m_type == mainFrame)
         MeasureWorkArea();
     if (m_type == mainFrame)
-        CheckPreferenceSea(true);
+        CheckPreferenceSea();
     m_managerListe.insert(this);
 }
 
@@ -89,13 +89,9 @@ void CFensterManager::MeasureWorkArea() {
     m_bildschirmGroesse = CSize(area.right - area.left, area.bottom - area.top);
 }
 
-bool CFensterManager::CheckPreferenceSea(bool refresh) {
-    if (m_preferenceSea && !refresh)
-        return true;
-    m_preferenceSea = nullptr;
-    if (!CSeaBase().BaseSea())
-        return false;
-    m_preferenceSea = CSeaBase::PreferenceSea();
+bool CFensterManager::CheckPreferenceSea() {
+    // Looked up at every use: a new base sea replaces the preference sea and frees the old one.
+    m_preferenceSea = CSeaBase().BaseSea() ? CSeaBase::PreferenceSea() : nullptr;
     return m_preferenceSea != nullptr;
 }
 

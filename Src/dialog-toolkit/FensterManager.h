@@ -83,7 +83,7 @@ public:
 
 private:
     void Register();
-    static bool CheckPreferenceSea(bool refresh = false);
+    static bool CheckPreferenceSea();
     static CFensterManager* Find(const CString& name);
     static void MeasureWorkArea();
     CWnd* PlacedWindow(CWnd* wnd) const;

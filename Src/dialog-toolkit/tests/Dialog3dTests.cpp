@@ -272,6 +272,18 @@ TEST_F(Dialog3dTest, PositionSizeAndOpenStateSurviveARestart) {
     reopened.DestroyWindow();
 }
 
+TEST_F(Dialog3dTest, APreferenceSeaThatReplacesTheOldOneIsTheOneRead) {
+    EXPECT_FALSE(CFensterManager::OpenInitially(L"Limits: Type A"));
+    // A new base sea frees the old preference sea; the managers read the new one.
+    CSeaBase().Cleanup();
+    ASSERT_TRUE(CSeaBase().InitMemoryOnly());
+    CResourceEntry* open = CSeaBase::PreferenceSea()->CreateEntry(L"Limits-_Type_A-IstOffen", 0);
+    ASSERT_NE(open, nullptr);
+    open->SetInt(1, 0);
+    EXPECT_TRUE(CFensterManager::OpenInitially(L"Limits: Type A"));
+    ForgetWindowState(L"Limits: Type A");
+}
+
 TEST_F(Dialog3dTest, FixedDialogTakesOnlyTheStoredCornerAndReportsALayoutItCannotDo) {
     CResourceEntry* position = CSeaBase::PreferenceSea()->CreateEntry(L"Fixed_Probe-Fensterpos", 0);
     for (int value : {40, 60, 900, 900})

@@ -183,10 +183,11 @@ TEST_F(TrainSpotterTest, AWagonWhoseObjectIsNotOfItsTypeHasNoLine) {
 }
 
 TEST_F(TrainSpotterTest, ASynchronisationObjectIsShownOnlyWhenItChangesTheClientsView) {
+    // The spotters' client is process-wide: an earlier spotter may have shown this state already.
     CThreadSynch::Key first = Publish(L"InsertCandidate");
     CTrain train;
     train.couple(first);
-    EXPECT_NE(Spot(train, 0x20).find(L"  TSO "), std::wstring::npos);
+    Spot(train, 0x20);
     EXPECT_EQ(Spot(train, 0x20), L"<train/>\n") << "the same object again changes nothing";
 
     CThreadSynch::Key second = Publish(L"StartAcousticMeasurement");
@@ -197,6 +198,8 @@ TEST_F(TrainSpotterTest, ASynchronisationObjectIsShownOnlyWhenItChangesTheClient
     reference.Process(first);
     ASSERT_TRUE(reference.Process(second));
     EXPECT_EQ(Spot(next, 0x20), L"<train>\n  TSO " + std::wstring(reference.ToString().GetString()) + L"\n</train>\n");
+    EXPECT_EQ(Spot(next, 0x20), L"<train/>\n");
+    EXPECT_NE(Spot(train, 0x20).find(L"  TSO "), std::wstring::npos) << "the first state again changes the view";
 }
 
 TEST_F(TrainSpotterTest, CopiesShareOneTable) {
