@@ -92,6 +92,13 @@ function(sonvara_program name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
+# CTest runs each GoogleTest suite in one process (a test named "Fundrel.Kalender" runs every
+# test of the suite Kalender); OFF gives one CTest test, and process, per test
+# ("Fundrel.Kalender.CalendarWeeks"). Starting a test program costs a quarter of a second under
+# AddressSanitizer, and there are about four times as many tests as suites.
+option(SONVARA_TESTS_PER_SUITE "One CTest test per GoogleTest suite instead of per test" ON)
+set(SONVARA_ADD_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraAddSuites.cmake)
+
 # sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]):
 # a GoogleTest program run by CTest. Its tests are named after the library they test, e.g.
 # "Fundrel.Kalender.CalendarWeeks", so `ctest -R '^Fundrel\.'` runs one library's tests; the
@@ -127,11 +134,29 @@ function(sonvara_tests name)
   if("tsan" IN_LIST ARG_LABELS)
     add_dependencies(tsan-tests ${name})
   endif()
-  gtest_discover_tests(${name}
-    TEST_PREFIX "${ARG_LIBRARY}."
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES ${properties})
+  if(SONVARA_TESTS_PER_SUITE)
+    # One CTest test per suite, listed when the program is built (see SonvaraAddSuites.cmake).
+    get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
+    set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_EXECUTOR=${emulator}"
+              "-DTEST_WORKING_DIR=${CMAKE_CURRENT_SOURCE_DIR}" "-DTEST_PREFIX=${ARG_LIBRARY}."
+              "-DTEST_PROPERTIES=${properties}" "-DCTEST_FILE=${ctest_file}" -P ${SONVARA_ADD_SUITES_SCRIPT}
+      BYPRODUCTS ${ctest_file}
+      VERBATIM)
+    # A program not built yet shows as one test that fails, as GoogleTest's discovery does.
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+    file(WRITE ${include_file}
+      "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nelse()\n"
+      "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  else()
+    gtest_discover_tests(${name}
+      TEST_PREFIX "${ARG_LIBRARY}."
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+      DISCOVERY_TIMEOUT 120
+      PROPERTIES ${properties})
+  endif()
 endfunction()
 
 # sonvara_benchmark(NAME SOURCES ... LINKS ...): a Google Benchmark program, built, never run by CTest.

@@ -2,7 +2,8 @@
 # The demo in one command: installs what is missing, builds the program and its plug-ins, writes
 # the replay's fixture into a fresh copy of the test-run project, runs the program without a
 # display while the project's PLC playback file drives three gearboxes through a replayed run-up,
-# order evaluation, verdicts and archives, and sums up the run.
+# order evaluation, verdicts and archives, and sums up the run; fails when the verdicts or
+# archives are not the expected ones (testrun/expected.txt).
 #
 #   bash scripts/demo.sh [seconds]   (default 120: the run's limit; BUILD_DIR and DEMO_DIR pick
 #                                     other folders)
@@ -13,16 +14,20 @@ build=${BUILD_DIR:-$top/build}
 project=${DEMO_DIR:-/tmp/sonvara-demo}
 seconds=${1:-120}
 testrun=$top/Src/main-application/testrun
+source "$top/scripts/build-settings.sh"
 
 echo "== Installing missing packages"
 bash "$top/scripts/install-deps.sh"
 echo "== Building Sonvara and its plug-ins in $build"
+# A new build folder gets the options of the normal build of scripts/test.sh, so either reuses
+# what the other built; an existing one keeps its own.
 if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$top" -B "$build" "${normal_options[@]}" >/dev/null
 fi
 cmake --build "$build" --target Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench | tail -n 1
 
 echo "== Running the test-run project in $project (headless, at most $seconds s)"
 /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
   >"$project.json"
-/usr/bin/python3 "$testrun/summary.py" "$project" "$project.json"
+# Fails (exit code 1) when the objects, verdicts or archives differ from the expected ones.
+/usr/bin/python3 "$testrun/summary.py" "$project" "$project.json" "$testrun/expected.txt"

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests three times:
-#   normal  g++, every test;
+# Installs what is missing, then builds three times:
+#   normal  g++, everything, warnings on; then every batched source that changed is compiled on
+#           its own (scripts/check-standalone.py); its tests run only when asan is left out;
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget);
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
 # SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
 # batches, no debug information (line tables only under the sanitizers, for their reports),
-# -O0 under AddressSanitizer and -O1 under ThreadSanitizer, the test programs' own sources
-# less optimised than the libraries they test (-O1, -O0 under the sanitizers) and lld for the
-# g++ builds. Each phase prints a line with its wall and CPU time when it ends, and all of them
-# again at the end.
+# -O1 under the sanitizers, the test programs' own sources less optimised than the libraries
+# they test (-O1, -O0 under the sanitizers) and lld for the g++ builds. The compiler cache
+# ignores the tree's folder (scripts/build-settings.sh), so CI's clone reuses what the last run
+# here compiled. Each phase prints a line with its wall and CPU time when it ends (a build also
+# its cache hits), and all of them again at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 builds=" ${SONVARA_BUILDS:-normal asan tsan} "
 sanitizers="$PWD/scripts/sanitizers"
+# The compiler cache's settings and the normal build's options, shared with scripts/demo.sh.
+source scripts/build-settings.sh
 fast=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON)
 # lld links the g++ builds; under clang 14 it mislinks the kernels a shared library compiles for
 # several processors (target_clones), so the clang build keeps the system linker.
@@ -46,6 +50,20 @@ phase_line() {
   summary+=("$(awk -v name="$1" -v w0="$phase_wall" -v w1="$(date +%s.%N)" -v c0="$phase_cpu" -v c1="$cpu" \
     'BEGIN { printf "time: %-16s wall %7.1f s   cpu %8.1f s", name, w1 - w0, c1 - c0 }')${2:-}")
 }
+# A build phase with the compiler cache's hits over that build (direct and preprocessed hits
+# against misses; sources the cache cannot take are left out).
+build_phase() {
+  ccache -z >/dev/null 2>&1 || true
+  phase "$@"
+  local stats
+  stats=$(ccache --print-stats 2>/dev/null) || return 0
+  local rate
+  rate=$(awk '$1 == "direct_cache_hit" { d = $2 } $1 == "preprocessed_cache_hit" { p = $2 }
+    $1 == "cache_miss" { m = $2 }
+    END { n = d + p + m; printf "   cache hits %5.1f %% (%d direct, %d preprocessed, %d misses)", n ? 100 * (d + p) / n : 0, d, p, m }' <<<"$stats")
+  summary[-1]+=$rate
+  echo "cache: $1$rate"
+}
 print_summary() {
   local status=$?
   [ -z "$phase_name" ] || phase_line "$phase_name" " (stopped: failed)"
@@ -64,9 +82,14 @@ phase "install deps" bash scripts/install-deps.sh
 
 if [[ $builds == *" normal "* ]]; then
   build=${BUILD_DIR:-build}
-  phase "normal configure" cmake -S . -B "$build" "${fast[@]}" "$lld" -DSONVARA_DEBUG_INFO=none -DSONVARA_TEST_OPTIMIZE=1
-  phase "normal build" cmake --build "$build" -j "$jobs"
-  phase "normal tests" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+  phase "normal configure" cmake -S . -B "$build" "${normal_options[@]}"
+  build_phase "normal build" cmake --build "$build" -j "$jobs"
+  # Every batched source compiles on its own too (those changed since they last did).
+  phase "standalone" python3 scripts/check-standalone.py "$build" -j "$jobs"
+  # The tests run once, under the sanitizers; the normal build runs them only without those.
+  if [[ $builds != *" asan "* ]]; then
+    phase "normal tests" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+  fi
 fi
 
 if [[ $builds == *" asan "* ]]; then
@@ -77,8 +100,8 @@ if [[ $builds == *" asan "* ]]; then
   export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
   export CC=clang-14 CXX=clang++-14
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON \
-    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=0
-  phase "asan build" cmake --build "$asan" -j "$jobs"
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0
+  build_phase "asan build" cmake --build "$asan" -j "$jobs"
   phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
   phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS CC CXX
@@ -89,7 +112,7 @@ if [[ $builds == *" tsan "* ]]; then
   tsan_targets=(tsan-tests)
   phase "tsan configure" cmake -S . -B "$tsan" "${fast[@]}" "$lld" -DSONVARA_SANITIZE=thread \
     -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0
-  phase "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
+  build_phase "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp"
   phase "tsan tests" ctest --test-dir "$tsan" -L tsan -j "$jobs" --output-on-failure --timeout 900
   unset TSAN_OPTIONS

@@ -2,7 +2,10 @@
 """Sums up a test run from its project folder and the record run_testrun.py wrote: how the
 program ended, each object the PLC inserted with the verdict the PLC got for it and the archive
 its test went to, the answers on the UDP port and the log lines worth a look.
-    summary.py PROJECT RECORD.json
+    summary.py PROJECT RECORD.json [EXPECTED]
+With EXPECTED (lines of serial, type, verdict and archive, tab-separated, "#" for comments) the
+objects must be those, in that order, and the program must have ended with exit code 0; the
+exit code is 1 otherwise, with what differed.
 """
 import json
 import os
@@ -27,7 +30,12 @@ def objects(commands, replies):
     return out
 
 
-def main(folder, record_path):
+def expected_objects(path):
+    with open(path, encoding="utf-8") as f:
+        return [tuple(line.split("\t")) for line in f.read().splitlines() if line.strip() and not line.startswith("#")]
+
+
+def main(folder, record_path, expected_path=None):
     with open(record_path, encoding="utf-8") as f:
         record = json.load(f)
     log = "\n".join(record["log"])
@@ -39,12 +47,14 @@ def main(folder, record_path):
     written = re.findall(r"Storage: '.*?([^\\/]+\.mzq)' written", log)
     print("Objects (serial, type: verdict, archive):")
     tests = 0
+    seen = []
     for serial, kind, verdict in objects(record["commands"], record["replies"]):
         archive = ""
         if tests < len(written) and serial in written[tests]:
-            archive = ", test in \"%s\"" % written[tests]
+            archive = written[tests]
             tests += 1
-        print("  %s, %s: %s%s" % (serial, kind, verdict or "no verdict", archive))
+        seen.append((serial, kind, verdict or "no verdict", archive))
+        print("  %s, %s: %s%s" % (serial, kind, verdict or "no verdict", ", test in \"%s\"" % archive if archive else ""))
     print("Archives in %s: %s" % (folder, ", ".join("%s (%d bytes)" % (name, os.path.getsize(os.path.join(folder, name)))
                                                     for name in record["archives"]) or "none"))
     print("Answers on the UDP port: %s" % (" ".join(record["replies"]) or "none"))
@@ -53,8 +63,23 @@ def main(folder, record_path):
     for line in notable:
         print("  " + line)
     print("Logs: %s/Output-Log*.txt, %s/Sonvara-stderr.txt" % (folder, folder))
-    return 0 if record["exit"] == 0 else 1
+    if record["exit"] != 0:
+        print("The program ended with exit code %s, not 0." % record["exit"])
+        return 1
+    if expected_path is not None:
+        expected = expected_objects(expected_path)
+        if seen != expected:
+            print("The objects differ from %s:" % expected_path)
+            for i in range(max(len(seen), len(expected))):
+                want = "\t".join(expected[i]) if i < len(expected) else "(none)"
+                got = "\t".join(seen[i]) if i < len(seen) else "(none)"
+                print("  %s %d: expected %s, got %s" % ("  " if want == got else "!!", i + 1, want, got))
+            return 1
+        print("Verdicts and archives as expected (%s)." % os.path.basename(expected_path))
+    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    if len(sys.argv) not in (3, 4):
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))

@@ -1,0 +1,231 @@
+#!/usr/bin/env python3
+"""Checks that every source of a unity build compiles on its own.
+
+In a unity batch a source sees what the sources before it included, so a missing include goes
+unnoticed until someone builds without batches (the README's first command on a fresh machine).
+This compiles each batched source alone with its target's flags (-fsyntax-only), but only those
+whose text or whose batch's headers changed since they last passed: a record of the passed
+sources' keys is kept beside the compiler cache, so a warm run checks only what changed. A key
+is made of the source's flags, its text and the text of every header its batch read (from the
+build's own dependency log), with the tree's and the build folder's paths left out, so a clone
+in another folder finds the same keys.
+
+Without a record (a fresh machine, whose compiler cache is empty too) only the sources whose own
+text the last day's commits or the uncommitted changes touched are checked, and the others are
+recorded as checked: they landed through this check, and a full pass costs more than the whole
+unity build (--all runs one).
+
+    check-standalone.py BUILD_DIR [-j JOBS] [--all]
+
+--all checks every batched source, whatever the record says.
+
+Exit code 0 when every checked source compiled, 1 when one did not (each named with its first
+errors), 2 when the build folder has no compile commands.
+"""
+
+import argparse
+import hashlib
+import json
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+import time
+from concurrent.futures import ThreadPoolExecutor, as_completed
+
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+FORMAT = "1"
+
+
+def record_path():
+    explicit = os.environ.get("SONVARA_STANDALONE_RECORD")
+    if explicit:
+        return explicit
+    cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
+    return os.path.join(cache, "sonvara", "standalone-checked.txt")
+
+
+def read_record(path):
+    try:
+        with open(path, encoding="ascii") as f:
+            lines = f.read().split()
+    except FileNotFoundError:
+        return None
+    if not lines or lines[0] != "v" + FORMAT:
+        return None
+    return set(lines[1:])
+
+
+def write_record(path, keys):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    fd, tmp = tempfile.mkstemp(prefix=".standalone-", dir=os.path.dirname(path))
+    with os.fdopen(fd, "w", encoding="ascii") as f:
+        f.write("v" + FORMAT + "\n")
+        f.writelines(k + "\n" for k in sorted(keys))
+    os.replace(tmp, path)
+
+
+def ninja_deps(build):
+    """Object file (relative to the build folder) -> the files its compilation read."""
+    out = subprocess.run(["ninja", "-C", build, "-t", "deps"], capture_output=True, text=True, check=True).stdout
+    deps, current = {}, None
+    for line in out.splitlines():
+        if not line.strip():
+            current = None
+        elif not line.startswith(" "):
+            current = line.split(":", 1)[0]
+            deps[current] = []
+        elif current is not None:
+            deps[current].append(os.path.normpath(os.path.join(build, line.strip())))
+    return deps
+
+
+def compile_args(entry):
+    args = shlex.split(entry["command"]) if "command" in entry else list(entry["arguments"])
+    out, obj, skip = [], None, False
+    for i, a in enumerate(args):
+        if skip:
+            skip = False
+            continue
+        if a == "-o":
+            obj, skip = args[i + 1], True
+            continue
+        if a in ("-MF", "-MT", "-MQ"):
+            skip = True
+            continue
+        if a in ("-c", "-MD", "-MMD") or a == entry["file"]:
+            continue
+        out.append(a)
+    return out, obj
+
+
+class Hasher:
+    def __init__(self, build):
+        self.build = os.path.abspath(build)
+        self.memo = {}
+
+    def name(self, path):
+        """A path without the folders that differ between clones."""
+        if path.startswith(self.build + os.sep):
+            return "@BUILD@" + path[len(self.build):]
+        if path.startswith(TOP + os.sep):
+            return "@TOP@" + path[len(TOP):]
+        return path
+
+    def file(self, path):
+        h = self.memo.get(path)
+        if h is None:
+            try:
+                with open(path, "rb") as f:
+                    h = hashlib.sha256(f.read()).hexdigest()
+            except OSError:
+                h = "missing"
+            self.memo[path] = h
+        return h
+
+    def key(self, args, source, deps):
+        h = hashlib.sha256()
+        for a in args:
+            for prefix, token in ((self.build, "@BUILD@"), (TOP, "@TOP@")):
+                a = a.replace(prefix, token)
+            h.update(a.encode() + b"\0")
+        h.update(self.name(source).encode() + b"\0" + self.file(source).encode() + b"\0")
+        for d in sorted(set(deps)):
+            h.update(self.name(d).encode() + b"\0" + self.file(d).encode() + b"\0")
+        return h.hexdigest()
+
+
+def batched_sources(build):
+    """(source, flags, working folder, files its batch read) of every source in a unity batch."""
+    path = os.path.join(build, "compile_commands.json")
+    if not os.path.exists(path):
+        print(f"check-standalone: {path} is missing: configure the build first", file=sys.stderr)
+        sys.exit(2)
+    deps = ninja_deps(build)
+    result = []
+    for entry in json.load(open(path)):
+        unity = entry["file"]
+        if "/Unity/unity_" not in unity:
+            continue  # compiled on its own by the build already
+        args, obj = compile_args(entry)
+        batch_deps = deps.get(obj)
+        with open(unity, errors="replace") as f:
+            for line in f:
+                if line.startswith('#include "'):
+                    source = os.path.normpath(line.split('"')[1])
+                    if source.startswith(TOP + os.sep) and not source.startswith(os.path.abspath(build) + os.sep):
+                        result.append((source, args, entry["directory"], batch_deps))
+    return result
+
+
+def recently_touched():
+    since = subprocess.run(["git", "-C", TOP, "log", "--since=24 hours ago", "--name-only", "--format="],
+                           capture_output=True, text=True).stdout.split()
+    status = subprocess.run(["git", "-C", TOP, "status", "--porcelain", "--untracked-files=all"],
+                            capture_output=True, text=True).stdout.splitlines()
+    touched = {os.path.join(TOP, p) for p in since}
+    touched |= {os.path.join(TOP, line[3:].split(" -> ")[-1]) for line in status if len(line) > 3}
+    return touched
+
+
+def check(source, args, directory):
+    r = subprocess.run(args + ["-fsyntax-only", "-w", source], cwd=directory, capture_output=True, text=True)
+    if r.returncode == 0:
+        return None
+    errors = [line for line in r.stderr.splitlines() if "error" in line][:4] or r.stderr.splitlines()[-4:]
+    return "\n".join("    " + line.replace(TOP + "/", "") for line in errors)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build")
+    parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--all", action="store_true", help="check every batched source")
+    opts = parser.parse_args()
+    build = os.path.abspath(opts.build)
+    started = time.time()
+
+    hasher = Hasher(build)
+    record_file = record_path()
+    record = set() if opts.all else read_record(record_file)
+    touched = recently_touched() if record is None else None
+
+    sources = batched_sources(build)
+    kept, todo = set(), []
+    for source, args, directory, deps in sources:
+        if deps is None:  # the batch was never built: no key, always checked
+            todo.append((source, args, directory, None))
+            continue
+        key = hasher.key(args, source, deps)
+        if record is not None and key in record:
+            kept.add(key)
+        elif record is None and source not in touched:
+            kept.add(key)
+        else:
+            todo.append((source, args, directory, key))
+
+    how = "in all" if opts.all else "changed since their last check" if record is not None else \
+        "whose text the last day's commits or uncommitted changes touched (no record of earlier checks)"
+    print(f"check-standalone: {len(todo)} of {len(sources)} batched sources {how}", flush=True)
+    failed = []
+    with ThreadPoolExecutor(max(1, opts.jobs)) as pool:
+        futures = {pool.submit(check, s, a, d): (s, k) for s, a, d, k in todo}
+        for future in as_completed(futures):
+            source, key = futures[future]
+            error = future.result()
+            if error is None:
+                if key:
+                    kept.add(key)
+            else:
+                failed.append((source, error))
+    write_record(record_file, kept)
+    for source, error in sorted(failed):
+        print(f"{os.path.relpath(source, TOP)} does not compile on its own (a unity batch hides it):\n{error}")
+    print(f"check-standalone: {len(todo) - len(failed)} compiled alone, {len(failed)} did not "
+          f"({time.time() - started:.1f} s; record {record_file})", flush=True)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
