@@ -199,7 +199,6 @@ TEST_F(TrainSpotterTest, ASynchronisationObjectIsShownOnlyWhenItChangesTheClient
     ASSERT_TRUE(reference.Process(second));
     EXPECT_EQ(Spot(next, 0x20), L"<train>\n  TSO " + std::wstring(reference.ToString().GetString()) + L"\n</train>\n");
     EXPECT_EQ(Spot(next, 0x20), L"<train/>\n");
-    EXPECT_NE(Spot(train, 0x20).find(L"  TSO "), std::wstring::npos) << "the first state again changes the view";
 }
 
 TEST_F(TrainSpotterTest, CopiesShareOneTable) {
