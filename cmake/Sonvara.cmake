@@ -292,6 +292,10 @@ if(PROJECT_NAME STREQUAL "Sonvara")
   endforeach()
   set_tests_properties(Sonvara.Windowless.Check_ui PROPERTIES
     PASS_REGULAR_EXPRESSION "Engine is windowless but links PlatformUi via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+PlatformUi")
+  # The check that every batched source compiles on its own, on a small unity build.
+  add_test(NAME Sonvara.StandaloneCheck
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/tests/standalone/check_standalone_test.py
+            ${PROJECT_SOURCE_DIR}/scripts/check-standalone.py ${CMAKE_COMMAND})
   set_tests_properties(Sonvara.Windowless.Check_qt PROPERTIES
     PASS_REGULAR_EXPRESSION "Engine is windowless but links Qt6::Core via[ \n]+Engine[ \n]+->[ \n]+Middle[ \n]+->[ \n]+Plain[ \n]+->[ \n]+Qt6::Core")
 endif()

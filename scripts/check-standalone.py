@@ -15,7 +15,7 @@ text the last day's commits or the uncommitted changes touched are checked, and 
 recorded as checked: they landed through this check, and a full pass costs more than the whole
 unity build (--all runs one).
 
-    check-standalone.py BUILD_DIR [-j JOBS] [--all]
+    check-standalone.py BUILD_DIR [-j JOBS] [--all] [--top TREE]
 
 --all checks every batched source, whatever the record says.
 
@@ -34,8 +34,8 @@ import tempfile
 import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
-TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FORMAT = "1"
+TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # --top sets another tree
+FORMAT = "2"
 
 
 def record_path():
@@ -151,11 +151,15 @@ def batched_sources(build):
         args, obj = compile_args(entry)
         batch_deps = deps.get(obj)
         with open(unity, errors="replace") as f:
-            for line in f:
-                if line.startswith('#include "'):
-                    source = os.path.normpath(line.split('"')[1])
-                    if source.startswith(TOP + os.sep) and not source.startswith(os.path.abspath(build) + os.sep):
-                        result.append((source, args, entry["directory"], batch_deps))
+            batch = [os.path.normpath(line.split('"')[1]) for line in f if line.startswith('#include "')]
+        # A source's key leaves out its neighbours' texts (the batch read them, the source alone
+        # does not) and the batch file (which names the tree's folder), but keeps every header
+        # the batch read.
+        neighbours = set(batch) | {os.path.normpath(os.path.join(entry["directory"], unity))}
+        headers = None if batch_deps is None else [d for d in batch_deps if d not in neighbours]
+        for source in batch:
+            if source.startswith(TOP + os.sep) and not source.startswith(os.path.abspath(build) + os.sep):
+                result.append((source, args, entry["directory"], headers))
     return result
 
 
@@ -182,7 +186,11 @@ def main():
     parser.add_argument("build")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--all", action="store_true", help="check every batched source")
+    parser.add_argument("--top", help="the tree whose sources are checked (default: this script's)")
     opts = parser.parse_args()
+    if opts.top:
+        global TOP
+        TOP = os.path.abspath(opts.top)
     build = os.path.abspath(opts.build)
     started = time.time()
 

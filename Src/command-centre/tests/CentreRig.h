@@ -91,8 +91,9 @@ public:
     // Sends a line and pumps until `replies` replies are in (or 3 s passed).
     std::vector<std::wstring> Line(std::wstring const& line, size_t replies = 1);
     long Flow(unsigned long code, wchar_t const* text = nullptr, intptr_t data = 0);
-    // Pumps the main thread's messages until the centre's pool is empty.
-    bool Settle(std::chrono::milliseconds timeout = std::chrono::seconds(3));
+    // Pumps the main thread's messages until the centre's pool is empty. The limit is generous:
+    // a sanitizer build on a loaded machine can take seconds to hand the receipts back.
+    bool Settle(std::chrono::milliseconds timeout = std::chrono::seconds(30));
     long LoadParams(unsigned long, void const*, wchar_t const* text, void const*);
 
     CCentralMessageService service;
