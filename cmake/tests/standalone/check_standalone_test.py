@@ -64,7 +64,7 @@ def main():
         # --all finds b.cpp and only b.cpp.
         r = run(sys.executable, SCRIPT, out, "--all", "--top", src, env=dict(os.environ, SONVARA_STANDALONE_RECORD=record))
         assert r.returncode == 1, r.stdout + r.stderr
-        assert "b.cpp does not compile on its own" in r.stdout and "vector" in r.stdout, r.stdout
+        assert "b.cpp does not compile on its own" in r.stdout and "b.cpp:1:" in r.stdout, r.stdout
         assert "a.cpp does not" not in r.stdout and "c.cpp does not" not in r.stdout, r.stdout
 
         # The failed source is checked again, the passed ones are not.

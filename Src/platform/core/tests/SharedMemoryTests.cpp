@@ -3,6 +3,8 @@
 
 #include "ScopedHandle.h"
 
+#include "platform/testing/Waiting.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -363,7 +366,9 @@ TEST(NamedMutex, OwnerThreadEndingAbandonsIt) {
 TEST(NamedMutex, OwnerThatClosedItsHandleStillFreesItWhenItEnds) {
     const std::wstring name = UniqueName(L"Box");
     const std::wstring other = UniqueName(L"Other");
+    pid_t owner = 0;
     std::thread([&] {
+        owner = static_cast<pid_t>(syscall(SYS_gettid));
         // Held robust mutexes form a list through their shared memory: taking one before and
         // releasing it after closing the other walks that list.
         HANDLE second = CreateMutexW(nullptr, TRUE, other.c_str());
@@ -372,6 +377,9 @@ TEST(NamedMutex, OwnerThatClosedItsHandleStillFreesItWhenItEnds) {
         ReleaseMutex(second);
         CloseHandle(second);
     }).join();
+    // The mapping is kept while the kernel may still walk the thread's list, until the thread is
+    // gone, which on a loaded machine can be a moment after the join.
+    ASSERT_TRUE(platform::testing::Eventually([&] { return syscall(SYS_tgkill, getpid(), owner, 0) != 0; }));
     {
         Handle mutex(CreateMutexW(nullptr, FALSE, name.c_str()));
         DWORD result = WaitForSingleObject(mutex, 1000);
