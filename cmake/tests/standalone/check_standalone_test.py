@@ -40,9 +40,15 @@ def check(src, build, record):
     return r.returncode, r.stdout + r.stderr
 
 
-def build(src, out):
+def build(out):
     r = run(CMAKE, "--build", out)
     assert r.returncode == 0, r.stdout + r.stderr
+
+
+def configure_and_build(src, out):
+    r = run(CMAKE, "-S", src, "-B", out, "-G", "Ninja", "-DCMAKE_UNITY_BUILD=ON", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON")
+    assert r.returncode == 0, r.stdout + r.stderr
+    build(out)
 
 
 def main():
@@ -51,10 +57,7 @@ def main():
         os.mkdir(src)
         for name, text in FILES.items():
             write(src, name, text)
-        r = run(CMAKE, "-S", src, "-B", out, "-G", "Ninja", "-DCMAKE_UNITY_BUILD=ON",
-                "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON")
-        assert r.returncode == 0, r.stdout + r.stderr
-        build(src, out)
+        configure_and_build(src, out)
 
         # A fresh machine (no record, no commits touched anything here): nothing checked, all kept.
         code, text = check(src, out, record)
@@ -73,7 +76,7 @@ def main():
 
         # Mended: it passes, and after that nothing is left to check.
         write(src, "b.cpp", "#include <vector>\n" + FILES["b.cpp"])
-        build(src, out)
+        build(out)
         code, text = check(src, out, record)
         assert code == 0 and "1 of 3 batched sources" in text, text
         code, text = check(src, out, record)
@@ -81,7 +84,7 @@ def main():
 
         # A header the batch read changes: every source of the batch is checked again.
         write(src, "h.h", FILES["h.h"] + "inline int g() { return 2; }\n")
-        build(src, out)
+        build(out)
         code, text = check(src, out, record)
         assert code == 0 and "3 of 3 batched sources" in text, text
 
@@ -91,10 +94,7 @@ def main():
         for name in FILES:
             with open(os.path.join(src, name)) as f:
                 write(clone, name, f.read())
-        r = run(CMAKE, "-S", clone, "-B", clone_out, "-G", "Ninja", "-DCMAKE_UNITY_BUILD=ON",
-                "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON")
-        assert r.returncode == 0, r.stdout + r.stderr
-        build(clone, clone_out)
+        configure_and_build(clone, clone_out)
         code, text = check(clone, clone_out, record)
         assert code == 0 and "0 of 3 batched sources" in text, text
     print("standalone check: all cases passed")
