@@ -304,12 +304,12 @@ TEST_F(WavPlayerTree, ReplayedValuesEqualTheReferenceForEveryFormat) {
         }
         ASSERT_LE(sent.size(), reference.size());
         size_t differences = 0;
-        for (size_t i = 0; i < sent.size(); ++i)
-            for (size_t i = 0; i < sent.size(); ++i) {
-                if (std::fabs(sent[i] - reference[i]) > 1e-6f * std::max(1.0f, std::fabs(reference[i])) &&
-                    differences++ < 5)
-                    ADD_FAILURE() << "value " << i << ": " << sent[i] << " != " << reference[i];
-            }
+        for (size_t i = 0; i < sent.size(); ++i) {
+            if (std::fabs(sent[i] - reference[i]) > 1e-6f * std::max(1.0f, std::fabs(reference[i])) &&
+                differences++ < 5)
+                ADD_FAILURE() << "value " << i << ": " << sent[i] << " != " << reference[i];
+        }
+        EXPECT_EQ(differences, 0u);
 
         // Input stepped back at the start and returned at the end; the replay's own command too.
         std::vector<FlowCall> other;
