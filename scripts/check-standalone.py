@@ -35,7 +35,7 @@ import time
 from concurrent.futures import ThreadPoolExecutor, as_completed
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))  # --top sets another tree
-FORMAT = "2"
+FORMAT = "3"
 
 
 def record_path():
@@ -131,8 +131,10 @@ class Hasher:
                 a = a.replace(prefix, token)
             h.update(a.encode() + b"\0")
         h.update(self.name(source).encode() + b"\0" + self.file(source).encode() + b"\0")
-        for d in sorted(set(deps)):
-            h.update(self.name(d).encode() + b"\0" + self.file(d).encode() + b"\0")
+        # Sorted by the names without the tree's folder: the order must not depend on where the
+        # tree is (a clone in /tmp sorts before /usr, one in /work after it).
+        for name, d in sorted((self.name(d), d) for d in set(deps)):
+            h.update(name.encode() + b"\0" + self.file(d).encode() + b"\0")
         return h.hexdigest()
 
 

@@ -14,6 +14,8 @@ SCRIPT, CMAKE = sys.argv[1], sys.argv[2]
 PROJECT = """cmake_minimum_required(VERSION 3.25)
 project(Probe CXX)
 add_library(probe STATIC a.cpp b.cpp c.cpp)
+# A header folder outside the tree, whose path sorts between the two trees' paths.
+target_include_directories(probe PRIVATE ${OUTSIDE})
 """
 FILES = {
     "CMakeLists.txt": PROJECT,
@@ -21,7 +23,7 @@ FILES = {
     "a.cpp": '#include <vector>\n#include "h.h"\nint a() { return int(std::vector<int>(2).size()) + h(); }\n',
     # Compiles only behind a.cpp in the batch: <vector> is not included.
     "b.cpp": "int b() { return int(std::vector<int>(3).size()); }\n",
-    "c.cpp": '#include "h.h"\nint c() { return h(); }\n',
+    "c.cpp": '#include "h.h"\n#include "outside.h"\nint c() { return h() + outside(); }\n',
 }
 
 
@@ -46,15 +48,21 @@ def build(out):
 
 
 def configure_and_build(src, out):
-    r = run(CMAKE, "-S", src, "-B", out, "-G", "Ninja", "-DCMAKE_UNITY_BUILD=ON", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON")
+    outside = os.path.join(os.path.dirname(src), "inside-out")
+    r = run(CMAKE, "-S", src, "-B", out, "-G", "Ninja", "-DCMAKE_UNITY_BUILD=ON", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON",
+            "-DOUTSIDE=" + outside)
     assert r.returncode == 0, r.stdout + r.stderr
     build(out)
 
 
 def main():
     with tempfile.TemporaryDirectory(prefix="standalone-check-") as tmp:
+        # "clone" < "inside-out" < "src": the outside header sorts after one tree's and before the
+        # other's, so the key must not follow the paths' order.
         src, out, record = os.path.join(tmp, "src"), os.path.join(tmp, "build"), os.path.join(tmp, "record.txt")
         os.mkdir(src)
+        os.mkdir(os.path.join(tmp, "inside-out"))
+        write(os.path.join(tmp, "inside-out"), "outside.h", "#pragma once\ninline int outside() { return 3; }\n")
         for name, text in FILES.items():
             write(src, name, text)
         configure_and_build(src, out)
