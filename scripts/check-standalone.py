@@ -2,7 +2,7 @@
 """Checks that every source of a unity build compiles on its own.
 
 In a unity batch a source sees what the sources before it included, so a missing include goes
-unnoticed until someone builds without batches (the README's first command on a fresh machine).
+unnoticed until someone builds without batches (a plain `cmake -S . -B build`).
 This compiles each batched source alone with its target's flags (-fsyntax-only), but only those
 whose text or whose batch's headers changed since they last passed: a record of the passed
 sources' keys is kept beside the compiler cache, so a warm run checks only what changed. A key
