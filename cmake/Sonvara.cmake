@@ -101,8 +101,8 @@ set(SONVARA_ADD_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraAddSuites.cmake)
 
 # sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]):
 # a GoogleTest program run by CTest. Its tests are named after the library they test, e.g.
-# "Fundrel.Kalender.CalendarWeeks", so `ctest -R '^Fundrel\.'` runs one library's tests; the
-# library is LIBRARY, or else the first of LINKS.
+# "Fundrel.Kalender" (per test: "Fundrel.Kalender.CalendarWeeks"), so `ctest -R '^Fundrel\.'`
+# runs one library's tests; the library is LIBRARY, or else the first of LINKS.
 function(sonvara_tests name)
   cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LIBRARY)
