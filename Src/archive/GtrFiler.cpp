@@ -410,13 +410,24 @@ int CGtrFiler::EinArchivKleben(CString path) {
     if (progress)
         FortschrittStart(m_reader->AnzahlEintraege());
     int count = 0;
+    bool damaged = false;
     for (POSITION at = m_reader->StartEintraege(); at != nullptr;) {
         CGtrChunkInfo const* entry = m_reader->NaechsterEintrag(at);
         m_reader->MainChunk()->ResetContent();
         m_reader->KurvendatenSollenGelesenWerden(false, false);
         if (m_reader->InfoChunk() != nullptr)
             m_reader->InfoChunk()->AllesAuslesen(0);
-        if (m_reader->ChunkExtrahieren(entry)) {
+        // A measurement that cannot be read is skipped; the others are glued.
+        bool extracted = false;
+        try {
+            extracted = m_reader->ChunkExtrahieren(entry);
+        } catch (CStorageException const&) {
+            damaged = true;
+        } catch (CFileException* e) {
+            e->Delete();
+            damaged = true;
+        }
+        if (extracted) {
             DieseMessungKleben(*m_reader, path, nullptr);
             ++count;
             if (progress)
@@ -424,6 +435,8 @@ int CGtrFiler::EinArchivKleben(CString path) {
         }
     }
     m_reader->ArchivSchliessen();
+    if (damaged)
+        FehlerMelden(path + L" Lesefehler!\n");
     if (progress)
         FortschrittEnde();
     return count;

@@ -5,10 +5,12 @@
 
 #include "Bellcove/PrWin.h"
 
+#include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include <sys/resource.h>
@@ -547,3 +549,26 @@ TEST_F(FilerTest, LastWeeksWeekdayFileMakesRoom) {
 }
 
 }  // namespace
+
+TEST_F(FilerTest, AMeasurementThatCannotBeReadIsReportedAndSkipped) {
+    m_filer.m_options[CGtrFiler::OptSorting] = 5;
+    // An archive whose information chunk holds a nested text far beyond the reader's limit (a
+    // fuzzer's find).
+    char const* data = std::getenv("SONVARA_TESTDATA");
+    const fs::path source = m_inbox / "damaged.mzq";
+    fs::copy_file(fs::path(data ? data : "testdata") / ".." / "fuzz" / "corpus" / "extraktor" / "glue-terminate.mzq",
+                  source);
+    EXPECT_EQ(m_filer.EinArchivKleben(Wide(source)), 0) << Output();
+    EXPECT_NE(Output().find("damaged.mzq Lesefehler!"), std::string::npos) << Output();
+    const fs::path target = m_target / "M_.mzq";
+    EXPECT_TRUE(!fs::exists(target) || fs::file_size(target) == 0);
+    // The gluer goes on with the next source as before.
+    const std::vector<Measured> good = Many(L"T7", 2, L"G");
+    EXPECT_EQ(m_filer.EinArchivKleben(Wide(Source("good.mzq", good))), 2) << Output();
+    EXPECT_EQ(PythonEntries(target), ExpectedEntries({good}));
+    CGtrExtraktor reader;
+    reader.Initialisieren(true);
+    ASSERT_TRUE(reader.ArchivOeffnen(Wide(target), nullptr));
+    EXPECT_EQ(reader.ArchivBesichtigen(), 2);
+    reader.ArchivSchliessen();
+}
