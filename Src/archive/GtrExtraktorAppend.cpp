@@ -9,14 +9,27 @@
 bool CGtrExtraktor::MessungAnhaengen(CStoreModule* store) {
     if (!m_open || store == nullptr)
         return false;
-    // Earlier tests stay: the new one goes behind the last chunk that ends within the file.
+    // Earlier tests stay: the new one goes behind the last chunk that ends within the file,
+    // also behind the tests that the resynchronising search finds past damage.
     const uint64_t fileLength = m_file.GetLength();
     uint64_t end = 0;
-    while (end < fileLength) {
-        const uint64_t length = ForeignUnitLength(end);
-        if (length < CStoreModule::kHeaderSize)
-            break;
-        end += length;
+    try {
+        for (uint64_t at = 0; at < fileLength;) {
+            const uint64_t length = ForeignUnitLength(at);
+            if (length >= CStoreModule::kHeaderSize) {
+                at += length;
+                end = at;
+                continue;
+            }
+            // The next main chunk's pair lies at least 8 bytes behind its header's start.
+            m_file.Seek(LONGLONG(at + 9), CFile::begin);
+            if (at + 9 >= fileLength || !SeekNextChunk(kMainMagic, kMainType, m_file))
+                break;
+            at = m_file.GetPosition();
+        }
+    } catch (CException* failure) {
+        failure->Delete();
+        return false;
     }
     if (end < fileLength)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,

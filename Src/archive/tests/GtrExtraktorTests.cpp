@@ -584,3 +584,47 @@ TEST_F(ExtraktorTest, TakingOverATestMergesItsDefectReports) {
 }
 
 }  // namespace
+
+TEST_F(ExtraktorTest, AppendingGoesBehindTheTestsTheSearchFindsBehindDamage) {
+    // Four tests, the second one's header damaged; the search still finds the third and fourth.
+    const auto path = TempPath("append-behind-damage.mzq");
+    std::vector<uint64_t> starts;
+    {
+        CFile file(Wide(path), CFile::modeCreate | CFile::modeWrite);
+        for (wchar_t const* serial : {L"A-1", L"A-2", L"A-3", L"A-4"}) {
+            starts.push_back(file.GetPosition());
+            ArchiveTree tree;
+            tree.main->MessungDatenSetzen(1700000000, L"Getriebe", L"", L"PS1", serial);
+            WriteTree(tree, file);
+        }
+    }
+    std::vector<uint8_t> bytes = ReadBytes(path);
+    std::fill(bytes.begin() + long(starts[1]), bytes.begin() + long(starts[1]) + 4, uint8_t(0));
+    WriteBytes(path, bytes);
+    // A cut test at the end is damage behind the last sound test: the new one replaces it.
+    const std::vector<uint8_t> tail(bytes.begin() + long(starts[3]), bytes.begin() + long(starts[3]) + 50);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    WriteBytes(path, bytes);
+
+    ASSERT_TRUE(m_reader.ArchivOeffnenLS(Wide(path), false));
+    ArchiveTree added;
+    added.main->MessungDatenSetzen(1700000100, L"Getriebe", L"", L"PS1", L"A-5");
+    ASSERT_TRUE(m_reader.MessungAnhaengen(added.main.get()));
+    m_reader.ArchivSchliessen();
+
+    const std::vector<uint8_t> after = ReadBytes(path);
+    ASSERT_GE(after.size(), bytes.size() - tail.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end() - long(tail.size()), after.begin()));
+    std::vector<std::string> entries;
+    for (std::vector<std::string> const& fields : ToolCatalogue(path.string()))
+        entries.push_back(fields[0] + "|" + fields[3]);
+    // Without the search the catalogue stops at the damage; with it all four sound tests show.
+    EXPECT_EQ(entries, (std::vector<std::string>{"entry@0|A-1"}));
+    entries.clear();
+    for (std::string const& line : Lines(RunTool("catalogue " + path.string() + " search")))
+        if (line.rfind("entry@", 0) == 0)
+            entries.push_back(line.substr(0, line.find('|')) + line.substr(line.find("|A-"), 4));
+    EXPECT_EQ(entries, (std::vector<std::string>{"entry@0|A-1", "entry@" + std::to_string(starts[2]) + "|A-3",
+                                                 "entry@" + std::to_string(starts[3]) + "|A-4",
+                                                 "entry@" + std::to_string(bytes.size() - tail.size()) + "|A-5"}));
+}
