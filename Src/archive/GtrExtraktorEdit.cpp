@@ -74,6 +74,18 @@ void ExtraktorCopyDown(CFile& file, uint64_t from, uint64_t to, uint64_t length,
     }
 }
 
+// Keeps the main chunk writing in the form it was read in while an edit in place runs.
+class ExtraktorKeptForm {
+public:
+    explicit ExtraktorKeptForm(CMainChunkStore* main) : m_main(main) { m_main->FormBeibehalten(true); }
+    ~ExtraktorKeptForm() { m_main->FormBeibehalten(false); }
+    ExtraktorKeptForm(ExtraktorKeptForm const&) = delete;
+    ExtraktorKeptForm& operator=(ExtraktorKeptForm const&) = delete;
+
+private:
+    CMainChunkStore* m_main;
+};
+
 }  // namespace
 
 template <typename Writer>
@@ -160,9 +172,19 @@ bool CGtrExtraktor::ChunksLoeschen(CObList* entries, int compact) {
             result = false;
             break;
         }
-        // Only the common part is written again: its 40-byte type field keeps its length.
+        // Only the common part is written again, in its own form: its 40-byte type field keeps
+        // its length, and so does the rest.
+        const uint64_t dataStart = entry->m_startInFile + CStoreModule::kHeaderSize;
+        const uint64_t commonEnd = m_file.GetPosition();
+        ExtraktorKeptForm kept(m_main);
         m_main->SetzeGeloescht();
-        m_file.Seek(LONGLONG(entry->m_startInFile + CStoreModule::kHeaderSize), CFile::begin);
+        if (WrittenEnd(dataStart, [this](CFile& file) { m_main->CMainChunkStore::WriteChunkData(file); }) !=
+            commonEnd) {
+            ExtraktorRefused(L"CGtrExtraktor::ChunksLoeschen", path);
+            result = false;
+            break;
+        }
+        m_file.Seek(LONGLONG(dataStart), CFile::begin);
         m_main->CMainChunkStore::WriteChunkData(m_file);
     }
     if (result && compact)
@@ -273,6 +295,7 @@ bool CGtrExtraktor::ChunkEigenschaftenManipulieren(CGtrChunkInfo const* entry) {
     const uint64_t dataStart = entry->m_startInFile + CStoreModule::kHeaderSize;
     const uint64_t limit =
         entry->m_startInFile + (m_main->HasSubchunk() ? m_main->SubchunkOffset() : m_main->ChunkLength());
+    ExtraktorKeptForm kept(m_main);
     if (WrittenEnd(dataStart, [this](CFile& file) { m_main->WriteChunkData(file); }) > limit) {
         ExtraktorRefused(L"CGtrExtraktor::ChunkEigenschaftenManipulieren", path);
         return close(false);
@@ -288,9 +311,12 @@ bool CGtrExtraktor::ChunkDatenUebernehmen(CGtrChunkInfo* entry, CGtrExtraktor* s
     KurvendatenSollenGelesenWerden(true, false);
     if (!ChunkExtrahieren(entry))
         return false;
-    m_main->SetzeGeloescht();
-    m_file.Seek(LONGLONG(entry->m_startInFile + CStoreModule::kHeaderSize), CFile::begin);
-    m_main->CMainChunkStore::WriteChunkData(m_file);
+    {
+        ExtraktorKeptForm kept(m_main);
+        m_main->SetzeGeloescht();
+        m_file.Seek(LONGLONG(entry->m_startInFile + CStoreModule::kHeaderSize), CFile::begin);
+        m_main->CMainChunkStore::WriteChunkData(m_file);
+    }
     m_main->GeloeschtZurueck();
     m_main->BewertungSetzen(source->m_main->Bewertung());
     entry->m_verdict = int32_t(m_main->Bewertung());

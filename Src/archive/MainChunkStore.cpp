@@ -47,6 +47,16 @@ std::string MainChunkUtf8Cut(CString const& text, size_t maxBytes) {
     return utf8;
 }
 
+// A text in the archive encoding, cut to at most `maxBytes` bytes at a character boundary.
+std::string MainChunkEncodedCut(CString const& text, size_t maxBytes) {
+    if (CStoreModule::CodePage() == CP_UTF8)
+        return MainChunkUtf8Cut(text, maxBytes);
+    std::string bytes = platform::WideToCp1252(text.GetString());
+    if (bytes.size() > maxBytes)
+        bytes.resize(maxBytes);
+    return bytes;
+}
+
 // A fixed field: the bytes up to the first zero, decoded with the archive encoding.
 CString MainChunkFieldText(uint8_t const* field, size_t size) {
     const size_t length = strnlen(reinterpret_cast<char const*>(field), size);
@@ -101,6 +111,7 @@ int CMainChunkStore::ReadChunkData(CFile& file) {
     uint8_t marker = 0;
     if (!ReadOrFail(file, &marker, 1))
         return 0;
+    m_versionMarked = marker == 0;
     if (marker != 0)
         file.Seek(-1, CFile::current);
     else if (!ReadU32(file, m_version))
@@ -129,11 +140,14 @@ int CMainChunkStore::ReadChunkData(CFile& file) {
         if (!ReadOrFail(file, m_data.data(), length))
             return 0;
     }
+    m_versionOneBlock.clear();
     if (m_version == 1) {
         uint32_t skipped = 0;
         if (!ReadU32(file, skipped) || int32_t(skipped) < 0 || BytesLeft(file) < skipped)
             return ShortRead();
-        file.Seek(LONGLONG(skipped), CFile::current);
+        m_versionOneBlock.resize(skipped);
+        if (skipped != 0 && !ReadOrFail(file, m_versionOneBlock.data(), skipped))
+            return 0;
     }
     m_baseTables.ResetContent();
     if (m_version >= 2) {
@@ -145,19 +159,36 @@ int CMainChunkStore::ReadChunkData(CFile& file) {
     return 1;
 }
 
-int CMainChunkStore::WriteChunkData(CFile& file) {
+bool CMainChunkStore::WriteFormSetzen() {
+    if (m_keepForm && m_dataReceived && m_version < kWrittenVersion) {
+        CodePage() = m_version >= 3 ? unsigned(CP_UTF8) : m_ansiCodePage;
+        return true;
+    }
     m_version = kWrittenVersion;
+    m_versionMarked = true;
+    m_versionOneBlock.clear();
     CodePage() = CP_UTF8;
+    return false;
+}
+
+int CMainChunkStore::WriteChunkData(CFile& file) {
+    const bool asRead = WriteFormSetzen();
     std::vector<uint8_t> bytes;
     platform::le::LeWriter out(bytes);
-    out.U8(0);
-    out.U32(m_version);
-    MainChunkPutField(out, MainChunkUtf8Cut(m_typeName, kTypeNameField - 1), kTypeNameField);
+    if (m_versionMarked) {
+        out.U8(0);
+        out.U32(m_version);
+    }
+    MainChunkPutField(out, MainChunkEncodedCut(m_typeName, kTypeNameField - 1), kTypeNameField);
     out.U32(uint32_t(m_time));
     out.U32(uint32_t(m_data.size()));
     out.Bytes(m_data.data(), m_data.size());
+    if (asRead && m_version == 1) {
+        out.U32(uint32_t(m_versionOneBlock.size()));
+        out.Bytes(m_versionOneBlock.data(), m_versionOneBlock.size());
+    }
     file.Write(bytes.data(), UINT(bytes.size()));
-    return m_baseTables.WriteData(file);
+    return asRead && m_version < 2 ? 1 : m_baseTables.WriteData(file);
 }
 
 int CMainChunkStore::WriteChunk(CFile& file, int withSubchunks) {
@@ -319,6 +350,8 @@ int CGtrChunkStore::ReadChunkData(CFile& file) {
     m_measurementKind = 1;
     m_testProperties = 0;
     m_counter = 0;
+    m_hadBlock = !m_data.empty();
+    m_dataLayout = 0;
     if (!m_data.empty())
         ParseDataBlock();
     return 1;
@@ -367,39 +400,49 @@ void CGtrChunkStore::ParseDataBlock() {
 }
 
 int CGtrChunkStore::WriteChunkData(CFile& file) {
+    // A test read in an older form keeps its block layout (none when it had no block).
+    const bool asRead = WriteFormSetzen();
+    if (!asRead || m_dataLayout > kDataLayout)
+        m_dataLayout = kDataLayout;
     m_data.clear();
     m_data.reserve(kBlockReserve);
     platform::le::LeWriter out(m_data);
-    const std::string serial = platform::WideToUtf8(m_serial.GetString());
+    const std::string serial = MainChunkEncodedCut(m_serial, kLongSerialField);
     const uint32_t serialBytes = serial.size() + 1 <= kLongSerialField ? uint32_t(serial.size() + 1) : 0;
-    m_dataLayout = kDataLayout;
-    out.U32(m_dataLayout);
-    MainChunkPutField(out, MainChunkUtf8Cut(m_line, kLineField), kLineField);
-    MainChunkPutField(out, MainChunkUtf8Cut(m_baseType, kLineField), kLineField);
-    out.U32(m_counter);
-    out.U32(m_measurementKind);
-    out.U32(serialBytes);
-    if (serialBytes >= kSerialField)
-        MainChunkPutField(out, serial, kLongSerialField);
-    out.U32(m_testProperties);
-    out.U32(0);
-    CString const* texts[] = {&m_typeName, &m_serial, &m_bench, &m_line, &m_baseType};
-    for (CString const* text : texts) {
-        const std::string utf8 = platform::WideToUtf8(text->GetString());
-        if (utf8.size() + 1 > kBlockTextLimit) {
-            out.U32(0);
-            continue;
+    const bool block = !asRead || m_hadBlock;
+    if (block) {
+        out.U32(m_dataLayout);
+        MainChunkPutField(out, MainChunkEncodedCut(m_line, kLineField), kLineField);
+    }
+    if (block && m_dataLayout >= 1) {
+        MainChunkPutField(out, MainChunkEncodedCut(m_baseType, kLineField), kLineField);
+        out.U32(m_counter);
+        out.U32(m_measurementKind);
+        out.U32(serialBytes);
+        if (serialBytes >= kSerialField)
+            MainChunkPutField(out, serial, kLongSerialField);
+    }
+    if (block && m_dataLayout >= 2) {
+        out.U32(m_testProperties);
+        out.U32(0);
+        CString const* texts[] = {&m_typeName, &m_serial, &m_bench, &m_line, &m_baseType};
+        for (CString const* text : texts) {
+            const std::string encoded = MainChunkEncodedCut(*text, kBlockTextLimit);
+            if (encoded.size() + 1 > kBlockTextLimit) {
+                out.U32(0);
+                continue;
+            }
+            out.U32(uint32_t(encoded.size() + 1));
+            out.Bytes(encoded.data(), encoded.size());
+            out.U8(0);
         }
-        out.U32(uint32_t(utf8.size() + 1));
-        out.Bytes(utf8.data(), utf8.size());
-        out.U8(0);
     }
     if (!CMainChunkStore::WriteChunkData(file))
         return 0;
     std::vector<uint8_t> fields;
     platform::le::LeWriter tail(fields);
-    MainChunkPutField(tail, MainChunkUtf8Cut(m_serial, kSerialField - 1), kSerialField);
-    MainChunkPutField(tail, platform::WideToUtf8(m_bench.GetString()), kBenchField);
+    MainChunkPutField(tail, MainChunkEncodedCut(m_serial, kSerialField - 1), kSerialField);
+    MainChunkPutField(tail, MainChunkEncodedCut(m_bench, kBenchField), kBenchField);
     tail.U32(m_verdict);
     file.Write(fields.data(), UINT(fields.size()));
     return 1;

@@ -30,6 +30,9 @@ public:
 
     virtual int ReadChunkData(CFile& file);
     virtual int WriteChunkData(CFile& file);
+    // On: the data are written in the version, layout and encoding they were read in, so that a
+    // rewrite in place of a test of an older version keeps its length and stays readable.
+    void FormBeibehalten(bool on) { m_keepForm = on; }
     // Completes a chunk written again in place: header and own data rewritten.
     virtual void EndChunk(CFile& file);
     virtual void FillMainDataContent(wchar_t const* typeName);
@@ -70,6 +73,13 @@ protected:
     CQuinTabBaseStore m_baseTables;
     // Decided by the 40-byte field alone, whatever the data block's texts say.
     bool m_deletedInFile = false;
+    bool m_keepForm = false;
+    // As read: whether the layout marker and version stood in front, and version 1's extra block.
+    bool m_versionMarked = true;
+    std::vector<uint8_t> m_versionOneBlock;
+
+    // Sets the version and encoding of the next write; true when the read form is kept.
+    bool WriteFormSetzen();
 };
 
 class CAIRNEL_EXPORT CGtrChunkStore : public CMainChunkStore {
@@ -124,4 +134,5 @@ private:
     uint32_t m_measurementKind = 1;
     uint32_t m_testProperties = 0;
     uint32_t m_dataLayout = 0;
+    bool m_hadBlock = false;
 };

@@ -671,6 +671,11 @@ def fixtures(folder):
                              info_chunk("S3", [("Comment", "abc", 80), ("{LocalTimeZone}", "-60 (UTC +1h)", 0)],
                                         "Comment")),
         "v4.mzq": main_chunk(3, "X", "S", "B", 1).replace(b"\0\3\0\0\0", b"\0\4\0\0\0", 1),
+        "v0-three.mzq": b"".join(main_chunk(0, "Getriebe Ä", "S%d" % i, "P1", 1, gtr_block(0, "Linie 1"))
+                                 for i in (1, 2, 3)),
+        "v1-three.mzq": b"".join(main_chunk(1, "Typ Ü", "S%d" % i, "P1", 0,
+                                            gtr_block(1, "L", "Basis", 4, 2, "SerienNummer-Lang-%d" % i))
+                                 for i in (1, 2, 3)),
         "curves.mzq": curves_fixture(),
         "deleted.mzq": main_chunk(3, "@@@ GELOESCHT @@@ Typ", "S", "B", 1,
                                   gtr_block(2, "L", "", 0, 1, "S", 0, ["Typ", "S", "B", "L", ""])),

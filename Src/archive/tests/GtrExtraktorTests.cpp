@@ -628,3 +628,39 @@ TEST_F(ExtraktorTest, AppendingGoesBehindTheTestsTheSearchFindsBehindDamage) {
                                                  "entry@" + std::to_string(starts[3]) + "|A-4",
                                                  "entry@" + std::to_string(bytes.size() - tail.size()) + "|A-5"}));
 }
+
+TEST_F(ExtraktorTest, EditingTestsOfOldVersionsKeepsTheirForm) {
+    for (std::string const name : {"v0-three.mzq", "v1-three.mzq"}) {
+        const auto path = Copy(name);
+        const auto before = ReadBytes(path);
+        const auto listed = Catalogue(path);
+        ASSERT_EQ(listed.size(), 3u) << name;
+        POSITION pos = m_reader.StartEintraege();
+        m_reader.NaechsterEintrag(pos);
+        ASSERT_TRUE(m_reader.ChunkLoeschen(m_reader.NaechsterEintrag(pos), 0)) << name;
+        // Only the middle test's type field changed; the others are listed as they were.
+        const auto after = ReadBytes(path);
+        ASSERT_EQ(after.size(), before.size()) << name;
+        const auto python = PythonCatalogue(path);
+        EXPECT_EQ(python, (std::vector<std::string>{listed[0], listed[2]})) << name;
+        EXPECT_EQ(Catalogue(path), python) << name;
+        m_reader.ArchivSchliessen();
+        ASSERT_TRUE(m_reader.ArchivSetzen(Wide(path)));
+        EXPECT_EQ(m_reader.ChunksExhumieren(), 1) << name;
+
+        // The first test's main data rewritten in place, still in its own version and encoding.
+        Catalogue(path);
+        CGtrChunkInfo changed = *m_reader.ErsterEintrag();
+        changed.m_serial = L"S-ß";
+        changed.m_verdict = 2;
+        ASSERT_TRUE(m_reader.ChunkEigenschaftenManipulieren(&changed)) << name;
+        EXPECT_EQ(ReadBytes(path).size(), before.size()) << name;
+        const auto edited = PythonCatalogue(path);
+        ASSERT_EQ(edited.size(), 2u) << name;
+        EXPECT_EQ(edited[0], EntryLine(changed)) << name;
+        EXPECT_EQ(edited[1], listed[2]) << name;
+        EXPECT_EQ(Catalogue(path), edited) << name;
+        const std::string check = RunTool("check " + path.string());
+        EXPECT_NE(check.find("version=" + name.substr(1, 1) + "\n"), std::string::npos) << check;
+    }
+}
