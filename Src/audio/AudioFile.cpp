@@ -328,7 +328,7 @@ bool CAudioFile::OpenForRead(int& code, CString& text, bool exclusive) {
     if (!m_riff.FindChunk(chunk_id::Fmt, m_searchStart, riffEnd, fmt))
         return fail(3, L"%s is not a valid wave file (no WAVE 'fmt_' chunk).");
     std::vector<uint8_t> const body = m_riff.ReadBody(fmt, kWaveFmtLimit);
-    if (body.size() < std::min(fmt.size, kWaveFmtLimit) || body.size() < 16)
+    if (body.size() < std::min(fmt.size, kWaveFmtLimit))
         return fail(3, L"%s is not a valid wave file ('fmt_' chunk incomplete).");
     uint8_t buffer[kWaveFmtLimit] = {};
     std::memcpy(buffer, body.data(), body.size());

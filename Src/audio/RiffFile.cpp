@@ -219,6 +219,13 @@ bool CRiffFile::EndChunk(RiffChunk& chunk) {
     }
     uint8_t size[4];
     platform::le::PutU32(size, chunk.size);
+    // A size field still in the buffer is patched there: a file of many small chunks costs no
+    // write and no seek per chunk.
+    uint64_t const buffered = m_pos - m_buffer.size();
+    if (ok && m_pos == m_length && chunk.headerPos + 4 >= buffered && chunk.headerPos + 8 <= m_pos) {
+        std::memcpy(m_buffer.data() + (chunk.headerPos + 4 - buffered), size, 4);
+        return true;
+    }
     uint64_t const end = m_length;
     ok = Seek(chunk.headerPos + 4) && ok;
     ok = ok && WriteThrough(size, 4);

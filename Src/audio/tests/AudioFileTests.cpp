@@ -4,7 +4,9 @@
 #include "SondrelTestSupport.h"
 
 #include "audio/AudioFile.h"
+#include "audio/RiffFile.h"
 
+#include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
 #include "platform/testing/TempFolder.h"
 
@@ -372,6 +374,9 @@ TEST(AudioFile, FailuresGiveTheirCodesAndReasons) {
          "%s is not a valid wave file (probably not closed properly during recording)."},
         {riff(""), 3, "%s is not a valid wave file (no WAVE 'fmt_' chunk)."},
         {riff(std::string("fmt \x12\0\0\0\x01\0", 10)), 3, "%s is not a valid wave file ('fmt_' chunk incomplete)."},
+        // Whole, but without the bits per sample.
+        {riff(std::string("fmt \x0e\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0", 22)), 3,
+         "%s is not a valid wave file (sampling rate is zero)."},
         {riff(std::string("fmt \x10\0\0\0\x02\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 24)), 4,
          "Cannot decode %s (data format 2)."},
         {riff(std::string("fmt \x10\0\0\0\x01\0\x01\0\0\0\0\0\x80\x3e\0\0\x02\0\x10\0", 24)), 3,
@@ -658,4 +663,54 @@ TEST(AudioFile, FieldsOverTheirLimitsAreCutWithoutReadingPast) {
     ASSERT_EQ(file.NumCanDecoderInfos(), 1u);
     EXPECT_EQ(file.CanDecoderInfo(0)->m_text1.GetLength(), 519);
     EXPECT_EQ(file.CueModeName(2), CString(L"abc"));
+}
+
+namespace {
+
+// The write calls the process has made so far, as the kernel counts them.
+long WriteCallsSoFar() {
+    std::ifstream in("/proc/self/io");
+    for (std::string name; in >> name;) {
+        long value = 0;
+        in >> value;
+        if (name == "syscw:")
+            return value;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TEST(RiffFile, SmallChunksArePatchedInTheBufferAndWrittenInFewCalls) {
+    platform::testing::TempFolder folder("sondrel");
+    CString const path = folder.File("many.riff");
+    constexpr int kChunks = 3000;
+    long const before = WriteCallsSoFar();
+    ASSERT_GE(before, 0);
+    {
+        AudioFile::CRiffFile riff;
+        ASSERT_TRUE(riff.Create(path.GetString()));
+        AudioFile::RiffChunk list =
+            riff.BeginChunk(AudioFile::MakeFourCC('L', 'I', 'S', 'T'), AudioFile::MakeFourCC('t', 'e', 's', 't'));
+        for (int i = 0; i < kChunks; ++i)
+            ASSERT_TRUE(riff.WriteChunk(AudioFile::MakeFourCC('c', 'h', 'n', 'k'),
+                                        std::vector<uint8_t>(size_t(i % 5), uint8_t(i))));
+        ASSERT_TRUE(riff.EndChunk(list));
+        ASSERT_TRUE(riff.Close());
+    }
+    EXPECT_LT(WriteCallsSoFar() - before, 50);
+    // Every size as written, every odd body padded.
+    std::ifstream in(folder.Path() / "many.riff", std::ios::binary);
+    std::vector<uint8_t> const bytes{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GE(bytes.size(), 12u);
+    EXPECT_EQ(platform::le::GetU32(bytes.data() + 4), bytes.size() - 8);
+    size_t at = 12;
+    int count = 0;
+    for (; at + 8 <= bytes.size(); ++count) {
+        uint32_t const size = platform::le::GetU32(bytes.data() + at + 4);
+        EXPECT_EQ(size, uint32_t(count % 5)) << count;
+        at += 8 + size + (size & 1u);
+    }
+    EXPECT_EQ(count, kChunks);
+    EXPECT_EQ(at, bytes.size());
 }
