@@ -1,5 +1,7 @@
 #include "archive/MainChunkStore.h"
 
+#include "archive/EzakeweStore.h"
+
 #include "archive/CairnelStrings.h"
 #include "archive/ChunkWindowFile.h"
 #include "archive/ValMonStore.h"
@@ -277,7 +279,11 @@ void CMainChunkStore::GeloeschtZurueck() {
     m_deletedInFile = false;
 }
 
-bool CMainChunkStore::HatDatenFuerMode(int, wchar_t const* modeName) {
+bool CMainChunkStore::HatDatenFuerMode(int modeId, wchar_t const* modeName) {
+    if (auto* values = dynamic_cast<CEzakeweStore*>(FindModuleByClassName(L"CEzakeweStore")))
+        for (unsigned i = 0; i < values->Anzahl(); ++i)
+            if (values->Eintrag(i).mode == modeId)
+                return true;
     auto sameMode = [modeName](wchar_t const* mode) { return std::wcscmp(mode, modeName ? modeName : L"") == 0; };
     if (auto* spectra = dynamic_cast<CChunkStore*>(FindModuleByClassName(L"CGtrCurveStore")))
         for (POSITION pos = spectra->StartKurven(); pos;)

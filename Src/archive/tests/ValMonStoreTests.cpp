@@ -1,5 +1,6 @@
 #include "CairnelTestSupport.h"
 
+#include "archive/EzakeweStore.h"
 #include "archive/GtrChunkInfo.h"
 #include "archive/InfoChunks.h"
 #include "archive/ValMonStore.h"
@@ -275,4 +276,21 @@ TEST(ValMonStore, MainChunkKnowsWhichModesHaveData) {
     for (wchar_t const* mode : {L"Drive", L"Run-up", L"Coast"})
         EXPECT_TRUE(tree.main->HatDatenFuerMode(0, mode)) << mode;
     EXPECT_FALSE(tree.main->HatDatenFuerMode(0, L"drive"));
+}
+
+TEST(ValMonStore, MainChunkKnowsModesThatHoldOnlySingleValues) {
+    ArchiveTree tree;
+    // The single values sit one level deeper than the curves: found at any depth.
+    CStoreModule* holder = AddPlainChunk(tree.main.get(), L"Holder", "Hold");
+    auto* values = new CEzakeweStore;
+    values->SetTopModule(tree.main.get());
+    values->SetParent(holder);
+    values->Create(L"EzakeweStore", holder);
+    holder->AddModule(values);
+    EXPECT_FALSE(tree.main->HatDatenFuerMode(7, L"Drive"));
+    CEzakeweStore::CEintrag entry;
+    entry.mode = 7;
+    values->EintragEintragen(entry);
+    EXPECT_TRUE(tree.main->HatDatenFuerMode(7, L"Drive"));
+    EXPECT_FALSE(tree.main->HatDatenFuerMode(8, L"Drive"));
 }
