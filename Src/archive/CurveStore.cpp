@@ -957,7 +957,11 @@ int CGtrMCCStore::ReadLabels(CFile& file, CStoreLabel* label) {
             SetParameter(L"Max");
         return 1;
     }
-    // Version 0: the second label holds the location; the channel stays as the directory named it.
+    // Version 0: the second label holds the location; the channel stays as the directory named it,
+    // and the names without a label stay empty.
+    for (wchar_t* name : {label->instrument, label->parameter, label->sensor})
+        if (name)
+            name[0] = 0;
     CStoreLabel old;
     old.Set(0, 2, label->mode, label->location, nullptr, nullptr, nullptr, nullptr);
     return ReadLabelsStat(file, &old, &m_channelTail, UnicodeVersion());

@@ -590,6 +590,15 @@ def curves_fixture():
 MAGICS_CURVES = {"MCC": 497, "VMC": 385, "VMS": 401}
 
 
+def old_spectrum_fixture():
+    """An end spectrum of version 0 (mode and location only) under a directory entry without a
+    parameter."""
+    directory = label_set(5, "Ch1", "Drive", "Loc", "Spec", "", "")
+    mcc = chunk(MAGICS_CURVES["MCC"], b"GtMC", label_set(2, "Drive", "Loc", "", "", "", "") + struct.pack("<I", 0))
+    spectra = chunk(MAGICS["MesskurvenStore"], b"GtCS", struct.pack("<II", 1, 1) + directory, mcc)
+    return main_chunk(3, "Kurven", "S", "B", 1, nested=spectra)
+
+
 def project_block(pairs):
     body = b""
     for key, value in pairs:
@@ -677,6 +686,7 @@ def fixtures(folder):
                                             gtr_block(1, "L", "Basis", 4, 2, "SerienNummer-Lang-%d" % i))
                                  for i in (1, 2, 3)),
         "curves.mzq": curves_fixture(),
+        "spectrum-v0.mzq": old_spectrum_fixture(),
         "deleted.mzq": main_chunk(3, "@@@ GELOESCHT @@@ Typ", "S", "B", 1,
                                   gtr_block(2, "L", "", 0, 1, "S", 0, ["Typ", "S", "B", "L", ""])),
     }

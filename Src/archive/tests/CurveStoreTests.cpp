@@ -265,3 +265,28 @@ TEST(CurveStore, LongUnitsGoToTheUnitTable) {
     }
     EXPECT_EQ(tree.main->QuinTabStore()->EinheitId(L"second-long-unit"), 1);
 }
+
+TEST(CurveStore, AnOldEndSpectrumKeepsItsEmptyParameter) {
+    // Version 0 carries mode and location only: the names it has no label for stay empty,
+    // whatever the directory gave, and the channel keeps the directory's.
+    const auto folder = TempPath("old-spectrum-fixtures");
+    std::filesystem::create_directories(folder);
+    RunTool("fixtures " + folder.string());
+    ArchiveTree read;
+    {
+        CFile file(CString((folder / "spectrum-v0.mzq").c_str()), CFile::modeRead);
+        ASSERT_EQ(read.main->ReadChunk(file), 1);
+    }
+    ASSERT_EQ(read.spectra->KurvenAnzahl(), 1);
+    CCurveStore* curve = read.spectra->FindeKurve(L"Drive", L"Ch1", nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(curve, nullptr);
+    EXPECT_EQ(std::wstring(curve->Location()), L"Loc");
+    EXPECT_EQ(std::wstring(curve->Parameter()), L"");
+    EXPECT_EQ(std::wstring(curve->Instrument()), L"");
+    // Written again, the label holds no "Max" either.
+    const auto path = CurveTestWrite(read, "old-spectrum-rewritten.mzq");
+    int exitCode = -1;
+    const std::string output = RunTool("check '" + path.string() + "'", &exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_TRUE(CurveTestHasLine(output, "mcc.labels=Drive|Ch1|Loc|||")) << output;
+}
