@@ -331,7 +331,8 @@ bool CAudioFile::OpenForRead(int& code, CString& text, bool exclusive) {
     if (body.size() < std::min(fmt.size, kWaveFmtLimit))
         return fail(3, L"%s is not a valid wave file ('fmt_' chunk incomplete).");
     uint8_t buffer[kWaveFmtLimit] = {};
-    std::memcpy(buffer, body.data(), body.size());
+    if (!body.empty())
+        std::memcpy(buffer, body.data(), body.size());
     LeReader in(buffer, sizeof buffer);
     m_format.wFormatTag = in.U16();
     m_format.nChannels = in.U16();

@@ -374,7 +374,8 @@ TEST(AudioFile, FailuresGiveTheirCodesAndReasons) {
          "%s is not a valid wave file (probably not closed properly during recording)."},
         {riff(""), 3, "%s is not a valid wave file (no WAVE 'fmt_' chunk)."},
         {riff(std::string("fmt \x12\0\0\0\x01\0", 10)), 3, "%s is not a valid wave file ('fmt_' chunk incomplete)."},
-        // Whole, but without the bits per sample.
+        // Empty (no format at all), and whole but without the bits per sample.
+        {riff(std::string("fmt \0\0\0\0", 8)), 4, "Cannot decode %s (data format 0)."},
         {riff(std::string("fmt \x0e\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0", 22)), 3,
          "%s is not a valid wave file (sampling rate is zero)."},
         {riff(std::string("fmt \x10\0\0\0\x02\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0", 24)), 4,
