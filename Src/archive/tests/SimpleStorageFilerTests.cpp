@@ -1,6 +1,7 @@
 #include "CairnelTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "archive/GtrExtraktor.h"
 #include "archive/SimpleStorageFiler.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -8,6 +9,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -200,3 +202,32 @@ TEST_F(StorageFilerTest, ARunTakesTheDialogsChoiceAndReportsTheCount) {
 }
 
 }  // namespace
+
+TEST_F(StorageFilerTest, AnArchiveAnotherProcessStillWritesIsLeftAlone) {
+    // The storage module holds its archive open for editing while it writes a test.
+    const fs::path busy = m_folder / "in" / "busy.mzq";
+    {
+        CFile file(PathText(busy).GetString(), CFile::modeCreate | CFile::modeWrite);
+        ArchiveTree tree;
+        tree.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"PS1", L"S1");
+        WriteTree(tree, file);
+    }
+    const std::vector<uint8_t> busyBytes = ReadBytes(busy);
+    Source("done.mzq", 300, 'd');
+    m_filer.m_deleteSources = 1;
+    CGtrExtraktor writer;
+    ASSERT_TRUE(writer.Initialisieren(true));
+    ASSERT_TRUE(writer.ArchivOeffnenLS(PathText(busy), false));
+    // The filer of another process collects the finished file only.
+    EXPECT_EQ(platform::testing::RunInChild([&] { return m_filer.Sammeln(m_filer.m_sourceFolder, L"*.mzq"); }), 1);
+    EXPECT_EQ(ReadBytes(busy), busyBytes);
+    EXPECT_FALSE(fs::exists(m_folder / "in" / "done.mzq"));
+    EXPECT_EQ(ReadBytes(m_folder / "out" / "all.mzq"), std::vector<uint8_t>(300, 'd'));
+    // Once the writer is done, the archive is collected whole.
+    writer.ArchivSchliessen();
+    EXPECT_EQ(platform::testing::RunInChild([&] { return m_filer.Sammeln(m_filer.m_sourceFolder, L"*.mzq"); }), 1);
+    EXPECT_FALSE(fs::exists(busy));
+    std::vector<uint8_t> expected(300, 'd');
+    expected.insert(expected.end(), busyBytes.begin(), busyBytes.end());
+    EXPECT_EQ(ReadBytes(m_folder / "out" / "all.mzq"), expected);
+}

@@ -9,6 +9,7 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/testing/Environment.h"
 
 #include "Bellcove/ResourceList.h"
@@ -18,9 +19,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -54,8 +53,13 @@ public:
             return;
         m_child = fork();
         if (m_child == 0) {
-            const int fd = open(path.c_str(), O_RDWR | O_CREAT, 0644);
-            char done = fd >= 0 && flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            // Another program's exclusive opening.
+            CFile file;
+            char done =
+                file.Open(CString(platform::Utf8ToWide(path).c_str()),
+                          CFile::modeCreate | CFile::modeNoTruncate | CFile::modeReadWrite | CFile::shareExclusive)
+                    ? 1
+                    : 0;
             (void)!write(ready[1], &done, 1);
             for (;;)
                 pause();

@@ -28,6 +28,54 @@ namespace {
 
 HANDLE HandleFromDescriptor(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
 
+// Share modes as advisory open-file-description locks on marker bytes far behind any data: an
+// opening with a share mode holds a read lock on the markers of its access (read, write) and of
+// what it denies (read, write), then looks for another opening's lock on the markers it must not
+// meet. Openings of this process and of others keep each other out alike; openings without a
+// share mode take part in nothing.
+constexpr off_t kShareMarkers = off_t(0x7FFFFFFFFFFFFF00LL);
+enum ShareMarker {
+    markerReads,
+    markerWrites,
+    markerDeniesRead,
+    markerDeniesWrite
+};
+
+bool ShareMarkerLock(int fd, int marker, short type, int command, struct flock* found = nullptr) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = kShareMarkers + marker;
+    lock.l_len = 1;
+    int result = 0;
+    do
+        result = fcntl(fd, command, &lock);
+    while (result != 0 && errno == EINTR);
+    if (found != nullptr)
+        *found = lock;
+    return result == 0;
+}
+
+// True when another opening holds a lock on the marker.
+bool ShareMarkerTaken(int fd, int marker) {
+    struct flock found {};
+    return ShareMarkerLock(fd, marker, F_WRLCK, F_OFD_GETLK, &found) && found.l_type != F_UNLCK;
+}
+
+// Takes the markers of the access and the share mode on `lockFd` (open for reading) and answers
+// whether no other opening stands against them.
+bool ShareMarkersAgree(int lockFd, bool reads, bool writes, bool deniesRead, bool deniesWrite) {
+    const bool held[] = {reads, writes, deniesRead, deniesWrite};
+    for (int marker = markerReads; marker <= markerDeniesWrite; ++marker)
+        if (held[marker] && !ShareMarkerLock(lockFd, marker, F_RDLCK, F_OFD_SETLK))
+            return false;
+    // Looked at after taking its own, so that of two openings at once neither misses the other.
+    return !(reads && ShareMarkerTaken(lockFd, markerDeniesRead)) &&
+           !(writes && ShareMarkerTaken(lockFd, markerDeniesWrite)) &&
+           !(deniesRead && ShareMarkerTaken(lockFd, markerReads)) &&
+           !(deniesWrite && ShareMarkerTaken(lockFd, markerWrites));
+}
+
 CString FullPath(LPCTSTR name) {
     DWORD size = GetFullPathNameW(name, 0, nullptr, nullptr);
     if (size == 0)
@@ -244,8 +292,10 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     case modeReadWrite: flags |= O_RDWR; break;
     default: return fail(ERROR_INVALID_PARAMETER);
     }
+    // The file is cut only once the share mode allows the opening.
+    const bool truncate = (nOpenFlags & modeCreate) != 0 && (nOpenFlags & modeNoTruncate) == 0;
     if (nOpenFlags & modeCreate)
-        flags |= O_CREAT | ((nOpenFlags & modeNoTruncate) ? 0 : O_TRUNC);
+        flags |= O_CREAT;
 
     std::string path = platform::NativePath(lpszFileName);
     struct stat st {};
@@ -256,6 +306,32 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
     int fd = open(path.c_str(), flags, 0666);
     if (fd < 0)
         return fail(platform::ErrorForPath(errno, path));
+
+    const UINT share = nOpenFlags & 0x70;
+    if (share != shareCompat) {
+        const bool reads = (nOpenFlags & 3) != modeWrite;
+        const bool writes = (nOpenFlags & 3) != modeRead;
+        const bool deniesRead = share == shareExclusive || share == shareDenyRead;
+        const bool deniesWrite = share == shareExclusive || share == shareDenyWrite;
+        // A read lock needs a descriptor open for reading.
+        int lockFd = fd;
+        if (!reads)
+            lockFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd >= 0 && !ShareMarkersAgree(lockFd, reads, writes, deniesRead, deniesWrite)) {
+            if (lockFd != fd)
+                close(lockFd);
+            close(fd);
+            return fail(ERROR_SHARING_VIOLATION);
+        }
+        if (lockFd != fd)
+            m_shareLockFd = lockFd;
+    }
+    if (truncate && ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ReleaseShareLock();
+        close(fd);
+        return fail(platform::ErrorForPath(error, path));
+    }
 
     m_hFile = HandleFromDescriptor(fd);
     m_bCloseOnDelete = TRUE;
@@ -349,7 +425,14 @@ void CFile::Flush() {
         ThrowLastErrno();
 }
 
+void CFile::ReleaseShareLock() {
+    if (m_shareLockFd >= 0)
+        close(m_shareLockFd);
+    m_shareLockFd = -1;
+}
+
 void CFile::Close() {
+    ReleaseShareLock();
     if (m_hFile == hFileNull)
         return;
     int fd = Descriptor();
@@ -361,6 +444,7 @@ void CFile::Close() {
 }
 
 void CFile::Abort() {
+    ReleaseShareLock();
     if (m_hFile != hFileNull)
         close(Descriptor());
     m_hFile = hFileNull;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -119,6 +120,36 @@ TEST_F(ShareLockTest, ReadersDenyWritersAndEditorsDenyEveryone) {
     EXPECT_EQ(again.m_hFile, CFile::hFileNull);
     editor.Close();
     EXPECT_EQ(OtherProcessOpens(kEditor), 0);
+}
+
+TEST_F(ShareLockTest, ShareModesOfPlainOpeningsKeepProcessesApartAsOnWindows) {
+    constexpr UINT R = CFile::modeRead, W = CFile::modeWrite, RW = CFile::modeReadWrite;
+    constexpr UINT none = CFile::shareDenyNone, denyWrite = CFile::shareDenyWrite, denyRead = CFile::shareDenyRead,
+                   exclusive = CFile::shareExclusive;
+    const struct {
+        UINT held;
+        UINT asked;
+        int refused;
+    } cases[] = {
+        {R | denyWrite, RW | none, 1}, {R | denyWrite, R | none, 0},  {R | denyWrite, R | denyWrite, 0},
+        {RW | none, R | denyWrite, 1}, {RW | none, R | exclusive, 1}, {RW | none, RW | none, 0},
+        {W | denyWrite, W | none, 1},  {W | denyWrite, R | none, 0},  {W | none, R | denyWrite, 1},
+        {R | denyRead, R | none, 1},   {R | denyRead, W | none, 0},   {R | none, R | none, 0},
+        {R | exclusive, R | none, 1},  {R, R | exclusive, 0},         {R | exclusive, RW, 0},
+    };
+    for (auto const& c : cases) {
+        CFile held;
+        ASSERT_TRUE(held.Open(m_folder.File("a.bin"), c.held)) << c.held;
+        EXPECT_EQ(OtherProcessOpens(c.asked), c.refused) << std::hex << c.held << " " << c.asked;
+    }
+    // A refused opening that would create the file anew leaves it as it was.
+    CFile reader;
+    ASSERT_TRUE(reader.Open(m_folder.File("a.bin"), R | denyWrite));
+    EXPECT_EQ(OtherProcessOpens(CFile::modeCreate | W | none), 1);
+    EXPECT_EQ(std::filesystem::file_size(m_folder / "a.bin"), 3u);
+    reader.Close();
+    EXPECT_EQ(OtherProcessOpens(CFile::modeCreate | W | none), 0);
+    EXPECT_EQ(std::filesystem::file_size(m_folder / "a.bin"), 0u);
 }
 
 }  // namespace
