@@ -9,6 +9,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -663,4 +664,45 @@ TEST_F(ExtraktorTest, EditingTestsOfOldVersionsKeepsTheirForm) {
         const std::string check = RunTool("check " + path.string());
         EXPECT_NE(check.find("version=" + name.substr(1, 1) + "\n"), std::string::npos) << check;
     }
+}
+
+TEST_F(ExtraktorTest, AWriterKilledWhileAppendingLosesNoEarlierTest) {
+    const auto path = TempPath("append-killed.mzq");
+    auto append = [&path](wchar_t const* serial) {
+        CGtrExtraktor writer;
+        writer.Initialisieren(true);
+        if (!writer.ArchivOeffnenLS(Wide(path), true))
+            return false;
+        ArchiveTree added;
+        added.main->MessungDatenSetzen(1700000000, L"Getriebe", L"", L"PS1", serial);
+        // Big enough that a kill often lands inside the test's bytes.
+        for (int i = 0; i < 40; ++i)
+            added.info->ZusatzInfoSetzen(CString(L"{Note") + CString(std::to_wstring(i).c_str()) + L"}",
+                                         CString(L'n', 200));
+        const bool done = writer.MessungAnhaengen(added.main.get());
+        writer.ArchivSchliessen();
+        return done;
+    };
+    ASSERT_TRUE(append(L"K-1"));
+    ASSERT_TRUE(append(L"K-2"));
+    const auto sound = ReadBytes(path);
+    for (unsigned round = 0; round < 8; ++round) {
+        platform::testing::KillInMidWrite([&] { append(L"K-X"); }, std::chrono::milliseconds(30), round);
+        // Whatever the kill left behind the two tests, they stand as they were.
+        const auto now = ReadBytes(path);
+        ASSERT_GE(now.size(), sound.size()) << round;
+        ASSERT_TRUE(std::equal(sound.begin(), sound.end(), now.begin())) << round;
+    }
+    // The next append goes behind every whole test, replacing a torn one at the end.
+    ASSERT_TRUE(append(L"K-3"));
+    std::vector<std::string> serials;
+    for (std::vector<std::string> const& fields : ToolCatalogue(path.string()))
+        serials.push_back(fields[3]);
+    ASSERT_GE(serials.size(), 3u);
+    EXPECT_EQ(serials.front(), "K-1");
+    EXPECT_EQ(serials[1], "K-2");
+    EXPECT_EQ(serials.back(), "K-3");
+    for (size_t i = 2; i + 1 < serials.size(); ++i)
+        EXPECT_EQ(serials[i], "K-X") << i;
+    EXPECT_EQ(RunTool("check " + path.string()).find("BAD"), std::string::npos);
 }
