@@ -719,10 +719,17 @@ CString CVyrWavRecorder::BuildFileName() {
                                     : result == 1                ? m_sheet.files.okFolder
                                                                  : CString();
             if (!folder.IsEmpty()) {
-                m_sortingFolder = folder;
-                FileIO::ensureLimitedPath(m_sortingFolder);
-                directory += m_sortingFolder;
-                FileIO::CreateFolder(directory);
+                CString sorting = folder;
+                FileIO::ensureLimitedPath(sorting);
+                // A folder that cannot be made leaves the recording in the recording folder.
+                if (FileIO::CreateFolder(directory + sorting)) {
+                    m_sortingFolder = sorting;
+                    directory += sorting;
+                } else {
+                    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                                  L"Wave recorder unable to create directory '%s'; the recording stays in '%s'.\n",
+                                  (directory + sorting).GetString(), directory.GetString());
+                }
             }
         }
     }
@@ -791,8 +798,18 @@ void CVyrWavRecorder::Stop(bool discard) {
     CString name = BuildFileName();
     if (!name.IsEmpty() && name != m_currentPath) {
         name = UniqueName(name, m_currentPath);
-        if (name != m_currentPath && CAudioFile::Rename(m_currentPath, name))
-            m_currentPath = name;
+        // A rename that fails keeps the recording under the name it was written with.
+        try {
+            if (name != m_currentPath && CAudioFile::Rename(m_currentPath, name))
+                m_currentPath = name;
+        } catch (CFileException* e) {
+            wchar_t text[512] = {};
+            e->GetErrorMessage(text, 511);
+            e->Delete();
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"Wave recorder unable to rename '%s' to '%s' (%s); the recording keeps its name.\n",
+                          m_currentPath.GetString(), name.GetString(), text);
+        }
     }
     m_modesRecorded.clear();
     m_gearsRecorded.clear();

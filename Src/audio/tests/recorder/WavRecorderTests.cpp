@@ -282,6 +282,30 @@ TEST_F(WavRecorderTree, KeepRulesDecideWhichFilesExistAndTheirNames) {
     }
 }
 
+TEST_F(WavRecorderTree, ASortingFolderThatCannotBeMadeKeepsTheRecordingWhereItIs) {
+    // A plain file stands where the not-OK folder would go.
+    std::ofstream(folder.Path() / "blocked") << "x";
+    Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"9 rec");
+    recorder->Sheet().files.createSubfolders = 1;
+    recorder->Sheet().files.notOkFolder = L"blocked";
+    // The result is known only when the run ends: the recording moves at its end.
+    McSetType(L"A");
+    McSetGlobalResult(2);
+    for (unsigned block = 0; block < 4; ++block)
+        Send(block, block == 0 ? L"InsertCandidate" : block == 1 ? L"BeginMode" : nullptr, block == 1 ? 3 : 0);
+    Send(4, L"RemoveCandidate");
+    Settle();
+    McSetGlobalResult(0);
+    Remove();
+    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"blocked", "rec A.wav"}));
+    EXPECT_FALSE(reports.Containing(L"blocked").empty());
+    // A later recording of a sound result goes on as before.
+    McSetType(L"B");
+    McSetGlobalResult(1);
+    Run(4);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"blocked", "rec A.wav", "rec B.wav"}));
+}
+
 TEST_F(WavRecorderTree, LimitsFollowTheChannelCountAndTheFullFileKeepsItsLastBlocks) {
     // One second at 8000 Hz: the file closes after 8000 frames, with the blocks that fit.
     Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"1 full");
