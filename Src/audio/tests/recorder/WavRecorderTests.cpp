@@ -286,17 +286,13 @@ TEST_F(WavRecorderTree, ASortingFolderThatCannotBeMadeKeepsTheRecordingWhereItIs
     // A plain file stands where the not-OK folder would go.
     std::ofstream(folder.Path() / "blocked") << "x";
     Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"9 rec");
-    recorder->Sheet().files.createSubfolders = 1;
-    recorder->Sheet().files.notOkFolder = L"blocked";
-    // The result is known only when the run ends: the recording moves at its end.
+    CSeaBase::ApplicationSea()->SetLine(L"Rec-AudioVerzeichnis",
+                                        (L"\"" + folder.Path().wstring() + L"/\" 1 \"blocked\" \"\"").c_str());
+    recorder->LookupParams(0);
+    ASSERT_EQ(std::wstring(recorder->Sheet().files.notOkFolder.GetString()), L"blocked");
     McSetType(L"A");
-    McSetGlobalResult(2);
-    for (unsigned block = 0; block < 4; ++block)
-        Send(block, block == 0 ? L"InsertCandidate" : block == 1 ? L"BeginMode" : nullptr, block == 1 ? 3 : 0);
-    Send(4, L"RemoveCandidate");
-    Settle();
     McSetGlobalResult(0);
-    Remove();
+    Run(4);
     EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"blocked", "rec A.wav"}));
     EXPECT_FALSE(reports.Containing(L"blocked").empty());
     // A later recording of a sound result goes on as before.
