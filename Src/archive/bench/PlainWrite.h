@@ -22,6 +22,10 @@ inline void PlainSequentialWrite(benchmark::State& state, std::filesystem::path 
     }
     constexpr size_t kBlock = 64 * 1024;
     const uint64_t size = std::filesystem::file_size(measured);
+    if (size == 0) {
+        state.SkipWithError("the archive benchmark wrote an empty file");
+        return;
+    }
     const std::vector<uint8_t> block(kBlock, 0x5A);
     const CString path(target.c_str());
     for (auto _ : state) {

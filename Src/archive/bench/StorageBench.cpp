@@ -95,7 +95,9 @@ struct StorageRig {
         storage->SetUserIfName(L"Storage");
         storage->Create(L"Storage", root.get());
         root->AddModule(storage);
+        dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
         root->PostCreate();
+        dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);
         McSetSerial(L"bench");
     }
     ~StorageRig() {
@@ -114,11 +116,18 @@ void BM_RemoveToClosedArchive(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove(archive);
+        // The module archives only a test it saw inserted.
+        rig.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"bench");
         state.ResumeTiming();
         rig.dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
         state.PauseTiming();
         bytes = std::filesystem::exists(archive) ? std::filesystem::file_size(archive) : 0;
         state.ResumeTiming();
+        // 100 spectra with their limits: at least their floats are in the file.
+        if (bytes < uint64_t(kChannels) * kLocations * kLines * 2 * sizeof(float)) {
+            state.SkipWithError("the storage module wrote no whole archive");
+            break;
+        }
     }
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["file_bytes"] = double(bytes);
