@@ -1,5 +1,7 @@
 #include "archive/GtrChunkInfo.h"
 
+#include "archive/MessungReferenz.h"
+
 #include "Fundrel/DateTimeFormat.h"
 #include "Sibrant/SibrantStrings.h"
 
@@ -44,6 +46,36 @@ CGtrChunkInfo& CGtrChunkInfo::operator&=(CGtrChunkInfo const& other) {
     if (m_testProperties != other.m_testProperties)
         m_testProperties = 0;
     return *this;
+}
+
+CGtrChunkInfo& CGtrChunkInfo::operator=(CMessungReferenz const* reference) {
+    if (reference == nullptr)
+        return *this;
+    m_time = reference->Zeitpunkt();
+    m_typeName = reference->TypName();
+    m_baseType = reference->BasTypName();
+    m_serial = reference->Seriennummer();
+    m_bench = reference->PrfstdName();
+    m_line = reference->LinienName();
+    m_verdict = reference->BewertungCode();
+    m_kind = reference->MessArtCode();
+    m_testProperties = reference->TestPropsFlags();
+    m_startInFile = reference->StartImFile();
+    m_runningNumber = int64_t(reference->PkIdent());
+    return *this;
+}
+
+void CGtrChunkInfo::MRefTransfer(CMessungReferenz* reference) const {
+    if (reference == nullptr)
+        return;
+    reference->EigenschaftenSetzen(m_time, m_serial, m_typeName, m_baseType, m_bench, m_line);
+    reference->ErgebnisSetzen(m_verdict, m_kind, int(m_testProperties));
+}
+
+bool CGtrChunkInfo::operator==(CMessungReferenz const* reference) const {
+    return reference != nullptr && m_time == reference->Zeitpunkt() && m_kind == reference->MessArtCode() &&
+           m_serial == reference->Seriennummer() && m_typeName == reference->TypName() &&
+           m_bench == reference->PrfstdName();
 }
 
 void CGtrChunkInfo::Empty() {

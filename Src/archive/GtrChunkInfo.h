@@ -9,6 +9,8 @@
 #include <cstdint>
 #include "archive/CairnelExport.h"
 
+class CMessungReferenz;
+
 class CAIRNEL_EXPORT CGtrChunkInfo : public CObject {
 public:
     CGtrChunkInfo() = default;
@@ -22,6 +24,14 @@ public:
     // Keeps what both entries have in common: a differing text becomes empty, a differing
     // verdict 2 (any), a differing kind or property set 0 (any).
     CGtrChunkInfo& operator&=(CGtrChunkInfo const& other);
+    // Takes a measurement reference's test: its texts, verdict, kind, properties, time, the
+    // start of its main chunk and its database key as running number.
+    CGtrChunkInfo& operator=(CMessungReferenz const* reference);
+    // Gives the reference this entry's time, texts, verdict, kind and properties.
+    void MRefTransfer(CMessungReferenz* reference) const;
+    // Time, kind, serial, type name and test bench equal the reference's.
+    bool operator==(CMessungReferenz const* reference) const;
+    bool operator!=(CMessungReferenz const* reference) const { return !(*this == reference); }
     void Empty();
 
     CString Bewertung() const { return BewertungName(m_verdict); }

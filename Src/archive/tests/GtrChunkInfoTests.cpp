@@ -1,4 +1,5 @@
 #include "archive/GtrChunkInfo.h"
+#include "archive/MessungReferenz.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +103,54 @@ TEST(GtrDataChunkInfo, AssignmentKeepsTheContentWord) {
     EXPECT_TRUE(target == source);
     target.m_location = L"x";
     EXPECT_FALSE(target == source);
+}
+
+TEST(GtrChunkInfo, EntriesAndMeasurementReferencesTakeEachOthersTest) {
+    CMessungReferenzSammlung collection;
+    CMessungReferenz* reference = collection.NeueMessung();
+    reference->EigenschaftenSetzen(1700000000, L"S1", L"Typ", L"Basis", L"P1", L"L1");
+    reference->ErgebnisSetzen(0, 3, 5);
+    reference->HerkunftSetzen(-7, -1, 4096);
+    CGtrChunkInfo entry;
+    entry = static_cast<CMessungReferenz const*>(reference);
+    EXPECT_EQ(entry.m_time, 1700000000);
+    EXPECT_EQ(entry.m_typeName, L"Typ");
+    EXPECT_EQ(entry.m_baseType, L"Basis");
+    EXPECT_EQ(entry.m_serial, L"S1");
+    EXPECT_EQ(entry.m_bench, L"P1");
+    EXPECT_EQ(entry.m_line, L"L1");
+    EXPECT_EQ(entry.m_verdict, 0);
+    EXPECT_EQ(entry.m_kind, 3);
+    EXPECT_EQ(entry.m_testProperties, 5u);
+    EXPECT_EQ(entry.m_startInFile, 4096u);
+    // The key is signed: a negative one stays negative.
+    EXPECT_EQ(entry.m_runningNumber, -7);
+    EXPECT_TRUE(entry == reference);
+    EXPECT_FALSE(entry != reference);
+    // The line, verdict and properties do not count; time, kind and the three texts do, with case.
+    entry.m_line = L"L2";
+    entry.m_verdict = 1;
+    entry.m_testProperties = 0;
+    EXPECT_TRUE(entry == reference);
+    for (auto change : {+[](CGtrChunkInfo& e) { e.m_time += 1; }, +[](CGtrChunkInfo& e) { e.m_kind = 1; },
+                        +[](CGtrChunkInfo& e) { e.m_serial = L"s1"; }, +[](CGtrChunkInfo& e) { e.m_typeName = L"typ"; },
+                        +[](CGtrChunkInfo& e) { e.m_bench = L"P2"; }}) {
+        CGtrChunkInfo changed = entry;
+        change(changed);
+        EXPECT_TRUE(changed != reference);
+    }
+    // Back to a reference of its own.
+    CGtrChunkInfo other = ChunkInfoTestEntry();
+    CMessungReferenz* fresh = collection.NeueMessung();
+    other.MRefTransfer(fresh);
+    EXPECT_EQ(fresh->Zeitpunkt(), other.m_time);
+    EXPECT_EQ(fresh->Seriennummer(), other.m_serial);
+    EXPECT_EQ(fresh->TypName(), other.m_typeName);
+    EXPECT_EQ(fresh->BasTypName(), other.m_baseType);
+    EXPECT_EQ(fresh->PrfstdName(), other.m_bench);
+    EXPECT_EQ(fresh->LinienName(), other.m_line);
+    EXPECT_EQ(fresh->BewertungCode(), other.m_verdict);
+    EXPECT_EQ(fresh->MessArtCode(), other.m_kind);
+    EXPECT_EQ(fresh->TestPropsFlags(), other.m_testProperties);
+    EXPECT_TRUE(other == fresh);
 }
