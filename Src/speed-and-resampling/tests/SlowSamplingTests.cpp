@@ -333,6 +333,44 @@ TEST_P(SlowSinkTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAReplayAnnounced, SlowSinkTest, ::testing::Bool());
 
+// Blocks that change their length or their channels under the same id: the container lays the
+// widened block out again and the sink shapes its clients' streams again; every block decodes
+// whole.
+TEST_F(SlowSamplingTest, AShapeChangedUnderTheSameIdIsLaidOutAgain) {
+    BuildSinkTree();
+    ASSERT_NE(sink, nullptr);
+    auto* slow = dynamic_cast<CSlowSourceContainer*>(tree.Find(L"Slow"));
+    ASSERT_NE(slow, nullptr);
+    struct Step {
+        unsigned length;
+        unsigned channels;
+    } const steps[] = {{64, 3}, {256, 3}, {256, 5}, {32, 2}};
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.length);
+        CTypedSignal<uint32_t> block = RawBlock(step.length, step.channels, 30);
+        CTrain train;
+        train.couple(block);
+        tree.Source().Send(train);
+        EXPECT_EQ(slow->length(), step.length);
+        EXPECT_EQ(slow->total_channels(), step.channels + 4);
+        auto const& records = values->Table().Records();
+        ASSERT_GE(records.size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(records[i].value, 4.0f * 4.0f * static_cast<float>(step.length)) << i;
+    }
+    // A widened stream that reaches the sink as it came (as during a replay): its blocks keep
+    // their id while their length changes.
+    for (unsigned const length : {64u, 256u, 16u}) {
+        SCOPED_TRACE(length);
+        CTypedSignal<uint32_t> block = RawBlock(length, 7, 31);
+        CTrain train;
+        ASSERT_TRUE(sink->work(block, train));
+        ASSERT_EQ(sink->clients().size(), 2u);
+        for (SlowSampling::CClient const& client : sink->clients())
+            EXPECT_EQ(client.stream.samples(), 4u * length) << "the source's four columns";
+    }
+}
+
 // The sink's settings applied, and the sources started and stopped, on the main thread while
 // the blocks run on another: the results and the plug-in's lists are rebuilt only between
 // blocks, and every block decodes whole (under ThreadSanitizer: without a race).
