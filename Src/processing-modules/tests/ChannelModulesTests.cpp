@@ -1152,7 +1152,6 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
         std::vector<int> sensors;
         std::vector<std::vector<int>> outputs;
         std::function<float(std::vector<float> const&)> combine;
-        size_t trains;  // leaving the module: results and the rest of trains that emit nothing
     } const cases[] = {
         {"quadratic mean of A, B, C",
          L"1 3 1 9 33",
@@ -1163,33 +1162,29 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
              for (float x : v)
                  sum += double(x) * x;
              return float(std::sqrt(sum / double(v.size())));
-         },
-         6},
+         }},
         {"maximum",
          L"0 0 0 -1 33",
          {1, 2, 1, 2},
          {{0, 1}, {2, 3}},
-         [](std::vector<float> const& v) { return *std::max_element(v.begin(), v.end()); },
-         4},
+         [](std::vector<float> const& v) { return *std::max_element(v.begin(), v.end()); }},
         {"minimum",
          L"0 1 0 -1 33",
          {1, 2, 1, 2},
          {{0, 1}, {2, 3}},
-         [](std::vector<float> const& v) { return *std::min_element(v.begin(), v.end()); },
-         4},
+         [](std::vector<float> const& v) { return *std::min_element(v.begin(), v.end()); }},
         {"sum",
          L"0 2 0 -1 33",
          {1, 2, 3, 1},
          {{0, 1, 2}},
-         [](std::vector<float> const& v) { return v[0] + v[1] + v[2]; },
-         4},
+         [](std::vector<float> const& v) { return v[0] + v[1] + v[2]; }},
         {"a single sensor emits twice at its second signal",
          L"0 3 0 -1 33",
          {1, 1},
          {{0}, {1}},
-         [](std::vector<float> const& v) { return v[0]; },
-         3},
+         [](std::vector<float> const& v) { return v[0]; }},
     };
+    auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
     for (Case const& c : cases) {
         CSeaBase::ApplicationSea()->SetLine(L"Mix-Params", c.line);
         Tree caseTree;
@@ -1201,13 +1196,13 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
             CResampInfo resampling;
             caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
         }
-        std::vector<ReceivedTrain> got;
-        for (ReceivedTrain const& train : caseTree.Sink().Trains())
-            if (train.signal.has_value())
-                got.push_back(train);
+        // A train whose signal completes no cycle is not sent on, not even without its signal.
+        std::vector<ReceivedTrain> const got = caseTree.Sink().Trains();
         ASSERT_EQ(got.size(), c.outputs.size()) << c.name;
-        EXPECT_EQ(caseTree.Sink().Count(), c.trains) << c.name << ": trains that emit nothing keep their other wagons";
         for (size_t o = 0; o < got.size(); ++o) {
+            ASSERT_TRUE(got[o].signal.has_value()) << c.name << " output " << o;
+            EXPECT_NE(std::find(got[o].ids.begin(), got[o].ids.end(), infoId), got[o].ids.end())
+                << c.name << ": the result travels in the train of the input that completed the cycle";
             CClavis const key(got[o].signal->clavis());
             EXPECT_EQ(key.Sensor(), 33) << c.name;
             EXPECT_EQ(key.Channel(), c.line[6] == L'9' ? 9 : 4) << c.name;
