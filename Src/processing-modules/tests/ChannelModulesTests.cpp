@@ -1281,6 +1281,17 @@ TEST_F(ChannelModules, PerToothBlocksEqualNumpy) {
         for (size_t k = 0; k < c.n; ++k)
             ASSERT_NEAR(y[k], expected[k], 2e-5f) << c.name << " sample " << k;
     }
+    // Method 1 with length 1 and s = 10 on an impulse: (1 + h) x - h (x[k + 10] + x[k - 10]), h = 0.5,
+    // the neighbours wrapping around the block's ends.
+    std::vector<float> impulse(100, 0.0f);
+    impulse[95] = 1.0f;
+    std::vector<float> response(100, -1.0f);
+    std::vector<float> tooth;
+    Dentist::ProcessBlock(impulse.data(), response.data(), 100, 10.0f, 10, Dentist::neighbour, 1, tooth);
+    for (size_t k = 0; k < 100; ++k) {
+        float const expected = k == 95 ? 1.5f : (k == 85 || k == 5) ? -0.5f : 0.0f;
+        EXPECT_FLOAT_EQ(response[k], expected) << "impulse response at " << k;
+    }
     // The tooth boundaries of n = 100 and 7 teeth.
     std::vector<unsigned> bounds;
     for (unsigned t = 0; t <= 7; ++t)
