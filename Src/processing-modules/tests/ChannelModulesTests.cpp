@@ -530,6 +530,61 @@ TEST_F(ChannelModules, BlockSplitterLearnsTheBlocksAndIgnoresTheFirstAfterAStart
     EXPECT_EQ(got[1].ids, (std::vector<uint32_t>{static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id())}));
 }
 
+TEST_F(ChannelModules, BlockSplitterRefusesSettingsLinesTheDialogCouldNotHaveWritten) {
+    struct Case {
+        wchar_t const* line;
+        bool taken;
+        int length, advance;  // the module's afterwards
+    } const cases[] = {
+        // 1 024-sample blocks would need 268 MB of segments.
+        {L"65536 1 0 1 0 1.0 0 0", false, 128, 32},
+        {L"4096 32 0 1 0 1.0 0 0", false, 128, 32},
+        {L"128 4 0 1 0 1.0 0 0", false, 128, 32},
+        {L"256 2048 0 1 0 1.0 0 0", false, 128, 32},
+        {L"64 128 1024 1 0 1.0 0 0", false, 128, 32},
+        {L"-64 -8 0 1 0 1.0 0 0", false, 128, 32},
+        {L"2048 8 0 1 0 1.0 0 0", true, 2048, 8},
+        {L"64 48 480 1 0 1.0 1 3", true, 64, 48},
+        // The block length is the last one received: the next blocks decide what fits.
+        {L"256 64 128 1 0 1.0 0 2", true, 256, 64},
+    };
+    for (Case const& c : cases) {
+        std::string const label(c.line, c.line + std::wcslen(c.line));
+        CSeaBase::ApplicationSea()->SetLine(L"Split-Parameter", c.line);
+        seatest::ReportRecorder caseReports;
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
+        BlockZerteilerSettings const got = dynamic_cast<CBlockZerteilerModul*>(caseTree.Find(L"Split"))->Settings();
+        EXPECT_EQ(got.length, c.length) << label;
+        EXPECT_EQ(got.advance, c.advance) << label;
+        auto const refusals = caseReports.Containing(L"refused");
+        if (c.taken) {
+            EXPECT_TRUE(refusals.empty()) << label;
+            continue;
+        }
+        BlockZerteilerSettings const defaults;
+        EXPECT_EQ(got.block_length, defaults.block_length) << label << ": nothing of the line is taken";
+        EXPECT_EQ(got.ignore, defaults.ignore) << label;
+        ASSERT_EQ(refusals.size(), 1u) << label << ": one message";
+        std::wstring const& text = refusals[0].text;
+        EXPECT_NE(text.find(L"Split"), std::wstring::npos) << label;
+        EXPECT_NE(text.find(L"Split-Parameter"), std::wstring::npos) << label;
+        EXPECT_NE(text.find(c.line), std::wstring::npos) << label;
+        // The blocks are cut as the module's own settings say.
+        std::vector<CSignalieee32> signals = {SignalOf(Noise(1024, 8), 7), SignalOf(Noise(1024, 9), 7)};
+        caseTree.Sink().Clear();
+        for (CSignalieee32& signal : signals) {
+            CResampInfo resampling;
+            caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        }
+        auto const trains = caseTree.Sink().Trains();
+        ASSERT_EQ(trains.size(), 2u) << label;
+        ASSERT_TRUE(trains[1].signal.has_value()) << label;
+        EXPECT_EQ(trains[1].signal->description().X(0).count(), 128) << label;
+        EXPECT_EQ(trains[1].signal->description().X(1).count(), 32) << label;
+    }
+}
+
 TEST_F(ChannelModules, BlockSplitterDialogRefusesWhatTheBlocksCannotCarry) {
     tree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
     CBlockZerteilerModul& module = Module<CBlockZerteilerModul>(L"Split");
