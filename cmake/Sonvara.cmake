@@ -98,6 +98,7 @@ endfunction()
 # AddressSanitizer, and there are about four times as many tests as suites.
 option(SONVARA_TESTS_PER_SUITE "One CTest test per GoogleTest suite instead of per test" ON)
 set(SONVARA_ADD_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraAddSuites.cmake)
+set(SONVARA_RUN_WHOLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraRunWhole.cmake)
 
 # sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]):
 # a GoogleTest program run by CTest. Its tests are named after the library they test, e.g.
@@ -133,6 +134,17 @@ function(sonvara_tests name)
   endif()
   if("tsan" IN_LIST ARG_LABELS)
     add_dependencies(tsan-tests ${name})
+  endif()
+  # The build without sanitizers also runs each program whole, in three shuffled orders, from a
+  # fresh folder ("Fundrel.Whole.FundrelTests", label whole; see SonvaraRunWhole.cmake).
+  if(SONVARA_SANITIZE STREQUAL "")
+    get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
+    string(JOIN "|" executor ${emulator})
+    add_test(NAME ${ARG_LIBRARY}.Whole.${name}
+      COMMAND ${CMAKE_COMMAND} "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_EXECUTOR=${executor}"
+              -P ${SONVARA_RUN_WHOLE_SCRIPT})
+    set_tests_properties(${ARG_LIBRARY}.Whole.${name} PROPERTIES LABELS whole
+      ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   endif()
   if(SONVARA_TESTS_PER_SUITE)
     # One CTest test per suite, listed when the program is built (see SonvaraAddSuites.cmake).
