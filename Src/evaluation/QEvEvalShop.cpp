@@ -31,8 +31,9 @@ namespace {
 bool EvalShopPointComparable(QEvStoreTrackPoint const& p) {
     const bool upper = (p.LimitState & 2) != 0;
     const bool lower = (p.LimitState & 1) != 0;
-    return (!upper && !lower) || (QEval::Comparable(p.Value, upper ? p.UpperLimit : p.LowerLimit) &&
-                                  !(upper && lower && std::isnan(p.LowerLimit)));
+    if (!upper && !lower)
+        return true;
+    return std::isfinite(p.Value) && !(upper && std::isnan(p.UpperLimit)) && !(lower && std::isnan(p.LowerLimit));
 }
 
 // The side such a point is entered against: its only one, or of both the upper one unless the

@@ -461,7 +461,7 @@ TEST_F(LearnStoreTest, ValuesThatAreNotFiniteAreNotLearned) {
     EXPECT_EQ(curve.LearnCount, 1u);
     EXPECT_EQ(curve.Average().data()[1], 1.0f);
 
-    // Order integration at reference value 0 gives an infinite point: the other points learn.
+    // An infinite point, as order integration at reference value 0 gives one: the others learn.
     EXPECT_EQ(LearnTrack(kLearnTrack, {inf, 2.0f}), 1u);
     auto const& cells = m_learn->LearnedScalarTrack().Map().begin()->second;
     EXPECT_EQ(cells.count(1), 0u);
