@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """An independent model of the verdict rules of the evaluation: limits of single values,
-spectra and scalar tracks that have learned nothing, their evaluation with one error entry per
+spectra and scalar tracks that have learned nothing, order tracks integrated over their speed
+axis, their evaluation with one error entry per
 run, the rule that a value that is not a finite number (or a limit that is not a number) is a
 violation of its own, the result shop's entries with shadow groups, severities with relative
 limits, the mode states and the verdicts per test step and test object.
@@ -94,6 +95,14 @@ class Parameters:
             key = list(key_of(r))
             key[1] = self.params[key[4]][0]
             self.relative.append((tuple(key), F32(r[6]), F32(r[7])))
+        # calculation parameters: parameter -> number -> text
+        self.calc = {}
+        for r in lake.get('<TIpCalcParameter>', []):
+            self.calc.setdefault(int(r[0]), {})[int(r[1])] = r[2]
+        # (mode, trigger, dimension) -> (signal, start, step)
+        self.triggers = {(int(r[0]), int(r[1]), int(r[2])): (int(r[3]), F32(r[5]), F32(r[7]))
+                         for r in lake.get('<TTriggerParam>', [])}
+        self.signal_units = {int(r[0]): r[2] for r in lake.get('<TAppSignalProperty>', [])}
         self.shadow_masks = {}
         for r in lake.get('<TShadowGroupProperty>', []):
             g, mask = int(r[0]), int(r[1])
@@ -205,7 +214,32 @@ class Run:
     def base(self, key):
         return key  # the scripts use base modes only
 
+    def integrate(self, mode):
+        """Tracks from a track: an order track integrated once or twice over its speed axis,
+        v (w / x)^m with w = u / (2 pi f), u 1 for Hz and 60 for rpm, f the band's centre and x
+        the reference value of the cell; at x = 0 the value is not a finite number."""
+        for key in sorted(k for k in self.p.ip if k[0] == mode and k[1] == 11000):
+            calc = self.p.calc.get(key[4], {})
+            times, source_param = int(calc.get(12, 0)), int(calc.get(8, -1))
+            if times not in (1, 2) or source_param not in self.p.params:
+                continue
+            source = (key[0], self.p.params[source_param][0], key[2], key[3], source_param, key[5])
+            if source not in self.store.pending or self.store.values[source][0] != 'track':
+                continue
+            band = self.p.calc[source_param][3]
+            orders = [F32(x[1:]) for x in band.split(';')]
+            trigger = int(self.p.calc[source_param][1])
+            signal, start, step = self.p.triggers[(mode, trigger, 1)]
+            u = F32(60) if self.p.signal_units.get(signal) == 'rpm' else F32(1)
+            w = F32(u / (F32(2) * F32(math.pi) * F32((orders[0] + orders[1]) / 2)))
+            points = {}
+            for cell, v in self.store.values[source][1].items():
+                x = F32(start + step * F32(cell + 1)) if band.startswith('O') else F32(1)
+                points[cell] = float(F32(v) * F32(w / x) ** times)
+            self.store.put(key, 'track', points)
+
     def evaluate(self, mode):
+        self.integrate(mode)
         for key in sorted(k for k in self.store.pending if k[0] == mode):
             kind, data = self.store.values[key]
             {'scalar': self.eval_scalar, 'spectrum': self.eval_spectrum, 'track': self.eval_track}[kind](key, data)

@@ -31,17 +31,34 @@ std::string const kVerdictAll = kVerdictAllButB + "scalar 3 1001 1 5 150 2 60\n"
 
 struct VerdictCase {
     char const* name;
-    // The relative limits of the case: the rows of the lake's "<TGrex15>" section.
-    char const* relative;
+    // Rows the case adds to the lake, one per line: the section's tag, a blank and the row.
+    char const* additions;
     // One step per line; see verdict_model.py.
     std::string script;
 };
 
+// An order track integrated once over a speed axis whose first cell lies at 0 rpm.
+constexpr char kVerdictOrderIntegration[] = "<TInstrument> 11000 Integrated\n"
+                                            "<TInstrumentParam> 190 2001 Acceleration 2 0 0\n"
+                                            "<TInstrumentParam> 751 11000 Velocity 2 0 0\n"
+                                            "<TTrigger> 4 Speed 0\n"
+                                            "<TTriggerParam> 3 4 1 20 2 -100 1000 100 0 2 0 -1 0\n"
+                                            "<TIpCalcParameter> 190 1 4\n"
+                                            "<TIpCalcParameter> 190 2 2\n"
+                                            "<TIpCalcParameter> 190 3 O2;O4\n"
+                                            "<TIpCalcParameter> 190 4 -1\n"
+                                            "<TIpCalcParameter> 751 1 4\n"
+                                            "<TIpCalcParameter> 751 8 190\n"
+                                            "<TIpCalcParameter> 751 12 1\n"
+                                            "<TIpParamAndStore> 3 2001 1 1 190 7 12 0.5 3 5 10\n"
+                                            "<TIpParamAndStore> 3 11000 1 1 751 7 12 0.5 3 5 10\n"
+                                            "<TLimCValue> 3 11000 1 1 751 7 1 -1 -1 0 -1\n";
+
 VerdictCase const kVerdictCases[] = {
-    {"MissingMeasurementWithARelativeLimitOfOffset0", "3 -1 1 5 150 2 0 10", VerdictObject(kVerdictAllButB)},
-    {"MissingMeasurementWithARelativeLimitOfOffset2", "3 -1 1 5 150 2 2 10", VerdictObject(kVerdictAllButB)},
+    {"MissingMeasurementWithARelativeLimitOfOffset0", "<TGrex15> 3 -1 1 5 150 2 0 10", VerdictObject(kVerdictAllButB)},
+    {"MissingMeasurementWithARelativeLimitOfOffset2", "<TGrex15> 3 -1 1 5 150 2 2 10", VerdictObject(kVerdictAllButB)},
     // 111 lies within 10 % and 2 of the bound 100, 113 beyond.
-    {"ValuesInAndBeyondTheirRelativeBand", "3 -1 1 5 150 1 2 10",
+    {"ValuesInAndBeyondTheirRelativeBand", "<TGrex15> 3 -1 1 5 150 1 2 10",
      VerdictObject(kVerdictAll + "scalar 3 1001 1 5 150 1 111\n") +
          VerdictObject(kVerdictAll + "scalar 3 1001 1 5 150 1 113\n")},
     {"RepeatedMeasurementWithoutTheKeyTheFirstFailed", "",
@@ -55,6 +72,8 @@ VerdictCase const kVerdictCases[] = {
     // lower one (12, group 3, which shadows group 4).
     {"InfinitiesInATrackUnderShadowGroups", "",
      VerdictObject(kVerdictAll + "track 3 2001 1 2 152 7 1 70 2 inf 3 71 4 -inf\n")},
+    {"ReferenceValue0InAnOrderBand", kVerdictOrderIntegration,
+     VerdictObject(kVerdictAll + "track 3 2001 1 1 190 7 0 5 1 5 2 6\n")},
 };
 
 void PrintTo(VerdictCase const& c, std::ostream* out) { *out << c.name; }
@@ -63,11 +82,14 @@ class VerdictModelRun : public ScriptedRun, public ::testing::WithParamInterface
 protected:
     void SetUp() override {
         std::string lake = verdantest::ReadBytes(verdantest::Fixture("verdict_run.lake"));
-        std::string const open = "<TGrex15>: {\n";
-        size_t const at = lake.find(open);
-        ASSERT_NE(at, std::string::npos);
-        std::string const relative = GetParam().relative;
-        lake.insert(at + open.size(), relative.empty() ? relative : "\t" + relative + "\n");
+        std::istringstream additions(GetParam().additions);
+        for (std::string line; std::getline(additions, line);) {
+            size_t const blank = line.find(' ');
+            std::string const open = line.substr(0, blank) + ": {\n";
+            size_t const at = lake.find(open);
+            ASSERT_NE(at, std::string::npos) << line;
+            lake.insert(at + open.size(), "\t" + line.substr(blank + 1) + "\n");
+        }
         verdantest::WriteBytes(m_folder / "verdict.lake", lake);
         ScriptedRun::SetUp();
         // Played back: nothing is learned, so every limit stays that of a quantity never learned.
@@ -136,8 +158,10 @@ protected:
             else if (what == "spectrum")
                 m_spectra.push_back(MakeSpectrum(key, numbers));
             else if (what == "track")
-                for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+                for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
                     m_points.push_back(MakeScalar(key, numbers[i + 1], 3, static_cast<int64_t>(numbers[i])));
+                    m_points.back().unit() = CMeasuringUnit(CMeasuringUnit::muAcceleration);
+                }
             else
                 FAIL() << "unknown step " << line;
         }
@@ -167,6 +191,7 @@ TEST_P(VerdictModelRun, EveryStepAgreesWithTheModel) {
         expected.resize(step + 1);
         expected[step].push_back(line);
     }
+    verdantest::OutputCapture output;
     std::istringstream steps(script);
     size_t step = 0;
     for (std::string line; std::getline(steps, line); ++step) {
@@ -178,7 +203,7 @@ TEST_P(VerdictModelRun, EveryStepAgreesWithTheModel) {
             ASSERT_EQ(std::sscanf(want.c_str(), "step %*u mode %d", &mode), 1);
             actual.push_back(Line(step, mode));
         }
-        ASSERT_EQ(actual, expected[step]) << "after '" << line << "'";
+        ASSERT_EQ(actual, expected[step]) << "after '" << line << "'; the output window:\n" << output.text();
     }
     EXPECT_EQ(step, expected.size());
 }
