@@ -112,6 +112,11 @@ TEST(PluvetSerialPeer, PlcTableThroughThePortOnAWorkerThread) {
         pluvettest::CentreRig rig(true, true, false, false, [&](pluvettest::CentreRig& r) {
             r.dispatcher.AddClient(mcAblaufsteuerKommando, &threads, AsCommandHandler(&FlowThreads::OnFlow), L"threads",
                                    nullptr);
+            // The port stub's lines wire leaves the decoder to the worker-thread port alone.
+            POSITION position = nullptr;
+            r.port->SubModules()
+                .FindNextModule(position, L"Out", CModuleOutputWire::GetThisClass())
+                ->SetUserIfName(L"Unused");
             auto* serial = r.Add<CSerPortMfcModule>(r.root, L"Mfc", L"Mfc");
             r.Add<CModuleOutputWire>(*serial, L"Output", L"Lines");
             r.Add<CModuleInputWire>(*serial, L"Input", L"Replies");

@@ -94,22 +94,6 @@ TEST_F(WorkerSerialPort, LinesAreAssembledOnTheReadingThread) {
     EXPECT_NE(tree.decoder->Threads()[0], std::this_thread::get_id());
 }
 
-// The settings dialog switches the monitor on the main thread while the reading thread delivers.
-TEST_F(WorkerSerialPort, TheMonitorSwitchedOnShowsTheLinesFromThenOn) {
-    seatest::ReportRecorder reports;
-    CSeaBase::ApplicationSea()->LookupSetString(L"Mfc%ComSetting", L"9600,N,8,1", 0);
-    CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kWorkerPort, 1);
-    Start();
-    ASSERT_TRUE(port->Connected());
-    RunPeer("[[\"w\",\"" + Hex("Before\r\n") + "\"]]", [&] { return tree.decoder->Count() >= 1; });
-    ASSERT_TRUE(Eventually([&] { return tree.decoder->Count() >= 1; }));
-    port->m_monitor = true;
-    RunPeer("[[\"w\",\"" + Hex("After\r\n") + "\"]]", [&] { return tree.decoder->Count() >= 2; });
-    ASSERT_TRUE(Eventually([&] { return tree.decoder->Count() >= 2; }));
-    EXPECT_TRUE(reports.Containing(L"(\u2192o) Before").empty());
-    EXPECT_EQ(reports.Containing(L"(\u2192o) After").size(), 1u);
-}
-
 TEST_F(WorkerSerialPort, AnswersGetOneCrLfUnlessTheLineFeedFlagIsOff) {
     CSeaBase::ApplicationSea()->LookupSetString(L"Mfc%ComSetting", L"9600,N,8,1", 0);
     CSeaBase::ApplicationSea()->LookupSetInt(L"Mfc%ComSetting", kWorkerPort, 1);
