@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds three times:
 #   normal  g++, everything, warnings on; then every batched source that changed is compiled on
-#           its own (scripts/check-standalone.py); its tests run only when asan is left out;
+#           its own (scripts/check-standalone.py), and every test program runs whole in three
+#           shuffled orders from a fresh folder (label whole); its tests one by one run only
+#           when asan is left out;
 #   asan    clang with AddressSanitizer + UndefinedBehaviorSanitizer (leaks too) and the fuzz
 #           targets: every test, then the fuzz targets' smoke runs (each replays its corpus and
 #           runs a fixed number of inputs, all within one time budget);
 #   tsan    ThreadSanitizer, the test programs that start threads (label tsan).
+# Under the sanitizers a CTest test runs a whole test program, shuffled, from a fresh folder.
 # SONVARA_BUILDS picks them (all three by default). The builds are made for speed: unity
 # batches, no debug information (line tables only under the sanitizers, for their reports),
 # -O1 under the sanitizers, the test programs' own sources less optimised than the libraries
@@ -78,6 +81,20 @@ print_summary() {
 }
 trap print_summary EXIT
 
+# Tests write only into temporary folders: the tree holds the same files at the end as at the
+# start (build folders and the compiler's caches aside).
+tree_files() { git status --porcelain --untracked-files=all --ignored -- . ':(exclude,glob)build*/**' ':(exclude).cache' 2>/dev/null || true; }
+tree_before=$(tree_files)
+check_tree() {
+  local after
+  after=$(tree_files)
+  if [ "$after" != "$tree_before" ]; then
+    echo "The tests changed the tree:" >&2
+    diff <(echo "$tree_before") <(echo "$after") | grep '^[<>]' >&2
+    return 1
+  fi
+}
+
 phase "install deps" bash scripts/install-deps.sh
 
 if [[ $builds == *" normal "* ]]; then
@@ -86,9 +103,11 @@ if [[ $builds == *" normal "* ]]; then
   build_phase "normal build" cmake --build "$build" -j "$jobs"
   # Every batched source compiles on its own too (those changed since they last did).
   phase "standalone" python3 scripts/check-standalone.py "$build" -j "$jobs"
+  # Each test program whole, in three shuffled orders, from a fresh folder (label whole).
+  phase "whole programs" ctest --test-dir "$build" -L whole -j "$jobs" --output-on-failure --timeout 900
   # The tests run once, under the sanitizers; the normal build runs them only without those.
   if [[ $builds != *" asan "* ]]; then
-    phase "normal tests" ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
+    phase "normal tests" ctest --test-dir "$build" -LE whole -j "$jobs" --output-on-failure --timeout 600
   fi
 fi
 
@@ -100,7 +119,7 @@ if [[ $builds == *" asan "* ]]; then
   export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
   export CC=clang-14 CXX=clang++-14
   phase "asan configure" cmake -S . -B "$asan" "${fast[@]}" -DSONVARA_LINKER= -DSONVARA_FUZZ=ON \
-    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
   build_phase "asan build" cmake --build "$asan" -j "$jobs"
   phase "asan tests" ctest --test-dir "$asan" -LE fuzz -j "$jobs" --output-on-failure --timeout 900
   phase "fuzz smoke" ctest --test-dir "$asan" -L fuzz -j "$jobs" --output-on-failure --timeout 900
@@ -111,9 +130,11 @@ if [[ $builds == *" tsan "* ]]; then
   tsan=${TSAN_BUILD_DIR:-build-tsan}
   tsan_targets=(tsan-tests)
   phase "tsan configure" cmake -S . -B "$tsan" "${fast[@]}" "$lld" -DSONVARA_SANITIZE=thread \
-    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0
+    -DSONVARA_DEBUG_INFO=lines -DSONVARA_OPTIMIZE=1 -DSONVARA_TEST_OPTIMIZE=0 -DSONVARA_TEST_UNIT=program
   build_phase "tsan build" cmake --build "$tsan" -j "$jobs" --target "${tsan_targets[@]}"
   export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$sanitizers/tsan.supp"
   phase "tsan tests" ctest --test-dir "$tsan" -L tsan -j "$jobs" --output-on-failure --timeout 900
   unset TSAN_OPTIONS
 fi
+# At the end, the tree holds what it held at the start.
+phase "tree check" check_tree

@@ -14,6 +14,7 @@
 #include <cwchar>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CSeaBase, CObject)
@@ -664,6 +665,46 @@ void CSeaBase::Cleanup() {
     g_baseSeaName.Empty();
     g_defaultPath.Empty();
     g_projectName.Empty();
+}
+
+// ---- The whole table, set aside ----
+
+CSeaBase::Table CSeaBase::TakeTable() {
+    Table taken;
+    Table fresh;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        taken.seas[slot] = std::move(g_sea[slot]);
+        taken.names[slot] = g_seaName[slot];
+        g_seaName[slot].Empty();
+    }
+    taken.base = std::move(g_baseSea);
+    taken.baseName = std::exchange(g_baseSeaName, fresh.baseName);
+    taken.defaultPath = std::exchange(g_defaultPath, fresh.defaultPath);
+    taken.defaultLocalsPath = std::exchange(g_defaultLocalsPath, fresh.defaultLocalsPath);
+    taken.locals = std::move(g_localsSea);
+    taken.localsRegistryKey = std::exchange(g_localsRegistryKey, fresh.localsRegistryKey);
+    taken.projectName = std::exchange(g_projectName, fresh.projectName);
+    taken.updateLocals = std::exchange(g_updateLocals, fresh.updateLocals);
+    taken.writeProtection = std::exchange(g_writeProtection, fresh.writeProtection);
+    taken.applicationRegistryKey = std::exchange(g_applicationRegistryKey, fresh.applicationRegistryKey);
+    return taken;
+}
+
+void CSeaBase::PutTable(Table table) {
+    for (int slot = 0; slot < kSlots; ++slot) {
+        g_sea[slot] = std::move(table.seas[slot]);
+        g_seaName[slot] = table.names[slot];
+    }
+    g_baseSea = std::move(table.base);
+    g_baseSeaName = table.baseName;
+    g_defaultPath = table.defaultPath;
+    g_defaultLocalsPath = table.defaultLocalsPath;
+    g_localsSea = std::move(table.locals);
+    g_localsRegistryKey = table.localsRegistryKey;
+    g_projectName = table.projectName;
+    g_updateLocals = table.updateLocals;
+    g_writeProtection = table.writeProtection;
+    g_applicationRegistryKey = table.applicationRegistryKey;
 }
 
 // ---- Backup and restore ----

@@ -90,6 +90,27 @@ public:
     bool Backup(const wchar_t* targetFolder);
     bool Restore(const wchar_t* backupBaseFile, const wchar_t* targetFolder);
 
+    // ---- The whole table, set aside ----
+    // Everything the table holds. TakeTable moves it out and leaves the table as the process
+    // started with it; PutTable puts a taken table back and drops whatever the table holds then,
+    // without writing anything. The seas keep their addresses while set aside.
+    struct Table {
+        std::array<std::unique_ptr<CResourceSea>, kSlots> seas;
+        std::array<CString, kSlots> names;
+        std::unique_ptr<CResourceSea> base;
+        CString baseName;
+        CString defaultPath;
+        CString defaultLocalsPath;
+        std::unique_ptr<CResourceSea> locals;
+        CString localsRegistryKey;
+        CString projectName;
+        bool updateLocals = false;
+        int writeProtection = 1;
+        CString applicationRegistryKey = L"Software\\Brenlo\\Sonvara";
+    };
+    static Table TakeTable();
+    static void PutTable(Table table);
+
 protected:
     CResourceSea* operator[](int slot) const;
     CResourceSea* operator[](const wchar_t* name) const;

@@ -19,6 +19,7 @@
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include <cwchar>
 #include <string>
@@ -183,18 +184,25 @@ public:
 
     CQParamSeaTypedTable(const wchar_t* tableName, CResourceSea* fallbackSea)
         : Base(tableName), m_fallbackSea(fallbackSea) {}
+    // Falls back to the application sea of the moment: the seas are made anew when a project
+    // starts, so the table never keeps the one there was when it was made.
+    struct ApplicationSeaFallback {};
+    CQParamSeaTypedTable(const wchar_t* tableName, ApplicationSeaFallback)
+        : Base(tableName), m_fallbackSea(nullptr), m_applicationFallback(true) {}
 
     void Clear() override {
         m_fallbackSea = nullptr;
+        m_applicationFallback = false;
         Map::clear();
     }
 
     bool ReadTable(CResourceSea* sea) override {
         Map::clear();
         if (sea == nullptr || !sea->IsListEntry(this->m_tableName)) {
-            if (m_fallbackSea == nullptr || !m_fallbackSea->IsListEntry(this->m_tableName))
+            CResourceSea* const fallback = FallbackSea();
+            if (fallback == nullptr || !fallback->IsListEntry(this->m_tableName))
                 return false;
-            sea = m_fallbackSea;
+            sea = fallback;
         }
         bool ok = true;
         CResourceList list(static_cast<const CResourceSea*>(sea), this->m_tableName);
@@ -227,7 +235,7 @@ public:
 
     bool WriteTable(CResourceSea* sea) override {
         if (sea == nullptr)
-            sea = m_fallbackSea;
+            sea = FallbackSea();
         if (sea == nullptr)
             return false;
         CResourceList list(sea, this->m_tableName);
@@ -246,7 +254,7 @@ public:
         return line;
     }
 
-    CResourceSea* FallbackSea() const { return m_fallbackSea; }
+    CResourceSea* FallbackSea() const { return m_applicationFallback ? CSeaBase::ApplicationSea() : m_fallbackSea; }
 
 protected:
     // Parses one row and inserts it when it parsed; a lake row is quoted whole in the report,
@@ -277,4 +285,5 @@ protected:
     }
 
     CResourceSea* m_fallbackSea;
+    bool m_applicationFallback = false;
 };

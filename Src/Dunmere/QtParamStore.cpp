@@ -31,7 +31,8 @@ CString FirstToken(const std::wstring& value) {
 }  // namespace
 
 CQtParamStore::CQtParamStore()
-    : m_autoModeParam(L"<TAutoModeParam>", CSeaBase::ApplicationSea()), m_manager(std::make_unique<CQTableManager>()) {
+    : m_autoModeParam(L"<TAutoModeParam>", CQTreeTable<QIdx1, QVAutoModeParams>::ApplicationSeaFallback{}),
+      m_manager(std::make_unique<CQTableManager>()) {
     CQParamSeaTable* const order[kTableCount] = {
         &m_mode,
         &m_channel,

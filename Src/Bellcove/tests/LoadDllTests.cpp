@@ -34,11 +34,7 @@ TEST(PlugInNames, NamesAreCompletedAsTheSystemNamesLibraries) {
 
 class LoadDllTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(seas.InitMemoryOnly()); }
-    void TearDown() override {
-        UnloadDll();
-        seas.Cleanup();
-    }
+    void TearDown() override { UnloadDll(); }
 
     CResourceSea* Configuration() { return CSeaBase::ConfigurationSea(); }
 
@@ -50,7 +46,7 @@ protected:
 
     seatest::TempFolder folder;
     seatest::ReportRecorder reports;
-    CSeaBase seas;
+    seatest::ScopedSeas seas;
 };
 
 TEST_F(LoadDllTest, ListedPlugInIsLoadedAndItsRegistrationRuns) {
@@ -108,9 +104,8 @@ TEST_F(LoadDllTest, WithoutAListNothingIsLoaded) {
     EXPECT_TRUE(LoadDll(false));
     EXPECT_TRUE(UnloadDll());
 
-    seas.Cleanup();
+    seas.Seas().Cleanup();
     EXPECT_FALSE(LoadDll(false));
-    ASSERT_TRUE(seas.InitMemoryOnly());
 }
 
 }  // namespace

@@ -395,3 +395,58 @@ TEST_F(SeaBaseTest, RegistryKeyFallbacksStoreTheCallersValue) {
 }
 
 }  // namespace
+
+// A table set aside comes back as it was, seas at their addresses, named seas, project and
+// protection with them; what the table held meanwhile is gone.
+TEST_F(SeaBaseTest, ATableSetAsideComesBackAsItWas) {
+    ASSERT_TRUE(seas.InitMemoryOnly());
+    CSeaBase::ApplicationSea()->LookupSetString(L"Outer", L"kept");
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    CResourceSea* named = seas.CreateNewSea(L"Dictionary", nullptr, nullptr, false);
+    CSeaBase::SetProjectName(L"Outer project");
+    CSeaBase::SetGlobalWriteProtectionStatus(2);
+
+    CSeaBase::Table aside = CSeaBase::TakeTable();
+    EXPECT_EQ(CSeaBase::ApplicationSea(), nullptr);
+    EXPECT_EQ(CSeaBase::SeaIndex(L"Dictionary"), CSeaBase::kNoSea);
+    EXPECT_EQ(CSeaBase::GlobalWriteProtectionStatus(), 1);
+    EXPECT_TRUE(CSeaBase::ProjectName().IsEmpty());
+    ASSERT_TRUE(seas.InitMemoryOnly());
+    EXPECT_NE(CSeaBase::ApplicationSea(), application);
+    EXPECT_FALSE(CSeaBase::ApplicationSea()->HasEntry(L"Outer"));
+    CSeaBase::ApplicationSea()->LookupSetString(L"Inner", L"dropped");
+    seas.CreateNewSea(L"Inner", nullptr, nullptr, false);
+
+    CSeaBase::PutTable(std::move(aside));
+    EXPECT_EQ(CSeaBase::ApplicationSea(), application);
+    EXPECT_EQ(Value(CSeaBase::ApplicationSea(), L"Outer"), L"kept");
+    EXPECT_FALSE(CSeaBase::ApplicationSea()->HasEntry(L"Inner"));
+    EXPECT_EQ(CSeaBase::SeaIndex(L"Dictionary"), 5);
+    EXPECT_EQ(seas.CreateNewSea(L"Dictionary", nullptr, nullptr, false), named);
+    EXPECT_EQ(CSeaBase::SeaIndex(L"Inner"), CSeaBase::kNoSea);
+    EXPECT_EQ(CSeaBase::ProjectName(), L"Outer project");
+    EXPECT_EQ(CSeaBase::GlobalWriteProtectionStatus(), 2);
+}
+
+// The guard gives fresh seas in memory even where a program already has seas, and leaves those.
+TEST_F(SeaBaseTest, ScopedSeasAreFreshAndLeaveTheProgramsSeas) {
+    ASSERT_TRUE(seas.InitMemoryOnly());
+    CSeaBase::MessagesSea()->LookupSetString(L"Left", L"by an earlier test");
+    CResourceSea* messages = CSeaBase::MessagesSea();
+    {
+        seatest::ScopedSeas scoped;
+        ASSERT_NE(CSeaBase::MessagesSea(), nullptr);
+        EXPECT_NE(CSeaBase::MessagesSea(), messages);
+        EXPECT_FALSE(CSeaBase::MessagesSea()->HasEntry(L"Left"));
+        EXPECT_TRUE(CSeaBase::InMemoryOnly());
+        EXPECT_FALSE(scoped.Seas().InitMemoryOnly());
+    }
+    EXPECT_EQ(CSeaBase::MessagesSea(), messages);
+    EXPECT_EQ(Value(CSeaBase::MessagesSea(), L"Left"), L"by an earlier test");
+    seas.Cleanup();
+    {
+        seatest::ScopedSeas scoped;
+        EXPECT_NE(CSeaBase::ApplicationSea(), nullptr);
+    }
+    EXPECT_EQ(CSeaBase::ApplicationSea(), nullptr);
+}

@@ -6,8 +6,19 @@
 
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace seatest {
+
+ScopedSeas::ScopedSeas() : m_aside(CSeaBase::TakeTable()) {
+    if (!m_seas.InitMemoryOnly())
+        ADD_FAILURE() << "the seas in memory could not be made";
+}
+
+ScopedSeas::~ScopedSeas() {
+    m_seas.Cleanup();
+    CSeaBase::PutTable(std::move(m_aside));
+}
 
 std::string ReadBytes(const CString& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);

@@ -1,8 +1,9 @@
 #pragma once
-// Helpers of the store's tests: a fresh folder per test, files as bytes, and a recording
-// output handler.
+// Helpers of the store's tests: a fresh folder per test, fresh seas per test, files as bytes,
+// and a recording output handler.
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaBase.h"
 #include "platform/testing/TempFolder.h"
 
 #include <filesystem>
@@ -14,6 +15,22 @@ namespace seatest {
 
 // A new empty folder, removed with everything in it at the end of the test.
 using platform::testing::TempFolder;
+
+// Fresh seas in memory while it lives (a fixture's member, or a test's local): the seas the
+// process had are set aside and come back when it ends, so that no test sees what another left
+// in them and a program's own seas outlive its tests.
+class ScopedSeas {
+public:
+    ScopedSeas();
+    ~ScopedSeas();
+    ScopedSeas(const ScopedSeas&) = delete;
+    ScopedSeas& operator=(const ScopedSeas&) = delete;
+    CSeaBase& Seas() { return m_seas; }
+
+private:
+    CSeaBase::Table m_aside;
+    CSeaBase m_seas;
+};
 
 std::string ReadBytes(const CString& path);
 void WriteBytes(const CString& path, const std::string& bytes);

@@ -5,6 +5,7 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include "DunmereTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "Bellcove/SeaBase.h"
 #include "platform/core/CodePage.h"
@@ -21,18 +22,16 @@ namespace dunmeretest {
 class DerivedLakeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(CString(Fixture("derived.lake").wstring().c_str())));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
     }
     void TearDown() override {
         m_instance.PurgeTables();
-        m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
 
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
 };
 

@@ -118,8 +118,7 @@ TEST_F(DerivedLakeTest, TrackPolygonsExpandWildcards) {
 }
 
 TEST(TrackPolygons, AmbiguousMatchIsReportedOnce) {
-    CSeaBase seas;
-    ASSERT_TRUE(seas.InitMemoryOnly());
+    seatest::ScopedSeas seas;
     OutputCapture output;
     CParameterLake::Lake().clear();
     ASSERT_TRUE(CParameterLake::Lake().read(CString(Fixture("derived.lake").wstring().c_str())));
@@ -135,5 +134,4 @@ TEST(TrackPolygons, AmbiguousMatchIsReportedOnce) {
     EXPECT_EQ(count, 1u);  // only the mode-3 key of parameter 150 matches the inline entry too
     store.PurgeTables();
     CParameterLake::Lake().clear();
-    seas.Cleanup();
 }

@@ -1,6 +1,7 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include "DunmereTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "Bellcove/SeaBase.h"
 #include "platform/core/CodePage.h"
@@ -40,13 +41,11 @@ std::wstring VersionText(const wchar_t* format, int major, int minor) {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         m_store = std::make_unique<CQtParamDistillery>();
         m_instance.emplace(m_store.get());
     }
     void TearDown() override {
         m_store.reset();
-        m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
 
@@ -61,7 +60,7 @@ protected:
         return dynamic_cast<const CQParamBaseTable*>(table)->TableName();
     }
 
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     std::unique_ptr<CQtParamDistillery> m_store;
     std::optional<CQtParamInstance> m_instance;
 };
@@ -253,6 +252,18 @@ TEST_F(StoreTest, MissingSectionsGiveEmptyTablesOrTheApplicationSea) {
     EXPECT_TRUE(m_instance->Channel().empty());
     ASSERT_EQ(m_instance->AutoModeParams().size(), 2u);
     EXPECT_FLOAT_EQ(m_instance->AutoModeParams().find(QIdx1(20))->second.Step, 400.0f);
+}
+
+// The seas are made anew when a project starts; a store made before reads the new ones.
+TEST_F(StoreTest, TheApplicationSeaOfTheMomentIsTheFallback) {
+    m_seas.Seas().Cleanup();
+    ASSERT_TRUE(m_seas.Seas().InitMemoryOnly());
+    CSeaBase::ApplicationSea()->AddListLine(L"<TAutoModeParam>", L"20 800 4000 400 1 0 5");
+    ASSERT_TRUE(ReadFixture("missing_sections.lake"));
+    ASSERT_EQ(m_instance->AutoModeParams().size(), 1u);
+    EXPECT_FLOAT_EQ(m_instance->AutoModeParams().find(QIdx1(20))->second.Step, 400.0f);
+    m_instance->WriteTablesToLocalSeas();
+    EXPECT_TRUE(CSeaBase::ApplicationSea()->IsListEntry(L"<TAutoModeParam>"));
 }
 
 TEST_F(StoreTest, ModeAsPlainValueFailsTheRead) {

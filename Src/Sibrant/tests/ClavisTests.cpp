@@ -4,6 +4,7 @@
 #include "Bellcove/SeaBase.h"
 #include "platform/core/Resources.h"
 
+#include "SeaTestSupport.h"
 #include "SibrantTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -124,11 +125,7 @@ TEST(Clavis, SeaLookupWritesAndReadsSixValues) {
 }
 
 TEST(Clavis, SeaLookupWithoutASeaUsesTheApplicationSea) {
-    static CSeaBase seas;
-    if (CSeaBase::ApplicationSea() == nullptr) {
-        ASSERT_TRUE(seas.InitMemoryOnly());
-    }
-    ASSERT_NE(CSeaBase::ApplicationSea(), nullptr);
+    seatest::ScopedSeas seas;
     CClavis(7, 6, 5, 4, 3, 2).SeaLookup(lookup::write, L"Sibrant.TestKey");
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Sibrant.TestKey", 5, 0), 2);
     CClavis back;

@@ -123,8 +123,7 @@ TEST_F(IdNameServiceTest, QuarnKeys) {
 
 TEST_F(IdNameServiceTest, SeaExportResetImport) {
     seatest::ReportRecorder reports;
-    CSeaBase seas;
-    ASSERT_TRUE(seas.InitMemoryOnly());
+    seatest::ScopedSeas seas;
     // The reference state: every table rebuilt from the primary names.
     m_service.ResetAdditionalNames();
     m_service.AddName(0, L"Leerlauf", 1, -1);
@@ -160,7 +159,6 @@ TEST_F(IdNameServiceTest, SeaExportResetImport) {
     EXPECT_EQ(m_service.GetIpId(L"Spitze", 20), 200);
     // The three primary names, "10»Effektiv" and "20»Spitze".
     EXPECT_EQ(m_service.NameIdMapOf(4).size(), 5u);
-    seas.Cleanup();
 }
 
 TEST_F(IdNameServiceTest, ResetAndRestart) {

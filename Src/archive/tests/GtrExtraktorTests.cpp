@@ -551,8 +551,7 @@ TEST(ExtraktorDialogs, SingleAndMultipleSelection) {
 
 TEST_F(ExtraktorTest, TakingOverATestMergesItsDefectReports) {
     seatest::ReportRecorder reports;
-    CSeaBase seas;
-    ASSERT_TRUE(seas.InitMemoryOnly());
+    seatest::ScopedSeas seas;
     auto write = [](wchar_t const* report, char const* name) {
         ChunkTree tree;
         tree.defects->BerichtEintragen(report, 0);
@@ -582,7 +581,6 @@ TEST_F(ExtraktorTest, TakingOverATestMergesItsDefectReports) {
     // The rewritten test carries this test's head with the other's findings.
     const std::string output = RunTool("check '" + target.string() + "'");
     EXPECT_NE(output.find("gtrs.short=Typ A: Teil 2 n.i.O.\\r\\nDefekt\n"), std::string::npos) << output;
-    seas.Cleanup();
 }
 
 }  // namespace

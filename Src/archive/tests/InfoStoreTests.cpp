@@ -96,11 +96,8 @@ namespace {
 
 class InfoStoreSeaTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(seas.InitMemoryOnly()); }
-    void TearDown() override { seas.Cleanup(); }
-
     seatest::ReportRecorder reports;
-    CSeaBase seas;
+    seatest::ScopedSeas seas;
 };
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "CairnelTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "archive/LearnChunks.h"
 #include "archive/LearnFile.h"
@@ -41,7 +42,6 @@ size_t FindType(std::vector<uint8_t> const& bytes, char const* type) {
 class LearnFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         LoadLake("learn.lake");
         m_values = std::make_unique<CQEvValueStore>();
         m_learn = std::make_unique<CQEvLearnStore>(*m_values, 2);
@@ -52,7 +52,6 @@ protected:
         m_learn.reset();
         m_values.reset();
         m_instance.PurgeTables();
-        m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
     void LoadLake(char const* name) {
@@ -74,7 +73,7 @@ protected:
         return path;
     }
 
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
     std::unique_ptr<CQEvValueStore> m_values;
     std::unique_ptr<CQEvLearnStore> m_learn;
@@ -276,9 +275,9 @@ TEST_F(LearnFileTest, ProjectCopiesTakeTheLearnFilesAlong) {
     std::filesystem::create_directories(target);
     // The locals folder of a memory-only configuration is the working folder.
     const auto working = std::filesystem::current_path();
-    m_seas.Cleanup();
+    m_seas.Seas().Cleanup();
     std::filesystem::current_path(locals);
-    ASSERT_TRUE(m_seas.InitMemoryOnly());
+    ASSERT_TRUE(m_seas.Seas().InitMemoryOnly());
     std::filesystem::current_path(working);
     CSeaBase::ApplicationSea()->LookupSetString(L"LearnArchivePath", CString((locals / "LearnData").c_str()) + L"/");
     WriteBytes(locals / "LearnData" / "a.qrc", {1});

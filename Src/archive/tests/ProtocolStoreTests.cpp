@@ -205,8 +205,7 @@ TEST(DefectReportChunk, PackedTextsOfOlderVersions) {
 
 TEST(DefectReportChunk, ReportsEnteredMergedAndWrittenAsTheNewestVersion) {
     seatest::ReportRecorder reports;
-    CSeaBase seas;
-    ASSERT_TRUE(seas.InitMemoryOnly());
+    seatest::ScopedSeas seas;
     ChunkTree tree;
     CGtrReportStore& store = *tree.defects;
     store.BerichtEintragen(L"Typ A: Teil 1 i.O.\r\nZeile 2", 0);
@@ -234,7 +233,6 @@ TEST(DefectReportChunk, ReportsEnteredMergedAndWrittenAsTheNewestVersion) {
     EXPECT_NE(output.find("gtrs.version=5\n"), std::string::npos) << output;
     EXPECT_NE(output.find("gtrs.short=Typ A: Teil 2 n.i.O.\\r\\nDefekt\n"), std::string::npos) << output;
     EXPECT_NE(output.find("gtrs.long=Lang: Größe 1\\r\\nmehr\n"), std::string::npos) << output;
-    seas.Cleanup();
 }
 
 TEST(DefectReportChunk, StoreReadFromAnOlderVersionIsWrittenWhole) {

@@ -24,7 +24,6 @@ CString PathText(fs::path const& path) { return CString(path.wstring().c_str());
 class StorageFilerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         m_folder = TempPath("storage-filer-" + std::to_string(++s_count));
         fs::create_directories(m_folder / "in");
         fs::create_directories(m_folder / "out");
@@ -37,10 +36,7 @@ protected:
         m_filer.m_targetFolder = PathText(m_folder / "out") + L"\\";
         m_filer.m_targetPath = m_filer.m_targetFolder + L"all.mzq";
     }
-    void TearDown() override {
-        platform::SetMessageBoxHook(m_previous);
-        m_seas.Cleanup();
-    }
+    void TearDown() override { platform::SetMessageBoxHook(m_previous); }
     // A file of `size` bytes, each the letter.
     fs::path Source(std::string const& name, size_t size, uint8_t letter, fs::path folder = {}) {
         const fs::path path = (folder.empty() ? m_folder / "in" : folder) / name;
@@ -52,7 +48,7 @@ protected:
     }
 
     static inline int s_count = 0;
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     fs::path m_folder;
     CSimpleStorageFiler m_filer;
     std::vector<CString> m_boxes;

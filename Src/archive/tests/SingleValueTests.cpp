@@ -24,7 +24,6 @@ namespace {
 class StoreFillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         const auto lake = TempPath("fill.lake");
         WriteBytes(lake, Bytes("\xEF\xBB\xBF<DbDesign.CacheVersion>: 215\n<DbDesign.CacheMinorVersion>: 1\n"
                                "<TMode>: {\n\t1 Drive\n\t2 Coast\n}\n"
@@ -46,7 +45,6 @@ protected:
         CEvStoreServer<CResultShop>::Object().Release(-1);
         m_instance.PurgeTables();
         CParameterLake::Lake().clear();
-        m_seas.Cleanup();
     }
 
     static std::vector<uint8_t> Bytes(std::string const& text) { return {text.begin(), text.end()}; }
@@ -66,7 +64,7 @@ protected:
     }
 
     seatest::ReportRecorder m_reports;
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
     CQEvValueStore m_values;
     CResultShop m_shop;

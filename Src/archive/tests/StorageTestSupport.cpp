@@ -38,7 +38,6 @@ std::string Joined(char const* kind, CQuinterStore const& store) {
 }  // namespace
 
 void StorageTest::SetUp() {
-    ASSERT_TRUE(m_seas.InitMemoryOnly());
     char const* data = std::getenv("SONVARA_TESTDATA");
     const std::string source = std::string(data ? data : "testdata") + "/../../Dunmere/testdata/derived.lake";
     // Trigger 2 of test step 3 (parameter 150) becomes a one-dimensional track trigger.
@@ -84,7 +83,6 @@ void StorageTest::TearDown() {
     CEvStoreServer<CResultShop>::Object().Release(-1);
     m_instance.PurgeTables();
     CParameterLake::Lake().clear();
-    m_seas.Cleanup();
 }
 
 void StorageLearnTest::SetUp() {

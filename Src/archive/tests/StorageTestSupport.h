@@ -67,7 +67,7 @@ protected:
     CString MessagesString(wchar_t const* key);
 
     seatest::ReportRecorder m_reports;
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
     CQEvValueStore m_values;
     CResultShop m_shop;

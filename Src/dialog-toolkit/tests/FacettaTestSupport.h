@@ -11,7 +11,7 @@ class CWnd;
 
 namespace facettatest {
 
-// Starts the windowed layer and the in-memory seas (once per process).
+// Starts the windowed layer, and in-memory seas when there are none.
 void StartWindowsAndSeas();
 // The folder for pictures (FACETTA_PICTURES, else a folder in the temporary directory).
 std::string PictureFolder();

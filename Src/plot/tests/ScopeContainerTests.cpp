@@ -5,11 +5,11 @@
 #include "MouseWitness.h"
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
+#include "SeaTestSupport.h"
 #include "plot/ScopeContainer.h"
 #include "plot/ScopeView.h"
 
 #include "Bellcove/SeaBase.h"
-#include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/StandaloneFrame.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Frame.h"
@@ -242,13 +242,7 @@ class BalloonTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::ui::StartForTests();
-        // The frames keep their places in the preference sea: in memory, made here when no
-        // other test left the process's seas behind.
-        if (!CSeaBase::PreferenceSea()) {
-            ASSERT_TRUE(seas.InitMemoryOnly());
-            ownSeas = true;
-        }
-        CSeaBase::PreferenceSea()->PurgeDataBase();
+        // The frames keep their places in the preference sea, in memory for the test.
         main = new CMDIFrameWnd;  // deletes itself with its window
         ASSERT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 700)));
         AfxSetMainWnd(main);
@@ -258,11 +252,6 @@ protected:
         platform::ui::SetDefaultPrinterOutput(CString());
         AfxSetMainWnd(nullptr);
         main->DestroyWindow();
-        if (ownSeas) {
-            seas.Cleanup();
-            // The window manager keeps the preference sea it found; it is gone now.
-            CFensterManager::m_preferenceSea = nullptr;
-        }
     }
     // The frame window of a balloon on screen, found from its scope.
     static HWND FrameOf(CnScopeBalloon& balloon) {
@@ -271,8 +260,7 @@ protected:
         return frame ? frame->GetSafeHwnd() : nullptr;
     }
 
-    CSeaBase seas;
-    bool ownSeas = false;
+    seatest::ScopedSeas seas;
     CMDIFrameWnd* main = nullptr;
     Boxes boxes;
     platform::testing::TempFolder m_folder{"balloon"};

@@ -3,6 +3,7 @@
 
 #include "ScopeHost.h"
 #include "ScopeTestItem.h"
+#include "SeaTestSupport.h"
 #include "plot/Direct3DHelper.h"
 #include "plot/Scope.h"
 #include "plot/ScopePane.h"
@@ -99,8 +100,7 @@ TEST(ScopeMembers, AccessorsChangeOneMemberEach) {
 }
 
 TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
-    CSeaBase seas;
-    ASSERT_TRUE(seas.InitMemoryOnly());
+    seatest::ScopedSeas seas;
     std::vector<std::wstring> boxes;
     auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT) {
         boxes.emplace_back(text.GetString());
@@ -148,7 +148,6 @@ TEST(ScopeMembers, RenderingEngineFromTheApplicationSetting) {
     EXPECT_EQ(std::vector<std::wstring>{L"Please close and re-open the scope\nto make the changed settings work."},
               boxes);
     platform::SetMessageBoxHook(previous);
-    seas.Cleanup();
 }
 
 TEST(ScopeMembers, CursorValuesAtBothCursors) {

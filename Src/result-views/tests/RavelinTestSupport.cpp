@@ -16,8 +16,9 @@ namespace ravelintest {
 
 void StartWindowsAndSeas() {
     platform::ui::StartForTests();
-    static const bool seas = CSeaBase().InitMemoryOnly();
-    (void)seas;
+    // The program's seas, in memory, unless a test has seas of its own or the program has them.
+    if (CSeaBase().BaseSea() == nullptr)
+        CSeaBase().InitMemoryOnly();
 }
 
 std::string PictureFolder() {

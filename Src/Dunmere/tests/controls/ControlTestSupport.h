@@ -5,6 +5,7 @@
 
 #include "../DerivedLake.h"
 #include "../DunmereTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "dialog-toolkit/XListCtrl.h"
 
@@ -125,9 +126,6 @@ protected:
 
     void SetUp() override {
         platform::ui::StartForTests();
-        // Once per process: dialogs keep the preference sea they found.
-        static const bool seas = CSeaBase().InitMemoryOnly();
-        ASSERT_TRUE(seas);
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(CString(dunmeretest::Fixture(m_lake).wstring().c_str())));
         m_instance.ReadTablesFromCandidateLake();
@@ -146,6 +144,7 @@ protected:
     }
 
     const char* m_lake;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
     Host m_host;
 

@@ -46,9 +46,7 @@ using Item = CExportCurvePicts::CExportItem_t;
 class CurveExportUiTest : public cairnel_test::CurveExportTest {
 protected:
     void SetUp() override {
-        // The windows' in-memory seas make way for the fixture's own and come back after it.
         facettatest::StartWindowsAndSeas();
-        CSeaBase().Cleanup();
         CurveExportTest::SetUp();
         m_main.Open();
     }
@@ -59,7 +57,6 @@ protected:
         }
         m_main.Close();
         CurveExportTest::TearDown();
-        CSeaBase().InitMemoryOnly();
     }
     std::vector<std::string> Python(std::vector<std::string> const& arguments) {
         return platform::testing::CommandOutputLines(CheckerCommand(arguments));

@@ -3,6 +3,7 @@
 // and the command viewer.
 
 #include "NodaraWindowTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "platform/testing/Waiting.h"
 
@@ -108,6 +109,8 @@ protected:
         platform::ui::PumpPending();
     }
 
+    // The favourites live in the application sea: fresh for each test.
+    seatest::ScopedSeas seas;
     CModuleTreeManager manager;
     CModule* root = nullptr;
     CountingModule* station = nullptr;
