@@ -2,7 +2,8 @@
 // The modules of the plug-in run on the main thread, whatever thread a port delivers its lines
 // on: a line that arrives on another thread is copied and handled at a later pass of the main
 // thread's message loop, in the order of arrival. A line that arrives on the main thread is
-// handled at once, unless earlier lines still wait; then it waits behind them.
+// handled at once, unless earlier lines still wait; then it waits behind them. The message
+// service's queue bounds the lines that wait: a port's thread waits for room in it.
 
 #include "platform/core/CString.h"
 
