@@ -51,10 +51,12 @@ void DummyWorker::OnTrain(CTrain const& train) {
     }
     if (giveFirstReceipts)
         synch.NotifyFirstCall(key->Handle());
+    // Looked at under the lock that ReleaseHeld takes: an object held while the test stops holding
+    // is in the list that ReleaseHeld gives back.
+    std::lock_guard<std::mutex> lock(m_lock);
     if (holdReceipts) {
         CThreadSynch::Key const held(key->Handle(), key->Thread());
         synch.Enter(held);
-        std::lock_guard<std::mutex> lock(m_lock);
         m_held.push_back(held);
     }
 }
