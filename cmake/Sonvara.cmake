@@ -92,18 +92,25 @@ function(sonvara_program name)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
-# CTest runs each GoogleTest suite in one process (a test named "Fundrel.Kalender" runs every
-# test of the suite Kalender); OFF gives one CTest test, and process, per test
-# ("Fundrel.Kalender.CalendarWeeks"). Starting a test program costs a quarter of a second under
-# AddressSanitizer, and there are about four times as many tests as suites.
-option(SONVARA_TESTS_PER_SUITE "One CTest test per GoogleTest suite instead of per test" ON)
+# What one CTest test runs. suite: one GoogleTest suite in one process ("Fundrel.Kalender" runs
+# every test of the suite Kalender); test: one test per process ("Fundrel.Kalender.CalendarWeeks");
+# program: the whole program in one process, its tests shuffled, from a fresh folder
+# ("Fundrel.FundrelTests"). Starting a program costs a quarter of a second under
+# AddressSanitizer; there are four times as many tests as suites and fifteen times as many suites
+# as programs, so on two cores whole programs take a third less time than suites.
+set(SONVARA_TEST_UNIT suite CACHE STRING "What one CTest test runs: suite, test or program")
+set_property(CACHE SONVARA_TEST_UNIT PROPERTY STRINGS suite test program)
+if(NOT SONVARA_TEST_UNIT MATCHES "^(suite|test|program)$")
+  message(FATAL_ERROR "SONVARA_TEST_UNIT is '${SONVARA_TEST_UNIT}'; it takes suite, test or program")
+endif()
 set(SONVARA_ADD_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraAddSuites.cmake)
-set(SONVARA_RUN_WHOLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraRunWhole.cmake)
+set(SONVARA_RUN_WHOLE_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SonvaraRunWhole.py)
 
 # sonvara_tests(NAME SOURCES ... LINKS ... [LIBRARY name] [LABELS ...] [ENVIRONMENT VAR=value ...]):
 # a GoogleTest program run by CTest. Its tests are named after the library they test, e.g.
-# "Fundrel.Kalender" (per test: "Fundrel.Kalender.CalendarWeeks"), so `ctest -R '^Fundrel\.'`
-# runs one library's tests; the library is LIBRARY, or else the first of LINKS.
+# "Fundrel.Kalender" (per test: "Fundrel.Kalender.CalendarWeeks"; whole: "Fundrel.FundrelTests"),
+# so `ctest -R '^Fundrel\.'` runs one library's tests; the library is LIBRARY, or else the first
+# of LINKS.
 function(sonvara_tests name)
   cmake_parse_arguments(ARG "" "LIBRARY" "SOURCES;LINKS;LABELS;ENVIRONMENT" ${ARGN})
   if(NOT ARG_LIBRARY)
@@ -135,20 +142,21 @@ function(sonvara_tests name)
   if("tsan" IN_LIST ARG_LABELS)
     add_dependencies(tsan-tests ${name})
   endif()
-  # The build without sanitizers also runs each program whole, in three shuffled orders, from a
-  # fresh folder ("Fundrel.Whole.FundrelTests", label whole; see SonvaraRunWhole.cmake).
-  if(SONVARA_SANITIZE STREQUAL "")
-    get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
-    string(JOIN "|" executor ${emulator})
-    add_test(NAME ${ARG_LIBRARY}.Whole.${name}
-      COMMAND ${CMAKE_COMMAND} "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_EXECUTOR=${executor}"
-              -P ${SONVARA_RUN_WHOLE_SCRIPT})
+  # The build without sanitizers also runs each program whole, in three shuffled orders, each
+  # from a fresh folder ("Fundrel.Whole.FundrelTests", label whole; see SonvaraRunWhole.py).
+  get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
+  string(JOIN "|" executor ${emulator})
+  set(whole_command /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} "--executor=${executor}")
+  if(SONVARA_SANITIZE STREQUAL "" AND NOT SONVARA_TEST_UNIT STREQUAL "program")
+    add_test(NAME ${ARG_LIBRARY}.Whole.${name} COMMAND ${whole_command} --seeds=7,11,23 $<TARGET_FILE:${name}>)
     set_tests_properties(${ARG_LIBRARY}.Whole.${name} PROPERTIES LABELS whole
       ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
   endif()
-  if(SONVARA_TESTS_PER_SUITE)
+  if(SONVARA_TEST_UNIT STREQUAL "program")
+    add_test(NAME ${ARG_LIBRARY}.${name} COMMAND ${whole_command} --seeds=1 $<TARGET_FILE:${name}>)
+    set_tests_properties(${ARG_LIBRARY}.${name} PROPERTIES ${properties})
+  elseif(SONVARA_TEST_UNIT STREQUAL "suite")
     # One CTest test per suite, listed when the program is built (see SonvaraAddSuites.cmake).
-    get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
     set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -D "TEST_EXECUTABLE=$<TARGET_FILE:${name}>" "-DTEST_EXECUTOR=${emulator}"

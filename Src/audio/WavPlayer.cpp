@@ -663,7 +663,8 @@ bool CWavPlayerModuleT::MapChannels(std::vector<CString>& unknown) {
         unknown.push_back(line);
     };
     auto const take = [&](QVAppSignalProperty& record, AudioFile::CAudioChannelProps const& props) {
-        record.SignalTag = props.m_signalType;
+        // The signal-type flags; the pulses per revolution beside them stay the tables' own.
+        record.SensorType = props.m_signalType;
         record.DbReference = props.m_logRef;
         record.AcqChannelValue = props.m_rangeValue;
         record.CalibrationFactor = props.m_calibFactor;

@@ -5,6 +5,8 @@
 #include "processing-modules/SignalWagons.h"
 #include "processing-modules/TessilStrings.h"
 
+#include "Bellcove/PrWin.h"
+
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
@@ -42,6 +44,62 @@ template <size_t N>
 int BlockZerteilerSelection(unsigned const (&list)[N], int value) {
     auto const found = std::find(std::begin(list), std::end(list), static_cast<unsigned>(value));
     return found == std::end(list) ? -1 : static_cast<int>(found - std::begin(list));
+}
+
+enum class SplitFault {
+    none,
+    segment_longer_than_block,
+    advance_not_in_block,
+    advance_longer_than_segment,
+    buffer_too_large
+};
+
+// The rules of the dialog's OK for segment length, advance and block length; `bytes` gets the
+// segment buffer's size once the first three hold.
+SplitFault SplitFaultOf(long long length, long long advance, long long blockLength, long long& bytes) {
+    bytes = 0;
+    if (blockLength < length)
+        return SplitFault::segment_longer_than_block;
+    if (advance <= 0 || blockLength % advance != 0)
+        return SplitFault::advance_not_in_block;
+    if (length < advance)
+        return SplitFault::advance_longer_than_segment;
+    bytes = (length * blockLength / advance) * 4;
+    return bytes >= CBlockZerteilerModul::kMaxBufferBytes ? SplitFault::buffer_too_large : SplitFault::none;
+}
+
+CString SplitFaultText(SplitFault fault, long long bytes) {
+    switch (fault) {
+    case SplitFault::segment_longer_than_block: return TessilLoadString(tessil_text::SegmentLongerThanBlock);
+    case SplitFault::advance_not_in_block: return TessilLoadString(tessil_text::AdvanceNotInBlock);
+    case SplitFault::advance_longer_than_segment: return TessilLoadString(tessil_text::AdvanceLongerThanSegment);
+    case SplitFault::buffer_too_large: {
+        CString text;
+        text.Format(TessilLoadString(tessil_text::SegmentBufferTooLarge).GetString(),
+                    static_cast<double>(bytes) * 0.000001);
+        return text;
+    }
+    case SplitFault::none: break;
+    }
+    return CString();
+}
+
+// Why a settings line holds a segment length or advance the dialog could not have chosen: one
+// outside its lists, or an advance longer than the segment. Empty when it could. The block
+// length of the line is the last one received; the blocks to come decide what fits them.
+CString SplitSettingsFault(BlockZerteilerSettings const& settings) {
+    auto const& lengths = CBlockZerteilerDialog::kLengths;
+    auto const& advances = CBlockZerteilerDialog::kAdvances;
+    long long const length = settings.length;
+    long long const advance = settings.advance;
+    CString reason;
+    if (length < lengths[0] || length > lengths[std::size(lengths) - 1] || advance < advances[0] ||
+        advance > advances[std::size(advances) - 1])
+        reason.Format(L"segment length and advance must lie within %u to %u and %u to %u samples", lengths[0],
+                      lengths[std::size(lengths) - 1], advances[0], advances[std::size(advances) - 1]);
+    else if (length < advance)
+        reason = SplitFaultText(SplitFault::advance_longer_than_segment, 0);
+    return reason;
 }
 
 }  // namespace
@@ -98,27 +156,10 @@ std::vector<CString> CBlockZerteilerDialog::SourceLines() const {
 }
 
 bool CBlockZerteilerDialog::Validate() {
-    long long const length = values.length;
-    long long const advance = values.advance;
-    long long const blockLength = values.block_length;
-    if (blockLength < length) {
-        AfxMessageBox(TessilLoadString(tessil_text::SegmentLongerThanBlock), MB_ICONERROR);
-        return false;
-    }
-    if (advance <= 0 || blockLength % advance != 0) {
-        AfxMessageBox(TessilLoadString(tessil_text::AdvanceNotInBlock), MB_ICONERROR);
-        return false;
-    }
-    if (length < advance) {
-        AfxMessageBox(TessilLoadString(tessil_text::AdvanceLongerThanSegment), MB_ICONERROR);
-        return false;
-    }
-    long long const bytes = (length * blockLength / advance) * 4;
-    if (bytes >= CBlockZerteilerModul::kMaxBufferBytes) {
-        CString message;
-        message.Format(TessilLoadString(tessil_text::SegmentBufferTooLarge).GetString(),
-                       static_cast<double>(bytes) * 0.000001);
-        AfxMessageBox(message, MB_OK);
+    long long bytes = 0;
+    SplitFault const fault = SplitFaultOf(values.length, values.advance, values.block_length, bytes);
+    if (fault != SplitFault::none) {
+        AfxMessageBox(SplitFaultText(fault, bytes), fault == SplitFault::buffer_too_large ? MB_OK : MB_ICONERROR);
         return false;
     }
     CBlockZerteilerModul& module = *m_module;
@@ -176,14 +217,33 @@ void CBlockZerteilerModul::Lookup(lookup::mode mode) {
         return;
     CString key;
     key.Format(L"%s-Parameter", Name().GetString());
-    applicationSea->LookupInt(mode, key, m_settings.length, 0);
-    applicationSea->LookupInt(mode, key, m_settings.advance, 1);
-    applicationSea->LookupInt(mode, key, m_settings.block_length, 2);
-    applicationSea->LookupInt(mode, key, m_settings.revolutions, 3);
-    applicationSea->LookupBool(mode, key, m_settings.speed_sync, 4);
-    applicationSea->LookupFloat(mode, key, m_settings.spacing, 5);
-    applicationSea->LookupBool(mode, key, m_settings.absolute_x, 6);
-    applicationSea->LookupInt(mode, key, m_settings.ignore, 7);
+    // A line is read into a copy and taken whole, or refused whole.
+    bool const reading = mode == lookup::read || mode == lookup::readonly;
+    BlockZerteilerSettings read = m_settings;
+    BlockZerteilerSettings& settings = reading ? read : m_settings;
+    applicationSea->LookupInt(mode, key, settings.length, 0);
+    applicationSea->LookupInt(mode, key, settings.advance, 1);
+    applicationSea->LookupInt(mode, key, settings.block_length, 2);
+    applicationSea->LookupInt(mode, key, settings.revolutions, 3);
+    applicationSea->LookupBool(mode, key, settings.speed_sync, 4);
+    applicationSea->LookupFloat(mode, key, settings.spacing, 5);
+    applicationSea->LookupBool(mode, key, settings.absolute_x, 6);
+    applicationSea->LookupInt(mode, key, settings.ignore, 7);
+    if (!reading)
+        return;
+    CString const reason = SplitSettingsFault(read);
+    if (reason.IsEmpty()) {
+        m_settings = read;
+        m_refusedLine.Empty();
+        return;
+    }
+    CString line;
+    applicationSea->GetLine(key, line);
+    // The line is read at creation and again when the tree is complete: one message for it.
+    if (line != m_refusedLine)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: %s \"%s\" refused, the settings stay: %s\n",
+                      Name().GetString(), key.GetString(), line.GetString(), reason.GetString());
+    m_refusedLine = line;
 }
 
 long CBlockZerteilerModul::OnSpecialCreate() {

@@ -22,10 +22,10 @@
 class CBlockZerteilerModul;
 
 struct TESSIL_EXPORT BlockZerteilerSettings {
-    int length = 128;  // L
-    int advance = 32;  // A
+    int length = 128;      // L
+    int advance = 32;      // A
     int block_length = 0;  // N as last received
-    int revolutions = 1;  // per block, as last received
+    int revolutions = 1;   // per block, as last received
     bool speed_sync = false;
     float spacing = 1.0f;  // of one sample, as last received
     bool absolute_x = false;
@@ -127,4 +127,5 @@ private:
     CResampInfo m_resampBuffer;
     CBlockZerteilerDialog m_dialog;
     bool m_longNameReported = false;
+    CString m_refusedLine;  // the settings line last refused, reported once
 };

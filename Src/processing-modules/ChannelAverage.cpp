@@ -102,10 +102,10 @@ void CChannelAverage::Accumulate(Accumulator& accumulator, CClavis const& key, C
     }
 }
 
-bool CChannelAverage::FinishIfComplete(Accumulator& accumulator, CTrain const& train) {
+void CChannelAverage::FinishIfComplete(Accumulator& accumulator, CTrain const& train) {
     for (auto const& [key, contributed] : accumulator.cycle)
         if (!contributed)
-            return false;
+            return;
     accumulator.first_cycle = false;
     if (m_live.processing == ChannelAverageSettings::mean && accumulator.count > 0)
         accumulator.signal /= static_cast<float>(accumulator.count);
@@ -118,7 +118,6 @@ bool CChannelAverage::FinishIfComplete(Accumulator& accumulator, CTrain const& t
     Reset(accumulator);
     for (auto& [key, contributed] : accumulator.cycle)
         contributed = false;
-    return true;
 }
 
 void CChannelAverage::OnTrainData(CTrain const& train) {
@@ -142,7 +141,7 @@ void CChannelAverage::OnTrainData(CTrain const& train) {
     CClavis group(key);
     group.Sensor(-1);
     Accumulator& accumulator = m_groups[group];
-    bool sent = false;
+    // The input stays in its group; its train goes on only as the carrier of a finished cycle.
     if (accumulator.cycle.find(key) == accumulator.cycle.end()) {
         accumulator.cycle[key] = true;
         ++accumulator.count;
@@ -165,13 +164,8 @@ void CChannelAverage::OnTrainData(CTrain const& train) {
     } else {
         accumulator.signal.set_point() = input->set_point();
         if (accumulator.cycle[key] && accumulator.first_cycle)
-            sent = FinishIfComplete(accumulator, train) || sent;
+            FinishIfComplete(accumulator, train);
         Accumulate(accumulator, key, *input);
-        sent = FinishIfComplete(accumulator, train) || sent;
-    }
-    if (!sent) {
-        // The block stays in the group; the other wagons of its train travel on.
-        CTrain rest(train);
-        WithholdSignal(rest, *this);
+        FinishIfComplete(accumulator, train);
     }
 }

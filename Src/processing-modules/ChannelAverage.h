@@ -87,7 +87,7 @@ private:
 
     void Accumulate(Accumulator& accumulator, CClavis const& key, CSignalieee32 const& input);
     void Reset(Accumulator& accumulator) const;
-    bool FinishIfComplete(Accumulator& accumulator, CTrain const& train);
+    void FinishIfComplete(Accumulator& accumulator, CTrain const& train);
 
     mutable std::mutex m_settingsLock;
     ChannelAverageSettings m_settings;

@@ -42,11 +42,12 @@ void Dentist::ProcessBlock(float const* x, float* y, unsigned n, float s, unsign
             for (unsigned k = a; k < n; ++k)
                 y[k] += x[k - a];
         }
+        // The weighted sum of the sample and its neighbours: (1 + h) x - h y.
         float const h = 0.5f / static_cast<float>(length);
         float const w1 = 1.0f + h;
         float const w2 = -h;
         for (unsigned k = 0; k < n; ++k)
-            y[k] = 0.5f * (w1 * x[k] + w2 * y[k]);
+            y[k] = w1 * x[k] + w2 * y[k];
         return;
     }
     if (method != average || teeth == 0)

@@ -249,6 +249,8 @@ void CRawFilter::OnTrainData(CTrain const& train) {
             FilterChannel(input, channel, static_cast<unsigned>(position), static_cast<unsigned>(boundary));
         position = boundary;
     }
+    // The lists belong to this train; a train without samples never reached the last boundary.
+    m_stepper.Forget();
     out.replace(m_output);
     lock.unlock();
     if (!out.empty())

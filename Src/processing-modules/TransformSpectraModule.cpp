@@ -15,7 +15,9 @@
 #include "numeric/TerzKonverter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CTransformSpectraModule, CProcModuleBase)
 
@@ -246,19 +248,14 @@ void CTransformSpectraModule::RebuildOutput(CSignalieee32 const& input, CSignali
     output.touch();
 }
 
-bool CTransformSpectraModule::ConvertOne(float const* in, unsigned inLines, float lineHz, float factor, unsigned lines,
-                                         bool log, bool bands) {
+void CTransformSpectraModule::ConvertOne(float const* in, unsigned inLines, float lineHz, float factor,
+                                         size_t resultSize, bool log, bool bands, float& phase, float& carry) {
+    float* result = Scratch(m_result, resultSize);
     if (bands) {
-        float* result = Scratch(m_result, kBandResultSize);
         numeric::CTerzKonverter::TerzConversion(result, in, inLines, lineHz, log, m_settings.band_kind);
-        return true;
+        return;
     }
-    float* result = Scratch(m_result, static_cast<size_t>(lines) + 1);
-    // Each spectrum starts its own sum: line 0 alone, then groups of `factor` lines.
-    float phase = 1.0f;
-    float carry = 0.0f;
     CDownsamplingFilter::SimpleDownsamplingSum(result, 1, in, inLines, 1, factor, phase, carry, log, 1.0f, true);
-    return true;
 }
 
 int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& output, bool orderInput, int speedId) {
@@ -297,6 +294,16 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
     float factor = 0.0f;
     unsigned lines = 0;
     float lineHz = 0.0f;
+    // The input's span mapped onto `top`; false when a non-finite speed or spacing gives no
+    // countable number of lines.
+    auto onto = [&](float top) {
+        float const count = top / outSpacing + 0.5f;
+        if (!(top > 0.0f && std::isfinite(top) && count < static_cast<float>(std::numeric_limits<unsigned>::max())))
+            return false;
+        lines = static_cast<unsigned>(count);
+        factor = static_cast<float>(inLines) * outSpacing / top;
+        return true;
+    };
     if (orderInput) {
         if (kind == 0)
             return 0;
@@ -305,22 +312,20 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
         if (rotation < kLowestRotationHz)
             return -1;
         if (kind == 1) {
-            float const highest = span * rotation;
-            lines = static_cast<unsigned>(highest / outSpacing + 0.5f);
-            factor = static_cast<float>(inLines) * outSpacing / highest;
+            if (!onto(span * rotation))
+                return -1;
         } else {
             lineHz = inSpacing * rotation;
         }
     } else if (kind == 0) {
         if (rotation < kLowestRotationHz)
             return -1;
-        float const highest = span / rotation;
-        lines = static_cast<unsigned>(highest / outSpacing + 0.5f);
-        factor = static_cast<float>(inLines) * outSpacing / highest;
+        if (!onto(span / rotation))
+            return -1;
     } else if (kind == 1) {
         // The input's own span, so that every line keeps its frequency.
-        lines = static_cast<unsigned>(span / outSpacing + 0.5f);
-        factor = static_cast<float>(inLines) * outSpacing / span;
+        if (!onto(span))
+            return -1;
     } else if (kind == 2) {
         lineHz = inSpacing;
     } else {
@@ -334,8 +339,12 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
     if (spectra != outSpectra || output.samples() < static_cast<size_t>(outLines) * spectra ||
         input.samples() < static_cast<size_t>(inLines) * spectra)
         return -1;
-    unsigned const bufferLines = bands ? static_cast<unsigned>(kBandResultSize) : std::max(outLines, lines) + 1;
-    unsigned const copied = std::min(outLines, bufferLines);
+    // Room for every line the sum writes (up to lines + 1) and for every output line.
+    size_t const resultSize = bands ? kBandResultSize : static_cast<size_t>(std::max(outLines, lines)) + 1;
+    unsigned const copied = static_cast<unsigned>(std::min<size_t>(outLines, resultSize));
+    // One sum runs through all spectra of the signal: line 0 alone, then groups of `factor` lines.
+    float phase = 1.0f;
+    float carry = 0.0f;
     for (unsigned j = 0; j < spectra; ++j) {
         float const* in = input.begin() + j;
         if (spectra > 1) {
@@ -344,8 +353,7 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
                 gathered[k] = in[static_cast<size_t>(k) * spectra];
             in = gathered;
         }
-        if (!ConvertOne(in, inLines, lineHz, factor, lines, log, bands))
-            return 0;
+        ConvertOne(in, inLines, lineHz, factor, resultSize, log, bands, phase, carry);
         float* out = output.begin() + j;
         for (unsigned k = 0; k < copied; ++k)
             out[static_cast<size_t>(k) * spectra] = m_result[k];

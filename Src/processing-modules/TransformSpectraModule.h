@@ -96,9 +96,10 @@ private:
     void RebuildOutput(CSignalieee32 const& input, CSignalieee32& output, bool orderInput);
     // 1 converted, 0 pass the train unchanged, -1 withhold the spectrum.
     int Convert(CSignalieee32 const& input, CSignalieee32& output, bool orderInput, int speedId);
-    // One spectrum of n_in lines into the result buffer; false when the target kind is unknown.
-    bool ConvertOne(float const* in, unsigned inLines, float lineHz, float factor, unsigned lines, bool log,
-                    bool bands);
+    // One spectrum of n_in lines into the result buffer of `resultSize` values; the phase and carry
+    // of the sum run on from one spectrum to the next.
+    void ConvertOne(float const* in, unsigned inLines, float lineHz, float factor, size_t resultSize, bool log,
+                    bool bands, float& phase, float& carry);
     float* Scratch(std::vector<float>& buffer, size_t count);
 
     TransformSpectraSettings m_settings;

@@ -14,9 +14,10 @@ usage: channel_reference.py IN OUT KIND ARGS...
                          (KIND 1), (1 + b) s1 + (1 - b) s2 (KIND 2) or (1 + b) s1 - (1 - b) s2
                          (KIND 3).
   log POWER REFERENCE    OUT gets 20 / POWER * log10(max(x, 2**-126)) - 20 * log10(REFERENCE).
-  tooth METHOD L TEETH    OUT gets the block without its tooth pattern: method 1 subtracts the
-                         neighbours L tooth periods to each side (weights 1 + h and -h, h = 0.5 / L,
-                         halved), method 2 the mean tooth of TEETH periods.
+  tooth METHOD L TEETH    OUT gets the block without its tooth pattern. Method 1: the weighted sum
+                         (1 + h) x[k] - h sum over i = 1 ... L of (x[k + a_i] + x[k - a_i]), h = 0.5 / L,
+                         a_i = i tooth periods rounded, indices circular in the block; method 2 subtracts
+                         the mean tooth of TEETH periods.
 """
 import sys
 
@@ -92,7 +93,7 @@ def tooth(x, method, length, teeth):
             a = rnd(np.float32(i) * s) % n
             y += np.roll(x, -a) + np.roll(x, a)
         h = 0.5 / length
-        return 0.5 * ((1 + h) * x - h * y)
+        return (1 + h) * x - h * y
     m_len = int(s) + 1
     mean = np.zeros(m_len)
     for t in range(teeth):

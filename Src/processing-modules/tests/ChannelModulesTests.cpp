@@ -530,6 +530,61 @@ TEST_F(ChannelModules, BlockSplitterLearnsTheBlocksAndIgnoresTheFirstAfterAStart
     EXPECT_EQ(got[1].ids, (std::vector<uint32_t>{static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id())}));
 }
 
+TEST_F(ChannelModules, BlockSplitterRefusesSettingsLinesTheDialogCouldNotHaveWritten) {
+    struct Case {
+        wchar_t const* line;
+        bool taken;
+        int length, advance;  // the module's afterwards
+    } const cases[] = {
+        // 1 024-sample blocks would need 268 MB of segments.
+        {L"65536 1 0 1 0 1.0 0 0", false, 128, 32},
+        {L"4096 32 0 1 0 1.0 0 0", false, 128, 32},
+        {L"128 4 0 1 0 1.0 0 0", false, 128, 32},
+        {L"256 2048 0 1 0 1.0 0 0", false, 128, 32},
+        {L"64 128 1024 1 0 1.0 0 0", false, 128, 32},
+        {L"-64 -8 0 1 0 1.0 0 0", false, 128, 32},
+        {L"2048 8 0 1 0 1.0 0 0", true, 2048, 8},
+        {L"64 48 480 1 0 1.0 1 3", true, 64, 48},
+        // The block length is the last one received: the next blocks decide what fits.
+        {L"256 64 128 1 0 1.0 0 2", true, 256, 64},
+    };
+    for (Case const& c : cases) {
+        std::string const label(c.line, c.line + std::wcslen(c.line));
+        CSeaBase::ApplicationSea()->SetLine(L"Split-Parameter", c.line);
+        seatest::ReportRecorder caseReports;
+        Tree caseTree;
+        caseTree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
+        BlockZerteilerSettings const got = dynamic_cast<CBlockZerteilerModul*>(caseTree.Find(L"Split"))->Settings();
+        EXPECT_EQ(got.length, c.length) << label;
+        EXPECT_EQ(got.advance, c.advance) << label;
+        auto const refusals = caseReports.Containing(L"refused");
+        if (c.taken) {
+            EXPECT_TRUE(refusals.empty()) << label;
+            continue;
+        }
+        BlockZerteilerSettings const defaults;
+        EXPECT_EQ(got.block_length, defaults.block_length) << label << ": nothing of the line is taken";
+        EXPECT_EQ(got.ignore, defaults.ignore) << label;
+        ASSERT_EQ(refusals.size(), 1u) << label << ": one message";
+        std::wstring const& text = refusals[0].text;
+        EXPECT_NE(text.find(L"Split"), std::wstring::npos) << label;
+        EXPECT_NE(text.find(L"Split-Parameter"), std::wstring::npos) << label;
+        EXPECT_NE(text.find(c.line), std::wstring::npos) << label;
+        // The blocks are cut as the module's own settings say.
+        std::vector<CSignalieee32> signals = {SignalOf(Noise(1024, 8), 7), SignalOf(Noise(1024, 9), 7)};
+        caseTree.Sink().Clear();
+        for (CSignalieee32& signal : signals) {
+            CResampInfo resampling;
+            caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
+        }
+        auto const trains = caseTree.Sink().Trains();
+        ASSERT_EQ(trains.size(), 2u) << label;
+        ASSERT_TRUE(trains[1].signal.has_value()) << label;
+        EXPECT_EQ(trains[1].signal->description().X(0).count(), 128) << label;
+        EXPECT_EQ(trains[1].signal->description().X(1).count(), 32) << label;
+    }
+}
+
 TEST_F(ChannelModules, BlockSplitterDialogRefusesWhatTheBlocksCannotCarry) {
     tree.Build(ChannelTree(L"CBlockZerteilerModul", L"Split"));
     CBlockZerteilerModul& module = Module<CBlockZerteilerModul>(L"Split");
@@ -1152,7 +1207,6 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
         std::vector<int> sensors;
         std::vector<std::vector<int>> outputs;
         std::function<float(std::vector<float> const&)> combine;
-        size_t trains;  // leaving the module: results and the rest of trains that emit nothing
     } const cases[] = {
         {"quadratic mean of A, B, C",
          L"1 3 1 9 33",
@@ -1163,33 +1217,29 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
              for (float x : v)
                  sum += double(x) * x;
              return float(std::sqrt(sum / double(v.size())));
-         },
-         6},
+         }},
         {"maximum",
          L"0 0 0 -1 33",
          {1, 2, 1, 2},
          {{0, 1}, {2, 3}},
-         [](std::vector<float> const& v) { return *std::max_element(v.begin(), v.end()); },
-         4},
+         [](std::vector<float> const& v) { return *std::max_element(v.begin(), v.end()); }},
         {"minimum",
          L"0 1 0 -1 33",
          {1, 2, 1, 2},
          {{0, 1}, {2, 3}},
-         [](std::vector<float> const& v) { return *std::min_element(v.begin(), v.end()); },
-         4},
+         [](std::vector<float> const& v) { return *std::min_element(v.begin(), v.end()); }},
         {"sum",
          L"0 2 0 -1 33",
          {1, 2, 3, 1},
          {{0, 1, 2}},
-         [](std::vector<float> const& v) { return v[0] + v[1] + v[2]; },
-         4},
+         [](std::vector<float> const& v) { return v[0] + v[1] + v[2]; }},
         {"a single sensor emits twice at its second signal",
          L"0 3 0 -1 33",
          {1, 1},
          {{0}, {1}},
-         [](std::vector<float> const& v) { return v[0]; },
-         3},
+         [](std::vector<float> const& v) { return v[0]; }},
     };
+    auto const infoId = static_cast<uint32_t>(MarshalingYard::ID<CResampInfo>::id());
     for (Case const& c : cases) {
         CSeaBase::ApplicationSea()->SetLine(L"Mix-Params", c.line);
         Tree caseTree;
@@ -1201,13 +1251,13 @@ TEST_F(ChannelModules, ChannelAverageCombinesSensorsPerCycle) {
             CResampInfo resampling;
             caseTree.Source().Send(MakeTrain({&signal, &resampling, nullptr}));
         }
-        std::vector<ReceivedTrain> got;
-        for (ReceivedTrain const& train : caseTree.Sink().Trains())
-            if (train.signal.has_value())
-                got.push_back(train);
+        // A train whose signal completes no cycle is not sent on, not even without its signal.
+        std::vector<ReceivedTrain> const got = caseTree.Sink().Trains();
         ASSERT_EQ(got.size(), c.outputs.size()) << c.name;
-        EXPECT_EQ(caseTree.Sink().Count(), c.trains) << c.name << ": trains that emit nothing keep their other wagons";
         for (size_t o = 0; o < got.size(); ++o) {
+            ASSERT_TRUE(got[o].signal.has_value()) << c.name << " output " << o;
+            EXPECT_NE(std::find(got[o].ids.begin(), got[o].ids.end(), infoId), got[o].ids.end())
+                << c.name << ": the result travels in the train of the input that completed the cycle";
             CClavis const key(got[o].signal->clavis());
             EXPECT_EQ(key.Sensor(), 33) << c.name;
             EXPECT_EQ(key.Channel(), c.line[6] == L'9' ? 9 : 4) << c.name;
@@ -1285,6 +1335,17 @@ TEST_F(ChannelModules, PerToothBlocksEqualNumpy) {
         ASSERT_EQ(expected.size(), c.n) << c.name;
         for (size_t k = 0; k < c.n; ++k)
             ASSERT_NEAR(y[k], expected[k], 2e-5f) << c.name << " sample " << k;
+    }
+    // Method 1 with length 1 and s = 10 on an impulse: (1 + h) x - h (x[k + 10] + x[k - 10]), h = 0.5,
+    // the neighbours wrapping around the block's ends.
+    std::vector<float> impulse(100, 0.0f);
+    impulse[95] = 1.0f;
+    std::vector<float> response(100, -1.0f);
+    std::vector<float> tooth;
+    Dentist::ProcessBlock(impulse.data(), response.data(), 100, 10.0f, 10, Dentist::neighbour, 1, tooth);
+    for (size_t k = 0; k < 100; ++k) {
+        float const expected = k == 95 ? 1.5f : (k == 85 || k == 5) ? -0.5f : 0.0f;
+        EXPECT_FLOAT_EQ(response[k], expected) << "impulse response at " << k;
     }
     // The tooth boundaries of n = 100 and 7 teeth.
     std::vector<unsigned> bounds;

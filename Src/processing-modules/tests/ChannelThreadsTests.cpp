@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace channelthreads_test {
@@ -28,10 +29,8 @@ using namespace tessiltest;
 // Every module passes the trains it does not change, so the chain ends in one sink.
 std::vector<std::pair<std::wstring, std::wstring>> ThreadTree() {
     std::vector<std::pair<std::wstring, std::wstring>> lines = {
-        {L"Root.Modules", L"CTessilSource Source Source"},
-        {L"Root.Modules", L"CThreadHead Head Head"},
-        {L"Source.Modules", L"CtOutputWire Out Raw 21"},
-        {L"Head.Modules", L"CtBufferWire In Raw 17"},
+        {L"Root.Modules", L"CTessilSource Source Source"}, {L"Root.Modules", L"CThreadHead Head Head"},
+        {L"Source.Modules", L"CtOutputWire Out Raw 21"},   {L"Head.Modules", L"CtBufferWire In Raw 17"},
         {L"Head.Modules", L"CtOutputWire Relay W0 21"},
     };
     wchar_t const* const modules[][2] = {
@@ -91,7 +90,6 @@ TEST(ChannelThreads, DialogsApplyWhileTrainsRunOnTheWorker) {
     ASSERT_TRUE(avg && split && log && geyser && dentist && mix && diff && add && rect);
 
     constexpr unsigned kRounds = 60;
-    size_t expected = 0;
     for (unsigned round = 0; round < kRounds; ++round) {
         // A float block of sensor 7 or 8 and a multiplexed block per round.
         std::vector<float> samples(64);
@@ -105,7 +103,6 @@ TEST(ChannelThreads, DialogsApplyWhileTrainsRunOnTheWorker) {
         CTrain muxTrain;
         muxTrain.couple(mux);
         tree.Source().Send(muxTrain);
-        expected += 2;
 
         // The dialogs, on the main thread meanwhile.
         avg->OnPopupDialog();
@@ -142,8 +139,13 @@ TEST(ChannelThreads, DialogsApplyWhileTrainsRunOnTheWorker) {
         (void)split->Dialog().SourceLines();
     }
     CTessilSink& sink = tree.Sink();
-    // Every train leaves every module at least once (blocks held back leave their other wagons).
-    ASSERT_TRUE(platform::testing::PumpUntil([&] { return sink.Count() >= expected; })) << sink.Count();
+    // Every multiplexed block passes every module, the last one after all float blocks (which the
+    // mixer may keep in its groups).
+    auto multiplexed = [&] {
+        auto const trains = sink.Trains();
+        return std::count_if(trains.begin(), trains.end(), [](ReceivedTrain const& t) { return t.raw.has_value(); });
+    };
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return multiplexed() >= kRounds; })) << multiplexed();
     tree.Destroy();
     CSeaBase::ApplicationSea()->PurgeDataBase();
 }

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 
 namespace {
@@ -67,6 +68,19 @@ protected:
             train.couple(*list);
         tree.Source().Send(train);
         return tree.Sink().Trains();
+    }
+
+    // The time signal through the group with the order filter of the speed; returns a pulse list
+    // of that speed.
+    CDzPulsListe OrderFilterTree() {
+        CResourceSea* sea = CSeaBase::ApplicationSea();
+        CResourceList(sea, L"IIRFilter").RemoveAll();
+        sea->AddListLine(L"IIRFilter", L"Time 1 Orders 7");
+        tree.Build(RawFilterTree());
+        CDzPulsListe pulses;
+        pulses.SetSignalId(kRawSpeed);
+        pulses.AddEntry(400, 1800.0f);
+        return pulses;
     }
 
     seatest::ReportRecorder reports;
@@ -201,13 +215,7 @@ TEST_F(RawFilterTest, PulsesCutTheTrainIntoBlocks) {
 }
 
 TEST_F(RawFilterTest, OrderFiltersFollowTheSpeedOfTheirSource) {
-    CResourceSea* sea = CSeaBase::ApplicationSea();
-    CResourceList(sea, L"IIRFilter").RemoveAll();
-    sea->AddListLine(L"IIRFilter", L"Time 1 Orders 7");
-    tree.Build(RawFilterTree());
-    CDzPulsListe pulses;
-    pulses.SetSignalId(kRawSpeed);
-    pulses.AddEntry(400, 1800.0f);
+    CDzPulsListe pulses = OrderFilterTree();
     std::vector<std::vector<float>> const channels = {Noise(1000, 6)};
     CTypedSignal<uint32_t> signal = RawSignal(channels, {kRawTime});
     Pass(signal, {&pulses});
@@ -233,6 +241,25 @@ TEST_F(RawFilterTest, OrderFiltersFollowTheSpeedOfTheirSource) {
     EXPECT_FLOAT_EQ(mesh->second->frequencies()[0], speed * mesh->second->orders()[0]);
     // A train without the pulse list: the source's speed counts as 0 from then on.
     Pass(signal);
+    EXPECT_EQ(Module().SourceSpeed(kRawSpeed), 0.0f);
+}
+
+TEST_F(RawFilterTest, ASignalWithoutSamplesLeavesNoPulseListsBehind) {
+    CDzPulsListe pulses = OrderFilterTree();
+    CTypedSignal<uint32_t> signal = RawSignal({Noise(1000, 7)}, {kRawTime});
+    Pass(signal, {&pulses});
+    ASSERT_EQ(Module().OrderSources(), std::set<int>{kRawSpeed});
+    CTypedSignal<uint32_t> empty = RawSignal({{}}, {kRawTime}, 501);
+    // The list of a train without samples is not the next train's: that train has none, so its
+    // source's speed is 0.
+    EXPECT_EQ(Pass(empty, {&pulses}).size(), 1u);
+    EXPECT_EQ(Pass(signal).size(), 1u);
+    EXPECT_EQ(Module().SourceSpeed(kRawSpeed), 0.0f);
+    // Nor is the list looked at once its train is gone.
+    auto gone = std::make_unique<CDzPulsListe>(pulses);
+    EXPECT_EQ(Pass(empty, {gone.get()}).size(), 1u);
+    gone.reset();
+    EXPECT_EQ(Pass(signal).size(), 1u);
     EXPECT_EQ(Module().SourceSpeed(kRawSpeed), 0.0f);
 }
 
@@ -427,19 +454,15 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     platform::testing::TempFolder top;
     fs::path const project = top.Path() / "Project";
     fs::create_directories(project);
-    // The modules write their settings as they go: the tree ends before the seas return to memory.
-    struct BackToMemory {
+    // The project's seas for the test; the modules write their settings as they go, so the tree
+    // ends before the program's seas come back.
+    seatest::ScopedSeas seas;
+    struct TreeEnd {
         Tree& tree;
-        ~BackToMemory() {
-            tree.Destroy();
-            CSeaBase seas;
-            seas.Cleanup();
-            seas.InitMemoryOnly();
-        }
-    } const backToMemory{tree};
-    CSeaBase seas;
-    seas.Cleanup();
-    ASSERT_TRUE(seas.InitAppDirect((project / "Application.sea").wstring().c_str()));
+        ~TreeEnd() { tree.Destroy(); }
+    } const treeEnd{tree};
+    seas.Seas().Cleanup();
+    ASSERT_TRUE(seas.Seas().InitAppDirect((project / "Application.sea").wstring().c_str()));
     ASSERT_EQ(fs::path(std::wstring(CSeaBase::DefaultPath().GetString())).lexically_normal(),
               (project / "").lexically_normal());
     std::string const own = "filters";

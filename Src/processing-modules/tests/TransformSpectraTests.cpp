@@ -102,41 +102,69 @@ protected:
     Tree tree;
 };
 
-TEST_F(TransformModule, OrderAndFrequencySpectraConvertByTheFractionalSum) {
+TEST_F(TransformModule, ConvertedSpectraEqualTheReferenceOnGridsAboveAndBelowTheInput) {
     struct Case {
+        char const* what;
         char const* direction;
         bool orders;
         unsigned n;
         float d;
         int kind;
         float rpm;
+        unsigned highest;     // the configured highest frequency (Hz)
+        unsigned resolution;  // and frequency resolution
+        unsigned spectra;     // 0: one-dimensional
         unsigned expectedLines;
         float expectedSpacing;
     } const cases[] = {
-        {"order-frequency", true, 1024, 0.25f, 1, 3000.0f, 320, 50.0f},
-        {"order-frequency", true, 1024, 0.25f, 1, 1830.0f, 320, 50.0f},
-        {"frequency-order", false, 2048, 5.0f, 0, 3000.0f, 1024, 0.25f},
-        {"frequency-frequency", false, 2048, 5.0f, 1, 3000.0f, 320, 50.0f},
+        // 256 lines of 0.25 orders at 1 500 rpm reach 1 600 Hz; the grid runs on to 20 000 Hz.
+        {"orders onto a grid far above their top", "order-frequency", true, 256, 0.25f, 1, 1500.0f, 20000, 5, 0, 4000,
+         5.0f},
+        {"the same, three spectra", "order-frequency", true, 256, 0.25f, 1, 1500.0f, 20000, 5, 3, 4000, 5.0f},
+        {"orders summed onto a grid above their top", "order-frequency", true, 1024, 0.25f, 1, 3000.0f, 16000, 50, 0,
+         320, 50.0f},
+        {"the same, three spectra", "order-frequency", true, 1024, 0.25f, 1, 3000.0f, 16000, 50, 3, 320, 50.0f},
+        {"orders summed onto a grid below their top", "order-frequency", true, 1024, 0.25f, 1, 5000.0f, 16000, 50, 0,
+         320, 50.0f},
+        {"the same, two spectra", "order-frequency", true, 1024, 0.25f, 1, 5000.0f, 16000, 50, 2, 320, 50.0f},
+        {"frequencies summed onto orders above their top", "frequency-order", false, 2048, 5.0f, 0, 3000.0f, 16000, 50,
+         0, 1024, 0.25f},
+        {"frequencies interpolated onto orders below their top", "frequency-order", false, 2048, 5.0f, 0, 1000.0f,
+         16000, 50, 0, 1024, 0.25f},
+        {"the same, three spectra", "frequency-order", false, 2048, 5.0f, 0, 1000.0f, 16000, 50, 3, 1024, 0.25f},
+        {"frequencies spanning the highest frequency", "frequency-frequency", false, 3200, 5.0f, 1, 3000.0f, 16000, 50,
+         0, 320, 50.0f},
+        {"the same, two spectra", "frequency-frequency", false, 3200, 5.0f, 1, 3000.0f, 16000, 50, 2, 320, 50.0f},
     };
+    unsigned resultId = 2000;
     for (Case const& c : cases) {
+        std::string const what = std::string(c.what) + " (" + c.direction + ")";
+        TransformSpectraSettings& values = Module().Dialog().values;
+        values.highest_frequency = c.highest;
+        values.frequency_resolution = c.resolution;
         Configure(c.kind);
-        std::vector<float> const lines = Lines(c.n, c.n + static_cast<unsigned>(c.rpm));
-        CSignalieee32 spectrum = Spectrum(lines, c.n, c.d, c.orders, c.rpm);
+        unsigned const spectra = std::max(c.spectra, 1u);
+        std::vector<float> const lines = Lines(static_cast<size_t>(c.n) * spectra, c.n + static_cast<unsigned>(c.rpm));
+        CSignalieee32 spectrum = Spectrum(lines, c.n, c.d, c.orders, c.rpm, c.spectra);
+        spectrum.set_id(++resultId);  // a new layout is a new measurement result
         CResampInfo resampling = Resampling(c.orders);
         auto const trains = Pass(spectrum, &resampling);
-        ASSERT_EQ(trains.size(), 1u) << c.direction;
-        ASSERT_TRUE(trains[0].signal.has_value()) << c.direction;
+        ASSERT_EQ(trains.size(), 1u) << what;
+        ASSERT_TRUE(trains[0].signal.has_value()) << what;
         CSignalieee32 const& got = *trains[0].signal;
-        CXChannelDescription const& axis = got.description().X(0);
-        EXPECT_EQ(axis.count(), static_cast<int>(c.expectedLines)) << c.direction;
-        EXPECT_FLOAT_EQ(axis.delta(), c.expectedSpacing) << c.direction;
-        EXPECT_EQ(axis.origin(), 0.0f) << c.direction;
-        EXPECT_EQ(axis.unit().unit(), c.kind == 0 ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz) << c.direction;
-        std::vector<float> const expected =
-            RunReference("transform_reference.py", lines,
-                         {"sum", std::to_string(c.n), std::to_string(c.d), std::to_string(c.expectedSpacing),
-                          std::to_string(c.rpm), c.direction, std::to_string(c.expectedLines)});
-        ExpectLines(got, expected, c.direction);
+        CXChannelDescription const& axis = got.description().X(c.spectra > 0 ? 1 : 0);
+        EXPECT_EQ(axis.count(), static_cast<int>(c.expectedLines)) << what;
+        EXPECT_FLOAT_EQ(axis.delta(), c.expectedSpacing) << what;
+        EXPECT_EQ(axis.origin(), 0.0f) << what;
+        EXPECT_EQ(axis.unit().unit(), c.kind == 0 ? CMeasuringUnit::muOrder : CMeasuringUnit::muHertz) << what;
+        if (c.spectra > 0) {
+            EXPECT_EQ(got.description().X(0).count(), static_cast<int>(c.spectra)) << what;
+        }
+        std::vector<float> const expected = RunReference(
+            "transform_reference.py", lines,
+            {"sum", std::to_string(c.n), std::to_string(c.d), std::to_string(c.expectedSpacing), std::to_string(c.rpm),
+             c.direction, std::to_string(c.expectedLines), std::to_string(spectra), std::to_string(c.highest)});
+        ExpectLines(got, expected, what);
     }
 }
 
@@ -214,8 +242,17 @@ TEST_F(TransformModule, SpeedsBelowThirtyRpmWithholdOnlyTheSpectrum) {
         float rpm;
         bool converted;
     } const cases[] = {
-        {1, true, 29.0f, false}, {1, true, 30.0f, true},   {2, true, 29.0f, false},
-        {2, true, 30.0f, true},  {0, false, 29.0f, false}, {0, false, 30.0f, true},
+        {1, true, 29.0f, false},
+        {1, true, 30.0f, true},
+        {2, true, 29.0f, false},
+        {2, true, 30.0f, true},
+        {0, false, 29.0f, false},
+        {0, false, 30.0f, true},
+        // A speed that is not a number, or infinite, is no speed to convert with.
+        {1, true, std::nanf(""), false},
+        {1, true, INFINITY, false},
+        {0, false, std::nanf(""), false},
+        {0, false, INFINITY, false},
     };
     for (Case const& c : cases) {
         Configure(c.kind);
@@ -276,31 +313,6 @@ TEST_F(TransformModule, TrainsPassUnchangedWhereThereIsNothingToConvert) {
     trains = Pass(parametric, &orderInfo);
     ASSERT_EQ(trains.size(), 1u);
     EXPECT_EQ(trains[0].signal->samples(), 512u) << "parametric signals pass";
-}
-
-TEST_F(TransformModule, EachSpectrumOfATwoDimensionalInputIsConvertedOnItsOwnAndInterleaved) {
-    Configure(1);
-    constexpr unsigned n = 1024, spectra = 3;
-    std::vector<std::vector<float>> single;
-    std::vector<float> interleaved(n * spectra);
-    for (unsigned j = 0; j < spectra; ++j) {
-        single.push_back(Lines(n, 50 + j));
-        for (unsigned k = 0; k < n; ++k)
-            interleaved[k * spectra + j] = single[j][k];
-    }
-    CSignalieee32 block = Spectrum(interleaved, n, 0.25f, true, 3000.0f, spectra);
-    CResampInfo resampling = Resampling(true);
-    auto const trains = Pass(block, &resampling);
-    ASSERT_EQ(trains.size(), 1u);
-    CSignalieee32 const& got = *trains[0].signal;
-    ASSERT_EQ(got.description().X(1).count(), 320);
-    ASSERT_EQ(got.description().X(0).count(), static_cast<int>(spectra));
-    for (unsigned j = 0; j < spectra; ++j) {
-        std::vector<float> const expected = RunReference(
-            "transform_reference.py", single[j], {"sum", "1024", "0.25", "50", "3000", "order-frequency", "320"});
-        for (unsigned k = 0; k < 320; ++k)
-            ASSERT_NEAR(got.begin()[k * spectra + j], expected[k], 1e-4f) << "spectrum " << j << " line " << k;
-    }
 }
 
 TEST_F(TransformModule, ResultKeyCountersAndTheInsertCommand) {

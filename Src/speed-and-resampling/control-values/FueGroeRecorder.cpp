@@ -231,15 +231,21 @@ void CFueGroeRecorder::AddCuePoints() {
     m_marks[0] = Mark();
 }
 
-void CFueGroeRecorder::FillItem(unsigned c, int& n, float value) {
+bool CFueGroeRecorder::FillItem(unsigned c, int64_t& n, float value) {
     if (n <= 0)
-        return;
-    unsigned const d = (static_cast<unsigned>(n) + m_downsampling - 1) / m_downsampling;
+        return true;
+    uint64_t const d = (static_cast<uint64_t>(n) + m_downsampling - 1) / m_downsampling;
+    if (m_pending + m_outputs + d > m_capacity) {
+        Report(L"CFueGroeRecorder::fill_wavedata_cv_item(): Wave buffer overflow. Recording aborted\n",
+               PrWin::CatDebugging);
+        return false;
+    }
     size_t const channels = m_channels.size();
-    for (unsigned j = 0; j < d; ++j)
+    for (uint64_t j = 0; j < d; ++j)
         m_wave[(m_pending + m_outputs + j) * channels + c] = value;
-    m_outputs += d;
-    n -= static_cast<int>(m_downsampling * d);
+    m_outputs += static_cast<unsigned>(d);
+    n -= static_cast<int64_t>(m_downsampling) * static_cast<int64_t>(d);
+    return true;
 }
 
 bool CFueGroeRecorder::FillValueList(Channel const& channel, unsigned c, unsigned& position) {
@@ -251,19 +257,20 @@ bool CFueGroeRecorder::FillValueList(Channel const& channel, unsigned c, unsigne
         Report(text, PrWin::CatDebugging);
         return false;
     }
-    auto const hold = [&](int n, float value) {
-        FillItem(c, n, value);
+    auto const hold = [&](int64_t n, float value) {
+        if (!FillItem(c, n, value))
+            return false;
         position = static_cast<unsigned>(-n);
-    };
-    if (list->size() == 0) {
-        hold(static_cast<int>(m_blockLength) - static_cast<int>(position), 0.0f);
         return true;
-    }
+    };
+    if (list->size() == 0)
+        return hold(static_cast<int64_t>(m_blockLength) - position, 0.0f);
     bool const speed = list->IsRealSpeedList();
     for (unsigned i = 0; i < list->size(); ++i) {
         PulsEntry const& e = list->entry(i);
         float const value = speed ? list->PulsSpeed(i) * 60.0f : e.Value();
-        hold(static_cast<int>(e.NrSamples()) - static_cast<int>(position), value);
+        if (!hold(static_cast<int64_t>(e.NrSamples()) - position, value))
+            return false;
     }
     return true;
 }

@@ -13,6 +13,7 @@
 
 #include "module-framework/FileMachine.h"
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -81,7 +82,8 @@ private:
     bool WriteBlock(CSignalBase const& signal);
     void AddCuePoints();
     bool FillValueList(Channel const& channel, unsigned c, unsigned& position);
-    void FillItem(unsigned c, int& n, float value);
+    // Holds the value for n input samples; false (told) when the frames would not fit.
+    bool FillItem(unsigned c, int64_t& n, float value);
     bool FillSignal(CSignalBase const& signal, Channel const& channel, unsigned c, unsigned& position);
     void Flush();
     void Report(CString const& text, PrWin::Category category);

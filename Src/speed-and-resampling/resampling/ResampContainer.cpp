@@ -474,7 +474,9 @@ void CResampContainer::OnTrainData(CTrain const& train) {
     if (count <= 0 || channels == 0 || samples == nullptr)
         return;
     unsigned const length = static_cast<unsigned>(count);
-    if (signal->id() != m_resultId) {
+    // A block of another shape under the same id starts over as a new signal: the history holds
+    // blocks of the channels and the length it was laid out for.
+    if (signal->id() != m_resultId || channels != m_channels || length != m_blockLength) {
         {
             std::lock_guard<std::mutex> guard(m_descriptionLock);
             m_description = description;

@@ -192,12 +192,14 @@ void CSlowSink::ProcessContextMenu(int item) {
 }
 
 void CSlowSink::update() {
+    auto const guard = Lock();
     collect_signals();
     if (varnock::ValueWindows* windows = varnock::GetValueWindows())
         windows->SinkChanged(*this);
 }
 
 void CSlowSink::apply_settings() {
+    auto const guard = Lock();
     collect_signals();
     if (varnock::ValueWindows* windows = varnock::GetValueWindows())
         windows->SinkChanged(*this);
@@ -235,6 +237,7 @@ void CSlowSink::Create(CString const& name, CModule* parent) {
 
 void CSlowSink::PostCreate() {
     CSpecialModeClient::PostCreate();
+    auto const guard = Lock();
     CModuleList found(true);
     FindModules(found, nullptr, RUNTIME_CLASS(CSlowSinkPlugin), -1);
     m_plugins.clear();
@@ -251,6 +254,7 @@ void CSlowSink::WriteParams() {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
+    auto const guard = Lock();
     std::vector<CString> lines;
     for (SlowSampling::CClient const& client : m_clients) {
         using ResourceSea::operator<<;
@@ -274,6 +278,7 @@ long CSlowSink::OnSpecialShutdown() {
 }
 
 long CSlowSink::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
+    auto const guard = Lock();
     m_selectable.clear();
     CQtParamInstance params(nullptr);
     if (!params.Initialized())
@@ -294,6 +299,7 @@ long CSlowSink::OnInsertCandidate(unsigned long, void const*, wchar_t const*, vo
 }
 
 long CSlowSink::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {
+    auto const guard = Lock();
     WriteParams();
     m_playback = false;
     return 0;
@@ -303,6 +309,7 @@ void CSlowSink::connect_sources() {
     SlowSampling::CSourceInfo::Sources const sources = SlowSampling::CSourceInfo::SourceInfo().snapshot();
     if (sources.empty())
         return;
+    auto const guard = Lock();
     for (CSlowSinkPlugin* plugin : m_plugins)
         plugin->clear();
     for (SlowSampling::CClient& client : m_clients)
@@ -356,6 +363,7 @@ void CSlowSink::connect_sources() {
 }
 
 void CSlowSink::collect_signals() {
+    auto const guard = Lock();
     m_results.clear();
     CQtParamInstance params(nullptr);
     for (size_t i = 0; i < m_clients.size(); ++i) {
@@ -380,14 +388,24 @@ void CSlowSink::collect_signals() {
 }
 
 bool CSlowSink::work(CTypedSignal<uint32_t> const& signal, CTrain& train) {
-    if (!m_haveStream || signal.id() != m_streamId) {
+    auto const guard = Lock();
+    CDescription const& description = signal.description();
+    int const rows = description.XDims() > 0 ? description.X(0).count() : 0;
+    // A block of another shape than the stream's is a stream of its own: the clients' streams are
+    // shaped for the blocks they were made from.
+    if (!m_haveStream || signal.id() != m_streamId || description.YDims() != m_streamColumns || rows != m_streamRows) {
         m_newStream = true;
         m_streamId = signal.id();
+        m_streamColumns = description.YDims();
+        m_streamRows = rows;
         m_haveStream = true;
         CResourceSea* messages = CSeaBase::MessagesSea();
         if (messages != nullptr && messages->LookupGetBool(wpWavPlaybackRunning, 0, false)) {
             CSlowSourceContainer* container = SlowSampling::CSourceInfo::SourceInfo().src_module();
-            m_enabled = container != nullptr && container->first_light(signal);
+            // Only a container that replays passes the recorded stream on as it came; one that
+            // widened the stream itself holds its layout already, and laying it out again from
+            // its own output would reshape the block under way.
+            m_enabled = container != nullptr && (!container->playback() || container->first_light(signal));
         }
     }
     if (!m_enabled)
@@ -449,6 +467,7 @@ bool CSlowSink::work(CTypedSignal<uint32_t> const& signal, CTrain& train) {
 SlowSampling::CSignal const* CSlowSink::Delivered(int n) const {
     if (n < 0)
         return nullptr;
+    auto const guard = Lock();
     int k = 0;
     for (SlowSampling::CClient const& client : m_clients) {
         if (client.signals == nullptr)
@@ -476,6 +495,7 @@ wchar_t const* CSlowSink::signal_label(int n) const {
 }
 
 unsigned CSlowSink::delivered_count() const {
+    auto const guard = Lock();
     unsigned count = 0;
     for (auto const& [id, where] : m_results) {
         SlowSampling::CClient const& client = m_clients[where.first];

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 #include "speed-and-resampling/VarnockExport.h"
@@ -117,6 +118,12 @@ public:
     wchar_t const* signal_label(int n) const;
     unsigned delivered_count() const;
 
+    // The clients, their signals and the results are rebuilt on the main thread while `work`
+    // reads them on the container's thread: whoever reads or changes them from another thread
+    // than the one that rebuilds them holds this lock (it is recursive, as `work` may reach a
+    // plug-in that asks for an update).
+    std::unique_lock<std::recursive_mutex> Lock() const { return std::unique_lock<std::recursive_mutex>(m_lock); }
+
     std::vector<SlowSampling::CClient> const& clients() const { return m_clients; }
     std::map<int, std::pair<size_t, size_t>> const& results() const { return m_results; }
     std::vector<int> const& selectable() const { return m_selectable; }
@@ -128,10 +135,14 @@ private:
     void ReadClients();
     SlowSampling::CSignal const* Delivered(int n) const;
 
+    mutable std::recursive_mutex m_lock;
     std::vector<SlowSampling::CClient> m_clients;
     std::vector<int> m_selectable;
     std::map<int, std::pair<size_t, size_t>> m_results;
     unsigned m_streamId = 0;
+    // The shape of the current stream's blocks: columns and rows.
+    unsigned m_streamColumns = 0;
+    int m_streamRows = 0;
     bool m_haveStream = false;
     bool m_newStream = false;
     bool m_playback = false;

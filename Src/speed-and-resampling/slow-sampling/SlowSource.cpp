@@ -8,6 +8,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 IMPLEMENT_DYNCREATE(CSlowSourceContainer, CRailwayStation)
@@ -88,6 +89,11 @@ long CSlowSourceContainer::OnStopStream(unsigned long, void const*, wchar_t cons
 }
 
 bool CSlowSourceContainer::first_light(CTypedSignal<uint32_t> const& signal) {
+    std::lock_guard<std::mutex> guard(m_layoutLock);
+    return Layout(signal);
+}
+
+bool CSlowSourceContainer::Layout(CTypedSignal<uint32_t> const& signal) {
     m_hasSources = false;
     CDescription const& in = signal.description();
     int const count = in.X(0).count();
@@ -128,6 +134,9 @@ bool CSlowSourceContainer::first_light(CTypedSignal<uint32_t> const& signal) {
         return true;
     }
     unsigned const c = m_firstRaw ? 1u : 0u;
+    // The first channel of kind 7 stands in the raw area: without raw columns of the plug-ins
+    // the area is that channel alone.
+    m_raw = std::max(m_raw, c);
     m_total += m_raw;
     CDescription out = in;
     unsigned const inserted = m_raw - c;
@@ -165,19 +174,29 @@ void CSlowSourceContainer::work(CTrain const& train) {
             wire->SendData(train);
         return;
     }
-    if (!m_haveStream || signal->id() != m_streamId) {
-        first_light(*signal);
-        init_output();
+    {
+        std::unique_lock<std::mutex> guard(m_layoutLock);
+        CDescription const& in = signal->description();
+        unsigned const c = m_firstRaw ? 1u : 0u;
+        // A block whose shape differs from the stream's starts a stream of its own, whatever its
+        // id: the layout is made for the channels and the length it was made from.
+        bool const sameShape = in.XDims() > 0 && in.YDims() == m_std + c &&
+                               static_cast<unsigned>(std::max(in.X(0).count(), 0)) == m_length;
+        if (!m_haveStream || signal->id() != m_streamId || !sameShape) {
+            Layout(*signal);
+            init_output();
+        }
+        if (!m_hasSources || m_playback) {
+            guard.unlock();
+            if (CtOutputWire* wire = OutWire(0))
+                wire->SendData(train);
+            return;
+        }
+        unsigned const first = m_raw - (m_firstRaw ? 1u : 0u);
+        signal->transmux(CSignalBase::all_channels, m_output, first, false);
+        for (CSlowAsyncSourcePlugin* plugin : m_plugins)
+            plugin->mux();
     }
-    if (!m_hasSources || m_playback) {
-        if (CtOutputWire* wire = OutWire(0))
-            wire->SendData(train);
-        return;
-    }
-    unsigned const c = m_firstRaw ? 1u : 0u;
-    signal->transmux(CSignalBase::all_channels, m_output, m_raw - c, false);
-    for (CSlowAsyncSourcePlugin* plugin : m_plugins)
-        plugin->mux();
     CTrain copy(train);
     copy.replace(m_output);
     if (CtOutputWire* wire = OutWire(0))

@@ -10,6 +10,8 @@
 
 #include "Sibrant/Signal.h"
 
+#include <atomic>
+#include <mutex>
 #include <vector>
 #include "speed-and-resampling/VarnockExport.h"
 
@@ -41,8 +43,8 @@ public:
     unsigned std_channels() const { return m_std; }
     unsigned total_channels() const { return m_total; }
     unsigned length() const { return m_length; }
-    bool has_sources() const { return m_hasSources; }
-    bool playback() const { return m_playback; }
+    bool has_sources() const { return m_hasSources.load(); }
+    bool playback() const { return m_playback.load(); }
     CTypedSignal<uint32_t> const& output() const { return m_output; }
     std::vector<CSlowAsyncSourcePlugin*> const& plugins() const { return m_plugins; }
 
@@ -50,11 +52,17 @@ private:
     long OnStartStream(unsigned long number, void const* data, wchar_t const* text, void const* extra);
     long OnStopStream(unsigned long number, void const* data, wchar_t const* text, void const* extra);
     void WriteParams() {}
+    bool Layout(CTypedSignal<uint32_t> const& signal);
     void start();
     void stop();
 
-    bool m_hasSources = false;
-    bool m_playback = false;
+    // Read by the threads that carry the trains and by the sink's thread; written there and by
+    // the start and stop commands on the main thread.
+    std::atomic<bool> m_hasSources{false};
+    std::atomic<bool> m_playback{false};
+    // The layout and the output signal: the container's thread and, during a playback, the
+    // sink's thread lay them out.
+    std::mutex m_layoutLock;
     bool m_firstRaw = false;
     unsigned m_std = 0;
     unsigned m_raw = 0;

@@ -254,6 +254,41 @@ TEST_F(RecorderTest, BadInputIsToldAndNoFileIsCutOffUnannounced) {
     EXPECT_NE(dump.find("data offset="), std::string::npos);
 }
 
+// A value list that claims more samples than its block would run past the wave buffer: the
+// value-list fill tells the overflow and writes nothing of it; the recording ends, the file is
+// complete with the frames written before.
+TEST_F(RecorderTest, AValueListBeyondItsBlockOverflowsWithAMessage) {
+    recorder->StartRecording();
+    Feed(3, 1000);
+    unsigned const written = recorder->Written();
+    for (unsigned const samples : {1000000u, 0x7FFFFFFFu}) {
+        SCOPED_TRACE(samples);
+        if (!recorder->IsRecording()) {
+            recorder->StartRecording();
+            Feed(1, 1000);
+        }
+        CFueGroeHopListe hops;
+        hops.SetSignalId(20);
+        hops.AddEntry(samples, 5.0f);
+        table->lists[20].CopyFueGroeHopList(hops);
+        CDescription description = InputDescription(1000, 10000.0f);
+        CSignalieee32 block(description);
+        block.reshape_array();
+        block.set_id(41);
+        EXPECT_FALSE(recorder->Process(block));
+        CString const file = recorder->FileName();
+        EXPECT_TRUE(recorder->Stop());
+        int code = 0;
+        std::string const dump = RecorderRun(SONDREL_TESTDATA "/wav_reader.py", {RecorderUtf8(file)}, &code);
+        EXPECT_EQ(code, 0) << dump;
+    }
+    EXPECT_EQ(written, 300u);
+    EXPECT_EQ(
+        reports.Containing(L"CFueGroeRecorder::fill_wavedata_cv_item(): Wave buffer overflow. Recording aborted\n")
+            .size(),
+        2u);
+}
+
 // A folder inside the project folder: the file machine names the file relative to it, and the
 // file still lands there when the current folder is another one.
 TEST_F(RecorderTest, FolderInsideTheProjectFolderWithAnotherCurrentFolder) {

@@ -326,6 +326,36 @@ TEST_F(ResampContainerTest, HistoryLagFirstOutputWithTheFifthBlock) {
     EXPECT_EQ(container->Filled(), 1u);
 }
 
+// A block whose length or channel count changes under the same id lays the history out anew
+// and starts over: longer blocks must not run past the history, fewer channels must not be read
+// past the signal.
+TEST_F(ResampContainerTest, AChangedShapeUnderTheSameIdLaysTheHistoryOutAgain) {
+    Make({{1}}, 17);
+    Command(L"InsertCandidate");
+    Command(L"BeginMode", 3);
+    CResampChannel const& channel = *container->Groups()[0]->Jobs()[0]->Channels()[0];
+    struct Step {
+        std::vector<int> signals;
+        unsigned length;
+        unsigned depth;  // K for the filter length of 261
+        unsigned input;  // samples the first channel (sensor 30) took: the two blocks since the history filled
+    } const steps[] = {{{30, 31}, 100, 5, 200}, {{30, 31}, 300, 3, 600}, {{31}, 300, 3, 0}, {{30, 31, 32}, 64, 7, 128}};
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.length);
+        CSignalieee32 block = Block(step.signals, {}, step.length, 77);
+        for (unsigned b = 1; b <= step.depth + 1; ++b) {
+            CTrain train;
+            train.couple(block);
+            container->Feed(train);
+            EXPECT_EQ(container->Filled(), std::min(b, step.depth)) << "block " << b;
+        }
+        EXPECT_EQ(container->Depth(), step.depth);
+        EXPECT_EQ(container->InputDescription().YDims(), step.signals.size());
+        EXPECT_EQ(container->InputDescription().X(0).count(), static_cast<int>(step.length));
+        EXPECT_EQ(channel.InputSamples(), step.input);
+    }
+}
+
 // The run-up as float blocks and as the acquisition's raw blocks ("Sx32"), whose cells hold the
 // analog samples as floats: both give the same order blocks.
 class ResampContainerRunUpTest : public ResampContainerTest, public ::testing::WithParamInterface<bool> {};

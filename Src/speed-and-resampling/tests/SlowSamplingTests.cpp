@@ -13,6 +13,8 @@
 
 #include "Sibrant/Signal.h"
 
+#include "module-framework/CommandDispatcher.h"
+#include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 
 #include "platform/testing/TempFolder.h"
@@ -22,12 +24,14 @@
 #include "Bellcove/SeaBase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace varnocktest {
 namespace {
@@ -65,9 +69,26 @@ protected:
         container = dynamic_cast<CSlowSourceContainer*>(tree.Find(L"Slow"));
         ASSERT_NE(container, nullptr);
     }
+    // The tree of the slow-source container, the control-value container with the slow sink,
+    // and the ramp's four control values known to the tables.
+    void BuildSinkTree() {
+        RampSettings(6000, 2);
+        ASSERT_TRUE(plugins.Loaded());
+        for (int id : {60, 61, 70, 71}) {
+            QVAppSignalProperty value;
+            value.SensorType = 8;
+            params.AppSignalProperty().insert({QIdx1(id), value});
+        }
+        tree.Build(SlowTreeLines());
+        values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
+        ASSERT_NE(values, nullptr);
+        sink = values->SlowSink();
+    }
     RampPlugins plugins;
     tessiltest::Tree tree;
     CSlowSourceContainer* container = nullptr;
+    CFueGroeContainer* values = nullptr;
+    CSlowSink* sink = nullptr;
 };
 
 TEST_F(SlowSamplingTest, IteratorPositionsAsATable) {
@@ -191,6 +212,38 @@ TEST_F(SlowSamplingTest, AFirstChannelOfKindSevenJoinsTheRawArea) {
     EXPECT_EQ(d.Y(4).AppSigId(), 53);
 }
 
+// A first channel of kind 7 with no raw columns of the plug-ins (a byte rate of 0, or more
+// columns than a signal carries): the raw area is that channel alone, the block keeps its
+// columns and its values. The parameter: the byte rate and the warnings expected.
+class SlowSamplingKindSevenTest : public SlowSamplingTest,
+                                  public ::testing::WithParamInterface<std::pair<unsigned, size_t>> {};
+
+TEST_P(SlowSamplingKindSevenTest, WithoutRawColumnsTheFirstChannelKeepsItsPlace) {
+    RampSettings(GetParam().first, 1);
+    Build();
+    CTypedSignal<uint32_t> block = RawBlock(16, 4, 14, CSlowSourceContainer::kKindRawFirst);
+    CTrain train;
+    train.couple(block);
+    tree.Source().Send(train);
+    EXPECT_EQ(container->std_channels(), 3u);
+    EXPECT_EQ(container->raw_channels(), 1u);
+    EXPECT_EQ(container->total_channels(), 4u);
+    EXPECT_EQ(reports.Containing(L"more than the stream can carry").size(), GetParam().second);
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), 1u);
+    ASSERT_TRUE(trains[0].raw.has_value());
+    CTypedSignal<uint32_t> const& out = *trains[0].raw;
+    ASSERT_EQ(out.description().YDims(), 4u);
+    EXPECT_EQ(out.description().Y(0).AppSigId(), -1);
+    for (unsigned j = 1; j < 4; ++j)
+        EXPECT_EQ(out.description().Y(j).AppSigId(), 50 + static_cast<int>(j));
+    ASSERT_EQ(out.samples(), block.samples());
+    EXPECT_EQ(std::memcmp(out.begin(), block.begin(), block.samples() * 4), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteRateZeroAndTheColumnCut, SlowSamplingKindSevenTest,
+                         ::testing::Values(std::pair<unsigned, size_t>{0, 0}, std::pair<unsigned, size_t>{200000, 1}));
+
 TEST_F(SlowSamplingTest, WritesBeyondTheColumnsGoNowhere) {
     // Twice the bytes of its columns.
     RampSettings(1000, 1, 2 * 4 * 16);
@@ -239,18 +292,14 @@ TEST_F(SlowSamplingTest, WithoutAnActiveSourceTrainsPassUnchanged) {
     EXPECT_EQ(trains[0].raw->description().YDims(), 2u);
 }
 
-TEST_F(SlowSamplingTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
-    RampSettings(6000, 2);
-    ASSERT_TRUE(plugins.Loaded());
-    for (int id : {60, 61, 70, 71}) {
-        QVAppSignalProperty value;
-        value.SensorType = 8;
-        params.AppSignalProperty().insert({QIdx1(id), value});
-    }
-    tree.Build(SlowTreeLines());
-    auto* values = dynamic_cast<CFueGroeContainer*>(tree.Find(L"Values"));
-    ASSERT_NE(values, nullptr);
-    CSlowSink* sink = values->SlowSink();
+// The parameter: a replay is announced while the container widens the stream itself (its
+// sources were started before): the sink takes the container's layout as it stands and
+// decodes the same.
+class SlowSinkTest : public SlowSamplingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SlowSinkTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
+    CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, GetParam(), 0);
+    BuildSinkTree();
     ASSERT_NE(sink, nullptr);
     ASSERT_EQ(sink->clients().size(), 2u);
     EXPECT_EQ(sink->clients()[0].name, L"Ramp0");
@@ -277,6 +326,85 @@ TEST_F(SlowSamplingTest, TheSinkCutsTheSourcesOutAndDecodesThem) {
         EXPECT_EQ(records[i].signal, signals[i]) << i;
         EXPECT_FLOAT_EQ(records[i].value, 4.0f * 4.0f * 64.0f) << i;
     }
+    auto* slow = dynamic_cast<CSlowSourceContainer*>(tree.Find(L"Slow"));
+    ASSERT_NE(slow, nullptr);
+    EXPECT_EQ(slow->total_channels(), 7u) << "the layout of the incoming stream";
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutAReplayAnnounced, SlowSinkTest, ::testing::Bool());
+
+// Blocks that change their length or their channels under the same id: the container lays the
+// widened block out again and the sink shapes its clients' streams again; every block decodes
+// whole.
+TEST_F(SlowSamplingTest, AShapeChangedUnderTheSameIdIsLaidOutAgain) {
+    BuildSinkTree();
+    ASSERT_NE(sink, nullptr);
+    auto* slow = dynamic_cast<CSlowSourceContainer*>(tree.Find(L"Slow"));
+    ASSERT_NE(slow, nullptr);
+    struct Step {
+        unsigned length;
+        unsigned channels;
+    } const steps[] = {{64, 3}, {256, 3}, {256, 5}, {32, 2}};
+    for (Step const& step : steps) {
+        SCOPED_TRACE(step.length);
+        CTypedSignal<uint32_t> block = RawBlock(step.length, step.channels, 30);
+        CTrain train;
+        train.couple(block);
+        tree.Source().Send(train);
+        EXPECT_EQ(slow->length(), step.length);
+        EXPECT_EQ(slow->total_channels(), step.channels + 4);
+        auto const& records = values->Table().Records();
+        ASSERT_GE(records.size(), 4u);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(records[i].value, 4.0f * 4.0f * static_cast<float>(step.length)) << i;
+    }
+    // A widened stream that reaches the sink as it came (as during a replay): its blocks keep
+    // their id while their length changes.
+    for (unsigned const length : {64u, 256u, 16u}) {
+        SCOPED_TRACE(length);
+        CTypedSignal<uint32_t> block = RawBlock(length, 7, 31);
+        CTrain train;
+        ASSERT_TRUE(sink->work(block, train));
+        ASSERT_EQ(sink->clients().size(), 2u);
+        for (SlowSampling::CClient const& client : sink->clients())
+            EXPECT_EQ(client.stream.samples(), 4u * length) << "the source's four columns";
+    }
+}
+
+// The sink's settings applied, and the sources started and stopped, on the main thread while
+// the blocks run on another: the results and the plug-in's lists are rebuilt only between
+// blocks, and every block decodes whole (under ThreadSanitizer: without a race).
+TEST_F(SlowSamplingTest, SettingsAndStartsOnTheMainThreadWhileBlocksRun) {
+    BuildSinkTree();
+    ASSERT_NE(sink, nullptr);
+    CCommandDispatcher* dispatcher = tree.Manager().CommandDispatcher();
+    std::atomic<bool> done{false};
+    unsigned constexpr kBlocks = 300;
+    std::thread blocks([&] {
+        for (unsigned b = 0; b < kBlocks; ++b) {
+            // Every other block starts a stream: the layouts are made while the commands come.
+            CTypedSignal<uint32_t> block = RawBlock(64, 3, 100 + b / 2);
+            CTrain train;
+            train.couple(block);
+            tree.Source().Send(train);
+        }
+        done = true;
+    });
+    while (!done) {
+        sink->apply_settings();
+        dispatcher->ProcessCommand(mcStartAudioSources, 0, nullptr, L"");
+        dispatcher->ProcessCommand(mcStopAudioSources, 0, nullptr, L"");
+    }
+    blocks.join();
+    auto const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), kBlocks);
+    auto const hop = static_cast<uint32_t>(MarshalingYard::ID<CFueGroeHopListe>::id());
+    for (size_t t = 0; t < trains.size(); ++t)
+        EXPECT_EQ(std::count(trains[t].ids.begin(), trains[t].ids.end(), hop), 4) << "block " << t;
+    auto const& records = values->Table().Records();
+    ASSERT_GE(records.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(records[i].value, 4.0f * 4.0f * 64.0f) << i;
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ ResampTest::ResampTest() {
     EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
     EXPECT_TRUE(params.ReadTablesFromCandidateLake());
     CSeaBase::ApplicationSea()->PurgeDataBase();
+    // The test run's blackboard (a replay announced, the serial, ...) starts empty.
+    CSeaBase::MessagesSea()->PurgeDataBase();
     root.ConnectCommandDispatcher(&dispatcher);
     root.Create(L"Root", nullptr);
     CModule* sender = VarnockAddModule<CModule>(root, L"Sender", L"");
@@ -70,6 +72,7 @@ ResampTest::ResampTest() {
 
 ResampTest::~ResampTest() {
     CSeaBase::ApplicationSea()->PurgeDataBase();
+    CSeaBase::MessagesSea()->PurgeDataBase();
     params.PurgeTables();
     CParameterLake::Lake().clear();
 }

@@ -77,6 +77,7 @@ void CSlowSinkDlg::Fill() {
     CQtParamInstance params(nullptr);
     if (!params.Initialized() || m_sink.selectable().empty())
         return;
+    auto const guard = m_sink.Lock();
     for (SlowSampling::CClient const& client : m_sink.clients()) {
         m_list.InsertItem(m_list.GetItemCount(), client.name, ::GetSysColor(COLOR_WINDOWTEXT),
                           Farbtabellen::ScopePalette[21]);
@@ -95,6 +96,7 @@ bool CSlowSinkDlg::Apply() {
     CQtParamInstance params(nullptr);
     if (!params.Initialized())
         return false;
+    auto const guard = m_sink.Lock();
     for (int row = 0; row < m_list.GetItemCount(); ++row) {
         auto* signal = static_cast<SlowSampling::CSignal*>(const_cast<void*>(m_list.GetItemDataPtr(row)));
         // Only signals assigned to an application signal take their boxes.

@@ -146,6 +146,7 @@ public:
             view = std::make_unique<CValueView>(sink.Name(), [&sink] {
                 std::vector<ViewValue> values;
                 CQtParamInstance params(nullptr);
+                auto const guard = sink.Lock();
                 for (SlowSampling::CClient const& client : sink.clients())
                     if (client.signals != nullptr)
                         for (SlowSampling::CSignal& signal : *client.signals) {

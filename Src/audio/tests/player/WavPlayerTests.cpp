@@ -93,8 +93,9 @@ struct FixtureFile {
     std::vector<float> calib{1.0f, 1.0f};
     std::vector<float> scale{1.0f, 1.0f};
     std::vector<AudioFile::CuePointInfo> cues;
-    std::vector<int> dataTypes;  // default 2 (analog)
-    std::vector<char> samples;   // default: the pattern of the kind
+    std::vector<int> dataTypes;    // default 2 (analog)
+    std::vector<int> signalTypes;  // default the file object's
+    std::vector<char> samples;     // default: the pattern of the kind
 };
 
 std::vector<char> FileBytes(std::string const& path) {
@@ -129,6 +130,8 @@ protected:
             props.m_calibFactor = k < f.calib.size() ? f.calib[k] : 1.0f;
             props.m_scaleFactor = k < f.scale.size() ? f.scale[k] : 1.0f;
             props.m_dataType = k < f.dataTypes.size() ? f.dataTypes[k] : 2;
+            if (k < f.signalTypes.size())
+                props.m_signalType = f.signalTypes[k];
             props.m_kind = 2;
         }
         file.SetSrcBlocklen(f.blockFrames);
@@ -811,6 +814,46 @@ TEST_F(WavPlayerTree, RefusedStartWithdrawsThePublications) {
     EXPECT_EQ(Calls(), expected);
     platform::testing::PumpFor(std::chrono::milliseconds(100));
     EXPECT_TRUE(Blocks().empty());
+}
+
+namespace {
+
+class WavPlayerTablesTree : public WavPlayerTree {
+protected:
+    void TearDown() override {
+        WavPlayerTree::TearDown();
+        CQtParamInstance().PurgeTables();
+    }
+};
+
+}  // namespace
+
+// A replayed channel gives its application signal's record the file's signal-type flags, by
+// which the speed sources, the resampling and the slow sink pick their signals; the pulses per
+// revolution of a speed signal stay the tables' own.
+TEST_F(WavPlayerTablesTree, ReplayedChannelsTakeTheirSignalTypeAndKeepThePulses) {
+    CQtParamInstance parameters;
+    QVAppSignalProperty speed;
+    speed.SignalTag = 60;
+    parameters.AppSignalProperty().insert({QIdx1(1), speed});
+    parameters.AppSignalProperty().insert({QIdx1(2), QVAppSignalProperty()});
+    Build({{L"Player-AutoAblauf", L"0"}});
+    FixtureFile f;
+    f.frames = 256 * 2;
+    f.blockFrames = 256;
+    f.signalTypes = {3, 9};
+    CString const path = Write(f, "speed.wav");
+    ASSERT_EQ(Remote(3, path), 1);
+    ASSERT_EQ(Remote(2), 1);
+    auto const& table = parameters.AppSignalProperty();
+    auto const first = table.find(QIdx1(1));
+    auto const second = table.find(QIdx1(2));
+    ASSERT_TRUE(first != table.end() && second != table.end());
+    EXPECT_EQ(first->second.SensorType, 3);
+    EXPECT_EQ(first->second.SignalTag, 60) << "the pulses per revolution";
+    EXPECT_EQ(second->second.SensorType, 9);
+    EXPECT_EQ(second->second.SignalTag, 0);
+    ASSERT_TRUE(PlayToEnd());
 }
 
 namespace {

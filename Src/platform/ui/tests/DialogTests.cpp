@@ -469,7 +469,12 @@ TEST(Dialog, UnknownTemplateFailsCreation) {
 
 namespace dialog_texts {
 
-enum : UINT { IDC_BY_ID = 1101, IDC_LITERAL, IDC_MISSING, IDD_BY_ID = 31998 };
+enum : UINT {
+    IDC_BY_ID = 1101,
+    IDC_LITERAL,
+    IDC_MISSING,
+    IDD_BY_ID = 31998
+};
 
 const DialogTemplate kTextsTemplate{WS_POPUP | WS_CAPTION,
                                     0,
@@ -493,11 +498,13 @@ CString WindowText(CWnd* window) {
     return text;
 }
 
+// The program's table, as a library registers its own: it merges with the other tables of the
+// module and stays for the whole program.
+constexpr char kTextsTable[] = "[en]\n9201\tOptions\n9202\tCancel\n[de]\n9201\tOptionen\n9202\tAbbruch\n";
+const platform::StringTableRegistration g_textsTable(L"DialogTemplateTextsTable", kTextsTable, sizeof kTextsTable - 1);
+
 TEST(DialogTemplateTexts, TextsGivenByIdFollowTheThreadLanguage) {
     platform::ui::StartForTests();
-    const HINSTANCE module = platform::ModuleFromAddress(&kTextsTemplate);
-    const char table[] = "[en]\n9201\tOptions\n9202\tCancel\n[de]\n9201\tOptionen\n9202\tAbbruch\n";
-    ASSERT_EQ(0, platform::RegisterStringTable(module, L"DialogTemplateTextsTable", table, sizeof table - 1));
     struct Case {
         LANGID language;
         const wchar_t* caption;
@@ -519,7 +526,6 @@ TEST(DialogTemplateTexts, TextsGivenByIdFollowTheThreadLanguage) {
         dialog.DestroyWindow();
     }
     platform::SetResourceLanguage(0);
-    platform::UnregisterStringTable(module);
 }
 
 }  // namespace dialog_texts
