@@ -9,6 +9,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/Processes.h"
 #include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,9 @@ TEST_F(StorageFilerTest, AnArchiveAnotherProcessStillWritesIsLeftAlone) {
         WriteTree(tree, file);
     }
     const std::vector<uint8_t> busyBytes = ReadBytes(busy);
+    int exitCode = -1;
+    RunTool("check " + platform::testing::ShellQuoted(busy.string()), &exitCode);
+    ASSERT_EQ(exitCode, 0);
     Source("done.mzq", 300, 'd');
     m_filer.m_deleteSources = 1;
     CGtrExtraktor writer;
