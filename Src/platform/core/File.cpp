@@ -29,15 +29,14 @@ namespace {
 HANDLE HandleFromDescriptor(int fd) { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(fd)); }
 
 // Share modes as advisory open-file-description locks on marker bytes far behind any data: an
-// opening with a share mode holds a read lock on the markers of its access (read, write) and of
-// what it denies (read, write), then looks for another opening's lock on the markers it must not
-// meet. Openings of this process and of others keep each other out alike; openings without a
-// share mode take part in nothing.
+// opening with a share mode holds a read lock on the marker of its writing and on that of its
+// denying others to write, then looks for another opening's lock on the marker it must not meet.
+// Openings of this process and of others keep each other out alike; openings without a share
+// mode take part in nothing. Reading is never denied: readers in the tree ask for exclusive
+// sharing where they mean that nobody writes meanwhile, and several of them read one file at once.
 constexpr off_t kShareMarkers = off_t(0x7FFFFFFFFFFFFF00LL);
 enum ShareMarker {
-    markerReads,
     markerWrites,
-    markerDeniesRead,
     markerDeniesWrite
 };
 
@@ -62,17 +61,14 @@ bool ShareMarkerTaken(int fd, int marker) {
     return ShareMarkerLock(fd, marker, F_WRLCK, F_OFD_GETLK, &found) && found.l_type != F_UNLCK;
 }
 
-// Takes the markers of the access and the share mode on `lockFd` (open for reading) and answers
+// Takes the markers of the writing and the share mode on `lockFd` (open for reading) and answers
 // whether no other opening stands against them.
-bool ShareMarkersAgree(int lockFd, bool reads, bool writes, bool deniesRead, bool deniesWrite) {
-    const bool held[] = {reads, writes, deniesRead, deniesWrite};
-    for (int marker = markerReads; marker <= markerDeniesWrite; ++marker)
-        if (held[marker] && !ShareMarkerLock(lockFd, marker, F_RDLCK, F_OFD_SETLK))
-            return false;
+bool ShareMarkersAgree(int lockFd, bool writes, bool deniesWrite) {
+    if ((writes && !ShareMarkerLock(lockFd, markerWrites, F_RDLCK, F_OFD_SETLK)) ||
+        (deniesWrite && !ShareMarkerLock(lockFd, markerDeniesWrite, F_RDLCK, F_OFD_SETLK)))
+        return false;
     // Looked at after taking its own, so that of two openings at once neither misses the other.
-    return !(reads && ShareMarkerTaken(lockFd, markerDeniesRead)) &&
-           !(writes && ShareMarkerTaken(lockFd, markerDeniesWrite)) &&
-           !(deniesRead && ShareMarkerTaken(lockFd, markerReads)) &&
+    return !(writes && ShareMarkerTaken(lockFd, markerDeniesWrite)) &&
            !(deniesWrite && ShareMarkerTaken(lockFd, markerWrites));
 }
 
@@ -309,15 +305,13 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError) 
 
     const UINT share = nOpenFlags & 0x70;
     if (share != shareCompat) {
-        const bool reads = (nOpenFlags & 3) != modeWrite;
         const bool writes = (nOpenFlags & 3) != modeRead;
-        const bool deniesRead = share == shareExclusive || share == shareDenyRead;
         const bool deniesWrite = share == shareExclusive || share == shareDenyWrite;
         // A read lock needs a descriptor open for reading.
         int lockFd = fd;
-        if (!reads)
+        if ((nOpenFlags & 3) == modeWrite)
             lockFd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lockFd >= 0 && !ShareMarkersAgree(lockFd, reads, writes, deniesRead, deniesWrite)) {
+        if (lockFd >= 0 && !ShareMarkersAgree(lockFd, writes, deniesWrite)) {
             if (lockFd != fd)
                 close(lockFd);
             close(fd);

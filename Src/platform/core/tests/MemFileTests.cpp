@@ -122,7 +122,7 @@ TEST_F(ShareLockTest, ReadersDenyWritersAndEditorsDenyEveryone) {
     EXPECT_EQ(OtherProcessOpens(kEditor), 0);
 }
 
-TEST_F(ShareLockTest, ShareModesOfPlainOpeningsKeepProcessesApartAsOnWindows) {
+TEST_F(ShareLockTest, ShareModesOfPlainOpeningsKeepWritersApartBetweenProcesses) {
     constexpr UINT R = CFile::modeRead, W = CFile::modeWrite, RW = CFile::modeReadWrite;
     constexpr UINT none = CFile::shareDenyNone, denyWrite = CFile::shareDenyWrite, denyRead = CFile::shareDenyRead,
                    exclusive = CFile::shareExclusive;
@@ -131,11 +131,23 @@ TEST_F(ShareLockTest, ShareModesOfPlainOpeningsKeepProcessesApartAsOnWindows) {
         UINT asked;
         int refused;
     } cases[] = {
-        {R | denyWrite, RW | none, 1}, {R | denyWrite, R | none, 0},  {R | denyWrite, R | denyWrite, 0},
-        {RW | none, R | denyWrite, 1}, {RW | none, R | exclusive, 1}, {RW | none, RW | none, 0},
-        {W | denyWrite, W | none, 1},  {W | denyWrite, R | none, 0},  {W | none, R | denyWrite, 1},
-        {R | denyRead, R | none, 1},   {R | denyRead, W | none, 0},   {R | none, R | none, 0},
-        {R | exclusive, R | none, 1},  {R, R | exclusive, 0},         {R | exclusive, RW, 0},
+        {R | denyWrite, RW | none, 1},
+        {R | denyWrite, R | none, 0},
+        {R | denyWrite, R | denyWrite, 0},
+        {RW | none, R | denyWrite, 1},
+        {RW | none, R | exclusive, 1},
+        {RW | none, RW | none, 0},
+        {W | denyWrite, W | none, 1},
+        {W | denyWrite, R | none, 0},
+        {W | none, R | denyWrite, 1},
+        {R | exclusive, W | none, 1},
+        {W | none, R | exclusive, 1},
+        {R | none, R | none, 0},
+        // Reading is never denied, and an opening without a share mode takes no part.
+        {R | denyRead, R | none, 0},
+        {R | exclusive, R | exclusive, 0},
+        {R, R | exclusive, 0},
+        {R | exclusive, RW, 0},
     };
     for (auto const& c : cases) {
         CFile held;
