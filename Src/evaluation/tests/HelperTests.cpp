@@ -1,6 +1,7 @@
 #include "evaluation/QEvalHelpers.h"
 
 #include "PublishedStates.h"
+#include "SeaTestSupport.h"
 #include "VerdanTestSupport.h"
 
 #include "Bellcove/SeaBase.h"
@@ -118,19 +119,17 @@ protected:
         ASSERT_NE(at, std::string::npos);
         lake.insert(at + 1, "\t150 8 12abc\n\t151 8 abc\n");
         WriteBytes(m_folder / "hat.lake", lake);
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         CParameterLake::Lake().clear();
         ASSERT_TRUE(CParameterLake::Lake().read(m_folder.File("hat.lake")));
         ASSERT_TRUE(m_instance.ReadTablesFromCandidateLake());
     }
     void TearDown() override {
         m_instance.PurgeTables();
-        m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
 
     TempFolder m_folder;
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
 };
 

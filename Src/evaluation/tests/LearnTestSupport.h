@@ -4,6 +4,7 @@
 // one at a time, and runs of Debian's python3 over the references of testdata/.
 
 #include "VerdanTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "evaluation/QEvLearnStore.h"
 
@@ -30,10 +31,10 @@ using namespace verdantest;
 // 5: endless, T 37.5); sensor 6 names a missing procedure, sensor 9 has no assignment.
 inline QClavis SingleKey(int sensor, int mode = 3) { return QClavis(mode, 1001, 1, 5, 150, sensor); }
 inline QClavis CurveKey(int sensor) { return QClavis(3, 2100, 1, 5, 170, sensor); }
-const QClavis kLearnTrack(3, 2001, 1, 2, 152, 7);     // procedure 4, with a trigger interval
-const QClavis kLearnMinimum(3, 5000, 1, 2, 160, 7);   // lower limit: running minimum, endless
-const QClavis kLearnMaximum(3, 5000, 1, 2, 161, 7);   // upper limit: running maximum, endless
-const QClavis kLearnCurveTrack(3, 3500, 1, 5, 180, 1);  // procedure 4
+const QClavis kLearnTrack(3, 2001, 1, 2, 152, 7);           // procedure 4, with a trigger interval
+const QClavis kLearnMinimum(3, 5000, 1, 2, 160, 7);         // lower limit: running minimum, endless
+const QClavis kLearnMaximum(3, 5000, 1, 2, 161, 7);         // upper limit: running maximum, endless
+const QClavis kLearnCurveTrack(3, 3500, 1, 5, 180, 1);      // procedure 4
 const QClavis kLearnCurveTrackNone(3, 3500, 1, 5, 180, 2);  // procedure 3: 0 to learn
 
 // "<dir>/<script>" args, its exit status and standard output.
@@ -50,7 +51,6 @@ inline std::pair<int, std::string> RunPython(std::string const& script, std::vec
 class LearnFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         LoadLake("learn.lake");
         m_values = std::make_unique<CQEvValueStore>();
         m_learn = std::make_unique<CQEvLearnStore>(*m_values, -1);
@@ -59,7 +59,6 @@ protected:
         m_learn.reset();
         m_values.reset();
         m_instance.PurgeTables();
-        m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
 
@@ -100,7 +99,7 @@ protected:
         return m_learn->Learn(key.part[0], QEval::seMeasurementEnd);
     }
 
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
     std::unique_ptr<CQEvValueStore> m_values;
     std::unique_ptr<CQEvLearnStore> m_learn;

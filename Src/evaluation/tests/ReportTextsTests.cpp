@@ -1,6 +1,7 @@
 // Report texts handed over by handle: a removed or unknown handle reads as absent, handles are
 // never reused, and the messages-sea entry names the two handles.
 
+#include "SeaTestSupport.h"
 #include "evaluation/ReportTexts.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -31,8 +32,7 @@ TEST(VerdanReportTexts, HandlesReadUntilRemoved) {
 }
 
 TEST(VerdanReportTexts, PublishedHandles) {
-    CSeaBase seas;
-    ASSERT_TRUE(seas.InitMemoryOnly());
+    seatest::ScopedSeas seas;
     unsigned int result = 0;
     unsigned int defects = 0;
     EXPECT_FALSE(report_texts::Published(result, defects));
@@ -43,5 +43,4 @@ TEST(VerdanReportTexts, PublishedHandles) {
     EXPECT_EQ(defects, 0x2bu);
     CSeaBase::MessagesSea()->LookupSetString(L"ReportTextStrings", L"1a", 0);
     EXPECT_FALSE(report_texts::Published(result, defects));
-    seas.Cleanup();
 }

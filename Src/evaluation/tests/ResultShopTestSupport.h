@@ -6,6 +6,7 @@
 #include "evaluation/ResultShop.h"
 
 #include "VerdanTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -19,11 +20,9 @@ namespace verdantest {
 
 class ResultShopTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_seas.InitMemoryOnly()); }
     void TearDown() override {
         CEvStoreServer<CQEvValueStore>::Object().Release(-1);
         m_instance.PurgeTables();
-        m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
 
@@ -71,7 +70,7 @@ protected:
     }
 
     TempFolder m_folder;
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
     CQEvValueStore m_values;
     CResultShop m_shop;

@@ -2,6 +2,7 @@
 #include "evaluation/QEvTrackScalarStore.h"
 
 #include "VerdanTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/VisData3dObject.h"
@@ -33,7 +34,6 @@ CMeasuringUnit Unit(CMeasuringUnit::commonUnits u) { return CMeasuringUnit(u); }
 class TrackStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         CParameterLake::Lake().clear();
         ASSERT_TRUE(
             CParameterLake::Lake().read(CString(Fixture("../../Dunmere/testdata/derived.lake").wstring().c_str())));
@@ -41,7 +41,6 @@ protected:
     }
     void TearDown() override {
         m_instance.PurgeTables();
-        m_seas.Cleanup();
         CParameterLake::Lake().clear();
     }
 
@@ -73,7 +72,7 @@ protected:
         return out;
     }
 
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CQtParamInstance m_instance;
     CQEvTrackScalarStore m_store;
     int m_sequence = 0;

@@ -2,6 +2,7 @@
 // works on.
 
 #include "VerdanTestSupport.h"
+#include "SeaTestSupport.h"
 
 #include "evaluation/MainStation.h"
 
@@ -15,8 +16,7 @@
 namespace {
 
 TEST(MainStationPlacement, BelowAWorkerThreadHeadTheStationRaisesAnAlarm) {
-    CSeaBase seas;
-    ASSERT_TRUE(seas.InitMemoryOnly());
+    seatest::ScopedSeas seas;
     CResourceSea tree;
     ASSERT_TRUE(tree.Create());
     tree.AddListLine(L"Root.Modules", L"CThreadHead Worker");
@@ -42,7 +42,6 @@ TEST(MainStationPlacement, BelowAWorkerThreadHeadTheStationRaisesAnAlarm) {
     }
     EXPECT_NE(dynamic_cast<CMainStation*>(manager.FindModule(L"Misplaced")), nullptr) << "and it is still there";
     manager.DeleteModules();
-    seas.Cleanup();
 }
 
 }  // namespace

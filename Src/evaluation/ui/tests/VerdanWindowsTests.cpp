@@ -1,6 +1,7 @@
 // The context menus of the measuring station and the evaluation sequencer, built through the
 // window hook that VerdanUi fills.
 
+#include "SeaTestSupport.h"
 #include "evaluation/MainStation.h"
 #include "evaluation/QEvSequencer.h"
 #include "evaluation/VerdanWindows.h"
@@ -37,13 +38,11 @@ std::vector<MenuItem> Items(CMenu& menu) {
 class VerdanWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_seas.InitMemoryOnly());
         ASSERT_TRUE(m_menu.CreatePopupMenu());
         m_menu.AppendMenu(MF_STRING, 300, L"Module Info");
     }
-    void TearDown() override { m_seas.Cleanup(); }
 
-    CSeaBase m_seas;
+    seatest::ScopedSeas m_seas;
     CMenu m_menu;
 };
 
