@@ -17,6 +17,9 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include "numeric/VectorOps.h"
+
+#include <algorithm>
 #include <bitset>
 #include <cfloat>
 #include <cmath>
@@ -240,7 +243,7 @@ void CLogarithmModule::Derive(Logarithm::mapped_value& entry, CSignalieee32 cons
 }
 
 void CLogarithmModule::OnTrainData(CTrain const& train) {
-    CSignalieee32 scratch;
+    std::optional<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     std::unique_lock<std::mutex> lock(m_lock);
     if (mode_changed)
@@ -286,10 +289,23 @@ void CLogarithmModule::OnTrainData(CTrain const& train) {
     float const* in = signal->begin();
     float* out = entry.output.begin();
     size_t const n = signal->samples();
-    float const factor = entry.factor;
-    float const offset = entry.offset;
+    // factor log10(x) + offset as the vector kernel's level 20 log10(x), scaled by factor / 20
+    // (within 3e-5 dB of the exact level). Values below the smallest normal float take its level;
+    // a value that is not a number stays one.
+    float const scale = entry.factor / 20.0f;
+    float floor = FLT_MIN;
+    DVL::CalcLogdBIp(&floor, 1, 1, 1.0f);
+    floor = floor * scale + entry.offset;
+    for (size_t done = 0; done < n;) {
+        auto const count = static_cast<unsigned>(std::min<size_t>(n - done, 1u << 30));
+        std::copy(in + done, in + done + count, out + done);
+        DVL::CalcLogdBIp(out + done, count, 1, 1.0f);
+        DVL::LinTransfromIp(out + done, count, 1, scale, entry.offset);
+        done += count;
+    }
     for (size_t i = 0; i < n; ++i)
-        out[i] = factor * std::log10(in[i] > FLT_MIN ? in[i] : FLT_MIN) + offset;
+        if (!(in[i] >= FLT_MIN))
+            out[i] = std::isnan(in[i]) ? in[i] : floor;
     entry.output.set_point() = signal->set_point();
     CTrain copy(train);
     copy.replace(entry.output);

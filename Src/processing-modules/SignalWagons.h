@@ -8,6 +8,8 @@
 
 #include "Runcible/Train.h"
 
+#include <optional>
+
 // The object the first wagon of T's type carries (or `scratch` viewing its bytes); null when the
 // train has none.
 template <class T>
@@ -15,6 +17,19 @@ T* FindWagonObject(CTrain const& train, T& scratch) {
     CTrain::SWagon const* cursor = train.begin();
     CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<T>::id(), cursor);
     return wagon != train.end() ? CWagonBuffer<T>::Get(wagon, scratch) : nullptr;
+}
+
+// The same, with `scratch` made only for a wagon of bytes: a signal's default construction costs
+// more than a block of many modules' work.
+template <class T>
+T* FindWagonObject(CTrain const& train, std::optional<T>& scratch) {
+    CTrain::SWagon const* cursor = train.begin();
+    CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<T>::id(), cursor);
+    if (wagon == train.end())
+        return nullptr;
+    if (wagon->object != nullptr)
+        return dynamic_cast<T*>(wagon->object);
+    return CWagonBuffer<T>::Get(wagon, scratch.emplace());
 }
 
 // Removes the float signal wagons and sends what is left, if anything, on the module's output.

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -251,9 +252,18 @@ std::vector<float> Concatenated(std::vector<std::vector<float>> const& blocks, s
 
 void ExpectSamples(CSignalieee32 const& signal, float const* expected, size_t count, std::string const& label) {
     ASSERT_EQ(signal.samples(), count) << label;
-    for (size_t k = 0; k < count; ++k)
+    for (size_t k = 0; k < count; ++k) {
+        if (!std::isfinite(expected[k])) {
+            // Not a number stays one; an infinite value keeps its sign.
+            ASSERT_EQ(std::isnan(signal.begin()[k]), std::isnan(expected[k])) << label << " sample " << k;
+            if (!std::isnan(expected[k])) {
+                ASSERT_EQ(signal.begin()[k], expected[k]) << label << " sample " << k;
+            }
+            continue;
+        }
         ASSERT_NEAR(signal.begin()[k], expected[k], 2e-5f * (1.0f + std::fabs(expected[k])))
             << label << " sample " << k;
+    }
 }
 
 TEST_F(ChannelModules, AveragingFollowsNumpyWithItsSuppressAndIgnoreCounts) {
@@ -1103,6 +1113,13 @@ TEST_F(ChannelModules, LogarithmLevelsEqualNumpy) {
         sample = std::fabs(sample);
     samples[3] = 0.0f;
     samples[9] = -2.0f;
+    // Below the smallest normal float: its level. Not a number passes as one, so that no limit
+    // takes it for a level.
+    samples[5] = 1e-40f;
+    samples[11] = -std::numeric_limits<float>::infinity();
+    samples[13] = std::numeric_limits<float>::quiet_NaN();
+    samples[17] = std::numeric_limits<float>::infinity();
+    samples[19] = 1e30f;
     for (Case const& c : cases) {
         Tree caseTree;
         caseTree.Build(ChannelTree(L"CLogarithmModule", L"Log"));
