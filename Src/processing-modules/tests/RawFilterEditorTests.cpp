@@ -406,16 +406,10 @@ TEST(RawFilterEditorFiles, CoefficientFilesNearTheConfigurationAreKeptRelative) 
     fs::path const prototype = fs::path(TestData()) / "../../filters/testdata/halfgain.adt";
     fs::copy_file(prototype, shared / "near.adt");
     fs::copy_file(prototype, elsewhere.Path() / "far.adt");
-    struct BackToMemory {
-        ~BackToMemory() {
-            CSeaBase seas;
-            seas.Cleanup();
-            seas.InitMemoryOnly();
-        }
-    } const backToMemory;
-    CSeaBase seas;
-    seas.Cleanup();
-    ASSERT_TRUE(seas.InitAppDirect((project / "Application.sea").wstring().c_str()));
+    // The project's seas for the test; the program's come back after it.
+    seatest::ScopedSeas seas;
+    seas.Seas().Cleanup();
+    ASSERT_TRUE(seas.Seas().InitAppDirect((project / "Application.sea").wstring().c_str()));
     fs::path const before = fs::current_path();
 
     CRawFilterEditor editor(CFilterHub::Instance());

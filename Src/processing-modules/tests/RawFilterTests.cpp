@@ -454,19 +454,15 @@ TEST_F(RawFilterTest, ProjectBackupAndRestoreStayInsideTheProject) {
     platform::testing::TempFolder top;
     fs::path const project = top.Path() / "Project";
     fs::create_directories(project);
-    // The modules write their settings as they go: the tree ends before the seas return to memory.
-    struct BackToMemory {
+    // The project's seas for the test; the modules write their settings as they go, so the tree
+    // ends before the program's seas come back.
+    seatest::ScopedSeas seas;
+    struct TreeEnd {
         Tree& tree;
-        ~BackToMemory() {
-            tree.Destroy();
-            CSeaBase seas;
-            seas.Cleanup();
-            seas.InitMemoryOnly();
-        }
-    } const backToMemory{tree};
-    CSeaBase seas;
-    seas.Cleanup();
-    ASSERT_TRUE(seas.InitAppDirect((project / "Application.sea").wstring().c_str()));
+        ~TreeEnd() { tree.Destroy(); }
+    } const treeEnd{tree};
+    seas.Seas().Cleanup();
+    ASSERT_TRUE(seas.Seas().InitAppDirect((project / "Application.sea").wstring().c_str()));
     ASSERT_EQ(fs::path(std::wstring(CSeaBase::DefaultPath().GetString())).lexically_normal(),
               (project / "").lexically_normal());
     std::string const own = "filters";

@@ -133,13 +133,12 @@ protected:
         verdantest::WriteBytes(m_lake, text);
         std::filesystem::copy_file(tessiltest::TestData() + "/rawfilters.xml", m_folder / "rawfilters.xml");
         // The run keeps its seas in its project folder in place of the program's memory-only ones.
-        CSeaBase().Cleanup();
+        m_seas.Seas().Cleanup();
         ScriptedRun::SetUp();
     }
     void TearDown() override {
         ScriptedRun::TearDown();
         CFilterHub::Instance().Signals().clear();
-        ASSERT_TRUE(CSeaBase().InitMemoryOnly());
     }
     std::filesystem::path LakeFile() const override { return m_lake; }
     void Configure(CResourceSea& sea) override {
@@ -212,6 +211,7 @@ protected:
         }
     }
 
+    seatest::ScopedSeas m_seas;
     std::filesystem::path m_lake;
     float m_level = 0.0f;
     float m_limit = 0.0f;
