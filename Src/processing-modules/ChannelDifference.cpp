@@ -188,7 +188,7 @@ void CChannelDifference::OnTrainData(CTrain const& train) {
         SendOutputData(train);
         return;
     }
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (m_resetPending.exchange(false, std::memory_order_acq_rel)) {
         for (auto& [key, entry] : m_sources1)

@@ -243,7 +243,7 @@ void CLogarithmModule::Derive(Logarithm::mapped_value& entry, CSignalieee32 cons
 }
 
 void CLogarithmModule::OnTrainData(CTrain const& train) {
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     std::unique_lock<std::mutex> lock(m_lock);
     if (mode_changed)

@@ -142,7 +142,7 @@ std::pair<unsigned, unsigned> CModulationsSpektrum::CarrierRows(unsigned b, floa
 void CModulationsSpektrum::OnTrainData(CTrain const& train) {
     std::lock_guard<std::mutex> settingsLock(m_settingsLock);
     std::lock_guard<std::mutex> outputsLock(m_outputsLock);
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (mode_changed)
         ResetIds();

@@ -268,7 +268,7 @@ void CModulationsspektrogramm::SendSegment(KeyState& state, CSignalieee32 const&
 void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
     std::lock_guard<std::mutex> settingsLock(m_settingsLock);
     std::lock_guard<std::mutex> stateLock(m_stateLock);
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (mode_changed)
         Reset();

@@ -198,7 +198,7 @@ bool CMuxKurtosis::Setup(KurtosisChannel& record, CSignalieee32 const& signal) {
 
 void CMuxKurtosis::OnTrainData(CTrain const& train) {
     CTrain copy(train);
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     CResampInfo const* resampling = FindWagonObject(train, m_resampBuffer);
     bool const changed = m_settingsChanged.exchange(0) == 1;

@@ -314,7 +314,7 @@ void CMuxMaximierungsModul::Accumulate(CTrain const& train, CSignalieee32 const&
 
 void CMuxMaximierungsModul::OnTrainData(CTrain const& train) {
     std::lock_guard<std::mutex> stateLock(m_stateLock);
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     bool const running = OutputExists(1);
     std::unique_lock<std::mutex> settingsLock(m_settingsLock);

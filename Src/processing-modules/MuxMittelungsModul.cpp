@@ -120,7 +120,7 @@ void CMuxMittelungsModul::SendDiff(CTrain const& train) {
 }
 
 void CMuxMittelungsModul::OnTrainData(CTrain const& train) {
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* block = FindWagonObject(train, scratch);
     bool const connected = OutputExists(kMittelungsDiffOutput);
     m_diffConnected.store(connected, std::memory_order_release);

@@ -8,7 +8,7 @@
 
 #include "Runcible/Train.h"
 
-#include <optional>
+#include <memory>
 
 // The object the first wagon of T's type carries (or `scratch` viewing its bytes); null when the
 // train has none.
@@ -20,16 +20,18 @@ T* FindWagonObject(CTrain const& train, T& scratch) {
 }
 
 // The same, with `scratch` made only for a wagon of bytes: a signal's default construction costs
-// more than a block of many modules' work.
+// more than a block of many modules' work (and an empty std::optional of one is zeroed).
 template <class T>
-T* FindWagonObject(CTrain const& train, std::optional<T>& scratch) {
+T* FindWagonObject(CTrain const& train, std::unique_ptr<T>& scratch) {
     CTrain::SWagon const* cursor = train.begin();
     CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<T>::id(), cursor);
     if (wagon == train.end())
         return nullptr;
     if (wagon->object != nullptr)
         return dynamic_cast<T*>(wagon->object);
-    return CWagonBuffer<T>::Get(wagon, scratch.emplace());
+    if (!scratch)
+        scratch = std::make_unique<T>();
+    return CWagonBuffer<T>::Get(wagon, *scratch);
 }
 
 // Removes the float signal wagons and sends what is left, if anything, on the module's output.

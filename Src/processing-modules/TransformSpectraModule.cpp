@@ -365,7 +365,7 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
 
 void CTransformSpectraModule::OnTrainData(CTrain const& train) {
     std::unique_lock<std::mutex> settingsLock(m_settingsLock);
-    std::optional<CSignalieee32> scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (m_settingsChanged.load(std::memory_order_acquire))
         TakeOverDialogValues();
