@@ -18,6 +18,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "numeric/VectorOps.h"
+#include "numeric/VectorStatistics.h"
 
 #include <algorithm>
 #include <bitset>
@@ -291,21 +292,28 @@ void CLogarithmModule::OnTrainData(CTrain const& train) {
     size_t const n = signal->samples();
     // factor log10(x) + offset as the vector kernel's level 20 log10(x), scaled by factor / 20
     // (within 3e-5 dB of the exact level). Values below the smallest normal float take its level;
-    // a value that is not a number stays one.
+    // a value that is not a number stays one. Those are looked for one by one only in a block
+    // whose minimum is below that float or whose sum is not finite (a NaN is in every sum).
     float const scale = entry.factor / 20.0f;
     float floor = FLT_MIN;
     DVL::CalcLogdBIp(&floor, 1, 1, 1.0f);
     floor = floor * scale + entry.offset;
     for (size_t done = 0; done < n;) {
         auto const count = static_cast<unsigned>(std::min<size_t>(n - done, 1u << 30));
-        std::copy(in + done, in + done + count, out + done);
-        DVL::CalcLogdBIp(out + done, count, 1, 1.0f);
-        DVL::LinTransfromIp(out + done, count, 1, scale, entry.offset);
+        float const* from = in + done;
+        float* to = out + done;
+        std::copy(from, from + count, to);
+        DVL::CalcLogdBIp(to, count, 1, 1.0f);
+        DVL::LinTransfromIp(to, count, 1, scale, entry.offset);
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        DVL::VectorMinMax(from, count, 1, minimum, maximum);
+        if (!(minimum >= FLT_MIN) || !std::isfinite(DVL::VectorSum(from, count, 1)))
+            for (unsigned i = 0; i < count; ++i)
+                if (!(from[i] >= FLT_MIN))
+                    to[i] = std::isnan(from[i]) ? from[i] : floor;
         done += count;
     }
-    for (size_t i = 0; i < n; ++i)
-        if (!(in[i] >= FLT_MIN))
-            out[i] = std::isnan(in[i]) ? in[i] : floor;
     entry.output.set_point() = signal->set_point();
     CTrain copy(train);
     copy.replace(entry.output);
