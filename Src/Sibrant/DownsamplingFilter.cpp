@@ -5,10 +5,182 @@
 #include "numeric/VectorStatistics.h"
 
 #include <algorithm>
-
+#include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+// The reduction kernels are compiled for AVX2 and for the x86-64 baseline, the loader binding the
+// variant the processor runs; neither fuses a * b + c, so both give the same results. The
+// ThreadSanitizer build instruments the variant resolver, which runs before the sanitizer is
+// set up: it gets one variant.
+#if defined(__SANITIZE_THREAD__)
+#define SIBRANT_NO_CLONES 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define SIBRANT_NO_CLONES 1
+#endif
+#endif
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && !defined(SIBRANT_NO_CLONES)
+#define SIBRANT_KERNEL __attribute__((target_clones("avx2", "default"), flatten))
+#else
+#define SIBRANT_KERNEL __attribute__((flatten))
+#endif
 
 namespace {
+
+// One block of the filtered reduction: k outputs, output i at input position start + i * r,
+// each the sum of f - 1 taps times scale.
+struct Reduction {
+    float* out;
+    unsigned outStride;
+    float const* in;
+    float start;
+    float r;
+    unsigned k;
+    unsigned f;
+    unsigned l;
+    bool cpp;
+    float scale;
+};
+
+// The input output i falls on, and the coefficient row (0 .. l) of its phase: the phase is
+// rounded half up for the table-step-later form, to nearest with ties to even otherwise (as
+// lrint in the default rounding mode; adding and taking away 1.5 * 2^23 rounds so, exactly,
+// for the values up to l met here).
+inline void Phase(Reduction const& job, unsigned i, long& whole, unsigned& row) {
+    float const x = job.start + static_cast<float>(i) * job.r;
+    whole = static_cast<long>(x);
+    float const v = (x - static_cast<float>(whole)) * static_cast<float>(job.l);
+    constexpr float kRound = 12582912.0f;
+    auto const rounded = job.cpp ? static_cast<unsigned>(v + 0.5f) : static_cast<unsigned>((v + kRound) - kRound);
+    row = job.l - rounded;
+}
+
+// Eight partial sums, so that the loop vectorises and the additions overlap; the last n % 8
+// taps are summed after them. Coefficients are step apart.
+inline float DotStrided(float const* c, std::size_t step, float const* x, std::size_t n) {
+    float acc[8] = {};
+    std::size_t j = 0;
+    for (; j + 8 <= n; j += 8, c += 8 * step, x += 8)
+        for (std::size_t u = 0; u < 8; ++u)
+            acc[u] += c[u * step] * x[u];
+    float rest = 0.0f;
+    for (; j < n; ++j, c += step, ++x)
+        rest += *c * *x;
+    return (((acc[0] + acc[4]) + (acc[1] + acc[5])) + ((acc[2] + acc[6]) + (acc[3] + acc[7]))) + rest;
+}
+
+// Tap counts from 9 up to this have phase tables (at most 18 MB for all of them, both forms).
+constexpr unsigned kTableTaps = 512;
+
+// A row of a phase table: the n (at least 8) taps of one phase in groups of eight, the last group
+// lined up with the last eight inputs, its coefficients for taps an earlier group holds zero.
+// So every group is a whole vector and no input past the n-th is read.
+unsigned RowLength(unsigned n) { return (n + 7) / 8 * 8; }
+
+// Eight lanes of partial sums, kept in registers (two halves on the baseline).
+using Lanes = float __attribute__((vector_size(32)));
+using Quad = float __attribute__((vector_size(16)));
+
+inline float DotRow(float const* row, float const* x, std::size_t n) {
+    Lanes acc = {};
+    Lanes c;
+    Lanes v;
+    std::size_t const whole = n / 8 * 8;
+    for (std::size_t j = 0; j < whole; j += 8) {
+        std::memcpy(&c, row + j, sizeof c);
+        std::memcpy(&v, x + j, sizeof v);
+        acc += c * v;
+    }
+    if (whole < n) {
+        std::memcpy(&c, row + whole, sizeof c);
+        std::memcpy(&v, x + n - 8, sizeof v);
+        acc += c * v;
+    }
+    Quad lo;
+    Quad hi;
+    std::memcpy(&lo, &acc, sizeof lo);
+    std::memcpy(&hi, reinterpret_cast<char const*>(&acc) + sizeof lo, sizeof hi);
+    Quad const q = lo + hi;
+    return (q[0] + q[2]) + (q[1] + q[3]);
+}
+
+// The prototype's taps for tap count f in one form, phase by phase: row d (0 .. l, l = length /
+// f) holds the f - 1 entries h/2 + d + (j + skip) * l (h = length - f * l, skip 1 in the nearest-
+// phase form, 0 in the other), zero past the table's end. Built on first use and kept for the
+// process; nullptr for tap counts without a table.
+float const* PhaseTable(unsigned f, bool cpp) {
+    if (f < 9 || f > kTableTaps)
+        return nullptr;
+    static std::atomic<float const*> ready[2][kTableTaps + 1];
+    static std::vector<float> tables[2][kTableTaps + 1];
+    static std::mutex building;
+    if (float const* table = ready[cpp][f].load(std::memory_order_acquire))
+        return table;
+    std::lock_guard<std::mutex> const lock(building);
+    if (float const* table = ready[cpp][f].load(std::memory_order_relaxed))
+        return table;
+    unsigned const length = CDownsamplingFilter::kPrototypeLength;
+    unsigned const l = length / f;
+    unsigned const n = f - 1;
+    unsigned const stride = RowLength(n);
+    unsigned const whole = n / 8 * 8;
+    unsigned const first = (length - f * l) / 2 + (cpp ? 0 : l);
+    float const* c = CDownsamplingFilter::Prototype();
+    auto tap = [&](unsigned d, unsigned j) {
+        unsigned const index = first + d + j * l;
+        return index < length ? c[index] : 0.0f;
+    };
+    std::vector<float>& table = tables[cpp][f];
+    table.assign(static_cast<std::size_t>(l + 1) * stride, 0.0f);
+    for (unsigned d = 0; d <= l; ++d) {
+        float* row = table.data() + static_cast<std::size_t>(d) * stride;
+        for (unsigned j = 0; j < whole; ++j)
+            row[j] = tap(d, j);
+        for (unsigned j = whole; j < n; ++j)
+            row[whole + 8 - (n - j)] = tap(d, j);
+    }
+    ready[cpp][f].store(tables[cpp][f].data(), std::memory_order_release);
+    return tables[cpp][f].data();
+}
+
+// The phases of a batch of outputs are found first, so that the sums do not wait on them.
+SIBRANT_KERNEL void ReduceByTable(Reduction const& job, float const* table) {
+    // The job's fields in locals: the stores to out could otherwise alias them.
+    Reduction const local = job;
+    unsigned const n = local.f - 1;
+    std::size_t const stride = RowLength(n);
+    float const* in = local.in - local.f / 2;
+    float* out = local.out;
+    constexpr unsigned kBatch = 16;
+    long wholes[kBatch];
+    unsigned rows[kBatch];
+    for (unsigned i = 0; i < local.k; i += kBatch) {
+        unsigned const m = std::min(kBatch, local.k - i);
+        for (unsigned b = 0; b < m; ++b)
+            Phase(local, i + b, wholes[b], rows[b]);
+        for (unsigned b = 0; b < m; ++b, out += local.outStride)
+            *out = DotRow(table + rows[b] * stride, in + wholes[b], n) * local.scale;
+    }
+}
+
+// The same from the prototype itself (base = its entry h/2, limit entries from there), taps
+// spaced l apart; the taps past the table's end are left out.
+SIBRANT_KERNEL void ReduceStrided(Reduction const& job, float const* base, unsigned limit) {
+    unsigned const skip = job.cpp ? 0 : job.l;
+    for (unsigned i = 0; i < job.k; ++i) {
+        long whole = 0;
+        unsigned row = 0;
+        Phase(job, i, whole, row);
+        float const* window = job.in + (whole - static_cast<long>(job.f / 2));
+        unsigned const first = row + skip;
+        unsigned const n = first < limit ? std::min(job.f - 1, (limit - first + job.l - 1) / job.l) : 0u;
+        job.out[static_cast<std::size_t>(i) * job.outStride] = DotStrided(base + first, job.l, window, n) * job.scale;
+    }
+}
 
 float RangeSum(float const* in, unsigned int from, unsigned int to, unsigned int stride) {
     return to > from ? DVL::VectorSum(in + static_cast<size_t>(from) * stride, to - from, stride) : 0.0f;
@@ -132,22 +304,12 @@ unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, f
         cpp ? gain / ((static_cast<float>(f - 1) + static_cast<float>(m_length - (f - 1) * l) / static_cast<float>(l)) *
                       m_norm)
             : gain / ((static_cast<float>(f) + static_cast<float>(h) / static_cast<float>(l)) * m_norm);
-    for (unsigned int i = 0; i < k; ++i) {
-        float const x = (1.0f - oldCarry) * r + static_cast<float>(i) * r;
-        auto const whole = static_cast<long>(x);
-        float const p = x - static_cast<float>(whole);
-        long const a = cpp ? static_cast<long>(l + h / 2) - static_cast<long>(p * static_cast<float>(l) + 0.5f)
-                           : static_cast<long>(2 * l + h / 2) - std::lrint(p * static_cast<float>(l));
-        float const* window = in + (whole - static_cast<long>(f / 2));
-        float sum = 0.0f;
-        for (unsigned int j = 0; j + 1 < f; ++j) {
-            long const index = a + static_cast<long>(j * l);
-            if (index >= static_cast<long>(m_length))
-                break;
-            sum += m_coefficients[index] * window[j];
-        }
-        out[static_cast<size_t>(i) * outStride] = sum * scale;
-    }
+    Reduction const job{out, outStride, in, (1.0f - oldCarry) * r, r, k, f, l, cpp, scale};
+    float const* table = m_coefficients == Prototype() && m_length == kPrototypeLength ? PhaseTable(f, cpp) : nullptr;
+    if (table != nullptr)
+        ReduceByTable(job, table);
+    else
+        ReduceStrided(job, m_coefficients + h / 2, m_length - h / 2);
     return k;
 }
 

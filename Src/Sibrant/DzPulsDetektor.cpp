@@ -75,16 +75,23 @@ float CDzPulsDetektor::SdvSample() const {
     return std::sqrt(m_longTerm.meanSquare - m_longTerm.mean * m_longTerm.mean);
 }
 
-void CDzPulsDetektor::SampleAufmitteln(float x) {
-    m_block.min = std::min(m_block.min, x);
-    m_block.max = std::max(m_block.max, x);
-    m_block.mean += x;
-    m_block.meanSquare += x * x;
-    if (x > m_longTerm.mean)
-        m_block.meanAbove = 0.995f * m_block.meanAbove + 0.005f * x;
+namespace {
+
+// One sample into a block's statistics; the levels above and below split at `split`.
+inline void AddSample(CDzPulsDetektor::SampleSatistikInfo& block, float split, float x) {
+    block.min = std::min(block.min, x);
+    block.max = std::max(block.max, x);
+    block.mean += x;
+    block.meanSquare += x * x;
+    if (x > split)
+        block.meanAbove = 0.995f * block.meanAbove + 0.005f * x;
     else
-        m_block.meanBelow = 0.995f * m_block.meanBelow + 0.005f * x;
+        block.meanBelow = 0.995f * block.meanBelow + 0.005f * x;
 }
+
+}  // namespace
+
+void CDzPulsDetektor::SampleAufmitteln(float x) { AddSample(m_block, m_longTerm.mean, x); }
 
 void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsigned int stride, CDzPulsListe& list) {
     if (samples == nullptr || count == 0)
@@ -101,12 +108,14 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
     }
     float previous = m_previous;
 
-    m_block = SampleSatistikInfo();
-    // The first sample that is a number (s0 as a rule) opens the block's range.
-    m_block.min = std::numeric_limits<float>::infinity();
-    m_block.max = -std::numeric_limits<float>::infinity();
-    m_block.meanAbove = m_longTerm.meanAbove;
-    m_block.meanBelow = m_longTerm.meanBelow;
+    // The statistics run in a local copy, kept in registers through the loop. The first sample
+    // that is a number (s0 as a rule) opens the block's range.
+    SampleSatistikInfo block;
+    block.min = std::numeric_limits<float>::infinity();
+    block.max = -std::numeric_limits<float>::infinity();
+    block.meanAbove = m_longTerm.meanAbove;
+    block.meanBelow = m_longTerm.meanBelow;
+    float const split = m_longTerm.mean;
     list.SetEmpty();
     unsigned int k = 0;
     unsigned int finite = 0;
@@ -122,7 +131,7 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
         ++finite;
         if (m_ttl && !std::isnan(previous))
             x = 0.85f * x + 0.15f * previous;
-        SampleAufmitteln(x);
+        AddSample(block, split, x);
         if (!m_levelHigh && x > m_upper) {
             m_levelHigh = true;
             if (risingCounts && m_deadCounter <= 0) {
@@ -145,6 +154,7 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
         previous = x;
     }
 
+    m_block = block;
     list.CompletePulsList(k);
     list.SetPulseProUmdr(m_sourcePulsesReal * m_inverseDivider);
     m_fraction += static_cast<float>(k);

@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -38,6 +39,12 @@ void CurveInstrumentStore(CQEvValueStore& store, QClavis key, QClavis const& spe
     store.InsertSValue(key, single, unit, level);
 }
 
+// The line at x (not below 0), at most n: beyond the data nothing is visited.
+unsigned CurveDeviationLine(float x, float delta, unsigned n) {
+    const float line = x / delta;
+    return line < static_cast<float>(n) ? static_cast<unsigned>(line) : n;
+}
+
 // The polygon from x 0 on, line by line: visit(line, polygon value) for the lines from the
 // polygon's start up to its end or the data's. False with fewer than two usable points.
 template <class Visit>
@@ -51,13 +58,15 @@ bool CurveDeviationWalk(std::vector<CPolygonPoint> const& polygon, unsigned n, f
     CPolygonPoint b = polygon[start + 1];
     size_t next = start + 2;
     // A vertical step has no slope: its value is the first point's.
-    auto slopeOf = [](CPolygonPoint const& p, CPolygonPoint const& q) { return q.x != p.x ? (q.y - p.y) / (q.x - p.x) : 0.0f; };
+    auto slopeOf = [](CPolygonPoint const& p, CPolygonPoint const& q) {
+        return q.x != p.x ? (q.y - p.y) / (q.x - p.x) : 0.0f;
+    };
     float slope = slopeOf(a, b);
     if (a.x < 0.0f) {
         a.y += (0.0f - a.x) * slope;
         a.x = 0.0f;
     }
-    const unsigned first = static_cast<unsigned>(a.x / delta);
+    const unsigned first = CurveDeviationLine(a.x, delta, n);
     float x = static_cast<float>(first) * delta;
     for (unsigned i = first; i < n; ++i) {
         while (x > b.x) {
@@ -100,8 +109,9 @@ float CCurveDeviation::PolygonArea(std::vector<CPolygonPoint> const& polygon, fl
                                    float delta, bool above) {
     float sum = 0.0f;
     CurveDeviationWalk(polygon, n, delta, [&](unsigned i, float p) {
+        // A line that is not a finite number leaves the area undefined.
         const float d = above ? data[i] - p : p - data[i];
-        sum += std::max(d, 0.0f);
+        sum += std::isfinite(data[i]) ? std::max(d, 0.0f) : std::numeric_limits<float>::quiet_NaN();
     });
     return sum;
 }
@@ -111,7 +121,7 @@ bool CCurveDeviation::PolygonExtreme(std::vector<CPolygonPoint> const& polygon, 
     // A start below x 0 or a single point leaves no range.
     if (polygon.size() < 2 || polygon[0].x < 0.0f)
         return false;
-    const unsigned first = static_cast<unsigned>(polygon[0].x / delta);
+    const unsigned first = CurveDeviationLine(polygon[0].x, delta, n);
     float bound = polygon[1].x;
     size_t next = 2;
     float extreme = maximum ? -FLT_MAX : FLT_MAX;
@@ -130,6 +140,12 @@ bool CCurveDeviation::PolygonExtreme(std::vector<CPolygonPoint> const& polygon, 
         if (!inside)
             break;
         visited = true;
+        // A line that is not a finite number is the extreme: no finite value may hide it.
+        if (!std::isfinite(data[i])) {
+            extreme = data[i];
+            at = x;
+            break;
+        }
         if (maximum ? data[i] > extreme : data[i] < extreme) {
             extreme = data[i];
             at = x;
@@ -176,7 +192,8 @@ bool CCurveDeviation::Chimney(QClavis const& output, QClavis const& spectrum, QE
         const float level = u != 0.0f || l != 0.0f ? std::pow(10.0f, d[i] * 0.05f) : 0.0f;
         const float excessUp = u != 0.0f ? (level - u) * reference : 0.0f;
         const float excessDown = l != 0.0f ? (l - level) * reference : 0.0f;
-        sum += w * excessDown * excessDown + w * excessUp * excessUp;
+        sum += std::isfinite(d[i]) ? w * excessDown * excessDown + w * excessUp * excessUp
+                                   : std::numeric_limits<float>::quiet_NaN();
     });
     value = std::sqrt(sum);
     return true;
@@ -208,13 +225,26 @@ bool CCurveDeviation::ExtractSpectralDifference(QClavis const& spectrum, QEvSigL
         float const* data = curve.CurveData();
         const unsigned n = data != nullptr ? curve.size() : 0;
         const float delta = curve.delta(0);
+        // Lines without a spacing cannot be placed under the polygon.
+        if (n != 0 && !(std::isfinite(delta) && delta > 0.0f)) {
+            QInstrumentFrame::Report(*m_params,
+                                     L"CCurveDeviation::ExtractSpectralDifference(): spectrum without line spacing for",
+                                     spectrum);
+            continue;
+        }
         float value = 0.0f;
         float position = 0.0f;
         switch (calculation) {
         case calcAreaAbove: value = PolygonArea(polygon, data, n, delta, true); break;
         case calcAreaBelow: value = PolygonArea(polygon, data, n, delta, false); break;
-        case calcMeanAbove: value = PolygonArea(polygon, data, n, delta, true) / (static_cast<float>(n) * delta); break;
-        case calcMeanBelow: value = PolygonArea(polygon, data, n, delta, false) / (static_cast<float>(n) * delta); break;
+        case calcMeanAbove:
+        case calcMeanBelow:
+            // An empty spectrum has no width to average over.
+            if (n == 0)
+                continue;
+            value =
+                PolygonArea(polygon, data, n, delta, calculation == calcMeanAbove) / (static_cast<float>(n) * delta);
+            break;
         case calcChimney:
             if (!Chimney(key, spectrum, curve, polygon, offset, sigma, value))
                 continue;
@@ -229,9 +259,7 @@ bool CCurveDeviation::ExtractSpectralDifference(QClavis const& spectrum, QEvSigL
                           PrWin::StyleWarning);
             continue;
         }
-        // An empty spectrum has no width to average over.
-        if (!std::isfinite(value))
-            continue;
+        // A value that is not a finite number is stored: its evaluation enters it as a violation.
         CurveInstrumentStore(*m_store, key, spectrum, value, position, curve.YUnit(), curve, level);
         stored = true;
     }

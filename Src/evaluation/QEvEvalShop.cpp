@@ -25,14 +25,35 @@ int CQEvEvalShop::OnInsertCandidate() {
     return 0;
 }
 
+namespace {
+
+// A point without a limit side meets no limit.
+bool EvalShopPointComparable(QEvStoreTrackPoint const& p) {
+    const bool upper = (p.LimitState & 2) != 0;
+    const bool lower = (p.LimitState & 1) != 0;
+    if (!upper && !lower)
+        return true;
+    return std::isfinite(p.Value) && !(upper && std::isnan(p.UpperLimit)) && !(lower && std::isnan(p.LowerLimit));
+}
+
+// The side such a point is entered against: its only one, or of both the upper one unless the
+// value is minus infinity.
+bool EvalShopNotComparableUpper(QEvStoreTrackPoint const& p) {
+    if ((p.LimitState & 2) == 0)
+        return false;
+    return (p.LimitState & 1) == 0 || !(std::isinf(p.Value) && p.Value < 0.0f);
+}
+
+}  // namespace
+
 bool CQEvEvalShop::ErrorCode(QClavis const& key, int& code) const {
     QClavis base = key;
     base.part[0] = CQtParamInstance::VirtMode2BaseMode(base.part[0]);
     const auto param = m_instance.IpParamAndStore().find(base);
     if (param == m_instance.IpParamAndStore().end()) {
-        PrWin::Output(QEval::FormatClavisMessage(L"Not evaluated: the quantity has no error code.", m_instance, key)
-                          .GetString(),
-                      PrWin::CatParameterDataBase, PrWin::StyleLine);
+        PrWin::Output(
+            QEval::FormatClavisMessage(L"Not evaluated: the quantity has no error code.", m_instance, key).GetString(),
+            PrWin::CatParameterDataBase, PrWin::StyleLine);
         return false;
     }
     code = param->second.ErrorCode;
@@ -84,12 +105,14 @@ int CQEvEvalShop::EvaluateSValueLimits() {
         float d = value.Limit - value.Value;
         if (value.LimitState != QVInstrumentParam::evalUpper)
             d = -d;
-        // A value that is not a number violates every limit.
-        if (!(d < 0.0f) && !std::isnan(d))
+        const bool comparable = QEval::Comparable(value.Value, value.Limit);
+        if (comparable && !(d < 0.0f))
             continue;
         int code = 0;
         if (!ErrorCode(key, code))
             continue;
+        if (!comparable)
+            QEval::ReportNotComparable(m_instance, key, value.Value, value.Limit, value.Position);
         m_results.AddErrorEntry(key, code, value.Value, value.Limit, value.Reference, value.Position);
         ++count;
     }
@@ -107,14 +130,30 @@ int CQEvEvalShop::EvaluateScalarTrackLimits() {
             continue;
         auto const& [key, interval, dimension, code] = start;
         auto const& points = item.entry->second.Points();
+        auto positionOf = [&interval = interval, dimension = dimension](int64_t cell) {
+            float position = 0.0f;
+            CTriggerStore::position(interval, cell, dimension, position);
+            return position;
+        };
         for (auto it = points.begin(); it != points.end();) {
             QEvStoreTrackPoint const& first = it->second;
+            if (!EvalShopPointComparable(first)) {
+                // One entry for the run of such points, at its first.
+                const bool upper = EvalShopNotComparableUpper(first);
+                const int entryCode = upper && first.LimitState == QVInstrumentParam::evalInterval ? code + 1 : code;
+                const float limit = upper ? first.UpperLimit : first.LowerLimit;
+                const float position = positionOf(it->first);
+                QEval::ReportNotComparable(m_instance, key, first.Value, limit, position);
+                m_results.AddErrorEntry(key, entryCode, first.Value, limit, first.Reference, position);
+                ++count;
+                while (it != points.end() && !EvalShopPointComparable(it->second))
+                    ++it;
+                continue;
+            }
             const bool upperSide = (first.LimitState & 2) != 0;
             const bool lowerSide = (first.LimitState & 1) != 0;
-            const bool nan = std::isnan(first.Value);
-            // NaN violates whichever side the point has, the upper one first.
-            const bool upperRun = upperSide && (first.Value - first.UpperLimit > 0.0f || nan);
-            const bool lowerRun = !upperRun && lowerSide && (first.LowerLimit - first.Value > 0.0f || nan);
+            const bool upperRun = upperSide && first.Value - first.UpperLimit > 0.0f;
+            const bool lowerRun = !upperRun && lowerSide && first.LowerLimit - first.Value > 0.0f;
             if (!upperRun && !lowerRun) {
                 ++it;
                 continue;
@@ -124,25 +163,22 @@ int CQEvEvalShop::EvaluateScalarTrackLimits() {
             };
             auto peak = it;
             float best = excess(first);
-            for (++it; it != points.end() && !(excess(it->second) < 0.0f); ++it)
-                if (excess(it->second) > best || (std::isnan(best) && !std::isnan(excess(it->second)))) {
+            for (++it; it != points.end() && EvalShopPointComparable(it->second) && !(excess(it->second) < 0.0f); ++it)
+                if (excess(it->second) > best) {
                     best = excess(it->second);
                     peak = it;
                 }
             QEvStoreTrackPoint const& p = peak->second;
-            const bool pointNan = std::isnan(p.Value);
             int entryCode = code;
             float entryLimit = 0.0f;
-            if ((p.LimitState & 1) != 0 && (p.LowerLimit > p.Value || (pointNan && lowerRun)))
+            if ((p.LimitState & 1) != 0 && p.LowerLimit > p.Value)
                 entryLimit = p.LowerLimit;
-            if ((p.LimitState & 2) != 0 && (p.Value > p.UpperLimit || (pointNan && upperRun))) {
+            if ((p.LimitState & 2) != 0 && p.Value > p.UpperLimit) {
                 entryLimit = p.UpperLimit;
                 if (p.LimitState == QVInstrumentParam::evalInterval)
                     entryCode = code + 1;
             }
-            float position = 0.0f;
-            CTriggerStore::position(interval, peak->first, dimension, position);
-            m_results.AddErrorEntry(key, entryCode, p.Value, entryLimit, p.Reference, position);
+            m_results.AddErrorEntry(key, entryCode, p.Value, entryLimit, p.Reference, positionOf(peak->first));
             ++count;
         }
     }
@@ -194,8 +230,22 @@ int CQEvEvalShop::EvaluateCurveTrackLimits() {
             float const* values = curve.CurveData();
             float const* limitValues = curve.LimitData();
             const bool lower = curve.LimitState() == QVInstrumentParam::evalLower;
+            float position = 0.0f;
+            CTriggerStore::position(interval, current->first, dimension, position);
+            // Lines that cannot be set against their limit are entered on their own, one entry per
+            // run of adjacent ones, and end the runs of the exceeding lines.
             for (unsigned i = 0; i < n; ++i) {
-                const float x = lower ? limitValues[i] - values[i] : values[i] - limitValues[i];
+                if (QEval::Comparable(values[i], limitValues[i]) ||
+                    (i > 0 && !QEval::Comparable(values[i - 1], limitValues[i - 1])))
+                    continue;
+                QEval::ReportNotComparable(m_instance, key, values[i], limitValues[i], position);
+                m_results.AddErrorEntry(key, code, values[i], limitValues[i], 0.0f, position);
+                ++count;
+            }
+            for (unsigned i = 0; i < n; ++i) {
+                float x = lower ? limitValues[i] - values[i] : values[i] - limitValues[i];
+                if (!QEval::Comparable(values[i], limitValues[i]))
+                    x = 0.0f;
                 if (x > lines[i].excess) {
                     lines[i].excess = x;
                     lines[i].point = current;

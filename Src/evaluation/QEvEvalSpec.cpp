@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -43,10 +44,10 @@ void CQEvSpecErrorVector::SetDefaults(CQtParamInstance const& instance, QClavis 
     if (param != instance.IpParamAndStore().end())
         code = param->second.ErrorCode;
     else
-        PrWin::Output(QEval::FormatClavisMessage(L"Spectrum without error code: its lines carry error code 0.",
-                                                 instance, key)
-                          .GetString(),
-                      PrWin::CatParameterDataBase, PrWin::StyleLine);
+        PrWin::Output(
+            QEval::FormatClavisMessage(L"Spectrum without error code: its lines carry error code 0.", instance, key)
+                .GetString(),
+            PrWin::CatParameterDataBase, PrWin::StyleLine);
     if (length <= 0)
         return;
     DVL::SetConstant(errorCodes->data(), static_cast<unsigned>(length), 1, code);
@@ -69,10 +70,10 @@ void CQEvSpecErrorVector::ApplyHats(CQtParamInstance const& instance, QClavis co
             hatKey.part[3] = hat->second.reference;
         const auto param = instance.IpParamAndStore().find(entry->first);
         if (param == instance.IpParamAndStore().end()) {
-            PrWin::Output(QEval::FormatClavisMessage(L"Spectral hat without error code skipped.", instance,
-                                                     entry->first)
-                              .GetString(),
-                          PrWin::CatParameterDataBase, PrWin::StyleLine);
+            PrWin::Output(
+                QEval::FormatClavisMessage(L"Spectral hat without error code skipped.", instance, entry->first)
+                    .GetString(),
+                PrWin::CatParameterDataBase, PrWin::StyleLine);
             continue;
         }
         ranges.ApplyECOnSpectralErcVector(key, hatKey, errorCodes->data(), instruments->data(),
@@ -92,20 +93,28 @@ CQEvEvalSpec::CQEvEvalSpec(CQtParamInstance const& instance, CQEvValueStore& val
 
 void CQEvEvalSpec::OnInsertCandidate() { m_vectors.Clear(); }
 
+// A line that cannot be set against its limit is a violation whatever the others are: the
+// distance is then minus infinity at the first such line.
 float CQEvEvalSpec::UpdateMinLimDist(QEvSigLimitCurve& curve) const {
     const unsigned n = curve.size();
     if (n == 0)
         return 0.0f;
-    float const* a = curve.CurveData();
-    float const* b = curve.LimitData();
+    float const* values = curve.CurveData();
+    float const* limits = curve.LimitData();
+    float const* a = values;
+    float const* b = limits;
     if (curve.LimitState() == QVInstrumentParam::evalLower)
         std::swap(a, b);
     // The last of equal maxima.
-    float d = a[0] - b[0];
+    float d = 0.0f;
     unsigned line = 0;
-    for (unsigned i = 1; i < n; ++i) {
+    for (unsigned i = 0; i < n; ++i) {
+        if (!QEval::Comparable(values[i], limits[i])) {
+            curve.SetMinLimDist(-std::numeric_limits<float>::infinity(), i);
+            return std::numeric_limits<float>::infinity();
+        }
         const float difference = a[i] - b[i];
-        if (difference >= d) {
+        if (i == 0 || difference >= d) {
             d = difference;
             line = i;
         }
@@ -135,8 +144,7 @@ CQEvSpecErrorVector const& CQEvEvalSpec::ErrorVector(QEvSigLimitCurve const& cur
     return found->second;
 }
 
-bool CQEvEvalSpec::LearnedValue(QClavis const& key, unsigned line, unsigned points, float spacing,
-                                float& value) const {
+bool CQEvEvalSpec::LearnedValue(QClavis const& key, unsigned line, unsigned points, float spacing, float& value) const {
     auto const& learned = m_learn.LearnedSigCurveMap();
     const auto found = learned.find(key);
     if (found == learned.end() || found->second.LearnCount == 0)
@@ -162,22 +170,50 @@ int CQEvEvalSpec::ReportExceedances(QEvSigLimitCurve const& curve, QClavis const
     if (curve.LimitState() == QVInstrumentParam::evalLower)
         std::swap(a, b);
     const float spacing = curve.delta(0);
-    int count = 0;
-    unsigned start = 0;
-    unsigned next = 0;
-    unsigned peak = 0;
-    while (DVL::LocalMaxDifferencePosition(a, b, n, start, next, peak)) {
-        start = next;
-        const int instrument = vector.Instrument(peak);
-        if (instrument != kSpectrumOfHats && instrument != kOrderSpectrumOfHats)
-            continue;
+    auto underHat = [&vector](unsigned line) {
+        const int instrument = vector.Instrument(line);
+        return instrument != kSpectrumOfHats && instrument != kOrderSpectrumOfHats;
+    };
+    auto enter = [&](unsigned line) {
         QClavis entry = key;
-        entry.part[1] = instrument;
-        float reference = values[peak];
-        LearnedValue(key, peak, n, spacing, reference);
-        m_results.AddErrorEntry(entry, vector.ErrorCode(peak), values[peak], limits[peak], reference,
-                                static_cast<float>(peak) * spacing);
-        ++count;
+        entry.part[1] = vector.Instrument(line);
+        float reference = values[line];
+        LearnedValue(key, line, n, spacing, reference);
+        const float position = static_cast<float>(line) * spacing;
+        if (!QEval::Comparable(values[line], limits[line]))
+            QEval::ReportNotComparable(m_instance, entry, values[line], limits[line], position);
+        m_results.AddErrorEntry(entry, vector.ErrorCode(line), values[line], limits[line], reference, position);
+    };
+    auto comparable = [&](unsigned line) { return QEval::Comparable(values[line], limits[line]); };
+    int count = 0;
+    // Stretches of comparable lines, with their exceedance runs, and between them runs of lines
+    // that cannot be compared, each entered once at its first line outside a hat.
+    for (unsigned first = 0; first < n;) {
+        const bool stretchComparable = comparable(first);
+        unsigned last = first;
+        while (last < n && comparable(last) == stretchComparable)
+            ++last;
+        if (!stretchComparable) {
+            for (unsigned line = first; line < last; ++line)
+                if (!underHat(line)) {
+                    enter(line);
+                    ++count;
+                    break;
+                }
+            first = last;
+            continue;
+        }
+        unsigned start = 0;
+        unsigned next = 0;
+        unsigned peak = 0;
+        while (DVL::LocalMaxDifferencePosition(a + first, b + first, last - first, start, next, peak)) {
+            start = next;
+            if (underHat(first + peak))
+                continue;
+            enter(first + peak);
+            ++count;
+        }
+        first = last;
     }
     return count;
 }

@@ -10,9 +10,6 @@ namespace ev_rows {
 
 namespace {
 
-// Bytes of a header of that format: the older ones lack the two layout versions.
-uint32_t HeaderBytes(uint32_t format) { return format < 2 ? DynTables::kHeaderSize - 8 : DynTables::kHeaderSize; }
-
 bool ReadU32(CFile& file, uint32_t& value) {
     uint8_t bytes[4];
     if (file.Read(bytes, 4) != 4)
@@ -43,9 +40,8 @@ bool ReadCurves(CFile& file, QEvLearnCurve& value) {
 
 }  // namespace
 
-bool ReadHeader(CFile& file, DynTables::QtTableHeader& header) {
-    return DynTables::ReadFromFile(file, header) && header.headerSize == HeaderBytes(header.formatVersion);
-}
+// The size word is written and not checked: the marker and the file's length decide.
+bool ReadHeader(CFile& file, DynTables::QtTableHeader& header) { return DynTables::ReadFromFile(file, header); }
 
 void WriteHeader(CFile& file, unsigned valueVersion, unsigned rows) {
     DynTables::QtTableHeader header;

@@ -76,7 +76,7 @@ bool ReadValue(CFile& file, R& value, unsigned version) {
     return version == 1 && ReadFields(file, value.tuple());
 }
 
-// False for a missing or foreign header (wrong size or magic).
+// False for a missing or foreign header (a short read or a wrong marker).
 VERDAN_EXPORT bool ReadHeader(CFile& file, DynTables::QtTableHeader& header);
 VERDAN_EXPORT void WriteHeader(CFile& file, unsigned valueVersion, unsigned rows);
 

@@ -1,6 +1,7 @@
 #include "evaluation/QEvLearnMachine.h"
 
 #include "evaluation/QEvLearnStore.h"
+#include "evaluation/QEvalHelpers.h"
 #include "evaluation/internal/TrackCoordinate.h"
 
 #include "Bellcove/PrWin.h"
@@ -9,6 +10,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <cfloat>
+#include <cmath>
 #include <map>
 
 namespace {
@@ -252,6 +254,7 @@ template class CQEvLearnTrackMachine<QEvLearnScalarTrackTable, CQEvTrackScalarSt
 template class CQEvLearnTrackMachine<QEvLearnCurveTrackTable, CQEvTrackCurveStore>;
 
 // ---- CQEvLearnSValue ----
+// The machines learn no value that is not a finite number: it would become the learned mean.
 
 CQEvLearnSValue::CQEvLearnSValue(CQEvLearnStore const& store, CQEvFinalScalarStore& values)
     : CQEvLearnKeyMachine(store, values, L"<EvLearnSValue>") {}
@@ -262,6 +265,8 @@ void CQEvLearnSValue::FillValueStore(CQEvValueStore& store, bool storeWasEmpty) 
 
 unsigned int CQEvLearnSValue::Learn(int mode, QEval::sequencer_events_t event) {
     return EachCandidate(mode, event, [&](QClavis const& key, QEvStoreSValue const& value) -> unsigned int {
+        if (!std::isfinite(value.Value))
+            return 0;
         QEvLearnSValue& item = m_table[key];
         if (item.Learning != 0 && item.LearnCount == 0) {
             const auto [n, found] = m_learnStore.NrToLearn(key);
@@ -293,6 +298,8 @@ void CQEvLearnSigCurve::FillValueStore(CQEvValueStore& store, bool storeWasEmpty
 
 unsigned int CQEvLearnSigCurve::Learn(int mode, QEval::sequencer_events_t event) {
     return EachCandidate(mode, event, [&](QClavis const& key, QEvSigLimitCurve const& stored) -> unsigned int {
+        if (!QEval::AllFinite(stored.CurveData(), stored.size()))
+            return 0;
         QEvLearnCurve& item = m_table[key];
         if (item.Learning != 0 && (item.LearnCount == 0 || item.Average().size() != stored.size() ||
                                    LearnMachineSpacingDiffers(item.Average(), stored))) {
@@ -350,6 +357,8 @@ unsigned int CQEvLearnScalarTrack::Learn(int mode, QEval::sequencer_events_t eve
         const learn_mode_t learnMode = LearnMode(key);
         auto& positions = m_table.Map()[track];
         for (auto const& [position, point] : entry->second.Points()) {
+            if (!std::isfinite(point.Value))
+                continue;
             QEvLearnSValue& item = positions[position];
             if (item.Learning != 0 && item.LearnCount == 0) {
                 item.InitNewLearn(static_cast<unsigned>(n));
@@ -366,16 +375,14 @@ unsigned int CQEvLearnScalarTrack::Learn(int mode, QEval::sequencer_events_t eve
 
 // Minimum and maximum keep the mean of squares at mean², so that the variance drawn from them
 // is 0 and not -mean².
-unsigned int CQEvLearnScalarTrack::UpdateLearn(QEvStoreTrackPoint const& point, QEvLearnSValue& item,
-                                               long timeConstant, learn_mode_t mode) const {
+unsigned int CQEvLearnScalarTrack::UpdateLearn(QEvStoreTrackPoint const& point, QEvLearnSValue& item, long timeConstant,
+                                               learn_mode_t mode) const {
     const float x = point.Value;
     float f = 0.0f;
     if (!LearnMachineCountIn(item, timeConstant, f))
         return 0;
     switch (mode) {
-    case lmMean:
-        LearnMachineBlend(item, f, x);
-        break;
+    case lmMean: LearnMachineBlend(item, f, x); break;
     case lmMinimum:
         item.Mean = std::min(x, item.Mean);
         item.MeanSquares = item.Mean * item.Mean;
@@ -384,9 +391,7 @@ unsigned int CQEvLearnScalarTrack::UpdateLearn(QEvStoreTrackPoint const& point, 
         item.Mean = std::max(x, item.Mean);
         item.MeanSquares = item.Mean * item.Mean;
         break;
-    default:
-        ASSERT(false);
-        break;
+    default: ASSERT(false); break;
     }
     return 1;
 }
@@ -441,6 +446,8 @@ unsigned int CQEvLearnCurveTrack::Learn(int mode, QEval::sequencer_events_t even
         const auto points = entry->second.Points();
         auto& positions = m_table.Map()[track];
         for (auto const& [position, curve] : points) {
+            if (!QEval::AllFinite(curve.CurveData(), curve.size()))
+                continue;
             QEvLearnCurve& item = positions[position];
             if (item.Learning != 0 && item.LearnCount == 0) {
                 item.InitNewLearn(static_cast<unsigned>(n));
@@ -461,4 +468,3 @@ unsigned int CQEvLearnCurveTrack::UpdateLearn(QEvSigLimitCurve const& curve, QEv
     item.Learn(curve.Curve(), f);
     return 1;
 }
-

@@ -40,6 +40,9 @@ public:
     CQEvLearnStore(CQEvLearnStore const&) = delete;
     CQEvLearnStore& operator=(CQEvLearnStore const&) = delete;
 
+    // The procedure that overrides every quantity's own; -1 for none. Learned data stay.
+    void DefaultLearnProcedure(int procedure) { m_defaultLearnProcedure = procedure; }
+
     // ---- Learning ----
     void Enable(bool on) { m_enabled = on; }
     bool IsEnabled() const { return m_enabled; }

@@ -283,9 +283,10 @@ void CQEvSequencer::PromoteTracks(int mode, QEval::sequencer_events_t event) {
     promote(m_values.TrackCurveStore());
 }
 
+// The shop first: it finds the errors to delete by the stored values they belong to.
 void CQEvSequencer::DeleteModeEntries(int mode, QEval::sequencer_events_t event) {
-    m_values.DeleteEntriesFromMode(mode, event);
     m_results.DeleteErrorEntries(mode, event);
+    m_values.DeleteEntriesFromMode(mode, event);
 }
 
 QEval::measure_state_t* CQEvSequencer::get_mode_state(int mode) {
@@ -377,8 +378,8 @@ void CQEvSequencer::OnEvent(QEval::sequencer_events_t event, _variant_t const& p
     case QEval::se_begin_mode: {
         int const mode = static_cast<int>(payload);
         m_currentMode = mode;
-        // se_none: every entry of the mode.
-        DeleteModeEntries(mode, QEval::se_none);
+        // No event: every entry of the mode, whatever its context.
+        DeleteModeEntries(mode, QEval::seNone);
         if (QEval::measure_state_t* state = get_mode_state(mode))
             *state = QEval::measure_mode_begun;
         Verbose(L"CQEvSequencer::begin_mode '%s'\n", mode);

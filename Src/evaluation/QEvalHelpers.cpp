@@ -1,5 +1,6 @@
 #include "evaluation/QEvalHelpers.h"
 
+#include "Bellcove/PrWin.h"
 #include "platform/core/WinTypes.h"
 #include "Runcible/SCSClient.h"
 #include "Sibrant/VisDataPolygon.h"
@@ -169,6 +170,22 @@ CString FormatClavisMessage(wchar_t const* text, CQtParamInstance const& instanc
     message += instance.FormatClavisText(key, std::bitset<6>().set());
     message += L"\n";
     return message;
+}
+
+bool AllFinite(float const* values, unsigned count) {
+    for (unsigned i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
+void ReportNotComparable(CQtParamInstance const& instance, QClavis const& key, float value, float limit,
+                         float position) {
+    CString text;
+    text.Format(L"Value %g against limit %g at %g is not a finite comparison: entered as a limit violation.",
+                static_cast<double>(value), static_cast<double>(limit), static_cast<double>(position));
+    PrWin::Output(FormatClavisMessage(text.GetString(), instance, key).GetString(), PrWin::CatTestResults,
+                  PrWin::StyleWarning);
 }
 
 bool IsSpectralHatLimit(CQtParamInstance const& instance, int kind,

@@ -10,6 +10,7 @@
 #include "Sibrant/MeasuringResult.h"
 
 #include <bitset>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -66,6 +67,15 @@ VERDAN_EXPORT bool IsSpectralHatLimit(CQtParamInstance const& instance, int kind
                                       CDbUniqueMap<QClavis, QVLimSValue>::const_iterator entry);
 // The leading number of calculation parameter 8 of the key's instrument parameter; -1 when none.
 VERDAN_EXPORT int HatTargetParameter(CQtParamInstance const& instance, QClavis const& key);
+
+// A value that is not a finite number, or a limit that is not a number, cannot be set against
+// each other: wherever a value meets its limit, such a value is a violation of its own, with its
+// own error entry and report, and it is never learned.
+inline bool Comparable(float value, float limit) { return std::isfinite(value) && !std::isnan(limit); }
+VERDAN_EXPORT bool AllFinite(float const* values, unsigned count);
+// The report of such a violation: output window, test results, as a warning.
+VERDAN_EXPORT void ReportNotComparable(CQtParamInstance const& instance, QClavis const& key, float value, float limit,
+                                       float position);
 
 }  // namespace QEval
 

@@ -154,6 +154,7 @@ private:
 
     // ---- Verdicts ----
     int Severity(const_iterator position) const;
+    bool WithinRelativeLimit(QClavis const& key, QEvStoreError const& error) const;
     QuarnDefs::result_t TranslateSeverityToResult(int severity, QuarnDefs::result_color_t* colour, CString* text) const;
     QuarnDefs::result_t GetResultFromModeState(int mode, QuarnDefs::result_color_t* colour) const;
     void ReportSeverity(unsigned severity) const;

@@ -17,21 +17,30 @@ constexpr int kResultShopPassedWithErrors = 16;
 
 }  // namespace
 
-// An entry within its relative limit has severity 0. The tolerance is the violated limit's
-// magnitude times the percentage plus the offset, on the side the value left the limit, so it
-// works alike for lower and upper limits and for negative (dB) limits.
-int CResultShop::Severity(const_iterator position) const {
-    QClavis const& key = position->first;
-    QEvStoreError const& error = position->second;
+// The first relative-limit record that matches the key decides. Its tolerance is the violated
+// limit's magnitude times the percentage plus the offset, on the side the value left the limit,
+// so it works alike for lower and upper limits and for negative (dB) limits.
+//
+// Only a deviation can be tolerated. An entry whose value equals its limit records none: the
+// missing-measurement, completeness and not-evaluated entries are made with value and limit 0. A
+// value or limit that is not finite lies in no band.
+bool CResultShop::WithinRelativeLimit(QClavis const& key, QEvStoreError const& error) const {
+    if (!std::isfinite(error.Value) || !std::isfinite(error.Limit) || error.Value == error.Limit)
+        return false;
     for (auto const& [limitKey, relative] : m_instance.RelativeLimit()) {
         if (!(limitKey & key))
             continue;
         const float tolerance = std::fabs(error.Limit) * (relative.TolerancePercent / 100.0f) + relative.Tolerance;
-        const float d = tolerance - std::fabs(error.Value - error.Limit);
-        if (d >= 0.0f)
-            return 0;
-        break;
+        return tolerance - std::fabs(error.Value - error.Limit) >= 0.0f;
     }
+    return false;
+}
+
+// An entry within its relative limit has severity 0.
+int CResultShop::Severity(const_iterator position) const {
+    if (WithinRelativeLimit(position->first, position->second))
+        return 0;
+    QEvStoreError const& error = position->second;
     auto const& codes = m_instance.ErrorCode();
     const auto record = codes.find(QIdx1(error.Code));
     return record == codes.end() ? 9 : record->second.Severity;

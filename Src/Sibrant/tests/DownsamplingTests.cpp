@@ -164,6 +164,54 @@ TEST(CDownsamplingFilter, FilteredReductionKeepsDcAndRejectsAliases) {
     EXPECT_EQ(carry, 0.0f);
 }
 
+// Each case of filtered_reference.txt (made by make_filtered.py): the reduction in float64 of a
+// patterned block, for ratios on either side of the per-phase tables' limit, tap counts that
+// divide the prototype and that do not, both forms, carries in and out.
+TEST(CDownsamplingFilter, FilteredReductionAgreesWithNumpy) {
+    std::vector<uint8_t> const bytes = sibranttest::Golden("filtered_reference.txt");
+    std::istringstream file(std::string(bytes.begin(), bytes.end()));
+    CDownsamplingFilter const filter;
+    constexpr long kHistory = 2300;
+    std::string word;
+    unsigned cases = 0;
+    while (file >> word) {
+        ASSERT_EQ(word, "case");
+        float ratio = 0.0f;
+        float carry = 0.0f;
+        int cpp = 0;
+        unsigned count = 0;
+        unsigned outputs = 0;
+        float carryAfter = 0.0f;
+        file >> ratio >> carry >> cpp >> count >> outputs >> carryAfter;
+        std::vector<double> expected(outputs);
+        for (double& v : expected)
+            file >> v;
+        ASSERT_TRUE(file) << ratio;
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio << " form " << cpp);
+        ++cases;
+        std::vector<float> in(count + 2 * kHistory);
+        for (long n = -kHistory; n < static_cast<long>(count) + kHistory; ++n)
+            in[static_cast<size_t>(n + kHistory)] =
+                static_cast<float>(((37 * n + 11) % 201 + 201) % 201 - 100) / 100.0f;
+        // Every other output: the gaps keep their values.
+        std::vector<float> out(2 * outputs + 2, -7.0f);
+        unsigned const k = cpp != 0
+                               ? filter.DownsamplingCpp(out.data(), in.data() + kHistory, count, ratio, carry, 1.0f)
+                               : filter.Downsampling(out.data(), 2, in.data() + kHistory, count, ratio, carry, 1.0f);
+        unsigned const step = cpp != 0 ? 1 : 2;
+        ASSERT_EQ(k, outputs);
+        EXPECT_FLOAT_EQ(carry, carryAfter);
+        for (unsigned i = 0; i < k; ++i)
+            ASSERT_NEAR(out[i * step], expected[i], 2e-6) << "output " << i;
+        if (step == 2) {
+            for (unsigned i = 0; i < k; ++i)
+                ASSERT_EQ(out[2 * i + 1], -7.0f) << i;
+        }
+        EXPECT_EQ(out[k * step], -7.0f);
+    }
+    EXPECT_EQ(cases, 11u);
+}
+
 TEST(CDownsamplingFilter, MeanReducerCarriesAcrossBlocks) {
     std::vector<float> in(10);
     for (int i = 0; i < 10; ++i)

@@ -93,10 +93,9 @@ void CVyrDecoder::Create(CString const& name, CModule* parent) {
         {L"ReportDigest", {&CVyrDecoder::OnReportDigest, 0}},
         {L"ReportCodesMode", {&CVyrDecoder::OnReportCodesMode, 0}},
     };
-    m_reportKeywords = {{L"Count", 0},    {L"Text", 1},     {L"Short", 2},    {L"Defects", 4},
-                        {L"TextLine", 5}, {L"Codes", 6},    {L"ExtCodes", 6}, {L"CodesLine", 7},
-                        {L"CodeNr", 8},   {L"CodeNo", 8},   {L"ExtCodFx", 9}, {L"ExtcodFx", 9},
-                        {L"Error", 10},   {L"Line", 11}};
+    m_reportKeywords = {{L"Count", 0},    {L"Text", 1},     {L"Short", 2},     {L"Defects", 4}, {L"TextLine", 5},
+                        {L"Codes", 6},    {L"ExtCodes", 6}, {L"CodesLine", 7}, {L"CodeNr", 8},  {L"CodeNo", 8},
+                        {L"ExtCodFx", 9}, {L"ExtcodFx", 9}, {L"Error", 10},    {L"Line", 11}};
 }
 
 long CVyrDecoder::OnSpecialPostCreate() {
@@ -178,11 +177,11 @@ void CVyrDecoder::RefreshWindow() {
 // ---- lines ----
 
 long CVyrDecoder::ProcessSerialCommand(unsigned long, void const*, wchar_t const* text, void const*) {
-    return HandleLine(text, true);
+    return m_serialLines.Take(text);
 }
 
 long CVyrDecoder::ProcessCannedCommand(unsigned long, void const*, wchar_t const* text, void const*) {
-    return HandleLine(text, false);
+    return m_cannedLines.Take(text);
 }
 
 void CVyrDecoder::SplitLine(CString const& line, CString& name, CString& arguments) {
@@ -360,12 +359,8 @@ long CVyrDecoder::OnCommandCompleted(unsigned long, void const*, wchar_t const* 
         m_reportLines = 0;
         break;
     }
-    case 3:
-        ReplyText(m_quarn != 0 ? m_readyText : CString(L"1"));
-        break;
-    default:
-        ReplyText(L"1");
-        break;
+    case 3: ReplyText(m_quarn != 0 ? m_readyText : CString(L"1")); break;
+    default: ReplyText(L"1"); break;
     }
     return 0;
 }
@@ -417,7 +412,8 @@ int CVyrDecoder::OnInsert(CString const& raw, int) {
     }
     type = VyrDecoderTrimBlanks(type);
     if (type.IsEmpty()) {
-        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"Insert: command requires type name as argument!\n");
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                      L"Insert: command requires type name as argument!\n");
         ReplyText(m_quarn != 0 ? L"<R>Inserted: 0" : L"0");
         return 0;
     }

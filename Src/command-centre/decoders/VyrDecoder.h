@@ -5,8 +5,11 @@
 // command centre with the flow-control command and answers on the output wire "CommandOutput",
 // in plain numbers or, in Quarn mode, in the older "<R>" syntax (a reply travels as the wire's
 // data, a wide text, with its length as the number, as the ports take it). Replies that wait for the
-// centre (insert, test step, measurement stop) follow at the centre's broadcast. Main thread.
+// centre (insert, test step, measurement stop) follow at the centre's broadcast. Main thread: a
+// line that a port delivers on a thread of its own is handled there at the next pass.
 // Its window (PluvetUi) opens through the plug-in's window hook.
+
+#include "command-centre/decoders/MainThreadLines.h"
 
 #include "module-framework/LifeCycleClient.h"
 
@@ -52,7 +55,7 @@ public:
     int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int entry) override;
 
-    // One line; returns 0.
+    // One line, on the main thread (a line from another thread waits for it); returns 0.
     long ProcessSerialCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData);
     // The same with the output wire detached for the line.
     long ProcessCannedCommand(unsigned long number, void const* data, wchar_t const* text, void const* userData);
@@ -184,4 +187,8 @@ private:
     int m_reportFinalNewLine[2] = {0, 1};
     int m_reportCodeFormatOn = 0;
     CString m_reportCodeFormat = L"%d";
+
+    // Lines from the ports' threads are handled on the main thread (last: gone first).
+    pluvet::CMainThreadLines m_serialLines{*this, [this](wchar_t const* line) { HandleLine(line, true); }};
+    pluvet::CMainThreadLines m_cannedLines{*this, [this](wchar_t const* line) { HandleLine(line, false); }};
 };

@@ -109,13 +109,17 @@ long CVyrDecoderRemoteControl::Flow(unsigned long code, void const* data, wchar_
 }
 
 long CVyrDecoderRemoteControl::OnCommandInput(unsigned long, void const*, wchar_t const* text, void const*) {
+    return m_lines.Take(text);
+}
+
+void CVyrDecoderRemoteControl::HandleLine(wchar_t const* text) {
     CString const received = text != nullptr ? text : L"";
     if (received.GetLength() > kLineLimit) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"VyrDecoderRemoteControl: line of %d characters refused (at most %d)\n", received.GetLength(),
                       kLineLimit);
         Send(L"? (line too long)");
-        return 0;
+        return;
     }
     CString line = received;
     line.Remove(L'\r');
@@ -136,19 +140,18 @@ long CVyrDecoderRemoteControl::OnCommandInput(unsigned long, void const*, wchar_
         Send(reply);
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"VyrDecoderRemoteControl: what's this%s\n",
                       RcStr(reply));
-        return 0;
+        return;
     }
     AddLog(L"\u2192o " + line);
     if (m_queue.size() >= kQueueLimit) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"VyrDecoderRemoteControl: %zu commands waiting, \"%s\" refused\n", m_queue.size(), RcStr(name));
         Send(L"? (busy)");
-        return 0;
+        return;
     }
     m_queue.push_back({found->second, name, arguments});
     if (!m_busy)
         RunNext();
-    return 0;
 }
 
 void CVyrDecoderRemoteControl::RunNext() {

@@ -5,6 +5,8 @@
 // test, test step and measurement go out on the output wire "CommandOutput". Input that arrives
 // while a command runs waits in a queue that a 25 ms callback works off. Main thread only.
 
+#include "command-centre/decoders/MainThreadLines.h"
+
 #include "module-framework/LifeCycleClient.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -58,6 +60,7 @@ private:
         CString arguments;
     };
     long Flow(unsigned long code, void const* data, wchar_t const* text);
+    void HandleLine(wchar_t const* text);
     void AddLog(CString const& line);
     void RunNext();
     void OnFlowCommand(CString const& name, CString const& arguments, int value);
@@ -75,4 +78,6 @@ private:
     unsigned int m_callback = 0;
     CQtParamInstance m_instance;
     std::deque<CString> m_log;
+    // Lines from a port's thread are handled on the main thread.
+    pluvet::CMainThreadLines m_lines{*this, [this](wchar_t const* line) { HandleLine(line); }};
 };

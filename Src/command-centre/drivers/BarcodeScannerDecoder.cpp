@@ -277,9 +277,7 @@ bool CBarcodeScannerDecoder::TypeTested() const {
 }
 
 long CBarcodeScannerDecoder::OnCode(unsigned long, void const*, wchar_t const* text, void const*) {
-    if (m_mode != 0 && text != nullptr)
-        HandleCode(text);
-    return 0;
+    return m_codes.Take(text);
 }
 
 void CBarcodeScannerDecoder::HandleCode(CString code) {

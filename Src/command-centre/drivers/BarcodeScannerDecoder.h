@@ -6,6 +6,8 @@
 // "-Serials-Structure"), set the serial and start a test run through the command centre. In its
 // richest operating mode it shows the operator a picture per step of the run. Main thread only.
 
+#include "command-centre/decoders/MainThreadLines.h"
+
 #include "module-framework/LifeCycleClient.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -107,4 +109,9 @@ private:
     CQtParamInstance m_instance;
     CString m_lastPicture;
     mutable CSeaBase m_seaBase;
+    // Codes from a port's thread are handled on the main thread.
+    pluvet::CMainThreadLines m_codes{*this, [this](wchar_t const* code) {
+                                         if (m_mode != 0 && code != nullptr)
+                                             HandleCode(code);
+                                     }};
 };

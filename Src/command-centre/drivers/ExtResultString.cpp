@@ -62,8 +62,12 @@ long CExtResultString::OnRemoveCandidate(unsigned long, void const*, wchar_t con
 }
 
 long CExtResultString::OnInput(unsigned long, void const*, wchar_t const* text, void const*) {
+    return m_requests.Take(text);
+}
+
+void CExtResultString::HandleRequest(wchar_t const* text) {
     if (text == nullptr)
-        return 0;
+        return;
     CString line(text);
     line.Remove(L'\n');
     line.Remove(L'\r');
@@ -73,10 +77,9 @@ long CExtResultString::OnInput(unsigned long, void const*, wchar_t const* text, 
         application != nullptr ? application->LookupGetString(ResultStr(Name() + L"_Cmd"), 0, CString()) : CString();
     // Without a request text every empty line would ask for the result: nothing matches then.
     if (request.IsEmpty() || line != request)
-        return 0;
+        return;
     m_requestTick = GetTickCount();
     m_pending = true;
-    return 0;
 }
 
 void CExtResultString::OnTimer() {

@@ -6,6 +6,8 @@
 // answered after the reply delay ("_Delay") on its output wire "Output", with the text or with
 // what "Get" + X writes. An empty request text matches no line. Main thread.
 
+#include "command-centre/decoders/MainThreadLines.h"
+
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/Module.h"
 
@@ -38,6 +40,8 @@ public:
     bool ReplyPending() const { return m_pending; }
 
 private:
+    void HandleRequest(wchar_t const* text);
+
     CModuleOutputWire* m_output = nullptr;
     CString m_resultText;
     int m_delay = 500;
@@ -45,4 +49,6 @@ private:
     uint32_t m_requestTick = 0;
     bool m_pending = false;
     unsigned int m_timer = 0;
+    // Requests from a port's thread are handled on the main thread.
+    pluvet::CMainThreadLines m_requests{*this, [this](wchar_t const* line) { HandleRequest(line); }};
 };

@@ -41,7 +41,8 @@ void DummyWorker::OnTrain(CTrain const& train) {
         return;
     CThreadSynch& synch = CThreadSynch::ThreadSynch();
     CString text;
-    text.Format(L"candidate %d mode %d measure %d", synch.State(key->Handle(), CCandidateMachine::CandidateMachine().MyId()),
+    text.Format(L"candidate %d mode %d measure %d",
+                synch.State(key->Handle(), CCandidateMachine::CandidateMachine().MyId()),
                 synch.State(key->Handle(), CModeMachine::ModeMachine().MyId()),
                 synch.State(key->Handle(), CMeasureMachine::MeasureMachine().MyId()));
     {
@@ -50,10 +51,12 @@ void DummyWorker::OnTrain(CTrain const& train) {
     }
     if (giveFirstReceipts)
         synch.NotifyFirstCall(key->Handle());
+    // Looked at under the lock that ReleaseHeld takes: an object held while the test stops holding
+    // is in the list that ReleaseHeld gives back.
+    std::lock_guard<std::mutex> lock(m_lock);
     if (holdReceipts) {
         CThreadSynch::Key const held(key->Handle(), key->Thread());
         synch.Enter(held);
-        std::lock_guard<std::mutex> lock(m_lock);
         m_held.push_back(held);
     }
 }
@@ -111,12 +114,28 @@ void PortStub::Send(std::wstring const& line) {
 }
 
 void BroadcastRecorder::Attach(CCommandDispatcher& dispatcher) {
-    static wchar_t const* const names[] = {
-        mcPreInsertCandidate, mcModifyCandidate, mcInsertCandidate, mcInsertCandidateCompleted, mcRefreshReport,
-        L"InhibitTimers", mcStartAudioSources, mcStopAudioSources, L"StartAcousticMeasurement",
-        L"StopAcousticMeasurement", mcSetNormalMode, mcEndNormalMode, mcMeasureStarted, mcMeasureFinished,
-        mcMeasureCancelled, mcMilestone, mcEndOfTest, mcAbortTestRun, mcRemoveCandidate, mcPostRemoveCandidate,
-        mcWaveRecorderCommand, L"CandidateTypeQuery"};
+    static wchar_t const* const names[] = {mcPreInsertCandidate,
+                                           mcModifyCandidate,
+                                           mcInsertCandidate,
+                                           mcInsertCandidateCompleted,
+                                           mcRefreshReport,
+                                           L"InhibitTimers",
+                                           mcStartAudioSources,
+                                           mcStopAudioSources,
+                                           L"StartAcousticMeasurement",
+                                           L"StopAcousticMeasurement",
+                                           mcSetNormalMode,
+                                           mcEndNormalMode,
+                                           mcMeasureStarted,
+                                           mcMeasureFinished,
+                                           mcMeasureCancelled,
+                                           mcMilestone,
+                                           mcEndOfTest,
+                                           mcAbortTestRun,
+                                           mcRemoveCandidate,
+                                           mcPostRemoveCandidate,
+                                           mcWaveRecorderCommand,
+                                           L"CandidateTypeQuery"};
     for (wchar_t const* name : names)
         dispatcher.AddClient(name, this, AsCommandHandler(&BroadcastRecorder::OnCommand), name,
                              const_cast<wchar_t*>(name));
@@ -144,9 +163,10 @@ CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop, bo
     CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
     CSeaBase::StatusSea()->Delete(L"FinalTypeName");
     // Settings that an earlier rig wrote back at its shutdown.
-    for (wchar_t const* key : {L"Decoder-QuarnModus", L"Decoder-Verbose", L"CommandCentre-CommandsFrom",
-                               L"CommandCentre-Verbose", L"CommandCentre-SkipExtErrorInterval",
-                               L"CommandCentre-ResultExactEndsSearch", L"CommandCenter-DoubleInsertOption"})
+    for (wchar_t const* key :
+         {L"Decoder-QuarnModus", L"Decoder-Verbose", L"CommandCentre-CommandsFrom", L"CommandCentre-Verbose",
+          L"CommandCentre-SkipExtErrorInterval", L"CommandCentre-ResultExactEndsSearch",
+          L"CommandCenter-DoubleInsertOption", L"CommandCentre-Optionen"})
         CSeaBase::ApplicationSea()->Delete(key);
     root.ConnectCommandDispatcher(&dispatcher);
     root.Create(L"Root", nullptr);
@@ -191,7 +211,9 @@ CentreRig::CentreRig(bool withDecoder, bool withCommandsWire, bool startStop, bo
 CentreRig::~CentreRig() {
     worker->ReleaseHeld();
     dispatcher.ProcessCommand(mcSetSpecialMode, 3, nullptr, mcShutdown);
-    CSeaBase::MessagesSea()->Delete(mcVyrSystemOK);
+    // A test procedure or stand given without an insert outlives the centre.
+    for (wchar_t const* key : {mcVyrSystemOK, L"OverridePlatformName"})
+        CSeaBase::MessagesSea()->Delete(key);
     CEvStoreServer<CResultShop>::Object().Release(0);
 }
 

@@ -116,7 +116,9 @@ public:
     static void Clear() {
         for (wchar_t const* key : {L"Result_Cmd", L"Result_ExtCmd", L"Result_Delay", L"PlatformName"})
             CSeaBase::ApplicationSea()->Delete(key);
-        CSeaBase::MessagesSea()->Delete(L"ExtResultText");
+        // A test procedure that an earlier test gave the centre names the bench instead.
+        for (wchar_t const* key : {L"ExtResultText", L"OverridePlatformName"})
+            CSeaBase::MessagesSea()->Delete(key);
     }
 };
 
@@ -171,8 +173,10 @@ protected:
 
 class WindowRecorder : public pluvet::PluvetWindows {
 public:
-    WindowRecorder() { pluvet::RegisterPluvetWindows(this); }
-    ~WindowRecorder() override { pluvet::RegisterPluvetWindows(nullptr); }
+    // The window library may still be loaded from an earlier load of the plug-in: its hook comes
+    // back afterwards.
+    WindowRecorder() : m_previous(pluvet::GetPluvetWindows()) { pluvet::RegisterPluvetWindows(this); }
+    ~WindowRecorder() override { pluvet::RegisterPluvetWindows(m_previous); }
     bool OpenDecoderWindow(CVyrDecoder&) override { return false; }
     void RefreshDecoderWindow(CVyrDecoder&) override {}
     void ForgetDecoder(CVyrDecoder&) override {}
@@ -189,6 +193,9 @@ public:
         return true;
     }
     std::vector<CModule*> shown;
+
+private:
+    pluvet::PluvetWindows* m_previous;
 };
 
 TEST(PluvetPeripheralDrivers, SerialEntryOpensForAMissingRunningNumber) {

@@ -43,7 +43,10 @@ struct ShiftRig {
         CSeaBase::MessagesSea()->LookupSetInt(L"GassenLocId", 0, 0);
         rig.shop.DismissErrors();
     }
-    ~ShiftRig() { CSeaBase::ApplicationSea()->Delete(L"Shift-Optionen"); }
+    ~ShiftRig() {
+        CSeaBase::ApplicationSea()->Delete(L"Shift-Optionen");
+        CSeaBase::MessagesSea()->Delete(L"GassenLocId");
+    }
 
     bool Insert() {
         if (rig.Line(L"Insert:SHIFT") != std::vector<std::wstring>{L"1"})

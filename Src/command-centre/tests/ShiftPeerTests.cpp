@@ -35,6 +35,7 @@ TEST(PluvetShiftPeer, RatioAndShiftVerdictsReachThePlc) {
     application->LookupSetInt(L"Port%ComSetting", 0, 2);
     application->LookupSetInt(L"Port%ComNewLine", 1, 0);
     CSeaBase::MessagesSea()->LookupSetString(L"ShiftingSection", L"", 0);
+    CSeaBase::MessagesSea()->Delete(L"GassenLocId");
     {
         pluvettest::CentreRig rig(true, true, false, true, [](pluvettest::CentreRig& r) {
             r.Add<CCommandCenterPluginRatio>(*r.centre, L"Ratio", L"Ratio");

@@ -3,9 +3,12 @@
 // counting per test object, per test step and per type.
 
 #include "DecoderRig.h"
+#include "SeaTestSupport.h"
 
 #include "command-centre/type-decoders/TypeDecoders.h"
 #include "command-centre/type-decoders/WheelDecoders.h"
+
+#include "file-services/FileNames.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
@@ -228,9 +231,36 @@ TEST(UsageStore, NewWheelsAndErasedCycles) {
     EXPECT_EQ(store->LookupGetString(L"CurrentAbrollRadID", 0, L""), CString(L"B"));
     // Without a path setting the store is "UsageCount.sea" beside the configuration.
     CSeaBase::ApplicationSea()->Delete(L"UsageCountSeaPath");
-    CSeaBase seas;
-    EXPECT_NE(pluvet::OpenUsageStore(seas), nullptr);
+    CString expected = L"UsageCount.sea";
+    FileIO::makePathAbsolute(expected, CSeaBase::DefaultPath());
+    EXPECT_EQ(pluvet::UsageStorePath(), expected);
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"UsageCountSeaPath", 0, L""), CString(L"UsageCount.sea"));
+}
+
+// A changed "UsageCountSeaPath" takes the open store to the new file.
+TEST(UsageStore, AChangedPathMovesTheOpenStore) {
+    seatest::TempFolder folder;
+    CString const first = folder.File("first.sea");
+    CString const second = folder.File("second.sea");
+    std::ofstream(folder / "first.sea", std::ios::binary) << "\xEF\xBB\xBFW1_1: 3 50\r\n";
+    std::ofstream(folder / "second.sea", std::ios::binary) << "\xEF\xBB\xBFW2_1: 7 60\r\n";
+    CSeaBase seas;
+    CSeaBase::ApplicationSea()->LookupSetString(L"UsageCountSeaPath", first, 0);
+    CResourceSea* store = pluvet::OpenUsageStore(seas);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->LookupGetInt(L"W1_1", 0, -1), 3);
+    CSeaBase::ApplicationSea()->LookupSetString(L"UsageCountSeaPath", second, 0);
+    store = pluvet::OpenUsageStore(seas);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->Filename(), second);
+    EXPECT_EQ(store->LookupGetInt(L"W2_1", 0, -1), 7);
+    EXPECT_FALSE(store->HasEntry(L"W1_1")) << "nothing of the first file";
+    store->LookupSetInt(L"W2_1", 8, 0);
+    store->UpdateIfPossible();
+    EXPECT_NE(ReadStoreFile((folder / "second.sea").string()).find("W2_1:\t8 60"), std::string::npos);
+    EXPECT_EQ(ReadStoreFile((folder / "first.sea").string()).find("W2_1"), std::string::npos)
+        << "the first file is left alone";
+    CSeaBase::ApplicationSea()->Delete(L"UsageCountSeaPath");
 }
 
 char const* const kOneWheel =

@@ -102,16 +102,18 @@ long CTypeIdDecoderModule::OnSpecialPostCreate() {
 
 // Scanner ports send the code as text; a code as the wire's data is taken too.
 long CTypeIdDecoderModule::OnSerialInput(unsigned long, void const* data, wchar_t const* text, void const*) {
-    wchar_t const* received = data != nullptr ? static_cast<wchar_t const*>(data) : text;
+    return m_codes.Take(data != nullptr ? static_cast<wchar_t const*>(data) : text);
+}
+
+void CTypeIdDecoderModule::TakeIdentification(wchar_t const* received) {
     if (received == nullptr)
-        return 0;
+        return;
     CString identification(received);
     identification.Trim();
     if (identification.IsEmpty())
-        return 0;
+        return;
     m_identification = identification;
     RefreshWindow(*this);
-    return 0;
 }
 
 void CTypeIdDecoderModule::WriteAutoStart() {

@@ -6,6 +6,8 @@
 // serial, and can start the test run; CTypeIdCntDecoderModule numbers the objects of one
 // identification and warns beyond a maximum count. Their windows are in PluvetUi. Main thread.
 
+#include "command-centre/decoders/MainThreadLines.h"
+
 #include "module-framework/LifeCycleClient.h"
 
 #include "platform/core/CString.h"
@@ -62,6 +64,11 @@ protected:
     void WriteAutoStart();
     CString m_identification;
     int m_autoStart = 0;
+
+private:
+    void TakeIdentification(wchar_t const* received);
+    // Codes from a port's thread are handled on the main thread.
+    pluvet::CMainThreadLines m_codes{*this, [this](wchar_t const* code) { TakeIdentification(code); }};
 };
 
 class PLUVETENGINE_EXPORT CTypeIdCntDecoderModule : public CTypeIdDecoderModule {

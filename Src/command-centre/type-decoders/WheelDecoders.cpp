@@ -21,6 +21,7 @@ namespace pluvet {
 
 namespace {
 
+wchar_t const* const kStoreName = L"UsageCount";
 wchar_t const* const kIdList = L"AbrollRadIDs";
 
 void Save(CResourceSea* store) {
@@ -160,7 +161,7 @@ void WheelPosition::SelectCycle(CResourceSea* store, CString const& selected) {
     ExchangeCounters(store, lookup::readonly);
 }
 
-CResourceSea* OpenUsageStore(CSeaBase& seas) {
+CString UsageStorePath() {
     CResourceSea* application = CSeaBase::ApplicationSea();
     CString path;
     if (application != nullptr)
@@ -171,7 +172,21 @@ CResourceSea* OpenUsageStore(CSeaBase& seas) {
             application->LookupSetString(L"UsageCountSeaPath", path, 0);
     }
     FileIO::makePathAbsolute(path, CSeaBase::DefaultPath());
-    return seas.CreateNewSea(L"UsageCount", path, nullptr, true);
+    return path;
+}
+
+CResourceSea* OpenUsageStore(CSeaBase& seas) {
+    CString const path = UsageStorePath();
+    // The registry hands out an open sea of the name as it is, on the file it was opened from.
+    bool const open = CSeaBase::SeaIndex(kStoreName) != CSeaBase::kNoSea;
+    CResourceSea* store = seas.CreateNewSea(kStoreName, path, nullptr, false);
+    if (open && store != nullptr) {
+        if (store->IsFilebased() && store->Filename() == path)
+            store->ReloadFileBase(false);
+        else
+            store->ChangeFileBase(path, false);
+    }
+    return store;
 }
 
 }  // namespace pluvet

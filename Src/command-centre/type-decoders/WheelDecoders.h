@@ -48,7 +48,10 @@ struct PLUVETENGINE_EXPORT WheelPosition {
     bool OverLimit() const { return maximum > 0 && count > maximum; }
 };
 
-// The store, opened from "UsageCountSeaPath" (default "UsageCount.sea" beside the configuration).
+// The store's file: "UsageCountSeaPath" against the configuration's folder; without it
+// "UsageCount.sea", which is then written to the setting.
+PLUVETENGINE_EXPORT CString UsageStorePath();
+// The store, opened from its file; a store open on another file moves to this one.
 PLUVETENGINE_EXPORT CResourceSea* OpenUsageStore(CSeaBase& seas);
 
 }  // namespace pluvet

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace {
 
 const QClavis kCurveSpectrum(3, 2500, 1, 5, 170, 1);
 
-QClavis CurveOutput(int parameter, int sensor = 1) { return QClavis(3, CCurveDeviation::kInstrument, 1, 5, parameter, sensor); }
+QClavis CurveOutput(int parameter, int sensor = 1) {
+    return QClavis(3, CCurveDeviation::kInstrument, 1, 5, parameter, sensor);
+}
 
 CMeasuringUnit CurveDecibel() { return CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 2e-5f, CMeasuringUnit::flagLog); }
 
@@ -59,8 +62,8 @@ TEST_F(CurveInstrumentTest, CurveDeviationMatchesTheReference) {
     const struct {
         int parameter;
         char const* name;
-    } cases[] = {{701, "above"},      {702, "below"},      {703, "chimney"}, {704, "minimum"},
-                 {705, "maximum"},    {706, "mean_above"}, {707, "mean_below"}, {708, "clipped"}};
+    } cases[] = {{701, "above"},   {702, "below"},      {703, "chimney"},    {704, "minimum"},
+                 {705, "maximum"}, {706, "mean_above"}, {707, "mean_below"}, {708, "clipped"}};
     for (auto const& c : cases) {
         SCOPED_TRACE(c.name);
         const QClavis key = CurveOutput(c.parameter);
@@ -81,8 +84,9 @@ TEST_F(CurveInstrumentTest, CurveDeviationMatchesTheReference) {
     // parameter and a chimney learned too few times: nothing.
     for (int parameter : {709, 710, 712, 713, 714, 715})
         EXPECT_EQ(Single(CurveOutput(parameter)), nullptr) << parameter;
-    EXPECT_EQ(Texts(output), (std::vector<std::wstring>{L"CCurveDeviation::process() -- unknown calculation requested\n",
-                                                L"CCurveDeviation::ExtractSpectralDifference(): parameter error for"}));
+    EXPECT_EQ(Texts(output),
+              (std::vector<std::wstring>{L"CCurveDeviation::process() -- unknown calculation requested\n",
+                                         L"CCurveDeviation::ExtractSpectralDifference(): parameter error for"}));
     // The spectrum arrived in pass 1.
     EXPECT_FALSE(deviation.process(2));
 }
@@ -115,6 +119,43 @@ TEST_F(CurveInstrumentTest, PolygonWalkEdges) {
     EXPECT_TRUE(CCurveDeviation::PolygonExtreme({{1, 0}, {2, 0}}, data.data(), 4, 1.0f, false, value, position));
     EXPECT_EQ(value, 2.0f);
     EXPECT_EQ(position, 1.0f);
+}
+
+// Lines that are not finite numbers leave a value that is not one either, for the evaluation to
+// enter as a violation; a spectrum without line spacing cannot be walked and gets no value.
+TEST_F(CurveInstrumentTest, LinesThatAreNotFiniteAndSpectraWithoutSpacing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> data = {1, -inf, 3, 4};
+    EXPECT_TRUE(std::isnan(CCurveDeviation::PolygonArea({{0, 5}, {3, 5}}, data.data(), 4, 1.0f, false)));
+    float value = 0.0f;
+    float position = 0.0f;
+    EXPECT_TRUE(CCurveDeviation::PolygonExtreme({{0, 0}, {3, 0}}, data.data(), 4, 1.0f, true, value, position));
+    EXPECT_EQ(value, -inf);
+    EXPECT_EQ(position, 1.0f);
+
+    CCurveDeviation deviation(&m_instance, m_values.get(), m_learn.get());
+    deviation.OnInsertCandidate();
+    std::vector<float> spectrum = RefFloats(m_reference.at("spectrum"));
+    spectrum[3] = nan;
+    InsertSpectrum(kCurveSpectrum, spectrum, 1);
+    OutputCapture quiet;
+    EXPECT_TRUE(deviation.process(1));
+    ASSERT_NE(Single(CurveOutput(701)), nullptr);
+    EXPECT_TRUE(std::isnan(Single(CurveOutput(701))->Value));
+    ASSERT_NE(Single(CurveOutput(706)), nullptr);
+    EXPECT_TRUE(std::isnan(Single(CurveOutput(706))->Value));
+
+    m_values->DismissValues();
+    InsertSpectrum(kCurveSpectrum, RefFloats(m_reference.at("spectrum")), 1, 0.0f);
+    OutputCapture output;
+    EXPECT_FALSE(deviation.process(1));
+    for (int parameter : {701, 702, 704, 705, 706, 707})
+        EXPECT_EQ(Single(CurveOutput(parameter)), nullptr) << parameter;
+    size_t reports = 0;
+    for (std::wstring const& text : Texts(output))
+        reports += text == L"CCurveDeviation::ExtractSpectralDifference(): spectrum without line spacing for" ? 1 : 0;
+    EXPECT_GE(reports, 6u);
 }
 
 TEST_F(CurveInstrumentTest, FirstMaximumIsTheFundamental) {

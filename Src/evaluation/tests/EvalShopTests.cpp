@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +17,15 @@ using namespace learntest;
 namespace {
 
 const float kEvalShopNaN = std::numeric_limits<float>::quiet_NaN();
+const float kEvalShopInf = std::numeric_limits<float>::infinity();
+
+// The reports of values that cannot be set against their limits.
+size_t EvalShopWarnings(OutputCapture& output) {
+    size_t n = 0;
+    for (auto const& report : output.reports())
+        n += report.category == PrWin::CatTestResults && report.style == PrWin::StyleWarning ? 1 : 0;
+    return n;
+}
 
 QClavis EvalShopRampKey(int parameter, int sensor = 1) { return QClavis(3, 2001, 1, 2, parameter, sensor); }
 const QClavis kEvalShopCurveTrack(3, 3500, 1, 5, 180, 2);  // upper limit, error code 12
@@ -68,12 +79,17 @@ TEST_F(EvalShopTest, SingleValues) {
         {"far beyond without direction", 1e9f, QVInstrumentParam::evalNone, 10.0f, false},
         {"not a number, upper", kEvalShopNaN, QVInstrumentParam::evalUpper, 10.0f, true},
         {"not a number, lower", kEvalShopNaN, QVInstrumentParam::evalLower, 10.0f, true},
+        {"minus infinity under an upper limit", -kEvalShopInf, QVInstrumentParam::evalUpper, 10.0f, true},
+        {"plus infinity over a lower limit", kEvalShopInf, QVInstrumentParam::evalLower, 10.0f, true},
+        {"a limit that is not a number", 5.0f, QVInstrumentParam::evalUpper, kEvalShopNaN, true},
     };
     for (Case const& c : cases) {
         m_values->DismissValues();
         Sequencer().OnInsertCandidate();
         StoreValue(SingleKey(1), c.value, c.direction, c.limit);
+        OutputCapture output;
         EXPECT_EQ(Evaluate(), c.violation ? 1 : 0) << c.name;
+        EXPECT_EQ(EvalShopWarnings(output), QEval::Comparable(c.value, c.limit) ? 0u : 1u) << c.name;
         const auto entries = Entries();
         ASSERT_EQ(entries.size(), c.violation ? 1u : 0u) << c.name;
         if (!c.violation)
@@ -81,7 +97,7 @@ TEST_F(EvalShopTest, SingleValues) {
         EXPECT_EQ(entries[0].first, SingleKey(1));
         EXPECT_EQ(entries[0].second.Code, 12) << c.name;
         EXPECT_EQ(Bits(entries[0].second.Value), Bits(c.value)) << c.name;
-        EXPECT_EQ(entries[0].second.Limit, c.limit) << c.name;
+        EXPECT_EQ(Bits(entries[0].second.Limit), Bits(c.limit)) << c.name;
         EXPECT_EQ(entries[0].second.Reference, 4.25f) << c.name;
         EXPECT_EQ(entries[0].second.Position, 7.5f) << c.name;
     }
@@ -103,8 +119,8 @@ TEST_F(EvalShopTest, ScalarTrackRunsAgainstTheReference) {
     const std::vector<float> values = {5, 12, 14, 10, 13, 3, 5, 11, 11, 4, 2, 1, 5, 16};
     const std::vector<float> upper(values.size(), 10.0f);
     const std::vector<float> lower(values.size(), 4.0f);
-    const std::string input = "runs upper\na" + EvalShopList(values) + "\nb" + EvalShopList(upper) +
-                              "\nruns lower\na" + EvalShopList(lower) + "\nb" + EvalShopList(values) + "\n";
+    const std::string input = "runs upper\na" + EvalShopList(values) + "\nb" + EvalShopList(upper) + "\nruns lower\na" +
+                              EvalShopList(lower) + "\nb" + EvalShopList(values) + "\n";
     const auto reference = limittest::RunLimitReference(m_folder, "runs_reference.py", input);
     auto peaks = [](std::string const& text) {
         std::vector<int64_t> out;
@@ -127,8 +143,8 @@ TEST_F(EvalShopTest, ScalarTrackRunsAgainstTheReference) {
         m_values->DismissValues();
         Sequencer().OnInsertCandidate();
         for (size_t i = 0; i < values.size(); ++i) {
-            QEvStoreTrackPoint& point = m_values->TrackScalarStore().InsertValue(
-                c.key, int64_t(i), values[i], Pa(), 22, SignalBase::measuring_expire_t(1), 1);
+            QEvStoreTrackPoint& point = m_values->TrackScalarStore().InsertValue(c.key, int64_t(i), values[i], Pa(), 22,
+                                                                                 SignalBase::measuring_expire_t(1), 1);
             point.LimitState = c.mode;
             point.UpperLimit = upper[i];
             point.LowerLimit = lower[i];
@@ -158,8 +174,9 @@ TEST_F(EvalShopTest, ScalarTrackRunsAgainstTheReference) {
 TEST_F(EvalShopTest, ScalarTrackNaNAndMissingTrigger) {
     // A point that is not a number violates its limit.
     for (int64_t cell = 0; cell < 3; ++cell) {
-        QEvStoreTrackPoint& point = m_values->TrackScalarStore().InsertValue(
-            EvalShopRampKey(220), cell, cell == 1 ? kEvalShopNaN : 5.0f, Pa(), 22, SignalBase::measuring_expire_t(1), 1);
+        QEvStoreTrackPoint& point =
+            m_values->TrackScalarStore().InsertValue(EvalShopRampKey(220), cell, cell == 1 ? kEvalShopNaN : 5.0f, Pa(),
+                                                     22, SignalBase::measuring_expire_t(1), 1);
         point.LimitState = 2;
         point.UpperLimit = 10.0f;
     }
@@ -172,8 +189,8 @@ TEST_F(EvalShopTest, ScalarTrackNaNAndMissingTrigger) {
     m_values->DismissValues();
     Sequencer().OnInsertCandidate();
     const QClavis key = EvalShopRampKey(224);
-    QEvStoreTrackPoint& point = m_values->TrackScalarStore().InsertValue(key, 3, 50.0f, Pa(), 22,
-                                                                         SignalBase::measuring_expire_t(1), 1);
+    QEvStoreTrackPoint& point =
+        m_values->TrackScalarStore().InsertValue(key, 3, 50.0f, Pa(), 22, SignalBase::measuring_expire_t(1), 1);
     point.LimitState = 2;
     point.UpperLimit = 10.0f;
     OutputCapture output;
@@ -212,8 +229,10 @@ TEST_F(EvalShopTest, CurveTrackRuns) {
 
     // A first point without mode: nothing is evaluated.
     Sequencer().OnInsertCandidate();
-    auto& stored = m_values->TrackCurveStore().ValueMap().find(m_values->TrackCurveStore().KeyOfQuinter(
-                                                                   kEvalShopCurveTrack))->second;
+    auto& stored = m_values->TrackCurveStore()
+                       .ValueMap()
+                       .find(m_values->TrackCurveStore().KeyOfQuinter(kEvalShopCurveTrack))
+                       ->second;
     stored.Points().begin()->second.LimitState(QVInstrumentParam::evalNone);
     EXPECT_EQ(Evaluate(), 0);
 }
@@ -257,4 +276,84 @@ TEST_F(EvalShopTest, CurveTrackRunKeepsTheOlderPeak) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].second.Value, 15.0f);
     EXPECT_EQ(entries[0].second.Position, EvalShopPosition(0));
+}
+
+// Points that are not finite numbers are violations of their own, one entry per run of them at
+// its first point, with a report; they end the runs of points beyond their limits.
+TEST_F(EvalShopTest, ScalarTrackPointsThatAreNotFinite) {
+    struct Case {
+        char const* name;
+        int mode;
+        std::vector<float> values;
+        // (cell, code, limit) of the entries, in the order made.
+        std::vector<std::tuple<int64_t, int, float>> entries;
+        size_t reports;
+    } const cases[] = {
+        {"NaN inside an upper run",
+         2,
+         {5, 12, kEvalShopNaN, kEvalShopNaN, 14, 5},
+         {{1, 12, 10}, {2, 12, 10}, {4, 12, 10}},
+         1},
+        {"plus infinity over a lower limit", 1, {5, kEvalShopInf, 5}, {{1, 12, 4}}, 1},
+        {"minus infinity under an upper limit", 2, {5, -kEvalShopInf, 5}, {{1, 12, 10}}, 1},
+        {"both limits: minus infinity is a lower violation", 3, {5, -kEvalShopInf, 5}, {{1, 12, 4}}, 1},
+        {"both limits: plus infinity is an upper violation", 3, {5, kEvalShopInf, 5}, {{1, 13, 10}}, 1},
+        {"no limit side: not evaluated", 0, {5, kEvalShopNaN, 5}, {}, 0},
+    };
+    for (Case const& c : cases) {
+        m_values->DismissValues();
+        Sequencer().OnInsertCandidate();
+        for (size_t i = 0; i < c.values.size(); ++i) {
+            QEvStoreTrackPoint& point = m_values->TrackScalarStore().InsertValue(
+                EvalShopRampKey(222), int64_t(i), c.values[i], Pa(), 22, SignalBase::measuring_expire_t(1), 1);
+            point.LimitState = c.mode;
+            point.UpperLimit = 10.0f;
+            point.LowerLimit = 4.0f;
+        }
+        OutputCapture output;
+        EXPECT_EQ(Evaluate(), static_cast<int>(c.entries.size())) << c.name;
+        std::map<int, std::tuple<int64_t, int, float>> made;
+        for (auto const& [key, entry] : m_results.ErrorList()) {
+            const auto cell = static_cast<int64_t>(std::lround((entry.Position - 1000.0f) / 100.0f)) - 1;
+            made[entry.Serial] = {cell, entry.Code, entry.Limit};
+            EXPECT_EQ(Bits(entry.Value), Bits(c.values[size_t(cell)])) << c.name;
+        }
+        std::vector<std::tuple<int64_t, int, float>> entries;
+        for (auto const& [serial, entry] : made)
+            entries.push_back(entry);
+        EXPECT_EQ(entries, c.entries) << c.name;
+        EXPECT_EQ(EvalShopWarnings(output), c.reports) << c.name;
+    }
+}
+
+TEST_F(EvalShopTest, CurveTrackLinesThatAreNotFinite) {
+    // Lines 1 and 2 of the first point are not numbers: one entry; the run of line 3 over the
+    // first two points is entered when it ends; an infinite line at the last point is one more.
+    const std::vector<std::vector<float>> points = {
+        {0, kEvalShopNaN, kEvalShopNaN, 12},
+        {0, 0, 0, 14},
+        {0, 0, -kEvalShopInf, 0},
+    };
+    for (size_t i = 0; i < points.size(); ++i) {
+        QEvSigLimitCurve& curve =
+            m_values->TrackCurveStore().InsertValue(kEvalShopCurveTrack, int64_t(i), MakeCurve(points[i]), 1);
+        std::fill(curve.LimitData(), curve.LimitData() + 4, 10.0f);
+        curve.LimitState(QVInstrumentParam::evalUpper);
+    }
+    OutputCapture output;
+    EXPECT_EQ(Evaluate(), 3);
+    std::map<int, QEvStoreError> made;
+    for (auto const& [key, entry] : m_results.ErrorList())
+        made[entry.Serial] = entry;
+    ASSERT_EQ(made.size(), 3u);
+    auto entry = made.begin();
+    EXPECT_TRUE(std::isnan(entry->second.Value));
+    EXPECT_EQ(entry->second.Position, EvalShopPosition(0));
+    ++entry;
+    EXPECT_EQ(entry->second.Value, -kEvalShopInf);
+    EXPECT_EQ(entry->second.Position, EvalShopPosition(2));
+    ++entry;
+    EXPECT_EQ(entry->second.Value, 14.0f);
+    EXPECT_EQ(entry->second.Position, EvalShopPosition(1));
+    EXPECT_EQ(EvalShopWarnings(output), 2u);
 }

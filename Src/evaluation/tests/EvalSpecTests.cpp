@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,11 +65,17 @@ TEST_F(EvalSpecTest, OneEntryPerRunAgainstTheReference) {
         std::vector<float> values;
         std::vector<float> limit;
     } const cases[] = {
-        {"upper_runs", QVInstrumentParam::evalUpper, {0, 12, 0, 0, 0, 0, 0, 0, 0, 11, 13, 0},
+        {"upper_runs",
+         QVInstrumentParam::evalUpper,
+         {0, 12, 0, 0, 0, 0, 0, 0, 0, 11, 13, 0},
          std::vector<float>(12, 10.0f)},
-        {"touching_continues", QVInstrumentParam::evalUpper, {0, 12, 10, 14, 9, 12, 12, 9, 0, 0, 0, 11},
+        {"touching_continues",
+         QVInstrumentParam::evalUpper,
+         {0, 12, 10, 14, 9, 12, 12, 9, 0, 0, 0, 11},
          std::vector<float>(12, 10.0f)},
-        {"lower_runs", QVInstrumentParam::evalLower, {9, 1, 9, 9, 9, 9, 9, 9, 9, 3, 2, 2},
+        {"lower_runs",
+         QVInstrumentParam::evalLower,
+         {9, 1, 9, 9, 9, 9, 9, 9, 9, 3, 2, 2},
          std::vector<float>(12, 5.0f)},
         {"at_the_limit", QVInstrumentParam::evalUpper, std::vector<float>(12, 10.0f), std::vector<float>(12, 10.0f)},
     };
@@ -96,8 +104,7 @@ TEST_F(EvalSpecTest, OneEntryPerRunAgainstTheReference) {
             EXPECT_EQ(entry.Reference, c.values[line]) << c.name;  // nothing learned
         }
         EXPECT_EQ(std::string("runs ") + c.name + lines,
-                  std::string("runs ") + c.name +
-                      (reference.at(std::string("runs ") + c.name).empty() ? "" : " ") +
+                  std::string("runs ") + c.name + (reference.at(std::string("runs ") + c.name).empty() ? "" : " ") +
                       reference.at(std::string("runs ") + c.name))
             << c.name;
         EXPECT_EQ(count, static_cast<int>(m_results.ErrorList().size())) << c.name;
@@ -107,8 +114,8 @@ TEST_F(EvalSpecTest, OneEntryPerRunAgainstTheReference) {
 TEST_F(EvalSpecTest, MinimumLimitDistance) {
     CQEvEvalSpec evaluator(m_instance, *m_values, m_results, *m_learn);
     // Exactly at the limit: no entry, distance 0 at the last line.
-    QEvSigLimitCurve& curve = Store(kEvalSpectrum, std::vector<float>(6, 10.0f), std::vector<float>(6, 10.0f),
-                                    QVInstrumentParam::evalUpper);
+    QEvSigLimitCurve& curve =
+        Store(kEvalSpectrum, std::vector<float>(6, 10.0f), std::vector<float>(6, 10.0f), QVInstrumentParam::evalUpper);
     EXPECT_EQ(evaluator.Evaluate(), 0);
     EXPECT_EQ(curve.MinLimDist(), QEvSigLimitCurve::min_lim_dist_t(-0.0f, 5u, true));
     // Lower limit: the distance is the curve above its limit.
@@ -161,7 +168,7 @@ TEST_F(EvalSpecTest, HatsLearnedReferencesAndOtherInstruments) {
     Store(kEvalSpectrum, {20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, limit, QVInstrumentParam::evalUpper, 0.25f);
     evaluator.Evaluate();
     EXPECT_EQ(evaluator.ErrorVectors().at(kEvalSpectrum).delta, 0.25f);
-    EXPECT_EQ(evaluator.ErrorVectors().at(kEvalSpectrum).ErrorCode(8), 55);   // orders 2 to 4: lines 8 to 16
+    EXPECT_EQ(evaluator.ErrorVectors().at(kEvalSpectrum).ErrorCode(8), 55);  // orders 2 to 4: lines 8 to 16
     EXPECT_EQ(evaluator.ErrorVectors().at(kEvalSpectrum).ErrorCode(7), 77);
     evaluator.OnInsertCandidate();
     EXPECT_TRUE(evaluator.ErrorVectors().empty());
@@ -184,4 +191,57 @@ TEST_F(EvalSpecTest, RepetitionClearsErrorsAndCopiesShare) {
     EXPECT_EQ(copy.Instrument(1), 2500);
     EXPECT_EQ(copy.ErrorCode(2), 55);
     EXPECT_EQ(copy.Instrument(2), 1001);
+}
+
+// A line that is not a finite number (or whose limit is not a number) is a violation of its own,
+// at its line, with a report; it ends the runs of exceeding lines around it.
+TEST_F(EvalSpecTest, LinesThatAreNotFiniteAreViolationsOfTheirOwn) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        char const* name;
+        QVInstrumentParam::eval_mode_t mode;
+        std::vector<float> values;
+        std::vector<float> limit;
+        std::vector<unsigned> lines;  // of the entries, in the order made
+    } const cases[] = {
+        {"NaN at line 0", QVInstrumentParam::evalUpper, {nan, 0, 12, 0}, {10, 10, 10, 10}, {0, 2}},
+        {"NaN inside a run",
+         QVInstrumentParam::evalUpper,
+         {0, 12, nan, nan, 13, 0},
+         {10, 10, 10, 10, 10, 10},
+         {1, 2, 4}},
+        {"minus infinity under an upper limit", QVInstrumentParam::evalUpper, {0, -inf, 0}, {10, 10, 10}, {1}},
+        {"plus infinity over a lower limit", QVInstrumentParam::evalLower, {20, inf, 20}, {10, 10, 10}, {1}},
+        {"a limit that is not a number", QVInstrumentParam::evalUpper, {0, 5, 0}, {10, nan, 10}, {1}},
+    };
+    for (Case const& c : cases) {
+        m_values->DismissValues();
+        Sequencer().OnInsertCandidate();
+        QEvSigLimitCurve& curve = Store(kEvalSpectrum, c.values, c.limit, c.mode, 0.1f);
+        CQEvEvalSpec evaluator(m_instance, *m_values, m_results, *m_learn);
+        OutputCapture output;
+        EXPECT_EQ(evaluator.Evaluate(), static_cast<int>(c.lines.size())) << c.name;
+        std::vector<std::pair<int, unsigned>> made;
+        for (auto const& [key, entry] : m_results.ErrorList()) {
+            const auto line = static_cast<unsigned>(std::lround(entry.Position / 0.1f));
+            made.emplace_back(entry.Serial, line);
+            EXPECT_EQ(Bits(entry.Value), Bits(c.values[line])) << c.name;
+            EXPECT_EQ(Bits(entry.Limit), Bits(c.limit[line])) << c.name;
+            EXPECT_EQ(entry.Code, 77) << c.name;
+        }
+        std::sort(made.begin(), made.end());
+        std::vector<unsigned> lines;
+        size_t reports = 0;
+        for (auto const& [serial, line] : made) {
+            lines.push_back(line);
+            reports += QEval::Comparable(c.values[line], c.limit[line]) ? 0 : 1;
+        }
+        EXPECT_EQ(lines, c.lines) << c.name;
+        size_t warnings = 0;
+        for (auto const& report : output.reports())
+            warnings += report.category == PrWin::CatTestResults && report.style == PrWin::StyleWarning ? 1 : 0;
+        EXPECT_EQ(warnings, reports) << c.name;
+        EXPECT_EQ(std::get<0>(curve.MinLimDist()), -inf) << c.name;
+    }
 }

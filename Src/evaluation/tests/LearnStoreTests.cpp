@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 using namespace learntest;
@@ -443,4 +444,30 @@ TEST_F(LearnStoreTest, ChimneyWidths) {
     EXPECT_EQ(m_learn->ChimneyWidth(QClavis(3, 8, 1, 2, 0, 1)), std::make_pair(2.5f, 2.5f));
     EXPECT_EQ(m_learn->ChimneyWidth(QClavis(3, 9, 1, 2, 2, 1)), std::make_pair(4.0f, 4.0f))
         << "the right width appended to the line stays";
+}
+
+// A value that is not a finite number is never learned: it would become the learned mean.
+TEST_F(LearnStoreTest, ValuesThatAreNotFiniteAreNotLearned) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(LearnValues({{SingleKey(2), 4.0f}}), 1u);
+    EXPECT_EQ(LearnValues({{SingleKey(2), nan}, {SingleKey(2), inf}}), 0u);
+    EXPECT_EQ(m_learn->LearnedSingleValue().at(SingleKey(2)).LearnCount, 1u);
+    EXPECT_EQ(m_learn->LearnedSingleValue().at(SingleKey(2)).Mean, 4.0f);
+
+    EXPECT_EQ(LearnCurve(CurveKey(4), {1.0f, 1.0f, 1.0f}), 1u);
+    EXPECT_EQ(LearnCurve(CurveKey(4), {1.0f, -inf, 1.0f}), 0u);
+    QEvLearnCurve const& curve = m_learn->LearnedSigCurveMap().at(CurveKey(4));
+    EXPECT_EQ(curve.LearnCount, 1u);
+    EXPECT_EQ(curve.Average().data()[1], 1.0f);
+
+    // An infinite point, as order integration at reference value 0 gives one: the others learn.
+    EXPECT_EQ(LearnTrack(kLearnTrack, {inf, 2.0f}), 1u);
+    auto const& cells = m_learn->LearnedScalarTrack().Map().begin()->second;
+    EXPECT_EQ(cells.count(1), 0u);
+    EXPECT_EQ(cells.at(2).Mean, 2.0f);
+    EXPECT_EQ(LearnTrack(kLearnMaximum, {nan, 3.0f}), 1u) << "no running maximum of NaN either";
+
+    m_learn->LearnSpectrograms(true);
+    EXPECT_EQ(LearnCurveTrack(kLearnCurveTrack, {{1.0f, nan}, {3.0f, 4.0f}}), 1u);
 }

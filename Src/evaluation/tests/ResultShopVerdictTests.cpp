@@ -2,6 +2,8 @@
 
 #include "Bellcove/ResourceList.h"
 
+#include <limits>
+
 using namespace verdantest;
 
 namespace {
@@ -15,6 +17,9 @@ const std::string kVerdictSeverity10 = "<TErrorGroup>: {\n\t10 0 6 Stop \"Bench 
 
 // Percentage 10, offset 0 for every quantity of parameter 150 in mode 1.
 const std::string kVerdictRelative10 = "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 0 10\n}\n";
+
+constexpr float kVerdictNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kVerdictInf = std::numeric_limits<float>::infinity();
 
 // The messages sea's test-property flags.
 int VerdictFlags() { return CSeaBase::MessagesSea()->LookupGetInt(L"MessungsFlags", 0, 0); }
@@ -54,6 +59,20 @@ TEST_F(ResultShopTest, VerdictsOfSeveritiesAndRelativeLimits) {
          QuarnDefs::result_not_evaluated, QuarnDefs::color_grey, L""},
         {"the relative limit of another mode does not apply", kVerdictRelative10, 2, 7, 10.5f, 10.0f, 7,
          QuarnDefs::result_bad, QuarnDefs::color_red, L""},
+        // Missing-measurement, completeness and not-evaluated entries carry value and limit 0: no
+        // deviation that a band could tolerate.
+        {"no deviation recorded: offset 0", kVerdictRelative10, 1, 7, 0.0f, 0.0f, 7, QuarnDefs::result_bad,
+         QuarnDefs::color_red, L""},
+        {"no deviation recorded: offset 2", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 2 10\n}\n", 1, 7, 0.0f, 0.0f, 7,
+         QuarnDefs::result_bad, QuarnDefs::color_red, L""},
+        {"no deviation recorded at a limit of 10", kVerdictRelative10, 1, 7, 10.0f, 10.0f, 7, QuarnDefs::result_bad,
+         QuarnDefs::color_red, L""},
+        {"a NaN value lies in no band", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 1e30 10\n}\n", 1, 7, kVerdictNaN, 10.0f, 7,
+         QuarnDefs::result_bad, QuarnDefs::color_red, L""},
+        {"an infinite value lies in no band", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 1e30 10\n}\n", 1, 7, kVerdictInf,
+         10.0f, 7, QuarnDefs::result_bad, QuarnDefs::color_red, L""},
+        {"an infinite limit gives no band", "<TGrex15>: {\n\t1 -1 -1 -1 150 -1 1e30 10\n}\n", 1, 7, 10.0f, -kVerdictInf,
+         7, QuarnDefs::result_bad, QuarnDefs::color_red, L""},
         {"the first matching record wins", "<TGrex15>: {\n\t-1 -1 -1 -1 150 -1 0 10\n\t1 -1 1 5 150 -1 0 50\n}\n", 1, 7,
          12.0f, 10.0f, 7, QuarnDefs::result_bad, QuarnDefs::color_red, L""},
         {"severity record gives result, colour and text", "", 1, 12, 2.0f, 1.0f, 2, QuarnDefs::result_bad,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -16,7 +17,6 @@ using HistoryTable = CQParamFileTypedTable<CUniqueTreeMap<QIdx7, QEvStoreSValue>
 using KeyTable = CQParamFileTypedTable<CUniqueTreeMap<QClavis, QIdx1>>;
 using LearnSValueTable = CQParamFileTypedTable<std::map<QClavis, QEvLearnSValue>>;
 using LearnCurveTable = CQParamFileTypedTable<std::map<QClavis, QEvLearnCurve>>;
-
 
 QEvStoreSValue SValue(float value, float position, int state, int extra, float limit, float reference) {
     QEvStoreSValue v(value, position, QVInstrumentParam::eval_mode_t(state), limit, reference);
@@ -176,12 +176,26 @@ TEST(TableFiles, HugeCountsAndForeignVersionsFail) {
         size_t at;
         char byte;
         const char* what;
-    } const cases[] = {{0, 27, "header size"}, {4, '-', "magic"}, {16, 2, "key version"}, {20, 2, "value version"}};
+    } const cases[] = {{4, '-', "magic"}, {16, 2, "key version"}, {20, 2, "value version"}};
     for (Case const& c : cases) {
         std::string bad = golden;
         bad[c.at] = c.byte;
         SValueTable t(L"<EvStoreSValue>");
         EXPECT_FALSE(Read(folder, bad, t)) << c.what;
+    }
+
+    // The size word is written and not checked: any value reads the same rows.
+    SValueTable expected(L"<EvStoreSValue>");
+    ASSERT_TRUE(Read(folder, golden, expected));
+    for (uint32_t size : {0u, 20u, 27u, 99u, 0xFFFFFFFFu}) {
+        std::string other = golden;
+        for (int i = 0; i < 4; ++i)
+            other[static_cast<size_t>(i)] = static_cast<char>((size >> (8 * i)) & 0xFFu);
+        SValueTable t(L"<EvStoreSValue>");
+        EXPECT_TRUE(Read(folder, other, t)) << size;
+        EXPECT_TRUE(std::equal(t.begin(), t.end(), expected.begin(), expected.end(), [](auto const& a, auto const& b) {
+            return a.first == b.first && Bits(a.second.Value) == Bits(b.second.Value);
+        })) << size;
     }
 
     // A learned curve announced present whose average is empty.

@@ -47,10 +47,26 @@ protected:
         m_signal.clavis().Location(5);
         m_signal.clavis().Parameter(150);
         m_signal.clavis().Sensor(2);
+        ForgetEarlierStates();
     }
     void TearDown() override {
         CThreadSynch::ThreadSynch().Terminate();
         LearnFixture::TearDown();
+    }
+
+    // Every spotter shares one state-machine client for the whole process, which remembers the
+    // states of the objects an earlier test spotted: show it one object that marks every machine
+    // at state 0, so that each test starts from the cleared manager's view.
+    void ForgetEarlierStates() {
+        CSCSVector cleared{};
+        for (uint32_t& flags : cleared.flags)
+            flags = 1;
+        const int handle = CThreadSynch::ThreadSynch().Publish(cleared, CSCDelivery(), CSCDelivery());
+        CTrain train;
+        CThreadSynch::Key key(handle, m_thread);
+        train.couple(key);
+        OutputCapture output;
+        (*m_spotterObject)(train, 0x20);
     }
 
     // The key of an object published with the state after the command.

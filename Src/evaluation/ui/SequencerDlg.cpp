@@ -416,6 +416,8 @@ void CHistoryPP::StoreMachines() {
             CQEvSequencerHistory::SMAMachine machine = loaded[static_cast<size_t>(position)];
             machine.name = name;
             machine.learnProcedure = procedure;
+            if (machine.store)
+                machine.store->DefaultLearnProcedure(procedure);
             kept.push_back(machine);
             keptRows.push_back(row);
         } else if (position == -1 && procedure != -1) {

@@ -29,6 +29,7 @@ bool CSerPortMfcModule::CSerPortMfcThread::Open(unsigned int port, unsigned int 
     if (!Close() && m_owner != nullptr)
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning, L"COM%d could not be uninitialized.\n",
                       static_cast<int>(m_owner->m_port));
+    m_openPort = port;
     // The stop-bits index: 0 one and a half, 1 one, 2 two.
     return m_port.Open(static_cast<int>(port), baud, parity, stopBits, byteSize, flowControl) == CSerialPort::kSuccess;
 }
@@ -60,8 +61,8 @@ CSerPortMfcModule::CSerPortMfcModule()
     : m_assembler([this](CString const& line, CString const&) { Deliver(line); },
                   [this] {
                       PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
-                                    L"COM%d: received line longer than %d characters cut\n", static_cast<int>(m_port),
-                                    plexo::CLineAssembler::kMaxLine);
+                                    L"COM%d: received line longer than %d characters cut\n",
+                                    static_cast<int>(m_thread.OpenPort()), plexo::CLineAssembler::kMaxLine);
                   }) {
     SetupInput(AsCommandHandler(&CSerPortMfcModule::OnInputData), L"Input", true);
     SetupOutput(L"Output", true);

@@ -1,7 +1,7 @@
 #pragma once
 // CSerPortMfcModule: the serial port module read on a worker thread of its own. Received text
 // is assembled into lines on that thread and each line leaves on the "Output" wire there (the
-// decoder must take input on it); answers on the "Input" wire get one CR LF and are written on
+// decoder takes it over to the main thread); answers on the "Input" wire get one CR LF and are written on
 // the caller's thread. Settings: the module's name with "-Params" (port, baud rate, parity,
 // stop-bits index, byte size, flow control), else the serial text port's "%ComSetting".
 
@@ -15,6 +15,7 @@
 
 #include "platform/core/CString.h"
 
+#include <atomic>
 #include <memory>
 #include "plc-port/PlexoExport.h"
 
@@ -29,6 +30,8 @@ public:
         bool Close();
         bool LaunchFor(CSerPortMfcModule* owner);
         CSerialPort& Port() { return m_port; }
+        // The number of the port opened last, for the reading thread's messages.
+        unsigned int OpenPort() const { return m_openPort; }
 
     protected:
         UINT Thread() override;
@@ -36,6 +39,8 @@ public:
     private:
         CSerPortMfcModule* m_owner = nullptr;
         CSerialPort m_port;
+        // Set while the reading thread is stopped.
+        unsigned int m_openPort = 0;
     };
 
     CSerPortMfcModule();
@@ -78,7 +83,8 @@ public:
     unsigned int m_byteSize = 8;
     unsigned int m_flowControl = 1;
     bool m_lienfeed = true;
-    bool m_monitor = false;
+    // Set by the settings dialog on the main thread, read by the reading thread.
+    std::atomic<bool> m_monitor{false};
 
 private:
     void Deliver(CString const& line);

@@ -73,6 +73,19 @@ std::string StepsArgument(std::string const& steps) {
     return "@" + file.string();
 }
 
+void OpenDictionary(std::vector<std::string> const& lines) {
+    static platform::testing::TempFolder const folder("plexo-dict");
+    static std::filesystem::path const file = folder / "Dictionary.sea";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "\xEF\xBB\xBF";
+        for (std::string const& line : lines)
+            out << line << "\r\n";
+    }
+    CSeaBase seas;
+    seas.CreateNewSea(L"Dictionary", CString(file.c_str()), nullptr, true);
+}
+
 PtyPair::PtyPair(int port) {
     char name[256] = {};
     if (openpty(&m_master, &m_slave, name, nullptr, nullptr) != 0)

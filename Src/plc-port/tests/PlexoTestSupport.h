@@ -23,6 +23,9 @@ std::string Hex(std::string const& bytes);
 std::string Unhex(std::string const& hex);
 // A peer's steps as an argument: "@" and a file that holds them (they may exceed the command line).
 std::string StepsArgument(std::string const& steps);
+// The translator's "Dictionary" sea from these lines, in a file of a temporary folder of the
+// process: the translator finds it open and writes no file of its own.
+void OpenDictionary(std::vector<std::string> const& lines);
 
 // A pseudo-terminal pair; the slave side stays open so the line never hangs up, and port
 // `port` maps to it through the application sea.

@@ -10,12 +10,9 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
-#include "platform/testing/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -38,16 +35,7 @@ public:
 class Translator : public ::testing::Test {
 protected:
     CSerCmdTranslator* Build(std::vector<std::string> const& lines) {
-        static platform::testing::TempFolder const folder("plexo-dict");
-        static std::filesystem::path const file = folder / "Dictionary.sea";
-        {
-            std::ofstream out(file, std::ios::binary);
-            out << "\xEF\xBB\xBF";
-            for (std::string const& line : lines)
-                out << line << "\r\n";
-        }
-        CSeaBase seas;
-        seas.CreateNewSea(L"Dictionary", CString(file.c_str()), nullptr, true);
+        plexotest::OpenDictionary(lines);
         translator = tree.Add<CSerCmdTranslator>(tree.root, L"Translator", L"Translator");
         tree.Add<CModuleInputWire>(*translator, L"InputSps", L"FromPlc");
         tree.Add<CModuleInputWire>(*translator, L"InputDec", L"FromDecoder");

@@ -28,8 +28,13 @@ class SerialTextPort : public ::testing::Test {
 protected:
     SerialTextPort() : pty(kPort) {
         CResourceSea* application = CSeaBase::ApplicationSea();
-        // A previous test's shutdown wrote its settings back.
-        for (wchar_t const* key : {L"Port%ComSetting", L"Port%ComNewLine", L"Port%ComMonitor"})
+        // A previous test's shutdown wrote its settings back (binary mode among them).
+        std::vector<CString> written;
+        CString name;
+        for (POSITION position = application->GetEntriesStartPosition(); position != nullptr;)
+            if (application->GetNextEntry(name, position) != nullptr && name.Find(L"Port%") == 0)
+                written.push_back(name);
+        for (CString const& key : written)
             application->Delete(key);
         application->LookupSetString(L"Port%ComSetting", L"9600,N,8,1", 0);
         application->LookupSetInt(L"Port%ComSetting", kPort, 1);

@@ -74,6 +74,7 @@ void BM_ResampleOneChannel(benchmark::State& state) {
     float const* channels[1] = {samples.data() + kBenchBlock};
     CDzPulsListArray lists(1);
     double rpm = 1500.0;
+    double outputs = 0.0;
     for (auto _ : state) {
         // A new speed list per block: 60 pulses per revolution at the current speed.
         CDzPulsListe& list = lists.Liste(0);
@@ -91,12 +92,18 @@ void BM_ResampleOneChannel(benchmark::State& state) {
         rpm = rpm >= 3000.0 ? 1500.0 : rpm + 10.0;
         channel.PrepareOutput();
         channel.ProcessInput(channels, &lists);
+        if (channel.Available() == 0) {
+            state.SkipWithError("the channel resampled nothing");
+            return;
+        }
+        outputs += channel.Available();
         while (!channel.EmitBlock(&wire, &lists)) {
         }
         benchmark::DoNotOptimize(channel.Available());
     }
     state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
                                                     benchmark::Counter::kIsRate);
+    state.counters["outputs"] = benchmark::Counter(outputs, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ResampleOneChannel);
 

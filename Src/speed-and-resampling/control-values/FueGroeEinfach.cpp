@@ -10,6 +10,8 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "numeric/VectorStatistics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -137,20 +139,10 @@ void CFueGroeEinfach::SetupFromSignal(CSignalBase const& signal) {
 float CFueGroeEinfach::SectionValue(float const* p, unsigned n, unsigned stride, int calculation, float dbFactor) {
     float const weight = 1.0f / static_cast<float>(n);
     switch (calculation) {
-    case AbsoluteAverage: {
-        float sum = 0.0f;
-        for (unsigned k = 0; k < n; ++k)
-            sum += std::fabs(p[static_cast<size_t>(k) * stride]);
-        return sum * weight;
-    }
+    case AbsoluteAverage: return DVL::VectorAbsSum(p, n, stride) * weight;
     case Rms:
     case RmsDb: {
-        float sum = 0.0f;
-        for (unsigned k = 0; k < n; ++k) {
-            float const v = p[static_cast<size_t>(k) * stride];
-            sum += v * v;
-        }
-        float const r = std::sqrt(sum * weight);
+        float const r = std::sqrt(DVL::VectorSqrSum(p, n, stride) * weight);
         if (calculation == Rms)
             return r;
         // A silent channel reads as the floor's level, not as its RMS.
@@ -162,12 +154,7 @@ float CFueGroeEinfach::SectionValue(float const* p, unsigned n, unsigned stride,
             peak = std::max(peak, std::fabs(p[static_cast<size_t>(k) * stride]));
         return peak;
     }
-    default: {
-        float sum = 0.0f;
-        for (unsigned k = 0; k < n; ++k)
-            sum += p[static_cast<size_t>(k) * stride];
-        return sum * weight;
-    }
+    default: return DVL::VectorSum(p, n, stride) * weight;
     }
 }
 

@@ -109,7 +109,9 @@ TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
 }
 
 TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
+    // No type's tables: an earlier test may have left some.
     CParameterLake::Lake().clear();
+    CQtParamInstance().PurgeTables();
     CQtParamInstance().ReadTablesFromCandidateLake();
     WindowTree tree;
     auto* controller = pluvettest::AddModule<CAutoModeController>(tree.root, L"Auto", L"Auto");
@@ -160,6 +162,7 @@ TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
     EXPECT_TRUE(ControlEnabled(*window, CAutoModeControllerDlg::IdSteps));
     window->Close();
     CParameterLake::Lake().clear();
+    CQtParamInstance().PurgeTables();
 }
 
 TEST_F(DriverWindows, RemoteControlLogShowsEveryLineAndSelectsTheNewest) {

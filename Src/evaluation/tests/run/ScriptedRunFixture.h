@@ -188,6 +188,20 @@ protected:
         Send(tracks, true);
     }
 
+    // An automatic insert whose first measurement of the mode puts the first scalar above its
+    // bound.
+    void FailTheFirstMeasurement() {
+        auto event = [](QEval::sequencer_events_t e, int mode) {
+            CCommandCenterServer::Server().Message(e, _variant_t(mode));
+        };
+        event(QEval::se_insert_automatic, 0);
+        event(QEval::se_insert_candidate, 0);
+        event(QEval::se_begin_mode, kRunMode);
+        event(QEval::se_begin_measurement, kRunMode);
+        SendResults(RunObject::ScalarAboveBound, 0);
+        event(QEval::se_end_measurement, kRunMode);
+    }
+
     void Run(RunObject object) {
         for (RunStep const& step : RunScript(object)) {
             if (step.kind == RunStep::Event)

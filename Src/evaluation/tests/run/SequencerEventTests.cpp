@@ -130,6 +130,17 @@ TEST_F(SequencerSettings, CompletenessChecksEnterModeErrors) {
     EXPECT_FALSE(Shop().MeasuringComplete());
 }
 
+// A mode begun again starts without any entry of the attempt before, also where repeated
+// measurements keep their errors (setting 18 off here).
+TEST_F(SequencerSettings, BeginningAModeAgainDeletesAllItsEntries) {
+    FailTheFirstMeasurement();
+    Shop().AddErrorEntry(kSequencerModeKey, 7, 0.0f, 0.0f, 0.0f, 0.0f);  // no stored value behind it
+    ASSERT_EQ(CodesOf(Shop(), kRunScalar), (std::vector<int>{12}));
+    Event(QEval::se_begin_mode, kRunMode);
+    EXPECT_FALSE(Shop().HasErrors(kRunMode));
+    EXPECT_TRUE(m_sequencer->ValueStore().empty(kRunMode));
+}
+
 TEST_F(ScriptedRun, ManualInsertsAndModesNobodyBeganMakeNoModeErrors) {
     Insert(QEval::se_insert_manual);
     Event(QEval::se_begin_mode, kRunMode);
@@ -177,6 +188,24 @@ TEST_F(ScriptedRun, EndOfMeasurementOfAnAppliedModeEvaluatesIt) {
     Event(QEval::se_end_measurement, kRunMode);
     EXPECT_EQ(CodesOf(Shop(), kRunScalar), (std::vector<int>{12}));
     EXPECT_EQ(Shop().GetModeState(kRunMode), QEval::measure_done);
+}
+
+// The second attempt does not measure the quantity the first one failed: its error goes with the
+// first attempt's values.
+TEST_F(ScriptedRun, ARepeatedMeasurementDropsTheErrorsOfTheAttemptBefore) {
+    FailTheFirstMeasurement();
+    ASSERT_EQ(CodesOf(Shop(), kRunScalar), (std::vector<int>{12}));
+
+    Event(QEval::se_begin_measurement, kRunMode);
+    EXPECT_TRUE(Shop().ErrorList().empty());
+    EXPECT_EQ(m_sequencer->ValueStore().find(kRunScalar), nullptr);
+    CMeasuringResultScalar other = MakeScalar(kRunScalar2, 60.0f);
+    CTrain train;
+    train.couple(other);
+    Send(train);
+    Event(QEval::se_end_measurement, kRunMode);
+    EXPECT_TRUE(Shop().ErrorList().empty());
+    EXPECT_EQ(Shop().GetResultForMode(kRunMode, nullptr, nullptr, nullptr), QuarnDefs::result_good);
 }
 
 TEST_F(ScriptedRun, EndOfAModeWithoutStateStillEvaluates) {

@@ -292,6 +292,23 @@ TEST_F(SequencerDlgTest, MovingAverageRowsAddRenameAndDeleteMachines) {
         << "the machines go to the sea";
 }
 
+// The machine learns under the procedure chosen as soon as Apply stores it, with what it learned.
+TEST_F(SequencerDlgTest, AChangedProcedureAppliesToTheMachinesLearnStoreOnApply) {
+    Build();
+    AddMachine(L"Kept", 1);
+    QClavis const key(1, 1001, 1, 1, 150, 1);
+    CQEvLearnStore* const store = m_sequencer->History().Machines()[0].store.get();
+    ASSERT_EQ(store->NrToLearn(key), (std::pair<int, bool>{-1, true}));
+    CHistoryPP& page = Open().History();
+    page.Machines().SetComboSelection(0, 1, 2);
+    Apply();
+    auto const& machines = m_sequencer->History().Machines();
+    ASSERT_EQ(machines.size(), 1u);
+    EXPECT_EQ(machines[0].learnProcedure, 2);
+    EXPECT_EQ(machines[0].store.get(), store) << "the same store";
+    EXPECT_EQ(store->NrToLearn(key), (std::pair<int, bool>{10, true})) << "under procedure 2";
+}
+
 TEST_F(SequencerDlgTest, ErrorCodeCombosShowUnknownIdsAndFallBackFromTypedText) {
     Build();
     m_sequencer->m_notEvalErrorCode = 77;

@@ -551,6 +551,7 @@ TEST_F(PlexoWindows, WorkerThreadPortSettingsListThePortsAndApply) {
 TEST_F(PlexoWindows, TranslatorDialogPassesTheTestTextOn) {
     seatest::ReportRecorder reports;
     CSeaBase::ApplicationSea()->Delete(L"Translator-Einstellungen");
+    plexotest::OpenDictionary({});
     plexotest::Tree tree;
     auto* translator = tree.Add<CSerCmdTranslator>(tree.root, L"Translator", L"Code translator");
     tree.Add<CModuleOutputWire>(*translator, L"OutputSps", L"ToPlc");
