@@ -347,7 +347,7 @@ void CAddMuxChannels::ComputeChannels(CTypedSignal<uint32_t> const& input) {
 }
 
 void CAddMuxChannels::OnTrain(CTrain const& train) {
-    CTypedSignal<uint32_t> scratch;
+    std::unique_ptr<CTypedSignal<uint32_t>> scratch;
     CTypedSignal<uint32_t> const* input = FindWagonObject(train, scratch);
     CtOutputWire* output = OutWire(0);
     if (input == nullptr) {

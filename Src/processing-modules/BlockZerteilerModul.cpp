@@ -321,7 +321,7 @@ void CBlockZerteilerModul::Fill(CSignalieee32& output, CSignalieee32 const& prev
 }
 
 void CBlockZerteilerModul::OnTrainData(CTrain const& train) {
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* block = FindWagonObject(train, scratch);
     std::unique_lock<std::mutex> sourcesLock(m_sourcesLock);
     BlockZerteilerSettings settings;

@@ -121,7 +121,7 @@ void CChannelAverage::FinishIfComplete(Accumulator& accumulator, CTrain const& t
 }
 
 void CChannelAverage::OnTrainData(CTrain const& train) {
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* input = FindWagonObject(train, scratch);
     {
         std::lock_guard<std::mutex> lock(m_settingsLock);

@@ -169,8 +169,7 @@ void CChannelDifference::ReportOnce(CClavis const& key, unsigned text, bool toOu
     CString const message = TessilFormatString(text, param_instance.FormatClavisText(shown, std::bitset<6>().set()));
     m_dialog.Log(message);
     if (toOutput)
-        PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s %s\n", UserIfName().GetString(),
-                      message.GetString());
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s %s\n", UserIfName().GetString(), message.GetString());
 }
 
 void CChannelDifference::OnTrainData(CTrain const& train) {
@@ -189,7 +188,7 @@ void CChannelDifference::OnTrainData(CTrain const& train) {
         SendOutputData(train);
         return;
     }
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (m_resetPending.exchange(false, std::memory_order_acq_rel)) {
         for (auto& [key, entry] : m_sources1)

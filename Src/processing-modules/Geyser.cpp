@@ -36,7 +36,7 @@ CClavis CGeyser::OverrideKey() const {
 
 void CGeyser::OnTrainData(CTrain const& train) {
     CTrain copy(train);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     if (CSignalieee32 const* signal = FindWagonObject(train, scratch)) {
         CClavis const override = OverrideKey();
         CClavis key(signal->clavis());

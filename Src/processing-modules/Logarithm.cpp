@@ -17,6 +17,10 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include "numeric/VectorOps.h"
+#include "numeric/VectorStatistics.h"
+
+#include <algorithm>
 #include <bitset>
 #include <cfloat>
 #include <cmath>
@@ -240,7 +244,7 @@ void CLogarithmModule::Derive(Logarithm::mapped_value& entry, CSignalieee32 cons
 }
 
 void CLogarithmModule::OnTrainData(CTrain const& train) {
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     std::unique_lock<std::mutex> lock(m_lock);
     if (mode_changed)
@@ -286,10 +290,30 @@ void CLogarithmModule::OnTrainData(CTrain const& train) {
     float const* in = signal->begin();
     float* out = entry.output.begin();
     size_t const n = signal->samples();
-    float const factor = entry.factor;
-    float const offset = entry.offset;
-    for (size_t i = 0; i < n; ++i)
-        out[i] = factor * std::log10(in[i] > FLT_MIN ? in[i] : FLT_MIN) + offset;
+    // factor log10(x) + offset as the vector kernel's level 20 log10(x), scaled by factor / 20
+    // (within 3e-5 dB of the exact level). Values below the smallest normal float take its level;
+    // a value that is not a number stays one. Those are looked for one by one only in a block
+    // whose minimum is below that float or whose sum is not finite (a NaN is in every sum).
+    float const scale = entry.factor / 20.0f;
+    float floor = FLT_MIN;
+    DVL::CalcLogdBIp(&floor, 1, 1, 1.0f);
+    floor = floor * scale + entry.offset;
+    for (size_t done = 0; done < n;) {
+        auto const count = static_cast<unsigned>(std::min<size_t>(n - done, 1u << 30));
+        float const* from = in + done;
+        float* to = out + done;
+        std::copy(from, from + count, to);
+        DVL::CalcLogdBIp(to, count, 1, 1.0f);
+        DVL::LinTransfromIp(to, count, 1, scale, entry.offset);
+        float minimum = 0.0f;
+        float maximum = 0.0f;
+        DVL::VectorMinMax(from, count, 1, minimum, maximum);
+        if (!(minimum >= FLT_MIN) || !std::isfinite(DVL::VectorSum(from, count, 1)))
+            for (unsigned i = 0; i < count; ++i)
+                if (!(from[i] >= FLT_MIN))
+                    to[i] = std::isnan(from[i]) ? from[i] : floor;
+        done += count;
+    }
     entry.output.set_point() = signal->set_point();
     CTrain copy(train);
     copy.replace(entry.output);

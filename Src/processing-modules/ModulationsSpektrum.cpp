@@ -142,7 +142,7 @@ std::pair<unsigned, unsigned> CModulationsSpektrum::CarrierRows(unsigned b, floa
 void CModulationsSpektrum::OnTrainData(CTrain const& train) {
     std::lock_guard<std::mutex> settingsLock(m_settingsLock);
     std::lock_guard<std::mutex> outputsLock(m_outputsLock);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (mode_changed)
         ResetIds();
@@ -151,8 +151,8 @@ void CModulationsSpektrum::OnTrainData(CTrain const& train) {
         ResetIds();
     }
     CDescription const* in = signal != nullptr ? &signal->description() : nullptr;
-    if (signal == nullptr || signal->parametric() || in->XDims() != 2 || in->X(0).size() <= 0 ||
-        in->X(1).size() <= 0 || signal->samples() < static_cast<size_t>(in->X(0).size()) * in->X(1).size()) {
+    if (signal == nullptr || signal->parametric() || in->XDims() != 2 || in->X(0).size() <= 0 || in->X(1).size() <= 0 ||
+        signal->samples() < static_cast<size_t>(in->X(0).size()) * in->X(1).size()) {
         SendOutputData(train);
         return;
     }

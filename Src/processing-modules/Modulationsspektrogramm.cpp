@@ -16,9 +16,9 @@ IMPLEMENT_DYNCREATE(CModulationsspektrogramm, CProcModuleBase)
 
 namespace {
 
-constexpr unsigned kModulationSegmentTooLong = 77;    // segment longer than the block
-constexpr unsigned kModulationAdvanceNotPart = 78;    // advance not an integral part of the block
-constexpr unsigned kModulationAdvanceTooLarge = 79;   // advance larger than the segment
+constexpr unsigned kModulationSegmentTooLong = 77;   // segment longer than the block
+constexpr unsigned kModulationAdvanceNotPart = 78;   // advance not an integral part of the block
+constexpr unsigned kModulationAdvanceTooLarge = 79;  // advance larger than the segment
 constexpr float kModulationDegreesPerRevolution = 0.002777778f;
 
 }  // namespace
@@ -268,7 +268,7 @@ void CModulationsspektrogramm::SendSegment(KeyState& state, CSignalieee32 const&
 void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
     std::lock_guard<std::mutex> settingsLock(m_settingsLock);
     std::lock_guard<std::mutex> stateLock(m_stateLock);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (mode_changed)
         Reset();
@@ -298,7 +298,7 @@ void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
         if (resampling != nullptr)
             m_capturedResampling = *resampling;
         m_fft.SetWindowNorm(signal->description().Y(0).gauge_factor() != 1.0f ? CIpWindow::NormRms
-                                                                               : CIpWindow::NormPeak);
+                                                                              : CIpWindow::NormPeak);
         m_capture = false;
     }
     CClavis key(signal->clavis());
@@ -326,8 +326,8 @@ void CModulationsspektrogramm::OnTrainData(CTrain const& train) {
     unsigned const advance = EffectiveAdvance(t);
     if (advance > 0 && advance < t) {
         // Segments that begin in the previous block; the advance never exceeds the segment here.
-        for (unsigned tail = ls - advance, head = advance; tail > 0 && tail <= ls; tail -= std::min(tail, advance),
-                      head += advance)
+        for (unsigned tail = ls - advance, head = advance; tail > 0 && tail <= ls;
+             tail -= std::min(tail, advance), head += advance)
             SendSegment(state, *signal, copy, tail, 0, head);
         for (unsigned start = 0; start + ls <= t; start += advance)
             SendSegment(state, *signal, copy, 0, start, ls);

@@ -26,7 +26,7 @@ void CtMultitrackWire::ScheduleData(CTrain const& train) const {
             ScheduleMainThreadDelivery();
         return;
     }
-    CSignalieee32 signalScratch;
+    std::unique_ptr<CSignalieee32> signalScratch;
     CSignalieee32* signal = FindWagonObject(train, signalScratch);
     if (signal == nullptr)
         return;

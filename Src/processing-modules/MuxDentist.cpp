@@ -237,7 +237,7 @@ bool CMuxDentist::Setup(Dentist::Entry& entry, CSignalieee32 const& signal) {
 
 void CMuxDentist::OnTrainData(CTrain const& train) {
     CTrain copy(train);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     CResampInfo const* resampling = FindWagonObject(train, m_resampBuffer);
     std::unique_lock<std::mutex> lock(m_lock);

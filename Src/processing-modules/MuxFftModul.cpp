@@ -245,7 +245,7 @@ void CMuxFftModul::ComputeSpectra(CSignalieee32 const& input, CSignalieee32& out
 
 void CMuxFftModul::OnTrainData(CTrain const& train) {
     std::unique_lock<std::mutex> lock(m_settingsLock);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (m_settingsPending.load(std::memory_order_acquire)) {
         TakeOverDialogValues();

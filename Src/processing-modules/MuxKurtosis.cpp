@@ -9,6 +9,8 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "numeric/VectorOps.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,8 +162,8 @@ bool CMuxKurtosis::Setup(KurtosisChannel& record, CSignalieee32 const& signal) {
         auto const [first, last] = params.OrderSourceRange(mode, channel, location);
         for (auto it = first; it != last; ++it) {
             int const source = it->second.Ref;
-            float const value =
-                std::fabs(params.BaseOrder(mode, source) * params.FrequencyRatioToGeneratingRotor(mode, location, source));
+            float const value = std::fabs(params.BaseOrder(mode, source) *
+                                          params.FrequencyRatioToGeneratingRotor(mode, location, source));
             if (value == 0.0f) {
                 PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"CMuxKurtosis::Setup %s\n",
                               L"Illegal Arguments");
@@ -170,17 +172,18 @@ bool CMuxKurtosis::Setup(KurtosisChannel& record, CSignalieee32 const& signal) {
             record.order_values[source] = value;
         }
         auto const found = record.order_values.find(record.order);
-        record.periods_per_block =
-            found != record.order_values.end()
-                ? static_cast<unsigned>(found->second * record.revs_per_block + 0.5f)
-                : 0u;
+        record.periods_per_block = found != record.order_values.end()
+                                       ? static_cast<unsigned>(found->second * record.revs_per_block + 0.5f)
+                                       : 0u;
     }
     if (record.periods_per_block == 0 || record.revs_per_block == 0.0f || record.block_length == 0 ||
         record.window_periods == 0 ||
-        static_cast<float>(record.window_periods) * record.revs_per_block >= static_cast<float>(record.periods_per_block))
+        static_cast<float>(record.window_periods) * record.revs_per_block >=
+            static_cast<float>(record.periods_per_block))
         return false;
     record.samples_per_period = static_cast<float>(record.block_length) / static_cast<float>(record.periods_per_block);
-    unsigned const b = static_cast<unsigned>(static_cast<float>(record.window_periods) * record.samples_per_period * 0.5f + 1.0f);
+    unsigned const b =
+        static_cast<unsigned>(static_cast<float>(record.window_periods) * record.samples_per_period * 0.5f + 1.0f);
     if (2 * static_cast<unsigned long long>(b) >= record.block_length) {
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
                       L"%s: window of %u samples does not fit in a block of %u samples\n", Name().GetString(), 2 * b,
@@ -195,7 +198,7 @@ bool CMuxKurtosis::Setup(KurtosisChannel& record, CSignalieee32 const& signal) {
 
 void CMuxKurtosis::OnTrainData(CTrain const& train) {
     CTrain copy(train);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     CResampInfo const* resampling = FindWagonObject(train, m_resampBuffer);
     bool const changed = m_settingsChanged.exchange(0) == 1;
@@ -215,9 +218,8 @@ void CMuxKurtosis::OnTrainData(CTrain const& train) {
         }
         if (record.active && record.revs_per_block != 0.0f && record.order != -1 &&
             record.output.samples() == signal->samples()) {
-            unsigned const b = static_cast<unsigned>(static_cast<float>(record.window_periods) *
-                                                         record.samples_per_period * 0.5f +
-                                                     1.0f);
+            unsigned const b = static_cast<unsigned>(
+                static_cast<float>(record.window_periods) * record.samples_per_period * 0.5f + 1.0f);
             Kurtosis(signal->begin(), record.block_length, b, record.scratch.data(), record.output.begin());
             copy.replace(record.output);
             lock.unlock();
@@ -230,41 +232,54 @@ void CMuxKurtosis::OnTrainData(CTrain const& train) {
 }
 
 void CMuxKurtosis::Kurtosis(float const* x, unsigned n, unsigned b, float* scratch, float* out) {
+    // Three running sums: the window sum of x, and S1 and S2 of the squared deviations d. Each
+    // sum is a chain of dependent additions, so the chain of x runs b positions ahead of those of
+    // d in one loop, and the three overlap; the wrap of the circular block is taken by ranges,
+    // not by a division per index. The order of every addition is that of the plain algorithm:
+    // the mean from position n - b on (n - b to n - 1, then 0 to n - b - 1), S1 and S2 from the
+    // window of position -1 on.
     unsigned const w = 2 * b;
     float const width = static_cast<float>(w);
-    // Running mean, starting from the window of position n - b - 1.
     double start = 0.0;
     for (unsigned i = n - w; i < n; ++i)
         start += x[i];
     float sum = width * static_cast<float>(start / w);
-    auto mean = [&](unsigned k) {
-        sum += x[(k + b) % n];
-        sum -= x[(k + n - b) % n];
-        float const deviation = sum / width - x[k];
-        scratch[k] = deviation * deviation;
+    auto deviation = [&](unsigned k, float entering, float leaving) {
+        sum += entering;
+        sum -= leaving;
+        float const d = sum / width - x[k];
+        scratch[k] = d * d;
+        return d * d;
     };
-    for (unsigned k = n - b; k < n; ++k)
-        mean(k);
-    for (unsigned k = 0; k < n - b; ++k)
-        mean(k);
-    // Sums of d and d² from the window of position -1.
+    // Positions n - b to n - 1 and 0 to b - 1: the window of position -1, summed as it is made.
     float s1 = 0.0f;
     float s2 = 0.0f;
-    for (unsigned i = n - b; i < n; ++i) {
-        s1 += scratch[i];
-        s2 += scratch[i] * scratch[i];
-    }
-    for (unsigned i = 0; i < b; ++i) {
-        s1 += scratch[i];
-        s2 += scratch[i] * scratch[i];
-    }
-    for (unsigned k = 0; k < n; ++k) {
-        float const entering = scratch[(k + b) % n];
-        float const leaving = scratch[(k + n - b) % n];
+    auto first = [&](float d) {
+        s1 += d;
+        s2 += d * d;
+    };
+    for (unsigned k = n - b; k < n; ++k)
+        first(deviation(k, x[k + b - n], x[k - b]));
+    for (unsigned k = 0; k < b; ++k)
+        first(deviation(k, x[k + b], x[k + n - b]));
+    auto kurtosis = [&](unsigned k, float entering, float leaving) {
         s1 += entering;
         s1 -= leaving;
         s2 += entering * entering;
         s2 -= leaving * leaving;
-        out[k] = std::max(0.0f, width * s2 / (s1 * s1) - 3.0f);
-    }
+        out[k] = width * s2 / (s1 * s1) - 3.0f;
+    };
+    // Position k of the kurtosis takes in d(k + b), made in the same step.
+    unsigned const inner = n - w;
+    unsigned const wrapped = std::min(b, inner);
+    for (unsigned k = 0; k < wrapped; ++k)
+        kurtosis(k, deviation(k + b, x[k + w], x[k]), scratch[k + n - b]);
+    for (unsigned k = wrapped; k < inner; ++k)
+        kurtosis(k, deviation(k + b, x[k + w], x[k]), scratch[k - b]);
+    // The last 2b positions take in deviations made before.
+    for (unsigned k = inner; k < n; ++k)
+        kurtosis(k, scratch[k + b < n ? k + b : k + b - n], scratch[k < b ? k + n - b : k - b]);
+    // The larger of each and 0, and 0 for not a number, in one pass after the sums: a choice per
+    // value in their loop would be a branch on the data.
+    DVL::ClipVectorIp(out, n, 1, 0.0f, INFINITY);
 }

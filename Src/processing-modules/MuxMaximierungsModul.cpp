@@ -43,8 +43,8 @@ void CMuxMaximierungsDialog::OnApply() {
     std::lock_guard<std::mutex> lock(module.m_settingsLock);
     MaximierungsSettings const& current = module.m_settings;
     bool const differs = values.result_key.Instrument() != current.result_key.Instrument() ||
-                         values.result_key.InstrParam() != current.result_key.InstrParam() ||
-                         modes_changed || values.average_modes != current.average_modes ||
+                         values.result_key.InstrParam() != current.result_key.InstrParam() || modes_changed ||
+                         values.average_modes != current.average_modes ||
                          values.time_constant != current.time_constant || values.skip_count != current.skip_count ||
                          values.follow_database != current.follow_database;
     if (differs)
@@ -192,8 +192,8 @@ void CMuxMaximierungsModul::HandleTriggers(CTrain const& train) {
         } else if (info->State() == STriggerInfoPOD::stop) {
             m_triggerRunning[trigger] = false;
             for (auto it = first; it != last; ++it)
-                if (auto found = m_accumulators.find(it->second); found != m_accumulators.end() &&
-                                                                  found->second.count > 0) {
+                if (auto found = m_accumulators.find(it->second);
+                    found != m_accumulators.end() && found->second.count > 0) {
                     SendResult(found->second);
                     found->second.count = -1;
                 }
@@ -236,7 +236,7 @@ CMuxMaximierungsModul::Record CMuxMaximierungsModul::DefaultRecord(int signalMod
 }
 
 std::vector<CMuxMaximierungsModul::Route> const& CMuxMaximierungsModul::Routes(CClavis const& key,
-                                                                                int broughtParameter) {
+                                                                               int broughtParameter) {
     auto found = m_routes.find(key);
     if (found != m_routes.end())
         return found->second;
@@ -314,7 +314,7 @@ void CMuxMaximierungsModul::Accumulate(CTrain const& train, CSignalieee32 const&
 
 void CMuxMaximierungsModul::OnTrainData(CTrain const& train) {
     std::lock_guard<std::mutex> stateLock(m_stateLock);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     bool const running = OutputExists(1);
     std::unique_lock<std::mutex> settingsLock(m_settingsLock);

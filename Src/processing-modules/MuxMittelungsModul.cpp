@@ -37,8 +37,7 @@ std::vector<CString> CMuxMittelungsDialog::SourceLines() const {
     std::vector<CString> lines;
     std::lock_guard<std::mutex> lock(m_module->m_sourcesLock);
     for (auto const& [key, source] : m_module->m_sources)
-        lines.push_back(
-            tessil::ReceivedSourceLine(source.count, key, true, source.passed_through ? L"  \u00b6" : L""));
+        lines.push_back(tessil::ReceivedSourceLine(source.count, key, true, source.passed_through ? L"  \u00b6" : L""));
     return lines;
 }
 
@@ -121,7 +120,7 @@ void CMuxMittelungsModul::SendDiff(CTrain const& train) {
 }
 
 void CMuxMittelungsModul::OnTrainData(CTrain const& train) {
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* block = FindWagonObject(train, scratch);
     bool const connected = OutputExists(kMittelungsDiffOutput);
     m_diffConnected.store(connected, std::memory_order_release);
@@ -170,8 +169,7 @@ void CMuxMittelungsModul::OnTrainData(CTrain const& train) {
             m_all2600.store(false, std::memory_order_release);
     }
     unsigned const n = ++source.count;
-    source.passed_through =
-        m_all2600.load(std::memory_order_acquire) && settings.sync_only && !source.sync_channel;
+    source.passed_through = m_all2600.load(std::memory_order_acquire) && settings.sync_only && !source.sync_channel;
     if (source.passed_through) {
         sourcesLock.unlock();
         SendOutputData(t1);

@@ -197,7 +197,7 @@ void CPeakCog::SendResults() {
 }
 
 void CPeakCog::OnTrainData(CTrain const& train) {
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (measure_stopped)
         SendResults();

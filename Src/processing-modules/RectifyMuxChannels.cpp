@@ -243,7 +243,7 @@ void CRectifyMuxChannels::RectifyChannels(CTypedSignal<uint32_t> const& input) {
 }
 
 void CRectifyMuxChannels::OnTrain(CTrain const& train) {
-    CTypedSignal<uint32_t> scratch;
+    std::unique_ptr<CTypedSignal<uint32_t>> scratch;
     CTypedSignal<uint32_t> const* input = FindWagonObject(train, scratch);
     CtOutputWire* output = OutWire(0);
     if (input == nullptr) {

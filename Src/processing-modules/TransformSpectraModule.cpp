@@ -199,7 +199,7 @@ float* CTransformSpectraModule::Scratch(std::vector<float>& buffer, size_t count
         size *= 2;
     if (size != buffer.size())
         buffer.resize(size);
-    std::fill(buffer.begin(), buffer.end(), 0.0f);
+    std::fill(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(count), 0.0f);
     return buffer.data();
 }
 
@@ -365,7 +365,7 @@ int CTransformSpectraModule::Convert(CSignalieee32 const& input, CSignalieee32& 
 
 void CTransformSpectraModule::OnTrainData(CTrain const& train) {
     std::unique_lock<std::mutex> settingsLock(m_settingsLock);
-    CSignalieee32 scratch;
+    std::unique_ptr<CSignalieee32> scratch;
     CSignalieee32 const* signal = FindWagonObject(train, scratch);
     if (m_settingsChanged.load(std::memory_order_acquire))
         TakeOverDialogValues();

@@ -1,6 +1,6 @@
 // Speed of the kurtosis and the modulation spectrogram on a 16-channel stream at 48 kHz, on the
 // calling thread. The counter "realtime" is seconds of stream per second of run time (target:
-// 100).
+// 100; the kurtosis 200).
 // - Kurtosis: the running kurtosis of 4 096-sample blocks over windows of 258 samples (32
 //   periods a block, two a window), for each channel.
 // - Modulation spectrogram: the module in a module tree, fed with the spectrogram of each channel
@@ -59,6 +59,7 @@ constexpr unsigned kSpectralChannels = 16;
 constexpr float kSpectralRate = 48000.0f;
 
 void KurtosisOfSixteenChannels(benchmark::State& state) {
+    bool const bare = state.range(0) != 0;
     constexpr unsigned n = 4096;
     constexpr unsigned b = 129;
     std::vector<std::vector<float>> channels(kSpectralChannels, std::vector<float>(n));
@@ -69,15 +70,39 @@ void KurtosisOfSixteenChannels(benchmark::State& state) {
             v = noise(random);
     std::vector<float> scratch(n);
     std::vector<float> out(n);
+    // The reference: one running window sum over the block, one of the three chains of
+    // dependent additions that the kurtosis runs; its latency bounds every running-sum method.
     for (auto _ : state)
         for (auto const& channel : channels) {
-            CMuxKurtosis::Kurtosis(channel.data(), n, b, scratch.data(), out.data());
+            if (bare) {
+                float sum = 0.0f;
+                for (unsigned k = b; k < n - b; ++k) {
+                    sum += channel[k + b];
+                    sum -= channel[k - b];
+                    out[k] = sum;
+                }
+            } else {
+                CMuxKurtosis::Kurtosis(channel.data(), n, b, scratch.data(), out.data());
+            }
             benchmark::DoNotOptimize(out.data());
         }
+    if (!bare) {
+        // Noise gives windows of excess kurtosis above 0 and clamped ones at 0, and nothing else.
+        unsigned positive = 0;
+        bool plausible = true;
+        for (float v : out) {
+            plausible = plausible && v >= 0.0f && v < 100.0f;
+            positive += v > 0.0f ? 1 : 0;
+        }
+        if (!plausible)
+            state.SkipWithError("a kurtosis is negative, not finite or far too large");
+        else if (positive == 0 || positive == n)
+            state.SkipWithError("no window above 0, or none clamped");
+    }
     state.counters["realtime"] =
         benchmark::Counter(static_cast<double>(n) / kSpectralRate, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(KurtosisOfSixteenChannels)->Unit(benchmark::kMillisecond);
+BENCHMARK(KurtosisOfSixteenChannels)->Arg(0)->Arg(1)->ArgNames({"bare"})->Unit(benchmark::kMillisecond);
 
 CModuleRegister g_spectralBenchSource(RUNTIME_CLASS(CSpectralBenchSource), L"CSpectralBenchSource");
 CModuleRegister g_spectralBenchSink(RUNTIME_CLASS(CSpectralBenchSink), L"CSpectralBenchSink");

@@ -1,6 +1,7 @@
 // Speed of the FFT module with the band transform behind it on a 16-channel stream at 48 kHz:
 // 4 096-sample blocks, Hann window, RMS calibration, third-octave bands, all on the calling
-// thread. The counter "realtime" is seconds of stream per second of run time (target: 100).
+// thread, and the same transform and bands by the kernels alone. The counter "realtime" is seconds
+// of stream per second of run time (target: 300).
 
 #include "processing-modules/AddMuxChannels.h"
 #include "processing-modules/Logarithm.h"
@@ -18,12 +19,16 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "filters/IpFft.h"
+#include "numeric/TerzKonverter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -129,6 +134,36 @@ void FftWithBandTransform(benchmark::State& state) {
 }
 BENCHMARK(FftWithBandTransform)->Unit(benchmark::kMillisecond);
 
+// The reference: the same transform and bands by the kernels alone on the same blocks, so that
+// the figure above shows what the two modules add to them.
+void FftWithBandTransformBare(benchmark::State& state) {
+    std::vector<CSignalieee32> channels;
+    for (unsigned channel = 0; channel < kBenchChannels; ++channel)
+        channels.push_back(BenchChannel(channel));
+    CIpFft fft;
+    fft.SetWindowType(CIpWindow::WindowHann);
+    fft.SetWindowNorm(CIpWindow::NormRms);
+    fft.SetFftResolution(CIpFft::FftRes1);
+    fft.SetFftType(CIpFft::FftMagnitude);
+    std::vector<float> spectrum(kBenchBlock / 2 + 2);
+    std::vector<float> bands(145);
+    float const lineHz = kBenchRate / static_cast<float>(kBenchBlock);
+    unsigned long converted = 0;
+    for (auto _ : state)
+        for (CSignalieee32 const& channel : channels) {
+            bool const done = fft.RealFwd(channel.begin(), spectrum.data(), kBenchBlock);
+            unsigned const written = numeric::CTerzKonverter::TerzConversion(bands.data(), spectrum.data(),
+                                                                             kBenchBlock / 2, lineHz, false, 0);
+            converted += done && written > 0 ? 1 : 0;
+            benchmark::DoNotOptimize(bands.data());
+        }
+    if (converted != static_cast<unsigned long>(state.iterations()) * kBenchChannels)
+        state.SkipWithError("not every block became a band spectrum");
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(FftWithBandTransformBare)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {
@@ -231,8 +266,9 @@ BENCHMARK(RawFilterModule)->Arg(0)->Arg(1)->ArgNames({"bare"})->Unit(benchmark::
 
 // The channel modules on a 16-channel stream at 48 kHz, 4 096 samples a block, on the calling
 // thread: the channel addition building 16 more channels (32 in all), the rectifier with peak
-// hold and DC removal on every channel, and the logarithm of 16 single-channel blocks. The counter
-// "realtime" is seconds of stream per second of run time (target: 100).
+// hold and DC removal on every channel, and the logarithm of 16 single-channel blocks (with, as
+// its reference, the library's log10 called for every sample). The counter "realtime" is seconds
+// of stream per second of run time (target: 100; the logarithm 200).
 class ChannelBenchTree {
 public:
     ChannelBenchTree(wchar_t const* cls, wchar_t const* name) {
@@ -337,6 +373,7 @@ void RectifierPeakHoldDc(benchmark::State& state) {
 BENCHMARK(RectifierPeakHoldDc)->Unit(benchmark::kMicrosecond);
 
 void Logarithm16(benchmark::State& state) {
+    bool const bare = state.range(0) != 0;
     ChannelBenchTree bench(L"CLogarithmModule", L"BenchLog");
     CQtParamInstance params(nullptr);
     QVAppSignalProperty property;
@@ -356,17 +393,41 @@ void Logarithm16(benchmark::State& state) {
         trains[channel].couple(channels[channel]);
     for (CTrain const& train : trains)
         bench.source->Send(train);
+    unsigned long const before = bench.sink->received;
+    // The reference: the level of every sample by the library's log10, one call a sample.
+    std::vector<float> levels(kBenchBlock);
+    float const offset = -20.0f * std::log10(2e-5f);
     for (auto _ : state)
-        for (CTrain const& train : trains)
-            bench.source->Send(train);
+        if (bare) {
+            for (CSignalieee32 const& channel : channels) {
+                float const* in = channel.begin();
+                for (unsigned i = 0; i < kBenchBlock; ++i)
+                    levels[i] = 20.0f * std::log10(in[i] > FLT_MIN ? in[i] : FLT_MIN) + offset;
+                benchmark::DoNotOptimize(levels.data());
+            }
+        } else {
+            for (CTrain const& train : trains)
+                bench.source->Send(train);
+        }
     state.counters["realtime"] = benchmark::Counter(static_cast<double>(kBenchBlock) / kBenchRate,
                                                     benchmark::Counter::kIsIterationInvariantRate);
+    if (!bare && bench.sink->received - before != static_cast<unsigned long>(state.iterations()) * kBenchChannels)
+        state.SkipWithError("not every block became levels");
     auto* log = dynamic_cast<CLogarithmModule*>(bench.module);
-    for (auto const& [key, entry] : log->Table())
-        if (entry.factor == 0.0f)
+    for (auto const& [key, entry] : log->Table()) {
+        if (entry.factor == 0.0f || entry.output.samples() != kBenchBlock) {
             state.SkipWithError("a channel was not converted");
+            break;
+        }
+        unsigned const channel = static_cast<unsigned>(entry.output.clavis().Sensor() - 100);
+        float const x = channels[channel].begin()[kBenchBlock - 1];
+        if (std::fabs(entry.output.begin()[kBenchBlock - 1] - 20.0f * std::log10(x / 2e-5f)) > 1e-3f) {
+            state.SkipWithError("a level is not 20 log10(x / 2e-5)");
+            break;
+        }
+    }
     params.AppSignalProperty().clear();
 }
-BENCHMARK(Logarithm16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Logarithm16)->Arg(0)->Arg(1)->ArgNames({"bare"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

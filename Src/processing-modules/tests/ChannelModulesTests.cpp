@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 
@@ -251,9 +252,18 @@ std::vector<float> Concatenated(std::vector<std::vector<float>> const& blocks, s
 
 void ExpectSamples(CSignalieee32 const& signal, float const* expected, size_t count, std::string const& label) {
     ASSERT_EQ(signal.samples(), count) << label;
-    for (size_t k = 0; k < count; ++k)
+    for (size_t k = 0; k < count; ++k) {
+        if (!std::isfinite(expected[k])) {
+            // Not a number stays one; an infinite value keeps its sign.
+            ASSERT_EQ(std::isnan(signal.begin()[k]), std::isnan(expected[k])) << label << " sample " << k;
+            if (!std::isnan(expected[k])) {
+                ASSERT_EQ(signal.begin()[k], expected[k]) << label << " sample " << k;
+            }
+            continue;
+        }
         ASSERT_NEAR(signal.begin()[k], expected[k], 2e-5f * (1.0f + std::fabs(expected[k])))
             << label << " sample " << k;
+    }
 }
 
 TEST_F(ChannelModules, AveragingFollowsNumpyWithItsSuppressAndIgnoreCounts) {
@@ -1088,25 +1098,39 @@ TEST_F(ChannelModules, LogarithmLevelsEqualNumpy) {
     ParameterTables tables;
     tables.Params().AppSignalProperty().find(QIdx1(7))->second.DbReference = 2e-5f;
     tables.Params().AppSignalProperty().find(QIdx1(12))->second.DbReference = 1e-6f;
+    std::vector<float> samples = Noise(64, 77, 0.0f);
+    for (float& sample : samples)
+        sample = std::fabs(sample);
+    // Normal values and one that is not a number, which the minimum of the block does not show.
+    std::vector<float> normal = samples;
+    for (float& sample : normal)
+        sample += 0.01f;
+    normal[21] = std::numeric_limits<float>::quiet_NaN();
+    samples[3] = 0.0f;
+    samples[9] = -2.0f;
+    // Below the smallest normal float: its level. Not a number passes as one, so that no limit
+    // takes it for a level.
+    samples[5] = 1e-40f;
+    samples[11] = -std::numeric_limits<float>::infinity();
+    samples[13] = std::numeric_limits<float>::quiet_NaN();
+    samples[17] = std::numeric_limits<float>::infinity();
+    samples[19] = 1e30f;
     struct Case {
         char const* name;
         int sensor;
         short power;
         float reference;
+        std::vector<float> const& samples;
     } const cases[] = {
-        {"sound pressure in Pa", 7, 1, 2e-5f},
-        {"a power quantity", 12, 2, 1e-6f},
-        {"a field quantity of reference 1e-6", 12, 1, 1e-6f},
+        {"sound pressure in Pa", 7, 1, 2e-5f, samples},
+        {"a power quantity", 12, 2, 1e-6f, samples},
+        {"a field quantity of reference 1e-6", 12, 1, 1e-6f, samples},
+        {"normal values and a NaN", 7, 1, 2e-5f, normal},
     };
-    std::vector<float> samples = Noise(64, 77, 0.0f);
-    for (float& sample : samples)
-        sample = std::fabs(sample);
-    samples[3] = 0.0f;
-    samples[9] = -2.0f;
     for (Case const& c : cases) {
         Tree caseTree;
         caseTree.Build(ChannelTree(L"CLogarithmModule", L"Log"));
-        CSignalieee32 signal = SignalOf(samples, c.sensor);
+        CSignalieee32 signal = SignalOf(c.samples, c.sensor);
         signal.description().Y(0).AppSigId(c.sensor);
         signal.description().Y(0).unit().set(CMeasuringUnit::muPascal, 0, c.power, 1.0f, 0);
         CResampInfo resampling;
@@ -1114,7 +1138,7 @@ TEST_F(ChannelModules, LogarithmLevelsEqualNumpy) {
         auto const got = caseTree.Sink().Trains();
         ASSERT_EQ(got.size(), 1u) << c.name;
         ASSERT_TRUE(got[0].signal.has_value()) << c.name;
-        std::vector<float> const expected = RunReference("channel_reference.py", samples,
+        std::vector<float> const expected = RunReference("channel_reference.py", c.samples,
                                                          {"log", std::to_string(c.power), std::to_string(c.reference)});
         ExpectSamples(*got[0].signal, expected.data(), expected.size(), c.name);
         CMeasuringUnit const& unit = got[0].signal->description().Y(0).unit();
