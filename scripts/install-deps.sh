@@ -9,6 +9,7 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libfftw3-dev
   libasound2-dev
+  libusb-1.0-0-dev
   python3 python3-numpy python3-scipy
   faketime
   poppler-utils unrtf
