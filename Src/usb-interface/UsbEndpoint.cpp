@@ -275,6 +275,11 @@ void CUsbQueuedHostOutputEndpoint::ServiceTransfers() {
     }
 }
 
+void CUsbQueuedHostOutputEndpoint::ReleaseOutput() {
+    m_hold = false;
+    m_serviceEvent.SetEvent();
+}
+
 bool CUsbDirectHostInputEndpoint::Create(int number, int transferType, int direction, CCyUSBDevice& device,
                                          uint32_t, uint32_t, CThreadHead*, Receiver, std::function<void()>) {
     if (!FindEndpoint(number, transferType, direction, device))

@@ -149,7 +149,8 @@ public:
 class LINKWELL_EXPORT CUsbQueuedHostOutputEndpoint : public CUsbEndpoint {
 public:
     void ServiceTransfers() override;
-    void ReleaseOutput() override { m_hold = false; }
+    // Also wakes the transfer thread: packets held back go out now, not at the next write.
+    void ReleaseOutput() override;
     bool Holding() const { return m_hold; }
 
 private:

@@ -81,6 +81,11 @@ void CUsbIo::DropEndpoints() {
     }
 }
 
+CUsbEndpoint* CUsbIo::EndpointAt(unsigned slot) const {
+    std::shared_ptr<CEndpoints> set = Endpoints();
+    return set ? set->At(slot) : nullptr;
+}
+
 bool CUsbIo::HasEndpoints() const { return Endpoints() != nullptr; }
 
 bool CUsbIo::open(int vendor, int product, CString const& serial, int altSetting) {

@@ -79,6 +79,8 @@ public:
     void deliver(unsigned slot);
 
     CCyUSBDevice& Device() { return *m_device; }
+    // The endpoint filed in the slot of the current set; null without one.
+    CUsbEndpoint* EndpointAt(unsigned slot) const;
     bool HasEndpoints() const;
     bool Running() { return !ThreadHasTerminated(); }
 

@@ -26,7 +26,7 @@ constexpr uint16_t kBoxVendor = 0x04B4;
 constexpr uint16_t kBoxProduct = 0x2205;
 
 // What the next IN transfer of an endpoint gets.
-struct InReply {
+struct BOXSIMULATOR_EXPORT InReply {
     enum class Kind { Data, Fail, Stall };
     Kind kind = Kind::Data;
     std::vector<uint8_t> bytes;
