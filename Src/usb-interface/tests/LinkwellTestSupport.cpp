@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace linkwelltest {
 
 Tree::~Tree() { Destroy(); }
@@ -53,6 +55,11 @@ UsbFixture::UsbFixture() {
 }
 
 UsbFixture::~UsbFixture() { m_tree.Destroy(); }
+
+std::string TestData() {
+    char const* folder = std::getenv("SONVARA_TESTDATA");
+    return folder != nullptr ? folder : "testdata";
+}
 
 std::u16string U16(std::string const& text) { return std::u16string(text.begin(), text.end()); }
 

@@ -66,6 +66,8 @@ private:
     CThreadHead* m_head = nullptr;
 };
 
+// The folder of the fixtures and reference scripts.
+std::string TestData();
 std::u16string U16(std::string const& text);
 // The texts of the reports that contain the fragment.
 std::vector<std::wstring> ReportTexts(seatest::ReportRecorder& reports, wchar_t const* fragment);
