@@ -5,7 +5,11 @@ namespace {
 // Byte count, two address bytes, record type and checksum surround the data.
 constexpr size_t kRecordFrame = 5;
 
-enum RecordType : uint8_t { kData = 0, kEndOfFile = 1, kExtendedSegment = 2 };
+enum RecordType : uint8_t {
+    kData = 0,
+    kEndOfFile = 1,
+    kExtendedSegment = 2
+};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')

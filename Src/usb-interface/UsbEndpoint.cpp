@@ -18,8 +18,7 @@ constexpr size_t kBufferAlignment = 16;
 void CCypressDataTransfer::AlignedFree::operator()(unsigned char* p) const { std::free(p); }
 
 CCypressDataTransfer::CCypressDataTransfer(CCyUSBEndPoint* endpoint, uint32_t capacity)
-    : m_endpoint(endpoint),
-      m_buffer(static_cast<unsigned char*>(std::aligned_alloc(kBufferAlignment, capacity))),
+    : m_endpoint(endpoint), m_buffer(static_cast<unsigned char*>(std::aligned_alloc(kBufferAlignment, capacity))),
       m_capacity(capacity) {
     if (!m_buffer)
         throw std::bad_alloc();
@@ -280,8 +279,8 @@ void CUsbQueuedHostOutputEndpoint::ReleaseOutput() {
     m_serviceEvent.SetEvent();
 }
 
-bool CUsbDirectHostInputEndpoint::Create(int number, int transferType, int direction, CCyUSBDevice& device,
-                                         uint32_t, uint32_t, CThreadHead*, Receiver, std::function<void()>) {
+bool CUsbDirectHostInputEndpoint::Create(int number, int transferType, int direction, CCyUSBDevice& device, uint32_t,
+                                         uint32_t, CThreadHead*, Receiver, std::function<void()>) {
     if (!FindEndpoint(number, transferType, direction, device))
         return false;
     m_pending.reserve(2);
@@ -297,8 +296,8 @@ void CUsbDirectHostInputEndpoint::ReadData(unsigned char* buffer, uint32_t& leng
     {
         CCriticalSectionLock lock(m_queueLock);
         if (m_done.empty()) {
-            PrWin::Output(L"CUsbDirectHostInputEndpoint::ReadData(): No free transfer packet\n",
-                          PrWin::CatInternal, PrWin::StyleWarning);
+            PrWin::Output(L"CUsbDirectHostInputEndpoint::ReadData(): No free transfer packet\n", PrWin::CatInternal,
+                          PrWin::StyleWarning);
             length = 0;
             return;
         }

@@ -58,7 +58,9 @@ void ReadLine(CResourceEntry& line, unsigned lineNumber, EndpointInfo& entry) {
     ReadNumber(line, 1, lineNumber, entry.transferType);
     if (wchar_t const* direction = line.EintragText(2)) {
         wchar_t const letter = FirstLetter(direction);
-        entry.direction = letter == L'C' ? EndpointInfo::kControl : letter == L'I' ? EndpointInfo::kIn : EndpointInfo::kOut;
+        entry.direction = letter == L'C'   ? EndpointInfo::kControl
+                          : letter == L'I' ? EndpointInfo::kIn
+                                           : EndpointInfo::kOut;
     }
     ReadNumber(line, 3, lineNumber, entry.queueLength);
     ReadNumber(line, 4, lineNumber, entry.blockLength);

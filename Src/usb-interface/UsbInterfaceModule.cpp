@@ -135,10 +135,14 @@ void CUsbInterfaceModule::Lookup(lookup::mode mode) {
     if (mode != lookup::read && mode != lookup::readonly)
         return;
     if (m_altInterface < 0 || m_altInterface > 255) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"CUsbInterfaceModule::Lookup(): '%s-AltInterface' %d is no alternate setting; 1 is used\n",
-                      Name().GetString(), m_altInterface);
+        // Each read of the same bad value is reported once.
+        bool const reported = m_badAltInterface == m_altInterface;
+        m_badAltInterface = m_altInterface;
         m_altInterface = 1;
+        if (!reported)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CUsbInterfaceModule::Lookup(): '%s-AltInterface' %d is no alternate setting; 1 is used\n",
+                          Name().GetString(), m_badAltInterface);
     }
     CDummyWnd::BoxList const& boxes = m_window->Boxes();
     if (boxes.size() == 1 && boxes.begin()->first != m_window->MasterSerial())
@@ -234,19 +238,19 @@ void CUsbInterfaceModule::AddEndpoint(linkwell::EndpointInfo& entry) {
     }
     if (entry.wireType != linkwell::EndpointInfo::kWireOut) {
         entry.opened = m_usbIo->add_endpoint(entry.number, entry.transferType, entry.direction,
-                                             static_cast<uint32_t>(entry.queueLength), kDirectBlockLength, nullptr,
-                                             {});
+                                             static_cast<uint32_t>(entry.queueLength), kDirectBlockLength, nullptr, {});
         return;
     }
     entry.wire = CModuleOutputWire::FindAndConnectOutWire(this, entry.wireName, false);
     if (entry.wire == nullptr)
         return;
     linkwell::EndpointInfo const* info = &entry;
-    auto receiver = [this, info](unsigned char const* bytes, uint32_t length) { EndpointSendData(*info, bytes, length); };
-    entry.opened = m_usbIo->add_endpoint(entry.number, entry.transferType, entry.direction,
-                                         static_cast<uint32_t>(entry.queueLength),
-                                         static_cast<uint32_t>(entry.blockLength),
-                                         CThreadHead::FindMyThreadHead(*this), receiver);
+    auto receiver = [this, info](unsigned char const* bytes, uint32_t length) {
+        EndpointSendData(*info, bytes, length);
+    };
+    entry.opened = m_usbIo->add_endpoint(
+        entry.number, entry.transferType, entry.direction, static_cast<uint32_t>(entry.queueLength),
+        static_cast<uint32_t>(entry.blockLength), CThreadHead::FindMyThreadHead(*this), receiver);
 }
 
 void CUsbInterfaceModule::EndpointSendData(linkwell::EndpointInfo const& entry, unsigned char const* bytes,

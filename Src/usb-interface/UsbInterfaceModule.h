@@ -107,6 +107,7 @@ private:
     CVyrBoxMutex m_boxMutex;
     std::unique_ptr<CUsbIo> m_usbIo;
     int m_altInterface = 1;
+    int m_badAltInterface = 1;
     CString m_boxSerial;
     bool m_connected = false;
     linkwell::EndpointTable m_endpoints;

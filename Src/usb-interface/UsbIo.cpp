@@ -141,8 +141,12 @@ bool CUsbIo::add_endpoint(int number, int transferType, int direction, uint32_t 
     if (!endpoint->Create(number, transferType, direction, *m_device, queueLength, blockLength, head,
                           std::move(receiver), notify))
         return false;
-    std::lock_guard<std::mutex> guard(m_setLock);
-    set->m_endpoints[slot] = std::move(endpoint);
+    {
+        std::lock_guard<std::mutex> guard(m_setLock);
+        set->m_endpoints[slot] = std::move(endpoint);
+    }
+    // A running thread starts serving the endpoint now, not at the next event of another one.
+    m_inputEvent.SetEvent();
     return true;
 }
 
@@ -227,7 +231,7 @@ void CUsbIo::deliver(unsigned slot) {
 
 UINT CUsbIo::Thread() {
     std::vector<HANDLE> handles;
-    handles.reserve(1 + 2 * kSlots);
+    handles.reserve(2 + 2 * kSlots);
     for (;;) {
         std::shared_ptr<CEndpoints> set = Endpoints();
         std::vector<CUsbEndpoint*> const endpoints = set ? Filed(*set) : std::vector<CUsbEndpoint*>{};
@@ -235,6 +239,7 @@ UINT CUsbIo::Thread() {
             endpoint->ServiceTransfers();
         handles.clear();
         handles.push_back(PleaseExitEvent());
+        handles.push_back(m_inputEvent);
         for (CUsbEndpoint* endpoint : endpoints)
             endpoint->AddWaitHandles(handles);
         DWORD const result =

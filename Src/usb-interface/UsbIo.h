@@ -2,7 +2,8 @@
 // CUsbIo, the transfer object of one USB interface module: it owns the kit device of the box,
 // opens the box by vendor, product and serial, files the box's endpoints by slot (endpoint 0:
 // slot 0; n out: 2n - 1; n in: 2n) and runs the transfer thread "CUsbIo", which waits on every
-// endpoint's events at once and services them. The endpoint set is shared: a worker that
+// endpoint's events at once and services them (at most 64 handles: the exit event, the wake-up
+// event of added endpoints and two per slot). The endpoint set is shared: a worker that
 // delivers received data keeps it alive; dropping it deletes the endpoints and closes the device.
 // open, add_endpoint, start, stop, usb_frame, reconnect and program_eeprom run on the main
 // thread; write, read and endpoint_failed on their callers' threads.

@@ -25,9 +25,7 @@ struct CCyXferContext {
 
 CCyUSBEndPoint::CCyUSBEndPoint(std::shared_ptr<platform::usb::Device> device,
                                platform::usb::EndpointDescriptor const& descriptor)
-    : Address(descriptor.address),
-      Attributes(descriptor.attributes),
-      MaxPktSize(descriptor.maxPacketSize),
+    : Address(descriptor.address), Attributes(descriptor.attributes), MaxPktSize(descriptor.maxPacketSize),
       m_device(std::move(device)) {}
 
 CCyUSBEndPoint::~CCyUSBEndPoint() = default;

@@ -97,8 +97,8 @@ class PLATFORMUSB_EXPORT CCyControlEndPoint : public CCyUSBEndPoint {
 public:
     explicit CCyControlEndPoint(std::shared_ptr<platform::usb::Device> device);
 
-    UCHAR Target = 0;   // 0 device, 1 interface, 2 endpoint, 3 other
-    UCHAR ReqType = 0;  // 0 standard, 1 class, 2 vendor
+    UCHAR Target = 0;     // 0 device, 1 interface, 2 endpoint, 3 other
+    UCHAR ReqType = 0;    // 0 standard, 1 class, 2 vendor
     UCHAR Direction = 0;  // 0 to the device, 1 from it
     UCHAR ReqCode = 0;
     WORD Value = 0;

@@ -24,7 +24,8 @@ constexpr uint16_t kEnglish = 0x0409;
 
 class LibUsbDevice : public Device {
 public:
-    LibUsbDevice(libusb_context* context, libusb_device* device) : m_context(context), m_device(libusb_ref_device(device)) {
+    LibUsbDevice(libusb_context* context, libusb_device* device)
+        : m_context(context), m_device(libusb_ref_device(device)) {
         libusb_device_descriptor descriptor{};
         if (libusb_get_device_descriptor(device, &descriptor) == 0) {
             m_vendor = descriptor.idVendor;
@@ -263,11 +264,12 @@ public:
         m_events = std::thread([this] { HandleEvents(); });
         m_notices = std::thread([this] { RunNotices(); });
         if (libusb_has_capability(LIBUSB_CAP_HAS_HOTPLUG) != 0)
-            libusb_hotplug_register_callback(
-                m_context,
-                static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED | LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
-                LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY,
-                &LibUsbBus::Hotplug, this, &m_hotplug);
+            libusb_hotplug_register_callback(m_context,
+                                             static_cast<libusb_hotplug_event>(LIBUSB_HOTPLUG_EVENT_DEVICE_ARRIVED |
+                                                                               LIBUSB_HOTPLUG_EVENT_DEVICE_LEFT),
+                                             LIBUSB_HOTPLUG_NO_FLAGS, LIBUSB_HOTPLUG_MATCH_ANY,
+                                             LIBUSB_HOTPLUG_MATCH_ANY, LIBUSB_HOTPLUG_MATCH_ANY, &LibUsbBus::Hotplug,
+                                             this, &m_hotplug);
     }
 
     ~LibUsbBus() override {

@@ -31,7 +31,13 @@ struct ControlSetup {
 };
 
 // How an asynchronous transfer ended.
-enum class TransferStatus { Completed, Failed, Stalled, Cancelled, NoDevice };
+enum class TransferStatus {
+    Completed,
+    Failed,
+    Stalled,
+    Cancelled,
+    NoDevice
+};
 
 // Called once per transfer, on any thread, with the status and the bytes moved.
 using TransferDone = std::function<void(TransferStatus, uint32_t)>;

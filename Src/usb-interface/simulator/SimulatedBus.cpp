@@ -31,10 +31,7 @@ InReply InReply::Counting(uint32_t length, uint8_t first) {
 }
 
 SimulatedBox::SimulatedBox(std::u16string serial, uint16_t vendor, uint16_t product)
-    : m_serial(std::move(serial)),
-      m_vendor(vendor),
-      m_product(product),
-      m_ram(kRamSize, 0),
+    : m_serial(std::move(serial)), m_vendor(vendor), m_product(product), m_ram(kRamSize, 0),
       m_eeprom(kEepromSize, 0xFF),
       m_endpoints{{0x01, 2, 512}, {0x81, 2, 512}, {0x02, 2, 512}, {0x04, 2, 512}, {0x86, 2, 512}} {}
 

@@ -27,7 +27,11 @@ constexpr uint16_t kBoxProduct = 0x2205;
 
 // What the next IN transfer of an endpoint gets.
 struct BOXSIMULATOR_EXPORT InReply {
-    enum class Kind { Data, Fail, Stall };
+    enum class Kind {
+        Data,
+        Fail,
+        Stall
+    };
     Kind kind = Kind::Data;
     std::vector<uint8_t> bytes;
 

@@ -52,9 +52,10 @@ class Fx2Download : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string const loader = (folder.Path() / "loader.hex").string();
-        ASSERT_EQ(platform::testing::CommandOutput("/usr/bin/python3 " +
-                                                   platform::testing::ShellQuoted(linkwelltest::TestData() + "/make_loader.py") +
-                                                   " " + platform::testing::ShellQuoted(loader) + " && echo made"),
+        ASSERT_EQ(platform::testing::CommandOutput(
+                      "/usr/bin/python3 " +
+                      platform::testing::ShellQuoted(linkwelltest::TestData() + "/make_loader.py") + " " +
+                      platform::testing::ShellQuoted(loader) + " && echo made"),
                   "made\n");
         lines = Lines(loader);
         ASSERT_EQ(lines.size(), 365u);
@@ -135,9 +136,8 @@ TEST_F(Fx2Download, LoaderEndingBeyondTheRamFailsBeforeTheCoreIsTouched) {
 TEST_F(Fx2Download, LoaderAbove0x800IsWrittenFrom0x800) {
     CFx2Loader loader({":020900001122C2", ":00000001FF"});
     EXPECT_TRUE(loader.LoadRamLoader(*device));
-    std::vector<ControlRecord> const expected{{kOut, 0xA0, 0xE600, 0, 1},
-                                              {kOut, 0xA0, 0x0800, 0, 0x102},
-                                              {kOut, 0xA0, 0xE600, 0, 1}};
+    std::vector<ControlRecord> const expected{
+        {kOut, 0xA0, 0xE600, 0, 1}, {kOut, 0xA0, 0x0800, 0, 0x102}, {kOut, 0xA0, 0xE600, 0, 1}};
     EXPECT_EQ(box->ControlLog(), expected);
     std::vector<uint8_t> const ram = box->Ram();
     EXPECT_EQ(ram[0x800], 0xFF);

@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         HexCase{"RepeatedAddressFails", ":0100000041BE\n:0100000042BD\n:00000001FF\n", false, {}},
         HexCase{"LinearAddressFails", ":020000040001F9\n:00000001FF\n", false, {}},
         HexCase{"StartAddressFails", ":0400000500000000F7\n:00000001FF\n", false, {}},
-        HexCase{"NoEndFails", ":0100000041BE\n", false, {}},
-        HexCase{"EmptyTextFails", "", false, {}},
+        HexCase{"NoEndFails", ":0100000041BE\n", false, {}}, HexCase{"EmptyTextFails", "", false, {}},
         // Records shorter than their frame carry no type; a segment needs its two bytes.
         HexCase{"LineOfNoBytesFails", ":\n:00000001FF\n", false, {}},
         HexCase{"LineOfOneByteFails", ":00\n:00000001FF\n", false, {}},
