@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace linkwelltest {
 
 Tree::~Tree() { Destroy(); }
@@ -55,6 +57,24 @@ UsbFixture::UsbFixture() {
 }
 
 UsbFixture::~UsbFixture() { m_tree.Destroy(); }
+
+CString S(wchar_t const* base) {
+    CString serial;
+    serial.Format(L"%s.%d", base, static_cast<int>(getpid()));
+    return serial;
+}
+
+std::u16string U(wchar_t const* base) {
+    CString const serial = S(base);
+    std::wstring const wide(serial.GetString());
+    return std::u16string(wide.begin(), wide.end());
+}
+
+std::string A(wchar_t const* base) { return platform::ToUtf8(S(base)); }
+
+std::wstring NotAvailable(wchar_t const* base) {
+    return L"VYR '" + std::wstring(S(base).GetString()) + L"' not available";
+}
 
 std::string TestData() {
     char const* folder = std::getenv("SONVARA_TESTDATA");

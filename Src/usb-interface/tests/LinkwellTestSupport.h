@@ -66,6 +66,14 @@ private:
     CThreadHead* m_head = nullptr;
 };
 
+// Box serials of this process: box mutexes are machine-wide, and test programs run side by side.
+// The base, a full stop and the process id; as UTF-16 for the simulated bus; narrow for a child.
+CString S(wchar_t const* base);
+std::u16string U(wchar_t const* base);
+std::string A(wchar_t const* base);
+// "VYR '<serial>' not available" of the module's connect.
+std::wstring NotAvailable(wchar_t const* base);
+
 // The folder of the fixtures and reference scripts.
 std::string TestData();
 std::u16string U16(std::string const& text);

@@ -42,7 +42,11 @@ CModuleRegister g_streamTap(RUNTIME_CLASS(CStreamTap), L"CStreamTap");
 namespace {
 
 using boxsim::InReply;
+using linkwelltest::A;
 using linkwelltest::CStreamTap;
+using linkwelltest::NotAvailable;
+using linkwelltest::S;
+using linkwelltest::U;
 using platform::testing::Eventually;
 
 class Client : public CUsbInterfaceClient {
@@ -101,16 +105,17 @@ protected:
 };
 
 TEST_F(UsbModule, EmptySerialTakesTheFirstFreeBoxInSerialOrder) {
-    bus->Plug(u"VYR-B");
-    bus->Plug(u"VYR-A");
+    bus->Plug(U(L"VYR-B"));
+    bus->Plug(U(L"VYR-A"));
     Build();
     ASSERT_TRUE(module->open_usb_device());
     EXPECT_EQ(Texts(L"CUsbInterfaceModule::open_usb_device()"),
               (std::vector<std::wstring>{L"CUsbInterfaceModule::open_usb_device(): VYR '' not available\n",
-                                         L"CUsbInterfaceModule::open_usb_device(): Connected to VYR 'VYR-A'\n"}));
-    EXPECT_EQ(module->serial(), L"VYR-A");
-    EXPECT_EQ(Messages(mcVyrSystemSerial), L"VYR-A");
-    EXPECT_EQ(module->Window().MasterSerial(), L"VYR-A");
+                                         L"CUsbInterfaceModule::open_usb_device(): Connected to VYR '" +
+                                             std::wstring(S(L"VYR-A").GetString()) + L"'\n"}));
+    EXPECT_EQ(module->serial(), S(L"VYR-A"));
+    EXPECT_EQ(Messages(mcVyrSystemSerial), S(L"VYR-A"));
+    EXPECT_EQ(module->Window().MasterSerial(), S(L"VYR-A"));
     EXPECT_TRUE(module->open_usb_device());
     EXPECT_EQ(Texts(L"Connected to VYR").size(), 1u);
 }
@@ -118,18 +123,18 @@ TEST_F(UsbModule, EmptySerialTakesTheFirstFreeBoxInSerialOrder) {
 TEST_F(UsbModule, ConfiguredSerialIsTriedFirstAndNothingElseWhenDedicated) {
     for (bool dedicated : {false, true}) {
         SCOPED_TRACE(dedicated);
-        std::shared_ptr<boxsim::SimulatedBox> a = bus->Plug(u"A");
-        std::shared_ptr<boxsim::SimulatedBox> b = bus->Plug(u"B");
+        std::shared_ptr<boxsim::SimulatedBox> a = bus->Plug(U(L"A"));
+        std::shared_ptr<boxsim::SimulatedBox> b = bus->Plug(U(L"B"));
         // A box that cannot be opened is not even listed.
         a->RefuseOpen(true);
-        Set(L"Usb-Serial", L"A");
+        Set(L"Usb-Serial", S(L"A"));
         Set(L"Usb-DedicatedBox", dedicated ? L"1" : L"0");
         Build();
-        size_t const before = Texts(L"VYR 'A' not available").size();
+        size_t const before = Texts(NotAvailable(L"A").c_str()).size();
         EXPECT_EQ(module->open_usb_device(), !dedicated);
-        EXPECT_EQ(Texts(L"VYR 'A' not available").size(), before + 1);
-        EXPECT_EQ(module->Connected() ? module->serial() : CString(L"-"), dedicated ? L"-" : L"B");
-        EXPECT_EQ(Messages(mcVyrSystemSerial), dedicated ? L"(none)" : L"B");
+        EXPECT_EQ(Texts(NotAvailable(L"A").c_str()).size(), before + 1);
+        EXPECT_EQ(module->Connected() ? module->serial() : CString(L"-"), dedicated ? CString(L"-") : S(L"B"));
+        EXPECT_EQ(Messages(mcVyrSystemSerial), dedicated ? CString(L"(none)") : S(L"B"));
         tree.Destroy();
         bus->Unplug(a);
         bus->Unplug(b);
@@ -139,12 +144,12 @@ TEST_F(UsbModule, ConfiguredSerialIsTriedFirstAndNothingElseWhenDedicated) {
 TEST_F(UsbModule, MasterSerialFollowsASingleBoxOnly) {
     struct Case {
         int boxes;
-        wchar_t const* master;
+        CString master;
     };
-    for (Case c : {Case{1, L"ONLY0"}, Case{2, L"OLD"}}) {
+    for (Case c : {Case{1, S(L"ONLY0")}, Case{2, L"OLD"}}) {
         std::vector<std::shared_ptr<boxsim::SimulatedBox>> boxes;
         for (int i = 0; i < c.boxes; ++i)
-            boxes.push_back(bus->Plug(u"ONLY" + std::u16string(1, static_cast<char16_t>(u'0' + i))));
+            boxes.push_back(bus->Plug(i == 0 ? U(L"ONLY0") : U(L"ONLY1")));
         Set(L"Master-VYR", L"OLD");
         Build();
         EXPECT_EQ(module->Window().MasterSerial(), c.master);
@@ -187,7 +192,7 @@ TEST(UsbEndpointList, UnknownWireTypeIsWrittenAsQuestionMarks) {
 }
 
 TEST_F(UsbModule, EndpointsOfBitsOneToFourteenOnly) {
-    bus->Plug(u"S1");
+    bus->Plug(U(L"S1"));
     Endpoint(L"1 2 Out 4 1024 Cmd In");
     Endpoint(L"15 2 Out 4 1024 High In");
     Endpoint(L"0 2 Out 4 1024 Zero In");
@@ -203,7 +208,7 @@ TEST_F(UsbModule, EndpointsOfBitsOneToFourteenOnly) {
 }
 
 TEST_F(UsbModule, CommandsRepliesAndTheStreamOnItsWire) {
-    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(u"S1");
+    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(U(L"S1"));
     BoxEndpoints();
     Build();
     ASSERT_TRUE(module->open_usb_device());
@@ -249,8 +254,8 @@ TEST_F(UsbModule, NotConnectedRefusesEverything) {
 }
 
 TEST_F(UsbModule, UnplugOfTheOpenBoxDisconnectsAndTellsTheClientOnce) {
-    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(u"S1");
-    std::shared_ptr<boxsim::SimulatedBox> other = bus->Plug(u"S2");
+    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(U(L"S1"));
+    std::shared_ptr<boxsim::SimulatedBox> other = bus->Plug(U(L"S2"));
     BoxEndpoints();
     Build();
     Client client;
@@ -259,10 +264,10 @@ TEST_F(UsbModule, UnplugOfTheOpenBoxDisconnectsAndTellsTheClientOnce) {
     module->start_io();
     // Another box leaving or arriving changes nothing but the list.
     bus->Unplug(other);
-    std::shared_ptr<boxsim::SimulatedBox> third = bus->Plug(u"S3");
+    std::shared_ptr<boxsim::SimulatedBox> third = bus->Plug(U(L"S3"));
     EXPECT_TRUE(module->Connected());
     EXPECT_EQ(client.connected, 0);
-    EXPECT_EQ(module->Window().Boxes().count(L"S3"), 1u);
+    EXPECT_EQ(module->Window().Boxes().count(S(L"S3")), 1u);
     bus->Unplug(box);
     EXPECT_FALSE(module->Connected());
     EXPECT_EQ(client.disconnected, 1);
@@ -270,16 +275,16 @@ TEST_F(UsbModule, UnplugOfTheOpenBoxDisconnectsAndTellsTheClientOnce) {
     EXPECT_FALSE(module->UsbIo()->Running());
     EXPECT_EQ(Messages(mcVyrSystemSerial), L"(none)");
     EXPECT_FALSE(module->EndpointTable().entries[2].opened);
-    EXPECT_EQ(module->Window().Boxes().count(L"S1"), 0u);
+    EXPECT_EQ(module->Window().Boxes().count(S(L"S1")), 0u);
     // The box comes back: its mutex is taken and the client told to connect.
-    bus->Plug(u"S1");
+    bus->Plug(U(L"S1"));
     EXPECT_EQ(client.connected, 1);
     EXPECT_TRUE(module->open_usb_device());
-    EXPECT_EQ(module->serial(), L"S1");
+    EXPECT_EQ(module->serial(), S(L"S1"));
 }
 
 TEST_F(UsbModule, ReconnectCyclesTheBoxAndTheModuleLetsItGo) {
-    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(u"S1");
+    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(U(L"S1"));
     BoxEndpoints();
     Build();
     Client client;
@@ -294,7 +299,7 @@ TEST_F(UsbModule, ReconnectCyclesTheBoxAndTheModuleLetsItGo) {
 }
 
 TEST_F(UsbModule, HostileEndpointLinesAreRefusedOneMessageEach) {
-    bus->Plug(u"S1");
+    bus->Plug(U(L"S1"));
     for (int i = 0; i < 40; ++i)
         Endpoint(i == 0   ? L"1 2 Ctrl 4 1024 Cmd In"
                  : i == 1 ? L"6 2 In 8 100 Stream Out"
@@ -324,19 +329,20 @@ TEST_F(UsbModule, HostileEndpointLinesAreRefusedOneMessageEach) {
 }
 
 TEST_F(UsbModule, HostileSettingsValuesGiveOneMessage) {
-    bus->Plug(u"S1");
+    bus->Plug(U(L"S1"));
     Set(L"Usb-AltInterface", L"-7");
     Set(L"Usb-Serial", std::wstring(300, L'x').c_str());
     Build();
     EXPECT_EQ(module->AltInterface(), 1);
     EXPECT_EQ(Texts(L"is no alternate setting").size(), 1u);
     EXPECT_TRUE(module->open_usb_device());
-    EXPECT_EQ(module->serial(), L"S1");
+    EXPECT_EQ(module->serial(), S(L"S1"));
 }
 
 TEST_F(UsbModule, SerialsOfEveryShapeReachTheMutexSafely) {
-    std::u16string const longSerial(300, u'7');
-    for (std::u16string const& serial : {longSerial, std::u16string(u"../../etc/x"), std::u16string(u"a/b\\c")}) {
+    // The process id leads the long serial, so that the cut keeps it.
+    std::u16string const longSerial = U(L"") + std::u16string(300, u'7');
+    for (std::u16string const& serial : {longSerial, U(L"../../etc/x"), U(L"a/b\\c")}) {
         std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(serial);
         Build();
         ASSERT_TRUE(module->open_usb_device());
@@ -349,27 +355,27 @@ TEST_F(UsbModule, SerialsOfEveryShapeReachTheMutexSafely) {
 }
 
 TEST_F(UsbModule, SelectingAnotherBoxLetsTheFirstGo) {
-    bus->Plug(u"S1");
-    bus->Plug(u"S2");
+    bus->Plug(U(L"S1"));
+    bus->Plug(U(L"S2"));
     Build();
     Client client;
     ASSERT_TRUE(module->open_usb_device());
-    EXPECT_TRUE(module->SelectBox(L"S1"));
+    EXPECT_TRUE(module->SelectBox(S(L"S1")));
     EXPECT_TRUE(module->Connected());
     EXPECT_FALSE(module->SelectBox(L"NOPE"));
     EXPECT_FALSE(module->Connected());
     EXPECT_EQ(client.disconnected, 1);
-    EXPECT_TRUE(module->SelectBox(L"S2"));
+    EXPECT_TRUE(module->SelectBox(S(L"S2")));
     EXPECT_EQ(client.connected, 1);
     EXPECT_TRUE(module->open_usb_device());
-    EXPECT_EQ(module->serial(), L"S2");
+    EXPECT_EQ(module->serial(), S(L"S2"));
     EXPECT_TRUE(module->SelectBox(L""));
     EXPECT_FALSE(module->Connected());
     EXPECT_EQ(module->serial(), L"");
 }
 
 TEST_F(UsbModule, Fx2FirmwareNeedsTheLoaderTheBenchNamed) {
-    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(u"S1");
+    std::shared_ptr<boxsim::SimulatedBox> box = bus->Plug(U(L"S1"));
     Build();
     ASSERT_TRUE(module->open_usb_device());
     EXPECT_FALSE(module->program_fx2_eeprom("image"));
@@ -402,44 +408,44 @@ protected:
 };
 
 TEST_F(TwoProcesses, BoxHeldElsewhereIsSkippedOrNoneWhenDedicated) {
-    Hold("HELD");
-    bus->Plug(u"HELD");
-    bus->Plug(u"FREE");
-    Set(L"Usb-Serial", L"HELD");
+    Hold(A(L"HELD"));
+    bus->Plug(U(L"HELD"));
+    bus->Plug(U(L"FREE"));
+    Set(L"Usb-Serial", S(L"HELD"));
     Build();
     ASSERT_TRUE(module->open_usb_device());
-    EXPECT_EQ(module->serial(), L"FREE");
-    EXPECT_EQ(Texts(L"VYR 'HELD' not available").size(), 1u);
+    EXPECT_EQ(module->serial(), S(L"FREE"));
+    EXPECT_EQ(Texts(NotAvailable(L"HELD").c_str()).size(), 1u);
     tree.Destroy();
-    Set(L"Usb-Serial", L"HELD");
+    Set(L"Usb-Serial", S(L"HELD"));
     Set(L"Usb-DedicatedBox", L"1");
     Build();
     EXPECT_FALSE(module->open_usb_device());
-    EXPECT_EQ(Texts(L"VYR 'HELD' not available").size(), 2u);
+    EXPECT_EQ(Texts(NotAvailable(L"HELD").c_str()).size(), 2u);
     EXPECT_EQ(Texts(L"Connected to VYR").size(), 1u);
     holder->CloseInput();
     EXPECT_EQ(holder->ReadLine(), "released");
     EXPECT_EQ(holder->Wait(), 0);
     EXPECT_TRUE(module->open_usb_device());
-    EXPECT_EQ(module->serial(), L"HELD");
+    EXPECT_EQ(module->serial(), S(L"HELD"));
 }
 
 TEST_F(TwoProcesses, HolderKilledLeavesAnAbandonedMutexThatIsTaken) {
-    Hold("GONE");
-    bus->Plug(u"GONE");
-    Set(L"Usb-Serial", L"GONE");
+    Hold(A(L"GONE"));
+    bus->Plug(U(L"GONE"));
+    Set(L"Usb-Serial", S(L"GONE"));
     Set(L"Usb-DedicatedBox", L"1");
     Build();
     EXPECT_FALSE(module->open_usb_device());
     holder->Signal(SIGKILL);
     EXPECT_EQ(holder->Wait(), 128 + SIGKILL);
     EXPECT_TRUE(module->open_usb_device());
-    EXPECT_EQ(module->serial(), L"GONE");
+    EXPECT_EQ(module->serial(), S(L"GONE"));
     // This process holds it now.
     platform::testing::ChildProcess::Streams streams;
     streams.pipeInput = true;
     streams.pipeOutput = true;
-    platform::testing::ChildProcess second({LINKWELL_MUTEX_HOLDER, "GONE"}, streams);
+    platform::testing::ChildProcess second({LINKWELL_MUTEX_HOLDER, A(L"GONE")}, streams);
     EXPECT_EQ(second.ReadLine(), "refused");
 }
 
