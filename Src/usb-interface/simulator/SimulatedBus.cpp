@@ -160,9 +160,10 @@ bool SimulatedBox::Submit(uint8_t address, uint8_t* buffer, uint32_t length, pla
         ++m_submitted[address];
         if (IsIn(address)) {
             auto source = m_sources.find(address);
-            if (source != m_sources.end() && source->second) {
-                uint32_t const n = std::min(length, source->second(buffer, length));
-                completions.push_back({std::move(done), {TransferStatus::Completed, n}});
+            uint32_t const given =
+                source != m_sources.end() && source->second ? source->second(buffer, length) : kNoData;
+            if (given != kNoData) {
+                completions.push_back({std::move(done), {TransferStatus::Completed, std::min(length, given)}});
             } else {
                 m_pending[address].push_back({buffer, length, std::move(done)});
                 Match(address, completions);

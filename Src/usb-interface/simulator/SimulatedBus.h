@@ -78,7 +78,9 @@ public:
     // Scripting. IN replies are taken in order, one per transfer; a transfer without a reply
     // waits for one (or for an abort).
     void QueueIn(uint8_t address, InReply reply);
-    // Every IN transfer of the endpoint is filled at once by `source` (bytes wanted → bytes given).
+    // Every IN transfer of the endpoint is filled at once by `source` (bytes wanted → bytes given);
+    // kNoData leaves the transfer waiting for a queued reply or an abort.
+    static constexpr uint32_t kNoData = 0xFFFFFFFFu;
     void SetInSource(uint8_t address, std::function<uint32_t(uint8_t*, uint32_t)> source);
     // OUT transfers of the endpoint: `failures` fail next; with `hold` they never complete until
     // aborted or released.
