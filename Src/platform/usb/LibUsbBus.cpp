@@ -78,12 +78,9 @@ public:
             m_handle = nullptr;
             return false;
         }
-        libusb_set_auto_detach_kernel_driver(m_handle, 1);
-        if (libusb_claim_interface(m_handle, 0) != 0) {
-            libusb_close(m_handle);
-            m_handle = nullptr;
-            return false;
-        }
+        // Listing opens every device of the bus; only a device whose interface is used is
+        // claimed (see Claimed), and no kernel driver is ever taken off a device.
+        m_claimed = false;
         m_altSetting = 0;
         m_openCount = 1;
         return true;
@@ -104,7 +101,9 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_handle == nullptr)
             return;
-        libusb_release_interface(m_handle, 0);
+        if (m_claimed)
+            libusb_release_interface(m_handle, 0);
+        m_claimed = false;
         libusb_close(m_handle);
         m_handle = nullptr;
     }
@@ -116,7 +115,7 @@ public:
 
     bool SetAltSetting(uint8_t setting) override {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_handle == nullptr || libusb_set_interface_alt_setting(m_handle, 0, setting) != 0)
+        if (!Claimed() || libusb_set_interface_alt_setting(m_handle, 0, setting) != 0)
             return false;
         m_altSetting = setting;
         return true;
@@ -153,9 +152,13 @@ public:
     }
 
     bool Submit(uint8_t address, uint8_t* buffer, uint32_t length, TransferDone done) override {
-        libusb_device_handle* handle = Handle();
-        if (handle == nullptr)
-            return false;
+        libusb_device_handle* handle = nullptr;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (!Claimed())
+                return false;
+            handle = m_handle;
+        }
         libusb_transfer* transfer = libusb_alloc_transfer(0);
         if (transfer == nullptr)
             return false;
@@ -212,6 +215,15 @@ private:
         TransferDone done;
     };
 
+    // Under the lock: the interface is claimed for this process (claimed on first use).
+    bool Claimed() {
+        if (m_handle == nullptr)
+            return false;
+        if (!m_claimed)
+            m_claimed = libusb_claim_interface(m_handle, 0) == 0;
+        return m_claimed;
+    }
+
     libusb_device_handle* Handle() const {
         std::lock_guard<std::mutex> guard(m_lock);
         return m_handle;
@@ -250,6 +262,7 @@ private:
     mutable bool m_serialRead = false;
     libusb_device_handle* m_handle = nullptr;
     int m_openCount = 0;
+    bool m_claimed = false;
     std::map<libusb_transfer*, uint8_t> m_running;
 };
 

@@ -51,7 +51,9 @@ public:
     // The serial-number string descriptor as UTF-16 code units (at most 126).
     virtual std::u16string Serial() const = 0;
 
-    // Claims interface 0 for this process; false when the device is gone or refuses.
+    // Opens the device (several opens of one device are counted; the last Close ends them); its
+    // interface 0 is claimed when a transfer or setting first needs it. False when the device is
+    // gone or refuses.
     virtual bool Open() = 0;
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
