@@ -165,11 +165,10 @@ int32_t CanIo::TimeStamp() const {
     return static_cast<int32_t>(time);
 }
 
-void CanIo::LogError(wchar_t const* text, canStatus status, std::source_location where) const {
-    CString file;
-    AfxTrace(L"%s(%u): '%s' on Can Channel '%d', handle %d, with CanError: '%s'\n", BaseName(where.file_name(), file),
-             static_cast<unsigned>(where.line()), text, m_channel, m_handle.load(),
-             static_cast<LPCWSTR>(CanErrorText(status)));
+void CanIo::LogError(wchar_t const* text, canStatus status, char const* file, unsigned line) const {
+    CString name;
+    AfxTrace(L"%s(%u): '%s' on Can Channel '%d', handle %d, with CanError: '%s'\n", BaseName(file, name), line, text,
+             m_channel, m_handle.load(), static_cast<LPCWSTR>(CanErrorText(status)));
 }
 
 }  // namespace ZorCanDriverKvaser

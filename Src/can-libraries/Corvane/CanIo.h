@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <source_location>
 #include "can-libraries/Corvane/CorvaneExport.h"
 
 namespace ZorCanDriverKvaser {
@@ -85,8 +84,9 @@ public:
     unsigned ErrorFrameCount() { return m_errorFrames.exchange(0); }
 
 private:
-    void LogError(wchar_t const* text, canStatus status,
-                  std::source_location where = std::source_location::current()) const;
+    // The line names the source file and line of the call.
+    void LogError(wchar_t const* text, canStatus status, char const* file = __builtin_FILE(),
+                  unsigned line = __builtin_LINE()) const;
 
     std::atomic<CanHandle> m_handle{-1};
     int const m_channel;

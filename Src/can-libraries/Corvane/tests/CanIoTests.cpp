@@ -203,6 +203,25 @@ TEST(CanIo, BusOnTakesTheOnBusTimeAndStartsTheClockInTicksOf125Micros) {
     EXPECT_EQ(io.TimeStamp(), 0);
 }
 
+TEST(CanIo, StampPlusOnBusTimeIsTheSystemClockInTicks) {
+    CanTestEnvironment environment;
+    CanIo io(L"io", 1);
+    ASSERT_TRUE(OpenClassic(io));
+    ASSERT_TRUE(io.GoOnBus());
+    Node peer(0);
+    Sleep(30);
+    DWORD const before = timeGetTime();
+    ASSERT_EQ(peer.Send(0x1), canOK);
+    DWORD const after = timeGetTime();
+    CanMessage message;
+    ASSERT_TRUE(io.Read(message));
+    EXPECT_GE(message.time, 30u * 8u - 8u);
+    // The on-bus time has millisecond steps: the sum may lag the clock by up to one.
+    uint32_t const sum = message.time + io.OnBusTime();
+    EXPECT_GE(sum + 8u, before << 3);
+    EXPECT_LE(sum, (after << 3) + 8u);
+}
+
 TEST(CanIo, FramesAreReadWithChannelDirectionAndStamp) {
     CanTestEnvironment environment;
     ASSERT_TRUE(platform::can::SetLoopbackClock(0, 0));

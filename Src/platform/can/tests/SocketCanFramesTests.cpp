@@ -18,7 +18,8 @@ std::vector<uint8_t> Classic(canid_t id, std::vector<uint8_t> const& data, uint8
     can_frame frame{};
     frame.can_id = id;
     frame.len = len;
-    std::memcpy(frame.data, data.data(), std::min<size_t>(data.size(), 8));
+    if (!data.empty())
+        std::memcpy(frame.data, data.data(), std::min<size_t>(data.size(), 8));
     std::vector<uint8_t> bytes(sizeof(frame));
     std::memcpy(bytes.data(), &frame, sizeof(frame));
     return bytes;
