@@ -78,7 +78,10 @@ public:
             close(socket);
             return canERR_NOMEM;
         }
-        m_socket = socket;
+        {
+            std::lock_guard lock(m_socketMutex);
+            m_socket = socket;
+        }
         SetOnBus(true, RealtimeMicros());
         m_reader = std::thread([this] { ReadLoop(); });
         return canOK;
@@ -98,6 +101,9 @@ public:
                      refusal.c_str());
             return canERR_PARAM;
         }
+        std::lock_guard lock(m_socketMutex);
+        if (m_socket < 0)
+            return canERR_NOTINITIALIZED;
         if (::write(m_socket, bytes, size) != static_cast<ssize_t>(size)) {
             Report(m_interface, "frame not sent", errno);
             return canERR_HARDWARE;
@@ -116,6 +122,7 @@ private:
         if (::write(m_wake, &one, sizeof(one)) != sizeof(one))
             Report(m_interface, "cannot wake the reader", errno);
         m_reader.join();
+        std::lock_guard lock(m_socketMutex);
         close(m_socket);
         close(m_wake);
         m_socket = -1;
@@ -171,6 +178,8 @@ private:
 
     std::string const m_interface;
     long m_rate = 0;
+    // Held by writers and by the close, so that no write reaches a closed socket.
+    std::mutex m_socketMutex;
     int m_socket = -1;
     int m_wake = -1;
     std::thread m_reader;

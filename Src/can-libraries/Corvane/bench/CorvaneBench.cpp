@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <unistd.h>
 
 using namespace ZorCanDriverKvaser;
 
@@ -20,7 +22,8 @@ constexpr double kSaturatedBusFrames = 9000.0;  // classic 8-byte frames a secon
 
 void FramesThroughTheWorker(benchmark::State& state) {
     // A registry of its own: every channel on loopback bus 0.
-    std::filesystem::path const folder = std::filesystem::temp_directory_path() / "corvane-bench";
+    std::filesystem::path const folder =
+        std::filesystem::temp_directory_path() / ("corvane-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     setenv("SONVARA_REGISTRY_DIR", folder.c_str(), 1);
     CanIo io(L"bench", 1);
