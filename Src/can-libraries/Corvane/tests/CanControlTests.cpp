@@ -255,8 +255,14 @@ TEST(CanControl, ABusOffRequestIsExecutedBeforeFramesReceivedMeanwhile) {
     // The worker is held in the write monitor: frames arrive and the bus-off waits beside them.
     for (int32_t id = 1; id <= 5; ++id)
         ASSERT_EQ(peer.Send(id), canOK);
-    std::future<bool> offBus = std::async(std::launch::async, [&] { return control.GoOffBus(); });
-    Sleep(50);
+    std::atomic<bool> requesting{false};
+    std::future<bool> offBus = std::async(std::launch::async, [&] {
+        requesting = true;
+        return control.GoOffBus();
+    });
+    // The request reaches the mailbox at once; the worker is still held.
+    ASSERT_TRUE(platform::testing::Eventually([&] { return requesting.load(); }));
+    Sleep(200);
     gate.Open();
     EXPECT_TRUE(offBus.get());
     control.Pump();
