@@ -10,7 +10,8 @@ packages=(
   libfftw3-dev
   libasound2-dev
   libusb-1.0-0-dev
-  python3 python3-numpy python3-scipy
+  python3 python3-numpy python3-scipy python3-can
+  linux-libc-dev
   faketime
   poppler-utils unrtf
   qt6-base-dev
