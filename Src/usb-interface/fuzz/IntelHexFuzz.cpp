@@ -25,21 +25,24 @@ std::string Write(CIntelHex::Records const& records) {
         hex(line, segment >> 8);
         hex(line, segment);
         hex(line, (0x100 - ((2 + 2 + (segment >> 8) + segment) & 0xFF)));
-        text += line + "\n";
-        line = ":";
+        text += line;
+        text += '\n';
+        std::string record(1, ':');
         unsigned sum = static_cast<unsigned>(bytes.size()) + (offset >> 8) + offset;
-        hex(line, static_cast<unsigned>(bytes.size()));
-        hex(line, offset >> 8);
-        hex(line, offset);
-        hex(line, 0);
+        hex(record, static_cast<unsigned>(bytes.size()));
+        hex(record, offset >> 8);
+        hex(record, offset);
+        hex(record, 0);
         for (uint8_t byte : bytes) {
-            hex(line, byte);
+            hex(record, byte);
             sum += byte;
         }
-        hex(line, 0x100 - (sum & 0xFF));
-        text += line + "\n";
+        hex(record, 0x100 - (sum & 0xFF));
+        text += record;
+        text += '\n';
     }
-    return text + ":00000001FF\n";
+    text += ":00000001FF\n";
+    return text;
 }
 
 }  // namespace

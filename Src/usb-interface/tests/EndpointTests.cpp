@@ -43,9 +43,10 @@ protected:
     bool AddCommands(uint32_t queueLength) { return io.add_endpoint(1, kBulk, 0, queueLength, 1024, nullptr, {}); }
     bool AddReplies() { return io.add_endpoint(1, kBulk, 1, 0, 1024, nullptr, {}); }
 
+    // The receiver's keeper outlives the transfer object, whose worker may still deliver.
+    Blocks received;
     std::shared_ptr<boxsim::SimulatedBox> box;
     CUsbIo io{nullptr};
-    Blocks received;
 };
 
 struct StreamCase {
