@@ -100,6 +100,8 @@ CString CAudiofileAtfxExporter::Refusal(CAudioFile const& file, CCanFrameBlockLi
         reason = L"the file's own name ends in .atfx";
     else if (file.NumChannels() == 0)
         reason = L"the file has no channels";
+    else if (file.Abtastrate() == 0)
+        reason = L"the file has no sample rate";
     else if (!FormatOf(file, format))
         reason.Format(L"%u-bit samples are not described (16-bit and 32-bit integers, 32-bit floats only)",
                       unsigned(file.BitsPerSample()));

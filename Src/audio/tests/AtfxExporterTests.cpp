@@ -461,6 +461,14 @@ TEST(AtfxExporter, RefusedFilesGiveOneLineAndNoFile) {
     EXPECT_FALSE(unnamed.GenerateAtfxFile());
     ASSERT_EQ(reports.lines.size(), 1u);
     EXPECT_NE(reports.lines[0].find(L"no name"), std::wstring::npos);
+    // A file object the reader would not open: no sample rate, no time step.
+    CAudioFile still;
+    still.SetWaveFormatInt(1, 0, 2);
+    still.SetFilename(folder.File("still.wav"));
+    EXPECT_FALSE(CAudiofileAtfxExporter(L"", L"").Export(still, nullptr));
+    ASSERT_EQ(reports.lines.size(), 2u);
+    EXPECT_NE(reports.lines[1].find(L"no sample rate"), std::wstring::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "still.atfx"));
 }
 
 TEST(AtfxExporter, AFailedWriteIsReportedAndAnswered) {
