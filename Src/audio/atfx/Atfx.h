@@ -101,9 +101,6 @@ public:
     // The XML service's text of the last failed write.
     CString ErrorText() const;
 
-    CAtfxInstanceData* InstanceData() { return m_instanceData.get(); }
-    CAtfxFiles* Files() { return m_files.get(); }
-
 private:
     // The measurement quantity and local column of a new channel, linked, in the submatrix of
     // that name; null without a current data set.

@@ -39,8 +39,6 @@ public:
     // Assigns the identifiers, then appends "files" under the root unless the list is empty.
     void Write(CXmlNode* parent);
 
-    std::vector<std::unique_ptr<CAtfxFile>> const& Files() const { return m_files; }
-
 private:
     CAtfxFile* Find(CString const& name) const;
 
