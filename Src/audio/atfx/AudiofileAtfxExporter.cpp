@@ -150,8 +150,10 @@ bool CAudiofileAtfxExporter::ExportSpan(CAudioFile const& file, CTime begin, CTi
     CString const path = FileIO::stripFileExt(file.Filename()) + L".atfx";
     if (writer.SaveAs(path))
         return true;
+    CString reason = writer.ErrorText();
+    reason.TrimRight();
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"ATFX export of %s: %s could not be written: %s\n",
-                  file.Filename().GetString(), path.GetString(), writer.ErrorText().GetString());
+                  file.Filename().GetString(), path.GetString(), reason.GetString());
     return false;
 }
 

@@ -479,6 +479,7 @@ TEST(AtfxExporter, AFailedWriteIsReportedAndAnswered) {
     EXPECT_FALSE(Generate(wav));
     ASSERT_EQ(reports.lines.size(), 1u);
     EXPECT_NE(reports.lines[0].find(L"could not be written"), std::wstring::npos) << Utf8(reports.lines[0].c_str());
+    EXPECT_EQ(reports.lines[0].find(L'\n'), reports.lines[0].size() - 1) << Utf8(reports.lines[0].c_str());
     EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "busy.atfx"));
 }
 
