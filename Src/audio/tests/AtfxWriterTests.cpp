@@ -217,6 +217,22 @@ TEST(AtfxWriter, GenerationParametersAndValuesByRepresentation) {
         EXPECT_EQ(atfx_test::Value(columns[i], L"global_flag"), CString(L"15"));
     }
     EXPECT_TRUE(HasLine(CheckFile(folder.File("gp.atfx")), "ok"));
+    EXPECT_TRUE(file.Files().empty());
+    EXPECT_EQ(atfx_test::Child(file.Root(), L"files"), nullptr);
+}
+
+TEST(AtfxWriter, CatalogueLookupsTakeExactNames) {
+    AsamAtf::CAtfxInstanceData data;
+    data.CreateNvhQuantities();
+    AsamAtf::CAtfxUnitGrp const& units = *data.currentUnitGroup;
+    AsamAtf::CAtfxQuantityGrp const& quantities = *data.currentQuantityGroup;
+    ASSERT_NE(units.FindUnit(L"Pa"), nullptr);
+    EXPECT_EQ(units.FindUnit(L"Pa")->name, CString(L"Pa"));
+    EXPECT_EQ(units.FindUnit(L"pa"), nullptr);
+    EXPECT_EQ(units.FindUnit(L"Pa "), nullptr);
+    ASSERT_NE(quantities.FindQuantity(L"RPM"), nullptr);
+    EXPECT_EQ(quantities.FindQuantity(L"RPM")->defaultUnit, units.FindUnit(L"rpm"));
+    EXPECT_EQ(quantities.FindQuantity(L"rpm"), nullptr);
 }
 
 TEST(AtfxWriter, ComponentChannelTakesP1ToP3OnlyForRawLinearForms) {
