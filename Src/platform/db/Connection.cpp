@@ -59,31 +59,23 @@ ColumnKind KindOf(SQLSMALLINT type) {
     switch (type) {
     case SQL_SMALLINT:
     case SQL_TINYINT:
-    case SQL_BIT:
-        return ColumnKind::Integer16;
-    case SQL_INTEGER:
-        return ColumnKind::Integer32;
-    case SQL_BIGINT:
-        return ColumnKind::Integer64;
-    case SQL_REAL:
-        return ColumnKind::Real32;
+    case SQL_BIT: return ColumnKind::Integer16;
+    case SQL_INTEGER: return ColumnKind::Integer32;
+    case SQL_BIGINT: return ColumnKind::Integer64;
+    case SQL_REAL: return ColumnKind::Real32;
     case SQL_FLOAT:
-    case SQL_DOUBLE:
-        return ColumnKind::Real64;
+    case SQL_DOUBLE: return ColumnKind::Real64;
     case SQL_CHAR:
     case SQL_VARCHAR:
     case SQL_LONGVARCHAR:
     case SQL_WCHAR:
     case SQL_WVARCHAR:
-    case SQL_WLONGVARCHAR:
-        return ColumnKind::Text;
+    case SQL_WLONGVARCHAR: return ColumnKind::Text;
     case SQL_TYPE_TIMESTAMP:
     case SQL_TYPE_DATE:
     case SQL_TYPE_TIME:
-    case SQL_DATETIME:
-        return ColumnKind::Timestamp;
-    default:
-        return ColumnKind::Other;
+    case SQL_DATETIME: return ColumnKind::Timestamp;
+    default: return ColumnKind::Other;
     }
 }
 
@@ -202,8 +194,8 @@ bool Statement::Execute(const std::vector<Value>& parameters) {
             value.ToInt64(m_intBuffers[i]);
             const bool narrow = m_intBuffers[i] >= INT32_MIN && m_intBuffers[i] <= INT32_MAX;
             *length = sizeof(int64_t);
-            result = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, narrow ? SQL_INTEGER : SQL_BIGINT,
-                                      0, 0, &m_intBuffers[i], 0, length);
+            result = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
+                                      narrow ? SQL_INTEGER : SQL_BIGINT, 0, 0, &m_intBuffers[i], 0, length);
         } else if (value.IsReal()) {
             value.ToDouble(m_realBuffers[i]);
             *length = sizeof(double);
@@ -367,8 +359,8 @@ std::wstring Connection::PostgresConnectionString(const std::wstring& socketFold
         return {};
     // The server's text arrives as UTF-8 whatever the locale; the driver takes the socket folder
     // as the server name.
-    return L"Driver=PostgreSQL Unicode;Servername=" + socketFolder + L";Port=" + std::to_wstring(port) +
-           L";Database=" + database + L";Username=" + user + L";ConnSettings=SET client_encoding TO 'UTF8';";
+    return L"Driver=PostgreSQL Unicode;Servername=" + socketFolder + L";Port=" + std::to_wstring(port) + L";Database=" +
+           database + L";Username=" + user + L";ConnSettings=SET client_encoding TO 'UTF8';";
 }
 
 bool Connection::Open(Backend backend, const std::wstring& connectionString) {
@@ -450,7 +442,8 @@ bool Connection::QueryBracketed(Statement& rows, const std::wstring& bracketed, 
 
 bool Connection::Begin() {
     if (!m_connection || m_inTransaction) {
-        SetLastError(SourceOf(m_backend), m_connection ? L"A transaction is already open." : L"The connection is not open.");
+        SetLastError(SourceOf(m_backend),
+                     m_connection ? L"A transaction is already open." : L"The connection is not open.");
         return false;
     }
     if (!SQL_SUCCEEDED(SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT,
@@ -596,8 +589,8 @@ bool Connection::RowKey(const std::wstring& table, std::vector<std::wstring>& co
     rows.m_handle = handle;
     m_log.Add(L"SQLPrimaryKeys");
     std::string name = Narrow(table);
-    if (!SQL_SUCCEEDED(SQLPrimaryKeys(handle, nullptr, 0, nullptr, 0, Chars(name),
-                                      static_cast<SQLSMALLINT>(name.size()))) ||
+    if (!SQL_SUCCEEDED(
+            SQLPrimaryKeys(handle, nullptr, 0, nullptr, 0, Chars(name), static_cast<SQLSMALLINT>(name.size()))) ||
         !CatalogueRows(rows)) {
         RecordDiagnostic(SQL_HANDLE_STMT, handle, m_backend);
         return false;

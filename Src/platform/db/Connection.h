@@ -26,13 +26,22 @@ namespace platform::db {
 
 // A column's type by category. The drivers differ in detail (SQLite reports NVARCHAR as
 // VARCHAR, REAL as DOUBLE); callers decide by these categories.
-enum class ColumnKind { Integer16, Integer32, Integer64, Real32, Real64, Text, Timestamp, Other };
+enum class ColumnKind {
+    Integer16,
+    Integer32,
+    Integer64,
+    Real32,
+    Real64,
+    Text,
+    Timestamp,
+    Other
+};
 
 struct ColumnInfo {
     std::wstring name;
     ColumnKind kind = ColumnKind::Other;
-    int sqlType = 0;      // the driver's ODBC type code
-    size_t size = 0;      // characters of a text column, digits of a number (0 when unknown)
+    int sqlType = 0;  // the driver's ODBC type code
+    size_t size = 0;  // characters of a text column, digits of a number (0 when unknown)
     bool nullable = true;
 };
 
@@ -66,7 +75,11 @@ private:
     uint64_t m_count = 0;
 };
 
-enum class FetchResult { Row, End, Error };
+enum class FetchResult {
+    Row,
+    End,
+    Error
+};
 
 class Connection;
 

@@ -11,7 +11,10 @@
 
 namespace platform::db {
 
-enum class Backend { Sqlite, Postgres };
+enum class Backend {
+    Sqlite,
+    Postgres
+};
 
 class PLATFORMDB_EXPORT SqlDialect {
 public:

@@ -114,11 +114,11 @@ bool PostgresCluster::Start() {
     std::vector<std::string> arguments = AsOwner(root);
     // Small and careless of durability: the cluster lives for one test program.
     for (const std::string& part :
-         {bin + "/postgres", std::string("-D"), data, std::string("-k"), m_folder, std::string("-p"), std::string("5432"),
-          std::string("-c"), std::string("listen_addresses="), std::string("-c"), std::string("fsync=off"),
-          std::string("-c"), std::string("synchronous_commit=off"), std::string("-c"),
-          std::string("full_page_writes=off"), std::string("-c"), std::string("shared_buffers=16MB"),
-          std::string("-c"), std::string("max_connections=40")})
+         {bin + "/postgres", std::string("-D"), data, std::string("-k"), m_folder, std::string("-p"),
+          std::string("5432"), std::string("-c"), std::string("listen_addresses="), std::string("-c"),
+          std::string("fsync=off"), std::string("-c"), std::string("synchronous_commit=off"), std::string("-c"),
+          std::string("full_page_writes=off"), std::string("-c"), std::string("shared_buffers=16MB"), std::string("-c"),
+          std::string("max_connections=40")})
         arguments.push_back(part);
     ChildProcess::Streams streams;
     streams.outputFile = m_folder + "/server.log";

@@ -73,6 +73,8 @@ public:
     bool Ready() const { return m_ready; }
     const std::string& Failure() const { return m_failure; }
     const std::wstring& ConnectionString() const { return m_connectionString; }
+    // The SQLite file, or the name of the PostgreSQL database.
+    const std::wstring& Database() const { return m_database; }
     // A temporary folder of the test beside the database (for fixture files).
     const platform::testing::TempFolder& Folder() const { return m_folder; }
 

@@ -12,24 +12,17 @@ namespace {
 
 std::wstring TypeOf(const SqlDialect& dialect, const ColumnInfo& column) {
     switch (column.kind) {
-    case ColumnKind::Integer16:
-        return L"SMALLINT";
-    case ColumnKind::Integer32:
-        return dialect.IntegerType();
-    case ColumnKind::Integer64:
-        return L"BIGINT";
-    case ColumnKind::Real32:
-        return dialect.RealType();
-    case ColumnKind::Real64:
-        return dialect.DoubleType();
-    case ColumnKind::Timestamp:
-        return dialect.TimestampType();
+    case ColumnKind::Integer16: return L"SMALLINT";
+    case ColumnKind::Integer32: return dialect.IntegerType();
+    case ColumnKind::Integer64: return L"BIGINT";
+    case ColumnKind::Real32: return dialect.RealType();
+    case ColumnKind::Real64: return dialect.DoubleType();
+    case ColumnKind::Timestamp: return dialect.TimestampType();
     case ColumnKind::Text:
         if (column.size > 0 && column.size <= 10000)
             return dialect.TextType(static_cast<unsigned>(column.size));
         return L"TEXT";
-    default:
-        return L"TEXT";
+    default: return L"TEXT";
     }
 }
 
@@ -37,7 +30,8 @@ std::wstring TypeOf(const SqlDialect& dialect, const ColumnInfo& column) {
 
 TestDatabase::TestDatabase(Backend backend) : m_backend(backend) {
     if (backend == Backend::Sqlite) {
-        m_connectionString = Connection::SqliteConnectionString(platform::Utf8ToWide((m_folder / "test.db").string()));
+        m_database = platform::Utf8ToWide((m_folder / "test.db").string());
+        m_connectionString = Connection::SqliteConnectionString(m_database);
         m_ready = true;
         return;
     }
@@ -49,7 +43,7 @@ TestDatabase::TestDatabase(Backend backend) : m_backend(backend) {
 }
 
 TestDatabase::~TestDatabase() {
-    if (m_backend == Backend::Postgres && !m_database.empty())
+    if (m_backend == Backend::Postgres && m_ready)
         PostgresCluster::Instance().DropDatabase(m_database);
 }
 

@@ -29,8 +29,8 @@ TEST_P(ConnectionTest, TextsRoundTripThroughBoundParameters) {
                                               m_connection.Dialect().TextType(40) + L", [X] REAL)"))
         << Reason();
     const std::wstring text = L"O'Brien \"quoted\" Äöü €";
-    ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [Mixed] ([Id], [Name], [X]) VALUES (?, ?, ?)",
-                                              {7, text, 2.5}))
+    ASSERT_TRUE(
+        m_connection.ExecuteBracketed(L"INSERT INTO [Mixed] ([Id], [Name], [X]) VALUES (?, ?, ?)", {7, text, 2.5}))
         << Reason();
     Statement rows;
     ASSERT_TRUE(m_connection.QueryBracketed(rows, L"SELECT [Id], [Name], [X] FROM [Mixed] WHERE [Name] = ?", {text}))

@@ -1,0 +1,36 @@
+#pragma once
+// The parameter-database tests' set-up: a fixture database (written by testdata/make_fixtures.py)
+// on the backend of the test's parameter, opened through a parameter connection, and checks of
+// what was written through the database layer itself.
+
+#include "databases/VyrDbConnection.h"
+
+#include "platform/db/testing/PostgresCluster.h"
+
+#include "SeaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace fenmarktest {
+
+using platform::db::Backend;
+
+class FenmarkTest : public ::testing::TestWithParam<Backend> {
+protected:
+    // Writes the fixture of the kind into the test's database and opens it.
+    void Load(const char* kind);
+    // Runs a bracketed statement on a connection of its own.
+    void Run(const std::wstring& bracketed);
+    // The first column of the first row of a bracketed query, as text ("<none>" without a row).
+    std::wstring One(const std::wstring& bracketed);
+    // Every row of a query, the columns joined by '|'.
+    std::vector<std::wstring> Rows(const std::wstring& bracketed);
+
+    platform::db::testing::TestDatabase m_database{GetParam()};
+    seatest::ReportRecorder m_reports;
+    CVyrParamDbConnection m_connection;
+};
+
+std::string Diagnosis();
+
+}  // namespace fenmarktest
