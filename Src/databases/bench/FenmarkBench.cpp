@@ -103,13 +103,13 @@ void SeaOfFiveThousandLines(benchmark::State& state) {
         state.SkipWithError("the database did not open");
         return;
     }
-    CResourceSea sea(L"Bench");
+    CResourceSea sea;
     for (int i = 0; i < 5000; ++i)
         sea.SetLine(CString(L"Entry") + std::to_wstring(i).c_str(), L"some value of an entry");
     int lines = 0;
     for (auto _ : state) {
         CVyrParamDbServices services;
-        CResourceSea loaded(L"Loaded");
+        CResourceSea loaded;
         if (!services.SaveResSeaAs(&sea, L"BenchSea", &connection) ||
             !services.LoadResSeaAs(&loaded, L"BenchSea", &connection)) {
             state.SkipWithError("the sea was not saved and loaded");

@@ -23,6 +23,11 @@ void FenmarkTest::Load(const char* kind) {
         << output;
     std::string failure;
     ASSERT_TRUE(m_database.CopyFrom(platform::Utf8ToWide(fixture), failure)) << failure;
+    Open();
+}
+
+void FenmarkTest::Open() {
+    m_connection.CloseConnection();
     if (GetParam() == Backend::Sqlite) {
         ASSERT_TRUE(m_connection.OpenAccessDb(m_database.Database().c_str()));
     } else {

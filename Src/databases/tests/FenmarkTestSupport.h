@@ -19,6 +19,9 @@ class FenmarkTest : public ::testing::TestWithParam<Backend> {
 protected:
     // Writes the fixture of the kind into the test's database and opens it.
     void Load(const char* kind);
+    // Opens the connection (again): an open SQLite connection does not see columns that another
+    // connection added.
+    void Open();
     // Runs a bracketed statement on a connection of its own.
     void Run(const std::wstring& bracketed);
     // The first column of the first row of a bracketed query, as text ("<none>" without a row).

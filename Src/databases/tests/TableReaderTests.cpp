@@ -89,9 +89,13 @@ TEST_P(TableReaders, WithoutALimitTypeColumnFixedLimitsFailAndKeepTheirMarks) {
 TEST_P(TableReaders, ALimitTypeColumnWithoutAFollowerCountsAsMissing) {
     ASSERT_NO_FATAL_FAILURE(Load("older"));
     Run(L"ALTER TABLE [LimCValue] ADD [LimitType] INTEGER");
+    ASSERT_NO_FATAL_FAILURE(Open());
     CVyrDbLimCValueTable limits;
     ASSERT_TRUE(limits.ReadData(&m_connection));
     EXPECT_EQ(limits.LimitTypeColumn(), 0);
+    QVLimCValue value;
+    ASSERT_TRUE(limits.GetValues(Key(3, 2, 1, 1003, 1, 1, 77, 1), value));
+    EXPECT_EQ(value.FixLimitIdx, -1);
 }
 
 TEST_P(TableReaders, ACurveLimitTableOfTenColumnsIsRefused) {
@@ -231,8 +235,13 @@ TEST_P(TableReaders, ApplicationSignalsGetTheirPropertiesOrTheDefault) {
 
 TEST_P(TableReaders, ACellIsWrittenByTheKeyOfItsRow) {
     ASSERT_NO_FATAL_FAILURE(Load("current"));
+    // Another writer's change moves a row to the end of PostgreSQL's storage; rows are still
+    // counted in key order.
+    Run(L"UPDATE [TypeVersion] SET [Version] = 9 WHERE [Id] = 3");
+    EXPECT_TRUE(m_connection.SetStringValue(CString(L"TypeVersion"), 2, 0, L"41"));
     EXPECT_TRUE(m_connection.SetStringValue(CString(L"TypeVersion"), 2, 1, L"42"));
-    EXPECT_EQ(One(L"SELECT [Version] FROM [TypeVersion] WHERE [Id] = 4"), L"42");
+    EXPECT_EQ(Rows(L"SELECT [Id], [Version] FROM [TypeVersion] ORDER BY [Id]"),
+              (std::vector<std::wstring>{L"3|41", L"4|42", L"5|7"}));
     EXPECT_FALSE(m_connection.SetStringValue(CString(L"TypeVersion"), 3, 0, L"1"));
     if (GetParam() == Backend::Postgres) {
         EXPECT_FALSE(m_connection.SetStringValue(CString(L"Mode"), 2, 0, L"x"));

@@ -358,9 +358,10 @@ std::wstring Connection::PostgresConnectionString(const std::wstring& socketFold
     if (!ConnectionStringPart(socketFolder) || !ConnectionStringPart(database) || !ConnectionStringPart(user))
         return {};
     // The server's text arrives as UTF-8 whatever the locale; the driver takes the socket folder
-    // as the server name.
+    // as the server name. Protocol 7.4-0: no savepoint around every statement, so that a failure
+    // spoils the open transaction as on the server itself (SqlDialect::FailureAbortsTransaction).
     return L"Driver=PostgreSQL Unicode;Servername=" + socketFolder + L";Port=" + std::to_wstring(port) + L";Database=" +
-           database + L";Username=" + user + L";ConnSettings=SET client_encoding TO 'UTF8';";
+           database + L";Username=" + user + L";ConnSettings=SET client_encoding TO 'UTF8';Protocol=7.4-0;";
 }
 
 bool Connection::Open(Backend backend, const std::wstring& connectionString) {
