@@ -88,8 +88,9 @@ TEST_P(ConnectionTest, AFailureSpoilsTheTransactionWhereTheDialectSaysSo) {
 
 TEST_P(ConnectionTest, TheCatalogueListsTablesColumnsAndRowKeys) {
     const SqlDialect& dialect = m_connection.Dialect();
-    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [Mixed_Case] ([Id] INTEGER, [Name] " + dialect.TextType(20) +
-                                              L", [X] REAL, [When] " + dialect.TimestampType() + L", PRIMARY KEY ([Id]))"))
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [Mixed_Case] ([Id] INTEGER, [Name] " +
+                                              dialect.TextType(20) + L", [X] REAL, [When] " + dialect.TimestampType() +
+                                              L", PRIMARY KEY ([Id]))"))
         << Reason();
     ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [MixedXCase] ([A] INTEGER)")) << Reason();
     std::vector<std::wstring> tables;
