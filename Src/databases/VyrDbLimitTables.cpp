@@ -92,11 +92,7 @@ void CVyrDbLimCValueTable::SetValues(const QIdx8& key, const QVLimCValue& value)
             mark->second = 1;
         return;
     }
-    found->second.EvalOn = value.EvalOn;
-    found->second.MinBoundIdx = value.MinBoundIdx;
-    found->second.MaxBoundIdx = value.MaxBoundIdx;
-    found->second.LimitType = value.LimitType;
-    found->second.FixLimitIdx = value.FixLimitIdx;
+    found->second = value;
     int& mark = m_marks[key];
     if (mark != 2)
         mark = 1;
@@ -188,11 +184,7 @@ bool CVyrDbLimCValueTable::GetValues(const QIdx8& key, QVLimCValue& value) const
     auto found = m_table.find(key);
     if (found == m_table.end())
         return false;
-    value.EvalOn = found->second.EvalOn;
-    value.MinBoundIdx = found->second.MinBoundIdx;
-    value.MaxBoundIdx = found->second.MaxBoundIdx;
-    value.LimitType = found->second.LimitType;
-    value.FixLimitIdx = found->second.FixLimitIdx;
+    value = found->second;
     return true;
 }
 
@@ -269,9 +261,7 @@ bool CVyrDbLimSValueTable::GetValues(const QIdx8& key, QVLimSValue& value) const
     auto found = m_table.find(key);
     if (found == m_table.end())
         return false;
-    value.EvalOn = found->second.EvalOn;
-    value.MinBound = found->second.MinBound;
-    value.MaxBound = found->second.MaxBound;
+    value = found->second;
     return true;
 }
 
@@ -282,7 +272,5 @@ void CVyrDbLimSValueTable::SetValues(const QIdx8& key, const QVLimSValue& value)
         m_keys += key;
         return;
     }
-    found->second.EvalOn = value.EvalOn;
-    found->second.MinBound = value.MinBound;
-    found->second.MaxBound = value.MaxBound;
+    found->second = value;
 }

@@ -250,41 +250,37 @@ unsigned long CVyrParamDbServices::IncreaseDbVersion(const CString& comment, CVy
 // table as it was.
 
 bool CVyrParamDbServices::SaveResSeaAs(CResourceSea* sea, const wchar_t* table, CVyrDbConnection* connection) {
-    if (!sea)
-        return false;
+    return SaveSeas({sea}, table ? table : L"", connection);
+}
+
+bool CVyrParamDbServices::SaveSeabaseAs(const wchar_t* prefix, CVyrDbConnection* connection) {
+    CString table;
+    table.Format(L"%sSeaBase", prefix ? prefix : L"");
+    return SaveSeas({CSeaBase::ApplicationSea(), CSeaBase::PreferenceSea()}, table, connection);
+}
+
+// Sea i of the table gets the sea index i; the second one starts at the thousand after the next
+// hundred of line indices.
+bool CVyrParamDbServices::SaveSeas(std::initializer_list<CResourceSea*> seas, const CString& table,
+                                   CVyrDbConnection* connection) {
+    for (CResourceSea* sea : seas)
+        if (!sea)
+            return false;
     SessionUse session(connection);
     if (!session.Started())
         return false;
     m_connection = connection;
-    m_tableName = table ? table : L"";
+    m_tableName = table;
     m_rows.clear();
     m_tooLong = false;
     m_lineIndex = m_firstLineIndex;
     m_seaIndex = 0;
-    sea->SaveToTable(this);
-    const bool saved = WriteSeaRows(m_tableName);
-    m_connection = nullptr;
-    return saved;
-}
-
-bool CVyrParamDbServices::SaveSeabaseAs(const wchar_t* prefix, CVyrDbConnection* connection) {
-    CResourceSea* application = CSeaBase::ApplicationSea();
-    CResourceSea* preference = CSeaBase::PreferenceSea();
-    if (!application || !preference)
-        return false;
-    SessionUse session(connection);
-    if (!session.Started())
-        return false;
-    m_connection = connection;
-    m_tableName.Format(L"%sSeaBase", prefix ? prefix : L"");
-    m_rows.clear();
-    m_tooLong = false;
-    m_lineIndex = 5;
-    m_seaIndex = 0;
-    application->SaveToTable(this);
-    m_lineIndex = ((m_lineIndex + 100) / 1000 + 1) * 1000;
-    m_seaIndex = 1;
-    preference->SaveToTable(this);
+    for (CResourceSea* sea : seas) {
+        if (m_seaIndex > 0)
+            m_lineIndex = ((m_lineIndex + 100) / 1000 + 1) * 1000;
+        sea->SaveToTable(this);
+        ++m_seaIndex;
+    }
     const bool saved = WriteSeaRows(m_tableName);
     m_connection = nullptr;
     return saved;
@@ -363,29 +359,29 @@ void CVyrParamDbServices::SaveNextLine(const wchar_t* name, const wchar_t* value
 void CVyrParamDbServices::FinishTableSave() {}
 
 bool CVyrParamDbServices::LoadResSeaAs(CResourceSea* sea, const wchar_t* table, CVyrDbConnection* connection) {
-    if (!sea)
-        return false;
-    SessionUse session(connection);
-    if (!session.Started())
-        return false;
-    m_connection = connection;
-    m_tableName = table ? table : L"";
-    const bool loaded = LoadSea(sea, 0);
-    m_connection = nullptr;
-    return loaded;
+    return LoadSeas({sea}, table ? table : L"", connection);
 }
 
 bool CVyrParamDbServices::LoadSeabaseAs(const wchar_t* prefix, CVyrDbConnection* connection) {
-    CResourceSea* application = CSeaBase::ApplicationSea();
-    CResourceSea* preference = CSeaBase::PreferenceSea();
-    if (!application || !preference)
-        return false;
+    CString table;
+    table.Format(L"%sSeaBase", prefix ? prefix : L"");
+    return LoadSeas({CSeaBase::ApplicationSea(), CSeaBase::PreferenceSea()}, table, connection);
+}
+
+bool CVyrParamDbServices::LoadSeas(std::initializer_list<CResourceSea*> seas, const CString& table,
+                                   CVyrDbConnection* connection) {
+    for (CResourceSea* sea : seas)
+        if (!sea)
+            return false;
     SessionUse session(connection);
     if (!session.Started())
         return false;
     m_connection = connection;
-    m_tableName.Format(L"%sSeaBase", prefix ? prefix : L"");
-    const bool loaded = LoadSea(application, 0) && LoadSea(preference, 1);
+    m_tableName = table;
+    bool loaded = true;
+    int index = 0;
+    for (CResourceSea* sea : seas)
+        loaded = loaded && LoadSea(sea, index++);
     m_connection = nullptr;
     return loaded;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/core/CString.h"
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,8 @@ private:
         std::wstring values;
     };
 
+    bool SaveSeas(std::initializer_list<CResourceSea*> seas, const CString& table, CVyrDbConnection* connection);
+    bool LoadSeas(std::initializer_list<CResourceSea*> seas, const CString& table, CVyrDbConnection* connection);
     bool WriteSeaRows(const wchar_t* table);
     bool CopyCurrentRow();
     bool LoadSea(CResourceSea* sea, int seaIndex);

@@ -475,16 +475,7 @@ bool Connection::EndTransaction(bool commit) {
 bool Connection::Commit() { return EndTransaction(true); }
 bool Connection::Rollback() { return EndTransaction(false); }
 
-bool Connection::CatalogueRows(Statement& rows) {
-    // The catalogue functions return an ordinary result set on the statement handle.
-    if (!rows.Describe())
-        return false;
-    return true;
-}
-
-bool Connection::Tables(std::vector<std::wstring>& names) {
-    names.clear();
-    Statement rows;
+bool Connection::CatalogueStatement(Statement& rows, const wchar_t* function) {
     if (!m_connection) {
         SetLastError(SourceOf(m_backend), L"The connection is not open.");
         return false;
@@ -496,13 +487,27 @@ bool Connection::Tables(std::vector<std::wstring>& names) {
     }
     rows.m_connection = this;
     rows.m_handle = handle;
-    m_log.Add(L"SQLTables TABLE");
-    std::string type = "TABLE";
-    if (!SQL_SUCCEEDED(SQLTables(handle, nullptr, 0, nullptr, 0, nullptr, 0, Chars(type), SQL_NTS)) ||
-        !CatalogueRows(rows)) {
-        RecordDiagnostic(SQL_HANDLE_STMT, handle, m_backend);
+    m_log.Add(function);
+    return true;
+}
+
+bool Connection::CatalogueRows(Statement& rows, short result) {
+    // The catalogue functions return an ordinary result set on the statement handle.
+    if (SQL_SUCCEEDED(result) && rows.Describe())
+        return true;
+    RecordDiagnostic(SQL_HANDLE_STMT, rows.m_handle, m_backend);
+    return false;
+}
+
+bool Connection::Tables(std::vector<std::wstring>& names) {
+    names.clear();
+    Statement rows;
+    if (!CatalogueStatement(rows, L"SQLTables TABLE"))
         return false;
-    }
+    SQLHANDLE handle = rows.m_handle;
+    std::string type = "TABLE";
+    if (!CatalogueRows(rows, SQLTables(handle, nullptr, 0, nullptr, 0, nullptr, 0, Chars(type), SQL_NTS)))
+        return false;
     for (FetchResult r = rows.Fetch(); r != FetchResult::End; r = rows.Fetch()) {
         if (r == FetchResult::Error)
             return false;
@@ -514,28 +519,16 @@ bool Connection::Tables(std::vector<std::wstring>& names) {
 
 bool Connection::Columns(const std::wstring& table, std::vector<ColumnInfo>& columns) {
     columns.clear();
-    if (!m_connection) {
-        SetLastError(SourceOf(m_backend), L"The connection is not open.");
-        return false;
-    }
     Statement rows;
-    SQLHANDLE handle = nullptr;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &handle))) {
-        RecordDiagnostic(SQL_HANDLE_DBC, m_connection, m_backend);
+    if (!CatalogueStatement(rows, L"SQLColumns"))
         return false;
-    }
-    rows.m_connection = this;
-    rows.m_handle = handle;
-    m_log.Add(L"SQLColumns");
+    SQLHANDLE handle = rows.m_handle;
     // Names are taken literally, not as patterns, so '_' in a name matches itself only.
     SQLSetStmtAttr(handle, SQL_ATTR_METADATA_ID, reinterpret_cast<SQLPOINTER>(SQL_TRUE), 0);
     std::string name = Narrow(table);
-    if (!SQL_SUCCEEDED(SQLColumns(handle, nullptr, 0, nullptr, 0, Chars(name), static_cast<SQLSMALLINT>(name.size()),
-                                  nullptr, 0)) ||
-        !CatalogueRows(rows)) {
-        RecordDiagnostic(SQL_HANDLE_STMT, handle, m_backend);
+    if (!CatalogueRows(rows, SQLColumns(handle, nullptr, 0, nullptr, 0, Chars(name),
+                                        static_cast<SQLSMALLINT>(name.size()), nullptr, 0)))
         return false;
-    }
     for (FetchResult r = rows.Fetch(); r != FetchResult::End; r = rows.Fetch()) {
         if (r == FetchResult::Error)
             return false;
@@ -576,26 +569,14 @@ bool Connection::RowKey(const std::wstring& table, std::vector<std::wstring>& co
         columns.push_back(implicit);
         return true;
     }
-    if (!m_connection) {
-        SetLastError(SourceOf(m_backend), L"The connection is not open.");
-        return false;
-    }
     Statement rows;
-    SQLHANDLE handle = nullptr;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &handle))) {
-        RecordDiagnostic(SQL_HANDLE_DBC, m_connection, m_backend);
+    if (!CatalogueStatement(rows, L"SQLPrimaryKeys"))
         return false;
-    }
-    rows.m_connection = this;
-    rows.m_handle = handle;
-    m_log.Add(L"SQLPrimaryKeys");
+    SQLHANDLE handle = rows.m_handle;
     std::string name = Narrow(table);
-    if (!SQL_SUCCEEDED(
-            SQLPrimaryKeys(handle, nullptr, 0, nullptr, 0, Chars(name), static_cast<SQLSMALLINT>(name.size()))) ||
-        !CatalogueRows(rows)) {
-        RecordDiagnostic(SQL_HANDLE_STMT, handle, m_backend);
+    if (!CatalogueRows(
+            rows, SQLPrimaryKeys(handle, nullptr, 0, nullptr, 0, Chars(name), static_cast<SQLSMALLINT>(name.size()))))
         return false;
-    }
     std::vector<std::pair<int32_t, std::wstring>> keyed;
     for (FetchResult r = rows.Fetch(); r != FetchResult::End; r = rows.Fetch()) {
         if (r == FetchResult::Error)

@@ -186,7 +186,9 @@ public:
 private:
     friend class Statement;
     bool EndTransaction(bool commit);
-    bool CatalogueRows(Statement& rows);
+    // A statement for a catalogue function, and the rows the function's result gave it.
+    bool CatalogueStatement(Statement& rows, const wchar_t* function);
+    bool CatalogueRows(Statement& rows, short result);
 
     void* m_environment = nullptr;
     void* m_connection = nullptr;
