@@ -18,6 +18,7 @@
 #include <vector>
 #include "databases/FenmarkExport.h"
 
+class CComboBox;
 class CVyrDbConnection;
 class CVyrDbRowSet;
 
@@ -89,6 +90,10 @@ public:
     void FormatClavisText(const int* clavis, CString& text) const;
     void FormatQIdx8Text(const int* key, CString& text) const;
     unsigned FillIpIdNameMap(int instrument, std::map<int, CString>& map) const;
+    // Lives in FenmarkUi (ui/IdNameComboBox.cpp): link it to use it. Fills the box with the names
+    // of the table in ascending id, the id as item data, and selects the item of `id`; without
+    // such an item the box selects nothing.
+    void FillComboBox(CComboBox& box, unsigned index, int id) const;
 
     int ChannelResampType(int channel) const;
     bool ChannelIsSync(int channel) const { return (ChannelResampType(channel) & 1) != 0; }
