@@ -65,6 +65,8 @@ FixtureFiles& Fixtures() {
 
 }  // namespace
 
+std::string FixturePath(const std::string& kind, std::string& failure) { return Fixtures().Path(kind, failure); }
+
 void FenmarkTest::Load(const char* kind) {
     ASSERT_TRUE(m_database.Ready()) << m_database.Failure();
     std::string failure;

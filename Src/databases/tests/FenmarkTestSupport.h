@@ -35,5 +35,7 @@ protected:
 };
 
 std::string Diagnosis();
+// The fixture file of a kind, written once per process; empty with `failure` set.
+std::string FixturePath(const std::string& kind, std::string& failure);
 
 }  // namespace fenmarktest

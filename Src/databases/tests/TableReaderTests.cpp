@@ -255,3 +255,25 @@ TEST_P(TableReaders, ACellIsWrittenByTheKeyOfItsRow) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, TableReaders, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
+
+TEST_P(TableReaders, ABoundThatIsNoFiniteNumberIsNeverLearned) {
+    ASSERT_NO_FATAL_FAILURE(Load("current"));
+    Run(GetParam() == Backend::Postgres ? L"UPDATE [LimSValue] SET [MaxBound] = 'Infinity'"
+                                        : L"UPDATE [LimSValue] SET [MaxBound] = 1e999");
+    CVyrDbLimSValueTable limits;
+    EXPECT_FALSE(limits.ReadData(&m_connection));
+    EXPECT_TRUE(limits.GetTableMap().empty());
+    EXPECT_FALSE(m_reports.Containing(L"no finite 32-bit number").empty());
+    if (GetParam() == Backend::Postgres) {
+        Run(L"UPDATE [LimSValue] SET [MaxBound] = 'NaN'");
+        EXPECT_FALSE(limits.ReadData(&m_connection));
+    }
+    Run(L"UPDATE [AppSignalProperty] SET [DbReference] = " +
+        std::wstring(GetParam() == Backend::Postgres ? L"'NaN'" : L"1e999") + L" WHERE [ApplicationSignalId] = 1");
+    CVyrDbAppSignalTable signals;
+    ASSERT_TRUE(signals.ReadData(&m_connection));
+    QVAppSignalProperty property;
+    EXPECT_EQ(signals.GetAppSigInfos(CString(L"Sound"), property), 1);
+    EXPECT_EQ(property.DbReference, 1.0f);
+    EXPECT_EQ(property.SensorType, 1);
+}
