@@ -118,7 +118,11 @@ void CVyrDbConnection::EndSession() {
 bool CVyrDbConnection::OpenTableQuiet(CVyrDbRowSet& table, const wchar_t* name) {
     table.Close();
     std::wstring quoted;
-    if (!m_connected || !Dialect().QuoteName(name ? name : L"", quoted)) {
+    if (!m_connected) {
+        Report(Dialect().Name(), L"The connection is not open.");
+        return false;
+    }
+    if (!Dialect().QuoteName(name ? name : L"", quoted)) {
         Report(Dialect().Name(), L"The table name cannot be quoted.");
         return false;
     }

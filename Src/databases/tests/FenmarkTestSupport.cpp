@@ -94,19 +94,32 @@ void FenmarkTest::Run(const std::wstring& bracketed) {
     ASSERT_TRUE(connection.ExecuteBracketed(bracketed)) << Diagnosis();
 }
 
-std::vector<std::wstring> FenmarkTest::Rows(const std::wstring& bracketed) {
-    platform::db::Connection connection;
-    std::vector<std::wstring> rows;
-    platform::db::Statement statement;
-    if (!m_database.Open(connection) || !connection.QueryBracketed(statement, bracketed)) {
-        ADD_FAILURE() << Diagnosis();
-        return rows;
+std::vector<std::wstring> FenmarkTest::Rows(const std::wstring& sql) {
+    using platform::testing::ShellQuoted;
+    const std::string query = ShellQuoted(platform::WideToUtf8(sql));
+    std::string command;
+    if (GetParam() == Backend::Sqlite) {
+        command = "sqlite3 -batch -bail -separator '|' " + ShellQuoted(platform::WideToUtf8(m_database.Database())) +
+                  " " + query;
+    } else {
+        const auto& cluster = platform::db::testing::PostgresCluster::Instance();
+        command = ShellQuoted(platform::db::testing::PostgresCluster::Program("psql")) +
+                  " -X -q -A -t -v ON_ERROR_STOP=1 -F '|' -h " +
+                  ShellQuoted(platform::WideToUtf8(cluster.SocketFolder())) + " -p " + std::to_string(cluster.Port()) +
+                  " -U " + ShellQuoted(platform::WideToUtf8(cluster.User())) + " -d " +
+                  ShellQuoted(platform::WideToUtf8(m_database.Database())) + " -c " + query;
     }
-    while (statement.Fetch() == platform::db::FetchResult::Row) {
-        std::wstring row;
-        for (size_t i = 0; i < statement.ColumnCount(); ++i)
-            row += (i ? L"|" : L"") + statement.Cell(i).ToText();
-        rows.push_back(row);
+    std::string output;
+    if (platform::testing::RunCommand(command + " 2>&1", output) != 0) {
+        ADD_FAILURE() << command << "\n" << output;
+        return {};
+    }
+    std::vector<std::wstring> rows;
+    size_t start = 0;
+    while (start < output.size()) {
+        const size_t end = output.find('\n', start);
+        rows.push_back(platform::Utf8ToWide(output.substr(start, end == std::string::npos ? end : end - start)));
+        start = end == std::string::npos ? output.size() : end + 1;
     }
     return rows;
 }

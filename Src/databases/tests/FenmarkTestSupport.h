@@ -1,7 +1,7 @@
 #pragma once
 // The parameter-database tests' set-up: a fixture database (written by testdata/make_fixtures.py)
 // on the backend of the test's parameter, opened through a parameter connection, and checks of
-// what was written through the database layer itself.
+// what was written through the servers' own clients, sqlite3 and psql.
 
 #include "databases/VyrDbConnection.h"
 
@@ -24,10 +24,11 @@ protected:
     void Open();
     // Runs a bracketed statement on a connection of its own.
     void Run(const std::wstring& bracketed);
-    // The first column of the first row of a bracketed query, as text ("<none>" without a row).
-    std::wstring One(const std::wstring& bracketed);
-    // Every row of a query, the columns joined by '|'.
-    std::vector<std::wstring> Rows(const std::wstring& bracketed);
+    // What the server's own client (sqlite3 or psql) answers to a query in plain SQL (names in
+    // double quotes): every row, the columns joined by '|'; and the first column of the first
+    // row ("<none>" without a row).
+    std::vector<std::wstring> Rows(const std::wstring& sql);
+    std::wstring One(const std::wstring& sql);
 
     platform::db::testing::TestDatabase m_database{GetParam()};
     seatest::ReportRecorder m_reports;

@@ -64,10 +64,10 @@ TEST_P(ParamDbServices, LanguageCodesAreReadAndWritten) {
     ASSERT_NO_FATAL_FAILURE(Load("current"));
     EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(&m_connection), 1033);
     CVyrParamDbServices::SetParamDbLanguage(1031, &m_connection);
-    EXPECT_EQ(One(L"SELECT [Code] FROM [Language]"), L"CG");
+    EXPECT_EQ(One(L"SELECT \"Code\" FROM \"Language\""), L"CG");
     EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(&m_connection), 1031);
     CVyrParamDbServices::SetParamDbLanguage(1032, &m_connection);
-    EXPECT_EQ(One(L"SELECT [Code] FROM [Language]"), L"CG");
+    EXPECT_EQ(One(L"SELECT \"Code\" FROM \"Language\""), L"CG");
     Run(L"UPDATE [Language] SET [Code] = 'ce'");
     EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(&m_connection), 1024);
     EXPECT_EQ(m_connection.SessionUses(), 0);
@@ -90,11 +90,11 @@ TEST_P(ParamDbServices, RaisingTheVersionsStampsGeneralDataAndEveryType) {
     ASSERT_NO_FATAL_FAILURE(Load("current"));
     CVyrParamDbServices services;
     EXPECT_EQ(services.IncreaseDbVersion(CString(L"it's \"done\""), &m_connection, true, {-1}), 13u);
-    EXPECT_EQ(Rows(L"SELECT [CurrentVersion], [GeneralVersion] FROM [CurrentVersion]"),
+    EXPECT_EQ(Rows(L"SELECT \"CurrentVersion\", \"GeneralVersion\" FROM \"CurrentVersion\""),
               std::vector<std::wstring>{L"8|8"});
-    EXPECT_EQ(Rows(L"SELECT [Id], [Version] FROM [TypeVersion] ORDER BY [Id]"),
+    EXPECT_EQ(Rows(L"SELECT \"Id\", \"Version\" FROM \"TypeVersion\" ORDER BY \"Id\""),
               (std::vector<std::wstring>{L"3|8", L"4|8", L"5|8"}));
-    EXPECT_EQ(Rows(L"SELECT [Operator], [Comment], [VersionCounter] FROM [Version] WHERE [Version] = 13"),
+    EXPECT_EQ(Rows(L"SELECT \"Operator\", \"Comment\", \"VersionCounter\" FROM \"Version\" WHERE \"Version\" = 13"),
               std::vector<std::wstring>{L"Kestrim|it's \"done\"|8"});
     for (const std::wstring& sql : m_connection.Database().Log().Entries())
         EXPECT_EQ(sql.find(L"done"), std::wstring::npos) << platform::WideToUtf8(sql);
@@ -104,11 +104,11 @@ TEST_P(ParamDbServices, RaisingTheVersionsOfSomeTypesLeavesGeneralDataAlone) {
     ASSERT_NO_FATAL_FAILURE(Load("current"));
     CVyrParamDbServices services;
     EXPECT_EQ(services.IncreaseDbVersion(CString(), &m_connection, false, {3, 5}), 13u);
-    EXPECT_EQ(Rows(L"SELECT [CurrentVersion], [GeneralVersion] FROM [CurrentVersion]"),
+    EXPECT_EQ(Rows(L"SELECT \"CurrentVersion\", \"GeneralVersion\" FROM \"CurrentVersion\""),
               std::vector<std::wstring>{L"8|6"});
-    EXPECT_EQ(Rows(L"SELECT [Id], [Version] FROM [TypeVersion] ORDER BY [Id]"),
+    EXPECT_EQ(Rows(L"SELECT \"Id\", \"Version\" FROM \"TypeVersion\" ORDER BY \"Id\""),
               (std::vector<std::wstring>{L"3|8", L"4|6", L"5|8"}));
-    EXPECT_EQ(One(L"SELECT [Comment] FROM [Version] WHERE [Version] = 13"), L"(Kestrim)");
+    EXPECT_EQ(One(L"SELECT \"Comment\" FROM \"Version\" WHERE \"Version\" = 13"), L"(Kestrim)");
 }
 
 TEST_P(ParamDbServices, AFailedStatementUndoesTheWholeVersionRaise) {
@@ -116,9 +116,9 @@ TEST_P(ParamDbServices, AFailedStatementUndoesTheWholeVersionRaise) {
     Run(L"DROP TABLE [TypeVersion]");
     CVyrParamDbServices services;
     EXPECT_EQ(services.IncreaseDbVersion(CString(L"x"), &m_connection, true, {3}), 0u);
-    EXPECT_EQ(Rows(L"SELECT [CurrentVersion], [GeneralVersion] FROM [CurrentVersion]"),
+    EXPECT_EQ(Rows(L"SELECT \"CurrentVersion\", \"GeneralVersion\" FROM \"CurrentVersion\""),
               std::vector<std::wstring>{L"7|6"});
-    EXPECT_EQ(One(L"SELECT Max([Version]) FROM [Version]"), L"12");
+    EXPECT_EQ(One(L"SELECT Max(\"Version\") FROM \"Version\""), L"12");
 }
 
 TEST_P(ParamDbServices, SeasAreSavedLineByLineAndLoadedBack) {
@@ -128,10 +128,13 @@ TEST_P(ParamDbServices, SeasAreSavedLineByLineAndLoadedBack) {
     Fill(sea, {{L"Alpha", L"it's one"}, {L"Beta", L"2"}, {L"Gamma", L""}});
     CVyrParamDbServices services;
     ASSERT_TRUE(services.SaveResSeaAs(&sea, L"TestSea", &m_connection));
-    EXPECT_EQ(Rows(L"SELECT [LineIdx], [SeaIdx], [ResName], [ListIdx], [ResValues] FROM [TestSea] ORDER BY [LineIdx]"),
+    EXPECT_EQ(Rows(L"SELECT \"LineIdx\", \"SeaIdx\", \"ResName\", \"ListIdx\", \"ResValues\" FROM \"TestSea\" ORDER BY "
+                   L"\"LineIdx\""),
               (std::vector<std::wstring>{L"5|0|Alpha|0|it's one", L"10|0|Beta|0|2", L"15|0|Gamma|0| "}));
     ASSERT_TRUE(services.SaveResSeaAs(&sea, L"TestSea", &m_connection));
-    EXPECT_EQ(One(L"SELECT COUNT(*) FROM [TestSea]"), L"3");
+    EXPECT_EQ(One(L"SELECT COUNT(*) FROM \"TestSea\""), L"3");
+    for (const std::wstring& sql : m_connection.Database().Log().Entries())
+        EXPECT_EQ(sql.find(L"one"), std::wstring::npos) << platform::WideToUtf8(sql);
 
     CResourceSea loaded;
     Fill(loaded, {{L"Old", L"1"}});
@@ -158,7 +161,7 @@ TEST_P(ParamDbServices, AnOverLongLineRefusesTheSaveBeforeAnythingIsDeleted) {
         CResourceSea longer;
         Fill(longer, {{L"Beta", L"2"}, line});
         EXPECT_FALSE(services.SaveResSeaAs(&longer, L"TestSea", &m_connection));
-        EXPECT_EQ(Rows(L"SELECT [ResName] FROM [TestSea]"), std::vector<std::wstring>{L"Alpha"});
+        EXPECT_EQ(Rows(L"SELECT \"ResName\" FROM \"TestSea\""), std::vector<std::wstring>{L"Alpha"});
     }
     CResourceSea fits;
     Fill(fits, {{CString(L'n', 128), CString(L'v', 255)}});
@@ -174,8 +177,9 @@ TEST_P(ParamDbServices, TheSeaBaseStartsThePreferenceSeaAtTheNextThousand) {
         CSeaBase::PreferenceSea()->SetLine(L"Pref", L"a");
         CVyrParamDbServices services;
         ASSERT_TRUE(services.SaveSeabaseAs(L"Kestrim", &m_connection));
-        EXPECT_EQ(One(L"SELECT Max([LineIdx]) FROM [KestrimSeaBase] WHERE [SeaIdx] = 0"), std::to_wstring(lines * 5));
-        EXPECT_EQ(One(L"SELECT [LineIdx] FROM [KestrimSeaBase] WHERE [SeaIdx] = 1"), std::to_wstring(start));
+        EXPECT_EQ(One(L"SELECT Max(\"LineIdx\") FROM \"KestrimSeaBase\" WHERE \"SeaIdx\" = 0"),
+                  std::to_wstring(lines * 5));
+        EXPECT_EQ(One(L"SELECT \"LineIdx\" FROM \"KestrimSeaBase\" WHERE \"SeaIdx\" = 1"), std::to_wstring(start));
         CSeaBase::PreferenceSea()->PurgeDataBase();
         ASSERT_TRUE(services.LoadSeabaseAs(L"Kestrim", &m_connection));
         EXPECT_EQ(Value(*CSeaBase::PreferenceSea(), L"Pref"), L"a");
@@ -190,12 +194,12 @@ TEST_P(ParamDbServices, AListIsStoredWithItsClosingLine) {
     sea.AddListLine(L"Items", L"two");
     CVyrParamDbServices services;
     ASSERT_TRUE(services.SaveResSeaAs(&sea, L"ListSea", &m_connection));
-    EXPECT_EQ(Rows(L"SELECT [ListIdx], [ResValues] FROM [ListSea] ORDER BY [LineIdx]"),
+    EXPECT_EQ(Rows(L"SELECT \"ListIdx\", \"ResValues\" FROM \"ListSea\" ORDER BY \"LineIdx\""),
               (std::vector<std::wstring>{L"1|one's", L"2|two", L"3|}"}));
     CResourceSea loaded;
     ASSERT_TRUE(services.LoadResSeaAs(&loaded, L"ListSea", &m_connection));
     ASSERT_TRUE(services.SaveResSeaAs(&loaded, L"ListSea2", &m_connection));
-    EXPECT_EQ(Rows(L"SELECT [ListIdx], [ResValues] FROM [ListSea2] ORDER BY [LineIdx]"),
+    EXPECT_EQ(Rows(L"SELECT \"ListIdx\", \"ResValues\" FROM \"ListSea2\" ORDER BY \"LineIdx\""),
               (std::vector<std::wstring>{L"1|one's", L"2|two", L"3|}"}));
 }
 
@@ -207,7 +211,7 @@ TEST_P(ParamDbServices, TableNamesThatCannotBeQuotedAreRefused) {
     CVyrParamDbServices services;
     for (const wchar_t* name : {L"Bad]Name", L"Bad\"Name", L"", L"x;DROP TABLE [Mode]"})
         EXPECT_FALSE(services.SaveResSeaAs(&sea, name, &m_connection)) << platform::WideToUtf8(name);
-    EXPECT_EQ(One(L"SELECT COUNT(*) FROM [Mode]"), L"2");
+    EXPECT_EQ(One(L"SELECT COUNT(*) FROM \"Mode\""), L"2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ParamDbServices, ::testing::Values(Backend::Sqlite, Backend::Postgres),

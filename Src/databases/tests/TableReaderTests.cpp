@@ -60,10 +60,10 @@ TEST_P(TableReaders, CurveLimitsAreWrittenByTheirKeysWithTheEvaluationSwitch) {
     limits.SetValues(Key(4, 2, 1, 1003, 1, 1, 77, 1), added);
     EXPECT_TRUE(limits.WriteData(&m_connection));
     EXPECT_TRUE(limits.ChangeMarks().empty());
-    EXPECT_EQ(
-        Rows(L"SELECT [TypeId], [EvalOn], [MinBoundIdx], [MaxBoundIdx], [LimitType], [FixLimitIdx] FROM [LimCValue] "
-             L"WHERE [InstrParamId] = 77 ORDER BY [TypeId]"),
-        (std::vector<std::wstring>{L"3|0|10|21|0|-1", L"4|1|30|31|2|32"}));
+    EXPECT_EQ(Rows(L"SELECT \"TypeId\", \"EvalOn\", \"MinBoundIdx\", \"MaxBoundIdx\", \"LimitType\", \"FixLimitIdx\" "
+                   L"FROM \"LimCValue\" "
+                   L"WHERE \"InstrParamId\" = 77 ORDER BY \"TypeId\""),
+              (std::vector<std::wstring>{L"3|0|10|21|0|-1", L"4|1|30|31|2|32"}));
 }
 
 TEST_P(TableReaders, WithoutALimitTypeColumnFixedLimitsFailAndKeepTheirMarks) {
@@ -78,7 +78,7 @@ TEST_P(TableReaders, WithoutALimitTypeColumnFixedLimitsFailAndKeepTheirMarks) {
     value.MinBoundIdx = 40;
     limits.SetValues(Key(3, 2, 1, 1003, 1, 1, 77, 1), value);
     EXPECT_TRUE(limits.WriteData(&m_connection));
-    EXPECT_EQ(One(L"SELECT [MinBoundIdx] FROM [LimCValue] WHERE [TypeId] = 3 AND [InstrParamId] = 77"), L"40");
+    EXPECT_EQ(One(L"SELECT \"MinBoundIdx\" FROM \"LimCValue\" WHERE \"TypeId\" = 3 AND \"InstrParamId\" = 77"), L"40");
     value.LimitType = 1;
     limits.SetValues(Key(3, 2, 1, 1003, 1, 1, 77, 1), value);
     EXPECT_FALSE(limits.WriteData(&m_connection));
@@ -240,7 +240,7 @@ TEST_P(TableReaders, ACellIsWrittenByTheKeyOfItsRow) {
     Run(L"UPDATE [TypeVersion] SET [Version] = 9 WHERE [Id] = 3");
     EXPECT_TRUE(m_connection.SetStringValue(CString(L"TypeVersion"), 2, 0, L"41"));
     EXPECT_TRUE(m_connection.SetStringValue(CString(L"TypeVersion"), 2, 1, L"42"));
-    EXPECT_EQ(Rows(L"SELECT [Id], [Version] FROM [TypeVersion] ORDER BY [Id]"),
+    EXPECT_EQ(Rows(L"SELECT \"Id\", \"Version\" FROM \"TypeVersion\" ORDER BY \"Id\""),
               (std::vector<std::wstring>{L"3|41", L"4|42", L"5|7"}));
     EXPECT_FALSE(m_connection.SetStringValue(CString(L"TypeVersion"), 3, 0, L"1"));
     if (GetParam() == Backend::Postgres) {

@@ -122,6 +122,11 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         m_sql = std::move(other.m_sql);
         m_columns = std::move(other.m_columns);
         m_row = std::move(other.m_row);
+        m_boundColumns = other.m_boundColumns;
+        m_boundIntegers = std::move(other.m_boundIntegers);
+        m_boundReals = std::move(other.m_boundReals);
+        m_boundIndicators = std::move(other.m_boundIndicators);
+        other.m_boundColumns = 0;
         m_onRow = other.m_onRow;
         m_rowsAffected = other.m_rowsAffected;
         other.m_handle = nullptr;
@@ -137,6 +142,7 @@ void Statement::Close() {
     m_handle = nullptr;
     m_columns.clear();
     m_row.clear();
+    m_boundColumns = 0;
     m_onRow = false;
     m_rowsAffected = -1;
 }
@@ -172,6 +178,8 @@ bool Statement::Execute(const std::vector<Value>& parameters) {
     }
     SQLFreeStmt(m_handle, SQL_CLOSE);
     SQLFreeStmt(m_handle, SQL_RESET_PARAMS);
+    SQLFreeStmt(m_handle, SQL_UNBIND);
+    m_boundColumns = 0;
     m_columns.clear();
     m_row.clear();
     m_onRow = false;
@@ -250,12 +258,36 @@ bool Statement::Describe() {
         column.size = size;
         column.nullable = nullable != SQL_NO_NULLS;
     }
+    return BindNumbers();
+}
+
+bool Statement::BindNumbers() {
+    static_assert(sizeof(long) == sizeof(SQLLEN), "indicators are stored as long");
+    size_t count = 0;
+    while (count < m_columns.size() && m_columns[count].kind >= ColumnKind::Integer16 &&
+           m_columns[count].kind <= ColumnKind::Real64)
+        ++count;
+    m_boundIntegers.assign(count, 0);
+    m_boundReals.assign(count, 0.0);
+    m_boundIndicators.assign(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        const bool real = m_columns[i].kind == ColumnKind::Real32 || m_columns[i].kind == ColumnKind::Real64;
+        auto* indicator = reinterpret_cast<SQLLEN*>(&m_boundIndicators[i]);
+        const SQLRETURN result =
+            real ? SQLBindCol(m_handle, static_cast<SQLUSMALLINT>(i + 1), SQL_C_DOUBLE, &m_boundReals[i], 0, indicator)
+                 : SQLBindCol(m_handle, static_cast<SQLUSMALLINT>(i + 1), SQL_C_SBIGINT, &m_boundIntegers[i], 0,
+                              indicator);
+        if (!SQL_SUCCEEDED(result)) {
+            RecordDiagnostic(SQL_HANDLE_STMT, m_handle, m_connection->m_backend);
+            return false;
+        }
+    }
+    m_boundColumns = count;
     return true;
 }
 
 FetchResult Statement::Fetch() {
     m_onRow = false;
-    m_row.clear();
     if (!m_handle || m_columns.empty())
         return m_handle ? FetchResult::End : FetchResult::Error;
     const SQLRETURN result = SQLFetch(m_handle);
@@ -272,8 +304,15 @@ FetchResult Statement::Fetch() {
 }
 
 bool Statement::ReadRow() {
-    m_row.assign(m_columns.size(), Value());
-    for (size_t i = 0; i < m_columns.size(); ++i)
+    m_row.resize(m_columns.size());
+    for (size_t i = 0; i < m_boundColumns; ++i) {
+        const bool real = m_columns[i].kind == ColumnKind::Real32 || m_columns[i].kind == ColumnKind::Real64;
+        if (m_boundIndicators[i] == SQL_NULL_DATA)
+            m_row[i] = Value();
+        else
+            m_row[i] = real ? Value(m_boundReals[i]) : Value(m_boundIntegers[i]);
+    }
+    for (size_t i = m_boundColumns; i < m_columns.size(); ++i)
         if (!ReadCell(i, m_row[i]))
             return false;
     return true;

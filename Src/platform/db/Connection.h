@@ -119,6 +119,7 @@ public:
 private:
     friend class Connection;
     bool Describe();
+    bool BindNumbers();
     bool ReadRow();
     bool ReadCell(size_t column, Value& value);
 
@@ -132,6 +133,12 @@ private:
     std::vector<int64_t> m_intBuffers;
     std::vector<double> m_realBuffers;
     std::vector<long> m_lengths;
+    // The leading numeric columns are bound and filled by the fetch itself; the others are read
+    // cell by cell after them.
+    size_t m_boundColumns = 0;
+    std::vector<int64_t> m_boundIntegers;
+    std::vector<double> m_boundReals;
+    std::vector<long> m_boundIndicators;
     bool m_onRow = false;
     int64_t m_rowsAffected = -1;
 };

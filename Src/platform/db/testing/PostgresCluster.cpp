@@ -135,7 +135,13 @@ bool PostgresCluster::Start() {
 bool PostgresCluster::WaitForServer() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string last;
+    const std::string socket = platform::WideToUtf8(m_socketFolder) + "/.s.PGSQL." + std::to_string(m_port);
     while (std::chrono::steady_clock::now() < end) {
+        // The driver keeps a little of every connection that fails: try once the socket is there.
+        if (access(socket.c_str(), F_OK) != 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            continue;
+        }
         Connection connection;
         if (connection.Open(Backend::Postgres, ConnectionString(L"postgres")))
             return true;
@@ -150,6 +156,8 @@ bool PostgresCluster::WaitForServer() {
     }
     return false;
 }
+
+std::string PostgresCluster::Program(const std::string& name) { return BinFolder() + "/" + name; }
 
 std::wstring PostgresCluster::ConnectionString(const std::wstring& database) const {
     return Connection::PostgresConnectionString(m_socketFolder, m_port, database, m_user);

@@ -38,6 +38,8 @@ public:
     int Port() const { return m_port; }
     const std::wstring& User() const { return m_user; }
     std::wstring ConnectionString(const std::wstring& database) const;
+    // The path of a PostgreSQL program (initdb, postgres, psql): SONVARA_PG_BIN or Debian's folder.
+    static std::string Program(const std::string& name);
 
     // Creates a database of a new name; false with `failure` set.
     bool CreateDatabase(std::wstring& name, std::string& failure);
