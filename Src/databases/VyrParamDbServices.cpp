@@ -250,19 +250,24 @@ unsigned long CVyrParamDbServices::IncreaseDbVersion(const CString& comment, CVy
 // table as it was.
 
 bool CVyrParamDbServices::SaveResSeaAs(CResourceSea* sea, const wchar_t* table, CVyrDbConnection* connection) {
-    return SaveSeas({sea}, table ? table : L"", connection);
+    return TransferSeas({sea}, table ? table : L"", connection, true);
 }
 
 bool CVyrParamDbServices::SaveSeabaseAs(const wchar_t* prefix, CVyrDbConnection* connection) {
-    CString table;
-    table.Format(L"%sSeaBase", prefix ? prefix : L"");
-    return SaveSeas({CSeaBase::ApplicationSea(), CSeaBase::PreferenceSea()}, table, connection);
+    return TransferSeas({CSeaBase::ApplicationSea(), CSeaBase::PreferenceSea()}, SeaBaseTable(prefix), connection,
+                        true);
 }
 
-// Sea i of the table gets the sea index i; the second one starts at the thousand after the next
-// hundred of line indices.
-bool CVyrParamDbServices::SaveSeas(std::initializer_list<CResourceSea*> seas, const CString& table,
-                                   CVyrDbConnection* connection) {
+CString CVyrParamDbServices::SeaBaseTable(const wchar_t* prefix) {
+    CString table;
+    table.Format(L"%sSeaBase", prefix ? prefix : L"");
+    return table;
+}
+
+// Sea i of the table has the sea index i. Saved, the second one starts at the thousand after the
+// next hundred of line indices.
+bool CVyrParamDbServices::TransferSeas(std::initializer_list<CResourceSea*> seas, const CString& table,
+                                       CVyrDbConnection* connection, bool save) {
     for (CResourceSea* sea : seas)
         if (!sea)
             return false;
@@ -271,6 +276,20 @@ bool CVyrParamDbServices::SaveSeas(std::initializer_list<CResourceSea*> seas, co
         return false;
     m_connection = connection;
     m_tableName = table;
+    const bool done = save ? SaveSeas(seas) : LoadSeas(seas);
+    m_connection = nullptr;
+    return done;
+}
+
+bool CVyrParamDbServices::LoadSeas(std::initializer_list<CResourceSea*> seas) {
+    int index = 0;
+    for (CResourceSea* sea : seas)
+        if (!LoadSea(sea, index++))
+            return false;
+    return true;
+}
+
+bool CVyrParamDbServices::SaveSeas(std::initializer_list<CResourceSea*> seas) {
     m_rows.clear();
     m_tooLong = false;
     m_lineIndex = m_firstLineIndex;
@@ -281,9 +300,7 @@ bool CVyrParamDbServices::SaveSeas(std::initializer_list<CResourceSea*> seas, co
         sea->SaveToTable(this);
         ++m_seaIndex;
     }
-    const bool saved = WriteSeaRows(m_tableName);
-    m_connection = nullptr;
-    return saved;
+    return WriteSeaRows(m_tableName);
 }
 
 bool CVyrParamDbServices::WriteSeaRows(const wchar_t* table) {
@@ -359,31 +376,12 @@ void CVyrParamDbServices::SaveNextLine(const wchar_t* name, const wchar_t* value
 void CVyrParamDbServices::FinishTableSave() {}
 
 bool CVyrParamDbServices::LoadResSeaAs(CResourceSea* sea, const wchar_t* table, CVyrDbConnection* connection) {
-    return LoadSeas({sea}, table ? table : L"", connection);
+    return TransferSeas({sea}, table ? table : L"", connection, false);
 }
 
 bool CVyrParamDbServices::LoadSeabaseAs(const wchar_t* prefix, CVyrDbConnection* connection) {
-    CString table;
-    table.Format(L"%sSeaBase", prefix ? prefix : L"");
-    return LoadSeas({CSeaBase::ApplicationSea(), CSeaBase::PreferenceSea()}, table, connection);
-}
-
-bool CVyrParamDbServices::LoadSeas(std::initializer_list<CResourceSea*> seas, const CString& table,
-                                   CVyrDbConnection* connection) {
-    for (CResourceSea* sea : seas)
-        if (!sea)
-            return false;
-    SessionUse session(connection);
-    if (!session.Started())
-        return false;
-    m_connection = connection;
-    m_tableName = table;
-    bool loaded = true;
-    int index = 0;
-    for (CResourceSea* sea : seas)
-        loaded = loaded && LoadSea(sea, index++);
-    m_connection = nullptr;
-    return loaded;
+    return TransferSeas({CSeaBase::ApplicationSea(), CSeaBase::PreferenceSea()}, SeaBaseTable(prefix), connection,
+                        false);
 }
 
 bool CVyrParamDbServices::LoadSea(CResourceSea* sea, int seaIndex) {

@@ -73,8 +73,11 @@ private:
         std::wstring values;
     };
 
-    bool SaveSeas(std::initializer_list<CResourceSea*> seas, const CString& table, CVyrDbConnection* connection);
-    bool LoadSeas(std::initializer_list<CResourceSea*> seas, const CString& table, CVyrDbConnection* connection);
+    static CString SeaBaseTable(const wchar_t* prefix);
+    bool TransferSeas(std::initializer_list<CResourceSea*> seas, const CString& table, CVyrDbConnection* connection,
+                      bool save);
+    bool SaveSeas(std::initializer_list<CResourceSea*> seas);
+    bool LoadSeas(std::initializer_list<CResourceSea*> seas);
     bool WriteSeaRows(const wchar_t* table);
     bool CopyCurrentRow();
     bool LoadSea(CResourceSea* sea, int seaIndex);
