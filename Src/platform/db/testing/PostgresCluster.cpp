@@ -85,7 +85,9 @@ bool PostgresCluster::Start() {
         m_failure = "no PostgreSQL server programs in " + bin + " (scripts/install-deps.sh installs postgresql-15)";
         return false;
     }
-    std::string pattern = (fs::temp_directory_path() / "sonvara-pg-XXXXXX").string();
+    // Always below /tmp: the server's user must reach the folder (a TMPDIR inside root's home is
+    // closed to it), and the socket's path must stay within the 107 bytes a socket address holds.
+    std::string pattern = "/tmp/sonvara-pg-XXXXXX";
     if (!mkdtemp(pattern.data())) {
         m_failure = "cannot make the cluster folder";
         return false;

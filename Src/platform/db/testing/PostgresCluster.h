@@ -3,7 +3,7 @@
 // (INSTANTIATE_TEST_SUITE_P over platform::db::Backend, named by BackendName).
 //
 // PostgreSQL runs in a throw-away cluster of the test process: made with initdb and started on
-// first use, in a fresh folder below the system's temporary folder, listening only on a Unix
+// first use, in a fresh folder below /tmp, listening only on a Unix
 // socket in that folder; stopped and removed when the process ends (and killed with the process
 // if it dies). initdb refuses root, so a test process of root runs the server as the user
 // "nobody" (setpriv). Programs started in parallel (ctest -j) each have their own cluster; every
