@@ -302,18 +302,20 @@ bool CUsbInterfaceModule::program_fx2_eeprom(std::string const& image) {
                       Name().GetString());
         return false;
     }
+    std::vector<std::string> lines;
     std::ifstream file(platform::ToUtf8(m_loaderFile), std::ios::binary | std::ios::ate);
     std::streamoff const size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-    if (size < 0 || size > kMaxLoaderBytes) {
+    if (size >= 0 && size <= kMaxLoaderBytes) {
+        file.seekg(0);
+        for (std::string line; std::getline(file, line);)
+            lines.push_back(line);
+    }
+    if (lines.empty()) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"CUsbInterfaceModule::program_fx2_eeprom(): The FX2 loader '%s' cannot be read\n",
                       m_loaderFile.GetString());
         return false;
     }
-    file.seekg(0);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);)
-        lines.push_back(line);
     std::vector<uint8_t> const bytes(image.begin(), image.end());
     return m_usbIo->program_eeprom(lines, bytes);
 }

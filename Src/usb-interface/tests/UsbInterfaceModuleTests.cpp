@@ -383,6 +383,16 @@ TEST_F(UsbModule, Fx2FirmwareNeedsTheLoaderTheBenchNamed) {
     EXPECT_TRUE(box->ControlLog().empty());
     tree.Destroy();
     platform::testing::TempFolder folder("linkwell-loader");
+    // A folder or a missing file is no loader.
+    for (std::string const& unreadable : {folder.Path().string(), (folder.Path() / "none.hex").string()}) {
+        Set(L"Usb-Fx2Loader", CString(unreadable.c_str()));
+        Build();
+        ASSERT_TRUE(module->open_usb_device());
+        EXPECT_FALSE(module->program_fx2_eeprom("image"));
+        tree.Destroy();
+    }
+    EXPECT_EQ(Texts(L"cannot be read").size(), 2u);
+    EXPECT_TRUE(box->ControlLog().empty());
     std::string const path = (folder.Path() / "loader.hex").string();
     std::ofstream(path) << ":0100000041BE\n:00000001FF\n";
     Set(L"Usb-Fx2Loader", CString(path.c_str()));
