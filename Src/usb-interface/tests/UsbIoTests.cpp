@@ -130,3 +130,16 @@ TEST(VyrBoxMutex, NamesFollowTheSerialAndANewNameLetsTheOldBoxGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BoxSimulatorPlugin, LoadedByAProgramItTakesTheBusWithTheConfiguredBoxes) {
+    std::string const probe = std::string(LINKWELL_PLUGIN_PROBE) + " " + platform::testing::ShellQuoted(BOX_SIMULATOR);
+    EXPECT_EQ(platform::testing::CommandOutputLines(probe + " VYR-A VYR-B"),
+              (std::vector<std::string>{"VYR-A", "VYR-B"}));
+    // Without boxes configured the process keeps libusb's bus.
+    std::vector<std::string> const real = platform::testing::CommandOutputLines(probe);
+    EXPECT_TRUE(std::find(real.begin(), real.end(), "VYR-A") == real.end());
+}
+
+}  // namespace
