@@ -58,6 +58,8 @@ struct StreamCase {
     bool split;
 };
 
+void PrintTo(StreamCase const& c, std::ostream* out) { *out << c.name; }
+
 class StreamBlocks : public Endpoints, public ::testing::WithParamInterface<StreamCase> {};
 
 TEST_P(StreamBlocks, ReceiverGetsTheBoxBytesInBlocks) {

@@ -24,6 +24,8 @@ struct HexCase {
     std::vector<std::pair<uint32_t, size_t>> records;
 };
 
+void PrintTo(HexCase const& c, std::ostream* out) { *out << c.name; }
+
 class IntelHexRows : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(IntelHexRows, ReadsAsTheFormatSays) {
