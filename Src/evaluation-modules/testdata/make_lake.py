@@ -9,7 +9,7 @@ sensor 7. Calculation parameters: type 0 the calculation (1 Minimum, 2 Maximum, 
 import re
 
 SECTIONS = {
-    "TInstrument": ["1001 Level", "1002 Crest", "1003 RMS", "1004 Peak", "1005 Kurtosis", "2003 \"RMS track\"",
+    "TInstrument": ["1001 Level", "1002 Crest", "2002 \"Crest track\"", "2005 \"Kurtosis track\"", "1003 RMS", "1004 Peak", "1005 Kurtosis", "2003 \"RMS track\"",
                     "2004 \"Peak track\"", "2001 \"Level track\"", "2100 Spectrum"],
     # id instrument name evalmode context expiry
     "TInstrumentParam": [
@@ -23,6 +23,8 @@ SECTIONS = {
         "307 1003 \"RMS none\" 2 0 0",
         "309 1003 \"RMS smooth\" 2 0 0",
         "310 1003 \"RMS seven\" 2 0 0",
+        "311 2002 \"Crest window\" 2 0 0",
+        "312 2005 \"Kurtosis window\" 2 0 0",
         "150 1001 RMS 2 0 0",
         "151 1002 Peak 2 22 1",
         "152 2001 \"Track max\" 3 0 0",
@@ -47,7 +49,7 @@ SECTIONS = {
     ],
     "TIpCalcParameter": [
         "300 0 3", "301 0 2", "301 11 10", "302 0 1", "303 0 3", "303 11 10000",
-        "304 0 3", "304 1 1", "305 0 2", "305 1 1", "306 0 4", "310 0 7", "309 0 3", "309 11 9999",
+        "304 0 3", "304 1 1", "305 0 2", "305 1 1", "306 0 4", "310 0 7", "311 0 1", "311 1 1", "312 0 3", "312 1 1", "309 0 3", "309 11 9999",
         "150 3 H1-O2", "150 2 1",
     ],
     # instrument channel sensor location parameter name key count
