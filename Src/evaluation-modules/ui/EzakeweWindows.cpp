@@ -2,6 +2,8 @@
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
+#include "evaluation-modules/OstrelStrings.h"
+
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "platform/ui/Button.h"
@@ -116,8 +118,8 @@ CEzakeweDialogWindow::CEzakeweDialogWindow(CEzakeweDialog& state)
 BOOL CEzakeweDialogWindow::OnInitDialog() {
     CDialog3d::OnInitDialog();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, L"Measure quantity", LVCFMT_LEFT, 100);
-    m_list.InsertColumn(1, L"Log scale", LVCFMT_LEFT, 60);
+    m_list.InsertColumn(0, OstrelLoadString(ostrel_text::MeasureQuantity), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(1, OstrelLoadString(ostrel_text::LogScale), LVCFMT_LEFT, 60);
     FillRows();
     D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdRestart, CEdges::BOTTOM_LEFT());
@@ -168,7 +170,7 @@ BOOL CEzakeweSourcesDialogWindow::OnInitDialog() {
     m_list.InsertColumn(1, Clavis::ChannelName(), LVCFMT_LEFT, 70);
     m_list.InsertColumn(2, Clavis::LocationName(), LVCFMT_LEFT, 70);
     m_list.InsertColumn(3, Clavis::SensorName(), LVCFMT_LEFT, 70);
-    m_list.InsertColumn(4, L"View", LVCFMT_LEFT, 50);
+    m_list.InsertColumn(4, OstrelLoadString(ostrel_text::View), LVCFMT_LEFT, 50);
     Refresh();
     D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutChild(IdShow, CEdges::BOTTOM_LEFT());
@@ -231,7 +233,7 @@ BOOL CAqdefModuleDlgWindow::OnInitDialog() {
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, L"Brenlo", LVCFMT_LEFT, 200);
     m_list.InsertColumn(1, L"Mode", LVCFMT_LEFT, 70);
-    m_list.InsertColumn(2, L"Active", LVCFMT_LEFT, 55);
+    m_list.InsertColumn(2, OstrelLoadString(ostrel_text::Active), LVCFMT_LEFT, 55);
     if (auto* counts = static_cast<CComboBox*>(GetDlgItem(IdMaxCount)))
         for (wchar_t const* count : {L"19", L"99", L"999", L"9999"})
             counts->AddString(count);

@@ -6,6 +6,8 @@
 
 #include "evaluation-modules/ui/EzakeweWindows.h"
 
+#include "evaluation-modules/OstrelStrings.h"
+
 #include "processing-modules/DialogWindowSupport.h"
 
 #include "platform/core/HookRegistration.h"
@@ -23,8 +25,9 @@ class OstrelWindowsUi : public ostrel::OstrelWindows {
 public:
     int AddEzakeweEntries(CMenu* menu, bool viewVisible) override {
         UINT const base = menu->GetMenuItemID(0);
-        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (viewVisible ? MF_CHECKED : MF_UNCHECKED), base + 1, L"View");
-        menu->AppendMenu(MF_STRING, base + 2, L"View sources...");
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (viewVisible ? MF_CHECKED : MF_UNCHECKED), base + 1,
+                         OstrelLoadString(ostrel_text::View));
+        menu->AppendMenu(MF_STRING, base + 2, OstrelLoadString(ostrel_text::ViewSources));
         return 2;
     }
     std::unique_ptr<ostrel::EzakeweViewHost> MakeEzakeweView() override {

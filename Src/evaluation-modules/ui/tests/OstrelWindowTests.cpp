@@ -8,6 +8,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,13 @@ TEST_F(EzakeweWindows, LogScaleCheckBoxesReachTheDecibelReferences) {
     ASSERT_EQ(list.GetItemCount(), 8);
     EXPECT_EQ(list.GetItemText(1, 0), CString(L"RMS"));
     EXPECT_EQ(list.GetCheckbox(1, 1), 1);
+    LVCOLUMNW column{};
+    wchar_t title[64] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = 64;
+    ASSERT_TRUE(list.GetColumn(0, &column));
+    EXPECT_EQ(std::wstring(title), L"Measure quantity");
     EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-ezakewe-settings.png")));
     list.SetCheckbox(1, 1, 0);
     window->OnApply();
@@ -92,6 +100,22 @@ TEST_F(EzakeweWindows, ViewItemsComeAndGoAndResetThenCancelEmptiesTheView) {
     Click(*window, IDCANCEL);
     EXPECT_EQ(Shown(), 0u) << "Reset then Cancel";
     EXPECT_FALSE(Module().SourcesDialog().IsOpen());
+}
+
+TEST_F(EzakeweWindows, ContextMenuEntries) {
+    Build();
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 100, L"Module");
+    EXPECT_EQ(Module().BuildContextMenu(&menu), 2);
+    ASSERT_EQ(menu.GetMenuItemCount(), 3);
+    CString text;
+    menu.GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(L"View"));
+    EXPECT_EQ(menu.GetMenuState(101, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    menu.GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(L"View sources..."));
+    EXPECT_EQ(menu.GetMenuState(102, MF_BYCOMMAND) & MF_CHECKED, 0u);
 }
 
 TEST_F(EzakeweWindows, TheViewShowsTheLatestValues) {
