@@ -1,0 +1,21 @@
+#pragma once
+// The numpy model's results (testdata/make_reference.py) and curves built from them.
+
+#include "Sibrant/SigCurve.h"
+#include "Sibrant/SigCurveExt.h"
+
+#include <string>
+#include <vector>
+
+namespace antreltest {
+
+// The values of a field "<case>.<field>"; fails the calling test when the field is missing.
+std::vector<float> Field(std::string const& name);
+float Number(std::string const& name, size_t index = 0);
+
+// A curve of these samples over [xMin, xMax].
+CSigCurve Curve(std::vector<float> const& v, float xMin, float xMax);
+CSigCurveExt CurveExt(std::vector<float> const& v, float xMin, float xMax);
+std::vector<float> Values(CSigCurve const& c);
+
+}  // namespace antreltest
