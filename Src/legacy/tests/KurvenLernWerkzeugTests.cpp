@@ -12,13 +12,12 @@
 using antreltest::Curve;
 using antreltest::CurveExt;
 using antreltest::Field;
+using antreltest::kInf;
+using antreltest::kNaN;
 using antreltest::Number;
 using antreltest::Values;
 
 namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
 
 void ExpectClose(std::vector<float> const& actual, std::vector<float> const& expected, float relative,
                  std::string const& what) {

@@ -4,10 +4,14 @@
 #include "Sibrant/SigCurve.h"
 #include "Sibrant/SigCurveExt.h"
 
+#include <limits>
 #include <string>
 #include <vector>
 
 namespace antreltest {
+
+inline constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+inline constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // The values of a field "<case>.<field>"; fails the calling test when the field is missing.
 std::vector<float> Field(std::string const& name);
