@@ -66,4 +66,18 @@ CSigCurveExt CurveExt(std::vector<float> const& v, float xMin, float xMax) {
 
 std::vector<float> Values(CSigCurve const& c) { return std::vector<float>(c.FData(), c.FData() + c.DLen()); }
 
+std::unique_ptr<CSigCurveArray> DatedArray(std::vector<float> const& dates,
+                                           std::vector<std::vector<float>> const& values) {
+    auto a = std::make_unique<CSigCurveArray>(static_cast<int>(dates.size()));
+    a->Expandieren(static_cast<unsigned>(dates.size()));
+    for (size_t k = 0; k < dates.size(); ++k) {
+        CSigCurveExt c = CurveExt(values[k], 0, static_cast<float>(values[k].size()));
+        c.Date(dates[k]);
+        a->KurveSetzen(static_cast<unsigned>(k), &c);
+    }
+    if (!dates.empty())
+        a->TBereich(dates.front(), dates.back(), 0);
+    return a;
+}
+
 }  // namespace antreltest

@@ -9,28 +9,15 @@
 #include <vector>
 
 using antreltest::CurveExt;
+using antreltest::DatedArray;
 using antreltest::Field;
 using antreltest::kNaN;
 using antreltest::Values;
 
 namespace {
 
-// An array of curves of the given dates, curve k holding `values(k)`.
-std::unique_ptr<CSigCurveArray> Array(std::vector<float> const& dates, std::vector<std::vector<float>> const& values) {
-    auto a = std::make_unique<CSigCurveArray>(static_cast<int>(dates.size()));
-    a->Expandieren(static_cast<unsigned>(dates.size()));
-    for (size_t k = 0; k < dates.size(); ++k) {
-        CSigCurveExt c = CurveExt(values[k], 0, static_cast<float>(values[k].size()));
-        c.Date(dates[k]);
-        a->KurveSetzen(static_cast<unsigned>(k), &c);
-    }
-    if (!dates.empty())
-        a->TBereich(dates.front(), dates.back(), 0);
-    return a;
-}
-
 std::unique_ptr<CSigCurveArray> Flat(std::vector<float> const& dates, float value, unsigned points = 3) {
-    return Array(dates, std::vector<std::vector<float>>(dates.size(), std::vector<float>(points, value)));
+    return DatedArray(dates, std::vector<std::vector<float>>(dates.size(), std::vector<float>(points, value)));
 }
 
 std::vector<float> GridX(CSigPairs const& grid) {
@@ -95,7 +82,7 @@ TEST(SigCurveAssistent4Sca, StatisticsAsTheModel) {
         std::vector<std::vector<float>> values;
         for (size_t j = 0; j < dates.size(); ++j)
             values.push_back(Field(prefix + ".c" + std::to_string(j)));
-        arrays.push_back(Array(dates, values));
+        arrays.push_back(DatedArray(dates, values));
         pointers.push_back(arrays.back().get());
     }
     CObList list;
@@ -124,8 +111,8 @@ TEST(SigCurveAssistent4Sca, StatisticsAsTheModel) {
 }
 
 TEST(SigCurveAssistent4Sca, DatesBeforeTheSecondTakeTheFirstCurveAndAfterTheLastTheLast) {
-    auto a = Array({1, 2, 3}, {{10}, {20}, {30}});
-    auto b = Array({0, 5}, {{0}, {0}});
+    auto a = DatedArray({1, 2, 3}, {{10}, {20}, {30}});
+    auto b = DatedArray({0, 5}, {{0}, {0}});
     CObList list;
     Fill(list, {a.get(), b.get()});
     CSigPairs grid;
@@ -159,7 +146,7 @@ TEST(SigCurveAssistent4Sca, EmptyArraysLeaveTheListAndAreDeletedWhenAsked) {
 }
 
 TEST(SigCurveAssistent4Sca, SingleArrayGivesItsOwnCrossSection) {
-    auto a = Array({2, 0, 1}, {{7, 1}, {5, 1}, {6, 1}});
+    auto a = DatedArray({2, 0, 1}, {{7, 1}, {5, 1}, {6, 1}});
     CObList list;
     Fill(list, {a.get()});
     CSigCurveAssistent4Sca tool;
@@ -195,11 +182,11 @@ TEST(SigCurveAssistent4Sca, PreparationRefusals) {
 TEST(SigCurveAssistent4Sca, RefusesArraysThatCannotBeCombined) {
     auto good = Flat({0, 1, 2}, 1, 4);
     std::vector<std::unique_ptr<CSigCurveArray>> bad;
-    bad.push_back(Array({0, 1, 2}, {{1, 1, 1, 1}, {1, 1}, {1, 1, 1, 1}}));
+    bad.push_back(DatedArray({0, 1, 2}, {{1, 1, 1, 1}, {1, 1}, {1, 1, 1, 1}}));
     bad.push_back(Flat({0, 1, 2}, 1, 2));
-    bad.push_back(Array({0, 1, 2}, {{1, 1, 1, 1}, {}, {1, 1, 1, 1}}));
-    bad.push_back(Array({0, 1, 2}, {{1, 1, 1, 1}, {1, kNaN, 1, 1}, {1, 1, 1, 1}}));
-    bad.push_back(Array({0, kNaN, 2}, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}));
+    bad.push_back(DatedArray({0, 1, 2}, {{1, 1, 1, 1}, {}, {1, 1, 1, 1}}));
+    bad.push_back(DatedArray({0, 1, 2}, {{1, 1, 1, 1}, {1, kNaN, 1, 1}, {1, 1, 1, 1}}));
+    bad.push_back(DatedArray({0, kNaN, 2}, {{1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}}));
     auto empty = std::make_unique<CSigCurveArray>();
     for (size_t k = 0; k < bad.size(); ++k) {
         SCOPED_TRACE(k);
@@ -230,7 +217,7 @@ TEST(SigCurveAssistent4Sca, RefusesArraysThatCannotBeCombined) {
 }
 
 TEST(SigCurveAssistent4Sca, SmoothingTakesTheRunningMaximumFirst) {
-    auto a = Array({0}, {{0, 0, 5, 0, 0}});
+    auto a = DatedArray({0}, {{0, 0, 5, 0, 0}});
     CSigCurveAssistent4Sca tool;
     tool.ScaGlaettung(*a, 1, 0);
     EXPECT_EQ(Values(*a->Kurve(0)), (std::vector<float>{0, 5, 5, 5, 0}));
@@ -271,7 +258,7 @@ TEST(SigCurveAssistent4Sca, SmoothingLeavesEmptyArraysAlone) {
     hollow.Expandieren(1);
     tool.ScaGlaettung(hollow, 3, 2);
     EXPECT_EQ(hollow.Kurve(0), nullptr);
-    auto a = Array({0}, {{1, 2, 3}});
+    auto a = DatedArray({0}, {{1, 2, 3}});
     tool.ScaGlaettung(*a, 1000000, 1e30f);
     EXPECT_EQ(Values(*a->Kurve(0)), (std::vector<float>{3, 3, 3}));
 }
