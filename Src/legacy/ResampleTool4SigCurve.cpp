@@ -1,5 +1,7 @@
 #include "legacy/ResampleTool4SigCurve.h"
 
+#include "legacy/internal/CurveParts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -17,13 +19,9 @@ CResampleTool4SigCurve::~CResampleTool4SigCurve() = default;
 void CResampleTool4SigCurve::Resample1d(CSigCurve const* src, CSigCurve* dst, InterpOpts opts) {
     if (!src || !dst || src->DLen() == 0 || dst->DLen() == 0)
         return;
-    int first = 0;
-    int count = static_cast<int>(src->DLen());
-    if (src->IsSigCurveExt()) {
-        auto const* e = static_cast<CSigCurveExt const*>(src);
-        first = std::max(e->IMin(), 0);
-        count = std::min(e->IMax(), count - 1) - first + 1;
-    }
+    int first = 0, last = 0;
+    antrel::OwnIndexRange(*src, first, last);
+    int count = last - first + 1;
     if (count <= 0 || !Finite(src->FData() + first, count))
         return;
     CResampleTool::Resample1d(src->FData() + first, count, dst->FData(), static_cast<int>(dst->DLen()), opts);

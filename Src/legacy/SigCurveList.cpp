@@ -19,6 +19,8 @@ CSigCurveExt* CSigCurveList::TakeSpare() {
 }
 
 CSigCurveExt* CSigCurveList::NeueKurve(int n) {
+    if (n > kKurveMaxPunkte)
+        return nullptr;
     CSigCurveExt* c = TakeSpare();
     if (!c) {
         c = new CSigCurveExt(n > 0 ? static_cast<unsigned>(n) : 0u);
@@ -210,7 +212,7 @@ void CSigCurveList::AllesLoeschen() {
 }
 
 void CopyToCurveList(CSigPairsList const& pairs, CSigCurveList* target, int n, bool withExt) {
-    if (!target || n <= 0 || n > kCopyMaxPunkte)
+    if (!target || n <= 0 || n > kKurveMaxPunkte)
         return;
     CSigPairsList::Range range = pairs.XMinMaxBereich();
     float lo = range.second.first;

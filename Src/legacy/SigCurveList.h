@@ -15,6 +15,9 @@
 #include "platform/core/List.h"
 #include "legacy/AntrelExport.h"
 
+// The largest point count a list gives a curve of its own accord (16 MB).
+inline constexpr int kKurveMaxPunkte = 1 << 22;
+
 class ANTREL_EXPORT CSigCurveList : public CObList {
 public:
     CSigCurveList();
@@ -22,7 +25,8 @@ public:
     CSigCurveList(CSigCurveList const&) = delete;
     CSigCurveList& operator=(CSigCurveList const&) = delete;
 
-    // A spare curve (reset, with storage for n points when n > 0) or a new one, appended.
+    // A spare curve (reset, with storage for n points when n > 0) or a new one, appended;
+    // null (nothing taken) for n above kKurveMaxPunkte.
     CSigCurveExt* NeueKurve(int n);
     // A spare or new curve assigned from the source, appended; null for a null source.
     CSigCurveExt* NeueKurve(CSigCurve const* source);
@@ -75,8 +79,6 @@ private:
 // Copies every object of the pair list into target as a curve of n points over the list's
 // overall x range, zero outside the object's own range (the curves of target go to its reserve
 // first); withExt also passes the objects' attached data and names. Refused (target unchanged)
-// for a null target, n <= 0 or above kCopyMaxPunkte, and for a list without a finite,
+// for a null target, n <= 0 or above kKurveMaxPunkte, and for a list without a finite,
 // non-empty overall range.
 ANTREL_EXPORT void CopyToCurveList(CSigPairsList const& pairs, CSigCurveList* target, int n, bool withExt);
-
-inline constexpr int kCopyMaxPunkte = 1 << 22;

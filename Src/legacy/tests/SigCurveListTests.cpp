@@ -42,6 +42,8 @@ TEST(SigCurveList, ReserveHandsBackTheLastReturnedFirstAndResetsIt) {
     CSigCurveList list;
     CSigCurveExt* empty = list.NeueKurve(0);
     EXPECT_EQ(empty->DLen(), 0u);
+    EXPECT_EQ(list.NeueKurve(kKurveMaxPunkte + 1), nullptr);
+    EXPECT_EQ(list.Anzahl(), 1);
     list.AllesLoeschen();
     CSigCurveExt* a = list.NeueKurve(4);
     CSigCurveExt* b = list.NeueKurve(4);
@@ -258,7 +260,7 @@ TEST(SigCurveList, CopyToCurveListRefusesWhatItCannotDraw) {
     CSigCurveExt* kept = target.NeueKurve(3);
     CopyToCurveList(pairs, &target, 0, false);
     CopyToCurveList(pairs, &target, -4, false);
-    CopyToCurveList(pairs, &target, kCopyMaxPunkte + 1, false);
+    CopyToCurveList(pairs, &target, kKurveMaxPunkte + 1, false);
     CopyToCurveList(pairs, nullptr, 10, false);
     CSigPairsList none;
     CopyToCurveList(none, &target, 10, false);
