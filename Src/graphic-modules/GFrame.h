@@ -17,6 +17,7 @@ public:
     void RemoveParams() override;
     void LoadSettings(CResourceSea* sea) override;
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
+    using CGraphMod::ProcessGMCommand;
     void DrawMe(CDC* dc) override;
     CRect GetUsableRect() const override;
     CRect BoundingRect(bool withChildren) const override;

@@ -20,6 +20,24 @@ namespace {
 
 constexpr wchar_t kCarbonCopyList[] = L"Page.CarbonCopyList";
 
+// A module list written back replaces an entry of its name that is not a list (a damaged file).
+void DropNonListEntry(CResourceSea& sea, CString const& key) {
+    if (sea.FindEntry(key) != nullptr && !sea.IsListEntry(key)) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: key '%s': not a list, replaced\n",
+                      sea.Filename().GetString(), key.GetString());
+        sea.Delete(key);
+    }
+}
+
+void DropNonListEntries(CResourceSea& sea, CModule& module) {
+    CModuleList& subs = module.SubModules();
+    if (subs.IsEmpty())
+        return;
+    DropNonListEntry(sea, module.Name() + L".Modules");
+    for (POSITION position = subs.GetHeadPosition(); position != nullptr;)
+        DropNonListEntries(sea, *subs.GetNextModule(position));
+}
+
 void ReportSetting(CResourceSea* sea, wchar_t const* key, wchar_t const* problem) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: key '%s': %s\n",
                   sea != nullptr ? sea->Filename().GetString() : L"?", key, problem);
@@ -56,6 +74,8 @@ void CGOutputWndContainer::Save() {
         return;
     CString const own = Name();
     SetName(L"Page");
+    DropNonListEntry(*sea, L"Page");
+    DropNonListEntries(*sea, *this);
     CModuleMaker::WriteBack(sea, L"Page", this);
     SetName(own);
     if (own != L"Page") {

@@ -30,6 +30,7 @@ public:
     void OnDraw(CDC* dc) override;
     void OnDrawPlus(Gdiplus::Graphics* graphics, float scale) override;
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
+    using CGraphMod::ProcessGMCommand;
     void UpdateGraphMod(CGraphMod* mod) override;
     void OnGraphModDestruction(CGraphMod* page) override;
 

@@ -26,6 +26,7 @@ public:
     void LoadSettings(CResourceSea* sea) override;
     void Invalidate(int erase) override;
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
+    using CGraphMod::ProcessGMCommand;
     void ParentWillBeDrawn(CDC* dc) override;
     void DrawMe(CDC* dc) override;
 
