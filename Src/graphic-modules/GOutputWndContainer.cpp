@@ -63,7 +63,9 @@ void CGOutputWndContainer::Create(CString const& name, CModule* parent) {
         CString listName = L"Page.Modules";
         if (CResourceList(sea, listName).NrElements() == 0)
             listName = name + L".Modules";
+        BeginNamesOfBuild();
         CModuleMaker::MakeModules(sea, listName, this, nullptr);
+        EndNamesOfBuild();
     }
     SetUserName(m_layoutName);
 }

@@ -48,7 +48,7 @@ CString GraphModNameProblem(CString const& name, CModule const* parent) {
     // them, and each would build the same module list again.
     if (auto const* graphicParent = dynamic_cast<CGraphMod const*>(parent))
         if (CGraphMod* top = graphicParent->TopGraphModule())
-            if (top->FindModuleByName(name) != nullptr)
+            if (top->HasModuleNamed(name))
                 return L"module name already on the page";
     return CString();
 }
@@ -81,6 +81,22 @@ void CGraphMod::Create(CString const& name, CModule* parent) {
         m_sea = graphicParent->TheSea();
         m_projectSea = graphicParent->TheProjectSea();
     }
+    if (m_topGraphModule != nullptr && m_topGraphModule->m_namesOfBuild)
+        m_topGraphModule->m_namesOfBuild->insert(name.GetString());
+}
+
+bool CGraphMod::HasModuleNamed(CString const& name) {
+    if (m_namesOfBuild)
+        return m_namesOfBuild->count(name.GetString()) != 0;
+    return FindModuleByName(name) != nullptr;
+}
+
+void CGraphMod::BeginNamesOfBuild() {
+    m_namesOfBuild = std::make_unique<std::unordered_set<std::wstring>>();
+    CObList all;
+    FindGraphMods(0, &all, 0, nullptr);
+    for (POSITION position = all.GetHeadPosition(); position != nullptr;)
+        m_namesOfBuild->insert(static_cast<CGraphMod*>(all.GetNext(position))->Name().GetString());
 }
 
 void CGraphMod::PostCreate() {

@@ -15,6 +15,9 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/List.h"
 
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 class CDC;
@@ -126,6 +129,13 @@ public:
     int Loeschbar(int on) { return m_loeschbar = on; }
     unsigned int SpecialMenuTextIDS() const { return m_specialMenuTextIds; }
     bool IsDrawing() const { return m_drawing; }
+    // Whether a module of the page bears the name: by the names noted while the page builds its
+    // modules, else by a search of the tree.
+    bool HasModuleNamed(CString const& name);
+    // While the page builds its module lists, every name made is noted (a set instead of a
+    // search of the tree per module).
+    void BeginNamesOfBuild();
+    void EndNamesOfBuild() { m_namesOfBuild.reset(); }
     // The graphic sub-modules, in list order.
     std::vector<CGraphMod*> GraphSubModules() const;
 
@@ -185,6 +195,7 @@ private:
     int m_loeschbar = 1;
     unsigned int m_specialMenuTextIds = 0;
     bool m_drawing = false;
+    std::unique_ptr<std::unordered_set<std::wstring>> m_namesOfBuild;
 };
 
 // Rejects names the module lists cannot hold; the reason, empty when the name is fine.
