@@ -47,9 +47,13 @@ CString GraphModNameProblem(CString const& name, CModule const* parent) {
     // Settings are keyed by module name: two modules of one page of the same name would share
     // them, and each would build the same module list again.
     if (auto const* graphicParent = dynamic_cast<CGraphMod const*>(parent))
-        if (CGraphMod* top = graphicParent->TopGraphModule())
+        if (CGraphMod* top = graphicParent->TopGraphModule()) {
             if (top->HasModuleNamed(name))
                 return L"module name already on the page";
+            // A page writes its own module lines under "Page", whatever its name.
+            if (name == L"Page" && dynamic_cast<CGOutputWndContainer*>(top) != nullptr)
+                return L"module name 'Page' is the page's own";
+        }
     return CString();
 }
 

@@ -242,6 +242,7 @@ TEST_F(LayoutFile, BadInputIsCutOrRefusedWithAMessageNamingFileAndKey) {
         "\tCGNoSuchClass X X 12",
         "\tCGFrame F F 12",
         "\tCGFrame L1 Self 12",
+        "\tCGFrame Page Page 12",
         "}",
         "F.Modules: {",
         "\tCGRectangle F Again 12",
@@ -275,6 +276,7 @@ TEST_F(LayoutFile, BadInputIsCutOrRefusedWithAMessageNamingFileAndKey) {
     }
     EXPECT_FALSE(reports.Containing(L"longer than 71").empty());
     EXPECT_FALSE(reports.Containing(L"already on the page").empty());
+    EXPECT_FALSE(reports.Containing(L"'Page' is the page's own").empty());
     EXPECT_FALSE(reports.Containing(L"CGNoSuchClass").empty());
 }
 
