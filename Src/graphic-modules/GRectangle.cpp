@@ -255,6 +255,12 @@ long CGRectangle::ProcessGMCommand(CGraphModCommand* command, wchar_t const* tex
     return CGraphMod::ProcessGMCommand(command, text);
 }
 
+void CGRectangle::DoAlign() {
+    if (orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"Align"))
+        windows->RunAlignmentDialog(*this);
+    SetDialogData();
+}
+
 CGRectangle::Alignment CGRectangle::AlignmentFromElement() const {
     Alignment values;
     values.top = m_y;

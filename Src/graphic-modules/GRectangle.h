@@ -94,6 +94,8 @@ public:
         int alignRight = 0, alignBottom = 0, centerHorizontally = 0, centerVertically = 0;
         int adjustWidth = 0, adjustHeight = 0;
     };
+    // Opens the alignment dialog for this element.
+    void DoAlign();
     // The dialog's fields from the element's geometry, all boxes off.
     Alignment AlignmentFromElement() const;
     // Applies the dialog's values; false (nothing changed) for contradictory boxes or an empty

@@ -80,6 +80,8 @@ public:
     virtual COLORREF PaletteColour(int index) = 0;
     // The copy dialog: true on OK with a name entered.
     virtual bool RunCopyDialog(CopyDialogValues& values) = 0;
+    // The alignment dialog of an element; it applies its values to the element itself.
+    virtual void RunAlignmentDialog(CGRectangle& element) = 0;
     // The property sheet of a module: opened, or activated when open.
     virtual void ShowPropertySheet(CGraphMod& module) = 0;
     // The read-only dialog for a layout file: true with the choice, false when not shown.

@@ -36,6 +36,7 @@ public:
     COLORREF PaletteColour(int index) override { return static_cast<COLORREF>(0x010101 * (index + 1)); }
     // Answers from the scripted names in order; an empty script cancels.
     bool RunCopyDialog(orbelle::CopyDialogValues& values) override;
+    void RunAlignmentDialog(CGRectangle&) override {}
     void ShowPropertySheet(CGraphMod&) override {}
     void ModuleGoes(CGraphMod&) override {}
     bool RunReadOnlyDialog(CString const&, CString const&, orbelle::ReadOnlyChoice& choice) override;

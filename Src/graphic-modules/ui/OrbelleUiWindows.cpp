@@ -3,6 +3,8 @@
 
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
+#include "graphic-modules/ui/AusrichtenDialog.h"
+#include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "Bellcove/PrWin.h"
@@ -111,9 +113,14 @@ void OrbelleUiWindows::InvalidateWindowRect(CWnd* window, RECT const& rect, int 
 
 COLORREF OrbelleUiWindows::PaletteColour(int index) { return Farbtabellen::JorvelFarbe(index); }
 
-bool OrbelleUiWindows::RunCopyDialog(CopyDialogValues&) {
-    ReportNotAvailable(L"Copy Module");
-    return false;
+bool OrbelleUiWindows::RunCopyDialog(CopyDialogValues& values) {
+    CCloneGraphmodDialog dialog(values);
+    return dialog.DoModal() == IDOK;
+}
+
+void OrbelleUiWindows::RunAlignmentDialog(CGRectangle& element) {
+    CAusrichtenDialog dialog(element);
+    dialog.DoModal();
 }
 
 void OrbelleUiWindows::ShowPropertySheet(CGraphMod&) { ReportNotAvailable(L"Property sheet"); }

@@ -30,6 +30,7 @@ public:
 
     COLORREF PaletteColour(int index) override;
     bool RunCopyDialog(CopyDialogValues& values) override;
+    void RunAlignmentDialog(CGRectangle& element) override;
     void ShowPropertySheet(CGraphMod& module) override;
     void ModuleGoes(CGraphMod& module) override;
     bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) override;
