@@ -30,9 +30,13 @@ bool IsReadOnly(std::filesystem::perms perms) {
 CLayoutViewContainer::CLayoutViewContainer() = default;
 
 CLayoutViewContainer::~CLayoutViewContainer() {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    if (windows == nullptr)
+        return;
     if (m_open)
-        if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
-            windows->CloseLayoutFrame(*this);
+        windows->CloseLayoutFrame(*this);
+    // Told while the page is still a page, so the window library forgets its frame.
+    windows->ModuleGoes(*this);
 }
 
 int CLayoutViewContainer::ReadOnlyAnswerForAll() { return g_readOnlyAnswerForAll; }

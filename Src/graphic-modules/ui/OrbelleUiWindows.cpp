@@ -6,9 +6,12 @@
 #include "graphic-modules/ui/AusrichtenDialog.h"
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/PlainPageView.h"
 
 #include "Bellcove/PrWin.h"
 #include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/StandaloneFrame.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
@@ -125,20 +128,71 @@ void OrbelleUiWindows::RunAlignmentDialog(CGRectangle& element) {
 
 void OrbelleUiWindows::ShowPropertySheet(CGraphMod&) { ReportNotAvailable(L"Property sheet"); }
 
-void OrbelleUiWindows::ModuleGoes(CGraphMod&) {}
+void OrbelleUiWindows::ModuleGoes(CGraphMod& module) {
+    if (auto* page = dynamic_cast<CLayoutViewContainer*>(&module))
+        m_frames.erase(page);
+}
 
 bool OrbelleUiWindows::RunReadOnlyDialog(CString const&, CString const&, ReadOnlyChoice&) {
     ReportNotAvailable(L"Read-only layout file dialog");
     return false;
 }
 
-CWnd* OrbelleUiWindows::OpenLayoutFrame(CLayoutViewContainer&) {
-    ReportNotAvailable(L"Layout window");
-    return nullptr;
+// Tells the page when its frame ends.
+class OrbelleUiWindows::FrameUser : public CStandaloneFrameUser {
+public:
+    explicit FrameUser(CLayoutViewContainer& page) : m_page(page) {}
+    void BeiFrameAbleben() override {
+        CStandaloneFrameUser::BeiFrameAbleben();
+        // A frame that was never made leaves the page closed and its settings alone.
+        if (frame == nullptr)
+            return;
+        frame = nullptr;
+        m_page.BeiFrameAbleben(CFensterManager::NowExit());
+    }
+    CStandaloneFrameWnd* frame = nullptr;
+
+private:
+    CLayoutViewContainer& m_page;
+};
+
+CWnd* OrbelleUiWindows::OpenLayoutFrame(CLayoutViewContainer& page) {
+    ReportNotAvailable(L"Layout window (the page is shown in a plain view)");
+    std::unique_ptr<FrameUser>& user = m_frames[&page];
+    if (!user)
+        user = std::make_unique<FrameUser>(page);
+    auto* frame = new CStandaloneFrameWnd;
+    frame->BitteUmNachricht(user.get());
+    // A frame that fails is deleted by itself after telling the user of its end.
+    if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CPlainPageView)))
+        return nullptr;
+    auto* view = dynamic_cast<CPlainPageView*>(frame->GetActiveView());
+    if (view == nullptr) {
+        frame->DestroyWindow();
+        return nullptr;
+    }
+    user->frame = frame;
+    view->SetPage(&page);
+    return view;
 }
 
-void OrbelleUiWindows::RaiseLayoutFrame(CLayoutViewContainer&) {}
+CStandaloneFrameWnd* OrbelleUiWindows::FrameOf(CLayoutViewContainer& page) {
+    auto const found = m_frames.find(&page);
+    return found != m_frames.end() ? found->second->frame : nullptr;
+}
 
-void OrbelleUiWindows::CloseLayoutFrame(CLayoutViewContainer&) {}
+void OrbelleUiWindows::RaiseLayoutFrame(CLayoutViewContainer& page) {
+    CStandaloneFrameWnd* frame = FrameOf(page);
+    if (frame == nullptr)
+        return;
+    if (frame->IsIconic())
+        frame->ShowWindow(SW_RESTORE);
+    frame->BringWindowToTop();
+}
+
+void OrbelleUiWindows::CloseLayoutFrame(CLayoutViewContainer& page) {
+    if (CStandaloneFrameWnd* frame = FrameOf(page))
+        frame->DestroyWindow();
+}
 
 }  // namespace orbelle

@@ -7,6 +7,11 @@
 
 #include "graphic-modules/OrbelleUiExport.h"
 
+#include <map>
+#include <memory>
+
+class CStandaloneFrameWnd;
+
 namespace orbelle {
 
 class ORBELLEUI_EXPORT OrbelleUiWindows : public OrbelleWindows {
@@ -37,6 +42,13 @@ public:
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;
     void RaiseLayoutFrame(CLayoutViewContainer& page) override;
     void CloseLayoutFrame(CLayoutViewContainer& page) override;
+
+    // The frame of an open page; null when it is closed.
+    CStandaloneFrameWnd* FrameOf(CLayoutViewContainer& page);
+
+private:
+    class FrameUser;
+    std::map<CLayoutViewContainer*, std::unique_ptr<FrameUser>> m_frames;
 };
 
 }  // namespace orbelle
