@@ -114,6 +114,11 @@ void CGraphMod::OnPopupDialog() {
         windows->ShowPropertySheet(*this);
 }
 
+void CGraphMod::SetDialogData() {
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->RefreshPropertySheet(*this);
+}
+
 void CGraphMod::ProcessContextMenu(int n) {
     if (n == 1) {
         OnPopupDialog();

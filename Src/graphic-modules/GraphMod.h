@@ -100,7 +100,8 @@ public:
     virtual void SaveAll(int remove);
     virtual void RemoveParams() {}
     virtual void LoadSettings(CResourceSea* sea);
-    virtual void SetDialogData() {}
+    // The module's property pages take its values.
+    virtual void SetDialogData();
     virtual void Invalidate(int erase);
     virtual void InvalidateRect(RECT const* rect, int erase);
     virtual void OnInitialUpdate();

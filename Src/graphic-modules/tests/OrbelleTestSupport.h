@@ -38,6 +38,7 @@ public:
     bool RunCopyDialog(orbelle::CopyDialogValues& values) override;
     void RunAlignmentDialog(CGRectangle&) override {}
     void ShowPropertySheet(CGraphMod&) override {}
+    void RefreshPropertySheet(CGraphMod&) override {}
     void ModuleGoes(CGraphMod&) override {}
     bool RunReadOnlyDialog(CString const&, CString const&, orbelle::ReadOnlyChoice& choice) override;
     CWnd* OpenLayoutFrame(CLayoutViewContainer&) override { return nullptr; }

@@ -5,6 +5,7 @@
 
 #include "graphic-modules/ui/AusrichtenDialog.h"
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
+#include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/PlainPageView.h"
 
@@ -126,9 +127,28 @@ void OrbelleUiWindows::RunAlignmentDialog(CGRectangle& element) {
     dialog.DoModal();
 }
 
-void OrbelleUiWindows::ShowPropertySheet(CGraphMod&) { ReportNotAvailable(L"Property sheet"); }
+OrbelleUiWindows::OrbelleUiWindows() = default;
+OrbelleUiWindows::~OrbelleUiWindows() = default;
+
+void OrbelleUiWindows::ShowPropertySheet(CGraphMod& module) {
+    std::unique_ptr<CGModPropSheet>& sheet = m_sheets[&module];
+    if (!sheet)
+        sheet = std::make_unique<CGModPropSheet>(module);
+    sheet->Show();
+}
+
+void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
+    if (CGModPropSheet* sheet = SheetOf(module))
+        sheet->Fill();
+}
+
+CGModPropSheet* OrbelleUiWindows::SheetOf(CGraphMod& module) {
+    auto const found = m_sheets.find(&module);
+    return found != m_sheets.end() ? found->second.get() : nullptr;
+}
 
 void OrbelleUiWindows::ModuleGoes(CGraphMod& module) {
+    m_sheets.erase(&module);
     if (auto* page = dynamic_cast<CLayoutViewContainer*>(&module))
         m_frames.erase(page);
 }

@@ -11,11 +11,14 @@
 #include <memory>
 
 class CStandaloneFrameWnd;
+class CGModPropSheet;
 
 namespace orbelle {
 
 class ORBELLEUI_EXPORT OrbelleUiWindows : public OrbelleWindows {
 public:
+    OrbelleUiWindows();
+    ~OrbelleUiWindows() override;
     int SaveDC(CDC* dc) override;
     void RestoreDC(CDC* dc, int saved) override;
     void SetWindowOrg(CDC* dc, int x, int y) override;
@@ -37,6 +40,9 @@ public:
     bool RunCopyDialog(CopyDialogValues& values) override;
     void RunAlignmentDialog(CGRectangle& element) override;
     void ShowPropertySheet(CGraphMod& module) override;
+    void RefreshPropertySheet(CGraphMod& module) override;
+    // The module's sheet; null before it was first shown.
+    CGModPropSheet* SheetOf(CGraphMod& module);
     void ModuleGoes(CGraphMod& module) override;
     bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) override;
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;
@@ -49,6 +55,7 @@ public:
 private:
     class FrameUser;
     std::map<CLayoutViewContainer*, std::unique_ptr<FrameUser>> m_frames;
+    std::map<CGraphMod*, std::unique_ptr<CGModPropSheet>> m_sheets;
 };
 
 }  // namespace orbelle
