@@ -246,13 +246,14 @@ void CResultShop::ErrorEntries(std::vector<ErrorKey> const& keys, std::vector<er
     list.clear();
     list.reserve(keys.size());
     for (ErrorKey const& key : keys) {
+        error_entry_t& entry = list.emplace_back();
+        entry.clavis = key.entry->first;
+        entry.error = key.entry->second;
         if (key.record != nullptr) {
-            list.emplace_back(key.entry->first, key.entry->second, *key.record);
-            list.back().code.Priority = key.priority;
+            entry.code = *key.record;
+            entry.code.Priority = key.priority;
         } else {
-            QVErrorCode unknown;
-            unknown.ExternCode = key.entry->second.Code;
-            list.emplace_back(key.entry->first, key.entry->second, unknown);
+            entry.code.ExternCode = key.entry->second.Code;
         }
     }
 }

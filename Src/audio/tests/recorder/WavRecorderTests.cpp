@@ -284,6 +284,20 @@ TEST_F(WavRecorderTree, KeepRulesDecideWhichFilesExistAndTheirNames) {
     }
 }
 
+TEST_F(WavRecorderTree, TheAtfxOptionDescribesEachSavedRecordingBesideIt) {
+    Build(L"1 0 1 0 1 0 0 0 0 0 0 0 0", L"9 rec");
+    McSetType(L"A");
+    McSetGlobalResult(1);
+    Run(4);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"rec A.atfx", "rec A.wav"}));
+    std::string const atfx = platform::testing::ShellQuoted((folder.Path() / "rec A.atfx").string());
+    std::string printed;
+    EXPECT_EQ(platform::testing::RunCommand("xmllint --noout " + atfx + " 2>&1", printed), 0) << printed;
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " SONDREL_TESTDATA "/atfx_check.py " + atfx, printed), 0)
+        << printed;
+    EXPECT_NE(printed.find("file filename_1 rec A.wav\n"), std::string::npos) << printed;
+}
+
 TEST_F(WavRecorderTree, ASortingFolderThatCannotBeMadeKeepsTheRecordingWhereItIs) {
     // A plain file stands where the not-OK folder would go.
     std::ofstream(folder.Path() / "blocked") << "x";
