@@ -17,6 +17,7 @@ packages=(
   qt6-base-dev
   qt6-svg-dev
   fonts-dejavu-core
+  fonts-liberation2
   locales
   clang-format-14
   xdg-utils
