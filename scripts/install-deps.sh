@@ -9,7 +9,8 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libfftw3-dev
   libasound2-dev
-  python3 python3-numpy python3-scipy
+  python3 python3-numpy python3-scipy python3-can
+  linux-libc-dev
   faketime
   poppler-utils unrtf
   qt6-base-dev
