@@ -63,6 +63,11 @@ CRuntimeClass* CModuleRegister::SearchModule(wchar_t const* className) const {
     return nullptr;
 }
 
+std::vector<CModuleRegister const*> CModuleRegister::Records() {
+    std::vector<CModuleRegister*> const& registered = Registered();
+    return {registered.begin(), registered.end()};
+}
+
 // ---- CModuleMaker ----
 
 CModule* CModuleMaker::CreateClass(wchar_t const* className) {

@@ -276,4 +276,31 @@ TEST(ModuleRegister, ARecordThatGoesLeavesTheList) {
     EXPECT_EQ(search.SearchModule(L"CAfterwards"), RUNTIME_CLASS(CModule)) << "the tail was kept right";
 }
 
+TEST(ModuleRegister, RecordsListEveryLinkedRecordInOrderOfRegistrationOnly) {
+    auto const names = [] {
+        std::vector<std::wstring> found;
+        for (CModuleRegister const* record : CModuleRegister::Records())
+            found.emplace_back(record->ClassName());
+        return found;
+    };
+    std::vector<std::wstring> const before = names();
+    EXPECT_NE(std::find(before.begin(), before.end(), L"CRecSink"), before.end()) << "registered by the plug-in";
+    EXPECT_NE(std::find(before.begin(), before.end(), L"CtInputWire"), before.end()) << "registered by the framework";
+    CModuleRegister search;
+    std::wstring const long100(100, L'L');
+    {
+        CModuleRegister first(RUNTIME_CLASS(CModule), L"CListedFirst");
+        CModuleRegister cut(RUNTIME_CLASS(CCommandDispatcherEntry), long100.c_str());
+        std::vector<CModuleRegister const*> const records = CModuleRegister::Records();
+        ASSERT_EQ(records.size(), before.size() + 2) << "an unlinked search record is never listed";
+        EXPECT_STREQ(records[before.size()]->ClassName(), L"CListedFirst");
+        EXPECT_EQ(records[before.size()]->RuntimeClass(), RUNTIME_CLASS(CModule));
+        EXPECT_EQ(records.back()->ClassName(), long100.substr(0, 99));
+        EXPECT_EQ(records.back()->RuntimeClass(), RUNTIME_CLASS(CCommandDispatcherEntry));
+        for (CModuleRegister const* record : records)
+            EXPECT_NE(search.SearchModule(record->ClassName()), nullptr) << platform::ToUtf8(record->ClassName());
+    }
+    EXPECT_EQ(names(), before) << "records that go leave the enumeration";
+}
+
 }  // namespace
