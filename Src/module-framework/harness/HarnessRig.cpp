@@ -47,6 +47,16 @@ constexpr Peer kNeededPeers[] = {
     {L"CHarnessSink", L"the harness's own sink"},
 };
 
+// Classes that work only beside another module of their tree, which the rig then adds.
+struct Companion {
+    wchar_t const* name;
+    wchar_t const* companion;
+};
+constexpr Companion kCompanions[] = {
+    // The station evaluates into the value, result and learn stores the sequencer registers.
+    {L"CMainStation", L"CQEvSequencer"},
+};
+
 // "lib" + name + ".so" → name.
 std::wstring LibraryOf(void const* address) {
     HMODULE const module = platform::ModuleFromAddress(address);
@@ -386,6 +396,9 @@ void Rig::BuildSea(bool withPeers) {
     std::wstring const subject = std::wstring(kName) + L".Modules";
     if (withPeers)
         m_sea.AddListLine(L"Root.Modules", L"CHarnessSource Source Source");
+    for (Companion const& companion : kCompanions)
+        if (m_class == companion.name)
+            m_sea.AddListLine(L"Root.Modules", (std::wstring(companion.companion) + L" Companion Companion").c_str());
     m_sea.AddListLine(L"Root.Modules", (m_class + L" " + kName + L" " + kDisplayName).c_str());
     if (withPeers)
         m_sea.AddListLine(L"Root.Modules", L"CHarnessSink Sink Sink");

@@ -146,6 +146,9 @@ void RunClass(std::wstring const& className) {
     } working(folder.Path());
     Watchdog watchdog(platform::ToUtf8(CString(className.c_str())));
     std::vector<HostileTrain> const trains = HostileTrains();
+    // The settings the class writes into seas that held nothing before.
+    watchdog.Step("settings it writes");
+    std::vector<SeaValue> const values = SubjectSeaValues(className);
 
     watchdog.Step("wires");
     Rig rig(className);
@@ -187,8 +190,8 @@ void RunClass(std::wstring const& className) {
     recorder.Take();
 
     // Every setting the class writes, one field at a time, with each hostile value.
-    std::vector<SeaValue> const values = SubjectSeaValues(className);
     std::vector<std::wstring> const fields = HostileFields();
+    std::printf("%s: %zu settings\n", platform::ToUtf8(CString(className.c_str())).c_str(), values.size());
     constexpr size_t kFieldsPerSetting = 8;
     for (SeaValue const& value : values) {
         size_t const count = std::min(kFieldsPerSetting, WithField(value.value, 1000, L"").size() + 1);

@@ -24,6 +24,7 @@ void CDrehNullpulsTestGenerator::LookupParams(int mode) {
     if (sea == nullptr)
         return;
     SNullpulsGeneratorSettings s = m_pending.Get();
+    unsigned const previousCamPulses = s.camPulses;
     CString const name(Name());
     CString const sources = name + L"-Quellen";
     CString const detection = name + L"-Erfassung";
@@ -43,6 +44,15 @@ void CDrehNullpulsTestGenerator::LookupParams(int mode) {
     sea->LookupFloat(mode, pattern, s.duty, 5);
     if (mode == lookup::write)
         return;
+    // Each camshaft pulse takes at least a degree and its gap another: more than 180 cannot be
+    // drawn, and a wrapped negative count would make billions of flanks.
+    if (s.camPulses > kMaxCamPulses) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"%s: %u camshaft pulses per camshaft revolution (\"%s\" value 3) are more than %u; the previous "
+                      L"count is kept.\n",
+                      UserIfName().GetString(), s.camPulses, detection.GetString(), kMaxCamPulses);
+        s.camPulses = previousCamPulses;
+    }
     s.doublePulses = std::clamp(s.doublePulses, 0, 2);
     s.duty = std::clamp(s.duty, 0.0f, 1.0f);
     m_pending.Set(s);
@@ -93,7 +103,7 @@ std::vector<CDrehNullpulsTestGenerator::Flank>
 CDrehNullpulsTestGenerator::BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low,
                                         std::vector<Flank>* inOrder) {
     std::vector<Flank> flanks;
-    if (s.camPulses == 0 || s.revolutions == 0 || s.pulses == 0)
+    if (s.camPulses == 0 || s.camPulses > kMaxCamPulses || s.revolutions == 0 || s.pulses == 0)
         return flanks;
     float const pitch = 360.0f / static_cast<float>(s.camPulses);
     float width = pitch * s.duty;

@@ -47,6 +47,9 @@ public:
         float level;
     };
 
+    // The most camshaft pulses per camshaft revolution a setting may ask for.
+    static constexpr unsigned kMaxCamPulses = 180;
+
     CDrehNullpulsTestGenerator();
     ~CDrehNullpulsTestGenerator() override;
 

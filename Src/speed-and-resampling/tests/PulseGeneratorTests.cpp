@@ -175,6 +175,23 @@ TEST_F(PulseGeneratorTest, FlankTableFollowsOffsetAndDutyCycle) {
     EXPECT_TRUE(CDrehNullpulsTestGenerator::BuildFlanks(none, 5.0f, 0.0f).empty());
 }
 
+TEST_F(PulseGeneratorTest, CamshaftPulsesAboveTheBoundAreRefusedWithOneMessage) {
+    // -1 reads as the largest unsigned count: four billion flanks for every block.
+    CSeaBase::ApplicationSea()->SetLine(L"ZeroTest-Erfassung", L"60 1.0 3.0 -1");
+    seatest::ReportRecorder recorder;
+    auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
+    EXPECT_EQ(generator->Settings().camPulses, 1u) << "the previous count stays";
+    std::vector<seatest::ReportRecorder::Report> const reports = recorder.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find(L"ZeroTest: 4294967295 camshaft pulses"), std::wstring::npos);
+    EXPECT_EQ(reports[0].style, PrWin::StyleWarning);
+    SNullpulsGeneratorSettings s;
+    s.camPulses = CDrehNullpulsTestGenerator::kMaxCamPulses + 1;
+    EXPECT_TRUE(CDrehNullpulsTestGenerator::BuildFlanks(s, 5.0f, 0.0f).empty());
+    s.camPulses = CDrehNullpulsTestGenerator::kMaxCamPulses;
+    EXPECT_EQ(CDrehNullpulsTestGenerator::BuildFlanks(s, 5.0f, 0.0f).size(), 2u * s.camPulses);
+}
+
 TEST_F(PulseGeneratorTest, CamshaftFlanksFallAtTheirAngles) {
     auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
     SNullpulsGeneratorSettings s;
