@@ -45,6 +45,9 @@ struct Peer {
 constexpr Peer kNeededPeers[] = {
     {L"CHarnessSource", L"the harness's own source"},
     {L"CHarnessSink", L"the harness's own sink"},
+    {L"CSerPortModule", L"a serial port"},
+    {L"CSerPortMfcModule", L"a serial port"},
+    {L"CSoundCardInput", L"a sound card"},
 };
 
 // Classes that work only beside another module of their tree, which the rig then adds.
@@ -55,6 +58,8 @@ struct Companion {
 constexpr Companion kCompanions[] = {
     // The station evaluates into the value, result and learn stores the sequencer registers.
     {L"CMainStation", L"CQEvSequencer"},
+    {L"CAmpelModul", L"CQEvSequencer"},
+    {L"CStorageModule", L"CQEvSequencer"},
 };
 
 // "lib" + name + ".so" → name.

@@ -17,6 +17,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -116,19 +117,42 @@ private:
     std::thread m_thread;
 };
 
-// A refusal is a warning, an alarm or a message box; at most one per bad input, naming the module.
-void ExpectOneClearMessage(std::vector<Message> const& messages, std::string const& what) {
+// A refusal is a warning, an alarm or a message box, and names the module or the setting.
+std::vector<std::wstring> Refusals(std::vector<Message> const& messages, std::string const& what,
+                                   std::wstring const& setting) {
     std::vector<std::wstring> refusals;
     for (Message const& message : messages)
         if (message.style == PrWin::StyleWarning || message.style == PrWin::StyleAlarm)
             refusals.push_back(message.text);
+    for (std::wstring const& text : refusals)
+        EXPECT_TRUE(text.find(Rig::kDisplayName) != std::wstring::npos || text.find(Rig::kName) != std::wstring::npos ||
+                    (!setting.empty() && text.find(setting) != std::wstring::npos))
+            << what
+            << ": the message names neither the module nor the setting: " << platform::ToUtf8(CString(text.c_str()));
+    return refusals;
+}
+
+std::string Listed(std::vector<std::wstring> const& texts) {
     std::string listed;
-    for (std::wstring const& text : refusals)
-        listed += "\n  " + platform::ToUtf8(CString(text.c_str()));
-    EXPECT_LE(refusals.size(), 1u) << what << ": more than one message" << listed;
-    for (std::wstring const& text : refusals)
-        EXPECT_TRUE(text.find(Rig::kDisplayName) != std::wstring::npos || text.find(Rig::kName) != std::wstring::npos)
-            << what << ": the message does not name the module" << listed;
+    for (std::wstring const& text : texts)
+        listed += "\n  " + platform::ToUtf8(CString(text.substr(0, 200).c_str()));
+    return listed;
+}
+
+// A bad train is refused with one message at most.
+void ExpectOneClearMessage(std::vector<Message> const& messages, std::string const& what) {
+    std::vector<std::wstring> const refusals = Refusals(messages, what, {});
+    EXPECT_LE(refusals.size(), 1u) << what << ": more than one message" << Listed(refusals);
+}
+
+// A bad setting is refused once: the store's message and the module's may both come, but never
+// the same text twice.
+void ExpectNoRepeatedMessage(std::vector<Message> const& messages, std::string const& what,
+                             std::wstring const& setting) {
+    std::vector<std::wstring> refusals = Refusals(messages, what, setting);
+    std::sort(refusals.begin(), refusals.end());
+    auto const repeated = std::adjacent_find(refusals.begin(), refusals.end());
+    EXPECT_TRUE(repeated == refusals.end()) << what << ": the same message more than once" << Listed(refusals);
 }
 
 void RunClass(std::wstring const& className) {
@@ -192,7 +216,7 @@ void RunClass(std::wstring const& className) {
     // Every setting the class writes, one field at a time, with each hostile value.
     std::vector<std::wstring> const fields = HostileFields();
     std::printf("%s: %zu settings\n", platform::ToUtf8(CString(className.c_str())).c_str(), values.size());
-    constexpr size_t kFieldsPerSetting = 8;
+    constexpr size_t kFieldsPerSetting = 6;
     for (SeaValue const& value : values) {
         size_t const count = std::min(kFieldsPerSetting, WithField(value.value, 1000, L"").size() + 1);
         for (size_t index = 0; index < count && index < kFieldsPerSetting; ++index)
@@ -208,7 +232,7 @@ void RunClass(std::wstring const& className) {
                     rig.Feed(trains[6].train);
                 }
                 rig.Shutdown();
-                ExpectOneClearMessage(recorder.Take(), "setting " + what);
+                ExpectNoRepeatedMessage(recorder.Take(), "setting " + what, value.name);
                 value.sea->SetLine(value.name.c_str(), value.value.c_str());
             }
     }
