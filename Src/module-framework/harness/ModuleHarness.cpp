@@ -158,7 +158,6 @@ void ExpectNoRepeatedMessage(std::vector<Message> const& messages, std::string c
 void RunClass(std::wstring const& className) {
     if (wchar_t const* reason = NeededPeer(className))
         GTEST_SKIP() << "needs " << platform::ToUtf8(CString(reason));
-    seatest::ScopedSeas seas;
     // Whatever the modules write into the working folder lands in a fresh one.
     seatest::TempFolder folder;
     struct WorkingFolder {
@@ -168,6 +167,8 @@ void RunClass(std::wstring const& className) {
         ~WorkingFolder() { std::filesystem::current_path(previous); }
         std::filesystem::path previous;
     } working(folder.Path());
+    // Fresh seas, whose project folder is the fresh working folder.
+    seatest::ScopedSeas seas;
     Watchdog watchdog(platform::ToUtf8(CString(className.c_str())));
     std::vector<HostileTrain> const trains = HostileTrains();
     // The settings the class writes into seas that held nothing before.
