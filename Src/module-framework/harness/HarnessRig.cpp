@@ -50,17 +50,38 @@ constexpr Peer kNeededPeers[] = {
     {L"CSoundCardInput", L"a sound card"},
 };
 
-// Classes that work only beside another module of their tree, which the rig then adds.
-struct Companion {
+// Classes that work only beside another module of their tree, or only below a thread head,
+// which the rig then gives them.
+struct Setup {
     wchar_t const* name;
     wchar_t const* companion;
+    bool belowThreadHead;
 };
-constexpr Companion kCompanions[] = {
-    // The station evaluates into the value, result and learn stores the sequencer registers.
-    {L"CMainStation", L"CQEvSequencer"},
-    {L"CAmpelModul", L"CQEvSequencer"},
-    {L"CStorageModule", L"CQEvSequencer"},
+// The sequencer registers the value, result and learn stores these evaluate into or read.
+constexpr wchar_t kStores[] = L"CQEvSequencer";
+constexpr Setup kSetups[] = {
+    {L"CMainStation", kStores, false},
+    {L"CAmpelModul", kStores, false},
+    {L"CStorageModule", kStores, false},
+    {L"CArchiveReloader", kStores, false},
+    {L"CVyrDecoder", kStores, false},
+    {L"CAddMuxChannels", kStores, false},
+    // These post to the thread message server of the head they run below.
+    {L"CWavPlayerModule", nullptr, true},
+    {L"CWavPlayerModuleT", nullptr, true},
+    {L"CFueGroeContainer", nullptr, true},
+    {L"CFueGroeEinfach", nullptr, true},
+    {L"CFueGroeSkaliert", nullptr, true},
+    {L"CDrehNullpulsTestGenerator", nullptr, true},
+    {L"CMuxMaximierungsModul", nullptr, true},
 };
+
+Setup const* SetupOf(std::wstring const& name) {
+    for (Setup const& setup : kSetups)
+        if (name == setup.name)
+            return &setup;
+    return nullptr;
+}
 
 // "lib" + name + ".so" → name.
 std::wstring LibraryOf(void const* address) {
@@ -401,17 +422,22 @@ void Rig::BuildSea(bool withPeers) {
     std::wstring const subject = std::wstring(kName) + L".Modules";
     if (withPeers)
         m_sea.AddListLine(L"Root.Modules", L"CHarnessSource Source Source");
-    for (Companion const& companion : kCompanions)
-        if (m_class == companion.name)
-            m_sea.AddListLine(L"Root.Modules", (std::wstring(companion.companion) + L" Companion Companion").c_str());
-    m_sea.AddListLine(L"Root.Modules", (m_class + L" " + kName + L" " + kDisplayName).c_str());
+    Setup const* setup = SetupOf(m_class);
+    if (setup != nullptr && setup->companion != nullptr)
+        m_sea.AddListLine(L"Root.Modules", (std::wstring(setup->companion) + L" Companion Companion").c_str());
+    wchar_t const* list = L"Root.Modules";
+    if (setup != nullptr && setup->belowThreadHead) {
+        m_sea.AddListLine(L"Root.Modules", L"CThreadHead ZqHead ZqHead");
+        list = L"ZqHead.Modules";
+    }
+    m_sea.AddListLine(list, (m_class + L" " + kName + L" " + kDisplayName).c_str());
     if (withPeers)
         m_sea.AddListLine(L"Root.Modules", L"CHarnessSink Sink Sink");
     for (size_t i = 0; i < m_inputs.size(); ++i) {
         std::wstring const track = L"HarnessIn" + std::to_wstring(i);
         if (withPeers)
             m_sea.AddListLine(L"Source.Modules",
-                              (L"CtOutputWire Out" + std::to_wstring(i) + L" " + track + L" 21").c_str());
+                              (L"CtOutputWire ZqOut" + std::to_wstring(i) + L" " + track + L" 21").c_str());
         m_sea.AddListLine(subject.c_str(), (L"CtInputWire " + m_inputs[i] + L" " + track + L" 17").c_str());
         m_sea.AddListLine(subject.c_str(), (L"CModuleInputWire " + m_inputs[i] + L" Raw" + track + L" 17").c_str());
     }
@@ -421,7 +447,7 @@ void Rig::BuildSea(bool withPeers) {
         m_sea.AddListLine(subject.c_str(), (L"CModuleOutputWire " + m_outputs[i] + L" Raw" + track + L" 21").c_str());
         if (withPeers)
             m_sea.AddListLine(L"Sink.Modules",
-                              (L"CtInputWire In" + std::to_wstring(i) + L" " + track + L" 17").c_str());
+                              (L"CtInputWire ZqIn" + std::to_wstring(i) + L" " + track + L" 17").c_str());
     }
 }
 

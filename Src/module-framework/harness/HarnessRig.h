@@ -97,6 +97,10 @@ std::vector<HostileTrain> HostileTrains();
 // samples taken from the bytes.
 HostileTrain TrainFromBytes(unsigned char const* data, size_t size);
 
+// The rig's own modules and wires carry names beginning with this, so that their messages are
+// told from the subject's.
+constexpr wchar_t kRigMark[] = L"Zq";
+
 // The subject's tree: Root with the source, the subject (name "Subject", display name
 // "Harnessed") and the sink; the subject gets the wires it asks for, each input fed by an output
 // of the source, each output read by an input of the sink.

@@ -48,19 +48,25 @@ void CDrehNullpulsTestGenerator::LookupParams(int mode) {
         return;
     // Each camshaft pulse takes at least a degree and its gap another: more than 180 cannot be
     // drawn, and a wrapped negative count would make billions of flanks.
+    CString refusal;
     if (s.camPulses > kMaxCamPulses) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"%s: %u camshaft pulses per camshaft revolution (\"%s\" value 3) are more than %u; the previous "
-                      L"count is kept.\n",
-                      UserIfName().GetString(), s.camPulses, detection.GetString(), kMaxCamPulses);
+        refusal.Format(
+            L"%s: %u camshaft pulses per camshaft revolution (\"%s\" value 3) are more than %u; the previous "
+            L"count is kept.\n",
+            UserIfName().GetString(), s.camPulses, detection.GetString(), kMaxCamPulses);
         s.camPulses = previousCamPulses;
     }
     if (!std::isfinite(s.offset)) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"%s: the angle offset (\"%s\" value 4) is not a finite number; the previous offset is kept.\n",
-                      UserIfName().GetString(), pattern.GetString());
+        CString text;
+        text.Format(L"%s: the angle offset (\"%s\" value 4) is not a finite number; the previous offset is kept.\n",
+                    UserIfName().GetString(), pattern.GetString());
+        refusal += text;
         s.offset = previousOffset;
     }
+    // The settings are read at creation and again when the tree is complete: one message.
+    if (!refusal.IsEmpty() && refusal != m_lastRefusal)
+        PrWin::Output(refusal, PrWin::CatInternal, PrWin::StyleWarning);
+    m_lastRefusal = refusal;
     s.doublePulses = std::clamp(s.doublePulses, 0, 2);
     s.duty = std::clamp(s.duty, 0.0f, 1.0f);
     m_pending.Set(s);
