@@ -9,7 +9,8 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libfftw3-dev
   libasound2-dev
-  python3 python3-numpy python3-scipy
+  python3 python3-numpy python3-scipy python3-can
+  linux-libc-dev
   faketime
   poppler-utils unrtf
   qt6-base-dev
@@ -18,6 +19,7 @@ packages=(
   locales
   clang-format-14
   xdg-utils
+  unixodbc-dev libsqliteodbc odbc-postgresql postgresql-15 sqlite3
 )
 
 missing=()

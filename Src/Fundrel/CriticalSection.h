@@ -16,3 +16,6 @@ public:
 private:
     CCriticalSection& m_section;
 };
+
+// The lock guard the CAN libraries are written with: the same guard under the name they use.
+using CEnterCriticalSection = CCriticalSectionLock;

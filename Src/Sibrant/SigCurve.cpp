@@ -1,5 +1,6 @@
 #include "Sibrant/SigCurve.h"
 
+#include "numeric/SampleConversion.h"
 #include "numeric/VectorStatistics.h"
 
 #include "platform/core/ByteOrder.h"
@@ -415,14 +416,8 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
             platform::le::PutF32(values + 4 * size_t(i), v[i]);
     } else {
         // The codes go straight into the record's bytes: this loop runs for every archived line.
-        uint8_t* codes = bytes.data() + kDataHead;
-        float a = hi == lo ? 0.0f : 1.0f / (hi - lo);
-        for (unsigned i = 0; i < n; ++i) {
-            float t = (v[i] - lo) * a * 255.0f;
-            double q = static_cast<double>(t) + 0.5;
-            // A value without a code (NaN, or an infinite range) takes the lowest.
-            codes[i] = static_cast<uint8_t>(q >= 255.0 ? 255u : q > 0.0 ? static_cast<unsigned>(q) : 0u);
-        }
+        // A value without a code (NaN, or an infinite range) takes the lowest.
+        DVL::FloatToByteCodes(bytes.data() + kDataHead, v, n, lo, hi == lo ? 0.0f : 1.0f / (hi - lo));
     }
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
     return true;

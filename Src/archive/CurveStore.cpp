@@ -4,6 +4,7 @@
 #include "archive/ChunkWindowFile.h"
 #include "archive/CurveWindows.h"
 #include "archive/GtrChunkInfo.h"
+#include "archive/GtrExtraktor.h"
 #include "archive/InfoChunks.h"
 #include "archive/MainChunkStore.h"
 
@@ -838,6 +839,10 @@ int CChunkStore::ReadChunk(CFile& file) {
     for (POSITION pos = SubModules().GetHeadPosition(); pos;)
         waiting.AddModule(SubModules().GetNextModule(pos));
     SubModules().RemoveAll();
+    const bool verbose = CGtrExtraktor::StorageDebugVerbose();
+    if (verbose)
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: Lese %d Kurven...\n",
+                      static_cast<wchar_t const*>(UserIfName()), int(count));
     // For each set of given names, the curves by those names, the first in list order for each:
     // an entry finds the curve a search through the list finds, without the walk.
     using CurveTable = std::unordered_map<CurveStoreNames, CCurveStore*, CurveStoreNamesHash>;
@@ -883,6 +888,10 @@ int CChunkStore::ReadChunk(CFile& file) {
             }
         }
         curve->ExceptionsWerfen(m_throwExceptions);
+        if (verbose)
+            PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard,
+                          L"[#%d] Daten zu %s / %s %s / %s %s / %s gelesen.\n", int(i), names[0], names[3], names[4],
+                          names[2], names[1], names[5]);
         if (waiting.Find(curve)) {
             waiting.RemoveModule(curve);
             AddModule(curve);
@@ -890,6 +899,9 @@ int CChunkStore::ReadChunk(CFile& file) {
     }
     for (POSITION pos = waiting.GetHeadPosition(); pos;)
         AddModule(waiting.GetNextModule(pos));
+    if (verbose && ok)
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: Alle Kurven eingelesen.\n",
+                      static_cast<wchar_t const*>(UserIfName()));
     if (!ok || !ReadExtraData(own))
         return OwnDataShort(file);
     m_dataReceived = true;

@@ -126,6 +126,18 @@ char const* CGtrReportStore::TextDekomprimieren(std::string& dst, char const* sr
     return src < end ? src + 1 : end;
 }
 
+int CGtrReportStore::CountCompleteLength(CStringArray* texts) {
+    int length = 2;
+    for (INT_PTR i = 0; texts != nullptr && i < texts->GetSize(); ++i)
+        length += texts->GetAt(i).GetLength();
+    return length;
+}
+
+void CGtrReportStore::ConcatenateTextArray(CStringArray*, char* out) {
+    if (out != nullptr)
+        out[0] = 0;
+}
+
 void CGtrReportStore::TextSchreiben(char const* text, std::vector<uint8_t>& out) {
     const size_t n = strnlen(text, kTableText - 1);
     platform::le::LeWriter writer(out);

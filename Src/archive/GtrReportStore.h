@@ -6,6 +6,7 @@
 #include "archive/QuinterMFC.h"
 #include "archive/StoreModule.h"
 
+#include "platform/core/Collections.h"
 #include "platform/core/CString.h"
 #include "platform/core/Object.h"
 
@@ -76,6 +77,10 @@ public:
     // Unpacks runs of blanks and minus signs up to the zero byte (or `end`); returns the position
     // behind what it took.
     static char const* TextDekomprimieren(std::string& dst, char const* src, char const* end);
+    // 2 plus the lengths of the texts.
+    static int CountCompleteLength(CStringArray* texts);
+    // Joins nothing: `out` only becomes empty.
+    static void ConcatenateTextArray(CStringArray* texts, char* out);
 
 private:
     enum TextTable {

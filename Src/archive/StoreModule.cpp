@@ -269,12 +269,11 @@ unsigned long CStoreModule::TextToMagic(char const* utf8) {
 }
 
 CString const& CStoreModule::InfoText() const {
-    static thread_local CString text;
-    text.Format(
+    m_chunkInfoText.Format(
         L"%s (%s):\n\nClass: %S\nInstance: %s\n\nMagic: %x\nD-Type: %s\nChunk length: %lu\nStart in file: %I64u",
         UserIfName(), UserIfNameNL(), GetRuntimeClass()->m_lpszClassName, Name(), m_magic, TypeText(m_type),
         (unsigned long)m_chunkLength, (unsigned long long)m_startInFile);
-    return text;
+    return m_chunkInfoText;
 }
 
 uint64_t CStoreModule::OwnDataEnd() const {
@@ -571,6 +570,11 @@ void CStoreModule::EndChunk(CFile& file) {
     file.Seek(LONGLONG(m_startInFile), CFile::begin);
     WriteChunkInfo(file);
     file.Seek(LONGLONG(m_startInFile + m_chunkLength), CFile::begin);
+    m_chunkInfoText.Format(
+        L"%s:\n\nKlasse: %S\nInstanz: %s\n\nMagic: %lu\nD-Type: %s\nChunkl\u00e4nge: %lu\nStart im File: "
+        L"%I64u",
+        UserIfName(), GetRuntimeClass()->m_lpszClassName, Name(), (unsigned long)m_magic, TypeText(m_type),
+        (unsigned long)m_chunkLength, (unsigned long long)m_startInFile);
 }
 
 void CStoreModule::ResetContent() { HabeDatenErhalten(false); }

@@ -118,6 +118,8 @@ public:
     virtual int WriteChunk(CFile& file, int withSubchunks);
     virtual void ResetContent();
     void EndChunk(CFile& file);
+    // The information text as the last InfoText or EndChunk left it.
+    CString const& InfoTextStand() const { return m_chunkInfoText; }
 
     bool CheckAcceptChunk(CFile& file);
     int CanProcess(unsigned long magic) const { return magic == m_magic ? 1 : 0; }
@@ -198,6 +200,7 @@ protected:
     bool m_throwExceptions = false;
     // End of the enclosing chunk while this one is read (the file's end for a top chunk).
     uint64_t m_readLimit = UINT64_MAX;
+    mutable CString m_chunkInfoText;
 };
 
 class CAIRNEL_EXPORT CStoreVyrModule : public CStoreModuleBase {

@@ -1,4 +1,5 @@
 #include "audio/AudioFile.h"
+#include "audio/atfx/AudiofileAtfxExporter.h"
 #include "audio/WaveChunkIds.h"
 
 #include "audio/SondrelStrings.h"
@@ -539,7 +540,6 @@ void CAudioFile::Int2FourCC(unsigned long id, char* out) {
 }
 
 bool CAudioFile::GenerateAtfxFile() {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                  L"ATFX export of %s: the exchange-format export is missing in this build\n", m_fileName.GetString());
-    return false;
+    CAudiofileAtfxExporter exporter(Testbench(), Subject());
+    return exporter.Export(*this, nullptr);
 }

@@ -225,7 +225,8 @@ public:
     void AddCanDecoderInfo(AudioFile::CCanDecoderInfo const* info);
     void ResetCanDecoderInfos() { m_canDecoders.Clear(); }
 
-    // The export to the exchange format; false while this build has no such export.
+    // The ATFX description beside this open file (same name, ".atfx"); true when written, a
+    // refusal or failed write reported on the output window.
     bool GenerateAtfxFile();
 
     // The four characters of an id, low byte first, and a terminating zero.

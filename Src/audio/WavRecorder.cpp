@@ -495,7 +495,7 @@ long CVyrWavRecorder::OnRecorderCommand(unsigned long number, void const*, wchar
 }
 
 void CVyrWavRecorder::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    std::unique_lock<std::recursive_mutex> guard(m_lock);
     int const code = packet.IValue(0);
     int const value = packet.IValue(1);
     CString const text = packet.WText();
@@ -507,22 +507,26 @@ void CVyrWavRecorder::PaketFuerMainThread(CSimpleParameterPacket const& packet) 
         break;
     case 4: m_sheet.ShowStatus(4, 0.0f); break;
     case 5: m_sheet.ShowStatus(5, 0.0f); break;
-    case 6:
+    case 6: {
         m_sheet.ShowStatus(6, 0.0f);
-        if (value == 0 && m_sheet.files.atfx) {
-            if (m_exportFile.OpenForPlayback(text, 0)) {
-                m_exportFile.GenerateAtfxFile();
-                m_exportFile.Close(false);
-            }
+        bool const atfx = value == 0 && m_sheet.files.atfx;
+        bool const verbose = m_debugVerbose;
+        // The export and the copy read the finished file only and belong to the main thread: the
+        // worker must not wait for them.
+        guard.unlock();
+        if (atfx && m_exportFile.OpenForPlayback(text, 0)) {
+            m_exportFile.GenerateAtfxFile();
+            m_exportFile.Close(false);
         }
         if (value == 0)
             m_compressor.Compress(text);
-        if (m_debugVerbose)
+        if (verbose)
             PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
                           value == 0 ? L"WaveRecorder: recording saved as '%s'.\n"
                                      : L"WaveRecorder: recording '%s' deleted.\n",
                           text.GetString());
         break;
+    }
     case 8:
         m_sheet.options.remainingRuns = m_sheet.options.x - value;
         m_sheet.ShowStatus(8, static_cast<float>(value));

@@ -164,6 +164,10 @@ private:
     // ---- Lists ----
     bool ApplyShadows(int errorCode, int mode);
     bool ErrorListToContainer(std::vector<error_entry_t>& list, int mode) const;
+    struct ErrorKey;
+    // The entries of a mode (-1: all) in list order; allKnown false when a code has no record.
+    std::vector<ErrorKey> ErrorKeys(int mode, bool& allKnown) const;
+    static void ErrorEntries(std::vector<ErrorKey> const& keys, std::vector<error_entry_t>& list);
     // The record's priority, or the one this test object's merge gave it; -1 for an unknown code.
     int Priority(int errorCode) const;
     void MoveFunctionModesFirst(std::vector<error_entry_t>& list) const;

@@ -12,50 +12,34 @@ namespace {
 using ErrorEntry = CResultShop::error_entry_t;
 
 // Smaller sensor, then smaller instrument, then the larger deviation from the limit first.
-bool ResultShopTieOrder(ErrorEntry const& a, ErrorEntry const& b) {
-    if (a.clavis.part[5] != b.clavis.part[5])
-        return a.clavis.part[5] < b.clavis.part[5];
-    if (a.clavis.part[1] != b.clavis.part[1])
-        return a.clavis.part[1] < b.clavis.part[1];
-    return std::fabs(a.error.Limit - a.error.Value) > std::fabs(b.error.Limit - b.error.Value);
+template <class Key>
+bool ResultShopTieOrder(Key const& a, Key const& b) {
+    if (a.Part(5) != b.Part(5))
+        return a.Part(5) < b.Part(5);
+    if (a.Part(1) != b.Part(1))
+        return a.Part(1) < b.Part(1);
+    return std::fabs(a.Error().Limit - a.Error().Value) > std::fabs(b.Error().Limit - b.Error().Value);
 }
 
-bool ResultShopByPriority(ErrorEntry const& a, ErrorEntry const& b) {
-    if (a.code.Priority != b.code.Priority)
-        return a.code.Priority > b.code.Priority;
-    return ResultShopTieOrder(a, b);
+template <class Key>
+bool ResultShopByPriority(Key const& a, Key const& b) {
+    if (a.priority != b.priority)
+        return a.priority > b.priority;
+    return ResultShopTieOrder<Key>(a, b);
 }
 
-bool ResultShopByCode(ErrorEntry const& a, ErrorEntry const& b) {
-    if (a.error.Code != b.error.Code)
-        return a.error.Code > b.error.Code;
-    return ResultShopTieOrder(a, b);
+template <class Key>
+bool ResultShopByCode(Key const& a, Key const& b) {
+    if (a.Error().Code != b.Error().Code)
+        return a.Error().Code > b.Error().Code;
+    return ResultShopTieOrder<Key>(a, b);
 }
 
-bool ResultShopByMode(ErrorEntry const& a, ErrorEntry const& b) {
-    if (a.clavis.part[0] != b.clavis.part[0])
-        return a.clavis.part[0] < b.clavis.part[0];
-    return ResultShopByPriority(a, b);
-}
-
-// The order a stable sort of the entries would give, as indices: the entries are large, so
-// they are moved once, not at every step of the sort.
-std::vector<size_t> ResultShopStableOrder(std::vector<ErrorEntry> const& list,
-                                          bool (*less)(ErrorEntry const&, ErrorEntry const&)) {
-    std::vector<size_t> order(list.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return less(list[a], list[b]); });
-    return order;
-}
-
-void ResultShopStableSort(std::vector<ErrorEntry>& list, bool (*less)(ErrorEntry const&, ErrorEntry const&)) {
-    std::vector<size_t> const order = ResultShopStableOrder(list, less);
-    std::vector<ErrorEntry> sorted;
-    sorted.reserve(list.size());
-    for (size_t index : order)
-        sorted.push_back(std::move(list[index]));
-    list.swap(sorted);
+template <class Key>
+bool ResultShopByMode(Key const& a, Key const& b) {
+    if (a.Part(0) != b.Part(0))
+        return a.Part(0) < b.Part(0);
+    return ResultShopByPriority<Key>(a, b);
 }
 
 }  // namespace
@@ -229,24 +213,54 @@ unsigned CResultShop::KickOutErrors() {
     return removed;
 }
 
-bool CResultShop::ErrorListToContainer(std::vector<error_entry_t>& list, int mode) const {
+// An entry of the error list as the orders see it: the list's key and error, the code record
+// (null for an unknown code) and the priority the entry takes. The records hold long texts, so
+// the orders run on these and the entries are copied out once, in their final order.
+struct CResultShop::ErrorKey {
+    const_iterator entry;
+    QVErrorCode const* record;
+    int priority;
+
+    int Part(int i) const { return entry->first.part[i]; }
+    QEvStoreError const& Error() const { return entry->second; }
+};
+
+std::vector<CResultShop::ErrorKey> CResultShop::ErrorKeys(int mode, bool& allKnown) const {
     auto [first, last] = FindErrorsForMode(mode);
-    list.resize(static_cast<size_t>(std::distance(first, last)));
     auto const& codes = m_instance.ErrorCode();
-    bool allKnown = true;
-    auto out = list.begin();
-    for (auto it = first; it != last; ++it, ++out) {
-        out->clavis = it->first;
-        out->error = it->second;
+    std::vector<ErrorKey> keys;
+    keys.reserve(static_cast<size_t>(std::distance(first, last)));
+    allKnown = true;
+    for (auto it = first; it != last; ++it) {
         if (const auto record = codes.find(QIdx1(it->second.Code)); record != codes.end()) {
-            out->code = record->second;
-            out->code.Priority = Priority(it->second.Code);
+            keys.push_back({it, &record->second, Priority(it->second.Code)});
         } else {
-            out->code = QVErrorCode();
-            out->code.ExternCode = it->second.Code;
+            keys.push_back({it, nullptr, QVErrorCode().Priority});
             allKnown = false;
         }
     }
+    return keys;
+}
+
+void CResultShop::ErrorEntries(std::vector<ErrorKey> const& keys, std::vector<error_entry_t>& list) {
+    list.clear();
+    list.reserve(keys.size());
+    for (ErrorKey const& key : keys) {
+        error_entry_t& entry = list.emplace_back();
+        entry.clavis = key.entry->first;
+        entry.error = key.entry->second;
+        if (key.record != nullptr) {
+            entry.code = *key.record;
+            entry.code.Priority = key.priority;
+        } else {
+            entry.code.ExternCode = key.entry->second.Code;
+        }
+    }
+}
+
+bool CResultShop::ErrorListToContainer(std::vector<error_entry_t>& list, int mode) const {
+    bool allKnown = true;
+    ErrorEntries(ErrorKeys(mode, allKnown), list);
     return allKnown;
 }
 
@@ -275,14 +289,15 @@ void CResultShop::MoveFunctionModesFirst(std::vector<error_entry_t>& list) const
 bool CResultShop::GetErrors(std::vector<error_entry_t>& list, error_sorting_t sorting, int mode) const {
     if (sorting != sort_by_key && sorting != sort_by_priority && sorting != sort_by_mode)
         return false;
-    const bool allKnown = ErrorListToContainer(list, mode);
+    bool allKnown = true;
+    std::vector<ErrorKey> keys = ErrorKeys(mode, allKnown);
     if (sorting == sort_by_priority)
-        ResultShopStableSort(list, ResultShopByPriority);
-    else if (sorting == sort_by_mode) {
-        ResultShopStableSort(list, ResultShopByMode);
-        if (m_functionModesFirst)
-            MoveFunctionModesFirst(list);
-    }
+        std::stable_sort(keys.begin(), keys.end(), ResultShopByPriority<ErrorKey>);
+    else if (sorting == sort_by_mode)
+        std::stable_sort(keys.begin(), keys.end(), ResultShopByMode<ErrorKey>);
+    ErrorEntries(keys, list);
+    if (sorting == sort_by_mode && m_functionModesFirst)
+        MoveFunctionModesFirst(list);
     return allKnown;
 }
 
@@ -294,18 +309,17 @@ unsigned CResultShop::CopyBrisgocontrolErrcodes(int* codes, unsigned count) cons
 }
 
 void CResultShop::FehlercodesHolen(std::vector<int>& codes, int mode) const {
-    std::vector<error_entry_t> list;
-    ErrorListToContainer(list, mode);
-    // By code, the first of each code kept, then by priority: on indices, the entries stay put.
-    std::vector<size_t> byCode = ResultShopStableOrder(list, ResultShopByCode);
-    byCode.erase(std::unique(byCode.begin(), byCode.end(),
-                             [&list](size_t a, size_t b) { return list[a].error.Code == list[b].error.Code; }),
-                 byCode.end());
-    std::stable_sort(byCode.begin(), byCode.end(),
-                     [&list](size_t a, size_t b) { return ResultShopByPriority(list[a], list[b]); });
+    bool allKnown = true;
+    std::vector<ErrorKey> keys = ErrorKeys(mode, allKnown);
+    // By code, the first of each code kept, then by priority.
+    std::stable_sort(keys.begin(), keys.end(), ResultShopByCode<ErrorKey>);
+    keys.erase(std::unique(keys.begin(), keys.end(),
+                           [](ErrorKey const& a, ErrorKey const& b) { return a.Error().Code == b.Error().Code; }),
+               keys.end());
+    std::stable_sort(keys.begin(), keys.end(), ResultShopByPriority<ErrorKey>);
     codes.clear();
-    for (size_t index : byCode)
-        codes.push_back(list[index].code.ExternCode);
+    for (ErrorKey const& key : keys)
+        codes.push_back(key.record != nullptr ? key.record->ExternCode : key.Error().Code);
 }
 
 void CResultShop::ResetBrisgocontrolErrcodes() { m_plcCount = 0; }

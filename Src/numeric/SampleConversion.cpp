@@ -14,6 +14,7 @@ namespace DVL {
 
 using detail::At;
 using detail::Convert;
+using detail::F8;
 using detail::I8;
 using detail::Lift;
 using detail::Strided;
@@ -174,10 +175,41 @@ __attribute__((target("avx2"))) inline __m256i Levels8(const float* p, __m256 lo
     return _mm256_cvtps_epi32(_mm256_mul_ps(scale, _mm256_sub_ps(v, low)));
 }
 
-__attribute__((target("avx2"))) inline __m256i Levels32(const float* p, __m256 low, __m256 high, __m256 scale) {
-    __m256i ab = _mm256_packus_epi32(Levels8(p, low, high, scale), Levels8(p + 8, low, high, scale));
-    __m256i cd = _mm256_packus_epi32(Levels8(p + 16, low, high, scale), Levels8(p + 24, low, high, scale));
+// Four vectors of eight integers in 0 .. 255 as 32 bytes in their order.
+__attribute__((target("avx2"))) inline __m256i PackBytes32(__m256i a, __m256i b, __m256i c, __m256i d) {
+    __m256i ab = _mm256_packus_epi32(a, b);
+    __m256i cd = _mm256_packus_epi32(c, d);
     return _mm256_permutevar8x32_epi32(_mm256_packus_epi16(ab, cd), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+}
+
+__attribute__((target("avx2"))) inline __m256i Levels32(const float* p, __m256 low, __m256 high, __m256 scale) {
+    return PackBytes32(Levels8(p, low, high, scale), Levels8(p + 8, low, high, scale),
+                       Levels8(p + 16, low, high, scale), Levels8(p + 24, low, high, scale));
+}
+
+// The archive's byte codes of eight values (see FloatToByteCodes).
+__attribute__((target("avx2"))) inline __m256i Codes8(const float* p, __m256 low, __m256 inverse) {
+    const __m256 t =
+        _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(p), low), inverse), _mm256_set1_ps(255.0f));
+    // min and max take their second operand for NaN: NaN becomes 255, then 0 by the mask.
+    __m256 c = _mm256_min_ps(t, _mm256_set1_ps(255.0f));
+    c = _mm256_and_ps(c, _mm256_cmp_ps(t, _mm256_setzero_ps(), _CMP_GT_OQ));
+    const __m256i whole = _mm256_cvttps_epi32(c);
+    const __m256 fraction = _mm256_sub_ps(c, _mm256_cvtepi32_ps(whole));
+    const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ));
+    return _mm256_sub_epi32(whole, up);
+}
+
+// Byte codes 32 at a time; returns the first element left.
+__attribute__((target("avx2"))) unsigned CodesAvx2(uint8_t* dst, const float* src, unsigned count, float low,
+                                                   float inverse) {
+    const __m256 lo = _mm256_set1_ps(low), factor = _mm256_set1_ps(inverse);
+    unsigned k = 0;
+    for (; k + 32 <= count; k += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + k),
+                            PackBytes32(Codes8(src + k, lo, factor), Codes8(src + k + 8, lo, factor),
+                                        Codes8(src + k + 16, lo, factor), Codes8(src + k + 24, lo, factor)));
+    return k;
 }
 
 // Byte levels, 32 at a time, of contiguous values into contiguous bytes (pairs false) or position
@@ -400,6 +432,37 @@ ZIFRA_KERNEL void Float2ByteVector(const float* src, unsigned count, float low, 
             dst[At(k, dstStep)] = uint8_t(index);
         }
     });
+}
+
+ZIFRA_KERNEL void FloatToByteCodes(uint8_t* dst, const float* src, unsigned count, float low, float inverseRange) {
+    // floor(t + 0.5) without the addition, which may round in float: the whole part of t plus
+    // one when its fraction (exact for |t| < 2^23) reaches one half. NaN fails both tests.
+    unsigned k = 0;
+#if ZIFRA_X86
+    if (HasAvx2())
+        k = CodesAvx2(dst, src, count, low, inverseRange);
+#endif
+    for (; k + 8 <= count; k += 8) {
+        F8 x;
+        __builtin_memcpy(&x, src + k, sizeof x);
+        const F8 t = (x - low) * inverseRange * 255.0f;
+        F8 c = t < 255.0f ? t : Lift<F8>(255.0f);
+        c = t > 0.0f ? c : Lift<F8>(0.0f);
+        const I8 whole = __builtin_convertvector(c, I8);
+        const F8 fraction = c - __builtin_convertvector(whole, F8);
+        // A true lane of a comparison is -1.
+        const I8 codes = whole - (fraction >= 0.5f);
+        using Bytes = uint8_t __attribute__((vector_size(32)));
+        const Bytes bytes = Bytes(codes);
+        const auto low8 = __builtin_shufflevector(bytes, bytes, 0, 4, 8, 12, 16, 20, 24, 28);
+        __builtin_memcpy(dst + k, &low8, sizeof low8);
+    }
+    for (; k < count; ++k) {
+        const float t = (src[k] - low) * inverseRange * 255.0f;
+        const float c = t > 0.0f ? (t < 255.0f ? t : 255.0f) : 0.0f;
+        const int whole = int(c);
+        dst[k] = uint8_t(whole + (c - float(whole) >= 0.5f ? 1 : 0));
+    }
 }
 
 ZIFRA_KERNEL void Float2ColorVector(const float* src, unsigned count, float low, float high, uint32_t* dst,

@@ -37,6 +37,9 @@ ZIFRA_EXPORT void I2FAcFilterIp(int* v, float factor, float gain, float decay, f
 // [low, high] onto 0 .. levels - 1.
 ZIFRA_EXPORT void Float2ByteVector(const float* src, unsigned count, float low, float high, uint8_t* dst,
                                    uint8_t levels, unsigned srcStep, unsigned dstStep);
+// The archive's 8-bit codes: t = (x - low) * inverseRange * 255 in float, then t + 0.5 cut to an
+// integer, 255 at most; 0 for NaN and t + 0.5 <= 0. Contiguous.
+ZIFRA_EXPORT void FloatToByteCodes(uint8_t* dst, const float* src, unsigned count, float low, float inverseRange);
 // [low, high] onto palette entries 0 .. paletteSize - 1; dst is contiguous.
 ZIFRA_EXPORT void Float2ColorVector(const float* src, unsigned count, float low, float high, uint32_t* dst,
                                     const uint32_t* palette, unsigned paletteSize, unsigned srcStep);

@@ -2,6 +2,9 @@
 
 #include "archive/CurveStore.h"
 #include "archive/GtrChunkInfo.h"
+#include "archive/GtrExtraktor.h"
+
+#include "Bellcove/PrWin.h"
 
 #include "Sibrant/SigCurveExt.h"
 
@@ -214,6 +217,46 @@ TEST(CurveStore, ReadingTwiceReusesOrDoublesCurves) {
         // The chunk's own label set names the curve as it was written, "Max" for the empty parameter.
         EXPECT_EQ(std::wstring(curve->Parameter()), L"Max");
     }
+}
+
+TEST(CurveStore, TheStorageDebugSwitchReportsTheContainerRead) {
+    ArchiveTree written;
+    const CSigCurveExt spectrum = CurveTestSpectrum(16, 1.0f, L"dB");
+    written.spectra->LiefereMccZu(L"Drive", L"Ch1", L"Loc", L"Spec", L"", L"Mic")->FillDataContent(&spectrum, nullptr);
+    written.spectra->LiefereMccZu(L"Coast", L"Ch2", L"Track", L"Ord", L"RMS", L"")->FillDataContent(&spectrum, nullptr);
+    const auto path = CurveTestWrite(written, "debug.mzq");
+    struct Said {
+        std::wstring text;
+        std::vector<PrWin::Category> categories;
+    };
+    auto readWith = [&](bool verbose) {
+        Said said;
+        const bool before = CGtrExtraktor::StorageDebugVerbose();
+        CGtrExtraktor::SetStorageDebugVerbose(verbose);
+        PrWin::OutputHandler previous =
+            PrWin::InstallOutputHandler([&](PrWin::Category category, PrWin::Style, wchar_t const* text) {
+                said.text += text;
+                said.categories.push_back(category);
+            });
+        ArchiveTree read;
+        CFile file(CString(path.c_str()), CFile::modeRead);
+        EXPECT_EQ(read.main->ReadChunk(file), 1);
+        PrWin::InstallOutputHandler(previous);
+        CGtrExtraktor::SetStorageDebugVerbose(before);
+        return std::make_pair(said, std::wstring(read.spectra->UserIfName().GetString()));
+    };
+    EXPECT_EQ(readWith(false).first.text, L"");
+    const auto [said, container] = readWith(true);
+    // The directory's "Track" location becomes the entry's number, an empty parameter "Max".
+    const std::wstring expected = container +
+                                  L": Lese 2 Kurven...\n"
+                                  L"[#0] Daten zu Drive / Spec Max / Loc Ch1 / Mic gelesen.\n"
+                                  L"[#1] Daten zu Coast / Ord RMS / 1 Ch2 /  gelesen.\n" +
+                                  container + L": Alle Kurven eingelesen.\n";
+    // The other containers of the tree (value monitors) follow with their own lines.
+    EXPECT_EQ(said.text.substr(0, expected.size()), expected);
+    for (PrWin::Category category : said.categories)
+        EXPECT_EQ(category, PrWin::CatDebugging);
 }
 
 namespace {

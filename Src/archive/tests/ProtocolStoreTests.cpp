@@ -203,6 +203,18 @@ TEST(DefectReportChunk, PackedTextsOfOlderVersions) {
     EXPECT_EQ(text, "a ");
 }
 
+TEST(DefectReportChunk, TextArrayHelpers) {
+    CStringArray texts;
+    EXPECT_EQ(CGtrReportStore::CountCompleteLength(&texts), 2);
+    texts.Add(L"abc");
+    texts.Add(L"");
+    texts.Add(L"\u00fcber");
+    EXPECT_EQ(CGtrReportStore::CountCompleteLength(&texts), 2 + 3 + 0 + 4);
+    char out[] = "kept?";
+    CGtrReportStore::ConcatenateTextArray(&texts, out);
+    EXPECT_STREQ(out, "");
+}
+
 TEST(DefectReportChunk, ReportsEnteredMergedAndWrittenAsTheNewestVersion) {
     seatest::ReportRecorder reports;
     seatest::ScopedSeas seas;

@@ -192,6 +192,24 @@ TEST(StoreModule, WrittenTreeNestsExactly) {
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
+TEST(StoreModule, EndChunkLeavesTheGermanInformationText) {
+    StoreTestTree tree;
+    tree.first->SetUserIfName(L"Erstes");
+    const auto path = TempPath("info.bin");
+    CFile file(CString(path.c_str()), CFile::modeCreate | CFile::modeWrite);
+    tree.parent->WriteChunk(file, 1);
+    tree.parent->EndChunk(file);
+    // The nested chunk starts behind the parent's header and holds only its own.
+    EXPECT_EQ(std::wstring(tree.first->InfoTextStand().GetString()),
+              L"Erstes:\n\nKlasse: CStoreModule\nInstanz: FirstChild\n\nMagic: " +
+                  std::to_wstring(StoreTestMagic("FirstChild")) +
+                  L"\nD-Type: KID1\nChunkl\u00e4nge: 16\nStart im File: 16");
+    const std::wstring english = tree.first->InfoText().GetString();
+    EXPECT_EQ(english.substr(0, 8), L"Erstes (");
+    EXPECT_NE(english.find(L"Chunk length: 16\nStart in file: 16"), std::wstring::npos);
+    EXPECT_EQ(std::wstring(tree.first->InfoTextStand().GetString()), english);
+}
+
 TEST(StoreModule, BadNestedHeadersFailWithTheirCodes) {
     struct Case {
         char const* what;

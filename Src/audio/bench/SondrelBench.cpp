@@ -1,12 +1,19 @@
 // Writing and reading 8 float channels at 51.2 kHz through the WAV measurement file, in blocks
 // of 4096 frames, and the wave player's replay of them; the counters give the factor over real time.
+// The ATFX description of a 64-channel recording with two CAN buses, which the main thread waits
+// for after each saved recording: under 0.1 s.
 #include "audio/AudioFile.h"
 #include "audio/WavPlayer.h"
+#include "audio/atfx/AudiofileAtfxExporter.h"
 
 #include "platform/testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -80,5 +87,46 @@ void BM_ReplayFloat8x51k2(benchmark::State& state) {
 BENCHMARK(BM_ReplayFloat8x51k2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+size_t Occurrences(std::string const& text, std::string const& word) {
+    size_t count = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+}
+
+void BM_AtfxExport64ChannelsTwoCanBuses(benchmark::State& state) {
+    platform::testing::TempFolder folder("sondrel-bench");
+    CString const path = folder.File("rec64.wav");
+    {
+        CAudioFile file;
+        file.SetWaveFormatInt(64, kBenchRate, 2);
+        file.OpenForRecord(path);
+        file.WriteFormatHeader();
+        std::vector<char> const samples(size_t(64) * 2 * kBenchFrames, 0);
+        for (unsigned i = 0; i < 12; ++i)
+            file.Write(samples.data(), unsigned(samples.size()));
+        file.Close(false);
+    }
+    CCanFrameBlockList frames(L"rec64.can");
+    frames.blocks = {{0, 1000, 16, 8016, 12016, 8000, 16016}, {1, 500, 24016, 28016, 30016, 4000, 32016}};
+    CAudioFile file;
+    if (!file.OpenForPlayback(path, 0)) {
+        state.SkipWithError("the recording does not open");
+        return;
+    }
+    for (auto _ : state)
+        if (!CAudiofileAtfxExporter(L"Bench", L"Run").Export(file, &frames)) {
+            state.SkipWithError("the ATFX file was not written");
+            return;
+        }
+    std::ifstream in(std::filesystem::path(folder.Path() / "rec64.atfx"), std::ios::binary);
+    std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Two bus measurements, each frame column a measurement quantity and a local column.
+    if (Occurrences(text, "<sequence_representation>raw_linear_calibrated<") != 64 ||
+        Occurrences(text, "<iname>CAN_DataFrame.DataBytes<") != 4 || Occurrences(text, "<iname>Run-CAN2<") != 1)
+        state.SkipWithError("the ATFX file does not describe the 64 channels and the two buses");
+}
+BENCHMARK(BM_AtfxExport64ChannelsTwoCanBuses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

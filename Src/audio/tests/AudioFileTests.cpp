@@ -627,14 +627,6 @@ TEST(AudioFile, RenameReplacesAndDeleteRemoves) {
     EXPECT_FALSE(CAudioFile::Delete(CString()));
 }
 
-TEST(AudioFile, ExchangeFormatExportReportsItIsMissing) {
-    sondrel_test::Reports reports;
-    CAudioFile file;
-    EXPECT_FALSE(file.GenerateAtfxFile());
-    ASSERT_EQ(reports.lines.size(), 1u);
-    EXPECT_NE(reports.lines[0].find(L"export is missing"), std::wstring::npos);
-}
-
 TEST(AudioFile, MetadataWithoutNameTypeOrTimeStampIsKept) {
     platform::testing::TempFolder folder("sondrel");
     CAudioFile file;

@@ -203,24 +203,18 @@ int CVyrDecoder::OnReport(CString const& arguments) {
         RefreshErrorCache(-1);
         ReplyNumber(static_cast<int>(m_errorCodes.size()));
         break;
-    case 1:
-        ReplyReportText(true);
-        break;
+    case 1: ReplyReportText(true); break;
     case 2:
         ReplyText(L"<D>");
         ReplyReportText(true);
         ReplyText(L"<\\D>");
         break;
-    case 4:
-        ReplyReportText(false);
-        break;
+    case 4: ReplyReportText(false); break;
     case 5:
         RefreshErrorCache(-1);
         ReplyText(ErrorTextLine(n));
         break;
-    case 6:
-        ReplyCodeList(-1, m_quarn != 0);
-        break;
+    case 6: ReplyCodeList(-1, m_quarn != 0); break;
     case 7:
         // The digit count comes from the PLC: beyond the limit the request is refused.
         if (n < 0 || n > kCodeDigitsLimit)
@@ -230,11 +224,9 @@ int CVyrDecoder::OnReport(CString const& arguments) {
     case 8:
         RefreshErrorCache(-1);
         ReplyNumber(n >= 1 && static_cast<size_t>(n) <= m_errorCodes.size() ? m_errorCodes[static_cast<size_t>(n - 1)]
-                                                                             : 0);
+                                                                            : 0);
         break;
-    case 9:
-        ReplyCodesLine(3);
-        break;
+    case 9: ReplyCodesLine(3); break;
     case 10: {
         int const mode = words.size() > 1 ? m_instance.ModeId(RepStr(words[1])) : -1;
         RefreshErrorCache(mode);
@@ -251,11 +243,8 @@ int CVyrDecoder::OnReport(CString const& arguments) {
         }
         break;
     }
-    case 11:
-        ReplyReportLine(n);
-        break;
-    default:
-        return -1;
+    case 11: ReplyReportLine(n); break;
+    default: return -1;
     }
     return 1;
 }
@@ -264,14 +253,12 @@ int CVyrDecoder::OnReport(CString const& arguments) {
 void CVyrDecoder::ReplyCodeList(int mode, bool wrap) {
     InvalidateCache();
     RefreshErrorCache(mode);
-    CString list;
-    for (int code : m_errorCodes) {
-        CString line;
-        line.Format(L"%d\r\n", code);
-        list += line;
-    }
+    std::wstring list;
+    list.reserve(8 * (m_errorCodes.size() + 1));
+    for (int code : m_errorCodes)
+        list += std::to_wstring(code) + L"\r\n";
     list += L"0\r\n";
-    ReplyText(wrap ? L"<D>" + list + L"<\\D>" : list);
+    ReplyText(wrap ? L"<D>" + CString(list.c_str()) + L"<\\D>" : CString(list.c_str()));
 }
 
 // The first ten codes with `digits` digits each, missing ones as 0, in one reply.
@@ -330,7 +317,8 @@ bool CVyrDecoder::BuildReportText(CString& result, CString& defects, bool& hasDe
         defects = CollapseReportBlanks(defects);
     }
     if (m_reportCodeFormatOn != 0)
-        defects = FormatReportCodes(defects, UsableCodeFormat(m_reportCodeFormat) ? m_reportCodeFormat : CString(L"%d"));
+        defects =
+            FormatReportCodes(defects, UsableCodeFormat(m_reportCodeFormat) ? m_reportCodeFormat : CString(L"%d"));
     if (m_reportCut[0] != 0) {
         result = CutReportLines(result, m_reportCut[1]);
         defects = CutReportLines(defects, m_reportCut[1]);
@@ -408,18 +396,10 @@ CString CVyrDecoder::DigestLine(CString const& format, size_t index) const {
     for (int i = 0; i < format.GetLength() && items < 50; ++i) {
         CString item;
         switch (format[i]) {
-        case L'C':
-            item.Format(L"%d", static_cast<int>(entry.error.Code));
-            break;
-        case L'M':
-            item = ModeText(entry.clavis.part[0]);
-            break;
-        case L'N':
-            item.Format(L"%d", static_cast<int>(index + 1));
-            break;
-        case L'P':
-            item.Format(L"%5.3f", static_cast<double>(entry.error.Position));
-            break;
+        case L'C': item.Format(L"%d", static_cast<int>(entry.error.Code)); break;
+        case L'M': item = ModeText(entry.clavis.part[0]); break;
+        case L'N': item.Format(L"%d", static_cast<int>(index + 1)); break;
+        case L'P': item.Format(L"%5.3f", static_cast<double>(entry.error.Position)); break;
         case L'S': {
             CString instrument;
             CString location;
@@ -436,8 +416,7 @@ CString CVyrDecoder::DigestLine(CString const& format, size_t index) const {
         case L'V':
             item.Format(L"%5.3f/%5.3f", static_cast<double>(entry.error.Value), static_cast<double>(entry.error.Limit));
             break;
-        default:
-            continue;
+        default: continue;
         }
         if (items > 0)
             line += m_digestSeparator;

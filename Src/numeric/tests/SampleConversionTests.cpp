@@ -350,3 +350,51 @@ TEST(SampleConversion, InterleaveBetweenTheChannelsOfOneBuffer) {
         ASSERT_EQ(right[2 * k + 1], float(2 * k + 1)) << k;
     }
 }
+
+TEST(SampleConversion, ByteCodesRoundHalfUpWithoutFloatRounding) {
+    // The archive's codes as its format defines them: t in float, t + 0.5 in double, cut.
+    auto rule = [](float x, float low, float inverse) {
+        const float t = (x - low) * inverse * 255.0f;
+        const double q = double(t) + 0.5;
+        return q >= 255.0 ? 255 : q > 0.0 ? int(unsigned(q)) : 0;
+    };
+    std::vector<float> values = {0.0f,
+                                 -0.0f,
+                                 1e-30f,
+                                 -1e-30f,
+                                 -1.0f,
+                                 2.0f,
+                                 1e30f,
+                                 std::numeric_limits<float>::quiet_NaN(),
+                                 std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity()};
+    // Around every half step, a few units in the last place on either side: there t + 0.5 in
+    // float would round up where the double sum does not.
+    for (int k = -1; k <= 256; ++k) {
+        float x = (float(k) + 0.5f) / 255.0f;
+        for (int i = 0; i < 20; ++i)
+            x = std::nextafter(x, -1.0f);
+        for (int i = 0; i < 40; ++i, x = std::nextafter(x, 2.0f))
+            values.push_back(x);
+    }
+    values.push_back(0.5f / 255.0f);
+    for (auto [low, inverse] : {std::pair{0.0f, 1.0f}, std::pair{-0.25f, 0.8f}, std::pair{0.0f, 0.0f}}) {
+        SCOPED_TRACE(low);
+        // Whole runs (eight at a time and the rest) and one value at a time.
+        std::vector<uint8_t> run(values.size(), 0xEE);
+        FloatToByteCodes(run.data(), values.data(), unsigned(values.size()), low, inverse);
+        for (size_t k = 0; k < values.size(); ++k) {
+            uint8_t single = 0xEE;
+            FloatToByteCodes(&single, &values[k], 1, low, inverse);
+            const int want = rule(values[k], low, inverse);
+            ASSERT_EQ(run[k], want) << k << " x=" << values[k];
+            ASSERT_EQ(single, want) << k << " x=" << values[k];
+        }
+    }
+    // The loop above really meets a float sum that rounds: 0.49999997 + 0.5 is 1 in float.
+    EXPECT_EQ(0.49999997f + 0.5f, 1.0f);
+    uint8_t code = 0xEE;
+    const float x = 0.49999997f / 255.0f;
+    FloatToByteCodes(&code, &x, 1, 0.0f, 1.0f);
+    EXPECT_EQ(code, rule(x, 0.0f, 1.0f));
+}

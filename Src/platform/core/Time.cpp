@@ -304,6 +304,27 @@ ULONGLONG GetTickCount64() {
 
 DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
+namespace {
+constexpr UINT kPeriodMin = 1;
+constexpr UINT kPeriodMax = 1000000;
+}  // namespace
+
+DWORD timeGetTime() { return GetTickCount(); }
+
+MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc) {
+    if (ptc == nullptr || cbtc < sizeof(TIMECAPS))
+        return TIMERR_NOCANDO;
+    ptc->wPeriodMin = kPeriodMin;
+    ptc->wPeriodMax = kPeriodMax;
+    return TIMERR_NOERROR;
+}
+
+MMRESULT timeBeginPeriod(UINT uPeriod) {
+    return uPeriod >= kPeriodMin && uPeriod <= kPeriodMax ? TIMERR_NOERROR : TIMERR_NOCANDO;
+}
+
+MMRESULT timeEndPeriod(UINT uPeriod) { return timeBeginPeriod(uPeriod); }
+
 BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount) {
     if (lpPerformanceCount == nullptr)
         return Fail(ERROR_INVALID_PARAMETER);

@@ -90,6 +90,22 @@ PLATFORMCORE_EXPORT BOOL LocalFileTimeToFileTime(const FILETIME* lpLocalFileTime
 PLATFORMCORE_EXPORT DWORD GetTickCount();
 PLATFORMCORE_EXPORT ULONGLONG GetTickCount64();
 
+// The multimedia timer functions: timeGetTime is GetTickCount's clock. Linux timers need no
+// raised resolution, so the period calls accept any period from the reported range and change
+// nothing.
+struct PLATFORMCORE_EXPORT TIMECAPS {
+    UINT wPeriodMin;
+    UINT wPeriodMax;
+};
+using LPTIMECAPS = TIMECAPS*;
+using MMRESULT = UINT;
+constexpr MMRESULT TIMERR_NOERROR = 0;
+constexpr MMRESULT TIMERR_NOCANDO = 97;
+PLATFORMCORE_EXPORT DWORD timeGetTime();
+PLATFORMCORE_EXPORT MMRESULT timeGetDevCaps(LPTIMECAPS ptc, UINT cbtc);
+PLATFORMCORE_EXPORT MMRESULT timeBeginPeriod(UINT uPeriod);
+PLATFORMCORE_EXPORT MMRESULT timeEndPeriod(UINT uPeriod);
+
 // A monotonic counter ticking QueryPerformanceFrequency times a second (10 MHz).
 PLATFORMCORE_EXPORT BOOL QueryPerformanceCounter(LARGE_INTEGER* lpPerformanceCount);
 PLATFORMCORE_EXPORT BOOL QueryPerformanceFrequency(LARGE_INTEGER* lpFrequency);

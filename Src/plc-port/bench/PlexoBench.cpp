@@ -128,13 +128,30 @@ void SerialLines(benchmark::State& state) {
     ::close(slave);
 }
 
+// A UDP port on the loopback that nothing holds now.
+int FreeUdpPort() {
+    int const socket = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof local;
+    int port = 0;
+    if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+        port = ntohs(local.sin_port);
+    ::close(socket);
+    return port;
+}
+
 void UdpLines(benchmark::State& state) {
     Seas seas;
     CResourceSea* application = CSeaBase::ApplicationSea();
+    int const receive = FreeUdpPort();
+    int const answer = FreeUdpPort();
     application->LookupSetString(L"Port-Params", L"127.0.0.1", 0);
     application->LookupSetString(L"Port-Params", L"lo", 1);
-    application->LookupSetInt(L"Port-Params", 19601, 2);
-    application->LookupSetInt(L"Port-Params", 19602, 3);
+    application->LookupSetInt(L"Port-Params", receive, 2);
+    application->LookupSetInt(L"Port-Params", answer, 3);
     for (auto _ : state) {
         PortTree<CUDPModule> tree;
         if (!tree.port->IsOpen()) {
@@ -145,15 +162,17 @@ void UdpLines(benchmark::State& state) {
             int const socket = ::socket(AF_INET, SOCK_DGRAM, 0);
             sockaddr_in target{};
             target.sin_family = AF_INET;
-            target.sin_port = htons(19601);
+            target.sin_port = htons(uint16_t(receive));
             target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             for (int n = 0; n < kLines; ++n) {
                 std::string const line = std::string(CStringA(LineText(n)).GetString()) + "\r\n";
                 ::sendto(socket, line.data(), line.size(), 0, reinterpret_cast<sockaddr*>(&target), sizeof target);
-                // The loopback drops datagrams that overrun the receive buffer: keep a pace a PLC
-                // cannot exceed anyway.
-                if (n % 16 == 15)
-                    std::this_thread::sleep_for(1ms);
+                // The loopback drops what overruns the port's receive buffer (about 200 datagrams)
+                // while its thread waits for a core; a PLC waits for its answers. So at most 128
+                // lines are on their way (they reach the decoder at each tick of the message
+                // service's delayed queue).
+                while (n - tree.decoder->count.load() >= 128)
+                    std::this_thread::sleep_for(50us);
             }
             ::close(socket);
         });

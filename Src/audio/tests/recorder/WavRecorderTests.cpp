@@ -11,6 +11,7 @@
 #include "module-framework/CommandNames.h"
 #include "module-framework/TestRunState.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -282,6 +284,20 @@ TEST_F(WavRecorderTree, KeepRulesDecideWhichFilesExistAndTheirNames) {
     }
 }
 
+TEST_F(WavRecorderTree, TheAtfxOptionDescribesEachSavedRecordingBesideIt) {
+    Build(L"1 0 1 0 1 0 0 0 0 0 0 0 0", L"9 rec");
+    McSetType(L"A");
+    McSetGlobalResult(1);
+    Run(4);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"rec A.atfx", "rec A.wav"}));
+    std::string const atfx = platform::testing::ShellQuoted((folder.Path() / "rec A.atfx").string());
+    std::string printed;
+    EXPECT_EQ(platform::testing::RunCommand("xmllint --noout " + atfx + " 2>&1", printed), 0) << printed;
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " SONDREL_TESTDATA "/atfx_check.py " + atfx, printed), 0)
+        << printed;
+    EXPECT_NE(printed.find("file filename_1 rec A.wav\n"), std::string::npos) << printed;
+}
+
 TEST_F(WavRecorderTree, ASortingFolderThatCannotBeMadeKeepsTheRecordingWhereItIs) {
     // A plain file stands where the not-OK folder would go.
     std::ofstream(folder.Path() / "blocked") << "x";
@@ -300,6 +316,40 @@ TEST_F(WavRecorderTree, ASortingFolderThatCannotBeMadeKeepsTheRecordingWhereItIs
     McSetGlobalResult(1);
     Run(4);
     EXPECT_EQ(FilesIn(folder.Path()), (std::set<std::string>{"blocked", "rec A.wav", "rec B.wav"}));
+}
+
+TEST_F(WavRecorderTree, TheCompressorCopiesWithoutHoldingTheRecorder) {
+    Build(L"1 0 0 0 1 0 0 0 0 0 0 0 0", L"9 rec");
+    std::filesystem::create_directories(folder.Path() / "small");
+    CVyrWavRecCompressor::Settings& s = recorder->Compressor().Config();
+    s.active = true;
+    s.parallel = 0;
+    s.folder = CString((folder.Path() / "small").c_str());
+    s.channels = {0};
+    McSetType(L"A");
+    McSetGlobalResult(1);
+    // The copy runs on the main thread; while it reports its result, the worker's side asks for
+    // the recorder.
+    std::future<void> worker;
+    std::future_status during = std::future_status::deferred;
+    PrWin::OutputHandler previous =
+        PrWin::InstallOutputHandler([&](PrWin::Category category, PrWin::Style style, wchar_t const* text) {
+            if (!worker.valid() && std::wcsncmp(text, L"Wave compressor: '", 18) == 0) {
+                worker = std::async(std::launch::async, [&] { auto lock = recorder->LockSheet(); });
+                during = worker.wait_for(std::chrono::seconds(5));
+            }
+            if (previous)
+                previous(category, style, text);
+        });
+    // Long enough for the channel converter's filter (three half lengths, 6 660 frames).
+    Run(120);
+    // The saved file reaches the main thread as a packet.
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return worker.valid(); }));
+    PrWin::InstallOutputHandler(previous);
+    ASSERT_TRUE(worker.valid()) << "no compressed copy was made";
+    worker.wait();
+    EXPECT_EQ(during, std::future_status::ready);
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "small" / "rec A.wav"));
 }
 
 TEST_F(WavRecorderTree, LimitsFollowTheChannelCountAndTheFullFileKeepsItsLastBlocks) {

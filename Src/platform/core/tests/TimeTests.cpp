@@ -171,6 +171,20 @@ TEST(Clock, TickCountsAndPerformanceCounterAdvanceWithSleep) {
     EXPECT_EQ(start.u.LowPart, start.LowPart);
 }
 
+TEST(Clock, MultimediaTimerFollowsTickCountAndAcceptsItsPeriodRange) {
+    TIMECAPS caps{};
+    ASSERT_EQ(timeGetDevCaps(&caps, sizeof(caps)), TIMERR_NOERROR);
+    EXPECT_EQ(timeGetDevCaps(nullptr, sizeof(caps)), TIMERR_NOCANDO);
+    EXPECT_EQ(timeGetDevCaps(&caps, 1), TIMERR_NOCANDO);
+    EXPECT_LE(caps.wPeriodMin, caps.wPeriodMax);
+    EXPECT_EQ(timeBeginPeriod(caps.wPeriodMin), TIMERR_NOERROR);
+    EXPECT_EQ(timeEndPeriod(caps.wPeriodMin), TIMERR_NOERROR);
+    EXPECT_EQ(timeBeginPeriod(0), TIMERR_NOCANDO);
+    const DWORD before = GetTickCount();
+    const DWORD now = timeGetTime();
+    EXPECT_LE(static_cast<DWORD>(now - before), 5u);
+}
+
 // ---- CTimeSpan and CTime -----------------------------------------------------------------------
 
 TEST(CTimeSpan, BreaksDownAndFormats) {

@@ -1,0 +1,124 @@
+#include "FenmarkTestSupport.h"
+
+#include "databases/VyrDbConnection.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/MessageBox.h"
+#include "platform/testing/TempFolder.h"
+
+#include <filesystem>
+
+using namespace fenmarktest;
+
+namespace {
+
+// A copy of a fixture file in the test's folder, and the message boxes shown meanwhile.
+class ParameterFile : public ::testing::Test {
+protected:
+    CString Copy(const char* kind, const char* name) {
+        std::string failure;
+        const std::string source = FixturePath(kind, failure);
+        EXPECT_FALSE(source.empty()) << failure;
+        std::filesystem::copy_file(source, m_folder / name);
+        return m_folder.File(name);
+    }
+    void SetUp() override {
+        m_previous = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
+            m_boxes.push_back(text.GetString());
+            EXPECT_EQ(type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+            return IDOK;
+        });
+    }
+    void TearDown() override { platform::SetMessageBoxHook(m_previous); }
+
+    platform::testing::TempFolder m_folder;
+    seatest::ReportRecorder m_reports;
+    std::vector<std::wstring> m_boxes;
+    platform::MessageBoxHook m_previous;
+};
+
+}  // namespace
+
+TEST_F(ParameterFile, ASecondOpenAnswersWhetherTheSameFileIsOpen) {
+    const CString path = Copy("current", "Params.db");
+    const CString other = Copy("older", "Other.db");
+    CVyrDbConnection connection;
+    ASSERT_TRUE(connection.OpenAccessDb(path));
+    EXPECT_TRUE(connection.OpenAccessDb(path));
+    EXPECT_FALSE(connection.OpenAccessDb(other));
+    CString upper = path;
+    upper.Replace(L"Params.db", L"PARAMS.db");
+    EXPECT_FALSE(connection.OpenAccessDb(upper));
+    EXPECT_EQ(connection.DatabaseName(), path);
+    EXPECT_EQ(connection.ConnectionKind(), CVyrDbConnection::FileDatabase);
+    connection.CloseConnection();
+    EXPECT_EQ(connection.ConnectionKind(), CVyrDbConnection::NoConnection);
+    EXPECT_TRUE(connection.OpenAccessDb(other));
+}
+
+TEST_F(ParameterFile, AParameterDatabaseIsOpenedAndProved) {
+    CVyrParamDbConnection connection;
+    ASSERT_TRUE(connection.OpenParameterDb(Copy("current", "Params.db")));
+    EXPECT_TRUE(connection.HasIpParamAndStore());
+    EXPECT_TRUE(connection.HasIpLearnParams());
+    EXPECT_EQ(connection.SessionUses(), 0);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(ParameterFile, AFileWithoutTheSignalTableIsNoParameterDatabase) {
+    const CString path = Copy("current", "Params.db");
+    {
+        platform::db::Connection raw;
+        ASSERT_TRUE(raw.Open(platform::db::Backend::Sqlite,
+                             platform::db::Connection::SqliteConnectionString(path.GetString())));
+        ASSERT_TRUE(raw.ExecuteBracketed(L"DROP TABLE [ApplicationSignal]"));
+    }
+    CVyrParamDbConnection connection;
+    EXPECT_FALSE(connection.OpenParameterDb(path));
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"'" + std::wstring(path.GetString()) +
+                                                 L"' is not a Vyr parameter data base."});
+}
+
+TEST_F(ParameterFile, AMissingFileIsReportedAndLeavesTheConnectionClosed) {
+    CVyrParamDbConnection connection;
+    EXPECT_FALSE(connection.OpenParameterDb(m_folder.File("missing.db")));
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"Error when opening the data base."});
+    EXPECT_FALSE(m_reports.Containing(L"missing.db").empty());
+}
+
+TEST_F(ParameterFile, FailuresAreReportedAtTheMessageLevel) {
+    CVyrDbConnection connection;
+    ASSERT_TRUE(connection.OpenAccessDb(Copy("current", "Params.db")));
+    CVyrDbRowSet rows;
+    EXPECT_FALSE(connection.ExecuteCommand(rows, L"SELECT [Nothing] FROM [Mode]"));
+    CVyrDbConnection::SetMessageLevel(PrWin::StyleAlarm);
+    EXPECT_FALSE(connection.ExecuteCommand(rows, L"SELECT [Nothing] FROM [Mode] WHERE 1 = 1"));
+    CVyrDbConnection::SetMessageLevel(PrWin::StyleLine);
+    const auto reports = m_reports.Containing(L"[Nothing]");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].style, PrWin::StyleLine);
+    EXPECT_EQ(reports[1].style, PrWin::StyleAlarm);
+    EXPECT_EQ(reports[0].category, PrWin::CatInternal);
+    EXPECT_EQ(reports[0].text.rfind(L"SQLite ODBC: => SELECT [Nothing] FROM [Mode]\n\t", 0), 0u)
+        << platform::WideToUtf8(reports[0].text);
+    CVyrDbConnection::PrintLastError(L"nothing pending");
+    EXPECT_TRUE(m_reports.Containing(L"nothing pending").empty());
+}
+
+TEST_F(ParameterFile, TheFileDialogAsksForAParameterDatabase) {
+    platform::OpenFileRequest asked;
+    auto previous = platform::SetOpenFileHook([&](const platform::OpenFileRequest& request, CString& path) {
+        asked = request;
+        path = L"/data/GearQdb.mdb";
+        return true;
+    });
+    CString path = L"unchanged";
+    EXPECT_TRUE(CVyrParamDbConnection::QueryParamDbPath(path, L"/data"));
+    platform::SetOpenFileHook(previous);
+    EXPECT_EQ(path, L"/data/GearQdb.mdb");
+    EXPECT_EQ(asked.initialFolder, L"/data");
+    EXPECT_EQ(asked.title, L"Browse for parameter data base...");
+    EXPECT_EQ(asked.filter, L"Parameter data bases|*Qdb.mdb|Access data bases|*.mdb|All file types|*.*||");
+}

@@ -1,0 +1,163 @@
+#include "platform/db/Connection.h"
+#include "platform/db/testing/PostgresCluster.h"
+
+#include "platform/core/CodePage.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+using platform::db::testing::TestDatabase;
+
+namespace {
+
+class ConnectionTest : public ::testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_database.Ready()) << m_database.Failure();
+        ASSERT_TRUE(m_database.Open(m_connection)) << Reason();
+    }
+    static std::string Reason() { return platform::db::testing::Diagnosis(); }
+
+    TestDatabase m_database{GetParam()};
+    Connection m_connection;
+};
+
+}  // namespace
+
+TEST_P(ConnectionTest, TextsRoundTripThroughBoundParameters) {
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [Mixed] ([Id] INTEGER, [Name] " +
+                                              m_connection.Dialect().TextType(40) + L", [X] REAL)"))
+        << Reason();
+    const std::wstring text = L"O'Brien \"quoted\" Äöü €";
+    ASSERT_TRUE(
+        m_connection.ExecuteBracketed(L"INSERT INTO [Mixed] ([Id], [Name], [X]) VALUES (?, ?, ?)", {7, text, 2.5}))
+        << Reason();
+    Statement rows;
+    ASSERT_TRUE(m_connection.QueryBracketed(rows, L"SELECT [Id], [Name], [X] FROM [Mixed] WHERE [Name] = ?", {text}))
+        << Reason();
+    ASSERT_EQ(rows.Fetch(), FetchResult::Row);
+    int32_t id = 0;
+    EXPECT_TRUE(rows.Cell(0).ToInt32(id));
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(rows.Cell(1).ToText(), text);
+    double x = 0;
+    EXPECT_TRUE(rows.Cell(2).ToDouble(x));
+    EXPECT_EQ(x, 2.5);
+    EXPECT_EQ(rows.Columns()[0].kind, ColumnKind::Integer32);
+    EXPECT_EQ(rows.Columns()[1].kind, ColumnKind::Text);
+    EXPECT_EQ(rows.Fetch(), FetchResult::End);
+    for (const std::wstring& sql : m_connection.Log().Entries())
+        EXPECT_EQ(sql.find(L"Brien"), std::wstring::npos) << platform::WideToUtf8(sql);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ConnectionTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+TEST_P(ConnectionTest, ARollbackUndoesAndAGuardRollsBackUnlessCommitted) {
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [T] ([Id] INTEGER)")) << Reason();
+    ASSERT_TRUE(m_connection.Begin());
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {1}));
+    ASSERT_TRUE(m_connection.Rollback());
+    {
+        Transaction transaction(m_connection);
+        ASSERT_TRUE(transaction.Started());
+        ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {2}));
+    }
+    {
+        Transaction transaction(m_connection);
+        ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {3}));
+        ASSERT_TRUE(transaction.Commit());
+    }
+    Statement rows;
+    ASSERT_TRUE(m_connection.QueryBracketed(rows, L"SELECT [Id] FROM [T]"));
+    ASSERT_EQ(rows.Fetch(), FetchResult::Row);
+    EXPECT_EQ(rows.Cell(0).ToText(), L"3");
+    EXPECT_EQ(rows.Fetch(), FetchResult::End);
+}
+
+TEST_P(ConnectionTest, AFailureSpoilsTheTransactionWhereTheDialectSaysSo) {
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [T] ([Id] INTEGER)")) << Reason();
+    ASSERT_TRUE(m_connection.Begin());
+    EXPECT_FALSE(m_connection.ExecuteBracketed(L"DELETE FROM [Missing]"));
+    EXPECT_TRUE(TakeLastError().has_value());
+    const bool next = m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {1});
+    EXPECT_EQ(next, !m_connection.Dialect().FailureAbortsTransaction());
+    m_connection.Rollback();
+    EXPECT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {1})) << Reason();
+}
+
+TEST_P(ConnectionTest, TheCatalogueListsTablesColumnsAndRowKeys) {
+    const SqlDialect& dialect = m_connection.Dialect();
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [Mixed_Case] ([Id] INTEGER, [Name] " +
+                                              dialect.TextType(20) + L", [X] REAL, [When] " + dialect.TimestampType() +
+                                              L", PRIMARY KEY ([Id]))"))
+        << Reason();
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [MixedXCase] ([A] INTEGER)")) << Reason();
+    std::vector<std::wstring> tables;
+    ASSERT_TRUE(m_connection.Tables(tables)) << Reason();
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, (std::vector<std::wstring>{L"MixedXCase", L"Mixed_Case"}));
+    std::vector<ColumnInfo> columns;
+    ASSERT_TRUE(m_connection.Columns(L"Mixed_Case", columns)) << Reason();
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[1].name, L"Name");
+    EXPECT_EQ(columns[0].kind, ColumnKind::Integer32);
+    EXPECT_EQ(columns[1].kind, ColumnKind::Text);
+    EXPECT_EQ(columns[1].size, 20u);
+    EXPECT_TRUE(columns[2].kind == ColumnKind::Real32 || columns[2].kind == ColumnKind::Real64);
+    EXPECT_EQ(columns[3].kind, ColumnKind::Timestamp);
+    bool exists = false;
+    EXPECT_TRUE(m_connection.TableExists(L"mixed_case", exists));
+    EXPECT_FALSE(exists);
+    std::vector<std::wstring> key;
+    ASSERT_TRUE(m_connection.RowKey(L"Mixed_Case", key));
+    EXPECT_EQ(key, std::vector<std::wstring>{GetParam() == Backend::Sqlite ? L"rowid" : L"Id"});
+    ASSERT_TRUE(m_connection.RowKey(L"MixedXCase", key));
+    EXPECT_EQ(key.empty(), GetParam() == Backend::Postgres);
+}
+
+TEST_P(ConnectionTest, LongTextsAndNewRowIdsComeBackWhole) {
+    const SqlDialect& dialect = m_connection.Dialect();
+    const std::wstring create = GetParam() == Backend::Sqlite
+                                    ? L"CREATE TABLE [T] ([Id] INTEGER PRIMARY KEY, [Text] TEXT)"
+                                    : L"CREATE TABLE [T] ([Id] SERIAL PRIMARY KEY, [Text] TEXT)";
+    ASSERT_TRUE(m_connection.ExecuteBracketed(create)) << Reason();
+    std::wstring text;
+    for (int i = 0; i < 30000; ++i)
+        text += static_cast<wchar_t>(L'a' + i % 26) + std::wstring(i % 100 == 0 ? L"\u20ac" : L"");
+    Statement rows;
+    std::wstring insert = L"INSERT INTO [T] ([Text]) VALUES (?)" + dialect.InsertReturning(L"Id");
+    ASSERT_TRUE(m_connection.QueryBracketed(rows, insert, {text})) << Reason();
+    if (dialect.LastInsertIdQuery().empty()) {
+        ASSERT_EQ(rows.Fetch(), FetchResult::Row);
+    } else {
+        ASSERT_TRUE(m_connection.Query(rows, dialect.LastInsertIdQuery())) << Reason();
+        ASSERT_EQ(rows.Fetch(), FetchResult::Row);
+    }
+    EXPECT_EQ(rows.Cell(0).ToText(), L"1");
+    ASSERT_TRUE(m_connection.QueryBracketed(rows, L"SELECT [Text] FROM [T] WHERE [Id] = ?", {1}));
+    ASSERT_EQ(rows.Fetch(), FetchResult::Row);
+    EXPECT_EQ(rows.Cell(0).ToText(), text);
+}
+
+TEST_P(ConnectionTest, TheLogKeepsTheLatestStatementsOnly) {
+    StatementLog log(3);
+    for (int i = 0; i < 5; ++i)
+        log.Add(std::to_wstring(i));
+    EXPECT_EQ(log.Count(), 5u);
+    EXPECT_EQ(log.Entries(), (std::deque<std::wstring>{L"2", L"3", L"4"}));
+    const uint64_t before = m_connection.Log().Count();
+    EXPECT_FALSE(m_connection.ExecuteBracketed(L"SELECT [a]b]"));
+    EXPECT_EQ(m_connection.Log().Count(), before);
+    EXPECT_TRUE(TakeLastError().has_value());
+}
+
+TEST(ConnectionStrings, RefuseCharactersTheyCannotCarry) {
+    EXPECT_TRUE(Connection::SqliteConnectionString(L"/tmp/a;b.db").empty());
+    EXPECT_TRUE(Connection::SqliteConnectionString(L"/tmp/a{b}.db").empty());
+    EXPECT_FALSE(Connection::SqliteConnectionString(L"/tmp/a b.db").empty());
+    EXPECT_TRUE(Connection::PostgresConnectionString(L"/tmp", 5432, L"db;Driver=x", L"u").empty());
+    Connection connection;
+    EXPECT_FALSE(connection.Open(Backend::Sqlite, Connection::SqliteConnectionString(L"/tmp/a;b.db")));
+    EXPECT_TRUE(TakeLastError().has_value());
+}
