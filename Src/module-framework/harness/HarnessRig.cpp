@@ -568,7 +568,9 @@ void Rig::ProjectChange() {
 
 void Rig::RemoveSubject() {
     CModule* subject = Subject();
-    if (subject == nullptr)
+    // A thread head's clients must live as long as its worker runs: below a head the subject
+    // goes with the tree only.
+    if (subject == nullptr || (SetupOf(m_class) != nullptr && SetupOf(m_class)->belowThreadHead))
         return;
     if (CModule* parent = subject->ContainerModule())
         parent->RemoveModule(subject);

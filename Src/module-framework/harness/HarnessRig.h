@@ -126,7 +126,8 @@ public:
     void ProjectChange();
     // Sends the train on every input of the subject.
     void Feed(CTrain const& train);
-    // Takes the subject out of the running tree and deletes it.
+    // Takes the subject out of the running tree and deletes it (not below a thread head, whose
+    // clients live as long as its worker).
     void RemoveSubject();
     // Shuts the tree down and deletes it.
     void Shutdown();
