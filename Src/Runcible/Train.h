@@ -116,7 +116,7 @@ private:
 
 // Finds a transportable object of type T in a wagon: the object itself for an object wagon (null
 // when it is not a T), or `scratch` attached read-only to the wagon's bytes when the wagon carries
-// T's tag and is long enough for it; null otherwise.
+// T's tag and holds all the bytes the record counts; null otherwise.
 template <class T>
 class CWagonBuffer {
 public:
@@ -129,7 +129,14 @@ public:
             return nullptr;
         if (wagon->len < CTrain::headlen + scratch.length())
             return nullptr;
-        scratch.read(static_cast<void const*>(wagon->data));
+        // A record that can count its own bytes must find them all in the wagon: a header that
+        // counts more samples than follow is refused, never read past.
+        if constexpr (requires(T & record, void const* bytes, size_t size) { record.read(bytes, size); }) {
+            if (scratch.read(static_cast<void const*>(wagon->data), wagon->len - CTrain::headlen) < 0)
+                return nullptr;
+        } else {
+            scratch.read(static_cast<void const*>(wagon->data));
+        }
         return &scratch;
     }
 };

@@ -32,6 +32,12 @@ long CSpecialModeClient::OnSpecialModeCb(unsigned long code, void const* data, w
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Modul '%s' (%s): %s fehlgeschlagen: %S\n",
                       Name().GetString(), ClassName().GetString(), text != nullptr ? text : L"", error.what());
         return 0;
+    } catch (CResourceSeaException const& error) {
+        // A setting the store cannot give back (a line too long for it) fails the step alike.
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"Modul '%s' (%s): %s fehlgeschlagen: %s\n",
+                      Name().GetString(), ClassName().GetString(), text != nullptr ? text : L"",
+                      error.Text().GetString());
+        return 0;
     }
 }
 

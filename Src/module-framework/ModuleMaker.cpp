@@ -63,6 +63,11 @@ CRuntimeClass* CModuleRegister::SearchModule(wchar_t const* className) const {
     return nullptr;
 }
 
+std::vector<CModuleRegister const*> CModuleRegister::Records() {
+    std::vector<CModuleRegister*> const& registered = Registered();
+    return {registered.begin(), registered.end()};
+}
+
 // ---- CModuleMaker ----
 
 CModule* CModuleMaker::CreateClass(wchar_t const* className) {
@@ -116,6 +121,13 @@ CModule* CModuleMaker::CreateModule(wchar_t const* className, wchar_t const* nam
                           L"Configuration outdated:  Class '%s' is no longer a CModuleDialog! (%s %s)\n",
                           error.ClassName().GetString(), moduleName.GetString(), displayName.GetString());
         return replacement;
+    } catch (CResourceSeaException const& error) {
+        // A setting the store cannot give back ends this module's set-up only, as below.
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
+                      L"Internal error, Module Maker:  failed to create %s! (%s %s) %s\n", className,
+                      moduleName.GetString(), displayName.GetString(), error.Text().GetString());
+        delete module;
+        return nullptr;
     } catch (std::exception const& error) {
         // Any other failure of a module's set-up would end the whole tree: the half-made module
         // goes, the line is reported by the caller and the tree is built from the rest.

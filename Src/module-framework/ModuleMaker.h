@@ -10,6 +10,7 @@
 #include "platform/core/Object.h"
 
 #include <stdexcept>
+#include <vector>
 #include "module-framework/NodaraExport.h"
 
 class CModule;
@@ -32,6 +33,12 @@ public:
 
     // The first registration of exactly that name (case-sensitive); null when none.
     CRuntimeClass* SearchModule(wchar_t const* className) const;
+
+    // The linked records at the time of the call, in order of registration; a record may go
+    // when its library is unloaded, so the copy is valid only while every library stays.
+    static std::vector<CModuleRegister const*> Records();
+    wchar_t const* ClassName() const { return m_className; }
+    CRuntimeClass* RuntimeClass() const { return m_runtimeClass; }
 
 private:
     CRuntimeClass* m_runtimeClass = nullptr;

@@ -8,6 +8,9 @@
 
 #include "platform/core/Time.h"
 
+#include <cstdint>
+#include <limits>
+
 IMPLEMENT_DYNCREATE(CTimerModule, CModule)
 
 namespace {
@@ -63,6 +66,10 @@ void CTimerModule::LookupParams(int mode) {
     if (sea == nullptr)
         return;
     auto key = [this](wchar_t const* suffix) { return Name() + suffix; };
+    int const count = m_intervalCount;
+    int const unit = m_intervalUnit;
+    int const hour = m_hour;
+    int const minute = m_minute;
     sea->LookupInt(mode, key(L"-timing"), m_timing, 0);
     sea->LookupInt(mode, key(L"-intervall"), m_intervalCount, 0);
     sea->LookupInt(mode, key(L"-intervall"), m_intervalUnit, 1);
@@ -70,6 +77,24 @@ void CTimerModule::LookupParams(int mode) {
     sea->LookupInt(mode, key(L"-zeitpunkt"), m_minute, 1);
     sea->LookupInt(mode, key(L"-inhibierbar"), m_inhibitable, 0);
     sea->LookupInt(mode, key(L"-gesichert"), m_secured, 0);
+    if (mode == lookup::write)
+        return;
+    // A value out of its range is refused with one message and the one before kept: the
+    // interval in seconds must fit the timer's count, the alarm must be a time of day.
+    auto refuse = [this](wchar_t const* suffix, unsigned index, int& value, int previous) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"%s: \"%s%s\" value %u: %d is out of range; %d is kept.\n", UserIfName().GetString(),
+                      Name().GetString(), suffix, index, value, previous);
+        value = previous;
+    };
+    if (m_intervalUnit != 1 && m_intervalUnit != 60 && m_intervalUnit != 3600)
+        refuse(L"-intervall", 1, m_intervalUnit, unit);
+    if (m_intervalCount < 0 || int64_t{m_intervalCount} * m_intervalUnit > std::numeric_limits<int>::max())
+        refuse(L"-intervall", 0, m_intervalCount, count);
+    if (m_hour < 0 || m_hour > 23)
+        refuse(L"-zeitpunkt", 0, m_hour, hour);
+    if (m_minute < 0 || m_minute > 59)
+        refuse(L"-zeitpunkt", 1, m_minute, minute);
 }
 
 int CTimerModule::AlarmDelay(int hour, int minute, int nowHour, int nowMinute, int nowSecond) {

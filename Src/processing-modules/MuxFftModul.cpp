@@ -272,8 +272,12 @@ void CMuxFftModul::OnTrainData(CTrain const& train) {
     if (!fft)
         fft = std::make_unique<CIpFft>();  // after the worker thread ended once
     CSignalieee32& output = m_outputs[key];
-    if (signal->id() != found->second) {
+    std::array<unsigned, 3> const shape{signal->samples(), static_cast<unsigned>(signal->description().X(0).count()),
+                                        signal->description().XDims()};
+    std::array<unsigned, 3>& madeFor = m_layoutShapes[key];
+    if (signal->id() != found->second || shape != madeFor) {
         found->second = signal->id();
+        madeFor = shape;
         output = *signal;
         output.clavis().Instrument(m_resultKey.Instrument());
         output.clavis().Parameter(m_resultKey.InstrParam());

@@ -14,6 +14,7 @@
 #include "Sibrant/Signalieee32.h"
 
 #include <atomic>
+#include <array>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -98,6 +99,9 @@ private:
     bool m_transpose = true;
     std::vector<float> m_scratch;
     std::map<CClavis, unsigned> m_lastResultIds;
+    // The input shape each key's layout was made for (samples, first-axis count, axes): a block
+    // of the same result id in another shape needs a layout of its own.
+    std::map<CClavis, std::array<unsigned, 3>> m_layoutShapes;
     std::map<CClavis, std::unique_ptr<CIpFft>> m_ffts;
     std::map<CClavis, CSignalieee32> m_outputs;
     CResampInfo m_resampBuffer;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cstring>
 #include <numeric>
 #include <utility>
@@ -235,4 +237,30 @@ TEST(Signal, TravelsAsAWagonAndIsRebuiltInPlace) {
     EXPECT_EQ(CWagonBuffer<CTypedSignal<int>>::Get(&wrong, scratch), nullptr);
     CTrain::SWagon live{static_cast<uint32_t>(MarshalingYard::ID<CTypedSignal<int>>::id()), 0, &sent, nullptr};
     EXPECT_EQ(CWagonBuffer<CTypedSignal<int>>::Get(&live, scratch), &sent);
+}
+
+TEST(Signal, AWagonShorterThanItsRecordCountsIsNotRead) {
+    CTypedSignal<int> sent(Shape(4096, 1));
+    CTrain train;
+    train.couple(sent);
+    std::vector<uint8_t> whole(train.len());
+    ASSERT_EQ(train.write(whole.data()), whole.size());
+    // The wagon's own length cut to its record header and a few samples; the header still
+    // counts 4096. The cut bytes are a block of their own, so a read past them is seen.
+    unsigned const kept = CTrain::headlen + sent.length() - 4000 * sizeof(int);
+    std::unique_ptr<uint8_t[]> cut(new uint8_t[kept]);
+    std::memcpy(cut.get(), whole.data() + CTrain::headlen, kept);
+    std::memcpy(cut.get() + 4, &kept, 4);
+    CTrain received;
+    received.append(cut.get());
+    CTypedSignal<int> scratch;
+    EXPECT_EQ(CWagonBuffer<CTypedSignal<int>>::Get(received.begin(), scratch), nullptr);
+    // Whole, it is read.
+    std::unique_ptr<uint8_t[]> full(new uint8_t[whole.size() - CTrain::headlen]);
+    std::memcpy(full.get(), whole.data() + CTrain::headlen, whole.size() - CTrain::headlen);
+    CTrain complete;
+    complete.append(full.get());
+    CTypedSignal<int>* signal = CWagonBuffer<CTypedSignal<int>>::Get(complete.begin(), scratch);
+    ASSERT_EQ(signal, &scratch);
+    EXPECT_EQ(signal->samples(), 4096u);
 }

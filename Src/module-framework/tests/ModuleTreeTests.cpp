@@ -228,6 +228,31 @@ TEST_F(ModuleTree, ModuleWhoseCreateStepFailsIsReportedAndTheOthersGoOn) {
     manager.DeleteModules();
 }
 
+TEST_F(ModuleTree, ASettingTooLongForTheStoreFailsOnlyItsModuleWithOneMessage) {
+    // A file line holds up to 8191 characters, a rebuilt line 4096: the store throws on reading.
+    std::wstring const value(5000, L'x');
+    CSeaBase::ApplicationSea()->SetLine(L"LongC-Line", value.c_str());
+    CSeaBase::ApplicationSea()->SetLine(L"LongS-Line", value.c_str());
+    sea.AddListLine(L"Root.Modules", L"CRecModule Before");
+    sea.AddListLine(L"Root.Modules", L"CRecLongLineModule LongC");
+    sea.AddListLine(L"Root.Modules", L"CRecLongLineModule LongS");
+    sea.AddListLine(L"Root.Modules", L"CRecModule After");
+    EXPECT_EQ(manager.Create(&sea, L"Root.Modules"), 4) << "the module whose set-up failed is left out";
+    std::vector<std::wstring> const alarms = nodaratest::TextsOfStyle(reports, PrWin::StyleAlarm);
+    ASSERT_EQ(alarms.size(), 3u);
+    EXPECT_EQ(alarms[0].rfind(L"Internal error, Module Maker:  failed to create CRecLongLineModule! (LongC ) ", 0),
+              0u)
+        << platform::ToUtf8(CString(alarms[0].c_str()));
+    EXPECT_EQ(alarms[1].rfind(L"Modul-Liste 'Root.Modules', Zeile 2: Modul 'LongC'", 0), 0u);
+    EXPECT_EQ(alarms[2].rfind(L"Modul 'LongS' (CRecLongLineModule): $Create fehlgeschlagen: ", 0), 0u);
+    EXPECT_NE(alarms[2].find(L"LongS-Line"), std::wstring::npos) << "names the setting";
+    auto const calls = RecordedCalls(reports);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), L"After Lookup 1 gain 3"), calls.end());
+    manager.DeleteModules();
+    CSeaBase::ApplicationSea()->Delete(L"LongC-Line");
+    CSeaBase::ApplicationSea()->Delete(L"LongS-Line");
+}
+
 TEST_F(ModuleTree, MakeModulesReturnsTheLastLinesModuleOrNull) {
     Load("BadLines.sea");
     CCommandDispatcher dispatcher;
@@ -274,6 +299,33 @@ TEST(ModuleRegister, ARecordThatGoesLeavesTheList) {
     EXPECT_EQ(search.SearchModule(L"CShortLived"), nullptr);
     CModuleRegister after(RUNTIME_CLASS(CModule), L"CAfterwards");
     EXPECT_EQ(search.SearchModule(L"CAfterwards"), RUNTIME_CLASS(CModule)) << "the tail was kept right";
+}
+
+TEST(ModuleRegister, RecordsListEveryLinkedRecordInOrderOfRegistrationOnly) {
+    auto const names = [] {
+        std::vector<std::wstring> found;
+        for (CModuleRegister const* record : CModuleRegister::Records())
+            found.emplace_back(record->ClassName());
+        return found;
+    };
+    std::vector<std::wstring> const before = names();
+    EXPECT_NE(std::find(before.begin(), before.end(), L"CRecSink"), before.end()) << "registered by the plug-in";
+    EXPECT_NE(std::find(before.begin(), before.end(), L"CtInputWire"), before.end()) << "registered by the framework";
+    CModuleRegister search;
+    std::wstring const long100(100, L'L');
+    {
+        CModuleRegister first(RUNTIME_CLASS(CModule), L"CListedFirst");
+        CModuleRegister cut(RUNTIME_CLASS(CCommandDispatcherEntry), long100.c_str());
+        std::vector<CModuleRegister const*> const records = CModuleRegister::Records();
+        ASSERT_EQ(records.size(), before.size() + 2) << "an unlinked search record is never listed";
+        EXPECT_STREQ(records[before.size()]->ClassName(), L"CListedFirst");
+        EXPECT_EQ(records[before.size()]->RuntimeClass(), RUNTIME_CLASS(CModule));
+        EXPECT_EQ(records.back()->ClassName(), long100.substr(0, 99));
+        EXPECT_EQ(records.back()->RuntimeClass(), RUNTIME_CLASS(CCommandDispatcherEntry));
+        for (CModuleRegister const* record : records)
+            EXPECT_NE(search.SearchModule(record->ClassName()), nullptr) << platform::ToUtf8(record->ClassName());
+    }
+    EXPECT_EQ(names(), before) << "records that go leave the enumeration";
 }
 
 }  // namespace

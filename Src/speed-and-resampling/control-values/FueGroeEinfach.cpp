@@ -84,9 +84,11 @@ void CFueGroeEinfach::Lookup(lookup::mode mode) {
     sea->LookupInt(mode, Key(L"-Berechnung"), m_settings.calculation, 0);
     if (mode == lookup::write)
         return;
-    if (length == 0)
+    // The settings are read at creation and again when the tree is complete: one message.
+    if (length == 0 && !m_zeroSectionRead)
         ReportZeroSection(*this);
-    else
+    m_zeroSectionRead = length == 0;
+    if (length != 0)
         m_settings.sectionLength = length;
     m_settings.signal = AppSignal();
     m_settings.testValue = m_testValue;

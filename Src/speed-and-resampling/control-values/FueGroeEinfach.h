@@ -78,6 +78,8 @@ protected:
 private:
     mutable std::mutex m_settingsLock;
     SFueGroeEinfachSettings m_settings;
+    // The last read of the settings found a section length of 0 (and said so).
+    bool m_zeroSectionRead = false;
 };
 
 class VARNOCK_EXPORT CFueGroeZeit : public CFueGroeBasis {

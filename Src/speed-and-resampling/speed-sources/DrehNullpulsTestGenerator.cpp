@@ -9,6 +9,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include <algorithm>
+#include <cmath>
 
 IMPLEMENT_DYNCREATE(CDrehNullpulsTestGenerator, CProcModuleBase)
 
@@ -24,6 +25,8 @@ void CDrehNullpulsTestGenerator::LookupParams(int mode) {
     if (sea == nullptr)
         return;
     SNullpulsGeneratorSettings s = m_pending.Get();
+    unsigned const previousCamPulses = s.camPulses;
+    float const previousOffset = s.offset;
     CString const name(Name());
     CString const sources = name + L"-Quellen";
     CString const detection = name + L"-Erfassung";
@@ -43,6 +46,27 @@ void CDrehNullpulsTestGenerator::LookupParams(int mode) {
     sea->LookupFloat(mode, pattern, s.duty, 5);
     if (mode == lookup::write)
         return;
+    // Each camshaft pulse takes at least a degree and its gap another: more than 180 cannot be
+    // drawn, and a wrapped negative count would make billions of flanks.
+    CString refusal;
+    if (s.camPulses > kMaxCamPulses) {
+        refusal.Format(
+            L"%s: %u camshaft pulses per camshaft revolution (\"%s\" value 3) are more than %u; the previous "
+            L"count is kept.\n",
+            UserIfName().GetString(), s.camPulses, detection.GetString(), kMaxCamPulses);
+        s.camPulses = previousCamPulses;
+    }
+    if (!std::isfinite(s.offset)) {
+        CString text;
+        text.Format(L"%s: the angle offset (\"%s\" value 4) is not a finite number; the previous offset is kept.\n",
+                    UserIfName().GetString(), pattern.GetString());
+        refusal += text;
+        s.offset = previousOffset;
+    }
+    // The settings are read at creation and again when the tree is complete: one message.
+    if (!refusal.IsEmpty() && refusal != m_lastRefusal)
+        PrWin::Output(refusal, PrWin::CatInternal, PrWin::StyleWarning);
+    m_lastRefusal = refusal;
     s.doublePulses = std::clamp(s.doublePulses, 0, 2);
     s.duty = std::clamp(s.duty, 0.0f, 1.0f);
     m_pending.Set(s);
@@ -93,7 +117,8 @@ std::vector<CDrehNullpulsTestGenerator::Flank>
 CDrehNullpulsTestGenerator::BuildFlanks(SNullpulsGeneratorSettings const& s, float high, float low,
                                         std::vector<Flank>* inOrder) {
     std::vector<Flank> flanks;
-    if (s.camPulses == 0 || s.revolutions == 0 || s.pulses == 0)
+    if (s.camPulses == 0 || s.camPulses > kMaxCamPulses || s.revolutions == 0 || s.pulses == 0 ||
+        !std::isfinite(s.offset))
         return flanks;
     float const pitch = 360.0f / static_cast<float>(s.camPulses);
     float width = pitch * s.duty;
@@ -103,11 +128,13 @@ CDrehNullpulsTestGenerator::BuildFlanks(SNullpulsGeneratorSettings const& s, flo
         flanks.push_back({rising, high});
         flanks.push_back({rising + width, low});
     }
+    // Into [0, 360) in one step: an offset of any size, never a loop that a large angle outlasts.
     for (Flank& f : flanks) {
-        while (f.angle < 0.0f)
+        f.angle = std::fmod(f.angle, 360.0f);
+        if (f.angle < 0.0f)
             f.angle += 360.0f;
-        while (f.angle >= 360.0f)
-            f.angle -= 360.0f;
+        if (f.angle >= 360.0f)
+            f.angle = 0.0f;
     }
     if (inOrder != nullptr)
         *inOrder = flanks;

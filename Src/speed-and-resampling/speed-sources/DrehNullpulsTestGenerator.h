@@ -47,6 +47,9 @@ public:
         float level;
     };
 
+    // The most camshaft pulses per camshaft revolution a setting may ask for.
+    static constexpr unsigned kMaxCamPulses = 180;
+
     CDrehNullpulsTestGenerator();
     ~CDrehNullpulsTestGenerator() override;
 
@@ -87,6 +90,8 @@ private:
 
     varnock::Handover<SNullpulsGeneratorSettings> m_pending;
     std::atomic<bool> m_restartPending{true};
+    // The refusals of the last read of the settings, so that a read again refuses silently.
+    CString m_lastRefusal;
     std::atomic<bool> m_statisticsRequested{false};
     SNullpulsGeneratorSettings m_work;
     unsigned m_baseChannel = 0;

@@ -187,6 +187,8 @@ TEST_F(ControlValueTest, SectionLengthZeroIsRefusedWithOneMessage) {
     size_t const before = reports.Containing(L"section length of 0").size();
     CSeaBase::ApplicationSea()->LookupSetInt(L"Level-AbschnittLen", 0, 0);
     level->Lookup(lookup::read);
+    // Read again, as when the tree is complete: still the one message.
+    level->Lookup(lookup::read);
     EXPECT_EQ(level->Settings().sectionLength, 512u);
     SFueGroeEinfachSettings s = level->Settings();
     s.sectionLength = 0;

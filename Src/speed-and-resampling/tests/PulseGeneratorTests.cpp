@@ -18,6 +18,7 @@
 #include "Sibrant/Signalieee32.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -173,6 +174,51 @@ TEST_F(PulseGeneratorTest, FlankTableFollowsOffsetAndDutyCycle) {
     SNullpulsGeneratorSettings none;
     none.camPulses = 0;
     EXPECT_TRUE(CDrehNullpulsTestGenerator::BuildFlanks(none, 5.0f, 0.0f).empty());
+}
+
+TEST_F(PulseGeneratorTest, CamshaftPulsesAboveTheBoundAreRefusedWithOneMessage) {
+    // -1 reads as the largest unsigned count: four billion flanks for every block.
+    CSeaBase::ApplicationSea()->SetLine(L"ZeroTest-Erfassung", L"60 1.0 3.0 -1");
+    seatest::ReportRecorder recorder;
+    auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
+    EXPECT_EQ(generator->Settings().camPulses, 1u) << "the previous count stays";
+    std::vector<seatest::ReportRecorder::Report> const reports = recorder.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find(L"ZeroTest: 4294967295 camshaft pulses"), std::wstring::npos);
+    EXPECT_EQ(reports[0].style, PrWin::StyleWarning);
+    SNullpulsGeneratorSettings s;
+    s.camPulses = CDrehNullpulsTestGenerator::kMaxCamPulses + 1;
+    EXPECT_TRUE(CDrehNullpulsTestGenerator::BuildFlanks(s, 5.0f, 0.0f).empty());
+    s.camPulses = CDrehNullpulsTestGenerator::kMaxCamPulses;
+    EXPECT_EQ(CDrehNullpulsTestGenerator::BuildFlanks(s, 5.0f, 0.0f).size(), 2u * s.camPulses);
+}
+
+TEST_F(PulseGeneratorTest, AnyAngleOffsetFoldsIntoOneRevolutionAndAnInfiniteOneIsRefused) {
+    // Subtracting whole turns never moved 1e30 (a float step there is far above 360).
+    SNullpulsGeneratorSettings s;
+    s.camPulses = 2;
+    for (float offset : {1e30f, -1e30f, 720.0f + 90.0f, -90.0f}) {
+        s.offset = offset;
+        std::vector<CDrehNullpulsTestGenerator::Flank> const flanks =
+            CDrehNullpulsTestGenerator::BuildFlanks(s, 5.0f, 0.0f);
+        ASSERT_EQ(flanks.size(), 4u) << offset;
+        for (CDrehNullpulsTestGenerator::Flank const& flank : flanks) {
+            EXPECT_GE(flank.angle, 0.0f) << offset;
+            EXPECT_LT(flank.angle, 360.0f) << offset;
+        }
+    }
+    s.offset = 810.0f;
+    EXPECT_NEAR(CDrehNullpulsTestGenerator::BuildFlanks(s, 5.0f, 0.0f).front().angle, 90.0f, 1e-3f);
+    s.offset = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(CDrehNullpulsTestGenerator::BuildFlanks(s, 5.0f, 0.0f).empty());
+
+    CSeaBase::ApplicationSea()->SetLine(L"ZeroTest-Spezifikation", L"0 1.0 5.0 1 1e300 0");
+    seatest::ReportRecorder recorder;
+    auto* generator = Make<CDrehNullpulsTestGenerator>(L"ZeroTest");
+    EXPECT_EQ(generator->Settings().offset, 0.0f) << "the previous offset stays";
+    std::vector<seatest::ReportRecorder::Report> const reports = recorder.Reports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find(L"ZeroTest: the angle offset"), std::wstring::npos);
 }
 
 TEST_F(PulseGeneratorTest, CamshaftFlanksFallAtTheirAngles) {

@@ -4,6 +4,7 @@
 //   CRecModule          every life-cycle call, its parameter lookups and its deletion
 //   CRecFailingModule   a set-up that fails
 //   CRecFailingStartModule  a $Create that fails
+//   CRecLongLineModule  reads its line "<name>-Line" whole in Create and in $Create
 //   CRecOutdatedModule  a dialog-module line that names a module class
 //   CRecSource          sends trains through every output wire on the command "Recording.Send"
 //   CRecSink            receives trains on every input wire and checks their order
@@ -94,6 +95,27 @@ public:
     long OnSpecialCreate() override { throw std::runtime_error("no parameters"); }
 };
 IMPLEMENT_DYNCREATE(CRecFailingStartModule, CRecModule)
+
+class CRecLongLineModule : public CRecModule {
+    DECLARE_DYNCREATE(CRecLongLineModule)
+public:
+    void Create(CString const& name, CModule* parent) override {
+        CRecModule::Create(name, parent);
+        if (!name.IsEmpty() && name.Right(1) == L"C")
+            ReadLine();
+    }
+    long OnSpecialCreate() override {
+        ReadLine();
+        return 0;
+    }
+
+private:
+    void ReadLine() {
+        CString line;
+        CSeaBase::ApplicationSea()->GetLine(Name() + L"-Line", line);
+    }
+};
+IMPLEMENT_DYNCREATE(CRecLongLineModule, CRecModule)
 
 class CRecOutdatedModule : public CModule {
     DECLARE_DYNCREATE(CRecOutdatedModule)
@@ -211,6 +233,7 @@ namespace {
 CModuleRegister g_recModule(RUNTIME_CLASS(CRecModule), L"CRecModule");
 CModuleRegister g_recFailing(RUNTIME_CLASS(CRecFailingModule), L"CRecFailingModule");
 CModuleRegister g_recFailingStart(RUNTIME_CLASS(CRecFailingStartModule), L"CRecFailingStartModule");
+CModuleRegister g_recLongLine(RUNTIME_CLASS(CRecLongLineModule), L"CRecLongLineModule");
 CModuleRegister g_recOutdated(RUNTIME_CLASS(CRecOutdatedModule), L"CRecOutdatedModule");
 CModuleRegister g_recSource(RUNTIME_CLASS(CRecSource), L"CRecSource");
 CModuleRegister g_recSink(RUNTIME_CLASS(CRecSink), L"CRecSink");

@@ -107,6 +107,43 @@ TEST_F(TimerModule, SettingsAreReadAtCreateAndWrittenAtShutdownOnly) {
     EXPECT_EQ(timer->TimerRunning(), 0);
 }
 
+TEST_F(TimerModule, ASettingOutOfItsRangeIsRefusedWithOneMessageAndTheDefaultKept) {
+    struct Case {
+        wchar_t const* suffix;
+        int first;
+        int second;
+        wchar_t const* refused;
+        int hour;
+        int minute;
+    };
+    // 2^31 and more reads as the largest int; times 60 it overflowed the interval.
+    Case const cases[] = {
+        {L"-intervall", 2147483647, 60, L"\"Clock-intervall\" value 0: 2147483647 is out of range; 10 is kept.", 11,
+         55},
+        {L"-intervall", -1, 60, L"\"Clock-intervall\" value 0: -1 is out of range; 10 is kept.", 11, 55},
+        {L"-intervall", 10, 0, L"\"Clock-intervall\" value 1: 0 is out of range; 60 is kept.", 11, 55},
+        {L"-zeitpunkt", 24, 0, L"\"Clock-zeitpunkt\" value 0: 24 is out of range; 11 is kept.", 11, 0},
+        {L"-zeitpunkt", 11, -1, L"\"Clock-zeitpunkt\" value 1: -1 is out of range; 55 is kept.", 11, 55},
+    };
+    for (Case const& c : cases) {
+        ClearSettings();
+        CTimerModule module;
+        module.SetUserIfName(L"Clock");
+        module.SetName(L"Clock");
+        CSeaBase::ApplicationSea()->SetLine(CString(L"Clock") + c.suffix,
+                                            CString(std::to_wstring(c.first) + L" " + std::to_wstring(c.second)));
+        seatest::ReportRecorder recorder;
+        module.LookupParams(lookup::read);
+        std::vector<seatest::ReportRecorder::Report> const refusals = recorder.Reports();
+        ASSERT_EQ(refusals.size(), 1u) << platform::ToUtf8(CString(c.refused));
+        EXPECT_EQ(refusals[0].text, std::wstring(L"Clock: ") + c.refused + L"\n");
+        EXPECT_EQ(module.IntervalCount(), 10);
+        EXPECT_EQ(module.IntervalUnit(), 60);
+        EXPECT_EQ(module.Hour(), c.hour);
+        EXPECT_EQ(module.Minute(), c.minute);
+    }
+}
+
 TEST(TimerModuleAlarm, DelayRunsToTheSetTimeOfDayOrTheNextDay) {
     struct Case {
         int hour, minute, nowHour, nowMinute, nowSecond, delay;
@@ -267,8 +304,8 @@ TEST_F(TimerModuleDialog, TextsFollowTheThreadLanguage) {
         wchar_t const* seconds;
         wchar_t const* cancel;
     } const cases[] = {
-        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Jetzt ausl\u00F6sen", L"Kann von der Ablaufsteuerung inhibiert werden",
-         L"Intervall", L"Sekunde(n)", L"Cancel"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Jetzt ausl\u00F6sen",
+         L"Kann von der Ablaufsteuerung inhibiert werden", L"Intervall", L"Sekunde(n)", L"Cancel"},
         {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Send signal now", L"Can be inhibited by measurement control",
          L"Regular interval", L"Second(s)", L"Cancel"},
     };

@@ -1,0 +1,297 @@
+// One test per registered module class ("<Library>.ModuleHarness.<Class>"): the class made with
+// default settings between a scripted source and a recording sink, through its life cycle, fed
+// the hostile trains, then made again for every hostile value of every setting it writes. Each
+// class has a time bound and every allocation a size bound; a refusal is one message that names
+// the module.
+
+#include "HarnessRig.h"
+
+#include "SeaTestSupport.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <thread>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define MODULE_HARNESS_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MODULE_HARNESS_SANITIZED 1
+#endif
+
+namespace {
+
+// No single allocation of a module may take more; a train of a few thousand samples never
+// needs a tenth of it.
+constexpr size_t kAllocationBoundMb = 256;
+// A class's whole run, settings included.
+constexpr auto kClassBound = std::chrono::seconds(240);
+
+}  // namespace
+
+#ifdef MODULE_HARNESS_SANITIZED
+// The sanitizer's own allocator enforces the bound and reports the allocation that broke it.
+extern "C" char const* __asan_default_options() {
+    return "max_allocation_size_mb=256:allocator_may_return_null=0:hard_rss_limit_mb=6000";
+}
+#else
+namespace {
+
+void* BoundedAllocation(size_t size) {
+    if (size > kAllocationBoundMb << 20) {
+        std::fprintf(stderr, "ModuleHarness: an allocation of %zu bytes is above the bound of %zu MB\n", size,
+                     kAllocationBoundMb);
+        std::abort();
+    }
+    if (void* block = std::malloc(size != 0 ? size : 1))
+        return block;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(size_t size) { return BoundedAllocation(size); }
+void* operator new[](size_t size) { return BoundedAllocation(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
+void operator delete[](void* block, size_t) noexcept { std::free(block); }
+#endif
+
+namespace {
+
+using namespace moduleharness;
+
+// Ends the process, naming the step, when a class takes longer than its bound.
+class Watchdog {
+public:
+    explicit Watchdog(std::string subject) : m_subject(std::move(subject)) {
+        m_thread = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (!m_done.wait_for(lock, kClassBound, [this] { return m_finished; })) {
+                std::fprintf(stderr, "ModuleHarness: %s hangs in step '%s' (bound %lld s)\n", m_subject.c_str(),
+                             m_step.c_str(), static_cast<long long>(kClassBound.count()));
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        });
+    }
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_finished = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+    void Step(std::string step) {
+        if (std::getenv("MODULE_HARNESS_TRACE") != nullptr)
+            std::fprintf(stderr, "step: %s\n", step.c_str());
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_step = std::move(step);
+    }
+
+private:
+    std::string m_subject;
+    std::string m_step = "start";
+    std::mutex m_lock;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+// Classes whose refusal of a setting does not name the module, the setting or the value yet (they
+// name a file the value made); every other check holds for them.
+constexpr wchar_t const* kUnnamedSettingRefusals[] = {
+    L"CPlaybackDecoder",           // "Error in opening file <path>"
+    L"CTypeAbrollDecoderModule",   // "Could not create sea file: <path>"
+    L"CTypeAbroll2DecoderModule",  // the same
+    L"CTypeShaftDecoderModule",    // the same
+};
+
+bool NamesRefusals(std::wstring const& className) {
+    for (wchar_t const* name : kUnnamedSettingRefusals)
+        if (className == name)
+            return false;
+    return true;
+}
+
+// A refusal is a warning, an alarm or a message box, and names the module, the setting or the
+// value it refuses.
+std::vector<std::wstring> Refusals(std::vector<Message> const& messages, std::string const& what,
+                                   std::wstring const& setting = {}, std::wstring const& value = {},
+                                   bool named = true) {
+    std::vector<std::wstring> refusals;
+    for (Message const& message : messages)
+        if ((message.style == PrWin::StyleWarning || message.style == PrWin::StyleAlarm) &&
+            message.text.find(kRigMark) == std::wstring::npos)
+            refusals.push_back(message.text);
+    auto names = [&](std::wstring const& text) {
+        return text.find(Rig::kDisplayName) != std::wstring::npos || text.find(Rig::kName) != std::wstring::npos ||
+               (!setting.empty() && text.find(setting) != std::wstring::npos) ||
+               (!value.empty() && text.find(value.substr(0, 64)) != std::wstring::npos);
+    };
+    for (std::wstring const& text : refusals)
+        EXPECT_TRUE(!named || names(text))
+            << what << ": the message names neither the module nor the setting nor the value: "
+            << platform::ToUtf8(CString(text.substr(0, 200).c_str()));
+    return refusals;
+}
+
+std::string Listed(std::vector<std::wstring> const& texts) {
+    std::string listed;
+    for (std::wstring const& text : texts)
+        listed += "\n  " + platform::ToUtf8(CString(text.substr(0, 200).c_str()));
+    return listed;
+}
+
+// A bad train is refused with one message at most.
+void ExpectOneClearMessage(std::vector<Message> const& messages, std::string const& what) {
+    std::vector<std::wstring> const refusals = Refusals(messages, what);
+    EXPECT_LE(refusals.size(), 1u) << what << ": more than one message" << Listed(refusals);
+}
+
+// A bad setting is refused once: the store's message and the module's may both come, but never
+// the same text twice.
+void ExpectNoRepeatedMessage(std::vector<Message> const& messages, std::string const& what, std::wstring const& setting,
+                             std::wstring const& value, bool named) {
+    std::vector<std::wstring> refusals = Refusals(messages, what, setting, value, named);
+    std::sort(refusals.begin(), refusals.end());
+    auto const repeated = std::adjacent_find(refusals.begin(), refusals.end());
+    EXPECT_TRUE(repeated == refusals.end()) << what << ": the same message more than once" << Listed(refusals);
+}
+
+void RunClass(std::wstring const& className) {
+    if (wchar_t const* reason = NeededPeer(className))
+        GTEST_SKIP() << "needs " << platform::ToUtf8(CString(reason));
+    // Whatever the modules write into the working folder lands in a fresh one.
+    seatest::TempFolder folder;
+    struct WorkingFolder {
+        explicit WorkingFolder(std::filesystem::path const& path) : previous(std::filesystem::current_path()) {
+            std::filesystem::current_path(path);
+        }
+        ~WorkingFolder() { std::filesystem::current_path(previous); }
+        std::filesystem::path previous;
+    } working(folder.Path());
+    // Fresh seas, whose project folder is the fresh working folder.
+    seatest::ScopedSeas seas;
+    Watchdog watchdog(platform::ToUtf8(CString(className.c_str())));
+    std::vector<HostileTrain> const trains = HostileTrains();
+    // The settings the class writes into seas that held nothing before.
+    watchdog.Step("settings it writes");
+    std::vector<SeaValue> const values = SubjectSeaValues(className);
+
+    watchdog.Step("wires");
+    Rig rig(className);
+    rig.DiscoverWires();
+    watchdog.Step("create");
+    {
+        MessageRecorder quiet;
+        ASSERT_TRUE(rig.Build()) << "not made with default settings";
+    }
+    MessageRecorder recorder;
+    watchdog.Step("milestones");
+    rig.Milestones();
+    recorder.Take();
+    for (HostileTrain const& hostile : trains) {
+        watchdog.Step("train: " + hostile.name);
+        rig.Feed(hostile.train);
+        ExpectOneClearMessage(recorder.Take(), "train '" + hostile.name + "'");
+    }
+    // What reached the subject and what it sent on, for the log.
+    std::string reached;
+    for (auto const& [wire, received] : rig.ConnectedInputs())
+        reached += " " + platform::ToUtf8(CString(wire.c_str())) + ":" + std::to_string(received);
+    std::printf("%s: inputs%s; %zu trains reached the sink\n", platform::ToUtf8(CString(className.c_str())).c_str(),
+                reached.empty() ? " none connected" : reached.c_str(), rig.Sink() ? rig.Sink()->Count() : 0);
+    watchdog.Step("project change");
+    rig.ProjectChange();
+    rig.Milestones();
+    for (HostileTrain const& hostile : trains)
+        rig.Feed(hostile.train);
+    recorder.Take();
+    watchdog.Step("remove");
+    rig.RemoveSubject();
+    for (HostileTrain const& hostile : trains) {
+        watchdog.Step("after remove: " + hostile.name);
+        rig.Feed(hostile.train);
+    }
+    watchdog.Step("shutdown");
+    rig.Shutdown();
+    recorder.Take();
+
+    // Every setting the class writes, one field at a time, with each hostile value.
+    std::vector<std::wstring> const fields = HostileFields();
+    std::printf("%s: %zu settings\n", platform::ToUtf8(CString(className.c_str())).c_str(), values.size());
+    constexpr size_t kFieldsPerSetting = 6;
+    for (SeaValue const& value : values) {
+        size_t const count = std::min(kFieldsPerSetting, WithField(value.value, 1000, L"").size() + 1);
+        for (size_t index = 0; index < count && index < kFieldsPerSetting; ++index)
+            for (std::wstring const& field : fields) {
+                std::string const what = platform::ToUtf8(CString(value.name.c_str())) + " field " +
+                                         std::to_string(index) + " = " +
+                                         platform::ToUtf8(CString(field.substr(0, 24).c_str()));
+                watchdog.Step("setting " + what);
+                value.sea->SetLine(value.name.c_str(), WithField(value.value, index, field).c_str());
+                recorder.Take();
+                if (rig.Build()) {
+                    rig.Feed(trains[2].train);
+                    rig.Feed(trains[6].train);
+                }
+                rig.Shutdown();
+                ExpectNoRepeatedMessage(recorder.Take(), "setting " + what, value.name, field,
+                                        NamesRefusals(className));
+                value.sea->SetLine(value.name.c_str(), value.value.c_str());
+            }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+#ifndef MODULE_HARNESS_SANITIZED
+    rlimit const memory{rlim_t{16} << 30, rlim_t{16} << 30};
+    setrlimit(RLIMIT_AS, &memory);
+#endif
+    platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    CSeaBase seas;
+    if (!seas.InitMemoryOnly() || !LoadLibraries(MODULE_HARNESS_LIBRARIES)) {
+        std::fprintf(stderr, "ModuleHarness: the libraries of %s did not load\n", MODULE_HARNESS_LIBRARIES);
+        return 2;
+    }
+    for (RegisteredClass const& registered : RegisteredClasses()) {
+        std::string const suite = platform::ToUtf8(CString(registered.library.c_str())) + ".ModuleHarness";
+        std::string const name = platform::ToUtf8(CString(registered.name.c_str()));
+        std::wstring const className = registered.name;
+        ::testing::RegisterTest(suite.c_str(), name.c_str(), nullptr, nullptr, __FILE__, __LINE__,
+                                [className]() -> ::testing::Test* {
+                                    struct Harnessed : ::testing::Test {
+                                        explicit Harnessed(std::wstring c) : className(std::move(c)) {}
+                                        void TestBody() override { RunClass(className); }
+                                        std::wstring className;
+                                    };
+                                    return new Harnessed(className);
+                                });
+    }
+    int const result = RUN_ALL_TESTS();
+    seas.Cleanup();
+    return result;
+}
