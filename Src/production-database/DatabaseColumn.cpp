@@ -77,9 +77,11 @@ const wchar_t* CDatabaseColumnFloat::ReadValue(const platform::db::Value& field)
         }
         return kNotANumber;
     }
-    if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max())
+    // Rounding to the nearest float: the servers' texts of the largest float read back as it.
+    const float rounded = static_cast<float>(value);
+    if (std::isfinite(value) && std::isinf(rounded))
         return kOutOfRange;
-    m_value = static_cast<float>(value);
+    m_value = rounded;
     return nullptr;
 }
 
