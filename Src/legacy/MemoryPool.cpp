@@ -1,6 +1,6 @@
 #include "legacy/MemoryPool.h"
 
-#include "Fundrel/CriticalSection.h"
+#include "platform/core/WinTypes.h"
 
 #include <new>
 
@@ -28,7 +28,7 @@ MemoryPool::~MemoryPool() {
 }
 
 void* MemoryPool::Alloc() {
-    CCriticalSectionLock lock(m_lock);
+    std::lock_guard lock(m_lock);
     if (m_freeList) {
         void* block = m_freeList;
         m_freeList = Link(block);
@@ -50,18 +50,18 @@ void* MemoryPool::Alloc() {
 void MemoryPool::Free(void* block) {
     if (!block)
         return;
-    CCriticalSectionLock lock(m_lock);
+    std::lock_guard lock(m_lock);
     Link(block) = m_freeList;
     m_freeList = block;
 }
 
 size_t MemoryPool::Chunks() const {
-    CCriticalSectionLock lock(m_lock);
+    std::lock_guard lock(m_lock);
     return m_chunks.size();
 }
 
 size_t MemoryPool::FreeBlocks() const {
-    CCriticalSectionLock lock(m_lock);
+    std::lock_guard lock(m_lock);
     size_t count = 0;
     for (void* block = m_freeList; block; block = Link(block))
         ++count;

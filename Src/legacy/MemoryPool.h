@@ -6,10 +6,9 @@
 //
 // Threads: Alloc and Free may be called from any thread; each pool serialises them.
 
-#include "platform/core/Sync.h"
-
 #include <cstddef>
 #include <deque>
+#include <mutex>
 #include "legacy/AntrelExport.h"
 
 class ANTREL_EXPORT MemoryPool {
@@ -35,7 +34,8 @@ private:
     size_t m_objectSize;
     unsigned m_minCount;
     std::deque<void*> m_chunks;
-    mutable CCriticalSection m_lock;
+    // A plain mutex: the pool is on the path of every delegate made and dropped.
+    mutable std::mutex m_lock;
 };
 
 namespace DelegateMem {

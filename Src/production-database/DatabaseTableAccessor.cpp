@@ -2,6 +2,7 @@
 
 #include "production-database/DatabaseReader.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
 #include <cwctype>
@@ -152,9 +153,11 @@ void CDatabaseTableAccessor::BatchInserterAbarbeiten() {
     RunPendingBatch();
 }
 
+// The statements gathered so far run at once, in one transaction; the batch goes on gathering,
+// so that a long batch is not split into single-row transactions.
 void CDatabaseTableAccessor::PreventBatchOverflow() {
     if (m_batchCharacters > static_cast<size_t>(kBatchOverflowCharacters))
-        BatchInserterAbarbeiten();
+        RunPendingBatch();
 }
 
 void CDatabaseTableAccessor::RunPendingBatch() {
@@ -171,17 +174,32 @@ void CDatabaseTableAccessor::RunBatch(std::vector<Pending> batch) {
     COpenConnection token = GetOpenConnection();
     platform::db::Connection& connection = token.Connection();
     const bool own = !connection.InTransaction();
+    const CString context = L"Cannot add new rows to table '" + m_tableName + L"'.\n\nCouldn't execute command:\n";
     try {
         if (own && !connection.Begin())
             RaiseAccessorError(L"Cannot begin a transaction");
-        for (const Pending& statement : batch)
-            ExecuteSqlCommand(statement.text, statement.values);
+        // Equal texts in a row run on one prepared statement with their own values.
+        platform::db::Statement statement;
+        const CString* prepared = nullptr;
+        for (const Pending& pending : batch) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", pending.text.GetString());
+            if (!prepared || *prepared != pending.text) {
+                std::wstring sql;
+                prepared = nullptr;
+                if (!connection.Dialect().Translate(pending.text.GetString(), sql) ||
+                    !statement.Prepare(connection, sql))
+                    RaiseAccessorError(context + pending.text);
+                prepared = &pending.text;
+            }
+            if (!statement.Execute(pending.values))
+                RaiseAccessorError(context + pending.text);
+        }
         if (own && !connection.Commit())
-            RaiseAccessorError(L"Cannot commit the transaction");
-    } catch (CDatabaseAccessorException& failure) {
+            RaiseAccessorError(L"Cannot add new rows to table '" + m_tableName +
+                               L"'.\n\nCannot commit the transaction");
+    } catch (CDatabaseAccessorException&) {
         if (own && connection.InTransaction())
             connection.Rollback();
-        failure.ErrorMessage(L"Cannot add new rows to table '" + m_tableName + L"'.\n\n" + failure.ErrorMessage());
         throw;
     }
 }

@@ -1,4 +1,5 @@
-// Making, cloning and dropping delegates against new and delete of a like object on the heap.
+// Making, cloning and dropping delegates whose targets come from the pool, against the same with
+// targets from the heap (new and delete).
 #include "legacy/Delegates.h"
 
 #include <benchmark/benchmark.h>
@@ -10,10 +11,17 @@ struct Client {
     void Touch() { ++calls; }
 };
 
-struct HeapTarget {
-    virtual ~HeapTarget() = default;
-    Client* client;
-    void (Client::*member)();
+// The same client target, too large for the pool: its objects come from the heap.
+class HeapClientTarget : public CVoidDelegate_Base {
+public:
+    HeapClientTarget(Client* client, void (Client::*member)()) : m_client(client), m_member(member) {}
+    void operator()() const override { (m_client->*m_member)(); }
+    CVoidDelegate_Base* Clone() const override { return new HeapClientTarget(*this); }
+
+private:
+    Client* m_client;
+    void (Client::*m_member)();
+    char m_padding[DelegateMem::PooledMemObject::kPooledSize]{};
 };
 
 void DelegateMakeCloneDrop(benchmark::State& state) {
@@ -26,23 +34,14 @@ void DelegateMakeCloneDrop(benchmark::State& state) {
 }
 BENCHMARK(DelegateMakeCloneDrop);
 
-void HeapNewDelete(benchmark::State& state) {
+void HeapMakeCloneDrop(benchmark::State& state) {
     Client client;
     for (auto _ : state) {
-        // Two targets and their two counts, as the delegates above take.
-        auto* a = new HeapTarget{};
-        auto* b = new HeapTarget{};
-        auto* ca = new long(1);
-        auto* cb = new long(1);
-        a->client = b->client = &client;
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        delete cb;
-        delete ca;
-        delete b;
-        delete a;
+        CVoidDelegate made(new HeapClientTarget(&client, &Client::Touch));
+        CVoidDelegate cloned = made.Clone();
+        benchmark::DoNotOptimize(cloned);
     }
 }
-BENCHMARK(HeapNewDelete);
+BENCHMARK(HeapMakeCloneDrop);
 
 }  // namespace

@@ -72,22 +72,26 @@ TEST_P(TableAccessors, TwoBatchedInsertsRunTogetherWhenTheInserterGoes) {
     EXPECT_EQ(inserts.size(), 2u);
 }
 
-TEST_P(TableAccessors, ABatchPast50000CharactersRunsEarlyThenInsertsRunOneByOne) {
+TEST_P(TableAccessors, ABatchPast50000CharactersRunsEarlyAndGoesOnGathering) {
     ErrorRows table(m_settings);
-    auto inserter = table.GetBatchInserter();
     long added = 0;
-    while (table.PendingStatements() > 0 || added == 0) {
-        table.Add(2, added++);
-        ASSERT_LT(added, 2000);
+    {
+        auto inserter = table.GetBatchInserter();
+        while (table.PendingStatements() > 0 || added == 0) {
+            table.Add(2, added++);
+            ASSERT_LT(added, 2000);
+        }
+        const long length =
+            static_cast<long>(std::wcslen(L"INSERT INTO [ErrorData] ([FkIdent],[Nr],[FkInternCode]) VALUES (?,?,?)\n"));
+        EXPECT_GT(added * length, 50000);
+        EXPECT_LE((added - 1) * length, 50000);
+        EXPECT_EQ(Count(L"ErrorData"), added);
+        table.Add(2, added);
+        table.Add(2, added + 1);
+        EXPECT_EQ(table.PendingStatements(), 2u);
+        EXPECT_EQ(Count(L"ErrorData"), added);
     }
-    const long length =
-        static_cast<long>(std::wcslen(L"INSERT INTO [ErrorData] ([FkIdent],[Nr],[FkInternCode]) VALUES (?,?,?)\n"));
-    EXPECT_GT(added * length, 50000);
-    EXPECT_LE((added - 1) * length, 50000);
-    EXPECT_EQ(Count(L"ErrorData"), added);
-    table.Add(2, added);
-    EXPECT_EQ(table.PendingStatements(), 0u);
-    EXPECT_EQ(Count(L"ErrorData"), added + 1);
+    EXPECT_EQ(Count(L"ErrorData"), added + 2);
 }
 
 TEST_P(TableAccessors, AFailingBatchReachesTheCallerByFlushAndLeavesNoneOfItsRows) {
