@@ -151,6 +151,20 @@ TEST_P(TableAccessors, AFailureThatIsNotAboutTheKeyKeepsTheIdentityKind) {
     EXPECT_FALSE(Sea().HasEntry(L"ProdDb-TypeId-IdIsIdentity"));
 }
 
+TEST_P(TableAccessors, ARowWithAKeyOfItsOwnDoesNotTurnTheTableIntoComputedKeys) {
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name]) VALUES (?, ?)", {1, L"G1"});
+    Names types(m_settings, L"TypeId");
+    if (GetParam() == Backend::Postgres) {
+        // The server's sequence hands out 1 again: a duplicate key, not a missing one.
+        EXPECT_THROW(types.Add(L"G2"), CDatabaseAccessorException);
+    } else {
+        EXPECT_EQ(types.Add(L"G2"), 2);
+    }
+    EXPECT_TRUE(types.IdIsIdentity());
+    EXPECT_FALSE(Sea().HasEntry(L"ProdDb-TypeId-IdIsIdentity"));
+}
+
 TEST_P(TableAccessors, ATableWithoutAnIdentityKeyLearnsComputedKeys) {
     CDatabaseAccessor accessor(m_settings);
     accessor.ExecuteSqlCommand(L"CREATE TABLE [Plain] ([ID] INTEGER NOT NULL, [Name] VARCHAR(20))");
