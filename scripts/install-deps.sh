@@ -9,6 +9,7 @@ packages=(
   libxml2-dev libxslt1-dev xsltproc libxml2-utils
   libfftw3-dev
   libasound2-dev
+  libusb-1.0-0-dev
   python3 python3-numpy python3-scipy python3-can
   linux-libc-dev
   faketime
@@ -16,6 +17,7 @@ packages=(
   qt6-base-dev
   qt6-svg-dev
   fonts-dejavu-core
+  fonts-liberation2
   locales
   clang-format-14
   xdg-utils

@@ -73,7 +73,7 @@ private:
     }
 
     static T Convert(const wchar_t* text) {
-        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, float>) {
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, float>) {
             std::wistringstream in(text);
             T value = 0;
             in >> value;

@@ -6,12 +6,12 @@
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -447,7 +447,7 @@ int CSigCurveAssistent::ExcelExport(CSigCurve const* c, CString const& path, uns
 int CSigCurveAssistent::ExcelImport(CSigCurve* c, CString const& path, unsigned flags) {
     if (!c)
         return 0;
-    std::ifstream in(std::filesystem::path(Narrow(path)), std::ios::binary);
+    std::ifstream in(platform::NativePath(path), std::ios::binary);
     if (!in)
         return 0;
     std::string line;

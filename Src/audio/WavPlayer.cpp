@@ -25,11 +25,11 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -53,8 +53,8 @@ constexpr unsigned kUnknownIdsText = 82;   // "These signal ids are coded in the
 constexpr wchar_t kSoundFolders[] = L"WavPlayerArchiveFolders";
 
 bool IsFolder(CString const& path) {
-    struct stat info {};
-    return !path.IsEmpty() && ::stat(CStringA(path).GetString(), &info) == 0 && S_ISDIR(info.st_mode);
+    DWORD const attributes = path.IsEmpty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 }  // namespace
@@ -364,8 +364,11 @@ long CWavPlayerModuleT::OnRemoteControlCb(unsigned long code, void const*, wchar
     return OnRemoteControl(int(code), text != nullptr ? CString(text) : CString());
 }
 
-long CWavPlayerModuleT::OnRemoteControl(int code, CString const& text) {
+long CWavPlayerModuleT::OnRemoteControl(int code, CString const& name) {
     OnPopupDialog();
+    // A relative file name lies in the project folder.
+    CString text(name);
+    FileIO::makePathAbsolute(text, CSeaBase::DefaultPath());
     // Between two files of a loop or list the worker is idle for a moment: the replay runs on.
     bool const playing = Playing() || m_startChecked;
     switch (code) {

@@ -188,7 +188,10 @@ void CVyrWavRecCompressor::Compress(CString const& path) {
         return;
     }
     WaitForJob();
-    if (!FileIO::CheckWritePermission(s.folder)) {
+    // A relative folder lies in the project folder.
+    CString folder(s.folder);
+    FileIO::makePathAbsolute(folder, CSeaBase::DefaultPath());
+    if (!FileIO::CheckWritePermission(folder)) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"Wave compressor unable to create files in '%s'; compression is temporarily switched off.\n",
                       s.folder.GetString());
@@ -197,7 +200,7 @@ void CVyrWavRecCompressor::Compress(CString const& path) {
     }
     if (!m_reader.OpenGetInfos(path, 0) || m_reader.AudioLengthSamples() == 0)
         return;
-    CString target = WithSeparator(s.folder) + FileIO::getFileName(path);
+    CString target = WithSeparator(folder) + FileIO::getFileName(path);
     if (target == path) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"Wave compressor: source and target file are same '%s'; unable to compress\n",
@@ -296,6 +299,8 @@ void CVyrWavRecCompressor::LimitFolder() {
     Settings const& s = m_settings;
     if (!s.active || m_switchedOff || s.maxFolderGb == 0 || s.folder.IsEmpty() || m_running)
         return;
-    FileIO::DeleteOldFilesSize(WithSeparator(s.folder) + L"*.wav", int64_t(s.maxFolderGb) * 1024, nullptr, nullptr,
+    CString folder(s.folder);
+    FileIO::makePathAbsolute(folder, CSeaBase::DefaultPath());
+    FileIO::DeleteOldFilesSize(WithSeparator(folder) + L"*.wav", int64_t(s.maxFolderGb) * 1024, nullptr, nullptr,
                                nullptr);
 }

@@ -159,7 +159,7 @@ bool CSonvaraApp::ReadCommandLine() {
         AfxMessageBox(205, MB_OK | MB_ICONINFORMATION);
         return SelectBaseFile();
     }
-    m_baseFile = arguments.front();
+    m_baseFile = FullBaseFile(arguments.front());
     if (!FileIO::FileExists(m_baseFile)) {
         AfxMessageBox(200, MB_OK | MB_ICONSTOP);
         return false;
@@ -187,11 +187,21 @@ CString CSonvaraApp::ChooseBaseFile() {
     }
 }
 
+CString CSonvaraApp::FullBaseFile(const CString& file) {
+    const DWORD size = GetFullPathNameW(file, 0, nullptr, nullptr);
+    if (size == 0)
+        return file;
+    CString full;
+    const DWORD length = GetFullPathNameW(file, size, full.GetBuffer(static_cast<int>(size)), nullptr);
+    full.ReleaseBuffer(length < size ? static_cast<int>(length) : 0);
+    return length > 0 && length < size ? full : file;
+}
+
 bool CSonvaraApp::SelectBaseFile() {
     const CString path = ChooseBaseFile();
     if (path.IsEmpty())
         return false;
-    m_baseFile = path;
+    m_baseFile = FullBaseFile(path);
     return true;
 }
 

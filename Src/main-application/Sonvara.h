@@ -55,6 +55,9 @@ public:
     bool ReadCommandLine();
     CString ChooseBaseFile();
     bool SelectBaseFile();
+    // A base file as a full path: a relative one is taken from the current folder now, so that
+    // the project's folder does not follow later changes of the current folder.
+    static CString FullBaseFile(const CString& file);
     bool InitSeas();
     bool ProjectFoldersWritable();
     bool StartSystem();

@@ -17,10 +17,8 @@
 #include "Bellcove/SeaBase.h"
 #include "file-services/FileErrors.h"
 
+#include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
-
-#include <filesystem>
-#include <system_error>
 
 // The modules are deleted while the frame still lists and logs their reports: the tree pane
 // lets go of the tree first, the reports of the module shutdown are handled, and only then
@@ -53,8 +51,7 @@ void CSonvaraApp::StopSystem(bool finalExit) {
     }
     m_windowManager.reset();
     if (m_seaBase) {
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::path(platform::ToUtf8(CSeaBase::DefaultPath())), ignored);
+        SetCurrentDirectoryW(CSeaBase::DefaultPath());
         SaveSeas();
         m_seaBase->Cleanup();
         m_seaBase.reset();
@@ -96,7 +93,7 @@ bool CSonvaraApp::SwitchProject(const CString& baseFile) {
     if (!CSeaBase::CheckBaseSea(baseFile))
         return false;
     StopSystem(false);
-    m_baseFile = baseFile;
+    m_baseFile = FullBaseFile(baseFile);
     if (!ClaimProjectSlot())
         return false;
     if (InitSeas() && StartSystem())

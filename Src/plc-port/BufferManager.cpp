@@ -272,7 +272,7 @@ void CBufferManager::PostCreate() {
 
     CString file = L"ParIoConf.sea";
     CSeaBase::ApplicationSea()->LookupString(lookup::read, Name() + L"-ParIoFile", file);
-    m_configSea = m_seaBase.CreateNewSea(L"ParIoConf", file, nullptr, true);
+    m_configSea = m_seaBase.CreateNewSea(L"ParIoConf", file, CSeaBase::DefaultPath(), true);
 
     int inputs = 0;
     int outputs = 0;

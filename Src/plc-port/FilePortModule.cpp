@@ -9,8 +9,10 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "file-services/FileNames.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/FolderWatch.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
@@ -19,7 +21,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
-#include <filesystem>
 #include <iterator>
 
 IMPLEMENT_DYNCREATE(CFilePortModule, CModule)
@@ -38,6 +39,12 @@ bool IsBlank(CString const& line) {
         if (line[i] != L' ' && line[i] != L'\t' && line[i] != L'\n' && line[i] != L'\r')
             return false;
     return true;
+}
+
+// The file as the file system takes it; a relative name lies in the project folder.
+std::string ProjectFile(CString path) {
+    FileIO::makePathAbsolute(path, CSeaBase::DefaultPath());
+    return platform::NativePath(path);
 }
 
 }  // namespace
@@ -140,13 +147,10 @@ void CFilePortModule::SetTickPeriod(int milliseconds) {
 bool CFilePortModule::Start() {
     if (m_playing)
         return true;
-    std::filesystem::path path(std::string(CStringA(m_fileName).GetString()));
-    if (path.is_relative() && !CSeaBase::DefaultPath().IsEmpty())
-        path = std::filesystem::path(std::string(CStringA(CSeaBase::DefaultPath()).GetString())) / path;
     m_file.clear();
-    m_file.open(path, std::ios::binary);
+    m_file.open(ProjectFile(m_fileName), std::ios::binary);
     if (!m_file.is_open()) {
-        AfxMessageBox(UserIfName() + L":\r\nNo file: '" + m_fileName + L"' found !");
+        AfxMessageBox(UserIfName() + L":\r\nNo file: '" + m_fileName + L"' found !", MB_OK | MB_ICONSTOP);
         m_playing = false;
         return false;
     }
@@ -369,12 +373,7 @@ CString CFilePortModule::ElapsedText() const {
     return text;
 }
 
-bool CFilePortModule::EditFile() const {
-    std::filesystem::path path(std::string(CStringA(m_fileName).GetString()));
-    if (path.is_relative() && !CSeaBase::DefaultPath().IsEmpty())
-        path = std::filesystem::path(std::string(CStringA(CSeaBase::DefaultPath()).GetString())) / path;
-    return platform::OpenInTextEditor(path.string());
-}
+bool CFilePortModule::EditFile() const { return platform::OpenInTextEditor(ProjectFile(m_fileName)); }
 
 void CFilePortModule::OnPopupDialog() {
     if (plexo::PlexoWindows* windows = plexo::PlexoWindowsOrReport(L"Kommandos aus Datei lesen"))

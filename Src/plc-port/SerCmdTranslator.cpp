@@ -158,7 +158,7 @@ CString CSerCmdTranslator::Translate(CResourceSea* dictionary, wchar_t const* li
 
 void CSerCmdTranslator::PostCreate() {
     CModule::PostCreate();
-    m_dictionary = m_seaBase.CreateNewSea(L"Dictionary", L"Dictionary.sea", nullptr, true);
+    m_dictionary = m_seaBase.CreateNewSea(L"Dictionary", L"Dictionary.sea", CSeaBase::DefaultPath(), true);
     LookupParams(lookup::read);
     CModuleInputWire::FindAndConnectInWire(this, AsCommandHandler(&CSerCmdTranslator::OnInputSps), L"InputSps", nullptr,
                                            false);

@@ -10,6 +10,7 @@
 #include "plot/ScopeImages.h"
 #include "plot/KurvenInfoDialog.h"
 #include "plot/ScopePropertySheet.h"
+#include "plot/TraceonLibrary.h"
 
 #include "file-services/ExcelFileHelper.h"
 #include "file-services/FileErrors.h"
@@ -28,17 +29,10 @@ namespace {
 constexpr UINT IconZoomIn = 154, IconZoomOut = 155, IconZoomAuto = 158;
 constexpr UINT IconNull[3] = {151, 152, 180};
 
-const wchar_t* const TextZoomIn = L"Zoom in";
-const wchar_t* const TextZoomOut = L"Zoom out";
-const wchar_t* const TextAutoscaleX = L"Autoscale x";
-const wchar_t* const TextAutoscaleY = L"Autoscale y";
-const wchar_t* const TextNull = L"Scale starts at 0";
-const wchar_t* const TextToEnd = L"to top of scale";
-const wchar_t* const TextAbsX = L"Absolute x axis";
-const wchar_t* const TextYCentred = L"Centered y zoom";
-const wchar_t* const TextGlobalY = L"Global y axis";
-const wchar_t* const TextNoData = L"No data present.";
-const wchar_t* const TextExcelTitle = L"Excel table";
+// String-table numbers of the texts.
+constexpr unsigned TextZoomIn = 22, TextZoomOut = 23, TextAutoscaleX = 11, TextAutoscaleY = 12, TextNull = 43,
+                   TextToEnd = 46, TextAbsX = 62, TextYCentred = 63, TextGlobalY = 64, TextExportAs = 169;
+constexpr unsigned TextNoData = 35;
 
 // The registration keeps a reference: the items live as long as the library.
 const std::vector<MenuTemplateItem> contextMenuTemplate = {
@@ -143,10 +137,10 @@ BOOL CnScaleArea::Create(CnScope* scope, CWnd* parent, CRect const& rect) {
 
     m_tooltip.Create(this);
     m_tooltip.Activate(TRUE);
-    const wchar_t* tips[4] = {TextZoomIn, TextZoomOut, m_axis == 0 ? TextAutoscaleX : TextAutoscaleY,
+    const unsigned tips[4] = {TextZoomIn, TextZoomOut, m_axis == 0 ? TextAutoscaleX : TextAutoscaleY,
                               m_axis == 2 ? TextToEnd : TextNull};
     for (int n = 0; n < 4; ++n)
-        m_tooltip.AddTool(m_buttons[n].get(), tips[n]);
+        m_tooltip.AddTool(m_buttons[n].get(), TraceonLoadString(tips[n]));
 
     MakeFont(m_fontNormal, 11, L"Arial");
     MakeFont(m_fontLong, 11, L"Arial Narrow");
@@ -645,19 +639,31 @@ bool CnScaleArea::BuildContextMenu(CMenu& menu) const {
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return false;
+    // The entries in the user-interface language: the string table holds them by command id.
+    for (const UINT id : {CmdCurves, CmdOptions, CmdSteps, CmdAbsX, CmdMouse, CmdDurationY, CmdPrint, CmdGraphicFile,
+                          CmdGraphicClipboard, CmdExcel}) {
+        const CString text = TraceonLoadString(id);
+        if (!text.IsEmpty() && popup->GetMenuState(id, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            popup->ModifyMenu(id, MF_BYCOMMAND | MF_STRING, id, text);
+    }
+    const int exportAt = popup->GetMenuItemCount() - 1;
+    if (CMenu* exportMenu = popup->GetSubMenu(exportAt))
+        popup->ModifyMenu(static_cast<UINT>(exportAt), MF_BYPOSITION | MF_POPUP | MF_STRING,
+                          reinterpret_cast<UINT_PTR>(exportMenu->m_hMenu), TraceonLoadString(TextExportAs));
     CnScope& s = *m_scope;
     popup->CheckMenuItem(CmdSteps, MF_BYCOMMAND | (s.Treppen == 1 ? MF_CHECKED : MF_UNCHECKED));
     popup->CheckMenuItem(CmdMouse, MF_BYCOMMAND | (s.MausPositionZeigen ? MF_CHECKED : MF_UNCHECKED));
     popup->CheckMenuItem(CmdDurationY, MF_BYCOMMAND | (s.YDauerAutoscale ? MF_CHECKED : MF_UNCHECKED));
     if (s.StatischeKurven())
         popup->EnableMenuItem(CmdDurationY, MF_BYCOMMAND | MF_GRAYED);
-    const wchar_t* text = TextAbsX;
+    unsigned text = TextAbsX;
     bool checked = s.AbsoluteXAchse;
     if (s.PopupMenueFunktion == 1)
         text = TextYCentred, checked = s.YZoomZentriert;
     else if (s.PopupMenueFunktion == 2)
         text = TextGlobalY, checked = s.GlobaleYAchse;
-    popup->ModifyMenu(CmdAbsX, MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), CmdAbsX, text);
+    popup->ModifyMenu(CmdAbsX, MF_BYCOMMAND | MF_STRING | (checked ? MF_CHECKED : MF_UNCHECKED), CmdAbsX,
+                      TraceonLoadString(text));
     if (s.PopupMenueFunktion != 1 && s.PopupMenueFunktion != 2 && !s.AbsXAchseMoeglich)
         popup->EnableMenuItem(CmdAbsX, MF_BYCOMMAND | MF_GRAYED);
     if (s.BesitzerFunktion)
@@ -729,14 +735,14 @@ void CnScaleArea::RunMenu(UINT id) {
 void CnScaleArea::ExportExcel() {
     CnScope& s = *m_scope;
     if (s.DieKurvenListe().IsEmpty()) {
-        AfxMessageBox(TextNoData, MB_ICONINFORMATION);
+        AfxMessageBox(TraceonLoadString(TextNoData), MB_ICONINFORMATION);
         return;
     }
     CString name;
     name.Format(L"%ls.htm", s.Titel.GetString());
     name = name.Left(199);
     CString path;
-    if (!CExcelFileHelper::AskForHtmlFilename(path, name, TextExcelTitle, nullptr))
+    if (!CExcelFileHelper::AskForHtmlFilename(path, name, TraceonLoadString(CmdExcel), nullptr))
         return;
     CUnicodeFile file;
     if (!file.CreateForWrite(path, true))

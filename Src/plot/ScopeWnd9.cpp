@@ -66,6 +66,11 @@ CnScopeWnd9::KurvenVertexDaten& CnScopeWnd9::VertexDataFor(int number) {
 void CnScopeWnd9::NeueKurvenDaten(CnScopeCurve* curve) {
     AnimationsWinkel += AnimationsSchritt;
     CVisDataItem const* item = curve ? curve->Daten : nullptr;
+    // Maps and running spectrograms take the data into the pane's picture.
+    if (item && (item->DtIsArray() || item->DtIsGrid()))
+        NeueDaten3d(curve);
+    else if (item && IsSpectrogramRunning())
+        NeueSpektrogrammZeile(curve);
     if (m_direct3D && item) {
         KurvenVertexDaten& record = VertexDataFor(curve->Id);
         record.Belegt = true;

@@ -6,6 +6,11 @@ CProcModuleDialogWindow::CProcModuleDialogWindow(UINT templateId, CString const&
     SetDialogTitle(title);
 }
 
+CProcModuleDialogWindow::CProcModuleDialogWindow(AFX_EXTENSION_MODULE& library, UINT templateId, CString const& title)
+    : CDialog3d(library, templateId) {
+    SetDialogTitle(title);
+}
+
 CProcModuleDialogWindow::~CProcModuleDialogWindow() { Close(); }
 
 void CProcModuleDialogWindow::Show() {

@@ -25,6 +25,8 @@ public:
     static constexpr int IdApply = 2004;
 
     CProcModuleDialogWindow(UINT templateId, CString const& title);
+    // For the windows of another window library, whose templates its own record finds.
+    CProcModuleDialogWindow(AFX_EXTENSION_MODULE& library, UINT templateId, CString const& title);
     ~CProcModuleDialogWindow() override;
 
     // Creates the window, or refreshes its controls from the state and brings it to the front.

@@ -13,7 +13,7 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
-#include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/FolderWatch.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
@@ -100,8 +100,6 @@ size_t WordEnd(wchar_t const* p) {
 }
 
 wchar_t const* PbStr(CString const& text) { return text.GetString(); }
-
-std::string Narrow(CString const& path) { return platform::WideToUtf8(std::wstring_view(path.GetString())); }
 
 // The folder the watcher watches: the current folder for a bare name.
 std::string FolderOf(std::string const& path) {
@@ -294,7 +292,7 @@ bool CPlaybackDecoder::Load(CString const& path) {
         return false;
     CUnicodeFile file;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(Narrow(path), error) || !file.OpenForRead(path, false)) {
+    if (!std::filesystem::is_regular_file(platform::NativePath(path), error) || !file.OpenForRead(path, false)) {
         CString message;
         PluvetFormatString(message, 102, path);
         AfxMessageBox(message, MB_ICONEXCLAMATION);
@@ -602,7 +600,7 @@ bool CPlaybackDecoder::Browse() {
     return true;
 }
 
-bool CPlaybackDecoder::OpenEditor() const { return platform::OpenInTextEditor(Narrow(Path())); }
+bool CPlaybackDecoder::OpenEditor() const { return platform::OpenInTextEditor(platform::NativePath(Path())); }
 
 void CPlaybackDecoder::ShowHelp() {
     m_listing = kHelpText;
@@ -633,7 +631,7 @@ void CPlaybackDecoder::Reload() {
 
 UINT CPlaybackDecoder::Thread() {
     platform::FolderWatch watch;
-    std::string path = Narrow(Path());
+    std::string path = platform::NativePath(Path());
     std::string folder = FolderOf(path);
     if (!watch.Start(folder)) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleStandard,
@@ -643,9 +641,9 @@ UINT CPlaybackDecoder::Thread() {
     auto seen = WriteTime(path);
     while (!CheckEventNoHeisenberg(m_pleaseExitEvent)) {
         bool const changed = watch.Wait(m_watchPollMs);
-        if (Narrow(Path()) != path) {
+        if (platform::NativePath(Path()) != path) {
             // Another file was loaded: watch its folder from now on.
-            path = Narrow(Path());
+            path = platform::NativePath(Path());
             if (FolderOf(path) != folder) {
                 folder = FolderOf(path);
                 if (!watch.Start(folder)) {

@@ -7,8 +7,10 @@
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
+#include "file-services/FileNames.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/FileSystem.h"
 
 #include <cstdio>
 #include <cwchar>
@@ -127,8 +129,9 @@ CString CTypeIdDecoderKelmar::CsvRecord() const {
 
 // The whole line in code page 1252 and one line feed; no length limit.
 bool CTypeIdDecoderKelmar::WriteLine(CString const& path, CString const& line) const {
-    std::string const file = platform::WideToUtf8(std::wstring_view(path.GetString()));
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    CString file(path);
+    FileIO::makePathAbsolute(file, CSeaBase::DefaultPath());
+    std::ofstream out(platform::NativePath(file), std::ios::binary | std::ios::trunc);
     if (!out) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: Could not create file %s\n", KmStr(Name()),
                       KmStr(path));

@@ -3,7 +3,8 @@
 //   Sonvara [base file] [-attachdebug ...] [-runfor seconds] [--help]
 //
 // Without a display the program runs on Qt's offscreen platform, unattended: message boxes take
-// their default button, modal dialogs end as Cancel and reports also go to the error output.
+// their default button, modal dialogs end as Cancel and reports also go to the error output; an
+// error message nobody can answer ends the run with exit code 1.
 // SIGTERM, SIGINT and SIGHUP close the main window, so the project stops as after "Quit"; -runfor
 // does the same after the given time.
 
@@ -13,10 +14,12 @@
 #include "Bellcove/SeaReading.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/MessageBox.h"
 #include "platform/ui/Unattended.h"
 
 #include <strings.h>
 
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -59,7 +62,8 @@ constexpr const char* kUsage =
     "  -h, --help       show this text and exit\n"
     "\n"
     "Without a display the program runs headless: message boxes take their default button and\n"
-    "reports also go to the error output. SIGTERM, SIGINT and SIGHUP end the run in order.\n";
+    "reports also go to the error output; an error message ends the run with exit code 1.\n"
+    "SIGTERM, SIGINT and SIGHUP end the run in order.\n";
 
 struct Options {
     std::vector<CString> arguments;
@@ -68,9 +72,22 @@ struct Options {
     std::string error;
 };
 
-// A number of seconds: all of the text, finite, above 0 and not beyond the longest run.
+// A number of seconds: all of the text a decimal number (digits with at most one point; no sign,
+// exponent or hexadecimal form), above 0 and not beyond the longest run.
 bool ParseSeconds(const char* text, double& seconds) {
     if (text == nullptr || *text == '\0')
+        return false;
+    int digits = 0;
+    int points = 0;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c >= '0' && *c <= '9')
+            ++digits;
+        else if (*c == '.' && ++points == 1)
+            continue;
+        else
+            return false;
+    }
+    if (digits == 0)
         return false;
     char* end = nullptr;
     const double value = std::strtod(text, &end);
@@ -105,6 +122,34 @@ Options ReadOptions(int argc, char** argv) {
     return options;
 }
 
+// Asks the main window to close once it stands.
+void CloseMainWindow() {
+    for (;;) {
+        if (HWND frame = CMainFrame::MainWindowHandle()) {
+            ::PostMessageW(frame, WM_CLOSE, 0, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+// Unattended, an error notice (an OK button only, the stop or the exclamation icon) is one that
+// nobody can act on: a file the configuration names that cannot be opened, for example. The run
+// ends in order and the exit code says that it failed.
+std::atomic<bool> g_errorNoticed{false};
+platform::MessageBoxHook g_shownBy;
+
+int NoticeErrors(const CString& text, const CString& caption, UINT type) {
+    const int answer = g_shownBy ? g_shownBy(text, caption, type) : platform::DefaultMessageBoxAnswer(type);
+    const UINT icon = type & MB_ICONMASK;
+    if ((type & MB_TYPEMASK) == MB_OK && (icon == MB_ICONSTOP || icon == MB_ICONEXCLAMATION) &&
+        !g_errorNoticed.exchange(true)) {
+        std::fputs("Sonvara: the unattended run ends after the error above\n", stderr);
+        std::thread(CloseMainWindow).detach();
+    }
+    return answer;
+}
+
 // Waits for SIGTERM, SIGINT or the end of the run time, then asks the main window to close.
 void CloseOnSignal(sigset_t signals, double runFor) {
     timespec timeout{};
@@ -121,13 +166,7 @@ void CloseOnSignal(sigset_t signals, double runFor) {
     // Still starting: the files still being read are left, so that the start ends at once.
     if (!g_application.Started())
         sea_reading::Abandon();
-    for (;;) {
-        if (HWND frame = CMainFrame::MainWindowHandle()) {
-            ::PostMessageW(frame, WM_CLOSE, 0, 0);
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    CloseMainWindow();
 }
 
 }  // namespace
@@ -150,6 +189,7 @@ int main(int argc, char** argv) {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         platform::ui::SetUnattended(true);
         CMainFrame::EchoReportsToStdErr(true);
+        g_shownBy = platform::SetMessageBoxHook(&NoticeErrors);
     }
     sigset_t signals;
     sigemptyset(&signals);
@@ -161,5 +201,5 @@ int main(int argc, char** argv) {
     g_application.SetArguments(std::move(options.arguments));
     g_application.UseProjectTable();
     const int code = AfxWinMain(argc, argv);
-    return g_application.Started() ? code : (code != 0 ? code : 1);
+    return g_application.Started() && !g_errorNoticed ? code : (code != 0 ? code : 1);
 }

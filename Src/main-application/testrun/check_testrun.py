@@ -5,10 +5,15 @@ by the angle of its pulse channel and takes the order-4 amplitude of every block
 revolutions; the limits come from the lakes' text; the archives are read back by read_archive.py
 and, with --reader, by the archive library's reader (TestRunArchiveReader), which must agree.
 With --bad, the bad-input configuration (bad/: an unknown playback line, a type without lake, a
-fixture whose microphone has an unknown signal id) is run instead.
+fixture whose microphone has an unknown signal id) is run instead; with --missing, the project
+without its fixture, which must end the run at once with an error. --start relative starts the
+program in the project folder with the base file's name only, --start elsewhere in another, empty
+folder with the base file's full path (the default: in the project folder with the full path);
+every name of the project must still be found in the project folder.
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
-    check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad] [--reader TestRunArchiveReader]
+    check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
+                     [--start relative|elsewhere] [--reader TestRunArchiveReader]
 """
 import json
 import os
@@ -104,6 +109,8 @@ def common_checks(check, record):
           "the datagram from 127.0.0.2 is dropped and reported once")
     check("Insert: X" not in log and "INSERT: X" not in log, "the refused datagram inserts nothing")
     check("giving up" not in log, "no command wait gives up")
+    check(record["elsewhere"] == [], "nothing is written into the folder the program started in (%r)" %
+          record["elsewhere"][:5])
 
 
 def cpp_tests(reader, work, names):
@@ -235,6 +242,20 @@ def bad_run(check, record):
     check(record["archives"] == [], "no archive for the refused objects (%r)" % record["archives"])
 
 
+def missing_run(check, record):
+    """The project without its fixture: the wave player cannot load the file the start-up playback
+    names, so the run ends by itself at once, with the error and a failed exit code."""
+    errors = "\n".join(record["stderr"])
+    wave = os.path.join(record["work"], "runup.wav")
+    check(record["exit"] == 1 and record["ended_by"] == "itself" and record["seconds"] < 60,
+          "the program ends by itself with exit code 1 (%r, %s, %.1f s)" % (record["exit"], record["ended_by"],
+                                                                             record["seconds"]))
+    check("Error: file does not exist '%s'" % wave in errors, "the error names the missing file in the project folder")
+    check("Sonvara: the unattended run ends after the error above" in errors, "the program says why the run ends")
+    check(record["archives"] == [], "no archive (%r)" % record["archives"])
+    check(record["elsewhere"] == [], "nothing is written into the folder the program started in")
+
+
 def main(argv):
     program, source, work = argv[1], argv[2], argv[3]
     limit = int(argv[4]) if len(argv) > 4 and argv[4].isdigit() else 120
@@ -242,16 +263,21 @@ def main(argv):
         print("program not built: " + program)
         return 77
     bad = "--bad" in argv
+    missing = "--missing" in argv
+    start = argv[argv.index("--start") + 1] if "--start" in argv else "project"
     if bad:
-        record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"])
+        record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
+                                 start=start)
     else:
-        record = run_testrun.run(program, source, work, limit)
-    record["work"] = work
+        record = run_testrun.run(program, source, work, limit, start=start, fixture=not missing)
+    record["work"] = os.path.abspath(work)
     print("run: %.1f s (answered after %s s), answers %s, archives %s" %
           (record["seconds"], record["answered"], " ".join(record["replies"]), record["archives"]))
     check = Checks()
     if bad:
         bad_run(check, record)
+    elif missing:
+        missing_run(check, record)
     else:
         reader = argv[argv.index("--reader") + 1] if "--reader" in argv else None
         full_run(check, record, source, reader)

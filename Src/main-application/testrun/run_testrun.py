@@ -2,7 +2,9 @@
 """Runs the test-run project headless and plays the PLC over UDP on loopback.
     run_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT [VARIANT|- [FIXTURE_OPTIONS...]]]
 Copies the project into WORK_FOLDER (with the files of the folder VARIANT over it), writes the
-fixture and starts the program, whose playback file drives the run. As the peer of the UDP port
+fixture and starts the program, whose playback file drives the run. The program starts in the
+project folder with the base file's full path; run() can also give it the base file's name only
+("relative") or start it in another, empty folder with the full path ("elsewhere"). As the peer of the UDP port
 it records every answer of the decoder and, after the first, sends a datagram "Insert:X" from
 127.0.0.2 (not an allowed peer). Neither the PLC's protocol nor the playback port has a command
 that ends the program, so once every command of the playback file is answered and the last
@@ -18,6 +20,7 @@ import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -56,19 +59,33 @@ def playback_commands(path):
         return [line[2:].strip() for line in f.read().splitlines() if line.startswith("S ")]
 
 
-def run(program, source, work, limit=120, variant=None, fixture_args=()):
+def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
     replace the project's (another playback file, for example); `fixture_args` go to
-    make_fixture.py. The program runs until the PLC's last answer and the last removal's end,
-    then gets SIGTERM, which ends it in order; at `limit` seconds it gets SIGTERM in any case."""
+    make_fixture.py; without `fixture` the project has no fixture. `start`: "project" starts the
+    program in the project folder with the base file's full path, "relative" there with its name
+    only, "elsewhere" in a fresh empty folder with the full path (the record's "elsewhere" lists
+    what the program left in that folder). The program runs until the PLC's last answer and the
+    last removal's end, then gets SIGTERM, which ends it in order; at `limit` seconds it gets
+    SIGTERM in any case; a program that ends by itself ends the run ("itself")."""
     program = os.path.abspath(program)
+    work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(source, work)
     if variant is not None:
         for name in os.listdir(variant):
             shutil.copy(os.path.join(variant, name), os.path.join(work, name))
-    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
-                   list(fixture_args), check=True)
+    if fixture:
+        subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
+                       list(fixture_args), check=True)
+    base = os.path.join(work, "TestRun.vyrprj")
+    folder = work
+    if start == "relative":
+        base = "TestRun.vyrprj"
+    elif start == "elsewhere":
+        folder = tempfile.mkdtemp(prefix="testrun-elsewhere-")
+    elif start != "project":
+        raise ValueError("start: project, relative or elsewhere, not %r" % start)
     commands = playback_commands(os.path.join(work, "playback.txt"))
     removals = sum(1 for c in commands if c.startswith("Remove"))
     peer = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
@@ -82,14 +99,16 @@ def run(program, source, work, limit=120, variant=None, fixture_args=()):
     started = time.monotonic()
     answered = None
     with open(os.path.join(work, "Sonvara-stdout.txt"), "w") as out, open(err_path, "w") as err:
-        process = subprocess.Popen([program, os.path.join(work, "TestRun.vyrprj")], stdout=out, stderr=err, env=env,
-                                   cwd=work)
+        process = subprocess.Popen([program, base], stdout=out, stderr=err, env=env, cwd=folder)
         # The playback file drives the run; this peer records every answer and, once the first
         # arrived, sends a datagram from an address the port does not allow.
         replies = []
         stranger_sent = False
         ended_by = "limit"
-        while time.monotonic() - started < limit and process.poll() is None:
+        while time.monotonic() - started < limit:
+            if process.poll() is not None:
+                ended_by = "itself"
+                break
             got = receive(peer, 0.5)
             replies.extend(got)
             if got and not stranger_sent:
@@ -118,7 +137,11 @@ def run(program, source, work, limit=120, variant=None, fixture_args=()):
     for path in sorted(glob.glob(os.path.join(work, "Output-Log*.txt"))):
         logs += read_text(path)
     archives = sorted(os.path.relpath(p, work) for p in glob.glob(os.path.join(work, "**", "*.mzq"), recursive=True))
-    return {"exit": code, "ready": stranger_sent, "seconds": round(time.monotonic() - started, 1),
+    left = []
+    if folder != work:
+        left = sorted(os.listdir(folder))
+        shutil.rmtree(folder, ignore_errors=True)
+    return {"exit": code, "ready": stranger_sent, "elsewhere": left, "seconds": round(time.monotonic() - started, 1),
             "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by,
             "commands": commands, "replies": replies, "archives": archives, "log": logs.splitlines(),
             "stderr": read_text(err_path).splitlines()}

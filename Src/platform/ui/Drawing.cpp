@@ -214,6 +214,18 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     }
     if (dc->PenIsNull())  // without a pen the shape is one pixel smaller
         return PaintShape(*dc, true, [&](QPainter& p) { p.drawRect(QRect(r.topLeft(), Inner(r).size())); });
+    const double penWidth = dc->state.pen->width * std::fabs(dc->ScaleX());
+    if ((dc->state.pen->style & PS_STYLE_MASK) == PS_INSIDEFRAME && penWidth > 1.0) {
+        // An inside-frame pen keeps the whole line within the rectangle, with square corners.
+        const double half = penWidth / 2;
+        const QRectF inside = QRectF(r).adjusted(half, half, -half, -half);
+        return PaintShape(*dc, true, [&](QPainter& p) {
+            QPen pen = p.pen();
+            pen.setJoinStyle(Qt::MiterJoin);
+            p.setPen(pen);
+            p.drawRect(inside);
+        });
+    }
     return PaintShape(*dc, true, [&](QPainter& p) { p.drawRect(Inner(r)); });
 }
 

@@ -1,5 +1,5 @@
-// The print preview of views: the job's pages rendered as pictures and shown in a window of
-// their own.
+// The print preview of views: the job's pages shown as pictures in a window of their own, each
+// rendered when it is shown; a few stay rendered.
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/ViewPrinting.h"
@@ -17,38 +17,175 @@ namespace {
 constexpr int PageWidth = 794;
 constexpr int PageHeight = 1123;
 // A job whose view never ends it stops here.
-constexpr UINT MaxPreviewPages = 1000;
+constexpr int MaxPreviewPages = 1000;
+// Pages are rendered when they are shown; this many stay rendered, or as many as are shown.
+constexpr size_t KeptPages = 4;
+constexpr int Gap = 10;
 
 class PreviewWindow : public CWnd {
 public:
-    std::vector<QImage> pages;
+    PreviewWindow(CView* view, const CPrintInfo& info, bool landscape)
+        : m_view(view), m_viewWindow(view->m_hWnd), m_info(info), m_landscape(landscape) {
+        if (info.GetMaxPage() != 0xFFFF)
+            m_pageCount =
+                info.GetMaxPage() < info.GetMinPage()
+                    ? 0
+                    : static_cast<int>(std::min<UINT>(info.GetMaxPage() - info.GetMinPage() + 1, MaxPreviewPages));
+    }
+
+    // The job's pages: its page range; for a job of unknown length the pages reached so far
+    // until its view ends it.
+    int PageCount() const { return m_pageCount >= 0 ? m_pageCount : m_reached; }
+    int KeptPageCount() const { return static_cast<int>(m_kept.size()); }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_PAINT) {
-            Paint();
-            return 0;
+        switch (message) {
+        case WM_PAINT: Paint(); return 0;
+        case WM_KEYDOWN:
+            switch (wParam) {
+            case VK_RIGHT:
+            case VK_NEXT: ShowFrom(m_first + 1); return 0;
+            case VK_LEFT:
+            case VK_PRIOR: ShowFrom(m_first - 1); return 0;
+            case VK_HOME: ShowFrom(0); return 0;
+            case VK_END: ShowFrom(MaxPreviewPages); return 0;
+            default: break;
+            }
+            break;
+        case WM_MOUSEWHEEL: ShowFrom(m_first + (static_cast<short>(HIWORD(wParam)) < 0 ? 1 : -1)); return 0;
+        default: break;
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
     void PostNcDestroy() override;
 
 private:
+    struct Kept {
+        int page;
+        QImage image;
+    };
+
+    // Pages beyond the end of a job of unknown length are found when they are shown.
+    void ShowFrom(int first) {
+        const int last = m_pageCount >= 0 ? m_pageCount - 1 : MaxPreviewPages - 1;
+        first = std::clamp(first, 0, std::max(0, last));
+        if (first == m_first)
+            return;
+        m_first = first;
+        RenderShown();
+        Invalidate(FALSE);
+    }
+
+    QSize PageSize() const { return m_landscape ? QSize(PageHeight, PageWidth) : QSize(PageWidth, PageHeight); }
+
+public:
+    // Renders the pages that the window shows and that are not kept.
+    void RenderShown() {
+        const int shown = Layout().shown;
+        Render(m_first, m_first + shown - 1);
+        // A job of unknown length that ended before the first page asked for: its last page.
+        if (m_pageCount > 0 && m_first >= m_pageCount) {
+            m_first = m_pageCount - 1;
+            Render(m_first, m_first + shown - 1);
+        }
+    }
+
+private:
+    struct PageLayout {
+        int width;
+        int height;
+        int shown;
+    };
+
     // The pages side by side, each as high as the client area allows.
+    PageLayout Layout() {
+        CRect client;
+        GetClientRect(&client);
+        const int height = std::max(1, client.Height() - 2 * Gap);
+        const int width = std::max(1, PageSize().width() * height / std::max(1, PageSize().height()));
+        return {width, height, std::max(1, (client.Width() - Gap + width + Gap - 1) / (width + Gap))};
+    }
+
+    // The pages from the first shown one.
     void Paint() {
         CPaintDC dc(this);
         CRect client;
         GetClientRect(&client);
         dc.FillSolidRect(&client, RGB(128, 128, 128));
-        constexpr int gap = 10;
-        int x = gap;
-        for (const QImage& page : pages) {
-            const int height = std::max(1, client.Height() - 2 * gap);
-            const int width = std::max(1, page.width() * height / std::max(1, page.height()));
-            const CRect target(x, gap, x + width, gap + height);
-            platform::ui::DrawImageOnDc(dc.m_hDC, page, target, false);
-            x += width + gap;
-        }
+        RenderShown();
+        const auto [width, height, shown] = Layout();
+        for (int i = 0; i < shown; ++i)
+            if (const QImage* image = KeptPage(m_first + i)) {
+                const int x = Gap + i * (width + Gap);
+                platform::ui::DrawImageOnDc(dc.m_hDC, *image, CRect(x, Gap, x + width, Gap + height), false);
+            }
     }
+
+    const QImage* KeptPage(int page) const {
+        for (const Kept& kept : m_kept)
+            if (kept.page == page)
+                return &kept.image;
+        return nullptr;
+    }
+
+    // Renders the pages first … last (0 the job's first) that are not kept. The view prints a job
+    // in order (a page may go on where the one before ended), so the job runs from its first page
+    // into one picture, and only the pages asked for are kept.
+    void Render(int first, int last) {
+        if (m_pageCount >= 0)
+            last = std::min(last, m_pageCount - 1);
+        bool missing = false;
+        for (int page = first; page <= last; ++page)
+            missing = missing || KeptPage(page) == nullptr;
+        if (!missing || !::IsWindow(m_viewWindow) || CWnd::FromHandle(m_viewWindow) != m_view)
+            return;
+        QImage image(PageSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        CDC dc;
+        if (!dc.Attach(platform::ui::CreateDcOnImage(&image)))
+            return;
+        dc.m_bPrinting = TRUE;
+        CPrintInfo info = m_info;
+        m_view->OnBeginPrinting(&dc, &info);
+        for (int page = 0; page <= last; ++page) {
+            info.m_nCurPage = info.GetMinPage() + static_cast<UINT>(page);
+            info.m_bContinuePrinting = m_pageCount >= 0 || page == 0;
+            info.m_rectDraw.SetRect(0, 0, image.width(), image.height());
+            dc.SaveDC();
+            m_view->OnPrepareDC(&dc, &info);
+            if (!info.m_bContinuePrinting) {
+                dc.RestoreDC(-1);
+                m_pageCount = page;
+                break;
+            }
+            image.fill(Qt::white);
+            m_view->OnPrint(&dc, &info);
+            dc.RestoreDC(-1);
+            m_reached = std::max(m_reached, page + 1);
+            if (page >= first && KeptPage(page) == nullptr)
+                Keep(page, image.copy(), static_cast<size_t>(last - first + 1));
+        }
+        if (m_pageCount < 0 && m_reached >= MaxPreviewPages)
+            m_pageCount = MaxPreviewPages;
+        m_view->OnEndPrinting(&dc, &info);
+        ::DeleteDC(dc.Detach());
+    }
+
+    // The most recently rendered first; the oldest go beyond the limit.
+    void Keep(int page, QImage image, size_t shown) {
+        m_kept.insert(m_kept.begin(), Kept{page, std::move(image)});
+        m_kept.resize(std::min(m_kept.size(), std::max(KeptPages, shown)));
+    }
+
+    CView* m_view;
+    HWND m_viewWindow;
+    CPrintInfo m_info;
+    bool m_landscape;
+    // -1 while a job of unknown length has not ended.
+    int m_pageCount = -1;
+    int m_reached = 0;
+    int m_first = 0;
+    std::vector<Kept> m_kept;
 };
 
 PreviewWindow* g_preview = nullptr;
@@ -65,7 +202,9 @@ namespace platform::ui {
 
 HWND PrintPreviewWindow() { return g_preview ? g_preview->m_hWnd : nullptr; }
 
-int PrintPreviewPageCount() { return g_preview ? static_cast<int>(g_preview->pages.size()) : 0; }
+int PrintPreviewPageCount() { return g_preview ? g_preview->PageCount() : 0; }
+
+int PrintPreviewRenderedPageCount() { return g_preview ? g_preview->KeptPageCount() : 0; }
 
 }  // namespace platform::ui
 
@@ -76,37 +215,9 @@ void CView::OnFilePrintPreview() {
         return;
     const short orientation = info.m_nOrientation ? info.m_nOrientation : platform::ui::DefaultPrinterOrientation();
     const bool landscape = orientation == DMORIENT_LANDSCAPE;
-    std::vector<QImage> pages;
-    QImage page(landscape ? PageHeight : PageWidth, landscape ? PageWidth : PageHeight, QImage::Format_RGB32);
-    CDC dc;
-    page.fill(Qt::white);
-    if (!dc.Attach(platform::ui::CreateDcOnImage(&page)))
-        return;
-    dc.m_bPrinting = TRUE;
-    OnBeginPrinting(&dc, &info);
-    for (info.m_nCurPage = info.GetMinPage();
-         info.m_nCurPage <= info.GetMaxPage() && info.m_nCurPage < info.GetMinPage() + MaxPreviewPages;
-         ++info.m_nCurPage) {
-        info.m_bContinuePrinting = info.GetMaxPage() != 0xFFFF || info.m_nCurPage == info.GetMinPage();
-        info.m_rectDraw.SetRect(0, 0, page.width(), page.height());
-        dc.SaveDC();
-        OnPrepareDC(&dc, &info);
-        if (!info.m_bContinuePrinting) {
-            dc.RestoreDC(-1);
-            break;
-        }
-        page.fill(Qt::white);
-        OnPrint(&dc, &info);
-        dc.RestoreDC(-1);
-        pages.push_back(page.copy());
-    }
-    OnEndPrinting(&dc, &info);
-    ::DeleteDC(dc.Detach());
-
     if (g_preview)
         g_preview->DestroyWindow();
-    auto* window = new PreviewWindow;  // deletes itself with its window
-    window->pages = std::move(pages);
+    auto* window = new PreviewWindow(this, info, landscape);  // deletes itself with its window
     CString title;
     GetWindowText(title);
     title = title.IsEmpty() ? CString(L"Print preview") : title + L" - Print preview";
@@ -115,4 +226,6 @@ void CView::OnFilePrintPreview() {
         return;
     }
     g_preview = window;
+    // The first pages are ready as the window appears.
+    window->RenderShown();
 }

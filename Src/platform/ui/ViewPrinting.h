@@ -55,9 +55,12 @@ PLATFORMUI_EXPORT HDC CreateDefaultPrinterDC(short orientation);
 PLATFORMUI_EXPORT CSize PrinterPaperSize(HDC hdc);
 // Sets the orientation of a printer DC before its document starts; false otherwise.
 PLATFORMUI_EXPORT bool SetPrinterOrientation(HDC hdc, short orientation);
-// The open print-preview window of CView::OnFilePrintPreview, null when none; and the number
-// of pages it shows.
+// The open print-preview window of CView::OnFilePrintPreview, null when none; the number of
+// pages of its job; and the number of pages it holds rendered (the pages are rendered as the
+// window shows them, a few are kept). The arrow, page and Home/End keys and the mouse wheel
+// move through the pages.
 PLATFORMUI_EXPORT HWND PrintPreviewWindow();
 PLATFORMUI_EXPORT int PrintPreviewPageCount();
+PLATFORMUI_EXPORT int PrintPreviewRenderedPageCount();
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 #include "plot/CursorVerwalterDialog.h"
 #include "plot/KurvenInfoDialog.h"
 #include "plot/PunktKoordinatenDialog.h"
+#include "plot/ScaleArea.h"
 #include "plot/ScaleButtonArea.h"
 #include "plot/Scope.h"
 #include "plot/ScopeGraphicsFileDialog.h"
@@ -163,6 +164,57 @@ TEST_P(ScopeLanguage, ButtonTooltipsAndPictureFileDialog) {
     CnScopeGraphicsFileDialog svg(&scope, 1, nullptr);
     EXPECT_STREQ(Pick(L"PNG pictures (*.png)", L"PNG-Bilder (*.png)"), drawing.m_ofn.lpstrFilter);
     EXPECT_STREQ(Pick(L"SVG drawings (*.svg)", L"SVG-Zeichnungen (*.svg)"), svg.m_ofn.lpstrFilter);
+}
+
+// The zoom buttons' tooltips and the context menu of the scale areas.
+TEST_P(ScopeLanguage, ScaleAreaTooltipsAndContextMenu) {
+    ScopeHost host;
+    CnScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 340)));
+    struct Tip {
+        int axis;
+        int button;
+        const wchar_t* english;
+    } const tips[] = {{0, 0, L"Zoom in"},           {0, 1, L"Zoom out"},    {0, 2, L"Autoscale x"},
+                      {0, 3, L"Scale starts at 0"}, {1, 2, L"Autoscale y"}, {2, 3, L"to top of scale"}};
+    for (const Tip& t : tips) {
+        CnScaleArea* area = scope.ScaleArea(t.axis);
+        ASSERT_NE(nullptr, area);
+        CString text;
+        area->Tooltip().GetText(text, &area->Knopf(t.button));
+        EXPECT_EQ(CString(t.english), text) << t.axis << " " << t.button << ": no German text exists";
+    }
+    using A = CnScaleArea;
+    struct Item {
+        UINT id;
+        const wchar_t* english;
+        const wchar_t* german;
+    } const items[] = {
+        {A::CmdCurves, L"Curve plot settings...", L"Kurven-Einstellungen..."},
+        {A::CmdOptions, L"Scope options...", L"Scope-Optionen..."},
+        {A::CmdSteps, L"Plot as stairs", L"Treppen-Darstellung"},
+        {A::CmdAbsX, L"Absolute x axis", L"Absolute x-Achse"},
+        {A::CmdMouse, L"Display mouse position", L"Mausposition anzeigen"},
+        {A::CmdDurationY, L"Continuous y scaling", L"Dauerskalierung y-Achse"},
+        {A::CmdPrint, L"Paper (print)", L"Papier (Drucken)"},
+        {A::CmdGraphicFile, L"Graphics (save in file)", L"Grafik in Datei"},
+        {A::CmdGraphicClipboard, L"Graphics (to clipboard)", L"Grafik in die Zwischenablage"},
+        {A::CmdExcel, L"Excel table", L"Excel-Tabelle"},
+    };
+    scope.TreppenDarstellung(true);
+    CMenu menu;
+    ASSERT_TRUE(scope.ScaleArea(1)->BuildContextMenu(menu));
+    CMenu& popup = *menu.GetSubMenu(0);
+    for (const Item& item : items) {
+        CString text;
+        popup.GetMenuString(item.id, text, MF_BYCOMMAND);
+        EXPECT_EQ(CString(Pick(item.english, item.german)), text) << item.id;
+    }
+    EXPECT_NE(0u, popup.GetMenuState(A::CmdSteps, MF_BYCOMMAND) & MF_CHECKED) << "the checks stay";
+    CString submenu;
+    popup.GetMenuString(static_cast<UINT>(popup.GetMenuItemCount() - 1), submenu, MF_BYPOSITION);
+    EXPECT_EQ(CString(Pick(L"Export as", L"Exportieren als")), submenu);
+    ASSERT_NE(nullptr, popup.GetSubMenu(popup.GetMenuItemCount() - 1)) << "still the submenu";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScopeLanguage, ::testing::Values(kEnglish, kGerman),

@@ -292,6 +292,74 @@ TEST_F(ImageTest, MapRowsInOnePixelRowShowTheirMaximum) {
     EXPECT_EQ(nullptr, pane.Data3dCurve());
 }
 
+// New data that the scope's owner pushes (CnScope::NeueDaten) reaches the pictures of the scope's
+// own panes: a map is drawn anew, and a spectrogram pane adds a line per vector.
+TEST_F(ImageTest, MapsAndSpectrogramLinesComeThroughTheScopesFeed) {
+    auto map = [](float value) {
+        auto* grid = new CVisDataGrid;
+        grid->SetXRange(0, 100);
+        grid->SetYRange(0, 2);
+        EXPECT_TRUE(grid->Prepare(100, 2));
+        for (unsigned row = 0; row < 2; ++row)
+            for (unsigned i = 0; i < 100; ++i)
+                grid->Vector(row)[i] = value;
+        grid->GridCompleted();
+        return grid;
+    };
+    auto shown = [](CnScopeWnd9& own, unsigned char colour) {
+        CDib256& picture = own.Picture();
+        unsigned count = 0;
+        for (unsigned r = 0; r < picture.Height(); ++r)
+            for (unsigned i = 0; i < picture.Width(); ++i)
+                count += picture.PixelRow(r)[i] == colour ? 1 : 0;
+        return count;
+    };
+    scope.ZSkalaMin = 0;
+    scope.ZSkalaMax = 10;
+    scope.XSkalaMin = 0;
+    scope.XSkalaMax = 100;
+    CnScopeWnd9* own = scope.PaneWindow(0);
+    ASSERT_NE(nullptr, own);
+    items.emplace_back(map(5));
+    const int id = scope.NeueKurveAnmelden(items.back().get(), false, 2, 0, 0);
+    // The map's two rows lie at y 0 and 1: they fill a pane that shows y 0 to 1.
+    scope.PaneYSkalaMin[0] = 0;
+    scope.PaneYSkalaMax[0] = 1;
+    own->RechteckSetzen(CRect(0, 0, 102, 102));
+    items.emplace_back(map(10));
+    scope.NeueDaten(id, items.back().get(), true);
+    ASSERT_TRUE(own->Is3dDataMode());
+    const unsigned area = own->Picture().Width() * own->Picture().Height();
+    ASSERT_GT(area, 0u);
+    EXPECT_EQ(area, shown(*own, 31)) << "the new map's top colour everywhere";
+    items.emplace_back(map(0));
+    scope.NeueDaten(id, items.back().get(), true);
+    EXPECT_EQ(area, shown(*own, 0)) << "the next map replaces it";
+
+    scope.KurveAbmelden(id);
+    ASSERT_FALSE(own->Is3dDataMode());
+    scope.PixelProKurve = 2;
+    scope.PaneZuSpektrogramm(0, true);
+    ASSERT_TRUE(own->IsSpectrogramRunning());
+    scope.PaneYSkalaMin[0] = 0;
+    scope.PaneYSkalaMax[0] = 31;
+    own->RechteckSetzen(CRect(0, 0, 102, 42));
+    items.emplace_back(Constant(100, 0));
+    const int line = scope.NeueKurveAnmelden(items.back().get(), false, 2, 0, 0);
+    const unsigned before = own->HistoryRowCount();
+    for (float value : {5.f, 20.f}) {
+        items.emplace_back(Constant(100, value));
+        scope.NeueDaten(line, items.back().get(), true);
+    }
+    EXPECT_EQ(before + 2, own->HistoryRowCount());
+    EXPECT_FLOAT_EQ(20.f, own->HistoryRow(0)[0]) << "the newest vector first";
+    const unsigned width = own->Picture().Width();
+    EXPECT_EQ(2 * width, shown(*own, 20)) << "the newest line at the bottom, two pixels high";
+    EXPECT_EQ(2 * width, shown(*own, 5));
+    EXPECT_EQ(Filled(width, 20),
+              std::vector<unsigned char>(own->Picture().PixelRow(0), own->Picture().PixelRow(0) + width));
+}
+
 TEST_F(ImageTest, ASpectrogramIsWrittenForALook) {
     scope.PixelProKurve = 2;
     Layout(400, 240, 0, 1000, 0, 1);

@@ -8,6 +8,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -240,7 +241,7 @@ CString CSynthesizer::FilePath() {
 bool CSynthesizer::Load(CString const& path) {
     CSynthesizerSea document;
     std::error_code ignored;
-    if (!std::filesystem::exists(std::filesystem::path(platform::ToUtf8(path).c_str()), ignored))
+    if (!std::filesystem::exists(platform::NativePath(path), ignored))
         return false;
     if (!document.read(path)) {
         Report(L"\"Synthesizer.xml\" is not a synthesizer file");

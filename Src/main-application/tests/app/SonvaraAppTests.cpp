@@ -512,11 +512,18 @@ TEST_F(SonvaraApp, TheCommandLineGivesUsageAndNamesWhatItRefuses) {
         {{"-runfor", "abc", platform::ToUtf8(base)}, 2, "", "not 'abc'"},
         {{"-runfor", "inf"}, 2, "", "not 'inf'"},
         {{"-runfor", "2x"}, 2, "", "not '2x'"},
+        // Decimal numbers only: strtod would take these as 16, 1000, 5 and 0.5 seconds.
+        {{"-runfor", "0x10"}, 2, "", "not '0x10'"},
+        {{"-runfor", "1e3"}, 2, "", "not '1e3'"},
+        {{"-runfor", " 5"}, 2, "", "not ' 5'"},
+        {{"-runfor", "+.5"}, 2, "", "not '+.5'"},
+        {{"-runfor", "."}, 2, "", "not '.'"},
+        {{"-runfor", "1.5.2"}, 2, "", "not '1.5.2'"},
         {{platform::ToUtf8(base), "-runfor"}, 2, "", "Sonvara: -runfor needs a number of seconds"},
         {{"--verbose", platform::ToUtf8(base)}, 2, "", "Sonvara: unknown option '--verbose'"},
         {{"/no/such/base.vyrprj"}, 1, "", "Sonvara: project base file not found: /no/such/base.vyrprj"},
         // Long enough for the start: a run time that ends during the start ends the start.
-        {{"-runfor", "3", platform::ToUtf8(base)}, 0, "", "No 'LoadDLL' list"},
+        {{"-runfor", "3.5", platform::ToUtf8(base)}, 0, "", "No 'LoadDLL' list"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front());

@@ -72,6 +72,22 @@ TEST_F(Canvas, RectangleOutlinesWithPenAndFillsWithBrushInsideHalfOpenBounds) {
     dc.SelectStockObject(WHITE_BRUSH);
 }
 
+TEST_F(Canvas, InsideFramePenKeepsTheRectangleOutlineWithinItsBounds) {
+    CPen pen(PS_INSIDEFRAME, 6, kBlue);
+    dc.SelectObject(&pen);
+    dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(10, 10, 50, 40);
+    EXPECT_EQ(At(10, 10), kBlue);
+    EXPECT_EQ(At(15, 25), kBlue);
+    EXPECT_EQ(At(49, 39), kBlue);
+    EXPECT_EQ(At(16, 25), kWhite);
+    EXPECT_EQ(At(9, 25), kWhite);
+    EXPECT_EQ(At(50, 25), kWhite);
+    EXPECT_EQ(At(30, 40), kWhite);
+    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(WHITE_BRUSH);
+}
+
 TEST_F(Canvas, ShapesWithoutPenAreOnePixelSmaller) {
     CBrush brush(kRed);
     dc.SelectStockObject(NULL_PEN);

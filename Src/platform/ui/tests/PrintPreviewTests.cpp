@@ -15,10 +15,13 @@
 
 namespace print_preview_tests {
 
-// A job of `pages` pages (0xFFFF: ends itself after three); records each OnPrint.
+// A job of `pages` pages (0xFFFF: ends itself after `endsAfter`); records each OnPrint. Like the
+// views that print a job in order, a page goes on where the one before ended (`next`).
 class PreviewedView : public CView {
 public:
     UINT pages = 2;
+    UINT endsAfter = 3;
+    UINT next = 0;
     BOOL prepare = TRUE;
     short orientation = 0;
     struct Call {
@@ -37,9 +40,12 @@ public:
     void OnPrepareDC(CDC* pDC, void* pInfo) override {
         CView::OnPrepareDC(pDC, pInfo);
         if (auto* info = static_cast<CPrintInfo*>(pInfo); info && pages == 0xFFFF)
-            info->m_bContinuePrinting = info->m_nCurPage <= 3;
+            info->m_bContinuePrinting = info->m_nCurPage == 1 || next < endsAfter;
     }
+    void OnBeginPrinting(CDC*, CPrintInfo*) override { next = 0; }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
+        EXPECT_EQ(next + 1, pInfo->m_nCurPage) << "pages in order";
+        next = pInfo->m_nCurPage;
         calls.push_back({pInfo->m_nCurPage, pInfo->m_bPreview, pDC->IsPrinting(), pInfo->m_rectDraw});
         // The left half of each page black.
         pDC->FillSolidRect(0, 0, pInfo->m_rectDraw.Width() / 2, pInfo->m_rectDraw.Height(), RGB(0, 0, 0));
@@ -64,29 +70,63 @@ protected:
     PreviewedView* view = nullptr;
 };
 
-TEST_F(PrintPreview, RendersEveryPageInPreviewModeIntoItsWindow) {
+// The window (900 by 700) shows two portrait pages or one landscape page at a time.
+TEST_F(PrintPreview, RendersTheShownPagesInPreviewModeIntoItsWindow) {
     struct Case {
         UINT pages;
+        UINT endsAfter;
         short orientation;
-        size_t expected;
+        size_t rendered;
+        int count;
         CRect draw;
     };
-    for (const Case& c :
-         {Case{2, DMORIENT_PORTRAIT, 2, CRect(0, 0, 794, 1123)}, Case{1, DMORIENT_LANDSCAPE, 1, CRect(0, 0, 1123, 794)},
-          Case{0xFFFF, DMORIENT_PORTRAIT, 3, CRect(0, 0, 794, 1123)}}) {
+    for (const Case& c : {Case{2, 0, DMORIENT_PORTRAIT, 2, 2, CRect(0, 0, 794, 1123)},
+                          Case{1, 0, DMORIENT_LANDSCAPE, 1, 1, CRect(0, 0, 1123, 794)},
+                          Case{0xFFFF, 1, DMORIENT_PORTRAIT, 1, 1, CRect(0, 0, 794, 1123)},
+                          Case{0xFFFF, 3, DMORIENT_PORTRAIT, 2, 2, CRect(0, 0, 794, 1123)}}) {
+        SCOPED_TRACE(c.pages == 0xFFFF ? c.endsAfter : c.pages);
         view->calls.clear();
         view->pages = c.pages;
+        view->endsAfter = c.endsAfter;
         view->orientation = c.orientation;
         view->OnFilePrintPreview();
-        ASSERT_EQ(view->calls.size(), c.expected);
-        for (size_t i = 0; i < c.expected; ++i) {
+        ASSERT_EQ(view->calls.size(), c.rendered);
+        for (size_t i = 0; i < c.rendered; ++i) {
             EXPECT_EQ(view->calls[i].page, i + 1);
             EXPECT_TRUE(view->calls[i].preview);
             EXPECT_TRUE(view->calls[i].printing);
             EXPECT_EQ(view->calls[i].draw, c.draw);
         }
         ASSERT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow()));
-        EXPECT_EQ(platform::ui::PrintPreviewPageCount(), static_cast<int>(c.expected));
+        EXPECT_EQ(platform::ui::PrintPreviewPageCount(), c.count);
+    }
+}
+
+// A long job: only the shown pages are rendered and a few stay rendered, however far the pages
+// are turned; a job of unknown length shows its end when it is reached.
+TEST_F(PrintPreview, ALongJobRendersOnlyTheShownPagesAndKeepsAFew) {
+    for (const UINT pages : {1000u, 0xFFFFu}) {
+        SCOPED_TRACE(pages);
+        view->pages = pages;
+        view->endsAfter = 600;
+        view->calls.clear();
+        view->OnFilePrintPreview();
+        const HWND preview = platform::ui::PrintPreviewWindow();
+        ASSERT_TRUE(::IsWindow(preview));
+        EXPECT_EQ(view->calls.size(), 2u) << "the two pages shown";
+        EXPECT_EQ(platform::ui::PrintPreviewPageCount(), pages == 1000 ? 1000 : 2);
+        for (int turn = 0; turn < 10; ++turn) {
+            ::SendMessage(preview, WM_KEYDOWN, VK_NEXT, 0);
+        }
+        EXPECT_LE(platform::ui::PrintPreviewRenderedPageCount(), 4);
+        view->calls.clear();
+        ::SendMessage(preview, WM_KEYDOWN, VK_PRIOR, 0);
+        EXPECT_TRUE(view->calls.empty()) << "a page shown a moment ago is kept";
+        ::SendMessage(preview, WM_KEYDOWN, VK_END, 0);
+        EXPECT_EQ(platform::ui::PrintPreviewPageCount(), pages == 1000 ? 1000 : 600);
+        EXPECT_LE(platform::ui::PrintPreviewRenderedPageCount(), 4);
+        ASSERT_FALSE(view->calls.empty());
+        EXPECT_EQ(view->calls.back().page, pages == 1000 ? 1000u : 600u) << "the last page is shown";
     }
 }
 

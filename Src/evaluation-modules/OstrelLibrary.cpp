@@ -1,0 +1,40 @@
+// The library's start-up and end, its calculators, the window hook, and its module classes,
+// creatable by class name from any configuration.
+
+#include "evaluation-modules/OstrelLibrary.h"
+
+#include "evaluation-modules/AqdefModule.h"
+#include "evaluation-modules/EzakeweCalculators.h"
+#include "evaluation-modules/EzakeweModule.h"
+#include "evaluation-modules/OstrelWindows.h"
+
+#include "module-framework/ModuleMaker.h"
+
+AFX_EXTENSION_MODULE OstrelDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the library's classes are found.
+const platform::ExtensionLibrary g_ostrelLifetime(OstrelDLL, L"Ostrel.DLL Initializing\n", L"Ostrel.DLL Terminating\n");
+
+Ezakewe::CRms const g_rms;
+Ezakewe::CPeak const g_peak;
+Ezakewe::CCrest const g_crest;
+Ezakewe::CKurtosis const g_kurtosis;
+
+CModuleRegister g_ezakeweModule(RUNTIME_CLASS(CEzakeweModule), L"CEzakeweModule");
+CModuleRegister g_aqdefModule(RUNTIME_CLASS(CAqdefModule), L"CAqdefModule");
+
+ostrel::OstrelWindows*& WindowsSlot() {
+    static ostrel::OstrelWindows* windows = nullptr;
+    return windows;
+}
+
+}  // namespace
+
+namespace ostrel {
+
+void RegisterOstrelWindows(OstrelWindows* windows) { WindowsSlot() = windows; }
+OstrelWindows* GetOstrelWindows() { return WindowsSlot(); }
+
+}  // namespace ostrel

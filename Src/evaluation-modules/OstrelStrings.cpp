@@ -1,0 +1,5 @@
+#include "evaluation-modules/OstrelStrings.h"
+
+#include "platform/core/LibraryStrings.h"
+
+CString OstrelLoadString(unsigned id) { return platform::LoadLibraryOwnString(id); }

@@ -1,0 +1,19 @@
+#pragma once
+// Texts of this library's string table, loaded without switching the process-wide resource
+// handle.
+
+#include "platform/core/CString.h"
+#include "evaluation-modules/OstrelExport.h"
+
+namespace ostrel_text {
+
+constexpr unsigned MeasureQuantity = 20;  // "Measure quantity"
+constexpr unsigned LogScale = 30;         // "Log scale"
+constexpr unsigned View = 44;             // "View"
+constexpr unsigned ViewSources = 45;      // "View sources..."
+constexpr unsigned Active = 59;           // "Active"
+
+}  // namespace ostrel_text
+
+// The text in the user-interface language.
+OSTREL_EXPORT CString OstrelLoadString(unsigned id);

@@ -1,0 +1,33 @@
+// The plug-in loads by name and makes its two module classes creatable by class name.
+
+#include "evaluation-modules/AqdefModule.h"
+#include "evaluation-modules/EzakeweModule.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include "Bellcove/LoadDll.h"
+#include "Bellcove/SeaBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+TEST(OstrelPlugin, LoadsByNameAndRegistersItsModules) {
+    CResourceSea* configuration = CSeaBase::ConfigurationSea();
+    ASSERT_NE(configuration, nullptr);
+    configuration->Delete(L"LoadDll");
+    configuration->AddListLine(L"LoadDll", L"Ostrel");
+    configuration->LookupSetString(L"LoadDllPath", CString(OSTREL_LIBRARY_FOLDER));
+    EXPECT_TRUE(LoadDll(false));
+    CModuleRegister const search;
+    EXPECT_EQ(search.SearchModule(L"CEzakeweModule"), RUNTIME_CLASS(CEzakeweModule));
+    EXPECT_EQ(search.SearchModule(L"CAqdefModule"), RUNTIME_CLASS(CAqdefModule));
+    std::unique_ptr<CObject> made(search.SearchModule(L"CEzakeweModule")->CreateObject());
+    EXPECT_NE(dynamic_cast<CEzakeweModule*>(made.get()), nullptr);
+    UnloadDll();
+    configuration->Delete(L"LoadDll");
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// The window library's side of the evaluation modules' window hook: the dialogs' windows, the
+// single-value module's context-menu entries and instrument views, registered while the library
+// is loaded.
+
+#include "evaluation-modules/ui/OstrelUiLibrary.h"
+
+#include "evaluation-modules/ui/EzakeweWindows.h"
+
+#include "evaluation-modules/OstrelStrings.h"
+
+#include "processing-modules/DialogWindowSupport.h"
+
+#include "platform/core/HookRegistration.h"
+#include "platform/ui/Menu.h"
+
+AFX_EXTENSION_MODULE OstrelUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the library's templates are found.
+const platform::ExtensionLibrary g_ostrelUiLifetime(OstrelUiDLL, L"OstrelUi.DLL Initializing\n",
+                                                    L"OstrelUi.DLL Terminating\n");
+
+class OstrelWindowsUi : public ostrel::OstrelWindows {
+public:
+    int AddEzakeweEntries(CMenu* menu, bool viewVisible) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (viewVisible ? MF_CHECKED : MF_UNCHECKED), base + 1,
+                         OstrelLoadString(ostrel_text::View));
+        menu->AppendMenu(MF_STRING, base + 2, OstrelLoadString(ostrel_text::ViewSources));
+        return 2;
+    }
+    std::unique_ptr<ostrel::EzakeweViewHost> MakeEzakeweView() override {
+        return std::make_unique<CEzakeweViewWindow>();
+    }
+    void ShowEzakeweDialog(CEzakeweDialog& dialog) override {
+        m_windows.WindowFor<CEzakeweDialogWindow>(dialog).Show();
+    }
+    void ShowEzakeweSourcesDialog(CEzakeweSourcesDialog& dialog) override {
+        m_windows.WindowFor<CEzakeweSourcesDialogWindow>(dialog).Show();
+    }
+    void ShowAqdefDialog(CAqdefModuleDlg& dialog) override {
+        m_windows.WindowFor<CAqdefModuleDlgWindow>(dialog).Show();
+    }
+    void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
+    CDialog3d* Find(void const* dialog) const { return m_windows.Find(dialog); }
+
+private:
+    tessilui::DialogWindowMap m_windows;
+};
+
+platform::HookRegistration<
+    OstrelWindowsUi,
+    platform::HookFunctions<ostrel::OstrelWindows, ostrel::RegisterOstrelWindows, ostrel::GetOstrelWindows>>
+    g_ostrelWindows;
+
+}  // namespace
+
+namespace ostrelui {
+
+CDialog3d* WindowOf(void const* dialog) { return g_ostrelWindows.Hook().Find(dialog); }
+
+}  // namespace ostrelui

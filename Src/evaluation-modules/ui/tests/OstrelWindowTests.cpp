@@ -1,0 +1,174 @@
+// The evaluation modules' windows on the offscreen platform: the single-value settings and
+// view-items dialogs on a module in a tree, the instrument view they fill, and the AQDEF dialog.
+
+#include "OstrelTestSupport.h"
+
+#include "evaluation-modules/ui/EzakeweWindows.h"
+
+#include "FacettaTestSupport.h"
+
+#include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ostreltest;
+
+class EzakeweWindows : public EzakeweTree {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        m_main = new CMDIFrameWnd;
+        ASSERT_TRUE(m_main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1200, 900)));
+        AfxSetMainWnd(m_main);
+        EzakeweTree::SetUp();
+    }
+    void TearDown() override {
+        EzakeweTree::TearDown();
+        m_main->DestroyWindow();
+        AfxSetMainWnd(nullptr);
+        platform::ui::PumpPending();
+    }
+    InstrumentMultiView::CInstrumentMultiView& View() {
+        return dynamic_cast<CEzakeweViewWindow&>(*Module().View().Host()).View();
+    }
+    // The view's instruments in use.
+    size_t Shown() {
+        size_t n = 0;
+        for (auto const& [id, item] : View().Items())
+            n += item.inUse ? 1 : 0;
+        return n;
+    }
+    CMDIFrameWnd* m_main = nullptr;
+    void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+};
+
+TEST_F(EzakeweWindows, LogScaleCheckBoxesReachTheDecibelReferences) {
+    Build({L"1003 0 0 0 1"});
+    CSignalieee32 block = Block(std::vector<float>(64, 1.0f));
+    Send(block);
+    Module().OnPopupDialog();
+    auto* window = dynamic_cast<CEzakeweDialogWindow*>(ostrelui::WindowOf(&Module().Dialog()));
+    ASSERT_NE(window, nullptr);
+    CXListCtrl& list = window->List();
+    ASSERT_EQ(list.GetItemCount(), 8);
+    EXPECT_EQ(list.GetItemText(1, 0), CString(L"RMS"));
+    EXPECT_EQ(list.GetCheckbox(1, 1), 1);
+    LVCOLUMNW column{};
+    wchar_t title[64] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = title;
+    column.cchTextMax = 64;
+    ASSERT_TRUE(list.GetColumn(0, &column));
+    EXPECT_EQ(std::wstring(title), L"Measure quantity");
+    EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-ezakewe-settings.png")));
+    list.SetCheckbox(1, 1, 0);
+    window->OnApply();
+    float reference = -1.0f;
+    CEzakewePool::Object().Visit([&](CEzakewePool::Key const& key, CEzakeweInstanceBase& instance) {
+        if (key.part[0] == 3 && instance.Instrument() == 1003)
+            reference = instance.ResultRecord().unit().logref();
+    });
+    EXPECT_EQ(reference, 0.0f);
+    EXPECT_FALSE(Module().Dialog().rows[1].logScale);
+}
+
+TEST_F(EzakeweWindows, ViewItemsComeAndGoAndResetThenCancelEmptiesTheView) {
+    Build();
+    CSignalieee32 block = Block(std::vector<float>(64, 2.0f));
+    Send(block);
+    Module().ProcessContextMenu(2);
+    auto* window = dynamic_cast<CEzakeweSourcesDialogWindow*>(ostrelui::WindowOf(&Module().SourcesDialog()));
+    ASSERT_NE(window, nullptr);
+    CXListCtrl& list = window->List();
+    ASSERT_EQ(list.GetItemCount(), 4) << "final quantities only";
+    list.SetCheckbox(0, 4, 1);
+    list.SetCheckbox(2, 4, 1);
+    window->OnApply();
+    EXPECT_EQ(Module().Items().size(), 2u);
+    EXPECT_EQ(Shown(), 2u);
+    EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-ezakewe-sources.png")));
+    list.SetCheckbox(2, 4, 0);
+    window->OnApply();
+    EXPECT_EQ(Shown(), 1u);
+    Click(*window, CEzakeweSourcesDialogWindow::IdReset);
+    EXPECT_EQ(list.GetCheckbox(0, 4), 0);
+    EXPECT_EQ(Shown(), 1u);
+    Click(*window, IDCANCEL);
+    EXPECT_EQ(Shown(), 0u) << "Reset then Cancel";
+    EXPECT_FALSE(Module().SourcesDialog().IsOpen());
+}
+
+TEST_F(EzakeweWindows, ContextMenuEntries) {
+    Build();
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 100, L"Module");
+    EXPECT_EQ(Module().BuildContextMenu(&menu), 2);
+    ASSERT_EQ(menu.GetMenuItemCount(), 3);
+    CString text;
+    menu.GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(L"View"));
+    EXPECT_EQ(menu.GetMenuState(101, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    menu.GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(L"View sources..."));
+    EXPECT_EQ(menu.GetMenuState(102, MF_BYCOMMAND) & MF_CHECKED, 0u);
+}
+
+TEST_F(EzakeweWindows, TheViewShowsTheLatestValues) {
+    Build();
+    CSignalieee32 block = Block(std::vector<float>(64, 2.0f));
+    Send(block);
+    Module().AddViewItem(QIdx4(1004, 1, 5, 21));
+    Module().RefreshViewItems();
+    Module().ProcessContextMenu(1);
+    EXPECT_TRUE(Module().View().Visible());
+    Send(block);
+    Module().View().Refresh(Module().Items().begin()->second.time);
+    ASSERT_EQ(Shown(), 1u);
+    EXPECT_FLOAT_EQ(Module().Items().begin()->second.value, 2.0f);
+    EXPECT_GE(Module().Items().begin()->second.index, 0) << "the view took the value";
+    EXPECT_TRUE(platform::ui::RenderToPng(*AfxGetMainWnd(), facettatest::PicturePath("ostrel-ezakewe-view.png")));
+    Module().ProcessContextMenu(1);
+    EXPECT_FALSE(Module().View().Visible());
+}
+
+class AqdefWindow : public LakeTest {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        LakeTest::SetUp();
+    }
+    void TearDown() override {
+        tree.Destroy();
+        LakeTest::TearDown();
+        platform::ui::PumpPending();
+    }
+    Tree tree;
+};
+
+TEST_F(AqdefWindow, ControlsShowAndApplyTheSettings) {
+    CSeaBase::ApplicationSea()->SetLine(L"Aq-Output", L"/tmp/aq AQDEF 19 7 000000001 ");
+    CSeaBase::ApplicationSea()->SetLine(
+        L"Aq-Params",
+        (L"\"" + std::wstring(CString((OstrelData() + "/aqdef/full.xml").c_str()).GetString()) + L"\" 1").c_str());
+    tree.Build({{L"Root.Modules", L"CAqdefModule Aq Aq"}});
+    auto* module = dynamic_cast<CAqdefModule*>(tree.Find(L"Aq"));
+    ASSERT_NE(module, nullptr);
+    module->OnPopupDialog();
+    auto* window = dynamic_cast<CAqdefModuleDlgWindow*>(ostrelui::WindowOf(&module->Dialog()));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->List().GetItemCount(), 9);
+    EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-aqdef.png")));
+    auto* counter = static_cast<CButton*>(window->GetDlgItem(1099));
+    ASSERT_NE(counter, nullptr);
+    counter->SetCheck(BST_CHECKED);
+    window->OnApply();
+    EXPECT_EQ(module->Output().mask, std::bitset<9>(0x21));
+    EXPECT_EQ(module->Output().counter, 7u);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// The library's start-up and end, and its graphic-module classes, creatable by class name.
+
+#include "graphic-modules/GFrame.h"
+#include "graphic-modules/GLine.h"
+#include "graphic-modules/GOutputWndContainer.h"
+#include "graphic-modules/GRectangle.h"
+#include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/OrbelleDll.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include "platform/core/ExtensionLibrary.h"
+
+AFX_EXTENSION_MODULE OrbelleDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+const platform::ExtensionLibrary g_libraryLifetime(OrbelleDLL, L"Orbelle.DLL Initializing!\n",
+                                                   L"Orbelle.DLL Terminating!\n");
+
+CModuleRegister g_rectangle(RUNTIME_CLASS(CGRectangle), L"CGRectangle");
+CModuleRegister g_frame(RUNTIME_CLASS(CGFrame), L"CGFrame");
+CModuleRegister g_line(RUNTIME_CLASS(CGLine), L"CGLine");
+CModuleRegister g_outputWndContainer(RUNTIME_CLASS(CGOutputWndContainer), L"CGOutputWndContainer");
+CModuleRegister g_layoutViewContainer(RUNTIME_CLASS(CLayoutViewContainer), L"CLayoutViewContainer");
+
+}  // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// The hook through which the windowless page model reaches device contexts, windows and
+// dialogs: OrbelleUi registers its implementation when it loads. The graphic modules keep their
+// drawing rules and call these primitives with the device context they were given. Without the
+// hook a drawing call does nothing, a window operation is skipped and a dialog reports on the
+// output window that it needs the window library and answers as cancelled. Main thread only.
+
+#include "graphic-modules/OrbelleExport.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/Geometry.h"
+#include "platform/core/WinTypes.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CDC;
+class CWnd;
+class CGraphMod;
+class CGRectangle;
+class CGOutputWndContainer;
+class CLayoutViewContainer;
+
+namespace orbelle {
+
+// What the copy dialog shows and returns.
+struct CopyDialogValues {
+    CString copiedName;  // user-interface name of the module copied
+    CString newName;     // proposal in, entered name out
+    bool checkBoxesEnabled = true;
+    int asSubModule = 0;
+    int recursive = 1;
+};
+
+// The read-only dialog's answer: the option (0 overwrite, 1 other path, 2 do not save) and its
+// two check boxes.
+struct ReadOnlyChoice {
+    int option = 0;
+    bool forThisFile = false;
+    bool forAllFiles = false;
+};
+
+// One line from a point to a point, in the element's own coordinates.
+using LineSegment = std::pair<CPoint, CPoint>;
+
+class ORBELLE_EXPORT OrbelleWindows {
+public:
+    virtual ~OrbelleWindows() = default;
+
+    // ---- Device contexts ----
+    virtual int SaveDC(CDC* dc) = 0;
+    virtual void RestoreDC(CDC* dc, int saved) = 0;
+    virtual void SetWindowOrg(CDC* dc, int x, int y) = 0;
+    // Whether any part of the logical rectangle lies in the clip region.
+    virtual bool RectVisible(CDC* dc, RECT const& rect) = 0;
+    virtual void ExcludeClipRect(CDC* dc, RECT const& rect) = 0;
+    virtual void FillSolidRect(CDC* dc, RECT const& rect, COLORREF colour) = 0;
+    // An inside-frame pen of that width and the null brush.
+    virtual void FrameRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) = 0;
+    // Each segment drawn from its start to its end with one inside-frame pen.
+    virtual void Lines(CDC* dc, std::vector<LineSegment> const& lines, int penWidth, COLORREF colour) = 0;
+    // MM_ISOTROPIC with these extents and the viewport origin.
+    virtual void SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT viewportOrigin, SIZE viewportExtent) = 0;
+    virtual void LPtoDP(CDC* dc, RECT& rect) = 0;
+
+    // ---- Windows ----
+    // Calls `draw` with a device context of the window's client area; false when the window has
+    // none.
+    virtual bool WithWindowDC(CWnd* window, std::function<void(CDC*)> const& draw) = 0;
+    // A view prepares its device context itself (true); any other window answers false.
+    virtual bool PrepareViewDC(CWnd* window, CDC* dc) = 0;
+    virtual void ClientRect(CWnd* window, RECT& rect) = 0;
+    virtual void InvalidateWindow(CWnd* window, int erase) = 0;
+    // The rectangle in device units.
+    virtual void InvalidateWindowRect(CWnd* window, RECT const& rect, int erase) = 0;
+
+    // ---- Dialogs and toolkit ----
+    // Colour `index` (0 to 28) of the built-in curve palette.
+    virtual COLORREF PaletteColour(int index) = 0;
+    // The copy dialog: true on OK with a name entered.
+    virtual bool RunCopyDialog(CopyDialogValues& values) = 0;
+    // The alignment dialog of an element; it applies its values to the element itself.
+    virtual void RunAlignmentDialog(CGRectangle& element) = 0;
+    // The property sheet of a module: opened, or activated when open.
+    virtual void ShowPropertySheet(CGraphMod& module) = 0;
+    // The module's values changed: its pages take them.
+    virtual void RefreshPropertySheet(CGraphMod& module) = 0;
+    // The read-only dialog for a layout file: true with the choice, false when not shown.
+    virtual bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) = 0;
+    // Opens the page's standalone frame with its view (the view comes back; the frame reports
+    // its end through CLayoutViewContainer::BeiFrameAbleben); null when it could not be made.
+    virtual CWnd* OpenLayoutFrame(CLayoutViewContainer& page) = 0;
+    // Restores and raises the open frame; destroys it.
+    virtual void RaiseLayoutFrame(CLayoutViewContainer& page) = 0;
+    virtual void CloseLayoutFrame(CLayoutViewContainer& page) = 0;
+    // Called by the destructor: the module's sheet and pages go.
+    virtual void ModuleGoes(CGraphMod& module) = 0;
+};
+
+ORBELLE_EXPORT void RegisterOrbelleWindows(OrbelleWindows* windows);
+ORBELLE_EXPORT OrbelleWindows* GetOrbelleWindows();
+// The registered implementation, or null after reporting that `what` needs the window library.
+ORBELLE_EXPORT OrbelleWindows* OrbelleWindowsOrReport(wchar_t const* what);
+
+}  // namespace orbelle

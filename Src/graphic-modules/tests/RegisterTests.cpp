@@ -1,0 +1,54 @@
+// The class names the library registers: those of the graphic-module table whose classes exist
+// here are creatable by name and answer their type words; the rest come with later issues.
+
+#include "graphic-modules/GFrame.h"
+#include "graphic-modules/GLine.h"
+#include "graphic-modules/LayoutViewContainer.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Registered {
+    const wchar_t* name;
+    CRuntimeClass* runtimeClass;
+    const wchar_t* moduleName;
+};
+
+TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
+    const Registered here[] = {
+        {L"CGRectangle", RUNTIME_CLASS(CGRectangle), L"CGRectangle"},
+        {L"CGFrame", RUNTIME_CLASS(CGFrame), L"CGFrame"},
+        {L"CGLine", RUNTIME_CLASS(CGLine), L"CGLine"},
+        {L"CGOutputWndContainer", RUNTIME_CLASS(CGOutputWndContainer), L"Output Window"},
+        {L"CLayoutViewContainer", RUNTIME_CLASS(CLayoutViewContainer), L"Layout View"},
+    };
+    CModuleRegister search;
+    for (const Registered& entry : here) {
+        EXPECT_EQ(search.SearchModule(entry.name), entry.runtimeClass) << CStringA(entry.name).GetString();
+        std::unique_ptr<CObject> object(entry.runtimeClass->CreateObject());
+        auto* mod = dynamic_cast<CGraphMod*>(object.get());
+        ASSERT_NE(mod, nullptr);
+        EXPECT_EQ(mod->ModuleName(), CString(entry.moduleName));
+        EXPECT_EQ(mod->SupportedDataSource(), 0U);
+    }
+    EXPECT_EQ(search.SearchModule(L"CGraphMod"), nullptr);
+}
+
+// Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
+// scales, plots, the value generator): none is registered yet.
+TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
+    const wchar_t* const later[] = {L"CGBmp",          L"CGPicture",        L"CGWmf",
+                                    L"CGTextBox",      L"CGTextBoxNumeric", L"CGDateTextBox",
+                                    L"CGKeysTextBox",  L"CGTextBoxGrid",    L"CGTextBoxGridGroup",
+                                    L"CGTabelle",      L"CGColoredBar",     L"CGColoredHBar",
+                                    L"CGColoredLRBar", L"CGColoredUDBar",   L"CGMultiValueDisplay",
+                                    L"CGScaleGrid",    L"CGSigCurvePlot",   L"CMurelViewValueGen"};
+    CModuleRegister search;
+    for (const wchar_t* name : later)
+        EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();
+}
+
+}  // namespace

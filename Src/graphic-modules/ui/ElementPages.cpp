@@ -1,0 +1,261 @@
+#include "graphic-modules/ui/ElementPages.h"
+
+#include "graphic-modules/ui/OrbelleUiDll.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr DWORD kPageEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
+constexpr DWORD kPageCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPositionBox = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr UINT kPageLabel = 0xFFFF;
+
+const DialogTemplate kRectangleTemplate{
+    WS_CHILD | WS_CAPTION,
+    0,
+    0,
+    0,
+    220,
+    120,
+    L"Position/Size",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_BUTTON, kPageLabel, L"Position", BS_GROUPBOX | WS_VISIBLE, 7, 5, 100, 48},
+        {WC_STATIC, kPageLabel, L"x", WS_VISIBLE, 14, 20, 20, 10},
+        {WC_EDIT, CGRectanglePP::IdX, L"", kPageEdit, 40, 18, 55, 12},
+        {WC_STATIC, kPageLabel, L"y", WS_VISIBLE, 14, 36, 20, 10},
+        {WC_EDIT, CGRectanglePP::IdY, L"", kPageEdit, 40, 34, 55, 12},
+        {WC_BUTTON, kPageLabel, L"Size", BS_GROUPBOX | WS_VISIBLE, 113, 5, 100, 48},
+        {WC_STATIC, kPageLabel, L"width", WS_VISIBLE, 120, 20, 25, 10},
+        {WC_EDIT, CGRectanglePP::IdWidth, L"", kPageEdit, 150, 18, 55, 12},
+        {WC_STATIC, kPageLabel, L"height", WS_VISIBLE, 120, 36, 25, 10},
+        {WC_EDIT, CGRectanglePP::IdHeight, L"", kPageEdit, 150, 34, 55, 12},
+        {WC_BUTTON, kPageLabel, L"Color", BS_GROUPBOX | WS_VISIBLE, 7, 58, 206, 52},
+        {WC_BUTTON, CGRectanglePP::IdTransparent, L"Transparent", kPageCheck, 14, 70, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdMoveAlong, L"Move along", kPageCheck, 14, 82, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdNoBackground, L"No background", kPageCheck, 14, 94, 90, 10},
+    }};
+const platform::ui::DialogTemplateRegistration g_rectangleTemplate(CGRectanglePP::kTemplateId, kRectangleTemplate);
+
+const DialogTemplate kFrameTemplate{WS_CHILD | WS_CAPTION,
+                                    0,
+                                    0,
+                                    0,
+                                    220,
+                                    120,
+                                    L"Frame",
+                                    L"Microsoft Sans Serif",
+                                    8,
+                                    {
+                                        {WC_BUTTON, kPageLabel, L"Frame", BS_GROUPBOX | WS_VISIBLE, 7, 5, 206, 48},
+                                        {WC_STATIC, kPageLabel, L"Width:", WS_VISIBLE, 14, 20, 40, 10},
+                                        {WC_EDIT, CGFramePP::IdWidth, L"", kPageEdit, 60, 18, 55, 12},
+                                        {WC_STATIC, kPageLabel, L"Distance:", WS_VISIBLE, 14, 36, 40, 10},
+                                        {WC_EDIT, CGFramePP::IdDistance, L"", kPageEdit, 60, 34, 55, 12},
+                                    }};
+const platform::ui::DialogTemplateRegistration g_frameTemplate(CGFramePP::kTemplateId, kFrameTemplate);
+
+const DialogTemplate kLineTemplate{WS_CHILD | WS_CAPTION,
+                                   0,
+                                   0,
+                                   0,
+                                   220,
+                                   120,
+                                   L"Line",
+                                   L"Microsoft Sans Serif",
+                                   8,
+                                   {
+                                       {WC_BUTTON, kPageLabel, L"Line width", BS_GROUPBOX | WS_VISIBLE, 7, 5, 100, 32},
+                                       {WC_EDIT, CGLinePP::IdWidth, L"", kPageEdit, 14, 18, 55, 12},
+                                       {WC_BUTTON, kPageLabel, L"Positions", BS_GROUPBOX | WS_VISIBLE, 7, 42, 206, 36},
+                                       {WC_BUTTON, CGLinePP::IdTop, L"top", kPositionBox, 14, 56, 30, 14},
+                                       {WC_BUTTON, CGLinePP::IdTop + 1, L"bottom", kPositionBox, 47, 56, 30, 14},
+                                       {WC_BUTTON, CGLinePP::IdTop + 2, L"left", kPositionBox, 80, 56, 30, 14},
+                                       {WC_BUTTON, CGLinePP::IdTop + 3, L"right", kPositionBox, 113, 56, 30, 14},
+                                       {WC_BUTTON, CGLinePP::IdTop + 4, L"diagon. \\", kPositionBox, 146, 56, 30, 14},
+                                       {WC_BUTTON, CGLinePP::IdTop + 5, L"diagon. /", kPositionBox, 179, 56, 30, 14},
+                                   }};
+const platform::ui::DialogTemplateRegistration g_lineTemplate(CGLinePP::kTemplateId, kLineTemplate);
+
+// "%g" with a point whatever the locale.
+CString Shown(float value) {
+    char buffer[32] = {};
+    auto const result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value, std::chars_format::general, 6);
+    return CString(std::string(buffer, result.ptr).c_str());
+}
+
+}  // namespace
+
+float PageNumber(CString text) {
+    text.Replace(L",", L".");
+    std::string narrow;
+    for (int i = 0; i < text.GetLength(); ++i)
+        narrow += text[i] < 128 ? static_cast<char>(text[i]) : '?';
+    size_t const start = narrow.find_first_not_of(" \t");
+    if (start == std::string::npos)
+        return 0.0F;
+    float value = 0.0F;
+    auto const [end, error] = std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), value);
+    return error == std::errc() && std::isfinite(value) ? value : 0.0F;
+}
+
+CElementPage::CElementPage(unsigned int templateId) : CPropertyPage3d(OrbelleUiDLL, templateId, 0U) {}
+
+BOOL CElementPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED)
+        SetModified(TRUE);
+    return CPropertyPage3d::OnCommand(wParam, lParam);
+}
+
+// ---- Position/Size ----
+
+CGRectanglePP::CGRectanglePP(CGRectangle& element) : CElementPage(kTemplateId), m_element(element) { Fill(); }
+
+void CGRectanglePP::Fill() {
+    m_x = Shown(m_element.XPos());
+    m_y = Shown(m_element.YPos());
+    m_width = Shown(m_element.Width());
+    m_height = Shown(m_element.Height());
+    m_transparent = m_element.Transparent();
+    m_noBackground = m_element.NoBackground();
+    m_moveAlong = m_element.Mitverschieben();
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+}
+
+BOOL CGRectanglePP::OnSetActive() {
+    BOOL const active = CPropertyPage3d::OnSetActive();
+    std::pair<int, int> const enabled[] = {{IdTransparent, m_element.TransparentEnabled()},
+                                           {IdWidth, m_element.SizeEnabled()},
+                                           {IdHeight, m_element.SizeEnabled()},
+                                           {IdX, m_element.PositionEnabled()},
+                                           {IdY, m_element.PositionEnabled()}};
+    for (auto const& [id, on] : enabled)
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(on != 0 ? TRUE : FALSE);
+    return active;
+}
+
+void CGRectanglePP::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Text(pDX, IdX, m_x);
+    DDX_Text(pDX, IdY, m_y);
+    DDX_Text(pDX, IdWidth, m_width);
+    DDX_Text(pDX, IdHeight, m_height);
+    DDX_Check(pDX, IdTransparent, m_transparent);
+    DDX_Check(pDX, IdNoBackground, m_noBackground);
+    DDX_Check(pDX, IdMoveAlong, m_moveAlong);
+}
+
+BOOL CGRectanglePP::OnApply() {
+    if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
+        return FALSE;
+    m_element.SetNoBackground(m_noBackground);
+    m_element.SetMitverschieben(m_moveAlong);
+    m_element.SetTransparent(m_transparent);
+    m_element.Invalidate(1);
+    float const x = PageNumber(m_x);
+    float const y = PageNumber(m_y);
+    float const width = PageNumber(m_width);
+    float const height = PageNumber(m_height);
+    m_x = Shown(x);
+    m_y = Shown(y);
+    m_width = Shown(width);
+    m_height = Shown(height);
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+    m_element.SetPos(x, y, true);
+    m_element.SetSize(width, height, true);
+    m_element.LookupParams(lookup::write);
+    return CElementPage::OnApply();
+}
+
+void CGRectanglePP::OnReset() {
+    Fill();
+    CElementPage::OnReset();
+}
+
+// ---- Frame ----
+
+CGFramePP::CGFramePP(CGFrame& frame) : CElementPage(kTemplateId), m_frame(frame) { Fill(); }
+
+void CGFramePP::Fill() {
+    m_width = Shown(m_frame.FrameWidth());
+    m_distance = Shown(m_frame.Border());
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+}
+
+void CGFramePP::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Text(pDX, IdWidth, m_width);
+    DDX_Text(pDX, IdDistance, m_distance);
+}
+
+BOOL CGFramePP::OnApply() {
+    if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
+        return FALSE;
+    float const width = PageNumber(m_width);
+    float const distance = PageNumber(m_distance);
+    m_width = Shown(width);
+    m_distance = Shown(distance);
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+    m_frame.SetFrameWidth(width);
+    m_frame.SetBorder(distance);
+    m_frame.Invalidate(1);
+    m_frame.LookupParams(lookup::write);
+    return CElementPage::OnApply();
+}
+
+void CGFramePP::OnReset() {
+    Fill();
+    CElementPage::OnReset();
+}
+
+// ---- Line ----
+
+CGLinePP::CGLinePP(CGLine& line) : CElementPage(kTemplateId), m_line(line) { Fill(); }
+
+void CGLinePP::Fill() {
+    m_width = m_line.LineWidth();
+    for (int i = 0; i < 6; ++i)
+        m_boxes[i] = (m_line.Positions() >> i) & 1;
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+}
+
+void CGLinePP::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Text(pDX, IdWidth, m_width);
+    DDV_MinMaxFloat(pDX, m_width, 0.0F, 1000.0F);
+    for (int i = 0; i < 6; ++i)
+        DDX_Check(pDX, IdTop + i, m_boxes[i]);
+}
+
+BOOL CGLinePP::OnApply() {
+    if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
+        return FALSE;
+    int positions = 0;
+    for (int i = 0; i < 6; ++i)
+        positions |= (m_boxes[i] != 0 ? 1 : 0) << i;
+    m_line.SetLineWidth(m_width);
+    m_line.SetPositions(positions);
+    m_line.Invalidate(1);
+    m_line.LookupParams(lookup::write);
+    return CElementPage::OnApply();
+}
+
+void CGLinePP::OnReset() {
+    Fill();
+    CElementPage::OnReset();
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The property pages of the elements: "Position/Size" of every rectangle, "Frame" of frames and
+// "Line" of lines. Each keeps copies of the values it edits: attaching and Cancel fill them from
+// the element, Apply writes them back, redraws the element and makes it write its settings.
+// Numbers are read with a point or a comma as decimal sign, whatever the process's locale.
+
+#include "graphic-modules/GFrame.h"
+#include "graphic-modules/GLine.h"
+#include "graphic-modules/OrbelleUiExport.h"
+
+#include "dialog-toolkit/PropertySheet3d.h"
+
+// The number of an entered text: a comma stands for the point; not a number gives 0.
+ORBELLEUI_EXPORT float PageNumber(CString text);
+
+// A page of an element: every edit change and button click marks it modified.
+class ORBELLEUI_EXPORT CElementPage : public CPropertyPage3d {
+public:
+    CElementPage(unsigned int templateId);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
+
+class ORBELLEUI_EXPORT CGRectanglePP : public CElementPage {
+public:
+    static constexpr unsigned int kTemplateId = 130;
+    static constexpr int IdX = 1000;
+    static constexpr int IdY = 1001;
+    static constexpr int IdWidth = 1005;
+    static constexpr int IdHeight = 1006;
+    static constexpr int IdTransparent = 1020;
+    static constexpr int IdNoBackground = 1021;
+    static constexpr int IdMoveAlong = 1087;
+
+    explicit CGRectanglePP(CGRectangle& element);
+    // The copies from the element, and into the controls when the page is open.
+    void Fill();
+    BOOL OnSetActive() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnApply() override;
+    void OnReset() override;
+
+private:
+    CGRectangle& m_element;
+    CString m_x, m_y, m_width, m_height;
+    int m_transparent = 0;
+    int m_noBackground = 0;
+    int m_moveAlong = 1;
+};
+
+class ORBELLEUI_EXPORT CGFramePP : public CElementPage {
+public:
+    static constexpr unsigned int kTemplateId = 131;
+    static constexpr int IdWidth = 1019;
+    static constexpr int IdDistance = 1020;
+
+    explicit CGFramePP(CGFrame& frame);
+    void Fill();
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnApply() override;
+    void OnReset() override;
+
+private:
+    CGFrame& m_frame;
+    CString m_width, m_distance;
+};
+
+class ORBELLEUI_EXPORT CGLinePP : public CElementPage {
+public:
+    static constexpr unsigned int kTemplateId = 134;
+    static constexpr int IdWidth = 1008;
+    // The position boxes 1289 to 1294: top, bottom, left, right, falling and rising diagonal.
+    static constexpr int IdTop = 1289;
+
+    explicit CGLinePP(CGLine& line);
+    void Fill();
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnApply() override;
+    void OnReset() override;
+
+private:
+    CGLine& m_line;
+    float m_width = 0.0F;
+    int m_boxes[6] = {};
+};

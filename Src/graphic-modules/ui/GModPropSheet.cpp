@@ -1,0 +1,56 @@
+#include "graphic-modules/ui/GModPropSheet.h"
+
+#include "graphic-modules/ui/ElementPages.h"
+
+#include "platform/ui/Window.h"
+
+CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIfName().GetString()) {
+    auto add = [this](auto page) {
+        auto* raw = page.get();
+        m_fills.push_back([raw] { raw->Fill(); });
+        AddPage(raw);
+        m_pages.push_back(std::move(page));
+    };
+    if (auto* rectangle = dynamic_cast<CGRectangle*>(&module))
+        add(std::make_unique<CGRectanglePP>(*rectangle));
+    if (auto* frame = dynamic_cast<CGFrame*>(&module))
+        add(std::make_unique<CGFramePP>(*frame));
+    if (auto* line = dynamic_cast<CGLine*>(&module))
+        add(std::make_unique<CGLinePP>(*line));
+}
+
+CGModPropSheet::~CGModPropSheet() {
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+}
+
+bool CGModPropSheet::Show() {
+    if (m_open && GetSafeHwnd() != nullptr) {
+        ShowWindow(SW_SHOW);
+        BringWindowToTop();
+        return true;
+    }
+    // Apply stays visible; there is no help.
+    m_psh.dwFlags &= ~(PSH_NOAPPLYNOW | PSH_HASHELP);
+    return Create(AfxGetMainWnd()) != FALSE;
+}
+
+void CGModPropSheet::Fill() {
+    for (auto const& fill : m_fills)
+        fill();
+}
+
+BOOL CGModPropSheet::OnInitDialog() {
+    m_open = true;
+    return CPropertySheet::OnInitDialog();
+}
+
+BOOL CGModPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+    BOOL const handled = CPropertySheet::OnCommand(wParam, lParam);
+    int const id = LOWORD(wParam);
+    if ((id == IDOK || id == IDCANCEL) && GetSafeHwnd() != nullptr) {
+        m_open = false;
+        DestroyWindow();
+    }
+    return handled;
+}

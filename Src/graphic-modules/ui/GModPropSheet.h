@@ -1,0 +1,32 @@
+#pragma once
+// The modeless property sheet of one graphic module with the pages of its class: "Position/Size"
+// for every rectangle, then "Frame" for frames and "Line" for lines. OK and Cancel close it.
+
+#include "graphic-modules/GraphMod.h"
+#include "graphic-modules/OrbelleUiExport.h"
+
+#include "platform/ui/PropertySheet.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ORBELLEUI_EXPORT CGModPropSheet : public CPropertySheet {
+public:
+    explicit CGModPropSheet(CGraphMod& module);
+    ~CGModPropSheet() override;
+
+    // Shown, or brought forward when open; false when the window cannot be made.
+    bool Show();
+    // Every page takes the module's values.
+    void Fill();
+    bool IsOpen() const { return m_open; }
+
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::vector<std::unique_ptr<CPropertyPage>> m_pages;
+    std::vector<std::function<void()>> m_fills;
+    bool m_open = false;
+};

@@ -1,0 +1,218 @@
+// The drawing primitives of the graphic modules through CDC, the windows' device contexts and
+// the dialogs of the page model.
+
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+
+#include "graphic-modules/ui/AusrichtenDialog.h"
+#include "graphic-modules/ui/CloneGraphmodDialog.h"
+#include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/PlainPageView.h"
+
+#include "Bellcove/PrWin.h"
+#include "dialog-toolkit/Farbtabellen.h"
+#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/StandaloneFrame.h"
+
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/HookRegistration.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/View.h"
+
+AFX_EXTENSION_MODULE OrbelleUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace orbelle {
+
+namespace {
+
+const platform::ExtensionLibrary g_orbelleUiLifetime(OrbelleUiDLL, L"OrbelleUi.DLL Initializing!\n",
+                                                     L"OrbelleUi.DLL Terminating!\n");
+
+using Functions = platform::HookFunctions<OrbelleWindows, &RegisterOrbelleWindows, &GetOrbelleWindows>;
+platform::HookRegistration<OrbelleUiWindows, Functions> g_registration;
+
+void ReportNotAvailable(wchar_t const* what) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: not available yet\n", what);
+}
+
+}  // namespace
+
+int OrbelleUiWindows::SaveDC(CDC* dc) { return dc->SaveDC(); }
+
+void OrbelleUiWindows::RestoreDC(CDC* dc, int saved) { dc->RestoreDC(saved); }
+
+void OrbelleUiWindows::SetWindowOrg(CDC* dc, int x, int y) { dc->SetWindowOrg(x, y); }
+
+bool OrbelleUiWindows::RectVisible(CDC* dc, RECT const& rect) {
+    CRect clip;
+    if (dc->GetClipBox(&clip) == NULLREGION)
+        return false;
+    CRect wanted(rect);
+    wanted.NormalizeRect();
+    // An empty rectangle lies on a line or a point: still visible when that lies in the clip box.
+    return wanted.left < clip.right && clip.left < wanted.right + (wanted.Width() == 0 ? 1 : 0) &&
+           wanted.top < clip.bottom && clip.top < wanted.bottom + (wanted.Height() == 0 ? 1 : 0);
+}
+
+void OrbelleUiWindows::ExcludeClipRect(CDC* dc, RECT const& rect) { dc->ExcludeClipRect(&rect); }
+
+void OrbelleUiWindows::FillSolidRect(CDC* dc, RECT const& rect, COLORREF colour) {
+    CBrush brush(colour);
+    dc->FillRect(&rect, &brush);
+}
+
+void OrbelleUiWindows::FrameRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) {
+    CPen pen(PS_INSIDEFRAME, penWidth, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Rectangle(&rect);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
+
+void OrbelleUiWindows::Lines(CDC* dc, std::vector<LineSegment> const& lines, int penWidth, COLORREF colour) {
+    CPen pen(PS_INSIDEFRAME, penWidth, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    for (LineSegment const& line : lines) {
+        dc->MoveTo(line.first);
+        dc->LineTo(line.second);
+    }
+    dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT viewportOrigin, SIZE viewportExtent) {
+    dc->SetMapMode(MM_ISOTROPIC);
+    dc->SetWindowExt(windowExtent);
+    dc->SetViewportOrg(viewportOrigin);
+    dc->SetViewportExt(viewportExtent);
+}
+
+void OrbelleUiWindows::LPtoDP(CDC* dc, RECT& rect) { dc->LPtoDP(&rect); }
+
+bool OrbelleUiWindows::WithWindowDC(CWnd* window, std::function<void(CDC*)> const& draw) {
+    if (window == nullptr || window->GetSafeHwnd() == nullptr)
+        return false;
+    CClientDC dc(window);
+    if (dc.GetSafeHdc() == nullptr)
+        return false;
+    draw(&dc);
+    return true;
+}
+
+bool OrbelleUiWindows::PrepareViewDC(CWnd* window, CDC* dc) {
+    auto* view = dynamic_cast<CView*>(window);
+    if (view == nullptr)
+        return false;
+    view->OnPrepareDC(dc, nullptr);
+    return true;
+}
+
+void OrbelleUiWindows::ClientRect(CWnd* window, RECT& rect) { window->GetClientRect(&rect); }
+
+void OrbelleUiWindows::InvalidateWindow(CWnd* window, int erase) { window->Invalidate(erase); }
+
+void OrbelleUiWindows::InvalidateWindowRect(CWnd* window, RECT const& rect, int erase) {
+    window->InvalidateRect(&rect, erase);
+}
+
+COLORREF OrbelleUiWindows::PaletteColour(int index) { return Farbtabellen::JorvelFarbe(index); }
+
+bool OrbelleUiWindows::RunCopyDialog(CopyDialogValues& values) {
+    CCloneGraphmodDialog dialog(values);
+    return dialog.DoModal() == IDOK;
+}
+
+void OrbelleUiWindows::RunAlignmentDialog(CGRectangle& element) {
+    CAusrichtenDialog dialog(element);
+    dialog.DoModal();
+}
+
+OrbelleUiWindows::OrbelleUiWindows() = default;
+OrbelleUiWindows::~OrbelleUiWindows() = default;
+
+void OrbelleUiWindows::ShowPropertySheet(CGraphMod& module) {
+    std::unique_ptr<CGModPropSheet>& sheet = m_sheets[&module];
+    if (!sheet)
+        sheet = std::make_unique<CGModPropSheet>(module);
+    sheet->Show();
+}
+
+void OrbelleUiWindows::RefreshPropertySheet(CGraphMod& module) {
+    if (CGModPropSheet* sheet = SheetOf(module))
+        sheet->Fill();
+}
+
+CGModPropSheet* OrbelleUiWindows::SheetOf(CGraphMod& module) {
+    auto const found = m_sheets.find(&module);
+    return found != m_sheets.end() ? found->second.get() : nullptr;
+}
+
+void OrbelleUiWindows::ModuleGoes(CGraphMod& module) {
+    m_sheets.erase(&module);
+    if (auto* page = dynamic_cast<CLayoutViewContainer*>(&module))
+        m_frames.erase(page);
+}
+
+bool OrbelleUiWindows::RunReadOnlyDialog(CString const&, CString const&, ReadOnlyChoice&) {
+    ReportNotAvailable(L"Read-only layout file dialog");
+    return false;
+}
+
+// Tells the page when its frame ends.
+class OrbelleUiWindows::FrameUser : public CStandaloneFrameUser {
+public:
+    explicit FrameUser(CLayoutViewContainer& page) : m_page(page) {}
+    void BeiFrameAbleben() override {
+        CStandaloneFrameUser::BeiFrameAbleben();
+        // A frame that was never made leaves the page closed and its settings alone.
+        if (frame == nullptr)
+            return;
+        frame = nullptr;
+        m_page.BeiFrameAbleben(CFensterManager::NowExit());
+    }
+    CStandaloneFrameWnd* frame = nullptr;
+
+private:
+    CLayoutViewContainer& m_page;
+};
+
+CWnd* OrbelleUiWindows::OpenLayoutFrame(CLayoutViewContainer& page) {
+    ReportNotAvailable(L"Layout window (the page is shown in a plain view)");
+    std::unique_ptr<FrameUser>& user = m_frames[&page];
+    if (!user)
+        user = std::make_unique<FrameUser>(page);
+    auto* frame = new CStandaloneFrameWnd;
+    frame->BitteUmNachricht(user.get());
+    // A frame that fails is deleted by itself after telling the user of its end.
+    if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CPlainPageView)))
+        return nullptr;
+    auto* view = dynamic_cast<CPlainPageView*>(frame->GetActiveView());
+    if (view == nullptr) {
+        frame->DestroyWindow();
+        return nullptr;
+    }
+    user->frame = frame;
+    view->SetPage(&page);
+    return view;
+}
+
+CStandaloneFrameWnd* OrbelleUiWindows::FrameOf(CLayoutViewContainer& page) {
+    auto const found = m_frames.find(&page);
+    return found != m_frames.end() ? found->second->frame : nullptr;
+}
+
+void OrbelleUiWindows::RaiseLayoutFrame(CLayoutViewContainer& page) {
+    CStandaloneFrameWnd* frame = FrameOf(page);
+    if (frame == nullptr)
+        return;
+    if (frame->IsIconic())
+        frame->ShowWindow(SW_RESTORE);
+    frame->BringWindowToTop();
+}
+
+void OrbelleUiWindows::CloseLayoutFrame(CLayoutViewContainer& page) {
+    if (CStandaloneFrameWnd* frame = FrameOf(page))
+        frame->DestroyWindow();
+}
+
+}  // namespace orbelle

@@ -1,0 +1,61 @@
+#pragma once
+// OrbelleUi's filling of the page model's window hook: the drawing primitives through CDC, the
+// windows' device contexts, the curve palette and the dialogs that exist so far. Registered
+// while the library is loaded.
+
+#include "graphic-modules/OrbelleWindows.h"
+
+#include "graphic-modules/OrbelleUiExport.h"
+
+#include <map>
+#include <memory>
+
+class CStandaloneFrameWnd;
+class CGModPropSheet;
+
+namespace orbelle {
+
+class ORBELLEUI_EXPORT OrbelleUiWindows : public OrbelleWindows {
+public:
+    OrbelleUiWindows();
+    ~OrbelleUiWindows() override;
+    int SaveDC(CDC* dc) override;
+    void RestoreDC(CDC* dc, int saved) override;
+    void SetWindowOrg(CDC* dc, int x, int y) override;
+    bool RectVisible(CDC* dc, RECT const& rect) override;
+    void ExcludeClipRect(CDC* dc, RECT const& rect) override;
+    void FillSolidRect(CDC* dc, RECT const& rect, COLORREF colour) override;
+    void FrameRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) override;
+    void Lines(CDC* dc, std::vector<LineSegment> const& lines, int penWidth, COLORREF colour) override;
+    void SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT viewportOrigin, SIZE viewportExtent) override;
+    void LPtoDP(CDC* dc, RECT& rect) override;
+
+    bool WithWindowDC(CWnd* window, std::function<void(CDC*)> const& draw) override;
+    bool PrepareViewDC(CWnd* window, CDC* dc) override;
+    void ClientRect(CWnd* window, RECT& rect) override;
+    void InvalidateWindow(CWnd* window, int erase) override;
+    void InvalidateWindowRect(CWnd* window, RECT const& rect, int erase) override;
+
+    COLORREF PaletteColour(int index) override;
+    bool RunCopyDialog(CopyDialogValues& values) override;
+    void RunAlignmentDialog(CGRectangle& element) override;
+    void ShowPropertySheet(CGraphMod& module) override;
+    void RefreshPropertySheet(CGraphMod& module) override;
+    // The module's sheet; null before it was first shown.
+    CGModPropSheet* SheetOf(CGraphMod& module);
+    void ModuleGoes(CGraphMod& module) override;
+    bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) override;
+    CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;
+    void RaiseLayoutFrame(CLayoutViewContainer& page) override;
+    void CloseLayoutFrame(CLayoutViewContainer& page) override;
+
+    // The frame of an open page; null when it is closed.
+    CStandaloneFrameWnd* FrameOf(CLayoutViewContainer& page);
+
+private:
+    class FrameUser;
+    std::map<CLayoutViewContainer*, std::unique_ptr<FrameUser>> m_frames;
+    std::map<CGraphMod*, std::unique_ptr<CGModPropSheet>> m_sheets;
+};
+
+}  // namespace orbelle

@@ -1,0 +1,169 @@
+// Pages drawn offscreen through the page mapping: frames, nested and cut-out rectangles and lines
+// land where the mapping puts them, checked by an independent PNG reader; pictures are kept for
+// a look.
+
+#include "graphic-modules/GFrame.h"
+#include "graphic-modules/GLine.h"
+#include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/ui/OrbelleUiDll.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "SeaTestSupport.h"
+
+#include "platform/testing/Processes.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiPlus.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scene of check_drawing.py, on a page of 10 x 10 cm.
+std::vector<std::string> const kScene = {
+    "PageFormat: 10 10 0 0 100",
+    "Page.Modules: {",
+    "\tCGFrame F F 12",
+    "\tCGRectangle Back Back 12",
+    "\tCGLine Box Box 12",
+    "\tCGLine Cross Cross 12",
+    "}",
+    "F.Modules: {",
+    "\tCGRectangle Inner Inner 12",
+    "}",
+    "Back.Modules: {",
+    "\tCGRectangle Hole Hole 12",
+    "}",
+    "F_CGRectangle: 1 1 2 2 0",
+    "F_CGRectangle_RGB: 0 160 0",
+    "F_CGFrame_RGB: 0 0 255",
+    "F_CGFrame_Frame: 0.25 0.25",
+    "Inner_CGRectangle: 1.5 1.5 1 1 0",
+    "Inner_CGRectangle_RGB: 255 0 0",
+    "Back_CGRectangle: 5 1 3 3 0",
+    "Back_CGRectangle_RGB: 128 128 128",
+    "Hole_CGRectangle: 6 2 1 1 1",
+    "Hole_CGRectangle_ParentBg: 1 1",
+    "Box_CGRectangle: 1 5 2 3 1",
+    "Box_LineWidth: 0.1 15",
+    "Box_CGLine_RGB: 0 0 0",
+    "Cross_CGRectangle: 5 5 3 3 0",
+    "Cross_LineWidth: 0.1 48",
+    "Cross_CGLine_RGB: 200 0 200",
+};
+
+bool PngEncoder(CLSID* clsid) {
+    UINT count = 0;
+    UINT size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<unsigned char> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    for (UINT i = 0; i < count; ++i)
+        if (std::wcscmp(codecs[i].MimeType, L"image/png") == 0) {
+            *clsid = codecs[i].Clsid;
+            return true;
+        }
+    return false;
+}
+
+std::string PictureFolder() {
+    fs::path const folder = ORBELLE_PICTURES;
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        // The window library is loaded (it registers the hook when it loads).
+        ASSERT_NE(OrbelleUiDLL.hModule, nullptr);
+        ASSERT_NE(orbelle::GetOrbelleWindows(), nullptr);
+        std::string const path = (folder.Path() / "L1.sea").string();
+        seatest::WriteBytes(CString(path.c_str()), seatest::SeaText(kScene));
+        ASSERT_TRUE(sea.Create(CString(path.c_str())));
+        page = std::make_unique<CLayoutViewContainer>();
+        page->TheSea(&sea);
+        page->TheProjectSea(&sea);
+        page->Create(L"L1", nullptr);
+    }
+    void TearDown() override { page->PreDestroy(); }
+
+    // The page drawn into a white bitmap of that size; written as PNG into the test's folder
+    // and the picture folder.
+    std::string Render(int width, int height, char const* name) {
+        CDC dc;
+        EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap bitmap;
+        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, width, height));
+        CBitmap* old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+        page->SetupDC(&dc, CRect(0, 0, width, height));
+        page->OnDraw(&dc);
+        dc.SelectObject(old);
+        CLSID png;
+        EXPECT_TRUE(PngEncoder(&png));
+        std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromHBITMAP(static_cast<HBITMAP>(bitmap), nullptr));
+        std::string const file = (folder.Path() / name).string();
+        EXPECT_EQ(image->Save(CString(file.c_str()), &png), Gdiplus::Ok);
+        fs::copy_file(file, fs::path(PictureFolder()) / name, fs::copy_options::overwrite_existing);
+        return file;
+    }
+
+    seatest::ScopedSeas seas;
+    seatest::TempFolder folder;
+    CResourceSea sea;
+    std::unique_ptr<CLayoutViewContainer> page;
+};
+
+std::string Check(std::string const& png) {
+    std::string const script = std::string(std::getenv("SONVARA_TESTDATA")) + "/check_drawing.py";
+    return platform::testing::CommandOutput("python3 " + platform::testing::ShellQuoted(script) + " " +
+                                            platform::testing::ShellQuoted(png));
+}
+
+TEST_F(Drawing, ElementsLandWhereThePageMappingPutsThemAtTwoWindowSizes) {
+    ASSERT_EQ(page->GraphSubModules().size(), 4U);
+    EXPECT_EQ(dynamic_cast<CGFrame*>(page->GraphSubModules()[0])->GetUsableRect(), CRect(50, 50, 150, 150));
+    EXPECT_EQ(Check(Render(200, 200, "page-200x200.png")), "ok\n");
+    EXPECT_EQ(Check(Render(400, 300, "page-400x300.png")), "ok\n");
+}
+
+TEST_F(Drawing, TheCheckFindsAnElementOutOfPlace) {
+    dynamic_cast<CGRectangle*>(page->GraphSubModules()[0]->GraphSubModules()[0])->ShiftPos(0.3F, 0.0F);
+    EXPECT_NE(Check(Render(200, 200, "page-shifted.png")), "ok\n");
+}
+
+TEST_F(Drawing, AnElementOutsideTheClipRegionDrawsNothing) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 200, 200));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 200, 200, RGB(255, 255, 255));
+    page->SetupDC(&dc, CRect(0, 0, 200, 200));
+    dc.IntersectClipRect(500, 0, 1000, 1000);
+    auto* frame = dynamic_cast<CGFrame*>(page->GraphSubModules()[0]);
+    auto* back = dynamic_cast<CGRectangle*>(page->GraphSubModules()[1]);
+    EXPECT_EQ(frame->RedrawNeeded(&dc), 0);
+    EXPECT_EQ(back->RedrawNeeded(&dc), 1);
+    page->OnDraw(&dc);
+    dc.SelectClipRgn(nullptr);
+    dc.SetMapMode(MM_TEXT);
+    dc.SetWindowOrg(0, 0);
+    dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(dc.GetPixel(40, 40), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(110, 30), RGB(128, 128, 128));
+    dc.SelectObject(old);
+}
+
+}  // namespace

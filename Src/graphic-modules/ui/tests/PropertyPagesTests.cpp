@@ -1,0 +1,154 @@
+// The property sheet of an element offscreen: its pages through Apply and Cancel into the element
+// and its sea lines, numbers entered with a decimal comma under a German locale that the pages
+// leave as it is; pictured.
+
+#include "graphic-modules/GFrame.h"
+#include "graphic-modules/GLine.h"
+#include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "FacettaTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+using facettatest::ControlText;
+
+class PropertyPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        ASSERT_NE(OrbelleUiDLL.hModule, nullptr);
+        windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+        ASSERT_NE(windows, nullptr);
+        page = std::make_unique<CLayoutViewContainer>();
+        page->TheSea(&sea);
+        page->TheProjectSea(&sea);
+        page->Create(L"L1", nullptr);
+        previousLocale = std::setlocale(LC_NUMERIC, nullptr);
+    }
+    void TearDown() override {
+        std::setlocale(LC_NUMERIC, previousLocale.c_str());
+        page->PreDestroy();
+        page.reset();
+        platform::ui::PumpPending();
+    }
+    // The sheet's pages, shown one after another so that each has its window.
+    CGModPropSheet* Open(CGraphMod& module) {
+        module.OnPopupDialog();
+        CGModPropSheet* sheet = windows->SheetOf(module);
+        if (sheet != nullptr)
+            for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
+                sheet->SetActivePage(i);
+        return sheet;
+    }
+    static void Press(CWnd& sheet, UINT id) { sheet.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    void Picture(CWnd& window, char const* name) {
+        std::filesystem::path const folder = ORBELLE_PICTURES;
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::ui::RenderToPng(window, (folder / name).wstring().c_str()));
+    }
+
+    seatest::ScopedSeas seas;
+    CResourceSea sea;
+    std::unique_ptr<CLayoutViewContainer> page;
+    orbelle::OrbelleUiWindows* windows = nullptr;
+    std::string previousLocale;
+};
+
+TEST(PageNumbers, TakeACommaOrAPointWhateverTheLocale) {
+    char const* const before = std::setlocale(LC_NUMERIC, nullptr);
+    std::string const saved = before != nullptr ? before : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    struct Case {
+        wchar_t const* text;
+        float value;
+    };
+    const Case cases[] = {{L"2,5", 2.5F}, {L"2.5", 2.5F},    {L" -0,25", -0.25F}, {L"abc", 0.0F},
+                          {L"", 0.0F},    {L"1e3", 1000.0F}, {L"nan", 0.0F},      {L"inf", 0.0F}};
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(PageNumber(c.text), c.value) << CStringA(c.text).GetString();
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(PropertyPages, ApplyAndCancelReachTheFrameAndItsSeaLines) {
+    auto* frame = dynamic_cast<CGFrame*>(page->CreateSubModule(L"CGFrame", L"F", L"F", 12));
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"), nullptr) << "the de_DE.UTF-8 locale is missing";
+    CGModPropSheet* sheet = Open(*frame);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->IsOpen());
+    ASSERT_EQ(sheet->GetPageCount(), 2);
+    CWnd* position = sheet->GetPage(0);
+    CWnd* border = sheet->GetPage(1);
+    EXPECT_EQ(ControlText(*position, CGRectanglePP::IdX), CString(L"0.5"));
+    EXPECT_EQ(ControlText(*position, CGRectanglePP::IdWidth), CString(L"1.5"));
+    position->SetDlgItemText(CGRectanglePP::IdX, L"2,5");
+    position->SetDlgItemText(CGRectanglePP::IdHeight, L"3");
+    border->SetDlgItemText(CGFramePP::IdWidth, L"0,25");
+    Picture(*sheet, "frame-sheet.png");
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_FLOAT_EQ(frame->XPos(), 2.5F);
+    EXPECT_FLOAT_EQ(frame->Height(), 3.0F);
+    EXPECT_FLOAT_EQ(frame->FrameWidth(), 0.25F);
+    EXPECT_EQ(ControlText(*position, CGRectanglePP::IdX), CString(L"2.5"));
+    EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), "de_DE.UTF-8") << "the locale is left alone";
+    CResourceEntry* geometry = sea.FindEntry(L"F_CGRectangle");
+    ASSERT_NE(geometry, nullptr);
+    EXPECT_FLOAT_EQ(geometry->GetFloat(0), 2.5F);
+    EXPECT_FLOAT_EQ(geometry->GetFloat(2), 3.0F);
+    EXPECT_FLOAT_EQ(sea.LookupGetFloat(L"F_CGFrame_Frame", 0, 0.0F), 0.25F);
+
+    position->SetDlgItemText(CGRectanglePP::IdX, L"9");
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(sheet->IsOpen());
+    EXPECT_FLOAT_EQ(frame->XPos(), 2.5F);
+    // A move from elsewhere reaches the open page.
+    sheet = Open(*frame);
+    ASSERT_TRUE(sheet->IsOpen());
+    frame->SetPos(4.0F, 1.0F);
+    EXPECT_EQ(ControlText(*sheet->GetPage(0), CGRectanglePP::IdX), CString(L"4"));
+    Press(*sheet, IDOK);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(sheet->IsOpen());
+}
+
+TEST_F(PropertyPages, TheLinePageRefusesAWidthAboveAThousandAndTakesThePositions) {
+    auto* line = dynamic_cast<CGLine*>(page->CreateSubModule(L"CGLine", L"L", L"L", 12));
+    CGModPropSheet* sheet = Open(*line);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetPageCount(), 2);
+    CWnd* linePage = sheet->GetPage(1);
+    EXPECT_EQ(linePage->IsDlgButtonChecked(CGLinePP::IdTop + 4), 1U) << "the falling diagonal";
+    linePage->SetDlgItemText(CGLinePP::IdWidth, L"1001");
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_FLOAT_EQ(line->LineWidth(), 0.03F);
+    linePage->SetDlgItemText(CGLinePP::IdWidth, L"0.5");
+    linePage->CheckDlgButton(CGLinePP::IdTop, BST_CHECKED);
+    linePage->CheckDlgButton(CGLinePP::IdTop + 4, BST_UNCHECKED);
+    linePage->CheckDlgButton(CGLinePP::IdTop + 5, BST_CHECKED);
+    Picture(*sheet, "line-sheet.png");
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_FLOAT_EQ(line->LineWidth(), 0.5F);
+    EXPECT_EQ(line->Positions(), CGLine::kTop | CGLine::kRising);
+    CResourceEntry* entry = sea.FindEntry(L"L_LineWidth");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetInt(1), CGLine::kTop | CGLine::kRising);
+    Press(*sheet, IDCANCEL);
+}
+
+}  // namespace
