@@ -167,6 +167,10 @@ OpenResult Open(const std::wstring& stored, std::wstring& plain, std::wstring& f
         }
         text.push_back(static_cast<char>(stored[at]));
     }
+    if (text.empty()) {
+        failure = L"the sealed text is empty";
+        return OpenResult::Refused;
+    }
     std::vector<unsigned char> box(text.size());
     size_t length = 0;
     if (sodium_base642bin(box.data(), box.size(), text.data(), text.size(), nullptr, &length, nullptr,
