@@ -327,7 +327,23 @@ void CIdentBasedTable::DeleteRows(long ident) {
     ExecuteSqlCommand(L"DELETE FROM [" + TableName() + L"] WHERE " + m_ident.WhereExpression(), {m_ident.SqlValue()});
 }
 
-void CIdentBasedTable::DeleteRowsIn(const CDatabaseTableAccessor& other, const CString& otherColumn) {
-    ExecuteSqlCommand(L"DELETE FROM [" + TableName() + L"] WHERE [" + m_ident.ColumnName() + L"] IN (SELECT [" +
-                      otherColumn + L"] FROM [" + other.TableName() + L"])");
+void CIdentBasedTable::DeleteRowsIn(const CDatabaseTableAccessor& other, const CString& otherColumn,
+                                    CContainerProgress* progress) {
+    if (!progress) {
+        ExecuteSqlCommand(L"DELETE FROM [" + TableName() + L"] WHERE [" + m_ident.ColumnName() + L"] IN (SELECT [" +
+                          otherColumn + L"] FROM [" + other.TableName() + L"])");
+        return;
+    }
+    CDatabaseColumnLong ident(otherColumn);
+    CDatabaseReader reader = other.GetTableReader(L"", {&ident});
+    CNumberProgress done(*progress, 1.0f);
+    const long rows = reader->Rows();
+    for (long row = 1; !reader->Empty(); ++row) {
+        m_ident = ident.m_value;
+        ExecuteSqlCommand(L"DELETE FROM [" + TableName() + L"] WHERE " + m_ident.WhereExpression(),
+                          {m_ident.SqlValue()});
+        done.SetProgress(static_cast<float>(row) / static_cast<float>(rows));
+        reader->MoveNext();
+    }
+    done.SetProgress(1.0f);
 }

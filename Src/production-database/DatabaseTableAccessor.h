@@ -19,6 +19,8 @@
 #include "production-database/DatabaseAccessor.h"
 #include "production-database/DatabaseColumn.h"
 
+#include "result-views/ProgressTree.h"
+
 #include <vector>
 #include "production-database/HolletExport.h"
 
@@ -115,8 +117,11 @@ public:
     // Not supported: the table has no row of its own.
     void AddNewRow() override;
     void DeleteRows(long ident);
-    // Deletes the rows whose ident stands in the other table's first column (its name given).
-    void DeleteRowsIn(const CDatabaseTableAccessor& other, const CString& otherColumn);
+    // Deletes the rows whose ident stands in the other table's ident column (its name given):
+    // without a progress container in one statement, with one row by row, a number child of
+    // the container following the fraction done.
+    void DeleteRowsIn(const CDatabaseTableAccessor& other, const CString& otherColumn,
+                      CContainerProgress* progress = nullptr);
 
 private:
     CDatabaseColumnLong m_ident;

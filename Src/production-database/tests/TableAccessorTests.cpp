@@ -6,6 +6,7 @@
 #include "Bellcove/SeaBase.h"
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <cwchar>
 
 using namespace holletest;
@@ -217,6 +218,35 @@ TEST_P(TableAccessors, IdentBasedTablesDeleteTheRowsOfAnIdent) {
     CIdentBasedTable resultSet(m_settings, L"ResultSet", L"Ident");
     rows.DeleteRowsIn(resultSet, L"Ident");
     EXPECT_EQ(Rows(L"SELECT \"FkIdent\" FROM \"ErrorData\""), (std::vector<std::wstring>{L"6"}));
+}
+
+// A root that keeps every progress it is told.
+class RecordingRoot : public _ProgressContainer {
+public:
+    void Notify() override { fractions.push_back(ComputeProgress()); }
+    void Info(const CString&) override {}
+    std::vector<float> fractions;
+};
+
+TEST_P(TableAccessors, DeletingByResultSetRowByRowReportsItsProgress) {
+    ErrorRows table(m_settings);
+    for (long ident : {6, 7, 8, 9})
+        table.Add(ident, 0);
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"CREATE TABLE [ResultSet] ([Ident] INTEGER PRIMARY KEY)");
+    for (int ident : {7, 9})
+        accessor.ExecuteSqlCommand(L"INSERT INTO [ResultSet] ([Ident]) VALUES (?)", {ident});
+    CIdentBasedTable rows(m_settings, L"ErrorData", L"FkIdent");
+    CIdentBasedTable resultSet(m_settings, L"ResultSet", L"Ident");
+    RecordingRoot root;
+    {
+        CContainerProgress container(root, 1.0f);
+        rows.DeleteRowsIn(resultSet, L"Ident", &container);
+    }
+    EXPECT_EQ(Rows(L"SELECT \"FkIdent\" FROM \"ErrorData\" ORDER BY 1"), (std::vector<std::wstring>{L"6", L"8"}));
+    ASSERT_FALSE(root.fractions.empty());
+    EXPECT_EQ(root.fractions.back(), 1.0f);
+    EXPECT_NE(std::find(root.fractions.begin(), root.fractions.end(), 0.5f), root.fractions.end());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TableAccessors, ::testing::Values(Backend::Sqlite, Backend::Postgres),
