@@ -154,6 +154,7 @@ bool CConnectionProxy::OpenSqlConnection() {
     if (!m_settings->Password().IsEmpty())
         full += L"PWD=" + password + L";";
     const auto backend = IsPostgres(text) ? platform::db::Backend::Postgres : platform::db::Backend::Sqlite;
+    m_connection.SetTimeouts(m_settings->ConnectionTimeout(), m_settings->CommandTimeout());
     if (!m_connection.Open(backend, full.GetString())) {
         const auto diagnostic = platform::db::TakeLastError();
         CString message = L"SQL state " + CString(diagnostic ? diagnostic->state.c_str() : L"08001");

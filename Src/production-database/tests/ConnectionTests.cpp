@@ -9,6 +9,7 @@
 
 #include "platform/testing/Waiting.h"
 
+#include <chrono>
 #include <string>
 
 using namespace holletest;
@@ -216,6 +217,22 @@ TEST_P(Connection, AValueTooLargeIsCaughtAsBothClasses) {
             EXPECT_EQ(failure.SqlState(), L"22001");
         }
     }
+}
+
+// SQLite has no statement that waits: on PostgreSQL only.
+TEST(CommandTimeOut, EndsALongStatement) {
+    seatest::ScopedSeas seas;
+    ScopedSecrets secrets;
+    seatest::ReportRecorder reports;
+    platform::db::testing::TestDatabase database(Backend::Postgres);
+    ASSERT_TRUE(database.Ready()) << database.Failure();
+    CDatabaseConnectionData settings(nullptr);
+    PointAt(settings, database);
+    settings.CommandTimeout(1);
+    CDatabaseAccessor accessor(settings);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(accessor.ExecuteSqlCommand(L"SELECT pg_sleep(5)"), CDatabaseAccessorException);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST_P(Connection, LogErrorReportsToOutputAndStatusSea) {
