@@ -4,6 +4,7 @@
 #include "production-database/DatabaseReader.h"
 #include "production-database/DatabaseTableAccessor.h"
 
+#include "Fundrel/DateTimeFormat.h"
 #include "platform/core/CodePage.h"
 #include "platform/db/Dialect.h"
 
@@ -281,6 +282,19 @@ TEST_P(ColumnsAndReaders, TheLatestFlagReadsAsText) {
     flag.m_number = 1;
     EXPECT_EQ(flag.ValueAsSql(), L"?");
     EXPECT_EQ(flag.SqlValue().ToText(), L"1");
+}
+
+TEST_P(ColumnsAndReaders, AFormattedTimeReadsAsTheUsersText) {
+    CDatabaseAccessor accessor(m_settings);
+    CDatabaseColumnFormattedTime shown(L"Time");
+    const CTime time(2026, 3, 29, 3, 30, 15);
+    CDatabaseReader reader = accessor.GetDatabaseReader(
+        GetParam() == Backend::Postgres ? L"SELECT CAST(? AS TIMESTAMP) AS [Time]" : L"SELECT ? AS [Time]", {&shown},
+        {CDatabaseColumnTime::SqlText(time).GetString()});
+    EXPECT_EQ(shown.m_time.m_value.GetTime(), time.GetTime());
+    EXPECT_EQ(shown.m_value, DateTimeFormat_Imp::UserDefaultFormat(time, DateTimeFormat_Imp::dtf_date_time_sec));
+    EXPECT_FALSE(shown.m_value.IsEmpty());
+    EXPECT_EQ(shown.SqlValue().ToText(), L"2026-03-29 03:30:15");
 }
 
 class Constraint : public CDatabaseConstraintBase {
