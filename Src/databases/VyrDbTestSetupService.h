@@ -10,6 +10,7 @@
 #include "platform/core/CString.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "databases/FenmarkExport.h"

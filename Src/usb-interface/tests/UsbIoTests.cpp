@@ -7,6 +7,7 @@
 #include "usb-interface/VyrBoxMutex.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
