@@ -1,6 +1,7 @@
 #include "FenmarkTestSupport.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
 
 #include <cstdlib>
@@ -95,33 +96,7 @@ void FenmarkTest::Run(const std::wstring& bracketed) {
 }
 
 std::vector<std::wstring> FenmarkTest::Rows(const std::wstring& sql) {
-    using platform::testing::ShellQuoted;
-    const std::string query = ShellQuoted(platform::WideToUtf8(sql));
-    std::string command;
-    if (GetParam() == Backend::Sqlite) {
-        command = "sqlite3 -batch -bail -separator '|' " + ShellQuoted(platform::WideToUtf8(m_database.Database())) +
-                  " " + query;
-    } else {
-        const auto& cluster = platform::db::testing::PostgresCluster::Instance();
-        command = ShellQuoted(platform::db::testing::PostgresCluster::Program("psql")) +
-                  " -X -q -A -t -v ON_ERROR_STOP=1 -F '|' -h " +
-                  ShellQuoted(platform::WideToUtf8(cluster.SocketFolder())) + " -p " + std::to_string(cluster.Port()) +
-                  " -U " + ShellQuoted(platform::WideToUtf8(cluster.User())) + " -d " +
-                  ShellQuoted(platform::WideToUtf8(m_database.Database())) + " -c " + query;
-    }
-    std::string output;
-    if (platform::testing::RunCommand(command + " 2>&1", output) != 0) {
-        ADD_FAILURE() << command << "\n" << output;
-        return {};
-    }
-    std::vector<std::wstring> rows;
-    size_t start = 0;
-    while (start < output.size()) {
-        const size_t end = output.find('\n', start);
-        rows.push_back(platform::Utf8ToWide(output.substr(start, end == std::string::npos ? end : end - start)));
-        start = end == std::string::npos ? output.size() : end + 1;
-    }
-    return rows;
+    return platform::db::testing::ClientRows(m_database, sql);
 }
 
 std::wstring FenmarkTest::One(const std::wstring& bracketed) {

@@ -161,6 +161,9 @@ bool Statement::Prepare(Connection& connection, const std::wstring& sql) {
     }
     m_handle = handle;
     m_sql = sql;
+    if (connection.m_queryTimeout > 0)
+        SQLSetStmtAttr(m_handle, SQL_ATTR_QUERY_TIMEOUT,
+                       reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(connection.m_queryTimeout)), SQL_IS_UINTEGER);
     connection.m_log.Add(sql);
     std::string text = Narrow(sql);
     if (!SQL_SUCCEEDED(SQLPrepare(m_handle, Chars(text), static_cast<SQLINTEGER>(text.size())))) {
@@ -403,6 +406,11 @@ std::wstring Connection::PostgresConnectionString(const std::wstring& socketFold
            database + L";Username=" + user + L";ConnSettings=SET client_encoding TO 'UTF8';Protocol=7.4-0;";
 }
 
+void Connection::SetTimeouts(long loginSeconds, long querySeconds) {
+    m_loginTimeout = loginSeconds > 0 ? loginSeconds : 0;
+    m_queryTimeout = querySeconds > 0 ? querySeconds : 0;
+}
+
 bool Connection::Open(Backend backend, const std::wstring& connectionString) {
     Close();
     m_backend = backend;
@@ -423,6 +431,9 @@ bool Connection::Open(Backend backend, const std::wstring& connectionString) {
         Close();
         return false;
     }
+    if (m_loginTimeout > 0)
+        SQLSetConnectAttr(connection, SQL_ATTR_LOGIN_TIMEOUT,
+                          reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m_loginTimeout)), SQL_IS_UINTEGER);
     std::string text = Narrow(connectionString);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;

@@ -157,6 +157,9 @@ public:
     static std::wstring PostgresConnectionString(const std::wstring& socketFolder, int port,
                                                  const std::wstring& database, const std::wstring& user);
 
+    // Time-outs in seconds, 0 for the driver's own: of the login (from the next Open) and of
+    // every statement prepared afterwards.
+    void SetTimeouts(long loginSeconds, long querySeconds);
     bool Open(Backend backend, const std::wstring& connectionString);
     void Close();
     bool IsOpen() const { return m_connection != nullptr; }
@@ -201,6 +204,8 @@ private:
     void* m_connection = nullptr;
     Backend m_backend = Backend::Sqlite;
     bool m_inTransaction = false;
+    long m_loginTimeout = 0;
+    long m_queryTimeout = 0;
     StatementLog m_log;
 };
 

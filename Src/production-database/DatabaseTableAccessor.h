@@ -1,0 +1,128 @@
+#pragma once
+// The base of every table class: an accessor bound to one table, with the statements all tables
+// share (clearing, existence tests, dropping, selecting, inserting a row from column objects) and
+// batches of inserts. A batch gathers its inserts while batch inserters live and runs them, as
+// prepared statements in one transaction, when the last inserter goes, or early once its texts
+// pass 50 000 characters; a batch that fails leaves none of its rows. Flush runs the batch and
+// throws its failure; an inserter that ends without Flush cannot throw, so it reports a failure
+// with CDatabaseAccessor::LogError instead.
+//
+// CIdentityTableAccessor: inserts into a table whose key the server fills (an identity or rowid
+// column, the new key read back through the dialect) or, for a table without one, the next
+// number after the largest key. Which kind the table is, is learned once and remembered in the
+// application sea; only a failure that says the key got no value teaches it.
+//
+// CIdentBasedTable: deletes the rows of a table that belong to one ident.
+//
+// Threads: as every accessor, one thread.
+
+#include "production-database/DatabaseAccessor.h"
+#include "production-database/DatabaseColumn.h"
+
+#include "result-views/ProgressTree.h"
+
+#include <vector>
+#include "production-database/HolletExport.h"
+
+class HOLLET_EXPORT CDatabaseTableAccessor : public CDatabaseAccessor {
+public:
+    class HOLLET_EXPORT CBatchInserter {
+    public:
+        explicit CBatchInserter(CDatabaseTableAccessor& table);
+        CBatchInserter(const CBatchInserter& other);
+        CBatchInserter& operator=(const CBatchInserter&) = delete;
+        ~CBatchInserter();
+        // Runs the gathered batch now and ends it for every inserter; its failure is thrown.
+        void Flush();
+
+    private:
+        CDatabaseTableAccessor* m_table;
+    };
+
+    static constexpr int kBatchOverflowCharacters = 50000;
+
+    CDatabaseTableAccessor(const CDatabaseConnectionData& settings, const CString& tableName);
+    ~CDatabaseTableAccessor() override;
+
+    const CString& TableName() const { return m_tableName; }
+    // Deletes every row, or those matching the bracketed condition with its bound values.
+    void ClearTable(const CString& where, const CSqlValues& values = {});
+    bool TableExists() const;
+    bool ColumnExists(const CDatabaseColumn& column) const;
+    void SafeDropTable();
+    CDatabaseReader GetTableReader(const CString& where, const CDatabaseColumnList& columns,
+                                   const CSqlValues& values = {}) const;
+    CString CreateSelectString(const CString& where, const CDatabaseColumnList& columns) const;
+
+    CBatchInserter GetBatchInserter() { return CBatchInserter(*this); }
+    void BatchInserterAbarbeiten();
+    void PreventBatchOverflow();
+    // Statements waiting in the batch.
+    size_t PendingStatements() const { return m_batch.size(); }
+
+    // Writes one row from the table's member columns.
+    virtual void AddNewRow() = 0;
+
+protected:
+    void AddNewRow(const CDatabaseColumnList& columns, bool batch);
+    bool RowsExist(const CDatabaseColumnList& columns) const;
+    // The INSERT statement of the columns' values (placeholders).
+    CString InsertString(const CDatabaseColumnList& columns) const;
+    // Runs the waiting statements at once, leaving the batch's inserters as they are.
+    void RunPendingBatch();
+
+private:
+    struct Pending {
+        CString text;
+        CSqlValues values;
+    };
+    unsigned _AddBatchInserter();
+    unsigned _RemoveBatchInserter();
+    void RunBatch(std::vector<Pending> batch);
+
+    CString m_tableName;
+    unsigned m_inserters = 0;
+    std::vector<Pending> m_batch;
+    size_t m_batchCharacters = 0;
+};
+
+class HOLLET_EXPORT CIdentityTableAccessor : public CDatabaseTableAccessor {
+public:
+    CIdentityTableAccessor(const CDatabaseConnectionData& settings, const CString& tableName);
+    ~CIdentityTableAccessor() override;
+    bool IdIsIdentity() const { return m_idIsIdentity; }
+
+protected:
+    // Inserts the row at once; the id column receives the new key.
+    void AddNewRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
+    using CDatabaseTableAccessor::AddNewRow;
+    // Inserts with the id column's value (batched when a batch is gathering).
+    void AddNewRowWithPresetId(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
+    // The largest key, 0 for an empty table.
+    long GetMaxValue(const CDatabaseColumnLong& id) const;
+
+private:
+    CString GetResourceName() const;
+    void AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
+    void AddNewRowNoIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
+    void Lookup(bool write);
+
+    bool m_idIsIdentity = true;
+};
+
+class HOLLET_EXPORT CIdentBasedTable : public CDatabaseTableAccessor {
+public:
+    CIdentBasedTable(const CDatabaseConnectionData& settings, const CString& tableName, const CString& identColumn);
+    ~CIdentBasedTable() override;
+    // Not supported: the table has no row of its own.
+    void AddNewRow() override;
+    void DeleteRows(long ident);
+    // Deletes the rows whose ident stands in the other table's ident column (its name given):
+    // without a progress container in one statement, with one row by row, a number child of
+    // the container following the fraction done.
+    void DeleteRowsIn(const CDatabaseTableAccessor& other, const CString& otherColumn,
+                      CContainerProgress* progress = nullptr);
+
+private:
+    CDatabaseColumnLong m_ident;
+};

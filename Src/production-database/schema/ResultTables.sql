@@ -1,0 +1,88 @@
+-- The result tables of the production result database, for SQLite and PostgreSQL.
+-- Names in brackets are quoted by the server's dialect; the types in braces are the dialect's:
+-- {KEY} an integer key that the server fills (SQLite's rowid, an identity column elsewhere),
+-- {INTEGER}, {REAL} (4 bytes), {TIMESTAMP} and {TEXT n} (Unicode text of at most n characters).
+-- One statement per ';'.
+
+CREATE TABLE [MainData] (
+  [PkIdent] {KEY},
+  [Serial] {TEXT 50} NOT NULL,
+  [Ordinal] {INTEGER} NOT NULL DEFAULT 1,
+  [Type] {INTEGER} NOT NULL,
+  [BaseType] {INTEGER} NOT NULL DEFAULT 0,
+  [TypeClass] {INTEGER} NOT NULL DEFAULT 0,
+  [TestBench] {INTEGER} NOT NULL,
+  [Factory] {INTEGER} NOT NULL DEFAULT 0,
+  [Time] {TIMESTAMP} NOT NULL,
+  [TestKind] {INTEGER} NOT NULL DEFAULT 0,
+  [Result] {INTEGER} NOT NULL,
+  [Property] {INTEGER} NOT NULL DEFAULT 0,
+  [ThisLast] {INTEGER} NOT NULL DEFAULT 0,
+  [TimeOfNextMeasurement] {TIMESTAMP});
+CREATE INDEX [MainData_SerialType] ON [MainData] ([Serial], [Type], [Time]);
+
+CREATE TABLE [ErrorData] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [Nr] {INTEGER} NOT NULL,
+  [FkInternCode] {INTEGER} NOT NULL,
+  [FkMode] {INTEGER},
+  [FkChannel] {INTEGER},
+  [FkLocation] {INTEGER},
+  [FkInstrument] {INTEGER},
+  [FkParameter] {INTEGER},
+  [FehlerWert] {REAL},
+  [FehlerGrenze] {REAL},
+  [FehlerPosition] {REAL},
+  [FkUnit] {INTEGER},
+  PRIMARY KEY ([FkIdent], [Nr]));
+
+CREATE TABLE [ErrorPriorityInfo] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [Nr] {INTEGER} NOT NULL,
+  [Priority] {INTEGER} NOT NULL,
+  PRIMARY KEY ([FkIdent], [Nr]));
+
+CREATE TABLE [ArchiveData] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [FkStoreModule] {INTEGER} NOT NULL,
+  [FkQuinter] {INTEGER} NOT NULL,
+  [FkFilename] {INTEGER} NOT NULL,
+  [Offset] {INTEGER} NOT NULL);
+CREATE INDEX [ArchiveData_Ident] ON [ArchiveData] ([FkIdent]);
+
+CREATE TABLE [Quinters] (
+  [Id] {KEY},
+  [Mode] {TEXT 255},
+  [Channel] {TEXT 255},
+  [Location] {TEXT 255},
+  [Instrument] {TEXT 255},
+  [Parameter] {TEXT 255});
+
+CREATE TABLE [ModesPerMeasurement] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [FkMode] {INTEGER} NOT NULL,
+  PRIMARY KEY ([FkIdent], [FkMode]));
+
+CREATE TABLE [AdditionalInfo] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [KeyId] {INTEGER} NOT NULL,
+  [ValueId] {INTEGER} NOT NULL,
+  PRIMARY KEY ([FkIdent], [KeyId], [ValueId]));
+
+CREATE TABLE [AdditionalKeys] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [AdditionalValues] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [Files] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [StoreModules] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [TypeId] ([ID] {KEY}, [Name] {TEXT 50} NOT NULL UNIQUE);
+CREATE TABLE [BenchId] ([ID] {KEY}, [Name] {TEXT 50} NOT NULL UNIQUE);
+CREATE TABLE [StoreModuleId] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [BaseTypeId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [FactoryID] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [TestKindID] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [ResultID] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [ModeId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [InstanceId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [LocationId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [InstrumentId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [InstrParamId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [UnitId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE)

@@ -1,0 +1,48 @@
+#include "HolletTestSupport.h"
+
+#include "production-database/DatabaseAccessor.h"
+#include "production-database/ResultTables.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/db/testing/ClientQuery.h"
+#include "platform/secrets/SealedSecret.h"
+
+namespace holletest {
+
+ScopedSecrets::ScopedSecrets() : m_previous(platform::secrets::SetKeyFile(platform::Utf8ToWide(KeyPath()))) {}
+
+ScopedSecrets::~ScopedSecrets() { platform::secrets::SetKeyFile(m_previous); }
+
+std::string ScopedSecrets::KeyPath() const { return (m_folder.Path() / "secret.key").string(); }
+
+std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+void PointAt(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database) {
+    settings.ConnectionString(database.ConnectionString().c_str());
+    if (database.Kind() == Backend::Postgres) {
+        settings.UserName(platform::db::testing::PostgresCluster::Instance().User().c_str());
+        settings.Password(L"");
+    }
+}
+
+HolletTest::HolletTest() = default;
+
+void HolletTest::SetUp() {
+    ASSERT_TRUE(m_database.Ready()) << m_database.Failure();
+    PointAt(m_settings, m_database);
+    CDatabaseAccessor accessor(m_settings);
+    ASSERT_NO_THROW(ResultTables::Create(accessor));
+}
+
+std::vector<std::wstring> HolletTest::Rows(const std::wstring& sql) const {
+    return platform::db::testing::ClientRows(m_database, sql);
+}
+
+std::vector<std::wstring> HolletTest::Logged() {
+    std::vector<std::wstring> texts;
+    for (const auto& report : m_reports.Reports())
+        texts.push_back(report.text);
+    return texts;
+}
+
+}  // namespace holletest

@@ -1,0 +1,57 @@
+#pragma once
+// The production-database tests' set-up: fresh seas, a key file of the test's own, the output
+// recorded, and a test database of the parameter's backend with the result tables, reached
+// through a settings object; reads through the servers' own clients.
+
+#include "production-database/DatabaseConnectionData.h"
+
+#include "platform/db/testing/PostgresCluster.h"
+#include "platform/testing/TempFolder.h"
+
+#include "SeaTestSupport.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace holletest {
+
+using platform::db::Backend;
+
+// Fresh seas and a key file in a folder of the test's own while it lives.
+class ScopedSecrets {
+public:
+    ScopedSecrets();
+    ~ScopedSecrets();
+    ScopedSecrets(const ScopedSecrets&) = delete;
+    ScopedSecrets& operator=(const ScopedSecrets&) = delete;
+    std::string KeyPath() const;
+
+private:
+    platform::testing::TempFolder m_folder{"hollet-keys"};
+    std::wstring m_previous;
+};
+
+// Points the settings at the test database (for PostgreSQL with the cluster's user).
+void PointAt(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database);
+
+class HolletTest : public ::testing::TestWithParam<Backend> {
+protected:
+    HolletTest();
+    void SetUp() override;
+    // Every row the server's own client answers (plain SQL, names in double quotes).
+    std::vector<std::wstring> Rows(const std::wstring& sql) const;
+    // The texts of the statements logged to the output window.
+    std::vector<std::wstring> Logged();
+
+    seatest::ScopedSeas m_seas;
+    ScopedSecrets m_secrets;
+    seatest::ReportRecorder m_reports;
+    platform::db::testing::TestDatabase m_database{GetParam()};
+    CDatabaseConnectionData m_settings{L"ProdDb"};
+};
+
+std::string Narrow(const CString& text);
+
+}  // namespace holletest

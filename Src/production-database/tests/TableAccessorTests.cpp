@@ -1,0 +1,255 @@
+#include "HolletTestSupport.h"
+
+#include "production-database/DatabaseReader.h"
+#include "production-database/DatabaseTableAccessor.h"
+
+#include "Bellcove/SeaBase.h"
+#include "platform/core/CodePage.h"
+
+#include <algorithm>
+#include <cwchar>
+
+using namespace holletest;
+
+namespace {
+
+class ErrorRows : public CDatabaseTableAccessor {
+public:
+    explicit ErrorRows(const CDatabaseConnectionData& settings) : CDatabaseTableAccessor(settings, L"ErrorData") {}
+    void AddNewRow() override { CDatabaseTableAccessor::AddNewRow(m_columns, true); }
+    void Add(long ident, long nr) {
+        this->ident = ident;
+        this->nr = nr;
+        code = 3;
+        AddNewRow();
+    }
+    bool Exists(long ident, long nr) {
+        this->ident = ident;
+        this->nr = nr;
+        return RowsExist({&this->ident, &this->nr});
+    }
+    CDatabaseColumnLong ident{L"FkIdent"}, nr{L"Nr"}, code{L"FkInternCode"};
+
+private:
+    CDatabaseColumnList m_columns{&ident, &nr, &code};
+};
+
+class Names : public CIdentityTableAccessor {
+public:
+    Names(const CDatabaseConnectionData& settings, const wchar_t* table) : CIdentityTableAccessor(settings, table) {}
+    void AddNewRow() override { CIdentityTableAccessor::AddNewRow(CDatabaseColumnList{&name}, id); }
+    long Add(const wchar_t* text) {
+        name = text;
+        AddNewRow();
+        return id.m_value;
+    }
+    long Max() const { return GetMaxValue(id); }
+    CDatabaseColumnLong id{L"ID"};
+    CDatabaseColumnString name{L"Name"};
+};
+
+class TableAccessors : public HolletTest {
+protected:
+    long Count(const wchar_t* table) {
+        const auto rows = Rows(std::wstring(L"SELECT count(*) FROM \"") + table + L"\"");
+        return rows.empty() ? -1 : std::stol(rows.front());
+    }
+    CResourceSea& Sea() { return *CSeaBase::ApplicationSea(); }
+};
+
+TEST_P(TableAccessors, TwoBatchedInsertsRunTogetherWhenTheInserterGoes) {
+    ErrorRows table(m_settings);
+    {
+        auto inserter = table.GetBatchInserter();
+        table.Add(1, 0);
+        table.Add(1, 1);
+        EXPECT_EQ(table.PendingStatements(), 2u);
+        EXPECT_EQ(Count(L"ErrorData"), 0);
+    }
+    EXPECT_EQ(table.PendingStatements(), 0u);
+    EXPECT_EQ(Count(L"ErrorData"), 2);
+    const auto inserts =
+        m_reports.Containing(L"INSERT INTO [ErrorData] ([FkIdent],[Nr],[FkInternCode]) VALUES (?,?,?)\n");
+    EXPECT_EQ(inserts.size(), 2u);
+}
+
+TEST_P(TableAccessors, ABatchPast50000CharactersRunsEarlyAndGoesOnGathering) {
+    ErrorRows table(m_settings);
+    long added = 0;
+    {
+        auto inserter = table.GetBatchInserter();
+        while (table.PendingStatements() > 0 || added == 0) {
+            table.Add(2, added++);
+            ASSERT_LT(added, 2000);
+        }
+        const long length =
+            static_cast<long>(std::wcslen(L"INSERT INTO [ErrorData] ([FkIdent],[Nr],[FkInternCode]) VALUES (?,?,?)\n"));
+        EXPECT_GT(added * length, 50000);
+        EXPECT_LE((added - 1) * length, 50000);
+        EXPECT_EQ(Count(L"ErrorData"), added);
+        table.Add(2, added);
+        table.Add(2, added + 1);
+        EXPECT_EQ(table.PendingStatements(), 2u);
+        EXPECT_EQ(Count(L"ErrorData"), added);
+    }
+    EXPECT_EQ(Count(L"ErrorData"), added + 2);
+}
+
+TEST_P(TableAccessors, AFailingBatchReachesTheCallerByFlushAndLeavesNoneOfItsRows) {
+    ErrorRows table(m_settings);
+    auto inserter = table.GetBatchInserter();
+    table.Add(3, 0);
+    table.Add(3, 1);
+    table.Add(3, 0);
+    try {
+        inserter.Flush();
+        ADD_FAILURE() << "no exception";
+    } catch (const CDatabaseAccessorException& failure) {
+        EXPECT_EQ(
+            failure.ErrorMessage().Find(L"Cannot add new rows to table 'ErrorData'.\n\nCouldn't execute command:\n"), 0)
+            << Narrow(failure.ErrorMessage());
+    }
+    EXPECT_EQ(Count(L"ErrorData"), 0);
+    EXPECT_EQ(table.PendingStatements(), 0u);
+    // The table is usable afterwards.
+    table.Add(3, 5);
+    EXPECT_TRUE(table.Exists(3, 5));
+    EXPECT_FALSE(table.Exists(3, 0));
+}
+
+TEST_P(TableAccessors, ABatchThatFailsWithoutFlushIsReportedNotThrown) {
+    ErrorRows table(m_settings);
+    {
+        auto inserter = table.GetBatchInserter();
+        auto copy = inserter;
+        table.Add(4, 0);
+        table.Add(4, 0);
+    }
+    EXPECT_EQ(Count(L"ErrorData"), 0);
+    EXPECT_EQ(m_reports.Containing(L"Cannot add new rows to table 'ErrorData'.").size(), 1u);
+}
+
+TEST_P(TableAccessors, AnIdentityInsertGivesItsKey) {
+    Names types(m_settings, L"TypeId");
+    EXPECT_EQ(types.Max(), 0);
+    EXPECT_EQ(types.Add(L"G1"), 1);
+    EXPECT_EQ(types.Add(L"G2"), 2);
+    EXPECT_TRUE(types.IdIsIdentity());
+    EXPECT_EQ(types.Max(), 2);
+    EXPECT_EQ(Rows(L"SELECT \"ID\", \"Name\" FROM \"TypeId\" ORDER BY \"ID\""),
+              (std::vector<std::wstring>{L"1|G1", L"2|G2"}));
+    EXPECT_FALSE(Sea().HasEntry(L"ProdDb-TypeId-IdIsIdentity"));
+}
+
+TEST_P(TableAccessors, AFailureThatIsNotAboutTheKeyKeepsTheIdentityKind) {
+    Names types(m_settings, L"TypeId");
+    types.Add(L"G1");
+    EXPECT_THROW(types.Add(L"G1"), CDatabaseAccessorException);
+    EXPECT_TRUE(types.IdIsIdentity());
+    // PostgreSQL spends a key of its sequence on the refused row.
+    EXPECT_GE(types.Add(L"G2"), 2);
+    EXPECT_EQ(Count(L"TypeId"), 2);
+    EXPECT_FALSE(Sea().HasEntry(L"ProdDb-TypeId-IdIsIdentity"));
+}
+
+TEST_P(TableAccessors, ARowWithAKeyOfItsOwnDoesNotTurnTheTableIntoComputedKeys) {
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name]) VALUES (?, ?)", {1, L"G1"});
+    Names types(m_settings, L"TypeId");
+    if (GetParam() == Backend::Postgres) {
+        // The server's sequence hands out 1 again: a duplicate key, not a missing one.
+        EXPECT_THROW(types.Add(L"G2"), CDatabaseAccessorException);
+    } else {
+        EXPECT_EQ(types.Add(L"G2"), 2);
+    }
+    EXPECT_TRUE(types.IdIsIdentity());
+    EXPECT_FALSE(Sea().HasEntry(L"ProdDb-TypeId-IdIsIdentity"));
+}
+
+TEST_P(TableAccessors, ATableWithoutAnIdentityKeyLearnsComputedKeys) {
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"CREATE TABLE [Plain] ([ID] INTEGER NOT NULL, [Name] VARCHAR(20))");
+    {
+        Names plain(m_settings, L"Plain");
+        EXPECT_EQ(plain.Add(L"a"), 1);
+        EXPECT_FALSE(plain.IdIsIdentity());
+        EXPECT_EQ(Sea().LookupGetInt(L"ProdDb-Plain-IdIsIdentity", 0, -1), 0);
+        // Inside a batch every computed key counts the rows still waiting.
+        auto inserter = plain.GetBatchInserter();
+        EXPECT_EQ(plain.Add(L"b"), 2);
+        EXPECT_EQ(plain.Add(L"c"), 3);
+    }
+    Names again(m_settings, L"Plain");
+    EXPECT_FALSE(again.IdIsIdentity());
+    EXPECT_EQ(again.Add(L"d"), 4);
+    EXPECT_EQ(Rows(L"SELECT \"ID\" FROM \"Plain\" ORDER BY \"ID\""),
+              (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
+}
+
+TEST_P(TableAccessors, CatalogueQuestionsClearingAndDropping) {
+    ErrorRows table(m_settings);
+    EXPECT_TRUE(table.TableExists());
+    EXPECT_TRUE(table.ColumnExists(table.nr));
+    EXPECT_FALSE(table.ColumnExists(CDatabaseColumnLong(L"NoSuchColumn")));
+    for (long nr = 0; nr < 4; ++nr)
+        table.Add(5, nr);
+    table.ClearTable(L"[Nr] >= ?", {2});
+    EXPECT_EQ(Count(L"ErrorData"), 2);
+    table.ClearTable(L"");
+    EXPECT_EQ(Count(L"ErrorData"), 0);
+    EXPECT_EQ(table.CreateSelectString(L"[Nr] = ?", {&table.ident, &table.nr}),
+              L"SELECT [FkIdent],[Nr] FROM [ErrorData] WHERE [Nr] = ?");
+    table.SafeDropTable();
+    EXPECT_FALSE(table.TableExists());
+    table.SafeDropTable();
+}
+
+TEST_P(TableAccessors, IdentBasedTablesDeleteTheRowsOfAnIdent) {
+    ErrorRows table(m_settings);
+    for (long ident : {6, 7, 8})
+        table.Add(ident, 0);
+    CIdentBasedTable rows(m_settings, L"ErrorData", L"FkIdent");
+    rows.DeleteRows(7);
+    EXPECT_EQ(Rows(L"SELECT \"FkIdent\" FROM \"ErrorData\" ORDER BY 1"), (std::vector<std::wstring>{L"6", L"8"}));
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"CREATE TABLE [ResultSet] ([Ident] INTEGER PRIMARY KEY)");
+    accessor.ExecuteSqlCommand(L"INSERT INTO [ResultSet] ([Ident]) VALUES (?)", {8});
+    ErrorRows set(m_settings);
+    CIdentBasedTable resultSet(m_settings, L"ResultSet", L"Ident");
+    rows.DeleteRowsIn(resultSet, L"Ident");
+    EXPECT_EQ(Rows(L"SELECT \"FkIdent\" FROM \"ErrorData\""), (std::vector<std::wstring>{L"6"}));
+}
+
+// A root that keeps every progress it is told.
+class RecordingRoot : public _ProgressContainer {
+public:
+    void Notify() override { fractions.push_back(ComputeProgress()); }
+    void Info(const CString&) override {}
+    std::vector<float> fractions;
+};
+
+TEST_P(TableAccessors, DeletingByResultSetRowByRowReportsItsProgress) {
+    ErrorRows table(m_settings);
+    for (long ident : {6, 7, 8, 9})
+        table.Add(ident, 0);
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"CREATE TABLE [ResultSet] ([Ident] INTEGER PRIMARY KEY)");
+    for (int ident : {7, 9})
+        accessor.ExecuteSqlCommand(L"INSERT INTO [ResultSet] ([Ident]) VALUES (?)", {ident});
+    CIdentBasedTable rows(m_settings, L"ErrorData", L"FkIdent");
+    CIdentBasedTable resultSet(m_settings, L"ResultSet", L"Ident");
+    RecordingRoot root;
+    {
+        CContainerProgress container(root, 1.0f);
+        rows.DeleteRowsIn(resultSet, L"Ident", &container);
+    }
+    EXPECT_EQ(Rows(L"SELECT \"FkIdent\" FROM \"ErrorData\" ORDER BY 1"), (std::vector<std::wstring>{L"6", L"8"}));
+    ASSERT_FALSE(root.fractions.empty());
+    EXPECT_EQ(root.fractions.back(), 1.0f);
+    EXPECT_NE(std::find(root.fractions.begin(), root.fractions.end(), 0.5f), root.fractions.end());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TableAccessors, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+}  // namespace
