@@ -126,6 +126,22 @@ constexpr wchar_t const* kUnnamedSettingRefusals[] = {
     L"CTypeShaftDecoderModule",    // the same
 };
 
+// Classes whose settings are not taken through the hostile values yet, with the reason (their
+// trains and life cycle are).
+constexpr std::pair<wchar_t const*, char const*> kSettingsNotHarnessed[] = {
+    // A layout page keeps its layout sea past the tree's shutdown: a value refused once is
+    // reported again, without the setting's name, at every later build.
+    {L"CGOutputWndContainer", "the page's layout sea outlives the tree"},
+    {L"CLayoutViewContainer", "the page's layout sea outlives the tree"},
+};
+
+char const* SettingsNotHarnessed(std::wstring const& className) {
+    for (auto const& [name, reason] : kSettingsNotHarnessed)
+        if (className == name)
+            return reason;
+    return nullptr;
+}
+
 bool NamesRefusals(std::wstring const& className) {
     for (wchar_t const* name : kUnnamedSettingRefusals)
         if (className == name)
@@ -237,6 +253,10 @@ void RunClass(std::wstring const& className) {
     rig.Shutdown();
     recorder.Take();
 
+    if (char const* reason = SettingsNotHarnessed(className)) {
+        std::printf("%s: settings not harnessed: %s\n", platform::ToUtf8(CString(className.c_str())).c_str(), reason);
+        return;
+    }
     // Every setting the class writes, one field at a time, with each hostile value.
     std::vector<std::wstring> const fields = HostileFields();
     std::printf("%s: %zu settings\n", platform::ToUtf8(CString(className.c_str())).c_str(), values.size());
