@@ -58,19 +58,18 @@ void DummyWorker::OnTrain(CTrain const& train) {
         CThreadSynch::Key const held(key->Handle(), key->Thread());
         synch.Enter(held);
         m_held.push_back(held);
+        m_heldCount = m_held.size();
     }
 }
 
-size_t DummyWorker::HeldCount() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_held.size();
-}
+size_t DummyWorker::HeldCount() const { return m_heldCount.load(); }
 
 void DummyWorker::ReleaseHeld() {
     std::vector<CThreadSynch::Key> held;
     {
         std::lock_guard<std::mutex> lock(m_lock);
         held.swap(m_held);
+        m_heldCount = 0;
     }
     for (CThreadSynch::Key const& key : held)
         CThreadSynch::ThreadSynch().Leave(key);

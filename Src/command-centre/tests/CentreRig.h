@@ -53,6 +53,9 @@ private:
     mutable std::mutex m_lock;
     std::vector<std::wstring> m_seen;
     std::vector<CThreadSynch::Key> m_held;
+    // The count of m_held, readable without the lock: receipts call their handlers while the
+    // synchronisation service's lock is held, which the worker takes inside m_lock.
+    std::atomic<size_t> m_heldCount{0};
 };
 
 // The PLC side of the decoder: sends lines and keeps the replies.
