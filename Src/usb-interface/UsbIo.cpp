@@ -49,6 +49,14 @@ CUsbIo::~CUsbIo() {
     DropEndpoints();
     for (int waited = 0; !last.expired() && waited < kDeliveryWaitMs; ++waited)
         Sleep(1);
+    if (!last.expired()) {
+        // A delivery still holds endpoints that use the device: it is left to that delivery
+        // rather than freed under it.
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,
+                      L"CUsbIo: a delivery outlived the interface; its device is not freed\n");
+        static_cast<void>(m_device.release());
+        return;
+    }
     m_device.reset();
 }
 
