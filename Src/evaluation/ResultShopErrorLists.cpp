@@ -9,8 +9,6 @@
 
 namespace {
 
-using ErrorEntry = CResultShop::error_entry_t;
-
 // Smaller sensor, then smaller instrument, then the larger deviation from the limit first.
 template <class Key>
 bool ResultShopTieOrder(Key const& a, Key const& b) {
@@ -289,12 +287,12 @@ void CResultShop::MoveFunctionModesFirst(std::vector<error_entry_t>& list) const
 bool CResultShop::GetErrors(std::vector<error_entry_t>& list, error_sorting_t sorting, int mode) const {
     if (sorting != sort_by_key && sorting != sort_by_priority && sorting != sort_by_mode)
         return false;
+    if (sorting == sort_by_key)
+        return ErrorListToContainer(list, mode);
     bool allKnown = true;
     std::vector<ErrorKey> keys = ErrorKeys(mode, allKnown);
-    if (sorting == sort_by_priority)
-        std::stable_sort(keys.begin(), keys.end(), ResultShopByPriority<ErrorKey>);
-    else if (sorting == sort_by_mode)
-        std::stable_sort(keys.begin(), keys.end(), ResultShopByMode<ErrorKey>);
+    std::stable_sort(keys.begin(), keys.end(),
+                     sorting == sort_by_priority ? ResultShopByPriority<ErrorKey> : ResultShopByMode<ErrorKey>);
     ErrorEntries(keys, list);
     if (sorting == sort_by_mode && m_functionModesFirst)
         MoveFunctionModesFirst(list);
