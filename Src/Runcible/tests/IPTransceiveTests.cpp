@@ -4,6 +4,8 @@
 
 #include "platform/core/Thread.h"
 
+#include "platform/testing/LoopbackPort.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -83,17 +85,6 @@ sockaddr_in Loopback(uint16_t port) {
     return address;
 }
 
-// A port that nothing on the loopback uses right now.
-uint16_t FreePort(int type) {
-    const int probe = socket(AF_INET, type, 0);
-    sockaddr_in address = Loopback(0);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof(address));
-    socklen_t length = sizeof(address);
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
-
 void SendDatagram(uint16_t port, const std::string& bytes) {
     const int sender = socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in to = Loopback(port);
@@ -114,7 +105,7 @@ int Connect(uint16_t port) {
 
 // Opens the receiver on a free loopback port and starts it; 0 when it cannot be opened.
 uint16_t StartOnFreePort(CReceiver& receiver, int type) {
-    const uint16_t port = FreePort(type);
+    const uint16_t port = platform::testing::FreeLoopbackPort(type);
     if (!receiver.Open(Loopback(port)))
         return 0;
     receiver.Start();
@@ -150,7 +141,7 @@ TEST_F(IPTransceive, UdpReceiverBindsTheAnyAddressAndHandsEveryDatagramToItsPort
     Portal portal;
     Receiver receiver(portal, ip_udp);
     receiver.SetAllowedPeers({kLoopback});
-    const uint16_t port = FreePort(SOCK_DGRAM);
+    const uint16_t port = platform::testing::FreeLoopbackPort(SOCK_DGRAM);
     ASSERT_TRUE(receiver.Open(Loopback(port)));
     EXPECT_TRUE(receiver.Connected());
 
@@ -314,7 +305,7 @@ TEST_F(IPTransceive, PortalAnswerOtherThanGoOnEndsTheReceiverWithThatState) {
 }
 
 TEST_F(IPTransceive, PortInUseFailsOpenWithTheBindReport) {
-    const uint16_t port = FreePort(SOCK_STREAM);
+    const uint16_t port = platform::testing::FreeLoopbackPort(SOCK_STREAM);
     Portal first;
     Receiver holder(first, ip_tcp);
     ASSERT_TRUE(holder.Open(Loopback(port)));
@@ -388,7 +379,7 @@ TEST_F(IPTransceive, CloseDuringTheHandOverToTheAcceptedConnectionStillEndsTheRe
 TEST_F(IPTransceive, CloseWhileWaitingForTheConnectionEndsTheThreadSilently) {
     Portal portal;
     Receiver receiver(portal, ip_tcp);
-    ASSERT_TRUE(receiver.Open(Loopback(FreePort(SOCK_STREAM))));
+    ASSERT_TRUE(receiver.Open(Loopback(platform::testing::FreeLoopbackPort(SOCK_STREAM))));
     receiver.Start();
     usleep(20000);
     EXPECT_TRUE(receiver.Close());

@@ -11,6 +11,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/LoopbackPort.h"
 #include "platform/testing/Waiting.h"
 
 #include <benchmark/benchmark.h>
@@ -128,26 +129,11 @@ void SerialLines(benchmark::State& state) {
     ::close(slave);
 }
 
-// A UDP port on the loopback that nothing holds now.
-int FreeUdpPort() {
-    int const socket = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof local;
-    int port = 0;
-    if (::bind(socket, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) == 0)
-        port = ntohs(local.sin_port);
-    ::close(socket);
-    return port;
-}
-
 void UdpLines(benchmark::State& state) {
     Seas seas;
     CResourceSea* application = CSeaBase::ApplicationSea();
-    int const receive = FreeUdpPort();
-    int const answer = FreeUdpPort();
+    int const receive = platform::testing::FreeLoopbackPort(SOCK_DGRAM);
+    int const answer = platform::testing::FreeLoopbackPort(SOCK_DGRAM);
     application->LookupSetString(L"Port-Params", L"127.0.0.1", 0);
     application->LookupSetString(L"Port-Params", L"lo", 1);
     application->LookupSetInt(L"Port-Params", receive, 2);

@@ -10,6 +10,8 @@
 
 #include "platform/testing/Waiting.h"
 
+#include "platform/testing/LoopbackPort.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -21,19 +23,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using platform::testing::PumpUntil;
-
-// A UDP port nobody uses right now on the loopback address.
-unsigned int FreePort() {
-    int const probe = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    close(probe);
-    return ntohs(address.sin_port);
-}
 
 // The strings of the peer's "received" list, escapes kept as written.
 std::vector<std::string> Received(std::string const& report) {
@@ -61,7 +50,9 @@ std::vector<std::string> Received(std::string const& report) {
 
 class UdpPort : public ::testing::Test {
 protected:
-    UdpPort() : localPort(FreePort()), proxyPort(FreePort()) {
+    UdpPort()
+        : localPort(platform::testing::FreeLoopbackPort(SOCK_DGRAM)),
+          proxyPort(platform::testing::FreeLoopbackPort(SOCK_DGRAM)) {
         CResourceSea* application = CSeaBase::ApplicationSea();
         application->Delete(L"Udp-Params");
         application->Delete(L"Udp-AllowedPeers");

@@ -1,10 +1,16 @@
 // The temporary folders and child processes of tests.
 
+#include "platform/testing/LoopbackPort.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -118,3 +124,19 @@ TEST(ChildProcess, OneStillRunningIsKilledWithTheObject) {
 }
 
 }  // namespace
+
+TEST(LoopbackPort, AFreePortCanBeBoundAndTwoAskedAfterEachOtherDiffer) {
+    for (int type : {SOCK_DGRAM, SOCK_STREAM}) {
+        const uint16_t port = platform::testing::FreeLoopbackPort(type);
+        ASSERT_NE(port, 0) << type;
+        const int socket = ::socket(AF_INET, type, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0) << type;
+        // While it is held, the next free port is another one.
+        EXPECT_NE(platform::testing::FreeLoopbackPort(type), port) << type;
+        ::close(socket);
+    }
+}
