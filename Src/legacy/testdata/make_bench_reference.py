@@ -10,6 +10,8 @@ import math
 
 import numpy as np
 
+from antrel_grid import intervals
+
 f32 = np.float32
 out = []
 
@@ -57,30 +59,6 @@ dates = [np.array([f32(j) + f32(a) * f32(0.04) for j in range(CURVES)], dtype=np
 
 def curve(a, j):
     return (((x * 3 + j * 5 + a * 11) % 97).astype(np.float32) * f32(0.25)).astype(np.float32)
-
-
-def intervals(sections):
-    lo = max(s[0] for s in sections)
-    hi = min(s[-1] for s in sections)
-    cursor = [0] * len(sections)
-    grid = []
-    while True:
-        grid.append(lo)
-        best, g, found = hi, f32(0), False
-        for e, s in enumerate(sections):
-            while cursor[e] + 1 < len(s) and s[cursor[e]] < lo:
-                cursor[e] += 1
-            c = cursor[e]
-            if c + 1 < len(s) and s[c + 1] < best:
-                best, g, found = s[c + 1], s[c], True
-        if not found:
-            break
-        nxt = f32(f32(g + best) / f32(2))
-        if nxt == lo:
-            break
-        lo = nxt
-    grid.append(hi)
-    return grid
 
 
 def in_force(d, t):

@@ -11,6 +11,8 @@ import math
 
 import numpy as np
 
+from antrel_grid import intervals
+
 f32 = np.float32
 rng = np.random.default_rng(20261219)
 out = []
@@ -266,31 +268,6 @@ put("listmean.min", np.min(curves, axis=0))
 
 
 # Curve-array statistics.
-def intervals(sections):
-    """The common grid: start, midpoints between neighbouring dates, end."""
-    lo = max(s[0] for s in sections)
-    hi = min(s[-1] for s in sections)
-    cursor = [0] * len(sections)
-    grid = []
-    while True:
-        grid.append(lo)
-        best, g, found = hi, f32(0), False
-        for e, s in enumerate(sections):
-            while cursor[e] + 1 < len(s) and s[cursor[e]] < lo:
-                cursor[e] += 1
-            c = cursor[e]
-            if c + 1 < len(s) and s[c + 1] < best:
-                best, g, found = s[c + 1], s[c], True
-        if not found:
-            break
-        nxt = f32(f32(g + best) / f32(2))
-        if nxt == lo:
-            break
-        lo = nxt
-    grid.append(hi)
-    return grid
-
-
 def in_force(dates, x):
     for a in range(len(dates) - 1):
         if dates[a + 1] > x:
