@@ -241,3 +241,22 @@ TEST_F(CommandIo, ALateReplyCountsAsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CommandIoWrites, NoFreeTransferIsATimeOutWithTheBoxName) {
+    BoxFixture box;
+    box.Build();
+    ASSERT_TRUE(box.Container().Connect());
+    box.Device().HoldOut(0x01, true);
+    CVyrCommandIo io(&box.Container());
+    // Writes without an acknowledge take the four transfers of the queue.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(io.WriteRegister(0x00, 0xF0, 0));
+    EXPECT_FALSE(io.WriteRegister(0x41, 8, 1));
+    EXPECT_EQ(box.Texts(L"CommandValues"),
+              std::vector<std::wstring>{L"Time out: CVyrCommandIo::CommandValues() failed on box 'A'\n"});
+    box.Device().HoldOut(0x01, false);
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/testing/Waiting.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,31 @@ TEST_F(SettingsSheet, GridsShowAndEditTheCollections) {
     EXPECT_FALSE(page.Modified());
     page.OnCancel();
     EXPECT_EQ(box.system.calls.size(), calls + 2) << "cancel without changes notifies nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsSheet, ContextMenuEntriesFollowTheFrameworksFirstEntry) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 10000, L"Module information");
+    EXPECT_EQ(box.Container().BuildContextMenu(&menu), 2);
+    ASSERT_EQ(menu.GetMenuItemCount(), 5);
+    EXPECT_EQ(menu.GetMenuItemID(0), 10001u);
+    EXPECT_EQ(menu.GetMenuItemID(1), 10000u);
+    EXPECT_EQ(menu.GetMenuItemID(2), 10002u);
+    EXPECT_EQ(menu.GetMenuItemID(3), 10003u);
+    EXPECT_NE(menu.GetSubMenu(4), nullptr);
+    EXPECT_EQ(menu.GetMenuState(10002, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    box.Container().Disconnect();
+    CMenu without;
+    ASSERT_TRUE(without.CreatePopupMenu());
+    without.AppendMenu(MF_STRING, 10000, L"Module information");
+    box.Container().BuildContextMenu(&without);
+    EXPECT_NE(without.GetMenuState(10001, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(without.GetMenuState(4, MF_BYPOSITION) & MF_GRAYED, 0u);
 }
 
 }  // namespace
