@@ -25,9 +25,9 @@
 using atfx_test::AtfxFile;
 using atfx_test::AtfxPath;
 using atfx_test::ChannelSetup;
+using atfx_test::CheckFile;
 using atfx_test::Generate;
 using atfx_test::Record;
-using atfx_test::CheckFile;
 using atfx_test::Value;
 using sondrel_test::HasLine;
 using sondrel_test::RunScript;
@@ -333,16 +333,7 @@ TEST(AtfxExporter, CanFrameFilesAreDescribedPerBusAndReadBack) {
     platform::testing::TempFolder folder("atfx");
     CString const wav = Record(folder, L"can.wav", "int16", {{L"k", L"V", 1.0f, 1.0f, 0}}, 10, 48000, L"B", L"T");
     int code = 0;
-    std::string const layout = RunScript("atfx_can.py", {"write", (folder.Path() / "frames.bin").string()}, &code);
-    ASSERT_EQ(code, 0) << layout;
-    CCanFrameBlockList list(L"frames.bin");
-    std::istringstream lines(layout);
-    for (std::string word; lines >> word;) {
-        SCanFrameBlock block;
-        lines >> block.busIndex >> block.frameCount >> block.timeOffset >> block.idOffset >> block.lengthOffset >>
-            block.payloadSize >> block.payloadOffset;
-        list.blocks.push_back(block);
-    }
+    CCanFrameBlockList const list = atfx_test::CanFrames(folder);
     ASSERT_EQ(list.blocks.size(), 2u);
     CAudioFile source;
     ASSERT_TRUE(source.OpenForPlayback(wav, 0));

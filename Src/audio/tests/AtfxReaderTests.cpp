@@ -9,6 +9,7 @@
 #include "audio/atfx/AsamReader.h"
 #include "audio/atfx/AsamVocabulary.h"
 #include "audio/atfx/Atfx.h"
+#include "audio/atfx/AudiofileAtfxExporter.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
@@ -639,4 +640,271 @@ TEST(AtfxReader, BadFilesAnswerFalseWithOneLineNamingTheFile) {
         ASSERT_EQ(m.lines.size(), 1u) << Joined(m.lines);
         EXPECT_TRUE(Contains(m.lines[0], "no such file")) << m.lines[0];
     }
+}
+
+// ---- Round trip through the writer and the exporter ----------------------------------------------------
+
+namespace {
+
+std::vector<char> FileBytes(std::filesystem::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+}
+
+template <typename T>
+T At(std::vector<char> const& bytes, size_t offset) {
+    T value{};
+    EXPECT_LE(offset + sizeof value, bytes.size());
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+// The raw values of a component quantity, taken through its description alone.
+std::vector<double> RawValues(std::filesystem::path const& folder, CAsamReader::CQuantityDescription const& q) {
+    std::vector<char> const bytes = FileBytes(folder / Utf8(q.fileName));
+    std::vector<double> out;
+    for (uint32_t k = 0; k < q.length; ++k) {
+        size_t const at = size_t(q.startOffset) + size_t(k) * q.blockSize;
+        switch (q.valueType) {
+        case 2: out.push_back(At<uint8_t>(bytes, at)); break;
+        case 3: out.push_back(At<float>(bytes, at)); break;
+        case 4: out.push_back(At<double>(bytes, at)); break;
+        case 8: out.push_back(At<int16_t>(bytes, at)); break;
+        case 9: out.push_back(At<int32_t>(bytes, at)); break;
+        default: ADD_FAILURE() << "value type " << q.valueType; return out;
+        }
+    }
+    return out;
+}
+
+std::vector<double> ReadF64(std::filesystem::path const& path) {
+    std::vector<char> const bytes = FileBytes(path);
+    std::vector<double> out(bytes.size() / 8);
+    std::memcpy(out.data(), bytes.data(), out.size() * 8);
+    return out;
+}
+
+struct Expected {
+    char const* name;
+    int representation;
+    char const* file;
+    uint32_t start, block, length, valueType;
+    char const* unit;
+    int independent;
+};
+
+void ExpectQuantity(CAsamReader::CQuantityDescription const& q, Expected const& e) {
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(q.name, CString(platform::Utf8ToWide(e.name).c_str()));
+    EXPECT_EQ(q.sequenceRepresentation, e.representation);
+    EXPECT_EQ(q.fileName, CString(platform::Utf8ToWide(e.file).c_str()));
+    EXPECT_EQ(q.startOffset, e.start);
+    EXPECT_EQ(q.blockSize, e.block);
+    EXPECT_EQ(q.length, e.length);
+    EXPECT_EQ(q.valueType, e.valueType);
+    EXPECT_EQ(Utf8(q.unit.prefixunit()), e.unit);
+    EXPECT_FALSE(q.unit.is_log());
+    EXPECT_EQ(q.kind, 0u);
+    EXPECT_EQ(q.independentQuantity, e.independent);
+}
+
+}  // namespace
+
+TEST(AtfxReader, ExportedRecordingsReadBackWithTheirSamples) {
+    struct Case {
+        char const* kind;
+        unsigned channels;
+        uint32_t bytes, valueType;
+        double factor;
+    };
+    Case const cases[] = {{"int16", 1, 2, 8, 1.0 / 32768.0},
+                          {"int16", 7, 2, 8, 1.0 / 32768.0},
+                          {"int32", 2, 4, 9, 1.0 / 2147483648.0},
+                          {"int32", 7, 4, 9, 1.0 / 2147483648.0},
+                          {"float", 1, 4, 3, 1.0},
+                          {"float", 7, 4, 3, 1.0}};
+    // Units the catalogue holds keep their text; the others are declared without a unit.
+    std::vector<atfx_test::ChannelSetup> const pool = {
+        {L"Mikrofon", L"Pa", 1.0f, 1.0f, 2}, {L"Spannung", L"V", 2.0f, 0.5f, 0},   {L"Sensor mV", L"mV", 0.5f, 0.3f, 2},
+        {L"Tacho", L"rpm", 1.0f, 1.0f, 1},   {L"Beschl", L"m/s^2", 0.0f, 4.0f, 2}, {L"Kraft", L"N", 1.5f, 2.0f, 0},
+        {L"Weg", L"m", 3.0f, 0.125f, 2}};
+    char const* const units[] = {"Pa", "V", "-", "-", "-", "N", "m"};
+    unsigned const frames = 300;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.channels);
+        platform::testing::TempFolder folder("atfx");
+        std::vector<atfx_test::ChannelSetup> channels(pool.begin(), pool.begin() + c.channels);
+        CString const wav = atfx_test::Record(folder, L"rec.wav", c.kind, channels, frames, 8000);
+        ASSERT_TRUE(atfx_test::Generate(wav));
+        CAsamReader reader;
+        Reading const r = Read(reader, atfx_test::AtfxPath(wav));
+        ASSERT_TRUE(r.read) << Joined(r.lines);
+        CAudioFile file;
+        ASSERT_TRUE(file.OpenForPlayback(wav, 0));
+        uint32_t const start = uint32_t(file.DataStartPos());
+        file.Close(false);
+
+        // The time axis, then every normal channel (Tacho is none), in the order written.
+        auto const& q = reader.data().quantities;
+        std::vector<unsigned> normal;
+        std::vector<std::string> arguments = {Utf8(atfx_test::AtfxPath(wav)), (folder.Path() / "values.f64").string()};
+        for (unsigned i = 0; i < c.channels; ++i)
+            if ((channels[i].kind & 1) == 0) {
+                normal.push_back(i);
+                float const product = channels[i].scale * channels[i].calibration;
+                double const calibration = product == 0.0f ? 1.0 : 1.0 / double(product);
+                char number[40];
+                std::snprintf(number, sizeof number, "%.17g", calibration);
+                arguments.push_back(Utf8(channels[i].name) + "=" + std::to_string(i) + ":" + number);
+            }
+        ASSERT_EQ(q.size(), normal.size() + 1);
+        ExpectQuantity(q[0], {"time", 2, "", 0, 0, frames, 3, "s", 0});
+        EXPECT_EQ(q[0].values, (std::vector<double>{0.0, 1.0 / 8000.0}));
+        int code = 0;
+        std::string const python = sondrel_test::RunScript("atfx_samples.py", arguments, &code);
+        ASSERT_EQ(code, 0) << python;
+        std::vector<double> const expected = ReadF64(folder.Path() / "values.f64");
+        ASSERT_EQ(expected.size(), normal.size() * frames);
+        for (size_t k = 0; k < normal.size(); ++k) {
+            unsigned const i = normal[k];
+            auto const& e = q[k + 1];
+            ExpectQuantity(e, {Utf8(channels[i].name).c_str(), 10, "rec.wav", start + i * c.bytes, c.channels * c.bytes,
+                               frames, c.valueType, units[i], 0});
+            ASSERT_EQ(e.values.size(), 3u);
+            EXPECT_EQ(e.values[0], 0.0);
+            EXPECT_EQ(e.values[1], c.factor);
+            std::vector<double> const raw = RawValues(folder.Path(), e);
+            ASSERT_EQ(raw.size(), frames);
+            for (unsigned f = 0; f < frames; ++f)
+                ASSERT_EQ((e.values[0] + e.values[1] * raw[f]) * e.values[2], expected[k * frames + f])
+                    << "channel " << i << " frame " << f;
+        }
+    }
+}
+
+TEST(AtfxReader, CanFrameFilesReadBackThroughTheirTimeQuantities) {
+    platform::testing::TempFolder folder("atfx");
+    CString const wav =
+        atfx_test::Record(folder, L"can.wav", "int16", {{L"k", L"V", 1.0f, 1.0f, 0}}, 10, 48000, L"B", L"T");
+    int code = 0;
+    CCanFrameBlockList const list = atfx_test::CanFrames(folder);
+    ASSERT_EQ(list.blocks.size(), 2u);
+    {
+        CAudioFile source;
+        ASSERT_TRUE(source.OpenForPlayback(wav, 0));
+        ASSERT_TRUE(CAudiofileAtfxExporter(source.Testbench(), source.Subject()).Export(source, &list));
+    }
+    CAsamReader reader;
+    Reading const r = Read(reader, atfx_test::AtfxPath(wav));
+    ASSERT_TRUE(r.read) << Joined(r.lines);
+    auto const& q = reader.data().quantities;
+    ASSERT_EQ(q.size(), 2u + 8u);
+    std::string frames;
+    for (size_t b = 0; b < 2; ++b) {
+        SCanFrameBlock const& block = list.blocks[b];
+        int const time = int(2 + 4 * b);
+        ExpectQuantity(q[2 + 4 * b],
+                       {"CAN_DataFrame.Time", 7, "frames.bin", block.timeOffset, 8, block.frameCount, 4, "s", time});
+        ExpectQuantity(q[3 + 4 * b],
+                       {"CAN_DataFrame.ID", 7, "frames.bin", block.idOffset, 4, block.frameCount, 9, "-", time});
+        ExpectQuantity(q[4 + 4 * b], {"CAN_DataFrame.DataLength", 7, "frames.bin", block.lengthOffset, 4,
+                                      block.frameCount, 9, "-", time});
+        ExpectQuantity(q[5 + 4 * b], {"CAN_DataFrame.DataBytes", 7, "frames.bin", block.payloadOffset, 1,
+                                      block.payloadSize, 2, "-", time});
+        std::vector<double> const times = RawValues(folder.Path(), q[2 + 4 * b]);
+        std::vector<double> const ids = RawValues(folder.Path(), q[3 + 4 * b]);
+        std::vector<double> const lengths = RawValues(folder.Path(), q[4 + 4 * b]);
+        std::vector<double> const payload = RawValues(folder.Path(), q[5 + 4 * b]);
+        size_t at = 0;
+        for (size_t k = 0; k < times.size(); ++k) {
+            char text[64];
+            std::snprintf(text, sizeof text, "frame %u %.17g %d ", block.busIndex, times[k], int(ids[k]));
+            frames += text;
+            std::string hex;
+            for (int n = 0; n < int(lengths[k]) && at < payload.size(); ++n, ++at) {
+                std::snprintf(text, sizeof text, "%02x", unsigned(payload[at]));
+                hex += text;
+            }
+            frames += (hex.empty() ? "-" : hex) + "\n";
+        }
+        EXPECT_EQ(at, payload.size());
+    }
+    std::string const expected = sondrel_test::RunScript("atfx_can.py", {"frames"}, &code);
+    ASSERT_EQ(code, 0) << expected;
+    EXPECT_EQ(frames, expected);
+}
+
+TEST(AtfxReader, WrittenColumnsKeepTheirValuesAndDigits) {
+    platform::testing::TempFolder folder("atfx");
+    AsamAtf::CAtfx writer;
+    writer.CreateProject(L"P");
+    writer.CreateTest(L"T");
+    writer.CreateSubTest(L"S");
+    writer.CreateDataSetFromText(L"D", L"", L"20160301080509", L"20160301080510");
+    struct Case {
+        wchar_t const* representation;
+        std::vector<double> values, parameters, expected;
+    };
+    double const third = 1.0 / 3.0;
+    Case const cases[] = {
+        {L"explicit", {0.0, 1.0, third}, {}, {0.0, 1.0, third}},
+        {L"implicit_linear", {0.0, 0.5}, {0.0, 0.5}, {0.0, 0.5}},
+        {L"raw_linear", {1.0, 2.0, 3.0}, {1.0 / 48000.0, 123456789012345678.0}, {1.0 / 48000.0, 123456789012345678.0}},
+    };
+    for (Case const& c : cases) {
+        AsamAtf::SAtfxExplicitChannel channel;
+        channel.name = c.representation;
+        channel.dataType = L"DT_DOUBLE";
+        channel.sequenceRepresentation = c.representation;
+        channel.rawDataType = L"DT_DOUBLE";
+        channel.axisType = L"Xaxis";
+        channel.numberOfRows = 3;
+        channel.independent = c.parameters.size() == 2 ? 1 : 0;
+        channel.values = c.values;
+        channel.generationParameters = c.parameters;
+        writer.AddExplicitChannel(L"A", L"s", L"time", channel);
+    }
+    ASSERT_TRUE(writer.SaveAs(folder.File("w.atfx")));
+    CAsamReader reader;
+    Reading const r = Read(reader, folder.File("w.atfx"));
+    ASSERT_TRUE(r.read) << Joined(r.lines);
+    auto const& q = reader.data().quantities;
+    ASSERT_EQ(q.size(), std::size(cases));
+    for (size_t i = 0; i < q.size(); ++i) {
+        SCOPED_TRACE(Utf8(cases[i].representation));
+        EXPECT_EQ(q[i].values, cases[i].expected);
+        EXPECT_EQ(q[i].length, 3u);
+        EXPECT_EQ(q[i].independentQuantity, 1);
+        EXPECT_TRUE(q[i].fileName.IsEmpty());
+        EXPECT_EQ(Utf8(q[i].unit.prefixunit()), "s");
+    }
+    EXPECT_EQ(reader.data().begin, AsamAtf::ParseAsamDate(L"20160301080509").value_or(-1));
+}
+
+TEST(AtfxReader, OurUnitsGiveTheirReferenceFactors) {
+    platform::testing::TempFolder folder("atfx");
+    CString const wav =
+        atfx_test::Record(folder, L"u.wav", "int16", {{L"p", L"Pa", 1.0f, 1.0f, 2}, {L"v", L"V", 1.0f, 1.0f, 0}}, 10);
+    ASSERT_TRUE(atfx_test::Generate(wav));
+    CAsamReader reader;
+    ASSERT_TRUE(reader.read(atfx_test::AtfxPath(wav)));
+    auto const& q = reader.data().quantities;
+    ASSERT_EQ(q.size(), 3u);
+    EXPECT_EQ(q[1].unit.logref(), 2e-05f);
+    EXPECT_EQ(q[2].unit.logref(), 1.0f);
+    EXPECT_FALSE(q[1].unit.is_log());
+}
+
+TEST(AtfxReader, ACopySharesTheDocumentAndKeepsTheDescription) {
+    platform::testing::TempFolder folder("atfx");
+    CAsamReader reader;
+    ASSERT_TRUE(reader.read(Write(folder, "a.atfx", Document(OneQuantity()))));
+    CAsamReader copy(reader);
+    std::string const text = DescriptionText(reader.data());
+    EXPECT_EQ(DescriptionText(copy.data()), text);
+    ASSERT_TRUE(reader.read(Write(folder, "b.atfx", Document(OneQuantity("20250101000000")))));
+    EXPECT_EQ(DescriptionText(copy.data()), text);
+    copy = reader;
+    EXPECT_EQ(DescriptionText(copy.data()), DescriptionText(reader.data()));
 }

@@ -159,4 +159,20 @@ bool Generate(CString const& path) {
 
 CString AtfxPath(CString const& wav) { return wav.Left(wav.GetLength() - 4) + L".atfx"; }
 
+CCanFrameBlockList CanFrames(platform::testing::TempFolder const& folder) {
+    int code = 0;
+    std::string const layout =
+        sondrel_test::RunScript("atfx_can.py", {"write", (folder.Path() / "frames.bin").string()}, &code);
+    EXPECT_EQ(code, 0) << layout;
+    CCanFrameBlockList list(L"frames.bin");
+    std::istringstream lines(layout);
+    for (std::string word; code == 0 && lines >> word;) {
+        SCanFrameBlock block;
+        lines >> block.busIndex >> block.frameCount >> block.timeOffset >> block.idOffset >> block.lengthOffset >>
+            block.payloadSize >> block.payloadOffset;
+        list.blocks.push_back(block);
+    }
+    return list;
+}
+
 }  // namespace atfx_test

@@ -3,6 +3,7 @@
 // element, and checked by xmllint and the independent checker of testdata.
 
 #include "audio/atfx/AsamReader.h"
+#include "audio/atfx/AudiofileAtfxExporter.h"
 
 #include "file-services/XmlNode.h"
 
@@ -62,5 +63,8 @@ CString Record(platform::testing::TempFolder const& folder, std::wstring const& 
 // Opens the recording and exports it as the wave recorder does.
 bool Generate(CString const& path);
 CString AtfxPath(CString const& wav);
+// The CAN frame file of testdata/atfx_can.py written as "frames.bin" in the folder, with its
+// blocks (empty when the script fails).
+CCanFrameBlockList CanFrames(platform::testing::TempFolder const& folder);
 
 }  // namespace atfx_test
