@@ -908,3 +908,37 @@ TEST(AtfxReader, ACopySharesTheDocumentAndKeepsTheDescription) {
     copy = reader;
     EXPECT_EQ(DescriptionText(copy.data()), DescriptionText(reader.data()));
 }
+
+TEST(AtfxReader, OtherToolsShapesReadAsAnIndependentReaderReadsThem) {
+    platform::testing::TempFolder folder("atfx");
+    int code = 0;
+    std::string const shapes = sondrel_test::RunScript("atfx_shapes.py", {folder.Path().string()}, &code);
+    ASSERT_EQ(code, 0) << shapes;
+    std::istringstream names(shapes);
+    std::string first;
+    int count = 0;
+    for (std::string shape; std::getline(names, shape); ++count) {
+        SCOPED_TRACE(shape);
+        std::filesystem::path const file = folder.Path() / (shape + ".atfx");
+        std::string lint;
+        EXPECT_EQ(platform::testing::RunCommand(
+                      "xmllint --noout " + platform::testing::ShellQuoted(file.string()) + " 2>&1", lint),
+                  0)
+            << lint;
+        CAsamReader reader;
+        Reading const r = Read(reader, folder.File((shape + ".atfx").c_str()));
+        ASSERT_TRUE(r.read) << Joined(r.lines);
+        // The quantity whose unit id names no unit.
+        ASSERT_EQ(r.lines.size(), 1u) << Joined(r.lines);
+        EXPECT_TRUE(Contains(r.lines[0], "Unbekannte Einheit f\xC3\xBCr table")) << r.lines[0];
+        std::string const ours = DescriptionText(reader.data());
+        std::string const theirs = sondrel_test::RunScript("atfx_reader.py", {file.string()}, &code);
+        ASSERT_EQ(code, 0) << theirs;
+        EXPECT_EQ(ours, theirs);
+        if (first.empty())
+            first = ours;
+        EXPECT_EQ(ours, first);
+    }
+    EXPECT_EQ(count, 8);
+    EXPECT_NE(first.find("q time\t2\t\t0\t0\t0 0.0001\t0\t1000\t3\ts\t0\t1\t2\n"), std::string::npos) << first;
+}
