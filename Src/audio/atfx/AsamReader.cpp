@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <ctime>
 #include <cwchar>
-#include <cwctype>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -18,8 +17,8 @@
 
 namespace AsamAtf {
 
-using reading::Subject;
 using reading::N;
+using reading::Subject;
 using reading::Text;
 
 namespace {
@@ -28,115 +27,100 @@ namespace {
 // is parsed.
 constexpr uintmax_t kLargestFile = uintmax_t(64) << 20;
 
-bool StartsWith(std::wstring_view text, size_t at, std::wstring_view prefix) {
-    return text.compare(at, prefix.size(), prefix) == 0;
-}
+bool Space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-bool NameCharacter(wchar_t c) {
-    return !std::iswspace(c) && c != L'=' && c != L'>' && c != L'/' && c != L'<' && c != L'"' && c != L'\'';
+bool NameCharacter(char c) {
+    return !Space(c) && c != '=' && c != '>' && c != '/' && c != '<' && c != '"' && c != '\'';
 }
 
 // The end of the markup that starts at `at` with `open` and ends with `close` (the whole text
 // when it does not end).
-size_t MarkupEnd(std::wstring_view text, size_t at, std::wstring_view open, std::wstring_view close) {
+size_t MarkupEnd(std::string_view text, size_t at, std::string_view open, std::string_view close) {
     size_t const end = text.find(close, at + open.size());
-    return end == std::wstring_view::npos ? text.size() : end + close.size();
+    return end == std::string_view::npos ? text.size() : end + close.size();
 }
 
 // Where a default namespace declaration (white space, "xmlns", "=", a quoted value) that starts
 // at the white space `at` of a start tag ends; `at` when none starts there.
-size_t DeclarationEnd(std::wstring_view text, size_t at) {
+size_t DeclarationEnd(std::string_view text, size_t at) {
     size_t i = at;
-    while (i < text.size() && std::iswspace(text[i]))
+    while (i < text.size() && Space(text[i]))
         ++i;
-    if (!StartsWith(text, i, L"xmlns"))
+    if (text.compare(i, 5, "xmlns") != 0)
         return at;
     i += 5;
     if (i < text.size() && NameCharacter(text[i]))
         return at;  // a prefixed declaration or another attribute
-    while (i < text.size() && std::iswspace(text[i]))
+    while (i < text.size() && Space(text[i]))
         ++i;
-    if (i >= text.size() || text[i] != L'=')
+    if (i >= text.size() || text[i] != '=')
         return at;
     ++i;
-    while (i < text.size() && std::iswspace(text[i]))
+    while (i < text.size() && Space(text[i]))
         ++i;
-    if (i >= text.size() || (text[i] != L'"' && text[i] != L'\''))
+    if (i >= text.size() || (text[i] != '"' && text[i] != '\''))
         return at;
     size_t const close = text.find(text[i], i + 1);
-    return close == std::wstring_view::npos ? at : close + 1;
+    return close == std::string_view::npos ? at : close + 1;
 }
 
-// Drops every default namespace declaration from the start tags of the text, so that elements
-// are found by their plain names. Texts, attribute values, comments, sections and instructions
-// stay as they are. False for a document type declaration, which the reader does not read.
-bool RemoveDefaultNamespaces(std::wstring& text) {
-    std::wstring_view const in(text);
-    std::wstring out;
+// The text without the default namespace declarations of its start tags, so that elements are
+// found by their plain names. Texts, attribute values, comments, sections and instructions stay
+// as they are; what is left out is added to `removed`. Nothing for a document type declaration,
+// which the reader does not read.
+std::optional<std::string> WithoutDefaultNamespaces(std::string_view in, std::string& removed) {
+    std::string out;
     out.reserve(in.size());
+    size_t kept = 0;  // the start of what is still to be copied
     size_t i = 0;
-    while (i < in.size()) {
-        size_t const markup = in.find(L'<', i);
-        if (markup == std::wstring_view::npos) {
-            out.append(in.substr(i));
-            break;
-        }
-        out.append(in.substr(i, markup - i));
-        i = markup;
-        size_t end = 0;
-        if (StartsWith(in, i, L"<!--"))
-            end = MarkupEnd(in, i, L"<!--", L"-->");
-        else if (StartsWith(in, i, L"<![CDATA["))
-            end = MarkupEnd(in, i, L"<![CDATA[", L"]]>");
-        else if (StartsWith(in, i, L"<?"))
-            end = MarkupEnd(in, i, L"<?", L"?>");
-        else if (StartsWith(in, i, L"<!"))
-            return false;
-        if (end != 0) {
-            out.append(in.substr(i, end - i));
-            i = end;
-            continue;
-        }
-        // A tag: quoted values are copied whole, declarations after white space left out.
-        out.push_back(in[i++]);
-        while (i < in.size() && in[i] != L'>' && in[i] != L'<') {
-            wchar_t const c = in[i];
-            if (c == L'"' || c == L'\'') {
-                size_t const close = in.find(c, i + 1);
-                size_t const stop = close == std::wstring_view::npos ? in.size() : close + 1;
-                out.append(in.substr(i, stop - i));
-                i = stop;
-            } else if (std::iswspace(c)) {
-                size_t const declared = DeclarationEnd(in, i);
-                if (declared != i) {
-                    i = declared;
+    while ((i = in.find('<', i)) != std::string_view::npos) {
+        auto const starts = [&](std::string_view prefix) { return in.compare(i, prefix.size(), prefix) == 0; };
+        if (starts("<!--")) {
+            i = MarkupEnd(in, i, "<!--", "-->");
+        } else if (starts("<![CDATA[")) {
+            i = MarkupEnd(in, i, "<![CDATA[", "]]>");
+        } else if (starts("<?")) {
+            i = MarkupEnd(in, i, "<?", "?>");
+        } else if (starts("<!")) {
+            return std::nullopt;
+        } else {
+            // A tag: quoted values are passed whole, declarations after white space left out.
+            ++i;
+            while (i < in.size() && in[i] != '>' && in[i] != '<') {
+                char const c = in[i];
+                if (c == '"' || c == '\'') {
+                    size_t const close = in.find(c, i + 1);
+                    i = close == std::string_view::npos ? in.size() : close + 1;
+                } else if (Space(c)) {
+                    size_t const declared = DeclarationEnd(in, i);
+                    if (declared != i) {
+                        out.append(in.substr(kept, i - kept));
+                        removed.append(in.substr(i, declared - i));
+                        kept = declared;
+                        i = declared;
+                    } else {
+                        ++i;
+                    }
                 } else {
-                    out.push_back(c);
                     ++i;
                 }
-            } else {
-                out.push_back(c);
-                ++i;
             }
         }
     }
-    text = std::move(out);
-    return true;
+    out.append(in.substr(kept));
+    return out;
 }
 
-// The bytes as wide text; nothing for bytes that are no UTF-8. A leading byte-order mark goes.
-std::optional<std::wstring> WideText(std::string const& bytes) {
-    std::string_view in(bytes);
-    if (in.substr(0, 3) == "\xEF\xBB\xBF")
-        in.remove_prefix(3);
+// The bytes as wide text; nothing for bytes that are no UTF-8.
+std::optional<std::wstring> WideText(std::string_view in) {
     if (in.empty())
         return std::wstring();
-    int const size = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, in.data(), int(in.size()), nullptr, 0);
+    std::wstring text(in.size(), L'\0');
+    int const size =
+        MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, in.data(), int(in.size()), text.data(), int(text.size()));
     if (size <= 0)
         return std::nullopt;
-    std::wstring text(size_t(size), L'\0');
-    if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, in.data(), int(in.size()), text.data(), size) != size)
-        return std::nullopt;
+    text.resize(size_t(size));
     return text;
 }
 
@@ -293,25 +277,31 @@ bool CAsamReader::read(wchar_t const* path) {
 }
 
 bool CAsamReader::Read(CString const& path) {
-    std::optional<std::string> const bytes = FileBytes(path);
+    std::optional<std::string> bytes = FileBytes(path);
     if (!bytes)
         return false;
-    std::optional<std::wstring> text = WideText(*bytes);
-    if (!text) {
-        ASAM_TRACE(L"%s: not UTF-8 text\n", Subject().GetString());
-        return false;
-    }
-    if (text->find(L'\0') != std::wstring::npos) {
+    std::string_view content(*bytes);
+    if (content.substr(0, 3) == "\xEF\xBB\xBF")
+        content.remove_prefix(3);
+    if (content.find('\0') != std::string_view::npos) {
         ASAM_TRACE(L"%s: a NUL character in the text\n", Subject().GetString());
         return false;
     }
-    if (!RemoveDefaultNamespaces(*text)) {
+    std::string removed;
+    std::optional<std::string> const plain = WithoutDefaultNamespaces(content, removed);
+    if (!plain) {
         ASAM_TRACE(L"%s: document type declarations are not read\n", Subject().GetString());
+        return false;
+    }
+    bytes.reset();
+    std::optional<std::wstring> text = WideText(*plain);
+    if (!text || !WideText(removed)) {
+        ASAM_TRACE(L"%s: not UTF-8 text\n", Subject().GetString());
         return false;
     }
     if (!sea.read_string(text->c_str())) {
         // The reason, from the engine's own parse of the same text.
-        platform::xml::ParseResult const parsed = platform::xml::ParseText(platform::WideToUtf8(*text));
+        platform::xml::ParseResult const parsed = platform::xml::ParseText(*plain);
         CString reason(L"unknown error");
         int line = 0;
         if (parsed.error) {

@@ -608,6 +608,7 @@ TEST(AtfxReader, BadFilesAnswerFalseWithOneLineNamingTheFile) {
     };
     Case const cases[] = {
         {"invalid UTF-8", badUtf8, "not UTF-8 text"},
+        {"invalid UTF-8 in a declaration", "<atfx_file xmlns=\"\xFF\"/>", "not UTF-8 text"},
         {"NUL", nul, "a NUL character"},
         {"not XML", "<atfx_file><files></atfx_file>", "no well-formed XML, line 1"},
         {"empty", "", "no well-formed XML"},
