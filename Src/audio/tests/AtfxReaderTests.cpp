@@ -489,6 +489,9 @@ TEST(AtfxReader, BeginIsLocalStandardTimeAndSurvivesAFileWithoutMeasurements) {
     std::string const without = Unit(1, "V") + Quantity(1, "q", 1, 1) + Submatrix(1, "1") + Column(1, 1, 1, "explicit");
     ASSERT_TRUE(reader.read(Write(folder, "n.atfx", Document(without))));
     EXPECT_EQ(reader.data().begin, expected);
+    // An empty begin is none given.
+    ASSERT_TRUE(reader.read(Write(folder, "e.atfx", Document(Measurement(1, "") + without))));
+    EXPECT_EQ(reader.data().begin, expected);
     EXPECT_EQ(reader.data().quantities.size(), 1u);
     EXPECT_EQ(CAsamReader().data().begin, 0);
 }
