@@ -2,6 +2,7 @@
 
 #include "audio/atfx/internal/AsamText.h"
 
+#include <cmath>
 #include <cwctype>
 #include <limits>
 #include <locale>
@@ -136,7 +137,13 @@ int32_t CAsamUnit::Load(xmlnode node, CAsamApplicationElement const& element) {
     name = Text(in.Attribute(N(AtfxName::name)));
     if (!reading::ToBool(attribute(AtfxName::dB), element.name, W(AtfxName::dB), dB))
         return -1;
-    dBReferenceFactor = static_cast<float>(attribute(AtfxName::dB_reference_factor));
+    xmlnode const reference = attribute(AtfxName::dB_reference_factor);
+    dBReferenceFactor = static_cast<float>(reference);
+    if (!std::isfinite(dBReferenceFactor)) {
+        ASAM_TRACE(L"%s: %s, dB_reference_factor: \"%s\" is no finite number\n", Subject().GetString(),
+                   element.name.GetString(), reading::Excerpt(Text(reference)).GetString());
+        return -1;
+    }
     int32_t id = 0;
     return InstanceId(in.Attribute(N(AtfxName::id)), element.name, id) ? id : -1;
 }
