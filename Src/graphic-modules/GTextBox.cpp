@@ -82,7 +82,9 @@ void CGTextBox::LookupGenericParams(int mode) {
     if (sea == nullptr)
         return;
     LookupFontParams(mode, m_font, Key(L"_CGTextBox_Font"));
-    orbelle::LookupSettings(sea, mode, Key(L"_CGTextBox_Alignment"), L"%d %d", &m_alignment, &m_clearable);
+    int alignment = static_cast<int>(m_alignment);
+    orbelle::LookupSettings(sea, mode, Key(L"_CGTextBox_Alignment"), L"%d %d", &alignment, &m_clearable);
+    m_alignment = static_cast<unsigned int>(alignment);
     int red = GetRValue(m_textColour), green = GetGValue(m_textColour), blue = GetBValue(m_textColour);
     orbelle::LookupSettings(sea, mode, Key(L"_CGTextBox_RGB"), L"%d %d %d", &red, &green, &blue);
     m_textColour = RGB(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
