@@ -164,7 +164,9 @@ void CGScaleGrid::SetDialogData() {
     UpdatePropPages();
 }
 
-void CGScaleGrid::UpdatePropPages() { CGraphMod::SetDialogData(); }
+// The labelling page enables its position boxes from the axes' visibility when it is activated;
+// nothing is reloaded here, so that edits on the other pages of an open sheet stay.
+void CGScaleGrid::UpdatePropPages() {}
 
 void CGScaleGrid::LookupParams(int mode) {
     CResourceSea* sea = TheSea();

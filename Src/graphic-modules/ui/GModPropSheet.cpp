@@ -1,6 +1,8 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 
 #include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/ScalePages.h"
+#include "graphic-modules/ui/TextBoxPage.h"
 
 #include "platform/ui/Window.h"
 
@@ -11,10 +13,25 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         AddPage(raw);
         m_pages.push_back(std::move(page));
     };
-    if (auto* rectangle = dynamic_cast<CGRectangle*>(&module))
+    if (auto* box = dynamic_cast<CGTextBox*>(&module))
+        add(std::make_unique<CGTextBoxPP>(*box));
+    auto* grid = dynamic_cast<CGScaleGrid*>(&module);
+    // A grid's scale pages come first, unless another module's sheet shows them.
+    if (grid != nullptr && grid->ScalePagesHandedOut() == 0) {
+        auto scale = std::make_unique<CGScalePP>(*grid);
+        CGScalePP* scalePage = scale.get();
+        add(std::move(scale));
+        add(std::make_unique<CGScaleAttachPP>(*grid, scalePage));
+    }
+    bool const basePages = grid == nullptr || grid->BasePagesRemoved() == 0;
+    if (auto* rectangle = dynamic_cast<CGRectangle*>(&module); rectangle != nullptr && basePages)
         add(std::make_unique<CGRectanglePP>(*rectangle));
-    if (auto* frame = dynamic_cast<CGFrame*>(&module))
+    if (auto* frame = dynamic_cast<CGFrame*>(&module); frame != nullptr && basePages)
         add(std::make_unique<CGFramePP>(*frame));
+    if (grid != nullptr && basePages)
+        add(std::make_unique<CGGridPP>(*grid));
+    if (grid != nullptr && grid->LabellingPageHandedOut() == 0)
+        add(std::make_unique<CGTicksNLabelsPP>(*grid));
     if (auto* line = dynamic_cast<CGLine*>(&module))
         add(std::make_unique<CGLinePP>(*line));
 }

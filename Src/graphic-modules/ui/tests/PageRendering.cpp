@@ -1,8 +1,13 @@
 #include "PageRendering.h"
 
+#include "graphic-modules/ui/OrbelleUiDll.h"
+
+#include "SeaTestSupport.h"
+
 #include "platform/testing/Processes.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiPlus.h"
+#include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +44,28 @@ std::string PictureFolder() {
 }
 
 }  // namespace
+
+std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, fs::path const& folder) {
+    platform::ui::StartForTests();
+    EXPECT_NE(OrbelleUiDLL.hModule, nullptr);
+    std::string const path = (folder / "L1.sea").string();
+    seatest::WriteBytes(CString(path.c_str()), seatest::SeaText({"PageFormat: 10 10 0 0 100"}));
+    EXPECT_TRUE(sea.Create(CString(path.c_str())));
+    auto page = std::make_unique<CLayoutViewContainer>();
+    page->TheSea(&sea);
+    page->TheProjectSea(&sea);
+    page->Create(L"L1", nullptr);
+    return page;
+}
+
+CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module) {
+    module.OnPopupDialog();
+    CGModPropSheet* sheet = windows.SheetOf(module);
+    if (sheet != nullptr)
+        for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
+            sheet->SetActivePage(i);
+    return sheet;
+}
 
 std::string RenderPage(CLayoutViewContainer& page, int width, int height, fs::path const& folder, char const* name) {
     CDC dc;

@@ -3,11 +3,23 @@
 // folder and, for a look, into the picture folder of the build.
 
 #include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+
+#include "Bellcove/ResourceSea.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace orbelleuitest {
+
+// A page of 10 x 10 cm on a sea file "L1.sea" in the folder (the sea is created here); the
+// window library is started and loaded.
+std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, std::filesystem::path const& folder);
+
+// The module's sheet with its pages shown one after another, so that each has its window.
+CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
 
 // The page drawn at that size; the path of the PNG written into `folder`.
 std::string RenderPage(CLayoutViewContainer& page, int width, int height, std::filesystem::path const& folder,

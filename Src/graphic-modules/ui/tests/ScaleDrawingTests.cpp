@@ -32,15 +32,7 @@ public:
 class ScaleDrawing : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::ui::StartForTests();
-        ASSERT_NE(OrbelleUiDLL.hModule, nullptr);
-        std::string const path = (folder.Path() / "L1.sea").string();
-        seatest::WriteBytes(CString(path.c_str()), seatest::SeaText({"PageFormat: 10 10 0 0 100"}));
-        ASSERT_TRUE(sea.Create(CString(path.c_str())));
-        page = std::make_unique<CLayoutViewContainer>();
-        page->TheSea(&sea);
-        page->TheProjectSea(&sea);
-        page->Create(L"L1", nullptr);
+        page = orbelleuitest::TenCentimetrePage(sea, folder.Path());
         grid = new MarkedGrid;
         grid->Create(L"G", page.get());
         page->AddModule(grid);
