@@ -42,7 +42,10 @@ void CGTextBox::Create(CString const& name, CModule* parent) {
     EnableTransparent(1);
     m_text = UserIfName();
     LookupParams(lookup::read);
-    LookupColorTable(m_colourTable, m_colourFlags, m_colourCount);
+    // The palette behind the table comes with the window library; without it the table stays
+    // empty (only the key text box reads it, when it draws).
+    if (orbelle::GetOrbelleWindows() != nullptr)
+        LookupColorTable(m_colourTable, m_colourFlags, m_colourCount);
     m_displayText = m_text;
     // The stored text may have several lines: counted, so that scrolling and printing see them.
     CalcNumLines();
