@@ -16,17 +16,17 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'
 import png_pixels  # noqa: E402
 
 
-def main(path, spec):
+def main(path, wanted):
     width, height, channels, rows = png_pixels.read_png(path)
 
     def at(x, y):
         i = x * channels
         return tuple(rows[y][i:i + 3])
 
-    left, top, right, bottom = spec['plot']
-    grid = tuple(spec.get('grid', (180, 180, 180)))
-    vertical = spec.get('vertical', [])
-    horizontal = spec.get('horizontal', [])
+    left, top, right, bottom = wanted['plot']
+    grid = tuple(wanted.get('grid', (180, 180, 180)))
+    vertical = wanted.get('vertical', [])
+    horizontal = wanted.get('horizontal', [])
 
     def rows_between():
         edges = [top] + sorted(horizontal) + [bottom]
@@ -57,24 +57,24 @@ def main(path, spec):
                     return True
         return False
 
-    label_top = spec.get('label_top')
-    for x in spec.get('labels_below', []):
+    label_top = wanted.get('label_top')
+    for x in wanted.get('labels_below', []):
         if not dark_in(x - 12, label_top, x + 12, label_top + 40):
             return 'no label below x=%d' % x
-    label_right = spec.get('label_right')
-    for y in spec.get('labels_left', []):
+    label_right = wanted.get('label_right')
+    for y in wanted.get('labels_left', []):
         if not dark_in(label_right - 40, y - 10, label_right, y + 10):
             return 'no label left of y=%d' % y
-    axis = tuple(spec.get('axis', (128, 128, 128)))
-    for x in spec.get('axis_x', []):
+    axis = tuple(wanted.get('axis', (128, 128, 128)))
+    for x in wanted.get('axis_x', []):
         for y in range(top + 10, bottom - 10, 40):
             if at(x, y) != axis:
                 return 'no extra line at x=%d (y=%d): %r' % (x, y, at(x, y))
-    for y in spec.get('axis_y', []):
+    for y in wanted.get('axis_y', []):
         for x in range(left + 10, right - 10, 40):
             if at(x, y) != axis:
                 return 'no extra line at y=%d (x=%d): %r' % (y, x, at(x, y))
-    dotted = spec.get('dotted')
+    dotted = wanted.get('dotted')
     if dotted:
         colour = tuple(dotted['colour'])
         for x in dotted['xs']:

@@ -52,9 +52,9 @@ protected:
         out << "]";
         return out.str();
     }
-    std::string Check(char const* picture, std::string const& spec) {
+    std::string Check(char const* picture, std::string const& wanted) {
         std::string const png = orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), picture);
-        return orbelleuitest::RunCheck("check_scale_grid.py", png, "{\"plot\": [100, 100, 900, 900], " + spec + "}");
+        return orbelleuitest::RunCheck("check_scale_grid.py", png, "{\"plot\": [100, 100, 900, 900], " + wanted + "}");
     }
 
     seatest::ScopedSeas seas;
@@ -76,10 +76,10 @@ TEST_F(ScaleDrawing, TheDefaultGridShowsLinesAtOneToNineAndLabelsZeroToTen) {
     }
     EXPECT_EQ(xs.front(), 180);
     EXPECT_EQ(ys.front(), 820);
-    std::string const spec = "\"vertical\": " + List(xs) + ", \"horizontal\": " + List(ys) +
+    std::string const wanted = "\"vertical\": " + List(xs) + ", \"horizontal\": " + List(ys) +
                              ", \"labels_below\": " + List(labelXs) +
                              ", \"label_top\": 905, \"labels_left\": " + List(labelYs) + ", \"label_right\": 100";
-    EXPECT_EQ(Check("scale-grid-default.png", spec), "ok\n");
+    EXPECT_EQ(Check("scale-grid-default.png", wanted), "ok\n");
     // The check finds lines that are not there.
     xs.front() += 40;
     EXPECT_NE(Check("scale-grid-default.png", "\"vertical\": " + List(xs)), "ok\n");
@@ -94,17 +94,17 @@ TEST_F(ScaleDrawing, AMarkerSeriesAndExtraLinesStandAtTheirValues) {
     std::vector<int> harmonics;
     for (int v = 50; v <= 350; v += 50)
         harmonics.push_back(X(v));
-    std::string const spec = "\"dotted\": {\"colour\": [255, 0, 0], \"xs\": " + List(harmonics) +
+    std::string const wanted = "\"dotted\": {\"colour\": [255, 0, 0], \"xs\": " + List(harmonics) +
                              ", \"none\": " + List({X(25), X(375)}) + "}, \"axis_y\": [" + std::to_string(Y(7.5)) +
                              "], \"labels_below\": [" + std::to_string(X(125)) + "], \"label_top\": 905";
-    EXPECT_EQ(Check("scale-grid-markers.png", spec), "ok\n");
+    EXPECT_EQ(Check("scale-grid-markers.png", wanted), "ok\n");
 }
 
 TEST_F(ScaleDrawing, AUserLabelWithALineDrawsAnExtraLineOfTheAxisColour) {
     grid->SetGridProperties(0, 0, 0.03F);
     grid->SetMarksProperties(1, 2.5F, 0, 0);
-    std::string const spec = "\"axis_x\": [" + std::to_string(X(2.5)) + "]";
-    EXPECT_EQ(Check("scale-grid-extra.png", spec), "ok\n");
+    std::string const wanted = "\"axis_x\": [" + std::to_string(X(2.5)) + "]";
+    EXPECT_EQ(Check("scale-grid-extra.png", wanted), "ok\n");
 }
 
 }  // namespace
