@@ -6,6 +6,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/GdiClasses.h"
 
 #include <charconv>
 #include <cmath>
@@ -117,6 +118,15 @@ float PageNumber(CString text) {
 }
 
 CString PageNumberText(float value) { return Shown(value); }
+
+LONG ScreenHeight(LONG negativePoints) {
+    CFont font;
+    LOGFONTW created{};
+    // The point-font creation takes the size's magnitude.
+    if (!font.CreatePointFont(static_cast<int>(negativePoints) * 10, L"Arial") || font.GetLogFont(&created) == 0)
+        return negativePoints;
+    return created.lfHeight;
+}
 
 CElementPage::CElementPage(unsigned int templateId) : CPropertyPage3d(OrbelleUiDLL, templateId, 0U) {}
 

@@ -53,6 +53,9 @@ bool CGModPropSheet::Show() {
 }
 
 void CGModPropSheet::Fill() {
+    // While the pages apply, one page's write must not take back what the later ones hold.
+    if (m_applying)
+        return;
     for (auto const& fill : m_fills)
         fill();
 }
@@ -63,8 +66,10 @@ BOOL CGModPropSheet::OnInitDialog() {
 }
 
 BOOL CGModPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-    BOOL const handled = CPropertySheet::OnCommand(wParam, lParam);
     int const id = LOWORD(wParam);
+    m_applying = id == IDOK || id == ID_APPLY_NOW;
+    BOOL const handled = CPropertySheet::OnCommand(wParam, lParam);
+    m_applying = false;
     if ((id == IDOK || id == IDCANCEL) && GetSafeHwnd() != nullptr) {
         m_open = false;
         DestroyWindow();

@@ -6,9 +6,13 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "graphic-modules/ui/OrbelleUiDll.h"
+
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/Static.h"
 
 #include <cstdio>
@@ -106,20 +110,27 @@ const DialogTemplate kGridTemplate =
 const platform::ui::DialogTemplateRegistration g_grid(CGGridPP::kTemplateId, kGridTemplate);
 
 const DialogTemplate kLabelsTemplate = Page(
-    L"Labelling", {
-                      {WC_BUTTON, kScalePageLabel, L"X labels", BS_GROUPBOX | WS_VISIBLE, 7, 5, 105, 70},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdBelow, L"below", kScaleCheck, 14, 18, 40, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdAbove, L"above", kScaleCheck, 60, 18, 40, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdXDensity, L"1/1", kScaleRadio | WS_GROUP, 14, 34, 30, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdXDensity + 1, L"1/2", kScaleRadio, 14, 46, 30, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdXDensity + 3, L"1/4", kScaleRadio, 14, 58, 30, 10},
-                      {WC_BUTTON, kScalePageLabel, L"Y labels", BS_GROUPBOX | WS_VISIBLE | WS_GROUP, 118, 5, 105, 70},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdLeft, L"left", kScaleCheck, 125, 18, 40, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdRight, L"right", kScaleCheck, 170, 18, 40, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdYDensity, L"1/1", kScaleRadio | WS_GROUP, 125, 34, 30, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdYDensity + 1, L"1/2", kScaleRadio, 125, 46, 30, 10},
-                      {WC_BUTTON, CGTicksNLabelsPP::IdYDensity + 2, L"1/4", kScaleRadio, 125, 58, 30, 10},
-                  });
+    L"Labelling",
+    {
+        {WC_BUTTON, kScalePageLabel, L"X labels", BS_GROUPBOX | WS_VISIBLE, 7, 5, 105, 70},
+        {WC_BUTTON, CGTicksNLabelsPP::IdBelow, L"below", kScaleCheck, 14, 18, 40, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdAbove, L"above", kScaleCheck, 60, 18, 40, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdXDensity, L"1/1", kScaleRadio | WS_GROUP, 14, 34, 30, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdXDensity + 1, L"1/2", kScaleRadio, 14, 46, 30, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdXDensity + 3, L"1/4", kScaleRadio, 14, 58, 30, 10},
+        {WC_BUTTON, kScalePageLabel, L"Y labels", BS_GROUPBOX | WS_VISIBLE | WS_GROUP, 118, 5, 105, 70},
+        {WC_BUTTON, CGTicksNLabelsPP::IdLeft, L"left", kScaleCheck, 125, 18, 40, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdRight, L"right", kScaleCheck, 170, 18, 40, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdYDensity, L"1/1", kScaleRadio | WS_GROUP, 125, 34, 30, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdYDensity + 1, L"1/2", kScaleRadio, 125, 46, 30, 10},
+        {WC_BUTTON, CGTicksNLabelsPP::IdYDensity + 2, L"1/4", kScaleRadio, 125, 58, 30, 10},
+        {WC_EDIT, CGTicksNLabelsPP::IdXUnit, L"", WS_BORDER | WS_DISABLED | WS_GROUP, 14, 80, 40, 12},
+        {WC_EDIT, CGTicksNLabelsPP::IdYUnit, L"", WS_BORDER | WS_DISABLED, 60, 80, 40, 12},
+        {WC_BUTTON, CGTicksNLabelsPP::IdFont, L"Font...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 14, 100, 50, 14},
+        {WC_BUTTON, CGTicksNLabelsPP::IdFormat, L"Format...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 70, 100, 50, 14},
+        {WC_STATIC, CGTicksNLabelsPP::IdSwatch, L"", WS_VISIBLE | WS_BORDER, 130, 101, 14, 12},
+        {WC_BUTTON, CGTicksNLabelsPP::IdColour, L"Color...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 150, 100, 50, 14},
+    });
 const platform::ui::DialogTemplateRegistration g_labels(CGTicksNLabelsPP::kTemplateId, kLabelsTemplate);
 
 CString Number(float value) { return PageNumberText(value); }
@@ -515,6 +526,58 @@ void CGGridPP::OnReset() {
     CElementPage::OnReset();
 }
 
+// ---- Label formats ----
+
+namespace {
+
+const DialogTemplate kFormatTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
+    0,
+    0,
+    0,
+    200,
+    80,
+    L"Label format",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kScalePageLabel, L"X:", WS_VISIBLE, 7, 9, 14, 10},
+        {WC_COMBOBOX, CLabelFormatDlg::IdXFormat, L"", kScaleCombo, 24, 7, 90, 60},
+        {WC_STATIC, kScalePageLabel, L"Precision:", WS_VISIBLE, 120, 9, 40, 10},
+        {WC_EDIT, CLabelFormatDlg::IdXDecimals, L"", kScaleEdit, 162, 7, 30, 12},
+        {WC_STATIC, kScalePageLabel, L"Y:", WS_VISIBLE, 7, 29, 14, 10},
+        {WC_COMBOBOX, CLabelFormatDlg::IdYFormat, L"", kScaleCombo, 24, 27, 90, 60},
+        {WC_STATIC, kScalePageLabel, L"Precision:", WS_VISIBLE, 120, 29, 40, 10},
+        {WC_EDIT, CLabelFormatDlg::IdYDecimals, L"", kScaleEdit, 162, 27, 30, 12},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 84, 58, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 142, 58, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_formatTemplate(CLabelFormatDlg::kTemplateId, kFormatTemplate);
+
+}  // namespace
+
+CLabelFormatDlg::CLabelFormatDlg(CWnd* parent) : CDialog3d(OrbelleUiDLL, kTemplateId, parent) {}
+
+BOOL CLabelFormatDlg::OnInitDialog() {
+    for (int id : {IdXFormat, IdYFormat})
+        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(id))) {
+            combo->ResetContent();
+            for (wchar_t const* item : {L"Number", L"Percent %", L"hour : minute", L"(alternative)"})
+                combo->AddString(item);
+        }
+    return CDialog3d::OnInitDialog();
+}
+
+void CLabelFormatDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IdXFormat, xFormat);
+    DDX_CBIndex(pDX, IdYFormat, yFormat);
+    DDX_Text(pDX, IdXDecimals, xDecimals);
+    DDV_MinMaxInt(pDX, xDecimals, 0, 9);
+    DDX_Text(pDX, IdYDecimals, yDecimals);
+    DDV_MinMaxInt(pDX, yDecimals, 0, 9);
+}
+
 // ---- Labelling ----
 
 CGTicksNLabelsPP::CGTicksNLabelsPP(CGScaleGrid& grid) : CElementPage(kTemplateId), m_grid(grid) { Fill(); }
@@ -528,6 +591,14 @@ void CGTicksNLabelsPP::Fill() {
     m_right = y.labelsAfter;
     m_xDensity = std::clamp(x.density, 0, 2);
     m_yDensity = std::clamp(y.density, 0, 2);
+    m_xFormat = x.format;
+    m_xDecimals = x.decimals;
+    m_yFormat = y.format;
+    m_yDecimals = y.decimals;
+    m_colour = m_grid.GetLabelColor();
+    m_font = m_grid.GetLabelFont();
+    m_xUnit = m_grid.XUnit();
+    m_yUnit = m_grid.YUnit();
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
 }
@@ -550,15 +621,57 @@ void CGTicksNLabelsPP::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IdRight, m_right);
     DDX_Radio(pDX, IdXDensity, m_xDensity);
     DDX_Radio(pDX, IdYDensity, m_yDensity);
+    DDX_Text(pDX, IdXUnit, m_xUnit);
+    DDX_Text(pDX, IdYUnit, m_yUnit);
+}
+
+BOOL CGTicksNLabelsPP::OnCommand(WPARAM wParam, LPARAM lParam) {
+    int const id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && id == IdFormat) {
+        CLabelFormatDlg dialog(this);
+        dialog.xFormat = m_xFormat;
+        dialog.xDecimals = m_xDecimals;
+        dialog.yFormat = m_yFormat;
+        dialog.yDecimals = m_yDecimals;
+        if (dialog.DoModal() == IDOK) {
+            m_xFormat = dialog.xFormat;
+            m_xDecimals = dialog.xDecimals;
+            m_yFormat = dialog.yFormat;
+            m_yDecimals = dialog.yDecimals;
+            SetModified(TRUE);
+        }
+        return TRUE;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && id == IdFont) {
+        m_font.lfHeight = ScreenHeight(m_font.lfHeight);
+        CFontDialog dialog(&m_font, CF_SCREENFONTS | CF_PRINTERFONTS | CF_INITTOLOGFONTSTRUCT);
+        if (dialog.DoModal() == IDOK && dialog.GetSize() / 10 != 0) {
+            dialog.GetCurrentFont(&m_font);
+            // The dialog's size in tenths of a point becomes the negative point height.
+            m_font.lfHeight = dialog.GetSize() / -10;
+            SetModified(TRUE);
+        } else {
+            m_font = m_grid.GetLabelFont();
+        }
+        return TRUE;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && id == IdColour) {
+        CColorDialog dialog(m_colour);
+        if (dialog.DoModal() == IDOK) {
+            m_colour = dialog.GetColor();
+            SetModified(TRUE);
+        }
+        return TRUE;
+    }
+    return CElementPage::OnCommand(wParam, lParam);
 }
 
 BOOL CGTicksNLabelsPP::OnApply() {
     if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
         return FALSE;
-    CGScaleGrid::AxisState const x = m_grid.XAxis();
-    CGScaleGrid::AxisState const y = m_grid.YAxis();
-    m_grid.SetLabelFields(m_below, m_above, m_left, m_right, m_grid.GetLabelColor(), m_grid.GetLabelFont(), x.format,
-                          x.decimals, y.format, y.decimals, m_xDensity, m_yDensity);
+    m_grid.SetLabelFields(m_below, m_above, m_left, m_right, m_colour, m_font, m_xFormat, m_xDecimals, m_yFormat,
+                          m_yDecimals, m_xDensity, m_yDensity);
+    m_grid.SetXYName(m_xUnit, m_yUnit);
     m_grid.InvalidateMore();
     m_grid.LookupParams(lookup::write);
     return CElementPage::OnApply();

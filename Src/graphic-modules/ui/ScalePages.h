@@ -9,6 +9,8 @@
 #include "graphic-modules/OrbelleUiExport.h"
 #include "graphic-modules/ui/ElementPages.h"
 
+#include "dialog-toolkit/Dialog3d.h"
+
 class ORBELLEUI_EXPORT CGScalePP : public CElementPage {
 public:
     static constexpr unsigned int kTemplateId = 138;
@@ -92,11 +94,26 @@ private:
     int m_gridOn = 1, m_foreground = 0, m_extraX = 0, m_extraY = 0;
 };
 
+// The label formats of both axes: a format (number, percent, time, alternate texts) and the
+// decimals 0 to 9 each.
+class ORBELLEUI_EXPORT CLabelFormatDlg : public CDialog3d {
+public:
+    static constexpr unsigned int kTemplateId = 156;
+    static constexpr int IdXFormat = 1200, IdXDecimals = 1201, IdYFormat = 1202, IdYDecimals = 1203;
+
+    explicit CLabelFormatDlg(CWnd* parent = nullptr);
+    int xFormat = 0, xDecimals = 0, yFormat = 0, yDecimals = 0;
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
 class ORBELLEUI_EXPORT CGTicksNLabelsPP : public CElementPage {
 public:
     static constexpr unsigned int kTemplateId = 153;
     static constexpr int IdBelow = 1025, IdLeft = 1026, IdAbove = 1027, IdRight = 1028, IdXDensity = 1222,
-                         IdYDensity = 1226;
+                         IdYDensity = 1226, IdFont = 1055, IdFormat = 1056, IdColour = 1020, IdSwatch = 1019,
+                         IdXUnit = 1124, IdYUnit = 1125;
 
     explicit CGTicksNLabelsPP(CGScaleGrid& grid);
     void Fill();
@@ -104,9 +121,16 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
     void OnReset() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    LOGFONTW const& PageFont() const { return m_font; }
 
 private:
     CGScaleGrid& m_grid;
     int m_below = 0, m_above = 0, m_left = 0, m_right = 0;
     int m_xDensity = 0, m_yDensity = 0;
+    int m_xFormat = 0, m_xDecimals = 0, m_yFormat = 0, m_yDecimals = 0;
+    COLORREF m_colour = 0;
+    LOGFONTW m_font{};
+    CString m_xUnit, m_yUnit;
 };

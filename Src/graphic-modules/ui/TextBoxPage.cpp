@@ -6,6 +6,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/GdiClasses.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ BOOL CGTextBoxPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (HIWORD(wParam) == BN_CLICKED && id == IdFont) {
         LOGFONTW font = m_font;
+        font.lfHeight = ScreenHeight(font.lfHeight);
         CFontDialog dialog(&font, CF_SCREENFONTS | CF_PRINTERFONTS | CF_INITTOLOGFONTSTRUCT);
         if (dialog.DoModal() == IDOK) {
             dialog.GetCurrentFont(&m_font);

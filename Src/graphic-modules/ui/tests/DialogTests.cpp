@@ -9,6 +9,8 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
 
+#include "PageRendering.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
@@ -17,8 +19,6 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/UiTesting.h"
-
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -56,17 +56,8 @@ protected:
         fs::create_directories(folder);
         EXPECT_TRUE(platform::ui::RenderToPng(window, (folder / name).wstring().c_str()));
     }
-    // Runs `step` with the modal dialog that has the control, once it is up (the timer may come
-    // before the dialog is shown: it tries again).
     static void WhenShown(int controlId, std::function<void(CWnd&)> step) {
-        QTimer::singleShot(50, [controlId, step] {
-            CWnd* shown = CWnd::FromHandle(::GetActiveWindow());
-            if (shown == nullptr || shown->GetDlgItem(controlId) == nullptr) {
-                WhenShown(controlId, step);
-                return;
-            }
-            step(*shown);
-        });
+        orbelleuitest::WhenShown(controlId, std::move(step));
     }
 
     // A button's click as its notification: a push button is pressed, a check box toggled first.

@@ -9,6 +9,8 @@
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -65,6 +67,17 @@ CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module)
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
             sheet->SetActivePage(i);
     return sheet;
+}
+
+void WhenShown(int controlId, std::function<void(CWnd&)> step) {
+    QTimer::singleShot(50, [controlId, step] {
+        CWnd* shown = CWnd::FromHandle(::GetActiveWindow());
+        if (shown == nullptr || shown->GetDlgItem(controlId) == nullptr) {
+            WhenShown(controlId, step);
+            return;
+        }
+        step(*shown);
+    });
 }
 
 std::string RenderPage(CLayoutViewContainer& page, int width, int height, fs::path const& folder, char const* name) {

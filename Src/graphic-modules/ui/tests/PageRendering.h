@@ -9,6 +9,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module)
 // The page drawn at that size; the path of the PNG written into `folder`.
 std::string RenderPage(CLayoutViewContainer& page, int width, int height, std::filesystem::path const& folder,
                        char const* name);
+
+// Runs `step` with the modal dialog that has the control, once it is up (the timer may come
+// before the dialog is shown: it tries again).
+void WhenShown(int controlId, std::function<void(CWnd&)> step);
 
 // What the Python script in the test data prints for the arguments (quoted for the shell).
 std::string RunCheck(char const* script, std::string const& first, std::string const& second = std::string());

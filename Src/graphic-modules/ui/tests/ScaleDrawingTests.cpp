@@ -77,8 +77,8 @@ TEST_F(ScaleDrawing, TheDefaultGridShowsLinesAtOneToNineAndLabelsZeroToTen) {
     EXPECT_EQ(xs.front(), 180);
     EXPECT_EQ(ys.front(), 820);
     std::string const wanted = "\"vertical\": " + List(xs) + ", \"horizontal\": " + List(ys) +
-                             ", \"labels_below\": " + List(labelXs) +
-                             ", \"label_top\": 905, \"labels_left\": " + List(labelYs) + ", \"label_right\": 100";
+                               ", \"labels_below\": " + List(labelXs) +
+                               ", \"label_top\": 905, \"labels_left\": " + List(labelYs) + ", \"label_right\": 100";
     EXPECT_EQ(Check("scale-grid-default.png", wanted), "ok\n");
     // The check finds lines that are not there.
     xs.front() += 40;
@@ -95,8 +95,8 @@ TEST_F(ScaleDrawing, AMarkerSeriesAndExtraLinesStandAtTheirValues) {
     for (int v = 50; v <= 350; v += 50)
         harmonics.push_back(X(v));
     std::string const wanted = "\"dotted\": {\"colour\": [255, 0, 0], \"xs\": " + List(harmonics) +
-                             ", \"none\": " + List({X(25), X(375)}) + "}, \"axis_y\": [" + std::to_string(Y(7.5)) +
-                             "], \"labels_below\": [" + std::to_string(X(125)) + "], \"label_top\": 905";
+                               ", \"none\": " + List({X(25), X(375)}) + "}, \"axis_y\": [" + std::to_string(Y(7.5)) +
+                               "], \"labels_below\": [" + std::to_string(X(125)) + "], \"label_top\": 905";
     EXPECT_EQ(Check("scale-grid-markers.png", wanted), "ok\n");
 }
 

@@ -18,6 +18,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,37 @@ TEST_F(ScalePages, TheAttachPageKeepsOneAxisDrawnAndOnlyTheYAutoPosition) {
     EXPECT_EQ(grid->YAxis().offset, 0.0F) << "an axis not drawn follows its source as it is";
     EXPECT_EQ(grid->XAxis().source, source);
     EXPECT_NE(sea.FindEntry(L"G-GetScaling_Y"), nullptr);
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, TheLabellingPageTakesFormatsFromItsDialogAndKeepsTheFont) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetPageCount(), 6);
+    sheet->SetActivePage(5);
+    CWnd* labels = sheet->GetPage(5);
+    // Precision 12 is refused and the dialog stays; 3 is taken.
+    orbelleuitest::WhenShown(CLabelFormatDlg::IdXFormat, [&](CWnd& dialog) {
+        static_cast<CComboBox*>(dialog.GetDlgItem(CLabelFormatDlg::IdXFormat))->SetCurSel(2);
+        dialog.SetDlgItemText(CLabelFormatDlg::IdXDecimals, L"12");
+        Press(dialog, IDOK);
+        dialog.SetDlgItemText(CLabelFormatDlg::IdXDecimals, L"3");
+        static_cast<CComboBox*>(dialog.GetDlgItem(CLabelFormatDlg::IdYFormat))->SetCurSel(1);
+        Press(dialog, IDOK);
+    });
+    Press(*labels, CGTicksNLabelsPP::IdFormat);
+    EXPECT_EQ(messages.size(), 1U) << "the precision outside 0..9";
+    // Offscreen the font dialog answers with the font it was given.
+    Press(*labels, CGTicksNLabelsPP::IdFont);
+    labels->CheckDlgButton(CGTicksNLabelsPP::IdAbove, BST_CHECKED);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->XAxis().format, 2);
+    EXPECT_EQ(grid->XAxis().decimals, 3);
+    EXPECT_EQ(grid->YAxis().format, 1);
+    EXPECT_EQ(grid->XAxis().labelsAfter, 1);
+    EXPECT_EQ(grid->GetLabelFont().lfHeight, -9);
+    EXPECT_EQ(CString(grid->GetLabelFont().lfFaceName), CString(L"Arial"));
+    EXPECT_EQ(sea.FindEntry(L"G_CGScaleGrid_Label_Format")->GetInt(1), 3);
     Press(*sheet, IDCANCEL);
 }
 
