@@ -90,23 +90,28 @@ DialogTemplate AttachTemplate() {
 const DialogTemplate kAttachTemplate = AttachTemplate();
 const platform::ui::DialogTemplateRegistration g_attach(CGScaleAttachPP::kTemplateId, kAttachTemplate);
 
-const DialogTemplate kGridTemplate =
-    Page(L"Axis", {
-                      {WC_BUTTON, kScalePageLabel, L"Axis", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 70},
-                      {WC_STATIC, kScalePageLabel, L"Line width:", WS_VISIBLE, 14, 20, 50, 10},
-                      {WC_EDIT, CGGridPP::IdAxisWidth, L"", kScaleEdit, 70, 18, 40, 12},
-                      {WC_STATIC, kScalePageLabel, L"Tickmark length", WS_VISIBLE, 116, 20, 55, 10},
-                      {WC_EDIT, CGGridPP::IdTickLength, L"", kScaleEdit, 174, 18, 40, 12},
-                      {WC_BUTTON, CGGridPP::IdExtraX, L"at x = ", kScaleCheck, 14, 38, 40, 10},
-                      {WC_EDIT, CGGridPP::IdExtraXPos, L"", kScaleEdit, 56, 36, 40, 12},
-                      {WC_BUTTON, CGGridPP::IdExtraY, L"at y = ", kScaleCheck, 116, 38, 40, 10},
-                      {WC_EDIT, CGGridPP::IdExtraYPos, L"", kScaleEdit, 158, 36, 40, 12},
-                      {WC_BUTTON, kScalePageLabel, L"Grid", BS_GROUPBOX | WS_VISIBLE, 7, 80, 216, 50},
-                      {WC_BUTTON, CGGridPP::IdShowGrid, L"Show grid", kScaleCheck, 14, 94, 60, 10},
-                      {WC_BUTTON, CGGridPP::IdForeground, L"Grid in foreground", kScaleCheck, 80, 94, 80, 10},
-                      {WC_STATIC, kScalePageLabel, L"Line width", WS_VISIBLE, 14, 112, 50, 10},
-                      {WC_EDIT, CGGridPP::IdGridWidth, L"", kScaleEdit, 70, 110, 40, 12},
-                  });
+const DialogTemplate kGridTemplate = Page(
+    L"Axis",
+    {
+        {WC_BUTTON, kScalePageLabel, L"Axis", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 70},
+        {WC_STATIC, kScalePageLabel, L"Line width:", WS_VISIBLE, 14, 20, 50, 10},
+        {WC_EDIT, CGGridPP::IdAxisWidth, L"", kScaleEdit, 70, 18, 40, 12},
+        {WC_STATIC, kScalePageLabel, L"Tickmark length", WS_VISIBLE, 116, 20, 55, 10},
+        {WC_EDIT, CGGridPP::IdTickLength, L"", kScaleEdit, 174, 18, 40, 12},
+        {WC_BUTTON, CGGridPP::IdExtraX, L"at x = ", kScaleCheck, 14, 38, 40, 10},
+        {WC_EDIT, CGGridPP::IdExtraXPos, L"", kScaleEdit, 56, 36, 40, 12},
+        {WC_BUTTON, CGGridPP::IdExtraY, L"at y = ", kScaleCheck, 116, 38, 40, 10},
+        {WC_EDIT, CGGridPP::IdExtraYPos, L"", kScaleEdit, 158, 36, 40, 12},
+        {WC_BUTTON, kScalePageLabel, L"Grid", BS_GROUPBOX | WS_VISIBLE, 7, 80, 216, 50},
+        {WC_BUTTON, CGGridPP::IdShowGrid, L"Show grid", kScaleCheck, 14, 94, 60, 10},
+        {WC_BUTTON, CGGridPP::IdForeground, L"Grid in foreground", kScaleCheck, 80, 94, 80, 10},
+        {WC_STATIC, kScalePageLabel, L"Line width", WS_VISIBLE, 14, 112, 50, 10},
+        {WC_EDIT, CGGridPP::IdGridWidth, L"", kScaleEdit, 70, 110, 40, 12},
+        {WC_STATIC, CGGridPP::IdAxisSwatch, L"", WS_VISIBLE | WS_BORDER, 14, 56, 14, 12},
+        {WC_BUTTON, CGGridPP::IdAxisColour, L"Color...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 32, 55, 50, 14},
+        {WC_STATIC, CGGridPP::IdGridSwatch, L"", WS_VISIBLE | WS_BORDER, 116, 111, 14, 12},
+        {WC_BUTTON, CGGridPP::IdGridColour, L"Color...", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 134, 110, 50, 14},
+    });
 const platform::ui::DialogTemplateRegistration g_grid(CGGridPP::kTemplateId, kGridTemplate);
 
 const DialogTemplate kLabelsTemplate = Page(
@@ -461,6 +466,8 @@ void CGGridPP::Fill() {
     m_foreground = m_grid.GridInForeground();
     m_extraX = m_grid.XAxis().extraLineOn;
     m_extraY = m_grid.YAxis().extraLineOn;
+    m_axisColour = m_grid.AxisColor();
+    m_gridColour = m_grid.GridColor();
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
 }
@@ -492,6 +499,15 @@ void CGGridPP::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CGGridPP::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IdAxisColour || LOWORD(wParam) == IdGridColour)) {
+        COLORREF& colour = LOWORD(wParam) == IdAxisColour ? m_axisColour : m_gridColour;
+        CColorDialog dialog(colour);
+        if (dialog.DoModal() == IDOK) {
+            colour = dialog.GetColor();
+            SetModified(TRUE);
+        }
+        return TRUE;
+    }
     BOOL const handled = CElementPage::OnCommand(wParam, lParam);
     int const id = LOWORD(wParam);
     if (HIWORD(wParam) == BN_CLICKED && id == IdShowGrid)
@@ -514,8 +530,8 @@ BOOL CGGridPP::OnApply() {
     }
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
-    m_grid.SetGridFields(values[0], values[1], values[2], m_gridOn, m_foreground, m_grid.AxisColor(),
-                         m_grid.GridColor(), m_extraX, values[3], m_extraY, values[4]);
+    m_grid.SetGridFields(values[0], values[1], values[2], m_gridOn, m_foreground, m_axisColour, m_gridColour, m_extraX,
+                         values[3], m_extraY, values[4]);
     m_grid.Invalidate(1);
     m_grid.LookupParams(lookup::write);
     return CElementPage::OnApply();

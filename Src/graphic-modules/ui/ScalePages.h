@@ -76,7 +76,8 @@ class ORBELLEUI_EXPORT CGGridPP : public CElementPage {
 public:
     static constexpr unsigned int kTemplateId = 141;
     static constexpr int IdAxisWidth = 1057, IdTickLength = 1061, IdExtraX = 1130, IdExtraXPos = 1131, IdExtraY = 1132,
-                         IdExtraYPos = 1133, IdShowGrid = 1029, IdForeground = 1030, IdGridWidth = 1058;
+                         IdExtraYPos = 1133, IdShowGrid = 1029, IdForeground = 1030, IdGridWidth = 1058,
+                         IdAxisColour = 1033, IdAxisSwatch = 1032, IdGridColour = 1060, IdGridSwatch = 1059;
 
     explicit CGGridPP(CGScaleGrid& grid);
     void Fill();
@@ -92,6 +93,7 @@ private:
     CGScaleGrid& m_grid;
     CString m_axisWidth, m_gridWidth, m_tickLength, m_xPos, m_yPos;
     int m_gridOn = 1, m_foreground = 0, m_extraX = 0, m_extraY = 0;
+    COLORREF m_axisColour = 0, m_gridColour = 0;
 };
 
 // The label formats of both axes: a format (number, percent, time, alternate texts) and the

@@ -181,6 +181,30 @@ TEST_F(ScalePages, TheLabellingPageTakesFormatsFromItsDialogAndKeepsTheFont) {
     Press(*sheet, IDCANCEL);
 }
 
+TEST_F(ScalePages, TheAxisPageWritesPensGridAndExtraLines) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(4);
+    CWnd* axis = sheet->GetPage(4);
+    EXPECT_EQ(ControlText(*axis, CGGridPP::IdGridWidth), CString(L"0.03"));
+    axis->SetDlgItemText(CGGridPP::IdGridWidth, L"0,05");
+    axis->SetDlgItemText(CGGridPP::IdTickLength, L"-0,1");
+    axis->CheckDlgButton(CGGridPP::IdShowGrid, BST_UNCHECKED);
+    axis->CheckDlgButton(CGGridPP::IdExtraY, BST_CHECKED);
+    axis->SetDlgItemText(CGGridPP::IdExtraYPos, L"2,5");
+    // Offscreen the colour dialog answers with the colour it was given.
+    Press(*axis, CGGridPP::IdAxisColour);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->GridOn(), 0);
+    EXPECT_FLOAT_EQ(grid->GridPenWidth(), 0.05F);
+    EXPECT_FLOAT_EQ(grid->TickLength(), -0.1F);
+    EXPECT_EQ(grid->YAxis().extraLineOn, 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(grid->YAxis().extraLine), 2.5F);
+    EXPECT_EQ(grid->AxisColor(), 0x808080U);
+    EXPECT_EQ(sea.FindEntry(L"G_CGScaleGrid_Grid")->GetInt(3), 1) << "a negative tick length points outward";
+    Press(*sheet, IDCANCEL);
+}
+
 TEST_F(ScalePages, TheTextPageWritesTheTextAndMapsAnUnknownAlignmentToLeft) {
     sea.LookupSetString(L"T_CGTextBox_Text", L"old");
     auto* box = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"T", L"T", 12));
