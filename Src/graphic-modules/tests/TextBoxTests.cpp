@@ -96,6 +96,17 @@ TEST_F(TextBox, TextsAtTheLimitAreStoredAsADashAndReported) {
     }
 }
 
+TEST_F(TextBox, AStoredTextOfSeveralLinesScrollsAndPrintsFromTheStart) {
+    CLayoutViewContainer* stored =
+        PageFromLines({"S_CGTextBox_Text: a\\nb\\nc\\nd\\ne", "S_CGRectangle: 0 0 0.2 3 0"}, L"L2");
+    CGTextBox* box = Box(L"S", stored);
+    EXPECT_EQ(box->LineCount(), 5U);
+    Draw(box);
+    EXPECT_EQ(box->DisplayLineCount(), 2U);
+    EXPECT_EQ(box->PrintCountPages(), 3U);
+    EXPECT_TRUE(box->TextRollen(1));
+}
+
 TEST_F(TextBox, CtrlWheelStopsAtFivePoints) {
     CGTextBox* box = Box(L"T");
     LOGFONTW font = box->Font();
