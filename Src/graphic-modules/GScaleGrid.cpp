@@ -316,16 +316,20 @@ void CGScaleGrid::SetXScaling(double a, double b, double step) {
                       Name().GetString(), a, b, step);
         return;
     }
-    m_xMirrored = a > b ? 1 : 0;
+    double chosen = step;
+    if (!(step > 0)) {
+        float autoscaled = static_cast<float>(m_xstep);
+        CGAutoscaler::SetScaling(static_cast<float>(a), static_cast<float>(b), autoscaled);
+        chosen = autoscaled;
+    }
+    int const mirrored = a > b ? 1 : 0;
+    // A source followed at every drawing mostly gives the same scaling: the pages keep their edits.
+    if (mirrored == m_xMirrored && std::min(a, b) == m_xmin && std::max(a, b) == m_xmax && chosen == m_xstep)
+        return;
+    m_xMirrored = mirrored;
     m_xmin = std::min(a, b);
     m_xmax = std::max(a, b);
-    if (step > 0) {
-        m_xstep = step;
-    } else {
-        float chosen = static_cast<float>(m_xstep);
-        CGAutoscaler::SetScaling(static_cast<float>(a), static_cast<float>(b), chosen);
-        m_xstep = chosen;
-    }
+    m_xstep = chosen;
     CGraphMod::SetDialogData();
 }
 
@@ -335,15 +339,17 @@ void CGScaleGrid::SetYScaling(double a, double b, double step) {
                       Name().GetString(), a, b, step);
         return;
     }
+    double chosen = step;
+    if (!(step > 0)) {
+        float autoscaled = static_cast<float>(m_ystep);
+        CGAutoscaler::SetScaling(static_cast<float>(a), static_cast<float>(b), autoscaled);
+        chosen = autoscaled;
+    }
+    if (a == m_ymin && b == m_ymax && chosen == m_ystep)
+        return;
     m_ymin = a;
     m_ymax = b;
-    if (step > 0) {
-        m_ystep = step;
-    } else {
-        float chosen = static_cast<float>(m_ystep);
-        CGAutoscaler::SetScaling(static_cast<float>(a), static_cast<float>(b), chosen);
-        m_ystep = chosen;
-    }
+    m_ystep = chosen;
     CGraphMod::SetDialogData();
 }
 

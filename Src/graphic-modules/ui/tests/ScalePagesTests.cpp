@@ -58,6 +58,7 @@ protected:
     static void Press(CWnd& window, UINT id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
     seatest::ScopedSeas seas;
+    seatest::TempFolder folder;
     CResourceSea sea;
     std::unique_ptr<CLayoutViewContainer> page;
     orbelle::OrbelleUiWindows* windows = nullptr;
@@ -178,6 +179,22 @@ TEST_F(ScalePages, TheLabellingPageTakesFormatsFromItsDialogAndKeepsTheFont) {
     EXPECT_EQ(grid->GetLabelFont().lfHeight, -9);
     EXPECT_EQ(CString(grid->GetLabelFont().lfFaceName), CString(L"Arial"));
     EXPECT_EQ(sea.FindEntry(L"G_CGScaleGrid_Label_Format")->GetInt(1), 3);
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, EditsInAnOpenSheetOutliveTheDrawingOfAnAttachedGrid) {
+    page->CreateSubModule(L"CGScaleGrid", L"S", L"S", 12);
+    grid->SetXAttachValues(1, 0, L"S");
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(5);
+    CWnd* labels = sheet->GetPage(5);
+    labels->CheckDlgButton(CGTicksNLabelsPP::IdAbove, BST_CHECKED);
+    orbelleuitest::RenderPage(*page, 300, 300, folder.Path(), "attached-grid.png");
+    orbelleuitest::RenderPage(*page, 300, 300, folder.Path(), "attached-grid.png");
+    EXPECT_EQ(labels->IsDlgButtonChecked(CGTicksNLabelsPP::IdAbove), 1U);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->XAxis().labelsAfter, 1);
     Press(*sheet, IDCANCEL);
 }
 
