@@ -23,6 +23,7 @@ class CCmdUI;
 class CDiggerWindowModule;
 class CMenu;
 class CQEvValueStore;
+class QEvStoreSValue;
 class CResultShop;
 
 namespace verdan {
