@@ -178,8 +178,11 @@ void CDiggerWindowModule::Create(CString const& name, CModule* parent) {
 
 void CDiggerWindowModule::PostCreate() {
     CSpecialModeClient::PostCreate();
-    m_values = CEvStoreServer<CQEvValueStore>::Object().Store(-1);
-    m_shop = CEvStoreServer<CResultShop>::Object().Store(-1);
+    // Asked only when registered: the server reports a missing default itself.
+    auto& values = CEvStoreServer<CQEvValueStore>::Object();
+    auto& shops = CEvStoreServer<CResultShop>::Object();
+    m_values = values.MaxIndex() > 0 ? values.Store(-1) : nullptr;
+    m_shop = shops.MaxIndex() > 0 ? shops.Store(-1) : nullptr;
     if (m_values == nullptr || m_shop == nullptr)
         Warn(Name() + L": no value store or result shop; the mosaic stays empty.");
 }

@@ -190,6 +190,75 @@ TEST_F(DiggerWindowTest, OneUsedLevelMakesASingleLine) {
     EXPECT_EQ(TileAt(0, 3).text, CString(L"Coast"));
 }
 
+// The tree and the tiles of the cases of the Python model (tests/model/mosaic_model.py), as
+// its golden file lists them.
+TEST_F(DiggerWindowTest, TreeAndMosaicAsTheModelHasThem) {
+    std::istringstream golden(ReadBytes(Fixture("mosaic_golden.txt")));
+    ASSERT_TRUE(golden.good());
+    BuildOpen();
+    std::string line;
+    std::vector<std::string> expected;
+    int cases = 0;
+    auto finish = [&]() {
+        if (expected.empty())
+            return;
+        std::vector<std::string> actual;
+        std::vector<std::wstring> const paths = TreePaths();
+        std::vector<std::wstring> const tiles = TileLines();
+        for (std::wstring const& path : paths)
+            actual.push_back("T " + std::string(path.begin(), path.end()));
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            std::wstring const tip(m_digger->Tiles()[i].tip);
+            actual.push_back("M " + std::string(tiles[i].begin(), tiles[i].end()));
+            actual.push_back("  tip " + std::string(tip.begin(), tip.end()));
+        }
+        EXPECT_EQ(actual, std::vector<std::string>(expected.begin() + 1, expected.end())) << expected.front();
+        expected.clear();
+    };
+    while (std::getline(golden, line)) {
+        if (line.rfind("case", 0) != 0) {
+            expected.push_back(line);
+            continue;
+        }
+        finish();
+        expected.push_back(line);
+        ++cases;
+        // case | order ... | count n | steps ... | instruments ... | locations ... | layout n | select path
+        std::vector<std::string> fields;
+        for (size_t start = 0, bar; start != std::string::npos; start = bar == std::string::npos ? bar : bar + 3) {
+            bar = line.find(" | ", start);
+            fields.push_back(line.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        }
+        ASSERT_EQ(fields.size(), 8u) << line;
+        auto numbers = [](std::string const& field) {
+            std::istringstream in(field.substr(field.find(' ') + 1));
+            std::vector<int> out;
+            for (int value; in >> value;)
+                out.push_back(value);
+            return out;
+        };
+        std::vector<int> const order = numbers(fields[1]);
+        ASSERT_EQ(order.size(), 10u);
+        std::copy(order.begin(), order.end(), m_digger->LevelOrder().begin());
+        ASSERT_EQ(numbers(fields[2]), std::vector<int>{m_digger->LevelCount()});
+        for (auto [field, part] : {std::pair{3, 0}, std::pair{4, 1}, std::pair{5, 3}}) {
+            std::vector<int> const chosen = numbers(fields[static_cast<size_t>(field)]);
+            m_digger->Selections()[static_cast<size_t>(part)] = std::set<int>(chosen.begin(), chosen.end());
+        }
+        m_digger->Options().layout = numbers(fields[6]).at(0);
+        m_digger->Auffrischen(true);
+        std::string const select = fields[7].substr(7);
+        if (select != "-") {
+            int const item = Item(std::wstring(select.begin(), select.end()));
+            ASSERT_GE(item, 0) << select;
+            Click(item);
+            ASSERT_EQ(m_digger->SelectedItem(), item);
+        }
+    }
+    finish();
+    EXPECT_EQ(cases, 15);
+}
+
 TEST(DiggerRating, MarginsAndColours) {
     struct Case {
         float value;
@@ -637,10 +706,8 @@ TEST_F(DiggerWindowTest, WithoutStoresTheTilesStayEmpty) {
     StoreValue(QClavis(1, 1001, 1, 1, 150, 7), 8, 2, 10, 6);
     OutputCapture capture;
     BuildOpen();
-    auto const reports = capture.reports();
-    EXPECT_EQ(std::count_if(reports.begin(), reports.end(),
-                            [](auto const& report) { return report.text.find(L"Digger:") != std::wstring::npos; }),
-              1);
+    ASSERT_EQ(capture.reports().size(), 1u);
+    EXPECT_EQ(capture.reports()[0].text, L"Digger: no value store or result shop; the mosaic stays empty.\n");
     EXPECT_FALSE(m_digger->Tiles().empty());
     for (verdan::DiggerTile const& tile : m_digger->Tiles())
         EXPECT_TRUE(tile.header || tile.colour == 34) << tile.column << "," << tile.row;
