@@ -70,6 +70,18 @@ CString Formatted(float value) { return Formatting::format(value, 2, 6); }
 // A margin that never passes: non-finite figures are beyond every limit.
 float Finite(float x) { return std::isfinite(x) ? x : -std::numeric_limits<float>::infinity(); }
 
+// Whether no key at or after `entry` in key order can match `key`: the set parts of the key
+// before its first unset one are its prefix, and the entry has left that prefix upwards.
+bool PastMatches(QClavis const& entry, QClavis const& key) {
+    for (size_t j = 0; j < 6; ++j) {
+        if (key.part[j] < 0)
+            return false;
+        if (entry.part[j] != key.part[j])
+            return entry.part[j] > key.part[j];
+    }
+    return false;
+}
+
 void Warn(CString const& text) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", static_cast<wchar_t const*>(text));
 }
@@ -444,22 +456,26 @@ int CDiggerWindowModule::EbenenWert(int level, QClavis const& key, CString* name
     switch (level) {
     case kTestStep:
         value = p[0];
-        text = OrEmpty(m_instance.ModeName(p[0]));
+        if (name != nullptr)
+            text = OrEmpty(m_instance.ModeName(p[0]));
         break;
     case kPhysicalState: {
         auto const found = m_instance.ModeProperty().find(QIdx1(p[0]));
         if (found != m_instance.ModeProperty().end())
             value = found->second.PhysModeId;
-        if (value != -1)
+        if (value != -1 && name != nullptr)
             text = OrEmpty(m_instance.PhysModeName(value));
         break;
     }
     case kRotorChannel:
         value = Pack(p[3], p[2]);
-        text.Format(L"%s %s", OrEmpty(m_instance.LocationName(p[3])), OrEmpty(m_instance.ChannelName(p[2])));
+        if (name != nullptr)
+            text.Format(L"%s %s", OrEmpty(m_instance.LocationName(p[3])), OrEmpty(m_instance.ChannelName(p[2])));
         break;
     case kInstrument: {
         value = Pack(p[1], p[4]);
+        if (name == nullptr)
+            break;
         text = OrEmpty(m_instance.InstrumentName(p[1]));
         int parameters = 0;
         for (auto const& entry : m_instance.InstrumentParam())
@@ -472,7 +488,8 @@ int CDiggerWindowModule::EbenenWert(int level, QClavis const& key, CString* name
     }
     case kSensor:
         value = p[5];
-        text = OrEmpty(m_instance.ApplicationSignalName(p[5]));
+        if (name != nullptr)
+            text = OrEmpty(m_instance.ApplicationSignalName(p[5]));
         break;
     default: break;
     }
@@ -619,7 +636,7 @@ int CDiggerWindowModule::HeaderWithValue(bool inColumn0, int value) const {
 
 bool CDiggerWindowModule::FindQuantity(QClavis const& key) const {
     auto const& quantities = m_instance.IpParamAndStore();
-    for (auto it = quantities.lower_bound(key); it != quantities.end(); ++it)
+    for (auto it = quantities.lower_bound(key); it != quantities.end() && !PastMatches(it->first, key); ++it)
         if (it->first & key)
             return true;
     return false;
@@ -712,9 +729,9 @@ void CDiggerWindowModule::MosaikAufbauen() {
             QClavis key = base;
             CopyParts(m_tiles[static_cast<size_t>(h)].level, m_tiles[static_cast<size_t>(h)].key, key);
             auto it = quantities.lower_bound(key);
-            while (it != quantities.end() && !(it->first & key))
+            while (it != quantities.end() && !PastMatches(it->first, key) && !(it->first & key))
                 ++it;
-            if (it == quantities.end())
+            if (it == quantities.end() || !(it->first & key))
                 continue;
             int const t = columns > 0 ? AddTile(n, 1, next, 0, key, verdan::digger_colour::kNotFound)
                                       : AddTile(1, n, next, 0, key, verdan::digger_colour::kNotFound);
@@ -747,7 +764,7 @@ bool CDiggerWindowModule::EinzelwertSuchen(DiggerTile& tile, QClavis& found) con
     bool evaluatedFound = false;
     bool referenceFound = false;
     auto chosen = values.end();
-    for (auto it = values.lower_bound(tile.key); it != values.end(); ++it) {
+    for (auto it = values.lower_bound(tile.key); it != values.end() && !PastMatches(it->first, tile.key); ++it) {
         QClavis const& k = it->first;
         if (!FilterPasst(k, kInstrument) || !(k & tile.key))
             continue;
@@ -816,7 +833,7 @@ bool CDiggerWindowModule::KurveSuchen(DiggerTile& tile, QClavis& found) const {
     float const factor = 1.0f / m_options.sensitivity;
     auto chosen = curves.end();
     float best = 0.0f;
-    for (auto it = curves.lower_bound(tile.key); it != curves.end(); ++it) {
+    for (auto it = curves.lower_bound(tile.key); it != curves.end() && !PastMatches(it->first, tile.key); ++it) {
         QClavis const& k = it->first;
         if (!std::get<2>(it->second.MinLimDist()) || !(k & tile.key) || !FilterPasst(k, kInstrument))
             continue;
@@ -938,7 +955,7 @@ void CDiggerWindowModule::DetailsZeigen() {
             return exact;
         auto only = map.end();
         int count = 0;
-        for (auto it = map.lower_bound(key); it != map.end() && count < 2; ++it)
+        for (auto it = map.lower_bound(key); it != map.end() && count < 2 && !PastMatches(it->first, key); ++it)
             if (usable(*it) && (it->first & key)) {
                 only = it;
                 ++count;
