@@ -16,7 +16,9 @@
 #include "result-views/MosaicView.h"
 #include "result-views/XTreeView.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
@@ -289,6 +291,64 @@ TEST_F(DiggerWindowUiTest, UntickedStepsGiveAnEmptyTree) {
     m_digger->MenueKommando(1);
     EXPECT_EQ(dialog.GetCheckedRadioButton(CDiggerWindowDialog::IdShownNone, CDiggerWindowDialog::IdShownAll),
               CDiggerWindowDialog::IdShownBad);
+}
+
+TEST_F(DiggerWindowUiTest, ContextMenuFromUserLevelOne) {
+    Build();
+    for (int level : {0, 1, 2}) {
+        SetInt(L"CurrentUserLevel", level);
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 300, L"Module Info");
+        EXPECT_EQ(m_digger->BuildContextMenu(&menu), level >= 1 ? 2 : 0) << level;
+        std::vector<std::pair<std::wstring, UINT>> items;
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+            CString text;
+            menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            items.emplace_back(text.GetString(), menu.GetMenuItemID(i));
+        }
+        if (level == 0)
+            EXPECT_EQ(items, (std::vector<std::pair<std::wstring, UINT>>{{L"Module Info", 300}}));
+        else
+            EXPECT_EQ(items, (std::vector<std::pair<std::wstring, UINT>>{
+                                 {L"Measured values", 301}, {L"Module Info", 300}, {L"Options", 302}}));
+    }
+}
+
+TEST_F(DiggerWindowUiTest, DialogInGermanAndEnglish) {
+    BuildOpen();
+    struct Case {
+        LANGID language;
+        std::vector<std::wstring> texts;
+    } const cases[] = {
+        {0x0407,
+         {L"erst Spalten, dann Zeilen", L"n.i.O.", L"Spalte \"Sensor\" anzeigen", L"Anwenden", L"Abbruch",
+          L"Pr\u00fcfzustand", L"Priorit\u00e4t"}},
+        {0x0409,
+         {L"columns first, then rows", L"not OK", L"Show column \"Sensor\"", L"Apply", L"Cancel", L"Mode",
+          L"Priority"}},
+    };
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        CDiggerWindowDialog& dialog = OpenDialog();
+        ASSERT_TRUE(dialog.IsWindow());
+        std::vector<std::wstring> texts;
+        for (int id : {int(CDiggerWindowDialog::IdLayoutColumns), int(CDiggerWindowDialog::IdShownBad),
+                       int(CDiggerWindowDialog::IdSensorColumn), int(CDiggerWindowDialog::IdApply), int(IDCANCEL)}) {
+            CString text;
+            dialog.GetDlgItemText(id, text);
+            texts.emplace_back(text.GetString());
+        }
+        CString level;
+        level = dialog.OrderList().GetItemText(0, 0);
+        texts.emplace_back(level.GetString());
+        CString sort;
+        dialog.SortBox().GetLBText(1, sort);
+        texts.emplace_back(sort.GetString());
+        EXPECT_EQ(texts, c.texts) << c.language;
+        dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        platform::SetResourceLanguage(0);
+    }
 }
 
 TEST_F(DiggerWindowUiTest, OpenAtStartAfterACloseByHandAndAtExit) {
