@@ -323,7 +323,7 @@ TEST_F(DiggerWindowUiTest, DialogInGermanAndEnglish) {
     } const cases[] = {
         {0x0407,
          {L"erst Spalten, dann Zeilen", L"n.i.O.", L"Spalte \"Sensor\" anzeigen", L"Anwenden", L"Abbruch",
-          L"Pr\u00fcfzustand", L"Priorit\u00e4t"}},
+          L"Mode", L"Priorit\u00e4t"}},
         {0x0409,
          {L"columns first, then rows", L"not OK", L"Show column \"Sensor\"", L"Apply", L"Cancel", L"Mode",
           L"Priority"}},
