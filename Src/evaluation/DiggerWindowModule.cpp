@@ -517,6 +517,7 @@ bool CDiggerWindowModule::BaumFuellen(bool reset) {
         m_tree.clear();
         m_topItems.clear();
         m_selected = -1;
+        ++m_treeResets;
     }
     std::vector<int> const used = UsedLevels();
     bool created = false;

@@ -222,6 +222,8 @@ public:
     void SetSortKey(int key) { m_sortKey = key; }
 
     std::vector<verdan::DiggerTreeItem> const& Tree() const { return m_tree; }
+    // How often the tree was emptied and filled anew.
+    unsigned TreeResets() const { return m_treeResets; }
     std::vector<int> const& TopItems() const { return m_topItems; }
     int SelectedItem() const { return m_selected; }
     std::vector<verdan::DiggerTile> const& Tiles() const { return m_tiles; }
@@ -260,6 +262,7 @@ private:
 
     std::vector<verdan::DiggerTreeItem> m_tree;
     std::vector<int> m_topItems;
+    unsigned m_treeResets = 0;
     int m_selected = -1;
     std::vector<verdan::DiggerTile> m_tiles;
     int m_scopeTile = -1;

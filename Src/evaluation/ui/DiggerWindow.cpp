@@ -108,6 +108,7 @@ struct DiggerWindowRecord {
     std::vector<CMosaicView::Mosaikstein*> tiles;
     std::vector<int> curves;
     int selectionEvents = 0;
+    unsigned treeResets = 0;
     std::unique_ptr<CDiggerWindowDialog> dialog;
 
     int ItemIndex(HTREEITEM item) const {
@@ -126,6 +127,7 @@ struct DiggerWindowRecord {
         items.clear();
         tiles.clear();
         curves.clear();
+        treeResets = 0;
     }
 };
 
@@ -202,9 +204,10 @@ public:
         if (record == nullptr)
             return;
         auto const& tree = module.Tree();
-        if (tree.size() < record->items.size() || tree.empty()) {
-            record->tree->ResetTreeView();
+        if (module.TreeResets() != record->treeResets || tree.size() < record->items.size()) {
+            record->treeResets = module.TreeResets();
             record->items.clear();
+            record->tree->ResetTreeView();
         }
         for (size_t i = record->items.size(); i < tree.size(); ++i) {
             verdan::DiggerTreeItem const& item = tree[i];

@@ -173,6 +173,20 @@ TEST_F(DiggerWindowUiTest, TreeSelectionAndZoomGoThroughTheViews) {
     EXPECT_EQ(m_digger->SelectedItem(), -1);
 }
 
+TEST_F(DiggerWindowUiTest, ARebuiltTreeOfTheSameSizeIsShownAnew) {
+    BuildOpen();
+    m_digger->Selections()[0] = {1};
+    m_digger->Auffrischen(true);
+    ASSERT_EQ(TreeControl().GetCount(), m_digger->Tree().size());
+    EXPECT_EQ(TreeControl().GetItemText(TreeControl().GetRootItem()), CString(L"Idle"));
+    size_t const items = m_digger->Tree().size();
+    m_digger->Selections()[0] = {2};
+    m_digger->Auffrischen(true);
+    ASSERT_EQ(m_digger->Tree().size(), items);
+    EXPECT_EQ(TreeControl().GetCount(), items);
+    EXPECT_EQ(TreeControl().GetItemText(TreeControl().GetRootItem()), CString(L"Run up"));
+}
+
 TEST_F(DiggerWindowUiTest, DetailCurveAgainstItsLimit) {
     StoreCurve(QClavis(3, 1002, 1, 1, 160, 7), {50, 55, 60, 52, 48, 51}, {70, 60, 70, 70, 65, 66}, 0.5f);
     BuildOpen();
@@ -322,8 +336,8 @@ TEST_F(DiggerWindowUiTest, DialogInGermanAndEnglish) {
         std::vector<std::wstring> texts;
     } const cases[] = {
         {0x0407,
-         {L"erst Spalten, dann Zeilen", L"n.i.O.", L"Spalte \"Sensor\" anzeigen", L"Anwenden", L"Abbruch",
-          L"Mode", L"Priorit\u00e4t"}},
+         {L"erst Spalten, dann Zeilen", L"n.i.O.", L"Spalte \"Sensor\" anzeigen", L"Anwenden", L"Abbruch", L"Mode",
+          L"Priorit\u00e4t"}},
         {0x0409,
          {L"columns first, then rows", L"not OK", L"Show column \"Sensor\"", L"Apply", L"Cancel", L"Mode",
           L"Priority"}},
