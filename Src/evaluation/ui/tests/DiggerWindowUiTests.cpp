@@ -14,6 +14,7 @@
 #include "plot/Scope.h"
 #include "result-views/DiggerFrameWnd.h"
 #include "result-views/MosaicView.h"
+#include "result-views/XListView.h"
 #include "result-views/XTreeView.h"
 
 #include "platform/core/Resources.h"
@@ -134,6 +135,9 @@ TEST_F(DiggerWindowUiTest, WindowShowsTheTreeAndColouredTiles) {
     EXPECT_EQ(image, 4);
     EXPECT_EQ(selected, 5);
     EXPECT_EQ(verdanui::DiggerLevelIcons().GetImageCount(), 30);
+    CString pane;
+    frame->GetListView()->TextField().GetWindowText(pane);
+    EXPECT_EQ(pane, CString(L"not available yet")) << "the error list comes with the reports";
 
     QImage const picture = Picture("mosaic-window.png");
     ASSERT_FALSE(picture.isNull());
