@@ -1,5 +1,6 @@
 #include "platform/core/Thread.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Handles.h"
 #include "platform/core/internal/Messaging.h"
@@ -428,6 +429,13 @@ DWORD GetCurrentThreadId() {
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
+
+CString GetComputerName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return CString();
+    return CString(platform::Utf8ToWide(name).c_str());
+}
 
 HANDLE GetCurrentThread() { return kCurrentThreadPseudoHandle; }
 
