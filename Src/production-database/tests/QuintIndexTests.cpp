@@ -39,6 +39,11 @@ TEST_P(QuinterIndex, ANewKeyGetsTheDatabasesIdAndThenComesFromTheCache) {
     EXPECT_TRUE(other.GetIndex(first, again, false));
     EXPECT_EQ(again, a);
     EXPECT_EQ(Sent(table), before);
+    // The texts travel as values.
+    for (const std::wstring& sql : StatementLogOf(table).Entries())
+        EXPECT_EQ(sql.find(L"Spectrum"), std::wstring::npos) << Narrow(sql.c_str());
+    for (const std::wstring& text : Logged())
+        EXPECT_EQ(text.find(L"Spectrum"), std::wstring::npos) << Narrow(text.c_str());
 }
 
 TEST_P(QuinterIndex, WithoutInsertAMissingKeyIsFalseAndNothingIsEntered) {
