@@ -178,10 +178,11 @@ TEST_P(QueryCriteria, ValuesReachTheServerOnlyAsParameters) {
     query.m_count = 987654;
     query.m_types = {4321};
     query.m_serialFilter = L"Zq'x";
-    query.m_propertyBits = {3, 5};
+    query.m_propertyBits = {9, 13};
     ASSERT_TRUE(query.CollectMatchingIdents(&collection)) << ResultDbDiagnosis();
-    const std::wstring statement = query.SqlExpression();
-    for (const wchar_t* value : {L"987654", L"4321", L"Zq", L"40"})
+    // Past the table's name, which holds the time.
+    const std::wstring statement = std::wstring(query.SqlExpression()).substr(collection.TableName().GetLength() + 14);
+    for (const wchar_t* value : {L"987654", L"4321", L"Zq", L"8704"})
         EXPECT_EQ(statement.find(value), std::wstring::npos) << platform::WideToUtf8(value);
     for (const std::wstring& sent : m_connection.Database().Log().Entries())
         EXPECT_EQ(sent.find(L"Zq"), std::wstring::npos);
