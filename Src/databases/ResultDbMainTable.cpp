@@ -15,13 +15,6 @@ namespace {
 
 constexpr unsigned kInitialCapacity = 16;
 
-// A table of the result database by its qualified name, as the table reader opens it.
-std::wstring PlainName(const platform::db::SqlDialect& dialect, const wchar_t* qualified) {
-    const std::wstring name(qualified);
-    const size_t dot = name.find(L'.');
-    return dialect.HasSchemas() || dot == std::wstring::npos ? name : name.substr(dot + 1);
-}
-
 int32_t IntOr(const Value& value, int32_t fallback) {
     int32_t number = fallback;
     return value.ToInt32(number) ? number : fallback;
@@ -162,8 +155,8 @@ bool CResultDbIdNameService::ReadData(CVyrDbConnection* connection) {
     if (!connection || !connection->StartSession())
         return false;
     for (unsigned i = 0; i < kTables; ++i) {
-        if (m_tables[i].ReadData(connection, PlainName(connection->Dialect(), kIdNameTables[i]).c_str(), 1, 2, 0) !=
-            0) {
+        if (m_tables[i].ReadData(connection, ResultDbTableName(connection->Dialect(), kIdNameTables[i]).c_str(), 1, 2,
+                                 0) != 0) {
             PrWin::Output(PrWin::CatInternal, CVyrDbConnection::MessageLevel(),
                           L"Error: the table '%s' of the result data base cannot be read.\n",
                           CString(kIdNameTables[i]));

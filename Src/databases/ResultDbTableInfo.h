@@ -49,3 +49,5 @@ public:
 
 // "dbo.Name" (or "Name") in brackets for the dialect.
 FENMARK_EXPORT std::wstring ResultDbName(const platform::db::SqlDialect& dialect, const wchar_t* qualified);
+// The name as the table reader opens it: "dbo.Name", or "Name" where the server has no schemas.
+FENMARK_EXPORT std::wstring ResultDbTableName(const platform::db::SqlDialect& dialect, const wchar_t* qualified);

@@ -569,10 +569,7 @@ bool CResultDbQueryDialog::InitIdNameTables(const CResultDbConnectionInfo& info)
     m_connectionInfo = info;
     m_connectionInfoSet = m_nameTablesReady = true;
     const platform::db::SqlDialect& dialect = connection.Dialect();
-    auto name = [&](const wchar_t* qualified) {
-        const std::wstring text(qualified);
-        return dialect.HasSchemas() ? text : text.substr(text.find(L'.') + 1);
-    };
+    auto name = [&](const wchar_t* qualified) { return ResultDbTableName(dialect, qualified); };
     m_typeNames.ReadData(&connection, name(CResultDbTableInfo::TypeIdTableName()).c_str(), 1, 2, 0);
     m_baseTypeNames.ReadData(&connection, name(CResultDbTableInfo::BaseTypeIdTableName()).c_str(), 1, 2, 0);
     m_benchNames.ReadData(&connection, name(CResultDbTableInfo::BenchIdTableName()).c_str(), 1, 2, 0);
@@ -755,9 +752,9 @@ void CResultDbQueryDialog::OnOptionen() {
         CVyrDbConnection connection;
         if (m_connectionInfo.OpenConnection(connection) && connection.StartSession()) {
             CVyrDbIdNameTable& table = m_queryByBaseTypes ? m_baseTypeNames : m_typeNames;
-            const std::wstring qualified =
-                m_queryByBaseTypes ? CResultDbTableInfo::BaseTypeIdTableName() : CResultDbTableInfo::TypeIdTableName();
-            const std::wstring plain = connection.Dialect().HasSchemas() ? qualified : qualified.substr(4);
+            const std::wstring plain =
+                ResultDbTableName(connection.Dialect(), m_queryByBaseTypes ? CResultDbTableInfo::BaseTypeIdTableName()
+                                                                           : CResultDbTableInfo::TypeIdTableName());
             if (table.ReadData(&connection, plain.c_str(), 1, 2, 0) == 0)
                 FillSelector(m_types, table);
         }
