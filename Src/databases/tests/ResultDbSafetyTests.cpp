@@ -5,6 +5,7 @@
 #include "ResultDbTestSupport.h"
 
 #include "databases/IdentCollectionTable.h"
+#include "databases/ResultDbMainTable.h"
 #include "databases/ResultDbQueryInfo.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -288,3 +289,36 @@ INSTANTIATE_TEST_SUITE_P(Servers, QuerySafety, ::testing::Values(Backend::Sqlite
                          platform::db::testing::BackendName);
 INSTANTIATE_TEST_SUITE_P(Servers, ServerSafety, ::testing::Values(Backend::Postgres),
                          platform::db::testing::BackendName);
+
+TEST_P(ServerSafety, ALostServerGivesAMessageAndTheObjectsStayUsable) {
+    CResultDbQueryInfo query;
+    query.m_timeSelection = 6;
+    ASSERT_TRUE(query.CollectMatchingIdents(&m_collection));
+    const unsigned count = m_collection.Count();
+    // The server ends this connection's backend, as it does when it is stopped.
+    {
+        platform::db::Connection admin;
+        ASSERT_TRUE(m_database.Open(admin));
+        platform::db::Statement rows;
+        ASSERT_TRUE(admin.Query(rows, L"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                      L"current_database() AND pid <> pg_backend_pid()"));
+        while (rows.Fetch() == platform::db::FetchResult::Row) {
+        }
+    }
+    const size_t reports = m_reports.Containing(L"Error in SQL expression!").size();
+    EXPECT_FALSE(query.CollectMatchingIdents(&m_collection));
+    EXPECT_EQ(m_reports.Containing(L"Error in SQL expression!").size(), reports + 1);
+    EXPECT_EQ(m_collection.GetCount(), 0u);
+    EXPECT_FALSE(m_collection.ReadData());
+    CResultDbMainTable main;
+    EXPECT_FALSE(main.ReadData(m_collection));
+    // A new connection serves the same objects again.
+    m_connection.CloseConnection();
+    const auto& cluster = platform::db::testing::PostgresCluster::Instance();
+    ASSERT_TRUE(
+        m_connection.OpenSqlServerDb(Server().c_str(), m_database.Database().c_str(), cluster.User().c_str(), L""));
+    m_collection.Close();
+    ASSERT_TRUE(m_collection.Create(&m_connection)) << ResultDbDiagnosis();
+    EXPECT_TRUE(query.CollectMatchingIdents(&m_collection)) << ResultDbDiagnosis();
+    EXPECT_EQ(m_collection.Count(), count);
+}
