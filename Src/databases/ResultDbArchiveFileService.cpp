@@ -12,6 +12,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 
+#include <algorithm>
 #include <filesystem>
 
 using platform::db::FetchResult;
@@ -43,11 +44,16 @@ bool CResultDbArchiveFileService::IsRelativeArchiveName(const CString& name, CSt
         reason.Format(L"The archive name '%s' is not a relative path.", name.GetString());
         return false;
     }
-    for (const auto& part : std::filesystem::path(path.GetString()))
-        if (part == L"..") {
+    // Split by hand: the file system's own paths would need a multibyte locale for the name.
+    const std::wstring text = path.GetString();
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find(L'/', start), text.size());
+        if (text.compare(start, end - start, L"..") == 0 && end - start == 2) {
             reason.Format(L"The archive name '%s' leaves its folder.", name.GetString());
             return false;
         }
+        start = end + 1;
+    }
     return true;
 }
 

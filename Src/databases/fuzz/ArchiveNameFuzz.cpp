@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (CResultDbArchiveFileService::IsRelativeArchiveName(name, reason)) {
         CString path = name;
         path.Replace(L'\\', L'/');
-        const std::filesystem::path joined = (std::filesystem::path(L"/search") / path.GetString()).lexically_normal();
-        const std::wstring text = joined.wstring();
-        if (text != L"/search" && text.rfind(L"/search/", 0) != 0)
+        const std::string text =
+            (std::filesystem::path("/search") / platform::ToUtf8(path)).lexically_normal().string();
+        if (text != "/search" && text.rfind("/search/", 0) != 0)
             std::abort();
     }
     CResultDbArchiveFileService service;

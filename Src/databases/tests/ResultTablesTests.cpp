@@ -316,6 +316,25 @@ TEST_F(ArchiveSearch, TheFirstSearchPathThatHoldsTheFileIsTakenWithoutAsking) {
     EXPECT_EQ(reread.ArchivSuchpfade().GetTail().GetString(), Folder("two") + L"/");
 }
 
+TEST(ArchiveNames, RelativeNamesOfAnyLetterPassAndClimbingOrAbsoluteOnesAreRefused) {
+    const std::pair<const wchar_t*, bool> cases[] = {{L"2024\\05\\run.arc", true},
+                                                     {L"Prüfung/ärger..arc", true},
+                                                     {L"a/..b/c", true},
+                                                     {L"Prüf/../x", false},
+                                                     {L"..", false},
+                                                     {L"a\\..\\..\\b", false},
+                                                     {L"/etc/passwd", false},
+                                                     {L"\\\\server\\x", false},
+                                                     {L"C:\\x.arc", false},
+                                                     {L"", false}};
+    for (const auto& [name, relative] : cases) {
+        CString reason;
+        EXPECT_EQ(CResultDbArchiveFileService::IsRelativeArchiveName(name, reason), relative)
+            << platform::WideToUtf8(name);
+        EXPECT_EQ(reason.IsEmpty(), relative) << platform::WideToUtf8(name);
+    }
+}
+
 TEST_F(ArchiveSearch, TheUserIsAskedUntilTheChosenFolderHoldsTheFile) {
     CResultDbArchiveFileService archive;
     ASSERT_TRUE(Located(archive, m_folder));

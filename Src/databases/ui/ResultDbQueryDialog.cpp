@@ -351,11 +351,21 @@ BOOL CResultDbQueryDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
         break;
     default: break;
     }
-    if ((id == IdDate1 || id == IdDate2 || id == IdTime1 || id == IdTime2) && m_hWnd) {
+    return CDialog3d::OnCommand(wParam, lParam);
+}
+
+BOOL CResultDbQueryDialog::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    const int id = static_cast<int>(wParam);
+    if (header && header->code == DTN_DATETIMECHANGE &&
+        (id == IdDate1 || id == IdDate2 || id == IdTime1 || id == IdTime2)) {
         UpdateData(TRUE);
         RequeryAnfordern();
+        if (result)
+            *result = 0;
+        return TRUE;
     }
-    return CDialog3d::OnCommand(wParam, lParam);
+    return CDialog3d::OnNotify(wParam, lParam, result);
 }
 
 LRESULT CResultDbQueryDialog::OnSelectorCompleted(WPARAM wParam, LPARAM) {

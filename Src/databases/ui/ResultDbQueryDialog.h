@@ -100,6 +100,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnOK() override;
     void OnCancel() override;
     LRESULT OnListHyperlinkEvent(WPARAM wParam, LPARAM lParam);

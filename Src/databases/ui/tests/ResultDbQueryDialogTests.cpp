@@ -7,6 +7,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/DateTimeCtrl.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/ui/UiTesting.h"
 
@@ -88,6 +89,11 @@ TEST_F(QueryDialog, ChangesInQuickSuccessionGiveOneCountTheDelayAfterTheLast) {
     dialog.now = 9000;
     dialog.CmsCallback();
     EXPECT_EQ(list.GetItemCount(), 201) << "no count without a change";
+    // A changed date asks for a count as well.
+    NMHDR changed{dialog.GetDlgItem(CResultDbQueryDialog::IdDate2)->m_hWnd, CResultDbQueryDialog::IdDate2,
+                  DTN_DATETIMECHANGE};
+    dialog.SendMessage(WM_NOTIFY, CResultDbQueryDialog::IdDate2, reinterpret_cast<LPARAM>(&changed));
+    EXPECT_TRUE(dialog.RequeryPending());
     dialog.DestroyWindow();
 }
 
