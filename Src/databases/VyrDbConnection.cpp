@@ -18,6 +18,18 @@ PrWin::Style LevelOr(PrWin::Style style) { return style == 0 ? g_messageLevel : 
 
 void Report(const wchar_t* source, const wchar_t* description) { platform::db::SetLastError(source, description); }
 
+// A table name, "schema.table" where the server has schemas.
+bool QuoteTable(const platform::db::SqlDialect& dialect, const std::wstring& name, std::wstring& quoted) {
+    const size_t dot = name.find(L'.');
+    if (!dialect.HasSchemas() || dot == std::wstring::npos)
+        return dialect.QuoteName(name, quoted);
+    std::wstring schema, table;
+    if (!dialect.QuoteName(name.substr(0, dot), schema) || !dialect.QuoteName(name.substr(dot + 1), table))
+        return false;
+    quoted = schema + L"." + table;
+    return true;
+}
+
 }  // namespace
 
 CVyrDbConnection::CVyrDbConnection() : m_database(std::make_shared<platform::db::Connection>()) {}
@@ -122,13 +134,13 @@ bool CVyrDbConnection::OpenTableQuiet(CVyrDbRowSet& table, const wchar_t* name) 
         Report(Dialect().Name(), L"The connection is not open.");
         return false;
     }
-    if (!Dialect().QuoteName(name ? name : L"", quoted)) {
+    if (!QuoteTable(Dialect(), name ? name : L"", quoted)) {
         Report(Dialect().Name(), L"The table name cannot be quoted.");
         return false;
     }
     std::wstring order;
     std::vector<std::wstring> key;
-    if (m_database->RowKey(name, key) && !key.empty()) {
+    if (quoted.find(L'.') == std::wstring::npos && m_database->RowKey(name, key) && !key.empty()) {
         for (const std::wstring& column : key) {
             std::wstring quotedColumn = column;
             if (column != Dialect().ImplicitRowKey() && !Dialect().QuoteName(column, quotedColumn))

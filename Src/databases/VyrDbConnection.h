@@ -65,6 +65,8 @@ public:
     // `update` the table must have a row key. The row set stands on its first row (or its end).
     int OpenTable(CVyrDbRowSet& table, const wchar_t* name, bool update);
     // Opens a table without any report: false when it cannot be opened; before its first row.
+    // Where the server has schemas, "schema.table" names a table of a schema (rows in the
+    // server's order).
     bool OpenTableQuiet(CVyrDbRowSet& table, const wchar_t* name);
     // Runs a bracketed statement with bound parameters; a row set it returns stays open in
     // `command`, before its first row.

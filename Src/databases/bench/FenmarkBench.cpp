@@ -1,19 +1,24 @@
-// Reading the curve limits and the sixteen id tables, and saving and loading a sea, with the rows
-// and lines counted: on SQLite always, on PostgreSQL too when SONVARA_PG_SOCKET names a running
+// Reading the curve limits and the sixteen id tables, saving and loading a sea, and query
+// criteria over 100 000 measurements of a result database, with the rows, lines and idents
+// counted: on SQLite always, on PostgreSQL too when SONVARA_PG_SOCKET names a running
 // server ("folder:port", user from SONVARA_PG_USER, else "sonvara"; the database "fenmarkbench" is
 // made anew).
+#include "databases/IdentCollectionTable.h"
+#include "databases/ResultDbQueryInfo.h"
 #include "databases/VyrDbConnection.h"
 #include "databases/VyrDbIdNameTable.h"
 #include "databases/VyrDbLimitTables.h"
 #include "databases/VyrParamDbServices.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "production-database/ResultTables.h"
 
 #include "platform/core/CodePage.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <unistd.h>
 
@@ -183,22 +188,120 @@ void SeaOfFiveThousandLines(benchmark::State& state, Backend backend) {
     state.counters["lines"] = lines;
 }
 
+constexpr int kMeasurements = 100000;
+
+// The result tables with 100 000 main rows made on the server itself (no row crosses the client):
+// time a second apart from the base, type i % 5 + 1, property i % 4.
+bool FillResults(platform::db::Connection& db, std::time_t base) {
+    const bool postgres = db.Kind() == Backend::Postgres;
+    if (postgres && (!db.Execute(L"CREATE SCHEMA dbo") || !db.Execute(L"SET search_path TO dbo")))
+        return false;
+    for (const std::wstring& statement : ResultTables::Statements(db.Kind()))
+        if (!db.ExecuteBracketed(statement))
+            return false;
+    std::tm local{};
+    localtime_r(&base, &local);
+    wchar_t start[32];
+    std::wcsftime(start, 32, L"%Y-%m-%d %H:%M:%S", &local);
+    const std::wstring columns = L"INSERT INTO [MainData] ([PkIdent], [Serial], [Ordinal], [Type], [BaseType], "
+                                 L"[TypeClass], [TestBench], [Factory], [Time], [TestKind], [Result], [Property], "
+                                 L"[ThisLast]) ";
+    const std::wstring rows = L"SELECT i + 1, 'SN' || i, 1, i % 5 + 1, 0, 0, i % 3 + 1, 0, ";
+    const std::wstring last = std::to_wstring(kMeasurements - 1);
+    return postgres ? db.ExecuteBracketed(columns + rows +
+                                              L"CAST(? AS TIMESTAMP) + i * INTERVAL '1 second', 0, i % 2, i % 4, 1 "
+                                              L"FROM generate_series(0, " +
+                                              last + L") AS i",
+                                          {platform::db::Value(start)})
+                    : db.ExecuteBracketed(L"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                              last + L") " + columns + rows +
+                                              L"datetime(?, '+' || i || ' seconds'), 0, i % 2, i % 4, 1 FROM n",
+                                          {platform::db::Value(start)});
+}
+
+bool OpenResults(Backend backend, CVyrDbConnection& connection, std::time_t base) {
+    static bool made[2] = {false, false};
+    bool& done = made[backend == Backend::Postgres];
+    static const std::string file = SqliteFile() + ".results";
+    if (backend == Backend::Sqlite) {
+        if (!done) {
+            platform::db::Connection db;
+            done = db.Open(backend, platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(file))) &&
+                   FillResults(db, base);
+        }
+        return done && connection.OpenAccessDb(platform::Utf8ToWide(file).c_str());
+    }
+    const Server server = PostgresServer();
+    const auto at = [&](const wchar_t* database) {
+        return platform::db::Connection::PostgresConnectionString(server.folder, server.port, database, server.user);
+    };
+    if (!done) {
+        platform::db::Connection admin, db;
+        done = admin.Open(backend, at(L"postgres")) &&
+               admin.Execute(L"DROP DATABASE IF EXISTS fenmarkresults WITH (FORCE)") &&
+               admin.Execute(L"CREATE DATABASE fenmarkresults") && db.Open(backend, at(L"fenmarkresults")) &&
+               FillResults(db, base);
+    }
+    const std::wstring address = server.folder + L":" + std::to_wstring(server.port);
+    return done && connection.OpenSqlServerDb(address.c_str(), L"fenmarkresults", server.user.c_str(), L"");
+}
+
+// Types {1, 3} with property bit 0 over the whole range: compiled, run into the ident table and
+// counted.
+void CriteriaOverAHundredThousand(benchmark::State& state, Backend backend) {
+    static const std::time_t base = std::time(nullptr) - 2 * kMeasurements;
+    CVyrDbConnection connection;
+    CIdentCollectionTable collection;
+    if (!OpenResults(backend, connection, base) || !collection.Create(&connection)) {
+        state.SkipWithError("the result database was not made");
+        return;
+    }
+    CResultDbQueryInfo query;
+    query.m_timeSelection = 10;
+    query.m_firstTime = base - 1;
+    query.m_secondTime = base + kMeasurements;
+    query.m_types = {1, 3};
+    query.m_propertyBits = {0};
+    unsigned expected = 0;
+    for (int i = 0; i < kMeasurements; ++i)
+        expected += (i % 5 == 0 || i % 5 == 2) && (i % 4) % 2 == 1;
+    unsigned count = 0;
+    for (auto _ : state) {
+        if (!collection.Create(&connection) || !query.CollectMatchingIdents(&collection)) {
+            state.SkipWithError("the criteria did not run");
+            return;
+        }
+        count = collection.Count();
+    }
+    if (count != expected)
+        state.SkipWithError("the ident count is wrong");
+    state.counters["idents"] = count;
+}
+
 const bool g_registered = [] {
     benchmark::RegisterBenchmark("LimitsAndIdTables/Sqlite", LimitsAndIdTables, Backend::Sqlite)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Sqlite", SeaOfFiveThousandLines, Backend::Sqlite)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Sqlite", CriteriaOverAHundredThousand, Backend::Sqlite)
         ->Unit(benchmark::kMillisecond);
     if (std::getenv("SONVARA_PG_SOCKET")) {
         benchmark::RegisterBenchmark("LimitsAndIdTables/Postgres", LimitsAndIdTables, Backend::Postgres)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("SeaOfFiveThousandLines/Postgres", SeaOfFiveThousandLines, Backend::Postgres)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("CriteriaOverAHundredThousand/Postgres", CriteriaOverAHundredThousand,
+                                     Backend::Postgres)
+            ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();
 
 struct RemoveFile {
-    ~RemoveFile() { std::filesystem::remove(SqliteFile()); }
+    ~RemoveFile() {
+        std::filesystem::remove(SqliteFile());
+        std::filesystem::remove(SqliteFile() + ".results");
+    }
 } g_removeFile;
 
 }  // namespace

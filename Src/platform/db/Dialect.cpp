@@ -34,6 +34,13 @@ public:
     std::wstring LastInsertIdQuery() const override { return L"SELECT last_insert_rowid()"; }
     std::wstring ImplicitRowKey() const override { return L"rowid"; }
     bool FailureAbortsTransaction() const override { return false; }
+    bool HasSchemas() const override { return false; }
+    std::wstring EmptyTableStatement(const std::wstring& quotedTable) const override {
+        return L"DELETE FROM " + quotedTable;
+    }
+    std::wstring CurrentTimeQuery() const override { return L"SELECT datetime('now', 'localtime')"; }
+    std::wstring CaselessLike() const override { return L"LIKE"; }
+    std::wstring MaintenanceDatabase() const override { return {}; }
 
 protected:
     std::wstring Quote(const std::wstring& name) const override { return L"[" + name + L"]"; }
@@ -57,6 +64,15 @@ public:
     std::wstring LastInsertIdQuery() const override { return {}; }
     std::wstring ImplicitRowKey() const override { return {}; }
     bool FailureAbortsTransaction() const override { return true; }
+    bool HasSchemas() const override { return true; }
+    std::wstring EmptyTableStatement(const std::wstring& quotedTable) const override {
+        return L"TRUNCATE TABLE " + quotedTable;
+    }
+    std::wstring CurrentTimeQuery() const override {
+        return L"SELECT to_char(LOCALTIMESTAMP, 'YYYY-MM-DD HH24:MI:SS')";
+    }
+    std::wstring CaselessLike() const override { return L"ILIKE"; }
+    std::wstring MaintenanceDatabase() const override { return L"postgres"; }
 
 protected:
     std::wstring Quote(const std::wstring& name) const override { return L"\"" + name + L"\""; }

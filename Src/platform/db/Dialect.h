@@ -52,6 +52,19 @@ public:
     // a statement and looking at its failure.
     virtual bool FailureAbortsTransaction() const = 0;
 
+    // Whether tables live in named schemas ("dbo"."MainData"); where not, a schema prefix is
+    // dropped.
+    virtual bool HasSchemas() const = 0;
+    // The statement that empties a table (the name already quoted).
+    virtual std::wstring EmptyTableStatement(const std::wstring& quotedTable) const = 0;
+    // A query of one row and one column: the server's local time to the second, as
+    // "YYYY-MM-DD hh:mm:ss".
+    virtual std::wstring CurrentTimeQuery() const = 0;
+    // The comparison operator of a LIKE pattern that ignores letter case.
+    virtual std::wstring CaselessLike() const = 0;
+    // The database that every server has, for a login test; empty where no login exists.
+    virtual std::wstring MaintenanceDatabase() const = 0;
+
 protected:
     virtual std::wstring Quote(const std::wstring& name) const = 0;
 };

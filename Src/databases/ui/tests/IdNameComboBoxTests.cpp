@@ -12,16 +12,17 @@ constexpr UINT kHostTemplate = 9300;
 constexpr UINT kComboId = 100;
 
 const DialogTemplate& HostTemplate() {
-    static const DialogTemplate dialog{WS_POPUP | WS_CAPTION | WS_VISIBLE,
-                                       0,
-                                       0,
-                                       0,
-                                       200,
-                                       80,
-                                       L"Names",
-                                       nullptr,
-                                       0,
-                                       {{WC_COMBOBOX, kComboId, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_VISIBLE, 5, 5, 130, 60}}};
+    static const DialogTemplate dialog{
+        WS_POPUP | WS_CAPTION | WS_VISIBLE,
+        0,
+        0,
+        0,
+        200,
+        80,
+        L"Names",
+        nullptr,
+        0,
+        {{WC_COMBOBOX, kComboId, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_VISIBLE, 5, 5, 130, 60}}};
     return dialog;
 }
 
