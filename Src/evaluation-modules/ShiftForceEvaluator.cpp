@@ -35,15 +35,14 @@ wchar_t const* PhaseSuffix(bool in) { return in ? L" in" : L" out"; }
 uint64_t const kTrackContext = 4;
 auto const kTrackExpire = static_cast<SignalBase::measuring_expire_t>(3);
 
-// Whether x lies on the curve's grid, checked before the grid's own index arithmetic, which
-// must not see positions far outside it.
+// Whether x lies on the curve's grid. Positions far off it are refused before the grid's own
+// index arithmetic, whose conversion to int they would overflow.
 bool IndexOf(CVisDataVector const& curve, float x, int& index) {
     if (curve.DLen() == 0 || !std::isfinite(x))
         return false;
-    float const first = curve.XRange().first;
-    float const last = curve.XRange().second;
-    float const margin = std::fabs(curve.XDelta());
-    if (!(x >= std::min(first, last) - margin && x <= std::max(first, last) + margin))
+    double const span = static_cast<double>(curve.XRange().second) - curve.XRange().first;
+    double const cells = (static_cast<double>(x) - curve.XRange().first) / span * curve.DLen();
+    if (!(std::fabs(cells) < 1e9))
         return false;
     return curve.GetIndexValidate(x, index);
 }

@@ -7,11 +7,12 @@ Gears 1 to 3 (steps 11 to 13), shifting step 100. Signals 31 shift position (mm)
 Shifting locations 22 to 27 carry the codes 2 to 7 (2 x gear + 1 for in); 30 is the lane.
 Instrument 5000 shift force (5001 "Force", 5003 "Gear3.Force"), 1060 shifting evaluation (the
 five values of the base name "" and of "Gear3"), 5002 shift noise. Trigger 7 on the position
-(0 to 10 mm in 0.5), 8 on the select position (-5 to 5 in 0.5), in steps 100, 11, 12 and 13.
+(1 to 10 mm in 0.5), 8 on the select position (-5 to 5 in 0.5), in steps 100, 11 and 12; in step
+13 both grids are unusable.
 """
 import re
 
-MODES = [100, 11, 12, 13]
+MODES = [100, 11, 12]
 SECTIONS = {
     "TMode": ["100 Shifting", "11 \"Gear 1\"", "12 \"Gear 2\"", "13 \"Gear 3\""],
     "TPhysMode": ["1 \"Gear 1\"", "2 \"Gear 2\"", "3 \"Gear 3\""],
@@ -56,8 +57,9 @@ SECTIONS = {
                            "40 2 rpm 1 0 0", "41 0 Pa 2e-05 -1 16", "42 0 Pa 2e-05 -1 16",
                            "45 0 Nm 1 -1 0", "46 0 C 1 -1 0"],
     # mode trigger dimension signal type start stop step dwell direction mode chain p10
-    "TTriggerParam": ["%d 7 1 31 1 0 10 0.5 0 1 0 -1 0" % m for m in MODES]
-    + ["%d 8 1 33 1 -5 5 0.5 0 1 0 -1 0" % m for m in MODES],
+    "TTriggerParam": ["%d 7 1 31 1 1 10 0.5 0 1 0 -1 0" % m for m in MODES]
+    + ["%d 8 1 33 1 -5 5 0.5 0 1 0 -1 0" % m for m in MODES]
+    + ["13 7 1 31 1 1 10 1e-09 0 1 0 -1 0", "13 8 1 33 1 -5 5 0 0 1 0 -1 0"],
     # mode instrument channel location parameter sensor, then five values
     "TIpParamAndStore": [
         "11 5000 1 23 5001 32 0 0 0 0 0",

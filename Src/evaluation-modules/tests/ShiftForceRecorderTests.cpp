@@ -14,13 +14,13 @@ namespace {
 using namespace shifttest;
 
 // Channels in the stream: an unused one first, then the force before the position.
-std::vector<int> const kIds = {99, 32, 31, 34, 33};
-float const kPeriod = 0.0004f;
+std::vector<int> const kRecorderIds = {99, 32, 31, 34, 33};
+float const kRecorderPeriod = 0.0004f;
 
 std::vector<float> Samples(unsigned n, unsigned seed) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> value(-20.0f, 20.0f);
-    std::vector<float> x(n * kIds.size());
+    std::vector<float> x(n * kRecorderIds.size());
     for (float& v : x)
         v = value(random);
     return x;
@@ -50,7 +50,7 @@ TEST_F(RecorderTest, BlockMeansFollowNumpyAcrossTrainsAndTheKeyCarriesBothGears)
     for (unsigned t = 0; t < 9; ++t) {
         std::vector<float> const x = Samples(37, t + 1);
         all.insert(all.end(), x.begin(), x.end());
-        CTypedSignal<uint32_t> block = Block(x, kIds, kPeriod);
+        CTypedSignal<uint32_t> block = Block(x, kRecorderIds, kRecorderPeriod);
         Send(block);
     }
     EXPECT_TRUE(Recordings().empty()) << "nothing before EGW";
@@ -92,7 +92,7 @@ TEST_F(RecorderTest, TwentyFiveSamplesAPointAndAThousandPointsFromTheDefaults) {
     BuildRecorder();
     Shift(true, 1, 2);
     std::vector<float> const x = Samples(60, 5);
-    CTypedSignal<uint32_t> block = Block(x, kIds, kPeriod);
+    CTypedSignal<uint32_t> block = Block(x, kRecorderIds, kRecorderPeriod);
     Send(block);
     Shift(false, 1, 2);
     auto const recordings = Recordings();
@@ -105,7 +105,7 @@ TEST_F(RecorderTest, TheTimeLimitEndsTheRecordingAtTheNextTrainWithTwoMessages) 
     BuildRecorder(L"0.01 0.1");
     Shift(true, 1, 2);
     std::vector<float> const x = Samples(300, 7);
-    CTypedSignal<uint32_t> block = Block(x, kIds, kPeriod);
+    CTypedSignal<uint32_t> block = Block(x, kRecorderIds, kRecorderPeriod);
     Send(block);
     EXPECT_TRUE(Recordings().empty()) << "the full capacity ends the recording only at the next train";
     EXPECT_EQ(Told(L"max. measurement time"), 0u);
@@ -145,7 +145,7 @@ TEST_F(RecorderTest, RefusedSettingsAndSourcesGiveOneMessageAndNoRecording) {
         size_t const before = Messages().size();
         size_t const toldBefore = c.told != nullptr ? Told(c.told) : 0;
         Shift(true, 1, 2);
-        CTypedSignal<uint32_t> block = Block(Samples(100, 3), kIds, kPeriod);
+        CTypedSignal<uint32_t> block = Block(Samples(100, 3), kRecorderIds, kRecorderPeriod);
         Send(block);
         Send(block);
         Shift(false, 1, 2);
@@ -164,11 +164,11 @@ TEST_F(RecorderTest, RefusedSettingsAndSourcesGiveOneMessageAndNoRecording) {
 TEST_F(RecorderTest, ABlockWhoseSamplesDoNotFillItsChannelsIsSkipped) {
     BuildRecorder();
     Shift(true, 1, 2);
-    CTypedSignal<uint32_t> block = Block(Samples(50, 2), kIds, kPeriod);
+    CTypedSignal<uint32_t> block = Block(Samples(50, 2), kRecorderIds, kRecorderPeriod);
     block.description().X(0).size(400);
     Send(block);
     EXPECT_EQ(Told(L"do not fill its channels"), 1u);
-    CTypedSignal<uint32_t> good = Block(Samples(50, 2), kIds, kPeriod, 701);
+    CTypedSignal<uint32_t> good = Block(Samples(50, 2), kRecorderIds, kRecorderPeriod, 701);
     Send(good);
     Shift(false, 1, 2);
     auto const recordings = Recordings();

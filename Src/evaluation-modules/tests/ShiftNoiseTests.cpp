@@ -13,13 +13,13 @@ namespace {
 
 using namespace shifttest;
 
-float const kDelta = 1.0f / 48000.0f;
-unsigned const kN = 256;
+float const kNoiseDelta = 1.0f / 48000.0f;
+unsigned const kNoiseN = 256;
 
 std::vector<float> Burst(unsigned k, unsigned seed, float amplitude = 1.0f) {
     std::mt19937 random(seed);
     std::normal_distribution<float> value(0.0f, amplitude);
-    std::vector<float> x(kN * k);
+    std::vector<float> x(kNoiseN * k);
     for (float& v : x)
         v = value(random);
     return x;
@@ -41,21 +41,21 @@ protected:
     }
 };
 
-std::vector<int> const kIds = {45, 41, 50, 42};
+std::vector<int> const kNoiseIds = {45, 41, 50, 42};
 
 TEST_F(NoiseTest, MaximaFollowLfilterFromTheSgwBlockToTheBlockBeforeEgw) {
     BuildNoise();
     std::vector<float> counted;
-    CTypedSignal<uint32_t> first = Block(Burst(4, 1), kIds, kDelta, 800);
+    CTypedSignal<uint32_t> first = Block(Burst(4, 1), kNoiseIds, kNoiseDelta, 800);
     Shift(true, 2, 3, &first);
     counted = Burst(4, 1);
     for (unsigned b = 2; b <= 3; ++b) {
         std::vector<float> const x = Burst(4, b, b == 3 ? 4.0f : 1.0f);
         counted.insert(counted.end(), x.begin(), x.end());
-        CTypedSignal<uint32_t> block = Block(x, kIds, kDelta, 800);
+        CTypedSignal<uint32_t> block = Block(x, kNoiseIds, kNoiseDelta, 800);
         Send(block);
     }
-    CTypedSignal<uint32_t> loud = Block(Burst(4, 9, 100.0f), kIds, kDelta, 800);
+    CTypedSignal<uint32_t> loud = Block(Burst(4, 9, 100.0f), kNoiseIds, kNoiseDelta, 800);
     Shift(false, 2, 3, &loud);
     Pump();
     std::vector<CMeasuringResultScalar> const results = Results();
@@ -82,15 +82,15 @@ TEST_F(NoiseTest, CoefficientFromTheTimeConstant) {
         float delta;
         double expected;  // 0: from the reference only
     } const cases[] = {
-        {L"0", kDelta, std::exp(-10.0)},
-        {L"10", kDelta, std::exp(-1.0 / 480.0)},
+        {L"0", kNoiseDelta, std::exp(-10.0)},
+        {L"10", kNoiseDelta, std::exp(-1.0 / 480.0)},
         {L"3", 1.0f / 8000.0f, 0.0},
         {L"250", 0.001f, 0.0},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(platform::ToUtf8(CString(c.constant)));
         BuildNoise(L"41", c.constant);
-        CTypedSignal<uint32_t> block = Block(Burst(4, 1), kIds, c.delta);
+        CTypedSignal<uint32_t> block = Block(Burst(4, 1), kNoiseIds, c.delta);
         Send(block);
         std::vector<float> const expected = RunReference(
             "shift_reference.py", {}, {"coefficient", platform::ToUtf8(CString(c.constant)), Arg(c.delta)});
@@ -115,7 +115,7 @@ TEST_F(NoiseTest, OnlyTheTwelveLowestSourcesTakePart) {
     }
     BuildNoise(sources);
     unsigned const k = static_cast<unsigned>(ids.size());
-    CTypedSignal<uint32_t> block = Block(Burst(k, 4), ids, kDelta);
+    CTypedSignal<uint32_t> block = Block(Burst(k, 4), ids, kNoiseDelta);
     Shift(true, 1, 2, &block);
     Send(block);
     Shift(false, 1, 2);
@@ -142,7 +142,7 @@ TEST_F(NoiseTest, TheGearCodeChoosesParameterAndLocation) {
     for (Case const& c : cases) {
         SCOPED_TRACE(c.to);
         tree.Sink().Clear();
-        CTypedSignal<uint32_t> block = Block(Burst(4, 2), kIds, kDelta);
+        CTypedSignal<uint32_t> block = Block(Burst(4, 2), kNoiseIds, kNoiseDelta);
         Shift(true, 1, c.to, &block);
         Shift(false, 1, c.to);
         Pump();
@@ -163,7 +163,7 @@ TEST_F(NoiseTest, NoBlockNoResultAndAMissingModeIsZero) {
     Pump();
     EXPECT_TRUE(Results().empty());
     EXPECT_EQ(Told(L"Schaltgeräusch-Messung ohne Ergebnis beendet (1 -> 2)"), 1u);
-    CTypedSignal<uint32_t> block = Block(Burst(4, 2), kIds, kDelta);
+    CTypedSignal<uint32_t> block = Block(Burst(4, 2), kNoiseIds, kNoiseDelta);
     Shift(true, 1, 2, &block);
     Shift(false, 1, 2);
     Pump();
@@ -180,13 +180,13 @@ TEST_F(NoiseTest, SamplesThatAreNotFiniteAreLeftOutWithOneMessage) {
     BuildNoise(L"41");
     std::vector<float> x = Burst(4, 3);
     std::vector<float> finite;
-    for (unsigned i = 0; i < kN; ++i) {
+    for (unsigned i = 0; i < kNoiseN; ++i) {
         if (i % 17 == 3)
             x[i * 4 + 1] = i % 2 == 0 ? NAN : INFINITY;
         else
             finite.push_back(x[i * 4 + 1]);
     }
-    CTypedSignal<uint32_t> block = Block(x, kIds, kDelta);
+    CTypedSignal<uint32_t> block = Block(x, kNoiseIds, kNoiseDelta);
     Shift(true, 1, 2, &block);
     Send(block);
     Shift(false, 1, 2);
@@ -204,14 +204,14 @@ TEST_F(NoiseTest, SamplesThatAreNotFiniteAreLeftOutWithOneMessage) {
 
 TEST_F(NoiseTest, ABlockThatDoesNotFillItsChannelsIsSkippedAndSourcesMissingFromTheSignal) {
     BuildNoise(L"41 77");
-    CTypedSignal<uint32_t> bad = Block(Burst(4, 3), kIds, kDelta);
+    CTypedSignal<uint32_t> bad = Block(Burst(4, 3), kNoiseIds, kNoiseDelta);
     bad.description().X(0).size(100000);
     Shift(true, 1, 2, &bad);
     EXPECT_EQ(Told(L"do not fill its channels"), 1u);
     Shift(false, 1, 2);
     Pump();
     EXPECT_TRUE(Results().empty()) << "no block counted";
-    CTypedSignal<uint32_t> good = Block(Burst(4, 3), kIds, kDelta, 801);
+    CTypedSignal<uint32_t> good = Block(Burst(4, 3), kNoiseIds, kNoiseDelta, 801);
     Shift(true, 1, 2, &good);
     Shift(false, 1, 2);
     Pump();
