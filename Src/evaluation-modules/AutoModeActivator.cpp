@@ -210,9 +210,11 @@ void CAutoModeActivator::ReadTable() {
     unsigned slot = 0;
     for (auto const& [key, record] : table) {
         if (slot >= kDimensions) {
-            PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
-                          L"%s: more than %u auto-mode records: the rest are not used\n", UserIfName().GetString(),
-                          kDimensions);
+            if (!m_tooManyReported)
+                PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                              L"%s: more than %u auto-mode records: the rest are not used\n", UserIfName().GetString(),
+                              kDimensions);
+            m_tooManyReported = true;
             break;
         }
         m_dimensions.def(slot, key.part[0]);

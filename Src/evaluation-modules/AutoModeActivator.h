@@ -162,6 +162,7 @@ private:
     CSetPoint m_dimensions;
     Milestones m_milestones;
     bool m_dialogOpen = false;
+    bool m_tooManyReported = false;
 
     // Worker thread.
     Settings m_live;

@@ -15,6 +15,14 @@ samples, OUT receives float32 values.
         stored points (0: no point), the end position, (end - start) T, the maximum position,
         (i_max - start) T, the maximum force, its position on the grid, the time of the sample
         that set that point, then the stored curve points.
+    shift_reference.py IN OUT cells
+        IN: rows of (geometric, minimum, maximum, width, centre, hysteresis, stored cell, value);
+        OUT: the cell of each row's value.
+    shift_reference.py IN OUT timeline LOOKAHEAD DWELL BASE
+        IN: per block the values of two dimensions, the first linear 0 to 100 in cells of 25,
+        the second linear 20 to 80 in cells of 10 and split by direction, the gear fixed (its
+        base test step BASE), followed by the end of the test object; OUT: per flow-control
+        command its code, its data and the number of blocks passed on before it.
     shift_reference.py IN OUT lane N K CENTRE HALF START STOP STEP
         IN: one or more recordings of N samples; OUT: the lane curve after all of them (running
         maximum), then low and high of the last recording.
@@ -182,6 +190,92 @@ def lane(x, n, k, centre, half, first, stop, step):
     return list(grid.values) + [low, high]
 
 
+def normalise(minimum, maximum, width):
+    if not width > 0:
+        width = 1.0
+    return minimum, minimum + width * int((maximum - minimum) / width + 0.9999), width
+
+
+def cell(geometric, minimum, maximum, width, centre, hysteresis, stored, x):
+    minimum, maximum, width = normalise(minimum, maximum, width)
+    if x < minimum:
+        return -1
+    if x > maximum:
+        return -2
+    if geometric:
+        d = x - centre
+        s = -1 if d < 0 else 1
+        d = abs(d)
+        if d <= width:
+            return 32
+        k, d, step = 1, d - width, 2 * width
+        while d > step:
+            k, d, step = k + 1, d - step, 2 * step
+        return 32 + s * k
+    u = (x - minimum) / width
+    c = int(u)
+    if x == maximum:
+        c -= 1
+    if stored >= 0:
+        if c > stored:
+            c = int(u - hysteresis)
+        elif c < stored:
+            c = int(u + hysteresis)
+    return c
+
+
+def timeline(values, lookahead, dwell, base):
+    ranges = [(0.0, 100.0, 25.0, False), (20.0, 80.0, 10.0, True)]
+    stored = [-1, -1]
+    above = [False, False]
+    queue = []
+    flows = []
+    state = {"active": -1, "blocks": 0, "passed": 0}
+    gear_changed = True
+
+    def switch(step):
+        if state["active"] != -1 and state["blocks"] >= dwell:
+            flows.append((5, 0, state["passed"]))
+        state["active"] = step
+        flows.append((3, step, state["passed"]))
+        if step != -1:
+            flows.append((4, 0, state["passed"]))
+
+    for v in values.reshape(-1, 2):
+        in_range = True
+        total, factor = 0, 1
+        for i, (lo, hi, width, split) in enumerate(ranges):
+            c = cell(False, lo, hi, width, 0.0, 0.0, stored[i], float(v[i]))
+            if c != stored[i]:
+                above[i] = stored[i] == -2 or (c < stored[i] and c != -2)
+            stored[i] = c
+            if c < 0:
+                in_range = False
+            code = 2 * c + (1 if above[i] else 0) if split else c
+            total += factor * (code + 1)
+            factor *= 64
+        reference = queue[0][0] if queue else -1
+        if in_range:
+            queue.append((total, total != reference or gear_changed))
+        else:
+            queue.append((-1, reference != -1))
+        gear_changed = False
+        while queue and len(queue) >= lookahead:
+            c, change = queue.pop(0)
+            if change:
+                if state["active"] != -1:
+                    switch(-1)
+                if c != -1 and not any(e[1] for e in queue):
+                    switch(base + (c << 11))
+                    state["blocks"] = 0
+            else:
+                state["blocks"] += 1
+            state["passed"] += 1
+    if state["active"] != -1:
+        switch(-1)
+    return [x for flow in flows for x in flow]
+
+
 def main():
     data = np.fromfile(sys.argv[1], dtype=np.float32)
     what = sys.argv[3]
@@ -195,6 +289,10 @@ def main():
     elif what == "phase":
         out = phase(data, int(a[0]), int(a[1]), float(a[2]), float(a[3]), float(a[4]), float(a[5]), a[6] == "1",
                     a[7] == "1", float(a[8]), a[9] == "1")
+    elif what == "cells":
+        out = [cell(r[0] != 0, *[float(v) for v in r[1:6]], int(r[6]), float(r[7])) for r in data.reshape(-1, 8)]
+    elif what == "timeline":
+        out = timeline(data, int(a[0]), int(a[1]), int(a[2]))
     elif what == "lane":
         out = lane(data, int(a[0]), int(a[1]), float(a[2]), float(a[3]), float(a[4]), float(a[5]), float(a[6]))
     else:

@@ -10,6 +10,7 @@
 
 #include "module-framework/CommandDispatcher.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,21 +19,23 @@ namespace shifttest {
 
 using namespace ostreltest;
 
-// The flow-control commands a module sent: code, data and text.
+// The flow-control commands a module sent: code, data, text and what the probe counted then.
 struct Flow {
     unsigned long code;
     int data;
     std::wstring text;
-    bool operator==(Flow const&) const = default;
+    int at;
 };
 
 class FlowRecorder : public CCommandDispatcherClient {
 public:
     long OnCommand(unsigned long code, void const* data, wchar_t const* text, void const*) {
-        calls.push_back({code, static_cast<int>(reinterpret_cast<intptr_t>(data)), text != nullptr ? text : L""});
+        calls.push_back({code, static_cast<int>(reinterpret_cast<intptr_t>(data)), text != nullptr ? text : L"",
+                         probe ? probe() : -1});
         return 1;
     }
     std::vector<Flow> calls;
+    std::function<int()> probe;
 };
 
 // The shift lake and a value store of its own; everything restored after each test.
