@@ -329,7 +329,13 @@ void CAutoModeActivator::OnTrainData(CTrain const& train) {
     }
     UpdateDimensions(train);
     bool const gearChanged = UpdateGear();
-    int const reference = m_queue.empty() ? -1 : m_queue.front().cell;
+    // The block look-ahead − 1 places back: the oldest entry of a queue that is drained after each
+    // block (while a switch is under way the queue grows, and the blocks behind stay the same).
+    int reference = -1;
+    if (m_lookAheadInUse > 1 && !m_queue.empty()) {
+        size_t const back = m_lookAheadInUse - 1;
+        reference = m_queue[m_queue.size() > back ? m_queue.size() - back : 0].cell;
+    }
     bool inRange = true;
     int sum = 0;
     int factor = 1;
@@ -518,15 +524,18 @@ void CAutoModeActivator::Drain() {
         std::deque<int> steps;
         if (m_activeStep.load() != -1)
             steps.push_back(-1);
+        // Only the look-ahead behind the block counts, however many blocks wait.
+        size_t const ahead =
+            std::min(m_queue.size(), static_cast<size_t>(m_lookAheadInUse > 0 ? m_lookAheadInUse - 1 : 0));
         bool const settled =
-            entry.cell != -1 && std::none_of(m_queue.begin(), m_queue.end(), [](Entry const& e) { return e.change; });
+            entry.cell != -1 && std::none_of(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(ahead),
+                                             [](Entry const& e) { return e.change; });
         if (settled) {
             int const step = VirtualStep();
             if (step != -1)
                 steps.push_back(step);
         }
-        m_pendingTrain = train;
-        m_holdingBlock = true;
+        m_pendingAddress = address;
         BeginSwitches(std::move(steps), after::release);
         if (settled)
             m_blocksInStep = 0;
@@ -561,10 +570,7 @@ void CAutoModeActivator::Advance() {
 void CAutoModeActivator::Complete() {
     if (m_after == after::release) {
         Countdown();
-        if (m_holdingBlock) {
-            m_holdingBlock = false;
-            PassHeld(m_pendingTrain);
-        }
+        PassPending();
         return;
     }
     FlushReservoir();
@@ -599,11 +605,18 @@ void CAutoModeActivator::PassHeld(CTrain& train) {
     m_reservoir.commit_read();
 }
 
+void CAutoModeActivator::PassPending() {
+    if (m_pendingAddress == nullptr)
+        return;
+    // Viewed again where it lies: a train's wagon list belongs to the thread that made it.
+    CTrain train;
+    train.read(m_pendingAddress);
+    m_pendingAddress = nullptr;
+    PassHeld(train);
+}
+
 void CAutoModeActivator::FlushReservoir() {
-    if (m_holdingBlock) {
-        m_holdingBlock = false;
-        PassHeld(m_pendingTrain);
-    }
+    PassPending();
     CTrain train;
     while (train.read(m_reservoir) != nullptr)
         PassHeld(train);
@@ -673,6 +686,11 @@ int CAutoModeActivator::VirtualStep() const {
     return CQtParamInstance::VirtModeGenerateId(base, m_currentCell);
 }
 
+void CAutoModeActivator::PaketFuerWorkerThread(CSimpleParameterPacket const&) {
+    if (m_switchPending && SwitchDone())
+        FinishSwitch();
+}
+
 // ---- main thread ----
 
 void CAutoModeActivator::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
@@ -701,10 +719,15 @@ void CAutoModeActivator::PaketFuerMainThread(CSimpleParameterPacket const& packe
         m_display.gear = packet.IValue(2);
         break;
     }
-    case code_switch:
+    case code_switch: {
         Switch(packet.IValue(1), static_cast<unsigned>(packet.IValue(3)));
         m_switchDone.SetEvent();
+        // The worker goes on with the held block also when no further train comes.
+        CSimpleDataPacket done;
+        CSimpleParameterPacket(done, 0, 1, 0).SetInt(0, code_switch);
+        SendeDatenAnWorkerThread(done);
         break;
+    }
     case code_end: m_inserted = false; break;
     default: break;
     }

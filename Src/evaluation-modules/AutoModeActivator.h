@@ -94,6 +94,7 @@ public:
     void Lookup(lookup::mode mode) override;
     long OnSpecialShutdown() override;
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
+    void PaketFuerWorkerThread(CSimpleParameterPacket const& packet) override;
 
     Settings CurrentSettings() const;
     void ApplySettings(Settings const& settings);
@@ -148,6 +149,7 @@ private:
     bool SwitchDone() const;
     void WaitForSwitch();
     void PassHeld(CTrain& train);
+    void PassPending();
     void FlushReservoir();
     void SendPacket(int code, int step);
     int VirtualStep() const;
@@ -183,8 +185,7 @@ private:
     bool m_switchPending = false;
     std::deque<int> m_steps;
     after m_after = after::release;
-    CTrain m_pendingTrain;  // the block read from the reservoir, not yet passed on
-    bool m_holdingBlock = false;
+    void* m_pendingAddress = nullptr;  // the block read from the reservoir, not yet passed on
     CThreadSynch::Key m_keyScratch{-1, -1};
     std::unique_ptr<CTypedSignal<uint32_t>> m_signalScratch;
     CFueGroeHopListe m_hopScratch;

@@ -11,7 +11,11 @@
 
 #include "module-framework/CommandNames.h"
 
+#include "platform/testing/Waiting.h"
+
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -258,6 +262,111 @@ TEST_F(ActivatorTest, ARecordLimitAndTrainsTheReservoirCannotHold) {
     SendBlock(10.0f, 50.0f, 700000, 602);
     EXPECT_EQ(Told(L"does not fit the reservoir"), 1u);
     EXPECT_EQ(Passed(), passed + 2) << "the held one, then the large one";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace shifttest;
+
+// The activator on the worker of a thread head: a switch goes to the main thread by packet, and
+// the stand-in for the centre publishes the new test step and waits, as the centre does, until
+// that state change has passed the worker.
+class ActivatorThreadTest : public ShiftLakeTest {
+protected:
+    void TearDown() override {
+        tree.Destroy();
+        states.reset();
+        ShiftLakeTest::TearDown();
+    }
+    int KeyTrainsSeen() {
+        int n = 0;
+        for (ReceivedTrain const& train : tree.Sink().Trains())
+            n += train.hasKey && !train.raw ? 1 : 0;
+        return n;
+    }
+    Tree tree;
+    std::unique_ptr<States> states;
+    FlowRecorder flows;
+};
+
+TEST_F(ActivatorThreadTest, ASwitchDoesNotHoldUpTheStateChangeItsCommandsPublish) {
+    CSeaBase::ApplicationSea()->SetLine(L"M-DwellBlocks", L"1 0");
+    CSeaBase::ApplicationSea()->SetLine(L"M-PhysGangErmitteln", L"0 -1 -1 -1 -1 0.05 2");
+    tree.Build({{L"Root.Modules", L"CTessilSource Source Source"},
+                {L"Root.Modules", L"CThreadHead Head Head"},
+                {L"Source.Modules", L"CtOutputWire Out Raw 21"},
+                {L"Head.Modules", L"CtBufferWire In Raw 17"},
+                {L"Head.Modules", L"CtOutputWire Relay W0 21"},
+                {L"Head.Modules", L"CAutoModeActivator M M"},
+                {L"M.Modules", L"CtInputWire Input W0 17"},
+                {L"M.Modules", L"CtOutputWire Output W1 21"},
+                {L"Head.Modules", L"CTessilSink Sink Sink"},
+                {L"Sink.Modules", L"CtInputWire In W1 17"}});
+    states = std::make_unique<States>();
+    std::vector<bool> passed;
+    flows.probe = [&] {
+        if (flows.calls.empty() || flows.calls.back().code != 3 || flows.calls.back().data == -1)
+            return 0;
+        // The centre's step change: published, then waited for until it has passed the module.
+        int const before = KeyTrainsSeen();
+        CThreadSynch::Key key = states->Command(L"BeginMode", 12);
+        CTrain train;
+        train.couple(key);
+        tree.Source().Send(train);
+        auto const limit = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        while (KeyTrainsSeen() == before && std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        passed.push_back(KeyTrainsSeen() > before);
+        return 0;
+    };
+    tree.Manager().CommandDispatcher()->AddClient(mcAblaufsteuerKommando, &flows,
+                                                  AsCommandHandler(&FlowRecorder::OnCommand), L"flows", nullptr);
+    CThreadSynch::Key insert = states->Command(L"InsertCandidate");
+    CTrain insertTrain;
+    insertTrain.couple(insert);
+    tree.Source().Send(insertTrain);
+    auto block = [&](float torque, float temperature, unsigned id) {
+        CTypedSignal<uint32_t> signal = Block(std::vector<float>(64, 0.5f), {41}, 1.0f / 48000.0f, id);
+        CFueGroeHopListe first;
+        first.SetSignalId(45);
+        first.AddEntry(64, torque);
+        first.ListeAbschliessen(64);
+        CFueGroeHopListe second;
+        second.SetSignalId(46);
+        second.AddEntry(64, temperature);
+        second.ListeAbschliessen(64);
+        CTrain train;
+        train.couple(signal);
+        train.couple(first);
+        train.couple(second);
+        tree.Source().Send(train);
+    };
+    for (unsigned b = 0; b < 12; ++b)
+        block(b < 6 ? 10.0f : 60.0f, 50.0f, 600);
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return passed.size() >= 2; }, std::chrono::seconds(20))) << [&] {
+        std::string text;
+        for (Flow const& flow : flows.calls)
+            text += std::to_string(flow.code) + ":" + std::to_string(flow.data) + " ";
+        return text;
+    }() << tree.Sink().Trains().size() << " trains";
+    for (unsigned b = 0; b < 4; ++b)
+        block(60.0f, 50.0f, 600);
+    ASSERT_TRUE(platform::testing::PumpUntil(
+        [&] {
+            int n = 0;
+            for (ReceivedTrain const& train : tree.Sink().Trains())
+                n += train.raw ? 1 : 0;
+            return n >= 13;
+        },
+        std::chrono::seconds(20)));
+    for (bool reached : passed)
+        EXPECT_TRUE(reached) << "the step change passed the worker while the switch was under way";
+    std::vector<unsigned long> codes;
+    for (Flow const& flow : flows.calls)
+        codes.push_back(flow.code);
+    EXPECT_EQ(codes, (std::vector<unsigned long>{3, 4, 5, 3, 3, 4}));
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ struct Flow {
 class FlowRecorder : public CCommandDispatcherClient {
 public:
     long OnCommand(unsigned long code, void const* data, wchar_t const* text, void const*) {
-        calls.push_back({code, static_cast<int>(reinterpret_cast<intptr_t>(data)), text != nullptr ? text : L"",
-                         probe ? probe() : -1});
+        calls.push_back({code, static_cast<int>(reinterpret_cast<intptr_t>(data)), text != nullptr ? text : L"", -1});
+        if (probe)
+            calls.back().at = probe();
         return 1;
     }
     std::vector<Flow> calls;
