@@ -162,6 +162,17 @@ TEST_F(ActivatorTest, TheCombinedIndexOfASplitDimensionReachedFromAbove) {
     EXPECT_TRUE(found) << "(2 + 1) + 64 * (2 * 1 + 1 + 1) = 259";
 }
 
+TEST_F(ActivatorTest, GearFromRatioWithoutItsSourcesSwitchesItselfOff) {
+    BuildActivator();
+    CAutoModeActivator::Settings settings = Activator().CurrentSettings();
+    settings.gearFromRatio = true;
+    settings.speedA = 40;
+    Activator().ApplySettings(settings);
+    SendBlock(10.0f, 50.0f);
+    EXPECT_FALSE(Activator().CurrentSettings().gearFromRatio) << "speed source B and the rotors are not set";
+    EXPECT_TRUE(Activator().RatioTable().empty()) << "no rotors, no ratios";
+}
+
 TEST_F(ActivatorTest, WithoutDimensionsEveryTrainPassesStraightThrough) {
     params.AutoModeParams().clear();
     BuildActivator();
