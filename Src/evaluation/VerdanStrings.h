@@ -16,6 +16,11 @@ VERDAN_EXPORT CString VerdanFormatString(UINT id, wchar_t const* argument);
 VERDAN_EXPORT CString VerdanFormatString2(UINT id, wchar_t const* argument1, wchar_t const* argument2);
 
 namespace verdan_text {
+constexpr UINT Value = 10001;
+constexpr UINT Limit = 10002;
+constexpr UINT Position = 10003;
+constexpr UINT LearnedMean = 10004;
+constexpr UINT Options = 10007;
 constexpr UINT Instrument = 10017;
 constexpr UINT Active = 10018;
 constexpr UINT TestStepResultWindow = 10021;
@@ -23,6 +28,14 @@ constexpr UINT Mode = 10024;
 constexpr UINT OnlyAcousticModes = 10025;
 constexpr UINT MeasuredValuesPage = 10028;
 constexpr UINT HistoryPage = 10029;
+constexpr UINT Sensor = 10032;
+constexpr UINT RotorChannel = 10033;
+constexpr UINT PhysicalState = 10034;
+constexpr UINT ErrorCode = 10035;
+constexpr UINT Details = 10037;
+constexpr UINT Measurement = 10038;
+constexpr UINT Priority = 10039;
+constexpr UINT NotFound = 10040;
 constexpr UINT PlaySoundOnFinish = 10043;
 constexpr UINT ModeAppliedPage = 10045;
 constexpr UINT ResultsPage = 10046;

@@ -2,6 +2,8 @@
 
 #include "graphic-modules/GRectangle.h"
 
+#include "platform/ui/Gdi.h"
+
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"
 #include "graphic-modules/SettingsLookup.h"
@@ -11,6 +13,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include <algorithm>
+#include <cwchar>
 
 IMPLEMENT_DYNCREATE(CGRectangle, CGraphMod)
 
@@ -80,6 +83,58 @@ void CGRectangle::LookupParams(int mode) {
     int blue = GetBValue(m_colour);
     orbelle::LookupSettings(sea, mode, Key(L"_CGRectangle_RGB"), L"%d %d %d", &red, &green, &blue);
     m_colour = RGB(std::clamp(red, 0, 255), std::clamp(green, 0, 255), std::clamp(blue, 0, 255));
+}
+
+void CGRectangle::LookupFontParams(int mode, LOGFONTW& font, CString const& prefix) {
+    CResourceSea* sea = TheSea();
+    if (sea == nullptr)
+        return;
+    if (mode < 0) {
+        RemoveFontParams(prefix);
+        return;
+    }
+    int height = font.lfHeight, width = font.lfWidth, escapement = font.lfEscapement, orientation = font.lfOrientation;
+    int weight = font.lfWeight, italic = font.lfItalic, underline = font.lfUnderline, strikeOut = font.lfStrikeOut;
+    int charSet = font.lfCharSet, outPrecision = font.lfOutPrecision, clipPrecision = font.lfClipPrecision,
+        quality = font.lfQuality, pitch = font.lfPitchAndFamily;
+    CString name(font.lfFaceName);
+    CString const sizes = prefix + L"_Sizes";
+    orbelle::LookupSettings(sea, mode, sizes, L"%d %d %d %d", &height, &width, &escapement, &orientation);
+    orbelle::LookupSettings(sea, mode, prefix + L"_Attrib", L"%d %d %d %d", &weight, &italic, &underline, &strikeOut);
+    orbelle::LookupSettings(sea, mode, prefix + L"_Param", L"%d %d %d %d %d", &charSet, &outPrecision, &clipPrecision,
+                            &quality, &pitch);
+    orbelle::LookupSettings(sea, mode, prefix + L"_Name", L"%s", &name);
+    if (mode == lookup::write)
+        return;
+    if (height == 0 || height < -1000 || height > 1000) {
+        CString problem;
+        problem.Format(L"font height %d refused, %d kept", height, static_cast<int>(font.lfHeight));
+        orbelle::ReportEntry(*sea, sizes, problem);
+        height = font.lfHeight;
+    }
+    auto byte = [](int value) { return static_cast<BYTE>(std::clamp(value, 0, 255)); };
+    font.lfHeight = height;
+    font.lfWidth = std::clamp(width, -1000, 1000);
+    font.lfEscapement = escapement;
+    font.lfOrientation = orientation;
+    font.lfWeight = std::clamp(weight, 0, 1000);
+    font.lfItalic = byte(italic);
+    font.lfUnderline = byte(underline);
+    font.lfStrikeOut = byte(strikeOut);
+    font.lfCharSet = byte(charSet);
+    font.lfOutPrecision = byte(outPrecision);
+    font.lfClipPrecision = byte(clipPrecision);
+    font.lfQuality = byte(quality);
+    font.lfPitchAndFamily = byte(pitch);
+    int const length = std::min(name.GetLength(), LF_FACESIZE - 1);
+    std::wmemcpy(font.lfFaceName, name.GetString(), static_cast<std::size_t>(length));
+    font.lfFaceName[length] = L'\0';
+}
+
+void CGRectangle::RemoveFontParams(CString const& prefix) {
+    if (CResourceSea* sea = TheSea())
+        for (wchar_t const* suffix : {L"_Sizes", L"_Attrib", L"_Param", L"_Name"})
+            sea->Delete(prefix + suffix);
 }
 
 void CGRectangle::WritePrevPosition(float x, float y, float height, float width) {

@@ -10,6 +10,7 @@
 #include "platform/core/WinTypes.h"
 
 class CResourceSea;
+struct LOGFONTW;
 
 class ORBELLE_EXPORT CGRectangle : public CGraphMod {
     DECLARE_DYNCREATE(CGRectangle)
@@ -43,6 +44,8 @@ public:
     virtual int OnMouseWheel(UINT, short, CPoint) { return 0; }
     virtual bool OnArrowKey(UINT, UINT) { return false; }
     virtual bool OnKeyDown(UINT, UINT) { return false; }
+    // The class's entry of the context menu (SpecialMenuTextIDS).
+    virtual void OnSpecial(CPoint) {}
     virtual bool ExportDatenAlsHtmlAusfuehren() { return false; }
     virtual bool ExportDatenAlsHtmlVerfuegbar() { return false; }
 
@@ -112,6 +115,19 @@ public:
 protected:
     // The key of a setting of this module: its name followed by the suffix.
     CString Key(wchar_t const* suffix) const { return Name() + suffix; }
+    // Position and size set as they are: no undo record, no redraw, children stay (defaults of
+    // subclasses, placement beside another element while drawing).
+    void PlaceWithoutUndo(float x, float y, float width, float height) {
+        m_x = x;
+        m_y = y;
+        m_width = width;
+        m_height = height;
+    }
+    // The font under the keys "<prefix>_Sizes", "_Attrib", "_Param" and "_Name"; a negative mode
+    // deletes them. A face name is cut to 31 characters; a height of 0 is reported and not
+    // taken.
+    void LookupFontParams(int mode, LOGFONTW& font, CString const& prefix);
+    void RemoveFontParams(CString const& prefix);
     // The element's rectangle in its own coordinates, one unit larger for invalidation.
     void InvalidateOwnArea(int extra, int erase);
 

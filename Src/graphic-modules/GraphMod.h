@@ -186,6 +186,7 @@ public:
     CString RegisteredUsersText();
 
 protected:
+    void SetSpecialMenuTextIDS(unsigned int id) { m_specialMenuTextIds = id; }
     void DispatchTreeCommand(wchar_t const* command, void const* data);
 
 private:

@@ -4,6 +4,8 @@
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GOutputWndContainer.h"
 #include "graphic-modules/GRectangle.h"
+#include "graphic-modules/GScaleGrid.h"
+#include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleDll.h"
 
@@ -22,6 +24,8 @@ CModuleRegister g_rectangle(RUNTIME_CLASS(CGRectangle), L"CGRectangle");
 CModuleRegister g_frame(RUNTIME_CLASS(CGFrame), L"CGFrame");
 CModuleRegister g_line(RUNTIME_CLASS(CGLine), L"CGLine");
 CModuleRegister g_outputWndContainer(RUNTIME_CLASS(CGOutputWndContainer), L"CGOutputWndContainer");
+CModuleRegister g_scaleGrid(RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid");
+CModuleRegister g_textBox(RUNTIME_CLASS(CGTextBox), L"CGTextBox");
 CModuleRegister g_layoutViewContainer(RUNTIME_CLASS(CLayoutViewContainer), L"CLayoutViewContainer");
 
 }  // namespace

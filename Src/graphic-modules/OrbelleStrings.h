@@ -12,6 +12,8 @@ ORBELLE_EXPORT CString OrbelleFormatString2(unsigned int id, wchar_t const* a1, 
 ORBELLE_EXPORT void OrbelleFormatStringInto(CString& out, unsigned int id, wchar_t const* a1);
 
 namespace orbelle_text {
+constexpr unsigned int InvalidScaling = 2;
+constexpr unsigned int NoPlot = 3;
 constexpr unsigned int DeleteModuleQuestion = 5;
 constexpr unsigned int Delete = 6;
 constexpr unsigned int CreateButton = 7;
@@ -24,6 +26,7 @@ constexpr unsigned int NotPossible = 18;
 constexpr unsigned int UndoLastChanges = 27;
 constexpr unsigned int ModuleInstanceName = 29;
 constexpr unsigned int CopyModuleFrom = 32;
+constexpr unsigned int CopyTextContent = 46;
 constexpr unsigned int LayoutReadOnly = 48;
 constexpr unsigned int SaveLayoutAs = 49;
 constexpr unsigned int LayoutFilter = 50;

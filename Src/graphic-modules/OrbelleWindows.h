@@ -17,6 +17,7 @@
 
 class CDC;
 class CWnd;
+struct LOGFONTW;
 class CGraphMod;
 class CGRectangle;
 class CGOutputWndContainer;
@@ -63,6 +64,18 @@ public:
     // MM_ISOTROPIC with these extents and the viewport origin.
     virtual void SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT viewportOrigin, SIZE viewportExtent) = 0;
     virtual void LPtoDP(CDC* dc, RECT& rect) = 0;
+    virtual void IntersectClipRect(CDC* dc, RECT const& rect) = 0;
+    // Dotted lines of width 0.
+    virtual void DottedLines(CDC* dc, std::vector<LineSegment> const& lines, COLORREF colour) = 0;
+    // A font made from the description (height in logical units) selected into the device
+    // context; the token given back to DeselectFont selects the previous one again and frees it.
+    virtual void* SelectFont(CDC* dc, LOGFONTW const& font) = 0;
+    virtual void DeselectFont(CDC* dc, void* token) = 0;
+    // Height plus external leading of the selected font.
+    virtual int LineHeight(CDC* dc) = 0;
+    // DrawText in the colour on a transparent background; with DT_CALCRECT it only measures.
+    virtual int DrawText(CDC* dc, CString const& text, RECT& rect, UINT format, COLORREF colour) = 0;
+    virtual bool IsPrinting(CDC* dc) = 0;
 
     // ---- Windows ----
     // Calls `draw` with a device context of the window's client area; false when the window has
@@ -94,6 +107,8 @@ public:
     // Restores and raises the open frame; destroys it.
     virtual void RaiseLayoutFrame(CLayoutViewContainer& page) = 0;
     virtual void CloseLayoutFrame(CLayoutViewContainer& page) = 0;
+    // The text on the clipboard; false (reported) when it could not be put there.
+    virtual bool TextToClipboard(CString const& text) = 0;
     // Called by the destructor: the module's sheet and pages go.
     virtual void ModuleGoes(CGraphMod& module) = 0;
 };

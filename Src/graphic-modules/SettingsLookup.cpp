@@ -28,6 +28,12 @@ bool IsNumber(CString const& text, wchar_t kind) {
 
 }  // namespace
 
+void ReportEntry(CResourceSea& sea, wchar_t const* key, CString const& problem) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: key '%s': %s\n",
+                  sea.Filename().IsEmpty() ? sea.SeaName().GetString() : sea.Filename().GetString(), key,
+                  problem.GetString());
+}
+
 bool EntryFitsFormat(CResourceSea& sea, wchar_t const* key, wchar_t const* format) {
     CResourceEntry* entry = sea.FindEntry(key);
     if (entry == nullptr)

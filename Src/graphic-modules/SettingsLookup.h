@@ -14,6 +14,9 @@ namespace orbelle {
 // reported first when they do not. True when the entry is missing.
 ORBELLE_EXPORT bool EntryFitsFormat(CResourceSea& sea, wchar_t const* key, wchar_t const* format);
 
+// Reports a setting that was read but not taken as it stands, naming the sea's file and the key.
+ORBELLE_EXPORT void ReportEntry(CResourceSea& sea, wchar_t const* key, CString const& problem);
+
 template <typename... Args>
 int LookupSettings(CResourceSea* sea, int mode, wchar_t const* key, wchar_t const* format, Args*... variables) {
     if (sea == nullptr)

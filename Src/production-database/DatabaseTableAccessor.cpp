@@ -290,6 +290,12 @@ bool KeyGotNoValue(const CDatabaseAccessorException& failure, const CString& tab
 
 }  // namespace
 
+bool CIdentityTableAccessor::SpoiltTransaction() const {
+    COpenConnection token = GetOpenConnection();
+    const platform::db::Connection& connection = token.Connection();
+    return connection.InTransaction() && connection.Dialect().FailureAbortsTransaction();
+}
+
 void CIdentityTableAccessor::AddNewRow(const CDatabaseColumnList& columns, CDatabaseColumnLong& id) {
     if (!m_idIsIdentity) {
         AddNewRowNoIdentity(columns, id);
@@ -302,6 +308,10 @@ void CIdentityTableAccessor::AddNewRow(const CDatabaseColumnList& columns, CData
             throw;
         m_idIsIdentity = false;
         Lookup(true);
+        // A transaction that the failure spoilt takes no retry; the kind stays learned, so
+        // that the caller's next transaction inserts with computed keys.
+        if (SpoiltTransaction())
+            throw;
         try {
             AddNewRowNoIdentity(columns, id);
         } catch (const CDatabaseAccessorException&) {

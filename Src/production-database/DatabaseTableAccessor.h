@@ -10,7 +10,9 @@
 // CIdentityTableAccessor: inserts into a table whose key the server fills (an identity or rowid
 // column, the new key read back through the dialect) or, for a table without one, the next
 // number after the largest key. Which kind the table is, is learned once and remembered in the
-// application sea; only a failure that says the key got no value teaches it.
+// application sea; only a failure that says the key got no value teaches it. Inside a
+// transaction that the failure spoils (PostgreSQL) the other way cannot be tried at once: the
+// failure passes on, and the caller's next transaction uses what was learned.
 //
 // CIdentBasedTable: deletes the rows of a table that belong to one ident.
 //
@@ -103,6 +105,8 @@ protected:
 
 private:
     CString GetResourceName() const;
+    // A failed statement has spoilt the open transaction (PostgreSQL).
+    bool SpoiltTransaction() const;
     void AddNewRowIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
     void AddNewRowNoIdentity(const CDatabaseColumnList& columns, CDatabaseColumnLong& id);
     void Lookup(bool write);

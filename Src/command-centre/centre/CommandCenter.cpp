@@ -68,6 +68,8 @@ CCommandCenter::~CCommandCenter() {
 
 void CCommandCenter::Create(CString const& name, CModule* parent) {
     CSpecialModeClient::Create(name, parent);
+    // The operator's window: shown in the tree from user level 0.
+    SetMinUserLevel(0);
     LookupParams(lookup::read);
     if (CResourceSea* status = CSeaBase::StatusSea())
         m_finalTypeName = status->LookupGetString(L"FinalTypeName", 0, CString());

@@ -22,6 +22,8 @@ CEnterSerialModDlg::~CEnterSerialModDlg() {
 
 void CEnterSerialModDlg::Create(CString const& name, CModule* parent) {
     CModule::Create(name, parent);
+    // Every operator types serials: shown in the tree from user level 0.
+    SetMinUserLevel(0);
     if (CResourceSea* application = CSeaBase::ApplicationSea())
         application->LookupString(lookup::read, (name + L"-Kommando").GetString(), m_trigger, 0);
     if (CCommandDispatcher* dispatcher = CommandDispatcher())

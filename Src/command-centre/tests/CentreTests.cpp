@@ -68,6 +68,8 @@ TEST(PluvetCentre, StatusAndCodesWithoutAnObject) {
         EXPECT_EQ(rig.Flow(c.code, c.text, c.data), c.result) << "code " << c.code;
     EXPECT_EQ(CCommandCenter::CommandName(13), CString(L"Ratio/Diff"));
     EXPECT_EQ(CCommandCenter::CommandName(28), CString(L"Command #28"));
+    // An operator (level 0) finds the centre in the tree and the favourites.
+    EXPECT_EQ(rig.centre->MinUserLevel(), 0);
 }
 
 TEST(PluvetCentre, GateRefusesOtherSendersAndBlockedPlayback) {

@@ -209,6 +209,7 @@ TEST(PluvetPeripheralDrivers, SerialEntryOpensForAMissingRunningNumber) {
     dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&StubCentre::OnCommand), L"stub", nullptr);
     auto* entry = pluvettest::AddModule<ClockedSerialEntry>(root, L"Serial", L"Serial");
     EXPECT_EQ(entry->TriggerCommand(), CString(mcSetNormalMode));
+    EXPECT_EQ(entry->MinUserLevel(), 0) << "every operator can use it";
     EXPECT_EQ(entry->BuildDate(), CString(L"15126"));
     struct Case {
         wchar_t const* serial;

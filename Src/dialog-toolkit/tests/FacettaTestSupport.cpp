@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 namespace facettatest {
 
@@ -63,11 +66,18 @@ bool ClickControl(CWnd& window, int id) {
 }
 
 std::uintmax_t RenderPicture(CWnd& window, const char* name) {
-    const CString path = PicturePath(name);
-    if (!platform::ui::RenderToPng(window, path))
+    // Written beside its place and renamed: another program of the suite may write the same
+    // picture at the same time, and the size must be of a whole file.
+    const std::filesystem::path final(platform::ToUtf8(PicturePath(name)));
+    std::filesystem::path written = final;
+    written += "." + std::to_string(::getpid()) + ".tmp";
+    if (!platform::ui::RenderToPng(window, platform::FromNativePath(written.string())))
         return 0;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::path(platform::ToUtf8(path)), error);
+    const std::uintmax_t size = std::filesystem::file_size(written, error);
+    if (error)
+        return 0;
+    std::filesystem::rename(written, final, error);
     return error ? 0 : size;
 }
 

@@ -2,6 +2,8 @@
 // file; both pages hold the same modules with the same settings.
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
+#include "graphic-modules/GScaleGrid.h"
+#include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -24,6 +26,20 @@ void Describe(CGraphMod& mod, CString& out, int depth) {
         out.AppendFormat(L"%g %g %x|", frame->FrameWidth(), frame->Border(), frame->FrameColor());
     if (auto* line = dynamic_cast<CGLine*>(&mod))
         out.AppendFormat(L"%g %d %x|", line->LineWidth(), line->Positions(), line->LineColor());
+    if (auto* grid = dynamic_cast<CGScaleGrid*>(&mod)) {
+        CGScaleGrid::AxisState const x = grid->XAxis();
+        CGScaleGrid::AxisState const y = grid->YAxis();
+        out.AppendFormat(L"%g %g %g %d %g %g %g %d %d %s %d %d|", x.min, x.max, x.step, x.mirrored, y.min, y.max,
+                         y.step, static_cast<int>(grid->GetLabelFont().lfHeight), x.format,
+                         grid->GetLabelFont().lfFaceName, x.source != nullptr, y.source != nullptr);
+    }
+    if (auto* box = dynamic_cast<CGTextBox*>(&mod)) {
+        // A text too long to store comes back as "-".
+        int const limit = box->Clearable() != 0 ? CGTextBox::kClearableTextLimit : CGTextBox::kTextLimit;
+        bool const stored = CGTextBox::TranslateLineFeeds(box->Text(), true).GetLength() < limit;
+        out.AppendFormat(L"%s %u %d %x|", stored ? box->Text().GetString() : L"(long)", box->Alignment(),
+                         box->Clearable(), box->TextColor());
+    }
     out += L"\n";
     for (CGraphMod* sub : mod.GraphSubModules())
         Describe(*sub, out, depth + 1);

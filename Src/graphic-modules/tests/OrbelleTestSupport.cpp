@@ -2,7 +2,46 @@
 
 #include "platform/core/MessageBox.h"
 
+#include <algorithm>
+
 namespace orbelletest {
+
+void ScriptedWindows::Lines(CDC*, std::vector<orbelle::LineSegment> const& drawn, int, COLORREF colour) {
+    for (orbelle::LineSegment const& segment : drawn)
+        lines.push_back({segment, colour, false});
+}
+
+void ScriptedWindows::DottedLines(CDC*, std::vector<orbelle::LineSegment> const& drawn, COLORREF colour) {
+    for (orbelle::LineSegment const& segment : drawn)
+        lines.push_back({segment, colour, true});
+}
+
+void* ScriptedWindows::SelectFont(CDC*, LOGFONTW const& font) {
+    ++fontsSelected;
+    lastFontHeight = font.lfHeight;
+    return this;
+}
+
+int ScriptedWindows::DrawText(CDC*, CString const& text, RECT& rect, UINT format, COLORREF colour) {
+    if ((format & DT_CALCRECT) != 0) {
+        int longest = 0;
+        int count = 1;
+        int current = 0;
+        for (int i = 0; i < text.GetLength(); ++i) {
+            if (text[i] == L'\n') {
+                ++count;
+                current = 0;
+            } else if (text[i] != L'\r') {
+                longest = std::max(longest, ++current);
+            }
+        }
+        rect.right = rect.left + (text.IsEmpty() ? 0 : longest * charWidth);
+        rect.bottom = rect.top + (text.IsEmpty() ? 0 : count * fontHeight);
+        return rect.bottom - rect.top;
+    }
+    texts.push_back({text, rect, format, colour});
+    return fontHeight;
+}
 
 bool ScriptedWindows::RunCopyDialog(orbelle::CopyDialogValues& values) {
     copyQuestions.push_back(values);

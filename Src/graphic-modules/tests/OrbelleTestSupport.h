@@ -5,6 +5,8 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"
 
+#include "platform/ui/Gdi.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "SeaTestSupport.h"
 
@@ -25,9 +27,21 @@ public:
     void ExcludeClipRect(CDC*, RECT const&) override {}
     void FillSolidRect(CDC*, RECT const&, COLORREF) override {}
     void FrameRectangle(CDC*, RECT const&, int, COLORREF) override {}
-    void Lines(CDC*, std::vector<orbelle::LineSegment> const&, int, COLORREF) override {}
+    void Lines(CDC*, std::vector<orbelle::LineSegment> const& lines, int, COLORREF colour) override;
     void SetIsotropicMapping(CDC*, SIZE, POINT, SIZE) override {}
     void LPtoDP(CDC*, RECT&) override {}
+    void IntersectClipRect(CDC*, RECT const& rect) override { clips.push_back(rect); }
+    void DottedLines(CDC*, std::vector<orbelle::LineSegment> const& lines, COLORREF colour) override;
+    void* SelectFont(CDC*, LOGFONTW const& font) override;
+    void DeselectFont(CDC*, void*) override { --fontsSelected; }
+    int LineHeight(CDC*) override { return fontHeight; }
+    // Measures every character as `charWidth` wide and a line as the font height.
+    int DrawText(CDC*, CString const& text, RECT& rect, UINT format, COLORREF colour) override;
+    bool IsPrinting(CDC*) override { return printing; }
+    bool TextToClipboard(CString const& text) override {
+        clipboard = text;
+        return true;
+    }
     bool WithWindowDC(CWnd*, std::function<void(CDC*)> const&) override { return false; }
     bool PrepareViewDC(CWnd*, CDC*) override { return false; }
     void ClientRect(CWnd*, RECT& rect) override { rect = RECT{0, 0, 0, 0}; }
@@ -54,6 +68,39 @@ public:
     std::vector<orbelle::CopyDialogValues> copyQuestions;
     std::deque<orbelle::ReadOnlyChoice> readOnlyAnswers;
     int readOnlyQuestions = 0;
+
+    // What drawing left: lines with their colour, dotted lines, texts drawn (not measured).
+    struct Line {
+        orbelle::LineSegment segment;
+        COLORREF colour;
+        bool dotted;
+    };
+    struct Text {
+        CString text;
+        RECT rect;
+        UINT format;
+        COLORREF colour;
+    };
+    std::vector<Line> lines;
+    std::vector<Text> texts;
+    std::vector<RECT> clips;
+    int fontHeight = 10;
+    int charWidth = 6;
+    int fontsSelected = 0;
+    LONG lastFontHeight = 0;
+    bool printing = false;
+    CString clipboard;
+
+    // A device context for drawing through this hook, which never looks into it.
+    CDC* Dc() { return reinterpret_cast<CDC*>(&m_dcToken); }
+    void ClearDrawing() {
+        lines.clear();
+        texts.clear();
+        clips.clear();
+    }
+
+private:
+    int m_dcToken = 0;
 };
 
 // Fresh seas and the scripted hook while it lives; the process-wide read-only answer and the

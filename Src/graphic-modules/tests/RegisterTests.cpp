@@ -3,6 +3,8 @@
 
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
+#include "graphic-modules/GScaleGrid.h"
+#include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -15,15 +17,18 @@ struct Registered {
     const wchar_t* name;
     CRuntimeClass* runtimeClass;
     const wchar_t* moduleName;
+    unsigned int dataSource;
 };
 
 TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
     const Registered here[] = {
-        {L"CGRectangle", RUNTIME_CLASS(CGRectangle), L"CGRectangle"},
-        {L"CGFrame", RUNTIME_CLASS(CGFrame), L"CGFrame"},
-        {L"CGLine", RUNTIME_CLASS(CGLine), L"CGLine"},
-        {L"CGOutputWndContainer", RUNTIME_CLASS(CGOutputWndContainer), L"Output Window"},
-        {L"CLayoutViewContainer", RUNTIME_CLASS(CLayoutViewContainer), L"Layout View"},
+        {L"CGRectangle", RUNTIME_CLASS(CGRectangle), L"CGRectangle", 0},
+        {L"CGFrame", RUNTIME_CLASS(CGFrame), L"CGFrame", 0},
+        {L"CGLine", RUNTIME_CLASS(CGLine), L"CGLine", 0},
+        {L"CGOutputWndContainer", RUNTIME_CLASS(CGOutputWndContainer), L"Output Window", 0},
+        {L"CLayoutViewContainer", RUNTIME_CLASS(CLayoutViewContainer), L"Layout View", 0},
+        {L"CGScaleGrid", RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid", 0x2000},
+        {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
     };
     CModuleRegister search;
     for (const Registered& entry : here) {
@@ -32,7 +37,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         auto* mod = dynamic_cast<CGraphMod*>(object.get());
         ASSERT_NE(mod, nullptr);
         EXPECT_EQ(mod->ModuleName(), CString(entry.moduleName));
-        EXPECT_EQ(mod->SupportedDataSource(), 0U);
+        EXPECT_EQ(mod->SupportedDataSource(), entry.dataSource);
     }
     EXPECT_EQ(search.SearchModule(L"CGraphMod"), nullptr);
 }
@@ -40,12 +45,11 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
 // Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
 // scales, plots, the value generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {L"CGBmp",          L"CGPicture",        L"CGWmf",
-                                    L"CGTextBox",      L"CGTextBoxNumeric", L"CGDateTextBox",
-                                    L"CGKeysTextBox",  L"CGTextBoxGrid",    L"CGTextBoxGridGroup",
-                                    L"CGTabelle",      L"CGColoredBar",     L"CGColoredHBar",
-                                    L"CGColoredLRBar", L"CGColoredUDBar",   L"CGMultiValueDisplay",
-                                    L"CGScaleGrid",    L"CGSigCurvePlot",   L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {
+        L"CGBmp",          L"CGPicture",           L"CGWmf",          L"CGTextBoxNumeric",
+        L"CGDateTextBox",  L"CGKeysTextBox",       L"CGTextBoxGrid",  L"CGTextBoxGridGroup",
+        L"CGTabelle",      L"CGColoredBar",        L"CGColoredHBar",  L"CGColoredLRBar",
+        L"CGColoredUDBar", L"CGMultiValueDisplay", L"CGSigCurvePlot", L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();

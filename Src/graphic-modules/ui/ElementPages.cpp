@@ -6,6 +6,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/GdiClasses.h"
 
 #include <charconv>
 #include <cmath>
@@ -95,17 +96,36 @@ CString Shown(float value) {
 
 }  // namespace
 
-float PageNumber(CString text) {
+bool ParsePageNumber(CString text, float& value) {
     text.Replace(L",", L".");
     std::string narrow;
     for (int i = 0; i < text.GetLength(); ++i)
         narrow += text[i] < 128 ? static_cast<char>(text[i]) : '?';
     size_t const start = narrow.find_first_not_of(" \t");
     if (start == std::string::npos)
-        return 0.0F;
+        return false;
+    float parsed = 0.0F;
+    auto const [end, error] = std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), parsed);
+    if (error != std::errc() || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
+float PageNumber(CString text) {
     float value = 0.0F;
-    auto const [end, error] = std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), value);
-    return error == std::errc() && std::isfinite(value) ? value : 0.0F;
+    return ParsePageNumber(text, value) ? value : 0.0F;
+}
+
+CString PageNumberText(float value) { return Shown(value); }
+
+LONG ScreenHeight(LONG negativePoints) {
+    CFont font;
+    LOGFONTW created{};
+    // The point-font creation takes the size's magnitude.
+    if (!font.CreatePointFont(static_cast<int>(negativePoints) * 10, L"Arial") || font.GetLogFont(&created) == 0)
+        return negativePoints;
+    return created.lfHeight;
 }
 
 CElementPage::CElementPage(unsigned int templateId) : CPropertyPage3d(OrbelleUiDLL, templateId, 0U) {}

@@ -12,6 +12,13 @@
 
 // The number of an entered text: a comma stands for the point; not a number gives 0.
 ORBELLEUI_EXPORT float PageNumber(CString text);
+// The same, false (value unchanged) for a text that is not a finite number.
+ORBELLEUI_EXPORT bool ParsePageNumber(CString text, float& value);
+// The height a font dialog expects for a font kept in negative points: that of an Arial point
+// font of the size on the screen.
+ORBELLEUI_EXPORT LONG ScreenHeight(LONG negativePoints);
+// "%g" with a point whatever the locale.
+ORBELLEUI_EXPORT CString PageNumberText(float value);
 
 // A page of an element: every edit change and button click marks it modified.
 class ORBELLEUI_EXPORT CElementPage : public CPropertyPage3d {

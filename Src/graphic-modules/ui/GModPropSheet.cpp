@@ -1,6 +1,8 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 
 #include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/ScalePages.h"
+#include "graphic-modules/ui/TextBoxPage.h"
 
 #include "platform/ui/Window.h"
 
@@ -11,10 +13,25 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         AddPage(raw);
         m_pages.push_back(std::move(page));
     };
-    if (auto* rectangle = dynamic_cast<CGRectangle*>(&module))
+    if (auto* box = dynamic_cast<CGTextBox*>(&module))
+        add(std::make_unique<CGTextBoxPP>(*box));
+    auto* grid = dynamic_cast<CGScaleGrid*>(&module);
+    // A grid's scale pages come first, unless another module's sheet shows them.
+    if (grid != nullptr && grid->ScalePagesHandedOut() == 0) {
+        auto scale = std::make_unique<CGScalePP>(*grid);
+        CGScalePP* scalePage = scale.get();
+        add(std::move(scale));
+        add(std::make_unique<CGScaleAttachPP>(*grid, scalePage));
+    }
+    bool const basePages = grid == nullptr || grid->BasePagesRemoved() == 0;
+    if (auto* rectangle = dynamic_cast<CGRectangle*>(&module); rectangle != nullptr && basePages)
         add(std::make_unique<CGRectanglePP>(*rectangle));
-    if (auto* frame = dynamic_cast<CGFrame*>(&module))
+    if (auto* frame = dynamic_cast<CGFrame*>(&module); frame != nullptr && basePages)
         add(std::make_unique<CGFramePP>(*frame));
+    if (grid != nullptr && basePages)
+        add(std::make_unique<CGGridPP>(*grid));
+    if (grid != nullptr && grid->LabellingPageHandedOut() == 0)
+        add(std::make_unique<CGTicksNLabelsPP>(*grid));
     if (auto* line = dynamic_cast<CGLine*>(&module))
         add(std::make_unique<CGLinePP>(*line));
 }
@@ -36,6 +53,9 @@ bool CGModPropSheet::Show() {
 }
 
 void CGModPropSheet::Fill() {
+    // While the pages apply, one page's write must not take back what the later ones hold.
+    if (m_applying)
+        return;
     for (auto const& fill : m_fills)
         fill();
 }
@@ -46,8 +66,10 @@ BOOL CGModPropSheet::OnInitDialog() {
 }
 
 BOOL CGModPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-    BOOL const handled = CPropertySheet::OnCommand(wParam, lParam);
     int const id = LOWORD(wParam);
+    m_applying = id == IDOK || id == ID_APPLY_NOW;
+    BOOL const handled = CPropertySheet::OnCommand(wParam, lParam);
+    m_applying = false;
     if ((id == IDOK || id == IDCANCEL) && GetSafeHwnd() != nullptr) {
         m_open = false;
         DestroyWindow();

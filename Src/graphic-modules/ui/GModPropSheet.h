@@ -29,4 +29,5 @@ private:
     std::vector<std::unique_ptr<CPropertyPage>> m_pages;
     std::vector<std::function<void()>> m_fills;
     bool m_open = false;
+    bool m_applying = false;
 };

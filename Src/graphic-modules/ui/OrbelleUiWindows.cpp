@@ -10,6 +10,7 @@
 #include "graphic-modules/ui/PlainPageView.h"
 
 #include "Bellcove/PrWin.h"
+#include "dialog-toolkit/Clipboard.h"
 #include "dialog-toolkit/Farbtabellen.h"
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/StandaloneFrame.h"
@@ -17,6 +18,7 @@
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/View.h"
 
 AFX_EXTENSION_MODULE OrbelleUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
@@ -88,6 +90,62 @@ void OrbelleUiWindows::SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT vie
 }
 
 void OrbelleUiWindows::LPtoDP(CDC* dc, RECT& rect) { dc->LPtoDP(&rect); }
+
+void OrbelleUiWindows::IntersectClipRect(CDC* dc, RECT const& rect) { dc->IntersectClipRect(&rect); }
+
+void OrbelleUiWindows::DottedLines(CDC* dc, std::vector<LineSegment> const& lines, COLORREF colour) {
+    CPen pen(PS_DOT, 0, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    for (LineSegment const& line : lines) {
+        dc->MoveTo(line.first);
+        dc->LineTo(line.second);
+    }
+    dc->SelectObject(oldPen);
+}
+
+namespace {
+// A font selected into a device context and the one it replaced.
+struct SelectedFont {
+    CFont font;
+    CFont* previous = nullptr;
+};
+}  // namespace
+
+void* OrbelleUiWindows::SelectFont(CDC* dc, LOGFONTW const& font) {
+    auto selected = std::make_unique<SelectedFont>();
+    if (!selected->font.CreateFontIndirect(&font))
+        return nullptr;
+    selected->previous = dc->SelectObject(&selected->font);
+    return selected.release();
+}
+
+void OrbelleUiWindows::DeselectFont(CDC* dc, void* token) {
+    std::unique_ptr<SelectedFont> const selected(static_cast<SelectedFont*>(token));
+    if (selected && selected->previous != nullptr)
+        dc->SelectObject(selected->previous);
+}
+
+int OrbelleUiWindows::LineHeight(CDC* dc) {
+    TEXTMETRIC metrics{};
+    if (!dc->GetTextMetrics(&metrics))
+        return 0;
+    return metrics.tmHeight + metrics.tmExternalLeading;
+}
+
+int OrbelleUiWindows::DrawText(CDC* dc, CString const& text, RECT& rect, UINT format, COLORREF colour) {
+    if ((format & DT_CALCRECT) != 0)
+        return dc->DrawText(text, &rect, format);
+    COLORREF const oldColour = dc->SetTextColor(colour);
+    int const oldMode = dc->SetBkMode(TRANSPARENT);
+    int const height = dc->DrawText(text, &rect, format);
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldColour);
+    return height;
+}
+
+bool OrbelleUiWindows::IsPrinting(CDC* dc) { return dc->IsPrinting() != FALSE; }
+
+bool OrbelleUiWindows::TextToClipboard(CString const& text) { return Clipboard::StringToClipboard(text); }
 
 bool OrbelleUiWindows::WithWindowDC(CWnd* window, std::function<void(CDC*)> const& draw) {
     if (window == nullptr || window->GetSafeHwnd() == nullptr)

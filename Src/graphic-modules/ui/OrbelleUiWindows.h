@@ -29,6 +29,14 @@ public:
     void Lines(CDC* dc, std::vector<LineSegment> const& lines, int penWidth, COLORREF colour) override;
     void SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT viewportOrigin, SIZE viewportExtent) override;
     void LPtoDP(CDC* dc, RECT& rect) override;
+    void IntersectClipRect(CDC* dc, RECT const& rect) override;
+    void DottedLines(CDC* dc, std::vector<LineSegment> const& lines, COLORREF colour) override;
+    void* SelectFont(CDC* dc, LOGFONTW const& font) override;
+    void DeselectFont(CDC* dc, void* token) override;
+    int LineHeight(CDC* dc) override;
+    int DrawText(CDC* dc, CString const& text, RECT& rect, UINT format, COLORREF colour) override;
+    bool IsPrinting(CDC* dc) override;
+    bool TextToClipboard(CString const& text) override;
 
     bool WithWindowDC(CWnd* window, std::function<void(CDC*)> const& draw) override;
     bool PrepareViewDC(CWnd* window, CDC* dc) override;

@@ -8,11 +8,11 @@
 
 namespace platform {
 
-FileLock::FileLock(const std::string& file) {
-    m_fd = open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+FileLock::FileLock(const std::string& file, Wait wait) {
+    m_fd = open(LockFileOf(file).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (m_fd < 0)
         return;
-    while (flock(m_fd, LOCK_EX) != 0) {
+    while (flock(m_fd, wait == Wait::Yes ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno != EINTR) {
             close(m_fd);
             m_fd = -1;

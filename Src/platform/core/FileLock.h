@@ -12,14 +12,22 @@ namespace platform {
 
 class PLATFORMCORE_EXPORT FileLock {
 public:
-    // Waits for the lock of the file (a path as the file system names it).
-    explicit FileLock(const std::string& file);
+    enum class Wait {
+        Yes,
+        No
+    };
+    // Waits for the lock of the file (a path as the file system names it); with Wait::No it
+    // takes the lock only when nobody holds it, and is not held otherwise.
+    explicit FileLock(const std::string& file, Wait wait = Wait::Yes);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // False when the lock file could not be opened (a missing or read-only folder).
+    // False when the lock file could not be opened (a missing or read-only folder), or when
+    // another holder has it and the lock was not waited for.
     bool Held() const { return m_fd >= 0; }
+    // The lock file, "<file>.lock".
+    static std::string LockFileOf(const std::string& file) { return file + ".lock"; }
 
 private:
     int m_fd = -1;

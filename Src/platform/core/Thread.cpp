@@ -406,6 +406,13 @@ DWORD GetCurrentThreadId() {
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(getpid()); }
 
+CString GetComputerName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return CString();
+    return CString(platform::Utf8ToWide(name).c_str());
+}
+
 HANDLE GetCurrentThread() { return kCurrentThreadPseudoHandle; }
 
 BOOL SetThreadPriority(HANDLE hThread, int nPriority) {

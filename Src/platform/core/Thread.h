@@ -3,6 +3,7 @@
 // class with InitInstance, a message loop in Run, ExitInstance). Every thread carries a name
 // visible in ps and gdb; its handle is a kernel object that becomes signalled when it ends.
 
+#include "platform/core/CString.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/core/MessageQueue.h"
 #include "platform/core/PlatformCoreExport.h"
@@ -99,6 +100,8 @@ PLATFORMCORE_EXPORT DWORD GetThreadId(HANDLE thread);
 // Kernel thread id (as ps -L and gdb show it).
 PLATFORMCORE_EXPORT DWORD GetCurrentThreadId();
 PLATFORMCORE_EXPORT DWORD GetCurrentProcessId();
+// The name of this computer on the network (empty when the system gives none).
+PLATFORMCORE_EXPORT CString GetComputerName();
 // A pseudo handle meaning "the calling thread" for the priority functions.
 PLATFORMCORE_EXPORT HANDLE GetCurrentThread();
 // Priorities are recorded per thread and reported back; scheduling is left to the system.

@@ -14,7 +14,9 @@ bool Quotable(const std::wstring& name) {
     if (name.empty())
         return false;
     for (wchar_t c : name)
-        if (c < 0x20 || c == 0x7F || c == L'"' || c == L'[' || c == L']' || c == L'`')
+        // A single quote, too: the drivers read it inside a name as the start of a literal and
+        // miscount the parameter markers after it.
+        if (c < 0x20 || c == 0x7F || c == L'"' || c == L'\'' || c == L'[' || c == L']' || c == L'`')
             return false;
     return platform::WideToUtf8(name).size() <= kLongestNameBytes;
 }

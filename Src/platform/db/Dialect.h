@@ -3,7 +3,7 @@
 // written once with bracketed names ("SELECT [Version] FROM [Version]"); the dialect turns the
 // brackets into its own quoting, so one quoting rule holds for every name, mixed case kept. A
 // name it cannot quote (empty, longer than 63 bytes of UTF-8, holding a control character, a
-// quote, a bracket or a backquote) is refused, never passed on. Built: SQLite (brackets kept)
+// single or double quote, a bracket or a backquote) is refused, never passed on. Built: SQLite (brackets kept)
 // and PostgreSQL (double quotes); a further server is one more subclass.
 
 #include <string>

@@ -1,17 +1,13 @@
 // 10 000 rows through one batch inserter into the error table of a fresh SQLite file (and, with
 // SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." set, of that PostgreSQL database). The rows
 // are counted after each run; a wrong count stops the benchmark with an error.
+#include "HolletBenchSupport.h"
+
 #include "production-database/DatabaseReader.h"
 #include "production-database/DatabaseTableAccessor.h"
-#include "production-database/ResultTables.h"
-
-#include "platform/core/CodePage.h"
-#include "platform/secrets/SealedSecret.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -28,15 +24,13 @@ private:
     CDatabaseColumnList m_columns{&ident, &nr, &code, &value};
 };
 
-void Run(benchmark::State& state, const std::wstring& connectionString) {
-    CDatabaseConnectionData settings(nullptr);
-    settings.ConnectionString(connectionString.c_str());
-    settings.UserName(L"");
-    settings.Password(L"");
-    ErrorRows table(settings);
+void Run(benchmark::State& state, holletbench::BenchDatabase& database) {
+    if (!database.Ready()) {
+        state.SkipWithError("no database");
+        return;
+    }
+    ErrorRows table(database.Settings());
     COpenConnection token = table.GetOpenConnection();
-    if (!table.TableExists())
-        ResultTables::Create(table);
     long round = 0;
     for (auto _ : state) {
         table.ClearTable(L"");
@@ -63,15 +57,8 @@ void Run(benchmark::State& state, const std::wstring& connectionString) {
 }
 
 void SqliteBatch(benchmark::State& state) {
-    char folder[] = "/tmp/hollet-bench-XXXXXX";
-    if (!::mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    platform::secrets::SetKeyFile(platform::Utf8ToWide(std::string(folder) + "/secret.key"));
-    Run(state,
-        platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(std::string(folder) + "/Prod.db")));
-    std::filesystem::remove_all(folder);
+    holletbench::BenchDatabase database;
+    Run(state, database);
 }
 BENCHMARK(SqliteBatch)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +68,8 @@ void PostgresBatch(benchmark::State& state) {
         state.SkipWithError("SONVARA_BENCH_PG is not set");
         return;
     }
-    Run(state, platform::Utf8ToWide(target));
+    holletbench::BenchDatabase database(target);
+    Run(state, database);
 }
 BENCHMARK(PostgresBatch)->Unit(benchmark::kMillisecond);
 

@@ -57,6 +57,12 @@ CREATE TABLE [Quinters] (
   [Location] {TEXT 255},
   [Instrument] {TEXT 255},
   [Parameter] {TEXT 255});
+-- A key is entered once, also by writers at the same time.
+CREATE UNIQUE INDEX [Quinters_Key] ON [Quinters] ([Mode], [Channel], [Location], [Instrument], [Parameter]);
+
+CREATE TABLE [Referenzgetriebe] (
+  [Type] {INTEGER} NOT NULL,
+  [TestKind] {INTEGER} NOT NULL);
 
 CREATE TABLE [ModesPerMeasurement] (
   [FkIdent] {INTEGER} NOT NULL,

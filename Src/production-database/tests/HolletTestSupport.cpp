@@ -17,6 +17,11 @@ std::string ScopedSecrets::KeyPath() const { return (m_folder.Path() / "secret.k
 
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
+const platform::db::StatementLog& StatementLogOf(const CDatabaseAccessor& accessor) {
+    COpenConnection token = accessor.GetOpenConnection();
+    return token.Connection().Log();
+}
+
 void PointAt(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database) {
     settings.ConnectionString(database.ConnectionString().c_str());
     if (database.Kind() == Backend::Postgres) {

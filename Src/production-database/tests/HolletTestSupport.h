@@ -3,6 +3,7 @@
 // recorded, and a test database of the parameter's backend with the result tables, reached
 // through a settings object; reads through the servers' own clients.
 
+#include "production-database/DatabaseAccessor.h"
 #include "production-database/DatabaseConnectionData.h"
 
 #include "platform/db/testing/PostgresCluster.h"
@@ -53,5 +54,9 @@ protected:
 };
 
 std::string Narrow(const CString& text);
+
+// The statement texts the adapter sent on the accessor's shared connection (which lives as long
+// as an accessor of its settings does).
+const platform::db::StatementLog& StatementLogOf(const CDatabaseAccessor& accessor);
 
 }  // namespace holletest

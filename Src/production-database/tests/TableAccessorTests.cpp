@@ -2,6 +2,7 @@
 
 #include "production-database/DatabaseReader.h"
 #include "production-database/DatabaseTableAccessor.h"
+#include "production-database/TransactionScope.h"
 
 #include "Bellcove/SeaBase.h"
 #include "platform/core/CodePage.h"
@@ -184,6 +185,27 @@ TEST_P(TableAccessors, ATableWithoutAnIdentityKeyLearnsComputedKeys) {
     EXPECT_EQ(again.Add(L"d"), 4);
     EXPECT_EQ(Rows(L"SELECT \"ID\" FROM \"Plain\" ORDER BY \"ID\""),
               (std::vector<std::wstring>{L"1", L"2", L"3", L"4"}));
+}
+
+TEST_P(TableAccessors, InsideATransactionAComputedKeyIsLearnedForTheNextOne) {
+    CDatabaseAccessor accessor(m_settings);
+    accessor.ExecuteSqlCommand(L"CREATE TABLE [Plain] ([ID] INTEGER NOT NULL, [Name] VARCHAR(20))");
+    Names plain(m_settings, L"Plain");
+    long first = 0;
+    try {
+        CTransactionScope scope(plain);
+        first = plain.Add(L"a");
+        scope.Commit();
+    } catch (const CDatabaseAccessorException&) {
+        // PostgreSQL: the failed identity insert spoilt the transaction.
+        EXPECT_EQ(GetParam(), Backend::Postgres);
+    }
+    EXPECT_FALSE(plain.IdIsIdentity());
+    CTransactionScope scope(plain);
+    const long next = plain.Add(L"b");
+    scope.Commit();
+    EXPECT_EQ(next, first + 1);
+    EXPECT_EQ(Rows(L"SELECT count(*) FROM \"Plain\""), (std::vector<std::wstring>{first ? L"2" : L"1"}));
 }
 
 TEST_P(TableAccessors, CatalogueQuestionsClearingAndDropping) {

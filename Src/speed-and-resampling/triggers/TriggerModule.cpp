@@ -529,6 +529,16 @@ void CTriggerModule::StartTestStep() {
         if (trigger.state == CTrigger::Idle && (trigger.kind == 1 || trigger.kind == 6))
             trigger.Arm();
     m_startPending = false;
+    // Open pages show the new step's conditions: refilled on the main thread.
+    CSimpleParameterPacket refill(m_pagePacket, 0, 0, 0);
+    refill.SetNumArg(static_cast<long>(m_triggers.size()));
+    SendeDatenAnMainThread(m_pagePacket);
+}
+
+void CTriggerModule::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
+    long const count = packet.NumArg();
+    for (long i = 0; i < count; ++i)
+        FillTriggerPage(static_cast<int>(i));
 }
 
 void CTriggerModule::ProcessStateOnly(CTrain const& train) {

@@ -13,6 +13,8 @@
 #include "Sibrant/SetPoint.h"
 #include "Sibrant/TriggerInfo.h"
 
+#include "Runcible/SimpleDataPacket.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -149,6 +151,8 @@ public:
     void Lookup(lookup::mode mode) override;
     // Refills the list of trigger page `index` (the pages live in the window library).
     virtual void FillTriggerPage(int index);
+    // Main thread: the worker's request to refill the pages after a new test step.
+    void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
 
     // What a trigger page shows of trigger `index`, read on the main thread while the worker
     // evaluates; id -1 beyond the vector.
@@ -192,6 +196,8 @@ private:
     // Held by the worker while it resizes the vector and by the main thread while it reads it.
     mutable std::mutex m_triggersLock;
     std::atomic<int> m_setupMode{-1};
+    // The worker's packet to the main thread.
+    CSimpleDataPacket m_pagePacket;
     CSetPoint m_point;
     CBuildSetPoints m_builder{10};
     float m_smoothingTau = 0.0f;

@@ -1,20 +1,24 @@
 // The dialogs that exist so far, offscreen: the copy dialog and the alignment dialog through
-// OK, Apply and Cancel into the elements and their sea lines; each pictured.
+// OK, Apply and Cancel into the elements and their sea lines; the module selection; each
+// pictured.
 
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/AusrichtenDialog.h"
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/SelectGraphmodDialog.h"
+
+#include "PageRendering.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/UiTesting.h"
-
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -52,17 +56,8 @@ protected:
         fs::create_directories(folder);
         EXPECT_TRUE(platform::ui::RenderToPng(window, (folder / name).wstring().c_str()));
     }
-    // Runs `step` with the modal dialog that has the control, once it is up (the timer may come
-    // before the dialog is shown: it tries again).
     static void WhenShown(int controlId, std::function<void(CWnd&)> step) {
-        QTimer::singleShot(50, [controlId, step] {
-            CWnd* shown = CWnd::FromHandle(::GetActiveWindow());
-            if (shown == nullptr || shown->GetDlgItem(controlId) == nullptr) {
-                WhenShown(controlId, step);
-                return;
-            }
-            step(*shown);
-        });
+        orbelleuitest::WhenShown(controlId, std::move(step));
     }
 
     // A button's click as its notification: a push button is pressed, a check box toggled first.
@@ -152,6 +147,36 @@ TEST_F(Dialogs, AlignmentDialogAppliesKeepsOpenRefusesAndCancels) {
     });
     element->DoAlign();
     EXPECT_FLOAT_EQ(element->YPos(), 3.25F);
+}
+
+TEST_F(Dialogs, TheSelectionListsTheModulesAndBeepsWithoutAChoice) {
+    CGraphMod* frame = page->CreateSubModule(L"CGFrame", L"F", L"Frame", 12);
+    frame->CreateSubModule(L"CGRectangle", L"R", L"Inner", 12);
+    page->CreateSubModule(L"CGRectangle", L"S", L"Second", 12);
+    std::vector<UINT> beeps;
+    platform::ui::SetBeepHook([&beeps](UINT type) { beeps.push_back(type); });
+    std::vector<CString> items;
+    WhenShown(CSelectGraphmodDialog::IdList, [&](CWnd& dialog) {
+        auto* list = static_cast<CListBox*>(dialog.GetDlgItem(CSelectGraphmodDialog::IdList));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetText(i, text);
+            items.push_back(text);
+        }
+        Press(dialog, IDOK);
+        Picture(dialog, "select-graphmod.png");
+        list->SetCurSel(2);
+        Press(dialog, IDOK);
+    });
+    CSelectGraphmodDialog select;
+    select.root = page.get();
+    EXPECT_EQ(select.DoModal(), IDOK);
+    platform::ui::SetBeepHook({});
+    ASSERT_EQ(beeps.size(), 1U);
+    EXPECT_EQ(beeps[0], static_cast<UINT>(MB_ICONWARNING));
+    std::vector<CString> const expected = {page->UserIfName(), L"Second", L"Frame", L"\tInner"};
+    EXPECT_EQ(items, expected);
+    EXPECT_EQ(select.selected, frame);
 }
 
 }  // namespace

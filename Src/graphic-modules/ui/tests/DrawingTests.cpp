@@ -7,12 +7,12 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
+#include "PageRendering.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "SeaTestSupport.h"
 
-#include "platform/testing/Processes.h"
 #include "platform/ui/Dc.h"
-#include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -60,27 +60,6 @@ std::vector<std::string> const kScene = {
     "Cross_CGLine_RGB: 200 0 200",
 };
 
-bool PngEncoder(CLSID* clsid) {
-    UINT count = 0;
-    UINT size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<unsigned char> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-        if (std::wcscmp(codecs[i].MimeType, L"image/png") == 0) {
-            *clsid = codecs[i].Clsid;
-            return true;
-        }
-    return false;
-}
-
-std::string PictureFolder() {
-    fs::path const folder = ORBELLE_PICTURES;
-    fs::create_directories(folder);
-    return folder.string();
-}
-
 class Drawing : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -98,25 +77,8 @@ protected:
     }
     void TearDown() override { page->PreDestroy(); }
 
-    // The page drawn into a white bitmap of that size; written as PNG into the test's folder
-    // and the picture folder.
     std::string Render(int width, int height, char const* name) {
-        CDC dc;
-        EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
-        CBitmap bitmap;
-        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, width, height));
-        CBitmap* old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
-        page->SetupDC(&dc, CRect(0, 0, width, height));
-        page->OnDraw(&dc);
-        dc.SelectObject(old);
-        CLSID png;
-        EXPECT_TRUE(PngEncoder(&png));
-        std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromHBITMAP(static_cast<HBITMAP>(bitmap), nullptr));
-        std::string const file = (folder.Path() / name).string();
-        EXPECT_EQ(image->Save(CString(file.c_str()), &png), Gdiplus::Ok);
-        fs::copy_file(file, fs::path(PictureFolder()) / name, fs::copy_options::overwrite_existing);
-        return file;
+        return orbelleuitest::RenderPage(*page, width, height, folder.Path(), name);
     }
 
     seatest::ScopedSeas seas;
@@ -125,11 +87,7 @@ protected:
     std::unique_ptr<CLayoutViewContainer> page;
 };
 
-std::string Check(std::string const& png) {
-    std::string const script = std::string(std::getenv("SONVARA_TESTDATA")) + "/check_drawing.py";
-    return platform::testing::CommandOutput("python3 " + platform::testing::ShellQuoted(script) + " " +
-                                            platform::testing::ShellQuoted(png));
-}
+std::string Check(std::string const& png) { return orbelleuitest::RunCheck("check_drawing.py", png); }
 
 TEST_F(Drawing, ElementsLandWhereThePageMappingPutsThemAtTwoWindowSizes) {
     ASSERT_EQ(page->GraphSubModules().size(), 4U);

@@ -10,6 +10,8 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
+#include "PageRendering.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
@@ -47,15 +49,7 @@ protected:
         page.reset();
         platform::ui::PumpPending();
     }
-    // The sheet's pages, shown one after another so that each has its window.
-    CGModPropSheet* Open(CGraphMod& module) {
-        module.OnPopupDialog();
-        CGModPropSheet* sheet = windows->SheetOf(module);
-        if (sheet != nullptr)
-            for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
-                sheet->SetActivePage(i);
-        return sheet;
-    }
+    CGModPropSheet* Open(CGraphMod& module) { return orbelleuitest::OpenSheet(*windows, module); }
     static void Press(CWnd& sheet, UINT id) { sheet.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void Picture(CWnd& window, char const* name) {
         std::filesystem::path const folder = ORBELLE_PICTURES;

@@ -21,6 +21,7 @@ TEST(SqlDialect, QuotesNamesByOneRuleAndRefusesWhatItCannotQuote) {
                           {std::wstring(32, L'\u00e4'), false},
                           {L"", false},
                           {L"a\"b", false},
+                          {L"O'Brien", false},
                           {L"a[b", false},
                           {L"a]b", false},
                           {L"a`b", false},

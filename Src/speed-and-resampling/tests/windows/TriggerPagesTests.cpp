@@ -10,6 +10,7 @@
 #include "speed-and-resampling/ui/ValueWindowsUi.h"
 
 #include "Dunmere/Lake.h"
+#include "Runcible/CentralMessageService.h"
 #include "Dunmere/QtParamInstance.h"
 
 #include "FacettaTestSupport.h"
@@ -26,11 +27,12 @@
 namespace varnocktest {
 namespace {
 
-// (trigger, signal, kind, start, stop, step, dwell) rows of test step 3.
+// (trigger, signal, kind, start, stop, step, dwell) rows of test step 3, or of `mode`.
 struct TriggerRow {
     int trigger, signal, kind;
     float start, stop, step;
     int dwell;
+    int mode = 3;
 };
 
 std::wstring Text(CString const& text) { return text.GetString(); }
@@ -45,18 +47,25 @@ protected:
         for (int id = 1; id <= count; ++id)
             ids.push_back(id);
         std::ostringstream body;
-        std::map<int, int> rowOf;
+        std::map<std::pair<int, int>, int> rowOf;
         for (TriggerRow const& r : rows)
-            body << "\t3 " << r.trigger << " " << rowOf[r.trigger]++ << " " << r.signal << " " << r.kind << " "
-                 << r.start << " " << r.stop << " " << r.step << " " << r.dwell << " 2 0 -1 0\n";
+            body << "\t" << r.mode << " " << r.trigger << " " << rowOf[{r.mode, r.trigger}]++ << " " << r.signal << " "
+                 << r.kind << " " << r.start << " " << r.stop << " " << r.step << " " << r.dwell << " 2 0 -1 0\n";
         ReadLakeText(TriggerLake(ids, body.str()), (m_folder.Path() / "pages.lake").string());
-        for (auto const& [text, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0}, {L"BeginMode", 3}}) {
-            CThreadSynch::Key key = m_states.Command(text, arg);
-            CTrain train;
-            train.couple(key);
-            m_module->ProcessStateOnly(train);
-        }
-        // A block with lists of the speed and the clock sets the step's triggers up.
+        State(L"InsertCandidate", 0);
+        Begin(3);
+    }
+
+    void State(wchar_t const* text, long arg) {
+        CThreadSynch::Key key = m_states.Command(text, arg);
+        CTrain train;
+        train.couple(key);
+        m_module->ProcessStateOnly(train);
+    }
+
+    // Test step `mode` begins: a block with lists of the speed and the clock sets its triggers up.
+    void Begin(int mode) {
+        State(L"BeginMode", mode);
         CSignalieee32 block = FrameBlock(60, 256, 1024.0f);
         std::vector<CFueGroeHopListe> lists(2);
         for (size_t i = 0; i < lists.size(); ++i) {
@@ -178,6 +187,23 @@ TEST_F(TriggerPagesTest, PagesListTheConditionsAndFollowTheTriggerRows) {
     EXPECT_EQ(sheet.Sheet().GetPageCount(), 2);
     EXPECT_EQ(TabText(sheet, 0), L"T1 [1]");
     EXPECT_EQ(TabText(sheet, 1), L"T2 [2]");
+}
+
+// An open page follows the test step: the next step's conditions replace the last one's.
+TEST_F(TriggerPagesTest, AnOpenPageIsRefilledForANewTestStep) {
+    CCentralMessageService service;  // carries the worker's refill request to the main thread
+    Insert(1, {{1, 20, 1, 1000, 3000, 100, 2}, {1, 12, 1, 0.5f, 10, 0.25f, 0}, {1, 20, 1, 400, 800, 40, 1, 4}});
+    CTriggerSheet& sheet = Show();
+    ASSERT_EQ(sheet.Pages().size(), 1u);
+    CXListCtrl& list = sheet.Pages()[0]->List();
+    ASSERT_EQ(list.GetItemCount(), 2);
+    State(L"EndMode", 3);
+    Begin(4);
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_module->CurrentMode(), 4);
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(Text(list.GetItemText(0, 1)), L"400");
+    EXPECT_EQ(Text(list.GetItemText(0, 3)), L"800");
 }
 
 TEST_F(TriggerPagesTest, DisabledTriggersPageStaysEmpty) {

@@ -1,0 +1,111 @@
+#include "PageRendering.h"
+
+#include "graphic-modules/ui/OrbelleUiDll.h"
+
+#include "SeaTestSupport.h"
+
+#include "platform/testing/Processes.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiPlus.h"
+#include "platform/ui/UiTesting.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <memory>
+#include <vector>
+
+namespace orbelleuitest {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool PngEncoder(CLSID* clsid) {
+    UINT count = 0;
+    UINT size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::vector<unsigned char> buffer(size);
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    for (UINT i = 0; i < count; ++i)
+        if (std::wcscmp(codecs[i].MimeType, L"image/png") == 0) {
+            *clsid = codecs[i].Clsid;
+            return true;
+        }
+    return false;
+}
+
+std::string PictureFolder() {
+    fs::path const folder = ORBELLE_PICTURES;
+    fs::create_directories(folder);
+    return folder.string();
+}
+
+}  // namespace
+
+std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, fs::path const& folder) {
+    platform::ui::StartForTests();
+    EXPECT_NE(OrbelleUiDLL.hModule, nullptr);
+    std::string const path = (folder / "L1.sea").string();
+    seatest::WriteBytes(CString(path.c_str()), seatest::SeaText({"PageFormat: 10 10 0 0 100"}));
+    EXPECT_TRUE(sea.Create(CString(path.c_str())));
+    auto page = std::make_unique<CLayoutViewContainer>();
+    page->TheSea(&sea);
+    page->TheProjectSea(&sea);
+    page->Create(L"L1", nullptr);
+    return page;
+}
+
+CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module) {
+    module.OnPopupDialog();
+    CGModPropSheet* sheet = windows.SheetOf(module);
+    if (sheet != nullptr)
+        for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
+            sheet->SetActivePage(i);
+    return sheet;
+}
+
+void WhenShown(int controlId, std::function<void(CWnd&)> step) {
+    QTimer::singleShot(50, [controlId, step] {
+        CWnd* shown = CWnd::FromHandle(::GetActiveWindow());
+        if (shown == nullptr || shown->GetDlgItem(controlId) == nullptr) {
+            WhenShown(controlId, step);
+            return;
+        }
+        step(*shown);
+    });
+}
+
+std::string RenderPage(CLayoutViewContainer& page, int width, int height, fs::path const& folder, char const* name) {
+    CDC dc;
+    EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, width, height));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+    page.SetupDC(&dc, CRect(0, 0, width, height));
+    page.OnDraw(&dc);
+    dc.SelectObject(old);
+    CLSID png;
+    EXPECT_TRUE(PngEncoder(&png));
+    std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromHBITMAP(static_cast<HBITMAP>(bitmap), nullptr));
+    std::string const file = (folder / name).string();
+    EXPECT_EQ(image->Save(CString(file.c_str()), &png), Gdiplus::Ok);
+    fs::copy_file(file, fs::path(PictureFolder()) / name, fs::copy_options::overwrite_existing);
+    return file;
+}
+
+std::string RunCheck(char const* script, std::string const& first, std::string const& second) {
+    std::string const path = std::string(std::getenv("SONVARA_TESTDATA")) + "/" + script;
+    std::string command =
+        "python3 " + platform::testing::ShellQuoted(path) + " " + platform::testing::ShellQuoted(first);
+    if (!second.empty())
+        command += " " + platform::testing::ShellQuoted(second);
+    return platform::testing::CommandOutput(command);
+}
+
+}  // namespace orbelleuitest

@@ -1,0 +1,36 @@
+#pragma once
+// Pages of the window tests drawn into a white bitmap and written as PNG files: into the test's
+// folder and, for a look, into the picture folder of the build.
+
+#include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace orbelleuitest {
+
+// A page of 10 x 10 cm on a sea file "L1.sea" in the folder (the sea is created here); the
+// window library is started and loaded.
+std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, std::filesystem::path const& folder);
+
+// The module's sheet with its pages shown one after another, so that each has its window.
+CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
+
+// The page drawn at that size; the path of the PNG written into `folder`.
+std::string RenderPage(CLayoutViewContainer& page, int width, int height, std::filesystem::path const& folder,
+                       char const* name);
+
+// Runs `step` with the modal dialog that has the control, once it is up (the timer may come
+// before the dialog is shown: it tries again).
+void WhenShown(int controlId, std::function<void(CWnd&)> step);
+
+// What the Python script in the test data prints for the arguments (quoted for the shell).
+std::string RunCheck(char const* script, std::string const& first, std::string const& second = std::string());
+
+}  // namespace orbelleuitest

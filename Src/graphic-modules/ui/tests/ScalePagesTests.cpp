@@ -1,0 +1,248 @@
+// The pages of a scale grid and of a text box offscreen: numbers with a decimal comma, a
+// mirrored X range, an invalid Y range refused with the library's text, the attached-scaling
+// rules, Cancel; the text box's text, clearable flag and alignment.
+
+#include "graphic-modules/GScaleGrid.h"
+#include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+
+#include "PageRendering.h"
+#include "graphic-modules/ui/ScalePages.h"
+#include "graphic-modules/ui/TextBoxPage.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "FacettaTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using facettatest::ControlText;
+
+class ScalePages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        ASSERT_NE(OrbelleUiDLL.hModule, nullptr);
+        windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+        ASSERT_NE(windows, nullptr);
+        page = std::make_unique<CLayoutViewContainer>();
+        page->TheSea(&sea);
+        page->TheProjectSea(&sea);
+        page->Create(L"L1", nullptr);
+        grid = dynamic_cast<CGScaleGrid*>(page->CreateSubModule(L"CGScaleGrid", L"G", L"G", 12));
+        ASSERT_NE(grid, nullptr);
+        platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHook({});
+        page->PreDestroy();
+        page.reset();
+        platform::ui::PumpPending();
+    }
+    CGModPropSheet* Open(CGraphMod& module) { return orbelleuitest::OpenSheet(*windows, module); }
+    static void Press(CWnd& window, UINT id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    seatest::ScopedSeas seas;
+    seatest::TempFolder folder;
+    CResourceSea sea;
+    std::unique_ptr<CLayoutViewContainer> page;
+    orbelle::OrbelleUiWindows* windows = nullptr;
+    CGScaleGrid* grid = nullptr;
+    std::vector<CString> messages;
+};
+
+TEST_F(ScalePages, TheScalePageTakesCommasMirrorsXAndRefusesAnInvalidY) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetPageCount(), 6);
+    sheet->SetActivePage(0);
+    CWnd* scale = sheet->GetPage(0);
+    EXPECT_EQ(ControlText(*scale, CGScalePP::IdXEnd), CString(L"10"));
+    scale->SetDlgItemText(CGScalePP::IdXStart, L"10");
+    scale->SetDlgItemText(CGScalePP::IdXEnd, L"0");
+    scale->SetDlgItemText(CGScalePP::IdXStep, L"1,5");
+    scale->SetDlgItemText(CGScalePP::IdYStep, L"0,1");
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(grid->MirrorX());
+    EXPECT_EQ(grid->XAxis().min, 0);
+    EXPECT_EQ(grid->XAxis().max, 10);
+    EXPECT_EQ(grid->XAxis().step, 1.5);
+    EXPECT_EQ(grid->YAxis().step, static_cast<double>(0.1F));
+    EXPECT_EQ(ControlText(*scale, CGScalePP::IdXStep), CString(L"1.5"));
+    EXPECT_TRUE(grid->ScaleChangeApplied());
+    EXPECT_EQ(sea.FindEntry(L"G_CGScaleGrid_XScale")->GetInt(4), 1);
+    // Y from 10 to 0, and a text that is no finite number, are refused with string 2.
+    struct Bad {
+        wchar_t const* start;
+        wchar_t const* end;
+    };
+    for (Bad const& bad : {Bad{L"10", L"0"}, Bad{L"inf", L"20"}, Bad{L"nan", L"1"}, Bad{L"2", L"2"}}) {
+        messages.clear();
+        scale->SetDlgItemText(CGScalePP::IdYStart, bad.start);
+        scale->SetDlgItemText(CGScalePP::IdYEnd, bad.end);
+        Press(*sheet, ID_APPLY_NOW);
+        ASSERT_EQ(messages.size(), 1U) << CStringA(bad.start).GetString();
+        EXPECT_EQ(messages[0], OrbelleLoadString(orbelle_text::InvalidScaling));
+        EXPECT_EQ(grid->YAxis().min, 0);
+        EXPECT_EQ(grid->YAxis().max, 10);
+    }
+    EXPECT_EQ(messages[0], CString(L"Some scaling values are invalid.\nPlease check the values."));
+    // Cancel takes the grid's values back.
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+    EXPECT_EQ(grid->YAxis().max, 10);
+    sheet = Open(*grid);
+    EXPECT_EQ(ControlText(*sheet->GetPage(0), CGScalePP::IdYStart), CString(L"0"));
+    EXPECT_EQ(ControlText(*sheet->GetPage(0), CGScalePP::IdXStart), CString(L"10"));
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, TheFinerButtonChoosesAFinerStep) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    CWnd* scale = sheet->GetPage(0);
+    Press(*scale, CGScalePP::IdXFiner);
+    EXPECT_EQ(ControlText(*scale, CGScalePP::IdXStep), CString(L"1.5"));
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, TheAttachPageKeepsOneAxisDrawnAndOnlyTheYAutoPosition) {
+    auto* source = dynamic_cast<CGScaleGrid*>(page->CreateSubModule(L"CGScaleGrid", L"S", L"S", 12));
+    grid->SetXAttachValues(1, 0, L"S");
+    grid->SetYAttachValues(1, 0, L"S");
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(1);
+    CWnd* attach = sheet->GetPage(1);
+    attach->CheckDlgButton(CGScaleAttachPP::IdXAutoPos, BST_CHECKED);
+    attach->CheckDlgButton(CGScaleAttachPP::IdYAutoPos, BST_CHECKED);
+    attach->SetDlgItemText(CGScaleAttachPP::IdXFactor, L"0");
+    attach->SetDlgItemText(CGScaleAttachPP::IdYOffset, L"2,5");
+    Press(*attach, CGScaleAttachPP::IdYDrawn);
+    EXPECT_EQ(attach->IsDlgButtonChecked(CGScaleAttachPP::IdYDrawn), 0U);
+    Press(*attach, CGScaleAttachPP::IdXDrawn);
+    EXPECT_EQ(attach->IsDlgButtonChecked(CGScaleAttachPP::IdXDrawn), 1U) << "the last drawn axis stays drawn";
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->XAxis().autoPosition, 0);
+    EXPECT_EQ(grid->YAxis().autoPosition, 1);
+    EXPECT_EQ(grid->XAxis().factor, 1.0F) << "a factor of 0 becomes 1";
+    EXPECT_EQ(grid->XAxis().visible, 1);
+    EXPECT_EQ(grid->YAxis().visible, 0);
+    EXPECT_EQ(grid->YAxis().offset, 0.0F) << "an axis not drawn follows its source as it is";
+    EXPECT_EQ(grid->XAxis().source, source);
+    EXPECT_NE(sea.FindEntry(L"G-GetScaling_Y"), nullptr);
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, TheLabellingPageTakesFormatsFromItsDialogAndKeepsTheFont) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetPageCount(), 6);
+    sheet->SetActivePage(5);
+    CWnd* labels = sheet->GetPage(5);
+    // Precision 12 is refused and the dialog stays; 3 is taken.
+    orbelleuitest::WhenShown(CLabelFormatDlg::IdXFormat, [&](CWnd& dialog) {
+        static_cast<CComboBox*>(dialog.GetDlgItem(CLabelFormatDlg::IdXFormat))->SetCurSel(2);
+        dialog.SetDlgItemText(CLabelFormatDlg::IdXDecimals, L"12");
+        Press(dialog, IDOK);
+        dialog.SetDlgItemText(CLabelFormatDlg::IdXDecimals, L"3");
+        static_cast<CComboBox*>(dialog.GetDlgItem(CLabelFormatDlg::IdYFormat))->SetCurSel(1);
+        Press(dialog, IDOK);
+    });
+    Press(*labels, CGTicksNLabelsPP::IdFormat);
+    EXPECT_EQ(messages.size(), 1U) << "the precision outside 0..9";
+    // Offscreen the font dialog answers with the font it was given.
+    Press(*labels, CGTicksNLabelsPP::IdFont);
+    labels->CheckDlgButton(CGTicksNLabelsPP::IdAbove, BST_CHECKED);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->XAxis().format, 2);
+    EXPECT_EQ(grid->XAxis().decimals, 3);
+    EXPECT_EQ(grid->YAxis().format, 1);
+    EXPECT_EQ(grid->XAxis().labelsAfter, 1);
+    EXPECT_EQ(grid->GetLabelFont().lfHeight, -9);
+    EXPECT_EQ(CString(grid->GetLabelFont().lfFaceName), CString(L"Arial"));
+    EXPECT_EQ(sea.FindEntry(L"G_CGScaleGrid_Label_Format")->GetInt(1), 3);
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, EditsInAnOpenSheetOutliveTheDrawingOfAnAttachedGrid) {
+    page->CreateSubModule(L"CGScaleGrid", L"S", L"S", 12);
+    grid->SetXAttachValues(1, 0, L"S");
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(5);
+    CWnd* labels = sheet->GetPage(5);
+    labels->CheckDlgButton(CGTicksNLabelsPP::IdAbove, BST_CHECKED);
+    orbelleuitest::RenderPage(*page, 300, 300, folder.Path(), "attached-grid.png");
+    orbelleuitest::RenderPage(*page, 300, 300, folder.Path(), "attached-grid.png");
+    EXPECT_EQ(labels->IsDlgButtonChecked(CGTicksNLabelsPP::IdAbove), 1U);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->XAxis().labelsAfter, 1);
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, TheAxisPageWritesPensGridAndExtraLines) {
+    CGModPropSheet* sheet = Open(*grid);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(4);
+    CWnd* axis = sheet->GetPage(4);
+    EXPECT_EQ(ControlText(*axis, CGGridPP::IdGridWidth), CString(L"0.03"));
+    axis->SetDlgItemText(CGGridPP::IdGridWidth, L"0,05");
+    axis->SetDlgItemText(CGGridPP::IdTickLength, L"-0,1");
+    axis->CheckDlgButton(CGGridPP::IdShowGrid, BST_UNCHECKED);
+    axis->CheckDlgButton(CGGridPP::IdExtraY, BST_CHECKED);
+    axis->SetDlgItemText(CGGridPP::IdExtraYPos, L"2,5");
+    // Offscreen the colour dialog answers with the colour it was given.
+    Press(*axis, CGGridPP::IdAxisColour);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(grid->GridOn(), 0);
+    EXPECT_FLOAT_EQ(grid->GridPenWidth(), 0.05F);
+    EXPECT_FLOAT_EQ(grid->TickLength(), -0.1F);
+    EXPECT_EQ(grid->YAxis().extraLineOn, 1);
+    EXPECT_FLOAT_EQ(static_cast<float>(grid->YAxis().extraLine), 2.5F);
+    EXPECT_EQ(grid->AxisColor(), 0x808080U);
+    EXPECT_EQ(sea.FindEntry(L"G_CGScaleGrid_Grid")->GetInt(3), 1) << "a negative tick length points outward";
+    Press(*sheet, IDCANCEL);
+}
+
+TEST_F(ScalePages, TheTextPageWritesTheTextAndMapsAnUnknownAlignmentToLeft) {
+    sea.LookupSetString(L"T_CGTextBox_Text", L"old");
+    auto* box = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"T", L"T", 12));
+    ASSERT_NE(box, nullptr);
+    box->SetAlignment(7);
+    box->SetDialogData();
+    CGModPropSheet* sheet = Open(*box);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->GetPageCount(), 3);
+    sheet->SetActivePage(0);
+    CWnd* text = sheet->GetPage(0);
+    EXPECT_EQ(ControlText(*text, CGTextBoxPP::IdText), CString(L"old"));
+    text->SetDlgItemText(CGTextBoxPP::IdText, L"first\r\nsecond");
+    text->CheckDlgButton(CGTextBoxPP::IdClearable, BST_CHECKED);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(box->Text(), CString(L"first\r\nsecond"));
+    EXPECT_EQ(box->LineCount(), 2U);
+    EXPECT_EQ(box->Clearable(), 1);
+    EXPECT_EQ(box->Alignment(), 0U);
+    EXPECT_EQ(sea.FindEntry(L"T_CGTextBox_Text")->GetString(0), CString(L"first\\nsecond"));
+    Press(*sheet, IDCANCEL);
+}
+
+}  // namespace
