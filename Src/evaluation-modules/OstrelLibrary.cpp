@@ -4,9 +4,13 @@
 #include "evaluation-modules/OstrelLibrary.h"
 
 #include "evaluation-modules/AqdefModule.h"
+#include "evaluation-modules/AutoModeActivator.h"
 #include "evaluation-modules/EzakeweCalculators.h"
 #include "evaluation-modules/EzakeweModule.h"
 #include "evaluation-modules/OstrelWindows.h"
+#include "evaluation-modules/ShiftForceEvaluator.h"
+#include "evaluation-modules/ShiftForceRecorder.h"
+#include "evaluation-modules/ShiftNoise.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -24,6 +28,16 @@ Ezakewe::CKurtosis const g_kurtosis;
 
 CModuleRegister g_ezakeweModule(RUNTIME_CLASS(CEzakeweModule), L"CEzakeweModule");
 CModuleRegister g_aqdefModule(RUNTIME_CLASS(CAqdefModule), L"CAqdefModule");
+CModuleRegister g_autoModeActivator(RUNTIME_CLASS(CAutoModeActivator), L"CAutoModeActivator");
+CModuleRegister g_shiftForceEvaluator(RUNTIME_CLASS(CSchaltkraftAuswerter), L"CSchaltkraftAuswerter");
+CModuleRegister g_shiftForceEvaluator2(RUNTIME_CLASS(CSchaltkraftAuswerterModeIds), L"CSchaltkraftAuswerter2");
+CModuleRegister g_shiftForceEvaluatorModeIds(RUNTIME_CLASS(CSchaltkraftAuswerterModeIds),
+                                             L"CSchaltkraftAuswerterModeIds");
+CModuleRegister g_shiftForceRecorder(RUNTIME_CLASS(CSchaltkraftErfasser), L"CSchaltkraftErfasser");
+CModuleRegister g_shiftNoise(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltgeraeuschMessung");
+CModuleRegister g_shiftNoiseUmlaut(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltgeräuschMessung");
+CModuleRegister g_shiftNoiseRecorder(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltgeräuschErfasser");
+CModuleRegister g_shiftNoiseRecorderPlain(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltgeraeuschErfasser");
 
 ostrel::OstrelWindows*& WindowsSlot() {
     static ostrel::OstrelWindows* windows = nullptr;

@@ -9,6 +9,7 @@ namespace ostrel_text {
 
 constexpr unsigned MeasureQuantity = 20;  // "Measure quantity"
 constexpr unsigned LogScale = 30;         // "Log scale"
+constexpr unsigned Lane = 36;             // "Lane"
 constexpr unsigned View = 44;             // "View"
 constexpr unsigned ViewSources = 45;      // "View sources..."
 constexpr unsigned Active = 59;           // "Active"
