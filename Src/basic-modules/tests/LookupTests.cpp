@@ -115,7 +115,7 @@ const Case kCases[] = {
      5},
     {"DatabaseAwayComplainsSilently",
      [](Seeding& t) {
-         t.SetUseDb(L"1, 0, 1");
+         t.SetUseDb(L"1 0 1");
          t.SeedCache("GBX-100", Golden("General.sea"), Golden("GBX-100.sea"));
          t.CutDatabase();
      },

@@ -5,6 +5,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
 
 #include <cstdlib>
@@ -133,6 +134,11 @@ void LookupTest::Run(const std::wstring& bracketed) {
     platform::db::Connection connection;
     ASSERT_TRUE(m_database.Open(connection)) << platform::db::testing::Diagnosis();
     ASSERT_TRUE(connection.ExecuteBracketed(bracketed)) << platform::db::testing::Diagnosis();
+}
+
+std::wstring LookupTest::One(const std::wstring& sql) {
+    const auto rows = platform::db::testing::ClientRows(m_database, sql);
+    return rows.empty() ? L"<none>" : rows.front().substr(0, rows.front().find(L'|'));
 }
 
 long LookupTest::Lookup(const wchar_t* type) {

@@ -48,6 +48,8 @@ public:
     void CutDatabase();
     // Runs a bracketed statement on the test's database.
     void Run(const std::wstring& bracketed);
+    // The first column of the first row the server's own client answers ("<none>" without one).
+    std::wstring One(const std::wstring& sql);
     long Lookup(const wchar_t* type);
     CString Cache(const CString& name) const { return m_module->CacheFile(name); }
     CString CacheFolder() const { return m_folder.WidePath() + L"/cache/"; }

@@ -39,8 +39,12 @@ public:
     std::unique_ptr<stemwood::StemwoodDialog> MakeSettingsDialog(CParameterDatabaseModuleBase& module) override {
         return std::make_unique<CParameterDataBaseInterfaceDlg>(module);
     }
-    std::unique_ptr<stemwood::StemwoodDialog> MakeInspectorDialog(CParameterDatabaseModuleBase&) override;
-    std::unique_ptr<stemwood::StemwoodDialog> MakeExtErrorDialog(CParameterDatabaseModuleBase&) override;
+    std::unique_ptr<stemwood::StemwoodDialog> MakeInspectorDialog(CParameterDatabaseModuleBase&) override {
+        return nullptr;
+    }
+    std::unique_ptr<stemwood::StemwoodDialog> MakeExtErrorDialog(CParameterDatabaseModuleBase&) override {
+        return nullptr;
+    }
     std::unique_ptr<stemwood::RecacheProgress> MakeProgress(int steps) override {
         return std::make_unique<IndicatorProgress>(steps);
     }
