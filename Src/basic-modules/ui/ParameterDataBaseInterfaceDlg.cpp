@@ -9,7 +9,7 @@
 
 namespace {
 
-using D = CParameterDataBaseInterfaceDlg;
+using SettingsDlg = CParameterDataBaseInterfaceDlg;
 
 constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
@@ -25,21 +25,22 @@ const DialogTemplate kSettingsTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, D::IdDatabaseGroup, L"Database", BS_GROUPBOX | WS_VISIBLE, 5, 4, 290, 54},
-        {WC_STATIC, D::IdFileLabel, L"File", WS_VISIBLE, 12, 18, 40, 10},
-        {WC_EDIT, D::IdDatabaseFile, L"", kEdit, 55, 16, 232, 12},
-        {WC_BUTTON, D::IdOpenExclusively, L"Open exclusively", kCheck, 12, 36, 100, 10},
-        {WC_BUTTON, D::IdComplainSilently, L"If opening fails, just complain silently", kCheck, 140, 36, 150, 10},
-        {WC_BUTTON, D::IdCacheGroup, L"Cache", BS_GROUPBOX | WS_VISIBLE, 5, 62, 290, 62},
-        {WC_STATIC, D::IdCacheLabel, L"Cache folder", WS_VISIBLE, 12, 76, 40, 10},
-        {WC_EDIT, D::IdCacheFolder, L"", kEdit, 55, 74, 232, 12},
-        {WC_BUTTON, D::IdCacheFilesOnly, L"Use cache files only", kCheck, 12, 94, 100, 10},
-        {WC_BUTTON, D::IdRecache, L"Re-cache", WS_TABSTOP | WS_VISIBLE, 160, 92, 60, 14},
-        {WC_BUTTON, D::IdRecacheNow, L"Re-cache now", WS_TABSTOP | WS_VISIBLE, 227, 92, 60, 14},
+        {WC_BUTTON, SettingsDlg::IdDatabaseGroup, L"Database", BS_GROUPBOX | WS_VISIBLE, 5, 4, 290, 54},
+        {WC_STATIC, SettingsDlg::IdFileLabel, L"File", WS_VISIBLE, 12, 18, 40, 10},
+        {WC_EDIT, SettingsDlg::IdDatabaseFile, L"", kEdit, 55, 16, 232, 12},
+        {WC_BUTTON, SettingsDlg::IdOpenExclusively, L"Open exclusively", kCheck, 12, 36, 100, 10},
+        {WC_BUTTON, SettingsDlg::IdComplainSilently, L"If opening fails, just complain silently", kCheck, 140, 36, 150,
+         10},
+        {WC_BUTTON, SettingsDlg::IdCacheGroup, L"Cache", BS_GROUPBOX | WS_VISIBLE, 5, 62, 290, 62},
+        {WC_STATIC, SettingsDlg::IdCacheLabel, L"Cache folder", WS_VISIBLE, 12, 76, 40, 10},
+        {WC_EDIT, SettingsDlg::IdCacheFolder, L"", kEdit, 55, 74, 232, 12},
+        {WC_BUTTON, SettingsDlg::IdCacheFilesOnly, L"Use cache files only", kCheck, 12, 94, 100, 10},
+        {WC_BUTTON, SettingsDlg::IdRecache, L"Re-cache", WS_TABSTOP | WS_VISIBLE, 160, 92, 60, 14},
+        {WC_BUTTON, SettingsDlg::IdRecacheNow, L"Re-cache now", WS_TABSTOP | WS_VISIBLE, 227, 92, 60, 14},
         {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 185, 130, 50, 14},
         {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 240, 130, 50, 14},
     }};
-const platform::ui::DialogTemplateRegistration g_settingsTemplate(D::kTemplateId, kSettingsTemplate);
+const platform::ui::DialogTemplateRegistration g_settingsTemplate(SettingsDlg::kTemplateId, kSettingsTemplate);
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 // registered while the library is loaded.
 
 #include "basic-modules/StemwoodWindows.h"
+#include "basic-modules/ui/ParamDbInspectorDlg.h"
 #include "basic-modules/ui/ParameterDataBaseInterfaceDlg.h"
+#include "basic-modules/ui/ParameterDbExtErrorDialog.h"
 #include "basic-modules/ui/StemwoodUiDll.h"
 
 #include "result-views/FortschrittAnzeiger.h"
@@ -40,10 +42,10 @@ public:
         return std::make_unique<CParameterDataBaseInterfaceDlg>(module);
     }
     std::unique_ptr<stemwood::StemwoodDialog> MakeInspectorDialog(CParameterDatabaseModuleBase&) override {
-        return nullptr;
+        return std::make_unique<CParamDbInspectorDlg>();
     }
     std::unique_ptr<stemwood::StemwoodDialog> MakeExtErrorDialog(CParameterDatabaseModuleBase&) override {
-        return nullptr;
+        return std::make_unique<CParameterDbExtErrorDialog>();
     }
     std::unique_ptr<stemwood::RecacheProgress> MakeProgress(int steps) override {
         return std::make_unique<IndicatorProgress>(steps);
