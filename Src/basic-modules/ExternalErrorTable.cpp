@@ -119,6 +119,7 @@ bool CExternalErrorTable::WriteDefaultKey() {
     }
     if (!done)
         CVyrDbConnection::PrintLastError(nullptr);
+    command.Close();
     m_defaultExists = done || update;
     m_connection.EndSession();
     m_connection.CloseConnection();
