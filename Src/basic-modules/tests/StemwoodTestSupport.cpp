@@ -86,9 +86,9 @@ std::string LookupParamName(const ::testing::TestParamInfo<LookupParam>& info) {
 
 LookupTest::LookupTest() {
     CParameterLake::Lake().clear();
-    m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+    m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
         m_boxes.emplace_back(text.GetString());
-        return IDOK;
+        return (type & 0xF) == MB_YESNO ? IDYES : IDOK;
     });
 }
 

@@ -176,12 +176,16 @@ void CParamDbInspectorDlg::OnOK() { Close(); }
 
 void CParamDbInspectorDlg::OnCancel() { Close(); }
 
-void CParamDbInspectorDlg::OnConnect() {
-    UpdateData(TRUE);
+void CParamDbInspectorDlg::ClearGrid() {
     m_grid.SetDisplayStyle(LVS_REPORT);
     m_grid.DeleteAllItems();
-    while (m_grid.GetColumnCount() > 0)
-        m_grid.DeleteColumn(0);
+    for (int column = m_grid.GetColumnCount() - 1; column >= 0; --column)
+        m_grid.DeleteColumn(column);
+}
+
+void CParamDbInspectorDlg::OnConnect() {
+    UpdateData(TRUE);
+    ClearGrid();
     m_overview.ShowWindow(SW_HIDE);
     m_rowKeys.clear();
     CString path = m_filePath;
@@ -197,7 +201,9 @@ void CParamDbInspectorDlg::OnConnect() {
         m_connection.CloseConnection();
         return;
     }
-    m_idNames.ReadData(&m_connection);
+    // Table by table, so that a database without one of them still names the others.
+    for (unsigned index = 0; index < CVyrDbIdNameService::kTables; ++index)
+        m_idNames.RefreshData(index, &m_connection);
     m_grid.InsertColumn(0, L"Tabelle", LVCFMT_LEFT, 100);
     for (size_t i = 0; i < tables.size(); ++i)
         m_grid.InsertItem(static_cast<int>(i), tables[i].c_str());
@@ -217,10 +223,7 @@ void CParamDbInspectorDlg::OnGridDoubleClick() {
 }
 
 void CParamDbInspectorDlg::ShowTable() {
-    m_grid.DeleteAllItems();
-    while (m_grid.GetColumnCount() > 0)
-        m_grid.DeleteColumn(0);
-    m_grid.SetDisplayStyle(LVS_REPORT);
+    ClearGrid();
     m_rowKeys.clear();
     m_columnNames.clear();
     m_columnTypes.clear();

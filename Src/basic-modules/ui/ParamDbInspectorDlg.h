@@ -72,6 +72,7 @@ private:
     void WriteCell(int row, int column, const platform::db::Value& value, const wchar_t* step);
     bool ReadCell(int row, int column, platform::db::Value& value);
     void Close();
+    void ClearGrid();
 
     CVyrDbConnection m_connection;
     CVyrDbIdNameService m_idNames;
