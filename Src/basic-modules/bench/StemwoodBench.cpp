@@ -43,8 +43,6 @@ struct Database {
             L"INSERT INTO [TypeCache] VALUES ('GBX', 3, 4, '')",
             L"INSERT INTO [StoredQueries] VALUES ('QueryCaching', 'SELECT [BoxVersion], [GeneralVersion], [CachePath] "
             L"FROM [TypeCache] WHERE [TypeName] = {Getriebe-Typ}', '[Getriebe-Typ]')",
-            L"INSERT INTO [StoredQueries] VALUES ('qGeneral', 'SELECT ''<QTestBenches>'' AS [K], 1 AS [ID], "
-            L"''B'' AS [V]', '')",
             L"INSERT INTO [C++GeneralQuery] VALUES ('qBench', '', '<QTestBenches>', 'SingleList', '', '')",
             L"INSERT INTO [StoredQueries] VALUES ('qBench', 'SELECT ''B''', '')",
         };
@@ -93,9 +91,10 @@ struct Rig {
     }
 };
 
+// Kept to the end of the process: the seas and the parameter lake outlive every benchmark.
 Rig& TheRig() {
-    static Rig rig;
-    return rig;
+    static Rig* const rig = new Rig;
+    return *rig;
 }
 
 size_t Entries(const CLake& lake) { return lake.nodes().size() - 1; }

@@ -43,7 +43,7 @@ Value Cell(const uint8_t*& data, const uint8_t* end) {
 }
 
 bool Make(platform::db::Connection& db, const std::wstring& path) {
-    std::filesystem::remove(platform::ToUtf8(path));
+    std::filesystem::remove(platform::WideToUtf8(path));
     if (!db.Open(platform::db::Backend::Sqlite, platform::db::Connection::SqliteConnectionString(path)))
         return false;
     const wchar_t* const list = L"([Name] TEXT, [QueryParameterName] TEXT, [P-Name] TEXT, [QueryDataStructure] TEXT, "
