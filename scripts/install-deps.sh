@@ -18,6 +18,7 @@ packages=(
   qt6-svg-dev
   fonts-dejavu-core
   fonts-liberation2
+  fonts-liberation
   locales
   clang-format-14
   xdg-utils

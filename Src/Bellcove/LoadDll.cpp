@@ -60,8 +60,11 @@ bool LoadDll(bool debug) {
     if (configuration == nullptr)
         return false;
     CString folder = configuration->LookupGetString(L"LoadDllPath", 0, CString());
-    if (!folder.IsEmpty())
+    if (!folder.IsEmpty()) {
+        // A relative folder lies in the project folder, not where the program was started.
+        FileIO::makePathAbsolute(folder, CSeaBase::DefaultPath());
         FileIO::ensureLimitedPath(folder);
+    }
     if (!configuration->IsListEntry(L"LoadDll")) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleWarning, L"No 'LoadDLL' list in Configuration Sea!\n");
         return false;

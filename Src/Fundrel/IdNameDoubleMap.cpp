@@ -1,6 +1,7 @@
 #include "Fundrel/IdNameDoubleMap.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/CodePage.h"
 
 #include <atomic>
 #include <cstdint>
@@ -125,17 +126,6 @@ namespace {
 constexpr std::size_t kMaxEntries = 0xFFFF;
 constexpr std::size_t kMaxNameBytes = 0xFF;
 
-// Cuts UTF-8 text to at most `limit` bytes without splitting a character.
-bool FitUtf8(std::string& text, std::size_t limit) {
-    if (text.size() <= limit)
-        return true;
-    std::size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return false;
-}
-
 bool ReadExactly(CFile& file, void* buffer, UINT count) { return count == 0 || file.Read(buffer, count) == count; }
 
 }  // namespace
@@ -152,7 +142,8 @@ bool CIdNameDoubleMap::to_file(CFile& file) const {
         if (written++ == count)
             break;
         std::string utf8 = platform::ToUtf8(name);
-        fits = FitUtf8(utf8, kMaxNameBytes) && fits;
+        fits = utf8.size() <= kMaxNameBytes && fits;
+        utf8 = platform::CutUtf8(std::move(utf8), kMaxNameBytes);
         out.I32(id);
         out.U8(static_cast<uint8_t>(utf8.size()));
         out.Bytes(utf8.data(), utf8.size());

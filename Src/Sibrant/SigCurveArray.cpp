@@ -328,11 +328,12 @@ int CSigCurveArray::KurveSetzen(unsigned i, CSigCurveExt const* c) {
 }
 
 void CSigCurveArray::KurvenSortieren() {
-    std::sort(m_curves.begin(), m_curves.begin() + m_count, [](std::unique_ptr<CSigCurveExt> const& a, std::unique_ptr<CSigCurveExt> const& b) {
-        if (!a || !b)
-            return a != nullptr && b == nullptr;
-        return a->Date() < b->Date();
-    });
+    std::sort(m_curves.begin(), m_curves.begin() + m_count,
+              [](std::unique_ptr<CSigCurveExt> const& a, std::unique_ptr<CSigCurveExt> const& b) {
+                  if (!a || !b)
+                      return a != nullptr && b == nullptr;
+                  return a->Date() < b->Date();
+              });
 }
 
 void CSigCurveArray::KurvenKomplett(int k) {
@@ -607,7 +608,7 @@ void CSigCurveArray::DateiExport(CFile& file) const {
     out.U32(kMagic);
     out.U32(1);
     out.U32(kNameLength);
-    std::string name = sigfile::CutUtf8(platform::WideToUtf8(m_name.GetString()), kNameLength);
+    std::string name = platform::CutUtf8(platform::WideToUtf8(m_name.GetString()), kNameLength);
     out.Bytes(name.data(), name.size());
     out.Zeros(kNameLength + 1 - name.size());
     file.Write(head.data(), static_cast<UINT>(head.size()));

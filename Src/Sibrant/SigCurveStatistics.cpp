@@ -49,12 +49,7 @@ bool ReadLine(std::istream& in, std::string& line, size_t limit = kMaxLine) {
         return false;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    if (line.size() > limit) {
-        size_t cut = limit;
-        for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80; ++back)
-            --cut;
-        line.resize(cut);
-    }
+    line = platform::CutUtf8(std::move(line), limit);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "Sibrant/SigCurveExt.h"
 
 #include "platform/core/ByteOrder.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/File.h"
 
 #include <algorithm>
@@ -721,7 +722,7 @@ void CSigPairs::DateiExport(CFile& file) const {
     out.F32(m_parameter);
     out.I32(m_number);
     out.Zeros(20);
-    std::string name = sigfile::CutUtf8(NameA(), kNameField - 1);
+    std::string name = platform::CutUtf8(NameA(), kNameField - 1);
     out.Bytes(name.data(), name.size());
     out.Zeros(kNameField - name.size());
     uint8_t* const xBlock = bytes.data() + kPairHead;

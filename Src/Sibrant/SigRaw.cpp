@@ -31,16 +31,6 @@ void FreeBlock(uint32_t* p) {
 namespace sigfile {
 bool ReadExactly(CFile& file, void* buffer, unsigned n) { return n == 0 || file.Read(buffer, n) == n; }
 
-std::string CutUtf8(std::string text, size_t limit) {
-    if (text.size() <= limit)
-        return text;
-    size_t end = limit;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-    return text;
-}
-
 }  // namespace sigfile
 
 // ---- CSigRaw ----
@@ -243,7 +233,7 @@ void CSignal::AppendToName(wchar_t const* s) {
 
 char const* CSignal::NameA() const {
     thread_local std::string buffer;
-    buffer = m_name.empty() ? std::string() : sigfile::CutUtf8(platform::WideToUtf8(m_name), kMaxNameBytes);
+    buffer = m_name.empty() ? std::string() : platform::CutUtf8(platform::WideToUtf8(m_name), kMaxNameBytes);
     return buffer.c_str();
 }
 
@@ -296,7 +286,7 @@ bool CSignal::WriteToFile(CFile& file, unsigned version) const {
     if (version == 0)
         return true;
     uint8_t field[kRawNameField] = {};
-    std::string name = sigfile::CutUtf8(NameA(), kRawNameField - 1);
+    std::string name = platform::CutUtf8(NameA(), kRawNameField - 1);
     std::memcpy(field, name.data(), name.size());
     file.Write(field, kRawNameField);
     for (CMeasuringUnit const* unit : {&m_xUnit, &m_yUnit}) {

@@ -193,6 +193,4 @@ private:
 namespace sigfile {
 // Reads exactly n bytes or reports false.
 SIBRANT_EXPORT bool ReadExactly(CFile& file, void* buffer, unsigned n);
-// The first `limit` bytes of a UTF-8 text at most, never splitting a character.
-SIBRANT_EXPORT std::string CutUtf8(std::string text, size_t limit);
 }  // namespace sigfile

@@ -24,6 +24,7 @@
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
+#include "file-services/FileNames.h"
 
 #include "platform/core/ComSupport.h"
 #include "platform/core/FileSystem.h"
@@ -157,7 +158,7 @@ bool CArchiveReloader::ArchivPruefen(CString const& path) {
 }
 
 bool CArchiveReloader::NeubewertungStarten() {
-    if (m_state != Idle || !ArchivPruefen(m_path))
+    if (m_state != Idle || !ArchivPruefen(ArchiveFile()))
         return false;
     // Archived data loaded into a test object of another type would be judged by the wrong
     // limits and give it a false verdict.
@@ -176,6 +177,13 @@ bool CArchiveReloader::NeubewertungStarten() {
         m_state = Loading;
     SetCallback(true);
     return true;
+}
+
+CString CArchiveReloader::ArchiveFile() const {
+    CString file(m_path);
+    if (!file.IsEmpty())
+        FileIO::makePathAbsolute(file, CSeaBase::DefaultPath());
+    return file;
 }
 
 void CArchiveReloader::StoreSetting() {
@@ -202,7 +210,8 @@ void CArchiveReloader::ToDialog(bool show) {
 
 CString CArchiveReloader::ArchivInformation() {
     CString text;
-    if (m_path.IsEmpty() || GetFileAttributesW(m_path) == INVALID_FILE_ATTRIBUTES || !ArchivPruefen(m_path))
+    const CString file = ArchiveFile();
+    if (m_path.IsEmpty() || GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES || !ArchivPruefen(file))
         return text;
     if (m_measurements > 1) {
         text.Format(CairnelLoadString(cairnel_text::MeasurementCount), m_measurements);
@@ -332,7 +341,7 @@ bool CArchiveReloader::DatenEinladen() {
     m_reader->KurvendatenSollenGelesenWerden(true, true);
     bool extracted = false;
     try {
-        extracted = m_reader->ChunkExtrahierenAusFile(m_path, &m_first);
+        extracted = m_reader->ChunkExtrahierenAusFile(ArchiveFile(), &m_first);
     } catch (CStorageException const&) {
         extracted = false;
     }
@@ -340,7 +349,7 @@ bool CArchiveReloader::DatenEinladen() {
     if (!extracted)
         return false;
     PrWin::Output(PrWin::CatTestResults, L"%s: %s %s\n", UserIfName(), CairnelLoadString(cairnel_text::ReloadFrom),
-                  m_path);
+                  ArchiveFile());
     CCommandCenterServer& server = CCommandCenterServer::Server();
     for (auto const& entry : m_database.Mode()) {
         const int mode = entry.first.part[0];

@@ -63,6 +63,8 @@ public:
 
     void ArchivPfad(CString const& path) { m_path = path; }
     CString const& ArchivPfad() const { return m_path; }
+    // The archive as a full path: a relative name lies in the project folder.
+    CString ArchiveFile() const;
     int Zustand() const { return m_state; }
     int AnzahlMessungen() const { return m_measurements; }
     CString const& ArchivTyp() const { return m_type; }

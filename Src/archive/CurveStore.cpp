@@ -81,14 +81,7 @@ void CurveStoreCopyName(wchar_t* to, wchar_t const* from) {
 
 // The UTF-8 form of a text cut to at most `bytes` bytes at a character boundary.
 std::string CurveStoreUtf8Cut(wchar_t const* text, size_t bytes) {
-    std::string utf8 = platform::WideToUtf8(text ? text : L"");
-    if (utf8.size() <= bytes)
-        return utf8;
-    size_t cut = bytes;
-    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-        --cut;
-    utf8.resize(cut);
-    return utf8;
+    return platform::CutUtf8(platform::WideToUtf8(text ? text : L""), bytes);
 }
 
 void CurveStoreDecode(char const* bytes, size_t size, bool utf8, wchar_t* out, unsigned maxChars) {

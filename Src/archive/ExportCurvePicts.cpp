@@ -137,7 +137,11 @@ void CExportCurvePicts::OnDialogNotify(CDialog*, int) {
 
 CString CExportCurvePicts::Folder() {
     FileIO::ensureLimitedPath(m_settings.folder);
-    return m_settings.folder;
+    // A relative folder lies in the project folder; the setting keeps it as it was typed.
+    CString folder(m_settings.folder);
+    if (!folder.IsEmpty())
+        FileIO::makePathAbsolute(folder, CSeaBase::DefaultPath());
+    return folder;
 }
 
 // ---- settings ----------------------------------------------------------------------------

@@ -115,7 +115,7 @@ public:
     // Draws the key into the plot; false when there is nothing to draw.
     bool ShowCurve(CClavis const& key);
     CString KeyText(CClavis const& key, wchar_t const* separator) const;
-    // The export folder with its trailing separator.
+    // The export folder with its trailing separator, as a full path.
     CString Folder();
     cairnel::CurveExportPlot* Plot() const { return m_plot.get(); }
 

@@ -50,8 +50,11 @@ CString CQLearnFile::LearnFolder() {
     CString folder = CSeaBase::DefaultLocalsPath() + L"LearnData\\";
     if (CResourceSea* sea = CSeaBase::ApplicationSea()) {
         CString configured;
-        if (sea->LookupString(0, L"LearnArchivePath", configured) && !configured.IsEmpty())
+        if (sea->LookupString(0, L"LearnArchivePath", configured) && !configured.IsEmpty()) {
             folder = configured;
+            // A relative folder lies in the project folder.
+            FileIO::makePathAbsolute(folder, CSeaBase::DefaultPath());
+        }
     }
     FileIO::ensureLimitedPath(folder);
     return FileIO::withSeparator(folder);

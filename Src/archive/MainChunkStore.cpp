@@ -37,22 +37,10 @@ constexpr uint32_t kLongSerialField = 80;
 constexpr uint32_t kBlockTextLimit = 1024;
 constexpr uint32_t kBlockReserve = 8192;
 
-// The UTF-8 form of a text cut to at most `maxBytes` bytes at a character boundary.
-std::string MainChunkUtf8Cut(CString const& text, size_t maxBytes) {
-    std::string utf8 = platform::WideToUtf8(text.GetString());
-    if (utf8.size() <= maxBytes)
-        return utf8;
-    size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-        --cut;
-    utf8.resize(cut);
-    return utf8;
-}
-
 // A text in the archive encoding, cut to at most `maxBytes` bytes at a character boundary.
 std::string MainChunkEncodedCut(CString const& text, size_t maxBytes) {
     if (CStoreModule::CodePage() == CP_UTF8)
-        return MainChunkUtf8Cut(text, maxBytes);
+        return platform::CutUtf8(platform::WideToUtf8(text.GetString()), maxBytes);
     std::string bytes = platform::WideToCp1252(text.GetString());
     if (bytes.size() > maxBytes)
         bytes.resize(maxBytes);

@@ -47,14 +47,8 @@ void ProtocolItemWriteF32(CFile& file, float value) {
 }
 
 void ProtocolItemWriteText(CFile& file, CString const& text) {
-    std::string utf8 = platform::WideToUtf8(text.GetString());
-    if (utf8.size() > CProtocolItem::kMaxRecordText) {
-        // Cut at a character boundary, so the stored text stays valid UTF-8.
-        size_t cut = CProtocolItem::kMaxRecordText;
-        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-            --cut;
-        utf8.resize(cut);
-    }
+    // Cut at a character boundary, so the stored text stays valid UTF-8.
+    const std::string utf8 = platform::CutUtf8(platform::WideToUtf8(text.GetString()), CProtocolItem::kMaxRecordText);
     ProtocolItemWriteU32(file, uint32_t(utf8.size()));
     if (!utf8.empty())
         file.Write(utf8.data(), UINT(utf8.size()));

@@ -29,14 +29,7 @@ constexpr unsigned kReportChanPlusSensor = 100;
 
 // UTF-8 of `text`, cut at a character boundary to at most `bytes` bytes.
 std::string ReportStoreUtf8(CString const& text, size_t bytes) {
-    std::string utf8 = platform::WideToUtf8(text.GetString());
-    if (utf8.size() > bytes) {
-        size_t cut = bytes;
-        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-            --cut;
-        utf8.resize(cut);
-    }
-    return utf8;
+    return platform::CutUtf8(platform::WideToUtf8(text.GetString()), bytes);
 }
 
 }  // namespace

@@ -90,8 +90,13 @@ void CSimpleStorageFiler::OnPopupDialog() {
     AfxMessageBox(text.GetString(), MB_OK | MB_ICONINFORMATION);
 }
 
-int CSimpleStorageFiler::Sammeln(CString const& source, CString const& filter) {
-    if (!m_deleteSources && source == m_targetFolder) {
+int CSimpleStorageFiler::Sammeln(CString const& sourceFolder, CString const& filter) {
+    // Relative folders lie in the project folder.
+    CString source(sourceFolder), targetFolder(m_targetFolder), targetPath(m_targetPath);
+    for (CString* name : {&source, &targetFolder, &targetPath})
+        if (!name->IsEmpty())
+            FileIO::makePathAbsolute(*name, CSeaBase::DefaultPath());
+    if (!m_deleteSources && FileIO::equivalentFileNames(source, targetFolder)) {
         AfxMessageBox(L"Achtung: Quell- und Zielverzeichnis sind identisch,\nund die Quelldateien sollen nicht "
                       L"gelöscht werden.\nDies führt zu einer Schleife.\nOperation wird nicht ausgeführt.",
                       MB_OK | MB_ICONEXCLAMATION);
@@ -100,9 +105,9 @@ int CSimpleStorageFiler::Sammeln(CString const& source, CString const& filter) {
     Lookup(lookup::write);
     CFile target;
     UINT flags = CFile::modeReadWrite | CFile::shareExclusive;
-    if (!FileIO::FileExists(m_targetPath.GetString()))
+    if (!FileIO::FileExists(targetPath.GetString()))
         flags |= CFile::modeCreate;
-    if (!target.Open(m_targetPath.GetString(), flags))
+    if (!target.Open(targetPath.GetString(), flags))
         return 0;
     CString pattern = source;
     if (pattern.Right(1) != L"\\" && pattern.Right(1) != L"/")
@@ -121,7 +126,7 @@ int CSimpleStorageFiler::Sammeln(CString const& source, CString const& filter) {
         if (find.IsDirectory() || !(find.IsNormal() || find.IsArchived() || find.IsReadOnly()))
             continue;
         // In its own folder the target matches its own filter.
-        if (FileIO::equivalentFileNames(find.GetFilePath(), m_targetPath))
+        if (FileIO::equivalentFileNames(find.GetFilePath(), targetPath))
             continue;
         const int result = DateiAnhaengen(find.GetFilePath(), target);
         if (result < 0)
@@ -130,7 +135,7 @@ int CSimpleStorageFiler::Sammeln(CString const& source, CString const& filter) {
     }
     find.Close();
     target.Close();
-    PrWin::Output(PrWin::Category(1), L"%d Files in %s vereiningt.\n", count, m_targetPath);
+    PrWin::Output(PrWin::Category(1), L"%d Files in %s vereiningt.\n", count, targetPath);
     return count;
 }
 

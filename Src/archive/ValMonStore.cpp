@@ -48,13 +48,7 @@ bool ValMonGetU32(CFile& file, uint32_t& value) {
 
 // A zero-terminated UTF-8 field of `width` bytes, the text cut at a character boundary.
 void ValMonPutField(CFile& file, wchar_t const* text, unsigned width) {
-    std::string utf8 = platform::WideToUtf8(text ? text : L"");
-    if (utf8.size() > width - 1) {
-        size_t cut = width - 1;
-        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
-            --cut;
-        utf8.resize(cut);
-    }
+    const std::string utf8 = platform::CutUtf8(platform::WideToUtf8(text ? text : L""), width - 1);
     std::vector<char> field(width, 0);
     std::memcpy(field.data(), utf8.data(), utf8.size());
     file.Write(field.data(), width);

@@ -36,18 +36,6 @@ constexpr int32_t kChunksListVersion = 3;
 
 CString ChunksWide(std::string_view utf8) { return CString(platform::Utf8ToWide(utf8).c_str()); }
 
-// UTF-8 cut to `limit` bytes, never inside a character.
-std::string ChunksUtf8Cut(CString const& text, size_t limit) {
-    std::string utf8 = platform::WideToUtf8(text.GetString());
-    if (utf8.size() <= limit)
-        return utf8;
-    size_t cut = limit;
-    while (cut > 0 && (uint8_t(utf8[cut]) & 0xC0) == 0x80)
-        --cut;
-    utf8.resize(cut);
-    return utf8;
-}
-
 std::string ChunksCp1252Cut(CString const& text, size_t limit) {
     std::string bytes = platform::WideToCp1252(text.GetString());
     if (bytes.size() > limit)
@@ -354,7 +342,7 @@ bool CAudioFile::InfoChunkSchreiben() {
     out.U32(chunk_id::Info);
     auto text = [&](uint32_t id, CString const& value) {
         if (!value.IsEmpty())
-            ChunksPutText(out, id, ChunksUtf8Cut(value, kChunksInfoTextLimit));
+            ChunksPutText(out, id, platform::CutUtf8(platform::WideToUtf8(value.GetString()), kChunksInfoTextLimit));
     };
     auto number = [&](uint32_t id, int value) {
         char digits[16];
@@ -696,7 +684,8 @@ bool CAudioFile::CuePointListeSchreiben() {
         out.I32(cue->m_param);
     }
     for (auto it = m_cueModeNames.begin(); it != m_cueModeNames.end(); ++it) {
-        std::string const name = ChunksUtf8Cut(CIdNameDoubleMap::get_name(it), kChunksCueNameLimit);
+        std::string const name = platform::CutUtf8(
+            platform::WideToUtf8(CString(CIdNameDoubleMap::get_name(it)).GetString()), kChunksCueNameLimit);
         out.I32(CIdNameDoubleMap::get_id(it));
         out.U8(uint8_t(name.size() + 1));
         out.Bytes(name.data(), name.size());

@@ -219,17 +219,28 @@ void CWertAnzeigerZeiger::WertZeichnen(CDC* dc, float value, bool valid) {
         dc->DrawText(ValueText(), &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
         dc->SelectObject(previous);
     }
-    if (!valid)
-        return;
     Graphics g(dc->GetSafeHdc());
     g.SetSmoothingMode(SmoothingModeHighQuality);
-    // The needle spans the band only: from the hub it would cross the unit and the value number.
     float const h = float(m_dial.Height());
-    float const angle = Angle(traceon::Clamped(Position()));
-    PointF const foot = Punkt(angle, kNeedleFoot * h);
-    PointF const tip = Punkt(angle, 1.05f * h);
-    Pen thin(Color(FillColour(0)), 2.0f);
-    g.DrawLine(&thin, foot, tip);
-    Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);
-    g.DrawLine(&wide, foot, tip);
+    PointF const hub(m_dial.left + m_dial.Width() / 2.0f, float(m_dial.bottom));
+    if (valid) {
+        PointF const tip = Punkt(Angle(traceon::Clamped(Position())), 1.05f * h);
+        Pen thin(Color(FillColour(0)), 2.0f);
+        g.DrawLine(&thin, hub, tip);
+        Pen wide(Color(Argb(PaletteColourOf(2), 100)), 4.0f);
+        g.DrawLine(&wide, hub, tip);
+    }
+    // The hub, with or without a value.
+    float const c = 0.05f * h;
+    RectF const circle(hub.X - c, hub.Y - c, 2 * c, 2 * c);
+    GraphicsPath path;
+    path.AddEllipse(circle);
+    PathGradientBrush brush(&path);
+    brush.SetCenterColor(Color(FillColour(1)));
+    INT one = 1;
+    Color const surround(FillColour(2));
+    brush.SetSurroundColors(&surround, &one);
+    g.FillEllipse(&brush, circle);
+    Pen outline(Color(FillColour(1)), 1.0f);
+    g.DrawEllipse(&outline, circle);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The pointer dial: a needle across the band of a half-circle dial, pointing away from the dial's
-// bottom centre. The band spans 150 degrees with ticks at every tenth, coloured limit zones and
+// The pointer dial: a needle from the hub at the dial's bottom centre across a half-circle dial.
+// The band spans 150 degrees with ticks at every tenth, coloured limit zones and
 // lines at the marks; the range's end values stand below its ends. Angles are degrees clockwise
 // from the positive x axis with y down, so the scale lies at negative angles.
 
@@ -14,10 +14,8 @@ class TRACEON_EXPORT CWertAnzeigerZeiger : public CWertAnzeigerBasis {
 public:
     static constexpr float kEdgeAngle = 15.0f;
     static constexpr float kStartAngle = kEdgeAngle - 180.0f;
-    // Radii as parts of the dial height: the band's inner edge, and where the needle starts
-    // (outside the unit text, which stands 0.75 high).
+    // The band's inner edge as a part of the dial height.
     static constexpr float kInnerRadius = 0.8f;
-    static constexpr float kNeedleFoot = 0.77f;
 
     CWertAnzeigerZeiger();
     ~CWertAnzeigerZeiger() override;

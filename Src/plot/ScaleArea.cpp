@@ -250,6 +250,24 @@ void CnScaleArea::ArrangeX(CRect const& work) {
         Platzieren(*m_labels[i], x, 1, x + RoundDown(w), m_scrollThickness + 1);
     }
     Platzieren(m_title, width - RoundDown(w * 0.6), 1, width, m_scrollThickness + 1);
+    FitXTitle();
+}
+
+// The x title's box grows to the left until its unit fits (a narrow axis would cut "mm/s²").
+void CnScaleArea::FitXTitle() {
+    if (!m_title.GetSafeHwnd())
+        return;
+    CRect box;
+    m_title.GetWindowRect(&box);
+    ScreenToClient(&box);
+    CString text;
+    m_title.GetWindowText(text);
+    CClientDC dc(&m_title);
+    CFont* previous = dc.SelectObject(m_title.GetFont());
+    const int need = dc.GetTextExtent(text).cx + 1;
+    dc.SelectObject(previous);
+    if (need > box.Width())
+        Platzieren(m_title, box.right - need, box.top, box.right, box.bottom);
 }
 
 void CnScaleArea::AdjustXCount() {
@@ -345,7 +363,7 @@ void CnScaleArea::ArrangeY(CRect const& work) {
     }
     const bool startShown = !crowded && m_scope->GlobaleYAchse;
     if (startShown)
-        Platzieren(m_startLabel, m_labelWidth - RoundDown(s), client.bottom - h - 2, m_labelWidth, client.bottom);
+        Platzieren(m_startLabel, 2, client.bottom - h - 2, m_labelWidth, client.bottom);  // left-aligned as the labels
     Zeigen(m_startLabel, startShown);
     Platzieren(m_title, 2, m_scope->PaneAbstandOben, width - h - 1, m_scope->PaneAbstandOben + h + 2);
     Zeigen(m_title, veryCrowded || m_scope->GlobaleYAchse, SW_SHOWNORMAL);
@@ -431,6 +449,7 @@ void CnScaleArea::LabelX() {
     m_unitText = PrefixShifted(s.XEinheit, m_timeAxis ? 0 : thousands).prefixunit(true);
     SetText(m_title, m_unitText);
     m_title.SetFont(m_unitText.GetLength() > 4 ? &m_fontLong : &m_fontNormal, FALSE);
+    FitXTitle();
     ScrollbarSetzen(s.XDatenMin, s.XDatenMax, s.XSkalaMin, s.XSkalaMax);
 }
 

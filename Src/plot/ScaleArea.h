@@ -106,6 +106,7 @@ protected:
 private:
     void CreateLabels(int count);
     void ArrangeX(CRect const& work);
+    void FitXTitle();
     void ArrangeY(CRect const& work);
     void ArrangeZ(CRect const& work);
     // The scroll bar and the buttons of a vertical axis at the right edge.

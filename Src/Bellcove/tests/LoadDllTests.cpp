@@ -94,6 +94,20 @@ TEST_F(LoadDllTest, MissingAndBrokenPlugInsAreReportedAndTheOthersStillLoad) {
     }
 }
 
+// A relative folder lies in the project folder, wherever the program was started.
+TEST_F(LoadDllTest, ARelativeFolderLiesInTheProjectFolder) {
+    std::filesystem::create_directories(folder.Path() / "plugins");
+    const std::string file = std::string("libGears") + (kDebugBuild ? "D" : "") + ".so";
+    std::filesystem::copy_file(BELLCOVE_TEST_PLUGIN, folder.Path() / "plugins" / file);
+    seatest::ScopedProjectFolder project(folder.File(""));
+    Configuration()->LookupSetString(L"LoadDllPath", L"plugins");
+    Configuration()->AddListLine(L"LoadDll", L"Gears");
+    EXPECT_TRUE(LoadDll(kDebugBuild));
+    EXPECT_NE(CRuntimeClass::FromName("CBellcoveTestModule"), nullptr);
+    EXPECT_TRUE(UnloadDll());
+    EXPECT_TRUE(reports.Containing(L"Unable to load library '").empty());
+}
+
 TEST_F(LoadDllTest, WithoutAListNothingIsLoaded) {
     EXPECT_FALSE(LoadDll(false));
     const auto reported = reports.Containing(L"No 'LoadDLL' list in Configuration Sea!\n");

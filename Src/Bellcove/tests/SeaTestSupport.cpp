@@ -20,6 +20,19 @@ ScopedSeas::~ScopedSeas() {
     CSeaBase::PutTable(std::move(m_aside));
 }
 
+ScopedProjectFolder::ScopedProjectFolder(const CString& folder) {
+    CSeaBase::Table table = CSeaBase::TakeTable();
+    m_before = table.defaultPath;
+    table.defaultPath = folder;
+    CSeaBase::PutTable(std::move(table));
+}
+
+ScopedProjectFolder::~ScopedProjectFolder() {
+    CSeaBase::Table table = CSeaBase::TakeTable();
+    table.defaultPath = m_before;
+    CSeaBase::PutTable(std::move(table));
+}
+
 std::string ReadBytes(const CString& path) {
     std::ifstream in(platform::NativePath(path), std::ios::binary);
     std::ostringstream out;

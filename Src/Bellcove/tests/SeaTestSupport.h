@@ -32,6 +32,18 @@ private:
     CSeaBase m_seas;
 };
 
+// The project folder (the folder relative names lie in) while it lives; the one before after.
+class ScopedProjectFolder {
+public:
+    explicit ScopedProjectFolder(const CString& folder);
+    ~ScopedProjectFolder();
+    ScopedProjectFolder(const ScopedProjectFolder&) = delete;
+    ScopedProjectFolder& operator=(const ScopedProjectFolder&) = delete;
+
+private:
+    CString m_before;
+};
+
 std::string ReadBytes(const CString& path);
 void WriteBytes(const CString& path, const std::string& bytes);
 // UTF-8 with byte-order mark and CR LF after every line.

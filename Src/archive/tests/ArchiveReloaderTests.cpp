@@ -332,6 +332,22 @@ TEST_F(ArchiveReloaderTest, ANewPathShowsTheArchiveAndIsKept) {
     }
 }
 
+// A relative archive name, from the PLC or the setting, lies in the project folder, wherever the
+// program was started.
+TEST_F(ArchiveReloaderTest, ARelativeArchiveNameIsTakenFromTheProjectFolder) {
+    BuildBoth();
+    WriteArchive();
+    Command(mcInsertCandidate, 0, L"GBX-1");
+    seatest::ScopedProjectFolder project(CString((m_folder / "").c_str()));
+    m_values.PurgeStore();
+    EXPECT_EQ(Command(L"ReloadArchiveFile", 0, L"Archive 4711.mzq"), 1);
+    m_reloader->Tick();
+    m_reloader->Tick();
+    EXPECT_EQ(m_values.SingleValueMap().size(), 2u);
+    EXPECT_FALSE(m_reloader->PfadAendern(L"Archive 4711.mzq").IsEmpty());
+    EXPECT_EQ(m_reloader->ArchiveFile(), CString(Path("Archive 4711.mzq").c_str()));
+}
+
 TEST(ArchiveReloaderNames, LongNamesCutVisibly) {
     const CString name(std::wstring(300, L'n').c_str());
     const CString cut = CArchiveReloader::ListenName(name);

@@ -7,6 +7,7 @@
 #include "archive/CurveExportWindows.h"
 
 #include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
 #include "Dunmere/QtParamInstance.h"
 #include "file-services/UnicodeFile.h"
 #include "module-framework/CommandNames.h"
@@ -219,6 +220,17 @@ TEST_F(ExportModuleTest, PicturesOneFilePerActiveItemWithItsKeyText) {
     EXPECT_EQ(m_reports.Containing(L"has no curve data").size(), 1u) << "the single value, reported when verbose";
     EXPECT_EQ(m_reports.Containing(L"saved.").size(), 2u);
     EXPECT_FALSE(m_windows.log.frameShown) << "hidden after the export";
+}
+
+// A relative export folder lies in the project folder, wherever the program was started.
+TEST_F(ExportModuleTest, ARelativeFolderLiesInTheProjectFolder) {
+    seatest::ScopedProjectFolder project(CString((m_exportFolder.parent_path() / "").c_str()));
+    BuildExport(0, {ItemOf(AsCClavis(SpectrumKey(3)))});
+    m_export->Einstellungen().folder = CString(m_exportFolder.filename().c_str()) + L"\\";
+    Spectrum(SpectrumKey(3), {1, 2, 3}, true);
+    RunTest(L"SN1");
+    EXPECT_EQ(ExportFiles().size(), 1u);
+    EXPECT_EQ(m_export->Folder(), CSeaBase::DefaultPath() + CString(m_exportFolder.filename().c_str()) + L"\\");
 }
 
 TEST_F(ExportModuleTest, CurvesOfEachStoreGoToThePlotWithTheirLimits) {

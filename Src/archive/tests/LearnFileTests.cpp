@@ -249,6 +249,10 @@ TEST_F(LearnFileTest, PathsFromTheParameterSetAndTheConfiguration) {
     EXPECT_EQ(CQLearnFile::LearnFolder(), folder);
     // learn.lake names its learn file.
     EXPECT_EQ(CQLearnFile::LearnFilePath(m_instance), folder + L"learn archive.zip");
+    // A relative folder lies in the project folder, wherever the program was started.
+    CSeaBase::ApplicationSea()->LookupSetString(L"LearnArchivePath", L"Learned/Bench 3");
+    seatest::ScopedProjectFolder project(folder);
+    EXPECT_EQ(std::wstring(CQLearnFile::LearnFolder()), std::wstring(folder + L"Learned/Bench 3\\"));
 }
 
 TEST_F(LearnFileTest, ResettingTheProjectBacksTheLearnFilesUp) {

@@ -106,6 +106,23 @@ TEST_F(StorageFilerTest, MatchingFilesExtendTheTarget) {
     EXPECT_EQ(m_filer.Sammeln(m_filer.m_sourceFolder, L"*.mzq"), 0);
 }
 
+// Relative folders lie in the project folder, wherever the program was started; the same folder
+// named once relatively and once in full is still refused without deletion.
+TEST_F(StorageFilerTest, RelativeFoldersLieInTheProjectFolder) {
+    Source("a.mzq", 300, 'a');
+    Source("b.mzq", 200, 'b');
+    seatest::ScopedProjectFolder project(PathText(m_folder) + L"\\");
+    m_filer.m_sourceFolder = L"in\\";
+    m_filer.m_targetFolder = L"out\\";
+    m_filer.m_targetPath = L"out\\all.mzq";
+    EXPECT_EQ(m_filer.Sammeln(m_filer.m_sourceFolder, L"*.mzq"), 2);
+    EXPECT_EQ(ReadBytes(m_folder / "out" / "all.mzq").size(), 500u);
+    m_filer.m_targetFolder = PathText(m_folder / "in") + L"\\";
+    m_filer.m_targetPath = L"in\\all.mzq";
+    EXPECT_EQ(m_filer.Sammeln(L"in\\", L"*.mzq"), 0);
+    EXPECT_FALSE(fs::exists(m_folder / "in" / "all.mzq"));
+}
+
 TEST_F(StorageFilerTest, SameFolderWithoutDeletionIsRefused) {
     Source("a.mzq", 100, 'a');
     m_filer.m_targetFolder = m_filer.m_sourceFolder;

@@ -1,9 +1,12 @@
 // Writing and reading 8 float channels at 51.2 kHz through the WAV measurement file, in blocks
 // of 4096 frames, and the wave player's replay of them; the counters give the factor over real time.
 // The ATFX description of a 64-channel recording with two CAN buses, which the main thread waits
-// for after each saved recording: under 0.1 s.
+// for after each saved recording: under 0.1 s. The ATFX reader on a file of 10 000 measured
+// quantities: under 1 s.
 #include "audio/AudioFile.h"
 #include "audio/WavPlayer.h"
+#include "audio/atfx/AsamReader.h"
+#include "audio/atfx/Atfx.h"
 #include "audio/atfx/AudiofileAtfxExporter.h"
 
 #include "platform/testing/TempFolder.h"
@@ -128,5 +131,61 @@ void BM_AtfxExport64ChannelsTwoCanBuses(benchmark::State& state) {
         state.SkipWithError("the ATFX file does not describe the 64 channels and the two buses");
 }
 BENCHMARK(BM_AtfxExport64ChannelsTwoCanBuses)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_AtfxRead10000Quantities(benchmark::State& state) {
+    platform::testing::TempFolder folder("sondrel-bench");
+    CString const path = folder.File("many.atfx");
+    constexpr int kQuantities = 10000;
+    {
+        AsamAtf::CAtfx writer;
+        writer.CreateProject(L"P");
+        writer.CreateTest(L"T");
+        writer.CreateSubTest(L"S");
+        writer.CreateDataSetFromText(L"D", L"", L"20240131123045", L"20240131123046");
+        AsamAtf::SAtfxExplicitChannel time;
+        time.name = L"time";
+        time.dataType = L"DT_DOUBLE";
+        time.sequenceRepresentation = L"implicit_linear";
+        time.numberOfRows = 1000;
+        time.independent = 1;
+        time.generationParameters = {0.0, 1e-3};
+        writer.AddExplicitChannel(L"mux", L"s", L"time", time);
+        for (int i = 1; i < kQuantities; ++i) {
+            AsamAtf::SAtfxComponentChannel channel;
+            channel.name.Format(L"channel %d", i);
+            channel.dataType = L"DT_FLOAT";
+            channel.sequenceRepresentation = L"raw_linear_calibrated";
+            channel.rawDataType = L"DT_SHORT";
+            channel.fileName = L"many.wav";
+            channel.componentType = L"A_INT16";
+            channel.length = 1000;
+            channel.startOffset = 44;
+            channel.blockSize = 2 * kQuantities;
+            channel.valuesPerBlock = 1;
+            channel.valueOffset = 2 * i;
+            channel.p2 = 1.0 / 32768.0;
+            channel.p3 = 1.0;
+            writer.AddComponentChannel(L"mux", CString(), L"Pa", L"pressure", channel);
+        }
+        if (!writer.SaveAs(path)) {
+            state.SkipWithError("the ATFX file was not written");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        AsamAtf::CAsamReader reader;
+        if (!reader.read(path)) {
+            state.SkipWithError("the ATFX file was not read");
+            return;
+        }
+        auto const& quantities = reader.data().quantities;
+        if (quantities.size() != size_t(kQuantities) || quantities.back().startOffset != 44 + 2 * (kQuantities - 1) ||
+            quantities.back().independentQuantity != 0 || quantities.front().length != 1000) {
+            state.SkipWithError("the description does not hold the 10 000 quantities");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_AtfxRead10000Quantities)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

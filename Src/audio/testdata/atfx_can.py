@@ -8,7 +8,9 @@ one line per bus: "block BUS FRAMES TIMEOFFSET IDOFFSET LENGTHOFFSET PAYLOADSIZE
 "check ATFX" reads each CAN measurement ("...-CANn") of the ATFX file through its four columns
 (component file, "inioffset", "blocksize", "length", "datatype") and compares with the frames
 of bus n - 1. Prints "bus N frames K ok" lines and "ok", or "FAULT ..." with exit code 1.
-    atfx_can.py write FILE | check ATFX
+"frames" prints the frames of every bus in that order, one line each: "frame BUS TIME ID
+PAYLOAD", the time with 17 digits, the payload in hexadecimal ("-" when empty).
+    atfx_can.py write FILE | check ATFX | frames
 """
 import os
 import struct
@@ -91,5 +93,14 @@ def check(atfx):
     print("ok")
 
 
+def print_frames():
+    for bus in BUSES:
+        for t, i, p in frames(bus):
+            print("frame %d %.17g %d %s" % (bus, t, i, p.hex() or "-"))
+
+
 if __name__ == "__main__":
-    write(sys.argv[2]) if sys.argv[1] == "write" else check(sys.argv[2])
+    if sys.argv[1] == "frames":
+        print_frames()
+    else:
+        write(sys.argv[2]) if sys.argv[1] == "write" else check(sys.argv[2])

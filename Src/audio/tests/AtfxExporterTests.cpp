@@ -23,63 +23,17 @@
 #include <sstream>
 
 using atfx_test::AtfxFile;
+using atfx_test::AtfxPath;
+using atfx_test::ChannelSetup;
 using atfx_test::CheckFile;
+using atfx_test::Generate;
+using atfx_test::Record;
 using atfx_test::Value;
 using sondrel_test::HasLine;
 using sondrel_test::RunScript;
 using sondrel_test::Utf8;
 
 namespace {
-
-struct ChannelSetup {
-    wchar_t const* name;
-    wchar_t const* unit;
-    float scale;
-    float calibration;
-    int kind;  // bit 0: not a normal channel; bit 1: analog
-};
-
-// A recording of the landed writer: `frames` frames of the scipy_check pattern.
-CString Record(platform::testing::TempFolder const& folder, std::wstring const& name, std::string const& kind,
-               std::vector<ChannelSetup> const& channels, unsigned frames, unsigned rate = 48000,
-               wchar_t const* bench = L"", wchar_t const* subject = L"") {
-    CString const path = folder.WidePath() + L"/" + name.c_str();
-    CAudioFile file;
-    auto const count = static_cast<unsigned short>(channels.size());
-    if (kind == "float")
-        file.SetWaveFormatFloat(count, rate);
-    else
-        file.SetWaveFormatInt(count, rate, kind == "int16" ? 2 : kind == "int24" ? 3 : 4);
-    for (unsigned i = 0; i < count; ++i) {
-        CMeasuringUnit unit;
-        EXPECT_TRUE(unit.set(channels[i].unit)) << Utf8(channels[i].unit);
-        auto& props = file.ChannelProps(i);
-        props.SetProps(channels[i].name, int(i), unit);
-        props.m_scaleFactor = channels[i].scale;
-        props.m_calibFactor = channels[i].calibration;
-        props.m_kind = channels[i].kind;
-    }
-    file.SetMetaBench(bench);
-    file.SetMetaMModes(subject);
-    file.SetMetaTimestamp(CString(L"2016-03-05.12:00:00"));
-    std::vector<char> const samples = sondrel_test::PatternBytes(kind, count, frames);
-    EXPECT_TRUE(file.OpenForRecord(path));
-    EXPECT_TRUE(file.WriteFormatHeader());
-    EXPECT_EQ(file.Write(samples.data(), samples.size()), int(samples.size()));
-    file.Close(false);
-    return path;
-}
-
-// Opens the recording and exports it as the wave recorder does.
-bool Generate(CString const& path) {
-    CAudioFile file;
-    EXPECT_TRUE(file.OpenForPlayback(path, 0));
-    bool const written = file.GenerateAtfxFile();
-    file.Close(false);
-    return written;
-}
-
-CString AtfxPath(CString const& wav) { return wav.Left(wav.GetLength() - 4) + L".atfx"; }
 
 std::vector<double> ReadDoubles(std::filesystem::path const& path) {
     std::ifstream in(path, std::ios::binary);
@@ -379,16 +333,7 @@ TEST(AtfxExporter, CanFrameFilesAreDescribedPerBusAndReadBack) {
     platform::testing::TempFolder folder("atfx");
     CString const wav = Record(folder, L"can.wav", "int16", {{L"k", L"V", 1.0f, 1.0f, 0}}, 10, 48000, L"B", L"T");
     int code = 0;
-    std::string const layout = RunScript("atfx_can.py", {"write", (folder.Path() / "frames.bin").string()}, &code);
-    ASSERT_EQ(code, 0) << layout;
-    CCanFrameBlockList list(L"frames.bin");
-    std::istringstream lines(layout);
-    for (std::string word; lines >> word;) {
-        SCanFrameBlock block;
-        lines >> block.busIndex >> block.frameCount >> block.timeOffset >> block.idOffset >> block.lengthOffset >>
-            block.payloadSize >> block.payloadOffset;
-        list.blocks.push_back(block);
-    }
+    CCanFrameBlockList const list = atfx_test::CanFrames(folder);
     ASSERT_EQ(list.blocks.size(), 2u);
     CAudioFile source;
     ASSERT_TRUE(source.OpenForPlayback(wav, 0));

@@ -107,6 +107,7 @@ TEST(AtfxWriter, SecondCreateProjectKeepsTheFirstAndTheCatalogueOnce) {
     writer.CreateProject(L"first");
     writer.CreateProject(L"second");
     ASSERT_TRUE(writer.SaveAs(folder.File("twice.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("twice.atfx")));
     AtfxFile file(folder.File("twice.atfx"));
     EXPECT_EQ(atfx_test::Value(file.Instances(L"prj")[0], L"iname"), CString(L"first"));
     EXPECT_EQ(file.Instances(L"unt").size(), 18u);
@@ -160,6 +161,7 @@ TEST(AtfxWriter, WritingTwiceKeepsIdentifiersAndNumbersOnward) {
     writer.AddComponentChannel(L"A", L"", L"V", L"voltage", Component(L"x", L"x.bin"));
     writer.AddComponentChannel(L"A", L"", L"V", L"voltage", Component(L"y", L"y.bin"));
     ASSERT_TRUE(writer.SaveAs(folder.File("one.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("one.atfx")));
     ASSERT_TRUE(writer.SaveAs(folder.File("two.atfx")));
     AtfxFile one(folder.File("one.atfx"));
     AtfxFile two(folder.File("two.atfx"));
@@ -254,6 +256,7 @@ TEST(AtfxWriter, ComponentChannelTakesP1ToP3OnlyForRawLinearForms) {
         writer.AddComponentChannel(L"A", L"", L"", L"", channel);
     }
     ASSERT_TRUE(writer.SaveAs(folder.File("p.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("p.atfx")));
     AtfxFile file(folder.File("p.atfx"));
     auto const columns = file.Instances(L"lc");
     ASSERT_EQ(columns.size(), std::size(cases));
@@ -278,6 +281,7 @@ TEST(AtfxWriter, DataSetTimesAreFourteenLocalDigits) {
     writer.CreateSubTest(L"S");
     writer.CreateDataSet(L"D", L"m", CTime(2016, 3, 1, 8, 5, 9), CTime(2016, 3, 1, 8, 5, 19));
     ASSERT_TRUE(writer.SaveAs(folder.File("t.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("t.atfx")));
     AtfxFile file(folder.File("t.atfx"));
     CXmlNode* dataSet = file.Instances(L"dts")[0];
     EXPECT_EQ(atfx_test::Value(dataSet, L"measbegin"), CString(L"20160301080509"));
@@ -290,6 +294,7 @@ TEST(AtfxWriter, CatalogueValuesKeepTheirDigitsAndTheirTypes) {
     CAtfx writer;
     writer.CreateProject(L"P");
     ASSERT_TRUE(writer.SaveAs(folder.File("c.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("c.atfx")));
     AtfxFile file(folder.File("c.atfx"));
     CXmlNode* rpm = file.Find(L"unt", L"rpm");
     CXmlNode* degree = file.Find(L"unt", L"\u00B0");
@@ -349,6 +354,7 @@ TEST(AtfxWriter, ParameterSetsListTheirDataSetAndParameters) {
     writer.CreateBusParameterSet();
     writer.AddParameter(L"bus channel", L"2", L"DT_SHORT");
     ASSERT_TRUE(writer.SaveAs(folder.File("par.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("par.atfx")));
     AtfxFile file(folder.File("par.atfx"));
     CXmlNode* set = file.Instances(L"pas")[0];
     CXmlNode* parameter = file.Find(L"par", L"bus channel");
@@ -385,6 +391,7 @@ TEST(AtfxWriter, OperationsWithoutTheirParentCreateNothing) {
     writer.AddComponentChannel(L"A", L"", L"V", L"voltage", Component(L"no data set", L"f.bin"));
     writer.AddParameter(L"no set", L"1", L"DT_SHORT");
     ASSERT_TRUE(writer.SaveAs(folder.File("n.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("n.atfx")));
     AtfxFile file(folder.File("n.atfx"));
     for (wchar_t const* element : {L"tstser", L"mea", L"dts", L"lc", L"par"})
         EXPECT_EQ(file.Instances(element).size(), 0u) << sondrel_test::Utf8(element);
@@ -399,6 +406,7 @@ TEST(AtfxWriter, TestTreeListsItsChildrenAndEmptyDescriptors) {
     writer.CreateSubTest(L"S1");
     writer.CreateSubTest(L"S2");
     ASSERT_TRUE(writer.SaveAs(folder.File("tree.atfx")));
+    EXPECT_TRUE(atfx_test::ReadsBack(folder.File("tree.atfx")));
     AtfxFile file(folder.File("tree.atfx"));
     auto const subTests = file.Instances(L"mea");
     ASSERT_EQ(subTests.size(), 2u);

@@ -245,6 +245,23 @@ std::wstring Utf8ToWide(std::string_view text) {
     return out;
 }
 
+size_t Utf8PrefixLength(const char* text, size_t size) {
+    size_t lead = size;
+    while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80 && size - lead < 3)
+        --lead;
+    if (lead == 0)
+        return size;
+    const unsigned char b = static_cast<unsigned char>(text[lead - 1]);
+    const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    return size - (lead - 1) < need ? lead - 1 : size;
+}
+
+std::string CutUtf8(std::string text, size_t limit) {
+    if (text.size() > limit)
+        text.resize(Utf8PrefixLength(text.data(), limit));
+    return text;
+}
+
 std::string WideToUtf8(std::wstring_view text) {
     std::string out;
     out.reserve(text.size());

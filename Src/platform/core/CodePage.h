@@ -42,6 +42,11 @@ constexpr wchar_t kReplacementChar = 0xFFFD;
 PLATFORMCORE_EXPORT std::wstring Utf8ToWide(std::string_view text);
 // Code points that are not characters (surrogates, beyond U+10FFFF) become U+FFFD.
 PLATFORMCORE_EXPORT std::string WideToUtf8(std::wstring_view text);
+// The length of the longest prefix of the `size` bytes of UTF-8 text that does not end inside
+// a character (only bytes before `size` are read).
+PLATFORMCORE_EXPORT size_t Utf8PrefixLength(const char* text, size_t size);
+// UTF-8 text cut to at most `limit` bytes without splitting a character.
+PLATFORMCORE_EXPORT std::string CutUtf8(std::string text, size_t limit);
 
 PLATFORMCORE_EXPORT std::u16string WideToUtf16(std::wstring_view text);
 PLATFORMCORE_EXPORT std::wstring Utf16ToWide(std::u16string_view text);

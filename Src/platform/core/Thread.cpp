@@ -1,5 +1,6 @@
 #include "platform/core/Thread.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Handles.h"
 #include "platform/core/internal/Messaging.h"
@@ -147,33 +148,9 @@ DWORD RunThreadObject(CWinThread* thread) {
     return exitCode;
 }
 
+// Whole characters only: a cut sequence would show as garbage in ps.
 std::string Utf8Prefix(const wchar_t* name, size_t limit) {
-    std::string out;
-    for (; name && *name; ++name) {
-        const auto c = static_cast<uint32_t>(*name);
-        char bytes[4];
-        size_t count = 0;
-        if (c < 0x80) {
-            bytes[count++] = static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes[count++] = static_cast<char>(0xC0 | (c >> 6));
-            bytes[count++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes[count++] = static_cast<char>(0xE0 | (c >> 12));
-            bytes[count++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[count++] = static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes[count++] = static_cast<char>(0xF0 | (c >> 18));
-            bytes[count++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes[count++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes[count++] = static_cast<char>(0x80 | (c & 0x3F));
-        }
-        // Whole characters only: a cut sequence would show as garbage in ps.
-        if (out.size() + count > limit)
-            break;
-        out.append(bytes, count);
-    }
-    return out;
+    return platform::CutUtf8(platform::WideToUtf8(name ? name : L""), limit);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/WindowsFormat.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/internal/StringConvert.h"
 
 #include <array>
@@ -239,21 +240,9 @@ private:
         size_t n = BoundedLength(arg, max);
         if constexpr (std::is_same_v<From, char>) {
             if (n == max)
-                n = CompleteUtf8Prefix(arg, n);
+                n = platform::Utf8PrefixLength(arg, n);
         }
         return strings::Convert<TChar, From>(View<From>(arg, n));
-    }
-
-    // The longest prefix of n bytes that does not end inside a multi-byte sequence.
-    static size_t CompleteUtf8Prefix(const char* text, size_t n) {
-        size_t lead = n;
-        while (lead > 0 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80 && n - lead < 3)
-            --lead;
-        if (lead == 0)
-            return n;
-        const unsigned char b = static_cast<unsigned char>(text[lead - 1]);
-        const size_t need = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        return n - (lead - 1) < need ? lead - 1 : n;
     }
 
     bool Character(const Spec& spec) {

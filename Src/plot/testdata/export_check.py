@@ -5,11 +5,14 @@ layout W H PRINTING PANES TWOCOLUMNS FONTSIZE TOP: margins, unit and pane rectan
 png FILE: width and height of a PNG file.   svg FILE: the root element of an SVG file.
 table FILE: rows of the two-vector table against numpy interpolation.
 item FILE: the sections and the matrix of a single array item exported with flags 6.
+ink FILE L T R B ...: per rectangle, the first and last column holding a pixel darker than the
+picture's corner (a text's dark ink on a light ground), or "none".
 """
 import html.parser
 import struct
 import sys
 import xml.etree.ElementTree as ET
+import zlib
 
 import numpy as np
 
@@ -115,6 +118,55 @@ def item(path):
           np.allclose([m[1:] for m in matrix], expected))
 
 
+def read_png(path):
+    """8-bit grey, RGB or RGBA, not interlaced: rows of grey levels."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    assert data[:8] == b'\x89PNG\r\n\x1a\n'
+    at, idat = 8, b''
+    while at < len(data):
+        length, kind = struct.unpack('>I4s', data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b'IHDR':
+            w, h, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+            assert depth == 8 and interlace == 0 and colour in (0, 2, 6)
+        elif kind == b'IDAT':
+            idat += body
+        at += 12 + length
+    bpp = {0: 1, 2: 3, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = w * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(h):
+        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
+        f, cur = line[0], bytearray(line[1:])
+        for i in range(stride):
+            a = cur[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                cur[i] = (cur[i] + a) & 255
+            elif f == 2:
+                cur[i] = (cur[i] + b) & 255
+            elif f == 3:
+                cur[i] = (cur[i] + (a + b) // 2) & 255
+            elif f == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                cur[i] = (cur[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([sum(cur[x * bpp:x * bpp + min(bpp, 3)]) // min(bpp, 3) for x in range(w)])
+        prev = cur
+    return rows
+
+
+def ink(path, rects):
+    rows = read_png(path)
+    ground = rows[0][0]
+    for l, t, r, b in rects:
+        cols = [x for y in range(max(t, 0), min(b, len(rows))) for x in range(max(l, 0), min(r, len(rows[0])))
+                if rows[y][x] < ground - 100]
+        print(f'{min(cols)} {max(cols)}' if cols else 'none')
+
+
 def main():
     mode = sys.argv[1]
     if mode == 'layout':
@@ -129,6 +181,9 @@ def main():
         table(sys.argv[2])
     elif mode == 'item':
         item(sys.argv[2])
+    elif mode == 'ink':
+        n = [int(a) for a in sys.argv[3:]]
+        ink(sys.argv[2], [n[i:i + 4] for i in range(0, len(n), 4)])
 
 
 main()

@@ -11,10 +11,13 @@
 #include "plot/Scope.h"
 
 #include "Fundrel/DateTimeFormat.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <codecvt>
 #include <locale>
 #include <memory>
@@ -493,4 +496,80 @@ TEST(ScaleArea, PicturesOfAxesAndLegendsForALook) {
     platform::ui::PumpPending();
     EXPECT_TRUE(platform::ui::RenderToPng(host.frame, (folder / "scope-axes-own-y.png").wstring().c_str()));
     EXPECT_TRUE(std::filesystem::file_size(folder / "scope-axes-own-y.png") > 0);
+}
+
+// The start label stands at the bottom of the y axis; its text is drawn whole, as the tick label
+// of the same length above it (the minus of "-4.5" fell left of the area before).
+TEST(ScaleArea, TheStartLabelShowsItsWholeText) {
+    ScopeHost host;
+    AreaTestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
+    CTestItem a(0, 0.02, -4.5f, 4.5f);
+    scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
+    scope.AutoscaleAusfuehren(7, -1);
+    platform::ui::PumpPending();
+    CnScaleArea& y = *scope.ScaleArea(1);
+    ASSERT_TRUE(y.StartLabel().IsWindowVisible());
+    const CString start = Text(y.StartLabel());
+    ASSERT_EQ(L'-', start[0]) << CStringA(start).GetString();
+    CStatic* same = nullptr;
+    for (int n = 0; n < y.VisibleLabels() && !same; ++n) {
+        const CString label = Text(*y.Beschriftung(n));
+        if (label.GetLength() == start.GetLength() && label[0] == L'-')
+            same = y.Beschriftung(n);
+    }
+    ASSERT_NE(same, nullptr);
+    auto rectOf = [&](CWnd& label) {
+        CRect r;
+        label.GetWindowRect(&r);
+        y.ScreenToClient(&r);
+        return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) + " " +
+               std::to_string(r.bottom);
+    };
+    platform::testing::TempFolder folder;
+    const std::string picture = (folder / "y.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(y.m_hWnd, (folder / "y.png").wstring().c_str()));
+    const std::string spans =
+        Shell("/usr/bin/python3 '" + std::string(std::getenv("SONVARA_TESTDATA")) + "/export_check.py' ink '" +
+              picture + "' " + rectOf(y.StartLabel()) + " " + rectOf(*same));
+    int l0 = 0, r0 = 0, l1 = 0, r1 = 0;
+    ASSERT_EQ(4, std::sscanf(spans.c_str(), "%d %d %d %d", &l0, &r0, &l1, &r1)) << spans;
+    EXPECT_GE(l0, 1);
+    EXPECT_NEAR(r0 - l0, r1 - l1, 1) << spans;
+}
+
+// A unit wider than the x title's box moves the box's left edge: "mm/s²" was cut to "mm/".
+TEST(ScaleArea, TheXTitleShowsAWideUnitWhole) {
+    ScopeHost host;
+    AreaTestScope scope;
+    ASSERT_TRUE(scope.Create(host.parent, CRect(0, 0, 500, 300)));
+    CTestItem a(0, 20, -4.5f, 4.5f);
+    scope.NeueKurveAnmelden(&a, false, 2, 0, 0);
+    CMeasuringUnit unit(CMeasuringUnit::muAcceleration);
+    unit.exponent(-3);
+    scope.SkalaEinheitSetzen(1, unit);
+    scope.AutoscaleAusfuehren(7, -1);
+    platform::ui::PumpPending();
+    CnScaleArea& x = *scope.ScaleArea(0);
+    CStatic& title = x.TitleField();
+    ASSERT_EQ(CString(L"mm/s²"), Text(title));
+    CRect box;
+    title.GetWindowRect(&box);
+    x.ScreenToClient(&box);
+    CClientDC dc(&title);
+    CFont* previous = dc.SelectObject(title.GetFont());
+    const int extent = dc.GetTextExtent(Text(title)).cx;
+    dc.SelectObject(previous);
+
+    platform::testing::TempFolder folder;
+    const std::string picture = (folder / "x.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(x.m_hWnd, (folder / "x.png").wstring().c_str()));
+    const std::string span =
+        Shell("/usr/bin/python3 '" + std::string(std::getenv("SONVARA_TESTDATA")) + "/export_check.py' ink '" +
+              picture + "' " + std::to_string(box.left) + " " + std::to_string(box.top) + " " +
+              std::to_string(box.right) + " " + std::to_string(box.bottom));
+    int first = 0, last = 0;
+    ASSERT_EQ(2, std::sscanf(span.c_str(), "%d %d", &first, &last)) << span;
+    EXPECT_GE(last - first + 1, extent - 3) << span << " extent " << extent;
+    EXPECT_LT(last, box.right);
 }

@@ -108,8 +108,9 @@ void CDrehzahlNullpulsMarker::ProcessSignal(CSignalBase& signal, CTrain& train) 
         m_captureCounter = 4;
     if (m_work.target == -1 || m_work.source == -1)
         return;
-    CDzPulsListe* target = varnock::FindSpeedList(train, m_work.target, true, m_targetBuffer);
-    CDzPulsListe* zero = varnock::FindSpeedList(train, m_work.source, true, m_zeroBuffer);
+    // Both lists are changed in the train: a raw wagon gets the read list in its place.
+    CDzPulsListe* target = varnock::FindSpeedListToChange(train, m_work.target, true, m_targetBuffer);
+    CDzPulsListe* zero = varnock::FindSpeedListToChange(train, m_work.source, true, m_zeroBuffer);
     if (target == nullptr)
         return Report(L"Source Speed not found in data stream");
     if (zero == nullptr)

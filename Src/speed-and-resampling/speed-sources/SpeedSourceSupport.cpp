@@ -78,6 +78,27 @@ CDzPulsListe* FindSpeedList(CTrain const& train, int appSignal, bool last, CDzPu
     return found;
 }
 
+CDzPulsListe* FindSpeedListToChange(CTrain& train, int appSignal, bool last, CDzPulsListe& buffer) {
+    CDzPulsListe* const found = FindSpeedList(train, appSignal, last, buffer);
+    if (found != &buffer)
+        return found;
+    // The raw wagon the buffer was read from: the first or last raw match.
+    CTrain::SWagon* match = nullptr;
+    CDzPulsListe probe;
+    for (CTrain::SWagon& wagon : train) {
+        if (wagon.id != MarshalingYard::ID<CDzPulsListe>::id() || wagon.object != nullptr)
+            continue;
+        if (!ReadRaw(wagon, probe) || probe.SignalId() != appSignal)
+            continue;
+        match = &wagon;
+        if (!last)
+            break;
+    }
+    if (match != nullptr)
+        *match = CTrain::SWagon{match->id, 0, &buffer, nullptr};
+    return found;
+}
+
 namespace {
 std::atomic<DerivedSourceWindows*>& DerivedSourceWindowsHook() {
     static std::atomic<DerivedSourceWindows*> hook{nullptr};

@@ -52,6 +52,10 @@ VARNOCK_EXPORT CSignalBase* FindBlockSignal(CTrain const& train, CTypedSignal<ui
 // The speed lists of a train with the given application signal: the first or the last one; raw
 // wagons are read into `buffer`. Null when none.
 VARNOCK_EXPORT CDzPulsListe* FindSpeedList(CTrain const& train, int appSignal, bool last, CDzPulsListe& buffer);
+// The same for a list the caller changes: a match in a raw wagon is read into `buffer` and that
+// wagon then carries `buffer` itself, so the change travels on with the train (the buffer must
+// outlive the train's use).
+VARNOCK_EXPORT CDzPulsListe* FindSpeedListToChange(CTrain& train, int appSignal, bool last, CDzPulsListe& buffer);
 
 // The settings windows of the derived speed sources, the zero-pulse marker and the generators,
 // filled by the window library. Main thread.

@@ -571,6 +571,50 @@ TEST_F(DerivedSourceTest, MarkerShiftsZeroPulsesByTheDelayWithItsCarry) {
     EXPECT_NEAR(marker->Percentage(), 200.0f, 1e-3f);
 }
 
+// Lists that arrive serialised (from another thread's ring) are changed in the train, not in a
+// copy only: downstream finds the associated list and the shifted pulses.
+TEST_F(DerivedSourceTest, MarkerChangesListsOfRawWagonsInTheTrain) {
+    auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    SMarkerSettings s;
+    s.target = 20;
+    s.source = 40;
+    s.delay = 90.0f;  // 500 samples
+    marker->SetSettings(s);
+    CDzPulsListe target = List(20, {{kBlock, 2000.0f}}, kBlock);
+    CDzPulsListe zero;
+    FillList(zero, ZeroPulses(0, kBlock), kBlock);
+    zero.SetSignalId(40);
+    zero.SetPulseProUmdr(1.0f);
+    auto const id = static_cast<uint32_t>(MarshalingYard::ID<CDzPulsListe>::id());
+    std::vector<uint8_t> targetImage(target.length()), zeroImage(zero.length());
+    target.write(targetImage.data());
+    zero.write(zeroImage.data());
+    CTrain::SWagon const raw[] = {
+        {id, static_cast<uint32_t>(CTrain::headlen + targetImage.size()), nullptr, targetImage.data()},
+        {id, static_cast<uint32_t>(CTrain::headlen + zeroImage.size()), nullptr, zeroImage.data()}};
+    CTrain train;
+    for (auto const& wagon : raw)
+        train.append(&wagon);
+    CSignalieee32 signal = Silent(kBlock, kRate, 1600);
+    marker->ProcessSignal(signal, train);
+    ASSERT_EQ(train.count(), 2);
+    CDzPulsListe scratch;
+    CDzPulsListe const* attached = varnock::FindSpeedList(train, 20, true, scratch);
+    ASSERT_NE(attached, nullptr);
+    EXPECT_EQ(attached->AssociatedListId(), 40);
+    CDzPulsListe const* shifted = varnock::FindSpeedList(train, 40, true, scratch);
+    ASSERT_NE(shifted, nullptr);
+    unsigned at = 0, first = 0;
+    for (PulsEntry const& e : shifted->entries()) {
+        at += e.NrSamples();
+        if (!e.IsFiller()) {
+            first = at - 1;
+            break;
+        }
+    }
+    EXPECT_EQ(first, 800u) << "the pulse at 300, 500 samples later";
+}
+
 TEST_F(DerivedSourceTest, MarkerRefusesTwoPulsesPerRevolutionOnceAndLeavesAZeroDelayAlone) {
     auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
     SMarkerSettings s;

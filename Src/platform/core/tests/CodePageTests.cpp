@@ -76,6 +76,23 @@ TEST(Utf8, InvalidSequencesBecomeReplacementCharacters) {
               platform::WideToUtf8(std::wstring{static_cast<wchar_t>(0xD834), static_cast<wchar_t>(0xDD1E)}));
 }
 
+// Every cut of "aé€😀b" (1, 2, 3 and 4 bytes per character): the longest prefix Python's strict
+// decoder takes, so no character is split.
+TEST(Utf8, CutsNeverSplitACharacter) {
+    const std::string text = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"
+                             "b";
+    const size_t expected[] = {0, 1, 1, 3, 3, 3, 6, 6, 6, 6, 10, 11, 11};
+    for (size_t limit = 0; limit <= text.size() + 1; ++limit) {
+        EXPECT_EQ(platform::CutUtf8(text, limit), text.substr(0, expected[limit])) << limit;
+        if (limit <= text.size()) {
+            EXPECT_EQ(platform::Utf8PrefixLength(text.data(), limit), expected[limit]) << limit;
+        }
+    }
+    // Stray continuation bytes are no characters to keep whole: the cut stays where it is.
+    EXPECT_EQ(platform::CutUtf8("\x80\x80\x80\x80\x80", 3), "\x80\x80\x80");
+    EXPECT_EQ(platform::CutUtf8("", 0), "");
+}
+
 TEST(Cp1252, RoundTripsEveryByteIncludingTheHighControls) {
     std::string all;
     for (int b = 1; b < 256; ++b)

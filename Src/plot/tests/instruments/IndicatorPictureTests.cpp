@@ -140,14 +140,15 @@ TEST_F(IndicatorPictures, NeedlePointsAtItsAngleAndTheDialShowsItsZones) {
         }
 }
 
-// The needle stays on the band: within the unit and the value number nothing changes when a
-// value comes or goes (the number itself is switched off here).
-TEST_F(IndicatorPictures, NeedleLeavesTheUnitAndTheNumberClear) {
+// The needle runs from the hub across the dial, so it stands apart from the marks and ticks,
+// which stay on the band; the hub is drawn with or without a value.
+TEST_F(IndicatorPictures, NeedleRunsFromTheHubAndTheHubStaysWithoutAValue) {
     for (Size size : kSizes)
-        for (float value : {0.f, 25.f, 50.f, 90.f}) {
+        for (float value : {0.f, 25.f, 70.f, 90.f}) {
             SCOPED_TRACE(testing::Message() << size.w << "x" << size.h << " value " << value);
             Pane pane(Pane::hand, true, true, false);
             pane.EinheitSetzen(CString(L"Hz"));
+            pane.MarkeSetzen(value + 5, true, false);
             Canvas with(size.w, size.h), without(size.w, size.h);
             pane.NeuerWert(value);
             Draw(pane, with);
@@ -155,16 +156,23 @@ TEST_F(IndicatorPictures, NeedleLeavesTheUnitAndTheNumberClear) {
             Draw(pane, without);
             auto& pointer = static_cast<CWertAnzeigerZeiger&>(*pane.CurrentIndicator());
             CRect const dial = pointer.ScaleArea();
-            float const reach = 0.74f * float(dial.Height());
-            float const cx = float(dial.left) + float(dial.Width()) / 2, cy = float(dial.bottom);
-            int changed = 0;
-            for (int y = dial.top; y < dial.bottom; ++y)
-                for (int x = dial.left; x < dial.right; ++x)
-                    if (std::hypot(float(x) - cx, float(y) - cy) < reach)
-                        changed += with.Pixel(x, y) != without.Pixel(x, y);
-            EXPECT_EQ(changed, 0);
-            Gdiplus::PointF const tip = pointer.Punkt(CWertAnzeigerZeiger::Angle(value / 100.f), 1.035f * dial.Height());
-            EXPECT_GT(Distance(with.Pixel(int(tip.X), int(tip.Y)), without.Pixel(int(tip.X), int(tip.Y))), 40);
+            float const h = float(dial.Height());
+            float const angle = CWertAnzeigerZeiger::Angle(value / 100.f);
+            // Along the needle inside the band's inner edge, where a mark never reaches (beside the
+            // unit text in the middle).
+            for (float radius : {0.2f, 0.4f, 0.55f}) {
+                Gdiplus::PointF const p = pointer.Punkt(angle, radius * h);
+                EXPECT_GT(Distance(with.Pixel(int(p.X), int(p.Y)), without.Pixel(int(p.X), int(p.Y))), 40) << radius;
+            }
+            // The mark five hundredths further on stays on the band.
+            Gdiplus::PointF const beside = pointer.Punkt(CWertAnzeigerZeiger::Angle((value + 5) / 100.f), 0.45f * h);
+            EXPECT_LT(Distance(with.Pixel(int(beside.X), int(beside.Y)), without.Pixel(int(beside.X), int(beside.Y))),
+                      8);
+            // The hub: just above the bottom centre, the fill colour 1 at its centre either way.
+            int const cx = dial.left + dial.Width() / 2, cy = dial.bottom - 1;
+            for (Canvas* canvas : {&with, &without})
+                EXPECT_GT(Distance(canvas->Pixel(cx, cy), pointer.PaletteColourOf(3)), 40);
+            EXPECT_TRUE(IsNear(without.Pixel(cx, cy), Farbe(pointer.FillColour(1)), 60));
         }
 }
 

@@ -1,0 +1,300 @@
+// The box container: its connection, its clients, its menu and its flash requests.
+
+#include "acquisition-box/VyrContainer.h"
+#include "acquisition-box/FenwickStrings.h"
+#include "acquisition-box/VyrBox.h"
+#include "acquisition-box/VyrSystemLink.h"
+
+#include "usb-interface/UsbInterface.h"
+
+#include "Bellcove/PrWin.h"
+
+#include <stdexcept>
+
+IMPLEMENT_DYNCREATE(CVyrContainer, CSpecialModeClient)
+
+namespace {
+
+constexpr int kCommandEndpoint = 1;
+constexpr int kReplyEndpoint = 0x51;
+// Bits 1 to 14 name the endpoint numbers.
+constexpr uint32_t kCommandEndpointBit = 1u << 1;
+constexpr uint32_t kAllEndpointBits = 0x7FFEu;
+
+void CollectClients(CModule& module, std::vector<CVyrContainerClient*>& clients) {
+    CModuleList& children = module.SubModules();
+    for (POSITION position = children.GetHeadPosition(); position != nullptr;) {
+        CModule* child = children.GetNextModule(position);
+        if (auto* client = dynamic_cast<CVyrContainerClient*>(child))
+            clients.push_back(client);
+        CollectClients(*child, clients);
+    }
+}
+
+}  // namespace
+
+CVyrContainer::CVyrContainer() { SetMinUserLevel(0); }
+
+CVyrContainer::~CVyrContainer() {
+    m_sheet.reset();
+    m_statusDialogs.clear();
+}
+
+long CVyrContainer::OnSpecialCreate() {
+    long const result = CSpecialModeClient::OnSpecialCreate();
+    CModuleList& children = SubModules();
+    for (POSITION position = children.GetHeadPosition(); position != nullptr && m_usb == nullptr;)
+        m_usb = dynamic_cast<CUsbInterface*>(children.GetNextModule(position));
+    if (m_usb == nullptr)
+        throw std::runtime_error("CVyrContainer must have a sub-module of type CUsbInterface");
+    return result;
+}
+
+// ---- the box interface ----
+
+CString CVyrContainer::BoxName() { return m_box != nullptr ? m_box->Name() : CString(); }
+
+std::vector<CVyrContainerClient*> CVyrContainer::Clients() {
+    std::vector<CVyrContainerClient*> clients;
+    clients.reserve(100);
+    CollectClients(*this, clients);
+    return clients;
+}
+
+bool CVyrContainer::DataFlowing() {
+    bool flowing = false;
+    for (CVyrContainerClient* client : Clients())
+        flowing = client->TakeReceivedFlag() || flowing;
+    return flowing;
+}
+
+bool CVyrContainer::StreamStructureOk() {
+    bool ok = false;
+    for (CVyrContainerClient* client : Clients())
+        ok = client->StreamConsistent() || ok;
+    return ok;
+}
+
+int CVyrContainer::UsbTime() { return m_usb != nullptr ? m_usb->usb_frame() : -1; }
+
+int CVyrContainer::ReconnectDevice() { return m_usb != nullptr ? m_usb->reconnect_usb_device() : 0; }
+
+int CVyrContainer::Write(unsigned char const* bytes, unsigned length, bool hold) {
+    return m_usb != nullptr ? m_usb->write(bytes, length, kCommandEndpoint, hold) : CUsbInterface::kNotOpen;
+}
+
+int CVyrContainer::Read(unsigned char* buffer, unsigned capacity) {
+    return m_usb != nullptr ? static_cast<int>(m_usb->read(buffer, capacity, kReplyEndpoint)) : 0;
+}
+
+// ---- connection ----
+
+bool CVyrContainer::Connect() {
+    if (m_usb == nullptr)
+        return false;
+    if (m_box != nullptr)
+        return true;
+    m_usb->open_usb_device();
+    m_usb->open_endpoints(kCommandEndpointBit);
+    m_usb->start_io();
+    if (!Configure())
+        return false;
+    Lookup(static_cast<lookup::mode>(3));
+    if (fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink())
+        system->ApplyBoxSettings(*m_box);
+    m_usb->open_endpoints(kAllEndpointBits & ~kCommandEndpointBit);
+    return true;
+}
+
+bool CVyrContainer::Configure() {
+    int const probe = Write(nullptr, 0, false);
+    if (probe == CUsbInterface::kNotOpen || probe == 1)
+        return false;
+    fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink();
+    CVyrBox* box = system != nullptr ? system->GetBox0() : nullptr;
+    if (box == nullptr) {
+        PrWin::Output(L"CVyrContainer::Configure() could not find VYR-box\n", PrWin::CatInternal, PrWin::StyleWarning);
+        return false;
+    }
+    if (!system->ConfigureBox(*box, *this)) {
+        PrWin::Output(L"CVyrContainer::Configure() could not initialize VYR-box\n", PrWin::CatInternal,
+                      PrWin::StyleWarning);
+        return false;
+    }
+    m_box = box;
+    m_box->BindContainer(this);
+    BuildModuleStatusDialogs();
+    m_firmwareTable.Reset();
+    m_firmwareTable.AddBox(*m_box);
+    // A sheet that exists here belongs to an earlier box; the new one replaces it.
+    m_sheet.reset();
+    if (fenwick::FenwickWindows* windows = fenwick::GetFenwickWindows())
+        m_sheet = windows->MakeSettingsSheet(*this, FenwickLoadString(kSettingsTitle));
+    return true;
+}
+
+bool CVyrContainer::ConnectBox() {
+    bool const connected = Connect();
+    BuildModuleStatusDialogs();
+    return connected;
+}
+
+bool CVyrContainer::Disconnect() {
+    if (fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink())
+        system->DeleteBox0();
+    m_box = nullptr;
+    if (m_sheet && m_sheet->Visible())
+        m_sheet->Close();
+    m_sheet.reset();
+    m_statusDialogs.clear();
+    return true;
+}
+
+void CVyrContainer::BuildModuleStatusDialogs() {
+    if (m_box == nullptr)
+        return;
+    // The box's modules carry no status windows of their own yet: every place keeps its entry
+    // without a dialog.
+    for (StatusDialogEntry& entry : m_statusDialogs) {
+        entry.hasDialog = false;
+        entry.open = false;
+    }
+}
+
+void CVyrContainer::RefreshSheet() {
+    if (m_sheet)
+        m_sheet->RefreshPages();
+}
+
+void CVyrContainer::SetVerbose(bool verbose) {
+    m_verbose = verbose;
+    for (CVyrContainerClient* client : Clients())
+        client->SetVerbose(verbose);
+}
+
+bool CVyrContainer::TakeChanged() {
+    bool const changed = m_changed;
+    m_changed = false;
+    return changed;
+}
+
+// ---- settings ----
+
+void CVyrContainer::OnPopupDialog() {
+    if (m_sheet)
+        m_sheet->Display();
+}
+
+void CVyrContainer::OnDialogNotify(CDialog*, int cancelled) {
+    if (cancelled != 0) {
+        Lookup(static_cast<lookup::mode>(3));
+        return;
+    }
+    m_changed = true;
+    Lookup(static_cast<lookup::mode>(2));
+    if (m_box != nullptr)
+        if (fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink())
+            system->ApplyChanges(*m_box);
+    if (m_changeCallback)
+        m_changeCallback();
+}
+
+void CVyrContainer::Lookup(lookup::mode mode) {
+    fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink();
+    if (m_box == nullptr || system == nullptr)
+        return;
+    if (static_cast<int>(mode) == 3)
+        system->ReadBoxSettings(*m_box);
+    else
+        system->WriteBoxSettings(*m_box);
+}
+
+// ---- menu ----
+
+std::vector<fenwick::MenuEntry> CVyrContainer::ContextMenuEntries(unsigned base) const {
+    bool const enabled = m_box != nullptr;
+    std::vector<fenwick::MenuEntry> entries;
+    auto add = [&](unsigned relative, CString const& text) {
+        fenwick::MenuEntry entry;
+        entry.id = base + relative;
+        entry.text = text;
+        entry.enabled = enabled;
+        entries.push_back(entry);
+    };
+    add(1, FenwickLoadString(fenwick_text::ReconnectVyr));
+    add(2, FenwickLoadString(fenwick_text::FlashUsbFpga));
+    add(3, FenwickLoadString(fenwick_text::Status) + L"...");
+    fenwick::MenuEntry popup;
+    popup.popup = true;
+    popup.text = FenwickLoadString(fenwick_text::ModuleStatus);
+    popup.enabled = enabled;
+    for (size_t i = 0; i < m_statusDialogs.size(); ++i) {
+        fenwick::MenuEntry entry;
+        entry.id = base + 4 + static_cast<unsigned>(i);
+        entry.text = m_statusDialogs[i].moduleName;
+        entry.checked = m_statusDialogs[i].open;
+        entry.enabled = enabled && m_statusDialogs[i].hasDialog;
+        popup.entries.push_back(entry);
+    }
+    entries.push_back(popup);
+    return entries;
+}
+
+int CVyrContainer::BuildContextMenu(CMenu* menu) {
+    fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer menu");
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    windows->AddMenuEntries(menu, ContextMenuEntries(windows->MenuBase(menu)));
+    return 2;
+}
+
+void CVyrContainer::ProcessContextMenu(int command) {
+    if (command < 1 || command > 3 + static_cast<int>(m_statusDialogs.size()))
+        return;
+    switch (command) {
+    case 1: ReconnectDevice(); break;
+    case 2: ReportFlashResult(FlashFpga()); break;
+    case 3: ShowBoxStatus(); break;
+    default: {
+        StatusDialogEntry& entry = m_statusDialogs[static_cast<size_t>(command - 4)];
+        if (entry.hasDialog)
+            entry.open = !entry.open;
+        break;
+    }
+    }
+}
+
+void CVyrContainer::ShowBoxStatus() {
+    if (fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer status"))
+        windows->ShowBoxStatus(*this);
+}
+
+// ---- flashing ----
+
+void CVyrContainer::FlashItem(size_t row) {
+    if (m_box == nullptr)
+        return;
+    CFirmwareTable::RowInfo const* info = m_firmwareTable.GetRowInfo(row);
+    if (info == nullptr || info->record == nullptr || !info->record->flashable)
+        return;
+    int result = kFlashNotSupported;
+    switch (info->record->elementKind) {
+    case 1: result = FlashAvr(*info->record, info->address); break;
+    case 3: result = FlashFpga(); break;
+    case 4: result = FlashFx2(); break;
+    case 2: result = kFlashNotSupported; break;
+    default: break;
+    }
+    ReportFlashResult(result);
+}
+
+void CVyrContainer::ReportFlashResult(int result) {
+    if (result == 1)
+        return;
+    CString text = CString(L"CVyrContainer::Flash(): ") + fenwick::FlashResultText(result) + L"\n";
+    PrWin::Output(text.GetString(), PrWin::CatInternal, result == 0 ? PrWin::StyleStandard : PrWin::StyleWarning);
+}
+
+int CVyrContainer::FlashAvr(fenwick::FirmwareRecord const&, unsigned) { return kFlashNotSupported; }
+int CVyrContainer::FlashFpga() { return kFlashNotSupported; }
+int CVyrContainer::FlashFx2() { return kFlashNotSupported; }

@@ -1,0 +1,97 @@
+#pragma once
+// CVyrContainer stands for one acquisition box in the module tree. It must have a USB interface
+// module as a direct sub-module (creation throws otherwise); it joins the box of the box system
+// to that connection through its CVyrBoxModuleInterface face (records to endpoint 1, replies from
+// 0x51), asks the stream clients of its subtree about the data flow, keeps the box's firmware
+// table and settings sheet, offers the box's context menu and dispatches flash requests. Main
+// thread; DataFlowing and StreamStructureOk read and clear marks that the clients set on the
+// stream thread.
+
+#include "acquisition-box/FirmwareTable.h"
+#include "acquisition-box/FenwickWindows.h"
+#include "acquisition-box/VyrBoxModuleInterface.h"
+
+#include "module-framework/LifeCycleClient.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+#include "acquisition-box/FenwickExport.h"
+
+class CUsbInterface;
+
+class FENWICK_EXPORT CVyrContainer : public CSpecialModeClient, public CVyrBoxModuleInterface {
+    DECLARE_DYNCREATE(CVyrContainer)
+public:
+    // Flash results.
+    static constexpr int kFlashNotSupported = 5;
+    // The string of the sheet's title.
+    static constexpr unsigned kSettingsTitle = 1031;
+
+    struct StatusDialogEntry {
+        CString moduleName;
+        bool hasDialog = false;
+        bool open = false;
+    };
+
+    CVyrContainer();
+    ~CVyrContainer() override;
+
+    void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int command) override;
+    void OnDialogNotify(CDialog* dialog, int cancelled) override;
+    long OnSpecialCreate() override;
+    void Lookup(lookup::mode mode) override;
+
+    // CVyrBoxModuleInterface
+    CVyrBox* Box() override { return m_box; }
+    CString BoxName() override;
+    bool DataFlowing() override;
+    bool StreamStructureOk() override;
+    int UsbTime() override;
+    int ReconnectDevice() override;
+    int Write(unsigned char const* bytes, unsigned length, bool hold) override;
+    int Read(unsigned char* buffer, unsigned capacity) override;
+
+    bool Connect();
+    bool Configure();
+    bool ConnectBox();
+    bool Disconnect();
+    void RefreshSheet();
+    void SetVerbose(bool verbose);
+    bool Verbose() const { return m_verbose; }
+    void SetChangeCallback(std::function<void()> callback) { m_changeCallback = std::move(callback); }
+    bool TakeChanged();
+    void FlashItem(size_t row);
+    void ReportFlashResult(int result);
+    void BuildModuleStatusDialogs();
+    // The box status window (through the window library).
+    void ShowBoxStatus();
+
+    // The entries the context menu gets, numbered from `base` + 1.
+    std::vector<fenwick::MenuEntry> ContextMenuEntries(unsigned base) const;
+    // The stream clients of the subtree, depth first in tree order.
+    std::vector<CVyrContainerClient*> Clients();
+
+    CUsbInterface* UsbInterface() const { return m_usb; }
+    CFirmwareTable& FirmwareTable() { return m_firmwareTable; }
+    fenwick::SettingsSheet* Sheet() const { return m_sheet.get(); }
+    std::vector<StatusDialogEntry> const& StatusDialogs() const { return m_statusDialogs; }
+
+protected:
+    // The firmware transfers; this library flashes none of the elements yet.
+    virtual int FlashAvr(fenwick::FirmwareRecord const& record, unsigned address);
+    virtual int FlashFpga();
+    virtual int FlashFx2();
+
+private:
+    std::unique_ptr<fenwick::SettingsSheet> m_sheet;
+    CVyrBox* m_box = nullptr;
+    bool m_verbose = false;
+    bool m_changed = false;
+    CFirmwareTable m_firmwareTable;
+    std::vector<StatusDialogEntry> m_statusDialogs;
+    CUsbInterface* m_usb = nullptr;
+    std::function<void()> m_changeCallback;
+};

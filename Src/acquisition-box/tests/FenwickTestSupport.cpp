@@ -1,0 +1,98 @@
+// The box library's shared test set-up.
+
+#include "FenwickTestSupport.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include <cstdio>
+
+namespace fenwicktest {
+
+BoxSystemStandIn::BoxSystemStandIn() { fenwick::SetBoxSystemLink(this); }
+
+BoxSystemStandIn::~BoxSystemStandIn() {
+    if (fenwick::GetBoxSystemLink() == this)
+        fenwick::SetBoxSystemLink(nullptr);
+}
+
+CVyrBox* BoxSystemStandIn::Box(unsigned index) { return index == 0 ? box.get() : nullptr; }
+
+CVyrBox* BoxSystemStandIn::GetBox0() {
+    calls.push_back(L"GetBox0");
+    if (!box && makesBox)
+        box = std::make_unique<CVyrBox>(0);
+    return box.get();
+}
+
+void BoxSystemStandIn::DeleteBox0() {
+    calls.push_back(L"DeleteBox0");
+    box.reset();
+}
+
+bool BoxSystemStandIn::ConfigureBox(CVyrBox& configured, CVyrBoxModuleInterface&) {
+    calls.push_back(L"ConfigureBox");
+    configured.SetIdentification(modelCode, masterVersion);
+    return configures;
+}
+
+bool BoxSystemStandIn::StartConversion() {
+    calls.push_back(L"StartConversion");
+    return true;
+}
+
+bool BoxSystemStandIn::StopConversion() {
+    calls.push_back(L"StopConversion");
+    return true;
+}
+
+boxsim::BoxDescription BoxFixture::StandardBox() {
+    boxsim::BoxDescription description;
+    description.modules = {{0x41, 2, 1, 12}, {0x80, 4, 2, 3}};
+    return description;
+}
+
+BoxFixture::BoxFixture(boxsim::BoxDescription const& description) {
+    m_device = m_bus->Plug(linkwelltest::U(L"S1"));
+    m_interpreter = std::make_unique<boxsim::BoxCommandInterpreter>(m_device, description);
+    CResourceSea& sea = *CSeaBase::ApplicationSea();
+    sea.AddListLine(L"UsbEndpoints", L"1 2 Out 4 1024 Cmd In");
+    sea.AddListLine(L"UsbEndpoints", L"1 2 In 0 1024 Reply Readback");
+}
+
+BoxFixture::~BoxFixture() {
+    m_tree.Destroy();
+    m_interpreter.reset();
+}
+
+void BoxFixture::Build() {
+    m_tree.Build({{L"Root.Modules", L"CVyrContainer Box Box"}, {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"}});
+    m_container = dynamic_cast<CVyrContainer*>(m_tree.Find(L"Box"));
+    m_usb = dynamic_cast<CUsbInterfaceModule*>(m_tree.Find(L"Usb"));
+}
+
+void BoxFixture::OpenCommands() {
+    m_usb->open_usb_device();
+    m_usb->open_endpoints(1u << 1);
+    m_usb->start_io();
+}
+
+std::string Hex(std::vector<boxsim::Record> const& records) {
+    std::string text;
+    for (boxsim::Record const& record : records) {
+        if (!text.empty())
+            text += ' ';
+        for (uint8_t byte : record) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", byte);
+            text += digits;
+        }
+    }
+    return text;
+}
+
+std::string TestData() {
+    char const* folder = std::getenv("SONVARA_TESTDATA");
+    return folder != nullptr ? folder : FENWICK_TESTDATA;
+}
+
+}  // namespace fenwicktest

@@ -1,0 +1,83 @@
+#pragma once
+// What the box library's tests share: fresh seas and a fresh simulated bus per test with one box
+// that interprets commands, a module tree "container → USB interface module" over it, and a box
+// system stand-in that hands out box 0 and records what the container asks of it.
+
+#include "acquisition-box/VyrBox.h"
+#include "acquisition-box/VyrContainer.h"
+#include "acquisition-box/VyrSystemLink.h"
+
+#include "usb-interface/UsbInterfaceModule.h"
+#include "usb-interface/simulator/BoxCommands.h"
+
+#include "LinkwellTestSupport.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fenwicktest {
+
+// The box system as the container sees it: box 0 with the given identification, configured
+// when `configures` is set; every call is noted by name.
+class BoxSystemStandIn : public fenwick::BoxSystemLink {
+public:
+    BoxSystemStandIn();
+    ~BoxSystemStandIn() override;
+
+    CVyrBox* Box(unsigned index) override;
+    CVyrBox* GetBox0() override;
+    void DeleteBox0() override;
+    CResourceSea* ConfigurationSea() override { return sea; }
+    bool ConfigureBox(CVyrBox& box, CVyrBoxModuleInterface& container) override;
+    void ReadBoxSettings(CVyrBox&) override { calls.push_back(L"ReadBoxSettings"); }
+    void WriteBoxSettings(CVyrBox&) override { calls.push_back(L"WriteBoxSettings"); }
+    void ApplyBoxSettings(CVyrBox&) override { calls.push_back(L"ApplyBoxSettings"); }
+    void ApplyChanges(CVyrBox&) override { calls.push_back(L"ApplyChanges"); }
+    bool StartConversion() override;
+    bool StopConversion() override;
+
+    int modelCode = 2;
+    int masterVersion = 7;
+    bool configures = true;
+    bool makesBox = true;
+    CResourceSea* sea = nullptr;
+    std::unique_ptr<CVyrBox> box;
+    std::vector<std::wstring> calls;
+};
+
+// A box "S1" on a fresh bus with its interpreter, and the tree over it.
+class BoxFixture {
+public:
+    explicit BoxFixture(boxsim::BoxDescription const& description = StandardBox());
+    ~BoxFixture();
+
+    static boxsim::BoxDescription StandardBox();
+    // The container with its USB module, built from the list lines.
+    void Build();
+    // The USB module opened with the command endpoints only.
+    void OpenCommands();
+    CVyrContainer& Container() { return *m_container; }
+    CUsbInterfaceModule& Usb() { return *m_usb; }
+    boxsim::BoxCommandInterpreter& Box() { return *m_interpreter; }
+    boxsim::SimulatedBox& Device() { return *m_device; }
+    std::vector<std::wstring> Texts(wchar_t const* fragment) { return linkwelltest::ReportTexts(reports, fragment); }
+
+    seatest::ScopedSeas seas;
+    seatest::ReportRecorder reports;
+    BoxSystemStandIn system;
+
+private:
+    boxsim::ScopedSimulatedBus m_bus;
+    std::shared_ptr<boxsim::SimulatedBox> m_device;
+    std::unique_ptr<boxsim::BoxCommandInterpreter> m_interpreter;
+    linkwelltest::Tree m_tree;
+    CVyrContainer* m_container = nullptr;
+    CUsbInterfaceModule* m_usb = nullptr;
+};
+
+// Hexadecimal of the records, one group of 22 digits per record, groups separated by a blank.
+std::string Hex(std::vector<boxsim::Record> const& records);
+std::string TestData();
+
+}  // namespace fenwicktest

@@ -1,0 +1,221 @@
+// The simulated box's command interpreter.
+
+#include "usb-interface/simulator/BoxCommands.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace boxsim {
+
+namespace {
+
+constexpr uint8_t kCommandOut = 0x01;
+constexpr uint8_t kReplyIn = 0x81;
+constexpr uint8_t kMaster = 0x01;
+constexpr uint8_t kFx2 = 0x10;
+
+std::vector<uint8_t> ErrorReply(uint8_t source, uint8_t code) { return {0x05, 0x00, kMaster, 0xF7, source, code}; }
+
+}  // namespace
+
+RegisterFile BoxDescription::Registers() const {
+    RegisterFile file;
+    file[0x00][0xF3] = {1};
+    file[0x00][0xB0] = {0, 0, 0, static_cast<uint8_t>(0xF1 + kind), 14, 3, 7, 1, hostVersion};
+    std::vector<uint8_t> addresses;
+    for (Module const& module : modules)
+        addresses.push_back(module.address);
+    file[0x01][0xD0] = addresses;
+    file[0x01][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, masterVersion};
+    file[0x01][0x00] = {1, 0, 0, 0, 0};
+    file[0x01][0xF1] = {13};
+    file[0x10][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, 5};
+    file[0x10][0x00] = {1, 1, 0, 0, 0};
+    for (Module const& module : modules) {
+        file[module.address][0x00] = {module.moduleClass, module.type, 0, 0, 0};
+        file[module.address][0xB0] = {0, 0, 0, module.type, 14, 3, 7, 1, module.version};
+    }
+    return file;
+}
+
+BoxCommandInterpreter::BoxCommandInterpreter(std::shared_ptr<SimulatedBox> box, BoxDescription const& description)
+    : m_box(std::move(box)), m_registers(description.Registers()) {
+    m_box->SetOutHandler(kCommandOut, [this](std::vector<uint8_t> const& bytes) { OnTransfer(bytes); });
+}
+
+BoxCommandInterpreter::~BoxCommandInterpreter() {
+    m_box->SetOutHandler(kCommandOut, nullptr);
+    for (std::thread& late : m_late)
+        late.join();
+}
+
+std::vector<Record> BoxCommandInterpreter::Log() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_log;
+}
+
+void BoxCommandInterpreter::ClearLog() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_log.clear();
+}
+
+std::optional<std::vector<uint8_t>> BoxCommandInterpreter::Register(uint8_t address, uint8_t reg) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto module = m_registers.find(address);
+    if (module == m_registers.end())
+        return std::nullopt;
+    auto found = module->second.find(reg);
+    if (found == module->second.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void BoxCommandInterpreter::SetRegister(uint8_t address, uint8_t reg, std::vector<uint8_t> bytes) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_registers[address][reg] = std::move(bytes);
+}
+
+bool BoxCommandInterpreter::Running() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_running;
+}
+
+size_t BoxCommandInterpreter::RepliesSent() const { return m_sent->load(); }
+
+void BoxCommandInterpreter::InjectError(uint8_t source, uint8_t code) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_injectedError = ErrorReply(source, code);
+}
+
+void BoxCommandInterpreter::QueueStale(std::vector<uint8_t> reply) {
+    m_box->QueueIn(kReplyIn, InReply::Data(std::move(reply)));
+}
+
+void BoxCommandInterpreter::DelayReplies(unsigned delayMs, unsigned count) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_delayMs = delayMs;
+    m_delayed = count;
+}
+
+bool BoxCommandInterpreter::AnyChannelEnabled() const {
+    for (auto const& [address, registers] : m_registers) {
+        if (address < 0x40)
+            continue;
+        auto active = registers.find(8);
+        if (active != registers.end() &&
+            std::any_of(active->second.begin(), active->second.end(), [](uint8_t b) { return b != 0; }))
+            return true;
+    }
+    return false;
+}
+
+void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vector<uint8_t>>& replies) {
+    m_log.push_back(record);
+    uint8_t const target = record[1];
+    if (target < 0xF0) {
+        auto module = m_registers.find(target);
+        if (module == m_registers.end()) {
+            m_pendingError = ErrorReply(kMaster, 2);
+            return;
+        }
+        uint8_t const reg = record[3];
+        if (record[2] == 0x03) {
+            unsigned const count = std::min<unsigned>(record[0] >= 3 ? record[0] - 3 : 0, 7);
+            module->second[reg].assign(record.begin() + 4, record.begin() + 4 + count);
+        } else if (record[2] == 0x04) {
+            std::vector<uint8_t> reply = {0, 0x00, target, 0x04, reg};
+            auto found = module->second.find(reg);
+            if (found != module->second.end())
+                reply.insert(reply.end(), found->second.begin(),
+                             found->second.begin() + std::min<size_t>(found->second.size(), 59));
+            reply[0] = static_cast<uint8_t>(reply.size() - 1);
+            replies.push_back(std::move(reply));
+        } else {
+            m_pendingError = ErrorReply(kMaster, 2);
+        }
+        return;
+    }
+    switch (target) {
+    case 0xF0: {
+        std::vector<uint8_t> reply = record[0] == 2 ? std::vector<uint8_t>{4, 0x00, kMaster, 0xF0, record[2]}
+                                                    : std::vector<uint8_t>{3, 0x00, kMaster, 0xF0};
+        if (m_injectedError) {
+            reply = *m_injectedError;
+            m_injectedError.reset();
+        } else if (m_pendingError) {
+            reply = *m_pendingError;
+        }
+        m_pendingError.reset();
+        replies.push_back(std::move(reply));
+        break;
+    }
+    case 0xF2: m_running = false; break;
+    case 0xF3: {
+        unsigned const count = std::min<unsigned>(record[0] >= 2 ? record[0] - 2 : 0, 8);
+        for (auto& [address, registers] : m_registers)
+            if (address >= 0x10)
+                registers[record[2]].assign(record.begin() + 3, record.begin() + 3 + count);
+        break;
+    }
+    case 0xF4:
+        if (m_running)
+            m_pendingError = ErrorReply(kMaster, 12);
+        else if (!AnyChannelEnabled())
+            m_pendingError = ErrorReply(kMaster, 22);
+        else
+            m_running = true;
+        break;
+    case 0xF5:
+        m_running = false;
+        m_pendingError.reset();
+        break;
+    default: m_pendingError = ErrorReply(kMaster, 2); break;
+    }
+}
+
+void BoxCommandInterpreter::OnTransfer(std::vector<uint8_t> const& bytes) {
+    std::vector<std::vector<uint8_t>> replies;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (bytes.size() % 11 != 0) {
+            replies.push_back(ErrorReply(kFx2, 13));
+        } else {
+            for (size_t at = 0; at < bytes.size(); at += 11) {
+                Record record;
+                std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), 11, record.begin());
+                Interpret(record, replies);
+            }
+            // An error with no acknowledge request behind it in the transfer is answered at once.
+            if (m_pendingError && replies.empty()) {
+                replies.push_back(*m_pendingError);
+                m_pendingError.reset();
+            }
+        }
+    }
+    for (std::vector<uint8_t>& reply : replies)
+        Send(std::move(reply));
+}
+
+void BoxCommandInterpreter::Send(std::vector<uint8_t> reply) {
+    unsigned delay = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_delayed > 0) {
+            --m_delayed;
+            delay = m_delayMs;
+        }
+    }
+    if (delay == 0) {
+        m_box->QueueIn(kReplyIn, InReply::Data(std::move(reply)));
+        ++*m_sent;
+        return;
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_late.emplace_back([box = m_box, sent = m_sent, delay, reply = std::move(reply)]() mutable {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        box->QueueIn(kReplyIn, InReply::Data(std::move(reply)));
+        ++*sent;
+    });
+}
+
+}  // namespace boxsim
