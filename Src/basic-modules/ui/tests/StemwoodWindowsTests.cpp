@@ -1,0 +1,170 @@
+// The plug-in's windows on Qt's offscreen platform: the settings dialog, the inspector (its edits
+// checked with sqlite3 after another writer changed the table) and the external-error dialog.
+#include "StemwoodTestSupport.h"
+
+#include "basic-modules/ui/ParamDbInspectorDlg.h"
+#include "basic-modules/ui/ParameterDataBaseInterfaceDlg.h"
+#include "basic-modules/ui/ParameterDbExtErrorDialog.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "FacettaTestSupport.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/db/testing/ClientQuery.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace stemwoodtest;
+
+namespace {
+
+using facettatest::ControlEnabled;
+using facettatest::ControlText;
+
+class Windows : public LookupTest {
+public:
+    static void SetUpTestSuite() { platform::ui::StartForTests(); }
+    std::vector<std::wstring> Client(const std::wstring& sql) {
+        return platform::db::testing::ClientRows(m_database, sql);
+    }
+    void Picture(CWnd& window, const char* name) { EXPECT_GT(facettatest::RenderPicture(window, name), 1000u) << name; }
+};
+
+TEST_P(Windows, TheLibraryFillsTheHook) { EXPECT_NE(stemwood::GetStemwoodWindows(), nullptr); }
+
+TEST_P(Windows, SettingsTakeTheFieldsOnOkAndNothingOnCancel) {
+    using D = CParameterDataBaseInterfaceDlg;
+    {
+        D dialog(*m_module);
+        dialog.Show();
+        ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(ControlText(dialog, D::IdCacheFolder), m_module->CachePath());
+        EXPECT_TRUE(ControlEnabled(dialog, D::IdRecache));
+        ASSERT_TRUE(facettatest::ClickControl(dialog, D::IdCacheFilesOnly));
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdRecache)) << "greyed at once, before OK";
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdRecacheNow));
+        dialog.SetDlgItemText(D::IdCacheFolder, L"/elsewhere/cache");
+        Picture(dialog, "stemwood-settings.png");
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        EXPECT_TRUE(m_module->UseDatabase());
+        EXPECT_EQ(m_module->CachePath(), CacheFolder());
+        dialog.Show();
+        ASSERT_TRUE(facettatest::ClickControl(dialog, D::IdCacheFilesOnly));
+        ASSERT_TRUE(facettatest::ClickControl(dialog, D::IdComplainSilently));
+        dialog.SetDlgItemText(D::IdCacheFolder, L"/elsewhere/cache");
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    }
+    EXPECT_FALSE(m_module->UseDatabase());
+    EXPECT_TRUE(m_module->ComplainSilently());
+    EXPECT_EQ(m_module->CachePath(), CString(L"/elsewhere/cache/")) << "a separator is added";
+}
+
+TEST_P(Windows, InspectorEditsLandInTheRowShownAfterAnotherWriterMovedTheRows) {
+    Run(L"CREATE TABLE [Mode] ([ModeId] INTEGER, [ModeName] NVARCHAR(64))");
+    Run(L"INSERT INTO [Mode] VALUES (1, 'Run-up'), (2, 'Coast')");
+    Run(L"CREATE TABLE [Inspect] ([Name] NVARCHAR(64), [ModeId] INTEGER, [Active] BOOLEAN, [Count] INTEGER, [Gain] "
+        L"DOUBLE)");
+    Run(L"INSERT INTO [Inspect] VALUES ('first', 1, 0, 10, 0.5), ('second', 1, 0, 20, 1.5), ('third', 2, 1, 30, 2.5)");
+    CParamDbInspectorDlg dialog;
+    dialog.SetDatabaseFile(CString(m_database.Database().c_str()));
+    dialog.Show();
+    ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+    ASSERT_TRUE(facettatest::ClickControl(dialog, CParamDbInspectorDlg::IdConnect));
+    EXPECT_EQ(dialog.View(), 1);
+    EXPECT_EQ(ControlText(dialog, CParamDbInspectorDlg::IdCaption), CString(L"Tables in this data base:"));
+    CXListCtrl& grid = dialog.Grid();
+    int inspect = -1;
+    for (int row = 0; row < grid.GetItemCount(); ++row)
+        if (grid.GetItemText(row, 0) == L"Inspect")
+            inspect = row;
+    ASSERT_GE(inspect, 0);
+    grid.SetItemState(inspect, LVIS_SELECTED, LVIS_SELECTED);
+    dialog.OnGridDoubleClick();
+    ASSERT_EQ(dialog.View(), 2);
+    EXPECT_EQ(ControlText(dialog, CParamDbInspectorDlg::IdCaption), CString(L"Content of table Inspect:"));
+    ASSERT_EQ(grid.GetItemCount(), 3);
+    EXPECT_EQ(grid.GetItemText(1, 0), CString(L"second"));
+    EXPECT_EQ(grid.GetItemText(1, 2), CString(L"false"));
+    EXPECT_EQ(grid.GetItemText(1, 3), CString(L"20"));
+    Picture(dialog, "stemwood-inspector.png");
+
+    // Another writer removes the first row and adds one in front: positions move, keys do not.
+    Run(L"DELETE FROM [Inspect] WHERE [Name] = 'first'");
+    Run(L"INSERT INTO [Inspect] VALUES ('new', 2, 1, 40, 3.5)");
+
+    grid.SetItemText(1, 0, L"renamed");
+    dialog.SendMessage(WM_XLISTCTRL_EDIT_END, 1, 0);
+    grid.SetItemText(1, 3, L"21");
+    dialog.SendMessage(WM_XLISTCTRL_EDIT_END, 1, 3);
+    grid.SetItemText(1, 3, L"not a number");
+    dialog.SendMessage(WM_XLISTCTRL_EDIT_END, 1, 3);
+    grid.SetCheckbox(1, 2, 1);
+    dialog.SendMessage(WM_XLISTCTRL_CHECKBOX_CLICKED, 1, 2);
+    grid.SetComboSelection(1, 1, 2);
+    dialog.SendMessage(WM_XLISTCTRL_COMBO_SELECTION, 1, 1);
+    EXPECT_EQ(Client(L"SELECT \"Name\", \"ModeId\", \"Active\", \"Count\" FROM \"Inspect\" ORDER BY rowid"),
+              (std::vector<std::wstring>{L"renamed|2|1|21", L"third|2|1|30", L"new|2|1|40"}));
+    EXPECT_TRUE(m_boxes.empty());
+
+    grid.SetItemText(2, 4, L"9.5");
+    dialog.SendMessage(WM_XLISTCTRL_EDIT_END, 2, 4);
+    EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"Unsupported data type 5; could not set value."});
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST_P(Windows, InspectorOfAMissingFileSaysSo) {
+    CParamDbInspectorDlg dialog;
+    dialog.SetDatabaseFile(m_folder.WidePath() + L"/missing.db");
+    dialog.Show();
+    dialog.OnConnect();
+    EXPECT_EQ(dialog.View(), 0);
+    EXPECT_EQ(m_boxes, std::vector<std::wstring>{L"Fehler beim Öffnen der Datenbank!"});
+}
+
+TEST_P(Windows, ExternalErrorDialogProposesItsKeyAndStoresEdits) {
+    const char* testdata = std::getenv("SONVARA_TESTDATA");
+    ASSERT_NE(testdata, nullptr);
+    ASSERT_TRUE(CParameterLake::Lake().read(
+        CString(platform::Utf8ToWide(std::string(testdata) + "/../../Dunmere/testdata/complete.lake").c_str())));
+    CQtParamInstance instance;
+    ASSERT_TRUE(instance.ReadTablesFromCandidateLake());
+    Run(L"DELETE FROM [ExternalError] WHERE [Id] = 0");
+    const std::wstring rows = L"SELECT \"Id\", \"ModeId\", \"InstrumentId\", \"AnaChannelId\", \"LocationId\", "
+                              L"\"InstrParamId\", \"ApplicationSignalId\" FROM \"ExternalError\" WHERE \"Id\" = 0";
+    {
+        CParameterDbExtErrorDialog dialog;
+        dialog.SetDatabaseFile(CString(m_database.Database().c_str()));
+        dialog.Show();
+        ASSERT_NE(dialog.GetSafeHwnd(), nullptr);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_NE(m_boxes[0].find(L"Create a default entry now?"), std::wstring::npos);
+        EXPECT_EQ(Client(rows), std::vector<std::wstring>{L"0|6|9000|7|1|9000|20"}) << "the proposal, inserted";
+        EXPECT_TRUE(ControlEnabled(dialog, CParameterDbExtErrorDialog::IdApply));
+        Picture(dialog, "stemwood-exterror.png");
+
+        dialog.KeySelector().fill(CClavis(3, 9000, 2, 5, 9000, 12));
+        const CClavis edited = dialog.KeySelector().retrieve();
+        ASSERT_TRUE(facettatest::ClickControl(dialog, CParameterDbExtErrorDialog::IdApply));
+        CString expected;
+        expected.Format(L"0|%d|%d|%d|%d|%d|%d", edited[0], edited[1], edited[2], edited[3], edited[4], edited[5]);
+        EXPECT_EQ(Client(rows), std::vector<std::wstring>{expected.GetString()}) << "updated, not inserted again";
+
+        ASSERT_TRUE(facettatest::ClickControl(dialog, CParameterDbExtErrorDialog::IdPrint));
+        EXPECT_EQ(m_boxes.back(), L"See in output window, \u201CParameter data base\u201D tab.");
+        ASSERT_TRUE(facettatest::ClickControl(dialog, CParameterDbExtErrorDialog::IdHelp));
+        EXPECT_EQ(StylesOf(L"Some hints for setting up").size(), 1u);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    CParameterLake::Lake().clear();
+    instance.ReadTablesFromCandidateLake();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, Windows, ::testing::Combine(::testing::Values(Backend::Sqlite), ::testing::Values(0)),
+                         LookupParamName);
+
+}  // namespace
