@@ -8,6 +8,8 @@
 #include "databases/ResultDbMainTable.h"
 #include "databases/ResultDbQueryInfo.h"
 
+#include "platform/core/CodePage.h"
+
 #include <sstream>
 
 using namespace fenmarktest;

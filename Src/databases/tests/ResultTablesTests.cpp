@@ -11,7 +11,9 @@
 
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
+#include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/testing/Processes.h"
 
 #include <filesystem>
 #include <fstream>
