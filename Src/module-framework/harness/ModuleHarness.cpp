@@ -41,8 +41,13 @@ namespace {
 // No single allocation of a module may take more; a train of a few thousand samples never
 // needs a tenth of it.
 constexpr size_t kAllocationBoundMb = 256;
-// A class's whole run, settings included.
+// A class's whole run, settings included; sanitized builds run several times slower (a class
+// with many settings fields takes minutes there), and a hang still shows.
+#ifdef MODULE_HARNESS_SANITIZED
+constexpr auto kClassBound = std::chrono::seconds(720);
+#else
 constexpr auto kClassBound = std::chrono::seconds(240);
+#endif
 
 }  // namespace
 
