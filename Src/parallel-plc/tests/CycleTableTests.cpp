@@ -16,22 +16,13 @@
 
 namespace {
 
+using pluvartest::Hex;
 using pluvartest::Rig;
+using pluvartest::Testdata;
+using pluvartest::Unhex;
 
 DWORD g_now = 0;
 DWORD Now() { return g_now; }
-
-std::string Testdata(char const* name) {
-    char const* folder = std::getenv("SONVARA_TESTDATA");
-    return std::string(folder != nullptr ? folder : "testdata") + "/" + name;
-}
-
-std::string Unhex(std::string const& hex) {
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
 
 std::string Join(std::vector<pluvartest::Call> const& calls) {
     std::string joined;

@@ -12,6 +12,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 namespace pluvartest {
@@ -35,6 +37,28 @@ long CRecordingCentre::OnFlowControl(unsigned long code, void const* data, wchar
 void LoadPlugin() {
     static void* const plugin = dlopen(PLUVAR_PLUGIN, RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
+}
+
+std::string Hex(std::string const& bytes) {
+    std::string hex;
+    for (char c : bytes) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(c));
+        hex += two;
+    }
+    return hex;
+}
+
+std::string Unhex(std::string const& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+std::string Testdata(char const* name) {
+    char const* folder = std::getenv("SONVARA_TESTDATA");
+    return std::string(folder != nullptr ? folder : "testdata") + "/" + name;
 }
 
 std::vector<std::string> List(std::string const& name, std::vector<std::string> const& lines) {

@@ -84,6 +84,11 @@ public:
     CRecordingCentre* centre = nullptr;
 };
 
+std::string Hex(std::string const& bytes);
+std::string Unhex(std::string const& hex);
+// A file of the library's testdata folder.
+std::string Testdata(char const* name);
+
 // A list entry of the configuration: "name: {", the lines, "} ;-- name".
 std::vector<std::string> List(std::string const& name, std::vector<std::string> const& lines);
 
