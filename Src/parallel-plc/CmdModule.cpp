@@ -3,6 +3,7 @@
 #include "Bellcove/ResourceList.h"
 
 #include <algorithm>
+#include <cwchar>
 
 IMPLEMENT_DYNCREATE(CCmdModule, CParIoModule)
 IMPLEMENT_DYNCREATE(CCDCallReceiver, CParIoModule)
@@ -167,7 +168,8 @@ long CCDCallReceiver::OnCall(unsigned long number, void const*, wchar_t const* t
     int const n = static_cast<int>(std::min<unsigned long>(number, INT_MAX));
     if (n != m_lastNumber)
         m_numberChanged = true;
-    CString const given(text != nullptr ? text : L"");
+    // The caller's buffer holds n characters: the text is read no further.
+    CString const given = text != nullptr ? CString(text, static_cast<int>(::wcsnlen(text, static_cast<std::size_t>(std::max(n, 0))))) : CString();
     if (given != m_lastText)
         m_textChanged = true;
     m_lastText = given;

@@ -21,9 +21,6 @@ using pluvartest::Rig;
 using pluvartest::Testdata;
 using pluvartest::Unhex;
 
-DWORD g_now = 0;
-DWORD Now() { return g_now; }
-
 std::string Join(std::vector<pluvartest::Call> const& calls) {
     std::string joined;
     for (pluvartest::Call const& call : calls) {
@@ -50,8 +47,7 @@ TEST(CycleTable, MainRoadAgreesWithTheIndependentModel) {
         else if (!line.empty() && line[0] != '#')
             steps.push_back(line);
     }
-    CParIoStatus::SetTickSource(&Now);
-    g_now = 0;
+    pluvartest::SetTime(0);
     Rig rig(modules, config, 16, 8);
     rig.centre->busyPlace = CPoint(-1, 5);
     for (std::wstring const& message : rig.Messages(L":"))
@@ -62,7 +58,9 @@ TEST(CycleTable, MainRoadAgreesWithTheIndependentModel) {
         std::string kind;
         words >> kind;
         if (kind == "cycle") {
-            words >> cycle >> g_now;
+            DWORD now = 0;
+            words >> cycle >> now;
+            pluvartest::SetTime(now);
         } else if (kind == "area") {
             int start = 0;
             std::string hex;

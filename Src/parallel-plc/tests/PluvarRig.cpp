@@ -61,6 +61,23 @@ std::string Testdata(char const* name) {
     return std::string(folder != nullptr ? folder : "testdata") + "/" + name;
 }
 
+std::vector<std::string> With(std::vector<std::string> lines, std::vector<std::string> const& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+namespace {
+DWORD g_time = 0;
+DWORD TestTime() { return g_time; }
+}  // namespace
+
+void SetTime(DWORD milliseconds) {
+    g_time = milliseconds;
+    CParIoStatus::SetTickSource(&TestTime);
+}
+
+DWORD Time() { return g_time; }
+
 std::vector<std::string> List(std::string const& name, std::vector<std::string> const& lines) {
     std::vector<std::string> entry{name + ": {"};
     for (std::string const& line : lines)

@@ -89,6 +89,12 @@ std::string Unhex(std::string const& hex);
 // A file of the library's testdata folder.
 std::string Testdata(char const* name);
 
+// The lines with more lines behind them.
+std::vector<std::string> With(std::vector<std::string> lines, std::vector<std::string> const& more);
+// The clock of the life bit while a test sets it (the rig restores the real one).
+void SetTime(DWORD milliseconds);
+DWORD Time();
+
 // A list entry of the configuration: "name: {", the lines, "} ;-- name".
 std::vector<std::string> List(std::string const& name, std::vector<std::string> const& lines);
 

@@ -21,6 +21,7 @@ namespace {
 using pluvartest::Hex;
 using pluvartest::List;
 using pluvartest::Rig;
+using pluvartest::With;
 using pluvartest::Testdata;
 using pluvartest::Unhex;
 
@@ -35,11 +36,6 @@ std::vector<std::string> Rows(char const* kind) {
 
 std::vector<std::string> const kAreas = List("Image_Identifier", {"-2 -1 One", "-3 -2 Two", "-5 -4 Four", "-9 -8 Eight",
                                                                   "-10 -3 Three", "-12 -4 Float", "-20 -2 Bad"});
-
-std::vector<std::string> With(std::vector<std::string> lines, std::vector<std::string> const& more) {
-    lines.insert(lines.end(), more.begin(), more.end());
-    return lines;
-}
 
 TEST(DataSigned, WritesAndReadsLikeStruct) {
     std::vector<std::string> const rows = Rows("signed");
