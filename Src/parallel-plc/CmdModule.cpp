@@ -169,7 +169,9 @@ long CCDCallReceiver::OnCall(unsigned long number, void const*, wchar_t const* t
     if (n != m_lastNumber)
         m_numberChanged = true;
     // The caller's buffer holds n characters: the text is read no further.
-    CString const given = text != nullptr ? CString(text, static_cast<int>(::wcsnlen(text, static_cast<std::size_t>(std::max(n, 0))))) : CString();
+    CString const given =
+        text != nullptr ? CString(text, static_cast<int>(::wcsnlen(text, static_cast<std::size_t>(std::max(n, 0)))))
+                        : CString();
     if (given != m_lastText)
         m_textChanged = true;
     m_lastText = given;

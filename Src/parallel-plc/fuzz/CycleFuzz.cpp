@@ -42,7 +42,8 @@ void Setup() {
 
 char const kConfiguration[] =
     "Image_BufferParams: 16 12\r\n"
-    "Image_Identifier: {\r\n\t2 -8 Type\r\n\t10 -4 Word\r\n\t-5 -4 Float\r\n\t-9 -2 Pair\r\n} \t;-- Image_Identifier\r\n"
+    "Image_Identifier: {\r\n\t2 -8 Type\r\n\t10 -4 Word\r\n\t-5 -4 Float\r\n\t-9 -2 Pair\r\n} \t;-- "
+    "Image_Identifier\r\n"
     "Image_IoModules: {\r\n"
     "\tCParIoStatus St St 0\r\n\tCCmdModule Cmd Cmd 0\r\n\tCCandidateControl Cand Cand 0\r\n"
     "\tCDataString Type Type 0\r\n\tCDataInteger Res Res 0\r\n\tCMeasurementControl Process.Measure M 0\r\n"
@@ -98,7 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 8 || size > 64 * 1024)
         return 0;
     Setup();
-    std::filesystem::path const file = fuzz::WriteFile("ParIoConf.sea", reinterpret_cast<uint8_t const*>(kConfiguration), sizeof kConfiguration - 1);
+    std::filesystem::path const file =
+        fuzz::WriteFile("ParIoConf.sea", reinterpret_cast<uint8_t const*>(kConfiguration), sizeof kConfiguration - 1);
     CSeaBase::ApplicationSea()->LookupSetString(L"Image-ParIoFile", CString(file.c_str()));
     CCommandDispatcher dispatcher;
     CModule root;
@@ -114,17 +116,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     image->Create(L"Image", &root);
     root.AddModule(image);
     image->PostCreate();
-    wchar_t const* const broadcasts[] = {mcInsertCandidateCompleted, mcSetNormalMode, mcInsertCandidate,
-                                         mcRemoveCandidate, mcRefreshReport, L"StartAcousticMeasurement",
-                                         L"Recv"};
+    wchar_t const* const broadcasts[] = {
+        mcInsertCandidateCompleted,  mcSetNormalMode, mcInsertCandidate, mcRemoveCandidate, mcRefreshReport,
+        L"StartAcousticMeasurement", L"Recv"};
     std::size_t offset = 8;
     while (offset + kInputs + 1 <= size) {
         image->WriteArea(1, kInputs, reinterpret_cast<char const*>(data + offset));
         uint8_t const event = data[offset + kInputs];
         if ((event & 0x80) != 0) {
             std::wstring text(static_cast<std::size_t>(event & 0x1F), L'x');
-            dispatcher.ProcessCommand(broadcasts[event % std::size(broadcasts)], event & 0x0F, nullptr,
-                                      text.c_str());
+            dispatcher.ProcessCommand(broadcasts[event % std::size(broadcasts)], event & 0x0F, nullptr, text.c_str());
         }
         image->RegularCall();
         FUZZ_CHECK(image->InputLength() == kInputs && image->OutputLength() == kOutputs);
