@@ -46,9 +46,9 @@ public:
 struct Edge {
     char const* what;
     std::string line;
-    std::vector<int> inputs;   // input byte 1 per cycle
-    std::vector<int> phases;   // phases run, in order
-    std::vector<int> response; // output bit -1#0 after each cycle
+    std::vector<int> inputs;    // input byte 1 per cycle
+    std::vector<int> phases;    // phases run, in order
+    std::vector<int> response;  // output bit -1#0 after each cycle
 };
 
 TEST(CmdModule, EdgesOfBitsAndMaskedBytes) {
@@ -91,11 +91,12 @@ TEST(CmdModule, TwoClientsAnswering1And2LeaveTheResponse) {
 }
 
 TEST(CmdModule, ConfigurationFaultsAreReportedOnce) {
-    Rig rig({"CCmdModule Cmd Cmd 0"},
-            With(List("Cmd_Commands", {"NoPlace \"\" 1 1 Ack Out_1#0 1", "Short In_1#1 1 1", "Wide Block 1 0 Ack Out_1#2 1",
-                                       std::string(40, 'L') + " In_1#3 1 0 Ack Out_1#3 1"}),
-                 List("Image_Identifier", {"2 -2 Block"})),
-            4, 4);
+    Rig rig(
+        {"CCmdModule Cmd Cmd 0"},
+        With(List("Cmd_Commands", {"NoPlace \"\" 1 1 Ack Out_1#0 1", "Short In_1#1 1 1", "Wide Block 1 0 Ack Out_1#2 1",
+                                   std::string(40, 'L') + " In_1#3 1 0 Ack Out_1#3 1"}),
+             List("Image_Identifier", {"2 -2 Block"})),
+        4, 4);
     EXPECT_EQ(rig.Messages(L"Cmd: Unknown Identifier  found").size(), 1u);
     EXPECT_EQ(rig.Messages(L"Cmd: Identifier Block is an Area. Only first byte used for command Wide").size(), 1u);
     EXPECT_EQ(rig.Messages(L"longer than 39 characters, line ignored").size(), 1u);
@@ -253,12 +254,28 @@ TEST(ParIoStatus, WithoutTheLockTheOnlineBitFollowsAndNoLockIsSent) {
     EXPECT_FALSE(cmd->Locked());
 }
 
-std::vector<std::string> const kCandidate = {
-    "Cmd_Commands: {", "\tInsert In_1#0 1 1 Ack Out_2#0 1", "\tRemove In_1#1 1 0 RAck Out_2#1 1",
-    "\tInsert In_1#2 1 1 Ack2 Out_2#2 1", "\tReset In_1#3 1 0 XAck Out_2#3 1", "\tSerial In_1#4 1 0 SAck Out_2#4 1",
-    "} \t;-- Cmd_Commands", "Cand_Parameter: {", "\tTYPE Type", "\tINSERTRES Res", "\tSERIAL Ser",
-    "\tTYPE Ghost", "\tTYPE Type", "} \t;-- Cand_Parameter", "Type_Params: Area", "Ser_Params: Area",
-    "Res_Params: {", "\tOut_3#0", "} \t;-- Res_Params", "Image_Identifier: {", "\t4 -8 Area", "} \t;-- Image_Identifier"};
+std::vector<std::string> const kCandidate = {"Cmd_Commands: {",
+                                             "\tInsert In_1#0 1 1 Ack Out_2#0 1",
+                                             "\tRemove In_1#1 1 0 RAck Out_2#1 1",
+                                             "\tInsert In_1#2 1 1 Ack2 Out_2#2 1",
+                                             "\tReset In_1#3 1 0 XAck Out_2#3 1",
+                                             "\tSerial In_1#4 1 0 SAck Out_2#4 1",
+                                             "} \t;-- Cmd_Commands",
+                                             "Cand_Parameter: {",
+                                             "\tTYPE Type",
+                                             "\tINSERTRES Res",
+                                             "\tSERIAL Ser",
+                                             "\tTYPE Ghost",
+                                             "\tTYPE Type",
+                                             "} \t;-- Cand_Parameter",
+                                             "Type_Params: Area",
+                                             "Ser_Params: Area",
+                                             "Res_Params: {",
+                                             "\tOut_3#0",
+                                             "} \t;-- Res_Params",
+                                             "Image_Identifier: {",
+                                             "\t4 -8 Area",
+                                             "} \t;-- Image_Identifier"};
 
 std::vector<std::string> const kCandidateModules = {"CCmdModule Cmd Cmd 0", "CCandidateControl Cand Cand 0",
                                                     "CDataString Type Type 0", "CDataString Ser Ser 0",
@@ -342,13 +359,23 @@ TEST(CandidateControl, WithoutParametersInsertsSendAnEmptyType) {
     EXPECT_EQ(rig.Broadcast(mcInsertCandidate), 0) << "without TYPERES and BASETYPERES not handled";
 }
 
-std::vector<std::string> const kModes = {
-    "Cmd_Commands: {", "\tMode In_1#0 1 1 Ack Out_1#0 1", "\tMode In_1#1 1 1 Ack2 Out_1#1 1",
-    "\tMeasure In_1#2 1 1 MAck Out_1#2 1", "\tMeasure2 In_1#3 1 0 M2Ack Out_1#3 1", "} \t;-- Cmd_Commands",
-    "Process.Mode_Response: ModeRes", "Process.Mode_Ob_Params: Area", "ModeRes_Params: {", "\tOut_2", "} \t;-- ModeRes_Params",
-    "Image_Identifier: {", "\t4 -4 Area", "} \t;-- Image_Identifier"};
+std::vector<std::string> const kModes = {"Cmd_Commands: {",
+                                         "\tMode In_1#0 1 1 Ack Out_1#0 1",
+                                         "\tMode In_1#1 1 1 Ack2 Out_1#1 1",
+                                         "\tMeasure In_1#2 1 1 MAck Out_1#2 1",
+                                         "\tMeasure2 In_1#3 1 0 M2Ack Out_1#3 1",
+                                         "} \t;-- Cmd_Commands",
+                                         "Process.Mode_Response: ModeRes",
+                                         "Process.Mode_Ob_Params: Area",
+                                         "ModeRes_Params: {",
+                                         "\tOut_2",
+                                         "} \t;-- ModeRes_Params",
+                                         "Image_Identifier: {",
+                                         "\t4 -4 Area",
+                                         "} \t;-- Image_Identifier"};
 
-std::vector<std::string> const kModeModules = {"CCmdModule Cmd Cmd 0", "CModeControl Process.Mode Mode 0",
+std::vector<std::string> const kModeModules = {"CCmdModule Cmd Cmd 0",
+                                               "CModeControl Process.Mode Mode 0",
                                                "CDataString Process.Mode_Ob ModeName 0",
                                                "CDataInteger ModeRes ModeRes 0",
                                                "CMeasurementControl Process.Measure M 0",
@@ -399,8 +426,7 @@ TEST(MeasurementControl, StartsOnSetAndStopsOnReleaseButNotAtStartUp) {
 
 TEST(ResultControl, AnswerPlusOneAndTheStepOfTheStatus) {
     Rig rig({"CCmdModule Cmd Cmd 0", "CResultControl Process.Result R 0", "CDataInteger Process.Result_Res Res 0",
-             "CResultStatus RS RS 0", "CDataInteger RS_Res RSRes 0", "CResultStatus RA RA 0",
-             "CResultStatus RM RM 0"},
+             "CResultStatus RS RS 0", "CDataInteger RS_Res RSRes 0", "CResultStatus RA RA 0", "CResultStatus RM RM 0"},
             {"Cmd_Commands: {", "\tResult In_1#0 1 1 Ack Out_1#0 1", "} \t;-- Cmd_Commands",
              "Process.Result_Res_Params: {", "\tOut_2", "} \t;-- Process.Result_Res_Params", "RS_Res_Params: {",
              "\tOut_3", "} \t;-- RS_Res_Params", "RS_ResponseMode: Rest", "RM_ResponseMode: M"},

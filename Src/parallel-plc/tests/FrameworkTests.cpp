@@ -14,6 +14,7 @@ namespace {
 
 using pluvartest::List;
 using pluvartest::Rig;
+using pluvartest::With;
 
 // A class of the family that overrides no value operation.
 class CPlainIo : public CParIoModule {};
@@ -135,6 +136,27 @@ TEST(ParIoModule, DetailDialogShowsInformationAndAppliesTheValue) {
         EXPECT_EQ(windows.created, 2);
     }
     pluvar::RegisterPluvarWindows(previous);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ParIoModule, UnknownClassesAndPartnersLeaveTheRestWorking) {
+    Rig rig({"CNoSuchClass Ghost Ghost 0", "CCmdModule Cmd Cmd 0", "CModeControl Mode Mode 0",
+             "CModeControl Process.Mode PMode 0", "CDataString Process.Mode_Ob Name 0"},
+            With(List("Cmd_Commands", {"Mode In_1#0 1 0 Ack Out_1#0 1"}),
+                 {"Mode_Object: Nobody", "Process.Mode_Object: Nobody", "Process.Mode_Ob_Params: In_2"}),
+            4, 4);
+    EXPECT_FALSE(rig.Messages(L"CNoSuchClass").empty());
+    EXPECT_EQ(rig.Messages(L"Mode: No object defined").size(), 1u) << "only the object without a default partner";
+    rig.centre->answers[3] = 2;
+    rig.In(2, 'X');
+    rig.In(1, 1);
+    rig.Cycle();
+    std::vector<pluvartest::Call> const calls = rig.TakeCalls();
+    ASSERT_EQ(calls.size(), 1u) << "the command reaches Process.Mode only";
+    EXPECT_EQ(calls[0].text, L"X");
 }
 
 }  // namespace

@@ -21,9 +21,9 @@ namespace {
 using pluvartest::Hex;
 using pluvartest::List;
 using pluvartest::Rig;
-using pluvartest::With;
 using pluvartest::Testdata;
 using pluvartest::Unhex;
+using pluvartest::With;
 
 std::vector<std::string> Rows(char const* kind) {
     std::ifstream in(Testdata("values.rows"));
@@ -356,8 +356,9 @@ TEST(IntervalStatus, FollowsTheValueWithItsBand) {
                 With(kAreas, {"St_ValueObject: V", "St_IntervalObject: N", "V_Params: Four", "N_Params: One",
                               "St_Params: 10 " + std::to_string(row.tolerance)}),
                 4, 32);
-        if (row.tolerance == 3)
+        if (row.tolerance == 3) {
             EXPECT_EQ(rig.Messages(L"St: Bound Tolerance must be less than 1/5 of Interval Size!").size(), 1u);
+        }
         for (auto const& [value, shown] : row.values) {
             rig.Object(L"V")->SetValue(value);
             rig.Cycle();
