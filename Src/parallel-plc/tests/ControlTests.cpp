@@ -5,6 +5,7 @@
 
 #include "parallel-plc/CandidateControl.h"
 #include "parallel-plc/CmdModule.h"
+#include "parallel-plc/ExtControl.h"
 #include "parallel-plc/ParIoStatus.h"
 #include "parallel-plc/ResultControl.h"
 
@@ -509,6 +510,35 @@ TEST(ExtControls, CommandArgumentsAnswerAndExternalError) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].code, 25u);
     EXPECT_EQ(calls[0].text, L"1012");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExtControls, CodeControlWithoutCodesEndsEverySeriesAndResets) {
+    Rig rig({"CExtCodeControl Process.Codes Codes 0", "CDataSigned Process.Codes_Ob Target 0",
+             "CDataSigned Block Block 0", "CExtCodeControl Process.Blocked B 0", "CDataSigned Process.Blocked_Ob T2 0"},
+            {"Process.Codes_Params: 3", "Process.Codes_CmdReset: CodeReset", "Process.Codes_Ob_Params: Out_1",
+             "Block_Params: In_1", "Process.Blocked_2ndListObject: Block", "Process.Blocked_Params: 1",
+             "Process.Blocked_Ob_Params: Out_2"},
+            4, 4);
+    auto* codes = dynamic_cast<CExtCodeControl*>(rig.Object(L"Process.Codes"));
+    ASSERT_NE(codes, nullptr);
+    rig.Object(L"Process.Codes_Ob")->SetValue(9);
+    codes->ExecuteCommand(0, nullptr);
+    EXPECT_EQ(rig.Byte(-1), 0) << "no result shop: the list is empty and the code 0 ends it";
+    EXPECT_EQ(codes->Position(), -1);
+    rig.Object(L"Process.Codes_Ob")->SetValue(9);
+    codes->ExecuteCommand(1, nullptr);
+    EXPECT_EQ(rig.Byte(-1), 0);
+    rig.Object(L"Process.Codes_Ob")->SetValue(9);
+    EXPECT_EQ(rig.image->IoModuleTree()->DoCommand(L"Process.CodeReset", 0, nullptr, nullptr), 1);
+    EXPECT_EQ(rig.Byte(-1), 0);
+    rig.In(1, 1);
+    rig.Object(L"Process.Blocked_Ob")->SetValue(5);
+    rig.Object(L"Process.Blocked")->ExecuteCommand(0, nullptr);
+    EXPECT_EQ(rig.Byte(-2), 0) << "the blocking object set: 0";
 }
 
 }  // namespace
