@@ -86,7 +86,8 @@ std::vector<std::string> List(std::string const& name, std::vector<std::string> 
     return entry;
 }
 
-Rig::Rig(std::vector<std::string> const& modules, std::vector<std::string> const& settings, int inputs, int outputs)
+Rig::Rig(std::vector<std::string> const& modules, std::vector<std::string> const& settings, int inputs, int outputs,
+         std::function<void(CModule& root, CBufferManager& image)> const& extra)
     : folder("pluvar-tests") {
     LoadPlugin();
     std::filesystem::path const file = folder / "ParIoConf.sea";
@@ -113,6 +114,8 @@ Rig::Rig(std::vector<std::string> const& modules, std::vector<std::string> const
     image->Create(L"Image", &root);
     root.AddModule(image);
     centre->image = image;
+    if (extra)
+        extra(root, *image);
     dispatcher.ProcessCommand(mcSetSpecialMode, 1, nullptr, mcCreate);
     root.PostCreate();
     dispatcher.ProcessCommand(mcSetSpecialMode, 2, nullptr, mcPostCreate);

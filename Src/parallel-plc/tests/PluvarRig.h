@@ -14,6 +14,7 @@
 
 #include "platform/testing/TempFolder.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,8 +49,9 @@ class Rig {
 public:
     // Lines of the configuration beside the image's lengths; modules are lines of the
     // "Image_IoModules" list ("class name display bitmap").
+    // `extra` adds modules to the main tree (beside the image, or under it) before the start.
     Rig(std::vector<std::string> const& modules, std::vector<std::string> const& settings, int inputs = 16,
-        int outputs = 16);
+        int outputs = 16, std::function<void(CModule& root, CBufferManager& image)> const& extra = {});
     ~Rig();
     Rig(Rig const&) = delete;
     Rig& operator=(Rig const&) = delete;

@@ -8,6 +8,8 @@
 #include "parallel-plc/IntervalStatus.h"
 #include "parallel-plc/MuxData.h"
 
+#include "module-framework/RawDataWires.h"
+
 #include "platform/core/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -365,6 +367,48 @@ TEST(IntervalStatus, FollowsTheValueWithItsBand) {
             EXPECT_EQ(rig.Object(L"N")->GetValue(), shown) << "T " << row.tolerance << " value " << value;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Receives the numbers of an input wire of the main tree.
+class CFloatReceiver : public CModule, public CCommandDispatcherClient {
+public:
+    long OnData(unsigned long count, void const* data, wchar_t const*, void const*) {
+        if (data != nullptr && count == 1)
+            numbers.push_back(*static_cast<float const*>(data));
+        return 0;
+    }
+    std::vector<float> numbers;
+};
+
+TEST(Float2Wire, SendsTheValueAsAFloatInEveryCycle) {
+    CFloatReceiver* receiver = nullptr;
+    CModuleInputWire* input = nullptr;
+    Rig rig({"CFloat2Wire Fw Fw 0", "CDataSigned V V 0", "CFloat2Wire Lost Lost 0"},
+            {"Fw_ValueObject: V", "Fw_WireName: FloatOut", "V_Params: Out_1", "Lost_ValueObject: V",
+             "Lost_WireName: Nowhere"},
+            2, 2, [&](CModule& root, CBufferManager& image) {
+                auto* output = new CModuleOutputWire;
+                output->SetUserIfName(L"Floats");
+                output->Create(L"FloatOut", &image);
+                image.AddModule(output);
+                receiver = new CFloatReceiver;
+                receiver->Create(L"Receiver", &root);
+                root.AddModule(receiver);
+                input = new CModuleInputWire;
+                input->SetUserIfName(L"Floats");
+                input->Create(L"In", receiver);
+                receiver->AddModule(input);
+            });
+    input->Connect(receiver, AsCommandHandler(&CFloatReceiver::OnData), L"Receiver", nullptr);
+    EXPECT_EQ(rig.Messages(L"Lost: No OutWire Nowhere found").size(), 1u);
+    rig.Object(L"V")->SetValue(-3);
+    rig.Cycle();
+    rig.Cycle();
+    EXPECT_EQ(receiver->numbers, (std::vector<float>{-3.0f, -3.0f}));
 }
 
 }  // namespace
