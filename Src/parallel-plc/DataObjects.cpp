@@ -6,6 +6,7 @@
 #include "platform/core/CodePage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +23,8 @@ namespace {
 // Bytes of a place: a bit counts as none, a byte as one, an area as its length.
 int AreaBytes(CPoint const& place) {
     int const bit = pluvar::BitOf(place);
+    if (bit == INT_MIN)
+        return INT_MAX;
     return bit >= 0 ? 0 : -bit;
 }
 

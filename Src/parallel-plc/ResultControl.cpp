@@ -2,6 +2,8 @@
 
 #include "module-framework/CommandNames.h"
 
+#include <cstdint>
+
 IMPLEMENT_DYNCREATE(CResultControl, CParIoModule)
 IMPLEMENT_DYNCREATE(CResultStatus, CParIoModule)
 
@@ -25,7 +27,7 @@ long CResultControl::ExecuteCommand(int phase, CCallCmd*) {
     if (answer == 12)
         answer = 1;
     if (m_response != nullptr)
-        m_response->SetValue(static_cast<int>(answer) + 1);
+        m_response->SetValue(static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(answer) + 1)));
     return 1;
 }
 

@@ -357,7 +357,15 @@ TEST(CandidateControl, WithoutParametersInsertsSendAnEmptyType) {
     std::vector<Call> const calls = rig.TakeCalls();
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].text, L"");
-    EXPECT_EQ(rig.Broadcast(mcInsertCandidate), 0) << "without TYPERES and BASETYPERES not handled";
+    auto const* dispatcher = rig.image->IoModuleTree()->CommandDispatcher();
+    EXPECT_EQ(dispatcher->NrClients(L"MainCmd1"), 1);
+    EXPECT_EQ(dispatcher->NrClients(L"MainCmd2"), 0) << "only the completion is handled";
+
+    Rig alias({"CCandidateControl Alias Alias 0", "CDataString Shown Shown 0"},
+              With(List("Alias_Parameter", {"TYPERES Shown"}), {"Shown_Params: Out_3"}), 4, 4);
+    EXPECT_EQ(alias.image->IoModuleTree()->CommandDispatcher()->NrClients(L"MainCmd2"), 1)
+        << "with a TYPERES line the insert is handled too";
+    EXPECT_EQ(alias.Broadcast(mcInsertCandidate), 0);
 }
 
 std::vector<std::string> const kModes = {"Cmd_Commands: {",
