@@ -33,6 +33,7 @@ std::vector<std::string> Rows(char const* kind) {
     for (std::string line; std::getline(in, line);)
         if (line.rfind(std::string(kind) + " ", 0) == 0)
             rows.push_back(line.substr(std::strlen(kind) + 1));
+    EXPECT_GE(rows.size(), 4u) << kind << " rows in testdata/values.rows";
     return rows;
 }
 
