@@ -9,6 +9,9 @@
 #include "parallel-plc/ParIoStatus.h"
 #include "parallel-plc/ResultControl.h"
 
+#include "evaluation/QEvStoreServer.h"
+#include "evaluation/ResultShop.h"
+
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/TestRunState.h"
@@ -547,6 +550,52 @@ TEST(ExtControls, CodeControlWithoutCodesEndsEverySeriesAndResets) {
     rig.Object(L"Process.Blocked_Ob")->SetValue(5);
     rig.Object(L"Process.Blocked")->ExecuteCommand(0, nullptr);
     EXPECT_EQ(rig.Byte(-2), 0) << "the blocking object set: 0";
+}
+
+}  // namespace
+
+namespace {
+
+// The default result shop while it lives, with error entries of the given codes.
+class ShopWithCodes {
+public:
+    explicit ShopWithCodes(std::vector<int> const& codes) {
+        int location = 1;
+        for (int code : codes)
+            m_shop.AddErrorEntry(QClavis(1, 1001, 1, location++, 150, -1), code, 2.0f, 1.0f, 0.5f, 100.0f);
+        CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &m_shop);
+        m_shop.FehlercodesHolen(listed, -1);
+    }
+    ~ShopWithCodes() { CEvStoreServer<CResultShop>::Object().Release(-1); }
+    std::vector<int> listed;
+
+private:
+    CResultShop m_shop;
+};
+
+TEST(ExtControls, CodeControlHandsOneCodePerPulseInSeriesOfN) {
+    // Per pulse the index of the code on the shop's list, -1 for the 0 that ends a list.
+    struct Case {
+        std::vector<int> codes;
+        int perSeries;
+        std::vector<int> indices;
+    } const cases[] = {
+        {{31, 32, 33, 34, 35}, 3, {0, 1, 2, 0, 1, 2, 0}}, {{41, 42}, 3, {0, 1, -1, 0}}, {{51, 52, 53}, 1, {0, 0, 0}}};
+    for (Case const& row : cases) {
+        Rig rig({"CExtCodeControl Process.Codes Codes 0", "CDataSigned Process.Codes_Ob Target 0"},
+                {"Process.Codes_Params: " + std::to_string(row.perSeries), "Process.Codes_Ob_Params: Out_1"}, 4, 4);
+        ShopWithCodes const shop(row.codes);
+        ASSERT_EQ(shop.listed.size(), row.codes.size());
+        std::vector<int> expected;
+        for (int index : row.indices)
+            expected.push_back(index < 0 ? 0 : shop.listed[static_cast<std::size_t>(index)]);
+        std::vector<int> shown;
+        for (std::size_t pulse = 0; pulse < row.indices.size(); ++pulse) {
+            rig.Object(L"Process.Codes")->ExecuteCommand(0, nullptr);
+            shown.push_back(rig.Object(L"Process.Codes_Ob")->GetValue());
+        }
+        EXPECT_EQ(shown, expected) << row.perSeries;
+    }
 }
 
 }  // namespace
