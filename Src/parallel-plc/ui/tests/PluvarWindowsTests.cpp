@@ -23,24 +23,7 @@ using pluvartest::List;
 using pluvartest::Rig;
 using pluvartest::With;
 
-std::vector<std::wstring> RowTexts(CWnd& window, int listId, int row) {
-    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
-    std::vector<std::wstring> texts;
-    if (list == nullptr || row >= list->GetItemCount())
-        return texts;
-    for (int column = 0; column < 3; ++column)
-        texts.emplace_back(list->GetItemText(row, column).GetString());
-    return texts;
-}
-
-void ClickRow(CWnd& window, int listId, int row) {
-    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
-    ASSERT_NE(list, nullptr);
-    CRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, &rect, LVIR_BOUNDS));
-    platform::ui::SendClick(list->GetSafeHwnd(), rect.left + 5, rect.CenterPoint().y);
-    platform::ui::PumpPending();
-}
+using facettatest::ListRowTexts;
 
 class PluvarWindows : public ::testing::Test {
 protected:
@@ -65,12 +48,12 @@ TEST_F(PluvarWindows, ImageRowsAndTheDetailDialogOfAPickedRow) {
     rig.Cycle();
     window->Sync();
     using B = CBufferManagerWnd;
-    EXPECT_EQ(RowTexts(*window, B::IdInFunctions, 0), (std::vector<std::wstring>{L"3.2", L"Go", L"1"}));
-    EXPECT_EQ(RowTexts(*window, B::IdInFunctions, 1), (std::vector<std::wstring>{L"5.0", L"Speed", L"42"}));
-    EXPECT_EQ(RowTexts(*window, B::IdOutFunctions, 0), (std::vector<std::wstring>{L"3.2", L"GoAck", L"1"}));
+    EXPECT_EQ(ListRowTexts(*window, B::IdInFunctions, 0), (std::vector<std::wstring>{L"3.2", L"Go", L"1"}));
+    EXPECT_EQ(ListRowTexts(*window, B::IdInFunctions, 1), (std::vector<std::wstring>{L"5.0", L"Speed", L"42"}));
+    EXPECT_EQ(ListRowTexts(*window, B::IdOutFunctions, 0), (std::vector<std::wstring>{L"3.2", L"GoAck", L"1"}));
     EXPECT_GT(facettatest::RenderPicture(*window, "pluvar-image-rows.png"), 2000u);
 
-    ClickRow(*window, B::IdInFunctions, 1);
+    ASSERT_TRUE(facettatest::ClickListRow(*window, B::IdInFunctions, 1));
     rig.Cycle();
     CParIoDlg* dialog = rig.Object(L"Speed")->DetailDialog();
     CParIoDlgWnd* detail = ParIoDlgWindow(*dialog);
