@@ -56,13 +56,13 @@ Table ReadTable() {
     }
     // Beside the table's objects: pairs of a data object on an output bit and an inverter that
     // copies one of eight input bits into it in every cycle, and the eight bit objects.
-    constexpr int kPairs = 238;
+    constexpr int kPairs = 237;
     for (int k = 0; k < kPairs; ++k) {
         std::string const n = std::to_string(k);
         table.modules.push_back("CDataInteger D" + n + " D" + n + " 0");
         table.modules.push_back("CInvertInteger V" + n + " V" + n + " 0");
         table.config.push_back("D" + n + "_Params: {");
-        table.config.push_back("\tOut_" + std::to_string(9 + k / 8) + "#" + std::to_string(k % 8));
+        table.config.push_back("\tOut_" + std::to_string(10 + k / 8) + "#" + std::to_string(k % 8));
         table.config.push_back("} \t;-- D" + n + "_Params");
         table.config.push_back("V" + n + "_Object: B" + std::to_string(k % 8));
         table.config.push_back("V" + n + "_Response: D" + n);
@@ -170,7 +170,7 @@ public:
                         return cycle;
                 }
                 for (int bit = 0; bit < 8; ++bit)
-                    if (image->GetBit(-9, bit) != 1 - image->GetBit(15, bit))
+                    if (image->GetBit(-10, bit) != 1 - image->GetBit(15, bit))
                         return cycle;
             }
         }

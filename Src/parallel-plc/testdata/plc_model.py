@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """An independent model of the PLC's view of the parallel control: the status object, the
 command module's edge detector with response bits and lock, candidate, measurement, mode,
-result and external-error control, and a multiplexed integer transfer. It runs a scenario of
+result, error-code and external-error control, and a multiplexed integer transfer. It runs a scenario of
 cycles and writes what the PLC must see per cycle (flow-control calls and output bytes) into
 main_road.cycles, which the C++ test replays.
 
@@ -10,7 +10,7 @@ when this object started it (the first evaluated cycle sends no stop)."""
 
 import sys
 
-OUT_BYTES = 8
+OUT_BYTES = 9
 
 # (name, command place (byte, bit), level, reset flag, response place, finish value)
 COMMANDS = [
@@ -22,6 +22,7 @@ COMMANDS = [
     ("ExtErr", (1, 5), 1, 1, (-2, 5), 1),
     ("Mux", (1, 6), 1, 1, (-2, 6), 1),
     ("MuxReset", (1, 7), 1, 0, (-8, 0), -1),
+    ("Codes", (16, 0), 1, 1, (-8, 1), 1),
 ]
 
 CONFIG = [
@@ -58,6 +59,8 @@ CONFIG = [
     "Process.Mux_Multiplyer: 16 256",
     "MuxD0_Params: {", "\tOut_6", "} \t;-- MuxD0_Params",
     "MuxD1_Params: {", "\tOut_7", "} \t;-- MuxD1_Params",
+    "Process.Codes_Params: 3",
+    "Process.Codes_Ob_Params: {", "\tOut_9", "} \t;-- Process.Codes_Ob_Params",
 ]
 
 MODULES = ["CParIoStatus Status Status 0", "CCmdModule Cmd Cmd 0", "CCandidateControl Cand Cand 0",
@@ -65,7 +68,8 @@ MODULES = ["CParIoStatus Status Status 0", "CCmdModule Cmd Cmd 0", "CCandidateCo
            "CModeControl Process.Mode Mode 0", "CDataString ModeName ModeName 0", "CDataInteger ModeRes ModeRes 0",
            "CResultControl Process.Result Result 0", "CDataInteger ResultRes ResultRes 0",
            "CExtErrorControl Process.ExtErr ExtErr 0", "CDataInteger ErrNum ErrNum 0",
-           "CMuxDataInteger Process.Mux Mux 0", "CDataInteger MuxD0 MuxD0 0", "CDataInteger MuxD1 MuxD1 0"]
+           "CMuxDataInteger Process.Mux Mux 0", "CDataInteger MuxD0 MuxD0 0", "CDataInteger MuxD1 MuxD1 0",
+           "CExtCodeControl Process.Codes Codes 0", "CDataInteger Process.Codes_Ob Code 0"]
 
 
 class Plc:
@@ -89,6 +93,9 @@ class Plc:
         self.mux_value = 0
         self.mux_done = 0
         self.mux_finished = False
+        self.shop = []
+        self.codes = []
+        self.code_position = -1
 
     def set_out(self, byte, bit, v):
         if v:
@@ -172,6 +179,19 @@ class Plc:
                         self.mux_finished = True
             else:
                 self.set_out(2, 7, 0)
+            r = 1
+        elif name == "Codes":
+            # N = 3 codes per series; a 0 beyond the list ends a series early.
+            if phase == 1:
+                self.out[9] = 0
+            else:
+                if self.code_position == -1:
+                    self.codes = list(self.shop)
+                self.code_position += 1
+                code = self.codes[self.code_position] if self.code_position < len(self.codes) else 0
+                self.out[9] = code & 0xFF
+                if self.code_position >= 3 - 1 or code == 0:
+                    self.code_position = -1
             r = 1
         elif name == "MuxReset":
             self.mux_done = 0
@@ -271,6 +291,13 @@ def scenario():
         (2200, [("answer", 6, 0)]),
         (2300, [("bit", 1, 1, 0), ("bit", 1, 0, 1)]),
         (2400, [("answer", 6, 2)]),
+        (2500, [("bit", 1, 0, 0), ("shop", [62, 61]), ("bit", 16, 0, 1)]),
+        (2600, [("bit", 16, 0, 0)]),
+        (2700, [("bit", 16, 0, 1)]),
+        (2800, [("bit", 16, 0, 0)]),
+        (2900, [("bit", 16, 0, 1)]),
+        (3000, [("bit", 16, 0, 0)]),
+        (3100, [("bit", 16, 0, 1)]),
     ]
     return steps
 
@@ -305,6 +332,9 @@ def main(path):
             elif kind == "broadcast":
                 plc.broadcast(action[1], action[2])
                 lines.append("broadcast %s %s" % (action[1], action[2] or "-"))
+            elif kind == "shop":
+                plc.shop = action[1]
+                lines.append("shop " + " ".join(map(str, action[1])))
             elif kind == "muxvalue":
                 if plc.mux_done == 0 or plc.mux_finished:
                     plc.mux_value = action[1]

@@ -556,22 +556,7 @@ TEST(ExtControls, CodeControlWithoutCodesEndsEverySeriesAndResets) {
 
 namespace {
 
-// The default result shop while it lives, with error entries of the given codes.
-class ShopWithCodes {
-public:
-    explicit ShopWithCodes(std::vector<int> const& codes) {
-        int location = 1;
-        for (int code : codes)
-            m_shop.AddErrorEntry(QClavis(1, 1001, 1, location++, 150, -1), code, 2.0f, 1.0f, 0.5f, 100.0f);
-        CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &m_shop);
-        m_shop.FehlercodesHolen(listed, -1);
-    }
-    ~ShopWithCodes() { CEvStoreServer<CResultShop>::Object().Release(-1); }
-    std::vector<int> listed;
-
-private:
-    CResultShop m_shop;
-};
+using pluvartest::ShopWithCodes;
 
 TEST(ExtControls, CodeControlHandsOneCodePerPulseInSeriesOfN) {
     // Per pulse the index of the code on the shop's list, -1 for the 0 that ends a list.

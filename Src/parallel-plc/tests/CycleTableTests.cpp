@@ -48,11 +48,12 @@ TEST(CycleTable, MainRoadAgreesWithTheIndependentModel) {
             steps.push_back(line);
     }
     pluvartest::SetTime(0);
-    Rig rig(modules, config, 16, 8);
+    Rig rig(modules, config, 16, 9);
     rig.centre->busyPlace = CPoint(-1, 5);
     for (std::wstring const& message : rig.Messages(L":"))
         ADD_FAILURE() << platform::WideToUtf8(message);
     int cycle = -1;
+    std::unique_ptr<pluvartest::ShopWithCodes> shop;
     for (std::string const& step : steps) {
         std::istringstream words(step);
         std::string kind;
@@ -85,6 +86,12 @@ TEST(CycleTable, MainRoadAgreesWithTheIndependentModel) {
             std::wstring const wide = platform::Utf8ToWide(command);
             std::wstring const wideText = platform::Utf8ToWide(text == "-" ? "" : text);
             rig.Broadcast(wide.c_str(), wideText.c_str());
+        } else if (kind == "shop") {
+            std::vector<int> codes;
+            for (int code; words >> code;)
+                codes.push_back(code);
+            shop = std::make_unique<pluvartest::ShopWithCodes>(codes);
+            EXPECT_EQ(shop->listed, codes) << "the model takes the shop's order as given";
         } else if (kind == "muxvalue") {
             int value = 0;
             words >> value;
@@ -95,7 +102,7 @@ TEST(CycleTable, MainRoadAgreesWithTheIndependentModel) {
             EXPECT_EQ(Join(rig.TakeCalls()), expected) << "cycle " << cycle;
         } else if (kind == "out") {
             std::string shown;
-            for (int byte = 1; byte <= 8; ++byte) {
+            for (int byte = 1; byte <= 9; ++byte) {
                 char hex[4];
                 std::snprintf(hex, sizeof hex, "%02x", rig.Byte(-byte));
                 shown += (byte > 1 ? " " : "") + std::string(hex);

@@ -4,6 +4,8 @@
 #include "module-framework/ModuleTreeManager.h"
 
 #include "parallel-plc/ExtControl.h"
+
+#include "evaluation/QEvStoreServer.h"
 #include "parallel-plc/ParIoStatus.h"
 
 #include "Bellcove/SeaBase.h"
@@ -33,6 +35,16 @@ long CRecordingCentre::OnFlowControl(unsigned long code, void const* data, wchar
     auto const found = answers.find(code);
     return found != answers.end() ? found->second : 0;
 }
+
+ShopWithCodes::ShopWithCodes(std::vector<int> const& codes) : m_shop(std::make_unique<CResultShop>()) {
+    int location = 1;
+    for (int code : codes)
+        m_shop->AddErrorEntry(QClavis(1, 1001, 1, location++, 150, -1), code, 2.0f, 1.0f, 0.5f, 100.0f);
+    CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, m_shop.get());
+    m_shop->FehlercodesHolen(listed, -1);
+}
+
+ShopWithCodes::~ShopWithCodes() { CEvStoreServer<CResultShop>::Object().Release(-1); }
 
 void LoadPlugin() {
     static void* const plugin = dlopen(PLUVAR_PLUGIN, RTLD_NOW | RTLD_GLOBAL);

@@ -12,10 +12,13 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/Module.h"
 
+#include "evaluation/ResultShop.h"
+
 #include "platform/testing/TempFolder.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,20 @@ public:
     std::vector<std::wstring> externalArguments;
     CBufferManager* image = nullptr;
     CPoint busyPlace{0, 10};
+};
+
+// The default result shop while it lives, with an error entry of each code (of mode 1).
+class ShopWithCodes {
+public:
+    explicit ShopWithCodes(std::vector<int> const& codes);
+    ~ShopWithCodes();
+    ShopWithCodes(ShopWithCodes const&) = delete;
+    ShopWithCodes& operator=(ShopWithCodes const&) = delete;
+    // The codes as the shop lists them for the PLC.
+    std::vector<int> listed;
+
+private:
+    std::unique_ptr<CResultShop> m_shop;
 };
 
 // The plug-in is loaded once per process, so that the image's tree creates its classes by name.
