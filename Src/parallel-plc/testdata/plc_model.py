@@ -5,8 +5,9 @@ result, error-code and external-error control, and a multiplexed integer transfe
 cycles and writes what the PLC must see per cycle (flow-control calls and output bytes) into
 main_road.cycles, which the C++ test replays.
 
-Deviations of the program that the model follows: a measurement is stopped on release only
-when this object started it (the first evaluated cycle sends no stop)."""
+Three rules of the program that the model follows: a measurement is stopped on release only when
+this object started it (the first evaluated cycle sends no stop); a remove or reset forgets a
+pending insert; accepted inserts and mode commands wait side by side until their completion."""
 
 import sys
 
