@@ -98,7 +98,7 @@ void Tree::Line(wchar_t const* list, wchar_t const* line) { m_sea.AddListLine(li
 
 bool Tree::Build() {
     m_manager = std::make_unique<CModuleTreeManager>();
-    return m_manager->Create(&m_sea, L"Root.Modules") > 1;
+    return m_manager->Create(&m_sea, L"Root.Modules") > 0;
 }
 
 void Tree::Shutdown() {
