@@ -20,6 +20,7 @@
 #include "Fundrel/Formatting.h"
 
 #include "platform/core/CommandLine.h"
+#include "platform/core/CopyBatch.h"
 #include "platform/core/Errors.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
@@ -27,6 +28,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CMirrorModule, CModule)
 
@@ -275,8 +277,14 @@ void CMirrorModule::MirrorFiles() {
         return SetMessage(kCodeIdentical, source + L" --> " + destination);
 
     {
-        CFileFind reach;
-        if (!reach.FindFile(destination + L"*.*")) {
+        // What a search for every name of the folder would find first: the folder itself.
+        DWORD const attributes = GetFileAttributesW(destination);
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            // The search's answer: the folder is a part of the path searched.
+            if (attributes != INVALID_FILE_ATTRIBUTES)
+                SetLastError(ERROR_DIRECTORY);
+            else if (GetLastError() == ERROR_FILE_NOT_FOUND)
+                SetLastError(ERROR_PATH_NOT_FOUND);
             if (m_reportState != ReportedDestination) {
                 SetMessage(static_cast<int>(GetLastError()), destination);
                 m_reportState = ReportedDestination;
@@ -305,6 +313,20 @@ void CMirrorModule::MirrorFiles() {
 
     bool const move = settings.move != 0;
     Listing const allSources = sourceFiles;
+    // Moved sources are deleted once their copies are on the disc.
+    platform::CopyBatch batch;
+    std::vector<CString> moved;
+    struct Finish {
+        platform::CopyBatch& batch;
+        std::vector<CString> const& moved;
+        CString const& source;
+        ~Finish() {
+            if (!batch.Sync())
+                return;
+            for (CString const& name : moved)
+                DeleteFileW(source + name);
+        }
+    } const finish{batch, moved, source};
     for (auto const& [name, listed] : sourceFiles) {
         if (name.Find(L'\\') >= 0) {
             // On this file system a backslash would be read as a separator.
@@ -324,9 +346,9 @@ void CMirrorModule::MirrorFiles() {
         }
         if (!copy)
             continue;
-        if (CopyFileW(source + name, destination + name, FALSE)) {
+        if (batch.Copy(source + name, destination + name)) {
             if (move)
-                DeleteFileW(source + name);
+                moved.push_back(name);
             m_reportState = ReportedNothing;
             continue;
         }

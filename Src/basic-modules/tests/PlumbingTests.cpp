@@ -320,8 +320,9 @@ TEST_F(FileReaderTest, EachFailureGivesOneBox) {
         reader->OnSendData();
         ASSERT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(m_boxes[0], c.box);
-        if (c.wire)
+        if (c.wire) {
             EXPECT_TRUE(Counter()->lengths.empty());
+        }
     }
 }
 
