@@ -278,19 +278,25 @@ void RemoveAllStaleTemporaries(const std::string& folder) {
         if (name.size() <= kTemporarySuffix.size() ||
             name.compare(name.size() - kTemporarySuffix.size(), std::string::npos, kTemporarySuffix) != 0)
             continue;
-        // "<target>.<pid>.<counter>.saving" or "<target>.<pid>.saving": try both splits.
+        // "<target>.<pid>.<counter>.saving" or "<target>.<pid>.saving": a name that reads both
+        // ways is stale only when both writers are gone.
         const std::string stem = name.substr(0, name.size() - kTemporarySuffix.size());
+        bool read = false;
+        bool gone = true;
         for (size_t dots = 1; dots <= 2; ++dots) {
             size_t cut = stem.size();
             for (size_t i = 0; i < dots && cut != std::string::npos && cut > 0; ++i)
                 cut = stem.rfind('.', cut - 1);
             if (cut == std::string::npos || cut == 0)
                 continue;
-            if (ProcessIsGone(WriterOf(name, name.substr(0, cut)))) {
-                unlink((folder + "/" + name).c_str());
-                break;
-            }
+            const long writer = WriterOf(name, name.substr(0, cut));
+            if (writer == 0)
+                continue;
+            read = true;
+            gone = gone && ProcessIsGone(writer);
         }
+        if (read && gone)
+            unlink((folder + "/" + name).c_str());
     }
     closedir(dir);
 }
