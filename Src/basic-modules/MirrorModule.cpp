@@ -44,17 +44,9 @@ constexpr unsigned kFunctionStepFlag = 0x100;
 
 void* UserDatum(intptr_t value) { return reinterpret_cast<void*>(value); }
 
-bool EndsWithSeparator(CString const& folder) {
-    return !folder.IsEmpty() && (folder.Right(1) == L"\\" || folder.Right(1) == L"/");
-}
-
-// A folder as the pass uses it: variables expanded and the separator its names are joined with
-// (the folder's own kind of separator).
+// A folder as the pass uses it: variables expanded and the separator its names are joined with.
 CString PassFolder(CString const& configured) {
-    CString folder = platform::ExpandEnvironment(configured);
-    if (!folder.IsEmpty() && !EndsWithSeparator(folder))
-        folder += folder.Find(L'/') >= 0 && folder.Find(L'\\') < 0 ? L"/" : L"\\";
-    return folder;
+    return stemwood::WithTrailingSeparator(platform::ExpandEnvironment(configured));
 }
 
 struct Listed {
@@ -87,6 +79,12 @@ bool HasNameIgnoringCase(Listing const& listing, CString const& name) {
 }
 
 }  // namespace
+
+CString stemwood::WithTrailingSeparator(CString const& folder) {
+    if (folder.IsEmpty() || folder.Right(1) == L"\\" || folder.Right(1) == L"/")
+        return folder;
+    return folder + (folder.Find(L'/') >= 0 && folder.Find(L'\\') < 0 ? L"/" : L"\\");
+}
 
 CMirrorModule::CMirrorModule() : m_alive(std::make_shared<CMirrorModule*>(this)) {}
 

@@ -33,6 +33,14 @@
 
 class CModuleInputWire;
 
+namespace stemwood {
+
+// The folder with a trailing separator, of the kind the folder already uses ("/" for a folder
+// written with slashes only, else "\\"); an empty folder stays empty.
+STEMWOODENGINE_EXPORT CString WithTrailingSeparator(CString const& folder);
+
+}  // namespace stemwood
+
 class STEMWOODENGINE_EXPORT CMirrorModule : public CModule, public CCommandDispatcherClient, public CThreadController {
     DECLARE_DYNCREATE(CMirrorModule)
 public:

@@ -130,8 +130,7 @@ void CMultiMirrorModule::LookupParams(int mode) {
 CMultiMirrorModule::AddResult CMultiMirrorModule::AddFolder(bool source, CString folder) {
     if (folder.IsEmpty())
         return AddResult::Empty;
-    if (folder.Right(1) != L"\\" && folder.Right(1) != L"/")
-        folder += folder.Find(L'/') >= 0 && folder.Find(L'\\') < 0 ? L"/" : L"\\";
+    folder = stemwood::WithTrailingSeparator(folder);
     Folders& own = source ? m_sources : m_destinations;
     Folders const& other = source ? m_destinations : m_sources;
     if (std::find(own.begin(), own.end(), folder) != own.end())

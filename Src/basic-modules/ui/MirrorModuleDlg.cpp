@@ -229,8 +229,7 @@ void CMirrorModuleDlg::OnKillFocusFolder(bool source) {
     if (!UpdateData(TRUE))
         return;
     CString& folder = source ? values.source : values.destination;
-    if (!folder.IsEmpty() && folder.Right(1) != L"\\" && folder.Right(1) != L"/")
-        folder += folder.Find(L'/') >= 0 && folder.Find(L'\\') < 0 ? L"/" : L"\\";
+    folder = stemwood::WithTrailingSeparator(folder);
     UpdateData(FALSE);
     FillFileList(platform::ExpandEnvironment(folder), source ? m_sourceFiles : m_destinationFiles, source);
 }
