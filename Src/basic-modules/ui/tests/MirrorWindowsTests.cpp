@@ -9,6 +9,8 @@
 
 #include "module-framework/CommandDispatcher.h"
 
+#include "Dunmere/QtParamInstance.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
@@ -38,12 +40,17 @@ public:
 
 protected:
     MirrorWindows() {
+        // No error-code table of an earlier test.
+        CQtParamInstance().PurgeTables();
         m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
             m_boxes.push_back(text.GetString());
             return IDOK;
         });
     }
-    ~MirrorWindows() override { platform::SetMessageBoxHook(m_previousBox); }
+    ~MirrorWindows() override {
+        platform::SetMessageBoxHook(m_previousBox);
+        CQtParamInstance().PurgeTables();
+    }
 
     MD& Open(CMirrorModule& module) {
         module.OnPopupDialog();
