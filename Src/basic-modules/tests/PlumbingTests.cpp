@@ -196,6 +196,38 @@ TEST_F(PlumbingTest, IntervalTimerWithoutWireTicksWithoutEffect) {
     timer->OnTick();
 }
 
+TEST_F(PlumbingTest, IntervalTimerMakesMirroringPeriodic) {
+    Plant(m_folder / "outbox", {{"a.gtr", "A"}});
+    fs::create_directories(m_folder / "inbox");
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->LookupSetInt(L"T_IntervalLength_Seconds", 60, 0);
+    sea->LookupSetString(L"M-Source", Folder(m_folder / "outbox"), 0);
+    sea->LookupSetString(L"M-Dest", Folder(m_folder / "inbox"), 0);
+    sea->LookupSetInt(L"M-Mirror", 0, 0);  // copy
+    sea->LookupSetInt(L"M-Mirror", 0, 1);  // every file
+    sea->LookupSetInt(L"M-Mirror", 1, 2);  // active
+    Tree tree;
+    tree.Line(L"Root.Modules", L"CIntervalTimer T T");
+    tree.Line(L"T.Modules", L"CModuleOutputWire Out Tick");
+    tree.Line(L"Root.Modules", L"CMirrorModule M M");
+    tree.Line(L"M.Modules", L"CModuleInputWire Input Tick");
+    ASSERT_TRUE(tree.Build());
+    auto* timer = static_cast<CIntervalTimer*>(tree.Find(L"T"));
+    auto* mirror = static_cast<CMirrorModule*>(tree.Find(L"M"));
+    g_now += 59999;
+    timer->OnTick();
+    EXPECT_EQ(mirror->Passes(), 0u);
+    g_now += 1;
+    timer->OnTick();
+    EXPECT_EQ(mirror->Passes(), 1u);
+    EXPECT_TRUE(fs::exists(m_folder / "inbox" / "a.gtr"));
+    Plant(m_folder / "outbox", {{"b.gtr", "B"}});
+    g_now += 60000;
+    timer->OnTick();
+    EXPECT_EQ(mirror->Passes(), 2u);
+    EXPECT_TRUE(fs::exists(m_folder / "inbox" / "b.gtr"));
+}
+
 // ---- Railroad switch ----
 
 TEST_F(PlumbingTest, SwitchServesEveryOutputInOrderFromEveryInput) {
