@@ -11,6 +11,7 @@
 
 #include "SeaTestSupport.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,18 @@ protected:
 };
 
 std::string Narrow(const CString& text);
+
+// The local time zone given (for example "Europe/Berlin") while it lives.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone);
+    ~ScopedZone();
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
 
 // The statement texts the adapter sent on the accessor's shared connection (which lives as long
 // as an accessor of its settings does).
