@@ -4,7 +4,8 @@
 // operation opens a connection of its own and closes it again (a read keeps it while its rows
 // are walked); values travel as bound parameters. A failure is reported, not thrown: through the
 // report hook (a window of the user interface when the program is interactive), else as an alarm
-// line in the output; the operation answers false.
+// line in the output; the operation answers false. A row whose value cannot be read (a missing
+// column, a NULL) throws CDatabaseAccessorException out of ReadRow and ReadTable.
 //
 // CDbNameKey: a name/key cache over one key table, extended on a miss.
 //
