@@ -217,11 +217,8 @@ int CAdoDataMainTable::UtcOffsetMinutes(CTime time) {
 }
 
 CString CAdoDataMainTable::IsoTimeText(CTime time) {
-    struct tm local {};
-    CString text;
-    if (time.GetLocalTm(&local))
-        text.Format(L"%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                    local.tm_hour, local.tm_min, local.tm_sec);
+    CString text = CDatabaseColumnTime::SqlText(time);
+    text.Replace(L' ', L'T');
     return text;
 }
 
@@ -243,27 +240,20 @@ long CAdoDataMainTable::GroupNumber(const wchar_t* expression) const {
     return reader->Empty() ? 0 : number.m_value;
 }
 
-int CAdoDataMainTable::MaxOrdinal() {
+int CAdoDataMainTable::CheckedGroupNumber(const wchar_t* expression) {
     if (m_settings->ConnectionString().IsEmpty() || m_tableName.IsEmpty())
         return 1;
     try {
-        return static_cast<int>(GroupNumber(L"COALESCE(MAX([Ordinal]), 0)"));
+        return static_cast<int>(GroupNumber(expression));
     } catch (const CDatabaseAccessorException& failure) {
         ReportFailure(failure.ErrorMessage());
         return 0;
     }
 }
 
-int CAdoDataMainTable::RowCount() {
-    if (m_settings->ConnectionString().IsEmpty() || m_tableName.IsEmpty())
-        return 1;
-    try {
-        return static_cast<int>(GroupNumber(L"COUNT(*)"));
-    } catch (const CDatabaseAccessorException& failure) {
-        ReportFailure(failure.ErrorMessage());
-        return 0;
-    }
-}
+int CAdoDataMainTable::MaxOrdinal() { return CheckedGroupNumber(L"COALESCE(MAX([Ordinal]), 0)"); }
+
+int CAdoDataMainTable::RowCount() { return CheckedGroupNumber(L"COUNT(*)"); }
 
 int CAdoDataMainTable::QuerySerialLength() {
     if (m_settings->ConnectionString().IsEmpty())

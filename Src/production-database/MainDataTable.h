@@ -129,6 +129,8 @@ public:
 private:
     // The count or maximum of the group; a failure throws.
     long GroupNumber(const wchar_t* expression) const;
+    // The same, 1 without a connection string or table, 0 (reported) on a failure.
+    int CheckedGroupNumber(const wchar_t* expression);
     void ReportFailure(const CString& description);
     bool UpdateColumn(const wchar_t* column, int ident, int value);
     void LockGroup();

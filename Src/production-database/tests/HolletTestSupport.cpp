@@ -48,6 +48,14 @@ void PointAt(CDatabaseConnectionData& settings, const platform::db::testing::Tes
     }
 }
 
+void PointAtMissing(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database) {
+    const std::wstring missing = (database.Folder().Path() / "missing" / "none.db").wstring();
+    settings.ConnectionString(
+        database.Kind() == Backend::Sqlite
+            ? platform::db::Connection::SqliteConnectionString(missing).c_str()
+            : platform::db::Connection::PostgresConnectionString(missing, 5432, L"none", L"nobody").c_str());
+}
+
 HolletTest::HolletTest() = default;
 
 void HolletTest::SetUp() {

@@ -38,6 +38,10 @@ private:
 // Points the settings at the test database (for PostgreSQL with the cluster's user).
 void PointAt(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database);
 
+// Points the settings at a database of the backend that cannot be reached (a folder that does
+// not exist).
+void PointAtMissing(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database);
+
 class HolletTest : public ::testing::TestWithParam<Backend> {
 protected:
     HolletTest();

@@ -101,11 +101,7 @@ TEST_P(KeyTables, AnEmptyTableLeavesTheMapsAndAMissingOneIsReportedOnce) {
 
 TEST_P(KeyTables, AnUnreachableServerGivesMinusOneOneReportAndNoBox) {
     CDatabaseConnectionData settings;
-    const std::wstring missing = (m_database.Folder().Path() / "missing" / "none.db").wstring();
-    settings.ConnectionString(
-        m_database.Kind() == Backend::Sqlite
-            ? platform::db::Connection::SqliteConnectionString(missing).c_str()
-            : platform::db::Connection::PostgresConnectionString(missing, 5432, L"none", L"nobody").c_str());
+    PointAtMissing(settings, m_database);
     CDbNameKey keys(&settings);
     keys.SetKind(1);
     keys.SetTableName(L"Colours");

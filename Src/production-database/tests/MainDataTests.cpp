@@ -248,11 +248,7 @@ TEST_P(MainData, AFailureBetweenTheStepsLeavesTheGroupAsItWas) {
 
 TEST_P(MainData, AnUnreachableDatabaseRaisesInTheLookupAndAnswersNoneElsewhere) {
     CDatabaseConnectionData settings;
-    const std::wstring missing = (m_database.Folder().Path() / "missing" / "none.db").wstring();
-    settings.ConnectionString(
-        m_database.Kind() == Backend::Sqlite
-            ? platform::db::Connection::SqliteConnectionString(missing).c_str()
-            : platform::db::Connection::PostgresConnectionString(missing, 5432, L"none", L"nobody").c_str());
+    PointAtMissing(settings, m_database);
     CAdoDataMainTable table(settings);
     table.SetSerial(L"S1");
     table.SetTime(CTime(kMonday));
