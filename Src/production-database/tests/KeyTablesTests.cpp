@@ -110,6 +110,23 @@ TEST_P(KeyTables, AnUnreachableServerGivesMinusOneOneReportAndNoBox) {
     EXPECT_EQ(m_boxes, 0);
 }
 
+TEST_P(KeyTables, AnInteractiveProgramShowsTheFailureThroughItsHookOnly) {
+    std::vector<std::wstring> shown;
+    KeyTableReports::Hook previous = KeyTableReports::SetHook([&shown](const CString& text) {
+        shown.push_back(text.GetString());
+        return true;
+    });
+    CAdoKeysTableT1 table(&m_settings);
+    CNameKeyMap map;
+    EXPECT_EQ(table.ReadTable(map, L"NoSuchTable"), -1);
+    KeyTableReports::SetHook(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().rfind(L"SQL or ADO error while accessing 'NoSuchTable':\n", 0), 0u)
+        << Narrow(shown.front().c_str());
+    EXPECT_EQ(Alarms(), 0u);
+    EXPECT_EQ(m_boxes, 0);
+}
+
 TEST_P(KeyTables, ARowWithAQuoteIsInsertedUnchangedAndBound) {
     CAdoKeysTableT1 table(&m_settings);
     table.SetTableName(L"Colours");

@@ -276,6 +276,23 @@ TEST_P(MainData, WithoutAConnectionStringNothingIsAsked) {
     EXPECT_EQ(Logged().size(), reports);
 }
 
+TEST_P(MainData, TheRepairThresholdKeyIsThereAfterConstructionAndReadAtEachInsert) {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    sea->Delete(L"MainData-RepairThreshold");
+    {
+        CAdoDataMainTable table(m_settings);
+        EXPECT_EQ(sea->LookupGetInt(L"MainData-RepairThreshold", 0, 12345), -1);
+        Insert(table, {L"S1", 7, 0, 5});
+        sea->LookupSetInt(L"MainData-RepairThreshold", 0);
+        Insert(table, {L"S1", 7, 10, 5});
+    }
+    EXPECT_EQ(Rows(L"SELECT \"Property\" FROM \"MainData\" ORDER BY \"PkIdent\""),
+              (std::vector<std::wstring>{L"1", L"2"}));
+    sea->LookupSetInt(L"MainData-RepairThreshold", 3);
+    CAdoDataMainTable again(m_settings);
+    EXPECT_EQ(sea->LookupGetInt(L"MainData-RepairThreshold", 0, 12345), 3);
+}
+
 TEST_P(MainData, AMeasurementFoundIsUpdatedByItsIdentity) {
     CAdoDataMainTable table(m_settings);
     Insert(table, {L"S1", 7, 0, 3});
