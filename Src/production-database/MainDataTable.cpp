@@ -112,7 +112,7 @@ CString CAdoDataMainTable::COrdinalAssi::InstantExpression(const CString& table)
     return L"datetime(" + table + L"[Time], (-" + table + L"[UtcOffset]) || ' minutes')";
 }
 
-CString CAdoDataMainTable::COrdinalAssi::TimeSubquery(long /*ident: bound*/) const {
+CString CAdoDataMainTable::COrdinalAssi::TimeSubquery() const {
     return L"(SELECT " + InstantExpression(L"p.") + L" FROM [" + TableName() + L"] AS p WHERE p.[" +
            m_pkIdent.ColumnName() + L"] = ?)";
 }
@@ -127,7 +127,7 @@ long CAdoDataMainTable::COrdinalAssi::RowsBetween(long earlier, long later) cons
     const CString instant = InstantExpression();
     CDatabaseReader reader =
         GetDatabaseReader(L"SELECT COUNT([PkIdent]) AS [Result] FROM [" + TableName() + L"] WHERE " + instant +
-                              L" >= " + TimeSubquery(earlier) + L" AND " + instant + L" <= " + TimeSubquery(later),
+                              L" >= " + TimeSubquery() + L" AND " + instant + L" <= " + TimeSubquery(),
                           {&count}, {static_cast<int>(earlier), static_cast<int>(later)});
     return reader->Empty() ? 0 : count.m_value;
 }
@@ -174,7 +174,7 @@ void CAdoDataMainTable::COrdinalAssi::AssignLatest(const CString& condition, con
     std::vector<GroupRow> rows;
     {
         CDatabaseReader reader = GetDatabaseReader(
-            CreateTop2SelectString(L"(" + condition + L") AND " + instant + L" <= " + TimeSubquery(newIdent), columns) +
+            CreateTop2SelectString(L"(" + condition + L") AND " + instant + L" <= " + TimeSubquery(), columns) +
                 L" ORDER BY " + instant + L" DESC, [PkIdent] DESC LIMIT 2",
             columns, With(values, {static_cast<int>(newIdent)}));
         if (!reader->Empty())
@@ -194,7 +194,7 @@ void CAdoDataMainTable::COrdinalAssi::AssignLatest(const CString& condition, con
                       {static_cast<int>(mark), static_cast<int>(newIdent)});
     if (mark == 2)
         ExecuteSqlCommand(L"UPDATE [" + TableName() + L"] SET [Property] = 2 WHERE (" + condition + L") AND " +
-                              instant + L" > " + TimeSubquery(newIdent),
+                              instant + L" > " + TimeSubquery(),
                           With(values, {static_cast<int>(newIdent)}));
 }
 

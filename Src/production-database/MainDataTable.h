@@ -60,8 +60,9 @@ public:
         // "SELECT [c1],[c2] FROM [MainData] WHERE <condition>" for the two most recent rows
         // (the limit is appended after the caller's ORDER BY).
         CString CreateTop2SelectString(const CString& condition, const CDatabaseColumnList& columns) const;
-        // The instant of the row with the identity, as an SQL subquery.
-        CString TimeSubquery(long ident) const;
+        // The instant of a row, as an SQL subquery whose one placeholder takes the row's
+        // identity.
+        CString TimeSubquery() const;
         // The instant of a row's Time (its UTC offset applied) as an SQL expression; `table` a
         // bracketed name or alias prefix ("" for the statement's table).
         CString InstantExpression(const CString& table = CString()) const;

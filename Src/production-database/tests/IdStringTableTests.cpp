@@ -80,6 +80,23 @@ TEST_P(IdTables, CreateInsertsOneRowAndWithoutCreateNothing) {
     EXPECT_EQ(text, L"preset");
 }
 
+TEST_P(IdTables, ATableReadThroughTwoTextColumnsKeepsTheirTranslationsApart) {
+    Rows(L"CREATE TABLE \"Kinds\" (\"ID\" INTEGER PRIMARY KEY, \"Name\" VARCHAR(20), \"LongName\" VARCHAR(40))");
+    Rows(L"INSERT INTO \"Kinds\" VALUES (1, 'A', 'B'), (2, 'B', 'A')");
+    CIdNameTable names(m_settings, L"Kinds", false);
+    CIdStringTable longNames(m_settings, L"Kinds", L"LongName", false);
+    long byName = 0, byLongName = 0;
+    ASSERT_TRUE(names.GetID(L"A", byName, false));
+    ASSERT_TRUE(longNames.GetID(L"A", byLongName, false));
+    EXPECT_EQ(byName, 1);
+    EXPECT_EQ(byLongName, 2);
+    CString name, longName;
+    ASSERT_TRUE(names.GetName(1, name));
+    ASSERT_TRUE(longNames.GetName(1, longName));
+    EXPECT_EQ(name, L"A");
+    EXPECT_EQ(longName, L"B");
+}
+
 TEST_P(IdTables, TheNotifyFlagIsRaisedByEveryCacheMissOfAWatchedTable) {
     Rows(L"INSERT INTO \"ModeId\" (\"Text\") VALUES ('Run up')");
     CIdTextTable watched(m_settings, L"ModeId", true);
