@@ -5,6 +5,7 @@
 #include "evaluation/ResultShop.h"
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/VerdanWindows.h"
+#include "evaluation/internal/ViewTexts.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
@@ -23,6 +24,9 @@
 IMPLEMENT_DYNCREATE(CDiggerWindowModule, CSpecialModeClient)
 
 namespace {
+
+using view_texts::OrEmpty;
+using view_texts::Warn;
 
 CModuleRegister g_diggerWindowModuleRegister(RUNTIME_CLASS(CDiggerWindowModule), L"CDiggerWindowModule");
 
@@ -59,8 +63,6 @@ void CopyParts(int level, QClavis const& from, QClavis& to) {
 
 CString Cut(CString const& text, int capacity) { return text.GetLength() < capacity ? text : text.Left(capacity - 1); }
 
-wchar_t const* OrEmpty(wchar_t const* text) { return text != nullptr ? text : L""; }
-
 int Pack(int low, int high) {
     return static_cast<int>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
 }
@@ -80,10 +82,6 @@ bool PastMatches(QClavis const& entry, QClavis const& key) {
             return entry.part[j] > key.part[j];
     }
     return false;
-}
-
-void Warn(CString const& text) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", static_cast<wchar_t const*>(text));
 }
 
 }  // namespace

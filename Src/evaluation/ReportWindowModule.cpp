@@ -5,6 +5,7 @@
 #include "evaluation/ResultShop.h"
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/VerdanWindows.h"
+#include "evaluation/internal/ViewTexts.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
@@ -21,6 +22,9 @@ IMPLEMENT_DYNCREATE(CReportWindowModule, CSpecialModeClient)
 
 namespace {
 
+using view_texts::OrEmpty;
+using view_texts::Warn;
+
 CModuleRegister g_reportWindowModuleRegister(RUNTIME_CLASS(CReportWindowModule), L"CReportWindowModule");
 
 std::atomic<verdan::ReportWindows*> g_reportWindows{nullptr};
@@ -31,12 +35,6 @@ constexpr unsigned kEndOfTestOnly = 26;
 constexpr int kSeverityWithoutGroup = 4;
 
 wchar_t const kDashes[] = L"----------------------------------------------------------";
-
-wchar_t const* OrEmpty(wchar_t const* text) { return text != nullptr ? text : L""; }
-
-void Warn(CString const& text) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", static_cast<wchar_t const*>(text));
-}
 
 bool IsFunctionStep(CQtParamInstance const& instance, int step) {
     auto const found = instance.ModeProperty().find(QIdx1(step));
