@@ -355,6 +355,8 @@ void CDiggerWindowModule::MenueKommando(int button) {
 }
 
 void CDiggerWindowModule::FrameEreignis(int event, unsigned long number, void const*, wchar_t const*) {
+    if (event == 1 && WindowOpen())
+        FehlerZeigen(static_cast<int>(number));
     if (event != 0 || !WindowOpen())
         return;
     int const item = static_cast<int>(number);
@@ -408,12 +410,14 @@ void CDiggerWindowModule::Auffrischen(bool full) {
     if (windows == nullptr || !windows->IsOpen(*this))
         return;
     if (full) {
+        FehlerlisteSpalten();
         BaumFuellen(true);
         MosaikAufbauen();
     } else if (BaumFuellen(false)) {
         MosaikAufbauen();
     }
     WerteEintragen();
+    FehlerlisteFuellen();
 }
 
 std::vector<int> CDiggerWindowModule::UsedLevels() const {

@@ -54,6 +54,11 @@ ReportWindows* GetReportWindows() { return g_reportWindows.load(); }
 using verdan::ReportLine;
 
 CReportWindowModule::CReportWindowModule() : m_store(16) {
+    // The library's names until the settings are read.
+    m_resultNames[0] = VerdanLoadString(verdan_text::TestNotOk);
+    m_resultNames[1] = VerdanLoadString(verdan_text::TestOk);
+    m_resultNames[2] = VerdanLoadString(verdan_text::NoEvaluation);
+    m_resultNames[3] = VerdanLoadString(verdan_text::SystemError);
     m_resultNames[4] = L"Result code?";
     m_caption = VerdanLoadString(verdan_text::ReportCaption);
 }

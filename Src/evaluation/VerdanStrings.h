@@ -45,6 +45,7 @@ constexpr UINT Sensor = 10032;
 constexpr UINT RotorChannel = 10033;
 constexpr UINT PhysicalState = 10034;
 constexpr UINT ErrorCode = 10035;
+constexpr UINT Description = 10036;
 constexpr UINT Details = 10037;
 constexpr UINT Measurement = 10038;
 constexpr UINT Priority = 10039;
