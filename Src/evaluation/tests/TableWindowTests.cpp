@@ -54,14 +54,9 @@ struct TableCase {
 
 std::vector<TableCase> const& TableCases() {
     static std::vector<TableCase> const cases = {
-        {"current3", 3},
-        {"virtual", kVirtual},
-        {"current3_all", 3, 1, 0},
-        {"sets_all", -1, 0, 0, 5, {-1, 7}},
-        {"sets_7", -1, 0, 0, 5, {7}},
-        {"sets_empty", -1, 0, 0, 5, {}},
-        {"hidden", -1, 0, 1},
-        {"steps_1_5", -1, 0, 1, 0, {1, 5}},
+        {"current3", 3, 1, 1, -1, {}},      {"virtual", kVirtual, 1, 1, -1, {}}, {"current3_all", 3, 1, 0, -1, {}},
+        {"sets_all", -1, 0, 0, 5, {-1, 7}}, {"sets_7", -1, 0, 0, 5, {7}},        {"sets_empty", -1, 0, 0, 5, {}},
+        {"hidden", -1, 0, 1, -1, {}},       {"steps_1_5", -1, 0, 1, 0, {1, 5}},
     };
     return cases;
 }

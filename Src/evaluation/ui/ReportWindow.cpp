@@ -5,6 +5,7 @@
 #include "evaluation/ui/ReportWindow.h"
 
 #include "evaluation/ReportWindowModule.h"
+#include "evaluation/ui/FrameRecords.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "Bellcove/PrWin.h"
@@ -39,6 +40,11 @@ struct ReportWindowRecord {
     ReportFrameUser user;
     CStandaloneFrameWnd* frame = nullptr;
     CBerichtsView* view = nullptr;
+    bool Alive() const { return frame != nullptr && view != nullptr && user.FrameLebt(); }
+    void Detach() {
+        frame = nullptr;
+        view = nullptr;
+    }
     // The view's copy of the module's table.
     std::vector<CBerichtsView::Tabellenzeile_t> lines;
     CBerichtsView::Tabelle table;
@@ -48,15 +54,14 @@ void ReportFrameUser::BeiFrameAbleben() {
     CStandaloneFrameUser::BeiFrameAbleben();
     // The module takes the view's font size while the view is still there.
     m_module.BeiFrameAbleben();
-    m_record.frame = nullptr;
-    m_record.view = nullptr;
+    m_record.Detach();
 }
 
 class VerdanUiReportWindows : public verdan::ReportWindows {
 public:
     bool Open(CReportWindowModule& module) override {
-        ReportWindowRecord& record = Record(module);
-        if (Alive(record))
+        ReportWindowRecord& record = m_records.Get(module);
+        if (record.Alive())
             return true;
         auto* frame = new CStandaloneFrameWnd;  // deletes itself with its window
         frame->BitteUmNachricht(&record.user);
@@ -74,23 +79,14 @@ public:
         return true;
     }
 
-    bool IsOpen(CReportWindowModule const& module) const override {
-        ReportWindowRecord const* record = Found(module);
-        return record != nullptr && Alive(*record);
-    }
+    bool IsOpen(CReportWindowModule const& module) const override { return m_records.IsOpen(module); }
 
-    void BringToFront(CReportWindowModule& module) override {
-        if (ReportWindowRecord* record = Live(module))
-            record->frame->BringWindowToTop();
-    }
+    void BringToFront(CReportWindowModule& module) override { m_records.BringToFront(module); }
 
-    void Close(CReportWindowModule& module) override {
-        if (ReportWindowRecord* record = Live(module))
-            record->frame->DestroyWindow();
-    }
+    void Close(CReportWindowModule& module) override { m_records.Close(module); }
 
     void Show(CReportWindowModule& module) override {
-        ReportWindowRecord* record = Live(module);
+        ReportWindowRecord* record = m_records.Live(module);
         if (record == nullptr)
             return;
         record->table.clear();
@@ -108,24 +104,24 @@ public:
     }
 
     void ApplyFont(CReportWindowModule& module) override {
-        if (ReportWindowRecord* record = Live(module)) {
+        if (ReportWindowRecord* record = m_records.Live(module)) {
             record->view->SchriftgroesseSetzen(module.Options().fontSize);
             record->view->SchriftartSetzen(module.Options().fontName);
         }
     }
 
     void ReloadTexts(CReportWindowModule& module) override {
-        if (ReportWindowRecord* record = Live(module))
+        if (ReportWindowRecord* record = m_records.Live(module))
             record->view->TexteNeuLaden();
     }
 
     int ViewFontSize(CReportWindowModule const& module) const override {
-        ReportWindowRecord const* record = Found(module);
+        ReportWindowRecord const* record = m_records.Found(module);
         return record != nullptr && record->view != nullptr ? record->view->Schriftgroesse() : -1;
     }
 
     bool Print(CReportWindowModule& module, bool blackAndWhite) override {
-        ReportWindowRecord* record = Live(module);
+        ReportWindowRecord* record = m_records.Live(module);
         if (record == nullptr)
             return false;
         HDC const printer = platform::ui::CreateDefaultPrinterDC(0);
@@ -144,15 +140,9 @@ public:
                       static_cast<wchar_t const*>(module.Name()));
     }
 
-    void SavePosition(CReportWindowModule& module) override {
-        if (ReportWindowRecord* record = Live(module))
-            record->frame->FensterpositionSpeichern();
-    }
+    void SavePosition(CReportWindowModule& module) override { m_records.SavePosition(module); }
 
-    void LoadPosition(CReportWindowModule& module) override {
-        if (ReportWindowRecord* record = Live(module))
-            record->frame->FensterpositionLaden();
-    }
+    void LoadPosition(CReportWindowModule& module) override { m_records.LoadPosition(module); }
 
     void SetCheck(CCmdUI* command, bool checked) override {
         if (command != nullptr)
@@ -161,44 +151,12 @@ public:
 
     bool NowExit() const override { return CFensterManager::NowExit(); }
 
-    void Forget(CReportWindowModule const& module) override {
-        auto const found = m_windows.find(&module);
-        if (found == m_windows.end())
-            return;
-        ReportWindowRecord& record = *found->second;
-        if (Alive(record)) {
-            CStandaloneFrameWnd* frame = record.frame;
-            frame->BitteUmNachricht(nullptr);
-            record.frame = nullptr;
-            record.view = nullptr;
-            frame->DestroyWindow();
-        }
-        m_windows.erase(found);
-    }
+    void Forget(CReportWindowModule const& module) override { m_records.Forget(module); }
 
-    ReportWindowRecord* Found(CReportWindowModule const& module) const {
-        auto const found = m_windows.find(&module);
-        return found == m_windows.end() ? nullptr : found->second.get();
-    }
-
-    ReportWindowRecord* Live(CReportWindowModule const& module) const {
-        ReportWindowRecord* record = Found(module);
-        return record != nullptr && Alive(*record) ? record : nullptr;
-    }
+    ReportWindowRecord* Live(CReportWindowModule const& module) const { return m_records.Live(module); }
 
 private:
-    static bool Alive(ReportWindowRecord const& record) {
-        return record.frame != nullptr && record.view != nullptr && record.user.FrameLebt();
-    }
-
-    ReportWindowRecord& Record(CReportWindowModule& module) {
-        auto& record = m_windows[&module];
-        if (!record)
-            record = std::make_unique<ReportWindowRecord>(module);
-        return *record;
-    }
-
-    std::map<CReportWindowModule const*, std::unique_ptr<ReportWindowRecord>> m_windows;
+    verdanui::FrameRecords<CReportWindowModule, ReportWindowRecord> m_records;
 };
 
 platform::HookRegistration<

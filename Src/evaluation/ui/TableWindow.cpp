@@ -5,7 +5,9 @@
 #include "evaluation/ui/TableWindow.h"
 
 #include "evaluation/TableWindowModule.h"
+#include "evaluation/ui/FrameRecords.h"
 #include "evaluation/ui/SequencerDlg.h"
+#include "evaluation/ui/TableWindowSettingsDlg.h"
 
 #include "Bellcove/PrWin.h"
 #include "dialog-toolkit/FensterManager.h"
@@ -71,20 +73,24 @@ struct TableWindowRecord {
     TableFrameUser user;
     CStandaloneFrameWnd* frame = nullptr;
     CXListView* view = nullptr;
+    bool Alive() const { return frame != nullptr && view != nullptr && user.FrameLebt(); }
+    void Detach() {
+        frame = nullptr;
+        view = nullptr;
+    }
 };
 
 void TableFrameUser::BeiFrameAbleben() {
     CStandaloneFrameUser::BeiFrameAbleben();
-    m_record.frame = nullptr;
-    m_record.view = nullptr;
+    m_record.Detach();
     m_module.BeiFrameAbleben();
 }
 
 class VerdanUiTableWindows : public verdan::TableWindows {
 public:
     bool Open(CTableWindowModule& module) override {
-        TableWindowRecord& record = Record(module);
-        if (Alive(record))
+        TableWindowRecord& record = m_records.Get(module);
+        if (record.Alive())
             return true;
         auto* frame = new CStandaloneFrameWnd;  // deletes itself with its window
         frame->BitteUmNachricht(&record.user);
@@ -102,23 +108,14 @@ public:
         return true;
     }
 
-    bool IsOpen(CTableWindowModule const& module) const override {
-        TableWindowRecord const* record = Found(module);
-        return record != nullptr && Alive(*record);
-    }
+    bool IsOpen(CTableWindowModule const& module) const override { return m_records.IsOpen(module); }
 
-    void BringToFront(CTableWindowModule& module) override {
-        if (TableWindowRecord* record = Live(module))
-            record->frame->BringWindowToTop();
-    }
+    void BringToFront(CTableWindowModule& module) override { m_records.BringToFront(module); }
 
-    void Close(CTableWindowModule& module) override {
-        if (TableWindowRecord* record = Live(module))
-            record->frame->DestroyWindow();
-    }
+    void Close(CTableWindowModule& module) override { m_records.Close(module); }
 
     void ShowColumns(CTableWindowModule& module) override {
-        TableWindowRecord* record = Live(module);
+        TableWindowRecord* record = m_records.Live(module);
         if (record == nullptr)
             return;
         CXListCtrl& list = record->view->GetListCtrl();
@@ -129,7 +126,7 @@ public:
     }
 
     void ShowRows(CTableWindowModule& module) override {
-        TableWindowRecord* record = Live(module);
+        TableWindowRecord* record = m_records.Live(module);
         if (record == nullptr)
             return;
         CXListCtrl& list = record->view->GetListCtrl();
@@ -158,25 +155,25 @@ public:
     }
 
     void CopyToClipboard(CTableWindowModule& module) override {
-        if (TableWindowRecord* record = Live(module))
+        if (TableWindowRecord* record = m_records.Live(module))
             record->view->GetListCtrl().ExportToClipboard(true);
     }
 
-    // The settings dialog is not part of this window library yet: the operator is told so.
     void ShowSettings(CTableWindowModule& module) override {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: the settings dialog is not available.\n",
-                      static_cast<wchar_t const*>(module.Name()));
+        auto& dialog = m_dialogs[&module];
+        if (!dialog)
+            dialog = std::make_unique<CTableWindowSettingsDlg>(module);
+        dialog->ZeigeDialog();
     }
 
-    void SavePosition(CTableWindowModule& module) override {
-        if (TableWindowRecord* record = Live(module))
-            record->frame->FensterpositionSpeichern();
+    CTableWindowSettingsDlg* Dialog(CTableWindowModule const& module) const {
+        auto const found = m_dialogs.find(&module);
+        return found == m_dialogs.end() ? nullptr : found->second.get();
     }
 
-    void LoadPosition(CTableWindowModule& module) override {
-        if (TableWindowRecord* record = Live(module))
-            record->frame->FensterpositionLaden();
-    }
+    void SavePosition(CTableWindowModule& module) override { m_records.SavePosition(module); }
+
+    void LoadPosition(CTableWindowModule& module) override { m_records.LoadPosition(module); }
 
     void SetCheck(CCmdUI* command, bool checked) override {
         if (command != nullptr)
@@ -186,43 +183,15 @@ public:
     bool NowExit() const override { return CFensterManager::NowExit(); }
 
     void Forget(CTableWindowModule const& module) override {
-        auto const found = m_windows.find(&module);
-        if (found == m_windows.end())
-            return;
-        TableWindowRecord& record = *found->second;
-        if (Alive(record)) {
-            CStandaloneFrameWnd* frame = record.frame;
-            frame->BitteUmNachricht(nullptr);
-            record.frame = nullptr;
-            record.view = nullptr;
-            frame->DestroyWindow();
-        }
-        m_windows.erase(found);
+        m_dialogs.erase(&module);
+        m_records.Forget(module);
     }
 
-    TableWindowRecord* Live(CTableWindowModule const& module) const {
-        TableWindowRecord* record = Found(module);
-        return record != nullptr && Alive(*record) ? record : nullptr;
-    }
+    TableWindowRecord* Live(CTableWindowModule const& module) const { return m_records.Live(module); }
 
 private:
-    static bool Alive(TableWindowRecord const& record) {
-        return record.frame != nullptr && record.view != nullptr && record.user.FrameLebt();
-    }
-
-    TableWindowRecord* Found(CTableWindowModule const& module) const {
-        auto const found = m_windows.find(&module);
-        return found == m_windows.end() ? nullptr : found->second.get();
-    }
-
-    TableWindowRecord& Record(CTableWindowModule& module) {
-        auto& record = m_windows[&module];
-        if (!record)
-            record = std::make_unique<TableWindowRecord>(module);
-        return *record;
-    }
-
-    std::map<CTableWindowModule const*, std::unique_ptr<TableWindowRecord>> m_windows;
+    verdanui::FrameRecords<CTableWindowModule, TableWindowRecord> m_records;
+    std::map<CTableWindowModule const*, std::unique_ptr<CTableWindowSettingsDlg>> m_dialogs;
 };
 
 platform::HookRegistration<
@@ -242,6 +211,10 @@ CStandaloneFrameWnd* TableFrame(CTableWindowModule const& module) {
 CXListView* TableView(CTableWindowModule const& module) {
     TableWindowRecord* record = g_tableWindowsRegistration.Hook().Live(module);
     return record != nullptr ? record->view : nullptr;
+}
+
+CTableWindowSettingsDlg* TableSettingsDialog(CTableWindowModule const& module) {
+    return g_tableWindowsRegistration.Hook().Dialog(module);
 }
 
 CImageList& TableRowIcons() {

@@ -8,6 +8,7 @@
 class CImageList;
 class CStandaloneFrameWnd;
 class CTableWindowModule;
+class CTableWindowSettingsDlg;
 class CXListView;
 
 namespace verdanui {
@@ -15,6 +16,8 @@ namespace verdanui {
 // The module's frame and view while its window is open, else null.
 VERDANUI_EXPORT CStandaloneFrameWnd* TableFrame(CTableWindowModule const& module);
 VERDANUI_EXPORT CXListView* TableView(CTableWindowModule const& module);
+// The module's settings dialog once it was shown, else null.
+VERDANUI_EXPORT CTableWindowSettingsDlg* TableSettingsDialog(CTableWindowModule const& module);
 // The row icons (bitmap 10022 cut into 15 x 15 images: 0 empty, 4 a red ball), made on first use.
 VERDANUI_EXPORT CImageList& TableRowIcons();
 

@@ -9,6 +9,7 @@
 #include "evaluation/ui/DiggerWindow.h"
 #include "evaluation/ui/ReportWindow.h"
 #include "evaluation/ui/TableWindow.h"
+#include "evaluation/ui/TableWindowSettingsDlg.h"
 
 #include "FacettaTestSupport.h"
 
@@ -177,6 +178,51 @@ TEST_F(ReportTableWindowUiTest, TheMosaicsErrorListShowsTheShopsEntries) {
     frame->MoveWindow(0, 0, 900, 640);
     platform::ui::PumpPending();
     EXPECT_GT(facettatest::RenderPicture(*frame->GetListView(), "mosaic-error-list.png"), 0u);
+}
+
+TEST_F(ReportTableWindowUiTest, TheTableSettingsDialogSwitchesListsKeepsAKeyColumnAndResizes) {
+    using Dlg = CTableWindowSettingsDlg;
+    m_table = std::make_unique<CTableWindowModule>();
+    m_table->SetUserIfName(L"Values");
+    m_table->Create(L"Table", nullptr);
+    m_table->SetStores(&m_values, &m_shop);
+    m_table->Selections()[1] = {3, 5};
+    m_table->Selections()[4] = {-1, 8};
+    m_table->ProcessContextMenu(CTableWindowModule::menuSettings);
+    platform::ui::PumpPending();
+    CTableWindowSettingsDlg* dialog = verdanui::TableSettingsDialog(*m_table);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindow());
+    EXPECT_EQ(dialog->KeyList(Dlg::IdInstruments).Order(), Clavis::qInstrument);
+    EXPECT_FALSE(dialog->GetDlgItem(Dlg::IdSteps)->IsWindowEnabled()) << "current test step only";
+    dialog->CheckDlgButton(Dlg::IdInstrumentsAndParameters, 1);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Dlg::IdInstrumentsAndParameters, BN_CLICKED), 0);
+    EXPECT_EQ(m_table->Selections()[1], (std::set<int>{-1, 3, 5}));
+    EXPECT_EQ(m_table->Selections()[4], (std::set<int>{8}));
+    EXPECT_EQ(dialog->KeyList(Dlg::IdInstruments).Order(), Clavis::qParameter);
+    EXPECT_GT(facettatest::RenderPicture(*dialog, "table-settings.png"), 0u);
+
+    // Resized, the second list moves its left edge by 17 % of the change.
+    CRect before;
+    dialog->GetDlgItem(Dlg::IdInstruments)->GetWindowRect(&before);
+    CRect frame;
+    dialog->GetWindowRect(&frame);
+    dialog->MoveWindow(frame.left, frame.top, frame.Width() + 200, frame.Height() + 100);
+    platform::ui::PumpPending();
+    CRect after;
+    dialog->GetDlgItem(Dlg::IdInstruments)->GetWindowRect(&after);
+    EXPECT_NEAR(after.left - before.left, 34, 1);
+    EXPECT_NEAR(after.right - before.right, 120, 1);
+    EXPECT_NEAR(after.bottom - before.bottom, 100, 1);
+
+    // No key column left: OK shows the instrument column.
+    for (int id : {Dlg::IdTestStep, Dlg::IdInstrument, Dlg::IdParameter, Dlg::IdLocationChannel, Dlg::IdSensor})
+        dialog->CheckDlgButton(id, 0);
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(dialog->Shown());
+    EXPECT_EQ(m_table->Settings().columns, (std::array<int, 10>{0, 1, 0, 0, 0, 1, 1, 0, 0, 1}));
+    EXPECT_EQ(m_table->Settings().instrumentsAndParameters, 1);
 }
 
 }  // namespace
