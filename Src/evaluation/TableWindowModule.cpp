@@ -556,9 +556,10 @@ void CTableWindowModule::HtmlExportieren(CUnicodeFile& file) const {
             auto const single = singles.find(key);
             if (m_settings.onlyMeasured != 0 && key.part[1] < 2001 && single == singles.end())
                 continue;
-            line.Format(L"<tr>\n <td>%s</td>",
-                        static_cast<wchar_t const*>(Html(Named(m_instance.ModeName(key.part[0]), key.part[0]))));
-            file.WriteLine(line);
+            // The key cells go out as one piece: the file writes through at every call.
+            CString row;
+            row.Format(L"<tr>\n <td>%s</td>\r\n",
+                       static_cast<wchar_t const*>(Html(Named(m_instance.ModeName(key.part[0]), key.part[0]))));
             CString location;
             if (m_showIds)
                 location.Format(L"%s [%d] %s [%d]", OrEmpty(m_instance.LocationName(key.part[3])), key.part[3],
@@ -569,10 +570,9 @@ void CTableWindowModule::HtmlExportieren(CUnicodeFile& file) const {
             CString const texts[] = {Named(m_instance.InstrumentName(key.part[1]), key.part[1]), location,
                                      Named(m_instance.InstrumentParamName(key.part[4]), key.part[4]),
                                      Named(m_instance.ApplicationSignalName(key.part[5]), key.part[5])};
-            for (CString const& text : texts) {
-                line.Format(L" <td>%s</td>", static_cast<wchar_t const*>(Html(text)));
-                file.WriteLine(line);
-            }
+            for (CString const& text : texts)
+                row.AppendFormat(L" <td>%s</td>\r\n", static_cast<wchar_t const*>(Html(text)));
+            file.WriteText(row);
             if (single != singles.end()) {
                 writer.WriteTableCell(single->second.Value);
                 writer.WriteTableCell(single->second.Limit);

@@ -69,6 +69,9 @@ void BM_ReportSecondBuildOf500Defects(benchmark::State& state) {
     CReportWindowModule module;
     module.Create(L"Report", nullptr);
     module.SetResultShop(&shop);
+    verdan::ReportOptions all = module.Options();
+    all.maximum = 0;
+    module.SetOptions(all);
     module.BerichtAufbauen();
     size_t const made = module.LinesMade();
     for (auto _ : state) {
