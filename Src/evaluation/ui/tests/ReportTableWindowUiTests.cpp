@@ -23,6 +23,7 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 
@@ -157,6 +158,23 @@ TEST_F(ReportTableWindowUiTest, TheTableListShowsColoursIconsAndCopiesItself) {
     EXPECT_NE(copied.Find(Clavis::InstrumentName()), -1);
     EXPECT_NE(copied.Find(L"0.0123"), -1);
     EXPECT_NE(copied.Find(L"3.200"), -1);
+}
+
+TEST_F(ReportTableWindowUiTest, TheTableMenuNamesItsOwnWindowAndGreysTheCopyWhileClosed) {
+    m_table = std::make_unique<CTableWindowModule>();
+    m_table->SetUserIfName(L"Values");
+    m_table->Create(L"Table", nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 500, L"Module");
+    ASSERT_EQ(m_table->BuildContextMenu(&menu), 3);
+    CString first;
+    menu.GetMenuString(0, first, MF_BYPOSITION);
+    EXPECT_EQ(first, CString(L"Table window"));
+    EXPECT_NE(menu.GetMenuState(500 + CTableWindowModule::menuCopy, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    CString copy;
+    menu.GetMenuString(500 + CTableWindowModule::menuCopy, copy, MF_BYCOMMAND);
+    EXPECT_EQ(copy, CString(L"Copy Table to Clipboard"));
 }
 
 TEST_F(ReportTableWindowUiTest, TheMosaicsErrorListShowsTheShopsEntries) {
