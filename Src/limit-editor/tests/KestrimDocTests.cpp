@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 using DocumentTest = KestrimTest;
 
-std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
-
 // A change of the database through its own connection, as an editing operation makes it.
 void Change(CKestrimDoc& document) {
     ASSERT_TRUE(document.EnsureWorkingCopy());

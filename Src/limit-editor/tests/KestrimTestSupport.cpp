@@ -10,6 +10,7 @@
 namespace kestrimtest {
 
 CString Wide(const std::string& text) { return CString(platform::Utf8ToWide(text).c_str()); }
+std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
 
 void KestrimTest::SetUp() {
     setenv("SONVARA_REGISTRY_DIR", (m_folder.Path() / "registry").string().c_str(), 1);

@@ -42,5 +42,6 @@ private:
 };
 
 CString Wide(const std::string& text);
+std::string Narrow(const CString& text);
 
 }  // namespace kestrimtest
