@@ -25,7 +25,7 @@ CKestrimDoc::CommitDialog& Dialog() {
 
 void ErrorBox(const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONERROR); }
 
-void Line(const CString& text) { PrWin::Output(text, PrWin::CatParameterDataBase, PrWin::StyleLine); }
+void Line(const CString& text) { PrWin::Output(text + L"\n", PrWin::CatParameterDataBase, PrWin::StyleLine); }
 
 bool Contains(const CString& path, const wchar_t* part) { return path.Find(part) >= 0; }
 
@@ -191,7 +191,10 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         m_connection.reset();
         return false;
     }
-    m_dbServices.LoadSeabaseAs(L"Kestrim", m_connection.get());
+    // A database that never kept the editor's settings has no table of them yet.
+    bool seaTable = false;
+    if (m_connection->Database().TableExists(L"KestrimSeaBase", seaTable) && seaTable)
+        m_dbServices.LoadSeabaseAs(L"Kestrim", m_connection.get());
     const long version = m_dbServices.GetDbVersion(m_connection.get());
     m_dbVersion = version < 0 ? 0 : static_cast<unsigned long>(version);
     m_workingCopy = false;
