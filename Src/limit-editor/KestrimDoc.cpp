@@ -128,10 +128,8 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
     m_seaBase = std::make_unique<CSeaBase>();
     m_seaBase->InitMemoryOnly();
     if (Contains(path, L".ksmp")) {
-        CResourceSea project(137);
-        if (!project.Create(path))
+        if (!ReadProjectFile(path, m_paramDbPath))
             return false;
-        m_paramDbPath = project.LookupGetString(L"ParamDbFilename", 0, CString());
     } else if (Contains(path, L".mdb") || Contains(path, L".sqlite")) {
         m_paramDbPath = path;
     } else {
@@ -471,14 +469,26 @@ void CKestrimDoc::CloseDocument(bool atExit) {
     DeleteContents();
 }
 
-bool CKestrimDoc::SaveAsProject(const CString& file) {
+bool CKestrimDoc::ReadProjectFile(const CString& file, CString& database) {
+    CResourceSea project(137);
+    if (!project.Create(file))
+        return false;
+    database = project.LookupGetString(L"ParamDbFilename", 0, CString());
+    return true;
+}
+
+bool CKestrimDoc::WriteProjectFile(const CString& file, const CString& database) {
     CResourceSea project(137);
     if (!project.Create(file))
         return false;
     project.AppendCommentLine(L"Kestrim Project File");
     project.AppendCommentLine(L" ");
-    project.LookupSetString(L"ParamDbFilename", m_paramDbPath);
-    if (!project.UpdateFile()) {
+    project.LookupSetString(L"ParamDbFilename", database);
+    return project.UpdateFile();
+}
+
+bool CKestrimDoc::SaveAsProject(const CString& file) {
+    if (!WriteProjectFile(file, m_paramDbPath)) {
         ErrorBox(platform::FormatLibraryString(kestrim::kProjectNotWritten, {file}));
         return false;
     }

@@ -96,6 +96,11 @@ public:
     void ShowVersions();
 
     // ---- Project file and settings ----
+    // The database a project file names (empty without the entry); false when the file cannot
+    // be read as a sea.
+    static bool ReadProjectFile(const CString& file, CString& database);
+    // Appends the two comment lines and sets the entry; the file's other entries stay.
+    static bool WriteProjectFile(const CString& file, const CString& database);
     bool SaveAsProject(const CString& file);
     void MarkModified(bool modified);
     void LookupSettings(int mode);
