@@ -2,6 +2,7 @@
 
 #include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ParamDbFiles.h"
+#include "limit-editor/ServerBackup.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/RegistryKey.h"
@@ -15,6 +16,13 @@
 #include "platform/core/UserFolders.h"
 
 CString CKestrimDoc::g_registryKey = L"Software\\Brenlo.Kestrim\\Kestrim";
+
+namespace {
+
+// The backup path of a server database's working copy: its copied tables.
+constexpr wchar_t kServerBackup[] = L"kestrim_work";
+
+}  // namespace
 
 namespace {
 
@@ -305,13 +313,19 @@ bool CKestrimDoc::EnsureWorkingCopy() {
         return true;
     if (!m_connection)
         return false;
-    if (m_connection->ConnectionKind() != CVyrDbConnection::FileDatabase) {
-        ErrorBox(platform::FormatLibraryString(kestrim::kNotAvailableYet, {L"Working copy of a server database"}));
-        return false;
-    }
     StoreSettings();
-    const CString backup = CParamDbFiles::BackupPath(m_paramDbPath);
     CString failure;
+    if (OnServer()) {
+        if (!CServerBackup::Make(*m_connection, failure)) {
+            ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {m_paramDbPath, failure}));
+            return false;
+        }
+        m_backupPath = kServerBackup;
+        MarkModified(true);
+        m_workingCopy = true;
+        return true;
+    }
+    const CString backup = CParamDbFiles::BackupPath(m_paramDbPath);
     // Editing without a backup would make a later discard put back a stale copy, or nothing.
     if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, backup, failure)) {
         ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {backup, failure}));
@@ -359,6 +373,8 @@ bool CKestrimDoc::CommitChanges(bool closing) {
         ErrorBox(platform::FormatLibraryString(kestrim::kCommentTooLong, {limit}));
         return false;
     }
+    if (OnServer())
+        return CommitOnServer(answer.comment);
     const CString folder = CParamDbFiles::FolderOf(m_paramDbPath);
     const CString backupFolder = folder + L"Backup/";
     const CString numbered = CParamDbFiles::NumberedBackupPath(m_paramDbPath, m_dbVersion);
@@ -389,10 +405,39 @@ bool CKestrimDoc::CommitChanges(bool closing) {
     return true;
 }
 
+// The server keeps the numbered backup beside the tables; no "Active" copy is made of a server.
+bool CKestrimDoc::CommitOnServer(const CString& comment) {
+    CString failure;
+    if (!CServerBackup::Keep(*m_connection, m_dbVersion, failure)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kBackupMoveFailed, {m_paramDbPath, failure}));
+        return false;
+    }
+    const unsigned long raised = m_dbServices.IncreaseDbVersion(comment, m_connection.get(), true, {-1});
+    if (raised == 0) {
+        ErrorBox(platform::LoadLibraryString(kestrim::kVersionNotRaised));
+        // The kept copy is the state before the first change: it stays the working copy's.
+        if (!CServerBackup::Make(*m_connection, failure))
+            m_backupPath.Empty();
+        return false;
+    }
+    m_dbVersion = raised;
+    m_backupPath.Empty();
+    m_workingCopy = false;
+    return true;
+}
+
+bool CKestrimDoc::OnServer() const {
+    return m_connection && m_connection->ConnectionKind() == CVyrDbConnection::ServerDatabase;
+}
+
 bool CKestrimDoc::SaveParamDbAs(const CString& path) {
     if (!m_connection)
         return false;
     CString failure;
+    if (OnServer()) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed, {path, L"the database is on a server"}));
+        return false;
+    }
     if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, path, failure)) {
         ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed, {path, failure}));
         return false;
@@ -451,6 +496,15 @@ void CKestrimDoc::CloseDocument(bool atExit) {
     if (m_connection) {
         m_polygonActive = false;
         UpdateAllViews(1);
+        // A server's copies go back, or go, while the connection is still open.
+        if (OnServer() && !m_backupPath.IsEmpty()) {
+            CString failure;
+            if (!m_modified)
+                CServerBackup::Drop(*m_connection);
+            else if (!CServerBackup::Restore(*m_connection, failure))
+                ErrorBox(platform::FormatLibraryString(kestrim::kRestoreFailed, {m_paramDbPath, failure}));
+            m_backupPath.Empty();
+        }
         m_connection->CloseConnection();
         m_connection.reset();
         if (m_modified && !m_backupPath.IsEmpty()) {

@@ -11,7 +11,8 @@
 // AfxMessageBox, lines through PrWin::Output.
 //
 // A server database (PostgreSQL) is named in a project file by an ODBC connection text
-// ("Server=...;Port=...;Database=...;Uid=...;Pwd=..."); its working copy is not available.
+// ("Server=...;Port=...;Database=...;Uid=...;Pwd=..."); its working copy is a copy of the tables
+// the editor writes, beside them (CServerBackup), and it has no "Active" copy and no save-as.
 //
 // Threads: the main thread only.
 
@@ -132,6 +133,8 @@ public:
 private:
     bool OpenConnection();
     bool ReadTables();
+    bool OnServer() const;
+    bool CommitOnServer(const CString& comment);
     void UpdateAllViews(int hint);
     // The closing steps; atExit leaves a restore to the application's exit.
     void CloseDocument(bool atExit);

@@ -5,6 +5,8 @@
 #include "KestrimTestSupport.h"
 
 #include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ParamDbFiles.h"
+#include "limit-editor/ServerBackup.h"
 
 #include "Bellcove/ResourceSea.h"
 
@@ -12,6 +14,8 @@
 #include "platform/core/LibraryStrings.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
+
+#include <filesystem>
 
 namespace kestrimtest {
 namespace {
@@ -86,6 +90,69 @@ TEST_P(BackendTest, AFailingTableFailsTheLoadWithItsMessage) {
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].Find(platform::LoadLibraryString(kestrim::kTablesFailed)), 0);
     EXPECT_EQ(document.Connection(), nullptr);
+}
+
+// The working copy on either server: one backup before the first change, kept under the version
+// at commit, the version raised with the comment.
+TEST_P(BackendTest, ACommitKeepsTheBackupUnderTheOldVersion) {
+    const CString project = Project("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(project));
+    ASSERT_TRUE(document.EnsureWorkingCopy());
+    ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
+    ASSERT_TRUE(document.EnsureWorkingCopy());
+    m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"(tester): on the server"}};
+    ASSERT_TRUE(document.CommitChanges(false)) << (m_boxes.empty() ? "" : Narrow(m_boxes[0]));
+    EXPECT_EQ(ClientOne(L"SELECT \"Operator\" || '|' || \"Comment\" FROM \"Version\" WHERE \"Version\" = 13"),
+              "Kestrim|(tester): on the server");
+    if (GetParam() == Backend::Sqlite) {
+        const CString backup = CParamDbFiles::NumberedBackupPath(m_database.Database().c_str(), 12);
+        EXPECT_TRUE(std::filesystem::exists(Narrow(backup)));
+    } else {
+        EXPECT_EQ(CServerBackup::KeptVersions(*document.Connection()), std::vector<unsigned long>{12});
+        EXPECT_EQ(ClientOne(L"SELECT max(\"Version\") FROM \"kestrim_backup_12__Version\""), "12");
+    }
+    EXPECT_FALSE(document.WorkingCopyOpen());
+}
+
+TEST_P(BackendTest, DiscardedChangesAreUndoneWhenTheDocumentCloses) {
+    const CString project = Project("current");
+    {
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(project));
+        ASSERT_TRUE(document.EnsureWorkingCopy());
+        ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"DELETE FROM [LimCValue]"));
+        ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
+        m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
+        ASSERT_TRUE(document.SaveModified(true));
+        document.OnCloseDocument();
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(ClientOne(L"SELECT count(*) FROM \"LimCValue\""), "2");
+    EXPECT_EQ(ClientOne(L"SELECT max(\"Version\") FROM \"Version\""), "12");
+    if (GetParam() == Backend::Postgres)
+        EXPECT_EQ(ClientOne(L"SELECT count(*) FROM pg_tables WHERE tablename LIKE 'kestrim%'"), "0");
+}
+
+TEST_P(BackendTest, CommitsKeepTheFourteenNewestBackups) {
+    const CString project = Project("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(project));
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_TRUE(document.EnsureWorkingCopy());
+        m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"c"}};
+        ASSERT_TRUE(document.CommitChanges(false));
+    }
+    std::vector<unsigned long> expected;
+    for (unsigned long v = 14; v < 28; ++v)
+        expected.push_back(v);
+    if (GetParam() == Backend::Postgres) {
+        EXPECT_EQ(CServerBackup::KeptVersions(*document.Connection()), expected);
+        return;
+    }
+    const CString database = m_database.Database().c_str();
+    for (unsigned long v = 12; v < 28; ++v)
+        EXPECT_EQ(std::filesystem::exists(Narrow(CParamDbFiles::NumberedBackupPath(database, v))), v >= 14) << v;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, BackendTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
