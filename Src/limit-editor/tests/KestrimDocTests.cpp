@@ -381,3 +381,39 @@ TEST_F(DocumentTest, TheVersionsCommandShowsGeneralAndTypeVersions) {
 
 }  // namespace
 }  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// The result database's password is stored sealed only: neither the database nor its backups
+// hold it in the clear.
+TEST_F(DocumentTest, TheResultDatabasePasswordIsNeverStoredInTheClear) {
+    const std::string db = WriteFixture("current");
+    const std::string password = "Zq7-unsealed-secret";
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    document.ResultDbConnectionInfo().Set(L"server", L"results", L"reader", Wide(password));
+    ASSERT_TRUE(document.StoreSettings());
+    Change(document);
+    m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"c"}};
+    ASSERT_TRUE(document.CommitChanges(false));
+    ASSERT_TRUE(document.StoreSettings());
+    EXPECT_NE(One(db, "SELECT count(*) FROM KestrimSeaBase WHERE ResName = 'ResultDbConnection'"), "0");
+    std::string utf16;
+    for (char c : password) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    for (const std::string& file : {db, (m_folder / "Backup" / "12_Params.mdb").string()}) {
+        const std::string bytes = ReadBytes(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        EXPECT_EQ(bytes.find(password), std::string::npos) << file;
+        EXPECT_EQ(bytes.find(utf16), std::string::npos) << file;
+    }
+    CKestrimDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(Narrow(reopened.ResultDbConnectionInfo().Password()), password);
+}
+
+}  // namespace
+}  // namespace kestrimtest
