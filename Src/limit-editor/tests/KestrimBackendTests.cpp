@@ -130,8 +130,9 @@ TEST_P(BackendTest, DiscardedChangesAreUndoneWhenTheDocumentCloses) {
     EXPECT_TRUE(m_boxes.empty());
     EXPECT_EQ(ClientOne(L"SELECT count(*) FROM \"LimCValue\""), "2");
     EXPECT_EQ(ClientOne(L"SELECT max(\"Version\") FROM \"Version\""), "12");
-    if (GetParam() == Backend::Postgres)
+    if (GetParam() == Backend::Postgres) {
         EXPECT_EQ(ClientOne(L"SELECT count(*) FROM pg_tables WHERE tablename LIKE 'kestrim%'"), "0");
+    }
 }
 
 TEST_P(BackendTest, CommitsKeepTheFourteenNewestBackups) {
