@@ -313,9 +313,9 @@ bool CKestrimDoc::EnsureWorkingCopy() {
         return true;
     if (!m_connection)
         return false;
-    StoreSettings();
     CString failure;
     if (OnServer()) {
+        StoreSettings();
         if (!CServerBackup::Make(*m_connection, failure)) {
             ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {m_paramDbPath, failure}));
             return false;
@@ -326,8 +326,16 @@ bool CKestrimDoc::EnsureWorkingCopy() {
         return true;
     }
     const CString backup = CParamDbFiles::BackupPath(m_paramDbPath);
-    // Editing without a backup would make a later discard put back a stale copy, or nothing.
+    // Editing without a backup would make a later discard put back a stale copy, or nothing. A
+    // first copy proves that the backup can be made before the settings are written into the
+    // database; the second holds them.
     if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, backup, failure)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {backup, failure}));
+        return false;
+    }
+    StoreSettings();
+    if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, backup, failure)) {
+        DeleteFileW(backup);
         ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {backup, failure}));
         return false;
     }

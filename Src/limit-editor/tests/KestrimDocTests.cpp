@@ -417,3 +417,58 @@ TEST_F(DocumentTest, TheResultDatabasePasswordIsNeverStoredInTheClear) {
 
 }  // namespace
 }  // namespace kestrimtest
+
+#include "platform/testing/WriteFaults.h"
+
+namespace kestrimtest {
+namespace {
+
+// A full disc: the backup cannot be made, the change is refused and the database is untouched.
+TEST_F(DocumentTest, AFullDiscRefusesTheWorkingCopy) {
+    const std::string fixture = WriteFixture("current", "source.mdb");
+    const auto size = fs::file_size(fixture);
+    platform::testing::SmallDisc disc(size + size / 2);
+    const std::string db = disc.Folder() + "/Params.mdb";
+    fs::copy_file(fixture, db);
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    const std::string before = ReadBytes(db);
+    m_boxes.clear();
+    EXPECT_FALSE(document.EnsureWorkingCopy());
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+    document.OnCloseDocument();
+    EXPECT_EQ(ReadBytes(db), before);
+}
+
+// Killed at any point of putting a backup back, the database is one of the two states, whole.
+TEST_F(DocumentTest, AKillDuringTheMoveLeavesBothFilesWhole) {
+    const std::string first = WriteFixture("current", "first.mdb");
+    const std::string second = WriteFixture("older", "second.mdb");
+    const std::string db = (m_folder / "Params.mdb").string();
+    const std::string backup = db + ".kestrim-bak";
+    fs::copy_file(first, db);
+    const std::string a = ReadBytes(first);
+    const std::string b = ReadBytes(second);
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        platform::testing::KillInMidWrite(
+            [&] {
+                for (int i = 0;; ++i) {
+                    CString failure;
+                    CParamDbFiles::CopyLocked(nullptr, Wide(i % 2 ? first : second), Wide(backup), failure);
+                    CParamDbFiles::MoveDurably(Wide(backup), Wide(db), failure);
+                }
+            },
+            std::chrono::microseconds(20000), seed);
+        const std::string now = ReadBytes(db);
+        EXPECT_TRUE(now == a || now == b) << seed;
+        if (fs::exists(backup)) {
+            const std::string kept = ReadBytes(backup);
+            EXPECT_TRUE(kept == a || kept == b) << seed;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrimtest
