@@ -34,6 +34,23 @@ struct CopyDialogValues {
     int recursive = 1;
 };
 
+// What the create/delete dialog returns: the mode (0 create, 1 delete), the chosen name (the
+// module to delete, or the class name without its first letter), the class, title and bitmap.
+struct CreateDeleteChoice {
+    int mode = 1;
+    CString name;
+    CString className;
+    CString title;
+    int bitmapId = 0;
+};
+
+// What the new-module dialog returns: the class and bitmap of the chosen type and the name.
+struct NewModuleChoice {
+    CString className;
+    CString name;
+    int bitmapId = 0;
+};
+
 // The read-only dialog's answer: the option (0 overwrite, 1 other path, 2 do not save) and its
 // two check boxes.
 struct ReadOnlyChoice {
@@ -93,6 +110,12 @@ public:
     virtual COLORREF PaletteColour(int index) = 0;
     // The copy dialog: true on OK with a name entered.
     virtual bool RunCopyDialog(CopyDialogValues& values) = 0;
+    // The create/delete dialog of a module's sub-modules: true on OK.
+    virtual bool RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) = 0;
+    // The new-module dialog with the types of the project sea: true on OK.
+    virtual bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) = 0;
+    // The duplicate dialog over the pages: the module chosen, null when cancelled.
+    virtual CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) = 0;
     // The alignment dialog of an element; it applies its values to the element itself.
     virtual void RunAlignmentDialog(CGRectangle& element) = 0;
     // The property sheet of a module: opened, or activated when open.

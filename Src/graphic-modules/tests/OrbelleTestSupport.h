@@ -50,6 +50,14 @@ public:
     COLORREF PaletteColour(int index) override { return static_cast<COLORREF>(0x010101 * (index + 1)); }
     // Answers from the scripted names in order; an empty script cancels.
     bool RunCopyDialog(orbelle::CopyDialogValues& values) override;
+    // The create and new-module dialogs answer from their scripts (an empty one cancels); the
+    // duplicate dialog chooses `duplicateChoice` and notes the pages it was given.
+    bool RunCreateDeleteDialog(CGraphMod&, orbelle::CreateDeleteChoice& choice) override;
+    bool RunNewModuleDialog(CGraphMod&, orbelle::NewModuleChoice& choice) override;
+    CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) override {
+        duplicatePages = pages;
+        return duplicateChoice;
+    }
     void RunAlignmentDialog(CGRectangle&) override {}
     void ShowPropertySheet(CGraphMod&) override {}
     void RefreshPropertySheet(CGraphMod&) override {}
@@ -67,6 +75,10 @@ public:
     std::deque<CopyAnswer> copyAnswers;
     std::vector<orbelle::CopyDialogValues> copyQuestions;
     std::deque<orbelle::ReadOnlyChoice> readOnlyAnswers;
+    std::deque<orbelle::CreateDeleteChoice> createDeleteAnswers;
+    std::deque<orbelle::NewModuleChoice> newModuleAnswers;
+    CGraphMod* duplicateChoice = nullptr;
+    std::vector<CGOutputWndContainer*> duplicatePages;
     int readOnlyQuestions = 0;
 
     // What drawing left: lines with their colour, dotted lines, texts drawn (not measured).

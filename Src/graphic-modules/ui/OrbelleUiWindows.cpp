@@ -6,6 +6,7 @@
 #include "graphic-modules/ui/AusrichtenDialog.h"
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/PlainPageView.h"
 
@@ -178,6 +179,21 @@ COLORREF OrbelleUiWindows::PaletteColour(int index) { return Farbtabellen::Jorve
 bool OrbelleUiWindows::RunCopyDialog(CopyDialogValues& values) {
     CCloneGraphmodDialog dialog(values);
     return dialog.DoModal() == IDOK;
+}
+
+bool OrbelleUiWindows::RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) {
+    CNewGraphModDlg dialog(parent, choice);
+    return dialog.DoModal() == IDOK;
+}
+
+bool OrbelleUiWindows::RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) {
+    CNewGraphModDlg2 dialog(parent, choice);
+    return dialog.DoModal() == IDOK;
+}
+
+CGraphMod* OrbelleUiWindows::RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) {
+    CGraphmodUebernehmenDialog dialog(pages);
+    return dialog.DoModal() == IDOK ? dialog.chosen : nullptr;
 }
 
 void OrbelleUiWindows::RunAlignmentDialog(CGRectangle& element) {

@@ -46,6 +46,9 @@ public:
 
     COLORREF PaletteColour(int index) override;
     bool RunCopyDialog(CopyDialogValues& values) override;
+    bool RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) override;
+    bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) override;
+    CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) override;
     void RunAlignmentDialog(CGRectangle& element) override;
     void ShowPropertySheet(CGraphMod& module) override;
     void RefreshPropertySheet(CGraphMod& module) override;
