@@ -1,0 +1,445 @@
+#include "graphic-modules/GSigCurvePlot.h"
+
+#include "graphic-modules/GTextBox.h"
+#include "graphic-modules/SettingsLookup.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Sibrant/SigCurve.h"
+#include "Sibrant/SigCurveArray.h"
+#include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigPairs.h"
+#include "Sibrant/SigPairsList.h"
+
+#include <cmath>
+
+IMPLEMENT_DYNCREATE(CGSigCurvePlot, CGScaleGrid)
+
+namespace {
+
+constexpr wchar_t kPlotStyleKey[] = L"_CGSigCurvePlot_PlotStyle";
+constexpr wchar_t kLegendKey[] = L"_CGSigCurvePlot_Legende";
+constexpr wchar_t kLegend2Key[] = L"_CGSigCurvePlot_Legende2";
+// The "Autoscale" entry of the context menu.
+constexpr unsigned int kAutoscaleMenuText = 11;
+
+bool SlotInRange(int slot) { return slot >= 0 && slot < CGSigCurvePlot::kSlots; }
+
+}  // namespace
+
+CGSigCurvePlot::CGSigCurvePlot() {
+    SetSpecialMenuTextIDS(kAutoscaleMenuText);
+    SetZweidimensional(1);
+    ResetFieldOfCurveLists();
+}
+
+CGSigCurvePlot::~CGSigCurvePlot() = default;
+
+void CGSigCurvePlot::ResetFieldOfCurveLists() {
+    for (size_t i = 0; i < kSlots; ++i) {
+        m_curves[i].clear();
+        m_markers[i].clear();
+        m_specialPoints[i] = nullptr;
+        m_used[i] = false;
+    }
+    RemoveAllMarks();
+    m_lowerArea = nullptr;
+    m_upperArea = nullptr;
+    m_used[0] = true;
+}
+
+void CGSigCurvePlot::Create(CString const& name, CModule* parent) {
+    CGScaleGrid::Create(name, parent);
+    EnableAutoscaleCheckboxes(true);
+    LookupParams(lookup::read);
+    ReadLineWidths();
+}
+
+void CGSigCurvePlot::ReadLineWidths() {
+    m_colourCount = 0;
+    LookupColorTable(m_colours, m_thickness, m_colourCount);
+    LookupLinewidthValues(TheProjectSea(), m_lineWidths, &m_pointLimit, lookup::readonly);
+}
+
+CGTextBox* CGSigCurvePlot::FindTextBox(CString const& name) {
+    if (name.IsEmpty() || name == L"-")
+        return nullptr;
+    CGraphMod* top = TopGraphModule() != nullptr ? TopGraphModule() : this;
+    return dynamic_cast<CGTextBox*>(top->FindModuleByName(name));
+}
+
+void CGSigCurvePlot::PostCreate() {
+    CGScaleGrid::PostCreate();
+    m_titleBox = FindTextBox(m_titleBoxName);
+    m_legendBox = FindTextBox(m_legendBoxName);
+    m_cursorBox = FindTextBox(m_cursorBoxName);
+}
+
+void CGSigCurvePlot::Save() {
+    CGScaleGrid::Save();
+    LookupParams(lookup::write);
+}
+
+void CGSigCurvePlot::RemoveParams() {
+    CGScaleGrid::RemoveParams();
+    CResourceSea* sea = TheSea();
+    if (sea == nullptr)
+        return;
+    for (wchar_t const* suffix :
+         {L"_CGSigCurvePlot_PenWidth", L"_CGSigCurvePlot_2ndPenWidth", kPlotStyleKey, kLegendKey, kLegend2Key})
+        sea->Delete(Key(suffix));
+}
+
+void CGSigCurvePlot::LoadSettings(CResourceSea* sea) {
+    LookupParams(lookup::read);
+    CGScaleGrid::LoadSettings(sea);
+}
+
+CGraphMod* CGSigCurvePlot::Verified(CGraphMod* box, CGraphMod* searcher) {
+    if (box == nullptr || searcher == nullptr)
+        return nullptr;
+    return searcher->VerifyGraphMod(0, box, 1) != 0 ? box : nullptr;
+}
+
+void CGSigCurvePlot::CutBoxName(CString& name, wchar_t const* key) {
+    if (name.GetLength() <= kBoxNameLength)
+        return;
+    if (CResourceSea* sea = TheSea())
+        orbelle::ReportEntry(*sea, key, L"box name cut to 119 characters");
+    name = name.Left(kBoxNameLength);
+}
+
+void CGSigCurvePlot::LookupParams(int mode) {
+    CResourceSea* sea = TheSea();
+    if (sea == nullptr)
+        return;
+    if (mode == lookup::write) {
+        auto* parent = dynamic_cast<CGraphMod*>(ContainerModule());
+        m_titleBox = Verified(m_titleBox, this);
+        m_legendBox = Verified(m_legendBox, parent != nullptr ? parent : this);
+        m_cursorBox = Verified(m_cursorBox, parent != nullptr ? parent : this);
+        m_titleBoxName = m_titleBox != nullptr ? m_titleBox->Name() : CString(L"-");
+        m_legendBoxName = m_legendBox != nullptr ? m_legendBox->Name() : CString(L"-");
+        m_cursorBoxName = m_cursorBox != nullptr ? m_cursorBox->Name() : CString(L"-");
+    }
+    int plotStyle = m_plotStyle, pointStyle = m_pointStyle;
+    float pointSize = m_pointSize;
+    CString const styleKey = Key(kPlotStyleKey);
+    orbelle::LookupSettings(sea, mode, styleKey, L"%d %d %f", &plotStyle, &pointStyle, &pointSize);
+    int titleOn = m_titleOn, legendOn = m_legendOn;
+    CString titleName = m_titleBoxName, legendName = m_legendBoxName;
+    CString const legendKey = Key(kLegendKey);
+    orbelle::LookupSettings(sea, mode, legendKey, L"%d %d %s %s", &titleOn, &legendOn, &titleName, &legendName);
+    int condensed = m_condensed, cursorReadout = m_cursorReadout;
+    float reserved = 0.0F;
+    CString cursorName = m_cursorBoxName;
+    CString const legend2Key = Key(kLegend2Key);
+    orbelle::LookupSettings(sea, mode, legend2Key, L"%d %d %f %s", &condensed, &cursorReadout, &reserved, &cursorName);
+    if (mode == lookup::write)
+        return;
+    if (plotStyle < 0 || plotStyle > 3 || pointStyle < 0 || pointStyle > 2 || !(pointSize >= 0.0F) ||
+        pointSize > 100.0F) {
+        orbelle::ReportEntry(*sea, styleKey, L"plot style, point style or point size out of range: not taken");
+    } else {
+        m_plotStyle = plotStyle;
+        m_pointStyle = pointStyle;
+        m_pointSize = pointSize;
+    }
+    m_titleOn = titleOn != 0 ? 1 : 0;
+    m_legendOn = legendOn != 0 ? 1 : 0;
+    m_condensed = condensed != 0 ? 1 : 0;
+    m_cursorReadout = cursorReadout != 0 ? 1 : 0;
+    CutBoxName(titleName, legendKey);
+    CutBoxName(legendName, legendKey);
+    CutBoxName(cursorName, legend2Key);
+    m_titleBoxName = titleName;
+    m_legendBoxName = legendName;
+    m_cursorBoxName = cursorName;
+}
+
+long CGSigCurvePlot::ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) {
+    if (command == nullptr)
+        return 0;
+    if (command->Is(L"EnterCurve")) {
+        EnterCurve(static_cast<CSignal*>(command->pointerArgument), command->intArgument);
+        return 0;
+    }
+    if (command->Is(L"TafelWischen")) {
+        ResetContent(-1);
+        CGScaleGrid::ProcessGMCommand(command, text);
+        return 0;
+    }
+    if (command->Is(L"SetPlotLineWidths")) {
+        ReadLineWidths();
+        return 0;
+    }
+    return CGScaleGrid::ProcessGMCommand(command, text);
+}
+
+void CGSigCurvePlot::DrawMe(CDC* dc) {
+    DoAutomaticScale();
+    CGScaleGrid::DrawMe(dc);
+}
+
+// ---- Source slots ----
+
+int CGSigCurvePlot::RegisterSource() {
+    for (size_t i = 1; i < kSlots; ++i)
+        if (!m_used[i]) {
+            m_used[i] = true;
+            return static_cast<int>(i);
+        }
+    return 0;
+}
+
+void CGSigCurvePlot::CancelSource(int& slot) {
+    if (slot == 0 || slot >= kSlots)
+        return;
+    int const first = slot < 0 ? 1 : slot;
+    int const last = slot < 0 ? kSlots - 1 : slot;
+    for (int s = first; s <= last; ++s) {
+        RemoveMarkers(s);
+        m_curves[static_cast<size_t>(s)].clear();
+        m_used[static_cast<size_t>(s)] = false;
+    }
+    slot = 0;
+    InvalidateXBounds();
+    InvalidateYBounds();
+    PerformAutoscale();
+}
+
+void CGSigCurvePlot::ResetContent(int slot) {
+    if (slot >= kSlots)
+        return;
+    int const first = slot < 0 ? 0 : slot;
+    int const last = slot < 0 ? kSlots - 1 : slot;
+    for (int s = first; s <= last; ++s) {
+        if (!SlotUsed(s))
+            continue;
+        m_curves[static_cast<size_t>(s)].clear();
+        RemoveMarkers(s);
+    }
+    LegendeAktualisieren();
+    InvalidateXBounds();
+    InvalidateYBounds();
+    PerformAutoscale();
+}
+
+void CGSigCurvePlot::EnterCurve(CSignal* curve, int slot) {
+    if (curve == nullptr || !SlotUsed(slot))
+        return;
+    m_curves[static_cast<size_t>(slot)].push_back(curve);
+    PerformAutoscale();
+    LegendeAktualisieren();
+}
+
+void CGSigCurvePlot::EnterCurveDirect(CSignal* curve, int slot) {
+    if (curve != nullptr && SlotInRange(slot))
+        m_curves[static_cast<size_t>(slot)].push_back(curve);
+}
+
+void CGSigCurvePlot::EnterCurveArray(CSigCurveArray* curves, int slot) {
+    if (curves == nullptr || curves->ALen() == 0 || !SlotUsed(slot))
+        return;
+    for (unsigned i = 0; i < curves->ALen(); ++i)
+        if (CSigCurve* curve = curves->Kurve(i))
+            m_curves[static_cast<size_t>(slot)].push_back(curve);
+    PerformAutoscale();
+    LegendeAktualisieren();
+}
+
+void CGSigCurvePlot::EnterCurveList(CSigPairsList* list, int slot) {
+    if (list == nullptr || list->IsEmpty() || !SlotUsed(slot))
+        return;
+    for (POSITION position = list->GetHeadPosition(); position != nullptr;)
+        if (auto* pairs = dynamic_cast<CSigPairs*>(list->GetNext(position)))
+            m_curves[static_cast<size_t>(slot)].push_back(pairs);
+    PerformAutoscale();
+    LegendeAktualisieren();
+}
+
+void CGSigCurvePlot::EnterAreaCurves(CSigCurve* lower, CSigCurve* upper) {
+    m_lowerArea = lower;
+    m_upperArea = upper;
+}
+
+void CGSigCurvePlot::EnterSpecialPoints(CSigPairs* points, int slot) {
+    if (points == nullptr || points->XLen() == 0 || !SlotUsed(slot))
+        return;
+    m_specialPoints[static_cast<size_t>(slot)] = points;
+}
+
+void CGSigCurvePlot::EnterMarker(int slot, double x, CString const& text, int colourIndex) {
+    EnterOrderMarker(slot, x, 0.0, text, colourIndex);
+}
+
+void CGSigCurvePlot::EnterOrderMarker(int slot, double x, double limit, CString const& text, int colourIndex) {
+    if (!SlotUsed(slot) || !std::isfinite(x) || !std::isfinite(limit))
+        return;
+    if (CUserLabel* marker = SetNewMark(x, text, ColourForIndex(colourIndex), limit))
+        m_markers[static_cast<size_t>(slot)].push_back(marker);
+}
+
+void CGSigCurvePlot::RemoveMarkers(int slot) {
+    if (!SlotUsed(slot))
+        return;
+    // The grid gives removed markers out again: the list lets go of them too.
+    for (CUserLabel* marker : m_markers[static_cast<size_t>(slot)])
+        RemoveMark(marker);
+    m_markers[static_cast<size_t>(slot)].clear();
+}
+
+void CGSigCurvePlot::DrawLast(int& slot) {
+    if (slot < 1 || slot >= kSlots)
+        return;
+    int highest = 0;
+    for (int s = kSlots - 1; s >= 1; --s)
+        if (m_used[static_cast<size_t>(s)]) {
+            highest = s;
+            break;
+        }
+    int const target = highest + 1;
+    if (target >= kSlots || target == slot)
+        return;
+    auto const from = static_cast<size_t>(slot);
+    auto const to = static_cast<size_t>(target);
+    m_used[from] = false;
+    m_curves[to].insert(m_curves[to].end(), m_curves[from].begin(), m_curves[from].end());
+    m_markers[to].insert(m_markers[to].end(), m_markers[from].begin(), m_markers[from].end());
+    m_curves[from].clear();
+    m_markers[from].clear();
+    slot = target;
+    m_used[to] = true;
+}
+
+std::vector<CSignal*> CGSigCurvePlot::GetMergedCurveList() {
+    std::vector<CSignal*> merged;
+    for (size_t s = 0; s < kSlots; ++s)
+        if (m_used[s])
+            merged.insert(merged.end(), m_curves[s].begin(), m_curves[s].end());
+    m_mergedCount = static_cast<int>(merged.size());
+    return merged;
+}
+
+// ---- Colours, widths, scaling ----
+
+COLORREF CGSigCurvePlot::ColourForIndex(int index) const {
+    if (m_colourCount <= 0)
+        return 0;
+    return index >= 0 && index < m_colourCount ? m_colours[index] : m_colours[0];
+}
+
+float CGSigCurvePlot::LineWidth(int thicknessClass) const {
+    // Classes from 1 on wrap round the three widths; lower ones are thin.
+    int const number = thicknessClass < 1 ? 0 : (thicknessClass - 1) % 3;
+    return m_lineWidths[number];
+}
+
+COLORREF CGSigCurvePlot::GetCurveColor(CSignal const* signal, float& width) const {
+    int const index = signal != nullptr && (signal->IsSigCurveAny() || signal->IsSigPairs()) ? signal->Color() : 0;
+    if (m_colourCount <= 0) {
+        width = LineWidth(1);
+        return 0;
+    }
+    // A negative index counts from the end of the table.
+    int const entry = ((index % m_colourCount) + m_colourCount) % m_colourCount;
+    width = LineWidth(m_thickness[entry]);
+    return m_colours[entry];
+}
+
+namespace {
+
+template <typename Range>
+bool FindRange(std::vector<CSignal*> const& signals, double& lo, double& hi, Range range) {
+    bool asked = false;
+    for (CSignal* signal : signals) {
+        if (signal->XLen() == 0)
+            continue;
+        float a = 0.0F, b = 0.0F;
+        range(*signal, a, b);
+        if (!std::isfinite(a) || !std::isfinite(b))
+            continue;
+        if (!asked) {
+            lo = a;
+            hi = b;
+            asked = true;
+            continue;
+        }
+        lo = std::min<double>(lo, a);
+        hi = std::max<double>(hi, b);
+    }
+    return asked && hi > lo;
+}
+
+}  // namespace
+
+bool CGSigCurvePlot::FindeXBereich(double& lo, double& hi) {
+    return FindRange(GetMergedCurveList(), lo, hi,
+                     [](CSignal const& signal, float& a, float& b) { signal.GetXRange(a, b); });
+}
+
+bool CGSigCurvePlot::FindeYBereich(double& lo, double& hi) {
+    return FindRange(GetMergedCurveList(), lo, hi,
+                     [](CSignal const& signal, float& a, float& b) { signal.GetYRange(a, b); });
+}
+
+void CGSigCurvePlot::DoAutomaticScale() {
+    if (!m_autoscaleRequest)
+        return;
+    double lo = 0.0, hi = 0.0;
+    if (FindeXBereich(lo, hi))
+        SetXBounds(lo, hi);
+    if (FindeYBereich(lo, hi))
+        SetYBounds(lo, hi);
+}
+
+// ---- Title and legend ----
+
+void CGSigCurvePlot::SetPlotTitle(CString title, bool force) {
+    if (m_titleOn == 0 && !force)
+        return;
+    m_titleBox = Verified(m_titleBox, this);
+    if (m_titleBox == nullptr)
+        return;
+    CGraphModCommand command(L"SetTextStr", 1);
+    command.pointerArgument = const_cast<wchar_t*>(title.GetString());
+    command.intArgument = 1;
+    m_titleBox->ProcessGMCommand(&command, nullptr);
+}
+
+void CGSigCurvePlot::SetLegendenBox(CGTextBox* box) { m_legendBox = box; }
+
+void CGSigCurvePlot::SetCursorBox(CGTextBox* box) {
+    if (m_cursorBox != nullptr && Verified(m_cursorBox, this) == nullptr)
+        m_cursorReadout = 0;
+    m_cursorBox = box;
+}
+
+void CGSigCurvePlot::LegendeAktualisieren() {
+    m_legendBox = Verified(m_legendBox, this);
+    if (m_legendOn == 0 || m_legendBox == nullptr)
+        return;
+    CString legend;
+    CString previousText;
+    int previousColour = 0;
+    bool first = true;
+    for (size_t s = 0; s < kSlots; ++s) {
+        if (!m_used[s])
+            continue;
+        for (CSignal* signal : m_curves[s]) {
+            bool const extended = dynamic_cast<CSigCurveExt*>(signal) != nullptr || signal->IsSigPairs();
+            CString const name = extended && !signal->ExtName().IsEmpty() ? signal->ExtName() : CString(signal->Name());
+            CString entry;
+            entry.Format(L"%s\r\n", name.GetString());
+            if (m_condensed != 0 && !first && entry == previousText && signal->Color() == previousColour)
+                continue;
+            first = false;
+            previousText = entry;
+            previousColour = signal->Color();
+            legend += entry;
+        }
+    }
+    CGraphModCommand command(L"SetTextStr", 1);
+    command.pointerArgument = const_cast<wchar_t*>(legend.GetString());
+    m_legendBox->ProcessGMCommand(&command, nullptr);
+    m_legendBox->Invalidate(1);
+}

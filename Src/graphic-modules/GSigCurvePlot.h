@@ -1,0 +1,156 @@
+#pragma once
+// CGSigCurvePlot, the scale grid that shows the curves, pair lists and markers of its data
+// sources. A source registers one of 64 slots (slot 0 is always in use, for callers that do not
+// register), enters pointers to curves it keeps owning and cancels or resets its slot before it
+// frees them: the plot never copies or deletes a curve. The plot scales itself from the curves
+// of the used slots, colours them from the layout's curve colour table and fills a title box
+// and a legend box of its page. Main thread only.
+
+#include "graphic-modules/GScaleGrid.h"
+
+#include <array>
+#include <vector>
+
+class CSignal;
+class CSigCurve;
+class CSigPairs;
+class CSigCurveArray;
+class CSigPairsList;
+class CGTextBox;
+
+class ORBELLE_EXPORT CGSigCurvePlot : public CGScaleGrid {
+    DECLARE_DYNCREATE(CGSigCurvePlot)
+public:
+    static constexpr int kSlots = 64;
+    // Box names are kept in fields of 120 characters.
+    static constexpr int kBoxNameLength = 119;
+    static constexpr unsigned int kDataSourceKind = 0x80002008;
+
+    CGSigCurvePlot();
+    ~CGSigCurvePlot() override;
+
+    void Create(CString const& name, CModule* parent) override;
+    void PostCreate() override;
+    CString ModuleName() const override { return L"CGSigCurvePlot"; }
+    unsigned int SupportedDataSource() const override { return kDataSourceKind; }
+    void Save() override;
+    void RemoveParams() override;
+    void LoadSettings(CResourceSea* sea) override;
+    long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
+    using CGraphMod::ProcessGMCommand;
+    void DrawMe(CDC* dc) override;
+
+    // ---- Source slots ----
+    // The first free slot of 1..63, now used; 0 when all are used.
+    int RegisterSource();
+    // Frees a slot (a negative number: 1..63) and sets it to 0; slot 0 stays.
+    void CancelSource(int& slot);
+    // Empties one slot, or all for a negative number; the slots stay used.
+    void ResetContent(int slot);
+    void EnterCurve(CSignal* curve, int slot);
+    // Appends without checking that the slot is used, without scaling or legend.
+    void EnterCurveDirect(CSignal* curve, int slot);
+    void EnterCurveArray(CSigCurveArray* curves, int slot);
+    void EnterCurveList(CSigPairsList* list, int slot);
+    void EnterAreaCurves(CSigCurve* lower, CSigCurve* upper);
+    void EnterSpecialPoints(CSigPairs* points, int slot);
+    void EnterMarker(int slot, double x, CString const& text, int colourIndex);
+    // Markers at the multiples of x up to the limit.
+    void EnterOrderMarker(int slot, double x, double limit, CString const& text, int colourIndex);
+    // Takes the slot's markers off the grid; its list keeps them.
+    void RemoveMarkers(int slot);
+    // Moves a slot's curves and markers behind every used slot; the slot names the new one.
+    void DrawLast(int& slot);
+    bool SlotUsed(int slot) const { return slot >= 0 && slot < kSlots && m_used[static_cast<size_t>(slot)]; }
+    std::vector<CSignal*> const& SlotCurves(int slot) const { return m_curves.at(static_cast<size_t>(slot)); }
+    std::vector<CUserLabel*> const& SlotMarkers(int slot) const { return m_markers.at(static_cast<size_t>(slot)); }
+    CSigPairs* SpecialPoints(int slot) const { return m_specialPoints.at(static_cast<size_t>(slot)); }
+    CSigCurve* LowerAreaCurve() const { return m_lowerArea; }
+    CSigCurve* UpperAreaCurve() const { return m_upperArea; }
+    // The curves of the used slots in slot order, each slot's in entry order.
+    std::vector<CSignal*> GetMergedCurveList();
+    int MergedCurveCount() const { return m_mergedCount; }
+
+    // ---- Colours, widths, scaling ----
+    // Entry `index` of the colour table; outside it, entry 0 (0 without a table).
+    COLORREF ColourForIndex(int index) const;
+    // The colour of a curve by its colour index, and its line width in layout units.
+    COLORREF GetCurveColor(CSignal const* signal, float& width) const;
+    int ColourCount() const { return m_colourCount; }
+    int PointLimit() const { return m_pointLimit; }
+    void PerformAutoscale() { m_autoscaleRequest = true; }
+    bool AutoscaleRequested() const { return m_autoscaleRequest; }
+    // The smallest lower and largest upper end of the curves' ranges; false without a curve or
+    // a range that is empty or not finite.
+    bool FindeXBereich(double& lo, double& hi);
+    bool FindeYBereich(double& lo, double& hi);
+    void SigCurveExtUpdate() { UpdateGraphMod(this); }
+
+    // ---- Title and legend ----
+    void SetPlotTitle(CString title, bool force);
+    void LegendeAktualisieren();
+    void SetLegendenBox(CGTextBox* box);
+    // A cursor box gone before it is replaced switches the cursor readout off.
+    void SetCursorBox(CGTextBox* box);
+    int CursorReadout() const { return m_cursorReadout; }
+    CGraphMod* TitleBox() const { return m_titleBox; }
+    CGraphMod* LegendBox() const { return m_legendBox; }
+    CGraphMod* CursorBox() const { return m_cursorBox; }
+
+    void LookupParams(int mode);
+    void ReadLineWidths();
+
+    int PlotStyle() const { return m_plotStyle; }
+    int PointStyle() const { return m_pointStyle; }
+    float PointSize() const { return m_pointSize; }
+    int TitleSwitch() const { return m_titleOn; }
+    int LegendSwitch() const { return m_legendOn; }
+    int CondensedSwitch() const { return m_condensed; }
+    void SetLegendSwitches(int title, int legend, int condensed) {
+        m_titleOn = title;
+        m_legendOn = legend;
+        m_condensed = condensed;
+    }
+    CString const& TitleBoxName() const { return m_titleBoxName; }
+    CString const& LegendBoxName() const { return m_legendBoxName; }
+    CString const& CursorBoxName() const { return m_cursorBoxName; }
+    float LineWidth(int thicknessClass) const;
+
+protected:
+    void DoAutomaticScale();
+    void ResetFieldOfCurveLists();
+
+private:
+    // Whether the box still exists below the module that searches for it.
+    CGraphMod* Verified(CGraphMod* box, CGraphMod* searcher);
+    // A box name read from the settings, cut to its field with a report.
+    void CutBoxName(CString& name, wchar_t const* key);
+    CGTextBox* FindTextBox(CString const& name);
+
+    std::array<std::vector<CSignal*>, kSlots> m_curves;
+    std::array<std::vector<CUserLabel*>, kSlots> m_markers;
+    std::array<bool, kSlots> m_used{};
+    std::array<CSigPairs*, kSlots> m_specialPoints{};
+    CGraphMod* m_titleBox = nullptr;
+    CGraphMod* m_legendBox = nullptr;
+    CGraphMod* m_cursorBox = nullptr;
+    int m_mergedCount = 0;
+    COLORREF m_colours[kSlots] = {};
+    int m_thickness[kSlots] = {};
+    int m_colourCount = 0;
+    int m_pointLimit = 4100;
+    CSigCurve* m_lowerArea = nullptr;
+    CSigCurve* m_upperArea = nullptr;
+    bool m_autoscaleRequest = false;
+    int m_plotStyle = 0;
+    int m_pointStyle = 0;
+    float m_lineWidths[3] = {0.03F, 0.07F, 0.15F};
+    float m_pointSize = 0.15F;
+    CString m_titleBoxName = L"-";
+    CString m_legendBoxName = L"-";
+    CString m_cursorBoxName = L"-";
+    int m_titleOn = 1;
+    int m_legendOn = 0;
+    int m_condensed = 1;
+    int m_cursorReadout = 0;
+};
