@@ -10,7 +10,11 @@
 #include "Sibrant/SigPairs.h"
 #include "Sibrant/SigPairsList.h"
 
+#include "graphic-modules/OrbelleWindows.h"
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 IMPLEMENT_DYNCREATE(CGSigCurvePlot, CGScaleGrid)
 
@@ -175,9 +179,371 @@ long CGSigCurvePlot::ProcessGMCommand(CGraphModCommand* command, wchar_t const* 
     return CGScaleGrid::ProcessGMCommand(command, text);
 }
 
+// ---- Drawing ----
+
+namespace {
+
+class SavedContext {
+public:
+    SavedContext(orbelle::OrbelleWindows& windows, CDC* dc)
+        : m_windows(windows), m_dc(dc), m_saved(windows.SaveDC(dc)) {}
+    ~SavedContext() { m_windows.RestoreDC(m_dc, m_saved); }
+    SavedContext(SavedContext const&) = delete;
+    SavedContext& operator=(SavedContext const&) = delete;
+
+private:
+    orbelle::OrbelleWindows& m_windows;
+    CDC* m_dc;
+    int m_saved;
+};
+
+// The runs of finite points: a sample that is not a number or infinite breaks the line.
+template <typename Point>
+void ForFiniteRuns(int from, int to, Point point, std::function<void(std::vector<CPoint> const&)> const& run) {
+    std::vector<CPoint> points;
+    points.reserve(static_cast<std::size_t>(to - from + 1));
+    for (int i = from; i <= to; ++i) {
+        CPoint p;
+        if (point(i, p)) {
+            points.push_back(p);
+        } else if (!points.empty()) {
+            run(points);
+            points.clear();
+        }
+    }
+    if (!points.empty())
+        run(points);
+}
+
+}  // namespace
+
+bool CGSigCurvePlot::DrawPreparation(CSigCurve const& curve, int& i0, int& i1, double& step) {
+    long long const count = curve.DLen();
+    if (count == 0)
+        return false;
+    long long first = 0, last = count - 1;
+    if (auto const* ext = dynamic_cast<CSigCurveExt const*>(&curve)) {
+        // A window beyond the samples is cut to them.
+        first = std::max<long long>(first, ext->IMin());
+        last = std::min<long long>(last, ext->IMax());
+    }
+    double const factor = curve.ScaleFactor() == 0.0F ? 1.0 : std::fabs(curve.ScaleFactor());
+    double xmin = 0, xmax = 0, xstep = 0, ymin = 0, ymax = 0, ystep = 0;
+    GetXYScaling(xmin, xmax, xstep, ymin, ymax, ystep);
+    first = std::max<long long>(first, static_cast<long long>(curve.GetIndexA(static_cast<float>(xmin / factor))) - 1);
+    last = std::min<long long>(last, static_cast<long long>(curve.GetIndexA(static_cast<float>(xmax / factor))) + 1);
+    if (first >= last)
+        return false;
+    step = static_cast<double>(curve.XDelta()) * factor;
+    if (!(step > 0.0) || !std::isfinite(step))
+        return false;
+    i0 = static_cast<int>(first);
+    i1 = static_cast<int>(last);
+    return true;
+}
+
+int CGSigCurvePlot::PenWidth(CSignal const& signal, std::size_t points, COLORREF& colour) {
+    float width = 0.0F;
+    colour = GetCurveColor(&signal, width);
+    return points > static_cast<std::size_t>(std::max(m_pointLimit, 0)) ? 0 : P(width);
+}
+
+CPoint CGSigCurvePlot::AreaPoint(double x, double y) {
+    CGScaleGrid* area = m_area != nullptr ? m_area : this;
+    if (area != this) {
+        if (IsYDisabled())
+            x = m_ax * x + m_bx;
+        if (IsXDisabled())
+            y = m_ay * y + m_by;
+    }
+    return area->ScalePoint(x, y, true);
+}
+
+void CGSigCurvePlot::ClipToRange(CDC* dc) {
+    double xmin = 0, xmax = 0, xstep = 0, ymin = 0, ymax = 0, ystep = 0;
+    CGScaleGrid* area = m_area != nullptr ? m_area : this;
+    area->GetXYScaling(xmin, xmax, xstep, ymin, ymax, ystep);
+    CRect rect(area->ScalePoint(xmin, ymin, true), area->ScalePoint(xmax, ymax, true));
+    rect.NormalizeRect();
+    orbelle::GetOrbelleWindows()->IntersectClipRect(dc, rect);
+}
+
+void CGSigCurvePlot::DrawXYPlot(CDC* dc, CSigCurve const& curve) {
+    int i0 = 0, i1 = 0;
+    double step = 0.0;
+    if (!DrawPreparation(curve, i0, i1, step))
+        return;
+    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
+    COLORREF colour = 0;
+    int const pen = PenWidth(curve, static_cast<std::size_t>(i1 - i0 + 1), colour);
+    SavedContext const saved(windows, dc);
+    ClipToRange(dc);
+    float const* values = curve.FData();
+    double const x0 = curve.XMin();
+    ForFiniteRuns(
+        i0, i1,
+        [&](int i, CPoint& p) {
+            if (!std::isfinite(values[i]))
+                return false;
+            p = AreaPoint(x0 + i * step, values[i]);
+            return true;
+        },
+        [&](std::vector<CPoint> const& points) { windows.Polyline(dc, points, pen, colour); });
+}
+
+void CGSigCurvePlot::DrawXatPoint(CDC* dc, CPoint point, int penWidth, COLORREF colour) {
+    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
+    int const h = P(m_pointSize / 2.0F);
+    CRect const square(point.x - h, point.y - h, point.x + h, point.y + h);
+    if (m_pointStyle == 0) {
+        windows.Lines(dc,
+                      {{square.TopLeft(), square.BottomRight()},
+                       {CPoint(square.right, square.top), CPoint(square.left, square.bottom)}},
+                      penWidth, colour);
+    } else if (m_pointStyle == 1) {
+        windows.EllipseOutline(dc, square, penWidth, colour);
+    } else if (m_pointStyle == 2) {
+        windows.Polyline(dc,
+                         {square.TopLeft(), CPoint(square.right, square.top), square.BottomRight(),
+                          CPoint(square.left, square.bottom), square.TopLeft()},
+                         penWidth, colour);
+    }
+}
+
+void CGSigCurvePlot::DrawCurvePoints(CDC* dc, CSigCurve const& curve) {
+    int i0 = 0, i1 = 0;
+    double step = 0.0;
+    if (!DrawPreparation(curve, i0, i1, step))
+        return;
+    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
+    COLORREF colour = 0;
+    int const pen = PenWidth(curve, static_cast<std::size_t>(i1 - i0 + 1), colour);
+    SavedContext const saved(windows, dc);
+    ClipToRange(dc);
+    float const* values = curve.FData();
+    for (int i = i0; i <= i1; ++i)
+        if (std::isfinite(values[i]))
+            DrawXatPoint(dc, ScalePoint(curve.XMin() + i * step, values[i], true), pen, colour);
+}
+
+void CGSigCurvePlot::DrawXYPairs(CDC* dc, CSigPairs const& pairs, bool asLine, bool allPoints) {
+    // No more pairs than the samples hold.
+    int const count = static_cast<int>(std::min(pairs.NPaare(), pairs.DLen() / 2));
+    if (count == 0)
+        return;
+    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
+    COLORREF colour = 0;
+    int const pen = PenWidth(pairs, static_cast<std::size_t>(count), colour);
+    int from = 0, to = count - 1;
+    if (count > 1 && pairs.NummerOH() != 0 && !allPoints) {
+        if (pairs.NummerOH() >= count || pairs.NummerOH() < 1)
+            return;
+        from = pairs.NummerOH() - 1;
+        to = pairs.NummerOH();
+    }
+    SavedContext const saved(windows, dc);
+    ClipToRange(dc);
+    auto point = [&](int i, CPoint& p) {
+        double const x = pairs.Punkt(static_cast<unsigned>(i)), y = pairs.Wert(static_cast<unsigned>(i));
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        p = AreaPoint(x, y);
+        return true;
+    };
+    if (count == 1 || !asLine) {
+        for (int i = from; i <= to; ++i) {
+            CPoint p;
+            if (point(i, p))
+                DrawXatPoint(dc, p, pen, colour);
+        }
+        return;
+    }
+    ForFiniteRuns(from, to, point, [&](std::vector<CPoint> const& points) {
+        if (points.size() == 1)
+            DrawXatPoint(dc, points[0], pen, colour);
+        else
+            windows.Polyline(dc, points, pen, colour);
+    });
+}
+
+void CGSigCurvePlot::DrawBarAtPoint(CDC* dc, CPoint point, int base, int width, int offset, int penWidth,
+                                    COLORREF colour) {
+    CRect bar(point.x, point.y, point.x + width, base);
+    bar.NormalizeRect();
+    bar.OffsetRect(offset - width / 2, 0);
+    orbelle::GetOrbelleWindows()->FilledRectangle(dc, bar, penWidth, colour, colour);
+}
+
+void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigCurve const& curve, int k) {
+    int i0 = 0, i1 = 0;
+    double step = 0.0;
+    if (!DrawPreparation(curve, i0, i1, step))
+        return;
+    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
+    COLORREF colour = 0;
+    int const pen = PenWidth(curve, static_cast<std::size_t>(i1 - i0 + 1), colour);
+    SavedContext const saved(windows, dc);
+    ClipToRange(dc);
+    CPoint const p0 = ScalePoint(0.0, 0.0, true);
+    CPoint const p1 = ScalePoint(step, 0.0, true);
+    int const d = p1.x - p0.x;
+    int const w = d / 2;
+    int const n = std::max(m_mergedCount, 1);
+    double const b = std::max(1.0, static_cast<double>(d - w) / n);
+    int const offset = static_cast<int>(std::trunc((n - k - 1) * b));
+    float const* values = curve.FData();
+    for (int i = i0; i <= i1; ++i)
+        if (std::isfinite(values[i]))
+            DrawBarAtPoint(dc, ScalePoint(curve.XMin() + i * step, values[i], true), p0.y, w, offset, pen, colour);
+}
+
+void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigPairs const& pairs, int k) {
+    // No more pairs than the samples hold.
+    int const count = static_cast<int>(std::min(pairs.NPaare(), pairs.DLen() / 2));
+    if (count == 0)
+        return;
+    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
+    COLORREF colour = 0;
+    int const pen = PenWidth(pairs, static_cast<std::size_t>(count), colour);
+    SavedContext const saved(windows, dc);
+    ClipToRange(dc);
+    int const w = 6 * P(m_lineWidths[1]);
+    int const n = std::max(m_mergedCount, 1);
+    double const b = std::max(1.0, static_cast<double>(w) / n);
+    int const offset = static_cast<int>(std::trunc((n - k - 1) * b));
+    int const base = ScalePoint(0.0, 0.0, true).y;
+    for (int i = 0; i < count; ++i) {
+        double const x = pairs.Punkt(static_cast<unsigned>(i)), y = pairs.Wert(static_cast<unsigned>(i));
+        if (std::isfinite(x) && std::isfinite(y))
+            DrawBarAtPoint(dc, ScalePoint(x, y, true), base, w, offset, pen, colour);
+    }
+}
+
+void CGSigCurvePlot::DrawArea(CDC* dc, CSigCurve const& lower, CSigCurve const& upper, COLORREF line, COLORREF fill) {
+    int l0 = 0, l1 = 0, u0 = 0, u1 = 0;
+    double lowerStep = 0.0, upperStep = 0.0;
+    if (!DrawPreparation(lower, l0, l1, lowerStep) || !DrawPreparation(upper, u0, u1, upperStep))
+        return;
+    std::vector<CPoint> outline;
+    for (int i = l0; i <= l1; ++i)
+        if (std::isfinite(lower.FData()[i]))
+            outline.push_back(ScalePoint(lower.XMin() + i * lowerStep, lower.FData()[i], true));
+    for (int i = u1; i >= u0; --i)
+        if (std::isfinite(upper.FData()[i]))
+            outline.push_back(ScalePoint(upper.XMin() + i * upperStep, upper.FData()[i], true));
+    if (outline.size() < 3)
+        return;
+    outline.push_back(outline.front());
+    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
+    SavedContext const saved(windows, dc);
+    ClipToRange(dc);
+    // The closed outline is filled as a polygon: crossing curves or a point on the outline cannot
+    // let a fill run over the plot.
+    windows.FillPolygon(dc, outline, fill);
+    std::vector<orbelle::LineSegment> segments;
+    for (std::size_t i = 1; i < outline.size(); ++i)
+        segments.emplace_back(outline[i - 1], outline[i]);
+    windows.Lines(dc, segments, P(m_lineWidths[0]), line);
+}
+
+void CGSigCurvePlot::DrawEntry(CDC* dc, CSignal* signal, int k, bool allPoints) {
+    auto* curve = dynamic_cast<CSigCurve*>(signal);
+    auto* pairs = dynamic_cast<CSigPairs*>(signal);
+    switch (m_plotStyle) {
+    case 0:
+        if (curve != nullptr)
+            DrawXYPlot(dc, *curve);
+        else if (pairs != nullptr)
+            DrawXYPairs(dc, *pairs, true, allPoints);
+        break;
+    case 1:
+        if (curve != nullptr)
+            DrawCurvePoints(dc, *curve);
+        else if (pairs != nullptr)
+            DrawXYPairs(dc, *pairs, false, allPoints);
+        break;
+    case 2:
+        if (curve != nullptr) {
+            DrawXYPlot(dc, *curve);
+            DrawCurvePoints(dc, *curve);
+        } else if (pairs != nullptr) {
+            DrawXYPairs(dc, *pairs, true, allPoints);
+            DrawXYPairs(dc, *pairs, false, allPoints);
+        }
+        break;
+    case 3:
+        if (curve != nullptr)
+            DrawHistogramm(dc, *curve, k);
+        else if (pairs != nullptr)
+            DrawHistogramm(dc, *pairs, k);
+        break;
+    default: break;
+    }
+}
+
+int CGSigCurvePlot::RedrawNeeded(CDC* dc) {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    if (windows == nullptr || dc == nullptr)
+        return 0;
+    CGScaleGrid* area = nullptr;
+    MyPlotArea(area);
+    if (area != nullptr && area != this) {
+        SavedContext const saved(*windows, dc);
+        if (area->RedrawNeeded(dc) != 0)
+            return 1;
+    }
+    SavedContext const saved(*windows, dc);
+    return CGRectangle::RedrawNeeded(dc);
+}
+
 void CGSigCurvePlot::DrawMe(CDC* dc) {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    if (windows == nullptr || dc == nullptr)
+        return;
+    m_area = nullptr;
+    MyPlotArea(m_area);
+    CalculateTransformation(m_area, m_ax, m_bx, m_ay, m_by);
     DoAutomaticScale();
     CGScaleGrid::DrawMe(dc);
+    if (RedrawNeeded(dc) == 0)
+        return;
+    std::vector<CSignal*> const merged = GetMergedCurveList();
+    EnterPlotArea(dc);
+    if (m_lowerArea != nullptr && m_upperArea != nullptr)
+        DrawArea(dc, *m_lowerArea, *m_upperArea, ColourForIndex(m_lowerArea->Color()),
+                 ColourForIndex(m_upperArea->Color()));
+    for (std::size_t k = 0; k < merged.size(); ++k)
+        DrawEntry(dc, merged[k], static_cast<int>(k), true);
+    for (std::size_t slot = 0; slot < kSlots; ++slot)
+        if (m_used[slot] && m_specialPoints[slot] != nullptr)
+            DrawXYPairs(dc, *m_specialPoints[slot], false, true);
+    LeavePlotArea(dc);
+    if (GridOn() != 0 && GridInForeground() != 0) {
+        EnterPlotArea(dc);
+        DrawGridlines(dc);
+        LeavePlotArea(dc);
+    }
+}
+
+void CGSigCurvePlot::DrawUpdate(CDC* dc) {
+    if (orbelle::GetOrbelleWindows() == nullptr || dc == nullptr)
+        return;
+    m_area = nullptr;
+    MyPlotArea(m_area);
+    CalculateTransformation(m_area, m_ax, m_bx, m_ay, m_by);
+    std::vector<CSignal*> const merged = GetMergedCurveList();
+    EnterPlotArea(dc);
+    for (std::size_t k = 0; k < merged.size(); ++k) {
+        auto const* ext = dynamic_cast<CSigCurveExt const*>(merged[k]);
+        if ((ext != nullptr && ext->CurveId() != 0) || merged[k]->IsSigPairs())
+            DrawEntry(dc, merged[k], static_cast<int>(k), false);
+    }
+    LeavePlotArea(dc);
+    if (GridOn() != 0 && GridInForeground() != 0) {
+        EnterPlotArea(dc);
+        DrawGridlines(dc);
+        LeavePlotArea(dc);
+    }
 }
 
 // ---- Source slots ----

@@ -39,6 +39,10 @@ public:
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
     using CGraphMod::ProcessGMCommand;
     void DrawMe(CDC* dc) override;
+    // Over the picture: the curves with a window and a curve id, and the pair lists (a list
+    // with its number set adds only the segment ending at that pair).
+    void DrawUpdate(CDC* dc) override;
+    int RedrawNeeded(CDC* dc) override;
 
     // ---- Source slots ----
     // The first free slot of 1..63, now used; 0 when all are used.
@@ -116,8 +120,22 @@ public:
     CString const& CursorBoxName() const { return m_cursorBoxName; }
     float LineWidth(int thicknessClass) const;
 
+    // The samples drawn of a curve: its window (within its samples) cut to the plot's X range
+    // with one sample to spare on each side, and the X step; false when nothing is left.
+    bool DrawPreparation(CSigCurve const& curve, int& i0, int& i1, double& step);
+    // The pen of a curve: its width in logical units, 0 (one pixel) above the point limit.
+    int PenWidth(CSignal const& signal, std::size_t points, COLORREF& colour);
+
 protected:
     void DoAutomaticScale();
+    void DrawXYPlot(CDC* dc, CSigCurve const& curve);
+    void DrawCurvePoints(CDC* dc, CSigCurve const& curve);
+    void DrawXYPairs(CDC* dc, CSigPairs const& pairs, bool asLine, bool allPoints);
+    void DrawHistogramm(CDC* dc, CSigCurve const& curve, int k);
+    void DrawHistogramm(CDC* dc, CSigPairs const& pairs, int k);
+    void DrawArea(CDC* dc, CSigCurve const& lower, CSigCurve const& upper, COLORREF line, COLORREF fill);
+    void DrawXatPoint(CDC* dc, CPoint point, int penWidth, COLORREF colour);
+    void DrawBarAtPoint(CDC* dc, CPoint point, int base, int width, int offset, int penWidth, COLORREF colour);
     void ResetFieldOfCurveLists();
 
 private:
@@ -126,6 +144,15 @@ private:
     // A box name read from the settings, cut to its field with a report.
     void CutBoxName(CString& name, wchar_t const* key);
     CGTextBox* FindTextBox(CString const& name);
+    // Draws one entry of the merged list in the plot style.
+    void DrawEntry(CDC* dc, CSignal* signal, int k, bool allPoints);
+    // The pixel of a value in the plot area that the plot draws into.
+    CPoint AreaPoint(double x, double y);
+    // The plot's own range clip (saved with the device context by the caller).
+    void ClipToRange(CDC* dc);
+
+    CGScaleGrid* m_area = nullptr;
+    double m_ax = 1.0, m_bx = 0.0, m_ay = 1.0, m_by = 0.0;
 
     std::array<std::vector<CSignal*>, kSlots> m_curves;
     std::array<std::vector<CUserLabel*>, kSlots> m_markers;

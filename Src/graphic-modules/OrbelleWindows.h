@@ -93,6 +93,13 @@ public:
     // DrawText in the colour on a transparent background; with DT_CALCRECT it only measures.
     virtual int DrawText(CDC* dc, CString const& text, RECT& rect, UINT format, COLORREF colour) = 0;
     virtual bool IsPrinting(CDC* dc) = 0;
+    // The curves: one polyline with a solid pen (width 0 is one pixel), the outline of the
+    // ellipse in the rectangle, a rectangle outlined with that pen and filled with a solid brush
+    // of `fill`, and a closed outline filled with a solid brush without outline.
+    virtual void Polyline(CDC* dc, std::vector<CPoint> const& points, int penWidth, COLORREF colour) = 0;
+    virtual void EllipseOutline(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) = 0;
+    virtual void FilledRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour, COLORREF fill) = 0;
+    virtual void FillPolygon(CDC* dc, std::vector<CPoint> const& points, COLORREF fill) = 0;
 
     // ---- Windows ----
     // Calls `draw` with a device context of the window's client area; false when the window has

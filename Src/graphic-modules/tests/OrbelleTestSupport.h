@@ -38,6 +38,18 @@ public:
     // Measures every character as `charWidth` wide and a line as the font height.
     int DrawText(CDC*, CString const& text, RECT& rect, UINT format, COLORREF colour) override;
     bool IsPrinting(CDC*) override { return printing; }
+    void Polyline(CDC*, std::vector<CPoint> const& points, int penWidth, COLORREF colour) override {
+        polylines.push_back({points, penWidth, colour});
+    }
+    void EllipseOutline(CDC*, RECT const& rect, int penWidth, COLORREF colour) override {
+        ellipses.push_back({rect, penWidth, colour});
+    }
+    void FilledRectangle(CDC*, RECT const& rect, int penWidth, COLORREF colour, COLORREF) override {
+        bars.push_back({rect, penWidth, colour});
+    }
+    void FillPolygon(CDC*, std::vector<CPoint> const& points, COLORREF fill) override {
+        polygons.push_back({points, 0, fill});
+    }
     bool TextToClipboard(CString const& text) override {
         clipboard = text;
         return true;
@@ -96,6 +108,20 @@ public:
     std::vector<Line> lines;
     std::vector<Text> texts;
     std::vector<RECT> clips;
+    struct Poly {
+        std::vector<CPoint> points;
+        int penWidth;
+        COLORREF colour;
+    };
+    struct Shape {
+        RECT rect;
+        int penWidth;
+        COLORREF colour;
+    };
+    std::vector<Poly> polylines;
+    std::vector<Poly> polygons;
+    std::vector<Shape> ellipses;
+    std::vector<Shape> bars;
     int fontHeight = 10;
     int charWidth = 6;
     int fontsSelected = 0;
@@ -109,6 +135,10 @@ public:
         lines.clear();
         texts.clear();
         clips.clear();
+        polylines.clear();
+        polygons.clear();
+        ellipses.clear();
+        bars.clear();
     }
 
 private:

@@ -10,9 +10,14 @@
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
+#include "platform/testing/Processes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <memory>
 
@@ -267,6 +272,222 @@ TEST_F(SigCurvePlot, SettingsRoundTripAndBadOnesAreReported) {
     plot->RemoveParams();
     EXPECT_EQ(page->TheSea()->FindEntry(L"P_CGSigCurvePlot_Legende"), nullptr);
     EXPECT_EQ(page->TheSea()->FindEntry(L"P_CGSigCurvePlot_PlotStyle"), nullptr);
+}
+
+// ---- Drawing ----
+
+class PlotDrawing : public SigCurvePlot {
+protected:
+    // A plot of 10 x 5 cm without frame, X 0..100 and Y -10..10, its area 1000 x 500 units.
+    CGSigCurvePlot* DrawnPlot(std::vector<std::string> lines = {}) {
+        CLayoutViewContainer* page = PageFromLines(lines);
+        CGSigCurvePlot* plot = Plot(page);
+        plot->SetPos(1.0F, 1.0F);
+        plot->SetSize(10.0F, 5.0F);
+        plot->SetFrameWidth(0.0F);
+        plot->SetXYScaling(0.0, 100.0, 10.0, -10.0, 10.0, 5.0);
+        return plot;
+    }
+    void Draw(CGSigCurvePlot* plot) {
+        windows.ClearDrawing();
+        plot->DrawMe(windows.Dc());
+    }
+    // The curve's polyline points as the independent script computes them.
+    std::vector<CPoint> Expected(CSigCurve const& curve, double x0, double x1, double y0, double y1) {
+        std::ostringstream json;
+        json << R"({"area": [1000, 500], "x": [)" << x0 << ", " << x1 << R"(], "y": [)" << y0 << ", " << y1
+             << R"(], "curve": {"x_min": )" << curve.XMin() << R"(, "x_max": )" << curve.XMax() << R"(, "values": [)";
+        for (unsigned i = 0; i < curve.DLen(); ++i)
+            json << (i != 0 ? ", " : "") << curve[static_cast<int>(i)];
+        json << "]}}";
+        std::string const path = (folder.Path() / "curve.json").string();
+        std::ofstream(path) << json.str();
+        std::string const script = std::string(std::getenv("SONVARA_TESTDATA")) + "/plot_pixels.py";
+        std::vector<CPoint> points;
+        for (std::string const& line : platform::testing::CommandOutputLines(
+                 "python3 " + platform::testing::ShellQuoted(script) + " " + platform::testing::ShellQuoted(path))) {
+            int x = 0, y = 0;
+            if (std::sscanf(line.c_str(), "%d,%d", &x, &y) == 2)
+                points.emplace_back(x, y);
+        }
+        return points;
+    }
+    CSigCurve* Equidistant(int n, float x0, float x1, std::function<float(int)> value, int colour = 4) {
+        std::vector<float> samples;
+        for (int i = 0; i < n; ++i)
+            samples.push_back(value(i));
+        CSigCurve* curve = Curve(samples, L"C", colour);
+        curve->SetXMinMax(x0, x1);
+        return curve;
+    }
+};
+
+TEST_F(PlotDrawing, ALineHasAPointPerVisibleSampleWhereTheMappingPutsIt) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    struct Case {
+        int n;
+        float x0, x1;
+        double xmin, xmax;
+    };
+    const Case cases[] = {{11, 0.0F, 110.0F, 0.0, 100.0},
+                          {11, 0.0F, 110.0F, 20.0, 70.0},
+                          {200, -50.0F, 150.0F, 0.0, 100.0},
+                          {7, 30.0F, 37.0F, 0.0, 100.0}};
+    for (const Case& c : cases) {
+        plot->ResetContent(-1);
+        CSigCurve* curve = Equidistant(c.n, c.x0, c.x1, [](int i) { return std::sin(0.3F * i) * 9.0F; });
+        plot->EnterCurve(curve, 0);
+        plot->SetXYScaling(c.xmin, c.xmax, 10.0, -10.0, 10.0, 5.0);
+        Draw(plot);
+        ASSERT_EQ(windows.polylines.size(), 1U) << c.n;
+        EXPECT_EQ(windows.polylines[0].points, Expected(*curve, c.xmin, c.xmax, -10.0, 10.0)) << c.n << " " << c.xmin;
+        EXPECT_EQ(windows.polylines[0].colour, plot->ColourForIndex(4));
+    }
+}
+
+TEST_F(PlotDrawing, ManySamplesTakeAOnePixelPenAndNotANumberBreaksTheLine) {
+    CGSigCurvePlot* plot =
+        DrawnPlot({"CurveColors: {", "\t1 1 1 1", "\t1 1 1 1", "\t1 1 1 1", "\t1 1 1 1", "\t9 9 9 3", "}"});
+    CSigCurve* many = Equidistant(5000, 0.0F, 100.0F, [](int) { return 1.0F; });
+    plot->EnterCurve(many, 0);
+    Draw(plot);
+    ASSERT_EQ(windows.polylines.size(), 1U);
+    EXPECT_EQ(windows.polylines[0].penWidth, 0) << "above the point limit of 4100";
+    plot->ResetContent(-1);
+    plot->EnterCurve(Equidistant(4000, 0.0F, 100.0F, [](int) { return 1.0F; }), 0);
+    Draw(plot);
+    ASSERT_EQ(windows.polylines.size(), 1U);
+    EXPECT_EQ(windows.polylines[0].penWidth, 15) << "the class-3 width, 0.15 cm";
+
+    plot->ResetContent(-1);
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    plot->EnterCurve(Equidistant(10, 0.0F, 100.0F, [nan](int i) { return i == 4 ? nan : 1.0F; }), 0);
+    Draw(plot);
+    ASSERT_EQ(windows.polylines.size(), 2U);
+    EXPECT_EQ(windows.polylines[0].points.size(), 4U);
+    EXPECT_EQ(windows.polylines[1].points.size(), 5U);
+}
+
+TEST_F(PlotDrawing, PointStylesDrawTheirSymbols) {
+    struct Case {
+        int style;
+        std::size_t lines, ellipses, polylines;
+    };
+    const Case cases[] = {{0, 6, 0, 0}, {1, 0, 3, 0}, {2, 0, 0, 3}};
+    for (const Case& c : cases) {
+        std::string const setting = "P_CGSigCurvePlot_PlotStyle: 1 " + std::to_string(c.style) + " 0.2";
+        CGSigCurvePlot* plot = DrawnPlot({setting});
+        // The grid's own lines come first.
+        Draw(plot);
+        std::size_t const gridLines = windows.lines.size();
+        // Three samples at 12.5, 37.5 and 62.5 (the step is the span over the sample count).
+        plot->EnterCurve(Equidistant(3, 12.5F, 87.5F, [](int) { return 0.0F; }), 0);
+        Draw(plot);
+        EXPECT_EQ(windows.lines.size() - gridLines, c.lines) << c.style;
+        EXPECT_EQ(windows.ellipses.size(), c.ellipses) << c.style;
+        EXPECT_EQ(windows.polylines.size(), c.polylines) << c.style;
+        if (c.style == 1) {
+            ASSERT_FALSE(windows.ellipses.empty());
+            RECT const r = windows.ellipses[0].rect;
+            EXPECT_EQ(r.right - r.left, 20) << "the edge is the point size";
+            EXPECT_EQ((r.left + r.right) / 2, 125);
+            EXPECT_EQ((r.top + r.bottom) / 2, 250);
+        }
+        plot->ResetContent(-1);
+    }
+}
+
+TEST_F(PlotDrawing, HistogramBarsOfThreeCurvesStandSideBySide) {
+    CGSigCurvePlot* plot = DrawnPlot({"P_CGSigCurvePlot_PlotStyle: 3 0 0.15"});
+    // Samples every 10: 100 units per sample, bars 50 wide, bar step (100 - 50) / 3.
+    for (int k = 0; k < 3; ++k)
+        plot->EnterCurve(Equidistant(10, 0.0F, 100.0F, [](int) { return 5.0F; }), 0);
+    Draw(plot);
+    ASSERT_EQ(windows.bars.size(), 30U);
+    // The sample at x = 50 of each curve.
+    int const offsets[] = {33, 16, 0};
+    for (int k = 0; k < 3; ++k) {
+        RECT const bar = windows.bars[static_cast<std::size_t>(k * 10 + 5)].rect;
+        EXPECT_EQ(bar.right - bar.left, 50) << k;
+        EXPECT_EQ(bar.left, 500 + offsets[k] - 25) << k;
+        EXPECT_EQ(bar.top, 125) << k;
+        EXPECT_EQ(bar.bottom, 250) << k;
+    }
+}
+
+TEST_F(PlotDrawing, TheBandIsAClosedOutlineFilledAsAPolygonAlsoWhereTheCurvesCross) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    Draw(plot);
+    std::size_t const gridLines = windows.lines.size();
+    CSigCurve* lower = Equidistant(
+        10, 0.0F, 100.0F, [](int i) { return -5.0F + i; }, 5);
+    CSigCurve* upper = Equidistant(
+        10, 0.0F, 100.0F, [](int i) { return 5.0F - i; }, 6);
+    plot->EnterAreaCurves(lower, upper);
+    Draw(plot);
+    ASSERT_EQ(windows.polygons.size(), 1U);
+    std::vector<CPoint> const& outline = windows.polygons[0].points;
+    ASSERT_EQ(outline.size(), 21U);
+    EXPECT_EQ(outline.front(), outline.back());
+    EXPECT_EQ(windows.polygons[0].colour, plot->ColourForIndex(6));
+    EXPECT_EQ(outline[0], CPoint(0, 375));
+    EXPECT_EQ(outline[10], CPoint(900, 350)) << "the upper curve from its end";
+    EXPECT_EQ(windows.lines.size() - gridLines, 20U) << "the outline drawn around";
+    plot->EnterAreaCurves(lower, nullptr);
+    Draw(plot);
+    EXPECT_TRUE(windows.polygons.empty());
+}
+
+TEST_F(PlotDrawing, PairListsDrawWholeOrTheirLastSegment) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    Draw(plot);
+    std::size_t const gridLines = windows.lines.size();
+    CSigPairs one;
+    one.NeuesPaar(50.0F, 0.0F);
+    plot->EnterCurve(&one, 0);
+    Draw(plot);
+    EXPECT_TRUE(windows.polylines.empty());
+    EXPECT_EQ(windows.lines.size() - gridLines, 2U) << "one pair is a symbol even in a line style";
+    plot->ResetContent(-1);
+
+    CSigPairs growing;
+    for (int i = 0; i < 4; ++i)
+        growing.NeuesPaar(10.0F * static_cast<float>(i + 1), static_cast<float>(i));
+    growing.SetzeNummerOH(2);
+    plot->EnterCurve(&growing, 0);
+    windows.ClearDrawing();
+    plot->DrawUpdate(windows.Dc());
+    ASSERT_EQ(windows.polylines.size(), 1U);
+    EXPECT_EQ(windows.polylines[0].points, (std::vector<CPoint>{CPoint(200, 225), CPoint(300, 200)}));
+    Draw(plot);
+    ASSERT_EQ(windows.polylines.size(), 1U);
+    EXPECT_EQ(windows.polylines[0].points.size(), 4U) << "a full drawing draws all";
+    growing.SetzeNummerOH(4);
+    windows.ClearDrawing();
+    plot->DrawUpdate(windows.Dc());
+    EXPECT_TRUE(windows.polylines.empty()) << "the number at the pair count";
+    plot->ResetContent(-1);
+}
+
+TEST_F(PlotDrawing, AWindowBeyondTheSamplesIsCutAndPlainCurvesWaitForAFullDrawing) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    auto ext = std::make_unique<CSigCurveExt>(10);
+    for (unsigned i = 0; i < 10; ++i)
+        ext->SetAt(i, 1.0F);
+    ext->SetXMinMax(0.0F, 100.0F);
+    ext->SetVIMinMax(5, 400);
+    plot->EnterCurve(ext.get(), 0);
+    plot->EnterCurve(Equidistant(10, 0.0F, 100.0F, [](int) { return 2.0F; }), 0);
+    Draw(plot);
+    ASSERT_EQ(windows.polylines.size(), 2U);
+    EXPECT_EQ(windows.polylines[0].points.size(), 5U) << "samples 5 to 9";
+    windows.ClearDrawing();
+    plot->DrawUpdate(windows.Dc());
+    EXPECT_TRUE(windows.polylines.empty()) << "a curve without a curve id";
+    ext->CurveId(3);
+    plot->DrawUpdate(windows.Dc());
+    EXPECT_EQ(windows.polylines.size(), 1U);
+    plot->ResetContent(-1);
 }
 
 }  // namespace

@@ -83,6 +83,45 @@ void OrbelleUiWindows::Lines(CDC* dc, std::vector<LineSegment> const& lines, int
     dc->SelectObject(oldPen);
 }
 
+void OrbelleUiWindows::Polyline(CDC* dc, std::vector<CPoint> const& points, int penWidth, COLORREF colour) {
+    if (points.size() < 2)
+        return;
+    CPen pen(PS_SOLID, penWidth, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Polyline(points.data(), static_cast<int>(points.size()));
+    dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::EllipseOutline(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) {
+    CPen pen(PS_SOLID, penWidth, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Ellipse(&rect);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::FilledRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour, COLORREF fill) {
+    CPen pen(PS_SOLID, penWidth, colour);
+    CBrush brush(fill);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    dc->Rectangle(&rect);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::FillPolygon(CDC* dc, std::vector<CPoint> const& points, COLORREF fill) {
+    if (points.size() < 3)
+        return;
+    CBrush brush(fill);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
+    dc->Polygon(points.data(), static_cast<int>(points.size()));
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
+}
+
 void OrbelleUiWindows::SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT viewportOrigin, SIZE viewportExtent) {
     dc->SetMapMode(MM_ISOTROPIC);
     dc->SetWindowExt(windowExtent);

@@ -36,6 +36,10 @@ public:
     int LineHeight(CDC* dc) override;
     int DrawText(CDC* dc, CString const& text, RECT& rect, UINT format, COLORREF colour) override;
     bool IsPrinting(CDC* dc) override;
+    void Polyline(CDC* dc, std::vector<CPoint> const& points, int penWidth, COLORREF colour) override;
+    void EllipseOutline(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) override;
+    void FilledRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour, COLORREF fill) override;
+    void FillPolygon(CDC* dc, std::vector<CPoint> const& points, COLORREF fill) override;
     bool TextToClipboard(CString const& text) override;
 
     bool WithWindowDC(CWnd* window, std::function<void(CDC*)> const& draw) override;
