@@ -215,6 +215,9 @@ void ForFiniteRuns(int from, int to, Point point, std::function<void(std::vector
         run(points);
 }
 
+// No more pairs than the samples hold.
+int PairCount(CSigPairs const& pairs) { return static_cast<int>(std::min(pairs.NPaare(), pairs.DLen() / 2)); }
+
 }  // namespace
 
 bool CGSigCurvePlot::DrawPreparation(CSigCurve const& curve, int& i0, int& i1, double& step) {
@@ -268,27 +271,32 @@ void CGSigCurvePlot::ClipToRange(CDC* dc) {
     orbelle::GetOrbelleWindows()->IntersectClipRect(dc, rect);
 }
 
-void CGSigCurvePlot::DrawXYPlot(CDC* dc, CSigCurve const& curve) {
-    int i0 = 0, i1 = 0;
-    double step = 0.0;
-    if (!DrawPreparation(curve, i0, i1, step))
+void CGSigCurvePlot::WithVisibleSamples(CDC* dc, CSigCurve const& curve, VisibleDrawing const& draw) {
+    Visible visible;
+    if (!DrawPreparation(curve, visible.i0, visible.i1, visible.step))
         return;
-    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
-    COLORREF colour = 0;
-    int const pen = PenWidth(curve, static_cast<std::size_t>(i1 - i0 + 1), colour);
-    SavedContext const saved(windows, dc);
+    visible.pen = PenWidth(curve, static_cast<std::size_t>(visible.i1 - visible.i0 + 1), visible.colour);
+    SavedContext const saved(*orbelle::GetOrbelleWindows(), dc);
     ClipToRange(dc);
-    float const* values = curve.FData();
-    double const x0 = curve.XMin();
-    ForFiniteRuns(
-        i0, i1,
-        [&](int i, CPoint& p) {
-            if (!std::isfinite(values[i]))
-                return false;
-            p = AreaPoint(x0 + i * step, values[i]);
-            return true;
-        },
-        [&](std::vector<CPoint> const& points) { windows.Polyline(dc, points, pen, colour); });
+    draw(visible);
+}
+
+void CGSigCurvePlot::DrawXYPlot(CDC* dc, CSigCurve const& curve) {
+    WithVisibleSamples(dc, curve, [&](Visible const& v) {
+        float const* values = curve.FData();
+        double const x0 = curve.XMin();
+        ForFiniteRuns(
+            v.i0, v.i1,
+            [&](int i, CPoint& p) {
+                if (!std::isfinite(values[i]))
+                    return false;
+                p = AreaPoint(x0 + i * v.step, values[i]);
+                return true;
+            },
+            [&](std::vector<CPoint> const& points) {
+                orbelle::GetOrbelleWindows()->Polyline(dc, points, v.pen, v.colour);
+            });
+    });
 }
 
 void CGSigCurvePlot::DrawXatPoint(CDC* dc, CPoint point, int penWidth, COLORREF colour) {
@@ -311,24 +319,16 @@ void CGSigCurvePlot::DrawXatPoint(CDC* dc, CPoint point, int penWidth, COLORREF 
 }
 
 void CGSigCurvePlot::DrawCurvePoints(CDC* dc, CSigCurve const& curve) {
-    int i0 = 0, i1 = 0;
-    double step = 0.0;
-    if (!DrawPreparation(curve, i0, i1, step))
-        return;
-    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
-    COLORREF colour = 0;
-    int const pen = PenWidth(curve, static_cast<std::size_t>(i1 - i0 + 1), colour);
-    SavedContext const saved(windows, dc);
-    ClipToRange(dc);
-    float const* values = curve.FData();
-    for (int i = i0; i <= i1; ++i)
-        if (std::isfinite(values[i]))
-            DrawXatPoint(dc, ScalePoint(curve.XMin() + i * step, values[i], true), pen, colour);
+    WithVisibleSamples(dc, curve, [&](Visible const& v) {
+        float const* values = curve.FData();
+        for (int i = v.i0; i <= v.i1; ++i)
+            if (std::isfinite(values[i]))
+                DrawXatPoint(dc, ScalePoint(curve.XMin() + i * v.step, values[i], true), v.pen, v.colour);
+    });
 }
 
 void CGSigCurvePlot::DrawXYPairs(CDC* dc, CSigPairs const& pairs, bool asLine, bool allPoints) {
-    // No more pairs than the samples hold.
-    int const count = static_cast<int>(std::min(pairs.NPaare(), pairs.DLen() / 2));
+    int const count = PairCount(pairs);
     if (count == 0)
         return;
     orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
@@ -375,31 +375,24 @@ void CGSigCurvePlot::DrawBarAtPoint(CDC* dc, CPoint point, int base, int width, 
 }
 
 void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigCurve const& curve, int k) {
-    int i0 = 0, i1 = 0;
-    double step = 0.0;
-    if (!DrawPreparation(curve, i0, i1, step))
-        return;
-    orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
-    COLORREF colour = 0;
-    int const pen = PenWidth(curve, static_cast<std::size_t>(i1 - i0 + 1), colour);
-    SavedContext const saved(windows, dc);
-    ClipToRange(dc);
-    CPoint const p0 = ScalePoint(0.0, 0.0, true);
-    CPoint const p1 = ScalePoint(step, 0.0, true);
-    int const d = p1.x - p0.x;
-    int const w = d / 2;
-    int const n = std::max(m_mergedCount, 1);
-    double const b = std::max(1.0, static_cast<double>(d - w) / n);
-    int const offset = static_cast<int>(std::trunc((n - k - 1) * b));
-    float const* values = curve.FData();
-    for (int i = i0; i <= i1; ++i)
-        if (std::isfinite(values[i]))
-            DrawBarAtPoint(dc, ScalePoint(curve.XMin() + i * step, values[i], true), p0.y, w, offset, pen, colour);
+    WithVisibleSamples(dc, curve, [&](Visible const& v) {
+        CPoint const p0 = ScalePoint(0.0, 0.0, true);
+        CPoint const p1 = ScalePoint(v.step, 0.0, true);
+        int const d = p1.x - p0.x;
+        int const w = d / 2;
+        int const n = std::max(m_mergedCount, 1);
+        double const b = std::max(1.0, static_cast<double>(d - w) / n);
+        int const offset = static_cast<int>(std::trunc((n - k - 1) * b));
+        float const* values = curve.FData();
+        for (int i = v.i0; i <= v.i1; ++i)
+            if (std::isfinite(values[i]))
+                DrawBarAtPoint(dc, ScalePoint(curve.XMin() + i * v.step, values[i], true), p0.y, w, offset, v.pen,
+                               v.colour);
+    });
 }
 
 void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigPairs const& pairs, int k) {
-    // No more pairs than the samples hold.
-    int const count = static_cast<int>(std::min(pairs.NPaare(), pairs.DLen() / 2));
+    int const count = PairCount(pairs);
     if (count == 0)
         return;
     orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();

@@ -9,6 +9,7 @@
 #include "graphic-modules/GScaleGrid.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CSignal;
@@ -144,6 +145,16 @@ private:
     // A box name read from the settings, cut to its field with a report.
     void CutBoxName(CString& name, wchar_t const* key);
     CGTextBox* FindTextBox(CString const& name);
+    struct Visible {
+        int i0 = 0, i1 = 0;
+        double step = 0.0;
+        int pen = 0;
+        COLORREF colour = 0;
+    };
+    using VisibleDrawing = std::function<void(Visible const&)>;
+    // Calls `draw` with the visible samples and the pen of a curve, clipped to the plot's range
+    // with the device context saved; not when nothing is visible.
+    void WithVisibleSamples(CDC* dc, CSigCurve const& curve, VisibleDrawing const& draw);
     // Draws one entry of the merged list in the plot style.
     void DrawEntry(CDC* dc, CSignal* signal, int k, bool allPoints);
     // The pixel of a value in the plot area that the plot draws into.
