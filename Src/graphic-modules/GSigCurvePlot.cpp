@@ -442,35 +442,23 @@ void CGSigCurvePlot::DrawArea(CDC* dc, CSigCurve const& lower, CSigCurve const& 
 void CGSigCurvePlot::DrawEntry(CDC* dc, CSignal* signal, int k, bool allPoints) {
     auto* curve = dynamic_cast<CSigCurve*>(signal);
     auto* pairs = dynamic_cast<CSigPairs*>(signal);
-    switch (m_plotStyle) {
-    case 0:
-        if (curve != nullptr)
-            DrawXYPlot(dc, *curve);
-        else if (pairs != nullptr)
-            DrawXYPairs(dc, *pairs, true, allPoints);
-        break;
-    case 1:
-        if (curve != nullptr)
-            DrawCurvePoints(dc, *curve);
-        else if (pairs != nullptr)
-            DrawXYPairs(dc, *pairs, false, allPoints);
-        break;
-    case 2:
-        if (curve != nullptr) {
-            DrawXYPlot(dc, *curve);
-            DrawCurvePoints(dc, *curve);
-        } else if (pairs != nullptr) {
-            DrawXYPairs(dc, *pairs, true, allPoints);
-            DrawXYPairs(dc, *pairs, false, allPoints);
-        }
-        break;
-    case 3:
+    if (m_plotStyle == 3) {
         if (curve != nullptr)
             DrawHistogramm(dc, *curve, k);
         else if (pairs != nullptr)
             DrawHistogramm(dc, *pairs, k);
-        break;
-    default: break;
+        return;
+    }
+    // Styles 0 and 2 draw lines, 1 and 2 symbols (lines first).
+    for (bool const lines : {true, false}) {
+        if ((lines && m_plotStyle == 1) || (!lines && m_plotStyle == 0) || m_plotStyle < 0 || m_plotStyle > 2)
+            continue;
+        if (curve != nullptr && lines)
+            DrawXYPlot(dc, *curve);
+        else if (curve != nullptr)
+            DrawCurvePoints(dc, *curve);
+        else if (pairs != nullptr)
+            DrawXYPairs(dc, *pairs, lines, allPoints);
     }
 }
 
