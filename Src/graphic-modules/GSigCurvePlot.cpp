@@ -215,10 +215,11 @@ void ForFiniteRuns(int from, int to, Point point, std::function<void(std::vector
         run(points);
 }
 
-// No more pairs than the samples hold.
-int PairCount(CSigPairs const& pairs) { return static_cast<int>(std::min(pairs.NPaare(), pairs.DLen() / 2)); }
-
 }  // namespace
+
+CGSigCurvePlot::PairPen::PairPen(CGSigCurvePlot& plot, CSigPairs const& pairs)
+    : count(static_cast<int>(std::min(pairs.NPaare(), pairs.DLen() / 2))),
+      pen(plot.PenWidth(pairs, static_cast<std::size_t>(count), colour)) {}
 
 bool CGSigCurvePlot::DrawPreparation(CSigCurve const& curve, int& i0, int& i1, double& step) {
     long long const count = curve.DLen();
@@ -328,12 +329,13 @@ void CGSigCurvePlot::DrawCurvePoints(CDC* dc, CSigCurve const& curve) {
 }
 
 void CGSigCurvePlot::DrawXYPairs(CDC* dc, CSigPairs const& pairs, bool asLine, bool allPoints) {
-    int const count = PairCount(pairs);
+    PairPen const use(*this, pairs);
+    int const count = use.count;
+    int const pen = use.pen;
+    COLORREF const colour = use.colour;
     if (count == 0)
         return;
     orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
-    COLORREF colour = 0;
-    int const pen = PenWidth(pairs, static_cast<std::size_t>(count), colour);
     int from = 0, to = count - 1;
     if (count > 1 && pairs.NummerOH() != 0 && !allPoints) {
         if (pairs.NummerOH() >= count || pairs.NummerOH() < 1)
@@ -392,12 +394,13 @@ void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigCurve const& curve, int k) {
 }
 
 void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigPairs const& pairs, int k) {
-    int const count = PairCount(pairs);
-    if (count == 0)
+    PairPen const use(*this, pairs);
+    if (use.count == 0)
         return;
+    int const count = use.count;
+    int const pen = use.pen;
+    COLORREF const colour = use.colour;
     orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
-    COLORREF colour = 0;
-    int const pen = PenWidth(pairs, static_cast<std::size_t>(count), colour);
     SavedContext const saved(windows, dc);
     ClipToRange(dc);
     int const w = 6 * P(m_lineWidths[1]);

@@ -151,6 +151,13 @@ private:
         int pen = 0;
         COLORREF colour = 0;
     };
+    // The pairs a list holds (no more than its samples) and their pen.
+    struct PairPen {
+        PairPen(CGSigCurvePlot& plot, CSigPairs const& pairs);
+        COLORREF colour = 0;
+        int count;
+        int pen;
+    };
     using VisibleDrawing = std::function<void(Visible const&)>;
     // Calls `draw` with the visible samples and the pen of a curve, clipped to the plot's range
     // with the device context saved; not when nothing is visible.
