@@ -60,7 +60,9 @@ void CGSigCurvePlot::Create(CString const& name, CModule* parent) {
 
 void CGSigCurvePlot::ReadLineWidths() {
     m_colourCount = 0;
-    LookupColorTable(m_colours, m_thickness, m_colourCount);
+    // The palette comes from the window library: without it there is no colour table.
+    if (orbelle::GetOrbelleWindows() != nullptr)
+        LookupColorTable(m_colours, m_thickness, m_colourCount);
     LookupLinewidthValues(TheProjectSea(), m_lineWidths, &m_pointLimit, lookup::readonly);
 }
 
