@@ -4,6 +4,8 @@
 #include "graphic-modules/SettingsLookup.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "file-services/ExcelFileHelper.h"
+#include "file-services/UnicodeFile.h"
 #include "Sibrant/SigCurve.h"
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
@@ -742,6 +744,62 @@ void CGSigCurvePlot::DoAutomaticScale() {
         SetXBounds(lo, hi);
     if (FindeYBereich(lo, hi))
         SetYBounds(lo, hi);
+}
+
+// ---- Export ----
+
+bool CGSigCurvePlot::ExportDatenAlsHtmlAusfuehren() {
+    std::vector<CSignal*> const merged = GetMergedCurveList();
+    CString path;
+    CString const proposal = UserIfName() + L".htm";
+    if (!CExcelFileHelper::AskForHtmlFilename(path, proposal.Left(259), nullptr, nullptr))
+        return false;
+    CUnicodeFile file;
+    CExcelFileHelper html(file);
+    if (!html.CreateExcelFile(path, UserIfName(), nullptr))
+        return false;
+    constexpr wchar_t kRight[] = L"align=\"right\"";
+    for (std::size_t n = 0; n < merged.size(); ++n) {
+        CSignal const& signal = *merged[n];
+        auto const* ext = dynamic_cast<CSigCurveExt const*>(&signal);
+        auto const* curve = dynamic_cast<CSigCurve const*>(&signal);
+        auto const* pairs = dynamic_cast<CSigPairs const*>(&signal);
+        CString heading = (ext != nullptr || pairs != nullptr) && !signal.ExtName().IsEmpty() ? signal.ExtName()
+                                                                                              : CString(signal.Name());
+        if (heading.IsEmpty())
+            heading.Format(L"%d", static_cast<int>(n + 1));
+        html.WriteChapterHeader(heading, 2);
+        html.WriteTableStart();
+        html.WriteText(L"<tr bgcolor=\"#d8d8d8\"> ");
+        html.WriteTableCell(L"n", kRight);
+        html.WriteTableCell(signal.XUnit().prefixunit(), kRight);
+        html.WriteTableCell(signal.YUnit().prefixunit(), kRight);
+        html.WriteLine(L"</tr>");
+        auto row = [&html](int index, float x, float y) {
+            html.WriteText(L"<tr>");
+            html.WriteTableCellInt(index);
+            html.WriteTableCell(x);
+            html.WriteTableCell(y);
+            html.WriteLine(L"</tr>");
+        };
+        if (curve != nullptr) {
+            // A window is cut to the samples there are.
+            int const count = static_cast<int>(curve->DLen());
+            int const first = ext != nullptr ? std::max(ext->IMin(), 0) : 0;
+            int const last = ext != nullptr ? std::min(ext->IMax(), count - 1) : count - 1;
+            float const x0 = ext != nullptr ? ext->VMin() : curve->XMin();
+            for (int i = first, j = 0; i <= last; ++i, ++j)
+                row(i, x0 + static_cast<float>(j) * curve->XDelta(), curve->FData()[i]);
+        } else if (pairs != nullptr) {
+            PairPen const use(*this, *pairs);
+            for (int i = 0; i < use.count; ++i)
+                row(i, pairs->Punkt(static_cast<unsigned>(i)), pairs->Wert(static_cast<unsigned>(i)));
+        }
+        html.WriteTableEnd();
+        html.WriteLine(L"<br/>");
+    }
+    html.CloseExcelFile();
+    return true;
 }
 
 // ---- Title and legend ----

@@ -39,6 +39,10 @@ public:
     void LoadSettings(CResourceSea* sea) override;
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
     using CGraphMod::ProcessGMCommand;
+    // Every curve of the used slots as a table of index, x and y; false when cancelled or the
+    // file cannot be made.
+    bool ExportDatenAlsHtmlAusfuehren() override;
+    bool ExportDatenAlsHtmlVerfuegbar() override { return !GetMergedCurveList().empty(); }
     void DrawMe(CDC* dc) override;
     // Over the picture: the curves with a window and a curve id, and the pair lists (a list
     // with its number set adds only the segment ending at that pair).

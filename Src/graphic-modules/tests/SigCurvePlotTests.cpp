@@ -10,6 +10,8 @@
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
+#include "platform/core/MessageBox.h"
+
 #include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
@@ -487,6 +489,55 @@ TEST_F(PlotDrawing, AWindowBeyondTheSamplesIsCutAndPlainCurvesWaitForAFullDrawin
     ext->CurveId(3);
     plot->DrawUpdate(windows.Dc());
     EXPECT_EQ(windows.polylines.size(), 1U);
+    plot->ResetContent(-1);
+}
+
+// ---- Export ----
+
+TEST_F(SigCurvePlot, TheHtmlExportWritesATablePerCurveThatPythonReadsBack) {
+    CGSigCurvePlot* plot = Plot(PageFromLines({}), L"Plot");
+    EXPECT_FALSE(plot->ExportDatenAlsHtmlVerfuegbar());
+    CSigCurveExt window(30);
+    for (unsigned i = 0; i < 30; ++i)
+        window.SetAt(i, 0.25F * static_cast<float>(i));
+    window.SetXMinMax(0.0F, 15.0F);
+    window.SetVIMinMax(10, 19);
+    window.SetName(L"a<b & c");
+    window.SetXUnit(CString(L"s"));
+    CSigPairs pairs;
+    pairs.NeuesPaar(1.5F, -2.0F);
+    pairs.NeuesPaar(3.0F, 1e-7F);
+    pairs.SetName(L"Pairs");
+    pairs.SetExtName(L"Extra");
+    plot->EnterCurve(&window, 0);
+    plot->EnterCurve(&pairs, 0);
+    EXPECT_TRUE(plot->ExportDatenAlsHtmlVerfuegbar());
+    CString const path = PathIn("Plot.htm");
+    CString asked;
+    platform::SetSaveFileHook([&](platform::SaveFileRequest const& request, CString& chosen) {
+        asked = request.fileName;
+        chosen = path;
+        return true;
+    });
+    ASSERT_TRUE(plot->ExportDatenAlsHtmlAusfuehren());
+    EXPECT_EQ(asked, CString(L"Plot.htm"));
+    std::string const script = std::string(std::getenv("SONVARA_TESTDATA")) + "/check_html_tables.py";
+    std::vector<std::string> const lines =
+        platform::testing::CommandOutputLines("python3 " + platform::testing::ShellQuoted(script) + " " +
+                                              platform::testing::ShellQuoted(CStringA(path).GetString()));
+    std::vector<std::string> expected = {"charset utf-8", "table a<b & c", "head n|s|-"};
+    for (int i = 10; i <= 19; ++i) {
+        char row[120];
+        double const x = 5.0 + 0.5 * (i - 10), y = 0.25 * i;
+        std::snprintf(row, sizeof row, "row %d=%d %f=%g %f=%g", i, i, x, x, y, y);
+        expected.emplace_back(row);
+    }
+    for (char const* line :
+         {"table Extra", "head n|-|-", "row 0=0 1.500000=1.5 -2.000000=-2", "row 1=1 3.000000=3 0.000000=1e-07"})
+        expected.emplace_back(line);
+    EXPECT_EQ(lines, expected);
+    platform::SetSaveFileHook([](platform::SaveFileRequest const&, CString&) { return false; });
+    EXPECT_FALSE(plot->ExportDatenAlsHtmlAusfuehren()) << "cancelled";
     plot->ResetContent(-1);
 }
 
