@@ -1,5 +1,6 @@
 #include "graphic-modules/GSigCurvePlot.h"
 
+#include "graphic-modules/GAutoscaler.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/SettingsLookup.h"
 
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CGSigCurvePlot, CGScaleGrid)
 
@@ -25,6 +27,9 @@ namespace {
 constexpr wchar_t kPlotStyleKey[] = L"_CGSigCurvePlot_PlotStyle";
 constexpr wchar_t kLegendKey[] = L"_CGSigCurvePlot_Legende";
 constexpr wchar_t kLegend2Key[] = L"_CGSigCurvePlot_Legende2";
+// The mouse flag of the Shift key and the Home key.
+constexpr UINT kPlotShiftHeld = 0x0004;
+constexpr UINT kPlotHomeKey = 36;
 // The "Autoscale" entry of the context menu.
 constexpr unsigned int kAutoscaleMenuText = 11;
 
@@ -744,6 +749,133 @@ void CGSigCurvePlot::DoAutomaticScale() {
         SetXBounds(lo, hi);
     if (FindeYBereich(lo, hi))
         SetYBounds(lo, hi);
+}
+
+// ---- Selection and keys ----
+
+void CGSigCurvePlot::OnBtnDown(UINT flags, CPoint point) {
+    if ((flags & kPlotShiftHeld) == 0) {
+        if (m_selecting)
+            SelektionAbgebrochen();
+        return;
+    }
+    if (Users().empty())
+        return;
+    m_selecting = true;
+    m_selectionStart = point - CPoint(P(XPos()), P(YPos()));
+    m_selectionEnd = m_selectionStart;
+}
+
+void CGSigCurvePlot::OnMouseMove(UINT flags, CPoint point) {
+    if (!m_selecting)
+        return;
+    if ((flags & kPlotShiftHeld) == 0) {
+        SelektionAbgebrochen();
+        return;
+    }
+    m_selectionEnd = point - CPoint(P(XPos()), P(YPos()));
+    Invalidate(0);
+}
+
+void CGSigCurvePlot::OnBtnUp(UINT flags, CPoint) {
+    if (!m_selecting)
+        return;
+    if ((flags & kPlotShiftHeld) != 0)
+        SelektionAusgefuehrt();
+    else
+        SelektionAbgebrochen();
+}
+
+void CGSigCurvePlot::OnMouseLeave(UINT) {
+    if (m_selecting)
+        SelektionAbgebrochen();
+}
+
+void CGSigCurvePlot::SelektionAbgebrochen() {
+    m_selecting = false;
+    Invalidate(1);
+}
+
+void CGSigCurvePlot::SelektionAusgefuehrt() {
+    m_selecting = false;
+    CRect band(m_selectionStart, m_selectionEnd);
+    band.NormalizeRect();
+    if (band.Width() == 0)
+        band.right = band.left + 1;
+    if (band.Height() == 0)
+        band.bottom = band.top + 1;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    GetPosition(band.TopLeft(), x1, y1);
+    GetPosition(band.BottomRight(), x2, y2);
+    if (MirrorX())
+        std::swap(x1, x2);
+    double range[4] = {x1, x2, y2, y1};
+    // A user may unregister while it is told: each is told from a copy.
+    std::vector<CGraphModUser*> const users = Users();
+    for (std::size_t u = 0; u < users.size(); ++u)
+        users[u]->OnMessageFromGraphMod(static_cast<unsigned long>(u), range, L"BeginnKurvenPlotSelektion", this);
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+        if (!m_used[slot])
+            continue;
+        for (CSignal* signal : m_curves[slot]) {
+            auto const* ext = dynamic_cast<CSigCurveExt const*>(signal);
+            auto const* pairs = dynamic_cast<CSigPairs const*>(signal);
+            bool const selected = (ext != nullptr && KurveIstSelektiert(*ext, x1, x2, y1, y2)) ||
+                                  (pairs != nullptr && KurveIstSelektiert(*pairs, x1, x2, y1, y2));
+            if (selected)
+                for (CGraphModUser* user : users)
+                    user->OnMessageFromGraphMod(static_cast<unsigned long>(slot), signal, L"KurvenPlotSelektion", this);
+        }
+    }
+    for (std::size_t u = 0; u < users.size(); ++u)
+        users[u]->OnMessageFromGraphMod(static_cast<unsigned long>(u), nullptr, L"EndeKurvenPlotSelektion", this);
+    Invalidate(1);
+}
+
+bool CGSigCurvePlot::KurveIstSelektiert(CSigCurveExt const& curve, double x1, double x2, double y1, double y2) {
+    if (!(x1 <= curve.VMax() && x2 >= curve.VMin()) || curve.DLen() == 0)
+        return false;
+    double const f = curve.ScaleFactor() == 0.0F ? 1.0 : 1.0 / curve.ScaleFactor();
+    float lo = std::numeric_limits<float>::quiet_NaN(), hi = lo;
+    curve.GetYRangeX(lo, hi, static_cast<float>(x1 * f), static_cast<float>(x2 * f));
+    return y1 > lo && y2 < hi;
+}
+
+bool CGSigCurvePlot::KurveIstSelektiert(CSigPairs const& pairs, double x1, double x2, double y1, double y2) {
+    unsigned const count = std::min(pairs.NPaare(), pairs.DLen() / 2);
+    auto inside = [&](double x, double y) { return x1 <= x && x <= x2 && y2 <= y && y <= y1; };
+    for (unsigned i = 0; i < count; ++i)
+        if (inside(pairs.Punkt(i), pairs.Wert(i)))
+            return true;
+    if (!pairs.IstSortiert() && !pairs.IstInversSortiert())
+        return false;
+    for (unsigned i = 1; i < count; ++i) {
+        float const middle = (pairs.Punkt(i - 1) + pairs.Punkt(i)) / 2.0F;
+        if (inside(middle, pairs.WertBei(middle)))
+            return true;
+    }
+    return false;
+}
+
+bool CGSigCurvePlot::OnArrowKey(UINT key, UINT flags) {
+    if (key != kPlotHomeKey)
+        return CGScaleGrid::OnArrowKey(key, flags);
+    double lo = 0.0, hi = 0.0;
+    if (XAxis().source == nullptr && FindeXBereich(lo, hi)) {
+        float step = 0, from = 0, to = 0;
+        CGAutoscaler::SetFinerAreaAndScaling(static_cast<float>(lo), static_cast<float>(hi), step, from, to);
+        if (MirrorX())
+            std::swap(from, to);
+        SetXScaling(from, to, step);
+    }
+    if (YAxis().source == nullptr && FindeYBereich(lo, hi)) {
+        float step = 0, from = 0, to = 0;
+        CGAutoscaler::SetAreaAndScaling(static_cast<float>(lo), static_cast<float>(hi), step, from, to);
+        SetYScaling(from, to, step);
+    }
+    Invalidate(1);
+    CallUpdateAttachedScales();
+    return true;
 }
 
 // ---- Export ----

@@ -14,6 +14,7 @@
 
 class CSignal;
 class CSigCurve;
+class CSigCurveExt;
 class CSigPairs;
 class CSigCurveArray;
 class CSigPairsList;
@@ -44,6 +45,16 @@ public:
     bool ExportDatenAlsHtmlAusfuehren() override;
     bool ExportDatenAlsHtmlVerfuegbar() override { return !GetMergedCurveList().empty(); }
     void DrawMe(CDC* dc) override;
+    // The rubber band with the Shift key (only while a user is registered) and the Home key.
+    void OnBtnDown(UINT flags, CPoint point) override;
+    void OnBtnUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseLeave(UINT flags) override;
+    bool OnArrowKey(UINT key, UINT flags) override;
+    bool Selecting() const { return m_selecting; }
+    // Whether a curve lies in the selected values: x1..x2 and y2 (lower) .. y1 (upper).
+    static bool KurveIstSelektiert(CSigCurveExt const& curve, double x1, double x2, double y1, double y2);
+    static bool KurveIstSelektiert(CSigPairs const& pairs, double x1, double x2, double y1, double y2);
     // Over the picture: the curves with a window and a curve id, and the pair lists (a list
     // with its number set adds only the segment ending at that pair).
     void DrawUpdate(CDC* dc) override;
@@ -132,6 +143,8 @@ public:
     int PenWidth(CSignal const& signal, std::size_t points, COLORREF& colour);
 
 protected:
+    void SelektionAusgefuehrt();
+    void SelektionAbgebrochen();
     void DoAutomaticScale();
     void DrawXYPlot(CDC* dc, CSigCurve const& curve);
     void DrawCurvePoints(CDC* dc, CSigCurve const& curve);
@@ -202,4 +215,7 @@ private:
     int m_legendOn = 0;
     int m_condensed = 1;
     int m_cursorReadout = 0;
+    bool m_selecting = false;
+    CPoint m_selectionStart;
+    CPoint m_selectionEnd;
 };

@@ -541,4 +541,152 @@ TEST_F(SigCurvePlot, TheHtmlExportWritesATablePerCurveThatPythonReadsBack) {
     plot->ResetContent(-1);
 }
 
+// ---- Selection and keys ----
+
+// A user that notes the plot's messages.
+class Listener : public CGraphModUser {
+public:
+    struct Message {
+        unsigned long number;
+        CString text;
+        std::vector<double> range;
+        void* data;
+    };
+    long OnMessageFromGraphMod(unsigned long number, void* data, wchar_t const* text, CGraphMod*) override {
+        Message message{number, text, {}, data};
+        if (message.text == L"BeginnKurvenPlotSelektion") {
+            auto const* range = static_cast<double const*>(data);
+            message.range.assign(range, range + 4);
+        }
+        messages.push_back(message);
+        return 0;
+    }
+    std::vector<Message> messages;
+};
+
+constexpr UINT kShift = 0x0004;
+
+TEST_F(PlotDrawing, TheRubberBandTellsTheUsersWhatItCovers) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    CSigCurveExt window(100);
+    for (unsigned i = 0; i < 100; ++i)
+        window.SetAt(i, static_cast<float>(i) / 10.0F - 5.0F);
+    window.SetXMinMax(0.0F, 100.0F);
+    window.SetVIMinMax(0, 99);
+    CSigPairs far;
+    far.NeuesPaar(90.0F, 9.0F);
+    int const slot = plot->RegisterSource();
+    plot->EnterCurve(&window, slot);
+    plot->EnterCurve(&far, slot);
+    // Without a user nothing starts.
+    plot->OnBtnDown(kShift, CPoint(300, 300));
+    EXPECT_FALSE(plot->Selecting());
+    Listener first, second;
+    plot->RegisterGraphModUser(&first);
+    plot->RegisterGraphModUser(&second);
+    // Module at (100, 100): the band from (200, 150) to (400, 350) in the module covers X 20..40
+    // and Y 4..-4.
+    plot->OnBtnDown(kShift, CPoint(500, 450));
+    plot->OnMouseMove(kShift, CPoint(300, 250));
+    ASSERT_TRUE(plot->Selecting());
+    plot->OnBtnUp(kShift, CPoint(300, 250));
+    EXPECT_FALSE(plot->Selecting());
+    for (Listener* listener : {&first, &second}) {
+        ASSERT_EQ(listener->messages.size(), 3U);
+        EXPECT_EQ(listener->messages[0].text, CString(L"BeginnKurvenPlotSelektion"));
+        EXPECT_EQ(listener->messages[0].range, (std::vector<double>{20.0, 40.0, -4.0, 4.0}));
+        EXPECT_EQ(listener->messages[1].text, CString(L"KurvenPlotSelektion"));
+        EXPECT_EQ(listener->messages[1].number, static_cast<unsigned long>(slot));
+        EXPECT_EQ(listener->messages[1].data, &window);
+        EXPECT_EQ(listener->messages[2].text, CString(L"EndeKurvenPlotSelektion"));
+    }
+    EXPECT_EQ(first.messages[0].number, 0U);
+    EXPECT_EQ(second.messages[0].number, 1U);
+
+    // Zero width is one pixel; a mirrored X axis swaps the ends; without Shift it is cancelled.
+    first.messages.clear();
+    plot->SetMirrorX(true);
+    plot->OnBtnDown(kShift, CPoint(300, 200));
+    plot->OnBtnUp(kShift, CPoint(300, 200));
+    ASSERT_FALSE(first.messages.empty());
+    std::vector<double> const& range = first.messages[0].range;
+    EXPECT_NEAR(range[0], 79.9, 1e-4);
+    EXPECT_NEAR(range[1], 80.0, 1e-4);
+    EXPECT_LT(range[2], range[3]);
+    first.messages.clear();
+    plot->OnBtnDown(kShift, CPoint(300, 200));
+    plot->OnBtnUp(0, CPoint(300, 200));
+    EXPECT_TRUE(first.messages.empty());
+    plot->OnBtnDown(kShift, CPoint(300, 200));
+    plot->OnMouseLeave(0);
+    EXPECT_FALSE(plot->Selecting());
+    plot->UnRegisterGraphModUser(&first);
+    plot->UnRegisterGraphModUser(&second);
+    plot->ResetContent(-1);
+}
+
+TEST(PlotSelection, PairListsAreSelectedAsAnIndependentModelSays) {
+    std::vector<std::unique_ptr<CSigPairs>> lists;
+    std::vector<std::vector<float>> xs = {{0, 10, 20, 30, 40}, {40, 30, 20, 10, 0}, {0, 30, 10, 40, 20}};
+    std::vector<float> const ys = {-8, 8, -8, 8, -8};
+    std::ostringstream json;
+    json << R"({"lists": [)";
+    for (std::size_t l = 0; l < xs.size(); ++l) {
+        auto pairs = std::make_unique<CSigPairs>();
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            pairs->NeuesPaar(xs[l][i], ys[i]);
+        json << (l != 0 ? ", " : "") << R"({"x": [)";
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            json << (i != 0 ? ", " : "") << xs[l][i];
+        json << R"(], "y": [)";
+        for (std::size_t i = 0; i < ys.size(); ++i)
+            json << (i != 0 ? ", " : "") << ys[i];
+        int const sorted = pairs->IstSortiert() ? 1 : pairs->IstInversSortiert() ? -1 : 0;
+        json << R"(], "sorted": )" << sorted << "}";
+        lists.push_back(std::move(pairs));
+    }
+    ASSERT_TRUE(lists[0]->IstSortiert());
+    ASSERT_TRUE(lists[1]->IstInversSortiert());
+    ASSERT_FALSE(lists[2]->IstSortiert() || lists[2]->IstInversSortiert());
+    json << R"(], "cases": [)";
+    bool firstCase = true;
+    int selectedCount = 0, cases = 0;
+    for (std::size_t l = 0; l < lists.size(); ++l)
+        for (double x1 = -5; x1 <= 45; x1 += 2.5)
+            for (double width : {1.0, 4.0})
+                for (double y2 = -9; y2 <= 9; y2 += 3)
+                    for (double height : {1.0, 5.0}) {
+                        bool const selected =
+                            CGSigCurvePlot::KurveIstSelektiert(*lists[l], x1, x1 + width, y2 + height, y2);
+                        selectedCount += selected ? 1 : 0;
+                        ++cases;
+                        json << (firstCase ? "" : ", ") << "[" << l << ", " << x1 << ", " << x1 + width << ", "
+                             << y2 + height << ", " << y2 << ", " << (selected ? 1 : 0) << "]";
+                        firstCase = false;
+                    }
+    json << "]}";
+    EXPECT_GT(selectedCount, 0);
+    EXPECT_LT(selectedCount, cases);
+    std::string const script = std::string(std::getenv("SONVARA_TESTDATA")) + "/selection_model.py";
+    EXPECT_EQ(platform::testing::CommandOutput("python3 " + platform::testing::ShellQuoted(script) + " " +
+                                               platform::testing::ShellQuoted(json.str())),
+              "ok\n");
+}
+
+TEST_F(PlotDrawing, HomeScalesToTheData) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    EXPECT_TRUE(plot->OnArrowKey(36, 0)) << "handled without curves too";
+    EXPECT_EQ(plot->XAxis().max, 100.0);
+    plot->EnterCurve(Equidistant(10, 3.0F, 43.0F, [](int i) { return static_cast<float>(i); }), 0);
+    EXPECT_TRUE(plot->OnArrowKey(36, 0));
+    double xmin = 0, xmax = 0, xstep = 0, ymin = 0, ymax = 0, ystep = 0;
+    plot->GetXYScaling(xmin, xmax, xstep, ymin, ymax, ystep);
+    EXPECT_LE(xmin, 3.0);
+    EXPECT_GE(xmax, 43.0);
+    EXPECT_LT(xmax - xmin, 60.0);
+    EXPECT_LE(ymin, 0.0);
+    EXPECT_GE(ymax, 9.0);
+    EXPECT_LT(ymax - ymin, 20.0);
+}
+
 }  // namespace
