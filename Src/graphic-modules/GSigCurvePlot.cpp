@@ -272,27 +272,32 @@ CPoint CGSigCurvePlot::AreaPoint(double x, double y) {
     return area->ScalePoint(x, y, true);
 }
 
-void CGSigCurvePlot::ClipToRange(CDC* dc) {
+void CGSigCurvePlot::ClipToRange(CDC* dc, bool inArea) {
     double xmin = 0, xmax = 0, xstep = 0, ymin = 0, ymax = 0, ystep = 0;
-    CGScaleGrid* area = m_area != nullptr ? m_area : this;
+    CGScaleGrid* area = inArea && m_area != nullptr ? m_area : this;
+    // Another grid's area: its origin for the drawing (the caller restores the context).
+    if (area != this) {
+        area->EnterPlotArea(dc);
+        area->LeavePlotArea(dc);
+    }
     area->GetXYScaling(xmin, xmax, xstep, ymin, ymax, ystep);
     CRect rect(area->ScalePoint(xmin, ymin, true), area->ScalePoint(xmax, ymax, true));
     rect.NormalizeRect();
     orbelle::GetOrbelleWindows()->IntersectClipRect(dc, rect);
 }
 
-void CGSigCurvePlot::WithVisibleSamples(CDC* dc, CSigCurve const& curve, VisibleDrawing const& draw) {
+void CGSigCurvePlot::WithVisibleSamples(CDC* dc, CSigCurve const& curve, bool inArea, VisibleDrawing const& draw) {
     Visible visible;
     if (!DrawPreparation(curve, visible.i0, visible.i1, visible.step))
         return;
     visible.pen = PenWidth(curve, static_cast<std::size_t>(visible.i1 - visible.i0 + 1), visible.colour);
     SavedContext const saved(*orbelle::GetOrbelleWindows(), dc);
-    ClipToRange(dc);
+    ClipToRange(dc, inArea);
     draw(visible);
 }
 
 void CGSigCurvePlot::DrawXYPlot(CDC* dc, CSigCurve const& curve) {
-    WithVisibleSamples(dc, curve, [&](Visible const& v) {
+    WithVisibleSamples(dc, curve, true, [&](Visible const& v) {
         float const* values = curve.FData();
         double const x0 = curve.XMin();
         ForFiniteRuns(
@@ -329,7 +334,7 @@ void CGSigCurvePlot::DrawXatPoint(CDC* dc, CPoint point, int penWidth, COLORREF 
 }
 
 void CGSigCurvePlot::DrawCurvePoints(CDC* dc, CSigCurve const& curve) {
-    WithVisibleSamples(dc, curve, [&](Visible const& v) {
+    WithVisibleSamples(dc, curve, false, [&](Visible const& v) {
         float const* values = curve.FData();
         for (int i = v.i0; i <= v.i1; ++i)
             if (std::isfinite(values[i]))
@@ -353,7 +358,7 @@ void CGSigCurvePlot::DrawXYPairs(CDC* dc, CSigPairs const& pairs, bool asLine, b
         to = pairs.NummerOH();
     }
     SavedContext const saved(windows, dc);
-    ClipToRange(dc);
+    ClipToRange(dc, true);
     auto point = [&](int i, CPoint& p) {
         double const x = pairs.Punkt(static_cast<unsigned>(i)), y = pairs.Wert(static_cast<unsigned>(i));
         if (!std::isfinite(x) || !std::isfinite(y))
@@ -386,7 +391,7 @@ void CGSigCurvePlot::DrawBarAtPoint(CDC* dc, CPoint point, int base, int width, 
 }
 
 void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigCurve const& curve, int k) {
-    WithVisibleSamples(dc, curve, [&](Visible const& v) {
+    WithVisibleSamples(dc, curve, false, [&](Visible const& v) {
         CPoint const p0 = ScalePoint(0.0, 0.0, true);
         CPoint const p1 = ScalePoint(v.step, 0.0, true);
         int const d = p1.x - p0.x;
@@ -411,7 +416,7 @@ void CGSigCurvePlot::DrawHistogramm(CDC* dc, CSigPairs const& pairs, int k) {
     COLORREF const colour = use.colour;
     orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
     SavedContext const saved(windows, dc);
-    ClipToRange(dc);
+    ClipToRange(dc, false);
     int const w = 6 * P(m_lineWidths[1]);
     int const n = std::max(m_mergedCount, 1);
     double const b = std::max(1.0, static_cast<double>(w) / n);
@@ -441,7 +446,7 @@ void CGSigCurvePlot::DrawArea(CDC* dc, CSigCurve const& lower, CSigCurve const& 
     outline.push_back(outline.front());
     orbelle::OrbelleWindows& windows = *orbelle::GetOrbelleWindows();
     SavedContext const saved(windows, dc);
-    ClipToRange(dc);
+    ClipToRange(dc, false);
     // The closed outline is filled as a polygon: crossing curves or a point on the outline cannot
     // let a fill run over the plot.
     windows.FillPolygon(dc, outline, fill);

@@ -178,13 +178,15 @@ private:
     using VisibleDrawing = std::function<void(Visible const&)>;
     // Calls `draw` with the visible samples and the pen of a curve, clipped to the plot's range
     // with the device context saved; not when nothing is visible.
-    void WithVisibleSamples(CDC* dc, CSigCurve const& curve, VisibleDrawing const& draw);
+    // With `inArea` in the plot area the plot draws into.
+    void WithVisibleSamples(CDC* dc, CSigCurve const& curve, bool inArea, VisibleDrawing const& draw);
     // Draws one entry of the merged list in the plot style.
     void DrawEntry(CDC* dc, CSignal* signal, int k, bool allPoints);
     // The pixel of a value in the plot area that the plot draws into.
     CPoint AreaPoint(double x, double y);
-    // The plot's own range clip (saved with the device context by the caller).
-    void ClipToRange(CDC* dc);
+    // The clip to the plot's range, or with `inArea` to that of the area it draws into, whose
+    // origin it then takes (the caller saves the device context).
+    void ClipToRange(CDC* dc, bool inArea);
 
     CGScaleGrid* m_area = nullptr;
     double m_ax = 1.0, m_bx = 0.0, m_ay = 1.0, m_by = 0.0;

@@ -347,6 +347,31 @@ TEST_F(PlotDrawing, ALineHasAPointPerVisibleSampleWhereTheMappingPutsIt) {
     }
 }
 
+TEST_F(PlotDrawing, APlotWithAHiddenAxisDrawsIntoTheAreaOfItsSource) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    auto* grid = dynamic_cast<CGScaleGrid*>(
+        plot->ContainerModule() != nullptr
+            ? static_cast<CGraphMod*>(plot->ContainerModule())->CreateSubModule(L"CGScaleGrid", L"G", L"G", 12)
+            : nullptr);
+    ASSERT_NE(grid, nullptr);
+    grid->SetPos(2.0F, 7.0F);
+    grid->SetSize(8.0F, 4.0F);
+    grid->SetFrameWidth(0.0F);
+    grid->SetXYScaling(0.0, 100.0, 10.0, -10.0, 10.0, 5.0);
+    // The plot's Y axis is hidden and follows the grid: its X range 0..50 is stretched onto the
+    // grid's 0..100.
+    plot->SetAttachFields(nullptr, 0, 1.0F, 0.0F, 0, grid, 1, 1.0F, 0.0F, 0, 1, 0);
+    plot->SetXYScaling(0.0, 50.0, 10.0, -10.0, 10.0, 5.0);
+    plot->EnterCurve(Equidistant(4, 0.0F, 50.0F, [](int i) { return 2.0F * static_cast<float>(i); }), 0);
+    Draw(plot);
+    ASSERT_EQ(windows.polylines.size(), 1U);
+    std::vector<CPoint> expected;
+    for (int i = 0; i < 4; ++i)
+        expected.push_back(grid->ScalePoint(2.0 * 12.5 * i, 2.0 * i, true));
+    EXPECT_EQ(windows.polylines[0].points, expected);
+    EXPECT_EQ(expected[1], CPoint(200, 160)) << "the grid's area is 800 x 400";
+}
+
 TEST_F(PlotDrawing, ManySamplesTakeAOnePixelPenAndNotANumberBreaksTheLine) {
     CGSigCurvePlot* plot =
         DrawnPlot({"CurveColors: {", "\t1 1 1 1", "\t1 1 1 1", "\t1 1 1 1", "\t1 1 1 1", "\t9 9 9 3", "}"});
