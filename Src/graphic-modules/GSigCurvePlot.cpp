@@ -883,6 +883,37 @@ bool CGSigCurvePlot::OnArrowKey(UINT key, UINT flags) {
     return true;
 }
 
+void CGSigCurvePlot::OnSpecial(CPoint) {
+    orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"The scale dialog");
+    if (windows == nullptr)
+        return;
+    orbelle::PlotScaleValues values;
+    double xmin = 0, xmax = 0, xstep = 0, ymin = 0, ymax = 0, ystep = 0;
+    GetXYScaling(xmin, xmax, xstep, ymin, ymax, ystep);
+    auto fill = [](orbelle::PlotScaleValues::Axis& axis, bool attached, double from, double to, double step) {
+        axis.attached = attached;
+        axis.from = static_cast<float>(from);
+        axis.to = static_cast<float>(to);
+        axis.step = static_cast<float>(step);
+    };
+    fill(values.x, XAxis().source != nullptr, xmin, xmax, xstep);
+    fill(values.y, YAxis().source != nullptr, ymin, ymax, ystep);
+    double lo = 0.0, hi = 0.0;
+    if (FindeXBereich(lo, hi)) {
+        values.x.dataFrom = static_cast<float>(lo);
+        values.x.dataTo = static_cast<float>(hi);
+    }
+    if (FindeYBereich(lo, hi)) {
+        values.y.dataFrom = static_cast<float>(lo);
+        values.y.dataTo = static_cast<float>(hi);
+    }
+    if (!windows->RunPlotScaleDialog(values))
+        return;
+    if (MirrorX())
+        std::swap(values.x.from, values.x.to);
+    SetXYScaling(values.x.from, values.x.to, values.x.step, values.y.from, values.y.to, values.y.step);
+}
+
 // ---- Export ----
 
 bool CGSigCurvePlot::ExportDatenAlsHtmlAusfuehren() {

@@ -51,6 +51,8 @@ public:
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnMouseLeave(UINT flags) override;
     bool OnArrowKey(UINT key, UINT flags) override;
+    // "Autoscale": the scale dialog with the present scaling and the data interval.
+    void OnSpecial(CPoint point) override;
     bool Selecting() const { return m_selecting; }
     // Whether a curve lies in the selected values: x1..x2 and y2 (lower) .. y1 (upper).
     static bool KurveIstSelektiert(CSigCurveExt const& curve, double x1, double x2, double y1, double y2);

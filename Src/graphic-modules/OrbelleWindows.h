@@ -51,6 +51,17 @@ struct NewModuleChoice {
     int bitmapId = 0;
 };
 
+// What the plot's scale dialog shows and returns: per axis the scaling (from, to, step), the
+// data interval and whether the axis follows another grid (its scaling fields disabled).
+struct PlotScaleValues {
+    struct Axis {
+        bool attached = false;
+        float from = 0.0F, to = 1.0F, step = 0.0F;
+        float dataFrom = 0.0F, dataTo = 1.0F;
+    };
+    Axis x, y;
+};
+
 // The read-only dialog's answer: the option (0 overwrite, 1 other path, 2 do not save) and its
 // two check boxes.
 struct ReadOnlyChoice {
@@ -123,6 +134,8 @@ public:
     virtual bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) = 0;
     // The duplicate dialog over the pages: the module chosen, null when cancelled.
     virtual CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) = 0;
+    // The scale dialog of a signal-curve plot: true on OK with valid ranges.
+    virtual bool RunPlotScaleDialog(PlotScaleValues& values) = 0;
     // The alignment dialog of an element; it applies its values to the element itself.
     virtual void RunAlignmentDialog(CGRectangle& element) = 0;
     // The property sheet of a module: opened, or activated when open.

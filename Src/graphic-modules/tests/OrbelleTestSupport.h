@@ -70,6 +70,15 @@ public:
         duplicatePages = pages;
         return duplicateChoice;
     }
+    // Notes what the dialog was given; answers with `plotScaleAnswer` when one is set.
+    bool RunPlotScaleDialog(orbelle::PlotScaleValues& values) override {
+        plotScaleQuestions.push_back(values);
+        if (plotScaleAnswers.empty())
+            return false;
+        values = plotScaleAnswers.front();
+        plotScaleAnswers.pop_front();
+        return true;
+    }
     void RunAlignmentDialog(CGRectangle&) override {}
     void ShowPropertySheet(CGraphMod&) override {}
     void RefreshPropertySheet(CGraphMod&) override {}
@@ -90,6 +99,8 @@ public:
     std::deque<orbelle::CreateDeleteChoice> createDeleteAnswers;
     std::deque<orbelle::NewModuleChoice> newModuleAnswers;
     CGraphMod* duplicateChoice = nullptr;
+    std::vector<orbelle::PlotScaleValues> plotScaleQuestions;
+    std::deque<orbelle::PlotScaleValues> plotScaleAnswers;
     std::vector<CGOutputWndContainer*> duplicatePages;
     int readOnlyQuestions = 0;
 

@@ -714,4 +714,34 @@ TEST_F(PlotDrawing, HomeScalesToTheData) {
     EXPECT_LT(ymax - ymin, 20.0);
 }
 
+TEST_F(PlotDrawing, TheScaleDialogShowsScalingAndDataAndAppliesItsAnswer) {
+    CGSigCurvePlot* plot = DrawnPlot();
+    plot->OnSpecial(CPoint(0, 0));
+    ASSERT_EQ(windows.plotScaleQuestions.size(), 1U);
+    orbelle::PlotScaleValues asked = windows.plotScaleQuestions[0];
+    EXPECT_EQ(asked.x.from, 0.0F);
+    EXPECT_EQ(asked.x.to, 100.0F);
+    EXPECT_EQ(asked.y.step, 5.0F);
+    EXPECT_EQ(asked.x.dataFrom, 0.0F) << "no curve: the defaults";
+    EXPECT_EQ(asked.x.dataTo, 1.0F);
+    EXPECT_FALSE(asked.x.attached);
+    EXPECT_EQ(plot->XAxis().max, 100.0) << "cancelled";
+
+    plot->EnterCurve(Equidistant(10, 3.0F, 43.0F, [](int i) { return static_cast<float>(i); }), 0);
+    orbelle::PlotScaleValues answer = asked;
+    answer.x.from = 10.0F;
+    answer.x.to = 30.0F;
+    answer.x.step = 5.0F;
+    windows.plotScaleAnswers.push_back(answer);
+    plot->SetMirrorX(true);
+    plot->OnSpecial(CPoint(0, 0));
+    asked = windows.plotScaleQuestions.back();
+    EXPECT_EQ(asked.x.dataFrom, 3.0F);
+    EXPECT_EQ(asked.x.dataTo, 43.0F);
+    EXPECT_EQ(asked.y.dataTo, 9.0F);
+    EXPECT_EQ(plot->XAxis().min, 10.0);
+    EXPECT_EQ(plot->XAxis().max, 30.0);
+    EXPECT_EQ(plot->XAxis().step, 5.0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/PlainPageView.h"
+#include "graphic-modules/ui/PlotAutoscaleDialog.h"
 
 #include "Bellcove/PrWin.h"
 #include "dialog-toolkit/Clipboard.h"
@@ -233,6 +234,11 @@ bool OrbelleUiWindows::RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& ch
 CGraphMod* OrbelleUiWindows::RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) {
     CGraphmodUebernehmenDialog dialog(pages);
     return dialog.DoModal() == IDOK ? dialog.chosen : nullptr;
+}
+
+bool OrbelleUiWindows::RunPlotScaleDialog(PlotScaleValues& values) {
+    CPlotAutoscaleDialog dialog(values);
+    return dialog.DoModal() == IDOK;
 }
 
 void OrbelleUiWindows::RunAlignmentDialog(CGRectangle& element) {

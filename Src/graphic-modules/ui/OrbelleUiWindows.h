@@ -53,6 +53,7 @@ public:
     bool RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) override;
     bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) override;
     CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) override;
+    bool RunPlotScaleDialog(PlotScaleValues& values) override;
     void RunAlignmentDialog(CGRectangle& element) override;
     void ShowPropertySheet(CGraphMod& module) override;
     void RefreshPropertySheet(CGraphMod& module) override;

@@ -12,6 +12,7 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
+#include "graphic-modules/ui/PlotAutoscaleDialog.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
 
@@ -472,6 +473,50 @@ TEST_F(Dialogs, CarbonCopyPageAttachesDetachesAndHidesAtOnce) {
         presentation.RemoveModule(sibling);
         delete sibling;
     }
+}
+
+TEST_F(Dialogs, PlotScaleDialogRefusesAnEmptyRangeAndRecomputesOnlyAnEditedAxis) {
+    orbelle::PlotScaleValues values;
+    values.x = {false, 0.0F, 100.0F, 10.0F, 3.0F, 43.0F};
+    values.y = {true, -10.0F, 10.0F, 7.0F, 0.0F, 9.0F};
+    bool checked = false;
+    WhenShown(CPlotAutoscaleDialog::IdXFrom, [&](CWnd& dialog) {
+        using D = CPlotAutoscaleDialog;
+        checked = true;
+        EXPECT_EQ(ControlText(dialog, D::IdXTo), CString(L"100"));
+        EXPECT_EQ(ControlText(dialog, D::IdXDataFrom), CString(L"3"));
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdYFrom)) << "Y follows another grid";
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdYArrow));
+        EXPECT_TRUE(ControlEnabled(dialog, D::IdXFrom));
+        dialog.SetDlgItemText(D::IdXFrom, L"100");
+        Press(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsWindow()) << "X from = X to";
+        dialog.SetDlgItemText(D::IdXFrom, L"12,5");
+        dialog.SetDlgItemText(D::IdXTo, L"abc");
+        Press(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsWindow()) << "not a number";
+        Press(dialog, D::IdXArrow);
+        EXPECT_EQ(ControlText(dialog, D::IdXFrom), CString(L"0"));
+        EXPECT_EQ(ControlText(dialog, D::IdXTo), CString(L"45"));
+        dialog.SetDlgItemText(D::IdXTo, L"80");
+        Picture(dialog, "plot-scale-dialog.png");
+        Press(dialog, IDOK);
+    });
+    CPlotAutoscaleDialog dialog(values);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0], CString(L"Some scaling values are invalid.\nPlease check the values."));
+    EXPECT_EQ(values.x.from, 0.0F);
+    EXPECT_EQ(values.x.to, 80.0F);
+    EXPECT_EQ(values.x.step, 10.0F) << "the edited X axis gets a new step";
+    EXPECT_EQ(values.y.step, 7.0F) << "Y was not edited";
+
+    values.x.to = 50.0F;
+    WhenShown(CPlotAutoscaleDialog::IdXFrom, [](CWnd& shown) { Press(shown, IDCANCEL); });
+    CPlotAutoscaleDialog cancelled(values);
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(values.x.to, 50.0F);
 }
 
 }  // namespace
