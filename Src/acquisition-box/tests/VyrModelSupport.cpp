@@ -20,6 +20,13 @@ ModelFixture::ModelFixture(boxsim::BoxDescription const& description, bool withS
     box.Box().ClearLog();
 }
 
+boxsim::BoxDescription EveryFamily() {
+    boxsim::BoxDescription description;
+    description.modules = {{0x40, 4, 1, 12}, {0x41, 4, 2, 12}, {0x42, 3, 3, 7},   {0x43, 3, 4, 7},
+                           {0x44, 5, 6, 3},  {0x80, 1, 2, 5},  {0x81, 1, 10, 16}, {0x82, 1, 11, 3}};
+    return description;
+}
+
 std::string ModelFixture::Writes(uint8_t address) {
     std::string text;
     for (boxsim::Write const& write : box.Box().Writes(address)) {

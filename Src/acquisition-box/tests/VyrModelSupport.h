@@ -35,6 +35,10 @@ public:
     CVyrCommandIo io{nullptr};
 };
 
+// A box with a module of every family: 96 kHz converters at 0x40 and 0x41, S/PDIF at 0x42,
+// SPORX at 0x43, ADS127 HE at 0x44, QRT24, QRT25 and QRT26 at 0x80 to 0x82.
+boxsim::BoxDescription EveryFamily();
+
 // The expected writes of a case, from register_writes.txt.
 std::string ExpectedWrites(std::string const& name);
 

@@ -20,13 +20,6 @@ namespace {
 using fenwicktest::ExpectedWrites;
 using fenwicktest::ModelFixture;
 
-boxsim::BoxDescription Modules() {
-    boxsim::BoxDescription description;
-    description.modules = {{0x40, 4, 1, 12}, {0x41, 4, 2, 12}, {0x42, 3, 3, 7},   {0x43, 3, 4, 7},
-                           {0x44, 5, 6, 3},  {0x80, 1, 2, 5},  {0x81, 1, 10, 16}, {0x82, 1, 11, 3}};
-    return description;
-}
-
 template <class T>
 T& Attached(CVyrBox& box, std::unique_ptr<T> module) {
     T& added = *module;
@@ -127,7 +120,7 @@ TEST(VyrModel, ParameterTextOfA96kHzChannel) {
 // ---- consequences ----
 
 TEST(VyrModel, ConsequencesOfEachChange) {
-    ModelFixture model(Modules());
+    ModelFixture model(fenwicktest::EveryFamily());
     unsigned counter = 0;
     auto& adc = model.Add<CVyrAdc96>(1, 0x40, counter, true);
     auto& clock = model.Add<CVyrClock>(0, 16);
@@ -184,7 +177,7 @@ TEST(VyrModel, ConsequenceRecordMerges) {
 
 class Writes : public ::testing::Test {
 protected:
-    ModelFixture model{Modules()};
+    ModelFixture model{fenwicktest::EveryFamily()};
     unsigned counter = 0;
     void Expect(uint8_t address, char const* name) {
         EXPECT_EQ(model.Writes(address), ExpectedWrites(name)) << name;
