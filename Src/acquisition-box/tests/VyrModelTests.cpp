@@ -13,6 +13,9 @@
 
 #include "SeaTestSupport.h"
 
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +107,39 @@ TEST(VyrModel, SignalSourceHoldsOnlyTheDashWithoutSignals) {
         EXPECT_EQ(entries[0]->text, L"-");
         EXPECT_EQ(channel->SignalSource(), -1);
     }
+}
+
+// With the application signals of a lake (Speed of type 2, Clock and Time of type 4): analog
+// channels and rotary QRT26 channels list Speed only; a QRT26 channel in mode "-" accepts
+// nothing and lists only "-".
+TEST(VyrModel, SignalSourceListsTheMatchingSignals) {
+    seatest::ScopedSeas seas;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+    CQtParamInstance params(nullptr);
+    ASSERT_TRUE(params.ReadTablesFromCandidateLake());
+    CVyrBox box(0);
+    unsigned counter = 0;
+    auto& adc = Attached(box, std::make_unique<CVyrAdc96>(nullptr, 1, 0x40, counter, false));
+    auto& qrt = Attached(box, std::make_unique<CVyrRpmQrt26>(nullptr, 2, 0x80));
+    adc.ReadParams();
+    qrt.ReadParams();
+    auto texts = [](CVyrSourceChannel& channel) {
+        std::vector<std::wstring> list;
+        for (auto const& entry : channel.SignalParameter().Entries())
+            list.push_back(entry->text.GetString());
+        return list;
+    };
+    auto& analog = *dynamic_cast<CVyrAdcBaseChannel*>(adc.Child(0));
+    EXPECT_EQ(texts(analog), (std::vector<std::wstring>{L"-", L"Speed"}));
+    EXPECT_EQ(texts(*qrt.TableChannel(1)), (std::vector<std::wstring>{L"-", L"Speed"}));
+    analog.SetByName(L"Signal Source", L"20");
+    EXPECT_EQ(analog.SignalSource(), 20);
+    EXPECT_TRUE(analog.TakeLayoutChanged());
+    qrt.TableChannel(0)->Mode().SetListValue(CVyrRpmQrt26::NoMode);
+    EXPECT_EQ(texts(*qrt.TableChannel(2)), (std::vector<std::wstring>{L"-"}));
+    params.PurgeTables();
+    CParameterLake::Lake().clear();
 }
 
 // The six groups of an analog channel's text.
