@@ -55,6 +55,9 @@ cases["adc_dc_differential_100mv"] = [block15(analog("Differential", "DC", "100m
 cases["adc_second_active"] = [(8, [2])]
 cases["adc_both_active"] = [(8, [3])]
 cases["ads127_he_2v_refused"] = []
+# Reverted to the defaults ("Single Ended", "AC", "10V"), sent, invalidated and sent again.
+reverted = analog("Single Ended", "AC", "10V")
+cases["adc_reverted_and_invalidated"] = [block15(reverted, reverted), (8, [0])] * 2
 # Termination on, sent twice; the S/PDIF module's first send comes first.
 cases["spdif_termination"] = [(208, [0]), (8, [0]), (208, [1]), (208, [1])]
 cases["sporx_first_send"] = [(211, [1]), (208, [0]), (8, [0])]

@@ -274,6 +274,23 @@ TEST_F(Writes, AnalogModules) {
     Expect(0x41, "adc_both_active");
 }
 
+TEST_F(Writes, RevertedAndInvalidatedModulesSendEverything) {
+    auto& adc = model.Add<CVyrAdc96>(1, 0x40, counter, true);
+    auto* channel = dynamic_cast<CVyrAdcChannel*>(adc.Child(1));
+    channel->SetByName(L"Coupling", L"DC");
+    channel->SetByName(L"Active", L"true");
+    adc.SendSettings();
+    model.ClearLog();
+    adc.RevertToDefaults();
+    EXPECT_EQ(channel->ParamText(), L"Active: False\tSignal Source: -\tInput: Single Ended\tCoupling: AC\t"
+                                    L"Sensitivity: 10V\tICP operation: Standard\t");
+    adc.SendSettings();
+    adc.SendSettings();
+    adc.InvalidateSettings();
+    adc.SendSettings();
+    Expect(0x40, "adc_reverted_and_invalidated");
+}
+
 TEST_F(Writes, HighEndAds127OffersNo2V) {
     auto& ads = model.Add<CVyrADS127>(5, 0x44, counter, true);
     ads.SendSettings();
@@ -314,6 +331,34 @@ TEST_F(Writes, DigitalAudioModules) {
     auto& sporx = model.Add<CVyrSporx>(4, 0x43, counter);
     sporx.SendSettings();
     Expect(0x43, "sporx_first_send");
+}
+
+// The receiver status of register 203, 205 and 206; identification only when it differs from
+// the status bytes; nothing, and no command, when the status is not readable.
+TEST_F(Writes, DigitalAudioStatus) {
+    auto& readable = model.Add<CVyrSpdif>(3, 0x42, counter, true);
+    std::optional<SpdifStatus> status = readable.ReadStatus();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->receiver, 1);
+    EXPECT_EQ(status->error, 0);
+    EXPECT_NEAR(status->voltage, (1 * 256 + 0x2C) * 5.5454545 * 0.00244140625, 1e-5);
+    EXPECT_EQ(status->uptime, 10);
+    EXPECT_EQ(std::vector<uint8_t>(status->identification, status->identification + 5),
+              (std::vector<uint8_t>{3, 1, 2, 3, 4}));
+
+    auto& same = model.Add<CVyrSporx>(4, 0x43, counter);
+    model.box.Box().SetRegister(0x43, 205, {4, 0x10, 0x00, 0x01, 0x02});
+    model.box.Box().SetRegister(0x43, 206, {4, 0x10, 0x00, 0x01, 0x02});
+    status = same.ReadStatus();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->error, 4);
+    EXPECT_EQ(status->uptime, 0x0102);
+    EXPECT_EQ(std::vector<uint8_t>(status->identification, status->identification + 5), std::vector<uint8_t>(5, 0));
+
+    auto& closed = model.Add<CVyrSpdif>(5, 0x44, counter, false);
+    size_t const before = model.box.Box().Log().size();
+    EXPECT_FALSE(closed.ReadStatus().has_value());
+    EXPECT_EQ(model.box.Box().Log().size(), before);
 }
 
 TEST_F(Writes, ClockFrequencies) {
