@@ -476,17 +476,19 @@ bool CVyrRpmQrt26ChannelSet::SetParamChanged(CVyrRpmQrtChannel& channel, CGridPa
     return CVyrRpmQrt25ChannelSet::SetParamChanged(channel, parameter);
 }
 
+void CVyrRpmQrt26ChannelSet::TakeAnalysisSettings(int mode, int frequency) {
+    m_analysisMode.store(mode);
+    m_analysisFrequency.store(frequency);
+}
+
 void CVyrRpmQrt26ChannelSet::AnalyseData(int const* words, unsigned count, int stride) {
     if (!AnalysisEnabled() || words == nullptr || count == 0 || stride <= 0)
         return;
-    int const mode = OperationMode();
-    if (mode == CVyrRpmQrt26::RotaryMode) {
-        CVyrRpmQrtBase* module = Module();
-        CVyrBox* box = module != nullptr && module->Parent() != nullptr ? module->Box() : nullptr;
-        AnalyseRotary(words, count, stride, box != nullptr ? box->SamplingFrequency() : 0);
-    } else if (mode == CVyrRpmQrt26::LinearMode) {
+    int const mode = m_analysisMode.load();
+    if (mode == CVyrRpmQrt26::RotaryMode)
+        AnalyseRotary(words, count, stride, m_analysisFrequency.load());
+    else if (mode == CVyrRpmQrt26::LinearMode)
         AnalyseLinear(words, count, stride);
-    }
 }
 
 void CVyrRpmQrt26ChannelSet::AnalyseRotary(int const* words, unsigned count, int stride, int frequency) {
@@ -755,8 +757,17 @@ void CVyrRpmQrt26::ShowModeValues() {
         }
 }
 
+void CVyrRpmQrt26::HandOverAnalysisSettings() {
+    CVyrBox* box = Parent() != nullptr ? Box() : nullptr;
+    int const frequency = box != nullptr ? box->SamplingFrequency() : 0;
+    for (unsigned i = 0; i < 2; ++i)
+        if (auto* set = dynamic_cast<CVyrRpmQrt26ChannelSet*>(Set(i)))
+            set->TakeAnalysisSettings(m_mode, frequency);
+}
+
 void CVyrRpmQrt26::TakeMode(int mode) {
     m_mode = mode;
+    HandOverAnalysisSettings();
     for (unsigned i = 0; i < 2; ++i)
         if (auto* set = dynamic_cast<CVyrRpmQrt26ChannelSet*>(Set(i))) {
             for (unsigned c = 0; c < 2; ++c)
@@ -866,6 +877,7 @@ void CVyrRpmQrt26::InvalidateSettings() {
 }
 
 void CVyrRpmQrt26::SendMode() {
+    HandOverAnalysisSettings();
     if (!m_modeToWrite)
         return;
     CVyrCommandIo* io = CommandIo();

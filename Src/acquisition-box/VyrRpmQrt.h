@@ -9,6 +9,7 @@
 #include "acquisition-box/GridParameter.h"
 #include "acquisition-box/VyrItem.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -163,6 +164,9 @@ public:
     bool SetParamChanged(CVyrRpmQrtChannel& channel, CGridParameter* parameter) override;
     // Period averages (mode 1) or position and errors (mode 2) while the analysis is enabled.
     void AnalyseData(int const* words, unsigned count, int stride) override;
+    // The mode and the box's sampling frequency (kHz) the stream thread analyses with; the
+    // module hands them over when it changes its mode and when it sends its settings.
+    void TakeAnalysisSettings(int mode, int frequency);
 
     // A consistent copy of what the analysis found; taken under the lock.
     Qrt26Status Snapshot() const;
@@ -181,6 +185,8 @@ private:
     mutable std::mutex m_lock;
     Qrt26Status m_status;
     int m_commonSource = 0;
+    std::atomic<int> m_analysisMode{1};
+    std::atomic<int> m_analysisFrequency{0};
 };
 
 class FENWICK_EXPORT CVyrRpmQrtBase : public CVyrSrcModule {
@@ -305,6 +311,7 @@ protected:
 private:
     void TakeMode(int mode);
     void ShowModeValues();
+    void HandOverAnalysisSettings();
 
     int m_mode = RotaryMode;
     int m_modeShown = RotaryMode;

@@ -278,6 +278,7 @@ protected:
         clock = &model.Add<CVyrClock>(0, 16);
         clock->Setting().SetByName(L"ClockFrequency", L"48");
         qrt = &model.Add<CVyrRpmQrt26>(7, 0x82);
+        qrt->SendSettings();
         set = dynamic_cast<CVyrRpmQrt26ChannelSet*>(qrt->Set(0));
         set->SetAnalysisEnabled(true);
     }
@@ -343,6 +344,7 @@ TEST_F(Qrt26Analysis, EmptyBlocksAndEveryWordValue) {
         qrt->TableChannel(0)->Mode().SetListValue(mode);
         for (int khz : {48, 100, 0}) {
             clock->Setting().SetByName(L"ClockFrequency", std::to_wstring(khz).c_str());
+            qrt->SendSettings();
             set->AnalyseData(words.data(), static_cast<unsigned>(words.size()), 1);
             Qrt26Status const status = set->Snapshot();
             for (auto const& channel : status.channels) {
@@ -358,7 +360,8 @@ TEST_F(Qrt26Analysis, EmptyBlocksAndEveryWordValue) {
     EXPECT_EQ(set->Snapshot().channels[0].samplesSinceEdge, 0);
 }
 
-// The stream thread analyses while the main thread resets and reads: every snapshot is whole.
+// The stream thread analyses while the main thread resets, reads and changes mode and clock:
+// every snapshot is whole (and ThreadSanitizer finds no race).
 TEST_F(Qrt26Analysis, ResetsAndSnapshotsDuringTheStream) {
     std::vector<int> const words = Words("qrt26_rotary.bin");
     std::atomic<bool> stop{false};
@@ -370,6 +373,12 @@ TEST_F(Qrt26Analysis, ResetsAndSnapshotsDuringTheStream) {
     for (int i = 0; i < 2000; ++i) {
         if (i % 3 == 0)
             set->ResetAverages();
+        // Mode and clock change on the main thread while the stream runs.
+        if (i % 500 == 0) {
+            qrt->TableChannel(0)->Mode().SetListValue(i % 1000 == 0 ? 2 : 1);
+            clock->Setting().SetByName(L"ClockFrequency", i % 1000 == 0 ? L"96" : L"48");
+            qrt->SendSettings();
+        }
         Qrt26Status const status = set->Snapshot();
         for (auto const& channel : status.channels)
             EXPECT_EQ(channel.periods == 0, channel.meanFrequency == 0.0);
