@@ -5,6 +5,7 @@
 
 #include "evaluation-modules/AqdefModule.h"
 #include "evaluation-modules/AutoModeActivator.h"
+#include "evaluation-modules/DetoxModule.h"
 #include "evaluation-modules/EzakeweCalculators.h"
 #include "evaluation-modules/EzakeweModule.h"
 #include "evaluation-modules/OstrelWindows.h"
@@ -28,6 +29,7 @@ Ezakewe::CKurtosis const g_kurtosis;
 
 CModuleRegister g_ezakeweModule(RUNTIME_CLASS(CEzakeweModule), L"CEzakeweModule");
 CModuleRegister g_aqdefModule(RUNTIME_CLASS(CAqdefModule), L"CAqdefModule");
+CModuleRegister g_detoxModule(RUNTIME_CLASS(CDetoxModule), L"CDetoxModule");
 CModuleRegister g_autoModeActivator(RUNTIME_CLASS(CAutoModeActivator), L"CAutoModeActivator");
 CModuleRegister g_shiftForceEvaluator(RUNTIME_CLASS(CSchaltkraftAuswerter), L"CSchaltkraftAuswerter");
 CModuleRegister g_shiftForceEvaluator2(RUNTIME_CLASS(CSchaltkraftAuswerterModeIds), L"CSchaltkraftAuswerter2");
