@@ -2,7 +2,7 @@
 """Writes ordmon.lake: the complete fixture lake of Dunmere with the order monitor's quantities
 added to its tables. Run from this folder: /usr/bin/python3 make_ordmon_lake.py
 
-Mode 3 "Run up"; channel 1 (not fixed), location 5, sensor 21. Order tracks (instrument 2001) of
+Mode 3 "Run up"; channel 1 (not fixed), location 5, sensors 21 and 22 (added). Order tracks (instrument 2001) of
 parameters 400 to 409, residual tracks (2007) of 420, and the band-maximum hat 430 (1001) that
 the residual leaves out. Calculation parameters: 1 the trigger, 2 the calculation kind (6 band
 maximum, 8 band energy; 2 and 4 stand for them), 3 the bands (orders in pairs), 4 the reference
@@ -26,6 +26,7 @@ PARAMS = [
 
 SECTIONS = {
     "TInstrument": ["2007 Residual"],
+    "TApplicationSignal": ["21 Vibration", "22 Noise"],
     "TInstrumentParam": ["%d %d \"%s\" 2 0 0" % (p, i, name) for p, i, name, _, _ in PARAMS]
     + ["408 2001 \"No definition\" 2 0 0", "420 2007 \"Residual level\" 2 0 0"],
     "TIpParamAndStore": ["3 %d 1 5 %d 21 0 0 0 0 0" % (i, p) for p, i, _, _, _ in PARAMS]

@@ -1,10 +1,15 @@
 // The order monitor's tracks on ordmon.lake: band maximum and band energy of linear, power and
 // dB spectra against numpy (ordmon_reference.py), the Part's level rows, the residual outside
-// the band-maximum hats, the parameter errors and messages, and results with the trigger's cell.
+// the band-maximum hats, the parameter errors and messages, and results with the trigger's cell;
+// the module in a tree: results at trigger events, the wagons that pass, undefined points, the
+// RMS gauge and resets.
 
 #include "ShiftTestSupport.h"
 
 #include "evaluation-modules/OrdMon.h"
+#include "evaluation-modules/OrdMonModule.h"
+
+#include "module-framework/CommandNames.h"
 
 #include "Runcible/SCSClient.h"
 
@@ -14,6 +19,7 @@
 namespace {
 
 using shifttest::Arg;
+using tessiltest::ReceivedTrain;
 using tessiltest::RunReference;
 
 unsigned const kLines = 16;
@@ -249,6 +255,130 @@ TEST_F(OrdMonTest, SpectraTheTracksWereNotBuiltFor) {
     nothing.Build(empty, true);
     for (auto const& t : nothing.Tracks())
         EXPECT_NE(t->Calculate(empty), COrdMonCore::kComputed);
+}
+
+class OrdMonTree : public shifttest::ShiftTree {
+protected:
+    std::string LakeName() const override { return "ordmon.lake"; }
+    void BuildMonitor(wchar_t const* gauge = L"0", bool insert = true) {
+        Build(L"COrdMonModule", {{L"M-Parameter", gauge}}, insert);
+        if (!insert)
+            return;
+        Command(L"BeginMode", 3);
+        Command(L"StartAcousticMeasurement");
+        Pump();
+    }
+    COrdMonModule& Monitor() { return *dynamic_cast<COrdMonModule*>(Module()); }
+    void Send(CSignalieee32 const& spectrum, int trigger = 1, uint64_t cell = 0x0001000200030004ull,
+              CThreadSynch::Key* key = nullptr) {
+        CTrain train;
+        train.couple(const_cast<CSignalieee32&>(spectrum));
+        CTriggerInfo info;
+        if (trigger >= 0) {
+            info.TriggerId(trigger);
+            info.State(STriggerInfoPOD::leave);
+            info.Cell(cell);
+            train.couple(info);
+        }
+        if (key != nullptr)
+            train.couple(*key);
+        tree.Source().Send(train);
+        Pump();
+    }
+    std::vector<CMeasuringResultScalar> Results() {
+        std::vector<CMeasuringResultScalar> out;
+        for (ReceivedTrain const& train : tree.Sink().Trains())
+            out.insert(out.end(), train.scalars.begin(), train.scalars.end());
+        return out;
+    }
+};
+
+TEST_F(OrdMonTree, ResultsAtTriggerEventsWithoutTheSpectrumAndTriggerWagons) {
+    BuildMonitor();
+    EXPECT_TRUE(Monitor().Collections().empty()) << "made with the first spectrum of a point, not at the insertion";
+    size_t const before = tree.Sink().Count();
+    Send(Spectrum(Lines(2), 1));
+    std::vector<ReceivedTrain> const trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), before + 1);
+    ReceivedTrain const& out = trains.back();
+    EXPECT_FALSE(out.signal.has_value());
+    uint32_t const triggerId = static_cast<uint32_t>(MarshalingYard::ID<CTriggerInfo>::id());
+    EXPECT_EQ(std::count(out.ids.begin(), out.ids.end(), triggerId), 0);
+    ASSERT_EQ(out.scalars.size(), 7u);
+    for (CMeasuringResultScalar const& result : out.scalars)
+        EXPECT_EQ(result.cell(), 0x0001000200030004ll);
+    EXPECT_EQ(Monitor().Collections().size(), 1u);
+}
+
+TEST_F(OrdMonTree, TheRmsGaugeSettingAndApply) {
+    BuildMonitor(L"1");
+    EXPECT_TRUE(Monitor().RmsGauge());
+    std::vector<float> x(kLines, 0.0f);
+    x[5] = 1.0f;
+    Send(Spectrum(x, 1));
+    auto value = [&](std::vector<CMeasuringResultScalar> const& results) {
+        for (CMeasuringResultScalar const& r : results)
+            if (CClavis(r.clavis()).InstrParam() == 400)
+                return r.value();
+        return -1.0f;
+    };
+    EXPECT_FLOAT_EQ(value(Results()), 1.0f);
+    Monitor().OnPopupDialog();
+    COrdMonDialog& dialog = Monitor().Dialog();
+    ASSERT_TRUE(dialog.IsOpen());
+    EXPECT_EQ(std::wstring(dialog.RowText().GetString()), L"Level track");
+    EXPECT_TRUE(dialog.Checked());
+    dialog.Check(false);
+    dialog.Apply();
+    tree.Sink().Clear();
+    Send(Spectrum(x, 1));
+    EXPECT_FLOAT_EQ(value(Results()), 1.4142135f) << "rebuilt without the RMS gauge";
+    Monitor().Lookup(lookup::write);
+    EXPECT_FALSE(CSeaBase::ApplicationSea()->LookupGetBool(L"M-Parameter", 0, true));
+}
+
+TEST_F(OrdMonTree, TrainsWithoutTriggersOrWithSeveralChannels) {
+    BuildMonitor();
+    size_t const before = tree.Sink().Count();
+    Send(Spectrum(Lines(1), 1), -1);
+    EXPECT_EQ(tree.Sink().Count(), before) << "no trigger and no key: nothing goes on";
+    CThreadSynch::Key key = states->Command(L"Milestone", 1);
+    Send(Spectrum(Lines(1), 1), -1, 0, &key);
+    std::vector<ReceivedTrain> trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), before + 1);
+    EXPECT_TRUE(trains.back().hasKey);
+    EXPECT_FALSE(trains.back().signal.has_value());
+    CSignalieee32 two = Spectrum(Lines(1), 1);
+    CDescription description = two.description();
+    description.YDims(2);
+    CSignalieee32 wide(description);
+    wide.reshape_array();
+    wide.clavis() = two.clavis();
+    Send(wide);
+    trains = tree.Sink().Trains();
+    ASSERT_EQ(trains.size(), before + 2);
+    EXPECT_TRUE(trains.back().signal.has_value()) << "passed on unchanged";
+    EXPECT_TRUE(trains.back().scalars.empty());
+}
+
+TEST_F(OrdMonTree, UndefinedPointsAreToldOnceUntilAReset) {
+    BuildMonitor(L"0", false);
+    Send(Spectrum(Lines(1), 1));
+    EXPECT_EQ(Told(L"COrdMonModule::OnTrainData(): received input with undefined '\n"), 1u)
+        << "before an insertion: no id part";
+    tree.Manager().DoCommand(mcInsertCandidate, 0, nullptr, L"");
+    Command(L"InsertCandidate");
+    Command(L"BeginMode", 3);
+    Pump();
+    CSignalieee32 stray = Spectrum(Lines(1), 1);
+    stray.clavis().Channel(99);
+    Send(stray);
+    Send(stray);
+    EXPECT_EQ(Told(L"COrdMonModule::OnTrainData(): received input with undefined channel-id '99'\n"), 1u);
+    CSignalieee32 unknownSignal = Spectrum(Lines(1), 1, 1.0f, 77);
+    Command(L"StartAcousticMeasurement");
+    Send(unknownSignal);
+    EXPECT_EQ(Told(L"undefined signal-id '77'"), 1u) << "a state key re-enables the message";
 }
 
 }  // namespace

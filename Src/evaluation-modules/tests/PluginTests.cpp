@@ -3,6 +3,7 @@
 #include "evaluation-modules/AqdefModule.h"
 #include "evaluation-modules/DetoxModule.h"
 #include "evaluation-modules/EzakeweModule.h"
+#include "evaluation-modules/OrdMonModule.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -26,6 +27,7 @@ TEST(OstrelPlugin, LoadsByNameAndRegistersItsModules) {
     EXPECT_EQ(search.SearchModule(L"CEzakeweModule"), RUNTIME_CLASS(CEzakeweModule));
     EXPECT_EQ(search.SearchModule(L"CAqdefModule"), RUNTIME_CLASS(CAqdefModule));
     EXPECT_EQ(search.SearchModule(L"CDetoxModule"), RUNTIME_CLASS(CDetoxModule));
+    EXPECT_EQ(search.SearchModule(L"COrdMonModule"), RUNTIME_CLASS(COrdMonModule));
     std::unique_ptr<CObject> made(search.SearchModule(L"CEzakeweModule")->CreateObject());
     EXPECT_NE(dynamic_cast<CEzakeweModule*>(made.get()), nullptr);
     UnloadDll();

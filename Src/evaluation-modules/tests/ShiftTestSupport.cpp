@@ -13,7 +13,7 @@ namespace shifttest {
 
 void ShiftLakeTest::SetUp() {
     CParameterLake::Lake().clear();
-    ASSERT_TRUE(CParameterLake::Lake().read(CString((OstrelData() + "/shift.lake").c_str())));
+    ASSERT_TRUE(CParameterLake::Lake().read(CString((OstrelData() + "/" + LakeName()).c_str())));
     bool const read = params.ReadTablesFromCandidateLake();
     std::wstring told;
     for (std::wstring const& text : Messages())

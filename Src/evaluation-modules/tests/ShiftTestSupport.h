@@ -44,6 +44,8 @@ class ShiftLakeTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The fixture lake of testdata read as the tables.
+    virtual std::string LakeName() const { return "shift.lake"; }
     std::vector<std::wstring> Messages();
     // The number of messages that contain the text.
     size_t Told(std::wstring const& part);
