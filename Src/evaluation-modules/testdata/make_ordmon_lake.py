@@ -6,7 +6,8 @@ Mode 3 "Run up"; channel 1 (not fixed), location 5, sensors 21 and 22 (added). O
 parameters 400 to 409, residual tracks (2007) of 420, and the band-maximum hat 430 (1001) that
 the residual leaves out. Calculation parameters: 1 the trigger, 2 the calculation kind (6 band
 maximum, 8 band energy; 2 and 4 stand for them), 3 the bands (orders in pairs), 4 the reference
-location (-1: the record's own).
+location (-1: the record's own). The modulation results: track parameters 500 and 502 (2006,
+trigger 1) and the final 501 (1006) of sensors 21 and 22.
 """
 import re
 
@@ -25,15 +26,19 @@ PARAMS = [
 ]
 
 SECTIONS = {
-    "TInstrument": ["2007 Residual"],
+    "TInstrument": ["2007 Residual", "1006 Modulation", "2006 \"Modulation track\""],
     "TApplicationSignal": ["21 Vibration", "22 Noise"],
+    "TAppSignalProperty": ["21 0 m/s² 1e-06 -1 0"],
     "TInstrumentParam": ["%d %d \"%s\" 2 0 0" % (p, i, name) for p, i, name, _, _ in PARAMS]
-    + ["408 2001 \"No definition\" 2 0 0", "420 2007 \"Residual level\" 2 0 0"],
+    + ["408 2001 \"No definition\" 2 0 0", "420 2007 \"Residual level\" 2 0 0",
+       "500 2006 \"Modulation peak\" 2 0 0", "502 2006 \"Modulation second\" 2 0 0", "501 1006 Modulation 2 0 0"],
     "TIpParamAndStore": ["3 %d 1 5 %d 21 0 0 0 0 0" % (i, p) for p, i, _, _, _ in PARAMS]
-    + ["3 2001 1 5 408 21 0 0 0 0 0", "3 2007 1 5 420 21 0 0 0 0 0", "3 2001 1 5 400 22 0 0 0 0 0"],
+    + ["3 2001 1 5 408 21 0 0 0 0 0", "3 2007 1 5 420 21 0 0 0 0 0", "3 2001 1 5 400 22 0 0 0 0 0",
+       "3 2006 1 5 500 21 0 0 0 0 0", "3 2006 1 5 502 21 0 0 0 0 0", "3 1006 1 5 501 21 0 0 0 0 0",
+       "3 1006 1 5 501 22 0 0 0 0 0"],
     "TIpCalcParameter": [row for p, _, _, kind, bands in PARAMS
                          for row in ("%d 1 1" % p, "%d 2 %d" % (p, kind), "%d 3 %s" % (p, bands), "%d 4 -1" % p)]
-    + ["420 1 1"],
+    + ["420 1 1", "500 1 1", "502 1 1"],
 }
 
 text = open("../../Dunmere/testdata/complete.lake", encoding="utf-8-sig").read().replace("\r\n", "\n")
