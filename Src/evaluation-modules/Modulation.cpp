@@ -4,6 +4,9 @@
 
 #include "filters/IirBiquad.h"
 
+#include "numeric/VectorOps.h"
+#include "numeric/VectorStatistics.h"
+
 #include "Sibrant/TriggerInfo.h"
 
 #include "Bellcove/PrWin.h"
@@ -161,15 +164,10 @@ bool CModulation::InitFilters(CModulationResult& entry, CSignalieee32 const& sig
 float CModulation::BlockValue(CModulationResult& entry, CSignalieee32 const& signal) {
     unsigned const n = signal.elements();
     float* envelope = entry.envelope.data();
-    float const* x = signal.begin();
-    for (unsigned i = 0; i < n; ++i)
-        envelope[i] = std::fabs(x[i]);
+    DVL::VectorAbsVal(envelope, 1, signal.begin(), 1, n);
     if (entry.state != nullptr)
         entry.group.process(envelope, n, entry.state, entry.delay);
-    double squares = 0.0;
-    for (unsigned i = 0; i < n; ++i)
-        squares += static_cast<double>(envelope[i]) * envelope[i];
-    return n > 0 ? static_cast<float>(std::sqrt(squares)) / std::sqrt(static_cast<float>(n)) : 0.0f;
+    return n > 0 ? DVL::VectorL2Norm(envelope, n, 1) / std::sqrt(static_cast<float>(n)) : 0.0f;
 }
 
 void CModulation::SendFinals() {
@@ -187,8 +185,7 @@ void CModulation::OnTrainData(CTrain const& train) {
             entry->result.value() = 0.0f;
     if (measure_stopped && OutputExists(m_finalOutput))
         SendFinals();
-    std::unique_ptr<CSignalieee32> scratch;
-    CSignalieee32 const* signal = FindWagonObject(train, scratch);
+    CSignalieee32 const* signal = FindWagonObject(train, m_receive);
     if (signal == nullptr) {
         if (OutputExists(m_signalOutput))
             OutWire(m_signalOutput)->SendData(train);

@@ -93,6 +93,8 @@ private:
     std::atomic<bool> m_filterOperation{false};
     std::atomic<bool> m_reinit{false};
     ResultMap m_results;
+    // Receives the signal of a train whose wagon holds its bytes, kept from train to train.
+    std::unique_ptr<CSignalieee32> m_receive;
     unsigned m_finalOutput = 0;
     unsigned m_signalOutput = 0;
 };
