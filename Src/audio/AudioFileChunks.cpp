@@ -6,6 +6,7 @@
 #include "audio/WaveChunkIds.h"
 
 #include "Bellcove/PrWin.h"
+#include "Sibrant/Clavis.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/CodePage.h"
@@ -190,16 +191,16 @@ wchar_t const* CAudioFile::MetadataName(int index) const {
     static thread_local wchar_t name[200];
     CString text;
     switch (index) {
-    case 0: text = m_brenloMetadata ? CString(L"Type") : SondrelLoadString(sondrel_text::Artist); break;
+    case 0: text = m_brenloMetadata ? Clavis::TypeName() : SondrelLoadString(sondrel_text::Artist); break;
     case 1: text = SondrelLoadString(m_brenloMetadata ? sondrel_text::Serial : sondrel_text::Title); break;
-    case 2: text = m_brenloMetadata ? CString(L"Test bench") : SondrelLoadString(sondrel_text::Album); break;
+    case 2: text = m_brenloMetadata ? Clavis::BenchName() : SondrelLoadString(sondrel_text::Album); break;
     case 3: text = m_brenloMetadata ? SondrelLoadString(sondrel_text::TestProcedure) : CString(L"Genre"); break;
     case 4: text = SondrelLoadString(sondrel_text::TimeStamp); break;
     case 5:
     case 12: text = SondrelLoadString(sondrel_text::OriginalResult); break;
     case 6: text = SondrelLoadString(sondrel_text::Comment); break;
     case 7: text = L"Software Version"; break;
-    case 8: text = m_brenloMetadata ? CString(L"Measured modes") : CString(L"Subject"); break;
+    case 8: text = m_brenloMetadata ? Clavis::ElementName(Clavis::qMode, 2) : CString(L"Subject"); break;
     case 9: text = L"Copyright"; break;
     case 10: text = L"Track #"; break;
     case 11: text = SondrelLoadString(sondrel_text::SortingFolder); break;

@@ -2,6 +2,8 @@
 
 #include "audio/SondrelStrings.h"
 
+#include "platform/core/MessageBox.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,6 +18,12 @@ constexpr wchar_t kRectifiedSuffix[] = L" \u2259";
 constexpr wchar_t kEnvelopeSuffix[] = L" \u21D5";
 constexpr unsigned kBlockSizes[] = {1110, 740, 555, 444, 370, 222, 185, 148, 111, 74, 60,
                                     37,   30,  20,  15,  12,  10,  6,   5,   4,   3,  2};
+
+void LimitWarning(wchar_t const* format) {
+    CString text;
+    text.Format(format, int(CKanalKonverter::kMaxTargets));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
 
 }  // namespace
 
@@ -38,6 +46,8 @@ void CKanalKonverter::ResetTargets() {
 void CKanalKonverter::Neustart(CAudioFile* file, DVL::StatisticsData_t const* stats) {
     m_file = file;
     m_sources = file != nullptr ? std::min<unsigned>(file->NumChannels(), kMaxSources) : 0;
+    if (file != nullptr && file->NumChannels() > kMaxSources)
+        LimitWarning(L"Export is limited to %d channels in source file!");
     m_rate = file != nullptr && file->Abtastrate() != 0 ? file->Abtastrate() : 1;
     m_interval = 1.0f / float(m_rate);
     unsigned const seconds = file != nullptr ? (file->AudioLength() + 990) / 1000 : 0;
@@ -192,6 +202,14 @@ unsigned CKanalKonverter::KanalAuswahlAnwenden(std::set<int> const& selection) {
         // CAN control values have no samples in the file: no target channel of zeros is made.
     }
     return m_targets;
+}
+
+unsigned CKanalKonverter::KanalauswahlUebernehmen(std::set<int> const& chosen, std::set<int>& selection) {
+    selection = chosen;
+    unsigned const targets = KanalAuswahlAnwenden(selection);
+    if (targets >= kMaxTargets)
+        LimitWarning(L"Export is limited to %d channels in target file!");
+    return targets;
 }
 
 void CKanalKonverter::ResamplingSetzen(unsigned targetRate) {

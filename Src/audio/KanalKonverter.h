@@ -77,6 +77,9 @@ public:
     std::vector<Choice> KanalauswahlAufbauen(unsigned flags) const;
     // Applies the selection; returns the target count (at most 64).
     unsigned KanalAuswahlAnwenden(std::set<int> const& selection);
+    // Takes what the selection control holds into the selection and applies it; warns when the
+    // target file is full. Returns the target count.
+    unsigned KanalauswahlUebernehmen(std::set<int> const& chosen, std::set<int>& selection);
 
     void ResamplingSetzen(unsigned targetRate);
     void BereichSetzen(unsigned first, unsigned last);

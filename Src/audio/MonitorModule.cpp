@@ -53,6 +53,8 @@ CMonitorModule::~CMonitorModule() {
 
 void CMonitorModule::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
+    // Pause and play marks stop and restart the sound (the base follows the candidate).
+    scs_client.Register(CFlowControlMachine::FlowControlMachine());
     CString key;
     key.Format(L"%s-LastSampleTime", Name().GetString());
     float interval = 0.0f;
@@ -128,6 +130,13 @@ void CMonitorModule::OnPopupDialog() {
 void CMonitorModule::OnUserIfCommand(int id) {
     if (id < 1)
         OnPopupDialog();
+}
+
+// Command 0 is checked while the dialog is open.
+void CMonitorModule::OnUpdateUserIfCommand(int id, CCmdUI* ui) {
+    sondrel::MonitorWindows* windows = sondrel::GetMonitorWindows();
+    if (id < 1 && windows != nullptr && ui != nullptr)
+        windows->SetCommandCheck(ui, windows->IsOpen(*this));
 }
 
 void CMonitorModule::OnDialogChanged() {

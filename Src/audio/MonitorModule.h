@@ -16,6 +16,7 @@
 #include <vector>
 #include "audio/SondrelExport.h"
 
+class CCmdUI;
 class CMonitorModule;
 
 namespace sondrel {
@@ -29,6 +30,7 @@ public:
     // Request 0: the channels of the module's description; 1: the display values.
     virtual void Update(CMonitorModule& module, int request) = 0;
     virtual void Forget(CMonitorModule const& module) = 0;
+    virtual void SetCommandCheck(CCmdUI* ui, bool checked) = 0;
 };
 
 SONDREL_EXPORT void RegisterMonitorWindows(MonitorWindows* windows);
@@ -61,6 +63,7 @@ public:
     void LookupParams(int mode) override;
     void OnPopupDialog() override;
     void OnUserIfCommand(int id) override;
+    void OnUpdateUserIfCommand(int id, CCmdUI* ui) override;
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
     void OnThreadShutdown() override;
 

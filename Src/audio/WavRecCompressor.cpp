@@ -80,11 +80,12 @@ std::vector<CKanalKonverter::Choice> CVyrWavRecCompressor::PrepareSelection() {
 }
 
 void CVyrWavRecCompressor::TakeSelection(std::set<int> const& selection) {
-    m_settings.channels = selection;
     // A running job has the converter to itself: the selection waits for the next copy.
-    if (m_running)
+    if (m_running) {
+        m_settings.channels = selection;
         return;
-    m_converter.KanalAuswahlAnwenden(selection);
+    }
+    m_converter.KanalauswahlUebernehmen(selection, m_settings.channels);
     m_shortPossible = m_converter.ShortIntMoeglich();
     if (!m_shortPossible)
         m_settings.sixteenBit = 0;

@@ -101,7 +101,14 @@ bool CDrehzahlQuelleBasis::ShowDirection() { return DrehzahlQuelleDirectionFlag(
 
 void CDrehzahlQuelleBasis::ShowDirection(bool on) { DrehzahlQuelleDirectionFlag().store(on); }
 
-long CDrehzahlQuelleBasis::OnSpecialCreate() { return CProcModuleBase::OnSpecialCreate(); }
+// The display shows rpm; a source without a signal in colour scheme 5.
+long CDrehzahlQuelleBasis::OnSpecialCreate() {
+    long const result = CFueGroeBasis::OnSpecialCreate();
+    SetDisplayUnit(CMeasuringUnit::muRpm);
+    if (AppSignal() == -1)
+        SetDisplayScheme(5);
+    return result;
+}
 
 void CDrehzahlQuelleBasis::Lookup(lookup::mode mode) {
     CFueGroeBasis::Lookup(mode);

@@ -62,6 +62,13 @@ public:
     float ShownMinimum() const { return m_shownMinimum; }
     float ShownMaximum() const { return m_shownMaximum; }
 
+    // What the display pane shows instead of its own: a measuring-unit code in place of the
+    // signal's unit and a colour scheme; -1 each when none.
+    void SetDisplayUnit(int code) { m_displayUnit = code; }
+    int DisplayUnit() const { return m_displayUnit; }
+    void SetDisplayScheme(int scheme) { m_displayScheme = scheme; }
+    int DisplayScheme() const { return m_displayScheme; }
+
     float SampleRate() const { return m_sampleRate; }
     unsigned LastSignalId() const { return m_lastSignalId; }
     float DisplayCountdown() const { return m_countdown; }
@@ -108,6 +115,8 @@ private:
     float m_weightNew = 1.0f;
     float m_smoothed = 0.0f;
     int m_displayBehaviour = 0;
+    int m_displayUnit = -1;
+    int m_displayScheme = -1;
     int m_shownKind = 0;
     float m_shown = 0.0f;
     float m_shownMinimum = 0.0f;

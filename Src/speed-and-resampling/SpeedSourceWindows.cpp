@@ -1,4 +1,5 @@
 #include "speed-and-resampling/SpeedSourceWindows.h"
+#include "speed-and-resampling/VarnockStrings.h"
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 
@@ -63,10 +64,10 @@ int CDrehzahlQuelleBasis::BuildContextMenu(CMenu* menu) {
     // Ids count from the id of the menu's first entry before any is added.
     unsigned const first = windows->MenuBase(menu);
     int const base = CFueGroeBasis::BuildContextMenu(menu);
-    windows->InsertMenuEntry(menu, -1, first + static_cast<unsigned>(base) + 1, L"Speed signal export...",
-                             IsExportDialogOpen());
-    windows->InsertMenuEntry(menu, -1, first + static_cast<unsigned>(base) + 2, L"Show rot. direction",
-                             ShowDirection());
+    windows->InsertMenuEntry(menu, -1, first + static_cast<unsigned>(base) + 1,
+                             VarnockLoadString(varnock_text::SpeedExport), IsExportDialogOpen());
+    windows->InsertMenuEntry(menu, -1, first + static_cast<unsigned>(base) + 2,
+                             VarnockLoadString(varnock_text::ShowDirection), ShowDirection());
     return base + 2;
 }
 

@@ -519,8 +519,14 @@ TEST(AudioFile, MetadataRules) {
     EXPECT_EQ(file.Metadata(5), CString(L"nOK (0)"));
     EXPECT_STREQ(file.MetadataName(25), L"Meta-Info #25");
     EXPECT_STREQ(file.MetadataName(1), L"Serial");
+    // The type, bench and modes are named as the key model names them.
+    EXPECT_STREQ(file.MetadataName(0), L"Type");
+    EXPECT_STREQ(file.MetadataName(2), L"Bench");
+    EXPECT_STREQ(file.MetadataName(8), L"Test steps");
     file.SetMetadata(9, L"Other");
     EXPECT_STREQ(file.MetadataName(1), L"Title");
+    EXPECT_STREQ(file.MetadataName(2), L"Album");
+    EXPECT_STREQ(file.MetadataName(8), L"Subject");
     file.SetMetadata(13, L"x");
     EXPECT_EQ(file.TimezoneInfo(), 0);
     EXPECT_EQ(file.Metadata(16), CString());

@@ -19,6 +19,7 @@ TEST(ChannelPropsForm, CodedSpeedWordsShowAndStoreSeparately) {
     EXPECT_EQ(form.pulses2, 2);
     EXPECT_TRUE(form.id2Enabled);
     EXPECT_FALSE(form.sensor);
+    EXPECT_EQ(form.coding, CString(L"QRT Speed"));
     form.id1 = 3;
     EXPECT_TRUE(form.Store(props));
     EXPECT_EQ(props.m_signalId, (3 << 16) | 7);

@@ -121,6 +121,38 @@ TEST(KanalKonverter, SelectionKeepsTheFirst64Targets) {
     EXPECT_FALSE(converter.KanalWirdVerwendet(32));
 }
 
+// Taking over a selection that fills the target file warns once with the limit; a source of more
+// than 63 channels is cut to 63 with its own warning.
+TEST(KanalKonverter, TakingOverWarnsAtTheChannelLimits) {
+    ConverterFile f;
+    f.Write(40, 8000, 10, [](unsigned, unsigned) { return 0.0f; });
+    CKanalKonverter converter;
+    sondrel_test::Reports reports;
+    converter.Neustart(&f.file, nullptr);
+    EXPECT_TRUE(reports.boxes.empty());
+    std::set<int> chosen, selection{7};
+    for (int j = 0; j < 40; ++j)
+        chosen.insert(j);
+    EXPECT_EQ(converter.KanalauswahlUebernehmen(chosen, selection), 40u);
+    EXPECT_EQ(selection, chosen);
+    EXPECT_TRUE(reports.boxes.empty());
+    for (int j = 0; j < 24; ++j)
+        chosen.insert(j | 0x800);
+    EXPECT_EQ(converter.KanalauswahlUebernehmen(chosen, selection), 64u);
+    EXPECT_EQ(selection, chosen);
+    EXPECT_EQ(reports.boxes, (std::vector<std::wstring>{L"Export is limited to 64 channels in target file!"}));
+
+    ConverterFile wide;
+    wide.Write(70, 8000, 10, [](unsigned, unsigned c) { return float(c); });
+    reports.boxes.clear();
+    converter.Neustart(&wide.file, nullptr);
+    EXPECT_EQ(reports.boxes, (std::vector<std::wstring>{L"Export is limited to 64 channels in source file!"}));
+    std::set<int> proposal;
+    converter.KanalAuswahlVorschlagen(proposal, CKanalKonverter::offerPlain);
+    ASSERT_EQ(proposal.size(), 63u);
+    EXPECT_EQ(*proposal.rbegin(), 62);
+}
+
 // Without resampling: whole blocks, the last cut at the range end; plain, rectified, envelope and
 // time targets carry the source values, their magnitudes, the values and the time from 0 to 1.
 TEST(KanalKonverter, CopiesWithoutResampling) {

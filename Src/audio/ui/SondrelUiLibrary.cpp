@@ -197,6 +197,7 @@ public:
             window->ShowLevels();
     }
     void Forget(CMonitorModule const& module) override { m_windows.erase(&module); }
+    void SetCommandCheck(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
     CMonitorModuleDlg* Find(CMonitorModule const* module) const {
         auto const found = m_windows.find(module);
         return found != m_windows.end() ? found->second.get() : nullptr;

@@ -223,7 +223,7 @@ CFueGroeTable::FirstLight CFueGroeTable::Light(std::vector<CFueGroeBasis*> const
         own->second.VyrFactor = r.scale;
         CYChannelDescription& y = output.description().Y(static_cast<unsigned>(channel));
         y.AppSigId(r.signal);
-        y.kind(2);
+        y.flags(2);
         y.unit() = own->second.Unit();
         m_exports.emplace_back(r.signal, static_cast<unsigned>(channel));
     }

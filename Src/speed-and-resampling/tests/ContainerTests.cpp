@@ -276,6 +276,45 @@ TEST_F(ContainerTest, StatisticsRecordsOfSignalsSevenAndNineInOrder) {
     EXPECT_NE(output.id(), input.id());
 }
 
+// A record exported into another signal's channel relabels that channel: the record's signal,
+// coding 2 (coded speed data), the property's unit; the channel's data kind stays. A target that
+// the stream does not carry is reported.
+TEST_F(ContainerTest, ExportedRecordRelabelsItsTargetChannel) {
+    CFueGroeTable table;
+    CDescription description;
+    description.XDims(1);
+    description.YDims(2);
+    description.X(0).size(16);
+    description.X(0).delta(0.001f);
+    int const ids[] = {7, 55};
+    for (unsigned c = 0; c < 2; ++c) {
+        description.Y(c).AppSigId(ids[c]);
+        description.Y(c).kind(2);
+    }
+    CSignalieee32 input(description);
+    input.reshape_array();
+    CSignalieee32 output;
+    table.Light({}, {}, input, output);
+    ASSERT_FALSE(table.Records().empty());
+    ASSERT_EQ(table.Records()[0].signal, 7);
+    table.Records()[0].exportTarget = 55;
+    table.Light({}, {}, input, output);
+    CYChannelDescription const& y = output.description().Y(1);
+    EXPECT_EQ(y.AppSigId(), 7);
+    EXPECT_EQ(y.flags(), 2);
+    EXPECT_EQ(y.kind(), 2);
+    EXPECT_EQ(output.description().Y(0).flags(), 0);
+    auto const seven = params.AppSignalProperty().find(QIdx1(7));
+    ASSERT_NE(seven, params.AppSignalProperty().end());
+    EXPECT_EQ(y.unit(), seven->second.Unit());
+    EXPECT_EQ(seven->second.CalibrationFactor, 1.0f);
+
+    table.Records()[0].exportTarget = 77;
+    table.Light({}, {}, input, output);
+    EXPECT_EQ(reports.Containing(L"Stream doesn't contains signal").size(), 1u);
+    EXPECT_EQ(output.description().Y(1).AppSigId(), 55);
+}
+
 TEST_F(ContainerTest, ConflictingSourcesAreReportedOnceAndTheLaterRecordWins) {
     Build();
     CFueGroeBasis* level = container->Children().at(0);

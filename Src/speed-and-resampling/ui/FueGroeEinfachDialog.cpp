@@ -88,6 +88,10 @@ void CFueGroeEinfachDialog::ShowName() {
         m_gauge.NamenSetzen(name != nullptr ? CString(name) : CString());
         m_gauge.EinheitSetzen(params.ApplicationSignalUnit(m_appSignal));
     }
+    if (m_module.DisplayUnit() >= 0)
+        m_gauge.EinheitSetzen(CMeasuringUnit(unsigned(m_module.DisplayUnit()), 0, 1, 1.0f, 0));
+    if (m_module.DisplayScheme() >= 0)
+        m_gauge.FarbschemaSetzen(m_module.DisplayScheme());
     m_gauge.AnzeigeAktualisieren();
 }
 

@@ -879,7 +879,8 @@ protected:
     }
     // The monitor below the same head, its input on the player's wire, its device ALSA's file
     // plug-in writing "out.raw".
-    void BuildMonitor(std::wstring const& params, bool direct, int speed) {
+    void BuildMonitor(std::wstring const& params, bool direct, int speed,
+                      std::vector<std::pair<std::wstring, std::wstring>> extra = {}) {
         std::string const silence = (m_folder.Path() / "silence.raw").string();
         std::ofstream(silence, std::ios::binary).write("\0\0\0\0", 4);
         sondrel_test::UseFileCaptureDevice("sondrelmon", m_folder.Path(), silence);
@@ -893,7 +894,12 @@ protected:
                {L"Player-AbspielOptionen", direct ? L"1" : L"0"},
                {L"Mon", params + L" " + std::to_wstring(device)},
                {L"Mon-LastSampleTime", L"0.000125"}},
-              {{L"Head.Modules", L"CMonitorModule Mon Mon"}, {L"Mon.Modules", L"CtInputWire Input Blocks 17"}});
+              [&] {
+                  std::vector<std::pair<std::wstring, std::wstring>> lines = {
+                      {L"Head.Modules", L"CMonitorModule Mon Mon"}, {L"Mon.Modules", L"CtInputWire Input Blocks 17"}};
+                  lines.insert(lines.end(), extra.begin(), extra.end());
+                  return lines;
+              }());
         m_monitor = dynamic_cast<CMonitorModule*>(m_tree.Find(L"Mon"));
         ASSERT_NE(m_monitor, nullptr);
     }
@@ -1002,6 +1008,36 @@ TEST_F(MonitorTree, AutomaticGainAndOverloadReport) {
     EXPECT_EQ(std::count(reports.lines.begin(), reports.lines.end(),
                          std::wstring(L"MonitorModule: Some level exceeds 80% fullscale\n")),
               1);
+}
+
+// The test run's flow-control marks reach the monitor with the synchronisation key: a pause mark
+// stops the sound, a play mark plays it again, a cut mark leaves it.
+TEST_F(MonitorTree, PauseAndPlayMarksStopAndRestartTheSound) {
+    CFlowControlMachine::FlowControlMachine();
+    States states;
+    BuildMonitor(L"1 0 1 2 0 6", false, 4,
+                 {{L"Head.Modules", L"CTessilSource Marks Marks"}, {L"Marks.Modules", L"CtOutputWire Out Blocks 21"}});
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(m_monitor->Sound().Created());
+    auto* source = dynamic_cast<CTessilSource*>(m_tree.Find(L"Marks"));
+    ASSERT_NE(source, nullptr);
+    auto send = [&](wchar_t const* command) {
+        CThreadSynch::Key key = states.Command(command);
+        states.Enter(key);
+        CTrain train;
+        train.couple(key);
+        source->Send(train);
+        states.Release(key);
+    };
+    m_monitor->Sound().Play();
+    send(L"FlowControlPauseMark");
+    EXPECT_FALSE(m_monitor->Sound().IsPlaying());
+    send(L"FlowControlPlayMark");
+    EXPECT_TRUE(m_monitor->Sound().IsPlaying());
+    send(L"FlowControlCutMark");
+    EXPECT_TRUE(m_monitor->Sound().IsPlaying());
+    m_monitor->Sound().Stop();
+    m_monitor->Sound().Release();
 }
 
 // Two chosen channels of a file through ALSA's file plug-in, the short last period included; the

@@ -847,6 +847,21 @@ TEST_F(SondrelMonitorWindowTest, BarWidthFollowsTheLevelScale) {
     EXPECT_EQ(CMonitorModuleDlg::BarWidth(0.03125f, 100), 12);
 }
 
+// User command 0 is checked while the dialog is open; other commands are left alone.
+TEST_F(SondrelMonitorWindowTest, UserCommandZeroIsCheckedWhileTheDialogIsOpen) {
+    CMonitorModuleDlg& window = OpenMonitor();
+    CCmdUI ui;
+    m_monitor->OnUpdateUserIfCommand(0, &ui);
+    EXPECT_EQ(ui.m_nCheck, 1);
+    CCmdUI other;
+    other.m_nCheck = 7;
+    m_monitor->OnUpdateUserIfCommand(1, &other);
+    EXPECT_EQ(other.m_nCheck, 7);
+    window.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    m_monitor->OnUpdateUserIfCommand(0, &ui);
+    EXPECT_EQ(ui.m_nCheck, 0);
+}
+
 TEST_F(SondrelMonitorWindowTest, ControlsReachTheModulesParameters) {
     using M = CMonitorModuleDlg;
     CMonitorModuleDlg& window = OpenMonitor(L"0 0 7 20 0 0 0");

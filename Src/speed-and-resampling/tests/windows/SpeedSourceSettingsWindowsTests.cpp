@@ -17,6 +17,7 @@
 
 #include "Dunmere/Lake.h"
 
+#include "platform/core/UiLanguage.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Menu.h"
 
@@ -419,9 +420,37 @@ TEST_F(SpeedSourceSettingsTest, ContextMenuOpensTheExportWindowAndTogglesTheEntr
     ASSERT_NE(varnockui::SettingsWindowOf(*source), nullptr);
     EXPECT_TRUE(varnockui::SettingsWindowOf(*source)->IsShown()) << "Options... opens the source's settings";
     CDrehzahlQuelleBasis::ShowDirection(direction);
+    // The source's own entries follow the user-interface language.
+    LANGID const language = GetThreadUILanguage();
+    SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    Items const german = entries().second;
+    SetThreadUILanguage(language);
+    ASSERT_EQ(german.size(), 6u);
+    EXPECT_EQ(std::get<1>(german[4]), L"Drehzahlsignal-Export...");
+    EXPECT_EQ(std::get<1>(german[5]), L"Drehrichtung anzeigen");
     // Below user level 2 the source's menu stays empty.
     CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 1, 0);
     EXPECT_EQ(entries().first, 0);
+}
+
+// A speed source's gauge shows rpm whatever its signal's unit; a source without a signal shows
+// colour scheme 5, one with a signal keeps the gauge's own.
+TEST_F(SpeedSourceSettingsTest, GaugeOfASpeedSourceShowsRpm) {
+    for (int signal : {7, -1}) {
+        SCOPED_TRACE(signal);
+        auto* module = Source<CDrehzahlQuelleVyrRpm>(signal == -1 ? L"Unbound" : L"Timed", signal);
+        module->OnPopupDialog();
+        CFueGroeEinfachDialog* window = varnockui::DisplayWindowOf(*module);
+        ASSERT_NE(window, nullptr);
+        int const ownScheme = window->Gauge().ColourScheme();
+        ASSERT_NE(ownScheme, 5);
+        window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        module->OnSpecialCreate();
+        module->OnPopupDialog();
+        EXPECT_TRUE(window->Gauge().IsUnitRpm());
+        EXPECT_EQ(window->Gauge().ColourScheme(), signal == -1 ? 5 : ownScheme);
+        window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
 }
 
 TEST_F(SpeedSourceSettingsTest, GaugeWindowShowsTheDisplayedValues) {
