@@ -1,5 +1,7 @@
 #include "evaluation-modules/DetoxModule.h"
 
+#include "evaluation-modules/ShiftSupport.h"
+
 #include "processing-modules/SignalWagons.h"
 
 #include "evaluation/QEvStoreServer.h"
@@ -164,10 +166,11 @@ void CDetoxModule::OnTrainData(CTrain const& train) {
         }
         ++counter;
     }
-    // The revolution stays behind; the rest of its train (a state key, trigger information)
-    // goes on, so the modules behind miss no state change.
-    CTrain rest(train);
-    WithholdSignal(rest, *this);
+    // The revolution stays behind; its state key goes on alone, so the modules behind miss no
+    // state change.
+    CTrain const keys = ostrel::KeyWagons(train);
+    if (!keys.empty())
+        SendOutputData(keys);
 }
 
 long CDetoxModule::OnEndNormalMode(unsigned long number, void const*, wchar_t const*, void const*) {

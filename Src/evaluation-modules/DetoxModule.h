@@ -3,8 +3,8 @@
 // their limits) from the trains it passes on while a measurement runs, counts the drops per
 // measured quantity and reports them at the end of each test step: a line per quantity in the
 // output window, or one result-shop error entry for the quantity with the most drops. A dropped
-// revolution's train still passes on its other wagons (the state keys above all), so the
-// modules behind see every state change.
+// revolution's train still passes on its state key alone, so the modules behind see every state
+// change.
 //
 // Threads: OnTrainData on the worker thread; settings, the end of a test step and the dialog on
 // the main thread. The settings and counters both sides use are guarded by the module's lock.

@@ -105,6 +105,7 @@ void CModulation::Apply(SModulationSettings const& settings) {
 
 void CModulation::ReadTables(int mode) {
     m_results.clear();
+    m_refused.clear();
     auto const& table = param_instance.IpParamAndStore();
     for (int instrument : {kTrackInstrument, kFinalInstrument}) {
         auto const last = table.lower_bound(QClavis(mode, instrument + 1, -1, -1, -1, -1));
@@ -207,10 +208,11 @@ void CModulation::OnTrainData(CTrain const& train) {
         group.push_back(it->second.get());
     CModulationResult& carrier = *group.front();
     if (signal->description().YDims() != 1 || signal->description().XDims() == 0) {
-        // The results of the key stay for its signals of one channel.
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                      L"CModulation::OnTrainData(): %s: a signal of %u Y channels is not evaluated\n",
-                      Name().GetString(), signal->description().YDims());
+        // The results of the key stay for its signals of one channel; told once per point.
+        if (m_refused.insert(point).second)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                          L"CModulation::OnTrainData(): %s: a signal of %u Y channels is not evaluated\n",
+                          Name().GetString(), signal->description().YDims());
         return;
     }
     if (carrier.signalId != signal->id() || carrier.reinit) {

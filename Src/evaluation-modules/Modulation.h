@@ -22,6 +22,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <set>
 #include <tuple>
 #include "evaluation-modules/OstrelExport.h"
 
@@ -93,6 +94,8 @@ private:
     std::atomic<bool> m_filterOperation{false};
     std::atomic<bool> m_reinit{false};
     ResultMap m_results;
+    // The points whose signals of several channels were told, until the next rebuild.
+    std::set<PointKey> m_refused;
     // Receives the signal of a train whose wagon holds its bytes, kept from train to train.
     std::unique_ptr<CSignalieee32> m_receive;
     unsigned m_finalOutput = 0;

@@ -1,5 +1,7 @@
 #include "evaluation-modules/OrdMonModule.h"
 
+#include "evaluation-modules/ShiftSupport.h"
+
 #include "processing-modules/SignalWagons.h"
 
 #include "Bellcove/PrWin.h"
@@ -10,8 +12,6 @@
 IMPLEMENT_DYNCREATE(COrdMonModule, CProcModuleBase)
 
 namespace {
-
-uint32_t const kKeyId = static_cast<uint32_t>(MarshalingYard::ID<CThreadSynch::Key>::id());
 
 template <class Table>
 bool Knows(Table const& table, int id) {
@@ -89,10 +89,7 @@ void COrdMonModule::OnTrainData(CTrain const& train) {
         collection->Build(*spectrum, m_rmsGauge.load());
     if (ProcessTriggers(train, *spectrum))
         return;
-    CTrain keys;
-    for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon)
-        if (wagon->id == kKeyId)
-            keys.append(wagon);
+    CTrain const keys = ostrel::KeyWagons(train);
     if (!keys.empty())
         SendOutputData(keys);
 }

@@ -144,11 +144,13 @@ TEST_F(ModulationTree, SignalsOfSeveralChannelsLeaveTheResults) {
     CSignalieee32 wide(description);
     wide.reshape_array();
     wide.clavis() = CClavis(3, 0, 1, 5, 0, 21).Base();
-    CTrain train;
-    train.couple(wide);
-    tree.Source().Send(train);
+    for (int i = 0; i < 2; ++i) {
+        CTrain train;
+        train.couple(wide);
+        tree.Source().Send(train);
+    }
     Pump();
-    EXPECT_EQ(Told(L"Y channels is not evaluated"), 1u);
+    EXPECT_EQ(Told(L"Y channels is not evaluated"), 1u) << "told once";
     EXPECT_EQ(Modulation().Results().count({1, 5, 21}), 3u);
     Block(Modulated(0));
     EXPECT_EQ(Values()[50021].size(), 1u);
