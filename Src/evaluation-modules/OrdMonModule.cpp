@@ -79,8 +79,7 @@ void COrdMonModule::OnTrainData(CTrain const& train) {
         ResetAll(true);
     else if (tso_seen)
         ResetAll(false);
-    std::unique_ptr<CSignalieee32> scratch;
-    CSignalieee32 const* spectrum = FindWagonObject(train, scratch);
+    CSignalieee32 const* spectrum = FindWagonObject(train, m_receive);
     if (spectrum == nullptr || spectrum->description().YDims() > 1) {
         SendOutputData(train);
         return;

@@ -82,5 +82,7 @@ private:
     // Points exist from the first insertion of a test object on.
     bool m_inserted = false;
     CTriggerCounters m_counters;
+    // Receives the spectrum of a train whose wagon holds its bytes, kept from train to train.
+    std::unique_ptr<CSignalieee32> m_receive;
     COrdMonDialog m_dialog;
 };

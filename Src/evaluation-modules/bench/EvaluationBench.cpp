@@ -3,10 +3,14 @@
 // revolutions with a tooth-to-tooth deviation. The modulation module takes 16 channels at 48 kHz
 // in 4 096-sample blocks, each with a high- and low-passed envelope, one trigger event per block,
 // on the calling thread; "realtime" is seconds of signal per second of run time (target: 100 or
-// more) and "results" the results of one run.
+// more) and "results" the results of one run. The order monitor takes one trigger event on 16
+// channels, each a spectrum of 4 096 lines with 50 order bands as band maxima in three tracks (one event is 10 ms
+// at 100 events per second: "realtime" as above, target 100 or more); "results" counts the
+// results of one event.
 
 #include "evaluation-modules/CompositeActionEvaluation.h"
 #include "evaluation-modules/Modulation.h"
+#include "evaluation-modules/OrdMonModule.h"
 
 #include "TessilTestSupport.h"
 
@@ -133,5 +137,72 @@ void ModulationOf16Channels(benchmark::State& state) {
     CSeaBase::ApplicationSea()->PurgeDataBase();
 }
 BENCHMARK(ModulationOf16Channels)->Unit(benchmark::kMillisecond);
+
+void OrderMonitorOf16Channels(benchmark::State& state) {
+    constexpr unsigned kChannels = 16;
+    constexpr unsigned kLines = 4096;
+    CSeaBase seas;
+    seas.InitMemoryOnly();
+    PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
+    CQtParamInstance params(nullptr);
+    CParameterLake::Lake().clear();
+    if (!CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/ordmon.lake")) ||
+        !params.ReadTablesFromCandidateLake()) {
+        state.SkipWithError("fixture lake");
+        return;
+    }
+    auto& table = const_cast<CQUniqueTable<QClavis, QVIpParamAndStore>&>(params.IpParamAndStore());
+    // Channel 1 and the bench channels 31 to 45.
+    auto channelOf = [](unsigned i) { return i == 0 ? 1 : static_cast<int>(30 + i); };
+    for (unsigned i = 1; i < kChannels; ++i)
+        for (int parameter : {409, 410, 411})
+            table.insert({QClavis(3, 2001, channelOf(i), 5, parameter, 22), QVIpParamAndStore{}});
+    size_t results = 0;
+    {
+        Tree tree;
+        tree.Build(ChannelTree(L"COrdMonModule", L"M"));
+        States states;
+        for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0},
+                                    {L"BeginMode", 3},
+                                    {L"StartAcousticMeasurement", 0}}) {
+            CThreadSynch::Key key = states.Command(command, arg);
+            tree.Source().Send(MakeTrain({nullptr, nullptr, &key}));
+        }
+        std::mt19937 random(4);
+        std::uniform_real_distribution<float> level(0.0f, 1.0f);
+        CTriggerInfo trigger;
+        trigger.TriggerId(1);
+        trigger.State(STriggerInfoPOD::leave);
+        std::vector<CTrain> trains;
+        std::vector<CSignalieee32> spectra;
+        for (unsigned i = 0; i < kChannels; ++i) {
+            std::vector<float> x(kLines);
+            for (float& v : x)
+                v = level(random);
+            CSignalieee32 spectrum = MakeSignal(x, kLines, 0.05f, CMeasuringUnit::muOrder);
+            spectrum.clavis() = CClavis(3, 2100, channelOf(i), 5, 0, 22).Base();
+            spectrum.set_id(5000 + i);
+            spectra.push_back(spectrum);
+        }
+        for (CSignalieee32& spectrum : spectra) {
+            trains.push_back(MakeTrain({&spectrum, nullptr, nullptr}));
+            trains.back().couple(trigger);
+        }
+        for (auto _ : state) {
+            tree.Sink().Clear();
+            for (CTrain const& train : trains)
+                tree.Source().Send(train);
+        }
+        for (ReceivedTrain const& train : tree.Sink().Trains())
+            results += train.scalars.size();
+        tree.Destroy();
+    }
+    state.counters["results"] = static_cast<double>(results);
+    state.counters["realtime"] = benchmark::Counter(0.01, benchmark::Counter::kIsIterationInvariantRate);
+    params.PurgeTables();
+    CParameterLake::Lake().clear();
+    CSeaBase::ApplicationSea()->PurgeDataBase();
+}
+BENCHMARK(OrderMonitorOf16Channels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

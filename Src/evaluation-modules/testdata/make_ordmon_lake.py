@@ -7,7 +7,8 @@ parameters 400 to 409, residual tracks (2007) of 420, and the band-maximum hat 4
 the residual leaves out. Calculation parameters: 1 the trigger, 2 the calculation kind (6 band
 maximum, 8 band energy; 2 and 4 stand for them), 3 the bands (orders in pairs), 4 the reference
 location (-1: the record's own). The modulation results: track parameters 500 and 502 (2006,
-trigger 1) and the final 501 (1006) of sensors 21 and 22.
+trigger 1) and the final 501 (1006) of sensors 21 and 22. Parameters 409 to 411 (50 order
+bands) of sensor 22 and the channels 31 to 45 (added) serve the benchmark.
 """
 import re
 
@@ -25,18 +26,27 @@ PARAMS = [
     (431, 1001, "Hat energy", 8, "O5;O6"),
 ]
 
+# 50 order bands in three parameters of sensor 22 (a definition holds at most 200 characters)
+BENCH = [
+    (409, 2001, "Bands 1", 6, ";".join("O%d;O%d" % (2 * k - 1, 2 * k) for k in range(1, 18))),
+    (410, 2001, "Bands 2", 6, ";".join("O%d;O%d" % (2 * k - 1, 2 * k) for k in range(18, 35))),
+    (411, 2001, "Bands 3", 6, ";".join("O%d;O%d" % (2 * k - 1, 2 * k) for k in range(35, 51))),
+]
+
 SECTIONS = {
+    "TChannel": ["%d \"Bench %d\"" % (c, c) for c in range(31, 46)],
     "TInstrument": ["2007 Residual", "1006 Modulation", "2006 \"Modulation track\""],
     "TApplicationSignal": ["21 Vibration", "22 Noise"],
     "TAppSignalProperty": ["21 0 m/s² 1e-06 -1 0"],
-    "TInstrumentParam": ["%d %d \"%s\" 2 0 0" % (p, i, name) for p, i, name, _, _ in PARAMS]
+    "TInstrumentParam": ["%d %d \"%s\" 2 0 0" % (p, i, name) for p, i, name, _, _ in PARAMS + BENCH]
     + ["408 2001 \"No definition\" 2 0 0", "420 2007 \"Residual level\" 2 0 0",
        "500 2006 \"Modulation peak\" 2 0 0", "502 2006 \"Modulation second\" 2 0 0", "501 1006 Modulation 2 0 0"],
     "TIpParamAndStore": ["3 %d 1 5 %d 21 0 0 0 0 0" % (i, p) for p, i, _, _, _ in PARAMS]
     + ["3 2001 1 5 408 21 0 0 0 0 0", "3 2007 1 5 420 21 0 0 0 0 0", "3 2001 1 5 400 22 0 0 0 0 0",
        "3 2006 1 5 500 21 0 0 0 0 0", "3 2006 1 5 502 21 0 0 0 0 0", "3 1006 1 5 501 21 0 0 0 0 0",
-       "3 1006 1 5 501 22 0 0 0 0 0"],
-    "TIpCalcParameter": [row for p, _, _, kind, bands in PARAMS
+       "3 1006 1 5 501 22 0 0 0 0 0", "3 2001 1 5 409 22 0 0 0 0 0",
+       "3 2001 1 5 410 22 0 0 0 0 0", "3 2001 1 5 411 22 0 0 0 0 0"],
+    "TIpCalcParameter": [row for p, _, _, kind, bands in PARAMS + BENCH
                          for row in ("%d 1 1" % p, "%d 2 %d" % (p, kind), "%d 3 %s" % (p, bands), "%d 4 -1" % p)]
     + ["420 1 1", "500 1 1", "502 1 1"],
 }
