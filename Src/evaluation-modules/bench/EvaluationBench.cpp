@@ -30,6 +30,21 @@ namespace {
 
 using namespace tessiltest;
 
+bool ReadOrdMonLake(CQtParamInstance& params) {
+    CParameterLake::Lake().clear();
+    return CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/ordmon.lake")) && params.ReadTablesFromCandidateLake();
+}
+
+// The test object inserted, test step 3 begun and a measurement started, as keys through the tree.
+void StartBenchMeasurement(Tree& tree, States& states) {
+    for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0},
+                                {L"BeginMode", 3},
+                                {L"StartAcousticMeasurement", 0}}) {
+        CThreadSynch::Key key = states.Command(command, arg);
+        tree.Source().Send(MakeTrain({nullptr, nullptr, &key}));
+    }
+}
+
 void ThousandRevolutions(benchmark::State& state) {
     unsigned const n = 4096;
     float const z = 23.0f;
@@ -79,9 +94,7 @@ void ModulationOf16Channels(benchmark::State& state) {
     seas.InitMemoryOnly();
     PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
     CQtParamInstance params(nullptr);
-    CParameterLake::Lake().clear();
-    if (!CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/ordmon.lake")) ||
-        !params.ReadTablesFromCandidateLake()) {
+    if (!ReadOrdMonLake(params)) {
         state.SkipWithError("fixture lake");
         return;
     }
@@ -95,12 +108,7 @@ void ModulationOf16Channels(benchmark::State& state) {
         tree.Build(ChannelTree(L"CModulation", L"M", {L"FinalOutput"}));
         States states;
         tree.Manager().DoCommand(L"InsertCandidate", 0, nullptr, L"");
-        for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0},
-                                    {L"BeginMode", 3},
-                                    {L"StartAcousticMeasurement", 0}}) {
-            CThreadSynch::Key key = states.Command(command, arg);
-            tree.Source().Send(MakeTrain({nullptr, nullptr, &key}));
-        }
+        StartBenchMeasurement(tree, states);
         std::mt19937 random(3);
         std::normal_distribution<float> noise(0.0f, 1.0f);
         std::vector<CSignalieee32> blocks;
@@ -145,9 +153,7 @@ void OrderMonitorOf16Channels(benchmark::State& state) {
     seas.InitMemoryOnly();
     PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
     CQtParamInstance params(nullptr);
-    CParameterLake::Lake().clear();
-    if (!CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/ordmon.lake")) ||
-        !params.ReadTablesFromCandidateLake()) {
+    if (!ReadOrdMonLake(params)) {
         state.SkipWithError("fixture lake");
         return;
     }
@@ -162,12 +168,7 @@ void OrderMonitorOf16Channels(benchmark::State& state) {
         Tree tree;
         tree.Build(ChannelTree(L"COrdMonModule", L"M"));
         States states;
-        for (auto [command, arg] : {std::pair<wchar_t const*, long>{L"InsertCandidate", 0},
-                                    {L"BeginMode", 3},
-                                    {L"StartAcousticMeasurement", 0}}) {
-            CThreadSynch::Key key = states.Command(command, arg);
-            tree.Source().Send(MakeTrain({nullptr, nullptr, &key}));
-        }
+        StartBenchMeasurement(tree, states);
         std::mt19937 random(4);
         std::uniform_real_distribution<float> level(0.0f, 1.0f);
         CTriggerInfo trigger;
