@@ -23,7 +23,7 @@ packages=(
   clang-format-14
   xdg-utils
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql-15 sqlite3
-  libsodium-dev
+  libsodium-dev argon2
 )
 
 missing=()

@@ -13,6 +13,11 @@ inline constexpr Registration kRegistrations[] = {
     {L"CParameterDatabaseOleDbModule", "CParameterDatabaseOleDbModule"},
     {L"CParameterDatabaseModule", "CParameterDataBaseInterfaceModule"},
     {L"CParameterDataBaseInterfaceModule", "CParameterDataBaseInterfaceModule"},
+    {L"CMirrorModule", "CMirrorModule"},
+    {L"CMultiMirrorModule", "CMultiMirrorModule"},
+    {L"CRailroadSwitch", "CRailroadSwitch"},
+    {L"CIntervalTimer", "CIntervalTimer"},
+    {L"CFileReaderMDlg", "CFileReaderMDlg"},
 };
 
 }  // namespace stemwood

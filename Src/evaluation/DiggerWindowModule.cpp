@@ -5,6 +5,7 @@
 #include "evaluation/ResultShop.h"
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/VerdanWindows.h"
+#include "evaluation/internal/ViewTexts.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
@@ -23,6 +24,9 @@
 IMPLEMENT_DYNCREATE(CDiggerWindowModule, CSpecialModeClient)
 
 namespace {
+
+using view_texts::OrEmpty;
+using view_texts::Warn;
 
 CModuleRegister g_diggerWindowModuleRegister(RUNTIME_CLASS(CDiggerWindowModule), L"CDiggerWindowModule");
 
@@ -59,8 +63,6 @@ void CopyParts(int level, QClavis const& from, QClavis& to) {
 
 CString Cut(CString const& text, int capacity) { return text.GetLength() < capacity ? text : text.Left(capacity - 1); }
 
-wchar_t const* OrEmpty(wchar_t const* text) { return text != nullptr ? text : L""; }
-
 int Pack(int low, int high) {
     return static_cast<int>(static_cast<uint32_t>(low) | (static_cast<uint32_t>(high) << 16));
 }
@@ -80,10 +82,6 @@ bool PastMatches(QClavis const& entry, QClavis const& key) {
             return entry.part[j] > key.part[j];
     }
     return false;
-}
-
-void Warn(CString const& text) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", static_cast<wchar_t const*>(text));
 }
 
 }  // namespace
@@ -357,6 +355,8 @@ void CDiggerWindowModule::MenueKommando(int button) {
 }
 
 void CDiggerWindowModule::FrameEreignis(int event, unsigned long number, void const*, wchar_t const*) {
+    if (event == 1 && WindowOpen())
+        FehlerZeigen(static_cast<int>(number));
     if (event != 0 || !WindowOpen())
         return;
     int const item = static_cast<int>(number);
@@ -410,12 +410,14 @@ void CDiggerWindowModule::Auffrischen(bool full) {
     if (windows == nullptr || !windows->IsOpen(*this))
         return;
     if (full) {
+        FehlerlisteSpalten();
         BaumFuellen(true);
         MosaikAufbauen();
     } else if (BaumFuellen(false)) {
         MosaikAufbauen();
     }
     WerteEintragen();
+    FehlerlisteFuellen();
 }
 
 std::vector<int> CDiggerWindowModule::UsedLevels() const {

@@ -98,6 +98,19 @@ struct DiggerOptions {
     int sensorColumn = 0;  // the error list's sensor column
 };
 
+// A column of the error list.
+struct ErrorListColumn {
+    CString caption;
+    bool right = false;
+    int width = 40;
+};
+
+// A row of the error list: the texts of its columns and the entry number of its error.
+struct ErrorListRow {
+    int serial = -1;
+    std::vector<CString> cells;
+};
+
 // What the plot tile of the detail view shows.
 enum class DiggerPlot {
     none,
@@ -129,6 +142,8 @@ public:
     virtual void SavePosition(CDiggerWindowModule& module) = 0;
     virtual void LoadPosition(CDiggerWindowModule& module) = 0;
     virtual void SetCheck(CCmdUI* command, bool checked) = 0;
+    // The error list's columns, rows, info text and colour changed.
+    virtual void ShowErrorList(CDiggerWindowModule& module) = 0;
     // Whether the program is exiting.
     virtual bool NowExit() const = 0;
     // The module ends: its window and dialog go without calling it again.
@@ -174,7 +189,8 @@ public:
     // The frame's callbacks, passed on by the window library.
     void BeiFrameAbleben();
     void MenueKommando(int button);
-    // Event 0: the tree's selection changed, number = the selected item (-1 none).
+    // Event 0: the tree's selection changed, number = the selected item (-1 none); event 1: a
+    // row of the error list was double-clicked, number = the row.
     void FrameEreignis(int event, unsigned long number, void const* data, wchar_t const* text);
     // A tile's event: 0 double click (flags: mouse-key flags, 8 the Ctrl key), 1 zoom ended,
     // 2 click.
@@ -203,6 +219,17 @@ public:
     CString ClavisText(QClavis const& key) const;
     // The path of the item from the top, "a / b / c".
     CString ItemPath(int item) const;
+
+    // The error list: its columns anew, its info field and rows anew, the jump to a row's leaf.
+    void FehlerlisteSpalten();
+    void FehlerlisteFuellen();
+    void FehlerZeigen(int row);
+    std::vector<verdan::ErrorListColumn> const& ErrorColumns() const { return m_errorColumns; }
+    std::vector<verdan::ErrorListRow> const& ErrorRows() const { return m_errorRows; }
+    CString const& ErrorInfoText() const { return m_errorInfo; }
+    int ErrorInfoColour() const { return m_errorInfoColour; }
+    // The value column; the limit column follows it.
+    int ErrorValueColumn() const { return m_errorValueColumn; }
 
     // The used levels: the valid entries before the first separator.
     std::vector<int> UsedLevels() const;
@@ -272,4 +299,13 @@ private:
     int m_plotSelector = 0;
     CVisDataVector m_curves[2];
     CVisDataPolygon m_polygons[2];
+    std::vector<verdan::ErrorListColumn> m_errorColumns;
+    std::vector<verdan::ErrorListRow> m_errorRows;
+    CString m_errorInfo{L"---"};
+    int m_errorInfoColour = 0;
+    int m_errorStepColumn = -1;
+    int m_errorInstrumentColumn = -1;
+    int m_errorLocationColumn = -1;
+    int m_errorSensorColumn = -1;
+    int m_errorValueColumn = -1;
 };

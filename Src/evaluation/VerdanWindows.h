@@ -35,6 +35,8 @@ public:
     virtual unsigned int MenuBase(CMenu* menu) = 0;
     // A text item at the position (-1: at the end), with a check mark when checked.
     virtual void InsertMenuEntry(CMenu* menu, int position, unsigned int id, CString const& text, bool checked) = 0;
+    // Greys the item of the id out, or enables it again.
+    virtual void EnableMenuEntry(CMenu* menu, unsigned int id, bool enabled) = 0;
     // A popup of (id, text) items at the position, the item of id `chosen` marked as the choice.
     virtual void InsertRadioPopup(CMenu* menu, int position, CString const& title,
                                   std::vector<std::pair<unsigned int, CString>> const& items, unsigned int chosen) = 0;

@@ -85,6 +85,17 @@ CUserLevelDialog::Outcome CUserLevelDialog::Decide(const CResourceSea* applicati
     return expected && password_check::Matches(*expected, typed) ? Outcome::Granted : Outcome::Refused;
 }
 
+void CUserLevelDialog::UpgradeStoredPassword(CResourceSea* applicationSea, int level, const CString& typed) {
+    if (applicationSea == nullptr || level < 1 || level > 2)
+        return;
+    CResourceEntry* entry = applicationSea->FindEntry(kPasswordKeys[level]);
+    if (entry == nullptr || !password_check::IsOlderForm(entry->GetStringFb(0, L"")))
+        return;
+    const CString hashed = password_check::Hashed(typed);
+    if (!hashed.IsEmpty())
+        applicationSea->LookupSetString(kPasswordKeys[level], hashed, 0);
+}
+
 void CUserLevelDialog::MarkPasswordsUsed() {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
@@ -166,6 +177,7 @@ void CUserLevelDialog::OnOK() {
         }
         m_failures = 0;
         m_locked = false;
+        UpgradeStoredPassword(sea, m_chosen, typed);
     }
     if (sea != nullptr) {
         sea->LookupSetInt(kLevelKey, m_chosen, 0);

@@ -63,6 +63,9 @@ public:
     // Whether going from current to chosen with the typed text is allowed.
     static Outcome Decide(const CResourceSea* applicationSea, int current, int chosen, const CString& typed,
                           const std::optional<CString>& defaultPassword);
+    // After a granted level: a stored password of an older form (clear, "SHA256-") is replaced by
+    // the hash of the typed one, written with the sea's next save.
+    static void UpgradeStoredPassword(CResourceSea* applicationSea, int level, const CString& typed);
 
     // Millisecond tick count of the lock; tests move it.
     void SetTickCount(std::function<DWORD()> ticks) { m_ticks = std::move(ticks); }

@@ -25,8 +25,15 @@ constexpr unsigned int kVoskValuesSaved = 203;
 constexpr unsigned int kVoskSearchInProgress = 204;
 constexpr unsigned int kVoskStartSearch = 205;
 
-bool VoskIsHashed(CString const& stored) {
-    return stored.Left(static_cast<int>(std::size(password_check::kHashPrefix)) - 1) == password_check::kHashPrefix;
+bool VoskIsHashed(CString const& stored) { return password_check::IsHashed(stored); }
+
+// A stored value of an older form that just matched gives way to the new hash of the password.
+void VoskUpgrade(CString& stored, CString const& password) {
+    if (!password_check::IsOlderForm(stored))
+        return;
+    CString const hashed = password_check::Hashed(password);
+    if (!hashed.IsEmpty())
+        stored = hashed;
 }
 
 // The character at a position of a reply is '1' (a line too short counts as not).
@@ -359,7 +366,7 @@ void CVoskPowerCtrl::Create(CString const& name, CModule* parent) {
 }
 
 CString CVoskPowerCtrl::DefaultMasterPasswordHash() {
-    return L"SHA256-8dcbb3c440c677ce1eb59b157b5a00af60c9e121ddc27855fea2918ba5f543ef";
+    return L"$argon2id$v=19$m=65536,t=2,p=1$86Thpt5fGKLRe+SUVUkz+Q$ks4vivyX25oiq1vOoCPHrYZz0+kqNnk2zyzAFmX4LOQ";
 }
 
 void CVoskPowerCtrl::Lookup(lookup::mode mode) {
@@ -450,13 +457,16 @@ bool CVoskPowerCtrl::CheckPassword(CString const& typed, CString& unitPassword) 
     if (typed.IsEmpty())
         return false;
     if (!m_unitHash.IsEmpty() && password_check::Matches(m_unitHash, typed)) {
+        VoskUpgrade(m_unitHash, typed);
         unitPassword = typed;
         return true;
     }
     if (m_masterHash.IsEmpty() || !password_check::Matches(m_masterHash, typed))
         return false;
+    VoskUpgrade(m_masterHash, typed);
     CString const opened = Unseal(m_unitSealed, typed);
     if (!opened.IsEmpty() && password_check::Matches(m_unitHash, opened)) {
+        VoskUpgrade(m_unitHash, opened);
         unitPassword = opened;
     } else if (!m_sessionUnit.IsEmpty()) {
         unitPassword = m_sessionUnit;

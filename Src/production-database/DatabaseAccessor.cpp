@@ -138,33 +138,38 @@ void CConnectionProxy::RemoveUser() {
 bool CConnectionProxy::OpenSqlConnection() {
     if (m_connection.IsOpen())
         return true;
-    const CString& text = m_settings->ConnectionString();
+    CDatabaseAccessor::OpenConnectionOf(*m_settings, m_connection);
+    return m_connection.IsOpen();
+}
+
+void CDatabaseAccessor::OpenConnectionOf(const CDatabaseConnectionData& settings,
+                                         platform::db::Connection& connection) {
+    const CString& text = settings.ConnectionString();
     if (StartsWithNoCase(TrimmedLower(text), L"provider="))
-        ThrowOpenFailure(*m_settings, L"SQL state 08001",
+        ThrowOpenFailure(settings, L"SQL state 08001",
                          L"OLE DB connection strings (\"Provider=...\") are not supported: give an ODBC connection "
                          L"string (Driver=SQLite3 or Driver=PostgreSQL Unicode).");
     CString full = text;
     if (!full.IsEmpty() && full[full.GetLength() - 1] != L';')
         full += L";";
     CString user, password;
-    if (!AttributeValue(m_settings->UserName(), user) || !AttributeValue(m_settings->Password(), password))
-        ThrowOpenFailure(*m_settings, L"SQL state 08001", L"The user name or password holds a '}'.");
-    if (!m_settings->UserName().IsEmpty())
+    if (!AttributeValue(settings.UserName(), user) || !AttributeValue(settings.Password(), password))
+        ThrowOpenFailure(settings, L"SQL state 08001", L"The user name or password holds a '}'.");
+    if (!settings.UserName().IsEmpty())
         full += L"UID=" + user + L";";
-    if (!m_settings->Password().IsEmpty())
+    if (!settings.Password().IsEmpty())
         full += L"PWD=" + password + L";";
     const auto backend = IsPostgres(text) ? platform::db::Backend::Postgres : platform::db::Backend::Sqlite;
-    m_connection.SetTimeouts(m_settings->ConnectionTimeout(), m_settings->CommandTimeout());
-    if (!m_connection.Open(backend, full.GetString())) {
+    connection.SetTimeouts(settings.ConnectionTimeout(), settings.CommandTimeout());
+    if (!connection.Open(backend, full.GetString())) {
         const auto diagnostic = platform::db::TakeLastError();
         CString message = L"SQL state " + CString(diagnostic ? diagnostic->state.c_str() : L"08001");
         CString description = diagnostic ? diagnostic->description.c_str() : L"";
         // Drivers repeat the string they were given; the password stays out of the text.
-        if (!m_settings->Password().IsEmpty())
-            description.Replace(m_settings->Password(), L"***");
-        ThrowOpenFailure(*m_settings, message, description);
+        if (!settings.Password().IsEmpty())
+            description.Replace(settings.Password(), L"***");
+        ThrowOpenFailure(settings, message, description);
     }
-    return m_connection.IsOpen();
 }
 
 void CConnectionProxy::CloseSqlConnection() {

@@ -138,6 +138,9 @@ public:
     // Raises the last driver failure of this thread with the context text (the overflow class
     // for SQL states 22003 and 22001).
     [[noreturn]] static void RaiseAccessorError(const CString& context);
+    // Opens a connection of the caller's own with the settings (login and time-outs as the
+    // shared one); a failure throws.
+    static void OpenConnectionOf(const CDatabaseConnectionData& settings, platform::db::Connection& connection);
     // The connection string with the values of its password keys hidden.
     static CString MaskedConnectionString(const CString& connectionString);
     // Live shared connections, for tests.

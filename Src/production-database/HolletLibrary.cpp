@@ -2,6 +2,7 @@
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/Resources.h"
 
 AFX_EXTENSION_MODULE HolletDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -13,3 +14,10 @@ const platform::ExtensionLibrary g_libraryEntry(HolletDLL, L"Hollet.dll Initiali
 }  // namespace
 
 CString HolletLoadString(UINT id) { return platform::LoadLibraryOwnString(id); }
+
+CString HolletFormatString(UINT id, std::initializer_list<const wchar_t*> arguments) {
+    CString text;
+    const CString format = HolletLoadString(id);
+    AfxFormatStrings(text, format, arguments.begin(), static_cast<int>(arguments.size()));
+    return text;
+}

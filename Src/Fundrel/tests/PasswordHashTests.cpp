@@ -30,23 +30,38 @@ TEST(PasswordHash, Sha256OfReferenceTexts) {
         EXPECT_EQ(HexOf(password_check::Sha256(c.input)), c.digest) << c.input.size() << " bytes";
 }
 
+// New values are salted hash strings; the older forms (clear, "SHA256-") still match and are
+// marked for replacement.
 TEST(PasswordHash, HashedTextsAndTheirComparison) {
-    EXPECT_EQ(password_check::Hashed(L""),
-              CString(L"SHA256-e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"));
-    EXPECT_EQ(password_check::Hashed(L"abc"),
-              CString(L"SHA256-ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-    EXPECT_EQ(password_check::Hashed(CString(L'a', 1000)).GetLength(), 7 + 64);
-    EXPECT_TRUE(password_check::Matches(password_check::Hashed(L"Geheim"), L"Geheim"));
-    EXPECT_FALSE(password_check::Matches(password_check::Hashed(L"Geheim"), L"geheim"));
-    // Upper-case digits in a stored hash still match.
-    CString upper = password_check::Hashed(L"Geheim");
-    upper = CString(L"SHA256-") + upper.Mid(7).MakeUpper();
-    EXPECT_TRUE(password_check::Matches(upper, L"Geheim"));
-    EXPECT_TRUE(password_check::Matches(L"clear", L"clear"));
-    EXPECT_FALSE(password_check::Matches(L"clear", L"Clear"));
-    // Non-ASCII passwords hash their UTF-8 bytes.
-    EXPECT_EQ(password_check::Hashed(L"\u00e4"),
-              CString(L"SHA256-") + CString(HexOf(password_check::Sha256("\xc3\xa4")).c_str()));
+    CString const hashed = password_check::Hashed(L"Geheim");
+    EXPECT_EQ(hashed.Left(10), CString(L"$argon2id$"));
+    EXPECT_NE(password_check::Hashed(L"Geheim"), hashed) << "salted";
+    EXPECT_TRUE(password_check::Matches(hashed, L"Geheim"));
+    EXPECT_FALSE(password_check::Matches(hashed, L"geheim"));
+    EXPECT_TRUE(password_check::IsHashed(hashed));
+    EXPECT_FALSE(password_check::IsOlderForm(hashed));
+
+    struct Case {
+        wchar_t const* stored;
+        wchar_t const* typed;
+        bool matches;
+        bool hashed;
+    } const cases[] = {
+        {L"SHA256-ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", L"abc", true, true},
+        {L"SHA256-BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD", L"abc", true, true},
+        {L"SHA256-ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad", L"ABC", false, true},
+        {L"SHA256-e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855", L"", true, true},
+        // A non-ASCII password's UTF-8 bytes (Python: hashlib.sha256("\u00e4".encode())).
+        {L"SHA256-33e6d73fee82904c8d7afb78de1154d1e8dc2a0edb08120e63df5b9385c2d9cc", L"\u00e4", true, true},
+        {L"clear", L"clear", true, false},
+        {L"clear", L"Clear", false, false},
+    };
+    for (Case const& c : cases) {
+        EXPECT_EQ(password_check::Matches(c.stored, c.typed), c.matches) << platform::ToUtf8(CString(c.stored));
+        EXPECT_EQ(password_check::IsHashed(c.stored), c.hashed) << platform::ToUtf8(CString(c.stored));
+        EXPECT_TRUE(password_check::IsOlderForm(c.stored)) << platform::ToUtf8(CString(c.stored));
+    }
+    EXPECT_FALSE(password_check::IsOlderForm(L""));
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // backup and restore, settings, and the plug-in itself.
 #include "StemwoodTestSupport.h"
 
+#include "basic-modules/FileReaderMDlg.h"
+#include "basic-modules/IntervalTimer.h"
+#include "basic-modules/MirrorModule.h"
+#include "basic-modules/MultiMirrorModule.h"
+#include "basic-modules/RailroadSwitch.h"
 #include "basic-modules/StemwoodStrings.h"
 
 #include "module-framework/CommandNames.h"
@@ -333,6 +338,11 @@ TEST(StemwoodPlugin, LoadsByNameAndRegistersItsModules) {
     EXPECT_EQ(search.SearchModule(L"CParameterDataBaseInterfaceModule"),
               RUNTIME_CLASS(CParameterDataBaseInterfaceModule));
     EXPECT_EQ(search.SearchModule(L"CParameterDatabaseOleDbModule"), RUNTIME_CLASS(CParameterDatabaseOleDbModule));
+    EXPECT_EQ(search.SearchModule(L"CMirrorModule"), RUNTIME_CLASS(CMirrorModule));
+    EXPECT_EQ(search.SearchModule(L"CMultiMirrorModule"), RUNTIME_CLASS(CMultiMirrorModule));
+    EXPECT_EQ(search.SearchModule(L"CRailroadSwitch"), RUNTIME_CLASS(CRailroadSwitch));
+    EXPECT_EQ(search.SearchModule(L"CIntervalTimer"), RUNTIME_CLASS(CIntervalTimer));
+    EXPECT_EQ(search.SearchModule(L"CFileReaderMDlg"), RUNTIME_CLASS(CFileReaderMDlg));
     EXPECT_NE(stemwood::GetStemwoodWindows(), nullptr) << "the window library comes with the plug-in";
     EXPECT_TRUE(UnloadDll());
     EXPECT_EQ(search.SearchModule(L"CParameterDatabaseModule"), nullptr);

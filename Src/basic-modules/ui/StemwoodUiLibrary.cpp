@@ -1,7 +1,11 @@
 // The plug-in's window library: its start-up and end, and its side of the engine's window hook,
 // registered while the library is loaded.
 
+#include "basic-modules/MirrorWindows.h"
 #include "basic-modules/StemwoodWindows.h"
+#include "basic-modules/ui/FileReaderDlg.h"
+#include "basic-modules/ui/MirrorModuleDlg.h"
+#include "basic-modules/ui/MultiMirrorDlg.h"
 #include "basic-modules/ui/ParamDbInspectorDlg.h"
 #include "basic-modules/ui/ParameterDataBaseInterfaceDlg.h"
 #include "basic-modules/ui/ParameterDbExtErrorDialog.h"
@@ -59,8 +63,27 @@ public:
     }
 };
 
+class Mirrors : public stemwood::MirrorWindows {
+public:
+    std::unique_ptr<stemwood::MirrorDialog> MakeMirrorDialog() override { return std::make_unique<CMirrorModuleDlg>(); }
+    std::unique_ptr<stemwood::ModuleWindow> MakeMultiMirrorWindow(CMultiMirrorModule& module) override {
+        return std::make_unique<CMultiMirrorDlg>(module);
+    }
+    std::unique_ptr<stemwood::ModuleWindow> MakeFileReaderWindow(CFileReaderMDlg& module) override {
+        return std::make_unique<CFileReaderDlg>(module);
+    }
+    void SetCheck(CCmdUI* command, bool checked) override {
+        if (command != nullptr)
+            command->SetCheck(checked ? 1 : 0);
+    }
+};
+
 using Hook = platform::HookFunctions<stemwood::StemwoodWindows, &stemwood::RegisterStemwoodWindows,
                                      &stemwood::GetStemwoodWindows>;
 platform::HookRegistration<Windows, Hook> g_windows;
+
+using MirrorHook =
+    platform::HookFunctions<stemwood::MirrorWindows, &stemwood::RegisterMirrorWindows, &stemwood::GetMirrorWindows>;
+platform::HookRegistration<Mirrors, MirrorHook> g_mirrorWindows;
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
@@ -61,6 +62,26 @@ bool ClickControl(CWnd& window, int id) {
     CRect rect;
     control->GetClientRect(&rect);
     platform::ui::SendClick(control->GetSafeHwnd(), rect.CenterPoint().x, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+    return true;
+}
+
+std::vector<std::wstring> ListRowTexts(CWnd& window, int listId, int row, int columns) {
+    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
+    std::vector<std::wstring> texts;
+    if (list == nullptr || row >= list->GetItemCount())
+        return texts;
+    for (int column = 0; column < columns; ++column)
+        texts.emplace_back(list->GetItemText(row, column).GetString());
+    return texts;
+}
+
+bool ClickListRow(CWnd& window, int listId, int row) {
+    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
+    CRect rect;
+    if (list == nullptr || !list->GetItemRect(row, &rect, LVIR_BOUNDS))
+        return false;
+    platform::ui::SendClick(list->GetSafeHwnd(), rect.left + 5, rect.CenterPoint().y);
     platform::ui::PumpPending();
     return true;
 }

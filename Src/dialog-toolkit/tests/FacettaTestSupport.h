@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CWnd;
 
@@ -25,6 +26,10 @@ CString SelectedComboText(CWnd& window, int id);
 bool ControlEnabled(CWnd& window, int id);
 // A real click at the middle of a control, then the pending messages; false when there is none.
 bool ClickControl(CWnd& window, int id);
+// The first `columns` texts of a row of a dialog's list view; empty when there is no such row.
+std::vector<std::wstring> ListRowTexts(CWnd& window, int listId, int row, int columns = 3);
+// A real click on a row of a dialog's list view, then the pending messages; false without it.
+bool ClickListRow(CWnd& window, int listId, int row);
 // Renders the window to a PNG of that name in the picture folder; the file's size, 0 on failure.
 std::uintmax_t RenderPicture(CWnd& window, const char* name);
 

@@ -44,6 +44,7 @@ public:
     void SavePosition(CDiggerWindowModule&) override {}
     void LoadPosition(CDiggerWindowModule&) override {}
     void SetCheck(CCmdUI*, bool) override {}
+    void ShowErrorList(CDiggerWindowModule&) override {}
     bool NowExit() const override { return false; }
     void Forget(CDiggerWindowModule const&) override {}
 };

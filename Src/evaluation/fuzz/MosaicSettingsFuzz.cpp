@@ -31,6 +31,7 @@ public:
         --depth;
     }
     void ShowMosaic(CDiggerWindowModule&) override {}
+    void ShowErrorList(CDiggerWindowModule&) override {}
     void ZoomTile(CDiggerWindowModule& module, int tile) override { module.SteinEreignis(tile, 1, 0); }
     void ShowSettings(CDiggerWindowModule&) override {}
     void SavePosition(CDiggerWindowModule&) override {}

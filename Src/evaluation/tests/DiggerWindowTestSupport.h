@@ -63,6 +63,7 @@ public:
     void SavePosition(CDiggerWindowModule&) override { ++saved; }
     void LoadPosition(CDiggerWindowModule&) override { ++loaded; }
     void SetCheck(CCmdUI*, bool checked) override { lastCheck = checked; }
+    void ShowErrorList(CDiggerWindowModule&) override { ++errorListShown; }
     bool NowExit() const override { return exiting; }
     void Forget(CDiggerWindowModule const&) override { ++forgotten; }
 
@@ -72,7 +73,7 @@ public:
     bool lastCheck = false;
     int viewSelection = -1;
     int opened = 0, closed = 0, broughtToFront = 0, treeShown = 0, selections = 0, mosaicShown = 0;
-    int settingsShown = 0, saved = 0, loaded = 0, forgotten = 0;
+    int settingsShown = 0, saved = 0, loaded = 0, forgotten = 0, errorListShown = 0;
     std::vector<int> zooms;
 };
 

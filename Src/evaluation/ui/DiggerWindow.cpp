@@ -32,8 +32,6 @@ constexpr UINT kLevelIconsBitmap = 10029;
 constexpr UINT kDragBitmap = 10027;
 constexpr int kIconSize = 15;
 constexpr int kIconCount = 30;
-// The error list comes with the reports.
-constexpr UINT kErrorListText = 20096;
 
 // The level icons: image c (a level code) a coloured square with a mark, image c + 1 the same
 // selected (a white centre).
@@ -175,12 +173,6 @@ public:
                     owner->SteinEreignis(index, event, flags);
             });
         record.mosaic->SetScopePrefResName(module.InstanceName());
-        if (record.list != nullptr) {
-            CSwitchResourceDefault resources(VerdanUiDLL.hModule);
-            CString text;
-            text.LoadString(kErrorListText);
-            record.list->SetInfoText(text);
-        }
         return true;
     }
 
@@ -305,6 +297,29 @@ public:
         if (!record.dialog)
             record.dialog = std::make_unique<CDiggerWindowDialog>(module);
         record.dialog->ZeigeDialog();
+    }
+
+    void ShowErrorList(CDiggerWindowModule& module) override {
+        DiggerWindowRecord* record = Live(module);
+        if (record == nullptr || record->list == nullptr)
+            return;
+        CXListView& view = *record->list;
+        CXListCtrl& list = view.GetListCtrl();
+        view.SetInfoText(module.ErrorInfoText());
+        view.SetTextFieldColor(static_cast<unsigned>(module.ErrorInfoColour()));
+        list.DeleteAllItems();
+        auto const& columns = module.ErrorColumns();
+        list.DeleteAllColumns();
+        for (verdan::ErrorListColumn const& column : columns)
+            list.AddColumn(column.caption, column.right ? LVCFMT_RIGHT : LVCFMT_LEFT, column.width);
+        list.SetBatchInsertMode(true);
+        for (verdan::ErrorListRow const& row : module.ErrorRows()) {
+            int const item = list.AddItem(L"(Platzhalter)", nullptr, row.serial);
+            for (size_t column = 0; column < row.cells.size(); ++column)
+                list.SetItemText(item, static_cast<int>(column), row.cells[column]);
+        }
+        list.AutosizeColumnWidth(-1);
+        list.SetBatchInsertMode(false);
     }
 
     void SavePosition(CDiggerWindowModule& module) override {

@@ -28,6 +28,10 @@ public:
             menu->InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | flags, id, text);
     }
 
+    void EnableMenuEntry(CMenu* menu, unsigned int id, bool enabled) override {
+        menu->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+    }
+
     void InsertRadioPopup(CMenu* menu, int position, CString const& title,
                           std::vector<std::pair<unsigned int, CString>> const& items, unsigned int chosen) override {
         CMenu popup;

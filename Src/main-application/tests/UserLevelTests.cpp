@@ -162,6 +162,34 @@ TEST_F(UserLevels, WrongPasswordsAreRefusedAndLockAfterThree) {
     EXPECT_EQ(host.updates, 1);
 }
 
+// A granted level replaces its stored password of an older form by the new hash; a refused one
+// and the new form stay as they are.
+TEST_F(UserLevels, GrantedPasswordsOfOlderFormsAreStoredAnew) {
+    App().LookupSetInt(L"CurrentUserLevel", 0, 0);
+    App().LookupSetString(L"UserLevelPassword1", L"one", 0);
+    // Python: "SHA256-" + hashlib.sha256(b"two").hexdigest().
+    const CString olderTwo = L"SHA256-3fc4ccfe745870e2c0d99f71f30ff0656c8dedd41cc1d7d3d376b0dbe685e2f3";
+    App().LookupSetString(L"UserLevelPassword2", olderTwo, 0);
+    Host host;
+    CUserLevelDialog dialog(&host);
+    maintest::BoxRecorder boxes;
+    dialog.ShowDialog();
+    Choose(dialog, 2, L"", L"three");
+    EXPECT_EQ(App().LookupGetString(L"UserLevelPassword2", 0, L""), olderTwo);
+    Choose(dialog, 2, L"", L"two");
+    ASSERT_FALSE(dialog.IsOpen());
+    const CString two = App().LookupGetString(L"UserLevelPassword2", 0, L"");
+    EXPECT_FALSE(password_check::IsOlderForm(two)) << platform::ToUtf8(two);
+    EXPECT_TRUE(password_check::Matches(two, L"two"));
+    EXPECT_EQ(App().LookupGetString(L"UserLevelPassword1", 0, L""), CString(L"one")) << "not used";
+
+    App().LookupSetInt(L"CurrentUserLevel", 0, 0);
+    CUserLevelDialog again(&host);
+    again.ShowDialog();
+    Choose(again, 2, L"", L"two");
+    EXPECT_EQ(App().LookupGetString(L"UserLevelPassword2", 0, L""), two) << "the new form stays";
+}
+
 TEST_F(UserLevels, UnchangedSelectionClosesWithoutWriting) {
     App().LookupSetInt(L"CurrentUserLevel", 1, 0);
     Host host;

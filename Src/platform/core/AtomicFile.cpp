@@ -1,4 +1,5 @@
 #include "platform/core/AtomicFile.h"
+#include "platform/core/CopyBatch.h"
 
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
@@ -262,6 +263,151 @@ bool PutFolderInPlace(const std::string& built, const std::string& target) {
 }
 
 void SetAtomicWriteHook(AtomicWriteHook hook) { g_hook.store(hook); }
+
+// ---- CopyBatch ----
+
+namespace {
+
+// Removes every temporary of a writer that died, whatever its target.
+void RemoveAllStaleTemporaries(const std::string& folder) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() <= kTemporarySuffix.size() ||
+            name.compare(name.size() - kTemporarySuffix.size(), std::string::npos, kTemporarySuffix) != 0)
+            continue;
+        // "<target>.<pid>.<counter>.saving" or "<target>.<pid>.saving": a name that reads both
+        // ways is stale only when both writers are gone.
+        const std::string stem = name.substr(0, name.size() - kTemporarySuffix.size());
+        bool read = false;
+        bool gone = true;
+        for (size_t dots = 1; dots <= 2; ++dots) {
+            size_t cut = stem.size();
+            for (size_t i = 0; i < dots && cut != std::string::npos && cut > 0; ++i)
+                cut = stem.rfind('.', cut - 1);
+            if (cut == std::string::npos || cut == 0)
+                continue;
+            const long writer = WriterOf(name, name.substr(0, cut));
+            if (writer == 0)
+                continue;
+            read = true;
+            gone = gone && ProcessIsGone(writer);
+        }
+        if (read && gone)
+            unlink((folder + "/" + name).c_str());
+    }
+    closedir(dir);
+}
+
+bool CopyContentsChecked(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (const int injected = HookError(AtomicWriteStep::Write)) {
+            errno = injected;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t put = write(to, buffer + done, static_cast<size_t>(n - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                if (put == 0)
+                    errno = ENOSPC;
+                return false;
+            }
+            done += put;
+        }
+    }
+}
+
+}  // namespace
+
+bool CopyBatch::Copy(LPCWSTR source, LPCWSTR target) {
+    if (source == nullptr || target == nullptr)
+        return SetLastError(ERROR_INVALID_PARAMETER), false;
+    const std::string from = NativePath(source);
+    const std::string to = ResolvedTarget(NativePath(target));
+    struct stat sourceStat {};
+    if (stat(from.c_str(), &sourceStat) != 0)
+        return SetLastErrorForPath(errno, from), false;
+    if (S_ISDIR(sourceStat.st_mode))
+        return SetLastError(ERROR_ACCESS_DENIED), false;
+    struct stat targetStat {};
+    const bool existed = stat(to.c_str(), &targetStat) == 0;
+    if (existed && targetStat.st_dev == sourceStat.st_dev && targetStat.st_ino == sourceStat.st_ino)
+        return SetLastError(ERROR_SHARING_VIOLATION), false;
+    if (existed && (!S_ISREG(targetStat.st_mode) || IsReadOnlyFile(targetStat)))
+        return SetLastError(ERROR_ACCESS_DENIED), false;
+    const std::string folder = ParentFolder(to);
+    if (!IsFolder(folder))
+        return SetLastError(ERROR_PATH_NOT_FOUND), false;
+    if (m_cleaned.insert(folder).second)
+        RemoveAllStaleTemporaries(folder);
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return SetLastErrorForPath(errno, from), false;
+    std::string temporary;
+    int out = -1;
+    while (out < 0) {
+        temporary = to + "." + std::to_string(getpid()) + "." + std::to_string(g_counter.fetch_add(1)) +
+                    std::string(kTemporarySuffix);
+        out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST) {
+            const int err = errno;
+            close(in);
+            return Fail(err);
+        }
+    }
+    bool copied = CopyContentsChecked(in, out);
+    int err = copied ? 0 : errno;
+    close(in);
+    if (copied) {
+        const timespec times[2] = {sourceStat.st_atim, sourceStat.st_mtim};
+        futimens(out, times);
+        fchmod(out, (existed ? targetStat.st_mode : sourceStat.st_mode) & 0777);
+    }
+    if (close(out) != 0 && copied) {
+        copied = false;
+        err = errno;
+    }
+    if (copied && (err = HookError(AtomicWriteStep::Rename)) != 0)
+        copied = false;
+    if (copied && rename(temporary.c_str(), to.c_str()) != 0) {
+        copied = false;
+        err = errno;
+    }
+    if (!copied) {
+        unlink(temporary.c_str());
+        return Fail(err);
+    }
+    m_written.insert(folder);
+    return true;
+}
+
+bool CopyBatch::Sync() {
+    bool synced = true;
+    for (const std::string& folder : m_written) {
+        const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || syncfs(fd) != 0) {
+            SetLastErrorFromErrno();
+            synced = false;
+        }
+        if (fd >= 0)
+            close(fd);
+    }
+    m_written.clear();
+    m_cleaned.clear();
+    return synced;
+}
 
 }  // namespace platform
 

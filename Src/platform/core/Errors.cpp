@@ -28,6 +28,8 @@ constexpr MessageText kMessages[] = {
     {ERROR_ACCESS_DENIED, L"Access is denied."},
     {ERROR_INVALID_HANDLE, L"The handle is invalid."},
     {ERROR_NOT_ENOUGH_MEMORY, L"Not enough memory resources are available to process this command."},
+    {9, L"The storage control block address is invalid."},
+    {10, L"The environment is incorrect."},
     {ERROR_BAD_FORMAT, L"An attempt was made to load a program with an incorrect format."},
     {ERROR_INVALID_ACCESS, L"The access code is invalid."},
     {ERROR_INVALID_DATA, L"The data is invalid."},

@@ -2,7 +2,12 @@
 
 #include "platform/core/FileSystem.h"
 
+#include "platform/core/CodePage.h"
+
 #include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 #include <string>
@@ -52,6 +57,21 @@ CString UserMusicFolder() {
              home != nullptr && UserFoldersIsFolder(std::string(home) + "/Music"))
         path = std::string(home) + "/Music";
     return CString(std::filesystem::path(path).wstring().c_str());
+}
+
+CString LoginName() {
+    std::string name;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        name = found->pw_name;
+    else if (const char* user = std::getenv("USER"))
+        name = user;
+    std::wstring wide = Utf8ToWide(name);
+    if (wide.size() > 256)
+        wide.resize(256);
+    return CString(wide.c_str());
 }
 
 }  // namespace platform

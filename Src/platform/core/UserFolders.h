@@ -17,4 +17,8 @@ PLATFORMCORE_EXPORT CString UserFolderOf(LPCWSTR path);
 // that exists; empty when neither does.
 PLATFORMCORE_EXPORT CString UserMusicFolder();
 
+// The login name of the process's user (the password database's entry of the real user id, else
+// $USER); at most 256 characters, empty when neither names one.
+PLATFORMCORE_EXPORT CString LoginName();
+
 }  // namespace platform

@@ -124,8 +124,10 @@ protected:
     }
     CVoskPowerCtrlDlg& Dialog() { return vosk->Dialog(); }
 
-    std::unique_ptr<plexotest::PythonPeer> StartPeer(bool silent = false) {
-        std::vector<std::string> arguments{std::to_string(pty.Master()), std::to_string(pty.Slave()), "A7x9Q", "700"};
+    // The peer ends after `idle` ms without traffic.
+    std::unique_ptr<plexotest::PythonPeer> StartPeer(bool silent = false, int idle = 700) {
+        std::vector<std::string> arguments{std::to_string(pty.Master()), std::to_string(pty.Slave()), "A7x9Q",
+                                           std::to_string(idle)};
         if (silent)
             arguments.push_back("silent");
         auto peer = std::make_unique<plexotest::PythonPeer>("power_unit_peer.py", arguments);
@@ -351,8 +353,10 @@ TEST_F(VoskPowerUnit, PasswordsAreKeptAsHashesAndTheMasterReleasesTheUnitPasswor
     application->GetLine(L"Vosk-EpromPasswords", line);
     EXPECT_EQ(line.Find(kUnitPassword), -1) << line.GetString();
     EXPECT_EQ(line.Find(kMasterPassword), -1) << line.GetString();
-    EXPECT_EQ(application->LookupGetString(L"Vosk-EpromPasswords", 0, L""), password_check::Hashed(kUnitPassword));
-    EXPECT_EQ(application->LookupGetString(L"Vosk-EpromPasswords", 1, L""), password_check::Hashed(kMasterPassword));
+    EXPECT_TRUE(password_check::Matches(application->LookupGetString(L"Vosk-EpromPasswords", 0, L""), kUnitPassword));
+    EXPECT_TRUE(password_check::Matches(application->LookupGetString(L"Vosk-EpromPasswords", 1, L""), kMasterPassword));
+    EXPECT_FALSE(password_check::IsOlderForm(application->LookupGetString(L"Vosk-EpromPasswords", 0, L"")));
+    EXPECT_FALSE(password_check::IsOlderForm(application->LookupGetString(L"Vosk-EpromPasswords", 1, L"")));
 
     struct Case {
         wchar_t const* typed;
@@ -381,19 +385,43 @@ TEST_F(VoskPowerUnit, PasswordsAreKeptAsHashesAndTheMasterReleasesTheUnitPasswor
     EXPECT_TRUE(CVoskPowerCtrl::Unseal(second.SealedUnitPassword(), L"wrong") != CString(kUnitPassword));
 }
 
+// Hashes of older projects ("SHA256-") still open and are replaced by the new form when they
+// match; the next save writes the new form.
+TEST_F(VoskPowerUnit, OlderHashesMatchAndGiveWayToTheNewFormAtTheNextSave) {
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    // Python: "SHA256-" + hashlib.sha256(b"pelvor").hexdigest(), the former default master.
+    CString const olderMaster = L"SHA256-8dcbb3c440c677ce1eb59b157b5a00af60c9e121ddc27855fea2918ba5f543ef";
+    application->LookupSetString(L"Vosk-EpromPasswords", L"", 0);
+    application->LookupSetString(L"Vosk-EpromPasswords", olderMaster, 1);
+    Start();
+    EXPECT_EQ(vosk->MasterPasswordHash(), olderMaster) << "kept until it matches";
+    CString unit;
+    vosk->CheckPassword(L"wrong", unit);
+    EXPECT_EQ(vosk->MasterPasswordHash(), olderMaster);
+    vosk->CheckPassword(L"pelvor", unit);
+    EXPECT_FALSE(password_check::IsOlderForm(vosk->MasterPasswordHash()));
+    EXPECT_TRUE(password_check::Matches(vosk->MasterPasswordHash(), L"pelvor"));
+    vosk->Lookup(lookup::write);
+    EXPECT_EQ(application->LookupGetString(L"Vosk-EpromPasswords", 1, L""), vosk->MasterPasswordHash());
+}
+
 TEST_F(VoskPowerUnit, UnlockingSendsTheUnitPasswordOnlyAfterACorrectOne) {
     CResourceSea* application = CSeaBase::ApplicationSea();
     // The unit password in clear, the master password at its default.
     application->LookupSetString(L"Vosk-EpromPasswords", kUnitPassword, 0);
     Start();
     EXPECT_EQ(vosk->MasterPasswordHash(), CVoskPowerCtrl::DefaultMasterPasswordHash());
-    EXPECT_EQ(CVoskPowerCtrl::DefaultMasterPasswordHash(), password_check::Hashed(L"pelvor")) << "the former default";
-    EXPECT_EQ(application->LookupGetString(L"Vosk-EpromPasswords", 0, L""), password_check::Hashed(kUnitPassword));
+    EXPECT_TRUE(password_check::Matches(CVoskPowerCtrl::DefaultMasterPasswordHash(), L"pelvor"))
+        << "the former default";
+    EXPECT_FALSE(password_check::IsOlderForm(CVoskPowerCtrl::DefaultMasterPasswordHash()));
+    EXPECT_TRUE(password_check::Matches(application->LookupGetString(L"Vosk-EpromPasswords", 0, L""), kUnitPassword));
 
     seatest::ReportRecorder reports;
     Dialog().InitDialog();
     Dialog().m_monitor = 1;
-    auto peer = StartPeer();
+    // Checking a password against its salted hash takes a moment (longer in sanitizer builds):
+    // the peer waits for the unlock.
+    auto peer = StartPeer(false, 10000);
     Dialog().Connect(true);
     ASSERT_TRUE(PumpUntil([&] { return !Dialog().m_dutyCycle.IsEmpty(); }, 10s));
 

@@ -14,6 +14,9 @@ CREATE TABLE [MainData] (
   [TestBench] {INTEGER} NOT NULL,
   [Factory] {INTEGER} NOT NULL DEFAULT 0,
   [Time] {TIMESTAMP} NOT NULL,
+  -- Minutes the local Time is ahead of UTC: two measurements in the hour repeated when summer
+  -- time ends stay apart.
+  [UtcOffset] {INTEGER} NOT NULL DEFAULT 0,
   [TestKind] {INTEGER} NOT NULL DEFAULT 0,
   [Result] {INTEGER} NOT NULL,
   [Property] {INTEGER} NOT NULL DEFAULT 0,

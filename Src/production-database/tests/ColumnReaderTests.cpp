@@ -18,27 +18,6 @@ using namespace holletest;
 
 namespace {
 
-// Local time of Central Europe while it lives, so that times cross a change of summer time.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* zone) {
-        if (const char* previous = std::getenv("TZ"))
-            m_previous = previous;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedZone() {
-        if (m_previous)
-            ::setenv("TZ", m_previous->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
-private:
-    std::optional<std::string> m_previous;
-};
-
 // A table of every column kind; NULL-able, so that NULLs can be stored.
 class Samples : public CDatabaseTableAccessor {
 public:

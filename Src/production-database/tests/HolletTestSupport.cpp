@@ -7,6 +7,9 @@
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/secrets/SealedSecret.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace holletest {
 
 ScopedSecrets::ScopedSecrets() : m_previous(platform::secrets::SetKeyFile(platform::Utf8ToWide(KeyPath()))) {}
@@ -16,6 +19,21 @@ ScopedSecrets::~ScopedSecrets() { platform::secrets::SetKeyFile(m_previous); }
 std::string ScopedSecrets::KeyPath() const { return (m_folder.Path() / "secret.key").string(); }
 
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+ScopedZone::ScopedZone(const char* zone) {
+    if (const char* previous = std::getenv("TZ"))
+        m_previous = previous;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+}
+
+ScopedZone::~ScopedZone() {
+    if (m_previous)
+        ::setenv("TZ", m_previous->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
 
 const platform::db::StatementLog& StatementLogOf(const CDatabaseAccessor& accessor) {
     COpenConnection token = accessor.GetOpenConnection();
@@ -28,6 +46,14 @@ void PointAt(CDatabaseConnectionData& settings, const platform::db::testing::Tes
         settings.UserName(platform::db::testing::PostgresCluster::Instance().User().c_str());
         settings.Password(L"");
     }
+}
+
+void PointAtMissing(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database) {
+    const std::wstring missing = (database.Folder().Path() / "missing" / "none.db").wstring();
+    settings.ConnectionString(
+        database.Kind() == Backend::Sqlite
+            ? platform::db::Connection::SqliteConnectionString(missing).c_str()
+            : platform::db::Connection::PostgresConnectionString(missing, 5432, L"none", L"nobody").c_str());
 }
 
 HolletTest::HolletTest() = default;

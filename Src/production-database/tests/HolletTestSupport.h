@@ -11,6 +11,7 @@
 
 #include "SeaTestSupport.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ private:
 // Points the settings at the test database (for PostgreSQL with the cluster's user).
 void PointAt(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database);
 
+// Points the settings at a database of the backend that cannot be reached (a folder that does
+// not exist).
+void PointAtMissing(CDatabaseConnectionData& settings, const platform::db::testing::TestDatabase& database);
+
 class HolletTest : public ::testing::TestWithParam<Backend> {
 protected:
     HolletTest();
@@ -54,6 +59,18 @@ protected:
 };
 
 std::string Narrow(const CString& text);
+
+// The local time zone given (for example "Europe/Berlin") while it lives.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone);
+    ~ScopedZone();
+    ScopedZone(const ScopedZone&) = delete;
+    ScopedZone& operator=(const ScopedZone&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
 
 // The statement texts the adapter sent on the accessor's shared connection (which lives as long
 // as an accessor of its settings does).

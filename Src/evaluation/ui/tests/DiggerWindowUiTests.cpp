@@ -137,7 +137,7 @@ TEST_F(DiggerWindowUiTest, WindowShowsTheTreeAndColouredTiles) {
     EXPECT_EQ(verdanui::DiggerLevelIcons().GetImageCount(), 30);
     CString pane;
     frame->GetListView()->TextField().GetWindowText(pane);
-    EXPECT_EQ(pane, CString(L"not available yet")) << "the error list comes with the reports";
+    EXPECT_EQ(pane, CString(L"---")) << "no report window";
 
     QImage const picture = Picture("mosaic-window.png");
     ASSERT_FALSE(picture.isNull());

@@ -45,6 +45,8 @@ TEST(SystemMessageText, GivesTheEnglishSystemTexts) {
         {ERROR_FILE_READ_ONLY, L"The specified file is read only.\r\n"},
         {ERROR_TIMEOUT, L"This operation returned because the timeout period expired.\r\n"},
         {258, L"The wait operation timed out.\r\n"},
+        {9, L"The storage control block address is invalid.\r\n"},
+        {10, L"The environment is incorrect.\r\n"},
         {ERROR_BAD_EXE_FORMAT, L"%1 is not a valid Win32 application.\r\n"},
     };
     for (const Case& c : cases)

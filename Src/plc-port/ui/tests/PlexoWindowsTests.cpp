@@ -74,23 +74,10 @@ int CommandCheck(CModule& module, int command) {
 }
 
 // A real click on a row of a list view.
-void ClickRow(CWnd& window, int listId, int row) {
-    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
-    ASSERT_NE(list, nullptr);
-    CRect rect;
-    ASSERT_TRUE(list->GetItemRect(row, &rect, LVIR_BOUNDS));
-    platform::ui::SendClick(list->GetSafeHwnd(), rect.left + 5, rect.CenterPoint().y);
-    platform::ui::PumpPending();
-}
+void ClickRow(CWnd& window, int listId, int row) { ASSERT_TRUE(facettatest::ClickListRow(window, listId, row)) << row; }
 
 std::vector<std::wstring> RowTexts(CWnd& window, int listId, int row) {
-    auto* list = static_cast<CListCtrl*>(window.GetDlgItem(listId));
-    std::vector<std::wstring> texts;
-    if (list == nullptr || row >= list->GetItemCount())
-        return texts;
-    for (int column = 0; column < 3; ++column)
-        texts.emplace_back(list->GetItemText(row, column).GetString());
-    return texts;
+    return facettatest::ListRowTexts(window, listId, row);
 }
 
 class PlexoWindows : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "production-database/DatabaseAccessor.h"
 #include "production-database/DatabaseColumn.h"
 #include "production-database/DatabaseReader.h"
+#include "production-database/IdStringTable.h"
 #include "production-database/QuintIndexTable.h"
 #include "production-database/ResultTables.h"
 #include "production-database/TemporaryTable.h"
@@ -102,6 +103,45 @@ TEST(HolletThreads, ScopesQuinterCachesAndSetsOfTwoThreads) {
     EXPECT_EQ(failures, (std::vector<std::string>{"", ""}));
     EXPECT_EQ(kept, (std::vector<long>{10, 10}));
     EXPECT_EQ(CTransactionScope::Depth(*settings[0]), 0);
+    EXPECT_EQ(CDatabaseAccessor::RegisteredProxies(), 0u);
+}
+
+// Two threads with copies of one settings object share the id caches of its connection and the
+// flag of new ids, each with a connection of its own.
+TEST(HolletThreads, IdCachesAndTheNewIdFlagOfTwoThreads) {
+    TwoDatabases both;
+    ASSERT_TRUE(both.Ready());
+    const CDatabaseConnectionData& shared = *both.settings[0];
+    std::vector<std::string> failures(2);
+    std::vector<std::vector<long>> ids(2);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back([&, t] {
+            try {
+                CDatabaseConnectionData settings(shared);
+                CIdTextTable modes(settings, L"ModeId", true);
+                for (int round = 0; round < 3; ++round)
+                    for (int i = 0; i < 20; ++i) {
+                        long id = 0;
+                        if (!modes.GetID((L"mode " + std::to_wstring(i)).c_str(), id, true))
+                            throw CDatabaseAccessorException(L"no id");
+                        CString name;
+                        if (!modes.GetName(id, name) || name != (L"mode " + std::to_wstring(i)).c_str())
+                            throw CDatabaseAccessorException(L"wrong name");
+                        if (round == 2)
+                            ids[t].push_back(id);
+                        if (CIdStringTable::g_newIdCreated.exchange(false) && i % 7 == 0)
+                            settings.Touch();
+                    }
+            } catch (const CDatabaseAccessorException& failure) {
+                failures[t] = Narrow(failure.ErrorMessage());
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_EQ(ids[0].size(), 20u);
     EXPECT_EQ(CDatabaseAccessor::RegisteredProxies(), 0u);
 }
 

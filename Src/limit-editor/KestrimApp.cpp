@@ -1,0 +1,169 @@
+#include "limit-editor/KestrimApp.h"
+
+#include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ParamDbFiles.h"
+
+#include "Bellcove/RegistryKey.h"
+#include "file-services/FileOperations.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+
+const char* const kKestrimUsage =
+    "Usage: Kestrim [file] [-attachdebug] [-replay FILE]\n"
+    "\n"
+    "Edits the limits of a parameter database: a .mdb or .sqlite file, or a .ksmp project file\n"
+    "that names one. Without a file the database used last is opened, else a file dialog asks.\n"
+    "\n"
+    "  -attachdebug   show a box at start-up, so that a debugger can be attached\n"
+    "  -replay FILE   run the user actions of FILE after the start: one a line,\n"
+    "                   command ID             a command (57601 open, 57603 save, 57604 save as,\n"
+    "                                          32812 save as project, 32835 versions, 57665 exit)\n"
+    "                   file PATH              the answer to the next file dialog\n"
+    "                   answer ok|cancel|yes|no  the answer to the next message box\n"
+    "                   commit keep [COMMENT] | commit discard | commit cancel\n"
+    "                                          the answer to the next commit dialog\n"
+    "                 a line that cannot be done ends the program with exit code 1\n"
+    "  -h, --help     show this text and exit\n";
+
+namespace {
+
+constexpr wchar_t kAttachDebug[] = L"-attachdebug";
+
+CString RegistryKeyOf(const wchar_t* section) { return CString(L"Software\\Brenlo.Kestrim\\Kestrim\\") + section; }
+
+}  // namespace
+
+KestrimOptions ReadKestrimOptions(const std::vector<CString>& words) {
+    KestrimOptions options;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const CString& word = words[i];
+        if (word == L"-h" || word == L"--help") {
+            options.help = true;
+        } else if (word.CompareNoCase(kAttachDebug) == 0) {
+            ++options.attachDebug;
+        } else if (word == L"-replay") {
+            if (i + 1 >= words.size()) {
+                options.error = "-replay needs a file";
+                return options;
+            }
+            options.replay = words[++i];
+        } else if (word.GetLength() > 1 && word[0] == L'-') {
+            options.error = "unknown option '" + platform::WideToUtf8(word.GetString()) + "'";
+            return options;
+        } else {
+            options.files.push_back(word);
+        }
+    }
+    return options;
+}
+
+CKestrimApp::CKestrimApp() {
+    m_document.SetRestoreRequest(
+        [this](const CString& target, const CString& source) { SetRestoreOnExit(target, source); });
+}
+
+CString CKestrimApp::StartFile(const KestrimOptions& options) {
+    if (!options.files.empty())
+        return options.files.front();
+    const CString last = CKestrimDoc::LastUsedProject();
+    return !last.IsEmpty() && FileIO::FileExists(last) ? last : CString();
+}
+
+unsigned short CKestrimApp::UiLanguage() {
+    CRegistryKey key;
+    unsigned long language = 1024;
+    if (key.Open(RegistryKeyOf(L"Settings")))
+        key.GetIntValue(language, L"UiLanguage");
+    return static_cast<unsigned short>(language);
+}
+
+bool CKestrimApp::Start(const KestrimOptions& options) {
+    for (int i = 0; i < options.attachDebug; ++i)
+        AfxMessageBox(L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!", MB_OK);
+    const unsigned short language = UiLanguage();
+    if (language != 1024)
+        platform::SetResourceLanguage(language);
+    const CString file = StartFile(options);
+    if (file.IsEmpty())
+        return OpenWithDialog();
+    return m_document.OnOpenDocument(file);
+}
+
+bool CKestrimApp::OpenWithDialog() {
+    platform::OpenFileRequest request;
+    request.filter =
+        L"Parameter-Datenbanken (*.mdb)|*.mdb|Kestrim Projekt-Dateien (*.ksmp)|*.ksmp|All Files (*.*)|*.*||";
+    request.flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+    CString path;
+    if (!platform::AskOpenFileName(request, path))
+        return false;
+    if (m_document.Connection() && !m_document.SaveModified(false))
+        return false;
+    return m_document.OnOpenDocument(path);
+}
+
+bool CKestrimApp::SaveAs() {
+    platform::SaveFileRequest request;
+    request.fileName = CParamDbFiles::NameOf(m_document.ParamDbPath());
+    request.initialFolder = CParamDbFiles::FolderOf(m_document.ParamDbPath());
+    request.filter = L"Parameter-Datenbanken (*.mdb)|*.mdb||";
+    request.defaultExtension = L"mdb";
+    request.flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+    CString path;
+    return platform::AskSaveFileName(request, path) && m_document.OnSaveDocument(path, false);
+}
+
+bool CKestrimApp::SaveAsProject() {
+    platform::SaveFileRequest request;
+    request.fileName = L"KestrimProject.ksmp";
+    request.defaultExtension = L"*.ksmp";
+    request.filter = L"Kestrim Project Files (*.ksmp)|*.ksmp|All Files (*.*)|*.*||";
+    request.flags = 0x800E;
+    request.title = platform::LoadLibraryString(kestrim::kSaveProjectTitle);
+    request.initialFolder = CParamDbFiles::FolderOf(m_document.ParamDbPath());
+    CString path;
+    return platform::AskSaveFileName(request, path) && m_document.SaveAsProject(path);
+}
+
+bool CKestrimApp::OnCommand(unsigned id) {
+    switch (id) {
+    case CmdNew:
+    case CmdOpen: OpenWithDialog(); return true;
+    case CmdSave:
+        if (m_document.Connection())
+            m_document.OnSaveDocument(m_document.ParamDbPath(), false);
+        return true;
+    case CmdSaveAs:
+        if (m_document.Connection())
+            SaveAs();
+        return true;
+    case CmdSaveAsProject: SaveAsProject(); return true;
+    case CmdVersions: m_document.ShowVersions(); return true;
+    case CmdAppExit: m_exitRequested = CanClose(); return true;
+    default: return false;
+    }
+}
+
+bool CKestrimApp::CanClose() { return m_document.SaveModified(true); }
+
+void CKestrimApp::SetRestoreOnExit(const CString& target, const CString& source) {
+    m_restoreTarget = target;
+    m_restoreSource = source;
+    m_restorePending = true;
+}
+
+int CKestrimApp::Exit() {
+    m_document.OnCloseDocument();
+    if (!m_restorePending)
+        return 0;
+    m_restorePending = false;
+    CString failure;
+    if (CParamDbFiles::MoveDurably(m_restoreSource, m_restoreTarget, failure))
+        return 0;
+    AfxMessageBox(platform::FormatLibraryString(kestrim::kRestoreFailed, {m_restoreTarget, failure}),
+                  MB_OK | MB_ICONERROR);
+    return 1;
+}

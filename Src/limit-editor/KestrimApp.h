@@ -1,0 +1,84 @@
+#pragma once
+// CKestrimApp: the limit editor's application without windows: the command line, the file it
+// starts on (the one named, else the database used last, else the file-open dialog), the
+// commands of the application and the document, and the exit, which puts a discarded
+// database back from its backup once the document's connection is closed.
+//
+// The program's window layer creates one, starts it, routes its commands to OnCommand and ends
+// with Exit. Threads: the main thread only.
+
+#include "limit-editor/KestrimDoc.h"
+
+#include "platform/core/CString.h"
+
+#include <string>
+#include <vector>
+#include "limit-editor/KestrimEngineExport.h"
+
+struct KESTRIMENGINE_EXPORT KestrimOptions {
+    std::vector<CString> files;
+    int attachDebug = 0;  // the number of "-attachdebug" words, any letter case
+    CString replay;       // -replay FILE
+    bool help = false;
+    std::string error;  // an unknown option or a missing value
+};
+
+// The program's usage text (--help).
+KESTRIMENGINE_EXPORT extern const char* const kKestrimUsage;
+// Exit code of a command line that cannot be read.
+constexpr int kKestrimExitUsage = 2;
+
+KESTRIMENGINE_EXPORT KestrimOptions ReadKestrimOptions(const std::vector<CString>& words);
+
+class KESTRIMENGINE_EXPORT CKestrimApp {
+public:
+    // Command ids.
+    enum Command : unsigned {
+        CmdNew = 57600,
+        CmdOpen = 57601,
+        CmdSave = 57603,
+        CmdSaveAs = 57604,
+        CmdAppExit = 57665,
+        CmdSaveAsProject = 32812,
+        CmdVersions = 32835
+    };
+
+    CKestrimApp();
+    CKestrimApp(const CKestrimApp&) = delete;
+    CKestrimApp& operator=(const CKestrimApp&) = delete;
+
+    CKestrimDoc& Document() { return m_document; }
+
+    // The start-up's file part: a box per "-attachdebug", the user-interface language, then the
+    // file opened. False when no file is opened (the program then ends).
+    bool Start(const KestrimOptions& options);
+    // The file the start opens without asking: the first one named, else the database used
+    // last when it still exists; empty when the user must be asked.
+    static CString StartFile(const KestrimOptions& options);
+    // 1024 when none was chosen.
+    static unsigned short UiLanguage();
+
+    // False for a command id that is not the application's or the document's.
+    bool OnCommand(unsigned id);
+    // The exit was asked for (command 57665) and the document let it.
+    bool ExitRequested() const { return m_exitRequested; }
+    // Before the main window closes: false keeps it open.
+    bool CanClose();
+
+    void SetRestoreOnExit(const CString& target, const CString& source);
+    bool RestorePending() const { return m_restorePending; }
+    // Closes the document and carries out a pending restore. 0, or 1 when the restore failed
+    // (reported; the backup stays).
+    int Exit();
+
+private:
+    bool OpenWithDialog();
+    bool SaveAs();
+    bool SaveAsProject();
+
+    CKestrimDoc m_document;
+    CString m_restoreTarget;
+    CString m_restoreSource;
+    bool m_restorePending = false;
+    bool m_exitRequested = false;
+};

@@ -1,0 +1,569 @@
+#include "limit-editor/KestrimDoc.h"
+
+#include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ParamDbFiles.h"
+#include "limit-editor/ServerBackup.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/RegistryKey.h"
+#include "Bellcove/ResourceList.h"
+#include "file-services/FileOperations.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/File.h"
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/UserFolders.h"
+
+CString CKestrimDoc::g_registryKey = L"Software\\Brenlo.Kestrim\\Kestrim";
+
+namespace {
+
+// The backup path of a server database's working copy: its copied tables.
+constexpr wchar_t kServerBackup[] = L"kestrim_work";
+
+}  // namespace
+
+namespace {
+
+CKestrimDoc::CommitDialog& Dialog() {
+    static CKestrimDoc::CommitDialog dialog;
+    return dialog;
+}
+
+void ErrorBox(const CString& text) { AfxMessageBox(text, MB_OK | MB_ICONERROR); }
+
+void Line(const CString& text) { PrWin::Output(text + L"\n", PrWin::CatParameterDataBase, PrWin::StyleLine); }
+
+bool Contains(const CString& path, const wchar_t* part) { return path.Find(part) >= 0; }
+
+// An ODBC connection text names a server database; a file path has no '='.
+bool IsConnectionText(const CString& text) { return text.Find(L'=') >= 0 && text.Find(L';') >= 0; }
+
+// The parts of "Key=Value;..." (keys without regard to case).
+std::map<CString, CString> ConnectionParts(const CString& text) {
+    std::map<CString, CString> parts;
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = text.Find(L';', start);
+        if (end < 0)
+            end = text.GetLength();
+        const CString part = text.Mid(start, end - start);
+        const int equals = part.Find(L'=');
+        if (equals > 0) {
+            CString key = part.Left(equals);
+            key.Trim();
+            key.MakeLower();
+            CString value = part.Mid(equals + 1);
+            value.Trim();
+            parts[key] = value;
+        }
+        start = end + 1;
+    }
+    return parts;
+}
+
+CString PartOf(const std::map<CString, CString>& parts, std::initializer_list<const wchar_t*> keys) {
+    for (const wchar_t* key : keys)
+        if (auto found = parts.find(key); found != parts.end())
+            return found->second;
+    return {};
+}
+
+}  // namespace
+
+CKestrimDoc::CommitDialog CKestrimDoc::InstallCommitDialog(CommitDialog dialog) {
+    CommitDialog previous = std::move(Dialog());
+    Dialog() = std::move(dialog);
+    return previous;
+}
+
+CKestrimDoc::CKestrimDoc() : m_extraNames(std::make_unique<CResourceSea>(4001)) { m_extraNames->Create(); }
+
+CKestrimDoc::~CKestrimDoc() {
+    if (m_connection)
+        m_connection->CloseConnection();
+    if (m_seaBase)
+        m_seaBase->Cleanup();
+}
+
+CString CKestrimDoc::LastUsedProject() {
+    CRegistryKey key;
+    CString path;
+    if (key.Open(g_registryKey + L"\\Project"))
+        key.GetStringValue(path, L"LastUsedProject");
+    return path;
+}
+
+void CKestrimDoc::UpdateAllViews(int hint) {
+    if (m_updateHandler)
+        m_updateHandler(hint);
+}
+
+void CKestrimDoc::MarkModified(bool modified) {
+    if (modified && !m_modified) {
+        m_title.Format(L"%s*", CString(m_title).GetString());
+    } else if (!modified && m_modified) {
+        if (m_title.Right(1) == L"*")
+            m_title = m_title.Left(m_title.GetLength() - 1);
+        m_title.TrimRight();
+    }
+    m_modified = modified;
+}
+
+void CKestrimDoc::DeleteContents() {
+    if (m_seaBase) {
+        m_seaBase->Cleanup();
+        m_seaBase.reset();
+    }
+}
+
+bool CKestrimDoc::OnOpenDocument(const CString& path) {
+    // Another file replaces this one: the closing steps run first, so that the changes that
+    // were declined are put back and the backup of this database is not carried over.
+    if (m_connection)
+        CloseDocument(false);
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kFileCannotBeOpened, {path, CParamDbFiles::LastFailure()}));
+        return false;
+    }
+    file.Close();
+    DeleteContents();
+    MarkModified(false);
+    m_title = CParamDbFiles::NameOf(path);
+    m_seaBase = std::make_unique<CSeaBase>();
+    m_seaBase->InitMemoryOnly();
+    if (Contains(path, L".ksmp")) {
+        if (!ReadProjectFile(path, m_paramDbPath))
+            return false;
+    } else if (Contains(path, L".mdb") || Contains(path, L".sqlite")) {
+        m_paramDbPath = path;
+    } else {
+        return false;
+    }
+    if (!LoadParamDb(kestrim::kLoadCaption))
+        return false;
+    m_polygonActive = false;
+    UpdateAllViews(0);
+    bool autoConnect = false;
+    if (CResourceSea* application = CSeaBase::ApplicationSea())
+        application->LookupBool(lookup::readonly, L"AutoConnectToResultDb", autoConnect);
+    if (autoConnect)
+        m_resultDbInfo.TestConnection(false);
+    return true;
+}
+
+bool CKestrimDoc::OpenConnection() {
+    if (m_connection)
+        m_connection->CloseConnection();
+    else
+        m_connection = std::make_unique<CVyrParamDbConnection>();
+    bool opened = false;
+    if (IsConnectionText(m_paramDbPath)) {
+        const auto parts = ConnectionParts(m_paramDbPath);
+        CString server = PartOf(parts, {L"server", L"host"});
+        const CString port = PartOf(parts, {L"port"});
+        if (!port.IsEmpty())
+            server += L":" + port;
+        opened = m_connection->OpenSqlServerDb(server, PartOf(parts, {L"database"}), PartOf(parts, {L"uid", L"user"}),
+                                               PartOf(parts, {L"pwd", L"password"}));
+    } else {
+        opened = m_connection->OpenAccessDb(m_paramDbPath);
+    }
+    if (!opened || !m_connection->StartSession()) {
+        CString text;
+        text.Format(L"%s:\n%s", platform::LoadLibraryString(kestrim::kOpenFailed).GetString(),
+                    m_paramDbPath.GetString());
+        ErrorBox(text);
+        m_connection->CloseConnection();
+        m_connection.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CKestrimDoc::LoadParamDb(unsigned captionId) {
+    if (m_paramDbPath.IsEmpty())
+        return false;
+    if (!OpenConnection())
+        return false;
+    bool hasIpParamAndStore = false;
+    bool hasIpLearnParams = false;
+    if (!CVyrParamDbServices::CheckIsParamDb(m_connection.get(), &hasIpParamAndStore, &hasIpLearnParams)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kNoParamDb, {m_paramDbPath}));
+        m_connection->CloseConnection();
+        m_connection.reset();
+        return false;
+    }
+    // A database that never kept the editor's settings has no table of them yet.
+    bool seaTable = false;
+    if (m_connection->Database().TableExists(L"KestrimSeaBase", seaTable) && seaTable)
+        m_dbServices.LoadSeabaseAs(L"Kestrim", m_connection.get());
+    const long version = m_dbServices.GetDbVersion(m_connection.get());
+    m_dbVersion = version < 0 ? 0 : static_cast<unsigned long>(version);
+    m_workingCopy = false;
+    Line(platform::LoadLibraryString(captionId));
+    CVyrDbConnection::SetMessageLevel(PrWin::StyleAlarm);
+    const bool read = ReadTables();
+    CVyrDbConnection::SetMessageLevel(PrWin::StyleLine);
+    if (!read) {
+        CString text;
+        text.Format(L"%s\n%s", platform::LoadLibraryString(kestrim::kTablesFailed).GetString(),
+                    m_paramDbPath.GetString());
+        ErrorBox(text);
+        m_connection->CloseConnection();
+        m_connection.reset();
+        return false;
+    }
+    LookupSettings(lookup::readonly);
+    LoadExtraNameIdAssociations();
+    m_polygonActive = false;
+    return true;
+}
+
+// Every table is read, also after one failed.
+bool CKestrimDoc::ReadTables() {
+    bool read = m_idNames.ReadData(m_connection.get()) == 0;
+    for (const wchar_t* tables : {L"IpPolygon, IpPolygonProperty, IpPolygonValue", L"Location, Type, BaseOrder",
+                                  L"InstrCalcParameter, IpCalcParameter"})
+        Line(platform::FormatLibraryString(kestrim::kNotAvailableYet, {tables}));
+    read = m_testSetup.ReadData(m_connection.get()) && read;
+    const bool limits = m_limCValues.ReadData(m_connection.get());
+    // The table's read leaves its session use counted.
+    if (m_connection->SessionUses() > 1)
+        m_connection->EndSession();
+    if (limits)
+        m_allLimitKeys = m_limCValues.GetIdCollection();
+    return limits && read;
+}
+
+void CKestrimDoc::LookupSettings(int mode) {
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    if (!application)
+        return;
+    application->LookupInt(mode, L"MaxReferenceMeasurements", m_maxReferenceMeasurements);
+    application->LookupBool(mode, L"ShowReferenceLimits", m_showReferenceLimits);
+    CResourceList grids(application, L"SnapToGridSettings");
+    if (mode == lookup::write) {
+        if (grids.Status() < 0)
+            application->CreateEntry(L"SnapToGridSettings", CResourceEntry::kListEntry);
+        CResourceList list(application, L"SnapToGridSettings");
+        list.RemoveAll();
+        for (const auto& [instrument, grid] : m_snapGrids) {
+            CResourceEntry* line = list.AddLineTail();
+            if (!line)
+                break;
+            line->SetInt(instrument, 0);
+            line->SetFloat(grid.first, 1);
+            line->SetFloat(grid.second, 2);
+        }
+    } else if (grids.Status() > 0) {
+        for (bool more = grids.GotoHead(); more; more = grids.GotoNext()) {
+            CResourceEntry* line = grids.GetCurrentLine();
+            const int instrument = line->GetIntFb(0, -1);
+            if (instrument == -1)
+                continue;
+            m_snapGrids[instrument] = {line->GetFloatFb(1, 10.0f), line->GetFloatFb(2, 1.0f)};
+        }
+    }
+    m_resultDbInfo.SeaLookup(application, L"ResultDbConnection", mode);
+    m_resultDbQuery.SeaLookup(application, L"ResultDbQuery", mode);
+    if (mode == lookup::write && !application->HasEntry(L"ResultDbArchivSuchpfade"))
+        application->CreateEntry(L"ResultDbArchivSuchpfade", CResourceEntry::kListEntry);
+    CResourceList searchPaths(application, L"ResultDbArchivSuchpfade");
+    if (searchPaths.Status() > 0)
+        m_archiveFiles.ArchivSuchpfadeLookup(searchPaths, mode);
+}
+
+bool CKestrimDoc::StoreSettings() {
+    if (!m_connection || !CSeaBase::ApplicationSea())
+        return false;
+    LookupSettings(lookup::write);
+    const bool names = SaveExtraNameIdAssociations();
+    return m_dbServices.SaveSeabaseAs(L"Kestrim", m_connection.get()) && names;
+}
+
+bool CKestrimDoc::LoadExtraNameIdAssociations() {
+    m_extraNames = std::make_unique<CResourceSea>(4001);
+    m_extraNames->Create();
+    if (!m_connection)
+        return false;
+    // A database that never stored them has no table: nothing to read.
+    bool exists = false;
+    if (!m_connection->Database().TableExists(L"KestrimExtraNameIdAssociations", exists) || !exists)
+        return true;
+    return m_dbServices.LoadResSeaAs(m_extraNames.get(), L"KestrimExtraNameIdAssociations", m_connection.get());
+}
+
+bool CKestrimDoc::SaveExtraNameIdAssociations() {
+    if (!m_connection)
+        return false;
+    return m_dbServices.SaveResSeaAs(m_extraNames.get(), L"KestrimExtraNameIdAssociations", m_connection.get());
+}
+
+std::pair<float, float> CKestrimDoc::GetSnapGrid(int instrument) const {
+    const auto found = m_snapGrids.find(instrument);
+    return found == m_snapGrids.end() ? std::pair<float, float>{10.0f, 1.0f} : found->second;
+}
+
+bool CKestrimDoc::EnsureWorkingCopy() {
+    if (m_workingCopy)
+        return true;
+    if (!m_connection)
+        return false;
+    CString failure;
+    if (OnServer()) {
+        StoreSettings();
+        if (!CServerBackup::Make(*m_connection, failure)) {
+            ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {m_paramDbPath, failure}));
+            return false;
+        }
+        m_backupPath = kServerBackup;
+        MarkModified(true);
+        m_workingCopy = true;
+        return true;
+    }
+    const CString backup = CParamDbFiles::BackupPath(m_paramDbPath);
+    // Editing without a backup would make a later discard put back a stale copy, or nothing. A
+    // first copy proves that the backup can be made before the settings are written into the
+    // database; the second holds them.
+    if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, backup, failure)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {backup, failure}));
+        return false;
+    }
+    StoreSettings();
+    if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, backup, failure)) {
+        DeleteFileW(backup);
+        ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {backup, failure}));
+        return false;
+    }
+    m_backupPath = backup;
+    MarkModified(true);
+    m_workingCopy = true;
+    return true;
+}
+
+bool CKestrimDoc::CommitChanges(bool closing) {
+    m_discardChosen = false;
+    if (!m_workingCopy)
+        return true;
+    // A version that cannot be read would name the backup and the dialog with 4294967295.
+    const long version = m_dbServices.GetDbVersion(m_connection.get());
+    if (version < 0) {
+        ErrorBox(platform::LoadLibraryString(kestrim::kVersionUnreadable));
+        return false;
+    }
+    m_dbVersion = static_cast<unsigned long>(version);
+    CommitRequest request;
+    request.cancelAllowed = !closing;
+    request.currentVersion = m_dbVersion;
+    request.versionText.Format(platform::LoadLibraryString(kestrim::kVersionProposal),
+                               static_cast<int>(m_dbVersion + 1));
+    request.comment.Format(L"(%s): ", platform::LoginName().GetString());
+    request.discardText = platform::LoadLibraryString(closing ? kestrim::kDiscardReverts : kestrim::kDiscardReturns);
+    if (!closing)
+        request.discardChoice = platform::LoadLibraryString(kestrim::kDoNotCommit);
+    CommitAnswer answer;
+    if (Dialog()) {
+        answer = Dialog()(request);
+    } else {
+        Line(request.versionText);
+        answer.confirmed = false;
+    }
+    m_discardChosen = answer.confirmed && answer.choice == 1;
+    if (!answer.confirmed || answer.choice != 0)
+        return false;
+    if (answer.comment.GetLength() > kMaxCommentChars) {
+        CString limit;
+        limit.Format(L"%d", kMaxCommentChars);
+        ErrorBox(platform::FormatLibraryString(kestrim::kCommentTooLong, {limit}));
+        return false;
+    }
+    if (OnServer())
+        return CommitOnServer(answer.comment);
+    const CString folder = CParamDbFiles::FolderOf(m_paramDbPath);
+    const CString backupFolder = folder + L"Backup/";
+    const CString numbered = CParamDbFiles::NumberedBackupPath(m_paramDbPath, m_dbVersion);
+    CString failure;
+    if (!CParamDbFiles::EnsureFolder(backupFolder, failure) ||
+        !CParamDbFiles::MoveDurably(m_backupPath, numbered, failure)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kBackupMoveFailed, {numbered, failure}));
+        return false;
+    }
+    const unsigned long raised = m_dbServices.IncreaseDbVersion(answer.comment, m_connection.get(), true, {-1});
+    if (raised == 0) {
+        // The backup is still the state before the first change: it goes back beside the
+        // database, so that the working copy stays whole.
+        CParamDbFiles::MoveDurably(numbered, m_backupPath, failure);
+        ErrorBox(platform::LoadLibraryString(kestrim::kVersionNotRaised));
+        return false;
+    }
+    CParamDbFiles::PruneBackups(backupFolder, CParamDbFiles::NameOf(m_paramDbPath));
+    m_dbVersion = raised;
+    const CString active = folder + L"Active/";
+    if (FileIO::FolderExists(active)) {
+        const CString copy = active + CParamDbFiles::NameOf(m_paramDbPath);
+        if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, copy, failure))
+            ErrorBox(platform::FormatLibraryString(kestrim::kActiveCopyFailed, {copy, failure}));
+    }
+    m_backupPath.Empty();
+    m_workingCopy = false;
+    return true;
+}
+
+// The server keeps the numbered backup beside the tables; no "Active" copy is made of a server.
+bool CKestrimDoc::CommitOnServer(const CString& comment) {
+    CString failure;
+    if (!CServerBackup::Keep(*m_connection, m_dbVersion, failure)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kBackupMoveFailed, {m_paramDbPath, failure}));
+        return false;
+    }
+    const unsigned long raised = m_dbServices.IncreaseDbVersion(comment, m_connection.get(), true, {-1});
+    if (raised == 0) {
+        ErrorBox(platform::LoadLibraryString(kestrim::kVersionNotRaised));
+        // The kept copy is the state before the first change: it stays the working copy's.
+        if (!CServerBackup::Make(*m_connection, failure))
+            m_backupPath.Empty();
+        return false;
+    }
+    m_dbVersion = raised;
+    m_backupPath.Empty();
+    m_workingCopy = false;
+    return true;
+}
+
+bool CKestrimDoc::OnServer() const {
+    return m_connection && m_connection->ConnectionKind() == CVyrDbConnection::ServerDatabase;
+}
+
+bool CKestrimDoc::SaveParamDbAs(const CString& path) {
+    if (!m_connection)
+        return false;
+    CString failure;
+    if (OnServer()) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed, {path, L"the database is on a server"}));
+        return false;
+    }
+    if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, path, failure)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kSaveAsFailed, {path, failure}));
+        return false;
+    }
+    m_connection->CloseConnection();
+    if (m_workingCopy) {
+        const CString backup = CParamDbFiles::BackupPath(m_paramDbPath);
+        if (!CParamDbFiles::MoveDurably(backup, m_paramDbPath, failure))
+            ErrorBox(platform::FormatLibraryString(kestrim::kRestoreFailed, {m_paramDbPath, failure}));
+        m_backupPath.Empty();
+    }
+    m_paramDbPath = path;
+    return LoadParamDb(kestrim::kReloadCaption);
+}
+
+bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
+    StoreSettings();
+    bool saved = false;
+    if (!Contains(path, L".mdb") || path == m_paramDbPath)
+        saved = CommitChanges(closing);
+    else
+        saved = SaveParamDbAs(path);
+    if (saved)
+        MarkModified(false);
+    return saved;
+}
+
+bool CKestrimDoc::SaveModified(bool closing) {
+    StoreSettings();
+    if (!m_modified)
+        return true;
+    if (!m_workingCopy) {
+        MarkModified(false);
+        return true;
+    }
+    if (OnSaveDocument(m_paramDbPath, closing))
+        return true;
+    // While closing, "No, discard changes" closes and puts the backup back; the working copy
+    // stays otherwise.
+    return closing && m_discardChosen;
+}
+
+void CKestrimDoc::RestoreBackup(bool atExit) {
+    if (atExit && m_restoreRequest) {
+        m_restoreRequest(m_paramDbPath, m_backupPath);
+        return;
+    }
+    CString failure;
+    if (!CParamDbFiles::MoveDurably(m_backupPath, m_paramDbPath, failure))
+        ErrorBox(platform::FormatLibraryString(kestrim::kRestoreFailed, {m_paramDbPath, failure}));
+}
+
+void CKestrimDoc::OnCloseDocument() { CloseDocument(true); }
+
+void CKestrimDoc::CloseDocument(bool atExit) {
+    if (m_connection) {
+        m_polygonActive = false;
+        UpdateAllViews(1);
+        // A server's copies go back, or go, while the connection is still open.
+        if (OnServer() && !m_backupPath.IsEmpty()) {
+            CString failure;
+            if (!m_modified)
+                CServerBackup::Drop(*m_connection);
+            else if (!CServerBackup::Restore(*m_connection, failure))
+                ErrorBox(platform::FormatLibraryString(kestrim::kRestoreFailed, {m_paramDbPath, failure}));
+            m_backupPath.Empty();
+        }
+        m_connection->CloseConnection();
+        m_connection.reset();
+        if (m_modified && !m_backupPath.IsEmpty()) {
+            RestoreBackup(atExit);
+            m_backupPath.Empty();
+        } else if (!m_backupPath.IsEmpty()) {
+            DeleteFileW(m_backupPath);
+            m_backupPath.Empty();
+        }
+        m_workingCopy = false;
+        MarkModified(false);
+        CRegistryKey key;
+        if (key.Create(g_registryKey + L"\\Project"))
+            key.SetStringValue(m_paramDbPath, L"LastUsedProject");
+    }
+    DeleteContents();
+}
+
+bool CKestrimDoc::ReadProjectFile(const CString& file, CString& database) {
+    CResourceSea project(137);
+    if (!project.Create(file))
+        return false;
+    database = project.LookupGetString(L"ParamDbFilename", 0, CString());
+    return true;
+}
+
+bool CKestrimDoc::WriteProjectFile(const CString& file, const CString& database) {
+    CResourceSea project(137);
+    if (!project.Create(file))
+        return false;
+    project.AppendCommentLine(L"Kestrim Project File");
+    project.AppendCommentLine(L" ");
+    project.LookupSetString(L"ParamDbFilename", database);
+    return project.UpdateFile();
+}
+
+bool CKestrimDoc::SaveAsProject(const CString& file) {
+    if (!WriteProjectFile(file, m_paramDbPath)) {
+        ErrorBox(platform::FormatLibraryString(kestrim::kProjectNotWritten, {file}));
+        return false;
+    }
+    return true;
+}
+
+CString CKestrimDoc::VersionsText() {
+    const long general = m_dbServices.GetGeneralDataVersion(m_connection.get());
+    const long type = m_dbServices.GetTypeDataVersion(m_connection.get(), L"3601");
+    CString text;
+    text.Format(L"GeneralVersion = %d, TypeVersion für %s = %d", static_cast<int>(general), L"3601",
+                static_cast<int>(type));
+    return text;
+}
+
+void CKestrimDoc::ShowVersions() { AfxMessageBox(VersionsText(), MB_OK | MB_ICONINFORMATION); }

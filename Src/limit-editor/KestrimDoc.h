@@ -1,0 +1,170 @@
+#pragma once
+// CKestrimDoc: the limit editor's one model object, without windows. It is opened on a parameter
+// database file (a path containing ".mdb" or ".sqlite") or on a project file (".ksmp") that names
+// one, holds the connection and what is read from the database, keeps the editor's settings in
+// the database's own seas, and protects every change by a working copy: the first change copies
+// the database beside it, saving commits with a new version and a numbered backup, discarding
+// puts the copy back once the connection is closed.
+//
+// The commit question is asked through a hook that the window layer fills (CommitDialog);
+// without it the question is reported and answered with Cancel. Error boxes go through
+// AfxMessageBox, lines through PrWin::Output.
+//
+// A server database (PostgreSQL) is named in a project file by an ODBC connection text
+// ("Server=...;Port=...;Database=...;Uid=...;Pwd=..."); its working copy is a copy of the tables
+// the editor writes, beside them (CServerBackup), and it has no "Active" copy and no save-as.
+//
+// Threads: the main thread only.
+
+#include "databases/ResultDbArchiveFileService.h"
+#include "databases/ResultDbConnectionInfo.h"
+#include "databases/ResultDbQueryInfo.h"
+#include "databases/VyrDbConnection.h"
+#include "databases/VyrDbIdNameTable.h"
+#include "databases/VyrDbLimitTables.h"
+#include "databases/VyrDbTestSetupService.h"
+#include "databases/VyrParamDbServices.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "Dunmere/QIdx8Set.h"
+
+#include "platform/core/CString.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+#include "limit-editor/KestrimEngineExport.h"
+
+class KESTRIMENGINE_EXPORT CKestrimDoc {
+public:
+    // At most this many characters of a commit comment (the column of the version table).
+    static constexpr int kMaxCommentChars = 255;
+
+    // What the commit dialog is asked, and what it answers.
+    struct CommitRequest {
+        bool cancelAllowed = false;
+        unsigned long currentVersion = 0;
+        CString versionText;    // the proposal for the next version
+        CString comment;        // preset: "(<login name>): "
+        CString discardText;    // the text under the second choice
+        CString discardChoice;  // the second choice's own text (empty: the dialog's)
+    };
+    struct CommitAnswer {
+        bool confirmed = false;  // OK, not Cancel
+        int choice = 0;          // 0 keep, 1 discard
+        CString comment;
+    };
+    using CommitDialog = std::function<CommitAnswer(const CommitRequest&)>;
+    // Installs the dialog and returns the one before.
+    static CommitDialog InstallCommitDialog(CommitDialog dialog);
+
+    // The application's restore at exit: target, source.
+    using RestoreRequest = std::function<void(const CString&, const CString&)>;
+    // Update hints 0 to 8 to the views.
+    using UpdateHandler = std::function<void(int)>;
+
+    CKestrimDoc();
+    ~CKestrimDoc();
+    CKestrimDoc(const CKestrimDoc&) = delete;
+    CKestrimDoc& operator=(const CKestrimDoc&) = delete;
+
+    void SetRestoreRequest(RestoreRequest request) { m_restoreRequest = std::move(request); }
+    void SetUpdateHandler(UpdateHandler handler) { m_updateHandler = std::move(handler); }
+    // The document's connection names the last-used database in the registry when it closes.
+    static void SetRegistryKey(const wchar_t* key) { g_registryKey = key; }
+    static CString LastUsedProject();
+
+    // ---- The framework's operations ----
+    bool OnOpenDocument(const CString& path);
+    // Save to the open database (or any path without ".mdb"), or save-as to another database.
+    bool OnSaveDocument(const CString& path, bool closing);
+    // Before the document is closed or replaced: false keeps it open. With pending changes the
+    // commit is asked; discarding while closing goes on and restores at exit.
+    bool SaveModified(bool closing);
+    void OnCloseDocument();
+    void DeleteContents();
+
+    // ---- Loading, working copy and commit ----
+    bool LoadParamDb(unsigned captionId);
+    // False (and nothing changed) when the backup cannot be made.
+    bool EnsureWorkingCopy();
+    bool CommitChanges(bool closing);
+    bool SaveParamDbAs(const CString& path);
+    // "GeneralVersion = %d, TypeVersion für %s = %d".
+    CString VersionsText();
+    void ShowVersions();
+
+    // ---- Project file and settings ----
+    // The database a project file names (empty without the entry); false when the file cannot
+    // be read as a sea.
+    static bool ReadProjectFile(const CString& file, CString& database);
+    // Appends the two comment lines and sets the entry; the file's other entries stay.
+    static bool WriteProjectFile(const CString& file, const CString& database);
+    bool SaveAsProject(const CString& file);
+    void MarkModified(bool modified);
+    void LookupSettings(int mode);
+    bool StoreSettings();
+    bool LoadExtraNameIdAssociations();
+    bool SaveExtraNameIdAssociations();
+    std::pair<float, float> GetSnapGrid(int instrument) const;
+    void SetSnapGrid(int instrument, float x, float y) { m_snapGrids[instrument] = {x, y}; }
+
+    // ---- State ----
+    bool IsModified() const { return m_modified; }
+    const CString& Title() const { return m_title; }
+    void SetTitle(const CString& title) { m_title = title; }
+    const CString& ParamDbPath() const { return m_paramDbPath; }
+    const CString& BackupPath() const { return m_backupPath; }
+    bool WorkingCopyOpen() const { return m_workingCopy; }
+    unsigned long DbVersion() const { return m_dbVersion; }
+    CVyrParamDbConnection* Connection() { return m_connection.get(); }
+    CVyrParamDbServices& DbServices() { return m_dbServices; }
+    const CVyrDbIdNameService& IdNameService() const { return m_idNames; }
+    const CVyrDbLimCValueTable& LimCValueTable() const { return m_limCValues; }
+    const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
+    int MaxReferenceMeasurements() const { return m_maxReferenceMeasurements; }
+    bool ShowReferenceLimits() const { return m_showReferenceLimits; }
+    CResourceSea& ExtraNameIdAssociations() { return *m_extraNames; }
+    const CResultDbConnectionInfo& ResultDbConnectionInfo() const { return m_resultDbInfo; }
+    CResultDbConnectionInfo& ResultDbConnectionInfo() { return m_resultDbInfo; }
+
+private:
+    bool OpenConnection();
+    bool ReadTables();
+    bool OnServer() const;
+    bool CommitOnServer(const CString& comment);
+    void UpdateAllViews(int hint);
+    // The closing steps; atExit leaves a restore to the application's exit.
+    void CloseDocument(bool atExit);
+    // Discarded changes: the backup goes back over the database, now or at exit.
+    void RestoreBackup(bool atExit);
+
+    std::unique_ptr<CSeaBase> m_seaBase;
+    CString m_title;
+    bool m_modified = false;
+    CString m_paramDbPath;
+    CString m_backupPath;
+    std::unique_ptr<CVyrParamDbConnection> m_connection;
+    CVyrDbIdNameService m_idNames;
+    CVyrParamDbServices m_dbServices;
+    unsigned long m_dbVersion = 0;
+    bool m_workingCopy = false;
+    bool m_discardChosen = false;
+    CVyrDbLimCValueTable m_limCValues;
+    CVyrDbTestSetupService m_testSetup;
+    CQIdx8Set m_allLimitKeys;
+    bool m_polygonActive = false;
+    CResultDbConnectionInfo m_resultDbInfo;
+    CResultDbQueryInfo m_resultDbQuery;
+    CResultDbArchiveFileService m_archiveFiles;
+    std::unique_ptr<CResourceSea> m_extraNames;
+    int m_maxReferenceMeasurements = 5;
+    bool m_showReferenceLimits = true;
+    std::map<int, std::pair<float, float>> m_snapGrids;
+    RestoreRequest m_restoreRequest;
+    UpdateHandler m_updateHandler;
+
+    static CString g_registryKey;
+};

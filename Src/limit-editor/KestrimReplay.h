@@ -1,0 +1,55 @@
+#pragma once
+// CKestrimReplay: user actions read from a text file and run on the limit editor after its
+// start, one a line: "command ID" runs a command; "file PATH", "answer ok|cancel|yes|no" and
+// "commit keep [COMMENT]|discard|cancel" answer the next file dialog, message box or commit
+// dialog. Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
+// unknown word or command, an answer that no question took, a line after the exit) stops the
+// run with "FILE:LINE: reason".
+//
+// Threads: the main thread, after the start.
+
+#include "limit-editor/KestrimDoc.h"
+
+#include "platform/core/CString.h"
+
+#include <string>
+#include <vector>
+#include "limit-editor/KestrimEngineExport.h"
+
+class CKestrimApp;
+
+class KESTRIMENGINE_EXPORT CKestrimReplay {
+public:
+    // A file's bounds: longer files or lines are refused whole.
+    static constexpr size_t kMaxBytes = 1 << 20;
+    static constexpr size_t kMaxLineChars = 4096;
+
+    struct Action {
+        enum Kind {
+            Command,
+            File,
+            Answer,
+            Commit
+        };
+        Kind kind = Command;
+        unsigned line = 0;
+        unsigned command = 0;
+        CString path;
+        int answer = 0;
+        CKestrimDoc::CommitAnswer commit;
+    };
+
+    bool Load(const CString& file, CString& error);
+    // The text of a file (UTF-8); `name` names it in the messages.
+    bool Parse(const std::string& text, const CString& name, CString& error);
+    // Runs every action; false with the reason of the first line that could not be done.
+    bool Run(CKestrimApp& app, CString& error);
+
+    const std::vector<Action>& Actions() const { return m_actions; }
+
+private:
+    CString Where(unsigned line, const wchar_t* reason) const;
+
+    CString m_name;
+    std::vector<Action> m_actions;
+};

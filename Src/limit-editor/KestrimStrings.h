@@ -1,0 +1,30 @@
+#pragma once
+// Ids of the limit editor's string table (Kestrim.str).
+
+namespace kestrim {
+
+constexpr unsigned kOpenFailed = 101;
+constexpr unsigned kNoParamDb = 105;
+constexpr unsigned kTablesFailed = 110;
+constexpr unsigned kNoResultDb = 123;
+constexpr unsigned kSaveProjectTitle = 136;
+constexpr unsigned kProjectSettings = 615;
+constexpr unsigned kVersionProposal = 625;
+constexpr unsigned kLoadCaption = 640;
+constexpr unsigned kReloadCaption = 641;
+constexpr unsigned kDiscardReverts = 653;
+constexpr unsigned kDiscardReturns = 654;
+constexpr unsigned kDoNotCommit = 655;
+constexpr unsigned kNotAvailableYet = 700;
+constexpr unsigned kBackupFailed = 701;
+constexpr unsigned kBackupMoveFailed = 702;
+constexpr unsigned kVersionUnreadable = 703;
+constexpr unsigned kVersionNotRaised = 704;
+constexpr unsigned kActiveCopyFailed = 705;
+constexpr unsigned kRestoreFailed = 706;
+constexpr unsigned kFileCannotBeOpened = 707;
+constexpr unsigned kCommentTooLong = 708;
+constexpr unsigned kSaveAsFailed = 709;
+constexpr unsigned kProjectNotWritten = 710;
+
+}  // namespace kestrim

@@ -1,0 +1,140 @@
+#include "limit-editor/ParamDbFiles.h"
+
+#include "databases/VyrDbConnection.h"
+
+#include "file-services/FileErrors.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Native(const CString& path) { return platform::WideToUtf8(path.GetString()); }
+
+bool SyncPath(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    close(fd);
+    return synced;
+}
+
+std::string ParentOf(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
+bool AllDigits(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+CString CParamDbFiles::BackupPath(const CString& database) { return database + L".kestrim-bak"; }
+
+CString CParamDbFiles::FolderOf(const CString& path) {
+    const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
+    return slash < 0 ? CString() : path.Left(slash + 1);
+}
+
+CString CParamDbFiles::NameOf(const CString& path) {
+    const int slash = std::max(path.ReverseFind(L'/'), path.ReverseFind(L'\\'));
+    return path.Mid(slash + 1);
+}
+
+CString CParamDbFiles::NumberedBackupPath(const CString& database, unsigned long version) {
+    CString path;
+    path.Format(L"%sBackup/%lu_%s", FolderOf(database).GetString(), version, NameOf(database).GetString());
+    return path;
+}
+
+CString CParamDbFiles::LastFailure() {
+    CString text = FileIO::GetLastErrorMessage(GetLastError());
+    text.TrimRight();
+    return text;
+}
+
+bool CParamDbFiles::CopyLocked(CVyrDbConnection* connection, const CString& database, const CString& target,
+                               CString& failure) {
+    // The write lock of SQLite: readers go on, no other writer starts until the copy is made.
+    const bool lock =
+        connection && connection->Connected() && connection->ConnectionKind() == CVyrDbConnection::FileDatabase;
+    if (lock && !connection->Database().Execute(L"BEGIN IMMEDIATE")) {
+        failure = L"the database is being written by another program";
+        return false;
+    }
+    const bool copied = CopyFileW(database, target, FALSE) != FALSE;
+    if (!copied)
+        failure = LastFailure();
+    if (lock)
+        connection->Database().Execute(L"ROLLBACK");
+    return copied;
+}
+
+bool CParamDbFiles::MoveDurably(const CString& source, const CString& target, CString& failure) {
+    if (!MoveFileExW(source, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED)) {
+        failure = LastFailure();
+        return false;
+    }
+    const std::string to = Native(target);
+    const std::string from = Native(source);
+    bool synced = SyncPath(to, O_RDONLY) && SyncPath(ParentOf(to), O_RDONLY | O_DIRECTORY);
+    if (ParentOf(from) != ParentOf(to))
+        synced = SyncPath(ParentOf(from), O_RDONLY | O_DIRECTORY) && synced;
+    if (!synced) {
+        failure = FileIO::GetLastErrorMessage(platform::ErrorFromErrno(errno));
+        failure.TrimRight();
+        return false;
+    }
+    return true;
+}
+
+bool CParamDbFiles::EnsureFolder(const CString& folder, CString& failure) {
+    struct stat status {};
+    const std::string path = Native(folder);
+    if (stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode))
+        return true;
+    if (!CreateDirectoryW(folder, nullptr)) {
+        failure = LastFailure();
+        return false;
+    }
+    return true;
+}
+
+std::vector<CString> CParamDbFiles::PruneBackups(const CString& backupFolder, const CString& name) {
+    struct Found {
+        std::filesystem::path path;
+        std::filesystem::file_time_type time;
+    };
+    const std::string suffix = "_" + Native(name);
+    std::vector<Found> found;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(Native(backupFolder), error)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() <= suffix.size() || file.compare(file.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        // "<version>_<name>" only: "Old_Params.mdb" is another database's backup.
+        if (!AllDigits(file.substr(0, file.size() - suffix.size())) || !entry.is_regular_file(error))
+            continue;
+        found.push_back({entry.path(), entry.last_write_time(error)});
+    }
+    std::vector<CString> deleted;
+    if (found.size() <= kKeptBackups)
+        return deleted;
+    std::sort(found.begin(), found.end(),
+              [](const Found& a, const Found& b) { return a.time != b.time ? a.time < b.time : a.path < b.path; });
+    for (size_t i = 0; i + kKeptBackups < found.size(); ++i)
+        if (std::filesystem::remove(found[i].path, error))
+            deleted.push_back(CString(platform::Utf8ToWide(found[i].path.filename().string()).c_str()));
+    return deleted;
+}

@@ -1,0 +1,125 @@
+// The limit editor's loading and backup against their baselines: opening a parameter database
+// with 100 000 curve limits against the database library's own reads of the same tables, and the
+// backup copy of a 200 MB file against cp. Every run checks what it read or copied.
+//
+//   KestrimBench (the fixture script of the database library writes the database)
+
+#include "limit-editor/KestrimDoc.h"
+#include "limit-editor/ParamDbFiles.h"
+
+#include "databases/VyrDbConnection.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/MessageBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 100000;
+constexpr size_t kBackupBytes = 200u << 20;
+
+struct Files {
+    fs::path folder;
+    std::string database;
+    std::string big;
+    Files() {
+        std::string pattern = (fs::temp_directory_path() / "kestrim-bench-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        database = (folder / "Params.mdb").string();
+        const std::string script = FENMARK_FIXTURES;
+        const std::string fill =
+            "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); db.executemany('INSERT INTO LimCValue VALUES "
+            "(?,2,1,1003,1,1,77,1,1,10,11,\\'\\',0,-1)', [(100+i,) for i in range(" +
+            std::to_string(kRows) + ")]); db.commit()";
+        if (std::system(("python3 '" + script + "' '" + database + "' current").c_str()) != 0 ||
+            std::system(("python3 -c \"" + fill + "\" '" + database + "'").c_str()) != 0)
+            std::abort();
+        big = (folder / "big.mdb").string();
+        std::ofstream out(big, std::ios::binary);
+        std::string block(1 << 20, '\x5A');
+        for (size_t i = 0; i < kBackupBytes / block.size(); ++i)
+            out.write(block.data(), static_cast<std::streamsize>(block.size()));
+    }
+    ~Files() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+};
+
+Files& TheFiles() {
+    static Files files;
+    return files;
+}
+
+CString Wide(const std::string& text) { return platform::Utf8ToWide(text).c_str(); }
+
+void OpenDocument(benchmark::State& state) {
+    const CString path = Wide(TheFiles().database);
+    setenv("SONVARA_REGISTRY_DIR", (TheFiles().folder / "registry").string().c_str(), 1);
+    for (auto _ : state) {
+        CKestrimDoc document;
+        if (!document.OnOpenDocument(path) || document.LimCValueTable().GetTableMap().size() != kRows + 2u)
+            state.SkipWithError("the document did not read every curve limit");
+    }
+}
+
+void LibraryReads(benchmark::State& state) {
+    const CString path = Wide(TheFiles().database);
+    for (auto _ : state) {
+        CVyrParamDbConnection connection;
+        CVyrDbIdNameService names;
+        CVyrDbTestSetupService setup;
+        CVyrDbLimCValueTable limits;
+        const bool read = connection.OpenAccessDb(path) && names.ReadData(&connection) == 0 &&
+                          setup.ReadData(&connection) && limits.ReadData(&connection);
+        if (!read || limits.GetTableMap().size() != kRows + 2u)
+            state.SkipWithError("the library did not read every curve limit");
+    }
+}
+
+void BackupCopy(benchmark::State& state) {
+    const CString source = Wide(TheFiles().big);
+    const CString target = Wide(TheFiles().big + ".kestrim-bak");
+    for (auto _ : state) {
+        CString failure;
+        if (!CParamDbFiles::CopyLocked(nullptr, source, target, failure) ||
+            fs::file_size(TheFiles().big + ".kestrim-bak") != kBackupBytes)
+            state.SkipWithError("the backup is not whole");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBackupBytes));
+}
+
+void CpCopy(benchmark::State& state) {
+    const std::string command = "cp '" + TheFiles().big + "' '" + TheFiles().big + ".cp'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0 || fs::file_size(TheFiles().big + ".cp") != kBackupBytes)
+            state.SkipWithError("cp failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBackupBytes));
+}
+
+// cp and then the file synchronised: the backup reaches the disc before the first change does.
+void CpSyncCopy(benchmark::State& state) {
+    const std::string copy = TheFiles().big + ".cp";
+    const std::string command = "cp '" + TheFiles().big + "' '" + copy + "' && sync '" + copy + "'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0 || fs::file_size(copy) != kBackupBytes)
+            state.SkipWithError("cp failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBackupBytes));
+}
+
+BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibraryReads)->Unit(benchmark::kMillisecond);
+BENCHMARK(BackupCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(CpCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(CpSyncCopy)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The application's command line, its start file, the exit's restore, and the replay of user
+// actions.
+
+#include "KestrimTestSupport.h"
+
+#include "limit-editor/KestrimApp.h"
+#include "limit-editor/KestrimReplay.h"
+#include "limit-editor/KestrimStrings.h"
+
+#include "Bellcove/RegistryKey.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/LibraryStrings.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace kestrimtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+using AppTest = KestrimTest;
+
+TEST(KestrimOptions, WordsOfTheCommandLine) {
+    const KestrimOptions options =
+        ReadKestrimOptions({L"-attachdebug", L"a.mdb", L"-ATTACHDEBUG", L"-replay", L"r.txt", L"b.ksmp"});
+    EXPECT_EQ(options.attachDebug, 2);
+    EXPECT_EQ(options.replay, L"r.txt");
+    ASSERT_EQ(options.files.size(), 2u);
+    EXPECT_EQ(options.files[0], L"a.mdb");
+    EXPECT_TRUE(options.error.empty());
+    EXPECT_TRUE(ReadKestrimOptions({L"--help"}).help);
+    EXPECT_EQ(ReadKestrimOptions({L"-x"}).error, "unknown option '-x'");
+    EXPECT_EQ(ReadKestrimOptions({L"-replay"}).error, "-replay needs a file");
+}
+
+TEST_F(AppTest, EachAttachDebugWordShowsABoxBeforeTheFileOpens) {
+    const std::string db = WriteFixture("current");
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({L"-attachdebug", Wide(db), L"-AttachDebug"})));
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], L"Jetzt ist die Gelegenheit, einen Debugger anzubinden!");
+    EXPECT_EQ(app.Exit(), 0);
+}
+
+TEST_F(AppTest, WithoutAFileTheLastUsedDatabaseOpensWhileItExists) {
+    const std::string db = WriteFixture("current");
+    EXPECT_TRUE(CKestrimApp::StartFile({}).IsEmpty());
+    {
+        CKestrimApp app;
+        ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
+        EXPECT_EQ(app.Exit(), 0);
+    }
+    EXPECT_EQ(Narrow(CKestrimApp::StartFile({})), db);
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start({}));
+    EXPECT_EQ(Narrow(app.Document().ParamDbPath()), db);
+    app.Exit();
+    fs::remove(db);
+    EXPECT_TRUE(CKestrimApp::StartFile({}).IsEmpty());
+    // No file and no dialog that could answer: the start fails.
+    CKestrimApp second;
+    EXPECT_FALSE(second.Start({}));
+}
+
+TEST_F(AppTest, TheUiLanguageIsReadFromTheRegistry) {
+    EXPECT_EQ(CKestrimApp::UiLanguage(), 1024);
+    CRegistryKey key;
+    ASSERT_TRUE(key.Create(L"Software\\Brenlo.Kestrim\\Kestrim\\Settings"));
+    ASSERT_TRUE(key.SetIntValue(0x0409, L"UiLanguage"));
+    EXPECT_EQ(CKestrimApp::UiLanguage(), 0x0409);
+}
+
+// Discarding at exit: the database is put back after the document's connection is closed.
+TEST_F(AppTest, DiscardingAtExitRestoresTheDatabaseAfterTheClose) {
+    const std::string db = WriteFixture("current");
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
+    ASSERT_TRUE(app.Document().EnsureWorkingCopy());
+    const std::string before = ReadBytes(db + ".kestrim-bak");
+    ASSERT_TRUE(app.Document().Connection()->Database().ExecuteBracketed(L"DELETE FROM [Mode]"));
+    m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
+    ASSERT_TRUE(app.CanClose());
+    EXPECT_EQ(app.Exit(), 0);
+    EXPECT_EQ(ReadBytes(db), before);
+    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+}
+
+// A restore that fails at exit is reported and the exit code says so; the backup stays.
+TEST_F(AppTest, AFailedRestoreAtExitIsReported) {
+    const std::string db = WriteFixture("current");
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
+    ASSERT_TRUE(app.Document().EnsureWorkingCopy());
+    m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
+    ASSERT_TRUE(app.CanClose());
+    app.Document().OnCloseDocument();
+    // The database's name is taken by a folder: the move cannot replace it.
+    fs::remove(db);
+    fs::create_directories(fs::path(db) / "in-the-way");
+    EXPECT_EQ(app.Exit(), 1);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].Find(Wide(db)), -1);
+    EXPECT_TRUE(fs::exists(db + ".kestrim-bak"));
+}
+
+TEST(KestrimReplay, LinesThatCannotBeReadNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"command 1\n", "r:1: no such command"},
+        {"\n# note\ncommand\n", "r:3: a command needs its number"},
+        {"answer maybe\n", "r:1: the answer is none of ok, cancel, yes, no"},
+        {"commit discard now\n", "r:1: the commit answer is none of keep COMMENT, discard, cancel"},
+        {"file\n", "r:1: a file answer needs a path"},
+        {"jump 3\n", "r:1: unknown action"},
+        {"command 99999999999\n", "r:1: a command needs its number"},
+    };
+    for (const Case& c : cases) {
+        CKestrimReplay replay;
+        CString error;
+        EXPECT_FALSE(replay.Parse(c.text, L"r", error)) << c.text;
+        EXPECT_EQ(Narrow(error), c.error) << c.text;
+    }
+    CKestrimReplay replay;
+    CString error;
+    ASSERT_TRUE(replay.Parse("commit keep (me): new limits\r\ncommand 57603\n", L"r", error)) << Narrow(error);
+    ASSERT_EQ(replay.Actions().size(), 2u);
+    EXPECT_EQ(replay.Actions()[0].commit.comment, L"(me): new limits");
+    EXPECT_EQ(replay.Actions()[1].command, 57603u);
+}
+
+TEST_F(AppTest, AReplayOpensSavesAsProjectAndExits) {
+    const std::string db = WriteFixture("current");
+    const std::string project = (m_folder / "P.ksmp").string();
+    const std::string script = (m_folder / "replay.txt").string();
+    std::ofstream(script) << "file " << db << "\ncommand 57601\nfile " << project
+                          << "\ncommand 32812\ncommand 32835\ncommand 57665\n";
+    CKestrimApp app;
+    CKestrimReplay replay;
+    CString error;
+    ASSERT_TRUE(replay.Load(Wide(script), error)) << Narrow(error);
+    m_boxes.clear();
+    ASSERT_TRUE(replay.Run(app, error)) << Narrow(error);
+    EXPECT_EQ(Narrow(app.Document().ParamDbPath()), db);
+    EXPECT_TRUE(app.ExitRequested());
+    EXPECT_NE(ReadBytes(project).find("ParamDbFilename"), std::string::npos);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(Narrow(m_boxes[0]).rfind("GeneralVersion = 6", 0), 0u);
+    EXPECT_EQ(app.Exit(), 0);
+}
+
+TEST_F(AppTest, AReplayStopsAtAnAnswerNoQuestionTookOrALineAfterTheExit) {
+    const std::string db = WriteFixture("current");
+    struct Case {
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"file " + db + "\ncommand 57601\nanswer yes\ncommand 57603\n", "r:3: no question took this answer"},
+        {"file " + db + "\ncommand 57601\ncommand 57665\ncommand 32835\n", "r:4: the program has ended"},
+        {"commit keep x\n", "r:1: no question took this answer"},
+    };
+    for (const Case& c : cases) {
+        CKestrimApp app;
+        CKestrimReplay replay;
+        CString error;
+        ASSERT_TRUE(replay.Parse(c.text, L"r", error)) << Narrow(error);
+        EXPECT_FALSE(replay.Run(app, error));
+        EXPECT_EQ(Narrow(error), c.error);
+        app.Exit();
+    }
+}
+
+// Through the replay: a change is committed with the comment of the commit answer.
+TEST_F(AppTest, AReplayAnswersTheCommitDialog) {
+    const std::string db = WriteFixture("current");
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
+    ASSERT_TRUE(app.Document().EnsureWorkingCopy());
+    CKestrimReplay replay;
+    CString error;
+    ASSERT_TRUE(replay.Parse("commit keep (replay): done\ncommand 57603\n", L"r", error));
+    ASSERT_TRUE(replay.Run(app, error)) << Narrow(error);
+    EXPECT_EQ(One(db, "SELECT Comment FROM Version WHERE Version = 13"), "(replay): done");
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_EQ(app.Exit(), 0);
+}
+
+}  // namespace
+}  // namespace kestrimtest

@@ -1,0 +1,163 @@
+// The document on both database servers: a project file names the database (a SQLite file, or a
+// PostgreSQL database by its connection text), the tables are read, the settings are kept in the
+// database's seas and read back with the server's own client.
+
+#include "KestrimTestSupport.h"
+
+#include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ParamDbFiles.h"
+#include "limit-editor/ServerBackup.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/LibraryStrings.h"
+#include "platform/db/testing/ClientQuery.h"
+#include "platform/db/testing/PostgresCluster.h"
+
+#include <filesystem>
+
+namespace kestrimtest {
+namespace {
+
+using platform::db::Backend;
+using platform::db::testing::TestDatabase;
+
+class BackendTest : public KestrimTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    // The fixture in the test's database, and a project file that names it.
+    CString Project(const char* kind) {
+        EXPECT_TRUE(m_database.Ready()) << m_database.Failure();
+        std::string failure;
+        EXPECT_TRUE(m_database.CopyFrom(platform::Utf8ToWide(WriteFixture(kind, "fixture.db")), failure)) << failure;
+        CString target = m_database.Database().c_str();
+        if (GetParam() == Backend::Postgres) {
+            const auto& cluster = platform::db::testing::PostgresCluster::Instance();
+            target.Format(L"Server=%s;Port=%d;Database=%s;Uid=%s;Pwd=", cluster.SocketFolder().c_str(), cluster.Port(),
+                          m_database.Database().c_str(), cluster.User().c_str());
+        }
+        const CString file = m_folder.File("Project.ksmp");
+        CResourceSea project(137);
+        EXPECT_TRUE(project.Create(file));
+        project.AppendCommentLine(L"Kestrim Project File");
+        project.LookupSetString(L"ParamDbFilename", target);
+        EXPECT_TRUE(project.UpdateFile());
+        return file;
+    }
+    std::string ClientOne(const std::wstring& sql) {
+        const auto rows = platform::db::testing::ClientRows(m_database, sql);
+        return rows.empty() ? "<none>" : platform::WideToUtf8(rows.front());
+    }
+
+    TestDatabase m_database{GetParam()};
+};
+
+TEST_P(BackendTest, AProjectFileOpensTheDatabaseItNames) {
+    const CString project = Project("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(project))
+        << (m_boxes.empty() ? "" : platform::WideToUtf8(m_boxes[0].GetString()));
+    EXPECT_EQ(document.DbVersion(), 12u);
+    EXPECT_EQ(document.LimCValueTable().GetTableMap().size(), 2u);
+    EXPECT_EQ(document.Connection()->ConnectionKind(),
+              GetParam() == Backend::Sqlite ? CVyrDbConnection::FileDatabase : CVyrDbConnection::ServerDatabase);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_P(BackendTest, SettingsRowsAreInTheDatabaseAndReadBack) {
+    const CString project = Project("current");
+    {
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(project));
+        document.SetSnapGrid(2001, 2.5f, 0.25f);
+        document.ExtraNameIdAssociations().LookupSetString(L"Standard", L"Mic=1");
+        ASSERT_TRUE(document.StoreSettings());
+    }
+    EXPECT_EQ(ClientOne(L"SELECT \"ResValues\" FROM \"KestrimSeaBase\" WHERE \"ResName\" = 'SnapToGridSettings' "
+                        L"AND \"ListIdx\" > 0"),
+              "2001 2.500000 0.250000");
+    EXPECT_NE(ClientOne(L"SELECT count(*) FROM \"KestrimExtraNameIdAssociations\""), "0");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(project));
+    EXPECT_EQ(document.GetSnapGrid(2001), (std::pair<float, float>{2.5f, 0.25f}));
+    EXPECT_EQ(document.ExtraNameIdAssociations().LookupGetString(L"Standard", 0, L""), L"Mic=1");
+}
+
+TEST_P(BackendTest, AFailingTableFailsTheLoadWithItsMessage) {
+    const CString project = Project("broken");
+    CKestrimDoc document;
+    EXPECT_FALSE(document.OnOpenDocument(project));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].Find(platform::LoadLibraryString(kestrim::kTablesFailed)), 0);
+    EXPECT_EQ(document.Connection(), nullptr);
+}
+
+// The working copy on either server: one backup before the first change, kept under the version
+// at commit, the version raised with the comment.
+TEST_P(BackendTest, ACommitKeepsTheBackupUnderTheOldVersion) {
+    const CString project = Project("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(project));
+    ASSERT_TRUE(document.EnsureWorkingCopy());
+    ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
+    ASSERT_TRUE(document.EnsureWorkingCopy());
+    m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"(tester): on the server"}};
+    ASSERT_TRUE(document.CommitChanges(false)) << (m_boxes.empty() ? "" : Narrow(m_boxes[0]));
+    EXPECT_EQ(ClientOne(L"SELECT \"Operator\" || '|' || \"Comment\" FROM \"Version\" WHERE \"Version\" = 13"),
+              "Kestrim|(tester): on the server");
+    if (GetParam() == Backend::Sqlite) {
+        const CString backup = CParamDbFiles::NumberedBackupPath(m_database.Database().c_str(), 12);
+        EXPECT_TRUE(std::filesystem::exists(Narrow(backup)));
+    } else {
+        EXPECT_EQ(CServerBackup::KeptVersions(*document.Connection()), std::vector<unsigned long>{12});
+        EXPECT_EQ(ClientOne(L"SELECT max(\"Version\") FROM \"kestrim_backup_12__Version\""), "12");
+    }
+    EXPECT_FALSE(document.WorkingCopyOpen());
+}
+
+TEST_P(BackendTest, DiscardedChangesAreUndoneWhenTheDocumentCloses) {
+    const CString project = Project("current");
+    {
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(project));
+        ASSERT_TRUE(document.EnsureWorkingCopy());
+        ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"DELETE FROM [LimCValue]"));
+        ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
+        m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
+        ASSERT_TRUE(document.SaveModified(true));
+        document.OnCloseDocument();
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(ClientOne(L"SELECT count(*) FROM \"LimCValue\""), "2");
+    EXPECT_EQ(ClientOne(L"SELECT max(\"Version\") FROM \"Version\""), "12");
+    if (GetParam() == Backend::Postgres) {
+        EXPECT_EQ(ClientOne(L"SELECT count(*) FROM pg_tables WHERE tablename LIKE 'kestrim%'"), "0");
+    }
+}
+
+TEST_P(BackendTest, CommitsKeepTheFourteenNewestBackups) {
+    const CString project = Project("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(project));
+    for (int i = 0; i < 16; ++i) {
+        ASSERT_TRUE(document.EnsureWorkingCopy());
+        m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"c"}};
+        ASSERT_TRUE(document.CommitChanges(false));
+    }
+    std::vector<unsigned long> expected;
+    for (unsigned long v = 14; v < 28; ++v)
+        expected.push_back(v);
+    if (GetParam() == Backend::Postgres) {
+        EXPECT_EQ(CServerBackup::KeptVersions(*document.Connection()), expected);
+        return;
+    }
+    const CString database = m_database.Database().c_str();
+    for (unsigned long v = 12; v < 28; ++v)
+        EXPECT_EQ(std::filesystem::exists(Narrow(CParamDbFiles::NumberedBackupPath(database, v))), v >= 14) << v;
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, BackendTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+}  // namespace
+}  // namespace kestrimtest

@@ -1,0 +1,474 @@
+// The document on parameter database files: opening, the project file, the settings kept in the
+// database, the working copy, the versioned commit, discarding and save-as.
+
+#include "KestrimTestSupport.h"
+
+#include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ParamDbFiles.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/LibraryStrings.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace kestrimtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+using DocumentTest = KestrimTest;
+
+// A change of the database through its own connection, as an editing operation makes it.
+void Change(CKestrimDoc& document) {
+    ASSERT_TRUE(document.EnsureWorkingCopy());
+    ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Changed'"));
+}
+
+CKestrimDoc::CommitAnswer Keep(const wchar_t* comment) { return {true, 0, comment}; }
+
+TEST_F(DocumentTest, OpensADatabaseAndReadsItsTables) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(document.DbVersion(), 12u);
+    EXPECT_EQ(document.LimCValueTable().GetTableMap().size(), 2u);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.WorkingCopyOpen());
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_FALSE(m_reports.Containing(L"IpPolygon").empty());
+    EXPECT_EQ(document.GetSnapGrid(1003), (std::pair<float, float>{10.0f, 1.0f}));
+}
+
+// Which paths count as a database: ".mdb" anywhere (also in a folder name), case counting.
+TEST_F(DocumentTest, PathKindsFollowTheNameParts) {
+    struct Case {
+        const char* name;
+        bool opens;
+    } cases[] = {{"Params.mdb", true},     {"Params.sqlite", true}, {"Data.mdb.d/Params.db", true},
+                 {"Params.mdb.old", true}, {"PARAMS.MDB", false},   {"Params.db", false}};
+    for (const Case& c : cases) {
+        const std::string db = WriteFixture("current", c.name);
+        CKestrimDoc document;
+        EXPECT_EQ(document.OnOpenDocument(Wide(db)), c.opens) << c.name;
+    }
+}
+
+TEST_F(DocumentTest, AMissingFileOrNoParameterDatabaseFailsWithABox) {
+    CKestrimDoc document;
+    EXPECT_FALSE(document.OnOpenDocument(m_folder.File("Missing.mdb")));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    m_boxes.clear();
+    const std::string plain = (m_folder / "Plain.mdb").string();
+    Rows(plain, "CREATE TABLE Other (Id INTEGER);");
+    EXPECT_FALSE(document.OnOpenDocument(Wide(plain)));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], platform::FormatLibraryString(kestrim::kNoParamDb, {Wide(plain)}));
+    EXPECT_EQ(document.Connection(), nullptr);
+}
+
+TEST_F(DocumentTest, AFailingTableStillLetsTheLaterOnesBeReadThenFails) {
+    const std::string db = WriteFixture("broken");
+    CKestrimDoc document;
+    EXPECT_FALSE(document.OnOpenDocument(Wide(db)));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(Narrow(m_boxes[0]).rfind(Narrow(platform::LoadLibraryString(kestrim::kTablesFailed)), 0), 0u);
+    // The curve-limit table is read last and reports its own fault.
+    EXPECT_FALSE(m_reports.Containing(L"LimCValue").empty());
+    EXPECT_EQ(document.Connection(), nullptr);
+}
+
+TEST_F(DocumentTest, AProjectFileNamesTheDatabaseAndIsWrittenTwiceAppending) {
+    const std::string db = WriteFixture("current");
+    const CString project = m_folder.File("Project.ksmp");
+    {
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        ASSERT_TRUE(document.SaveAsProject(project));
+        ASSERT_TRUE(document.SaveAsProject(project));
+    }
+    const std::string text = ReadBytes(Narrow(project));
+    EXPECT_EQ(text.find("ParamDbFilename"), text.rfind("ParamDbFilename"));
+    EXPECT_NE(text.find(db), std::string::npos);
+    size_t comments = 0;
+    for (size_t at = text.find("Kestrim Project File"); at != std::string::npos;
+         at = text.find("Kestrim Project File", at + 1))
+        ++comments;
+    EXPECT_EQ(comments, 2u);
+    CKestrimDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(project));
+    EXPECT_EQ(Narrow(reopened.ParamDbPath()), db);
+}
+
+TEST_F(DocumentTest, AProjectFileWithoutTheEntryFailsWithoutABox) {
+    const std::string path = (m_folder / "Empty.ksmp").string();
+    std::ofstream(path) << "\xEF\xBB\xBFOther = 1\r\n";
+    CKestrimDoc document;
+    EXPECT_FALSE(document.OnOpenDocument(Wide(path)));
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(DocumentTest, SettingsAreStoredInTheDatabaseAndReadBack) {
+    const std::string db = WriteFixture("current");
+    {
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        document.SetSnapGrid(1003, 5.0f, 0.5f);
+        document.ExtraNameIdAssociations().LookupSetInt(L"Standard", 7);
+        ASSERT_TRUE(document.StoreSettings());
+    }
+    EXPECT_NE(One(db, "SELECT count(*) FROM KestrimSeaBase WHERE ResName = 'SnapToGridSettings'"), "0");
+    EXPECT_NE(One(db, "SELECT count(*) FROM KestrimExtraNameIdAssociations WHERE ResName = 'Standard'"), "0");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(document.GetSnapGrid(1003), (std::pair<float, float>{5.0f, 0.5f}));
+    EXPECT_EQ(document.GetSnapGrid(2001), (std::pair<float, float>{10.0f, 1.0f}));
+    EXPECT_EQ(document.ExtraNameIdAssociations().LookupGetInt(L"Standard", 0, 0), 7);
+}
+
+TEST_F(DocumentTest, TwoChangesMakeOneBackupOfTheStateBefore) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    document.StoreSettings();
+    const std::string before = ReadBytes(db);
+    Change(document);
+    const std::string backup = db + ".kestrim-bak";
+    const auto written = fs::last_write_time(backup);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Change(document);
+    EXPECT_EQ(fs::last_write_time(backup), written);
+    EXPECT_EQ(One(backup, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_EQ(document.Title(), L"Params.mdb*");
+}
+
+TEST_F(DocumentTest, CommitAtVersion17KeepsANumberedBackupAndRaisesTheVersion) {
+    const std::string db = WriteFixture("current");
+    Rows(db, "INSERT INTO Version VALUES (17, '2026-03-01 10:00:00', 'x', 'seventeen', 8);");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    m_answers = {Keep(L"(tester): new limits")};
+    ASSERT_TRUE(document.OnSaveDocument(Wide(db), false));
+    ASSERT_EQ(m_questions.size(), 1u);
+    EXPECT_TRUE(m_questions[0].cancelAllowed);
+    EXPECT_EQ(m_questions[0].currentVersion, 17u);
+    CString proposal;
+    proposal.Format(platform::LoadLibraryString(kestrim::kVersionProposal), 18);
+    EXPECT_EQ(m_questions[0].versionText, proposal);
+    EXPECT_EQ(Narrow(m_questions[0].comment).rfind("(", 0), 0u);
+    const std::string numbered = (m_folder / "Backup" / "17_Params.mdb").string();
+    ASSERT_TRUE(fs::exists(numbered));
+    EXPECT_EQ(One(numbered, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
+    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+    EXPECT_EQ(One(db, "SELECT Operator || '|' || Comment FROM Version WHERE Version = 18"),
+              "Kestrim|(tester): new limits");
+    EXPECT_EQ(document.DbVersion(), 18u);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.WorkingCopyOpen());
+    EXPECT_FALSE(fs::exists(m_folder / "Active"));
+}
+
+TEST_F(DocumentTest, CommitKeepsFourteenBackupsOfThisDatabaseAndNoneOfOthers) {
+    const std::string db = WriteFixture("current");
+    fs::create_directories(m_folder / "Backup");
+    const auto now = fs::file_time_type::clock::now();
+    for (int i = 0; i < 20; ++i) {
+        const fs::path file = m_folder / "Backup" / (std::to_string(i) + "_Params.mdb");
+        std::ofstream(file) << i;
+        fs::last_write_time(file, now - std::chrono::hours(100 - i));
+    }
+    for (const char* other : {"3_Other.mdb", "4_Other.mdb", "5_Other.mdb", "3_Old_Params.mdb", "Old_Params.mdb"}) {
+        std::ofstream(m_folder / "Backup" / other) << other;
+        fs::last_write_time(m_folder / "Backup" / other, now - std::chrono::hours(500));
+    }
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    m_answers = {Keep(L"")};
+    ASSERT_TRUE(document.CommitChanges(false));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_folder / "Backup"))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    // The new backup of version 12 replaced the old file of that name; of the 20 the six oldest
+    // went, the other database's files and "Old_Params.mdb"'s stay.
+    std::vector<std::string> expected = {"3_Old_Params.mdb", "3_Other.mdb", "4_Other.mdb", "5_Other.mdb",
+                                         "Old_Params.mdb"};
+    for (int i = 6; i < 20; ++i)
+        expected.push_back(std::to_string(i) + "_Params.mdb");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(One(db, "SELECT Comment FROM Version WHERE Version = 13"), "(Kestrim)");
+}
+
+TEST_F(DocumentTest, AnActiveFolderGetsACopyOfTheCommittedDatabase) {
+    const std::string db = WriteFixture("current");
+    fs::create_directories(m_folder / "Active");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    m_answers = {Keep(L"c")};
+    ASSERT_TRUE(document.CommitChanges(false));
+    const std::string active = (m_folder / "Active" / "Params.mdb").string();
+    EXPECT_EQ(One(active, "SELECT max(Version) FROM Version"), "13");
+    EXPECT_EQ(One(active, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
+}
+
+TEST_F(DocumentTest, WithoutAChangeSavingAsksNothing) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    EXPECT_TRUE(document.OnSaveDocument(Wide(db), false));
+    EXPECT_TRUE(document.SaveModified(true));
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_FALSE(fs::exists(m_folder / "Backup"));
+}
+
+TEST_F(DocumentTest, CancelOrNotCommittingKeepsTheWorkingCopy) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    m_answers = {CKestrimDoc::CommitAnswer{false, 0, L""}, CKestrimDoc::CommitAnswer{true, 1, L""}};
+    EXPECT_FALSE(document.OnSaveDocument(Wide(db), false));
+    EXPECT_FALSE(document.OnSaveDocument(Wide(db), false));
+    EXPECT_TRUE(document.IsModified());
+    EXPECT_TRUE(document.WorkingCopyOpen());
+    EXPECT_TRUE(fs::exists(db + ".kestrim-bak"));
+    EXPECT_EQ(One(db, "SELECT max(Version) FROM Version"), "12");
+    EXPECT_EQ(Narrow(m_questions[0].discardText), Narrow(platform::LoadLibraryString(kestrim::kDiscardReturns)));
+}
+
+// Discarding while closing: the window closes and the database gets its state from before the
+// first change back, byte for byte, once the connection is closed.
+TEST_F(DocumentTest, DiscardAtExitRestoresTheDatabaseByteForByte) {
+    const std::string db = WriteFixture("current");
+    std::string before;
+    CString target, source;
+    {
+        CKestrimDoc document;
+        document.SetRestoreRequest([&](const CString& t, const CString& s) {
+            target = t;
+            source = s;
+        });
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        Change(document);
+        before = ReadBytes(db + ".kestrim-bak");
+        m_answers = {CKestrimDoc::CommitAnswer{true, 1, L""}};
+        EXPECT_TRUE(document.SaveModified(true));
+        EXPECT_FALSE(m_questions.back().cancelAllowed);
+        EXPECT_EQ(Narrow(m_questions.back().discardText),
+                  Narrow(platform::LoadLibraryString(kestrim::kDiscardReverts)));
+        document.OnCloseDocument();
+    }
+    EXPECT_EQ(Narrow(target), db);
+    EXPECT_EQ(Narrow(source), db + ".kestrim-bak");
+    CString failure;
+    ASSERT_TRUE(CParamDbFiles::MoveDurably(source, target, failure)) << Narrow(failure);
+    EXPECT_EQ(ReadBytes(db), before);
+    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
+}
+
+// Another file opened while changes were declined: this database gets its state back at once.
+TEST_F(DocumentTest, OpeningAnotherFileRestoresTheDeclinedChanges) {
+    const std::string db = WriteFixture("current");
+    const std::string other = WriteFixture("current", "Other.mdb");
+    CKestrimDoc document;
+    document.SetRestoreRequest([](const CString&, const CString&) { FAIL() << "no restore at exit"; });
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    ASSERT_TRUE(document.OnOpenDocument(Wide(other)));
+    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
+    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+    EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(DocumentTest, CloseWithoutPendingChangesDeletesTheBackupAndRemembersTheDatabase) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    m_answers = {Keep(L"x")};
+    ASSERT_TRUE(document.SaveModified(true));
+    document.OnCloseDocument();
+    EXPECT_EQ(Narrow(CKestrimDoc::LastUsedProject()), db);
+    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
+}
+
+TEST_F(DocumentTest, SaveAsContinuesOnTheCopyAndPutsTheOpenDatabaseBack) {
+    const std::string db = WriteFixture("current");
+    const std::string copy = (m_folder / "Copy.mdb").string();
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    ASSERT_TRUE(document.OnSaveDocument(Wide(copy), false));
+    EXPECT_TRUE(m_questions.empty());
+    EXPECT_EQ(Narrow(document.ParamDbPath()), copy);
+    EXPECT_FALSE(document.WorkingCopyOpen());
+    EXPECT_EQ(One(copy, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
+    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Run-up");
+    EXPECT_EQ(One(copy, "SELECT max(Version) FROM Version"), "12");
+    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+}
+
+// A backup that cannot be made stops the change: nothing is modified.
+TEST_F(DocumentTest, ABackupThatCannotBeMadeStopsTheChange) {
+    const std::string db = WriteFixture("current");
+    fs::create_directories(db + ".kestrim-bak");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    const std::string before = ReadBytes(db);
+    EXPECT_FALSE(document.EnsureWorkingCopy());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(document.WorkingCopyOpen());
+}
+
+// A backup that cannot be moved into "Backup" stops the commit before the version is raised.
+TEST_F(DocumentTest, ABackupThatCannotBeMovedStopsTheCommit) {
+    const std::string db = WriteFixture("current");
+    std::ofstream(m_folder / "Backup") << "a file, not a folder";
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    m_answers = {Keep(L"x")};
+    EXPECT_FALSE(document.CommitChanges(false));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(One(db, "SELECT max(Version) FROM Version"), "12");
+    EXPECT_TRUE(document.WorkingCopyOpen());
+    EXPECT_TRUE(fs::exists(db + ".kestrim-bak"));
+}
+
+// A version that cannot be read is refused instead of naming the backup 4294967295.
+TEST_F(DocumentTest, AnUnreadableVersionRefusesTheCommit) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"DROP TABLE [Version]"));
+    m_answers = {Keep(L"x")};
+    EXPECT_FALSE(document.CommitChanges(false));
+    EXPECT_TRUE(m_questions.empty());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], platform::LoadLibraryString(kestrim::kVersionUnreadable));
+    EXPECT_FALSE(fs::exists(m_folder / "Backup"));
+    EXPECT_TRUE(document.WorkingCopyOpen());
+}
+
+TEST_F(DocumentTest, ATooLongCommentIsRefused) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    Change(document);
+    m_answers = {Keep(CString(L'x', CKestrimDoc::kMaxCommentChars + 1))};
+    EXPECT_FALSE(document.CommitChanges(false));
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(One(db, "SELECT max(Version) FROM Version"), "12");
+    EXPECT_TRUE(document.WorkingCopyOpen());
+}
+
+TEST_F(DocumentTest, TheVersionsCommandShowsGeneralAndTypeVersions) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    EXPECT_EQ(document.VersionsText(), L"GeneralVersion = -2, TypeVersion für 3601 = -2");
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(Narrow(document.VersionsText()).rfind("GeneralVersion = 6, ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// The result database's password is stored sealed only: neither the database nor its backups
+// hold it in the clear.
+TEST_F(DocumentTest, TheResultDatabasePasswordIsNeverStoredInTheClear) {
+    const std::string db = WriteFixture("current");
+    const std::string password = "Zq7-unsealed-secret";
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    document.ResultDbConnectionInfo().Set(L"server", L"results", L"reader", Wide(password));
+    ASSERT_TRUE(document.StoreSettings());
+    Change(document);
+    m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"c"}};
+    ASSERT_TRUE(document.CommitChanges(false));
+    ASSERT_TRUE(document.StoreSettings());
+    EXPECT_NE(One(db, "SELECT count(*) FROM KestrimSeaBase WHERE ResName = 'ResultDbConnection'"), "0");
+    std::string utf16;
+    for (char c : password) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    for (const std::string& file : {db, (m_folder / "Backup" / "12_Params.mdb").string()}) {
+        const std::string bytes = ReadBytes(file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        EXPECT_EQ(bytes.find(password), std::string::npos) << file;
+        EXPECT_EQ(bytes.find(utf16), std::string::npos) << file;
+    }
+    CKestrimDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(Narrow(reopened.ResultDbConnectionInfo().Password()), password);
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+#include "platform/testing/WriteFaults.h"
+
+namespace kestrimtest {
+namespace {
+
+// A full disc: the backup cannot be made, the change is refused and the database is untouched.
+TEST_F(DocumentTest, AFullDiscRefusesTheWorkingCopy) {
+    const std::string fixture = WriteFixture("current", "source.mdb");
+    const auto size = fs::file_size(fixture);
+    platform::testing::SmallDisc disc(size + size / 2);
+    const std::string db = disc.Folder() + "/Params.mdb";
+    fs::copy_file(fixture, db);
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    const std::string before = ReadBytes(db);
+    m_boxes.clear();
+    EXPECT_FALSE(document.EnsureWorkingCopy());
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_FALSE(document.IsModified());
+    EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+    document.OnCloseDocument();
+    EXPECT_EQ(ReadBytes(db), before);
+}
+
+// Killed at any point of putting a backup back, the database is one of the two states, whole.
+TEST_F(DocumentTest, AKillDuringTheMoveLeavesBothFilesWhole) {
+    const std::string first = WriteFixture("current", "first.mdb");
+    const std::string second = WriteFixture("older", "second.mdb");
+    const std::string db = (m_folder / "Params.mdb").string();
+    const std::string backup = db + ".kestrim-bak";
+    fs::copy_file(first, db);
+    const std::string a = ReadBytes(first);
+    const std::string b = ReadBytes(second);
+    for (unsigned seed = 1; seed <= 8; ++seed) {
+        platform::testing::KillInMidWrite(
+            [&] {
+                for (int i = 0;; ++i) {
+                    CString failure;
+                    CParamDbFiles::CopyLocked(nullptr, Wide(i % 2 ? first : second), Wide(backup), failure);
+                    CParamDbFiles::MoveDurably(Wide(backup), Wide(db), failure);
+                }
+            },
+            std::chrono::microseconds(20000), seed);
+        const std::string now = ReadBytes(db);
+        EXPECT_TRUE(now == a || now == b) << seed;
+        if (fs::exists(backup)) {
+            const std::string kept = ReadBytes(backup);
+            EXPECT_TRUE(kept == a || kept == b) << seed;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestrimtest

@@ -1,0 +1,73 @@
+#include "KestrimTestSupport.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/testing/Processes.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kestrimtest {
+
+CString Wide(const std::string& text) { return CString(platform::Utf8ToWide(text).c_str()); }
+std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+void KestrimTest::SetUp() {
+    setenv("SONVARA_REGISTRY_DIR", (m_folder.Path() / "registry").string().c_str(), 1);
+    m_previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
+        m_boxes.push_back(text);
+        return platform::DefaultMessageBoxAnswer(type);
+    });
+    m_previousDialog = CKestrimDoc::InstallCommitDialog([this](const CKestrimDoc::CommitRequest& request) {
+        m_questions.push_back(request);
+        if (m_answers.empty())
+            return CKestrimDoc::CommitAnswer{};
+        CKestrimDoc::CommitAnswer answer = m_answers.front();
+        m_answers.erase(m_answers.begin());
+        return answer;
+    });
+}
+
+void KestrimTest::TearDown() {
+    CKestrimDoc::InstallCommitDialog(std::move(m_previousDialog));
+    platform::SetMessageBoxHook(std::move(m_previousBox));
+    unsetenv("SONVARA_REGISTRY_DIR");
+}
+
+std::string KestrimTest::WriteFixture(const char* kind, const std::string& name) {
+    const std::string path = (m_folder / name).string();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::string output;
+    const int rc = platform::testing::RunCommand("python3 " + platform::testing::ShellQuoted(FENMARK_FIXTURES) + " " +
+                                                     platform::testing::ShellQuoted(path) + " " + kind + " 2>&1",
+                                                 output);
+    EXPECT_EQ(rc, 0) << output;
+    return path;
+}
+
+std::vector<std::string> KestrimTest::Rows(const std::string& database, const std::string& sql) {
+    std::string output;
+    const int rc = platform::testing::RunCommand("sqlite3 " + platform::testing::ShellQuoted(database) + " " +
+                                                     platform::testing::ShellQuoted(sql) + " 2>&1",
+                                                 output);
+    EXPECT_EQ(rc, 0) << output;
+    std::vector<std::string> rows;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        rows.push_back(line);
+    return rows;
+}
+
+std::string KestrimTest::One(const std::string& database, const std::string& sql) {
+    const auto rows = Rows(database, sql);
+    return rows.empty() ? "<none>" : rows.front();
+}
+
+std::string KestrimTest::ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace kestrimtest

@@ -1,0 +1,47 @@
+#pragma once
+// The limit editor's tests: a parameter database written by the database library's fixture
+// script into a fresh folder as "Params.mdb", the registry in that folder, message boxes and the
+// commit dialog answered by the test, and the database read back with sqlite3.
+
+#include "limit-editor/KestrimDoc.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/testing/TempFolder.h"
+
+#include "SeaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kestrimtest {
+
+class KestrimTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes the fixture of the kind ("current", "older", "broken") to the file in the folder.
+    std::string WriteFixture(const char* kind, const std::string& name = "Params.mdb");
+    // Every row of a query by sqlite3, the columns joined by '|'.
+    std::vector<std::string> Rows(const std::string& database, const std::string& sql);
+    std::string One(const std::string& database, const std::string& sql);
+    std::string ReadBytes(const std::string& path);
+
+    platform::testing::TempFolder m_folder{"kestrim"};
+    seatest::ReportRecorder m_reports;
+    std::vector<CString> m_boxes;
+    std::vector<CKestrimDoc::CommitRequest> m_questions;
+    // The answers of the commit dialog, in turn; an empty list answers Cancel.
+    std::vector<CKestrimDoc::CommitAnswer> m_answers;
+
+private:
+    platform::MessageBoxHook m_previousBox;
+    CKestrimDoc::CommitDialog m_previousDialog;
+};
+
+CString Wide(const std::string& text);
+std::string Narrow(const CString& text);
+
+}  // namespace kestrimtest

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Runs the program Kestrim from the command line, headless, on fixture databases:
+
+    check_program.py KESTRIM MAKE_FIXTURES
+
+Each case runs in a fresh folder with a registry of its own and checks the exit code and what
+the program wrote to its error output; databases are read back with Python's sqlite3.
+"""
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+KESTRIM, FIXTURES = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+failures = []
+
+
+def run(folder, *args):
+    env = dict(os.environ, SONVARA_REGISTRY_DIR=os.path.join(folder, "registry"), QT_QPA_PLATFORM="offscreen")
+    done = subprocess.run([KESTRIM, *args], cwd=folder, env=env, capture_output=True, text=True, timeout=60)
+    return done.returncode, done.stdout, done.stderr
+
+
+def check(name, condition, detail=""):
+    if not condition:
+        failures.append(f"{name}: {detail}")
+
+
+def fixture(folder, name="Params.mdb"):
+    path = os.path.join(folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    subprocess.run([sys.executable, FIXTURES, path, "current"], check=True)
+    return path
+
+
+def write(folder, name, text):
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write(text)
+    return path
+
+
+with tempfile.TemporaryDirectory() as folder:
+    rc, out, err = run(folder, "--help")
+    check("help", rc == 0 and out.startswith("Usage: Kestrim") and "-replay FILE" in out, (rc, out))
+    rc, out, err = run(folder, "-nonsense")
+    check("unknown option", rc == 2 and "unknown option '-nonsense'" in err, (rc, err))
+    rc, out, err = run(folder)
+    check("no file", rc == 1 and "no file was opened" in err, (rc, err))
+
+with tempfile.TemporaryDirectory() as folder:
+    db = fixture(folder)
+    replay = write(folder, "r.txt", "command 32835\ncommand 57665\n")
+    rc, out, err = run(folder, "-attachdebug", db, "-ATTACHDEBUG", "-replay", replay)
+    check("attachdebug", rc == 0 and err.count("einen Debugger anzubinden") == 2, (rc, err))
+    check("versions", "GeneralVersion = 6" in err, err)
+    check("not available", "IpPolygon, IpPolygonProperty, IpPolygonValue" in err, err)
+    # The database used last opens without a file on the command line.
+    rc, out, err = run(folder, "-replay", replay)
+    check("last used", rc == 0 and "GeneralVersion = 6" in err, (rc, err))
+
+with tempfile.TemporaryDirectory() as folder:
+    db = fixture(folder, "Data.mdb.d/Params.db")
+    project = os.path.join(folder, "P.ksmp")
+    replay = write(folder, "r.txt", f"file {project}\ncommand 32812\ncommand 57665\n")
+    rc, out, err = run(folder, db, "-replay", replay)
+    check("save as project", rc == 0 and os.path.exists(project), (rc, err))
+    with open(project, encoding="utf-8-sig") as f:
+        text = f.read()
+    check("project file", "Kestrim Project File" in text and db in text, text)
+    rc, out, err = run(folder, project, "-replay", write(folder, "q.txt", "command 57665\n"))
+    check("open project", rc == 0, (rc, err))
+    rows = sqlite3.connect(db).execute("SELECT count(*) FROM KestrimSeaBase").fetchone()[0]
+    check("settings stored", rows > 0, rows)
+
+with tempfile.TemporaryDirectory() as folder:
+    db = fixture(folder)
+    before = open(db, "rb").read()
+    for text, where in [("command 32835\njump\n", "r.txt:2: unknown action"),
+                        ("answer yes\ncommand 57603\n", "r.txt:1: no question took this answer"),
+                        ("command 57665\ncommand 32835\n", "r.txt:2: the program has ended")]:
+        replay = write(folder, "r.txt", text)
+        rc, out, err = run(folder, db, "-replay", replay)
+        check("replay " + where, rc == 1 and where in err, (rc, err))
+    check("untouched", not os.path.exists(db + ".kestrim-bak"), "backup left")
+
+with tempfile.TemporaryDirectory() as folder:
+    plain = os.path.join(folder, "Plain.mdb")
+    sqlite3.connect(plain).execute("CREATE TABLE Other (Id INTEGER)")
+    rc, out, err = run(folder, plain)
+    check("no parameter database", rc == 1 and "Vyr" in err, (rc, err))
+
+for failure in failures:
+    print("FAILED", failure)
+print("0 failed" if not failures else f"{len(failures)} failed")
+sys.exit(1 if failures else 0)

@@ -1,0 +1,293 @@
+#include "limit-editor/ui/OutputWnd.h"
+
+#include "dialog-toolkit/Clipboard.h"
+
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/WinApp.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kTabControlId = 1;
+constexpr UINT kFirstListId = 2;
+// The tab titles and first lines in the string table.
+constexpr UINT kTabTitles[COutputWnd::kTabs] = {300, 302, 301};
+constexpr UINT kFirstLines[COutputWnd::kTabs] = {501, 502, 503};
+constexpr UINT kMenuTexts = 510;
+// The newest lines stay in view.
+constexpr int kVisibleLines = 5;
+
+CFont* GuiFont() { return CFont::FromHandle(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT))); }
+
+}  // namespace
+
+// ---- COutputList ----
+
+BEGIN_MESSAGE_MAP(COutputList, CListBox)
+ON_WM_CONTEXTMENU()
+ON_COMMAND(COutputList::CmdAddEmptyLine, OnAddEmptyLine)
+ON_COMMAND(COutputList::CmdCopy, OnEditCopy)
+ON_COMMAND(COutputList::CmdClear, OnClear)
+ON_COMMAND(COutputList::CmdClearAll, OnClearAll)
+ON_COMMAND(COutputList::CmdHide, OnHide)
+END_MESSAGE_MAP()
+
+void COutputList::AddLine(const wchar_t* text, bool closed) {
+    const int count = GetCount();
+    if (m_lastOpen && count > 0) {
+        CString last;
+        GetText(count - 1, last);
+        DeleteString(static_cast<UINT>(count - 1));
+        AddString(last + text);
+    } else {
+        while (GetCount() >= kMaxLines)
+            DeleteString(0);
+        AddString(text);
+    }
+    m_lastOpen = !closed;
+}
+
+std::vector<int> COutputList::SelectedLines() const {
+    std::vector<int> lines(static_cast<size_t>(kMaxLines));
+    const int n = GetSelItems(kMaxLines, lines.data());
+    lines.resize(static_cast<size_t>(std::max(0, n)));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+CString COutputList::CopyText() const {
+    std::vector<int> lines = SelectedLines();
+    if (lines.empty())
+        for (int i = 0; i < GetCount(); ++i)
+            lines.push_back(i);
+    CString text;
+    for (int line : lines) {
+        CString one;
+        GetText(line, one);
+        text += one + L"\r\n";
+    }
+    return text;
+}
+
+void COutputList::OnContextMenu(CWnd*, CPoint point) {
+    const UINT commands[] = {CmdAddEmptyLine, CmdCopy, CmdClear, CmdClearAll, CmdHide};
+    HMENU menu = CreatePopupMenu();
+    UINT text = kMenuTexts;
+    for (UINT command : commands)
+        AppendMenuW(menu, MF_STRING, command, platform::LoadLibraryString(text++));
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+    DestroyMenu(menu);
+    SetFocus();
+}
+
+void COutputList::OnAddEmptyLine() {
+    const int line = AddString(L" ");
+    m_lastOpen = false;
+    SetSel(-1, FALSE);
+    SetSel(line, TRUE);
+}
+
+void COutputList::OnEditCopy() { Clipboard::StringToClipboard(CopyText()); }
+
+void COutputList::OnClear() {
+    const std::vector<int> lines = SelectedLines();
+    if (lines.empty()) {
+        OnClearAll();
+        return;
+    }
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        DeleteString(static_cast<UINT>(*line));
+}
+
+// After clearing, the next text starts a line of its own.
+void COutputList::OnClearAll() {
+    ResetContent();
+    m_lastOpen = false;
+}
+
+void COutputList::OnHide() {
+    auto* pane = dynamic_cast<CDockablePane*>(GetParent());
+    CWnd* main = AfxGetMainWnd();
+    if (pane == nullptr)
+        return;
+    pane->ShowPane(FALSE, FALSE, FALSE);
+    if (main != nullptr && main->IsKindOf(RUNTIME_CLASS(CFrameWnd))) {
+        main->SetFocus();
+        static_cast<CFrameWnd*>(main)->RecalcLayout();
+    }
+}
+
+// ---- COutputWnd ----
+
+BEGIN_MESSAGE_MAP(COutputWnd, CDockablePane)
+ON_WM_CREATE()
+ON_WM_SIZE()
+ON_MESSAGE(COutputWnd::kTextMessage, OnTextMessage)
+END_MESSAGE_MAP()
+
+COutputWnd::COutputWnd() : m_queue(this, kTextMessage) {}
+
+COutputWnd::~COutputWnd() {
+    if (IsWindow())
+        DestroyWindow();
+}
+
+int COutputWnd::TabOfCategory(int category) {
+    switch (category) {
+    case PrWin::CatTestResults: return 1;
+    case PrWin::CatDebugging: return 2;
+    default: return 0;
+    }
+}
+
+UINT COutputWnd::BoxOfStyle(int style) {
+    switch (style) {
+    case 0:
+    case PrWin::StyleLine: return 0;
+    case PrWin::StyleWarning: return MB_OK | MB_ICONWARNING;
+    case PrWin::StyleAlarm: return MB_OK | MB_ICONERROR;
+    case PrWin::StyleFatal: return MB_OK | MB_ICONERROR | MB_SYSTEMMODAL;
+    default: return MB_OK | MB_ICONINFORMATION;
+    }
+}
+
+int COutputWnd::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CDockablePane::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!m_tabs.Create(WS_CHILD | WS_VISIBLE | TCS_BOTTOM | TCS_FLATBUTTONS, CRect(0, 0, 0, 0), this, kTabControlId)) {
+        TRACE(L"Failed to create output tab window\n");
+        return -1;
+    }
+    m_fixedFont.CreateFont(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
+                           L"Courier New");
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_EXTENDEDSEL |
+                        LBS_USETABSTOPS | WS_TABSTOP;
+    for (int tab = 0; tab < kTabs; ++tab) {
+        COutputList& list = List(tab);
+        if (!list.Create(style, CRect(0, 0, 0, 0), this, kFirstListId + static_cast<UINT>(tab))) {
+            TRACE(L"Fehler beim Erstellen der Ausgabefenster.\n");
+            return -1;
+        }
+    }
+    UpdateFonts();
+    for (int tab = 0; tab < kTabs; ++tab)
+        m_tabs.InsertItem(TCIF_TEXT | TCIF_IMAGE, tab, platform::LoadLibraryString(kTabTitles[tab]), tab, 0);
+    for (int tab = 0; tab < kTabs; ++tab)
+        AddText(platform::LoadLibraryString(kFirstLines[tab]), tab);
+    ShowActiveList();
+    Layout();
+    return 0;
+}
+
+void COutputWnd::UpdateFonts() {
+    List(0).SetFont(GuiFont());
+    List(1).SetFont(GuiFont());
+    List(2).SetFont(&m_fixedFont);
+}
+
+void COutputWnd::OnSize(UINT nType, int cx, int cy) {
+    CDockablePane::OnSize(nType, cx, cy);
+    Layout();
+}
+
+void COutputWnd::Layout() {
+    if (m_tabs.GetSafeHwnd() == nullptr)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_tabs.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    CRect inside = client;
+    m_tabs.AdjustRect(FALSE, &inside);
+    for (COutputList& list : m_lists)
+        if (list.GetSafeHwnd() != nullptr)
+            list.MoveWindow(&inside);
+}
+
+BOOL COutputWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && header->idFrom == kTabControlId && header->code == TCN_SELCHANGE) {
+        ShowActiveList();
+        return TRUE;
+    }
+    return CDockablePane::OnNotify(wParam, lParam, pResult);
+}
+
+void COutputWnd::ShowActiveList() {
+    const int active = std::max(0, m_tabs.GetCurSel());
+    for (int tab = 0; tab < kTabs; ++tab)
+        if (List(tab).GetSafeHwnd() != nullptr)
+            List(tab).ShowWindow(tab == active ? SW_SHOW : SW_HIDE);
+}
+
+void COutputWnd::PostTextMessage(const wchar_t* text, PrWin::Category category, PrWin::Style style) {
+    m_queue.PostTextMessage(text, category, style);
+}
+
+void COutputWnd::AddText(const CString& text, int tab) {
+    if (tab < 0 || tab >= kTabs)
+        return;
+    AddLines(text, tab);
+    ScrollToEnd(tab);
+}
+
+void COutputWnd::ScrollToEnd(int tab) {
+    COutputList& list = List(tab);
+    const int count = list.GetCount();
+    list.SetTopIndex(count > kVisibleLines ? count - kVisibleLines : 0);
+}
+
+void COutputWnd::AddLines(const CString& text, int tab) {
+    COutputList& list = List(tab);
+    const std::wstring all(text.GetString());
+    if (!all.empty() && all[0] == L'\n')
+        list.AddLine(L" ", true);
+    // Every non-empty piece between line breaks is a line, closed when a break follows it; a
+    // text of line breaks only leaves an empty open line.
+    bool any = false;
+    for (size_t begin = 0; begin < all.size();) {
+        const size_t end = std::min(all.find(L'\n', begin), all.size());
+        if (end > begin) {
+            list.AddLine(all.substr(begin, end - begin).c_str(), end < all.size());
+            any = true;
+        }
+        begin = end + 1;
+    }
+    if (!any)
+        list.AddLine(L"", false);
+}
+
+// A list is scrolled once for all the texts of one message: scrolling costs more than adding.
+LRESULT COutputWnd::OnTextMessage(WPARAM, LPARAM) {
+    CPrWinHelper::Report report;
+    std::array<bool, kTabs> added{};
+    while (m_queue.ReceiveTextMessage(report))
+        Handle(std::get<0>(report), std::get<1>(report), std::get<2>(report), added);
+    for (int tab = 0; tab < kTabs; ++tab)
+        if (added[static_cast<size_t>(tab)])
+            ScrollToEnd(tab);
+    return 1;
+}
+
+void COutputWnd::Handle(const CString& text, int category, int style, std::array<bool, kTabs>& added) {
+    if ((style & PrWin::StyleHide) != 0)
+        return;
+    const int tab = TabOfCategory(category);
+    AddLines(text, tab);
+    added[static_cast<size_t>(tab)] = true;
+    const UINT box = BoxOfStyle(style);
+    if (box == 0)
+        return;
+    CString shown = text;
+    shown.Trim();
+    // The list shows the text before its box does.
+    ScrollToEnd(tab);
+    added[static_cast<size_t>(tab)] = false;
+    AfxMessageBox(shown, box);
+    if (style == PrWin::StyleFatal)
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,244 @@
+// The limit editor's windows on Qt's offscreen platform: the output pane's lines, tabs and
+// boxes, texts from many threads, and the commit dialog in both of its modes; pictures of both.
+
+#include "limit-editor/ui/CommitChangesDialog.h"
+#include "limit-editor/ui/KestrimFrame.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class OutputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        m_previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
+            m_boxes.emplace_back(text, type);
+            return IDOK;
+        });
+        // A frame deletes itself when its window is destroyed.
+        m_frame = new CKestrimFrame(m_app);
+        ASSERT_TRUE(m_frame->CreateFrame());
+        // The tabs' first lines go; each test starts on empty lists.
+        for (int tab = 0; tab < COutputWnd::kTabs; ++tab)
+            Output().List(tab).OnClearAll();
+    }
+    void TearDown() override {
+        if (m_frame)
+            m_frame->DestroyWindow();
+        platform::SetMessageBoxHook(std::move(m_previousBox));
+    }
+    COutputWnd& Output() { return m_frame->OutputWindow(); }
+    std::vector<std::wstring> TextLines(int tab) {
+        std::vector<std::wstring> lines;
+        COutputList& list = Output().List(tab);
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString line;
+            list.GetText(i, line);
+            lines.emplace_back(line.GetString());
+        }
+        return lines;
+    }
+
+    CKestrimApp m_app;
+    CKestrimFrame* m_frame = nullptr;
+    std::vector<std::pair<CString, UINT>> m_boxes;
+    platform::MessageBoxHook m_previousBox;
+};
+
+using Lines = std::vector<std::wstring>;
+
+TEST_F(OutputTest, TextsBecomeLinesByTheirLineBreaks) {
+    struct Case {
+        std::vector<const wchar_t*> texts;
+        Lines lines;
+    } cases[] = {
+        {{L"abc", L"def\n"}, {L"abcdef"}}, {{L"abc\n", L"def"}, {L"abc", L"def"}}, {{L"\nabc\n"}, {L" ", L"abc"}},
+        {{L"a\n\n\nb\n"}, {L"a", L"b"}},   {{L"\n", L"x"}, {L" ", L"x"}},          {{L"one\ttwo\n"}, {L"one\ttwo"}},
+    };
+    for (const Case& c : cases) {
+        Output().List(0).OnClearAll();
+        for (const wchar_t* text : c.texts)
+            Output().AddText(text, 0);
+        EXPECT_EQ(TextLines(0), c.lines) << c.texts.front();
+    }
+}
+
+TEST_F(OutputTest, AfterClearAllTheNextTextStartsANewLine) {
+    Output().AddText(L"open", 0);
+    Output().List(0).OnClearAll();
+    Output().AddText(L"next", 0);
+    Output().AddText(L"\nafter", 0);
+    EXPECT_EQ(TextLines(0), (Lines{L"next ", L"after"}));
+}
+
+TEST_F(OutputTest, ATabKeepsItsNewest1000Lines) {
+    for (int i = 0; i < 1003; ++i)
+        Output().PostTextMessage((std::to_wstring(i) + L"\n").c_str(), PrWin::CatTestResults, PrWin::StyleLine);
+    Output().OnTextMessage(0, 0);
+    const Lines lines = TextLines(1);
+    ASSERT_EQ(lines.size(), 1000u);
+    EXPECT_EQ(lines.front(), L"3");
+    EXPECT_EQ(lines.back(), L"1002");
+}
+
+TEST_F(OutputTest, CategoriesChooseTheTabAndStylesTheBox) {
+    struct Case {
+        int category;
+        int style;
+        int tab;
+        UINT box;  // 0 none
+    } cases[] = {
+        {1, 1, 0, 0},
+        {2, 0, 0, 0},
+        {8, 1, 0, 0},
+        {4, 1, 1, 0},
+        {16, 1, 2, 0},
+        {1, 2, 0, MB_OK | MB_ICONINFORMATION},
+        {1, 3, 0, MB_OK | MB_ICONWARNING},
+        {8, 4, 0, MB_OK | MB_ICONERROR},
+        {1, 0x83, -1, 0},
+    };
+    for (const Case& c : cases) {
+        for (int tab = 0; tab < COutputWnd::kTabs; ++tab)
+            Output().List(tab).OnClearAll();
+        m_boxes.clear();
+        Output().PostTextMessage(L" text \n", static_cast<PrWin::Category>(c.category),
+                                 static_cast<PrWin::Style>(c.style));
+        Output().OnTextMessage(0, 0);
+        for (int tab = 0; tab < COutputWnd::kTabs; ++tab)
+            EXPECT_EQ(TextLines(tab).size(), tab == c.tab ? 1u : 0u) << c.category << "/" << c.style;
+        if (c.box == 0) {
+            EXPECT_TRUE(m_boxes.empty()) << c.style;
+        } else {
+            ASSERT_EQ(m_boxes.size(), 1u) << c.style;
+            EXPECT_EQ(m_boxes[0].first, L"text");
+            EXPECT_EQ(m_boxes[0].second, c.box);
+        }
+    }
+}
+
+TEST_F(OutputTest, CopyTakesEveryLineWithoutASelection) {
+    Output().AddText(L"a\nb\n", 0);
+    EXPECT_EQ(Output().List(0).CopyText(), L"a\r\nb\r\n");
+}
+
+// Eight threads report while the main thread drains: every text arrives, each thread's in order.
+TEST_F(OutputTest, TextsFromManyThreadsArriveInTheirOrder) {
+    constexpr int kThreads = 8;
+    constexpr int kTexts = 10000;
+    // A list holds 1000 lines: the threads stay fewer than that ahead of the drained texts.
+    constexpr long kAhead = 900;
+    std::atomic<int> running{kThreads};
+    std::atomic<long> posted{0};
+    std::atomic<long> drained{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kTexts; ++i) {
+                while (posted.load() - drained.load() > kAhead)
+                    std::this_thread::yield();
+                ++posted;
+                const std::wstring text = std::to_wstring(t) + L":" + std::to_wstring(i) + L"\n";
+                Output().PostTextMessage(text.c_str(), PrWin::CatDebugging, PrWin::StyleLine);
+            }
+            --running;
+        });
+    std::vector<int> last(kThreads, -1);
+    bool ordered = true;
+    int seen = 0;
+    const auto take = [&] {
+        Output().OnTextMessage(0, 0);
+        for (const std::wstring& line : TextLines(2)) {
+            const size_t colon = line.find(L':');
+            const int thread = std::stoi(line.substr(0, colon));
+            const int index = std::stoi(line.substr(colon + 1));
+            ordered = ordered && index > last[static_cast<size_t>(thread)];
+            last[static_cast<size_t>(thread)] = index;
+            ++seen;
+            ++drained;
+        }
+        Output().List(2).OnClearAll();
+    };
+    while (running > 0)
+        take();
+    for (std::thread& thread : threads)
+        thread.join();
+    take();
+    EXPECT_TRUE(ordered);
+    EXPECT_EQ(seen, kThreads * kTexts);
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(last[static_cast<size_t>(t)], kTexts - 1);
+}
+
+TEST_F(OutputTest, APictureOfThePane) {
+    Output().AddText(L"Parameter-Datenbank laden...\nIpPolygon, IpPolygonProperty, IpPolygonValue: not available yet\n",
+                     0);
+    Output().AddText(L"column\tafter a tab\n", 0);
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, L"" PICTURE_DIR "/kestrim-output.png"));
+}
+
+class CommitDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::ui::StartForTests(); }
+    CKestrimDoc::CommitRequest Request(bool cancelAllowed) {
+        CKestrimDoc::CommitRequest request;
+        request.cancelAllowed = cancelAllowed;
+        request.currentVersion = 41;
+        request.versionText = L"Changes are saved as version number 42";
+        request.comment = L"(tester): ";
+        request.discardText = cancelAllowed ? L"Return to parameter editing." : L"All changes will be reverted.";
+        return request;
+    }
+};
+
+TEST_F(CommitDialogTest, KeepingReturnsTheCommentAndDiscardingDisablesIt) {
+    CCommitChangesDialog dialog(Request(true));
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.ShowWindow(SW_SHOW);
+    CString text;
+    dialog.GetDlgItemText(CCommitChangesDialog::IdVersionText, text);
+    EXPECT_EQ(text, L"Changes are saved as version number 42");
+    EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->IsWindowVisible());
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, L"" PICTURE_DIR "/kestrim-commit-editing.png"));
+    dialog.CheckRadioButton(CCommitChangesDialog::IdKeep, CCommitChangesDialog::IdDiscard,
+                            CCommitChangesDialog::IdDiscard);
+    dialog.OnChoice();
+    EXPECT_FALSE(dialog.GetDlgItem(CCommitChangesDialog::IdComment)->IsWindowEnabled());
+    dialog.CheckRadioButton(CCommitChangesDialog::IdKeep, CCommitChangesDialog::IdDiscard,
+                            CCommitChangesDialog::IdKeep);
+    dialog.OnChoice();
+    EXPECT_TRUE(dialog.GetDlgItem(CCommitChangesDialog::IdComment)->IsWindowEnabled());
+    dialog.SetDlgItemText(CCommitChangesDialog::IdComment, L"(tester): new limits");
+    dialog.OnOK();
+    EXPECT_TRUE(dialog.Answer().confirmed);
+    EXPECT_EQ(dialog.Answer().choice, 0);
+    EXPECT_EQ(dialog.Answer().comment, L"(tester): new limits");
+}
+
+TEST_F(CommitDialogTest, AtExitThereIsNoCancelAndEscapeDoesNothing) {
+    CCommitChangesDialog dialog(Request(false));
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(dialog.GetDlgItem(IDCANCEL)->IsWindowVisible());
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, L"" PICTURE_DIR "/kestrim-commit-exit.png"));
+    platform::ui::SendKey(dialog.GetSafeHwnd(), VK_ESCAPE);
+    platform::ui::PumpPending();
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    EXPECT_FALSE(dialog.Answer().confirmed);
+    dialog.CheckRadioButton(CCommitChangesDialog::IdKeep, CCommitChangesDialog::IdDiscard,
+                            CCommitChangesDialog::IdDiscard);
+    dialog.OnOK();
+    EXPECT_EQ(dialog.Answer().choice, 1);
+}
+
+}  // namespace

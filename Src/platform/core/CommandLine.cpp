@@ -1,0 +1,103 @@
+#include "platform/core/CommandLine.h"
+
+#include "platform/core/Errors.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cwchar>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+CString Expand(const wchar_t* text) {
+    CString out;
+    const wchar_t* at = text;
+    while (*at != L'\0') {
+        const wchar_t* open = std::wcschr(at, L'%');
+        const wchar_t* close = open != nullptr ? std::wcschr(open + 1, L'%') : nullptr;
+        if (close == nullptr) {
+            out += at;
+            break;
+        }
+        out += CString(at, static_cast<int>(open - at));
+        const CString name(open + 1, static_cast<int>(close - open - 1));
+        const char* value = name.IsEmpty() ? nullptr : std::getenv(platform::ToUtf8(name).c_str());
+        if (value == nullptr) {
+            // Not a variable: the first percent sign stays, the second may open a reference.
+            out += CString(open, static_cast<int>(close - open));
+            at = close;
+            continue;
+        }
+        out += platform::FromUtf8(value);
+        at = close + 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize) {
+    if (lpSrc == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const CString expanded = Expand(lpSrc);
+    const auto needed = static_cast<DWORD>(expanded.GetLength() + 1);
+    if (lpDst != nullptr && needed <= nSize)
+        std::wmemcpy(lpDst, expanded.GetString(), needed);
+    return needed;
+}
+
+namespace platform {
+
+CString ExpandEnvironment(const CString& text) { return Expand(text.GetString()); }
+
+std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
+    std::vector<std::string> arguments;
+    std::string current;
+    bool inArgument = false;
+    bool quoted = false;
+    for (const char c : commandLine) {
+        if (c == '"') {
+            quoted = !quoted;
+            inArgument = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inArgument)
+                arguments.push_back(current);
+            current.clear();
+            inArgument = false;
+        } else {
+            current += c;
+            inArgument = true;
+        }
+    }
+    if (inArgument)
+        arguments.push_back(current);
+    return arguments;
+}
+
+int RunCommandLine(const std::string& commandLine) {
+    std::vector<std::string> arguments = SplitCommandLine(commandLine);
+    if (arguments.empty() || arguments[0].empty())
+        return -1;
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// Environment references in texts and command lines run without a shell.
+//
+// A command line is split into arguments by one rule: runs of blanks and tabs separate
+// arguments; a double quote starts or ends a quoted part, in which blanks and tabs belong to the
+// argument; the quotes themselves are dropped. No other character has a meaning: ";", "|", "&",
+// "$(...)", backquotes, redirections and variables reach the program as they are written, and
+// the first argument names the program (looked up in PATH when it holds no "/").
+
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/core/PlatformCoreExport.h"
+
+// Every "%NAME%" whose variable is set is replaced by its value; other texts between percent
+// signs stay as they are. Returns the characters needed with the terminator (the text is written
+// only when they fit), 0 with ERROR_INVALID_PARAMETER for a null source.
+PLATFORMCORE_EXPORT DWORD ExpandEnvironmentStringsW(LPCWSTR lpSrc, LPWSTR lpDst, DWORD nSize);
+inline constexpr auto& ExpandEnvironmentStrings = ExpandEnvironmentStringsW;
+
+namespace platform {
+
+// ExpandEnvironmentStringsW without a size limit.
+PLATFORMCORE_EXPORT CString ExpandEnvironment(const CString& text);
+
+// The arguments of a command line by the rule above; empty for a blank line.
+PLATFORMCORE_EXPORT std::vector<std::string> SplitCommandLine(const std::string& commandLine);
+
+// Runs the command line's program with its arguments and waits for it to end. Returns its exit
+// code; -1 when the line is blank or the program cannot be started, 128 plus the signal that
+// ended it.
+PLATFORMCORE_EXPORT int RunCommandLine(const std::string& commandLine);
+
+}  // namespace platform
