@@ -48,8 +48,9 @@ TEST_F(FontComboBoxTest, ListsTheScalableFamiliesOnceEachInItsOwnFont) {
         const QString family = QString::fromWCharArray(static_cast<const wchar_t*>(name));
         EXPECT_TRUE(expected.contains(family)) << family.toStdString();
         EXPECT_EQ(combo->itemData(i, Qt::FontRole).value<QFont>().family(), family);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(previous.CompareNoCase(name), 0) << "in order, once each";
+        }
         previous = name;
     }
 }
