@@ -116,16 +116,29 @@ TEST_F(DocumentTest, SettingsAreStoredInTheDatabaseAndReadBack) {
         CKestrimDoc document;
         ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
         document.SetSnapGrid(1003, 5.0f, 0.5f);
-        document.ExtraNameIdAssociations().LookupSetInt(L"Standard", 7);
+        CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
+        ASSERT_TRUE(names.AddName(Clavis::qChannel, L"Microphone", 1, -1));
+        ASSERT_TRUE(names.AddName(Clavis::qParameter, L"Niveau", 77, 1003));
         ASSERT_TRUE(document.StoreSettings());
     }
     EXPECT_NE(One(db, "SELECT count(*) FROM KestrimSeaBase WHERE ResName = 'SnapToGridSettings'"), "0");
-    EXPECT_NE(One(db, "SELECT count(*) FROM KestrimExtraNameIdAssociations WHERE ResName = 'Standard'"), "0");
+    // Only the manual names are kept, not the database's own.
+    EXPECT_EQ(Rows(db, "SELECT ResValues FROM KestrimExtraNameIdAssociations WHERE ResName = 'Standard-Channels' "
+                       "AND ListIdx > 0 AND ResValues <> '}'"),
+              (std::vector<std::string>{"Microphone 1"}));
     CKestrimDoc document;
     ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
     EXPECT_EQ(document.GetSnapGrid(1003), (std::pair<float, float>{5.0f, 0.5f}));
     EXPECT_EQ(document.GetSnapGrid(2001), (std::pair<float, float>{10.0f, 1.0f}));
-    EXPECT_EQ(document.ExtraNameIdAssociations().LookupGetInt(L"Standard", 0, 0), 7);
+    const CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Microphone"), 1);
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Acc"), 2);
+    EXPECT_EQ(names.GetIpId(L"Niveau", 1003), 77);
+    EXPECT_EQ(names.GetIpId(L"Second", 2001), 79);
+    // The reference measurements know the database's names of every kind but parameters.
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qLocation, L"Rear"), 2);
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qInstrument, L"Order"), 2001);
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qParameter, L"Level"), -1);
 }
 
 TEST_F(DocumentTest, TwoChangesMakeOneBackupOfTheStateBefore) {
