@@ -8,6 +8,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/testing/Processes.h"
 
 #include <chrono>
 #include <filesystem>
@@ -97,6 +98,23 @@ TEST_F(DocumentTest, AProjectFileNamesTheDatabaseAndIsWrittenTwiceAppending) {
          at = text.find("Kestrim Project File", at + 1))
         ++comments;
     EXPECT_EQ(comments, 2u);
+    // Read as a sea file by a reader written from the file format alone: one entry, and each
+    // write's two comment lines, the second a blank.
+    std::string read;
+    ASSERT_EQ(
+        platform::testing::RunPythonScript("import json, sys\n"
+                                           "sys.path.insert(0, sys.argv[1])\n"
+                                           "import layout_sea\n"
+                                           "raw = open(sys.argv[2], 'rb').read()\n"
+                                           "text = raw.decode('utf-8-sig')\n"
+                                           "comments = [l.strip().lstrip(';').strip() for l in text.splitlines()\n"
+                                           "            if l.lstrip().startswith(';') or not l.strip()]\n"
+                                           "print(json.dumps([layout_sea.read(sys.argv[2]), comments]))\n",
+                                           {SEA_READER_FOLDER, Narrow(project)}, read),
+        0)
+        << read;
+    EXPECT_EQ(read, "[{\"ParamDbFilename\": [\"" + db +
+                        "\"]}, [\"Kestrim Project File\", \"\", \"Kestrim Project File\", \"\"]]\n");
     CKestrimDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(project));
     EXPECT_EQ(Narrow(reopened.ParamDbPath()), db);
