@@ -6,11 +6,14 @@
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/ParamDbFiles.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/testing/Processes.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 namespace kestrimtest {
 namespace {
@@ -143,6 +146,47 @@ TEST_F(KestrimTest, DiscardAtExitLeavesTheDatabaseByteIdenticalForCmp) {
     EXPECT_EQ(app.Exit(), 0);
     EXPECT_EQ(RunCommand(cmp, output), 0) << output;
     EXPECT_FALSE(fs::exists(db + ".kestrim-bak"));
+}
+
+// A second writer while the backup is being written: the editor holds the database's write lock,
+// so the other connection is refused and its change reaches neither the backup nor the database;
+// once the copy is made it writes again.
+std::string g_lockedDatabase;
+std::vector<std::pair<int, std::string>> g_intruders;
+
+int TryToWriteDuringTheCopy(platform::AtomicWriteStep step) {
+    if (step == platform::AtomicWriteStep::Write || step == platform::AtomicWriteStep::Rename) {
+        std::string output;
+        const int rc = RunCommand("sqlite3 -cmd '.timeout 0' " + ShellQuoted(g_lockedDatabase) +
+                                      " \"BEGIN IMMEDIATE; UPDATE Mode SET ModeName = 'Intruder' WHERE ModeId = 2; "
+                                      "COMMIT;\" 2>&1",
+                                  output);
+        g_intruders.emplace_back(rc, output);
+    }
+    return 0;
+}
+
+TEST_F(KestrimTest, ASecondWriterIsKeptOutWhileTheBackupIsCopied) {
+    const std::string db = WriteFixture("current");
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    g_lockedDatabase = db;
+    g_intruders.clear();
+    platform::SetAtomicWriteHook(&TryToWriteDuringTheCopy);
+    const bool made = document.EnsureWorkingCopy();
+    platform::SetAtomicWriteHook(nullptr);
+    ASSERT_TRUE(made);
+    ASSERT_FALSE(g_intruders.empty());
+    for (const auto& [rc, output] : g_intruders) {
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(output.find("locked"), std::string::npos) << output;
+    }
+    EXPECT_EQ(One(db + ".kestrim-bak", "SELECT ModeName FROM Mode WHERE ModeId = 2"), "Coast");
+    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 2"), "Coast");
+    // The lock ends with the copy: the editor's own change and another writer go on.
+    ASSERT_TRUE(document.Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'Own'"));
+    Rows(db, "UPDATE Mode SET ModeName = 'Later' WHERE ModeId = 2;");
+    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 2"), "Later");
 }
 
 }  // namespace
