@@ -83,5 +83,8 @@ FenwickWindows* FenwickWindowsOrReport(wchar_t const* what) {
 
 void SetBoxSystemLink(BoxSystemLink* link) { g_boxSystem = link; }
 BoxSystemLink* GetBoxSystemLink() { return g_boxSystem; }
+CResourceSea* SystemConfigurationSea() { return g_boxSystem != nullptr ? g_boxSystem->ConfigurationSea() : nullptr; }
+int SystemMasterFrequency() { return g_boxSystem != nullptr ? g_boxSystem->MasterSamplingFrequency() : 0; }
+int SystemMaxClockFrequency() { return g_boxSystem != nullptr ? g_boxSystem->MaxClockFrequency() : 0; }
 
 }  // namespace fenwick

@@ -21,6 +21,32 @@ constexpr unsigned BaseClockSettings = 1005;
 constexpr unsigned RpmProperties = 1019;
 constexpr unsigned Channel = 1030;
 constexpr unsigned VyrSettings = 1031;
+// Column titles and list texts of the box model's settings.
+constexpr unsigned ColumnActive = 1100;
+constexpr unsigned ColumnSignalSource = 1101;
+constexpr unsigned ColumnInput = 1102;
+constexpr unsigned ColumnCoupling = 1103;
+constexpr unsigned ColumnSensitivity = 1104;
+constexpr unsigned ColumnIcpOperation = 1105;
+constexpr unsigned ColumnTermination = 1106;
+constexpr unsigned ColumnSamplingFrequency = 1107;
+constexpr unsigned ColumnPulsDivider = 1108;
+constexpr unsigned ColumnLedA = 1109;
+constexpr unsigned ColumnLedB = 1110;
+constexpr unsigned ColumnEdgeDetect = 1111;
+constexpr unsigned ColumnDeadTimePositive = 1112;
+constexpr unsigned ColumnDeadTimeNegative = 1113;
+constexpr unsigned ColumnAttenuation = 1114;
+constexpr unsigned ColumnHighReference = 1115;
+constexpr unsigned ColumnMode = 1116;
+constexpr unsigned ColumnErrorHandling = 1117;
+constexpr unsigned EdgeRising = 1120;
+constexpr unsigned EdgeFalling = 1121;
+constexpr unsigned ModeRotary = 1122;
+constexpr unsigned ModeLinear = 1123;
+constexpr unsigned ErrorInactive = 1124;
+constexpr unsigned ErrorActiveHigh = 1125;
+constexpr unsigned ErrorActiveLow = 1126;
 
 }  // namespace fenwick_text
 

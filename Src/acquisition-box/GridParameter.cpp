@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -67,6 +68,10 @@ bool Extract(CResourceEntry* entry, T& value) {
     return true;
 }
 
+}  // namespace
+
+namespace fenwick {
+
 CString NodeText(xmlnode const& node) {
     _variant_t const value = node;
     _bstr_t const text(value);
@@ -74,9 +79,24 @@ CString NodeText(xmlnode const& node) {
     return CString(chars != nullptr ? chars : L"");
 }
 
-}  // namespace
-
-namespace fenwick {
+bool ParseWholeNumber(CString const& text, long long& value) {
+    wchar_t const* begin = text.GetString();
+    while (std::iswspace(*begin))
+        ++begin;
+    if (*begin == 0 || text.GetLength() > 40)
+        return false;
+    wchar_t* end = nullptr;
+    errno = 0;
+    long long const parsed = std::wcstoll(begin, &end, 10);
+    if (end == begin || errno == ERANGE)
+        return false;
+    while (std::iswspace(*end))
+        ++end;
+    if (*end != 0)
+        return false;
+    value = parsed;
+    return true;
+}
 
 bool CleanXmlName(CString& name) {
     std::wstring text = name.GetString();
@@ -348,11 +368,11 @@ bool CGridParameter::ReadXml(xmlnode& node) {
     }
     case Flag:
         if (m_flagBound == nullptr) {
-            CString const text = NodeText(child);
+            CString const text = fenwick::NodeText(child);
             m_flag = text == L"true" || LeadingInteger(text) != 0;
         }
         break;
-    case Text: m_text = NodeText(child); break;
+    case Text: m_text = fenwick::NodeText(child); break;
     case Real: {
         float const value = static_cast<float>(child);
         if (std::isfinite(value))

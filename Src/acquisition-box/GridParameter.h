@@ -50,6 +50,8 @@ public:
     int BoundListValue() const;
     CString ListText() const;
     bool FlagValue() const;
+    // The flag's own value (the last set), also of a bound flag.
+    bool OwnFlag() const { return m_flag; }
     CString ValueText() const;
     bool Select(int id);
     bool SetListValue(int id);
@@ -133,5 +135,10 @@ namespace fenwick {
 // The XML element name of a setting: characters that are not printable become "$", white space
 // "-", and \ / : * ? ' " < > | become - - - . . ` ´ ( ) !; whether anything changed.
 FENWICK_EXPORT bool CleanXmlName(CString& name);
+// The text of a node (element or attribute).
+FENWICK_EXPORT CString NodeText(xmlnode const& node);
+// A whole decimal number with an optional sign and nothing else but blanks around it; false
+// for any other text or a number beyond 64 bits.
+FENWICK_EXPORT bool ParseWholeNumber(CString const& text, long long& value);
 
 }  // namespace fenwick

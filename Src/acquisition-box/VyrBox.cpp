@@ -1,6 +1,7 @@
 // A box's identity, collections and its two control commands.
 
 #include "acquisition-box/VyrBox.h"
+#include "acquisition-box/VyrClock.h"
 #include "acquisition-box/VyrCommandIo.h"
 
 #include <algorithm>
@@ -15,7 +16,43 @@ CString BoxLetterName(unsigned index) {
 
 }  // namespace
 
-CVyrBox::CVyrBox(unsigned index) : m_index(index), m_name(BoxLetterName(index)) {}
+CVyrBox::CVyrBox(unsigned index) : CVyrItem(index) { SetName(BoxLetterName(index)); }
+
+CVyrBox::~CVyrBox() = default;
+
+void CVyrBox::Clear() {
+    CString const name = Name();
+    unsigned const index = Index();
+    CVyrItem::Clear();
+    SetName(name);
+    SetIndex(index);
+    m_analog.clear();
+    m_dac.clear();
+    m_clock.clear();
+    m_speed.clear();
+    m_digitalAudio.clear();
+    m_sources.clear();
+}
+
+void CVyrBox::InsertStreamSource(CVyrMuxSrc* source) {
+    if (source == nullptr || std::find(m_sources.begin(), m_sources.end(), source) != m_sources.end())
+        return;
+    auto at = std::find_if(m_sources.begin(), m_sources.end(),
+                           [&](CVyrMuxSrc* entry) { return entry->StoredMuxCode() < source->StoredMuxCode(); });
+    m_sources.insert(at, source);
+}
+
+CVyrClock* CVyrBox::Clock() const {
+    for (auto const& child : Children())
+        if (auto* clock = dynamic_cast<CVyrClock*>(child.get()))
+            return clock;
+    return nullptr;
+}
+
+int CVyrBox::SamplingFrequency() const {
+    CVyrClock const* clock = Clock();
+    return clock != nullptr ? clock->SelectedFrequency() : 0;
+}
 
 void CVyrBox::SetIdentification(int modelCode, int masterVersion) {
     m_modelCode = modelCode;

@@ -5,6 +5,8 @@
 // parameter collections by kind, and its bond to the container that carries its commands.
 // Main thread.
 
+#include "acquisition-box/VyrItem.h"
+
 #include "platform/core/CString.h"
 
 #include <vector>
@@ -12,6 +14,7 @@
 
 class CGridParamCollection;
 class CVyrBoxModuleInterface;
+class CVyrClock;
 
 namespace fenwick {
 
@@ -52,18 +55,27 @@ enum CollectionKind : int {
 
 }  // namespace fenwick
 
-class FENWICK_EXPORT CVyrBox {
+class FENWICK_EXPORT CVyrBox : public CVyrItem {
 public:
     using Collections = std::vector<CGridParamCollection*>;
 
+    // Named "A" for box 0, "B" for box 1, ...
     explicit CVyrBox(unsigned index);
-    CVyrBox(CVyrBox const&) = delete;
-    CVyrBox& operator=(CVyrBox const&) = delete;
-    virtual ~CVyrBox() = default;
+    ~CVyrBox() override;
 
-    unsigned Index() const { return m_index; }
-    // "A" for box 0, "B" for box 1, ...
-    CString const& Name() const { return m_name; }
+    CString TypeName() const override { return L"VyrBox"; }
+    CVyrBox* Box() override { return this; }
+    // The item base's, then the collection lists emptied.
+    void Clear() override;
+
+    // The stream sources in descending mux code; a new one goes before the first with a
+    // smaller code.
+    void InsertStreamSource(CVyrMuxSrc* source);
+    std::vector<CVyrMuxSrc*> const& StreamSources() const { return m_sources; }
+    // The first clock module among the children; null without one.
+    CVyrClock* Clock() const;
+    // The selected frequency of the box's clock in kHz; 0 without a clock.
+    int SamplingFrequency() const;
 
     void SetIdentification(int modelCode, int masterVersion);
     int ModelCode() const { return m_modelCode; }
@@ -92,8 +104,6 @@ public:
     bool ReconnectCommand();
 
 private:
-    unsigned const m_index;
-    CString const m_name;
     int m_modelCode = 0;
     int m_masterVersion = 0;
     fenwick::BoxFirmware m_firmware;
@@ -102,5 +112,6 @@ private:
     Collections m_clock;
     Collections m_speed;
     Collections m_digitalAudio;
+    std::vector<CVyrMuxSrc*> m_sources;
     CVyrBoxModuleInterface* m_container = nullptr;
 };

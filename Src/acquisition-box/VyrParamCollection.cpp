@@ -4,17 +4,8 @@
 #include "acquisition-box/VyrBox.h"
 #include "acquisition-box/VyrSystemLink.h"
 
-namespace {
-
-CResourceSea* SystemSea() {
-    fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink();
-    return system != nullptr ? system->ConfigurationSea() : nullptr;
-}
-
-}  // namespace
-
 CVyrParamCollection::CVyrParamCollection(int kind, CString const& name, unsigned columns)
-    : CGridParamCollection(name, SystemSea(), columns), m_kind(kind) {}
+    : CGridParamCollection(name, fenwick::SystemConfigurationSea(), columns), m_kind(kind) {}
 
 bool CVyrParamCollection::Register(unsigned boxIndex, CString const& name) {
     m_title = name;

@@ -34,9 +34,19 @@ public:
     virtual void ApplyChanges(CVyrBox& box) = 0;
     virtual bool StartConversion() = 0;
     virtual bool StopConversion() = 0;
+    // The master box's sampling frequency in kHz; 0 when it has none.
+    virtual int MasterSamplingFrequency() = 0;
+    // The lowest of the boxes' highest clock frequencies in kHz; 0 without boxes.
+    virtual int MaxClockFrequency() = 0;
 };
 
 FENWICK_EXPORT void SetBoxSystemLink(BoxSystemLink* link);
 FENWICK_EXPORT BoxSystemLink* GetBoxSystemLink();
+// The box system's configuration sea; null without a box system or a sea.
+FENWICK_EXPORT CResourceSea* SystemConfigurationSea();
+// The box system's master sampling frequency and highest clock frequency in kHz; 0 without a
+// box system.
+FENWICK_EXPORT int SystemMasterFrequency();
+FENWICK_EXPORT int SystemMaxClockFrequency();
 
 }  // namespace fenwick

@@ -1,5 +1,7 @@
 #include "evaluation-modules/EzakeweModule.h"
 
+#include "evaluation-modules/ShiftSupport.h"
+
 #include "processing-modules/SignalWagons.h"
 
 #include "module-framework/CommandNames.h"
@@ -418,10 +420,7 @@ void CEzakeweModule::UpdateViewValues(CEzakewePool::Key const& key) {
 }
 
 void CEzakeweModule::SendKeyAlone(CTrain const& train) {
-    CTrain keys;
-    for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon)
-        if (wagon->id == kKeyId)
-            keys.append(wagon);
+    CTrain const keys = ostrel::KeyWagons(train);
     if (!keys.empty())
         OutWire(m_triggeredOutput)->SendData(keys);
 }

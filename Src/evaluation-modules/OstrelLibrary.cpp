@@ -5,8 +5,11 @@
 
 #include "evaluation-modules/AqdefModule.h"
 #include "evaluation-modules/AutoModeActivator.h"
+#include "evaluation-modules/DetoxModule.h"
 #include "evaluation-modules/EzakeweCalculators.h"
 #include "evaluation-modules/EzakeweModule.h"
+#include "evaluation-modules/Modulation.h"
+#include "evaluation-modules/OrdMonModule.h"
 #include "evaluation-modules/OstrelWindows.h"
 #include "evaluation-modules/ShiftForceEvaluator.h"
 #include "evaluation-modules/ShiftForceRecorder.h"
@@ -28,6 +31,9 @@ Ezakewe::CKurtosis const g_kurtosis;
 
 CModuleRegister g_ezakeweModule(RUNTIME_CLASS(CEzakeweModule), L"CEzakeweModule");
 CModuleRegister g_aqdefModule(RUNTIME_CLASS(CAqdefModule), L"CAqdefModule");
+CModuleRegister g_detoxModule(RUNTIME_CLASS(CDetoxModule), L"CDetoxModule");
+CModuleRegister g_ordMonModule(RUNTIME_CLASS(COrdMonModule), L"COrdMonModule");
+CModuleRegister g_modulation(RUNTIME_CLASS(CModulation), L"CModulation");
 CModuleRegister g_autoModeActivator(RUNTIME_CLASS(CAutoModeActivator), L"CAutoModeActivator");
 CModuleRegister g_shiftForceEvaluator(RUNTIME_CLASS(CSchaltkraftAuswerter), L"CSchaltkraftAuswerter");
 CModuleRegister g_shiftForceEvaluator2(RUNTIME_CLASS(CSchaltkraftAuswerterModeIds), L"CSchaltkraftAuswerter2");

@@ -1,11 +1,12 @@
 #pragma once
-// What the gear-shift modules share: wagons of a train, the geometry of a multiplexed block and
-// the lists of one signal id in a train.
+// What the modules of the plug-in share: wagons of a train, the geometry of a multiplexed block
+// and the lists of one signal id in a train.
 
 #include "Sibrant/Clavis.h"
 #include "Sibrant/MeasuringResult.h"
 #include "Sibrant/Signal.h"
 
+#include "Runcible/ThreadSynch.h"
 #include "Runcible/Train.h"
 
 #include <cstdint>
@@ -16,6 +17,16 @@ namespace ostrel {
 inline bool HasWagon(CTrain const& train, unsigned long id) {
     CTrain::SWagon const* cursor = train.begin();
     return train.find_id(id, cursor) != train.end();
+}
+
+// A train of the thread-synchronisation keys of `train` alone.
+inline CTrain KeyWagons(CTrain const& train) {
+    uint32_t const key = static_cast<uint32_t>(MarshalingYard::ID<CThreadSynch::Key>::id());
+    CTrain keys;
+    for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon)
+        if (wagon->id == key)
+            keys.append(wagon);
+    return keys;
 }
 
 // Samples per channel and channels of a multiplexed block; false when the block has no axis or

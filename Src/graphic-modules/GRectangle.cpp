@@ -103,9 +103,12 @@ void CGRectangle::LookupFontParams(int mode, LOGFONTW& font, CString const& pref
     orbelle::LookupSettings(sea, mode, prefix + L"_Attrib", L"%d %d %d %d", &weight, &italic, &underline, &strikeOut);
     orbelle::LookupSettings(sea, mode, prefix + L"_Param", L"%d %d %d %d %d", &charSet, &outPrecision, &clipPrecision,
                             &quality, &pitch);
-    orbelle::LookupSettings(sea, mode, prefix + L"_Name", L"%s", &name);
+    CString const nameKey = prefix + L"_Name";
+    orbelle::LookupSettings(sea, mode, nameKey, L"%s", &name);
     if (mode == lookup::write)
         return;
+    if (name.GetLength() > LF_FACESIZE - 1)
+        orbelle::ReportEntry(*sea, nameKey, L"face name cut to 31 characters");
     if (height == 0 || height < -1000 || height > 1000) {
         CString problem;
         problem.Format(L"font height %d refused, %d kept", height, static_cast<int>(font.lfHeight));

@@ -122,6 +122,13 @@ void CGraphMod::SetDialogData() {
 void CGraphMod::ProcessContextMenu(int n) {
     if (n == 1) {
         OnPopupDialog();
+    } else if (n == 2) {
+        NeuesSubmodul2();
+    } else if (n == 3) {
+        NeuesSubmodul();
+    } else if (n == 4) {
+        if (CGraphMod* copy = GraphmodUebernehmen())
+            DispatchTreeCommand(L"RepaintTree", copy);
     } else if (n == 5) {
         AfxMessageBox(RegisteredUsersText(), MB_OK | MB_ICONINFORMATION);
     }

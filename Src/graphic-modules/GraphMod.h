@@ -170,6 +170,13 @@ public:
     // The name proposed for a copy: a last digit counted up, else "2" appended.
     static CString ProposedCopyName(CString const& name);
     void SubmodulLoeschen(CGraphMod* mod, bool noQuestion);
+    // Creates or deletes a sub-module through the create/delete dialog.
+    void NeuesSubmodul();
+    // Creates a sub-module through the new-module dialog; null when cancelled or failed.
+    CGraphMod* NeuesSubmodul2();
+    // Duplicates a module of a sibling page under this one through the duplicate dialog; null
+    // without sibling pages, when cancelled or failed.
+    CGraphMod* GraphmodUebernehmen();
     // The entries of "GraphModList" of the project sea (at most `max` lines).
     struct GraphModType {
         CString className;

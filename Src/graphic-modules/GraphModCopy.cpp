@@ -2,6 +2,8 @@
 
 #include "graphic-modules/GraphMod.h"
 
+#include "graphic-modules/GOutputWndContainer.h"
+
 #include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/OrbelleWindows.h"
 
@@ -123,6 +125,46 @@ void CGraphMod::SubmodulLoeschen(CGraphMod* mod, bool noQuestion) {
     RemoveModule(mod);
     delete mod;
     Invalidate(1);
+}
+
+void CGraphMod::NeuesSubmodul() {
+    orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"The create/delete dialog");
+    orbelle::CreateDeleteChoice choice;
+    if (windows == nullptr || !windows->RunCreateDeleteDialog(*this, choice))
+        return;
+    if (choice.mode == 1) {
+        if (auto* module = dynamic_cast<CGraphMod*>(FindModuleByName(choice.name)))
+            SubmodulLoeschen(module, false);
+        return;
+    }
+    CreateSubModule(choice.className, choice.name, choice.title, choice.bitmapId);
+}
+
+CGraphMod* CGraphMod::NeuesSubmodul2() {
+    orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"The new-module dialog");
+    orbelle::NewModuleChoice choice;
+    if (windows == nullptr || !windows->RunNewModuleDialog(*this, choice) || choice.name.IsEmpty())
+        return nullptr;
+    return CreateSubModule(choice.className, choice.name, choice.name, choice.bitmapId);
+}
+
+CGraphMod* CGraphMod::GraphmodUebernehmen() {
+    auto* top = dynamic_cast<CGOutputWndContainer*>(TopGraphModule());
+    if (top == nullptr)
+        return nullptr;
+    CObList siblings;
+    if (top->FindSiblingPages(&siblings) == 0)
+        return nullptr;
+    std::vector<CGOutputWndContainer*> pages;
+    for (POSITION position = siblings.GetHeadPosition(); position != nullptr;)
+        pages.push_back(static_cast<CGOutputWndContainer*>(siblings.GetNext(position)));
+    orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"The duplicate dialog");
+    CGraphMod* chosen = windows != nullptr ? windows->RunDuplicateDialog(pages) : nullptr;
+    if (chosen == nullptr)
+        return nullptr;
+    CGraphMod* result = Duplizieren(chosen, this);
+    top->Invalidate(1);
+    return result;
 }
 
 CGraphMod* CGraphMod::Klonen(CGraphMod* newParent) {

@@ -5,6 +5,7 @@
 #include "graphic-modules/GOutputWndContainer.h"
 #include "graphic-modules/GRectangle.h"
 #include "graphic-modules/GScaleGrid.h"
+#include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleDll.h"
@@ -25,6 +26,7 @@ CModuleRegister g_frame(RUNTIME_CLASS(CGFrame), L"CGFrame");
 CModuleRegister g_line(RUNTIME_CLASS(CGLine), L"CGLine");
 CModuleRegister g_outputWndContainer(RUNTIME_CLASS(CGOutputWndContainer), L"CGOutputWndContainer");
 CModuleRegister g_scaleGrid(RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid");
+CModuleRegister g_sigCurvePlot(RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot");
 CModuleRegister g_textBox(RUNTIME_CLASS(CGTextBox), L"CGTextBox");
 CModuleRegister g_layoutViewContainer(RUNTIME_CLASS(CLayoutViewContainer), L"CLayoutViewContainer");
 

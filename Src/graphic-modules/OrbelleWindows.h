@@ -34,6 +34,34 @@ struct CopyDialogValues {
     int recursive = 1;
 };
 
+// What the create/delete dialog returns: the mode (0 create, 1 delete), the chosen name (the
+// module to delete, or the class name without its first letter), the class, title and bitmap.
+struct CreateDeleteChoice {
+    int mode = 1;
+    CString name;
+    CString className;
+    CString title;
+    int bitmapId = 0;
+};
+
+// What the new-module dialog returns: the class and bitmap of the chosen type and the name.
+struct NewModuleChoice {
+    CString className;
+    CString name;
+    int bitmapId = 0;
+};
+
+// What the plot's scale dialog shows and returns: per axis the scaling (from, to, step), the
+// data interval and whether the axis follows another grid (its scaling fields disabled).
+struct PlotScaleValues {
+    struct Axis {
+        bool attached = false;
+        float from = 0.0F, to = 1.0F, step = 0.0F;
+        float dataFrom = 0.0F, dataTo = 1.0F;
+    };
+    Axis x, y;
+};
+
 // The read-only dialog's answer: the option (0 overwrite, 1 other path, 2 do not save) and its
 // two check boxes.
 struct ReadOnlyChoice {
@@ -76,6 +104,13 @@ public:
     // DrawText in the colour on a transparent background; with DT_CALCRECT it only measures.
     virtual int DrawText(CDC* dc, CString const& text, RECT& rect, UINT format, COLORREF colour) = 0;
     virtual bool IsPrinting(CDC* dc) = 0;
+    // The curves: one polyline with a solid pen (width 0 is one pixel), the outline of the
+    // ellipse in the rectangle, a rectangle outlined with that pen and filled with a solid brush
+    // of `fill`, and a closed outline filled with a solid brush without outline.
+    virtual void Polyline(CDC* dc, std::vector<CPoint> const& points, int penWidth, COLORREF colour) = 0;
+    virtual void EllipseOutline(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) = 0;
+    virtual void FilledRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour, COLORREF fill) = 0;
+    virtual void FillPolygon(CDC* dc, std::vector<CPoint> const& points, COLORREF fill) = 0;
 
     // ---- Windows ----
     // Calls `draw` with a device context of the window's client area; false when the window has
@@ -93,6 +128,14 @@ public:
     virtual COLORREF PaletteColour(int index) = 0;
     // The copy dialog: true on OK with a name entered.
     virtual bool RunCopyDialog(CopyDialogValues& values) = 0;
+    // The create/delete dialog of a module's sub-modules: true on OK.
+    virtual bool RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) = 0;
+    // The new-module dialog with the types of the project sea: true on OK.
+    virtual bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) = 0;
+    // The duplicate dialog over the pages: the module chosen, null when cancelled.
+    virtual CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) = 0;
+    // The scale dialog of a signal-curve plot: true on OK with valid ranges.
+    virtual bool RunPlotScaleDialog(PlotScaleValues& values) = 0;
     // The alignment dialog of an element; it applies its values to the element itself.
     virtual void RunAlignmentDialog(CGRectangle& element) = 0;
     // The property sheet of a module: opened, or activated when open.

@@ -11,6 +11,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UserFolders.h"

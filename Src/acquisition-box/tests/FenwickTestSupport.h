@@ -36,12 +36,16 @@ public:
     void ApplyChanges(CVyrBox&) override { calls.push_back(L"ApplyChanges"); }
     bool StartConversion() override;
     bool StopConversion() override;
+    int MasterSamplingFrequency() override { return masterFrequency; }
+    int MaxClockFrequency() override { return maxClock; }
 
     int modelCode = 2;
     int masterVersion = 7;
     bool configures = true;
     bool makesBox = true;
     CResourceSea* sea = nullptr;
+    int masterFrequency = 0;
+    int maxClock = 100;
     std::unique_ptr<CVyrBox> box;
     std::vector<std::wstring> calls;
 };

@@ -21,6 +21,7 @@
 
 #include "SeaTestSupport.h"
 
+#include <utime.h>
 #include <gtest/gtest.h>
 
 #include <atomic>

@@ -1,7 +1,10 @@
-// The plug-in loads by name and makes its two module classes creatable by class name.
+// The plug-in loads by name and makes its module classes creatable by class name.
 
 #include "evaluation-modules/AqdefModule.h"
+#include "evaluation-modules/DetoxModule.h"
 #include "evaluation-modules/EzakeweModule.h"
+#include "evaluation-modules/Modulation.h"
+#include "evaluation-modules/OrdMonModule.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -24,6 +27,9 @@ TEST(OstrelPlugin, LoadsByNameAndRegistersItsModules) {
     CModuleRegister const search;
     EXPECT_EQ(search.SearchModule(L"CEzakeweModule"), RUNTIME_CLASS(CEzakeweModule));
     EXPECT_EQ(search.SearchModule(L"CAqdefModule"), RUNTIME_CLASS(CAqdefModule));
+    EXPECT_EQ(search.SearchModule(L"CDetoxModule"), RUNTIME_CLASS(CDetoxModule));
+    EXPECT_EQ(search.SearchModule(L"COrdMonModule"), RUNTIME_CLASS(COrdMonModule));
+    EXPECT_EQ(search.SearchModule(L"CModulation"), RUNTIME_CLASS(CModulation));
     std::unique_ptr<CObject> made(search.SearchModule(L"CEzakeweModule")->CreateObject());
     EXPECT_NE(dynamic_cast<CEzakeweModule*>(made.get()), nullptr);
     UnloadDll();

@@ -13,7 +13,7 @@ namespace shifttest {
 
 void ShiftLakeTest::SetUp() {
     CParameterLake::Lake().clear();
-    ASSERT_TRUE(CParameterLake::Lake().read(CString((OstrelData() + "/shift.lake").c_str())));
+    ASSERT_TRUE(CParameterLake::Lake().read(CString((OstrelData() + "/" + LakeName()).c_str())));
     bool const read = params.ReadTablesFromCandidateLake();
     std::wstring told;
     for (std::wstring const& text : Messages())
@@ -53,10 +53,10 @@ void ShiftTree::TearDown() {
 }
 
 void ShiftTree::Build(std::wstring const& cls, std::vector<std::pair<std::wstring, std::wstring>> const& settings,
-                      bool insert) {
+                      bool insert, std::vector<std::wstring> const& extra) {
     for (auto const& [key, line] : settings)
         CSeaBase::ApplicationSea()->SetLine(key.c_str(), line.c_str());
-    tree.Build(ChannelTree(cls, L"M"));
+    tree.Build(ChannelTree(cls, L"M", extra));
     tree.Manager().CommandDispatcher()->AddClient(mcAblaufsteuerKommando, &flows,
                                                   AsCommandHandler(&FlowRecorder::OnCommand), L"flows", nullptr);
     // The old states end the synchronisation service: they go before the new ones start it.

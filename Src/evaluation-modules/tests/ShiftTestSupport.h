@@ -44,6 +44,8 @@ class ShiftLakeTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The fixture lake of testdata read as the tables.
+    virtual std::string LakeName() const { return "shift.lake"; }
     std::vector<std::wstring> Messages();
     // The number of messages that contain the text.
     size_t Told(std::wstring const& part);
@@ -58,8 +60,9 @@ protected:
 class ShiftTree : public ShiftLakeTest {
 protected:
     void TearDown() override;
+    // Outputs named in `extra` get the sinks "Sink1", "Sink2", ...
     void Build(std::wstring const& cls, std::vector<std::pair<std::wstring, std::wstring>> const& settings = {},
-               bool insert = true);
+               bool insert = true, std::vector<std::wstring> const& extra = {});
     // Publishes a test-run command and sends its key alone, or with the given wagons.
     void Command(wchar_t const* command, long arg = 0, CTypedSignal<uint32_t>* block = nullptr);
     void Shift(bool start, int from, int to, CTypedSignal<uint32_t>* block = nullptr);

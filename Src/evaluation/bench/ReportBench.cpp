@@ -1,11 +1,20 @@
 // The report window and the table window's export over a large test object. A report is built
 // at every refresh while results arrive: a second build of a 500-defect report makes no line
 // (counted; the run fails otherwise), target under 5 ms. An export of 20 000 rows, read back and
-// its rows counted, target under 1 s.
+// its rows counted, target under 1 s. Filling the table window with 5 000 keys (rows counted in
+// the module and in the window's list), target at most twice the list control's own insertion of
+// the same texts (the benchmark after it).
 #include "evaluation/ReportWindowModule.h"
 #include "evaluation/ResultShop.h"
 #include "evaluation/TableWindowModule.h"
 #include "evaluation/QEvValueStore.h"
+#include "evaluation/ui/TableWindow.h"
+
+#include "dialog-toolkit/XListCtrl.h"
+#include "result-views/XListView.h"
+
+#include "platform/ui/Frame.h"
+#include "platform/ui/UiTesting.h"
 
 #include "Bellcove/SeaBase.h"
 #include "Dunmere/Lake.h"
@@ -16,6 +25,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -118,5 +128,107 @@ void BM_TableExportOf20000Rows(benchmark::State& state) {
     state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_TableExportOf20000Rows)->Unit(benchmark::kMillisecond);
+
+// A table module over 5 000 single values of step 1 (50 locations, 100 sensors), all shown.
+struct FilledTable {
+    CQEvValueStore values;
+    CTableWindowModule module;
+    FilledTable() {
+        for (int l = 1; l <= 50; ++l)
+            for (int s = 1; s <= kSensors; ++s)
+                values.SingleValueMap()[QClavis(1, 1001, 1, l, 150, s)] =
+                    QEvStoreSValue(static_cast<float>(l) * 0.5f, 0, QVInstrumentParam::evalUpper, 60, 40);
+        module.SetUserIfName(L"Table");
+        module.Create(L"Table", nullptr);
+        module.SetStores(&values, nullptr);
+        module.Settings().currentStepOnly = 0;
+    }
+};
+constexpr size_t kTableKeys = 5000;
+
+struct MainWindow {
+    CMDIFrameWnd* frame = new CMDIFrameWnd;
+    MainWindow() {
+        platform::ui::StartForTests();
+        frame->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1000, 760));
+        AfxSetMainWnd(frame);
+    }
+};
+
+MainWindow& Main() {
+    static auto* main = new MainWindow;
+    return *main;
+}
+
+void BM_TableWindowFillOf5000Keys(benchmark::State& state) {
+    if (!Type().ready) {
+        state.SkipWithError("the large type could not be read");
+        return;
+    }
+    Main();
+    FilledTable table;
+    CTableWindowModule& module = table.module;
+    if (!module.TabellenfensterOeffnen() || verdanui::TableView(module) == nullptr) {
+        state.SkipWithError("the table window could not be opened");
+        return;
+    }
+    CXListCtrl& list = verdanui::TableView(module)->GetListCtrl();
+    for (auto _ : state) {
+        module.TabelleFuellen();
+        platform::ui::PumpPending();
+    }
+    if (module.Rows().size() != kTableKeys || static_cast<size_t>(list.GetItemCount()) != kTableKeys)
+        state.SkipWithError("the table lacks rows");
+    state.counters["rows"] = static_cast<double>(list.GetItemCount());
+    module.OnUserIfCommand(0);
+    platform::ui::PumpPending();
+}
+BENCHMARK(BM_TableWindowFillOf5000Keys)->Unit(benchmark::kMillisecond);
+
+// The same texts inserted straight into a list control of as many columns.
+void BM_ListInsertionOfTheTableTexts(benchmark::State& state) {
+    if (!Type().ready) {
+        state.SkipWithError("the large type could not be read");
+        return;
+    }
+    Main();
+    FilledTable table;
+    CTableWindowModule& module = table.module;
+    module.SpaltenAnlegen();
+    module.TabelleFuellen();
+    std::vector<std::vector<CString>> texts;
+    for (verdan::TableRow const& row : module.Rows()) {
+        texts.emplace_back();
+        for (verdan::TableCell const& cell : row.cells)
+            texts.back().push_back(cell.text);
+    }
+    if (texts.size() != kTableKeys || texts.front().empty()) {
+        state.SkipWithError("the table lacks rows");
+        return;
+    }
+    CWnd host;
+    host.CreateEx(0, nullptr, L"Benchmark", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 1000, 640, nullptr, nullptr);
+    CXListCtrl list;
+    list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, CRect(0, 0, 990, 600), &host, 1);
+    for (size_t c = 0; c < texts.front().size(); ++c)
+        list.AddColumn(L"Column", LVCFMT_LEFT, 95);
+    for (auto _ : state) {
+        list.DeleteAllItems();
+        list.SetBatchInsertMode(true);
+        for (std::vector<CString> const& row : texts) {
+            int const item = list.AddItem(row[0]);
+            for (size_t c = 1; c < row.size(); ++c)
+                list.SetItemText(item, static_cast<int>(c), row[c]);
+        }
+        list.SetBatchInsertMode(false);
+        platform::ui::PumpPending();
+    }
+    if (static_cast<size_t>(list.GetItemCount()) != kTableKeys)
+        state.SkipWithError("the list lacks rows");
+    state.counters["rows"] = static_cast<double>(list.GetItemCount());
+    list.DestroyWindow();
+    host.DestroyWindow();
+}
+BENCHMARK(BM_ListInsertionOfTheTableTexts)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -311,6 +312,31 @@ TEST_F(TableWindowTest, InstrumentColoursByType) {
         {2499, 0xFFFFC8}, {2500, 0xC8FFDC}, {3499, 0xC8FFDC}, {3500, 0xC8FFFF}, {3501, 0xFFC8FF}};
     for (auto const& [instrument, colour] : cases)
         EXPECT_EQ(verdan::TableInstrumentColour(instrument), colour) << instrument;
+}
+
+TEST_F(TableWindowTest, ATrackWithoutPointsShowsTwoDashes) {
+    FillStores();
+    QClavis const track(3, 2001, 1, 1, 152, 7);
+    auto cellsOf = [this, &track]() {
+        Apply(TableCases().front());
+        std::vector<CString> texts;
+        for (verdan::TableRow const& row : m_table.Rows())
+            if (row.key == track)
+                for (verdan::TableCell const& cell : row.cells)
+                    texts.push_back(cell.text);
+        return texts;
+    };
+    std::vector<CString> const full = cellsOf();
+    auto const counted = std::find(full.begin(), full.end(), CString(L"[17]"));
+    ASSERT_NE(counted, full.end()) << "the track's row shows its length";
+    auto& tracks = m_values.TrackScalarStore().ValueMap();
+    ASSERT_EQ(tracks.size(), 1u);
+    tracks.begin()->second.Points().clear();
+    std::vector<CString> const empty = cellsOf();
+    ASSERT_EQ(empty.size(), full.size()) << "the row stays";
+    for (size_t i = 0; i < full.size(); ++i)
+        EXPECT_EQ(empty[i], i == static_cast<size_t>(counted - full.begin()) ? CString(L"--") : full[i])
+            << i << ": " << CStringA(empty[i]).GetString();
 }
 
 }  // namespace verdantest

@@ -6,9 +6,9 @@
 
 #include "evaluation/ReportWindowModule.h"
 #include "evaluation/ui/FrameRecords.h"
+#include "evaluation/ui/ReportWindowDialog.h"
 
 #include "dialog-toolkit/FensterManager.h"
-#include "Bellcove/PrWin.h"
 #include "result-views/BerichtsView.h"
 
 #include "platform/core/HookRegistration.h"
@@ -134,10 +134,16 @@ public:
         return true;
     }
 
-    // The options dialog is not part of this window library yet: the operator is told so.
     void ShowOptions(CReportWindowModule& module) override {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: the options dialog is not available.\n",
-                      static_cast<wchar_t const*>(module.Name()));
+        auto& dialog = m_dialogs[&module];
+        if (!dialog)
+            dialog = std::make_unique<CReportWindowDialog>(module);
+        dialog->ZeigeDialog();
+    }
+
+    CReportWindowDialog* Dialog(CReportWindowModule const& module) const {
+        auto const found = m_dialogs.find(&module);
+        return found == m_dialogs.end() ? nullptr : found->second.get();
     }
 
     void SavePosition(CReportWindowModule& module) override { m_records.SavePosition(module); }
@@ -151,12 +157,16 @@ public:
 
     bool NowExit() const override { return CFensterManager::NowExit(); }
 
-    void Forget(CReportWindowModule const& module) override { m_records.Forget(module); }
+    void Forget(CReportWindowModule const& module) override {
+        m_dialogs.erase(&module);
+        m_records.Forget(module);
+    }
 
     ReportWindowRecord* Live(CReportWindowModule const& module) const { return m_records.Live(module); }
 
 private:
     verdanui::FrameRecords<CReportWindowModule, ReportWindowRecord> m_records;
+    std::map<CReportWindowModule const*, std::unique_ptr<CReportWindowDialog>> m_dialogs;
 };
 
 platform::HookRegistration<
@@ -171,6 +181,10 @@ namespace verdanui {
 CStandaloneFrameWnd* ReportFrame(CReportWindowModule const& module) {
     ReportWindowRecord* record = g_reportWindowsRegistration.Hook().Live(module);
     return record != nullptr ? record->frame : nullptr;
+}
+
+CReportWindowDialog* ReportOptionsDialog(CReportWindowModule const& module) {
+    return g_reportWindowsRegistration.Hook().Dialog(module);
 }
 
 CBerichtsView* ReportView(CReportWindowModule const& module) {

@@ -6,6 +6,7 @@
 #include "evaluation/VerdanUiExport.h"
 
 class CBerichtsView;
+class CReportWindowDialog;
 class CReportWindowModule;
 class CStandaloneFrameWnd;
 
@@ -14,5 +15,7 @@ namespace verdanui {
 // The module's frame and view while its window is open, else null.
 VERDANUI_EXPORT CStandaloneFrameWnd* ReportFrame(CReportWindowModule const& module);
 VERDANUI_EXPORT CBerichtsView* ReportView(CReportWindowModule const& module);
+// The module's options dialog once it was shown, else null.
+VERDANUI_EXPORT CReportWindowDialog* ReportOptionsDialog(CReportWindowModule const& module);
 
 }  // namespace verdanui

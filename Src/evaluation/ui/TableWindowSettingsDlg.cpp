@@ -7,6 +7,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/core/Resources.h"
 
 namespace {
 

@@ -251,4 +251,91 @@ TEST_F(GraphMod, DuplicatingAClassThatIsNotRegisteredGivesNothing) {
     EXPECT_TRUE(target->GraphSubModules().empty());
 }
 
+TEST_F(GraphMod, TheCreateDialogsMakeUniqueNamesAndDeleteByName) {
+    CLayoutViewContainer* page = PageFromLines({});
+    using Choice = orbelle::NewModuleChoice;
+    windows.newModuleAnswers = {Choice{L"CGFrame", L"Plot 1:A", 7}, Choice{L"CGFrame", L"Plot 1:A", 7},
+                                Choice{L"CGNoSuchClass", L"X", 1}};
+    CGraphMod* first = page->NeuesSubmodul2();
+    // Through the context menu (entry 2) as the module tree calls it.
+    page->ProcessContextMenu(2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Name(), CString(L"Plot_1-A"));
+    EXPECT_EQ(first->UserIfName(), CString(L"Plot 1:A"));
+    EXPECT_EQ(first->BitmapId(), 7);
+    EXPECT_EQ(first->TheProjectSea(), page->TheProjectSea());
+    ASSERT_EQ(page->GraphSubModules().size(), 2U);
+    EXPECT_EQ(page->GraphSubModules()[1]->Name(), CString(L"Plot_1-A2"));
+    EXPECT_EQ(page->NeuesSubmodul2(), nullptr) << "an unknown class";
+    EXPECT_EQ(page->NeuesSubmodul2(), nullptr) << "cancelled";
+    EXPECT_EQ(page->GraphSubModules().size(), 2U);
+
+    using Pick = orbelle::CreateDeleteChoice;
+    windows.createDeleteAnswers = {Pick{0, L"GRectangle", L"CGRectangle", L"Box", 3}, Pick{1, L"Nobody", {}, {}, 0},
+                                   Pick{1, L"Plot_1-A", {}, {}, 0}};
+    page->ProcessContextMenu(3);
+    ASSERT_EQ(page->GraphSubModules().size(), 3U);
+    CGraphMod* box = page->GraphSubModules()[2];
+    EXPECT_EQ(box->Name(), CString(L"GRectangle"));
+    EXPECT_EQ(box->UserIfName(), CString(L"Box"));
+    EXPECT_NE(dynamic_cast<CGRectangle*>(box), nullptr);
+    std::vector<CString> questions;
+    platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT) {
+        questions.push_back(text);
+        return IDYES;
+    });
+    page->NeuesSubmodul();
+    EXPECT_TRUE(questions.empty()) << "a name that is not found deletes nothing";
+    page->NeuesSubmodul();
+    ASSERT_EQ(questions.size(), 1U);
+    ASSERT_EQ(page->GraphSubModules().size(), 2U);
+    EXPECT_EQ(page->GraphSubModules()[0]->Name(), CString(L"Plot_1-A2"));
+    page->NeuesSubmodul();
+    EXPECT_EQ(page->GraphSubModules().size(), 2U) << "cancelled";
+}
+
+TEST_F(GraphMod, DuplicatingFromASiblingPageOffersThePagesAndCopiesTheChoice) {
+    CLayoutViewContainer* alone = PageFromLines({}, L"Alone");
+    windows.duplicateChoice = alone;
+    EXPECT_EQ(alone->GraphmodUebernehmen(), nullptr) << "without sibling pages";
+    EXPECT_TRUE(windows.duplicatePages.empty()) << "the dialog is not shown";
+
+    CModule presentation;
+    presentation.Create(L"Presentation", nullptr);
+    for (char const* name : {"A", "B", "C"})
+        seatest::WriteBytes(PathIn((std::string(name) + ".sea").c_str()), seatest::SeaText({}));
+    CLayoutViewContainer* a = OpenPage(PathIn("A.sea"), L"A", &presentation);
+    CLayoutViewContainer* b = OpenPage(PathIn("B.sea"), L"B", &presentation);
+    CLayoutViewContainer* c = OpenPage(PathIn("C.sea"), L"C", &presentation);
+    auto* frame = dynamic_cast<CGFrame*>(b->CreateSubModule(L"CGFrame", L"F", L"Frame", 12));
+    frame->SetFrameWidth(0.25F);
+    frame->CreateSubModule(L"CGLine", L"L", L"L", 12);
+    frame->Save();
+    CGraphMod* holder = a->CreateSubModule(L"CGFrame", L"Holder", L"Holder", 12);
+
+    windows.duplicateChoice = frame;
+    CGraphMod* copy = holder->GraphmodUebernehmen();
+    EXPECT_EQ(windows.duplicatePages, (std::vector<CGOutputWndContainer*>{b, c}));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->ContainerModule(), holder);
+    EXPECT_EQ(copy->Name(), CString(L"F"));
+    EXPECT_FLOAT_EQ(dynamic_cast<CGFrame*>(copy)->FrameWidth(), 0.25F);
+    ASSERT_EQ(copy->GraphSubModules().size(), 1U);
+    EXPECT_TRUE(a->TheSea()->HasEntry(L"F_CGFrame_Frame"));
+
+    // Entry 4 of the context menu; a cancelled dialog copies nothing.
+    windows.duplicateChoice = nullptr;
+    c->ProcessContextMenu(4);
+    EXPECT_TRUE(c->GraphSubModules().empty());
+    windows.duplicateChoice = frame;
+    c->ProcessContextMenu(4);
+    ASSERT_EQ(c->GraphSubModules().size(), 1U);
+    EXPECT_EQ(c->GraphSubModules()[0]->UserIfName(), CString(L"Frame"));
+    for (CLayoutViewContainer* page : {a, b, c}) {
+        page->PreDestroy();
+        presentation.RemoveModule(page);
+        delete page;
+    }
+}
+
 }  // namespace

@@ -55,6 +55,22 @@ bool ScriptedWindows::RunCopyDialog(orbelle::CopyDialogValues& values) {
     return true;
 }
 
+bool ScriptedWindows::RunCreateDeleteDialog(CGraphMod&, orbelle::CreateDeleteChoice& choice) {
+    if (createDeleteAnswers.empty())
+        return false;
+    choice = createDeleteAnswers.front();
+    createDeleteAnswers.pop_front();
+    return true;
+}
+
+bool ScriptedWindows::RunNewModuleDialog(CGraphMod&, orbelle::NewModuleChoice& choice) {
+    if (newModuleAnswers.empty())
+        return false;
+    choice = newModuleAnswers.front();
+    newModuleAnswers.pop_front();
+    return true;
+}
+
 bool ScriptedWindows::RunReadOnlyDialog(CString const&, CString const&, orbelle::ReadOnlyChoice& choice) {
     ++readOnlyQuestions;
     if (readOnlyAnswers.empty())

@@ -38,6 +38,18 @@ public:
     // Measures every character as `charWidth` wide and a line as the font height.
     int DrawText(CDC*, CString const& text, RECT& rect, UINT format, COLORREF colour) override;
     bool IsPrinting(CDC*) override { return printing; }
+    void Polyline(CDC*, std::vector<CPoint> const& points, int penWidth, COLORREF colour) override {
+        polylines.push_back({points, penWidth, colour});
+    }
+    void EllipseOutline(CDC*, RECT const& rect, int penWidth, COLORREF colour) override {
+        ellipses.push_back({rect, penWidth, colour});
+    }
+    void FilledRectangle(CDC*, RECT const& rect, int penWidth, COLORREF colour, COLORREF) override {
+        bars.push_back({rect, penWidth, colour});
+    }
+    void FillPolygon(CDC*, std::vector<CPoint> const& points, COLORREF fill) override {
+        polygons.push_back({points, 0, fill});
+    }
     bool TextToClipboard(CString const& text) override {
         clipboard = text;
         return true;
@@ -50,6 +62,23 @@ public:
     COLORREF PaletteColour(int index) override { return static_cast<COLORREF>(0x010101 * (index + 1)); }
     // Answers from the scripted names in order; an empty script cancels.
     bool RunCopyDialog(orbelle::CopyDialogValues& values) override;
+    // The create and new-module dialogs answer from their scripts (an empty one cancels); the
+    // duplicate dialog chooses `duplicateChoice` and notes the pages it was given.
+    bool RunCreateDeleteDialog(CGraphMod&, orbelle::CreateDeleteChoice& choice) override;
+    bool RunNewModuleDialog(CGraphMod&, orbelle::NewModuleChoice& choice) override;
+    CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) override {
+        duplicatePages = pages;
+        return duplicateChoice;
+    }
+    // Notes what the dialog was given; answers with `plotScaleAnswer` when one is set.
+    bool RunPlotScaleDialog(orbelle::PlotScaleValues& values) override {
+        plotScaleQuestions.push_back(values);
+        if (plotScaleAnswers.empty())
+            return false;
+        values = plotScaleAnswers.front();
+        plotScaleAnswers.pop_front();
+        return true;
+    }
     void RunAlignmentDialog(CGRectangle&) override {}
     void ShowPropertySheet(CGraphMod&) override {}
     void RefreshPropertySheet(CGraphMod&) override {}
@@ -67,6 +96,12 @@ public:
     std::deque<CopyAnswer> copyAnswers;
     std::vector<orbelle::CopyDialogValues> copyQuestions;
     std::deque<orbelle::ReadOnlyChoice> readOnlyAnswers;
+    std::deque<orbelle::CreateDeleteChoice> createDeleteAnswers;
+    std::deque<orbelle::NewModuleChoice> newModuleAnswers;
+    CGraphMod* duplicateChoice = nullptr;
+    std::vector<orbelle::PlotScaleValues> plotScaleQuestions;
+    std::deque<orbelle::PlotScaleValues> plotScaleAnswers;
+    std::vector<CGOutputWndContainer*> duplicatePages;
     int readOnlyQuestions = 0;
 
     // What drawing left: lines with their colour, dotted lines, texts drawn (not measured).
@@ -84,6 +119,20 @@ public:
     std::vector<Line> lines;
     std::vector<Text> texts;
     std::vector<RECT> clips;
+    struct Poly {
+        std::vector<CPoint> points;
+        int penWidth;
+        COLORREF colour;
+    };
+    struct Shape {
+        RECT rect;
+        int penWidth;
+        COLORREF colour;
+    };
+    std::vector<Poly> polylines;
+    std::vector<Poly> polygons;
+    std::vector<Shape> ellipses;
+    std::vector<Shape> bars;
     int fontHeight = 10;
     int charWidth = 6;
     int fontsSelected = 0;
@@ -97,6 +146,10 @@ public:
         lines.clear();
         texts.clear();
         clips.clear();
+        polylines.clear();
+        polygons.clear();
+        ellipses.clear();
+        bars.clear();
     }
 
 private:

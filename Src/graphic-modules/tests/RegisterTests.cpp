@@ -4,6 +4,7 @@
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GScaleGrid.h"
+#include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
@@ -29,6 +30,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CLayoutViewContainer", RUNTIME_CLASS(CLayoutViewContainer), L"Layout View", 0},
         {L"CGScaleGrid", RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid", 0x2000},
         {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
+        {L"CGSigCurvePlot", RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot", 0x80002008},
     };
     CModuleRegister search;
     for (const Registered& entry : here) {
@@ -43,13 +45,23 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
 }
 
 // Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
-// scales, plots, the value generator): none is registered yet.
+// the multi-value display, the value generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {
-        L"CGBmp",          L"CGPicture",           L"CGWmf",          L"CGTextBoxNumeric",
-        L"CGDateTextBox",  L"CGKeysTextBox",       L"CGTextBoxGrid",  L"CGTextBoxGridGroup",
-        L"CGTabelle",      L"CGColoredBar",        L"CGColoredHBar",  L"CGColoredLRBar",
-        L"CGColoredUDBar", L"CGMultiValueDisplay", L"CGSigCurvePlot", L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {L"CGBmp",
+                                    L"CGPicture",
+                                    L"CGWmf",
+                                    L"CGTextBoxNumeric",
+                                    L"CGDateTextBox",
+                                    L"CGKeysTextBox",
+                                    L"CGTextBoxGrid",
+                                    L"CGTextBoxGridGroup",
+                                    L"CGTabelle",
+                                    L"CGColoredBar",
+                                    L"CGColoredHBar",
+                                    L"CGColoredLRBar",
+                                    L"CGColoredUDBar",
+                                    L"CGMultiValueDisplay",
+                                    L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();

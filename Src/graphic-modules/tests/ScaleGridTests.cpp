@@ -325,6 +325,7 @@ TEST_F(ScaleGrid, BadSettingsAreReportedAndNotTaken) {
     EXPECT_EQ(grid->XAxis().decimals, 9);
     EXPECT_FALSE(reports.Containing(L"B_CGScaleGrid_XScale").empty());
     EXPECT_FALSE(reports.Containing(L"B_CGScaleGrid_Label_Font_Sizes").empty());
+    EXPECT_FALSE(reports.Containing(L"B_CGScaleGrid_Label_Font_Name").empty());
     EXPECT_FALSE(reports.Containing(L"B_CGScaleGrid_Label_Format").empty());
 }
 

@@ -1,5 +1,6 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 
+#include "graphic-modules/ui/CarbonCopyPage.h"
 #include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/TextBoxPage.h"
@@ -34,6 +35,8 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGTicksNLabelsPP>(*grid));
     if (auto* line = dynamic_cast<CGLine*>(&module))
         add(std::make_unique<CGLinePP>(*line));
+    if (auto* page = dynamic_cast<CGOutputWndContainer*>(&module))
+        add(std::make_unique<CCarbonCopyPP>(*page));
 }
 
 CGModPropSheet::~CGModPropSheet() {

@@ -6,8 +6,10 @@
 #include "graphic-modules/ui/AusrichtenDialog.h"
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
 #include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/PlainPageView.h"
+#include "graphic-modules/ui/PlotAutoscaleDialog.h"
 
 #include "Bellcove/PrWin.h"
 #include "dialog-toolkit/Clipboard.h"
@@ -80,6 +82,45 @@ void OrbelleUiWindows::Lines(CDC* dc, std::vector<LineSegment> const& lines, int
         dc->LineTo(line.second);
     }
     dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::Polyline(CDC* dc, std::vector<CPoint> const& points, int penWidth, COLORREF colour) {
+    if (points.size() < 2)
+        return;
+    CPen pen(PS_SOLID, penWidth, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Polyline(points.data(), static_cast<int>(points.size()));
+    dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::EllipseOutline(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) {
+    CPen pen(PS_SOLID, penWidth, colour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    dc->Ellipse(&rect);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::FilledRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour, COLORREF fill) {
+    CPen pen(PS_SOLID, penWidth, colour);
+    CBrush brush(fill);
+    CPen* oldPen = dc->SelectObject(&pen);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    dc->Rectangle(&rect);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void OrbelleUiWindows::FillPolygon(CDC* dc, std::vector<CPoint> const& points, COLORREF fill) {
+    if (points.size() < 3)
+        return;
+    CBrush brush(fill);
+    CBrush* oldBrush = dc->SelectObject(&brush);
+    CGdiObject* oldPen = dc->SelectStockObject(NULL_PEN);
+    dc->Polygon(points.data(), static_cast<int>(points.size()));
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldBrush);
 }
 
 void OrbelleUiWindows::SetIsotropicMapping(CDC* dc, SIZE windowExtent, POINT viewportOrigin, SIZE viewportExtent) {
@@ -177,6 +218,26 @@ COLORREF OrbelleUiWindows::PaletteColour(int index) { return Farbtabellen::Jorve
 
 bool OrbelleUiWindows::RunCopyDialog(CopyDialogValues& values) {
     CCloneGraphmodDialog dialog(values);
+    return dialog.DoModal() == IDOK;
+}
+
+bool OrbelleUiWindows::RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) {
+    CNewGraphModDlg dialog(parent, choice);
+    return dialog.DoModal() == IDOK;
+}
+
+bool OrbelleUiWindows::RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) {
+    CNewGraphModDlg2 dialog(parent, choice);
+    return dialog.DoModal() == IDOK;
+}
+
+CGraphMod* OrbelleUiWindows::RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) {
+    CGraphmodUebernehmenDialog dialog(pages);
+    return dialog.DoModal() == IDOK ? dialog.chosen : nullptr;
+}
+
+bool OrbelleUiWindows::RunPlotScaleDialog(PlotScaleValues& values) {
+    CPlotAutoscaleDialog dialog(values);
     return dialog.DoModal() == IDOK;
 }
 

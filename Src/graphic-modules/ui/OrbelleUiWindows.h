@@ -36,6 +36,10 @@ public:
     int LineHeight(CDC* dc) override;
     int DrawText(CDC* dc, CString const& text, RECT& rect, UINT format, COLORREF colour) override;
     bool IsPrinting(CDC* dc) override;
+    void Polyline(CDC* dc, std::vector<CPoint> const& points, int penWidth, COLORREF colour) override;
+    void EllipseOutline(CDC* dc, RECT const& rect, int penWidth, COLORREF colour) override;
+    void FilledRectangle(CDC* dc, RECT const& rect, int penWidth, COLORREF colour, COLORREF fill) override;
+    void FillPolygon(CDC* dc, std::vector<CPoint> const& points, COLORREF fill) override;
     bool TextToClipboard(CString const& text) override;
 
     bool WithWindowDC(CWnd* window, std::function<void(CDC*)> const& draw) override;
@@ -46,6 +50,10 @@ public:
 
     COLORREF PaletteColour(int index) override;
     bool RunCopyDialog(CopyDialogValues& values) override;
+    bool RunCreateDeleteDialog(CGraphMod& parent, CreateDeleteChoice& choice) override;
+    bool RunNewModuleDialog(CGraphMod& parent, NewModuleChoice& choice) override;
+    CGraphMod* RunDuplicateDialog(std::vector<CGOutputWndContainer*> const& pages) override;
+    bool RunPlotScaleDialog(PlotScaleValues& values) override;
     void RunAlignmentDialog(CGRectangle& element) override;
     void ShowPropertySheet(CGraphMod& module) override;
     void RefreshPropertySheet(CGraphMod& module) override;

@@ -1,8 +1,11 @@
 #include "limit-editor/ui/CommitChangesDialog.h"
 
 #include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/WinApp.h"
+#include "platform/core/Resources.h"
 
 namespace {
 

@@ -129,6 +129,7 @@ constexpr wchar_t const* kUnnamedSettingRefusals[] = {
     L"CTypeAbrollDecoderModule",   // "Could not create sea file: <path>"
     L"CTypeAbroll2DecoderModule",  // the same
     L"CTypeShaftDecoderModule",    // the same
+    L"COrdMonModule",              // a spectrum of an unknown point: "...received input with undefined ..."
 };
 
 // Classes whose settings are not taken through the hostile values yet, with the reason (their

@@ -29,11 +29,29 @@ RegisterFile BoxDescription::Registers() const {
     file[0x01][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, masterVersion};
     file[0x01][0x00] = {1, 0, 0, 0, 0};
     file[0x01][0xF1] = {13};
-    file[0x10][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, 5};
+    file[0x10][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, powerVersion};
     file[0x10][0x00] = {1, 1, 0, 0, 0};
     for (Module const& module : modules) {
         file[module.address][0x00] = {module.moduleClass, module.type, 0, 0, 0};
         file[module.address][0xB0] = {0, 0, 0, module.type, 14, 3, 7, 1, module.version};
+        if (module.logicVersion != 0)
+            file[module.address][0xB1] = {14, 3, 7, module.type, module.logicVersion};
+        file[module.address][8] = {0};
+        if (module.address >= 0x40 && module.address <= 0x7F) {
+            file[module.address][15] = {3, 0, 0, 0, 0};
+            if (module.type == 3 || module.type == 4) {
+                file[module.address][203] = {module.receiver};
+                file[module.address][205] = module.status;
+                file[module.address][206] = module.identification;
+                file[module.address][208] = {0};
+            }
+            if (module.type == 4)
+                file[module.address][211] = {0};
+        } else if (module.address >= 0x80 && module.address <= 0xCF) {
+            file[module.address][15] = {0x40, 0x40};
+            file[module.address][205] = {0};
+            file[module.address][206] = {0};
+        }
     }
     return file;
 }
@@ -57,6 +75,21 @@ std::vector<Record> BoxCommandInterpreter::Log() const {
 void BoxCommandInterpreter::ClearLog() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_log.clear();
+}
+
+std::vector<Write> BoxCommandInterpreter::Writes(uint8_t address) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<Write> writes;
+    for (Record const& record : m_log) {
+        if (record[1] == address && record[2] == 0x03) {
+            unsigned const count = std::min<unsigned>(record[0] >= 3 ? record[0] - 3 : 0, 7);
+            writes.push_back({record[3], std::vector<uint8_t>(record.begin() + 4, record.begin() + 4 + count)});
+        } else if (record[1] == 0xF3 && address >= 0x10) {
+            unsigned const count = std::min<unsigned>(record[0] >= 2 ? record[0] - 2 : 0, 8);
+            writes.push_back({record[2], std::vector<uint8_t>(record.begin() + 3, record.begin() + 3 + count)});
+        }
+    }
+    return writes;
 }
 
 std::optional<std::vector<uint8_t>> BoxCommandInterpreter::Register(uint8_t address, uint8_t reg) const {

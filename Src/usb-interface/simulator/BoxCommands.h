@@ -6,7 +6,11 @@
 // the conversion, and the replies go out in order on 0x81. The box's own error replies (2 for an
 // unknown address, 12 for a start while running, 22 for a start without enabled channels) and
 // injected ones take the place of the acknowledge that follows the failed record. Stale replies
-// can be put ahead and replies held back (late). Every record is logged.
+// can be put ahead and replies held back (late). Every record is logged, and the writes that
+// reached each module can be listed. Plug-in modules carry the registers of their family:
+// analog-family modules (0x40 to 0x7F) their active bits, range block, firmware records and,
+// for S/PDIF (type 3) and SPORX (type 4), the receiver status and identification; speed
+// modules (0x80 to 0xCF) their hardware code in the firmware record.
 
 #include "usb-interface/simulator/SimulatedBus.h"
 
@@ -24,18 +28,32 @@
 namespace boxsim {
 
 using Record = std::array<uint8_t, 11>;
+
+// A register write as a module saw it.
+struct BOXSIMULATOR_EXPORT Write {
+    uint8_t reg = 0;
+    std::vector<uint8_t> values;
+    bool operator==(Write const&) const = default;
+};
 using RegisterFile = std::map<uint8_t, std::map<uint8_t, std::vector<uint8_t>>>;
 
 struct BOXSIMULATOR_EXPORT BoxDescription {
     struct Module {
         uint8_t address = 0;
         uint8_t moduleClass = 0;
-        uint8_t type = 0;
+        uint8_t type = 0;  // analog family: the module type; speed: the hardware code
         uint8_t version = 0;
+        // The logic firmware record (register 0xB1) when not 0.
+        uint8_t logicVersion = 0;
+        // Digital audio modules: registers 203, 205 and 206.
+        uint8_t receiver = 1;
+        std::vector<uint8_t> status = {0x00, 0x01, 0x2C, 0x00, 0x0A};
+        std::vector<uint8_t> identification = {0x03, 0x01, 0x02, 0x03, 0x04};
     };
     int kind = 2;  // 1 to 4
     uint8_t hostVersion = 9;
     uint8_t masterVersion = 7;
+    uint8_t powerVersion = 5;
     std::vector<Module> modules;
 
     // Host, master and power identification, the address list and each module's class, type
@@ -53,6 +71,9 @@ public:
     // Every record in order, as it came.
     std::vector<Record> Log() const;
     void ClearLog();
+    // The writes that reached the module at `address`, in order: its own and those to all
+    // modules.
+    std::vector<Write> Writes(uint8_t address) const;
     std::optional<std::vector<uint8_t>> Register(uint8_t address, uint8_t reg) const;
     void SetRegister(uint8_t address, uint8_t reg, std::vector<uint8_t> bytes);
     bool Running() const;

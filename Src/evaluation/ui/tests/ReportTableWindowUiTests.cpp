@@ -8,6 +8,7 @@
 #include "evaluation/TableWindowModule.h"
 #include "evaluation/ui/DiggerWindow.h"
 #include "evaluation/ui/ReportWindow.h"
+#include "evaluation/ui/ReportWindowDialog.h"
 #include "evaluation/ui/TableWindow.h"
 #include "evaluation/ui/TableWindowSettingsDlg.h"
 
@@ -24,15 +25,18 @@
 #include "platform/testing/Processes.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
+using verdantest::OutputCapture;
 using verdantest::ReportFixture;
 
 // The library's hooks as it filled them when it loaded; other tests put stand-ins in their place.
@@ -113,6 +117,97 @@ TEST_F(ReportTableWindowUiTest, TheReportViewShowsTheReportAndPrintsAFailedRun) 
     report.OnEndOfRun(2, nullptr, nullptr, nullptr);
     platform::ui::SetDefaultPrinterOutput(L"");
     EXPECT_FALSE(std::filesystem::exists(second));
+}
+
+TEST_F(ReportTableWindowUiTest, TheReportOptionsDialogTakesValidOptionsAndRefusesBadOnes) {
+    using Dlg = CReportWindowDialog;
+    CReportWindowModule& report = Report();
+    ASSERT_TRUE(report.BerichtsfensterOeffnen());
+    report.ProcessContextMenu(CReportWindowModule::menuOptions);
+    platform::ui::PumpPending();
+    CReportWindowDialog* dialog = verdanui::ReportOptionsDialog(report);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->IsWindow());
+    ASSERT_TRUE(dialog->Shown());
+    int lower = 0;
+    int upper = 0;
+    static_cast<CSpinButtonCtrl*>(dialog->GetDlgItem(Dlg::IdFontSpin))->GetRange32(lower, upper);
+    EXPECT_EQ(lower, 6);
+    EXPECT_EQ(upper, 24);
+    EXPECT_EQ(dialog->GetDlgItemInt(Dlg::IdFontSize), 10u);
+    EXPECT_EQ(dialog->GetDlgItemInt(Dlg::IdMaximum), 50u);
+    // The stored default font is not installed: its substitute is shown, the name stays.
+    CMFCFontComboBox& fonts = dialog->FontBox();
+    ASSERT_GT(fonts.GetCount(), 0);
+    EXPECT_GE(fonts.FindStringExact(-1, L"DejaVu Sans"), 0);
+    ASSERT_LT(fonts.FindStringExact(-1, L"Microsoft Sans Serif"), 0);
+    EXPECT_FALSE(fonts.GetSelFontName().IsEmpty());
+    EXPECT_GT(facettatest::RenderPicture(*dialog, "report-options.png"), 0u);
+    dialog->CheckDlgButton(Dlg::IdSensor, 1);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Dlg::IdApply, BN_CLICKED), 0);
+    EXPECT_EQ(report.Options().sensor, 1);
+    EXPECT_EQ(report.Options().fontName, CString(L"Microsoft Sans Serif"));
+    EXPECT_TRUE(dialog->Shown()) << "Apply leaves the dialog open";
+
+    // Bad values: one message each, the options stay, the dialog stays open on OK.
+    std::vector<CString> boxes;
+    platform::MessageBoxHook const previous =
+        platform::SetMessageBoxHook([&boxes](CString const& text, CString const&, UINT type) {
+            boxes.push_back(text);
+            return platform::DefaultMessageBoxAnswer(type);
+        });
+    verdan::ReportOptions const kept = report.Options();
+    struct Bad {
+        wchar_t const* fontSize;
+        wchar_t const* maximum;
+    };
+    for (Bad const bad : {Bad{L"0", L"50"}, Bad{L"-5", L"50"}, Bad{L"100", L"50"}, Bad{L"12", L"-5"}}) {
+        boxes.clear();
+        OutputCapture output;
+        dialog->SetDlgItemText(Dlg::IdFontSize, bad.fontSize);
+        dialog->SetDlgItemText(Dlg::IdMaximum, bad.maximum);
+        dialog->CheckDlgButton(Dlg::IdAllSteps, 1);
+        dialog->SendMessage(WM_COMMAND, IDOK, 0);
+        platform::ui::PumpPending();
+        EXPECT_EQ(boxes.size() + output.reports().size(), 1u) << static_cast<wchar_t const*>(bad.fontSize);
+        EXPECT_TRUE(dialog->Shown());
+        EXPECT_EQ(report.Options().allSteps, kept.allSteps);
+        EXPECT_EQ(report.Options().fontSize, kept.fontSize);
+        EXPECT_EQ(report.Options().maximum, kept.maximum);
+    }
+    platform::SetMessageBoxHook(previous);
+
+    // Cancel takes nothing over.
+    dialog->SetDlgItemText(Dlg::IdFontSize, L"20");
+    dialog->SetDlgItemText(Dlg::IdMaximum, L"3");
+    dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(dialog->Shown());
+    EXPECT_FALSE(dialog->IsWindow());
+    EXPECT_EQ(report.Options().fontSize, 10);
+    EXPECT_EQ(report.Options().maximum, 50);
+
+    // Shown again with the module's options; OK takes size, maximum and a chosen font to the view.
+    report.ProcessContextMenu(CReportWindowModule::menuOptions);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(dialog->IsWindow());
+    EXPECT_EQ(dialog->IsDlgButtonChecked(Dlg::IdSensor), 1u);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(Dlg::IdAllSteps), 0u);
+    dialog->SetDlgItemText(Dlg::IdFontSize, L"14");
+    dialog->SetDlgItemText(Dlg::IdMaximum, L"3");
+    ASSERT_TRUE(dialog->FontBox().SelectFont(L"DejaVu Serif"));
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(dialog->Shown());
+    EXPECT_EQ(report.Options().fontSize, 14);
+    EXPECT_EQ(report.Options().maximum, 3);
+    EXPECT_EQ(report.Options().fontName, CString(L"DejaVu Serif"));
+    CBerichtsView* view = verdanui::ReportView(report);
+    ASSERT_NE(view, nullptr);
+    verdanui::ReportFrame(report)->MoveWindow(0, 0, 900, 600);
+    platform::ui::PumpPending();
+    EXPECT_GT(facettatest::RenderPicture(*view, "report-window-font.png"), 0u);
+    EXPECT_EQ(view->Schriftgroesse(), 14) << "the view takes the size as it draws";
 }
 
 TEST_F(ReportTableWindowUiTest, TheTableListShowsColoursIconsAndCopiesItself) {

@@ -1,23 +1,33 @@
-// The dialogs that exist so far, offscreen: the copy dialog and the alignment dialog through
-// OK, Apply and Cancel into the elements and their sea lines; the module selection; each
-// pictured.
+// The dialogs offscreen: the copy, create/delete, new-module, duplicate and alignment dialogs
+// through OK, Apply and Cancel into the elements and their sea lines; the module selection; the
+// carbon-copy page; each pictured.
 
 #include "graphic-modules/GFrame.h"
+#include "graphic-modules/GLine.h"
+#include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/AusrichtenDialog.h"
+#include "graphic-modules/ui/CarbonCopyPage.h"
 #include "graphic-modules/ui/CloneGraphmodDialog.h"
+#include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/GraphModDialogs.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+#include "graphic-modules/ui/PlotAutoscaleDialog.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
 
 #include "PageRendering.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +69,24 @@ protected:
     static void WhenShown(int controlId, std::function<void(CWnd&)> step) {
         orbelleuitest::WhenShown(controlId, std::move(step));
     }
+
+    // The project's module types: class, display name, bitmap.
+    void TypeList() {
+        CResourceList list(&sea, L"GraphModList");
+        list.AddLineTail()->SetSeaLine(L"CGFrame \"Frame element\" 21");
+        list.AddLineTail()->SetSeaLine(L"CGTextBox \"Text box\" 33");
+        list.AddLineTail()->SetSeaLine(L"CGLine Line 44");
+    }
+    // A combo box's choice or typed text as its notification.
+    static void Choose(CWnd& dialog, int id, int index) {
+        static_cast<CComboBox*>(dialog.GetDlgItem(id))->SetCurSel(index);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), 0);
+    }
+    static void Type(CWnd& dialog, int id, wchar_t const* text) {
+        dialog.SetDlgItemText(id, text);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_EDITCHANGE), 0);
+    }
+    static int Count(CWnd& dialog, int id) { return static_cast<CComboBox*>(dialog.GetDlgItem(id))->GetCount(); }
 
     // A button's click as its notification: a push button is pressed, a check box toggled first.
     static void Press(CWnd& dialog, int id) {
@@ -177,6 +205,318 @@ TEST_F(Dialogs, TheSelectionListsTheModulesAndBeepsWithoutAChoice) {
     std::vector<CString> const expected = {page->UserIfName(), L"Second", L"Frame", L"\tInner"};
     EXPECT_EQ(items, expected);
     EXPECT_EQ(select.selected, frame);
+}
+
+TEST_F(Dialogs, CreateDeleteDialogDeletesTheChosenModuleAndCreatesFromTheProjectList) {
+    TypeList();
+    page->CreateSubModule(L"CGFrame", L"Fixed", L"Fixed frame", 12)->Loeschbar(0);
+    page->CreateSubModule(L"CGRectangle", L"First", L"Alpha", 12);
+    page->CreateSubModule(L"CGRectangle", L"Second", L"Beta", 12);
+    platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT) {
+        boxes.push_back(text);
+        return IDYES;
+    });
+    bool checked = false;
+    WhenShown(CNewGraphModDlg::IdMode, [&](CWnd& dialog) {
+        checked = true;
+        using D = CNewGraphModDlg;
+        EXPECT_EQ(facettatest::SelectedComboText(dialog, D::IdMode), CString(L"Delete sub-module"));
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdType));
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdBitmap));
+        EXPECT_EQ(ControlText(dialog, IDOK), CString(L"Delete"));
+        EXPECT_EQ(Count(dialog, D::IdTitle), 2) << "the module that may not be deleted is not offered";
+        EXPECT_EQ(facettatest::SelectedComboText(dialog, D::IdTitle), CString(L"Alpha"));
+        Type(dialog, D::IdTitle, L"be");
+        EXPECT_EQ(facettatest::SelectedComboText(dialog, D::IdTitle), CString(L"Beta"));
+        Picture(dialog, "create-delete-dialog.png");
+        Press(dialog, IDOK);
+    });
+    page->NeuesSubmodul();
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_NE(boxes[0].Find(L"'Beta'"), -1);
+    ASSERT_EQ(page->GraphSubModules().size(), 2U);
+    EXPECT_EQ(page->GraphSubModules()[1]->Name(), CString(L"First"));
+
+    checked = false;
+    WhenShown(CNewGraphModDlg::IdMode, [&](CWnd& dialog) {
+        checked = true;
+        using D = CNewGraphModDlg;
+        Choose(dialog, D::IdMode, 0);
+        EXPECT_TRUE(ControlEnabled(dialog, D::IdType));
+        EXPECT_EQ(ControlText(dialog, IDOK), CString(L"Create"));
+        EXPECT_EQ(Count(dialog, D::IdType), 3);
+        EXPECT_EQ(ControlText(dialog, D::IdTitle), CString(L"Frame element"));
+        Choose(dialog, D::IdType, 1);
+        EXPECT_EQ(ControlText(dialog, D::IdTitle), CString(L"Text box"));
+        EXPECT_EQ(ControlText(dialog, D::IdBitmap), CString(L"33"));
+        Choose(dialog, D::IdType, 2);
+        dialog.SetDlgItemText(D::IdTitle, L"My line");
+        dialog.SetDlgItemText(D::IdBitmap, L"129");
+        Press(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsWindow()) << "a bitmap above 128 is refused";
+        dialog.SetDlgItemText(D::IdBitmap, L"5");
+        Picture(dialog, "create-dialog.png");
+        Press(dialog, IDOK);
+    });
+    page->NeuesSubmodul();
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(page->GraphSubModules().size(), 3U);
+    CGraphMod* line = page->GraphSubModules()[2];
+    EXPECT_NE(dynamic_cast<CGLine*>(line), nullptr);
+    EXPECT_EQ(line->Name(), CString(L"GLine"));
+    EXPECT_EQ(line->UserIfName(), CString(L"My line"));
+    EXPECT_EQ(line->BitmapId(), 5);
+
+    WhenShown(CNewGraphModDlg::IdMode, [](CWnd& dialog) { Press(dialog, IDCANCEL); });
+    page->NeuesSubmodul();
+    EXPECT_EQ(page->GraphSubModules().size(), 3U);
+}
+
+TEST_F(Dialogs, CreateDialogWithoutAProjectListOnlyReports) {
+    boxes.clear();
+    bool checked = false;
+    WhenShown(CNewGraphModDlg::IdMode, [&](CWnd& dialog) {
+        checked = true;
+        using D = CNewGraphModDlg;
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdTitle)) << "nothing to delete";
+        EXPECT_FALSE(ControlEnabled(dialog, IDOK));
+        Choose(dialog, D::IdMode, 0);
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdType));
+        EXPECT_FALSE(ControlEnabled(dialog, IDOK));
+        Press(dialog, IDCANCEL);
+    });
+    page->NeuesSubmodul();
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0], CString(L"KONFIGURATIONSFEHLER\nIm ApplicationSea konnte keine Liste gültiger\n"
+                                L"Graphik-Module gefunden werden."));
+    EXPECT_TRUE(page->GraphSubModules().empty());
+}
+
+TEST_F(Dialogs, NewModuleDialogNamesUniquelyAndRefusesAnEmptyName) {
+    TypeList();
+    for (int round = 0; round < 2; ++round) {
+        WhenShown(CNewGraphModDlg2::IdName, [&, round](CWnd& dialog) {
+            using D = CNewGraphModDlg2;
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, D::IdType), CString(L"Frame element"));
+            EXPECT_EQ(ControlText(dialog, D::IdIcon), CString(L"21"));
+            Choose(dialog, D::IdType, 1);
+            EXPECT_EQ(ControlText(dialog, D::IdIcon), CString(L"33"));
+            Press(dialog, IDOK);
+            EXPECT_TRUE(dialog.IsWindow()) << "an empty name keeps the dialog open";
+            dialog.SetDlgItemText(D::IdName, L"Plot 1:A");
+            dialog.SetDlgItemText(D::IdIcon, L"99");
+            if (round == 0)
+                Picture(dialog, "new-module-dialog.png");
+            Press(dialog, IDOK);
+        });
+        ASSERT_NE(page->NeuesSubmodul2(), nullptr);
+    }
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0], CString(L"The module needs a name."));
+    std::vector<CGraphMod*> const made = page->GraphSubModules();
+    ASSERT_EQ(made.size(), 2U);
+    EXPECT_EQ(made[0]->Name(), CString(L"Plot_1-A"));
+    EXPECT_EQ(made[1]->Name(), CString(L"Plot_1-A2"));
+    EXPECT_NE(dynamic_cast<CGTextBox*>(made[1]), nullptr);
+    EXPECT_EQ(made[1]->BitmapId(), 33) << "the list's bitmap, not the icon box";
+    WhenShown(CNewGraphModDlg2::IdName, [](CWnd& dialog) { Press(dialog, IDCANCEL); });
+    EXPECT_EQ(page->NeuesSubmodul2(), nullptr);
+}
+
+TEST_F(Dialogs, DuplicateDialogShowsThePagesAsATreeAndBeepsOnAPage) {
+    CModule presentation;
+    presentation.Create(L"Presentation", nullptr);
+    std::vector<std::unique_ptr<CResourceSea>> pageSeas;
+    auto sibling = [&](wchar_t const* name, wchar_t const* layoutName) {
+        pageSeas.push_back(std::make_unique<CResourceSea>());
+        auto* made = new CLayoutViewContainer;
+        made->TheSea(pageSeas.back().get());
+        made->TheProjectSea(&sea);
+        made->Create(name, &presentation);
+        made->SetLayoutName(layoutName);
+        presentation.AddModule(made);
+        return made;
+    };
+    CLayoutViewContainer* target = sibling(L"A", L"Page A");
+    CLayoutViewContainer* source = sibling(L"B", L"Page B");
+    auto* frame = dynamic_cast<CGFrame*>(source->CreateSubModule(L"CGFrame", L"F", L"Frame", 12));
+    frame->SetFrameWidth(0.5F);
+    frame->Save();
+    frame->CreateSubModule(L"CGTextBox", L"T", L"Text", 12);
+    std::vector<UINT> beeps;
+    platform::ui::SetBeepHook([&beeps](UINT type) { beeps.push_back(type); });
+    struct Item {
+        CString text;
+        int image;
+        int selected;
+        int depth;
+    };
+    std::vector<Item> items;
+    WhenShown(CGraphmodUebernehmenDialog::IdTree, [&](CWnd& dialog) {
+        auto* tree = static_cast<CTreeCtrl*>(dialog.GetDlgItem(CGraphmodUebernehmenDialog::IdTree));
+        std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
+            for (; item != nullptr; item = tree->GetNextSiblingItem(item)) {
+                int image = -1;
+                int selected = -1;
+                tree->GetItemImage(item, image, selected);
+                items.push_back({tree->GetItemText(item), image, selected, depth});
+                walk(tree->GetChildItem(item), depth + 1);
+            }
+        };
+        walk(tree->GetRootItem(), 0);
+        Press(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsWindow()) << "no choice";
+        tree->SelectItem(tree->GetRootItem());
+        Press(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsWindow()) << "a page is no module";
+        tree->SelectItem(tree->GetChildItem(tree->GetRootItem()));
+        Picture(dialog, "duplicate-dialog.png");
+        Press(dialog, IDOK);
+    });
+    CGraphMod* copy = target->GraphmodUebernehmen();
+    platform::ui::SetBeepHook({});
+    EXPECT_EQ(beeps, (std::vector<UINT>{MB_ICONERROR, MB_ICONERROR}));
+    ASSERT_EQ(items.size(), 3U);
+    EXPECT_EQ(items[0].text, CString(L"Page B"));
+    EXPECT_EQ(items[0].image, 1);
+    EXPECT_EQ(items[1].text, CString(L"Frame"));
+    EXPECT_EQ(items[1].image, 2);
+    EXPECT_EQ(items[1].selected, 11);
+    EXPECT_EQ(items[2].text, CString(L"Text"));
+    EXPECT_EQ(items[2].image, 3);
+    EXPECT_EQ(items[2].depth, 2);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->ContainerModule(), target);
+    EXPECT_FLOAT_EQ(dynamic_cast<CGFrame*>(copy)->FrameWidth(), 0.5F);
+    EXPECT_EQ(copy->GraphSubModules().size(), 1U);
+
+    WhenShown(CGraphmodUebernehmenDialog::IdTree, [](CWnd& dialog) { Press(dialog, IDCANCEL); });
+    EXPECT_EQ(target->GraphmodUebernehmen(), nullptr);
+    EXPECT_EQ(target->GraphSubModules().size(), 1U);
+    for (CLayoutViewContainer* made : {target, source}) {
+        made->PreDestroy();
+        presentation.RemoveModule(made);
+        delete made;
+    }
+}
+
+TEST_F(Dialogs, CarbonCopyPageAttachesDetachesAndHidesAtOnce) {
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    ASSERT_NE(windows, nullptr);
+    CModule presentation;
+    presentation.Create(L"Presentation", nullptr);
+    std::vector<std::unique_ptr<CResourceSea>> pageSeas;
+    std::vector<CLayoutViewContainer*> made;
+    for (wchar_t const* name : {L"A", L"B", L"C"}) {
+        pageSeas.push_back(std::make_unique<CResourceSea>());
+        auto* sibling = new CLayoutViewContainer;
+        sibling->TheSea(pageSeas.back().get());
+        sibling->TheProjectSea(&sea);
+        sibling->Create(name, &presentation);
+        sibling->SetLayoutName((CString(L"Layout ") + name).GetString());
+        presentation.AddModule(sibling);
+        made.push_back(sibling);
+    }
+    CLayoutViewContainer* a = made[0];
+    // The page's sheet as its "Settings..." opens it (a closed page opens its window instead).
+    windows->ShowPropertySheet(*a);
+    CGModPropSheet* sheet = windows->SheetOf(*a);
+    ASSERT_NE(sheet, nullptr);
+    CCarbonCopyPP* carbon = nullptr;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* found = dynamic_cast<CCarbonCopyPP*>(sheet->GetPage(i)))
+            carbon = found;
+    ASSERT_NE(carbon, nullptr);
+    sheet->SetActivePage(carbon);
+    auto texts = [&](int id) {
+        std::vector<CString> result;
+        auto* list = static_cast<CListBox*>(carbon->GetDlgItem(id));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetText(i, text);
+            result.push_back(text);
+        }
+        return result;
+    };
+    auto select = [&](int id, int index) { static_cast<CListBox*>(carbon->GetDlgItem(id))->SetCurSel(index); };
+    EXPECT_TRUE(texts(CCarbonCopyPP::IdShown).empty());
+    EXPECT_EQ(texts(CCarbonCopyPP::IdAvailable), (std::vector<CString>{L"Layout B", L"Layout C"}));
+    Press(*carbon, CCarbonCopyPP::IdAttach);
+    EXPECT_TRUE(a->CarbonCopies().empty()) << "nothing chosen";
+    select(CCarbonCopyPP::IdAvailable, 1);
+    Press(*carbon, CCarbonCopyPP::IdAttach);
+    EXPECT_EQ(a->CarbonCopies(), std::vector<CGOutputWndContainer*>{made[2]});
+    EXPECT_EQ(made[2]->Users(), std::vector<CGraphModUser*>{a});
+    EXPECT_EQ(texts(CCarbonCopyPP::IdShown), std::vector<CString>{L"Layout C"});
+    EXPECT_EQ(texts(CCarbonCopyPP::IdAvailable), std::vector<CString>{L"Layout B"});
+    select(CCarbonCopyPP::IdAvailable, 0);
+    carbon->SendMessage(WM_COMMAND, MAKEWPARAM(CCarbonCopyPP::IdAvailable, LBN_DBLCLK), 0);
+    EXPECT_EQ(a->CarbonCopies(), (std::vector<CGOutputWndContainer*>{made[2], made[1]}));
+    Picture(*sheet, "carbon-copy-page.png");
+    select(CCarbonCopyPP::IdShown, 0);
+    Press(*carbon, CCarbonCopyPP::IdDetach);
+    EXPECT_EQ(a->CarbonCopies(), std::vector<CGOutputWndContainer*>{made[1]});
+    EXPECT_TRUE(made[2]->Users().empty());
+
+    Press(*carbon, CCarbonCopyPP::IdHide);
+    EXPECT_EQ(a->HideCarbonCopies(), 1) << "taken at once";
+    Press(*sheet, IDCANCEL);
+    EXPECT_EQ(a->HideCarbonCopies(), 1) << "Cancel takes the container's value into the page";
+    a->SetHideCarbonCopies(0);
+    a->SetDialogData();
+    EXPECT_EQ(carbon->IsDlgButtonChecked(CCarbonCopyPP::IdHide), 0U);
+    platform::ui::PumpPending();
+    for (CLayoutViewContainer* sibling : made) {
+        sibling->PreDestroy();
+        presentation.RemoveModule(sibling);
+        delete sibling;
+    }
+}
+
+TEST_F(Dialogs, PlotScaleDialogRefusesAnEmptyRangeAndRecomputesOnlyAnEditedAxis) {
+    orbelle::PlotScaleValues values;
+    values.x = {false, 0.0F, 100.0F, 10.0F, 3.0F, 43.0F};
+    values.y = {true, -10.0F, 10.0F, 7.0F, 0.0F, 9.0F};
+    bool checked = false;
+    WhenShown(CPlotAutoscaleDialog::IdXFrom, [&](CWnd& dialog) {
+        using D = CPlotAutoscaleDialog;
+        checked = true;
+        EXPECT_EQ(ControlText(dialog, D::IdXTo), CString(L"100"));
+        EXPECT_EQ(ControlText(dialog, D::IdXDataFrom), CString(L"3"));
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdYFrom)) << "Y follows another grid";
+        EXPECT_FALSE(ControlEnabled(dialog, D::IdYArrow));
+        EXPECT_TRUE(ControlEnabled(dialog, D::IdXFrom));
+        dialog.SetDlgItemText(D::IdXFrom, L"100");
+        Press(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsWindow()) << "X from = X to";
+        dialog.SetDlgItemText(D::IdXFrom, L"12,5");
+        dialog.SetDlgItemText(D::IdXTo, L"abc");
+        Press(dialog, IDOK);
+        EXPECT_TRUE(dialog.IsWindow()) << "not a number";
+        Press(dialog, D::IdXArrow);
+        EXPECT_EQ(ControlText(dialog, D::IdXFrom), CString(L"0"));
+        EXPECT_EQ(ControlText(dialog, D::IdXTo), CString(L"45"));
+        dialog.SetDlgItemText(D::IdXTo, L"80");
+        Picture(dialog, "plot-scale-dialog.png");
+        Press(dialog, IDOK);
+    });
+    CPlotAutoscaleDialog dialog(values);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0], CString(L"Some scaling values are invalid.\nPlease check the values."));
+    EXPECT_EQ(values.x.from, 0.0F);
+    EXPECT_EQ(values.x.to, 80.0F);
+    EXPECT_EQ(values.x.step, 10.0F) << "the edited X axis gets a new step";
+    EXPECT_EQ(values.y.step, 7.0F) << "Y was not edited";
+
+    values.x.to = 50.0F;
+    WhenShown(CPlotAutoscaleDialog::IdXFrom, [](CWnd& shown) { Press(shown, IDCANCEL); });
+    CPlotAutoscaleDialog cancelled(values);
+    EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
+    EXPECT_EQ(values.x.to, 50.0F);
 }
 
 }  // namespace

@@ -1,0 +1,283 @@
+#include "evaluation-modules/Modulation.h"
+
+#include "processing-modules/SignalWagons.h"
+
+#include "filters/IirBiquad.h"
+
+#include "numeric/VectorOps.h"
+#include "numeric/VectorStatistics.h"
+
+#include "Sibrant/TriggerInfo.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/SeaBase.h"
+
+#include <cmath>
+
+IMPLEMENT_DYNCREATE(CModulation, CProcModuleBase)
+
+namespace {
+
+constexpr int kTrackInstrument = 2006;
+constexpr int kFinalInstrument = 1006;
+constexpr unsigned kLowPass = 0;
+constexpr unsigned kHighPass = 1;
+
+uint32_t const kTriggerId = static_cast<uint32_t>(MarshalingYard::ID<CTriggerInfo>::id());
+
+CModulation::PointKey PointOf(CClavis const& key) { return {key.Channel(), key.Location(), key.Sensor()}; }
+
+}  // namespace
+
+CModulationResult::~CModulationResult() {
+    if (delay != nullptr)
+        Filter::FreeDelayLine(delay);
+}
+
+CModulation::CModulation() : CProcModuleBase(input_required | output_required) {
+    own_dialog = true;
+    m_finalOutput = SetupOutput(L"FinalOutput", false);
+    m_signalOutput = SetupOutput(L"SignalOutput", false);
+}
+
+CModulation::~CModulation() = default;
+
+void CModulation::Create(CString const& name, CModule* parent) {
+    SetName(name);
+    if (CResourceSea* sea = CSeaBase::ApplicationSea()) {
+        CString const key = name + L"-Params";
+        SModulationSettings s;
+        s.cutOff = sea->LookupGetFloat(key, 0, s.cutOff);
+        s.removeDc = sea->LookupGetBool(key, 1, s.removeDc);
+        s.filterOperation = sea->LookupGetBool(key, 2, s.filterOperation);
+        // A cut-off that is no finite, non-negative frequency designs no low-pass.
+        if (!std::isfinite(s.cutOff) || s.cutOff < 0.0f) {
+            PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                          L"CModulation::Create(): %s: the low pass cut off '%g' is no frequency; 0 is taken\n",
+                          key.GetString(), static_cast<double>(s.cutOff));
+            s.cutOff = 0.0f;
+        }
+        m_cutOff.store(s.cutOff);
+        m_removeDc.store(s.removeDc);
+        m_filterOperation.store(s.filterOperation);
+    }
+    CProcModuleBase::Create(name, parent);
+}
+
+void CModulation::Lookup(lookup::mode mode) {
+    if (mode == lookup::write)
+        WriteSettings();
+    CProcModuleBase::Lookup(mode);
+}
+
+long CModulation::OnSpecialFileSave() {
+    WriteSettings();
+    return CProcModuleBase::OnSpecialFileSave();
+}
+
+long CModulation::OnSpecialShutdown() {
+    WriteSettings();
+    return CProcModuleBase::OnSpecialShutdown();
+}
+
+void CModulation::WriteSettings() {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    if (sea == nullptr)
+        return;
+    SModulationSettings const s = Settings();
+    CString const key = Name() + L"-Params";
+    sea->LookupSetFloat(key, s.cutOff, 0);
+    sea->LookupSetBool(key, s.removeDc, 1);
+    sea->LookupSetBool(key, s.filterOperation, 2);
+}
+
+SModulationSettings CModulation::Settings() const {
+    return {m_cutOff.load(), m_removeDc.load(), m_filterOperation.load()};
+}
+
+void CModulation::Apply(SModulationSettings const& settings) {
+    m_cutOff.store(std::isfinite(settings.cutOff) && settings.cutOff >= 0.0f ? settings.cutOff : 0.0f);
+    m_removeDc.store(settings.removeDc);
+    m_filterOperation.store(settings.filterOperation);
+    m_reinit.store(true);
+    WriteSettings();
+}
+
+void CModulation::ReadTables(int mode) {
+    m_results.clear();
+    m_refused.clear();
+    auto const& table = param_instance.IpParamAndStore();
+    for (int instrument : {kTrackInstrument, kFinalInstrument}) {
+        auto const last = table.lower_bound(QClavis(mode, instrument + 1, -1, -1, -1, -1));
+        for (auto it = table.lower_bound(QClavis(mode, instrument, -1, -1, -1, -1)); it != last; ++it) {
+            auto entry = std::make_unique<CModulationResult>();
+            CClavis const key(it->first.part);
+            entry->result.clavis() = key.Base();
+            auto const property = param_instance.AppSignalProperty().find(QIdx1(key.Sensor()));
+            if (property != param_instance.AppSignalProperty().end())
+                entry->result.unit() = property->second.Unit();
+            m_results.emplace(PointOf(key), std::move(entry));
+        }
+    }
+}
+
+bool CModulation::InitFilters(CModulationResult& entry, CSignalieee32 const& signal) {
+    unsigned const n = signal.elements();
+    float const d = signal.description().X(0).delta();
+    if (!entry.envelope.alloc(n) && n > 0)
+        return false;
+    if (entry.delay != nullptr)
+        Filter::FreeDelayLine(entry.delay);
+    entry.delay = nullptr;
+    entry.state = nullptr;
+    Filter::filters_t filters;
+    auto lowPass = std::make_unique<Filter::CPolynomialFilter>();
+    auto highPass = std::make_unique<Filter::CPolynomialFilter>();
+    for (auto* f : {lowPass.get(), highPass.get()}) {
+        f->polynomial(Filter::poly_butterworth);
+        f->resize(1);
+    }
+    lowPass->type(Filter::type_lowpass);
+    lowPass->name(L"Lowpass");
+    lowPass->frequencies()[0] = m_cutOff.load();
+    highPass->type(Filter::type_highpass);
+    highPass->name(L"Highpass");
+    highPass->frequencies()[0] = HighPassCutOff(n, d);
+    bool const low = lowPass->frequencies()[0] != 0.0f && lowPass->calculate() && lowPass->delta(d) == Filter::calc_ok;
+    bool const high = m_removeDc.load() && std::isfinite(highPass->frequencies()[0]) && highPass->calculate() &&
+                      highPass->delta(d) == Filter::calc_ok;
+    lowPass->active(low);
+    highPass->active(high);
+    filters.insert({kLowPass, lowPass.release()});
+    filters.insert({kHighPass, highPass.release()});
+    entry.group = Filter::CFilterGroup();
+    entry.group.insert({static_cast<int>(kLowPass), true});
+    entry.group.insert({static_cast<int>(kHighPass), true});
+    entry.group.fill(filters, true);
+    if (entry.group.defined() && entry.group.init(&entry.state, &entry.delay) != ippStsNoErr)
+        entry.state = nullptr;
+    entry.valid = true;
+    entry.signalId = signal.id();
+    entry.reinit = false;
+    return true;
+}
+
+float CModulation::BlockValue(CModulationResult& entry, CSignalieee32 const& signal) {
+    unsigned const n = signal.elements();
+    float* envelope = entry.envelope.data();
+    DVL::VectorAbsVal(envelope, 1, signal.begin(), 1, n);
+    if (entry.state != nullptr)
+        entry.group.process(envelope, n, entry.state, entry.delay);
+    return n > 0 ? DVL::VectorL2Norm(envelope, n, 1) / std::sqrt(static_cast<float>(n)) : 0.0f;
+}
+
+void CModulation::SendFinals() {
+    CTrain train;
+    for (auto& [point, entry] : m_results)
+        if (CClavis(entry->result.clavis()).Instrument() == kFinalInstrument)
+            train.couple(entry->result);
+    if (!train.empty())
+        OutWire(m_finalOutput)->SendData(train);
+}
+
+void CModulation::OnTrainData(CTrain const& train) {
+    if (measure_started)
+        for (auto& [point, entry] : m_results)
+            entry->result.value() = 0.0f;
+    if (measure_stopped && OutputExists(m_finalOutput))
+        SendFinals();
+    CSignalieee32 const* signal = FindWagonObject(train, m_receive);
+    if (signal == nullptr) {
+        if (OutputExists(m_signalOutput))
+            OutWire(m_signalOutput)->SendData(train);
+        return;
+    }
+    if (m_reinit.exchange(false))
+        for (auto& [point, entry] : m_results)
+            entry->reinit = true;
+    PointKey const point = PointOf(CClavis(signal->clavis()));
+    auto [first, last] = m_results.equal_range(point);
+    if (first == last) {
+        if (!m_filterOperation.load())
+            return;
+        first = m_results.emplace(point, std::make_unique<CModulationResult>());
+        last = std::next(first);
+    }
+    std::vector<CModulationResult*> group;
+    for (auto it = first; it != last; ++it)
+        group.push_back(it->second.get());
+    CModulationResult& carrier = *group.front();
+    if (signal->description().YDims() != 1 || signal->description().XDims() == 0) {
+        // The results of the key stay for its signals of one channel; told once per point.
+        if (m_refused.insert(point).second)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                          L"CModulation::OnTrainData(): %s: a signal of %u Y channels is not evaluated\n",
+                          Name().GetString(), signal->description().YDims());
+        return;
+    }
+    if (carrier.signalId != signal->id() || carrier.reinit) {
+        if (!InitFilters(carrier, *signal))
+            return;
+        // Every result of the group is measured with the carrier's filters.
+        for (CModulationResult* entry : group)
+            entry->valid = true;
+    }
+    if (carrier.envelope.size() < signal->elements())
+        carrier.reinit = true;
+    if (carrier.reinit)
+        return;
+    float const value = BlockValue(carrier, *signal);
+    if (OutputExists(m_signalOutput)) {
+        CSignalieee32 filtered(*signal);
+        std::copy(carrier.envelope.data(), carrier.envelope.data() + signal->elements(), filtered.begin());
+        CTrain copy(train);
+        copy.replace(filtered);
+        OutWire(m_signalOutput)->SendData(copy);
+    }
+    if (!measuring)
+        return;
+    for (CModulationResult* entry : group)
+        if (value > entry->result.value() || std::isnan(value)) {
+            entry->result.value() = value;
+            entry->result.set_point() = signal->set_point();
+        }
+    SendTriggered(train, group);
+}
+
+void CModulation::SendTriggered(CTrain const& train, std::vector<CModulationResult*> const& group) {
+    std::vector<CTrain::SWagon const*> triggers;
+    for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon)
+        if (wagon->id == kTriggerId)
+            triggers.push_back(wagon);
+    if (triggers.empty())
+        return;
+    CTrain base(train);
+    base.uncouple_id(MarshalingYard::ID<CSignalieee32>::id());
+    base.uncouple_id(kTriggerId);
+    bool firstLeave = true;
+    for (CTrain::SWagon const* wagon : triggers) {
+        CTriggerInfo scratch;
+        CTriggerInfo const* info = CWagonBuffer<CTriggerInfo>::Get(wagon, scratch);
+        if (info == nullptr || info->State() != STriggerInfoPOD::leave)
+            continue;
+        CTrain out = firstLeave ? base : CTrain();
+        firstLeave = false;
+        bool appended = false;
+        for (CModulationResult* entry : group) {
+            if (!entry->valid ||
+                param_instance.TriggerId(CClavis(entry->result.clavis()).InstrParam()) != info->TriggerId())
+                continue;
+            out.append(wagon);
+            out.couple(entry->result);
+            entry->sent = true;
+            appended = true;
+        }
+        if (appended)
+            SendOutputData(out);
+    }
+    for (CModulationResult* entry : group)
+        if (entry->sent) {
+            entry->sent = false;
+            entry->result.value() = 0.0f;
+        }
+}
