@@ -79,7 +79,7 @@ CKestrimDoc::CommitDialog CKestrimDoc::InstallCommitDialog(CommitDialog dialog) 
     return previous;
 }
 
-CKestrimDoc::CKestrimDoc() : m_extraNames(std::make_unique<CResourceSea>(4001)) { m_extraNames->Create(); }
+CKestrimDoc::CKestrimDoc() = default;
 
 CKestrimDoc::~CKestrimDoc() {
     if (m_connection)
@@ -287,21 +287,42 @@ bool CKestrimDoc::StoreSettings() {
 }
 
 bool CKestrimDoc::LoadExtraNameIdAssociations() {
-    m_extraNames = std::make_unique<CResourceSea>(4001);
-    m_extraNames->Create();
     if (!m_connection)
         return false;
+    CResourceSea stored(4001);
+    stored.Create();
     // A database that never stored them has no table: nothing to read.
     bool exists = false;
-    if (!m_connection->Database().TableExists(L"KestrimExtraNameIdAssociations", exists) || !exists)
-        return true;
-    return m_dbServices.LoadResSeaAs(m_extraNames.get(), L"KestrimExtraNameIdAssociations", m_connection.get());
+    if (!m_connection->Database().TableExists(L"KestrimExtraNameIdAssociations", exists))
+        return false;
+    const bool read =
+        !exists || m_dbServices.LoadResSeaAs(&stored, L"KestrimExtraNameIdAssociations", m_connection.get());
+    m_archiveContents.Neustart(true);
+    m_archiveContents.EzakeweEinlesen(false);
+    m_archiveContents.AddInfosEinlesen(false);
+    CArchivIdNameService& names = m_archiveContents.ReferenzIdNameService();
+    for (int kind = 0; kind < 6; ++kind)
+        names.InitIdNameMap(kind, m_idNames.GetIdNameMap(static_cast<unsigned>(kind)));
+    names.InitInstParamMap(m_idNames.GetIdNamePMap(4));
+    names.ResSeaImport(&stored, L"Standard");
+    for (int kind = 0; kind < 6; ++kind) {
+        if (kind == 4)
+            continue;
+        const auto& all = m_idNames.AllNames(static_cast<unsigned>(kind));
+        const auto& ids = m_idNames.AllNameIds(static_cast<unsigned>(kind));
+        for (size_t i = 0; i < all.size() && i < ids.size(); ++i)
+            m_references.NamenEintragenClavis(static_cast<Clavis::qOrder>(kind), all[i], ids[i]);
+    }
+    return read;
 }
 
 bool CKestrimDoc::SaveExtraNameIdAssociations() {
     if (!m_connection)
         return false;
-    return m_dbServices.SaveResSeaAs(m_extraNames.get(), L"KestrimExtraNameIdAssociations", m_connection.get());
+    CResourceSea names(4001);
+    names.Create();
+    m_archiveContents.ReferenzIdNameService().ResSeaExport(&names, L"Standard");
+    return m_dbServices.SaveResSeaAs(&names, L"KestrimExtraNameIdAssociations", m_connection.get());
 }
 
 std::pair<float, float> CKestrimDoc::GetSnapGrid(int instrument) const {

@@ -16,6 +16,8 @@
 //
 // Threads: the main thread only.
 
+#include "archive/ArchivInhaltsManager.h"
+#include "archive/MessungReferenz.h"
 #include "databases/ResultDbArchiveFileService.h"
 #include "databases/ResultDbConnectionInfo.h"
 #include "databases/ResultDbQueryInfo.h"
@@ -126,7 +128,10 @@ public:
     const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
     int MaxReferenceMeasurements() const { return m_maxReferenceMeasurements; }
     bool ShowReferenceLimits() const { return m_showReferenceLimits; }
-    CResourceSea& ExtraNameIdAssociations() { return *m_extraNames; }
+    // The reference measurements and the archive contents over them; its reference id/name
+    // service holds the manual name assignments that the database keeps.
+    CMessungReferenzSammlung& References() { return m_references; }
+    CArchivInhaltsManager& ArchiveContents() { return m_archiveContents; }
     const CResultDbConnectionInfo& ResultDbConnectionInfo() const { return m_resultDbInfo; }
     CResultDbConnectionInfo& ResultDbConnectionInfo() { return m_resultDbInfo; }
 
@@ -159,7 +164,8 @@ private:
     CResultDbConnectionInfo m_resultDbInfo;
     CResultDbQueryInfo m_resultDbQuery;
     CResultDbArchiveFileService m_archiveFiles;
-    std::unique_ptr<CResourceSea> m_extraNames;
+    CMessungReferenzSammlung m_references;
+    CArchivInhaltsManager m_archiveContents{m_references, true};
     int m_maxReferenceMeasurements = 5;
     bool m_showReferenceLimits = true;
     std::map<int, std::pair<float, float>> m_snapGrids;

@@ -4,6 +4,7 @@
 
 #include "file-services/FileErrors.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,6 +34,44 @@ bool SyncPath(const std::string& path, int flags) {
 std::string ParentOf(const std::string& path) {
     const std::string parent = std::filesystem::path(path).parent_path().string();
     return parent.empty() ? std::string(".") : parent;
+}
+
+// The open file's bytes written safely to the target (a temporary file put in its place), with
+// the source's mode for a new file and its last-write time. False with GetLastError set.
+bool CopyFrom(int from, const CString& target) {
+    struct stat source {};
+    if (fstat(from, &source) != 0)
+        return SetLastError(platform::ErrorFromErrno(errno)), false;
+    struct stat existing {};
+    if (stat(Native(target).c_str(), &existing) == 0 && existing.st_dev == source.st_dev &&
+        existing.st_ino == source.st_ino)
+        return SetLastError(ERROR_SHARING_VIOLATION), false;
+    // A folder or a read-only file in the target's place is refused by the writer.
+    platform::AtomicFileWriter writer(target, source.st_mode & 0777);
+    if (!writer.Begin())
+        return false;
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(from, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            writer.Discard();
+            return SetLastError(platform::ErrorFromErrno(error)), false;
+        }
+        if (n == 0)
+            break;
+        if (!writer.Write(buffer.data(), static_cast<size_t>(n))) {
+            const DWORD error = GetLastError();
+            writer.Discard();
+            return SetLastError(error), false;
+        }
+        at += n;
+    }
+    const timespec times[2] = {source.st_atim, source.st_mtim};
+    futimens(writer.Descriptor(), times);
+    return writer.Commit();
 }
 
 bool AllDigits(const std::string& text) {
@@ -66,18 +106,32 @@ CString CParamDbFiles::LastFailure() {
 
 bool CParamDbFiles::CopyLocked(CVyrDbConnection* connection, const CString& database, const CString& target,
                                CString& failure) {
-    // The write lock of SQLite: readers go on, no other writer starts until the copy is made.
+    // The write lock of SQLite: readers go on, no other writer starts until the copy is made. The
+    // driver opens the transaction itself once autocommit is off; a write that changes nothing
+    // takes the lock at once, as BEGIN IMMEDIATE does (a BEGIN of our own would be the driver's
+    // second and fail, and in autocommit the driver does not keep it).
     const bool lock =
         connection && connection->Connected() && connection->ConnectionKind() == CVyrDbConnection::FileDatabase;
-    if (lock && !connection->Database().Execute(L"BEGIN IMMEDIATE")) {
-        failure = L"the database is being written by another program";
-        return false;
+    if (lock) {
+        platform::db::Connection& db = connection->Database();
+        if (!db.Begin())
+            return failure = L"the database is in a transaction", false;
+        if (!db.ExecuteBracketed(L"UPDATE [Version] SET [Version] = [Version] WHERE 0 = 1")) {
+            db.Rollback();
+            failure = L"the database is being written by another program";
+            return false;
+        }
     }
-    const bool copied = CopyFileW(database, target, FALSE) != FALSE;
+    // Closing any descriptor of the database drops every POSIX lock this process holds on it,
+    // SQLite's too: the copy reads through one descriptor that is closed only after the lock ended.
+    const int from = open(Native(database).c_str(), O_RDONLY | O_CLOEXEC);
+    const bool copied = from >= 0 && CopyFrom(from, target);
     if (!copied)
-        failure = LastFailure();
+        failure = from < 0 ? FileIO::GetLastErrorMessage(platform::ErrorFromErrno(errno)).TrimRight() : LastFailure();
     if (lock)
-        connection->Database().Execute(L"ROLLBACK");
+        connection->Database().Rollback();
+    if (from >= 0)
+        close(from);
     return copied;
 }
 

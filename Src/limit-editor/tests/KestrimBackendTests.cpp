@@ -70,17 +70,19 @@ TEST_P(BackendTest, SettingsRowsAreInTheDatabaseAndReadBack) {
         CKestrimDoc document;
         ASSERT_TRUE(document.OnOpenDocument(project));
         document.SetSnapGrid(2001, 2.5f, 0.25f);
-        document.ExtraNameIdAssociations().LookupSetString(L"Standard", L"Mic=1");
+        ASSERT_TRUE(document.ArchiveContents().ReferenzIdNameService().AddName(Clavis::qChannel, L"Mikro", 1, -1));
         ASSERT_TRUE(document.StoreSettings());
     }
     EXPECT_EQ(ClientOne(L"SELECT \"ResValues\" FROM \"KestrimSeaBase\" WHERE \"ResName\" = 'SnapToGridSettings' "
                         L"AND \"ListIdx\" > 0"),
               "2001 2.500000 0.250000");
-    EXPECT_NE(ClientOne(L"SELECT count(*) FROM \"KestrimExtraNameIdAssociations\""), "0");
+    EXPECT_EQ(ClientOne(L"SELECT \"ResValues\" FROM \"KestrimExtraNameIdAssociations\" WHERE \"ResName\" = "
+                        L"'Standard-Channels' AND \"ListIdx\" > 0"),
+              "Mikro 1");
     CKestrimDoc document;
     ASSERT_TRUE(document.OnOpenDocument(project));
     EXPECT_EQ(document.GetSnapGrid(2001), (std::pair<float, float>{2.5f, 0.25f}));
-    EXPECT_EQ(document.ExtraNameIdAssociations().LookupGetString(L"Standard", 0, L""), L"Mic=1");
+    EXPECT_EQ(document.ArchiveContents().ReferenzIdNameService().GetId(Clavis::qChannel, L"Mikro"), 1);
 }
 
 TEST_P(BackendTest, AFailingTableFailsTheLoadWithItsMessage) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
+#include "platform/testing/Processes.h"
 
 #include <chrono>
 #include <filesystem>
@@ -97,6 +98,23 @@ TEST_F(DocumentTest, AProjectFileNamesTheDatabaseAndIsWrittenTwiceAppending) {
          at = text.find("Kestrim Project File", at + 1))
         ++comments;
     EXPECT_EQ(comments, 2u);
+    // Read as a sea file by a reader written from the file format alone: one entry, and each
+    // write's two comment lines, the second a blank.
+    std::string read;
+    ASSERT_EQ(
+        platform::testing::RunPythonScript("import json, sys\n"
+                                           "sys.path.insert(0, sys.argv[1])\n"
+                                           "import layout_sea\n"
+                                           "raw = open(sys.argv[2], 'rb').read()\n"
+                                           "text = raw.decode('utf-8-sig')\n"
+                                           "comments = [l.strip().lstrip(';').strip() for l in text.splitlines()\n"
+                                           "            if l.lstrip().startswith(';') or not l.strip()]\n"
+                                           "print(json.dumps([layout_sea.read(sys.argv[2]), comments]))\n",
+                                           {SEA_READER_FOLDER, Narrow(project)}, read),
+        0)
+        << read;
+    EXPECT_EQ(read, "[{\"ParamDbFilename\": [\"" + db +
+                        "\"]}, [\"Kestrim Project File\", \"\", \"Kestrim Project File\", \"\"]]\n");
     CKestrimDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(project));
     EXPECT_EQ(Narrow(reopened.ParamDbPath()), db);
@@ -116,16 +134,29 @@ TEST_F(DocumentTest, SettingsAreStoredInTheDatabaseAndReadBack) {
         CKestrimDoc document;
         ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
         document.SetSnapGrid(1003, 5.0f, 0.5f);
-        document.ExtraNameIdAssociations().LookupSetInt(L"Standard", 7);
+        CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
+        ASSERT_TRUE(names.AddName(Clavis::qChannel, L"Microphone", 1, -1));
+        ASSERT_TRUE(names.AddName(Clavis::qParameter, L"Niveau", 77, 1003));
         ASSERT_TRUE(document.StoreSettings());
     }
     EXPECT_NE(One(db, "SELECT count(*) FROM KestrimSeaBase WHERE ResName = 'SnapToGridSettings'"), "0");
-    EXPECT_NE(One(db, "SELECT count(*) FROM KestrimExtraNameIdAssociations WHERE ResName = 'Standard'"), "0");
+    // Only the manual names are kept, not the database's own.
+    EXPECT_EQ(Rows(db, "SELECT ResValues FROM KestrimExtraNameIdAssociations WHERE ResName = 'Standard-Channels' "
+                       "AND ListIdx > 0 AND ResValues <> '}'"),
+              (std::vector<std::string>{"Microphone 1"}));
     CKestrimDoc document;
     ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
     EXPECT_EQ(document.GetSnapGrid(1003), (std::pair<float, float>{5.0f, 0.5f}));
     EXPECT_EQ(document.GetSnapGrid(2001), (std::pair<float, float>{10.0f, 1.0f}));
-    EXPECT_EQ(document.ExtraNameIdAssociations().LookupGetInt(L"Standard", 0, 0), 7);
+    const CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Microphone"), 1);
+    EXPECT_EQ(names.GetId(Clavis::qChannel, L"Acc"), 2);
+    EXPECT_EQ(names.GetIpId(L"Niveau", 1003), 77);
+    EXPECT_EQ(names.GetIpId(L"Second", 2001), 79);
+    // The reference measurements know the database's names of every kind but parameters.
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qLocation, L"Rear"), 2);
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qInstrument, L"Order"), 2001);
+    EXPECT_EQ(document.References().ClavisNameId(Clavis::qParameter, L"Level"), -1);
 }
 
 TEST_F(DocumentTest, TwoChangesMakeOneBackupOfTheStateBefore) {
