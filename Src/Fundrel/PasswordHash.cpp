@@ -49,4 +49,14 @@ bool Matches(const CString& stored, const CString& typed) {
     return stored == typed;
 }
 
+bool Renew(CString& stored, const CString& password) {
+    if (!IsOlderForm(stored))
+        return false;
+    const CString hashed = Hashed(password);
+    if (hashed.IsEmpty())
+        return false;
+    stored = hashed;
+    return true;
+}
+
 }  // namespace password_check

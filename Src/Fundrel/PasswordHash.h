@@ -24,5 +24,8 @@ FUNDREL_EXPORT bool IsHashed(const CString& stored);
 FUNDREL_EXPORT bool IsOlderForm(const CString& stored);
 // True when the typed text is the stored password (any form); exact, case-sensitive.
 FUNDREL_EXPORT bool Matches(const CString& stored, const CString& typed);
+// A stored value of an older form, just matched by the password, becomes the password's hash;
+// true when it was replaced.
+FUNDREL_EXPORT bool Renew(CString& stored, const CString& password);
 
 }  // namespace password_check

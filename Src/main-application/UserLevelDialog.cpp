@@ -89,11 +89,11 @@ void CUserLevelDialog::UpgradeStoredPassword(CResourceSea* applicationSea, int l
     if (applicationSea == nullptr || level < 1 || level > 2)
         return;
     CResourceEntry* entry = applicationSea->FindEntry(kPasswordKeys[level]);
-    if (entry == nullptr || !password_check::IsOlderForm(entry->GetStringFb(0, L"")))
+    if (entry == nullptr)
         return;
-    const CString hashed = password_check::Hashed(typed);
-    if (!hashed.IsEmpty())
-        applicationSea->LookupSetString(kPasswordKeys[level], hashed, 0);
+    CString stored = entry->GetStringFb(0, L"");
+    if (password_check::Renew(stored, typed))
+        applicationSea->LookupSetString(kPasswordKeys[level], stored, 0);
 }
 
 void CUserLevelDialog::MarkPasswordsUsed() {

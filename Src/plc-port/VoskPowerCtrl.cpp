@@ -25,17 +25,6 @@ constexpr unsigned int kVoskValuesSaved = 203;
 constexpr unsigned int kVoskSearchInProgress = 204;
 constexpr unsigned int kVoskStartSearch = 205;
 
-bool VoskIsHashed(CString const& stored) { return password_check::IsHashed(stored); }
-
-// A stored value of an older form that just matched gives way to the new hash of the password.
-void VoskUpgrade(CString& stored, CString const& password) {
-    if (!password_check::IsOlderForm(stored))
-        return;
-    CString const hashed = password_check::Hashed(password);
-    if (!hashed.IsEmpty())
-        stored = hashed;
-}
-
 // The character at a position of a reply is '1' (a line too short counts as not).
 bool VoskFlagAt(CString const& line, int position) { return line.GetLength() > position && line[position] == L'1'; }
 
@@ -396,12 +385,12 @@ void CVoskPowerCtrl::Lookup(lookup::mode mode) {
     // Clear texts written by hand are taken over as hashes at once.
     CString clearMaster;
     bool clearFound = false;
-    if (!master.IsEmpty() && !VoskIsHashed(master)) {
+    if (!master.IsEmpty() && !password_check::IsHashed(master)) {
         clearMaster = master;
         master = password_check::Hashed(clearMaster);
         clearFound = true;
     }
-    if (!unit.IsEmpty() && !VoskIsHashed(unit)) {
+    if (!unit.IsEmpty() && !password_check::IsHashed(unit)) {
         m_sessionUnit = unit;
         unit = password_check::Hashed(unit);
         sealed.Empty();
@@ -457,16 +446,16 @@ bool CVoskPowerCtrl::CheckPassword(CString const& typed, CString& unitPassword) 
     if (typed.IsEmpty())
         return false;
     if (!m_unitHash.IsEmpty() && password_check::Matches(m_unitHash, typed)) {
-        VoskUpgrade(m_unitHash, typed);
+        password_check::Renew(m_unitHash, typed);
         unitPassword = typed;
         return true;
     }
     if (m_masterHash.IsEmpty() || !password_check::Matches(m_masterHash, typed))
         return false;
-    VoskUpgrade(m_masterHash, typed);
+    password_check::Renew(m_masterHash, typed);
     CString const opened = Unseal(m_unitSealed, typed);
     if (!opened.IsEmpty() && password_check::Matches(m_unitHash, opened)) {
-        VoskUpgrade(m_unitHash, opened);
+        password_check::Renew(m_unitHash, opened);
         unitPassword = opened;
     } else if (!m_sessionUnit.IsEmpty()) {
         unitPassword = m_sessionUnit;

@@ -62,6 +62,15 @@ TEST(PasswordHash, HashedTextsAndTheirComparison) {
         EXPECT_TRUE(password_check::IsOlderForm(c.stored)) << platform::ToUtf8(CString(c.stored));
     }
     EXPECT_FALSE(password_check::IsOlderForm(L""));
+
+    // A matched value of an older form is renewed once; the new form stays.
+    CString stored = L"clear";
+    EXPECT_TRUE(password_check::Renew(stored, L"clear"));
+    EXPECT_FALSE(password_check::IsOlderForm(stored));
+    EXPECT_TRUE(password_check::Matches(stored, L"clear"));
+    CString const renewed = stored;
+    EXPECT_FALSE(password_check::Renew(stored, L"clear"));
+    EXPECT_EQ(stored, renewed);
 }
 
 }  // namespace
