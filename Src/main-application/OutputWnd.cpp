@@ -3,6 +3,7 @@
 #include "main-application/SonvaraStrings.h"
 
 #include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ListBoxLines.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"
@@ -69,27 +70,7 @@ void COutputList::AddLine(const wchar_t* text, bool complete) {
     m_lineOpen = !complete;
 }
 
-std::vector<int> COutputList::SelectedLines() const {
-    std::vector<int> lines(static_cast<size_t>(kMaxLines));
-    const int n = GetSelItems(kMaxLines, lines.data());
-    lines.resize(static_cast<size_t>(std::max(0, n)));
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-CString COutputList::CopyText() const {
-    std::vector<int> lines = SelectedLines();
-    if (lines.empty())
-        for (int i = 0; i < GetCount(); ++i)
-            lines.push_back(i);
-    CString all;
-    for (int line : lines) {
-        CString text;
-        GetText(line, text);
-        all += text + L"\r\n";
-    }
-    return all;
-}
+CString COutputList::CopyText() const { return list_box_lines::Text(*this, kMaxLines); }
 
 void COutputList::OnContextMenu(CWnd*, CPoint point) {
     CWnd* main = AfxGetMainWnd();
@@ -123,13 +104,8 @@ void COutputList::OnTimeStamps() { m_timeStamps = !m_timeStamps; }
 void COutputList::OnEditCopy() { Clipboard::StringToClipboard(CopyText()); }
 
 void COutputList::OnDeleteLine() {
-    const std::vector<int> lines = SelectedLines();
-    if (lines.empty()) {
+    if (!list_box_lines::DeleteSelected(*this, kMaxLines))
         ResetContent();
-        return;
-    }
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        DeleteString(static_cast<UINT>(*line));
 }
 
 void COutputList::OnDeleteAll() { ResetContent(); }

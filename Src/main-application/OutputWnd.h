@@ -61,8 +61,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    std::vector<int> SelectedLines() const;
-
     bool m_lineOpen = false;
     bool m_timeStamps = false;
     wchar_t m_line[kLineBuffer] = {};

@@ -1,6 +1,7 @@
 #include "limit-editor/ui/OutputWnd.h"
 
 #include "dialog-toolkit/Clipboard.h"
+#include "dialog-toolkit/ListBoxLines.h"
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
@@ -51,27 +52,7 @@ void COutputList::AddLine(const wchar_t* text, bool closed) {
     m_lastOpen = !closed;
 }
 
-std::vector<int> COutputList::SelectedLines() const {
-    std::vector<int> lines(static_cast<size_t>(kMaxLines));
-    const int n = GetSelItems(kMaxLines, lines.data());
-    lines.resize(static_cast<size_t>(std::max(0, n)));
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-CString COutputList::CopyText() const {
-    std::vector<int> lines = SelectedLines();
-    if (lines.empty())
-        for (int i = 0; i < GetCount(); ++i)
-            lines.push_back(i);
-    CString text;
-    for (int line : lines) {
-        CString one;
-        GetText(line, one);
-        text += one + L"\r\n";
-    }
-    return text;
-}
+CString COutputList::CopyText() const { return list_box_lines::Text(*this, kMaxLines); }
 
 void COutputList::OnContextMenu(CWnd*, CPoint point) {
     const UINT commands[] = {CmdAddEmptyLine, CmdCopy, CmdClear, CmdClearAll, CmdHide};
@@ -94,13 +75,8 @@ void COutputList::OnAddEmptyLine() {
 void COutputList::OnEditCopy() { Clipboard::StringToClipboard(CopyText()); }
 
 void COutputList::OnClear() {
-    const std::vector<int> lines = SelectedLines();
-    if (lines.empty()) {
+    if (!list_box_lines::DeleteSelected(*this, kMaxLines))
         OnClearAll();
-        return;
-    }
-    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
-        DeleteString(static_cast<UINT>(*line));
 }
 
 // After clearing, the next text starts a line of its own.

@@ -43,8 +43,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    std::vector<int> SelectedLines() const;
-
     bool m_lastOpen = false;
 };
 
