@@ -1,6 +1,7 @@
 #include "HolletTestSupport.h"
 
 #include "production-database/DatabaseReader.h"
+#include "production-database/ProtocolCrossReferenceTable.h"
 #include "production-database/ProtocolTable.h"
 #include "production-database/TemporaryTable.h"
 
@@ -564,6 +565,140 @@ TEST_P(ProtocolTables, AProtocolLineWithANaNIsLeftOutAsASingleValueIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ProtocolTables, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+class CrossReferences : public ProtocolTables {
+protected:
+    // The rows as number and the five texts, in order of number.
+    std::vector<std::wstring> References() {
+        return Rows(L"SELECT r.\"PkIdent\", m.\"Text\", c.\"Text\", l.\"Text\", i.\"Text\", a.\"Text\" FROM "
+                    L"\"ProtocolCrossReference\" r JOIN \"ModeId\" m ON m.\"ID\" = r.\"FkMode\" "
+                    L"JOIN \"InstanceId\" c ON c.\"ID\" = r.\"FkInstance\" "
+                    L"JOIN \"LocationId\" l ON l.\"ID\" = r.\"FkLocation\" "
+                    L"JOIN \"InstrumentId\" i ON i.\"ID\" = r.\"FkInstrument\" "
+                    L"JOIN \"InstrParamId\" a ON a.\"ID\" = r.\"FkParam\" ORDER BY 1");
+    }
+    long Queries(const CDatabaseAccessor& accessor) { return Sent(accessor, L"AS [RowExists] FROM"); }
+    // The keys of the model's lines of a store, written and skipped alike.
+    std::vector<std::wstring> Keys(size_t test, const wchar_t* store) {
+        std::vector<std::wstring> keys;
+        for (const std::wstring& line : m_expected[test]) {
+            std::wstring rest;
+            if (line.rfind(std::wstring(L"row|") + store + L"|", 0) == 0) {
+                rest = line.substr(line.find(L'|', 4) + 1);
+            } else if (line.rfind(std::wstring(L"skip|") + store + L"|Clavis ", 0) == 0) {
+                rest = line.substr(line.find(L"Clavis ") + 7);
+                rest = rest.substr(0, rest.find(L" nicht eingetragen"));
+                size_t at;
+                while ((at = rest.find(L" | ")) != std::wstring::npos)
+                    rest.replace(at, 3, L"|");
+                rest += L"|";
+            } else {
+                continue;
+            }
+            size_t end = 0;
+            for (int i = 0; i < 5; ++i)
+                end = rest.find(L'|', end) + 1;
+            keys.push_back(rest.substr(0, end - 1));
+        }
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return keys;
+    }
+    static std::vector<std::wstring> WithoutNumbers(const std::vector<std::wstring>& rows) {
+        std::vector<std::wstring> out;
+        for (const std::wstring& row : rows)
+            out.push_back(row.substr(row.find(L'|') + 1));
+        return Sorted(out);
+    }
+};
+
+TEST_P(CrossReferences, NumbersStartAtOneAndEveryKeyHasOneRow) {
+    CProtocolCrossReferenceTable table(m_settings);
+    table.EnsureRowsExist(*Protocol(1));
+    EXPECT_EQ(References(), (std::vector<std::wstring>{L"1|Drive|Mic,S1|Gear|Spektrum|RMS"}));
+    table.EnsureRowsExist(*Values(0));
+    const std::vector<std::wstring> rows = References();
+    ASSERT_EQ(rows.size(), Keys(0, L"values").size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].substr(0, rows[i].find(L'|')), std::to_wstring(i + 1));
+    // Every entry's key, also those whose values are left out of the protocol.
+    EXPECT_EQ(WithoutNumbers(rows), Keys(0, L"values"));
+    // The key is entered once, by number and by its five ids.
+    CDatabaseAccessor accessor(m_settings);
+    EXPECT_THROW(accessor.ExecuteSqlCommand(L"INSERT INTO [ProtocolCrossReference] SELECT 99, [FkMode], [FkInstance], "
+                                            L"[FkLocation], [FkInstrument], [FkParam] FROM [ProtocolCrossReference] "
+                                            L"WHERE [PkIdent] = 1"),
+                 CDatabaseAccessorException);
+    EXPECT_THROW(accessor.ExecuteSqlCommand(L"INSERT INTO [ProtocolCrossReference] VALUES (1, 0, 0, 0, 0, 0)"),
+                 CDatabaseAccessorException);
+    EXPECT_EQ(References().size(), rows.size());
+}
+
+TEST_P(CrossReferences, AStoreSeenAgainAddsNothingAndEachKeyIsQueriedUntilConfirmed) {
+    CProtocolCrossReferenceTable table(m_settings);
+    COpenConnection token = table.GetOpenConnection();
+    const size_t keys = Keys(0, L"protocol").size();
+    table.EnsureRowsExist(*Protocol(0));
+    const std::vector<std::wstring> rows = References();
+    EXPECT_EQ(WithoutNumbers(rows), Keys(0, L"protocol"));
+    EXPECT_EQ(Queries(table), static_cast<long>(keys));
+    // The second pass confirms each key once; later passes and other objects ask nothing.
+    table.EnsureRowsExist(*Protocol(0));
+    EXPECT_EQ(Queries(table), static_cast<long>(2 * keys));
+    table.EnsureRowsExist(*Protocol(0));
+    CProtocolCrossReferenceTable other(m_settings);
+    other.EnsureRowsExist(*Protocol(0));
+    EXPECT_EQ(Queries(table), static_cast<long>(2 * keys));
+    EXPECT_EQ(References(), rows);
+    // A raised version asks again, once.
+    m_settings.Touch();
+    other.EnsureRowsExist(*Protocol(0));
+    other.EnsureRowsExist(*Protocol(0));
+    EXPECT_EQ(Queries(table), static_cast<long>(3 * keys));
+    EXPECT_EQ(References(), rows);
+    EXPECT_EQ(Protocol(0)->Protokolle()->GetCount(), 0);
+}
+
+TEST_P(CrossReferences, EmptyStoresAskNothing) {
+    CProtocolCrossReferenceTable table(m_settings);
+    COpenConnection token = table.GetOpenConnection();
+    const uint64_t sent = StatementLogOf(table).Count();
+    table.EnsureRowsExist(*Protocol(2));
+    table.EnsureRowsExist(*Values(2));
+    EXPECT_EQ(StatementLogOf(table).Count(), sent);
+    EXPECT_EQ(Protocol(2)->Protokolle()->GetCount(), 0);
+    EXPECT_TRUE(References().empty());
+}
+
+TEST_P(CrossReferences, TheQuinterListNamesEveryRowAndAnUnknownIdHasNoName) {
+    CProtocolCrossReferenceTable table(m_settings);
+    table.EnsureRowsExist(*Protocol(1));
+    Rows(L"INSERT INTO \"ProtocolCrossReference\" SELECT 2, \"FkMode\", \"FkInstance\", 999, \"FkInstrument\", "
+         L"\"FkParam\" FROM \"ProtocolCrossReference\" WHERE \"PkIdent\" = 1");
+    CIdNameQuinterList list;
+    list.push_back(CIdNameQuinter());
+    table.GetQuinterList(list);
+    ASSERT_EQ(list.size(), 3u);
+    std::vector<std::wstring> read;
+    for (auto it = std::next(list.begin()); it != list.end(); ++it) {
+        std::wstring line;
+        for (CMember member :
+             {CMember::Mode(), CMember::Channel(), CMember::Location(), CMember::Instrument(), CMember::Parameter()}) {
+            const CIdNamePair pair = it->GetMember(member);
+            EXPECT_EQ(pair.Member(), member);
+            line += (line.empty() ? L"" : L"|") + std::wstring(pair.Name().GetString());
+            if (member == CMember::Location() && pair.Name().IsEmpty()) {
+                EXPECT_EQ(pair.ID(), 999);
+            }
+        }
+        read.push_back(line);
+    }
+    EXPECT_EQ(Sorted(read),
+              (std::vector<std::wstring>{L"Drive|Mic,S1|Gear|Spektrum|RMS", L"Drive|Mic,S1||Spektrum|RMS"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CrossReferences, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 
 }  // namespace
