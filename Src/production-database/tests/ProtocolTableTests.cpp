@@ -4,6 +4,7 @@
 #include "production-database/ProtocolCrossReferenceTable.h"
 #include "production-database/ProtocolTable.h"
 #include "production-database/TemporaryTable.h"
+#include "production-database/TransactionScope.h"
 
 #include "archive/EzakeweStore.h"
 #include "archive/GtrProtocolStore.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using namespace holletest;
 
@@ -699,6 +701,62 @@ TEST_P(CrossReferences, TheQuinterListNamesEveryRowAndAnUnknownIdHasNoName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CrossReferences, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+// Two writers at once, the first holding its transaction open while the second inserts: on
+// PostgreSQL, where the second waits for the first's row.
+class CrossReferenceRace : public CrossReferences {
+protected:
+    // The second writer's number of rows for its key, after the first committed its own.
+    void Race(const wchar_t* firstMode, const wchar_t* secondMode) {
+        // The texts are known to both before the race.
+        Rows(L"INSERT INTO \"ModeId\" (\"Text\") VALUES ('M1'), ('M2')");
+        Rows(L"INSERT INTO \"InstanceId\" (\"Text\") VALUES ('C')");
+        Rows(L"INSERT INTO \"LocationId\" (\"Text\") VALUES ('L')");
+        Rows(L"INSERT INTO \"InstrumentId\" (\"Text\") VALUES ('I')");
+        Rows(L"INSERT INTO \"InstrParamId\" (\"Text\") VALUES ('P')");
+        CDatabaseConnectionData firstSettings(nullptr);
+        PointAt(firstSettings, m_database);
+        CProtocolCrossReferenceTable first(firstSettings);
+        CGtrProtocolStore firstStore, secondStore;
+        firstStore.ProtokollEintragEintragen(CQuinterMFC(firstMode, L"C", L"L", L"I", L"P", L""), 1, 2, 3, L"", L"");
+        secondStore.ProtokollEintragEintragen(CQuinterMFC(secondMode, L"C", L"L", L"I", L"P", L""), 1, 2, 3, L"", L"");
+        auto scope = std::make_unique<CTransactionScope>(first);
+        first.EnsureRowsExist(firstStore);
+        std::string failure;
+        std::thread second([&] {
+            try {
+                CProtocolCrossReferenceTable table(m_settings);
+                table.EnsureRowsExist(secondStore);
+            } catch (const CDatabaseAccessorException& error) {
+                failure = Narrow(error.ErrorMessage());
+            }
+        });
+        for (int i = 0; i < 600; ++i) {
+            const auto waiting = Rows(L"SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' AND "
+                                      L"datname = current_database()");
+            if (waiting == std::vector<std::wstring>{L"1"})
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        scope->Commit();
+        scope.reset();
+        second.join();
+        EXPECT_EQ(failure, "");
+    }
+};
+
+TEST_P(CrossReferenceRace, TheLaterWriterOfOneKeyLeavesTheEarliersRow) {
+    Race(L"M1", L"M1");
+    EXPECT_EQ(References(), (std::vector<std::wstring>{L"1|M1|C|L|I|P"}));
+}
+
+TEST_P(CrossReferenceRace, TheLaterWriterOfAnotherKeyTakesTheNextNumber) {
+    Race(L"M1", L"M2");
+    EXPECT_EQ(References(), (std::vector<std::wstring>{L"1|M1|C|L|I|P", L"2|M2|C|L|I|P"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CrossReferenceRace, ::testing::Values(Backend::Postgres),
                          platform::db::testing::BackendName);
 
 }  // namespace
