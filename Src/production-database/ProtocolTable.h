@@ -10,9 +10,12 @@
 // the same text the readers look up. An entry with a NaN value, limit, position or average is
 // skipped and reported (output, status sea "Collector_ProtocolTable_LastError" and
 // "Collector_ProtocolTable_LastErrorTime"). Texts longer than an id table's column are cut to
-// it, with a message.
+// it, with a message. Single values carry no extra text: FkExtra is the id of the empty text
+// (row 1 of the schema). Sort maps of the single values are reloaded only after a watched id
+// table missed its cache (CIdStringTable::g_newIdCreated).
 //
-// Readers: the rows of a measurement, one row by key, the rows joined with a set of idents
+// Readers: the rows of a measurement (each item's key splits the stored channel into channel
+// and sensor), one row by key, the rows joined with a set of idents
 // (GetDatabaseReader, then ReadCurrent after every step), the modes of a measurement, the
 // values of one key member and the distinct quinters that occur, and one quantity over a set of
 // measurements. Lookups on the read side never insert: an unknown text matches no row.
