@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CScopeModule, CModule)
@@ -114,8 +115,7 @@ void CScopeModule::Create(CString const& name, CModule* parent) {
     CString const client = ClientName();
     auto const remove = AsCommandHandler(&CScopeModule::OnRemoveCandidate);
     dispatcher->AddClient(mcSetSpecialMode, this, AsCommandHandler(&CScopeModule::OnSpecialMode), client, nullptr);
-    dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CScopeModule::OnInsertCandidate), client,
-                          nullptr);
+    dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CScopeModule::OnInsertCandidate), client, nullptr);
     dispatcher->AddClient(mcRemoveCandidate, this, remove, client, nullptr);
     dispatcher->AddClient(mcAbortTestRun, this, remove, client, nullptr);
     dispatcher->AddClient(mcRefreshReport, this, AsCommandHandler(&CScopeModule::OnRefreshReport), client, nullptr);
@@ -279,7 +279,9 @@ void CScopeModule::OnTrainData(CTrain const& train) {
     }
     if (!HasWagon(train, MarshalingYard::ID<CSignalieee32>::id()))
         return;
-    CSignalieee32 const* signal = WagonObject(train, m_signal);
+    // A fresh record for each wagon: one that viewed a longer signal would refuse a shorter one.
+    m_signal = std::make_unique<CSignalieee32>();
+    CSignalieee32 const* signal = WagonObject(train, *m_signal);
     if (signal == nullptr) {
         ReportMalformed(L"a signal wagon that cannot be read");
         return;
@@ -630,6 +632,8 @@ bool CScopeModule::KabelAnschliessen(CString name, bool fromDialog) {
     auto* wire = dynamic_cast<CtBufferWire*>(created);
     if (wire == nullptr) {
         delete created;
+        Warn(Name() + L": the input wire class \"" + kWireClass +
+             L"\" is not registered (its library Tessil is not loaded); \"" + name + L"\" is not connected.");
         return false;
     }
     AddModule(wire);

@@ -27,6 +27,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include <map>
+#include <memory>
 
 #include "display-modules/PanoretEngineExport.h"
 
@@ -147,8 +148,8 @@ protected:
     // The registration of the current item with the view, its new data, or the plot's error:
     // a code the plot throws withdraws the entry (the key starts afresh with its next signal).
     // Returns false when the entry left the registry.
-    bool KurveZeichnen(CClavis const& key, KvEintrag_t& entry, bool rename, unsigned resultId,
-                       CClavis const& nameKey, wchar_t const* suffix);
+    bool KurveZeichnen(CClavis const& key, KvEintrag_t& entry, bool rename, unsigned resultId, CClavis const& nameKey,
+                       wchar_t const* suffix);
     // The dispatcher's client name of the scope.
     CString ClientName() const { return L"Scope " + UserIfName(); }
     // Reports a malformed signal once per module.
@@ -156,7 +157,7 @@ protected:
 
     Registry m_registry;
     Registry m_remembered;
-    CSignalieee32 m_signal;
+    std::unique_ptr<CSignalieee32> m_signal;
     CResampInfo m_resampling;
     CThreadSynch::Key m_key{-1, -1};
     CVisDataVector m_curveItem;

@@ -65,6 +65,7 @@ CTrain TrainWith(CSignalieee32& signal, CResampInfo* resampling) {
 
 CResampInfo Resampling(float ratio, int refRotLocation, float refRotRatio, bool fixed = false) {
     CResampInfo info;
+    info.ResampType(SResampInfoPOD::synchronous);
     info.Ratio(ratio);
     info.RefRotLocId(refRotLocation);
     info.RefRotRatio(refRotRatio);

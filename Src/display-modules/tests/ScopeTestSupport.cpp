@@ -21,7 +21,8 @@ ScopedNames::~ScopedNames() {
 
 CSignalieee32 KeyedSignal(CClavis const& key, std::vector<float> const& samples, float delta, unsigned unit,
                           unsigned blocks) {
-    unsigned const n = blocks > 0 ? static_cast<unsigned>(samples.size()) / blocks : static_cast<unsigned>(samples.size());
+    unsigned const n =
+        blocks > 0 ? static_cast<unsigned>(samples.size()) / blocks : static_cast<unsigned>(samples.size());
     CSignalieee32 signal = tessiltest::MakeSignal(samples, n, delta, unit, blocks);
     key.Store(signal.clavis().pod());
     return signal;

@@ -10,6 +10,10 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/Waiting.h"
+
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,8 +37,8 @@ void OpenGates(CScopeModule& scope) {
             multitrack->SetGatingTime(0);
 }
 
-std::vector<std::wstring> PreferenceLines(wchar_t const* key) {
-    CResourceList list(static_cast<CResourceSea const*>(CSeaBase::PreferenceSea()), CString(key));
+std::vector<std::wstring> ListLines(CResourceSea* sea, wchar_t const* key) {
+    CResourceList list(static_cast<CResourceSea const*>(sea), CString(key));
     std::vector<std::wstring> lines;
     for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
         CString text;
@@ -68,6 +72,7 @@ TEST_F(ScopeTree, TrainsFromAnotherThreadBecomeCurves) {
     ASSERT_TRUE(scope->ViewReady());
     CSignalieee32 signal = KeyedSignal(kKey, {1, 4, 9, 16}, 0.5f, CMeasuringUnit::muOrder);
     CResampInfo resampling;
+    resampling.ResampType(SResampInfoPOD::synchronous);
     resampling.Ratio(2.0f);
     CTrain const train = tessiltest::MakeTrain({&signal, &resampling, nullptr});
     std::thread sender([&] { tree.Source().Send(train); });
@@ -84,12 +89,13 @@ TEST_F(ScopeTree, TrainsFromAnotherThreadBecomeCurves) {
     EXPECT_EQ(scope->Kurven().at(measured).curve, 0);
     EXPECT_EQ(std::wstring(scope->Kurven().at(measured).name), L"Time Input");
 
-    // Another test step of the same quantity draws into the same curve.
+    // Another test step of the same quantity draws into the same curve, a shorter signal too.
     CClavis step3 = kKey;
     step3.Mode(3);
     CSignalieee32 next = KeyedSignal(step3, {2, 3}, 0.5f, CMeasuringUnit::muOrder);
     Send(tessiltest::MakeTrain({&next, nullptr, nullptr}));
     EXPECT_EQ(view.registrations, 1);
+    EXPECT_EQ(view.newData, 1);
     EXPECT_EQ(view.curves.at(0).values, (std::vector<float>{2, 3}));
     EXPECT_EQ(scope->Kurven().size(), 1u);
 }
@@ -195,7 +201,7 @@ TEST_F(ScopeTree, ClavisIsStoredInReverseOrderAndReadsBack) {
         scope->SetzeKurve(key, entry);
     }
     scope->InformierenKurven(lookup::write);
-    auto const lines = PreferenceLines(L"Scope-Clavis");
+    auto const lines = ListLines(CSeaBase::PreferenceSea(), L"Scope-Clavis");
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], L"1001 1 1 150 7 12 0 6 1") << "the last registry entry first";
     EXPECT_EQ(lines[3], L"1001 1 1 150 7 0 1 3 1");
@@ -220,7 +226,7 @@ TEST_F(ScopeTree, InputsReconnectAtCreateAndTheWindowStateIsKept) {
     ASSERT_TRUE(scope->KabelAnschliessen(L"Tracks", false));
     scope->ViewZeigen();
     tree.Manager().DoCommand(mcSetSpecialMode, 4, nullptr, nullptr);
-    EXPECT_EQ(tessiltest::SeaListLines(L"Scope-Input"), (std::vector<std::wstring>{L"Tracks"}));
+    EXPECT_EQ(ListLines(CSeaBase::ApplicationSea(), L"Scope-Input"), (std::vector<std::wstring>{L"Tracks"}));
     EXPECT_TRUE(CSeaBase::PreferenceSea()->LookupGetBool(L"Scope-BeimStartOffen", 0, false));
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Scope-NamenBildenAus", 0, -1), 38);
     EXPECT_EQ(windows.positionsSaved, 1);
@@ -298,6 +304,37 @@ TEST_F(ScopeTree, DisconnectedWireLeavesTheTree) {
     scope->KabelAbtrennen(Wires(*scope).front());
     EXPECT_TRUE(Wires(*scope).empty());
     ASSERT_TRUE(scope->KabelAnschliessen(L"Tracks", false)) << "the name is free again";
+}
+
+// Under ThreadSanitizer: the sender's thread writes into the wire's ring while the main thread
+// opens and closes the window (pausing and resuming the wire) and delivers.
+TEST_F(ScopeTree, TrainsWhileTheWindowOpensAndClosesAndTheWireGoes) {
+    ASSERT_TRUE(scope->KabelAnschliessen(L"Tracks", false));
+    OpenGates(*scope);
+    CSignalieee32 signal = KeyedSignal(kKey, std::vector<float>(64, 1.0f), 0.5f);
+    CTrain const train = tessiltest::MakeTrain({&signal, nullptr, nullptr});
+    std::atomic<bool> done{false};
+    std::thread sender([&] {
+        for (int i = 0; i < 300; ++i) {
+            tree.Source().Send(train);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        done = true;
+    });
+    while (!done) {
+        scope->OnUserIfCommand(0);
+        platform::testing::PumpFor(std::chrono::milliseconds(2));
+    }
+    sender.join();
+    Deliver();
+    if (!scope->FrameOpen())
+        scope->ViewZeigen();
+    int const before = view.newData + view.registrations;
+    Send(train);
+    EXPECT_GT(view.newData + view.registrations, before) << "the wire passes trains again";
+    scope->KabelAbtrennen(Wires(*scope).front());
+    Send(train);
+    EXPECT_TRUE(Wires(*scope).empty());
 }
 
 }  // namespace
