@@ -34,6 +34,9 @@ public:
     virtual void KurvenFarbeSetzen(int curve, int colour) = 0;
     virtual void KurvenPaneSetzen(int curve, int pane) = 0;
     virtual void Einfrieren(bool on) = 0;
+    // Redraws the curves; Invalidate has the view repaint.
+    virtual void KurvenNeuMalen() = 0;
+    virtual void Invalidate() = 0;
     virtual void DruckTexteSetzen(CString const& title, CString const& text1, CString const& text2) = 0;
     virtual void DirektDrucken(bool direct) = 0;
     // The plot's own settings in the preference sea under the name.

@@ -2,7 +2,7 @@
 
 #include "display-modules/PanoretRegistrations.h"
 #include "display-modules/PanoretStrings.h"
-#include "display-modules/scope/ScopeModule.h"
+#include "display-modules/scope/LimitScopeModule.h"
 
 #include "SeaTestSupport.h"
 
@@ -52,9 +52,12 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     std::vector<std::wstring> const before = RegisteredNames();
     ASSERT_TRUE(LoadDll(false));
     std::vector<std::wstring> const after = RegisteredNames();
-    ASSERT_EQ(after.size(), before.size() + 1) << "only the classes that exist so far";
-    EXPECT_EQ(after.back(), L"CScopeModule");
+    ASSERT_EQ(after.size(), before.size() + 2) << "only the classes that exist so far";
+    EXPECT_EQ(std::vector<std::wstring>(after.end() - 2, after.end()),
+              (std::vector<std::wstring>{L"CLimitScopeModule", L"CScopeModule"}))
+        << "in the order of the table";
     EXPECT_EQ(search.SearchModule(L"CScopeModule"), RUNTIME_CLASS(CScopeModule));
+    EXPECT_EQ(search.SearchModule(L"CLimitScopeModule"), RUNTIME_CLASS(CLimitScopeModule));
     EXPECT_NE(panoret::GetScopeWindows(), nullptr) << "the plug-in brings its window library";
     {
         CResourceSea sea;

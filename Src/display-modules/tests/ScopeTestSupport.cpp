@@ -41,16 +41,6 @@ void ScopeTree::TearDown() {
     scope = nullptr;
 }
 
-CScopeModule* ScopeTree::AddScope(wchar_t const* name) {
-    CModule* root = tree.Manager().RootModule();
-    auto* module = new CScopeModule;
-    module->SetUserIfName(name);
-    module->SetTopModule(root->TopModule());
-    module->Create(name, root);
-    root->AddModule(module);
-    return module;
-}
-
 void ScopeTree::Send(CTrain const& train) {
     tree.Source().Send(train);
     Deliver();

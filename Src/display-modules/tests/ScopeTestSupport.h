@@ -64,6 +64,8 @@ public:
     void KurvenFarbeSetzen(int number, int colour) override { curves.at(number).colour = colour; }
     void KurvenPaneSetzen(int number, int pane) override { curves.at(number).pane = pane; }
     void Einfrieren(bool on) override { frozen = on; }
+    void KurvenNeuMalen() override { ++redrawn; }
+    void Invalidate() override { ++invalidated; }
     void DruckTexteSetzen(CString const& title, CString const& text1, CString const& text2) override {
         printTexts = {title.GetString(), text1.GetString(), text2.GetString()};
     }
@@ -81,7 +83,7 @@ public:
     }
 
     std::map<int, ViewCurve> curves;
-    int next = 0, registrations = 0, newData = 0, withdrawn = 0, printed = 0;
+    int next = 0, registrations = 0, newData = 0, withdrawn = 0, printed = 0, redrawn = 0, invalidated = 0;
     int throwCode = 0;
     bool frozen = true, absX = false;
     std::vector<std::wstring> printTexts, loaded, saved;
@@ -169,7 +171,17 @@ protected:
     void SetUp() override;
     void TearDown() override;
     // Makes a scope module below the root as a module-tree line does.
-    CScopeModule* AddScope(wchar_t const* name);
+    CScopeModule* AddScope(wchar_t const* name) { return AddScopeOf<CScopeModule>(name); }
+    template <class Module>
+    Module* AddScopeOf(wchar_t const* name) {
+        CModule* root = tree.Manager().RootModule();
+        auto* module = new Module;
+        module->SetUserIfName(name);
+        module->SetTopModule(root->TopModule());
+        module->Create(name, root);
+        root->AddModule(module);
+        return module;
+    }
     // Sends the train from the source and lets the main thread deliver what the wires pass.
     void Send(CTrain const& train);
     // Pumps the main thread's messages for a while.

@@ -43,7 +43,9 @@ public:
         return view->NeueKurveAnmelden(item, copy, static_cast<unsigned>(colour), static_cast<unsigned>(pane),
                                        wishedNumber);
     }
-    void NeueDaten(int curve, CVisDataItem const* item, bool compare) override { view->NeueDaten(curve, item, compare); }
+    void NeueDaten(int curve, CVisDataItem const* item, bool compare) override {
+        view->NeueDaten(curve, item, compare);
+    }
     void KurveAusblenden(int curve, bool hide) override { view->KurveAusblenden(curve, hide); }
     void KurveAbmelden(int curve) override { view->KurveAbmelden(curve); }
     int KurvenFarbe(int curve) const override { return view->KurvenFarbe(curve); }
@@ -55,6 +57,8 @@ public:
         view->KurvenPaneSetzen(static_cast<unsigned>(curve), static_cast<unsigned>(pane));
     }
     void Einfrieren(bool on) override { view->Einfrieren(on); }
+    void KurvenNeuMalen() override { view->DasScope()->KurvenNeuMalen(); }
+    void Invalidate() override { view->Invalidate(); }
     void DruckTexteSetzen(CString const& title, CString const& text1, CString const& text2) override {
         view->DruckTexteSetzen(title, text1, text2);
     }
