@@ -402,9 +402,10 @@ bool CScopeModule::AnzeigeKurveFuellen(CSignalieee32 const& signal, CTrain const
     }
     m_curveItem.XUnit() = x0.unit();
     m_curveItem.YUnit() = y0.unit();
-    if (!m_curveItem.FormatCurve(static_cast<unsigned>(n0), first0, x0.delta()) ||
-        !m_curveItem.CopyCurveData(signal.begin(), static_cast<unsigned>(n0)))
+    // One pass over the samples: the copy, then the X range of the points it holds.
+    if (!m_curveItem.CopyCurveData(signal.begin(), static_cast<unsigned>(n0)))
         return false;
+    m_curveItem.SetXMinMax(first0, first0 + x0.delta() * static_cast<float>(n0));
     m_curveItem.SetScaleFactor(factor);
     m_current = &m_curveItem;
     return true;

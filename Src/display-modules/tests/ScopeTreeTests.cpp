@@ -10,9 +10,12 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -205,6 +208,27 @@ TEST_F(ScopeTree, ClavisIsStoredInReverseOrderAndReadsBack) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], L"1001 1 1 150 7 12 0 6 1") << "the last registry entry first";
     EXPECT_EQ(lines[3], L"1001 1 1 150 7 0 1 3 1");
+    // An outside reader of the written sea file sees the registry in reverse order.
+    platform::testing::TempFolder folder;
+    ASSERT_TRUE(CSeaBase::PreferenceSea()->SaveAs(folder.File("preferences.sea")));
+    std::string const command = "/usr/bin/python3 " PANORET_TESTDATA "/clavis_reader.py " +
+                                (folder.Path() / "preferences.sea").string() + " Scope-Clavis > " +
+                                (folder.Path() / "read.txt").string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::ifstream read(folder.Path() / "read.txt");
+    std::vector<std::string> outside;
+    for (std::string line; std::getline(read, line);)
+        outside.push_back(line);
+    std::vector<std::string> expected;
+    for (auto it = scope->Kurven().rbegin(); it != scope->Kurven().rend(); ++it) {
+        CClavis const& key = it->first;
+        expected.push_back(std::to_string(key.Instrument()) + " " + std::to_string(key.Channel()) + " " +
+                           std::to_string(key.Location()) + " " + std::to_string(key.Parameter()) + " " +
+                           std::to_string(key.Sensor()) + " " + std::to_string(key.Mode()) + " " +
+                           std::to_string(it->second.hidden ? 1 : 0) + " " + std::to_string(it->second.colour) + " " +
+                           std::to_string(it->second.pane));
+    }
+    EXPECT_EQ(outside, expected);
     CScopeModule* other = AddScope(L"Other");
     CSeaBase::PreferenceSea()->Delete(L"Other-Clavis");
     std::vector<std::wstring> copied = lines;
