@@ -218,8 +218,11 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         m_connection.reset();
         return false;
     }
+    m_polygonReferences.Rebuild(m_limCValues);
     LookupSettings(lookup::readonly);
     LoadExtraNameIdAssociations();
+    for (const int instrument : m_polygons.Instruments())
+        m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
     m_polygonActive = false;
     return true;
 }
@@ -227,8 +230,8 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
 // Every table is read, also after one failed.
 bool CKestrimDoc::ReadTables() {
     bool read = m_idNames.ReadData(m_connection.get()) == 0;
-    for (const wchar_t* tables : {L"IpPolygon, IpPolygonProperty, IpPolygonValue", L"Location, Type, BaseOrder",
-                                  L"InstrCalcParameter, IpCalcParameter"})
+    read = m_polygons.Load() && read;
+    for (const wchar_t* tables : {L"Location, Type, BaseOrder", L"InstrCalcParameter, IpCalcParameter"})
         Line(platform::FormatLibraryString(kestrim::kNotAvailableYet, {tables}));
     read = m_testSetup.ReadData(m_connection.get()) && read;
     const bool limits = m_limCValues.ReadData(m_connection.get());

@@ -27,6 +27,8 @@
 #include "databases/VyrDbTestSetupService.h"
 #include "databases/VyrParamDbServices.h"
 
+#include "limit-editor/IpPolygonContainer.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Dunmere/QIdx8Set.h"
@@ -126,6 +128,8 @@ public:
     const CVyrDbIdNameService& IdNameService() const { return m_idNames; }
     const CVyrDbLimCValueTable& LimCValueTable() const { return m_limCValues; }
     const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
+    CIpPolygonContainer& Polygons() { return m_polygons; }
+    const CIpPolygonReferences& PolygonReferences() const { return m_polygonReferences; }
     int MaxReferenceMeasurements() const { return m_maxReferenceMeasurements; }
     bool ShowReferenceLimits() const { return m_showReferenceLimits; }
     // The reference measurements and the archive contents over them; its reference id/name
@@ -160,6 +164,8 @@ private:
     CVyrDbLimCValueTable m_limCValues;
     CVyrDbTestSetupService m_testSetup;
     CQIdx8Set m_allLimitKeys;
+    CIpPolygonContainer m_polygons{[this] { return static_cast<CVyrDbConnection*>(m_connection.get()); }};
+    CIpPolygonReferences m_polygonReferences;
     bool m_polygonActive = false;
     CResultDbConnectionInfo m_resultDbInfo;
     CResultDbQueryInfo m_resultDbQuery;

@@ -10,6 +10,9 @@ constexpr unsigned kNoResultDb = 123;
 constexpr unsigned kSaveProjectTitle = 136;
 constexpr unsigned kProjectSettings = 615;
 constexpr unsigned kVersionProposal = 625;
+constexpr unsigned kUsageParameterPolygon = 631;
+constexpr unsigned kUsageStandardPolygon = 632;
+constexpr unsigned kUsageLimitCurvePolygon = 633;
 constexpr unsigned kLoadCaption = 640;
 constexpr unsigned kReloadCaption = 641;
 constexpr unsigned kDiscardReverts = 653;
@@ -26,5 +29,9 @@ constexpr unsigned kFileCannotBeOpened = 707;
 constexpr unsigned kCommentTooLong = 708;
 constexpr unsigned kSaveAsFailed = 709;
 constexpr unsigned kProjectNotWritten = 710;
+constexpr unsigned kPolygonNameTooLong = 711;
+constexpr unsigned kPolygonNoInstrument = 712;
+constexpr unsigned kPolygonPointsRefused = 713;
+constexpr unsigned kPolygonPointNotFinite = 714;
 
 }  // namespace kestrim
