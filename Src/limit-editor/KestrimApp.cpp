@@ -143,7 +143,7 @@ bool CKestrimApp::OnCommand(unsigned id) {
     case CmdSaveAsProject: SaveAsProject(); return true;
     case CmdVersions: m_document.ShowVersions(); return true;
     case CmdAppExit: m_exitRequested = CanClose(); return true;
-    default: return false;
+    default: return m_document.OnPolygonCommand(id);
     }
 }
 

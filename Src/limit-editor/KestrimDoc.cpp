@@ -147,6 +147,7 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
     if (!LoadParamDb(kestrim::kLoadCaption))
         return false;
     m_polygonActive = false;
+    m_polygonModified = false;
     UpdateAllViews(0);
     bool autoConnect = false;
     if (CResourceSea* application = CSeaBase::ApplicationSea())
@@ -224,6 +225,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     for (const int instrument : m_polygons.Instruments())
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
     m_polygonActive = false;
+    m_polygonModified = false;
     return true;
 }
 
@@ -528,6 +530,7 @@ void CKestrimDoc::OnCloseDocument() { CloseDocument(true); }
 void CKestrimDoc::CloseDocument(bool atExit) {
     if (m_connection) {
         m_polygonActive = false;
+        m_polygonModified = false;
         UpdateAllViews(1);
         // A server's copies go back, or go, while the connection is still open.
         if (OnServer() && !m_backupPath.IsEmpty()) {

@@ -4,11 +4,16 @@
 namespace kestrim {
 
 constexpr unsigned kOpenFailed = 101;
+constexpr unsigned kWriteFailed = 102;
 constexpr unsigned kNoParamDb = 105;
 constexpr unsigned kTablesFailed = 110;
 constexpr unsigned kNoResultDb = 123;
 constexpr unsigned kSaveProjectTitle = 136;
 constexpr unsigned kProjectSettings = 615;
+constexpr unsigned kStorePolygonChanges = 608;
+constexpr unsigned kNameInUse = 613;
+constexpr unsigned kNoPointList = 621;
+constexpr unsigned kDatabaseProblem = 624;
 constexpr unsigned kVersionProposal = 625;
 constexpr unsigned kUsageParameterPolygon = 631;
 constexpr unsigned kUsageStandardPolygon = 632;
