@@ -148,6 +148,8 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
         return false;
     m_polygonActive = false;
     m_polygonModified = false;
+    m_currentPolygon = CVisDataPolygon();
+    m_referencePolygon = CVisDataPolygon();
     UpdateAllViews(0);
     bool autoConnect = false;
     if (CResourceSea* application = CSeaBase::ApplicationSea())
@@ -489,6 +491,8 @@ bool CKestrimDoc::SaveParamDbAs(const CString& path) {
 }
 
 bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
+    if (!m_polygonQuestionAsked)
+        AskSavePolygonChanges();
     StoreSettings();
     bool saved = false;
     if (!Contains(path, L".mdb") || path == m_paramDbPath)
@@ -501,6 +505,7 @@ bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
 }
 
 bool CKestrimDoc::SaveModified(bool closing) {
+    AskSavePolygonChanges();
     StoreSettings();
     if (!m_modified)
         return true;
@@ -508,7 +513,11 @@ bool CKestrimDoc::SaveModified(bool closing) {
         MarkModified(false);
         return true;
     }
-    if (OnSaveDocument(m_paramDbPath, closing))
+    // The polygon question was just answered.
+    m_polygonQuestionAsked = true;
+    const bool saved = OnSaveDocument(m_paramDbPath, closing);
+    m_polygonQuestionAsked = false;
+    if (saved)
         return true;
     // While closing, "No, discard changes" closes and puts the backup back; the working copy
     // stays otherwise.

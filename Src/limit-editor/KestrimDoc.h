@@ -155,8 +155,9 @@ public:
     void SetSnapGrid(int instrument, float x, float y) { m_snapGrids[instrument] = {x, y}; }
 
     // ---- Editing operations ----
-    // False for an id that is not one of the polygon commands.
+    // False for an id that is not one of the polygon commands; a disabled one does nothing.
     bool OnPolygonCommand(unsigned id);
+    bool PolygonCommandEnabled(unsigned id) const;
     void AskSavePolygonChanges();
     void SelectPolygon(int kind, int id);
     void ShowReferencePolygon(int kind, int id);
@@ -236,6 +237,7 @@ private:
     CIpPolygonReferences m_polygonReferences;
     bool m_polygonActive = false;
     bool m_polygonModified = false;
+    bool m_polygonQuestionAsked = false;
     CVisDataPolygon m_currentPolygon;
     CVisDataPolygon m_referencePolygon;
     CQIdx8Set m_selectedKeys;

@@ -278,7 +278,22 @@ bool CKestrimDoc::PastePointsText(const CString& text) {
     return true;
 }
 
+bool CKestrimDoc::PolygonCommandEnabled(unsigned id) const {
+    switch (id) {
+    case CmdStorePolygon:
+    case CmdRevertPolygon: return m_polygonModified;
+    case CmdStoreAsNewPolygon:
+    case CmdCopyPoints:
+    case CmdPastePoints:
+    case CmdRenamePolygon: return m_polygonActive;
+    default: return true;
+    }
+}
+
 bool CKestrimDoc::OnPolygonCommand(unsigned id) {
+    if (!PolygonCommandEnabled(id))
+        return id == CmdStorePolygon || id == CmdStoreAsNewPolygon || id == CmdRevertPolygon || id == CmdCopyPoints ||
+               id == CmdPastePoints || id == CmdRenamePolygon;
     switch (id) {
     case CmdStorePolygon:
         if (WriteCurrentPolygon())

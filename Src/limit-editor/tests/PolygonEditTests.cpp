@@ -10,6 +10,7 @@
 #include "platform/core/LibraryStrings.h"
 #include "platform/testing/Processes.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <optional>
@@ -213,7 +214,34 @@ TEST_F(EditTest, StoreAndRevertCommands) {
     EXPECT_FALSE(m_document.PolygonModified());
     EXPECT_EQ(StoredPoints(3), "1.0|1.0 2.0|-4.5");
     EXPECT_EQ(m_calls, (std::vector<std::string>{"hint 4", "hint 3", "hint 4"}));
+    // Unmodified, storing and reverting are disabled; without an active polygon, the rest.
+    m_calls.clear();
+    EXPECT_TRUE(m_document.OnPolygonCommand(CKestrimDoc::CmdStorePolygon));
+    EXPECT_TRUE(m_document.OnPolygonCommand(CKestrimDoc::CmdRevertPolygon));
+    EXPECT_TRUE(m_calls.empty());
+    EXPECT_TRUE(m_document.PolygonCommandEnabled(CKestrimDoc::CmdCopyPoints));
+    EXPECT_TRUE(m_document.RemovePolygon(4, 3));
+    for (unsigned id : {32789u, 32808u, 32809u, 32833u})
+        EXPECT_FALSE(m_document.PolygonCommandEnabled(id)) << id;
+    EXPECT_TRUE(m_document.PolygonCommandEnabled(CKestrimDoc::CmdRefreshCurves));
     EXPECT_FALSE(m_document.OnPolygonCommand(4711));
+}
+
+// Saving asks the polygon question once, also when the framework's check leads to the save.
+TEST_F(EditTest, SavingAsksThePolygonQuestionOnce) {
+    ASSERT_TRUE(m_document.EnsureWorkingCopy());
+    m_document.SelectPolygon(4, 3);
+    Edit({{1.0f, 1.0f}});
+    platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT) {
+        m_boxes.push_back(text);
+        return IDNO;
+    });
+    EXPECT_FALSE(m_document.SaveModified(false));
+    EXPECT_EQ(std::count(m_boxes.begin(), m_boxes.end(), platform::LoadLibraryString(kestrim::kStorePolygonChanges)),
+              1);
+    EXPECT_EQ(m_questions.size(), 1u);
+    EXPECT_TRUE(m_document.PolygonModified());
+    m_document.MarkModified(false);
 }
 
 TEST_F(EditTest, NewAndDuplicatedPolygons) {
