@@ -18,6 +18,8 @@
 #include "platform/testing/Processes.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <memory>
 #include <filesystem>
@@ -506,6 +508,63 @@ TEST_F(PolygonFailureTest, AFailedRenameKeepsTheName) {
     EXPECT_EQ(m_store.RenamePolygon(3, L"C"), 4);
     EXPECT_EQ(m_store.Name(3), CString(L"B"));
     EXPECT_EQ(One(m_db, "SELECT Name FROM IpPolygon WHERE Id = 3"), "B");
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// A second writer holds the database's write lock while the points are written: the write gives
+// up with the driver's message and the stored points stay whole.
+TEST_F(PolygonFailureTest, ASecondWriterLockingTheDatabaseKeepsThePointsWhole) {
+    OpenStore();
+    // The driver waits 100 s for a lock by default; this connection waits 300 ms.
+    platform::db::Connection& database = m_connection.Database();
+    database.Close();
+    ASSERT_TRUE(
+        database.Open(platform::db::Backend::Sqlite,
+                      platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(m_db)) + L"Timeout=300;"));
+    const std::string locked = (m_folder / "locked").string();
+    const std::string release = (m_folder / "release").string();
+    const std::string writer = "import sqlite3, time, pathlib, sys\n"
+                               "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                               "db.execute('BEGIN IMMEDIATE')\n"
+                               "db.execute('DELETE FROM IpPolygonValue WHERE Id = 3')\n"
+                               "pathlib.Path(sys.argv[2]).touch()\n"
+                               "for _ in range(3000):\n"
+                               "    if pathlib.Path(sys.argv[3]).exists(): break\n"
+                               "    time.sleep(0.01)\n"
+                               "db.execute('ROLLBACK')\n";
+    const std::string script = (m_folder / "writer.py").string();
+    std::ofstream(script) << writer;
+    std::thread other([&] {
+        std::string output;
+        RunCommand("python3 " + ShellQuoted(script) + " " + ShellQuoted(m_db) + " " + ShellQuoted(locked) + " " +
+                       ShellQuoted(release) + " 2>&1",
+                   output);
+    });
+    for (int i = 0; i < 3000 && !std::filesystem::exists(locked); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const size_t before = m_reports.Reports().size();
+    CVisDataPolygon polygon;
+    polygon.SetItemId(3);
+    polygon.StartPolygon(2);
+    polygon.AddPoint(1.0f, 1.0f);
+    polygon.AddPoint(2.0f, 2.0f);
+    const bool written = m_store.WritePoints(polygon);
+    std::ofstream(release) << "";
+    other.join();
+    EXPECT_FALSE(written);
+    EXPECT_GT(m_reports.Containing(L"locked").size() + m_reports.Containing(L"busy").size(), 0u);
+    EXPECT_GT(m_reports.Reports().size(), before);
+    EXPECT_EQ(Rows(m_db, "SELECT Nr, x, y FROM IpPolygonValue WHERE Id = 3 ORDER BY Nr"),
+              (std::vector<std::string>{"1|30.0|3.0", "2|10.0|1.0", "3|20.0|2.5"}));
+    // Once the lock is gone the same write goes through.
+    EXPECT_TRUE(m_store.WritePoints(polygon));
+    EXPECT_EQ(Rows(m_db, "SELECT Nr, x, y FROM IpPolygonValue WHERE Id = 3 ORDER BY Nr"),
+              (std::vector<std::string>{"1|1.0|1.0", "2|2.0|2.0"}));
 }
 
 }  // namespace
