@@ -569,3 +569,24 @@ TEST_F(PolygonFailureTest, ASecondWriterLockingTheDatabaseKeepsThePointsWhole) {
 
 }  // namespace
 }  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// Empty tables: a database without polygons loads, and an empty property table with the usage
+// column still keeps the usage of new polygons.
+TEST_F(PolygonFailureTest, EmptyTablesLoad) {
+    Rows(m_db, "DELETE FROM IpPolygon; DELETE FROM IpPolygonProperty;");
+    OpenStore();
+    std::vector<const CIpPolygonInfo*> list;
+    EXPECT_EQ(m_store.ListPolygons(1, -1, list), 0);
+    EXPECT_TRUE(m_store.HasUsageColumn());
+    EXPECT_EQ(m_store.CreatePolygon(7, nullptr, 2), 7);
+    EXPECT_EQ(One(m_db, "SELECT Id || '|' || Usage FROM IpPolygonProperty"), "7|2");
+    CIpPolygonContainer reloaded([this] { return &m_connection; });
+    ASSERT_TRUE(reloaded.Load());
+    EXPECT_EQ(reloaded.Usage(7), 2);
+}
+
+}  // namespace
+}  // namespace kestrimtest
