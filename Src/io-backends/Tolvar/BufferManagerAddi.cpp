@@ -11,6 +11,13 @@ namespace {
 
 void Internal(wchar_t const* text) { PrWin::Output(text, PrWin::CatInternal, PrWin::StyleLine); }
 
+// The first failing call of a cycle names the failure.
+template <class... Args>
+void NoteFirst(CString& failed, wchar_t const* format, Args... args) {
+    if (failed.IsEmpty())
+        failed.Format(format, args...);
+}
+
 }  // namespace
 
 CBufferManagerAddi::CBufferManagerAddi() {
@@ -107,19 +114,19 @@ void CBufferManagerAddi::RefreshBuffers() {
     for (int group = 0; group < m_inputLength; ++group) {
         uint8_t value = 0;
         if (addidata::ADDIDATA_Read8DigitalInputs(m_handle, static_cast<uint8_t>(group), &value) == 0)
-            failed.Format(L"ADDIDATA_Read8DigitalInputs Byte %d", group + 1);
+            NoteFirst(failed, L"ADDIDATA_Read8DigitalInputs Byte %d", group + 1);
         else
             m_input[group] = static_cast<char>(value);
     }
     for (int group = 0; group < m_outputLength; ++group) {
         auto const changed = static_cast<uint8_t>(m_output[group] ^ m_lastWritten[group]);
         if (addidata::ADDIDATA_Set8DigitalOutputsOff(m_handle, static_cast<uint8_t>(group), changed) == 0)
-            failed.Format(L"ADDIDATA_Set8DigitalOutputsOff Byte %d", group + 1);
+            NoteFirst(failed, L"ADDIDATA_Set8DigitalOutputsOff Byte %d", group + 1);
     }
     for (int group = 0; group < m_outputLength; ++group) {
         if (addidata::ADDIDATA_Set8DigitalOutputsOn(m_handle, static_cast<uint8_t>(group),
                                                     static_cast<uint8_t>(m_output[group])) == 0)
-            failed.Format(L"ADDIDATA_Set8DigitalOutputsOn Byte %d", group + 1);
+            NoteFirst(failed, L"ADDIDATA_Set8DigitalOutputsOn Byte %d", group + 1);
     }
     std::copy_n(m_output, kMaxBytes, m_lastWritten);
     m_watch.Result(failed.IsEmpty(), UserIfName(), failed);

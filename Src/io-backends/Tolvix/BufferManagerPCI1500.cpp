@@ -18,6 +18,13 @@ void Internal(wchar_t const* format, Args... args) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, format, args...);
 }
 
+// The first failing call of a cycle names the failure.
+template <class... Args>
+void NoteFirst(CString& failed, wchar_t const* format, Args... args) {
+    if (failed.IsEmpty())
+        failed.Format(format, args...);
+}
+
 }  // namespace
 
 CBufferManagerPCI1500::CBufferManagerPCI1500() {
@@ -116,19 +123,19 @@ void CBufferManagerPCI1500::RefreshBuffers() {
     for (int port = 0; port < kPorts; ++port) {
         uint8_t value = 0;
         if (apci1500::APCI1500_Read8DigitalInput(m_handle, static_cast<uint8_t>(port + 1), &value) != 0)
-            failed.Format(L"read of port %d", port + 1);
+            NoteFirst(failed, L"read of port %d", port + 1);
         else
             m_input[port] = static_cast<char>(value);
     }
     for (int port = 0; port < kPorts; ++port) {
         auto const changed = static_cast<uint8_t>(m_output[port] ^ m_lastWritten[port]);
         if (apci1500::APCI1500_Set8DigitalOutputOff(m_handle, static_cast<uint8_t>(port + 1), changed) != 0)
-            failed.Format(L"switching off port %d", port + 1);
+            NoteFirst(failed, L"switching off port %d", port + 1);
     }
     for (int port = 0; port < kPorts; ++port) {
         if (apci1500::APCI1500_Set8DigitalOutputOn(m_handle, static_cast<uint8_t>(port + 1),
                                                    static_cast<uint8_t>(m_output[port])) != 0)
-            failed.Format(L"switching on port %d", port + 1);
+            NoteFirst(failed, L"switching on port %d", port + 1);
     }
     std::copy_n(m_output, kPorts, m_lastWritten);
     m_watch.Result(failed.IsEmpty(), UserIfName(), failed);
