@@ -22,8 +22,10 @@ CDrvCifBrenlo& CDrvCifBrenlo::Instance() {
 int CDrvCifBrenlo::OpenBoard(int board) {
     if (board < 0 || board >= kBoards)
         return cif::DRV_USR_DEV_NUMBER_INVALID;
-    if (m_counts[board] > 0)
+    if (m_counts[board] > 0) {
+        ++m_counts[board];
         return 0;
+    }
     if (!AnyOpen())
         if (int16_t const result = cif::DevOpenDriver(0); result != cif::DRV_NO_ERROR)
             return result;

@@ -24,8 +24,10 @@ CDrvCifxBrenlo& CDrvCifxBrenlo::Instance() {
 int CDrvCifxBrenlo::OpenBoard(int board) {
     if (board < 0 || board >= kBoards)
         return cifx::CIFX_INVALID_BOARD;
-    if (m_counts[board] > 0)
+    if (m_counts[board] > 0) {
+        ++m_counts[board];
         return 0;
+    }
     if (m_driver == nullptr) {
         if (int32_t const result = cifx::xDriverOpen(&m_driver); result != cifx::CIFX_NO_ERROR) {
             m_driver = nullptr;

@@ -4,15 +4,26 @@
 
 #include "module-framework/RawDataWires.h"
 
+#include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
 
 namespace iotest {
 
@@ -60,12 +71,19 @@ simcard::Card& Rig::Plug(simcard::Family family, int board, uint32_t inputs, uin
 }
 
 void Rig::Set(std::wstring const& key, std::wstring const& value) {
-    CSeaBase::ApplicationSea()->LookupSetString(key.c_str(), CString(value.c_str()));
+    CResourceEntry* entry = nullptr;
+    CSeaBase::ApplicationSea()->LookupEntry(entry, lookup::read, key.c_str());
+    ASSERT_NE(entry, nullptr);
+    entry->SetSeaLine(value.c_str());
 }
 
 std::wstring Rig::Setting(std::wstring const& key) {
-    CString value = L"<none>";
-    CSeaBase::ApplicationSea()->LookupString(lookup::readonly, key.c_str(), value);
+    CResourceEntry* entry = nullptr;
+    CSeaBase::ApplicationSea()->LookupEntry(entry, lookup::readonly, key.c_str());
+    if (entry == nullptr)
+        return L"<none>";
+    CString value;
+    entry->GetLineValuePart(value);
     return value.GetString();
 }
 
@@ -99,6 +117,45 @@ CFieldbusPortModule* Rig::AddPort(wchar_t const* className) {
     tree.Add<CModuleInputWire>(*tree.decoder, L"In", L"Lines");
     tree.Add<CModuleOutputWire>(*tree.decoder, L"Out", L"Answers");
     return port;
+}
+
+void Rig::Remove(CModule* module) {
+    tree.root.RemoveModule(module);
+    delete module;
+}
+
+int Rig::RunSimPlc(std::string const& script, std::function<void()> const& cycle, std::string* errors) {
+    std::filesystem::path const file = folder.Path() / "plc.script";
+    std::filesystem::path const errorFile = folder.Path() / "plc.errors";
+    std::ofstream(file) << script;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::string const program = SIMPLC_PROGRAM;
+    std::string const argument = file.string();
+    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
+    pid_t child = 0;
+    int const spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            break;
+        }
+        cycle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (errors != nullptr) {
+        std::ostringstream text;
+        text << std::ifstream(errorFile).rdbuf();
+        *errors = text.str();
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<std::wstring> Rig::Messages(wchar_t const* fragment) {

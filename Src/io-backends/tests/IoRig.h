@@ -11,6 +11,7 @@
 
 #include "platform/testing/TempFolder.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ public:
     // Deletes the main tree's modules now (their ends run).
     void End();
     std::vector<std::wstring> Messages(wchar_t const* fragment);
+    // Runs the PLC simulator on the script in a process of its own, calling `cycle` about every
+    // millisecond until it ends (at most 20 s); its exit code and standard error.
+    int RunSimPlc(std::string const& script, std::function<void()> const& cycle, std::string* errors = nullptr);
+    // Takes a module out of the main tree and deletes it (its end runs).
+    void Remove(CModule* module);
 
     seatest::ScopedSeas seas;
     seatest::ReportRecorder reports;
