@@ -4,6 +4,7 @@
 
 #include "module-framework/RawDataWires.h"
 
+#include "Bellcove/LoadDll.h"
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -27,16 +28,23 @@ extern char** environ;
 
 namespace iotest {
 
-void LoadPlugins() {
+// The plug-ins (and the parallel PLC control) come as a configuration brings them: by name through the loader, once per
+// process (their classes live in them, so they are never unloaded while tests run).
+bool LoadPlugins() {
     static bool const loaded = [] {
-        for (char const* plugin : {TOLVAR_PLUGIN, TOLVIX_PLUGIN, FIELDOR_PLUGIN, FIELDANE_PLUGIN})
-            if (dlopen(plugin, RTLD_NOW | RTLD_GLOBAL) == nullptr) {
-                ADD_FAILURE() << dlerror();
-                return false;
-            }
-        return true;
+        seatest::ScopedSeas seas;
+        CResourceSea* configuration = CSeaBase::ConfigurationSea();
+        configuration->LookupSetString(L"LoadDllPath",
+                                       CString(std::filesystem::path(TOLVAR_PLUGIN).parent_path().c_str()));
+        for (wchar_t const* plugin : {L"Tolvar", L"Tolvix", L"Fieldor", L"Fieldane", L"Pluvar"})
+            configuration->AddListLine(L"LoadDll", plugin);
+#ifdef _DEBUG
+        return LoadDll(true);
+#else
+        return LoadDll(false);
+#endif
     }();
-    ASSERT_TRUE(loaded);
+    return loaded;
 }
 
 CardNamespace::CardNamespace() {
@@ -48,7 +56,7 @@ CardNamespace::CardNamespace() {
 CardNamespace::~CardNamespace() { unsetenv("SONVARA_SIMCARD"); }
 
 Rig::Rig() {
-    LoadPlugins();
+    EXPECT_TRUE(LoadPlugins());
     simcard::ClearLog();
     simcard::ClearFailures();
 }
@@ -87,13 +95,16 @@ std::wstring Rig::Setting(std::wstring const& key) {
     return value.GetString();
 }
 
-CBufferManager* Rig::AddImage(wchar_t const* className, int inputs, int outputs) {
+CBufferManager* Rig::AddImage(wchar_t const* className, int inputs, int outputs,
+                              std::vector<std::string> const& configuration) {
     std::filesystem::path const file = folder.Path() / "ParIoConf.sea";
     {
         std::ofstream out(file, std::ios::binary);
         out << "\xEF\xBB\xBF";
         if (inputs >= 0 && outputs >= 0)
             out << "Image_BufferParams: " << inputs << " " << outputs << "\r\n";
+        for (std::string const& line : configuration)
+            out << line << "\r\n";
     }
     Set(L"Image-ParIoFile", file.wstring());
     CRuntimeClass* runtimeClass = CRuntimeClass::FromName(className);

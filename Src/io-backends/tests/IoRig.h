@@ -20,7 +20,8 @@ class CFieldbusPortModule;
 
 namespace iotest {
 
-void LoadPlugins();
+// True when the loader brought all four plug-ins.
+bool LoadPlugins();
 
 // SONVARA_SIMCARD set to a name of this test alone while it lives.
 class CardNamespace {
@@ -48,8 +49,9 @@ public:
     void Set(std::wstring const& key, std::wstring const& value);
     std::wstring Setting(std::wstring const& key);
     // A process image "Image" of the class, with a "ParIoConf.sea" that gives its lengths
-    // (none when either is negative).
-    CBufferManager* AddImage(wchar_t const* className, int inputs, int outputs);
+    // (none when either is negative) and the further lines.
+    CBufferManager* AddImage(wchar_t const* className, int inputs, int outputs,
+                             std::vector<std::string> const& configuration = {});
     // A port module "Port" of the class with its wires to the recording decoder.
     CFieldbusPortModule* AddPort(wchar_t const* className);
     void Start() { tree.Start(); }
