@@ -95,10 +95,12 @@ std::string SegmentName(Family family, int board) {
 Card::Card(std::shared_ptr<Block> block, std::string name, bool owner)
     : m_block(std::move(block)), m_name(std::move(name)), m_owner(owner) {}
 
+// Only the one who plugged the card in takes it out again.
 Card::~Card() {
+    if (!m_owner)
+        return;
     m_block->present.store(0);
-    if (m_owner)
-        shm_unlink(m_name.c_str());
+    shm_unlink(m_name.c_str());
 }
 
 std::unique_ptr<Card> Card::Create(Family family, int board, uint32_t inputCount, uint32_t outputCount,
@@ -133,12 +135,9 @@ std::unique_ptr<Card> Card::Create(Family family, int board, uint32_t inputCount
 }
 
 std::unique_ptr<Card> Card::Open(Family family, int board, std::string* reason) {
-    std::shared_ptr<Block> block = detail::Attach(family, board);
-    if (!block) {
-        if (reason != nullptr)
-            *reason = "no card plugged in";
+    std::shared_ptr<Block> block = detail::Attach(family, board, reason);
+    if (!block)
         return nullptr;
-    }
     return std::unique_ptr<Card>(new Card(std::move(block), SegmentName(family, board), false));
 }
 
@@ -215,19 +214,23 @@ bool Failure(std::string const& name, long& result) {
 
 void CountBadHandle() { ++State().badHandles; }
 
-std::shared_ptr<Block> Attach(Family family, int board) {
+std::shared_ptr<Block> Attach(Family family, int board, std::string* reason) {
     std::string const name = SegmentName(family, board);
-    if (name.empty())
+    int const fd = name.empty() ? -1 : shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (reason != nullptr)
+            *reason = "no card plugged in";
         return nullptr;
-    int const fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
-    if (fd < 0)
-        return nullptr;
+    }
     std::shared_ptr<Block> block;
-    if (Trusted(fd, nullptr))
+    if (Trusted(fd, reason))
         block = Map(fd);
     close(fd);
-    if (block && (block->magic != kMagic || block->present.load() == 0))
+    if (block && (block->magic != kMagic || block->present.load() == 0)) {
+        if (reason != nullptr)
+            *reason = "no card plugged in";
         return nullptr;
+    }
     return block;
 }
 

@@ -95,7 +95,7 @@ IOSIMCARD_EXPORT void Log(std::string entry);
 IOSIMCARD_EXPORT bool Failure(std::string const& name, long& result);
 IOSIMCARD_EXPORT void CountBadHandle();
 // The board's segment mapped for an open handle; null while no card is plugged in there.
-IOSIMCARD_EXPORT std::shared_ptr<Block> Attach(Family family, int board);
+IOSIMCARD_EXPORT std::shared_ptr<Block> Attach(Family family, int board, std::string* reason = nullptr);
 }  // namespace detail
 
 }  // namespace simcard

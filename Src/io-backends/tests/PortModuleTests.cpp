@@ -226,6 +226,7 @@ TEST(PortModule, PlcSimulatorInASecondProcessPlaysCommandsAndReadsReplies) {
         &errors);
     EXPECT_EQ(exitCode, 0) << errors;
     EXPECT_EQ(plc.Taken(), (Lines{L"START", L"STOP"}));
+    EXPECT_NE(simcard::Card::Open(Family::Cifx, 0), nullptr) << "the simulator leaves the card plugged in";
 }
 
 }  // namespace
