@@ -221,3 +221,19 @@ TEST(CifImage, StretchesBeyondSixteenBitsAreRefusedNotCut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CifxImage, HugeImageOnASmallCardIsReportedAndNothingIsWrittenBeyond) {
+    iotest::Rig rig;
+    simcard::Card& card = rig.Plug(Family::Cifx, 0, 64, 64);
+    CBufferManager* image = rig.AddImage(L"CBufferManagerCifx", 10000, 10000);
+    rig.Start();
+    EXPECT_EQ(rig.Messages(L"Image: image length 10000 taken as 8192").size(), 2u);
+    image->WriteByte(-1, 0x11);
+    image->RegularCall();
+    EXPECT_EQ(rig.Messages(L"exchange with the card failed").size(), 1u);
+    EXPECT_EQ(simcard::Hex(card.Output(0, 2)), "0000");
+}
+
+}  // namespace
