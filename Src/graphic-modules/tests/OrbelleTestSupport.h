@@ -24,8 +24,8 @@ public:
     void RestoreDC(CDC*, int) override {}
     void SetWindowOrg(CDC*, int, int) override {}
     bool RectVisible(CDC*, RECT const&) override { return true; }
-    void ExcludeClipRect(CDC*, RECT const&) override {}
-    void FillSolidRect(CDC*, RECT const&, COLORREF) override {}
+    void ExcludeClipRect(CDC*, RECT const& rect) override { excluded.push_back(rect); }
+    void FillSolidRect(CDC*, RECT const& rect, COLORREF colour) override { fills.push_back({rect, 0, colour}); }
     void FrameRectangle(CDC*, RECT const&, int, COLORREF) override {}
     void Lines(CDC*, std::vector<orbelle::LineSegment> const& lines, int, COLORREF colour) override;
     void SetIsotropicMapping(CDC*, SIZE, POINT, SIZE) override {}
@@ -133,6 +133,8 @@ public:
     std::vector<Poly> polygons;
     std::vector<Shape> ellipses;
     std::vector<Shape> bars;
+    std::vector<Shape> fills;
+    std::vector<RECT> excluded;
     int fontHeight = 10;
     int charWidth = 6;
     int fontsSelected = 0;
@@ -150,6 +152,8 @@ public:
         polygons.clear();
         ellipses.clear();
         bars.clear();
+        fills.clear();
+        excluded.clear();
     }
 
 private:
