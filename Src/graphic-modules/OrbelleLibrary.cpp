@@ -1,6 +1,7 @@
 // The library's start-up and end, and its graphic-module classes, creatable by class name.
 
 #include "graphic-modules/GColoredBar.h"
+#include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GOutputWndContainer.h"
@@ -31,6 +32,7 @@ CModuleRegister g_scaleGrid(RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid");
 CModuleRegister g_sigCurvePlot(RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot");
 CModuleRegister g_textBox(RUNTIME_CLASS(CGTextBox), L"CGTextBox");
 CModuleRegister g_textBoxNumeric(RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric");
+CModuleRegister g_dateTextBox(RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox");
 CModuleRegister g_colouredBar(RUNTIME_CLASS(CGColoredBar), L"CGColoredBar");
 CModuleRegister g_colouredHBar(RUNTIME_CLASS(CGColoredHBar), L"CGColoredHBar");
 CModuleRegister g_colouredLRBar(RUNTIME_CLASS(CGColoredLRBar), L"CGColoredLRBar");

@@ -2,6 +2,7 @@
 // here are creatable by name and answer their type words; the rest come with later issues.
 
 #include "graphic-modules/GColoredBar.h"
+#include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GScaleGrid.h"
@@ -34,6 +35,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
         {L"CGSigCurvePlot", RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot", 0x80002008},
         {L"CGTextBoxNumeric", RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric", 0x801},
+        {L"CGDateTextBox", RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox", 1},
         {L"CGColoredBar", RUNTIME_CLASS(CGColoredBar), L"CGColoredBar", 256},
         {L"CGColoredHBar", RUNTIME_CLASS(CGColoredHBar), L"CGColoredBar", 256},
         {L"CGColoredLRBar", RUNTIME_CLASS(CGColoredLRBar), L"CGColoredBar", 256},
@@ -54,9 +56,9 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
 // Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
 // the multi-value display, the value generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {
-        L"CGBmp",         L"CGPicture",          L"CGWmf",     L"CGDateTextBox",       L"CGKeysTextBox",
-        L"CGTextBoxGrid", L"CGTextBoxGridGroup", L"CGTabelle", L"CGMultiValueDisplay", L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {L"CGBmp",         L"CGPicture",           L"CGWmf",
+                                    L"CGKeysTextBox", L"CGTextBoxGrid",       L"CGTextBoxGridGroup",
+                                    L"CGTabelle",     L"CGMultiValueDisplay", L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();
