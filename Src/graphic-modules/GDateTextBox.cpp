@@ -103,17 +103,10 @@ CString CGDateTextBox::OutputText(CTime date) const {
 }
 
 void CGDateTextBox::DrawMe(CDC* dc) {
-    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
-    if (windows == nullptr || RedrawNeeded(dc) == 0)
+    if (orbelle::GetOrbelleWindows() == nullptr || RedrawNeeded(dc) == 0)
         return;
     CGFrame::DrawMe(dc);
-    windows->SetWindowOrg(dc, -P(XPos()), -P(YPos()));
-    LOGFONTW font = Font();
-    font.lfHeight = Pt(static_cast<int>(Font().lfHeight));
-    void* selected = windows->SelectFont(dc, font);
     if (m_currentDate != 0)
         m_date = CTime::GetCurrentTime();
-    CRect rect = GetUsableRect();
-    windows->DrawText(dc, OutputText(m_date), rect, Alignment() | DT_WORDBREAK, TextColor());
-    windows->DeselectFont(dc, selected);
+    DrawBoxText(dc, OutputText(m_date), Alignment() | DT_WORDBREAK, false);
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -71,10 +72,15 @@ TEST_F(DateTextBox, EachKindShowsItsStyleWithAndWithoutLabelAndSecondLine) {
         {7, 1, 0, L"Date 07. March 2026"},
         {-1, 0, 1, L"\r\n07. March 2026"},
     };
+    // Month names are the "C" locale's whatever locale the program runs in.
+    char const* previous = std::setlocale(LC_ALL, nullptr);
+    std::string const saved = previous != nullptr ? previous : "C";
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
     for (const Case& c : cases) {
         Set(box, c.kind, c.label, c.twoLines, 0);
         EXPECT_EQ(Drawn(box), CString(c.shown)) << c.kind << " " << c.label << " " << c.twoLines;
     }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST_F(DateTextBox, ADateSetStaysShownAndEndsTheCurrentDate) {
