@@ -8,6 +8,7 @@
 #include "graphic-modules/GRectangle.h"
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/GSigCurvePlot.h"
+#include "graphic-modules/GTabelle.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -32,6 +33,7 @@ CModuleRegister g_scaleGrid(RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid");
 CModuleRegister g_sigCurvePlot(RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot");
 CModuleRegister g_textBox(RUNTIME_CLASS(CGTextBox), L"CGTextBox");
 CModuleRegister g_textBoxNumeric(RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric");
+CModuleRegister g_table(RUNTIME_CLASS(CGTabelle), L"CGTabelle");
 CModuleRegister g_dateTextBox(RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox");
 CModuleRegister g_colouredBar(RUNTIME_CLASS(CGColoredBar), L"CGColoredBar");
 CModuleRegister g_colouredHBar(RUNTIME_CLASS(CGColoredHBar), L"CGColoredHBar");

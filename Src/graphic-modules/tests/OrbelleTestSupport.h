@@ -109,12 +109,14 @@ public:
         orbelle::LineSegment segment;
         COLORREF colour;
         bool dotted;
+        int penWidth = 0;
     };
     struct Text {
         CString text;
         RECT rect;
         UINT format;
         COLORREF colour;
+        LONG fontWeight = 0;
     };
     std::vector<Line> lines;
     std::vector<Text> texts;
@@ -139,6 +141,7 @@ public:
     int charWidth = 6;
     int fontsSelected = 0;
     LONG lastFontHeight = 0;
+    LONG lastFontWeight = 0;
     bool printing = false;
     CString clipboard;
 

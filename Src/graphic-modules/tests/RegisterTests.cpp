@@ -7,6 +7,7 @@
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/GSigCurvePlot.h"
+#include "graphic-modules/GTabelle.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -35,6 +36,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
         {L"CGSigCurvePlot", RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot", 0x80002008},
         {L"CGTextBoxNumeric", RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric", 0x801},
+        {L"CGTabelle", RUNTIME_CLASS(CGTabelle), L"CGTabelle", 512},
         {L"CGDateTextBox", RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox", 1},
         {L"CGColoredBar", RUNTIME_CLASS(CGColoredBar), L"CGColoredBar", 256},
         {L"CGColoredHBar", RUNTIME_CLASS(CGColoredHBar), L"CGColoredBar", 256},
@@ -56,9 +58,14 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
 // Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
 // the multi-value display, the value generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {L"CGBmp",         L"CGPicture",           L"CGWmf",
-                                    L"CGKeysTextBox", L"CGTextBoxGrid",       L"CGTextBoxGridGroup",
-                                    L"CGTabelle",     L"CGMultiValueDisplay", L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {L"CGBmp",
+                                    L"CGPicture",
+                                    L"CGWmf",
+                                    L"CGKeysTextBox",
+                                    L"CGTextBoxGrid",
+                                    L"CGTextBoxGridGroup",
+                                    L"CGMultiValueDisplay",
+                                    L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();
