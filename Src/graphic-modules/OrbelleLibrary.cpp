@@ -10,6 +10,8 @@
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTabelle.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/GTextBoxGrid.h"
+#include "graphic-modules/GTextBoxGridGroup.h"
 #include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleDll.h"
@@ -33,6 +35,8 @@ CModuleRegister g_scaleGrid(RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid");
 CModuleRegister g_sigCurvePlot(RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot");
 CModuleRegister g_textBox(RUNTIME_CLASS(CGTextBox), L"CGTextBox");
 CModuleRegister g_textBoxNumeric(RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric");
+CModuleRegister g_textBoxGrid(RUNTIME_CLASS(CGTextBoxGrid), L"CGTextBoxGrid");
+CModuleRegister g_textBoxGridGroup(RUNTIME_CLASS(CGTextBoxGridGroup), L"CGTextBoxGridGroup");
 CModuleRegister g_table(RUNTIME_CLASS(CGTabelle), L"CGTabelle");
 CModuleRegister g_dateTextBox(RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox");
 CModuleRegister g_colouredBar(RUNTIME_CLASS(CGColoredBar), L"CGColoredBar");

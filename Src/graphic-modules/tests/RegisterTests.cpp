@@ -9,6 +9,7 @@
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTabelle.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/GTextBoxGrid.h"
 #include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
@@ -36,6 +37,8 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
         {L"CGSigCurvePlot", RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot", 0x80002008},
         {L"CGTextBoxNumeric", RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric", 0x801},
+        {L"CGTextBoxGrid", RUNTIME_CLASS(CGTextBoxGrid), L"CGTextBoxGrid", 1},
+        {L"CGTextBoxGridGroup", RUNTIME_CLASS(CGTextBoxGridGroup), L"CGTextBoxGridGroup", 1},
         {L"CGTabelle", RUNTIME_CLASS(CGTabelle), L"CGTabelle", 512},
         {L"CGDateTextBox", RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox", 1},
         {L"CGColoredBar", RUNTIME_CLASS(CGColoredBar), L"CGColoredBar", 256},
@@ -62,8 +65,7 @@ TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
                                     L"CGPicture",
                                     L"CGWmf",
                                     L"CGKeysTextBox",
-                                    L"CGTextBoxGrid",
-                                    L"CGTextBoxGridGroup",
+
                                     L"CGMultiValueDisplay",
                                     L"CMurelViewValueGen"};
     CModuleRegister search;
