@@ -346,13 +346,9 @@ std::vector<CString> CGTextBox::HtmlLines(CString const& text) {
 bool CGTextBox::ExportDatenAlsHtmlAusfuehren() {
     if (m_text.IsEmpty())
         return false;
-    CString path;
-    CString const name = UserIfName() + L".htm";
-    if (!CExcelFileHelper::AskForHtmlFilename(path, name.Left(259), nullptr, nullptr))
-        return false;
     CUnicodeFile file;
     CExcelFileHelper html(file);
-    if (!html.CreateExcelFile(path, UserIfName(), nullptr))
+    if (!BeginHtmlExport(html))
         return false;
     for (CString const& line : HtmlLines(m_text))
         html.WriteLine(line);

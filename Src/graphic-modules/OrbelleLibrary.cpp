@@ -4,6 +4,7 @@
 #include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
+#include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/GOutputWndContainer.h"
 #include "graphic-modules/GRectangle.h"
 #include "graphic-modules/GScaleGrid.h"
@@ -37,6 +38,7 @@ CModuleRegister g_textBox(RUNTIME_CLASS(CGTextBox), L"CGTextBox");
 CModuleRegister g_textBoxNumeric(RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric");
 CModuleRegister g_textBoxGrid(RUNTIME_CLASS(CGTextBoxGrid), L"CGTextBoxGrid");
 CModuleRegister g_textBoxGridGroup(RUNTIME_CLASS(CGTextBoxGridGroup), L"CGTextBoxGridGroup");
+CModuleRegister g_multiValueDisplay(RUNTIME_CLASS(CGMultiValueDisplay), L"CGMultiValueDisplay");
 CModuleRegister g_table(RUNTIME_CLASS(CGTabelle), L"CGTabelle");
 CModuleRegister g_dateTextBox(RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox");
 CModuleRegister g_colouredBar(RUNTIME_CLASS(CGColoredBar), L"CGColoredBar");

@@ -5,6 +5,7 @@
 #include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GLine.h"
+#include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTabelle.h"
@@ -39,6 +40,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGTextBoxNumeric", RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric", 0x801},
         {L"CGTextBoxGrid", RUNTIME_CLASS(CGTextBoxGrid), L"CGTextBoxGrid", 1},
         {L"CGTextBoxGridGroup", RUNTIME_CLASS(CGTextBoxGridGroup), L"CGTextBoxGridGroup", 1},
+        {L"CGMultiValueDisplay", RUNTIME_CLASS(CGMultiValueDisplay), L"CGMultiValueDisplay", 0x400},
         {L"CGTabelle", RUNTIME_CLASS(CGTabelle), L"CGTabelle", 512},
         {L"CGDateTextBox", RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox", 1},
         {L"CGColoredBar", RUNTIME_CLASS(CGColoredBar), L"CGColoredBar", 256},
@@ -61,12 +63,8 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
 // Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
 // the multi-value display, the value generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {L"CGBmp",
-                                    L"CGPicture",
-                                    L"CGWmf",
-                                    L"CGKeysTextBox",
+    const wchar_t* const later[] = {L"CGBmp", L"CGPicture", L"CGWmf", L"CGKeysTextBox",
 
-                                    L"CGMultiValueDisplay",
                                     L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
