@@ -8,10 +8,14 @@
 #include "graphic-modules/GTextBoxGridGroup.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -307,6 +311,85 @@ TEST_F(TextBoxGrid, ASavedGridComesBackWithTheSameRowsAndColumns) {
     reloaded->NeuAufbauen();
     EXPECT_EQ(Layout(reloaded, true), rows);
     EXPECT_EQ(Layout(reloaded, false), columns);
+}
+
+// Random cells on a grid of eighths sorted by the grid, and random rows and columns arranged by
+// a group, against an independent model of the rules.
+TEST_F(TextBoxGrid, SortingAndArrangingAgreeWithAnIndependentModel) {
+    std::mt19937 random(20261220);
+    auto eighths = [&](int from, int to) {
+        return static_cast<float>(std::uniform_int_distribution<int>(from, to)(random)) / 8;
+    };
+    auto const boxJson = [](CGRectangle const* box) {
+        std::ostringstream out;
+        out.precision(9);
+        out << "[" << box->XPos() << "," << box->YPos() << "," << box->Width() << "," << box->Height() << "]";
+        return out.str();
+    };
+    std::ostringstream json;
+    json.precision(9);
+    json << "{\"sorts\": [";
+    float const tolerances[] = {0.0F, 0.125F, 0.25F, 0.5F};
+    for (int n = 0; n < 20; ++n) {
+        float const tolerance = tolerances[n % 4];
+        std::vector<Cell> cells(static_cast<std::size_t>(std::uniform_int_distribution<int>(1, 12)(random)));
+        for (Cell& cell : cells)
+            cell = {eighths(0, 32), eighths(0, 32), eighths(1, 8), eighths(1, 8)};
+        std::ostringstream setting;
+        setting << "G_CGTextBoxGrid_Toleranzen: " << tolerance << " " << tolerance;
+        CGTextBoxGrid* grid = Grid(cells, PageFromLines({setting.str()}));
+        ASSERT_NE(grid, nullptr);
+        json << (n > 0 ? "," : "") << "{\"tolerance\": " << tolerance << ", \"cells\": [";
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            json << (i > 0 ? "," : "") << "[" << cells[i].x << "," << cells[i].y << "," << cells[i].width << ","
+                 << cells[i].height << "]";
+        json << "]";
+        for (bool rows : {true, false}) {
+            json << ", \"" << (rows ? "rows" : "cols") << "\": [";
+            Names const layout = Layout(grid, rows);
+            for (std::size_t g = 0; g < layout.size(); ++g) {
+                json << (g > 0 ? "," : "") << "[";
+                for (std::size_t m = 0; m < layout[g].size(); ++m)
+                    json << (m > 0 ? "," : "") << std::stoi(layout[g][m].substr(1));
+                json << "]";
+            }
+            json << "]";
+        }
+        json << "}";
+        pages.clear();
+    }
+    json << "], \"ops\": [";
+    char const* const operations[] = {"Verteilen", "MaxGroesse", "Halbieren1", "Halbieren2"};
+    for (int n = 0; n < 24; ++n) {
+        bool const row = n % 2 == 0;
+        std::string const op = operations[(n / 2) % 4];
+        std::vector<Cell> cells(static_cast<std::size_t>(std::uniform_int_distribution<int>(1, 5)(random)));
+        for (Cell& cell : cells)
+            cell = {eighths(0, 32), eighths(0, 32), eighths(1, 16), eighths(1, 16)};
+        CGTextBoxGridGroup* group = Group(row, cells, 100.0F);
+        json << (n > 0 ? "," : "") << "{\"row\": " << (row ? "true" : "false") << ", \"op\": \"" << op
+             << "\", \"boxes\": [";
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            json << (i > 0 ? "," : "") << boxJson(candidates[i]);
+        CGTextBoxGridGroup::Boxes gathered = candidates;
+        ASSERT_TRUE(group->Einsammeln(gathered, false));
+        if (op == "Verteilen")
+            group->Verteilen(candidates);
+        else if (op == "MaxGroesse")
+            group->MaxGroesse(candidates);
+        else
+            group->Halbieren(op == "Halbieren2");
+        json << "], \"result\": [";
+        for (std::size_t i = 0; i < candidates.size(); ++i)
+            json << (i > 0 ? "," : "") << boxJson(candidates[i]);
+        json << "]}";
+        pages.clear();
+    }
+    json << "]}";
+    std::string const script = std::string(std::getenv("SONVARA_TESTDATA")) + "/grid_model.py";
+    EXPECT_EQ(platform::testing::CommandOutput("python3 " + platform::testing::ShellQuoted(script) + " " +
+                                               platform::testing::ShellQuoted(json.str())),
+              "ok\n");
 }
 
 }  // namespace
