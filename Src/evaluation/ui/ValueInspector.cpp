@@ -171,7 +171,6 @@ BOOL CQEvValueInspector::OnInitDialog() {
     CMenu* popup = m_recentMenu.GetSubMenu(0);
     m_recentButton.m_hMenu = popup != nullptr ? popup->GetSafeHmenu() : nullptr;
     m_recentButton.m_bRightArrow = TRUE;
-    m_recentButton.m_bOSMenu = FALSE;
     m_keySelector.set_on_change_message(kSearchMessage);
     ShowKey();
     FitKeyColumns();

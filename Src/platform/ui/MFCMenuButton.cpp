@@ -1,6 +1,7 @@
 #include "platform/ui/MFCMenuButton.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/Menu.h"
 
 IMPLEMENT_DYNAMIC(CMFCMenuButton, CMFCButton)
@@ -10,34 +11,37 @@ ON_CONTROL_REFLECT_EX(BN_CLICKED, OnMenuClicked)
 END_MESSAGE_MAP()
 
 namespace {
-
-// Width of the arrow's base, in pixels.
-constexpr int kArrow = 7;
-
+// Width of the arrow's room at the right edge.
+constexpr int kArrowRoom = 10;
 }  // namespace
-
-CMFCMenuButton::~CMFCMenuButton() = default;
 
 BOOL CMFCMenuButton::OnMenuClicked(UINT) {
     m_nMenuResult = 0;
-    if (m_hMenu != nullptr && ::IsMenu(m_hMenu)) {
-        CRect rect;
-        GetWindowRect(&rect);
-        m_nMenuResult =
-            static_cast<int>(::TrackPopupMenuEx(m_hMenu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                rect.left, rect.bottom, GetSafeHwnd(), nullptr));
-    }
-    // The parent hears the click after the menu closed.
-    return FALSE;
+    if (m_hMenu == nullptr)
+        return TRUE;
+    CRect rect;
+    GetWindowRect(&rect);
+    const UINT align = TPM_LEFTALIGN | TPM_TOPALIGN;
+    const CPoint at = m_bRightArrow ? CPoint(rect.right, rect.top) : CPoint(rect.left, rect.bottom);
+    m_nMenuResult = static_cast<int>(
+        ::TrackPopupMenu(m_hMenu, align | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, m_hWnd, nullptr));
+    // Only a choice reaches the parent.
+    return m_nMenuResult == 0;
 }
 
 void CMFCMenuButton::DrawItem(LPDRAWITEMSTRUCT item) {
     CMFCButton::DrawItem(item);
     CDC* dc = CDC::FromHandle(item->hDC);
-    CRect const rect(item->rcItem);
-    int const x = m_bRightArrow ? rect.right - kArrow - 6 : rect.left + (rect.Width() - kArrow) / 2;
-    int const y = m_bRightArrow ? rect.top + rect.Height() / 2 - 2 : rect.bottom - 6;
-    // A small triangle pointing down, one row narrower per line.
-    for (int row = 0; row <= kArrow / 2; ++row)
-        dc->FillSolidRect(x + row, y + row, kArrow - 2 * row, 1, ::GetSysColor(COLOR_BTNTEXT));
+    const CRect rect(item->rcItem);
+    const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+    const COLORREF colour = ::GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT);
+    // A small filled triangle in the right margin.
+    const int cx = rect.right - kArrowRoom / 2 - 2;
+    const int cy = rect.top + rect.Height() / 2;
+    for (int i = 0; i < 3; ++i) {
+        if (m_bRightArrow)
+            dc->FillSolidRect(cx - 1 + i, cy - 2 + i, 1, 5 - 2 * i, colour);
+        else
+            dc->FillSolidRect(cx - 2 + i, cy - 1 + i, 5 - 2 * i, 1, colour);
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
-// CMFCMenuButton: a push button that opens a popup menu under itself when clicked. The id of the
-// chosen command is kept in m_nMenuResult (0 when the menu was dismissed or there is none), and
-// the parent hears BN_CLICKED after the menu closed. The menu stays the caller's.
+// CMFCMenuButton: an image button that opens a popup menu below itself when clicked. The chosen
+// command stands in m_nMenuResult and the parent hears BN_CLICKED; a menu closed without a choice
+// leaves m_nMenuResult 0 and tells the parent nothing.
 
 #include "platform/ui/MFCButton.h"
 #include "platform/ui/PlatformUiExport.h"
@@ -10,18 +10,16 @@ class PLATFORMUI_EXPORT CMFCMenuButton : public CMFCButton {
     DECLARE_DYNAMIC(CMFCMenuButton)
 public:
     CMFCMenuButton() = default;
-    ~CMFCMenuButton() override;
+    ~CMFCMenuButton() override = default;
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
 
-    // The popup shown on a click; not owned.
+    // The popup shown on a click (the caller keeps it).
     HMENU m_hMenu = nullptr;
-    // The command chosen at the last click; 0 when none was.
+    // The command chosen at the last click, 0 when none.
     int m_nMenuResult = 0;
-    // An arrow drawn at the right edge (else under the caption's end).
+    // The arrow beside the image points right instead of down.
     BOOL m_bRightArrow = FALSE;
-    // Kept for the callers; the menu is drawn by the window layer either way.
-    BOOL m_bOSMenu = TRUE;
 
 protected:
     BOOL OnMenuClicked(UINT id);

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <array>
 #include <fstream>
 #include <memory>
@@ -187,11 +189,17 @@ TEST_F(InspectorUiTest, TheHistoryKeepsTheSevenNewestKeysAndSettingsFollowSearch
         platform::ui::PumpPending();
         EXPECT_EQ(dialog.Lookup().Key(), keys[5]) << id;
     }
+    // Through the button: a dismissed menu changes nothing, a chosen item is looked up.
     platform::ui::SetUnattended(true);
     ASSERT_TRUE(facettatest::ClickControl(dialog, I::IdRecent));
     platform::ui::SetUnattended(false);
     EXPECT_EQ(dialog.RecentButton().m_nMenuResult, 0);
     EXPECT_EQ(dialog.Lookup().Key(), keys[5]);
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(I::kFirstRecent + 1)); });
+    dialog.RecentButton().Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(dialog.RecentButton().m_nMenuResult, static_cast<int>(I::kFirstRecent + 1));
+    EXPECT_EQ(dialog.Lookup().Key(), keys[6]);
 }
 
 TEST_F(InspectorUiTest, ANewDialogReadsItsKeysAndAClosedOneIgnoresAnInsert) {
