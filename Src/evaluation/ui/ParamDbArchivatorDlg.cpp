@@ -77,9 +77,8 @@ void CParamDbArchivatorPPRatios::DoDataExchange(CDataExchange* pDX) {
 BOOL CParamDbArchivatorPPRatios::OnInitDialog() {
     m_reciprocal = m_unit.Reciprocal();
     CParamDbArchivatorPPBase::OnInitDialog();
-    wchar_t const* location = m_unit.Params().ClavisElementName(3, -1);
     m_list.SetWithCheckboxes();
-    m_list.InsertColumn(0, location != nullptr && *location != L'\0' ? location : L"Location", LVCFMT_LEFT, 160);
+    m_list.InsertColumn(0, Clavis::LocationName(), LVCFMT_LEFT, 160);
     m_list.InsertColumn(1, L"Ratio", LVCFMT_LEFT, 100);
     m_list.InsertColumn(2, L"BaseOrder", LVCFMT_LEFT, 100);
     for (int column = 0; column < 3; ++column)

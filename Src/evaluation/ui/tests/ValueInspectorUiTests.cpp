@@ -20,6 +20,7 @@
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -311,4 +312,51 @@ TEST_F(RatiosPageUiTest, TheRotorsAreListedTheirFiguresShownAndApplyWritesTheSet
     std::ifstream in(folder / "application.sea", std::ios::binary);
     std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(bytes.find("Archiv\xE3\x81\xAERatios-Kehrwert"), std::string::npos) << "UTF-8 of U+306E";
+}
+
+TEST_F(InspectorUiTest, TheDialogSpeaksEnglishAndGerman) {
+    struct Case {
+        LANGID language;
+        wchar_t const *group, *recent, *search, *result, *curves;
+    } const cases[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Search data for:", L"Recent...", L"Search Data", L"Result",
+         L"Show curves"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Daten abrufen f\u00FCr:", L"Letzte...", L"Abrufen", L"Ergebnis:",
+         L"Kurven anzeigen"},
+    };
+    I& dialog = Make();
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        dialog.OpenDialog();
+        platform::ui::PumpPending();
+        CString caption;
+        dialog.GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"Inspector")) << c.language;
+        EXPECT_EQ(facettatest::ControlText(dialog, I::IdSearchGroup), CString(c.group));
+        EXPECT_EQ(facettatest::ControlText(dialog, I::IdRecent), CString(c.recent));
+        EXPECT_EQ(facettatest::ControlText(dialog, I::IdSearch), CString(c.search));
+        EXPECT_EQ(facettatest::ControlText(dialog, I::IdResultGroup), CString(c.result));
+        EXPECT_EQ(facettatest::ControlText(dialog, I::IdShowCurves), CString(c.curves));
+        dialog.CloseWindow();
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
+}
+
+TEST_F(RatiosPageUiTest, ThePageSpeaksGermanAndEnglish) {
+    for (LANGID language : {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)}) {
+        platform::SetResourceLanguage(language);
+        bool const german = PRIMARYLANGID(language) == LANG_GERMAN;
+        CParamDbArchivatorPPRatios& page = Open();
+        EXPECT_EQ(facettatest::ControlText(page, CParamDbArchivatorPPRatios::IdReciprocal),
+                  CString(german ? L"Kehrwert bilden" : L"Form reciprocal"));
+        auto* sheet = dynamic_cast<CParamDbArchivatorDlg*>(m_archiver->Sheet());
+        sheet->DestroyWindow();
+        platform::ui::PumpPending();
+        m_dispatcher.ProcessCommand(mcSetSpecialMode, 3, nullptr, mcShutdown);
+        m_root.SubModules().RemoveAll();
+        delete m_archiver;
+        m_archiver = nullptr;
+    }
+    platform::SetResourceLanguage(0);
 }
