@@ -209,7 +209,7 @@ protected:
 TEST_F(ValueInspectorLookupTest, ReportsMatchTheModel) {
     FillStore();
     auto const cases = ReadCases();
-    ASSERT_EQ(cases.size(), 25u);
+    ASSERT_EQ(cases.size(), 26u);
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
         m_lookup.Key() = CClavis(c.key);
