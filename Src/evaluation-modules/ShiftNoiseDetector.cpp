@@ -24,11 +24,13 @@ float const kMeterInterval = 0.05f;
 }  // namespace
 
 void CSchaltgerauschErfasser2Dlg::Apply(int newSource, float newMilliseconds, CClavis const& newKey) {
+    if (m_module != nullptr) {
+        m_module->TakeDialog(newSource, newMilliseconds, newKey);
+        return;
+    }
     source = newSource;
     milliseconds = newMilliseconds;
     key = newKey;
-    if (m_module != nullptr)
-        m_module->SettingsPending();
 }
 
 void CSchaltgerauschErfasser2Dlg::Live(float level, float maximum, float elapsed) {
@@ -79,13 +81,23 @@ void CSchaltgerauschErfasser2::ToDialog() {
 void CSchaltgerauschErfasser2::FromDialog() {
     float const seconds = m_dialog.milliseconds * 0.001f;
     // A time constant that is not a number of seconds from 0 up would let the filter grow.
-    if (std::isfinite(seconds) && seconds >= 0.0f)
+    if (std::isfinite(seconds) && seconds >= 0.0f) {
         m_timeConstant = seconds;
-    else
+    } else {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: time constant %g ms refused: %g s kept\n",
                       UserIfName().GetString(), m_dialog.milliseconds, m_timeConstant);
+        m_dialog.milliseconds = m_timeConstant * 1000.0f;
+    }
     m_source = m_dialog.source;
     m_key = m_dialog.key;
+}
+
+void CSchaltgerauschErfasser2::TakeDialog(int source, float milliseconds, CClavis const& key) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_dialog.source = source;
+    m_dialog.milliseconds = milliseconds;
+    m_dialog.key = key;
+    m_pending = true;
 }
 
 void CSchaltgerauschErfasser2::LookupParams(int mode) {
@@ -99,12 +111,13 @@ void CSchaltgerauschErfasser2::LookupParams(int mode) {
     float seconds = m_timeConstant;
     sea->LookupInt(mode, Name() + L"-Quelle", m_source);
     sea->LookupFloat(mode, Name() + L"-Zeitkonstante", seconds);
-    if (std::isfinite(seconds) && seconds >= 0.0f) {
+    bool const usable = std::isfinite(seconds) && seconds >= 0.0f;
+    if (usable)
         m_timeConstant = seconds;
-    } else {
+    else if (!m_constantRefused)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: time constant %g s refused: %g s kept\n",
                       UserIfName().GetString(), seconds, m_timeConstant);
-    }
+    m_constantRefused = !usable;
     m_key.SeaLookup(mode, Name() + L"-Spezifikation", sea);
     m_pending = true;
 }
@@ -172,6 +185,7 @@ void CSchaltgerauschErfasser2::OnTrainData(CTrain const& train) {
                 m_measuring = true;
                 m_pending = true;
                 m_badReported = false;
+                m_shapeReported = false;
             }
             if (CSgwEgwMachine::IsEGW(code) && m_measuring) {
                 m_measuring = false;
@@ -211,12 +225,12 @@ void CSchaltgerauschErfasser2::OnTrainData(CTrain const& train) {
     unsigned k = 0;
     if (!m_ready || !ostrel::MuxGeometry(*signal, n, k) || n != m_length || k != m_channels ||
         signal->description().X(0).delta() != m_delta) {
-        if (!m_badReported)
+        if (!m_shapeReported)
             PrWin::Output(PrWin::CatInternal,
                           L"%s: a block unlike the first of the shift (or that its samples do not fill): block "
                           L"skipped\n",
                           UserIfName().GetString());
-        m_badReported = true;
+        m_shapeReported = true;
         return;
     }
     CDescription const& description = signal->description();
@@ -286,7 +300,7 @@ bool CSchaltgerauschErfasser2::SetUp(CTypedSignal<uint32_t> const& signal) {
                       L"%s: a block of %u samples per channel spaced %g s cannot be filtered: no shift noise "
                       L"until the next shift\n",
                       UserIfName().GetString(), n, delta);
-        m_badReported = true;
+        m_shapeReported = true;
         return false;
     }
     m_channels = k;
@@ -332,7 +346,10 @@ void CSchaltgerauschErfasser2::PaketFuerMainThread(CSimpleParameterPacket const&
             if (it->second.measured)
                 measured.emplace_back(*it);
     }
-    m_dialog.Final(packet.FValue(1), packet.FValue(2), key);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_dialog.Final(packet.FValue(1), packet.FValue(2), key);
+    }
     int const time = param_instance.TimeSignalId();
     for (auto const& [index, entry] : measured) {
         CClavis result(key);

@@ -39,7 +39,7 @@ public:
     CString title;
 
     void SetModule(CSchaltgerauschErfasser2* module) { m_module = module; }
-    // Controls to members; the module takes them at its next set-up.
+    // Controls to members (under the module's lock); the module takes them at its next set-up.
     void Apply(int newSource, float newMilliseconds, CClavis const& newKey);
     void Ok(int newSource, float newMilliseconds, CClavis const& newKey) {
         Apply(newSource, newMilliseconds, newKey);
@@ -78,10 +78,8 @@ public:
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
 
     CSchaltgerauschErfasser2Dlg& Dialog() { return m_dialog; }
-    void SettingsPending() {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_pending = true;
-    }
+    // The dialog's Apply: the values are taken at the next set-up.
+    void TakeDialog(int source, float milliseconds, CClavis const& key);
     Entries CurrentEntries() const {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_entries;
@@ -112,6 +110,7 @@ private:
     int m_source = -1;
     bool m_pending = true;
     float m_timeConstant = 0.1f;
+    bool m_constantRefused = false;
     CClavis m_key;
     Entries m_entries;
 
@@ -127,6 +126,7 @@ private:
     int m_fromGear = -1;
     int m_toGear = -1;
     bool m_badReported = false;
+    bool m_shapeReported = false;
     float m_meterMaximum = 0.0f;
     float m_meterCountdown = 0.0f;
     std::unique_ptr<CTypedSignal<uint32_t>> m_scratch;
