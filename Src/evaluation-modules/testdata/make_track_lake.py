@@ -10,9 +10,13 @@ type 4). Channel 1, location 5. Trigger 7 is an ordinary trigger on the position
 Trigger parameters are kept for dimension 1 only. Instrument 2001 is the track of 1001, 2002 of
 1002; 21000 trackers, 20000 final outputs (kinds 1, 2, 3 and 9 by calculation parameter 0), 3000
 the envelope difference, 5002 the shift noise of gear 3 at location 22 (the first even shifting
-location) and of gear 2.
+location) and of gear 2. For the benchmark: gear 1 has two noise records for each of twelve
+signals (41, 42, 81 to 90), step 11 an envelope record for each, and trigger 8 is a second
+ordinary trigger of the microphone's track.
 """
 from lake_sections import write_lake
+
+BENCH = [41, 42] + list(range(81, 91))
 
 SECTIONS = {
     "TMode": ["1 G1", "2 G2", "3 G3", "11 Run", "12 Other", "100 Idle"],
@@ -37,6 +41,7 @@ SECTIONS = {
         "156 2001 Wrong 2 0 0",
         "157 2001 Zero 2 0 0",
         "158 2002 \"Track peak\" 2 33 2",
+        "159 2001 \"Second track\" 2 0 0",
         "9000 9000 General 2 0 0",
         "9100 9000 General 1 0 0",
         "9201 20000 Minimum 2 0 0",
@@ -51,15 +56,16 @@ SECTIONS = {
         "5004 5002 Noise 2 0 0",
         "5101 5002 \"N.x\" 2 0 0",
     ],
-    "TTrigger": ["7 \"Shift travel\" 0", "9 Blocks 0", "10 Seconds 0", "11 Late 0", "12 Wrong 0",
+    "TTrigger": ["7 \"Shift travel\" 0", "8 Second 0", "9 Blocks 0", "10 Seconds 0", "11 Late 0", "12 Wrong 0",
                  "13 Zero 0"],
     "TApplicationSignal": ["31 Position", "40 Speed", "41 \"Mic 1\"", "42 \"Mic 2\"", "45 Torque",
-                           "47 Counter", "60 Time"],
+                           "47 Counter", "60 Time"] + ["%d \"Bench %d\"" % (s, s) for s in BENCH[2:]],
     "TAppSignalProperty": ["31 0 mm 1 -1 0", "40 2 rpm 1 0 0", "41 0 Pa 2e-05 -1 16",
                            "42 0 Pa 2e-05 -1 16", "45 0 Nm 1 -1 0", "47 0 \u2116 1 -1 0",
-                           "60 4 s 1 -1 0"],
+                           "60 4 s 1 -1 0"] + ["%d 0 Pa 2e-05 -1 16" % s for s in BENCH[2:]],
     # mode trigger dimension signal type start stop step dwell direction mode chain p10
     "TTriggerParam": ["11 7 1 31 1 1 10 0.5 0 1 0 -1 0",
+                      "11 8 1 31 1 1 10 0.5 0 1 0 -1 0",
                       "11 9 1 47 4 0 100 1 0 1 0 -1 0",
                       "11 10 1 60 4 0 100 0.5 0 1 0 -1 0",
                       "11 11 1 47 4 1 100 1 0 1 0 -1 0",
@@ -90,10 +96,13 @@ SECTIONS = {
         "11 20000 1 5 9205 40 0 0 0 0 0",
         "11 21000 1 5 9210 45 0 0 0 0 0",
         "11 21000 1 5 9211 40 0 0 0 0 0",
+        "11 2001 1 5 159 41 0 0 0 0 0",
         "12 2001 1 5 153 41 0 0 0 0 0",
-    ],
+    ]
+    + ["1 5002 1 22 %d %d 0 0 0 0 0" % (p, s) for s in BENCH for p in (5004, 5101)]
+    + ["11 3000 1 5 9300 %d 0 0 0 0 0" % s for s in BENCH[2:]],
     "TIpCalcParameter": ["152 1 7", "153 1 9", "154 1 10", "155 1 11", "156 1 12", "157 1 13",
-                         "158 1 7", "9210 1 7", "9211 1 7",
+                         "158 1 7", "159 1 8", "9210 1 7", "9211 1 7",
                          "9201 0 1", "9202 0 2", "9203 0 3", "9204 0 9", "9205 0 2"],
 }
 
