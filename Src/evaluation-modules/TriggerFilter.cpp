@@ -16,23 +16,6 @@ IMPLEMENT_DYNCREATE(CTriggerFilter, CProcModuleBase)
 
 namespace {
 
-// Calls visit(wagon, result, key) for every scalar result of the train, in wagon order.
-template <class Visit>
-void ForEachScalar(CTrain const& train, CMeasuringResultScalar& scratch, Visit&& visit) {
-    uint32_t const tag = static_cast<uint32_t>(MarshalingYard::ID<CMeasuringResultScalar>::id());
-    for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon)
-        if (wagon->id == tag)
-            if (CMeasuringResultScalar const* result = CWagonBuffer<CMeasuringResultScalar>::Get(wagon, scratch))
-                visit(wagon, *result, CClavis(result->clavis()));
-}
-
-// The assignments of a result's instrument, channel, location and sensor, any trigger.
-std::pair<CTriggerFilter::Assignments::const_iterator, CTriggerFilter::Assignments::const_iterator>
-Range(CTriggerFilter::Assignments const& assignments, CClavis const& key) {
-    int const i = key.Instrument(), c = key.Channel(), l = key.Location(), s = key.Sensor();
-    return {assignments.lower_bound({i, c, l, s, INT_MIN}), assignments.upper_bound({i, c, l, s, INT_MAX})};
-}
-
 // What the wagon takes serialised, header included.
 size_t WagonLength(CTrain::SWagon const& wagon) {
     return wagon.object != nullptr ? CTrain::headlen + wagon.object->length() : wagon.len;
@@ -42,15 +25,30 @@ size_t WagonLength(CTrain::SWagon const& wagon) {
 
 CTriggerFilter::CTriggerFilter() : CProcModuleBase(input_required | output_required) { own_dialog = true; }
 
-bool CTriggerFilter::Matches(int expire) const {
-    return expire >= 1 && expire <= 4 &&
-           CInstrumentTimesliceAssociator::state_matches(static_cast<SignalBase::measuring_expire_t>(expire),
-                                                         scs_client);
+void CTriggerFilter::Collect(CTrain const& train) {
+    m_scalars.clear();
+    // The test-run state does not change within a train.
+    for (int expire = 1; expire <= 4; ++expire)
+        m_matches[expire] = CInstrumentTimesliceAssociator::state_matches(
+            static_cast<SignalBase::measuring_expire_t>(expire), scs_client);
+    uint32_t const tag = static_cast<uint32_t>(MarshalingYard::ID<CMeasuringResultScalar>::id());
+    for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon)
+        if (wagon->id == tag)
+            if (CMeasuringResultScalar const* result = CWagonBuffer<CMeasuringResultScalar>::Get(wagon, m_scratch)) {
+                int const expire = static_cast<int>(result->expire());
+                CClavis const key(result->clavis());
+                if (key.Instrument() != m_lastInstrument) {
+                    m_lastInstrument = key.Instrument();
+                    m_lastIsTrack = param_instance.IsTrackInstrument(m_lastInstrument);
+                }
+                m_scalars.push_back({wagon, key, expire >= 1 && expire <= 4 && m_matches[expire], m_lastIsTrack});
+            }
 }
 
 void CTriggerFilter::OnTrainData(CTrain const& train) {
     if (mode_changed && CurrentMode() >= 0)
         Rebuild(CurrentMode());
+    Collect(train);
     CTrain out;
     Continuous(train, out);
     Triggered(train, out);
@@ -68,6 +66,7 @@ void CTriggerFilter::OnTrainData(CTrain const& train) {
 void CTriggerFilter::Rebuild(int mode) {
     m_scalar.clear();
     m_continuous.clear();
+    m_lastAssignments = nullptr;
     m_states.clear();
     m_counterOverflow.clear();
     std::set<int> reported;
@@ -142,16 +141,18 @@ size_t CTriggerFilter::Copy(CTrain const& input, CTrain::SWagon const* wagon, As
                             uint64_t cell, std::vector<unsigned char>& buffer, size_t at, CTrain& out) {
     unsigned char* place = buffer.data() + at;
     unsigned const length = input.write(wagon, place);
-    CMeasuringResultScalar copy(*reinterpret_cast<SMeasuringResultScalarPOD*>(place + CTrain::headlen));
-    copy.clavis().element(1, assignment.track);
-    copy.clavis().element(4, assignment.parameter);
+    // The copy is changed in place, in its serialised record.
+    SMeasuringResultBasePOD& head = reinterpret_cast<SMeasuringResultScalarPOD*>(place + CTrain::headlen)->head();
+    head.clavis().element(1, assignment.track);
+    head.clavis().element(4, assignment.parameter);
     bool const noContext = assignment.context == 0 && assignment.context2 == 0;
-    copy.context() = noContext ? 22u
-                               : (static_cast<uint64_t>(static_cast<uint32_t>(assignment.context2)) << 32) |
-                                     static_cast<uint32_t>(assignment.context);
-    copy.expire() = static_cast<SignalBase::measuring_expire_t>(assignment.expire == 0 ? 1 : assignment.expire);
-    copy.trigger() = trigger;
-    copy.cell() = static_cast<int64_t>(cell);
+    head.u64(SMeasuringResultBasePOD::at_context,
+             noContext ? 22u
+                       : (static_cast<uint64_t>(static_cast<uint32_t>(assignment.context2)) << 32) |
+                             static_cast<uint32_t>(assignment.context));
+    head.i32(SMeasuringResultBasePOD::at_expire, assignment.expire == 0 ? 1 : assignment.expire);
+    head.i32(SMeasuringResultBasePOD::at_trigger, trigger);
+    head.u64(SMeasuringResultBasePOD::at_cell, cell);
     out.append(static_cast<void*>(place));
     return length;
 }
@@ -159,41 +160,54 @@ size_t CTriggerFilter::Copy(CTrain const& input, CTrain::SWagon const* wagon, As
 void CTriggerFilter::Continuous(CTrain const& train, CTrain& out) {
     for (auto& [key, state] : m_states)
         state.used = false;
-    if (m_continuous.empty())
+    CResampInfo resampling;
+    CResampInfo const* info = m_continuous.empty() ? nullptr : FindWagonObject(train, resampling);
+    if (info == nullptr)
         return;
     size_t needed = 0;
-    ForEachScalar(train, m_scratch,
-                  [&](CTrain::SWagon const* wagon, CMeasuringResultScalar const&, CClavis const& key) {
-                      if (!param_instance.IsTrackInstrument(key.Instrument())) {
-                          auto const [from, to] = Range(m_continuous, key);
-                          needed += static_cast<size_t>(std::distance(from, to)) * WagonLength(*wagon);
-                      }
-                  });
+    m_ranges.clear();
+    for (Scalar const& scalar : m_scalars) {
+        m_ranges.push_back(scalar.track ? Span{m_continuous.end(), m_continuous.end()} : Lookup(m_continuous, scalar));
+        needed += static_cast<size_t>(std::distance(m_ranges.back().first, m_ranges.back().second)) *
+                  WagonLength(*scalar.wagon);
+    }
     if (needed == 0)
-        return;
-    CResampInfo resampling;
-    CResampInfo const* info = FindWagonObject(train, resampling);
-    if (info == nullptr)
         return;
     m_continuousCopies.resize(needed);
     size_t at = 0;
-    ForEachScalar(
-        train, m_scratch, [&](CTrain::SWagon const* wagon, CMeasuringResultScalar const& result, CClavis const& key) {
-            if (param_instance.IsTrackInstrument(key.Instrument()) || !Matches(static_cast<int>(result.expire())))
-                return;
-            auto const [from, to] = Range(m_continuous, key);
-            for (auto it = from; it != to; ++it) {
-                int const trigger = std::get<4>(it->first);
-                auto const found = m_states.find({trigger, key.Channel(), key.Sensor()});
-                if (found == m_states.end())
-                    continue;
-                State& state = found->second;
-                at += Copy(train, wagon, it->second, trigger, state.info.Cell(), m_continuousCopies, at, out);
-                if (!state.used && !state.setUp)
-                    SetUp(state, *info, trigger, key.Channel());
-                state.used = true;
-            }
-        });
+    for (size_t n = 0; n < m_scalars.size(); ++n) {
+        Scalar const& scalar = m_scalars[n];
+        if (scalar.track || !scalar.matches)
+            continue;
+        CClavis const& key = scalar.key;
+        for (auto it = m_ranges[n].first; it != m_ranges[n].second; ++it) {
+            int const trigger = std::get<4>(it->first);
+            auto const found = m_states.find({trigger, key.Channel(), key.Sensor()});
+            if (found == m_states.end())
+                continue;
+            State& state = found->second;
+            at += Copy(train, scalar.wagon, it->second, trigger, state.info.Cell(), m_continuousCopies, at, out);
+            if (!state.used && !state.setUp)
+                SetUp(state, *info, trigger, key.Channel());
+            state.used = true;
+        }
+    }
+}
+
+CTriggerFilter::Span CTriggerFilter::Lookup(Assignments const& assignments, Scalar const& scalar, int trigger) {
+    CClavis const& key = scalar.key;
+    int const i = key.Instrument(), c = key.Channel(), l = key.Location(), s = key.Sensor();
+    // Results of one block mostly share their key: the last look-up is asked first.
+    Key const wanted{i, c, l, s, trigger};
+    if (m_lastAssignments == &assignments && m_lastKey == wanted)
+        return m_lastSpan;
+    m_lastAssignments = &assignments;
+    m_lastKey = wanted;
+    if (trigger == INT_MIN)
+        m_lastSpan = {assignments.lower_bound({i, c, l, s, INT_MIN}), assignments.upper_bound({i, c, l, s, INT_MAX})};
+    else
+        m_lastSpan = assignments.equal_range(wanted);
+    return m_lastSpan;
 }
 
 void CTriggerFilter::SetUp(State& state, CResampInfo const& info, int trigger, int channel) {
@@ -220,48 +234,49 @@ void CTriggerFilter::SetUp(State& state, CResampInfo const& info, int trigger, i
 }
 
 void CTriggerFilter::Triggered(CTrain const& train, CTrain& out) {
-    if (!m_counters.fill(train, CTriggerCounters::std_mask))
+    if (m_scalars.empty() || !m_counters.fill(train, CTriggerCounters::std_mask))
         return;
+    m_counters.calculate_positions(m_scalars.front().key.Channel());
+    m_fired.clear();
+    for (auto const& [trigger, counter] : m_counters)
+        if (counter.any())
+            if (CTriggerInfo const* info = m_counters.info(trigger, CTriggerCounters::middle_leave))
+                m_fired.emplace_back(trigger, info);
     size_t needed = 0;
-    ForEachScalar(train, m_scratch,
-                  [&](CTrain::SWagon const* wagon, CMeasuringResultScalar const&, CClavis const& key) {
-                      m_counters.calculate_positions(key.Channel());
-                      if (param_instance.IsTrackInstrument(key.Instrument()))
-                          return;
-                      int const i = key.Instrument(), c = key.Channel(), l = key.Location(), s = key.Sensor();
-                      for (auto const& [trigger, counter] : m_counters)
-                          if (counter.any())
-                              needed += m_scalar.count({i, c, l, s, trigger}) * WagonLength(*wagon);
-                  });
+    m_ranges.clear();
+    for (Scalar const& scalar : m_scalars)
+        for (auto const& fired : m_fired) {
+            m_ranges.push_back(scalar.track ? Span{m_scalar.end(), m_scalar.end()}
+                                            : Lookup(m_scalar, scalar, fired.first));
+            needed += static_cast<size_t>(std::distance(m_ranges.back().first, m_ranges.back().second)) *
+                      WagonLength(*scalar.wagon);
+        }
     m_triggeredCopies.resize(needed);
     size_t at = 0;
     auto const& table = param_instance.IpParamAndStore();
-    ForEachScalar(
-        train, m_scratch, [&](CTrain::SWagon const* wagon, CMeasuringResultScalar const& result, CClavis const& key) {
-            if (!Matches(static_cast<int>(result.expire())))
-                return;
-            if (param_instance.IsTrackInstrument(key.Instrument())) {
-                int const trigger = param_instance.TriggerId(key.Parameter());
-                QClavis const record(key.Mode(), key.Instrument(), key.Channel(), key.Location(), key.Parameter(),
-                                     key.Sensor());
-                if (m_counters.any(trigger) && table.find(record) != table.end()) {
-                    m_counters.send(out, trigger);
-                    out.append(wagon);
-                }
-                return;
+    for (size_t n = 0; n < m_scalars.size(); ++n) {
+        Scalar const& scalar = m_scalars[n];
+        if (!scalar.matches)
+            continue;
+        CClavis const& key = scalar.key;
+        if (scalar.track) {
+            int const trigger = param_instance.TriggerId(key.Parameter());
+            QClavis const record(key.Mode(), key.Instrument(), key.Channel(), key.Location(), key.Parameter(),
+                                 key.Sensor());
+            if (m_counters.any(trigger) && table.find(record) != table.end()) {
+                m_counters.send(out, trigger);
+                out.append(scalar.wagon);
             }
-            int const i = key.Instrument(), c = key.Channel(), l = key.Location(), s = key.Sensor();
-            for (auto const& [trigger, counter] : m_counters) {
-                CTriggerInfo const* info =
-                    counter.any() ? m_counters.info(trigger, CTriggerCounters::middle_leave) : nullptr;
-                if (info == nullptr)
-                    continue;
-                auto const [from, to] = m_scalar.equal_range({i, c, l, s, trigger});
-                for (auto it = from; it != to; ++it)
-                    if (at + WagonLength(*wagon) <= m_triggeredCopies.size())
-                        at += Copy(train, wagon, it->second, trigger, info->Cell(), m_triggeredCopies, at, out);
-            }
-        });
+            continue;
+        }
+        for (size_t f = 0; f < m_fired.size(); ++f) {
+            Span const& span = m_ranges[n * m_fired.size() + f];
+            for (auto it = span.first; it != span.second; ++it)
+                if (at + WagonLength(*scalar.wagon) <= m_triggeredCopies.size())
+                    at += Copy(train, scalar.wagon, it->second, m_fired[f].first, m_fired[f].second->Cell(),
+                               m_triggeredCopies, at, out);
+        }
+    }
 }
 
 void CTriggerFilter::Advance() {

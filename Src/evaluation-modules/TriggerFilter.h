@@ -11,9 +11,11 @@
 #include "processing-modules/ProcModuleBase.h"
 #include "processing-modules/TriggerCounters.h"
 
+#include "Sibrant/Clavis.h"
 #include "Sibrant/ScalarResult.h"
 #include "Sibrant/TriggerInfo.h"
 
+#include <climits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -63,7 +65,8 @@ protected:
 
 private:
     void Rebuild(int mode);
-    bool Matches(int expire) const;
+    // The train's scalar results, once: their wagons, keys and whether their expiry matches.
+    void Collect(CTrain const& train);
     // Writes the copy of the result's wagon at `at` and appends it; returns its length.
     size_t Copy(CTrain const& input, CTrain::SWagon const* wagon, Assignment const& assignment, int trigger,
                 uint64_t cell, std::vector<unsigned char>& buffer, size_t at, CTrain& out);
@@ -79,5 +82,25 @@ private:
     std::vector<unsigned char> m_continuousCopies;
     CTriggerCounters m_counters;
     CMeasuringResultScalar m_scratch;
+    struct Scalar {
+        CTrain::SWagon const* wagon;
+        CClavis key;
+        bool matches;
+        bool track;
+    };
+    std::vector<Scalar> m_scalars;
+    bool m_matches[5] = {};
+    int m_lastInstrument = -1;
+    bool m_lastIsTrack = false;
+    // The fired triggers of the train with their middle "leave".
+    std::vector<std::pair<int, CTriggerInfo const*>> m_fired;
+    using Span = std::pair<Assignments::const_iterator, Assignments::const_iterator>;
+    // The assignments of a result's instrument, channel, location and sensor at the trigger (any
+    // trigger for INT_MIN).
+    Span Lookup(Assignments const& assignments, Scalar const& scalar, int trigger = INT_MIN);
+    std::vector<Span> m_ranges;
+    Assignments const* m_lastAssignments = nullptr;
+    Key m_lastKey;
+    Span m_lastSpan;
     std::set<int> m_counterOverflow;
 };

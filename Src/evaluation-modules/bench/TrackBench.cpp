@@ -32,15 +32,7 @@
 #include <deque>
 #include <vector>
 
-namespace {
-
-using namespace tessiltest;
-
-constexpr unsigned kChannels = 12;
-constexpr unsigned kBlock = 2048;
-constexpr double kRate = 48000.0;
-constexpr unsigned kBlocks = static_cast<unsigned>(10.0 * kRate / kBlock);
-int const kSignals[kChannels] = {41, 42, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90};
+namespace trackbench {
 
 // Counts the scalar results it receives, nothing more.
 class CBenchCounter : public CRailwayStation {
@@ -52,19 +44,34 @@ public:
           }) {}
     std::atomic<size_t> scalars{0};
 };
+
 IMPLEMENT_DYNCREATE(CBenchCounter, CRailwayStation)
+
+}  // namespace trackbench
+
+namespace {
+
+using namespace tessiltest;
+using trackbench::CBenchCounter;
+
+constexpr unsigned kNoiseChannels = 12;
+constexpr unsigned kNoiseBlock = 2048;
+constexpr double kNoiseRate = 48000.0;
+constexpr unsigned kNoiseBlocks = static_cast<unsigned>(10.0 * kNoiseRate / kNoiseBlock);
+int const kNoiseSignals[kNoiseChannels] = {41, 42, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90};
+
 CModuleRegister g_benchCounter(RUNTIME_CLASS(CBenchCounter), L"CBenchCounter");
 
 // The track lake as the tables, seas in memory, messages dropped, for the benchmark's lifetime.
-struct TrackLake {
-    TrackLake() {
+struct TrackBenchLake {
+    TrackBenchLake() {
         seas.InitMemoryOnly();
         PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
         CParameterLake::Lake().clear();
         ok =
             CParameterLake::Lake().read(CString(OSTREL_TESTDATA "/track.lake")) && params.ReadTablesFromCandidateLake();
     }
-    ~TrackLake() {
+    ~TrackBenchLake() {
         CSeaBase::ApplicationSea()->PurgeDataBase();
         params.PurgeTables();
         CParameterLake::Lake().clear();
@@ -74,7 +81,7 @@ struct TrackLake {
     bool ok = false;
 };
 
-std::vector<std::pair<std::wstring, std::wstring>> NoiseTree() {
+std::vector<std::pair<std::wstring, std::wstring>> NoiseBenchTree() {
     return {
         {L"Root.Modules", L"CTessilSource Source Source"},
         {L"Root.Modules", L"CSchaltgerauschErfasser2 Detector Detector"},
@@ -92,7 +99,7 @@ std::vector<std::pair<std::wstring, std::wstring>> NoiseTree() {
 }
 
 void NoiseOfTwelveChannelsAtRealTime(benchmark::State& state) {
-    TrackLake lake;
+    TrackBenchLake lake;
     if (!lake.ok) {
         state.SkipWithError("track lake");
         return;
@@ -107,31 +114,31 @@ void NoiseOfTwelveChannelsAtRealTime(benchmark::State& state) {
     size_t reports = 0;
     {
         Tree tree;
-        tree.Build(NoiseTree());
+        tree.Build(NoiseBenchTree());
         States states;
         tree.Manager().DoCommand(L"InsertCandidate", 0, nullptr, L"");
         // Multiplexed blocks for the detector and the channels one by one for the envelopes.
         std::vector<CTypedSignal<uint32_t>> blocks;
-        std::vector<std::vector<CSignalieee32>> singles(kBlocks);
-        for (unsigned b = 0; b < kBlocks; ++b) {
-            std::vector<std::vector<float>> channels(kChannels, std::vector<float>(kBlock));
-            for (unsigned c = 0; c < kChannels; ++c)
-                for (unsigned i = 0; i < kBlock; ++i) {
-                    double const t = (b * kBlock + i) / kRate;
+        std::vector<std::vector<CSignalieee32>> singles(kNoiseBlocks);
+        for (unsigned b = 0; b < kNoiseBlocks; ++b) {
+            std::vector<std::vector<float>> channels(kNoiseChannels, std::vector<float>(kNoiseBlock));
+            for (unsigned c = 0; c < kNoiseChannels; ++c)
+                for (unsigned i = 0; i < kNoiseBlock; ++i) {
+                    double const t = (b * kNoiseBlock + i) / kNoiseRate;
                     channels[c][i] =
                         static_cast<float>((1.0 + 0.1 * c) * std::sin(2000.0 * t + c) * (1.0 + std::sin(0.7 * t)));
                 }
-            blocks.push_back(MuxOf(channels, std::vector<int>(kSignals, kSignals + kChannels),
-                                   static_cast<float>(1.0 / kRate), 4100));
-            for (unsigned c = 0; c < kChannels; ++c) {
-                CSignalieee32 signal =
-                    MakeSignal(channels[c], kBlock, static_cast<float>(1.0 / kRate), CMeasuringUnit::muSecond);
+            blocks.push_back(MuxOf(channels, std::vector<int>(kNoiseSignals, kNoiseSignals + kNoiseChannels),
+                                   static_cast<float>(1.0 / kNoiseRate), 4100));
+            for (unsigned c = 0; c < kNoiseChannels; ++c) {
+                CSignalieee32 signal = MakeSignal(channels[c], kNoiseBlock, static_cast<float>(1.0 / kNoiseRate),
+                                                  CMeasuringUnit::muSecond);
                 signal.clavis().Mode(11);
                 signal.clavis().Channel(1);
                 signal.clavis().Location(5);
-                signal.clavis().Sensor(kSignals[c]);
+                signal.clavis().Sensor(kNoiseSignals[c]);
                 signal.set_point().def(0, 60);
-                signal.set_point()[0] = static_cast<float>(b * kBlock / kRate);
+                signal.set_point()[0] = static_cast<float>(b * kNoiseBlock / kNoiseRate);
                 signal.set_id(4200 + c);
                 singles[b].push_back(std::move(signal));
             }
@@ -143,13 +150,13 @@ void NoiseOfTwelveChannelsAtRealTime(benchmark::State& state) {
             reportsSink->scalars = 0;
             CThreadSynch::Key begin = states.Command(L"BeginMode", 11);
             tree.Source().Send(MakeTrain({nullptr, nullptr, &begin}));
-            for (unsigned b = 0; b < kBlocks; ++b) {
+            for (unsigned b = 0; b < kNoiseBlocks; ++b) {
                 CTrain train;
                 train.couple(blocks[b]);
                 std::optional<CThreadSynch::Key> key;
                 if (b == 0)
                     key = states.Command(L"SGW", CSgwEgwMachine::CodeForSGW(2, 1));
-                else if (b == kBlocks - 1)
+                else if (b == kNoiseBlocks - 1)
                     key = states.Command(L"SGW", CSgwEgwMachine::CodeForEGW(2, 1));
                 if (key)
                     train.couple(*key);
@@ -169,7 +176,7 @@ void NoiseOfTwelveChannelsAtRealTime(benchmark::State& state) {
         }
         tree.Destroy();
     }
-    if (results != 2 * kChannels)
+    if (results != 2 * kNoiseChannels)
         state.SkipWithError("the detector did not send two results per channel");
     state.counters["realtime"] =
         benchmark::Counter(10.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -179,7 +186,7 @@ void NoiseOfTwelveChannelsAtRealTime(benchmark::State& state) {
 BENCHMARK(NoiseOfTwelveChannelsAtRealTime)->Unit(benchmark::kMillisecond);
 
 void RekeyOneBlock(benchmark::State& state) {
-    TrackLake lake;
+    TrackBenchLake lake;
     if (!lake.ok) {
         state.SkipWithError("track lake");
         return;
