@@ -9,6 +9,7 @@
 #include "command-centre/ui/TypeDecoderWnd.h"
 #include "command-centre/ui/WheelsDecoderDlg.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 
 #include "FacettaTestSupport.h"
@@ -77,10 +78,35 @@ TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
         CString caption;
         window->GetWindowText(caption);
         EXPECT_EQ(caption, CString(L"Playback one"));
-        // Collapsed: the file part is hidden.
+        // Collapsed: the file part is hidden and the window ends below the progress bar.
         EXPECT_FALSE(Visible(*window, CPlaybackDecoderWnd::IdListing));
+        const auto windowHeight = [&] {
+            CRect rect;
+            window->GetWindowRect(&rect);
+            return rect.Height();
+        };
+        const auto clientBottomOf = [&](int id) {
+            CRect rect;
+            window->GetDlgItem(id)->GetWindowRect(&rect);
+            window->ScreenToClient(&rect);
+            return rect.bottom;
+        };
+        const int collapsed = windowHeight();
+        CRect client;
+        window->GetClientRect(&client);
+        EXPECT_GT(client.bottom, clientBottomOf(CPlaybackDecoderWnd::IdProgress));
+        EXPECT_LT(client.bottom, clientBottomOf(CPlaybackDecoderWnd::IdPath)) << "the file part lies outside";
+        const auto startImage = [&] {
+            return reinterpret_cast<HBITMAP>(
+                window->SendDlgItemMessage(CPlaybackDecoderWnd::IdStart, BM_GETIMAGE, IMAGE_BITMAP, 0));
+        };
+        const HBITMAP stoppedImage = startImage();
+        EXPECT_NE(stoppedImage, nullptr) << "image 191";
         DriverClick(*window, CPlaybackDecoderWnd::IdSettings);
         EXPECT_TRUE(Visible(*window, CPlaybackDecoderWnd::IdListing));
+        EXPECT_GT(windowHeight(), collapsed);
+        window->GetClientRect(&client);
+        EXPECT_GT(client.bottom, clientBottomOf(CPlaybackDecoderWnd::IdNextStep)) << "expanded: all of it shows";
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdSettings), CString(L"Settings <<"));
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdListing),
                   CString(L"Mode: A\r\nBogus\r\n***** Syntax?\r\nText! Check\r\n"));
@@ -88,6 +114,8 @@ TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
         DriverClick(*window, CPlaybackDecoderWnd::IdStart);
         EXPECT_TRUE(decoder->Running());
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdStart), CString(L"Stop"));
+        EXPECT_NE(startImage(), stoppedImage) << "image 190 while running";
+        EXPECT_NE(startImage(), nullptr);
         decoder->Step();
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdCurrent), CString(L"Mode: A"));
         // Manual single step: stopped, "next step" shown but off until a message waits.
@@ -98,6 +126,49 @@ TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
         EXPECT_FALSE(ControlEnabled(*window, CPlaybackDecoderWnd::IdNextStep));
         DriverClick(*window, CPlaybackDecoderWnd::IdInfo);
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdListing).Find(L"Syntax f\u00fcr Playback-Dateien"), 0);
+        {
+            // 46 lines, the title underlined with 27 equals signs, the keywords in their order.
+            const std::wstring help = CPlaybackDecoder::kHelpText;
+            std::vector<std::wstring> lines;
+            for (size_t from = 0;;) {
+                const size_t end = help.find(L"\r\n", from);
+                lines.push_back(help.substr(from, end - from));
+                if (end == std::wstring::npos)
+                    break;
+                from = end + 2;
+            }
+            EXPECT_EQ(lines.size(), 46u);
+            EXPECT_EQ(lines[1], std::wstring(27, L'='));
+            size_t at = 0;
+            for (const wchar_t* keyword : {L"Insert:",
+                                           L"Candidate:",
+                                           L"Serial: strg",
+                                           L"EndOfTest",
+                                           L"Remove",
+                                           L"Mode:",
+                                           L"EndMode",
+                                           L"M-Start",
+                                           L"Start",
+                                           L"Measure: 1",
+                                           L"M-Stop",
+                                           L"Stop",
+                                           L"Measure: 0",
+                                           L"Wait: x",
+                                           L"Text: strg",
+                                           L"Text! strg",
+                                           L"TestProcedure:",
+                                           L"TestStandName:",
+                                           L"Dispatch: command numArg strArg ",
+                                           L"+",
+                                           L"Finish"}) {
+                const auto line =
+                    std::find_if(lines.begin() + static_cast<long>(at), lines.end(),
+                                 [&](const std::wstring& l) { return l.rfind(std::wstring(keyword) + L"\t", 0) == 0; });
+                ASSERT_NE(line, lines.end()) << platform::WideToUtf8(keyword);
+                at = static_cast<size_t>(line - lines.begin()) + 1;
+            }
+            EXPECT_NE(lines.back().find(L"ersetzt."), std::wstring::npos);
+        }
         EXPECT_GT(facettatest::RenderPicture(*window, "playback-decoder.png"), 2000u);
         DriverClick(*window, IDOK);
         EXPECT_FALSE(window->IsWindow());

@@ -26,15 +26,17 @@ public:
     }
 };
 
-HBITMAP RedSquare() {
+HBITMAP Square(COLORREF colour) {
     CDC memory;
     memory.CreateCompatibleDC(nullptr);
     HBITMAP bitmap = ::CreateBitmap(32, 32, 1, 32, nullptr);
     HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), bitmap);
-    memory.FillSolidRect(0, 0, 32, 32, RGB(230, 0, 0));
+    memory.FillSolidRect(0, 0, 32, 32, colour);
     ::SelectObject(memory.GetSafeHdc(), previous);
     return bitmap;
 }
+
+HBITMAP RedSquare() { return Square(RGB(230, 0, 0)); }
 
 class ImageButtons : public ::testing::Test {
 protected:
@@ -99,4 +101,29 @@ TEST_F(ImageButtons, CheckStyleTogglesOnlyWhenAsked) {
     platform::ui::PumpPending();
     EXPECT_EQ(button.GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(host.clicks, 2) << "the parent still hears the click";
+}
+
+TEST_F(ImageButtons, ATakenOverPushLikeCheckBoxKeepsItsStateAndShowsTheCheckedImage) {
+    constexpr UINT kCheckId = 3002;
+    CButton native;
+    ASSERT_TRUE(native.Create(L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, CRect(20, 130, 120, 200),
+                              &host, kCheckId));
+    native.SetCheck(BST_CHECKED);
+    const HWND window = native.Detach();
+    CMFCButton taken;
+    ASSERT_TRUE(taken.SubclassWindow(window));
+    EXPECT_EQ(taken.GetButtonStyle() & BS_TYPEMASK, static_cast<UINT>(BS_OWNERDRAW));
+    EXPECT_EQ(taken.GetCheck(), BST_CHECKED) << "the check box's state is kept";
+    EXPECT_EQ(::SendMessageW(window, BM_GETCHECK, 0, 0), BST_CHECKED);
+    taken.SetImage(Square(RGB(0, 0, 230)));
+    taken.SetCheckedImage(RedSquare());
+    EXPECT_EQ(At("taken-checked.png", 70, 165), QColor(230, 0, 0));
+    taken.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(::SendMessageW(window, BM_GETCHECK, 0, 0), BST_UNCHECKED)
+        << "it toggles on a click, as the check box did";
+    EXPECT_EQ(At("taken-unchecked.png", 70, 165), QColor(0, 0, 230));
+    ::SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(taken.GetCheck(), BST_CHECKED);
+    taken.DestroyWindow();
 }
