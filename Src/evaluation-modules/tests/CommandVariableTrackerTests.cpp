@@ -120,7 +120,8 @@ TEST_F(TrackerTest, TheWeightedMeanOfCountsTwoAndSixIsSeventeenAndAHalf) {
     CFueGroeHopListe list = Hops(45, {{2, 10.0f}, {6, 20.0f}});
     Train({&list});
     Train({}, {}, L"StopAcousticMeasurement");
-    CMeasuringResultScalar const* mean = ByParameter(Finals(), 9203);
+    std::vector<CMeasuringResultScalar> finals = Finals();
+    CMeasuringResultScalar const* mean = ByParameter(finals, 9203);
     ASSERT_NE(mean, nullptr);
     EXPECT_FLOAT_EQ(mean->value(), 17.5f);
     // A further measurement goes on from the mean that was sent, with the weights it had.
@@ -129,7 +130,8 @@ TEST_F(TrackerTest, TheWeightedMeanOfCountsTwoAndSixIsSeventeenAndAHalf) {
     CFueGroeHopListe more = Hops(45, {{8, 1.0f}});
     Train({&more});
     Train({}, {}, L"StopAcousticMeasurement");
-    mean = ByParameter(Finals(), 9203);
+    finals = Finals();
+    mean = ByParameter(finals, 9203);
     ASSERT_NE(mean, nullptr);
     EXPECT_FLOAT_EQ(mean->value(), (17.5f + 8.0f) / 16.0f);
 }
