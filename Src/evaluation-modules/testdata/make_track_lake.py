@@ -28,7 +28,8 @@ SECTIONS = {
     "TLocationProperty": ["21 4 3 0", "22 4 2 0", "23 4 5 0"],
     "TChannel": ["1 Box"],
     "TInstrument": ["1001 Level", "1002 Peak", "2001 \"Level track\"", "2002 \"Peak track\"",
-                    "3000 Envelope", "5002 \"Shift noise\"", "20000 Final", "21000 Tracker"],
+                    "3000 Envelope", "5002 \"Shift noise\"", "20000 Final", "21000 Tracker",
+                    "5000 \"Shift force\"", "10000 Rectangle", "10001 Setpoint"],
     # id instrument name evalmode context expiry
     "TInstrumentParam": [
         "40 7 General 2 0 0",
@@ -55,6 +56,11 @@ SECTIONS = {
         "9301 3000 Late 2 9 1",
         "5004 5002 Noise 2 0 0",
         "5101 5002 \"N.x\" 2 0 0",
+        "5001 5000 Force 2 0 0",
+        "9400 10000 Box 2 0 0",
+        "9401 10001 First 2 0 0",
+        "9402 10001 Any 2 0 0",
+        "9403 10001 Other 2 0 0",
     ],
     "TTrigger": ["7 \"Shift travel\" 0", "8 Second 0", "9 Blocks 0", "10 Seconds 0", "11 Late 0", "12 Wrong 0",
                  "13 Zero 0"],
@@ -97,13 +103,25 @@ SECTIONS = {
         "11 21000 1 5 9210 45 0 0 0 0 0",
         "11 21000 1 5 9211 40 0 0 0 0 0",
         "11 2001 1 5 159 41 0 0 0 0 0",
+        "3 10000 1 22 9400 32 0 0 0 0 0",
+        "3 10001 1 22 9401 32 0 0 0 0 0",
+        "3 10001 1 22 9402 -1 0 0 0 0 0",
+        "3 10001 1 22 9403 32 0 0 0 0 0",
         "12 2001 1 5 153 41 0 0 0 0 0",
     ]
     + ["1 5002 1 22 %d %d 0 0 0 0 0" % (p, s) for s in BENCH for p in (5004, 5101)]
     + ["11 3000 1 5 9300 %d 0 0 0 0 0" % s for s in BENCH[2:]],
     "TIpCalcParameter": ["152 1 7", "153 1 9", "154 1 10", "155 1 11", "156 1 12", "157 1 13",
                          "158 1 7", "159 1 8", "9210 1 7", "9211 1 7",
+                         "9400 5 2.5", "9400 6 7.5",
+                         "9401 7 5000", "9401 8 5001", "9401 10 7", "9402 7 5000", "9402 8 5001",
+                         "9402 10 3", "9403 7 5000", "9403 8 9999", "9403 10 8",
                          "9201 0 1", "9202 0 2", "9203 0 3", "9204 0 9", "9205 0 2"],
+    # mode instrument channel location parameter sensor on min max
+    "TLimSValue": ["3 10000 1 22 9400 32 1 10 30"],
+    "TIpPolygon": ["3 10001 Three", "7 10001 Seven", "8 10001 Eight"],
+    # polygon x y
+    "TIpPolygonValue": ["3 1 5", "3 2 6", "7 4 8", "7 5 9", "7 6 7", "8 0 1"],
 }
 
 write_lake(SECTIONS, "track.lake")
