@@ -175,7 +175,7 @@ public:
     void RefreshAutoModeWindow(CAutoModeController& controller, bool runChanged) override {
         if (CAutoModeControllerDlg* window = Found(m_autoModeWindows, controller)) {
             if (runChanged)
-                window->BuildAddList();
+                window->BuildAddMenu();
             window->Refill();
         }
     }

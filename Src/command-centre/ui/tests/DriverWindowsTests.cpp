@@ -11,6 +11,9 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Menu.h"
+
+#include <QTimer>
 
 #include "FacettaTestSupport.h"
 
@@ -192,28 +195,64 @@ TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
     CAutoModeControllerDlg* window = AutoModeWindow(*controller);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
-    auto* add = static_cast<CComboBox*>(window->GetDlgItem(CAutoModeControllerDlg::IdAdd));
-    ASSERT_NE(add, nullptr);
+    using AD = CAutoModeControllerDlg;
+    CMFCMenuButton& add = window->AddButton();
+    ASSERT_NE(add.m_hMenu, nullptr) << "the first popup of menu 237";
+    CMenu* modes = CMenu::FromHandle(add.m_hMenu);
+    const auto menuTexts = [&] {
+        std::vector<CString> texts;
+        for (int i = 0; i < modes->GetMenuItemCount(); ++i) {
+            CString text;
+            modes->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    const auto choose = [&](UINT command) {
+        QTimer::singleShot(50, [command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
+        add.Click();
+        platform::ui::PumpPending();
+    };
     // No type loaded: only the hint, which adds nothing.
-    ASSERT_EQ(add->GetCount(), 1);
-    add->SetCurSel(0);
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(CAutoModeControllerDlg::IdAdd, CBN_SELENDOK), 0);
+    EXPECT_EQ(menuTexts(), std::vector<CString>{L"(Load any type first)"});
+    choose(AD::kLoadTypeHint);
     EXPECT_EQ(controller->Steps().size(), 2u);
+    for (UINT bitmap : {AD::kUpBitmap, AD::kDownBitmap, AD::kDeleteBitmap, AD::kTimestampBitmap})
+        EXPECT_NE(bitmap, 0u);
+    for (int id : {AD::IdUp, AD::IdDown, AD::IdAdd, AD::IdDelete, AD::IdTimestamp, AD::IdCancelRun})
+        EXPECT_NE(static_cast<CMFCButton*>(window->GetDlgItem(id))->GetImage(), nullptr) << id;
+    CString tip;
+    window->Tooltips().GetText(tip, window->GetDlgItem(AD::IdAdd));
+    EXPECT_EQ(tip, CString(L"Add a new step after selected"));
 
     ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
     ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
-    window->BuildAddList();
-    EXPECT_EQ(add->GetCount(), 5);
-    auto* list = static_cast<CListBox*>(window->GetDlgItem(CAutoModeControllerDlg::IdSteps));
-    ASSERT_NE(list, nullptr);
-    list->SetCurSel(1);
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(CAutoModeControllerDlg::IdSteps, LBN_SELCHANGE), 0);
+    window->BuildAddMenu();
+    const std::vector<CString> offered = menuTexts();
+    ASSERT_EQ(offered.size(), 5u);
+    EXPECT_EQ(offered.front(), CString(L"\u2015 Pause \u2015"));
+    EXPECT_EQ(offered.back(), CString(L"\u25aa Wave Rec Pause \u25aa"));
+    CXListCtrl& list = window->StepList();
+    ASSERT_EQ(list.GetColumnCount(), 2);
+    // A pause added after the first step.
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    choose(AD::kAddPause);
+    ASSERT_EQ(controller->Steps().size(), 3u);
+    EXPECT_EQ(controller->Steps()[1].code, CAutoModeController::kPause);
+    EXPECT_EQ(list.GetItemText(1, 0), CString(L"\u2015 Pause \u2015"));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1) << "the new step is selected";
+    DriverClick(*window, AD::IdDelete);
+    ASSERT_EQ(controller->Steps().size(), 2u);
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     DriverClick(*window, CAutoModeControllerDlg::IdUp);
     EXPECT_EQ(controller->Steps()[0].code, 2);
     // The time stamp set and cleared on the same step.
     DriverClick(*window, CAutoModeControllerDlg::IdTimestamp);
     EXPECT_EQ(controller->TimestampMode(), 2);
+    EXPECT_EQ(list.GetItemImage(0, 1), 1) << "the clock in the Info column";
+    EXPECT_EQ(list.GetItemImage(1, 1), 0);
     DriverClick(*window, CAutoModeControllerDlg::IdTimestamp);
+    EXPECT_EQ(list.GetItemImage(0, 1), 0);
     EXPECT_EQ(controller->TimestampMode(), -1);
     EXPECT_EQ(window->Rows(), (std::vector<CString>{L"Run2", L"Run1"}));
     // "Immediate next step" and the pause exclude each other.

@@ -1,12 +1,15 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/MFCButton.h"
+#include "platform/ui/MFCMenuButton.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -126,4 +129,31 @@ TEST_F(ImageButtons, ATakenOverPushLikeCheckBoxKeepsItsStateAndShowsTheCheckedIm
     ::SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(taken.GetCheck(), BST_CHECKED);
     taken.DestroyWindow();
+}
+
+TEST_F(ImageButtons, AMenuButtonReportsTheChosenCommandToItsParent) {
+    ClickHost menuHost;
+    ASSERT_TRUE(menuHost.CreateEx(0, nullptr, L"menu host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 240, nullptr,
+                                  nullptr));
+    CMFCMenuButton menuButton;
+    ASSERT_TRUE(
+        menuButton.Create(L"Add", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 120, 50), &menuHost, kButtonId));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 701, L"First");
+    menu.AppendMenu(MF_STRING, 702, L"Second");
+    menuButton.m_hMenu = menu.GetSafeHmenu();
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(702)); });
+    menuButton.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(menuButton.m_nMenuResult, 702);
+    EXPECT_EQ(menuHost.clicks, 1) << "the parent hears of the choice";
+    // Without a menu a click chooses nothing and the parent hears nothing.
+    menuButton.m_hMenu = nullptr;
+    menuButton.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(menuButton.m_nMenuResult, 0);
+    EXPECT_EQ(menuHost.clicks, 1);
+    menuButton.DestroyWindow();
+    menuHost.DestroyWindow();
 }
