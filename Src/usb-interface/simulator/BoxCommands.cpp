@@ -21,19 +21,22 @@ std::vector<uint8_t> ErrorReply(uint8_t source, uint8_t code) { return {0x05, 0x
 RegisterFile BoxDescription::Registers() const {
     RegisterFile file;
     file[0x00][0xF3] = {1};
-    file[0x00][0xB0] = {0, 0, 0, static_cast<uint8_t>(0xF1 + kind), 14, 3, 7, 1, hostVersion};
+    // Firmware records: year, month, day, hardware code, version (padded to 9 bytes).
+    file[0x00][0xB0] = {14, 3, 7, static_cast<uint8_t>(0xF1 + kind), hostVersion, 0, 0, 0, 0};
+    // FIFO empty.
+    file[0x00][0xF5] = {0x10};
     std::vector<uint8_t> addresses;
     for (Module const& module : modules)
         addresses.push_back(module.address);
     file[0x01][0xD0] = addresses;
-    file[0x01][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, masterVersion};
+    file[0x01][0xB0] = {14, 3, 7, 1, masterVersion, 0, 0, 0, 0};
     file[0x01][0x00] = {1, 0, 0, 0, 0};
-    file[0x01][0xF1] = {13};
-    file[0x10][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, powerVersion};
+    file[0x01][0xF1] = {usbLogicVersion, 14, 3, 7};
+    file[0x10][0xB0] = {14, 3, 7, 1, powerVersion, 0, 0, 0, 0};
     file[0x10][0x00] = {1, 1, 0, 0, 0};
     for (Module const& module : modules) {
         file[module.address][0x00] = {module.moduleClass, module.type, 0, 0, 0};
-        file[module.address][0xB0] = {0, 0, 0, module.type, 14, 3, 7, 1, module.version};
+        file[module.address][0xB0] = {14, 3, 7, module.type, module.version, 0, 0, 0, 0};
         if (module.logicVersion != 0)
             file[module.address][0xB1] = {14, 3, 7, module.type, module.logicVersion};
         file[module.address][8] = {0};

@@ -54,6 +54,7 @@ struct BOXSIMULATOR_EXPORT BoxDescription {
     uint8_t hostVersion = 9;
     uint8_t masterVersion = 7;
     uint8_t powerVersion = 5;
+    uint8_t usbLogicVersion = 13;
     std::vector<Module> modules;
 
     // Host, master and power identification, the address list and each module's class, type
