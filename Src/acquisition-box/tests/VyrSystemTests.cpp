@@ -2,7 +2,7 @@
 // the order of settings, FIFO reset, start and stop, the checks of supplies, FIFO and sync, the
 // escalating recovery and the delayed data-flow check.
 
-#include "FenwickTestSupport.h"
+#include "VyrSystemSupport.h"
 
 #include "acquisition-box/VyrAdc.h"
 #include "acquisition-box/VyrClock.h"
@@ -25,46 +25,6 @@ namespace fenwicktest {
 namespace {
 
 using Records = std::vector<boxsim::Record>;
-
-// The process's box system serves the container for the test, and is emptied after it.
-class SystemFixture {
-public:
-    explicit SystemFixture(boxsim::BoxDescription const& description = Described()) : box(description) {
-        fenwick::SetBoxSystemLink(&system);
-        system.Clear();
-        box.Build();
-    }
-    ~SystemFixture() {
-        system.Clear();
-        fenwick::SetBoxSystemLink(&box.system);
-    }
-
-    // A VYR28 with a 96 kHz converter at 0x41 and a QRT24 at 0x80.
-    static boxsim::BoxDescription Described() {
-        boxsim::BoxDescription description;
-        description.modules = {{0x41, 4, 2, 12}, {0x80, 1, 2, 5}};
-        return description;
-    }
-    CVyrBox& Box0() { return *system.FindBox(0); }
-    CVyrAdcChannel& Channel(unsigned slot, unsigned index) {
-        auto* module = Box0().Child(slot);
-        return *dynamic_cast<CVyrAdcChannel*>(module->Child(index));
-    }
-    // Channel `index` of the module in `slot` active, the clock at 48 kHz.
-    void Activate(unsigned slot = 1, unsigned index = 0) {
-        dynamic_cast<CVyrClock*>(Box0().Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
-        Channel(slot, index).SetByName(L"Active", L"true");
-    }
-    bool Connect() {
-        bool const connected = box.Container().Connect();
-        box.Box().ClearLog();
-        box.reports.Reports();
-        return connected;
-    }
-
-    BoxFixture box;
-    CVyrSystem& system = CVyrSystem::Instance();
-};
 
 bool IsGlobal(boxsim::Record const& record, uint8_t code) { return record[1] == code && record[0] == 1; }
 bool IsWrite(boxsim::Record const& record, uint8_t module, uint8_t reg) {
