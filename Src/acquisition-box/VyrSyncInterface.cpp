@@ -65,10 +65,13 @@ long FrameReading(CVyrSyncInterface::Capsule& capsule) {
     }
 }
 
+// The capsules count 32 bits: -1 (no master) is 0xFFFFFFFF.
+unsigned long Counter(long value) { return static_cast<unsigned long>(static_cast<uint32_t>(value)); }
+
 struct Capsules {
     Capsules() {
-        usb.SetClockReader([this] { return static_cast<unsigned long>(UsbReading(usb)); });
-        frame.SetClockReader([this] { return static_cast<unsigned long>(FrameReading(frame)); });
+        usb.SetClockReader([this] { return Counter(UsbReading(usb)); });
+        frame.SetClockReader([this] { return Counter(FrameReading(frame)); });
     }
     CVyrSyncInterface::Capsule usb{0};
     CVyrSyncInterface::Capsule frame{0};
