@@ -34,6 +34,8 @@ void CVyrSystem::Clear() {
     m_node = xmlnode();
     m_running = false;
     m_pending.Clear();
+    // The module that configured the system may be gone; the next Configure names one again.
+    m_module = nullptr;
 }
 
 void CVyrSystem::SetConfigSource(xmlnode node, CResourceSea* sea) {
@@ -304,11 +306,11 @@ bool CVyrSystem::ConfigureBox(CVyrBox& box, CVyrBoxModuleInterface& container) {
 void CVyrSystem::ReadBoxSettings(CVyrBox& box) {
     if (m_sea != nullptr)
         box.ReadParams();
-    else if (m_node)
+    else if (!!m_node)
         box.ReadXml(m_node);
 }
 
 void CVyrSystem::WriteBoxSettings(CVyrBox& box) {
-    if (m_node)
+    if (!!m_node)
         box.WriteXml(m_node);
 }

@@ -73,6 +73,12 @@ void BoxFixture::Build(std::vector<std::pair<std::wstring, std::wstring>> const&
     m_usb = dynamic_cast<CUsbInterfaceModule*>(m_tree.Find(L"Usb"));
 }
 
+void BoxFixture::BuildTree(std::vector<std::pair<std::wstring, std::wstring>> const& lines) {
+    m_tree.Build(lines);
+    m_container = dynamic_cast<CVyrContainer*>(m_tree.Find(L"Box"));
+    m_usb = dynamic_cast<CUsbInterfaceModule*>(m_tree.Find(L"Usb"));
+}
+
 void BoxFixture::OpenCommands() {
     m_usb->open_usb_device();
     m_usb->open_endpoints(1u << 1);
