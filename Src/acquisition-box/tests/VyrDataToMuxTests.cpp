@@ -12,7 +12,11 @@
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 #include "Sibrant/Description.h"
+
+#include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +41,13 @@ public:
         if (signal == nullptr)
             return;
         std::lock_guard<std::mutex> guard(m_lock);
-        m_blocks.emplace_back(*signal);
+        ++m_count;
+        if (m_blocks.size() < kKept)
+            m_blocks.emplace_back(*signal);
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_count;
     }
     std::vector<CTypedSignal<uint32_t>> Blocks() {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -45,7 +55,9 @@ public:
     }
 
 private:
+    static constexpr size_t kKept = 64;
     std::mutex m_lock;
+    size_t m_count = 0;
     std::vector<CTypedSignal<uint32_t>> m_blocks;
 };
 
@@ -59,10 +71,9 @@ float AsFloat(uint32_t word) {
 // application signals 7, 20 and 21 (of the analog kinds) with their properties.
 class DemuxFixture {
 public:
-    explicit DemuxFixture(boxsim::BoxDescription const& description = SystemFixture::Described())
-        : system(description, {{L"Box.Modules", L"CVyrDataToMux Demux Demux"},
-                               {L"Demux.Modules", L"CtOutputWire Output Blocks"},
-                               {L"Root.Modules", L"CtInputWire Sink Blocks"}}) {
+    explicit DemuxFixture(boxsim::BoxDescription const& description = SystemFixture::Described(),
+                          bool streaming = false)
+        : system(description, streaming ? StreamingTree() : DirectTree(), streaming) {
         CParameterLake::Lake().clear();
         EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
         EXPECT_TRUE(params.ReadTablesFromCandidateLake());
@@ -76,8 +87,24 @@ public:
         EXPECT_NE(demux, nullptr);
         auto* wire = dynamic_cast<CtInputWire*>(system.box.Find(L"Sink"));
         EXPECT_TRUE(wire != nullptr && wire->Connect([this](CTrain const& train) { sink.Take(train); }));
+        if (streaming)
+            system.box.Box().EnableStream(true);
         EXPECT_TRUE(system.Connect());
         dynamic_cast<CVyrClock*>(system.Box0().Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
+    }
+    // The demultiplexer in the container; its transfers come from the test.
+    static SystemFixture::TreeLines DirectTree() {
+        return {{L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+                {L"Demux.Modules", L"CtOutputWire Output Blocks"},
+                {L"Root.Modules", L"CtInputWire Sink Blocks"}};
+    }
+    // Below a thread head, its input wire on the USB module's stream endpoint.
+    static SystemFixture::TreeLines StreamingTree() {
+        return {{L"UsbEndpoints", L"6 2 In 8 8192 Stream Out"},       {L"Root.Modules", L"CThreadHead Head Head"},
+                {L"Head.Modules", L"CVyrContainer Box Box"},          {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                {L"Usb.Modules", L"CModuleOutputWire Stream Stream"}, {L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+                {L"Demux.Modules", L"CModuleInputWire Input Stream"}, {L"Demux.Modules", L"CtOutputWire Output Blocks"},
+                {L"Root.Modules", L"CtInputWire Sink Blocks"}};
     }
     ~DemuxFixture() {
         params.AppSignalProperty().clear();
@@ -413,6 +440,57 @@ TEST(VyrDataToMux, CalibrationChannelsOfTheActiveChannels) {
     EXPECT_TRUE(std::get<2>(seven));
     EXPECT_FALSE(std::get<2>(channels.channels.at(-1)));
     EXPECT_FALSE(fixture.demux->UpdateChannelScaling()) << "no data seen yet";
+}
+
+TEST(VyrDataToMux, ARunningAcquisitionOnTheSimulatedBox) {
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    fixture.Property(7, 1.0f, 0.0f);
+    fixture.Property(20, 2.0f, 0.0f);
+    fixture.Analog(1, 0, 7);
+    fixture.Analog(1, 1, 20);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 8; }));
+    fixture.system.system.StopConversion();
+    fixture.demux->SetActive(false);
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
+    EXPECT_EQ(fixture.demux->ChannelCount(), 2u);
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_GE(blocks.size(), 8u);
+    // The box's sines of 1 and 2 kHz with amplitude 0.5, through the 1 V range and the
+    // sensitivities 1 and 2.
+    double const peaks[2] = {0.5 / 0.8881, 0.5 / 0.8881 / 2.0};
+    for (unsigned ch = 0; ch < 2; ++ch) {
+        double peak = 0;
+        for (CTypedSignal<uint32_t> const& block : blocks)
+            for (unsigned k = ch; k < block.samples(); k += 2)
+                peak = std::max(peak, std::fabs(static_cast<double>(AsFloat(block.begin()[k]))));
+        EXPECT_NEAR(peak, peaks[ch], 2e-3 * peaks[ch]) << ch;
+    }
+    // Consecutive samples of the 1 kHz sine at 48 kHz: no sample lost between blocks.
+    std::vector<double> samples;
+    for (CTypedSignal<uint32_t> const& block : blocks)
+        for (unsigned k = 0; k < block.samples(); k += 2)
+            samples.push_back(AsFloat(block.begin()[k]) / peaks[0]);
+    double const step = 2 * M_PI * 1000.0 / 48000.0;
+    for (size_t k = 2; k < samples.size(); ++k)
+        ASSERT_NEAR(samples[k], 2 * std::cos(step) * samples[k - 1] - samples[k - 2], 1e-4) << k;
+}
+
+TEST(VyrDataToMux, ADroppedStreamWordIsOneMixUp) {
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    fixture.Analog(1, 0, 0);
+    fixture.Analog(1, 1, 0);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 2; }));
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
+    fixture.system.box.Box().DropStreamWord();
+    ASSERT_TRUE(platform::testing::Eventually([&] { return !fixture.demux->StreamConsistent(); }));
+    fixture.system.system.StopConversion();
+    EXPECT_EQ(fixture.system.box.Texts(L"channel mix-up detected").size(), 1u);
+    EXPECT_EQ(fixture.system.Box0().CheckForErrors() & CVyrBox::StructureCorrupted, 0)
+        << "a box that does not convert is not judged by its stream";
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "acquisition-box/VyrClock.h"
 #include "acquisition-box/VyrSystem.h"
 
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +21,22 @@ namespace fenwicktest {
 class SystemFixture {
 public:
     using TreeLines = std::vector<std::pair<std::wstring, std::wstring>>;
-    explicit SystemFixture(boxsim::BoxDescription const& description = Described(), TreeLines const& extra = {})
+    explicit SystemFixture(boxsim::BoxDescription const& description = Described(), TreeLines const& extra = {},
+                           bool wholeTree = false)
         : box(description) {
         fenwick::SetBoxSystemLink(&system);
         system.Clear();
-        box.Build(extra);
+        // "UsbEndpoints" lines go to the application sea, the others make the tree.
+        TreeLines tree;
+        for (auto const& line : extra)
+            if (line.first == L"UsbEndpoints")
+                CSeaBase::ApplicationSea()->AddListLine(line.first.c_str(), line.second.c_str());
+            else
+                tree.push_back(line);
+        if (wholeTree)
+            box.BuildTree(tree);
+        else
+            box.Build(tree);
     }
     ~SystemFixture() {
         system.Clear();

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 namespace boxsim {
 
@@ -13,6 +15,7 @@ constexpr uint8_t kCommandOut = 0x01;
 constexpr uint8_t kReplyIn = 0x81;
 constexpr uint8_t kMaster = 0x01;
 constexpr uint8_t kFx2 = 0x10;
+constexpr uint8_t kStreamIn = 0x86;
 
 std::vector<uint8_t> ErrorReply(uint8_t source, uint8_t code) { return {0x05, 0x00, kMaster, 0xF7, source, code}; }
 
@@ -60,12 +63,14 @@ RegisterFile BoxDescription::Registers() const {
 }
 
 BoxCommandInterpreter::BoxCommandInterpreter(std::shared_ptr<SimulatedBox> box, BoxDescription const& description)
-    : m_box(std::move(box)), m_registers(description.Registers()) {
+    : m_box(std::move(box)), m_registers(description.Registers()), m_kind(description.kind),
+      m_hostVersion(description.hostVersion), m_usbLogicVersion(description.usbLogicVersion) {
     m_box->SetOutHandler(kCommandOut, [this](std::vector<uint8_t> const& bytes) { OnTransfer(bytes); });
 }
 
 BoxCommandInterpreter::~BoxCommandInterpreter() {
     m_box->SetOutHandler(kCommandOut, nullptr);
+    m_box->SetInSource(kStreamIn, nullptr);
     for (std::thread& late : m_late)
         late.join();
 }
@@ -199,7 +204,7 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
         else if (!AnyChannelEnabled())
             m_pendingError = ErrorReply(kMaster, 22);
         else
-            m_running = true;
+            m_running = m_started = true;
         break;
     case 0xF5:
         m_running = false;
@@ -230,6 +235,15 @@ void BoxCommandInterpreter::OnTransfer(std::vector<uint8_t> const& bytes) {
     }
     for (std::vector<uint8_t>& reply : replies)
         Send(std::move(reply));
+    bool started = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        started = m_started;
+        m_started = false;
+    }
+    // The stream transfers that waited for the start get their frames now.
+    if (started)
+        m_box->PollSource(kStreamIn);
 }
 
 void BoxCommandInterpreter::Send(std::vector<uint8_t> reply) {
@@ -252,6 +266,111 @@ void BoxCommandInterpreter::Send(std::vector<uint8_t> reply) {
         box->QueueIn(kReplyIn, InReply::Data(std::move(reply)));
         ++*sent;
     });
+}
+
+// ---- the stream ----
+
+void BoxCommandInterpreter::EnableStream(bool enable) {
+    if (enable)
+        m_box->SetInSource(kStreamIn, [this](uint8_t* buffer, uint32_t wanted) { return FillStream(buffer, wanted); });
+    else
+        m_box->SetInSource(kStreamIn, nullptr);
+}
+
+void BoxCommandInterpreter::DropStreamWord() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dropWord = true;
+}
+
+uint64_t BoxCommandInterpreter::StreamWords() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_streamWords;
+}
+
+void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) const {
+    auto byte = [&](uint8_t address, uint8_t reg) -> int {
+        auto module = m_registers.find(address);
+        if (module == m_registers.end())
+            return 0;
+        auto found = module->second.find(reg);
+        return found != module->second.end() && !found->second.empty() ? found->second[0] : 0;
+    };
+    int const rateKhz = std::max(1, byte(0x10, 10));
+    bool const syncAvailable = m_kind > 1 || (m_hostVersion > 8 && m_usbLogicVersion > 12);
+    if ((byte(0x00, 0xA1) & 1) != 0 && syncAvailable)
+        words.push_back(static_cast<int32_t>((frame * 8) & 0x3FFF));
+    struct Source {
+        bool analog;
+        unsigned number;
+    };
+    std::vector<Source> first;
+    std::vector<Source> second;
+    unsigned analogNumber = 0;
+    for (auto const& [address, registers] : m_registers) {
+        bool const analog = address >= 0x40 && address <= 0x7F;
+        bool const speed = address >= 0x80 && address <= 0xCF;
+        if (!analog && !speed)
+            continue;
+        int const active = byte(address, 8);
+        if (analog) {
+            if (active & 1)
+                first.push_back({true, analogNumber});
+            if (active & 2)
+                second.push_back({true, analogNumber + 1});
+            analogNumber += 2;
+        } else {
+            if (active & 1)
+                first.push_back({false, 0});
+            if (active & 2)
+                second.push_back({false, 1});
+        }
+    }
+    // Analog before speed within each half, as the mux codes order them.
+    auto place = [&](std::vector<Source> const& sources) {
+        for (bool analog : {true, false})
+            for (Source const& source : sources) {
+                if (source.analog != analog)
+                    continue;
+                if (!analog) {
+                    words.push_back(static_cast<int32_t>(0xA0A00000u | (frame & 0xFF)));
+                    continue;
+                }
+                unsigned const n = source.number;
+                double const value =
+                    0.5 * std::sin(2.0 * M_PI * 1000.0 * (n + 1) * static_cast<double>(frame) / (rateKhz * 1000.0));
+                auto const scaled = static_cast<int64_t>(std::llround(value * 2147483648.0));
+                uint32_t const address = ((n % 8) * 8) | ((n & 8) != 0 ? 128u : 0u);
+                words.push_back(static_cast<int32_t>((static_cast<uint32_t>(scaled) & ~0xB8u) | address));
+            }
+    };
+    place(first);
+    place(second);
+}
+
+uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_running)
+        return SimulatedBox::kNoData;
+    uint32_t const words = wanted / 4;
+    for (uint32_t i = 0; i < words; ++i) {
+        while (m_pendingAt >= m_pendingWords.size()) {
+            m_pendingWords.clear();
+            m_pendingAt = 0;
+            Frame(m_frame++, m_pendingWords);
+            if (m_pendingWords.empty())
+                return SimulatedBox::kNoData;
+        }
+        if (m_dropWord) {
+            m_dropWord = false;
+            ++m_pendingAt;
+            --i;
+            continue;
+        }
+        int32_t const word = m_pendingWords[m_pendingAt++];
+        std::memcpy(buffer + 4 * i, &word, 4);
+    }
+    m_streamWords += words;
+    return words * 4;
 }
 
 }  // namespace boxsim

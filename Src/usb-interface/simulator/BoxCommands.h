@@ -88,12 +88,27 @@ public:
     // The next `count` replies go out only after `delayMs`.
     void DelayReplies(unsigned delayMs, unsigned count = 1);
 
+    // While converting, every transfer on 0x86 is filled at once with whole words of frames (as
+    // fast as read): the sync word when register 0xA1 of the host asks and the box can, then the
+    // active sources by descending mux code (first analog channels by slot, first speed sets,
+    // second analog channels, second speed sets). Analog channel n of the box carries a sine of
+    // (n + 1) kHz and amplitude 0.5 at the clock of register 10, scaled to 2^31, with its stream
+    // address in bits 3, 4, 5 and 7; a speed set carries a fixed pair of edge words.
+    void EnableStream(bool enable);
+    // The next stream word is left out (the stream slips by one word).
+    void DropStreamWord();
+    // Stream words sent.
+    uint64_t StreamWords() const;
+
 private:
     void OnTransfer(std::vector<uint8_t> const& bytes);
     // Under the lock; the replies of one record.
     void Interpret(Record const& record, std::vector<std::vector<uint8_t>>& replies);
     void Send(std::vector<uint8_t> reply);
     bool AnyChannelEnabled() const;
+    uint32_t FillStream(uint8_t* buffer, uint32_t wanted);
+    // Under the lock: the words of frame `frame`.
+    void Frame(uint64_t frame, std::vector<int32_t>& words) const;
 
     std::shared_ptr<SimulatedBox> m_box;
     mutable std::mutex m_lock;
@@ -106,6 +121,15 @@ private:
     unsigned m_delayed = 0;
     std::shared_ptr<std::atomic<size_t>> m_sent = std::make_shared<std::atomic<size_t>>(0);
     std::vector<std::thread> m_late;
+    int m_kind = 2;
+    uint8_t m_hostVersion = 9;
+    uint8_t m_usbLogicVersion = 13;
+    uint64_t m_frame = 0;
+    std::vector<int32_t> m_pendingWords;
+    size_t m_pendingAt = 0;
+    bool m_dropWord = false;
+    uint64_t m_streamWords = 0;
+    bool m_started = false;
 };
 
 }  // namespace boxsim
