@@ -177,7 +177,7 @@ long CVyrSystemModule::OnSpecialPostCreate() {
     else
         Say(L"CVyrSystemModule::OnSpecialPostCreate(): VYR USB device not found.\n", PrWin::StyleLine);
     if (level == 2)
-        AfxMessageBox(FenwickLoadString(52).GetString(), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(FenwickLoadString(fenwick_text::VyrNotFound).GetString(), MB_OK | MB_ICONINFORMATION);
     return result;
 }
 
@@ -501,9 +501,11 @@ void CVyrSystemModule::SaveConfiguration() {
     if (!m_setupOk || CurrentUserLevel() < 1 || !ConfigurationNeedsSaving())
         return;
     if (!(m_systemConfigured && !anyOrphan) &&
-        AfxMessageBox(FenwickLoadString(30).GetString(), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        AfxMessageBox(FenwickLoadString(fenwick_text::StoreConfigurationChanges).GetString(),
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    if (anyOrphan && AfxMessageBox(FenwickLoadString(29).GetString(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+    if (anyOrphan && AfxMessageBox(FenwickLoadString(fenwick_text::DismissOrphans).GetString(),
+                                   MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
         CVyrSea::DeleteNodes(orphans);
     CheckFittingVyr();
     UpdateSystemOkFlag();

@@ -130,6 +130,7 @@ constexpr wchar_t const* kUnnamedSettingRefusals[] = {
     L"CTypeAbroll2DecoderModule",  // the same
     L"CTypeShaftDecoderModule",    // the same
     L"COrdMonModule",              // a spectrum of an unknown point: "...received input with undefined ..."
+    L"CVyrSystemModule",           // no box below it at start: "VYR box/modules not found"
 };
 
 // Classes whose settings are not taken through the hostile values yet, with the reason (their
