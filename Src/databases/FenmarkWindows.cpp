@@ -13,6 +13,8 @@ FenmarkWindows* g_windows = nullptr;
 
 FenmarkWindows::~FenmarkWindows() = default;
 
+void FenmarkWindows::ShowWaitCursor(bool) {}
+
 void SetFenmarkWindows(FenmarkWindows* windows) { g_windows = windows; }
 
 FenmarkWindows* CurrentFenmarkWindows() { return g_windows; }

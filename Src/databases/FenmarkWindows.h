@@ -18,6 +18,8 @@ public:
     virtual bool OrganiseSearchPaths(CStringList& paths) = 0;
     // The folder picker; true with the chosen folder after OK.
     virtual bool PickFolder(const CString& title, const CString& initialFolder, CString& folder) = 0;
+    // The application's wait cursor on or off, while a connection is attempted.
+    virtual void ShowWaitCursor(bool shown);
 };
 
 FENMARK_EXPORT void SetFenmarkWindows(FenmarkWindows* windows);

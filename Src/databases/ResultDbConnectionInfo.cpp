@@ -63,6 +63,12 @@ bool CResultDbConnectionInfo::TestConnection(bool withMessages) {
         m_status = CnIncomplete;
         return false;
     }
+    FenmarkWindows* const windows = CurrentFenmarkWindows();
+    const auto waitCursor = [windows](bool shown) {
+        if (windows)
+            windows->ShowWaitCursor(shown);
+    };
+    waitCursor(true);
     bool loggedIn = false;
     if (withMessages) {
         CVyrDbConnection server;
@@ -70,6 +76,7 @@ bool CResultDbConnectionInfo::TestConnection(bool withMessages) {
         loggedIn = server.OpenSqlServerDb(m_server, maintenance.c_str(), m_user, m_password);
         server.CloseConnection();
         if (!loggedIn) {
+            waitCursor(false);
             CString credentials;
             credentials.Format(L"(%s, %s)", m_user.GetString(), PasswordMask());
             CString text = FenmarkLoadString(1026);
@@ -79,11 +86,13 @@ bool CResultDbConnectionInfo::TestConnection(bool withMessages) {
                 m_status = CnAborted;
                 return false;
             }
+            waitCursor(true);
         }
     }
     CVyrDbConnection database;
     const bool opened = database.OpenSqlServerDb(m_server, m_database, m_user, m_password);
     database.CloseConnection();
+    waitCursor(false);
     if (withMessages && !opened && loggedIn)
         AfxMessageBox(FenmarkLoadString(1025), MB_ICONERROR);
     m_status = opened ? CnOk : CnFailed;

@@ -716,6 +716,11 @@ bool CXListCtrl::SetItemImage(int row, int column, int image) {
     return true;
 }
 
+int CXListCtrl::GetItemImage(int row, int column) const {
+    const XLISTCTRLDATA* cell = Cell(row, column);
+    return cell ? cell->image : -1;
+}
+
 bool CXListCtrl::SetItemColors(int row, int column, COLORREF text, COLORREF back, COLORREF marker) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)

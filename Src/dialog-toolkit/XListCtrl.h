@@ -180,6 +180,8 @@ public:
     unsigned GetItemValueType(int row, int column) const;
     BOOL SetItem(const LVITEMW* item);
     bool SetItemImage(int row, int column, int image);
+    // The cell's image index, -1 for none or a cell that does not exist.
+    int GetItemImage(int row, int column) const;
     bool SetItemColors(int row, int column, COLORREF text, COLORREF back, COLORREF marker = 0xFFFFFF);
     bool GetItemColors(int row, int column, COLORREF& text, COLORREF& back) const;
     bool SetItemProperty(int row, int column, unsigned bits, bool set);

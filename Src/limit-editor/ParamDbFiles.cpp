@@ -8,6 +8,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
+#include "platform/db/Connection.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -117,8 +118,14 @@ bool CParamDbFiles::CopyLocked(CVyrDbConnection* connection, const CString& data
         if (!db.Begin())
             return failure = L"the database is in a transaction", false;
         if (!db.ExecuteBracketed(L"UPDATE [Version] SET [Version] = [Version] WHERE 0 = 1")) {
+            // Another writer's lock, or a database this process may not write at all.
+            const auto error = platform::db::TakeLastError();
             db.Rollback();
-            failure = L"the database is being written by another program";
+            constexpr int kBusy = 5, kLocked = 6;  // SQLite's result codes
+            if (!error || error->nativeCode == kBusy || error->nativeCode == kLocked)
+                failure = L"the database is being written by another program";
+            else
+                failure = error->description.c_str();
             return false;
         }
     }

@@ -66,6 +66,8 @@ int CParIoDlgBits::DisplayState(int mode) {
 }
 
 CParIoDlgBits::~CParIoDlgBits() {
+    // An open window opens again with the next start.
+    DisplayState(lookup::write);
     if (plexo::PlexoWindows* windows = plexo::GetPlexoWindows())
         windows->CloseParIoBits(*this);
 }

@@ -15,7 +15,7 @@ class CBufferManager;
 class PLEXO_EXPORT CParIoDlgBits {
 public:
     CParIoDlgBits(CBufferManager* manager, int address) : m_manager(manager), m_address(address) {}
-    // Destroys the window with the object.
+    // Stores the open state and destroys the window with the object.
     ~CParIoDlgBits();
     CParIoDlgBits(CParIoDlgBits const&) = delete;
     CParIoDlgBits& operator=(CParIoDlgBits const&) = delete;

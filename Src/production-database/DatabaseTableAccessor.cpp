@@ -168,6 +168,11 @@ void CDatabaseTableAccessor::RunPendingBatch() {
         RunBatch(std::move(batch));
 }
 
+void CDatabaseTableAccessor::DiscardPendingBatch() {
+    m_batch.clear();
+    m_batchCharacters = 0;
+}
+
 // All or nothing: the statements run in one transaction (or in the caller's, when one is open,
 // which then rolls back as a whole).
 void CDatabaseTableAccessor::RunBatch(std::vector<Pending> batch) {

@@ -72,6 +72,8 @@ protected:
     CString InsertString(const CDatabaseColumnList& columns) const;
     // Runs the waiting statements at once, leaving the batch's inserters as they are.
     void RunPendingBatch();
+    // Drops the waiting statements unrun (a write that failed and rolls back).
+    void DiscardPendingBatch();
 
 private:
     struct Pending {

@@ -8,7 +8,8 @@
 
 #include <vector>
 
-std::atomic<bool> CIdStringTable::g_newIdCreated{false};
+// Set at the start: nothing has been loaded from the watched tables yet.
+std::atomic<bool> CIdStringTable::g_newIdCreated{true};
 
 namespace {
 
@@ -86,6 +87,18 @@ bool CIdStringTable::GetID(const CString& text, long& id, bool create) {
             throw;
     }
     return GetID(text, id, false);
+}
+
+bool CIdStringTable::GetCutID(const CString& text, long& id, bool create) {
+    CString key = text;
+    if (create) {
+        TruncateIfTooLong(key);
+    } else {
+        const int length = GetMaxStringLength();
+        if (length > 0 && key.GetLength() > length)
+            key = key.Left(length);
+    }
+    return GetID(key, id, create);
 }
 
 void CIdStringTable::AddNewRow() { CIdentityTableAccessor::AddNewRow(CDatabaseColumnList{&m_text}, m_id); }

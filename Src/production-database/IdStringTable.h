@@ -43,6 +43,9 @@ public:
     // With create a missing text is entered first; false when it is missing (or could not be
     // read back).
     bool GetID(const CString& text, long& id, bool create);
+    // GetID of the text cut to the declared length of the text column (the cut reported when
+    // the text may be entered), so that writers and readers of a long text meet on one row.
+    bool GetCutID(const CString& text, long& id, bool create);
     void AddNewRow() override;
     void AddNewRow(const CString& text);
     bool AddNewRow(int id, const CString& text);

@@ -2,7 +2,9 @@
 
 #include "command-centre/ui/PluvetUiDll.h"
 
+#include "platform/core/ExtensionLibrary.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Dialog.h"
 
 #include <cwchar>
@@ -29,12 +31,13 @@ const DialogTemplate kAutoModeTemplate{
         {WC_BUTTON, AD::IdActive, L"Control is active", kAutoCheck, 7, 7, 100, 10},
         {WC_BUTTON, AD::IdCancelRun, L"Cancel test run", kAutoButton, 160, 5, 98, 14},
         {WC_BUTTON, AD::IdSequenceGroup, L"Test Step Sequence", BS_GROUPBOX | WS_VISIBLE, 7, 22, 110, 160},
-        {WC_LISTBOX, AD::IdSteps, L"", WS_BORDER | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | WS_TABSTOP, 12, 34, 80, 142},
-        {WC_BUTTON, AD::IdUp, L"\u2191", kAutoButton, 96, 34, 17, 14},
-        {WC_BUTTON, AD::IdDown, L"\u2193", kAutoButton, 96, 50, 17, 14},
-        {WC_COMBOBOX, AD::IdAdd, L"", CBS_DROPDOWNLIST | WS_VSCROLL | kAutoButton, 96, 66, 17, 100},
-        {WC_BUTTON, AD::IdDelete, L"\u2715", kAutoButton, 96, 84, 17, 14},
-        {WC_BUTTON, AD::IdTimestamp, L"T", kAutoButton, 96, 162, 17, 14},
+        {WC_LISTVIEW, AD::IdSteps, L"", LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | kAutoButton, 12,
+         34, 80, 142},
+        {WC_BUTTON, AD::IdUp, L"", kAutoButton, 96, 34, 17, 14},
+        {WC_BUTTON, AD::IdDown, L"", kAutoButton, 96, 50, 17, 14},
+        {WC_BUTTON, AD::IdAdd, L"", kAutoButton, 96, 66, 17, 14},
+        {WC_BUTTON, AD::IdDelete, L"", kAutoButton, 96, 82, 17, 14},
+        {WC_BUTTON, AD::IdTimestamp, L"", kAutoButton, 96, 162, 17, 14},
         {WC_BUTTON, AD::IdOptionsGroup, L"Options", BS_GROUPBOX | WS_VISIBLE, 122, 22, 136, 140},
         {WC_BUTTON, AD::IdStartAfterInsert, L"Automatic sequence start after 'Insert'", kAutoCheck, 127, 34, 128, 10},
         {WC_BUTTON, AD::IdPauseOn, L"Pause interval between test steps:", kAutoCheck, 127, 48, 128, 10},
@@ -53,6 +56,12 @@ const DialogTemplate kAutoModeTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_autoModeTemplate(CAutoModeControllerDlg::kTemplateId,
                                                                   kAutoModeTemplate);
+// Menu 237: its first popup lists the steps the add button offers (the registration keeps a
+// pointer to the items).
+const std::vector<MenuTemplateItem> kAddMenuItems = {{MF_POPUP, 0, L"Modes", {{MF_STRING, 99, L"(Pause)", {}}}}};
+const platform::ui::MenuTemplateRegistration g_addMenu(CAutoModeControllerDlg::kAddMenu, kAddMenuItems);
+
+HBITMAP LoadPluvetBitmap(UINT id) { return ::LoadBitmapW(PluvetUiDLL.hResource, MAKEINTRESOURCEW(id)); }
 
 CString FloatText(float value) {
     CString text;
@@ -73,26 +82,119 @@ void CAutoModeControllerDlg::Close() {
 BOOL CAutoModeControllerDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
     SetWindowText(m_controller.Name());
-    BuildAddList();
-    ShowOptions();
+    LayOut();
+    const std::pair<CMFCButton*, UINT> images[] = {{&m_upButton, kUpBitmap},
+                                                   {&m_downButton, kDownBitmap},
+                                                   {&m_addButton, kAddBitmap},
+                                                   {&m_deleteButton, kDeleteBitmap},
+                                                   {&m_timestampButton, kTimestampBitmap},
+                                                   {&m_cancelRunButton, kCancelRunBitmap}};
+    for (const auto& [button, bitmap] : images)
+        button->SetImage(LoadPluvetBitmap(bitmap));
+    if (m_menu.GetSafeHmenu() == nullptr)
+        m_menu.Attach(::LoadMenuW(PluvetUiDLL.hResource, MAKEINTRESOURCEW(kAddMenu)));
+    CMenu* modes = m_menu.GetSafeHmenu() != nullptr ? m_menu.GetSubMenu(0) : nullptr;
+    m_addButton.m_hMenu = modes != nullptr ? modes->GetSafeHmenu() : nullptr;
+    BuildAddMenu();
+    m_tips.Create(this);
+    const std::pair<int, const wchar_t*> tips[] = {
+        {IdUp, L"Move selected step up"},
+        {IdDown, L"Move selected step down"},
+        {IdAdd, L"Add a new step after selected"},
+        {IdDelete, L"Delete selected step"},
+        {IdTimestamp, L"Selected test step sets time stamp of test run"},
+        {IdStartAfterInsert, L"Automatically start sequence by setting first test step after test run start"},
+        {IdPauseOn, L"Wait more than 10 ms after end of measurement before switching to next test step"},
+        {IdImmediate, L"Switch to next test step immediately, do not wait for evaluation of previous test step"},
+        {IdAutoRemove, L"After end of measurement of last test step, automatically end test run and store results"},
+        {IdAutoInsert, L"Automatically start a new test run after regular completion of a test run"}};
+    for (const auto& [id, text] : tips)
+        if (CWnd* control = GetDlgItem(id))
+            m_tips.AddTool(control, text);
+    m_tips.Activate(TRUE);
+    m_list.DeleteAllColumns();
+    m_list.AddColumn(L"Mode", LVCFMT_LEFT, 80);
+    m_list.AddColumn(L"Info", LVCFMT_LEFT, 20);
+    m_list.SetFullRowSelect();
+    if (m_images.GetSafeHandle() == nullptr) {
+        m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 2, 0);
+        CBitmap strip;
+        strip.Attach(LoadPluvetBitmap(kStepImages));
+        m_images.Add(&strip, RGB(255, 0, 255));
+    }
+    m_list.SetImageList(&m_images, LVSIL_SMALL);
+    m_selected = CAutoModeController::kNone;
     Refill();
+    ShowOptions();
     return TRUE;
 }
 
-void CAutoModeControllerDlg::BuildAddList() {
-    auto* box = static_cast<CComboBox*>(GetDlgItem(IdAdd));
-    if (box == nullptr)
+void CAutoModeControllerDlg::DoDataExchange(CDataExchange* pDX) {
+    CPluvetModelessWnd::DoDataExchange(pDX);
+    DDX_Control(pDX, IdSteps, m_list);
+    DDX_Control(pDX, IdUp, m_upButton);
+    DDX_Control(pDX, IdDown, m_downButton);
+    DDX_Control(pDX, IdAdd, m_addButton);
+    DDX_Control(pDX, IdDelete, m_deleteButton);
+    DDX_Control(pDX, IdTimestamp, m_timestampButton);
+    DDX_Control(pDX, IdCancelRun, m_cancelRunButton);
+}
+
+void CAutoModeControllerDlg::LayOut() {
+    if (!Resizer())
         return;
-    box->ResetContent();
-    auto const& modes = m_controller.Instance().Mode();
-    if (modes.empty()) {
-        box->SetItemData(box->AddString(L"(Load any type first)"), kLoadTypeHint);
+    D3dLayoutChild(IdSequenceGroup, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    D3dLayoutChild(IdSteps, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    for (int id : {int(IdUp), int(IdDown), int(IdAdd), int(IdDelete), int(IdCancelRun), int(IdOptionsGroup),
+                   int(IdStartAfterInsert), int(IdPauseOn), int(IdPause), int(IdPauseUnit), int(IdImmediate),
+                   int(IdAutoRemove), int(IdConfirmRemove), int(IdAutoInsert), int(IdInsertDelay), int(IdInsertUnit)})
+        D3dLayoutChild(id, CEdges::TOP_RIGHT());
+    D3dLayoutChild(IdTimestamp, CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(IdApply, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IdNote, CEdges::BOTTOM_CENTER());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+}
+
+BOOL CAutoModeControllerDlg::PreTranslateMessage(MSG* pMsg) {
+    if (m_tips.m_hWnd)
+        m_tips.RelayEvent(pMsg);
+    return CPluvetModelessWnd::PreTranslateMessage(pMsg);
+}
+
+LRESULT CAutoModeControllerDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CPluvetModelessWnd::WindowProc(message, wParam, lParam);
+    // The base lays the controls out again; the columns follow the list's width.
+    if (message == WM_SIZE && m_list.m_hWnd)
+        m_list.AutosizeColumnWidth();
+    return result;
+}
+
+void CAutoModeControllerDlg::BuildAddMenu() {
+    CMenu* modes = m_menu.GetSafeHmenu() != nullptr ? m_menu.GetSubMenu(0) : nullptr;
+    if (modes == nullptr)
+        return;
+    auto const& table = m_controller.Instance().Mode();
+    if (table.empty()) {
+        modes->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kLoadTypeHint, L"(Load any type first)");
+        while (modes->GetMenuItemCount() > 1)
+            modes->DeleteMenu(1, MF_BYPOSITION);
         return;
     }
-    box->SetItemData(box->AddString(L"\u2015 Pause \u2015"), kAddPause);
-    for (auto const& [id, name] : modes)
-        box->SetItemData(box->AddString(name.name), static_cast<DWORD_PTR>(id.part[0] + 100));
-    box->SetItemData(box->AddString(L"\u25aa Wave Rec Pause \u25aa"), kAddWavePause);
+    modes->ModifyMenu(0, MF_BYPOSITION | MF_STRING, kAddPause, L"\u2015 Pause \u2015");
+    UINT position = 1;
+    const auto put = [&](UINT command, const CString& text) {
+        if (position < static_cast<UINT>(modes->GetMenuItemCount()))
+            modes->ModifyMenu(position, MF_BYPOSITION | MF_STRING, command, text);
+        else
+            modes->AppendMenu(MF_STRING, command, text);
+        ++position;
+    };
+    for (auto const& [id, name] : table)
+        put(static_cast<UINT>(id.part[0] + 100), name.name);
+    put(kAddWavePause, L"\u25aa Wave Rec Pause \u25aa");
+    while (static_cast<UINT>(modes->GetMenuItemCount()) > position)
+        modes->DeleteMenu(position, MF_BYPOSITION);
 }
 
 std::vector<CString> CAutoModeControllerDlg::Rows() const {
@@ -100,35 +202,46 @@ std::vector<CString> CAutoModeControllerDlg::Rows() const {
     if (m_controller.FromDatabase())
         rows.emplace_back(L"Sequence specified in parameter database.");
     bool const withIds = m_controller.Instance().ShowIdsInDialogs();
-    for (auto const& step : m_controller.Steps()) {
-        CString row = m_controller.StepText(step.code, withIds);
-        if (step.code != CAutoModeController::kPause && step.code == m_controller.TimestampMode())
-            row += L"  \u23f1";
-        rows.push_back(row);
-    }
+    for (auto const& step : m_controller.Steps())
+        rows.push_back(m_controller.StepText(step.code, withIds));
     if (m_controller.GetOptions().autoRemove != 0)
         rows.emplace_back(L"\u2022\u2022\u2022 Remove \u2022\u2022\u2022");
     return rows;
 }
 
 void CAutoModeControllerDlg::Refill() {
-    if (!IsWindow())
+    if (!IsWindow() || !m_list.m_hWnd) {
+        UpdateControls();
         return;
-    auto* list = static_cast<CListBox*>(GetDlgItem(IdSteps));
-    if (list != nullptr) {
-        list->ResetContent();
-        int const first = m_controller.FromDatabase() ? 1 : 0;
-        for (CString const& row : Rows())
-            list->AddString(row);
-        if (m_selected < m_controller.Steps().size())
-            list->SetCurSel(static_cast<int>(m_selected) + first);
     }
+    m_refilling = true;
+    m_list.DeleteAllItems();
+    int const first = m_controller.FromDatabase() ? 1 : 0;
+    const std::vector<CString> rows = Rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = static_cast<int>(i);
+        const size_t step = i - static_cast<size_t>(first);
+        if (first == 1 && i == 0) {
+            m_list.InsertItem(row, rows[i], RGB(0, 0, 0), kDatabaseRowColour);
+            continue;
+        }
+        m_list.InsertItem(row, rows[i]);
+        if (i >= static_cast<size_t>(first) && step < m_controller.Steps().size()) {
+            const int code = m_controller.Steps()[step].code;
+            const bool stamp = code != CAutoModeController::kPause && code == m_controller.TimestampMode();
+            m_list.SetItemImage(row, 1, stamp ? 1 : 0);
+        }
+    }
+    if (m_selected < m_controller.Steps().size())
+        m_list.SetItemState(static_cast<int>(m_selected) + first, LVIS_SELECTED | LVIS_FOCUSED,
+                            LVIS_SELECTED | LVIS_FOCUSED);
+    m_list.AutosizeColumnWidth();
+    m_refilling = false;
     UpdateControls();
 }
 
 size_t CAutoModeControllerDlg::SelectedStep() const {
-    auto const* list = static_cast<CListBox const*>(const_cast<CAutoModeControllerDlg*>(this)->GetDlgItem(IdSteps));
-    int const row = list != nullptr ? list->GetCurSel() : -1;
+    int const row = m_list.m_hWnd ? m_list.GetNextItem(-1, LVNI_SELECTED) : -1;
     int const step = row - (m_controller.FromDatabase() ? 1 : 0);
     return step >= 0 && static_cast<size_t>(step) < m_controller.Steps().size() ? static_cast<size_t>(step)
                                                                                 : CAutoModeController::kNone;
@@ -193,13 +306,10 @@ void CAutoModeControllerDlg::UpdateControls() {
 
 BOOL CAutoModeControllerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     int const id = LOWORD(wParam);
-    if (id == IdAdd && HIWORD(wParam) == CBN_SELENDOK) {
-        auto* box = static_cast<CComboBox*>(GetDlgItem(IdAdd));
-        int const choice = box != nullptr && box->GetCurSel() >= 0
-                               ? static_cast<int>(box->GetItemData(box->GetCurSel()))
-                               : kLoadTypeHint;
+    if (id == IdAdd && HIWORD(wParam) == BN_CLICKED) {
+        int const choice = m_addButton.m_nMenuResult;
         // The hint names no step.
-        if (choice != kLoadTypeHint) {
+        if (choice != 0 && choice != kLoadTypeHint) {
             int const code = choice == kAddPause       ? CAutoModeController::kPause
                              : choice == kAddWavePause ? CAutoModeController::kWaveRecPause
                                                        : choice - 100;
@@ -208,10 +318,6 @@ BOOL CAutoModeControllerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             m_selected = after < m_controller.Steps().size() ? after + 1 : m_controller.Steps().size() - 1;
             Refill();
         }
-        return TRUE;
-    }
-    if (id == IdSteps && HIWORD(wParam) == LBN_SELCHANGE) {
-        m_selected = SelectedStep();
         return TRUE;
     }
     if (HIWORD(wParam) != BN_CLICKED)
@@ -253,6 +359,13 @@ BOOL CAutoModeControllerDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IdCancelRun: m_controller.CancelTestRun(); return TRUE;
     default: return CDialog3d::OnCommand(wParam, lParam);
     }
+}
+
+BOOL CAutoModeControllerDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && static_cast<int>(wParam) == IdSteps && header->code == LVN_ITEMCHANGED && !m_refilling)
+        m_selected = SelectedStep();
+    return CPluvetModelessWnd::OnNotify(wParam, lParam, pResult);
 }
 
 void CAutoModeControllerDlg::OnOK() {

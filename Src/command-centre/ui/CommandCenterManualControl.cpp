@@ -177,9 +177,7 @@ BOOL CCommandCenterManualControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT
         }
         *pResult = 0;
         return TRUE;
-    case NM_DBLCLK:
-        *pResult = 1;
-        return TRUE;
+    case NM_DBLCLK: *pResult = 1; return TRUE;
     default: return CDialog3d::OnNotify(wParam, lParam, pResult);
     }
 }

@@ -36,7 +36,7 @@ const DialogTemplate kMeasureCourseTemplate{
         {WC_BUTTON, D::IdMeasuring, L"Measurement", kCourseLamp, 118, 52, 24, 24},
     }};
 const platform::ui::DialogTemplateRegistration g_measureCourseTemplate(CMeasureCourseDisplay::kTemplateId,
-                                                                      kMeasureCourseTemplate);
+                                                                       kMeasureCourseTemplate);
 
 void MeasureCourseLoad(CBitmap& bitmap, UINT id) {
     if (bitmap.GetSafeHandle() == nullptr)

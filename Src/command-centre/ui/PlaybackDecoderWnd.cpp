@@ -16,7 +16,7 @@ constexpr DWORD kPlaybackShown = WS_BORDER | WS_VISIBLE | ES_READONLY | ES_AUTOH
 using PW = CPlaybackDecoderWnd;
 
 const DialogTemplate kPlaybackTemplate{
-    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    WS_POPUP | WS_CAPTION | WS_SYSMENU,
     0,
     0,
     0,
@@ -66,8 +66,26 @@ BOOL CPlaybackDecoderWnd::OnInitDialog() {
     SetWindowText(m_decoder.UserIfName());
     m_shownListing = m_decoder.ListingGeneration() - 1;
     SetDlgItemText(IdParameter, m_decoder.Parameter());
+    if (m_runningImage.GetSafeHandle() == nullptr)
+        m_runningImage.Attach(::LoadBitmapW(PluvetUiDLL.hResource, MAKEINTRESOURCEW(kRunningBitmap)));
+    if (m_stoppedImage.GetSafeHandle() == nullptr)
+        m_stoppedImage.Attach(::LoadBitmapW(PluvetUiDLL.hResource, MAKEINTRESOURCEW(kStoppedBitmap)));
+    // The template is the expanded layout; collapsed, the window ends below the progress bar with
+    // the margin the start button has above it.
+    CRect window, client, progress, start;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    ClientCoordinates(IdProgress, progress);
+    ClientCoordinates(IdStart, start);
+    m_expandedHeight = window.Height();
+    m_collapsedHeight = window.Height() - client.Height() + progress.bottom + start.top;
     Fill();
     return TRUE;
+}
+
+void CPlaybackDecoderWnd::ShowStartImage() {
+    CBitmap& image = m_decoder.Running() ? m_runningImage : m_stoppedImage;
+    SendDlgItemMessage(IdStart, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(image.GetSafeHandle()));
 }
 
 void CPlaybackDecoderWnd::ShowSettings(bool expanded) {
@@ -77,6 +95,11 @@ void CPlaybackDecoderWnd::ShowSettings(bool expanded) {
     CString const caption = PluvetLoadString(pluvet_text::Settings) + (expanded ? L" <<" : L" >>");
     SetDlgItemText(IdSettings, caption);
     CheckDlgButton(IdSettings, expanded ? BST_CHECKED : BST_UNCHECKED);
+    CRect window;
+    GetWindowRect(&window);
+    const int height = expanded ? m_expandedHeight : m_collapsedHeight;
+    if (height > 0 && window.Height() != height)
+        SetWindowPos(nullptr, 0, 0, window.Width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CPlaybackDecoderWnd::ShowNextStep() {
@@ -91,6 +114,7 @@ void CPlaybackDecoderWnd::Fill() {
         return;
     CheckDlgButton(IdStart, m_decoder.Running() ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IdStart, m_decoder.Running() ? L"Stop" : L"Start");
+    ShowStartImage();
     SetDlgItemText(IdCurrent, m_decoder.CurrentText());
     SendDlgItemMessage(IdProgress, PBM_SETPOS, static_cast<WPARAM>(m_decoder.Progress()), 0);
     SetDlgItemInt(IdCycles, static_cast<UINT>(m_decoder.CompletedCycles()), FALSE);

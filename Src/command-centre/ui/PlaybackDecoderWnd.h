@@ -8,11 +8,16 @@
 
 #include "command-centre/ui/PluvetModelessWnd.h"
 
+#include "platform/ui/GdiClasses.h"
+
 #include "command-centre/PluvetUiExport.h"
 
 class PLUVETUI_EXPORT CPlaybackDecoderWnd : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTemplateId = 140;
+    // The start button's images while running and while stopped.
+    static constexpr UINT kRunningBitmap = 190;
+    static constexpr UINT kStoppedBitmap = 191;
     enum : int {
         IdStart = 1014,
         IdSettings = 1222,
@@ -50,8 +55,15 @@ private:
     void ShowSettings(bool expanded);
     void ShowNextStep();
 
+    void ShowStartImage();
+
     CPlaybackDecoder& m_decoder;
     unsigned int m_shownListing = 0;
+    CBitmap m_runningImage;
+    CBitmap m_stoppedImage;
+    // Window heights with the settings shown and hidden (down to the progress bar).
+    int m_expandedHeight = 0;
+    int m_collapsedHeight = 0;
 };
 
 // The window made for a decoder, open or not; null when none was made.

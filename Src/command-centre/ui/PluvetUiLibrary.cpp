@@ -75,6 +75,9 @@ const PluvetUiBitmap g_manualOn(CCommandCenterManualControl::kCheckedBitmap, "#2
 const PluvetUiBitmap g_manualBlocked(CCommandCenterManualControl::kBlockedBitmap, "#E02020");
 const PluvetUiBitmap g_manualStand(CCommandCenterManualControl::kStandBitmap, "#6080C0");
 const PluvetUiBitmap g_manualMeasuring(CCommandCenterManualControl::kMeasuringBitmap, "#F0D020");
+// The playback decoder's start button: green while running, red while stopped.
+const PluvetUiBitmap g_playbackRunning(CPlaybackDecoderWnd::kRunningBitmap, "#20C020");
+const PluvetUiBitmap g_playbackStopped(CPlaybackDecoderWnd::kStoppedBitmap, "#E02020");
 
 // The windows of one command centre, made when first needed.
 struct PluvetUiCentreWindows {
@@ -123,9 +126,7 @@ public:
             if (windows.course.IsWindow())
                 windows.course.SetWindowText(centre.CourseDisplayTitle());
             return windows.course.Opened();
-        case CentreWindow::DurationCheck:
-            windows.duration.Open();
-            return windows.duration.Opened();
+        case CentreWindow::DurationCheck: windows.duration.Open(); return windows.duration.Opened();
         }
         return false;
     }
@@ -174,7 +175,7 @@ public:
     void RefreshAutoModeWindow(CAutoModeController& controller, bool runChanged) override {
         if (CAutoModeControllerDlg* window = Found(m_autoModeWindows, controller)) {
             if (runChanged)
-                window->BuildAddList();
+                window->BuildAddMenu();
             window->Refill();
         }
     }

@@ -7,6 +7,7 @@
 #include "databases/IdentCollectionTable.h"
 #include "databases/ResultDbMainTable.h"
 #include "databases/ResultDbQueryInfo.h"
+#include "databases/FenmarkWindows.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "platform/core/CodePage.h"
@@ -126,6 +127,49 @@ TEST_F(ConnectionInfo, TheStatusFollowsTheTestsAndTheLoginMessageHidesThePasswor
     CTime now;
     ASSERT_TRUE(connection.GetServerDateTime(now));
     EXPECT_LT(std::abs(now.GetTime() - std::time(nullptr)), 60);
+}
+
+namespace {
+// Records the wait cursor's changes, together with the message boxes shown between them.
+class WaitRecorder : public FenmarkWindows {
+public:
+    WaitRecorder() : m_previous(CurrentFenmarkWindows()) { SetFenmarkWindows(this); }
+    ~WaitRecorder() override { SetFenmarkWindows(m_previous); }
+    bool AskConnectionSettings(CResultDbConnectionInfo&) override { return false; }
+    bool OrganiseSearchPaths(CStringList&) override { return false; }
+    bool PickFolder(const CString&, const CString&, CString&) override { return false; }
+    void ShowWaitCursor(bool shown) override { steps += shown ? "on " : "off "; }
+    std::string steps;
+
+private:
+    FenmarkWindows* m_previous;
+};
+}  // namespace
+
+TEST_F(ConnectionInfo, TheWaitCursorStandsWhileConnectingAndGoesForTheMessage) {
+    ASSERT_TRUE(platform::db::testing::PostgresCluster::Instance().Running())
+        << platform::db::testing::PostgresCluster::Instance().Failure();
+    const std::wstring user = platform::db::testing::PostgresCluster::Instance().User();
+    MessageBoxes boxes;
+    WaitRecorder windows;
+    CResultDbConnectionInfo info;
+    info.Set(ServerOfCluster(), L"postgres", user.c_str(), L"pw");
+    EXPECT_TRUE(info.TestConnection(true));
+    EXPECT_EQ(windows.steps, "on off ");
+    // A refused login: off for the question; Cancel ends there, OK tries the database with it on.
+    info.Set(ServerOfCluster(), L"postgres", L"nobody_here", L"pw");
+    windows.steps.clear();
+    EXPECT_FALSE(info.TestConnection(true));
+    EXPECT_EQ(windows.steps, "on off ");
+    boxes.answer = IDOK;
+    windows.steps.clear();
+    EXPECT_FALSE(info.TestConnection(true));
+    EXPECT_EQ(windows.steps, "on off on off ");
+    // An incomplete setting tries nothing.
+    info.Set(ServerOfCluster(), L"postgres", user.c_str(), L"");
+    windows.steps.clear();
+    EXPECT_FALSE(info.TestConnection(true));
+    EXPECT_EQ(windows.steps, "");
 }
 
 TEST_F(ConnectionInfo, ASettingsWriteLeavesNoByteOfThePasswordInTheSeaFile) {

@@ -9,7 +9,10 @@
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ListBox.h"
+
+#include <optional>
 
 AFX_EXTENSION_MODULE FenmarkUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -141,6 +144,15 @@ public:
         folder = picker.GetPathName();
         return true;
     }
+    void ShowWaitCursor(bool shown) override {
+        if (shown && !m_wait)
+            m_wait.emplace();
+        else if (!shown)
+            m_wait.reset();
+    }
+
+private:
+    std::optional<CWaitCursor> m_wait;
 };
 
 const platform::HookRegistration<Windows, FenmarkWindowsHook> g_windows;

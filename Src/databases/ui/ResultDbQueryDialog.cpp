@@ -15,6 +15,8 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 #include "platform/ui/DateTimeCtrl.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -26,65 +28,67 @@ constexpr DWORD kQueryCombo = CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP | WS_VISIBL
 constexpr DWORD kQueryList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
 constexpr wchar_t kNoKey[] = L"\u2015";
 
+// Two columns: the time frame over the standard filters on the left, type, bench and serial over
+// the additional filters on the right; the count row, the preview list and the buttons below.
 const DialogTemplate kQuery{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     0,
     0,
     0,
-    330,
-    400,
+    440,
+    380,
     L"Abfrage an Ergebnisdatenbank",
     nullptr,
     0,
     {
-        {WC_BUTTON, 1001, L"Zeitraum", BS_GROUPBOX | WS_VISIBLE, 7, 4, 316, 62},
-        {WC_COMBOBOX, Q::IdTimeSelection, L"", kQueryCombo, 14, 16, 120, 120},
-        {WC_STATIC, Q::IdCountLabel, L"Anzahl:", WS_VISIBLE, 150, 18, 60, 10},
-        {WC_EDIT, Q::IdCount, L"", kQueryEdit | ES_RIGHT, 214, 16, 40, 12},
-        {WC_STATIC, Q::IdDate1Label, L"Datum 1:", WS_VISIBLE, 14, 34, 60, 10},
-        {WC_STATIC, Q::IdDate2Label, L"Datum 2:", WS_VISIBLE, 14, 50, 60, 10},
-        {DATETIMEPICK_CLASS, Q::IdDate1, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_VISIBLE, 80, 32, 80, 12},
-        {DATETIMEPICK_CLASS, Q::IdTime1, L"", DTS_TIMEFORMAT | WS_TABSTOP | WS_VISIBLE, 166, 32, 70, 12},
-        {DATETIMEPICK_CLASS, Q::IdDate2, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_VISIBLE, 80, 48, 80, 12},
-        {DATETIMEPICK_CLASS, Q::IdTime2, L"", DTS_TIMEFORMAT | WS_TABSTOP | WS_VISIBLE, 166, 48, 70, 12},
-        {WC_BUTTON, 1011, L"Typ, Prüfstand, Seriennummer", BS_GROUPBOX | WS_VISIBLE, 7, 70, 316, 56},
-        {WC_STATIC, 1013, L"Typen:", WS_VISIBLE, 14, 82, 60, 10},
-        {WC_EDIT, Q::IdTypes, L"", kQueryEdit, 80, 80, 236, 12},
-        {WC_STATIC, 1015, L"Prüfstände:", WS_VISIBLE, 14, 96, 60, 10},
-        {WC_EDIT, Q::IdBenches, L"", kQueryEdit, 80, 94, 236, 12},
-        {WC_STATIC, 1017, L"Seriennummer:", WS_VISIBLE, 14, 110, 60, 10},
-        {WC_EDIT, Q::IdSerial, L"", kQueryEdit, 80, 108, 236, 12},
-        {WC_BUTTON, 1019, L"Standard-Filter", BS_GROUPBOX | WS_VISIBLE, 7, 130, 316, 90},
-        {WC_EDIT, Q::IdStandardInfo, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 14, 142, 302, 12},
-        {WC_STATIC, 1022, L"Prüfergebnis:", WS_VISIBLE, 14, 160, 60, 10},
-        {WC_EDIT, Q::IdResults, L"", kQueryEdit, 80, 158, 90, 12},
-        {WC_STATIC, 1024, L"Wiederholungen:", WS_VISIBLE, 176, 160, 60, 10},
-        {WC_COMBOBOX, Q::IdRepetition, L"", kQueryList, 240, 158, 76, 80},
-        {WC_STATIC, 1026, L"Prüfzustände:", WS_VISIBLE, 14, 176, 60, 10},
-        {WC_EDIT, Q::IdModes, L"", kQueryEdit, 80, 174, 90, 12},
-        {WC_STATIC, 1028, L"Art der Messung:", WS_VISIBLE, 176, 176, 60, 10},
-        {WC_EDIT, Q::IdKinds, L"", kQueryEdit, 240, 174, 76, 12},
-        {WC_STATIC, 1031, L"Eigenschaften:", WS_VISIBLE, 14, 192, 60, 10},
-        {WC_EDIT, Q::IdProperties, L"", kQueryEdit, 80, 190, 236, 12},
-        {WC_BUTTON, 1030, L"Zusatz-Filter", BS_GROUPBOX | WS_VISIBLE, 7, 224, 316, 84},
-        {WC_EDIT, Q::IdAdditionalInfo, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 14, 236, 302, 12},
-        {WC_COMBOBOX, Q::IdAiKey1, L"", kQueryCombo | CBS_SORT, 14, 252, 90, 80},
-        {WC_EDIT, Q::IdAiText1, L"", kQueryEdit, 110, 252, 206, 12},
-        {WC_COMBOBOX, Q::IdAiKey2, L"", kQueryCombo | CBS_SORT, 14, 268, 90, 80},
-        {WC_EDIT, Q::IdAiText2, L"", kQueryEdit, 110, 268, 206, 12},
-        {WC_STATIC, 1034, L"Zusätzlicher SQL-WHERE-Ausdruck (nur die Bedingung):", WS_VISIBLE, 14, 284, 300, 10},
-        {WC_EDIT, Q::IdCondition, L"", kQueryEdit | ES_MULTILINE, 14, 294, 302, 12},
-        {WC_STATIC, 1043, L"Ergebnis der derzeitigen Abfrage:", WS_VISIBLE, 7, 314, 120, 10},
-        {WC_EDIT, Q::IdMatchCount, L"", ES_READONLY | ES_RIGHT | WS_BORDER | WS_VISIBLE, 130, 312, 50, 12},
-        {WC_BUTTON, Q::IdUpdate, L"Aktualisieren", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 186, 311, 60, 14},
+        {WC_BUTTON, 1001, L"Zeitraum", BS_GROUPBOX | WS_VISIBLE, 7, 4, 210, 62},
+        {WC_COMBOBOX, Q::IdTimeSelection, L"", kQueryCombo, 14, 16, 110, 120},
+        {WC_STATIC, Q::IdCountLabel, L"Anzahl:", WS_VISIBLE, 128, 18, 42, 10},
+        {WC_EDIT, Q::IdCount, L"", kQueryEdit | ES_RIGHT, 172, 16, 38, 12},
+        {WC_STATIC, Q::IdDate1Label, L"Datum 1:", WS_VISIBLE, 14, 34, 50, 10},
+        {WC_STATIC, Q::IdDate2Label, L"Datum 2:", WS_VISIBLE, 14, 50, 50, 10},
+        {DATETIMEPICK_CLASS, Q::IdDate1, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_VISIBLE, 66, 32, 70, 12},
+        {DATETIMEPICK_CLASS, Q::IdTime1, L"", DTS_TIMEFORMAT | WS_TABSTOP | WS_VISIBLE, 140, 32, 70, 12},
+        {DATETIMEPICK_CLASS, Q::IdDate2, L"", DTS_SHORTDATEFORMAT | WS_TABSTOP | WS_VISIBLE, 66, 48, 70, 12},
+        {DATETIMEPICK_CLASS, Q::IdTime2, L"", DTS_TIMEFORMAT | WS_TABSTOP | WS_VISIBLE, 140, 48, 70, 12},
+        {WC_BUTTON, 1011, L"Typ, Prüfstand, Seriennummer", BS_GROUPBOX | WS_VISIBLE, 223, 4, 210, 62},
+        {WC_STATIC, 1013, L"Typen:", WS_VISIBLE, 230, 18, 60, 10},
+        {WC_EDIT, Q::IdTypes, L"", kQueryEdit, 292, 16, 134, 12},
+        {WC_STATIC, 1015, L"Prüfstände:", WS_VISIBLE, 230, 34, 60, 10},
+        {WC_EDIT, Q::IdBenches, L"", kQueryEdit, 292, 32, 134, 12},
+        {WC_STATIC, 1017, L"Seriennummer:", WS_VISIBLE, 230, 50, 60, 10},
+        {WC_EDIT, Q::IdSerial, L"", kQueryEdit, 292, 48, 134, 12},
+        {WC_BUTTON, 1019, L"Standard-Filter", BS_GROUPBOX | WS_VISIBLE, 7, 70, 210, 110},
+        {WC_EDIT, Q::IdStandardInfo, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 14, 82, 196, 12},
+        {WC_STATIC, 1022, L"Prüfergebnis:", WS_VISIBLE, 14, 100, 60, 10},
+        {WC_EDIT, Q::IdResults, L"", kQueryEdit, 76, 98, 134, 12},
+        {WC_STATIC, 1024, L"Wiederholungen:", WS_VISIBLE, 14, 116, 60, 10},
+        {WC_COMBOBOX, Q::IdRepetition, L"", kQueryList, 76, 114, 134, 80},
+        {WC_STATIC, 1026, L"Prüfzustände:", WS_VISIBLE, 14, 132, 60, 10},
+        {WC_EDIT, Q::IdModes, L"", kQueryEdit, 76, 130, 134, 12},
+        {WC_STATIC, 1028, L"Art der Messung:", WS_VISIBLE, 14, 148, 60, 10},
+        {WC_EDIT, Q::IdKinds, L"", kQueryEdit, 76, 146, 134, 12},
+        {WC_STATIC, 1031, L"Eigenschaften:", WS_VISIBLE, 14, 164, 60, 10},
+        {WC_EDIT, Q::IdProperties, L"", kQueryEdit, 76, 162, 134, 12},
+        {WC_BUTTON, 1030, L"Zusatz-Filter", BS_GROUPBOX | WS_VISIBLE, 223, 70, 210, 110},
+        {WC_EDIT, Q::IdAdditionalInfo, L"", ES_READONLY | WS_BORDER | WS_VISIBLE, 230, 82, 196, 12},
+        {WC_COMBOBOX, Q::IdAiKey1, L"", kQueryCombo | CBS_SORT, 230, 98, 90, 80},
+        {WC_EDIT, Q::IdAiText1, L"", kQueryEdit, 324, 98, 102, 12},
+        {WC_COMBOBOX, Q::IdAiKey2, L"", kQueryCombo | CBS_SORT, 230, 114, 90, 80},
+        {WC_EDIT, Q::IdAiText2, L"", kQueryEdit, 324, 114, 102, 12},
+        {WC_STATIC, 1034, L"Zusätzlicher SQL-WHERE-Ausdruck (nur die Bedingung):", WS_VISIBLE, 230, 132, 196, 10},
+        {WC_EDIT, Q::IdCondition, L"", kQueryEdit | ES_MULTILINE, 230, 144, 196, 30},
+        {WC_STATIC, 1043, L"Ergebnis der derzeitigen Abfrage:", WS_VISIBLE, 7, 188, 120, 10},
+        {WC_EDIT, Q::IdMatchCount, L"", ES_READONLY | ES_RIGHT | WS_BORDER | WS_VISIBLE, 130, 186, 60, 12},
+        {WC_BUTTON, Q::IdUpdate, L"Aktualisieren", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 196, 185, 60, 14},
         {WC_BUTTON, Q::IdDetails, L"Filter-Details anzeigen", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE,
-         250, 311, 73, 14},
-        {WC_LISTVIEW, Q::IdPreview, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 330, 316,
-         46},
-        {WC_BUTTON, IDCANCEL, L"Abbruch", kQueryButton, 7, 380, 50, 14},
-        {WC_BUTTON, Q::IdOptions, L"Abfrage-Optionen...", kQueryButton, 120, 380, 80, 14},
-        {WC_BUTTON, Q::IdApply, L"Anwenden", kQueryButton, 216, 380, 50, 14},
-        {WC_BUTTON, IDOK, L"OK", kQueryButton, 273, 380, 50, 14},
+         343, 185, 90, 14},
+        {WC_LISTVIEW, Q::IdPreview, L"", LVS_REPORT | LVS_SINGLESEL | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 204, 426,
+         150},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", kQueryButton, 7, 360, 50, 14},
+        {WC_BUTTON, Q::IdOptions, L"Abfrage-Optionen...", kQueryButton, 180, 360, 80, 14},
+        {WC_BUTTON, Q::IdApply, L"Anwenden", kQueryButton, 326, 360, 50, 14},
+        {WC_BUTTON, IDOK, L"OK", kQueryButton, 383, 360, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_query(Q::kTemplateId, kQuery);
 
@@ -118,11 +122,13 @@ bool Restricts(const std::set<int>& ids) { return !ids.empty() && ids.count(-1) 
 IMPLEMENT_DYNAMIC(CResultDbQueryDialog, CDialog3d)
 
 BEGIN_MESSAGE_MAP(CResultDbQueryDialog, CDialog3d)
+ON_WM_CTLCOLOR()
 ON_REGISTERED_MESSAGE(WM_XLISTCTRL_LINK_CLICKED, OnListHyperlinkEvent)
 ON_REGISTERED_MESSAGE(WM_XEDITBROWSE_COMPLETED, OnSelectorCompleted)
 END_MESSAGE_MAP()
 
 CResultDbQueryDialog::CResultDbQueryDialog(CWnd* parent) : CDialog3d(FenmarkUiDLL, kTemplateId, parent) {
+    m_warningBrush.CreateSolidBrush(RGB(255, 210, 200));
     SetDialogTitle(L"Abfrage an Ergebnisdatenbank");
 }
 
@@ -180,6 +186,7 @@ DWORD CResultDbQueryDialog::TickCount() const { return ::GetTickCount(); }
 
 BOOL CResultDbQueryDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    LayOutControls();
     m_detailsShown = true;
     if (CWnd* apply = GetDlgItem(IdApply))
         apply->ShowWindow(m_modal ? SW_HIDE : SW_SHOW);
@@ -207,11 +214,19 @@ BOOL CResultDbQueryDialog::OnInitDialog() {
     }
     FillAddInfoCombo(m_aiKey[0], m_queryInfo.m_aiKeys[0]);
     FillAddInfoCombo(m_aiKey[1], m_queryInfo.m_aiKeys[1]);
+    m_detailsButton.SetImage(::LoadBitmap(FenmarkUiDLL.hModule, MAKEINTRESOURCEW(1005)));
+    m_detailsButton.SetCheckedImage(::LoadBitmap(FenmarkUiDLL.hModule, MAKEINTRESOURCEW(1004)));
     SetDlgItemText(IdDetails, FenmarkLoadString(2014));
     m_tips.Create(this);
     m_tips.AddTool(GetDlgItem(IdSerial), FenmarkLoadString(2001));
     m_tips.AddTool(GetDlgItem(IdAiText1), FenmarkLoadString(1023));
     m_tips.AddTool(GetDlgItem(IdAiText2), FenmarkLoadString(1023));
+    CRect group, selector;
+    if (CWnd* control = GetDlgItem(1019))
+        control->GetWindowRect(&group);
+    if (CWnd* control = GetDlgItem(IdResults))
+        control->GetWindowRect(&selector);
+    m_detailHeight = group.bottom - selector.top;
     FilterInfoTexteAnpassen();
     FilterControlsAusblenden();
     if (GetPaneChildMode())
@@ -221,6 +236,49 @@ BOOL CResultDbQueryDialog::OnInitDialog() {
     if (!m_callbackId && CCentralMessageService::Available())
         m_callbackId = CCentralMessageService::RegisterRegularCallback([this] { CmsCallback(); }, 200, true);
     return TRUE;
+}
+
+void CResultDbQueryDialog::LayOutControls() {
+    if (!Resizer())
+        return;
+    const CEdges top = CEdges::TOP();
+    for (int id : {1001, static_cast<int>(IdTimeSelection), 1019, static_cast<int>(IdStandardInfo),
+                   static_cast<int>(IdResults), static_cast<int>(IdRepetition), static_cast<int>(IdModes),
+                   static_cast<int>(IdKinds), static_cast<int>(IdProperties), static_cast<int>(IdMatchCount)})
+        D3dLayoutChild(id, CEdges::LEFT_HALF() | top);
+    for (int id : {static_cast<int>(IdCountLabel), static_cast<int>(IdCount), 1013, 1015, 1017})
+        D3dLayoutChild(id, CEdges::HORI_CENTER() | top);
+    for (int id : {static_cast<int>(IdDate1Label), static_cast<int>(IdDate2Label), 1022, 1024, 1026, 1028, 1031, 1043})
+        D3dLayoutChild(id, CEdges::LEFT() | top);
+    for (int id : {1011, static_cast<int>(IdTypes), static_cast<int>(IdBenches), static_cast<int>(IdSerial), 1030,
+                   static_cast<int>(IdAdditionalInfo), 1034, static_cast<int>(IdCondition)})
+        D3dLayoutChild(id, CEdges::RIGHT_HALF() | top);
+    D3dLayoutChild(IdUpdate, CEdges::TOP_CENTER());
+    D3dLayoutChild(IdDetails, CEdges::TOP_RIGHT());
+    D3dLayoutChild(IdPreview, CEdges::TOP_LEFT() | CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(IDCANCEL, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IdOptions, CEdges::BOTTOM_CENTER());
+    D3dLayoutChild(IdApply, CEdges::BOTTOM_RIGHT());
+    D3dLayoutChild(IDOK, CEdges::BOTTOM_RIGHT());
+    // Proportional anchors, in ten-thousandths of the growth: left, top, right, bottom.
+    for (int id : {static_cast<int>(IdDate1), static_cast<int>(IdDate2)})
+        D3dLayoutChild(id, CRect(0, 0, 2500, 0));
+    for (int id : {static_cast<int>(IdTime1), static_cast<int>(IdTime2)})
+        D3dLayoutChild(id, CRect(2500, 0, 5000, 0));
+    for (int id : {static_cast<int>(IdAiKey1), static_cast<int>(IdAiKey2)})
+        D3dLayoutChild(id, CRect(5000, 0, 7500, 0));
+    for (int id : {static_cast<int>(IdAiText1), static_cast<int>(IdAiText2)})
+        D3dLayoutChild(id, CRect(7500, 0, 10000, 0));
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
+}
+
+HBRUSH CResultDbQueryDialog::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
+    const int id = control ? control->GetDlgCtrlID() : 0;
+    if ((id == IdAiText1 && m_noMatch[0]) || (id == IdAiText2 && m_noMatch[1])) {
+        dc->SetBkMode(TRANSPARENT);
+        return static_cast<HBRUSH>(m_warningBrush.GetSafeHandle());
+    }
+    return CDialog3d::OnCtlColor(dc, control, kind);
 }
 
 void CResultDbQueryDialog::DoDataExchange(CDataExchange* pDX) {
@@ -237,6 +295,7 @@ void CResultDbQueryDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IdKinds, m_kinds);
     DDX_Control(pDX, IdProperties, m_properties);
     DDX_Control(pDX, IdPreview, m_preview);
+    DDX_Control(pDX, IdDetails, m_detailsButton);
     for (const auto& [id, time] :
          {std::pair<int, CTime*>{IdDate1, &m_date1}, {IdDate2, &m_date2}, {IdTime1, &m_time1}, {IdTime2, &m_time2}}) {
         auto* picker = static_cast<CDateTimeCtrl*>(GetDlgItem(id));
@@ -331,6 +390,8 @@ BOOL CResultDbQueryDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
             const int k = id - IdAiText1;
             UpdateData(TRUE);
             m_noMatch[k] = false;
+            if (CWnd* edit = GetDlgItem(id))
+                edit->Invalidate();
             if (SelectedData(m_aiKey[k], -1) >= 0 && !m_aiTexts[k].IsEmpty()) {
                 FilterInfoTexteAnpassen();
                 RequeryAnfordern();
@@ -543,6 +604,8 @@ void CResultDbQueryDialog::QueryInfoAktualisieren() {
             text.Replace(L"%1", m_aiTexts[k]);
             AfxMessageBox(text, MB_ICONINFORMATION);
         }
+        if (CWnd* edit = GetDlgItem(IdAiText1 + k))
+            edit->Invalidate();
     }
     q.m_queryFilter = m_condition;
 }
@@ -781,6 +844,12 @@ void CResultDbQueryDialog::OnOptionen() {
     ErgebnisListeFuellen(false, true);
 }
 
+void CResultDbQueryDialog::OnSize(UINT type, int cx, int cy) {
+    CDialog3d::OnSize(type, cx, cy);
+    if (m_preview.m_hWnd)
+        m_preview.AutosizeColumnWidth();
+}
+
 void CResultDbQueryDialog::OnApply() {
     m_requeryPending = false;
     QueryInfoAktualisieren();
@@ -860,6 +929,29 @@ void CResultDbQueryDialog::FilterControlsAusblenden() {
                                              IdOptions})
         if (CWnd* control = GetDlgItem(id))
             control->ShowWindow(m_detailsShown ? SW_SHOW : SW_HIDE);
+    // The groups give up the details' room, and what lies below moves up into it.
+    const int d = m_detailsShown ? m_detailHeight : -m_detailHeight;
+    if (Resizer()) {
+        for (int id : {1019, 1030})
+            D3dLayoutMoveChild(id, CSize(0, 0), CSize(0, d));
+        for (int id : {1043, static_cast<int>(IdMatchCount), static_cast<int>(IdUpdate), static_cast<int>(IdDetails)})
+            D3dLayoutMoveChild(id, CSize(0, d));
+        D3dLayoutMoveChild(IdPreview, CSize(0, d), CSize(0, -d));
+        D3dLayoutTouch();
+    } else {
+        const auto shift = [this](int id, int offset, int growth) {
+            CRect rect;
+            ClientCoordinates(id, rect);
+            if (CWnd* control = GetDlgItem(id))
+                control->SetWindowPos(nullptr, rect.left, rect.top + offset, rect.Width(), rect.Height() + growth,
+                                      SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        for (int id : {1019, 1030})
+            shift(id, 0, d);
+        for (int id : {1043, static_cast<int>(IdMatchCount), static_cast<int>(IdUpdate), static_cast<int>(IdDetails)})
+            shift(id, d, 0);
+        shift(IdPreview, d, -d);
+    }
     SetDlgItemText(IdDetails, FenmarkLoadString(m_detailsShown ? 2014 : 2013));
 }
 

@@ -20,6 +20,8 @@
 #include "dialog-toolkit/XListCtrl.h"
 
 #include "platform/ui/DockablePane.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/MFCButton.h"
 #include "platform/ui/ToolTip.h"
 
 #include <functional>
@@ -87,6 +89,9 @@ public:
     void FilterInfoTexteAnpassen();
     void FilterControlsAusblenden();
     void OnApply();
+    // The base's layout, then the preview list's columns fitted to their contents. Size changes
+    // of the window reach the base's handler, not this one.
+    void OnSize(UINT type, int cx, int cy);
 
     CXListCtrl& PreviewList() { return m_preview; }
     CXEditBrowseCtrl& TypeSelector() { return m_types; }
@@ -108,6 +113,7 @@ protected:
     // The clock of the timed count, in milliseconds.
     virtual DWORD TickCount() const;
     void OnOptionen();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -116,6 +122,7 @@ private:
     void FillSelector(CXEditBrowseCtrl& selector, const CVyrDbIdNameTable& table);
     int SelectedData(CComboBox& combo, int fallback) const;
     void ClosePreview();
+    void LayOutControls();
 
     bool m_shown = false;
     bool m_modal = false;
@@ -154,7 +161,12 @@ private:
     CComboBoxX m_aiKey[2];
     CXEditBrowseCtrl m_types, m_benches, m_results, m_modes, m_kinds, m_properties;
     CXListCtrl m_preview;
+    CMFCButton m_detailsButton;
     CToolTipCtrl m_tips;
+    // Background of an additional filter's value text that matched no stored value.
+    CBrush m_warningBrush;
+    // How far the rows below the filters move when the details are hidden (screen pixels).
+    int m_detailHeight = 0;
 };
 
 // The query dialog as a dockable pane.

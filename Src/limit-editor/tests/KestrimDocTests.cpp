@@ -473,6 +473,35 @@ TEST_F(DocumentTest, AFullDiscRefusesTheWorkingCopy) {
     EXPECT_EQ(ReadBytes(db), before);
 }
 
+// A database in a folder nobody may write, or a database file nobody may write: one message, the
+// change refused, the database untouched.
+TEST_F(DocumentTest, AReadOnlyDatabaseOrFolderRefusesTheWorkingCopy) {
+    for (const bool wholeFolder : {true, false}) {
+        SCOPED_TRACE(wholeFolder ? "read-only folder" : "read-only database");
+        const fs::path folder = m_folder / (wholeFolder ? "locked-folder" : "locked-file");
+        fs::create_directories(folder);
+        const std::string db = (folder / "Params.mdb").string();
+        fs::copy_file(WriteFixture("current", wholeFolder ? "a.mdb" : "b.mdb"), db);
+        const std::string before = ReadBytes(db);
+        platform::testing::ReadOnlyMount locked(wholeFolder ? folder.string() : db);
+        if (!locked.Active())
+            GTEST_SKIP() << "this process may not mount";
+        CKestrimDoc document;
+        m_boxes.clear();
+        const bool opened = document.OnOpenDocument(Wide(db));
+        if (opened) {
+            EXPECT_FALSE(document.EnsureWorkingCopy());
+            EXPECT_FALSE(document.IsModified());
+            document.OnCloseDocument();
+        }
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_NE(m_boxes[0].Find(L"readonly"), -1)
+            << "the reason, not another program's lock: " << platform::WideToUtf8(m_boxes[0].GetString());
+        EXPECT_EQ(ReadBytes(db), before);
+        EXPECT_EQ(platform::testing::FilesIn(folder.string()), std::vector<std::string>{"Params.mdb"});
+    }
+}
+
 // Killed at any point of putting a backup back, the database is one of the two states, whole.
 TEST_F(DocumentTest, AKillDuringTheMoveLeavesBothFilesWhole) {
     const std::string first = WriteFixture("current", "first.mdb");

@@ -90,6 +90,21 @@ SmallDisc::SmallDisc(size_t bytes) {
         SetAtomicWriteHook(&FailAsFullDisc);
 }
 
+ReadOnlyMount::ReadOnlyMount(const std::string& path) : m_path(path) {
+    if (mount(m_path.c_str(), m_path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return;
+    if (mount(nullptr, m_path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        umount2(m_path.c_str(), MNT_DETACH);
+        return;
+    }
+    m_active = true;
+}
+
+ReadOnlyMount::~ReadOnlyMount() {
+    if (m_active)
+        umount2(m_path.c_str(), MNT_DETACH);
+}
+
 SmallDisc::~SmallDisc() {
     if (m_mounted)
         umount2(m_folder.c_str(), MNT_DETACH);

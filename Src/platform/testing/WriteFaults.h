@@ -44,6 +44,23 @@ private:
     bool m_mounted = false;
 };
 
+// A file or folder that the process cannot write while the object lives, root included: the
+// path is bind-mounted onto itself and the mount made read-only. Where the process may not mount,
+// Active() is false and the path stays writable.
+class PLATFORMTESTING_EXPORT ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const std::string& path);
+    ~ReadOnlyMount();
+    ReadOnlyMount(const ReadOnlyMount&) = delete;
+    ReadOnlyMount& operator=(const ReadOnlyMount&) = delete;
+
+    bool Active() const { return m_active; }
+
+private:
+    std::string m_path;
+    bool m_active = false;
+};
+
 // Writes one kind of stored file at `path` in version 0, 1 or 2, the same bytes every time for
 // a version, version 2 larger than 64 KB; true when the writer reports success.
 using StoredFileWrite = std::function<bool(const std::string& path, int version)>;

@@ -23,11 +23,30 @@ int FindText(const QStringList& items, int start, const QString& text, bool exac
     return -1;
 }
 
+namespace {
+// Sorting ranks of a character as the system's sorted lists have them: punctuation, symbols
+// and blanks before digits, digits before letters.
+int SortRank(QChar c) { return c.isLetter() ? 2 : (c.isDigit() ? 1 : 0); }
+}  // namespace
+
+int CompareForSorting(const QString& a, const QString& b) {
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const QChar x = a[i].toCaseFolded(), y = b[i].toCaseFolded();
+        if (x == y)
+            continue;
+        const int rankX = SortRank(x), rankY = SortRank(y);
+        if (rankX != rankY)
+            return rankX < rankY ? -1 : 1;
+        return x.unicode() < y.unicode() ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 // Where a sorted list places a new text: after the equal ones, case-insensitively.
 int SortedPosition(const QStringList& items, const QString& text) {
-    auto at = std::upper_bound(items.begin(), items.end(), text, [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    auto at = std::upper_bound(items.begin(), items.end(), text,
+                               [](const QString& a, const QString& b) { return CompareForSorting(a, b) < 0; });
     return static_cast<int>(at - items.begin());
 }
 

@@ -104,6 +104,28 @@ void CMFCButton::SetCheck(int nCheck) {
         Invalidate();
 }
 
+void CMFCButton::PreSubclassWindow() {
+    const UINT style = GetButtonStyle();
+    const UINT kind = style & BS_TYPEMASK;
+    if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
+        // The check box's own state, asked before this object answers for it.
+        m_checked = DefWindowProc(BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EnableCheckStyle(kind == BS_AUTOCHECKBOX);
+    }
+    if (kind != BS_OWNERDRAW)
+        SetButtonStyle((style & ~BS_TYPEMASK) | BS_OWNERDRAW);
+}
+
+LRESULT CMFCButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_checkStyle && message == BM_GETCHECK)
+        return GetCheck();
+    if (m_checkStyle && message == BM_SETCHECK) {
+        SetCheck(static_cast<int>(wParam));
+        return 0;
+    }
+    return CButton::WindowProc(message, wParam, lParam);
+}
+
 BOOL CMFCButton::OnClicked(UINT) {
     if (m_checkStyle && m_autoCheck)
         SetCheck(m_checked ? BST_UNCHECKED : BST_CHECKED);

@@ -3,7 +3,9 @@
 // caption, drawn by itself in the caption's font. The image is a bitmap or an icon (the button
 // keeps it and, with auto-destroy, deletes it); a second bitmap can stand for the checked state.
 // A check-style button does not toggle on a click unless asked to. The button may carry its own
-// tooltip text.
+// tooltip text. A dialog's button taken over by it (DDX_Control) is drawn by it from then on; a
+// check box or push-like check box keeps its state and becomes a check-style button that toggles
+// on a click, answering BM_GETCHECK and BM_SETCHECK as the check box did.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
@@ -43,6 +45,8 @@ public:
     const CString& GetTooltip() const { return m_tooltip; }
 
     void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) override;
+    void PreSubclassWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The image above the caption (else left of it), or right of it.
     BOOL m_bTopImage = FALSE;

@@ -5,12 +5,14 @@
 #include "PlexoTestSupport.h"
 
 #include "plc-port/BufferManager.h"
+#include "plc-port/ParIoDlgBits.h"
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/ModuleMaker.h"
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/RawDataWires.h"
 
+#include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include "platform/testing/TempFolder.h"
@@ -94,6 +96,8 @@ protected:
 
     void Line(wchar_t const* text) { sender->SendData(text, static_cast<unsigned long>(std::wcslen(text)), nullptr); }
 
+    // Fresh seas that outlive the tree: the byte windows store their open state at the end.
+    seatest::ScopedSeas seas;
     plexotest::Tree tree;
     PeekingImage* image = nullptr;
     CModuleOutputWire* sender = nullptr;
@@ -278,6 +282,31 @@ TEST_F(ProcessImage, OpenByteWindowsMonitorChangesInTheRefresh) {
         texts.push_back(all[i].text);
     EXPECT_EQ(texts, (std::vector<std::wstring>{L"In_3#1: 1\n", L"In_3: 3 '\x03'\n", L"---------------\n",
                                                 L"----------------------\n"}));
+}
+
+TEST_F(ProcessImage, AByteWindowOpenAtTheEndOpensAgainAtTheNextStart) {
+    Build({"Image_BufferParams: 8 4"});
+    CResourceSea* preferences = CSeaBase::PreferenceSea();
+    ASSERT_NE(preferences, nullptr);
+    const CString key = L"Image_7.DisplayState";
+    const auto stored = [&] {
+        int value = -1;
+        preferences->LookupInt(lookup::readonly, key, value);
+        return value;
+    };
+    {
+        CParIoDlgBits window(image, 7);
+        window.OpenDialog();
+    }
+    EXPECT_EQ(stored(), 1) << "the open window's state is stored as it goes";
+    {
+        CParIoDlgBits window(image, 7);
+        EXPECT_EQ(window.DisplayState(lookup::read), 1);
+        window.OpenDialog();
+        window.Close();
+    }
+    EXPECT_EQ(stored(), 0) << "closed by the user: it stays closed";
+    preferences->Delete(key);
 }
 
 TEST_F(ProcessImage, FunctionRowsAndByteRowsOfTheDialog) {

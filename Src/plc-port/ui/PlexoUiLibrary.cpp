@@ -165,8 +165,8 @@ private:
     std::map<CModule*, std::unique_ptr<CModuleTree>> m_treeViews;
 };
 
-platform::HookRegistration<PlexoUiWindows,
-                           platform::HookFunctions<plexo::PlexoWindows, plexo::RegisterPlexoWindows, plexo::GetPlexoWindows>>
+platform::HookRegistration<
+    PlexoUiWindows, platform::HookFunctions<plexo::PlexoWindows, plexo::RegisterPlexoWindows, plexo::GetPlexoWindows>>
     g_plexoUiRegistration;
 
 }  // namespace
@@ -183,9 +183,7 @@ CParIoBitsWnd* ParIoBitsWindow(CParIoDlgBits& bits) { return g_plexoUiRegistrati
 
 CModuleTree* IoTreeView(CModule* root) { return g_plexoUiRegistration.Hook().TreeView(root); }
 
-CSerPortDialog* SerPortDialogWindow(CSerPortModule& module) {
-    return g_plexoUiRegistration.Hook().PortDialog(module);
-}
+CSerPortDialog* SerPortDialogWindow(CSerPortModule& module) { return g_plexoUiRegistration.Hook().PortDialog(module); }
 
 CSerPortTestDialog* TestPageWindow(plexo::CSerPortTestPage& page) {
     return g_plexoUiRegistration.Hook().TestPageWindow(page);

@@ -14,6 +14,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -22,6 +23,12 @@ constexpr DWORD kPortButton = WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kPortEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kPortShown = WS_BORDER | WS_VISIBLE | ES_READONLY | ES_AUTOHSCROLL;
 constexpr unsigned int kLoadPlaybackFile = 10002;
+constexpr unsigned int kEditPlaybackFile = 105;
+constexpr unsigned int kStartPlayback = 106;
+constexpr unsigned int kPausePlayback = 107;
+constexpr unsigned int kPlaybackFormatInfo = 108;
+constexpr unsigned int kCurrentCommand = 109;
+constexpr unsigned int kStopPlayback = 110;
 
 using X = CSerCmdTranslatorDlg;
 using U = CUDPModuleDlg;
@@ -236,13 +243,26 @@ BOOL CUDPModuleDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 // ---- playback ----
 
-wchar_t const* const CFilePortDlg::kHelpText =
-    L"Kommando-Datei-Syntax:\nS Kommando -- Kommando versenden\nW Sekunden -- Zeit abwarten\nW (ohne Argument) -- "
-    L"Warten auf Antwort\nA Text -- Warte auf Antwort 'Text'\nX -- Ende der Wiedergabe (keine Schleife)\n; Kommentar "
-    L"-- "
-    L"(ggf. nach Stdout ausgeben)\nLeerzeilen werden ignoriert";
-
 CFilePortDlg::CFilePortDlg(CFilePortModule& port) : CPortModuleWindow(kTemplateId, port), m_port(port) {}
+
+BOOL CFilePortDlg::OnInitDialog() {
+    const BOOL result = CPortModuleWindow::OnInitDialog();
+    const std::pair<int, int> icons[] = {{IdStart, 166}, {IdPause, 168}, {IdBrowse, 169}, {IdEdit, 170}};
+    for (const auto& [id, icon] : icons)
+        if (auto* button = static_cast<CButton*>(GetDlgItem(id)))
+            button->SetIcon(::LoadIconW(PlexoUiDLL.hModule, MAKEINTRESOURCEW(icon)));
+    m_tips.Create(this);
+    const std::pair<int, unsigned> tips[] = {{IdStart, kStartPlayback},    {IdPause, kPausePlayback},
+                                             {IdCurrent, kCurrentCommand}, {IdBrowse, kLoadPlaybackFile},
+                                             {IdEdit, kEditPlaybackFile},  {IdHelp, kPlaybackFormatInfo}};
+    for (const auto& [id, text] : tips)
+        if (CWnd* control = GetDlgItem(id))
+            m_tips.AddTool(control, PlexoLoadString(text));
+    m_startTipPlaying = false;
+    m_tips.Activate(TRUE);
+    Sync();
+    return result;
+}
 
 void CFilePortDlg::Fill() {
     m_fileName = m_port.m_fileName;
@@ -282,6 +302,10 @@ void CFilePortDlg::Sync() {
     bool const paused = m_port.Paused();
     CheckDlgButton(IdStart, playing ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IdPause, paused ? BST_CHECKED : BST_UNCHECKED);
+    if (m_tips.m_hWnd && playing != m_startTipPlaying) {
+        m_startTipPlaying = playing;
+        m_tips.UpdateTipText(PlexoLoadString(playing ? kStopPlayback : kStartPlayback), GetDlgItem(IdStart));
+    }
     CString passes;
     passes.Format(L"%d", m_port.PassCount());
     std::pair<int, CString> const texts[] = {
@@ -355,7 +379,7 @@ BOOL CFilePortDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         break;
     case IdBrowse: Browse(); break;
     case IdEdit: m_port.EditFile(); break;
-    case IdHelp: AfxMessageBox(kHelpText); break;
+    case IdHelp: AfxMessageBox(CFilePortModule::kHelpText); break;
     case IdSendTest: {
         CString text;
         GetDlgItemText(IdTestText, text);

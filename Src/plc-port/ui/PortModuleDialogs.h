@@ -9,6 +9,7 @@
 #include "plc-port/UDPModule.h"
 
 #include "dialog-toolkit/Dialog3d.h"
+#include "platform/ui/ToolTip.h"
 #include "plc-port/PlexoUiExport.h"
 
 // A module's window that can be shown, closed and refilled.
@@ -100,19 +101,20 @@ public:
         IdCurrent = 1197,
         IdCycle = 1198
     };
-    static wchar_t const* const kHelpText;
 
     explicit CFilePortDlg(CFilePortModule& port);
     // Copies the module's file name, trace flag and period into the dialog's values and controls.
     void Fill() override;
     // Counters, current command, switches and enabling as the module holds them.
     void Sync();
+    const CToolTipCtrl& Tooltips() const { return m_tips; }
 
     CString m_fileName;
     int m_trace = 0;
     double m_seconds = 0.0;
 
 protected:
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override {}
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -124,6 +126,8 @@ private:
 
     CFilePortModule& m_port;
     bool m_settingsOpen = false;
+    CToolTipCtrl m_tips;
+    bool m_startTipPlaying = false;
 };
 
 // The window the library made for a translator, UDP or playback module; null while none was made.

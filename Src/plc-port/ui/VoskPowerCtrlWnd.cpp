@@ -5,6 +5,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 
@@ -100,9 +101,19 @@ BOOL CVoskPowerCtrlWnd::OnInitDialog() {
             spin->SetRange(-1000, 1000);
             spin->SetPos(0);
         }
+    // The check buttons' icons; the search button's shows a search's outcome once there is one.
+    const std::pair<int, int> icons[] = {{IdConnect, kConnectIcon}, {IdUnlock, kUnlockIcon}};
+    for (const auto& [id, icon] : icons)
+        SetButtonIcon(id, icon);
+    m_searchIcon = 0;
     SetTimer(CVoskPowerCtrlDlg::kTimerId, static_cast<UINT>(m_dialog.m_timerPeriod), nullptr);
     ShowMembers();
     return TRUE;
+}
+
+void CVoskPowerCtrlWnd::SetButtonIcon(int id, int icon) {
+    if (auto* button = static_cast<CButton*>(GetDlgItem(id)))
+        button->SetIcon(::LoadIconW(PlexoUiDLL.hModule, MAKEINTRESOURCEW(icon)));
 }
 
 void CVoskPowerCtrlWnd::Enable(int id, bool enable) {
@@ -121,6 +132,11 @@ void CVoskPowerCtrlWnd::ShowMembers() {
     CheckDlgButton(IdSearch, m_dialog.m_search ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IdUnlock, m_dialog.m_unlock ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemText(IdSearch, m_dialog.m_searchText);
+    const int searchIcon = m_dialog.m_searchIcon != 0 ? m_dialog.m_searchIcon : CVoskPowerCtrlDlg::kFoundIcon;
+    if (searchIcon != m_searchIcon) {
+        m_searchIcon = searchIcon;
+        SetButtonIcon(IdSearch, searchIcon);
+    }
     std::pair<int, CString const*> const texts[] = {
         {IdTestMessage, &m_dialog.m_testMessage},  {IdSystemInfo, &m_dialog.m_systemInfo},
         {IdResonator, &m_dialog.m_resonatorState}, {IdVoltage, &m_dialog.m_voltage},

@@ -43,6 +43,8 @@ public:
     bool Open();
     void Close();
     CVoskPowerCtrlDlg& State() { return m_dialog; }
+    // The icon resource the search button shows.
+    int SearchIcon() const { return m_searchIcon; }
 
     // The members into the controls, and the editable controls into the members.
     void ShowMembers();
@@ -57,11 +59,16 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    static constexpr int kConnectIcon = 172;
+    static constexpr int kUnlockIcon = 175;
+    void SetButtonIcon(int id, int icon);
     void Enable(int id, bool enable);
     void Clicked(int id);
 
     CVoskPowerCtrlDlg& m_dialog;
     bool m_showing = false;
+    // The icon the search button shows.
+    int m_searchIcon = 0;
 };
 
 // The window the library made for a power unit's dialog state; null while none was made.

@@ -82,10 +82,19 @@ CREATE TABLE [AdditionalKeys] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [AdditionalValues] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [Files] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [StoreModules] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
-CREATE TABLE [TypeId] ([ID] {KEY}, [Name] {TEXT 50} NOT NULL UNIQUE);
+-- A type without a base type has base type 1, the first row of BaseTypeId; class 1 is the
+-- default type class.
+CREATE TABLE [TypeId] (
+  [ID] {KEY},
+  [Name] {TEXT 50} NOT NULL UNIQUE,
+  [LongName] {TEXT 255} NOT NULL DEFAULT '',
+  [BaseType] {INTEGER} NOT NULL DEFAULT 1,
+  [TypeClass] {INTEGER} NOT NULL DEFAULT 1);
 CREATE TABLE [BenchId] ([ID] {KEY}, [Name] {TEXT 50} NOT NULL UNIQUE);
 CREATE TABLE [StoreModuleId] ([ID] {KEY}, [Name] {TEXT 255} NOT NULL UNIQUE);
-CREATE TABLE [BaseTypeId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+CREATE TABLE [BaseTypeId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE, [TypeClass] {INTEGER} NOT NULL DEFAULT 1);
+INSERT INTO [BaseTypeId] ([Text]) VALUES ('');
+CREATE TABLE [TypeClassId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [FactoryID] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [TestKindID] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [ResultID] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
@@ -94,4 +103,33 @@ CREATE TABLE [InstanceId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [LocationId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [InstrumentId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
 CREATE TABLE [InstrParamId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
-CREATE TABLE [UnitId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE)
+CREATE TABLE [UnitId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+-- Row 1, the empty text, is the extra text of single values.
+CREATE TABLE [ExtraPInfoId] ([ID] {KEY}, [Text] {TEXT 255} NOT NULL UNIQUE);
+INSERT INTO [ExtraPInfoId] ([Text]) VALUES ('');
+
+-- The protocol of a measurement: one row per quantity; LLimit holds the average.
+CREATE TABLE [ProtocolData] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [FkMode] {INTEGER} NOT NULL,
+  [FkChannel] {INTEGER} NOT NULL,
+  [FkLocation] {INTEGER} NOT NULL,
+  [FkInstrument] {INTEGER} NOT NULL,
+  [FkParameter] {INTEGER} NOT NULL,
+  [Value] {REAL},
+  [ULimit] {REAL},
+  [LLimit] {REAL},
+  [Position] {REAL},
+  [FkUnit] {INTEGER} NOT NULL,
+  [FkExtra] {INTEGER} NOT NULL);
+CREATE INDEX [ProtocolData_Ident] ON [ProtocolData] ([FkIdent]);
+
+-- Every key of a protocol value ever collected, numbered from 1, each key once.
+CREATE TABLE [ProtocolCrossReference] (
+  [PkIdent] {INTEGER} NOT NULL PRIMARY KEY,
+  [FkMode] {INTEGER} NOT NULL,
+  [FkInstance] {INTEGER} NOT NULL,
+  [FkLocation] {INTEGER} NOT NULL,
+  [FkInstrument] {INTEGER} NOT NULL,
+  [FkParam] {INTEGER} NOT NULL);
+CREATE UNIQUE INDEX [ProtocolCrossReference_Key] ON [ProtocolCrossReference] ([FkMode], [FkInstance], [FkLocation], [FkInstrument], [FkParam])

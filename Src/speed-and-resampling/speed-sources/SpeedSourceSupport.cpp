@@ -51,7 +51,10 @@ CSignalBase* FindBlockSignal(CTrain const& train, CTypedSignal<uint32_t>& buffer
     return nullptr;
 }
 
-CDzPulsListe* FindSpeedList(CTrain const& train, int appSignal, bool last, CDzPulsListe& buffer) {
+namespace {
+// The one search: the matched list and, when it came from a raw wagon, that wagon.
+CDzPulsListe* SearchSpeedList(CTrain const& train, int appSignal, bool last, CDzPulsListe& buffer,
+                              CTrain::SWagon const** rawMatch) {
     CDzPulsListe* found = nullptr;
     CTrain::SWagon const* raw = nullptr;
     for (CTrain::SWagon const& wagon : train) {
@@ -70,32 +73,29 @@ CDzPulsListe* FindSpeedList(CTrain const& train, int appSignal, bool last, CDzPu
             raw = &wagon;
         }
         if (!last)
-            return found;
+            break;
     }
     // Later raw wagons may have overwritten the buffer: read the match again.
-    if (raw != nullptr)
+    if (last && raw != nullptr)
         ReadRaw(*raw, buffer);
+    *rawMatch = raw;
     return found;
+}
+}  // namespace
+
+CDzPulsListe* FindSpeedList(CTrain const& train, int appSignal, bool last, CDzPulsListe& buffer) {
+    CTrain::SWagon const* raw = nullptr;
+    return SearchSpeedList(train, appSignal, last, buffer, &raw);
 }
 
 CDzPulsListe* FindSpeedListToChange(CTrain& train, int appSignal, bool last, CDzPulsListe& buffer) {
-    CDzPulsListe* const found = FindSpeedList(train, appSignal, last, buffer);
-    if (found != &buffer)
-        return found;
-    // The raw wagon the buffer was read from: the first or last raw match.
-    CTrain::SWagon* match = nullptr;
-    CDzPulsListe probe;
-    for (CTrain::SWagon& wagon : train) {
-        if (wagon.id != MarshalingYard::ID<CDzPulsListe>::id() || wagon.object != nullptr)
-            continue;
-        if (!ReadRaw(wagon, probe) || probe.SignalId() != appSignal)
-            continue;
-        match = &wagon;
-        if (!last)
-            break;
+    CTrain::SWagon const* raw = nullptr;
+    CDzPulsListe* const found = SearchSpeedList(train, appSignal, last, buffer, &raw);
+    if (raw != nullptr) {
+        // The train owns the wagon; it now carries the buffer the list was read into.
+        auto* wagon = const_cast<CTrain::SWagon*>(raw);
+        *wagon = CTrain::SWagon{wagon->id, 0, &buffer, nullptr};
     }
-    if (match != nullptr)
-        *match = CTrain::SWagon{match->id, 0, &buffer, nullptr};
     return found;
 }
 

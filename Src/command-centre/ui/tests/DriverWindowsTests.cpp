@@ -9,7 +9,11 @@
 #include "command-centre/ui/TypeDecoderWnd.h"
 #include "command-centre/ui/WheelsDecoderDlg.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Menu.h"
+
+#include <QTimer>
 
 #include "FacettaTestSupport.h"
 
@@ -77,10 +81,35 @@ TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
         CString caption;
         window->GetWindowText(caption);
         EXPECT_EQ(caption, CString(L"Playback one"));
-        // Collapsed: the file part is hidden.
+        // Collapsed: the file part is hidden and the window ends below the progress bar.
         EXPECT_FALSE(Visible(*window, CPlaybackDecoderWnd::IdListing));
+        const auto windowHeight = [&] {
+            CRect rect;
+            window->GetWindowRect(&rect);
+            return rect.Height();
+        };
+        const auto clientBottomOf = [&](int id) {
+            CRect rect;
+            window->GetDlgItem(id)->GetWindowRect(&rect);
+            window->ScreenToClient(&rect);
+            return rect.bottom;
+        };
+        const int collapsed = windowHeight();
+        CRect client;
+        window->GetClientRect(&client);
+        EXPECT_GT(client.bottom, clientBottomOf(CPlaybackDecoderWnd::IdProgress));
+        EXPECT_LT(client.bottom, clientBottomOf(CPlaybackDecoderWnd::IdPath)) << "the file part lies outside";
+        const auto startImage = [&] {
+            return reinterpret_cast<HBITMAP>(
+                window->SendDlgItemMessage(CPlaybackDecoderWnd::IdStart, BM_GETIMAGE, IMAGE_BITMAP, 0));
+        };
+        const HBITMAP stoppedImage = startImage();
+        EXPECT_NE(stoppedImage, nullptr) << "image 191";
         DriverClick(*window, CPlaybackDecoderWnd::IdSettings);
         EXPECT_TRUE(Visible(*window, CPlaybackDecoderWnd::IdListing));
+        EXPECT_GT(windowHeight(), collapsed);
+        window->GetClientRect(&client);
+        EXPECT_GT(client.bottom, clientBottomOf(CPlaybackDecoderWnd::IdNextStep)) << "expanded: all of it shows";
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdSettings), CString(L"Settings <<"));
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdListing),
                   CString(L"Mode: A\r\nBogus\r\n***** Syntax?\r\nText! Check\r\n"));
@@ -88,6 +117,8 @@ TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
         DriverClick(*window, CPlaybackDecoderWnd::IdStart);
         EXPECT_TRUE(decoder->Running());
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdStart), CString(L"Stop"));
+        EXPECT_NE(startImage(), stoppedImage) << "image 190 while running";
+        EXPECT_NE(startImage(), nullptr);
         decoder->Step();
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdCurrent), CString(L"Mode: A"));
         // Manual single step: stopped, "next step" shown but off until a message waits.
@@ -98,6 +129,49 @@ TEST_F(DriverWindows, PlaybackWindowStartsShowsTheListingAndTheHelp) {
         EXPECT_FALSE(ControlEnabled(*window, CPlaybackDecoderWnd::IdNextStep));
         DriverClick(*window, CPlaybackDecoderWnd::IdInfo);
         EXPECT_EQ(ControlText(*window, CPlaybackDecoderWnd::IdListing).Find(L"Syntax f\u00fcr Playback-Dateien"), 0);
+        {
+            // 46 lines, the title underlined with 27 equals signs, the keywords in their order.
+            const std::wstring help = CPlaybackDecoder::kHelpText;
+            std::vector<std::wstring> lines;
+            for (size_t from = 0;;) {
+                const size_t end = help.find(L"\r\n", from);
+                lines.push_back(help.substr(from, end - from));
+                if (end == std::wstring::npos)
+                    break;
+                from = end + 2;
+            }
+            EXPECT_EQ(lines.size(), 46u);
+            EXPECT_EQ(lines[1], std::wstring(27, L'='));
+            size_t at = 0;
+            for (const wchar_t* keyword : {L"Insert:",
+                                           L"Candidate:",
+                                           L"Serial: strg",
+                                           L"EndOfTest",
+                                           L"Remove",
+                                           L"Mode:",
+                                           L"EndMode",
+                                           L"M-Start",
+                                           L"Start",
+                                           L"Measure: 1",
+                                           L"M-Stop",
+                                           L"Stop",
+                                           L"Measure: 0",
+                                           L"Wait: x",
+                                           L"Text: strg",
+                                           L"Text! strg",
+                                           L"TestProcedure:",
+                                           L"TestStandName:",
+                                           L"Dispatch: command numArg strArg ",
+                                           L"+",
+                                           L"Finish"}) {
+                const auto line =
+                    std::find_if(lines.begin() + static_cast<long>(at), lines.end(),
+                                 [&](const std::wstring& l) { return l.rfind(std::wstring(keyword) + L"\t", 0) == 0; });
+                ASSERT_NE(line, lines.end()) << platform::WideToUtf8(keyword);
+                at = static_cast<size_t>(line - lines.begin()) + 1;
+            }
+            EXPECT_NE(lines.back().find(L"ersetzt."), std::wstring::npos);
+        }
         EXPECT_GT(facettatest::RenderPicture(*window, "playback-decoder.png"), 2000u);
         DriverClick(*window, IDOK);
         EXPECT_FALSE(window->IsWindow());
@@ -121,28 +195,64 @@ TEST_F(DriverWindows, AutoModeWindowEditsTheListOutsideATestRun) {
     CAutoModeControllerDlg* window = AutoModeWindow(*controller);
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsWindow());
-    auto* add = static_cast<CComboBox*>(window->GetDlgItem(CAutoModeControllerDlg::IdAdd));
-    ASSERT_NE(add, nullptr);
+    using AD = CAutoModeControllerDlg;
+    CMFCMenuButton& add = window->AddButton();
+    ASSERT_NE(add.m_hMenu, nullptr) << "the first popup of menu 237";
+    CMenu* modes = CMenu::FromHandle(add.m_hMenu);
+    const auto menuTexts = [&] {
+        std::vector<CString> texts;
+        for (int i = 0; i < modes->GetMenuItemCount(); ++i) {
+            CString text;
+            modes->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    const auto choose = [&](UINT command) {
+        QTimer::singleShot(50, [command] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(command)); });
+        add.Click();
+        platform::ui::PumpPending();
+    };
     // No type loaded: only the hint, which adds nothing.
-    ASSERT_EQ(add->GetCount(), 1);
-    add->SetCurSel(0);
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(CAutoModeControllerDlg::IdAdd, CBN_SELENDOK), 0);
+    EXPECT_EQ(menuTexts(), std::vector<CString>{L"(Load any type first)"});
+    choose(AD::kLoadTypeHint);
     EXPECT_EQ(controller->Steps().size(), 2u);
+    for (UINT bitmap : {AD::kUpBitmap, AD::kDownBitmap, AD::kDeleteBitmap, AD::kTimestampBitmap})
+        EXPECT_NE(bitmap, 0u);
+    for (int id : {AD::IdUp, AD::IdDown, AD::IdAdd, AD::IdDelete, AD::IdTimestamp, AD::IdCancelRun})
+        EXPECT_NE(static_cast<CMFCButton*>(window->GetDlgItem(id))->GetImage(), nullptr) << id;
+    CString tip;
+    window->Tooltips().GetText(tip, window->GetDlgItem(AD::IdAdd));
+    EXPECT_EQ(tip, CString(L"Add a new step after selected"));
 
     ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
     ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
-    window->BuildAddList();
-    EXPECT_EQ(add->GetCount(), 5);
-    auto* list = static_cast<CListBox*>(window->GetDlgItem(CAutoModeControllerDlg::IdSteps));
-    ASSERT_NE(list, nullptr);
-    list->SetCurSel(1);
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(CAutoModeControllerDlg::IdSteps, LBN_SELCHANGE), 0);
+    window->BuildAddMenu();
+    const std::vector<CString> offered = menuTexts();
+    ASSERT_EQ(offered.size(), 5u);
+    EXPECT_EQ(offered.front(), CString(L"\u2015 Pause \u2015"));
+    EXPECT_EQ(offered.back(), CString(L"\u25aa Wave Rec Pause \u25aa"));
+    CXListCtrl& list = window->StepList();
+    ASSERT_EQ(list.GetColumnCount(), 2);
+    // A pause added after the first step.
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    choose(AD::kAddPause);
+    ASSERT_EQ(controller->Steps().size(), 3u);
+    EXPECT_EQ(controller->Steps()[1].code, CAutoModeController::kPause);
+    EXPECT_EQ(list.GetItemText(1, 0), CString(L"\u2015 Pause \u2015"));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1) << "the new step is selected";
+    DriverClick(*window, AD::IdDelete);
+    ASSERT_EQ(controller->Steps().size(), 2u);
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     DriverClick(*window, CAutoModeControllerDlg::IdUp);
     EXPECT_EQ(controller->Steps()[0].code, 2);
     // The time stamp set and cleared on the same step.
     DriverClick(*window, CAutoModeControllerDlg::IdTimestamp);
     EXPECT_EQ(controller->TimestampMode(), 2);
+    EXPECT_EQ(list.GetItemImage(0, 1), 1) << "the clock in the Info column";
+    EXPECT_EQ(list.GetItemImage(1, 1), 0);
     DriverClick(*window, CAutoModeControllerDlg::IdTimestamp);
+    EXPECT_EQ(list.GetItemImage(0, 1), 0);
     EXPECT_EQ(controller->TimestampMode(), -1);
     EXPECT_EQ(window->Rows(), (std::vector<CString>{L"Run2", L"Run1"}));
     // "Immediate next step" and the pause exclude each other.

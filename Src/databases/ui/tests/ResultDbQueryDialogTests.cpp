@@ -8,8 +8,13 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DateTimeCtrl.h"
+#include "platform/ui/Frame.h"
 #include "platform/db/testing/PostgresCluster.h"
 #include "platform/ui/UiTesting.h"
+
+#include "platform/testing/TempFolder.h"
+
+#include <QImage>
 
 #include <ctime>
 #include <gtest/gtest.h>
@@ -47,6 +52,8 @@ protected:
             << platform::db::testing::Diagnosis();
         ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [TypeId] VALUES (1, 'GBX-100'), (2, 'GBX-200')"));
         ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [BenchId] VALUES (1, 'Bench A')"));
+        ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [AdditionalKeys] VALUES (1, 'Gear oil')"));
+        ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [AdditionalValues] VALUES (1, 'SAE 75W-90')"));
         const auto& cluster = platform::db::testing::PostgresCluster::Instance();
         m_info.Set((cluster.SocketFolder() + L":" + std::to_wstring(cluster.Port())).c_str(),
                    m_database.Database().c_str(), cluster.User().c_str(), L"unused");
@@ -112,6 +119,18 @@ TEST_F(QueryDialog, TwoHundredMatchesAreShownAtOnceAndNoMatchSaysSo) {
     EXPECT_EQ(list.GetItemText(0, 3), L"Bench A");
     const CString type = list.GetItemText(0, 2);
     EXPECT_TRUE(type == L"GBX-100" || type == L"GBX-200") << platform::WideToUtf8(type.GetString());
+    // After a column was narrowed the size handler fits the columns to the list's width again.
+    const auto total = [&list] {
+        int sum = 0;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            sum += list.GetColumnWidth(c);
+        return sum;
+    };
+    const int fitted = total();
+    list.SetColumnWidth(1, 3);
+    ASSERT_LT(total(), fitted);
+    dialog.OnSize(SIZE_RESTORED, 600, 500);
+    EXPECT_EQ(total(), fitted);
     dialog.SetDlgItemText(CResultDbQueryDialog::IdSerial, L"no such serial");
     dialog.OnBnClickedUpdateAnzahl();
     ASSERT_EQ(list.GetItemCount(), 1);
@@ -143,6 +162,177 @@ TEST_F(QueryDialog, AsAPaneChildItHasNeitherOkNorCancelAndStaysOnEscape) {
     EXPECT_TRUE(dialog.IsWindow());
     EXPECT_EQ(applied, 1);
     dialog.DestroyWindow();
+}
+
+bool Shown(CDialog& dialog, int id) { return (dialog.GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
+
+CRect ClientRect(CDialog& dialog, int id) {
+    CRect rect;
+    dialog.GetDlgItem(id)->GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    return rect;
+}
+
+TEST_F(QueryDialog, TheDetailsButtonHidesTheFiltersAndTheRowsBelowTakeTheirRoom) {
+    FakeClockDialog dialog;
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    using Q = CResultDbQueryDialog;
+    // At start the details are hidden.
+    EXPECT_FALSE(Shown(dialog, Q::IdResults));
+    EXPECT_FALSE(Shown(dialog, Q::IdCondition));
+    EXPECT_TRUE(Shown(dialog, Q::IdStandardInfo));
+    CString caption;
+    dialog.GetDlgItemText(Q::IdDetails, caption);
+    EXPECT_EQ(caption, L"Show filter details");
+    const CRect hiddenList = ClientRect(dialog, Q::IdPreview);
+    const CRect hiddenGroup = ClientRect(dialog, 1019);
+    const CRect hiddenUpdate = ClientRect(dialog, Q::IdUpdate);
+    auto* button = static_cast<CMFCButton*>(dialog.GetDlgItem(Q::IdDetails));
+    ASSERT_NE(button->GetImage(), nullptr) << "bitmap 1005";
+    ASSERT_NE(button->GetCheckedImage(), nullptr) << "bitmap 1004";
+
+    button->Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(button->GetCheck(), BST_CHECKED);
+    EXPECT_TRUE(Shown(dialog, Q::IdResults));
+    EXPECT_TRUE(Shown(dialog, Q::IdOptions));
+    dialog.GetDlgItemText(Q::IdDetails, caption);
+    EXPECT_EQ(caption, L"Hide filter details");
+    const CRect shownList = ClientRect(dialog, Q::IdPreview);
+    const CRect shownGroup = ClientRect(dialog, 1019);
+    // The detail height: from the first selector's top to the group's bottom.
+    const int d = shownGroup.bottom - ClientRect(dialog, Q::IdResults).top;
+    ASSERT_GT(d, 0);
+    EXPECT_EQ(shownGroup.Height() - hiddenGroup.Height(), d);
+    EXPECT_EQ(ClientRect(dialog, 1030).Height() - hiddenGroup.Height(), d) << "both groups";
+    EXPECT_EQ(shownList.top - hiddenList.top, d);
+    EXPECT_EQ(shownList.bottom, hiddenList.bottom) << "the list moves down and shrinks";
+    EXPECT_EQ(ClientRect(dialog, Q::IdUpdate).top - hiddenUpdate.top, d);
+
+    button->Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(ClientRect(dialog, Q::IdPreview), hiddenList);
+    EXPECT_FALSE(Shown(dialog, Q::IdModes));
+    dialog.DestroyWindow();
+}
+
+TEST_F(QueryDialog, ControlsFollowTheirAnchorsWhenTheDialogGrows) {
+    FakeClockDialog dialog;
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    using Q = CResultDbQueryDialog;
+    struct Rule {
+        int id;
+        int left, right;  // ten-thousandths of the width growth
+        int top, bottom;  // of the height growth
+    };
+    const Rule rules[] = {
+        {1001, 0, 5000, 0, 0},
+        {Q::IdTypes, 5000, 10000, 0, 0},
+        {Q::IdCount, 5000, 5000, 0, 0},
+        {Q::IdDate1Label, 0, 0, 0, 0},
+        {Q::IdDate1, 0, 2500, 0, 0},
+        {Q::IdTime2, 2500, 5000, 0, 0},
+        {Q::IdAiKey1, 5000, 7500, 0, 0},
+        {Q::IdAiText2, 7500, 10000, 0, 0},
+        {Q::IdUpdate, 5000, 5000, 0, 0},
+        {Q::IdDetails, 10000, 10000, 0, 0},
+        {Q::IdPreview, 0, 10000, 0, 10000},
+        {IDCANCEL, 0, 0, 10000, 10000},
+        {Q::IdOptions, 5000, 5000, 10000, 10000},
+        {IDOK, 10000, 10000, 10000, 10000},
+    };
+    dialog.ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    std::vector<CRect> before;
+    for (const Rule& rule : rules)
+        before.push_back(ClientRect(dialog, rule.id));
+    CRect window;
+    dialog.GetWindowRect(&window);
+    constexpr int kWider = 200, kTaller = 100;
+    dialog.SetWindowPos(nullptr, 0, 0, window.Width() + kWider, window.Height() + kTaller, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    for (size_t i = 0; i < std::size(rules); ++i) {
+        const Rule& rule = rules[i];
+        const CRect after = ClientRect(dialog, rule.id);
+        SCOPED_TRACE(rule.id);
+        EXPECT_NEAR(after.left - before[i].left, kWider * rule.left / 10000, 1);
+        EXPECT_NEAR(after.right - before[i].right, kWider * rule.right / 10000, 1);
+        EXPECT_NEAR(after.top - before[i].top, kTaller * rule.top / 10000, 1);
+        EXPECT_NEAR(after.bottom - before[i].bottom, kTaller * rule.bottom / 10000, 1);
+    }
+    dialog.DestroyWindow();
+}
+
+TEST_F(QueryDialog, AnAdditionalFilterThatMatchesNothingIsMarkedInTheWarningColour) {
+    FakeClockDialog dialog;
+    ASSERT_TRUE(dialog.InitIdNameTables(m_info));
+    ASSERT_TRUE(dialog.Create(CResultDbQueryDialog::kTemplateId, nullptr));
+    using Q = CResultDbQueryDialog;
+    static_cast<CButton*>(dialog.GetDlgItem(Q::IdDetails))->Click();
+    auto* keys = static_cast<CComboBox*>(dialog.GetDlgItem(Q::IdAiKey1));
+    ASSERT_EQ(keys->GetCount(), 2);
+    keys->SetCurSel(1);  // "Gear oil" after the bar
+    const auto colourInside = [&](const char* name) {
+        platform::ui::PumpPending();
+        platform::testing::TempFolder temp;
+        const std::filesystem::path file = temp / name;
+        EXPECT_TRUE(platform::ui::RenderToPng(dialog, file.wstring().c_str()));
+        const QImage picture(QString::fromStdString(file.string()));
+        CRect edit;
+        dialog.GetDlgItem(Q::IdAiText1)->GetWindowRect(&edit);
+        CRect frame;
+        dialog.GetWindowRect(&frame);
+        return picture.pixelColor(edit.right - frame.left - 4, edit.CenterPoint().y - frame.top);
+    };
+    dialog.SetDlgItemText(Q::IdAiText1, L"75W");
+    dialog.OnBnClickedUpdateAnzahl();
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_NE(colourInside("matched.png"), QColor(255, 210, 200));
+    dialog.SetDlgItemText(Q::IdAiText1, L"castor");
+    dialog.OnBnClickedUpdateAnzahl();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], L"The data base has no entries with additional information containing \u201Ccastor\u201D.");
+    EXPECT_EQ(colourInside("unmatched.png"), QColor(255, 210, 200));
+    // Leaving the field clears the mark.
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(Q::IdAiText1, EN_KILLFOCUS), 0);
+    EXPECT_NE(colourInside("cleared.png"), QColor(255, 210, 200));
+    dialog.DestroyWindow();
+}
+
+TEST_F(QueryDialog, ThePaneInAFrameCarriesTheDialogAtItsOwnSize) {
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, L"viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    CResultDbQueryPane pane;
+    ASSERT_TRUE(pane.Create(L"Query", frame, CRect(0, 0, 420, 600), TRUE, 1235,
+                            WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI));
+    pane.EnableDocking(CBRS_ALIGN_ANY);
+    frame->DockPane(&pane);
+    platform::ui::RunMessageLoop(50);
+    CResultDbQueryDialog& dialog = pane.Dialog();
+    ASSERT_TRUE(dialog.IsWindow());
+    EXPECT_EQ(dialog.GetParent(), &pane);
+    EXPECT_FALSE(Shown(dialog, IDOK));
+    EXPECT_FALSE(Shown(dialog, IDCANCEL));
+    EXPECT_TRUE(Shown(dialog, CResultDbQueryDialog::IdApply)) << "modeless: the apply button stays";
+    // The dialog fills the pane; narrower than its template it keeps the template's width.
+    const auto fillsPane = [&] {
+        CRect client, inside;
+        pane.GetClientRect(&client);
+        dialog.GetWindowRect(&inside);
+        return inside.Height() == client.Height() && inside.Width() >= client.Width();
+    };
+    EXPECT_TRUE(fillsPane());
+    CRect before;
+    dialog.GetWindowRect(&before);
+    frame->MoveWindow(0, 0, 900, 800);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_TRUE(fillsPane());
+    CRect after;
+    dialog.GetWindowRect(&after);
+    EXPECT_GT(after.Height(), before.Height()) << "a taller frame, a taller dialog";
+    frame->DestroyWindow();
+    platform::ui::PumpPending();
 }
 
 }  // namespace

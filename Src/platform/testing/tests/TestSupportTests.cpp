@@ -4,6 +4,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/testing/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -139,4 +141,24 @@ TEST(LoopbackPort, AFreePortCanBeBoundAndTwoAskedAfterEachOtherDiffer) {
         EXPECT_NE(platform::testing::FreeLoopbackPort(type), port) << type;
         ::close(socket);
     }
+}
+
+TEST(ReadOnlyMount, AFileOrFolderRefusesWritesWhileItLivesRootIncluded) {
+    platform::testing::TempFolder temp;
+    const std::string folder = (temp / "folder").string();
+    const std::string file = (temp / "file.txt").string();
+    std::filesystem::create_directories(folder);
+    std::ofstream(file) << "kept";
+    {
+        platform::testing::ReadOnlyMount lockedFolder(folder);
+        platform::testing::ReadOnlyMount lockedFile(file);
+        if (!lockedFolder.Active() || !lockedFile.Active())
+            GTEST_SKIP() << "this process may not mount";
+        EXPECT_FALSE(std::ofstream(folder + "/new.txt").is_open());
+        EXPECT_FALSE(std::ofstream(file, std::ios::app).is_open());
+        std::ofstream beside(temp / "beside.txt");
+        EXPECT_TRUE(beside.is_open()) << "the rest of the folder stays writable";
+    }
+    EXPECT_TRUE(std::ofstream(folder + "/new.txt").is_open());
+    EXPECT_TRUE(std::ofstream(file, std::ios::app).is_open());
 }

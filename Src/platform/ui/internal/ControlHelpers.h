@@ -24,6 +24,9 @@ void LetHitsThrough(WndPeer& peer, DWORD style);
 // Case-insensitive prefix or exact search from the item after `start`, wrapping around, as
 // the list and combo boxes search.
 int FindText(const QStringList& items, int start, const QString& text, bool exact);
+// The order of sorted lists: letter case ignored; punctuation, symbols and blanks before
+// digits, digits before letters; then by character code. Negative, 0 or positive.
+int CompareForSorting(const QString& a, const QString& b);
 // Where a sorted list places a new text: after the equal ones, case-insensitively.
 int SortedPosition(const QStringList& items, const QString& text);
 // Copies text to the wide buffer of a message (when not null); returns its length.

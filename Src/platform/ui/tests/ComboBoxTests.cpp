@@ -1,5 +1,5 @@
-// The combo box's drop-down notifications, a combo box destroyed while its list is open, and its
-// cue text.
+// The combo box's drop-down notifications, a combo box destroyed while its list is open, its cue
+// text, and the order of sorted combo and list boxes.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/GdiClasses.h"
@@ -98,6 +98,32 @@ TEST_F(ComboBoxTest, CueTextStandsWhileNothingIsChosen) {
     combo.SetCurSel(1);
     combo.SetCurSel(-1);
     EXPECT_EQ(combo.GetCueBanner(), CString(L"New"));
+}
+
+TEST_F(ComboBoxTest, SortedBoxesPutSymbolsBeforeDigitsAndDigitsBeforeLettersIgnoringCase) {
+    const wchar_t* const added[] = {L"Gear oil", L"zebra", L"\u2015", L"10 bar", L"Apple", L"apple pie", L"~x", L"2"};
+    const std::vector<std::wstring> expected = {L"~x",    L"\u2015",    L"10 bar",   L"2",
+                                                L"Apple", L"apple pie", L"Gear oil", L"zebra"};
+    CComboBox sortedCombo;
+    ASSERT_TRUE(sortedCombo.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_SORT, CRect(5, 5, 205, 155), &host, kComboId + 1));
+    CListBox sortedList;
+    ASSERT_TRUE(sortedList.Create(WS_CHILD | LBS_SORT, CRect(5, 5, 205, 155), &host, kComboId + 2));
+    for (const wchar_t* text : added) {
+        sortedCombo.AddString(text);
+        sortedList.AddString(text);
+    }
+    std::vector<std::wstring> inCombo, inList;
+    for (int i = 0; i < sortedCombo.GetCount(); ++i) {
+        CString text;
+        sortedCombo.GetLBText(i, text);
+        inCombo.emplace_back(text.GetString());
+        sortedList.GetText(i, text);
+        inList.emplace_back(text.GetString());
+    }
+    EXPECT_EQ(inCombo, expected);
+    EXPECT_EQ(inList, expected);
+    sortedCombo.DestroyWindow();
+    sortedList.DestroyWindow();
 }
 
 }  // namespace

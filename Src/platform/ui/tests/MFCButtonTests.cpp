@@ -1,12 +1,15 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/MFCButton.h"
+#include "platform/ui/MFCMenuButton.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -26,15 +29,17 @@ public:
     }
 };
 
-HBITMAP RedSquare() {
+HBITMAP Square(COLORREF colour) {
     CDC memory;
     memory.CreateCompatibleDC(nullptr);
     HBITMAP bitmap = ::CreateBitmap(32, 32, 1, 32, nullptr);
     HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), bitmap);
-    memory.FillSolidRect(0, 0, 32, 32, RGB(230, 0, 0));
+    memory.FillSolidRect(0, 0, 32, 32, colour);
     ::SelectObject(memory.GetSafeHdc(), previous);
     return bitmap;
 }
+
+HBITMAP RedSquare() { return Square(RGB(230, 0, 0)); }
 
 class ImageButtons : public ::testing::Test {
 protected:
@@ -99,4 +104,56 @@ TEST_F(ImageButtons, CheckStyleTogglesOnlyWhenAsked) {
     platform::ui::PumpPending();
     EXPECT_EQ(button.GetCheck(), BST_UNCHECKED);
     EXPECT_EQ(host.clicks, 2) << "the parent still hears the click";
+}
+
+TEST_F(ImageButtons, ATakenOverPushLikeCheckBoxKeepsItsStateAndShowsTheCheckedImage) {
+    constexpr UINT kCheckId = 3002;
+    CButton native;
+    ASSERT_TRUE(native.Create(L"", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX | BS_PUSHLIKE, CRect(20, 130, 120, 200),
+                              &host, kCheckId));
+    native.SetCheck(BST_CHECKED);
+    const HWND window = native.Detach();
+    CMFCButton taken;
+    ASSERT_TRUE(taken.SubclassWindow(window));
+    EXPECT_EQ(taken.GetButtonStyle() & BS_TYPEMASK, static_cast<UINT>(BS_OWNERDRAW));
+    EXPECT_EQ(taken.GetCheck(), BST_CHECKED) << "the check box's state is kept";
+    EXPECT_EQ(::SendMessageW(window, BM_GETCHECK, 0, 0), BST_CHECKED);
+    taken.SetImage(Square(RGB(0, 0, 230)));
+    taken.SetCheckedImage(RedSquare());
+    EXPECT_EQ(At("taken-checked.png", 70, 165), QColor(230, 0, 0));
+    taken.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(::SendMessageW(window, BM_GETCHECK, 0, 0), BST_UNCHECKED)
+        << "it toggles on a click, as the check box did";
+    EXPECT_EQ(At("taken-unchecked.png", 70, 165), QColor(0, 0, 230));
+    ::SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
+    EXPECT_EQ(taken.GetCheck(), BST_CHECKED);
+    taken.DestroyWindow();
+}
+
+TEST_F(ImageButtons, AMenuButtonReportsTheChosenCommandToItsParent) {
+    ClickHost menuHost;
+    ASSERT_TRUE(menuHost.CreateEx(0, nullptr, L"menu host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 240, nullptr,
+                                  nullptr));
+    CMFCMenuButton menuButton;
+    ASSERT_TRUE(
+        menuButton.Create(L"Add", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 120, 50), &menuHost, kButtonId));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 701, L"First");
+    menu.AppendMenu(MF_STRING, 702, L"Second");
+    menuButton.m_hMenu = menu.GetSafeHmenu();
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(702)); });
+    menuButton.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(menuButton.m_nMenuResult, 702);
+    EXPECT_EQ(menuHost.clicks, 1) << "the parent hears of the choice";
+    // Without a menu a click chooses nothing and the parent hears nothing.
+    menuButton.m_hMenu = nullptr;
+    menuButton.Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(menuButton.m_nMenuResult, 0);
+    EXPECT_EQ(menuHost.clicks, 1);
+    menuButton.DestroyWindow();
+    menuHost.DestroyWindow();
 }

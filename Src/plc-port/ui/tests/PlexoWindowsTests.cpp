@@ -139,6 +139,15 @@ TEST_F(PlexoWindows, PowerUnitDialogShowsTheUnitAndDrivesIt) {
     for (Text const& t : texts)
         EXPECT_EQ(ControlText(*window, t.id), CString(t.text)) << t.id;
     EXPECT_NE(window->GetDlgItem(W::IdPassword)->GetStyle() & ES_PASSWORD, 0u) << "the password is masked";
+    for (int id : {W::IdConnect, W::IdSearch, W::IdUnlock})
+        EXPECT_NE(static_cast<CButton*>(window->GetDlgItem(id))->GetIcon(), nullptr) << id;
+    // A search's end shows its outcome on the search button.
+    vosk->Dialog().OnReply(L"eep_pwm_freq_found   0");
+    window->ShowMembers();
+    EXPECT_EQ(window->SearchIcon(), 174) << "nothing found";
+    vosk->Dialog().OnReply(L"eep_pwm_freq_found   1");
+    window->ShowMembers();
+    EXPECT_EQ(window->SearchIcon(), 173) << "a frequency found";
     // Not connected: only the port and Connect.
     EXPECT_TRUE(ControlEnabled(*window, W::IdConnect));
     EXPECT_TRUE(ControlEnabled(*window, W::IdComPort));
@@ -652,9 +661,23 @@ TEST_F(PlexoWindows, PlaybackDialogStartsPausesAndTakesItsSettings) {
     EXPECT_EQ(ControlText(*window, F::IdChangeSettings), CString(L"Einstellungen \u00e4ndern:"));
     EXPECT_FALSE(ControlEnabled(*window, F::IdFileName)) << "settings locked until asked for";
     EXPECT_FALSE(ControlEnabled(*window, F::IdPause));
+    for (int id : {F::IdStart, F::IdPause, F::IdBrowse, F::IdEdit})
+        EXPECT_NE(static_cast<CButton*>(window->GetDlgItem(id))->GetIcon(), nullptr) << id;
+    const auto tip = [&](int id) {
+        CString text;
+        window->Tooltips().GetText(text, window->GetDlgItem(id));
+        return text;
+    };
+    const std::pair<int, const wchar_t*> tips[] = {
+        {F::IdStart, L"Start playback"},    {F::IdPause, L"Pause playback"},
+        {F::IdCurrent, L"Current command"}, {F::IdBrowse, L"Load playback file"},
+        {F::IdEdit, L"Edit playback file"}, {F::IdHelp, L"Playback file format info"}};
+    for (const auto& [id, text] : tips)
+        EXPECT_EQ(tip(id), CString(text)) << id;
 
     ClickControl(*window, F::IdStart);
     ASSERT_TRUE(play->Playing());
+    EXPECT_EQ(tip(F::IdStart), CString(L"Stop playback"));
     ASSERT_TRUE(PumpUntil([&] { return tree.decoder->Count() >= 1; }, 5s));
     window->Sync();
     EXPECT_EQ(ControlText(*window, F::IdCurrent).Left(8), CString(L"S Status"));
@@ -667,6 +690,7 @@ TEST_F(PlexoWindows, PlaybackDialogStartsPausesAndTakesItsSettings) {
     Picture(*window, "playback.png");
     ClickControl(*window, F::IdStart);
     EXPECT_FALSE(play->Playing());
+    EXPECT_EQ(tip(F::IdStart), CString(L"Start playback"));
 
     ClickControl(*window, F::IdHelp);
     ASSERT_EQ(boxes.size(), 1u);
