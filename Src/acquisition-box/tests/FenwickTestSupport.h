@@ -61,6 +61,8 @@ public:
     // The container with its USB module, and the further list lines.
     void Build(std::vector<std::pair<std::wstring, std::wstring>> const& extra = {});
     CModule* Find(wchar_t const* name) { return m_tree.Find(name); }
+    // The tree goes (its threads end); the box and its log stay.
+    void DestroyTree() { m_tree.Destroy(); }
     // A tree of the given lines only, with a container "Box" and a USB module "Usb" somewhere.
     void BuildTree(std::vector<std::pair<std::wstring, std::wstring>> const& lines);
     // The USB module opened with the command endpoints only.

@@ -107,6 +107,7 @@ public:
                 {L"Root.Modules", L"CtInputWire Sink Blocks"}};
     }
     ~DemuxFixture() {
+        system.box.DestroyTree();
         params.AppSignalProperty().clear();
         params.SignalDispatch().clear();
         CParameterLake::Lake().clear();

@@ -45,6 +45,7 @@ public:
         module = dynamic_cast<CVyrSystemModule*>(box.Find(L"System"));
     }
     ~ModuleFixture() {
+        box.DestroyTree();
         system.Clear();
         fenwick::SetBoxSystemLink(&box.system);
         CEvStoreServer<CResultShop>::Object().Release(-1);

@@ -39,6 +39,8 @@ public:
             box.Build(tree);
     }
     ~SystemFixture() {
+        // The stream thread reads the boxes: it ends with the tree before they go.
+        box.DestroyTree();
         system.Clear();
         fenwick::SetBoxSystemLink(&box.system);
     }

@@ -113,6 +113,7 @@ std::optional<std::vector<uint8_t>> BoxCommandInterpreter::Register(uint8_t addr
 
 void BoxCommandInterpreter::SetRegister(uint8_t address, uint8_t reg, std::vector<uint8_t> bytes) {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_layoutDirty = true;
     m_registers[address][reg] = std::move(bytes);
 }
 
@@ -152,6 +153,7 @@ bool BoxCommandInterpreter::AnyChannelEnabled() const {
 
 void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vector<uint8_t>>& replies) {
     m_log.push_back(record);
+    m_layoutDirty = true;
     uint8_t const target = record[1];
     if (target < 0xF0) {
         auto module = m_registers.find(target);
@@ -287,7 +289,7 @@ uint64_t BoxCommandInterpreter::StreamWords() const {
     return m_streamWords;
 }
 
-void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) const {
+void BoxCommandInterpreter::BuildLayout() {
     auto byte = [&](uint8_t address, uint8_t reg) -> int {
         auto module = m_registers.find(address);
         if (module == m_registers.end())
@@ -295,62 +297,59 @@ void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) c
         auto found = module->second.find(reg);
         return found != module->second.end() && !found->second.empty() ? found->second[0] : 0;
     };
-    int const rateKhz = std::max(1, byte(0x10, 10));
+    m_rateKhz = static_cast<unsigned>(std::max(1, byte(0x10, 10)));
     bool const syncAvailable = m_kind > 1 || (m_hostVersion > 8 && m_usbLogicVersion > 12);
-    if ((byte(0x00, 0xA1) & 1) != 0 && syncAvailable)
-        words.push_back(static_cast<int32_t>((frame * 8) & 0x3FFF));
-    struct Source {
-        bool analog;
-        unsigned number;
-    };
-    std::vector<Source> first;
-    std::vector<Source> second;
+    m_syncWord = (byte(0x00, 0xA1) & 1) != 0 && syncAvailable;
+    std::vector<StreamSource> first;
+    std::vector<StreamSource> second;
     unsigned analogNumber = 0;
-    for (auto const& [address, registers] : m_registers) {
-        bool const analog = address >= 0x40 && address <= 0x7F;
-        bool const speed = address >= 0x80 && address <= 0xCF;
-        if (!analog && !speed)
-            continue;
-        int const active = byte(address, 8);
-        if (analog) {
+    // Analog modules before speed modules, as their mux codes order them.
+    for (bool analog : {true, false})
+        for (auto const& [address, registers] : m_registers) {
+            bool const isAnalog = address >= 0x40 && address <= 0x7F;
+            bool const isSpeed = address >= 0x80 && address <= 0xCF;
+            if ((analog && !isAnalog) || (!analog && !isSpeed))
+                continue;
+            int const active = byte(address, 8);
             if (active & 1)
-                first.push_back({true, analogNumber});
+                first.push_back({analog, analogNumber});
             if (active & 2)
-                second.push_back({true, analogNumber + 1});
-            analogNumber += 2;
-        } else {
-            if (active & 1)
-                first.push_back({false, 0});
-            if (active & 2)
-                second.push_back({false, 1});
+                second.push_back({analog, analogNumber + 1});
+            if (analog)
+                analogNumber += 2;
         }
+    m_layout = first;
+    m_layout.insert(m_layout.end(), second.begin(), second.end());
+    // sin(2 pi (n + 1) kHz k / rate) repeats after `rate` frames for every channel.
+    m_period.resize(m_rateKhz);
+    for (unsigned k = 0; k < m_rateKhz; ++k) {
+        double const value = 0.5 * std::sin(2.0 * M_PI * k / m_rateKhz);
+        m_period[k] = static_cast<int32_t>(std::llround(value * 2147483648.0));
     }
-    // Analog before speed within each half, as the mux codes order them.
-    auto place = [&](std::vector<Source> const& sources) {
-        for (bool analog : {true, false})
-            for (Source const& source : sources) {
-                if (source.analog != analog)
-                    continue;
-                if (!analog) {
-                    words.push_back(static_cast<int32_t>(0xA0A00000u | (frame & 0xFF)));
-                    continue;
-                }
-                unsigned const n = source.number;
-                double const value =
-                    0.5 * std::sin(2.0 * M_PI * 1000.0 * (n + 1) * static_cast<double>(frame) / (rateKhz * 1000.0));
-                auto const scaled = static_cast<int64_t>(std::llround(value * 2147483648.0));
-                uint32_t const address = ((n % 8) * 8) | ((n & 8) != 0 ? 128u : 0u);
-                words.push_back(static_cast<int32_t>((static_cast<uint32_t>(scaled) & ~0xB8u) | address));
-            }
-    };
-    place(first);
-    place(second);
+    m_layoutDirty = false;
+}
+
+void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) const {
+    if (m_syncWord)
+        words.push_back(static_cast<int32_t>((frame * 8) & 0x3FFF));
+    for (StreamSource const& source : m_layout) {
+        if (!source.analog) {
+            words.push_back(static_cast<int32_t>(0xA0A00000u | (frame & 0xFF)));
+            continue;
+        }
+        unsigned const n = source.number;
+        int32_t const sample = m_period[((n + 1) * frame) % m_rateKhz];
+        uint32_t const address = ((n % 8) * 8) | ((n & 8) != 0 ? 128u : 0u);
+        words.push_back(static_cast<int32_t>((static_cast<uint32_t>(sample) & ~0xB8u) | address));
+    }
 }
 
 uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_running)
         return SimulatedBox::kNoData;
+    if (m_layoutDirty)
+        BuildLayout();
     uint32_t const words = wanted / 4;
     for (uint32_t i = 0; i < words; ++i) {
         while (m_pendingAt >= m_pendingWords.size()) {

@@ -107,7 +107,8 @@ private:
     void Send(std::vector<uint8_t> reply);
     bool AnyChannelEnabled() const;
     uint32_t FillStream(uint8_t* buffer, uint32_t wanted);
-    // Under the lock: the words of frame `frame`.
+    // Under the lock: the frame layout from the registers, then the words of frame `frame`.
+    void BuildLayout();
     void Frame(uint64_t frame, std::vector<int32_t>& words) const;
 
     std::shared_ptr<SimulatedBox> m_box;
@@ -130,6 +131,17 @@ private:
     bool m_dropWord = false;
     uint64_t m_streamWords = 0;
     bool m_started = false;
+    // The stream layout, rebuilt after any write: sync word, sources in stream order, one
+    // period of the sine per channel at the clock.
+    struct StreamSource {
+        bool analog = true;
+        unsigned number = 0;
+    };
+    bool m_layoutDirty = true;
+    bool m_syncWord = false;
+    unsigned m_rateKhz = 1;
+    std::vector<StreamSource> m_layout;
+    std::vector<int32_t> m_period;
 };
 
 }  // namespace boxsim
