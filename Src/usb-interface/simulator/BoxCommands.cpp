@@ -327,6 +327,18 @@ void BoxCommandInterpreter::BuildLayout() {
         m_period[k] = static_cast<int32_t>(std::llround(value * 2147483648.0));
     }
     m_layoutDirty = false;
+    m_cycle.clear();
+    m_cycleAt = 0;
+    m_pendingWords.clear();
+    m_pendingAt = 0;
+    bool const periodic =
+        !m_syncWord && std::all_of(m_layout.begin(), m_layout.end(), [](StreamSource const& s) { return s.analog; });
+    if (periodic && !m_layout.empty())
+        for (unsigned k = 0; k < m_rateKhz; ++k)
+            Frame(k, m_cycle);
+    // The cycle starts where the frames left off.
+    if (!m_cycle.empty())
+        m_cycleAt = static_cast<size_t>(m_frame % m_rateKhz) * m_layout.size();
 }
 
 void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) const {
@@ -351,6 +363,21 @@ uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
     if (m_layoutDirty)
         BuildLayout();
     uint32_t const words = wanted / 4;
+    if (!m_cycle.empty()) {
+        if (m_dropWord) {
+            m_dropWord = false;
+            m_cycleAt = (m_cycleAt + 1) % m_cycle.size();
+        }
+        for (uint32_t i = 0; i < words;) {
+            uint32_t const count = std::min<uint32_t>(words - i, static_cast<uint32_t>(m_cycle.size() - m_cycleAt));
+            std::memcpy(buffer + 4 * i, m_cycle.data() + m_cycleAt, 4 * count);
+            i += count;
+            m_cycleAt = (m_cycleAt + count) % m_cycle.size();
+        }
+        m_frame = m_frame - m_frame % m_rateKhz + m_cycleAt / m_layout.size();
+        m_streamWords += words;
+        return words * 4;
+    }
     for (uint32_t i = 0; i < words; ++i) {
         while (m_pendingAt >= m_pendingWords.size()) {
             m_pendingWords.clear();

@@ -142,6 +142,10 @@ private:
     unsigned m_rateKhz = 1;
     std::vector<StreamSource> m_layout;
     std::vector<int32_t> m_period;
+    // Without sync and speed words the stream repeats after `rate` frames: those words, and
+    // where the next word comes from.
+    std::vector<int32_t> m_cycle;
+    size_t m_cycleAt = 0;
 };
 
 }  // namespace boxsim
