@@ -8,6 +8,7 @@
 #include "acquisition-box/VyrItem.h"
 #include "acquisition-box/VyrSystemLink.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -65,7 +66,8 @@ public:
     void RemoveSyncUser(int index);
     void EnableSyncUser(int index, bool enable);
     TimeSource const& GetTimeSource() const { return m_timeSource; }
-    bool Configured() const { return m_configured; }
+    // Also asked by the demultiplexer on the stream thread.
+    bool Configured() const { return m_configured.load(); }
     bool Running() const { return m_running; }
     CResourceSea* ConfigSea() const { return m_sea; }
     xmlnode ConfigNode() const { return m_node; }
@@ -95,7 +97,7 @@ private:
     void ApplyInOrder(CVyrBox* last);
     void SettleSyncWanted();
 
-    bool m_configured = false;
+    std::atomic<bool> m_configured{false};
     CResourceSea* m_sea = nullptr;
     xmlnode m_node;
     std::map<int, CVyrBox*> m_boxes;
