@@ -139,6 +139,11 @@ bool Responder::Serve(int socket) {
         return false;
     if (length == 0)
         return true;
+    // libmodbus reads a frame by its function code alone; a frame of another protocol, or one
+    // whose header claims another length, would leave the stream out of step: drop the peer.
+    uint8_t const* const header = m_impl->query;
+    if (length < 8 || header[2] != 0 || header[3] != 0 || ((header[4] << 8) | header[5]) != length - 6)
+        return false;
     std::lock_guard<std::mutex> guard(m_impl->lock);
     return modbus_reply(m_impl->context, m_impl->query, length, m_impl->mapping) >= 0;
 }

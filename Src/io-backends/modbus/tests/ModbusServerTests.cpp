@@ -102,7 +102,7 @@ TEST(ModbusServer, RequestsBeyondTheAreasGetExceptionsAndWriteNothing) {
                                 "exception 16 0000007c020000 3\n"                         // 124 registers
                                 "exception 16 0000000203aaaabb 3\n"  // byte count not twice the registers
                                 "exception 1 00000001 2\n"           // coils: none
-                                "exception 65 0000 1\n"              // no such function
+                                "exception 65 \"\" 1\n"              // no such function
                                 "readback 0 0000\n",                 // the connection still serves
                             &errors);
     ASSERT_EQ(code, 0) << errors;
@@ -117,9 +117,12 @@ TEST(ModbusServer, MalformedFramesCloseTheConnectionAndTheServerServesOn) {
     std::string const again = Connect(*server);
     std::string errors;
     int const code = RunPlc(rig,
-                            again + "garbage 00010000000bff10000000ff\n" +  // byte count beyond any frame
-                                again + "garbage 0001000000\n" +            // a header cut short
-                                again + "garbage 00010000000bff1000\n" +    // a request cut short
+                            again + "garbage 00010000000bff10000000ff\n" +      // byte count beyond any frame
+                                again + "garbage 0001000000\n" +                // a header cut short
+                                again + "garbage 00010000000bff1000\n" +        // a request cut short
+                                again + "garbage 000100000009ff0300000001\n" +  // a length the frame has not
+                                again + "garbage 000100010006ff0300000001\n" +  // protocol 1, not Modbus
+                                again + "garbage 000100000004ff410000\n" +      // an unknown function with data
                                 again + "set 0 4142\nreadback 0 4142\n",
                             &errors);
     ASSERT_EQ(code, 0) << errors;
