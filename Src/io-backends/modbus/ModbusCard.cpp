@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -273,6 +274,9 @@ void Server::Run() {
                     m_refused.fetch_add(1);
                     close(peer);
                 } else {
+                    // A peer that stops reading its answers is dropped instead of holding the server.
+                    timeval const patience{1, 0};
+                    setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
                     peers.push_back(peer);
                 }
             }

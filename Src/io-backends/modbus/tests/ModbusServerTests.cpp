@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
+#include <sys/time.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -235,6 +236,58 @@ TEST(ModbusServer, BoardSettingsComeFromTheApplicationSea) {
             peers += (peers.empty() ? "" : ",") + peer;
         EXPECT_EQ(settings.address + ":" + std::to_string(settings.port) + "/" + peers, c.expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+int ConnectTo(int port) {
+    int const peer = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+    timeval const patience{5, 0};
+    setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    if (connect(peer, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+        close(peer);
+        return -1;
+    }
+    return peer;
+}
+
+TEST(ModbusServer, APeerThatReadsNoAnswersDoesNotHoldTheOthers) {
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    int const greedy = ConnectTo(server->Port());
+    ASSERT_GE(greedy, 0);
+    // Requests of 125 registers each until nothing more fits into the sockets' buffers.
+    uint8_t const request[] = {0, 1, 0, 0, 0, 6, 0xFF, 4, 0, 0, 0, 125};
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood.append(reinterpret_cast<char const*>(request), sizeof request);
+    for (int stalls = 0; stalls < 20;) {
+        if (send(greedy, flood.data(), flood.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0)
+            ++stalls, usleep(20000);
+    }
+    int const plc = ConnectTo(server->Port());
+    ASSERT_GE(plc, 0);
+    uint8_t const read[] = {0, 7, 0, 0, 0, 6, 0xFF, 3, 0, 0, 0, 1};
+    ASSERT_EQ(send(plc, read, sizeof read, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof read));
+    uint8_t answer[11] = {};
+    std::size_t got = 0;
+    while (got < sizeof answer) {
+        ssize_t const part = recv(plc, answer + got, sizeof answer - got, 0);
+        if (part <= 0)
+            break;
+        got += static_cast<std::size_t>(part);
+    }
+    EXPECT_EQ(got, sizeof answer) << "no answer within 5 s";
+    EXPECT_EQ(answer[1], 7);
+    EXPECT_EQ(answer[7], 3);
+    close(plc);
+    close(greedy);
 }
 
 }  // namespace
