@@ -121,6 +121,9 @@ Responder::Responder() : m_impl(std::make_unique<Impl>()) {
         // A frame that stalls half-way is dropped after 100 ms.
         modbus_set_byte_timeout(m_impl->context, 0, 100000);
         modbus_set_indication_timeout(m_impl->context, 0, 0);
+        // After a request with bad counts libmodbus waits this long before it flushes the
+        // connection; the default half second would let any peer stall the server.
+        modbus_set_response_timeout(m_impl->context, 0, 1000);
     }
 }
 
