@@ -1,9 +1,10 @@
-// The playback decoder's and the automatic mode controller's windows on Qt's offscreen platform,
+// The playback decoder's, the barcode scanner decoder's and the automatic mode controller's windows on Qt's offscreen platform,
 // opened as their modules open them, driven by clicks and pictured to PNGs.
 
 #include "DecoderRig.h"
 
 #include "command-centre/ui/AutoModeControllerDlg.h"
+#include "command-centre/ui/BarcodeScannerDecoderDlg.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/TypeDecoderWnd.h"
@@ -13,6 +14,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"
 
+#include <QImage>
 #include <QTimer>
 
 #include "FacettaTestSupport.h"
@@ -23,6 +25,8 @@
 #include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/SeaBase.h"
+
+#include "result-views/ShowUserInfo.h"
 
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Controls.h"
@@ -370,6 +374,188 @@ TEST_F(DriverWindows, WheelsWindowRefusesACorrectionOutOfRange) {
     for (wchar_t const* key : {L"AbrollMarkPars", L"AbrollSeverities", L"Wheels", L"Wheels_cmdNPMode",
                                L"Wheels_cmdCDRcv", L"Wheels_cmdCDSend", L"Wheels_ShaftLocations"})
         CSeaBase::ApplicationSea()->Delete(key);
+}
+
+void ClearBarcodeSettings() {
+    for (wchar_t const* key : {L"Scanner-Betriebsart", L"OnlyOneType", L"Barcode-TypeAddOn", L"Barcode_Error",
+                               L"Barcode_Error_Action", L"Barcode_Error_Barcode", L"User-Order-Pictures"})
+        CSeaBase::ApplicationSea()->Delete(key);
+}
+
+int BarcodeChoice(CWnd& window, int id) { return static_cast<CComboBox*>(window.GetDlgItem(id))->GetCurSel(); }
+
+void ChooseBarcodeMode(CBarcodeScannerDecoderDlg& window, int mode) {
+    static_cast<CComboBox*>(window.GetDlgItem(CBarcodeScannerDecoderDlg::IdMode))->SetCurSel(mode);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(CBarcodeScannerDecoderDlg::IdMode, CBN_SELCHANGE), 0);
+}
+
+TEST_F(DriverWindows, BarcodeWindowShowsTheSettingsAndHandsTheChoicesOver) {
+    using BW = CBarcodeScannerDecoderDlg;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    ClearBarcodeSettings();
+    {
+        WindowTree tree;
+        auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Barcode one");
+        decoder->SetOperatingMode(3);
+        decoder->SetStartOption(2);
+        decoder->Slot(0) = {L"E1", 12, 2};
+        decoder->Slot(1) = {L"E2", -1, 4};
+        // Behind the first empty slot: no row.
+        decoder->Slot(3) = {L"E4", 1, 1};
+        decoder->OnPopupDialog();
+        BW* window = BarcodeScannerWindow(*decoder);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsWindow());
+        CString caption;
+        window->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"Scanner")) << "the module name";
+        auto* modes = static_cast<CComboBox*>(window->GetDlgItem(BW::IdMode));
+        ASSERT_EQ(modes->GetCount(), 6);
+        CString text;
+        modes->GetLBText(5, text);
+        EXPECT_EQ(text, CString(L"Set serial + type start test run and UserInfo"));
+        EXPECT_EQ(BarcodeChoice(*window, BW::IdMode), 3);
+        EXPECT_EQ(BarcodeChoice(*window, BW::IdStartOption), 2);
+        // Mode 3: the start options on, the type part off.
+        for (int id : {BW::IdStartGroup, BW::IdStartLabel, BW::IdStartOption})
+            EXPECT_TRUE(ControlEnabled(*window, id)) << id;
+        for (int id : {BW::IdTypeGroup, BW::IdTypeText})
+            EXPECT_FALSE(ControlEnabled(*window, id)) << id;
+        ChooseBarcodeMode(*window, 4);
+        EXPECT_TRUE(ControlEnabled(*window, BW::IdTypeText));
+        ChooseBarcodeMode(*window, 2);
+        EXPECT_FALSE(ControlEnabled(*window, BW::IdStartOption));
+        EXPECT_FALSE(ControlEnabled(*window, BW::IdTypeGroup));
+        EXPECT_EQ(decoder->OperatingMode(), 3) << "taken over only by Apply";
+
+        CXListCtrl& list = window->Errors();
+        ASSERT_EQ(list.GetColumnCount(), 3);
+        EXPECT_EQ(list.GetColumnWidth(0), 100);
+        EXPECT_EQ(list.GetColumnWidth(1), 160);
+        EXPECT_EQ(list.GetColumnWidth(2), 130);
+        EXPECT_NE(list.GetExtendedStyle() & LVS_EX_FULLROWSELECT, 0u);
+        EXPECT_EQ(window->ErrorCodes(),
+                  (std::map<int, CString>{{-1, L"---"}, {1, L"System error"}, {12, L"Level too high"}}));
+        EXPECT_EQ(window->Actions(),
+                  (std::map<int, CString>{
+                      {0, L"EndOfTest"}, {1, L"MsCancel"}, {2, L"Remove"}, {3, L"Reset"}, {4, L"Set Error"}}));
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(0, 0), CString(L"E1"));
+        EXPECT_EQ(list.GetItemText(0, 1), CString(L"Level too high"));
+        EXPECT_EQ(list.GetItemText(0, 2), CString(L"Remove"));
+        EXPECT_EQ(list.GetItemText(1, 1), CString(L"---"));
+        EXPECT_EQ(list.GetItemText(1, 2), CString(L"Set Error"));
+
+        // "Add" names the empty slot at once; the slot behind it shows from now on.
+        DriverClick(*window, BW::IdAdd);
+        EXPECT_EQ(decoder->Slot(2).barcode, CString(L"Error10003"));
+        ASSERT_EQ(list.GetItemCount(), 4);
+        EXPECT_EQ(list.GetItemText(2, 0), CString(L"Error10003"));
+        EXPECT_EQ(list.GetItemText(3, 0), CString(L"E4"));
+        EXPECT_EQ(list.GetComboCurSel(2, 1), -1) << "code 0 is not in the table";
+        DriverClick(*window, BW::IdAdd);
+        EXPECT_EQ(decoder->Slot(4).barcode, CString(L"Error10005"));
+        DriverClick(*window, BW::IdAdd);
+        EXPECT_EQ(list.GetItemCount(), 5) << "no empty slot: the rows only";
+
+        ChooseBarcodeMode(*window, 4);
+        static_cast<CComboBox*>(window->GetDlgItem(BW::IdStartOption))->SetCurSel(1);
+        list.SetComboSelection(0, 1, 1);
+        list.SetComboSelection(0, 2, 4);
+        list.SetComboSelection(2, 2, 3);
+        EXPECT_GT(facettatest::RenderPicture(*window, "barcode-scanner-decoder.png"), 2000u);
+        DriverClick(*window, BW::IdApply);
+        EXPECT_TRUE(window->IsWindow());
+        EXPECT_EQ(decoder->OperatingMode(), 4);
+        EXPECT_EQ(decoder->StartOption(), 1);
+        EXPECT_EQ(decoder->Slot(0).code, 1);
+        EXPECT_EQ(decoder->Slot(0).action, 4);
+        EXPECT_EQ(decoder->Slot(1).code, -1);
+        EXPECT_EQ(decoder->Slot(1).action, 4);
+        EXPECT_EQ(decoder->Slot(2).action, 3);
+        EXPECT_EQ(decoder->Slot(3).code, 1);
+        EXPECT_EQ(decoder->Slot(3).action, 1);
+
+        // Cancel takes nothing over; a new open shows the module's mode.
+        ChooseBarcodeMode(*window, 0);
+        DriverClick(*window, IDCANCEL);
+        EXPECT_FALSE(window->IsWindow());
+        EXPECT_EQ(decoder->OperatingMode(), 4);
+        decoder->SetOperatingMode(5);
+        decoder->OnPopupDialog();
+        ASSERT_TRUE(window->IsWindow());
+        EXPECT_EQ(BarcodeChoice(*window, BW::IdMode), 5);
+        EXPECT_TRUE(ControlEnabled(*window, BW::IdTypeGroup));
+        ChooseBarcodeMode(*window, 1);
+        DriverClick(*window, IDOK);
+        EXPECT_FALSE(window->IsWindow());
+        EXPECT_EQ(decoder->OperatingMode(), 1);
+    }
+    ClearBarcodeSettings();
+    CParameterLake::Lake().clear();
+    CQtParamInstance().PurgeTables();
+}
+
+TEST_F(DriverWindows, BarcodeWindowKeepsTheRowsOfSlotsBeforeTheFirstEmptyOne) {
+    // Without a row a slot gets -1 for its code and its action.
+    ClearBarcodeSettings();
+    WindowTree tree;
+    auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Scanner");
+    decoder->Slot(1) = {L"E2", 12, 2};
+    decoder->OnPopupDialog();
+    CBarcodeScannerDecoderDlg* window = BarcodeScannerWindow(*decoder);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Errors().GetItemCount(), 0);
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(decoder->Slot(1).code, -1);
+    EXPECT_EQ(decoder->Slot(1).action, -1);
+    EXPECT_EQ(decoder->Slot(1).barcode, CString(L"E2"));
+    ClearBarcodeSettings();
+}
+
+TEST_F(DriverWindows, BarcodePicturesShowInTheUserInfoWindow) {
+    platform::testing::TempFolder folder("barcode-pictures");
+    const auto picture = [&](const char* name, QColor colour) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()), "BMP"));
+        return folder.File(name);
+    };
+    const CString waiting = picture("waiting.bmp", Qt::green);
+    const CString inserted = picture("inserted.bmp", Qt::blue);
+    ClearBarcodeSettings();
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->AddListLine(L"User-Order-Pictures", L"\"all\" \"all\" \"0\" \"" + inserted + L"\"");
+    application->AddListLine(L"User-Order-Pictures", L"\"all\" \"all\" \"1\" \"" + waiting + L"\"");
+    {
+        WindowTree tree;
+        auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Scanner");
+        decoder->SetOperatingMode(5);
+        EXPECT_EQ(BarcodeUserInfoWindow(*decoder), nullptr);
+        decoder->OnSpecialIdle();
+        CShowUserInfo* window = BarcodeUserInfoWindow(*decoder);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsShown());
+        CString title;
+        window->GetWindowText(title);
+        EXPECT_EQ(title, CString(L"ShowUserInfo"));
+        const HBITMAP first = window->Picture();
+        ASSERT_NE(first, nullptr) << "the picture of step 1";
+        EXPECT_GT(facettatest::RenderPicture(*window, "barcode-user-info.png"), 200u);
+        tree.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX-200");
+        EXPECT_EQ(decoder->LastPicture(), inserted);
+        ASSERT_TRUE(window->IsShown());
+        ASSERT_NE(window->Picture(), nullptr);
+        EXPECT_NE(window->Picture(), first) << "the picture of step 0 replaces it";
+        decoder->OnSpecialShutdown();
+        EXPECT_FALSE(window->IsShown());
+        decoder->OnSpecialIdle();
+        EXPECT_TRUE(window->IsShown());
+        // The module goes with the picture shown: its window goes with it.
+    }
+    ClearBarcodeSettings();
 }
 
 }  // namespace
