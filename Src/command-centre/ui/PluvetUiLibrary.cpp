@@ -224,8 +224,13 @@ public:
     }
     void ForgetRemoteControl(CVyrDecoderRemoteControl& decoder) override { m_remoteWindows.erase(&decoder); }
 
-    // The wheel decoders have no window of their own yet: they show the type window.
-    bool ShowTypeDecoderWindow(CTypeDecoderModule& decoder) override { return Window(m_typeWindows, decoder).Open(); }
+    // The window of the decoder's class: the type window or a master-wheel window.
+    bool ShowTypeDecoderWindow(CTypeDecoderModule& decoder) override {
+        auto& window = m_typeWindows[&decoder];
+        if (!window)
+            window = MakeTypeDecoderWindow(decoder);
+        return window->Open();
+    }
     void RefreshTypeDecoderWindow(CTypeDecoderModule& decoder) override {
         if (CTypeDecoderWnd* window = Found(m_typeWindows, decoder))
             window->Fill();

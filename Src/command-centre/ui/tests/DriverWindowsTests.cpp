@@ -8,6 +8,7 @@
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/TypeDecoderWnd.h"
+#include "command-centre/ui/WheelDecoderWnd.h"
 #include "command-centre/ui/WheelsDecoderDlg.h"
 
 #include "platform/core/CodePage.h"
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -556,6 +558,260 @@ TEST_F(DriverWindows, BarcodePicturesShowInTheUserInfoWindow) {
         // The module goes with the picture shown: its window goes with it.
     }
     ClearBarcodeSettings();
+}
+
+// The usage store in a file of the test's own, and the message boxes recorded.
+class WheelWindowRig {
+public:
+    WheelWindowRig() : folder("wheel-windows") {
+        CSeaBase::ApplicationSea()->LookupSetString(L"UsageCountSeaPath", folder.File("UsageCount.sea"), 0);
+        previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+        tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&TypeWindowCentre::OnFlow), L"c",
+                                  nullptr);
+    }
+    ~WheelWindowRig() {
+        platform::SetMessageBoxHook(previousBox);
+        for (wchar_t const* key : {L"UsageCountSeaPath", L"Wheel_Errorcode", L"Wheel_Errorcode1", L"Wheel_Errorcode2",
+                                   L"Abroll2Candidate", L"TypeIdDecoder-Params"})
+            CSeaBase::ApplicationSea()->Delete(key);
+    }
+    platform::testing::TempFolder folder;
+    WindowTree tree;
+    TypeWindowCentre centre;
+    std::vector<CString> boxes;
+    platform::MessageBoxHook previousBox;
+};
+
+std::vector<CString> BoxEntries(CWnd& window, int id) {
+    auto* box = static_cast<CComboBox*>(window.GetDlgItem(id));
+    std::vector<CString> entries;
+    for (int i = 0; box != nullptr && i < box->GetCount(); ++i) {
+        CString text;
+        box->GetLBText(i, text);
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+CString BoxSelection(CWnd& window, int id) {
+    auto* box = static_cast<CComboBox*>(window.GetDlgItem(id));
+    CString text;
+    if (box != nullptr && box->GetCurSel() >= 0)
+        box->GetLBText(box->GetCurSel(), text);
+    return text;
+}
+
+// The operator picks an entry of the drop-down list.
+void PickEntry(CWnd& window, int id, wchar_t const* text) {
+    auto* box = static_cast<CComboBox*>(window.GetDlgItem(id));
+    ASSERT_NE(box, nullptr);
+    ASSERT_GE(box->SetCurSel(box->FindStringExact(-1, text)), 0) << platform::WideToUtf8(text);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+}
+
+void TypeInto(CWnd& window, int id, wchar_t const* text) {
+    CWnd* control = window.GetDlgItem(id);
+    ASSERT_NE(control, nullptr);
+    control->SetWindowText(L"");
+    platform::ui::SendText(control->GetSafeHwnd(), text);
+}
+
+// While the new-wheel dialog is shown: `act` on it, then the dialog's result.
+INT_PTR WithNewWheelDialog(CWnd& window, int button, std::function<void(CTypeAbrollDecoderNewDlg&)> act) {
+    INT_PTR shown = -2;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = dynamic_cast<CTypeAbrollDecoderNewDlg*>(CWnd::FromHandle(::GetActiveWindow()));
+        ASSERT_NE(dialog, nullptr) << "the new-wheel dialog is up";
+        shown = 0;
+        act(*dialog);
+        // A click's own pumping may have taken the wake-up of the dialog's loop; an ended dialog
+        // is hidden.
+        if (dialog->IsWindowVisible())
+            dialog->EndDialog(IDCANCEL);
+        else
+            dialog->PostMessage(WM_NULL);
+    });
+    DriverClick(window, button);
+    return shown;
+}
+
+TEST_F(DriverWindows, NewWheelDialogCleansTheTextsAndWantsBoth) {
+    WheelWindowRig rig;
+    CTypeAbrollDecoderNewDlg dialog;
+    std::vector<CString> seen;
+    QTimer::singleShot(50, [&] {
+        auto* shown = dynamic_cast<CTypeAbrollDecoderNewDlg*>(CWnd::FromHandle(::GetActiveWindow()));
+        ASSERT_EQ(shown, &dialog);
+        CString caption;
+        shown->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"New master wheel ID"));
+        TypeInto(*shown, CTypeAbrollDecoderNewDlg::IdId, L"A 1:2;3");
+        DriverClick(*shown, IDOK);
+        EXPECT_EQ(rig.boxes, std::vector<CString>{L"Bitte ID und Zyklus angeben oder Abbrechen dr\u00fccken!"});
+        ASSERT_TRUE(shown->IsWindow()) << "an empty cycle keeps the dialog open";
+        EXPECT_EQ(ControlText(*shown, CTypeAbrollDecoderNewDlg::IdId), CString(L"A_1.2,3")) << "shown cleaned";
+        TypeInto(*shown, CTypeAbrollDecoderNewDlg::IdCycle, L" 2");
+        EXPECT_GT(facettatest::RenderPicture(*shown, "new-master-wheel.png"), 500u);
+        DriverClick(*shown, IDOK);
+        // The click's own pumping took the wake-up of the dialog's loop.
+        shown->PostMessage(WM_NULL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_id, CString(L"A_1.2,3"));
+    EXPECT_EQ(dialog.m_cycle, CString(L"_2"));
+    EXPECT_EQ(rig.boxes.size(), 1u);
+}
+
+TEST_F(DriverWindows, SingleWheelWindowDeclaresSelectsAndErasesWheels) {
+    WheelWindowRig rig;
+    auto* decoder = pluvettest::AddModule<CTypeAbrollDecoderModule>(rig.tree.root, L"Wheel", L"Master wheel");
+    CResourceSea* store = decoder->Store();
+    ASSERT_NE(store, nullptr);
+    pluvet::WheelPosition& wheel = decoder->Wheel();
+    // Declared in this order; the boxes list them sorted.
+    wheel.NewWheel(store, L"W2", L"1");
+    wheel.NewWheel(store, L"W1", L"2");
+    wheel.NewWheel(store, L"W1", L"1");
+    wheel.SelectCycle(store, L"2");
+    decoder->OnPopupDialog();
+    auto* window = dynamic_cast<CTypeAbrollDecoderWnd*>(TypeDecoderWindow(*decoder));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    using AW = CTypeAbrollDecoderWnd;
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId), (std::vector<CString>{L"W1", L"W2"}));
+    EXPECT_EQ(BoxSelection(*window, AW::IdWheelId), CString(L"W1"));
+    EXPECT_EQ(BoxEntries(*window, AW::IdCycle), (std::vector<CString>{L"1", L"2"}));
+    EXPECT_EQ(BoxSelection(*window, AW::IdCycle), CString(L"2"));
+    EXPECT_EQ(ControlText(*window, AW::IdCount), CString(L"1"));
+    EXPECT_NE(window->GetDlgItem(AW::IdCount)->GetStyle() & ES_READONLY, 0u);
+
+    PickEntry(*window, AW::IdWheelId, L"W2");
+    EXPECT_EQ(wheel.id, CString(L"W2"));
+    EXPECT_EQ(wheel.cycle, CString(L"1")) << "the first cycle of the wheel";
+    EXPECT_EQ(BoxEntries(*window, AW::IdCycle), std::vector<CString>{L"1"});
+    EXPECT_EQ(store->LookupGetString(L"CurrentAbrollRadID", 0, L""), CString(L"W2"));
+    PickEntry(*window, AW::IdWheelId, L"W1");
+    PickEntry(*window, AW::IdCycle, L"2");
+    EXPECT_EQ(store->LookupGetString(L"CurrentAbrollRadID", 1, L""), CString(L"2"));
+
+    // Every keystroke in "Max. count" reaches the store.
+    TypeInto(*window, AW::IdMaximum, L"4");
+    EXPECT_EQ(store->LookupGetInt(L"W1_2", 1, -1), 4);
+    TypeInto(*window, AW::IdMaximum, L"45");
+    EXPECT_EQ(store->LookupGetInt(L"W1_2", 1, -1), 45);
+    EXPECT_EQ(wheel.maximum, 45);
+
+    // "New": cancelled, declared, and declared again.
+    EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, [](CTypeAbrollDecoderNewDlg& d) { DriverClick(d, IDCANCEL); }), 0);
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId).size(), 2u);
+    const auto declare = [&](CTypeAbrollDecoderNewDlg& d) {
+        TypeInto(d, CTypeAbrollDecoderNewDlg::IdId, L"N 1");
+        TypeInto(d, CTypeAbrollDecoderNewDlg::IdCycle, L"a:b");
+        DriverClick(d, IDOK);
+    };
+    EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, declare), 0);
+    EXPECT_EQ(wheel.id, CString(L"N_1"));
+    EXPECT_EQ(wheel.cycle, CString(L"a.b"));
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId), (std::vector<CString>{L"N_1", L"W1", L"W2"}));
+    EXPECT_EQ(BoxSelection(*window, AW::IdWheelId), CString(L"N_1"));
+    EXPECT_EQ(BoxSelection(*window, AW::IdCycle), CString(L"a.b"));
+    EXPECT_EQ(store->LookupGetInt(L"N_1_a.b", 0, -1), 1);
+    EXPECT_TRUE(rig.boxes.empty());
+    EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, declare), 0);
+    EXPECT_EQ(rig.boxes, std::vector<CString>{L"Diese Kombination existiert bereits!"});
+    EXPECT_EQ(pluvet::WheelPosition::Ids(store).size(), 3u);
+    EXPECT_GT(facettatest::RenderPicture(*window, "single-wheel-decoder.png"), 2000u);
+
+    // "Erase" the wheel's only cycle: the wheel goes, the first one left is mounted.
+    DriverClick(*window, AW::IdErase);
+    EXPECT_FALSE(store->HasEntry(L"N_1_a.b"));
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId), (std::vector<CString>{L"W1", L"W2"}));
+    EXPECT_EQ(wheel.id, CString(L"W1"));
+    EXPECT_EQ(BoxSelection(*window, AW::IdCycle), CString(L"1"));
+
+    window->SetDlgItemText(AW::IdErrorCode, L"7");
+    DriverClick(*window, IDOK);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(wheel.errorCode, 7);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Wheel_Errorcode", 0, -1), 7);
+}
+
+TEST_F(DriverWindows, TwoWheelWindowRefusesTheSameWheelOrTypeTwice) {
+    WheelWindowRig rig;
+    auto* decoder = pluvettest::AddModule<CTypeAbroll2DecoderModule>(rig.tree.root, L"Wheel", L"Two wheels");
+    CResourceSea* store = decoder->Store();
+    ASSERT_NE(store, nullptr);
+    decoder->Wheel(1).NewWheel(store, L"A", L"1");
+    decoder->Wheel(2).NewWheel(store, L"B", L"1");
+    decoder->OnPopupDialog();
+    auto* window = dynamic_cast<CTypeShaftDecoderWnd*>(TypeDecoderWindow(*decoder));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    using SW = CTypeShaftDecoderWnd;
+    EXPECT_TRUE(ControlEnabled(*window, SW::IdSecondType)) << "two-type mode";
+    EXPECT_EQ(BoxSelection(*window, SW::kWheel1.idBox), CString(L"A"));
+    EXPECT_EQ(BoxSelection(*window, SW::kWheel2.idBox), CString(L"B"));
+
+    // Position 2 takes wheel A as well: refused, the window stays.
+    PickEntry(*window, SW::kWheel2.idBox, L"A");
+    EXPECT_EQ(decoder->Wheel(2).id, CString(L"A"));
+    window->SetDlgItemText(SW::kWheel1.errorCode, L"5");
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(rig.boxes, std::vector<CString>{L"Es kann nicht dasselbe Abrollrad zweimal montiert sein!"});
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(decoder->Wheel(1).errorCode, -1) << "nothing taken over";
+    PickEntry(*window, SW::kWheel2.idBox, L"B");
+
+    // A new wheel at position 2 is offered at both positions.
+    EXPECT_EQ(WithNewWheelDialog(*window, SW::kWheel2.declare,
+                                 [](CTypeAbrollDecoderNewDlg& d) {
+                                     TypeInto(d, CTypeAbrollDecoderNewDlg::IdId, L"C");
+                                     TypeInto(d, CTypeAbrollDecoderNewDlg::IdCycle, L"1");
+                                     DriverClick(d, IDOK);
+                                 }),
+              0);
+    EXPECT_EQ(decoder->Wheel(2).id, CString(L"C"));
+    EXPECT_EQ(decoder->Wheel(1).id, CString(L"A"));
+    EXPECT_EQ(BoxEntries(*window, SW::kWheel1.idBox), (std::vector<CString>{L"A", L"B", L"C"}));
+    EXPECT_EQ(BoxSelection(*window, SW::kWheel1.idBox), CString(L"A"));
+    EXPECT_EQ(store->LookupGetString(L"CurrentAbrollRadID_2", 0, L""), CString(L"C"));
+
+    // Leaving "Max. count" of position 2 writes its counters only.
+    window->SetDlgItemText(SW::kWheel2.maximum, L"30");
+    window->SetDlgItemText(SW::kWheel1.maximum, L"20");
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(SW::kWheel2.maximum, EN_KILLFOCUS), 0);
+    EXPECT_EQ(store->LookupGetInt(L"C_1", 1, -1), 30);
+    EXPECT_NE(store->LookupGetInt(L"A_1", 1, -1), 20);
+
+    window->SetDlgItemText(SW::IdType, L"GBX-200");
+    window->SetDlgItemText(SW::IdSecondType, L"GBX-200");
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(rig.boxes.back(), CString(L"Derselbe Typ kann nicht auf beiden Abrollr\u00e4dern laufen!"));
+    EXPECT_TRUE(window->IsWindow());
+    window->SetDlgItemText(SW::IdSecondType, L"GBX-300");
+    window->SetDlgItemText(SW::kWheel1.errorCode, L"5");
+    EXPECT_GT(facettatest::RenderPicture(*window, "two-wheel-decoder.png"), 2000u);
+    DriverClick(*window, IDOK);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(rig.boxes.size(), 2u);
+    EXPECT_EQ(decoder->SecondType(), CString(L"GBX-300"));
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"Abroll2Candidate", 0, L""), CString(L"GBX-300"));
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Wheel_Errorcode1", 0, 0), 5);
+    EXPECT_EQ(store->LookupGetInt(L"A_1", 1, -1), 20);
+}
+
+TEST_F(DriverWindows, TwoWheelWindowOffersTheSecondTypeOnlyWithTwoTypes) {
+    WheelWindowRig rig;
+    auto* decoder = pluvettest::AddModule<CTypeShaftDecoderModule>(rig.tree.root, L"Wheel", L"Shafts");
+    decoder->OnPopupDialog();
+    auto* window = dynamic_cast<CTypeShaftDecoderWnd*>(TypeDecoderWindow(*decoder));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(ControlEnabled(*window, CTypeShaftDecoderWnd::IdSecondType));
+    EXPECT_TRUE(ControlEnabled(*window, CTypeShaftDecoderWnd::kWheel2.maximum));
+    window->Close();
 }
 
 }  // namespace
