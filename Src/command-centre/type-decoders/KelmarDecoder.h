@@ -17,6 +17,9 @@ public:
     void Ok() override;
     void OnTypeChanged() override;
     void LookupKelmarParams(int mode);
+    // The exchange file and the CSV folder used when the settings name none.
+    static CString DefaultSerialFile();
+    static CString DefaultCsvFolder();
 
     long OnInsertCandidate(unsigned long number, void const* data, wchar_t const* text, void const* userData);
     long OnRemoveCandidate(unsigned long number, void const* data, wchar_t const* text, void const* userData);
@@ -45,13 +48,14 @@ private:
     bool WriteLine(CString const& path, CString const& line) const;
 
     CString m_resultText;
-    CString m_serialFile = L"C:\\Outbox\\SerialBox\\SerialFile.txt";
+    // Both paths default to folders inside the project folder (set at Create).
+    CString m_serialFile;
     int m_running = 0;
     int m_dayCounter = 0;
     int64_t m_dayTime = 0;
     CString m_order = L"-";
     CString m_dmcIdentification = L"-";
-    CString m_csvFolder = L"C:\\Outbox\\DMCBox\\";
+    CString m_csvFolder;
     CString m_pallet = L"-";
     CString m_partNumber = L"-";
     CString m_supplier = L"-";
