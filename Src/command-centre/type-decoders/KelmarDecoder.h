@@ -34,6 +34,10 @@ public:
     CString const& ResultText() const { return m_resultText; }
     int RunningNumber() const { return m_running; }
     int DayCounter() const { return m_dayCounter; }
+    CString const& Order() const { return m_order; }
+    CString const& Pallet() const { return m_pallet; }
+    CString const& PartNumber() const { return m_partNumber; }
+    int LaserChoice() const { return m_laser; }
     void SetOrder(CString const& order) { m_order = order; }
     void SetPallet(CString const& pallet) { m_pallet = pallet; }
     void SetPartNumber(CString const& part) { m_partNumber = part; }

@@ -1,6 +1,8 @@
 #include "command-centre/ui/TypeDecoderWnd.h"
 
+#include "command-centre/ui/KelmarDecoderWnd.h"
 #include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/WheelDecoderWnd.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -152,4 +154,14 @@ void CTypeDecoderWnd::OnOK() {
     }
     m_decoder.Ok();
     Close();
+}
+
+std::unique_ptr<CTypeDecoderWnd> MakeTypeDecoderWindow(CTypeDecoderModule& decoder) {
+    if (auto* kelmar = dynamic_cast<CTypeIdDecoderKelmar*>(&decoder))
+        return std::make_unique<CKelmarDecoderWnd>(*kelmar);
+    if (auto* abroll = dynamic_cast<CTypeAbrollDecoderModule*>(&decoder))
+        return std::make_unique<CTypeAbrollDecoderWnd>(*abroll);
+    if (auto* shaft = dynamic_cast<CTypeShaftDecoderModule*>(&decoder))
+        return std::make_unique<CTypeShaftDecoderWnd>(*shaft);
+    return std::make_unique<CTypeDecoderWnd>(decoder);
 }

@@ -311,11 +311,3 @@ void CTypeShaftDecoderWnd::OnOK() {
     if (m_decoder.TryOk())
         Close();
 }
-
-std::unique_ptr<CTypeDecoderWnd> MakeTypeDecoderWindow(CTypeDecoderModule& decoder) {
-    if (auto* abroll = dynamic_cast<CTypeAbrollDecoderModule*>(&decoder))
-        return std::make_unique<CTypeAbrollDecoderWnd>(*abroll);
-    if (auto* shaft = dynamic_cast<CTypeShaftDecoderModule*>(&decoder))
-        return std::make_unique<CTypeShaftDecoderWnd>(*shaft);
-    return std::make_unique<CTypeDecoderWnd>(decoder);
-}

@@ -5,6 +5,7 @@
 
 #include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/BarcodeScannerDecoderDlg.h"
+#include "command-centre/ui/KelmarDecoderWnd.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/TypeDecoderWnd.h"
@@ -21,6 +22,7 @@
 #include "FacettaTestSupport.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/TestRunState.h"
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
@@ -812,6 +814,78 @@ TEST_F(DriverWindows, TwoWheelWindowOffersTheSecondTypeOnlyWithTwoTypes) {
     EXPECT_FALSE(ControlEnabled(*window, CTypeShaftDecoderWnd::IdSecondType));
     EXPECT_TRUE(ControlEnabled(*window, CTypeShaftDecoderWnd::kWheel2.maximum));
     window->Close();
+}
+
+TEST_F(DriverWindows, KelmarWindowLoadsTheTypeInfoAndHandsTheFieldsOver) {
+    using KW = CKelmarDecoderWnd;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    platform::testing::TempFolder folder("kelmar-window");
+    CResourceSea* status = CSeaBase::StatusSea();
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->LookupSetString(L"KelmarExtSerialFile", folder.File("serial.txt"), 0);
+    application->LookupSetString(L"KelmarDMCPathCSV", folder.WidePath() + L"/", 0);
+    status->LookupSetInt(L"KelmarCounter", 41, 0);
+    status->LookupSetInt(L"KelmarDayCounter", 17, 0);
+    status->LookupSetString(L"KelmarTypeSpec_GBX-200", L"4711", 0);
+    status->LookupSetInt(L"KelmarTypeSpec_GBX-200", 1, 1);
+    McOverridePlatformName(L"B1", true);
+    {
+        WindowTree tree;
+        TypeWindowCentre centre;
+        tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&TypeWindowCentre::OnFlow), L"c",
+                                  nullptr);
+        auto* kelmar = pluvettest::AddModule<CTypeIdDecoderKelmar>(tree.root, L"Kelmar", L"Kelmar");
+        kelmar->OnPopupDialog();
+        auto* window = dynamic_cast<KW*>(TypeDecoderWindow(*kelmar));
+        ASSERT_NE(window, nullptr) << "dialog 172, not the plain identification window";
+        ASSERT_TRUE(window->IsWindow());
+        EXPECT_EQ(ControlText(*window, KW::IdIdentification), CString(L"B1000000041"));
+        EXPECT_EQ(ControlText(*window, KW::IdDayCounter), CString(L"17"));
+        EXPECT_EQ(ControlText(*window, KW::IdRunningNumber), CString(L"41"));
+        EXPECT_EQ(ControlText(*window, KW::IdOrder), CString(L"-"));
+        EXPECT_EQ(BoxEntries(*window, KW::IdLaser), (std::vector<CString>{L"DMC", L"Seriennummer"}));
+        for (int id : std::initializer_list<int>{KW::IdPartNumber, KW::IdLaser, KW::IdIdentification, KW::IdDayCounter,
+                                                 KW::IdRunningNumber})
+            EXPECT_FALSE(ControlEnabled(*window, id)) << id;
+        DriverClick(*window, KW::IdEdit);
+        EXPECT_TRUE(ControlEnabled(*window, KW::IdPartNumber));
+        EXPECT_TRUE(ControlEnabled(*window, KW::IdLaser));
+        DriverClick(*window, KW::IdEdit);
+        EXPECT_FALSE(ControlEnabled(*window, KW::IdPartNumber));
+
+        // Choosing the type loads its part number and laser choice.
+        window->SetDlgItemText(KW::IdType, L"GBX-200");
+        window->SendMessage(WM_COMMAND, MAKEWPARAM(KW::IdType, CBN_KILLFOCUS), 0);
+        EXPECT_EQ(ControlText(*window, KW::IdPartNumber), CString(L"4711"));
+        EXPECT_EQ(BoxSelection(*window, KW::IdLaser), CString(L"Seriennummer"));
+
+        DriverClick(*window, KW::IdEdit);
+        window->SetDlgItemText(KW::IdPartNumber, L"999");
+        static_cast<CComboBox*>(window->GetDlgItem(KW::IdLaser))->SetCurSel(0);
+        window->SetDlgItemText(KW::IdPallet, L"P9");
+        window->SetDlgItemText(KW::IdOrder, L"A-17");
+        EXPECT_GT(facettatest::RenderPicture(*window, "kelmar-decoder.png"), 2000u);
+        DriverClick(*window, IDOK);
+        EXPECT_FALSE(window->IsWindow());
+        EXPECT_EQ(kelmar->FinalTypeName(), CString(L"GBX-200"));
+        EXPECT_EQ(status->LookupGetString(L"KelmarNames", 0, L""), CString(L"A-17"));
+        EXPECT_EQ(status->LookupGetString(L"KelmarNames", 1, L""), CString(L"P9"));
+        EXPECT_EQ(status->LookupGetString(L"KelmarTypeSpec_GBX-200", 0, L""), CString(L"999"));
+        EXPECT_EQ(status->LookupGetInt(L"KelmarTypeSpec_GBX-200", 1, -1), 0);
+        EXPECT_TRUE(centre.calls.empty()) << "no insert without \u201cZyklus starten\u201d";
+    }
+    McOverridePlatformName(L"", true);
+    for (wchar_t const* key : {L"KelmarExtSerialFile", L"KelmarDMCPathCSV", L"KelmarDMCIdentifikation",
+                               L"KelmarDMCLieferantennummer", L"TypeIdDecoder-Params"})
+        application->Delete(key);
+    for (wchar_t const* key : {L"KelmarNames", L"KelmarCounter", L"KelmarDayCounter", L"KelmarDayCounterTime",
+                               L"KelmarTypeSpec_", L"KelmarTypeSpec_GBX-200"})
+        status->Delete(key);
+    status->Delete(L"FinalTypeName");
+    CParameterLake::Lake().clear();
+    CQtParamInstance().PurgeTables();
 }
 
 }  // namespace
