@@ -3,6 +3,7 @@
 
 #include "DecoderRig.h"
 
+#include "command-centre/PluvetWindows.h"
 #include "command-centre/ui/AutoModeControllerDlg.h"
 #include "command-centre/ui/BarcodeScannerDecoderDlg.h"
 #include "command-centre/ui/KelmarDecoderWnd.h"
@@ -27,6 +28,7 @@
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 
 #include "result-views/ShowUserInfo.h"
@@ -886,6 +888,27 @@ TEST_F(DriverWindows, KelmarWindowLoadsTheTypeInfoAndHandsTheFieldsOver) {
     status->Delete(L"FinalTypeName");
     CParameterLake::Lake().clear();
     CQtParamInstance().PurgeTables();
+}
+
+// Without the window library a picture step says so, each time.
+TEST_F(DriverWindows, BarcodePicturesWithoutTheWindowLibraryAreReported) {
+    ClearBarcodeSettings();
+    WindowTree tree;
+    auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Scanner");
+    decoder->SetOperatingMode(5);
+    pluvet::PluvetWindows* const windows = pluvet::GetPluvetWindows();
+    ASSERT_NE(windows, nullptr);
+    std::vector<CString> lines;
+    PrWin::OutputHandler const previous =
+        PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, wchar_t const* text) { lines.push_back(text); });
+    pluvet::RegisterPluvetWindows(nullptr);
+    decoder->OnSpecialIdle();
+    decoder->OnSpecialIdle();
+    pluvet::RegisterPluvetWindows(windows);
+    PrWin::InstallOutputHandler(previous);
+    EXPECT_EQ(lines, (std::vector<CString>(2, L"CBarcodeScannerDecoder: no window library loaded (PluvetUi)\n")));
+    EXPECT_EQ(BarcodeUserInfoWindow(*decoder), nullptr);
+    ClearBarcodeSettings();
 }
 
 }  // namespace
