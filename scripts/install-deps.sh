@@ -24,6 +24,8 @@ packages=(
   xdg-utils
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql-15 sqlite3
   libsodium-dev argon2
+  libcomedi-dev
+  libmodbus-dev
 )
 
 missing=()

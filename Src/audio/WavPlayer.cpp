@@ -899,6 +899,6 @@ void CWavPlayerModuleT::FillOptionsFromFile() {
         o.serialText = m_infoFile.SerialNr();
     o.timestampText =
         o.timestampOverride ? m_infoFile.Timestamp() : DateTimeFormat::SortableDateTime(CTime::GetCurrentTime());
-    if (!m_infoFile.HasCuePoints())
-        m_autoPlayback = false;
+    // Automatic playback of a file without cue points is switched off by the dialog's OK, not here:
+    // a cancelled dialog leaves it as it was.
 }

@@ -46,6 +46,8 @@ public:
     virtual void Forget(CWavPlayerModuleT const& module) = 0;
     // The simple player, made once per module, brought to the screen with the file selected.
     virtual void ShowSimplePlayer(CWavPlayerModuleT& module, CString const& path) = 0;
+    // The window's start button on or off (off while the replay's Insert step runs).
+    virtual void EnableStart(CWavPlayerModuleT&, bool) {}
 };
 
 SONDREL_EXPORT void RegisterWavPlayerWindows(WavPlayerWindows* windows);

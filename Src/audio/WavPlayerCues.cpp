@@ -23,6 +23,9 @@ void CWavPlayerModuleT::ExecuteCuePoint(AudioFile::CuePointInfo const* cue, int 
     if (special == cueInsert) {
         if (!m_kinds[0])
             return;
+        sondrel::WavPlayerWindows* const windows = sondrel::GetWavPlayerWindows();
+        if (windows != nullptr)
+            windows->EnableStart(*this, false);
         if (log)
             PrWin::Output(PrWin::CatDebugging, L"00000 ms (0000000): Executing Cue Point 'Insert'\n");
         Options const& o = m_options;
@@ -40,6 +43,8 @@ void CWavPlayerModuleT::ExecuteCuePoint(AudioFile::CuePointInfo const* cue, int 
         if (o.timestampOverride)
             FlowCommand(9, 0, o.timestampText.IsEmpty() ? m_infoFile.Timestamp() : o.timestampText);
         m_inserted = true;
+        if (windows != nullptr)
+            windows->EnableStart(*this, true);
         return;
     }
     if (special == cueRemove) {

@@ -3,6 +3,7 @@
 #include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ParamDbFiles.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/RegistryKey.h"
 #include "file-services/FileOperations.h"
 
@@ -143,7 +144,37 @@ bool CKestrimApp::OnCommand(unsigned id) {
     case CmdSaveAsProject: SaveAsProject(); return true;
     case CmdVersions: m_document.ShowVersions(); return true;
     case CmdAppExit: m_exitRequested = CanClose(); return true;
-    default: return false;
+    default: return m_document.OnPolygonCommand(id);
+    }
+}
+
+void CKestrimApp::DropFiles(const std::vector<CString>& names) {
+    bool archive = false;
+    std::vector<CString> files;
+    for (const CString& name : names) {
+        if (name.Find(L".mzq") >= 0) {
+            if (m_addArchive)
+                m_addArchive(name);
+            else
+                PrWin::Output(platform::FormatLibraryString(kestrim::kNotAvailableYet, {name}) + L"\n",
+                              PrWin::CatParameterDataBase, PrWin::StyleLine);
+            archive = true;
+            continue;
+        }
+        if (name.Find(L"QDb.mdb") < 0 && name.Find(L".ksmp") < 0 && name.Find(L".sqlite") < 0) {
+            AfxMessageBox(platform::FormatLibraryString(kestrim::kDropNotSupported, {name}), MB_OK | MB_ICONERROR);
+            return;
+        }
+        files.push_back(name);
+    }
+    if (archive) {
+        if (m_showMeasurements)
+            m_showMeasurements();
+    } else if (files.size() == 1) {
+        if (m_document.SaveModified(false))
+            m_document.OnOpenDocument(files.front());
+    } else if (files.size() > 1) {
+        AfxMessageBox(platform::LoadLibraryString(kestrim::kDropOneFile), MB_OK | MB_ICONERROR);
     }
 }
 

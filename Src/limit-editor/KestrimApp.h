@@ -11,6 +11,7 @@
 
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "limit-editor/KestrimEngineExport.h"
@@ -58,6 +59,17 @@ public:
     // 1024 when none was chosen.
     static unsigned short UiLanguage();
 
+    // Files dropped on the main window, in their order: archives (".mzq") go to the measurements
+    // pane, a single project or parameter database ("QDb.mdb", ".ksmp", ".sqlite") is opened,
+    // any other name stops the handling with a message.
+    void DropFiles(const std::vector<CString>& names);
+    // The measurements pane's part of a drop: an archive added, and the pane shown at the end.
+    using ArchiveDrop = std::function<void(const CString&)>;
+    void SetArchiveDrop(ArchiveDrop add, std::function<void()> show) {
+        m_addArchive = std::move(add);
+        m_showMeasurements = std::move(show);
+    }
+
     // False for a command id that is not the application's or the document's.
     bool OnCommand(unsigned id);
     // The exit was asked for (command 57665) and the document let it.
@@ -81,4 +93,6 @@ private:
     CString m_restoreSource;
     bool m_restorePending = false;
     bool m_exitRequested = false;
+    ArchiveDrop m_addArchive;
+    std::function<void()> m_showMeasurements;
 };

@@ -147,6 +147,9 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
     if (!LoadParamDb(kestrim::kLoadCaption))
         return false;
     m_polygonActive = false;
+    m_polygonModified = false;
+    m_currentPolygon = CVisDataPolygon();
+    m_referencePolygon = CVisDataPolygon();
     UpdateAllViews(0);
     bool autoConnect = false;
     if (CResourceSea* application = CSeaBase::ApplicationSea())
@@ -218,17 +221,21 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         m_connection.reset();
         return false;
     }
+    m_polygonReferences.Rebuild(m_limCValues);
     LookupSettings(lookup::readonly);
     LoadExtraNameIdAssociations();
+    for (const int instrument : m_polygons.Instruments())
+        m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
     m_polygonActive = false;
+    m_polygonModified = false;
     return true;
 }
 
 // Every table is read, also after one failed.
 bool CKestrimDoc::ReadTables() {
     bool read = m_idNames.ReadData(m_connection.get()) == 0;
-    for (const wchar_t* tables : {L"IpPolygon, IpPolygonProperty, IpPolygonValue", L"Location, Type, BaseOrder",
-                                  L"InstrCalcParameter, IpCalcParameter"})
+    read = m_polygons.Load() && read;
+    for (const wchar_t* tables : {L"Location, Type, BaseOrder", L"InstrCalcParameter, IpCalcParameter"})
         Line(platform::FormatLibraryString(kestrim::kNotAvailableYet, {tables}));
     read = m_testSetup.ReadData(m_connection.get()) && read;
     const bool limits = m_limCValues.ReadData(m_connection.get());
@@ -484,6 +491,8 @@ bool CKestrimDoc::SaveParamDbAs(const CString& path) {
 }
 
 bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
+    if (!m_polygonQuestionAsked)
+        AskSavePolygonChanges();
     StoreSettings();
     bool saved = false;
     if (!Contains(path, L".mdb") || path == m_paramDbPath)
@@ -496,6 +505,7 @@ bool CKestrimDoc::OnSaveDocument(const CString& path, bool closing) {
 }
 
 bool CKestrimDoc::SaveModified(bool closing) {
+    AskSavePolygonChanges();
     StoreSettings();
     if (!m_modified)
         return true;
@@ -503,7 +513,11 @@ bool CKestrimDoc::SaveModified(bool closing) {
         MarkModified(false);
         return true;
     }
-    if (OnSaveDocument(m_paramDbPath, closing))
+    // The polygon question was just answered.
+    m_polygonQuestionAsked = true;
+    const bool saved = OnSaveDocument(m_paramDbPath, closing);
+    m_polygonQuestionAsked = false;
+    if (saved)
         return true;
     // While closing, "No, discard changes" closes and puts the backup back; the working copy
     // stays otherwise.
@@ -525,6 +539,7 @@ void CKestrimDoc::OnCloseDocument() { CloseDocument(true); }
 void CKestrimDoc::CloseDocument(bool atExit) {
     if (m_connection) {
         m_polygonActive = false;
+        m_polygonModified = false;
         UpdateAllViews(1);
         // A server's copies go back, or go, while the connection is still open.
         if (OnServer() && !m_backupPath.IsEmpty()) {

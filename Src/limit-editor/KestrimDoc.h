@@ -27,6 +27,10 @@
 #include "databases/VyrDbTestSetupService.h"
 #include "databases/VyrParamDbServices.h"
 
+#include "limit-editor/IpPolygonContainer.h"
+
+#include "Sibrant/VisDataPolygon.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Dunmere/QIdx8Set.h"
@@ -61,6 +65,43 @@ public:
     using CommitDialog = std::function<CommitAnswer(const CommitRequest&)>;
     // Installs the dialog and returns the one before.
     static CommitDialog InstallCommitDialog(CommitDialog dialog);
+
+    // The create-polygon dialog: preset with instrument, name and usage; the answer's instrument
+    // and name are taken when confirmed.
+    struct PolygonRequest {
+        int instrument = -1;
+        CString name;
+        int usage = 1;
+    };
+    using CreatePolygonDialog = std::function<bool(PolygonRequest&)>;
+    // The paste question over the current polygon's name and the points to take: confirmed, and
+    // the offset to add to their y values.
+    using PastePolygonQuestion = std::function<bool(const CString&, const CVisDataPolygon&, float&)>;
+    // The panes, views and dialogs the editing operations drive (navigation, clavis, limit table,
+    // archive content, polygon properties), told by name and an argument. Without it there is no
+    // main window.
+    using PaneCall = std::function<void(const wchar_t*, int)>;
+    static CreatePolygonDialog InstallCreatePolygonDialog(CreatePolygonDialog dialog);
+    static PastePolygonQuestion InstallPastePolygonQuestion(PastePolygonQuestion question);
+    void SetPaneCall(PaneCall call) { m_paneCall = std::move(call); }
+
+    // Polygon commands of the document.
+    enum PolygonCommand : unsigned {
+        CmdStorePolygon = 32788,
+        CmdStoreAsNewPolygon = 32789,
+        CmdRevertPolygon = 32790,
+        CmdCopyPoints = 32808,
+        CmdPastePoints = 32809,
+        CmdRefreshCurves = 32822,
+        CmdRenamePolygon = 32833
+    };
+    // Kinds of navigation items.
+    enum ItemKind : int {
+        KindParameterPolygons = 3,
+        KindGeneralPolygons = 4,
+        KindIndividualPolygons = 5,
+        KindIndividualKeys = 6
+    };
 
     // The application's restore at exit: target, source.
     using RestoreRequest = std::function<void(const CString&, const CString&)>;
@@ -113,6 +154,30 @@ public:
     std::pair<float, float> GetSnapGrid(int instrument) const;
     void SetSnapGrid(int instrument, float x, float y) { m_snapGrids[instrument] = {x, y}; }
 
+    // ---- Editing operations ----
+    // False for an id that is not one of the polygon commands; a disabled one does nothing.
+    bool OnPolygonCommand(unsigned id);
+    bool PolygonCommandEnabled(unsigned id) const;
+    void AskSavePolygonChanges();
+    void SelectPolygon(int kind, int id);
+    void ShowReferencePolygon(int kind, int id);
+    // Usage 1 for general, 0 for parameter polygons; the dialog's instrument preset.
+    bool NewPolygon(int usage, int instrument);
+    bool DuplicatePolygon(int kind, int id);
+    bool ApplyReferencePolygon(int kind, int id);
+    bool RemovePolygon(int kind, int id);
+    bool ChangePolygonName(int id, const CString& name);
+    void ReplacePolygonPoints(const CVisDataPolygon& polygon);
+    void ShowPolygonProperties(int id, bool open);
+    // The clipboard's text of the current polygon's points, and points from such a text.
+    CString CopyPointsText() const;
+    bool PastePointsText(const CString& text);
+    const CVisDataPolygon& CurrentPolygon() const { return m_currentPolygon; }
+    const CVisDataPolygon& ReferencePolygon() const { return m_referencePolygon; }
+    bool PolygonActive() const { return m_polygonActive; }
+    bool PolygonModified() const { return m_polygonModified; }
+    const CQIdx8Set& SelectedKeys() const { return m_selectedKeys; }
+
     // ---- State ----
     bool IsModified() const { return m_modified; }
     const CString& Title() const { return m_title; }
@@ -126,6 +191,8 @@ public:
     const CVyrDbIdNameService& IdNameService() const { return m_idNames; }
     const CVyrDbLimCValueTable& LimCValueTable() const { return m_limCValues; }
     const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
+    CIpPolygonContainer& Polygons() { return m_polygons; }
+    const CIpPolygonReferences& PolygonReferences() const { return m_polygonReferences; }
     int MaxReferenceMeasurements() const { return m_maxReferenceMeasurements; }
     bool ShowReferenceLimits() const { return m_showReferenceLimits; }
     // The reference measurements and the archive contents over them; its reference id/name
@@ -141,6 +208,12 @@ private:
     bool OnServer() const;
     bool CommitOnServer(const CString& comment);
     void UpdateAllViews(int hint);
+    void Pane(const wchar_t* call, int argument = 0);
+    bool SyncLimitTable(bool attach);
+    void NotifyNavigation() { Pane(L"NotifyNavigation"); }
+    void LoadReferenceCurves(bool report) { Pane(L"LoadReferenceCurves", report ? 1 : 0); }
+    void CloseWizardPreview() { Pane(L"CloseWizardPreview"); }
+    bool WriteCurrentPolygon();
     // The closing steps; atExit leaves a restore to the application's exit.
     void CloseDocument(bool atExit);
     // Discarded changes: the backup goes back over the database, now or at exit.
@@ -160,7 +233,15 @@ private:
     CVyrDbLimCValueTable m_limCValues;
     CVyrDbTestSetupService m_testSetup;
     CQIdx8Set m_allLimitKeys;
+    CIpPolygonContainer m_polygons{[this] { return static_cast<CVyrDbConnection*>(m_connection.get()); }};
+    CIpPolygonReferences m_polygonReferences;
     bool m_polygonActive = false;
+    bool m_polygonModified = false;
+    bool m_polygonQuestionAsked = false;
+    CVisDataPolygon m_currentPolygon;
+    CVisDataPolygon m_referencePolygon;
+    CQIdx8Set m_selectedKeys;
+    PaneCall m_paneCall;
     CResultDbConnectionInfo m_resultDbInfo;
     CResultDbQueryInfo m_resultDbQuery;
     CResultDbArchiveFileService m_archiveFiles;

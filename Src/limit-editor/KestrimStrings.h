@@ -4,12 +4,22 @@
 namespace kestrim {
 
 constexpr unsigned kOpenFailed = 101;
+constexpr unsigned kWriteFailed = 102;
 constexpr unsigned kNoParamDb = 105;
 constexpr unsigned kTablesFailed = 110;
 constexpr unsigned kNoResultDb = 123;
 constexpr unsigned kSaveProjectTitle = 136;
 constexpr unsigned kProjectSettings = 615;
+constexpr unsigned kStorePolygonChanges = 608;
+constexpr unsigned kNameInUse = 613;
+constexpr unsigned kNoPointList = 621;
+constexpr unsigned kDatabaseProblem = 624;
 constexpr unsigned kVersionProposal = 625;
+constexpr unsigned kDropOneFile = 626;
+constexpr unsigned kDropNotSupported = 627;
+constexpr unsigned kUsageParameterPolygon = 631;
+constexpr unsigned kUsageStandardPolygon = 632;
+constexpr unsigned kUsageLimitCurvePolygon = 633;
 constexpr unsigned kLoadCaption = 640;
 constexpr unsigned kReloadCaption = 641;
 constexpr unsigned kDiscardReverts = 653;
@@ -26,5 +36,9 @@ constexpr unsigned kFileCannotBeOpened = 707;
 constexpr unsigned kCommentTooLong = 708;
 constexpr unsigned kSaveAsFailed = 709;
 constexpr unsigned kProjectNotWritten = 710;
+constexpr unsigned kPolygonNameTooLong = 711;
+constexpr unsigned kPolygonNoInstrument = 712;
+constexpr unsigned kPolygonPointsRefused = 713;
+constexpr unsigned kPolygonPointNotFinite = 714;
 
 }  // namespace kestrim

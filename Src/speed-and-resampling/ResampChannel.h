@@ -83,6 +83,8 @@ public:
     void EndMeasurement();
 
     bool IsActive() const { return m_appSignal != -1; }
+    // The channel's own output wire; null when it sends on the module's multiplexed wire.
+    CtOutputWire const* OwnWire() const { return m_ownWire; }
     int AppSignal() const { return m_appSignal; }
     unsigned InputChannel() const { return m_inputChannel; }
     CString const& Name() const { return m_name; }

@@ -1,5 +1,6 @@
 #include "SeaTestSupport.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/FileSystem.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,14 @@ ScopedProjectFolder::~ScopedProjectFolder() {
     CSeaBase::Table table = CSeaBase::TakeTable();
     table.defaultPath = m_before;
     CSeaBase::PutTable(std::move(table));
+}
+
+void ListPluginToLoad(const std::filesystem::path& plugin, const wchar_t* name, const TempFolder& folder) {
+    std::filesystem::copy_file(plugin, folder.Path() / ("lib" + platform::ToUtf8(CString(name)) + ".so"));
+    CResourceSea* configuration = CSeaBase::ConfigurationSea();
+    configuration->Delete(L"LoadDll");
+    configuration->AddListLine(L"LoadDll", name);
+    configuration->LookupSetString(L"LoadDllPath", folder.File(""));
 }
 
 std::string ReadBytes(const CString& path) {

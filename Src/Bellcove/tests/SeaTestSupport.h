@@ -44,6 +44,10 @@ private:
     CString m_before;
 };
 
+// Copies the plug-in file into the folder as "lib<name>.so" and makes the configuration's
+// "LoadDll" list name only it, loaded from that folder.
+void ListPluginToLoad(const std::filesystem::path& plugin, const wchar_t* name, const TempFolder& folder);
+
 std::string ReadBytes(const CString& path);
 void WriteBytes(const CString& path, const std::string& bytes);
 // UTF-8 with byte-order mark and CR LF after every line.

@@ -137,9 +137,11 @@ CString CAudioFileInfoDlg::CuePointText(CAudioFile const& file) {
             break;
         }
         case 4: {
-            int param = cue->m_param, action = 0, startGear = -1, startIp = 0, endGear = -1, endIp = 0;
-            CAudioFileHelper::DecodeSgwEgwParameter(param, action, startGear, startIp, endGear, endIp, true);
-            bool const sgw = (unsigned(cue->m_param) & 0x80000001u) != 0;
+            // The two gear fields as they are stored: 14 bits each, -1 when absent.
+            unsigned const bits = unsigned(cue->m_param);
+            int const startGear = (bits & (1u << 15)) != 0 ? -1 : int((bits >> 1) & 0x3FFFu);
+            int const endGear = (bits & (1u << 30)) != 0 ? -1 : int((bits >> 16) & 0x3FFFu);
+            bool const sgw = (bits & 0x80000001u) != 0;
             line.Format(L"\r\n%02u:%05.2f  [%u]:  %s  %d %d", m, s, cue->m_sample, sgw ? L"SGW" : L"EGW", startGear,
                         endGear);
             break;

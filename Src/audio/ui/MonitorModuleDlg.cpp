@@ -124,6 +124,8 @@ BOOL CMonitorModuleDlg::OnInitDialog() {
         slider->SetRange(-40, 40, TRUE);
         slider->SetTicFreq(10);
     }
+    m_zeroDb.SetFgColor(RGB(0, 128, 0));
+    m_zeroDb.SetHotFgColor(RGB(0, 224, 0));
     SetDescription();
     FillDevices();
     UpdateData(FALSE);
@@ -136,6 +138,7 @@ void CMonitorModuleDlg::DoDataExchange(CDataExchange* pDX) {
     CMonitorModule::Parameters& p = m_module.Params();
     DDX_Control(pDX, IdList, m_list);
     DDX_Control(pDX, IdDevice, m_device);
+    DDX_Control(pDX, IdZeroDb, m_zeroDb);
     DDX_Check(pDX, IdActive, p.active);
     DDX_Check(pDX, IdCoupling, p.coupling);
     DDX_Check(pDX, IdAuto, p.autoGain);

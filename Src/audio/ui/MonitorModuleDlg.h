@@ -6,6 +6,7 @@
 
 #include "audio/MonitorModule.h"
 
+#include "dialog-toolkit/ColorButton.h"
 #include "dialog-toolkit/ComboBoxX.h"
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
@@ -76,6 +77,7 @@ private:
     CMonitorModule& m_module;
     CXListCtrl m_list;
     CComboBoxX m_device;
+    CColorButton m_zeroDb;
     bool m_physical = false;
     bool m_debugRows = false;
     std::vector<float> m_levels;

@@ -146,6 +146,13 @@ public:
         if (CWavPlayerWindow* window = Find(&module))
             window->Refresh();
     }
+    void EnableStart(CWavPlayerModuleT& module, bool enable) override {
+        CWavPlayerWindow* window = Find(&module);
+        if (window == nullptr || !window->IsWindow())
+            return;
+        if (CWnd* start = window->GetDlgItem(CWavPlayerWindow::IdStart))
+            start->EnableWindow(enable ? TRUE : FALSE);
+    }
     void Forget(CWavPlayerModuleT const& module) override {
         m_windows.erase(&module);
         m_players.erase(&module);

@@ -1,9 +1,12 @@
 #include "FacettaTestSupport.h"
 
+#include "dialog-toolkit/FensterManager.h"
+
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
@@ -15,6 +18,32 @@
 #include <unistd.h>
 
 namespace facettatest {
+
+bool MainFrame::Open(int width, int height) {
+    Close();
+    m_frame = new CMDIFrameWnd;
+    if (!m_frame->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, width, height)))
+        return false;
+    AfxSetMainWnd(m_frame);
+    m_hwnd = m_frame->m_hWnd;
+    return true;
+}
+
+void MainFrame::Close() {
+    if (m_frame == nullptr)
+        return;
+    AfxSetMainWnd(nullptr);
+    if (::IsWindow(static_cast<HWND>(m_hwnd)))
+        ::DestroyWindow(static_cast<HWND>(m_hwnd));
+    m_frame = nullptr;
+    m_hwnd = nullptr;
+    platform::ui::PumpPending();
+}
+
+void MainFrame::SetExiting(bool exiting) {
+    CFensterManager main(L"Main", CFensterManager::mainFrame);
+    main.SetNowExit(exiting);
+}
 
 void StartWindowsAndSeas() {
     platform::ui::StartForTests();

@@ -8,9 +8,30 @@
 #include <string>
 #include <vector>
 
+class CMDIFrameWnd;
 class CWnd;
 
 namespace facettatest {
+
+// The program's multiple-document main frame for window tests: made by Open (900 x 700 unless
+// given), the application's main window until Close or the end of the object.
+class MainFrame {
+public:
+    MainFrame() = default;
+    ~MainFrame() { Close(); }
+    MainFrame(const MainFrame&) = delete;
+    MainFrame& operator=(const MainFrame&) = delete;
+    bool Open(int width = 900, int height = 700);
+    // Destroys the frame and lets pending messages run.
+    void Close();
+    CMDIFrameWnd* Frame() const { return m_frame; }
+    // The window manager's exit state of the main frame (CFensterManager::NowExit).
+    static void SetExiting(bool exiting);
+
+private:
+    CMDIFrameWnd* m_frame = nullptr;
+    void* m_hwnd = nullptr;
+};
 
 // Starts the windowed layer, and in-memory seas when there are none.
 void StartWindowsAndSeas();

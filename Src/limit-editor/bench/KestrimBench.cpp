@@ -1,13 +1,18 @@
 // The limit editor's loading and backup against their baselines: opening a parameter database
 // with 100 000 curve limits against the database library's own reads of the same tables, and the
-// backup copy of a 200 MB file against cp. Every run checks what it read or copied.
+// backup copy of a 200 MB file against cp, and the points of a polygon of 10 000 points written by
+// the polygon store against a plain prepared insert loop. Every run checks what it read, copied
+// or wrote.
 //
 //   KestrimBench (the fixture script of the database library writes the database)
 
+#include "limit-editor/IpPolygonContainer.h"
 #include "limit-editor/KestrimDoc.h"
 #include "limit-editor/ParamDbFiles.h"
 
 #include "databases/VyrDbConnection.h"
+
+#include "Sibrant/VisDataPolygon.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -26,11 +31,13 @@ namespace fs = std::filesystem;
 
 constexpr int kRows = 100000;
 constexpr size_t kBackupBytes = 200u << 20;
+constexpr unsigned kPoints = 10000;
 
 struct Files {
     fs::path folder;
     std::string database;
     std::string big;
+    std::string polygons;
     Files() {
         std::string pattern = (fs::temp_directory_path() / "kestrim-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data());
@@ -42,6 +49,11 @@ struct Files {
             std::to_string(kRows) + ")]); db.commit()";
         if (std::system(("python3 '" + script + "' '" + database + "' current").c_str()) != 0 ||
             std::system(("python3 -c \"" + fill + "\" '" + database + "'").c_str()) != 0)
+            std::abort();
+        polygons = (folder / "Polygons.mdb").string();
+        if (std::system(
+                ("python3 '" + std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py' make '" + polygons + "' store")
+                    .c_str()) != 0)
             std::abort();
         big = (folder / "big.mdb").string();
         std::ofstream out(big, std::ios::binary);
@@ -116,10 +128,69 @@ void CpSyncCopy(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBackupBytes));
 }
 
+// The points read back: as many as were written.
+int64_t StoredPoints(CVyrDbConnection& connection) {
+    platform::db::Statement rows;
+    if (!connection.Database().QueryBracketed(rows, L"SELECT count(*) FROM [IpPolygonValue] WHERE [Id] = 3") ||
+        rows.Fetch() != platform::db::FetchResult::Row)
+        return -1;
+    int64_t count = -1;
+    return rows.Cell(0).ToInt64(count) ? count : -1;
+}
+
+CVisDataPolygon BenchPolygon() {
+    CVisDataPolygon polygon;
+    polygon.SetItemId(3);
+    polygon.StartPolygon(kPoints);
+    for (unsigned i = 0; i < kPoints; ++i)
+        polygon.AddPoint(static_cast<float>(i) * 0.5f, static_cast<float>(i % 97));
+    return polygon;
+}
+
+void StoreWritePoints(benchmark::State& state) {
+    CVyrDbConnection connection;
+    CIpPolygonContainer store([&connection] { return &connection; });
+    if (!connection.OpenAccessDb(Wide(TheFiles().polygons)) || !store.Load()) {
+        state.SkipWithError("the polygon store did not load");
+        return;
+    }
+    const CVisDataPolygon polygon = BenchPolygon();
+    for (auto _ : state)
+        if (!store.WritePoints(polygon) || StoredPoints(connection) != kPoints)
+            state.SkipWithError("the points were not written");
+}
+
+// The same rows by a prepared statement in one transaction, without the store.
+void PlainInsertLoop(benchmark::State& state) {
+    CVyrDbConnection connection;
+    if (!connection.OpenAccessDb(Wide(TheFiles().polygons))) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    const CVisDataPolygon polygon = BenchPolygon();
+    platform::db::Connection& database = connection.Database();
+    std::wstring sql;
+    connection.Dialect().Translate(L"INSERT INTO [IpPolygonValue] ([Id], [Nr], [x], [y]) VALUES (?, ?, ?, ?)", sql);
+    for (auto _ : state) {
+        bool written =
+            database.Begin() && database.ExecuteBracketed(L"DELETE FROM [IpPolygonValue] WHERE [Id] = ?", {3});
+        platform::db::Statement insert;
+        written = written && insert.Prepare(database, sql);
+        for (unsigned i = 0; written && i < polygon.NPoints(); ++i)
+            written = insert.Execute({3, static_cast<int>(i + 1), static_cast<double>(polygon.Point(i)),
+                                      static_cast<double>(polygon.Value(i))});
+        written = database.Commit() && written;
+        if (!written || StoredPoints(connection) != kPoints)
+            state.SkipWithError("the points were not written");
+    }
+}
+
 BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibraryReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackupCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(CpCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(CpSyncCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(StoreWritePoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainInsertLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/KestrimReplay.h"
 #include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ParamDbFiles.h"
 
 #include "Bellcove/RegistryKey.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/LibraryStrings.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -186,6 +188,63 @@ TEST_F(AppTest, AReplayAnswersTheCommitDialog) {
     EXPECT_EQ(One(db, "SELECT Comment FROM Version WHERE Version = 13"), "(replay): done");
     EXPECT_TRUE(m_questions.empty());
     EXPECT_EQ(app.Exit(), 0);
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// Dropped files, in their order: archives go to the measurements pane, one project or database
+// opens, two are refused, and an unsupported name stops the handling where it stands.
+TEST_F(AppTest, DroppedFiles) {
+    const std::string db = WriteFixture("current", "QDb.mdb");
+    const CString project = m_folder.File("P.ksmp");
+    ASSERT_TRUE(CKestrimDoc::WriteProjectFile(project, Wide(db)));
+    const CString sqlite = Wide(WriteFixture("current", "Params.sqlite"));
+    struct Case {
+        std::vector<CString> names;
+        std::vector<std::string> archives;
+        bool shown;
+        const char* opened;  // the database the document has open afterwards
+        unsigned box;
+    };
+    const std::vector<Case> cases = {
+        {{project}, {}, false, "QDb.mdb", 0},
+        {{sqlite}, {}, false, "Params.sqlite", 0},
+        {{project, project}, {}, false, "", kestrim::kDropOneFile},
+        {{L"/a/one.mzq", Wide(db)}, {"/a/one.mzq"}, true, "", 0},
+        {{L"/a/one.mzq", L"/a/b.txt", L"/a/two.mzq"}, {"/a/one.mzq"}, false, "", kestrim::kDropNotSupported},
+        {{m_folder.File("Params.mdb")}, {}, false, "", kestrim::kDropNotSupported},
+        {{L"/a/P.KSMP"}, {}, false, "", kestrim::kDropNotSupported},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.names.front()));
+        CKestrimApp app;
+        std::vector<std::string> archives;
+        bool shown = false;
+        app.SetArchiveDrop([&archives](const CString& name) { archives.push_back(Narrow(name)); },
+                           [&shown] { shown = true; });
+        m_boxes.clear();
+        app.DropFiles(c.names);
+        EXPECT_EQ(archives, c.archives);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(Narrow(CParamDbFiles::NameOf(app.Document().ParamDbPath())), c.opened);
+        if (c.box) {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            // 627 names the file that stopped the handling, the last one looked at.
+            const CString stopper = c.box == kestrim::kDropNotSupported
+                                        ? *std::find_if(c.names.begin(), c.names.end(),
+                                                        [](const CString& n) { return n.Find(L".mzq") < 0; })
+                                        : CString();
+            EXPECT_EQ(m_boxes[0], c.box == kestrim::kDropNotSupported ? platform::FormatLibraryString(c.box, {stopper})
+                                                                      : platform::LoadLibraryString(c.box));
+        } else {
+            EXPECT_TRUE(m_boxes.empty());
+        }
+        app.Exit();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kestrimtest {
@@ -73,9 +74,13 @@ TEST_P(BackendTest, SettingsRowsAreInTheDatabaseAndReadBack) {
         ASSERT_TRUE(document.ArchiveContents().ReferenzIdNameService().AddName(Clavis::qChannel, L"Mikro", 1, -1));
         ASSERT_TRUE(document.StoreSettings());
     }
-    EXPECT_EQ(ClientOne(L"SELECT \"ResValues\" FROM \"KestrimSeaBase\" WHERE \"ResName\" = 'SnapToGridSettings' "
-                        L"AND \"ListIdx\" > 0"),
-              "2001 2.500000 0.250000");
+    // Instrument 1 owns the fixture's polygons and got the default grid at the load.
+    auto grids =
+        platform::db::testing::ClientRows(m_database, L"SELECT \"ResValues\" FROM \"KestrimSeaBase\" WHERE "
+                                                      L"\"ResName\" = 'SnapToGridSettings' AND \"ListIdx\" > 0 "
+                                                      L"ORDER BY \"ListIdx\"");
+    grids.resize(std::min<size_t>(grids.size(), 2));
+    EXPECT_EQ(grids, (std::vector<std::wstring>{L"1 10.000000 1.000000", L"2001 2.500000 0.250000"}));
     EXPECT_EQ(ClientOne(L"SELECT \"ResValues\" FROM \"KestrimExtraNameIdAssociations\" WHERE \"ResName\" = "
                         L"'Standard-Channels' AND \"ListIdx\" > 0"),
               "Mikro 1");

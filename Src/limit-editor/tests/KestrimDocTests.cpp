@@ -39,7 +39,11 @@ TEST_F(DocumentTest, OpensADatabaseAndReadsItsTables) {
     EXPECT_FALSE(document.IsModified());
     EXPECT_FALSE(document.WorkingCopyOpen());
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_FALSE(m_reports.Containing(L"IpPolygon").empty());
+    EXPECT_FALSE(m_reports.Containing(L"Location, Type, BaseOrder").empty());
+    // The fixture's two polygons, of instrument 1, without a property table: standard polygons.
+    std::vector<const CIpPolygonInfo*> polygons;
+    EXPECT_EQ(document.Polygons().ListPolygons(1, 1, polygons), 2);
+    EXPECT_EQ(document.Polygons().Instruments(), std::set<int>{1});
     EXPECT_EQ(document.GetSnapGrid(1003), (std::pair<float, float>{10.0f, 1.0f}));
 }
 

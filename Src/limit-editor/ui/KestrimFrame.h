@@ -1,7 +1,8 @@
 #pragma once
 // The limit editor's plain frame: a window holding the output pane, into which every report of
 // the program goes (from any thread, through the pane's queue). It routes the commands of the
-// application and the document to the engine, and asks the document before it closes.
+// application and the document to the engine, takes dropped files, and asks the document before
+// it closes.
 
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/ui/OutputWnd.h"
@@ -20,14 +21,20 @@ public:
     BOOL CreateFrame();
     COutputWnd& OutputWindow() { return m_output; }
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Set while the frame closes; a refused close clears it again.
+    bool Closing() const { return m_closing; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
+    LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     CKestrimApp& m_app;
     COutputWnd m_output;
+    void InstallOutputHandler();
+
     bool m_handlerInstalled = false;
+    bool m_closing = false;
 };

@@ -469,7 +469,7 @@ int CResampMultiGroup::ReportDetails() const {
             if (!channel->IsActive()) {
                 line.Format(L"\tChannel %d: inactive\n", number);
             } else {
-                CtOutputWire const* wire = m_mux;
+                CtOutputWire const* wire = channel->OwnWire() != nullptr ? channel->OwnWire() : m_mux;
                 line.Format(L"\tChannel %d on %s [%d] --> %s\n", number,
                             params.ApplicationSignalName(channel->AppSignal()), channel->AppSignal(),
                             wire != nullptr ? wire->Name().GetString() : L"");

@@ -11,6 +11,7 @@
 #include "Sibrant/ResampInfo.h"
 
 #include "Dunmere/Lake.h"
+#include "platform/core/CodePage.h"
 
 #include "Runcible/SystemControlState.h"
 
@@ -589,6 +590,28 @@ TEST_F(ResampContainerTest, DuplicatesTwoModulesAndNoActiveJobsAreTold) {
     Command(L"BeginMode", 2);
     EXPECT_EQ(reports.Containing(L"No active resampling jobs for Resampling in mode \u2018Coast down\u2019!").size(),
               1u);
+}
+
+// A group with two wires of its own and no "MuxOutput": the details report names each channel's
+// own wire.
+TEST_F(ResampContainerTest, TheDetailsReportNamesEachChannelsOwnWire) {
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Resampling-Downscale", 1, 0);
+    container = Add<TestContainer>(root, L"Resamp", L"Resampling");
+    std::set<int> jobs{1};
+    CSeaBase::ApplicationSea()->LookupIntSet(lookup::write, L"GroupA-GroupIds", jobs);
+    auto* group = Add<CResampMultiGroup>(*container, L"GroupA", L"GroupA");
+    Add<CtOutputWire>(*group, L"Left", L"left out");
+    Add<CtOutputWire>(*group, L"Right", L"right out");
+    container->PostCreate();
+    Command(L"InsertCandidate");
+    Command(L"BeginMode", 3);
+    group->ProcessContextMenu(1);
+    std::vector<std::wstring> channels;
+    for (auto const& report : reports.Containing(L"\tChannel "))
+        channels.push_back(report.text);
+    ASSERT_GE(channels.size(), 2u);
+    EXPECT_NE(channels[0].find(L" --> Left\n"), std::wstring::npos) << platform::WideToUtf8(channels[0]);
+    EXPECT_NE(channels[1].find(L" --> Right\n"), std::wstring::npos) << platform::WideToUtf8(channels[1]);
 }
 
 TEST_F(ResampContainerTest, BadJobsAndBadInputLeaveTheRestRunning) {

@@ -1133,8 +1133,8 @@ TEST(WavPlayerOptions, BlockSizesAndSpeedLabels) {
                                                  L"1 : 1.5", L"1 : 2", L"1 : 4"}));
 }
 
-// A file without cue points switches the automatic test cycle off; texts not overridden come
-// from the file.
+// Texts not overridden come from the file; the automatic test cycle stays as it is (the options
+// dialog switches it off for a file without cue points when it is confirmed).
 TEST_F(WavPlayerTree, OptionsTakeTheFilesValues) {
     Build();
     FixtureFile f;
@@ -1145,7 +1145,7 @@ TEST_F(WavPlayerTree, OptionsTakeTheFilesValues) {
     m_player->PlaybackOptions().serialText = L"kept";
     EXPECT_TRUE(m_player->AutoPlayback());
     m_player->FillOptionsFromFile();
-    EXPECT_FALSE(m_player->AutoPlayback());
+    EXPECT_TRUE(m_player->AutoPlayback());
     EXPECT_EQ(m_player->PlaybackOptions().typeText, CString(L"Getriebe 7"));
     EXPECT_EQ(m_player->PlaybackOptions().benchText, CString(L"Bench A"));
     EXPECT_EQ(m_player->PlaybackOptions().serialText, CString(L"kept"));

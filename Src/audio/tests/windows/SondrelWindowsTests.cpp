@@ -700,6 +700,41 @@ CWavPlayerModuleT* SondrelLoadedPlayer(platform::testing::TempFolder& folder, Tr
 
 }  // namespace
 
+namespace {
+// Records, at every flow-control command, whether the player window's start button is enabled.
+class StartButtonWatch : public CCommandDispatcherClient {
+public:
+    long OnCommand(unsigned long, void const*, wchar_t const*, void const*) {
+        CWnd* start = window != nullptr ? window->GetDlgItem(CWavPlayerWindow::IdStart) : nullptr;
+        enabled.push_back(start != nullptr && start->IsWindowEnabled() != FALSE);
+        return 0;
+    }
+    CWavPlayerWindow* window = nullptr;
+    std::vector<bool> enabled;
+};
+}  // namespace
+
+// The Insert step of a replay sends its commands with the start button disabled.
+TEST_F(SondrelWindowsTest, WavPlayerStartButtonIsOffDuringTheInsertStep) {
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    StartButtonWatch watch;
+    watch.window = window;
+    CCommandDispatcher* dispatcher = m_tree.Manager().CommandDispatcher();
+    dispatcher->AddClient(mcWaveAblaufsteuerKommando, &watch, AsCommandHandler(&StartButtonWatch::OnCommand), L"watch",
+                          nullptr);
+    player->SetCommandKind(0, true);
+    player->ExecuteCuePoint(nullptr, CWavPlayerModuleT::cueInsert);
+    dispatcher->RemoveClient(&watch);
+    ASSERT_FALSE(watch.enabled.empty()) << "the Insert step sent its commands";
+    for (bool on : watch.enabled)
+        EXPECT_FALSE(on);
+    EXPECT_TRUE(window->GetDlgItem(CWavPlayerWindow::IdStart)->IsWindowEnabled()) << "on again afterwards";
+}
+
 // The wave player's window: the loaded file's channels, the start button through a whole replay,
 // and the controls that wait for a pause.
 TEST_F(SondrelWindowsTest, WavPlayerWindowShowsTheFileAndFollowsTheReplay) {
@@ -797,6 +832,11 @@ protected:
 TEST_F(SondrelMonitorWindowTest, ListsTheScalableChannelsWithTheirLevels) {
     using M = CMonitorModuleDlg;
     CMonitorModuleDlg& window = OpenMonitor();
+    // The "0 dB" button is a colour button in green, lighter under the pointer.
+    auto* zero = dynamic_cast<CColorButton*>(CWnd::FromHandlePermanent(window.GetDlgItem(M::IdZeroDb)->m_hWnd));
+    ASSERT_NE(zero, nullptr);
+    EXPECT_EQ(zero->GetFgColor(), RGB(0, 128, 0));
+    EXPECT_EQ(zero->GetHotFgColor(), RGB(0, 224, 0));
     Feed(1.0f, 0.1f, 5.0f);
     CXListCtrl& list = window.List();
     // The third signal has no property record: the monitor cannot scale it and the list leaves it out.
@@ -1045,6 +1085,7 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsCancelAndMonitorNotice) {
     CSeaBase::ApplicationSea()->LookupSetBool(L"AudioSignalMonitor", true, 0);
     unsigned const frames = player->BlockFrames();
     int const speed = player->SpeedSetting();
+    ASSERT_TRUE(player->AutoPlayback());
     CWavPlayerOptionenDlg dialog(*player);
     dialog.FillFromFile();
     bool noticeShown = false, sliderShown = true;
@@ -1060,6 +1101,7 @@ TEST_F(SondrelWindowsTest, WavPlayerOptionsCancelAndMonitorNotice) {
     EXPECT_FALSE(sliderShown);
     EXPECT_EQ(player->BlockFrames(), frames);
     EXPECT_EQ(player->SpeedSetting(), speed);
+    EXPECT_TRUE(player->AutoPlayback()) << "a cancelled dialog leaves automatic playback on";
 }
 
 namespace {
@@ -1407,6 +1449,8 @@ TEST_F(SondrelWindowsTest, FileInfoDialogShowsCuePointsAndChannels) {
         file.ChannelProps(1).m_dataType = 3;
         file.AddCuePoint({75500, 2, 1});
         file.AddCuePoint({1000, 5, 500});
+        // A gear shift from gear 3 with IP parameter 5002 (field 3 + 2 * 128) to no gear.
+        file.AddCuePoint({2000, 4, (1 << 30) | ((3 + (2 << 7)) << 1) | 1});
         std::vector<char> const samples(76000 * 4, 0);
         ASSERT_TRUE(file.OpenForRecord(path));
         ASSERT_TRUE(file.WriteFormatHeader());
@@ -1432,6 +1476,7 @@ TEST_F(SondrelWindowsTest, FileInfoDialogShowsCuePointsAndChannels) {
     EXPECT_EQ(metadata, SondrelW(SondrelLoadString(sondrel_text::NoInformation)));
     EXPECT_NE(cues.find(L"01:15.50  [75500]:  Measure On (1)"), std::wstring::npos) << cues;
     EXPECT_NE(cues.find(L"00:01.00  [1000]:  Cut mark   0.50s (500)"), std::wstring::npos) << cues;
+    EXPECT_NE(cues.find(L"00:02.00  [2000]:  SGW  259 -1"), std::wstring::npos) << "the 14-bit gear fields: " << cues;
     EXPECT_NE(channels.find(L"1: Drehzahl QRT24 channels 2 / 3"), std::wstring::npos) << channels;
     EXPECT_NE(channels.find(L"Application Signal Info:\r\n(not contained)"), std::wstring::npos) << channels;
     EXPECT_EQ(I(&file).View(), 1);

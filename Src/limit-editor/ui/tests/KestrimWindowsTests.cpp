@@ -5,7 +5,10 @@
 #include "limit-editor/ui/KestrimFrame.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/CodePage.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +242,36 @@ TEST_F(CommitDialogTest, AtExitThereIsNoCancelAndEscapeDoesNothing) {
                             CCommitChangesDialog::IdDiscard);
     dialog.OnOK();
     EXPECT_EQ(dialog.Answer().choice, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A close that the document refuses (its commit question cancelled) leaves the frame as it was:
+// not closing, and every report still reaches the output window.
+TEST_F(OutputTest, ARefusedCloseKeepsTheOutputAndTheFrame) {
+    platform::testing::TempFolder folder{"kestrim-frame"};
+    setenv("SONVARA_REGISTRY_DIR", (folder.Path() / "registry").string().c_str(), 1);
+    const std::string db = (folder.Path() / "Params.mdb").string();
+    ASSERT_EQ(std::system(("python3 '" + std::string(FENMARK_FIXTURES) + "' '" + db + "' current").c_str()), 0);
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(platform::Utf8ToWide(db).c_str()));
+    ASSERT_TRUE(m_app.Document().EnsureWorkingCopy());
+    ASSERT_TRUE(m_app.Document().Connection()->Database().ExecuteBracketed(L"UPDATE [Mode] SET [ModeName] = 'X'"));
+    m_frame->SendMessage(WM_CLOSE, 0, 0);
+    ASSERT_TRUE(::IsWindow(m_frame->GetSafeHwnd()));
+    EXPECT_FALSE(m_frame->Closing());
+    Output().List(2).OnClearAll();
+    PrWin::Output(L"after the close\n", PrWin::CatDebugging, PrWin::StyleLine);
+    Output().OnTextMessage(0, 0);
+    EXPECT_EQ(TextLines(2), Lines{L"after the close"});
+    // Dropped files reach the application: an unsupported one is refused with its message.
+    m_boxes.clear();
+    platform::ui::DropFilesOn(m_frame->GetSafeHwnd(), {CString(L"/a/notes.txt")});
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].first.Find(L"/a/notes.txt"), 0);
+    m_app.Document().MarkModified(false);
+    unsetenv("SONVARA_REGISTRY_DIR");
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#pragma once
+// Texts of the plug-in's string table, in the user-interface language; unknown ids give an empty
+// text.
+
+#include "platform/core/CString.h"
+
+#include "display-modules/PanoretEngineExport.h"
+
+PANORETENGINE_EXPORT CString PanoretLoadString(unsigned int id);
+// The text of the id with every "%1" replaced by the argument.
+PANORETENGINE_EXPORT void PanoretFormatStringInto(CString& out, unsigned int id, wchar_t const* argument);
+
+namespace panoret_text {
+constexpr unsigned int DataSources = 5;
+constexpr unsigned int DataSourcesMenu = 61486;
+constexpr unsigned int WireNotConnected = 61490;
+}  // namespace panoret_text

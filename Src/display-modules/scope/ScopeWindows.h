@@ -1,0 +1,75 @@
+#pragma once
+// The window side of the scope modules, reached through a hook that PanoretUi fills when it
+// loads: the scope window (a stand-alone frame holding the plot view) and the plot view as the
+// modules use it. Without PanoretUi a scope opens no window and reports it. Main thread only.
+
+#include "platform/core/CString.h"
+
+#include <functional>
+
+#include "display-modules/PanoretEngineExport.h"
+
+class CCmdUI;
+class CScopeModule;
+class CVisDataItem;
+
+namespace panoret {
+
+// Codes the plot throws (as an int) when new data cannot be shown.
+inline constexpr int kNoDataException = 1;
+inline constexpr int kIllegalOperationException = 3;
+
+// The plot view of an open scope window.
+class PANORETENGINE_EXPORT ScopeView {
+public:
+    virtual ~ScopeView();
+    // A new curve of the item's data (copied when `copy`); returns its number.
+    virtual int NeueKurveAnmelden(CVisDataItem const* item, bool copy, int colour, int pane, int wishedNumber) = 0;
+    // New data for a registered curve; throws the plot's int code when it cannot be shown.
+    virtual void NeueDaten(int curve, CVisDataItem const* item, bool compare) = 0;
+    virtual void KurveAusblenden(int curve, bool hide) = 0;
+    virtual void KurveAbmelden(int curve) = 0;
+    virtual int KurvenFarbe(int curve) const = 0;
+    virtual int KurvenPane(int curve) const = 0;
+    virtual void KurvenFarbeSetzen(int curve, int colour) = 0;
+    virtual void KurvenPaneSetzen(int curve, int pane) = 0;
+    virtual void Einfrieren(bool on) = 0;
+    // Redraws the curves; Invalidate has the view repaint.
+    virtual void KurvenNeuMalen() = 0;
+    virtual void Invalidate() = 0;
+    virtual void DruckTexteSetzen(CString const& title, CString const& text1, CString const& text2) = 0;
+    virtual void DirektDrucken(bool direct) = 0;
+    // The plot's own settings in the preference sea under the name.
+    virtual void EinstellungenLaden(CString const& name) = 0;
+    virtual void EinstellungenSpeichern(CString const& name) = 0;
+    // The owner's item of the plot's context menu.
+    virtual void BesitzerMenuepunktSetzen(std::function<void()> action, CString const& text) = 0;
+    virtual void BesitzerAbsXAchseMoeglich(bool allowed) = 0;
+};
+
+class PANORETENGINE_EXPORT ScopeWindows {
+public:
+    virtual ~ScopeWindows();
+    // Creates the frame titled `title` with the plot view and makes the module its user: the
+    // frame calls CScopeModule::BeiFrameAbleben while it is destroyed. The view, or null when the
+    // window could not be made (the frame is then gone without calling the module).
+    virtual ScopeView* Open(CScopeModule& module, CString const& title) = 0;
+    virtual void BringToFront(CScopeModule& module) = 0;
+    // Destroys the frame (which calls the module as it goes).
+    virtual void Close(CScopeModule& module) = 0;
+    virtual void SavePosition(CScopeModule& module) = 0;
+    virtual void LoadPosition(CScopeModule& module) = 0;
+    // Whether the program is exiting (the window manager's NowExit).
+    virtual bool NowExit() const = 0;
+    // The check mark of the module's menu command.
+    virtual void SetCheck(CCmdUI* command, bool checked) = 0;
+    // Lets pending paint messages run.
+    virtual void PumpPaintMessages() = 0;
+    // The module ends: its window goes without calling it again.
+    virtual void Forget(CScopeModule const& module) = 0;
+};
+
+PANORETENGINE_EXPORT void RegisterScopeWindows(ScopeWindows* windows);
+PANORETENGINE_EXPORT ScopeWindows* GetScopeWindows();
+
+}  // namespace panoret

@@ -1,0 +1,86 @@
+// The plug-in loaded by name from a configuration's "LoadDll" list, and its string table.
+
+#include "display-modules/PanoretRegistrations.h"
+#include "display-modules/PanoretStrings.h"
+#include "display-modules/scope/LimitScopeModule.h"
+
+#include "SeaTestSupport.h"
+
+#include "module-framework/ModuleMaker.h"
+#include "module-framework/ModuleTreeManager.h"
+
+#include "Bellcove/LoadDll.h"
+#include "Bellcove/SeaBase.h"
+
+#include "platform/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <dlfcn.h>
+
+namespace {
+
+std::vector<std::wstring> RegisteredNames() {
+    std::vector<std::wstring> names;
+    for (CModuleRegister const* record : CModuleRegister::Records())
+        names.emplace_back(record->ClassName());
+    return names;
+}
+
+TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
+    // The windowed layer stays loaded for the process, as in the program, which links it.
+    static void* const windowLayer =
+        dlopen((std::filesystem::path(PANORET_PLUGIN).parent_path() / "libFacetta.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+    ASSERT_NE(windowLayer, nullptr) << dlerror();
+    ASSERT_EQ(std::size(panoret::kRegistrations), 7u);
+    std::vector<std::wstring> const table = {L"CFahrassistentDlg",      L"CFahrassistent", L"CLimitScopeModule",
+                                             L"CJorvelReportGenerator", L"CScopeModule",   L"CTestVerlaufsModul",
+                                             L"CTrackScopeModule"};
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(std::wstring(panoret::kRegistrations[i].name), table[i]);
+    EXPECT_STREQ(panoret::kRegistrations[1].className, panoret::kRegistrations[0].className) << "one class, two names";
+
+    platform::testing::TempFolder folder;
+    seatest::ListPluginToLoad(PANORET_PLUGIN, L"Panoret", folder);
+    CModuleRegister const search;
+    EXPECT_EQ(search.SearchModule(L"CScopeModule"), nullptr);
+    std::vector<std::wstring> const before = RegisteredNames();
+    ASSERT_TRUE(LoadDll(false));
+    std::vector<std::wstring> const after = RegisteredNames();
+    ASSERT_EQ(after.size(), before.size() + 2) << "only the classes that exist so far";
+    EXPECT_EQ(std::vector<std::wstring>(after.end() - 2, after.end()),
+              (std::vector<std::wstring>{L"CLimitScopeModule", L"CScopeModule"}))
+        << "in the order of the table";
+    EXPECT_EQ(search.SearchModule(L"CScopeModule"), RUNTIME_CLASS(CScopeModule));
+    EXPECT_EQ(search.SearchModule(L"CLimitScopeModule"), RUNTIME_CLASS(CLimitScopeModule));
+    EXPECT_NE(panoret::GetScopeWindows(), nullptr) << "the plug-in brings its window library";
+    {
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create());
+        sea.AddListLine(L"Root.Modules", L"CScopeModule Scope Scope 12");
+        CModuleTreeManager manager;
+        manager.Create(&sea, L"Root.Modules");
+        EXPECT_NE(dynamic_cast<CScopeModule*>(manager.FindModule(L"Scope")), nullptr);
+        manager.DeleteModules();
+    }
+    EXPECT_TRUE(UnloadDll());
+    EXPECT_EQ(search.SearchModule(L"CScopeModule"), nullptr);
+    CSeaBase::ConfigurationSea()->Delete(L"LoadDll");
+}
+
+TEST(PanoretPlugin, StringTable) {
+    EXPECT_EQ(PanoretLoadString(5), CString(L"Data Sources"));
+    EXPECT_EQ(PanoretLoadString(61486), CString(L"Data sources..."));
+    EXPECT_EQ(PanoretLoadString(4), CString());
+    CString text;
+    PanoretFormatStringInto(text, 61490, L"Tracks");
+    EXPECT_EQ(text, CString(L"Beware: Input wire \"Tracks\"\ncould not be connected to any output wire!\n"
+                            L"Do you wish to keep this wire anyway?"));
+}
+
+}  // namespace

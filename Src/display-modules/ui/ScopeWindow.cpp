@@ -1,0 +1,217 @@
+// The scope window: a stand-alone frame of the main frame holding the plot view, one per scope
+// module, through the scope modules' window hook.
+
+#include "display-modules/ui/ScopeWindow.h"
+
+#include "display-modules/scope/ScopeModule.h"
+#include "display-modules/ui/PanoretUiDll.h"
+
+#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/StandaloneFrame.h"
+#include "plot/ScopeView.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/HookRegistration.h"
+#include "platform/ui/Window.h"
+
+#include <map>
+#include <memory>
+
+AFX_EXTENSION_MODULE PanoretUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+static_assert(panoret::kNoDataException == CnScope::KeineDatenExceptionCode);
+static_assert(panoret::kIllegalOperationException == CnScope::UnzulaessigeOperationExceptionCode);
+
+// Joins the chain of extension libraries, so the windows find their resources.
+const platform::ExtensionLibrary g_panoretUiLifetime(PanoretUiDLL, L"PanoretUi.DLL Initializing\n",
+                                                     L"PanoretUi.DLL Terminating\n");
+
+// Child, visible, overlapped window.
+constexpr DWORD kScopeFrameStyle = 0x50CF0000;
+
+// The plot view as the module uses it.
+class ScopeViewPort : public panoret::ScopeView {
+public:
+    CnScopeView* view = nullptr;
+
+    int NeueKurveAnmelden(CVisDataItem const* item, bool copy, int colour, int pane, int wishedNumber) override {
+        return view->NeueKurveAnmelden(item, copy, static_cast<unsigned>(colour), static_cast<unsigned>(pane),
+                                       wishedNumber);
+    }
+    void NeueDaten(int curve, CVisDataItem const* item, bool compare) override {
+        view->NeueDaten(curve, item, compare);
+    }
+    void KurveAusblenden(int curve, bool hide) override { view->KurveAusblenden(curve, hide); }
+    void KurveAbmelden(int curve) override { view->KurveAbmelden(curve); }
+    int KurvenFarbe(int curve) const override { return view->KurvenFarbe(curve); }
+    int KurvenPane(int curve) const override { return view->KurvenPane(static_cast<unsigned>(curve)); }
+    void KurvenFarbeSetzen(int curve, int colour) override {
+        view->KurvenFarbeSetzen(curve, static_cast<unsigned>(colour));
+    }
+    void KurvenPaneSetzen(int curve, int pane) override {
+        view->KurvenPaneSetzen(static_cast<unsigned>(curve), static_cast<unsigned>(pane));
+    }
+    void Einfrieren(bool on) override { view->Einfrieren(on); }
+    void KurvenNeuMalen() override { view->DasScope()->KurvenNeuMalen(); }
+    void Invalidate() override { view->Invalidate(); }
+    void DruckTexteSetzen(CString const& title, CString const& text1, CString const& text2) override {
+        view->DruckTexteSetzen(title, text1, text2);
+    }
+    void DirektDrucken(bool direct) override { view->DirektDrucken(direct); }
+    void EinstellungenLaden(CString const& name) override {
+        if (CResourceSea* preferences = CSeaBase::PreferenceSea())
+            view->DasScope()->EinstellungenLaden(preferences, name);
+    }
+    void EinstellungenSpeichern(CString const& name) override {
+        if (CResourceSea* preferences = CSeaBase::PreferenceSea())
+            view->DasScope()->EinstellungenSpeichern(preferences, name);
+    }
+    void BesitzerMenuepunktSetzen(std::function<void()> action, CString const& text) override {
+        view->DasScope()->BesitzerMenuepunktSetzen(std::move(action), text);
+    }
+    void BesitzerAbsXAchseMoeglich(bool allowed) override { view->DasScope()->BesitzerAbsXAchseMoeglich(allowed); }
+};
+
+struct ScopeWindowRecord;
+
+// Hears the frame's end and tells the module while the view is still there.
+class ScopeFrameUser : public CStandaloneFrameUser {
+public:
+    ScopeFrameUser(CScopeModule& module, ScopeWindowRecord& record) : m_module(module), m_record(record) {}
+    void BeiFrameAbleben() override;
+
+private:
+    CScopeModule& m_module;
+    ScopeWindowRecord& m_record;
+};
+
+struct ScopeWindowRecord {
+    explicit ScopeWindowRecord(CScopeModule& module) : user(module, *this) {}
+    ScopeFrameUser user;
+    CStandaloneFrameWnd* frame = nullptr;
+    ScopeViewPort port;
+};
+
+void ScopeFrameUser::BeiFrameAbleben() {
+    CStandaloneFrameUser::BeiFrameAbleben();
+    // A frame that failed while it was made was never the module's window.
+    if (m_record.frame != nullptr)
+        m_module.BeiFrameAbleben();
+    m_record.frame = nullptr;
+    m_record.port.view = nullptr;
+}
+
+class PanoretScopeWindows : public panoret::ScopeWindows {
+public:
+    panoret::ScopeView* Open(CScopeModule& module, CString const& title) override {
+        ScopeWindowRecord& record = Record(module);
+        if (Alive(record))
+            return &record.port;
+        auto* frame = new CStandaloneFrameWnd;  // deletes itself with its window
+        frame->BitteUmNachricht(&record.user);
+        if (!frame->Erzeugen(title, RUNTIME_CLASS(CnScopeView), kScopeFrameStyle)) {
+            record.frame = nullptr;
+            return nullptr;
+        }
+        auto* view = dynamic_cast<CnScopeView*>(frame->GetActiveView());
+        if (view == nullptr) {
+            // Gone without telling the module: it never had a window.
+            frame->BitteUmNachricht(nullptr);
+            frame->DestroyWindow();
+            return nullptr;
+        }
+        record.frame = frame;
+        record.port.view = view;
+        return &record.port;
+    }
+
+    void BringToFront(CScopeModule& module) override {
+        if (ScopeWindowRecord* record = Live(module))
+            record->frame->BringWindowToTop();
+    }
+
+    void Close(CScopeModule& module) override {
+        if (ScopeWindowRecord* record = Live(module))
+            record->frame->DestroyWindow();
+    }
+
+    void SavePosition(CScopeModule& module) override {
+        if (ScopeWindowRecord* record = Live(module))
+            record->frame->FensterpositionSpeichern();
+    }
+
+    void LoadPosition(CScopeModule& module) override {
+        if (ScopeWindowRecord* record = Live(module))
+            record->frame->FensterpositionLaden();
+    }
+
+    bool NowExit() const override { return CFensterManager::NowExit(); }
+
+    void SetCheck(CCmdUI* command, bool checked) override {
+        if (command != nullptr)
+            command->SetCheck(checked ? 1 : 0);
+    }
+
+    void PumpPaintMessages() override { CDialog3d::PumpPaintMessages(false); }
+
+    // The module goes first: its frame no longer reports to it and closes.
+    void Forget(CScopeModule const& module) override {
+        auto const found = m_windows.find(&module);
+        if (found == m_windows.end())
+            return;
+        ScopeWindowRecord& record = *found->second;
+        if (Alive(record)) {
+            CStandaloneFrameWnd* frame = record.frame;
+            frame->BitteUmNachricht(nullptr);
+            record.frame = nullptr;
+            record.port.view = nullptr;
+            frame->DestroyWindow();
+        }
+        m_windows.erase(found);
+    }
+
+    CStandaloneFrameWnd* Frame(CScopeModule const& module) const {
+        auto const found = m_windows.find(&module);
+        return found != m_windows.end() && Alive(*found->second) ? found->second->frame : nullptr;
+    }
+
+private:
+    static bool Alive(ScopeWindowRecord const& record) { return record.frame != nullptr && record.user.FrameLebt(); }
+
+    ScopeWindowRecord* Live(CScopeModule const& module) const {
+        auto const found = m_windows.find(&module);
+        return found != m_windows.end() && Alive(*found->second) ? found->second.get() : nullptr;
+    }
+
+    ScopeWindowRecord& Record(CScopeModule& module) {
+        auto& record = m_windows[&module];
+        if (!record)
+            record = std::make_unique<ScopeWindowRecord>(module);
+        return *record;
+    }
+
+    std::map<CScopeModule const*, std::unique_ptr<ScopeWindowRecord>> m_windows;
+};
+
+platform::HookRegistration<
+    PanoretScopeWindows,
+    platform::HookFunctions<panoret::ScopeWindows, panoret::RegisterScopeWindows, panoret::GetScopeWindows>>
+    g_scopeWindowsRegistration;
+
+}  // namespace
+
+namespace panoretui {
+
+CStandaloneFrameWnd* ScopeFrame(CScopeModule const& module) { return g_scopeWindowsRegistration.Hook().Frame(module); }
+
+CnScopeView* ScopeViewOf(CScopeModule const& module) {
+    CStandaloneFrameWnd* frame = ScopeFrame(module);
+    return frame != nullptr ? dynamic_cast<CnScopeView*>(frame->GetActiveView()) : nullptr;
+}
+
+}  // namespace panoretui

@@ -1,0 +1,16 @@
+#pragma once
+// The scope window of a module, for the tools and tests that look at it: its frame and plot
+// view while it is open, else null. Main thread only.
+
+#include "display-modules/PanoretUiExport.h"
+
+class CnScopeView;
+class CScopeModule;
+class CStandaloneFrameWnd;
+
+namespace panoretui {
+
+PANORETUI_EXPORT CStandaloneFrameWnd* ScopeFrame(CScopeModule const& module);
+PANORETUI_EXPORT CnScopeView* ScopeViewOf(CScopeModule const& module);
+
+}  // namespace panoretui

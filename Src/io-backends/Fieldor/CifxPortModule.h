@@ -1,0 +1,11 @@
+#pragma once
+// CCifxPortModule: PLC text lines through a cifX fieldbus card.
+
+#include "io-backends/common/FieldbusPortModule.h"
+
+class CCifxPortModule : public CFieldbusPortModule {
+    DECLARE_DYNCREATE(CCifxPortModule)
+protected:
+    CFieldbusCardDriver& CardDriver() override;
+    wchar_t const* ClassLabel() const override { return L"CCifxPortModule"; }
+};

@@ -1,0 +1,60 @@
+#include "io-backends/common/FieldbusImage.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/SeaBase.h"
+
+IMPLEMENT_DYNAMIC(CFieldbusImage, CBufferManager)
+
+CFieldbusImage::~CFieldbusImage() {
+    if (m_driver != nullptr && m_holdsCard)
+        m_driver->CloseBoard(m_board);
+    m_holdsCard = false;
+    m_inputImage.clear();
+    m_outputImage.clear();
+}
+
+void CFieldbusImage::PostCreate() {
+    CBufferManager::PostCreate();
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->LookupInt(lookup::read, Name() + L"_CifStart", m_inputStart, 0);
+    application->LookupInt(lookup::read, Name() + L"_CifStart", m_outputStart, 1);
+    application->LookupInt(lookup::read, Name() + L"_CifBoard", m_board);
+    m_driver = &CardDriver();
+    if (!StretchesFit()) {
+        PrWin::Output(PrWin::CatCommunication, PrWin::StyleWarning,
+                      L"%s: the image (%d bytes from %d in, %d bytes from %d out) lies outside the card's areas\n",
+                      UserIfName().GetString(), m_inputLength, m_inputStart, m_outputLength, m_outputStart);
+        return;
+    }
+    if (m_driver->OpenBoard(m_board) != 0) {
+        ReportNoConnection();
+        return;
+    }
+    m_holdsCard = true;
+    m_inputImage.assign(static_cast<std::size_t>(m_inputLength), 0);
+    m_outputImage.assign(static_cast<std::size_t>(m_outputLength), 0);
+}
+
+bool CFieldbusImage::StretchesFit() const {
+    return m_inputStart >= 0 && m_outputStart >= 0 &&
+           static_cast<long long>(m_inputStart) + m_inputLength <= kAreaLimit &&
+           static_cast<long long>(m_outputStart) + m_outputLength <= kAreaLimit;
+}
+
+char* CFieldbusImage::GetBuffer(int side) {
+    if (!m_holdsCard || side == 0)
+        return CBufferManager::GetBuffer(side);
+    std::vector<char>& image = side > 0 ? m_inputImage : m_outputImage;
+    return image.empty() ? nullptr : image.data();
+}
+
+void CFieldbusImage::RefreshBuffers() {
+    if (!m_holdsCard)
+        return;
+    int const result = m_driver->Exchange(
+        static_cast<unsigned>(m_board), reinterpret_cast<unsigned char const*>(m_outputImage.data()), m_outputLength,
+        m_outputStart, reinterpret_cast<unsigned char*>(m_inputImage.data()), m_inputLength, m_inputStart);
+    CString what;
+    what.Format(L"result %x", static_cast<unsigned>(result));
+    m_watch.Result(result == 0, UserIfName(), what);
+}
