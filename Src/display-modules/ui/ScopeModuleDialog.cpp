@@ -11,10 +11,13 @@
 #include "dialog-toolkit/Farbtabellen.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -64,8 +67,8 @@ const DialogTemplate kSourcesTemplate{
     {
         {WC_BUTTON, D::IdConnectionsGroup, MAKEINTRESOURCEW(ConnectionsText), kGroup, 5, 5, 230, 118},
         {WC_EDIT, D::IdWireName, L"", ES_AUTOHSCROLL | WS_BORDER | kChild, 10, 17, 178, 13},
-        {WC_BUTTON, D::IdConnect, L"+", kChild, 193, 16, 18, 15},
-        {WC_BUTTON, D::IdDisconnect, L"-", kChild, 213, 16, 18, 15},
+        {WC_BUTTON, D::IdConnect, L"", BS_ICON | kChild, 193, 16, 18, 15},
+        {WC_BUTTON, D::IdDisconnect, L"", BS_ICON | kChild, 213, 16, 18, 15},
         {WC_LISTVIEW, D::IdConnections, L"", LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER | kChild,
          10, 35, 220, 83},
         {WC_BUTTON, D::IdNamingGroup, MAKEINTRESOURCEW(NamingText), kGroup, 240, 5, 105, 98},
@@ -100,6 +103,60 @@ const std::vector<MenuTemplateItem> kSourcesMenuItems = {
       {MF_STRING, panoret::ScopeSources::kLimitsCommand, L"Limits", {}},
       {MF_STRING, panoret::ScopeSources::kMeanCommand, L"Limit learn mean", {}}}}};
 const platform::ui::MenuTemplateRegistration g_sourcesMenu(CScopeModuleDialog::kSourcesMenuId, kSourcesMenuItems);
+
+// The connect (a plus) and disconnect (a minus) icons.
+const char kConnectIcon[] = R"(/* XPM */
+static const char* connect[] = {
+"16 16 2 1",
+"  c None",
+". c #1E8C3C",
+"                ",
+"                ",
+"      ....      ",
+"      ....      ",
+"      ....      ",
+"      ....      ",
+"  ............  ",
+"  ............  ",
+"  ............  ",
+"  ............  ",
+"      ....      ",
+"      ....      ",
+"      ....      ",
+"      ....      ",
+"                ",
+"                "};
+)";
+
+const char kDisconnectIcon[] = R"(/* XPM */
+static const char* disconnect[] = {
+"16 16 2 1",
+"  c None",
+". c #B41E1E",
+"                ",
+"                ",
+"                ",
+"                ",
+"                ",
+"                ",
+"  ............  ",
+"  ............  ",
+"  ............  ",
+"  ............  ",
+"                ",
+"                ",
+"                ",
+"                ",
+"                ",
+"                "};
+)";
+
+const platform::ui::ImageResourceRegistration g_connectIcon(platform::ui::ImageResourceKind::Icon,
+                                                            CScopeModuleDialog::kConnectIcon, kConnectIcon,
+                                                            std::strlen(kConnectIcon));
+const platform::ui::ImageResourceRegistration g_disconnectIcon(platform::ui::ImageResourceKind::Icon,
+                                                               CScopeModuleDialog::kDisconnectIcon, kDisconnectIcon,
+                                                               std::strlen(kDisconnectIcon));
 
 CString Text(UINT id) { return platform::LoadLibraryString(id); }
 
@@ -196,6 +253,8 @@ BOOL CScopeModuleDialog::OnInitDialog() {
 
     m_connectButton.SubclassDlgItem(IdConnect, this);
     m_disconnectButton.SubclassDlgItem(IdDisconnect, this);
+    m_connectButton.SetIcon(::LoadIconW(PanoretUiDLL.hModule, MAKEINTRESOURCEW(kConnectIcon)));
+    m_disconnectButton.SetIcon(::LoadIconW(PanoretUiDLL.hModule, MAKEINTRESOURCEW(kDisconnectIcon)));
     m_tips.Create(this);
     m_tips.AddTool(&m_connectButton, Text(ConnectTip));
     m_tips.AddTool(&m_disconnectButton, Text(DisconnectTip));

@@ -23,6 +23,8 @@ class PANORETUI_EXPORT CScopeModuleDialog : public CDialog3d {
 public:
     static constexpr UINT kTemplateId = 169;
     static constexpr UINT kSourcesMenuId = 1007;
+    static constexpr UINT kConnectIcon = 171;
+    static constexpr UINT kDisconnectIcon = 172;
     enum : int {
         IdNamingGroup = 1002,
         IdInstrument = 1003,
@@ -68,6 +70,8 @@ public:
     CListCtrl& Connections() { return m_connections; }
     CComboBox& Colours() { return m_colour; }
     CMFCMenuButton& SourcesButton() { return m_sourcesButton; }
+    CButton& ConnectButton() { return m_connectButton; }
+    CButton& DisconnectButton() { return m_disconnectButton; }
     // The key of a row of the curve list.
     CClavis RowKey(int row) const;
 

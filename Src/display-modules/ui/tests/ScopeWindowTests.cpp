@@ -254,6 +254,9 @@ TEST_F(SourcesDialog, ListsFourColumnsWhileInstrumentAndSensorAgreeAndShowsEachC
     window.GetWindowText(title);
     EXPECT_EQ(title, CString(L"Scope Data Sources"));
     EXPECT_FALSE(window.SourcesButton().IsWindowVisible()) << "a plain scope has no sources menu";
+    EXPECT_NE(window.ConnectButton().GetIcon(), nullptr);
+    EXPECT_NE(window.DisconnectButton().GetIcon(), nullptr);
+    EXPECT_NE(window.ConnectButton().GetIcon(), window.DisconnectButton().GetIcon());
     CXListCtrl& list = window.Curves();
     ASSERT_EQ(list.GetColumnCount(), 4);
     EXPECT_EQ(Heading(0), Clavis::LocationName());
@@ -413,6 +416,17 @@ TEST_F(SourcesDialog, ConnectsByNameReportsAFailureAndDisconnectsTheSelectedWire
     Press(CScopeModuleDialog::IdDisconnect);
     EXPECT_EQ(connections.GetItemCount(), 0);
     EXPECT_EQ(scope->SubModules().FindModuleByName(L"DynInput"), nullptr);
+}
+
+TEST_F(SourcesDialog, ModuleThatGoesFirstTakesItsOpenDialog) {
+    HWND const hwnd = Show(*scope).m_hWnd;
+    CScopeModule const* const gone = scope;
+    tree.Destroy();
+    scope = nullptr;
+    dialog = nullptr;
+    platform::ui::PumpPending();
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(panoretui::SourcesDialog(*gone), nullptr);
 }
 
 TEST_F(SourcesDialog, LimitModesMenuOffersTheStoresAndChoosesWhatIsListed) {
