@@ -255,6 +255,12 @@ TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
     EXPECT_EQ(window.IsDlgButtonChecked(S::IdOrderSource), static_cast<UINT>(BST_UNCHECKED));
     EXPECT_FALSE(Enabled(window, S::IdOrder));
     EXPECT_TRUE(Enabled(window, S::IdPulses));
+    // The pulses field and its label explain themselves (string 15).
+    for (int id : {int(S::IdPulses), int(S::IdPulsesLabel)}) {
+        CString tip;
+        window.Tooltips().GetText(tip, window.GetDlgItem(id));
+        EXPECT_EQ(tip, CString(L"Number of pulses per revolution from speed source")) << id;
+    }
     EXPECT_GT(facettatest::RenderPicture(window, "varnock-speed-source.png"), 2000u);
 
     // The order source: its base order for the first test step locks the pulses.
