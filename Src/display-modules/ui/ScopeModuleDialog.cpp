@@ -188,6 +188,7 @@ void CScopeModuleDialog::Show() {
         return;
     }
     SetNamingBits(m_module.NamingBits());
+    m_bitsAtOpen = NamingBits();
     m_newCurvesOn = m_module.NewCurvesAlwaysOn() ? 1 : 0;
     m_open = DisplayDialog() != 0;
 }
@@ -505,11 +506,12 @@ void CScopeModuleDialog::SourcesCommand(unsigned command) {
     FillRows();
 }
 
+// Compared with the bits as the window opened: the channel box reads the flags at once, so the
+// flags just before OK may already hold the change.
 void CScopeModuleDialog::OnOK() {
-    int const before = NamingBits();
     UpdateData(TRUE);
     m_module.Informieren(lookup::write);
-    if (NamingBits() != before)
+    if (NamingBits() != m_bitsAtOpen)
         m_module.AlleKurvenGeaendert();
     Close();
 }

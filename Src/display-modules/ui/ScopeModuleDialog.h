@@ -116,6 +116,8 @@ private:
     CString m_wireName;
     int m_instrument = 0, m_channel = 1, m_location = 1, m_sensor = 0, m_parameter = 0, m_mix = 1;
     int m_newCurvesOn = 1;
+    // The naming bits as the window opened: OK renames the curves when they differ.
+    int m_bitsAtOpen = CScopeModule::kDefaultNaming;
     int m_paneNumber = 0;
     int m_sensorColumn = -1, m_instrumentColumn = -1, m_parameterColumn = -1, m_displayColumn = -1;
     panoret::ScopeSources m_sources;

@@ -183,6 +183,7 @@ protected:
             CScopeModule::KvEintrag_t entry;
             entry.colour = 5;
             entry.pane = 1;
+            entry.changed = false;
             scope->SetzeKurve(key, entry);
         }
     }
@@ -372,6 +373,16 @@ TEST_F(SourcesDialog, ResetEmptiesTheListAndTheTimerRefillsItWithTheCurvesThatAr
 }
 
 TEST_F(SourcesDialog, OkWritesBothSettingsAndCancelKeepsTheListsChanges) {
+    // The curves as the view holds them, drawn with their current names.
+    auto settle = [&] {
+        int number = 0;
+        for (auto const& [key, entry] : scope->Kurven()) {
+            CScopeModule::KvEintrag_t same = entry;
+            same.curve = number++;
+            same.changed = false;
+            scope->SetzeKurve(key, same);
+        }
+    };
     Show(*scope);
     Press(CScopeModuleDialog::IdAllOff);
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -380,6 +391,7 @@ TEST_F(SourcesDialog, OkWritesBothSettingsAndCancelKeepsTheListsChanges) {
     EXPECT_TRUE(scope->Kurven().at(kFirst).hidden) << "the list's changes stay";
     EXPECT_EQ(CSeaBase::ApplicationSea()->FindEntry(L"Scope-NeueKurvenImmerAn"), nullptr);
 
+    settle();
     Show(*scope);
     Press(CScopeModuleDialog::IdLocation);
     Press(CScopeModuleDialog::IdNewCurvesOn);
@@ -392,6 +404,17 @@ TEST_F(SourcesDialog, OkWritesBothSettingsAndCancelKeepsTheListsChanges) {
         EXPECT_TRUE(entry.changed) << "renamed at their next signal";
     Show(*scope);
     EXPECT_FALSE(Checked(CScopeModuleDialog::IdLocation)) << "the flags come back with the window";
+
+    // OK with the flags unchanged renames nothing; the channel box, read at once, still renames.
+    settle();
+    Press(IDOK);
+    EXPECT_FALSE(scope->Kurven().at(kFirst).changed);
+    Show(*scope);
+    Press(CScopeModuleDialog::IdChannel);
+    EXPECT_EQ(scope->NamingBits(), 32) << "the channel flag counts at once";
+    Press(IDOK);
+    EXPECT_TRUE(scope->Kurven().at(kFirst).changed);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Scope-NamenBildenAus", 0, -1), 32);
 }
 
 TEST_F(SourcesDialog, ConnectsByNameReportsAFailureAndDisconnectsTheSelectedWire) {
@@ -412,8 +435,17 @@ TEST_F(SourcesDialog, ConnectsByNameReportsAFailureAndDisconnectsTheSelectedWire
     Press(CScopeModuleDialog::IdConnect);
     ASSERT_EQ(connections.GetItemCount(), 1);
     EXPECT_EQ(connections.GetItemText(0, 0), CString(L"Tracks"));
+    // A click on the list puts the selected input's name into the field.
+    dialog->GetDlgItem(CScopeModuleDialog::IdWireName)->SetWindowText(L"");
     connections.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    NMHDR click{connections.GetSafeHwnd(), CScopeModuleDialog::IdConnections, NM_CLICK};
+    dialog->SendMessage(WM_NOTIFY, CScopeModuleDialog::IdConnections, reinterpret_cast<LPARAM>(&click));
+    CString field;
+    dialog->GetDlgItem(CScopeModuleDialog::IdWireName)->GetWindowText(field);
+    EXPECT_EQ(field, CString(L"Tracks"));
     Press(CScopeModuleDialog::IdDisconnect);
+    dialog->GetDlgItem(CScopeModuleDialog::IdWireName)->GetWindowText(field);
+    EXPECT_TRUE(field.IsEmpty()) << "the name is emptied after disconnecting";
     EXPECT_EQ(connections.GetItemCount(), 0);
     EXPECT_EQ(scope->SubModules().FindModuleByName(L"DynInput"), nullptr);
 }
