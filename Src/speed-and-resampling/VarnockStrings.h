@@ -7,6 +7,12 @@
 
 namespace varnock_text {
 
+constexpr unsigned TestStep = 9;                 // "Test step"
+constexpr unsigned AskLevelsTip = 13;            // "Get sample values of recent data blocks"
+constexpr unsigned SetLevelsTip = 14;            // "Adapt trigger levels to sample values"
+constexpr unsigned ShowSignalTip = 23;           // "Show signal and detected pulses for last input block"
+constexpr unsigned LowerLevel = 85;              // "Lower level"
+constexpr unsigned UpperLevel = 86;              // "Upper level"
 constexpr unsigned PulsesPerRevolutionTip = 15;  // "Number of pulses per revolution from speed source"
 constexpr unsigned NotAssigned = 38;             // "(not assigned)"
 constexpr unsigned Options = 39;                 // "Options..."
