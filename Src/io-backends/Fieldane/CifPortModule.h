@@ -5,7 +5,9 @@
 
 class CCifPortModule : public CFieldbusPortModule {
     DECLARE_DYNCREATE(CCifPortModule)
+public:
+    wchar_t const* ClassLabel() const override { return L"CCifPortModule"; }
+
 protected:
     CFieldbusCardDriver& CardDriver() override;
-    wchar_t const* ClassLabel() const override { return L"CCifPortModule"; }
 };

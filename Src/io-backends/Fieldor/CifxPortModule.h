@@ -5,7 +5,9 @@
 
 class CCifxPortModule : public CFieldbusPortModule {
     DECLARE_DYNCREATE(CCifxPortModule)
+public:
+    wchar_t const* ClassLabel() const override { return L"CCifxPortModule"; }
+
 protected:
     CFieldbusCardDriver& CardDriver() override;
-    wchar_t const* ClassLabel() const override { return L"CCifxPortModule"; }
 };

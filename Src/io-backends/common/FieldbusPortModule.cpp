@@ -1,4 +1,5 @@
 #include "io-backends/common/FieldbusPortModule.h"
+#include "io-backends/common/IoBackendsWindows.h"
 
 #include "module-framework/RawDataWires.h"
 
@@ -27,6 +28,8 @@ constexpr std::size_t kReplyBytes = 255;
 CFieldbusPortModule::CFieldbusPortModule() : CModule(L"", kDefaultBitmapId) {}
 
 CFieldbusPortModule::~CFieldbusPortModule() {
+    if (iobackends::IoBackendsWindows* windows = iobackends::GetIoBackendsWindows())
+        windows->ClosePortDialog(*this);
     if (m_driver != nullptr && m_holdsCard)
         m_driver->CloseBoard(m_board);
     m_holdsCard = false;
@@ -34,6 +37,11 @@ CFieldbusPortModule::~CFieldbusPortModule() {
         CCentralMessageService::UnRegisterRegularCallback(m_callbackId);
     m_callbackId = 0;
     FreeBuffers();
+}
+
+void CFieldbusPortModule::OnPopupDialog() {
+    if (iobackends::IoBackendsWindows* windows = iobackends::IoBackendsWindowsOrReport(ClassLabel()))
+        windows->OpenPortDialog(*this);
 }
 
 void CFieldbusPortModule::PostCreate() {

@@ -30,6 +30,8 @@ public:
     ~CFieldbusPortModule() override;
 
     void PostCreate() override;
+    // Opens the settings dialog through the window library.
+    void OnPopupDialog() override;
 
     long OnInputKabel(unsigned long length, void const* data, wchar_t const* text, void const* extra);
     void RegularCall();
@@ -48,11 +50,11 @@ public:
     int m_outputCounterMode = 0;
 
     bool HasBuffers() const { return !m_output.empty(); }
+    // The class name that the overlong-reply message begins with.
+    virtual wchar_t const* ClassLabel() const = 0;
 
 protected:
     virtual CFieldbusCardDriver& CardDriver() = 0;
-    // The class name that the overlong-reply message begins with.
-    virtual wchar_t const* ClassLabel() const = 0;
 
 private:
     bool SettingsUsable() const;

@@ -229,4 +229,13 @@ TEST(PortModule, PlcSimulatorInASecondProcessPlaysCommandsAndReadsReplies) {
     EXPECT_NE(simcard::Card::Open(Family::Cifx, 0), nullptr) << "the simulator leaves the card plugged in";
 }
 
+TEST(PortModule, DialogWithoutTheWindowLibrarySaysSo) {
+    for (wchar_t const* className : {L"CCifxPortModule", L"CCifPortModule"}) {
+        PortRig plc(L"0 80 0", L"0 80 0", className);
+        plc.port->OnPopupDialog();
+        std::wstring const message = std::wstring(className) + L": no window library loaded (IoBackendsUi)\n";
+        EXPECT_EQ(plc.rig.Messages(message.c_str()).size(), 1u) << className;
+    }
+}
+
 }  // namespace
