@@ -1,6 +1,7 @@
 #include "graphic-modules/GSigCurvePlot.h"
 
 #include "graphic-modules/GAutoscaler.h"
+#include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/SettingsLookup.h"
 
@@ -984,7 +985,12 @@ void CGSigCurvePlot::SetPlotTitle(CString title, bool force) {
     m_titleBox->ProcessGMCommand(&command, nullptr);
 }
 
-void CGSigCurvePlot::SetLegendenBox(CGTextBox* box) { m_legendBox = box; }
+void CGSigCurvePlot::SetLegendenBox(CGTextBox* box) {
+    // The old box, when it still exists, loses this plot's keys.
+    if (auto* keys = dynamic_cast<CGKeysTextBox*>(Verified(m_legendBox, this)); keys != nullptr && keys != box)
+        keys->ClearKeys(this);
+    m_legendBox = box;
+}
 
 void CGSigCurvePlot::SetCursorBox(CGTextBox* box) {
     if (m_cursorBox != nullptr && Verified(m_cursorBox, this) == nullptr)
@@ -996,6 +1002,9 @@ void CGSigCurvePlot::LegendeAktualisieren() {
     m_legendBox = Verified(m_legendBox, this);
     if (m_legendOn == 0 || m_legendBox == nullptr)
         return;
+    auto* keys = m_legendBox->SupportsDataSource(2) != 0 ? dynamic_cast<CGKeysTextBox*>(m_legendBox) : nullptr;
+    if (keys != nullptr)
+        keys->ClearKeys(this);
     CString legend;
     CString previousText;
     int previousColour = 0;
@@ -1013,11 +1022,16 @@ void CGSigCurvePlot::LegendeAktualisieren() {
             first = false;
             previousText = entry;
             previousColour = signal->Color();
-            legend += entry;
+            if (keys != nullptr)
+                keys->AddColorIndexKey(entry, signal->Color(), this, false);
+            else
+                legend += entry;
         }
     }
-    CGraphModCommand command(L"SetTextStr", 1);
-    command.pointerArgument = const_cast<wchar_t*>(legend.GetString());
-    m_legendBox->ProcessGMCommand(&command, nullptr);
+    if (keys == nullptr) {
+        CGraphModCommand command(L"SetTextStr", 1);
+        command.pointerArgument = const_cast<wchar_t*>(legend.GetString());
+        m_legendBox->ProcessGMCommand(&command, nullptr);
+    }
     m_legendBox->Invalidate(1);
 }

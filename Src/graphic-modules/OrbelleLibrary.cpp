@@ -1,6 +1,7 @@
 // The library's start-up and end, and its graphic-module classes, creatable by class name.
 
 #include "graphic-modules/GFrame.h"
+#include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GOutputWndContainer.h"
 #include "graphic-modules/GRectangle.h"
@@ -23,6 +24,7 @@ const platform::ExtensionLibrary g_libraryLifetime(OrbelleDLL, L"Orbelle.DLL Ini
 
 CModuleRegister g_rectangle(RUNTIME_CLASS(CGRectangle), L"CGRectangle");
 CModuleRegister g_frame(RUNTIME_CLASS(CGFrame), L"CGFrame");
+CModuleRegister g_keysTextBox(RUNTIME_CLASS(CGKeysTextBox), L"CGKeysTextBox");
 CModuleRegister g_line(RUNTIME_CLASS(CGLine), L"CGLine");
 CModuleRegister g_outputWndContainer(RUNTIME_CLASS(CGOutputWndContainer), L"CGOutputWndContainer");
 CModuleRegister g_scaleGrid(RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid");

@@ -25,7 +25,7 @@ public:
     void SetWindowOrg(CDC*, int, int) override {}
     bool RectVisible(CDC*, RECT const&) override { return true; }
     void ExcludeClipRect(CDC*, RECT const&) override {}
-    void FillSolidRect(CDC*, RECT const&, COLORREF) override {}
+    void FillSolidRect(CDC*, RECT const& rect, COLORREF colour) override { solids.push_back({rect, 0, colour}); }
     void FrameRectangle(CDC*, RECT const&, int, COLORREF) override {}
     void Lines(CDC*, std::vector<orbelle::LineSegment> const& lines, int, COLORREF colour) override;
     void SetIsotropicMapping(CDC*, SIZE, POINT, SIZE) override {}
@@ -133,6 +133,7 @@ public:
     std::vector<Poly> polygons;
     std::vector<Shape> ellipses;
     std::vector<Shape> bars;
+    std::vector<Shape> solids;
     int fontHeight = 10;
     int charWidth = 6;
     int fontsSelected = 0;
@@ -150,6 +151,7 @@ public:
         polygons.clear();
         ellipses.clear();
         bars.clear();
+        solids.clear();
     }
 
 private:

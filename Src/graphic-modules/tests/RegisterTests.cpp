@@ -2,6 +2,7 @@
 // here are creatable by name and answer their type words; the rest come with later issues.
 
 #include "graphic-modules/GFrame.h"
+#include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/GSigCurvePlot.h"
@@ -31,6 +32,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGScaleGrid", RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid", 0x2000},
         {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
         {L"CGSigCurvePlot", RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot", 0x80002008},
+        {L"CGKeysTextBox", RUNTIME_CLASS(CGKeysTextBox), L"CGTextBox", 3},
     };
     CModuleRegister search;
     for (const Registered& entry : here) {
@@ -52,7 +54,6 @@ TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
                                     L"CGWmf",
                                     L"CGTextBoxNumeric",
                                     L"CGDateTextBox",
-                                    L"CGKeysTextBox",
                                     L"CGTextBoxGrid",
                                     L"CGTextBoxGridGroup",
                                     L"CGTabelle",

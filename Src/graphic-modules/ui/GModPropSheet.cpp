@@ -2,6 +2,7 @@
 
 #include "graphic-modules/ui/CarbonCopyPage.h"
 #include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/KeysTextPage.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
@@ -37,6 +38,9 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGLinePP>(*line));
     if (auto* page = dynamic_cast<CGOutputWndContainer*>(&module))
         add(std::make_unique<CCarbonCopyPP>(*page));
+    // The listing page goes behind the element's other pages.
+    if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
+        add(std::make_unique<CGKeysTextPP>(*keys));
 }
 
 CGModPropSheet::~CGModPropSheet() {
