@@ -534,6 +534,13 @@ void CGSigCurvePlot::DrawMe(CDC* dc) {
             DrawMarkerLine(dc, m_cursorX, GetLabelColor());
         LeavePlotArea(dc);
     }
+    if (m_selecting) {
+        // The rubber band, in the plot's own coordinates.
+        windows->SetWindowOrg(dc, -P(XPos()), -P(YPos()));
+        CRect band(m_selectionStart, m_selectionEnd);
+        band.NormalizeRect();
+        windows->FocusRect(dc, band);
+    }
 }
 
 void CGSigCurvePlot::DrawUpdate(CDC* dc) {

@@ -614,6 +614,11 @@ TEST_F(PlotDrawing, TheRubberBandTellsTheUsersWhatItCovers) {
     plot->OnBtnDown(kShift, CPoint(500, 450));
     plot->OnMouseMove(kShift, CPoint(300, 250));
     ASSERT_TRUE(plot->Selecting());
+    // While selecting, the drawing ends with the band, normalised, in the module's coordinates.
+    windows.ClearDrawing();
+    plot->DrawMe(windows.Dc());
+    ASSERT_EQ(windows.focusRects.size(), 1U);
+    EXPECT_EQ(CRect(windows.focusRects[0]), CRect(200, 150, 400, 350));
     plot->OnBtnUp(kShift, CPoint(300, 250));
     EXPECT_FALSE(plot->Selecting());
     for (Listener* listener : {&first, &second}) {
