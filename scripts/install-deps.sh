@@ -25,6 +25,7 @@ packages=(
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql-15 sqlite3
   libsodium-dev argon2
   libcomedi-dev
+  libmodbus-dev
 )
 
 missing=()

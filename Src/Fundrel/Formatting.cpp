@@ -76,6 +76,32 @@ operator<<(std::basic_ostream<wchar_t, std::char_traits<wchar_t>>& stream, const
     return stream;
 }
 
+bool holds_one_float_conversion(const wchar_t* format) {
+    if (format == nullptr)
+        return false;
+    int conversions = 0;
+    for (const wchar_t* p = format; *p; ++p) {
+        if (*p != L'%')
+            continue;
+        ++p;
+        if (*p == L'%')
+            continue;
+        while (*p && std::wcschr(L"-+ #0", *p))
+            ++p;
+        while (std::iswdigit(*p))
+            ++p;
+        if (*p == L'.') {
+            ++p;
+            while (std::iswdigit(*p))
+                ++p;
+        }
+        if (!*p || !std::wcschr(L"eEfFgGaA", *p))
+            return false;
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
 }  // namespace Formatting
 
 CString FormatWinError(unsigned long code) {

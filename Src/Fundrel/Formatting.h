@@ -15,6 +15,11 @@ namespace Formatting {
 // `limit` or the decimals would exceed it (then scientific). Callers pass 2 to 4 and 6.
 FUNDREL_EXPORT CString format(double value, unsigned int digits, unsigned int limit);
 
+// Whether a printf-style format reads exactly one double: one floating-point conversion (e, E,
+// f, F, g, G, a, A with optional flags, width and precision), any text around it and "%%" as
+// text; no other conversion, no length modifier, no "*".
+FUNDREL_EXPORT bool holds_one_float_conversion(const wchar_t* format);
+
 // `text` converted from the Windows code page `codePage`; at most 4095 characters.
 FUNDREL_EXPORT CString ansi2unicode(const char* text, unsigned int codePage);
 

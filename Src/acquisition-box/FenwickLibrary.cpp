@@ -4,6 +4,8 @@
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrContainer.h"
+#include "acquisition-box/VyrDataToMux.h"
+#include "acquisition-box/VyrSystemModule.h"
 #include "acquisition-box/VyrSystemLink.h"
 
 #include "Bellcove/PrWin.h"
@@ -22,6 +24,8 @@ const platform::ExtensionLibrary g_libraryLifetime(FenwickDLL, L"Fenwick.DLL Ini
                                                    L"Fenwick.DLL Terminating!\n");
 
 CModuleRegister g_vyrContainer(RUNTIME_CLASS(CVyrContainer), L"CVyrContainer");
+CModuleRegister g_vyrDataToMux(RUNTIME_CLASS(CVyrDataToMux), L"CVyrDataToMux");
+CModuleRegister g_vyrSystemModule(RUNTIME_CLASS(CVyrSystemModule), L"CVyrSystemModule");
 
 wchar_t const* const kFlashResults[] = {L"Flashing succeeded",   L"Flashing cacelled", L"Flashing failed",
                                         L"Flash file not found", L"Wrong file type",   L"Flashing not supported"};

@@ -8,6 +8,9 @@
 
 namespace fenwick_text {
 
+constexpr unsigned DismissOrphans = 29;
+constexpr unsigned StoreConfigurationChanges = 30;
+constexpr unsigned VyrNotFound = 52;
 constexpr unsigned SpdifChannelSettings = 55;
 constexpr unsigned FirmwareVersions = 57;
 constexpr unsigned Flash = 62;

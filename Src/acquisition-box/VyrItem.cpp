@@ -64,6 +64,15 @@ void CVyrItem::Attach(CVyrItem* parent) {
         child->Attach(this);
 }
 
+bool CVyrItem::RemoveChild(CVyrItem const* child) {
+    for (auto at = m_children.begin(); at != m_children.end(); ++at)
+        if (at->get() == child) {
+            m_children.erase(at);
+            return true;
+        }
+    return false;
+}
+
 void CVyrItem::Clear() {
     m_name.Empty();
     m_index = 0;

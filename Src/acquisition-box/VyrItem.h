@@ -26,7 +26,11 @@ class FENWICK_EXPORT CVyrChangeConsequence {
 public:
     enum : unsigned {
         BoxReset = 0,
+        BoxStop = 1,
         BoxSettingsPending = 7,
+        SystemStart = 2,
+        SystemSyncOff = 3,
+        SystemSyncOn = 4,
         SystemScalingChanged = 5,
         SystemLayoutChanged = 6
     };
@@ -41,6 +45,10 @@ public:
     unsigned SystemFlags() const { return static_cast<unsigned>(m_system.to_ulong()); }
     // True when the other record added a flag.
     bool Merge(CVyrChangeConsequence const& other);
+    void Clear() {
+        m_box.reset();
+        m_system.reset();
+    }
 
 private:
     std::bitset<8> m_box;
@@ -85,6 +93,8 @@ public:
     std::vector<std::unique_ptr<CVyrItem>> const& Children() const { return m_children; }
     CVyrItem* Child(size_t index) const { return index < m_children.size() ? m_children[index].get() : nullptr; }
     void AddChild(std::unique_ptr<CVyrItem> child) { m_children.push_back(std::move(child)); }
+    // Deletes the child; false when it is not one.
+    bool RemoveChild(CVyrItem const* child);
 
 protected:
     void SetName(CString const& name) { m_name = name; }

@@ -1,5 +1,7 @@
 #include "audio/AudioChannelProps.h"
 
+#include "Fundrel/ScopeColours.h"
+
 #include "Bellcove/ResourceList.h"
 #include "Sibrant/Description.h"
 
@@ -370,8 +372,9 @@ wchar_t const* CueSourceText(int kind) {
 }
 
 unsigned long CueSourceColor(int kind) {
-    static unsigned long const colours[] = {3, 7, 4, 11, 15, 5};
-    return kind >= 0 && kind <= 5 ? colours[kind] : 28;
+    // Scope colour indices.
+    static int const colours[] = {3, 7, 4, 11, 15, 5};
+    return Farbtabellen::ScopeFarbe(kind >= 0 && kind <= 5 ? colours[kind] : 28);
 }
 
 CAudioChannelPropsList& CAudioChannelPropsList::operator=(CAudioChannelPropsList const& other) {

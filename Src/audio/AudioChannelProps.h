@@ -143,6 +143,7 @@ public:
 };
 
 SONDREL_EXPORT wchar_t const* CueSourceText(int kind);
+// The colour of a cue kind (the scope colour of its index).
 SONDREL_EXPORT unsigned long CueSourceColor(int kind);
 
 // Owned records that stay allocated when released, so that refilling does not allocate.

@@ -4,6 +4,7 @@
 // colour, two logical palettes (which also name the colours in the colour pickers), and nine
 // spectrogram colour maps of 33 entries (32 gradient steps and one further colour).
 
+#include "Fundrel/ScopeColours.h"
 #include "platform/core/CString.h"
 #include "platform/ui/Gdi.h"
 #include "dialog-toolkit/FacettaExport.h"
@@ -12,10 +13,8 @@ class CPalette;
 
 namespace Farbtabellen {
 
-constexpr int kScopeColours = 29;
 constexpr int kMapEntries = 33;
 
-extern FACETTA_EXPORT const COLORREF ScopePalette[kScopeColours];
 extern FACETTA_EXPORT const COLORREF FarbenStandardRGB[kMapEntries];
 extern FACETTA_EXPORT const COLORREF FarbenGreyLdRGB[kMapEntries];
 extern FACETTA_EXPORT const COLORREF FarbenGreyDlRGB[kMapEntries];
@@ -27,7 +26,6 @@ extern FACETTA_EXPORT const COLORREF FarbenSommerRGB[kMapEntries];
 extern FACETTA_EXPORT const COLORREF FarbenRegenbogenRGB[kMapEntries];
 
 // Scope colour indices outside 0 to 28 give colour 0 (black).
-FACETTA_EXPORT unsigned long ScopeFarbe(int index);
 FACETTA_EXPORT unsigned long DruckFarbe(int index);
 // Alpha in bits 24 to 31, then red, green and blue (the GDI+ layout).
 FACETTA_EXPORT unsigned long MakeArgb(unsigned long colour, unsigned alpha);

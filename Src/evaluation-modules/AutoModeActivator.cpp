@@ -318,6 +318,8 @@ void CAutoModeActivator::OnTrainData(CTrain const& train) {
         m_blockDuration =
             description.XDims() > 0 ? static_cast<float>(description.X(0).size()) * description.X(0).delta() : 0.0f;
         m_capacity = kReservoirBytes / std::max(1u, train.len());
+        m_shownDuration.store(m_blockDuration);
+        m_shownCapacity.store(m_capacity);
         newSignal = true;
     }
     // Trains of a new signal may be larger: its capacity bounds the look-ahead too.
@@ -768,6 +770,30 @@ void CAutoModeActivator::SendFlow(unsigned long code, int data, wchar_t const* t
 void CAutoModeActivator::SetTickSource(std::function<uint32_t()> tick) {
     if (tick)
         m_tick = std::move(tick);
+}
+
+CAutoModeActivator::Milestones CAutoModeActivator::CurrentMilestones() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_milestones;
+}
+
+void CAutoModeActivator::ApplyMilestones(Milestones const& milestones) {
+    float before = 0.0f;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        before = m_milestones.minutes;
+        m_milestones = milestones;
+    }
+    if (before == milestones.minutes)
+        return;
+    // The time already run counts toward the new interval.
+    double const d = std::trunc((static_cast<double>(before) - milestones.minutes) * 60000.0 + 0.5);
+    double const fresh = std::trunc(static_cast<double>(milestones.minutes) * 60000.0 + 0.5);
+    if (std::isfinite(d) && d < static_cast<double>(m_milestoneInterval) && d >= -4e9 &&
+        static_cast<double>(m_milestoneInterval) - d < 4e9)
+        m_milestoneInterval = static_cast<uint32_t>(static_cast<double>(m_milestoneInterval) - d);
+    else
+        m_milestoneInterval = std::isfinite(fresh) && fresh >= 0.0 && fresh < 4e9 ? static_cast<uint32_t>(fresh) : 0;
 }
 
 void CAutoModeActivator::RestartMilestones() {

@@ -112,6 +112,14 @@ public:
     void CheckMilestone();
     void MilestoneNow();
     uint32_t MilestoneInterval() const { return m_milestoneInterval; }
+    uint32_t MilestoneElapsed() const { return m_milestoneElapsed; }
+    Milestones CurrentMilestones() const;
+    // As the settings dialog's Apply: a changed interval keeps the time already run.
+    void ApplyMilestones(Milestones const& milestones);
+    bool Inserted() const { return m_inserted; }
+    // The last signal's block duration and reservoir capacity in blocks, for the dialogs.
+    float BlockDuration() const { return m_shownDuration.load(); }
+    unsigned ShownCapacity() const { return m_shownCapacity.load(); }
 
     int ActiveStep() const { return m_activeStep.load(); }
     int CurrentCell() const { return m_currentCell; }
@@ -193,6 +201,8 @@ private:
     CEvent m_switchDone{FALSE, TRUE};
     CEvent m_shutdown{FALSE, TRUE};
     std::atomic<bool> m_displayShown{false};
+    std::atomic<float> m_shownDuration{0.01f};
+    std::atomic<unsigned> m_shownCapacity{0};
     CSimpleDataPacket m_packet;
 
     // Main thread.

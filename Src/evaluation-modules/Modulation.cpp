@@ -23,7 +23,7 @@ constexpr int kFinalInstrument = 1006;
 constexpr unsigned kLowPass = 0;
 constexpr unsigned kHighPass = 1;
 
-uint32_t const kTriggerId = static_cast<uint32_t>(MarshalingYard::ID<CTriggerInfo>::id());
+uint32_t const kTriggerInfoTag = static_cast<uint32_t>(MarshalingYard::ID<CTriggerInfo>::id());
 
 CModulation::PointKey PointOf(CClavis const& key) { return {key.Channel(), key.Location(), key.Sensor()}; }
 
@@ -247,13 +247,13 @@ void CModulation::OnTrainData(CTrain const& train) {
 void CModulation::SendTriggered(CTrain const& train, std::vector<CModulationResult*> const& group) {
     std::vector<CTrain::SWagon const*> triggers;
     for (CTrain::SWagon const* wagon = train.begin(); wagon != train.end(); ++wagon)
-        if (wagon->id == kTriggerId)
+        if (wagon->id == kTriggerInfoTag)
             triggers.push_back(wagon);
     if (triggers.empty())
         return;
     CTrain base(train);
     base.uncouple_id(MarshalingYard::ID<CSignalieee32>::id());
-    base.uncouple_id(kTriggerId);
+    base.uncouple_id(kTriggerInfoTag);
     bool firstLeave = true;
     for (CTrain::SWagon const* wagon : triggers) {
         CTriggerInfo scratch;

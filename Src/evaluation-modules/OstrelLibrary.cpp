@@ -5,6 +5,7 @@
 
 #include "evaluation-modules/AqdefModule.h"
 #include "evaluation-modules/AutoModeActivator.h"
+#include "evaluation-modules/CommandVariableTracker.h"
 #include "evaluation-modules/DetoxModule.h"
 #include "evaluation-modules/EzakeweCalculators.h"
 #include "evaluation-modules/EzakeweModule.h"
@@ -14,6 +15,9 @@
 #include "evaluation-modules/ShiftForceEvaluator.h"
 #include "evaluation-modules/ShiftForceRecorder.h"
 #include "evaluation-modules/ShiftNoise.h"
+#include "evaluation-modules/ShiftNoiseDetector.h"
+#include "evaluation-modules/ShiftingNoise.h"
+#include "evaluation-modules/TriggerFilter.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -44,6 +48,12 @@ CModuleRegister g_shiftNoise(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltge
 CModuleRegister g_shiftNoiseUmlaut(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltgeräuschMessung");
 CModuleRegister g_shiftNoiseRecorder(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltgeräuschErfasser");
 CModuleRegister g_shiftNoiseRecorderPlain(RUNTIME_CLASS(CSchaltgeraeuschMessung), L"CSchaltgeraeuschErfasser");
+CModuleRegister g_shiftNoiseDetector(RUNTIME_CLASS(CSchaltgerauschErfasser2), L"CSchaltgerauschErfasser2");
+CModuleRegister g_shiftNoiseDetectorAe(RUNTIME_CLASS(CSchaltgerauschErfasser2), L"CSchaltgeraeuschErfasser2");
+CModuleRegister g_shiftNoiseDetectorUmlaut(RUNTIME_CLASS(CSchaltgerauschErfasser2), L"CSchaltgeräuschErfasser2");
+CModuleRegister g_commandVariableTracker(RUNTIME_CLASS(CCommandVariableTracker), L"CCommandVariableTracker");
+CModuleRegister g_triggerFilter(RUNTIME_CLASS(CTriggerFilter), L"CTriggerFilter");
+CModuleRegister g_shiftingNoise(RUNTIME_CLASS(CShiftingNoise), L"CShiftingNoise");
 
 ostrel::OstrelWindows*& WindowsSlot() {
     static ostrel::OstrelWindows* windows = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // The window side of the evaluation library, reached through a hook that VerdanUi fills when it
-// loads: the context-menu entries of its modules and the sequencer's settings sheet. Without
-// VerdanUi the modules report and add nothing.
+// loads: the context-menu entries of its modules and the settings sheets of the sequencer and
+// the ratio archiver. Without VerdanUi the modules report and add nothing.
 
 #include "platform/core/CString.h"
 
@@ -11,9 +11,12 @@
 #include "evaluation/VerdanExport.h"
 
 class CMenu;
+class CParamDbArchivator;
 class CQEvSequencer;
 
 namespace verdan {
+
+class ArchivatorSheet;
 
 // The evaluation sequencer's settings sheet. It exists from the sequencer's post-create step on;
 // its window only while the operator has it open.
@@ -42,6 +45,8 @@ public:
                                   std::vector<std::pair<unsigned int, CString>> const& items, unsigned int chosen) = 0;
     // The settings sheet of the sequencer, without a window yet.
     virtual std::unique_ptr<SequencerSettings> MakeSequencerSettings(CQEvSequencer& sequencer) = 0;
+    // The ratio archiver's settings sheet, one page per archiving unit, without a window yet.
+    virtual std::unique_ptr<ArchivatorSheet> MakeArchivatorSheet(CParamDbArchivator& archivator) = 0;
 };
 
 VERDAN_EXPORT void RegisterVerdanWindows(VerdanWindows* windows);

@@ -2,6 +2,8 @@
 
 #include "graphic-modules/GRectangle.h"
 
+#include "file-services/ExcelFileHelper.h"
+
 #include "platform/ui/Gdi.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
@@ -406,4 +408,12 @@ void CGRectangle::LookupLinewidthValues(CResourceSea* sea, float* widths, int* p
     orbelle::LookupSettings(sea, mode, L"LineWidthValues", L"%f %f %f %d", &widths[0], &widths[1], &widths[2], &limit);
     if (pointLimit != nullptr)
         *pointLimit = limit;
+}
+
+bool CGRectangle::BeginHtmlExport(CExcelFileHelper& html) const {
+    CString path;
+    CString const name = UserIfName() + L".htm";
+    if (!CExcelFileHelper::AskForHtmlFilename(path, name.Left(259), nullptr, nullptr))
+        return false;
+    return html.CreateExcelFile(path, UserIfName(), nullptr);
 }

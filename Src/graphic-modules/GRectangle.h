@@ -9,6 +9,7 @@
 
 #include "platform/core/WinTypes.h"
 
+class CExcelFileHelper;
 class CResourceSea;
 struct LOGFONTW;
 
@@ -128,6 +129,9 @@ protected:
     // taken.
     void LookupFontParams(int mode, LOGFONTW& font, CString const& prefix);
     void RemoveFontParams(CString const& prefix);
+    // Asks for the export file (proposing the user-interface name with ".htm") and starts it
+    // with that name as title; false when cancelled or not created.
+    bool BeginHtmlExport(CExcelFileHelper& html) const;
     // The element's rectangle in its own coordinates, one unit larger for invalidation.
     void InvalidateOwnArea(int extra, int erase);
 

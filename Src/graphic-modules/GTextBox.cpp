@@ -346,13 +346,9 @@ std::vector<CString> CGTextBox::HtmlLines(CString const& text) {
 bool CGTextBox::ExportDatenAlsHtmlAusfuehren() {
     if (m_text.IsEmpty())
         return false;
-    CString path;
-    CString const name = UserIfName() + L".htm";
-    if (!CExcelFileHelper::AskForHtmlFilename(path, name.Left(259), nullptr, nullptr))
-        return false;
     CUnicodeFile file;
     CExcelFileHelper html(file);
-    if (!html.CreateExcelFile(path, UserIfName(), nullptr))
+    if (!BeginHtmlExport(html))
         return false;
     for (CString const& line : HtmlLines(m_text))
         html.WriteLine(line);
@@ -363,17 +359,21 @@ bool CGTextBox::ExportDatenAlsHtmlAusfuehren() {
 // ---- Drawing ----
 
 void CGTextBox::DrawMe(CDC* dc) {
-    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
-    if (windows == nullptr || RedrawNeeded(dc) == 0)
+    if (orbelle::GetOrbelleWindows() == nullptr || RedrawNeeded(dc) == 0)
         return;
     CGFrame::DrawMe(dc);
+    DrawBoxText(dc, m_displayText, m_alignment | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX, true);
+}
+
+void CGTextBox::DrawBoxText(CDC* dc, CString const& text, UINT format, bool countLines) {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
     windows->SetWindowOrg(dc, -P(XPos()), -P(YPos()));
     LOGFONTW font = m_font;
     font.lfHeight = Pt(static_cast<int>(m_font.lfHeight));
     void* selected = windows->SelectFont(dc, font);
-    if (!windows->IsPrinting(dc))
+    if (countLines && !windows->IsPrinting(dc))
         CalcDisplayLines(dc);
     CRect rect = GetUsableRect();
-    windows->DrawText(dc, m_displayText, rect, m_alignment | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX, m_textColour);
+    windows->DrawText(dc, text, rect, format, m_textColour);
     windows->DeselectFont(dc, selected);
 }

@@ -80,6 +80,9 @@ protected:
     void LookupGenericParams(int mode);
     void LookupTextContent(int mode);
     void CalcNumLines();
+    // The text in the box's font and colour into its usable rectangle, from the element's origin;
+    // `countLines` recounts the lines shown (not while printing).
+    void DrawBoxText(CDC* dc, CString const& text, UINT format, bool countLines);
     void ZeigeTextAbZeile(unsigned int from, unsigned int count);
 
 private:

@@ -1,5 +1,7 @@
 #include "result-views/WerteTablView4.h"
 
+#include "Fundrel/Formatting.h"
+
 #include <cwchar>
 #include <cwctype>
 
@@ -12,31 +14,6 @@ CString Gekuerzt(const wchar_t* text) {
     return CString(text, static_cast<int>(std::min<size_t>(length, CWerteTablView4::kMaxText)));
 }
 
-// One conversion for a double and nothing else that printf would read an argument for.
-bool EineGleitkommaUmwandlung(const wchar_t* format) {
-    int conversions = 0;
-    for (const wchar_t* p = format; *p; ++p) {
-        if (*p != L'%')
-            continue;
-        ++p;
-        if (*p == L'%')
-            continue;
-        while (*p && std::wcschr(L"-+ #0", *p))
-            ++p;
-        while (std::iswdigit(*p))
-            ++p;
-        if (*p == L'.') {
-            ++p;
-            while (std::iswdigit(*p))
-                ++p;
-        }
-        if (!*p || !std::wcschr(L"eEfFgGaA", *p))
-            return false;
-        ++conversions;
-    }
-    return conversions == 1;
-}
-
 }  // namespace
 
 CWerteTablView4::CWerteTablView4() { std::wcscpy(m_format.data(), L"%8.2f"); }
@@ -44,7 +21,7 @@ CWerteTablView4::CWerteTablView4() { std::wcscpy(m_format.data(), L"%8.2f"); }
 CWerteTablView4::~CWerteTablView4() = default;
 
 bool CWerteTablView4::SetzeFloatFormat(const wchar_t* format) {
-    if (!format || std::wcslen(format) > kMaxFormat || !EineGleitkommaUmwandlung(format))
+    if (!format || std::wcslen(format) > kMaxFormat || !Formatting::holds_one_float_conversion(format))
         return false;
     std::wcscpy(m_format.data(), format);
     return true;

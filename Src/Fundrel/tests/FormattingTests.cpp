@@ -123,4 +123,21 @@ TEST(Formatting, StrtrTranslatesInPlaceAndCounts) {
     }
 }
 
+TEST(Formatting, OneFloatConversionIsTakenAndEveryOtherFormatRefused) {
+    struct Case {
+        const wchar_t* format;
+        bool taken;
+    };
+    const Case cases[] = {
+        {L"%f", true},    {L"%5.2f", true},  {L"%g", true},    {L"%.3e %%", true}, {L"%-+ #012.4G", true},
+        {L"%A kg", true}, {L"x = %E", true}, {L"%s", false},   {L"%d", false},     {L"%f %f", false},
+        {L"%n", false},   {L"%*f", false},   {L"%.*f", false}, {L"%lf", false},    {L"%Lf", false},
+        {L"%%", false},   {L"text", false},  {L"", false},     {L"%", false},      {L"%5.", false},
+        {L"%f%", false},  {L"%%%f", true},   {L"%c", false},   {L"%p", false},     {L"%%f", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Formatting::holds_one_float_conversion(c.format), c.taken) << c.format;
+    EXPECT_FALSE(Formatting::holds_one_float_conversion(nullptr));
+}
+
 }  // namespace

@@ -5,19 +5,96 @@
 #include "FenwickTestSupport.h"
 
 #include "VyrModelSupport.h"
+#include "VyrSystemSupport.h"
 
 #include "acquisition-box/VyrAdc.h"
 #include "acquisition-box/VyrBox.h"
 #include "acquisition-box/VyrClock.h"
 #include "acquisition-box/VyrCommandIo.h"
+#include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrRpmQrt.h"
 #include "acquisition-box/VyrSpdif.h"
 
+#include "module-framework/TrainWires.h"
+
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <stdexcept>
 
 namespace {
+
+// 32 analog channels at 96 kHz (16 converters, no sync word) from the simulated box through
+// Linkwell's endpoint and threads into the demultiplexer, with the software high-pass on every
+// first channel (AC beside a DC partner), out on the train wire; every sample is counted at the
+// sink. An iteration is 64 blocks; "realtime" is the stream's seconds per wall-clock second.
+// Pin it to one core by hand: taskset -c 3 FenwickBench --benchmark_filter=Stream.
+void StreamOf32ChannelsAt96kHz(benchmark::State& state) {
+    boxsim::BoxDescription description;
+    for (uint8_t i = 0; i < 16; ++i)
+        description.modules.push_back({static_cast<uint8_t>(0x40 + i), 4, 1, 12});
+    fenwicktest::SystemFixture fixture(description,
+                                       {{L"UsbEndpoints", L"6 2 In 8 8192 Stream Out"},
+                                        {L"Root.Modules", L"CThreadHead Head Head"},
+                                        {L"Head.Modules", L"CVyrContainer Box Box"},
+                                        {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                                        {L"Usb.Modules", L"CModuleOutputWire Stream Stream"},
+                                        {L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+                                        {L"Demux.Modules", L"CModuleInputWire Input Stream"},
+                                        {L"Demux.Modules", L"CtOutputWire Output Blocks"},
+                                        {L"Root.Modules", L"CtInputWire Sink Blocks"}},
+                                       true);
+    std::atomic<uint64_t> samples{0};
+    std::atomic<uint64_t> blocks{0};
+    auto* sink = dynamic_cast<CtInputWire*>(fixture.box.Find(L"Sink"));
+    auto* demux = dynamic_cast<CVyrDataToMux*>(fixture.box.Find(L"Demux"));
+    if (sink == nullptr || demux == nullptr || !sink->Connect([&](CTrain const& train) {
+            CTrain::SWagon const* cursor = train.begin();
+            CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+            if (wagon != train.end())
+                if (auto const* signal = dynamic_cast<CTypedSignal<uint32_t> const*>(wagon->object))
+                    samples += signal->samples();
+            ++blocks;
+        })) {
+        state.SkipWithError("the tree is incomplete");
+        return;
+    }
+    fixture.box.Box().EnableStream(true);
+    if (!fixture.Connect()) {
+        state.SkipWithError("the box did not connect");
+        return;
+    }
+    CVyrBox& box = fixture.Box0();
+    dynamic_cast<CVyrClock*>(box.Child(0))->Setting().SetByName(L"ClockFrequency", L"96");
+    for (unsigned slot = 1; slot <= 16; ++slot)
+        for (unsigned n : {0u, 1u}) {
+            fixture.Channel(slot, n).SetByName(L"Active", L"true");
+            fixture.Channel(slot, n).SetByName(L"Coupling", n == 0 ? L"AC" : L"DC");
+        }
+    demux->SetActive(true);
+    if (!fixture.system.StartConversion()) {
+        state.SkipWithError("the conversion did not start");
+        return;
+    }
+    auto const start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        uint64_t const target = blocks.load() + 64;
+        while (blocks.load() < target)
+            std::this_thread::yield();
+    }
+    double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    fixture.system.StopConversion();
+    demux->SetActive(false);
+    if (demux->ChannelCount() != 32 || !demux->StreamConsistent())
+        state.SkipWithError("the layout or the stream is wrong");
+    double const streamSeconds = static_cast<double>(samples.load()) / 32.0 / 96000.0;
+    state.counters["realtime"] = seconds > 0 ? streamSeconds / seconds : 0.0;
+    state.SetItemsProcessed(static_cast<int64_t>(samples.load()));
+}
+BENCHMARK(StreamOf32ChannelsAt96kHz)->UseRealTime()->MinTime(2.0);
 
 void AcknowledgedRegisterWrites(benchmark::State& state) {
     fenwicktest::BoxFixture box;

@@ -64,8 +64,17 @@ BoxFixture::~BoxFixture() {
     m_interpreter.reset();
 }
 
-void BoxFixture::Build() {
-    m_tree.Build({{L"Root.Modules", L"CVyrContainer Box Box"}, {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"}});
+void BoxFixture::Build(std::vector<std::pair<std::wstring, std::wstring>> const& extra) {
+    std::vector<std::pair<std::wstring, std::wstring>> lines = {{L"Root.Modules", L"CVyrContainer Box Box"},
+                                                                {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"}};
+    lines.insert(lines.end(), extra.begin(), extra.end());
+    m_tree.Build(lines);
+    m_container = dynamic_cast<CVyrContainer*>(m_tree.Find(L"Box"));
+    m_usb = dynamic_cast<CUsbInterfaceModule*>(m_tree.Find(L"Usb"));
+}
+
+void BoxFixture::BuildTree(std::vector<std::pair<std::wstring, std::wstring>> const& lines) {
+    m_tree.Build(lines);
     m_container = dynamic_cast<CVyrContainer*>(m_tree.Find(L"Box"));
     m_usb = dynamic_cast<CUsbInterfaceModule*>(m_tree.Find(L"Usb"));
 }

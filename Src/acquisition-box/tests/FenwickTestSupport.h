@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fenwicktest {
@@ -57,8 +58,13 @@ public:
     ~BoxFixture();
 
     static boxsim::BoxDescription StandardBox();
-    // The container with its USB module, built from the list lines.
-    void Build();
+    // The container with its USB module, and the further list lines.
+    void Build(std::vector<std::pair<std::wstring, std::wstring>> const& extra = {});
+    CModule* Find(wchar_t const* name) { return m_tree.Find(name); }
+    // The tree goes (its threads end); the box and its log stay.
+    void DestroyTree() { m_tree.Destroy(); }
+    // A tree of the given lines only, with a container "Box" and a USB module "Usb" somewhere.
+    void BuildTree(std::vector<std::pair<std::wstring, std::wstring>> const& lines);
     // The USB module opened with the command endpoints only.
     void OpenCommands();
     CVyrContainer& Container() { return *m_container; }

@@ -148,6 +148,11 @@ TEST(AudioChannelProps, PoolsReuseTheirRecords) {
 TEST(AudioChannelProps, CueKindTextsAndColours) {
     EXPECT_STREQ(AudioFile::CueSourceText(4), L"SGW/EGW");
     EXPECT_STREQ(AudioFile::CueSourceText(9), L"(unknown)");
-    EXPECT_EQ(AudioFile::CueSourceColor(5), 5ul);
-    EXPECT_EQ(AudioFile::CueSourceColor(-1), 28ul);
+    // The colours of the scope colour indices 3, 7, 4, 11, 15, 5 and 28 (unknown kinds).
+    const std::pair<int, unsigned long> colours[] = {{0, RGB(0x00, 0xFF, 0x00)},  {1, RGB(0x32, 0xC8, 0xFF)},
+                                                     {2, RGB(0xFF, 0xFF, 0x00)},  {3, RGB(0x00, 0xA0, 0x00)},
+                                                     {4, RGB(0xA0, 0x00, 0xBE)},  {5, RGB(0xFF, 0x96, 0x00)},
+                                                     {-1, RGB(0xFF, 0xFF, 0xFF)}, {6, RGB(0xFF, 0xFF, 0xFF)}};
+    for (const auto& [kind, colour] : colours)
+        EXPECT_EQ(AudioFile::CueSourceColor(kind), colour) << kind;
 }

@@ -64,9 +64,11 @@ def main():
     db = sqlite3.connect(out)
     for statement in schema_statements(nullable):
         db.execute(statement)
-    db.executemany("INSERT INTO [TypeId] VALUES (?, ?)", [(1, "GBX-100"), (2, "GBX-200"), (3, "O'Neil gear"),
+    db.executemany("INSERT INTO [TypeId] ([ID], [Name]) VALUES (?, ?)", [(1, "GBX-100"), (2, "GBX-200"), (3, "O'Neil gear"),
                                                            (4, "EM-7"), (5, "EM-8")])
-    db.executemany("INSERT INTO [BaseTypeId] VALUES (?, ?)", [(0, "none"), (1, "GBX"), (2, "EM")])
+    # The fixture names its own base types, the schema's empty row 1 among them.
+    db.execute("DELETE FROM [BaseTypeId]")
+    db.executemany("INSERT INTO [BaseTypeId] ([ID], [Text]) VALUES (?, ?)", [(0, "none"), (1, "GBX"), (2, "EM")])
     db.executemany("INSERT INTO [BenchId] VALUES (?, ?)", [(1, "Bench A"), (2, "Bench B"), (3, "Bench C")])
     db.executemany("INSERT INTO [FactoryID] VALUES (?, ?)", [(0, "Main"), (1, "North")])
     db.executemany("INSERT INTO [ModeId] VALUES (?, ?)", [(1, "Run-up"), (2, "Coast"), (3, "Idle"), (4, "Drive")])

@@ -6,7 +6,7 @@ Mode 3 "Run up" and 1 "Idle"; channel 1, location 5, sensor 21 (m/s2, dB referen
 sensor 7. Calculation parameters: type 0 the calculation (1 Minimum, 2 Maximum, 3 Average,
 4 unsupported), type 11 the averaging constant, type 1 the trigger of a track parameter.
 """
-import re
+from lake_sections import write_lake
 
 SECTIONS = {
     "TInstrument": ["1001 Level", "1002 Crest", "2002 \"Crest track\"", "2005 \"Kurtosis track\"", "1003 RMS", "1004 Peak", "1005 Kurtosis", "2003 \"RMS track\"",
@@ -61,12 +61,4 @@ SECTIONS = {
     ],
 }
 
-text = open("../../Dunmere/testdata/complete.lake", encoding="utf-8-sig").read().replace("\r\n", "\n")
-for name, rows in SECTIONS.items():
-    body = "".join("\t" + row + "\n" for row in rows)
-    pattern = re.compile(r"<%s>: \{\n.*?\}\t; <%s>\n" % (name, name), re.S)
-    replacement = "<%s>: {\n%s}\t; <%s>\n" % (name, body, name)
-    text, n = pattern.subn(lambda m: replacement, text)
-    if n != 1:
-        raise SystemExit("section %s not found" % name)
-open("ezakewe.lake", "w", encoding="utf-8-sig", newline="\r\n").write(text)
+write_lake(SECTIONS, "ezakewe.lake")

@@ -10,7 +10,7 @@ five values of the base name "" and of "Gear3"), 5002 shift noise. Trigger 7 on 
 (1 to 10 mm in 0.5), 8 on the select position (-5 to 5 in 0.5), in steps 100, 11 and 12; in step
 13 both grids are unusable.
 """
-import re
+from lake_sections import write_lake
 
 MODES = [100, 11, 12]
 SECTIONS = {
@@ -73,12 +73,4 @@ SECTIONS = {
     "TAutoModeParam": ["45 0 100 25 0 0 0", "46 20 80 10 1 0 0"],
 }
 
-text = open("../../Dunmere/testdata/complete.lake", encoding="utf-8-sig").read().replace("\r\n", "\n")
-for name, rows in SECTIONS.items():
-    body = "".join("\t" + row + "\n" for row in rows)
-    pattern = re.compile(r"<%s>: \{\n.*?\}\t; <%s>\n" % (name, name), re.S)
-    replacement = "<%s>: {\n%s}\t; <%s>\n" % (name, body, name)
-    text, n = pattern.subn(lambda m: replacement, text)
-    if n != 1:
-        raise SystemExit("section %s not found" % name)
-open("shift.lake", "w", encoding="utf-8-sig", newline="\r\n").write(text)
+write_lake(SECTIONS, "shift.lake")

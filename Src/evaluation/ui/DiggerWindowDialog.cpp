@@ -4,6 +4,7 @@
 #include "evaluation/VerdanStrings.h"
 #include "evaluation/ui/DiggerWindow.h"
 #include "evaluation/ui/SequencerDlg.h"
+#include "evaluation/ui/internal/UiTexts.h"
 
 #include "Fundrel/LibMgr.h"
 
@@ -44,12 +45,7 @@ enum : UINT {
 
 wchar_t const* T(UINT id) { return MAKEINTRESOURCEW(id); }
 
-CString UiText(UINT id) {
-    CSwitchResourceDefault resources(VerdanUiDLL.hModule);
-    CString text;
-    text.LoadString(id);
-    return text;
-}
+using verdan_ui::UiText;
 
 constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_VISIBLE;
 constexpr DWORD kLabel = WS_VISIBLE;

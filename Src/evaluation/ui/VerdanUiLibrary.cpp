@@ -1,7 +1,9 @@
 // VerdanUi fills the evaluation library's window hook when it loads: the context-menu entries of
-// the measuring station and the evaluation sequencer, and the sequencer's settings sheet.
+// the measuring station and the evaluation sequencer, and the settings sheets of the sequencer and
+// the ratio archiver.
 
 #include "evaluation/VerdanWindows.h"
+#include "evaluation/ui/ParamDbArchivatorDlg.h"
 #include "evaluation/ui/SequencerDlg.h"
 
 #include "platform/core/ExtensionLibrary.h"
@@ -50,6 +52,10 @@ public:
 
     std::unique_ptr<verdan::SequencerSettings> MakeSequencerSettings(CQEvSequencer& sequencer) override {
         return std::make_unique<CQEvSequencerDlg>(sequencer);
+    }
+
+    std::unique_ptr<verdan::ArchivatorSheet> MakeArchivatorSheet(CParamDbArchivator& archivator) override {
+        return std::make_unique<CParamDbArchivatorDlg>(archivator);
     }
 };
 

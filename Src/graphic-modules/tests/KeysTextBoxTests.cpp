@@ -192,17 +192,17 @@ TEST_F(KeysTextBox, TheThreeKeyStylesDrawTextsSymbolsAndBars) {
     EXPECT_EQ(windows.texts[0].colour, RGB(9, 9, 9));
     EXPECT_EQ(windows.texts[0].rect.left, 12);
     // The background is filled first.
-    std::erase_if(windows.solids, [box](auto const& fill) { return fill.colour == box->Color(); });
-    ASSERT_EQ(windows.solids.size(), 2U);
-    EXPECT_EQ(CRect(windows.solids[0].rect), CRect(2, 3, 9, 7));
-    EXPECT_EQ(windows.solids[0].colour, RGB(200, 0, 0));
-    EXPECT_EQ(CRect(windows.solids[1].rect), CRect(2, 13, 9, 17));
+    std::erase_if(windows.fills, [box](auto const& fill) { return fill.colour == box->Color(); });
+    ASSERT_EQ(windows.fills.size(), 2U);
+    EXPECT_EQ(CRect(windows.fills[0].rect), CRect(2, 3, 9, 7));
+    EXPECT_EQ(windows.fills[0].colour, RGB(200, 0, 0));
+    EXPECT_EQ(CRect(windows.fills[1].rect), CRect(2, 13, 9, 17));
     // Centred, the bar starts half a text width in.
     box->SetAlignment(1);
     Draw(box);
-    std::erase_if(windows.solids, [box](auto const& fill) { return fill.colour == box->Color(); });
-    ASSERT_EQ(windows.solids.size(), 2U);
-    EXPECT_EQ(windows.solids[0].rect.left, 2 + (box->GetUsableRect().Width() - 20) / 2);
+    std::erase_if(windows.fills, [box](auto const& fill) { return fill.colour == box->Color(); });
+    ASSERT_EQ(windows.fills.size(), 2U);
+    EXPECT_EQ(windows.fills[0].rect.left, 2 + (box->GetUsableRect().Width() - 20) / 2);
 }
 
 TEST_F(KeysTextBox, SetOffRowsAndColumnSeparatorsAreLines) {

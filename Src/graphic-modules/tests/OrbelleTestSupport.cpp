@@ -6,9 +6,9 @@
 
 namespace orbelletest {
 
-void ScriptedWindows::Lines(CDC*, std::vector<orbelle::LineSegment> const& drawn, int, COLORREF colour) {
+void ScriptedWindows::Lines(CDC*, std::vector<orbelle::LineSegment> const& drawn, int penWidth, COLORREF colour) {
     for (orbelle::LineSegment const& segment : drawn)
-        lines.push_back({segment, colour, false});
+        lines.push_back({segment, colour, false, penWidth});
 }
 
 void ScriptedWindows::DottedLines(CDC*, std::vector<orbelle::LineSegment> const& drawn, COLORREF colour) {
@@ -19,6 +19,7 @@ void ScriptedWindows::DottedLines(CDC*, std::vector<orbelle::LineSegment> const&
 void* ScriptedWindows::SelectFont(CDC*, LOGFONTW const& font) {
     ++fontsSelected;
     lastFontHeight = font.lfHeight;
+    lastFontWeight = font.lfWeight;
     return this;
 }
 
@@ -39,7 +40,7 @@ int ScriptedWindows::DrawText(CDC*, CString const& text, RECT& rect, UINT format
         rect.bottom = rect.top + (text.IsEmpty() ? 0 : count * fontHeight);
         return rect.bottom - rect.top;
     }
-    texts.push_back({text, rect, format, colour});
+    texts.push_back({text, rect, format, colour, lastFontWeight});
     return fontHeight;
 }
 

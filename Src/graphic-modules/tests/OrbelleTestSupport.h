@@ -24,8 +24,8 @@ public:
     void RestoreDC(CDC*, int) override {}
     void SetWindowOrg(CDC*, int, int) override {}
     bool RectVisible(CDC*, RECT const&) override { return true; }
-    void ExcludeClipRect(CDC*, RECT const&) override {}
-    void FillSolidRect(CDC*, RECT const& rect, COLORREF colour) override { solids.push_back({rect, 0, colour}); }
+    void ExcludeClipRect(CDC*, RECT const& rect) override { excluded.push_back(rect); }
+    void FillSolidRect(CDC*, RECT const& rect, COLORREF colour) override { fills.push_back({rect, 0, colour}); }
     void FrameRectangle(CDC*, RECT const&, int, COLORREF) override {}
     void Lines(CDC*, std::vector<orbelle::LineSegment> const& lines, int, COLORREF colour) override;
     void SetIsotropicMapping(CDC*, SIZE, POINT, SIZE) override {}
@@ -110,12 +110,14 @@ public:
         orbelle::LineSegment segment;
         COLORREF colour;
         bool dotted;
+        int penWidth = 0;
     };
     struct Text {
         CString text;
         RECT rect;
         UINT format;
         COLORREF colour;
+        LONG fontWeight = 0;
     };
     std::vector<Line> lines;
     std::vector<Text> texts;
@@ -135,11 +137,13 @@ public:
     std::vector<Poly> polygons;
     std::vector<Shape> ellipses;
     std::vector<Shape> bars;
-    std::vector<Shape> solids;
+    std::vector<Shape> fills;
+    std::vector<RECT> excluded;
     int fontHeight = 10;
     int charWidth = 6;
     int fontsSelected = 0;
     LONG lastFontHeight = 0;
+    LONG lastFontWeight = 0;
     bool printing = false;
     CString clipboard;
 
@@ -154,7 +158,8 @@ public:
         polygons.clear();
         ellipses.clear();
         bars.clear();
-        solids.clear();
+        fills.clear();
+        excluded.clear();
     }
 
 private:

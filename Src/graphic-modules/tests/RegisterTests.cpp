@@ -1,12 +1,18 @@
 // The class names the library registers: those of the graphic-module table whose classes exist
 // here are creatable by name and answer their type words; the rest come with later issues.
 
+#include "graphic-modules/GColoredBar.h"
+#include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GLine.h"
+#include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/GSigCurvePlot.h"
+#include "graphic-modules/GTabelle.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/GTextBoxGrid.h"
+#include "graphic-modules/GTextBoxNumeric.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -33,6 +39,16 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
         {L"CGSigCurvePlot", RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot", 0x80002008},
         {L"CGKeysTextBox", RUNTIME_CLASS(CGKeysTextBox), L"CGTextBox", 3},
+        {L"CGTextBoxNumeric", RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric", 0x801},
+        {L"CGTextBoxGrid", RUNTIME_CLASS(CGTextBoxGrid), L"CGTextBoxGrid", 1},
+        {L"CGTextBoxGridGroup", RUNTIME_CLASS(CGTextBoxGridGroup), L"CGTextBoxGridGroup", 1},
+        {L"CGMultiValueDisplay", RUNTIME_CLASS(CGMultiValueDisplay), L"CGMultiValueDisplay", 0x400},
+        {L"CGTabelle", RUNTIME_CLASS(CGTabelle), L"CGTabelle", 512},
+        {L"CGDateTextBox", RUNTIME_CLASS(CGDateTextBox), L"CGDateTextBox", 1},
+        {L"CGColoredBar", RUNTIME_CLASS(CGColoredBar), L"CGColoredBar", 256},
+        {L"CGColoredHBar", RUNTIME_CLASS(CGColoredHBar), L"CGColoredBar", 256},
+        {L"CGColoredLRBar", RUNTIME_CLASS(CGColoredLRBar), L"CGColoredBar", 256},
+        {L"CGColoredUDBar", RUNTIME_CLASS(CGColoredUDBar), L"CGColoredBar", 256},
     };
     CModuleRegister search;
     for (const Registered& entry : here) {
@@ -49,20 +65,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
 // Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
 // the multi-value display, the value generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {L"CGBmp",
-                                    L"CGPicture",
-                                    L"CGWmf",
-                                    L"CGTextBoxNumeric",
-                                    L"CGDateTextBox",
-                                    L"CGTextBoxGrid",
-                                    L"CGTextBoxGridGroup",
-                                    L"CGTabelle",
-                                    L"CGColoredBar",
-                                    L"CGColoredHBar",
-                                    L"CGColoredLRBar",
-                                    L"CGColoredUDBar",
-                                    L"CGMultiValueDisplay",
-                                    L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {L"CGBmp", L"CGPicture", L"CGWmf", L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();

@@ -26,6 +26,11 @@
 
 extern char** environ;
 
+// The plug-ins a test program loads (the Modbus tests bring their own cifX back-end).
+#ifndef IORIG_PLUGINS
+#define IORIG_PLUGINS L"Tolvar", L"Tolvix", L"Fieldor", L"Fieldane", L"Pluvar"
+#endif
+
 namespace iotest {
 
 // The plug-ins (and the parallel PLC control) come as a configuration brings them: by name through the loader, once per
@@ -36,7 +41,7 @@ bool LoadPlugins() {
         CResourceSea* configuration = CSeaBase::ConfigurationSea();
         configuration->LookupSetString(L"LoadDllPath",
                                        CString(std::filesystem::path(TOLVAR_PLUGIN).parent_path().c_str()));
-        for (wchar_t const* plugin : {L"Tolvar", L"Tolvix", L"Fieldor", L"Fieldane", L"Pluvar"})
+        for (wchar_t const* plugin : {IORIG_PLUGINS})
             configuration->AddListLine(L"LoadDll", plugin);
 #ifdef _DEBUG
         return LoadDll(true);
@@ -135,18 +140,28 @@ void Rig::Remove(CModule* module) {
     delete module;
 }
 
+#ifdef SIMPLC_PROGRAM
 int Rig::RunSimPlc(std::string const& script, std::function<void()> const& cycle, std::string* errors) {
+    return RunPlc({SIMPLC_PROGRAM}, script, cycle, errors);
+}
+#endif
+
+int Rig::RunPlc(std::vector<std::string> const& command, std::string const& script, std::function<void()> const& cycle,
+                std::string* errors) {
     std::filesystem::path const file = folder.Path() / "plc.script";
     std::filesystem::path const errorFile = folder.Path() / "plc.errors";
     std::ofstream(file) << script;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string const program = SIMPLC_PROGRAM;
-    std::string const argument = file.string();
-    char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(argument.c_str()), nullptr};
+    std::vector<std::string> words = command;
+    words.push_back(file.string());
+    std::vector<char*> arguments;
+    for (std::string& word : words)
+        arguments.push_back(word.data());
+    arguments.push_back(nullptr);
     pid_t child = 0;
-    int const spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+    int const spawned = posix_spawnp(&child, words[0].c_str(), &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0)
         return -1;

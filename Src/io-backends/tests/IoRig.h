@@ -61,6 +61,9 @@ public:
     // Runs the PLC simulator on the script in a process of its own, calling `cycle` about every
     // millisecond until it ends (at most 20 s); its exit code and standard error.
     int RunSimPlc(std::string const& script, std::function<void()> const& cycle, std::string* errors = nullptr);
+    // The same for another PLC program: the command's words, then the script file.
+    int RunPlc(std::vector<std::string> const& command, std::string const& script, std::function<void()> const& cycle,
+               std::string* errors = nullptr);
     // Takes a module out of the main tree and deletes it (its end runs).
     void Remove(CModule* module);
 

@@ -133,6 +133,7 @@ constexpr wchar_t const* kUnnamedSettingRefusals[] = {
     L"CBufferManagerCifx",         // without a card: "CifxDrv: ... failed <code>", "CifDrvDigIo: Could not ..."
     L"CCifxPortModule",            // the card driver's "CifxDrv: ... failed <code>"
     L"CBufferManagerCif",          // without a card: "CifDrvDigIo: Could not establish connection ..."
+    L"CVyrSystemModule",           // no box below it at start: "VYR box/modules not found"
 };
 
 // Classes whose settings are not taken through the hostile values yet, with the reason (their

@@ -1,5 +1,6 @@
 #include "speed-and-resampling/speed-sources/DrehzahlNullpulsMarker.h"
 
+#include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/Signal.h"
 
 #include "module-framework/CommandDispatcher.h"
@@ -59,6 +60,12 @@ void CDrehzahlNullpulsMarker::SetBroadcast(bool on, CString const& command) {
 CString CDrehzahlNullpulsMarker::BroadcastCommand() const {
     std::lock_guard<std::mutex> guard(m_commandLock);
     return m_command;
+}
+
+long CDrehzahlNullpulsMarker::OnSpecialCreate() {
+    long const result = CFueGroeBasis::OnSpecialCreate();
+    SetDisplayUnit(CMeasuringUnit::muPercent);
+    return result;
 }
 
 void CDrehzahlNullpulsMarker::OpenSettingsDialog() {
@@ -162,6 +169,7 @@ void CDrehzahlNullpulsMarker::PaketFuerMainThread(CSimpleParameterPacket const& 
     long const number = packet.NumArg();
     if (number == PacketOk || number == PacketError) {
         m_status = packet.WText();
+        SetDisplayUnit(CMeasuringUnit::muPercent);
     } else if (number == PacketCaptured) {
         m_status = packet.WText();
         {

@@ -46,6 +46,8 @@ public:
     ~CDrehzahlNullpulsMarker() override;
 
     void Lookup(lookup::mode mode) override;
+    // The display shows the ratio of the two speeds in percent.
+    long OnSpecialCreate() override;
     void OpenSettingsDialog() override;
     void ReadModeTables(int mode) override;
     void ProcessSignal(CSignalBase& signal, CTrain& train) override;

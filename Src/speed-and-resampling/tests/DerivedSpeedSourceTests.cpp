@@ -535,6 +535,8 @@ std::vector<std::pair<unsigned, float>> ZeroPulses(unsigned block, unsigned leng
 
 TEST_F(DerivedSourceTest, MarkerShiftsZeroPulsesByTheDelayWithItsCarry) {
     auto* marker = Source<CDrehzahlNullpulsMarker>(L"Marker", -1);
+    marker->OnSpecialCreate();
+    EXPECT_EQ(marker->DisplayUnit(), CMeasuringUnit::muPercent) << "the display shows the ratio in percent";
     SMarkerSettings s;
     s.target = 20;
     s.source = 40;

@@ -1,15 +1,50 @@
 #include "speed-and-resampling/ui/DrehzahlPulsDetektorDlg.h"
 
 #include "speed-and-resampling/PulsDetektorValues.h"
+#include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/VarnockUiDll.h"
 
 #include "Dunmere/QtParamInstance.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
 #include <cstdio>
+
+namespace {
+
+// Icon 1017 of the "show signal" button: a pulse train over a sine.
+const char kShowSignalXpm[] = R"(/* XPM */
+static const char* show_signal[] = {
+"16 16 3 1",
+"  c None",
+". c #1E3C78",
+"+ c #C81E1E",
+"                ",
+"  +++   +++     ",
+"  + +   + +     ",
+"  + +   + +     ",
+"  + +   + +     ",
+"+++ +++++ +++++ ",
+"                ",
+"    ...         ",
+"   .   .        ",
+"  .     .       ",
+" .       .     .",
+".         .   . ",
+"           . .  ",
+"            .   ",
+"                ",
+"                "};
+)";
+const platform::ui::ImageResourceRegistration g_showSignalIcon(platform::ui::ImageResourceKind::Icon,
+                                                               CDrehzahlPulsDetektorDlg::kShowSignalIcon,
+                                                               kShowSignalXpm, sizeof(kShowSignalXpm) - 1);
+
+}  // namespace
 
 namespace {
 
@@ -193,15 +228,26 @@ BOOL CDrehzahlPulsDetektorDlg::OnInitDialog() {
         spin->SetBuddy(GetDlgItem(IdNoiseCount));
         spin->SetRange(0, 12);
     }
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    const std::pair<int, CString> tips[] = {{IdAskLevels, VarnockLoadString(varnock_text::AskLevelsTip)},
+                                            {IdSetLevels, VarnockLoadString(varnock_text::SetLevelsTip)},
+                                            {IdShowSignal, VarnockLoadString(varnock_text::ShowSignalTip)},
+                                            {IdGapFactor, L"How long is a gap pulse compared to a normal one"}};
+    for (const auto& [id, text] : tips)
+        if (CWnd* control = GetDlgItem(id))
+            m_tips.AddTool(control, text);
+    if (auto* show = static_cast<CButton*>(GetDlgItem(IdShowSignal)))
+        show->SetIcon(::LoadIconW(VarnockUiDLL.hModule, MAKEINTRESOURCEW(kShowSignalIcon)));
     LoadSettings();
     CRect area;
     m_scope.GetClientRect(&area);
     m_scope.Create(area);
     m_scope.VorbereitenFuerTracks();
-    m_steps.InsertColumn(ColumnStep, L"Test step", LVCFMT_LEFT, 70);
-    m_steps.InsertColumn(ColumnLower, L"Lower level", LVCFMT_RIGHT, 50);
-    m_steps.InsertColumn(ColumnUpper, L"Upper level", LVCFMT_RIGHT, 50);
-    m_steps.InsertColumn(ColumnActive, L"Active", LVCFMT_LEFT, 40);
+    m_steps.InsertColumn(ColumnStep, VarnockLoadString(varnock_text::TestStep), LVCFMT_LEFT, 70);
+    m_steps.InsertColumn(ColumnLower, VarnockLoadString(varnock_text::LowerLevel), LVCFMT_RIGHT, 50);
+    m_steps.InsertColumn(ColumnUpper, VarnockLoadString(varnock_text::UpperLevel), LVCFMT_RIGHT, 50);
+    m_steps.InsertColumn(ColumnActive, VarnockLoadString(varnock_text::Active), LVCFMT_LEFT, 40);
     m_steps.SetHeaderAutoCheckbox(true);
     m_steps.SetHeaderCheckedState(ColumnActive, 1);
     FillSteps();
@@ -211,6 +257,20 @@ BOOL CDrehzahlPulsDetektorDlg::OnInitDialog() {
     UpdateData(FALSE);
     EnableControls();
     return TRUE;
+}
+
+BOOL CDrehzahlPulsDetektorDlg::PreTranslateMessage(MSG* pMsg) {
+    if (m_tips.m_hWnd)
+        m_tips.RelayEvent(pMsg);
+    return CDialog3d::PreTranslateMessage(pMsg);
+}
+
+LRESULT CDrehzahlPulsDetektorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CDialog3d::WindowProc(message, wParam, lParam);
+    // Resizing fits the list's columns too.
+    if (message == WM_SIZE && m_steps.m_hWnd)
+        m_steps.AutosizeColumnWidth();
+    return result;
 }
 
 void CDrehzahlPulsDetektorDlg::DoDataExchange(CDataExchange* pDX) {

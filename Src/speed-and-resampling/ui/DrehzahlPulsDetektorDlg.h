@@ -5,6 +5,7 @@
 // pulses. It edits the settings of its owner's settings window; Apply hands them to the source,
 // which sends them to its worker as a packet. Main thread only.
 
+#include "platform/ui/ToolTip.h"
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
 
 #include "Sibrant/VisDataPolygon.h"
@@ -76,10 +77,15 @@ public:
     CXListCtrl& Steps() { return m_steps; }
     CnScopeCtrl& Scope() { return m_scope; }
     CString const& ThresholdText() const { return m_thresholdText; }
+    const CToolTipCtrl& Tooltips() const { return m_tips; }
+    // The icon of the "show signal" button.
+    static constexpr UINT kShowSignalIcon = 1017;
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnOK() override;
@@ -110,4 +116,5 @@ private:
     int m_pulseCurve = -1;
     CXListCtrl m_steps;
     CnScopeCtrl m_scope;
+    CToolTipCtrl m_tips;
 };

@@ -1,5 +1,7 @@
 #include "speed-and-resampling/ui/DrehzahlQuelleStandardDlg.h"
 
+#include "speed-and-resampling/VarnockStrings.h"
+
 #include "speed-and-resampling/ui/VarnockUiDll.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -83,6 +85,12 @@ void CDrehzahlQuelleStandardDlg::Display() {
     DisplayDialog();
 }
 
+BOOL CDrehzahlQuelleStandardDlg::PreTranslateMessage(MSG* pMsg) {
+    if (m_tips.m_hWnd)
+        m_tips.RelayEvent(pMsg);
+    return CDialog3d::PreTranslateMessage(pMsg);
+}
+
 void CDrehzahlQuelleStandardDlg::Close() {
     m_detector.CloseWindow();
     m_shown = false;
@@ -111,6 +119,11 @@ BOOL CDrehzahlQuelleStandardDlg::OnInitDialog() {
         EnableControl(*this, IdOrderSource, false);
         EnableControl(*this, IdOrder, false);
     }
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    for (int id : {int(IdPulses), int(IdPulsesLabel)})
+        if (CWnd* control = GetDlgItem(id))
+            m_tips.AddTool(control, VarnockLoadString(varnock_text::PulsesPerRevolutionTip));
     UpdateData(FALSE);
     return TRUE;
 }

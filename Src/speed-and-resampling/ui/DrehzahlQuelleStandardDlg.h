@@ -10,6 +10,8 @@
 
 #include "Dunmere/ClavisCtrl.h"
 
+#include "platform/ui/ToolTip.h"
+
 #include "dialog-toolkit/Dialog3d.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
@@ -41,10 +43,12 @@ public:
     bool OrderSourceChecked() const { return m_orderCheck == 1; }
     bool GapMode() const { return m_gapMode; }
     bool TopDeadCentreMode() const { return m_topDeadCentreMode; }
+    const CToolTipCtrl& Tooltips() const { return m_tips; }
 
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override;
@@ -67,4 +71,5 @@ private:
     CString m_pulsesText;
     int m_orderCheck = 0;
     int m_orderReference = -1;
+    CToolTipCtrl m_tips;
 };

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstring>
 
 namespace boxsim {
 
@@ -13,6 +15,7 @@ constexpr uint8_t kCommandOut = 0x01;
 constexpr uint8_t kReplyIn = 0x81;
 constexpr uint8_t kMaster = 0x01;
 constexpr uint8_t kFx2 = 0x10;
+constexpr uint8_t kStreamIn = 0x86;
 
 std::vector<uint8_t> ErrorReply(uint8_t source, uint8_t code) { return {0x05, 0x00, kMaster, 0xF7, source, code}; }
 
@@ -21,19 +24,22 @@ std::vector<uint8_t> ErrorReply(uint8_t source, uint8_t code) { return {0x05, 0x
 RegisterFile BoxDescription::Registers() const {
     RegisterFile file;
     file[0x00][0xF3] = {1};
-    file[0x00][0xB0] = {0, 0, 0, static_cast<uint8_t>(0xF1 + kind), 14, 3, 7, 1, hostVersion};
+    // Firmware records: year, month, day, hardware code, version (padded to 9 bytes).
+    file[0x00][0xB0] = {14, 3, 7, static_cast<uint8_t>(0xF1 + kind), hostVersion, 0, 0, 0, 0};
+    // FIFO empty.
+    file[0x00][0xF5] = {0x10};
     std::vector<uint8_t> addresses;
     for (Module const& module : modules)
         addresses.push_back(module.address);
     file[0x01][0xD0] = addresses;
-    file[0x01][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, masterVersion};
+    file[0x01][0xB0] = {14, 3, 7, 1, masterVersion, 0, 0, 0, 0};
     file[0x01][0x00] = {1, 0, 0, 0, 0};
-    file[0x01][0xF1] = {13};
-    file[0x10][0xB0] = {0, 0, 0, 1, 14, 3, 7, 1, powerVersion};
+    file[0x01][0xF1] = {usbLogicVersion, 14, 3, 7};
+    file[0x10][0xB0] = {14, 3, 7, 1, powerVersion, 0, 0, 0, 0};
     file[0x10][0x00] = {1, 1, 0, 0, 0};
     for (Module const& module : modules) {
         file[module.address][0x00] = {module.moduleClass, module.type, 0, 0, 0};
-        file[module.address][0xB0] = {0, 0, 0, module.type, 14, 3, 7, 1, module.version};
+        file[module.address][0xB0] = {14, 3, 7, module.type, module.version, 0, 0, 0, 0};
         if (module.logicVersion != 0)
             file[module.address][0xB1] = {14, 3, 7, module.type, module.logicVersion};
         file[module.address][8] = {0};
@@ -57,12 +63,14 @@ RegisterFile BoxDescription::Registers() const {
 }
 
 BoxCommandInterpreter::BoxCommandInterpreter(std::shared_ptr<SimulatedBox> box, BoxDescription const& description)
-    : m_box(std::move(box)), m_registers(description.Registers()) {
+    : m_box(std::move(box)), m_registers(description.Registers()), m_kind(description.kind),
+      m_hostVersion(description.hostVersion), m_usbLogicVersion(description.usbLogicVersion) {
     m_box->SetOutHandler(kCommandOut, [this](std::vector<uint8_t> const& bytes) { OnTransfer(bytes); });
 }
 
 BoxCommandInterpreter::~BoxCommandInterpreter() {
     m_box->SetOutHandler(kCommandOut, nullptr);
+    m_box->SetInSource(kStreamIn, nullptr);
     for (std::thread& late : m_late)
         late.join();
 }
@@ -105,6 +113,7 @@ std::optional<std::vector<uint8_t>> BoxCommandInterpreter::Register(uint8_t addr
 
 void BoxCommandInterpreter::SetRegister(uint8_t address, uint8_t reg, std::vector<uint8_t> bytes) {
     std::lock_guard<std::mutex> guard(m_lock);
+    m_layoutDirty = true;
     m_registers[address][reg] = std::move(bytes);
 }
 
@@ -144,6 +153,7 @@ bool BoxCommandInterpreter::AnyChannelEnabled() const {
 
 void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vector<uint8_t>>& replies) {
     m_log.push_back(record);
+    m_layoutDirty = true;
     uint8_t const target = record[1];
     if (target < 0xF0) {
         auto module = m_registers.find(target);
@@ -196,7 +206,7 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
         else if (!AnyChannelEnabled())
             m_pendingError = ErrorReply(kMaster, 22);
         else
-            m_running = true;
+            m_running = m_started = true;
         break;
     case 0xF5:
         m_running = false;
@@ -227,6 +237,15 @@ void BoxCommandInterpreter::OnTransfer(std::vector<uint8_t> const& bytes) {
     }
     for (std::vector<uint8_t>& reply : replies)
         Send(std::move(reply));
+    bool started = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        started = m_started;
+        m_started = false;
+    }
+    // The stream transfers that waited for the start get their frames now.
+    if (started)
+        m_box->PollSource(kStreamIn);
 }
 
 void BoxCommandInterpreter::Send(std::vector<uint8_t> reply) {
@@ -249,6 +268,135 @@ void BoxCommandInterpreter::Send(std::vector<uint8_t> reply) {
         box->QueueIn(kReplyIn, InReply::Data(std::move(reply)));
         ++*sent;
     });
+}
+
+// ---- the stream ----
+
+void BoxCommandInterpreter::EnableStream(bool enable) {
+    if (enable)
+        m_box->SetInSource(kStreamIn, [this](uint8_t* buffer, uint32_t wanted) { return FillStream(buffer, wanted); });
+    else
+        m_box->SetInSource(kStreamIn, nullptr);
+}
+
+void BoxCommandInterpreter::DropStreamWord() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_dropWord = true;
+}
+
+uint64_t BoxCommandInterpreter::StreamWords() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_streamWords;
+}
+
+void BoxCommandInterpreter::BuildLayout() {
+    auto byte = [&](uint8_t address, uint8_t reg) -> int {
+        auto module = m_registers.find(address);
+        if (module == m_registers.end())
+            return 0;
+        auto found = module->second.find(reg);
+        return found != module->second.end() && !found->second.empty() ? found->second[0] : 0;
+    };
+    m_rateKhz = static_cast<unsigned>(std::max(1, byte(0x10, 10)));
+    bool const syncAvailable = m_kind > 1 || (m_hostVersion > 8 && m_usbLogicVersion > 12);
+    m_syncWord = (byte(0x00, 0xA1) & 1) != 0 && syncAvailable;
+    std::vector<StreamSource> first;
+    std::vector<StreamSource> second;
+    unsigned analogNumber = 0;
+    // Analog modules before speed modules, as their mux codes order them.
+    for (bool analog : {true, false})
+        for (auto const& [address, registers] : m_registers) {
+            bool const isAnalog = address >= 0x40 && address <= 0x7F;
+            bool const isSpeed = address >= 0x80 && address <= 0xCF;
+            if ((analog && !isAnalog) || (!analog && !isSpeed))
+                continue;
+            int const active = byte(address, 8);
+            if (active & 1)
+                first.push_back({analog, analogNumber});
+            if (active & 2)
+                second.push_back({analog, analogNumber + 1});
+            if (analog)
+                analogNumber += 2;
+        }
+    m_layout = first;
+    m_layout.insert(m_layout.end(), second.begin(), second.end());
+    // sin(2 pi (n + 1) kHz k / rate) repeats after `rate` frames for every channel.
+    m_period.resize(m_rateKhz);
+    for (unsigned k = 0; k < m_rateKhz; ++k) {
+        double const value = 0.5 * std::sin(2.0 * M_PI * k / m_rateKhz);
+        m_period[k] = static_cast<int32_t>(std::llround(value * 2147483648.0));
+    }
+    m_layoutDirty = false;
+    m_cycle.clear();
+    m_cycleAt = 0;
+    m_pendingWords.clear();
+    m_pendingAt = 0;
+    bool const periodic =
+        !m_syncWord && std::all_of(m_layout.begin(), m_layout.end(), [](StreamSource const& s) { return s.analog; });
+    if (periodic && !m_layout.empty())
+        for (unsigned k = 0; k < m_rateKhz; ++k)
+            Frame(k, m_cycle);
+    // The cycle starts where the frames left off.
+    if (!m_cycle.empty())
+        m_cycleAt = static_cast<size_t>(m_frame % m_rateKhz) * m_layout.size();
+}
+
+void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) const {
+    if (m_syncWord)
+        words.push_back(static_cast<int32_t>((frame * 8) & 0x3FFF));
+    for (StreamSource const& source : m_layout) {
+        if (!source.analog) {
+            words.push_back(static_cast<int32_t>(0xA0A00000u | (frame & 0xFF)));
+            continue;
+        }
+        unsigned const n = source.number;
+        int32_t const sample = m_period[((n + 1) * frame) % m_rateKhz];
+        uint32_t const address = ((n % 8) * 8) | ((n & 8) != 0 ? 128u : 0u);
+        words.push_back(static_cast<int32_t>((static_cast<uint32_t>(sample) & ~0xB8u) | address));
+    }
+}
+
+uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_running)
+        return SimulatedBox::kNoData;
+    if (m_layoutDirty)
+        BuildLayout();
+    uint32_t const words = wanted / 4;
+    if (!m_cycle.empty()) {
+        if (m_dropWord) {
+            m_dropWord = false;
+            m_cycleAt = (m_cycleAt + 1) % m_cycle.size();
+        }
+        for (uint32_t i = 0; i < words;) {
+            uint32_t const count = std::min<uint32_t>(words - i, static_cast<uint32_t>(m_cycle.size() - m_cycleAt));
+            std::memcpy(buffer + 4 * i, m_cycle.data() + m_cycleAt, 4 * count);
+            i += count;
+            m_cycleAt = (m_cycleAt + count) % m_cycle.size();
+        }
+        m_frame = m_frame - m_frame % m_rateKhz + m_cycleAt / m_layout.size();
+        m_streamWords += words;
+        return words * 4;
+    }
+    for (uint32_t i = 0; i < words; ++i) {
+        while (m_pendingAt >= m_pendingWords.size()) {
+            m_pendingWords.clear();
+            m_pendingAt = 0;
+            Frame(m_frame++, m_pendingWords);
+            if (m_pendingWords.empty())
+                return SimulatedBox::kNoData;
+        }
+        if (m_dropWord) {
+            m_dropWord = false;
+            ++m_pendingAt;
+            --i;
+            continue;
+        }
+        int32_t const word = m_pendingWords[m_pendingAt++];
+        std::memcpy(buffer + 4 * i, &word, 4);
+    }
+    m_streamWords += words;
+    return words * 4;
 }
 
 }  // namespace boxsim

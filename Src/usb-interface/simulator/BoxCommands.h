@@ -54,6 +54,7 @@ struct BOXSIMULATOR_EXPORT BoxDescription {
     uint8_t hostVersion = 9;
     uint8_t masterVersion = 7;
     uint8_t powerVersion = 5;
+    uint8_t usbLogicVersion = 13;
     std::vector<Module> modules;
 
     // Host, master and power identification, the address list and each module's class, type
@@ -87,12 +88,28 @@ public:
     // The next `count` replies go out only after `delayMs`.
     void DelayReplies(unsigned delayMs, unsigned count = 1);
 
+    // While converting, every transfer on 0x86 is filled at once with whole words of frames (as
+    // fast as read): the sync word when register 0xA1 of the host asks and the box can, then the
+    // active sources by descending mux code (first analog channels by slot, first speed sets,
+    // second analog channels, second speed sets). Analog channel n of the box carries a sine of
+    // (n + 1) kHz and amplitude 0.5 at the clock of register 10, scaled to 2^31, with its stream
+    // address in bits 3, 4, 5 and 7; a speed set carries a fixed pair of edge words.
+    void EnableStream(bool enable);
+    // The next stream word is left out (the stream slips by one word).
+    void DropStreamWord();
+    // Stream words sent.
+    uint64_t StreamWords() const;
+
 private:
     void OnTransfer(std::vector<uint8_t> const& bytes);
     // Under the lock; the replies of one record.
     void Interpret(Record const& record, std::vector<std::vector<uint8_t>>& replies);
     void Send(std::vector<uint8_t> reply);
     bool AnyChannelEnabled() const;
+    uint32_t FillStream(uint8_t* buffer, uint32_t wanted);
+    // Under the lock: the frame layout from the registers, then the words of frame `frame`.
+    void BuildLayout();
+    void Frame(uint64_t frame, std::vector<int32_t>& words) const;
 
     std::shared_ptr<SimulatedBox> m_box;
     mutable std::mutex m_lock;
@@ -105,6 +122,30 @@ private:
     unsigned m_delayed = 0;
     std::shared_ptr<std::atomic<size_t>> m_sent = std::make_shared<std::atomic<size_t>>(0);
     std::vector<std::thread> m_late;
+    int m_kind = 2;
+    uint8_t m_hostVersion = 9;
+    uint8_t m_usbLogicVersion = 13;
+    uint64_t m_frame = 0;
+    std::vector<int32_t> m_pendingWords;
+    size_t m_pendingAt = 0;
+    bool m_dropWord = false;
+    uint64_t m_streamWords = 0;
+    bool m_started = false;
+    // The stream layout, rebuilt after any write: sync word, sources in stream order, one
+    // period of the sine per channel at the clock.
+    struct StreamSource {
+        bool analog = true;
+        unsigned number = 0;
+    };
+    bool m_layoutDirty = true;
+    bool m_syncWord = false;
+    unsigned m_rateKhz = 1;
+    std::vector<StreamSource> m_layout;
+    std::vector<int32_t> m_period;
+    // Without sync and speed words the stream repeats after `rate` frames: those words, and
+    // where the next word comes from.
+    std::vector<int32_t> m_cycle;
+    size_t m_cycleAt = 0;
 };
 
 }  // namespace boxsim

@@ -265,6 +265,27 @@ void SimulatedBox::SetInSource(uint8_t address, std::function<uint32_t(uint8_t*,
     m_sources[address] = std::move(source);
 }
 
+void SimulatedBox::PollSource(uint8_t address) {
+    std::vector<Completion> completions;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto source = m_sources.find(address);
+        if (source == m_sources.end() || !source->second)
+            return;
+        std::deque<Pending>& pending = m_pending[address];
+        while (!pending.empty()) {
+            Pending& transfer = pending.front();
+            uint32_t const given = source->second(transfer.buffer, transfer.length);
+            if (given == kNoData)
+                break;
+            completions.push_back(
+                {std::move(transfer.done), {TransferStatus::Completed, std::min(transfer.length, given)}});
+            pending.pop_front();
+        }
+    }
+    Run(completions);
+}
+
 void SimulatedBox::FailOut(uint8_t address, int failures) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_outFailures[address] = failures;

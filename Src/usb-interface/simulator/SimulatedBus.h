@@ -82,6 +82,9 @@ public:
     // kNoData leaves the transfer waiting for a queued reply or an abort.
     static constexpr uint32_t kNoData = 0xFFFFFFFFu;
     void SetInSource(uint8_t address, std::function<uint32_t(uint8_t*, uint32_t)> source);
+    // The waiting IN transfers of the endpoint are offered to its source again, in order, until
+    // it has no data (a source whose data begins later, as a box that starts converting).
+    void PollSource(uint8_t address);
     // OUT transfers of the endpoint: `failures` fail next; with `hold` they never complete until
     // aborted or released.
     void FailOut(uint8_t address, int failures);

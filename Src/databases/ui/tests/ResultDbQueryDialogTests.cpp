@@ -50,7 +50,7 @@ protected:
             L"[ThisLast]) SELECT i, CASE WHEN i = 201 THEN 'Z' ELSE 'S' || i END, i % 2 + 1, 1, "
             L"LOCALTIMESTAMP(0) - i * INTERVAL '1 minute', 0, 1, 1 FROM generate_series(1, 201) AS i"))
             << platform::db::testing::Diagnosis();
-        ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [TypeId] VALUES (1, 'GBX-100'), (2, 'GBX-200')"));
+        ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [TypeId] ([ID], [Name]) VALUES (1, 'GBX-100'), (2, 'GBX-200')"));
         ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [BenchId] VALUES (1, 'Bench A')"));
         ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [AdditionalKeys] VALUES (1, 'Gear oil')"));
         ASSERT_TRUE(db.ExecuteBracketed(L"INSERT INTO [AdditionalValues] VALUES (1, 'SAE 75W-90')"));

@@ -108,6 +108,26 @@ TEST_F(SpeedSourceSettingsTest, DetectorWindowHandsItsSettingsToTheWorker) {
                                                                               {D::IdAskLevels, L"Signal levels?"},
                                                                               {D::IdApply, L"Apply"}})
         EXPECT_EQ(ControlText(window, id), CString(text)) << id;
+    // The four tooltips, the icon of "show signal" and the list's column texts from the table.
+    for (auto const& [id, text] : std::vector<std::pair<int, wchar_t const*>>{
+             {D::IdAskLevels, L"Get sample values of recent data blocks"},
+             {D::IdSetLevels, L"Adapt trigger levels to sample values"},
+             {D::IdShowSignal, L"Show signal and detected pulses for last input block"},
+             {D::IdGapFactor, L"How long is a gap pulse compared to a normal one"}}) {
+        CString tip;
+        window.Tooltips().GetText(tip, window.GetDlgItem(id));
+        EXPECT_EQ(tip, CString(text)) << id;
+    }
+    EXPECT_NE(static_cast<CButton*>(window.GetDlgItem(D::IdShowSignal))->GetIcon(), nullptr) << "icon 1017";
+    {
+        wchar_t heading[64] = {};
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT;
+        column.pszText = heading;
+        column.cchTextMax = 64;
+        ASSERT_TRUE(window.Steps().GetColumn(1, &column));
+        EXPECT_EQ(CString(heading), CString(L"Lower level"));
+    }
     EXPECT_FALSE(Enabled(window, D::IdSetLevels)) << "no statistics yet";
     EXPECT_FALSE(Enabled(window, D::IdNoiseCount)) << "no noise filter";
     ASSERT_EQ(window.Steps().GetItemCount(), 2);
@@ -255,6 +275,12 @@ TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
     EXPECT_EQ(window.IsDlgButtonChecked(S::IdOrderSource), static_cast<UINT>(BST_UNCHECKED));
     EXPECT_FALSE(Enabled(window, S::IdOrder));
     EXPECT_TRUE(Enabled(window, S::IdPulses));
+    // The pulses field and its label explain themselves (string 15).
+    for (int id : {int(S::IdPulses), int(S::IdPulsesLabel)}) {
+        CString tip;
+        window.Tooltips().GetText(tip, window.GetDlgItem(id));
+        EXPECT_EQ(tip, CString(L"Number of pulses per revolution from speed source")) << id;
+    }
     EXPECT_GT(facettatest::RenderPicture(window, "varnock-speed-source.png"), 2000u);
 
     // The order source: its base order for the first test step locks the pulses.

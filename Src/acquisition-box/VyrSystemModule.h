@@ -1,0 +1,114 @@
+#pragma once
+// CVyrSystemModule puts the box system into the module tree: it finds the box container below
+// it, chooses where the box configuration lives (an XML file, else a configuration sea), sets
+// the boxes up at start, arms them (starts conversion) when a test object is inserted and
+// disarms them when it is removed, checks the boxes at milestones, enters the missing, FIFO
+// overflow and data-flow codes into the result shop, publishes whether the boxes are fit,
+// follows the USB device coming and going, and writes the firmware log and the configuration.
+// Main thread.
+
+#include "acquisition-box/VyrSea.h"
+#include "acquisition-box/VyrSystem.h"
+
+#include "usb-interface/UsbInterface.h"
+
+#include "module-framework/LifeCycleClient.h"
+
+#include "platform/core/CString.h"
+
+#include <functional>
+#include "acquisition-box/FenwickExport.h"
+
+class CResourceSea;
+class CVyrContainer;
+
+class FENWICK_EXPORT CVyrSystemModule : public CSpecialModeClient,
+                                        public CUsbInterfaceClient,
+                                        public CVyrSystemModuleInterface {
+    DECLARE_DYNCREATE(CVyrSystemModule)
+public:
+    static constexpr unsigned kStatusPane = 32778;
+
+    CVyrSystemModule();
+    ~CVyrSystemModule() override;
+
+    long OnSpecialPostCreate() override;
+    long OnSpecialIdle() override;
+    long OnSpecialFileSave() override;
+    long OnSpecialShutdown() override;
+    void Lookup(lookup::mode mode) override;
+
+    // CVyrSystemModuleInterface
+    void OnScalingChanged() override;
+    void OnLayoutChanged() override;
+    void RefreshPages() override;
+
+    // CUsbInterfaceClient
+    void OnUsbDeviceDisconnected() override;
+    void OnUsbDeviceConnected() override;
+
+    bool SetupVYR();
+    bool CheckFittingVyr();
+    bool Arm();
+    void Disarm();
+    bool SaveFirmwareLog();
+    bool SaveSetupLog();
+    void SaveConfiguration();
+    void ReportMissingVyr();
+    void ReportDataFlowError();
+    void UpdateSystemOkFlag();
+    void RefreshClients();
+    void OnContainerChanged();
+    bool ConfigurationChanged();
+    bool ConfigurationNeedsSaving();
+    CString DefaultConfigurationPath() const;
+    // The profile's "WrongOrMissingVyrComplains" as the reader installed by the window library
+    // gives it; 2 without one (no application).
+    int ComplainLevel() const;
+    static void SetComplainLevelReader(std::function<int()> reader);
+
+    long OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*);
+    long OnMilestone(unsigned long, void const*, wchar_t const*, void const*);
+    long OnEndOfTest(unsigned long, void const*, wchar_t const*, void const*);
+    long OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*);
+    long OnActivateVyrInput(unsigned long number, void const*, wchar_t const*, void const*);
+
+    CVyrContainer* Container() const { return m_container; }
+    CResourceSea* ConfigurationSea() const { return m_sea; }
+    CString const& ConfigurationPath() const { return m_configurationPath; }
+    CString const& FirmwareLogPath() const { return m_firmwareLogPath; }
+    bool SetupOk() const { return m_setupOk; }
+    bool FittingOk() const { return m_fittingOk; }
+    bool Disarmed() const { return m_disarmed; }
+    bool ConfigurationDirty() const { return m_dirty; }
+    int ReportMode() const { return m_reportMode; }
+    int MissingCode() const { return m_missingCode; }
+    int OverflowCode() const { return m_overflowCode; }
+    int DataFlowCode() const { return m_dataFlowCode; }
+    int ConfigurationCheck() const { return m_configurationCheck; }
+    void SetConfigurationCheck(int check) { m_configurationCheck = check; }
+    CVyrSea& BoxConfiguration() { return m_document; }
+
+private:
+    bool PlaybackRunning() const;
+    void EnterError(int code, bool missingKey);
+
+    bool m_disarmed = true;
+    CVyrContainer* m_container = nullptr;
+    CResourceSea* m_sea = nullptr;
+    CString m_configurationPath;
+    CString m_firmwareLogPath;
+    bool m_setupOk = false;
+    bool m_fittingOk = false;
+    bool m_systemConfigured = false;
+    int m_reportMode = -1;
+    int m_missingCode = -1;
+    bool m_missingReported = false;
+    int m_overflowCode = -1;
+    int m_dataFlowCode = -1;
+    bool m_candidateInserted = false;
+    bool m_containerChanged = false;
+    bool m_dirty = false;
+    CVyrSea m_document;
+    int m_configurationCheck = 1;
+};

@@ -1,0 +1,498 @@
+// The stream demultiplexer below a container on the simulated box: the layout of the box's
+// active channels, the output blocks and their trains, the scaling and the software high-pass
+// against a Python model, re-blocking, realignment, the structure check, sync and speed
+// positions, and the refused layouts.
+
+#include "VyrSystemSupport.h"
+
+#include "acquisition-box/VyrDataToMux.h"
+#include "acquisition-box/VyrRpmQrt.h"
+
+#include "module-framework/TrainWires.h"
+
+#include "Dunmere/Lake.h"
+#include "Dunmere/QtParamInstance.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "Sibrant/Description.h"
+
+#include "platform/testing/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+namespace fenwicktest {
+namespace {
+
+// The blocks the demultiplexer sent, copied as they came.
+class Sink {
+public:
+    void Take(CTrain const& train) {
+        CTrain::SWagon const* cursor = train.begin();
+        CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+        if (wagon == nullptr || wagon == train.end())
+            return;
+        auto const* signal = dynamic_cast<CTypedSignal<uint32_t> const*>(wagon->object);
+        if (signal == nullptr)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_count;
+        if (m_blocks.size() < kKept)
+            m_blocks.emplace_back(*signal);
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_count;
+    }
+    std::vector<CTypedSignal<uint32_t>> Blocks() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_blocks;
+    }
+
+private:
+    static constexpr size_t kKept = 64;
+    std::mutex m_lock;
+    size_t m_count = 0;
+    std::vector<CTypedSignal<uint32_t>> m_blocks;
+};
+
+float AsFloat(uint32_t word) {
+    float value;
+    std::memcpy(&value, &word, sizeof value);
+    return value;
+}
+
+// A box with a demultiplexer in its container, its output wire "Blocks" and a sink on it; the
+// application signals 7, 20 and 21 (of the analog kinds) with their properties.
+class DemuxFixture {
+public:
+    explicit DemuxFixture(boxsim::BoxDescription const& description = SystemFixture::Described(),
+                          bool streaming = false)
+        : system(description, streaming ? StreamingTree() : DirectTree(), streaming) {
+        CParameterLake::Lake().clear();
+        EXPECT_TRUE(CParameterLake::Lake().read(CString(DUNMERE_TESTDATA "/complete.lake")));
+        EXPECT_TRUE(params.ReadTablesFromCandidateLake());
+        params.SignalDispatch().clear();
+        for (int id : {7, 20, 21}) {
+            QVAppSignalProperty record;
+            record.SensorType = 3;
+            params.AppSignalProperty().insert({QIdx1(id), record}).first->second = record;
+        }
+        demux = dynamic_cast<CVyrDataToMux*>(system.box.Find(L"Demux"));
+        EXPECT_NE(demux, nullptr);
+        auto* wire = dynamic_cast<CtInputWire*>(system.box.Find(L"Sink"));
+        EXPECT_TRUE(wire != nullptr && wire->Connect([this](CTrain const& train) { sink.Take(train); }));
+        if (streaming)
+            system.box.Box().EnableStream(true);
+        EXPECT_TRUE(system.Connect());
+        dynamic_cast<CVyrClock*>(system.Box0().Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
+    }
+    // The demultiplexer in the container; its transfers come from the test.
+    static SystemFixture::TreeLines DirectTree() {
+        return {{L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+                {L"Demux.Modules", L"CtOutputWire Output Blocks"},
+                {L"Root.Modules", L"CtInputWire Sink Blocks"}};
+    }
+    // Below a thread head, its input wire on the USB module's stream endpoint.
+    static SystemFixture::TreeLines StreamingTree() {
+        return {{L"UsbEndpoints", L"6 2 In 8 8192 Stream Out"},       {L"Root.Modules", L"CThreadHead Head Head"},
+                {L"Head.Modules", L"CVyrContainer Box Box"},          {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                {L"Usb.Modules", L"CModuleOutputWire Stream Stream"}, {L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+                {L"Demux.Modules", L"CModuleInputWire Input Stream"}, {L"Demux.Modules", L"CtOutputWire Output Blocks"},
+                {L"Root.Modules", L"CtInputWire Sink Blocks"}};
+    }
+    ~DemuxFixture() {
+        system.box.DestroyTree();
+        params.AppSignalProperty().clear();
+        params.SignalDispatch().clear();
+        CParameterLake::Lake().clear();
+    }
+
+    void Property(int id, float sensitivity, float offset) {
+        QVAppSignalProperty& record = params.AppSignalProperty().find(QIdx1(id))->second;
+        record.CalibrationFactor = sensitivity;
+        record.DcOffset = offset;
+    }
+    // Channel `index` of the module in `slot` active with signal `id`, range and coupling.
+    CVyrAdcChannel& Analog(unsigned slot, unsigned index, int id, wchar_t const* coupling = L"DC") {
+        CVyrAdcChannel& channel = system.Channel(slot, index);
+        channel.RebuildSignalList();
+        channel.SetByName(L"Active", L"true");
+        if (id > 0)
+            channel.SetByName(L"Signal Source", std::to_wstring(id).c_str());
+        channel.SetByName(L"Coupling", coupling);
+        channel.SetByName(L"Sensitivity", L"1V");
+        return channel;
+    }
+    // The settings applied; the demultiplexer sends blocks.
+    void Apply() {
+        ASSERT_TRUE(system.system.ApplyChanges());
+        demux->SetActive(true);
+    }
+    void Feed(std::vector<int32_t> const& words) {
+        demux->OnStreamData(static_cast<unsigned long>(words.size() * 4), words.data(), L"", nullptr);
+    }
+    // `frames` frames of `positions` words, word k of frame f = f * 1000 + k with the address
+    // bits of the channel stream addresses given.
+    static std::vector<int32_t> Frames(unsigned frames, std::vector<uint32_t> const& addresses, unsigned first = 0) {
+        std::vector<int32_t> words;
+        for (unsigned f = first; f < first + frames; ++f)
+            for (size_t k = 0; k < addresses.size(); ++k)
+                words.push_back(static_cast<int32_t>(((f * 1000u + static_cast<unsigned>(k)) << 8) | addresses[k]));
+        return words;
+    }
+
+    SystemFixture system;
+    CQtParamInstance params{nullptr};
+    CVyrDataToMux* demux = nullptr;
+    Sink sink;
+};
+
+TEST(VyrDataToMux, SinesAreScaledAndTheAcChannelHighPassedAsThePythonModel) {
+    std::ifstream file(TestData() + "/demux.txt");
+    ASSERT_TRUE(file.good());
+    std::string tag;
+    unsigned rate = 0;
+    unsigned frames = 0;
+    float fullScale = 0;
+    file >> tag >> rate >> frames >> fullScale;
+    DemuxFixture fixture;
+    int ids[2];
+    for (int ch = 0; ch < 2; ++ch) {
+        float sensitivity = 0;
+        float offset = 0;
+        unsigned address = 0;
+        file >> tag >> ids[ch] >> sensitivity >> offset >> address;
+        fixture.Property(ids[ch], sensitivity, offset);
+    }
+    fixture.Analog(1, 0, ids[0], L"AC");
+    fixture.Analog(1, 1, ids[1], L"DC");
+    fixture.Apply();
+    std::vector<int32_t> words;
+    std::vector<double> expected;
+    for (int32_t w0, w1; file >> w0 >> w1;) {
+        double e0 = 0;
+        double e1 = 0;
+        file >> e0 >> e1;
+        words.insert(words.end(), {w0, w1});
+        expected.insert(expected.end(), {e0, e1});
+    }
+    ASSERT_EQ(words.size(), 4u * frames);
+    std::vector<int32_t> const first(words.begin(), words.begin() + 2 * frames);
+    std::vector<int32_t> const second(words.begin() + 2 * frames, words.end());
+    fixture.Feed(first);
+    EXPECT_EQ(fixture.demux->ChannelCount(), 2u);
+    EXPECT_EQ(fixture.demux->SampleRate(), rate);
+    EXPECT_TRUE(fixture.demux->HighPassBit(0));
+    EXPECT_FALSE(fixture.demux->HighPassBit(1));
+    EXPECT_TRUE(fixture.sink.Blocks().empty()) << "one block spans C transfers";
+    fixture.Feed(second);
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    CTypedSignal<uint32_t> const& block = blocks[0];
+    ASSERT_EQ(block.samples(), 4u * frames);
+    EXPECT_EQ(block.description().X(0).size(), static_cast<int>(2 * frames));
+    EXPECT_FLOAT_EQ(block.description().X(0).delta(), 1.0f / (rate * 1000.0f));
+    EXPECT_EQ(block.description().Y(0).AppSigId(), ids[0]);
+    EXPECT_EQ(block.description().Y(1).AppSigId(), ids[1]);
+    EXPECT_EQ(block.description().Y(0).kind(), 2);
+    EXPECT_NEAR(fixture.demux->HighPassCoefficient(), 1 - std::exp(-1.0 / (rate * 1000.0)), 1e-11);
+    double worst = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        double const got = AsFloat(block.begin()[i]);
+        worst = std::max(worst, std::fabs(got - expected[i]));
+        ASSERT_NEAR(got, expected[i], 2e-6 + 2e-6 * std::fabs(expected[i])) << "word " << i;
+    }
+    EXPECT_LT(worst, 1e-5);
+}
+
+TEST(VyrDataToMux, BlockLengthsFromTheRequest) {
+    struct Case {
+        float requested;
+        unsigned positions;
+        unsigned transfer;
+        unsigned samples;
+    };
+    Case const cases[] = {{0.0f, 2, 512, 512}, {4096.0f, 3, 600, 1365}, {4096.0f, 2, 600, 2048}, {7.0f, 3, 300, 2}};
+    for (Case const& c : cases) {
+        SCOPED_TRACE(std::to_string(c.requested) + " words, " + std::to_string(c.positions) + " positions");
+        boxsim::BoxDescription description;
+        description.modules = {{0x41, 4, 2, 12}, {0x42, 4, 2, 12}};
+        DemuxFixture fixture(description);
+        for (unsigned p = 0; p < c.positions; ++p)
+            fixture.Analog(1 + p / 2, p % 2, 0);
+        fixture.Apply();
+        fixture.demux->SetRequestedBlockLength(c.requested);
+        fixture.Feed(std::vector<int32_t>(c.transfer, 0));
+        EXPECT_EQ(fixture.demux->ChannelCount(), c.positions);
+        EXPECT_EQ(fixture.demux->BlockSignal().description().X(0).size(), static_cast<int>(c.samples));
+        EXPECT_EQ(fixture.demux->BlockSignal().samples(), c.samples * c.positions);
+    }
+}
+
+TEST(VyrDataToMux, AChannelWithoutPropertiesIsReportedAndDeliversZero) {
+    DemuxFixture fixture;
+    fixture.Analog(1, 0, 0);
+    fixture.Apply();
+    fixture.Feed(std::vector<int32_t>(64, 0x12345600));
+    EXPECT_EQ(fixture.demux->Gain(0), 0.0f);
+    auto const texts = fixture.system.box.Texts(L"SetChannelScaling");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find(L"no signal properties"), std::wstring::npos);
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(AsFloat(blocks[0].begin()[0]), 0.0f);
+}
+
+TEST(VyrDataToMux, TheStructureCheckReportsAMixUpOncePerSetup) {
+    DemuxFixture fixture;
+    fixture.Property(7, 1.0f, 0.0f);
+    fixture.Property(20, 1.0f, 0.0f);
+    fixture.Analog(1, 0, 7);
+    fixture.Analog(1, 1, 20);
+    fixture.Apply();
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
+    fixture.Feed(DemuxFixture::Frames(32, {0x00, 0x08}));
+    EXPECT_EQ(fixture.demux->StructurePosition(), 0);
+    EXPECT_EQ(fixture.demux->ExpectedStructureCode(), 0u);
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
+    fixture.Feed(DemuxFixture::Frames(32, {0x07, 0x08}));
+    EXPECT_TRUE(fixture.demux->StreamConsistent()) << "low bits outside the mask do not count";
+    // A dropped word: every frame is one word off.
+    std::vector<int32_t> shifted = DemuxFixture::Frames(33, {0x00, 0x08});
+    shifted.erase(shifted.begin());
+    shifted.resize(64);
+    fixture.Feed(shifted);
+    fixture.Feed(shifted);
+    EXPECT_FALSE(fixture.demux->StreamConsistent());
+    auto const texts = fixture.system.box.Texts(L"mix-up");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], L"CVyrDataToMux::StructureCheck(): channel mix-up detected!\nData:"
+                        L"\t00000108 0003E800 \n\t0003E908 0007D000 \n"
+                        L"Expecting 00000000 at position 0 (with mask 000000B8), is 00000008\n");
+    fixture.demux->RequestSetup();
+    fixture.Feed(DemuxFixture::Frames(32, {0x00, 0x08}));
+    EXPECT_TRUE(fixture.demux->StreamConsistent()) << "a new setup forgets the mix-up";
+}
+
+TEST(VyrDataToMux, RealignSkipsToTheNextFrameBoundary) {
+    struct Case {
+        unsigned filled;
+        unsigned skipped;
+    };
+    // C = 4: two converters with two channels each.
+    for (Case const c : {Case{10, 2}, Case{8, 4}}) {
+        SCOPED_TRACE(c.filled);
+        boxsim::BoxDescription description;
+        description.modules = {{0x41, 4, 2, 12}, {0x42, 4, 2, 12}};
+        DemuxFixture fixture(description);
+        fixture.Property(7, 1.0f, 0.0f);
+        for (unsigned p = 0; p < 4; ++p)
+            fixture.Analog(1 + p / 2, p % 2, p == 0 ? 7 : 0);
+        fixture.Apply();
+        fixture.demux->SetRequestedBlockLength(64);
+        std::vector<int32_t> words(c.filled);
+        for (unsigned i = 0; i < c.filled; ++i)
+            words[i] = static_cast<int32_t>(i);
+        fixture.Feed(words);
+        fixture.demux->OnDialogNotify(nullptr, 0);
+        std::vector<int32_t> next(64);
+        for (unsigned i = 0; i < 64; ++i)
+            next[i] = static_cast<int32_t>(100 + i);
+        fixture.Feed(next);
+        fixture.Feed(next);
+        auto const blocks = fixture.sink.Blocks();
+        ASSERT_FALSE(blocks.empty());
+        EXPECT_FLOAT_EQ(AsFloat(blocks[0].begin()[0]), (100.0f + c.skipped) / 2147483648.0f / 0.8881f);
+    }
+}
+
+TEST(VyrDataToMux, AShortTransferDropsThePartialBlock) {
+    DemuxFixture fixture;
+    fixture.Property(7, 1.0f, 0.0f);
+    fixture.Analog(1, 0, 7);
+    fixture.Apply();
+    fixture.demux->SetRequestedBlockLength(100);
+    fixture.Feed(std::vector<int32_t>(60, 1));
+    fixture.Feed(std::vector<int32_t>(30, 2));
+    fixture.Feed(std::vector<int32_t>(60, 3));
+    EXPECT_TRUE(fixture.sink.Blocks().empty());
+    fixture.Feed(std::vector<int32_t>(60, 4));
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+    EXPECT_FLOAT_EQ(AsFloat(blocks[0].begin()[0]), 3.0f / 2147483648.0f / 0.8881f)
+        << "the block starts with the transfer after the short one";
+}
+
+TEST(VyrDataToMux, NothingIsSentWhileInactive) {
+    DemuxFixture fixture;
+    fixture.Analog(1, 0, 0);
+    fixture.Apply();
+    fixture.demux->SetActive(false);
+    fixture.Feed(std::vector<int32_t>(64, 0));
+    fixture.Feed(std::vector<int32_t>(64, 0));
+    EXPECT_TRUE(fixture.sink.Blocks().empty());
+    EXPECT_TRUE(fixture.demux->TakeReceivedFlag());
+    EXPECT_FALSE(fixture.demux->TakeReceivedFlag());
+}
+
+TEST(VyrDataToMux, WithSyncTheFirstPositionIsTheSyncWord) {
+    DemuxFixture fixture;
+    fixture.Property(7, 1.0f, 0.0f);
+    fixture.Analog(1, 0, 7);
+    CVyrChangeConsequence sync;
+    sync.SetSystemFlag(CVyrChangeConsequence::SystemSyncOn);
+    fixture.system.Box0().SetChangeConsequence(sync);
+    ASSERT_TRUE(fixture.system.Box0().SyncRequested());
+    fixture.Apply();
+    fixture.Feed(DemuxFixture::Frames(32, {0x1234, 0x00}));
+    fixture.Feed(DemuxFixture::Frames(32, {0x1234, 0x00}, 32));
+    EXPECT_EQ(fixture.demux->ChannelCount(), 2u);
+    EXPECT_EQ(fixture.demux->StructurePosition(), 1);
+    EXPECT_FALSE(fixture.demux->ConvertBit(0));
+    EXPECT_TRUE(fixture.demux->ConvertBit(1));
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks[0].description().Y(0).kind(), 7);
+    EXPECT_EQ(blocks[0].description().Y(0).AppSigId(), -1);
+    EXPECT_EQ(blocks[0].begin()[0], static_cast<uint32_t>(DemuxFixture::Frames(1, {0x1234})[0]))
+        << "the sync word stays raw";
+}
+
+TEST(VyrDataToMux, RotarySpeedWordsStayRawWithPackedIds) {
+    boxsim::BoxDescription description;
+    description.modules = {{0x80, 1, 2, 5}};
+    DemuxFixture fixture(description);
+    auto* qrt = dynamic_cast<CVyrRpmQrt24*>(fixture.system.Box0().Child(1));
+    ASSERT_NE(qrt, nullptr);
+    auto* set = dynamic_cast<CVyrRpmQrtChannelSet*>(qrt->Child(0));
+    ASSERT_NE(set, nullptr);
+    for (unsigned n : {0u, 1u}) {
+        CVyrRpmQrtChannel* channel = set->Channel(n);
+        ASSERT_NE(channel, nullptr);
+        channel->RebuildSignalList();
+        channel->ActiveParameter().SetFlag(true);
+        channel->SetByName(L"Signal Source", n == 0 ? L"20" : L"21");
+        ASSERT_EQ(channel->SignalSource(), n == 0 ? 20 : 21);
+    }
+    fixture.Apply();
+    ASSERT_EQ(set->Channel(1)->SignalSource(), 21);
+    fixture.Feed({static_cast<int32_t>(0xA0A00000u), 0x0000A0A0, 0x11112222, 0x33334444});
+    EXPECT_FALSE(fixture.demux->ConvertBit(0));
+    fixture.Feed({static_cast<int32_t>(0xA0A00000u), 0x0000A0A0, 0x11112222, 0x33334444});
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks[0].description().Y(0).kind(), 3);
+    EXPECT_EQ(blocks[0].description().Y(0).flags(), 1);
+    EXPECT_EQ(blocks[0].description().Y(0).AppSigId(), 20 * 65536 + 21);
+    EXPECT_EQ(blocks[0].begin()[2], 0x11112222u);
+
+    // Sent under the dispatched ids, kept under the own ones.
+    QVSignalDispatch dispatch;
+    dispatch.DispatchTarget = 7;
+    fixture.params.SignalDispatch().insert({QIdx1(21), dispatch}).first->second = dispatch;
+    fixture.demux->RequestSetup();
+    for (int round = 0; round < 2; ++round)
+        fixture.Feed({1, 2, 3, 4});
+    auto const dispatched = fixture.sink.Blocks();
+    ASSERT_GT(dispatched.size(), blocks.size());
+    EXPECT_EQ(dispatched.back().description().Y(0).AppSigId(), 20 * 65536 + 7);
+    EXPECT_EQ(fixture.demux->BlockSignal().description().Y(0).AppSigId(), 20 * 65536 + 21);
+}
+
+TEST(VyrDataToMux, MoreThan32PositionsAndAMissingClockAreRefused) {
+    boxsim::BoxDescription many;
+    for (uint8_t a = 0x40; a < 0x51; ++a)
+        many.modules.push_back({a, 4, 2, 12});
+    DemuxFixture fixture(many);
+    for (unsigned slot = 1; slot <= 17; ++slot)
+        for (unsigned n : {0u, 1u})
+            fixture.Analog(slot, n, 0);
+    fixture.Apply();
+    fixture.Feed(std::vector<int32_t>(68, 0));
+    EXPECT_EQ(fixture.demux->WordsPerTransfer(), 0u);
+    EXPECT_EQ(fixture.system.box.Texts(L"at most 32 fit").size(), 1u);
+    EXPECT_TRUE(fixture.sink.Blocks().empty());
+
+    DemuxFixture clockless;
+    clockless.Analog(1, 0, 0);
+    clockless.Apply();
+    dynamic_cast<CVyrClock*>(clockless.system.Box0().Child(0))->Setting().SetByName(L"ClockFrequency", L"0");
+    clockless.Feed(std::vector<int32_t>(64, 0));
+    EXPECT_EQ(clockless.demux->WordsPerTransfer(), 0u);
+    EXPECT_EQ(clockless.system.box.Texts(L"no sampling frequency").size(), 1u);
+}
+
+TEST(VyrDataToMux, CalibrationChannelsOfTheActiveChannels) {
+    DemuxFixture fixture;
+    fixture.Analog(1, 0, 7, L"AC");
+    fixture.Analog(1, 1, 0, L"DC");
+    fixture.Apply();
+    auto const channels = fixture.demux->CalibrationChannels();
+    ASSERT_EQ(channels.channels.size(), 2u);
+    auto const& seven = channels.channels.at(7);
+    EXPECT_EQ(std::wstring(std::get<0>(seven).GetString()), L"A.0.1");
+    EXPECT_FLOAT_EQ(std::get<1>(seven), 0.8881f);
+    EXPECT_TRUE(std::get<2>(seven));
+    EXPECT_FALSE(std::get<2>(channels.channels.at(-1)));
+    EXPECT_FALSE(fixture.demux->UpdateChannelScaling()) << "no data seen yet";
+}
+
+TEST(VyrDataToMux, ARunningAcquisitionOnTheSimulatedBox) {
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    fixture.Property(7, 1.0f, 0.0f);
+    fixture.Property(20, 2.0f, 0.0f);
+    fixture.Analog(1, 0, 7);
+    fixture.Analog(1, 1, 20);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 8; }));
+    fixture.system.system.StopConversion();
+    fixture.demux->SetActive(false);
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
+    EXPECT_EQ(fixture.demux->ChannelCount(), 2u);
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_GE(blocks.size(), 8u);
+    // The box's sines of 1 and 2 kHz with amplitude 0.5, through the 1 V range and the
+    // sensitivities 1 and 2.
+    double const peaks[2] = {0.5 / 0.8881, 0.5 / 0.8881 / 2.0};
+    for (unsigned ch = 0; ch < 2; ++ch) {
+        double peak = 0;
+        for (CTypedSignal<uint32_t> const& block : blocks)
+            for (unsigned k = ch; k < block.samples(); k += 2)
+                peak = std::max(peak, std::fabs(static_cast<double>(AsFloat(block.begin()[k]))));
+        EXPECT_NEAR(peak, peaks[ch], 2e-3 * peaks[ch]) << ch;
+    }
+    // Consecutive samples of the 1 kHz sine at 48 kHz: no sample lost between blocks.
+    std::vector<double> samples;
+    for (CTypedSignal<uint32_t> const& block : blocks)
+        for (unsigned k = 0; k < block.samples(); k += 2)
+            samples.push_back(AsFloat(block.begin()[k]) / peaks[0]);
+    double const step = 2 * M_PI * 1000.0 / 48000.0;
+    for (size_t k = 2; k < samples.size(); ++k)
+        ASSERT_NEAR(samples[k], 2 * std::cos(step) * samples[k - 1] - samples[k - 2], 1e-4) << k;
+}
+
+TEST(VyrDataToMux, ADroppedStreamWordIsOneMixUp) {
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    fixture.Analog(1, 0, 0);
+    fixture.Analog(1, 1, 0);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 2; }));
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
+    fixture.system.box.Box().DropStreamWord();
+    ASSERT_TRUE(platform::testing::Eventually([&] { return !fixture.demux->StreamConsistent(); }));
+    fixture.system.system.StopConversion();
+    EXPECT_EQ(fixture.system.box.Texts(L"channel mix-up detected").size(), 1u);
+    EXPECT_EQ(fixture.system.Box0().CheckForErrors() & CVyrBox::StructureCorrupted, 0)
+        << "a box that does not convert is not judged by its stream";
+}
+
+}  // namespace
+}  // namespace fenwicktest

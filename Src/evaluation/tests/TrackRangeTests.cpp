@@ -1,0 +1,95 @@
+// The run summaries against numpy (testdata/make_track_range_reference.py).
+#include "evaluation/QEvTrackRange.h"
+
+#include "VerdanTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RangeRun {
+    std::string name;
+    std::vector<float> values;
+    long maxIndex = 0, minIndex = 0;
+    float mean = 0, energetic = 0, median = 0;
+};
+
+std::vector<RangeRun> ReadRuns() {
+    std::vector<RangeRun> runs;
+    std::ifstream in(verdantest::Fixture("track_range_reference.txt"));
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        RangeRun run;
+        fields >> run.name;
+        std::string word;
+        while (fields >> word && word != "|")
+            run.values.push_back(std::stof(word));
+        fields >> run.maxIndex >> run.minIndex >> run.mean >> run.energetic >> run.median;
+        runs.push_back(run);
+    }
+    return runs;
+}
+
+// Points at positions 10, 20, 30, ... so that a position tells the index.
+std::map<int64_t, QEvStoreTrackPoint> Track(std::vector<float> const& values) {
+    std::map<int64_t, QEvStoreTrackPoint> points;
+    for (size_t i = 0; i < values.size(); ++i)
+        points[static_cast<int64_t>(10 * (i + 1))].Value = values[i];
+    return points;
+}
+
+}  // namespace
+
+TEST(TrackRange, SummariesMatchTheNumpyReference) {
+    auto const runs = ReadRuns();
+    ASSERT_EQ(runs.size(), 9u);
+    for (RangeRun const& run : runs) {
+        SCOPED_TRACE(run.name);
+        auto const points = Track(run.values);
+        EXPECT_EQ(TrackRangeMaximum(points.begin(), points.end())->first, 10 * (run.maxIndex + 1));
+        EXPECT_EQ(TrackRangeMinimum(points.begin(), points.end())->first, 10 * (run.minIndex + 1));
+        EXPECT_FLOAT_EQ(TrackRangeMean(points.begin(), points.end()), run.mean);
+        EXPECT_NEAR(TrackRangeEnergeticMean(points.begin(), points.end()), run.energetic,
+                    2e-4f * std::max(1.0f, std::abs(run.energetic)));
+        std::vector<float> buffer;
+        EXPECT_FLOAT_EQ(TrackRangeQuantile(points.begin(), points.end(), 0.5f, buffer), run.median);
+    }
+}
+
+TEST(TrackRange, EnergeticMeanOf60And80IsTheAmplitudeMeanNotThePowerMean) {
+    auto const points = Track({60.0f, 80.0f});
+    float const level = TrackRangeEnergeticMean(points.begin(), points.end());
+    EXPECT_NEAR(level, 74.807f, 1e-3f);
+    EXPECT_LT(level, 76.0f);  // the power mean would be 77.0
+}
+
+TEST(TrackRange, QuantileLeavesTheCallersBufferSortedAndSizedToTheRun) {
+    auto const points = Track({9.0f, -3.0f, 4.5f, 0.25f, 12.0f, 7.0f});
+    std::vector<float> buffer(20, 99.0f);
+    // Index 5 of six values, an even count: the mean of 12 and 9.
+    EXPECT_FLOAT_EQ(TrackRangeQuantile(points.begin(), points.end(), 0.9f, buffer), 10.5f);
+    EXPECT_EQ(buffer, (std::vector<float>{-3.0f, 0.25f, 4.5f, 7.0f, 9.0f, 12.0f}));
+    EXPECT_FLOAT_EQ(TrackRangeQuantile(points.begin(), points.end(), 0.0f, buffer), -3.0f);
+}
+
+TEST(TrackRange, ARunOfOnePointIsThatPointInEverySummary) {
+    auto const points = Track({-17.25f});
+    std::vector<float> buffer;
+    EXPECT_EQ(TrackRangeMean(points.begin(), points.end()), -17.25f);
+    EXPECT_FLOAT_EQ(TrackRangeEnergeticMean(points.begin(), points.end()), -17.25f);
+    for (float fraction : {0.0f, 0.5f, 0.99f})
+        EXPECT_EQ(TrackRangeQuantile(points.begin(), points.end(), fraction, buffer), -17.25f);
+}
+
+TEST(TrackRange, AnEmptyRunGivesLastForTheExtremes) {
+    std::map<int64_t, QEvStoreTrackPoint> const points;
+    EXPECT_EQ(TrackRangeMaximum(points.begin(), points.end()), points.end());
+    EXPECT_EQ(TrackRangeMinimum(points.begin(), points.end()), points.end());
+}

@@ -1,0 +1,292 @@
+#include "io-backends/modbus/ModbusCard.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <modbus.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace modbuscard {
+
+namespace {
+
+constexpr int kRegisters = static_cast<int>(kAreaBytes / 2);
+constexpr int kDefaultPort = 1502;
+
+bool Fits(uint32_t offset, uint32_t length) { return offset <= kAreaBytes && length <= kAreaBytes - offset; }
+
+uint8_t ByteOf(uint16_t const* registers, uint32_t index) {
+    uint16_t const word = registers[index / 2];
+    return static_cast<uint8_t>(index % 2 == 0 ? word >> 8 : word & 0xFF);
+}
+
+void SetByte(uint16_t* registers, uint32_t index, uint8_t value) {
+    uint16_t& word = registers[index / 2];
+    word = index % 2 == 0 ? static_cast<uint16_t>((word & 0x00FF) | (value << 8))
+                          : static_cast<uint16_t>((word & 0xFF00) | value);
+}
+
+std::string Narrow(CString const& text) {
+    std::string narrow;
+    for (wchar_t const c : std::wstring(text.GetString()))
+        narrow += c > 0 && c < 0x80 ? static_cast<char>(c) : '?';
+    return narrow;
+}
+
+bool ParseAddress(std::string const& text, uint32_t& address) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, text.c_str(), &parsed) != 1)
+        return false;
+    address = parsed.s_addr;
+    return true;
+}
+
+}  // namespace
+
+bool BoardSettings(int board, Settings& settings, std::string& reason) {
+    settings = Settings{};
+    settings.port = kDefaultPort + board;
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    if (application == nullptr)
+        return true;
+    std::wstring const prefix = L"ModbusCard" + std::to_wstring(board);
+    std::wstring const addressKey = prefix + L"_Address";
+    std::wstring const peersKey = prefix + L"_Peers";
+    CString const none(L"\x01");
+    CString const address = application->LookupGetString(addressKey.c_str(), 0, none);
+    if (address != none) {
+        settings.address = Narrow(address);
+        uint32_t parsed = 0;
+        if (!ParseAddress(settings.address, parsed)) {
+            reason = "the address \"" + settings.address + "\" of " + Narrow(CString(addressKey.c_str())) +
+                     " is no IPv4 address";
+            return false;
+        }
+        CString const port = application->LookupGetString(addressKey.c_str(), 1, none);
+        if (port != none) {
+            std::string const digits = Narrow(port);
+            bool const numeric = !digits.empty() && digits.size() <= 5 &&
+                                 std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+            int const value = numeric ? std::stoi(digits) : -1;
+            if (value < 0 || value > 65535) {
+                reason = "the port \"" + digits + "\" of " + Narrow(CString(addressKey.c_str())) +
+                         " is not a number from 0 to 65535";
+                return false;
+            }
+            settings.port = value;
+        }
+    }
+    if (application->LookupGetString(peersKey.c_str(), 0, none) != none) {
+        settings.peers.clear();
+        for (unsigned index = 0;; ++index) {
+            CString const peer = application->LookupGetString(peersKey.c_str(), index, none);
+            if (peer == none)
+                break;
+            uint32_t parsed = 0;
+            if (!ParseAddress(Narrow(peer), parsed)) {
+                reason =
+                    "the peer \"" + Narrow(peer) + "\" of " + Narrow(CString(peersKey.c_str())) + " is no IPv4 address";
+                return false;
+            }
+            settings.peers.push_back(Narrow(peer));
+        }
+    }
+    return true;
+}
+
+// ---- Responder ----
+
+struct Responder::Impl {
+    modbus_t* context = nullptr;
+    modbus_mapping_t* mapping = nullptr;
+    std::mutex lock;
+    uint8_t query[MODBUS_TCP_MAX_ADU_LENGTH] = {};
+};
+
+Responder::Responder() : m_impl(std::make_unique<Impl>()) {
+    m_impl->context = modbus_new_tcp("127.0.0.1", 0);
+    // Coils and discrete inputs are none: those requests get the exception for a bad address.
+    m_impl->mapping = modbus_mapping_new(0, 0, kRegisters, kRegisters);
+    if (m_impl->context != nullptr) {
+        // A frame that stalls half-way is dropped after 100 ms.
+        modbus_set_byte_timeout(m_impl->context, 0, 100000);
+        modbus_set_indication_timeout(m_impl->context, 0, 0);
+        // After a request with bad counts libmodbus waits this long before it flushes the
+        // connection; the default half second would let any peer stall the server.
+        modbus_set_response_timeout(m_impl->context, 0, 1000);
+    }
+}
+
+Responder::~Responder() {
+    if (m_impl->mapping != nullptr)
+        modbus_mapping_free(m_impl->mapping);
+    if (m_impl->context != nullptr)
+        modbus_free(m_impl->context);
+}
+
+bool Responder::Serve(int socket) {
+    if (m_impl->context == nullptr || m_impl->mapping == nullptr)
+        return false;
+    modbus_set_socket(m_impl->context, socket);
+    int const length = modbus_receive(m_impl->context, m_impl->query);
+    if (length < 0)
+        return false;
+    if (length == 0)
+        return true;
+    // libmodbus reads a frame by its function code alone; a frame of another protocol, or one
+    // whose header claims another length, would leave the stream out of step: drop the peer.
+    uint8_t const* const header = m_impl->query;
+    if (length < 8 || header[2] != 0 || header[3] != 0 || ((header[4] << 8) | header[5]) != length - 6)
+        return false;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    return modbus_reply(m_impl->context, m_impl->query, length, m_impl->mapping) >= 0;
+}
+
+bool Responder::ReadInput(uint32_t offset, uint32_t length, uint8_t* data) {
+    if (m_impl->mapping == nullptr || !Fits(offset, length) || (length > 0 && data == nullptr))
+        return false;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    for (uint32_t i = 0; i < length; ++i)
+        data[i] = ByteOf(m_impl->mapping->tab_registers, offset + i);
+    return true;
+}
+
+bool Responder::WriteOutput(uint32_t offset, uint32_t length, uint8_t const* data) {
+    if (m_impl->mapping == nullptr || !Fits(offset, length) || (length > 0 && data == nullptr))
+        return false;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    for (uint32_t i = 0; i < length; ++i)
+        SetByte(m_impl->mapping->tab_input_registers, offset + i, data[i]);
+    return true;
+}
+
+bool Responder::WriteInputArea(uint32_t offset, uint32_t length, uint8_t const* data) {
+    if (m_impl->mapping == nullptr || !Fits(offset, length) || (length > 0 && data == nullptr))
+        return false;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    for (uint32_t i = 0; i < length; ++i)
+        SetByte(m_impl->mapping->tab_registers, offset + i, data[i]);
+    return true;
+}
+
+bool Responder::ReadOutputArea(uint32_t offset, uint32_t length, uint8_t* data) {
+    if (m_impl->mapping == nullptr || !Fits(offset, length) || (length > 0 && data == nullptr))
+        return false;
+    std::lock_guard<std::mutex> guard(m_impl->lock);
+    for (uint32_t i = 0; i < length; ++i)
+        data[i] = ByteOf(m_impl->mapping->tab_input_registers, offset + i);
+    return true;
+}
+
+// ---- Server ----
+
+std::unique_ptr<Server> Server::Start(Settings const& settings, std::string* reason) {
+    auto fail = [&](std::string const& why) {
+        if (reason != nullptr)
+            *reason = why;
+        return std::unique_ptr<Server>();
+    };
+    uint32_t address = 0;
+    if (!ParseAddress(settings.address, address))
+        return fail("\"" + settings.address + "\" is no IPv4 address");
+    if (settings.port < 0 || settings.port > 65535)
+        return fail("the port " + std::to_string(settings.port) + " is not from 0 to 65535");
+    std::unique_ptr<Server> server(new Server);
+    for (std::string const& peer : settings.peers) {
+        uint32_t parsed = 0;
+        if (!ParseAddress(peer, parsed))
+            return fail("the peer \"" + peer + "\" is no IPv4 address");
+        server->m_peers.push_back(parsed);
+    }
+    int const listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listening < 0)
+        return fail(std::string("no socket: ") + std::strerror(errno));
+    server->m_listen = listening;
+    int const yes = 1;
+    setsockopt(listening, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(settings.port));
+    where.sin_addr.s_addr = address;
+    if (bind(listening, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || listen(listening, 8) != 0)
+        return fail("cannot listen on " + settings.address + ":" + std::to_string(settings.port) + ": " +
+                    std::strerror(errno));
+    socklen_t size = sizeof where;
+    getsockname(listening, reinterpret_cast<sockaddr*>(&where), &size);
+    server->m_port = ntohs(where.sin_port);
+    if (pipe2(server->m_wake, O_CLOEXEC) != 0)
+        return fail(std::string("no pipe: ") + std::strerror(errno));
+    server->m_thread = std::thread([raw = server.get()] { raw->Run(); });
+    return server;
+}
+
+Server::~Server() {
+    if (m_thread.joinable()) {
+        char const stop = 0;
+        while (write(m_wake[1], &stop, 1) < 0 && errno == EINTR) {
+        }
+        m_thread.join();
+    }
+    for (int const fd : {m_listen, m_wake[0], m_wake[1]})
+        if (fd >= 0)
+            close(fd);
+}
+
+bool Server::Allowed(uint32_t address) const {
+    return std::find(m_peers.begin(), m_peers.end(), address) != m_peers.end();
+}
+
+void Server::Run() {
+    std::vector<int> peers;
+    for (;;) {
+        std::vector<pollfd> watched{{m_wake[0], POLLIN, 0}, {m_listen, POLLIN, 0}};
+        for (int const peer : peers)
+            watched.push_back({peer, POLLIN, 0});
+        if (poll(watched.data(), watched.size(), -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (watched[0].revents != 0)
+            break;
+        std::vector<int> closing;
+        for (std::size_t i = 2; i < watched.size(); ++i)
+            if (watched[i].revents != 0 && !m_responder.Serve(watched[i].fd))
+                closing.push_back(watched[i].fd);
+        for (int const fd : closing) {
+            close(fd);
+            peers.erase(std::find(peers.begin(), peers.end(), fd));
+        }
+        if (watched[1].revents & POLLIN) {
+            sockaddr_in from{};
+            socklen_t size = sizeof from;
+            int const peer = accept4(m_listen, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
+            if (peer >= 0) {
+                if (from.sin_family != AF_INET || !Allowed(from.sin_addr.s_addr) ||
+                    static_cast<int>(peers.size()) >= kMaxPeers) {
+                    m_refused.fetch_add(1);
+                    close(peer);
+                } else {
+                    // A peer that stops reading its answers is dropped instead of holding the server.
+                    timeval const patience{1, 0};
+                    setsockopt(peer, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+                    peers.push_back(peer);
+                }
+            }
+        }
+    }
+    for (int const peer : peers)
+        close(peer);
+}
+
+}  // namespace modbuscard

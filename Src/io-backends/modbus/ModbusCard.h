@@ -1,0 +1,94 @@
+#pragma once
+// The cifX card as a Modbus/TCP server: the PLC is the client. The card's input area is the
+// server's holding registers (the PLC writes them, function 16, and may read them back,
+// function 3), its output area the input registers (read by the PLC, function 4); two bytes a
+// register, high byte first. The server binds 127.0.0.1 unless the settings name an address,
+// and serves only peers on the allowed list; anyone else is disconnected at once. Requests are
+// served on a thread of the server's own; the areas are guarded for the card's user.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+#include "io-backends/modbus/IoModbusCardExport.h"
+
+namespace modbuscard {
+
+// Bytes of each area: 2048 registers.
+constexpr uint32_t kAreaBytes = 4096;
+// Connections served at once; more are refused.
+constexpr int kMaxPeers = 16;
+
+struct Settings {
+    std::string address = "127.0.0.1";
+    // 0 takes any free port (see Server::Port).
+    int port = 0;
+    // IPv4 addresses in dotted form.
+    std::vector<std::string> peers{"127.0.0.1"};
+};
+
+// One board's settings from the application sea: "ModbusCard<n>_Address" (address and port) and
+// "ModbusCard<n>_Peers" (the allowed peers); defaults 127.0.0.1, port 1502 + n, 127.0.0.1. False
+// with a reason for an unusable entry.
+IOMODBUSCARD_EXPORT bool BoardSettings(int board, Settings& settings, std::string& reason);
+
+// The register areas and the answering of one request; used by the server's thread (and by the
+// fuzz target on a socket pair).
+class IOMODBUSCARD_EXPORT Responder {
+public:
+    Responder();
+    ~Responder();
+    Responder(Responder const&) = delete;
+    Responder& operator=(Responder const&) = delete;
+
+    // Answers the next request arriving on the connected socket; false when the connection is to
+    // be closed (it closed, or the frame was malformed).
+    bool Serve(int socket);
+
+    // Card side: bytes of the input area (holding registers) and into the output area (input
+    // registers). False, nothing done, for a stretch beyond the area.
+    bool ReadInput(uint32_t offset, uint32_t length, uint8_t* data);
+    bool WriteOutput(uint32_t offset, uint32_t length, uint8_t const* data);
+    // The PLC side of the same areas, for tests.
+    bool WriteInputArea(uint32_t offset, uint32_t length, uint8_t const* data);
+    bool ReadOutputArea(uint32_t offset, uint32_t length, uint8_t* data);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+class IOMODBUSCARD_EXPORT Server {
+public:
+    // Listens on the settings' address and port; null with a reason when that is not possible.
+    static std::unique_ptr<Server> Start(Settings const& settings, std::string* reason);
+    ~Server();
+    Server(Server const&) = delete;
+    Server& operator=(Server const&) = delete;
+
+    int Port() const { return m_port; }
+    Responder& Areas() { return m_responder; }
+    // Connections closed at once because the peer was not on the list (or too many were open).
+    int RefusedPeers() const { return m_refused.load(); }
+
+private:
+    Server() = default;
+    void Run();
+    bool Allowed(uint32_t address) const;
+
+    Responder m_responder;
+    std::vector<uint32_t> m_peers;
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
+    int m_port = 0;
+    std::atomic<int> m_refused{0};
+    std::thread m_thread;
+};
+
+// The server of a board whose channel is open, null otherwise (for tests and the benchmark).
+IOMODBUSCARD_EXPORT Server* BoardServer(int board);
+
+}  // namespace modbuscard

@@ -1,0 +1,127 @@
+// FieldorModbus against the Python PLC on 127.0.0.1: the insert handshake of the parallel PLC
+// control through the cifX image, a text line and its reply through the port module, and a
+// board whose server cannot start.
+
+#include "IoRig.h"
+
+#include "io-backends/common/FieldbusPortModule.h"
+#include "io-backends/modbus/ModbusCard.h"
+
+#include "module-framework/CommandNames.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CAcceptingCentre : public CModule, public CCommandDispatcherClient {
+public:
+    long OnFlowControl(unsigned long code, void const*, wchar_t const* text, void const*) {
+        calls.emplace_back(std::to_wstring(code) + L" " + (text != nullptr ? text : L""));
+        return 1;
+    }
+    std::vector<std::wstring> calls;
+};
+
+int RunPlc(iotest::Rig& rig, int board, std::string const& script, std::function<void()> const& cycle,
+           std::string* errors) {
+    modbuscard::Server* server = modbuscard::BoardServer(board);
+    EXPECT_NE(server, nullptr) << "board " << board << " is not served";
+    if (server == nullptr)
+        return -1;
+    return rig.RunPlc({"python3", MODBUS_PLC}, "connect 127.0.0.1 " + std::to_string(server->Port()) + "\n" + script,
+                      cycle, errors);
+}
+
+TEST(ModbusEndToEnd, InsertHandshakeOfTheParallelControlThroughTheModbusImage) {
+    iotest::Rig rig;
+    auto* centre = rig.tree.Add<CAcceptingCentre>(rig.tree.root, L"Centre", L"Centre");
+    rig.tree.dispatcher.AddClient(mcAblaufsteuerKommando, centre, AsCommandHandler(&CAcceptingCentre::OnFlowControl),
+                                  L"Centre", nullptr);
+    CBufferManager* image = rig.AddImage(L"CBufferManagerCifx", 16, 4,
+                                         {"Image_IoModules: {",
+                                          "\tCCmdModule Cmd Cmd 0",
+                                          "\tCCandidateControl Cand Cand 0",
+                                          "\tCDataString Type Type 0",
+                                          "\tCDataInteger Res Res 0",
+                                          "} \t;-- Image_IoModules",
+                                          "Cmd_Commands: {",
+                                          "\tInsert In_1#0 1 1 Ack Out_2#0 1",
+                                          "} \t;-- Cmd_Commands",
+                                          "Cand_Parameter: {",
+                                          "\tTYPE Type",
+                                          "\tINSERTRES Res",
+                                          "} \t;-- Cand_Parameter",
+                                          "Type_Params: Area",
+                                          "Res_Params: {",
+                                          "\tOut_3#0",
+                                          "} \t;-- Res_Params",
+                                          "Image_Identifier: {",
+                                          "\t4 -8 Area",
+                                          "} \t;-- Image_Identifier"});
+    rig.Set(L"Image_CifStart", L"8 16");
+    rig.Set(L"ModbusCard0_Address", L"127.0.0.1 0");
+    rig.Start();
+    std::size_t completed = 0;
+    std::string errors;
+    int const exitCode = RunPlc(
+        rig, 0,
+        "text 11 8 \"GBX-200\"\n"
+        "bit 8 0 1\n"
+        "waitbit 17 0 1 5000\n"
+        "waitbit 18 0 1 10\n"
+        "bit 8 0 0\n"
+        "waitbit 17 0 0 5000\n",
+        [&] {
+            image->RegularCall();
+            if (centre->calls.size() > completed) {
+                completed = centre->calls.size();
+                rig.tree.dispatcher.ProcessCommand(mcInsertCandidateCompleted, 0, nullptr, nullptr);
+            }
+        },
+        &errors);
+    EXPECT_EQ(exitCode, 0) << errors;
+    EXPECT_EQ(centre->calls, (std::vector<std::wstring>{L"1 GBX-200"}));
+    rig.tree.dispatcher.RemoveClient(static_cast<CCommandDispatcherClient const*>(centre));
+    rig.End();
+    EXPECT_EQ(modbuscard::BoardServer(0), nullptr) << "the server goes with the image";
+}
+
+TEST(ModbusEndToEnd, TextLineAndReplyThroughThePortModule) {
+    iotest::Rig rig;
+    CFieldbusPortModule* port = rig.AddPort(L"CCifxPortModule");
+    ASSERT_NE(port, nullptr);
+    rig.Set(L"Port-InputPars", L"0 80 0");
+    rig.Set(L"Port-OutputPars", L"100 80 1");
+    rig.Set(L"ModbusCard2_Address", L"127.0.0.1 0");
+    rig.Set(L"Port-CifBoardNr", L"2");
+    rig.Start();
+    bool replied = false;
+    std::string errors;
+    int const exitCode = RunPlc(
+        rig, 2,
+        "text 0 80 \"START Caf\xc3\xa9\"\n"
+        "waitctext 100 1 \"OK\" 5000\n",
+        [&] {
+            port->RegularCall();
+            if (!replied && !rig.tree.decoder->Lines().empty()) {
+                replied = true;
+                port->OnInputKabel(0, L"OK", nullptr, nullptr);
+            }
+        },
+        &errors);
+    EXPECT_EQ(exitCode, 0) << errors;
+    EXPECT_EQ(rig.tree.decoder->Lines(), (std::vector<std::wstring>{L"START Caf\u00e9"}));
+}
+
+TEST(ModbusEndToEnd, ABoardWhoseServerCannotStartIsReportedAndNotHeld) {
+    iotest::Rig rig;
+    rig.AddImage(L"CBufferManagerCifx", 16, 4);
+    rig.Set(L"ModbusCard3_Address", L"127.0.0.1 99999");
+    rig.Set(L"Image_CifBoard", L"3");
+    rig.Start();
+    EXPECT_EQ(modbuscard::BoardServer(3), nullptr);
+    EXPECT_EQ(rig.Messages(L"CifxModbus: board 3: the port \"99999\" of ModbusCard3_Address").size(), 1u);
+    EXPECT_EQ(rig.Messages(L"Could not establish connection with Board Nr 3").size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The cifX card as a Modbus/TCP server against an independent PLC in Python (written from the
+// Modbus application protocol): the register mapping of both areas, exceptions for requests
+// beyond the areas, malformed frames, the peer list; the board's settings.
+
+#include "IoRig.h"
+
+#include "io-backends/modbus/ModbusCard.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <sys/time.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using modbuscard::Server;
+using modbuscard::Settings;
+
+std::unique_ptr<Server> StartServer(Settings const& settings = Settings{}) {
+    std::string reason;
+    std::unique_ptr<Server> server = Server::Start(settings, &reason);
+    EXPECT_NE(server, nullptr) << reason;
+    return server;
+}
+
+// Runs the Python PLC on the script; its exit code, standard error in `errors`.
+int RunPlc(
+    iotest::Rig& rig, std::string const& script, std::string* errors, std::function<void()> cycle = [] {}) {
+    return rig.RunPlc({"python3", MODBUS_PLC}, script, cycle, errors);
+}
+
+std::string Connect(Server const& server) { return "connect 127.0.0.1 " + std::to_string(server.Port()) + "\n"; }
+
+std::string InputBytes(Server& server, uint32_t offset, uint32_t length) {
+    std::string bytes(length, '\0');
+    EXPECT_TRUE(server.Areas().ReadInput(offset, length, reinterpret_cast<uint8_t*>(bytes.data())));
+    return bytes;
+}
+
+TEST(ModbusServer, HoldingRegistersAreTheInputAreaAndInputRegistersTheOutputAreaHighByteFirst) {
+    iotest::Rig rig;
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    uint8_t const output[] = {0x01, 0x02, 0x00, 0xA1, 0xB2, 0xC3};
+    ASSERT_TRUE(server->Areas().WriteOutput(0, sizeof output, output));
+    uint8_t const last[] = {0x7E};
+    ASSERT_TRUE(server->Areas().WriteOutput(modbuscard::kAreaBytes - 1, 1, last));
+    std::string errors;
+    int const code = RunPlc(rig,
+                            Connect(*server) + "wait 0 010200a1b2c3 2000\n"
+                                               "wait 4095 7e 2000\n"
+                                               "set 5 ff10\n"
+                                               "readback 4 00ff1000\n"
+                                               "set 4094 abcd\n"
+                                               "bit 0 7 1\n",
+                            &errors);
+    ASSERT_EQ(code, 0) << errors;
+    EXPECT_EQ(InputBytes(*server, 0, 8), std::string("\x80\0\0\0\0\xFF\x10\0", 8));
+    EXPECT_EQ(InputBytes(*server, 4094, 2), "\xAB\xCD");
+    uint8_t back[2] = {};
+    ASSERT_TRUE(server->Areas().ReadOutputArea(0, 2, back));
+    EXPECT_EQ(back[0], 0x01);
+    EXPECT_EQ(back[1], 0x02);
+}
+
+TEST(ModbusServer, CardSideRefusesStretchesBeyondTheAreas) {
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    uint8_t data[8] = {};
+    struct Case {
+        uint32_t offset;
+        uint32_t length;
+        bool fits;
+    };
+    for (Case const c : {Case{0, 0, true}, Case{4096, 0, true}, Case{4092, 4, true}, Case{4093, 4, false},
+                         Case{4097, 0, false}, Case{0xFFFFFFFFu, 2, false}, Case{2, 0xFFFFFFFFu, false}}) {
+        uint32_t const length = std::min<uint32_t>(c.length, sizeof data);
+        EXPECT_EQ(server->Areas().ReadInput(c.offset, c.fits ? length : c.length, data), c.fits)
+            << c.offset << " " << c.length;
+        EXPECT_EQ(server->Areas().WriteOutput(c.offset, c.fits ? length : c.length, data), c.fits)
+            << c.offset << " " << c.length;
+    }
+}
+
+TEST(ModbusServer, RequestsBeyondTheAreasGetExceptionsAndWriteNothing) {
+    iotest::Rig rig;
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    std::string errors;
+    // Function, data after the function code, exception code (1 bad function, 2 bad address,
+    // 3 bad value).
+    int const code = RunPlc(rig,
+                            Connect(*server) + std::string("exception 3 00000000 3\n") +  // no registers
+                                "exception 3 0000007e 3\n"                                // 126 registers
+                                "exception 3 08000001 2\n"                                // register 2048
+                                "exception 3 07ff0002 2\n"                                // 2047 and 2048
+                                "exception 4 07f00020 2\n"                                // output area beyond its end
+                                "exception 16 07ff000204aaaabbbb 2\n"                     // a write past the end
+                                "exception 16 0000007c020000 3\n"                         // 124 registers
+                                "exception 16 0000000203aaaabb 3\n"  // byte count not twice the registers
+                                "exception 1 00000001 2\n"           // coils: none
+                                "exception 65 \"\" 1\n"              // no such function
+                                "readback 0 0000\n",                 // the connection still serves
+                            &errors);
+    ASSERT_EQ(code, 0) << errors;
+    EXPECT_EQ(InputBytes(*server, 4090, 6), std::string(6, '\0'));
+    EXPECT_EQ(InputBytes(*server, 0, 8), std::string(8, '\0'));
+}
+
+TEST(ModbusServer, MalformedFramesCloseTheConnectionAndTheServerServesOn) {
+    iotest::Rig rig;
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    std::string const again = Connect(*server);
+    std::string errors;
+    int const code = RunPlc(rig,
+                            again + "garbage 00010000000bff10000000ff\n" +      // byte count beyond any frame
+                                again + "garbage 0001000000\n" +                // a header cut short
+                                again + "garbage 00010000000bff1000\n" +        // a request cut short
+                                again + "garbage 000100000009ff0300000001\n" +  // a length the frame has not
+                                again + "garbage 000100010006ff0300000001\n" +  // protocol 1, not Modbus
+                                again + "garbage 000100000004ff410000\n" +      // an unknown function with data
+                                again + "set 0 4142\nreadback 0 4142\n",
+                            &errors);
+    ASSERT_EQ(code, 0) << errors;
+    EXPECT_EQ(InputBytes(*server, 0, 2), "AB");
+}
+
+TEST(ModbusServer, PeersOffTheListAreDisconnectedUnanswered) {
+    iotest::Rig rig;
+    Settings settings;
+    settings.peers = {"127.0.0.2"};
+    auto server = StartServer(settings);
+    ASSERT_NE(server, nullptr);
+    std::string errors;
+    int const code = RunPlc(rig, "refused 127.0.0.1 " + std::to_string(server->Port()) + "\n", &errors);
+    ASSERT_EQ(code, 0) << errors;
+    EXPECT_EQ(server->RefusedPeers(), 1);
+}
+
+TEST(ModbusServer, ListensOnLoopbackOnlyByDefault) {
+    EXPECT_EQ(Settings{}.address, "127.0.0.1");
+    EXPECT_EQ(Settings{}.peers, (std::vector<std::string>{"127.0.0.1"}));
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    // Every other address of this host finds nobody listening on the port.
+    ifaddrs* interfaces = nullptr;
+    ASSERT_EQ(getifaddrs(&interfaces), 0);
+    int others = 0;
+    for (ifaddrs* at = interfaces; at != nullptr; at = at->ifa_next) {
+        if (at->ifa_addr == nullptr || at->ifa_addr->sa_family != AF_INET)
+            continue;
+        sockaddr_in where = *reinterpret_cast<sockaddr_in*>(at->ifa_addr);
+        if ((ntohl(where.sin_addr.s_addr) >> 24) == 127)
+            continue;
+        ++others;
+        where.sin_port = htons(static_cast<uint16_t>(server->Port()));
+        int const probe = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(probe, 0);
+        EXPECT_NE(connect(probe, reinterpret_cast<sockaddr*>(&where), sizeof where), 0) << at->ifa_name;
+        close(probe);
+    }
+    freeifaddrs(interfaces);
+    if (others == 0)
+        GTEST_SKIP() << "no address but loopback on this host";
+}
+
+TEST(ModbusServer, UnusableSettingsAreRefusedWithAReason) {
+    struct Case {
+        char const* address;
+        int port;
+        std::vector<std::string> peers;
+        char const* reason;
+    };
+    for (Case const& c : {Case{"localhost", 0, {"127.0.0.1"}, "\"localhost\" is no IPv4 address"},
+                          Case{"127.0.0.1", 65536, {"127.0.0.1"}, "the port 65536 is not from 0 to 65535"},
+                          Case{"127.0.0.1", -1, {"127.0.0.1"}, "the port -1 is not from 0 to 65535"},
+                          Case{"127.0.0.1", 0, {"1.2.3"}, "the peer \"1.2.3\" is no IPv4 address"},
+                          Case{"192.0.2.1", 0, {"127.0.0.1"}, "cannot listen on 192.0.2.1:0"}}) {
+        Settings settings;
+        settings.address = c.address;
+        settings.port = c.port;
+        settings.peers = c.peers;
+        std::string reason;
+        EXPECT_EQ(Server::Start(settings, &reason), nullptr) << c.address;
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    }
+}
+
+TEST(ModbusServer, APortInUseIsRefused) {
+    auto first = StartServer();
+    ASSERT_NE(first, nullptr);
+    Settings settings;
+    settings.port = first->Port();
+    std::string reason;
+    EXPECT_EQ(Server::Start(settings, &reason), nullptr);
+    EXPECT_NE(reason.find("cannot listen on 127.0.0.1:" + std::to_string(first->Port())), std::string::npos) << reason;
+}
+
+TEST(ModbusServer, BoardSettingsComeFromTheApplicationSea) {
+    struct Case {
+        wchar_t const* address;
+        wchar_t const* peers;
+        bool usable;
+        char const* expected;  // address:port/peers, or the reason's start
+    };
+    for (Case const& c : {
+             Case{nullptr, nullptr, true, "127.0.0.1:1503/127.0.0.1"},
+             Case{L"0.0.0.0 1700", L"10.0.0.7 10.0.0.8", true, "0.0.0.0:1700/10.0.0.7,10.0.0.8"},
+             Case{L"10.1.2.3", nullptr, true, "10.1.2.3:1503/127.0.0.1"},
+             Case{L"somewhere 1700", nullptr, false, "the address \"somewhere\" of ModbusCard1_Address"},
+             Case{L"127.0.0.1 70000", nullptr, false, "the port \"70000\" of ModbusCard1_Address"},
+             Case{L"127.0.0.1 -5", nullptr, false, "the port \"-5\""},
+             Case{L"127.0.0.1 15x", nullptr, false, "the port \"15x\""},
+             Case{nullptr, L"127.0.0.1 10.0.0.300", false, "the peer \"10.0.0.300\" of ModbusCard1_Peers"},
+         }) {
+        iotest::Rig rig;
+        if (c.address != nullptr)
+            rig.Set(L"ModbusCard1_Address", c.address);
+        if (c.peers != nullptr)
+            rig.Set(L"ModbusCard1_Peers", c.peers);
+        Settings settings;
+        std::string reason;
+        bool const usable = modbuscard::BoardSettings(1, settings, reason);
+        EXPECT_EQ(usable, c.usable) << c.expected;
+        if (!usable) {
+            EXPECT_EQ(reason.rfind(c.expected, 0), 0u) << reason;
+            continue;
+        }
+        std::string peers;
+        for (std::string const& peer : settings.peers)
+            peers += (peers.empty() ? "" : ",") + peer;
+        EXPECT_EQ(settings.address + ":" + std::to_string(settings.port) + "/" + peers, c.expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+int ConnectTo(int port) {
+    int const peer = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &where.sin_addr);
+    timeval const patience{5, 0};
+    setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    if (connect(peer, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
+        close(peer);
+        return -1;
+    }
+    return peer;
+}
+
+TEST(ModbusServer, APeerThatReadsNoAnswersDoesNotHoldTheOthers) {
+    auto server = StartServer();
+    ASSERT_NE(server, nullptr);
+    int const greedy = ConnectTo(server->Port());
+    ASSERT_GE(greedy, 0);
+    // Requests of 125 registers each until nothing more fits into the sockets' buffers.
+    uint8_t const request[] = {0, 1, 0, 0, 0, 6, 0xFF, 4, 0, 0, 0, 125};
+    std::string flood;
+    for (int i = 0; i < 1000; ++i)
+        flood.append(reinterpret_cast<char const*>(request), sizeof request);
+    for (int stalls = 0; stalls < 20;) {
+        if (send(greedy, flood.data(), flood.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0)
+            ++stalls, usleep(20000);
+    }
+    int const plc = ConnectTo(server->Port());
+    ASSERT_GE(plc, 0);
+    uint8_t const read[] = {0, 7, 0, 0, 0, 6, 0xFF, 3, 0, 0, 0, 1};
+    ASSERT_EQ(send(plc, read, sizeof read, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof read));
+    uint8_t answer[11] = {};
+    std::size_t got = 0;
+    while (got < sizeof answer) {
+        ssize_t const part = recv(plc, answer + got, sizeof answer - got, 0);
+        if (part <= 0)
+            break;
+        got += static_cast<std::size_t>(part);
+    }
+    EXPECT_EQ(got, sizeof answer) << "no answer within 5 s";
+    EXPECT_EQ(answer[1], 7);
+    EXPECT_EQ(answer[7], 3);
+    close(plc);
+    close(greedy);
+}
+
+}  // namespace
