@@ -526,6 +526,15 @@ void CGSigCurvePlot::DrawMe(CDC* dc) {
         DrawGridlines(dc);
         LeavePlotArea(dc);
     }
+    // Drawing into another grid's area, the plot's extra lines go there, mapped onto it.
+    if (m_area != nullptr && m_area != this && (ExtraXOn() != 0 || ExtraYOn() != 0)) {
+        m_area->EnterPlotArea(dc);
+        if (ExtraXOn() != 0)
+            m_area->DrawExtraGridlineX(dc, m_ax * ExtraLineX() + m_bx, AxisColor(), AxisPenWidth());
+        if (ExtraYOn() != 0)
+            m_area->DrawExtraGridlineY(dc, m_ay * ExtraLineY() + m_by, AxisColor(), AxisPenWidth());
+        m_area->LeavePlotArea(dc);
+    }
     if (m_cursorReadout != 0 || m_cursorPageShown) {
         EnterPlotArea(dc);
         if (!IsYDisabled())
