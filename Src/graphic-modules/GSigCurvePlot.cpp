@@ -151,14 +151,8 @@ void CGSigCurvePlot::LookupParams(int mode) {
     orbelle::LookupSettings(sea, mode, legend2Key, L"%d %d %f %s", &condensed, &cursorReadout, &reserved, &cursorName);
     if (mode == lookup::write)
         return;
-    if (plotStyle < 0 || plotStyle > 3 || pointStyle < 0 || pointStyle > 2 || !(pointSize >= 0.0F) ||
-        pointSize > 100.0F) {
+    if (!SetPlotStyle(plotStyle, pointStyle, pointSize))
         orbelle::ReportEntry(*sea, styleKey, L"plot style, point style or point size out of range: not taken");
-    } else {
-        m_plotStyle = plotStyle;
-        m_pointStyle = pointStyle;
-        m_pointSize = pointSize;
-    }
     m_titleOn = titleOn != 0 ? 1 : 0;
     m_legendOn = legendOn != 0 ? 1 : 0;
     m_condensed = condensed != 0 ? 1 : 0;
@@ -169,6 +163,16 @@ void CGSigCurvePlot::LookupParams(int mode) {
     m_titleBoxName = titleName;
     m_legendBoxName = legendName;
     m_cursorBoxName = cursorName;
+}
+
+bool CGSigCurvePlot::SetPlotStyle(int plotStyle, int pointStyle, float pointSize) {
+    if (plotStyle < 0 || plotStyle > 3 || pointStyle < 0 || pointStyle > 2 || !(pointSize >= 0.0F) ||
+        pointSize > 100.0F)
+        return false;
+    m_plotStyle = plotStyle;
+    m_pointStyle = pointStyle;
+    m_pointSize = pointSize;
+    return true;
 }
 
 long CGSigCurvePlot::ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) {

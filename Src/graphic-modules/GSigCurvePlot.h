@@ -159,6 +159,9 @@ public:
     void LookupParams(int mode);
     void ReadLineWidths();
 
+    // False (nothing changed) for a style outside 0..3, a point style outside 0..2 or a point
+    // size outside 0..100.
+    bool SetPlotStyle(int plotStyle, int pointStyle, float pointSize);
     int PlotStyle() const { return m_plotStyle; }
     int PointStyle() const { return m_pointStyle; }
     float PointSize() const { return m_pointSize; }
