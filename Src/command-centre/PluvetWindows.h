@@ -1,7 +1,8 @@
 #pragma once
 // The hook through which the plug-in's window library (PluvetUi) shows the windows of the
-// windowless modules: the decoder's window, the dialects' context-menu entry. PluvetUi registers its implementation when it loads;
-// the plug-in links it, so loading the plug-in brings the windows. Without one, opening a window
+// windowless modules: the decoders', the command centre's, the controllers' and the dialects'
+// windows and context-menu entries. PluvetUi registers its implementation when it loads; the
+// plug-in links it, so loading the plug-in brings the windows. Without one, opening a window
 // reports on the output window and does nothing. Main thread only.
 
 #include "platform/core/CString.h"

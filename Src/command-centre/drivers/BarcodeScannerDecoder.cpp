@@ -263,7 +263,7 @@ CString CBarcodeScannerDecoder::PictureOf(int step) const {
 
 void CBarcodeScannerDecoder::ShowPicture(int step) {
     m_lastPicture = PictureOf(step);
-    if (pluvet::PluvetWindows* windows = pluvet::GetPluvetWindows())
+    if (pluvet::PluvetWindows* windows = pluvet::PluvetWindowsOrReport(L"CBarcodeScannerDecoder"))
         windows->ShowUserInfoPicture(*this, L"ShowUserInfo", m_lastPicture);
 }
 

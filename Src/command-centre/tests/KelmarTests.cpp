@@ -12,6 +12,8 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "SeaTestSupport.h"
+
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 
@@ -157,6 +159,46 @@ TEST(KelmarDecoder, FailedObjectsWriteNoRecordAndSeparatorsAreQuoted) {
     CString const record = rig.kelmar->CsvRecord();
     EXPECT_NE(record.Find(L";\"S;1\""), -1);
     EXPECT_NE(record.Find(std::wstring(300, L'\u00e4').c_str()), -1);
+}
+
+// Without settings the exchange file and the CSV records go to folders inside the project
+// folder, named with the file system's separators.
+TEST(KelmarDecoder, DefaultPathsLieInsideTheProjectFolder) {
+    platform::testing::TempFolder folder("kelmar-defaults");
+    seatest::ScopedProjectFolder project(folder.WidePath() + L"/");
+    std::filesystem::create_directories(folder / "Outbox" / "SerialBox");
+    std::filesystem::create_directories(folder / "Outbox" / "DMCBox");
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    for (wchar_t const* key : {L"KelmarExtSerialFile", L"KelmarDMCPathCSV"})
+        application->Delete(key);
+    for (wchar_t const* key : {L"KelmarCounter", L"KelmarDayCounter"})
+        CSeaBase::StatusSea()->Delete(key);
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    McOverridePlatformName(L"B1", true);
+    auto* kelmar = AddModule<ClockedKelmar>(root, L"Kelmar", L"Kelmar");
+    EXPECT_EQ(application->LookupGetString(L"KelmarExtSerialFile", 0, L""),
+              folder.WidePath() + L"/Outbox/SerialBox/SerialFile.txt");
+    EXPECT_EQ(application->LookupGetString(L"KelmarDMCPathCSV", 0, L""), folder.WidePath() + L"/Outbox/DMCBox/");
+    kelmar->now = 1773489600;
+    kelmar->SetLaserChoice(1);
+    McSetGlobalResult(1);
+    dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"T");
+    dispatcher.ProcessCommand(mcRemoveCandidate, 0, nullptr, nullptr);
+    EXPECT_EQ(ReadBytes(folder / "Outbox" / "SerialBox" / "SerialFile.txt"), "B1000000001\n");
+    size_t records = 0;
+    for (auto const& entry : std::filesystem::directory_iterator(folder / "Outbox" / "DMCBox"))
+        records += entry.path().extension() == ".csv" ? 1 : 0;
+    EXPECT_EQ(records, 1u);
+    McOverridePlatformName(L"", true);
+    for (wchar_t const* key : {L"KelmarExtSerialFile", L"KelmarDMCPathCSV", L"KelmarDMCIdentifikation",
+                               L"KelmarDMCLieferantennummer", L"TypeIdDecoder-Params"})
+        application->Delete(key);
+    for (wchar_t const* key :
+         {L"KelmarNames", L"KelmarCounter", L"KelmarDayCounter", L"KelmarDayCounterTime", L"KelmarTypeSpec_"})
+        CSeaBase::StatusSea()->Delete(key);
 }
 
 }  // namespace

@@ -22,10 +22,21 @@ namespace {
 
 wchar_t const* KmStr(CString const& text) { return text.GetString(); }
 
+// A path below the project folder, with the file system's separators.
+CString InProjectFolder(wchar_t const* relative) {
+    return platform::FromNativePath(platform::NativePath(FileIO::withSeparator(CSeaBase::DefaultPath()) + relative));
+}
+
 }  // namespace
+
+CString CTypeIdDecoderKelmar::DefaultSerialFile() { return InProjectFolder(L"Outbox/SerialBox/SerialFile.txt"); }
+
+CString CTypeIdDecoderKelmar::DefaultCsvFolder() { return InProjectFolder(L"Outbox/DMCBox/"); }
 
 void CTypeIdDecoderKelmar::Create(CString const& name, CModule* parent) {
     CTypeIdDecoderModule::Create(name, parent);
+    m_serialFile = DefaultSerialFile();
+    m_csvFolder = DefaultCsvFolder();
     LookupKelmarParams(lookup::read);
     if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CTypeIdDecoderKelmar::OnInsertCandidate),

@@ -17,6 +17,9 @@ public:
     void Ok() override;
     void OnTypeChanged() override;
     void LookupKelmarParams(int mode);
+    // The exchange file and the CSV folder used when the settings name none.
+    static CString DefaultSerialFile();
+    static CString DefaultCsvFolder();
 
     long OnInsertCandidate(unsigned long number, void const* data, wchar_t const* text, void const* userData);
     long OnRemoveCandidate(unsigned long number, void const* data, wchar_t const* text, void const* userData);
@@ -31,6 +34,10 @@ public:
     CString const& ResultText() const { return m_resultText; }
     int RunningNumber() const { return m_running; }
     int DayCounter() const { return m_dayCounter; }
+    CString const& Order() const { return m_order; }
+    CString const& Pallet() const { return m_pallet; }
+    CString const& PartNumber() const { return m_partNumber; }
+    int LaserChoice() const { return m_laser; }
     void SetOrder(CString const& order) { m_order = order; }
     void SetPallet(CString const& pallet) { m_pallet = pallet; }
     void SetPartNumber(CString const& part) { m_partNumber = part; }
@@ -45,13 +52,14 @@ private:
     bool WriteLine(CString const& path, CString const& line) const;
 
     CString m_resultText;
-    CString m_serialFile = L"C:\\Outbox\\SerialBox\\SerialFile.txt";
+    // Both paths default to folders inside the project folder (set at Create).
+    CString m_serialFile;
     int m_running = 0;
     int m_dayCounter = 0;
     int64_t m_dayTime = 0;
     CString m_order = L"-";
     CString m_dmcIdentification = L"-";
-    CString m_csvFolder = L"C:\\Outbox\\DMCBox\\";
+    CString m_csvFolder;
     CString m_pallet = L"-";
     CString m_partNumber = L"-";
     CString m_supplier = L"-";

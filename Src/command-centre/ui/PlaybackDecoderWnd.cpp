@@ -5,6 +5,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/ProgressCtrl.h"
 
 namespace {

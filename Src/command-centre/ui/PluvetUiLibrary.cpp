@@ -4,6 +4,7 @@
 #include "command-centre/PluvetWindows.h"
 #include "command-centre/centre/CommandCenter.h"
 #include "command-centre/ui/AutoModeControllerDlg.h"
+#include "command-centre/ui/BarcodeScannerDecoderDlg.h"
 #include "command-centre/ui/CommandCenterManualControl.h"
 #include "command-centre/ui/CommandCenterSettingsWnd.h"
 #include "command-centre/ui/DialectWindows.h"
@@ -15,6 +16,8 @@
 #include "command-centre/ui/PluvetUiDll.h"
 #include "command-centre/ui/PruefzeitUeberwachungDlg.h"
 #include "command-centre/ui/VyrDecoderWnd.h"
+
+#include "result-views/ShowUserInfo.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
@@ -192,6 +195,26 @@ public:
     }
     void ForgetPlaybackDecoder(CPlaybackDecoder& decoder) override { m_playbackWindows.erase(&decoder); }
 
+    bool ShowBarcodeWindow(CBarcodeScannerDecoder& decoder) override {
+        return Window(m_barcodeWindows, decoder).Open();
+    }
+    void ShowUserInfoPicture(CBarcodeScannerDecoder& decoder, CString const& title, CString const& picture) override {
+        auto& window = m_userInfoWindows[&decoder];
+        if (!window)
+            window = std::make_unique<CShowUserInfo>();
+        window->FensterSchliessen();
+        window->SetDialogTitle(title);
+        window->AufDenSchirm(picture);
+    }
+    void CloseUserInfoPicture(CBarcodeScannerDecoder& decoder) override {
+        if (CShowUserInfo* window = Found(m_userInfoWindows, decoder))
+            window->FensterSchliessen();
+    }
+    void ForgetBarcodeDecoder(CBarcodeScannerDecoder& decoder) override {
+        m_barcodeWindows.erase(&decoder);
+        m_userInfoWindows.erase(&decoder);
+    }
+
     bool ShowRemoteControlWindow(CVyrDecoderRemoteControl& decoder) override {
         return Window(m_remoteWindows, decoder).Open();
     }
@@ -201,8 +224,13 @@ public:
     }
     void ForgetRemoteControl(CVyrDecoderRemoteControl& decoder) override { m_remoteWindows.erase(&decoder); }
 
-    // The wheel decoders have no window of their own yet: they show the type window.
-    bool ShowTypeDecoderWindow(CTypeDecoderModule& decoder) override { return Window(m_typeWindows, decoder).Open(); }
+    // The window of the decoder's class: the type window or a master-wheel window.
+    bool ShowTypeDecoderWindow(CTypeDecoderModule& decoder) override {
+        auto& window = m_typeWindows[&decoder];
+        if (!window)
+            window = MakeTypeDecoderWindow(decoder);
+        return window->Open();
+    }
     void RefreshTypeDecoderWindow(CTypeDecoderModule& decoder) override {
         if (CTypeDecoderWnd* window = Found(m_typeWindows, decoder))
             window->Fill();
@@ -278,6 +306,8 @@ private:
 public:
     std::map<CAutoModeController*, std::unique_ptr<CAutoModeControllerDlg>> m_autoModeWindows;
     std::map<CPlaybackDecoder*, std::unique_ptr<CPlaybackDecoderWnd>> m_playbackWindows;
+    std::map<CBarcodeScannerDecoder*, std::unique_ptr<CBarcodeScannerDecoderDlg>> m_barcodeWindows;
+    std::map<CBarcodeScannerDecoder*, std::unique_ptr<CShowUserInfo>> m_userInfoWindows;
     std::map<CVyrDecoderRemoteControl*, std::unique_ptr<CRemoteControlLogWnd>> m_remoteWindows;
     std::map<CTypeDecoderModule*, std::unique_ptr<CTypeDecoderWnd>> m_typeWindows;
     std::map<CWheelsDecoder*, std::unique_ptr<CWheelsDecoderDlg>> m_wheelsWindows;
@@ -315,6 +345,14 @@ CAutoModeControllerDlg* AutoModeWindow(CAutoModeController& controller) {
 
 CPlaybackDecoderWnd* PlaybackWindow(CPlaybackDecoder& decoder) {
     return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_playbackWindows, decoder);
+}
+
+CBarcodeScannerDecoderDlg* BarcodeScannerWindow(CBarcodeScannerDecoder& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_barcodeWindows, decoder);
+}
+
+CShowUserInfo* BarcodeUserInfoWindow(CBarcodeScannerDecoder& decoder) {
+    return PluvetUiWindows::Found(g_pluvetUiRegistration.Hook().m_userInfoWindows, decoder);
 }
 
 CRemoteControlLogWnd* RemoteControlLogWindow(CVyrDecoderRemoteControl& decoder) {

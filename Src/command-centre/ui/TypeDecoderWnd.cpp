@@ -1,6 +1,8 @@
 #include "command-centre/ui/TypeDecoderWnd.h"
 
+#include "command-centre/ui/KelmarDecoderWnd.h"
 #include "command-centre/ui/PluvetUiDll.h"
+#include "command-centre/ui/WheelDecoderWnd.h"
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
@@ -78,8 +80,10 @@ UINT TemplateOf(CTypeDecoderModule& decoder) {
 
 }  // namespace
 
-CTypeDecoderWnd::CTypeDecoderWnd(CTypeDecoderModule& decoder)
-    : CPluvetModelessWnd(PluvetUiDLL, TemplateOf(decoder)), m_decoder(decoder),
+CTypeDecoderWnd::CTypeDecoderWnd(CTypeDecoderModule& decoder) : CTypeDecoderWnd(decoder, TemplateOf(decoder)) {}
+
+CTypeDecoderWnd::CTypeDecoderWnd(CTypeDecoderModule& decoder, UINT templateId)
+    : CPluvetModelessWnd(PluvetUiDLL, templateId), m_decoder(decoder),
       m_identified(dynamic_cast<CTypeIdDecoderModule*>(&decoder)),
       m_counting(dynamic_cast<CTypeIdCntDecoderModule*>(&decoder)) {}
 
@@ -105,16 +109,22 @@ void CTypeDecoderWnd::Fill() {
 }
 
 // On every drop-down: the type names, the tables read again when no object is inserted.
-void CTypeDecoderWnd::FillTypes() {
-    auto* box = static_cast<CComboBox*>(GetDlgItem(IdType));
+void CTypeDecoderWnd::FillTypes(int id) {
+    auto* box = static_cast<CComboBox*>(GetDlgItem(id));
     if (box == nullptr)
         return;
     CString typed;
-    GetDlgItemText(IdType, typed);
+    GetDlgItemText(id, typed);
     box->ResetContent();
     for (CString const& name : m_decoder.TypeNames())
         box->AddString(name);
-    SetDlgItemText(IdType, typed);
+    SetDlgItemText(id, typed);
+}
+
+void CTypeDecoderWnd::TakeType() {
+    CString type;
+    GetDlgItemText(IdType, type);
+    m_decoder.SetSelectedType(type);
 }
 
 BOOL CTypeDecoderWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -123,9 +133,7 @@ BOOL CTypeDecoderWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (LOWORD(wParam) == IdType && HIWORD(wParam) == CBN_KILLFOCUS) {
-        CString type;
-        GetDlgItemText(IdType, type);
-        m_decoder.SetSelectedType(type);
+        TakeType();
         m_decoder.OnTypeChanged();
         return TRUE;
     }
@@ -133,9 +141,8 @@ BOOL CTypeDecoderWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CTypeDecoderWnd::OnOK() {
+    TakeType();
     CString text;
-    GetDlgItemText(IdType, text);
-    m_decoder.SetSelectedType(text);
     if (m_identified != nullptr) {
         GetDlgItemText(IdIdentification, text);
         m_identified->SetIdentification(text);
@@ -147,4 +154,14 @@ void CTypeDecoderWnd::OnOK() {
     }
     m_decoder.Ok();
     Close();
+}
+
+std::unique_ptr<CTypeDecoderWnd> MakeTypeDecoderWindow(CTypeDecoderModule& decoder) {
+    if (auto* kelmar = dynamic_cast<CTypeIdDecoderKelmar*>(&decoder))
+        return std::make_unique<CKelmarDecoderWnd>(*kelmar);
+    if (auto* abroll = dynamic_cast<CTypeAbrollDecoderModule*>(&decoder))
+        return std::make_unique<CTypeAbrollDecoderWnd>(*abroll);
+    if (auto* shaft = dynamic_cast<CTypeShaftDecoderModule*>(&decoder))
+        return std::make_unique<CTypeShaftDecoderWnd>(*shaft);
+    return std::make_unique<CTypeDecoderWnd>(decoder);
 }

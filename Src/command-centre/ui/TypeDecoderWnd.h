@@ -9,6 +9,8 @@
 
 #include "command-centre/PluvetUiExport.h"
 
+#include <memory>
+
 class PLUVETUI_EXPORT CTypeDecoderWnd : public CPluvetModelessWnd {
 public:
     static constexpr UINT kTypeTemplateId = 141;
@@ -23,22 +25,30 @@ public:
     };
 
     explicit CTypeDecoderWnd(CTypeDecoderModule& decoder);
-    void Fill();
+    // The decoder's values into the controls (only while open).
+    virtual void Fill();
 
 protected:
+    CTypeDecoderWnd(CTypeDecoderModule& decoder, UINT templateId);
     BOOL OnInitDialog() override;
     void OnReopen() override { Fill(); }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnOK() override;
     void OnCancel() override { Close(); }
 
-private:
-    void FillTypes();
+    // The type names into the box, its text kept.
+    void FillTypes(int box = IdType);
+    // The type box's text into the decoder.
+    void TakeType();
 
+private:
     CTypeDecoderModule& m_decoder;
     CTypeIdDecoderModule* m_identified;
     CTypeIdCntDecoderModule* m_counting;
 };
+
+// The window of the decoder's class: the type window, or the wheel windows.
+PLUVETUI_EXPORT std::unique_ptr<CTypeDecoderWnd> MakeTypeDecoderWindow(CTypeDecoderModule& decoder);
 
 // The window made for a decoder, open or not; null when none was made.
 PLUVETUI_EXPORT CTypeDecoderWnd* TypeDecoderWindow(CTypeDecoderModule& decoder);

@@ -148,6 +148,30 @@ void CScopeModule::OnUpdateUserIfCommand(int, CCmdUI* ui) {
         windows->SetCheck(ui, m_frameOpen);
 }
 
+int CScopeModule::BuildContextMenu(CMenu* menu) {
+    panoret::ScopeWindows* windows = panoret::GetScopeWindows();
+    if (menu == nullptr || windows == nullptr || CurrentUserLevel() < 2)
+        return 0;
+    windows->AddSourcesMenuItem(menu, PanoretLoadString(panoret_text::DataSourcesMenu));
+    return 1;
+}
+
+void CScopeModule::ProcessContextMenu(int offset) {
+    if (offset == 1)
+        ZeigeDatenquellenDialog();
+}
+
+void CScopeModule::ZeigeDatenquellenDialog() {
+    if (CurrentUserLevel() <= 1)
+        return;
+    if (panoret::ScopeWindows* windows = panoret::GetScopeWindows()) {
+        CString title;
+        title.Format(L"%s %s", static_cast<wchar_t const*>(UserIfName()),
+                     static_cast<wchar_t const*>(PanoretLoadString(panoret_text::DataSources)));
+        windows->ShowSources(*this, title);
+    }
+}
+
 // ---- Life cycle and test run --------------------------------------------------------------------
 
 long CScopeModule::OnSpecialMode(unsigned long number, void const*, wchar_t const*, void const*) {
@@ -578,6 +602,8 @@ void CScopeModule::ViewZeigen() {
     m_frameOpen = true;
     m_view = view;
     m_view->EinstellungenLaden(Name());
+    m_view->BesitzerMenuepunktSetzen([this] { ZeigeDatenquellenDialog(); },
+                                     PanoretLoadString(panoret_text::DataSourcesMenu));
     m_view->BesitzerAbsXAchseMoeglich(true);
     ViewTextSetzen();
     windows->PumpPaintMessages();

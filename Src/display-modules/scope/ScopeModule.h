@@ -79,6 +79,9 @@ public:
     void OnPopupDialog() override;
     void OnUserIfCommand(int command) override;
     void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
+    // "Data sources..." first in the context menu, from user level 2 upwards.
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int offset) override;
 
     // The frame dies (called by the window library while it destroys the frame).
     virtual void BeiFrameAbleben();
@@ -118,6 +121,8 @@ public:
     void ViewZeigen();
     void ViewTextSetzen();
     void ViewDrucken();
+    // The data-sources dialog, for users above level 1.
+    void ZeigeDatenquellenDialog();
     CVisDataItem* CurrentItem() { return m_current; }
     CVisDataVector const& CurveItem() const { return m_curveItem; }
     CVisDataGrid const& GridItem() const { return m_gridItem; }

@@ -10,6 +10,7 @@
 #include "display-modules/PanoretEngineExport.h"
 
 class CCmdUI;
+class CMenu;
 class CScopeModule;
 class CVisDataItem;
 
@@ -65,7 +66,12 @@ public:
     virtual void SetCheck(CCmdUI* command, bool checked) = 0;
     // Lets pending paint messages run.
     virtual void PumpPaintMessages() = 0;
-    // The module ends: its window goes without calling it again.
+    // The module's data-sources dialog, titled `title`: made at the first call, shown, or brought
+    // to the front while it is open. It lives until Forget.
+    virtual void ShowSources(CScopeModule& module, CString const& title) = 0;
+    // Puts the entry `text` first in the context menu, with the id of its first item plus 1.
+    virtual void AddSourcesMenuItem(CMenu* menu, CString const& text) = 0;
+    // The module ends: its window and dialog go without calling it again.
     virtual void Forget(CScopeModule const& module) = 0;
 };
 

@@ -72,7 +72,10 @@ public:
     void DirektDrucken(bool) override { ++printed; }
     void EinstellungenLaden(CString const& name) override { loaded.emplace_back(name.GetString()); }
     void EinstellungenSpeichern(CString const& name) override { saved.emplace_back(name.GetString()); }
-    void BesitzerMenuepunktSetzen(std::function<void()>, CString const&) override {}
+    void BesitzerMenuepunktSetzen(std::function<void()> action, CString const& text) override {
+        ownerAction = std::move(action);
+        ownerText = text;
+    }
     void BesitzerAbsXAchseMoeglich(bool allowed) override { absX = allowed; }
 
     ViewCurve const* Named(std::wstring const& name) const {
@@ -84,6 +87,8 @@ public:
 
     std::map<int, ViewCurve> curves;
     int next = 0, registrations = 0, newData = 0, withdrawn = 0, printed = 0, redrawn = 0, invalidated = 0;
+    std::function<void()> ownerAction;
+    CString ownerText;
     int throwCode = 0;
     bool frozen = true, absX = false;
     std::vector<std::wstring> printTexts, loaded, saved;
@@ -133,6 +138,8 @@ public:
     bool NowExit() const override { return exiting; }
     void SetCheck(CCmdUI*, bool checked) override { lastCheck = checked; }
     void PumpPaintMessages() override { ++pumped; }
+    void ShowSources(CScopeModule&, CString const& title) override { sourcesTitles.push_back(title); }
+    void AddSourcesMenuItem(CMenu*, CString const& text) override { menuTexts.push_back(text); }
     void Forget(CScopeModule const&) override { ++forgotten; }
 
     StandInView view;
@@ -140,6 +147,7 @@ public:
     int opened = 0, closed = 0, broughtToFront = 0, positionsSaved = 0, positionsLoaded = 0, pumped = 0;
     int forgotten = 0;
     std::vector<std::wstring> titles;
+    std::vector<CString> sourcesTitles, menuTexts;
 };
 
 // Registers the stand-in while it lives.

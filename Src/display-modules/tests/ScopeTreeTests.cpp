@@ -362,3 +362,38 @@ TEST_F(ScopeTree, TrainsWhileTheWindowOpensAndClosesAndTheWireGoes) {
 }
 
 }  // namespace
+
+// The data-sources entry of the context menu from user level 2, the dialog above level 1, and
+// the plot's owner item that opens it.
+TEST_F(ScopeTree, DataSourcesAreOfferedFromUserLevelTwo) {
+    struct Case {
+        int level;
+        int entries;
+    };
+    // Any menu that is not null: the stand-in never touches it.
+    auto* const menu = reinterpret_cast<CMenu*>(&windows);
+    for (Case const c : {Case{0, 0}, Case{1, 0}, Case{2, 1}, Case{3, 1}}) {
+        SCOPED_TRACE(c.level);
+        CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", c.level, 0);
+        windows.menuTexts.clear();
+        windows.sourcesTitles.clear();
+        EXPECT_EQ(scope->BuildContextMenu(menu), c.entries);
+        EXPECT_EQ(windows.menuTexts.size(), static_cast<size_t>(c.entries));
+        scope->ProcessContextMenu(1);
+        EXPECT_EQ(windows.sourcesTitles.size(), static_cast<size_t>(c.entries));
+    }
+    EXPECT_EQ(windows.menuTexts.front(), CString(L"Data sources..."));
+    EXPECT_EQ(windows.sourcesTitles.front(), CString(L"Scope Data Sources"));
+    scope->ProcessContextMenu(2);
+    EXPECT_EQ(windows.sourcesTitles.size(), 1u) << "only the first offset is the module's";
+    EXPECT_EQ(scope->BuildContextMenu(nullptr), 0);
+
+    scope->ViewZeigen();
+    ASSERT_TRUE(view.ownerAction);
+    EXPECT_EQ(view.ownerText, CString(L"Data sources..."));
+    view.ownerAction();
+    EXPECT_EQ(windows.sourcesTitles.size(), 2u);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 1, 0);
+    view.ownerAction();
+    EXPECT_EQ(windows.sourcesTitles.size(), 2u);
+}

@@ -5,6 +5,7 @@
 
 #include "display-modules/scope/ScopeModule.h"
 #include "display-modules/ui/PanoretUiDll.h"
+#include "display-modules/ui/ScopeModuleDialog.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/FensterManager.h"
@@ -95,6 +96,7 @@ struct ScopeWindowRecord {
     ScopeFrameUser user;
     CStandaloneFrameWnd* frame = nullptr;
     ScopeViewPort port;
+    std::unique_ptr<CScopeModuleDialog> sources;
 };
 
 void ScopeFrameUser::BeiFrameAbleben() {
@@ -159,6 +161,21 @@ public:
 
     void PumpPaintMessages() override { CDialog3d::PumpPaintMessages(false); }
 
+    void ShowSources(CScopeModule& module, CString const& title) override {
+        ScopeWindowRecord& record = Record(module);
+        if (!record.sources)
+            record.sources = std::make_unique<CScopeModuleDialog>(module);
+        record.sources->SetDialogTitle(title);
+        record.sources->Show();
+    }
+
+    void AddSourcesMenuItem(CMenu* menu, CString const& text) override {
+        if (menu == nullptr)
+            return;
+        UINT const first = menu->GetMenuItemCount() > 0 ? menu->GetMenuItemID(0) : 0;
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, first + 1, text);
+    }
+
     // The module goes first: its frame no longer reports to it and closes.
     void Forget(CScopeModule const& module) override {
         auto const found = m_windows.find(&module);
@@ -172,7 +189,13 @@ public:
             record.port.view = nullptr;
             frame->DestroyWindow();
         }
+        record.sources.reset();
         m_windows.erase(found);
+    }
+
+    CScopeModuleDialog* Sources(CScopeModule const& module) const {
+        auto const found = m_windows.find(&module);
+        return found != m_windows.end() ? found->second->sources.get() : nullptr;
     }
 
     CStandaloneFrameWnd* Frame(CScopeModule const& module) const {
@@ -208,6 +231,10 @@ platform::HookRegistration<
 namespace panoretui {
 
 CStandaloneFrameWnd* ScopeFrame(CScopeModule const& module) { return g_scopeWindowsRegistration.Hook().Frame(module); }
+
+CScopeModuleDialog* SourcesDialog(CScopeModule const& module) {
+    return g_scopeWindowsRegistration.Hook().Sources(module);
+}
 
 CnScopeView* ScopeViewOf(CScopeModule const& module) {
     CStandaloneFrameWnd* frame = ScopeFrame(module);

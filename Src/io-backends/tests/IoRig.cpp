@@ -191,4 +191,38 @@ std::vector<std::wstring> Rig::Messages(wchar_t const* fragment) {
     return texts;
 }
 
+std::vector<std::string> const& InsertHandshakeImage() {
+    static std::vector<std::string> const lines = {"Image_IoModules: {",
+                                                   "\tCCmdModule Cmd Cmd 0",
+                                                   "\tCCandidateControl Cand Cand 0",
+                                                   "\tCDataString Type Type 0",
+                                                   "\tCDataInteger Res Res 0",
+                                                   "} \t;-- Image_IoModules",
+                                                   "Cmd_Commands: {",
+                                                   "\tInsert In_1#0 1 1 Ack Out_2#0 1",
+                                                   "} \t;-- Cmd_Commands",
+                                                   "Cand_Parameter: {",
+                                                   "\tTYPE Type",
+                                                   "\tINSERTRES Res",
+                                                   "} \t;-- Cand_Parameter",
+                                                   "Type_Params: Area",
+                                                   "Res_Params: {",
+                                                   "\tOut_3#0",
+                                                   "} \t;-- Res_Params",
+                                                   "Image_Identifier: {",
+                                                   "\t4 -8 Area",
+                                                   "} \t;-- Image_Identifier"};
+    return lines;
+}
+
+std::string const& InsertHandshakeScript() {
+    static std::string const script = "text 11 8 \"GBX-200\"\n"
+                                      "bit 8 0 1\n"
+                                      "waitbit 17 0 1 5000\n"  // completed: the response bit
+                                      "waitbit 18 0 1 10\n"    // and the insert result
+                                      "bit 8 0 0\n"
+                                      "waitbit 17 0 0 5000\n";  // released: the response bit drops
+    return script;
+}
+
 }  // namespace iotest

@@ -75,4 +75,19 @@ public:
     plexotest::Tree tree;
 };
 
+// Stands in for the command centre: takes the flow-control commands and accepts them (pending).
+class CAcceptingCentre : public CModule, public CCommandDispatcherClient {
+public:
+    long OnFlowControl(unsigned long code, void const*, wchar_t const* text, void const*) {
+        calls.emplace_back(std::to_wstring(code) + L" " + (text != nullptr ? text : L""));
+        return 1;
+    }
+    std::vector<std::wstring> calls;
+};
+
+// The insert handshake of the parallel PLC control over a cifX image (16 input, 4 output bytes
+// from offset 8): the image's configuration lines, and the PLC's script after its connect line.
+std::vector<std::string> const& InsertHandshakeImage();
+std::string const& InsertHandshakeScript();
+
 }  // namespace iotest

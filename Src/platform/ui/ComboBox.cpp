@@ -2,6 +2,8 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/internal/ControlHelpers.h"
+#include "platform/ui/internal/GdiObjects.h"
+#include "platform/ui/internal/Peer.h"
 
 #include <algorithm>
 #include <functional>
@@ -10,14 +12,41 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 
 namespace platform::ui {
 namespace {
+
+// Draws an owner-drawn item into the rectangle (face: the closed box's field).
+using ItemDrawer = std::function<void(QPainter*, const QRect&, int item, UINT state)>;
 
 class ComboWidget : public QComboBox {
 public:
     ComboWidget(QWidget* parent, std::function<void(bool)> onPopup)
         : QComboBox(parent), m_onPopup(std::move(onPopup)) {}
+    // Owner-drawn: the frame is the style's, the field and the list's items the parent's.
+    void SetItemDrawer(ItemDrawer drawer) { m_drawer = std::move(drawer); }
+    void paintEvent(QPaintEvent* event) override {
+        if (!m_drawer) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.currentText.clear();
+        option.currentIcon = QIcon();
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        UINT state = ODS_COMBOBOXEDIT;
+        if (hasFocus())
+            state |= ODS_FOCUS | ODS_SELECTED;
+        if (!isEnabled())
+            state |= ODS_DISABLED;
+        m_drawer(&painter, field, currentIndex(), state);
+    }
     void showPopup() override {
         if (m_onPopup)
             m_onPopup(true);
@@ -29,10 +58,45 @@ public:
             m_onPopup(false);
     }
     // The peer goes before the widget (which is hidden, closing its popup, and deleted later).
-    void Detach() { m_onPopup = nullptr; }
+    void Detach() {
+        m_onPopup = nullptr;
+        m_drawer = nullptr;
+    }
 
 private:
     std::function<void(bool)> m_onPopup;
+    ItemDrawer m_drawer;
+};
+
+// The list's items of an owner-drawn combo box: measured and drawn by the parent.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    OwnerDrawDelegate(ItemDrawer drawer, std::function<int(int)> height)
+        : m_drawer(std::move(drawer)), m_height(std::move(height)) {}
+    void Detach() {
+        m_drawer = nullptr;
+        m_height = nullptr;
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!m_drawer)
+            return;
+        UINT state = 0;
+        if (option.state & QStyle::State_Selected)
+            state |= ODS_SELECTED;
+        if (option.state & QStyle::State_HasFocus)
+            state |= ODS_FOCUS;
+        if (!(option.state & QStyle::State_Enabled))
+            state |= ODS_DISABLED;
+        m_drawer(painter, option.rect, index.row(), state);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QSize hint = QStyledItemDelegate::sizeHint(option, index);
+        return m_height ? QSize(hint.width(), m_height(index.row())) : hint;
+    }
+
+private:
+    ItemDrawer m_drawer;
+    std::function<int(int)> m_height;
 };
 
 class ComboPeer : public WndPeer {
@@ -42,6 +106,8 @@ public:
         if (m_combo) {
             m_combo->Detach();
         }
+        if (m_delegate)
+            m_delegate->Detach();
         for (const QMetaObject::Connection& link : m_links)
             QObject::disconnect(link);
     }
@@ -93,7 +159,69 @@ protected:
             m_chosen = true;
             NotifyParentCommand(m_hwnd, CBN_SELENDOK);
         }));
+        if (static_cast<DWORD>(cs.style) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) {
+            ItemDrawer drawer = [this](QPainter* painter, const QRect& rect, int item, UINT state) {
+                DrawItem(painter, rect, item, state);
+            };
+            combo->SetItemDrawer(drawer);
+            m_delegate = new OwnerDrawDelegate(drawer, [this](int item) { return MeasuredHeight(item); });
+            m_delegate->setParent(combo);
+            combo->setItemDelegate(m_delegate);
+        }
         return combo;
+    }
+
+    bool OwnerDrawn() const { return Style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE); }
+
+    // The parent's WM_MEASUREITEM: once for a fixed height, per item for a variable one; a
+    // height set by CB_SETITEMHEIGHT stands for a fixed one.
+    int MeasuredHeight(int item) {
+        const bool variable = Style() & CBS_OWNERDRAWVARIABLE;
+        if (!variable && m_itemHeight > 0)
+            return m_itemHeight;
+        MEASUREITEMSTRUCT measure{};
+        measure.CtlType = ODT_COMBOBOX;
+        measure.CtlID = static_cast<UINT>(ControlId());
+        measure.itemID = variable ? static_cast<UINT>(item) : 0;
+        measure.itemWidth = m_combo ? static_cast<UINT>(m_combo->width()) : 0;
+        measure.itemHeight = m_combo ? static_cast<UINT>(m_combo->fontMetrics().height() + 2) : 16;
+        if (variable && item >= 0 && m_combo && item < m_combo->count())
+            measure.itemData = static_cast<ULONG_PTR>(m_combo->itemData(item).value<quintptr>());
+        if (HWND parent = ::GetParent(m_hwnd))
+            ::SendMessageW(parent, WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+        const int height = std::max(1, static_cast<int>(measure.itemHeight));
+        if (!variable)
+            m_itemHeight = height;
+        return height;
+    }
+
+    // One item through the parent's WM_DRAWITEM, on an image of the rectangle in the box's
+    // background that then goes onto the painter.
+    void DrawItem(QPainter* painter, const QRect& rect, int item, UINT state) {
+        if (rect.isEmpty() || !m_combo)
+            return;
+        QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        const bool selected = state & ODS_SELECTED;
+        image.fill(m_combo->palette().color(selected ? QPalette::Highlight : QPalette::Base));
+        HDC dc = CreateDcOnImage(&image);
+        if (!dc)
+            return;
+        ::SetViewportOrgEx(dc, -rect.left(), -rect.top(), nullptr);
+        const bool valid = item >= 0 && item < m_combo->count();
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_COMBOBOX;
+        draw.CtlID = static_cast<UINT>(ControlId());
+        draw.itemID = valid ? static_cast<UINT>(item) : static_cast<UINT>(-1);
+        draw.itemAction = ODA_DRAWENTIRE | ((state & ODS_FOCUS) ? ODA_FOCUS : 0);
+        draw.itemState = state;
+        draw.hwndItem = m_hwnd;
+        draw.hDC = dc;
+        draw.rcItem = FromQRect(rect);
+        draw.itemData = valid ? static_cast<ULONG_PTR>(m_combo->itemData(item).value<quintptr>()) : 0;
+        if (HWND parent = ::GetParent(m_hwnd))
+            ::SendMessageW(parent, WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+        ::DeleteDC(dc);
+        painter->drawImage(rect.topLeft(), image);
     }
 
     // The control shows its edit part; the template height was the drop-down list's.
@@ -265,8 +393,14 @@ protected:
             *result = TRUE;
             return true;
         }
-        case CB_SETITEMHEIGHT: m_itemHeight = static_cast<int>(lParam); return true;
+        case CB_SETITEMHEIGHT:
+            m_itemHeight = static_cast<int>(lParam);
+            if (OwnerDrawn())
+                m_combo->view()->doItemsLayout();
+            return true;
         case CB_GETITEMHEIGHT:
+            if (OwnerDrawn() && m_itemHeight <= 0)
+                MeasuredHeight(index);
             *result = m_itemHeight > 0 ? m_itemHeight : m_combo->fontMetrics().height() + 2;
             return true;
         case WM_GETDLGCODE: *result = DLGC_WANTCHARS | DLGC_WANTARROWS; return true;
@@ -275,6 +409,7 @@ protected:
     }
 
     QPointer<ComboWidget> m_combo;
+    QPointer<OwnerDrawDelegate> m_delegate;
     std::vector<QMetaObject::Connection> m_links;
     bool m_programmatic = false;
     bool m_dropped = false;

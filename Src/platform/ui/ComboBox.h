@@ -20,6 +20,8 @@ constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x400;
 constexpr DWORD CBS_DISABLENOSCROLL = 0x800;
 constexpr DWORD CBS_UPPERCASE = 0x2000;
 constexpr DWORD CBS_LOWERCASE = 0x4000;
+// The owner-drawn item being drawn is the closed box's field (DRAWITEMSTRUCT::itemState).
+constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 constexpr int CB_OKAY = 0;
 constexpr int CB_ERR = -1;
 constexpr int CB_ERRSPACE = -2;

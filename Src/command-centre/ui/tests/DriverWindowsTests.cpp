@@ -1,28 +1,37 @@
-// The playback decoder's and the automatic mode controller's windows on Qt's offscreen platform,
+// The playback decoder's, the barcode scanner decoder's and the automatic mode controller's windows on Qt's offscreen platform,
 // opened as their modules open them, driven by clicks and pictured to PNGs.
 
 #include "DecoderRig.h"
 
+#include "command-centre/PluvetWindows.h"
 #include "command-centre/ui/AutoModeControllerDlg.h"
+#include "command-centre/ui/BarcodeScannerDecoderDlg.h"
+#include "command-centre/ui/KelmarDecoderWnd.h"
 #include "command-centre/ui/PlaybackDecoderWnd.h"
 #include "command-centre/ui/RemoteControlLogWnd.h"
 #include "command-centre/ui/TypeDecoderWnd.h"
+#include "command-centre/ui/WheelDecoderWnd.h"
 #include "command-centre/ui/WheelsDecoderDlg.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Menu.h"
 
+#include <QImage>
 #include <QTimer>
 
 #include "FacettaTestSupport.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/TestRunState.h"
 
 #include "Dunmere/Lake.h"
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
+
+#include "result-views/ShowUserInfo.h"
 
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Controls.h"
@@ -33,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -370,6 +380,535 @@ TEST_F(DriverWindows, WheelsWindowRefusesACorrectionOutOfRange) {
     for (wchar_t const* key : {L"AbrollMarkPars", L"AbrollSeverities", L"Wheels", L"Wheels_cmdNPMode",
                                L"Wheels_cmdCDRcv", L"Wheels_cmdCDSend", L"Wheels_ShaftLocations"})
         CSeaBase::ApplicationSea()->Delete(key);
+}
+
+void ClearBarcodeSettings() {
+    for (wchar_t const* key : {L"Scanner-Betriebsart", L"OnlyOneType", L"Barcode-TypeAddOn", L"Barcode_Error",
+                               L"Barcode_Error_Action", L"Barcode_Error_Barcode", L"User-Order-Pictures"})
+        CSeaBase::ApplicationSea()->Delete(key);
+}
+
+int BarcodeChoice(CWnd& window, int id) { return static_cast<CComboBox*>(window.GetDlgItem(id))->GetCurSel(); }
+
+void ChooseBarcodeMode(CBarcodeScannerDecoderDlg& window, int mode) {
+    static_cast<CComboBox*>(window.GetDlgItem(CBarcodeScannerDecoderDlg::IdMode))->SetCurSel(mode);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(CBarcodeScannerDecoderDlg::IdMode, CBN_SELCHANGE), 0);
+}
+
+TEST_F(DriverWindows, BarcodeWindowShowsTheSettingsAndHandsTheChoicesOver) {
+    using BW = CBarcodeScannerDecoderDlg;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    ClearBarcodeSettings();
+    {
+        WindowTree tree;
+        auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Barcode one");
+        decoder->SetOperatingMode(3);
+        decoder->SetStartOption(2);
+        decoder->Slot(0) = {L"E1", 12, 2};
+        decoder->Slot(1) = {L"E2", -1, 4};
+        // Behind the first empty slot: no row.
+        decoder->Slot(3) = {L"E4", 1, 1};
+        decoder->OnPopupDialog();
+        BW* window = BarcodeScannerWindow(*decoder);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsWindow());
+        CString caption;
+        window->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"Scanner")) << "the module name";
+        auto* modes = static_cast<CComboBox*>(window->GetDlgItem(BW::IdMode));
+        ASSERT_EQ(modes->GetCount(), 6);
+        CString text;
+        modes->GetLBText(5, text);
+        EXPECT_EQ(text, CString(L"Set serial + type start test run and UserInfo"));
+        EXPECT_EQ(BarcodeChoice(*window, BW::IdMode), 3);
+        EXPECT_EQ(BarcodeChoice(*window, BW::IdStartOption), 2);
+        // Mode 3: the start options on, the type part off.
+        for (int id : {BW::IdStartGroup, BW::IdStartLabel, BW::IdStartOption})
+            EXPECT_TRUE(ControlEnabled(*window, id)) << id;
+        for (int id : {BW::IdTypeGroup, BW::IdTypeText})
+            EXPECT_FALSE(ControlEnabled(*window, id)) << id;
+        ChooseBarcodeMode(*window, 4);
+        EXPECT_TRUE(ControlEnabled(*window, BW::IdTypeText));
+        ChooseBarcodeMode(*window, 2);
+        EXPECT_FALSE(ControlEnabled(*window, BW::IdStartOption));
+        EXPECT_FALSE(ControlEnabled(*window, BW::IdTypeGroup));
+        EXPECT_EQ(decoder->OperatingMode(), 3) << "taken over only by Apply";
+
+        CXListCtrl& list = window->Errors();
+        ASSERT_EQ(list.GetColumnCount(), 3);
+        EXPECT_EQ(list.GetColumnWidth(0), 100);
+        EXPECT_EQ(list.GetColumnWidth(1), 160);
+        EXPECT_EQ(list.GetColumnWidth(2), 130);
+        EXPECT_NE(list.GetExtendedStyle() & LVS_EX_FULLROWSELECT, 0u);
+        EXPECT_EQ(window->ErrorCodes(),
+                  (std::map<int, CString>{{-1, L"---"}, {1, L"System error"}, {12, L"Level too high"}}));
+        EXPECT_EQ(window->Actions(),
+                  (std::map<int, CString>{
+                      {0, L"EndOfTest"}, {1, L"MsCancel"}, {2, L"Remove"}, {3, L"Reset"}, {4, L"Set Error"}}));
+        ASSERT_EQ(list.GetItemCount(), 2);
+        EXPECT_EQ(list.GetItemText(0, 0), CString(L"E1"));
+        EXPECT_EQ(list.GetItemText(0, 1), CString(L"Level too high"));
+        EXPECT_EQ(list.GetItemText(0, 2), CString(L"Remove"));
+        EXPECT_EQ(list.GetItemText(1, 1), CString(L"---"));
+        EXPECT_EQ(list.GetItemText(1, 2), CString(L"Set Error"));
+
+        // "Add" names the empty slot at once; the slot behind it shows from now on.
+        DriverClick(*window, BW::IdAdd);
+        EXPECT_EQ(decoder->Slot(2).barcode, CString(L"Error10003"));
+        ASSERT_EQ(list.GetItemCount(), 4);
+        EXPECT_EQ(list.GetItemText(2, 0), CString(L"Error10003"));
+        EXPECT_EQ(list.GetItemText(3, 0), CString(L"E4"));
+        EXPECT_EQ(list.GetComboCurSel(2, 1), -1) << "code 0 is not in the table";
+        DriverClick(*window, BW::IdAdd);
+        EXPECT_EQ(decoder->Slot(4).barcode, CString(L"Error10005"));
+        DriverClick(*window, BW::IdAdd);
+        EXPECT_EQ(list.GetItemCount(), 5) << "no empty slot: the rows only";
+
+        ChooseBarcodeMode(*window, 4);
+        static_cast<CComboBox*>(window->GetDlgItem(BW::IdStartOption))->SetCurSel(1);
+        list.SetComboSelection(0, 1, 1);
+        list.SetComboSelection(0, 2, 4);
+        list.SetComboSelection(2, 2, 3);
+        EXPECT_GT(facettatest::RenderPicture(*window, "barcode-scanner-decoder.png"), 2000u);
+        DriverClick(*window, BW::IdApply);
+        EXPECT_TRUE(window->IsWindow());
+        EXPECT_EQ(decoder->OperatingMode(), 4);
+        EXPECT_EQ(decoder->StartOption(), 1);
+        EXPECT_EQ(decoder->Slot(0).code, 1);
+        EXPECT_EQ(decoder->Slot(0).action, 4);
+        EXPECT_EQ(decoder->Slot(1).code, -1);
+        EXPECT_EQ(decoder->Slot(1).action, 4);
+        EXPECT_EQ(decoder->Slot(2).action, 3);
+        EXPECT_EQ(decoder->Slot(3).code, 1);
+        EXPECT_EQ(decoder->Slot(3).action, 1);
+
+        // Cancel takes nothing over; a new open shows the module's mode.
+        ChooseBarcodeMode(*window, 0);
+        DriverClick(*window, IDCANCEL);
+        EXPECT_FALSE(window->IsWindow());
+        EXPECT_EQ(decoder->OperatingMode(), 4);
+        decoder->SetOperatingMode(5);
+        decoder->OnPopupDialog();
+        ASSERT_TRUE(window->IsWindow());
+        EXPECT_EQ(BarcodeChoice(*window, BW::IdMode), 5);
+        EXPECT_TRUE(ControlEnabled(*window, BW::IdTypeGroup));
+        ChooseBarcodeMode(*window, 1);
+        DriverClick(*window, IDOK);
+        EXPECT_FALSE(window->IsWindow());
+        EXPECT_EQ(decoder->OperatingMode(), 1);
+    }
+    ClearBarcodeSettings();
+    CParameterLake::Lake().clear();
+    CQtParamInstance().PurgeTables();
+}
+
+TEST_F(DriverWindows, BarcodeWindowKeepsTheRowsOfSlotsBeforeTheFirstEmptyOne) {
+    // Without a row a slot gets -1 for its code and its action.
+    ClearBarcodeSettings();
+    WindowTree tree;
+    auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Scanner");
+    decoder->Slot(1) = {L"E2", 12, 2};
+    decoder->OnPopupDialog();
+    CBarcodeScannerDecoderDlg* window = BarcodeScannerWindow(*decoder);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Errors().GetItemCount(), 0);
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(decoder->Slot(1).code, -1);
+    EXPECT_EQ(decoder->Slot(1).action, -1);
+    EXPECT_EQ(decoder->Slot(1).barcode, CString(L"E2"));
+    ClearBarcodeSettings();
+}
+
+TEST_F(DriverWindows, BarcodePicturesShowInTheUserInfoWindow) {
+    platform::testing::TempFolder folder("barcode-pictures");
+    const auto picture = [&](const char* name, QColor colour) {
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(QString::fromStdString((folder / name).string()), "BMP"));
+        return folder.File(name);
+    };
+    const CString waiting = picture("waiting.bmp", Qt::green);
+    const CString inserted = picture("inserted.bmp", Qt::blue);
+    ClearBarcodeSettings();
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->AddListLine(L"User-Order-Pictures", L"\"all\" \"all\" \"0\" \"" + inserted + L"\"");
+    application->AddListLine(L"User-Order-Pictures", L"\"all\" \"all\" \"1\" \"" + waiting + L"\"");
+    {
+        WindowTree tree;
+        auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Scanner");
+        decoder->SetOperatingMode(5);
+        EXPECT_EQ(BarcodeUserInfoWindow(*decoder), nullptr);
+        decoder->OnSpecialIdle();
+        CShowUserInfo* window = BarcodeUserInfoWindow(*decoder);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->IsShown());
+        CString title;
+        window->GetWindowText(title);
+        EXPECT_EQ(title, CString(L"ShowUserInfo"));
+        const HBITMAP first = window->Picture();
+        ASSERT_NE(first, nullptr) << "the picture of step 1";
+        EXPECT_GT(facettatest::RenderPicture(*window, "barcode-user-info.png"), 200u);
+        tree.dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX-200");
+        EXPECT_EQ(decoder->LastPicture(), inserted);
+        ASSERT_TRUE(window->IsShown());
+        ASSERT_NE(window->Picture(), nullptr);
+        EXPECT_NE(window->Picture(), first) << "the picture of step 0 replaces it";
+        decoder->OnSpecialShutdown();
+        EXPECT_FALSE(window->IsShown());
+        decoder->OnSpecialIdle();
+        EXPECT_TRUE(window->IsShown());
+        // The module goes with the picture shown: its window goes with it.
+    }
+    ClearBarcodeSettings();
+}
+
+// The usage store in a file of the test's own, and the message boxes recorded.
+class WheelWindowRig {
+public:
+    WheelWindowRig() : folder("wheel-windows") {
+        CSeaBase::ApplicationSea()->LookupSetString(L"UsageCountSeaPath", folder.File("UsageCount.sea"), 0);
+        previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+        tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&TypeWindowCentre::OnFlow), L"c",
+                                  nullptr);
+    }
+    ~WheelWindowRig() {
+        platform::SetMessageBoxHook(previousBox);
+        for (wchar_t const* key : {L"UsageCountSeaPath", L"Wheel_Errorcode", L"Wheel_Errorcode1", L"Wheel_Errorcode2",
+                                   L"Abroll2Candidate", L"TypeIdDecoder-Params"})
+            CSeaBase::ApplicationSea()->Delete(key);
+    }
+    platform::testing::TempFolder folder;
+    WindowTree tree;
+    TypeWindowCentre centre;
+    std::vector<CString> boxes;
+    platform::MessageBoxHook previousBox;
+};
+
+std::vector<CString> BoxEntries(CWnd& window, int id) {
+    auto* box = static_cast<CComboBox*>(window.GetDlgItem(id));
+    std::vector<CString> entries;
+    for (int i = 0; box != nullptr && i < box->GetCount(); ++i) {
+        CString text;
+        box->GetLBText(i, text);
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+CString BoxSelection(CWnd& window, int id) {
+    auto* box = static_cast<CComboBox*>(window.GetDlgItem(id));
+    CString text;
+    if (box != nullptr && box->GetCurSel() >= 0)
+        box->GetLBText(box->GetCurSel(), text);
+    return text;
+}
+
+// The operator picks an entry of the drop-down list.
+void PickEntry(CWnd& window, int id, wchar_t const* text) {
+    auto* box = static_cast<CComboBox*>(window.GetDlgItem(id));
+    ASSERT_NE(box, nullptr);
+    ASSERT_GE(box->SetCurSel(box->FindStringExact(-1, text)), 0) << platform::WideToUtf8(text);
+    window.SendMessage(WM_COMMAND, MAKEWPARAM(id, CBN_SELENDOK), reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+}
+
+void TypeInto(CWnd& window, int id, wchar_t const* text) {
+    CWnd* control = window.GetDlgItem(id);
+    ASSERT_NE(control, nullptr);
+    control->SetWindowText(L"");
+    platform::ui::SendText(control->GetSafeHwnd(), text);
+}
+
+// While the new-wheel dialog is shown: `act` on it, then the dialog's result.
+INT_PTR WithNewWheelDialog(CWnd& window, int button, std::function<void(CTypeAbrollDecoderNewDlg&)> act) {
+    INT_PTR shown = -2;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = dynamic_cast<CTypeAbrollDecoderNewDlg*>(CWnd::FromHandle(::GetActiveWindow()));
+        ASSERT_NE(dialog, nullptr) << "the new-wheel dialog is up";
+        shown = 0;
+        act(*dialog);
+        // A click's own pumping may have taken the wake-up of the dialog's loop; an ended dialog
+        // is hidden.
+        if (dialog->IsWindowVisible())
+            dialog->EndDialog(IDCANCEL);
+        else
+            dialog->PostMessage(WM_NULL);
+    });
+    DriverClick(window, button);
+    return shown;
+}
+
+TEST_F(DriverWindows, NewWheelDialogCleansTheTextsAndWantsBoth) {
+    WheelWindowRig rig;
+    CTypeAbrollDecoderNewDlg dialog;
+    std::vector<CString> seen;
+    QTimer::singleShot(50, [&] {
+        auto* shown = dynamic_cast<CTypeAbrollDecoderNewDlg*>(CWnd::FromHandle(::GetActiveWindow()));
+        ASSERT_EQ(shown, &dialog);
+        CString caption;
+        shown->GetWindowText(caption);
+        EXPECT_EQ(caption, CString(L"New master wheel ID"));
+        TypeInto(*shown, CTypeAbrollDecoderNewDlg::IdId, L"A 1:2;3");
+        DriverClick(*shown, IDOK);
+        EXPECT_EQ(rig.boxes, std::vector<CString>{L"Bitte ID und Zyklus angeben oder Abbrechen dr\u00fccken!"});
+        ASSERT_TRUE(shown->IsWindow()) << "an empty cycle keeps the dialog open";
+        EXPECT_EQ(ControlText(*shown, CTypeAbrollDecoderNewDlg::IdId), CString(L"A_1.2,3")) << "shown cleaned";
+        TypeInto(*shown, CTypeAbrollDecoderNewDlg::IdCycle, L" 2");
+        EXPECT_GT(facettatest::RenderPicture(*shown, "new-master-wheel.png"), 500u);
+        DriverClick(*shown, IDOK);
+        // The click's own pumping took the wake-up of the dialog's loop.
+        shown->PostMessage(WM_NULL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_id, CString(L"A_1.2,3"));
+    EXPECT_EQ(dialog.m_cycle, CString(L"_2"));
+    EXPECT_EQ(rig.boxes.size(), 1u);
+}
+
+TEST_F(DriverWindows, SingleWheelWindowDeclaresSelectsAndErasesWheels) {
+    WheelWindowRig rig;
+    auto* decoder = pluvettest::AddModule<CTypeAbrollDecoderModule>(rig.tree.root, L"Wheel", L"Master wheel");
+    CResourceSea* store = decoder->Store();
+    ASSERT_NE(store, nullptr);
+    pluvet::WheelPosition& wheel = decoder->Wheel();
+    // Declared in this order; the boxes list them sorted.
+    wheel.NewWheel(store, L"W2", L"1");
+    wheel.NewWheel(store, L"W1", L"2");
+    wheel.NewWheel(store, L"W1", L"1");
+    wheel.SelectCycle(store, L"2");
+    decoder->OnPopupDialog();
+    auto* window = dynamic_cast<CTypeAbrollDecoderWnd*>(TypeDecoderWindow(*decoder));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    using AW = CTypeAbrollDecoderWnd;
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId), (std::vector<CString>{L"W1", L"W2"}));
+    EXPECT_EQ(BoxSelection(*window, AW::IdWheelId), CString(L"W1"));
+    EXPECT_EQ(BoxEntries(*window, AW::IdCycle), (std::vector<CString>{L"1", L"2"}));
+    EXPECT_EQ(BoxSelection(*window, AW::IdCycle), CString(L"2"));
+    EXPECT_EQ(ControlText(*window, AW::IdCount), CString(L"1"));
+    EXPECT_NE(window->GetDlgItem(AW::IdCount)->GetStyle() & ES_READONLY, 0u);
+
+    PickEntry(*window, AW::IdWheelId, L"W2");
+    EXPECT_EQ(wheel.id, CString(L"W2"));
+    EXPECT_EQ(wheel.cycle, CString(L"1")) << "the first cycle of the wheel";
+    EXPECT_EQ(BoxEntries(*window, AW::IdCycle), std::vector<CString>{L"1"});
+    EXPECT_EQ(store->LookupGetString(L"CurrentAbrollRadID", 0, L""), CString(L"W2"));
+    PickEntry(*window, AW::IdWheelId, L"W1");
+    PickEntry(*window, AW::IdCycle, L"2");
+    EXPECT_EQ(store->LookupGetString(L"CurrentAbrollRadID", 1, L""), CString(L"2"));
+
+    // Every keystroke in "Max. count" reaches the store.
+    TypeInto(*window, AW::IdMaximum, L"4");
+    EXPECT_EQ(store->LookupGetInt(L"W1_2", 1, -1), 4);
+    TypeInto(*window, AW::IdMaximum, L"45");
+    EXPECT_EQ(store->LookupGetInt(L"W1_2", 1, -1), 45);
+    EXPECT_EQ(wheel.maximum, 45);
+
+    // "New": cancelled, declared, and declared again.
+    EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, [](CTypeAbrollDecoderNewDlg& d) { DriverClick(d, IDCANCEL); }), 0);
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId).size(), 2u);
+    const auto declare = [&](CTypeAbrollDecoderNewDlg& d) {
+        TypeInto(d, CTypeAbrollDecoderNewDlg::IdId, L"N 1");
+        TypeInto(d, CTypeAbrollDecoderNewDlg::IdCycle, L"a:b");
+        DriverClick(d, IDOK);
+    };
+    EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, declare), 0);
+    EXPECT_EQ(wheel.id, CString(L"N_1"));
+    EXPECT_EQ(wheel.cycle, CString(L"a.b"));
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId), (std::vector<CString>{L"N_1", L"W1", L"W2"}));
+    EXPECT_EQ(BoxSelection(*window, AW::IdWheelId), CString(L"N_1"));
+    EXPECT_EQ(BoxSelection(*window, AW::IdCycle), CString(L"a.b"));
+    EXPECT_EQ(store->LookupGetInt(L"N_1_a.b", 0, -1), 1);
+    EXPECT_TRUE(rig.boxes.empty());
+    EXPECT_EQ(WithNewWheelDialog(*window, AW::IdNew, declare), 0);
+    EXPECT_EQ(rig.boxes, std::vector<CString>{L"Diese Kombination existiert bereits!"});
+    EXPECT_EQ(pluvet::WheelPosition::Ids(store).size(), 3u);
+    EXPECT_GT(facettatest::RenderPicture(*window, "single-wheel-decoder.png"), 2000u);
+
+    // "Erase" the wheel's only cycle: the wheel goes, the first one left is mounted.
+    DriverClick(*window, AW::IdErase);
+    EXPECT_FALSE(store->HasEntry(L"N_1_a.b"));
+    EXPECT_EQ(BoxEntries(*window, AW::IdWheelId), (std::vector<CString>{L"W1", L"W2"}));
+    EXPECT_EQ(wheel.id, CString(L"W1"));
+    EXPECT_EQ(BoxSelection(*window, AW::IdCycle), CString(L"1"));
+
+    window->SetDlgItemText(AW::IdErrorCode, L"7");
+    DriverClick(*window, IDOK);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(wheel.errorCode, 7);
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Wheel_Errorcode", 0, -1), 7);
+}
+
+TEST_F(DriverWindows, TwoWheelWindowRefusesTheSameWheelOrTypeTwice) {
+    WheelWindowRig rig;
+    auto* decoder = pluvettest::AddModule<CTypeAbroll2DecoderModule>(rig.tree.root, L"Wheel", L"Two wheels");
+    CResourceSea* store = decoder->Store();
+    ASSERT_NE(store, nullptr);
+    decoder->Wheel(1).NewWheel(store, L"A", L"1");
+    decoder->Wheel(2).NewWheel(store, L"B", L"1");
+    decoder->OnPopupDialog();
+    auto* window = dynamic_cast<CTypeShaftDecoderWnd*>(TypeDecoderWindow(*decoder));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsWindow());
+    using SW = CTypeShaftDecoderWnd;
+    EXPECT_TRUE(ControlEnabled(*window, SW::IdSecondType)) << "two-type mode";
+    EXPECT_EQ(BoxSelection(*window, SW::kWheel1.idBox), CString(L"A"));
+    EXPECT_EQ(BoxSelection(*window, SW::kWheel2.idBox), CString(L"B"));
+
+    // Position 2 takes wheel A as well: refused, the window stays.
+    PickEntry(*window, SW::kWheel2.idBox, L"A");
+    EXPECT_EQ(decoder->Wheel(2).id, CString(L"A"));
+    window->SetDlgItemText(SW::kWheel1.errorCode, L"5");
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(rig.boxes, std::vector<CString>{L"Es kann nicht dasselbe Abrollrad zweimal montiert sein!"});
+    EXPECT_TRUE(window->IsWindow());
+    EXPECT_EQ(decoder->Wheel(1).errorCode, -1) << "nothing taken over";
+    PickEntry(*window, SW::kWheel2.idBox, L"B");
+
+    // A new wheel at position 2 is offered at both positions.
+    EXPECT_EQ(WithNewWheelDialog(*window, SW::kWheel2.declare,
+                                 [](CTypeAbrollDecoderNewDlg& d) {
+                                     TypeInto(d, CTypeAbrollDecoderNewDlg::IdId, L"C");
+                                     TypeInto(d, CTypeAbrollDecoderNewDlg::IdCycle, L"1");
+                                     DriverClick(d, IDOK);
+                                 }),
+              0);
+    EXPECT_EQ(decoder->Wheel(2).id, CString(L"C"));
+    EXPECT_EQ(decoder->Wheel(1).id, CString(L"A"));
+    EXPECT_EQ(BoxEntries(*window, SW::kWheel1.idBox), (std::vector<CString>{L"A", L"B", L"C"}));
+    EXPECT_EQ(BoxSelection(*window, SW::kWheel1.idBox), CString(L"A"));
+    EXPECT_EQ(store->LookupGetString(L"CurrentAbrollRadID_2", 0, L""), CString(L"C"));
+
+    // Leaving "Max. count" of position 2 writes its counters only.
+    window->SetDlgItemText(SW::kWheel2.maximum, L"30");
+    window->SetDlgItemText(SW::kWheel1.maximum, L"20");
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(SW::kWheel2.maximum, EN_KILLFOCUS), 0);
+    EXPECT_EQ(store->LookupGetInt(L"C_1", 1, -1), 30);
+    EXPECT_NE(store->LookupGetInt(L"A_1", 1, -1), 20);
+
+    window->SetDlgItemText(SW::IdType, L"GBX-200");
+    window->SetDlgItemText(SW::IdSecondType, L"GBX-200");
+    DriverClick(*window, IDOK);
+    EXPECT_EQ(rig.boxes.back(), CString(L"Derselbe Typ kann nicht auf beiden Abrollr\u00e4dern laufen!"));
+    EXPECT_TRUE(window->IsWindow());
+    window->SetDlgItemText(SW::IdSecondType, L"GBX-300");
+    window->SetDlgItemText(SW::kWheel1.errorCode, L"5");
+    EXPECT_GT(facettatest::RenderPicture(*window, "two-wheel-decoder.png"), 2000u);
+    DriverClick(*window, IDOK);
+    EXPECT_FALSE(window->IsWindow());
+    EXPECT_EQ(rig.boxes.size(), 2u);
+    EXPECT_EQ(decoder->SecondType(), CString(L"GBX-300"));
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"Abroll2Candidate", 0, L""), CString(L"GBX-300"));
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetInt(L"Wheel_Errorcode1", 0, 0), 5);
+    EXPECT_EQ(store->LookupGetInt(L"A_1", 1, -1), 20);
+}
+
+TEST_F(DriverWindows, TwoWheelWindowOffersTheSecondTypeOnlyWithTwoTypes) {
+    WheelWindowRig rig;
+    auto* decoder = pluvettest::AddModule<CTypeShaftDecoderModule>(rig.tree.root, L"Wheel", L"Shafts");
+    decoder->OnPopupDialog();
+    auto* window = dynamic_cast<CTypeShaftDecoderWnd*>(TypeDecoderWindow(*decoder));
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(ControlEnabled(*window, CTypeShaftDecoderWnd::IdSecondType));
+    EXPECT_TRUE(ControlEnabled(*window, CTypeShaftDecoderWnd::kWheel2.maximum));
+    window->Close();
+}
+
+TEST_F(DriverWindows, KelmarWindowLoadsTheTypeInfoAndHandsTheFieldsOver) {
+    using KW = CKelmarDecoderWnd;
+    CParameterLake::Lake().clear();
+    ASSERT_TRUE(CParameterLake::Lake().read(CString(WindowsTestData("GBX-200.lake").c_str())));
+    ASSERT_TRUE(CQtParamInstance().ReadTablesFromCandidateLake());
+    platform::testing::TempFolder folder("kelmar-window");
+    CResourceSea* status = CSeaBase::StatusSea();
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    application->LookupSetString(L"KelmarExtSerialFile", folder.File("serial.txt"), 0);
+    application->LookupSetString(L"KelmarDMCPathCSV", folder.WidePath() + L"/", 0);
+    status->LookupSetInt(L"KelmarCounter", 41, 0);
+    status->LookupSetInt(L"KelmarDayCounter", 17, 0);
+    status->LookupSetString(L"KelmarTypeSpec_GBX-200", L"4711", 0);
+    status->LookupSetInt(L"KelmarTypeSpec_GBX-200", 1, 1);
+    McOverridePlatformName(L"B1", true);
+    {
+        WindowTree tree;
+        TypeWindowCentre centre;
+        tree.dispatcher.AddClient(mcAblaufsteuerKommando, &centre, AsCommandHandler(&TypeWindowCentre::OnFlow), L"c",
+                                  nullptr);
+        auto* kelmar = pluvettest::AddModule<CTypeIdDecoderKelmar>(tree.root, L"Kelmar", L"Kelmar");
+        kelmar->OnPopupDialog();
+        auto* window = dynamic_cast<KW*>(TypeDecoderWindow(*kelmar));
+        ASSERT_NE(window, nullptr) << "dialog 172, not the plain identification window";
+        ASSERT_TRUE(window->IsWindow());
+        EXPECT_EQ(ControlText(*window, KW::IdIdentification), CString(L"B1000000041"));
+        EXPECT_EQ(ControlText(*window, KW::IdDayCounter), CString(L"17"));
+        EXPECT_EQ(ControlText(*window, KW::IdRunningNumber), CString(L"41"));
+        EXPECT_EQ(ControlText(*window, KW::IdOrder), CString(L"-"));
+        EXPECT_EQ(BoxEntries(*window, KW::IdLaser), (std::vector<CString>{L"DMC", L"Seriennummer"}));
+        for (int id : std::initializer_list<int>{KW::IdPartNumber, KW::IdLaser, KW::IdIdentification, KW::IdDayCounter,
+                                                 KW::IdRunningNumber})
+            EXPECT_FALSE(ControlEnabled(*window, id)) << id;
+        DriverClick(*window, KW::IdEdit);
+        EXPECT_TRUE(ControlEnabled(*window, KW::IdPartNumber));
+        EXPECT_TRUE(ControlEnabled(*window, KW::IdLaser));
+        DriverClick(*window, KW::IdEdit);
+        EXPECT_FALSE(ControlEnabled(*window, KW::IdPartNumber));
+
+        // Choosing the type loads its part number and laser choice.
+        window->SetDlgItemText(KW::IdType, L"GBX-200");
+        window->SendMessage(WM_COMMAND, MAKEWPARAM(KW::IdType, CBN_KILLFOCUS), 0);
+        EXPECT_EQ(ControlText(*window, KW::IdPartNumber), CString(L"4711"));
+        EXPECT_EQ(BoxSelection(*window, KW::IdLaser), CString(L"Seriennummer"));
+
+        DriverClick(*window, KW::IdEdit);
+        window->SetDlgItemText(KW::IdPartNumber, L"999");
+        static_cast<CComboBox*>(window->GetDlgItem(KW::IdLaser))->SetCurSel(0);
+        window->SetDlgItemText(KW::IdPallet, L"P9");
+        window->SetDlgItemText(KW::IdOrder, L"A-17");
+        EXPECT_GT(facettatest::RenderPicture(*window, "kelmar-decoder.png"), 2000u);
+        DriverClick(*window, IDOK);
+        EXPECT_FALSE(window->IsWindow());
+        EXPECT_EQ(kelmar->FinalTypeName(), CString(L"GBX-200"));
+        EXPECT_EQ(status->LookupGetString(L"KelmarNames", 0, L""), CString(L"A-17"));
+        EXPECT_EQ(status->LookupGetString(L"KelmarNames", 1, L""), CString(L"P9"));
+        EXPECT_EQ(status->LookupGetString(L"KelmarTypeSpec_GBX-200", 0, L""), CString(L"999"));
+        EXPECT_EQ(status->LookupGetInt(L"KelmarTypeSpec_GBX-200", 1, -1), 0);
+        EXPECT_TRUE(centre.calls.empty()) << "no insert without \u201cZyklus starten\u201d";
+    }
+    McOverridePlatformName(L"", true);
+    for (wchar_t const* key : {L"KelmarExtSerialFile", L"KelmarDMCPathCSV", L"KelmarDMCIdentifikation",
+                               L"KelmarDMCLieferantennummer", L"TypeIdDecoder-Params"})
+        application->Delete(key);
+    for (wchar_t const* key : {L"KelmarNames", L"KelmarCounter", L"KelmarDayCounter", L"KelmarDayCounterTime",
+                               L"KelmarTypeSpec_", L"KelmarTypeSpec_GBX-200"})
+        status->Delete(key);
+    status->Delete(L"FinalTypeName");
+    CParameterLake::Lake().clear();
+    CQtParamInstance().PurgeTables();
+}
+
+// Without the window library a picture step says so, each time.
+TEST_F(DriverWindows, BarcodePicturesWithoutTheWindowLibraryAreReported) {
+    ClearBarcodeSettings();
+    WindowTree tree;
+    auto* decoder = pluvettest::AddModule<CBarcodeScannerDecoder>(tree.root, L"Scanner", L"Scanner");
+    decoder->SetOperatingMode(5);
+    pluvet::PluvetWindows* const windows = pluvet::GetPluvetWindows();
+    ASSERT_NE(windows, nullptr);
+    std::vector<CString> lines;
+    PrWin::OutputHandler const previous =
+        PrWin::InstallOutputHandler([&](PrWin::Category, PrWin::Style, wchar_t const* text) { lines.push_back(text); });
+    pluvet::RegisterPluvetWindows(nullptr);
+    decoder->OnSpecialIdle();
+    decoder->OnSpecialIdle();
+    pluvet::RegisterPluvetWindows(windows);
+    PrWin::InstallOutputHandler(previous);
+    EXPECT_EQ(lines, (std::vector<CString>(2, L"CBarcodeScannerDecoder: no window library loaded (PluvetUi)\n")));
+    EXPECT_EQ(BarcodeUserInfoWindow(*decoder), nullptr);
+    ClearBarcodeSettings();
 }
 
 }  // namespace

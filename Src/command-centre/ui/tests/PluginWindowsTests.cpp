@@ -216,6 +216,8 @@ TEST_F(PluginWindows, RetypeWindowListsTheTableAndWritesTheSettings) {
 }
 
 TEST_F(PluginWindows, TestKindWindowEditsDefaultAndAssociations) {
+    // The run's kind as a fresh start has it, whatever an earlier test left.
+    McSetArtDerMessung(1);
     CSeaBase::ApplicationSea()->Delete(L"Kinds-Associations");
     CSeaBase::ApplicationSea()->AddListLine(L"Kinds-Associations", L"\"Audit\" 3");
     CCommandCenterPluginTestKindSelector* plugin = nullptr;

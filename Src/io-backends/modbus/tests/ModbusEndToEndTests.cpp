@@ -13,15 +13,6 @@
 
 namespace {
 
-class CAcceptingCentre : public CModule, public CCommandDispatcherClient {
-public:
-    long OnFlowControl(unsigned long code, void const*, wchar_t const* text, void const*) {
-        calls.emplace_back(std::to_wstring(code) + L" " + (text != nullptr ? text : L""));
-        return 1;
-    }
-    std::vector<std::wstring> calls;
-};
-
 int RunPlc(iotest::Rig& rig, int board, std::string const& script, std::function<void()> const& cycle,
            std::string* errors) {
     modbuscard::Server* server = modbuscard::BoardServer(board);
@@ -34,43 +25,17 @@ int RunPlc(iotest::Rig& rig, int board, std::string const& script, std::function
 
 TEST(ModbusEndToEnd, InsertHandshakeOfTheParallelControlThroughTheModbusImage) {
     iotest::Rig rig;
-    auto* centre = rig.tree.Add<CAcceptingCentre>(rig.tree.root, L"Centre", L"Centre");
-    rig.tree.dispatcher.AddClient(mcAblaufsteuerKommando, centre, AsCommandHandler(&CAcceptingCentre::OnFlowControl),
-                                  L"Centre", nullptr);
-    CBufferManager* image = rig.AddImage(L"CBufferManagerCifx", 16, 4,
-                                         {"Image_IoModules: {",
-                                          "\tCCmdModule Cmd Cmd 0",
-                                          "\tCCandidateControl Cand Cand 0",
-                                          "\tCDataString Type Type 0",
-                                          "\tCDataInteger Res Res 0",
-                                          "} \t;-- Image_IoModules",
-                                          "Cmd_Commands: {",
-                                          "\tInsert In_1#0 1 1 Ack Out_2#0 1",
-                                          "} \t;-- Cmd_Commands",
-                                          "Cand_Parameter: {",
-                                          "\tTYPE Type",
-                                          "\tINSERTRES Res",
-                                          "} \t;-- Cand_Parameter",
-                                          "Type_Params: Area",
-                                          "Res_Params: {",
-                                          "\tOut_3#0",
-                                          "} \t;-- Res_Params",
-                                          "Image_Identifier: {",
-                                          "\t4 -8 Area",
-                                          "} \t;-- Image_Identifier"});
+    auto* centre = rig.tree.Add<iotest::CAcceptingCentre>(rig.tree.root, L"Centre", L"Centre");
+    rig.tree.dispatcher.AddClient(mcAblaufsteuerKommando, centre,
+                                  AsCommandHandler(&iotest::CAcceptingCentre::OnFlowControl), L"Centre", nullptr);
+    CBufferManager* image = rig.AddImage(L"CBufferManagerCifx", 16, 4, iotest::InsertHandshakeImage());
     rig.Set(L"Image_CifStart", L"8 16");
     rig.Set(L"ModbusCard0_Address", L"127.0.0.1 0");
     rig.Start();
     std::size_t completed = 0;
     std::string errors;
     int const exitCode = RunPlc(
-        rig, 0,
-        "text 11 8 \"GBX-200\"\n"
-        "bit 8 0 1\n"
-        "waitbit 17 0 1 5000\n"
-        "waitbit 18 0 1 10\n"
-        "bit 8 0 0\n"
-        "waitbit 17 0 0 5000\n",
+        rig, 0, iotest::InsertHandshakeScript(),
         [&] {
             image->RegularCall();
             if (centre->calls.size() > completed) {

@@ -1,12 +1,17 @@
 // The combo box's drop-down notifications, a combo box destroyed while its list is open, its cue
-// text, and the order of sorted combo and list boxes.
+// text, the order of sorted combo and list boxes, and owner-drawn items.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/TempFolder.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,3 +132,97 @@ TEST_F(ComboBoxTest, SortedBoxesPutSymbolsBeforeDigitsAndDigitsBeforeLettersIgno
 }
 
 }  // namespace
+
+// The owner of an owner-drawn combo box: its items are 14 pixels high, item n a colour of its own.
+class OwnerDrawnComboHost : public CWnd {
+public:
+    static COLORREF ItemColour(UINT item) { return item == 0 ? RGB(220, 0, 0) : RGB(0, 0, 200); }
+    void OnMeasureItem(int, LPMEASUREITEMSTRUCT measure) {
+        ++measures;
+        measure->itemHeight = 14;
+    }
+    void OnDrawItem(int, LPDRAWITEMSTRUCT draw) {
+        draws.push_back(*draw);
+        if (draw->itemID == static_cast<UINT>(-1))
+            return;
+        CRect rect(draw->rcItem);
+        rect.DeflateRect(1, 1);
+        ::SetBkColor(draw->hDC, ItemColour(draw->itemID));
+        ::ExtTextOutW(draw->hDC, 0, 0, ETO_OPAQUE, &rect, nullptr, 0, nullptr);
+    }
+    int measures = 0;
+    std::vector<DRAWITEMSTRUCT> draws;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OwnerDrawnComboHost, CWnd)
+ON_WM_MEASUREITEM()
+ON_WM_DRAWITEM()
+END_MESSAGE_MAP()
+
+TEST(OwnerDrawnComboBox, TheParentMeasuresAndDrawsTheFieldAndEveryListItem) {
+    platform::ui::StartForTests();
+    OwnerDrawnComboHost host;
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, nullptr, nullptr));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED, CRect(5, 5, 125, 155),
+                             &host, kComboId));
+    combo.AddString(L"Eintrag");
+    combo.AddString(L"Eintrag");
+    combo.SetCurSel(1);
+    platform::ui::PumpPending();
+    EXPECT_EQ(combo.GetItemHeight(0), 14);
+    EXPECT_EQ(host.measures, 1) << "a fixed height is measured once";
+
+    // The closed box: its field shows the chosen item as the parent drew it.
+    host.draws.clear();
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "owner-drawn-combo.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(host, file.wstring().c_str()));
+    ASSERT_FALSE(host.draws.empty());
+    const DRAWITEMSTRUCT field = host.draws.back();
+    EXPECT_EQ(field.CtlType, ODT_COMBOBOX);
+    EXPECT_EQ(field.CtlID, kComboId);
+    EXPECT_EQ(field.itemID, 1u);
+    EXPECT_TRUE(field.itemState & ODS_COMBOBOXEDIT);
+    EXPECT_EQ(field.hwndItem, combo.m_hWnd);
+    QImage picture(QString::fromStdString(file.string()));
+    ASSERT_FALSE(picture.isNull());
+    CRect box;
+    combo.GetWindowRect(&box);
+    host.ScreenToClient(&box);
+    const CRect drawn(field.rcItem);
+    const QPoint centre(box.left + drawn.CenterPoint().x, box.top + drawn.CenterPoint().y);
+    EXPECT_EQ(picture.pixelColor(centre), QColor(0, 0, 200));
+    EXPECT_NE(picture.pixelColor(box.left + drawn.left, box.top + drawn.top), QColor(0, 0, 200))
+        << "the 1-pixel margin the parent left is not its colour";
+
+    // The open list: each item drawn by the parent at the measured height, none as the field.
+    host.draws.clear();
+    combo.ShowDropDown(TRUE);
+    platform::ui::RunMessageLoop(100);
+    std::vector<UINT> listed;
+    for (const DRAWITEMSTRUCT& draw : host.draws) {
+        if (draw.itemState & ODS_COMBOBOXEDIT)
+            continue;
+        listed.push_back(draw.itemID);
+        EXPECT_EQ(draw.rcItem.bottom - draw.rcItem.top, 14);
+    }
+    EXPECT_NE(std::find(listed.begin(), listed.end(), 0u), listed.end());
+    EXPECT_NE(std::find(listed.begin(), listed.end(), 1u), listed.end());
+    combo.ShowDropDown(FALSE);
+    platform::ui::PumpPending();
+
+    // Emptied: the field is drawn without an item.
+    combo.ResetContent();
+    host.draws.clear();
+    ASSERT_TRUE(platform::ui::RenderToPng(host, file.wstring().c_str()));
+    ASSERT_FALSE(host.draws.empty());
+    EXPECT_EQ(host.draws.back().itemID, static_cast<UINT>(-1));
+    combo.DestroyWindow();
+    host.DestroyWindow();
+    platform::ui::PumpPending();
+}
