@@ -1032,6 +1032,8 @@ void CGSigCurvePlot::SetLegendenBox(CGTextBox* box) {
     m_legendBox = box;
 }
 
+void CGSigCurvePlot::SetTitleBox(CGTextBox* box) { m_titleBox = box; }
+
 void CGSigCurvePlot::SetCursorBox(CGTextBox* box) {
     if (m_cursorBox != nullptr && Verified(m_cursorBox, this) == nullptr)
         m_cursorReadout = 0;

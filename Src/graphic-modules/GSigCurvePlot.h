@@ -112,6 +112,7 @@ public:
     void SetPlotTitle(CString title, bool force);
     void LegendeAktualisieren();
     void SetLegendenBox(CGTextBox* box);
+    void SetTitleBox(CGTextBox* box);
     // A cursor box gone before it is replaced switches the cursor readout off.
     void SetCursorBox(CGTextBox* box);
     int CursorReadout() const { return m_cursorReadout; }

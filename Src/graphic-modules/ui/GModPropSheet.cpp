@@ -39,8 +39,10 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGLinePP>(*line));
     if (auto* page = dynamic_cast<CGOutputWndContainer*>(&module))
         add(std::make_unique<CCarbonCopyPP>(*page));
-    if (auto* plot = dynamic_cast<CGSigCurvePlot*>(&module))
+    if (auto* plot = dynamic_cast<CGSigCurvePlot*>(&module)) {
         add(std::make_unique<CGSigCurvePlotPP>(*plot));
+        add(std::make_unique<CGLegendePP>(*plot));
+    }
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
         add(std::make_unique<CGKeysTextPP>(*keys));

@@ -1,7 +1,8 @@
-// The plot's page "Curves" offscreen: the point controls only for the point types, Apply into
-// the plot and its settings, a refused size, Cancel.
+// The plot's pages offscreen: "Curves" with the point controls only for the point types, Apply
+// into the plot and its settings, a refused size, Cancel; "Caption" with its text-box choices.
 
 #include "graphic-modules/GSigCurvePlot.h"
+#include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
@@ -94,6 +95,53 @@ TEST_F(PlotPages, TheCurvesPageEnablesThePointControlsOnlyForPointTypes) {
     Press(*sheet, IDCANCEL);
     platform::ui::PumpPending();
     EXPECT_EQ(plot->PlotStyle(), 1);
+}
+
+TEST_F(PlotPages, TheCaptionPageChoosesTheBoxesAndNoTextBoxSwitchesTheLegendOff) {
+    auto* plot = dynamic_cast<CGSigCurvePlot*>(page->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12));
+    // The title box is looked for below the plot, the legend box below the plot's parent.
+    auto* title = dynamic_cast<CGTextBox*>(plot->CreateSubModule(L"CGTextBox", L"Title", L"Title", 12));
+    auto* legend = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"Legend", L"Legend", 12));
+    ASSERT_NE(plot, nullptr);
+    ASSERT_NE(legend, nullptr);
+    plot->SetLegendenBox(legend);
+    plot->SetLegendSwitches(1, 1, 1);
+    CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *plot);
+    ASSERT_NE(sheet, nullptr);
+    CWnd* caption = nullptr;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (dynamic_cast<CGLegendePP*>(sheet->GetPage(i)) != nullptr)
+            caption = sheet->GetPage(i);
+    ASSERT_NE(caption, nullptr);
+    auto* titles = static_cast<CComboBox*>(caption->GetDlgItem(CGLegendePP::IdTitleBox));
+    auto* legends = static_cast<CComboBox*>(caption->GetDlgItem(CGLegendePP::IdLegendBox));
+    ASSERT_GE(legends->GetCount(), 3);
+    EXPECT_EQ(legends->GetItemDataPtr(legends->GetCurSel()), legend);
+    EXPECT_EQ(titles->GetCurSel(), 0) << "no title box yet";
+    EXPECT_TRUE(Enabled(*caption, CGLegendePP::IdCondensed));
+    // Unchecking "Show captions" disables "condensed" at once.
+    caption->CheckDlgButton(CGLegendePP::IdLegend, BST_UNCHECKED);
+    Press(*caption, CGLegendePP::IdLegend);
+    EXPECT_FALSE(Enabled(*caption, CGLegendePP::IdCondensed));
+    caption->CheckDlgButton(CGLegendePP::IdLegend, BST_CHECKED);
+    Press(*caption, CGLegendePP::IdLegend);
+    for (int i = 0; i < titles->GetCount(); ++i)
+        if (titles->GetItemDataPtr(i) == title)
+            titles->SetCurSel(i);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(plot->TitleBox(), title);
+    EXPECT_EQ(plot->TitleSwitch(), 1);
+    EXPECT_EQ(plot->LegendBox(), legend);
+    EXPECT_EQ(plot->LegendSwitch(), 1);
+    // "(no text box)" clears the legend box and switches the legend off though it is checked.
+    legends->SetCurSel(0);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(plot->LegendBox(), nullptr);
+    EXPECT_EQ(plot->LegendSwitch(), 0);
+    EXPECT_EQ(caption->IsDlgButtonChecked(CGLegendePP::IdLegend), 0U) << "the page shows the plot's values";
+    EXPECT_EQ(plot->TitleBox(), title);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
 }
 
 }  // namespace
