@@ -12,6 +12,7 @@
 #include "plot/Scope.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Dialog.h"
 
 #include <set>
