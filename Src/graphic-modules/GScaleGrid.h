@@ -77,6 +77,10 @@ public:
     // ---- Appearance ----
     void SetGridProperties(int gridOn, int inForeground, float gridPenWidth);
     void SetMarksProperties(int extraXOn, float xPos, int extraYOn, float yPos);
+    int ExtraXOn() const { return m_extraXOn; }
+    int ExtraYOn() const { return m_extraYOn; }
+    double ExtraLineX() const { return m_xExtraLine; }
+    double ExtraLineY() const { return m_yExtraLine; }
     void SetAxisProperties(float axisPenWidth, float tickLength);
     void SetColors(COLORREF axisColour, COLORREF gridColour);
     void SetAxisLabelStyle(int which, int format);

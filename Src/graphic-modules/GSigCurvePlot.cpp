@@ -1,7 +1,9 @@
 #include "graphic-modules/GSigCurvePlot.h"
 
 #include "graphic-modules/GAutoscaler.h"
+#include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GTextBox.h"
+#include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/SettingsLookup.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -149,14 +151,8 @@ void CGSigCurvePlot::LookupParams(int mode) {
     orbelle::LookupSettings(sea, mode, legend2Key, L"%d %d %f %s", &condensed, &cursorReadout, &reserved, &cursorName);
     if (mode == lookup::write)
         return;
-    if (plotStyle < 0 || plotStyle > 3 || pointStyle < 0 || pointStyle > 2 || !(pointSize >= 0.0F) ||
-        pointSize > 100.0F) {
+    if (!SetPlotStyle(plotStyle, pointStyle, pointSize))
         orbelle::ReportEntry(*sea, styleKey, L"plot style, point style or point size out of range: not taken");
-    } else {
-        m_plotStyle = plotStyle;
-        m_pointStyle = pointStyle;
-        m_pointSize = pointSize;
-    }
     m_titleOn = titleOn != 0 ? 1 : 0;
     m_legendOn = legendOn != 0 ? 1 : 0;
     m_condensed = condensed != 0 ? 1 : 0;
@@ -167,6 +163,16 @@ void CGSigCurvePlot::LookupParams(int mode) {
     m_titleBoxName = titleName;
     m_legendBoxName = legendName;
     m_cursorBoxName = cursorName;
+}
+
+bool CGSigCurvePlot::SetPlotStyle(int plotStyle, int pointStyle, float pointSize) {
+    if (plotStyle < 0 || plotStyle > 3 || pointStyle < 0 || pointStyle > 2 || !(pointSize >= 0.0F) ||
+        pointSize > 100.0F)
+        return false;
+    m_plotStyle = plotStyle;
+    m_pointStyle = pointStyle;
+    m_pointSize = pointSize;
+    return true;
 }
 
 long CGSigCurvePlot::ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) {
@@ -502,10 +508,13 @@ void CGSigCurvePlot::DrawMe(CDC* dc) {
     MyPlotArea(m_area);
     CalculateTransformation(m_area, m_ax, m_bx, m_ay, m_by);
     DoAutomaticScale();
+    std::vector<CSignal*> const merged = GetMergedCurveList();
+    // The axes are named after the units of the first curve.
+    if (!merged.empty())
+        SetXYName(merged.front()->XUnit().prefixunit(), merged.front()->YUnit().prefixunit());
     CGScaleGrid::DrawMe(dc);
     if (RedrawNeeded(dc) == 0)
         return;
-    std::vector<CSignal*> const merged = GetMergedCurveList();
     EnterPlotArea(dc);
     if (m_lowerArea != nullptr && m_upperArea != nullptr)
         DrawArea(dc, *m_lowerArea, *m_upperArea, ColourForIndex(m_lowerArea->Color()),
@@ -520,6 +529,30 @@ void CGSigCurvePlot::DrawMe(CDC* dc) {
         EnterPlotArea(dc);
         DrawGridlines(dc);
         LeavePlotArea(dc);
+    }
+    // Drawing into another grid's area, the plot's extra lines go there, mapped onto it.
+    if (m_area != nullptr && m_area != this && (ExtraXOn() != 0 || ExtraYOn() != 0)) {
+        m_area->EnterPlotArea(dc);
+        if (ExtraXOn() != 0)
+            m_area->DrawExtraGridlineX(dc, m_ax * ExtraLineX() + m_bx, AxisColor(), AxisPenWidth());
+        if (ExtraYOn() != 0)
+            m_area->DrawExtraGridlineY(dc, m_ay * ExtraLineY() + m_by, AxisColor(), AxisPenWidth());
+        m_area->LeavePlotArea(dc);
+    }
+    if (m_cursorReadout != 0 || m_cursorPageShown) {
+        EnterPlotArea(dc);
+        if (!IsYDisabled())
+            DrawCursorMarks(dc);
+        else if (m_xFrozen != 0)
+            DrawMarkerLine(dc, m_cursorX, GetLabelColor());
+        LeavePlotArea(dc);
+    }
+    if (m_selecting) {
+        // The rubber band, in the plot's own coordinates.
+        windows->SetWindowOrg(dc, -P(XPos()), -P(YPos()));
+        CRect band(m_selectionStart, m_selectionEnd);
+        band.NormalizeRect();
+        windows->FocusRect(dc, band);
     }
 }
 
@@ -566,6 +599,7 @@ void CGSigCurvePlot::CancelSource(int& slot) {
         m_used[static_cast<size_t>(s)] = false;
     }
     slot = 0;
+    MarkCursorListStale();
     InvalidateXBounds();
     InvalidateYBounds();
     PerformAutoscale();
@@ -772,8 +806,15 @@ void CGSigCurvePlot::OnBtnDown(UINT flags, CPoint point) {
 }
 
 void CGSigCurvePlot::OnMouseMove(UINT flags, CPoint point) {
-    if (!m_selecting)
+    float x = 0.0F, y = 0.0F;
+    GetPosition(point - CPoint(P(XPos()), P(YPos())), x, y);
+    SetMousePosition(x, y);
+    if (!m_selecting) {
+        // The cursor lines follow the mouse.
+        if (m_cursorPageShown)
+            Invalidate(0);
         return;
+    }
     if ((flags & kPlotShiftHeld) == 0) {
         SelektionAbgebrochen();
         return;
@@ -984,7 +1025,14 @@ void CGSigCurvePlot::SetPlotTitle(CString title, bool force) {
     m_titleBox->ProcessGMCommand(&command, nullptr);
 }
 
-void CGSigCurvePlot::SetLegendenBox(CGTextBox* box) { m_legendBox = box; }
+void CGSigCurvePlot::SetLegendenBox(CGTextBox* box) {
+    // The old box, when it still exists, loses this plot's keys.
+    if (auto* keys = dynamic_cast<CGKeysTextBox*>(Verified(m_legendBox, this)); keys != nullptr && keys != box)
+        keys->ClearKeys(this);
+    m_legendBox = box;
+}
+
+void CGSigCurvePlot::SetTitleBox(CGTextBox* box) { m_titleBox = box; }
 
 void CGSigCurvePlot::SetCursorBox(CGTextBox* box) {
     if (m_cursorBox != nullptr && Verified(m_cursorBox, this) == nullptr)
@@ -993,9 +1041,13 @@ void CGSigCurvePlot::SetCursorBox(CGTextBox* box) {
 }
 
 void CGSigCurvePlot::LegendeAktualisieren() {
+    MarkCursorListStale();
     m_legendBox = Verified(m_legendBox, this);
     if (m_legendOn == 0 || m_legendBox == nullptr)
         return;
+    auto* keys = m_legendBox->SupportsDataSource(2) != 0 ? dynamic_cast<CGKeysTextBox*>(m_legendBox) : nullptr;
+    if (keys != nullptr)
+        keys->ClearKeys(this);
     CString legend;
     CString previousText;
     int previousColour = 0;
@@ -1013,11 +1065,126 @@ void CGSigCurvePlot::LegendeAktualisieren() {
             first = false;
             previousText = entry;
             previousColour = signal->Color();
-            legend += entry;
+            if (keys != nullptr)
+                keys->AddColorIndexKey(entry, signal->Color(), this, false);
+            else
+                legend += entry;
         }
     }
-    CGraphModCommand command(L"SetTextStr", 1);
-    command.pointerArgument = const_cast<wchar_t*>(legend.GetString());
-    m_legendBox->ProcessGMCommand(&command, nullptr);
+    if (keys == nullptr) {
+        CGraphModCommand command(L"SetTextStr", 1);
+        command.pointerArgument = const_cast<wchar_t*>(legend.GetString());
+        m_legendBox->ProcessGMCommand(&command, nullptr);
+    }
     m_legendBox->Invalidate(1);
+}
+
+// ---- Cursor ----
+
+void CGSigCurvePlot::SetMousePosition(float x, float y) {
+    m_cursorY = y;
+    if (m_xFrozen == 0)
+        m_cursorX = x;
+    if (m_cursorReadout == 0)
+        return;
+    m_cursorBox = Verified(m_cursorBox, this);
+    if (m_cursorPageShown)
+        WriteListToBox(m_cursorBox);
+    else
+        WritePositionToBox(m_cursorBox);
+}
+
+void CGSigCurvePlot::SetCursorPageShown(bool shown) {
+    bool const hidden = m_cursorPageShown && !shown;
+    m_cursorPageShown = shown;
+    if (hidden)
+        RemoveCursorMarks();
+}
+
+std::vector<CGSigCurvePlot::CursorRow> const& CGSigCurvePlot::CursorRows() {
+    if (m_cursorListStale) {
+        m_cursorRows.clear();
+        for (CSignal* signal : GetMergedCurveList()) {
+            CString text = signal->Name();
+            if (!signal->ExtName().IsEmpty())
+                text = text.IsEmpty() ? signal->ExtName() : text + L" (" + signal->ExtName() + L")";
+            // Each row goes in front of the one before.
+            m_cursorRows.insert(m_cursorRows.begin(), CursorRow{signal, text.Left(kCursorTextLength), CString()});
+        }
+        m_cursorListStale = false;
+    }
+    for (CursorRow& row : m_cursorRows) {
+        if (std::isfinite(m_cursorX) && row.curve->IsInRange(m_cursorX))
+            row.value.Format(L"%5.2f", static_cast<double>(row.curve->GetValue(m_cursorX)));
+        else
+            row.value = L"\u2014";
+    }
+    return m_cursorRows;
+}
+
+namespace {
+
+CString PositionLine(CGSigCurvePlot const& plot) {
+    CString line;
+    line.Format(L"%s: %5.2f %s", OrbelleLoadString(58).GetString(), static_cast<double>(plot.CursorX()),
+                plot.XUnit().GetString());
+    return line;
+}
+
+void WriteLines(CGraphMod& box, std::vector<std::pair<CString, int>> const& lines) {
+    if (auto* keys = dynamic_cast<CGKeysTextBox*>(&box)) {
+        keys->ClearKeys(nullptr);
+        for (auto const& [text, colour] : lines)
+            keys->AddColorIndexKey(text, colour, nullptr, false);
+        keys->AddKeysCompleted();
+    } else if (auto* text = dynamic_cast<CGTextBox*>(&box)) {
+        CString all;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            all += (i > 0 ? L"\r\n" : L"") + lines[i].first;
+        text->SetTextStr(all);
+    }
+    box.Invalidate(1);
+}
+
+}  // namespace
+
+void CGSigCurvePlot::WritePositionToBox(CGraphMod* box) {
+    if (box != nullptr)
+        WriteLines(*box, {{PositionLine(*this), 0}});
+}
+
+void CGSigCurvePlot::WriteListToBox(CGraphMod* box) {
+    if (box == nullptr)
+        return;
+    std::vector<std::pair<CString, int>> lines = {{PositionLine(*this), 0}};
+    for (CursorRow const& row : CursorRows()) {
+        CString line;
+        line.Format(L"%s %s", row.value.GetString(), row.text.GetString());
+        lines.emplace_back(line, row.curve->Color());
+    }
+    WriteLines(*box, lines);
+}
+
+std::vector<double> CGSigCurvePlot::HarmonicPositions() {
+    std::vector<double> positions;
+    double xmin = 0.0, xmax = 0.0, xstep = 0.0, ymin = 0.0, ymax = 0.0, ystep = 0.0;
+    GetXYScaling(xmin, xmax, xstep, ymin, ymax, ystep);
+    double const x = m_cursorX;
+    if (!std::isfinite(x) || x <= 0.0 || !(xmax > xmin))
+        return positions;
+    double const width = PlotAreaSize().cx;
+    if (width * x / (xmax - xmin) < 4.0)
+        return positions;
+    for (int n = 2; n <= 12 && n * x < xmax; ++n)
+        positions.push_back(n * x);
+    return positions;
+}
+
+void CGSigCurvePlot::DrawCursorMarks(CDC* dc) {
+    COLORREF const colour = GetLabelColor();
+    DrawMarkerLine(dc, m_cursorX, colour);
+    DrawMarkerLineY(dc, m_cursorY, colour);
+    if (HarmonicsOn())
+        for (double position : HarmonicPositions())
+            DrawMarkerLine(dc, position, colour);
 }

@@ -112,6 +112,7 @@ public:
     void SetPlotTitle(CString title, bool force);
     void LegendeAktualisieren();
     void SetLegendenBox(CGTextBox* box);
+    void SetTitleBox(CGTextBox* box);
     // A cursor box gone before it is replaced switches the cursor readout off.
     void SetCursorBox(CGTextBox* box);
     int CursorReadout() const { return m_cursorReadout; }
@@ -119,9 +120,49 @@ public:
     CGraphMod* LegendBox() const { return m_legendBox; }
     CGraphMod* CursorBox() const { return m_cursorBox; }
 
+    // ---- Cursor ----
+    // One line of the value list: the curve, its text and the value at the cursor X.
+    struct CursorRow {
+        CSignal* curve = nullptr;
+        CString text;
+        CString value;
+    };
+    // Row texts are kept to 499 characters.
+    static constexpr int kCursorTextLength = 499;
+    // The mouse position in plot values: Y always, X unless frozen. With the readout on, the
+    // cursor box takes the whole list while the values page is shown, else the position alone.
+    void SetMousePosition(float x, float y);
+    void SetCursorX(float x) { m_cursorX = x; }
+    float CursorX() const { return m_cursorX; }
+    float CursorY() const { return m_cursorY; }
+    void SetCursorSwitches(int xFrozen, int harmonics) {
+        m_xFrozen = xFrozen != 0 ? 1 : 0;
+        m_harmonics = harmonics != 0 ? 1 : 0;
+    }
+    int XFrozen() const { return m_xFrozen; }
+    bool HarmonicsOn() const { return m_harmonics == 1; }
+    // The values page is the active page of the open sheet; hidden, the cursor lines go.
+    void SetCursorPageShown(bool shown);
+    bool CursorPageShown() const { return m_cursorPageShown; }
+    void MarkCursorListStale() { m_cursorListStale = true; }
+    // The rows, the curves in the reverse order of the merged list, with their values at the
+    // cursor X (an em dash where a curve does not reach it).
+    std::vector<CursorRow> const& CursorRows();
+    void SetCursorReadout(int on) { m_cursorReadout = on != 0 ? 1 : 0; }
+    void WritePositionToBox(CGraphMod* box);
+    void WriteListToBox(CGraphMod* box);
+    // The multiples 2x .. 12x of the cursor X below the X end; none for X <= 0 or when they lie
+    // less than 4 pixels apart.
+    std::vector<double> HarmonicPositions();
+    void RemoveCursorMarks() { Invalidate(1); }
+    void DrawCursorMarks(CDC* dc);
+
     void LookupParams(int mode);
     void ReadLineWidths();
 
+    // False (nothing changed) for a style outside 0..3, a point style outside 0..2 or a point
+    // size outside 0..100.
+    bool SetPlotStyle(int plotStyle, int pointStyle, float pointSize);
     int PlotStyle() const { return m_plotStyle; }
     int PointStyle() const { return m_pointStyle; }
     float PointSize() const { return m_pointSize; }
@@ -220,6 +261,13 @@ private:
     int m_condensed = 1;
     int m_cursorReadout = 0;
     bool m_selecting = false;
+    float m_cursorX = 0.0F;
+    float m_cursorY = 0.0F;
+    int m_xFrozen = 0;
+    int m_harmonics = 0;
+    bool m_cursorPageShown = false;
+    bool m_cursorListStale = true;
+    std::vector<CursorRow> m_cursorRows;
     CPoint m_selectionStart;
     CPoint m_selectionEnd;
 };

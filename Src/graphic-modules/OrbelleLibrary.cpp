@@ -3,6 +3,7 @@
 #include "graphic-modules/GColoredBar.h"
 #include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
+#include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/GOutputWndContainer.h"
@@ -30,6 +31,7 @@ const platform::ExtensionLibrary g_libraryLifetime(OrbelleDLL, L"Orbelle.DLL Ini
 
 CModuleRegister g_rectangle(RUNTIME_CLASS(CGRectangle), L"CGRectangle");
 CModuleRegister g_frame(RUNTIME_CLASS(CGFrame), L"CGFrame");
+CModuleRegister g_keysTextBox(RUNTIME_CLASS(CGKeysTextBox), L"CGKeysTextBox");
 CModuleRegister g_line(RUNTIME_CLASS(CGLine), L"CGLine");
 CModuleRegister g_outputWndContainer(RUNTIME_CLASS(CGOutputWndContainer), L"CGOutputWndContainer");
 CModuleRegister g_scaleGrid(RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid");

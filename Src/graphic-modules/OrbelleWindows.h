@@ -95,6 +95,8 @@ public:
     virtual void IntersectClipRect(CDC* dc, RECT const& rect) = 0;
     // Dotted lines of width 0.
     virtual void DottedLines(CDC* dc, std::vector<LineSegment> const& lines, COLORREF colour) = 0;
+    // The logical rectangle as a focus rectangle in device pixels (a second drawing removes it).
+    virtual void FocusRect(CDC* dc, RECT const& rect) = 0;
     // A font made from the description (height in logical units) selected into the device
     // context; the token given back to DeselectFont selects the previous one again and frees it.
     virtual void* SelectFont(CDC* dc, LOGFONTW const& font) = 0;

@@ -32,6 +32,7 @@ public:
     void LPtoDP(CDC*, RECT&) override {}
     void IntersectClipRect(CDC*, RECT const& rect) override { clips.push_back(rect); }
     void DottedLines(CDC*, std::vector<orbelle::LineSegment> const& lines, COLORREF colour) override;
+    void FocusRect(CDC*, RECT const& rect) override { focusRects.push_back(rect); }
     void* SelectFont(CDC*, LOGFONTW const& font) override;
     void DeselectFont(CDC*, void*) override { --fontsSelected; }
     int LineHeight(CDC*) override { return fontHeight; }
@@ -121,6 +122,7 @@ public:
     std::vector<Line> lines;
     std::vector<Text> texts;
     std::vector<RECT> clips;
+    std::vector<RECT> focusRects;
     struct Poly {
         std::vector<CPoint> points;
         int penWidth;
@@ -151,6 +153,7 @@ public:
         lines.clear();
         texts.clear();
         clips.clear();
+        focusRects.clear();
         polylines.clear();
         polygons.clear();
         ellipses.clear();

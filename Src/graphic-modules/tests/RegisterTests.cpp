@@ -4,6 +4,7 @@
 #include "graphic-modules/GColoredBar.h"
 #include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
+#include "graphic-modules/GKeysTextBox.h"
 #include "graphic-modules/GLine.h"
 #include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/GScaleGrid.h"
@@ -37,6 +38,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGScaleGrid", RUNTIME_CLASS(CGScaleGrid), L"CGScaleGrid", 0x2000},
         {L"CGTextBox", RUNTIME_CLASS(CGTextBox), L"CGTextBox", 1},
         {L"CGSigCurvePlot", RUNTIME_CLASS(CGSigCurvePlot), L"CGSigCurvePlot", 0x80002008},
+        {L"CGKeysTextBox", RUNTIME_CLASS(CGKeysTextBox), L"CGTextBox", 3},
         {L"CGTextBoxNumeric", RUNTIME_CLASS(CGTextBoxNumeric), L"CGTextBoxNumeric", 0x801},
         {L"CGTextBoxGrid", RUNTIME_CLASS(CGTextBoxGrid), L"CGTextBoxGrid", 1},
         {L"CGTextBoxGridGroup", RUNTIME_CLASS(CGTextBoxGridGroup), L"CGTextBoxGridGroup", 1},
@@ -63,9 +65,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
 // Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
 // the multi-value display, the value generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {L"CGBmp", L"CGPicture", L"CGWmf", L"CGKeysTextBox",
-
-                                    L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {L"CGBmp", L"CGPicture", L"CGWmf", L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();

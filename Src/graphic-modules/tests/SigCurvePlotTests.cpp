@@ -370,6 +370,13 @@ TEST_F(PlotDrawing, APlotWithAHiddenAxisDrawsIntoTheAreaOfItsSource) {
         expected.push_back(grid->ScalePoint(2.0 * 12.5 * i, 2.0 * i, true));
     EXPECT_EQ(windows.polylines[0].points, expected);
     EXPECT_EQ(expected[1], CPoint(200, 160)) << "the grid's area is 800 x 400";
+    // The plot's extra X line at 20 stands at 40 of the grid.
+    plot->SetMarksProperties(1, 20.0F, 0, 0.0F);
+    Draw(plot);
+    orbelle::LineSegment const extra(grid->ScalePoint(40.0, -10.0, true), grid->ScalePoint(40.0, 10.0, true));
+    EXPECT_EQ(std::count_if(windows.lines.begin(), windows.lines.end(),
+                            [&extra](auto const& line) { return !line.dotted && line.segment == extra; }),
+              1);
 }
 
 TEST_F(PlotDrawing, ManySamplesTakeAOnePixelPenAndNotANumberBreaksTheLine) {
@@ -614,6 +621,11 @@ TEST_F(PlotDrawing, TheRubberBandTellsTheUsersWhatItCovers) {
     plot->OnBtnDown(kShift, CPoint(500, 450));
     plot->OnMouseMove(kShift, CPoint(300, 250));
     ASSERT_TRUE(plot->Selecting());
+    // While selecting, the drawing ends with the band, normalised, in the module's coordinates.
+    windows.ClearDrawing();
+    plot->DrawMe(windows.Dc());
+    ASSERT_EQ(windows.focusRects.size(), 1U);
+    EXPECT_EQ(CRect(windows.focusRects[0]), CRect(200, 150, 400, 350));
     plot->OnBtnUp(kShift, CPoint(300, 250));
     EXPECT_FALSE(plot->Selecting());
     for (Listener* listener : {&first, &second}) {

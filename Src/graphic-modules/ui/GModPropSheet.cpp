@@ -2,7 +2,9 @@
 
 #include "graphic-modules/ui/CarbonCopyPage.h"
 #include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/KeysTextPage.h"
 #include "graphic-modules/ui/ScalePages.h"
+#include "graphic-modules/ui/SigCurvePlotPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
 #include "platform/ui/Window.h"
@@ -37,6 +39,13 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGLinePP>(*line));
     if (auto* page = dynamic_cast<CGOutputWndContainer*>(&module))
         add(std::make_unique<CCarbonCopyPP>(*page));
+    if (auto* plot = dynamic_cast<CGSigCurvePlot*>(&module)) {
+        add(std::make_unique<CGSigCurvePlotPP>(*plot));
+        add(std::make_unique<CGLegendePP>(*plot));
+    }
+    // The listing page goes behind the element's other pages.
+    if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
+        add(std::make_unique<CGKeysTextPP>(*keys));
 }
 
 CGModPropSheet::~CGModPropSheet() {

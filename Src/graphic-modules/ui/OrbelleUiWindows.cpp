@@ -144,6 +144,18 @@ void OrbelleUiWindows::DottedLines(CDC* dc, std::vector<LineSegment> const& line
     dc->SelectObject(oldPen);
 }
 
+void OrbelleUiWindows::FocusRect(CDC* dc, RECT const& rect) {
+    CRect device = rect;
+    dc->LPtoDP(&device);
+    device.NormalizeRect();
+    int const saved = dc->SaveDC();
+    dc->SetMapMode(MM_TEXT);
+    dc->SetWindowOrg(0, 0);
+    dc->SetViewportOrg(0, 0);
+    dc->DrawFocusRect(&device);
+    dc->RestoreDC(saved);
+}
+
 namespace {
 // A font selected into a device context and the one it replaced.
 struct SelectedFont {

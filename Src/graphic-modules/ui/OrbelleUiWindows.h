@@ -31,6 +31,7 @@ public:
     void LPtoDP(CDC* dc, RECT& rect) override;
     void IntersectClipRect(CDC* dc, RECT const& rect) override;
     void DottedLines(CDC* dc, std::vector<LineSegment> const& lines, COLORREF colour) override;
+    void FocusRect(CDC* dc, RECT const& rect) override;
     void* SelectFont(CDC* dc, LOGFONTW const& font) override;
     void DeselectFont(CDC* dc, void* token) override;
     int LineHeight(CDC* dc) override;
