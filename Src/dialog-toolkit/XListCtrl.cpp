@@ -289,6 +289,8 @@ void CXListCtrl::AutosizeColumnWidth(int stretchColumn) {
         // The rest pixel by pixel, round-robin, from where the last call stopped.
         const bool up = remainder > 0;
         m_autosizeCounter.set_range(0, columns);
+        // Columns may have gone since the last call: the count stays within the range.
+        m_autosizeCounter.set_count(m_autosizeCounter.count());
         bool firstAfterTurn = up != m_bAutosizeUp;
         m_bAutosizeUp = up;
         while (remainder != 0) {

@@ -402,6 +402,29 @@ TEST_F(XListCtrlTest, AutosizeFitsTheColumnsIntoTheWindow) {
     }
 }
 
+TEST_F(XListCtrlTest, AutosizeAfterColumnsWentStaysWithinTheColumnsLeft) {
+    Columns(7, 37);
+    m_list.AddItem(L"row");
+    CRect window;
+    m_list.GetWindowRect(&window);
+    const auto fit = [&](int columns) {
+        for (int c = 0; c < columns; ++c)
+            m_list.SetColumnWidth(c, 37 + c);
+        m_list.AutosizeColumnWidth(-1);
+        int sum = 0;
+        for (int c = 0; c < columns; ++c)
+            sum += m_list.GetColumnWidth(c);
+        return sum;
+    };
+    // The round-robin of the left-over pixels walks towards the last columns.
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(fit(7), window.Width() - 4) << i;
+    while (m_list.GetColumnCount() > 2)
+        m_list.DeleteColumn(m_list.GetColumnCount() - 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(fit(2), window.Width() - 4) << "two columns left, call " << i;
+}
+
 QColor PixelAt(const QImage& image, CPoint point) { return image.pixelColor(point.x, point.y); }
 
 TEST_F(XListCtrlTest, CellsDrawTheirColoursBoxesAndProgressBars) {
