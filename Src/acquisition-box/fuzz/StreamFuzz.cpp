@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t const words = data[at++];
         size_t const bytes = std::min(words * 4, size - at);
         std::vector<int32_t> transfer(bytes / 4);
-        std::memcpy(transfer.data(), data + at, transfer.size() * 4);
+        if (!transfer.empty())
+            std::memcpy(transfer.data(), data + at, transfer.size() * 4);
         at += bytes;
         demux.OnStreamData(static_cast<unsigned long>(transfer.size() * 4), transfer.data(), L"", nullptr);
         FUZZ_CHECK(demux.ChannelCount() <= CVyrDataToMux::kPositions);
