@@ -59,10 +59,11 @@ void InheritSignalProperty(CQtParamInstance& params, int id, int dispatched) {
 
 // ---- re-blocking ----
 
+// The length always goes with the source: a source of no words (a realignment that skips a
+// whole transfer) must not be read with the length of the one before.
 void CReBlock::SetSource(int const* source, unsigned length) {
     m_source = source;
-    if (length != 0)
-        m_sourceLength = length;
+    m_sourceLength = length;
 }
 
 void CReBlock::SetDestination(int* destination, unsigned capacity) {
