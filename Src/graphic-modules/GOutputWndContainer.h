@@ -61,6 +61,7 @@ public:
         m_paperHeight = height;
     }
     int PrintScale() const { return m_printScale; }
+    bool ShowsPageBorders() const { return m_showPageBorders != 0; }
     int HideCarbonCopies() const { return m_hideCarbonCopies; }
     void SetHideCarbonCopies(int on);
     int EditModeValue() const { return m_editMode; }

@@ -156,6 +156,11 @@ public:
     virtual bool TextToClipboard(CString const& text) = 0;
     // Called by the destructor: the module's sheet and pages go.
     virtual void ModuleGoes(CGraphMod& module) = 0;
+    // The module, with everything below it, as a picture (format 0 vector, else PNG) into the
+    // file or, without `toFile`, onto the clipboard; an empty name asks for one.
+    virtual void ExportPicture(CGraphMod&, int /*format*/, bool /*toFile*/, CString const& /*fileName*/) {}
+    // The page's view forgets the module as the one under the pointer: true when it was.
+    virtual bool ViewObjectLeaves(CWnd*, CGRectangle const*) { return false; }
 };
 
 ORBELLE_EXPORT void RegisterOrbelleWindows(OrbelleWindows* windows);

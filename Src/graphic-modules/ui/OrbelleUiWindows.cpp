@@ -8,7 +8,8 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
-#include "graphic-modules/ui/PlainPageView.h"
+#include "graphic-modules/ui/LayoutView.h"
+#include "graphic-modules/ui/PictureExport.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
 
 #include "Bellcove/PrWin.h"
@@ -308,23 +309,32 @@ private:
 };
 
 CWnd* OrbelleUiWindows::OpenLayoutFrame(CLayoutViewContainer& page) {
-    ReportNotAvailable(L"Layout window (the page is shown in a plain view)");
     std::unique_ptr<FrameUser>& user = m_frames[&page];
     if (!user)
         user = std::make_unique<FrameUser>(page);
     auto* frame = new CStandaloneFrameWnd;
     frame->BitteUmNachricht(user.get());
     // A frame that fails is deleted by itself after telling the user of its end.
-    if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CPlainPageView)))
+    if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CLayoutView)))
         return nullptr;
-    auto* view = dynamic_cast<CPlainPageView*>(frame->GetActiveView());
+    auto* view = dynamic_cast<CLayoutView*>(frame->GetActiveView());
     if (view == nullptr) {
         frame->DestroyWindow();
         return nullptr;
     }
     user->frame = frame;
-    view->SetPage(&page);
+    view->ConnectToContainer(&page);
+    view->UpdateView();
     return view;
+}
+
+void OrbelleUiWindows::ExportPicture(CGraphMod& module, int format, bool toFile, CString const& fileName) {
+    ExportModulePicture(module, format, toFile, fileName);
+}
+
+bool OrbelleUiWindows::ViewObjectLeaves(CWnd* view, CGRectangle const* module) {
+    auto* layoutView = dynamic_cast<CLayoutView*>(view);
+    return layoutView != nullptr && layoutView->ObjectLeaves(module);
 }
 
 CStandaloneFrameWnd* OrbelleUiWindows::FrameOf(CLayoutViewContainer& page) {

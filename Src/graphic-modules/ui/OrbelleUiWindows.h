@@ -63,6 +63,8 @@ public:
     void ModuleGoes(CGraphMod& module) override;
     bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) override;
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;
+    void ExportPicture(CGraphMod& module, int format, bool toFile, CString const& fileName) override;
+    bool ViewObjectLeaves(CWnd* view, CGRectangle const* module) override;
     void RaiseLayoutFrame(CLayoutViewContainer& page) override;
     void CloseLayoutFrame(CLayoutViewContainer& page) override;
 
