@@ -283,6 +283,14 @@ void CLayoutView::OnDraw(CDC* dc) {
         graphics.SetPageUnit(Gdiplus::UnitDocument);
         graphics.SetPageScale(m_gdiPlusPageScale);
     }
+    // The second pass draws in the page's logical units, as the first (a GDI+ graphics on a
+    // device context keeps only its origin).
+    CPoint origin(0, 0);
+    CPoint unit(1000, 1000);
+    dc->LPtoDP(&origin);
+    dc->LPtoDP(&unit);
+    graphics.ScaleTransform(static_cast<float>(unit.x - origin.x) / 1000.0F,
+                            static_cast<float>(unit.y - origin.y) / 1000.0F);
     m_container->OnDrawPlus(&graphics, 1.0F);
     if (!dc->IsPrinting())
         DrawTracker(dc);

@@ -22,6 +22,7 @@
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/GdiPlus.h"
 #include "platform/ui/View.h"
 
 AFX_EXTENSION_MODULE OrbelleUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
@@ -330,6 +331,38 @@ CWnd* OrbelleUiWindows::OpenLayoutFrame(CLayoutViewContainer& page) {
 
 void OrbelleUiWindows::ExportPicture(CGraphMod& module, int format, bool toFile, CString const& fileName) {
     ExportModulePicture(module, format, toFile, fileName);
+}
+
+void* OrbelleUiWindows::LoadPicture(CString const& path, SIZE& pixels, CString& problem) {
+    auto image = std::make_unique<Gdiplus::Image>(path.GetString());
+    if (image->GetLastStatus() != Gdiplus::Ok) {
+        problem = L"not a picture the decoder reads";
+        return nullptr;
+    }
+    pixels = SIZE{static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())};
+    return image.release();
+}
+
+void OrbelleUiWindows::FreePicture(void* picture) { delete static_cast<Gdiplus::Image*>(picture); }
+
+void OrbelleUiWindows::DrawPicture(Gdiplus::Graphics* graphics, void* picture, float x, float y, float width,
+                                   float height) {
+    graphics->DrawImage(static_cast<Gdiplus::Image*>(picture), x, y, width, height);
+}
+
+void OrbelleUiWindows::DrawPicturePlaceholder(Gdiplus::Graphics* graphics, float x, float y, float width,
+                                              float height) {
+    Gdiplus::GraphicsPath outline;
+    outline.AddRectangle(Gdiplus::RectF(x, y, width, height));
+    Gdiplus::PathGradientBrush brush(&outline);
+    brush.SetCenterPoint(Gdiplus::PointF(x + width / 2, y + height / 2));
+    brush.SetCenterColor(Gdiplus::Color(150, 180, 180, 220));
+    Gdiplus::Color surround[] = {Gdiplus::Color(200, 255, 255, 0), Gdiplus::Color(200, 0, 255, 0),
+                                 Gdiplus::Color(200, 0, 0, 255), Gdiplus::Color(200, 255, 0, 0),
+                                 Gdiplus::Color(200, 255, 255, 0)};
+    INT count = 5;
+    brush.SetSurroundColors(surround, &count);
+    graphics->FillRectangle(&brush, x, y, width, height);
 }
 
 bool OrbelleUiWindows::ViewObjectLeaves(CWnd* view, CGRectangle const* module) {
