@@ -40,8 +40,11 @@ void CGBmp::FreePicture() {
 }
 
 void CGBmp::LoadOrMark() {
-    if (!NamesNoFile(m_fileName) && m_fileName[0] != L'$' && !LoadPicture())
-        m_fileName = L"$" + m_fileName;
+    if (NamesNoFile(m_fileName) || m_fileName[0] == L'$' || LoadPicture())
+        return;
+    // Kept in the sea at once, so that the page built anew does not ask again.
+    m_fileName = L"$" + m_fileName;
+    LookupData(lookup::write);
 }
 
 void CGBmp::Create(CString const& name, CModule* parent) {

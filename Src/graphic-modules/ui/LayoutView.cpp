@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/LayoutView.h"
 
 #include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/LayoutViewPage.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/ReihenfolgeDialog.h"
 #include "graphic-modules/ui/SelectGraphmodDialog.h"
@@ -469,6 +470,9 @@ void CLayoutView::OnMouseMove(UINT flags, CPoint point) {
     if (m_container == nullptr)
         return;
     CPoint const logical = PunktUmrechnen(point, true);
+    if (m_container->EditMode() != 0)
+        if (CLayoutViewPP* page = CLayoutViewPP::Of(m_container))
+            page->ShowPosition(Point2cm(logical.x), Point2cm(logical.y));
     CGRectangle* module = m_container->HitTest(logical);
     if (module == nullptr)
         return;

@@ -180,7 +180,7 @@ TEST_F(PictureElement, AMissingFileIsReportedOnceAndMarked) {
     ASSERT_EQ(boxes.size(), 1U);
     EXPECT_NE(boxes[0].Find(CString(missing.c_str())), -1);
     EXPECT_EQ(element->FileName(), CString(("$" + missing).c_str()));
-    element->Save();
+    // The mark is in the sea without a save.
     page->PreDestroy();
     page.reset();
     // The marked name is not loaded again: no message when the page is built anew.
