@@ -9,18 +9,21 @@
 
 #include "speed-and-resampling/ValueWindows.h"
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
+#include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/control-values/FueGroeSkaliert.h"
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/ui/FueGroeContainerDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
+#include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 #include "speed-and-resampling/ui/FueGroeSkaliertDlg.h"
 #include "speed-and-resampling/ui/SlowSinkDlg.h"
 #include "speed-and-resampling/ui/StartStopMeasmtDlg.h"
 #include "speed-and-resampling/ui/SynthesizerDlgs.h"
 #include "speed-and-resampling/ui/ValueView.h"
 #include "speed-and-resampling/ui/ValueWindowsUi.h"
+#include "speed-and-resampling/ui/VarnockUi.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -134,6 +137,12 @@ protected:
 
     // One block of two analog channels of signals 20 and 12 at 1 kHz.
     void Send(unsigned id = 400) {
+        CSignalieee32 signal = Block(id);
+        CTrain train;
+        train.couple(signal);
+        tree.Source().Send(train);
+    }
+    static CSignalieee32 Block(unsigned id) {
         CDescription d;
         d.XDims(1);
         d.YDims(2);
@@ -148,9 +157,7 @@ protected:
         for (unsigned k = 0; k < signal.samples(); ++k)
             signal.begin()[k] = 0.25f * static_cast<float>(k % 8);
         signal.set_id(id);
-        CTrain train;
-        train.couple(signal);
-        tree.Source().Send(train);
+        return signal;
     }
 
     tessiltest::Tree tree;
@@ -240,6 +247,78 @@ TEST_F(ValueWindowsTest, ScaledSettingsWindowHandsItsControlsToTheModule) {
     ASSERT_TRUE(ClickControl(*window, IDCANCEL));
     EXPECT_FALSE(window->IsShown());
     EXPECT_FLOAT_EQ(module->Scaling().offset, 2.0f);
+}
+
+// The settings window of a plain simple control value sets its calculation, steps and test mode,
+// and the signal it gave stays with the next block; an external value gets its test mode; a time
+// value reads neither, so the window offers them not.
+TEST_F(ValueWindowsTest, SimpleValueSettingsWindowTakesCalculationStepsAndTestMode) {
+    using O = CFueGroeEinfachOptDlg;
+    auto* level = Source<CFueGroeEinfach>(L"Level", 20);
+    CSignalieee32 block = Block(400);
+    CTrain train;
+    level->ProcessSignal(block, train);
+    level->OpenSettingsDialog();
+    O* window = varnockui::OptionsWindowOf(*level);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_TRUE(ControlEnabled(*window, O::IdCalculation));
+    EXPECT_TRUE(ControlEnabled(*window, O::IdResolutionSpin));
+    EXPECT_TRUE(ControlEnabled(*window, O::IdTest));
+    EXPECT_FALSE(ControlEnabled(*window, O::IdTestValue)) << "follows the test box";
+    EXPECT_EQ(ControlText(*window, O::IdResolution), CString(L"1024")) << "1024 samples at 1 kHz";
+    SpinBy(*window, O::IdResolutionSpin, 1);
+    EXPECT_EQ(ControlText(*window, O::IdResolution), CString(L"512"));
+    EXPECT_EQ(level->Settings().sectionLength, 1024u) << "the steps are taken with Apply";
+    Select(*window, O::IdCalculation, L"Peak value");
+    Select(*window, O::IdSensor, L"Clock");
+    EXPECT_GT(facettatest::RenderPicture(*window, "varnock-simple-value-settings.png"), 2000u);
+    ASSERT_TRUE(ClickControl(*window, O::IdApply));
+    EXPECT_EQ(level->AppSignal(), 12);
+    EXPECT_EQ(level->Settings().calculation, CFueGroeEinfach::Peak);
+    EXPECT_EQ(level->Settings().sectionLength, 512u);
+    level->ProcessSignal(block, train);
+    EXPECT_EQ(level->AppSignal(), 12) << "the window's signal is kept at re-initialisation";
+    EXPECT_EQ(level->SectionLength(), 512u);
+    ASSERT_EQ(level->List().entries().size(), 1u);
+    EXPECT_FLOAT_EQ(level->List().entries()[0].Value(), 1.75f) << "the peak of the second channel";
+
+    // Test mode: the box and "Set" hand the value at once; the next block carries it.
+    ASSERT_TRUE(ClickControl(*window, O::IdTest));
+    EXPECT_TRUE(ControlEnabled(*window, O::IdTestValue));
+    window->SetDlgItemText(O::IdTestValue, L"4.5");
+    ASSERT_TRUE(ClickControl(*window, O::IdSet));
+    EXPECT_TRUE(level->Settings().testMode);
+    level->ProcessSignal(block, train);
+    ASSERT_EQ(level->List().entries().size(), 1u);
+    EXPECT_FLOAT_EQ(level->List().entries()[0].Value(), 4.5f);
+    ASSERT_TRUE(ClickControl(*window, IDCANCEL));
+
+    auto* external = Source<CFueGroeExtern>(L"Extern", 40);
+    external->OpenSettingsDialog();
+    O* externalWindow = varnockui::OptionsWindowOf(*external);
+    ASSERT_NE(externalWindow, nullptr);
+    EXPECT_TRUE(ControlEnabled(*externalWindow, O::IdTest));
+    EXPECT_FALSE(ControlEnabled(*externalWindow, O::IdCalculation));
+    EXPECT_FALSE(ControlEnabled(*externalWindow, O::IdResolutionSpin)) << "no steps of its own";
+    Select(*externalWindow, O::IdSensor, L"Speed");
+    ASSERT_TRUE(ClickControl(*externalWindow, O::IdTest));
+    externalWindow->SetDlgItemText(O::IdTestStep, L"0.5");
+    SpinBy(*externalWindow, O::IdTestSpin, 3);
+    EXPECT_EQ(ControlText(*externalWindow, O::IdTestValue), CString(L"1.5"));
+    ASSERT_TRUE(ClickControl(*externalWindow, IDOK));
+    EXPECT_TRUE(external->TestMode());
+    EXPECT_FLOAT_EQ(external->TestValue(), 1.5f);
+    external->ProcessSignal(block, train);
+    EXPECT_EQ(external->AppSignal(), 20) << "the window's signal is kept at re-initialisation";
+    EXPECT_FLOAT_EQ(external->HeldValue(), 1.5f);
+
+    auto* time = Source<CFueGroeZeit>(L"Time", 100);
+    time->OpenSettingsDialog();
+    O* timeWindow = varnockui::OptionsWindowOf(*time);
+    ASSERT_NE(timeWindow, nullptr);
+    for (int id : {O::IdCalculation, O::IdResolution, O::IdTestGroup, O::IdTest, O::IdTestValue})
+        EXPECT_FALSE(ControlEnabled(*timeWindow, id)) << id;
 }
 
 TEST_F(ValueWindowsTest, StartStopWindowTakesTheTriggerAndTheReport) {
