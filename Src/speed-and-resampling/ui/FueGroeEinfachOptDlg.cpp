@@ -53,9 +53,16 @@ const platform::ui::DialogTemplateRegistration g_fueGroeOptTemplate(O::kTemplate
 }  // namespace
 
 CFueGroeEinfachOptDlg::CFueGroeEinfachOptDlg(CFueGroeBasis& module)
-    : CDialog3d(VarnockUiDLL, kTemplateId), m_module(module) {
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_module(&module) {
     CString title;
     title.Format(L"%s Settings", module.UserIfName().GetString());
+    SetDialogTitle(title);
+}
+
+CFueGroeEinfachOptDlg::CFueGroeEinfachOptDlg(CFueGroeAnzeiger& display)
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_display(&display) {
+    CString title;
+    title.Format(L"%s Settings", display.UserIfName().GetString());
     SetDialogTitle(title);
 }
 
@@ -65,8 +72,8 @@ CFueGroeEinfachOptDlg::~CFueGroeEinfachOptDlg() {
 }
 
 void CFueGroeEinfachOptDlg::TakeModule() {
-    m_signal = m_module.AppSignal();
-    m_sampleRate = m_module.SampleRate() > 0.0f ? m_module.SampleRate() : 1.0f;
+    m_signal = m_module != nullptr ? m_module->AppSignal() : m_display->Source();
+    m_sampleRate = m_module != nullptr && m_module->SampleRate() > 0.0f ? m_module->SampleRate() : 1.0f;
     m_blockLength = 0;
     m_calculation = 0;
     m_hasCalculation = false;
@@ -75,7 +82,7 @@ void CFueGroeEinfachOptDlg::TakeModule() {
     m_testValue = 0.0f;
     // The simple value reads calculation, steps and test mode; the external one test mode only;
     // the others (time, speed sources) none of them.
-    if (auto const* simple = dynamic_cast<CFueGroeEinfach const*>(&m_module)) {
+    if (auto const* simple = dynamic_cast<CFueGroeEinfach const*>(m_module)) {
         SFueGroeEinfachSettings const settings = simple->Settings();
         m_blockLength = settings.sectionLength;
         m_calculation = std::clamp(settings.calculation, 0, 4);
@@ -83,7 +90,7 @@ void CFueGroeEinfachOptDlg::TakeModule() {
         m_testAvailable = true;
         m_test = settings.testMode ? TRUE : FALSE;
         m_testValue = settings.testValue;
-    } else if (auto const* external = dynamic_cast<CFueGroeExtern const*>(&m_module)) {
+    } else if (auto const* external = dynamic_cast<CFueGroeExtern const*>(m_module)) {
         m_testAvailable = true;
         m_test = external->TestMode() ? TRUE : FALSE;
         m_testValue = external->TestValue();
@@ -153,9 +160,9 @@ unsigned CFueGroeEinfachOptDlg::SpunBlockLength(unsigned length, int delta) {
 }
 
 void CFueGroeEinfachOptDlg::HandTestValues() {
-    if (auto* simple = dynamic_cast<CFueGroeEinfach*>(&m_module)) {
+    if (auto* simple = dynamic_cast<CFueGroeEinfach*>(m_module)) {
         simple->SetTestMode(m_test != FALSE, m_testValue);
-    } else if (auto* external = dynamic_cast<CFueGroeExtern*>(&m_module)) {
+    } else if (auto* external = dynamic_cast<CFueGroeExtern*>(m_module)) {
         external->SetTestValue(m_testValue);
         external->SetTestMode(m_test != FALSE);
     }
@@ -164,10 +171,16 @@ void CFueGroeEinfachOptDlg::HandTestValues() {
 void CFueGroeEinfachOptDlg::Apply() {
     if (!UpdateData(TRUE))
         return;
+    if (m_display != nullptr) {
+        // The display only reads the value; its gauge is renamed with the new source.
+        m_signal = m_sensor.Retrieve();
+        m_display->SetSource(m_signal);
+        return;
+    }
     // Through the registry: a signal another module generates is refused and the module's stays.
-    bool const taken = m_module.ApplySettingsSignal(m_sensor.Retrieve());
-    m_signal = m_module.AppSignal();
-    if (auto* simple = dynamic_cast<CFueGroeEinfach*>(&m_module)) {
+    bool const taken = m_module->ApplySettingsSignal(m_sensor.Retrieve());
+    m_signal = m_module->AppSignal();
+    if (auto* simple = dynamic_cast<CFueGroeEinfach*>(m_module)) {
         SFueGroeEinfachSettings settings = simple->Settings();
         settings.signal = m_signal;
         settings.calculation = std::clamp(m_calculation, 0, 4);
@@ -176,13 +189,13 @@ void CFueGroeEinfachOptDlg::Apply() {
         settings.testMode = m_test != FALSE;
         settings.testValue = m_testValue;
         simple->ApplySettings(settings);
-    } else if (auto* external = dynamic_cast<CFueGroeExtern*>(&m_module)) {
+    } else if (auto* external = dynamic_cast<CFueGroeExtern*>(m_module)) {
         if (taken)
             external->SetWindowSignal(m_signal);
         HandTestValues();
     }
     m_sensor.Fill(Clavis::qSensor, m_signal, 0);
-    if (CFueGroeEinfachDialog* gauge = varnockui::DisplayWindowOf(m_module))
+    if (CFueGroeEinfachDialog* gauge = varnockui::DisplayWindowOf(*m_module))
         gauge->SetAppSignal(m_signal);
 }
 

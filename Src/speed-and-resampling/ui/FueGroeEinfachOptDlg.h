@@ -3,9 +3,10 @@
 // time resolution of a simple control value and the test mode of a simple or an external one.
 // Apply hands the signal to the module through the registry of generated signals, so no two
 // modules generate the same control value; the other values the module takes with its next
-// block. Main thread only.
+// block. The display module's copy offers the sensor alone. Main thread only.
 
 #include "speed-and-resampling/FueGroeBasis.h"
+#include "speed-and-resampling/control-values/FueGroeAnzeiger.h"
 
 #include "Dunmere/ClavisCtrl.h"
 
@@ -31,6 +32,7 @@ public:
     };
 
     explicit CFueGroeEinfachOptDlg(CFueGroeBasis& module);
+    explicit CFueGroeEinfachOptDlg(CFueGroeAnzeiger& display);
     ~CFueGroeEinfachOptDlg() override;
 
     // Shows the window with the module's signal, or brings it to the front.
@@ -58,7 +60,9 @@ private:
     void HandTestValues();
     void Apply();
 
-    CFueGroeBasis& m_module;
+    // One of the two owners.
+    CFueGroeBasis* m_module = nullptr;
+    CFueGroeAnzeiger* m_display = nullptr;
     CClavisComboBox m_sensor;
     int m_signal = -1;
     float m_sampleRate = 1.0f;

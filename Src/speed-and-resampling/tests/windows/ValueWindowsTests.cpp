@@ -321,6 +321,64 @@ TEST_F(ValueWindowsTest, SimpleValueSettingsWindowTakesCalculationStepsAndTestMo
         EXPECT_FALSE(ControlEnabled(*timeWindow, id)) << id;
 }
 
+// A control value's gauge keeps its state in the preferences ("-DialogOffen", the pane, the
+// position), names the signal of a newly inserted type, keeps its value during a WAV playback, and
+// is opened and closed by the user-interface command.
+TEST_F(ValueWindowsTest, ControlValueGaugeStateAndCommands) {
+    CResourceSea* preferences = CSeaBase::PreferenceSea();
+    preferences->LookupSetBool(L"Lvl-DialogOffen", true, 0);
+    auto* level = Source<CFueGroeEinfach>(L"Lvl", 20);
+    level->OnSpecialCreate();
+    CFueGroeEinfachDialog* gauge = varnockui::DisplayWindowOf(*level);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(gauge->IsShown()) << "opened as stored";
+    EXPECT_EQ(gauge->Gauge().Names(), CString(L"Speed"));
+
+    gauge->Gauge().FarbschemaSetzen(3);
+    dispatcher.ProcessCommand(mcPreferencesChanging, 0, nullptr, L"");
+    EXPECT_TRUE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, false));
+    EXPECT_TRUE(preferences->HasEntry(L"Lvl-Aussehen")) << "the pane's settings";
+    CCmdUI command;
+    level->OnUpdateUserIfCommand(0, &command);
+    EXPECT_EQ(command.m_nCheck, 1);
+    level->OnUserIfCommand(0);
+    EXPECT_FALSE(gauge->IsShown()) << "the command closes an open gauge";
+    level->OnUpdateUserIfCommand(0, &command);
+    EXPECT_EQ(command.m_nCheck, 0);
+    gauge->Gauge().FarbschemaSetzen(1);
+    dispatcher.ProcessCommand(mcPreferencesChanging, 1, nullptr, L"");
+    EXPECT_TRUE(gauge->IsShown()) << "opened again";
+    EXPECT_EQ(gauge->Gauge().ColourScheme(), 3) << "with its pane's settings";
+    level->OnUserIfCommand(0);
+    dispatcher.ProcessCommand(mcPreferencesChanging, 0, nullptr, L"");
+    EXPECT_FALSE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, true));
+    level->OnUserIfCommand(0);
+    EXPECT_TRUE(gauge->IsShown()) << "the command opens a closed gauge";
+
+    // A new type: the gauge names the module's signal and takes the playback mark.
+    ASSERT_TRUE(level->AssignAppSignal(12));
+    CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, true, 0);
+    dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+    EXPECT_EQ(gauge->Gauge().Names(), CString(L"Clock"));
+    EXPECT_TRUE(gauge->Playback());
+    gauge->NewValue(2.0f);
+    gauge->SendMessage(WM_TIMER, CFueGroeEinfachDialog::kNoValueTimer, 0);
+    EXPECT_TRUE(gauge->Gauge().WertOK()) << "kept during the playback";
+    level->OnRemoveCandidate(0);
+    EXPECT_FALSE(gauge->Playback());
+    gauge->NewValue(2.0f);
+    gauge->SendMessage(WM_TIMER, CFueGroeEinfachDialog::kNoValueTimer, 0);
+    EXPECT_FALSE(gauge->Gauge().WertOK());
+    CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, false, 0);
+
+    // Shut-down stores the open state and the pane, the file save as well.
+    level->OnSpecialShutdown();
+    EXPECT_TRUE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, false));
+    level->OnUserIfCommand(0);
+    level->OnSpecialFileSave();
+    EXPECT_FALSE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, true));
+}
+
 TEST_F(ValueWindowsTest, StartStopWindowTakesTheTriggerAndTheReport) {
     auto* module = new CStartStopMeasmt;
     module->SetUserIfName(L"Start/Stop Measurement");
@@ -759,7 +817,7 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_EQ(list.GetItemText(4, D::ColumnScaling), CString(L"\u2014"));
     // A double click on a module's row opens that module's window: the wheel's gauge. OK closes.
     CFueGroeBasis* wheel = container.Children().at(2);
-    EXPECT_EQ(varnockui::DisplayWindowOf(*wheel), nullptr);
+    EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel) == nullptr || !varnockui::DisplayWindowOf(*wheel)->IsShown());
     ClickCell(list, 2, D::ColumnName, true);
     ASSERT_NE(varnockui::DisplayWindowOf(*wheel), nullptr);
     EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel)->IsShown());
