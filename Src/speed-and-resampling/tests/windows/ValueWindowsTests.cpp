@@ -722,6 +722,7 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsShown());
     using D = CFueGroeContainerDialog;
+    EXPECT_EQ(window->FolderControl().GetMode(), CMFCEditBrowseCtrl::BrowseMode_Folder) << "the folder's browse button";
     CXListCtrl& list = window->List();
     EXPECT_EQ(list.GetItemCount(), 4) << "the children and the trigger before the first block";
     // First light's notice of the new table reaches the open window on the main thread.
