@@ -85,21 +85,38 @@ unsigned RowLength(unsigned n) { return (n + 7) / 8 * 8; }
 using Lanes = float __attribute__((vector_size(32)));
 using Ints = int __attribute__((vector_size(32)));
 
+// What the outputs of tap count f are divided by (before the gain): the taps' sum as the
+// prototype's mean times their count, the part-tap at the ends included.
+float ScaleDenominator(unsigned length, unsigned f, unsigned l, bool cpp, float norm) {
+    unsigned const h = length - f * l;
+    return cpp ? (static_cast<float>(f - 1) + static_cast<float>(length - (f - 1) * l) / static_cast<float>(l)) * norm
+               : (static_cast<float>(f) + static_cast<float>(h) / static_cast<float>(l)) * norm;
+}
+
 // The prototype's taps for tap count f in one form, phase by phase: row d (0 .. l, l = length /
 // f) holds the f - 1 entries h/2 + d + (j + skip) * l (h = length - f * l, skip 1 in the nearest-
-// phase form, 0 in the other), zero past the table's end. Built on first use and kept for the
-// process; nullptr for tap counts without a table.
-float const* PhaseTable(unsigned f, bool cpp) {
+// phase form, 0 in the other), zero past the table's end; beside them l and the divisor of the
+// outputs, so that a block does not divide for them again.
+struct PhaseRows {
+    std::vector<float> taps;
+    unsigned l = 0;
+    float denominator = 1.0f;
+    float inverse = 1.0f;
+};
+
+// Built on first use and kept for the process (norm is the prototype's); nullptr for tap counts
+// without a table.
+PhaseRows const* PhaseTable(unsigned f, bool cpp, float norm) {
     if (f < 9 || f > kTableTaps)
         return nullptr;
-    static std::atomic<float const*> ready[2][kTableTaps + 1];
-    static std::vector<float> tables[2][kTableTaps + 1];
+    static std::atomic<PhaseRows const*> ready[2][kTableTaps + 1];
+    static PhaseRows tables[2][kTableTaps + 1];
     static std::mutex building;
-    if (float const* table = ready[cpp][f].load(std::memory_order_acquire))
-        return table;
+    if (PhaseRows const* rows = ready[cpp][f].load(std::memory_order_acquire))
+        return rows;
     std::lock_guard<std::mutex> const lock(building);
-    if (float const* table = ready[cpp][f].load(std::memory_order_relaxed))
-        return table;
+    if (PhaseRows const* rows = ready[cpp][f].load(std::memory_order_relaxed))
+        return rows;
     unsigned const length = CDownsamplingFilter::kPrototypeLength;
     unsigned const l = length / f;
     unsigned const n = f - 1;
@@ -111,7 +128,8 @@ float const* PhaseTable(unsigned f, bool cpp) {
         unsigned const index = first + d + j * l;
         return index < length ? c[index] : 0.0f;
     };
-    std::vector<float>& table = tables[cpp][f];
+    PhaseRows& rows = tables[cpp][f];
+    std::vector<float>& table = rows.taps;
     table.assign(static_cast<std::size_t>(l + 1) * stride, 0.0f);
     for (unsigned d = 0; d <= l; ++d) {
         float* row = table.data() + static_cast<std::size_t>(d) * stride;
@@ -120,8 +138,11 @@ float const* PhaseTable(unsigned f, bool cpp) {
         for (unsigned j = whole; j < n; ++j)
             row[whole + 8 - (n - j)] = tap(d, j);
     }
-    ready[cpp][f].store(tables[cpp][f].data(), std::memory_order_release);
-    return tables[cpp][f].data();
+    rows.l = l;
+    rows.denominator = ScaleDenominator(length, f, l, cpp, norm);
+    rows.inverse = 1.0f / rows.denominator;
+    ready[cpp][f].store(&rows, std::memory_order_release);
+    return &rows;
 }
 
 // The phases of outputs i .. i + 7 (none past k - 1: the lanes past it repeat it) as Phase finds
@@ -368,18 +389,20 @@ unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, f
     float const e = static_cast<float>(count) / r + carry;
     auto const k = static_cast<unsigned int>(e);
     carry = e - static_cast<float>(k);
+    float const start = (1.0f - oldCarry) * r;
+    PhaseRows const* rows =
+        m_coefficients == Prototype() && m_length == kPrototypeLength ? PhaseTable(f, cpp, m_norm) : nullptr;
+    if (rows != nullptr) {
+        // gain / denominator, without the division for the usual gain 1.
+        float const scale = gain == 1.0f ? rows->inverse : gain / rows->denominator;
+        ReduceByTable(Reduction{out, outStride, in, start, r, k, f, rows->l, cpp, scale}, rows->taps.data());
+        return k;
+    }
     unsigned int const l = m_length / f;
     unsigned int const h = m_length - f * l;
-    float const scale =
-        cpp ? gain / ((static_cast<float>(f - 1) + static_cast<float>(m_length - (f - 1) * l) / static_cast<float>(l)) *
-                      m_norm)
-            : gain / ((static_cast<float>(f) + static_cast<float>(h) / static_cast<float>(l)) * m_norm);
-    Reduction const job{out, outStride, in, (1.0f - oldCarry) * r, r, k, f, l, cpp, scale};
-    float const* table = m_coefficients == Prototype() && m_length == kPrototypeLength ? PhaseTable(f, cpp) : nullptr;
-    if (table != nullptr)
-        ReduceByTable(job, table);
-    else
-        ReduceStrided(job, m_coefficients + h / 2, m_length - h / 2);
+    float const scale = gain / ScaleDenominator(m_length, f, l, cpp, m_norm);
+    ReduceStrided(Reduction{out, outStride, in, start, r, k, f, l, cpp, scale}, m_coefficients + h / 2,
+                  m_length - h / 2);
     return k;
 }
 
