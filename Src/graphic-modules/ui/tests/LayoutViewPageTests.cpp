@@ -8,6 +8,7 @@
 #include "graphic-modules/ui/LayoutViewPage.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
+#include "graphic-modules/ui/PageFormatPage.h"
 
 #include "PageRendering.h"
 
@@ -16,6 +17,8 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/ComboBox.h"
+#include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/UiTesting.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,8 +64,10 @@ protected:
     }
     // The page's window opened, then its sheet (which a page shows only while it is open).
     CLayoutViewPP* Open(std::vector<std::string> const& keys) {
-        std::vector<std::string> lines{"PageFormat: 10 10 0 0 100"};
-        lines.insert(lines.end(), keys.begin(), keys.end());
+        std::vector<std::string> lines = keys;
+        if (std::none_of(keys.begin(), keys.end(),
+                         [](std::string const& key) { return key.rfind("PageFormat", 0) == 0; }))
+            lines.push_back("PageFormat: 10 10 0 0 100");
         seatest::WriteBytes(path, seatest::SeaText(lines));
         EXPECT_TRUE(sea.Create(path));
         page = std::make_unique<CLayoutViewContainer>();
@@ -173,6 +179,97 @@ TEST_F(LayoutViewPage, AZoomButtonActsAtOnceAndThePositionShowsWhileEditing) {
     platform::ui::SendMouseMove(view->m_hWnd, at.x, at.y);
     platform::ui::PumpPending();
     EXPECT_EQ(viewPage->PositionText(), CString(L" 2.5 /  1.5"));
+}
+
+}  // namespace
+
+namespace {
+
+// The page-format page, the second of a layout page's sheet.
+class PageFormatPage : public LayoutViewPage {
+protected:
+    CPageFormatPP* OpenFormat(std::vector<std::string> const& keys) {
+        if (Open(keys) == nullptr || sheet == nullptr)
+            return nullptr;
+        sheet->SetActivePage(1);
+        return dynamic_cast<CPageFormatPP*>(sheet->GetPage(1));
+    }
+};
+
+TEST_F(PageFormatPage, AnUnmatchedPaperSizeOffersItselfAndItsRotation) {
+    std::vector<std::string> const papers{"GOutputWnd_PaperSizes: {", "\tA4 21 29.7", "\tA5 14.8 21", "}"};
+    std::vector<std::string> keys = papers;
+    keys.push_back("PageFormat: 10 12.5 0 0 100");
+    CPageFormatPP* format = OpenFormat(keys);
+    ASSERT_NE(format, nullptr);
+    ASSERT_EQ(format->Papers().size(), 4U);
+    EXPECT_EQ(format->Papers()[0].label, CString(L"A4"));
+    EXPECT_EQ(format->Papers()[2].label, CString(L"10.00 cm  x  12.50 cm"));
+    EXPECT_EQ(format->Papers()[3].label, CString(L"12.50 cm  x  10.00 cm"));
+    EXPECT_EQ(format->PaperIndex(), 2);
+    // Choosing the rotated size and applying turns the page.
+    auto* combo = static_cast<CComboBox*>(format->GetDlgItem(CPageFormatPP::IdPaper));
+    ASSERT_NE(combo, nullptr);
+    combo->SetCurSel(3);
+    format->SetModified(TRUE);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_FLOAT_EQ(page->PaperWidth(), 12.5F);
+    EXPECT_FLOAT_EQ(page->PaperHeight(), 10.0F);
+    page->PreDestroy();
+    page.reset();
+
+    // A size on the list is selected, nothing appended (the list sits in the page's own sea,
+    // which is its project sea here).
+    keys = papers;
+    keys.push_back("PageFormat: 14.8 21 0 0 100");
+    format = OpenFormat(keys);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(format->Papers().size(), 2U);
+    EXPECT_EQ(format->PaperIndex(), 1);
+}
+
+TEST_F(PageFormatPage, SwitchingFromCentimetresToInchesKeepsTheNumbers) {
+    CPageFormatPP* format = OpenFormat(
+        {"PageFormat: 10 12.5 0 0 100", "Page.Modules: {", "\tCGFrame F F 12", "}", "F_CGRectangle: 1 1 2 3 0"});
+    ASSERT_NE(format, nullptr);
+    auto* unit = static_cast<CComboBox*>(format->GetDlgItem(CPageFormatPP::IdUnit));
+    ASSERT_NE(unit, nullptr);
+    unit->SetCurSel(1);
+    format->SetModified(TRUE);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(page->TheUnitMode(), 4);
+    EXPECT_FLOAT_EQ(page->PaperWidth(), 10.0F);
+    EXPECT_FLOAT_EQ(page->PaperHeight(), 12.5F);
+    auto* frame = dynamic_cast<CGRectangle*>(page->GraphSubModules().at(0));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FLOAT_EQ(frame->Width(), 3.0F);
+    EXPECT_FLOAT_EQ(frame->XPos(), 1.0F);
+    // The page grows by 2.54 in its view: 10 inches at 96 pixels per inch.
+    auto* view = dynamic_cast<CLayoutView*>(page->View());
+    ASSERT_NE(view, nullptr);
+    view->UpdateView();
+    EXPECT_EQ(view->PunktUmrechnen(CPoint(1000, 0), false).x - view->PunktUmrechnen(CPoint(0, 0), false).x, 960);
+}
+
+TEST_F(PageFormatPage, TheSpinStepsTheScalingByFiveWithinFiveToTwoHundred) {
+    CPageFormatPP* format = OpenFormat({"PageFormat: 10 10 0 0 195"});
+    ASSERT_NE(format, nullptr);
+    auto spin = [&](int delta) {
+        NMUPDOWN notify{};
+        notify.hdr.idFrom = CPageFormatPP::IdSpin;
+        notify.hdr.code = UDN_DELTAPOS;
+        notify.iDelta = delta;
+        format->SendMessage(WM_NOTIFY, CPageFormatPP::IdSpin, reinterpret_cast<LPARAM>(&notify));
+        return format->PrintScaling();
+    };
+    EXPECT_EQ(spin(1), 200);
+    EXPECT_EQ(spin(1), 200);
+    format->SetDlgItemText(CPageFormatPP::IdScaling, L"10");
+    EXPECT_EQ(spin(-1), 5);
+    EXPECT_EQ(spin(-1), 5);
+    EXPECT_EQ(spin(3), 20);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(page->PrintScale(), 20);
 }
 
 }  // namespace
