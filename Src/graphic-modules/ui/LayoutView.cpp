@@ -634,10 +634,11 @@ void CLayoutView::OnRButtonDown(UINT flags, CPoint point) {
         popup->EnableMenuItem(IdUndoMove, module->RevertAvailable() ? MF_ENABLED : MF_GRAYED);
         popup->EnableMenuItem(IdExportHtml, module->ExportDatenAlsHtmlVerfuegbar() ? MF_ENABLED : MF_GRAYED);
     } else {
-        popup->ModifyMenu(kPositionProperties, MF_BYPOSITION | MF_STRING, IdProperties, OrbelleLoadString(20));
+        popup->ModifyMenu(kPositionProperties, MF_BYPOSITION | MF_STRING, IdProperties,
+                          OrbelleLoadString(orbelle_text::PropertiesOf));
         UINT const special = MF_BYPOSITION | MF_STRING | (m_container->EditMode() != 0 ? MF_CHECKED : MF_UNCHECKED) |
                              (m_container->EditModeAllowed() ? MF_ENABLED : MF_GRAYED);
-        popup->ModifyMenu(kPositionSpecial, special, IdSpecial, OrbelleLoadString(17));
+        popup->ModifyMenu(kPositionSpecial, special, IdSpecial, OrbelleLoadString(orbelle_text::EditMode));
         for (UINT id : {IdMoveResize, IdUndoMove, IdCopyModule, IdOrder, IdDeleteModule})
             popup->EnableMenuItem(id, MF_GRAYED);
         popup->EnableMenuItem(IdExportHtml, MF_GRAYED);

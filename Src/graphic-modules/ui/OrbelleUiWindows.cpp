@@ -11,6 +11,7 @@
 #include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/PictureExport.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
+#include "graphic-modules/ui/ReadOnlyDialog.h"
 
 #include "Bellcove/PrWin.h"
 #include "dialog-toolkit/Clipboard.h"
@@ -36,10 +37,6 @@ const platform::ExtensionLibrary g_orbelleUiLifetime(OrbelleUiDLL, L"OrbelleUi.D
 
 using Functions = platform::HookFunctions<OrbelleWindows, &RegisterOrbelleWindows, &GetOrbelleWindows>;
 platform::HookRegistration<OrbelleUiWindows, Functions> g_registration;
-
-void ReportNotAvailable(wchar_t const* what) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: not available yet\n", what);
-}
 
 }  // namespace
 
@@ -286,9 +283,14 @@ void OrbelleUiWindows::ModuleGoes(CGraphMod& module) {
         m_frames.erase(page);
 }
 
-bool OrbelleUiWindows::RunReadOnlyDialog(CString const&, CString const&, ReadOnlyChoice&) {
-    ReportNotAvailable(L"Read-only layout file dialog");
-    return false;
+bool OrbelleUiWindows::RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) {
+    CLayoutSeeSchreibschutzDialog dialog(layoutName, fileName);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    choice.option = dialog.choice;
+    choice.forThisFile = dialog.alwaysThisFile != 0;
+    choice.forAllFiles = dialog.allFiles != 0;
+    return true;
 }
 
 // Tells the page when its frame ends.

@@ -114,7 +114,7 @@ bool AskForPictureFilename(CGraphMod& module, int format, CString const& title, 
     wchar_t const* filter = format == 1 ? L"Png picture (*.png)|*.png|All files (*.*)|*.*||"
                                         : L"SVG picture (*.svg)|*.svg|All files (*.*)|*.*||";
     CFileDialog dialog(FALSE, nullptr, proposal, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR, filter);
-    CString const caption = OrbelleLoadString(44);
+    CString const caption = OrbelleLoadString(orbelle_text::SaveGraphicsAs);
     dialog.m_ofn.lpstrTitle = caption;
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() != IDOK)
@@ -131,7 +131,7 @@ bool AskForPictureFilename(CGraphMod& module, int format, CString const& title, 
 void ExportModulePicture(CGraphMod& module, int format, bool toFile, CString fileName) {
     CWnd* window = module.PageWindow();
     if (window == nullptr || window->GetSafeHwnd() == nullptr) {
-        Warn(OrbelleLoadString(45));
+        Warn(OrbelleLoadString(orbelle_text::MetafileError));
         return;
     }
     CString title = module.UserIfName();
@@ -146,7 +146,7 @@ void ExportModulePicture(CGraphMod& module, int format, bool toFile, CString fil
     try {
         HENHMETAFILE metafile = Record(module, *window, format, toFile, fileName, description);
         if (metafile == nullptr) {
-            Warn(OrbelleLoadString(45));
+            Warn(OrbelleLoadString(orbelle_text::MetafileError));
             return;
         }
         if (format == 0) {
@@ -157,7 +157,7 @@ void ExportModulePicture(CGraphMod& module, int format, bool toFile, CString fil
         PngOut(metafile, toFile, fileName);
         ::DeleteEnhMetaFile(metafile);
     } catch (std::exception const&) {
-        Warn(OrbelleLoadString(45));
+        Warn(OrbelleLoadString(orbelle_text::MetafileError));
     }
 }
 

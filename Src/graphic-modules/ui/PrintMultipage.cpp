@@ -33,7 +33,7 @@ void CPrintMultipageView::OnDraw(CDC* dc) {
     if (pages == nullptr || pages->empty())
         return;
     CRect line(10, 20, 200, 40);
-    dc->DrawText(OrbelleLoadString(30), &line, DT_LEFT);
+    dc->DrawText(OrbelleLoadString(orbelle_text::PagesToPrint), &line, DT_LEFT);
     line.OffsetRect(0, 30);
     for (CLayoutViewContainer* page : *pages) {
         dc->DrawText(page->LayoutName(), &line, DT_LEFT);

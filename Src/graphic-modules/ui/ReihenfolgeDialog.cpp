@@ -87,7 +87,7 @@ void CReihenfolgeGMDialog::OnOK() {
     CGraphMod* const chosenA = indexA != CB_ERR ? static_cast<CGraphMod*>(a->GetItemDataPtr(indexA)) : nullptr;
     CGraphMod* const chosenB = indexB != CB_ERR ? static_cast<CGraphMod*>(b->GetItemDataPtr(indexB)) : nullptr;
     if (chosen != 0 && CLayoutView::OrderRefused(chosen, chosenA, chosenB, top)) {
-        AfxMessageBox(OrbelleLoadString(18), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(OrbelleLoadString(orbelle_text::NotPossible), MB_OK | MB_ICONINFORMATION);
         return;
     }
     moduleA = chosenA;
