@@ -238,3 +238,23 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
 
 }  // namespace
 }  // namespace korvidtest
+
+namespace korvidtest {
+namespace {
+
+// The registry forgets its names with its sources: a source made after a cleared registry
+// cannot share the identifier of another under a name an earlier container knew.
+TEST(CanSourceRegistry, NamesOfAClearedRegistryAreForgotten) {
+    auto& registry = SlowSampling::CSourceInfo::SourceInfo();
+    {
+        ModuleRig rig({L"First 0 -1", L"Second 0 -1"});
+        rig.Lay(64, 1.0f / 51200);
+    }
+    ModuleRig rig({L"Third 0 -1", L"Second 0 -1", L"First 0 -1"});
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_EQ(rig.module->sources().size(), 3u);
+    EXPECT_EQ(registry.sources().size(), 3u);
+}
+
+}  // namespace
+}  // namespace korvidtest
