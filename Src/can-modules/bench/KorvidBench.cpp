@@ -13,6 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using korvidtest::ContainerRig;
@@ -39,24 +42,26 @@ void SaturatedBuses(benchmark::State& state) {
     std::vector<CCanSource*> sources;
     for (auto const& entry : module->sources())
         sources.push_back(entry.second);
-    // Ticks per block: 640.
-    auto const ticks = static_cast<uint32_t>(module->ticks_per_block());
+    korvid::BoxCapsule& frameClock = module->sync_link().frame_time_capsule();
+    // A block holds 640 ticks: the frames of the ticks from the block's time on.
+    auto const ticks = static_cast<int64_t>(std::lround(module->ticks_per_block()));
     uint64_t stored = 0;
-    uint32_t tick = 0;
+    int64_t next = 0;
     uint64_t blocks = 0;
     for (auto _ : state) {
-        for (uint32_t k = 0; k < ticks; ++k, ++tick)
+        int64_t const blockTime = frameClock.GetTime();
+        for (int64_t tick = std::max(next, blockTime); tick < blockTime + ticks; ++tick)
             for (CCanSource* source : sources) {
-                ZorCanDriverKvaser::CanMessage frame = korvidtest::Frame(0x100 + source->id(), 8, tick);
+                ZorCanDriverKvaser::CanMessage frame =
+                    korvidtest::Frame(0x100 + source->id(), 8, static_cast<uint32_t>(tick));
                 frame.channel = -1;
                 source->store(frame);
                 ++stored;
             }
+        next = blockTime + ticks;
         module->mux();
         ++blocks;
     }
-    // The last block's frames.
-    module->mux();
     if (module->frame_count() != stored)
         state.SkipWithError("frames did not reach the blocks");
     state.counters["frames"] = static_cast<double>(stored);
