@@ -188,10 +188,17 @@ TEST(CanSourceModule, AUsbTimeThatDoesNotRunIsReported) {
 }
 
 // Frames from a loopback bus, at known box clocks: the byte of each as a Python model of the
-// clock tie gives it, for a CAN bus delay of 0, 8 and -8 ticks.
+// clock tie gives it, for a CAN bus delay of 0, 8 and -8 ticks, and after the 25-bit CAN clock
+// capsule wrapped (the channel clock runs on past 2^25 ticks).
 TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
-    for (int delay : {0, 8, -8}) {
+    struct Run {
+        int delay;
+        int steps;  // blocks of 2^23 ticks before the frame's block
+    } const runs[] = {{0, 0}, {8, 0}, {-8, 0}, {0, 5}};
+    for (Run const& run : runs) {
+        int const delay = run.delay;
         SCOPED_TRACE(delay);
+        SCOPED_TRACE(run.steps);
         ModuleRig rig({L"Zero 1 0 0 -1", L"One 1 1 0 -1"});
         CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", std::to_wstring(delay).c_str());
         for (int bus : {0, 1})
@@ -203,12 +210,21 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
         ASSERT_TRUE(rig.module->start());
         ASSERT_TRUE(rig.module->mux()) << "the first block ties the clocks";
         uint32_t const canRaw = rig.module->read_can_clock();
+        unsigned long const step = 1ul << 20;  // USB frames of 2^23 ticks
+        for (int k = 0; k < run.steps; ++k) {
+            for (int bus : {0, 1})
+                platform::can::AdvanceLoopbackClock(bus, uint64_t{step} * 8 * 125);
+            rig.sync->usbRaw += step;
+            rig.sync->frameRaw += step;
+            ASSERT_TRUE(rig.module->mux());
+        }
+        unsigned long const passed = static_cast<unsigned long>(run.steps) * step;
         // One block later: the USB time 2 ms on, the block's frame time 1 ms, the CAN clocks 16
         // ticks; a frame arrives.
         for (int bus : {0, 1})
             platform::can::AdvanceLoopbackClock(bus, 16 * 125);
-        rig.sync->usbRaw = 5002;
-        rig.sync->frameRaw = 5001;
+        rig.sync->usbRaw = 5002 + passed;
+        rig.sync->frameRaw = 5001 + passed;
         platform::can::Frame frame;
         frame.id = 0x123;
         frame.dlc = 3;
