@@ -90,5 +90,35 @@ TEST(CanSourceThreads, FramesStoredWhileBlocksMoveThemAreMovedOnce) {
     EXPECT_EQ(seen.size(), static_cast<size_t>(kFrames));
 }
 
+// The dialog's changes of the sources on the main thread while the block thread runs blocks
+// (the Part lets blocks run outside start and stop): the map is never read while it changes.
+TEST(CanSourceThreads, SourcesChangeWhileBlocksRun) {
+    ModuleRig rig({L"Base 1 1 0 -1"});
+    rig.Lay(256, CCanSourceModule::kResolution / 4.0f);
+    std::atomic<bool> done{false};
+    std::atomic<int> blocks{0};
+    std::thread block([&] {
+        while (!done.load()) {
+            rig.module->mux();
+            ++blocks;
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        CCanSource* const made = rig.module->create(0, L"Extra" + CString(std::to_wstring(i % 3).c_str()), -1, false,
+                                                    -2, -1000, -1001, true);
+        ASSERT_NE(made, nullptr);
+        ZorCanDriverKvaser::CanMessage frame = Frame(i, 1, 0);
+        frame.channel = -1;
+        made->store(frame);
+        if (i % 2 == 0)
+            rig.module->remove_source(made);
+    }
+    while (blocks.load() < 5)
+        std::this_thread::yield();
+    done = true;
+    block.join();
+    EXPECT_LE(rig.module->sources().size(), 4u);
+}
+
 }  // namespace
 }  // namespace korvidtest
