@@ -58,6 +58,27 @@ TEST(CanSourceModule, SourceLinesOfOneToEightElementsGetTheirDefaults) {
     EXPECT_FALSE(sources.begin()->second->start());
 }
 
+TEST(CanSourceModule, WithoutSourcesNoLanesAreReservedAndBlocksPass) {
+    ModuleRig rig({});
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_TRUE(rig.module->sources().empty());
+    EXPECT_EQ(rig.module->byte_rate(), 0u);
+    EXPECT_EQ(rig.rig.container->raw_channels(), 0u);
+    EXPECT_EQ(rig.module->lane_width(), 0u);
+    EXPECT_TRUE(rig.module->mux());
+    EXPECT_TRUE(rig.module->start()) << "no source to fail";
+    EXPECT_TRUE(rig.module->stop());
+}
+
+TEST(CanSourceModule, AnActiveSourceWithoutAChannelFailsTheStartButTheOthersStart) {
+    ModuleRig rig({L"Nowhere 1 -1", L"One 1 1"});
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_FALSE(rig.module->start());
+    EXPECT_EQ(rig.Named(L"One")->io().State(), ZorCanDriverKvaser::CanIo::eOnBus);
+    EXPECT_TRUE(rig.module->stop());
+    EXPECT_NE(rig.Named(L"One")->io().State(), ZorCanDriverKvaser::CanIo::eOnBus);
+}
+
 TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     CSeaBase::ApplicationSea();
     ModuleRig rig({L"X abc 1 0", L"Y 1 -5 0", L"Z 1 1 7", L"W 1 1 0 -77", L"V 1 1 0 -2 2", L"Good 1 1"});

@@ -10,6 +10,8 @@
 
 #include "module-framework/CommandNames.h"
 
+#include "Runcible/CentralMessageService.h"
+
 #include "FacettaTestSupport.h"
 
 #include "platform/testing/Waiting.h"
@@ -224,6 +226,47 @@ TEST_F(CanSourceDialog, AStandardSourceShowsSharesAndRateAfterABurst) {
     EXPECT_TRUE(dlg.ranges_key('A', true));
     EXPECT_TRUE(dlg.ranges_key(VK_DELETE, false));
     EXPECT_EQ(dlg.Ranges().GetItemCount(), 0);
+}
+
+// The block thread's refresh reaches the open settings dialog through the message service; one
+// scheduled for a source that is gone before it runs finds nothing.
+TEST_F(CanSourceDialog, ARefreshScheduledByTheBlocksReachesTheDialogOrNothing) {
+    CCentralMessageService service;
+    ModuleRig rig({L"Engine 1 1"});
+    rig.Lay(64, 1.0f / 51200);
+    auto* source = dynamic_cast<CCanStandardSource*>(rig.Named(L"Engine"));
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(rig.module->start());
+    source->open_settings();
+    platform::ui::PumpPending();
+    CCanStandardSrcDlg& dlg = StandardSourceDialogOf(*source);
+    ASSERT_TRUE(dlg.opened());
+    auto const burst = [&](uint32_t id) {
+        std::vector<platform::can::Frame> frames(150);
+        for (platform::can::Frame& frame : frames)
+            frame.id = id;
+        ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, frames));
+        ASSERT_TRUE(platform::testing::Eventually([&] {
+            auto const table = source->identifiers();
+            auto const it = table.find(static_cast<int>(id));
+            return it != table.end() && it->second.count == 150;
+        }));
+        // More than a second after the last refresh.
+        platform::testing::PumpFor(std::chrono::milliseconds(1100));
+    };
+    burst(0x7);
+    ASSERT_TRUE(rig.module->mux());
+    EXPECT_TRUE(dlg.shares().empty()) << "not before the main thread runs it";
+    platform::ui::PumpPending();
+    platform::testing::PumpUntil([&] { return !dlg.shares().empty(); });
+    EXPECT_EQ(dlg.shares(), (std::vector<std::pair<int, float>>{{0x7, 100.0f}}));
+
+    burst(0x8);
+    ASSERT_TRUE(rig.module->mux());
+    rig.module->remove_source(source);
+    platform::ui::PumpPending();
+    platform::testing::PumpFor(std::chrono::milliseconds(50));
+    EXPECT_EQ(rig.Named(L"Engine"), nullptr);
 }
 
 }  // namespace
