@@ -368,14 +368,14 @@ void CCanSourceModule::remove_source(SlowSampling::CAsyncSource* source) {
     delete found;
 }
 
-void CCanSourceModule::rename_source(CCanSource& source, CString const& name) {
+CCanSource* CCanSourceModule::rename_source(CCanSource& source, CString const& name) {
     if (source.name() == name)
-        return;
+        return &source;
     auto& registry = SlowSampling::CSourceInfo::SourceInfo();
     std::lock_guard<std::mutex> guard(m_sourcesLock);
     auto const it = m_sources.find(source.id());
     if (it == m_sources.end() || it->second != &source)
-        return;
+        return nullptr;
     // Released under the old name, signed in under the new one: the registry's names and the
     // map follow; another source of the new name is replaced as at its creation.
     registry.release(source);
@@ -384,13 +384,14 @@ void CCanSourceModule::rename_source(CCanSource& source, CString const& name) {
     if (registry.signin(source) == nullptr) {
         PrWin::Output(L"CCanSourceModule::create(): Couldn't register\n", PrWin::CatInternal, PrWin::StyleWarning);
         delete &source;
-        return;
+        return nullptr;
     }
     auto& slot = m_sources[source.id()];
     CCanSource* const replaced = slot;
     slot = &source;
     delete replaced;
     source.renamed();
+    return &source;
 }
 
 void CCanSourceModule::OpenClockChannelWith(bool fd, int bitrate, int arbitration_rate, int data_rate) {

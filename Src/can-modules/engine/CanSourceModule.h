@@ -102,8 +102,9 @@ public:
     CCanSource* create(int type, CString const& name, int channel, bool fd, int bitrate, int arbitration_rate,
                        int data_rate, bool active);
     void remove_source(SlowSampling::CAsyncSource* source);
-    // A source renamed in place: the registry and the map follow (main thread).
-    void rename_source(CCanSource& source, CString const& name);
+    // A source renamed in place: the registry and the map follow (main thread). The source, or
+    // null when it could not be signed in again (it is destroyed then).
+    CCanSource* rename_source(CCanSource& source, CString const& name);
     bool open_clock_channel();
     void update_sync();
     void apply_delay();

@@ -270,9 +270,11 @@ bool CCanSourceDlg::apply() {
                           (row.fd ? source->arbitration_rate() == row.rate : source->bitrate() == row.rate) &&
                           (!row.fd || source->data_rate() == row.dataRate);
         if (same) {
-            m_module.rename_source(*source, row.name);
-            source->set_channel(row.channel);
-            source->activate(row.active);
+            source = m_module.rename_source(*source, row.name);
+            if (source != nullptr) {
+                source->set_channel(row.channel);
+                source->activate(row.active);
+            }
         } else {
             if (source != nullptr)
                 m_module.remove_source(source);
