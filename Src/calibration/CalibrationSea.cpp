@@ -18,8 +18,15 @@ _bstr_t const kRoot(L"Calibration");
 
 }  // namespace
 
+namespace {
+
+// The document engine takes the file system's form of a path ('/' separators).
+CString FileSystemPath(wchar_t const* path) { return platform::FromNativePath(platform::NativePath(path)); }
+
+}  // namespace
+
 bool CCalibrationSea::read(wchar_t const* path) {
-    if (path == nullptr || !xmldoc::read(path))
+    if (path == nullptr || !xmldoc::read(FileSystemPath(path)))
         return false;
     CCalibrationSea const& self = *this;
     if (self.root().Name() != kRoot)
@@ -33,7 +40,7 @@ bool CCalibrationSea::write(wchar_t const* path) const {
     self.Section(secVersion) = L"1";
     self.Section(secFileDate) =
         DateTimeFormat_Imp::UserDefaultFormat(CTime::GetCurrentTime(), DateTimeFormat_Imp::dtf_sortable);
-    return path != nullptr && xmldoc::write(path);
+    return path != nullptr && xmldoc::write(FileSystemPath(path));
 }
 
 const _bstr_t& CCalibrationSea::rootname() const { return kRoot; }
