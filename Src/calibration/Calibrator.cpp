@@ -111,8 +111,7 @@ void CCalibrator::Lookup(lookup::mode mode) {
     }
     if (!std::isfinite(m_minimumAmplitude) || m_minimumAmplitude < 0.0f)
         m_minimumAmplitude = 0.01f;
-    if (m_mode.load() == modeIdle)
-        m_analysisRate = m_configuredRate;
+    m_rateSetting.store(m_configuredRate);
     m_filtersStale.store(1);
 }
 
@@ -632,17 +631,14 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
 }
 
 void CCalibrator::Rebuild(float dt) {
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_sourcesCopy = m_sources;
-    }
-    m_analysisRate = m_configuredRate;
+    m_sourcesCopy = m_sources;
+    m_analysisRate = m_rateSetting.load();
     double const inputRate = 1.0 / dt;
     if (inputRate < m_analysisRate)
         m_analysisRate = static_cast<unsigned>(inputRate);
     m_ratio = static_cast<float>(inputRate / m_analysisRate);
     std::lock_guard<std::mutex> table(m_tableLock);
-    std::lock_guard<std::mutex> guard(m_lock);
+    m_boxHighPass = m_highPassCoefficient;
     for (unsigned i = 0; i < m_channels; ++i) {
         ChannelSlot& slot = m_slots[i];
         if (!slot.info.active || !slot.first)
@@ -661,7 +657,7 @@ void CCalibrator::Rebuild(float dt) {
 
 void CCalibrator::Convert(uint32_t const* words, unsigned stride, unsigned n) {
     size_t const history = 2 * static_cast<size_t>(m_historyBlocks) * n;
-    float const gain = m_highPassCoefficient;
+    float const gain = m_boxHighPass;
     for (unsigned c = 0; c < m_channels; ++c) {
         ChannelSlot& slot = m_slots[c];
         if (!slot.info.active)
@@ -706,15 +702,22 @@ void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
         m_shapeReported = true;
         return;
     }
+    bool const newLayout =
+        block->id() != m_lastSignalId.load() || n != m_blockLength || std::min(channels, kSlots) != m_channels;
+    bool const running = m_mode.load() != modeIdle;
+    if (!newLayout && (!m_ready.load() || m_layoutChanged.load() != 0 || !(running || m_windowsOpen.load())))
+        return;
+    // The channel data, records and sources are the main thread's while it holds them: the box
+    // thread never waits, and leaves the block out then (a new layout is taken with a later one).
+    std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
+    if (!guard.owns_lock())
+        return;
     // A new layout, also when the shape changed under the same id.
-    if (block->id() != m_lastSignalId.load() || n != m_blockLength || std::min(channels, kSlots) != m_channels) {
+    if (newLayout) {
         m_shapeReported = false;
         NewLayout(*block, channels, n);
         return;
     }
-    bool const running = m_mode.load() != modeIdle;
-    if (!m_ready.load() || m_layoutChanged.load() != 0 || !(running || m_windowsOpen.load()))
-        return;
     long stale = 1;
     if (m_filtersStale.compare_exchange_strong(stale, 0))
         Rebuild(dt);
@@ -724,10 +727,6 @@ void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
         --m_skipBlocks;
         return;
     }
-    // The records are the main thread's while it holds them: this block is left out then.
-    std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
-    if (!guard.owns_lock())
-        return;
     float phase = m_phase;
     unsigned produced = 0;
     size_t const offset = static_cast<size_t>(m_historyBlocks) * n;

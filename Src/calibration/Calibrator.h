@@ -83,7 +83,6 @@ public:
     bool FileChanged() const { return m_fileChanged; }
     CString const& CalibrationFile() const { return m_calibrationFile; }
     CString const& StyleSheet() const { return m_styleSheet; }
-    unsigned AnalysisRate() const { return m_analysisRate; }
     // A copy of the records, taken under the lock that the box thread honours.
     std::map<int, SSignalInfo> Records() const;
     std::vector<SCalibrationSpec> Sources() const;
@@ -148,15 +147,17 @@ private:
     unsigned m_samplesReady = 0;
     unsigned m_analysisRate = 5000;
     unsigned m_configuredRate = 5000;
+    std::atomic<unsigned> m_rateSetting{5000};
     CSpectrumAnalyser m_analyser;
     CAlignedMem<float> m_power;
     CAlignedMem<float> m_displayed;
     std::array<ChannelSlot, kSlots> m_slots;
-    int m_selectedSignal = -1;
+    std::atomic<int> m_selectedSignal{-1};
     std::atomic<bool> m_checkSignals{false};
-    bool m_remoteRun = false;
-    bool m_selectedChannelsOnly = false;
-    float m_highPassCoefficient = 0.0f;
+    std::atomic<bool> m_remoteRun{false};
+    std::atomic<bool> m_selectedChannelsOnly{false};
+    float m_highPassCoefficient = 0.0f;  // the table's, under its lock
+    float m_boxHighPass = 0.0f;          // the box thread's copy
     std::mutex m_tableLock;
     std::map<int, CCalibratorSignalSource::Channel> m_signalTable;
     std::atomic<unsigned long long> m_framesAnalysed{0};

@@ -45,8 +45,15 @@ std::string Lake() {
     size_t const own = text.find("<QCalib><FCalibFileName>");
     if (own != std::string::npos)
         text.erase(own, text.find('\n', own) - own + 1);
-    replace("TApplicationSignal", "\t1 \"Mic 94\"\n\t2 \"Mic 114\"\n\t3 Acc\n\t4 \"Ref DC\"\n");
-    replace("TAppSignalProperty", "\t1 0 Pa 2e-05 -1 0\n\t2 0 Pa 2e-05 -1 0\n\t3 0 m/s² 1e-06 -1 0\n\t4 0 V 1 -1 0\n");
+    // Signals 5 to 32 are further microphones, for blocks of all 32 channels.
+    std::string names = "\t1 \"Mic 94\"\n\t2 \"Mic 114\"\n\t3 Acc\n\t4 \"Ref DC\"\n";
+    std::string properties = "\t1 0 Pa 2e-05 -1 0\n\t2 0 Pa 2e-05 -1 0\n\t3 0 m/s² 1e-06 -1 0\n\t4 0 V 1 -1 0\n";
+    for (int id = 5; id <= 32; ++id) {
+        names += "\t" + std::to_string(id) + " \"Mic " + std::to_string(id) + "\"\n";
+        properties += "\t" + std::to_string(id) + " 0 Pa 2e-05 -1 0\n";
+    }
+    replace("TApplicationSignal", names);
+    replace("TAppSignalProperty", properties);
     return text;
 }
 
@@ -59,11 +66,11 @@ CalibratorRig::CalibratorRig() {
     EXPECT_TRUE(CParameterLake::Lake().read(folder.File("type.lake")));
     CQtParamInstance params;
     EXPECT_TRUE(params.ReadTablesFromCandidateLake());
-    EXPECT_EQ(params.AppSignalProperty().size(), 4u);
+    EXPECT_EQ(params.AppSignalProperty().size(), 32u);
     CSeaBase::ApplicationSea()->LookupSetFilename(L"CalibrationXMLFile", folder.File("Calibration.xml"),
                                                   folder.WidePath());
     CSeaBase::ApplicationSea()->LookupSetString(L"CalibrationXLSFile", folder.File("Calibration") + L"\\Report.xsl");
-    for (int id : {kMic94, kMic114, kAcc, kDc})
+    for (int id = 1; id <= 32; ++id)
         source.channels.channels[id] = {CString(L"Box channel"), 0.1f, false};
     source.Create(L"Demux", nullptr);
 }
@@ -137,17 +144,28 @@ std::vector<std::pair<double, double>> CalibratorRig::Generate(unsigned blocks, 
     return figures;
 }
 
+void CalibratorRig::Widen(unsigned channels) {
+    size_t const rows = words.size() / channelCount;
+    std::vector<int32_t> wide(rows * channels);
+    for (size_t r = 0; r < rows; ++r)
+        for (unsigned c = 0; c < channels; ++c)
+            wide[r * channels + c] = words[r * channelCount + c % channelCount];
+    words = std::move(wide);
+    channelCount = channels;
+    block.reset();
+}
+
 CTypedSignal<uint32_t> CalibratorRig::MakeBlock() const {
     CDescription description;
     description.XDims(1);
     description.X(0).size(static_cast<int>(samples));
     description.X(0).delta(1.0f / 51200.0f);
     description.YDims(channelCount);
-    int const ids[] = {kMic94, kMic114, kAcc, kDc};
-    // A description has 32 channel slots; a count above that describes only those.
+    // A description has 32 channel slots; a count above that describes only those. Four
+    // channels carry the script's four signals; more have signals of their own.
     for (unsigned c = 0; c < std::min(channelCount, 32u); ++c) {
         description.Y(c).kind(2);
-        description.Y(c).AppSigId(ids[c % 4]);
+        description.Y(c).AppSigId(static_cast<int>(channelCount == 4 ? c % 4 : c) + 1);
     }
     CTypedSignal<uint32_t> made(description);
     made.reshape_array();

@@ -39,6 +39,8 @@ public:
     // `count` blocks of the script's signals (n samples each) into the calibrator; their means
     // and deviations per channel (numpy).
     std::vector<std::pair<double, double>> Generate(unsigned blocks, unsigned n = 1024);
+    // The words re-laid for that many channels, each column repeating one of the script's.
+    void Widen(unsigned channels);
     void Feed(unsigned from, unsigned count);
     // Feeds blocks, ticking between them, until the run stops or the blocks run out.
     bool RunUntilStopped(unsigned from, unsigned count);

@@ -14,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <fstream>
 #include <iterator>
 
@@ -180,6 +184,38 @@ TEST_F(CalibratorRun, HostileBlocksGiveOneMessage) {
     // Each new layout stopped the run.
     rig.calibrator->OnRegularCallback();
     EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace mensor_test;
+
+// The box thread's part from a worker, as the demultiplexer calls it, while the main thread
+// ticks and reads the records.
+TEST_F(CalibratorRun, BlocksFromAWorkerThread) {
+    EXPECT_TRUE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeFactor));
+    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    std::atomic<bool> done{false};
+    rig.Load(0);
+    std::thread box([&] {
+        size_t const size = static_cast<size_t>(rig.samples) * rig.channelCount;
+        for (unsigned i = 1; i < 400; ++i) {
+            std::memcpy(rig.block->begin(), rig.words.data() + i * size, size * 4);
+            rig.calibrator->OnCalibrationBlock(rig.block.get());
+        }
+        done = true;
+    });
+    while (!done.load()) {
+        rig.calibrator->OnRegularCallback();
+        (void)rig.calibrator->Records();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    box.join();
+    rig.calibrator->OnRegularCallback();
+    EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle);
+    EXPECT_NEAR(rig.calibrator->Records().at(kMic94).newValues.factor, 0.05f, 0.05f * 0.025f);
 }
 
 }  // namespace
