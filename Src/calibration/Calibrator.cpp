@@ -105,8 +105,13 @@ void CCalibrator::Lookup(lookup::mode mode) {
     sea->LookupBool(m, SettingKey(L"-AutoInsertRemove"), m_autoInsertRemove);
     // An analysis rate that cannot hold a frame is no rate: the default stays.
     if (m_configuredRate < 2 || m_configuredRate > kMaxAnalysisRate) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"CCalibrator::Lookup(): analysis rate %u out of range, 5000 taken\n", m_configuredRate);
+        // Reported once for each value refused, not at every read of the same settings.
+        if (m_configuredRate != m_refusedRate)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Lookup(): setting '%s' of %u samples per second is out of range, 5000 "
+                          L"taken\n",
+                          static_cast<wchar_t const*>(SettingKey(L"-SamplingRate")), m_configuredRate);
+        m_refusedRate = m_configuredRate;
         m_configuredRate = 5000;
     }
     if (!std::isfinite(m_minimumAmplitude) || m_minimumAmplitude < 0.0f)

@@ -147,6 +147,7 @@ private:
     unsigned m_samplesReady = 0;
     unsigned m_analysisRate = 5000;
     unsigned m_configuredRate = 5000;
+    unsigned m_refusedRate = 5000;
     std::atomic<unsigned> m_rateSetting{5000};
     CSpectrumAnalyser m_analyser;
     CAlignedMem<float> m_power;

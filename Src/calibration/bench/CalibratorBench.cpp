@@ -9,15 +9,7 @@ namespace {
 
 void BlockWithRunActive(benchmark::State& state) {
     mensor_test::CalibratorRig rig;
-    rig.WriteCalibrationFile(0.05f, 0.05f, 0.1f);
-    rig.Generate(64);
-    rig.Widen(32);
-    rig.Create();
-    rig.Feed(0, 1);
-    rig.calibrator->OnRegularCallback();
-    for (int id = 1; id <= 32; ++id)
-        rig.calibrator->SelectForCalibration(id, CCalibrator::modeFactor);
-    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    rig.StartWideFactorRun(64);
     unsigned long long const before = rig.calibrator->FramesAnalysed();
     unsigned i = 1;
     for (auto _ : state) {

@@ -144,6 +144,18 @@ std::vector<std::pair<double, double>> CalibratorRig::Generate(unsigned blocks, 
     return figures;
 }
 
+void CalibratorRig::StartWideFactorRun(unsigned blocks) {
+    WriteCalibrationFile(0.05f, 0.05f, 0.1f);
+    Generate(blocks);
+    Widen(32);
+    Create();
+    Feed(0, 1);
+    calibrator->OnRegularCallback();
+    for (int id = 1; id <= 32; ++id)
+        calibrator->SelectForCalibration(id, CCalibrator::modeFactor);
+    calibrator->StartCalibration(CCalibrator::modeFactor);
+}
+
 void CalibratorRig::Widen(unsigned channels) {
     size_t const rows = words.size() / channelCount;
     std::vector<int32_t> wide(rows * channels);

@@ -41,6 +41,8 @@ public:
     std::vector<std::pair<double, double>> Generate(unsigned blocks, unsigned n = 1024);
     // The words re-laid for that many channels, each column repeating one of the script's.
     void Widen(unsigned channels);
+    // A calibrator fed with blocks of all 32 channels, every signal in a factor run.
+    void StartWideFactorRun(unsigned blocks);
     void Feed(unsigned from, unsigned count);
     // Feeds blocks, ticking between them, until the run stops or the blocks run out.
     bool RunUntilStopped(unsigned from, unsigned count);

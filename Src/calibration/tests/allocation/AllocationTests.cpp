@@ -37,15 +37,7 @@ namespace {
 
 TEST(CalibratorAllocations, NoneWhileBlocksOfARunGoThrough) {
     mensor_test::CalibratorRig rig;
-    rig.WriteCalibrationFile(0.05f, 0.05f, 0.1f);
-    rig.Generate(80);
-    rig.Widen(32);
-    rig.Create();
-    rig.Feed(0, 1);
-    rig.calibrator->OnRegularCallback();
-    for (int id = 1; id <= 32; ++id)
-        rig.calibrator->SelectForCalibration(id, CCalibrator::modeFactor);
-    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    rig.StartWideFactorRun(80);
     // The first blocks after the layout rebuild the channel data, fill the history and make the
     // downsampler's phase table (once per process).
     rig.Feed(1, 12);
