@@ -21,6 +21,7 @@
 #include <thread>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -150,6 +151,31 @@ TEST_F(CalibratorRun, SourceOfAnotherUnitGivesNoFactor) {
     CQtParamInstance params;
     EXPECT_EQ(params.AppSignalProperty().find(QIdx1(kAcc))->second.CalibrationFactor, 0.1f);
     EXPECT_EQ(rig.reports.Containing(L"gives no level in the unit of signal 'Acc'").size(), 1u);
+}
+
+// Scales and coefficients from the box that are no numbers are not taken: the figures stay
+// finite and nothing NaN is learned.
+TEST(CalibratorSource, UnusableScalesAreNotTaken) {
+    CalibratorRig rig;
+    rig.WriteCalibrationFile(0.05f, 0.05f, 0.1f);
+    rig.Generate(200);
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    rig.source.channels.channels[kMic94] = {CString(L"Box channel"), nan, true};
+    rig.source.channels.channels[kMic114] = {CString(L"Box channel"), -0.1f, false};
+    rig.source.channels.highPassCoefficient = std::numeric_limits<float>::infinity();
+    rig.Create();
+    rig.Feed(0, 1);
+    rig.calibrator->OnRegularCallback();
+    for (int id : {kMic94, kMic114})
+        EXPECT_TRUE(rig.calibrator->SelectForCalibration(id, CCalibrator::modeZero));
+    rig.calibrator->StartCalibration(CCalibrator::modeZero);
+    ASSERT_TRUE(rig.RunUntilStopped(1, 199));
+    for (int id : {kMic94, kMic114}) {
+        SSignalInfo const r = rig.calibrator->Records().at(id);
+        EXPECT_TRUE(std::isfinite(r.newValues.offset)) << id;
+        EXPECT_TRUE(std::isfinite(r.offset)) << id;
+        EXPECT_TRUE(r.HasNewValue()) << id;
+    }
 }
 
 TEST_F(CalibratorRun, HostileBlocksGiveOneMessage) {
