@@ -3,6 +3,7 @@
 #include "calibration/ProtocolCopy.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/ProjectBackupInfo.h"
 #include "module-framework/TestRunState.h"
 
 #include "Dunmere/QtParamInstance.h"
@@ -143,15 +144,11 @@ long CCalibrator::OnEndOfTest(unsigned long, void const*, wchar_t const*, void c
 }
 
 long CCalibrator::OnProject(unsigned long flags, void const* data, wchar_t const* text, void const*) {
-    // The data name the folder the backup covers; without them the default folder.
-    CString const covered = data != nullptr ? CString(static_cast<wchar_t const*>(data)) : CSeaBase::DefaultPath();
-    if ((flags & 8) != 0)
-        Write();
-    int const result = BackupCalibrationFile(static_cast<int>(flags), m_calibrationFile, CSeaBase::DefaultPath(),
-                                             covered, text != nullptr ? text : L"");
-    if ((flags & 8) != 0 && result == 0 && Read())
-        Restart();
-    return result;
+    // The data describe the back-up: the folder it covers is the parent of the project folder.
+    auto const* info = static_cast<ProjectBackupInfo const*>(data);
+    CString const covered = info != nullptr ? info->srcTopDir : CSeaBase::DefaultPath();
+    return BackupCalibrationFile(static_cast<int>(flags), m_calibrationFile, CSeaBase::DefaultPath(), covered,
+                                 text != nullptr ? text : L"");
 }
 
 bool CCalibrator::Read() {

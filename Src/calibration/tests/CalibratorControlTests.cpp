@@ -6,15 +6,18 @@
 #include "calibration/CalibrationSea.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/ProjectBackupInfo.h"
 
 #include "Dunmere/QtParamInstance.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "file-services/FileNames.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -176,6 +179,36 @@ TEST_F(CalibratorControl, StopWithoutARunChangesNothing) {
     EXPECT_FALSE(rig.calibrator->HasAcceptedValues());
     rig.calibrator->StartCalibration(7);
     EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle) << "no such mode";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace mensor_test;
+
+// "Project" 4 copies the file into the back-up's copy of the project folder when the back-up
+// covers it; 9 brings it back, the present one kept as ".bak".
+TEST(CalibratorProject, BackupAndRestoreThroughTheCommand) {
+    CalibratorRig rig;
+    rig.WriteCalibrationFile(0.05f, 0.025f, 0.1f);
+    rig.Create();
+    seatest::TempFolder backup;
+    ProjectBackupInfo info;
+    info.srcTopDir = FileIO::getFilePath(rig.folder.WidePath() + L"\\x");
+    info.dstBaseDir = backup.WidePath();
+    // A back-up of another folder covers nothing.
+    ProjectBackupInfo other = info;
+    other.srcTopDir = backup.WidePath();
+    EXPECT_EQ(rig.calibrator->OnProject(4, &other, backup.WidePath(), nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(backup / "Calibration.xml"));
+    EXPECT_EQ(rig.calibrator->OnProject(4, &info, backup.WidePath(), nullptr), 0);
+    ASSERT_TRUE(std::filesystem::exists(backup / "Calibration.xml"));
+    std::filesystem::copy_file(rig.folder / "Calibration.xml", rig.folder / "saved.xml");
+    std::ofstream(rig.folder / "Calibration.xml", std::ios::trunc) << "changed";
+    EXPECT_EQ(rig.calibrator->OnProject(9, &info, backup.WidePath(), nullptr), 0);
+    EXPECT_EQ(seatest::ReadBytes(rig.folder.File("Calibration.xml.bak")), "changed");
+    EXPECT_EQ(seatest::ReadBytes(rig.folder.File("Calibration.xml")), seatest::ReadBytes(rig.folder.File("saved.xml")));
 }
 
 }  // namespace
