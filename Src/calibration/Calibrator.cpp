@@ -615,11 +615,12 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
         slot.info.active = y.kind() == kAnalogKind && slot.id != -1;
         slot.first = slot.info.active &&
                      std::find(m_layoutIds.begin(), m_layoutIds.begin() + i, slot.id) == m_layoutIds.begin() + i;
-        slot.info.highPassState = 0.0f;
+        slot.highPass = 0.0f;
+        slot.peak = 0.0f;
         slot.raw.alloc((2 * m_historyBlocks + 1) * n);
         std::fill(slot.raw.data(), slot.raw.data() + slot.raw.size(), 0.0f);
         if (slot.info.active) {
-            slot.downsampled.alloc(n + kFrame + 2);
+            slot.downsampled.alloc(n + kPendingFrames * kFrame + 2);
             std::fill(slot.downsampled.data(), slot.downsampled.data() + slot.downsampled.size(), 0.0f);
             if (m_selectedSignal < 0)
                 m_selectedSignal = slot.id;
@@ -673,9 +674,9 @@ void CCalibrator::Convert(uint32_t const* words, unsigned stride, unsigned n) {
             last[i] = static_cast<float>(static_cast<int32_t>(words[static_cast<size_t>(i) * stride + c])) * factor;
             peak = std::max(peak, std::fabs(last[i]));
         }
-        slot.info.peakLevel = peak;
+        slot.peak = peak;
         if (slot.info.acCoupled) {
-            DVL::AcFilterIp(last, gain, 1.0f - gain, &slot.info.highPassState, n);
+            DVL::AcFilterIp(last, gain, 1.0f - gain, &slot.highPass, n);
         } else {
             for (unsigned i = 0; i < n; ++i)
                 last[i] -= slot.info.dcOffset;
@@ -709,19 +710,20 @@ void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
     bool const running = m_mode.load() != modeIdle;
     if (!newLayout && (!m_ready.load() || m_layoutChanged.load() != 0 || !(running || m_windowsOpen.load())))
         return;
-    // The channel data, records and sources are the main thread's while it holds them: the box
-    // thread never waits, and leaves the block out then (a new layout is taken with a later one).
+    // The channel figures, records and sources are the main thread's while it holds them. The
+    // box thread never waits: a new layout is then taken with a later block, and frames wait in
+    // the downsampled buffers; conversion and downsampling use only the box thread's own data.
     std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
-    if (!guard.owns_lock())
-        return;
     // A new layout, also when the shape changed under the same id.
     if (newLayout) {
-        m_shapeReported = false;
-        NewLayout(*block, channels, n);
+        if (guard.owns_lock()) {
+            m_shapeReported = false;
+            NewLayout(*block, channels, n);
+        }
         return;
     }
     long stale = 1;
-    if (m_filtersStale.compare_exchange_strong(stale, 0))
+    if (guard.owns_lock() && m_filtersStale.compare_exchange_strong(stale, 0))
         Rebuild(dt);
 
     Convert(block->begin(), channels, n);
@@ -729,6 +731,10 @@ void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
         --m_skipBlocks;
         return;
     }
+    unsigned const capacity = n + kPendingFrames * kFrame + 2;
+    // The most one block yields: n samples at a ratio of 1, and one for the carried phase.
+    if (m_samplesReady + n + 1 > capacity)
+        return;
     float phase = m_phase;
     unsigned produced = 0;
     size_t const offset = static_cast<size_t>(m_historyBlocks) * n;
@@ -742,7 +748,9 @@ void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
         phase = carry;
     }
     m_phase = phase;
-    m_samplesReady = std::min(m_samplesReady + produced, n + kFrame + 2);
+    m_samplesReady = std::min(m_samplesReady + produced, capacity);
+    if (!guard.owns_lock())
+        return;
 
     unsigned frame = 0;
     for (; m_samplesReady >= kFrame; m_samplesReady -= kFrame, ++frame)
@@ -768,6 +776,7 @@ void CCalibrator::AnalyseFrame(unsigned frame) {
         SSignalInfo& record = found->second;
         SCalibrationSpec const* source = SourceOf(record, m_sourcesCopy);
         float const* samples = slot.downsampled.data() + static_cast<size_t>(frame) * kFrame;
+        slot.info.peakLevel = slot.peak;
         m_analyser.MeasureTimeDomain(samples, source, slot.info);
         m_analyser.ComputePowerSpectrum(m_power.data(), samples);
         if (slot.id == m_selectedSignal)

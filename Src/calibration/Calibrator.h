@@ -31,6 +31,8 @@ class MENSORENGINE_EXPORT CCalibrator : public CCalibratorInterface {
 public:
     static constexpr unsigned kSlots = 32;
     static constexpr unsigned kFrame = CSpectrumAnalyser::N;
+    // Frames that may wait in a channel's buffer while the main thread holds the figures.
+    static constexpr unsigned kPendingFrames = 4;
 
     enum calibration_mode : int {
         modeIdle = 0,
@@ -100,6 +102,9 @@ private:
         SAverSignalCharacteristics average;
         int id = -1;
         bool first = false;  // the first channel of its id in the block
+        // The box thread's own: the block's peak level and the software high-pass state.
+        float peak = 0.0f;
+        float highPass = 0.0f;
     };
 
     CString SettingKey(wchar_t const* suffix) const;
