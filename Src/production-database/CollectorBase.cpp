@@ -235,6 +235,11 @@ CString CCollectorBase::DisposalTarget(const CString& path, int mode) const {
 }
 
 bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess) {
+    if (mode < DisposeDelete || mode > DisposeGarbage) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s: unknown disposal mode %d for '%s'\n",
+                      Name().GetString(), mode, path.GetString());
+        return false;
+    }
     if (mode == DisposeDelete) {
         FileIO::CSafeStdioFile file;
         if (file.Remove(path)) {

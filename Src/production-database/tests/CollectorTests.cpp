@@ -360,6 +360,7 @@ TEST_F(DisposeFile, MovesRenamesAndDeletesAsTheModeSays) {
         {"no backup folder", "g.mzq", 1, "backup", true, "g.mz_", L"verschoben"},
         {"no extension, no backup folder", "h", 1, "backup", true, "h._", L"verschoben"},
         {"target is the source", "i.mz#", 2, "garbage", false, "i.mz#", nullptr},
+        {"unknown mode", "j.mzq", 3, nullptr, false, "j.mzq", L"unknown disposal mode 3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
