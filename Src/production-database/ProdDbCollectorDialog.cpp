@@ -21,9 +21,9 @@ CProdDbCollectorDialog::CProdDbCollectorDialog(CCollectorBase* collector, CDatab
     : m_collector(collector), m_settingsModule(settings), m_inbox(inbox) {}
 
 CProdDbCollectorDialog::~CProdDbCollectorDialog() {
-    if (m_displayed)
-        if (hollet::HolletWindows* windows = hollet::GetHolletWindows())
-            windows->CloseCollectorDialog(*this);
+    // The window library keeps a window per object, shown or not.
+    if (hollet::HolletWindows* windows = hollet::GetHolletWindows())
+        windows->CloseCollectorDialog(*this);
 }
 
 void CProdDbCollectorDialog::ShowDialog() {

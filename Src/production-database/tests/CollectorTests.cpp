@@ -152,6 +152,8 @@ TEST_P(Collector, ANewRowGetsItsKeysAndIsShownAndReported) {
     EXPECT_EQ(Rows(L"SELECT \"Text\" FROM \"TestKindID\" WHERE \"ID\" = 1"),
               (std::vector<std::wstring>{CGtrChunkInfo::MessArtName(1).GetString()}));
     CProdDbCollectorDialog& dialog = *m_tree.collector.Dialog();
+    EXPECT_EQ(dialog.DialogTitle(), L"Collector") << "the module's user-interface name";
+    EXPECT_EQ(m_tree.collector.SettingsModule(), &m_tree.root);
     EXPECT_EQ(dialog.m_serial, L"A1");
     EXPECT_EQ(dialog.m_resultText, L"n.i.O.");
     EXPECT_EQ(dialog.m_repetition, 1);
