@@ -85,8 +85,12 @@ TEST_F(MainThreadSynch, CancelReleasesABlockedSenderAndItsCallNeverRuns) {
     EXPECT_EQ(counter.hits, 0);
     // The stale request runs nothing, and a new send works.
     EXPECT_TRUE(synch.Send(VoidDelegate::MakeClient(&counter, &HitCounter::Hit)));
-    std::thread([&] { result = synch.Send(VoidDelegate::MakeClient(&counter, &HitCounter::Hit)) ? 1 : 0; }).detach();
-    ASSERT_TRUE(PumpUntil([&] { return counter.hits == 2; }));
+    result = -1;
+    std::thread again([&] { result = synch.Send(VoidDelegate::MakeClient(&counter, &HitCounter::Hit)) ? 1 : 0; });
+    EXPECT_TRUE(PumpUntil([&] { return result != -1; }));
+    again.join();
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(counter.hits, 2);
 }
 
 // Posts note their number; one of them posts once more.
