@@ -98,10 +98,9 @@ public:
     int OnReport(CString const& arguments);
     // Digit count of "CodesLine" beyond which the request is refused.
     static constexpr int kCodeDigitsLimit = 99;
-    // Brings the cached error codes to the test step (-1: all); the entries follow when first
-    // asked for, as most requests want only the codes.
+    // Brings the cached error entries and codes to the test step (-1: all).
     void RefreshErrorCache(int mode);
-    std::vector<CResultShop::error_entry_t> const& CachedErrors() const;
+    std::vector<CResultShop::error_entry_t> const& CachedErrors() const { return m_errorEntries; }
     std::vector<int> const& CachedCodes() const { return m_errorCodes; }
     // The report window's two texts, processed as the report settings say; false when no report
     // window publishes them (both then empty).
@@ -162,9 +161,7 @@ private:
     CQtParamInstance m_instance;
     CResultShop* m_shop = nullptr;
     bool m_cacheValid = false;
-    mutable std::vector<CResultShop::error_entry_t> m_errorEntries;
-    mutable bool m_entriesValid = false;
-    int m_entriesMode = -1;
+    std::vector<CResultShop::error_entry_t> m_errorEntries;
     std::vector<int> m_errorCodes;
     std::pair<size_t, unsigned long> m_cacheStamp{0, 0};
     std::map<std::wstring, int> m_reportKeywords;

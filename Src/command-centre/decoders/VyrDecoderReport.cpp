@@ -173,24 +173,16 @@ void CVyrDecoder::RefreshErrorCache(int mode) {
                           : std::make_pair(size_t{0}, 0ul);
     if (m_cacheValid && stamp == m_cacheStamp)
         return;
+    // Entries and codes are taken together, so that a text or digest line always describes the
+    // list the codes came from.
     m_errorEntries.clear();
-    m_entriesValid = false;
-    m_entriesMode = mode;
     m_errorCodes.clear();
-    if (m_shop != nullptr)
+    if (m_shop != nullptr) {
+        m_shop->GetErrors(m_errorEntries, CResultShop::sort_by_priority, mode);
         m_shop->FehlercodesHolen(m_errorCodes, mode);
+    }
     m_cacheStamp = stamp;
     m_cacheValid = true;
-}
-
-std::vector<CResultShop::error_entry_t> const& CVyrDecoder::CachedErrors() const {
-    if (!m_entriesValid) {
-        m_errorEntries.clear();
-        if (m_shop != nullptr)
-            m_shop->GetErrors(m_errorEntries, CResultShop::sort_by_priority, m_entriesMode);
-        m_entriesValid = true;
-    }
-    return m_errorEntries;
 }
 
 CString CVyrDecoder::ModeText(int mode) const {
