@@ -558,3 +558,41 @@ TEST_F(LayoutView, ShiftRightClickCopiesThePictureOfTheModuleWithoutAMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LayoutView, WithoutANameTheSaveDialogAsksAndItsFolderIsRemembered) {
+    CLayoutView* view = Open({"PageFormat: 10 10 0 0 100", "WmfExportDirectory: \"/nowhere/pics\""});
+    ASSERT_NE(view, nullptr);
+    fs::path const pictures = folder.Path() / "pics";
+    fs::create_directories(pictures);
+    std::vector<platform::SaveFileRequest> requests;
+    CString answer = CString((pictures / "frame.svg").c_str());
+    platform::SaveFileHook const previous =
+        platform::SetSaveFileHook([&](platform::SaveFileRequest const& request, CString& chosen) {
+            requests.push_back(request);
+            if (answer.IsEmpty())
+                return false;
+            chosen = answer;
+            return true;
+        });
+    Frame()->ExportAlsGrafikDatei(0, true, nullptr);
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].fileName, CString(L"F.svg"));
+    EXPECT_EQ(requests[0].title, CString(L"Save graphics as..."));
+    EXPECT_EQ(requests[0].initialFolder, CString(L"/nowhere/pics"));
+    EXPECT_TRUE(fs::exists(pictures / "frame.svg"));
+    EXPECT_EQ(sea.LookupGetString(L"WmfExportDirectory", 0, L""), CString(pictures.c_str()));
+
+    // The layout page as PNG: its user-interface name proposed (a layout page is no plain
+    // output window); a cancelled dialog ends silently.
+    answer.Empty();
+    page->ExportAlsGrafikDatei(1, true, L"");
+    ASSERT_EQ(requests.size(), 2U);
+    EXPECT_EQ(requests[1].fileName, CString(L"L1.png"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(sea.LookupGetString(L"WmfExportDirectory", 0, L""), CString(pictures.c_str()));
+    platform::SetSaveFileHook(previous);
+}
+
+}  // namespace
