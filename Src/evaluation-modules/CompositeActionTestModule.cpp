@@ -362,6 +362,7 @@ void CCompositeActionTestModule::WriteTypeInfo() {
 
 void CCompositeActionTestModule::ReadTables(int tableMode) {
     std::lock_guard<std::mutex> lock(m_lock);
+    m_tableMode = tableMode;
     m_resultItems.clear();
     for (auto& [key, car] : m_sideCars)
         for (SResultSlot& slot : car.slots)
@@ -968,7 +969,7 @@ void CCompositeActionTestModule::RefreshDialog() {
             m_diameters.push_back(car.evaluation.Mean(CRevolutionEvaluation::kDiameter));
         }
         if (!m_resultItems.empty()) {
-            wchar_t const* name = param_instance.ModeName(mode);
+            wchar_t const* name = param_instance.ModeName(m_tableMode);
             m_dialog.modeName = name != nullptr ? CString(name) : CString();
         }
     }

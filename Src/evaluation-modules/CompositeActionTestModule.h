@@ -271,6 +271,7 @@ private:
     std::optional<CClavis> m_currentType;  // the key of the current type's entry
     SideCars m_sideCars;
     std::vector<SResultItem> m_resultItems;
+    int m_tableMode = -1;  // the test step the result items belong to
     // The diameters of the dialog's rows, as the table shows them.
     std::vector<float> m_diameters;
     CAlignedMem<float> m_work;
