@@ -495,6 +495,18 @@ TEST_F(CompositeTree, TheScopeShowsTheItemsOfTheStoredCurveSettings) {
     EXPECT_TRUE(CSeaBase::PreferenceSea()->LookupGetBool(L"M-FrameOpen", 0, false));
     Cat().RestoreWindows();
     EXPECT_TRUE(Cat().ScopeOpen());
+    // Restored while open: the scope lets go of the items before the stored ones replace them.
+    Start();
+    Send(Revolution(2));
+    Pump();
+    EXPECT_FALSE(log.curves.empty());
+    Cat().RestoreWindows();
+    EXPECT_TRUE(log.curves.empty());
+    EXPECT_EQ(Cat().Analysed(CClavis(-1, 0, 1, 1, 0, 30)), std::optional<uint32_t>(0u)) << "the evaluation starts anew";
+    Send(Revolution(3));
+    Pump();
+    EXPECT_FALSE(log.curves.empty());
+    Stop();
 }
 
 }  // namespace
