@@ -219,8 +219,6 @@ CCompositeActionTestModule::~CCompositeActionTestModule() {
     }
 }
 
-void CCompositeActionTestModule::Create(CString const& name, CModule* parent) { CProcModuleBase::Create(name, parent); }
-
 void CCompositeActionTestModule::OnPopupDialog() { m_dialog.Open(); }
 
 int CCompositeActionTestModule::BuildContextMenu(CMenu* menu) {
@@ -567,9 +565,9 @@ void CCompositeActionTestModule::OnTrainData(CTrain const& train) {
                     description.Y(0).kind(2);
                     description.Y(0).flags(0);
                     description.Y(0).AppSigId(curve.key.Sensor());
+                    description.X(0).first_value(0.0f);
                     auto signal = std::make_unique<CSignalieee32>(description);
                     signal->reshape_array();
-                    description.X(0).first_value(0.0f);
                     signal->clavis() = curve.key.Base();
                     for (unsigned p = 0; p < data.DLen() && p < signal->elements(); ++p)
                         signal->begin()[p] = data[p];

@@ -176,7 +176,6 @@ public:
     CCompositeActionTestModule();
     ~CCompositeActionTestModule() override;
 
-    void Create(CString const& name, CModule* parent) override;
     void OnPopupDialog() override;
     int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int item) override;

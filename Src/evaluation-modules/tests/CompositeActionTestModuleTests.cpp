@@ -241,6 +241,7 @@ TEST_F(CompositeTree, ThreeRevolutionsAreAnalysedAndTheirMeansSentAtTheEnd) {
     EXPECT_EQ(curve.description().Y(0).kind(), 2);
     EXPECT_EQ(curve.description().Y(0).AppSigId(), 30);
     EXPECT_FLOAT_EQ(curve.description().X(0).delta(), kStep);
+    EXPECT_EQ(curve.description().X(0).first_value(), 0.0f);
     for (unsigned i = 0; i < kN; i += 37)
         EXPECT_NEAR(curve.begin()[i], refs[2][5 + i], 2e-5) << i;
 }
@@ -507,6 +508,28 @@ TEST_F(CompositeTree, TheScopeShowsTheItemsOfTheStoredCurveSettings) {
     Pump();
     EXPECT_FALSE(log.curves.empty());
     Stop();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CompositeTree, WithoutSignalsTheScopeSettingsShowEverythingAndApplyChangesNothing) {
+    BuildModule({}, 3, true);
+    CCompositeActionTestScopeDlg& settings = Cat().ScopeDialog();
+    settings.Open();
+    EXPECT_EQ(settings.show, (std::array<bool, 6>{true, true, true, true, true, true}));
+    settings.show[1] = false;
+    settings.OnOK();
+    EXPECT_TRUE(Cat().SideCarKeys().empty());
+    EXPECT_FALSE(Cat().ScopeOpen());
+    // The result table lists no signal without wanted results.
+    Start();
+    Send(Revolution(0), 32);
+    Stop();
+    Cat().ModuleDialog().Open();
+    EXPECT_EQ(Cat().SideCarKeys().size(), 1u);
+    EXPECT_TRUE(Cat().ModuleDialog().rows.empty());
 }
 
 }  // namespace
