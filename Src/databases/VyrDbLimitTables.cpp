@@ -80,6 +80,15 @@ bool CVyrDbLimCValueTable::ReadData(CVyrDbConnection* connection) {
     return true;
 }
 
+bool CVyrDbLimCValueTable::ResetValues(const QIdx8& key, const QVLimCValue& value) {
+    auto found = m_table.find(key);
+    if (found == m_table.end())
+        return false;
+    found->second = value;
+    m_marks.erase(key);
+    return true;
+}
+
 void CVyrDbLimCValueTable::SetValues(const QIdx8& key, const QVLimCValue& value) {
     auto found = m_table.find(key);
     if (found == m_table.end()) {

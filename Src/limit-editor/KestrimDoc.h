@@ -177,6 +177,8 @@ public:
     bool PolygonActive() const { return m_polygonActive; }
     bool PolygonModified() const { return m_polygonModified; }
     const CQIdx8Set& SelectedKeys() const { return m_selectedKeys; }
+    // The limit table pane shows the clavis selection again.
+    void RefreshLimitTable() { Pane(L"RefreshLimitTable"); }
 
     // ---- State ----
     bool IsModified() const { return m_modified; }
@@ -190,6 +192,7 @@ public:
     CVyrParamDbServices& DbServices() { return m_dbServices; }
     const CVyrDbIdNameService& IdNameService() const { return m_idNames; }
     const CVyrDbLimCValueTable& LimCValueTable() const { return m_limCValues; }
+    CVyrDbLimCValueTable& LimCValueTable() { return m_limCValues; }
     const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
     CIpPolygonContainer& Polygons() { return m_polygons; }
     const CIpPolygonReferences& PolygonReferences() const { return m_polygonReferences; }
