@@ -228,6 +228,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
     m_polygonActive = false;
     m_polygonModified = false;
+    SyncLimitTable(true);
     return true;
 }
 

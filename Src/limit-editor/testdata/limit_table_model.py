@@ -8,6 +8,10 @@
       ("LocationId|BenchId|EvalOn|MinBoundIdx|MaxBoundIdx|LimitType|FixLimitIdx", ordered by
       location and bench) after the changes: "kind K" (the "*" row's kind), "lower P" and
       "upper P" (the "*" row's polygons), "rowkind LOC BENCH K", "rowlower LOC BENCH P", "rowupper LOC BENCH P".
+  limit_table_model.py clavis DB SHOWALL   prints the clavis selection pane's six lists filled
+      from the database's limit keys: "list|ids|visible|checked" (ids of a pair list as
+      "first:second"), with every sensor when SHOWALL is 1, else only the resampled ones
+      (AppSignalProperty SensorType with bit 16).
 
 Entry i (from 0): off when i % 4 == 3, fixed (fixed-limit polygon 3) when i % 4 == 2, else
 learned with fixed-limit polygon 0 (i % 4 == 1) or -1; lower polygon 3, upper polygon 1.
@@ -104,8 +108,31 @@ def expect(count, instrument, benches, changes):
         print("|".join(str(v) for v in (row[5], row[1], row[8], row[9], row[10], row[12], row[13])))
 
 
+def clavis(path, show_all):
+    db = sqlite3.connect(path)
+    keys = db.execute("SELECT TypeId, BenchId, ModeId, InstrumentId, AnaChanId, LocationId, InstrParamId, "
+                      "ApplicationSignalId FROM LimCValue").fetchall()
+    resampled = {s for s, t in db.execute("SELECT ApplicationSignalId, SensorType FROM AppSignalProperty") if t & 16}
+    lists = [
+        ("bench", sorted({k[1] for k in keys})),
+        ("type", sorted({k[0] for k in keys})),
+        ("mode", sorted({k[2] for k in keys})),
+        ("locachan", sorted({(k[5], k[4]) for k in keys})),
+        ("instrpar", sorted({(k[3], k[6]) for k in keys})),
+        ("sensor", sorted({k[7] for k in keys if show_all or k[7] in resampled})),
+    ]
+    visible = [len(ids) > 1 for _, ids in lists]
+    if not any(visible):
+        visible[4] = True
+    for (name, ids), shown in zip(lists, visible):
+        text = ",".join(f"{i[0]}:{i[1]}" if isinstance(i, tuple) else str(i) for i in ids)
+        print(f"{name}|{text}|{int(shown)}|{text if len(ids) == 1 else ''}")
+
+
 def main():
-    if sys.argv[1] == "make":
+    if sys.argv[1] == "clavis":
+        clavis(sys.argv[2], sys.argv[3] == "1")
+    elif sys.argv[1] == "make":
         make(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5]))
     else:
         expect(int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4]), sys.argv[5:])

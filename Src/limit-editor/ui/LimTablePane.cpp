@@ -45,6 +45,17 @@ enum Part : int {
 
 CString UiText(unsigned id) { return platform::LoadLibraryString(id); }
 
+// The key is selected: every part covered, and its location/channel and instrument/parameter
+// among the selection's pairs where it names pairs.
+bool Selected(const CQIdx8Set& selection, const QIdx8& key) {
+    if (!selection.contains(key))
+        return false;
+    const auto& locations = selection.LocaChanSet();
+    const auto& instruments = selection.InstrParamSet();
+    return (locations.empty() || locations.count({key.part[PartLocation], key.part[PartChannel]}) > 0) &&
+           (instruments.empty() || instruments.count({key.part[PartInstrument], key.part[PartParameter]}) > 0);
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CLimTablePane, CDockablePane)
@@ -52,6 +63,7 @@ IMPLEMENT_DYNAMIC(CLimTablePane, CDockablePane)
 BEGIN_MESSAGE_MAP(CLimTablePane, CDockablePane)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_BN_CLICKED(CmdRefresh, Refresh)
 END_MESSAGE_MAP()
 
 CLimTablePane::CLimTablePane() { BuildKindChoices(); }
@@ -90,15 +102,8 @@ int CLimTablePane::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_statusFont.CreateFont(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
                             L"Microsoft Sans Serif");
     m_status.SetFont(&m_statusFont);
-    m_images.DeleteImageList();
-    CBitmap bitmap;
-    if (!bitmap.LoadBitmap(ImagesBitmap)) {
-        TRACE(L"Can't load bitmap: %x\n", static_cast<unsigned>(ImagesBitmap));
-    } else {
-        m_images.Create(16, 16, ILC_MASK | ILC_COLOR24, 0, 0);
-        m_images.Add(&bitmap, RGB(255, 0, 0));
+    if (LoadPaneImages(m_images, ImagesBitmap, RGB(255, 0, 0)))
         m_list.SetImageList(&m_images, LVSIL_SMALL);
-    }
     AdjustLayout();
     return 0;
 }
@@ -146,9 +151,9 @@ void CLimTablePane::ShowSelection(CKestrimDoc* document, const CQIdx8Set& select
     m_selection = selection;
     if (m_document == nullptr)
         return;
-    unsigned otherTypes = 0;
-    unsigned typeOne = 0;
-    m_entryCount = m_document->LimCValueTable().UsageCount(m_selection, otherTypes, typeOne);
+    m_entryCount = 0;
+    for (const auto& entry : m_document->LimCValueTable().GetTableMap())
+        m_entryCount += Selected(m_selection, entry.first) ? 1 : 0;
     CString status;
     if (m_entryCount == 0) {
         status = UiText(kestrimui::kNoEntries);
@@ -266,7 +271,7 @@ void CLimTablePane::Fill() {
     }
     const CVyrDbIdNameService& names = m_document->IdNameService();
     for (const auto& [key, value] : m_document->LimCValueTable().GetTableMap()) {
-        if (!m_selection.contains(key))
+        if (!Selected(m_selection, key))
             continue;
         const int* part = key.part;
         const bool bench = m_columns[SlotBench] >= 0;

@@ -1,5 +1,6 @@
 #include "limit-editor/ui/ViewList.h"
 
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/ToolTip.h"
 
 BEGIN_MESSAGE_MAP(CViewList, CXListCtrl)
@@ -19,6 +20,18 @@ BOOL CViewTree::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (header != nullptr && header->code == TTN_SHOW && header->hwndFrom != nullptr)
         ::SetWindowPos(header->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOMOVE);
     return handled;
+}
+
+bool LoadPaneImages(CImageList& images, UINT bitmap, COLORREF mask) {
+    images.DeleteImageList();
+    CBitmap strip;
+    if (!strip.LoadBitmap(bitmap)) {
+        TRACE(L"Can't load bitmap: %x\n", bitmap);
+        return false;
+    }
+    images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 0);
+    images.Add(&strip, mask);
+    return true;
 }
 
 void CPaneToolBar::OnUpdateCmdUI(CFrameWnd*, BOOL bDisableIfNoHndler) {

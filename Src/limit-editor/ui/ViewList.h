@@ -6,6 +6,7 @@
 #include "dialog-toolkit/XListCtrl.h"
 #include "dialog-toolkit/XTreeCtrl.h"
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/MFCToolBar.h"
 
 #include "limit-editor/ui/KestrimUiExport.h"
@@ -24,6 +25,10 @@ class KESTRIMUI_EXPORT CViewTree : public CXTreeCtrl {
 protected:
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
+
+// The row images of a pane's lists: 16-pixel images of the bitmap, transparent where they have
+// the mask colour. False (traced) when the bitmap cannot be loaded; the lists then have none.
+KESTRIMUI_EXPORT bool LoadPaneImages(CImageList& images, UINT bitmap, COLORREF mask);
 
 class KESTRIMUI_EXPORT CPaneToolBar : public CMFCToolBar {
 public:

@@ -1,10 +1,13 @@
-// The limit table pane over fixture databases of the curve-limit model (limit_table_model.py):
-// the states of a selection of 0 to 301 entries, the columns, single and "*" changes read back
-// with the server's own client against the model, a failed write, a change of 10 000 entries
-// while the progress window is asked to cancel, and pictures.
+// The clavis selection pane and the limit table pane over fixture databases of the curve-limit
+// model (limit_table_model.py): the clavis lists against the model's, their layout against the
+// integer rules, the show-all animation, marks and the collected selection; the limit table's
+// states for 0 to 301 entries, its columns, single and "*" changes read back with the server's
+// own client against the model, a failed write, a change of 10 000 entries while the progress
+// window is asked to cancel, and pictures.
 
 #include "KestrimTestSupport.h"
 
+#include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
 
 #include "result-views/FortschrittAnzeiger.h"
@@ -15,6 +18,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiTesting.h"
 
+#include <array>
 #include <memory>
 
 namespace kestrimtest {
@@ -39,6 +43,8 @@ protected:
         ASSERT_TRUE(m_frame->Create(nullptr, L"Kestrim", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 500)));
         ASSERT_TRUE(m_pane.Create(L"Limit Table", m_frame, CRect(0, 0, 880, 420), TRUE, 1234,
                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
+        ASSERT_TRUE(m_clavis.Create(L"Clavis", m_frame, CRect(0, 0, 606, 200), TRUE, 1235,
+                                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN));
     }
     void TearDown() override {
         m_frame->DestroyWindow();
@@ -69,6 +75,62 @@ protected:
         ASSERT_TRUE(m_document->OnOpenDocument(project)) << (m_boxes.empty() ? "" : Narrow(m_boxes[0]));
     }
     void ShowAll() { m_pane.ShowSelection(m_document.get(), m_document->AllLimitKeys()); }
+    // Adds limit entries (type, bench, mode, instrument, channel, location, parameter, sensor).
+    void AddEntries(const std::vector<std::array<int, 8>>& keys) {
+        std::string sql;
+        for (const auto& key : keys) {
+            sql += "INSERT INTO LimCValue VALUES (";
+            for (int part : key)
+                sql += std::to_string(part) + ", ";
+            sql += "1, 3, 1, '', 0, -1);";
+        }
+        Rows(Narrow(CString(m_database->Database().c_str())), sql);
+    }
+    // The model's lists: "list|ids|visible|checked".
+    std::vector<std::string> ClavisModel(bool showAll) {
+        return ModelLines("clavis " + ShellQuoted(Narrow(CString(m_database->Database().c_str()))) +
+                          (showAll ? " 1" : " 0"));
+    }
+    // The lines the model prints for its arguments.
+    std::vector<std::string> ModelLines(const std::string& arguments) {
+        std::string output;
+        EXPECT_EQ(RunCommand("python3 " + ShellQuoted(kModel) + " " + arguments + " 2>&1", output), 0) << output;
+        std::vector<std::string> rows;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            rows.push_back(line);
+        return rows;
+    }
+    // The pane's lists in the model's form.
+    std::vector<std::string> ClavisLists() {
+        static const char* const names[] = {"bench", "type", "mode", "locachan", "instrpar", "sensor"};
+        std::vector<std::string> rows;
+        for (int list = 0; list < CClavisPaneBase::kLists; ++list) {
+            CViewList& view = m_clavis.ListAt(list);
+            std::string ids;
+            std::string checked;
+            for (int row = 0; row < view.GetItemCount(); ++row) {
+                std::string id = std::to_string(view.GetItemData(row));
+                if (list == CClavisPaneBase::ListLocationChannel || list == CClavisPaneBase::ListInstrumentParameter)
+                    id += ":" + std::to_string(view.GetItemData2(row));
+                ids += (row ? "," : "") + id;
+                if (view.GetCheckbox(row, 1) == 1)
+                    checked += (checked.empty() ? "" : ",") + id;
+            }
+            rows.push_back(std::string(names[list]) + "|" + ids + "|" + (m_clavis.ListVisible(list) ? "1" : "0") + "|" +
+                           checked);
+        }
+        return rows;
+    }
+    // The list is shown (the frame itself is not).
+    bool Shown(int list) { return (m_clavis.ListAt(list).GetStyle() & WS_VISIBLE) != 0; }
+    // Where a list stands in the pane.
+    CRect Placed(int list) {
+        CRect rect;
+        m_clavis.ListAt(list).GetWindowRect(&rect);
+        m_clavis.ScreenToClient(&rect);
+        return rect;
+    }
     // The user picks the id in a combo cell.
     void Choose(int row, int column, int id) {
         ASSERT_TRUE(m_pane.List().SetComboSelection(row, column, id));
@@ -90,18 +152,8 @@ protected:
         return rows;
     }
     std::vector<std::string> Model(const std::string& changes) {
-        std::string output;
-        EXPECT_EQ(RunCommand("python3 " + ShellQuoted(kModel) + " expect " + std::to_string(m_count) + " " +
-                                 std::to_string(m_instrument) + " " + std::to_string(m_benches) + " " + changes +
-                                 " 2>&1",
-                             output),
-                  0)
-            << output;
-        std::vector<std::string> rows;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            rows.push_back(line);
-        return rows;
+        return ModelLines("expect " + std::to_string(m_count) + " " + std::to_string(m_instrument) + " " +
+                          std::to_string(m_benches) + " " + changes);
     }
     QVLimCValue Value(int location, int bench = 2) {
         QIdx8 key;
@@ -114,6 +166,7 @@ protected:
 
     CFrameWnd* m_frame = nullptr;
     CLimTablePane m_pane;
+    CClavisPane m_clavis;
     std::unique_ptr<TestDatabase> m_database;
     std::unique_ptr<CKestrimDoc> m_document;
     int m_count = 0;
@@ -304,6 +357,193 @@ TEST_F(LimTableTest, AFailedWriteIsReportedAndTheEntriesKeepTheirStoredValues) {
     EXPECT_EQ(Stored()[4], "5|2|1|1|1|0|-1");
 }
 
+// ---- The clavis selection pane ----
+
+TEST_F(LimTableTest, TheClavisListsHoldTheLimitKeysLevelByLevel) {
+    Open(6, 12, 2);
+    // Sensors 2 and 3 are not resampled; a second mode and instrument parameter; channel 2.
+    AddEntries({{3, 2, 2, 12, 2, 1, 80, 2}, {3, 6, 1, 12, 1, 9, 77, 3}, {4, 2, 1, 12, 1, 1, 77, 1}});
+    ASSERT_TRUE(m_document->LoadParamDb(0));
+    m_clavis.Fill(m_document.get());
+    EXPECT_EQ(ClavisLists(), ClavisModel(false));
+    // A hidden list's one row still takes part in the selection.
+    CQIdx8Set selection;
+    m_clavis.CollectSelection(selection);
+    EXPECT_EQ(selection.ElementSet(5), (std::set<int>{1}));
+    EXPECT_TRUE(selection.BenchSet().empty());
+    // Show-all lists every sensor; switching it off again only the resampled ones.
+    m_clavis.SetShowAll(true);
+    EXPECT_EQ(ClavisLists()[5], ClavisModel(true)[5]);
+    m_clavis.SetShowAll(false);
+    EXPECT_EQ(ClavisLists()[5], ClavisModel(false)[5]);
+}
+
+TEST_F(LimTableTest, WhenEveryListHasOneRowOnlyTheInstrumentListIsShown) {
+    for (int count : {1, 0}) {
+        SCOPED_TRACE(count);
+        Open(count);
+        m_clavis.Fill(m_document.get());
+        EXPECT_EQ(ClavisLists(), ClavisModel(false));
+        for (int list = 0; list < CClavisPaneBase::kLists; ++list)
+            EXPECT_EQ(Shown(list), list == CClavisPaneBase::ListInstrumentParameter) << list;
+    }
+}
+
+TEST_F(LimTableTest, WithoutADocumentAFillOnlyEmptiesTheLists) {
+    Open(6);
+    m_clavis.Fill(m_document.get());
+    ASSERT_GT(m_clavis.ListAt(CClavisPaneBase::ListLocationChannel).GetItemCount(), 0);
+    m_clavis.Fill(nullptr);
+    for (int list = 0; list < CClavisPaneBase::kLists; ++list)
+        EXPECT_EQ(m_clavis.ListAt(list).GetItemCount(), 0);
+    m_clavis.SetShowAll(true);
+    EXPECT_TRUE(m_clavis.ShowAll());
+    EXPECT_EQ(m_clavis.AnimationDirection(), 0);
+}
+
+// The layout rules: side by side when wider than high, else stacked.
+TEST_F(LimTableTest, ListsAreLaidOutByTheIntegerRules) {
+    Open(6, 12, 2);
+    m_clavis.Fill(m_document.get());
+    // Shown: bench and location/channel (two lists).
+    struct Case {
+        int width, height, percent;
+        bool showAll;
+    } cases[] = {{906, 200, 0, false}, {906, 200, 4, false}, {906, 200, 96, false}, {906, 200, 0, true},
+                 {300, 600, 0, false}, {300, 600, 4, false}, {300, 600, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + std::to_string(c.percent));
+        m_clavis.SetDocument(nullptr);
+        m_clavis.SetShowAll(c.showAll);
+        m_clavis.SetWindowPos(nullptr, 0, 0, c.width, c.height, SWP_NOZORDER | SWP_NOACTIVATE);
+        m_clavis.LayoutLists(c.percent);
+        CRect client;
+        m_clavis.GetClientRect(&client);
+        const int areaWidth = client.Width() - 3;
+        const int areaHeight = client.Height() - 3;
+        const bool all = c.showAll && c.percent == 0;
+        const int shown = all ? 6 : 2;
+        if (client.Width() > client.Height()) {
+            const int base = areaWidth / 6 - 3;
+            const int shrink = base * c.percent / 100;
+            const int width = shown == 6 ? base : shrink > 0 ? (areaWidth - 4 * shrink) / 2 : areaWidth / 2 - 3;
+            int left = 3;
+            for (int list = 0; list < 6; ++list) {
+                const bool on = all || list == 0 || list == 3;
+                if (!on && shrink == 0) {
+                    EXPECT_FALSE(Shown(list)) << list;
+                    continue;
+                }
+                const int w = on ? width : shrink;
+                EXPECT_EQ(Placed(list), CRect(left, 3, left + w, 3 + areaHeight - 5)) << list;
+                EXPECT_TRUE(Shown(list)) << list;
+                left += w + 3;
+            }
+        } else {
+            const int height = (areaHeight - 18) / shown;
+            int top = 3;
+            for (int list = 0; list < 6; ++list) {
+                const bool on = all || list == 0 || list == 3;
+                EXPECT_EQ(Shown(list), on) << list;
+                if (!on)
+                    continue;
+                EXPECT_EQ(Placed(list), CRect(3, top, 3 + areaWidth - 2, top + height)) << list;
+                top += height + 3;
+            }
+        }
+    }
+}
+
+TEST_F(LimTableTest, ShowAllAnimatesInStepsOfFourPercentUntilAResize) {
+    // Sizes reach a window that is shown.
+    m_frame->ShowWindow(SW_SHOW);
+    platform::testing::DispatchQueued();
+    Open(6, 12, 2);
+    m_clavis.Fill(m_document.get());
+    m_clavis.SetWindowPos(nullptr, 0, 0, 906, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_clavis.SetShowAll(true);
+    EXPECT_EQ(m_clavis.AnimationDirection(), 1);
+    EXPECT_EQ(m_clavis.AnimationPercent(), 4);
+    // The hidden type list is 4 % of the base width wide.
+    CRect client;
+    m_clavis.GetClientRect(&client);
+    const int base = (client.Width() - 3) / 6 - 3;
+    const int width4 = Placed(1).Width();
+    EXPECT_EQ(width4, base * 4 / 100);
+    // The timer, stepped by hand: 8, 12, ... 96, then the final layout.
+    std::vector<int> percents;
+    while (m_clavis.AnimationDirection() != 0 && percents.size() < 50) {
+        m_clavis.OnTimer(CClavisPaneBase::kAnimationTimer);
+        percents.push_back(m_clavis.AnimationPercent());
+    }
+    ASSERT_EQ(percents.size(), 24u);
+    EXPECT_EQ(percents.front(), 8);
+    EXPECT_EQ(percents[22], 96);
+    EXPECT_GT(Placed(1).Width(), width4);
+    // All six lists at the base width.
+    EXPECT_EQ(Placed(1).Width(), Placed(0).Width());
+    // Switching off starts at 96 %; a resize ends the animation at once in the final layout.
+    m_clavis.SetShowAll(false);
+    EXPECT_EQ(m_clavis.AnimationDirection(), -1);
+    EXPECT_EQ(m_clavis.AnimationPercent(), 96);
+    m_clavis.SetWindowPos(nullptr, 0, 0, 800, 200, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    platform::testing::DispatchQueued();
+    EXPECT_EQ(m_clavis.AnimationDirection(), 0);
+    EXPECT_FALSE(Shown(1));
+    // The window's own timer runs an animation to its end.
+    m_clavis.SetShowAll(true);
+    EXPECT_TRUE(platform::testing::PumpUntil([&] { return m_clavis.AnimationDirection() == 0; }));
+    EXPECT_TRUE(Shown(1));
+}
+
+TEST_F(LimTableTest, MarkedKeysGetTheIconAndWithAutoSyncTheCheckBox) {
+    Open(6, 12, 2);
+    m_clavis.Fill(m_document.get());
+    CViewList& locations = m_clavis.ListAt(CClavisPaneBase::ListLocationChannel);
+    CViewList& benches = m_clavis.ListAt(CClavisPaneBase::ListBench);
+    CQIdx8Set marked;
+    marked.insertLocaChan(2, 1, false);
+    marked.BenchSet().insert(-1);
+    for (bool autoSync : {false, true}) {
+        SCOPED_TRACE(autoSync);
+        for (int row = 0; row < locations.GetItemCount(); ++row)
+            locations.SetCheckbox(row, 1, row == 0 ? 1 : 0);
+        m_clavis.SetAutoSync(autoSync);
+        m_clavis.MarkKeys(marked);
+        for (int row = 0; row < locations.GetItemCount(); ++row) {
+            const bool two = locations.GetItemData(row) == 2;
+            EXPECT_EQ(locations.GetItemImage(row, 0), two ? CClavisPaneBase::kMarkImage : 0) << row;
+            EXPECT_EQ(locations.GetCheckbox(row, 1), autoSync ? (two ? 1 : 0) : (row == 0 ? 1 : 0)) << row;
+        }
+        // The wildcard of a level marks every row of it.
+        for (int row = 0; row < benches.GetItemCount(); ++row)
+            EXPECT_EQ(benches.GetItemImage(row, 0), CClavisPaneBase::kMarkImage);
+    }
+}
+
+TEST_F(LimTableTest, CheckedPairsSelectOnlyThemselves) {
+    Open(0);
+    // Locations 1 and 2 with channels 1 and 2, every combination.
+    AddEntries({{3, 2, 1, 12, 1, 1, 77, 1},
+                {3, 2, 1, 12, 2, 2, 77, 1},
+                {3, 2, 1, 12, 2, 1, 77, 1},
+                {3, 2, 1, 12, 1, 2, 77, 1}});
+    ASSERT_TRUE(m_document->LoadParamDb(0));
+    m_clavis.Fill(m_document.get());
+    CViewList& pairs = m_clavis.ListAt(CClavisPaneBase::ListLocationChannel);
+    ASSERT_EQ(pairs.GetItemCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        pairs.SetCheckbox(row, 1, pairs.GetItemData(row) == pairs.GetItemData2(row) ? 1 : 0);
+    CQIdx8Set selection;
+    m_clavis.CollectSelection(selection);
+    EXPECT_EQ(selection.ElementSet(3), (std::set<int>{1, 2}));
+    EXPECT_EQ(selection.ElementSet(2), (std::set<int>{1, 2}));
+    selection.completeness_check(m_document->AllLimitKeys());
+    m_pane.ShowSelection(m_document.get(), selection);
+    EXPECT_EQ(m_pane.EntryCount(), 2u);
+    EXPECT_EQ(Status(), "2 entries");
+}
+
 struct CancelProbe {
     bool asked = false;
     bool seen = false;
@@ -338,12 +578,14 @@ TEST_F(LimTableTest, AStarChangeOfTenThousandEntriesRunsOnThroughACancelRequest)
 
 TEST_F(LimTableTest, Pictures) {
     Open(6, 12, 2);
+    m_clavis.Fill(m_document.get());
+    EXPECT_TRUE(platform::ui::RenderToPng(m_clavis, L"" PICTURE_DIR "/clavis-selection.png"));
     m_pane.SetShowAllColumns(true);
     ShowAll();
-    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, PICTURE_DIR L"/limit-table.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, L"" PICTURE_DIR "/limit-table.png"));
     Open(301);
     ShowAll();
-    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, PICTURE_DIR L"/limit-table-placeholder.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, L"" PICTURE_DIR "/limit-table-placeholder.png"));
 }
 
 }  // namespace
