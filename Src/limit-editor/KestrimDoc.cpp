@@ -222,6 +222,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         return false;
     }
     m_polygonReferences.Rebuild(m_limCValues);
+    m_calcParamNames.Fill();
     LookupSettings(lookup::readonly);
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())

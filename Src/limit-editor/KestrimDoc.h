@@ -27,6 +27,7 @@
 #include "databases/VyrDbTestSetupService.h"
 #include "databases/VyrParamDbServices.h"
 
+#include "limit-editor/CalcParamNameService.h"
 #include "limit-editor/IpPolygonContainer.h"
 
 #include "Sibrant/VisDataPolygon.h"
@@ -195,6 +196,7 @@ public:
     CVyrDbLimCValueTable& LimCValueTable() { return m_limCValues; }
     const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
     CIpPolygonContainer& Polygons() { return m_polygons; }
+    CCalcParamNameService& CalcParamNames() { return m_calcParamNames; }
     const CIpPolygonReferences& PolygonReferences() const { return m_polygonReferences; }
     int MaxReferenceMeasurements() const { return m_maxReferenceMeasurements; }
     bool ShowReferenceLimits() const { return m_showReferenceLimits; }
@@ -229,6 +231,7 @@ private:
     CString m_backupPath;
     std::unique_ptr<CVyrParamDbConnection> m_connection;
     CVyrDbIdNameService m_idNames;
+    CCalcParamNameService m_calcParamNames{&m_idNames};
     CVyrParamDbServices m_dbServices;
     unsigned long m_dbVersion = 0;
     bool m_workingCopy = false;
