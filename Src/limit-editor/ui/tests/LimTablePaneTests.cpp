@@ -8,6 +8,7 @@
 #include "KestrimTestSupport.h"
 
 #include "limit-editor/ui/ClavisPane.h"
+#include "limit-editor/ui/KestrimFrame.h"
 #include "limit-editor/ui/LimTablePane.h"
 
 #include "result-views/FortschrittAnzeiger.h"
@@ -542,6 +543,33 @@ TEST_F(LimTableTest, CheckedPairsSelectOnlyThemselves) {
     m_pane.ShowSelection(m_document.get(), selection);
     EXPECT_EQ(m_pane.EntryCount(), 2u);
     EXPECT_EQ(Status(), "2 entries");
+}
+
+// ---- The frame ----
+
+TEST_F(LimTableTest, TheFrameShowsTheCheckedKeysOfALoadedDatabase) {
+    const std::string database = (m_folder / "Frame.mdb").string();
+    ASSERT_EQ(ModelLines("make " + ShellQuoted(database) + " 6 12 2"), std::vector<std::string>{});
+    CKestrimApp app;
+    auto* frame = new CKestrimFrame(app);
+    ASSERT_TRUE(frame->CreateFrame());
+    ASSERT_TRUE(app.Document().OnOpenDocument(Wide(database)));
+    // The load fills the clavis pane, whose rows start unchecked but for single ones.
+    CClavisPane& clavis = frame->ClavisPane();
+    CViewList& benches = clavis.ListAt(CClavisPaneBase::ListBench);
+    ASSERT_EQ(benches.GetItemCount(), 2);
+    EXPECT_EQ(frame->LimitTable().EntryCount(), 0u);
+    for (int list = 0; list < CClavisPaneBase::kLists; ++list)
+        for (int row = 0; row < clavis.ListAt(list).GetItemCount(); ++row)
+            clavis.ListAt(list).SetCheckbox(row, 1, 1);
+    frame->OnPaneCall(L"RefreshLimitTable", 0);
+    EXPECT_EQ(frame->LimitTable().EntryCount(), 6u);
+    // Bench 6 unchecked: its three entries go.
+    benches.SetCheckbox(1, 1, 0);
+    frame->OnCmdMsg(CLimTablePane::CmdRefresh, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(frame->LimitTable().EntryCount(), 3u);
+    EXPECT_EQ(frame->LimitTable().List().GetItemCount(), 4);
+    frame->DestroyWindow();
 }
 
 struct CancelProbe {
