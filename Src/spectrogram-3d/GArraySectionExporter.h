@@ -87,6 +87,12 @@ protected:
     bool Valid(CGraphMod* module) { return module != nullptr && VerifyGraphMod(0, module, 1) != 0; }
     // Automatic axes, by index of AutomaticAxes().
     int Automatic(int index) const { return m_automatic[static_cast<size_t>(index)]; }
+    // A module's position code in the container's list of sub-modules ("x" for none, or when
+    // there is no container), and the module of a code.
+    CString PositionCode(CGraphMod* module) const;
+    CGraphMod* FindByPositionCode(CString const& code) const;
+    // A code read from the key, cut to its field with a report.
+    CString CutCode(CString code, CString const& key) const;
 
 private:
     enum Source {
@@ -97,9 +103,6 @@ private:
     };
     void CancelSections(CGSigCurvePlot* plot, Source data, Source limit);
     void WriteValueText();
-    CString PositionCode(CGraphMod* module) const;
-    CGraphMod* FindByPositionCode(CString const& code) const;
-    CString CutCode(CString code, CString const& key) const;
 
     int m_zRow = -1;
     float m_zPosition = 0.0F;

@@ -9,10 +9,32 @@
 namespace trivolttest {
 
 IMPLEMENT_DYNCREATE(CommandRecorder, CGraphMod)
+IMPLEMENT_DYNCREATE(TestVisualizer, CGArrayVisualizer)
+IMPLEMENT_DYNCREATE(TestVisualizerWithoutGrid, CGArrayVisualizer)
+IMPLEMENT_DYNCREATE(ScaleSource, CGraphMod)
 
 namespace {
 CModuleRegister g_recorder(RUNTIME_CLASS(CommandRecorder), L"TrivoltTestRecorder");
+CModuleRegister g_visualizer(RUNTIME_CLASS(TestVisualizer), L"TrivoltTestVisualizer");
+CModuleRegister g_withoutGrid(RUNTIME_CLASS(TestVisualizerWithoutGrid), L"TrivoltTestVisualizerWithoutGrid");
+CModuleRegister g_scaleSource(RUNTIME_CLASS(ScaleSource), L"TrivoltTestScaleSource");
 }  // namespace
+
+long ScaleSource::ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) {
+    static wchar_t const* const queries[3] = {L"GetXScale", L"GetYScale", L"GetZScale"};
+    static wchar_t const* const setters[3] = {L"SetXBounds", L"SetYBounds", L"SetZBounds"};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (command->Is(queries[axis])) {
+            command->SetValues(scale[axis][0], scale[axis][1], scale[axis][2]);
+            return 1;
+        }
+        if (command->Is(setters[axis])) {
+            bounds[axis].push_back({command->value1, command->value2, command->value3});
+            return 1;
+        }
+    }
+    return CGraphMod::ProcessGMCommand(command, text);
+}
 
 long CommandRecorder::ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) {
     if (command != nullptr)

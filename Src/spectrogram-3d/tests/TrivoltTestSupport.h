@@ -5,9 +5,12 @@
 
 #include "graphic-modules/GraphMod.h"
 
+#include "spectrogram-3d/GArrayVisualizer.h"
+
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +43,29 @@ public:
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
     using CGraphMod::ProcessGMCommand;
     std::vector<std::wstring> commands;
+};
+
+// The visualiser is only a base class: the tests make it by these names, with and without
+// its scale grid.
+class TestVisualizer : public CGArrayVisualizer {
+    DECLARE_DYNCREATE(TestVisualizer)
+};
+class TestVisualizerWithoutGrid : public CGArrayVisualizer {
+    DECLARE_DYNCREATE(TestVisualizerWithoutGrid)
+public:
+    TestVisualizerWithoutGrid() { SetCreateGrid(false); }
+};
+
+// A module that takes scalings: it answers the scale queries with its windows and notes the
+// bounds it is sent.
+class ScaleSource : public CGraphMod {
+    DECLARE_DYNCREATE(ScaleSource)
+public:
+    unsigned int SupportedDataSource() const override { return 0x2000; }
+    long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
+    using CGraphMod::ProcessGMCommand;
+    double scale[3][3] = {};
+    std::vector<std::array<double, 3>> bounds[3];
 };
 
 class TrivoltPage : public orbelletest::PageTest {
