@@ -5,6 +5,8 @@
 
 #include "legacy/ResampleTool4SigCurve.h"
 
+#include "numeric/VectorStatistics.h"
+
 #include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CGArrayManager, CGFrame)
 
@@ -43,35 +46,56 @@ void ForEachFilledRow(CSigCurveArray* array, F f) {
 // The smallest and largest finite value of every row: a NaN or an infinity is never taken as
 // a bound. 0 and 0 when the array holds no finite value.
 void FiniteRange(CSigCurveArray* array, float& lo, float& hi) {
-    bool any = false;
+    float const inf = std::numeric_limits<float>::infinity();
+    float low = inf;
+    float high = -inf;
     ForEachFilledRow(array, [&](unsigned, CSigCurveExt const& curve) {
         float const* v = curve.FData();
-        for (unsigned i = 0; i < curve.DLen(); ++i) {
-            if (!std::isfinite(v[i]))
-                continue;
-            lo = any ? std::min(lo, v[i]) : v[i];
-            hi = any ? std::max(hi, v[i]) : v[i];
-            any = true;
+        unsigned const n = curve.DLen();
+        // Only a row whose plain bounds are not finite holds a NaN or an infinity: it alone
+        // needs the slower scan.
+        float rowLow = inf;
+        float rowHigh = -inf;
+        DVL::VectorMinMax(v, n, 1, rowLow, rowHigh);
+        if (!std::isfinite(rowLow) || !std::isfinite(rowHigh)) {
+            rowLow = inf;
+            rowHigh = -inf;
+            for (unsigned i = 0; i < n; ++i) {
+                if (!std::isfinite(v[i]))
+                    continue;
+                rowLow = std::min(rowLow, v[i]);
+                rowHigh = std::max(rowHigh, v[i]);
+            }
         }
+        low = std::min(low, rowLow);
+        high = std::max(high, rowHigh);
     });
-    if (!any)
-        lo = hi = 0.0F;
+    if (low > high)
+        low = high = 0.0F;
+    lo = low;
+    hi = high;
 }
 
-// Resamples a row onto `length` points over its own X range; the array keeps a copy.
-void ResampleRow(CResampleTool4SigCurve& tool, CSigCurveArray& array, unsigned row, unsigned length,
-                 bool takeContents) {
-    CSigCurveExt const* curve = array.Kurve(row);
-    CSigCurveExt work(length);
-    if (takeContents) {
-        work = *curve;
-        work.Resize(length);
-    } else {
-        work.SetXMinMax(curve->XMin(), curve->XMax());
-    }
+// Brings a row to the work curve's point count over its own X range: resampled into the work
+// curve, then copied into the row, whose header stays. A row the resampler refuses (a value
+// that is not finite) ends with its own values (data rows) or zeros (limit rows); the resampler
+// writes the first point whenever it works, so a NaN left there marks a refusal.
+void ResampleRow(CResampleTool4SigCurve& tool, CSigCurveExt& work, CSigCurveExt& row, bool takeContents) {
+    float* w = work.FData();
+    unsigned const n = work.DLen();
+    w[0] = std::numeric_limits<float>::quiet_NaN();
+    work.SetXMinMax(row.XMin(), row.XMax());
     work.ResetVMinMax();
-    tool.Resample1d(curve, &work, 0);
-    array.KurveSetzen(row, &work);
+    tool.Resample1d(&row, &work, 0);
+    if (std::isnan(w[0])) {
+        unsigned const kept = takeContents ? std::min(row.DLen(), n) : 0;
+        std::copy(row.FData(), row.FData() + kept, w);
+        std::fill(w + kept, w + n, 0.0F);
+    }
+    if (!row.Resize(n))
+        return;
+    std::copy(w, w + n, row.FData());
+    row.ResetVMinMax();
 }
 
 }  // namespace
@@ -363,10 +387,11 @@ void CGArrayManager::AdaptDLen() {
     if (m_curveLength == 0)
         return;
     CResampleTool4SigCurve tool;
+    CSigCurveExt work(m_curveLength);
     auto adapt = [&](CSigCurveArray* array, bool takeContents) {
-        ForEachFilledRow(array, [&](unsigned row, CSigCurveExt const& curve) {
+        ForEachFilledRow(array, [&](unsigned, CSigCurveExt& curve) {
             if (curve.DLen() != m_curveLength)
-                ResampleRow(tool, *array, row, m_curveLength, takeContents);
+                ResampleRow(tool, work, curve, takeContents);
         });
     };
     adapt(m_data, true);

@@ -95,6 +95,11 @@ public:
     CString const& ZUnitText() const { return m_zUnit; }
     CString const& Title() const { return m_title; }
     void SetTitle(CString const& title) { m_title = title; }
+    void SetUnitTexts(CString const& x, CString const& y, CString const& z) {
+        m_xUnit = x;
+        m_yUnit = y;
+        m_zUnit = z;
+    }
     bool ZIsTestStep() const { return m_zIsTestStep; }
     int AcceptMode() const { return m_acceptMode; }
     int AutoXDimensions() const { return m_autoX; }

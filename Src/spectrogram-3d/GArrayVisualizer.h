@@ -79,6 +79,11 @@ public:
     bool StepFixed(Axis axis) const { return m_stepFixed[axis] != 0; }
     void SetWindowFixed(Axis axis, bool on) { m_windowFixed[axis] = on ? 1 : 0; }
     void SetStepFixed(Axis axis, bool on) { m_stepFixed[axis] = on ? 1 : 0; }
+    void SetSteps(float x, float value, float z) {
+        m_windows[kX].step = x;
+        m_windows[kValue].step = value;
+        m_windows[kZ].step = z;
+    }
     int PrefixIndex() const { return m_prefix; }
     void SetPrefixIndex(int index) { m_prefix = index >= 0 && index <= 4 ? index : 2; }
     // 0 the whole value range, 1 the upper part by percentage, 2 the upper part by span.
