@@ -346,10 +346,19 @@ int CGArrayManager::AdaptXParams(float min, float max) {
     int result = 0;
     auto adapt = [&](unsigned, CSigCurveExt& curve) {
         if (curve.XMin() != min || curve.XMax() != max) {
-            float from = min;
-            float to = max;
-            curve.Resize(from, to);
-            curve.ResetVMinMax();
+            // A curve on a far narrower range would grow without bound on the common one.
+            long long const points = static_cast<long long>(curve.GetIndexA(max)) - curve.GetIndexA(min);
+            if (points > static_cast<long long>(kMaxCurveLength)) {
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                              L"%s: curve '%s' not widened to %g .. %g: it would hold more than %u points\n",
+                              Name().GetString(), curve.Name(), static_cast<double>(min), static_cast<double>(max),
+                              kMaxCurveLength);
+            } else {
+                float from = min;
+                float to = max;
+                curve.Resize(from, to);
+                curve.ResetVMinMax();
+            }
         }
         if (curve.DLen() != m_curveLength)
             result = 1;
@@ -386,6 +395,13 @@ void CGArrayManager::GetTBereich(CSigCurveArray* array) {
 void CGArrayManager::AdaptDLen() {
     if (m_curveLength == 0)
         return;
+    unsigned long long const rows = (m_data != nullptr ? m_data->ALen() : 0u) + (m_limits != nullptr ? m_limits->ALen() : 0u);
+    if (m_curveLength > kMaxCurveLength || rows * m_curveLength > kMaxPoints) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"%s: %llu rows of %u points are more than %llu: the rows keep their lengths\n",
+                      Name().GetString(), rows, m_curveLength, kMaxPoints);
+        return;
+    }
     CResampleTool4SigCurve tool;
     CSigCurveExt work(m_curveLength);
     auto adapt = [&](CSigCurveArray* array, bool takeContents) {

@@ -29,6 +29,8 @@ public:
     // is resampled to.
     static constexpr unsigned kMaxRows = 65536;
     static constexpr unsigned kMaxCurveLength = 1u << 20;
+    // Points of all rows together after resampling (512 MB of floats).
+    static constexpr unsigned long long kMaxPoints = 1ull << 27;
 
     // The values of the "Datenverarbeitung" page.
     struct ArrayParams {

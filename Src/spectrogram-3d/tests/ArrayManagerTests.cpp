@@ -200,6 +200,14 @@ TEST_F(ArrayManager, BadRowsNeitherCrashNorSetTheRanges) {
     EXPECT_FLOAT_EQ(manager->DataMin(), -6.5F) << "not learned from -inf";
     EXPECT_FLOAT_EQ(manager->DataMax(), 4.5F) << "not learned from inf";
 
+    // A row on a range a millionth as wide is not widened to a billion points.
+    seatest::ReportRecorder reports;
+    auto narrow = Array({1000, 1000}, 0.0F, 1.0F);
+    narrow->Kurve(1)->SetXMinMax(0.0F, 1e6F);
+    manager->PlotSigCurveArray(narrow.get(), nullptr);
+    EXPECT_EQ(narrow->Kurve(0)->DLen(), 1000u);
+    EXPECT_FALSE(reports.Containing(L"not widened").empty());
+
     for (auto range : {std::pair{5.0F, 5.0F}, std::pair{10.0F, 0.0F}, std::pair{nan, 1.0F}}) {
         auto odd = Array({4, 8}, range.first, range.second);
         manager->PlotSigCurveArray(odd.get(), nullptr);
