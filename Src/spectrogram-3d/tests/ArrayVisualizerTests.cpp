@@ -192,6 +192,37 @@ TEST_F(ArrayVisualizer, WithoutSectionsTheArrowKeysMoveTheGridAndItsWindows) {
     EXPECT_FLOAT_EQ(visualizer->ValueWindow().min, value.min - value.step);
 }
 
+TEST_F(ArrayVisualizer, TheScaleGridLiesAsTheOrientationSays) {
+    CGArrayVisualizer* visualizer = Visualizer(PageFromLines({}));
+    CGScaleGrid* grid = visualizer->ScaleGrid();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Name(), CString(L"V.Scale"));
+    EXPECT_EQ(grid->Zweidimensional(), 1);
+    visualizer->PlotSigCurveArray(data.get(), nullptr);
+    CGArrayVisualizer::Window const x = visualizer->XWindow();
+    CGArrayVisualizer::Window const z = visualizer->ZWindow();
+    struct Case {
+        int orientation;
+        CGArrayVisualizer::Window horizontal, vertical;
+        wchar_t const* horizontalUnit;
+        wchar_t const* verticalUnit;
+    };
+    for (Case const& c : {Case{1, z, x, L"s", L"Hz"}, Case{0, x, z, L"Hz", L"s"}}) {
+        SCOPED_TRACE(c.orientation);
+        visualizer->OrientLiRe(c.orientation);
+        EXPECT_EQ(visualizer->Orientation(), c.orientation);
+        double h0 = 0, h1 = 0, hs = 0, v0 = 0, v1 = 0, vs = 0;
+        grid->GetXYScaling(h0, h1, hs, v0, v1, vs);
+        EXPECT_DOUBLE_EQ(h0, c.horizontal.min);
+        EXPECT_DOUBLE_EQ(h1, c.horizontal.max);
+        EXPECT_DOUBLE_EQ(hs, c.horizontal.step);
+        EXPECT_DOUBLE_EQ(v0, c.vertical.min);
+        EXPECT_DOUBLE_EQ(v1, c.vertical.max);
+        EXPECT_EQ(grid->XUnit(), CString(c.horizontalUnit));
+        EXPECT_EQ(grid->YUnit(), CString(c.verticalUnit));
+    }
+}
+
 TEST_F(ArrayVisualizer, PrefixesHaveTheirCharacterAndFactor) {
     CGArrayVisualizer* visualizer = Visualizer(PageFromLines({}));
     struct Case {
