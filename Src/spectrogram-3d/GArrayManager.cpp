@@ -395,7 +395,8 @@ void CGArrayManager::GetTBereich(CSigCurveArray* array) {
 void CGArrayManager::AdaptDLen() {
     if (m_curveLength == 0)
         return;
-    unsigned long long const rows = (m_data != nullptr ? m_data->ALen() : 0u) + (m_limits != nullptr ? m_limits->ALen() : 0u);
+    unsigned long long const rows =
+        (m_data != nullptr ? m_data->ALen() : 0u) + (m_limits != nullptr ? m_limits->ALen() : 0u);
     if (m_curveLength > kMaxCurveLength || rows * m_curveLength > kMaxPoints) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"%s: %llu rows of %u points are more than %llu: the rows keep their lengths\n",

@@ -2,11 +2,16 @@
 
 #include "spectrogram-3d/GArrayManager.h"
 #include "spectrogram-3d/GArraySectionExporter.h"
+#include "spectrogram-3d/GArraySettingsPP.h"
+
+#include "graphic-modules/ui/GModPropSheet.h"
 
 #include "module-framework/ModuleMaker.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"
+
+#include <memory>
 
 AFX_EXTENSION_MODULE TrivoltDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -16,6 +21,21 @@ const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisiere
 
 CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
+
+// The "Datenverarbeitung" page joins the sheet of a manager that offers it.
+struct SettingsPage {
+    SettingsPage() {
+        CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* manager = dynamic_cast<CGArrayManager*>(&module);
+            if (manager == nullptr || manager->SettingsPageEnabled() != 1)
+                return;
+            auto page = std::make_unique<CGArraySettingsPP>(*manager);
+            CGArraySettingsPP* raw = page.get();
+            add(std::move(page), [raw] { raw->Fill(); });
+        });
+    }
+};
+const SettingsPage g_settingsPage;
 
 }  // namespace
 

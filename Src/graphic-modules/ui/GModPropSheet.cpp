@@ -9,6 +9,17 @@
 
 #include "platform/ui/Window.h"
 
+namespace {
+
+std::vector<CGModPropSheet::PageProvider>& Providers() {
+    static std::vector<CGModPropSheet::PageProvider> providers;
+    return providers;
+}
+
+}  // namespace
+
+void CGModPropSheet::AddPageProvider(PageProvider provider) { Providers().push_back(std::move(provider)); }
+
 CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIfName().GetString()) {
     auto add = [this](auto page) {
         auto* raw = page.get();
@@ -46,6 +57,13 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
         add(std::make_unique<CGKeysTextPP>(*keys));
+    PageAdder const addOther = [this](std::unique_ptr<CPropertyPage> page, std::function<void()> fill) {
+        m_fills.push_back(std::move(fill));
+        AddPage(page.get());
+        m_pages.push_back(std::move(page));
+    };
+    for (PageProvider const& provider : Providers())
+        provider(module, addOther);
 }
 
 CGModPropSheet::~CGModPropSheet() {

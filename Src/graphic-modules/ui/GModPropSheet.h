@@ -13,6 +13,13 @@
 
 class ORBELLEUI_EXPORT CGModPropSheet : public CPropertySheet {
 public:
+    // Adds a page with the call that makes it take the module's values again.
+    using PageAdder = std::function<void(std::unique_ptr<CPropertyPage> page, std::function<void()> fill)>;
+    // The pages of module classes that libraries above this one define: every provider is asked
+    // for each sheet, after the pages above, in the order the providers were added.
+    using PageProvider = std::function<void(CGraphMod& module, PageAdder const& add)>;
+    static void AddPageProvider(PageProvider provider);
+
     explicit CGModPropSheet(CGraphMod& module);
     ~CGModPropSheet() override;
 
