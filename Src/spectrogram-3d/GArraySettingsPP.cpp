@@ -8,14 +8,14 @@
 
 namespace {
 
-constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
-constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
-constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE;
-constexpr UINT kLabel = 0xFFFF;
+constexpr DWORD kSettingsEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
+constexpr DWORD kSettingsCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kSettingsRadio = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr UINT kSettingsLabel = 0xFFFF;
 
-using Page = CGArraySettingsPP;
+using SettingsPage = CGArraySettingsPP;
 
-const DialogTemplate kTemplate{
+const DialogTemplate kSettingsTemplate{
     WS_CHILD | WS_CAPTION,
     0,
     0,
@@ -26,25 +26,25 @@ const DialogTemplate kTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, kLabel, L"akzeptiere Daten als", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 30},
-        {WC_BUTTON, Page::IdWholeArray, L"ganzes Datenfeld", kRadio | WS_GROUP, 14, 18, 90, 10},
-        {WC_BUTTON, Page::IdSingleCurve, L"einzelne Kurve", kRadio, 120, 18, 90, 10},
-        {WC_STATIC, kLabel, L"Größe des Datenfeldes:", WS_VISIBLE, 7, 44, 90, 10},
-        {WC_EDIT, Page::IdCount, L"", kEdit, 100, 42, 50, 12},
-        {WC_STATIC, kLabel, L"Kurven", WS_VISIBLE, 155, 44, 40, 10},
-        {WC_BUTTON, Page::IdAutoLength, L"Kurvenlänge automatisch oder", kCheck, 7, 60, 110, 10},
-        {WC_EDIT, Page::IdLength, L"", kEdit, 120, 58, 50, 12},
-        {WC_STATIC, kLabel, L"Werte", WS_VISIBLE, 175, 60, 40, 10},
-        {WC_BUTTON, Page::IdAutoX, L"Ausmasse des Datenfeldes automatisch", kCheck, 7, 76, 160, 10},
-        {WC_BUTTON, kLabel, L"oder", BS_GROUPBOX | WS_VISIBLE, 7, 90, 216, 52},
-        {WC_STATIC, kLabel, L"x-Min / x-Max", WS_VISIBLE, 14, 104, 60, 10},
-        {WC_EDIT, Page::IdXMin, L"", kEdit, 80, 102, 60, 12},
-        {WC_EDIT, Page::IdXMax, L"", kEdit, 150, 102, 60, 12},
-        {WC_STATIC, kLabel, L"z-Min / z-Max", WS_VISIBLE, 14, 122, 60, 10},
-        {WC_EDIT, Page::IdZMin, L"", kEdit, 80, 120, 60, 12},
-        {WC_EDIT, Page::IdZMax, L"", kEdit, 150, 120, 60, 12},
+        {WC_BUTTON, kSettingsLabel, L"akzeptiere Daten als", BS_GROUPBOX | WS_VISIBLE, 7, 5, 216, 30},
+        {WC_BUTTON, SettingsPage::IdWholeArray, L"ganzes Datenfeld", kSettingsRadio | WS_GROUP, 14, 18, 90, 10},
+        {WC_BUTTON, SettingsPage::IdSingleCurve, L"einzelne Kurve", kSettingsRadio, 120, 18, 90, 10},
+        {WC_STATIC, kSettingsLabel, L"Größe des Datenfeldes:", WS_VISIBLE, 7, 44, 90, 10},
+        {WC_EDIT, SettingsPage::IdCount, L"", kSettingsEdit, 100, 42, 50, 12},
+        {WC_STATIC, kSettingsLabel, L"Kurven", WS_VISIBLE, 155, 44, 40, 10},
+        {WC_BUTTON, SettingsPage::IdAutoLength, L"Kurvenlänge automatisch oder", kSettingsCheck, 7, 60, 110, 10},
+        {WC_EDIT, SettingsPage::IdLength, L"", kSettingsEdit, 120, 58, 50, 12},
+        {WC_STATIC, kSettingsLabel, L"Werte", WS_VISIBLE, 175, 60, 40, 10},
+        {WC_BUTTON, SettingsPage::IdAutoX, L"Ausmasse des Datenfeldes automatisch", kSettingsCheck, 7, 76, 160, 10},
+        {WC_BUTTON, kSettingsLabel, L"oder", BS_GROUPBOX | WS_VISIBLE, 7, 90, 216, 52},
+        {WC_STATIC, kSettingsLabel, L"x-Min / x-Max", WS_VISIBLE, 14, 104, 60, 10},
+        {WC_EDIT, SettingsPage::IdXMin, L"", kSettingsEdit, 80, 102, 60, 12},
+        {WC_EDIT, SettingsPage::IdXMax, L"", kSettingsEdit, 150, 102, 60, 12},
+        {WC_STATIC, kSettingsLabel, L"z-Min / z-Max", WS_VISIBLE, 14, 122, 60, 10},
+        {WC_EDIT, SettingsPage::IdZMin, L"", kSettingsEdit, 80, 120, 60, 12},
+        {WC_EDIT, SettingsPage::IdZMax, L"", kSettingsEdit, 150, 120, 60, 12},
     }};
-const platform::ui::DialogTemplateRegistration g_template(Page::kTemplateId, kTemplate);
+const platform::ui::DialogTemplateRegistration g_settingsTemplate(SettingsPage::kTemplateId, kSettingsTemplate);
 
 }  // namespace
 

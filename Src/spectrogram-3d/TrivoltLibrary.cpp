@@ -1,6 +1,7 @@
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "spectrogram-3d/GArrayManager.h"
+#include "spectrogram-3d/GArrayAreaPP.h"
 #include "spectrogram-3d/GArraySectionExporter.h"
 #include "spectrogram-3d/GArraySettingsPP.h"
 
@@ -22,9 +23,18 @@ const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisiere
 CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
 
-// The "Datenverarbeitung" page joins the sheet of a manager that offers it.
-struct SettingsPage {
-    SettingsPage() {
+// The "Skalierung" page joins the sheet of every visualiser, the "Datenverarbeitung" page that of
+// a manager that offers it.
+struct Pages {
+    Pages() {
+        CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* visualizer = dynamic_cast<CGArrayVisualizer*>(&module);
+            if (visualizer == nullptr)
+                return;
+            auto page = std::make_unique<CGArrayAreaPP>(*visualizer);
+            CGArrayAreaPP* raw = page.get();
+            add(std::move(page), [raw] { raw->Fill(); });
+        });
         CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
             auto* manager = dynamic_cast<CGArrayManager*>(&module);
             if (manager == nullptr || manager->SettingsPageEnabled() != 1)
@@ -35,7 +45,7 @@ struct SettingsPage {
         });
     }
 };
-const SettingsPage g_settingsPage;
+const Pages g_pages;
 
 }  // namespace
 

@@ -26,7 +26,7 @@
 namespace {
 
 using facettatest::ControlText;
-using Page = CGArraySettingsPP;
+using Settings = CGArraySettingsPP;
 
 class SettingsPage : public ::testing::Test {
 protected:
@@ -59,7 +59,7 @@ protected:
         for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
             sheet->SetActivePage(i);
         for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (dynamic_cast<Page*>(sheet->GetPage(i)) != nullptr) {
+            if (dynamic_cast<Settings*>(sheet->GetPage(i)) != nullptr) {
                 sheet->SetActivePage(i);
                 return sheet->GetPage(i);
             }
@@ -82,27 +82,28 @@ protected:
 TEST_F(SettingsPage, EnablingFollowsTheModeAndApplyReachesTheManager) {
     CWnd* settings = OpenSettingsPage(*manager);
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(ControlText(*settings, Page::IdCount), CString(L"0"));
-    for (int id : {Page::IdCount, Page::IdAutoLength, Page::IdAutoX, Page::IdLength, Page::IdXMin, Page::IdZMax})
+    EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"0"));
+    for (int id : {Settings::IdCount, Settings::IdAutoLength, Settings::IdAutoX, Settings::IdLength, Settings::IdXMin,
+                   Settings::IdZMax})
         EXPECT_FALSE(Enabled(*settings, id)) << "whole arrays: " << id;
 
-    settings->SendDlgItemMessage(Page::IdWholeArray, BM_SETCHECK, BST_UNCHECKED, 0);
-    settings->SendDlgItemMessage(Page::IdSingleCurve, BM_SETCHECK, BST_CHECKED, 0);
-    Click(*settings, Page::IdSingleCurve);
-    EXPECT_TRUE(Enabled(*settings, Page::IdCount));
-    EXPECT_TRUE(Enabled(*settings, Page::IdAutoX));
-    EXPECT_FALSE(Enabled(*settings, Page::IdLength)) << "while the length is automatic";
-    EXPECT_FALSE(Enabled(*settings, Page::IdXMin)) << "while the ranges are automatic";
-    settings->SendDlgItemMessage(Page::IdAutoX, BM_SETCHECK, BST_UNCHECKED, 0);
-    Click(*settings, Page::IdAutoX);
-    EXPECT_TRUE(Enabled(*settings, Page::IdXMin));
-    EXPECT_FALSE(Enabled(*settings, Page::IdLength));
+    settings->SendDlgItemMessage(Settings::IdWholeArray, BM_SETCHECK, BST_UNCHECKED, 0);
+    settings->SendDlgItemMessage(Settings::IdSingleCurve, BM_SETCHECK, BST_CHECKED, 0);
+    Click(*settings, Settings::IdSingleCurve);
+    EXPECT_TRUE(Enabled(*settings, Settings::IdCount));
+    EXPECT_TRUE(Enabled(*settings, Settings::IdAutoX));
+    EXPECT_FALSE(Enabled(*settings, Settings::IdLength)) << "while the length is automatic";
+    EXPECT_FALSE(Enabled(*settings, Settings::IdXMin)) << "while the ranges are automatic";
+    settings->SendDlgItemMessage(Settings::IdAutoX, BM_SETCHECK, BST_UNCHECKED, 0);
+    Click(*settings, Settings::IdAutoX);
+    EXPECT_TRUE(Enabled(*settings, Settings::IdXMin));
+    EXPECT_FALSE(Enabled(*settings, Settings::IdLength));
 
-    settings->SetDlgItemText(Page::IdCount, L"4");
-    settings->SetDlgItemText(Page::IdXMin, L"10");
-    settings->SetDlgItemText(Page::IdXMax, L"2000");
-    settings->SetDlgItemText(Page::IdZMin, L"1");
-    settings->SetDlgItemText(Page::IdZMax, L"4");
+    settings->SetDlgItemText(Settings::IdCount, L"4");
+    settings->SetDlgItemText(Settings::IdXMin, L"10");
+    settings->SetDlgItemText(Settings::IdXMax, L"2000");
+    settings->SetDlgItemText(Settings::IdZMin, L"1");
+    settings->SetDlgItemText(Settings::IdZMax, L"4");
     std::filesystem::path const folder = TRIVOLT_PICTURES;
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (folder / "array-settings-page.png").wstring().c_str()));
@@ -112,9 +113,9 @@ TEST_F(SettingsPage, EnablingFollowsTheModeAndApplyReachesTheManager) {
     EXPECT_EQ(manager->DieDaten()->ALen(), 4u);
     EXPECT_FLOAT_EQ(manager->XMax(), 2000.0F);
     EXPECT_FLOAT_EQ(manager->ZMin(), 1.0F);
-    EXPECT_EQ(ControlText(*settings, Page::IdCount), CString(L"4"));
+    EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"4"));
 
-    settings->SetDlgItemText(Page::IdCount, L"9");
+    settings->SetDlgItemText(Settings::IdCount, L"9");
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
     EXPECT_EQ(manager->DieDaten()->ALen(), 4u) << "Cancel changes nothing";
@@ -123,13 +124,13 @@ TEST_F(SettingsPage, EnablingFollowsTheModeAndApplyReachesTheManager) {
 TEST_F(SettingsPage, ANumberThatIsNoNumberKeepsTheManagersValue) {
     CWnd* settings = OpenSettingsPage(*manager);
     ASSERT_NE(settings, nullptr);
-    settings->SendDlgItemMessage(Page::IdWholeArray, BM_SETCHECK, BST_UNCHECKED, 0);
-    settings->SendDlgItemMessage(Page::IdSingleCurve, BM_SETCHECK, BST_CHECKED, 0);
-    Click(*settings, Page::IdSingleCurve);
-    settings->SetDlgItemText(Page::IdCount, L"1e12");
+    settings->SendDlgItemMessage(Settings::IdWholeArray, BM_SETCHECK, BST_UNCHECKED, 0);
+    settings->SendDlgItemMessage(Settings::IdSingleCurve, BM_SETCHECK, BST_CHECKED, 0);
+    Click(*settings, Settings::IdSingleCurve);
+    settings->SetDlgItemText(Settings::IdCount, L"1e12");
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
     EXPECT_EQ(manager->DieDaten()->ALen(), 0u) << "no trillion rows";
-    EXPECT_EQ(ControlText(*settings, Page::IdCount), CString(L"0"));
+    EXPECT_EQ(ControlText(*settings, Settings::IdCount), CString(L"0"));
 }
 
 TEST_F(SettingsPage, APageThatIsNotEnabledIsNotOffered) {
