@@ -1,5 +1,6 @@
 #include "spectrogram-3d/GArraySectionExporter.h"
 
+#include "spectrogram-3d/GArrayVisualizerPP.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "graphic-modules/GSigCurvePlot.h"
@@ -69,6 +70,13 @@ long CGArraySectionExporter::ProcessGMCommand(CGraphModCommand* command, wchar_t
 }
 
 void CGArraySectionExporter::NeueSchnitte() { NeueSchnitte(m_firstPlot, m_secondPlot); }
+
+void CGArraySectionExporter::OnSpecial(CPoint) {
+    SectionChoice choice = LoadSectionChoice();
+    CGArrayVisualizerPP dialog(*this, choice);
+    if (dialog.DoModal() == IDOK)
+        ApplySectionChoice(choice);
+}
 
 void CGArraySectionExporter::WeiteresSpektrogramm(CSigCurveArray* array) {
     if (array != nullptr)

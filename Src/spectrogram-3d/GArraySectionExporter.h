@@ -46,6 +46,8 @@ public:
     void PostCreate() override;
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
     using CGraphMod::ProcessGMCommand;
+    // The section dialog, modal; its choice is taken when it ends with OK.
+    void OnSpecial(CPoint point) override;
     virtual void NeueSchnitte();
 
     void WeiteresSpektrogramm(CSigCurveArray* array);
