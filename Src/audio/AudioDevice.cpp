@@ -408,25 +408,33 @@ int CAudioOutputDevice::Close() {
     return 1;
 }
 
-// The stored volume: opening and closing the device proves it is there.
+// The stored volume, left in the low word and right in the high word, against the volume control
+// of the device's card. A device without one (a plug-in or file device) answers 0, the stored
+// volume unchanged by a read.
 int CAudioOutputDevice::ReadVolume() {
     if (!Open(nullptr))
         return 0;
-    return Close();
+    unsigned left = 0;
+    unsigned right = 0;
+    bool const read = m_stream.GetVolume(left, right);
+    if (read)
+        m_volume = (static_cast<unsigned long>(right) << 16) | left;
+    int const closed = Close();
+    return read ? closed : 0;
 }
 
 int CAudioOutputDevice::WriteVolume() {
     if (!Open(nullptr))
         return 0;
-    return Close();
+    bool const written = m_stream.SetVolume(unsigned(m_volume & 0xFFFFu), unsigned((m_volume >> 16) & 0xFFFFu));
+    int const closed = Close();
+    return written ? closed : 0;
 }
 
 int CAudioOutputDevice::SetVolumeLevel(unsigned level) {
     if (!m_usable || m_open)
         return 0;
-    if (!Open(nullptr))
-        return 0;
     unsigned long const channel = std::min(level, 63u) * 1024ul;
     m_volume = channel | (channel << 16);
-    return Close();
+    return WriteVolume();
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr unsigned kTimeName = 108;  // "Time"
 constexpr unsigned kTimeChannelText = 107;
 constexpr unsigned kRawStream = 88;
+constexpr unsigned kWritingExport = 109;  // "Writing exported wave file..."
 constexpr wchar_t kSpeedSuffix[] = L" \u03C9";
 constexpr wchar_t kRectifiedSuffix[] = L" \u2259";
 constexpr wchar_t kEnvelopeSuffix[] = L" \u21D5";
@@ -59,14 +60,24 @@ void CKanalKonverter::Neustart(CAudioFile* file, DVL::StatisticsData_t const* st
         std::copy(stats, stats + m_sources, m_stats.begin());
     ResetTargets();
     ResamplingSetzen(0);
-    m_canValues.clear();
+    CanFueGroeNeustart();
 }
 
-bool CKanalKonverter::CanFueGroeHinzufuegen(AudioFile::CAppSigInfo const& info) {
+bool CKanalKonverter::CanFueGroeHinzufuegen(AudioFile::CAppSigInfo const& info, CVisDataPolygon const* picture) {
     if (m_canValues.size() >= kMaxTargets)
         return false;
     m_canValues.push_back(info);
+    m_canPictures.push_back(picture != nullptr ? *picture : CVisDataPolygon());
     return true;
+}
+
+bool CKanalKonverter::CanFueGroeAktualisieren(int signalId, CVisDataPolygon const* picture) {
+    for (size_t i = 0; i < m_canValues.size(); ++i)
+        if (m_canValues[i].m_id == signalId) {
+            m_canPictures[i] = picture != nullptr ? *picture : CVisDataPolygon();
+            return true;
+        }
+    return false;
 }
 
 AudioFile::CAudioChannelProps const& CKanalKonverter::Props(unsigned source) const {
@@ -454,6 +465,10 @@ bool CKanalKonverter::KopierenBeginnen() {
     m_total = 0;
     KopierenVorbereiten();
     m_lastBlockSize = m_blockSize;
+    m_progress.reset();
+    m_progress = std::make_unique<ravelin::CFortschrittBereich>(
+        SondrelLoadString(kWritingExport), int((m_last - m_first) / std::max(m_blockSize, 1u)),
+        m_progressDisplay ? 0 : ravelin::CFortschrittBereich::kNie);
     if (m_noResampling) {
         m_current = m_first;
         if (!m_preRoll || m_first < m_blockSize) {
@@ -490,7 +505,7 @@ bool CKanalKonverter::KopierenBeginnen() {
 }
 
 unsigned CKanalKonverter::KopierenEinBlock() {
-    if (m_file == nullptr || m_current >= m_last)
+    if (m_file == nullptr || m_current >= m_last || (m_progress && m_progress->AbbruchGewuenscht()))
         return 0;
     unsigned frames = EinenBlockEinlesen();
     if (frames == 0)
@@ -514,10 +529,13 @@ unsigned CKanalKonverter::KopierenEinBlock() {
         ResamplingPufferSchieben();
     }
     m_total += result;
+    if (m_progress)
+        m_progress->Schritt();
     return result;
 }
 
 void CKanalKonverter::KopierenBeenden() {
     if (m_file != nullptr)
         m_file->Close(false);
+    m_progress.reset();
 }

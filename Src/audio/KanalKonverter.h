@@ -12,11 +12,15 @@
 #include "Sibrant/DzPulsDetektor.h"
 #include "Sibrant/DzPulsListe.h"
 #include "Sibrant/DzPulsQrtDetector.h"
+#include "Sibrant/VisDataPolygon.h"
+
+#include "result-views/ProgressWindow.h"
 
 #include "numeric/VectorStatistics.h"
 
 #include "platform/core/CString.h"
 
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -68,9 +72,16 @@ public:
     CKanalKonverter& operator=(CKanalKonverter const&) = delete;
 
     void Neustart(CAudioFile* file, DVL::StatisticsData_t const* stats);
-    void CanFueGroeNeustart() { m_canValues.clear(); }
-    bool CanFueGroeHinzufuegen(AudioFile::CAppSigInfo const& info);
+    void CanFueGroeNeustart() {
+        m_canValues.clear();
+        m_canPictures.clear();
+    }
+    // A CAN control value with its picture (none: an empty one); false when 64 are registered.
+    bool CanFueGroeHinzufuegen(AudioFile::CAppSigInfo const& info, CVisDataPolygon const* picture = nullptr);
+    // Replaces the picture of the registered value of the signal; false when none has it.
+    bool CanFueGroeAktualisieren(int signalId, CVisDataPolygon const* picture);
     unsigned NumCanFueGroe() const { return unsigned(m_canValues.size()); }
+    CVisDataPolygon const& CanFueGroeBild(unsigned index) const { return m_canPictures.at(index); }
 
     void KanalAuswahlVorschlagen(std::set<int>& selection, unsigned flags) const;
     // The items a selection control offers for the flags, in the order of the source channels.
@@ -83,6 +94,8 @@ public:
 
     void ResamplingSetzen(unsigned targetRate);
     void BereichSetzen(unsigned first, unsigned last);
+    // Whether copying shows a progress window (string 109) that can cancel it; on by default.
+    void FortschrittAnzeigen(bool on) { m_progressDisplay = on; }
     bool ExportAbsolutwerte(bool on) {
         bool const previous = m_absolute;
         m_absolute = on;
@@ -145,6 +158,9 @@ private:
     float m_timeScale = 1.0f;
     std::vector<DVL::StatisticsData_t> m_stats;
     std::vector<AudioFile::CAppSigInfo> m_canValues;
+    std::vector<CVisDataPolygon> m_canPictures;
+    bool m_progressDisplay = true;
+    std::unique_ptr<ravelin::CFortschrittBereich> m_progress;
     std::vector<float> m_read, m_result;
     CDownsamplingFilter m_filter;
     unsigned m_half = 0;

@@ -234,6 +234,9 @@ void CVyrWavRecCompressor::Compress(CString const& path) {
     m_converter.KanalAuswahlAnwenden(s.channels);
     m_converter.ResamplingSetzen(m_rate == m_reader.Abtastrate() ? 0 : m_rate);
     m_converter.ExportAbsolutwerte(s.realValues == 1);
+    // A compression in the background shows no progress window: the window belongs to the thread
+    // that opens it, the copy would step and close it on its own thread.
+    m_converter.FortschrittAnzeigen(!s.parallel);
     if (!m_converter.KopierenBeginnen()) {
         m_reader.Close(false);
         m_writer.Close(true);

@@ -1,4 +1,6 @@
 #include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
+#include "speed-and-resampling/SpeedSourceWindows.h"
+#include "speed-and-resampling/speed-sources/SpeedSourceSupport.h"
 
 #include "Sibrant/Signal.h"
 
@@ -60,6 +62,19 @@ void CDrehzahlQuelleVyrRpm::SetOrderSource(bool on, int reference) {
     m_orderReference = reference;
 }
 
+int CDrehzahlQuelleVyrRpm::BaseOrderPulses(int mode, int reference) {
+    if (reference == -1)
+        return 0;
+    CQtParamInstance params(nullptr);
+    if (mode == -1) {
+        if (params.Mode().empty())
+            return 0;
+        mode = params.Mode().begin()->first.part[0];
+    }
+    float const order = params.BaseOrder(mode, reference);
+    return order > 0.0f && std::isfinite(order) ? static_cast<int>(order) : 0;
+}
+
 bool CDrehzahlQuelleVyrRpm::PulsesFromOrderSource(int mode) {
     int reference = -1;
     {
@@ -68,17 +83,37 @@ bool CDrehzahlQuelleVyrRpm::PulsesFromOrderSource(int mode) {
             return false;
         reference = m_orderReference;
     }
-    CQtParamInstance params(nullptr);
-    if (mode == -1) {
-        if (params.Mode().empty())
-            return false;
-        mode = params.Mode().begin()->first.part[0];
-    }
-    float const order = params.BaseOrder(mode, reference);
-    if (order == 0.0f)
+    int const pulses = BaseOrderPulses(mode, reference);
+    if (pulses == 0)
         return false;
-    m_sourcePulses.store(static_cast<int>(order));
+    m_sourcePulses.store(pulses);
     return true;
+}
+
+void CDrehzahlQuelleVyrRpm::OpenSettingsDialog() {
+    if (CurrentUserLevel() <= 1)
+        return;
+    varnock::ShowWindow(*this);
+}
+
+SVyrRpmDialogValues CDrehzahlQuelleVyrRpm::DialogValues() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    SVyrRpmDialogValues values;
+    values.appSignal = AppSignal();
+    values.pulsesPerRev = m_sourcePulses.load();
+    values.orderSource = m_orderSource;
+    values.orderReference = m_orderReference;
+    values.pulsesPerEntry = m_pulsesPerEntry;
+    values.resolution = m_resolution;
+    return values;
+}
+
+void CDrehzahlQuelleVyrRpm::TransferDialogData(SVyrRpmDialogValues const& values) {
+    SetOrderSource(values.orderSource, values.orderReference);
+    SendeDatenAnWorkerThread(
+        SettingsPacket(values.appSignal, values.pulsesPerRev, values.resolution, values.pulsesPerEntry));
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        windows->DisplaySignal(*this, values.appSignal);
 }
 
 long CDrehzahlQuelleVyrRpm::OnInsertCandidate(wchar_t const* candidate) {

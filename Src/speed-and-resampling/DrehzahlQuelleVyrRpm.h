@@ -3,6 +3,16 @@
 // times with sub-sample resolution (CQrtSpeedDecoder) and one speed-list entry every n pulses.
 // Settings reach the worker as packet code 0; error bits are reported to the main thread.
 
+// What the settings window shows and hands back.
+struct SVyrRpmDialogValues {
+    int appSignal = -1;
+    int pulsesPerRev = 60;
+    bool orderSource = false;
+    int orderReference = -1;
+    int pulsesPerEntry = 0;
+    int resolution = 10;
+};
+
 #include "speed-and-resampling/DrehzahlQuelleBasis.h"
 #include "speed-and-resampling/QrtSpeedDecoder.h"
 
@@ -25,6 +35,15 @@ public:
     // Packet code 0: application signal, pulses per revolution, resolution (ms), pulses per entry.
     static CSimpleDataPacket SettingsPacket(int appSignal, int pulsesPerRev, int resolution, int pulsesPerEntry);
     void SetOrderSource(bool on, int reference);
+    // The settings window, above user level 1.
+    void OpenSettingsDialog() override;
+    // Main thread: the window's values; the order source at once, the rest to the worker as
+    // packet code 0, and the gauge names the new signal.
+    SVyrRpmDialogValues DialogValues() const;
+    void TransferDialogData(SVyrRpmDialogValues const& values);
+    // The pulses per revolution the base-order table gives the reference in the mode (-1: the
+    // first mode of the tables); 0 when it gives none.
+    static int BaseOrderPulses(int mode, int reference);
 
     CQrtSpeedDecoder const& Decoder() const { return m_decoder; }
     bool ChannelUsable() const { return m_channelUsable; }

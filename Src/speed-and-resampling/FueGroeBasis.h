@@ -21,7 +21,17 @@ public:
     CFueGroeBasis();
     ~CFueGroeBasis() override;
 
+    void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
+    // The gauge's state: "-DialogOffen" in the preferences, with its pane and position.
+    long OnSpecialCreate() override;
+    long OnSpecialFileSave() override;
+    long OnSpecialShutdown() override;
+    // The gauge names the signal of the new type; its playback mark follows the messages sea.
+    long OnInsertCandidate(wchar_t const* type) override;
+    // The user-interface command closes an open gauge, else opens it as the popup does.
+    void OnUserIfCommand(int id) override;
+    void OnUpdateUserIfCommand(int id, CCmdUI* command) override;
     // "Show instrument", "Options..." and "Verbose" (ids 1 to 3 after the menu's own entries).
     int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int entry) override;
@@ -80,7 +90,8 @@ public:
 
     // The container's calls, on the worker thread.
     virtual void CheckTrainStates(CTrain const&) {}
-    virtual void OnRemoveCandidate(unsigned long) {}
+    // Clears the gauge's playback mark.
+    virtual void OnRemoveCandidate(unsigned long);
     virtual void ReadModeTables(int mode) { m_mode = mode; }
     // Every override calls this first.
     virtual void ProcessSignal(CSignalBase& signal, CTrain& train) = 0;
@@ -94,6 +105,8 @@ protected:
     CString Key(wchar_t const* suffix) const;
     // Sends the display packet with the given kind and values.
     void SendDisplay(int kind, float v, float minimum, float maximum);
+    // 0 stores the gauge's state, 1 restores it.
+    long OnPreferences(unsigned long number, void const*, wchar_t const*, void const*);
 
     std::atomic<int> m_appSignal{-1};
     std::atomic<bool> m_enabled{true};

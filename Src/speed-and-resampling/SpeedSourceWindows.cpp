@@ -2,6 +2,13 @@
 #include "speed-and-resampling/VarnockStrings.h"
 
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/control-values/GaugeState.h"
+
+#include "module-framework/CommandDispatcher.h"
+#include "module-framework/CommandNames.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 namespace {
 
@@ -48,6 +55,80 @@ void CFueGroeBasis::OnPopupDialog() {
     if (windows->IsDisplayOpen(*this))
         OpenSettingsDialog();
     windows->ShowDisplay(*this);
+}
+
+namespace {
+
+constexpr wchar_t const* kDisplayOpen = L"-DialogOffen";
+
+}  // namespace
+
+void CFueGroeBasis::Create(CString const& name, CModule* parent) {
+    CProcModuleBase::Create(name, parent);
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->AddClient(mcPreferencesChanging, this, AsCommandHandler(&CFueGroeBasis::OnPreferences),
+                              UserIfName(), nullptr);
+}
+
+long CFueGroeBasis::OnSpecialCreate() {
+    long const result = CProcModuleBase::OnSpecialCreate();
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows()) {
+        windows->DisplaySignal(*this, AppSignal());
+        varnock::StartGaugeState(windows->DisplayState(*this), Name(), kDisplayOpen);
+    }
+    return result;
+}
+
+long CFueGroeBasis::OnSpecialFileSave() {
+    long const result = CProcModuleBase::OnSpecialFileSave();
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        varnock::SaveGaugeState(windows->DisplayState(*this), Name(), kDisplayOpen);
+    return result;
+}
+
+long CFueGroeBasis::OnSpecialShutdown() {
+    long const result = CProcModuleBase::OnSpecialShutdown();
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        varnock::SaveGaugeStateAtShutdown(windows->DisplayState(*this), Name(), kDisplayOpen);
+    return result;
+}
+
+long CFueGroeBasis::OnPreferences(unsigned long number, void const*, wchar_t const*, void const*) {
+    varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows();
+    if (windows == nullptr)
+        return 0;
+    if (number == 0)
+        varnock::SaveGaugeState(windows->DisplayState(*this), Name(), kDisplayOpen);
+    else if (number == 1)
+        varnock::RestoreGaugeState(windows->DisplayState(*this), Name(), kDisplayOpen);
+    return 0;
+}
+
+long CFueGroeBasis::OnInsertCandidate(wchar_t const*) {
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows()) {
+        windows->DisplaySignal(*this, AppSignal());
+        CResourceSea* messages = CSeaBase::MessagesSea();
+        windows->DisplayPlayback(*this, messages != nullptr && messages->LookupGetBool(wpWavPlaybackRunning, 0, false));
+    }
+    return 0;
+}
+
+void CFueGroeBasis::OnRemoveCandidate(unsigned long) {
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        windows->DisplayPlayback(*this, false);
+}
+
+void CFueGroeBasis::OnUserIfCommand(int) {
+    varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows();
+    if (windows != nullptr && windows->IsDisplayOpen(*this))
+        windows->CloseDisplay(*this);
+    else
+        OnPopupDialog();
+}
+
+void CFueGroeBasis::OnUpdateUserIfCommand(int, CCmdUI* command) {
+    if (varnock::SpeedSourceWindows* windows = varnock::GetSpeedSourceWindows())
+        windows->SetCheck(command, windows->IsDisplayOpen(*this));
 }
 
 void CFueGroeBasis::OpenSettingsDialog() {

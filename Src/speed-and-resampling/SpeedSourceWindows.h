@@ -8,11 +8,14 @@
 
 #include "speed-and-resampling/VarnockExport.h"
 
+class CCmdUI;
 class CDrehzahlQuelleStandard;
 class CFueGroeBasis;
 class CMenu;
 
 namespace varnock {
+
+class GaugeWindowState;
 
 class VARNOCK_EXPORT SpeedSourceWindows {
 public:
@@ -30,6 +33,14 @@ public:
     virtual void ShowDisplay(CFueGroeBasis& module) = 0;
     virtual bool IsDisplayOpen(CFueGroeBasis const& module) const = 0;
     virtual void DisplayChanged(CFueGroeBasis& module) = 0;
+    virtual void CloseDisplay(CFueGroeBasis& module) = 0;
+    // The gauge's name and unit from the signal; the playback mark keeps its last value shown.
+    virtual void DisplaySignal(CFueGroeBasis& module, int id) = 0;
+    virtual void DisplayPlayback(CFueGroeBasis& module, bool running) = 0;
+    // The gauge window's open state, pane and position for the preferences.
+    virtual GaugeWindowState& DisplayState(CFueGroeBasis& module) = 0;
+    // A menu or toolbar command's check mark.
+    virtual void SetCheck(CCmdUI* command, bool checked) = 0;
     // The settings window of a control-value module (sensor signal, calculation, test mode).
     virtual void ShowOptions(CFueGroeBasis& module) = 0;
     // The settings window of a pulse-channel source with its pulse detection window.

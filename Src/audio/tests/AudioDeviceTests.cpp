@@ -119,8 +119,13 @@ TEST_F(AudioDeviceTest, PlayedBlocksReachTheDevice) {
     std::vector<char> const bytes((std::istreambuf_iterator<char>(written)), {});
     ASSERT_EQ(bytes.size(), 3520u);
     EXPECT_EQ(std::memcmp(bytes.data(), tone.data(), 3520), 0);
-    EXPECT_EQ(device.SetVolumeLevel(100), 1);
+    // The file device has no volume control: the level is stored, the answer says it was not set.
+    EXPECT_EQ(device.SetVolumeLevel(100), 0);
     EXPECT_EQ(device.Volume(), 64512ul | (64512ul << 16));
+    EXPECT_EQ(device.ReadVolume(), 0);
+    EXPECT_EQ(device.Volume(), 64512ul | (64512ul << 16)) << "kept when it cannot be read";
+    EXPECT_EQ(device.WriteVolume(), 0);
+    EXPECT_FALSE(device.IsOpen()) << "closed again";
 }
 
 TEST_F(AudioDeviceTest, SelectionPeaksAndBufferSizes) {

@@ -5,6 +5,8 @@
 
 #include "audio/KanalKonverter.h"
 
+#include "result-views/ProgressWindow.h"
+
 #include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -215,4 +217,101 @@ TEST(KanalKonverter, ResamplesToALowerRate) {
     EXPECT_NEAR(peak, 0.5f, 0.02f);
     // 2000 samples at 2 kHz hold 100 periods of 100 Hz: 200 crossings.
     EXPECT_NEAR(double(crossings), 200.0, 2.0);
+}
+
+namespace {
+
+// Records what a progress window is told; cancels after `cancelAfter` steps (0: never).
+class RecordingProgress : public ravelin::FortschrittFenster {
+public:
+    struct Window : ravelin::Fortschritt {
+        explicit Window(RecordingProgress& owner) : owner(owner) {}
+        void Beschriftung(CString const& text) override { owner.caption = text; }
+        void BereichIst(int maximum) override { owner.range = maximum; }
+        void Inkrement(int steps) override { owner.steps += steps; }
+        void AufDenSchirm() override { owner.shown = true; }
+        void Verschwinden() override { owner.shown = false; }
+        bool AbbruchGewuenscht() const override { return owner.cancelAfter > 0 && owner.steps >= owner.cancelAfter; }
+        RecordingProgress& owner;
+    };
+    RecordingProgress() : m_previous(ravelin::GetFortschrittFenster()) { ravelin::RegisterFortschrittFenster(this); }
+    ~RecordingProgress() override { ravelin::RegisterFortschrittFenster(m_previous); }
+    std::unique_ptr<ravelin::Fortschritt> Neu(bool cancellable) override {
+        ++windows;
+        this->cancellable = cancellable;
+        return std::make_unique<Window>(*this);
+    }
+
+    int windows = 0;
+    bool cancellable = false;
+    CString caption;
+    int range = -1;
+    int steps = 0;
+    bool shown = false;
+    int cancelAfter = 0;
+
+private:
+    ravelin::FortschrittFenster* m_previous;
+};
+
+}  // namespace
+
+// Copying shows "Writing exported wave file..." over the blocks of the range, steps once a block,
+// ends with the copy, and a cancel stops it; without the progress display nothing is shown.
+TEST(KanalKonverter, CopyShowsItsProgressAndCanBeCancelled) {
+    ConverterFile f;
+    f.Write(1, 1000, 8000, [](unsigned fr, unsigned) { return float(fr); });
+    CKanalKonverter converter;
+    converter.Neustart(&f.file, nullptr);
+    ASSERT_EQ(converter.KanalAuswahlAnwenden({0}), 1u);
+    {
+        RecordingProgress progress;
+        std::vector<unsigned> blocks;
+        std::vector<float> const out = CopyAll(converter, &blocks);
+        EXPECT_EQ(out.size(), 8000u);
+        EXPECT_EQ(progress.windows, 1);
+        EXPECT_TRUE(progress.cancellable);
+        EXPECT_EQ(progress.caption, CString(L"Writing exported wave file..."));
+        EXPECT_EQ(progress.range, int(8000 / converter.BlockSize()));
+        EXPECT_EQ(progress.steps, int(blocks.size()));
+        EXPECT_FALSE(progress.shown) << "gone with the end of the copy";
+
+        progress.steps = 0;
+        progress.cancelAfter = 2;
+        blocks.clear();
+        std::vector<float> const cut = CopyAll(converter, &blocks);
+        EXPECT_EQ(blocks.size(), 2u) << "the cancel stops after two blocks";
+        EXPECT_EQ(cut.size(), size_t(2) * converter.BlockSize());
+
+        progress.windows = 0;
+        converter.FortschrittAnzeigen(false);
+        EXPECT_EQ(CopyAll(converter).size(), 8000u);
+        EXPECT_EQ(progress.windows, 0) << "no window without the progress display";
+    }
+    converter.FortschrittAnzeigen(true);
+    EXPECT_EQ(CopyAll(converter).size(), 8000u) << "without the window library, no window and no cancel";
+}
+
+// CAN control values keep a picture each; updating one by its signal replaces it.
+TEST(KanalKonverter, CanControlValuesKeepTheirPictures) {
+    CKanalKonverter converter;
+    AudioFile::CAppSigInfo info;
+    info.set(41, L"Pedal", 0, 0, 0);
+    CVisDataPolygon picture;
+    picture.AddPoint(1.0f, 2.0f);
+    ASSERT_TRUE(converter.CanFueGroeHinzufuegen(info, &picture));
+    info.set(42, L"Gear", 0, 0, 0);
+    ASSERT_TRUE(converter.CanFueGroeHinzufuegen(info));
+    EXPECT_EQ(converter.CanFueGroeBild(0).NPoints(), 1u);
+    EXPECT_EQ(converter.CanFueGroeBild(1).NPoints(), 0u);
+    picture.AddPoint(3.0f, 4.0f);
+    EXPECT_TRUE(converter.CanFueGroeAktualisieren(42, &picture));
+    EXPECT_EQ(converter.CanFueGroeBild(1).NPoints(), 2u);
+    EXPECT_FALSE(converter.CanFueGroeAktualisieren(7, &picture)) << "no value of that signal";
+    for (int i = 2; i < 64; ++i)
+        ASSERT_TRUE(converter.CanFueGroeHinzufuegen(info)) << i;
+    EXPECT_FALSE(converter.CanFueGroeHinzufuegen(info)) << "a 65th is refused";
+    EXPECT_EQ(converter.NumCanFueGroe(), 64u);
+    converter.CanFueGroeNeustart();
+    EXPECT_EQ(converter.NumCanFueGroe(), 0u);
 }

@@ -4,6 +4,9 @@
 
 #include <alsa/asoundlib.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <cstring>
 
 namespace platform::audio {
@@ -11,6 +14,9 @@ namespace platform::audio {
 struct PcmStream::State {
     snd_pcm_t* pcm = nullptr;
     snd_config_t* configuration = nullptr;
+    snd_mixer_t* mixer = nullptr;
+    Direction direction = Direction::Playback;
+    std::string device;
     unsigned channels = 0;
     int lastError = 0;
 };
@@ -70,6 +76,20 @@ std::vector<DeviceInfo> ListDevices(Direction direction) {
     return devices;
 }
 
+long VolumeToControl(unsigned value, long minimum, long maximum) {
+    if (maximum <= minimum)
+        return minimum;
+    unsigned const v = std::min(value, 65535u);
+    return minimum + static_cast<long>(std::lround(double(v) * double(maximum - minimum) / 65535.0));
+}
+
+unsigned VolumeFromControl(long raw, long minimum, long maximum) {
+    if (maximum <= minimum)
+        return 0;
+    long const r = std::clamp(raw, minimum, maximum);
+    return static_cast<unsigned>(std::lround(double(r - minimum) * 65535.0 / double(maximum - minimum)));
+}
+
 PcmStream::PcmStream() : m_state(std::make_unique<State>()) {}
 
 PcmStream::~PcmStream() { Close(); }
@@ -92,6 +112,111 @@ bool PcmStream::Open(std::string const& device, Direction direction, std::string
         m_state->lastError = result;
         m_state->pcm = nullptr;
         Close();
+        return false;
+    }
+    m_state->direction = direction;
+    m_state->device = device;
+    return true;
+}
+
+void* PcmStream::VolumeControl() {
+    if (m_state->pcm == nullptr) {
+        m_state->lastError = -EBADF;
+        return nullptr;
+    }
+    if (m_state->mixer == nullptr) {
+        // The card behind the device; the system's default device uses the default control.
+        snd_pcm_info_t* info = nullptr;
+        snd_pcm_info_alloca(&info);
+        int const card = snd_pcm_info(m_state->pcm, info) == 0 ? snd_pcm_info_get_card(info) : -1;
+        std::string name;
+        if (card >= 0)
+            name = "hw:" + std::to_string(card);
+        else if (m_state->device == "default" && m_state->configuration == nullptr)
+            name = "default";
+        if (name.empty()) {
+            m_state->lastError = -ENODEV;
+            return nullptr;
+        }
+        snd_mixer_t* mixer = nullptr;
+        int result = snd_mixer_open(&mixer, 0);
+        if (result == 0 && (result = snd_mixer_attach(mixer, name.c_str())) == 0 &&
+            (result = snd_mixer_selem_register(mixer, nullptr, nullptr)) == 0)
+            result = snd_mixer_load(mixer);
+        if (result < 0) {
+            if (mixer != nullptr)
+                snd_mixer_close(mixer);
+            m_state->lastError = result;
+            return nullptr;
+        }
+        m_state->mixer = mixer;
+    }
+    bool const playback = m_state->direction == Direction::Playback;
+    auto hasVolume = [playback](snd_mixer_elem_t* e) {
+        return snd_mixer_selem_is_active(e) != 0 &&
+               (playback ? snd_mixer_selem_has_playback_volume(e) : snd_mixer_selem_has_capture_volume(e)) != 0;
+    };
+    char const* const preferred[] = {"Master", playback ? "PCM" : "Capture"};
+    for (char const* wanted : preferred)
+        for (snd_mixer_elem_t* e = snd_mixer_first_elem(m_state->mixer); e != nullptr; e = snd_mixer_elem_next(e))
+            if (std::strcmp(snd_mixer_selem_get_name(e), wanted) == 0 && hasVolume(e))
+                return e;
+    for (snd_mixer_elem_t* e = snd_mixer_first_elem(m_state->mixer); e != nullptr; e = snd_mixer_elem_next(e))
+        if (hasVolume(e))
+            return e;
+    m_state->lastError = -ENOENT;
+    return nullptr;
+}
+
+bool PcmStream::GetVolume(unsigned& left, unsigned& right) {
+    auto* e = static_cast<snd_mixer_elem_t*>(VolumeControl());
+    if (e == nullptr)
+        return false;
+    bool const playback = m_state->direction == Direction::Playback;
+    long minimum = 0;
+    long maximum = 0;
+    long l = 0;
+    long r = 0;
+    int result = playback ? snd_mixer_selem_get_playback_volume_range(e, &minimum, &maximum)
+                          : snd_mixer_selem_get_capture_volume_range(e, &minimum, &maximum);
+    if (result == 0)
+        result = playback ? snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &l)
+                          : snd_mixer_selem_get_capture_volume(e, SND_MIXER_SCHN_FRONT_LEFT, &l);
+    r = l;
+    bool const mono = playback ? snd_mixer_selem_is_playback_mono(e) : snd_mixer_selem_is_capture_mono(e);
+    if (result == 0 && !mono)
+        result = playback ? snd_mixer_selem_get_playback_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, &r)
+                          : snd_mixer_selem_get_capture_volume(e, SND_MIXER_SCHN_FRONT_RIGHT, &r);
+    if (result < 0) {
+        m_state->lastError = result;
+        return false;
+    }
+    left = VolumeFromControl(l, minimum, maximum);
+    right = VolumeFromControl(r, minimum, maximum);
+    return true;
+}
+
+bool PcmStream::SetVolume(unsigned left, unsigned right) {
+    auto* e = static_cast<snd_mixer_elem_t*>(VolumeControl());
+    if (e == nullptr)
+        return false;
+    bool const playback = m_state->direction == Direction::Playback;
+    long minimum = 0;
+    long maximum = 0;
+    int result = playback ? snd_mixer_selem_get_playback_volume_range(e, &minimum, &maximum)
+                          : snd_mixer_selem_get_capture_volume_range(e, &minimum, &maximum);
+    bool const mono = playback ? snd_mixer_selem_is_playback_mono(e) : snd_mixer_selem_is_capture_mono(e);
+    auto set = [&](snd_mixer_selem_channel_id_t channel, unsigned value) {
+        long const raw = VolumeToControl(value, minimum, maximum);
+        return playback ? snd_mixer_selem_set_playback_volume(e, channel, raw)
+                        : snd_mixer_selem_set_capture_volume(e, channel, raw);
+    };
+    if (result == 0)
+        result = set(SND_MIXER_SCHN_FRONT_LEFT, mono ? (left + right + 1) / 2 : left);
+    if (result == 0 && !mono)
+        result = set(SND_MIXER_SCHN_FRONT_RIGHT, right);
+    if (result < 0) {
+        m_state->lastError = result;
         return false;
     }
     return true;
@@ -194,6 +319,9 @@ void PcmStream::Drain() {
 }
 
 void PcmStream::Close() {
+    if (m_state->mixer != nullptr)
+        snd_mixer_close(m_state->mixer);
+    m_state->mixer = nullptr;
     if (m_state->pcm != nullptr)
         snd_pcm_close(m_state->pcm);
     m_state->pcm = nullptr;

@@ -23,6 +23,10 @@ struct DeviceInfo {
 // The devices of the sound system that serve the direction ("default" first when it exists).
 PLATFORMAUDIO_EXPORT std::vector<DeviceInfo> ListDevices(Direction direction);
 
+// A channel volume of 0 to 65535 on a control's range and back, rounded to the nearest step.
+PLATFORMAUDIO_EXPORT long VolumeToControl(unsigned value, long minimum, long maximum);
+PLATFORMAUDIO_EXPORT unsigned VolumeFromControl(long raw, long minimum, long maximum);
+
 class PLATFORMAUDIO_EXPORT PcmStream {
 public:
     PcmStream();
@@ -46,10 +50,17 @@ public:
     void Drain();
     void Close();
     bool IsOpen() const;
+    // The volume control of the open device's card for its direction ("Master", then "PCM" or
+    // "Capture", then the first one with a volume): left and right as 0 to 65535. False, with
+    // LastError set, when the device has no card with such a control (a plug-in or file device).
+    bool GetVolume(unsigned& left, unsigned& right);
+    bool SetVolume(unsigned left, unsigned right);
     // The last error of the sound system as text.
     std::string LastError() const;
 
 private:
+    // The card's mixer element for the open device; null (LastError set) when there is none.
+    void* VolumeControl();
     struct State;
     std::unique_ptr<State> m_state;
 };

@@ -45,6 +45,8 @@ void CFueGroeAnzeiger::Create(CString const& name, CModule* parent) {
                               nullptr);
         dispatcher->AddClient(mcAbortTestRun, this, AsCommandHandler(&CFueGroeAnzeiger::OnRemove), UserIfName(),
                               nullptr);
+        dispatcher->AddClient(mcPreferencesChanging, this, AsCommandHandler(&CFueGroeAnzeiger::OnPreferences),
+                              UserIfName(), nullptr);
     }
 }
 
@@ -53,10 +55,56 @@ void CFueGroeAnzeiger::OnPopupDialog() {
         windows->Show(*this);
 }
 
+void CFueGroeAnzeiger::OnDialogNotify(CDialog*, int) { ApplyRequest(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback, 0); }
+
+long CFueGroeAnzeiger::OnSpecialCreate() {
+    long const result = CProcModuleBase::OnSpecialCreate();
+    if (varnock::GaugeWindows* windows = varnock::GetGaugeWindows()) {
+        windows->Signal(*this, m_source.load());
+        varnock::StartGaugeState(windows->State(*this), Name(), kOpenSuffix);
+    }
+    return result;
+}
+
 long CFueGroeAnzeiger::OnSpecialPostCreate() {
     long const result = CProcModuleBase::OnSpecialPostCreate();
     ApplyRequest(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback, 0);
     return result;
+}
+
+long CFueGroeAnzeiger::OnSpecialFileSave() {
+    long const result = CProcModuleBase::OnSpecialFileSave();
+    if (varnock::GaugeWindows* windows = varnock::GetGaugeWindows())
+        varnock::SaveGaugeState(windows->State(*this), Name(), kOpenSuffix);
+    return result;
+}
+
+long CFueGroeAnzeiger::OnSpecialShutdown() {
+    long const result = CProcModuleBase::OnSpecialShutdown();
+    if (varnock::GaugeWindows* windows = varnock::GetGaugeWindows())
+        varnock::SaveGaugeStateAtShutdown(windows->State(*this), Name(), kOpenSuffix);
+    return result;
+}
+
+long CFueGroeAnzeiger::OnPreferences(unsigned long number, void const*, wchar_t const*, void const*) {
+    varnock::GaugeWindows* windows = varnock::GetGaugeWindows();
+    if (windows == nullptr)
+        return 0;
+    if (number == 0)
+        varnock::SaveGaugeState(windows->State(*this), Name(), kOpenSuffix);
+    else if (number == 1)
+        varnock::RestoreGaugeState(windows->State(*this), Name(), kOpenSuffix);
+    return 0;
+}
+
+void CFueGroeAnzeiger::OpenSettingsDialog() {
+    FueGroeAnzeigeInfo info;
+    if (Request(FueGroeAnzeigeInfo::Cd_CallSettingsDlgCallback, 0, info))
+        return;
+    if (CurrentUserLevel() < 1)
+        return;
+    if (varnock::GaugeWindows* windows = varnock::GetGaugeWindows())
+        windows->ShowOptions(*this);
 }
 
 void CFueGroeAnzeiger::LookupParams(int mode) {
@@ -73,6 +121,8 @@ void CFueGroeAnzeiger::SetSource(int id) {
         return;
     m_source.store(id);
     m_reread.store(true);
+    if (varnock::GaugeWindows* windows = varnock::GetGaugeWindows())
+        windows->Signal(*this, id);
 }
 
 bool CFueGroeAnzeiger::Request(wchar_t const* command, unsigned long number, FueGroeAnzeigeInfo& info) {
@@ -94,6 +144,11 @@ void CFueGroeAnzeiger::ApplyRequest(wchar_t const* command, unsigned long number
 }
 
 long CFueGroeAnzeiger::OnInsert(unsigned long, void const*, wchar_t const*, void const*) {
+    if (varnock::GaugeWindows* windows = varnock::GetGaugeWindows()) {
+        windows->Signal(*this, m_source.load());
+        CResourceSea* messages = CSeaBase::MessagesSea();
+        windows->Playback(*this, messages != nullptr && messages->LookupGetBool(wpWavPlaybackRunning, 0, false));
+    }
     ApplyRequest(FueGroeAnzeigeInfo::Cd_QuerySettingsCallback, 0);
     return 0;
 }
@@ -107,6 +162,8 @@ long CFueGroeAnzeiger::OnNormalMode(unsigned long mode, void const*, wchar_t con
 long CFueGroeAnzeiger::OnRemove(unsigned long, void const*, wchar_t const*, void const*) {
     Send(0.0f, false);
     m_countdown = kUpdateInterval;
+    if (varnock::GaugeWindows* windows = varnock::GetGaugeWindows())
+        windows->Playback(*this, false);
     return 0;
 }
 

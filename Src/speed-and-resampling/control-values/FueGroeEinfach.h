@@ -120,6 +120,9 @@ public:
     void SetWindowSignal(int id) { m_windowSignal.store(id); }
     void SetTestMode(bool on) { m_testMode.store(on); }
     void SetTestValue(float v) { m_testValueShared.store(v); }
+    int WindowSignal() const { return m_windowSignal.load(); }
+    bool TestMode() const { return m_testMode.load(); }
+    float TestValue() const { return m_testValueShared.load(); }
     float HeldValue() const { return m_held.load(); }
     CFueGroeHopListe const& List() const { return m_list; }
 

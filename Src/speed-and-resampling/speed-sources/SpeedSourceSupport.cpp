@@ -115,6 +115,11 @@ void ToggleWindow(CModule& module) {
         windows->Toggle(module);
 }
 
+void ShowWindow(CModule& module) {
+    if (DerivedSourceWindows* windows = GetDerivedSourceWindows())
+        windows->Show(module);
+}
+
 void UpdateWindow(CModule& module) {
     if (DerivedSourceWindows* windows = GetDerivedSourceWindows())
         windows->Update(module);

@@ -64,6 +64,8 @@ public:
     virtual ~DerivedSourceWindows() = default;
     // Shows the module's settings window, or closes it when it is open.
     virtual void Toggle(CModule& module) = 0;
+    // Shows it with the module's values, or brings it to the front with them.
+    virtual void Show(CModule& module) = 0;
     virtual bool IsOpen(CModule const& module) const = 0;
     // The worker sent something the window shows.
     virtual void Update(CModule& module) = 0;
@@ -74,6 +76,7 @@ VARNOCK_EXPORT void RegisterDerivedSourceWindows(DerivedSourceWindows* windows);
 VARNOCK_EXPORT DerivedSourceWindows* GetDerivedSourceWindows();
 // The same through the registered window library; nothing without one.
 VARNOCK_EXPORT void ToggleWindow(CModule& module);
+VARNOCK_EXPORT void ShowWindow(CModule& module);
 VARNOCK_EXPORT void UpdateWindow(CModule& module);
 VARNOCK_EXPORT void ForgetWindow(CModule const& module);
 

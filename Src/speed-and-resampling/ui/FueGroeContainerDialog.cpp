@@ -138,6 +138,8 @@ BOOL CFueGroeContainerDialog::OnInitDialog() {
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     m_bar.SubclassDlgItem(IdFactorBar, this);
     m_bar.SetRange32(0, 100);
+    m_folderEdit.SubclassDlgItem(IdFolder, this);
+    m_folderEdit.EnableFolderBrowseButton();
     m_list.SubclassDlgItem(IdList, this);
     m_list.SetFullRowSelect();
     m_list.InsertColumn(ColumnName, VarnockLoadString(varnock_text::Name), LVCFMT_LEFT, 100);

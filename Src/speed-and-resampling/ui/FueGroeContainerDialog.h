@@ -8,6 +8,7 @@
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
 
+#include "platform/ui/EditBrowse.h"
 #include "platform/ui/ProgressCtrl.h"
 
 #include <map>
@@ -72,6 +73,7 @@ public:
     void EnableApply(bool enable);
     void SetRecordingCheck(bool running);
     CXListCtrl& List() { return m_list; }
+    CMFCEditBrowseCtrl& FolderControl() { return m_folderEdit; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -93,6 +95,7 @@ private:
     std::map<int, CString> m_outputs;
     CXListCtrl m_list;
     CProgressCtrl m_bar;
+    CMFCEditBrowseCtrl m_folderEdit;
     BOOL m_active = FALSE;
     UINT m_downsampling = 10;
     CString m_folder;

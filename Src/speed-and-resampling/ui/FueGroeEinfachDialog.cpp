@@ -28,12 +28,20 @@ const platform::ui::DialogTemplateRegistration g_fueGroeGaugeTemplate(CFueGroeEi
 
 BEGIN_MESSAGE_MAP(CFueGroeEinfachDialog, CDialog3d)
 ON_WM_TIMER()
+ON_WM_MOVE()
 END_MESSAGE_MAP()
 
 CFueGroeEinfachDialog::CFueGroeEinfachDialog(CFueGroeBasis& module)
-    : CDialog3d(VarnockUiDLL, kTemplateId), m_module(module), m_gauge(CAnalogAnzeigePane::digital, true, true, true) {
-    SetDialogTitle(module.Name());
+    : CFueGroeEinfachDialog(module.Name(), [&module] { module.OpenSettingsDialog(); }) {
+    m_module = &module;
     m_appSignal = module.AppSignal();
+}
+
+CFueGroeEinfachDialog::CFueGroeEinfachDialog(CString const& title, std::function<void()> settingsRequest)
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_settingsRequest(std::move(settingsRequest)),
+      m_gauge(CAnalogAnzeigePane::digital, true, true, true) {
+    SetDialogTitle(title);
+    SetGrabAndMove(true);
 }
 
 CFueGroeEinfachDialog::~CFueGroeEinfachDialog() { Close(); }
@@ -57,12 +65,23 @@ void CFueGroeEinfachDialog::Close() {
 
 BOOL CFueGroeEinfachDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
-    m_gauge.DoubleClickAction = [this] { m_module.OpenSettingsDialog(); };
+    m_gauge.DoubleClickAction = [this] {
+        if (m_settingsRequest)
+            m_settingsRequest();
+    };
     D3dLayoutChild(IdGauge, CEdges::TOP_LEFT_BOTTOM_RIGHT());
     D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     ShowName();
+    if (m_haveInfo)
+        ApplyDisplaySettings(m_info);
     ShowValue();
     return TRUE;
+}
+
+void CFueGroeEinfachDialog::OnMove(int x, int y) {
+    CDialog3d::OnMove(x, y);
+    if (m_gauge.GetSafeHwnd() != nullptr)
+        m_gauge.AfterWindowMove(x, y);
 }
 
 void CFueGroeEinfachDialog::DoDataExchange(CDataExchange* pDX) {
@@ -88,10 +107,10 @@ void CFueGroeEinfachDialog::ShowName() {
         m_gauge.NamenSetzen(name != nullptr ? CString(name) : CString());
         m_gauge.EinheitSetzen(params.ApplicationSignalUnit(m_appSignal));
     }
-    if (m_module.DisplayUnit() >= 0)
-        m_gauge.EinheitSetzen(CMeasuringUnit(unsigned(m_module.DisplayUnit()), 0, 1, 1.0f, 0));
-    if (m_module.DisplayScheme() >= 0)
-        m_gauge.FarbschemaSetzen(m_module.DisplayScheme());
+    if (m_module != nullptr && m_module->DisplayUnit() >= 0)
+        m_gauge.EinheitSetzen(CMeasuringUnit(unsigned(m_module->DisplayUnit()), 0, 1, 1.0f, 0));
+    if (m_module != nullptr && m_module->DisplayScheme() >= 0)
+        m_gauge.FarbschemaSetzen(m_module->DisplayScheme());
     m_gauge.AnzeigeAktualisieren();
 }
 
@@ -132,19 +151,65 @@ void CFueGroeEinfachDialog::ShowValue() {
 }
 
 void CFueGroeEinfachDialog::TakeModuleValue() {
-    switch (m_module.ShownKind()) {
-    case 1: NewValue(m_module.ShownValue()); break;
-    case 2: NewValues(m_module.ShownValue(), m_module.ShownMinimum(), m_module.ShownMaximum()); break;
+    if (m_module == nullptr)
+        return;
+    switch (m_module->ShownKind()) {
+    case 1: NewValue(m_module->ShownValue()); break;
+    case 2: NewValues(m_module->ShownValue(), m_module->ShownMinimum(), m_module->ShownMaximum()); break;
     default: NoValue(); break;
     }
+}
+
+void CFueGroeEinfachDialog::ApplyDisplaySettings(FueGroeAnzeigeInfo const& info) {
+    m_info = info;
+    m_haveInfo = true;
+    if ((info.flags1 & 1u) != 0)
+        m_appSignal = info.id;
+    if (!IsShown())
+        return;
+    m_gauge.ExternerEinstellDialog(true);
+    if ((info.flags1 & 1u) != 0)
+        ShowName();
+    if ((info.flags1 & 2u) != 0)
+        m_gauge.WertebereichSetzen(info.range1[0], info.range1[1], false);
+    auto on = [&info](unsigned bit) { return (info.flags2 & (1u << bit)) != 0; };
+    if ((info.flags1 & 8u) != 0)
+        m_gauge.MarkeUntenSetzen(info.range2[0], on(3), false);
+    if ((info.flags1 & 16u) != 0)
+        m_gauge.MarkeSetzen(info.range2[1], on(4), false);
+    if ((info.flags1 & 32u) != 0)
+        m_gauge.GrenzeUntenSetzen(info.range3[0], on(5), false);
+    if ((info.flags1 & 64u) != 0)
+        m_gauge.GrenzeSetzen(info.range3[1], on(6), false);
+    m_gauge.AnzeigeAktualisieren();
 }
 
 void CFueGroeEinfachDialog::OnTimer(UINT_PTR id) {
     if (id != kNoValueTimer)
         return;
     KillTimer(kNoValueTimer);
-    if (m_gauge.IsInstantDisplay()) {
+    if (m_gauge.IsInstantDisplay() && !m_playback) {
         m_hasValue = false;
         m_gauge.KeinWert();
     }
+}
+
+void CFueGroeEinfachDialog::PreferenceState::SavePane(CResourceSea* sea, CString const& key) {
+    m_window.m_gauge.EinstellungenSpeichern(sea, key.GetString());
+}
+
+void CFueGroeEinfachDialog::PreferenceState::LoadPane(CResourceSea* sea, CString const& key) {
+    m_window.m_gauge.EinstellungenLaden(sea, key.GetString());
+    if (m_window.IsShown())
+        m_window.m_gauge.AnzeigeAktualisieren();
+}
+
+void CFueGroeEinfachDialog::PreferenceState::SavePosition() {
+    if (m_window.IsShown())
+        m_window.FensterpositionSpeichern();
+}
+
+void CFueGroeEinfachDialog::PreferenceState::LoadPosition() {
+    if (m_window.IsShown())
+        m_window.FensterpositionLaden();
 }

@@ -1,4 +1,5 @@
 #include "speed-and-resampling/ui/FueGroeSkaliertDlg.h"
+#include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 
 #include "speed-and-resampling/VarnockStrings.h"
 #include "speed-and-resampling/ui/VarnockUiDll.h"
@@ -204,11 +205,7 @@ BOOL CFueGroeSkaliertDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResul
     if (header != nullptr && header->code == UDN_DELTAPOS) {
         int const delta = reinterpret_cast<NMUPDOWN const*>(lParam)->iDelta;
         if (header->idFrom == IdResolutionSpin && m_blockLength != 0) {
-            // Down doubles up to 4096; up halves while above 100.
-            if (delta < 0)
-                m_blockLength = m_blockLength > 2047 ? 4096u : m_blockLength * 2;
-            else if (m_blockLength > 100)
-                m_blockLength /= 2;
+            m_blockLength = CFueGroeEinfachOptDlg::SpunBlockLength(m_blockLength, delta);
             ShowResolution();
             *pResult = 1;
             return TRUE;

@@ -13,7 +13,8 @@ class CUebersetzungsPrueferDlg;
 class CDrehzahlNockenwelleNp;
 class CDrehzahlNockenwelleDlg;
 class CFueGroeAnzeiger;
-class CFueGroeAnzeigerDlg;
+class CFueGroeEinfachDialog;
+class CFueGroeEinfachOptDlg;
 
 namespace varnockui {
 
@@ -22,6 +23,7 @@ VARNOCKUI_EXPORT CResampContainerDlg* ContainerWindowOf(CResampContainer const& 
 VARNOCKUI_EXPORT CResampMultiGroupDlg* GroupWindowOf(CResampMultiGroup const& group);
 VARNOCKUI_EXPORT CUebersetzungsPrueferDlg* RatioWindowOf(CUebersetzungsPruefer const& module);
 VARNOCKUI_EXPORT CDrehzahlNockenwelleDlg* CamshaftWindowOf(CDrehzahlNockenwelleNp const& source);
-VARNOCKUI_EXPORT CFueGroeAnzeigerDlg* GaugeWindowOf(CFueGroeAnzeiger const& module);
+VARNOCKUI_EXPORT CFueGroeEinfachDialog* GaugeWindowOf(CFueGroeAnzeiger const& module);
+VARNOCKUI_EXPORT CFueGroeEinfachOptDlg* DisplaySettingsWindowOf(CFueGroeAnzeiger const& module);
 
 }  // namespace varnockui

@@ -64,11 +64,9 @@ platform::HookRegistration<VarnockExportWindowsUi, VarnockExportWindowsHook> g_v
 class VarnockSpeedSourceWindowsUi : public varnock::SpeedSourceWindows {
 public:
     void ShowDisplay(CFueGroeBasis& module) override {
-        std::unique_ptr<CFueGroeEinfachDialog>& window = m_displays[&module];
-        if (!window)
-            window = std::make_unique<CFueGroeEinfachDialog>(module);
-        window->SetAppSignal(module.AppSignal());
-        window->Show();
+        CFueGroeEinfachDialog& window = Display(module);
+        window.SetAppSignal(module.AppSignal());
+        window.Show();
     }
     bool IsDisplayOpen(CFueGroeBasis const& module) const override {
         CFueGroeEinfachDialog* window = DisplayOf(module);
@@ -77,6 +75,17 @@ public:
     void DisplayChanged(CFueGroeBasis& module) override {
         if (CFueGroeEinfachDialog* window = DisplayOf(module))
             window->TakeModuleValue();
+    }
+    void CloseDisplay(CFueGroeBasis& module) override {
+        if (CFueGroeEinfachDialog* window = DisplayOf(module))
+            window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
+    void DisplaySignal(CFueGroeBasis& module, int id) override { Display(module).SetAppSignal(id); }
+    void DisplayPlayback(CFueGroeBasis& module, bool running) override { Display(module).SetPlayback(running); }
+    varnock::GaugeWindowState& DisplayState(CFueGroeBasis& module) override { return Display(module).State(); }
+    void SetCheck(CCmdUI* command, bool checked) override {
+        if (command != nullptr)
+            command->SetCheck(checked ? 1 : 0);
     }
     void ShowOptions(CFueGroeBasis& module) override {
         std::unique_ptr<CFueGroeEinfachOptDlg>& window = m_options[&module];
@@ -121,6 +130,12 @@ public:
     CDrehzahlQuelleStandardDlg* SettingsOf(CDrehzahlQuelleStandard const& source) const {
         auto const found = m_settings.find(&source);
         return found == m_settings.end() ? nullptr : found->second.get();
+    }
+    CFueGroeEinfachDialog& Display(CFueGroeBasis& module) {
+        std::unique_ptr<CFueGroeEinfachDialog>& window = m_displays[&module];
+        if (!window)
+            window = std::make_unique<CFueGroeEinfachDialog>(module);
+        return *window;
     }
     CFueGroeEinfachDialog* DisplayOf(CFueGroeBasis const& module) const {
         auto const found = m_displays.find(&module);

@@ -71,3 +71,46 @@ TEST(PcmStream, DeviceListHasNoNullDevice) {
         for (auto const& device : platform::audio::ListDevices(direction))
             EXPECT_NE(device.id, "null");
 }
+
+// A channel volume of 0 to 65535 on a control's range, rounded to the nearest step, and back.
+TEST(PcmStream, VolumeScalesOntoTheControlsRange) {
+    struct Case {
+        unsigned value;
+        long minimum;
+        long maximum;
+        long raw;
+        unsigned back;
+    } const cases[] = {
+        {0, 0, 87, 0, 0},
+        {65535, 0, 87, 87, 65535},
+        {32768, 0, 87, 44, 33144},
+        {64512, 0, 31, 31, 65535},
+        {1024, 0, 31, 0, 0},
+        {65535, -6400, 0, 0, 65535},
+        {0, -6400, 0, -6400, 0},
+        {32767, -6400, 0, -3200, 32768},
+        {70000, 0, 100, 100, 65535},
+        {500, 5, 5, 5, 0},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.value);
+        long const raw = platform::audio::VolumeToControl(c.value, c.minimum, c.maximum);
+        EXPECT_EQ(raw, c.raw);
+        EXPECT_EQ(platform::audio::VolumeFromControl(raw, c.minimum, c.maximum), c.back);
+    }
+    EXPECT_EQ(platform::audio::VolumeFromControl(200, 0, 100), 65535u) << "above the range";
+}
+
+// A device without a card (here a null plug-in) has no volume control: refused with a reason.
+TEST(PcmStream, DeviceWithoutCardHasNoVolume) {
+    PcmStream stream;
+    unsigned left = 7;
+    unsigned right = 7;
+    EXPECT_FALSE(stream.GetVolume(left, right)) << "not open";
+    ASSERT_TRUE(stream.Open("x", Direction::Playback, "pcm.x { type null }\n"));
+    EXPECT_FALSE(stream.GetVolume(left, right));
+    EXPECT_FALSE(stream.LastError().empty());
+    EXPECT_EQ(left, 7u);
+    EXPECT_FALSE(stream.SetVolume(1000, 1000));
+    stream.Close();
+}

@@ -6,10 +6,14 @@
 
 #include "speed-and-resampling/DrehzahlQuelleVyrRpm.h"
 #include "speed-and-resampling/SpeedSourceWindows.h"
+#include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/ui/DrehzahlPulsDetektorDlg.h"
 #include "speed-and-resampling/ui/DrehzahlQuelleStandardDlg.h"
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
+#include "speed-and-resampling/ui/speed-sources/DerivedSourceWindowsUi.h"
+#include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVyrRpmDlg.h"
+#include "speed-and-resampling/ui/VarnockUi.h"
 
 #include "Runcible/ThreadMessageServer.h"
 
@@ -62,6 +66,22 @@ protected:
 
     // Runs what waits for the worker.
     void Worker() { server.ProcessMessagesWorkerThread(); }
+
+    // The fixture's lake with gear 1 (base order 23 in the first test step) and the clock signal
+    // marked as order sources.
+    void UseOrderSourceLake() {
+        std::ifstream in(DUNMERE_TESTDATA "/complete.lake", std::ios::binary);
+        std::string lake((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string const marker = "\t5 0 0 1";
+        ASSERT_NE(lake.find(marker), std::string::npos);
+        lake.insert(lake.find(marker) + marker.size(), "\n\t2 2 0 0");
+        std::string const clock = "\t12 4 s";
+        ASSERT_NE(lake.find(clock), std::string::npos);
+        lake.replace(lake.find(clock), clock.size(), "\t12 6 s");
+        std::ofstream(folder / "order-source.lake", std::ios::binary) << lake;
+        ASSERT_TRUE(CParameterLake::Lake().read(folder.File("order-source.lake")));
+        ASSERT_TRUE(params.ReadTablesFromCandidateLake());
+    }
 
     static void Click(CWnd& window, int id) {
         CWnd* button = window.GetDlgItem(id);
@@ -254,20 +274,7 @@ TEST_F(SpeedSourceSettingsTest, DetectorWindowProposesLevelsFromTheStatistics) {
 }
 
 TEST_F(SpeedSourceSettingsTest, SettingsWindowTakesSensorPulsesAndOrderSource) {
-    // The fixture's lake with gear 1 and the clock signal marked as order sources.
-    {
-        std::ifstream in(DUNMERE_TESTDATA "/complete.lake", std::ios::binary);
-        std::string lake((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string const marker = "\t5 0 0 1";
-        ASSERT_NE(lake.find(marker), std::string::npos);
-        lake.insert(lake.find(marker) + marker.size(), "\n\t2 2 0 0");
-        std::string const clock = "\t12 4 s";
-        ASSERT_NE(lake.find(clock), std::string::npos);
-        lake.replace(lake.find(clock), clock.size(), "\t12 6 s");
-        std::ofstream(folder / "order-source.lake", std::ios::binary) << lake;
-        ASSERT_TRUE(CParameterLake::Lake().read(folder.File("order-source.lake")));
-        ASSERT_TRUE(params.ReadTablesFromCandidateLake());
-    }
+    UseOrderSourceLake();
     auto* source = Served(L"Wheel", 20);
     S& window = Settings(*source);
     EXPECT_EQ(ControlText(window, S::IdSensor), CString(L"Speed"));
@@ -366,7 +373,7 @@ TEST_F(SpeedSourceSettingsTest, TopDeadCentreAndToothGapSources) {
 
 TEST_F(SpeedSourceSettingsTest, OptionsWindowTakesTheSignalThroughTheRegistry) {
     Source<CDrehzahlQuelleVyrRpm>(L"Box", 20);
-    auto* other = Source<CDrehzahlQuelleVyrRpm>(L"Other", 12);
+    auto* other = Source<CFueGroeZeit>(L"Other", 12);
     ASSERT_EQ(other->AppSignal(), 12);
     other->OpenSettingsDialog();
     CFueGroeEinfachOptDlg* window = varnockui::OptionsWindowOf(*other);
@@ -400,6 +407,74 @@ TEST_F(SpeedSourceSettingsTest, OptionsWindowTakesTheSignalThroughTheRegistry) {
     CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 0, 0);
     other->OpenSettingsDialog();
     EXPECT_FALSE(window->IsShown());
+}
+
+// The box speed source's own window: module values in, the order source's base order locking the
+// pulses, Apply handing the order source at once and the rest to the worker, the gauge renamed.
+TEST_F(SpeedSourceSettingsTest, BoxSpeedSourceWindowTransfersItsValues) {
+    using R = CDrehzahlQuelleVyrRpmDlg;
+    UseOrderSourceLake();
+    auto* source = Served<CDrehzahlQuelleVyrRpm>(L"Qrt", 20);
+    source->OnPopupDialog();
+    CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 1, 0);
+    source->OpenSettingsDialog();
+    EXPECT_EQ(varnockui::DerivedWindowOf(*source), nullptr) << "user level 1 is not enough";
+    CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", 2, 0);
+    source->OpenSettingsDialog();
+    platform::ui::PumpPending();
+    auto* window = dynamic_cast<R*>(varnockui::DerivedWindowOf(*source));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    CString caption;
+    window->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Qrt Settings"));
+    EXPECT_EQ(ControlText(*window, R::IdSensor), CString(L"Speed"));
+    EXPECT_EQ(ControlText(*window, R::IdPulses), CString(L"60"));
+    EXPECT_EQ(ControlText(*window, R::IdResolution), CString(L"10"));
+    EXPECT_FALSE(Enabled(*window, R::IdOrder));
+    EXPECT_TRUE(Enabled(*window, R::IdPulses));
+    EXPECT_GT(facettatest::RenderPicture(*window, "varnock-box-speed-source.png"), 2000u);
+
+    Click(*window, R::IdOrderSource);
+    EXPECT_TRUE(Enabled(*window, R::IdOrder));
+    EXPECT_FALSE(Enabled(*window, R::IdPulses));
+    auto* order = static_cast<CComboBox*>(window->GetDlgItem(R::IdOrder));
+    int const gear = order->FindStringExact(-1, L"Gear 1");
+    ASSERT_GE(gear, 0);
+    order->SetCurSel(gear);
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(R::IdOrder, CBN_SELCHANGE), reinterpret_cast<LPARAM>(order->m_hWnd));
+    EXPECT_EQ(ControlText(*window, R::IdPulses), CString(L"23"));
+    SetText(*window, R::IdPulsesPerEntry, L"4");
+    SetText(*window, R::IdResolution, L"5");
+    auto* sensor = static_cast<CComboBox*>(window->GetDlgItem(R::IdSensor));
+    int const clock = sensor->FindStringExact(-1, L"Clock");
+    ASSERT_GE(clock, 0);
+    sensor->SetCurSel(clock);
+    Click(*window, R::IdApply);
+    SVyrRpmDialogValues const before = source->DialogValues();
+    EXPECT_TRUE(before.orderSource) << "the order source is set at once";
+    EXPECT_EQ(before.orderReference, 2);
+    EXPECT_EQ(before.resolution, 10) << "the rest waits for the worker";
+    EXPECT_EQ(varnockui::DisplayWindowOf(*source)->Gauge().Names(), CString(L"Clock"));
+    Worker();
+    SVyrRpmDialogValues const after = source->DialogValues();
+    EXPECT_EQ(after.appSignal, 12);
+    EXPECT_EQ(after.pulsesPerRev, 23);
+    EXPECT_EQ(after.pulsesPerEntry, 4);
+    EXPECT_EQ(after.resolution, 5);
+    EXPECT_TRUE(source->RefreshDue());
+
+    // Clearing the order source gives the pulses field back with the module's value.
+    Click(*window, R::IdOrderSource);
+    EXPECT_TRUE(Enabled(*window, R::IdPulses));
+    EXPECT_EQ(ControlText(*window, R::IdPulses), CString(L"23"));
+    Click(*window, R::IdExport);
+    EXPECT_TRUE(source->IsExportDialogOpen());
+    SetText(*window, R::IdResolution, L"7");
+    Click(*window, IDCANCEL);
+    EXPECT_FALSE(window->IsShown());
+    Worker();
+    EXPECT_EQ(source->DialogValues().resolution, 5) << "Cancel takes nothing";
 }
 
 TEST_F(SpeedSourceSettingsTest, ContextMenuOpensTheExportWindowAndTogglesTheEntries) {
@@ -520,12 +595,12 @@ TEST_F(SpeedSourceSettingsTest, GaugeWindowShowsTheDisplayedValues) {
     EXPECT_GT(facettatest::RenderPicture(*window, "varnock-control-value-gauge.png"), 500u);
     // Shown again while open: the settings window opens too; a new signal renames the gauge.
     module->OnPopupDialog();
-    CFueGroeEinfachOptDlg* options = varnockui::OptionsWindowOf(*module);
+    auto* options = dynamic_cast<CDrehzahlQuelleVyrRpmDlg*>(varnockui::DerivedWindowOf(*module));
     ASSERT_NE(options, nullptr);
     ASSERT_TRUE(options->IsShown());
-    options->SensorControl().SetCurSel(options->SensorControl().FindStringExact(-1, L"Time"));
+    auto* sensor = static_cast<CComboBox*>(options->GetDlgItem(CDrehzahlQuelleVyrRpmDlg::IdSensor));
+    sensor->SetCurSel(sensor->FindStringExact(-1, L"Time"));
     Click(*options, IDOK);
-    EXPECT_EQ(module->AppSignal(), 7);
     EXPECT_EQ(window->Gauge().Names(), CString(L"Time"));
     // Closing (the window's close box) ends the display.
     window->SendMessage(WM_COMMAND, IDCANCEL, 0);

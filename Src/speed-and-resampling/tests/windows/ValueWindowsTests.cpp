@@ -9,18 +9,21 @@
 
 #include "speed-and-resampling/ValueWindows.h"
 #include "speed-and-resampling/control-values/FueGroeContainer.h"
+#include "speed-and-resampling/control-values/FueGroeEinfach.h"
 #include "speed-and-resampling/control-values/FueGroeSkaliert.h"
 #include "speed-and-resampling/slow-sampling/SlowSink.h"
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 #include "speed-and-resampling/triggers/StartStopMeasmt.h"
 #include "speed-and-resampling/ui/FueGroeContainerDialog.h"
 #include "speed-and-resampling/ui/FueGroeEinfachDialog.h"
+#include "speed-and-resampling/ui/FueGroeEinfachOptDlg.h"
 #include "speed-and-resampling/ui/FueGroeSkaliertDlg.h"
 #include "speed-and-resampling/ui/SlowSinkDlg.h"
 #include "speed-and-resampling/ui/StartStopMeasmtDlg.h"
 #include "speed-and-resampling/ui/SynthesizerDlgs.h"
 #include "speed-and-resampling/ui/ValueView.h"
 #include "speed-and-resampling/ui/ValueWindowsUi.h"
+#include "speed-and-resampling/ui/VarnockUi.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -134,6 +137,12 @@ protected:
 
     // One block of two analog channels of signals 20 and 12 at 1 kHz.
     void Send(unsigned id = 400) {
+        CSignalieee32 signal = Block(id);
+        CTrain train;
+        train.couple(signal);
+        tree.Source().Send(train);
+    }
+    static CSignalieee32 Block(unsigned id) {
         CDescription d;
         d.XDims(1);
         d.YDims(2);
@@ -148,9 +157,7 @@ protected:
         for (unsigned k = 0; k < signal.samples(); ++k)
             signal.begin()[k] = 0.25f * static_cast<float>(k % 8);
         signal.set_id(id);
-        CTrain train;
-        train.couple(signal);
-        tree.Source().Send(train);
+        return signal;
     }
 
     tessiltest::Tree tree;
@@ -240,6 +247,136 @@ TEST_F(ValueWindowsTest, ScaledSettingsWindowHandsItsControlsToTheModule) {
     ASSERT_TRUE(ClickControl(*window, IDCANCEL));
     EXPECT_FALSE(window->IsShown());
     EXPECT_FLOAT_EQ(module->Scaling().offset, 2.0f);
+}
+
+// The settings window of a plain simple control value sets its calculation, steps and test mode,
+// and the signal it gave stays with the next block; an external value gets its test mode; a time
+// value reads neither, so the window offers them not.
+TEST_F(ValueWindowsTest, SimpleValueSettingsWindowTakesCalculationStepsAndTestMode) {
+    using O = CFueGroeEinfachOptDlg;
+    auto* level = Source<CFueGroeEinfach>(L"Level", 20);
+    CSignalieee32 block = Block(400);
+    CTrain train;
+    level->ProcessSignal(block, train);
+    level->OpenSettingsDialog();
+    O* window = varnockui::OptionsWindowOf(*level);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_TRUE(ControlEnabled(*window, O::IdCalculation));
+    EXPECT_TRUE(ControlEnabled(*window, O::IdResolutionSpin));
+    EXPECT_TRUE(ControlEnabled(*window, O::IdTest));
+    EXPECT_FALSE(ControlEnabled(*window, O::IdTestValue)) << "follows the test box";
+    EXPECT_EQ(ControlText(*window, O::IdResolution), CString(L"1024")) << "1024 samples at 1 kHz";
+    SpinBy(*window, O::IdResolutionSpin, 1);
+    EXPECT_EQ(ControlText(*window, O::IdResolution), CString(L"512"));
+    EXPECT_EQ(level->Settings().sectionLength, 1024u) << "the steps are taken with Apply";
+    Select(*window, O::IdCalculation, L"Peak value");
+    Select(*window, O::IdSensor, L"Clock");
+    EXPECT_GT(facettatest::RenderPicture(*window, "varnock-simple-value-settings.png"), 2000u);
+    ASSERT_TRUE(ClickControl(*window, O::IdApply));
+    EXPECT_EQ(level->AppSignal(), 12);
+    EXPECT_EQ(level->Settings().calculation, CFueGroeEinfach::Peak);
+    EXPECT_EQ(level->Settings().sectionLength, 512u);
+    level->ProcessSignal(block, train);
+    EXPECT_EQ(level->AppSignal(), 12) << "the window's signal is kept at re-initialisation";
+    EXPECT_EQ(level->SectionLength(), 512u);
+    ASSERT_EQ(level->List().entries().size(), 1u);
+    EXPECT_FLOAT_EQ(level->List().entries()[0].Value(), 1.75f) << "the peak of the second channel";
+
+    // Test mode: the box and "Set" hand the value at once; the next block carries it.
+    ASSERT_TRUE(ClickControl(*window, O::IdTest));
+    EXPECT_TRUE(ControlEnabled(*window, O::IdTestValue));
+    window->SetDlgItemText(O::IdTestValue, L"4.5");
+    ASSERT_TRUE(ClickControl(*window, O::IdSet));
+    EXPECT_TRUE(level->Settings().testMode);
+    level->ProcessSignal(block, train);
+    ASSERT_EQ(level->List().entries().size(), 1u);
+    EXPECT_FLOAT_EQ(level->List().entries()[0].Value(), 4.5f);
+    ASSERT_TRUE(ClickControl(*window, IDCANCEL));
+
+    auto* external = Source<CFueGroeExtern>(L"Extern", 40);
+    external->OpenSettingsDialog();
+    O* externalWindow = varnockui::OptionsWindowOf(*external);
+    ASSERT_NE(externalWindow, nullptr);
+    EXPECT_TRUE(ControlEnabled(*externalWindow, O::IdTest));
+    EXPECT_FALSE(ControlEnabled(*externalWindow, O::IdCalculation));
+    EXPECT_FALSE(ControlEnabled(*externalWindow, O::IdResolutionSpin)) << "no steps of its own";
+    Select(*externalWindow, O::IdSensor, L"Speed");
+    ASSERT_TRUE(ClickControl(*externalWindow, O::IdTest));
+    externalWindow->SetDlgItemText(O::IdTestStep, L"0.5");
+    SpinBy(*externalWindow, O::IdTestSpin, 3);
+    EXPECT_EQ(ControlText(*externalWindow, O::IdTestValue), CString(L"1.5"));
+    ASSERT_TRUE(ClickControl(*externalWindow, IDOK));
+    EXPECT_TRUE(external->TestMode());
+    EXPECT_FLOAT_EQ(external->TestValue(), 1.5f);
+    external->ProcessSignal(block, train);
+    EXPECT_EQ(external->AppSignal(), 20) << "the window's signal is kept at re-initialisation";
+    EXPECT_FLOAT_EQ(external->HeldValue(), 1.5f);
+
+    auto* time = Source<CFueGroeZeit>(L"Time", 100);
+    time->OpenSettingsDialog();
+    O* timeWindow = varnockui::OptionsWindowOf(*time);
+    ASSERT_NE(timeWindow, nullptr);
+    for (int id : {O::IdCalculation, O::IdResolution, O::IdTestGroup, O::IdTest, O::IdTestValue})
+        EXPECT_FALSE(ControlEnabled(*timeWindow, id)) << id;
+}
+
+// A control value's gauge keeps its state in the preferences ("-DialogOffen", the pane, the
+// position), names the signal of a newly inserted type, keeps its value during a WAV playback, and
+// is opened and closed by the user-interface command.
+TEST_F(ValueWindowsTest, ControlValueGaugeStateAndCommands) {
+    CResourceSea* preferences = CSeaBase::PreferenceSea();
+    preferences->LookupSetBool(L"Lvl-DialogOffen", true, 0);
+    auto* level = Source<CFueGroeEinfach>(L"Lvl", 20);
+    level->OnSpecialCreate();
+    CFueGroeEinfachDialog* gauge = varnockui::DisplayWindowOf(*level);
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(gauge->IsShown()) << "opened as stored";
+    EXPECT_EQ(gauge->Gauge().Names(), CString(L"Speed"));
+
+    gauge->Gauge().FarbschemaSetzen(3);
+    dispatcher.ProcessCommand(mcPreferencesChanging, 0, nullptr, L"");
+    EXPECT_TRUE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, false));
+    EXPECT_TRUE(preferences->HasEntry(L"Lvl-Aussehen")) << "the pane's settings";
+    CCmdUI command;
+    level->OnUpdateUserIfCommand(0, &command);
+    EXPECT_EQ(command.m_nCheck, 1);
+    level->OnUserIfCommand(0);
+    EXPECT_FALSE(gauge->IsShown()) << "the command closes an open gauge";
+    level->OnUpdateUserIfCommand(0, &command);
+    EXPECT_EQ(command.m_nCheck, 0);
+    gauge->Gauge().FarbschemaSetzen(1);
+    dispatcher.ProcessCommand(mcPreferencesChanging, 1, nullptr, L"");
+    EXPECT_TRUE(gauge->IsShown()) << "opened again";
+    EXPECT_EQ(gauge->Gauge().ColourScheme(), 3) << "with its pane's settings";
+    level->OnUserIfCommand(0);
+    dispatcher.ProcessCommand(mcPreferencesChanging, 0, nullptr, L"");
+    EXPECT_FALSE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, true));
+    level->OnUserIfCommand(0);
+    EXPECT_TRUE(gauge->IsShown()) << "the command opens a closed gauge";
+
+    // A new type: the gauge names the module's signal and takes the playback mark.
+    ASSERT_TRUE(level->AssignAppSignal(12));
+    CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, true, 0);
+    dispatcher.ProcessCommand(mcInsertCandidate, 0, nullptr, L"GBX");
+    EXPECT_EQ(gauge->Gauge().Names(), CString(L"Clock"));
+    EXPECT_TRUE(gauge->Playback());
+    gauge->NewValue(2.0f);
+    gauge->SendMessage(WM_TIMER, CFueGroeEinfachDialog::kNoValueTimer, 0);
+    EXPECT_TRUE(gauge->Gauge().WertOK()) << "kept during the playback";
+    level->OnRemoveCandidate(0);
+    EXPECT_FALSE(gauge->Playback());
+    gauge->NewValue(2.0f);
+    gauge->SendMessage(WM_TIMER, CFueGroeEinfachDialog::kNoValueTimer, 0);
+    EXPECT_FALSE(gauge->Gauge().WertOK());
+    CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, false, 0);
+
+    // Shut-down stores the open state and the pane, the file save as well.
+    level->OnSpecialShutdown();
+    EXPECT_TRUE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, false));
+    level->OnUserIfCommand(0);
+    level->OnSpecialFileSave();
+    EXPECT_FALSE(preferences->LookupGetBool(L"Lvl-DialogOffen", 0, true));
 }
 
 TEST_F(ValueWindowsTest, StartStopWindowTakesTheTriggerAndTheReport) {
@@ -585,6 +722,7 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->IsShown());
     using D = CFueGroeContainerDialog;
+    EXPECT_EQ(window->FolderControl().GetMode(), CMFCEditBrowseCtrl::BrowseMode_Folder) << "the folder's browse button";
     CXListCtrl& list = window->List();
     EXPECT_EQ(list.GetItemCount(), 4) << "the children and the trigger before the first block";
     // First light's notice of the new table reaches the open window on the main thread.
@@ -680,7 +818,7 @@ TEST_F(ValueWindowsTest, ContainerWindowListsTheValuesAndTakesTheSettings) {
     EXPECT_EQ(list.GetItemText(4, D::ColumnScaling), CString(L"\u2014"));
     // A double click on a module's row opens that module's window: the wheel's gauge. OK closes.
     CFueGroeBasis* wheel = container.Children().at(2);
-    EXPECT_EQ(varnockui::DisplayWindowOf(*wheel), nullptr);
+    EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel) == nullptr || !varnockui::DisplayWindowOf(*wheel)->IsShown());
     ClickCell(list, 2, D::ColumnName, true);
     ASSERT_NE(varnockui::DisplayWindowOf(*wheel), nullptr);
     EXPECT_TRUE(varnockui::DisplayWindowOf(*wheel)->IsShown());

@@ -9,6 +9,7 @@
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleRotorDlg.h"
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleTesterDlg.h"
 #include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVCODlg.h"
+#include "speed-and-resampling/ui/speed-sources/DrehzahlQuelleVyrRpmDlg.h"
 #include "speed-and-resampling/ui/speed-sources/OTGeneratorDialog.h"
 
 #include "platform/core/HookRegistration.h"
@@ -33,6 +34,8 @@ std::unique_ptr<CDerivedSourceDlg> MakeWindow(CModule& module) {
         return std::make_unique<CDrehNullpulsTestGeneratorDlg>(*m);
     if (auto* m = dynamic_cast<COTGenerator*>(&module))
         return std::make_unique<COTGeneratorDialog>(*m);
+    if (auto* m = dynamic_cast<CDrehzahlQuelleVyrRpm*>(&module))
+        return std::make_unique<CDrehzahlQuelleVyrRpmDlg>(*m);
     return nullptr;
 }
 
@@ -44,6 +47,13 @@ public:
             window = MakeWindow(module);
         if (window)
             window->Toggle();
+    }
+    void Show(CModule& module) override {
+        std::unique_ptr<CDerivedSourceDlg>& window = m_windows[&module];
+        if (!window)
+            window = MakeWindow(module);
+        if (window)
+            window->Display();
     }
     bool IsOpen(CModule const& module) const override {
         CDerivedSourceDlg* window = Find(module);

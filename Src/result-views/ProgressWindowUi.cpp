@@ -1,14 +1,14 @@
-// The window library's side of the archive's progress hook: the progress indicator of the result
-// views, with its Cancel button when the work can be cancelled.
+// The result views' side of the progress-window hook: their progress indicator, with its Cancel
+// button when the work can be cancelled.
 
-#include "archive/ArchivFortschritt.h"
+#include "result-views/ProgressWindow.h"
 
 #include "platform/core/HookRegistration.h"
 #include "result-views/FortschrittAnzeiger.h"
 
 namespace {
 
-class FortschrittUi : public cairnel::Fortschritt {
+class FortschrittUi : public ravelin::Fortschritt {
 public:
     explicit FortschrittUi(bool cancellable) : m_indicator(cancellable) {}
     void Beschriftung(CString const& text) override { m_indicator.Beschriftung(text); }
@@ -23,17 +23,17 @@ private:
     CFortschrittAnzeiger2 m_indicator;
 };
 
-class FortschrittFensterUi : public cairnel::FortschrittFenster {
+class FortschrittFensterUi : public ravelin::FortschrittFenster {
 public:
-    std::unique_ptr<cairnel::Fortschritt> Neu(bool cancellable) override {
+    std::unique_ptr<ravelin::Fortschritt> Neu(bool cancellable) override {
         return std::make_unique<FortschrittUi>(cancellable);
     }
 };
 
 // Fills the hook while the library is loaded.
 const platform::HookRegistration<
-    FortschrittFensterUi, platform::HookFunctions<cairnel::FortschrittFenster, &cairnel::RegisterFortschrittFenster,
-                                                  &cairnel::GetFortschrittFenster>>
+    FortschrittFensterUi, platform::HookFunctions<ravelin::FortschrittFenster, &ravelin::RegisterFortschrittFenster,
+                                                  &ravelin::GetFortschrittFenster>>
     g_fortschrittFenster;
 
 }  // namespace
