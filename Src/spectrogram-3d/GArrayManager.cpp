@@ -76,26 +76,28 @@ void FiniteRange(CSigCurveArray* array, float& lo, float& hi) {
     hi = high;
 }
 
-// Brings a row to the work curve's point count over its own X range: resampled into the work
-// curve, then copied into the row, whose header stays. A row the resampler refuses (a value
-// that is not finite) ends with its own values (data rows) or zeros (limit rows); the resampler
-// writes the first point whenever it works, so a NaN left there marks a refusal.
-void ResampleRow(CResampleTool4SigCurve& tool, CSigCurveExt& work, CSigCurveExt& row, bool takeContents) {
-    float* w = work.FData();
-    unsigned const n = work.DLen();
-    w[0] = std::numeric_limits<float>::quiet_NaN();
-    work.SetXMinMax(row.XMin(), row.XMax());
-    work.ResetVMinMax();
-    tool.Resample1d(&row, &work, 0);
-    if (std::isnan(w[0])) {
-        unsigned const kept = takeContents ? std::min(row.DLen(), n) : 0;
-        std::copy(row.FData(), row.FData() + kept, w);
-        std::fill(w + kept, w + n, 0.0F);
-    }
-    if (!row.Resize(n))
+// Brings a row to `length` points over its own X range: its values go into the work curve, the
+// row gets storage of the new length, and the resampler fills it from the work curve. A row the
+// resampler refuses (a value that is not finite) ends with its own values (data rows) or zeros
+// (limit rows); the resampler writes the first point whenever it works, so a NaN left there
+// marks a refusal.
+void ResampleRow(CResampleTool4SigCurve& tool, CSigCurveExt& work, CSigCurveExt& row, unsigned length,
+                 bool takeContents) {
+    work = row;
+    // Not zeroed: the resampler or the refusal below writes every point.
+    if (row.Reserve(length) == nullptr) {
+        row = work;
         return;
-    std::copy(w, w + n, row.FData());
+    }
     row.ResetVMinMax();
+    float* r = row.FData();
+    r[0] = std::numeric_limits<float>::quiet_NaN();
+    tool.Resample1d(&work, &row, 0);
+    if (!std::isnan(r[0]))
+        return;
+    unsigned const kept = takeContents ? std::min(work.DLen(), length) : 0;
+    std::copy(work.FData(), work.FData() + kept, r);
+    std::fill(r + kept, r + length, 0.0F);
 }
 
 }  // namespace
@@ -404,11 +406,11 @@ void CGArrayManager::AdaptDLen() {
         return;
     }
     CResampleTool4SigCurve tool;
-    CSigCurveExt work(m_curveLength);
+    CSigCurveExt work;
     auto adapt = [&](CSigCurveArray* array, bool takeContents) {
         ForEachFilledRow(array, [&](unsigned, CSigCurveExt& curve) {
             if (curve.DLen() != m_curveLength)
-                ResampleRow(tool, work, curve, takeContents);
+                ResampleRow(tool, work, curve, m_curveLength, takeContents);
         });
     };
     adapt(m_data, true);
