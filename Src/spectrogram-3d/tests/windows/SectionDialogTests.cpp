@@ -15,12 +15,11 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
+#include "PageRendering.h"
 #include "SeaTestSupport.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
-
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,17 +65,7 @@ protected:
         page.reset();
         platform::ui::PumpPending();
     }
-    // Runs `step` with the dialog once it is up (the timer may come before it is shown).
-    static void WhenShown(std::function<void(CWnd&)> step) {
-        QTimer::singleShot(50, [step] {
-            CWnd* shown = CWnd::FromHandle(::GetActiveWindow());
-            if (shown == nullptr || shown->GetDlgItem(Dialog::IdFirstPlot) == nullptr) {
-                WhenShown(step);
-                return;
-            }
-            step(*shown);
-        });
-    }
+    static void WhenShown(std::function<void(CWnd&)> step) { orbelleuitest::WhenShown(Dialog::IdFirstPlot, step); }
     static bool Enabled(CWnd& window, int id) {
         CWnd* control = window.GetDlgItem(id);
         return control != nullptr && control->IsWindowEnabled() != FALSE;

@@ -14,6 +14,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
+#include "PageRendering.h"
 #include "SeaTestSupport.h"
 
 #include "platform/ui/UiTesting.h"
@@ -52,12 +53,9 @@ protected:
     }
     // The sheet with every page shown once, so that each has its window; the settings page.
     CWnd* OpenSettingsPage(CGraphMod& module) {
-        module.OnPopupDialog();
-        sheet = windows->SheetOf(module);
+        sheet = orbelleuitest::OpenSheet(*windows, module);
         if (sheet == nullptr)
             return nullptr;
-        for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
-            sheet->SetActivePage(i);
         for (int i = 0; i < sheet->GetPageCount(); ++i)
             if (dynamic_cast<Settings*>(sheet->GetPage(i)) != nullptr) {
                 sheet->SetActivePage(i);

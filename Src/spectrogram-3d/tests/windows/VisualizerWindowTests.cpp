@@ -1,5 +1,6 @@
-// The "Skalierung" page of an array visualiser on Qt's offscreen platform: rows in display
-// naming, the fixing boxes and their enabling, the prefix switch, both buttons and Apply.
+// An array visualiser on Qt's offscreen platform: its frame and scale grid drawn in both
+// orientations, and its "Skalierung" page with rows in display naming, the fixing boxes and
+// their enabling, the prefix switch, both buttons and Apply.
 
 #include "spectrogram-3d/GArrayAreaPP.h"
 #include "spectrogram-3d/GArrayVisualizer.h"
@@ -9,6 +10,8 @@
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
+#include "spectrogram-3d/GArrayVisualizer.h"
+
 #include "module-framework/ModuleMaker.h"
 
 #include "Sibrant/SigCurveArray.h"
@@ -16,6 +19,7 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
+#include "PageRendering.h"
 #include "SeaTestSupport.h"
 
 #include "platform/ui/ComboBox.h"
@@ -75,12 +79,9 @@ protected:
         platform::ui::PumpPending();
     }
     CWnd* OpenAreaPage() {
-        visualizer->OnPopupDialog();
-        sheet = windows->SheetOf(*visualizer);
+        sheet = orbelleuitest::OpenSheet(*windows, *visualizer);
         if (sheet == nullptr)
             return nullptr;
-        for (int i = sheet->GetPageCount() - 1; i >= 0; --i)
-            sheet->SetActivePage(i);
         for (int i = 0; i < sheet->GetPageCount(); ++i)
             if (dynamic_cast<Area*>(sheet->GetPage(i)) != nullptr) {
                 sheet->SetActivePage(i);
@@ -171,6 +172,59 @@ TEST_F(AreaPage, TheButtonsMaximiseTheWindowsAndChooseTheSteps) {
     Apply();
     EXPECT_FLOAT_EQ(visualizer->ZWindow().max, 50.0F);
     EXPECT_FLOAT_EQ(visualizer->ZWindow().min, lo) << "a text that is no number keeps the value shown";
+}
+
+// A page of 10 x 10 cm drawn at 1000 x 1000 pixels: the visualiser covers 1..9 cm.
+class VisualizerPicture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        page = orbelleuitest::TenCentimetrePage(sea, folder.Path());
+        visualizer = dynamic_cast<CGArrayVisualizer*>(page->CreateSubModule(L"AreaPageVisualizer", L"V", L"V", 12));
+        ASSERT_NE(visualizer, nullptr);
+        visualizer->SetPos(1, 1);
+        visualizer->SetSize(8, 8);
+        visualizer->SetFrameWidth(0.05F);
+        visualizer->SetFrameColor(RGB(0, 0, 0));
+        visualizer->SetScaleValues();
+        data = std::make_unique<CSigCurveArray>(4);
+        data->Expandieren(4);
+        for (unsigned row = 0; row < 4; ++row) {
+            CSigCurveExt curve(50);
+            curve.SetXMinMax(0.0F, 500.0F);
+            curve.ResetVMinMax();
+            curve.Date(10.0F * static_cast<float>(row + 1));
+            data->KurveSetzen(row, &curve);
+        }
+        visualizer->PlotSigCurveArray(data.get(), nullptr);
+    }
+    void TearDown() override { page->PreDestroy(); }
+
+    seatest::ScopedSeas seas;
+    seatest::TempFolder folder;
+    CResourceSea sea;
+    std::unique_ptr<CLayoutViewContainer> page;
+    CGArrayVisualizer* visualizer = nullptr;
+    std::unique_ptr<CSigCurveArray> data;
+};
+
+TEST_F(VisualizerPicture, FrameAndScaleGridAreDrawnInBothOrientations) {
+    std::filesystem::path const pictures = TRIVOLT_PICTURES;
+    std::filesystem::create_directories(pictures);
+    for (int orientation : {1, 0}) {
+        SCOPED_TRACE(orientation);
+        visualizer->OrientLiRe(orientation);
+        std::string const name = "visualizer-orientation-" + std::to_string(orientation) + ".png";
+        std::string const png = orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), name.c_str());
+        std::filesystem::copy_file(png, pictures / name, std::filesystem::copy_options::overwrite_existing);
+        std::string const wanted =
+            "{\"frame\": [100, 100, 900, 900], \"ink\": [[100, 902, 900, 960], [40, 100, 98, 900]], "
+            "\"plain\": [[200, 200, 800, 800]]}";
+        EXPECT_EQ(orbelleuitest::RunCheck("check_view.py", png, wanted), "ok\n");
+    }
+    // The check finds a frame that is not there.
+    visualizer->SetFrameWidth(0.0F);
+    std::string const png = orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), "visualizer-no-frame.png");
+    EXPECT_NE(orbelleuitest::RunCheck("check_view.py", png, "{\"frame\": [100, 100, 900, 900]}"), "ok\n");
 }
 
 }  // namespace
