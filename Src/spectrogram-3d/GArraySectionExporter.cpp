@@ -9,6 +9,7 @@
 
 #include "Sibrant/SigCurveArray.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
 #include <algorithm>
@@ -60,8 +61,11 @@ void CGArraySectionExporter::DrawMe(CDC* dc) {
 
 long CGArraySectionExporter::ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) {
     if (command != nullptr && command->Is(L"SetZSection")) {
-        if (!std::isfinite(command->value1))
+        if (!std::isfinite(command->value1)) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: SetZSection with the position %g refused\n",
+                          Name().GetString(), command->value1);
             return 1;
+        }
         m_zPosition = static_cast<float>(command->value1);
         NeueSchnitte();
         return 1;

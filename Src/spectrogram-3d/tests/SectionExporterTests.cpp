@@ -214,10 +214,12 @@ TEST_F(SectionExporter, WithoutDataTheValueTextIsADash) {
     Choose(100.0F, 20.0F, first, second);
     EXPECT_EQ(valueBox->Text(), CString(L"-"));
     EXPECT_EQ(exporter->SchnittKurveZ(), nullptr);
+    seatest::ReportRecorder reports;
     CGraphModCommand move(L"SetZSection", 0);
     move.value1 = std::numeric_limits<double>::quiet_NaN();
     exporter->ProcessGMCommand(&move);
     EXPECT_FLOAT_EQ(exporter->ZSectionPosition(), 20.0F) << "a NaN position is not taken";
+    EXPECT_EQ(reports.Containing(L"SetZSection").size(), 1u);
 
     // A Z-section row without points next to rows that give an X section: nothing is read from it.
     CGArrayManager::ArrayParams params = exporter->LoadArrayParams();
