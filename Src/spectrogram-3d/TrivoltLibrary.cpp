@@ -27,7 +27,7 @@ CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArr
 // a manager that offers it.
 struct Pages {
     Pages() {
-        CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+        m_area = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
             auto* visualizer = dynamic_cast<CGArrayVisualizer*>(&module);
             if (visualizer == nullptr)
                 return;
@@ -35,7 +35,7 @@ struct Pages {
             CGArrayAreaPP* raw = page.get();
             add(std::move(page), [raw] { raw->Fill(); });
         });
-        CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+        m_settings = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
             auto* manager = dynamic_cast<CGArrayManager*>(&module);
             if (manager == nullptr || manager->SettingsPageEnabled() != 1)
                 return;
@@ -44,6 +44,16 @@ struct Pages {
             add(std::move(page), [raw] { raw->Fill(); });
         });
     }
+    // The sheets must not call into a library that has gone.
+    ~Pages() {
+        CGModPropSheet::RemovePageProvider(m_area);
+        CGModPropSheet::RemovePageProvider(m_settings);
+    }
+    Pages(Pages const&) = delete;
+    Pages& operator=(Pages const&) = delete;
+
+    int m_area = 0;
+    int m_settings = 0;
 };
 const Pages g_pages;
 

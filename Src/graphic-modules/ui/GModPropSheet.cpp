@@ -11,14 +11,28 @@
 
 namespace {
 
-std::vector<CGModPropSheet::PageProvider>& Providers() {
-    static std::vector<CGModPropSheet::PageProvider> providers;
+struct Provider {
+    int number;
+    CGModPropSheet::PageProvider provide;
+};
+
+std::vector<Provider>& Providers() {
+    static std::vector<Provider> providers;
     return providers;
 }
 
 }  // namespace
 
-void CGModPropSheet::AddPageProvider(PageProvider provider) { Providers().push_back(std::move(provider)); }
+int CGModPropSheet::AddPageProvider(PageProvider provider) {
+    static int next = 0;
+    Providers().push_back({++next, std::move(provider)});
+    return next;
+}
+
+void CGModPropSheet::RemovePageProvider(int number) {
+    auto& providers = Providers();
+    std::erase_if(providers, [number](Provider const& p) { return p.number == number; });
+}
 
 CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIfName().GetString()) {
     auto add = [this](auto page) {
@@ -62,8 +76,8 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         AddPage(page.get());
         m_pages.push_back(std::move(page));
     };
-    for (PageProvider const& provider : Providers())
-        provider(module, addOther);
+    for (Provider const& provider : Providers())
+        provider.provide(module, addOther);
 }
 
 CGModPropSheet::~CGModPropSheet() {

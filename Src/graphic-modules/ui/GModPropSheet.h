@@ -18,7 +18,9 @@ public:
     // The pages of module classes that libraries above this one define: every provider is asked
     // for each sheet, after the pages above, in the order the providers were added.
     using PageProvider = std::function<void(CGraphMod& module, PageAdder const& add)>;
-    static void AddPageProvider(PageProvider provider);
+    // The provider's number, for taking it back before its library goes.
+    static int AddPageProvider(PageProvider provider);
+    static void RemovePageProvider(int number);
 
     explicit CGModPropSheet(CGraphMod& module);
     ~CGModPropSheet() override;
