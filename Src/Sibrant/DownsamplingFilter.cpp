@@ -49,14 +49,14 @@ struct Reduction {
 // The input output i falls on, and the coefficient row (0 .. l) of its phase: the phase is
 // rounded half up for the table-step-later form, to nearest with ties to even otherwise (as
 // lrint in the default rounding mode; adding and taking away 1.5 * 2^23 rounds so, exactly,
-// for the values up to l met here).
-inline void Phase(Reduction const& job, unsigned i, long& whole, unsigned& row) {
+// for the values up to l met here). Positions are below 2^24, so int holds them.
+inline void Phase(Reduction const& job, unsigned i, int& whole, int& row) {
     float const x = job.start + static_cast<float>(i) * job.r;
-    whole = static_cast<long>(x);
+    whole = static_cast<int>(x);
     float const v = (x - static_cast<float>(whole)) * static_cast<float>(job.l);
     constexpr float kRound = 12582912.0f;
-    auto const rounded = job.cpp ? static_cast<unsigned>(v + 0.5f) : static_cast<unsigned>((v + kRound) - kRound);
-    row = job.l - rounded;
+    int const rounded = job.cpp ? static_cast<int>(v + 0.5f) : static_cast<int>((v + kRound) - kRound);
+    row = static_cast<int>(job.l) - rounded;
 }
 
 // Eight partial sums, so that the loop vectorises and the additions overlap; the last n % 8
@@ -83,46 +83,40 @@ unsigned RowLength(unsigned n) { return (n + 7) / 8 * 8; }
 
 // Eight lanes of partial sums, kept in registers (two halves on the baseline).
 using Lanes = float __attribute__((vector_size(32)));
-using Quad = float __attribute__((vector_size(16)));
+using Ints = int __attribute__((vector_size(32)));
 
-inline float DotRow(float const* row, float const* x, std::size_t n) {
-    Lanes acc = {};
-    Lanes c;
-    Lanes v;
-    std::size_t const whole = n / 8 * 8;
-    for (std::size_t j = 0; j < whole; j += 8) {
-        std::memcpy(&c, row + j, sizeof c);
-        std::memcpy(&v, x + j, sizeof v);
-        acc += c * v;
-    }
-    if (whole < n) {
-        std::memcpy(&c, row + whole, sizeof c);
-        std::memcpy(&v, x + n - 8, sizeof v);
-        acc += c * v;
-    }
-    Quad lo;
-    Quad hi;
-    std::memcpy(&lo, &acc, sizeof lo);
-    std::memcpy(&hi, reinterpret_cast<char const*>(&acc) + sizeof lo, sizeof hi);
-    Quad const q = lo + hi;
-    return (q[0] + q[2]) + (q[1] + q[3]);
+// What the outputs of tap count f are divided by (before the gain): the taps' sum as the
+// prototype's mean times their count, the part-tap at the ends included.
+float ScaleDenominator(unsigned length, unsigned f, unsigned l, bool cpp, float norm) {
+    unsigned const h = length - f * l;
+    return cpp ? (static_cast<float>(f - 1) + static_cast<float>(length - (f - 1) * l) / static_cast<float>(l)) * norm
+               : (static_cast<float>(f) + static_cast<float>(h) / static_cast<float>(l)) * norm;
 }
 
 // The prototype's taps for tap count f in one form, phase by phase: row d (0 .. l, l = length /
 // f) holds the f - 1 entries h/2 + d + (j + skip) * l (h = length - f * l, skip 1 in the nearest-
-// phase form, 0 in the other), zero past the table's end. Built on first use and kept for the
-// process; nullptr for tap counts without a table.
-float const* PhaseTable(unsigned f, bool cpp) {
+// phase form, 0 in the other), zero past the table's end; beside them l and the divisor of the
+// outputs, so that a block does not divide for them again.
+struct PhaseRows {
+    std::vector<float> taps;
+    unsigned l = 0;
+    float denominator = 1.0f;
+    float inverse = 1.0f;
+};
+
+// Built on first use and kept for the process (norm is the prototype's); nullptr for tap counts
+// without a table.
+PhaseRows const* PhaseTable(unsigned f, bool cpp, float norm) {
     if (f < 9 || f > kTableTaps)
         return nullptr;
-    static std::atomic<float const*> ready[2][kTableTaps + 1];
-    static std::vector<float> tables[2][kTableTaps + 1];
+    static std::atomic<PhaseRows const*> ready[2][kTableTaps + 1];
+    static PhaseRows tables[2][kTableTaps + 1];
     static std::mutex building;
-    if (float const* table = ready[cpp][f].load(std::memory_order_acquire))
-        return table;
+    if (PhaseRows const* rows = ready[cpp][f].load(std::memory_order_acquire))
+        return rows;
     std::lock_guard<std::mutex> const lock(building);
-    if (float const* table = ready[cpp][f].load(std::memory_order_relaxed))
-        return table;
+    if (PhaseRows const* rows = ready[cpp][f].load(std::memory_order_relaxed))
+        return rows;
     unsigned const length = CDownsamplingFilter::kPrototypeLength;
     unsigned const l = length / f;
     unsigned const n = f - 1;
@@ -134,7 +128,8 @@ float const* PhaseTable(unsigned f, bool cpp) {
         unsigned const index = first + d + j * l;
         return index < length ? c[index] : 0.0f;
     };
-    std::vector<float>& table = tables[cpp][f];
+    PhaseRows& rows = tables[cpp][f];
+    std::vector<float>& table = rows.taps;
     table.assign(static_cast<std::size_t>(l + 1) * stride, 0.0f);
     for (unsigned d = 0; d <= l; ++d) {
         float* row = table.data() + static_cast<std::size_t>(d) * stride;
@@ -143,11 +138,103 @@ float const* PhaseTable(unsigned f, bool cpp) {
         for (unsigned j = whole; j < n; ++j)
             row[whole + 8 - (n - j)] = tap(d, j);
     }
-    ready[cpp][f].store(tables[cpp][f].data(), std::memory_order_release);
-    return tables[cpp][f].data();
+    rows.l = l;
+    rows.denominator = ScaleDenominator(length, f, l, cpp, norm);
+    rows.inverse = 1.0f / rows.denominator;
+    ready[cpp][f].store(&rows, std::memory_order_release);
+    return &rows;
 }
 
-// The phases of a batch of outputs are found first, so that the sums do not wait on them.
+// The phases of outputs i .. i + 7 (none past k - 1: the lanes past it repeat it) as Phase finds
+// them, lane by lane: the input each falls on and the start of its row (of stride taps).
+inline void Phases8(Reduction const& job, unsigned i, int stride, int (&whole)[8], int (&row)[8]) {
+    Ints const last = Ints{} + static_cast<int>(job.k - 1);
+    Ints index = static_cast<int>(i) + Ints{0, 1, 2, 3, 4, 5, 6, 7};
+    index = index < last ? index : last;
+    Lanes const x = job.start + __builtin_convertvector(index, Lanes) * job.r;
+    Ints const w = __builtin_convertvector(x, Ints);
+    Lanes const v = (x - __builtin_convertvector(w, Lanes)) * static_cast<float>(job.l);
+    constexpr float kRound = 12582912.0f;
+    Ints const rounded =
+        job.cpp ? __builtin_convertvector(v + 0.5f, Ints) : __builtin_convertvector((v + kRound) - kRound, Ints);
+    Ints const r = (static_cast<int>(job.l) - rounded) * stride;
+    std::memcpy(whole, &w, sizeof whole);
+    std::memcpy(row, &r, sizeof row);
+}
+
+// Lanes 0 .. 3 of x and y, then lanes 4 .. 7: added, the four sums of x, then those of y.
+inline void AddHalves(Lanes const& x, Lanes const& y, Lanes& sum) {
+    sum = __builtin_shufflevector(x, y, 0, 1, 2, 3, 8, 9, 10, 11) +
+          __builtin_shufflevector(x, y, 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
+// Of two vectors of four sums each, lanes 0 + 2 and 1 + 3 of each four, side by side.
+inline void AddPairs(Lanes const& x, Lanes const& y, Lanes& sum) {
+    sum = __builtin_shufflevector(x, y, 0, 1, 4, 5, 8, 9, 12, 13) +
+          __builtin_shufflevector(x, y, 2, 3, 6, 7, 10, 11, 14, 15);
+}
+
+inline void MulAdd(Lanes& acc, float const* c, float const* x) {
+    Lanes cv;
+    Lanes xv;
+    std::memcpy(&cv, c, sizeof cv);
+    std::memcpy(&xv, x, sizeof xv);
+    acc += cv * xv;
+}
+
+// M (8 or 4) outputs at once, each with its own row and inputs: their sums are independent, so
+// the additions of one do not wait on the one before. An output's eight lanes are then added as
+// lanes j + (j + 4), then (0 + 2) + (1 + 3), the outputs side by side in the lanes 0 .. M - 1 of
+// sums.
+template <unsigned M>
+inline void DotRows(float const* c, int const (&co)[8], float const* x, int const (&xo)[8], std::size_t n,
+                    Lanes& sums) {
+    static_assert(M == 8 || M == 4);
+    Lanes a0 = {};
+    Lanes a1 = {};
+    Lanes a2 = {};
+    Lanes a3 = {};
+    Lanes a4 = {};
+    Lanes a5 = {};
+    Lanes a6 = {};
+    Lanes a7 = {};
+    auto group = [&](std::size_t jc, std::size_t jx) {
+        MulAdd(a0, c + co[0] + jc, x + xo[0] + jx);
+        MulAdd(a1, c + co[1] + jc, x + xo[1] + jx);
+        MulAdd(a2, c + co[2] + jc, x + xo[2] + jx);
+        MulAdd(a3, c + co[3] + jc, x + xo[3] + jx);
+        if constexpr (M == 8) {
+            MulAdd(a4, c + co[4] + jc, x + xo[4] + jx);
+            MulAdd(a5, c + co[5] + jc, x + xo[5] + jx);
+            MulAdd(a6, c + co[6] + jc, x + xo[6] + jx);
+            MulAdd(a7, c + co[7] + jc, x + xo[7] + jx);
+        }
+    };
+    std::size_t const whole = n / 8 * 8;
+    for (std::size_t j = 0; j < whole; j += 8)
+        group(j, j);
+    if (whole < n)
+        group(whole, n - 8);
+    Lanes q0;
+    Lanes q1;
+    AddHalves(a0, a1, q0);
+    AddHalves(a2, a3, q1);
+    Lanes t0;
+    AddPairs(q0, q1, t0);
+    Lanes t1 = t0;
+    if constexpr (M == 8) {
+        Lanes q2;
+        Lanes q3;
+        AddHalves(a4, a5, q2);
+        AddHalves(a6, a7, q3);
+        AddPairs(q2, q3, t1);
+    }
+    sums = __builtin_shufflevector(t0, t1, 0, 2, 4, 6, 8, 10, 12, 14) +
+           __builtin_shufflevector(t0, t1, 1, 3, 5, 7, 9, 11, 13, 15);
+}
+
+// Outputs eight at a time, their phases found first; the last batch sums four outputs when no
+// more are left, and its lanes past the end are not stored.
 SIBRANT_KERNEL void ReduceByTable(Reduction const& job, float const* table) {
     // The job's fields in locals: the stores to out could otherwise alias them.
     Reduction const local = job;
@@ -155,15 +242,19 @@ SIBRANT_KERNEL void ReduceByTable(Reduction const& job, float const* table) {
     std::size_t const stride = RowLength(n);
     float const* in = local.in - local.f / 2;
     float* out = local.out;
-    constexpr unsigned kBatch = 16;
-    long wholes[kBatch];
-    unsigned rows[kBatch];
-    for (unsigned i = 0; i < local.k; i += kBatch) {
-        unsigned const m = std::min(kBatch, local.k - i);
-        for (unsigned b = 0; b < m; ++b)
-            Phase(local, i + b, wholes[b], rows[b]);
+    for (unsigned i = 0; i < local.k; i += 8) {
+        unsigned const m = std::min(8u, local.k - i);
+        int wholes[8];
+        int rows[8];
+        Phases8(local, i, static_cast<int>(stride), wholes, rows);
+        Lanes sums;
+        if (m > 4)
+            DotRows<8>(table, rows, in, wholes, n, sums);
+        else
+            DotRows<4>(table, rows, in, wholes, n, sums);
+        sums *= local.scale;
         for (unsigned b = 0; b < m; ++b, out += local.outStride)
-            *out = DotRow(table + rows[b] * stride, in + wholes[b], n) * local.scale;
+            *out = sums[b];
     }
 }
 
@@ -172,11 +263,11 @@ SIBRANT_KERNEL void ReduceByTable(Reduction const& job, float const* table) {
 SIBRANT_KERNEL void ReduceStrided(Reduction const& job, float const* base, unsigned limit) {
     unsigned const skip = job.cpp ? 0 : job.l;
     for (unsigned i = 0; i < job.k; ++i) {
-        long whole = 0;
-        unsigned row = 0;
+        int whole = 0;
+        int row = 0;
         Phase(job, i, whole, row);
-        float const* window = job.in + (whole - static_cast<long>(job.f / 2));
-        unsigned const first = row + skip;
+        float const* window = job.in + (static_cast<long>(whole) - static_cast<long>(job.f / 2));
+        unsigned const first = static_cast<unsigned>(row) + skip;
         unsigned const n = first < limit ? std::min(job.f - 1, (limit - first + job.l - 1) / job.l) : 0u;
         job.out[static_cast<std::size_t>(i) * job.outStride] = DotStrided(base + first, job.l, window, n) * job.scale;
     }
@@ -298,18 +389,20 @@ unsigned int CDownsamplingFilter::Filtered(float* out, unsigned int outStride, f
     float const e = static_cast<float>(count) / r + carry;
     auto const k = static_cast<unsigned int>(e);
     carry = e - static_cast<float>(k);
+    float const start = (1.0f - oldCarry) * r;
+    PhaseRows const* rows =
+        m_coefficients == Prototype() && m_length == kPrototypeLength ? PhaseTable(f, cpp, m_norm) : nullptr;
+    if (rows != nullptr) {
+        // gain / denominator, without the division for the usual gain 1.
+        float const scale = gain == 1.0f ? rows->inverse : gain / rows->denominator;
+        ReduceByTable(Reduction{out, outStride, in, start, r, k, f, rows->l, cpp, scale}, rows->taps.data());
+        return k;
+    }
     unsigned int const l = m_length / f;
     unsigned int const h = m_length - f * l;
-    float const scale =
-        cpp ? gain / ((static_cast<float>(f - 1) + static_cast<float>(m_length - (f - 1) * l) / static_cast<float>(l)) *
-                      m_norm)
-            : gain / ((static_cast<float>(f) + static_cast<float>(h) / static_cast<float>(l)) * m_norm);
-    Reduction const job{out, outStride, in, (1.0f - oldCarry) * r, r, k, f, l, cpp, scale};
-    float const* table = m_coefficients == Prototype() && m_length == kPrototypeLength ? PhaseTable(f, cpp) : nullptr;
-    if (table != nullptr)
-        ReduceByTable(job, table);
-    else
-        ReduceStrided(job, m_coefficients + h / 2, m_length - h / 2);
+    float const scale = gain / ScaleDenominator(m_length, f, l, cpp, m_norm);
+    ReduceStrided(Reduction{out, outStride, in, start, r, k, f, l, cpp, scale}, m_coefficients + h / 2,
+                  m_length - h / 2);
     return k;
 }
 

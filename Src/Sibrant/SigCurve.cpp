@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CSigCurve, CSignal)
 
@@ -395,8 +396,10 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
     // The values of a little-endian host are already in the file's order: they go out as they
     // are, behind the head, without a copy.
     const bool direct = m_compression == 0 && std::endian::native == std::endian::little;
-    std::vector<uint8_t> bytes(kDataHead + (direct ? 0 : payload));
-    platform::le::LeWriter out(bytes.data(), bytes.size());
+    // Every byte is written below: the record is not zeroed first.
+    size_t const size = kDataHead + (direct ? 0 : payload);
+    std::unique_ptr<uint8_t[]> const bytes(new uint8_t[size]);
+    platform::le::LeWriter out(bytes.get(), size);
     out.I32(m_compression);
     out.U32(payload);
     out.I32(static_cast<int32_t>(kDataHead + payload));
@@ -405,21 +408,21 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
     out.F32(lo);
     out.F32(hi);
     if (direct) {
-        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Write(bytes.get(), static_cast<UINT>(size));
         if (n)
             file.Write(v, static_cast<UINT>(payload));
         return true;
     }
     if (m_compression == 0) {
-        uint8_t* values = bytes.data() + kDataHead;
+        uint8_t* values = bytes.get() + kDataHead;
         for (unsigned i = 0; i < n; ++i)
             platform::le::PutF32(values + 4 * size_t(i), v[i]);
     } else {
         // The codes go straight into the record's bytes: this loop runs for every archived line.
         // A value without a code (NaN, or an infinite range) takes the lowest.
-        DVL::FloatToByteCodes(bytes.data() + kDataHead, v, n, lo, hi == lo ? 0.0f : 1.0f / (hi - lo));
+        DVL::FloatToByteCodes(bytes.get() + kDataHead, v, n, lo, hi == lo ? 0.0f : 1.0f / (hi - lo));
     }
-    file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    file.Write(bytes.get(), static_cast<UINT>(size));
     return true;
 }
 

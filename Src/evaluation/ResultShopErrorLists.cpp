@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -12,11 +14,11 @@ namespace {
 // Smaller sensor, then smaller instrument, then the larger deviation from the limit first.
 template <class Key>
 bool ResultShopTieOrder(Key const& a, Key const& b) {
-    if (a.Part(5) != b.Part(5))
-        return a.Part(5) < b.Part(5);
-    if (a.Part(1) != b.Part(1))
-        return a.Part(1) < b.Part(1);
-    return std::fabs(a.Error().Limit - a.Error().Value) > std::fabs(b.Error().Limit - b.Error().Value);
+    if (a.sensor != b.sensor)
+        return a.sensor < b.sensor;
+    if (a.instrument != b.instrument)
+        return a.instrument < b.instrument;
+    return a.deviation > b.deviation;
 }
 
 template <class Key>
@@ -28,16 +30,26 @@ bool ResultShopByPriority(Key const& a, Key const& b) {
 
 template <class Key>
 bool ResultShopByCode(Key const& a, Key const& b) {
-    if (a.Error().Code != b.Error().Code)
-        return a.Error().Code > b.Error().Code;
+    if (a.code != b.code)
+        return a.code > b.code;
     return ResultShopTieOrder<Key>(a, b);
 }
 
 template <class Key>
 bool ResultShopByMode(Key const& a, Key const& b) {
-    if (a.Part(0) != b.Part(0))
-        return a.Part(0) < b.Part(0);
+    if (a.mode != b.mode)
+        return a.mode < b.mode;
     return ResultShopByPriority<Key>(a, b);
+}
+
+// The positions of keys in the order a stable sort by less puts them: the positions move, not
+// the keys, and they end in the order the keys would.
+template <class Key, class Less>
+std::vector<uint32_t> StableOrder(std::vector<Key> const& keys, Less less) {
+    std::vector<uint32_t> order(keys.size());
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return less(keys[a], keys[b]); });
+    return order;
 }
 
 }  // namespace
@@ -213,13 +225,23 @@ unsigned CResultShop::KickOutErrors() {
 
 // An entry of the error list as the orders see it: the list's key and error, the code record
 // (null for an unknown code) and the priority the entry takes. The records hold long texts, so
-// the orders run on these and the entries are copied out once, in their final order.
+// the orders run on these and the entries are copied out once, in their final order. What the
+// orders compare is held in the key itself, so that a comparison reads no list node.
 struct CResultShop::ErrorKey {
     const_iterator entry;
     QVErrorCode const* record;
     int priority;
+    int code;
+    int mode;
+    int instrument;
+    int sensor;
+    float deviation;
 
-    int Part(int i) const { return entry->first.part[i]; }
+    ErrorKey(const_iterator it, QVErrorCode const* codeRecord, int entryPriority)
+        : entry(it), record(codeRecord), priority(entryPriority), code(it->second.Code), mode(it->first.part[0]),
+          instrument(it->first.part[1]), sensor(it->first.part[5]),
+          deviation(std::fabs(it->second.Limit - it->second.Value)) {}
+
     QEvStoreError const& Error() const { return entry->second; }
 };
 
@@ -231,9 +253,12 @@ std::vector<CResultShop::ErrorKey> CResultShop::ErrorKeys(int mode, bool& allKno
     allKnown = true;
     for (auto it = first; it != last; ++it) {
         if (const auto record = codes.find(QIdx1(it->second.Code)); record != codes.end()) {
-            keys.push_back({it, &record->second, Priority(it->second.Code)});
+            // Priority() with the record already found.
+            auto const merged = m_mergedPriority.find(it->second.Code);
+            keys.emplace_back(it, &record->second,
+                              merged != m_mergedPriority.end() ? merged->second : record->second.Priority);
         } else {
-            keys.push_back({it, nullptr, QVErrorCode().Priority});
+            keys.emplace_back(it, nullptr, QVErrorCode().Priority);
             allKnown = false;
         }
     }
@@ -310,14 +335,16 @@ void CResultShop::FehlercodesHolen(std::vector<int>& codes, int mode) const {
     bool allKnown = true;
     std::vector<ErrorKey> keys = ErrorKeys(mode, allKnown);
     // By code, the first of each code kept, then by priority.
-    std::stable_sort(keys.begin(), keys.end(), ResultShopByCode<ErrorKey>);
-    keys.erase(std::unique(keys.begin(), keys.end(),
-                           [](ErrorKey const& a, ErrorKey const& b) { return a.Error().Code == b.Error().Code; }),
-               keys.end());
-    std::stable_sort(keys.begin(), keys.end(), ResultShopByPriority<ErrorKey>);
+    std::vector<uint32_t> order = StableOrder(keys, ResultShopByCode<ErrorKey>);
+    order.erase(std::unique(order.begin(), order.end(),
+                            [&keys](uint32_t a, uint32_t b) { return keys[a].code == keys[b].code; }),
+                order.end());
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](uint32_t a, uint32_t b) { return ResultShopByPriority(keys[a], keys[b]); });
     codes.clear();
-    for (ErrorKey const& key : keys)
-        codes.push_back(key.record != nullptr ? key.record->ExternCode : key.Error().Code);
+    codes.reserve(order.size());
+    for (uint32_t const i : order)
+        codes.push_back(keys[i].record != nullptr ? keys[i].record->ExternCode : keys[i].code);
 }
 
 void CResultShop::ResetBrisgocontrolErrcodes() { m_plcCount = 0; }

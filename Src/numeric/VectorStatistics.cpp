@@ -288,17 +288,40 @@ ZIFRA_WIDE_KERNEL float VectorLogMean(const float* v, unsigned count, unsigned s
     return LevelOf(relative / count, v[0]);
 }
 
+// Four running results over four consecutive quarters of the whole vectors, so that the loop
+// does not wait on one; joined in order, each lane keeps the first of equal values (+0 or -0) as
+// one running result over the whole would.
 ZIFRA_KERNEL void VectorMinMax(const float* v, unsigned count, unsigned step, float& minimum, float& maximum) {
     if (count == 0)
         return;
     ByStep(step, [&](auto s) {
         Strided src{v, s};
-        F8 lo = Lift<F8>(v[0]), hi = lo;
-        unsigned k = ForVectors(src.VectorEnd(count), [&](unsigned i, unsigned) {
-            F8 e = src.load(i);
-            lo = detail::smaller(lo, e);
-            hi = detail::larger(hi, e);
-        });
+        unsigned const vectors = src.VectorEnd(count) / 8;
+        unsigned const quarter = vectors / 4 * 8;
+        F8 lo0 = Lift<F8>(v[0]), lo1 = lo0, lo2 = lo0, lo3 = lo0;
+        F8 hi0 = lo0, hi1 = lo0, hi2 = lo0, hi3 = lo0;
+        for (unsigned k = 0; k < quarter; k += 8) {
+            F8 const e0 = src.load(k);
+            F8 const e1 = src.load(quarter + k);
+            F8 const e2 = src.load(2 * quarter + k);
+            F8 const e3 = src.load(3 * quarter + k);
+            lo0 = detail::smaller(lo0, e0);
+            hi0 = detail::larger(hi0, e0);
+            lo1 = detail::smaller(lo1, e1);
+            hi1 = detail::larger(hi1, e1);
+            lo2 = detail::smaller(lo2, e2);
+            hi2 = detail::larger(hi2, e2);
+            lo3 = detail::smaller(lo3, e3);
+            hi3 = detail::larger(hi3, e3);
+        }
+        unsigned k = 4 * quarter;
+        for (; k < vectors * 8; k += 8) {
+            F8 const e = src.load(k);
+            lo3 = detail::smaller(lo3, e);
+            hi3 = detail::larger(hi3, e);
+        }
+        F8 const lo = detail::smaller(detail::smaller(detail::smaller(lo0, lo1), lo2), lo3);
+        F8 const hi = detail::larger(detail::larger(detail::larger(hi0, hi1), hi2), hi3);
         minimum = detail::FoldLanes(lo, detail::smaller);
         maximum = detail::FoldLanes(hi, detail::larger);
         for (; k < count; ++k) {

@@ -66,6 +66,11 @@ void BM_WriteArchiveTest(benchmark::State& state) {
         tree.main->CStoreModule::EndChunk(file);
         bytes = file.GetLength();
         file.Close();
+        // Each spectrum and its limit curve take at least a byte a line.
+        if (bytes < uint64_t{2} * kSpectra * kLines) {
+            state.SkipWithError("the archive holds less than its curves");
+            break;
+        }
     }
     state.SetBytesProcessed(int64_t(bytes) * state.iterations());
     state.counters["file_bytes"] = double(bytes);

@@ -8,6 +8,7 @@
 #include "Bellcove/PrWin.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cwchar>
 #include <cwctype>
 #include <string>
@@ -172,6 +173,8 @@ void CVyrDecoder::RefreshErrorCache(int mode) {
                           : std::make_pair(size_t{0}, 0ul);
     if (m_cacheValid && stamp == m_cacheStamp)
         return;
+    // Entries and codes are taken together, so that a text or digest line always describes the
+    // list the codes came from.
     m_errorEntries.clear();
     m_errorCodes.clear();
     if (m_shop != nullptr) {
@@ -253,12 +256,25 @@ int CVyrDecoder::OnReport(CString const& arguments) {
 void CVyrDecoder::ReplyCodeList(int mode, bool wrap) {
     InvalidateCache();
     RefreshErrorCache(mode);
+    // Decimal digits as to_wstring gives them, without its formatted print per code; the reply is
+    // built once, its wrap included.
     std::wstring list;
-    list.reserve(8 * (m_errorCodes.size() + 1));
-    for (int code : m_errorCodes)
-        list += std::to_wstring(code) + L"\r\n";
+    list.reserve(13 * m_errorCodes.size() + 12);
+    if (wrap)
+        list += L"<D>";
+    char digits[16];
+    wchar_t line[18];
+    for (int code : m_errorCodes) {
+        auto const length = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, code).ptr - digits);
+        std::copy(digits, digits + length, line);
+        line[length] = L'\r';
+        line[length + 1] = L'\n';
+        list.append(line, length + 2);
+    }
     list += L"0\r\n";
-    ReplyText(wrap ? L"<D>" + CString(list.c_str()) + L"<\\D>" : CString(list.c_str()));
+    if (wrap)
+        list += L"<\\D>";
+    ReplyText(CString(list.c_str(), static_cast<int>(list.size())));
 }
 
 // The first ten codes with `digits` digits each, missing ones as 0, in one reply.
@@ -284,9 +300,10 @@ CString CVyrDecoder::ErrorTextLine(int n) const {
     // The list holds the codes reported outward: the entry is found by its record's outward code
     // (the stored code itself when the record is missing).
     int const code = m_errorCodes[static_cast<size_t>(n - 1)];
-    auto const entry = std::find_if(m_errorEntries.begin(), m_errorEntries.end(),
+    std::vector<CResultShop::error_entry_t> const& entries = CachedErrors();
+    auto const entry = std::find_if(entries.begin(), entries.end(),
                                     [code](CResultShop::error_entry_t const& e) { return e.code.ExternCode == code; });
-    if (entry == m_errorEntries.end())
+    if (entry == entries.end())
         return L"-";
     CString instrument;
     CString location;
@@ -390,7 +407,7 @@ int CVyrDecoder::OnReportCodesMode(CString const& arguments, int) {
 // One digest line of the entry at `index`: the items of the format's letters, at most 50,
 // between them the separator; at most 511 characters.
 CString CVyrDecoder::DigestLine(CString const& format, size_t index) const {
-    CResultShop::error_entry_t const& entry = m_errorEntries[index];
+    CResultShop::error_entry_t const& entry = CachedErrors()[index];
     CString line;
     int items = 0;
     for (int i = 0; i < format.GetLength() && items < 50; ++i) {
@@ -431,7 +448,8 @@ int CVyrDecoder::OnReportDigest(CString const& arguments, int) {
     RefreshErrorCache(-1);
     std::vector<CString> const words = ReportWords(arguments);
     int const n = ReportNumber(words, 1);
-    if (m_errorEntries.empty() || n < 0 || static_cast<size_t>(n) > m_errorEntries.size()) {
+    size_t const entries = CachedErrors().size();
+    if (entries == 0 || n < 0 || static_cast<size_t>(n) > entries) {
         ReplyText(L"<end>");
         return 0;
     }
@@ -447,7 +465,7 @@ int CVyrDecoder::OnReportDigest(CString const& arguments, int) {
         ReplyText(DigestLine(format, static_cast<size_t>(n - 1)));
         return 0;
     }
-    for (size_t i = 0; i < m_errorEntries.size(); ++i)
+    for (size_t i = 0; i < entries; ++i)
         ReplyText(DigestLine(format, i));
     ReplyText(L"<end>");
     return 0;

@@ -142,6 +142,10 @@ CString CMFCPropertyGridProperty::FormatProperty() {
     }
 }
 
+void CMFCPropertyGridProperty::OnDrawValue(CDC* dc, CRect rect) {
+    dc->DrawText(FormatProperty(), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+}
+
 BOOL CMFCPropertyGridProperty::TextToVar(const CString& text) {
     if (m_value.vt == VT_BOOL) {
         if (text != L"True" && text != L"False")
@@ -443,7 +447,7 @@ void CMFCPropertyGridCtrl::OnPaint() {
             value.left += 4;
             dc.SelectObject(m_markModified && row->IsModified() ? &m_bold : &m_font);
             if (row != m_edited)
-                dc.DrawText(row->FormatProperty(), &value, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+                row->OnDrawValue(&dc, value);
             CRect const button = ButtonRect(row);
             if (!button.IsRectEmpty()) {
                 dc.FillSolidRect(&button, kGridGroupBack);

@@ -81,6 +81,8 @@ public:
     virtual BOOL OnUpdateValue();
     // The value as the row shows it.
     virtual CString FormatProperty();
+    // Draws the value into its cell (not while it is edited): the formatted value by default.
+    virtual void OnDrawValue(CDC* dc, CRect rect);
     virtual BOOL TextToVar(const CString& text);
     void Redraw();
     CMFCPropertyGridCtrl* Grid() const { return m_grid; }

@@ -125,11 +125,16 @@ void BM_DecodeSpeedBox(benchmark::State& state) {
         t += step;
     }
     size_t block = 0;
+    double pulses = 0.0;
     for (auto _ : state) {
         decoder.Decode(words.data() + block * kBenchBlock, kBenchBlock, 1, kBenchBlock);
         block = (block + 1) % 8;
-        benchmark::DoNotOptimize(decoder.List().size());
+        pulses += decoder.List().size();
     }
+    // A block holds 240 pulses.
+    if (pulses < 200.0 * static_cast<double>(state.iterations()))
+        state.SkipWithError("the decoder found too few pulses");
+    state.counters["pulses"] = benchmark::Counter(pulses, benchmark::Counter::kAvgIterations);
     state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
                                                     benchmark::Counter::kIsRate);
 }
@@ -179,12 +184,18 @@ void BM_PulseSource(benchmark::State& state) {
     constexpr unsigned channels = 4;
     std::vector<CSignalieee32> blocks = WheelBlocks(channels, 0.0);
     size_t block = 0;
+    double pulses = 0.0;
     for (auto _ : state) {
         CTrain train;
         source->ProcessSignal(blocks[block], train);
         block = (block + 1) % blocks.size();
-        benchmark::DoNotOptimize(source->CurrentSpeed());
+        pulses += source->PulseList().size();
     }
+    // A block holds 120 pulses; the speed is 1500 rpm, 25 revolutions a second.
+    if (pulses < 100.0 * static_cast<double>(state.iterations()) || std::fabs(source->CurrentSpeed() - 25.0f) > 0.25f)
+        state.SkipWithError("the pulse source found too few pulses or the wrong speed");
+    state.counters["pulses"] = benchmark::Counter(pulses, benchmark::Counter::kAvgIterations);
+    state.counters["rev/s"] = source->CurrentSpeed();
     state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
                                                     benchmark::Counter::kIsRate);
     seas.Cleanup();
@@ -250,7 +261,13 @@ void BM_ControlValueContainer(benchmark::State& state) {
     }
     state.counters["realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBenchBlock / kBenchRate,
                                                     benchmark::Counter::kIsRate);
+    size_t pulses = 0;
+    for (auto const& [signal, entry] : container->Table().Lists())
+        pulses += entry.list.size();
+    if (container->Table().Lists().size() < 2 || pulses == 0)
+        state.SkipWithError("the container holds no pulse lists");
     state.counters["lists"] = static_cast<double>(container->Table().Lists().size());
+    state.counters["pulses"] = static_cast<double>(pulses);
     seas.Cleanup();
 }
 BENCHMARK(BM_ControlValueContainer);

@@ -4,7 +4,11 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Fundrel/LibMgr.h"
+
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Dialog.h"
 
 namespace {
@@ -38,6 +42,35 @@ const platform::ui::DialogTemplateRegistration g_resampGroupTemplate(G::kTemplat
 // Row data: a job's id in the low half, 1 in the high half for set rows.
 constexpr int kSetRow = 1;
 
+// Bitmap 1032, the resampling types: none, fixed frequency, rotational and angular synchronous.
+const char kTypeImagesXpm[] = R"(/* XPM */
+static const char* resampling_types[] = {
+"64 16 4 1",
+"w c #FFFFFF",
+"b c #1E3C78",
+"g c #1E7832",
+"r c #C81E1E",
+"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggwwwwwwwwwwwwwwwwwwwww",
+"wwwwwwwwwwwwwwwwwwbbbbwwwwwwwwwwwwwwggwwwwggwwwwwwwwwwwwwwwwrwww",
+"wwwwwwwwwwwwwwwwwbbwwbwwwwwwwwwwwwwggwwwwwwggwwwwwwwwwwwwwwrwwww",
+"wwwwwwwwwwwwwwwwbbwwwbbwwwwwwwwwwwggwwwwwwwwggwwwwwwwwwwwwrwwwww",
+"wwwwwwwwwwwwwwwwbwwwwwbbwwwwwwwwwwgwwwwwwwwwwgwwwwwwwwwwwrwwwwww",
+"wwwwwwwwwwwwwwwwbwwwwwwbwwwwwwwwwwgwwwwgwwwwwgwwwwwwwwwwrwwwwwww",
+"wwwwwwwwwwwwwwwwbwwwwwwbwwwwwwbbwwgwwwwwwwwwwgwwwwwwwwwrwwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwbbwwwwwbwwwgwwwwwwwwwwwwwwwwwwwrwwwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwwbbwwwbbwwwggwwwwgwwwgwwwwwwwwrrrwwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwwwbwwbbwwwwwggwwwwgwgwwwwwwwwrwwrwwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwwwbbbbwwwwwwwggwwwwgwwwwwwwwrwwwwrwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwggggggwwwwwwwrwwwwwrwwwwwww",
+"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwrrrrrrrrrrrrrrw",
+"wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwww"};
+)";
+const platform::ui::ImageResourceRegistration g_typeImages(platform::ui::ImageResourceKind::Bitmap,
+                                                           CResampMultiGroupDlg::kTypeImages, kTypeImagesXpm,
+                                                           sizeof(kTypeImagesXpm) - 1);
+
 }  // namespace
 
 BOOL CResampGridRow::OnUpdateValue() {
@@ -45,8 +78,9 @@ BOOL CResampGridRow::OnUpdateValue() {
     return TRUE;
 }
 
-CMFCPropertyGridIconProperty::CMFCPropertyGridIconProperty(CString const& name, std::vector<CString> const& options)
-    : CResampGridRow(name, COleVariant(0L, VT_I4)) {
+CMFCPropertyGridIconProperty::CMFCPropertyGridIconProperty(CString const& name, std::vector<CString> const& options,
+                                                           CImageList* images)
+    : CResampGridRow(name, COleVariant(0L, VT_I4)), m_images(images) {
     for (CString const& option : options)
         AddOption(option, FALSE);
     AllowEdit(FALSE);
@@ -55,6 +89,18 @@ CMFCPropertyGridIconProperty::CMFCPropertyGridIconProperty(CString const& name, 
 CString CMFCPropertyGridIconProperty::FormatProperty() {
     long const index = GetValue().vt == VT_I4 ? GetValue().lVal : -1;
     return index >= 0 && index < GetOptionCount() ? CString(GetOption(static_cast<int>(index))) : CString();
+}
+
+void CMFCPropertyGridIconProperty::OnDrawValue(CDC* dc, CRect rect) {
+    long const index = GetValue().vt == VT_I4 ? GetValue().lVal : -1;
+    if (index < 0 || index >= GetOptionCount())
+        return;
+    if (m_images != nullptr && m_images->GetSafeHandle() != nullptr && index < m_images->GetImageCount()) {
+        m_images->Draw(dc, static_cast<int>(index), CPoint(rect.left, rect.top + (rect.Height() - 16) / 2),
+                       ILD_TRANSPARENT);
+        rect.left += 16 + 3;
+    }
+    dc->DrawText(CString(GetOption(static_cast<int>(index))), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
 CResampMultiGroupDlg::CResampMultiGroupDlg(CResampMultiGroup& group)
@@ -116,8 +162,13 @@ void CResampMultiGroupDlg::MakeGrid() {
     ScreenToClient(&place);
     m_properties.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, place, this, IdGrid);
     m_properties.EnableHeaderCtrl(FALSE);
+    if (m_typeImages.GetSafeHandle() == nullptr) {
+        CSwitchResourceDefault resources(VarnockUiDLL.hModule);
+        m_typeImages.Create(kTypeImages, 16, 0, RGB(255, 255, 255));
+    }
     m_properties.AddProperty(new CMFCPropertyGridIconProperty(
-        L"Resampling type", {L"", L"fixed frequency", L"rotational synchronous", L"angular synchronous"}));
+        L"Resampling type", {L"", L"fixed frequency", L"rotational synchronous", L"angular synchronous"},
+        &m_typeImages));
     CQtParamInstance params(nullptr);
     wchar_t const* const names[] = {
         L"Rotor",     L"Rel. rotor frequency:", L"Min",           L"Max",        L"Speed source",

@@ -10,6 +10,7 @@
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/XListCtrl.h"
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/PropertyGrid.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
@@ -22,12 +23,16 @@ public:
     BOOL OnUpdateValue() override;
 };
 
-// The resampling-type row: its value indexes the option texts and shows that text; an index
-// outside the options shows nothing.
+// The resampling-type row: its value indexes the option texts and the images; its cell shows the
+// image and the text of that index; an index outside the options shows nothing.
 class VARNOCKUI_EXPORT CMFCPropertyGridIconProperty : public CResampGridRow {
 public:
-    CMFCPropertyGridIconProperty(CString const& name, std::vector<CString> const& options);
+    CMFCPropertyGridIconProperty(CString const& name, std::vector<CString> const& options, CImageList* images);
     CString FormatProperty() override;
+    void OnDrawValue(CDC* dc, CRect rect) override;
+
+private:
+    CImageList* m_images;
 };
 
 class VARNOCKUI_EXPORT CResampMultiGroupDlg : public CDialog3d {
@@ -46,6 +51,8 @@ public:
         IdGrid = 1160
     };
     static constexpr int kGridRows = 11;
+    // The images of the resampling types (16 x 16, white transparent).
+    static constexpr UINT kTypeImages = 1032;
 
     explicit CResampMultiGroupDlg(CResampMultiGroup& group);
     ~CResampMultiGroupDlg() override;
@@ -79,6 +86,7 @@ private:
 
     CResampMultiGroup& m_group;
     CXListCtrl m_jobs;
+    CImageList m_typeImages;
     CMFCPropertyGridCtrl m_properties;
     ResampSelection m_selection;
     int m_shownJob = -1;

@@ -6,6 +6,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
@@ -200,6 +201,34 @@ TEST_F(PropertyGridTest, PictureOfRowsHeaderAndDescription) {
     CRect const selected = grid.NameRect(family);
     EXPECT_EQ(picture.pixelColor(selected.right - 3, selected.CenterPoint().y), QColor(51, 153, 255))
         << "the selected row is highlighted";
+}
+
+// A row that draws its value itself: a filled square in the value cell.
+class SwatchProperty : public CMFCPropertyGridProperty {
+public:
+    using CMFCPropertyGridProperty::CMFCPropertyGridProperty;
+    void OnDrawValue(CDC* dc, CRect rect) override {
+        cells.push_back(rect);
+        dc->FillSolidRect(CRect(rect.left, rect.top + 1, rect.left + 10, rect.bottom - 2), RGB(200, 0, 0));
+    }
+    std::vector<CRect> cells;
+};
+
+TEST_F(PropertyGridTest, ARowDrawsItsOwnValueCell) {
+    auto* swatch = new SwatchProperty(L"Colour", COleVariant(CString(L"red")));
+    grid.AddProperty(swatch);
+    platform::ui::PumpPending();
+    platform::testing::TempFolder temp;
+    std::filesystem::path const file = temp.Path() / "swatch.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(host, file.wstring().c_str()));
+    ASSERT_FALSE(swatch->cells.empty()) << "the grid asks the row";
+    CRect const cell = swatch->cells.back();
+    CRect value = grid.ValueRect(swatch);
+    EXPECT_EQ(cell.top, value.top);
+    EXPECT_GT(cell.left, value.left) << "inside the cell's margin";
+    QImage picture(QString::fromStdString(file.string()));
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.pixelColor(cell.left + 4, cell.CenterPoint().y), QColor(200, 0, 0));
 }
 
 }  // namespace

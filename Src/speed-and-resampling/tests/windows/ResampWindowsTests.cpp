@@ -14,11 +14,14 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
 
 #include "platform/ui/ComboBox.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 namespace {
 
@@ -219,6 +222,22 @@ TEST_F(ResampWindowsTest, GroupWindowChoosesSetsAndShowsTheJobsParameters) {
     EXPECT_EQ(std::wstring(blocks->GetOption(8)), L"16384");
     EXPECT_GT(grid.GetProperty(6)->GetOptionCount(), 0) << "the sensor groups";
     EXPECT_GT(facettatest::RenderPicture(*window, "varnock-resampling-jobs.png"), 2000u);
+    // The type row's cell starts with the type's image (the green circle of rotational
+    // synchronous resampling), its text after it.
+    {
+        platform::testing::TempFolder temp;
+        std::filesystem::path const file = temp.Path() / "grid.png";
+        ASSERT_TRUE(platform::ui::RenderToPng(grid, file.wstring().c_str()));
+        QImage const picture(QString::fromStdString(file.string()));
+        ASSERT_FALSE(picture.isNull());
+        CRect const cell = grid.ValueRect(grid.GetProperty(0));
+        int green = 0;
+        for (int x = cell.left; x < cell.left + 24; ++x)
+            for (int y = cell.top; y < cell.bottom; ++y)
+                if (picture.pixelColor(x, y) == QColor(0x1E, 0x78, 0x32))
+                    ++green;
+        EXPECT_GT(green, 10) << "the image of the type";
+    }
 
     // A click on the block length opens its options; choosing another one is taken back.
     CPoint const click = grid.ValueRect(blocks).CenterPoint();
