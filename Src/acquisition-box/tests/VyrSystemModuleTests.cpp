@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -150,6 +151,33 @@ std::string SavedWithConverterInSlot5() {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+TEST(VyrSystemModule, AnUnplugMidRunDisarmsAndTheNextInsertEntersTheMissingCodeUntilReplugged) {
+    ModuleFixture fixture;
+    fixture.Activate();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    ASSERT_FALSE(fixture.module->Disarmed());
+    ASSERT_TRUE(fixture.box.Box().Running());
+    fixture.box.Unplug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(fixture.module->Disarmed());
+    EXPECT_EQ(fixture.box.Texts(L"VYR USB device"),
+              std::vector<std::wstring>{L"CVyrSystemModule: VYR USB device disconnected.\n"});
+    EXPECT_TRUE(fixture.Codes(3).empty()) << "the test object was reported while the box was there";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{11}) << "missing at the next insert";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+
+    fixture.box.Replug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(fixture.box.Texts(L"VYR USB device connected").size(), 1u);
+    fixture.Activate();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_FALSE(fixture.module->Disarmed());
+    EXPECT_TRUE(fixture.box.Box().Running()) << "the replugged box converts";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
 }
 
 class Questions {
