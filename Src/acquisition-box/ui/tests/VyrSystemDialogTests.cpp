@@ -106,6 +106,28 @@ TEST_F(SystemDialog, RunArmsAndDisarmsAndFollowsTheModule) {
     EXPECT_FALSE(Checked(dialog, D::IdRun)) << "disarmed at remove";
 }
 
+TEST_F(SystemDialog, ResetWritesTheSettingsAgainAndADoubleClickOpensTheBoxSettings) {
+    fixture.Activate();
+    D& dialog = Open();
+    fixture.box.Box().ClearLog();
+    Click(dialog, D::IdReset);
+    EXPECT_FALSE(fixture.box.Box().Log().empty()) << "the box is reset and set up again";
+    ASSERT_NE(fixture.module->Container()->Sheet(), nullptr);
+    EXPECT_FALSE(fixture.module->Container()->Sheet()->Visible());
+    NMITEMACTIVATE outside{};
+    outside.hdr.idFrom = D::IdBoxes;
+    outside.hdr.code = NM_DBLCLK;
+    outside.iItem = -1;
+    dialog.SendMessage(WM_NOTIFY, D::IdBoxes, reinterpret_cast<LPARAM>(&outside));
+    EXPECT_FALSE(fixture.module->Container()->Sheet()->Visible()) << "outside the rows nothing happens";
+    NMITEMACTIVATE row = outside;
+    row.iItem = 0;
+    dialog.SendMessage(WM_NOTIFY, D::IdBoxes, reinterpret_cast<LPARAM>(&row));
+    platform::ui::PumpPending();
+    EXPECT_TRUE(fixture.module->Container()->Sheet()->Visible());
+    fixture.module->Container()->Sheet()->Close();
+}
+
 TEST_F(SystemDialog, ApplyStoresTheChoicesAndOkCloses) {
     D& dialog = Open();
     dialog.CheckDlgButton(D::IdCheck, BST_UNCHECKED);
