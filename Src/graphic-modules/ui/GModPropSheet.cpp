@@ -3,6 +3,8 @@
 #include "graphic-modules/ui/CarbonCopyPage.h"
 #include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/KeysTextPage.h"
+#include "graphic-modules/ui/LayoutViewPage.h"
+#include "graphic-modules/ui/PageFormatPage.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/SigCurvePlotPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
@@ -37,6 +39,10 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGTicksNLabelsPP>(*grid));
     if (auto* line = dynamic_cast<CGLine*>(&module))
         add(std::make_unique<CGLinePP>(*line));
+    if (auto* layout = dynamic_cast<CLayoutViewContainer*>(&module)) {
+        add(std::make_unique<CLayoutViewPP>(*layout));
+        add(std::make_unique<CPageFormatPP>(*layout));
+    }
     if (auto* page = dynamic_cast<CGOutputWndContainer*>(&module))
         add(std::make_unique<CCarbonCopyPP>(*page));
     if (auto* plot = dynamic_cast<CGSigCurvePlot*>(&module)) {
