@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CSignal;
@@ -144,7 +145,15 @@ public:
     // The values page is the active page of the open sheet; hidden, the cursor lines go.
     void SetCursorPageShown(bool shown);
     bool CursorPageShown() const { return m_cursorPageShown; }
-    void MarkCursorListStale() { m_cursorListStale = true; }
+    void MarkCursorListStale();
+    // What the values page hears while it lives: every cursor move and every change of the
+    // curve list. The plot keeps it weakly and, when it goes, clears `plot`.
+    struct CursorPageLink {
+        CGSigCurvePlot* plot = nullptr;
+        std::function<void()> moved;
+        std::function<void()> listStale;
+    };
+    void SetCursorPageLink(std::shared_ptr<CursorPageLink> const& link);
     // The rows, the curves in the reverse order of the merged list, with their values at the
     // cursor X (an em dash where a curve does not reach it).
     std::vector<CursorRow> const& CursorRows();
@@ -268,6 +277,7 @@ private:
     bool m_cursorPageShown = false;
     bool m_cursorListStale = true;
     std::vector<CursorRow> m_cursorRows;
+    std::weak_ptr<CursorPageLink> m_cursorPage;
     CPoint m_selectionStart;
     CPoint m_selectionEnd;
 };
