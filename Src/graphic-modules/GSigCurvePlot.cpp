@@ -824,8 +824,19 @@ void CGSigCurvePlot::OnMouseMove(UINT flags, CPoint point) {
         SelektionAbgebrochen();
         return;
     }
-    m_selectionEnd = point - CPoint(P(XPos()), P(YPos()));
-    Invalidate(0);
+    // Only what the old and the new band cover is drawn again, a little grown for the rounding to
+    // pixels.
+    CPoint const origin(P(XPos()), P(YPos()));
+    CPoint const end = point - origin;
+    CRect both(std::min({m_selectionStart.x, m_selectionEnd.x, end.x}),
+               std::min({m_selectionStart.y, m_selectionEnd.y, end.y}),
+               std::max({m_selectionStart.x, m_selectionEnd.x, end.x}),
+               std::max({m_selectionStart.y, m_selectionEnd.y, end.y}));
+    m_selectionEnd = end;
+    both.OffsetRect(origin);
+    both.InflateRect(P(kBandMargin), P(kBandMargin));
+    if (CGraphMod* top = TopGraphModule(); top != nullptr && top != this && !IsDrawing())
+        top->InvalidateRect(&both, 0);
 }
 
 void CGSigCurvePlot::OnBtnUp(UINT flags, CPoint) {

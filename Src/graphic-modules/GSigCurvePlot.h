@@ -55,6 +55,8 @@ public:
     // "Autoscale": the scale dialog with the present scaling and the data interval.
     void OnSpecial(CPoint point) override;
     bool Selecting() const { return m_selecting; }
+    // The margin in layout units around the band's rectangle when it is drawn again.
+    static constexpr float kBandMargin = 0.05F;
     // Whether a curve lies in the selected values: x1..x2 and y2 (lower) .. y1 (upper).
     static bool KurveIstSelektiert(CSigCurveExt const& curve, double x1, double x2, double y1, double y2);
     static bool KurveIstSelektiert(CSigPairs const& pairs, double x1, double x2, double y1, double y2);
