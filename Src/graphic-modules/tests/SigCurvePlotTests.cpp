@@ -168,9 +168,10 @@ TEST_F(SigCurvePlot, ColoursAndWidthsComeFromTheLayoutTables) {
         COLORREF colour;
         float width;
     };
-    // Entries 0 to 3 keep the palette (the test hook's 0x010101 * (i + 1)) but take the class.
+    // The lines replace the first palette entries, colour and class (the test hook's palette is
+    // 0x010101 * (i + 1)).
     const Case cases[] = {
-        {0, 0x010101, 0.05F},
+        {0, RGB(1, 2, 3), 0.05F},
         {4, RGB(200, 100, 50), 0.2F},
         {33, RGB(200, 100, 50), 0.2F},
         {5, RGB(10, 20, 30), 0.02F} /* class 0 is thin */,
