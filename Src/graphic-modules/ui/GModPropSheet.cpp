@@ -11,6 +11,31 @@
 
 #include "platform/ui/Window.h"
 
+namespace {
+
+struct Provider {
+    int number;
+    CGModPropSheet::PageProvider provide;
+};
+
+std::vector<Provider>& Providers() {
+    static std::vector<Provider> providers;
+    return providers;
+}
+
+}  // namespace
+
+int CGModPropSheet::AddPageProvider(PageProvider provider) {
+    static int next = 0;
+    Providers().push_back({++next, std::move(provider)});
+    return next;
+}
+
+void CGModPropSheet::RemovePageProvider(int number) {
+    auto& providers = Providers();
+    std::erase_if(providers, [number](Provider const& p) { return p.number == number; });
+}
+
 CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIfName().GetString()) {
     auto add = [this](auto page) {
         auto* raw = page.get();
@@ -53,6 +78,13 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
         add(std::make_unique<CGKeysTextPP>(*keys));
+    PageAdder const addOther = [this](std::unique_ptr<CPropertyPage> page, std::function<void()> fill) {
+        m_fills.push_back(std::move(fill));
+        AddPage(page.get());
+        m_pages.push_back(std::move(page));
+    };
+    for (Provider const& provider : Providers())
+        provider.provide(module, addOther);
 }
 
 CGModPropSheet::~CGModPropSheet() {
