@@ -9,6 +9,8 @@ namespace {
 
 // Names in messages are cut to this many characters.
 constexpr size_t kShownName = 64;
+// The parameter tables hold names of at most this many characters.
+constexpr size_t kMaxName = 199;
 
 // The next field of white-space separated text, advancing `p`.
 std::wstring NextField(wchar_t const*& p) {
@@ -44,6 +46,8 @@ CString ReadCalibrationCommand(wchar_t const* text, bool withValue, SCalibration
     std::wstring const name = NextField(p);
     if (name.empty())
         return L"no signal name";
+    if (name.size() > kMaxName)
+        return CString(L"the signal name '") + Shown(name) + L"' is longer than the type's names";
     std::wstring const kind = NextField(p);
     if (kind == L"Offset")
         command.kind = 0;

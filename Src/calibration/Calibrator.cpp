@@ -543,7 +543,7 @@ bool CCalibrator::CSetCalibRemoteReceiver::OnRemoteMessage(wchar_t const* comman
     if (!ReadRequest(L"SetCalib", command, true, request, id))
         return false;
     if (!m_owner.SetCalibration(id, request.kind, request.value)) {
-        ReportRefusal(L"SetCalib", CString(L"signal '") + request.signal + L"' has no calibration source");
+        ReportRefusal(L"SetCalib", CString(L"signal '") + request.signal + L"' has no calibration record or source");
         return false;
     }
     return true;

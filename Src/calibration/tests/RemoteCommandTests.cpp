@@ -60,6 +60,8 @@ TEST(CalibrationCommandReader, FieldsAndRefusals) {
     }
     SCalibrationCommand command;
     EXPECT_FALSE(ReadCalibrationCommand(nullptr, false, command).IsEmpty());
+    EXPECT_TRUE(ReadCalibrationCommand((std::wstring(199, L'n') + L" Offset").c_str(), false, command).IsEmpty());
+    EXPECT_FALSE(ReadCalibrationCommand((std::wstring(200, L'n') + L" Offset").c_str(), false, command).IsEmpty());
     // A long name is cut in the message.
     std::wstring const longName(10000, L'x');
     CString const why = ReadCalibrationCommand((longName + L" Gain").c_str(), false, command);
@@ -135,6 +137,7 @@ TEST_F(RemoteCommands, BadInputAnswersFalseWithOneReportAndStagesNothing) {
         EXPECT_FALSE(Set(text)) << std::wstring(text).substr(0, 40);
         EXPECT_EQ(rig.reports.Containing(L"\"SetCalib\" refused").size(), reports + 1)
             << std::wstring(text).substr(0, 40);
+        EXPECT_LT(rig.reports.Reports().back().text.size(), 300u) << "long names are cut";
     }
     SSignalInfo const after = Record(kAcc);
     EXPECT_EQ(after.factor, before.factor);
