@@ -45,6 +45,19 @@ CREATE TABLE [ErrorPriorityInfo] (
   [Priority] {INTEGER} NOT NULL,
   PRIMARY KEY ([FkIdent], [Nr]));
 
+-- The error-code catalogue: codes with their texts, categories, and the category of each code.
+CREATE TABLE [ErrorCodes] (
+  [PkInternCode] {INTEGER} NOT NULL PRIMARY KEY,
+  [ExternCode] {INTEGER} NOT NULL DEFAULT 0,
+  [ErrorGroup] {INTEGER} NOT NULL DEFAULT 0,
+  [Text] {TEXT 1000} NOT NULL);
+CREATE TABLE [ErrorCategoryCodes] (
+  [ID] {INTEGER} NOT NULL PRIMARY KEY,
+  [Text] {TEXT 1000} NOT NULL);
+CREATE TABLE [ErrorCategoryMapping] (
+  [FkInternCode] {INTEGER} NOT NULL PRIMARY KEY,
+  [FkCategoryCode] {INTEGER} NOT NULL);
+
 CREATE TABLE [ArchiveData] (
   [FkIdent] {INTEGER} NOT NULL,
   [FkStoreModule] {INTEGER} NOT NULL,
