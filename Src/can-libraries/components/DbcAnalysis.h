@@ -39,7 +39,7 @@ struct DbcSignal {
     Extraction extraction;
 };
 
-struct DbcMessage {
+struct CANCOMPONENTS_EXPORT DbcMessage {
     int canId = 0;  // without the extended-frame flag
     std::wstring name;
     int length = 0;
