@@ -27,7 +27,7 @@ public:
     virtual void RefreshSourceSettings(CCanStandardSource& source) = 0;
     virtual void ForgetSource(CCanStandardSource& source) = 0;
     // The CAN sink's dialog shown, or brought forward; gone with the sink.
-    virtual void OpenSinkDialog(CCanSink& sink) { (void)sink; }
+    virtual void OpenSinkDialog(CCanSink& sink);
     virtual void ForgetSink(CCanSink& sink) { (void)sink; }
 };
 

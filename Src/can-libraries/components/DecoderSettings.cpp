@@ -122,7 +122,11 @@ void DbcXmlController::ChangeSettings() {
         std::lock_guard<std::mutex> const guard(HookLock());
         hook = Hook();
     }
-    if (hook && hook(*this))
+    if (!hook) {
+        Project::UiMessage::Raise(m_instance + L": no settings dialog is loaded", kErrorStyle);
+        return;
+    }
+    if (hook(*this))
         Confirm();
 }
 
