@@ -42,7 +42,7 @@ def instruments(db, properties):
 
 def current(db):
     instruments(db, [(1003, 0, "IpContainer"), (2001, 0, "NONE")])
-    table(db, "IpCalcParameter", [("IpParamId", "INTEGER"), ("CalcParamId", "INTEGER"), ("Val", "NVARCHAR(255)")],
+    table(db, "IpCalcParameter", [("IpParamId", "INTEGER"), ("CalcParamId", "INTEGER"), ("Val", "NVARCHAR(10000)")],
           [(77, 0, "1"), (77, 10, "10"), (77, 7, "2001"), (77, 8, "78"), (77, 10, "11"), (78, 10, "10"),
            (78, 31, "11"), (17, 0, "2"), (17, 1, "x" * 10000), (17, 5, "outside the definition"), (None, 0, "1"),
            (79, None, "1"), (55, 0, "3abc")])

@@ -5,6 +5,8 @@
 
 #include "limit-editor/IpCalcParamTables.h"
 
+#include "platform/db/testing/ClientQuery.h"
+#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
 
 #include <sstream>
@@ -302,6 +304,87 @@ TEST_F(CalcParamTables, ADuplicateTakesTheNextFreeIdAndTheNameWithItsSuffix) {
     EXPECT_NE(copy->FindValue(5), nullptr);
     EXPECT_EQ(tables.InstrumentParamMap().at(20), 2001);
     EXPECT_EQ(Narrow(document.IdNameService().GetName(4, 20)), "Base copy");
+}
+
+// The three edits on both servers, read back by the server's own client and by a new load.
+class CalcParamEditsOnServers : public CalcParamTables, public ::testing::WithParamInterface<platform::db::Backend> {
+protected:
+    std::vector<std::string> Client(const std::wstring& sql) {
+        std::vector<std::string> rows;
+        for (const std::wstring& row : platform::db::testing::ClientRows(m_database, sql))
+            rows.push_back(Narrow(CString(row.c_str())));
+        return rows;
+    }
+
+    platform::db::testing::TestDatabase m_database{GetParam()};
+};
+
+TEST_P(CalcParamEditsOnServers, TheThreeEditsAreWrittenAndReadAgain) {
+    const CString project = ProjectFile(m_database, Write("current"), m_folder.File("Project.ksmp"));
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(project));
+    CIpCalcParamTables& tables = document.CalcParamTables();
+    ASSERT_TRUE(tables.CurrentLayout());
+    m_edit = [](CIpCalcParamTables::EditRequest& request) {
+        if (request.definition) {
+            request.definition->ParamIds.erase(7);
+            request.definition->ParamIds.insert(31);
+            return CIpCalcParamTables::EditAnswer{true, true, false, {}};
+        }
+        if (!request.nameEnabled) {
+            request.entry->GetOrAddValue(1)->SetText(L"O'Neil'); DROP TABLE \"IpCalcParameter\"; --");
+            return CIpCalcParamTables::EditAnswer{true, true, true, L"Base 'new'"};
+        }
+        return CIpCalcParamTables::EditAnswer{true, true, true, request.name};
+    };
+    ASSERT_TRUE(tables.EditInstrumentCalcParams(*tables.FindInstrDef(1003), true));
+    ASSERT_TRUE(tables.EditGeneralEntry(*tables.FindGeneralEntry(17, -1)));
+    ASSERT_TRUE(tables.DuplicateEntry(*tables.FindGeneralEntry(17, -1)));
+    EXPECT_EQ(Client(L"SELECT \"Nr\", \"CalcParamId\" FROM \"InstrCalcParameter\" WHERE \"InstrumentId\" = 1003 "
+                     L"ORDER BY \"Nr\""),
+              (std::vector<std::string>{"1|0", "2|8", "3|10", "4|31"}));
+    EXPECT_EQ(Client(L"SELECT \"IpParamId\", \"CalcParamId\", length(\"Val\") FROM \"IpCalcParameter\" "
+                     L"WHERE \"IpParamId\" IN (17, 20) ORDER BY \"IpParamId\", \"CalcParamId\""),
+              (std::vector<std::string>{"17|0|1", "17|1|42", "20|0|1", "20|1|42"}));
+    EXPECT_EQ(Client(L"SELECT \"Id\", \"Name\", \"EvalMode\" FROM \"InstrumentParam\" WHERE \"Id\" IN (17, 20) "
+                     L"ORDER BY \"Id\""),
+              (std::vector<std::string>{"17|Base 'new'|2", "20|Base 'new' (2)|2"}));
+    ASSERT_TRUE(tables.Load());
+    EXPECT_EQ(tables.FindInstrDef(1003)->ParamIds, (std::set<int>{0, 8, 10, 31}));
+    ASSERT_NE(tables.FindGeneralValue(20, -1, 1), nullptr);
+    EXPECT_EQ(Narrow(tables.FindGeneralValue(20, -1, 1)->Text), "O'Neil'); DROP TABLE \"IpCalcParameter\"; --");
+    EXPECT_EQ(tables.FindGeneralValue(20, -1, 5), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, CalcParamEditsOnServers,
+                         ::testing::Values(platform::db::Backend::Sqlite, platform::db::Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// A value-table name comes from a row of InstrumentProperty: only a plain table name is read.
+TEST_F(CalcParamTables, AValueTableNameIsOnlyAPlainTableName) {
+    for (const char* name : {"main.ValRms", "ValRms\"; DROP TABLE \"GrexKeyP", "ValRms]; DROP TABLE [GrexKeyP"}) {
+        SCOPED_TRACE(name);
+        seatest::ReportRecorder reports;
+        const std::string db = Write("older");
+        Rows(db, "UPDATE InstrumentProperty SET Text = '" + std::string(name) + "' WHERE InstrumentId = 1003");
+        CKestrimDoc document;
+        ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+        CIpCalcParamTables& tables = document.CalcParamTables();
+        ASSERT_NE(tables.FindEntryByRow(1, 1003), nullptr);
+        EXPECT_TRUE(tables.FindEntryByRow(1, 1003)->Values.empty());
+        EXPECT_EQ(
+            reports.Containing((L"Table " + Wide(name) + L" (for instrument RMS [1003]) not found").GetString()).size(),
+            1u);
+        EXPECT_EQ(One(db, "SELECT COUNT(*) FROM GrexKeyP"), "5");
+        document.OnCloseDocument();
+        std::filesystem::remove(db);
+    }
 }
 
 }  // namespace
