@@ -62,6 +62,22 @@ CIpCalcParamTables::EditDialog& Dialog() {
 
 }  // namespace
 
+// ---- Pooled records ----
+
+void ResetPooled(CCalcParamValue& value) { value.Reset(); }
+
+void ResetPooled(CIpParamEntry& entry) {
+    entry.InstrumentId = entry.IpParamId = entry.KeyRowId = entry.ModeId = entry.TypeId = entry.BenchId = -1;
+    entry.Values.clear();
+    entry.ValuePool = nullptr;
+}
+
+void ResetPooled(CInstrCalcParamDef& definition) {
+    definition.InstrumentId = -1;
+    definition.ParamIds.clear();
+    definition.ValueTableName.Empty();
+}
+
 // ---- CIpParamEntry ----
 
 CCalcParamValue* CIpParamEntry::FindValue(int id) const {
@@ -214,9 +230,11 @@ bool CIpCalcParamTables::ReadIpCalcParameter(CVyrParamDbConnection& connection) 
         platform::db::TakeLastError();
         return false;
     }
+    std::map<int, CIpParamEntry*> byIpParam;
+    CString text;
     for (; move == CVyrDbRowSet::Moved; move = rows.MoveNext()) {
         int32_t ipParam = -1, calcParam = -1;
-        CString text;
+        text.Empty();
         // NULL keys name no value; the row is reported and skipped.
         if (!rows.GetInt(1, ipParam) || !rows.GetInt(2, calcParam)) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
@@ -224,7 +242,8 @@ bool CIpCalcParamTables::ReadIpCalcParameter(CVyrParamDbConnection& connection) 
             continue;
         }
         rows.GetText(3, text);
-        CIpParamEntry* entry = FindGeneralEntry(ipParam, -1);
+        // The general list holds only this table's entries: the index finds them by id.
+        CIpParamEntry*& entry = byIpParam[ipParam];
         if (!entry) {
             entry = TakeEntry();
             const auto instrument = m_ipToInstrument.find(ipParam);

@@ -29,7 +29,14 @@ class CVyrDbRowSet;
 class CVyrParamDbConnection;
 
 // A growing array of owned records, kept for reuse: Add hands out the record at the count
-// (made when its place is empty), Reset only sets the count back; records die with the pool.
+// (made when its place is empty) as a new one (ResetPooled, which keeps its buffers), Reset only
+// sets the count back; records die with the pool.
+class CIpParamEntry;
+struct CInstrCalcParamDef;
+KESTRIMENGINE_EXPORT void ResetPooled(CCalcParamValue& value);
+KESTRIMENGINE_EXPORT void ResetPooled(CIpParamEntry& entry);
+KESTRIMENGINE_EXPORT void ResetPooled(CInstrCalcParamDef& definition);
+
 template <class T>
 class CPooledPtrArray {
 public:
@@ -38,7 +45,7 @@ public:
         if (m_count == m_items.size())
             m_items.push_back(std::make_unique<T>());
         T* item = m_items[m_count++].get();
-        *item = T();
+        ResetPooled(*item);
         return item;
     }
     // Moves a handed-out record behind the count.
