@@ -201,6 +201,11 @@ public:
     const CCalcParamNameService& CalcParamNames() const { return m_calcParamNames; }
     CIpCalcParamTables& CalcParamTables() { return m_calcParamTables; }
     CIpCalcParamContainer& CalcParamContainer() { return m_calcParamContainer; }
+    // The views show the entry's values: it goes into the container, and hint 8 is sent.
+    void ShowCalcParamProperties(CIpParamEntry* entry) {
+        m_calcParamContainer.Entry = entry;
+        UpdateAllViews(8);
+    }
     const CVyrDbTestSetupService& TestSetup() const { return m_testSetup; }
     // Re-reads one name table of the id/name service.
     void RefreshIdNames(unsigned index) { m_idNames.RefreshData(index, m_connection.get()); }

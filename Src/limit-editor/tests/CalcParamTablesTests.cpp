@@ -164,6 +164,12 @@ TEST_F(CalcParamTables, ReloadingTakesTheRecordsOfThePools) {
     EXPECT_EQ(tables.EntriesMade(), entries);
     EXPECT_EQ(tables.ValuesMade(), values);
     EXPECT_EQ(tables.GeneralEntries().size(), 4u);
+    // An entry's properties reach the views through the container and hint 8.
+    std::vector<int> hints;
+    document.SetUpdateHandler([&](int hint) { hints.push_back(hint); });
+    document.ShowCalcParamProperties(tables.GeneralEntries()[1]);
+    EXPECT_EQ(hints, std::vector<int>{8});
+    EXPECT_EQ(document.CalcParamContainer().Entry, tables.GeneralEntries()[1]);
 }
 
 TEST_F(CalcParamTables, APolygonIsUsedByTheQuantitiesOfItsUsersAndSources) {
