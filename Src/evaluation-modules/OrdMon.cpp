@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -172,26 +173,42 @@ bool COrdMonCore::SetupIntervals(QClavis const& key, int reference, int paramete
 float COrdMonCore::BandSum(CSignalieee32 const& spectrum, int unitKind, float reference) const {
     float const* lines = spectrum.begin();
     float sum = 0.0f;
+    // Not a number and the infinities fail the comparison; the loops stay free of branches.
     bool finite = true;
     for (Band const& band : m_bands) {
+        if (band.stopLine < band.startLine)
+            continue;
+        float const* x = lines + band.startLine;
+        uint32_t const n = band.stopLine - band.startLine + 1;
         float value = 0.0f;
-        for (uint32_t i = band.startLine; i <= band.stopLine; ++i) {
-            float const x = lines[i];
-            finite = finite && std::isfinite(x);
-            if (m_kind == kBandMaximum)
-                value = std::max(value, std::fabs(x));
-            else if (unitKind == 1)
-                value += x * x;
-            else if (unitKind == 2)
-                value += x;
-            else if (unitKind == 3)
-                value += std::exp(x * kLn10Over10) / reference;
-        }
         if (m_kind == kBandMaximum) {
-            if (value > sum)
-                sum = value;
-        } else
-            sum += value;
+            for (uint32_t i = 0; i < n; ++i) {
+                float const a = std::fabs(x[i]);
+                finite &= a <= FLT_MAX;
+                value = a > value ? a : value;
+            }
+            sum = value > sum ? value : sum;
+            continue;
+        }
+        if (unitKind == 1)
+            for (uint32_t i = 0; i < n; ++i) {
+                finite &= std::fabs(x[i]) <= FLT_MAX;
+                value += x[i] * x[i];
+            }
+        else if (unitKind == 2)
+            for (uint32_t i = 0; i < n; ++i) {
+                finite &= std::fabs(x[i]) <= FLT_MAX;
+                value += x[i];
+            }
+        else if (unitKind == 3)
+            for (uint32_t i = 0; i < n; ++i) {
+                finite &= std::fabs(x[i]) <= FLT_MAX;
+                value += std::exp(x[i] * kLn10Over10) / reference;
+            }
+        else
+            for (uint32_t i = 0; i < n; ++i)
+                finite &= std::fabs(x[i]) <= FLT_MAX;
+        sum += value;
     }
     return finite ? sum : std::numeric_limits<float>::quiet_NaN();
 }

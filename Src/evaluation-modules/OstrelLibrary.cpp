@@ -6,6 +6,7 @@
 #include "evaluation-modules/AqdefModule.h"
 #include "evaluation-modules/AutoModeActivator.h"
 #include "evaluation-modules/CommandVariableTracker.h"
+#include "evaluation-modules/CompositeActionTestModule.h"
 #include "evaluation-modules/DetoxModule.h"
 #include "evaluation-modules/EzakeweCalculators.h"
 #include "evaluation-modules/EzakeweModule.h"
@@ -35,6 +36,7 @@ Ezakewe::CKurtosis const g_kurtosis;
 
 CModuleRegister g_ezakeweModule(RUNTIME_CLASS(CEzakeweModule), L"CEzakeweModule");
 CModuleRegister g_aqdefModule(RUNTIME_CLASS(CAqdefModule), L"CAqdefModule");
+CModuleRegister g_compositeActionTestModule(RUNTIME_CLASS(CCompositeActionTestModule), L"CCompositeActionTestModule");
 CModuleRegister g_detoxModule(RUNTIME_CLASS(CDetoxModule), L"CDetoxModule");
 CModuleRegister g_ordMonModule(RUNTIME_CLASS(COrdMonModule), L"COrdMonModule");
 CModuleRegister g_modulation(RUNTIME_CLASS(CModulation), L"CModulation");

@@ -1,7 +1,8 @@
 #pragma once
 // The hook through which the window library of the evaluation modules (OstrelUi) shows their
 // windows: the single-value module's context-menu entries, settings and view-items dialogs and
-// its instrument view, and the AQDEF module's dialog. Without a registered implementation the
+// its instrument view, the AQDEF module's dialog, and the composite action test's scope window
+// and dialogs. Without a registered implementation the
 // dialogs keep their state, no window opens and the module has no instrument view. Main thread
 // only.
 
@@ -9,6 +10,7 @@
 
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <memory>
 #include <set>
 #include "evaluation-modules/OstrelExport.h"
@@ -17,6 +19,9 @@ class CMenu;
 class CAqdefModuleDlg;
 class CEzakeweDialog;
 class CEzakeweSourcesDialog;
+class CCompositeActionTestModuleDlg;
+class CCompositeActionTestScopeDlg;
+class CVisDataItem;
 
 namespace ostrel {
 
@@ -39,6 +44,36 @@ public:
     virtual void Update() = 0;
 };
 
+// The scope window of one composite action test module: a frame with one scope whose curves show
+// display items of the module.
+class OSTREL_EXPORT CompositeScopeHost {
+public:
+    virtual ~CompositeScopeHost() = default;
+    // Opens the frame with the title; `closing` is told when it closes, with true when the whole
+    // program ends. False when the frame cannot be made.
+    virtual bool Open(CString const& title, std::function<void(bool)> closing) = 0;
+    virtual bool IsOpen() const = 0;
+    virtual void Close() = 0;
+    virtual void BringToFront() = 0;
+    // The scope's own settings and the frame's position in the preference sea.
+    virtual void LoadSettings(CString const& key) = 0;
+    virtual void SaveSettings(CString const& key) = 0;
+    virtual void LoadPosition() = 0;
+    virtual void SavePosition() = 0;
+    virtual void SetPrintTexts(CString const& first, CString const& second, CString const& third) = 0;
+    // An owner entry of the scope's menu; the absolute X axis is not offered.
+    virtual void SetOwnerMenu(CString const& text, std::function<void()> chosen) = 0;
+    // The scope keeps the item until the curve is unregistered; -1 when it cannot register.
+    virtual int RegisterCurve(CVisDataItem& item, unsigned colour, unsigned pane) = 0;
+    virtual void HideCurve(int curve, bool hide) = 0;
+    virtual void RedrawCurves() = 0;
+    virtual void NewData(int curve, CVisDataItem& item) = 0;
+    virtual void UnregisterCurve(int curve) = 0;
+    virtual void UnregisterAll() = 0;
+    virtual unsigned CurvePane(int curve) const = 0;
+    virtual unsigned CurveColour(int curve) const = 0;
+};
+
 class OSTREL_EXPORT OstrelWindows {
 public:
     virtual ~OstrelWindows() = default;
@@ -49,6 +84,13 @@ public:
     virtual void ShowEzakeweDialog(CEzakeweDialog& dialog) = 0;
     virtual void ShowEzakeweSourcesDialog(CEzakeweSourcesDialog& dialog) = 0;
     virtual void ShowAqdefDialog(CAqdefModuleDlg& dialog) = 0;
+    // "View" at the top (menu's first id + 1), checked while the scope is open; returns 1.
+    virtual int AddCompositeEntries(CMenu* menu, bool scopeOpen) = 0;
+    virtual std::unique_ptr<CompositeScopeHost> MakeCompositeScope() = 0;
+    virtual void ShowCompositeDialog(CCompositeActionTestModuleDlg& dialog) = 0;
+    virtual void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg& dialog) = 0;
+    // Whether the window manager stored the dialog of that title as open at the program's end.
+    virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.
     virtual void ForgetDialog(void const* dialog) = 0;
 };

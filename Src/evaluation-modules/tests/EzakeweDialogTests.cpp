@@ -64,6 +64,11 @@ public:
     void ShowEzakeweDialog(CEzakeweDialog&) override { ++shown; }
     void ShowEzakeweSourcesDialog(CEzakeweSourcesDialog&) override { ++shown; }
     void ShowAqdefDialog(CAqdefModuleDlg&) override { ++shown; }
+    int AddCompositeEntries(CMenu*, bool) override { return 0; }
+    std::unique_ptr<ostrel::CompositeScopeHost> MakeCompositeScope() override { return nullptr; }
+    void ShowCompositeDialog(CCompositeActionTestModuleDlg&) override {}
+    void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg&) override {}
+    bool OpenInitially(CString const&) override { return false; }
     void ForgetDialog(void const*) override {}
 
     RecordingView* last = nullptr;

@@ -1,6 +1,7 @@
 // The plug-in loads by name and makes its module classes creatable by class name.
 
 #include "evaluation-modules/AqdefModule.h"
+#include "evaluation-modules/CompositeActionTestModule.h"
 #include "evaluation-modules/DetoxModule.h"
 #include "evaluation-modules/EzakeweModule.h"
 #include "evaluation-modules/Modulation.h"
@@ -30,6 +31,7 @@ TEST(OstrelPlugin, LoadsByNameAndRegistersItsModules) {
     EXPECT_EQ(search.SearchModule(L"CDetoxModule"), RUNTIME_CLASS(CDetoxModule));
     EXPECT_EQ(search.SearchModule(L"COrdMonModule"), RUNTIME_CLASS(COrdMonModule));
     EXPECT_EQ(search.SearchModule(L"CModulation"), RUNTIME_CLASS(CModulation));
+    EXPECT_EQ(search.SearchModule(L"CCompositeActionTestModule"), RUNTIME_CLASS(CCompositeActionTestModule));
     std::unique_ptr<CObject> made(search.SearchModule(L"CEzakeweModule")->CreateObject());
     EXPECT_NE(dynamic_cast<CEzakeweModule*>(made.get()), nullptr);
     UnloadDll();

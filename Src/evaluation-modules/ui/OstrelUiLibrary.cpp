@@ -4,11 +4,14 @@
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
+#include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
 
 #include "evaluation-modules/OstrelStrings.h"
 
 #include "processing-modules/DialogWindowSupport.h"
+
+#include "dialog-toolkit/FensterManager.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
@@ -42,6 +45,22 @@ public:
     void ShowAqdefDialog(CAqdefModuleDlg& dialog) override {
         m_windows.WindowFor<CAqdefModuleDlgWindow>(dialog).Show();
     }
+    int AddCompositeEntries(CMenu* menu, bool scopeOpen) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (scopeOpen ? MF_CHECKED : MF_UNCHECKED), base + 1,
+                         OstrelLoadString(ostrel_text::View));
+        return 1;
+    }
+    std::unique_ptr<ostrel::CompositeScopeHost> MakeCompositeScope() override {
+        return std::make_unique<CCompositeScopeWindow>();
+    }
+    void ShowCompositeDialog(CCompositeActionTestModuleDlg& dialog) override {
+        m_windows.WindowFor<CCompositeActionTestModuleDlgWindow>(dialog).Show();
+    }
+    void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg& dialog) override {
+        m_windows.WindowFor<CCompositeActionTestScopeDlgWindow>(dialog).Show();
+    }
+    bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
     CDialog3d* Find(void const* dialog) const { return m_windows.Find(dialog); }
 

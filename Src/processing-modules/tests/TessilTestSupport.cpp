@@ -66,18 +66,21 @@ void CTessilSink::OnTrain(CTrain const& train) {
             if (CMeasuringResultScalar* found = CWagonBuffer<CMeasuringResultScalar>::Get(wagon, scalar))
                 received.scalars.push_back(*found);
     }
-    CSignalieee32 scratch;
+    // A signal's default construction costs more than a train of results: made only for a signal.
     CTrain::SWagon const* cursor = train.begin();
     CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CSignalieee32>::id(), cursor);
-    if (wagon != train.end())
+    if (wagon != train.end()) {
+        CSignalieee32 scratch;
         if (CSignalieee32* signal = CWagonBuffer<CSignalieee32>::Get(wagon, scratch))
             received.signal.emplace(*signal);
-    CTypedSignal<uint32_t> rawScratch;
+    }
     cursor = train.begin();
     wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
-    if (wagon != train.end())
+    if (wagon != train.end()) {
+        CTypedSignal<uint32_t> rawScratch;
         if (CTypedSignal<uint32_t>* raw = CWagonBuffer<CTypedSignal<uint32_t>>::Get(wagon, rawScratch))
             received.raw.emplace(*raw);
+    }
     received.thread = ::GetCurrentThreadId();
     std::lock_guard<std::mutex> lock(m_lock);
     m_trains.push_back(std::move(received));
