@@ -19,4 +19,5 @@ constexpr unsigned DatenEintraege = 244;
 constexpr unsigned ExcelExport = 275;
 constexpr unsigned DatenInUnterelementen = 276;
 constexpr unsigned AlleDatenLaden = 291;
+constexpr unsigned DatenAnzeigen = 40000;
 }  // namespace pellion_text

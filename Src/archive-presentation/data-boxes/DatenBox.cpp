@@ -7,6 +7,7 @@
 #include "archive/DatenReferenz.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
 
 #include <cwchar>
 
@@ -140,6 +141,15 @@ bool CDatenBox::HatDatenGeladen(bool rekursiv) {
         if (static_cast<CDatenBox*>(unterboxen.GetNext(pos))->HatDatenGeladen(true))
             return true;
     return false;
+}
+
+void CDatenBox::InfoZeigen() { AfxMessageBox(InfoText(), MB_ICONINFORMATION); }
+
+bool CDatenBox::DatenZeigenFragen() {
+    CString frage;
+    frage.Format(L"%s\n\n%s", static_cast<wchar_t const*>(InfoText()),
+                 static_cast<wchar_t const*>(PellionLoadString(pellion_text::DatenAnzeigen)));
+    return AfxMessageBox(frage, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void CDatenBox::Leeren() {

@@ -99,6 +99,8 @@ public:
     virtual int KontextMenueErgaenzen(CMenu* menu);
     virtual bool HatDaten(bool rekursiv);
     virtual bool HatDatenGeladen(bool rekursiv);
+    // Shows InfoText in a message box with the information icon.
+    virtual void InfoZeigen();
     virtual void Leeren();
     // The measurement's reference, added when it has none; null when none could be had. Clears
     // geladen and ausgewertet.
@@ -133,6 +135,9 @@ public:
     void QuinterAusTexten();
     void TexteAusQuinter(CQuinterMFC const& schluessel);
     SQuinterTexte QuinterTexte() const { return texte; }
+
+    // Asks with InfoText whether to show the data; true for Yes.
+    bool DatenZeigenFragen();
 
     // Search, depth first from this box; null when nothing matches. Null or empty text criteria
     // are ignored by BoxSuchen; BoxSuchenGenau ignores only null ones. Type -1 and subtype 0 or

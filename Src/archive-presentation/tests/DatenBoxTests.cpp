@@ -8,6 +8,7 @@
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
+#include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
@@ -291,4 +292,28 @@ TEST(DatenBox, KeyTextAndKeys) {
     SQuinterTexte andere = box.QuinterTexte();
     andere.parameter = L"Ordnung";
     EXPECT_EQ(box.BoxSuchenNachTexten(&andere, CString(), -1, 0), nullptr);
+}
+
+TEST(DatenBox, InformationAndQuestionGoToMessageBoxes) {
+    Sprache const sprache(Englisch);
+    KleinerBaum baum;
+    std::vector<CString> texte;
+    std::vector<UINT> arten;
+    int antwort = IDYES;
+    platform::MessageBoxHook const vorher =
+        platform::SetMessageBoxHook([&](CString const& text, CString const&, UINT art) {
+            texte.push_back(text);
+            arten.push_back(art);
+            return antwort;
+        });
+    baum.blatt.InfoZeigen();
+    EXPECT_TRUE(baum.blatt.DatenZeigenFragen());
+    antwort = IDNO;
+    EXPECT_FALSE(baum.blatt.DatenZeigenFragen());
+    platform::SetMessageBoxHook(vorher);
+    ASSERT_EQ(texte.size(), 3u);
+    EXPECT_EQ(texte[0], CString(L"Spektren / Pegel: no data found."));
+    EXPECT_EQ(arten[0], UINT(MB_ICONINFORMATION));
+    EXPECT_EQ(texte[1], CString(L"Spektren / Pegel: no data found.\n\nShow data?"));
+    EXPECT_EQ(arten[1], UINT(MB_YESNO | MB_ICONQUESTION));
 }
