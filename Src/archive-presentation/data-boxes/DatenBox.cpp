@@ -124,8 +124,10 @@ int CDatenBox::KontextMenueErgaenzen(CMenu* menu) {
 bool CDatenBox::HatDaten(bool rekursiv) {
     if (datenReferenzBox != nullptr && datenReferenzBox->Anzahl() > 0)
         return true;
-    if (!rekursiv)
-        return false;
+    return rekursiv && UnterboxHatDaten();
+}
+
+bool CDatenBox::UnterboxHatDaten() {
     for (POSITION pos = unterboxen.GetHeadPosition(); pos != nullptr;)
         if (static_cast<CDatenBox*>(unterboxen.GetNext(pos))->HatDaten(true))
             return true;
@@ -183,6 +185,12 @@ CDatenBox* CDatenBox::ReferenzEntfernen(CMessungReferenz* messung) {
 bool CDatenBox::GrenzeVerletzt() { return false; }
 
 CString CDatenBox::BeschreibungText() { return name; }
+
+void CDatenBox::UntertypSetzen(int untertyp) {
+    this->untertyp = untertyp;
+    if (untertyp != 0)
+        datenquellenArten = untertyp == 11 ? uint32_t(QuelleScope) : uint32_t(QuelleArray | QuelleKurven);
+}
 
 void CDatenBox::UnterboxEinfuegen(CDatenBox* neu, CDatenBox* vor) {
     POSITION const stelle = vor != nullptr ? unterboxen.Find(vor) : nullptr;

@@ -110,6 +110,10 @@ public:
     virtual bool GrenzeVerletzt();
     virtual CString BeschreibungText();
 
+    // Sets the subtype; a non-zero one also sets datenquellenArten: scopes for 11, else curve
+    // plots and arrays.
+    void UntertypSetzen(int untertyp);
+
     // Tree.
     // Inserts `neu` before the sibling `vor` (at the end when `vor` is null or no sub-box).
     void UnterboxEinfuegen(CDatenBox* neu, CDatenBox* vor);
@@ -181,6 +185,10 @@ public:
     CGtrArchivPresent* praesentation = nullptr;
     int32_t maxSpalten = 16000;
     int32_t exportUnterformat = -1;
+
+protected:
+    // Whether a sub-box's HatDaten (true) is.
+    bool UnterboxHatDaten();
 
 private:
     template <class Passt>

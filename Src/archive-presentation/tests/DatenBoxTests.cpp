@@ -3,7 +3,10 @@
 
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxAlleInfos.h"
+#include "archive-presentation/data-boxes/DatenBoxBerichte.h"
 #include "archive-presentation/data-boxes/DatenBoxExtra.h"
+#include "archive-presentation/data-boxes/DatenBoxExtraktion.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
@@ -114,16 +117,71 @@ TEST(DatenBox, FieldsAtConstruction) {
     EXPECT_TRUE(wurzel.rueckruf.IsNull());
 }
 
-TEST(DatenBox, RootAndExtraBoxRunTimeClasses) {
+TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
     CDatenBox box;
     CDatenBoxWurzel wurzel;
     CDatenBoxExtra extra;
-    EXPECT_STREQ(box.GetRuntimeClass()->m_lpszClassName, "CDatenBox");
-    // The root has no run-time class of its own.
-    EXPECT_EQ(wurzel.GetRuntimeClass(), RUNTIME_CLASS(CDatenBox));
-    EXPECT_STREQ(extra.GetRuntimeClass()->m_lpszClassName, "CDatenBoxExtra");
-    EXPECT_TRUE(extra.IsKindOf(RUNTIME_CLASS(CDatenBox)));
+    CDatenBoxBerichte berichte;
+    CDatenBoxAlleInfos alleInfos;
+    CDatenBoxExtraktion extraktion;
+    struct Fall {
+        CDatenBox const* box;
+        char const* klasse;  // name of its run-time class
+        int typ;
+        uint32_t quellen;
+    } const faelle[] = {
+        {&box, "CDatenBox", 0, 1},
+        // The root and the extraction box have no run-time class of their own.
+        {&wurzel, "CDatenBox", 0, 1},
+        {&extraktion, "CDatenBox", 7, 1},
+        {&extra, "CDatenBoxExtra", 0, 1},
+        {&berichte, "CDatenBoxBerichte", 6, 3},
+        {&alleInfos, "CDatenBoxAlleInfos", 2, 3},
+    };
+    for (Fall const& fall : faelle) {
+        EXPECT_STREQ(fall.box->GetRuntimeClass()->m_lpszClassName, fall.klasse);
+        EXPECT_TRUE(fall.box->IsKindOf(RUNTIME_CLASS(CDatenBox))) << fall.klasse;
+        EXPECT_EQ(fall.box->typ, fall.typ) << fall.klasse;
+        EXPECT_EQ(fall.box->datenquellenArten, fall.quellen) << fall.klasse;
+    }
     EXPECT_FALSE(box.IsKindOf(RUNTIME_CLASS(CDatenBoxExtra)));
+    EXPECT_TRUE(berichte.messBericht.IsEmpty() && berichte.langerBericht.IsEmpty() &&
+                berichte.fehlerBericht.IsEmpty() && berichte.alleBerichte.IsEmpty());
+    EXPECT_TRUE(berichte.berichtsZeilen.empty());
+    EXPECT_TRUE(alleInfos.zeilen.empty());
+    EXPECT_TRUE(extraktion.quellBoxen.IsEmpty());
+}
+
+TEST(DatenBox, SubtypeSetsTheSourceKinds) {
+    struct Fall {
+        int untertyp;
+        uint32_t quellen;
+    } const faelle[] = {{0, 1}, {7, 12}, {8, 12}, {9, 12}, {10, 12}, {11, 0x1000}};
+    for (Fall const& fall : faelle) {
+        CDatenBox box;
+        box.UntertypSetzen(fall.untertyp);
+        EXPECT_EQ(box.untertyp, fall.untertyp);
+        EXPECT_EQ(box.datenquellenArten, fall.quellen) << fall.untertyp;
+    }
+}
+
+TEST(DatenBox, ExtractionBoxHasDataThroughItsSources) {
+    KleinerBaum baum;
+    CDatenBoxExtraktion extraktion;
+    extraktion.Initialisieren(&baum.sammlung, 7, 7);
+    CDatenBoxExtraktion unten;
+    unten.Initialisieren(&baum.sammlung, 7, 8);
+    extraktion.UnterboxEinfuegen(&unten, nullptr);
+    EXPECT_FALSE(extraktion.HatDaten(true));
+    unten.quellBoxen.AddTail(&baum.blatt);
+    EXPECT_FALSE(extraktion.HatDaten(false));
+    EXPECT_TRUE(extraktion.HatDaten(true));
+    extraktion.quellBoxen.AddTail(&baum.gruppe);
+    EXPECT_TRUE(extraktion.HatDaten(false));
+    extraktion.Leeren();
+    EXPECT_TRUE(extraktion.quellBoxen.IsEmpty());
+    EXPECT_TRUE(unten.quellBoxen.IsEmpty());
+    EXPECT_FALSE(extraktion.HatDaten(true));
 }
 
 TEST(DatenBox, InitialisingDetachesAndKeepsTheReferenceBox) {
