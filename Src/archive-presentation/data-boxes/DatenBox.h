@@ -61,7 +61,6 @@ public:
         QuelleMehrfachwert = 0x400,
         QuelleScope = 0x1000
     };
-    // The type codes.
     // Context-menu ids; the data page passes them on as the id minus MenueBasis.
     enum Menue : unsigned {
         MenueBasis = 6000,
@@ -70,6 +69,7 @@ public:
         MenueAlleLaden = 6004,
         MenueExportFilter = 6007
     };
+    // The type codes.
     enum Typ {
         TypWurzel = 1,
         TypGruppe = 2,
@@ -97,10 +97,10 @@ public:
     // export (6002) and export filter (6007, with loaded data; else 6002 is greyed). Returns how
     // many were added; 0 for other boxes and without the window library.
     virtual int KontextMenueErgaenzen(CMenu* menu);
-    virtual bool HatDaten(bool rekursiv);
-    virtual bool HatDatenGeladen(bool rekursiv);
     // Shows InfoText in a message box with the information icon.
     virtual void InfoZeigen();
+    virtual bool HatDaten(bool rekursiv);
+    virtual bool HatDatenGeladen(bool rekursiv);
     virtual void Leeren();
     // The measurement's reference, added when it has none; null when none could be had. Clears
     // geladen and ausgewertet.

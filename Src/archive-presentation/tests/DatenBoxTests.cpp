@@ -210,6 +210,14 @@ TEST(DatenBox, InsertingBeforeAStrangerAppends) {
     EXPECT_FALSE(baum.gruppe.LiegtUnter(&zweites));
     EXPECT_EQ(zweites.GruppenUntertyp(), 20);
     EXPECT_EQ(baum.wurzel.GruppenUntertyp(), 0);
+    int eintrag;
+    for (CDatenBox* box : {static_cast<CDatenBox*>(&baum.wurzel), &baum.gruppe, &baum.blatt, &zweites})
+        box->baumEintrag = &eintrag;
+    baum.gruppe.BaumEintraegeVergessen();
+    EXPECT_EQ(baum.wurzel.baumEintrag, &eintrag);
+    EXPECT_EQ(baum.gruppe.baumEintrag, nullptr);
+    EXPECT_EQ(baum.blatt.baumEintrag, nullptr);
+    EXPECT_EQ(zweites.baumEintrag, nullptr);
 }
 
 TEST(DatenBox, ReferencesComeOnceAndGoFromTheSubtree) {
