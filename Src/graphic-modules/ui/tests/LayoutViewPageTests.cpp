@@ -422,6 +422,25 @@ TEST_F(LayoutColoursPage, AHundredAndFirstColourIsRefusedWithItsMessage) {
     EXPECT_FALSE(colours->TableModified());
 }
 
+TEST_F(LayoutColoursPage, WithoutASelectedEntryChangeDeleteAndTheLineWidthsDoNothing) {
+    ASSERT_NE(OpenColours(Table(30)), nullptr);
+    Combo().SetCurSel(-1);
+    Press(*colours, CLayoutFarbenPP::IdChange);
+    Press(*colours, CLayoutFarbenPP::IdDelete);
+    ClickLine(CLayoutFarbenPP::IdThick);
+    EXPECT_EQ(colours->ColourCount(), 30);
+    EXPECT_EQ(Combo().GetCount(), 30);
+    EXPECT_FALSE(colours->TableModified());
+    auto const stored = Stored();
+    ASSERT_EQ(stored.size(), 30U);
+    EXPECT_EQ(stored[0].second, 1);
+    // With an entry, the colour dialog (answering its preset without a display) changes it.
+    Choose(2);
+    Press(*colours, CLayoutFarbenPP::IdChange);
+    EXPECT_TRUE(colours->TableModified());
+    EXPECT_EQ(colours->Colour(2), RGB(2, 4, 0));
+}
+
 TEST_F(LayoutColoursPage, ALineWidthButtonOrForAllWritesTheTableAndTellsThePlotsAtOnce) {
     ASSERT_NE(OpenColours({}), nullptr);
     CGSigCurvePlot* plot = NestedPlot();
