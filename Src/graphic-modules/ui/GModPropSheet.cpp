@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 
 #include "graphic-modules/ui/CarbonCopyPage.h"
+#include "graphic-modules/ui/LayoutColoursPage.h"
 #include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/KeysTextPage.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
@@ -66,6 +67,7 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGLinePP>(*line));
     if (auto* layout = dynamic_cast<CLayoutViewContainer*>(&module)) {
         add(std::make_unique<CLayoutViewPP>(*layout));
+        add(std::make_unique<CLayoutFarbenPP>(*layout));
         add(std::make_unique<CPageFormatPP>(*layout));
     }
     if (auto* page = dynamic_cast<CGOutputWndContainer*>(&module))

@@ -22,8 +22,8 @@ using VP = CLayoutViewPP;
 constexpr UINT kViewLabel = 0xFFFF;
 constexpr DWORD kViewButton = WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kViewEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
-constexpr int kMinZoom = 10;
-constexpr int kMaxZoom = 500;
+constexpr int kMinTypedZoom = 10;
+constexpr int kMaxTypedZoom = 500;
 
 const DialogTemplate kLayoutViewTemplate{
     WS_CHILD | WS_CAPTION,
@@ -88,7 +88,7 @@ void CLayoutViewPP::Fill() {
     if (m_zoomValue <= 9) {
         m_zoomText = L"auto";
         m_zoomValue = 0;
-    } else if (m_zoomValue <= kMaxZoom) {
+    } else if (m_zoomValue <= kMaxTypedZoom) {
         m_zoomText.Format(L"%d", m_zoomValue);
     } else {
         m_zoomText = L"100";
@@ -186,14 +186,14 @@ BOOL CLayoutViewPP::OnKillActive() {
     }
     wchar_t* end = nullptr;
     long const value = std::wcstol(text.GetString(), &end, 10);
-    if (text.IsEmpty() || end == nullptr || *end != L'\0' || value < kMinZoom || value > kMaxZoom) {
+    if (text.IsEmpty() || end == nullptr || *end != L'\0' || value < kMinTypedZoom || value > kMaxTypedZoom) {
         if (m_zoomValue == 0)
             m_zoomText = L"auto";
         else
             m_zoomText.Format(L"%d", m_zoomValue);
         SetDlgItemText(IdZoomText, m_zoomText);
         CString message;
-        message.Format(L"Gültige Eingaben sind Werte zwischen %d und %d.", kMinZoom, kMaxZoom);
+        message.Format(L"Gültige Eingaben sind Werte zwischen %d und %d.", kMinTypedZoom, kMaxTypedZoom);
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
         SetFocus();
         return FALSE;

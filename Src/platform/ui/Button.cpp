@@ -30,9 +30,10 @@ protected:
         const DWORD kind = static_cast<DWORD>(cs.style) & BS_TYPEMASK;
         const QString text = ShowsText(static_cast<DWORD>(cs.style)) ? ToQString(cs.lpszName) : QString();
         QAbstractButton* button = nullptr;
-        // Push-like check boxes look like push buttons that stay down while checked.
-        const bool pushLike = (cs.style & BS_PUSHLIKE) && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX ||
-                                                           kind == BS_3STATE || kind == BS_AUTO3STATE);
+        // Push-like check boxes and radio buttons look like push buttons that stay down while checked.
+        const bool pushLike =
+            (cs.style & BS_PUSHLIKE) && (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE ||
+                                         kind == BS_AUTO3STATE || kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON);
         if (pushLike) {
             auto* push = new QPushButton(text, parent);
             push->setCheckable(true);

@@ -3,7 +3,10 @@
 // its message, the zoom buttons act at once, and the pointer's position while editing.
 
 #include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/GRectangle.h"
+#include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/LayoutColoursPage.h"
 #include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
@@ -12,12 +15,15 @@
 
 #include "PageRendering.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/PropertySheet.h"
@@ -27,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,14 +192,14 @@ TEST_F(LayoutViewPage, AZoomButtonActsAtOnceAndThePositionShowsWhileEditing) {
 
 namespace {
 
-// The page-format page, the second of a layout page's sheet.
+// The page-format page, the third of a layout page's sheet.
 class PageFormatPage : public LayoutViewPage {
 protected:
     CPageFormatPP* OpenFormat(std::vector<std::string> const& keys) {
         if (Open(keys) == nullptr || sheet == nullptr)
             return nullptr;
-        sheet->SetActivePage(1);
-        return dynamic_cast<CPageFormatPP*>(sheet->GetPage(1));
+        sheet->SetActivePage(2);
+        return dynamic_cast<CPageFormatPP*>(sheet->GetPage(2));
     }
 };
 
@@ -270,6 +277,280 @@ TEST_F(PageFormatPage, TheSpinStepsTheScalingByFiveWithinFiveToTwoHundred) {
     EXPECT_EQ(spin(3), 20);
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_EQ(page->PrintScale(), 20);
+}
+
+}  // namespace
+
+namespace {
+
+// The colours page, the second of a layout page's sheet; the page's sea is its project sea.
+class LayoutColoursPage : public LayoutViewPage {
+protected:
+    CLayoutFarbenPP* OpenColours(std::vector<std::string> const& keys) {
+        if (Open(keys) == nullptr || sheet == nullptr)
+            return nullptr;
+        sheet->SetActivePage(1);
+        colours = dynamic_cast<CLayoutFarbenPP*>(sheet->GetPage(1));
+        return colours;
+    }
+    // A "CurveColors" list of `count` lines: colour (i, 2i, 0), line index i % 3 + 1.
+    static std::vector<std::string> Table(int count) {
+        std::vector<std::string> lines{"CurveColors: {"};
+        for (int i = 0; i < count; ++i)
+            lines.push_back("\t" + std::to_string(i) + " " + std::to_string(2 * i) + " 0 " + std::to_string(i % 3 + 1));
+        lines.push_back("}");
+        return lines;
+    }
+    CComboBox& Combo() { return *static_cast<CComboBox*>(colours->GetDlgItem(CLayoutFarbenPP::IdColours)); }
+    void Choose(int entry) {
+        Combo().SetCurSel(entry);
+        colours->SendMessage(WM_COMMAND, MAKEWPARAM(CLayoutFarbenPP::IdColours, CBN_SELCHANGE), 0);
+    }
+    void Spin(int delta) {
+        NMUPDOWN notify{};
+        notify.hdr.idFrom = CLayoutFarbenPP::IdSpin;
+        notify.hdr.code = UDN_DELTAPOS;
+        notify.iDelta = delta;
+        colours->SendMessage(WM_NOTIFY, CLayoutFarbenPP::IdSpin, reinterpret_cast<LPARAM>(&notify));
+    }
+    void ClickLine(int id) {
+        colours->CheckRadioButton(CLayoutFarbenPP::IdThin, CLayoutFarbenPP::IdThick, id);
+        Press(*colours, static_cast<UINT>(id));
+    }
+    // The table as the project sea holds it: colour and line index per line.
+    std::vector<std::pair<COLORREF, int>> Stored() {
+        std::vector<std::pair<COLORREF, int>> stored;
+        CResourceList list(&sea, L"CurveColors");
+        for (bool more = list.GotoHead(); more; more = list.GotoNext()) {
+            CResourceEntry* line = list.GetCurrentLine();
+            stored.emplace_back(RGB(line->GetIntFb(0, -1), line->GetIntFb(1, -1), line->GetIntFb(2, -1)),
+                                line->GetIntFb(3, -1));
+        }
+        return stored;
+    }
+    CGSigCurvePlot* NestedPlot() {
+        CGraphMod* frame = page->CreateSubModule(L"CGFrame", L"F", L"F", 12);
+        return frame != nullptr
+                   ? dynamic_cast<CGSigCurvePlot*>(frame->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12))
+                   : nullptr;
+    }
+
+    CLayoutFarbenPP* colours = nullptr;
+};
+
+TEST_F(LayoutColoursPage, TheTableIsListedAndAnEntryShowsItsLineWidthWhenSelectedOrSpunTo) {
+    ASSERT_NE(OpenColours(Table(31)), nullptr);
+    ASSERT_EQ(colours->ColourCount(), 31);
+    ASSERT_EQ(Combo().GetCount(), 31);
+    CString label;
+    Combo().GetLBText(30, label);
+    EXPECT_EQ(label, CString(L"030"));
+    EXPECT_EQ(Combo().GetCurSel(), 0);
+    EXPECT_EQ(colours->Colour(7), RGB(7, 14, 0));
+    EXPECT_EQ(colours->IsDlgButtonChecked(CLayoutFarbenPP::IdThin), 1U);
+    Choose(5);
+    EXPECT_EQ(colours->ColourIndex(), 5);
+    EXPECT_EQ(colours->LineChoice(), 2);
+    EXPECT_EQ(colours->IsDlgButtonChecked(CLayoutFarbenPP::IdThick), 1U);
+    EXPECT_EQ(ControlText(*colours, CLayoutFarbenPP::IdIndex), CString(L"5"));
+    Spin(1);
+    EXPECT_EQ(Combo().GetCurSel(), 6);
+    EXPECT_EQ(colours->LineChoice(), 0);
+    // Steps past either end select nothing new.
+    Choose(30);
+    Spin(1);
+    EXPECT_EQ(colours->ColourIndex(), 30);
+    Choose(0);
+    Spin(-1);
+    EXPECT_EQ(Combo().GetCurSel(), 0);
+    EXPECT_TRUE(colours->GetDlgItem(CLayoutFarbenPP::IdMaxLength)->IsWindowVisible());
+    EXPECT_TRUE(colours->GetDlgItem(CLayoutFarbenPP::IdMaxLengthLabel)->IsWindowVisible());
+    CString tip;
+    colours->Tips().GetText(tip, colours->GetDlgItem(CLayoutFarbenPP::IdMedium));
+    EXPECT_EQ(tip, CString(L"medium line width"));
+    colours->Tips().GetText(tip, colours->GetDlgItem(CLayoutFarbenPP::IdForAll));
+    EXPECT_EQ(tip, CString(L"set this line width for all colours"));
+    EXPECT_FALSE(colours->TableModified());
+    std::filesystem::path const pictures = ORBELLE_PICTURES;
+    std::filesystem::create_directories(pictures);
+    EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (pictures / "layout-colours-page.png").wstring().c_str()));
+}
+
+TEST_F(LayoutColoursPage, NewAndDeleteChangeTheTableWhichApplyingWritesAsItIsReadBack) {
+    ASSERT_NE(OpenColours(Table(30)), nullptr);
+    ASSERT_EQ(colours->ColourCount(), 30);
+    Press(*colours, CLayoutFarbenPP::IdNew);
+    ASSERT_EQ(colours->ColourCount(), 31);
+    EXPECT_EQ(colours->Colour(30), RGB(0, 0, 0));
+    EXPECT_EQ(colours->LineIndex(30), 1);
+    EXPECT_EQ(Combo().GetCurSel(), 30);
+    CString label;
+    Combo().GetLBText(30, label);
+    EXPECT_EQ(label, CString(L"Neu"));
+    EXPECT_TRUE(colours->TableModified());
+    // Deleting entry 1 moves the following ones up; the last label goes.
+    Choose(1);
+    Press(*colours, CLayoutFarbenPP::IdDelete);
+    ASSERT_EQ(colours->ColourCount(), 30);
+    EXPECT_EQ(Combo().GetCount(), 30);
+    EXPECT_EQ(colours->Colour(1), RGB(2, 4, 0));
+    EXPECT_EQ(colours->LineIndex(1), 3);
+    Press(*sheet, ID_APPLY_NOW);
+    auto const stored = Stored();
+    ASSERT_EQ(stored.size(), 30U);
+    EXPECT_EQ(stored[0], std::make_pair(RGB(0, 0, 0), 1));
+    EXPECT_EQ(stored[1], std::make_pair(RGB(2, 4, 0), 3));
+    EXPECT_EQ(stored[29], std::make_pair(RGB(0, 0, 0), 1));
+    // The page reads back what it wrote.
+    COLORREF read[CLayoutFarbenPP::kMaxColours] = {};
+    int lines[CLayoutFarbenPP::kMaxColours] = {};
+    int count = 0;
+    CGRectangle::LookupColorTable(&sea, read, lines, count, CLayoutFarbenPP::kMaxColours, lookup::readonly);
+    ASSERT_EQ(count, 30);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(std::make_pair(read[i], lines[i]), stored[static_cast<size_t>(i)]) << i;
+}
+
+TEST_F(LayoutColoursPage, AHundredAndFirstColourIsRefusedWithItsMessage) {
+    ASSERT_NE(OpenColours(Table(100)), nullptr);
+    ASSERT_EQ(colours->ColourCount(), 100);
+    Press(*colours, CLayoutFarbenPP::IdNew);
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0], CString(L"No more than 100 colors can be entered.\nCancelled."));
+    EXPECT_EQ(colours->ColourCount(), 100);
+    EXPECT_EQ(Combo().GetCount(), 100);
+    EXPECT_FALSE(colours->TableModified());
+}
+
+TEST_F(LayoutColoursPage, WithoutASelectedEntryChangeDeleteAndTheLineWidthsDoNothing) {
+    ASSERT_NE(OpenColours(Table(30)), nullptr);
+    Combo().SetCurSel(-1);
+    Press(*colours, CLayoutFarbenPP::IdChange);
+    Press(*colours, CLayoutFarbenPP::IdDelete);
+    ClickLine(CLayoutFarbenPP::IdThick);
+    EXPECT_EQ(colours->ColourCount(), 30);
+    EXPECT_EQ(Combo().GetCount(), 30);
+    EXPECT_FALSE(colours->TableModified());
+    auto const stored = Stored();
+    ASSERT_EQ(stored.size(), 30U);
+    EXPECT_EQ(stored[0].second, 1);
+    // With an entry, the colour dialog (answering its preset without a display) changes it.
+    Choose(2);
+    Press(*colours, CLayoutFarbenPP::IdChange);
+    EXPECT_TRUE(colours->TableModified());
+    EXPECT_EQ(colours->Colour(2), RGB(2, 4, 0));
+}
+
+TEST_F(LayoutColoursPage, ALineWidthButtonOrForAllWritesTheTableAndTellsThePlotsAtOnce) {
+    ASSERT_NE(OpenColours({}), nullptr);
+    CGSigCurvePlot* plot = NestedPlot();
+    ASSERT_NE(plot, nullptr);
+    int const palette = colours->ColourCount();
+    EXPECT_EQ(plot->ColourCount(), palette);
+    Press(*colours, CLayoutFarbenPP::IdNew);
+    EXPECT_TRUE(Stored().empty()) << "nothing written before a line width or Apply";
+    ClickLine(CLayoutFarbenPP::IdMedium);
+    auto stored = Stored();
+    ASSERT_EQ(stored.size(), static_cast<size_t>(palette + 1));
+    EXPECT_EQ(stored.back().second, 2);
+    EXPECT_EQ(stored.front().second, 1);
+    EXPECT_EQ(plot->ColourCount(), palette + 1) << "the plot below the frame read the table again";
+    EXPECT_FALSE(colours->TableModified());
+    // The same width again changes nothing and writes nothing.
+    CResourceList(&sea, L"CurveColors").RemoveAll();
+    ClickLine(CLayoutFarbenPP::IdMedium);
+    EXPECT_TRUE(Stored().empty());
+    colours->CheckRadioButton(CLayoutFarbenPP::IdThin, CLayoutFarbenPP::IdThick, CLayoutFarbenPP::IdThick);
+    Press(*colours, CLayoutFarbenPP::IdForAll);
+    stored = Stored();
+    ASSERT_EQ(stored.size(), static_cast<size_t>(palette + 1));
+    for (auto const& entry : stored)
+        EXPECT_EQ(entry.second, 3);
+}
+
+TEST_F(LayoutColoursPage, WithSaveLayoutsZeroOnlyTheColourTableIsLocked) {
+    for (int save : {0, 1}) {
+        ASSERT_NE(OpenColours({"SaveLayouts: " + std::to_string(save)}), nullptr);
+        CGSigCurvePlot* plot = NestedPlot();
+        ASSERT_NE(plot, nullptr);
+        for (int id :
+             {CLayoutFarbenPP::IdNew, CLayoutFarbenPP::IdChange, CLayoutFarbenPP::IdDelete, CLayoutFarbenPP::IdThin,
+              CLayoutFarbenPP::IdMedium, CLayoutFarbenPP::IdThick, CLayoutFarbenPP::IdForAll})
+            EXPECT_EQ(colours->GetDlgItem(id)->IsWindowEnabled() != FALSE, save != 0) << id << " " << save;
+        for (int id : {CLayoutFarbenPP::IdColours, CLayoutFarbenPP::IdSpin, CLayoutFarbenPP::IdThinWidth,
+                       CLayoutFarbenPP::IdMaxLength, CLayoutFarbenPP::IdPng})
+            EXPECT_TRUE(colours->GetDlgItem(id)->IsWindowEnabled()) << id << " " << save;
+        EXPECT_EQ(plot->PointLimit(), 4100);
+        colours->SetDlgItemText(CLayoutFarbenPP::IdThinWidth, L"0,05");
+        colours->SetDlgItemText(CLayoutFarbenPP::IdMaxLength, L"500");
+        colours->CheckRadioButton(CLayoutFarbenPP::IdWmf, CLayoutFarbenPP::IdPng, CLayoutFarbenPP::IdPng);
+        Press(*colours, CLayoutFarbenPP::IdPng);
+        Press(*sheet, ID_APPLY_NOW);
+        float widths[3] = {};
+        int limit = 0;
+        CGRectangle::LookupLinewidthValues(&sea, widths, &limit, lookup::readonly);
+        EXPECT_FLOAT_EQ(widths[0], 0.05F) << save;
+        EXPECT_FLOAT_EQ(widths[1], 0.07F) << save;
+        EXPECT_FLOAT_EQ(widths[2], 0.15F) << save;
+        EXPECT_EQ(limit, 500) << save;
+        EXPECT_EQ(sea.LookupGetInt(L"GraphicsExportFormat", 0, -1), 1) << save;
+        EXPECT_EQ(plot->PointLimit(), 500) << "the plot read the widths again";
+        page->PreDestroy();
+        page.reset();
+    }
+}
+
+TEST_F(LayoutColoursPage, AnEntryIsDrawnAsBarsAsWideAsItsLineWidth) {
+    std::vector<std::string> keys{"CurveColors: {", "\t255 0 0 1", "\t0 0 255 2", "\t0 128 0 3", "}"};
+    ASSERT_NE(OpenColours(keys), nullptr);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 40, 20));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    COLORREF const white = RGB(255, 255, 255);
+    COLORREF const shades[] = {RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 0)};
+    for (int k = 1; k <= 3; ++k) {
+        dc.FillSolidRect(0, 0, 40, 20, white);
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_COMBOBOX;
+        draw.CtlID = CLayoutFarbenPP::IdColours;
+        draw.itemID = static_cast<UINT>(k - 1);
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.hDC = dc.GetSafeHdc();
+        draw.rcItem = CRect(0, 0, 32, 16);
+        colours->SendMessage(WM_DRAWITEM, CLayoutFarbenPP::IdColours, reinterpret_cast<LPARAM>(&draw));
+        COLORREF const c = shades[k - 1];
+        int const bar = 3 * k;
+        int const band = 1 + 2 * (3 - k);
+        // The item shrunk by a pixel: (1, 1) to (31, 15).
+        EXPECT_EQ(dc.GetPixel(0, 8), white) << k;
+        EXPECT_EQ(dc.GetPixel(1, 1), c) << k;
+        EXPECT_EQ(dc.GetPixel(bar, 1), c) << k;
+        EXPECT_EQ(dc.GetPixel(30, 14), c) << k;
+        EXPECT_EQ(dc.GetPixel(31, 8), white) << k;
+        EXPECT_EQ(dc.GetPixel(31 - bar, 1), c) << k;
+        EXPECT_EQ(dc.GetPixel(16, band), c) << k;
+        EXPECT_EQ(dc.GetPixel(16, 14 - 2 * (3 - k)), c) << k;
+        if (k < 3) {
+            EXPECT_EQ(dc.GetPixel(bar + 1, 1), white) << k;
+            EXPECT_EQ(dc.GetPixel(30 - bar, 1), white) << k;
+            EXPECT_EQ(dc.GetPixel(16, band - 1), white) << k;
+            EXPECT_EQ(dc.GetPixel(16, 15 - 2 * (3 - k)), white) << k;
+        }
+    }
+    // An entry past the colour count draws nothing.
+    dc.FillSolidRect(0, 0, 40, 20, white);
+    DRAWITEMSTRUCT past{};
+    past.CtlType = ODT_COMBOBOX;
+    past.CtlID = CLayoutFarbenPP::IdColours;
+    past.itemID = static_cast<UINT>(colours->ColourCount());
+    past.itemAction = ODA_DRAWENTIRE;
+    past.hDC = dc.GetSafeHdc();
+    past.rcItem = CRect(0, 0, 32, 16);
+    colours->SendMessage(WM_DRAWITEM, CLayoutFarbenPP::IdColours, reinterpret_cast<LPARAM>(&past));
+    EXPECT_EQ(dc.GetPixel(5, 8), white);
+    dc.SelectObject(old);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Push-like check boxes are push buttons that stay down while checked; icon buttons keep their
-// window text without showing it.
+// Push-like check boxes and radio buttons are push buttons that stay down while checked; icon
+// buttons keep their window text without showing it.
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Gdi.h"
@@ -52,6 +52,33 @@ TEST(PushLikeButton, ChecksLikeACheckBoxAndLooksLikeAPushButton) {
     EXPECT_EQ(nullptr, PushButtonWithText(QStringLiteral("Options"), true));
     icon.SetWindowText(L"Other");
     EXPECT_EQ(nullptr, PushButtonWithText(QStringLiteral("Other"), true));
+    host.DestroyWindow();
+}
+
+TEST(PushLikeButton, RadioButtonsOfAGroupStayDownOneAtATime) {
+    platform::ui::StartForTests();
+    CWnd host;
+    ASSERT_TRUE(
+        host.CreateEx(0, nullptr, L"radio host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 320, 240, nullptr, nullptr));
+    DWORD const style = WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | BS_PUSHLIKE;
+    CButton thin, thick;
+    ASSERT_TRUE(thin.Create(L"Thin", style | WS_GROUP, CRect(10, 10, 60, 40), &host, 21));
+    ASSERT_TRUE(thick.Create(L"Thick", style, CRect(70, 10, 120, 40), &host, 22));
+    QPushButton* thinPush = PushButtonWithText(QStringLiteral("Thin"), true);
+    QPushButton* thickPush = PushButtonWithText(QStringLiteral("Thick"), true);
+    ASSERT_NE(nullptr, thinPush);
+    ASSERT_NE(nullptr, thickPush);
+    thin.Click();
+    EXPECT_EQ(BST_CHECKED, thin.GetCheck());
+    EXPECT_TRUE(thinPush->isChecked());
+    thick.Click();
+    EXPECT_EQ(BST_UNCHECKED, thin.GetCheck());
+    EXPECT_FALSE(thinPush->isChecked());
+    EXPECT_TRUE(thickPush->isChecked());
+    // A second click keeps it down.
+    thick.Click();
+    EXPECT_EQ(BST_CHECKED, thick.GetCheck());
+    EXPECT_TRUE(thickPush->isChecked());
     host.DestroyWindow();
 }
 
