@@ -75,6 +75,7 @@ wchar_t const* ModuleSortStylesheet() { return kModuleSort; }
 SettingsSheet::~SettingsSheet() = default;
 FenwickWindows::~FenwickWindows() = default;
 SystemDialog::~SystemDialog() = default;
+DemuxDialog::~DemuxDialog() = default;
 
 void SetFenwickWindows(FenwickWindows* windows) { g_windows = windows; }
 FenwickWindows* GetFenwickWindows() { return g_windows; }

@@ -8,6 +8,20 @@
 
 namespace fenwick_text {
 
+// The demultiplexer's window.
+constexpr unsigned DemuxInput = 22;
+constexpr unsigned DemuxOutput = 23;
+constexpr unsigned DemuxRequestTip = 24;
+constexpr unsigned DemuxSamplesTip = 26;
+constexpr unsigned DemuxFramesTip = 27;
+constexpr unsigned DemuxLatencyTip = 28;
+constexpr unsigned DemuxSignal = 31;
+constexpr unsigned DemuxType = 32;
+constexpr unsigned DemuxInactive = 34;
+constexpr unsigned DemuxRequest = 44;
+constexpr unsigned DemuxSamples = 45;
+constexpr unsigned DemuxFrames = 46;
+constexpr unsigned DemuxLatency = 47;
 constexpr unsigned DismissOrphans = 29;
 constexpr unsigned StoreConfigurationChanges = 30;
 constexpr unsigned VyrNotFound = 52;

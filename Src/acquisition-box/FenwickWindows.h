@@ -9,8 +9,10 @@
 #include <vector>
 #include "acquisition-box/FenwickExport.h"
 
+class CCmdUI;
 class CMenu;
 class CVyrContainer;
+class CVyrDataToMux;
 class CVyrSystemModule;
 
 namespace fenwick {
@@ -50,6 +52,21 @@ public:
     virtual void Close() = 0;
 };
 
+// The stream demultiplexer's window: the stream positions of the first box and the output
+// block length in samples, frames or milliseconds.
+class FENWICK_EXPORT DemuxDialog {
+public:
+    virtual ~DemuxDialog();
+    // Shows the window, or brings it forward.
+    virtual void PopUp() = 0;
+    virtual bool Shown() const = 0;
+    // Fills the lists again from the module, while shown.
+    virtual void Fill() = 0;
+    // Checks the module's command while shown.
+    virtual void CheckCommand(CCmdUI* ui) = 0;
+    virtual void Close() = 0;
+};
+
 class FENWICK_EXPORT FenwickWindows {
 public:
     virtual ~FenwickWindows();
@@ -59,6 +76,7 @@ public:
     virtual void AddMenuEntries(CMenu* menu, std::vector<MenuEntry> const& entries) = 0;
     virtual std::unique_ptr<SettingsSheet> MakeSettingsSheet(CVyrContainer& container, CString const& title) = 0;
     virtual std::unique_ptr<SystemDialog> MakeSystemDialog(CVyrSystemModule& module) = 0;
+    virtual std::unique_ptr<DemuxDialog> MakeDemuxDialog(CVyrDataToMux& module) = 0;
     // The status window of the container's box.
     virtual void ShowBoxStatus(CVyrContainer& container) = 0;
 };

@@ -3,6 +3,7 @@
 #include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrAdc.h"
 #include "acquisition-box/VyrBox.h"
+#include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrRpmQrt.h"
 #include "acquisition-box/VyrSpdif.h"
 #include "acquisition-box/VyrSyncInterface.h"
@@ -18,6 +19,7 @@
 #include "Dunmere/QtParamInstance.h"
 #include "numeric/SampleConversion.h"
 #include "numeric/VectorStatistics.h"
+#include "Runcible/CentralMessageService.h"
 #include "Sibrant/Description.h"
 
 #include <algorithm>
@@ -87,12 +89,38 @@ void CReBlock::Step() {
 
 // ---- module ----
 
-CVyrDataToMux::CVyrDataToMux() {
+CVyrDataToMux::CVyrDataToMux() : m_self(std::make_shared<CVyrDataToMux*>(this)) {
     SetupInput(AsCommandHandler(&CVyrDataToMux::OnStreamData), L"Input", true);
     m_train.couple(m_block);
+    if (fenwick::FenwickWindows* windows = fenwick::GetFenwickWindows())
+        m_dialog = windows->MakeDemuxDialog(*this);
 }
 
-CVyrDataToMux::~CVyrDataToMux() = default;
+CVyrDataToMux::~CVyrDataToMux() {
+    if (m_dialog && m_dialog->Shown())
+        m_dialog->Close();
+    m_dialog.reset();
+}
+
+void CVyrDataToMux::OnPopupDialog() {
+    if (!m_dialog)
+        if (fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrDataToMux"))
+            m_dialog = windows->MakeDemuxDialog(*this);
+    if (m_dialog)
+        m_dialog->PopUp();
+}
+
+void CVyrDataToMux::OnUserIfCommand(int) {
+    if (m_dialog && m_dialog->Shown())
+        m_dialog->Close();
+    else
+        OnPopupDialog();
+}
+
+void CVyrDataToMux::OnUpdateUserIfCommand(int, CCmdUI* ui) {
+    if (m_dialog && ui != nullptr)
+        m_dialog->CheckCommand(ui);
+}
 
 long CVyrDataToMux::OnSpecialCreate() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
@@ -126,6 +154,8 @@ void CVyrDataToMux::Lookup(lookup::mode mode) {
         if (!(std::isfinite(length) && length >= 0.0f && length <= 16777216.0f))
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                           L"CVyrDataToMux::Lookup(): block length of '%s' refused, 0 used\n", key.GetString());
+        if (m_dialog)
+            m_dialog->Fill();
     } else {
         float length = m_requestedLength;
         sea->LookupFloat(2, key, length, 0);
@@ -238,6 +268,12 @@ bool CVyrDataToMux::SetupProcessing(int const* words, unsigned long bytes) {
     m_reblock.ClearDestinationPosition();
     m_reblock.SetDestination(reinterpret_cast<int*>(m_block.begin()), m_block.elements());
     m_means.assign(std::max(1u, m_wordsPerTransfer / c), 0.0f);
+    std::weak_ptr<CVyrDataToMux*> const self = m_self;
+    CCentralMessageService::ScheduleMessage([self] {
+        if (auto module = self.lock())
+            if ((*module)->m_dialog)
+                (*module)->m_dialog->Fill();
+    });
     m_mixUpReported.store(false);
     m_realign.store(false);
     m_scalingUpdate.store(true);

@@ -19,6 +19,7 @@
 #include <atomic>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 #include "acquisition-box/FenwickExport.h"
@@ -26,6 +27,10 @@
 class CtOutputWire;
 class CVyrBox;
 class CVyrMuxSrc;
+
+namespace fenwick {
+class DemuxDialog;
+}
 
 // Copies words from a source into a destination buffer in pieces.
 class FENWICK_EXPORT CReBlock {
@@ -64,6 +69,11 @@ public:
     long OnSpecialCreate() override;
     void Lookup(lookup::mode mode) override;
     void OnDialogNotify(CDialog* dialog, int code) override;
+    // The window (FenwickUi's): shown, toggled, its command checked while open.
+    void OnPopupDialog() override;
+    void OnUserIfCommand(int command) override;
+    void OnUpdateUserIfCommand(int command, CCmdUI* ui) override;
+    fenwick::DemuxDialog* Dialog() const { return m_dialog.get(); }
 
     // CVyrContainerClient
     void RequestSetup() override { m_setupRequest.store(1); }
@@ -156,4 +166,7 @@ private:
     std::atomic<bool> m_anyData{false};
     CVyrMuxSrc* m_sources[kPositions] = {};
     CCalibratorInterface* m_calibrator = nullptr;
+    std::unique_ptr<fenwick::DemuxDialog> m_dialog;
+    // Lives with the module: a refill scheduled from the stream thread runs only while it does.
+    std::shared_ptr<CVyrDataToMux*> m_self;
 };

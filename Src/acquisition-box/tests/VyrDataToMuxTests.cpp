@@ -138,6 +138,16 @@ public:
         ASSERT_TRUE(system.system.ApplyChanges());
         demux->SetActive(true);
     }
+    // Channels 0 and 1 of slot 1 converting on the streaming tree, the blocks sent: true once
+    // two have arrived.
+    bool RunTwoChannels() {
+        Analog(1, 0, 0);
+        Analog(1, 1, 0);
+        if (!system.system.StartConversion())
+            return false;
+        demux->SetActive(true);
+        return platform::testing::Eventually([&] { return sink.Count() >= 2; });
+    }
     void Feed(std::vector<int32_t> const& words) {
         demux->OnStreamData(static_cast<unsigned long>(words.size() * 4), words.data(), L"", nullptr);
     }
@@ -484,11 +494,7 @@ TEST(VyrDataToMux, ARunningAcquisitionOnTheSimulatedBox) {
 
 TEST(VyrDataToMux, ADroppedStreamWordIsOneMixUp) {
     DemuxFixture fixture(SystemFixture::Described(), true);
-    fixture.Analog(1, 0, 0);
-    fixture.Analog(1, 1, 0);
-    ASSERT_TRUE(fixture.system.system.StartConversion());
-    fixture.demux->SetActive(true);
-    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 2; }));
+    ASSERT_TRUE(fixture.RunTwoChannels());
     EXPECT_TRUE(fixture.demux->StreamConsistent());
     fixture.system.box.Box().DropStreamWord();
     ASSERT_TRUE(platform::testing::Eventually([&] { return !fixture.demux->StreamConsistent(); }));
@@ -521,6 +527,50 @@ TEST(VyrDataToMux, AStalledStreamFailsTheDataFlowCheckAfterItsDelay) {
     EXPECT_EQ(fixture.system.box.Texts(L"resetting all VYR boxes").size(), 1u) << "the first step of the escalation";
     fixture.system.box.Box().StallStream(false);
     fixture.system.system.StopConversion();
+}
+
+TEST(VyrDataToMux, AShortStreamTransferDropsItsBlockAndOnlyAPartFrameMixesUp) {
+    struct Case {
+        uint32_t words;
+        size_t mixUps;
+    };
+    // Two positions: 4 words are two whole frames, 3 words leave the stream a word off.
+    for (Case const c : {Case{4, 0}, Case{0, 0}, Case{3, 1}}) {
+        SCOPED_TRACE(c.words);
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        ASSERT_TRUE(fixture.RunTwoChannels());
+        fixture.system.box.Box().ShortStreamTransfer(c.words);
+        size_t const before = fixture.sink.Count();
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 4; }))
+            << "blocks follow the short transfer";
+        fixture.system.system.StopConversion();
+        fixture.demux->SetActive(false);
+        EXPECT_EQ(fixture.system.box.Texts(L"channel mix-up detected").size(), c.mixUps);
+        EXPECT_EQ(fixture.demux->StreamConsistent(), c.mixUps == 0);
+        EXPECT_EQ(fixture.demux->WordsPerTransfer(), 2048u) << "a short transfer sets nothing up";
+    }
+}
+
+TEST(VyrDataToMux, SupplyFaultsDuringTheStreamAreReportedAndNotRecovered) {
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    ASSERT_TRUE(fixture.RunTwoChannels());
+    fixture.system.box.Box().SetRegister(0x10, 0xE0, {0x0C});
+    seatest::ReportRecorder reports;
+    EXPECT_EQ(fixture.system.Box0().CheckForErrors(), CVyrBox::PowerFault);
+    auto const found = reports.Containing(L"CheckForErrors");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, L"CVyrBox::CheckForErrors() box 'A':\n"
+                             L"Failure on 5V ADC power supply/reference\n"
+                             L"Failure on 24V ICP power supply\n");
+    EXPECT_EQ(found[0].style, PrWin::StyleAlarm);
+    EXPECT_TRUE(reports.Containing(L"HandleFaultyState").empty()) << "a supply fault only reports";
+    EXPECT_FALSE(fixture.system.Box0().ErrorLatched());
+    size_t const before = fixture.sink.Count();
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 4; }))
+        << "the stream goes on";
+    fixture.system.system.StopConversion();
+    fixture.demux->SetActive(false);
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
 }
 
 }  // namespace

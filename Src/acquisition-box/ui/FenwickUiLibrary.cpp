@@ -1,8 +1,9 @@
 // The box library's windows: the library record through which its pages take their templates,
-// the template every grid page shares, the box system window, and the window hook of the box
+// the template every grid page shares, the box system and demultiplexer windows, and the window hook of the box
 // library while loaded.
 
 #include "acquisition-box/ui/FenwickUiDll.h"
+#include "acquisition-box/ui/VyrDataToMuxDlg.h"
 #include "acquisition-box/ui/VyrPropertySheet.h"
 #include "acquisition-box/ui/VyrSystemDialog.h"
 
@@ -81,6 +82,9 @@ public:
     }
     std::unique_ptr<fenwick::SystemDialog> MakeSystemDialog(CVyrSystemModule& module) override {
         return std::make_unique<CVyrSystemDialog>(module);
+    }
+    std::unique_ptr<fenwick::DemuxDialog> MakeDemuxDialog(CVyrDataToMux& module) override {
+        return std::make_unique<CVyrDataToMuxDlg>(module);
     }
     void ShowBoxStatus(CVyrContainer& container) override {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CVyrContainer '%s': no box status window here.\n",

@@ -1,6 +1,8 @@
 #include "FacettaTestSupport.h"
 
 #include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/XListCtrl.h"
+#include "dialog-toolkit/XListCtrlEditors.h"
 
 #include "Bellcove/SeaBase.h"
 
@@ -113,6 +115,22 @@ bool ClickListRow(CWnd& window, int listId, int row) {
     platform::ui::SendClick(list->GetSafeHwnd(), rect.left + 5, rect.CenterPoint().y);
     platform::ui::PumpPending();
     return true;
+}
+
+bool EditListCell(CXListCtrl& list, int row, int column, const wchar_t* text, unsigned key) {
+    CRect rect;
+    if (!list.GetSubItemRect(row, column, LVIR_BOUNDS, rect))
+        return false;
+    platform::ui::SendClick(list.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+    XListCtrl::CXEdit* edit = list.InPlaceEdit();
+    if (edit == nullptr)
+        return false;
+    edit->SetWindowText(text);
+    MSG message{edit->m_hWnd, WM_KEYDOWN, key, 0, 0, POINT{0, 0}};
+    edit->PreTranslateMessage(&message);
+    platform::ui::PumpPending();
+    return list.InPlaceEdit() == nullptr;
 }
 
 std::uintmax_t RenderPicture(CWnd& window, const char* name) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CMDIFrameWnd;
+class CXListCtrl;
 class CWnd;
 
 namespace facettatest {
@@ -51,6 +52,9 @@ bool ClickControl(CWnd& window, int id);
 std::vector<std::wstring> ListRowTexts(CWnd& window, int listId, int row, int columns = 3);
 // A real click on a row of a dialog's list view, then the pending messages; false without it.
 bool ClickListRow(CWnd& window, int listId, int row);
+// Clicks a cell of an editable list, types the text into its in-place editor and ends the edit
+// with the key (Return commits, Escape cancels); false when no editor opened or it stayed.
+bool EditListCell(CXListCtrl& list, int row, int column, const wchar_t* text, unsigned key);
 // Renders the window to a PNG of that name in the picture folder; the file's size, 0 on failure.
 std::uintmax_t RenderPicture(CWnd& window, const char* name);
 

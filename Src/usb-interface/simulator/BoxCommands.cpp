@@ -284,6 +284,11 @@ void BoxCommandInterpreter::DropStreamWord() {
     m_dropWord = true;
 }
 
+void BoxCommandInterpreter::ShortStreamTransfer(uint32_t words) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_shortWords = words;
+}
+
 void BoxCommandInterpreter::StallStream(bool stalled) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -371,7 +376,11 @@ uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
         return SimulatedBox::kNoData;
     if (m_layoutDirty)
         BuildLayout();
-    uint32_t const words = wanted / 4;
+    uint32_t words = wanted / 4;
+    if (m_shortWords) {
+        words = std::min(words, *m_shortWords);
+        m_shortWords.reset();
+    }
     if (!m_cycle.empty()) {
         if (m_dropWord) {
             m_dropWord = false;

@@ -97,6 +97,8 @@ public:
     void EnableStream(bool enable);
     // The next stream word is left out (the stream slips by one word).
     void DropStreamWord();
+    // The next stream transfer carries only `words` words (when fewer than asked for).
+    void ShortStreamTransfer(uint32_t words);
     // While stalled the box sends no stream data: the transfers on 0x86 wait. Released, the
     // waiting transfers are filled again.
     void StallStream(bool stalled);
@@ -132,6 +134,7 @@ private:
     std::vector<int32_t> m_pendingWords;
     size_t m_pendingAt = 0;
     bool m_dropWord = false;
+    std::optional<uint32_t> m_shortWords;
     bool m_stalled = false;
     uint64_t m_streamWords = 0;
     bool m_started = false;
