@@ -1,6 +1,7 @@
 #include "calibration/Calibrator.h"
 
 #include "calibration/CalibrationCommand.h"
+#include "calibration/MensorWindows.h"
 #include "calibration/ProtocolCopy.h"
 
 #include "module-framework/CommandNames.h"
@@ -48,6 +49,8 @@ CCalibrator::CCalibrator() : m_power(CSpectrumAnalyser::Half), m_displayed(CSpec
 }
 
 CCalibrator::~CCalibrator() {
+    if (mensor::MensorWindows* windows = mensor::GetMensorWindows())
+        windows->ForgetCalibrator(*this);
     if (m_callback != 0)
         CCentralMessageService::UnRegisterRegularCallback(m_callback);
 }
@@ -639,6 +642,37 @@ void CCalibrator::SetCalibrationFile(CString const& path) {
     Lookup(lookup::write);
     Read();
     Restart();
+}
+
+bool CCalibrator::SetMinimumAmplitude(float amplitude) {
+    if (!std::isfinite(amplitude) || amplitude < 0.0f) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CCalibrator: a threshold of %g is no amplitude, %g kept\n", static_cast<double>(amplitude),
+                      static_cast<double>(m_minimumAmplitude));
+        return false;
+    }
+    m_minimumAmplitude = amplitude;
+    return true;
+}
+
+bool CCalibrator::SetAnalysisRate(unsigned rate) {
+    if (rate == m_configuredRate)
+        return false;
+    if (rate < 2 || rate > kMaxAnalysisRate) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CCalibrator: an analysis rate of %u samples per second is out of range, %u kept\n", rate,
+                      m_configuredRate);
+        return false;
+    }
+    m_configuredRate = rate;
+    m_rateSetting.store(rate);
+    m_filtersStale.store(1);
+    return true;
+}
+
+void CCalibrator::ShowOptions() {
+    if (mensor::MensorWindows* windows = mensor::GetMensorWindows())
+        windows->ShowOptions(*this);
 }
 
 void CCalibrator::RequestStop() {

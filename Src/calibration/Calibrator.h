@@ -120,6 +120,33 @@ public:
     // Set while a window that shows the figures is open (the analysis then runs without a run).
     void SetWindowsOpen(bool open) { m_windowsOpen.store(open); }
 
+    // The display and processing options (main thread); they reach the configuration when the
+    // settings are written.
+    bool ShowAllChannels() const { return m_showAllChannels; }
+    void SetShowAllChannels(bool on) { m_showAllChannels = on; }
+    bool HoldLevels() const { return m_holdLevels; }
+    void SetHoldLevels(bool on) { m_holdLevels = on; }
+    bool LogScale() const { return m_logScale; }
+    void SetLogScale(bool on) { m_logScale = on; }
+    bool Warnings() const { return m_warnings; }
+    void SetWarnings(bool on) { m_warnings = on; }
+    bool AutoInsertRemove() const { return m_autoInsertRemove; }
+    void SetAutoInsertRemove(bool on) { m_autoInsertRemove = on; }
+    float MinimumAmplitude() const { return m_minimumAmplitude; }
+    // False, nothing changed and one report, for a value that is not finite or below 0.
+    bool SetMinimumAmplitude(float amplitude);
+    // The channel-information window's spectrum display: 0 logarithmic, 1 linear, 2 power.
+    int SpecView() const { return m_specView; }
+    void SetSpecView(int mode) { m_specView = mode; }
+    void SetStyleSheet(CString const& path) { m_styleSheet = path; }
+    unsigned AnalysisRate() const { return m_configuredRate; }
+    // A different rate marks the filters stale (the box thread rebuilds them); a rate that cannot
+    // hold a frame is refused with one report. False when nothing changed.
+    bool SetAnalysisRate(unsigned rate);
+    bool FiltersStale() const { return m_filtersStale.load() != 0; }
+    // The display options through the window hook; nothing without it.
+    void ShowOptions();
+
 private:
     struct ChannelSlot {
         CAlignedMem<float> raw;

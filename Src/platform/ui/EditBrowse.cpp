@@ -34,6 +34,14 @@ void CMFCEditBrowseCtrl::EnableFolderBrowseButton(LPCTSTR szTitle, UINT ulFlags)
     ShowButton(true, L"...");
 }
 
+void CMFCEditBrowseCtrl::EnableFileBrowseButton(LPCTSTR lpszDefExt, LPCTSTR lpszFilter, DWORD dwFlags) {
+    m_mode = BrowseMode_File;
+    m_defaultExtension = lpszDefExt ? lpszDefExt : L"";
+    m_filter = lpszFilter ? lpszFilter : L"";
+    m_flags = dwFlags;
+    ShowButton(true, L"...");
+}
+
 void CMFCEditBrowseCtrl::ShowButton(bool show, const CString& text) {
     auto* line = qobject_cast<QLineEdit*>(platform::ui::WidgetOf(m_hWnd));
     if (!line)
@@ -56,10 +64,21 @@ void CMFCEditBrowseCtrl::ShowButton(bool show, const CString& text) {
 }
 
 void CMFCEditBrowseCtrl::OnBrowse() {
-    if (m_mode != BrowseMode_Folder)
-        return;
     CString start;
     GetWindowText(start);
+    if (m_mode == BrowseMode_File) {
+        CFileDialog dialog(TRUE, m_defaultExtension.IsEmpty() ? nullptr : m_defaultExtension.GetString(),
+                           start.IsEmpty() ? nullptr : start.GetString(), m_flags,
+                           m_filter.IsEmpty() ? nullptr : m_filter.GetString(), GetParent());
+        if (dialog.DoModal() != IDOK)
+            return;
+        SetWindowText(dialog.GetPathName());
+        SetModify(TRUE);
+        OnAfterUpdate();
+        return;
+    }
+    if (m_mode != BrowseMode_Folder)
+        return;
     wchar_t display[MAX_PATH] = {};
     BROWSEINFOW info{};
     info.hwndOwner = ::GetParent(m_hWnd);

@@ -3,6 +3,7 @@
 // button opens the folder browser (SHBrowseForFolder) at the folder in the field and puts the
 // chosen folder into it. Subclass an edit of a template (DDX_Control), then enable the button.
 
+#include "platform/core/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/PlatformUiExport.h"
 
@@ -19,10 +20,14 @@ public:
     // Default mode: the button calls OnBrowse only.
     void EnableBrowseButton(BOOL bEnable = TRUE, LPCTSTR szButtonText = L"...");
     void EnableFolderBrowseButton(LPCTSTR szTitle = nullptr, UINT ulFlags = 0x0001 /* BIF_RETURNONLYFSDIRS */);
+    // File mode: the button opens the file-open dialog at the field's file with the filter
+    // ("text|*.ext||") and default extension.
+    void EnableFileBrowseButton(LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFilter = nullptr,
+                                DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
     BrowseMode GetMode() const { return m_mode; }
 
-    // The button was pressed. Folder mode: asks for a folder; a chosen one replaces the text and
-    // the parent gets EN_CHANGE, then OnAfterUpdate is called.
+    // The button was pressed. Folder and file mode: asks for a folder or file; a chosen one
+    // replaces the text and the parent gets EN_CHANGE, then OnAfterUpdate is called.
     virtual void OnBrowse();
     virtual void OnAfterUpdate() {}
 
@@ -31,5 +36,7 @@ private:
 
     BrowseMode m_mode = BrowseMode_None;
     CString m_title;
+    CString m_defaultExtension;
+    CString m_filter;
     UINT m_flags = 0;
 };

@@ -203,4 +203,37 @@ TEST(EditBrowse, FolderButtonPutsTheChosenFolderIntoTheField) {
     dialog.DestroyWindow();
 }
 
+TEST(EditBrowse, FileButtonPutsTheChosenFileIntoTheField) {
+    platform::ui::StartForTests();
+    ColourDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(kBrowseTemplate));
+    CountingBrowse browse;
+    ASSERT_TRUE(browse.SubclassDlgItem(IDC_FOLDER, &dialog));
+    browse.EnableFileBrowseButton(L"xml", L"calibration files|*.xml||");
+    EXPECT_EQ(CMFCEditBrowseCtrl::BrowseMode_File, browse.GetMode());
+    auto* line = qobject_cast<QLineEdit*>(platform::ui::WidgetOf(browse.m_hWnd));
+    ASSERT_NE(nullptr, line);
+    ASSERT_EQ(1, line->actions().size());
+    // Without a display the file dialog opens the name it proposes: the field's, with the default
+    // extension; nothing proposed cancels.
+    platform::testing::TempFolder temp;
+    const std::wstring file = (temp.Path() / "Calibration").wstring();
+    browse.SetWindowText(L"");
+    browse.SetModify(FALSE);
+    line->actions().front()->trigger();
+    CString text;
+    browse.GetWindowText(text);
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(0, browse.updates);
+    EXPECT_FALSE(browse.GetModify());
+    browse.SetWindowText(file.c_str());
+    line->actions().front()->trigger();
+    browse.GetWindowText(text);
+    EXPECT_EQ(CString((file + L".xml").c_str()), text);
+    EXPECT_EQ(1, browse.updates);
+    EXPECT_TRUE(browse.GetModify());
+    browse.UnsubclassWindow();
+    dialog.DestroyWindow();
+}
+
 }  // namespace

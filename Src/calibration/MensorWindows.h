@@ -1,0 +1,25 @@
+#pragma once
+// The hook through which the calibration library's window library (MensorUi) shows the
+// calibrator's windows. Without a registered implementation the calibrator keeps its state and no
+// window opens. Main thread only.
+
+#include "calibration/MensorEngineExport.h"
+
+class CCalibrator;
+
+namespace mensor {
+
+class MENSORENGINE_EXPORT MensorWindows {
+public:
+    virtual ~MensorWindows() = default;
+    // Shows the calibrator's display options, filled from it; an open window only comes to the
+    // front.
+    virtual void ShowOptions(CCalibrator& calibrator) = 0;
+    // The calibrator is going away: its windows close without applying anything.
+    virtual void ForgetCalibrator(CCalibrator const& calibrator) = 0;
+};
+
+MENSORENGINE_EXPORT void RegisterMensorWindows(MensorWindows* windows);
+MENSORENGINE_EXPORT MensorWindows* GetMensorWindows();
+
+}  // namespace mensor
