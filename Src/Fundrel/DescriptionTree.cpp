@@ -500,11 +500,16 @@ const xmlnode xmlnode::operator[](const wchar_t* path) const { return (*this)[_b
 
 bool xmlnode::operator!() const { return !rep->node; }
 
-void xmlnode::Find(const _bstr_t& path) const {
+void xmlnode::Find(const _bstr_t& path) const { Find(path, {}); }
+
+void xmlnode::Find(const _bstr_t& path, const std::vector<std::pair<_bstr_t, _bstr_t>>& variables) const {
     rep->reset_list();
     if (!rep->node)
         return;
-    std::optional<std::vector<xml::Node*>> found = xml::Select(rep->node.get(), Utf8(path));
+    xml::Variables bound;
+    for (const auto& [name, value] : variables)
+        bound.emplace_back(Utf8(name), Utf8(value));
+    std::optional<std::vector<xml::Node*>> found = xml::Select(rep->node.get(), Utf8(path), bound);
     // A failed selection (or one that gives no node set) leaves no list.
     if (!found)
         return;

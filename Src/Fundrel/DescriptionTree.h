@@ -11,6 +11,8 @@
 #include "platform/core/ComSupport.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 #include "Fundrel/FundrelExport.h"
 
 // The engine's node; opaque outside the implementation.
@@ -48,6 +50,8 @@ public:
     // Iteration: Find (matches of a path) or List (children), then operator++ until it
     // returns a missing handle.
     void Find(const _bstr_t& path) const;
+    // Find with string variables ($name in the path): a value never changes what is selected.
+    void Find(const _bstr_t& path, const std::vector<std::pair<_bstr_t, _bstr_t>>& variables) const;
     void List() const;
     long ListLength() const;
     void ResetListIterator() const;

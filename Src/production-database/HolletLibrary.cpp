@@ -1,5 +1,9 @@
 #include "production-database/HolletLibrary.h"
 
+#include "production-database/DatabaseSettingsModule.h"
+
+#include "module-framework/ModuleMaker.h"
+
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/Resources.h"
@@ -10,6 +14,8 @@ namespace {
 
 // Joins the chain of extension libraries, so that the library's texts are found by number.
 const platform::ExtensionLibrary g_libraryEntry(HolletDLL, L"Hollet.dll Initializing.\n", L"Hollet.dll Terminating.\n");
+
+CModuleRegister g_databaseSettingsModule(RUNTIME_CLASS(CDatabaseSettingsModule), L"CDatabaseSettingsModule");
 
 }  // namespace
 

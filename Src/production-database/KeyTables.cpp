@@ -5,7 +5,7 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
-#include "legacy/AppIsInteractive.h"
+#include "module-framework/TestRunState.h"
 
 #include <algorithm>
 #include <mutex>

@@ -213,6 +213,23 @@ TEST(XmlDocument, FindIteratesTheMatchesOfAPath) {
     EXPECT_TRUE(!(root++));
 }
 
+// A bound name is compared as a text, whatever quotes or brackets it holds.
+TEST(XmlDocument, FindTakesVariablesAsStrings) {
+    SettingsDoc doc;
+    ASSERT_TRUE(doc.read_string(
+        L"<Settings><ch id='1'><n>a'b\"]</n></ch><ch id='2'><n>b</n></ch><ch><n>' or '1'='1</n></ch></Settings>"));
+    xmlnode root = doc.root();
+    root.Find(L"ch[@id=$id or n=$n]", {{L"id", L"2"}, {L"n", L"a'b\"]"}});
+    std::vector<std::wstring> names;
+    for (xmlnode ch = root++; !!ch; ch = root++)
+        names.push_back(Text(ch[L"n"]));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"a'b\"]", L"b"}));
+
+    root.Find(L"ch[n=$n]", {{L"n", L"x' or 'a'='a"}});
+    EXPECT_EQ(root.ListLength(), 0);
+    EXPECT_TRUE(!(root++));
+}
+
 TEST(XmlDocument, IteratedHandlesWriteIntoTheirOwnNode) {
     SettingsDoc doc;
     ASSERT_TRUE(doc.read_string(L"<Settings><v>1</v><v>2</v><v>3</v></Settings>"));

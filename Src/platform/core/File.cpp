@@ -686,12 +686,14 @@ void CStdioFile::Close() {
     m_pStream = nullptr;
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
+    ReleaseShareLock();
     if (fclose(stream) != 0)
         CFileException::ThrowErrno(errno, m_strFileName);
     m_strFileName.Empty();
 }
 
 void CStdioFile::Abort() {
+    ReleaseShareLock();
     if (m_pStream != nullptr)
         fclose(m_pStream);
     m_pStream = nullptr;

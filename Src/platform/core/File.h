@@ -151,11 +151,13 @@ protected:
     BOOL m_bCloseOnDelete;
     CString m_strFileName;
 
+    // Gives up the share-mode locks (closing the file does).
+    void ReleaseShareLock();
+
 private:
     // The descriptor that holds the share-mode locks when the file's own cannot (opened for
     // writing only); -1 when none.
     int m_shareLockFd = -1;
-    void ReleaseShareLock();
 };
 
 // Buffered file. In text mode lines end in "\n"; reading also removes a "\r" before it, so

@@ -3,12 +3,17 @@
 #include "platform/xml/internal/Engine.h"
 
 #include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
 
 namespace platform::xml {
 
 using namespace engine;
 
 std::optional<std::vector<Node*>> Select(const Node* node, const std::string& expression) {
+    return Select(node, expression, {});
+}
+
+std::optional<std::vector<Node*>> Select(const Node* node, const std::string& expression, const Variables& variables) {
     xmlNodePtr context = In(node);
     if (expression.empty() || !context->doc)
         return std::nullopt;
@@ -17,6 +22,13 @@ std::optional<std::vector<Node*>> Select(const Node* node, const std::string& ex
         return std::nullopt;
     xpath->error = SilentStructured;
     xpath->node = context;
+    for (const auto& [name, value] : variables) {
+        // The context owns a registered value.
+        if (xmlXPathRegisterVariable(xpath, Chars(name), xmlXPathNewString(Chars(value))) != 0) {
+            xmlXPathFreeContext(xpath);
+            return std::nullopt;
+        }
+    }
     xmlXPathObjectPtr found = xmlXPathEvalExpression(Chars(expression), xpath);
     std::optional<std::vector<Node*>> result;
     if (found && found->type == XPATH_NODESET) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::xml {
@@ -14,5 +15,13 @@ namespace platform::xml {
 // nodes are left out. Nothing when the expression is empty or wrong, when it gives no node set,
 // or when the node belongs to no document.
 PLATFORMXML_EXPORT std::optional<std::vector<Node*>> Select(const Node* node, const std::string& expression);
+
+// Names and string values (UTF-8) of variables an expression refers to as $name.
+using Variables = std::vector<std::pair<std::string, std::string>>;
+// As Select, with the variables bound: a value enters the expression only as a string, so no
+// character of it changes what is selected. A reference to an unbound variable is a wrong
+// expression.
+PLATFORMXML_EXPORT std::optional<std::vector<Node*>> Select(const Node* node, const std::string& expression,
+                                                            const Variables& variables);
 
 }  // namespace platform::xml

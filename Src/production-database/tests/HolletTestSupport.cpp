@@ -7,6 +7,9 @@
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/secrets/SealedSecret.h"
 
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/SeaBase.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -19,6 +22,15 @@ ScopedSecrets::~ScopedSecrets() { platform::secrets::SetKeyFile(m_previous); }
 std::string ScopedSecrets::KeyPath() const { return (m_folder.Path() / "secret.key").string(); }
 
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+std::vector<std::wstring> SeaListLines(const wchar_t* listName) {
+    CResourceList list(CSeaBase::ApplicationSea(), listName);
+    std::vector<std::wstring> lines;
+    for (bool more = list.GotoHead(); more; more = list.GotoNext())
+        lines.push_back(std::wstring(list.GetCurrentLine()->GetString(0).GetString()) + L"=" +
+                        std::to_wstring(list.GetCurrentLine()->GetInt(1)));
+    return lines;
+}
 
 ScopedZone::ScopedZone(const char* zone) {
     if (const char* previous = std::getenv("TZ"))

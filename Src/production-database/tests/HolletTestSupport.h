@@ -60,6 +60,9 @@ protected:
 
 std::string Narrow(const CString& text);
 
+// The lines of a sea list of connection settings as written: entry name and number.
+std::vector<std::wstring> SeaListLines(const wchar_t* listName);
+
 // The local time zone given (for example "Europe/Berlin") while it lives.
 class ScopedZone {
 public:

@@ -129,16 +129,6 @@ TEST_F(Settings, AssignmentOfEqualSettingsKeepsTheVersion) {
     EXPECT_EQ(copy.Version(), a.Version());
 }
 
-// The sea list as written: entry name and number per line, then the current name.
-std::vector<std::wstring> ListLines(const wchar_t* listName) {
-    CResourceList list(CSeaBase::ApplicationSea(), listName);
-    std::vector<std::wstring> lines;
-    for (bool more = list.GotoHead(); more; more = list.GotoNext())
-        lines.push_back(std::wstring(list.GetCurrentLine()->GetString(0).GetString()) + L"=" +
-                        std::to_wstring(list.GetCurrentLine()->GetInt(1)));
-    return lines;
-}
-
 TEST_F(Settings, NewEntriesTakeTheNumberAfterTheLargest) {
     CDatabaseConnectionDataList list(L"SQL-DbConnectionList");
     ASSERT_NE(list.AddNewEntry(L"first"), nullptr);
@@ -154,7 +144,7 @@ TEST_F(Settings, NewEntriesTakeTheNumberAfterTheLargest) {
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(reread.NumberOf(L"third"), 6);
     EXPECT_EQ(added->Name(), L"SQL-DbConnectionList_6");
-    EXPECT_EQ(ListLines(L"SQL-DbConnectionList"), (std::vector<std::wstring>{L"zero=0", L"first=5", L"third=6"}));
+    EXPECT_EQ(SeaListLines(L"SQL-DbConnectionList"), (std::vector<std::wstring>{L"zero=0", L"first=5", L"third=6"}));
     EXPECT_EQ(Text(L"SQL-DbConnectionList_6_UserName"), L"sa");
     EXPECT_EQ(reread.AddNewEntry(L"first"), nullptr);
 }
@@ -176,7 +166,7 @@ TEST_F(Settings, RenamingTheCurrentEntryKeepsItCurrentRemovingItLeavesNone) {
     EXPECT_FALSE(list.RemoveEntry(L"c"));
     EXPECT_EQ(list.GetCurrent(), nullptr);
     EXPECT_EQ(list.GetCurrentName(), L"c");
-    EXPECT_EQ(ListLines(L"L"), (std::vector<std::wstring>{L"b=1"}));
+    EXPECT_EQ(SeaListLines(L"L"), (std::vector<std::wstring>{L"b=1"}));
 }
 
 TEST_F(Settings, RemovingAnEntryTakesItsKeysAndSealedPasswordFromTheSea) {

@@ -183,6 +183,8 @@ void CSourceInfo::clear() {
         std::lock_guard<std::mutex> guard(m_lock);
         m_container = nullptr;
         sources.swap(m_sources);
+        // The names go with their sources: a name met again gets a fresh identifier.
+        m_ids.clear();
     }
     for (auto& entry : sources)
         delete entry.second;

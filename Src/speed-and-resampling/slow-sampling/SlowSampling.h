@@ -160,7 +160,7 @@ public:
 
     CAsyncSource* signin(CAsyncSource& source);
     void release(CAsyncSource& source);
-    // Forgets the container and deletes the sources still signed in.
+    // Forgets the container and the names, and deletes the sources still signed in.
     void clear();
     Sources const& sources() const { return m_sources; }
     // A copy under the lock, for the threads that walk the sources.

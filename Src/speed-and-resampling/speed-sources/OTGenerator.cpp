@@ -2,12 +2,14 @@
 
 #include "speed-and-resampling/FueGroeBasis.h"
 
+#include "numeric/SampleConversion.h"
 #include "numeric/VectorOps.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include <algorithm>
+#include <tuple>
 
 IMPLEMENT_DYNCREATE(COTGenerator, CProcModuleBase)
 
@@ -87,12 +89,17 @@ void COTGenerator::SendSpeed(float speed, int kind) {
 }
 
 void COTGenerator::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
-    if (packet.NFloats() == 1 && packet.NInts() == 1)
+    if (packet.NFloats() == 1 && packet.NInts() == 1) {
         m_shownSpeed = packet.IValue(0) == 1 ? packet.FValue(0) * 60.0f : -1.0f;
-    else if (packet.NFloats() == 4 && packet.NInts() == 1)
-        m_shownStatistics[packet.IValue(0) == 2].assign(packet.FValues(), packet.FValues() + 4);
-    else
+    } else if (packet.NFloats() == 4 && packet.NInts() == 1) {
+        int const shaft = packet.IValue(0) == 2;
+        m_shownStatistics[shaft].assign(packet.FValues(), packet.FValues() + 4);
+        ++m_statisticsArrivals[shaft];
+    } else if (packet.NFloats() == 0 && packet.NInts() == 1) {
+        ++m_curveArrivals[packet.IValue(0) == 2];
+    } else {
         return;
+    }
     varnock::UpdateWindow(*this);
 }
 
@@ -103,6 +110,7 @@ void COTGenerator::Restart(CSignalBase const& signal) {
     m_lastSignalId = signal.id();
     m_dt = description.X(0).delta();
     m_rate = m_dt > 0.0f ? 1.0f / m_dt : 1.0f;
+    m_shownRate.store(m_rate);
     int const crank = CFueGroeBasis::ChannelOf(signal, m_work.crankSignal);
     int const cam = CFueGroeBasis::ChannelOf(signal, m_work.camSignal);
     int const target = CFueGroeBasis::ChannelOf(signal, m_work.targetSignal);
@@ -162,7 +170,20 @@ void COTGenerator::OnTrainData(CTrain const& train) {
                 SendeDatenAnMainThread(m_workerPacket);
             }
         }
-        m_curvesRequested.store(false);
+        if (m_curvesRequested.exchange(false)) {
+            // Each shaft's pulses between its detector's levels and its channel's samples.
+            int detector = 1;
+            for (auto [list, d, channel] : {std::tuple{&m_crank, &m_work.crankDetector, m_crankChannel},
+                                            std::tuple{&m_cam, &m_work.camDetector, m_camChannel}}) {
+                int const shaft = detector - 1;
+                list->GenerateVisCurve(&m_pulsePictures[shaft], d->UntereSchranke(), d->ObereSchranke(), 0, false);
+                if (m_signalPictures[shaft].FormatCurve(length, 0.0f, 1.0f))
+                    DVL::Interleave(m_signalPictures[shaft].FDataA(), 1, samples + channel, stride, length);
+                CSimpleParameterPacket curves(m_workerPacket, 0, 1, 0);
+                curves.SetInt(0, detector++);
+                SendeDatenAnMainThread(m_workerPacket);
+            }
+        }
         GenerateSignal(samples + m_targetChannel, stride, length);
         if (m_countdown <= 0.0f)
             SendSpeed(m_speed, 1);

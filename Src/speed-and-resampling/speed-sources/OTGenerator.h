@@ -11,6 +11,8 @@
 #include "Sibrant/DzPulsDetektor.h"
 #include "Sibrant/DzPulsListe.h"
 #include "Sibrant/Signal.h"
+#include "Sibrant/VisDataPolygon.h"
+#include "Sibrant/VisDataVector.h"
 
 #include <atomic>
 #include <vector>
@@ -62,9 +64,18 @@ public:
     // From the pulse detection windows: 0 restart, 1 statistics, 2 curves.
     void OnDetectorNotify(int code);
 
-    // Main-thread side: the gauge's value in rpm (negative: none) and the detectors' statistics.
+    // Main-thread side: the gauge's value in rpm (negative: none), the detectors' statistics and
+    // curves (detector 1 the crankshaft's, 2 the camshaft's), each with the count of its arrivals.
     float ShownSpeed() const { return m_shownSpeed; }
     std::vector<float> const& ShownStatistics(int detector) const { return m_shownStatistics[detector == 2]; }
+    unsigned StatisticsArrivals(int detector) const { return m_statisticsArrivals[detector == 2]; }
+    // The last input samples of the shaft's channel and its detected pulses; written by the worker
+    // only when asked for, read after the arrival.
+    CVisDataVector const& SignalPicture(int detector) const { return m_signalPictures[detector == 2]; }
+    CVisDataPolygon const& PulsePicture(int detector) const { return m_pulsePictures[detector == 2]; }
+    unsigned CurveArrivals(int detector) const { return m_curveArrivals[detector == 2]; }
+    // The block's sample rate, for the detector windows' times; 0 before the first block.
+    float SampleRate() const { return m_shownRate.load(); }
 
     // Worker side.
     void OnTrainData(CTrain const& train) override;
@@ -109,4 +120,9 @@ private:
     float m_shownSpeed = -1.0f;
     bool m_refill = false;
     std::vector<float> m_shownStatistics[2];
+    unsigned m_statisticsArrivals[2] = {0, 0};
+    unsigned m_curveArrivals[2] = {0, 0};
+    CVisDataVector m_signalPictures[2];
+    CVisDataPolygon m_pulsePictures[2];
+    std::atomic<float> m_shownRate{0.0f};
 };

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/SpinButtonCtrl.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -130,7 +131,14 @@ CString PulsLevelText(float value) {
 }  // namespace
 
 CDrehzahlPulsDetektorDlg::CDrehzahlPulsDetektorDlg(CDrehzahlQuelleStandard& owner, SDrehzahlQuelleSettings& values)
-    : CDialog3d(VarnockUiDLL, kTemplateId), m_owner(owner), m_values(values) {}
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_owner(&owner), m_values(values) {}
+
+CDrehzahlPulsDetektorDlg::CDrehzahlPulsDetektorDlg(CDzPulsDetektor& detector, float sampleRate,
+                                                   std::function<void(int)> notify)
+    : CDialog3d(VarnockUiDLL, kTemplateId), m_detector(&detector), m_notify(std::move(notify)),
+      m_values(m_detectorValues) {
+    SetSampleRate(sampleRate);
+}
 
 CDrehzahlPulsDetektorDlg::~CDrehzahlPulsDetektorDlg() {
     if (IsWindow())
@@ -155,13 +163,30 @@ void CDrehzahlPulsDetektorDlg::CloseWindow() {
 }
 
 void CDrehzahlPulsDetektorDlg::LoadSettings() {
-    SDrehzahlQuelleSettings const stored = m_owner.Settings();
-    // The source's own values stay the settings window's.
-    int const appSignal = m_values.appSignal;
-    int const pulses = m_values.pulsesPerRev;
-    m_values = stored;
-    m_values.appSignal = appSignal;
-    m_values.pulsesPerRev = pulses;
+    if (m_detector != nullptr) {
+        CDzPulsDetektor const& d = *m_detector;
+        m_values.lower = d.UntereSchranke();
+        m_values.upper = d.ObereSchranke();
+        m_values.perModeLevels = false;
+        m_values.divider = static_cast<int>(d.PulsTeiler());
+        m_values.gapInterpolation = d.PulsLueckenKorrektur();
+        m_values.gapLength = d.PulsLueckenFaktor();
+        m_values.ttl = d.TtlKorrektur();
+        m_values.fallingEdges = d.FallendeFlankenSuchen();
+        m_values.minGating = static_cast<int>(static_cast<float>(d.PulsMinLen()) * 1000.0f / m_sampleRate);
+        m_values.noiseFilter = d.StoerpulsFilter();
+        m_values.noiseThreshold = d.StoerpulsSchwelle();
+        m_values.noiseCount = static_cast<int>(d.PulsFilterRunin());
+        m_values.minPulseDistance = static_cast<float>(d.PulsFilterTotzeit()) * 1000.0f / m_sampleRate;
+    } else {
+        SDrehzahlQuelleSettings const stored = m_owner->Settings();
+        // The source's own values stay the settings window's.
+        int const appSignal = m_values.appSignal;
+        int const pulses = m_values.pulsesPerRev;
+        m_values = stored;
+        m_values.appSignal = appSignal;
+        m_values.pulsesPerRev = pulses;
+    }
     ShowThreshold();
     if (!IsOpen())
         return;
@@ -313,8 +338,10 @@ void CDrehzahlPulsDetektorDlg::DoDataExchange(CDataExchange* pDX) {
 void CDrehzahlPulsDetektorDlg::FillSteps() {
     m_steps.DeleteAllItems();
     CQtParamInstance names(nullptr);
+    if (m_owner == nullptr)
+        return;
     int row = 0;
-    for (auto const& [mode, levels] : m_owner.TriggerLevels()) {
+    for (auto const& [mode, levels] : m_owner->TriggerLevels()) {
         wchar_t const* name = names.ModeName(mode);
         m_steps.InsertItem(row, name != nullptr ? name : L"");
         m_steps.SetItemData(row, mode);
@@ -350,7 +377,22 @@ void CDrehzahlPulsDetektorDlg::Apply() {
         m_values.divider = 1;
         UpdateData(FALSE);
     }
-    CDrehzahlQuelleStandard::TriggerTable table = m_owner.TriggerLevels();
+    if (m_detector != nullptr) {
+        CDzPulsDetektor& d = *m_detector;
+        d.SchrankenSetzen(m_values.upper, m_values.lower);
+        d.FallendeFlankenSuchen(m_values.fallingEdges);
+        d.TtlKorrekturAktivieren(m_values.ttl);
+        d.PulsMinLenSetzen(static_cast<unsigned>(std::max(0.0f, float(m_values.minGating) * m_sampleRate * 0.001f)));
+        d.StoerpulsFilterAktivieren(
+            m_values.noiseFilter, m_values.noiseThreshold, static_cast<unsigned>(std::max(m_values.noiseCount, 0)),
+            static_cast<unsigned>(std::max(0.0f, m_values.minPulseDistance * m_sampleRate * 0.001f)));
+        d.PulsLueckenKorrigieren(m_values.gapInterpolation, m_values.gapLength);
+        d.Neustart();
+        if (m_notify)
+            m_notify(0);
+        return;
+    }
+    CDrehzahlQuelleStandard::TriggerTable table = m_owner->TriggerLevels();
     if (static_cast<size_t>(m_steps.GetItemCount()) == table.size()) {
         int row = 0;
         for (auto& [mode, levels] : table) {
@@ -361,9 +403,9 @@ void CDrehzahlPulsDetektorDlg::Apply() {
             }
             ++row;
         }
-        m_owner.SetTriggerLevels(table);
+        m_owner->SetTriggerLevels(table);
     }
-    m_owner.TransferSettings(m_values);
+    m_owner->TransferSettings(m_values);
 }
 
 BOOL CDrehzahlPulsDetektorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -372,10 +414,18 @@ BOOL CDrehzahlPulsDetektorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         case IdApply: Apply(); return TRUE;
         case IdAskLevels:
             UpdateData(TRUE);
-            m_owner.RequestSampleLevels();
+            if (m_owner != nullptr)
+                m_owner->RequestSampleLevels();
+            else if (m_notify)
+                m_notify(1);
             return TRUE;
         case IdSetLevels: ProposeLevels(); return TRUE;
-        case IdShowSignal: m_owner.RequestPulsePicture(); return TRUE;
+        case IdShowSignal:
+            if (m_owner != nullptr)
+                m_owner->RequestPulsePicture();
+            else if (m_notify)
+                m_notify(2);
+            return TRUE;
         case IdNoiseFilter:
         case IdPerStep:
             UpdateData(TRUE);

@@ -1,9 +1,12 @@
 #pragma once
-// The pulse detection window of a pulse-channel speed source: trigger levels, divider, gap
-// interpolation, edge, TTL, minimum gating time, noise-pulse filter and per-test-step trigger
-// levels; the sample statistics of recent blocks and a scope with the last input signal and its
-// pulses. It edits the settings of its owner's settings window; Apply hands them to the source,
-// which sends them to its worker as a packet. Main thread only.
+// The pulse detection window of a pulse-channel speed source or of a detector of the
+// top-dead-centre generator: trigger levels, divider, gap interpolation, edge, TTL, minimum gating
+// time, noise-pulse filter and per-test-step trigger levels; the sample statistics of recent
+// blocks and a scope with the last input signal and its pulses. For a source it edits the
+// settings of the source's settings window and Apply hands them to the source, which sends them
+// to its worker as a packet; for a detector it edits the detector itself (times in ms at the
+// given sample rate) and tells its owner: 0 applied, 1 statistics wanted, 2 curves wanted. Main
+// thread only.
 
 #include "platform/ui/ToolTip.h"
 #include "speed-and-resampling/DrehzahlQuelleStandard.h"
@@ -17,6 +20,8 @@
 #include "plot/ScopeCtrl.h"
 
 #include "speed-and-resampling/VarnockUiExport.h"
+
+#include <functional>
 
 class VARNOCKUI_EXPORT CDrehzahlPulsDetektorDlg : public CDialog3d {
 public:
@@ -59,6 +64,9 @@ public:
 
     // Edits `values`, which the owner's settings window shares.
     CDrehzahlPulsDetektorDlg(CDrehzahlQuelleStandard& owner, SDrehzahlQuelleSettings& values);
+    // Edits `detector` (not owned); `notify` gets the requests.
+    CDrehzahlPulsDetektorDlg(CDzPulsDetektor& detector, float sampleRate, std::function<void(int)> notify);
+    void SetSampleRate(float rate) { m_sampleRate = rate > 0.0f ? rate : 50000.0f; }
     ~CDrehzahlPulsDetektorDlg() override;
 
     // Shows the window, or closes it when it is open.
@@ -99,7 +107,11 @@ private:
     void ShowThreshold();
     void RedrawScope();
 
-    CDrehzahlQuelleStandard& m_owner;
+    CDrehzahlQuelleStandard* m_owner = nullptr;
+    CDzPulsDetektor* m_detector = nullptr;
+    float m_sampleRate = 50000.0f;
+    std::function<void(int)> m_notify;
+    SDrehzahlQuelleSettings m_detectorValues;
     SDrehzahlQuelleSettings& m_values;
     bool m_open = false;
     float m_statistics[4] = {0.0f, 0.0f, 0.0f, 0.0f};

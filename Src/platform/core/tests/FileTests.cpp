@@ -260,6 +260,21 @@ TEST_F(FileTest, StdioBinaryModeKeepsCarriageReturns) {
     EXPECT_EQ(line, L"a\r");
 }
 
+TEST_F(FileTest, StdioCloseAndAbortGiveUpTheShareMode) {
+    const UINT flags = CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite;
+    for (int round = 0; round < 3; ++round) {
+        CStdioFile file;
+        ASSERT_TRUE(file.Open(Path("shared.txt"), flags)) << round;
+        file.SeekToEnd();
+        file.WriteString(L"x");
+        if (round == 1)
+            file.Abort();
+        else
+            file.Close();
+    }
+    EXPECT_EQ(ReadBytes("shared.txt"), "xxx");
+}
+
 TEST_F(FileTest, StdioOpenFailureFillsTheException) {
     CStdioFile file;
     CFileException error;

@@ -167,3 +167,29 @@ TEST(XmlPath, SelectionGivesNodesInDocumentOrderOrNothingForNoNodeSet) {
     EXPECT_FALSE(xml::Select(unlinked, ".").has_value());
     xml::FreeNode(unlinked);
 }
+
+// A variable's value is a string operand: quotes, brackets and operators in it select only an
+// equal text.
+TEST(XmlPath, VariablesEnterAsStringValues) {
+    xml::DocPtr doc =
+        Parse("<r><s><Name>a'b\"c]</Name></s><s id='7'><Name>x</Name></s><s><Name>' or '1'='1</Name></s></r>");
+    xml::Node* root = xml::RootElement(doc.get());
+    struct Case {
+        const char* value;
+        size_t matches;
+    } const cases[] = {{"a'b\"c]", 1}, {"x", 1}, {"' or '1'='1", 1}, {"x' or 'a'='a", 0}, {"", 0}, {"]", 0}};
+    for (const Case& c : cases) {
+        std::optional<std::vector<xml::Node*>> found = xml::Select(root, "s[Name=$name]", {{"name", c.value}});
+        ASSERT_TRUE(found.has_value()) << c.value;
+        EXPECT_EQ(found->size(), c.matches) << c.value;
+    }
+    std::optional<std::vector<xml::Node*>> both =
+        xml::Select(root, "s[@id=$id or Name=$name]", {{"id", "7"}, {"name", "a'b\"c]"}});
+    ASSERT_TRUE(both.has_value());
+    ASSERT_EQ(both->size(), 2u);
+    EXPECT_EQ(xml::TextContent((*both)[1]), "x");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(xml::Select(root, "s[Name=$missing]", {{"name", "x"}}).has_value());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

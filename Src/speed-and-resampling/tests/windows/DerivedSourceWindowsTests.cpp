@@ -22,6 +22,8 @@
 #include "FacettaTestSupport.h"
 #include "TessilTestSupport.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace varnocktest;
@@ -346,6 +348,86 @@ TEST_F(DerivedWindowsTest, TopDeadCentreWindowTakesSignalsAndPulseGeometry) {
     EXPECT_FALSE(generator->TakeRefill()) << "the window took the request";
     EXPECT_EQ(ControlText(window, O::IdTarget), CString(params.ApplicationSignalName(12)));
     EXPECT_EQ(crank->GetCurSel(), 0) << "no selection: (not assigned)";
+}
+
+// Three channels: the crankshaft's pulses (60 a revolution at 25 rev/s), the camshaft's flanks
+// (half speed), an empty target.
+CSignalieee32 TdcBlock(unsigned length, unsigned id) {
+    CDescription description;
+    description.XDims(1);
+    description.YDims(3);
+    description.X(0).size(static_cast<int>(length));
+    description.X(0).delta(1.0f / kRate);
+    int const signals[] = {20, 21, 12};
+    for (unsigned c = 0; c < 3; ++c) {
+        description.Y(c).AppSigId(signals[c]);
+        description.Y(c).kind(2);
+    }
+    CSignalieee32 signal(description);
+    signal.reshape_array();
+    float* samples = signal.begin();
+    double const crankPeriod = double(kRate) / (25.0 * 60.0);
+    for (unsigned k = 0; k < length; ++k) {
+        samples[3 * k] = std::fmod(double(k), crankPeriod) < crankPeriod / 2 ? 5.0f : 0.0f;
+        samples[3 * k + 1] = std::fmod(double(k), 2.0 * double(kRate) / 12.5) < double(kRate) / 12.5 ? 5.0f : 0.0f;
+        samples[3 * k + 2] = 0.0f;
+    }
+    signal.set_id(id);
+    return signal;
+}
+
+// Each shaft's pulse detection window: the detector's values in, Apply hands the changed detector
+// to the generator (which restarts with it), the statistics and the curves come from the worker.
+TEST_F(DerivedWindowsTest, TopDeadCentreDetectorWindowsEditTheDetectors) {
+    using O = COTGeneratorDialog;
+    using D = CDrehzahlPulsDetektorDlg;
+    auto* generator = Generator<COTGenerator>(L"Tdc", L"TDC");
+    SOTGeneratorSettings s = generator->Settings();
+    s.crankSignal = 20;
+    s.camSignal = 21;
+    s.targetSignal = 12;
+    s.crankDetector.SchrankenSetzen(3.0f, 1.5f);
+    generator->SetSettings(s);
+    CSignalieee32 block = TdcBlock(8192, 700);
+    CTrain train;
+    train.couple(block);
+    generator->OnTrainData(train);
+    Main();
+    ASSERT_FLOAT_EQ(generator->SampleRate(), kRate);
+    O& window = Open<O>(*generator);
+    EXPECT_TRUE(Enabled(window, O::IdCrankDetector));
+    Click(window, O::IdCrankDetector);
+    D& crank = window.DetectorWindow(1);
+    ASSERT_TRUE(crank.IsOpen());
+    EXPECT_FALSE(window.DetectorWindow(2).IsOpen());
+    EXPECT_EQ(ControlText(crank, D::IdUpper), CString(L"3"));
+    EXPECT_EQ(ControlText(crank, D::IdLower), CString(L"1.5"));
+    SetText(crank, D::IdUpper, L"4");
+    SetText(crank, D::IdMinGating, L"2");
+    Click(crank, D::IdApply);
+    SOTGeneratorSettings const applied = generator->Settings();
+    EXPECT_FLOAT_EQ(applied.crankDetector.ObereSchranke(), 4.0f);
+    EXPECT_EQ(applied.crankDetector.PulsMinLen(), unsigned(2 * kRate / 1000)) << "2 ms at the block's rate";
+    EXPECT_EQ(applied.crankSignal, 20) << "the window's other values as last applied";
+
+    Click(crank, D::IdAskLevels);
+    generator->OnTrainData(train);
+    Main();
+    EXPECT_TRUE(Enabled(crank, D::IdSetLevels)) << "the worker's statistics arrived";
+    // The levels follow the blocks by a quarter: 5 V after one block from the restart.
+    EXPECT_EQ(ControlText(crank, D::IdMaximum), CString(L"1.25"));
+    Click(crank, D::IdShowSignal);
+    generator->OnTrainData(train);
+    Main();
+    EXPECT_EQ(generator->SignalPicture(1).DLen(), 8192u) << "the crankshaft channel's samples";
+    EXPECT_GT(generator->PulsePicture(1).NPoints(), 0u);
+    ASSERT_NE(crank.Scope().DasScope(), nullptr);
+    EXPECT_GT(facettatest::RenderPicture(crank, "varnock-top-dead-centre-detector.png"), 2000u);
+    Click(window, O::IdCamDetector);
+    EXPECT_TRUE(window.DetectorWindow(2).IsOpen());
+    Click(window, IDCANCEL);
+    EXPECT_FALSE(crank.IsOpen()) << "closed with the generator's window";
+    EXPECT_FALSE(window.DetectorWindow(2).IsOpen());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 
@@ -58,7 +61,9 @@ const platform::ui::DialogTemplateRegistration g_otTemplate(O::kTemplateId, kOtT
 }  // namespace
 
 COTGeneratorDialog::COTGeneratorDialog(COTGenerator& module)
-    : CDerivedSourceDlg(module, kTemplateId), m_module(module), m_gauge(CAnalogAnzeigePane::hand, true, true, true) {
+    : CDerivedSourceDlg(module, kTemplateId), m_module(module), m_gauge(CAnalogAnzeigePane::hand, true, true, true),
+      m_crankWindow(m_values.crankDetector, module.SampleRate(), [this](int code) { OnDetector(code); }),
+      m_camWindow(m_values.camDetector, module.SampleRate(), [this](int code) { OnDetector(code); }) {
     m_gauge.WertFormatSetzen(4, 0);
     m_gauge.WertebereichSetzen(0.0f, 2500.0f, false);
 }
@@ -92,6 +97,19 @@ void COTGeneratorDialog::Refill() {
 }
 
 void COTGeneratorDialog::Update() {
+    for (int detector : {1, 2}) {
+        int const shaft = detector - 1;
+        CDrehzahlPulsDetektorDlg& window = DetectorWindow(detector);
+        if (unsigned const n = m_module.StatisticsArrivals(detector); n != m_statisticsSeen[shaft]) {
+            m_statisticsSeen[shaft] = n;
+            if (m_module.ShownStatistics(detector).size() == 4)
+                window.SetStatistics(m_module.ShownStatistics(detector).data());
+        }
+        if (unsigned const n = m_module.CurveArrivals(detector); n != m_curvesSeen[shaft]) {
+            m_curvesSeen[shaft] = n;
+            window.ShowPictures(m_module.SignalPicture(detector), m_module.PulsePicture(detector));
+        }
+    }
     if (!IsShown())
         return;
     if (m_module.TakeRefill()) {
@@ -111,9 +129,8 @@ BOOL COTGeneratorDialog::OnInitDialog() {
     m_cam.Fill(Clavis::qSensor, m_values.camSignal, 2);
     m_target.Fill(Clavis::qSensor, m_values.targetSignal, 0);
     NameGauge();
-    // The pulse detection windows belong to the pulse-channel sources.
-    Enable(IdCrankDetector, false);
-    Enable(IdCamDetector, false);
+    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
+        m_gauge.EinstellungenLaden(preferences, m_module.Name().GetString());
     UpdateData(FALSE);
     return TRUE;
 }
@@ -138,4 +155,46 @@ void COTGeneratorDialog::Apply() {
     m_values.camSignal = m_cam.Retrieve();
     m_values.targetSignal = m_target.Retrieve();
     m_module.SetSettings(m_values);
+}
+
+bool COTGeneratorDialog::OnButton(int id) {
+    if (id != IdCrankDetector && id != IdCamDetector)
+        return false;
+    CDrehzahlPulsDetektorDlg& window = DetectorWindow(id == IdCamDetector ? 2 : 1);
+    window.SetSampleRate(m_module.SampleRate());
+    if (!window.IsOpen())
+        window.LoadSettings();
+    window.Toggle();
+    return true;
+}
+
+void COTGeneratorDialog::OnDetector(int code) {
+    // The window changed the detector copy among the window's values: the module takes them all,
+    // as they were last applied, and restarts.
+    if (code == 0)
+        m_module.SetSettings(m_values);
+    else
+        m_module.OnDetectorNotify(code);
+}
+
+void COTGeneratorDialog::CloseDetectors() {
+    m_crankWindow.CloseWindow();
+    m_camWindow.CloseWindow();
+}
+
+void COTGeneratorDialog::SaveGauge() {
+    if (CResourceSea* preferences = CSeaBase::PreferenceSea(); preferences != nullptr && m_gauge.GetSafeHwnd())
+        m_gauge.EinstellungenSpeichern(preferences, m_module.Name().GetString());
+}
+
+void COTGeneratorDialog::OnOK() {
+    SaveGauge();
+    CloseDetectors();
+    CDerivedSourceDlg::OnOK();
+}
+
+void COTGeneratorDialog::OnCancel() {
+    SaveGauge();
+    CloseDetectors();
+    CDerivedSourceDlg::OnCancel();
 }

@@ -1,0 +1,922 @@
+#include "calibration/Calibrator.h"
+
+#include "calibration/ProtocolCopy.h"
+
+#include "module-framework/CommandNames.h"
+#include "module-framework/ProjectBackupInfo.h"
+#include "module-framework/TestRunState.h"
+
+#include "Dunmere/QtParamInstance.h"
+#include "Fundrel/DateTimeFormat.h"
+#include "Runcible/CentralMessageService.h"
+#include "Sibrant/Signal.h"
+#include "file-services/FileNames.h"
+#include "numeric/NumericFunctions.h"
+#include "numeric/RecursiveFilters.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CCalibrator, CCalibratorInterface)
+
+namespace {
+
+// Analog channels carry kind 2 in the block's description.
+constexpr int kAnalogKind = 2;
+constexpr unsigned kMaxAnalysisRate = 1u << 20;
+
+bool SameFile(CString const& a, CString const& b) { return a.CompareNoCase(b) == 0; }
+
+CString CurrentDate() {
+    return DateTimeFormat_Imp::UserDefaultFormat(CTime::GetCurrentTime(), DateTimeFormat_Imp::dtf_date_time_min);
+}
+
+// True when the value is a number below the limit; NaN and infinities never pass.
+bool Below(float value, float limit) { return !(value >= limit); }
+
+}  // namespace
+
+CCalibrator::CCalibrator() : m_power(CSpectrumAnalyser::Half), m_displayed(CSpectrumAnalyser::Half) {
+    std::fill(m_power.data(), m_power.data() + CSpectrumAnalyser::Half, 0.0f);
+    std::fill(m_displayed.data(), m_displayed.data() + CSpectrumAnalyser::Half, 0.0f);
+}
+
+CCalibrator::~CCalibrator() {
+    if (m_callback != 0)
+        CCentralMessageService::UnRegisterRegularCallback(m_callback);
+}
+
+CString CCalibrator::SettingKey(wchar_t const* suffix) const { return Name() + suffix; }
+
+void CCalibrator::Create(CString const& name, CModule* parent) {
+    CCalibratorInterface::Create(name, parent);
+    Lookup(lookup::read);
+    m_signalSource = dynamic_cast<CCalibratorSignalSource*>(ContainerModule());
+    Read();
+    if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
+        dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CCalibrator::OnInsertCandidate), UserIfName(),
+                              nullptr);
+        dispatcher->AddClient(mcEndOfTest, this, AsCommandHandler(&CCalibrator::OnEndOfTest), UserIfName(), nullptr);
+        dispatcher->AddClient(mcAbortTestRun, this, AsCommandHandler(&CCalibrator::OnEndOfTest), UserIfName(), nullptr);
+        dispatcher->AddClient(mcProject, this, AsCommandHandler(&CCalibrator::OnProject), UserIfName(), nullptr);
+    }
+    if (CCentralMessageService::Available())
+        m_callback = CCentralMessageService::RegisterRegularCallback([this] { OnRegularCallback(); }, 333, true);
+}
+
+void CCalibrator::Lookup(lookup::mode mode) {
+    CCalibratorInterface::Lookup(mode);
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    if (sea == nullptr)
+        return;
+    int const m = static_cast<int>(mode);
+    bool const writing = m == 2;
+    if (writing) {
+        if (!m_fileNameFromType)
+            sea->LookupSetFilename(L"CalibrationXMLFile", m_calibrationFile, CSeaBase::DefaultPath());
+    } else if (m != 7) {
+        m_calibrationFile =
+            sea->LookupGetFilename(L"CalibrationXMLFile", CSeaBase::DefaultPath(), 0, m_calibrationFile);
+        m_fileNameFromType = false;
+        if (m_testObjectPresent) {
+            CString const typeFile = CQtParamInstance().CalibFileName();
+            m_fileNameFromType = !typeFile.IsEmpty();
+            if (m_fileNameFromType)
+                m_calibrationFile = FileIO::withSeparator(FileIO::getFilePath(m_calibrationFile)) + typeFile;
+        }
+    }
+    CString styleSheet = m_styleSheet;
+    FileIO::makePathRelative(styleSheet, FileIO::withSeparator(CSeaBase::DefaultLocalsPath()));
+    sea->LookupString(m, L"CalibrationXLSFile", styleSheet);
+    FileIO::makePathAbsolute(styleSheet, FileIO::withSeparator(CSeaBase::DefaultLocalsPath()));
+    m_styleSheet = styleSheet;
+
+    sea->LookupInt(m, SettingKey(L"-SamplingRate"), m_configuredRate);
+    sea->LookupBool(m, SettingKey(L"-ShowAllChannels"), m_showAllChannels);
+    sea->LookupBool(m, SettingKey(L"-HoldLevelsAfterCalib"), m_holdLevels);
+    sea->LookupFloat(m, SettingKey(L"-MinimumAmpliude"), m_minimumAmplitude);
+    sea->LookupInt(m, SettingKey(L"-SpecView"), m_specView);
+    sea->LookupBool(m, SettingKey(L"-LogScale"), m_logScale);
+    sea->LookupBool(m, SettingKey(L"-Warnings"), m_warnings);
+    sea->LookupBool(m, SettingKey(L"-AutoInsertRemove"), m_autoInsertRemove);
+    // An analysis rate that cannot hold a frame is no rate: the default stays.
+    if (m_configuredRate < 2 || m_configuredRate > kMaxAnalysisRate) {
+        // Reported once for each value refused, not at every read of the same settings.
+        if (m_configuredRate != m_refusedRate)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Lookup(): setting '%s' of %u samples per second is out of range, 5000 "
+                          L"taken\n",
+                          static_cast<wchar_t const*>(SettingKey(L"-SamplingRate")), m_configuredRate);
+        m_refusedRate = m_configuredRate;
+        m_configuredRate = 5000;
+    }
+    if (!std::isfinite(m_minimumAmplitude) || m_minimumAmplitude < 0.0f)
+        m_minimumAmplitude = 0.01f;
+    m_rateSetting.store(m_configuredRate);
+    m_filtersStale.store(1);
+}
+
+long CCalibrator::OnSpecialFileSave() {
+    Write();
+    return CCalibratorInterface::OnSpecialFileSave();
+}
+
+long CCalibrator::OnSpecialShutdown() {
+    Write();
+    return CCalibratorInterface::OnSpecialShutdown();
+}
+
+long CCalibrator::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
+    m_testObjectPresent = true;
+    Restart();
+    return 0;
+}
+
+long CCalibrator::OnEndOfTest(unsigned long, void const*, wchar_t const*, void const*) {
+    m_testObjectPresent = false;
+    StopCalibration();
+    return 0;
+}
+
+long CCalibrator::OnProject(unsigned long flags, void const* data, wchar_t const* text, void const*) {
+    // The data describe the back-up: the folder it covers is the parent of the project folder.
+    auto const* info = static_cast<ProjectBackupInfo const*>(data);
+    CString const covered = info != nullptr ? info->srcTopDir : CSeaBase::DefaultPath();
+    return BackupCalibrationFile(static_cast<int>(flags), m_calibrationFile, CSeaBase::DefaultPath(), covered,
+                                 text != nullptr ? text : L"");
+}
+
+bool CCalibrator::Read() {
+    if (!m_document.read(m_calibrationFile)) {
+        PrWin::Output(CString(L"CCalibrator::Read: Couldn't read calibration values from file '") + m_calibrationFile +
+                          L"'\n",
+                      PrWin::CatInternal, PrWin::StyleLine);
+        return false;
+    }
+    ReadSources();
+    return true;
+}
+
+void CCalibrator::ReadSources() {
+    std::vector<SCalibrationSpec> sources;
+    const xmlnode section = static_cast<CCalibrationSea const&>(m_document).Section(CCalibrationSea::secSources);
+    section.List();
+    for (xmlnode child = section++; !!child; child = section++) {
+        SCalibrationSpec source;
+        if (source.ReadNode(child))
+            sources.push_back(source);
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_sources = std::move(sources);
+    m_filtersStale.store(1);
+}
+
+void CCalibrator::Write() {
+    if (!m_fileChanged)
+        return;
+    m_document.InsertStyleSheet(m_styleSheet);
+    m_document.SetTestStand(McGetPlatformName());
+    if (m_document.write(m_calibrationFile)) {
+        m_fileChanged = false;
+        return;
+    }
+    PrWin::Output(CString(L"CCalibrator::Write(): Couldn't write calibration values to file '") + m_calibrationFile +
+                      L"'",
+                  PrWin::CatInternal, PrWin::StyleWarning);
+}
+
+void CCalibrator::PublishCalibration(int id, float factor, float offset) {
+    CResourceSea* messages = CSeaBase::MessagesSea();
+    if (messages == nullptr)
+        return;
+    CString key;
+    key.Format(L"%s%d", mcCalibInfo4WavePlayer, id);
+    messages->LookupSetFloat(key, factor, 0);
+    messages->LookupSetFloat(key, offset, 1);
+}
+
+void CCalibrator::Restart() {
+    m_ready.store(false);
+    StopCalibration();
+    CString const previous = m_calibrationFile;
+    Lookup(lookup::write);
+    Lookup(static_cast<lookup::mode>(3));
+    if (!SameFile(previous, m_calibrationFile))
+        Read();
+    CResourceSea* messages = CSeaBase::MessagesSea();
+    bool const playback = messages != nullptr && messages->LookupGetBool(wpWavPlaybackRunning, 0, false);
+    bool calibrationOk = messages != nullptr && messages->LookupGetBool(mcCalibrationOK, 0, false);
+
+    CQtParamInstance params;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (auto const& [key, name] : params.ApplicationSignal()) {
+            int const id = key.part[0];
+            SSignalInfo record;
+            bool const found = record.ReadCalibration(m_document, id, name.name);
+            for (size_t i = 0; i < m_sources.size(); ++i)
+                if (m_sources[i].Name == record.sourceName) {
+                    record.sourceIndex = static_cast<int>(i);
+                    break;
+                }
+            if (record.sourceIndex < 0 && !record.sourceName.IsEmpty()) {
+                record.sourceName.Empty();
+                record.WriteCalibration(m_document);
+                m_fileChanged = true;
+            }
+            record.result = record.sourceIndex >= 0 ? crSource : crNoSource;
+            auto property = params.AppSignalProperty().find(QIdx1(id));
+            if (property == params.AppSignalProperty().end()) {
+                PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
+                              L"Calibrator::Restart(): No properties found for signal '%s'\n", name.name);
+                continue;
+            }
+            record.logReference = property->second.DbReference;
+            m_records[id] = record;
+            if (!playback && found) {
+                property->second.CalibrationFactor = record.factor;
+                property->second.DcOffset = record.dcOffset;
+                PublishCalibration(id, record.factor, record.dcOffset);
+                calibrationOk = true;
+            }
+        }
+    }
+    if (messages != nullptr)
+        messages->LookupSetBool(mcCalibrationOK, calibrationOk);
+    {
+        std::lock_guard<std::mutex> guard(m_tableLock);
+        m_signalTable.clear();
+    }
+    m_ready.store(true);
+}
+
+void CCalibrator::CheckSignals() {
+    CQtParamInstance params;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (auto const& [key, name] : params.ApplicationSignal()) {
+        auto record = m_records.find(key.part[0]);
+        auto property = params.AppSignalProperty().find(key);
+        if (record == m_records.end() || property == params.AppSignalProperty().end() || !record->second.active)
+            continue;
+        // Speed signals need no calibration.
+        if ((property->second.SignalTag & 1) != 0)
+            continue;
+        SSignalInfo const& r = record->second;
+        SCalibrationSpec const* source = SourceOf(r, m_sources);
+        if (r.result == crNoSource || source == nullptr) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"Calibrator: No calibration source defined for non-speed signal '%s'\n", name.name);
+        } else if (!source->Unit.matches(property->second.Unit())) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"Calibrator: Non-speed signal '%s' has unit '%s', doesn't match '%s' from source "
+                          L"definition\n",
+                          name.name, static_cast<wchar_t const*>(property->second.Unit().prefixunit()),
+                          static_cast<wchar_t const*>(source->Unit.prefixunit()));
+        } else if (r.date.IsEmpty() && m_warnings) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"Calibrator: Non-speed signal '%s' lacks calibration\n", name.name);
+        }
+    }
+}
+
+SCalibrationSpec const* CCalibrator::SourceOf(SSignalInfo const& record,
+                                              std::vector<SCalibrationSpec> const& sources) const {
+    if (record.sourceIndex < 0 || static_cast<size_t>(record.sourceIndex) >= sources.size())
+        return nullptr;
+    return &sources[static_cast<size_t>(record.sourceIndex)];
+}
+
+std::map<int, SSignalInfo> CCalibrator::Records() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_records;
+}
+
+std::vector<SCalibrationSpec> CCalibrator::Sources() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_sources;
+}
+
+void CCalibrator::SelectSignal(int id) { m_selectedSignal = id; }
+
+void CCalibrator::StartCalibration(int mode) {
+    if (mode == modeIdle) {
+        StopCalibration();
+        return;
+    }
+    if (mode != modeZero && mode != modeFactor && mode != modeDcFactor)
+        return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_mode.load() == modeIdle && !m_remoteRun) {
+        for (auto& [id, record] : m_records) {
+            record.errors.reset();
+            record.result = record.sourceIndex >= 0 ? crSource : crNoSource;
+            record.markedForApplying = false;
+        }
+        for (ChannelSlot& slot : m_slots)
+            slot.average.frameCount = 0;
+    }
+    m_stopRequested.store(false);
+    m_mode.store(mode);
+}
+
+void CCalibrator::StopCalibration() {
+    bool const remote = m_remoteRun;
+    m_remoteRun = false;
+    m_stopRequested.store(false);
+    int const mode = m_mode.load();
+    if (mode == modeIdle)
+        return;
+    int target = -1;
+    int kind = -1;
+    float value = 0.0f;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (auto& [id, record] : m_records) {
+            if (remote && target < 0 && record.selected && record.HasNewValue()) {
+                target = id;
+                kind = mode == modeZero ? 0 : 1;
+                value = mode == modeZero ? record.newValues.offset : record.newValues.factor;
+            }
+            // Rows with a value within the deviation are proposed for applying.
+            if (record.result == crWithin)
+                record.markedForApplying = true;
+        }
+        m_mode.store(modeIdle);
+    }
+    if (m_autoInsertRemove && m_testObjectPresent)
+        if (CCommandDispatcher* dispatcher = CommandDispatcher())
+            dispatcher->ProcessCommand(mcAblaufsteuerKommando, 7, nullptr, nullptr);
+    if (target >= 0 &&
+        CQtParamInstance().AppSignalProperty().find(QIdx1(target)) != CQtParamInstance().AppSignalProperty().end())
+        SetCalibration(target, kind, value);
+}
+
+bool CCalibrator::SelectForCalibration(int id, int mode) {
+    if (id == -1)
+        return false;
+    CQtParamInstance params;
+    auto property = params.AppSignalProperty().find(QIdx1(id));
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto record = m_records.find(id);
+    if (record == m_records.end() || property == params.AppSignalProperty().end())
+        return false;
+    SCalibrationSpec const* source = SourceOf(record->second, m_sources);
+    bool const fits = source != nullptr && (mode == modeZero || (mode == modeFactor && !source->IsDCSource) ||
+                                            (mode == modeDcFactor && source->IsDCSource));
+    record->second.selected = fits && source->Unit.matches(property->second.Unit());
+    return fits;
+}
+
+bool CCalibrator::HasAcceptedValues() const {
+    if (m_mode.load() != modeIdle)
+        return false;
+    std::lock_guard<std::mutex> guard(m_lock);
+    return std::any_of(m_records.begin(), m_records.end(),
+                       [](auto const& entry) { return entry.second.HasNewValue() && entry.second.markedForApplying; });
+}
+
+bool CCalibrator::WriteProtocolCopy(bool calibrated) {
+    SProtocolCopy copy;
+    copy.calibrationFile = m_calibrationFile;
+    copy.styleSheet = m_styleSheet;
+    copy.testStand = McGetPlatformName();
+    copy.calibrated = calibrated;
+    copy.logScale = m_logScale;
+    copy.accepted = HasAcceptedValues();
+    CString written;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        written = ::WriteProtocolCopy(m_document, copy, m_records, m_sources, CTime::GetCurrentTime());
+    }
+    if (written.IsEmpty()) {
+        PrWin::Output(CString(L"CCalibrator::WriteProtocolCopy(): Couldn't write the protocol copy next to '") +
+                          m_styleSheet + L"'\n",
+                      PrWin::CatInternal, PrWin::StyleWarning);
+        return false;
+    }
+    return true;
+}
+
+void CCalibrator::ApplyCalibration() {
+    WriteProtocolCopy(true);
+    CQtParamInstance params;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_document.RemoveSignals();
+        CString const now = CurrentDate();
+        for (auto& [id, record] : m_records) {
+            if (record.HasNewValue() && record.markedForApplying) {
+                float const factor = record.newValues.factor;
+                float const offset = record.newValues.offset;
+                static_cast<SBasicSignalCharacteristics&>(record) = record.newValues;
+                record.dcOffset = offset;
+                record.date = now;
+                auto property = params.AppSignalProperty().find(QIdx1(id));
+                if (property != params.AppSignalProperty().end()) {
+                    property->second.CalibrationFactor = factor;
+                    property->second.DcOffset = offset;
+                }
+                record.markedForApplying = false;
+                record.result = crSource;
+                PublishCalibration(id, factor, offset);
+            }
+            record.WriteCalibration(m_document);
+        }
+    }
+    if (CResourceSea* messages = CSeaBase::MessagesSea())
+        messages->LookupSetBool(mcCalibrationOK, true);
+    if (m_signalSource != nullptr)
+        m_signalSource->UpdateChannelScaling();
+    m_fileChanged = true;
+    m_filtersStale.store(1);
+    // The box uses the values from now on: the file keeps them at once, not only at the next save.
+    Write();
+}
+
+bool CCalibrator::SetCalibration(int id, int kind, float value) {
+    if (!std::isfinite(value) || (kind == 1 && value == 0.0f))
+        return false;
+    CQtParamInstance params;
+    auto property = params.AppSignalProperty().find(QIdx1(id));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_records.find(id);
+        if (found == m_records.end())
+            return false;
+        SSignalInfo& record = found->second;
+        SCalibrationSpec const* source = SourceOf(record, m_sources);
+        if (source == nullptr || (kind != 0 && kind != 1))
+            return false;
+        float const before = record.factor;
+        if (kind == 0) {
+            record.dcOffset = value;
+            record.newValues.offset = value;
+            if (property != params.AppSignalProperty().end())
+                property->second.DcOffset = value;
+        } else {
+            record.factor = value;
+            record.newValues.factor = value;
+            if (property != params.AppSignalProperty().end())
+                property->second.CalibrationFactor = value;
+        }
+        bool const beyond =
+            kind == 1 && !(std::fabs(numeric::todB(value, before, -144.0f)) <= source->MaximumDeviation);
+        record.result = beyond ? crBeyond : crWithin;
+        record.markedForApplying = true;
+    }
+    if (m_signalSource != nullptr)
+        m_signalSource->UpdateChannelScaling();
+    m_filtersStale.store(1);
+    return true;
+}
+
+bool CCalibrator::ControlCalibration(int id, int kind) {
+    if (!m_testObjectPresent || m_remoteRun)
+        return false;
+    int const mode = kind == 0 ? modeZero : (kind == 1 ? modeDcFactor : -1);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_records.find(id);
+        if (found == m_records.end() || SourceOf(found->second, m_sources) == nullptr || mode < 0)
+            return false;
+        m_selectedChannelsOnly = true;
+        for (auto& [other, record] : m_records)
+            record.selected = other == id;
+        SSignalInfo& record = found->second;
+        record.errors.reset();
+        record.result = crSource;
+        record.markedForApplying = false;
+        for (unsigned i = 0; i < m_channels && i < kSlots; ++i)
+            if (m_layoutIds.size() > i && m_layoutIds[i] == id)
+                m_slots[i].average.frameCount = 0;
+    }
+    m_remoteRun = true;
+    StartCalibration(mode);
+    return true;
+}
+
+void CCalibrator::OnSourceChanged(SCalibrationSpec const& source) {
+    StopCalibration();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (size_t i = 0; i < m_sources.size(); ++i) {
+            if (m_sources[i].Name != source.Name)
+                continue;
+            m_sources[i] = source;
+            for (auto& [id, record] : m_records)
+                if (record.sourceIndex == static_cast<int>(i)) {
+                    record.result = crSource;
+                    record.markedForApplying = false;
+                }
+            break;
+        }
+        source.Write(m_document);
+    }
+    m_checkSignals.store(true);
+    m_fileChanged = true;
+    m_filtersStale.store(1);
+}
+
+void CCalibrator::OnSourceAdded(SCalibrationSpec const& source) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_sources.push_back(source);
+        source.Write(m_document);
+    }
+    m_fileChanged = true;
+    m_filtersStale.store(1);
+}
+
+void CCalibrator::OnSourceRemoved(CString const& name) {
+    StopCalibration();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found =
+            std::find_if(m_sources.begin(), m_sources.end(), [&](SCalibrationSpec const& s) { return s.Name == name; });
+        if (found == m_sources.end())
+            return;
+        int const index = static_cast<int>(found - m_sources.begin());
+        found->Remove(m_document);
+        m_sources.erase(found);
+        for (auto& [id, record] : m_records) {
+            if (record.sourceIndex == index) {
+                record.sourceIndex = -1;
+                record.sourceName.Empty();
+                record.factor = 1.0f;
+                record.result = crNoSource;
+                record.date.Empty();
+                record.WriteCalibration(m_document);
+            } else if (record.sourceIndex > index) {
+                --record.sourceIndex;
+            }
+        }
+    }
+    m_fileChanged = true;
+    m_filtersStale.store(1);
+}
+
+void CCalibrator::SetCalibrationFile(CString const& path) {
+    if (SameFile(path, m_calibrationFile))
+        return;
+    Write();
+    m_calibrationFile = path;
+    Lookup(lookup::write);
+    Read();
+    Restart();
+}
+
+void CCalibrator::RequestStop() {
+    if (m_stopRequested.exchange(true))
+        return;
+    CCentralMessageService::ScheduleDelayedMessage([this] {
+        if (m_stopRequested.load())
+            StopCalibration();
+    });
+}
+
+// ---- The signal path (box thread) -------------------------------------------------------------
+
+void CCalibrator::ResetCalibrationLayout() { m_lastSignalId.store(0); }
+
+void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigned n) {
+    if (m_mode.load() != modeIdle)
+        RequestStop();
+    m_checkSignals.store(true);
+    CDescription const& description = block.description();
+    float const dt = description.X(0).delta();
+    (void)dt;
+    unsigned const length = m_downsampling.FilterLen();
+    m_historyBlocks = std::max(length / (2 * n) + 1, 1u);
+    m_skipBlocks = 2 * m_historyBlocks + 1;
+    m_channels = std::min(channels, kSlots);
+    m_blockLength = n;
+    m_samplesReady = 0;
+    m_phase = 0.0f;
+    m_layoutIds.assign(m_channels, -1);
+    for (unsigned i = 0; i < kSlots; ++i) {
+        ChannelSlot& slot = m_slots[i];
+        slot.info.Reset();
+        slot.average.Reset();
+        slot.id = -1;
+        slot.first = false;
+        if (i >= m_channels) {
+            slot.raw.free();
+            slot.downsampled.free();
+            continue;
+        }
+        CYChannelDescription const& y = description.Y(i);
+        slot.id = y.AppSigId();
+        m_layoutIds[i] = slot.id;
+        slot.info.active = y.kind() == kAnalogKind && slot.id != -1;
+        slot.first = slot.info.active &&
+                     std::find(m_layoutIds.begin(), m_layoutIds.begin() + i, slot.id) == m_layoutIds.begin() + i;
+        slot.highPass = 0.0f;
+        slot.peak = 0.0f;
+        slot.raw.alloc((2 * m_historyBlocks + 1) * n);
+        std::fill(slot.raw.data(), slot.raw.data() + slot.raw.size(), 0.0f);
+        if (slot.info.active) {
+            slot.downsampled.alloc(n + kPendingFrames * kFrame + 2);
+            std::fill(slot.downsampled.data(), slot.downsampled.data() + slot.downsampled.size(), 0.0f);
+            if (m_selectedSignal < 0)
+                m_selectedSignal = slot.id;
+        }
+    }
+    if (channels > kSlots)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CCalibrator: a block of %u channels: only the first %u are analysed\n", channels, kSlots);
+    m_lastSignalId.store(block.id());
+    m_layoutChanged.store(1);
+}
+
+void CCalibrator::Rebuild(float dt) {
+    m_sourcesCopy = m_sources;
+    m_analysisRate = m_rateSetting.load();
+    double const inputRate = 1.0 / dt;
+    if (inputRate < m_analysisRate)
+        m_analysisRate = static_cast<unsigned>(inputRate);
+    m_ratio = static_cast<float>(inputRate / m_analysisRate);
+    std::lock_guard<std::mutex> table(m_tableLock);
+    m_boxHighPass = m_highPassCoefficient;
+    for (unsigned i = 0; i < m_channels; ++i) {
+        ChannelSlot& slot = m_slots[i];
+        if (!slot.info.active || !slot.first)
+            continue;
+        auto record = m_records.find(slot.id);
+        auto entry = m_signalTable.find(slot.id);
+        if (record == m_records.end() || entry == m_signalTable.end())
+            continue;
+        float const scale = std::get<1>(entry->second);
+        slot.info.acCoupled = std::get<2>(entry->second);
+        slot.info.scale = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+        slot.info.factor = record->second.factor;
+        slot.info.dcOffset = record->second.dcOffset;
+    }
+}
+
+void CCalibrator::Convert(uint32_t const* words, unsigned stride, unsigned n) {
+    size_t const history = 2 * static_cast<size_t>(m_historyBlocks) * n;
+    float const gain = m_boxHighPass;
+    for (unsigned c = 0; c < m_channels; ++c) {
+        ChannelSlot& slot = m_slots[c];
+        if (!slot.info.active)
+            continue;
+        float* raw = slot.raw.data();
+        std::memmove(raw, raw + n, history * sizeof(float));
+        float* last = raw + history;
+        float const factor = std::ldexp(1.0f, -31) / slot.info.scale;
+        float peak = 0.0f;
+        for (unsigned i = 0; i < n; ++i) {
+            last[i] = static_cast<float>(static_cast<int32_t>(words[static_cast<size_t>(i) * stride + c])) * factor;
+            peak = std::max(peak, std::fabs(last[i]));
+        }
+        slot.peak = peak;
+        if (slot.info.acCoupled) {
+            DVL::AcFilterIp(last, gain, 1.0f - gain, &slot.highPass, n);
+        } else {
+            for (unsigned i = 0; i < n; ++i)
+                last[i] -= slot.info.dcOffset;
+        }
+    }
+}
+
+void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
+    auto const* block = dynamic_cast<CTypedSignal<uint32_t> const*>(signal);
+    if (block == nullptr)
+        return;
+    CDescription const& description = block->description();
+    unsigned const channels = block->channels();
+    int const length = description.XDims() > 0 ? description.X(0).size() : 0;
+    float const dt = description.XDims() > 0 ? description.X(0).delta() : 0.0f;
+    unsigned const n = length > 0 ? static_cast<unsigned>(length) : 0u;
+    // Blocks that cannot be analysed: no samples, no channels, no usable sample interval, or fewer
+    // words than the description announces.
+    bool const usable = n > 0 && channels > 0 && std::isfinite(dt) && dt > 0.0f && 1.0 / dt >= 2.0 &&
+                        block->elements() >= static_cast<size_t>(n) * channels && n <= (1u << 20);
+    if (!usable) {
+        if (!m_shapeReported)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator: a block of %u channels with %d samples cannot be analysed\n", channels,
+                          length);
+        m_shapeReported = true;
+        return;
+    }
+    bool const newLayout =
+        block->id() != m_lastSignalId.load() || n != m_blockLength || std::min(channels, kSlots) != m_channels;
+    bool const running = m_mode.load() != modeIdle;
+    if (!newLayout && (!m_ready.load() || m_layoutChanged.load() != 0 || !(running || m_windowsOpen.load())))
+        return;
+    // The channel figures, records and sources are the main thread's while it holds them. The
+    // box thread never waits: a new layout is then taken with a later block, and frames wait in
+    // the downsampled buffers; conversion and downsampling use only the box thread's own data.
+    std::unique_lock<std::mutex> guard(m_lock, std::try_to_lock);
+    // A new layout, also when the shape changed under the same id.
+    if (newLayout) {
+        if (guard.owns_lock()) {
+            m_shapeReported = false;
+            NewLayout(*block, channels, n);
+        }
+        return;
+    }
+    long stale = 1;
+    if (guard.owns_lock() && m_filtersStale.compare_exchange_strong(stale, 0))
+        Rebuild(dt);
+
+    Convert(block->begin(), channels, n);
+    if (m_skipBlocks != 0) {
+        --m_skipBlocks;
+        return;
+    }
+    unsigned const capacity = n + kPendingFrames * kFrame + 2;
+    // The most one block yields: n samples at a ratio of 1, and one for the carried phase.
+    if (m_samplesReady + n + 1 > capacity)
+        return;
+    float phase = m_phase;
+    unsigned produced = 0;
+    size_t const offset = static_cast<size_t>(m_historyBlocks) * n;
+    for (unsigned c = 0; c < m_channels; ++c) {
+        ChannelSlot& slot = m_slots[c];
+        if (!slot.info.active)
+            continue;
+        float carry = m_phase;
+        produced = m_downsampling.Downsampling(slot.downsampled.data() + m_samplesReady, slot.raw.data() + offset, n,
+                                               m_ratio, carry, 1.0f);
+        phase = carry;
+    }
+    m_phase = phase;
+    m_samplesReady = std::min(m_samplesReady + produced, capacity);
+    if (!guard.owns_lock())
+        return;
+
+    unsigned frame = 0;
+    for (; m_samplesReady >= kFrame; m_samplesReady -= kFrame, ++frame)
+        AnalyseFrame(frame);
+    for (unsigned c = 0; c < m_channels && frame > 0; ++c) {
+        ChannelSlot& slot = m_slots[c];
+        if (slot.info.active)
+            std::memmove(slot.downsampled.data(), slot.downsampled.data() + frame * kFrame,
+                         m_samplesReady * sizeof(float));
+    }
+}
+
+void CCalibrator::AnalyseFrame(unsigned frame) {
+    bool const running = m_mode.load() != modeIdle;
+    bool allDone = true;
+    for (unsigned c = 0; c < m_channels; ++c) {
+        ChannelSlot& slot = m_slots[c];
+        if (!slot.info.active || !slot.first)
+            continue;
+        auto found = m_records.find(slot.id);
+        if (found == m_records.end())
+            continue;
+        SSignalInfo& record = found->second;
+        SCalibrationSpec const* source = SourceOf(record, m_sourcesCopy);
+        float const* samples = slot.downsampled.data() + static_cast<size_t>(frame) * kFrame;
+        slot.info.peakLevel = slot.peak;
+        m_analyser.MeasureTimeDomain(samples, source, slot.info);
+        m_analyser.ComputePowerSpectrum(m_power.data(), samples);
+        if (slot.id == m_selectedSignal)
+            std::copy(m_power.data(), m_power.data() + CSpectrumAnalyser::Half, m_displayed.data());
+        m_analyser.AnalyseSpectrum(m_power.data(), m_analysisRate, source, slot.info);
+        if (!running)
+            slot.average.frameCount = 0;
+        slot.average.Accumulate(source != nullptr ? source->Averaging : 0, slot.info);
+        record.errors.reset();
+        if (source == nullptr)
+            continue;
+        CheckAndComplete(slot, record, *source);
+        if (running && record.selected && !record.HasNewValue())
+            allDone = false;
+    }
+    ++m_framesAnalysed;
+    if (running && allDone && (!m_selectedChannelsOnly || m_remoteRun))
+        RequestStop();
+}
+
+void CCalibrator::CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCalibrationSpec const& source) {
+    SAverSignalCharacteristics& average = slot.average;
+    int const mode = m_mode.load();
+    float const amplitude = source.DoSpectralCalibration ? average.narrowBandAmplitude : average.amplitude;
+    if (mode != modeZero) {
+        if (Below(average.peakLevel * slot.info.scale, source.MinimumAmplitude * 0.01f))
+            record.errors.set(ceTooLow);
+        if (!IsStable(amplitude, average.amplitudeReference, source.AmplitudeStability * 0.01f))
+            record.errors.set(ceAmplitudeUnstable);
+        if (source.DoSpectralCalibration) {
+            if (!(std::pow(10.0f, source.MinimumSNR * 0.05f) * average.noiseAmplitude <= average.narrowBandAmplitude))
+                record.errors.set(ceSnr);
+            if (!(average.distortion <= source.MaximumDistortion))
+                record.errors.set(ceDistortion);
+            if (source.CalibratorFrequency == 0.0f) {
+                if (!IsStable(average.signalFrequency, average.frequencyReference, source.FrequencyStability * 0.01f))
+                    record.errors.set(ceFrequencyUnstable);
+            } else if (!(average.noiseAmplitude <= amplitude)) {
+                record.errors.set(ceOtherComponent);
+            }
+        }
+    }
+    if (record.errors.none())
+        record.status = csGood;
+    else if (record.errors.test(ceTooLow))
+        record.status = csTooLow;
+    else if (record.errors.test(ceOtherComponent))
+        record.status = csOtherComponent;
+    else if (record.errors.test(ceSnr) || record.errors.test(ceDistortion))
+        record.status = csNoisy;
+    else if (record.errors.test(ceFrequencyUnstable))
+        record.status = csFrequencyUnstable;
+    else
+        record.status = csAmplitudeUnstable;
+
+    if (mode == modeIdle || record.HasNewValue() || !record.selected)
+        return;
+    if (record.errors.any()) {
+        float const frequency = average.signalFrequency;
+        average.Reset();
+        average.frequencyReference = frequency;
+        average.amplitudeReference = amplitude;
+        return;
+    }
+    if (average.frameCount <= source.Averaging)
+        return;
+    // The figures of the result: the averages, levels in the signal's unit by the present factor.
+    static_cast<SBasicSignalCharacteristics&>(record.newValues) = average;
+    float const present = record.factor != 0.0f ? record.factor : 1.0f;
+    record.newValues.amplitude /= present;
+    record.newValues.narrowBandAmplitude /= present;
+    record.newValues.noiseAmplitude /= present;
+    record.newValues.factor = record.factor;
+    record.newValues.offset = record.dcOffset;
+    float oldValue = 0.0f;
+    float newValue = 0.0f;
+    if (mode == modeZero) {
+        record.newValues.offset = average.offset;
+        oldValue = record.dcOffset;
+        newValue = record.newValues.offset;
+    } else {
+        CQtParamInstance params;
+        auto property = params.AppSignalProperty().find(QIdx1(record.id));
+        CMeasuringUnit const unit =
+            property != params.AppSignalProperty().end() ? property->second.Unit() : source.Unit;
+        float const reference = source.AmplitudeIn(unit);
+        // A source of another unit (or of no level) gives no factor: the record is left out.
+        if (!(reference > 0.0f) || !std::isfinite(reference) || !std::isfinite(amplitude) || !(amplitude > 0.0f)) {
+            record.selected = false;
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"Calibrator: source '%s' gives no level in the unit of signal '%s': no new factor\n",
+                          static_cast<wchar_t const*>(source.Name), static_cast<wchar_t const*>(record.signalName));
+            return;
+        }
+        record.newValues.factor = amplitude / reference;
+        oldValue = record.factor;
+        newValue = record.newValues.factor;
+    }
+    float const change = source.IsDCSource ? std::fabs(1.0f - newValue / oldValue) * 100.0f
+                                           : std::fabs(numeric::todB(oldValue, newValue, -144.0f));
+    record.result = change <= source.MaximumDeviation ? crWithin : crBeyond;
+}
+
+void CCalibrator::OnRegularCallback() {
+    if (m_layoutChanged.exchange(0) != 0) {
+        std::lock_guard<std::mutex> guard(m_tableLock);
+        m_signalTable.clear();
+    }
+    bool tableEmpty = false;
+    {
+        std::lock_guard<std::mutex> guard(m_tableLock);
+        tableEmpty = m_signalTable.empty();
+    }
+    if (tableEmpty && m_signalSource != nullptr && m_ready.load()) {
+        CCalibratorSignalSource::Channels const channels = m_signalSource->CalibrationChannels();
+        std::lock_guard<std::mutex> guard(m_tableLock);
+        m_signalTable = channels.channels;
+        m_highPassCoefficient = std::isfinite(channels.highPassCoefficient) ? channels.highPassCoefficient : 0.0f;
+        if (!m_signalTable.empty())
+            m_filtersStale.store(1);
+    }
+    if (m_ready.load() && m_filtersStale.load() == 0) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (auto& [id, record] : m_records)
+            record.active = false;
+        for (unsigned c = 0; c < m_channels; ++c) {
+            ChannelSlot const& slot = m_slots[c];
+            auto found = m_records.find(slot.id);
+            if (!slot.info.active || !slot.first || found == m_records.end())
+                continue;
+            SSignalInfo& record = found->second;
+            record.TakeFigures(slot.info);
+            float const factor = record.factor != 0.0f ? record.factor : 1.0f;
+            record.amplitude /= factor;
+            record.narrowBandAmplitude /= factor;
+            record.noiseAmplitude /= factor;
+        }
+    }
+    if (m_stopRequested.load())
+        StopCalibration();
+    if (m_checkSignals.exchange(false))
+        CheckSignals();
+}

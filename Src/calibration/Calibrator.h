@@ -1,0 +1,178 @@
+#pragma once
+// CCalibrator: calibrates the measuring channels of the acquisition boxes while they run. On the
+// box thread it converts, downsamples and analyses every channel of each block in frames of 1024
+// samples; during a run it judges level, SNR, distortion and stability against each signal's
+// source and proposes new factors or zero offsets; applied values go to the signal properties,
+// the messages sea, the box system and the calibration file.
+
+#include "calibration/CalibrationSea.h"
+#include "calibration/CalibrationSpec.h"
+#include "calibration/SignalCharacteristics.h"
+#include "calibration/SignalInfo.h"
+
+#include "acquisition-box/VyrCalibrator.h"
+
+#include "Fundrel/AlignedMem.h"
+#include "Sibrant/Description.h"
+#include "Sibrant/DownsamplingFilter.h"
+
+#include "platform/core/CString.h"
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "calibration/MensorEngineExport.h"
+
+class MENSORENGINE_EXPORT CCalibrator : public CCalibratorInterface {
+    DECLARE_DYNCREATE(CCalibrator)
+public:
+    static constexpr unsigned kSlots = 32;
+    static constexpr unsigned kFrame = CSpectrumAnalyser::N;
+    // Frames that may wait in a channel's buffer while the main thread holds the figures.
+    static constexpr unsigned kPendingFrames = 4;
+
+    enum calibration_mode : int {
+        modeIdle = 0,
+        modeZero = 1,
+        modeFactor = 2,
+        modeDcFactor = 3
+    };
+
+    CCalibrator();
+    ~CCalibrator() override;
+
+    void Create(CString const& name, CModule* parent) override;
+    void Lookup(lookup::mode mode) override;
+    long OnSpecialFileSave() override;
+    long OnSpecialShutdown() override;
+
+    // Box thread.
+    void OnCalibrationBlock(CSignalBase const* block) override;
+    void ResetCalibrationLayout() override;
+
+    // Main thread: the regular tick (every 333 ms).
+    void OnRegularCallback();
+
+    long OnInsertCandidate(unsigned long number, void const* data, wchar_t const* text, void const* user);
+    long OnEndOfTest(unsigned long number, void const* data, wchar_t const* text, void const* user);
+    long OnProject(unsigned long flags, void const* data, wchar_t const* text, void const* user);
+
+    void SelectSignal(int id);
+    void StartCalibration(int mode);
+    void StopCalibration();
+    bool SelectForCalibration(int id, int mode);
+    void ApplyCalibration();
+    bool WriteProtocolCopy(bool calibrated);
+    bool HasAcceptedValues() const;
+    bool SetCalibration(int id, int kind, float value);
+    bool ControlCalibration(int id, int kind);
+    void OnSourceChanged(SCalibrationSpec const& source);
+    void OnSourceAdded(SCalibrationSpec const& source);
+    void OnSourceRemoved(CString const& name);
+    void SetCalibrationFile(CString const& path);
+
+    bool Read();
+    void ReadSources();
+    void Write();
+    void Restart();
+    void CheckSignals();
+
+    int Mode() const { return m_mode; }
+    bool Ready() const { return m_ready.load(); }
+    bool FileChanged() const { return m_fileChanged; }
+    CString const& CalibrationFile() const { return m_calibrationFile; }
+    CString const& StyleSheet() const { return m_styleSheet; }
+    // A copy of the records, taken under the lock that the box thread honours.
+    std::map<int, SSignalInfo> Records() const;
+    std::vector<SCalibrationSpec> Sources() const;
+    CCalibrationSea const& Document() const { return m_document; }
+    // Frames analysed since the module was made (box thread counts, any thread reads).
+    unsigned long long FramesAnalysed() const { return m_framesAnalysed.load(); }
+    // Set while a window that shows the figures is open (the analysis then runs without a run).
+    void SetWindowsOpen(bool open) { m_windowsOpen.store(open); }
+
+private:
+    struct ChannelSlot {
+        CAlignedMem<float> raw;
+        CAlignedMem<float> downsampled;
+        SSignalInfo info;
+        SAverSignalCharacteristics average;
+        int id = -1;
+        bool first = false;  // the first channel of its id in the block
+        // The box thread's own: the block's peak level and the software high-pass state.
+        float peak = 0.0f;
+        float highPass = 0.0f;
+    };
+
+    CString SettingKey(wchar_t const* suffix) const;
+    void NewLayout(CSignalBase const& block, unsigned channels, unsigned n);
+    void Rebuild(float dt);
+    void Convert(uint32_t const* words, unsigned stride, unsigned n);
+    void AnalyseFrame(unsigned frame);
+    void CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCalibrationSpec const& source);
+    void PublishCalibration(int id, float factor, float offset);
+    void RequestStop();
+    SCalibrationSpec const* SourceOf(SSignalInfo const& record, std::vector<SCalibrationSpec> const& sources) const;
+
+    bool m_testObjectPresent = false;
+    bool m_fileChanged = false;
+    std::atomic<int> m_mode{modeIdle};
+    std::atomic<long> m_layoutChanged{0};
+    std::atomic<long> m_filtersStale{0};
+    std::atomic<bool> m_ready{false};
+    std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_windowsOpen{false};
+    bool m_fileNameFromType = false;
+    CString m_calibrationFile{L"Calibration.xml"};
+    CString m_styleSheet{L"Calibration/Calibration.xsl"};
+    CCalibrationSea m_document;
+    CCalibratorSignalSource* m_signalSource = nullptr;
+    bool m_warnings = true;
+    std::atomic<unsigned> m_lastSignalId{0};
+    unsigned m_channels = 0;
+    unsigned m_blockLength = 0;
+    bool m_shapeReported = false;
+    std::vector<int> m_layoutIds;
+
+    // Records and sources: the main thread changes them under this lock; the box thread uses
+    // them only when it can take it, and skips the block's analysis otherwise.
+    mutable std::mutex m_lock;
+    std::map<int, SSignalInfo> m_records;
+    std::vector<SCalibrationSpec> m_sources;
+    std::vector<SCalibrationSpec> m_sourcesCopy;
+
+    unsigned m_historyBlocks = 1;
+    unsigned m_skipBlocks = 0;
+    CDownsamplingFilter m_downsampling;
+    float m_phase = 0.0f;
+    float m_ratio = 1.0f;
+    unsigned m_samplesReady = 0;
+    unsigned m_analysisRate = 5000;
+    unsigned m_configuredRate = 5000;
+    unsigned m_refusedRate = 5000;
+    std::atomic<unsigned> m_rateSetting{5000};
+    CSpectrumAnalyser m_analyser;
+    CAlignedMem<float> m_power;
+    CAlignedMem<float> m_displayed;
+    std::array<ChannelSlot, kSlots> m_slots;
+    std::atomic<int> m_selectedSignal{-1};
+    std::atomic<bool> m_checkSignals{false};
+    std::atomic<bool> m_remoteRun{false};
+    std::atomic<bool> m_selectedChannelsOnly{false};
+    float m_highPassCoefficient = 0.0f;  // the table's, under its lock
+    float m_boxHighPass = 0.0f;          // the box thread's copy
+    std::mutex m_tableLock;
+    std::map<int, CCalibratorSignalSource::Channel> m_signalTable;
+    std::atomic<unsigned long long> m_framesAnalysed{0};
+
+    bool m_showAllChannels = true;
+    bool m_holdLevels = false;
+    float m_minimumAmplitude = 0.01f;
+    int m_specView = 0;
+    bool m_logScale = false;
+    bool m_autoInsertRemove = false;
+    unsigned m_callback = 0;
+};

@@ -1,0 +1,214 @@
+// The calibrator's main-thread operations: values set from outside, selection for a run, the
+// warnings about signals without usable calibration, writing, and restarts.
+
+#include "CalibratorTestSupport.h"
+
+#include "calibration/CalibrationSea.h"
+
+#include "module-framework/CommandNames.h"
+#include "module-framework/ProjectBackupInfo.h"
+
+#include "Dunmere/QtParamInstance.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "file-services/FileNames.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace mensor_test;
+
+class CalibratorControl : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.WriteCalibrationFile(0.05f, 0.025f, 0.1f);
+        rig.Create();
+    }
+
+    SSignalInfo Record(int id) { return rig.calibrator->Records().at(id); }
+
+    CalibratorRig rig;
+};
+
+TEST_F(CalibratorControl, SetCalibrationStagesValues) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    float const inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int id;
+        int kind;
+        float value;
+        bool accepted;
+        int result;
+    } const cases[] = {
+        {kMic94, 0, 0.25f, true, crWithin},   // an offset is always within
+        {kMic94, 1, 0.051f, true, crWithin},  // 0.17 dB from 0.05
+        {kMic114, 1, 0.05f, true, crBeyond},  // 6 dB from 0.025
+        {kMic94, 2, 1.0f, false, 0},          // no such kind
+        {99, 1, 1.0f, false, 0},              // no record
+        {kMic94, 1, nan, false, 0},           // never a NaN
+        {kMic94, 0, inf, false, 0},           // nor an infinity
+        {kMic94, 1, 0.0f, false, 0},          // a factor of 0 divides by 0
+    };
+    for (Case const& c : cases) {
+        int const before = rig.source.scalingUpdates;
+        SSignalInfo const old = c.id == 99 ? SSignalInfo() : Record(c.id);
+        EXPECT_EQ(rig.calibrator->SetCalibration(c.id, c.kind, c.value), c.accepted) << c.id << " " << c.kind;
+        if (!c.accepted) {
+            EXPECT_EQ(rig.source.scalingUpdates, before);
+            if (c.id != 99) {
+                EXPECT_EQ(Record(c.id).factor, old.factor);
+                EXPECT_EQ(Record(c.id).result, old.result);
+            }
+            continue;
+        }
+        SSignalInfo const r = Record(c.id);
+        EXPECT_EQ(r.result, c.result) << c.id << " " << c.kind;
+        EXPECT_TRUE(r.markedForApplying);
+        EXPECT_EQ(rig.source.scalingUpdates, before + 1);
+        CQtParamInstance params;
+        auto const& property = params.AppSignalProperty().find(QIdx1(c.id))->second;
+        EXPECT_EQ(c.kind == 0 ? property.DcOffset : property.CalibrationFactor, c.value);
+    }
+}
+
+TEST_F(CalibratorControl, SelectionFollowsModeSourceAndUnit) {
+    EXPECT_FALSE(rig.calibrator->SelectForCalibration(-1, CCalibrator::modeZero));
+    EXPECT_FALSE(rig.calibrator->SelectForCalibration(99, CCalibrator::modeZero));
+    EXPECT_FALSE(rig.calibrator->SelectForCalibration(kDc, CCalibrator::modeFactor));
+    EXPECT_FALSE(Record(kDc).selected);
+    EXPECT_TRUE(rig.calibrator->SelectForCalibration(kDc, CCalibrator::modeDcFactor));
+    EXPECT_TRUE(Record(kDc).selected);
+    EXPECT_FALSE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeDcFactor));
+    // A source of another unit fits the mode but leaves the signal out.
+    SCalibrationSpec volts;
+    volts.Name = L"Shaker";
+    volts.Unit.set(L"V");
+    rig.calibrator->OnSourceChanged(volts);
+    EXPECT_TRUE(rig.calibrator->SelectForCalibration(kAcc, CCalibrator::modeFactor));
+    EXPECT_FALSE(Record(kAcc).selected);
+    // Signals without a source do not take part.
+    EXPECT_FALSE(rig.calibrator->SelectForCalibration(5, CCalibrator::modeZero));
+}
+
+TEST_F(CalibratorControl, MessagesSeaKeyIsTheNameFollowedByTheId) {
+    CString key = CString(mcCalibInfo4WavePlayer) + L"2";
+    EXPECT_FLOAT_EQ(CSeaBase::MessagesSea()->LookupGetFloat(key, 0, 0.0f), 0.025f);
+    EXPECT_FLOAT_EQ(CSeaBase::MessagesSea()->LookupGetFloat(key, 1, -1.0f), 0.0f);
+    // Signals without an entry in the file publish nothing.
+    key = CString(mcCalibInfo4WavePlayer) + L"17";
+    EXPECT_EQ(CSeaBase::MessagesSea()->LookupGetFloat(key, 0, -1.0f), -1.0f);
+}
+
+TEST_F(CalibratorControl, WriteOnlyWhenChanged) {
+    std::filesystem::path const file = rig.folder / "Calibration.xml";
+    auto const before = std::filesystem::last_write_time(file);
+    std::filesystem::remove(file);
+    rig.calibrator->Write();
+    EXPECT_FALSE(std::filesystem::exists(file)) << "nothing changed: nothing written";
+    SCalibrationSpec added;
+    added.Name = L"New source";
+    rig.calibrator->OnSourceAdded(added);
+    EXPECT_TRUE(rig.calibrator->FileChanged());
+    rig.calibrator->OnSpecialFileSave();
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(rig.calibrator->FileChanged());
+    CCalibrationSea doc;
+    ASSERT_TRUE(doc.read(rig.folder.File("Calibration.xml")));
+    SCalibrationSpec read;
+    EXPECT_TRUE(read.Read(doc, L"New source"));
+    (void)before;
+}
+
+TEST_F(CalibratorControl, RemovedSourceResetsItsSignals) {
+    rig.calibrator->OnSourceRemoved(L"Pistonphone 114");
+    SSignalInfo const r = Record(kMic114);
+    EXPECT_EQ(r.sourceIndex, -1);
+    EXPECT_TRUE(r.sourceName.IsEmpty());
+    EXPECT_EQ(r.factor, 1.0f);
+    EXPECT_EQ(r.result, crNoSource);
+    // The sources after it keep theirs.
+    EXPECT_EQ(rig.calibrator->Sources().at(static_cast<size_t>(Record(kAcc).sourceIndex)).Name, CString(L"Shaker"));
+    SSignalInfo read;
+    EXPECT_FALSE(read.ReadCalibration(rig.calibrator->Document(), kMic114, L"Mic 114"));
+}
+
+// Signals that the new type lacks keep their records.
+TEST_F(CalibratorControl, RestartAfterATypeChangeKeepsOtherRecords) {
+    CQtParamInstance params;
+    std::vector<std::pair<QIdx1, QVAppSignalProperty>> kept;
+    for (auto const& [key, property] : params.AppSignalProperty())
+        if (key.part[0] != kAcc)
+            kept.emplace_back(key, property);
+    params.AppSignalProperty().clear();
+    for (auto const& entry : kept)
+        params.AppSignalProperty().insert(entry);
+    rig.calibrator->OnInsertCandidate(0, nullptr, nullptr, nullptr);
+    auto const records = rig.calibrator->Records();
+    ASSERT_EQ(records.count(kAcc), 1u);
+    EXPECT_EQ(records.at(kAcc).factor, 0.1f);
+    EXPECT_EQ(rig.reports.Containing(L"No properties found for signal 'Acc'").size(), 1u);
+}
+
+TEST_F(CalibratorControl, CheckSignalsNamesSignalsWithoutCalibration) {
+    // Active signals: a layout of all 32 channels, the channel data rebuilt on the next block
+    // (analysed while a window shows the figures), and a tick that takes the figures.
+    rig.Generate(3);
+    rig.Widen(32);
+    rig.Feed(0, 1);
+    rig.calibrator->OnRegularCallback();
+    rig.calibrator->SetWindowsOpen(true);
+    rig.Feed(1, 1);
+    rig.calibrator->OnRegularCallback();
+    ASSERT_TRUE(rig.calibrator->Records().at(5).active);
+    rig.calibrator->CheckSignals();
+    EXPECT_EQ(rig.reports.Containing(L"No calibration source defined for non-speed signal 'Mic 5'").size(), 1u);
+    EXPECT_EQ(rig.reports.Containing(L"lacks calibration").size(), 4u) << "the four sourced signals have no date";
+}
+
+TEST_F(CalibratorControl, StopWithoutARunChangesNothing) {
+    rig.calibrator->StopCalibration();
+    EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle);
+    EXPECT_FALSE(rig.calibrator->HasAcceptedValues());
+    rig.calibrator->StartCalibration(7);
+    EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle) << "no such mode";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace mensor_test;
+
+// "Project" 4 copies the file into the back-up's copy of the project folder when the back-up
+// covers it; 9 brings it back, the present one kept as ".bak".
+TEST(CalibratorProject, BackupAndRestoreThroughTheCommand) {
+    CalibratorRig rig;
+    rig.WriteCalibrationFile(0.05f, 0.025f, 0.1f);
+    rig.Create();
+    seatest::TempFolder backup;
+    ProjectBackupInfo info;
+    info.srcTopDir = FileIO::getFilePath(rig.folder.WidePath() + L"\\x");
+    info.dstBaseDir = backup.WidePath();
+    // A back-up of another folder covers nothing.
+    ProjectBackupInfo other = info;
+    other.srcTopDir = backup.WidePath();
+    EXPECT_EQ(rig.calibrator->OnProject(4, &other, backup.WidePath(), nullptr), 0);
+    EXPECT_FALSE(std::filesystem::exists(backup / "Calibration.xml"));
+    EXPECT_EQ(rig.calibrator->OnProject(4, &info, backup.WidePath(), nullptr), 0);
+    ASSERT_TRUE(std::filesystem::exists(backup / "Calibration.xml"));
+    std::filesystem::copy_file(rig.folder / "Calibration.xml", rig.folder / "saved.xml");
+    std::ofstream(rig.folder / "Calibration.xml", std::ios::trunc) << "changed";
+    EXPECT_EQ(rig.calibrator->OnProject(9, &info, backup.WidePath(), nullptr), 0);
+    EXPECT_EQ(seatest::ReadBytes(rig.folder.File("Calibration.xml.bak")), "changed");
+    EXPECT_EQ(seatest::ReadBytes(rig.folder.File("Calibration.xml")), seatest::ReadBytes(rig.folder.File("saved.xml")));
+}
+
+}  // namespace

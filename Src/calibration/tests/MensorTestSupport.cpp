@@ -1,0 +1,34 @@
+#include "MensorTestSupport.h"
+
+#include "platform/testing/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace mensor_test {
+
+std::string TestData(std::string const& name) { return std::string(MENSOR_TESTDATA) + "/" + name; }
+
+std::string RunReference(std::string const& script, std::vector<std::string> const& arguments) {
+    std::string command = "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData(script));
+    for (std::string const& argument : arguments)
+        command += " " + platform::testing::ShellQuoted(argument);
+    std::string output;
+    int const rc = platform::testing::RunCommand(command + " 2>&1", output);
+    EXPECT_EQ(rc, 0) << output;
+    return output;
+}
+
+std::vector<float> ReadFloats(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<float> values(bytes.size() / sizeof(float));
+    if (!values.empty())
+        std::memcpy(values.data(), bytes.data(), values.size() * sizeof(float));
+    return values;
+}
+
+}  // namespace mensor_test

@@ -1,0 +1,19 @@
+// The plug-in's start-up and end. It links the window library, so loading the plug-in brings the
+// dialogs.
+
+#include "can-modules/ui/KorvidUiDll.h"
+
+#include "platform/core/ExtensionLibrary.h"
+
+AFX_EXTENSION_MODULE KorvidDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+// Joins the chain of extension libraries, so the plug-in's resources and classes are found.
+const platform::ExtensionLibrary g_korvidLifetime(KorvidDLL, L"KORVID.DLL Initializing!\n",
+                                                  L"KORVID.DLL Terminating!\n");
+
+// Referring to the window library's record keeps it among the libraries the plug-in loads.
+[[gnu::used]] AFX_EXTENSION_MODULE const* const g_korvidWindowLibrary = &KorvidUiDLL;
+
+}  // namespace

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Model of the block alignment of CAN frames into the lanes of a block, and a parser of the
+lanes it writes.
+
+model CASES: each line "lanes samples_per_tick length Tb0 step blocks grace | t:id:dlc ...";
+  prints per case one line per block: the lane bytes as hex, then "/" and the ids still pending.
+parse DUMP BYTES_PER_TICK: the lane bytes as hex on one line; prints "id dlc tick data" per
+  record found at its 4-byte position, the tick of the slot that holds its last byte.
+"""
+import math
+import struct
+import sys
+
+FUTURE = 16000
+
+
+def size(dlc):
+    n = min(dlc, 8)
+    return 8 + (n + 3) // 4 * 4
+
+
+def record(ch, fid, dlc):
+    n = min(dlc, 8)
+    data = bytes((fid + k) & 0xFF for k in range(n))
+    body = struct.pack("<BBBBI", 0x55, ch & 0xFF, n, 0xAA, fid & 0xFFFFFFFF) + data
+    return body + bytes(size(dlc) - len(body))
+
+
+def rd4(n):
+    return n // 4 * 4
+
+
+def take(pending, k, j, pos, limit, out):
+    """Writes the records of pending[k:j] from pos while they end at or before the limit."""
+    while k < j and pos + size(pending[k]["dlc"]) <= limit:
+        r = record(1, pending[k]["id"], pending[k]["dlc"])
+        out[pos:pos + len(r)] = r
+        pos += len(r)
+        k += 1
+    return k, pos
+
+
+def align(pending, lanes, spt, length, tb, grace):
+    """pending: list of dicts (time, id, dlc, carried) in time order; returns the lane bytes."""
+    cap = length * 4 * lanes
+    w = float(4 * lanes * spt)  # bytes per tick
+    out = bytearray(cap)
+    # old frames, a carried rest within the grace stays
+    pending[:] = [e for e in pending if e["time"] >= tb or (e["carried"] and e["time"] >= tb - grace)]
+    pos = 0
+    i = 0
+    while pos < cap and i < len(pending):
+        t = pending[i]["time"]
+        j = i
+        while j < len(pending) and pending[j]["time"] == t:
+            j += 1
+        s = sum(size(e["dlc"]) for e in pending[i:j])
+        d = max(t - tb, 0)
+        D = rd4(int(d * w))
+        if D >= cap:
+            break
+        if pending[i]["carried"]:
+            k, pos = take(pending, i, j, pos, cap, out)
+            if k < j:
+                i = k
+                break
+            i = j
+            continue
+        limit = min(cap, rd4(int((d + 1) * w)))
+        h = limit - s - pos
+        if h >= 0:
+            _, pos = take(pending, i, j, pos + h, cap, out)
+            i = j
+            continue
+        if D > pos:
+            pos = D
+        k, pos = take(pending, i, j, pos, limit, out)
+        if k < j and limit == cap:
+            for e in pending[k:j]:
+                e["carried"] = True
+            i = k
+            break
+        i = j
+    del pending[:i]
+    pending[:] = [e for e in pending if e["time"] < tb + FUTURE]
+    return bytes(out)
+
+
+def model(path):
+    for line in open(path):
+        head, _, frames = line.partition("|")
+        lanes, spt, length, tb0, step, blocks, grace = head.split()
+        lanes, length, tb0, step, blocks, grace = map(int, (lanes, length, tb0, step, blocks, grace))
+        spt = float(spt)
+        pending = []
+        for tok in frames.split():
+            t, fid, dlc = map(int, tok.split(":"))
+            pending.append({"time": t, "id": fid, "dlc": dlc, "carried": False})
+        pending.sort(key=lambda e: e["time"])
+        lines = []
+        for b in range(blocks):
+            lanes_bytes = align(pending, lanes, spt, length, tb0 + b * step, grace)
+            lines.append(lanes_bytes.hex() + "/" + ",".join(str(e["id"]) for e in pending))
+        print(" ".join(lines))
+
+
+def parse(dump, bpt):
+    data = bytes.fromhex(open(dump).read().strip())
+    bpt = float(bpt)
+    p = 0
+    while p + 8 <= len(data):
+        if data[p] == 0x55 and data[p + 3] == 0xAA:
+            n = data[p + 2]
+            fid = struct.unpack_from("<I", data, p + 4)[0]
+            sz = 8 + (n + 3) // 4 * 4
+            tick = int(math.floor((p + sz - 1) / bpt))
+            print(fid, n, tick, data[p + 8:p + 8 + n].hex())
+            p += sz
+        else:
+            p += 4
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "model":
+        model(sys.argv[2])
+    else:
+        parse(sys.argv[2], sys.argv[3])

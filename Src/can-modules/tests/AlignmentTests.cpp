@@ -1,0 +1,209 @@
+// The block alignment against a Python model: tables of lane count, samples per tick, block
+// length and pending frames give the lane bytes of each block, and a Python parser of the
+// bytes recovers every record and the tick of its slot.
+
+#include "KorvidTestSupport.h"
+
+#include "platform/testing/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace korvidtest {
+namespace {
+
+using korvid::PendingFrame;
+
+struct Pending {
+    int64_t time;  // box ticks (the frame base is 0)
+    int id;
+    unsigned dlc;
+};
+
+struct Case {
+    char const* what;
+    unsigned lanes;
+    float samplesPerTick;
+    unsigned length;
+    int64_t blockTime;
+    int64_t step;  // ticks from block to block
+    unsigned blocks;
+    std::vector<Pending> frames;
+    // Per block the records the parser finds: id and tick; then the ids left pending.
+    std::vector<std::vector<std::pair<int, int>>> records;
+    std::vector<int> left;
+};
+
+// A lane count, samples per tick and a block length, and pending frames: the lane bytes of
+// every block as the model gives them.
+std::vector<Case> const& Cases() {
+    static std::vector<Case> const cases = {
+        {"a frame at the block time", 1, 4.0f, 64, 1000, 16, 1, {{1000, 0x101, 8}}, {{{0x101, 0}}}, {}},
+        {"a frame a tick earlier is old",
+         1,
+         4.0f,
+         64,
+         1000,
+         16,
+         1,
+         {{999, 0x102, 8}, {1003, 0x103, 0}},
+         {{{0x103, 3}}},
+         {}},
+        {"a group ends at its slot's end",
+         1,
+         4.0f,
+         64,
+         1000,
+         16,
+         1,
+         {{1002, 7, 4}, {1002, 8, 4}},
+         {{{7, 2}, {8, 2}}},
+         {}},
+        {"a group over its slot: the rest is lost",
+         1,
+         4.0f,
+         64,
+         0,
+         16,
+         1,
+         {{0, 1, 8}, {2, 20, 8}, {2, 21, 8}, {2, 22, 8}, {6, 30, 0}},
+         {{{1, 0}, {20, 2}, {30, 6}}},
+         {}},
+        {"the 16-byte slot with one 8-byte frame", 1, 4.0f, 16, 0, 4, 1, {{1, 40, 8}}, {{{40, 1}}}, {}},
+        {"two 8-byte frames in a 16-byte slot: the first fits",
+         1,
+         4.0f,
+         64,
+         0,
+         16,
+         1,
+         {{0, 41, 8}, {0, 42, 8}, {5, 43, 8}},
+         {{{41, 0}, {43, 5}}},
+         {}},
+        {"the last slot's rest goes first into the next block",
+         1,
+         4.0f,
+         16,
+         0,
+         4,
+         2,
+         {{2, 49, 8}, {3, 50, 8}, {3, 51, 8}, {3, 52, 8}, {7, 53, 0}},
+         {{{49, 2}, {50, 3}}, {{51, 0}, {52, 1}, {53, 3}}},
+         {}},
+        {"frames of later blocks wait, two seconds ahead they go",
+         2,
+         2.0f,
+         32,
+         0,
+         16,
+         1,
+         {{4, 60, 8}, {40, 61, 3}, {15999, 62, 1}, {16000, 63, 1}},
+         {{{60, 4}}},
+         {61, 62}},
+        {"three lanes at 1.5 samples per tick: a full slot",
+         3,
+         1.5f,
+         20,
+         100,
+         13,
+         2,
+         {{100, 70, 2}, {101, 71, 5}, {101, 72, 6}, {110, 73, 8}, {114, 74, 8}},
+         {{{70, 0}, {71, 1}, {73, 10}}, {{74, 1}}},
+         {}},
+        {"no frames", 1, 4.0f, 16, 0, 4, 1, {}, {{}}, {}},
+    };
+    return cases;
+}
+
+TEST(CanBlockAlignment, LaneBytesAgreeWithThePythonModelAndParse) {
+    platform::testing::TempFolder folder;
+    std::string const casesFile = (folder.Path() / "cases.txt").string();
+    {
+        std::ofstream file(casesFile);
+        for (Case const& c : Cases()) {
+            file << c.lanes << ' ' << c.samplesPerTick << ' ' << c.length << ' ' << c.blockTime << ' ' << c.step << ' '
+                 << c.blocks << ' ' << c.step + 1 << " |";
+            for (Pending const& p : c.frames)
+                file << ' ' << p.time << ':' << p.id << ':' << p.dlc;
+            file << '\n';
+        }
+    }
+    std::vector<std::string> const model = Python("align_model.py", {"model", casesFile});
+    ASSERT_EQ(model.size(), Cases().size());
+    for (size_t n = 0; n < Cases().size(); ++n) {
+        Case const& c = Cases()[n];
+        SCOPED_TRACE(c.what);
+        ContainerRig rig;
+        rig.Add(new LanePlugin(c.lanes), L"Lanes");
+        float const delta = CCanSourceModule::kResolution / c.samplesPerTick;
+        rig.Lay(c.length, delta);
+        ASSERT_EQ(rig.container->raw_channels(), c.lanes);
+        std::vector<PendingFrame> pending;
+        for (Pending const& p : c.frames)
+            pending.push_back({p.time, Frame(p.id, p.dlc), false});
+        std::istringstream expected(model[n]);
+        for (unsigned b = 0; b < c.blocks; ++b) {
+            std::fill_n(rig.container->data(), rig.container->length() * rig.container->total_channels(), 0.0f);
+            async_mux_iterator it(*rig.container, 0, c.lanes);
+            korvid::BlockGeometry geometry;
+            geometry.capacity = int64_t{c.length} * 4 * c.lanes;
+            geometry.bytesPerTick = static_cast<double>(static_cast<float>(it.width()) * c.samplesPerTick);
+            geometry.blockTime = c.blockTime + static_cast<int64_t>(b) * c.step;
+            CCanSourceModule::Align(pending, it, geometry, c.step + 1, 0);
+            std::string const lanes = Hex(rig.Lanes(0, c.lanes));
+            std::string block;
+            expected >> block;
+            EXPECT_EQ(lanes, block.substr(0, block.find('/'))) << "block " << b;
+
+            std::string const dump = (folder.Path() / "dump.txt").string();
+            std::ofstream(dump) << lanes << '\n';
+            std::ostringstream bytesPerTick;
+            bytesPerTick << geometry.bytesPerTick;
+            std::vector<std::pair<int, int>> found;
+            for (std::string const& line : Python("align_model.py", {"parse", dump, bytesPerTick.str()})) {
+                std::istringstream fields(line);
+                int id = 0;
+                unsigned dlc = 0;
+                int tick = 0;
+                std::string data;
+                fields >> id >> dlc >> tick >> data;
+                found.emplace_back(id, tick);
+                // The data bytes as the frame had them.
+                std::string want;
+                for (unsigned k = 0; k < dlc; ++k)
+                    want += Hex({static_cast<unsigned char>(id + static_cast<int>(k))});
+                EXPECT_EQ(data, want) << id;
+            }
+            EXPECT_EQ(found, c.records[b]) << "block " << b;
+        }
+        std::vector<int> left;
+        for (PendingFrame const& p : pending)
+            left.push_back(p.message.id);
+        EXPECT_EQ(left, c.left);
+    }
+}
+
+TEST(CanBlockAlignment, CountsOfOldFullPostponedAndFutureFrames) {
+    ContainerRig rig;
+    rig.Add(new LanePlugin(1), L"Lanes");
+    rig.Lay(16, CCanSourceModule::kResolution / 4.0f);
+    std::vector<PendingFrame> pending = {{-1, Frame(1, 8), false},   {0, Frame(2, 8), false}, {0, Frame(3, 8), false},
+                                         {2, Frame(7, 8), false},    {3, Frame(4, 8), false}, {3, Frame(5, 8), false},
+                                         {16000, Frame(6, 0), false}};
+    async_mux_iterator it(*rig.container, 0, 1);
+    korvid::BlockGeometry geometry{64, 16.0, 0, 0};
+    korvid::AlignCounts const counts = CCanSourceModule::Align(pending, it, geometry, 5, 0);
+    EXPECT_EQ(counts.old, 1u);
+    EXPECT_EQ(counts.written, 3u);
+    EXPECT_EQ(counts.full, 1u);
+    EXPECT_EQ(counts.postponed, 1u);
+    EXPECT_EQ(counts.future, 1u);
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_TRUE(pending[0].carried);
+    EXPECT_EQ(pending[0].message.id, 5);
+}
+
+}  // namespace
+}  // namespace korvidtest

@@ -1,0 +1,297 @@
+// The CAN source module: its settings in the application sea, the clock channel, start and stop
+// (also during a WAV playback), the frame clock it runs itself without synchronisation, and
+// frames from a loopback bus landing in the lanes at the byte of their box time.
+
+#include "KorvidTestSupport.h"
+
+#include "module-framework/CommandNames.h"
+
+#include "platform/can/Loopback.h"
+#include "platform/testing/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace korvidtest {
+namespace {
+
+using ZorCanDriverKvaser::CanIo;
+
+TEST(CanSourceModule, SourceLinesOfOneToEightElementsGetTheirDefaults) {
+    ModuleRig rig({L"Engine", L"Gear 1 1 0", L"Axle 0 2 0 -4", L"Fd 1 3 0 -2 1 -1001 -1003"});
+    rig.Lay(64, 1.0f / 51200);
+    auto const sources = rig.module->sources();
+    ASSERT_EQ(sources.size(), 4u);
+    struct Want {
+        wchar_t const* name;
+        bool active;
+        int channel;
+        int bitrate;
+        bool fd;
+        int arbitration;
+        int data;
+    } const wants[] = {{L"Engine", false, -1, -2, false, -1000, -1001},
+                       {L"Gear", true, 1, -2, false, -1000, -1001},
+                       {L"Axle", false, 2, -4, false, -1000, -1001},
+                       {L"Fd", true, 3, -2, true, -1001, -1003}};
+    size_t n = 0;
+    for (auto const& entry : sources) {
+        Want const& w = wants[n++];
+        CCanSource const& s = *entry.second;
+        EXPECT_EQ(s.name(), w.name);
+        EXPECT_EQ(s.active(), w.active) << n;
+        EXPECT_EQ(s.channel(), w.channel) << n;
+        EXPECT_EQ(s.bitrate(), w.bitrate) << n;
+        EXPECT_EQ(s.fd(), w.fd) << n;
+        EXPECT_EQ(s.arbitration_rate(), w.arbitration) << n;
+        EXPECT_EQ(s.data_rate(), w.data) << n;
+        EXPECT_EQ(s.type(), 0);
+    }
+    // Only a line whose next missing element is one of the rates grows.
+    EXPECT_EQ(ModuleRig::SeaLines(L"CAN-Sources"),
+              (std::vector<std::wstring>{L"Engine", L"Gear 1 1 0 -2 0 -1000 -1001", L"Axle 0 2 0 -4 0 -1000 -1001",
+                                         L"Fd 1 3 0 -2 1 -1001 -1003"}));
+    // The reserved bytes: 500 kbit/s classic and a 4 Mbit/s data rate.
+    EXPECT_EQ(rig.module->byte_rate(), 62500u + 500000u);
+    // A source without a channel cannot start.
+    EXPECT_FALSE(sources.begin()->second->start());
+}
+
+TEST(CanSourceModule, WithoutSourcesNoLanesAreReservedAndBlocksPass) {
+    ModuleRig rig({});
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_TRUE(rig.module->sources().empty());
+    EXPECT_EQ(rig.module->byte_rate(), 0u);
+    EXPECT_EQ(rig.rig.container->raw_channels(), 0u);
+    EXPECT_EQ(rig.module->lane_width(), 0u);
+    EXPECT_TRUE(rig.module->mux());
+    EXPECT_TRUE(rig.module->start()) << "no source to fail";
+    EXPECT_TRUE(rig.module->stop());
+}
+
+TEST(CanSourceModule, AnActiveSourceWithoutAChannelFailsTheStartButTheOthersStart) {
+    ModuleRig rig({L"Nowhere 1 -1", L"One 1 1"});
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_FALSE(rig.module->start());
+    EXPECT_EQ(rig.Named(L"One")->io().State(), ZorCanDriverKvaser::CanIo::eOnBus);
+    EXPECT_TRUE(rig.module->stop());
+    EXPECT_NE(rig.Named(L"One")->io().State(), ZorCanDriverKvaser::CanIo::eOnBus);
+}
+
+TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
+    CSeaBase::ApplicationSea();
+    ModuleRig rig({L"X abc 1 0", L"Y 1 -5 0", L"Z 1 1 7", L"W 1 1 0 -77", L"V 1 1 0 -2 2", L"Good 1 1"});
+    CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"12ab");
+    rig.Lay(64, 1.0f / 51200);
+    auto const sources = rig.module->sources();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources.begin()->second->name(), L"Good");
+    auto const lines = rig.reports.Containing(L"of 'CAN-Sources' has an invalid");
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_NE(lines[0].text.find(L"active 'abc'"), std::wstring::npos);
+    EXPECT_NE(lines[1].text.find(L"channel '-5'"), std::wstring::npos);
+    EXPECT_NE(lines[2].text.find(L"type '7'"), std::wstring::npos);
+    EXPECT_NE(lines[3].text.find(L"bit rate '-77'"), std::wstring::npos);
+    EXPECT_NE(lines[4].text.find(L"FD channel '2'"), std::wstring::npos);
+    EXPECT_EQ(rig.reports.Containing(L"is not a whole number of ticks: '12ab'").size(), 1u);
+    EXPECT_EQ(rig.module->delay(), 0);
+}
+
+TEST(CanSourceModule, SettingsAreWrittenInIdentifierOrderWithTheDelay) {
+    ModuleRig rig({L"B 1 1 0 -1", L"A 0 2 0 -3 0 -1001 -1004"});
+    CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"-8");
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_EQ(rig.module->delay(), -8);
+    // The delay is signed on the CAN clock: a negative one does not become a huge offset.
+    EXPECT_EQ(rig.module->can_capsule().Delay(), -8);
+    rig.module->set_delay(24);
+    rig.module->apply_delay();
+    CSeaBase::ApplicationSea()->Delete(L"CAN-Sources");
+    rig.module->write_params();
+    EXPECT_EQ(ModuleRig::SeaLines(L"CAN-Sources"),
+              (std::vector<std::wstring>{L"B 1 1 0 -1 0 -1000 -1001", L"A 0 2 0 -3 0 -1001 -1004"}));
+    EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"CanSource-Params", 0, L""), L"24");
+}
+
+TEST(CanSourceModule, TwoSourcesOfOneNameKeepTheSecond) {
+    ModuleRig rig({L"Same 1 1", L"Same 1 2 0 -3"});
+    rig.Lay(64, 1.0f / 51200);
+    auto const sources = rig.module->sources();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources.begin()->second->channel(), 2);
+    EXPECT_EQ(sources.begin()->second->bitrate(), -3);
+    EXPECT_EQ(SlowSampling::CSourceInfo::SourceInfo().sources().size(), 1u);
+}
+
+TEST(CanSourceModule, ASourceOnChannelZeroReopensTheClockChannel) {
+    ModuleRig rig({L"One 1 1"});
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eClosed) << "no source on channel 0";
+    EXPECT_FALSE(rig.module->open_clock_channel());
+    ASSERT_NE(rig.module->create(0, L"Zero", 0, false, -1, -1000, -1001, true), nullptr);
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eClosed) << "opened at the next start";
+    ASSERT_TRUE(rig.module->start());
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
+    // Open: a second source there closes it and opens it again with its rates.
+    ASSERT_NE(rig.module->create(0, L"Zero2", 0, false, -3, -1000, -1001, true), nullptr);
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
+    EXPECT_EQ(rig.module->sources().size(), 3u);
+}
+
+TEST(CanSourceModule, FilterListsLiveUnderNameAndChannel) {
+    CSeaBase::ApplicationSea();
+    ModuleRig rig({L"Engine 1 1"});
+    CSeaBase::ApplicationSea()->AddListLine(L"Engine-1", L"100 200 0");
+    rig.Lay(64, 1.0f / 51200);
+    auto* source = dynamic_cast<CCanStandardSource*>(rig.module->sources().begin()->second);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->filter_key(), L"Engine-1");
+    EXPECT_TRUE(source->filter_lookup(99));
+    EXPECT_FALSE(source->filter_lookup(150));
+    source->apply_filters();
+    EXPECT_EQ(ModuleRig::SeaLines(L"Engine-1"),
+              (std::vector<std::wstring>{L"0 99 1", L"100 200 0", L"201 1073741823 1"}));
+}
+
+TEST(CanSourceModule, StartAndStopDuringAWavPlaybackTouchNothing) {
+    ModuleRig rig({L"Zero 1 0", L"One 1 1"});
+    rig.Lay(64, 1.0f / 51200);
+    auto const sources = rig.module->sources();
+    CanIo::eState const clock = rig.module->clock_channel().State();
+    CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, true);
+    int const requests = rig.sync->requests;
+    EXPECT_TRUE(rig.module->start());
+    for (auto const& entry : sources)
+        EXPECT_NE(entry.second->io().State(), CanIo::eOnBus) << entry.second->name().GetString();
+    EXPECT_EQ(rig.module->clock_channel().State(), clock);
+    EXPECT_EQ(rig.sync->requests, requests);
+    EXPECT_TRUE(rig.module->stop());
+    CSeaBase::MessagesSea()->LookupSetBool(wpWavPlaybackRunning, false);
+    // Without the playback the sources go on the bus.
+    EXPECT_TRUE(rig.module->start());
+    for (auto const& entry : sources)
+        EXPECT_EQ(entry.second->io().State(), CanIo::eOnBus) << entry.second->name().GetString();
+    EXPECT_TRUE(rig.module->stop());
+}
+
+TEST(CanSourceModule, WithoutSynchronisationTheFrameClockAdvancesByTheTicksOfEachBlock) {
+    ModuleRig rig({L"One 1 1 0 -1"}, false);
+    // 2 samples per tick, 21 samples per block: 10.5 ticks per block.
+    rig.Lay(21, CCanSourceModule::kResolution / 2.0f);
+    EXPECT_FALSE(rig.module->sync_is_enabled());
+    EXPECT_FLOAT_EQ(rig.module->ticks_per_block(), 10.5f);
+    ASSERT_TRUE(rig.module->start());
+    korvid::BoxCapsule& frame = rig.sync->frame_time_capsule();
+    std::vector<int64_t> advances;
+    int64_t before = frame.GetTime();
+    for (int block = 0; block < 7; ++block) {
+        ASSERT_TRUE(rig.module->mux());
+        advances.push_back(frame.GetTime() - before);
+        before = frame.GetTime();
+    }
+    EXPECT_EQ(advances, (std::vector<int64_t>{10, 10, 11, 10, 11, 10, 11}));
+}
+
+TEST(CanSourceModule, AUsbTimeThatDoesNotRunIsReported) {
+    ModuleRig rig({L"One 1 1"});
+    rig.Lay(64, 1.0f / 51200);
+    rig.sync->usbRaw = 700;
+    ASSERT_TRUE(rig.module->start());
+    size_t const before = rig.reports.Containing(L"USB-Time not running").size();
+    rig.module->signal_change(1.0f / 51200, 64, 0);
+    auto const lines = rig.reports.Containing(L"CCanSourceModule::signal_change(): USB-Time not running");
+    ASSERT_EQ(lines.size(), before + 1);
+    EXPECT_EQ(lines.back().style, PrWin::StyleLine);
+    rig.sync->usbRaw += 3;
+    rig.module->signal_change(1.0f / 51200, 64, 0);
+    EXPECT_EQ(rig.reports.Containing(L"USB-Time not running").size(), before + 1);
+}
+
+// Frames from a loopback bus, at known box clocks: the byte of each as a Python model of the
+// clock tie gives it, for a CAN bus delay of 0, 8 and -8 ticks, and after the 25-bit CAN clock
+// capsule wrapped (the channel clock runs on past 2^25 ticks).
+TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
+    struct Run {
+        int delay;
+        int steps;  // blocks of 2^23 ticks before the frame's block
+    } const runs[] = {{0, 0}, {8, 0}, {-8, 0}, {0, 5}};
+    for (Run const& run : runs) {
+        int const delay = run.delay;
+        SCOPED_TRACE(delay);
+        SCOPED_TRACE(run.steps);
+        ModuleRig rig({L"Zero 1 0 0 -1", L"One 1 1 0 -1"});
+        CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", std::to_wstring(delay).c_str());
+        for (int bus : {0, 1})
+            platform::can::SetLoopbackClock(bus, 1000000);
+        rig.sync->usbRaw = 5000;
+        rig.sync->frameRaw = 5000;
+        // 4 samples per tick, 256 samples: 64 ticks per block.
+        rig.Lay(256, CCanSourceModule::kResolution / 4.0f);
+        ASSERT_TRUE(rig.module->start());
+        ASSERT_TRUE(rig.module->mux()) << "the first block ties the clocks";
+        uint32_t const canRaw = rig.module->read_can_clock();
+        unsigned long const step = 1ul << 20;  // USB frames of 2^23 ticks
+        for (int k = 0; k < run.steps; ++k) {
+            for (int bus : {0, 1})
+                platform::can::AdvanceLoopbackClock(bus, uint64_t{step} * 8 * 125);
+            rig.sync->usbRaw += step;
+            rig.sync->frameRaw += step;
+            ASSERT_TRUE(rig.module->mux());
+        }
+        unsigned long const passed = static_cast<unsigned long>(run.steps) * step;
+        // One block later: the USB time 2 ms on, the block's frame time 1 ms, the CAN clocks 16
+        // ticks; a frame arrives.
+        for (int bus : {0, 1})
+            platform::can::AdvanceLoopbackClock(bus, 16 * 125);
+        rig.sync->usbRaw = 5002 + passed;
+        rig.sync->frameRaw = 5001 + passed;
+        platform::can::Frame frame;
+        frame.id = 0x123;
+        frame.dlc = 3;
+        frame.data[0] = 0xA1;
+        ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {frame}));
+        CCanSource* const one = rig.Named(L"One");
+        ASSERT_NE(one, nullptr);
+        ASSERT_EQ(one->io().State(), CanIo::eOnBus);
+        ASSERT_EQ(one->channel(), 1);
+        ASSERT_TRUE(platform::testing::Eventually([&] { return one->received_count() == 1; }));
+        ASSERT_TRUE(rig.module->mux());
+        ASSERT_EQ(rig.module->frame_count(), 1u);
+
+        std::vector<std::string> const model = Python(
+            "clock_model.py", {"5000", "5001", std::to_string(canRaw), "16", std::to_string(one->io().OnBusTime()),
+                               std::to_string(rig.module->clock_channel().OnBusTime()), std::to_string(delay),
+                               std::to_string(rig.module->lane_width()), "4"});
+        ASSERT_EQ(model.size(), 1u);
+        std::vector<unsigned char> const lanes = rig.Lanes();
+        ASSERT_EQ(lanes.size(), 256u * 4 * rig.module->lane_width());
+        std::string const hex = Hex(lanes);
+        size_t const at = hex.find("550103aa23010000a1");
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(std::to_string(at / 2), model[0]);
+    }
+}
+
+}  // namespace
+}  // namespace korvidtest
+
+namespace korvidtest {
+namespace {
+
+// The registry forgets its names with its sources: a source made after a cleared registry
+// cannot share the identifier of another under a name an earlier container knew.
+TEST(CanSourceRegistry, NamesOfAClearedRegistryAreForgotten) {
+    auto& registry = SlowSampling::CSourceInfo::SourceInfo();
+    {
+        ModuleRig rig({L"First 0 -1", L"Second 0 -1"});
+        rig.Lay(64, 1.0f / 51200);
+    }
+    ModuleRig rig({L"Third 0 -1", L"Second 0 -1", L"First 0 -1"});
+    rig.Lay(64, 1.0f / 51200);
+    EXPECT_EQ(rig.module->sources().size(), 3u);
+    EXPECT_EQ(registry.sources().size(), 3u);
+}
+
+}  // namespace
+}  // namespace korvidtest

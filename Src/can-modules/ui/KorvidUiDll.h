@@ -1,0 +1,18 @@
+#pragma once
+// The window library's extension-module record, through which its dialogs find their resources.
+
+#include "platform/core/ExtensionModule.h"
+
+#include "can-modules/KorvidUiExport.h"
+
+// Initialised when the library is loaded.
+extern KORVIDUI_EXPORT AFX_EXTENSION_MODULE KorvidUiDLL;
+
+class CCanSourceDlg;
+class CCanSourceModule;
+class CCanStandardSrcDlg;
+class CCanStandardSource;
+
+// The dialog of a module or a standard source, made on first use (the windows may be closed).
+KORVIDUI_EXPORT CCanSourceDlg& CanSourceDialogOf(CCanSourceModule& module);
+KORVIDUI_EXPORT CCanStandardSrcDlg& StandardSourceDialogOf(CCanStandardSource& source);

@@ -1,0 +1,94 @@
+#pragma once
+// The common base module of the collectors that write test results into the production
+// database: the inbox folder, the file in work, the collector dialog with its log book, the
+// settings module above it, and the tables that turn names into keys when the main-data row of a
+// measurement is written. Its services: preparing the collector, a quick connection test on a
+// connection of its own, writing or updating the main-data row of one measurement, and disposing
+// of a processed or faulty input file (delete, or move into "backup" or "garbage").
+//
+// Never created by class name; its subclasses are registered. Threads: the main thread.
+
+#include "production-database/DatabaseConnectionData.h"
+
+#include "module-framework/Module.h"
+#include "platform/core/CString.h"
+#include "platform/core/Time.h"
+
+#include <memory>
+#include "production-database/HolletExport.h"
+
+class CAdoDataMainTable;
+class CDatabaseSettingsModule;
+class CIdNameTable;
+class CIdTextTable;
+class CProdDbCollectorDialog;
+class CReferenzGetriebeTabelle;
+class CTypeIdTable;
+
+// One measurement's main-data values, and what WriteMainData made of them.
+struct HOLLET_EXPORT CMainDataRecord {
+    struct Result {
+        long key = 0;
+        bool existed = false;
+    } result;
+    CString type;
+    CString bench;
+    CString serial;
+    // 1 OK, 2 not OK, 3 and 4 further codes of the source, 0 none.
+    int resultCode = 0;
+    CTime time{0};
+    CString baseType;
+    const int* kind = nullptr;
+    const int* propertyFlags = nullptr;
+    const wchar_t* testLine = nullptr;
+};
+
+class HOLLET_EXPORT CCollectorBase : public CModule {
+    DECLARE_DYNAMIC(CCollectorBase)
+public:
+    enum DisposeMode {
+        DisposeDelete = 0,
+        DisposeBackup = 1,
+        DisposeGarbage = 2
+    };
+    // Test-property bit that protects a stored result, and the bits it keeps.
+    static constexpr int kProtectedResult = 0x100;
+
+    CCollectorBase();
+    ~CCollectorBase() override;
+
+    // Finds the settings module (the program ends without one), makes the dialog and the tables.
+    CDatabaseConnectionData& PrepareCollector();
+    // True when a fresh connection can be opened and the table "ResultID" read.
+    bool TestConnection();
+    // Fills the record's result; a failed insert throws CDatabaseAccessorException. Needs
+    // PrepareCollector.
+    void WriteMainData(CMainDataRecord& record);
+    // Never throws: every failure is a message and false.
+    bool DisposeFile(const CString& path, int mode, bool logSuccess);
+
+    CString& Inbox() { return m_inbox; }
+    CString& CurrentFile() { return m_currentFile; }
+    CProdDbCollectorDialog* Dialog() const { return m_dialog.get(); }
+    CDatabaseSettingsModule* SettingsModule() const { return m_settingsModule; }
+
+private:
+    long TypeKey(const CMainDataRecord& record);
+    void UpdateExisting(const CMainDataRecord& record, int key, int storedResult, int storedKind, int storedFlags,
+                        int flags);
+    void InsertNew(CMainDataRecord& record, long typeKey, long baseTypeKey, int flags);
+    // The target of a move into the folder, or of the rename in place when the folder cannot be
+    // made.
+    CString DisposalTarget(const CString& path, int mode) const;
+
+    CString m_inbox{L"Inbox\\"};
+    CString m_currentFile;
+    std::unique_ptr<CProdDbCollectorDialog> m_dialog;
+    CDatabaseSettingsModule* m_settingsModule = nullptr;
+    std::unique_ptr<CAdoDataMainTable> m_mainTable;
+    std::unique_ptr<CTypeIdTable> m_typeTable;
+    std::unique_ptr<CReferenzGetriebeTabelle> m_referenceTable;
+    std::unique_ptr<CIdNameTable> m_benchTable;
+    std::unique_ptr<CIdTextTable> m_factoryTable;
+    std::unique_ptr<CIdTextTable> m_testKindTable;
+};

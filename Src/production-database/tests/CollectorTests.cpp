@@ -1,0 +1,516 @@
+#include "HolletTestSupport.h"
+
+#include "production-database/CollectorBase.h"
+#include "production-database/DatabaseSettingsModule.h"
+#include "production-database/HolletWindows.h"
+#include "production-database/KeyTables.h"
+#include "production-database/ProdDbCollectorDialog.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "archive/GtrChunkInfo.h"
+#include "legacy/NtServiceInfoHub.h"
+#include "platform/core/CodePage.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace holletest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// 2026-01-05 08:00:00 UTC.
+constexpr time_t kCollectorMonday = 1767600000;
+
+class TestCollector : public CCollectorBase {};
+
+// A settings module at the root, plain modules between it and the collector.
+struct CollectorTree {
+    explicit CollectorTree(int levels) {
+        root.Create(L"Db", nullptr);
+        CModule* parent = &root;
+        for (int i = 0; i < levels - 1; ++i) {
+            between.push_back(std::make_unique<CModule>());
+            between.back()->Create(L"Level", parent);
+            parent = between.back().get();
+        }
+        collector.Create(L"Collector", parent);
+    }
+    CDatabaseSettingsModule root;
+    std::vector<std::unique_ptr<CModule>> between;
+    TestCollector collector;
+};
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+class Collector : public HolletTest {
+protected:
+    void SetUp() override {
+        HolletTest::SetUp();
+        CSeaBase::ApplicationSea()->LookupSetInt(L"MainData-RepairThreshold", -1);
+        PointAt(m_tree.root.GetSettings(), m_database);
+        // The site's type classes: new types go into class 1.
+        CAdoKeysTable table(&m_settings);
+        ASSERT_TRUE(table.ExecuteSql(L"INSERT INTO [TypeClassId] ([ID], [Text]) VALUES (1, 'Getriebe')"));
+        m_tree.collector.PrepareCollector();
+    }
+
+    CMainDataRecord Record(const wchar_t* serial, int result, int minutes = 0) {
+        CMainDataRecord record;
+        record.type = L"G7";
+        record.bench = L"P1";
+        record.serial = serial;
+        record.resultCode = result;
+        record.time = CTime(kCollectorMonday + minutes * 60);
+        return record;
+    }
+
+    ScopedZone m_zone{"Europe/Berlin"};
+    CollectorTree m_tree{1};
+};
+
+TEST_P(Collector, SecondMeasurementsFollowTheRulesOfTheModel) {
+    std::string command = "/usr/bin/python3 " HOLLET_COLLECTOR_RULES;
+    int n = 0;
+    for (int stored = 1; stored <= 4; ++stored)
+        for (int next = 1; next <= 4; ++next)
+            for (int protect = 0; protect < 4; ++protect, ++n) {
+                const int storedFlags = 0x061 | ((protect & 1) ? 0x100 : 0);
+                const int storedKind = (n % 3 == 2) ? 5 : 1;
+                int newFlags = 0x0a2 | ((protect & 2) ? 0x100 : 0);
+                const int newKinds[] = {0, 1, 7};
+                int newKind = newKinds[n % 3];
+                const bool flagsGiven = n % 5 != 4;
+                const bool kindGiven = n % 3 != 0;
+                const std::wstring serial = L"S" + std::to_wstring(n);
+                SCOPED_TRACE(n);
+
+                CMainDataRecord first = Record(serial.c_str(), stored, n);
+                int firstFlags = storedFlags, firstKind = storedKind;
+                first.propertyFlags = &firstFlags;
+                first.kind = &firstKind;
+                try {
+                    m_tree.collector.WriteMainData(first);
+                } catch (const CDatabaseAccessorException& e) {
+                    FAIL() << Narrow(e.ErrorMessage());
+                }
+                ASSERT_FALSE(first.result.existed);
+
+                CMainDataRecord second = Record(serial.c_str(), next, n);
+                second.propertyFlags = flagsGiven ? &newFlags : nullptr;
+                second.kind = kindGiven ? &newKind : nullptr;
+                ASSERT_NO_THROW(m_tree.collector.WriteMainData(second));
+                EXPECT_TRUE(second.result.existed);
+                EXPECT_EQ(second.result.key, first.result.key);
+
+                command +=
+                    " " + platform::testing::ShellQuoted(
+                              Narrow(serial.c_str()) + "|" + std::to_string(stored) + "|" + std::to_string(next) + "|" +
+                              std::to_string(storedFlags) + "|" + (flagsGiven ? std::to_string(newFlags) : "") + "|" +
+                              std::to_string(storedKind) + "|" + (kindGiven ? std::to_string(newKind) : ""));
+            }
+    std::vector<std::wstring> expected;
+    for (const std::string& line : platform::testing::CommandOutputLines(command))
+        expected.push_back(platform::Utf8ToWide(line));
+    ASSERT_EQ(expected.size(), 64u);
+    EXPECT_EQ(Rows(L"SELECT \"Serial\", \"Result\", \"TestKind\", \"Property\" FROM \"MainData\" ORDER BY \"PkIdent\""),
+              expected);
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\""), (std::vector<std::wstring>{L"64"}));
+}
+
+TEST_P(Collector, ANewRowGetsItsKeysAndIsShownAndReported) {
+    CMainDataRecord record = Record(L"A1", 2);
+    record.baseType = L"Basis";
+    record.testLine = L"Linie 3";
+    m_tree.collector.WriteMainData(record);
+    EXPECT_FALSE(record.result.existed);
+    EXPECT_EQ(
+        Rows(L"SELECT t.\"Name\", b.\"Text\" FROM \"TypeId\" t JOIN \"BaseTypeId\" b ON b.\"ID\" = t.\"BaseType\""),
+        (std::vector<std::wstring>{L"G7|Basis"}));
+    EXPECT_EQ(Rows(L"SELECT m.\"Serial\", m.\"Result\", m.\"TestKind\", m.\"Property\", m.\"Ordinal\", b.\"Name\", "
+                   L"f.\"Text\", m.\"BaseType\" = t.\"BaseType\" FROM \"MainData\" m JOIN \"BenchId\" b ON b.\"ID\" = "
+                   L"m.\"TestBench\" JOIN \"FactoryID\" f ON f.\"ID\" = m.\"Factory\" JOIN \"TypeId\" t ON t.\"ID\" = "
+                   L"m.\"Type\""),
+              (std::vector<std::wstring>{GetParam() == Backend::Sqlite ? L"A1|2|1|0|1|P1|Linie 3|1"
+                                                                       : L"A1|2|1|0|1|P1|Linie 3|t"}));
+    EXPECT_EQ(Rows(L"SELECT \"Text\" FROM \"TestKindID\" WHERE \"ID\" = 1"),
+              (std::vector<std::wstring>{CGtrChunkInfo::MessArtName(1).GetString()}));
+    CProdDbCollectorDialog& dialog = *m_tree.collector.Dialog();
+    EXPECT_EQ(dialog.DialogTitle(), L"Collector") << "the module's user-interface name";
+    EXPECT_EQ(m_tree.collector.SettingsModule(), &m_tree.root);
+    EXPECT_EQ(dialog.m_serial, L"A1");
+    EXPECT_EQ(dialog.m_resultText, L"n.i.O.");
+    EXPECT_EQ(dialog.m_repetition, 1);
+    EXPECT_EQ(dialog.m_bench, L"P1");
+    EXPECT_EQ(dialog.m_time.Left(6), L"5.1.20");
+    EXPECT_FALSE(m_reports.Containing(L"Bisher unbekannten Typ 'G7' gefunden; Schlüssel 1 wurde vergeben.").empty());
+    EXPECT_FALSE(
+        m_reports.Containing(L"Typ \"G7\" mit Seriennummer \"A1\", 1. Messung. Ergebnis: n.i.O., Ident 1.").empty());
+    EXPECT_FALSE(
+        m_reports.Containing(L"Messung vom Prüfstand P1, Typ G7, Seriennummer A1, Zeitstempel 2026-01-05.09:00")
+            .empty());
+}
+
+TEST_P(Collector, WithoutBaseTypeOrTestLineTheDefaultsAreTaken) {
+    CMainDataRecord record = Record(L"B1", 1);
+    record.testLine = L"";
+    m_tree.collector.WriteMainData(record);
+    EXPECT_EQ(Rows(L"SELECT t.\"BaseType\", m.\"BaseType\", m.\"Factory\", m.\"TypeClass\" FROM \"MainData\" m JOIN "
+                   L"\"TypeId\" t ON t.\"ID\" = m.\"Type\""),
+              (std::vector<std::wstring>{L"1|1|1|1"}));
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"FactoryID\""), (std::vector<std::wstring>{L"0"}));
+}
+
+TEST_P(Collector, TheReferenceGearboxKindWinsOverTheGivenOne) {
+    m_tree.collector.WriteMainData(*std::make_unique<CMainDataRecord>(Record(L"R0", 1)));
+    CAdoKeysTable table(&m_settings);
+    ASSERT_TRUE(table.ExecuteSql(L"INSERT INTO [Referenzgetriebe] ([Type], [TestKind]) VALUES (1, 9)"));
+    CMainDataRecord record = Record(L"R1", 1, 5);
+    const int kind = 3;
+    record.kind = &kind;
+    m_tree.collector.WriteMainData(record);
+    EXPECT_EQ(Rows(L"SELECT \"Serial\", \"TestKind\" FROM \"MainData\" ORDER BY \"PkIdent\""),
+              (std::vector<std::wstring>{L"R0|1", L"R1|9"}));
+    EXPECT_EQ(Rows(L"SELECT \"ID\" FROM \"TestKindID\" ORDER BY \"ID\""), (std::vector<std::wstring>{L"1", L"9"}));
+}
+
+TEST_P(Collector, TestConnectionReadsTheResultTableOnAConnectionOfItsOwn) {
+    EXPECT_TRUE(m_tree.collector.TestConnection());
+    CAdoKeysTable table(&m_settings);
+    ASSERT_TRUE(table.ExecuteSql(L"DROP TABLE [ResultID]"));
+    EXPECT_FALSE(m_tree.collector.TestConnection());
+    PointAtMissing(m_tree.root.GetSettings(), m_database);
+    EXPECT_FALSE(m_tree.collector.TestConnection());
+    TestCollector unprepared;
+    EXPECT_FALSE(unprepared.TestConnection());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Collector, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+// ---- The settings module ----
+
+TEST(DatabaseSettingsModule, CollectorsFindItDirectlyAboveAndThreeLevelsUp) {
+    seatest::ScopedSeas seas;
+    for (int levels : {1, 3}) {
+        CollectorTree tree(levels);
+        EXPECT_EQ(&CDatabaseSettingsModule::GetDatabaseSettingsModule(tree.collector), &tree.root);
+        EXPECT_EQ(&CDatabaseSettingsModule::GetDatabaseSettingsModule(tree.root), &tree.root);
+        EXPECT_EQ(tree.root.GetSettings().Name(), L"Db_DBSettings");
+    }
+}
+
+TEST(DatabaseSettingsModuleDeathTest, AMissingAncestorEndsTheProgramWithAFailure) {
+    EXPECT_EXIT(
+        {
+            seatest::ScopedSeas seas;
+            CModule top;
+            top.Create(L"Top", nullptr);
+            TestCollector lonely;
+            lonely.Create(L"Lonely", &top);
+            PrWin::InstallOutputHandler(
+                [](PrWin::Category, PrWin::Style, const wchar_t* text) { fputws(text, stderr); });
+            CDatabaseSettingsModule::GetDatabaseSettingsModule(lonely);
+        },
+        ::testing::ExitedWithCode(CDatabaseSettingsModule::kMissingAncestorExitCode),
+        "Lonely: Ein Vorfahr dieses Moduls muss ein CDatabaseSettingsModule sein");
+}
+
+// Counts the connection dialogs and answers them as told.
+class DialogStandIn : public hollet::HolletWindows {
+public:
+    int RunConnectionDialog(CDatabaseConnectionData& settings) override {
+        ++runs;
+        if (repair)
+            repair(settings);
+        return answer;
+    }
+    int RunConnectionListDialog(CDatabaseConnectionDataList&) override { return 1; }
+    bool ShowCollectorDialog(CProdDbCollectorDialog&) override { return true; }
+    void RefreshCollectorDialog(CProdDbCollectorDialog&) override {}
+    void CloseCollectorDialog(CProdDbCollectorDialog&) override {}
+
+    int runs = 0;
+    int answer = 2;
+    std::function<void(CDatabaseConnectionData&)> repair;
+};
+
+class SettingsModule : public HolletTest {
+protected:
+    void SetUp() override {
+        HolletTest::SetUp();
+        hollet::RegisterHolletWindows(&m_dialogs);
+    }
+    void TearDown() override {
+        hollet::RegisterHolletWindows(nullptr);
+        CNtServiceInfoHub::SetServiceStatus(CNtServiceInfoHub::NoService);
+    }
+    size_t Reported() { return m_reports.Containing(L"Db: Keine Verbindung zur Datenbank: ").size(); }
+    bool Connects() {
+        try {
+            COpenConnection token = m_tree.root.GetOpenConnection();
+            return true;
+        } catch (const CDatabaseAccessorException&) {
+            return false;
+        }
+    }
+
+    DialogStandIn m_dialogs;
+    CollectorTree m_tree{1};
+};
+
+TEST_P(SettingsModule, AServiceReportsTheFirstFailureOnlyAndAfterAnEditAgainWithoutADialog) {
+    CNtServiceInfoHub::SetServiceStatus(CNtServiceInfoHub::ServiceRunning);
+    CDatabaseConnectionData& settings = m_tree.root.GetSettings();
+    settings.Password(L"geheim-77");
+    PointAtMissing(settings, m_database);
+    EXPECT_FALSE(Connects());
+    EXPECT_EQ(Reported(), 1u);
+    EXPECT_FALSE(Connects());
+    EXPECT_FALSE(Connects());
+    EXPECT_EQ(Reported(), 1u) << "later failures are silent";
+    settings.CommandTimeout(31);
+    EXPECT_FALSE(Connects());
+    EXPECT_EQ(Reported(), 2u) << "an edit reports the next failure again";
+    EXPECT_EQ(m_dialogs.runs, 0);
+    const auto reports = m_reports.Containing(L"Keine Verbindung");
+    EXPECT_EQ(reports.front().style, PrWin::StyleAlarm);
+    for (const auto& report : reports)
+        EXPECT_EQ(report.text.find(L"geheim-77"), std::wstring::npos) << "the password stays out";
+
+    PointAt(settings, m_database);
+    EXPECT_TRUE(Connects());
+    PointAtMissing(settings, m_database);
+    EXPECT_FALSE(Connects());
+    EXPECT_EQ(Reported(), 3u) << "after a success the next failure is reported";
+}
+
+TEST_P(SettingsModule, InteractivelyTheDialogIsOfferedUntilItIsCancelled) {
+    PointAtMissing(m_tree.root.GetSettings(), m_database);
+    m_dialogs.answer = 2;
+    EXPECT_FALSE(Connects());
+    EXPECT_EQ(m_dialogs.runs, 1);
+    EXPECT_EQ(Reported(), 1u);
+    EXPECT_FALSE(Connects());
+    EXPECT_EQ(m_dialogs.runs, 1) << "a failure with unchanged settings asks nobody";
+
+    // The operator mends the settings in the dialog.
+    m_tree.root.GetSettings().Touch();
+    m_dialogs.answer = 1;
+    m_dialogs.repair = [this](CDatabaseConnectionData& settings) { PointAt(settings, m_database); };
+    EXPECT_TRUE(Connects());
+    EXPECT_EQ(m_dialogs.runs, 2);
+}
+
+TEST_P(SettingsModule, WithoutTheWindowLibraryNoDialogIsShownAndTheFailureReachesTheCaller) {
+    hollet::RegisterHolletWindows(nullptr);
+    PointAtMissing(m_tree.root.GetSettings(), m_database);
+    EXPECT_FALSE(Connects());
+    EXPECT_FALSE(m_reports.Containing(L"no window library loaded (HolletUi)").empty());
+    m_tree.root.OnUserIfCommand(1);
+    EXPECT_EQ(m_reports.Containing(L"no window library loaded (HolletUi)").size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SettingsModule, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+// ---- Disposal of files ----
+
+class DisposeFile : public ::testing::Test {
+protected:
+    CString Path(const char* name) { return m_folder.File(name); }
+    fs::path At(const std::string& name) { return m_folder / name; }
+    seatest::ScopedSeas m_seas;
+    seatest::ReportRecorder m_reports;
+    platform::testing::TempFolder m_folder{"hollet-dispose"};
+    TestCollector m_collector;
+};
+
+TEST_F(DisposeFile, MovesRenamesAndDeletesAsTheModeSays) {
+    struct Case {
+        const char* name;
+        const char* file;
+        int mode;
+        const char* blocker;  // a plain file where the target folder would be
+        bool result;
+        const char* afterwards;  // where the file is then ("" gone)
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"delete", "a.mzq", 0, nullptr, true, "", L"wird gelöscht"},
+        {"in work into backup", "b.mz$", 1, nullptr, true, "backup/b.mzq", L"verschoben"},
+        {"archive into garbage", "c.mzq", 2, nullptr, true, "garbage/c.mzq", L"verschoben"},
+        {"other extension kept", "d.txt", 1, nullptr, true, "backup/d.txt", L"verschoben"},
+        {"no garbage folder", "e.mzq", 2, "garbage", true, "e.mz#", L"verschoben"},
+        {"no garbage folder, in work", "f.mz$", 2, "garbage", true, "f.mz#", L"verschoben"},
+        {"no backup folder", "g.mzq", 1, "backup", true, "g.mz_", L"verschoben"},
+        {"no extension, no backup folder", "h", 1, "backup", true, "h._", L"verschoben"},
+        {"target is the source", "i.mz#", 2, "garbage", false, "i.mz#", nullptr},
+        {"unknown mode", "j.mzq", 3, nullptr, false, "j.mzq", L"unknown disposal mode 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::TempFolder folder{"hollet-case"};
+        WriteText(folder / c.file, "data");
+        if (c.blocker)
+            WriteText(folder / c.blocker, "");
+        const size_t before = m_reports.Reports().size();
+        EXPECT_EQ(m_collector.DisposeFile(folder.File(c.file), c.mode, true), c.result);
+        if (*c.afterwards) {
+            EXPECT_EQ(ReadText(folder / c.afterwards), "data");
+        }
+        if (std::string(c.afterwards) != c.file) {
+            EXPECT_FALSE(fs::exists(folder / c.file));
+        }
+        const auto reports = m_reports.Reports();
+        if (c.message) {
+            ASSERT_GT(reports.size(), before);
+            EXPECT_NE(reports.back().text.find(c.message), std::wstring::npos);
+        }
+        if (c.blocker) {
+            EXPECT_FALSE(m_reports.Containing(folder.File(c.blocker).GetString()).empty());
+        }
+    }
+}
+
+TEST_F(DisposeFile, WithoutTheLogFlagSuccessesAreSilent) {
+    WriteText(At("a.mzq"), "x");
+    WriteText(At("b.mzq"), "x");
+    EXPECT_TRUE(m_collector.DisposeFile(Path("a.mzq"), 0, false));
+    EXPECT_TRUE(m_collector.DisposeFile(Path("b.mzq"), 1, false));
+    EXPECT_TRUE(m_reports.Reports().empty());
+}
+
+TEST_F(DisposeFile, AnOlderFileOfTheNameInBackupIsReplaced) {
+    fs::create_directory(At("backup"));
+    WriteText(At("backup/x.mzq"), "old");
+    WriteText(At("x.mz$"), "new");
+    EXPECT_TRUE(m_collector.DisposeFile(Path("x.mz$"), 1, true));
+    EXPECT_EQ(ReadText(At("backup/x.mzq")), "new");
+    const auto reports = m_reports.Containing(L"verschoben");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].style, PrWin::StyleAlarm);
+    EXPECT_EQ(reports[0].category, PrWin::CatInternal);
+}
+
+TEST_F(DisposeFile, ARefusedDeleteOrMoveIsAMessageAndFalse) {
+    // A folder in place of the file cannot be deleted as a file, also by the super-user.
+    fs::create_directory(At("folder.mzq"));
+    fs::create_directory(At("folder.mzq/inner"));
+    EXPECT_FALSE(m_collector.DisposeFile(Path("folder.mzq"), 0, true));
+    EXPECT_TRUE(fs::exists(At("folder.mzq/inner")));
+    const auto refused = m_reports.Containing(L"konnte nicht gelöscht werden");
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].style, PrWin::StyleAlarm);
+    EXPECT_NE(refused[0].text.find(L"Bitte beenden Sie die Applikation"), std::wstring::npos);
+
+    if (::geteuid() != 0) {
+        fs::create_directory(At("locked"));
+        WriteText(At("locked/y.mzq"), "x");
+        ::chmod(At("locked").c_str(), 0555);
+        EXPECT_FALSE(m_collector.DisposeFile(m_folder.File("locked/y.mzq"), 0, true));
+        EXPECT_FALSE(m_collector.DisposeFile(m_folder.File("locked/y.mzq"), 1, true));
+        ::chmod(At("locked").c_str(), 0755);
+        EXPECT_TRUE(fs::exists(At("locked/y.mzq")));
+    }
+    const size_t before = m_reports.Reports().size();
+    EXPECT_FALSE(m_collector.DisposeFile(Path("missing.mzq"), 1, true));
+    EXPECT_GT(m_reports.Reports().size(), before);
+}
+
+// ---- The log book ----
+
+class LogBook : public ::testing::Test {
+protected:
+    seatest::ScopedSeas m_seas;
+    seatest::ReportRecorder m_reports;
+    platform::testing::TempFolder m_folder{"hollet-log"};
+    seatest::ScopedProjectFolder m_project{m_folder.File("")};
+    CString m_inbox{L"Inbox\\"};
+    CProdDbCollectorDialog m_dialog{nullptr, nullptr, &m_inbox};
+};
+
+TEST_F(LogBook, LinesGoUnchangedIntoTheFileOfTodayInTheFolder) {
+    fs::create_directory(m_folder / "Logbuch");
+    m_dialog.WriteLogLine(L"erste Zeile\n");
+    m_dialog.WriteLogLine(L"zweite ohne Umbruch");
+    m_dialog.WriteLogLine(L" – Ende\n");
+    EXPECT_TRUE(m_reports.Reports().empty());
+    const CTime now = CTime::GetCurrentTime();
+    char name[64];
+    std::snprintf(name, sizeof name, "Log_%04d-%02d-%02d.txt", now.GetYear(), now.GetMonth(), now.GetDay());
+    EXPECT_EQ(ReadText(m_folder / "Logbuch" / name), "erste Zeile\nzweite ohne Umbruch – Ende\n");
+}
+
+TEST_F(LogBook, WithTheBoxOffNoFileOrFolderIsMade) {
+    m_dialog.m_writeLogBook = 0;
+    m_dialog.WriteLogLine(L"nichts\n");
+    EXPECT_TRUE(fs::is_empty(m_folder.Path()));
+    EXPECT_TRUE(m_reports.Reports().empty());
+}
+
+TEST_F(LogBook, AMissingFolderGivesOneMessagePerLine) {
+    m_dialog.WriteLogLine(L"eins\n");
+    m_dialog.WriteLogLine(L"zwei\n");
+    const auto reports = m_reports.Containing(L"Öffnen der Logbuch-Datei in 'Logbuch\\' gescheitert!");
+    EXPECT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].style, PrWin::StyleStandard);
+    EXPECT_TRUE(fs::is_empty(m_folder.Path()));
+}
+
+// Under a clock that the test sets through libfaketime's time-stamp file: run in a child.
+TEST_F(LogBook, AFileCoversTwentyFourHoursFromItsFirstLine) {
+    const char* clock = std::getenv("HOLLET_LOGBOOK_CLOCK");
+    if (!clock) {
+        platform::testing::TempFolder clockFolder{"hollet-clock"};
+        const std::string stamp = (clockFolder / "now").string();
+        WriteText(stamp, "@2026-06-14 18:00:00\n");
+        std::string output;
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        const int code = platform::testing::RunCommand(
+            "TZ=UTC HOLLET_LOGBOOK_CLOCK=" + platform::testing::ShellQuoted(stamp) +
+                " FAKETIME_TIMESTAMP_FILE=" + platform::testing::ShellQuoted(stamp) +
+                " FAKETIME_NO_CACHE=1 LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 " +
+                platform::testing::ShellQuoted(self) +
+                " --gtest_filter=LogBook.AFileCoversTwentyFourHoursFromItsFirstLine 2>&1",
+            output);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    auto at = [&](const char* when) { WriteText(clock, std::string("@") + when + "\n"); };
+    fs::create_directory(m_folder / "Logbuch");
+    at("2026-06-14 18:00:00");
+    m_dialog.WriteLogLine(L"a\n");
+    at("2026-06-15 17:00:00");  // 23 hours later, past midnight
+    m_dialog.WriteLogLine(L"b\n");
+    at("2026-06-15 18:01:00");  // past 24 hours
+    m_dialog.WriteLogLine(L"c\n");
+    EXPECT_EQ(ReadText(m_folder / "Logbuch" / "Log_2026-06-14.txt"), "a\nb\n");
+    EXPECT_EQ(ReadText(m_folder / "Logbuch" / "Log_2026-06-15.txt"), "c\n");
+    // A new folder chosen: the next line starts a file named for that day.
+    fs::create_directory(m_folder / "Neu");
+    m_dialog.m_logFolder = L"Neu\\";
+    at("2026-06-15 20:00:00");
+    m_dialog.StartNewLogFile();
+    m_dialog.WriteLogLine(L"d\n");
+    EXPECT_EQ(ReadText(m_folder / "Neu" / "Log_2026-06-15.txt"), "d\n");
+}
+
+}  // namespace
