@@ -1,12 +1,27 @@
 #include "evaluation-modules/ShiftForceDialogs.h"
 
 #include "evaluation-modules/OstrelStrings.h"
+#include "evaluation-modules/OstrelWindows.h"
 #include "evaluation-modules/ShiftForceParameters.h"
 
 #include "Dunmere/QtParamInstance.h"
 
 #include <cmath>
 #include <cwchar>
+
+CSchaltkraftAuswerterSettingsDlg::~CSchaltkraftAuswerterSettingsDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CSchaltkraftAuswerterSettingsDlg::Show() {
+    if (CModule::CurrentUserLevel() <= 0)
+        return;
+    Load();
+    displayed = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowShiftForceSettings(*this);
+}
 
 void CSchaltkraftAuswerterSettingsDlg::Load() {
     m_values = m_module.CurrentSettings();

@@ -21,6 +21,21 @@ public:
     };
 
     explicit CSchaltkraftAuswerterSettingsDlg(CSchaltkraftAuswerter& module) : m_module(module) {}
+    ~CSchaltkraftAuswerterSettingsDlg();
+    CSchaltkraftAuswerterSettingsDlg(CSchaltkraftAuswerterSettingsDlg const&) = delete;
+    CSchaltkraftAuswerterSettingsDlg& operator=(CSchaltkraftAuswerterSettingsDlg const&) = delete;
+
+    static constexpr wchar_t const* kTitle = L"Shift Force Evaluation Settings";
+    CSchaltkraftAuswerter& Module() { return m_module; }
+
+    // The settings action: nothing at user level 0; otherwise the module's values are loaded and
+    // the window shown (or refreshed and brought to the front).
+    void Show();
+    void OnOK() {
+        Apply();
+        Close();
+    }
+    void Close() { displayed = false; }
 
     // The module's values and one row per physical mode (and the lane while it is measured).
     void Load();

@@ -102,6 +102,8 @@ public:
     }
     void ShowCompositeDialog(CCompositeActionTestModuleDlg&) override { ++dialogShown; }
     void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg&) override {}
+    int AddShiftForceEntries(CMenu*) override { return 0; }
+    void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }
     void ForgetDialog(void const*) override {}
 

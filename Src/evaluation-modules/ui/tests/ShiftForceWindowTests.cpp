@@ -1,0 +1,136 @@
+// The shift-force evaluator's settings dialog on the offscreen platform: the scheme list's rows and
+// their edits reaching the scheme, the lane switch and its location combo, the thresholds, and the
+// user level that keeps the dialog shut.
+
+#include "ShiftTestSupport.h"
+
+#include "evaluation-modules/ui/EzakeweWindows.h"
+#include "evaluation-modules/ui/ShiftForceWindows.h"
+#include "evaluation-modules/ui/OstrelUiLibrary.h"
+
+#include "evaluation-modules/ShiftForceParameters.h"
+
+#include "FacettaTestSupport.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shifttest;
+
+class ShiftSettingsWindow : public ShiftTree {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        ShiftTree::SetUp();
+        Build(L"CSchaltkraftAuswerter", {{L"M-WegNull", L"0.4 0 0 1 0"},
+                                         {L"M-AppSigIds", L"31 32 33"},
+                                         {L"M-Clavis", L"-1 5000 1 -1 5001 -1 7"},
+                                         {L"M-Gassenwahl", L"1 30 0.5 0.2 -1"}});
+    }
+    void TearDown() override {
+        ShiftTree::TearDown();
+        platform::ui::PumpPending();
+    }
+    CSchaltkraftAuswerter& Evaluator() { return *dynamic_cast<CSchaltkraftAuswerter*>(Module()); }
+    CSchaltkraftAuswerterSettingsDlgWindow* Window() {
+        return dynamic_cast<CSchaltkraftAuswerterSettingsDlgWindow*>(ostrelui::WindowOf(&Evaluator().SettingsDialog()));
+    }
+    CString Text(CWnd& window, int id) {
+        CString text;
+        window.GetDlgItemText(id, text);
+        return text;
+    }
+    void Click(CWnd& window, int id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+};
+
+TEST_F(ShiftSettingsWindow, SchemeRowsAndFieldsReachTheModule) {
+    Evaluator().ProcessContextMenu(1);
+    CSchaltkraftAuswerterSettingsDlgWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Evaluator().SettingsDialog().displayed);
+    CXListCtrl& scheme = window->Scheme();
+    ASSERT_EQ(scheme.GetItemCount(), 4) << "gears 1 to 3 of the lake and the lane";
+    EXPECT_EQ(scheme.GetItemText(0, 0), CString(L"Gear 1"));
+    EXPECT_EQ(scheme.GetItemData(0), 1);
+    EXPECT_EQ(scheme.GetItemText(3, 0), CString(L"Lane"));
+    EXPECT_EQ(scheme.GetItemData(3), -1);
+    EXPECT_EQ(scheme.GetItemText(3, 1), CString(L"---"));
+    EXPECT_EQ(Text(*window, CSchaltkraftAuswerterSettingsDlgWindow::IdLaneWidth), CString(L"0.4")) << "twice 0.2";
+    EXPECT_EQ(Text(*window, CSchaltkraftAuswerterSettingsDlgWindow::IdIdlePosition), CString(L"0.4"));
+    EXPECT_TRUE(window->GetDlgItem(CSchaltkraftAuswerterSettingsDlgWindow::IdLocation)->IsWindowEnabled());
+    EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-shift-force-settings.png")));
+
+    int const before = ostrel::SchemePane(Evaluator().Scheme(), 1);
+    bool const leftBefore = ostrel::SchemeLeft(Evaluator().Scheme(), 1);
+    EXPECT_EQ(scheme.GetComboCurSel(0, 1), leftBefore ? 0 : 1);
+    scheme.SetItemText(1, 2, L"3");
+    ASSERT_TRUE(scheme.SetComboSelection(1, 1, 0));
+    scheme.SetItemText(0, 2, L"left of it");
+    window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdLaneWidth, L"0.5");
+    window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumForce, L"12.5");
+    window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumChange, L"no number");
+    window->CheckDlgButton(CSchaltkraftAuswerterSettingsDlgWindow::IdInversion, BST_CHECKED);
+    window->OnApply();
+    ostrel::ShiftingScheme const applied = Evaluator().Scheme();
+    EXPECT_EQ(ostrel::SchemePane(applied, 2), 2) << "the pane column's 3 is pane 2";
+    EXPECT_TRUE(ostrel::SchemeLeft(applied, 2));
+    EXPECT_EQ(ostrel::SchemeLeft(applied, 1), leftBefore);
+    EXPECT_EQ(ostrel::SchemePane(applied, 1), before) << "no number: the pane stays";
+    CSchaltkraftAuswerter::Settings const settings = Evaluator().CurrentSettings();
+    EXPECT_FLOAT_EQ(settings.laneHalfWidth, 0.25f);
+    EXPECT_FLOAT_EQ(settings.minimumForce, 12.5f);
+    EXPECT_FLOAT_EQ(settings.minimumPositionChange, 0.0f) << "no number keeps the value";
+    EXPECT_TRUE(settings.inversionAllowed);
+    EXPECT_TRUE(settings.absoluteCurves);
+    EXPECT_EQ(settings.key.Instrument(), 5000) << "the result key comes back whole";
+    EXPECT_EQ(settings.key.Channel(), 1);
+    EXPECT_EQ(settings.key.Parameter(), 5001);
+
+    window->CheckDlgButton(CSchaltkraftAuswerterSettingsDlgWindow::IdLaneActive, BST_UNCHECKED);
+    Click(*window, CSchaltkraftAuswerterSettingsDlgWindow::IdLaneActive);
+    EXPECT_FALSE(window->GetDlgItem(CSchaltkraftAuswerterSettingsDlgWindow::IdLocation)->IsWindowEnabled());
+    Click(*window, IDOK);
+    EXPECT_FALSE(Evaluator().CurrentSettings().laneActive);
+    EXPECT_FALSE(Evaluator().SettingsDialog().displayed);
+}
+
+TEST_F(ShiftSettingsWindow, CancelKeepsTheModuleAndReopeningShowsItsValues) {
+    Evaluator().OnPopupDialog();
+    CSchaltkraftAuswerterSettingsDlgWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumForce, L"99");
+    Click(*window, IDCANCEL);
+    EXPECT_FALSE(Evaluator().SettingsDialog().displayed);
+    EXPECT_FLOAT_EQ(Evaluator().CurrentSettings().minimumForce, 0.0f);
+    Evaluator().ProcessContextMenu(1);
+    window = Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Text(*window, CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumForce), CString(L"0"));
+}
+
+TEST_F(ShiftSettingsWindow, UserLevelZeroOpensNothing) {
+    CSeaBase::ApplicationSea()->SetLine(L"CurrentUserLevel", L"0");
+    Evaluator().ProcessContextMenu(1);
+    EXPECT_FALSE(Evaluator().SettingsDialog().displayed);
+    EXPECT_EQ(Window(), nullptr);
+}
+
+TEST_F(ShiftSettingsWindow, ContextMenuEntry) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 100, L"Module");
+    EXPECT_EQ(Evaluator().BuildContextMenu(&menu), 1);
+    ASSERT_EQ(menu.GetMenuItemCount(), 2);
+    CString text;
+    menu.GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, CString(L"Settings..."));
+    EXPECT_EQ(menu.GetMenuItemID(0), 101u);
+}
+
+}  // namespace
