@@ -23,6 +23,7 @@ class CCompositeActionTestModuleDlg;
 class CCompositeActionTestScopeDlg;
 class CVisDataItem;
 class CSchaltkraftAuswerterSettingsDlg;
+class CSchaltkraftErfasserDlg;
 
 namespace ostrel {
 
@@ -93,6 +94,9 @@ public:
     // "Settings..." at the top (menu's first id + 1); returns 1.
     virtual int AddShiftForceEntries(CMenu* menu) = 0;
     virtual void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg& dialog) = 0;
+    virtual void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg& dialog) = 0;
+    // The progress fields of a displayed recorder dialog from its texts.
+    virtual void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) = 0;
     // Whether the window manager stored the dialog of that title as open at the program's end.
     virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.

@@ -69,6 +69,13 @@ public:
     void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg& dialog) override {
         m_windows.WindowFor<CSchaltkraftAuswerterSettingsDlgWindow>(dialog).Show();
     }
+    void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg& dialog) override {
+        m_windows.WindowFor<CSchaltkraftErfasserDlgWindow>(dialog).Show();
+    }
+    void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) override {
+        if (auto* window = dynamic_cast<CSchaltkraftErfasserDlgWindow*>(m_windows.Find(&dialog)))
+            window->RefreshProgress();
+    }
     bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
     CDialog3d* Find(void const* dialog) const { return m_windows.Find(dialog); }

@@ -61,6 +61,77 @@ DialogTemplate const kShiftSettingsTemplate{
     }};
 platform::ui::DialogTemplateRegistration const g_shiftSettingsTemplate(W::kTemplateId, kShiftSettingsTemplate);
 
+using R = CSchaltkraftErfasserDlgWindow;
+constexpr DWORD kChoice = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kShown = ES_READONLY | WS_BORDER | WS_VISIBLE;
+
+DialogTemplate const kRecorderTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
+    0,
+    0,
+    0,
+    300,
+    200,
+    L"Shift force measurement",
+    nullptr,
+    0,
+    {
+        {WC_BUTTON, 2140, L"Signal Sources:", BS_GROUPBOX | WS_VISIBLE, 5, 3, 290, 82},
+        {WC_STATIC, 2141, L"Position gear:", WS_VISIBLE, 12, 16, 70, 10},
+        {WC_COMBOBOX, R::IdPositionGear, L"", kChoice, 85, 14, 200, 100},
+        {WC_STATIC, 2142, L"Force gear:", WS_VISIBLE, 12, 29, 70, 10},
+        {WC_COMBOBOX, R::IdForceGear, L"", kChoice, 85, 27, 200, 100},
+        {WC_STATIC, 2143, L"Position select:", WS_VISIBLE, 12, 42, 70, 10},
+        {WC_COMBOBOX, R::IdPositionSelect, L"", kChoice, 85, 40, 200, 100},
+        {WC_STATIC, 2144, L"Force select:", WS_VISIBLE, 12, 55, 70, 10},
+        {WC_COMBOBOX, R::IdForceSelect, L"", kChoice, 85, 53, 200, 100},
+        {WC_STATIC, 2145, L"Speed:", WS_VISIBLE, 12, 68, 70, 10},
+        {WC_COMBOBOX, R::IdSpeed, L"", kChoice, 85, 66, 200, 100},
+        {WC_BUTTON, 2146, L"Data recording", BS_GROUPBOX | WS_VISIBLE, 5, 88, 142, 56},
+        {WC_STATIC, 2147, L"Time resolution [ms]:", WS_VISIBLE, 12, 101, 80, 10},
+        {WC_EDIT, R::IdResolution, L"", kEdit, 95, 100, 45, 12},
+        {WC_STATIC, 2148, L"Max. time [s]:", WS_VISIBLE, 12, 115, 80, 10},
+        {WC_EDIT, R::IdMaximumTime, L"", kEdit, 95, 114, 45, 12},
+        {WC_STATIC, 2149, L"Instrument:", WS_VISIBLE, 12, 129, 40, 10},
+        {WC_COMBOBOX, R::IdInstrument, L"", kChoice, 55, 127, 85, 100},
+        {WC_BUTTON, 2150, L"Measured values", BS_GROUPBOX | WS_VISIBLE, 153, 88, 142, 70},
+        {WC_STATIC, 2151, L"Position gear", WS_VISIBLE, 160, 101, 70, 10},
+        {WC_EDIT, R::IdValuePositionGear, L"", kShown, 235, 100, 52, 12},
+        {WC_STATIC, 2152, L"Force gear", WS_VISIBLE, 160, 115, 70, 10},
+        {WC_EDIT, R::IdValueForceGear, L"", kShown, 235, 114, 52, 12},
+        {WC_STATIC, 2153, L"Position select", WS_VISIBLE, 160, 129, 70, 10},
+        {WC_EDIT, R::IdValuePositionSelect, L"", kShown, 235, 128, 52, 12},
+        {WC_STATIC, 2154, L"Force select", WS_VISIBLE, 160, 143, 70, 10},
+        {WC_EDIT, R::IdValueForceSelect, L"", kShown, 235, 142, 52, 12},
+        {WC_BUTTON, 2155, L"Process", BS_GROUPBOX | WS_VISIBLE, 5, 147, 142, 30},
+        {WC_BUTTON, R::IdMeasuring, L"now measuring", BS_AUTOCHECKBOX | WS_DISABLED | WS_VISIBLE, 12, 160, 60, 10},
+        {WC_STATIC, 2156, L"from", WS_VISIBLE, 75, 153, 20, 10},
+        {WC_EDIT, R::IdFrom, L"", kShown, 95, 152, 47, 11},
+        {WC_STATIC, 2157, L"to", WS_VISIBLE, 75, 164, 20, 10},
+        {WC_EDIT, R::IdTo, L"", kShown, 95, 163, 47, 11},
+        {WC_STATIC, 2158, L"Time:", WS_VISIBLE, 160, 163, 30, 10},
+        {WC_EDIT, R::IdPoints, L"", kShown, 235, 162, 52, 12},
+        {WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 5, 182, 50, 14},
+        {WC_BUTTON, CProcModuleDialogWindow::IdApply, L"Apply", WS_TABSTOP | WS_VISIBLE, 125, 182, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Cancel", WS_TABSTOP | WS_VISIBLE, 245, 182, 50, 14},
+    }};
+platform::ui::DialogTemplateRegistration const g_recorderTemplate(R::kTemplateId, kRecorderTemplate);
+
+constexpr std::array<int, 5> kSourceIds{R::IdPositionGear, R::IdForceGear, R::IdPositionSelect, R::IdForceSelect,
+                                        R::IdSpeed};
+constexpr std::array<int, 4> kValueIds{R::IdValuePositionGear, R::IdValueForceGear, R::IdValuePositionSelect,
+                                       R::IdValueForceSelect};
+
+// A field that is no finite number keeps the value.
+void ReadNumber(CWnd& window, int id, float& value) {
+    CString text;
+    window.GetDlgItemText(id, text);
+    wchar_t* end = nullptr;
+    float const parsed = std::wcstof(text.GetString(), &end);
+    if (end != text.GetString() && std::isfinite(parsed))
+        value = parsed;
+}
+
 CString TriggerName(CQtParamInstance const& params, int trigger) {
     wchar_t const* name = params.TriggerName(trigger);
     return name != nullptr ? CString(name) : CString();
@@ -171,15 +242,7 @@ bool CSchaltkraftAuswerterSettingsDlgWindow::OnButton(int id) {
 
 void CSchaltkraftAuswerterSettingsDlgWindow::ReadControls() {
     CSchaltkraftAuswerter::Settings& values = m_state.Values();
-    // A field that is no number keeps its value.
-    auto const read = [this](int id, float& value) {
-        CString text;
-        GetDlgItemText(id, text);
-        wchar_t* end = nullptr;
-        float const parsed = std::wcstof(text.GetString(), &end);
-        if (end != text.GetString() && std::isfinite(parsed))
-            value = parsed;
-    };
+    auto const read = [this](int id, float& value) { ReadNumber(*this, id, value); };
     read(IdIdlePosition, values.idlePosition);
     read(IdLaneWidth, m_state.LaneWidth());
     read(IdLaneCentre, values.laneCentre);
@@ -197,4 +260,55 @@ void CSchaltkraftAuswerterSettingsDlgWindow::ReadControls() {
         entry.pane = m_scheme.GetItemText(row, 2);
         ++row;
     }
+}
+
+// ---- the recorder ----
+
+CSchaltkraftErfasserDlgWindow::CSchaltkraftErfasserDlgWindow(CSchaltkraftErfasserDlg& state)
+    : CProcModuleDialogWindow(OstrelUiDLL, kTemplateId, state.title), m_state(state) {}
+
+BOOL CSchaltkraftErfasserDlgWindow::OnInitDialog() {
+    CDialog3d::OnInitDialog();
+    Refresh();
+    CompleteLayoutWithButtonsBelow();
+    return TRUE;
+}
+
+void CSchaltkraftErfasserDlgWindow::DoDataExchange(CDataExchange* pDX) {
+    CDialog3d::DoDataExchange(pDX);
+    for (size_t i = 0; i < kSourceIds.size(); ++i)
+        DDX_Control(pDX, kSourceIds[i], m_sources[i]);
+    DDX_Control(pDX, IdInstrument, m_instrument);
+}
+
+void CSchaltkraftErfasserDlgWindow::Refresh() {
+    CSchaltkraftErfasser::Values const& values = m_state.Values();
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        m_sources[i].Fill(Clavis::qSensor, values.sources[i], i == CSchaltkraftErfasser::speed ? 2 : 1);
+    m_instrument.Fill(Clavis::qInstrument, values.outputInstrument, 0);
+    CString text;
+    text.Format(L"%g", m_state.Milliseconds());
+    SetDlgItemText(IdResolution, text);
+    text.Format(L"%g", values.maximumTime);
+    SetDlgItemText(IdMaximumTime, text);
+    RefreshProgress();
+}
+
+void CSchaltkraftErfasserDlgWindow::RefreshProgress() {
+    CSchaltkraftErfasserDlg::Progress const& progress = m_state.LastProgress();
+    CheckDlgButton(IdMeasuring, progress.measuring ? BST_CHECKED : BST_UNCHECKED);
+    SetDlgItemText(IdPoints, progress.points);
+    for (size_t i = 0; i < kValueIds.size(); ++i)
+        SetDlgItemText(kValueIds[i], progress.values[i]);
+    SetDlgItemText(IdFrom, progress.from);
+    SetDlgItemText(IdTo, progress.to);
+}
+
+void CSchaltkraftErfasserDlgWindow::ReadControls() {
+    CSchaltkraftErfasser::Values& values = m_state.Values();
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        values.sources[i] = m_sources[i].Retrieve();
+    values.outputInstrument = m_instrument.Retrieve();
+    ReadNumber(*this, IdResolution, m_state.Milliseconds());
+    ReadNumber(*this, IdMaximumTime, values.maximumTime);
 }

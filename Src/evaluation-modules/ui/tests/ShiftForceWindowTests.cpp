@@ -1,4 +1,6 @@
-// The shift-force evaluator's settings dialog on the offscreen platform: the scheme list's rows and
+// The shift-force recorder's dialog and the shift-force evaluator's settings dialog on the
+// offscreen platform: the recorder's sources and recording values, its progress while a shift
+// is recorded; the scheme list's rows and
 // their edits reaching the scheme, the lane switch and its location combo, the thresholds, and the
 // user level that keeps the dialog shut.
 
@@ -9,6 +11,7 @@
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
 #include "evaluation-modules/ShiftForceParameters.h"
+#include "evaluation-modules/ShiftForceRecorder.h"
 
 #include "FacettaTestSupport.h"
 
@@ -131,6 +134,80 @@ TEST_F(ShiftSettingsWindow, ContextMenuEntry) {
     menu.GetMenuString(0, text, MF_BYPOSITION);
     EXPECT_EQ(text, CString(L"Settings..."));
     EXPECT_EQ(menu.GetMenuItemID(0), 101u);
+}
+
+class RecorderWindow : public ShiftTree {
+protected:
+    void SetUp() override {
+        platform::ui::StartForTests();
+        ShiftTree::SetUp();
+        Build(L"CSchaltkraftErfasser",
+              {{L"M-Quellen", L"31 32 40 33 34"}, {L"M-Erfassung", L"0.01 10"}, {L"M-Spezifikation", L"100 5000"}});
+    }
+    void TearDown() override {
+        ShiftTree::TearDown();
+        platform::ui::PumpPending();
+    }
+    CSchaltkraftErfasser& Recorder() { return *dynamic_cast<CSchaltkraftErfasser*>(Module()); }
+    CSchaltkraftErfasserDlgWindow* Window() {
+        return dynamic_cast<CSchaltkraftErfasserDlgWindow*>(ostrelui::WindowOf(&Recorder().Dialog()));
+    }
+    CString Text(int id) {
+        CString text;
+        Window()->GetDlgItemText(id, text);
+        return text;
+    }
+};
+
+TEST_F(RecorderWindow, ValuesShowInMillisecondsAndApplyWaitsForTheNextSetUp) {
+    Recorder().OnPopupDialog();
+    CSchaltkraftErfasserDlgWindow* window = Window();
+    ASSERT_NE(window, nullptr);
+    CString title;
+    window->GetWindowText(title);
+    EXPECT_EQ(title, CString(L"M"));
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdResolution), CString(L"10"));
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdMaximumTime), CString(L"10"));
+    EXPECT_EQ(window->SourceCombo(CSchaltkraftErfasser::force_gear).Retrieve(), 32);
+    EXPECT_EQ(window->InstrumentCombo().Retrieve(), 5000);
+    window->SetDlgItemText(CSchaltkraftErfasserDlgWindow::IdResolution, L"20");
+    window->SetDlgItemText(CSchaltkraftErfasserDlgWindow::IdMaximumTime, L"not a time");
+    window->OnApply();
+    CSchaltkraftErfasser::Values const values = Recorder().DialogValues();
+    EXPECT_FLOAT_EQ(values.resolution, 0.02f);
+    EXPECT_FLOAT_EQ(values.maximumTime, 10.0f) << "no number keeps the time";
+    EXPECT_EQ(values.sources, (std::array<int, 5>{31, 32, 33, 34, 40})) << "the speed last";
+    EXPECT_EQ(values.outputInstrument, 5000);
+    EXPECT_EQ(values.outputMode, 100);
+
+    // The next recording takes 20 ms blocks: 0.1 s of samples at 0.4 ms gives 5 points.
+    Shift(true, 1, 2);
+    std::vector<float> const x(250 * 5, 1.0f);
+    CTypedSignal<uint32_t> block = Block(x, {99, 32, 31, 34, 33}, 0.0004f);
+    Send(block);
+    Pump();
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdPoints), CString(L"5"));
+    EXPECT_EQ(window->IsDlgButtonChecked(CSchaltkraftErfasserDlgWindow::IdMeasuring), BST_CHECKED);
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdValueForceGear), CString(L"1.000"));
+    EXPECT_TRUE(platform::ui::RenderToPng(*window, facettatest::PicturePath("ostrel-shift-force-recorder.png")));
+    Shift(false, 1, 2);
+    Pump();
+    EXPECT_EQ(window->IsDlgButtonChecked(CSchaltkraftErfasserDlgWindow::IdMeasuring), BST_UNCHECKED);
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdFrom), CString(L"Gear 1"));
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdTo), CString(L"Gear 2"));
+    window->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_FALSE(Recorder().Dialog().displayed);
+}
+
+TEST_F(RecorderWindow, ANegativeGearShowsAsNeutral) {
+    Recorder().OnPopupDialog();
+    ASSERT_NE(Window(), nullptr);
+    Shift(true, -1, 3);
+    Pump();
+    Shift(false, -1, 3);
+    Pump();
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdFrom), CString(L"-N-"));
+    EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdTo), CString(L"Gear 3"));
 }
 
 }  // namespace
