@@ -16,6 +16,7 @@ packages=(
   poppler-utils unrtf
   qt6-base-dev
   qt6-svg-dev
+  qt6-image-formats-plugins
   fonts-dejavu-core
   fonts-liberation2
   fonts-liberation

@@ -74,6 +74,7 @@ wchar_t const* ModuleSortStylesheet() { return kModuleSort; }
 
 SettingsSheet::~SettingsSheet() = default;
 FenwickWindows::~FenwickWindows() = default;
+SystemDialog::~SystemDialog() = default;
 
 void SetFenwickWindows(FenwickWindows* windows) { g_windows = windows; }
 FenwickWindows* GetFenwickWindows() { return g_windows; }

@@ -15,6 +15,7 @@ constexpr unsigned SpdifChannelSettings = 55;
 constexpr unsigned FirmwareVersions = 57;
 constexpr unsigned Flash = 62;
 constexpr unsigned Firmware = 63;
+constexpr unsigned ReEnumerateModules = 66;
 constexpr unsigned Status = 67;
 constexpr unsigned ModuleStatus = 68;
 constexpr unsigned ReconnectVyr = 78;
@@ -24,6 +25,7 @@ constexpr unsigned BaseClockSettings = 1005;
 constexpr unsigned RpmProperties = 1019;
 constexpr unsigned Channel = 1030;
 constexpr unsigned VyrSettings = 1031;
+constexpr unsigned FirmwareLogFilter = 1033;
 // Column titles and list texts of the box model's settings.
 constexpr unsigned ColumnActive = 1100;
 constexpr unsigned ColumnSignalSource = 1101;

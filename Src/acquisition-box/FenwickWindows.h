@@ -1,7 +1,7 @@
 #pragma once
 // The window side of the box library, reached through a hook that FenwickUi fills when it
-// loads: the container's context menu (described here as entries, built there) and the box's
-// settings sheet. Without FenwickUi the container reports and shows nothing. Main thread.
+// loads: the container's context menu (described here as entries, built there), the box's
+// settings sheet and the box system module's window. Without FenwickUi the container reports and shows nothing. Main thread.
 
 #include "platform/core/CString.h"
 
@@ -11,6 +11,7 @@
 
 class CMenu;
 class CVyrContainer;
+class CVyrSystemModule;
 
 namespace fenwick {
 
@@ -36,6 +37,19 @@ public:
     virtual void Close() = 0;
 };
 
+// The box system module's window: the box found, "Run", "Reset", "Enumerate", the firmware
+// log and the error codes the module enters.
+class FENWICK_EXPORT SystemDialog {
+public:
+    virtual ~SystemDialog();
+    // Shows the window; nothing while it is shown.
+    virtual void PopUp() = 0;
+    virtual bool Shown() const = 0;
+    // Sets or clears the "Run" box while the window exists.
+    virtual void SetRun(bool run) = 0;
+    virtual void Close() = 0;
+};
+
 class FENWICK_EXPORT FenwickWindows {
 public:
     virtual ~FenwickWindows();
@@ -44,6 +58,7 @@ public:
     // The first entry goes to the top of the menu, the others after the menu's entries.
     virtual void AddMenuEntries(CMenu* menu, std::vector<MenuEntry> const& entries) = 0;
     virtual std::unique_ptr<SettingsSheet> MakeSettingsSheet(CVyrContainer& container, CString const& title) = 0;
+    virtual std::unique_ptr<SystemDialog> MakeSystemDialog(CVyrSystemModule& module) = 0;
     // The status window of the container's box.
     virtual void ShowBoxStatus(CVyrContainer& container) = 0;
 };

@@ -12,6 +12,8 @@
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
 
+#include "Dunmere/QtParamInstance.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -19,6 +21,8 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -63,9 +67,22 @@ void Say(wchar_t const* text, int style) { PrWin::Output(text, PrWin::CatInterna
 
 void CVyrSystemModule::SetComplainLevelReader(std::function<int()> reader) { ComplainReader() = std::move(reader); }
 
-CVyrSystemModule::CVyrSystemModule() { SetMinUserLevel(2); }
+CVyrSystemModule::CVyrSystemModule() : m_instance(std::make_unique<CQtParamInstance>()) { SetMinUserLevel(2); }
 
-CVyrSystemModule::~CVyrSystemModule() { CVyrSystem::Instance().Clear(); }
+CVyrSystemModule::~CVyrSystemModule() {
+    if (m_dialog && m_dialog->Shown())
+        m_dialog->Close();
+    m_dialog.reset();
+    CVyrSystem::Instance().Clear();
+}
+
+void CVyrSystemModule::OnPopupDialog() {
+    if (!m_dialog)
+        if (fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrSystemModule"))
+            m_dialog = windows->MakeSystemDialog(*this);
+    if (m_dialog)
+        m_dialog->PopUp();
+}
 
 int CVyrSystemModule::ComplainLevel() const { return ComplainReader() ? ComplainReader()() : 2; }
 
@@ -319,6 +336,8 @@ bool CVyrSystemModule::Arm() {
     ReportMissingVyr();
     if (ready && wasDisarmed) {
         system.StartConversion();
+        if (m_dialog)
+            m_dialog->SetRun(true);
         StatusBarInfo::PostStatusBarInfo(kStatusPane, L"", 3);
     }
     return ready;
@@ -329,7 +348,13 @@ void CVyrSystemModule::Disarm() {
     system.CheckForErrors();
     m_disarmed = true;
     system.StopConversion();
-    StatusBarInfo::PostStatusBarInfo(kStatusPane, L"", system.CountActiveInputs() == 0 ? 1 : 2);
+    if (system.CountActiveInputs() == 0) {
+        StatusBarInfo::PostStatusBarInfo(kStatusPane, L"", 1);
+        return;
+    }
+    if (m_dialog)
+        m_dialog->SetRun(false);
+    StatusBarInfo::PostStatusBarInfo(kStatusPane, L"", 2);
 }
 
 // ---- commands ----
@@ -521,4 +546,54 @@ void CVyrSystemModule::SaveConfiguration() {
         std::filesystem::rename(FilePath(m_configurationPath + L".sea"),
                                 FilePath(m_configurationPath + L"-obsolete.sea"), error);
     }
+}
+
+bool CVyrSystemModule::ReEnumerate() {
+    Disarm();
+    CVyrSystem& system = CVyrSystem::Instance();
+    std::vector<CVyrSrcModule*> found;
+    for (auto const& [index, box] : system.Boxes())
+        for (auto const& child : box->Children())
+            if (auto* module = dynamic_cast<CVyrSrcModule*>(child.get()))
+                found.push_back(module);
+    if (found.empty())
+        return false;
+    xmlnode modules = m_document.ModulesElement();
+    system.WriteXml(modules);
+    xmlnode active;
+    m_document.ActiveModules(active);
+    std::vector<xmlnode> elements;
+    for (xmlnode element = active++; !!element; element = active++)
+        elements.push_back(element);
+    if (elements.empty())
+        return false;
+    if (AfxMessageBox(FenwickLoadString(fenwick_text::ReEnumerateModules).GetString(), MB_YESNO | MB_ICONEXCLAMATION) !=
+        IDYES)
+        return false;
+    bool changed = false;
+    for (xmlnode& element : elements) {
+        int const kind =
+            static_cast<int>(std::wcstol(fenwick::AttributeText(element, L"Kind").GetString(), nullptr, 10));
+        auto const match = std::find_if(found.begin(), found.end(), [kind](CVyrSrcModule const* module) {
+            return module->TypeCodeValue() == kind;
+        });
+        if (match == found.end())
+            continue;
+        if (fenwick::AttributeText(element, L"Address") != (*match)->Name()) {
+            (*match)->CVyrItem::ReadXml(element);
+            changed = true;
+        }
+        found.erase(match);
+    }
+    for (CVyrSrcModule* module : found) {
+        module->RevertToDefaults();
+        changed = true;
+    }
+    if (changed) {
+        m_dirty = true;
+        system.WriteXml(modules);
+        SetupVYR();
+        RefreshClients();
+    }
+    return changed;
 }

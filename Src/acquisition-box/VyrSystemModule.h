@@ -7,6 +7,7 @@
 // follows the USB device coming and going, and writes the firmware log and the configuration.
 // Main thread.
 
+#include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrSea.h"
 #include "acquisition-box/VyrSystem.h"
 
@@ -17,8 +18,10 @@
 #include "platform/core/CString.h"
 
 #include <functional>
+#include <memory>
 #include "acquisition-box/FenwickExport.h"
 
+class CQtParamInstance;
 class CResourceSea;
 class CVyrContainer;
 
@@ -32,6 +35,8 @@ public:
     CVyrSystemModule();
     ~CVyrSystemModule() override;
 
+    // The window (FenwickUi's); nothing while it is shown.
+    void OnPopupDialog() override;
     long OnSpecialPostCreate() override;
     long OnSpecialIdle() override;
     long OnSpecialFileSave() override;
@@ -54,6 +59,9 @@ public:
     bool SaveFirmwareLog();
     bool SaveSetupLog();
     void SaveConfiguration();
+    // After the user confirmed: the modules found take the settings of the active elements of
+    // their kind, the others their defaults; true when anything changed.
+    bool ReEnumerate();
     void ReportMissingVyr();
     void ReportDataFlowError();
     void UpdateSystemOkFlag();
@@ -87,12 +95,21 @@ public:
     int DataFlowCode() const { return m_dataFlowCode; }
     int ConfigurationCheck() const { return m_configurationCheck; }
     void SetConfigurationCheck(int check) { m_configurationCheck = check; }
+    void SetReportMode(int mode) { m_reportMode = mode; }
+    void SetMissingCode(int code) { m_missingCode = code; }
+    void SetOverflowCode(int code) { m_overflowCode = code; }
+    void SetDataFlowCode(int code) { m_dataFlowCode = code; }
+    void SetFirmwareLogPath(CString const& path) { m_firmwareLogPath = path; }
+    // The test steps and error codes the window offers.
+    CQtParamInstance const& ParamInstance() const { return *m_instance; }
+    fenwick::SystemDialog* Dialog() const { return m_dialog.get(); }
     CVyrSea& BoxConfiguration() { return m_document; }
 
 private:
     bool PlaybackRunning() const;
     void EnterError(int code, bool missingKey);
 
+    std::unique_ptr<fenwick::SystemDialog> m_dialog;
     bool m_disarmed = true;
     CVyrContainer* m_container = nullptr;
     CResourceSea* m_sea = nullptr;
@@ -109,6 +126,7 @@ private:
     bool m_candidateInserted = false;
     bool m_containerChanged = false;
     bool m_dirty = false;
+    std::unique_ptr<CQtParamInstance> m_instance;
     CVyrSea m_document;
     int m_configurationCheck = 1;
 };

@@ -80,6 +80,15 @@ bool CVyrDbLimCValueTable::ReadData(CVyrDbConnection* connection) {
     return true;
 }
 
+bool CVyrDbLimCValueTable::ResetValues(const QIdx8& key, const QVLimCValue& value) {
+    auto found = m_table.find(key);
+    if (found == m_table.end())
+        return false;
+    found->second = value;
+    m_marks.erase(key);
+    return true;
+}
+
 void CVyrDbLimCValueTable::SetValues(const QIdx8& key, const QVLimCValue& value) {
     auto found = m_table.find(key);
     if (found == m_table.end()) {
@@ -110,14 +119,34 @@ bool CVyrDbLimCValueTable::WriteData(CVyrDbConnection* connection) {
     }
     int errors = 0;
     std::map<QIdx8, int> failed;
-    auto run = [&](const CString& text, const std::vector<Value>& parameters) {
-        CVyrDbRowSet command;
-        if (connection->Database().QueryBracketed(command.Statement(), text.GetString(), parameters))
-            return true;
+    auto fail = [&](const CString& text) {
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleLine, L"Query failure:\n\t%s\n", text);
         CVyrDbConnection::PrintLastError(L"LimCValues");
         ++errors;
         return false;
+    };
+    auto run = [&](const CString& text, const std::vector<Value>& parameters) {
+        CVyrDbRowSet command;
+        return connection->Database().QueryBracketed(command.Statement(), text.GetString(), parameters) || fail(text);
+    };
+    // The update is the same statement for every key: prepared once, run with each key's values.
+    const CString update =
+        withLimitType
+            ? L"UPDATE [LimCValue] SET [LimitType] = ?, [MinBoundIdx] = ?, [MaxBoundIdx] = ?, "
+              L"[FixLimitIdx] = ?, [EvalOn] = ? " +
+                  selection + L";"
+            : L"UPDATE [LimCValue] SET [MinBoundIdx] = ?, [MaxBoundIdx] = ?, [EvalOn] = ? " + selection + L";";
+    platform::db::Statement prepared;
+    bool preparedOnce = false;
+    auto runUpdate = [&](const std::vector<Value>& parameters) {
+        if (!preparedOnce) {
+            std::wstring sql;
+            preparedOnce = connection->Database().Dialect().Translate(update.GetString(), sql) &&
+                           prepared.Prepare(connection->Database(), sql);
+            if (!preparedOnce)
+                return run(update, parameters);
+        }
+        return prepared.Execute(parameters) || fail(update);
     };
     for (const auto& [key, mark] : m_marks) {
         auto entry = m_table.find(key);
@@ -140,24 +169,18 @@ bool CVyrDbLimCValueTable::WriteData(CVyrDbConnection* connection) {
         }
         if (written) {
             std::vector<Value> assigned;
-            CString update;
             if (withLimitType) {
-                update = L"UPDATE [LimCValue] SET [LimitType] = ?, [MinBoundIdx] = ?, [MaxBoundIdx] = ?, "
-                         L"[FixLimitIdx] = ?, [EvalOn] = ? " +
-                         selection + L";";
                 for (int32_t field :
                      {value.LimitType, value.MinBoundIdx, value.MaxBoundIdx, value.FixLimitIdx, value.EvalOn})
                     assigned.emplace_back(field);
             } else {
                 // Without the column the limit type cannot be stored; the bounds and the
                 // evaluation switch still are.
-                update =
-                    L"UPDATE [LimCValue] SET [MinBoundIdx] = ?, [MaxBoundIdx] = ?, [EvalOn] = ? " + selection + L";";
                 for (int32_t field : {value.MinBoundIdx, value.MaxBoundIdx, value.EvalOn})
                     assigned.emplace_back(field);
             }
             assigned.insert(assigned.end(), keyValues.begin(), keyValues.end());
-            written = run(update, assigned);
+            written = runUpdate(assigned);
             if (written && !withLimitType && value.LimitType > 0) {
                 PrWin::Output(
                     PrWin::CatParameterDataBase, PrWin::StyleLine,

@@ -28,6 +28,9 @@ public:
 
     bool GetValues(const QIdx8& key, QVLimCValue& value) const;
     void SetValues(const QIdx8& key, const QVLimCValue& value);
+    // The value of a key as the database holds it (after a write was undone): the key has no
+    // change mark afterwards. False for a key the table does not hold.
+    bool ResetValues(const QIdx8& key, const QVLimCValue& value);
     // kind: -1 any reference, 1 a bound polygon, 2 the fixed limit.
     bool FindNextPolygonReference(int polygon, TableMap::const_iterator& position, int kind) const;
     unsigned UsageCount(const CQIdx8Set& set, unsigned& otherTypes, unsigned& typeOne) const;

@@ -61,6 +61,13 @@ public:
         m_paperHeight = height;
     }
     int PrintScale() const { return m_printScale; }
+    bool ShowsPageBorders() const { return m_showPageBorders != 0; }
+    void SetPageFormatFlags(int showBorders, int multiPage, int printScale) {
+        m_showPageBorders = showBorders;
+        m_multiPage = multiPage;
+        m_printScale = printScale;
+    }
+    int MultiPageValue() const { return m_multiPage; }
     int HideCarbonCopies() const { return m_hideCarbonCopies; }
     void SetHideCarbonCopies(int on);
     int EditModeValue() const { return m_editMode; }

@@ -335,6 +335,16 @@ long CGraphMod::OnGraphModCmd(unsigned long code, void const* data, wchar_t cons
     return ProcessGMCommand(static_cast<CGraphModCommand*>(const_cast<void*>(data)), text);
 }
 
+void CGraphMod::ExportAlsGrafikDatei(int format, bool toFile, wchar_t const* fileName) {
+    if (orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"Picture export"))
+        windows->ExportPicture(*this, format, toFile, CString(fileName != nullptr ? fileName : L""));
+}
+
+void CGraphMod::RepaintTreeView() {
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->ProcessCommand(L"RepaintTree", 1, nullptr, nullptr);
+}
+
 void CGraphMod::DispatchTreeCommand(wchar_t const* command, void const* data) {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->ProcessCommand(command, 0, data, nullptr);

@@ -189,6 +189,12 @@ public:
     // is unknown.
     CGraphMod* CreateSubModule(CString const& className, CString const& name, CString const& title, int bitmapId);
 
+    // The module with everything below it as a picture: format 0 vector graphic, else PNG; to
+    // the file (asked for when the name is null or empty) or, without `toFile`, the clipboard.
+    void ExportAlsGrafikDatei(int format, bool toFile, wchar_t const* fileName);
+    // The module tree window shows the tree anew.
+    void RepaintTreeView();
+
     // The text of context entry 5: the user-interface name and the registered users.
     CString RegisteredUsersText();
 

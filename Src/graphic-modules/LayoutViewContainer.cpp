@@ -172,9 +172,9 @@ void CLayoutViewContainer::BeiFrameAbleben(bool programExiting) {
     m_view = nullptr;
 }
 
-bool CLayoutViewContainer::ObjectLeaves(CGRectangle const*) {
-    // The layout view forgets the module under the pointer; the plain view keeps none.
-    return false;
+bool CLayoutViewContainer::ObjectLeaves(CGRectangle const* module) {
+    orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows();
+    return windows != nullptr && m_view != nullptr && windows->ViewObjectLeaves(m_view, module);
 }
 
 CGRectangle* CLayoutViewContainer::HitTest(CPoint logical) {

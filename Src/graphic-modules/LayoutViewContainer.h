@@ -54,6 +54,12 @@ public:
     int AutoDrucken() const { return m_autoPrint; }
     void AutoDrucken(int on) { m_autoPrint = on; }
     int Zoom() const { return m_zoom; }
+    void SetZoom(int zoom) { m_zoom = zoom; }
+    void SetGitterweite(float width) { m_gridWidth = width; }
+    void SetDruckrand(int x, int y) {
+        m_marginX = x;
+        m_marginY = y;
+    }
     float Gitterweite() const { return m_gridWidth; }
     CSize Druckrand() const { return CSize(m_marginX, m_marginY); }
     int ReadOnlyAnswerOfPage() const { return m_readOnlyAnswer; }

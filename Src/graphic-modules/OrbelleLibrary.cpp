@@ -1,5 +1,6 @@
 // The library's start-up and end, and its graphic-module classes, creatable by class name.
 
+#include "graphic-modules/GBmp.h"
 #include "graphic-modules/GColoredBar.h"
 #include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
@@ -29,6 +30,8 @@ namespace {
 const platform::ExtensionLibrary g_libraryLifetime(OrbelleDLL, L"Orbelle.DLL Initializing!\n",
                                                    L"Orbelle.DLL Terminating!\n");
 
+CModuleRegister g_bmp(RUNTIME_CLASS(CGBmp), L"CGBmp");
+CModuleRegister g_picture(RUNTIME_CLASS(CGBmp), L"CGPicture");
 CModuleRegister g_rectangle(RUNTIME_CLASS(CGRectangle), L"CGRectangle");
 CModuleRegister g_frame(RUNTIME_CLASS(CGFrame), L"CGFrame");
 CModuleRegister g_keysTextBox(RUNTIME_CLASS(CGKeysTextBox), L"CGKeysTextBox");

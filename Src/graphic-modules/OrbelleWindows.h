@@ -18,6 +18,9 @@
 class CDC;
 class CWnd;
 struct LOGFONTW;
+namespace Gdiplus {
+class Graphics;
+}
 class CGraphMod;
 class CGRectangle;
 class CGOutputWndContainer;
@@ -156,6 +159,22 @@ public:
     virtual bool TextToClipboard(CString const& text) = 0;
     // Called by the destructor: the module's sheet and pages go.
     virtual void ModuleGoes(CGraphMod& module) = 0;
+    // The module, with everything below it, as a picture (format 0 vector, else PNG) into the
+    // file or, without `toFile`, onto the clipboard; an empty name asks for one.
+    virtual void ExportPicture(CGraphMod&, int /*format*/, bool /*toFile*/, CString const& /*fileName*/) {}
+    // A picture file decoded: a handle and its size in pixels; null with the reason when the file
+    // holds no picture the decoder reads.
+    virtual void* LoadPicture(CString const&, SIZE&, CString& problem) {
+        problem = L"no window library";
+        return nullptr;
+    }
+    virtual void FreePicture(void*) {}
+    // The picture stretched into the rectangle of the second drawing pass; the coloured
+    // placeholder of a missing picture there.
+    virtual void DrawPicture(Gdiplus::Graphics*, void*, float, float, float, float) {}
+    virtual void DrawPicturePlaceholder(Gdiplus::Graphics*, float, float, float, float) {}
+    // The page's view forgets the module as the one under the pointer: true when it was.
+    virtual bool ViewObjectLeaves(CWnd*, CGRectangle const*) { return false; }
 };
 
 ORBELLE_EXPORT void RegisterOrbelleWindows(OrbelleWindows* windows);

@@ -222,12 +222,14 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         return false;
     }
     m_polygonReferences.Rebuild(m_limCValues);
+    m_calcParamNames.Fill();
     LookupSettings(lookup::readonly);
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
     m_polygonActive = false;
     m_polygonModified = false;
+    SyncLimitTable(true);
     return true;
 }
 

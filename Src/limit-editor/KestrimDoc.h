@@ -27,6 +27,7 @@
 #include "databases/VyrDbTestSetupService.h"
 #include "databases/VyrParamDbServices.h"
 
+#include "limit-editor/CalcParamNameService.h"
 #include "limit-editor/IpPolygonContainer.h"
 
 #include "Sibrant/VisDataPolygon.h"
@@ -177,6 +178,8 @@ public:
     bool PolygonActive() const { return m_polygonActive; }
     bool PolygonModified() const { return m_polygonModified; }
     const CQIdx8Set& SelectedKeys() const { return m_selectedKeys; }
+    // The limit table pane shows the clavis selection again.
+    void RefreshLimitTable() { Pane(L"RefreshLimitTable"); }
 
     // ---- State ----
     bool IsModified() const { return m_modified; }
@@ -190,8 +193,10 @@ public:
     CVyrParamDbServices& DbServices() { return m_dbServices; }
     const CVyrDbIdNameService& IdNameService() const { return m_idNames; }
     const CVyrDbLimCValueTable& LimCValueTable() const { return m_limCValues; }
+    CVyrDbLimCValueTable& LimCValueTable() { return m_limCValues; }
     const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
     CIpPolygonContainer& Polygons() { return m_polygons; }
+    CCalcParamNameService& CalcParamNames() { return m_calcParamNames; }
     const CIpPolygonReferences& PolygonReferences() const { return m_polygonReferences; }
     int MaxReferenceMeasurements() const { return m_maxReferenceMeasurements; }
     bool ShowReferenceLimits() const { return m_showReferenceLimits; }
@@ -226,6 +231,7 @@ private:
     CString m_backupPath;
     std::unique_ptr<CVyrParamDbConnection> m_connection;
     CVyrDbIdNameService m_idNames;
+    CCalcParamNameService m_calcParamNames{&m_idNames};
     CVyrParamDbServices m_dbServices;
     unsigned long m_dbVersion = 0;
     bool m_workingCopy = false;

@@ -25,6 +25,7 @@ constexpr unsigned kReloadCaption = 641;
 constexpr unsigned kDiscardReverts = 653;
 constexpr unsigned kDiscardReturns = 654;
 constexpr unsigned kDoNotCommit = 655;
+constexpr unsigned kNotSet = 672;
 constexpr unsigned kNotAvailableYet = 700;
 constexpr unsigned kBackupFailed = 701;
 constexpr unsigned kBackupMoveFailed = 702;

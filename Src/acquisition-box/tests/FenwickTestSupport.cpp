@@ -51,7 +51,7 @@ boxsim::BoxDescription BoxFixture::StandardBox() {
     return description;
 }
 
-BoxFixture::BoxFixture(boxsim::BoxDescription const& description) {
+BoxFixture::BoxFixture(boxsim::BoxDescription const& description) : m_description(description) {
     m_device = m_bus->Plug(linkwelltest::U(L"S1"));
     m_interpreter = std::make_unique<boxsim::BoxCommandInterpreter>(m_device, description);
     CResourceSea& sea = *CSeaBase::ApplicationSea();
@@ -62,6 +62,15 @@ BoxFixture::BoxFixture(boxsim::BoxDescription const& description) {
 BoxFixture::~BoxFixture() {
     m_tree.Destroy();
     m_interpreter.reset();
+}
+
+void BoxFixture::Unplug() { m_bus->Unplug(m_device); }
+
+void BoxFixture::Replug() {
+    m_interpreter.reset();
+    m_device = m_bus->Plug(linkwelltest::U(L"S1"), [this](std::shared_ptr<boxsim::SimulatedBox> const& device) {
+        m_interpreter = std::make_unique<boxsim::BoxCommandInterpreter>(device, m_description);
+    });
 }
 
 void BoxFixture::Build(std::vector<std::pair<std::wstring, std::wstring>> const& extra) {

@@ -67,6 +67,10 @@ public:
     void BuildTree(std::vector<std::pair<std::wstring, std::wstring>> const& lines);
     // The USB module opened with the command endpoints only.
     void OpenCommands();
+    // The box leaves the bus; replugged, a box of the same description and serial comes back
+    // with a fresh register file and log.
+    void Unplug();
+    void Replug();
     CVyrContainer& Container() { return *m_container; }
     CUsbInterfaceModule& Usb() { return *m_usb; }
     boxsim::BoxCommandInterpreter& Box() { return *m_interpreter; }
@@ -81,6 +85,7 @@ private:
     boxsim::ScopedSimulatedBus m_bus;
     std::shared_ptr<boxsim::SimulatedBox> m_device;
     std::unique_ptr<boxsim::BoxCommandInterpreter> m_interpreter;
+    boxsim::BoxDescription m_description;
     linkwelltest::Tree m_tree;
     CVyrContainer* m_container = nullptr;
     CUsbInterfaceModule* m_usb = nullptr;

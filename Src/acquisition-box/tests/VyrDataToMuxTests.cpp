@@ -16,9 +16,13 @@
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Description.h"
 
+#include "Runcible/CentralMessageService.h"
+
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <cmath>
 #include <cstring>
@@ -492,6 +496,31 @@ TEST(VyrDataToMux, ADroppedStreamWordIsOneMixUp) {
     EXPECT_EQ(fixture.system.box.Texts(L"channel mix-up detected").size(), 1u);
     EXPECT_EQ(fixture.system.Box0().CheckForErrors() & CVyrBox::StructureCorrupted, 0)
         << "a box that does not convert is not judged by its stream";
+}
+
+TEST(VyrDataToMux, AStalledStreamFailsTheDataFlowCheckAfterItsDelay) {
+    // The timer posts the check to the main thread's message service.
+    CCentralMessageService service;
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    fixture.Analog(1, 0, 0);
+    fixture.Analog(1, 1, 0);
+    fixture.system.box.Box().StallStream(true);
+    auto const start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    fixture.demux->SetActive(true);
+    // ceil(4096 / (48 kHz x 2 channels)) ms, then 200 ms more.
+    unsigned long const delay = fixture.system.Box0().DataFlowDelay();
+    EXPECT_EQ(delay, 43ul + 200ul);
+    std::wstring const failed = L"CVyrBox::check_data_flow_delayed() box 'A': failed\n";
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.system.box.Texts(failed.c_str()).empty(); },
+                                             std::chrono::seconds(10)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(delay));
+    EXPECT_EQ(fixture.system.box.Texts(failed.c_str()), std::vector<std::wstring>{failed});
+    EXPECT_EQ(fixture.sink.Count(), 0u);
+    EXPECT_TRUE(fixture.system.Box0().ErrorLatched());
+    EXPECT_EQ(fixture.system.box.Texts(L"resetting all VYR boxes").size(), 1u) << "the first step of the escalation";
+    fixture.system.box.Box().StallStream(false);
+    fixture.system.system.StopConversion();
 }
 
 }  // namespace

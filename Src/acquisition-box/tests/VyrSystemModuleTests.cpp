@@ -16,64 +16,17 @@
 #include "Runcible/CentralMessageService.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/core/MessageBox.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
 namespace fenwicktest {
 namespace {
-
-class ModuleFixture {
-public:
-    explicit ModuleFixture(wchar_t const* missingError = L"11 3 12 13") : box(SystemFixture::Described()) {
-        CSeaBase::Table table = CSeaBase::TakeTable();
-        table.defaultLocalsPath = CString(platform::Utf8ToWide(folder.Path().string() + "/").c_str());
-        CSeaBase::PutTable(std::move(table));
-        CResourceSea& sea = *CSeaBase::ApplicationSea();
-        sea.SetLine(L"VyrMissingError", missingError);
-        CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
-        static_cast<CResultShop_SequencerInterface&>(shop).OnInsertCandidate();
-        fenwick::SetBoxSystemLink(&system);
-        system.Clear();
-        box.BuildTree({{L"Root.Modules", L"CVyrSystemModule System System"},
-                       {L"System.Modules", L"CVyrContainer Box Box"},
-                       {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
-                       {L"Box.Modules", L"CVyrDataToMux Demux Demux"}});
-        module = dynamic_cast<CVyrSystemModule*>(box.Find(L"System"));
-    }
-    ~ModuleFixture() {
-        box.DestroyTree();
-        system.Clear();
-        fenwick::SetBoxSystemLink(&box.system);
-        CEvStoreServer<CResultShop>::Object().Release(-1);
-    }
-    std::vector<int> Codes(int mode) const {
-        std::vector<int> codes;
-        auto [first, last] = shop.FindErrorsForMode(mode);
-        for (auto it = first; it != last; ++it)
-            codes.push_back(it->second.Code);
-        return codes;
-    }
-    void Activate() {
-        CVyrBox& box0 = *system.FindBox(0);
-        dynamic_cast<CVyrClock*>(box0.Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
-        dynamic_cast<CVyrAdcChannel*>(box0.Child(1)->Child(0))->SetByName(L"Active", L"true");
-    }
-    void Send(long (CVyrSystemModule::*handler)(unsigned long, void const*, wchar_t const*, void const*),
-              unsigned long number = 0) {
-        (module->*handler)(number, nullptr, nullptr, nullptr);
-    }
-
-    CCentralMessageService service;
-    seatest::TempFolder folder;
-    BoxFixture box;
-    CResultShop shop;
-    CVyrSystem& system = CVyrSystem::Instance();
-    CVyrSystemModule* module = nullptr;
-};
 
 bool IsGlobalCommand(boxsim::Record const& record, uint8_t code) { return record[1] == code && record[0] == 1; }
 
@@ -171,6 +124,121 @@ TEST(VyrSystemModule, TheFitFlagFollowsTheSetup) {
     fixture.module->UpdateSystemOkFlag();
     CSeaBase::MessagesSea()->LookupBool(1, mcVyrSystemOK, ok);
     EXPECT_TRUE(ok) << "without the configuration check the boxes count as fit";
+}
+
+// The configuration of a run whose converter sat in slot 5: its channel 0 active with a 5 V
+// range, the clock at 48 kHz.
+std::string SavedWithConverterInSlot5() {
+    seatest::TempFolder folder;
+    std::string const path = (folder.Path() / "saved.xml").string();
+    {
+        ModuleFixture first;
+        first.Activate();
+        dynamic_cast<CVyrAdcChannel*>(first.system.FindBox(0)->Child(1)->Child(0))->SetByName(L"Sensitivity", L"5V");
+        CVyrSea& document = first.module->BoxConfiguration();
+        xmlnode modules = document.ModulesElement();
+        first.system.WriteXml(modules);
+        CString query;
+        query.Format(L"./VyrAdc96[@Address='%s']", first.system.FindBox(0)->Child(1)->Name().GetString());
+        xmlnode converter = modules[query.GetString()];
+        EXPECT_TRUE(!!converter);
+        converter.Attribute(L"Address") = L"A.5";
+        converter.Attribute(L"Id") = 5;
+        document.ClearTouched();
+        EXPECT_TRUE(document.write(platform::Utf8ToWide(path).c_str()));
+    }
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(VyrSystemModule, AnUnplugMidRunDisarmsAndTheNextInsertEntersTheMissingCodeUntilReplugged) {
+    ModuleFixture fixture;
+    fixture.Activate();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    ASSERT_FALSE(fixture.module->Disarmed());
+    ASSERT_TRUE(fixture.box.Box().Running());
+    fixture.box.Unplug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(fixture.module->Disarmed());
+    EXPECT_EQ(fixture.box.Texts(L"VYR USB device"),
+              std::vector<std::wstring>{L"CVyrSystemModule: VYR USB device disconnected.\n"});
+    EXPECT_TRUE(fixture.Codes(3).empty()) << "the test object was reported while the box was there";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{11}) << "missing at the next insert";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+
+    fixture.box.Replug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    EXPECT_EQ(fixture.box.Texts(L"VYR USB device connected").size(), 1u);
+    fixture.Activate();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_FALSE(fixture.module->Disarmed());
+    EXPECT_TRUE(fixture.box.Box().Running()) << "the replugged box converts";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+}
+
+class Questions {
+public:
+    explicit Questions(int answer)
+        : m_previous(platform::SetMessageBoxHook([this, answer](CString const& text, CString const&, UINT) {
+              asked.push_back(text.GetString());
+              return answer;
+          })) {}
+    ~Questions() { platform::SetMessageBoxHook(m_previous); }
+    std::vector<std::wstring> asked;
+
+private:
+    platform::MessageBoxHook m_previous;
+};
+
+TEST(VyrSystemModule, AnXmlConfigurationComesBeforeTheSeaAndReportsItsMissingModules) {
+    ModuleFixture fixture(L"11 3 12 13", SavedWithConverterInSlot5());
+    EXPECT_EQ(fixture.module->ConfigurationSea(), nullptr) << "the XML file is the configuration";
+    EXPECT_FALSE(fixture.module->ConfigurationDirty());
+    EXPECT_FALSE(fixture.module->FittingOk());
+    EXPECT_EQ(fixture.box.Texts(L"  "),
+              (std::vector<std::wstring>{L"  VyrAdc96 module A.5 with sources\n", L"    - (0)\n", L"    - (0)\n"}))
+        << "the active element of slot 5 found no module";
+}
+
+TEST(VyrSystemModule, ReEnumerateGivesTheFoundConverterTheSettingsOfTheSavedOne) {
+    ModuleFixture fixture(L"11 3 12 13", SavedWithConverterInSlot5());
+    ASSERT_FALSE(fixture.system.FindBox(0)->Child(1)->Child(0) == nullptr);
+    auto channel = [&](unsigned index) {
+        return dynamic_cast<CVyrAdcChannel*>(fixture.system.FindBox(0)->Child(1)->Child(index));
+    };
+    EXPECT_FALSE(channel(0)->ActiveParameter().FlagValue());
+    float const defaultScale = channel(1)->FullScaleFactor();
+    ASSERT_EQ(channel(0)->FullScaleFactor(), defaultScale);
+    fixture.module->Arm();
+    Questions yes(IDYES);
+    EXPECT_TRUE(fixture.module->ReEnumerate());
+    EXPECT_TRUE(fixture.module->Disarmed());
+    EXPECT_EQ(yes.asked, std::vector<std::wstring>{L"Are you sure you want to re-enumerate the VYR-modules?"});
+    EXPECT_TRUE(fixture.module->ConfigurationDirty());
+    EXPECT_TRUE(fixture.module->SetupOk());
+    EXPECT_TRUE(channel(0)->ActiveParameter().FlagValue()) << "box set up again from the adopted settings";
+    EXPECT_NE(channel(0)->FullScaleFactor(), defaultScale);
+    EXPECT_EQ(channel(1)->FullScaleFactor(), defaultScale);
+}
+
+TEST(VyrSystemModule, ReEnumerateChangesNothingUnlessConfirmedAndAsksOnlyWithActiveElements) {
+    {
+        ModuleFixture fixture(L"11 3 12 13", SavedWithConverterInSlot5());
+        Questions no(IDNO);
+        EXPECT_FALSE(fixture.module->ReEnumerate());
+        EXPECT_EQ(no.asked.size(), 1u);
+        EXPECT_FALSE(fixture.module->ConfigurationDirty());
+        auto* channel = dynamic_cast<CVyrAdcChannel*>(fixture.system.FindBox(0)->Child(1)->Child(0));
+        EXPECT_FALSE(channel->ActiveParameter().FlagValue());
+    }
+    ModuleFixture fixture;
+    Questions yes(IDYES);
+    EXPECT_FALSE(fixture.module->ReEnumerate()) << "no active element";
+    EXPECT_TRUE(yes.asked.empty());
 }
 
 }  // namespace

@@ -1,16 +1,24 @@
 #pragma once
 // The process's box system over a container on the simulated box, for the tests of the box
-// system and of the demultiplexer.
+// system, its module and window, and of the demultiplexer.
 
 #include "FenwickTestSupport.h"
 
 #include "acquisition-box/VyrAdc.h"
 #include "acquisition-box/VyrClock.h"
 #include "acquisition-box/VyrSystem.h"
+#include "acquisition-box/VyrSystemModule.h"
+
+#include "evaluation/QEvStoreServer.h"
+#include "evaluation/ResultShop.h"
+#include "Runcible/CentralMessageService.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/CodePage.h"
+
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +78,66 @@ public:
 
     BoxFixture box;
     CVyrSystem& system = CVyrSystem::Instance();
+};
+
+// The box system module at the top of a headless tree: module, container, USB module on the
+// simulated box and a demultiplexer, with a result shop; the settings in a fresh locals folder.
+class ModuleFixture {
+public:
+    // `xml`, when given, is the saved box configuration "VyrConfiguration.xml" beside a
+    // "VyrConfiguration.sea" that the settings name.
+    explicit ModuleFixture(wchar_t const* missingError = L"11 3 12 13", std::string const& xml = {})
+        : box(SystemFixture::Described()) {
+        if (!xml.empty()) {
+            std::ofstream(folder.Path() / "VyrConfiguration.xml") << xml;
+            std::ofstream(folder.Path() / "VyrConfiguration.sea") << "";
+        }
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        table.defaultLocalsPath = CString(platform::Utf8ToWide(folder.Path().string() + "/").c_str());
+        CSeaBase::PutTable(std::move(table));
+        CResourceSea& sea = *CSeaBase::ApplicationSea();
+        sea.SetLine(L"VyrMissingError", missingError);
+        if (!xml.empty())
+            sea.SetLine(L"VyrSystemConfigurationSea", L"VyrConfiguration.sea");
+        CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
+        static_cast<CResultShop_SequencerInterface&>(shop).OnInsertCandidate();
+        fenwick::SetBoxSystemLink(&system);
+        system.Clear();
+        box.BuildTree({{L"Root.Modules", L"CVyrSystemModule System System"},
+                       {L"System.Modules", L"CVyrContainer Box Box"},
+                       {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                       {L"Box.Modules", L"CVyrDataToMux Demux Demux"}});
+        module = dynamic_cast<CVyrSystemModule*>(box.Find(L"System"));
+    }
+    ~ModuleFixture() {
+        box.DestroyTree();
+        system.Clear();
+        fenwick::SetBoxSystemLink(&box.system);
+        CEvStoreServer<CResultShop>::Object().Release(-1);
+    }
+    std::vector<int> Codes(int mode) const {
+        std::vector<int> codes;
+        auto [first, last] = shop.FindErrorsForMode(mode);
+        for (auto it = first; it != last; ++it)
+            codes.push_back(it->second.Code);
+        return codes;
+    }
+    void Activate() {
+        CVyrBox& box0 = *system.FindBox(0);
+        dynamic_cast<CVyrClock*>(box0.Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
+        dynamic_cast<CVyrAdcChannel*>(box0.Child(1)->Child(0))->SetByName(L"Active", L"true");
+    }
+    void Send(long (CVyrSystemModule::*handler)(unsigned long, void const*, wchar_t const*, void const*),
+              unsigned long number = 0) {
+        (module->*handler)(number, nullptr, nullptr, nullptr);
+    }
+
+    CCentralMessageService service;
+    seatest::TempFolder folder;
+    BoxFixture box;
+    CResultShop shop;
+    CVyrSystem& system = CVyrSystem::Instance();
+    CVyrSystemModule* module = nullptr;
 };
 
 }  // namespace fenwicktest

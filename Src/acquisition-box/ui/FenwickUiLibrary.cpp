@@ -1,8 +1,10 @@
 // The box library's windows: the library record through which its pages take their templates,
-// the template every grid page shares, and the window hook of the box library while loaded.
+// the template every grid page shares, the box system window, and the window hook of the box
+// library while loaded.
 
 #include "acquisition-box/ui/FenwickUiDll.h"
 #include "acquisition-box/ui/VyrPropertySheet.h"
+#include "acquisition-box/ui/VyrSystemDialog.h"
 
 #include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrContainer.h"
@@ -76,6 +78,9 @@ public:
     }
     std::unique_ptr<fenwick::SettingsSheet> MakeSettingsSheet(CVyrContainer& container, CString const& title) override {
         return std::make_unique<Sheet>(title, container);
+    }
+    std::unique_ptr<fenwick::SystemDialog> MakeSystemDialog(CVyrSystemModule& module) override {
+        return std::make_unique<CVyrSystemDialog>(module);
     }
     void ShowBoxStatus(CVyrContainer& container) override {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CVyrContainer '%s': no box status window here.\n",

@@ -1,6 +1,7 @@
 // The class names the library registers: those of the graphic-module table whose classes exist
 // here are creatable by name and answer their type words; the rest come with later issues.
 
+#include "graphic-modules/GBmp.h"
 #include "graphic-modules/GColoredBar.h"
 #include "graphic-modules/GDateTextBox.h"
 #include "graphic-modules/GFrame.h"
@@ -49,6 +50,8 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGColoredHBar", RUNTIME_CLASS(CGColoredHBar), L"CGColoredBar", 256},
         {L"CGColoredLRBar", RUNTIME_CLASS(CGColoredLRBar), L"CGColoredBar", 256},
         {L"CGColoredUDBar", RUNTIME_CLASS(CGColoredUDBar), L"CGColoredBar", 256},
+        {L"CGBmp", RUNTIME_CLASS(CGBmp), L"CGBmp", 128},
+        {L"CGPicture", RUNTIME_CLASS(CGBmp), L"CGBmp", 128},
     };
     CModuleRegister search;
     for (const Registered& entry : here) {
@@ -62,10 +65,10 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
     EXPECT_EQ(search.SearchModule(L"CGraphMod"), nullptr);
 }
 
-// Names of the table whose classes later issues bring (text boxes, tables, bars, pictures,
-// the multi-value display, the value generator): none is registered yet.
+// Names of the table whose classes later issues bring (the metafile element, the value
+// generator): none is registered yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {L"CGBmp", L"CGPicture", L"CGWmf", L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {L"CGWmf", L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();

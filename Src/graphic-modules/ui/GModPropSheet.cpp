@@ -3,11 +3,38 @@
 #include "graphic-modules/ui/CarbonCopyPage.h"
 #include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/KeysTextPage.h"
+#include "graphic-modules/ui/LayoutViewPage.h"
+#include "graphic-modules/ui/PageFormatPage.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/SigCurvePlotPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
 #include "platform/ui/Window.h"
+
+namespace {
+
+struct Provider {
+    int number;
+    CGModPropSheet::PageProvider provide;
+};
+
+std::vector<Provider>& Providers() {
+    static std::vector<Provider> providers;
+    return providers;
+}
+
+}  // namespace
+
+int CGModPropSheet::AddPageProvider(PageProvider provider) {
+    static int next = 0;
+    Providers().push_back({++next, std::move(provider)});
+    return next;
+}
+
+void CGModPropSheet::RemovePageProvider(int number) {
+    auto& providers = Providers();
+    std::erase_if(providers, [number](Provider const& p) { return p.number == number; });
+}
 
 CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIfName().GetString()) {
     auto add = [this](auto page) {
@@ -37,6 +64,10 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGTicksNLabelsPP>(*grid));
     if (auto* line = dynamic_cast<CGLine*>(&module))
         add(std::make_unique<CGLinePP>(*line));
+    if (auto* layout = dynamic_cast<CLayoutViewContainer*>(&module)) {
+        add(std::make_unique<CLayoutViewPP>(*layout));
+        add(std::make_unique<CPageFormatPP>(*layout));
+    }
     if (auto* page = dynamic_cast<CGOutputWndContainer*>(&module))
         add(std::make_unique<CCarbonCopyPP>(*page));
     if (auto* plot = dynamic_cast<CGSigCurvePlot*>(&module)) {
@@ -46,6 +77,13 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
         add(std::make_unique<CGKeysTextPP>(*keys));
+    PageAdder const addOther = [this](std::unique_ptr<CPropertyPage> page, std::function<void()> fill) {
+        m_fills.push_back(std::move(fill));
+        AddPage(page.get());
+        m_pages.push_back(std::move(page));
+    };
+    for (Provider const& provider : Providers())
+        provider.provide(module, addOther);
 }
 
 CGModPropSheet::~CGModPropSheet() {

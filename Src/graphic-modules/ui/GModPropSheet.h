@@ -13,6 +13,15 @@
 
 class ORBELLEUI_EXPORT CGModPropSheet : public CPropertySheet {
 public:
+    // Adds a page with the call that makes it take the module's values again.
+    using PageAdder = std::function<void(std::unique_ptr<CPropertyPage> page, std::function<void()> fill)>;
+    // The pages of module classes that libraries above this one define: every provider is asked
+    // for each sheet, after the pages above, in the order the providers were added.
+    using PageProvider = std::function<void(CGraphMod& module, PageAdder const& add)>;
+    // The provider's number, for taking it back before its library goes.
+    static int AddPageProvider(PageProvider provider);
+    static void RemovePageProvider(int number);
+
     explicit CGModPropSheet(CGraphMod& module);
     ~CGModPropSheet() override;
 

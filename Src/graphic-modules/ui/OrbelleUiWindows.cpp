@@ -8,8 +8,10 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 #include "graphic-modules/ui/GraphModDialogs.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
-#include "graphic-modules/ui/PlainPageView.h"
+#include "graphic-modules/ui/LayoutView.h"
+#include "graphic-modules/ui/PictureExport.h"
 #include "graphic-modules/ui/PlotAutoscaleDialog.h"
+#include "graphic-modules/ui/ReadOnlyDialog.h"
 
 #include "Bellcove/PrWin.h"
 #include "dialog-toolkit/Clipboard.h"
@@ -21,6 +23,7 @@
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/GdiPlus.h"
 #include "platform/ui/View.h"
 
 AFX_EXTENSION_MODULE OrbelleUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
@@ -34,10 +37,6 @@ const platform::ExtensionLibrary g_orbelleUiLifetime(OrbelleUiDLL, L"OrbelleUi.D
 
 using Functions = platform::HookFunctions<OrbelleWindows, &RegisterOrbelleWindows, &GetOrbelleWindows>;
 platform::HookRegistration<OrbelleUiWindows, Functions> g_registration;
-
-void ReportNotAvailable(wchar_t const* what) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: not available yet\n", what);
-}
 
 }  // namespace
 
@@ -284,9 +283,14 @@ void OrbelleUiWindows::ModuleGoes(CGraphMod& module) {
         m_frames.erase(page);
 }
 
-bool OrbelleUiWindows::RunReadOnlyDialog(CString const&, CString const&, ReadOnlyChoice&) {
-    ReportNotAvailable(L"Read-only layout file dialog");
-    return false;
+bool OrbelleUiWindows::RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) {
+    CLayoutSeeSchreibschutzDialog dialog(layoutName, fileName);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    choice.option = dialog.choice;
+    choice.forThisFile = dialog.alwaysThisFile != 0;
+    choice.forAllFiles = dialog.allFiles != 0;
+    return true;
 }
 
 // Tells the page when its frame ends.
@@ -308,23 +312,64 @@ private:
 };
 
 CWnd* OrbelleUiWindows::OpenLayoutFrame(CLayoutViewContainer& page) {
-    ReportNotAvailable(L"Layout window (the page is shown in a plain view)");
     std::unique_ptr<FrameUser>& user = m_frames[&page];
     if (!user)
         user = std::make_unique<FrameUser>(page);
     auto* frame = new CStandaloneFrameWnd;
     frame->BitteUmNachricht(user.get());
     // A frame that fails is deleted by itself after telling the user of its end.
-    if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CPlainPageView)))
+    if (!frame->Erzeugen(page.UserIfName(), RUNTIME_CLASS(CLayoutView)))
         return nullptr;
-    auto* view = dynamic_cast<CPlainPageView*>(frame->GetActiveView());
+    auto* view = dynamic_cast<CLayoutView*>(frame->GetActiveView());
     if (view == nullptr) {
         frame->DestroyWindow();
         return nullptr;
     }
     user->frame = frame;
-    view->SetPage(&page);
+    view->ConnectToContainer(&page);
+    view->UpdateView();
     return view;
+}
+
+void OrbelleUiWindows::ExportPicture(CGraphMod& module, int format, bool toFile, CString const& fileName) {
+    ExportModulePicture(module, format, toFile, fileName);
+}
+
+void* OrbelleUiWindows::LoadPicture(CString const& path, SIZE& pixels, CString& problem) {
+    auto image = std::make_unique<Gdiplus::Image>(path.GetString());
+    if (image->GetLastStatus() != Gdiplus::Ok) {
+        problem = L"not a picture the decoder reads";
+        return nullptr;
+    }
+    pixels = SIZE{static_cast<LONG>(image->GetWidth()), static_cast<LONG>(image->GetHeight())};
+    return image.release();
+}
+
+void OrbelleUiWindows::FreePicture(void* picture) { delete static_cast<Gdiplus::Image*>(picture); }
+
+void OrbelleUiWindows::DrawPicture(Gdiplus::Graphics* graphics, void* picture, float x, float y, float width,
+                                   float height) {
+    graphics->DrawImage(static_cast<Gdiplus::Image*>(picture), x, y, width, height);
+}
+
+void OrbelleUiWindows::DrawPicturePlaceholder(Gdiplus::Graphics* graphics, float x, float y, float width,
+                                              float height) {
+    Gdiplus::GraphicsPath outline;
+    outline.AddRectangle(Gdiplus::RectF(x, y, width, height));
+    Gdiplus::PathGradientBrush brush(&outline);
+    brush.SetCenterPoint(Gdiplus::PointF(x + width / 2, y + height / 2));
+    brush.SetCenterColor(Gdiplus::Color(150, 180, 180, 220));
+    Gdiplus::Color surround[] = {Gdiplus::Color(200, 255, 255, 0), Gdiplus::Color(200, 0, 255, 0),
+                                 Gdiplus::Color(200, 0, 0, 255), Gdiplus::Color(200, 255, 0, 0),
+                                 Gdiplus::Color(200, 255, 255, 0)};
+    INT count = 5;
+    brush.SetSurroundColors(surround, &count);
+    graphics->FillRectangle(&brush, x, y, width, height);
+}
+
+bool OrbelleUiWindows::ViewObjectLeaves(CWnd* view, CGRectangle const* module) {
+    auto* layoutView = dynamic_cast<CLayoutView*>(view);
+    return layoutView != nullptr && layoutView->ObjectLeaves(module);
 }
 
 CStandaloneFrameWnd* OrbelleUiWindows::FrameOf(CLayoutViewContainer& page) {

@@ -63,6 +63,12 @@ public:
     void ModuleGoes(CGraphMod& module) override;
     bool RunReadOnlyDialog(CString const& layoutName, CString const& fileName, ReadOnlyChoice& choice) override;
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override;
+    void ExportPicture(CGraphMod& module, int format, bool toFile, CString const& fileName) override;
+    void* LoadPicture(CString const& path, SIZE& pixels, CString& problem) override;
+    void FreePicture(void* picture) override;
+    void DrawPicture(Gdiplus::Graphics* graphics, void* picture, float x, float y, float width, float height) override;
+    void DrawPicturePlaceholder(Gdiplus::Graphics* graphics, float x, float y, float width, float height) override;
+    bool ViewObjectLeaves(CWnd* view, CGRectangle const* module) override;
     void RaiseLayoutFrame(CLayoutViewContainer& page) override;
     void CloseLayoutFrame(CLayoutViewContainer& page) override;
 

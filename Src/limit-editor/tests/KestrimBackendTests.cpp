@@ -28,22 +28,7 @@ class BackendTest : public KestrimTest, public ::testing::WithParamInterface<Bac
 protected:
     // The fixture in the test's database, and a project file that names it.
     CString Project(const char* kind) {
-        EXPECT_TRUE(m_database.Ready()) << m_database.Failure();
-        std::string failure;
-        EXPECT_TRUE(m_database.CopyFrom(platform::Utf8ToWide(WriteFixture(kind, "fixture.db")), failure)) << failure;
-        CString target = m_database.Database().c_str();
-        if (GetParam() == Backend::Postgres) {
-            const auto& cluster = platform::db::testing::PostgresCluster::Instance();
-            target.Format(L"Server=%s;Port=%d;Database=%s;Uid=%s;Pwd=", cluster.SocketFolder().c_str(), cluster.Port(),
-                          m_database.Database().c_str(), cluster.User().c_str());
-        }
-        const CString file = m_folder.File("Project.ksmp");
-        CResourceSea project(137);
-        EXPECT_TRUE(project.Create(file));
-        project.AppendCommentLine(L"Kestrim Project File");
-        project.LookupSetString(L"ParamDbFilename", target);
-        EXPECT_TRUE(project.UpdateFile());
-        return file;
+        return ProjectFile(m_database, WriteFixture(kind, "fixture.db"), m_folder.File("Project.ksmp"));
     }
     std::string ClientOne(const std::wstring& sql) {
         const auto rows = platform::db::testing::ClientRows(m_database, sql);

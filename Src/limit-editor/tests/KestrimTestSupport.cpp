@@ -1,5 +1,7 @@
 #include "KestrimTestSupport.h"
 
+#include "Bellcove/ResourceSea.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
 
@@ -11,6 +13,24 @@ namespace kestrimtest {
 
 CString Wide(const std::string& text) { return CString(platform::Utf8ToWide(text).c_str()); }
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+CString ProjectFile(platform::db::testing::TestDatabase& database, const std::string& fixture, const CString& file) {
+    EXPECT_TRUE(database.Ready()) << database.Failure();
+    std::string failure;
+    EXPECT_TRUE(database.CopyFrom(platform::Utf8ToWide(fixture), failure)) << failure;
+    CString target = database.Database().c_str();
+    if (database.Kind() == platform::db::Backend::Postgres) {
+        const auto& cluster = platform::db::testing::PostgresCluster::Instance();
+        target.Format(L"Server=%s;Port=%d;Database=%s;Uid=%s;Pwd=", cluster.SocketFolder().c_str(), cluster.Port(),
+                      database.Database().c_str(), cluster.User().c_str());
+    }
+    CResourceSea project(137);
+    EXPECT_TRUE(project.Create(file));
+    project.AppendCommentLine(L"Kestrim Project File");
+    project.LookupSetString(L"ParamDbFilename", target);
+    EXPECT_TRUE(project.UpdateFile());
+    return file;
+}
 
 void KestrimTest::SetUp() {
     setenv("SONVARA_REGISTRY_DIR", (m_folder.Path() / "registry").string().c_str(), 1);

@@ -6,6 +6,7 @@
 #include "limit-editor/KestrimDoc.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/TempFolder.h"
 
 #include "SeaTestSupport.h"
@@ -40,6 +41,10 @@ private:
     platform::MessageBoxHook m_previousBox;
     CKestrimDoc::CommitDialog m_previousDialog;
 };
+
+// Copies the SQLite fixture into the test's database and writes a project file that names it
+// (the SQLite file, or the PostgreSQL database by its connection text); the file's path.
+CString ProjectFile(platform::db::testing::TestDatabase& database, const std::string& fixture, const CString& file);
 
 CString Wide(const std::string& text);
 std::string Narrow(const CString& text);

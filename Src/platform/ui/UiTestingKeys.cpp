@@ -11,7 +11,9 @@
 
 namespace platform::ui {
 
-void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys) {
+namespace {
+
+void ClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys, Qt::MouseButton button) {
     WndPeer* peer = PeerOf(hwnd);
     if (!peer || !peer->ClientWidget())
         return;
@@ -27,14 +29,24 @@ void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> held
                      : held == VK_MENU    ? Qt::AltModifier
                                           : Qt::NoModifier;
     QPointer<QWidget> guard(target);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton,
-                      Qt::LeftButton, modifiers);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(local), QPointF(target->mapToGlobal(local)), button, button,
+                      modifiers);
     QApplication::sendEvent(target, &press);
     if (!guard)
         return;
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(target->mapToGlobal(local)), Qt::LeftButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(target->mapToGlobal(local)), button,
                         Qt::NoButton, modifiers);
     QApplication::sendEvent(target, &release);
+}
+
+}  // namespace
+
+void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys) {
+    ClickWithKeys(hwnd, x, y, heldKeys, Qt::LeftButton);
+}
+
+void SendRightClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys) {
+    ClickWithKeys(hwnd, x, y, heldKeys, Qt::RightButton);
 }
 
 }  // namespace platform::ui

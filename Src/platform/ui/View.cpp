@@ -6,6 +6,7 @@
 #include "platform/ui/internal/Peer.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---- CView ----
 
@@ -90,8 +91,43 @@ END_MESSAGE_MAP()
 
 CScrollView::CScrollView() = default;
 
-void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine) {
+namespace {
+
+// A size in logical units of a fixed mapping mode as screen pixels (96 per inch).
+CSize LogicalToScreen(int mapMode, SIZE size) {
+    int unitsPerInch = 0;
+    switch (mapMode) {
+    case MM_LOMETRIC: unitsPerInch = 254; break;
+    case MM_HIMETRIC: unitsPerInch = 2540; break;
+    case MM_LOENGLISH: unitsPerInch = 100; break;
+    case MM_HIENGLISH: unitsPerInch = 1000; break;
+    case MM_TWIPS: unitsPerInch = 1440; break;
+    default: return CSize(size);
+    }
+    const auto pixels = [&](LONG units) {
+        return static_cast<LONG>(std::lround(static_cast<double>(units) * 96.0 / unitsPerInch));
+    };
+    return CSize(pixels(size.cx), pixels(size.cy));
+}
+
+}  // namespace
+
+void CScrollView::SetScaleToFitSize(SIZE sizeTotal) {
+    m_nMapMode = MM_SCALETOFIT;
+    m_totalLog = CSize(std::max<LONG>(sizeTotal.cx, 1), std::max<LONG>(sizeTotal.cy, 1));
+    m_scroll = CPoint(0, 0);
+    if (m_hWnd) {
+        ShowScrollBar(SB_HORZ, FALSE);
+        ShowScrollBar(SB_VERT, FALSE);
+    }
+}
+
+void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotalLogical, const SIZE& sizePageLogical,
+                                 const SIZE& sizeLineLogical) {
     m_nMapMode = nMapMode;
+    const CSize sizeTotal = LogicalToScreen(nMapMode, sizeTotalLogical);
+    const CSize sizePage = LogicalToScreen(nMapMode, sizePageLogical);
+    const CSize sizeLine = LogicalToScreen(nMapMode, sizeLineLogical);
     m_totalLog = CSize(std::max<LONG>(sizeTotal.cx, 0), std::max<LONG>(sizeTotal.cy, 0));
     m_pageDev = CSize(sizePage.cx ? sizePage.cx : m_totalLog.cx / 10, sizePage.cy ? sizePage.cy : m_totalLog.cy / 10);
     m_lineDev = CSize(sizeLine.cx ? sizeLine.cx : std::max<LONG>(m_pageDev.cx / 10, 1),
@@ -110,6 +146,8 @@ void CScrollView::GetDeviceScrollSizes(int& nMapMode, SIZE& sizeTotal, SIZE& siz
 CPoint CScrollView::GetScrollPosition() const { return m_scroll; }
 
 void CScrollView::UpdateBars() {
+    if (m_nMapMode == MM_SCALETOFIT)
+        return;
     CRect client;
     GetClientRect(&client);
     // Bars appear only where the document is larger than the window.
@@ -153,8 +191,19 @@ void CScrollView::ScrollBy(int bar, int delta) {
 
 void CScrollView::OnPrepareDC(CDC* pDC, void* pInfo) {
     CView::OnPrepareDC(pDC, pInfo);
-    if (pDC)
-        pDC->SetViewportOrg(-m_scroll.x, -m_scroll.y);
+    if (pDC == nullptr)
+        return;
+    if (m_nMapMode == MM_SCALETOFIT) {
+        CRect client;
+        GetClientRect(&client);
+        pDC->SetMapMode(MM_ANISOTROPIC);
+        pDC->SetWindowExt(m_totalLog);
+        pDC->SetViewportExt(std::max(client.Width(), 1), std::max(client.Height(), 1));
+        return;
+    }
+    if (m_nMapMode != MM_TEXT && m_nMapMode > 0)
+        pDC->SetMapMode(m_nMapMode);
+    pDC->SetViewportOrg(-m_scroll.x, -m_scroll.y);
 }
 
 BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll) {
@@ -194,7 +243,7 @@ void CScrollView::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar*) { OnScroll(MAK
 void CScrollView::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*) { OnScroll(MAKEWORD(0xFF, nSBCode), nPos); }
 
 BOOL CScrollView::OnMouseWheel(UINT, short zDelta, CPoint) {
-    if (m_totalLog.cy <= 0)
+    if (m_totalLog.cy <= 0 || m_nMapMode == MM_SCALETOFIT)
         return FALSE;
     ScrollBy(SB_VERT, -zDelta / WHEEL_DELTA * 3 * m_lineDev.cy);
     return TRUE;

@@ -14,6 +14,8 @@ class CPrintInfo;
 #ifndef MM_TEXT
 constexpr int MM_TEXT = 1;
 #endif
+// The scroll view's mode that fits its size into the client area.
+constexpr int MM_SCALETOFIT = -1;
 
 class PLATFORMUI_EXPORT CView : public CWnd {
     DECLARE_DYNAMIC(CView)
@@ -71,9 +73,13 @@ class PLATFORMUI_EXPORT CScrollView : public CView {
 public:
     CScrollView();
 
-    // The document's size and the scroll steps (0: a tenth and a line of the defaults).
+    // The document's size and the scroll steps (0: a tenth and a line of the defaults), in
+    // logical units of the mapping mode (the fixed modes are converted at 96 pixels per inch).
     void SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage = CSize(0, 0),
                         const SIZE& sizeLine = CSize(0, 0));
+    // No scrolling: the size in logical units is stretched over the client area.
+    void SetScaleToFitSize(SIZE sizeTotal);
+    bool IsScaleToFit() const { return m_nMapMode == MM_SCALETOFIT; }
     CPoint GetScrollPosition() const;
     void ScrollToPosition(POINT pt);
     CSize GetTotalSize() const { return m_totalLog; }

@@ -73,6 +73,15 @@ HDC CreateDefaultPrinterDC(short orientation) {
     return hdc;
 }
 
+short DefaultPrinterQuality() {
+    HDC hdc = CreateDefaultPrinterDC(0);
+    if (hdc == nullptr)
+        return 0;
+    const int dpi = ::GetDeviceCaps(hdc, LOGPIXELSX);
+    ::DeleteDC(hdc);
+    return static_cast<short>(dpi);
+}
+
 }  // namespace platform::ui
 
 // ---- CView ----

@@ -48,6 +48,9 @@ PLATFORMUI_EXPORT void SetDefaultPrinterOutput(const CString& pdfFile);
 PLATFORMUI_EXPORT CString DefaultPrinterOutput();
 PLATFORMUI_EXPORT void SetDefaultPrinterOrientation(short orientation);
 PLATFORMUI_EXPORT short DefaultPrinterOrientation();
+// The default printer's print quality in dots per inch (the PDF writer's resolution); 0 when
+// there is no printer.
+PLATFORMUI_EXPORT short DefaultPrinterQuality();
 // A DC on the default printer with the given orientation (0: the default's); null when there is
 // no printer. The caller deletes it (DeleteDC).
 PLATFORMUI_EXPORT HDC CreateDefaultPrinterDC(short orientation);

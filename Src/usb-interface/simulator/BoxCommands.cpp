@@ -284,6 +284,15 @@ void BoxCommandInterpreter::DropStreamWord() {
     m_dropWord = true;
 }
 
+void BoxCommandInterpreter::StallStream(bool stalled) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stalled = stalled;
+    }
+    if (!stalled)
+        m_box->PollSource(kStreamIn);
+}
+
 uint64_t BoxCommandInterpreter::StreamWords() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_streamWords;
@@ -358,7 +367,7 @@ void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) c
 
 uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!m_running)
+    if (!m_running || m_stalled)
         return SimulatedBox::kNoData;
     if (m_layoutDirty)
         BuildLayout();

@@ -97,6 +97,9 @@ public:
     void EnableStream(bool enable);
     // The next stream word is left out (the stream slips by one word).
     void DropStreamWord();
+    // While stalled the box sends no stream data: the transfers on 0x86 wait. Released, the
+    // waiting transfers are filled again.
+    void StallStream(bool stalled);
     // Stream words sent.
     uint64_t StreamWords() const;
 
@@ -129,6 +132,7 @@ private:
     std::vector<int32_t> m_pendingWords;
     size_t m_pendingAt = 0;
     bool m_dropWord = false;
+    bool m_stalled = false;
     uint64_t m_streamWords = 0;
     bool m_started = false;
     // The stream layout, rebuilt after any write: sync word, sources in stream order, one

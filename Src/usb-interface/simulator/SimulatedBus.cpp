@@ -445,6 +445,18 @@ SimulatedBus::~SimulatedBus() {
 }
 
 std::shared_ptr<SimulatedBox> SimulatedBus::Plug(std::u16string const& serial, uint16_t vendor, uint16_t product) {
+    return Plug(serial, vendor, product, nullptr);
+}
+
+std::shared_ptr<SimulatedBox>
+SimulatedBus::Plug(std::u16string const& serial,
+                   std::function<void(std::shared_ptr<SimulatedBox> const&)> const& prepare) {
+    return Plug(serial, kBoxVendor, kBoxProduct, prepare);
+}
+
+std::shared_ptr<SimulatedBox>
+SimulatedBus::Plug(std::u16string const& serial, uint16_t vendor, uint16_t product,
+                   std::function<void(std::shared_ptr<SimulatedBox> const&)> const& prepare) {
     auto box = std::make_shared<SimulatedBox>(serial, vendor, product);
     {
         std::lock_guard<std::mutex> guard(box->m_lock);
@@ -455,6 +467,8 @@ std::shared_ptr<SimulatedBox> SimulatedBus::Plug(std::u16string const& serial, u
         std::lock_guard<std::mutex> guard(m_lock);
         m_boxes.push_back(box);
     }
+    if (prepare)
+        prepare(box);
     Tell(box.get(), true);
     return box;
 }

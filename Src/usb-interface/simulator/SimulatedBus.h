@@ -175,6 +175,10 @@ public:
     // A box appears at the end of the enumeration order; watchers are told.
     std::shared_ptr<SimulatedBox> Plug(std::u16string const& serial, uint16_t vendor = kBoxVendor,
                                        uint16_t product = kBoxProduct);
+    // As Plug, with `prepare` given the box before the watchers are told (a box whose firmware
+    // answers from the first notice on).
+    std::shared_ptr<SimulatedBox> Plug(std::u16string const& serial,
+                                       std::function<void(std::shared_ptr<SimulatedBox> const&)> const& prepare);
     // Its transfers end (no device), it leaves the list; watchers are told.
     void Unplug(std::shared_ptr<SimulatedBox> const& box);
 
@@ -184,6 +188,8 @@ public:
 
 private:
     friend class SimulatedBox;
+    std::shared_ptr<SimulatedBox> Plug(std::u16string const& serial, uint16_t vendor, uint16_t product,
+                                       std::function<void(std::shared_ptr<SimulatedBox> const&)> const& prepare);
     void Cycle(SimulatedBox* box);
     void Tell(platform::usb::Device* device, bool arrived);
 

@@ -1,10 +1,10 @@
-// A layout page's own window in the main frame: opened with a plain view of the page, drawn by
+// A layout page's own window in the main frame: opened with the layout view of the page, drawn by
 // the page's modules, redrawn through the page's invalidations, and remembered as closed.
 
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
-#include "graphic-modules/ui/PlainPageView.h"
+#include "graphic-modules/ui/LayoutView.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
@@ -56,16 +56,16 @@ protected:
     HWND mainHwnd = nullptr;
 };
 
-TEST_F(PageWindow, OpensWithAPlainViewOfThePageAndIsRememberedAsClosed) {
+TEST_F(PageWindow, OpensWithTheLayoutViewOfThePageAndIsRememberedAsClosed) {
     seatest::ReportRecorder reports;
     page->ShowView();
     ASSERT_TRUE(page->IsOpen());
-    auto* view = dynamic_cast<CPlainPageView*>(page->View());
+    auto* view = dynamic_cast<CLayoutView*>(page->View());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->Page(), page.get());
+    EXPECT_EQ(view->Container(), page.get());
     EXPECT_EQ(page->PageWindow(), view);
     EXPECT_EQ(page->OutputWindows(), std::vector<CWnd*>{view});
-    EXPECT_FALSE(reports.Containing(L"not available yet").empty());
+    EXPECT_TRUE(reports.Containing(L"not available yet").empty());
     view->GetParentFrame()->MoveWindow(0, 0, 300, 300);
     platform::ui::PumpPending();
     page->GraphSubModules()[0]->Invalidate(1);

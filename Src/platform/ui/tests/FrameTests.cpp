@@ -735,4 +735,35 @@ TEST_F(Frames, ScrollViewClampsItsPositionAndOffsetsDrawing) {
     EXPECT_EQ(dc.GetPixel(10, 5), RGB(255, 0, 0)) << "logical (100, 100) shows at (10, 5)";
 }
 
+TEST_F(Frames, ScrollViewTakesSizesInFixedModesAndFitsItsSizeIntoTheClientArea) {
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"scroll", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 300, 250)));
+    frameHwnd = frame->m_hWnd;
+    auto* canvas = new Canvas;
+    ASSERT_TRUE(canvas->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), frame, 1));
+    // 10 cm and 1 inch at 96 pixels per inch.
+    canvas->SetScrollSizes(MM_LOMETRIC, CSize(1000, 254), CSize(100, 100), CSize(10, 10));
+    int mode = 0;
+    CSize total, page, line;
+    canvas->GetDeviceScrollSizes(mode, total, page, line);
+    EXPECT_EQ(mode, MM_LOMETRIC);
+    EXPECT_EQ(total, CSize(378, 96));
+    EXPECT_EQ(page, CSize(38, 38));
+    EXPECT_EQ(line, CSize(4, 4));
+    canvas->SetScrollSizes(MM_LOENGLISH, CSize(200, 50));
+    canvas->GetDeviceScrollSizes(mode, total, page, line);
+    EXPECT_EQ(total, CSize(192, 48));
+
+    canvas->SetScaleToFitSize(CSize(400, 300));
+    EXPECT_TRUE(canvas->IsScaleToFit());
+    CRect client;
+    canvas->GetClientRect(&client);
+    CClientDC dc(canvas);
+    canvas->OnPrepareDC(&dc);
+    CPoint corner(400, 300);
+    dc.LPtoDP(&corner);
+    EXPECT_EQ(corner, CPoint(client.Width(), client.Height())) << "the size fills the client area";
+    EXPECT_EQ(canvas->GetScrollPosition(), CPoint(0, 0));
+}
+
 }  // namespace frame_tests

@@ -1,0 +1,25 @@
+#pragma once
+// Ids of the string table of the limit editor's windows (KestrimUi.str).
+
+namespace kestrimui {
+
+constexpr unsigned kRefresh = 104;
+constexpr unsigned kClavisCaption = 158;
+constexpr unsigned kPlaceholderTitle = 159;
+constexpr unsigned kArchiveContentCaption = 160;
+constexpr unsigned kShowColumn = 617;
+constexpr unsigned kUpdateCaption = 641;
+constexpr unsigned kNoEntries = 656;
+constexpr unsigned kEntries = 657;
+constexpr unsigned kPlaceholderCount = 658;
+constexpr unsigned kPlaceholderLink = 659;
+constexpr unsigned kFillCaption = 660;
+constexpr unsigned kLimitTypeTitle = 661;
+constexpr unsigned kOneEntry = 662;
+constexpr unsigned kKindLearned = 663;
+constexpr unsigned kKindFixed = 664;
+constexpr unsigned kKindOff = 665;
+constexpr unsigned kLimitWriteFailed = 720;
+constexpr unsigned kNotFixed = 721;
+
+}  // namespace kestrimui

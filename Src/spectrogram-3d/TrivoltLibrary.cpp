@@ -1,0 +1,66 @@
+#include "spectrogram-3d/TrivoltLibrary.h"
+
+#include "spectrogram-3d/GArrayManager.h"
+#include "spectrogram-3d/GArrayAreaPP.h"
+#include "spectrogram-3d/GArraySectionExporter.h"
+#include "spectrogram-3d/GArraySettingsPP.h"
+
+#include "graphic-modules/ui/GModPropSheet.h"
+
+#include "module-framework/ModuleMaker.h"
+
+#include "platform/core/ExtensionLibrary.h"
+#include "platform/core/LibraryStrings.h"
+
+#include <memory>
+
+AFX_EXTENSION_MODULE TrivoltDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
+
+namespace {
+
+const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisieren ...\n", L"Trivolt.DLL beendet.\n");
+
+CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
+CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
+
+// The "Skalierung" page joins the sheet of every visualiser, the "Datenverarbeitung" page that of
+// a manager that offers it.
+struct Pages {
+    Pages() {
+        m_area = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* visualizer = dynamic_cast<CGArrayVisualizer*>(&module);
+            if (visualizer == nullptr)
+                return;
+            auto page = std::make_unique<CGArrayAreaPP>(*visualizer);
+            CGArrayAreaPP* raw = page.get();
+            add(std::move(page), [raw] { raw->Fill(); });
+        });
+        m_settings = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* manager = dynamic_cast<CGArrayManager*>(&module);
+            if (manager == nullptr || manager->SettingsPageEnabled() != 1)
+                return;
+            auto page = std::make_unique<CGArraySettingsPP>(*manager);
+            CGArraySettingsPP* raw = page.get();
+            add(std::move(page), [raw] { raw->Fill(); });
+        });
+    }
+    // The sheets must not call into a library that has gone.
+    ~Pages() {
+        CGModPropSheet::RemovePageProvider(m_area);
+        CGModPropSheet::RemovePageProvider(m_settings);
+    }
+    Pages(Pages const&) = delete;
+    Pages& operator=(Pages const&) = delete;
+
+    int m_area = 0;
+    int m_settings = 0;
+};
+const Pages g_pages;
+
+}  // namespace
+
+CString TrivoltLoadString(unsigned id) { return platform::LoadLibraryOwnString(id); }
+
+CString TrivoltFormatString(unsigned id, wchar_t const* arg) {
+    return platform::FormatLibraryString(id, {arg != nullptr ? arg : L""});
+}
