@@ -93,6 +93,8 @@ public:
     virtual void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg& dialog) = 0;
     // "Settings..." at the top (menu's first id + 1); returns 1.
     virtual int AddShiftForceEntries(CMenu* menu) = 0;
+    // "Debug-Verbose" at the top (menu's first id + 1), checked while verbose is on; returns 1.
+    virtual int AddShiftNoiseEntries(CMenu* menu, bool verbose) = 0;
     virtual void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg& dialog) = 0;
     virtual void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg& dialog) = 0;
     // The progress fields of a displayed recorder dialog from its texts.

@@ -103,6 +103,7 @@ public:
     void ShowCompositeDialog(CCompositeActionTestModuleDlg&) override { ++dialogShown; }
     void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg&) override {}
     int AddShiftForceEntries(CMenu*) override { return 0; }
+    int AddShiftNoiseEntries(CMenu*, bool) override { return 0; }
     void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg&) override {}
     void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}

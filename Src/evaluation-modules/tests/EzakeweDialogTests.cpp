@@ -69,6 +69,7 @@ public:
     void ShowCompositeDialog(CCompositeActionTestModuleDlg&) override {}
     void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg&) override {}
     int AddShiftForceEntries(CMenu*) override { return 0; }
+    int AddShiftNoiseEntries(CMenu*, bool) override { return 0; }
     void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg&) override {}
     void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}

@@ -66,6 +66,12 @@ public:
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, OstrelLoadString(ostrel_text::Settings));
         return 1;
     }
+    int AddShiftNoiseEntries(CMenu* menu, bool verbose) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (verbose ? MF_CHECKED : MF_UNCHECKED), base + 1,
+                         L"Debug-Verbose");
+        return 1;
+    }
     void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg& dialog) override {
         m_windows.WindowFor<CSchaltkraftAuswerterSettingsDlgWindow>(dialog).Show();
     }

@@ -1,8 +1,7 @@
-// The shift-force recorder's dialog and the shift-force evaluator's settings dialog on the
-// offscreen platform: the recorder's sources and recording values, its progress while a shift
-// is recorded; the scheme list's rows and
-// their edits reaching the scheme, the lane switch and its location combo, the thresholds, and the
-// user level that keeps the dialog shut.
+// Shift windows on the offscreen platform. The recorder's dialog: sources and recording values,
+// the progress while a shift is recorded. The evaluator's settings dialog: the scheme rows and
+// their edits reaching the scheme, the lane switch and its location combo, the thresholds, the
+// user level that keeps it shut. The shift-noise module's verbose menu entry.
 
 #include "ShiftTestSupport.h"
 
@@ -12,6 +11,7 @@
 
 #include "evaluation-modules/ShiftForceParameters.h"
 #include "evaluation-modules/ShiftForceRecorder.h"
+#include "evaluation-modules/ShiftNoise.h"
 
 #include "FacettaTestSupport.h"
 
@@ -208,6 +208,31 @@ TEST_F(RecorderWindow, ANegativeGearShowsAsNeutral) {
     Pump();
     EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdFrom), CString(L"-N-"));
     EXPECT_EQ(Text(CSchaltkraftErfasserDlgWindow::IdTo), CString(L"Gear 3"));
+}
+
+class NoiseMenu : public ShiftLakeTest {};
+
+TEST_F(NoiseMenu, DebugVerboseEntryTogglesTheMessages) {
+    platform::ui::StartForTests();
+    Tree tree;
+    tree.Build({{L"Root.Modules", L"CSchaltgeraeuschMessung N N"}});
+    auto* noise = dynamic_cast<CSchaltgeraeuschMessung*>(tree.Find(L"N"));
+    ASSERT_NE(noise, nullptr);
+    for (bool const verbose : {false, true}) {
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        menu.AppendMenu(MF_STRING, 100, L"Module");
+        EXPECT_EQ(noise->BuildContextMenu(&menu), 1);
+        ASSERT_EQ(menu.GetMenuItemCount(), 2);
+        CString text;
+        menu.GetMenuString(0, text, MF_BYPOSITION);
+        EXPECT_EQ(text, CString(L"Debug-Verbose"));
+        EXPECT_EQ(menu.GetMenuItemID(0), 101u);
+        EXPECT_EQ((menu.GetMenuState(101, MF_BYCOMMAND) & MF_CHECKED) != 0, verbose);
+        noise->ProcessContextMenu(1);
+        EXPECT_EQ(noise->Verbose(), !verbose);
+    }
+    tree.Destroy();
 }
 
 }  // namespace
