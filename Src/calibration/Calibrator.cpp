@@ -1,5 +1,6 @@
 #include "calibration/Calibrator.h"
 
+#include "calibration/CalibrationCommand.h"
 #include "calibration/ProtocolCopy.h"
 
 #include "module-framework/CommandNames.h"
@@ -439,7 +440,8 @@ void CCalibrator::ApplyCalibration() {
 }
 
 bool CCalibrator::SetCalibration(int id, int kind, float value) {
-    if (!std::isfinite(value) || (kind == 1 && value == 0.0f))
+    // A factor divides the amplitudes: only one above 0 is usable.
+    if (!std::isfinite(value) || (kind == 1 && !(value > 0.0f)))
         return false;
     CQtParamInstance params;
     auto property = params.AppSignalProperty().find(QIdx1(id));
@@ -497,6 +499,75 @@ bool CCalibrator::ControlCalibration(int id, int kind) {
     }
     m_remoteRun = true;
     StartCalibration(mode);
+    return true;
+}
+
+namespace {
+
+void ReportRefusal(wchar_t const* command, CString const& why) {
+    PrWin::Output(CString(L"Calibrator: \"") + command + L"\" refused: " + why + L"\n", PrWin::CatCommunication,
+                  PrWin::StyleWarning);
+}
+
+// The id of a signal of the type with an application-signal property, else -1.
+int PropertySignal(CString const& name) {
+    CQtParamInstance params;
+    int const id = params.ApplicationSignalId(name);
+    // The index cuts names: a longer text must not find a signal by its start.
+    return id >= 0 && name == params.ApplicationSignalName(id) &&
+                   params.AppSignalProperty().find(QIdx1(id)) != params.AppSignalProperty().end()
+               ? id
+               : -1;
+}
+
+// The usable request of a "SetCalib" or "CtrlCalib" text with the id of its signal, or one report.
+bool ReadRequest(wchar_t const* command, wchar_t const* text, bool withValue, SCalibrationCommand& request, int& id) {
+    CString const why = ReadCalibrationCommand(text, withValue, request);
+    if (!why.IsEmpty()) {
+        ReportRefusal(command, why);
+        return false;
+    }
+    id = PropertySignal(request.signal);
+    if (id < 0) {
+        ReportRefusal(command, CString(L"the type has no signal '") + request.signal + L"'");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CCalibrator::CSetCalibRemoteReceiver::OnRemoteMessage(wchar_t const* command) {
+    SCalibrationCommand request;
+    int id = -1;
+    if (!ReadRequest(L"SetCalib", command, true, request, id))
+        return false;
+    if (!m_owner.SetCalibration(id, request.kind, request.value)) {
+        ReportRefusal(L"SetCalib", CString(L"signal '") + request.signal + L"' has no calibration record or source");
+        return false;
+    }
+    return true;
+}
+
+bool CCalibrator::CCtrlCalibRemoteReceiver::OnRemoteMessage(wchar_t const* command) {
+    SCalibrationCommand request;
+    int id = -1;
+    if (!ReadRequest(L"CtrlCalib", command, false, request, id))
+        return false;
+    if (!m_owner.ControlCalibration(id, request.kind)) {
+        ReportRefusal(L"CtrlCalib", CString(L"no calibration of signal '") + request.signal +
+                                        L"' can start (no test object, a run of the PLC active or no source)");
+        return false;
+    }
+    return true;
+}
+
+bool CCalibrator::CApplyCalibRemoteReceiver::OnRemoteMessage(wchar_t const*) {
+    if (!CQtParamInstance().Initialized()) {
+        ReportRefusal(L"ApplyCalib", L"the parameter tables of a type are not loaded");
+        return false;
+    }
+    m_owner.ApplyCalibration();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "calibration/SignalInfo.h"
 
 #include "acquisition-box/VyrCalibrator.h"
+#include "evaluation/RemoteControl.h"
 
 #include "Fundrel/AlignedMem.h"
 #include "Sibrant/Description.h"
@@ -39,6 +40,31 @@ public:
         modeZero = 1,
         modeFactor = 2,
         modeDcFactor = 3
+    };
+
+    // The PLC's commands: "SetCalib" (remote control 1), "CtrlCalib" (2) and "ApplyCalib" (3).
+    template <int N>
+    class CRemoteReceiver : public CCommandReceiver<CRemoteControl<N>> {
+    public:
+        explicit CRemoteReceiver(CCalibrator& owner) : m_owner(owner) {}
+
+    protected:
+        CCalibrator& m_owner;
+    };
+    class MENSORENGINE_EXPORT CSetCalibRemoteReceiver : public CRemoteReceiver<1> {
+    public:
+        using CRemoteReceiver::CRemoteReceiver;
+        bool OnRemoteMessage(wchar_t const* command) override;
+    };
+    class MENSORENGINE_EXPORT CCtrlCalibRemoteReceiver : public CRemoteReceiver<2> {
+    public:
+        using CRemoteReceiver::CRemoteReceiver;
+        bool OnRemoteMessage(wchar_t const* command) override;
+    };
+    class MENSORENGINE_EXPORT CApplyCalibRemoteReceiver : public CRemoteReceiver<3> {
+    public:
+        using CRemoteReceiver::CRemoteReceiver;
+        bool OnRemoteMessage(wchar_t const* command) override;
     };
 
     CCalibrator();
@@ -175,4 +201,7 @@ private:
     bool m_logScale = false;
     bool m_autoInsertRemove = false;
     unsigned m_callback = 0;
+    CSetCalibRemoteReceiver m_setCalibReceiver{*this};
+    CCtrlCalibRemoteReceiver m_ctrlCalibReceiver{*this};
+    CApplyCalibRemoteReceiver m_applyCalibReceiver{*this};
 };

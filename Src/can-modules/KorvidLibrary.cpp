@@ -3,6 +3,11 @@
 
 #include "can-modules/ui/KorvidUiDll.h"
 
+#include "can-modules/engine/CanSink.h"
+#include "can-modules/engine/CanSourceModule.h"
+
+#include "module-framework/ModuleMaker.h"
+
 #include "platform/core/ExtensionLibrary.h"
 
 AFX_EXTENSION_MODULE KorvidDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
@@ -15,5 +20,9 @@ const platform::ExtensionLibrary g_korvidLifetime(KorvidDLL, L"KORVID.DLL Initia
 
 // Referring to the window library's record keeps it among the libraries the plug-in loads.
 [[gnu::used]] AFX_EXTENSION_MODULE const* const g_korvidWindowLibrary = &KorvidUiDLL;
+
+// The plug-in's module classes, by the names of the module tree.
+CModuleRegister const g_canSourceModule(RUNTIME_CLASS(CCanSourceModule), L"CCanSourceModule");
+CModuleRegister const g_canSink(RUNTIME_CLASS(CCanSink), L"CCanSink");
 
 }  // namespace

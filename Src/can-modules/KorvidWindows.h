@@ -8,6 +8,7 @@
 
 class CCanSourceModule;
 class CCanStandardSource;
+class CCanSink;
 
 namespace korvid {
 
@@ -25,6 +26,9 @@ public:
     virtual void OpenSourceSettings(CCanStandardSource& source) = 0;
     virtual void RefreshSourceSettings(CCanStandardSource& source) = 0;
     virtual void ForgetSource(CCanStandardSource& source) = 0;
+    // The CAN sink's dialog shown, or brought forward; gone with the sink.
+    virtual void OpenSinkDialog(CCanSink& sink);
+    virtual void ForgetSink(CCanSink& sink) { (void)sink; }
 };
 
 // Registers the implementation (null removes it).

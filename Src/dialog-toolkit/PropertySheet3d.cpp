@@ -203,6 +203,8 @@ BOOL CPropertySheet3d::OnInitDialog() {
         m_resizer = std::make_unique<CDialogResizer>(*this, CString());
     if (CTabCtrl* tab = GetTabControl())
         D3dLayoutChild(tab->m_hWnd, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    if (CListBox* pages = GetNavigationList())
+        D3dLayoutChild(pages->m_hWnd, CEdges::TOP_BOTTOM() | CEdges::LEFT());
     CPropertyPage* page = GetActivePage();
     if (page && page->m_hWnd)
         D3dLayoutChild(page->m_hWnd, CEdges::TOP_LEFT_BOTTOM_RIGHT());

@@ -374,10 +374,14 @@ void CGRectangle::LookupColorTable(CResourceSea* sea, COLORREF* colours, int* fl
         }
         return;
     }
+    // The palette, replaced by what the list holds: each of its lines (up to `max`) whole.
     orbelle::OrbelleWindows* windows = orbelle::OrbelleWindowsOrReport(L"The curve colour table");
-    count = std::min(kPaletteColours, max);
+    int lines = 0;
+    for (bool more = list.GotoHead(); more; more = list.GotoNext())
+        ++lines;
+    count = std::max(0, std::min(max, std::max(kPaletteColours, lines)));
     for (int i = 0; i < count; ++i) {
-        colours[i] = windows != nullptr ? windows->PaletteColour(i) : 0;
+        colours[i] = windows != nullptr ? windows->PaletteColour(std::min(i, kPaletteColours - 1)) : 0;
         if (flags != nullptr)
             flags[i] = 1;
     }
@@ -386,9 +390,9 @@ void CGRectangle::LookupColorTable(CResourceSea* sea, COLORREF* colours, int* fl
         CResourceEntry* line = list.GetCurrentLine();
         if (flags != nullptr)
             flags[i] = line->GetIntFb(3, flags[i]);
-        if (i >= 4)
-            colours[i] = RGB(std::clamp(line->GetIntFb(0, 0), 0, 255), std::clamp(line->GetIntFb(1, 0), 0, 255),
-                             std::clamp(line->GetIntFb(2, 0), 0, 255));
+        colours[i] = RGB(std::clamp(line->GetIntFb(0, GetRValue(colours[i])), 0, 255),
+                         std::clamp(line->GetIntFb(1, GetGValue(colours[i])), 0, 255),
+                         std::clamp(line->GetIntFb(2, GetBValue(colours[i])), 0, 255));
     }
 }
 

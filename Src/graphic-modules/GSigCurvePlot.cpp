@@ -45,7 +45,10 @@ CGSigCurvePlot::CGSigCurvePlot() {
     ResetFieldOfCurveLists();
 }
 
-CGSigCurvePlot::~CGSigCurvePlot() = default;
+CGSigCurvePlot::~CGSigCurvePlot() {
+    if (auto const link = m_cursorPage.lock())
+        link->plot = nullptr;
+}
 
 void CGSigCurvePlot::ResetFieldOfCurveLists() {
     for (size_t i = 0; i < kSlots; ++i) {
@@ -631,8 +634,10 @@ void CGSigCurvePlot::EnterCurve(CSignal* curve, int slot) {
 }
 
 void CGSigCurvePlot::EnterCurveDirect(CSignal* curve, int slot) {
-    if (curve != nullptr && SlotInRange(slot))
+    if (curve != nullptr && SlotInRange(slot)) {
         m_curves[static_cast<size_t>(slot)].push_back(curve);
+        MarkCursorListStale();
+    }
 }
 
 void CGSigCurvePlot::EnterCurveArray(CSigCurveArray* curves, int slot) {
@@ -819,8 +824,19 @@ void CGSigCurvePlot::OnMouseMove(UINT flags, CPoint point) {
         SelektionAbgebrochen();
         return;
     }
-    m_selectionEnd = point - CPoint(P(XPos()), P(YPos()));
-    Invalidate(0);
+    // Only what the old and the new band cover is drawn again, a little grown for the rounding to
+    // pixels.
+    CPoint const origin(P(XPos()), P(YPos()));
+    CPoint const end = point - origin;
+    CRect both(std::min({m_selectionStart.x, m_selectionEnd.x, end.x}),
+               std::min({m_selectionStart.y, m_selectionEnd.y, end.y}),
+               std::max({m_selectionStart.x, m_selectionEnd.x, end.x}),
+               std::max({m_selectionStart.y, m_selectionEnd.y, end.y}));
+    m_selectionEnd = end;
+    both.OffsetRect(origin);
+    both.InflateRect(P(kBandMargin), P(kBandMargin));
+    if (CGraphMod* top = TopGraphModule(); top != nullptr && top != this && !IsDrawing())
+        top->InvalidateRect(&both, 0);
 }
 
 void CGSigCurvePlot::OnBtnUp(UINT flags, CPoint) {
@@ -1085,6 +1101,8 @@ void CGSigCurvePlot::SetMousePosition(float x, float y) {
     m_cursorY = y;
     if (m_xFrozen == 0)
         m_cursorX = x;
+    if (auto const link = m_cursorPage.lock(); link != nullptr && link->moved)
+        link->moved();
     if (m_cursorReadout == 0)
         return;
     m_cursorBox = Verified(m_cursorBox, this);
@@ -1099,6 +1117,18 @@ void CGSigCurvePlot::SetCursorPageShown(bool shown) {
     m_cursorPageShown = shown;
     if (hidden)
         RemoveCursorMarks();
+}
+
+void CGSigCurvePlot::MarkCursorListStale() {
+    m_cursorListStale = true;
+    if (auto const link = m_cursorPage.lock(); link != nullptr && link->listStale)
+        link->listStale();
+}
+
+void CGSigCurvePlot::SetCursorPageLink(std::shared_ptr<CursorPageLink> const& link) {
+    if (link != nullptr)
+        link->plot = this;
+    m_cursorPage = link;
 }
 
 std::vector<CGSigCurvePlot::CursorRow> const& CGSigCurvePlot::CursorRows() {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CSignal;
@@ -54,6 +55,8 @@ public:
     // "Autoscale": the scale dialog with the present scaling and the data interval.
     void OnSpecial(CPoint point) override;
     bool Selecting() const { return m_selecting; }
+    // The margin in layout units around the band's rectangle when it is drawn again.
+    static constexpr float kBandMargin = 0.05F;
     // Whether a curve lies in the selected values: x1..x2 and y2 (lower) .. y1 (upper).
     static bool KurveIstSelektiert(CSigCurveExt const& curve, double x1, double x2, double y1, double y2);
     static bool KurveIstSelektiert(CSigPairs const& pairs, double x1, double x2, double y1, double y2);
@@ -144,7 +147,15 @@ public:
     // The values page is the active page of the open sheet; hidden, the cursor lines go.
     void SetCursorPageShown(bool shown);
     bool CursorPageShown() const { return m_cursorPageShown; }
-    void MarkCursorListStale() { m_cursorListStale = true; }
+    void MarkCursorListStale();
+    // What the values page hears while it lives: every cursor move and every change of the
+    // curve list. The plot keeps it weakly and, when it goes, clears `plot`.
+    struct CursorPageLink {
+        CGSigCurvePlot* plot = nullptr;
+        std::function<void()> moved;
+        std::function<void()> listStale;
+    };
+    void SetCursorPageLink(std::shared_ptr<CursorPageLink> const& link);
     // The rows, the curves in the reverse order of the merged list, with their values at the
     // cursor X (an em dash where a curve does not reach it).
     std::vector<CursorRow> const& CursorRows();
@@ -268,6 +279,7 @@ private:
     bool m_cursorPageShown = false;
     bool m_cursorListStale = true;
     std::vector<CursorRow> m_cursorRows;
+    std::weak_ptr<CursorPageLink> m_cursorPage;
     CPoint m_selectionStart;
     CPoint m_selectionEnd;
 };

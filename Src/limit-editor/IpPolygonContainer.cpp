@@ -3,6 +3,7 @@
 #include "limit-editor/KestrimStrings.h"
 
 #include "databases/VyrDbConnection.h"
+#include "limit-editor/DbSession.h"
 #include "databases/VyrDbLimitTables.h"
 
 #include "Sibrant/VisDataPolygon.h"
@@ -27,23 +28,7 @@ void Message(const CString& text) { PrWin::Output(text + L"\n", PrWin::CatParame
 
 void ReportError() { CVyrDbConnection::PrintLastError(nullptr); }
 
-// One session use of the connection, ended on every path.
-class Session {
-public:
-    explicit Session(CVyrDbConnection* connection)
-        : m_connection(connection), m_open(connection && connection->StartSession()) {}
-    ~Session() {
-        if (m_connection && m_open)
-            m_connection->EndSession();
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    bool Open() const { return m_open; }
-
-private:
-    CVyrDbConnection* m_connection;
-    bool m_open;
-};
+using kestrim::Session;
 
 bool Execute(CVyrDbConnection& connection, const wchar_t* statement, const std::vector<platform::db::Value>& values) {
     return connection.Database().ExecuteBracketed(statement, values);

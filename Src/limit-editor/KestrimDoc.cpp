@@ -222,7 +222,6 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
         return false;
     }
     m_polygonReferences.Rebuild(m_limCValues);
-    m_calcParamNames.Fill();
     LookupSettings(lookup::readonly);
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())
@@ -237,9 +236,11 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
 bool CKestrimDoc::ReadTables() {
     bool read = m_idNames.ReadData(m_connection.get()) == 0;
     read = m_polygons.Load() && read;
-    for (const wchar_t* tables : {L"Location, Type, BaseOrder", L"InstrCalcParameter, IpCalcParameter"})
-        Line(platform::FormatLibraryString(kestrim::kNotAvailableYet, {tables}));
+    Line(platform::FormatLibraryString(kestrim::kNotAvailableYet, {L"Location, Type, BaseOrder"}));
     read = m_testSetup.ReadData(m_connection.get()) && read;
+    // The value tables of the older layout are read by the key names.
+    m_calcParamNames.Fill();
+    read = m_calcParamTables.Load() && read;
     const bool limits = m_limCValues.ReadData(m_connection.get());
     // The table's read leaves its session use counted.
     if (m_connection->SessionUses() > 1)

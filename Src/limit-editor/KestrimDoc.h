@@ -28,6 +28,7 @@
 #include "databases/VyrParamDbServices.h"
 
 #include "limit-editor/CalcParamNameService.h"
+#include "limit-editor/IpCalcParamTables.h"
 #include "limit-editor/IpPolygonContainer.h"
 
 #include "Sibrant/VisDataPolygon.h"
@@ -197,6 +198,19 @@ public:
     const CQIdx8Set& AllLimitKeys() const { return m_allLimitKeys; }
     CIpPolygonContainer& Polygons() { return m_polygons; }
     CCalcParamNameService& CalcParamNames() { return m_calcParamNames; }
+    const CCalcParamNameService& CalcParamNames() const { return m_calcParamNames; }
+    CIpCalcParamTables& CalcParamTables() { return m_calcParamTables; }
+    CIpCalcParamContainer& CalcParamContainer() { return m_calcParamContainer; }
+    // The views show the entry's values: it goes into the container, and hint 8 is sent.
+    void ShowCalcParamProperties(CIpParamEntry* entry) {
+        m_calcParamContainer.Entry = entry;
+        UpdateAllViews(8);
+    }
+    const CVyrDbTestSetupService& TestSetup() const { return m_testSetup; }
+    // Re-reads one name table of the id/name service.
+    void RefreshIdNames(unsigned index) { m_idNames.RefreshData(index, m_connection.get()); }
+    // The navigation pane is built again whole.
+    void RebuildNavigation() { NotifyNavigation(); }
     const CIpPolygonReferences& PolygonReferences() const { return m_polygonReferences; }
     int MaxReferenceMeasurements() const { return m_maxReferenceMeasurements; }
     bool ShowReferenceLimits() const { return m_showReferenceLimits; }
@@ -239,6 +253,8 @@ private:
     CVyrDbLimCValueTable m_limCValues;
     CVyrDbTestSetupService m_testSetup;
     CQIdx8Set m_allLimitKeys;
+    CIpCalcParamTables m_calcParamTables{*this};
+    CIpCalcParamContainer m_calcParamContainer;
     CIpPolygonContainer m_polygons{[this] { return static_cast<CVyrDbConnection*>(m_connection.get()); }};
     CIpPolygonReferences m_polygonReferences;
     bool m_polygonActive = false;

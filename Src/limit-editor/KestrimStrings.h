@@ -41,5 +41,6 @@ constexpr unsigned kPolygonNameTooLong = 711;
 constexpr unsigned kPolygonNoInstrument = 712;
 constexpr unsigned kPolygonPointsRefused = 713;
 constexpr unsigned kPolygonPointNotFinite = 714;
+constexpr unsigned kNoCalcParamDefinition = 715;
 
 }  // namespace kestrim

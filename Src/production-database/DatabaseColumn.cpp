@@ -55,6 +55,26 @@ platform::db::Value CDatabaseColumnLong::SqlValue() const {
     return platform::db::Value(static_cast<int64_t>(m_value));
 }
 
+// ---- 64-bit ----
+
+CDatabaseColumnLongLong::~CDatabaseColumnLongLong() = default;
+
+int64_t CDatabaseColumnLongLong::operator=(int64_t value) { return m_value = value; }
+
+const wchar_t* CDatabaseColumnLongLong::ReadValue(const platform::db::Value& field) {
+    if (field.IsNull())
+        return kNullValue;
+    int64_t value = 0;
+    if (!field.ToInt64(value)) {
+        double real = 0;
+        return field.ToDouble(real) && std::isfinite(real) ? kOutOfRange : kNotANumber;
+    }
+    m_value = value;
+    return nullptr;
+}
+
+platform::db::Value CDatabaseColumnLongLong::SqlValue() const { return platform::db::Value(m_value); }
+
 // ---- float ----
 
 CDatabaseColumnFloat::~CDatabaseColumnFloat() = default;

@@ -59,6 +59,16 @@ public:
     platform::db::Value SqlValue() const override;
 };
 
+// A 64-bit number (byte positions in large files).
+class HOLLET_EXPORT CDatabaseColumnLongLong : public CDatabaseColumnWithValue<int64_t> {
+public:
+    using CDatabaseColumnWithValue::CDatabaseColumnWithValue;
+    ~CDatabaseColumnLongLong() override;
+    int64_t operator=(int64_t value);
+    const wchar_t* ReadValue(const platform::db::Value& field) override;
+    platform::db::Value SqlValue() const override;
+};
+
 class HOLLET_EXPORT CDatabaseColumnFloat : public CDatabaseColumnWithValue<float> {
 public:
     using CDatabaseColumnWithValue::CDatabaseColumnWithValue;

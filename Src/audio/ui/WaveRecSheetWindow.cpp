@@ -9,8 +9,64 @@
 #include "Fundrel/DateTimeFormat.h"
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 
 #include <cmath>
+
+namespace {
+
+// Icons 4017 and 4016 of the recording switch: off, and on.
+const char kSwitchOffXpm[] = R"(/* XPM */
+static const char* record_off[] = {
+"16 16 2 1",
+"  c None",
+"o c #808080",
+"                ",
+"                ",
+"     oooooo     ",
+"    oooooooo    ",
+"   oo      oo   ",
+"  oo        oo  ",
+"  oo        oo  ",
+"  oo        oo  ",
+"  oo        oo  ",
+"  oo        oo  ",
+"  oo        oo  ",
+"   oo      oo   ",
+"    oooooooo    ",
+"     oooooo     ",
+"                ",
+"                "};)";
+const char kSwitchOnXpm[] = R"(/* XPM */
+static const char* record_on[] = {
+"16 16 2 1",
+"  c None",
+"o c #D01818",
+"                ",
+"                ",
+"      oooo      ",
+"    oooooooo    ",
+"   oooooooooo   ",
+"   oooooooooo   ",
+"  oooooooooooo  ",
+"  oooooooooooo  ",
+"  oooooooooooo  ",
+"  oooooooooooo  ",
+"   oooooooooo   ",
+"   oooooooooo   ",
+"    oooooooo    ",
+"      oooo      ",
+"                ",
+"                "};)";
+const platform::ui::ImageResourceRegistration g_switchOffIcon(platform::ui::ImageResourceKind::Icon,
+                                                              CWaveRecPropsRecord::kSwitchOffIcon, kSwitchOffXpm,
+                                                              sizeof(kSwitchOffXpm) - 1);
+const platform::ui::ImageResourceRegistration g_switchOnIcon(platform::ui::ImageResourceKind::Icon,
+                                                             CWaveRecPropsRecord::kSwitchOnIcon, kSwitchOnXpm,
+                                                             sizeof(kSwitchOnXpm) - 1);
+
+}  // namespace
 
 namespace {
 
@@ -194,6 +250,10 @@ CWaveRecPropsRecord::CWaveRecPropsRecord(CVyrWavRecorder& recorder) : CWaveRecPa
 
 BOOL CWaveRecPropsRecord::OnInitDialog() {
     CWaveRecPage::OnInitDialog();
+    if (m_switch.SubclassDlgItem(IdRecordSwitch, this)) {
+        m_switch.SetImage(::LoadIconW(SondrelUiDLL.hModule, MAKEINTRESOURCEW(kSwitchOffIcon)));
+        m_switch.SetCheckedImage(::LoadIconW(SondrelUiDLL.hModule, MAKEINTRESOURCEW(kSwitchOnIcon)));
+    }
     Refresh();
     return TRUE;
 }

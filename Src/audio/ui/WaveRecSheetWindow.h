@@ -9,6 +9,8 @@
 #include "dialog-toolkit/XEditBrowseCtrl.h"
 #include "dialog-toolkit/XListCtrl.h"
 
+#include "platform/ui/MFCButton.h"
+
 #include "audio/SondrelUiExport.h"
 
 // A page of the recorder's sheet: the recorder, the enabled states and the apply.
@@ -44,9 +46,13 @@ public:
         IdN = 1370,
         IdRemaining = 1371
     };
+    // The switch's images: off, and checked (recording on).
+    static constexpr UINT kSwitchOffIcon = 4017;
+    static constexpr UINT kSwitchOnIcon = 4016;
     explicit CWaveRecPropsRecord(CVyrWavRecorder& recorder);
     void Refresh() override;
     void RefreshEnabled() override;
+    CMFCButton& Switch() { return m_switch; }
 
 protected:
     BOOL OnInitDialog() override;
@@ -55,6 +61,8 @@ protected:
 
 private:
     void ShowSwitchCaption();
+
+    CMFCButton m_switch;
 };
 
 class SONDRELUI_EXPORT CWaveRecPropsOptions : public CWaveRecPage {

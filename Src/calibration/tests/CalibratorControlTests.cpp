@@ -56,6 +56,7 @@ TEST_F(CalibratorControl, SetCalibrationStagesValues) {
         {kMic94, 1, nan, false, 0},           // never a NaN
         {kMic94, 0, inf, false, 0},           // nor an infinity
         {kMic94, 1, 0.0f, false, 0},          // a factor of 0 divides by 0
+        {kMic94, 1, -0.05f, false, 0},        // nor is a negative factor usable
     };
     for (Case const& c : cases) {
         int const before = rig.source.scalingUpdates;

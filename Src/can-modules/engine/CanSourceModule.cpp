@@ -2,6 +2,7 @@
 
 #include "can-modules/KorvidWindows.h"
 #include "can-modules/engine/CanRates.h"
+#include "can-modules/engine/ComponentRuntimeGuard.h"
 
 #include "speed-and-resampling/slow-sampling/SlowSource.h"
 
@@ -274,6 +275,8 @@ void CCanSourceModule::ReadSourceLines() {
 
 void CCanSourceModule::write_params() const {
     CSlowAsyncSourcePlugin::write_params();
+    if (korvid::ensure_component_runtime())
+        korvid::store_component_settings();
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;

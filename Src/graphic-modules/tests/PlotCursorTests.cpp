@@ -118,6 +118,10 @@ TEST_F(PlotCursor, TheValueListShowsTheCurvesInReverseWithADashPastTheirEnd) {
     EXPECT_EQ(plot->CursorRows()[1].value, CString(L" 5.00"));
     plot->ResetContent(-1);
     EXPECT_TRUE(plot->CursorRows().empty()) << "rebuilt after a reset";
+    // A curve entered directly into a used slot joins the list too.
+    plot->EnterCurveDirect(Curve(L"D", 5, 7), 0);
+    ASSERT_EQ(plot->CursorRows().size(), 1U);
+    EXPECT_EQ(plot->CursorRows()[0].text, CString(L"D"));
 }
 
 TEST_F(PlotCursor, TheReadoutGoesIntoAKeyBoxOrAPlainBox) {

@@ -206,30 +206,60 @@ TEST_F(Elements, AlignmentRefusesContradictionsAndEmptyResults) {
     EXPECT_FALSE(rectangle->ApplyAlignment(values));
 }
 
-TEST_F(Elements, TheColourTableKeepsThePaletteForItsFirstFourColours) {
+TEST_F(Elements, TheColourTableReadsWhatTheListHoldsUpToTheTable) {
     CResourceSea* sea = page->TheProjectSea();
-    {
-        CResourceList list(sea, L"CurveColors");
-        for (int i = 0; i < 40; ++i) {
-            CResourceEntry* line = list.AddLineTail();
-            line->SetInt(200, 0);
-            line->SetInt(100, 1);
-            line->SetInt(i, 2);
-            line->SetInt(i % 2, 3);
+    page->CreateSubModule(L"CGRectangle", L"R", L"R", 12);
+    auto* rectangle = dynamic_cast<CGRectangle*>(page->GraphSubModules()[0]);
+    ASSERT_NE(rectangle, nullptr);
+    // Lines in the list, the table's size, the count read: the palette's 29 replaced by the lines.
+    struct Case {
+        int lines, max, count;
+    };
+    for (Case const c : {Case{0, 64, 29}, Case{0, 10, 10}, Case{40, 64, 40}, Case{10, 64, 29}, Case{70, 64, 64},
+                         Case{100, 100, 100}}) {
+        {
+            CResourceList list(sea, L"CurveColors");
+            list.RemoveAll();
+            for (int i = 0; i < c.lines; ++i) {
+                CResourceEntry* line = list.AddLineTail();
+                line->SetInt(200, 0);
+                line->SetInt(100, 1);
+                line->SetInt(i, 2);
+                line->SetInt(i % 2, 3);
+            }
+        }
+        COLORREF colours[100] = {};
+        int flags[100] = {};
+        int count = 0;
+        if (c.max == 64)
+            rectangle->LookupColorTable(colours, flags, count);
+        else
+            CGRectangle::LookupColorTable(sea, colours, flags, count, c.max, lookup::readonly);
+        EXPECT_EQ(count, c.count) << c.lines << " " << c.max;
+        for (int i = 0; i < count; ++i) {
+            // The first colours too are what was written.
+            COLORREF const expected = i < c.lines ? RGB(200, 100, i) : windows.PaletteColour(i);
+            ASSERT_EQ(colours[i], expected) << c.lines << " " << i;
+            ASSERT_EQ(flags[i], i < c.lines ? i % 2 : 1) << c.lines << " " << i;
         }
     }
-    COLORREF colours[64] = {};
-    int flags[64] = {};
-    int count = 0;
-    page->CreateSubModule(L"CGRectangle", L"R", L"R", 12);
-    dynamic_cast<CGRectangle*>(page->GraphSubModules()[0])->LookupColorTable(colours, flags, count);
-    EXPECT_EQ(count, 29);
-    EXPECT_EQ(colours[0], windows.PaletteColour(0));
-    EXPECT_EQ(flags[0], 0);
-    EXPECT_EQ(flags[1], 1);
-    EXPECT_EQ(colours[3], windows.PaletteColour(3));
-    EXPECT_EQ(colours[4], RGB(200, 100, 4));
-    EXPECT_EQ(colours[28], RGB(200, 100, 28));
+    // What the colours page writes comes back.
+    COLORREF written[100];
+    int writtenFlags[100];
+    for (int i = 0; i < 100; ++i) {
+        written[i] = RGB(i, 255 - i, 7);
+        writtenFlags[i] = 1 + i % 3;
+    }
+    int count = 100;
+    CGRectangle::LookupColorTable(sea, written, writtenFlags, count, 100, lookup::write);
+    COLORREF colours[100] = {};
+    int flags[100] = {};
+    CGRectangle::LookupColorTable(sea, colours, flags, count, 100, lookup::readonly);
+    ASSERT_EQ(count, 100);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(colours[i], written[i]) << i;
+        EXPECT_EQ(flags[i], writtenFlags[i]) << i;
+    }
 
     float widths[3] = {};
     int limit = 0;

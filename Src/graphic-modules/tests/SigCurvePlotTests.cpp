@@ -168,9 +168,10 @@ TEST_F(SigCurvePlot, ColoursAndWidthsComeFromTheLayoutTables) {
         COLORREF colour;
         float width;
     };
-    // Entries 0 to 3 keep the palette (the test hook's 0x010101 * (i + 1)) but take the class.
+    // The lines replace the first palette entries, colour and class (the test hook's palette is
+    // 0x010101 * (i + 1)).
     const Case cases[] = {
-        {0, 0x010101, 0.05F},
+        {0, RGB(1, 2, 3), 0.05F},
         {4, RGB(200, 100, 50), 0.2F},
         {33, RGB(200, 100, 50), 0.2F},
         {5, RGB(10, 20, 30), 0.02F} /* class 0 is thin */,
@@ -660,6 +661,56 @@ TEST_F(PlotDrawing, TheRubberBandTellsTheUsersWhatItCovers) {
     plot->UnRegisterGraphModUser(&first);
     plot->UnRegisterGraphModUser(&second);
     plot->ResetContent(-1);
+}
+
+// A top module that notes what its modules ask to be drawn again.
+class InvalidationTop : public CGraphMod {
+public:
+    void Invalidate(int) override { ++whole; }
+    void InvalidateRect(RECT const* rect, int) override { rects.emplace_back(*rect); }
+    int whole = 0;
+    std::vector<CRect> rects;
+};
+
+TEST(PlotSelection, TheMovingBandRedrawsOnlyWhatTheOldAndTheNewBandCover) {
+    InvalidationTop top;
+    top.Create(L"T", nullptr);
+    auto plot = std::make_unique<CGSigCurvePlot>();
+    plot->Create(L"P", &top);
+    plot->SetPos(1.0F, 1.0F);
+    plot->SetSize(5.0F, 5.0F);
+    Listener user;
+    plot->RegisterGraphModUser(&user);
+    int const m = plot->P(CGSigCurvePlot::kBandMargin);
+    ASSERT_GT(m, 0);
+    CPoint const origin(plot->P(1.0F), plot->P(1.0F));
+    // Band corners relative to the module; each step: the end, the rectangle it covers with the
+    // band before.
+    struct Step {
+        CPoint end;
+        CRect covered;
+    };
+    std::vector<Step> const steps = {
+        {{300, 250}, {200, 150, 300, 250}},  // from the bare start
+        {{260, 400}, {200, 150, 300, 400}},  // narrower, higher
+        {{100, 50}, {100, 50, 260, 400}},    // over the start: up and left
+        {{100, 50}, {100, 50, 200, 150}},    // unmoved
+    };
+    plot->OnBtnDown(kShift, origin + CPoint(200, 150));
+    ASSERT_TRUE(plot->Selecting());
+    for (Step const& step : steps) {
+        top.rects.clear();
+        top.whole = 0;
+        plot->OnMouseMove(kShift, origin + step.end);
+        ASSERT_EQ(top.rects.size(), 1U);
+        CRect expected = step.covered;
+        expected.OffsetRect(origin);
+        expected.InflateRect(m, m);
+        EXPECT_EQ(top.rects[0], expected);
+        EXPECT_EQ(top.whole, 0) << "not the whole page";
+    }
+    plot->OnMouseLeave(0);
+    plot->UnRegisterGraphModUser(&user);
 }
 
 TEST(PlotSelection, PairListsAreSelectedAsAnIndependentModelSays) {

@@ -73,6 +73,7 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
     if (auto* plot = dynamic_cast<CGSigCurvePlot*>(&module)) {
         add(std::make_unique<CGSigCurvePlotPP>(*plot));
         add(std::make_unique<CGLegendePP>(*plot));
+        add(std::make_unique<CGPlotCursorPP>(*plot));
     }
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))

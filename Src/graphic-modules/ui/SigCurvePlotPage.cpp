@@ -2,12 +2,16 @@
 
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Edit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -63,7 +67,52 @@ const DialogTemplate kCaptionTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_captionTemplate(CGLegendePP::kTemplateId, kCaptionTemplate);
 
+using C = CGPlotCursorPP;
+const DialogTemplate kValuesTemplate{
+    WS_CHILD | WS_CAPTION,
+    0,
+    0,
+    0,
+    230,
+    150,
+    L"Values",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kLabel, L"X:", WS_VISIBLE, 7, 9, 10, 10},
+        {WC_EDIT, C::IdX, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 20, 7, 60, 12},
+        {WC_BUTTON, C::IdFreezeX, L"=>", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE, 84, 7, 20, 12},
+        {WC_BUTTON, C::IdHarmonics, L"Draw harmonic lines", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 112, 8, 110, 10},
+        {WC_STATIC, kLabel, L"Y:", WS_VISIBLE, 7, 25, 10, 10},
+        {WC_EDIT, C::IdY, L"", WS_BORDER | WS_VISIBLE | ES_AUTOHSCROLL | ES_READONLY, 20, 23, 60, 12},
+        {WC_BUTTON, C::IdShowInBox, L"Show list in graphics module:", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 41,
+         120, 10},
+        {WC_COMBOBOX, C::IdBox, L"", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VISIBLE, 130, 39, 93, 60},
+        {WC_LISTVIEW, C::IdValues, L"", LVS_REPORT | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 56, 216, 88},
+    }};
+const platform::ui::DialogTemplateRegistration g_valuesTemplate(C::kTemplateId, kValuesTemplate);
+
 }  // namespace
+
+void FillTextBoxCombo(CComboBox& combo, CGraphMod* searcher, int fromTop, CGraphMod* current) {
+    combo.ResetContent();
+    combo.SetItemDataPtr(combo.AddString(OrbelleLoadString(4)), nullptr);
+    int selected = 0;
+    if (searcher != nullptr) {
+        CObList boxes;
+        searcher->FindGraphMods(1, &boxes, fromTop, nullptr);
+        for (POSITION position = boxes.GetHeadPosition(); position != nullptr;) {
+            auto* box = dynamic_cast<CGraphMod*>(boxes.GetNext(position));
+            if (box == nullptr)
+                continue;
+            int const index = combo.AddString(box->UserIfName());
+            combo.SetItemDataPtr(index, box);
+            if (box == current)
+                selected = index;
+        }
+    }
+    combo.SetCurSel(selected);
+}
 
 CGSigCurvePlotPP::CGSigCurvePlotPP(CGSigCurvePlot& plot) : CElementPage(kTemplateId), m_plot(plot) { Fill(); }
 
@@ -149,26 +198,8 @@ void CGLegendePP::Fill() {
 }
 
 void CGLegendePP::FillBoxCombo(int id, CGraphMod* current, int fromParent) {
-    auto* combo = static_cast<CComboBox*>(GetDlgItem(id));
-    if (combo == nullptr)
-        return;
-    combo->ResetContent();
-    combo->SetItemDataPtr(combo->AddString(OrbelleLoadString(4)), nullptr);
-    int selected = 0;
-    if (m_plot.TopGraphModule() != nullptr) {
-        CObList boxes;
-        m_plot.FindGraphMods(1, &boxes, fromParent, nullptr);
-        for (POSITION position = boxes.GetHeadPosition(); position != nullptr;) {
-            auto* box = dynamic_cast<CGraphMod*>(boxes.GetNext(position));
-            if (box == nullptr)
-                continue;
-            int const index = combo->AddString(box->UserIfName());
-            combo->SetItemDataPtr(index, box);
-            if (box == current)
-                selected = index;
-        }
-    }
-    combo->SetCurSel(selected);
+    if (auto* combo = static_cast<CComboBox*>(GetDlgItem(id)))
+        FillTextBoxCombo(*combo, m_plot.TopGraphModule() != nullptr ? &m_plot : nullptr, fromParent, current);
 }
 
 BOOL CGLegendePP::OnInitDialog() {
@@ -223,4 +254,224 @@ BOOL CGLegendePP::OnApply() {
 void CGLegendePP::OnReset() {
     Fill();
     CElementPage::OnReset();
+}
+
+// ---- Values ----
+
+CGPlotCursorPP::CGPlotCursorPP(CGSigCurvePlot& plot)
+    : CPropertyPage3d(OrbelleUiDLL, kTemplateId, 0U), m_link(std::make_shared<CGSigCurvePlot::CursorPageLink>()) {
+    m_link->moved = [this] { Post(0); };
+    m_link->listStale = [this] { m_stale = true; };
+    plot.SetCursorPageLink(m_link);
+    TakePlotValues();
+}
+
+void CGPlotCursorPP::TakePlotValues() {
+    if (CGSigCurvePlot* plot = Plot()) {
+        m_showInBox = plot->CursorReadout();
+        m_xFrozen = plot->XFrozen();
+        m_harmonics = plot->HarmonicsOn() ? 1 : 0;
+        m_cursorX = plot->CursorX();
+        m_cursorY = plot->CursorY();
+    }
+}
+
+void CGPlotCursorPP::Fill() {
+    TakePlotValues();
+    if (GetSafeHwnd() == nullptr || Plot() == nullptr)
+        return;
+    // The boxes below the plot's container, or below the plot when that is no graphic module.
+    if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IdBox))) {
+        auto* container = dynamic_cast<CGraphMod*>(Plot()->ContainerModule());
+        FillTextBoxCombo(*combo, container != nullptr ? container : Plot(), 0, Plot()->CursorBox());
+    }
+    UpdateData(FALSE);
+    EnableControls();
+}
+
+void CGPlotCursorPP::Post(WPARAM rebuildOnly) {
+    if (GetSafeHwnd() != nullptr)
+        PostMessage(kUpdateValues, rebuildOnly, 0);
+}
+
+BOOL CGPlotCursorPP::OnInitDialog() {
+    BOOL const result = CPropertyPage3d::OnInitDialog();
+    Fill();
+    m_stale = true;
+    Post(1);
+    // The column titles are the same in every language.
+    m_values.InsertColumn(ColumnCurve, L"Kurve", LVCFMT_LEFT, 170);
+    m_values.InsertColumn(ColumnColour, L"Farbe", LVCFMT_CENTER, 20);
+    m_values.InsertColumn(ColumnValue, L"Wert", LVCFMT_RIGHT, 60);
+    m_values.SetFullRowSelect();
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    m_tips.AddTool(GetDlgItem(IdFreezeX), OrbelleLoadString(59));
+    return result;
+}
+
+void CGPlotCursorPP::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdValues, m_values);
+    DDX_Check(pDX, IdShowInBox, m_showInBox);
+    DDX_Check(pDX, IdFreezeX, m_xFrozen);
+    DDX_Check(pDX, IdHarmonics, m_harmonics);
+    CString const shownX = PageNumberText(m_cursorX);
+    CString x = shownX;
+    CString y = PageNumberText(m_cursorY);
+    DDX_Text(pDX, IdX, x);
+    DDX_Text(pDX, IdY, y);
+    // Only a typed X is taken, and only a finite number; the shown text stands for the X as it is.
+    if (pDX->m_bSaveAndValidate && x != shownX)
+        ParsePageNumber(x, m_cursorX);
+}
+
+void CGPlotCursorPP::ReadControls() {
+    if (GetSafeHwnd() == nullptr || !UpdateData(TRUE))
+        return;
+    CGSigCurvePlot* plot = Plot();
+    if (plot == nullptr)
+        return;
+    plot->SetCursorSwitches(m_xFrozen, m_harmonics);
+    if (m_xFrozen == 0)
+        m_cursorX = plot->CursorX();
+}
+
+void CGPlotCursorPP::EnableControls() {
+    if (CWnd* combo = GetDlgItem(IdBox))
+        combo->EnableWindow(m_showInBox != 0 ? TRUE : FALSE);
+    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IdX)))
+        edit->SetReadOnly(m_xFrozen == 0 ? TRUE : FALSE);
+}
+
+BOOL CGPlotCursorPP::OnCommand(WPARAM wParam, LPARAM lParam) {
+    int const id = LOWORD(wParam);
+    int const code = HIWORD(wParam);
+    CGSigCurvePlot* plot = Plot();
+    if (plot != nullptr && code == BN_CLICKED && (id == IdShowInBox || id == IdFreezeX || id == IdHarmonics)) {
+        ReadControls();
+        EnableControls();
+        if (id != IdFreezeX)
+            SetModified(TRUE);
+        if (id == IdHarmonics)
+            plot->Invalidate(0);
+    } else if (plot != nullptr && id == IdX && code == EN_KILLFOCUS) {
+        float const before = plot->CursorX();
+        ReadControls();
+        if (m_xFrozen != 0 && m_cursorX != before) {
+            // A typed X moves the cursor as the mouse would: the box and the lines follow.
+            plot->SetCursorX(m_cursorX);
+            plot->SetMousePosition(m_cursorX, plot->CursorY());
+            plot->Invalidate(0);
+        } else {
+            Post(0);
+        }
+    } else if (id == IdBox && code == CBN_SELCHANGE) {
+        SetModified(TRUE);
+    }
+    return CPropertyPage3d::OnCommand(wParam, lParam);
+}
+
+LRESULT CGPlotCursorPP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kUpdateValues) {
+        UpdateValues(wParam != 0);
+        return 0;
+    }
+    // A sheet closed on this page takes the cursor lines with it.
+    if (message == WM_DESTROY && m_shown) {
+        m_shown = false;
+        if (CGSigCurvePlot* plot = Plot())
+            plot->SetCursorPageShown(false);
+    }
+    return CPropertyPage3d::WindowProc(message, wParam, lParam);
+}
+
+BOOL CGPlotCursorPP::PreTranslateMessage(MSG* msg) {
+    if (m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(msg);
+    return CPropertyPage3d::PreTranslateMessage(msg);
+}
+
+void CGPlotCursorPP::UpdateValues(bool rebuildOnly) {
+    CGSigCurvePlot* plot = Plot();
+    if (GetSafeHwnd() == nullptr || plot == nullptr)
+        return;
+    m_cursorX = plot->CursorX();
+    m_cursorY = plot->CursorY();
+    UpdateData(FALSE);
+    if (m_stale)
+        RebuildList();
+    if (!rebuildOnly)
+        ComputeValues();
+}
+
+void CGPlotCursorPP::RebuildList() {
+    CGSigCurvePlot* plot = Plot();
+    m_values.DeleteAllItems();
+    m_stale = false;
+    if (plot == nullptr)
+        return;
+    // The plot's rows are already in the order the list shows them.
+    std::vector<CGSigCurvePlot::CursorRow> const& rows = plot->CursorRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        int const row = m_values.InsertItem(static_cast<int>(i), rows[i].text, rows[i].curve);
+        float width = 0.0F;
+        m_values.SetItemColors(row, ColumnColour, RGB(0, 0, 0), plot->GetCurveColor(rows[i].curve, width),
+                               RGB(255, 255, 255));
+    }
+}
+
+void CGPlotCursorPP::ComputeValues() {
+    CGSigCurvePlot* plot = Plot();
+    if (plot == nullptr)
+        return;
+    std::vector<CGSigCurvePlot::CursorRow> const& rows = plot->CursorRows();
+    int const count = std::min(m_values.GetItemCount(), static_cast<int>(rows.size()));
+    for (int i = 0; i < count; ++i)
+        m_values.SetItemText(i, ColumnValue, rows[static_cast<std::size_t>(i)].value);
+}
+
+BOOL CGPlotCursorPP::OnSetActive() {
+    m_shown = true;
+    if (CGSigCurvePlot* plot = Plot())
+        plot->SetCursorPageShown(true);
+    return CPropertyPage3d::OnSetActive();
+}
+
+BOOL CGPlotCursorPP::OnKillActive() {
+    m_shown = false;
+    if (CGSigCurvePlot* plot = Plot())
+        plot->SetCursorPageShown(false);
+    return CPropertyPage3d::OnKillActive();
+}
+
+BOOL CGPlotCursorPP::OnApply() {
+    ReadControls();
+    CGSigCurvePlot* plot = Plot();
+    if (plot == nullptr)
+        return CPropertyPage3d::OnApply();
+    auto* combo = static_cast<CComboBox*>(GetDlgItem(IdBox));
+    int const selected = combo != nullptr ? combo->GetCurSel() : -1;
+    CGTextBox* box = nullptr;
+    if (selected > 0) {
+        auto* chosen = static_cast<CGraphMod*>(combo->GetItemDataPtr(selected));
+        // Deleted meanwhile, or no longer a text box: none.
+        if (chosen != nullptr && plot->VerifyGraphMod(1, chosen, 1) != 0)
+            box = dynamic_cast<CGTextBox*>(chosen);
+    }
+    // The box first: a vanished old box would switch the new readout off.
+    plot->SetCursorBox(box);
+    plot->SetCursorReadout(box != nullptr ? m_showInBox : 0);
+    // Apply asks the active page to let go first; this page stays in front all the same.
+    if (GetSheet() != nullptr && GetSheet()->GetActivePage() == this) {
+        m_shown = true;
+        plot->SetCursorPageShown(true);
+    }
+    Fill();
+    return CPropertyPage3d::OnApply();
+}
+
+void CGPlotCursorPP::OnReset() {
+    Fill();
+    CPropertyPage3d::OnReset();
 }

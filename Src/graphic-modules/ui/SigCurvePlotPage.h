@@ -1,11 +1,24 @@
 #pragma once
 // The pages of a signal-curve plot: "Curves" with the plot type and, for the point types, the
-// point style and size; "Caption" with the text boxes for the title and the legend. Apply writes
-// into the plot and its settings at once.
+// point style and size; "Caption" with the text boxes for the title and the legend; "Values"
+// with the cursor position and each curve's value there. Apply writes into the plot and its
+// settings at once.
 
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/OrbelleUiExport.h"
 #include "graphic-modules/ui/ElementPages.h"
+
+#include "dialog-toolkit/XListCtrl.h"
+
+#include "platform/ui/ToolTip.h"
+
+#include <memory>
+
+class CComboBox;
+
+// "(no text box)" and the text boxes below `searcher` (with `fromTop` below its top module; none
+// without a searcher), each with the box as item data; `current` selected, else the first entry.
+ORBELLEUI_EXPORT void FillTextBoxCombo(CComboBox& combo, CGraphMod* searcher, int fromTop, CGraphMod* current);
 
 class ORBELLEUI_EXPORT CGSigCurvePlotPP : public CElementPage {
 public:
@@ -52,4 +65,56 @@ private:
     int m_title = 0;
     int m_legend = 0;
     int m_condensed = 0;
+};
+
+// "Values": the cursor position, the box that takes the readout, frozen X and harmonic lines,
+// and the list of the curves with their values at the cursor X. The plot keeps the cursor; a
+// mouse move over it posts the page `kUpdateValues`, which brings the controls up to date.
+class ORBELLEUI_EXPORT CGPlotCursorPP : public CPropertyPage3d {
+public:
+    static constexpr unsigned int kTemplateId = 221;
+    static constexpr UINT kUpdateValues = WM_USER + 597;
+    static constexpr int IdValues = 1191, IdX = 1343, IdY = 1344, IdShowInBox = 1346, IdBox = 1347, IdFreezeX = 1348,
+                         IdHarmonics = 1355;
+    // The value list's columns.
+    static constexpr int ColumnCurve = 0, ColumnColour = 1, ColumnValue = 2;
+
+    explicit CGPlotCursorPP(CGSigCurvePlot& plot);
+    // The plot's values, and into the controls when the page is open.
+    void Fill();
+    void TakePlotValues();
+    bool IsShown() const { return m_shown; }
+    CXListCtrl& ValueList() { return m_values; }
+    CToolTipCtrl& Tips() { return m_tips; }
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    BOOL OnApply() override;
+    void OnReset() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CGSigCurvePlot* Plot() const { return m_link->plot; }
+    // The check boxes and, when X is frozen, the typed X into the fields and the plot.
+    void ReadControls();
+    void EnableControls();
+    void UpdateValues(bool rebuildOnly);
+    void RebuildList();
+    void ComputeValues();
+    void Post(WPARAM rebuildOnly);
+
+    std::shared_ptr<CGSigCurvePlot::CursorPageLink> m_link;
+    bool m_stale = false;
+    bool m_shown = false;
+    CXListCtrl m_values;
+    CToolTipCtrl m_tips;
+    float m_cursorX = 0.0F;
+    float m_cursorY = 0.0F;
+    int m_showInBox = 0;
+    int m_xFrozen = 0;
+    int m_harmonics = 0;
 };

@@ -2,7 +2,8 @@
 // with 100 000 curve limits against the database library's own reads of the same tables, and the
 // backup copy of a 200 MB file against cp, and the points of a polygon of 10 000 points written by
 // the polygon store against a plain prepared insert loop. Every run checks what it read, copied
-// or wrote.
+// or wrote. The calculation-parameter tables' load of 50 000 IpCalcParameter rows against the
+// database library's plain read of the same rows.
 //
 //   KestrimBench (the fixture script of the database library writes the database)
 
@@ -32,12 +33,15 @@ namespace fs = std::filesystem;
 constexpr int kRows = 100000;
 constexpr size_t kBackupBytes = 200u << 20;
 constexpr unsigned kPoints = 10000;
+// IpCalcParameter rows: 5000 instrument parameters of ten values each.
+constexpr int kCalcRows = 50000;
 
 struct Files {
     fs::path folder;
     std::string database;
     std::string big;
     std::string polygons;
+    std::string calcParams;
     Files() {
         std::string pattern = (fs::temp_directory_path() / "kestrim-bench-XXXXXX").string();
         folder = mkdtemp(pattern.data());
@@ -54,6 +58,18 @@ struct Files {
         if (std::system(
                 ("python3 '" + std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py' make '" + polygons + "' store")
                     .c_str()) != 0)
+            std::abort();
+        calcParams = (folder / "CalcParams.mdb").string();
+        const std::string calcFill =
+            "import sqlite3,sys; db=sqlite3.connect(sys.argv[1]); db.execute('DELETE FROM IpCalcParameter'); "
+            "db.executemany('INSERT INTO IpCalcParameter VALUES (?,?,?)', [(1000+i//10, i%10, str(i)) for i in "
+            "range(" +
+            std::to_string(kCalcRows) + ")]); db.commit()";
+        if (std::system(("python3 '" + script + "' '" + calcParams + "' current").c_str()) != 0 ||
+            std::system(("python3 '" + std::string(KESTRIM_TESTDATA) + "/calc_param_tables.py' write '" + calcParams +
+                         "' current")
+                            .c_str()) != 0 ||
+            std::system(("python3 -c \"" + calcFill + "\" '" + calcParams + "'").c_str()) != 0)
             std::abort();
         big = (folder / "big.mdb").string();
         std::ofstream out(big, std::ios::binary);
@@ -185,6 +201,46 @@ void PlainInsertLoop(benchmark::State& state) {
     }
 }
 
+void CalcParamTablesLoad(benchmark::State& state) {
+    setenv("SONVARA_REGISTRY_DIR", (TheFiles().folder / "registry").string().c_str(), 1);
+    CKestrimDoc document;
+    if (!document.OnOpenDocument(Wide(TheFiles().calcParams))) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    CIpCalcParamTables& tables = document.CalcParamTables();
+    for (auto _ : state) {
+        const bool read = tables.Load() && tables.GeneralEntries().size() == kCalcRows / 10u &&
+                          tables.GeneralEntries().back()->Values.size() == 10u;
+        if (!read)
+            state.SkipWithError("the tables did not hold every row");
+    }
+}
+
+void LibraryReadsCalcParams(benchmark::State& state) {
+    CVyrParamDbConnection connection;
+    if (!connection.OpenAccessDb(Wide(TheFiles().calcParams)) || !connection.StartSession()) {
+        state.SkipWithError("the database did not open");
+        return;
+    }
+    for (auto _ : state) {
+        CVyrDbRowSet rows;
+        int count = 0;
+        if (connection.OpenTableQuiet(rows, L"IpCalcParameter"))
+            for (auto move = rows.MoveNext(); move == CVyrDbRowSet::Moved; move = rows.MoveNext()) {
+                int32_t ipParam = -1, calcParam = -1;
+                CString text;
+                if (rows.GetInt(1, ipParam) && rows.GetInt(2, calcParam) && rows.GetText(3, text))
+                    ++count;
+            }
+        if (count != kCalcRows)
+            state.SkipWithError("the library did not read every row");
+    }
+    connection.EndSession();
+}
+
+BENCHMARK(CalcParamTablesLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(LibraryReadsCalcParams)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibraryReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BackupCopy)->Unit(benchmark::kMillisecond);

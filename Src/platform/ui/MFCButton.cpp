@@ -32,21 +32,31 @@ CSize BitmapSize(HBITMAP bitmap) {
 CMFCButton::~CMFCButton() {
     Forget(m_image, m_ownsImage);
     Forget(m_checkedImage, m_ownsCheckedImage);
-    ReleaseIcon();
+    ReleaseIcon(m_icon, m_ownsIcon);
+    ReleaseIcon(m_checkedIcon, m_ownsCheckedIcon);
 }
 
-void CMFCButton::ReleaseIcon() {
-    if (m_icon != nullptr && m_ownsIcon)
-        ::DestroyIcon(m_icon);
-    m_icon = nullptr;
-    m_ownsIcon = false;
+void CMFCButton::ReleaseIcon(HICON& icon, bool& owned) {
+    if (icon != nullptr && owned)
+        ::DestroyIcon(icon);
+    icon = nullptr;
+    owned = false;
 }
 
 void CMFCButton::SetImage(HICON hIcon, BOOL bAutoDestroy) {
     if (hIcon != m_icon)
-        ReleaseIcon();
+        ReleaseIcon(m_icon, m_ownsIcon);
     m_icon = hIcon;
     m_ownsIcon = bAutoDestroy != FALSE;
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CMFCButton::SetCheckedImage(HICON hIcon, BOOL bAutoDestroy) {
+    if (hIcon != m_checkedIcon)
+        ReleaseIcon(m_checkedIcon, m_ownsCheckedIcon);
+    m_checkedIcon = hIcon;
+    m_ownsCheckedIcon = bAutoDestroy != FALSE;
     if (m_hWnd)
         Invalidate();
 }
@@ -146,7 +156,9 @@ void CMFCButton::DrawItem(LPDRAWITEMSTRUCT item) {
     GetWindowText(caption);
     HBITMAP image = m_checkStyle && m_checked && m_checkedImage != nullptr ? m_checkedImage : m_image;
     CSize imageSize = BitmapSize(image);
-    HICON icon = image == nullptr ? m_icon : nullptr;
+    HICON icon = nullptr;
+    if (image == nullptr)
+        icon = m_checkStyle && m_checked && m_checkedIcon != nullptr ? m_checkedIcon : m_icon;
     if (icon != nullptr) {
         const int side = std::max(0, std::min({rect.Width(), rect.Height(), 32}));
         imageSize = CSize(side, side);

@@ -40,6 +40,9 @@ public:
     // fit the button.
     void SetImage(HICON hIcon, BOOL bAutoDestroy = TRUE);
     HICON GetImageIcon() const { return m_icon; }
+    // The icon of a check-style button while it is checked (the normal icon when none).
+    void SetCheckedImage(HICON hIcon, BOOL bAutoDestroy = TRUE);
+    HICON GetCheckedImageIcon() const { return m_checkedIcon; }
     // The tooltip shown while the pointer rests on the button.
     void SetTooltip(LPCTSTR lpszToolTipText);
     const CString& GetTooltip() const { return m_tooltip; }
@@ -59,7 +62,7 @@ protected:
 private:
     void Forget(HBITMAP& bitmap, bool& owned);
     void Keep(HBITMAP& slot, bool& owned, HBITMAP bitmap, BOOL autoDestroy);
-    void ReleaseIcon();
+    static void ReleaseIcon(HICON& icon, bool& owned);
     void ShowTooltip();
 
     HBITMAP m_image = nullptr;
@@ -71,5 +74,7 @@ private:
     bool m_checked = false;
     HICON m_icon = nullptr;
     bool m_ownsIcon = false;
+    HICON m_checkedIcon = nullptr;
+    bool m_ownsCheckedIcon = false;
     CString m_tooltip;
 };

@@ -175,6 +175,8 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
     if (m_hWnd) {
         const CString text = pPage->TabText();
         m_tab.InsertItem(static_cast<int>(m_pages.size()) - 1, text);
+        if (m_nav.m_hWnd)
+            m_nav.AddString(text);
     }
 }
 
@@ -194,6 +196,8 @@ void CPropertySheet::RemovePage(int nPage) {
         if (page->m_hWnd)
             page->DestroyWindow();
         m_tab.DeleteItem(nPage);
+        if (m_nav.m_hWnd)
+            m_nav.DeleteString(static_cast<UINT>(nPage));
     }
     m_pages.erase(m_pages.begin() + nPage);
     page->m_pSheet = nullptr;
@@ -206,6 +210,8 @@ void CPropertySheet::RemovePage(int nPage) {
         m_nActive = std::min(m_nActive < 0 ? m_tab.GetCurSel() : m_nActive, GetPageCount() - 1);
         if (m_nActive >= 0)
             m_tab.SetCurSel(m_nActive);
+        if (m_nActive >= 0 && m_nav.m_hWnd)
+            m_nav.SetCurSel(m_nActive);
     }
 }
 
@@ -246,6 +252,23 @@ BOOL CPropertySheet::SetActivePage(CPropertyPage* pPage) { return SetActivePage(
 
 CTabCtrl* CPropertySheet::GetTabControl() const { return m_tab.m_hWnd ? const_cast<CTabCtrl*>(&m_tab) : nullptr; }
 
+CListBox* CPropertySheet::GetNavigationList() const { return m_nav.m_hWnd ? const_cast<CListBox*>(&m_nav) : nullptr; }
+
+void CPropertySheet::OnNavigationChange() {
+    const int chosen = m_nav.GetCurSel();
+    if (chosen < 0 || chosen == m_nActive)
+        return;
+    // The same notices the tab control gives, so that sheets listening to it follow the list.
+    NMHDR header{m_tab.m_hWnd, AFX_IDC_TAB_CONTROL, TCN_SELCHANGING};
+    if (SendMessage(WM_NOTIFY, AFX_IDC_TAB_CONTROL, reinterpret_cast<LPARAM>(&header)) != 0) {
+        m_nav.SetCurSel(m_nActive);
+        return;
+    }
+    m_tab.SetCurSel(chosen);
+    header.code = TCN_SELCHANGE;
+    SendMessage(WM_NOTIFY, AFX_IDC_TAB_CONTROL, reinterpret_cast<LPARAM>(&header));
+}
+
 void CPropertySheet::SetTitle(LPCTSTR lpszText, UINT nStyle) {
     m_strCaption = lpszText ? lpszText : L"";
     m_psh.pszCaption = m_strCaption;
@@ -275,6 +298,8 @@ BOOL CPropertySheet::ShowPage(int nPage) {
     CPropertyPage* previous = GetActivePage();
     m_nActive = nPage;
     m_tab.SetCurSel(nPage);
+    if (m_nav.m_hWnd)
+        m_nav.SetCurSel(nPage);
     const CRect area = PageArea();
     page->SetWindowPos(nullptr, area.left, area.top, area.Width(), area.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (previous && previous != page && previous->m_hWnd)
@@ -327,14 +352,25 @@ BOOL CPropertySheet::CreateSheet(HWND parent, DWORD style, DWORD exStyle) {
         return FALSE;
     if (platform::ui::WndPeer* peer = platform::ui::PeerOf(m_hWnd); peer && parent)
         peer->SetOwner(parent);
-    m_tab.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS,
+    // With the pages listed at the side the tab control stays hidden; its place still holds the
+    // pages, right of the list.
+    const int navigation = std::max(NavigationWidth(), 0);
+    m_tab.Create(WS_CHILD | (navigation > 0 ? 0 : WS_VISIBLE) | WS_TABSTOP | WS_CLIPSIBLINGS,
                  CRect(kMargin, kMargin, kMargin + 100, kMargin + 100), this, AFX_IDC_TAB_CONTROL);
     for (int i = 0; i < GetPageCount(); ++i)
         m_tab.InsertItem(i, m_pages[static_cast<size_t>(i)]->TabText());
     CRect tabRect(0, 0, pageSize.cx, pageSize.cy);
     m_tab.AdjustRect(TRUE, &tabRect);
-    tabRect.OffsetRect(kMargin - tabRect.left, kMargin - tabRect.top);
+    const int left = navigation > 0 ? kMargin + navigation + kMargin : kMargin;
+    tabRect.OffsetRect(left - tabRect.left, kMargin - tabRect.top);
     m_tab.MoveWindow(&tabRect);
+    if (navigation > 0) {
+        m_tab.ShowWindow(SW_HIDE);
+        m_nav.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LBS_NOTIFY,
+                     CRect(kMargin, kMargin, kMargin + navigation, tabRect.bottom), this, AFX_IDC_NAVIGATION_LIST);
+        for (int i = 0; i < GetPageCount(); ++i)
+            m_nav.AddString(m_pages[static_cast<size_t>(i)]->TabText());
+    }
 
     // Buttons right-aligned under the tab control: OK, Cancel, Apply, Help.
     std::vector<std::pair<UINT, const wchar_t*>> buttons{{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
@@ -431,6 +467,10 @@ BOOL CPropertySheet::PressButton(int nButton) {
 BOOL CPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
+    if (id == AFX_IDC_NAVIGATION_LIST && code == LBN_SELCHANGE && m_nav.m_hWnd) {
+        OnNavigationChange();
+        return TRUE;
+    }
     const bool fromButton =
         code == BN_CLICKED && (lParam == 0 || ::GetParent(reinterpret_cast<HWND>(lParam)) == m_hWnd);
     if (fromButton) {

@@ -6,6 +6,7 @@
 // CMFCPropertySheet and CMFCPropertyPage are the feature pack's classes of the same kind.
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ListBox.h"
 #include "platform/ui/TabCtrl.h"
 
 #include <vector>
@@ -40,6 +41,8 @@ constexpr int PSBTN_HELP = 6;
 // Control ids of a sheet's tab control and Apply button.
 constexpr UINT AFX_IDC_TAB_CONTROL = 0x3020;
 constexpr UINT ID_APPLY_NOW = 0x3021;
+// The page list of a sheet whose pages are listed at its side.
+constexpr UINT AFX_IDC_NAVIGATION_LIST = 0x3022;
 
 struct PLATFORMUI_EXPORT PROPSHEETHEADERW {
     DWORD dwSize;
@@ -144,7 +147,10 @@ public:
     int GetActiveIndex() const;
     BOOL SetActivePage(int nPage);
     BOOL SetActivePage(CPropertyPage* pPage);
+    // The tab control; with the pages listed at the side it stays hidden and follows the list.
     CTabCtrl* GetTabControl() const;
+    // The page list at the side; null with tabs.
+    CListBox* GetNavigationList() const;
     void SetTitle(LPCTSTR lpszText, UINT nStyle = 0);
 
     virtual BOOL OnInitDialog();
@@ -156,10 +162,14 @@ public:
 
 protected:
     void OnClose();
+    // The width of the page list at the side, in pixels; 0 for tabs.
+    virtual int NavigationWidth() const { return 0; }
     DECLARE_MESSAGE_MAP()
 
 private:
     friend class CPropertyPage;
+    // The list's choice, asked of the active page and told as the tab control's change.
+    void OnNavigationChange();
     BOOL CreateSheet(HWND parent, DWORD style, DWORD exStyle);
     // Shows page nPage; FALSE when the page cannot be made.
     BOOL ShowPage(int nPage);
@@ -173,6 +183,7 @@ private:
     CWnd* m_pParentWnd = nullptr;
     int m_nActive = -1;
     CTabCtrl m_tab;
+    CListBox m_nav;
     bool m_bModal = false;
     bool m_bEndModal = false;
     INT_PTR m_nModalResult = -1;
@@ -204,10 +215,18 @@ public:
         : CPropertySheet(nIDCaption, pParentWnd, iSelectPage) {}
     explicit CMFCPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0)
         : CPropertySheet(pszCaption, pParentWnd, iSelectPage) {}
-    // Only the tab look exists here.
-    void SetLook(PropSheetLook look, int = -1) { m_look = look; }
+    // Tabs, or (the list look) the pages listed at the side, the list `width` pixels wide (-1:
+    // 100); the other looks show tabs. Set before the sheet is made.
+    void SetLook(PropSheetLook look, int width = -1) {
+        m_look = look;
+        m_navigationWidth = width > 0 ? width : 100;
+    }
     PropSheetLook GetLook() const { return m_look; }
+
+protected:
+    int NavigationWidth() const override { return m_look == PropSheetLook_List ? m_navigationWidth : 0; }
 
 private:
     PropSheetLook m_look = PropSheetLook_Tabs;
+    int m_navigationWidth = 100;
 };

@@ -1,7 +1,7 @@
 -- The result tables of the production result database, for SQLite and PostgreSQL.
 -- Names in brackets are quoted by the server's dialect; the types in braces are the dialect's:
 -- {KEY} an integer key that the server fills (SQLite's rowid, an identity column elsewhere),
--- {INTEGER}, {REAL} (4 bytes), {TIMESTAMP} and {TEXT n} (Unicode text of at most n characters).
+-- {INTEGER}, {BIGINT} (8 bytes), {REAL} (4 bytes), {TIMESTAMP} and {TEXT n} (Unicode text of at most n characters).
 -- One statement per ';'.
 
 CREATE TABLE [MainData] (
@@ -45,12 +45,26 @@ CREATE TABLE [ErrorPriorityInfo] (
   [Priority] {INTEGER} NOT NULL,
   PRIMARY KEY ([FkIdent], [Nr]));
 
+-- The error-code catalogue: codes with their texts, categories, and the category of each code.
+CREATE TABLE [ErrorCodes] (
+  [PkInternCode] {INTEGER} NOT NULL PRIMARY KEY,
+  [ExternCode] {INTEGER} NOT NULL DEFAULT 0,
+  [ErrorGroup] {INTEGER} NOT NULL DEFAULT 0,
+  [Text] {TEXT 1000} NOT NULL);
+CREATE TABLE [ErrorCategoryCodes] (
+  [ID] {INTEGER} NOT NULL PRIMARY KEY,
+  [Text] {TEXT 1000} NOT NULL);
+CREATE TABLE [ErrorCategoryMapping] (
+  [FkInternCode] {INTEGER} NOT NULL PRIMARY KEY,
+  [FkCategoryCode] {INTEGER} NOT NULL);
+
 CREATE TABLE [ArchiveData] (
   [FkIdent] {INTEGER} NOT NULL,
   [FkStoreModule] {INTEGER} NOT NULL,
   [FkQuinter] {INTEGER} NOT NULL,
   [FkFilename] {INTEGER} NOT NULL,
-  [Offset] {INTEGER} NOT NULL);
+  -- Byte positions in archive files, which grow past 4 GiB.
+  [Offset] {BIGINT} NOT NULL);
 CREATE INDEX [ArchiveData_Ident] ON [ArchiveData] ([FkIdent]);
 
 CREATE TABLE [Quinters] (

@@ -433,8 +433,17 @@ TEST_F(SondrelRecorderWindowsTest, RecordPageSwitchesRecordingAndRecordNextN) {
     EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-recording.png"), 0u);
 
     // The switch is applied at once: caption and the settings line.
+    // The pages are listed at the side; the switch shows icon 4017 off and 4016 on.
+    ASSERT_NE(sheet.GetNavigationList(), nullptr);
+    EXPECT_EQ(sheet.GetNavigationList()->GetCount(), sheet.GetPageCount());
+    CMFCButton& button = static_cast<CWaveRecPropsRecord&>(page).Switch();
+    ASSERT_NE(button.GetImageIcon(), nullptr);
+    ASSERT_NE(button.GetCheckedImageIcon(), nullptr);
+    EXPECT_EQ(button.GetCheck(), BST_UNCHECKED);
     ASSERT_TRUE(facettatest::ClickControl(page, R::IdRecordSwitch));
     EXPECT_EQ(SondrelW(facettatest::ControlText(page, R::IdRecordSwitch)), L"Record all measurements (active)");
+    EXPECT_EQ(button.GetCheck(), BST_CHECKED);
+    EXPECT_GT(facettatest::RenderPicture(sheet, "sondrel-recorder-recording-on.png"), 0u);
     EXPECT_EQ(Value(L"Rec-ControlMode", 0), 1);
     ASSERT_TRUE(facettatest::ClickControl(page, R::IdRecordSwitch));
     EXPECT_EQ(Value(L"Rec-ControlMode", 0), 0);

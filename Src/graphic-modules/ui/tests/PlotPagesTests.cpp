@@ -1,5 +1,6 @@
 // The plot's pages offscreen: "Curves" with the point controls only for the point types, Apply
-// into the plot and its settings, a refused size, Cancel; "Caption" with its text-box choices.
+// into the plot and its settings, a refused size, Cancel; "Caption" with its text-box choices;
+// "Values" following the mouse through the posted update, frozen and typed X, the cursor box.
 
 #include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
@@ -11,16 +12,21 @@
 
 #include "PageRendering.h"
 
+#include "Sibrant/SigCurve.h"
+
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -142,6 +148,217 @@ TEST_F(PlotPages, TheCaptionPageChoosesTheBoxesAndNoTextBoxSwitchesTheLegendOff)
     EXPECT_EQ(plot->TitleBox(), title);
     Press(*sheet, IDCANCEL);
     platform::ui::PumpPending();
+}
+
+class ValuesPage : public PlotPages {
+protected:
+    // A plot 4 cm wide without frame (its area 400 units), X 0..1000 and Y 0..10, with the
+    // curves A (100 samples), B (10) and C (100), samples i * 10 at x = i.
+    void SetUp() override {
+        PlotPages::SetUp();
+        plot = dynamic_cast<CGSigCurvePlot*>(page->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12));
+        ASSERT_NE(plot, nullptr);
+        plot->SetSize(4.0F, 3.0F);
+        plot->SetFrameWidth(0.0F);
+        plot->SetXYScaling(0.0, 1000.0, 100.0, 0.0, 10.0, 1.0);
+        plot->EnterCurve(Curve(L"A", 100, 1), 0);
+        plot->EnterCurve(Curve(L"B", 10, 2), 0);
+        plot->EnterCurve(Curve(L"C", 100, 3), 0);
+    }
+    void TearDown() override {
+        int all = -1;
+        if (plot != nullptr)
+            plot->CancelSource(all);
+        PlotPages::TearDown();
+    }
+    CSigCurve* Curve(wchar_t const* name, int samples, int colour) {
+        auto curve = std::make_unique<CSigCurve>(static_cast<unsigned>(samples));
+        for (int i = 0; i < samples; ++i)
+            curve->SetAt(static_cast<unsigned>(i), static_cast<float>(i) * 10.0F);
+        curve->SetXMinMax(0.0F, static_cast<float>(samples));
+        curve->SetName(name);
+        curve->SetColor(colour);
+        curves.push_back(std::move(curve));
+        return curves.back().get();
+    }
+    // The sheet open on the values page.
+    CGPlotCursorPP* Open() {
+        sheet = orbelleuitest::OpenSheet(*windows, *plot);
+        if (sheet == nullptr)
+            return nullptr;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* found = dynamic_cast<CGPlotCursorPP*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(i);
+                platform::ui::PumpPending();
+                return found;
+            }
+        return nullptr;
+    }
+    // The mouse `dx` pixels right of the plot's left edge, `dy` below its top (X = 2.5 dx).
+    void Move(int dx, int dy) { plot->OnMouseMove(0, CPoint(plot->P(plot->XPos()) + dx, plot->P(plot->YPos()) + dy)); }
+    std::vector<CString> Column(CGPlotCursorPP& values, int column) {
+        std::vector<CString> texts;
+        for (int row = 0; row < values.ValueList().GetItemCount(); ++row)
+            texts.push_back(values.ValueList().GetItemText(row, column));
+        return texts;
+    }
+    static void KillFocus(CWnd& window, int id) {
+        window.SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
+                           reinterpret_cast<LPARAM>(window.GetDlgItem(id)->GetSafeHwnd()));
+    }
+
+    CGSigCurvePlot* plot = nullptr;
+    CGModPropSheet* sheet = nullptr;
+    std::vector<std::unique_ptr<CSigCurve>> curves;
+};
+
+TEST_F(ValuesPage, ListsTheCurvesInReverseAndTheirValuesOnceTheMoveIsDelivered) {
+    CGPlotCursorPP* values = Open();
+    ASSERT_NE(values, nullptr);
+    EXPECT_TRUE(values->IsShown());
+    EXPECT_TRUE(plot->CursorPageShown());
+    std::vector<CString> const names = {L"C", L"B", L"A"};
+    EXPECT_EQ(Column(*values, CGPlotCursorPP::ColumnCurve), names);
+    for (int row = 0; row < 3; ++row) {
+        COLORREF text = 1, back = 1;
+        ASSERT_TRUE(values->ValueList().GetItemColors(row, CGPlotCursorPP::ColumnColour, text, back));
+        auto const* curve = static_cast<CSignal const*>(values->ValueList().GetItemDataPtr(row));
+        ASSERT_NE(curve, nullptr);
+        float width = 0.0F;
+        EXPECT_EQ(text, RGB(0, 0, 0));
+        EXPECT_EQ(back, plot->GetCurveColor(curve, width)) << row;
+    }
+    // X = 20: B ends at 10. The move only posts; the page takes it when the message comes.
+    Move(8, 150);
+    EXPECT_EQ(Column(*values, CGPlotCursorPP::ColumnValue), std::vector<CString>(3, CString()));
+    platform::ui::PumpPending();
+    std::vector<CString> const at20 = {L"200.00", L"\u2014", L"200.00"};
+    EXPECT_EQ(Column(*values, CGPlotCursorPP::ColumnValue), at20);
+    EXPECT_EQ(ControlText(*values, CGPlotCursorPP::IdX), CString(L"20"));
+    EXPECT_EQ(ControlText(*values, CGPlotCursorPP::IdY), CString(L"5"));
+    // A curve entered later heads the list at the next move.
+    plot->EnterCurve(Curve(L"D", 3, 4), 0);
+    Move(6, 150);
+    platform::ui::PumpPending();
+    std::vector<CString> const four = {L"D", L"C", L"B", L"A"};
+    EXPECT_EQ(Column(*values, CGPlotCursorPP::ColumnCurve), four);
+    std::vector<CString> const at15 = {L"\u2014", L"150.00", L"\u2014", L"150.00"};
+    EXPECT_EQ(Column(*values, CGPlotCursorPP::ColumnValue), at15);
+    CString tip;
+    values->Tips().GetText(tip, values->GetDlgItem(CGPlotCursorPP::IdFreezeX));
+    EXPECT_EQ(tip, CString(L"enter x position manually"));
+    EXPECT_EQ(values->Tips().GetToolCount(), 1);
+    std::filesystem::path const folder = ORBELLE_PICTURES;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (folder / "cursor-values-page.png").wstring().c_str()));
+    // Another page takes the cursor lines away; closing the sheet on the page does too.
+    sheet->SetActivePage(0);
+    EXPECT_FALSE(values->IsShown());
+    EXPECT_FALSE(plot->CursorPageShown());
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i) == values)
+            sheet->SetActivePage(i);
+    EXPECT_TRUE(plot->CursorPageShown());
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(plot->CursorPageShown());
+}
+
+TEST_F(ValuesPage, AFrozenXIsTypedAndStaysWhileTheMouseMoves) {
+    CGPlotCursorPP* values = Open();
+    ASSERT_NE(values, nullptr);
+    Move(8, 150);
+    platform::ui::PumpPending();
+    auto* edit = static_cast<CEdit*>(values->GetDlgItem(CGPlotCursorPP::IdX));
+    EXPECT_NE(edit->GetStyle() & ES_READONLY, 0U) << "X follows the mouse";
+    values->CheckDlgButton(CGPlotCursorPP::IdFreezeX, BST_CHECKED);
+    Press(*values, CGPlotCursorPP::IdFreezeX);
+    EXPECT_EQ(edit->GetStyle() & ES_READONLY, 0U);
+    EXPECT_EQ(plot->XFrozen(), 1);
+    values->SetDlgItemText(CGPlotCursorPP::IdX, L"2,5");
+    KillFocus(*values, CGPlotCursorPP::IdX);
+    platform::ui::PumpPending();
+    EXPECT_FLOAT_EQ(plot->CursorX(), 2.5F);
+    std::vector<CString> const at25 = {L"25.00", L"25.00", L"25.00"};
+    EXPECT_EQ(Column(*values, CGPlotCursorPP::ColumnValue), at25);
+    // Not a finite number: the X stays and the edit shows it again.
+    for (wchar_t const* bad : {L"nan", L"inf", L"x", L""}) {
+        values->SetDlgItemText(CGPlotCursorPP::IdX, bad);
+        KillFocus(*values, CGPlotCursorPP::IdX);
+        platform::ui::PumpPending();
+        EXPECT_FLOAT_EQ(plot->CursorX(), 2.5F) << CStringA(bad).GetString();
+        EXPECT_EQ(ControlText(*values, CGPlotCursorPP::IdX), CString(L"2.5")) << CStringA(bad).GetString();
+    }
+    Move(200, 30);
+    platform::ui::PumpPending();
+    EXPECT_FLOAT_EQ(plot->CursorX(), 2.5F);
+    EXPECT_EQ(ControlText(*values, CGPlotCursorPP::IdX), CString(L"2.5"));
+    EXPECT_EQ(ControlText(*values, CGPlotCursorPP::IdY), CString(L"9"));
+    EXPECT_FALSE(plot->HarmonicsOn());
+    values->CheckDlgButton(CGPlotCursorPP::IdHarmonics, BST_CHECKED);
+    Press(*values, CGPlotCursorPP::IdHarmonics);
+    EXPECT_TRUE(plot->HarmonicsOn());
+    values->CheckDlgButton(CGPlotCursorPP::IdFreezeX, BST_UNCHECKED);
+    Press(*values, CGPlotCursorPP::IdFreezeX);
+    Move(8, 150);
+    EXPECT_FLOAT_EQ(plot->CursorX(), 20.0F);
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+}
+
+TEST_F(ValuesPage, ApplyGivesThePlotTheBoxAndNoTextBoxSwitchesTheReadoutOff) {
+    auto* box = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"Box", L"Box", 12));
+    ASSERT_NE(box, nullptr);
+    CGPlotCursorPP* values = Open();
+    ASSERT_NE(values, nullptr);
+    auto* combo = static_cast<CComboBox*>(values->GetDlgItem(CGPlotCursorPP::IdBox));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    CString first;
+    combo->GetLBText(0, first);
+    EXPECT_EQ(first, CString(L"(no text box)"));
+    EXPECT_FALSE(Enabled(*values, CGPlotCursorPP::IdBox));
+    values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_CHECKED);
+    Press(*values, CGPlotCursorPP::IdShowInBox);
+    EXPECT_TRUE(Enabled(*values, CGPlotCursorPP::IdBox));
+    int boxEntry = -1;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        if (combo->GetItemDataPtr(i) == box)
+            boxEntry = i;
+    ASSERT_GT(boxEntry, 0);
+    EXPECT_EQ(plot->CursorReadout(), 0) << "not before Apply";
+    combo->SetCurSel(boxEntry);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(plot->CursorBox(), box);
+    EXPECT_EQ(plot->CursorReadout(), 1);
+    EXPECT_TRUE(plot->CursorPageShown()) << "Apply leaves the page in front";
+    // While the page is shown the box takes the whole list.
+    Move(8, 150);
+    platform::ui::PumpPending();
+    EXPECT_EQ(box->Text(), CString(L"Position: 20.00 \r\n200.00 C\r\n\u2014 B\r\n200.00 A"));
+    // "(no text box)" switches the readout off though the check box is set.
+    combo->SetCurSel(0);
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(plot->CursorBox(), nullptr);
+    EXPECT_EQ(plot->CursorReadout(), 0);
+    EXPECT_EQ(values->IsDlgButtonChecked(CGPlotCursorPP::IdShowInBox), 0U) << "the page shows the plot's switch";
+    // Cancel takes the plot's switch back.
+    values->CheckDlgButton(CGPlotCursorPP::IdShowInBox, BST_CHECKED);
+    Press(*values, CGPlotCursorPP::IdShowInBox);
+    values->OnReset();
+    EXPECT_EQ(values->IsDlgButtonChecked(CGPlotCursorPP::IdShowInBox), 0U);
+    EXPECT_FALSE(Enabled(*values, CGPlotCursorPP::IdBox));
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+}
+
+TEST_F(ValuesPage, APlotDeletedWithItsSheetOpenLeavesThePageQuiet) {
+    ASSERT_NE(Open(), nullptr);
+    Move(8, 150);
+    page->RemoveModule(plot);
+    delete plot;
+    plot = nullptr;
+    platform::ui::PumpPending();
+    EXPECT_EQ(page->FindModuleByName(L"P"), nullptr);
 }
 
 }  // namespace

@@ -460,6 +460,54 @@ TEST(PropertySheet, PagesSwitchUnlessTheActivePageRefusesAndApplyFollowsModified
     platform::ui::PumpPending();
 }
 
+// The list look: the pages listed at the side, a click on an entry switches unless the active
+// page refuses; the hidden tab control follows; the pages lie right of the list.
+TEST(PropertySheet, ListLookListsThePagesAtTheSide) {
+    platform::ui::StartForTests();
+    CountingPage one(IDD_PAGE_ONE);
+    CountingPage two(IDD_PAGE_TWO);
+    CMFCPropertySheet sheet(L"Options");
+    sheet.SetLook(CMFCPropertySheet::PropSheetLook_List, 120);
+    sheet.AddPage(&one);
+    sheet.AddPage(&two);
+    ASSERT_TRUE(sheet.Create());
+    platform::ui::PumpPending();
+    CListBox* list = sheet.GetNavigationList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 2);
+    CString text;
+    list->GetText(1, text);
+    EXPECT_EQ(text, CString(L"Second"));
+    EXPECT_EQ(list->GetCurSel(), 0);
+    ASSERT_NE(sheet.GetTabControl(), nullptr);
+    EXPECT_FALSE(sheet.GetTabControl()->IsWindowVisible());
+    CRect listRect;
+    list->GetWindowRect(&listRect);
+    EXPECT_EQ(listRect.Width(), 120);
+    CRect page;
+    one.GetWindowRect(&page);
+    EXPECT_GT(page.left, listRect.right) << "the page right of the list";
+
+    CRect entry;
+    ASSERT_NE(list->GetItemRect(1, &entry), LB_ERR);
+    one.allowLeave = FALSE;
+    platform::ui::SendClick(list->m_hWnd, entry.CenterPoint().x, entry.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(list->GetCurSel(), 0) << "taken back";
+    one.allowLeave = TRUE;
+    platform::ui::SendClick(list->m_hWnd, entry.CenterPoint().x, entry.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(sheet.GetActivePage(), &two);
+    EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), 1);
+    ASSERT_NE(two.m_hWnd, nullptr);
+    EXPECT_TRUE(two.IsWindowVisible());
+    EXPECT_TRUE(sheet.SetActivePage(0));
+    EXPECT_EQ(list->GetCurSel(), 0) << "the list follows the program";
+    sheet.SendMessage(WM_CLOSE);
+    platform::ui::PumpPending();
+}
+
 TEST(PropertySheet, ModalSheetEndsWithTheButtonPressed) {
     platform::ui::StartForTests();
     // The sheet's handle is set on the GUI thread while the presser waits: the page hands it

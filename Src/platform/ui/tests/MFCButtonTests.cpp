@@ -1,5 +1,6 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/MFCButton.h"
 #include "platform/ui/MFCMenuButton.h"
 #include "platform/ui/Menu.h"
@@ -129,6 +130,29 @@ TEST_F(ImageButtons, ATakenOverPushLikeCheckBoxKeepsItsStateAndShowsTheCheckedIm
     ::SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
     EXPECT_EQ(taken.GetCheck(), BST_CHECKED);
     taken.DestroyWindow();
+}
+
+// Icons: a check-style button shows its checked icon while checked, its normal one otherwise.
+TEST_F(ImageButtons, ACheckedIconShowsWhileChecked) {
+    auto icon = [](COLORREF colour) {
+        ICONINFO info{};
+        info.fIcon = TRUE;
+        info.hbmColor = Square(colour);
+        info.hbmMask = ::CreateBitmap(32, 32, 1, 1, nullptr);
+        HICON made = ::CreateIconIndirect(&info);
+        ::DeleteObject(info.hbmColor);
+        ::DeleteObject(info.hbmMask);
+        return made;
+    };
+    button.SetImage(static_cast<HBITMAP>(nullptr));
+    button.SetWindowText(L"");
+    button.SetImage(icon(RGB(0, 0, 230)));
+    button.SetCheckedImage(icon(RGB(0, 160, 0)));
+    ASSERT_NE(button.GetCheckedImageIcon(), nullptr);
+    button.EnableCheckStyle(TRUE);
+    EXPECT_EQ(At("icon-unchecked.png", 120, 70), QColor(0, 0, 230));
+    button.SetCheck(BST_CHECKED);
+    EXPECT_EQ(At("icon-checked.png", 120, 70), QColor(0, 160, 0));
 }
 
 TEST_F(ImageButtons, AMenuButtonReportsTheChosenCommandToItsParent) {

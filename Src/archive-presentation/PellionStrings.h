@@ -1,0 +1,23 @@
+#pragma once
+// Texts of the library's own string table, in the user-interface language; unknown ids give an
+// empty text.
+
+#include "archive-presentation/PellionExport.h"
+
+#include "platform/core/CString.h"
+
+PELLION_EXPORT CString PellionLoadString(unsigned id);
+// The text with "%1" replaced by `ersatz`.
+PELLION_EXPORT CString PellionFormatString(unsigned id, wchar_t const* ersatz);
+PELLION_EXPORT void PellionFormatStringInto(CString& out, unsigned id, wchar_t const* ersatz);
+
+namespace pellion_text {
+constexpr unsigned KeineDaten = 7;
+constexpr unsigned Darstellungsoptionen = 86;
+constexpr unsigned EinDatenEintrag = 243;
+constexpr unsigned DatenEintraege = 244;
+constexpr unsigned ExcelExport = 275;
+constexpr unsigned DatenInUnterelementen = 276;
+constexpr unsigned AlleDatenLaden = 291;
+constexpr unsigned DatenAnzeigen = 40000;
+}  // namespace pellion_text

@@ -1,0 +1,32 @@
+#pragma once
+// The hook through which the library's window library (PellionUi) reaches windows: the entries
+// of a data box's context menu. PellionUi registers its implementation when it loads. Without
+// one, a call that needs a window reports on the output window and does nothing. Main thread
+// only.
+
+#include "archive-presentation/PellionExport.h"
+
+#include "platform/core/CString.h"
+
+class CMenu;
+
+namespace pellion {
+
+class PELLION_EXPORT PellionWindows {
+public:
+    virtual ~PellionWindows() = default;
+
+    // Context-menu entries: the number of entries, an entry inserted by position before
+    // `position` (-1 appends), and an entry found by its identifier greyed.
+    virtual int MenuCount(CMenu* menu) = 0;
+    virtual void InsertMenuEntry(CMenu* menu, int position, unsigned id, CString const& text) = 0;
+    virtual void DisableMenuEntry(CMenu* menu, unsigned id) = 0;
+};
+
+// Registers the implementation (null removes it).
+PELLION_EXPORT void RegisterPellionWindows(PellionWindows* windows);
+PELLION_EXPORT PellionWindows* GetPellionWindows();
+// The registered implementation, or null after reporting that `what` needs the window library.
+PELLION_EXPORT PellionWindows* PellionWindowsOrReport(wchar_t const* what);
+
+}  // namespace pellion

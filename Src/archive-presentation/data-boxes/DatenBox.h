@@ -1,0 +1,208 @@
+#pragma once
+// CDatenBox, a node of the data tree of the presentation's data page: type, subtype, name, six
+// key texts, two keys, an owned data reference box with one reference per loaded measurement,
+// and the graphic modules it is assigned to. Sub-boxes are not owned: the data page owns every
+// box through the list the root's boxListe points to. CDatenBoxWurzel is the root. Main thread
+// only.
+
+#include "archive-presentation/PellionExport.h"
+
+#include "archive/QuinterMFC.h"
+#include "graphic-modules/GraphMod.h"
+#include "legacy/Delegates.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/List.h"
+#include "platform/core/Map.h"
+#include "platform/core/Object.h"
+
+#include <cstdint>
+
+class CDatenReferenz;
+class CDatenReferenzBox;
+class CMenu;
+class CMessungReferenz;
+class CGtrArchivPresent;
+class CMessungReferenzSammlung;
+class CModule;
+class CDatenBoxWurzel;
+
+// The six texts of a key, in the order mode, channel, location, instrument, parameter, sensor.
+struct PELLION_EXPORT SQuinterTexte {
+    SQuinterTexte() = default;
+    SQuinterTexte(CString const& mode, CString const& channel, CString const& location, CString const& instrument,
+                  CString const& parameter, CString const& sensor = CString())
+        : mode(mode), channel(channel), location(location), instrument(instrument), parameter(parameter),
+          sensor(sensor) {}
+
+    CString mode, channel, location, instrument, parameter, sensor;
+};
+
+// Thrown by a box's evaluation after it has reported its reason.
+class PELLION_EXPORT CDatenBoxException {
+public:
+    explicit CDatenBoxException(int32_t wert) : m_wert(wert) {}
+    int32_t Wert() const { return m_wert; }
+
+private:
+    int32_t m_wert;
+};
+
+class PELLION_EXPORT CDatenBox : public CObject, public CGraphModUser {
+    DECLARE_DYNAMIC(CDatenBox)
+public:
+    // Bits of datenquellenArten: the kinds of graphic modules that can show a box.
+    enum Datenquelle : uint32_t {
+        QuelleTextBox = 0x1,
+        QuelleKeysTextBox = 0x2,
+        QuelleArray = 0x4,
+        QuelleKurven = 0x8,
+        QuelleTabelle = 0x200,
+        QuelleMehrfachwert = 0x400,
+        QuelleScope = 0x1000
+    };
+    // Context-menu ids; the data page passes them on as the id minus MenueBasis.
+    enum Menue : unsigned {
+        MenueBasis = 6000,
+        MenueExport = 6002,
+        MenueOptionen = 6003,
+        MenueAlleLaden = 6004,
+        MenueExportFilter = 6007
+    };
+    // The type codes.
+    enum Typ {
+        TypWurzel = 1,
+        TypGruppe = 2,
+        TypInfo = 3,
+        TypZKT = 4,
+        TypEzakewe = 5,
+        TypBerichte = 6
+    };
+
+    CDatenBox() = default;
+    CDatenBox(CDatenBox const&) = delete;
+    CDatenBox& operator=(CDatenBox const&) = delete;
+    // Deletes the data reference box; sub-boxes and assigned modules are not deleted.
+    ~CDatenBox() override;
+
+    // Sets type and subtype, detaches the box from any tree, makes its data reference box on
+    // `sammlung` when it has none and clears geladen.
+    virtual void Initialisieren(CMessungReferenzSammlung* sammlung, int typ, int untertyp);
+    // "%d-%d" of type and subtype; `puffer` holds at least 32 characters.
+    virtual void SchluesselText(wchar_t* puffer);
+    // The summary of the references of the box and its subtree, ending in a full stop.
+    virtual CString InfoText();
+    virtual CString WertText();
+    // A group box's entries: display options (id 6003), load all data (6004, with data), Excel
+    // export (6002) and export filter (6007, with loaded data; else 6002 is greyed). Returns how
+    // many were added; 0 for other boxes and without the window library.
+    virtual int KontextMenueErgaenzen(CMenu* menu);
+    // Shows InfoText in a message box with the information icon.
+    virtual void InfoZeigen();
+    virtual bool HatDaten(bool rekursiv);
+    virtual bool HatDatenGeladen(bool rekursiv);
+    virtual void Leeren();
+    // The measurement's reference, added when it has none; null when none could be had. Clears
+    // geladen and ausgewertet.
+    virtual CDatenReferenz* NeueReferenz(CMessungReferenz* messung, uint64_t startImFile);
+    // Removes the measurement's references from this box and its subtree; returns this box.
+    virtual CDatenBox* ReferenzEntfernen(CMessungReferenz* messung);
+    virtual bool GrenzeVerletzt();
+    virtual CString BeschreibungText();
+
+    // Sets the subtype; a non-zero one also sets datenquellenArten: scopes for 11, else curve
+    // plots and arrays.
+    void UntertypSetzen(int untertyp);
+
+    // Tree.
+    // Inserts `neu` before the sibling `vor` (at the end when `vor` is null or no sub-box).
+    void UnterboxEinfuegen(CDatenBox* neu, CDatenBox* vor);
+    // The first sub-box whose key is greater than that of `neu`, or null.
+    CDatenBox* Einfuegeposition(CDatenBox* neu) const;
+    // The names from below the root (or below `bis`) down to this box, joined with " / ".
+    CString PfadName(CDatenBox const* bis = nullptr) const;
+    bool LiegtUnter(CDatenBox const* box) const;
+    int GruppenUntertyp() const;
+    bool IstTyp(int typ, int untertyp) const { return this->typ == typ && this->untertyp == untertyp; }
+    bool IstTypImBereich(int typ, int von, int bis) const {
+        return this->typ == typ && von <= untertyp && untertyp <= bis;
+    }
+    void BaumEintraegeVergessen();
+
+    // Data references.
+    unsigned AnzahlSichtbare(bool rekursiv) const;
+    CDatenReferenz* DRefZurMessung(CMessungReferenz const* messung) const;
+    // With `unterboxen`, a reference of a direct sub-box counts too.
+    bool HatDatenZurMessung(CMessungReferenz const* messung, bool unterboxen) const;
+
+    // Keys.
+    void QuinterAusTexten();
+    void TexteAusQuinter(CQuinterMFC const& schluessel);
+    SQuinterTexte QuinterTexte() const { return texte; }
+
+    // Asks with InfoText whether to show the data; true for Yes.
+    bool DatenZeigenFragen();
+
+    // Search, depth first from this box; null when nothing matches. Null or empty text criteria
+    // are ignored by BoxSuchen; BoxSuchenGenau ignores only null ones. Type -1 and subtype 0 or
+    // less match any.
+    CDatenBox* BoxMitTyp(int typ, int untertyp);
+    CDatenBox* BoxSuchen(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,
+                         wchar_t const* instrument, wchar_t const* parameter, wchar_t const* sensor,
+                         wchar_t const* name, int typ, int untertyp);
+    CDatenBox* BoxSuchenGenau(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,
+                              wchar_t const* instrument, wchar_t const* parameter, wchar_t const* sensor,
+                              wchar_t const* name, int typ, int untertyp);
+    // This box when `texte` is null, else BoxSuchen with the six texts.
+    CDatenBox* BoxSuchenNachTexten(SQuinterTexte const* texte, CString const& name, int typ, int untertyp);
+    CDatenBox* BoxSuchenNachQuinter(CQuinterMFC const& schluessel, CString const& name, int typ, int untertyp);
+
+    // The group subtype a leaf of this type and subtype belongs in, or -1.
+    static int GruppenUntertypFuer(int typ, int untertyp);
+
+    int32_t typ = 0;
+    int32_t untertyp = 0;
+    CString name;
+    CQuinterMFC quinter;
+    CQuinterMFC datenQuinter;
+    CDatenReferenzBox* datenReferenzBox = nullptr;
+    CDatenBox* eltern = nullptr;
+    CDatenBoxWurzel* wurzel = nullptr;
+    CObList unterboxen{10};
+    bool geladen = false;
+    uint32_t datenquellenArten = QuelleTextBox;
+    CMapStringToPtr graphZuordnungen{10};
+    CMapStringToPtr quellenIds{10};
+    uint32_t farbe = 0;
+    uint32_t grenzFarbe = 1;
+    uint32_t zusatzFarbe = 2;
+    uint32_t auswerteFarbe = 4;
+    bool zusatzMerker = false;
+    bool ausgewertet = false;
+    SQuinterTexte texte;
+    void* baumEintrag = nullptr;
+    CModule* layoutWurzel = nullptr;
+    CGtrArchivPresent* praesentation = nullptr;
+    int32_t maxSpalten = 16000;
+    int32_t exportUnterformat = -1;
+
+protected:
+    // Whether a sub-box's HatDaten (true) is.
+    bool UnterboxHatDaten();
+
+private:
+    template <class Passt>
+    CDatenBox* Suchen(Passt const& passt);
+};
+
+// The root of the data page's tree.
+class PELLION_EXPORT CDatenBoxWurzel : public CDatenBox {
+public:
+    CDatenBoxWurzel() = default;
+    ~CDatenBoxWurzel() override;
+
+    // The data page's list of boxes, into which the getters append what they create.
+    CObList* boxListe = nullptr;
+    // The data page's rebuild of its tree view; code that adds boxes outside the getters calls it.
+    CVoidDelegate rueckruf;
+};

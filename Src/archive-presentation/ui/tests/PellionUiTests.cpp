@@ -1,0 +1,56 @@
+// The window library fills the engine's hook: a group box's entries land in a real menu.
+
+#include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/data-boxes/DatenBox.h"
+
+#include "archive/MessungReferenz.h"
+
+#include "platform/core/Resources.h"
+#include "platform/ui/Menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<std::wstring, unsigned>> MenuEntries(CMenu const& menu) {
+    std::vector<std::pair<std::wstring, unsigned>> entries;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        CString text;
+        menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
+        entries.emplace_back(std::wstring(text.GetString()), menu.GetMenuItemID(i));
+    }
+    return entries;
+}
+
+}  // namespace
+
+TEST(PellionUi, GroupEntriesGoIntoTheMenu) {
+    LANGID const before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    ASSERT_NE(pellion::GetPellionWindows(), nullptr);
+    CMessungReferenzSammlung sammlung;
+    CDatenBox gruppe;
+    gruppe.Initialisieren(&sammlung, 2, 21);
+    gruppe.NeueReferenz(sammlung.NeueMessung(), 0);
+
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 6000, L"Daten zeigen");
+    menu.AppendMenu(MF_STRING, 6001, L"Zuordnen");
+    EXPECT_EQ(gruppe.KontextMenueErgaenzen(&menu), 3);
+    using Entries = std::vector<std::pair<std::wstring, unsigned>>;
+    EXPECT_EQ(MenuEntries(menu), (Entries{{L"Daten zeigen", 6000u},
+                                          {L"Darstellungsoptionen...", 6003u},
+                                          {L"Zuordnen", 6001u},
+                                          {L"Alle Daten laden", 6004u},
+                                          {L"Excel-Export...", 6002u}}));
+    // Without loaded data there is nothing to export yet.
+    EXPECT_NE(menu.GetMenuState(6002, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(menu.GetMenuState(6004, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    menu.DestroyMenu();
+    platform::SetResourceLanguage(before);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The DBC decoder: CAN frames decoded into physical signal values by the tables of messages and
+// signals that the analysis component announces. Each decoded value goes to the host's callback
+// with the signal's data id and application-signal id. Reloads and decoding on other threads
+// are kept apart by a ready flag and a count of decodes in progress.
+
+#include "can-libraries/Corvane/CanMessage.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/List.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include "can-libraries/Cormant/CormantExport.h"
+
+namespace Cormant {
+
+class CORMANT_EXPORT CAppSignal {
+public:
+    CAppSignal(int appId = -1, CString name = CString(), CString unit = CString(), int type = 8)
+        : appId(appId), name(std::move(name)), unit(std::move(unit)), type(type) {}
+    int appId;
+    CString name;
+    CString unit;
+    int type;
+};
+
+using AppSignalList = CList<CAppSignal, const CAppSignal&>;
+
+class CORMANT_EXPORT CDbcSignal {
+public:
+    using DecodedFn = std::function<void(int, int, float, int)>;
+    CDbcSignal(int canId, int muxNr, CString name, bool isMultiplexed, int startBit, int signalSize,
+               bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
+               CString unit, uint32_t startByte, uint32_t nrBytes, uint32_t maskFirstByte, uint32_t finalShiftRight,
+               bool active, int dataId, int appSignalId, DecodedFn const& onDecoded);
+
+    // True when the extraction stays within 8 data bytes and the numbers are usable.
+    bool Valid() const;
+    void Decode(ZorCanDriverKvaser::CanMessage const& frame) const;
+
+    int canId;
+    int muxNr;
+    CString name;
+    bool isMultiplexed;
+    int startBit;
+    int signalSize;
+    bool isLittleEndian;
+    bool isSigned;
+    double factor;
+    double offset;
+    double minimum;
+    double maximum;
+    CString unit;
+    uint32_t startByte;
+    uint32_t nrBytes;
+    uint32_t maskFirstByte;
+    uint32_t finalShiftRight;
+    bool active;
+    int dataId;
+    int appSignalId;
+    DecodedFn onDecoded;
+};
+
+class CORMANT_EXPORT CDbcMessage {
+public:
+    static constexpr unsigned canStdMessageLen = 8;
+
+    CDbcMessage(int canId, CString name, int length, bool isMultiplexed, int startBitForMuxSwitch,
+                int nrBitsOfMuxSwitch, bool isLittleEndian, uint32_t muxStartByte, uint32_t muxNrBytes,
+                uint32_t maskFirstByte, uint32_t finalShiftRight);
+
+    // True when the switch of a multiplexed message stays within 8 data bytes.
+    bool Valid() const;
+    bool Insert(CDbcSignal const& signal);
+    void Decode(ZorCanDriverKvaser::CanMessage const& frame) const;
+    void EnumSignals(std::function<void(CDbcSignal&)> const& fn);
+
+    int canId;
+    CString name;
+    int length;
+    bool isMultiplexed;
+    int startBitForMuxSwitch;
+    int nrBitsOfMuxSwitch;
+    bool isLittleEndian;
+    uint32_t muxStartByte;
+    uint32_t muxNrBytes;
+    uint32_t maskFirstByte;
+    uint32_t finalShiftRight;
+    std::multimap<int, CDbcSignal> signals;
+};
+
+class CDbcDecoderSettings;
+
+class CORMANT_EXPORT CDbcDecoder {
+public:
+    using DecodedFn = std::function<void(int dataId, int appSignalId, float value, int time)>;
+
+    // Throws when the settings controller cannot be made.
+    CDbcDecoder(CString const& InstanceName, DecodedFn onDecoded);
+    ~CDbcDecoder();
+    CDbcDecoder(CDbcDecoder const&) = delete;
+    CDbcDecoder& operator=(CDbcDecoder const&) = delete;
+
+    bool Create();
+    void UpdateFromDbcFile();
+    void Decode(ZorCanDriverKvaser::CanMessage const& frame) const;
+    void EnumSignals(std::function<void(CDbcSignal&)> const& fn);
+    void Clear();
+    bool AddDbcMessage(int canId, CString const& name, int length, bool isMultiplexed, int startBitForMuxSwitch,
+                       int nrBitsOfMuxSwitch, bool isLittleEndian, uint32_t muxStartByte, uint32_t muxNrBytes,
+                       uint32_t maskFirstByte, uint32_t finalShiftRight);
+    bool AddDbcSignal(int canId, int muxNr, CString const& name, bool isMultiplexed, int startBit, int signalSize,
+                      bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
+                      CString const& unit, uint32_t startByte, uint32_t nrBytes, uint32_t maskFirstByte,
+                      uint32_t finalShiftRight, bool active, int dataId, int appSignalId);
+    bool SetFileName(CString const& file);
+    bool SetDbcXmlContent(CString const& text);
+    bool GetFileName(CString& file) const;
+    bool GetDbcXmlContent(CString& text) const;
+    void SetApplicationSignals(AppSignalList& signals);
+    void CallSettingsDialog();
+    void RegisterOnDecoderModification(std::function<void()> fn);
+    bool Ready() const { return m_ready.load(); }
+
+private:
+    std::unique_ptr<CDbcDecoderSettings> m_settings;
+    std::unique_ptr<std::map<int, CDbcMessage>> m_messages;
+    std::atomic<bool> m_ready{false};
+    mutable std::atomic<int> m_decoding{0};
+    std::function<void()> m_onModified;
+    DecodedFn m_onDecoded;
+};
+
+}  // namespace Cormant

@@ -1,0 +1,92 @@
+#pragma once
+// The decoder settings of the CAN components: per instance name a description file name and
+// text, kept in the application context's dictionary, the application signals the host offers
+// and the ties of described signals to them. The analysis component reads the controller's
+// description and announces every message before its signals.
+
+#include <functional>
+#include <string>
+#include <vector>
+#include "can-libraries/components/CanComponentsExport.h"
+
+namespace Brenlo::ZorCanLib::DecoderSettings {
+
+struct CANCOMPONENTS_EXPORT AppSignal {
+    AppSignal(int id, int type, std::wstring name, std::wstring unit)
+        : Id(id), Type(type), Name(std::move(name)), Unit(std::move(unit)) {}
+    int Id;
+    int Type;
+    std::wstring Name;
+    std::wstring Unit;
+};
+
+// What a described signal feeds: application signal, data id, and whether the host wants it.
+struct Tie {
+    int appSignalId = -1;
+    int dataId = -1;
+    bool active = false;
+};
+
+class CANCOMPONENTS_EXPORT DbcXmlController {
+public:
+    using ActionHandler = std::function<void(int action)>;
+    // The settings dialog: true when the user confirmed it. Filled by the window library.
+    using DialogHook = std::function<bool(DbcXmlController& controller)>;
+
+    DbcXmlController(std::wstring instanceName, ActionHandler onAction);
+    DbcXmlController(DbcXmlController const&) = delete;
+    DbcXmlController& operator=(DbcXmlController const&) = delete;
+
+    // Accepted when the analysis reads the file; the file's text becomes the description.
+    bool SetFileName(std::wstring const& file);
+    // Accepted when the analysis reads the text; the file name stays.
+    bool SetDbcXmlContent(std::wstring const& text);
+    std::wstring GetFileName() const;
+    std::wstring GetDbcXmlContent() const;
+    void ChangeSettings();
+    void SetApplicationSignals(std::vector<AppSignal> signals);
+    std::vector<AppSignal> ApplicationSignals() const;
+    Tie TieOf(std::wstring const& signal) const;
+    void SetTie(std::wstring const& signal, Tie const& tie);
+    std::wstring const& InstanceName() const { return m_instance; }
+    // The user confirmed the settings: action 1 (the decoder reloads).
+    void Confirm();
+
+    static void SetDialogHook(DialogHook hook);
+
+private:
+    std::wstring Key(wchar_t const* what) const;
+    std::wstring const m_instance;
+    ActionHandler const m_onAction;
+    std::vector<AppSignal> m_appSignals;
+};
+
+}  // namespace Brenlo::ZorCanLib::DecoderSettings
+
+namespace Brenlo::ZorCanLib::DbcXml {
+
+class CANCOMPONENTS_EXPORT DbcXmlAnalyse {
+public:
+    using MessageHandler =
+        std::function<bool(int canId, std::wstring const& name, int length, bool isMultiplexed,
+                           int startBitForMuxSwitch, int nrBitsOfMuxSwitch, bool isLittleEndian, unsigned muxStartByte,
+                           unsigned muxNrBytes, unsigned maskFirstByte, unsigned finalShiftRight)>;
+    using SignalHandler = std::function<bool(
+        int canId, int muxNr, std::wstring const& name, bool isMultiplexed, int startBit, int signalSize,
+        bool isLittleEndian, bool isSigned, double factor, double offset, double minimum, double maximum,
+        std::wstring const& unit, unsigned startByte, unsigned nrBytes, unsigned maskFirstByte,
+        unsigned finalShiftRight, bool active, int dataId, int appSignalId)>;
+
+    DbcXmlAnalyse(DecoderSettings::DbcXmlController const& controller, MessageHandler onMessage,
+                  SignalHandler onSignal);
+    // Reads the controller's description and announces it; false, with one user-interface
+    // message naming the file and line, when the description cannot be read (nothing announced).
+    bool Analyze();
+
+private:
+    DecoderSettings::DbcXmlController const& m_controller;
+    MessageHandler m_onMessage;
+    SignalHandler m_onSignal;
+};
+
+}  // namespace Brenlo::ZorCanLib::DbcXml
