@@ -22,6 +22,8 @@ class CEzakeweSourcesDialog;
 class CCompositeActionTestModuleDlg;
 class CCompositeActionTestScopeDlg;
 class CVisDataItem;
+class CSchaltkraftAuswerterSettingsDlg;
+class CSchaltkraftErfasserDlg;
 
 namespace ostrel {
 
@@ -89,6 +91,14 @@ public:
     virtual std::unique_ptr<CompositeScopeHost> MakeCompositeScope() = 0;
     virtual void ShowCompositeDialog(CCompositeActionTestModuleDlg& dialog) = 0;
     virtual void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg& dialog) = 0;
+    // "Settings..." at the top (menu's first id + 1); returns 1.
+    virtual int AddShiftForceEntries(CMenu* menu) = 0;
+    // "Debug-Verbose" at the top (menu's first id + 1), checked while verbose is on; returns 1.
+    virtual int AddShiftNoiseEntries(CMenu* menu, bool verbose) = 0;
+    virtual void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg& dialog) = 0;
+    virtual void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg& dialog) = 0;
+    // The progress fields of a displayed recorder dialog from its texts.
+    virtual void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) = 0;
     // Whether the window manager stored the dialog of that title as open at the program's end.
     virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.

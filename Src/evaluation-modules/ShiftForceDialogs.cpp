@@ -1,12 +1,27 @@
 #include "evaluation-modules/ShiftForceDialogs.h"
 
 #include "evaluation-modules/OstrelStrings.h"
+#include "evaluation-modules/OstrelWindows.h"
 #include "evaluation-modules/ShiftForceParameters.h"
 
 #include "Dunmere/QtParamInstance.h"
 
 #include <cmath>
 #include <cwchar>
+
+CSchaltkraftAuswerterSettingsDlg::~CSchaltkraftAuswerterSettingsDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CSchaltkraftAuswerterSettingsDlg::Show() {
+    if (CModule::CurrentUserLevel() <= 0)
+        return;
+    Load();
+    displayed = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowShiftForceSettings(*this);
+}
 
 void CSchaltkraftAuswerterSettingsDlg::Load() {
     m_values = m_module.CurrentSettings();
@@ -46,4 +61,71 @@ void CSchaltkraftAuswerterSettingsDlg::Apply() {
     if (std::isfinite(m_width) && m_width >= 0.0f)
         m_values.laneHalfWidth = m_width / 2.0f;
     m_module.ApplySettings(m_values);
+}
+
+// ---- the recorder ----
+
+namespace {
+
+// The physical mode's name, "-N-" for a negative gear; with its id when ids are shown.
+CString GearName(CQtParamInstance const& params, int gear, bool ids) {
+    if (gear < 0)
+        return L"-N-";
+    CString name;
+    for (auto const& [key, entry] : params.PhysMode())
+        if (key.part[0] == gear) {
+            name = entry.name;
+            break;
+        }
+    if (ids) {
+        CString withId;
+        withId.Format(L"%s [%d]", name.GetString(), gear);
+        return withId;
+    }
+    return name;
+}
+
+}  // namespace
+
+CSchaltkraftErfasserDlg::~CSchaltkraftErfasserDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CSchaltkraftErfasserDlg::Load() {
+    m_values = m_module.DialogValues();
+    m_milliseconds = m_values.resolution * 1000.0f;
+}
+
+void CSchaltkraftErfasserDlg::Show() {
+    Load();
+    displayed = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowShiftForceRecorderDialog(*this);
+}
+
+void CSchaltkraftErfasserDlg::Apply() {
+    CSchaltkraftErfasser::Values values = m_values;
+    CSchaltkraftErfasser::Values const present = m_module.DialogValues();
+    values.resolution = std::isfinite(m_milliseconds) ? m_milliseconds * 0.001f : present.resolution;
+    if (!std::isfinite(values.maximumTime))
+        values.maximumTime = present.maximumTime;
+    m_module.ApplyDialogValues(values);
+}
+
+void CSchaltkraftErfasserDlg::ShowProgress() {
+    CSchaltkraftErfasser::Progress const progress = m_module.LastProgress();
+    m_progress.measuring = progress.measuring;
+    m_progress.points.Format(L"%d", progress.points);
+    for (size_t i = 0; i < 4; ++i)
+        m_progress.values[i].Format(L"%.3f", progress.values[i]);
+    if (progress.state != 0) {
+        CQtParamInstance const params(nullptr);
+        bool const ids = CQtParamInstance::ShowIdsInDialogs();
+        m_progress.from = GearName(params, progress.gearFrom, ids);
+        m_progress.to = GearName(params, progress.gearTo, ids);
+    }
+    if (displayed)
+        if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+            windows->RefreshShiftForceRecorderProgress(*this);
 }

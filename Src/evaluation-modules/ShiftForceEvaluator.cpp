@@ -1,6 +1,8 @@
 #include "evaluation-modules/ShiftForceEvaluator.h"
 
 #include "evaluation-modules/OstrelStrings.h"
+#include "evaluation-modules/OstrelWindows.h"
+#include "evaluation-modules/ShiftForceDialogs.h"
 #include "evaluation-modules/ShiftSupport.h"
 
 #include "processing-modules/SignalWagons.h"
@@ -58,6 +60,7 @@ CSchaltkraftAuswerter::CSchaltkraftAuswerter() : CSchaltkraftAuswerter(false) {}
 CSchaltkraftAuswerter::CSchaltkraftAuswerter(bool modeIds) : CProcModuleBase(input_required), m_modeIds(modeIds) {
     own_dialog = true;
     m_key = m_settings.key;
+    m_dialog = std::make_unique<CSchaltkraftAuswerterSettingsDlg>(*this);
     m_pool.reserve(16);
     for (int i = 0; i < 16; ++i)
         m_pool.push_back(std::make_unique<SSchaltkraftKurve>());
@@ -74,6 +77,28 @@ void CSchaltkraftAuswerter::Create(CString const& name, CModule* parent) {
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CSchaltkraftAuswerter::OnInsertCandidate),
                               UserIfName(), nullptr);
     scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
+}
+
+void CSchaltkraftAuswerter::OnPopupDialog() { m_dialog->Show(); }
+
+int CSchaltkraftAuswerter::BuildContextMenu(CMenu* menu) {
+    ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows();
+    return windows != nullptr && menu != nullptr ? windows->AddShiftForceEntries(menu) : 0;
+}
+
+void CSchaltkraftAuswerter::ProcessContextMenu(int item) {
+    if (item == 1)
+        m_dialog->Show();
+}
+
+CMeasuringUnit CSchaltkraftAuswerter::PositionUnit() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_positionUnit;
+}
+
+CMeasuringUnit CSchaltkraftAuswerter::SelectPositionUnit() const {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_selectPositionUnit;
 }
 
 void CSchaltkraftAuswerter::Lookup(lookup::mode mode) {

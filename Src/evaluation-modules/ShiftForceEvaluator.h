@@ -29,6 +29,8 @@
 #include "evaluation-modules/OstrelExport.h"
 
 // One evaluated (gear, phase, instrument parameter, test step); free while `ip` is -1.
+class CSchaltkraftAuswerterSettingsDlg;
+
 struct OSTREL_EXPORT SSchaltkraftKurve {
     int gear = -1;
     bool in = false;
@@ -76,6 +78,14 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
+    // Menu entry 1 and the pop-up open the settings dialog.
+    void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int item) override;
+    CSchaltkraftAuswerterSettingsDlg& SettingsDialog() { return *m_dialog; }
+    int LaneTrigger() const { return m_laneTrigger; }
+    CMeasuringUnit PositionUnit() const;
+    CMeasuringUnit SelectPositionUnit() const;
 
     Settings CurrentSettings() const;
     void ApplySettings(Settings const& settings);
@@ -116,6 +126,7 @@ private:
     bool Finite(Recording const& recording);
 
     bool m_modeIds;
+    std::unique_ptr<CSchaltkraftAuswerterSettingsDlg> m_dialog;
     mutable std::mutex m_lock;
     Settings m_settings;
     CClavis m_key;  // the settings' key as the evaluation changes it

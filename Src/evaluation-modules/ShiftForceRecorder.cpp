@@ -1,5 +1,6 @@
 #include "evaluation-modules/ShiftForceRecorder.h"
 
+#include "evaluation-modules/ShiftForceDialogs.h"
 #include "evaluation-modules/ShiftSupport.h"
 
 #include "processing-modules/SignalWagons.h"
@@ -24,6 +25,7 @@ unsigned const kSpeedUnit = 10;
 
 CSchaltkraftErfasser::CSchaltkraftErfasser() : CProcModuleBase(input_required | output_required) {
     own_dialog = true;
+    m_dialog = std::make_unique<CSchaltkraftErfasserDlg>(*this);
     CDescription description;
     description.XDims(1);
     description.YDims(5);
@@ -41,8 +43,12 @@ CSchaltkraftErfasser::~CSchaltkraftErfasser() = default;
 
 void CSchaltkraftErfasser::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
+    m_dialog->title = name;
+    m_dialog->Load();
     scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
 }
+
+void CSchaltkraftErfasser::OnPopupDialog() { m_dialog->Show(); }
 
 void CSchaltkraftErfasser::Lookup(lookup::mode mode) {
     CProcModuleBase::Lookup(mode);
@@ -95,16 +101,19 @@ void CSchaltkraftErfasser::SendProgress(int points, int state, float const* valu
 void CSchaltkraftErfasser::PaketFuerMainThread(CSimpleParameterPacket const& packet) {
     if (packet.NInts() < 2 || packet.NFloats() < 4)
         return;
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_progress.points = packet.IValue(0);
-    m_progress.state = packet.IValue(1);
-    m_progress.measuring = m_progress.state == 0;
-    for (unsigned i = 0; i < 4; ++i)
-        m_progress.values[i] = packet.FValue(i);
-    if (m_progress.state != 0) {
-        m_progress.gearFrom = m_gearFrom;
-        m_progress.gearTo = m_gearTo;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_progress.points = packet.IValue(0);
+        m_progress.state = packet.IValue(1);
+        m_progress.measuring = m_progress.state == 0;
+        for (unsigned i = 0; i < 4; ++i)
+            m_progress.values[i] = packet.FValue(i);
+        if (m_progress.state != 0) {
+            m_progress.gearFrom = m_gearFrom;
+            m_progress.gearTo = m_gearTo;
+        }
     }
+    m_dialog->ShowProgress();
 }
 
 void CSchaltkraftErfasser::OnTrainData(CTrain const& train) {

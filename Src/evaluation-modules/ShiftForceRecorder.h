@@ -19,6 +19,8 @@
 #include <mutex>
 #include "evaluation-modules/OstrelExport.h"
 
+class CSchaltkraftErfasserDlg;
+
 class OSTREL_EXPORT CSchaltkraftErfasser : public CProcModuleBase {
     DECLARE_DYNCREATE(CSchaltkraftErfasser)
 public:
@@ -59,6 +61,8 @@ public:
     void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
+    void OnPopupDialog() override;
+    CSchaltkraftErfasserDlg& Dialog() { return *m_dialog; }
 
     Values DialogValues() const;
     // As the dialog's Apply: the values are taken over at the next set-up.
@@ -76,6 +80,7 @@ private:
     void SendProgress(int points, int state, float const* values);
     void Refuse(wchar_t const* format, double a, double b);
 
+    std::unique_ptr<CSchaltkraftErfasserDlg> m_dialog;
     mutable std::mutex m_lock;
     Values m_dialogValues;
     Values m_live;

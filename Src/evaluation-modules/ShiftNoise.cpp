@@ -1,5 +1,7 @@
 #include "evaluation-modules/ShiftNoise.h"
 
+#include "evaluation-modules/OstrelWindows.h"
+
 #include "evaluation-modules/ShiftSupport.h"
 
 #include "processing-modules/SignalWagons.h"
@@ -41,6 +43,16 @@ void CSchaltgeraeuschMessung::Create(CString const& name, CModule* parent) {
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CSchaltgeraeuschMessung::OnInsertCandidate),
                               UserIfName(), nullptr);
     scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
+}
+
+int CSchaltgeraeuschMessung::BuildContextMenu(CMenu* menu) {
+    ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows();
+    return windows != nullptr && menu != nullptr ? windows->AddShiftNoiseEntries(menu, Verbose()) : 0;
+}
+
+void CSchaltgeraeuschMessung::ProcessContextMenu(int item) {
+    if (item == 1)
+        SetVerbose(!Verbose());
 }
 
 void CSchaltgeraeuschMessung::Lookup(lookup::mode mode) {

@@ -46,6 +46,9 @@ public:
     Settings CurrentSettings() const;
     // As the dialog's Apply: the worker sets up again at its next block.
     void ApplySettings(Settings const& settings);
+    // Entry 1, "Debug-Verbose", turns the verbose messages on and off.
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int item) override;
     void SetVerbose(bool on) { m_verbose.store(on); }
     bool Verbose() const { return m_verbose.load(); }
 

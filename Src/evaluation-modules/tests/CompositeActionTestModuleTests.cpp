@@ -102,6 +102,11 @@ public:
     }
     void ShowCompositeDialog(CCompositeActionTestModuleDlg&) override { ++dialogShown; }
     void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg&) override {}
+    int AddShiftForceEntries(CMenu*) override { return 0; }
+    int AddShiftNoiseEntries(CMenu*, bool) override { return 0; }
+    void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg&) override {}
+    void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
+    void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }
     void ForgetDialog(void const*) override {}
 

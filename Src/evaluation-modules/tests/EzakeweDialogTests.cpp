@@ -68,6 +68,11 @@ public:
     std::unique_ptr<ostrel::CompositeScopeHost> MakeCompositeScope() override { return nullptr; }
     void ShowCompositeDialog(CCompositeActionTestModuleDlg&) override {}
     void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg&) override {}
+    int AddShiftForceEntries(CMenu*) override { return 0; }
+    int AddShiftNoiseEntries(CMenu*, bool) override { return 0; }
+    void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg&) override {}
+    void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
+    void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }
     void ForgetDialog(void const*) override {}
 

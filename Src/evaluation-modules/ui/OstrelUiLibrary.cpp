@@ -6,6 +6,7 @@
 
 #include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
+#include "evaluation-modules/ui/ShiftForceWindows.h"
 
 #include "evaluation-modules/OstrelStrings.h"
 
@@ -59,6 +60,27 @@ public:
     }
     void ShowCompositeScopeDialog(CCompositeActionTestScopeDlg& dialog) override {
         m_windows.WindowFor<CCompositeActionTestScopeDlgWindow>(dialog).Show();
+    }
+    int AddShiftForceEntries(CMenu* menu) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, base + 1, OstrelLoadString(ostrel_text::Settings));
+        return 1;
+    }
+    int AddShiftNoiseEntries(CMenu* menu, bool verbose) override {
+        UINT const base = menu->GetMenuItemID(0);
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING | (verbose ? MF_CHECKED : MF_UNCHECKED), base + 1,
+                         L"Debug-Verbose");
+        return 1;
+    }
+    void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg& dialog) override {
+        m_windows.WindowFor<CSchaltkraftAuswerterSettingsDlgWindow>(dialog).Show();
+    }
+    void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg& dialog) override {
+        m_windows.WindowFor<CSchaltkraftErfasserDlgWindow>(dialog).Show();
+    }
+    void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) override {
+        if (auto* window = dynamic_cast<CSchaltkraftErfasserDlgWindow*>(m_windows.Find(&dialog)))
+            window->RefreshProgress();
     }
     bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
