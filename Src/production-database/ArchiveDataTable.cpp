@@ -1,5 +1,6 @@
 #include "production-database/ArchiveDataTable.h"
 
+#include "production-database/DatabaseReader.h"
 #include "production-database/TemporaryTable.h"
 #include "production-database/TransactionScope.h"
 

@@ -8,6 +8,7 @@
 
 #include "dialog-toolkit/Dialog3d.h"
 
+class CDatabaseConnectionData;
 class CDatabaseConnectionDataList;
 
 class HOLLETUI_EXPORT CDatabaseConnectionListDialog : public CDialog3d {

@@ -3,6 +3,7 @@
 #include "production-database/HolletLibrary.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 
 namespace {

@@ -8,9 +8,11 @@
 #include "Bellcove/SeaBase.h"
 #include "file-services/FileNames.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 
 namespace {
 

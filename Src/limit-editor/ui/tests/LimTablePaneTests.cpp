@@ -13,6 +13,7 @@
 
 #include "result-views/FortschrittAnzeiger.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"

@@ -26,6 +26,7 @@
 namespace {
 
 using namespace varnocktest;
+using facettatest::ControlText;
 
 class GaugeAnswer : public CCommandDispatcherClient {
 public:
