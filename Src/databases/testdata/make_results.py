@@ -25,8 +25,8 @@ def schema_statements(nullable):
     text = "\n".join(lines)
     if nullable:
         text = text.replace("[Time] {TIMESTAMP} NOT NULL", "[Time] {TIMESTAMP}")
-    for token, kind in (("{KEY}", "INTEGER PRIMARY KEY"), ("{INTEGER}", "INTEGER"), ("{REAL}", "REAL"),
-                        ("{TIMESTAMP}", "DATETIME")):
+    for token, kind in (("{KEY}", "INTEGER PRIMARY KEY"), ("{INTEGER}", "INTEGER"), ("{BIGINT}", "INTEGER"),
+                        ("{REAL}", "REAL"), ("{TIMESTAMP}", "DATETIME")):
         text = text.replace(token, kind)
     while "{TEXT " in text:
         start = text.index("{TEXT ")
