@@ -28,10 +28,23 @@ public:
         return found != m_windows.end() ? found->second.get() : nullptr;
     }
 
-    void Forget(void const* dialog) { m_windows.erase(dialog); }
+    // The window closes now; the object goes with the next call, since it may be the one whose
+    // own OK or Cancel asked for this.
+    void Forget(void const* dialog) {
+        auto const found = m_windows.find(dialog);
+        if (found == m_windows.end())
+            return;
+        std::unique_ptr<CDialog3d> window = std::move(found->second);
+        m_windows.erase(found);
+        if (window && window->IsWindow())
+            window->DestroyWindow();
+        m_retired.clear();
+        m_retired.push_back(std::move(window));
+    }
 
 private:
     std::map<void const*, std::unique_ptr<CDialog3d>> m_windows;
+    std::vector<std::unique_ptr<CDialog3d>> m_retired;
 };
 
 // The list box's lines become the given ones.

@@ -189,7 +189,7 @@ void CalibratorRig::Load(unsigned index) {
     if (!block)
         block = std::make_unique<CTypedSignal<uint32_t>>(MakeBlock());
     size_t const size = static_cast<size_t>(samples) * channelCount;
-    if (words.size() >= (index + 1) * size)
+    if (size > 0 && words.size() >= (index + 1) * size)
         std::memcpy(block->begin(), words.data() + index * size, size * 4);
 }
 
