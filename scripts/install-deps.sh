@@ -12,7 +12,7 @@ packages=(
   libusb-1.0-0-dev
   python3 python3-numpy python3-scipy python3-can python3-canmatrix
   linux-libc-dev
-  faketime
+  libfaketime
   poppler-utils unrtf
   qt6-base-dev
   qt6-svg-dev

@@ -1,4 +1,4 @@
-// Darururod under Debian's faketime: the calendar arguments a recording script receives against
+// Darururod under Debian's libfaketime: the calendar arguments a recording script receives against
 // Python's strftime, hostile script names, the exit status and the usage lines.
 
 #include "platform/testing/Processes.h"
@@ -57,8 +57,10 @@ protected:
         std::ofstream(path) << "printf '%s\\n' \"$#\" \"$@\" >> \"$DARURUROD_RECORD\"\nexit " << exitCode << "\n";
         return path;
     }
+    // Darururod with its clock starting at `when`.
     Outcome At(const std::string& when, std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"faketime", when, DARURUROD_PATH});
+        arguments.insert(arguments.begin(), {"env", "LD_PRELOAD=" + platform::testing::FakeClockLibrary(),
+                                             "FAKETIME=@" + when, DARURUROD_PATH});
         return RunProgram(arguments);
     }
     std::string Record() const {

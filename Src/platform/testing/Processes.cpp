@@ -57,6 +57,12 @@ int RunPythonScript(const std::string& script, const std::vector<std::string>& a
     return RunCommand(command, output);
 }
 
+std::string FakeClockLibrary() { return SONVARA_LIBFAKETIME; }
+
+std::string FakeClockPrefix(const std::string& faketime) {
+    return "LD_PRELOAD=" + ShellQuoted(FakeClockLibrary()) + " FAKETIME=" + ShellQuoted(faketime) + " ";
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments) : ChildProcess(arguments, Streams{}) {}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Streams& streams) {

@@ -22,6 +22,14 @@ PLATFORMTESTING_EXPORT std::vector<std::string> CommandOutputLines(const std::st
 // Debian's python3 on an inline script with quoted arguments; as RunCommand.
 PLATFORMTESTING_EXPORT int RunPythonScript(const std::string& script, const std::vector<std::string>& arguments,
                                            std::string& output);
+// Debian's libfaketime, for LD_PRELOAD: a program under it reads the clock its FAKETIME (or
+// FAKETIME_TIMESTAMP_FILE) sets. Tests preload it themselves: the faketime wrapper leaves its
+// semaphore behind when it is killed, and a later wrapper with the same process id fails.
+PLATFORMTESTING_EXPORT std::string FakeClockLibrary();
+// The shell words that run a command under libfaketime with FAKETIME set to `faketime`
+// ("@2019-01-07 12:00:00" starts the clock there, "2019-01-07 12:00:00" stops it there),
+// ending in a space.
+PLATFORMTESTING_EXPORT std::string FakeClockPrefix(const std::string& faketime);
 
 // A program started with an argument array (no shell; a name without '/' is searched on PATH)
 // that runs beside the test. It shares the test's standard streams unless it gets pipes to its

@@ -483,13 +483,14 @@ TEST_F(LogBook, AFileCoversTwentyFourHoursFromItsFirstLine) {
         WriteText(stamp, "@2026-06-14 18:00:00\n");
         std::string output;
         const std::string self = fs::read_symlink("/proc/self/exe").string();
-        const int code = platform::testing::RunCommand(
-            "TZ=UTC HOLLET_LOGBOOK_CLOCK=" + platform::testing::ShellQuoted(stamp) +
-                " FAKETIME_TIMESTAMP_FILE=" + platform::testing::ShellQuoted(stamp) +
-                " FAKETIME_NO_CACHE=1 LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1 " +
-                platform::testing::ShellQuoted(self) +
-                " --gtest_filter=LogBook.AFileCoversTwentyFourHoursFromItsFirstLine 2>&1",
-            output);
+        const int code =
+            platform::testing::RunCommand("TZ=UTC HOLLET_LOGBOOK_CLOCK=" + platform::testing::ShellQuoted(stamp) +
+                                              " FAKETIME_TIMESTAMP_FILE=" + platform::testing::ShellQuoted(stamp) +
+                                              " FAKETIME_NO_CACHE=1 LD_PRELOAD=" +
+                                              platform::testing::ShellQuoted(platform::testing::FakeClockLibrary()) +
+                                              " " + platform::testing::ShellQuoted(self) +
+                                              " --gtest_filter=LogBook.AFileCoversTwentyFourHoursFromItsFirstLine 2>&1",
+                                          output);
         EXPECT_EQ(code, 0) << output;
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         return;

@@ -295,14 +295,15 @@ TEST_P(TemporaryTables, IdentsTravelAsValuesNotInTheStatements) {
 INSTANTIATE_TEST_SUITE_P(Backends, TemporaryTables, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 
-// The naming under a frozen clock (Debian's faketime): the test above run again in a child.
+// The naming under a frozen clock (Debian's libfaketime): the test above run again in a child.
 TEST(TemporaryTablesFrozen, TwoSetsInOneFrozenSecondAreNamedASecondApart) {
     if (std::getenv("HOLLET_FROZEN_CLOCK"))
         return;  // the child itself
     std::string output;
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const int code = platform::testing::RunCommand(
-        "HOLLET_FROZEN_CLOCK=20260614120000 faketime -f '2026-06-14 12:00:00' " + platform::testing::ShellQuoted(self) +
+        "HOLLET_FROZEN_CLOCK=20260614120000 " + platform::testing::FakeClockPrefix("2026-06-14 12:00:00") +
+            platform::testing::ShellQuoted(self) +
             " --gtest_filter=Backends/TemporaryTables.TwoSetsMadeAtOnceAreNamedASecondApart/Sqlite 2>&1",
         output);
     EXPECT_EQ(code, 0) << output;

@@ -41,6 +41,16 @@ TEST(TempFolder, IsFreshPerObjectNamedAfterTheTestAndRemovedWithReadOnlyContents
     EXPECT_FALSE(fs::exists(kept));
 }
 
+TEST(ChildProcess, FakeClockPrefixStartsOrStopsTheClockOfTheCommand) {
+    const std::string startAt = platform::testing::FakeClockPrefix("@2019-01-07 12:00:00");
+    EXPECT_EQ(platform::testing::CommandOutput("TZ=UTC " + startAt + "date +%F"), "2019-01-07\n");
+    // A stopped clock reads the same second across a sleep; the clock of the test runs on.
+    const std::string stopped = platform::testing::FakeClockPrefix("2001-02-03 04:05:06");
+    EXPECT_EQ(platform::testing::CommandOutput("TZ=UTC " + stopped + "sh -c 'date +%T; sleep 1.1; date +%T'"),
+              "04:05:06\n04:05:06\n");
+    EXPECT_NE(platform::testing::CommandOutput("date +%Y"), "2019\n");
+}
+
 TEST(ChildProcess, RunCommandGivesOutputAndExitCode) {
     struct Case {
         const char* command;
