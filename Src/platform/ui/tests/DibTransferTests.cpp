@@ -178,6 +178,27 @@ TEST_F(DibTransfer, OneFourAndSixteenBitPixelsAreUnpacked) {
     }
 }
 
+TEST_F(DibTransfer, TheHalftonePaletteIsTheColourCubeAndGreys) {
+    EXPECT_EQ(CreateHalftonePalette(nullptr), nullptr);
+    HPALETTE const palette = CreateHalftonePalette(dc.m_hDC);
+    ASSERT_NE(palette, nullptr);
+    std::vector<PALETTEENTRY> entries(300);
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 300, entries.data()), 256u);
+    const auto colour = [&](int i) { return RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue); };
+    EXPECT_EQ(colour(0), RGB(0, 0, 0));
+    EXPECT_EQ(colour(5 * 36), RGB(255, 0, 0));
+    EXPECT_EQ(colour(2 * 36 + 3 * 6 + 4), RGB(102, 153, 204));
+    EXPECT_EQ(colour(215), RGB(255, 255, 255));
+    for (int i = 216; i < 256; ++i) {
+        EXPECT_EQ(entries[i].peRed, entries[i].peGreen);
+        EXPECT_EQ(entries[i].peRed, entries[i].peBlue);
+        EXPECT_GT(entries[i].peRed, i == 216 ? 0 : entries[i - 1].peRed) << i;
+        EXPECT_LT(entries[i].peRed, 255);
+    }
+    EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(250, 5, 0)), 180u);
+    EXPECT_TRUE(DeleteObject(palette));
+}
+
 TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     Dib8 dib(3, 3);
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 0, 0, 3, nullptr, dib.Info(), DIB_RGB_COLORS));
