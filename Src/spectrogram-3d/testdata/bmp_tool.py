@@ -3,6 +3,8 @@
   python3 bmp_tool.py write PATH BITS WIDTH HEIGHT
       writes a bottom-up BMP of that bit count (1, 4, 8, 16, 24 or 32) with a pattern and prints
       one line per row, top row first, of the pixels' colours as RRGGBB words.
+  python3 bmp_tool.py write-rle PATH BITS WIDTH HEIGHT
+      the same for 8 or 4 bits, run-length coded: runs, pixels as they are and row ends.
   python3 bmp_tool.py read PATH
       prints the file header, the info header, the colour table and each padded row in hex.
 """
@@ -65,6 +67,63 @@ def write(path, bits, width, height):
         print(line)
 
 
+def rle_row(bits, indices):
+    """The codes of one row: runs of two or more equal pixels, other pixels as they are."""
+    out = bytearray()
+    i = 0
+    while i < len(indices):
+        run = 1
+        while i + run < len(indices) and indices[i + run] == indices[i] and run < 255:
+            run += 1
+        if run >= 2:
+            out += bytes((run, indices[i] if bits == 8 else indices[i] * 17))
+            i += run
+            continue
+        literal = [indices[i]]
+        i += 1
+        while (i < len(indices) and len(literal) < 255
+               and not (i + 1 < len(indices) and indices[i] == indices[i + 1])):
+            literal.append(indices[i])
+            i += 1
+        if len(literal) < 3:
+            for value in literal:
+                out += bytes((1, value if bits == 8 else value * 17))
+            continue
+        if bits == 8:
+            data = bytes(literal)
+        else:
+            padded = literal + [0] * (len(literal) % 2)
+            data = bytes(padded[k] << 4 | padded[k + 1] for k in range(0, len(padded), 2))
+        out += bytes((0, len(literal))) + data + b'\0' * (len(data) % 2)
+    return bytes(out)
+
+
+def write_rle(path, bits, width, height):
+    colours = 1 << bits
+    codes = bytearray()
+    lines = []
+    for r in range(height):
+        # Runs in the even rows (every third pixel repeats its left neighbour), the odd rows as
+        # they are.
+        indices = []
+        for x in range(width):
+            value = pattern(bits, x, r)[0]
+            indices.append(indices[-1] if r % 2 == 0 and x % 3 == 2 else value)
+        codes += rle_row(bits, indices) + b'\0\0'
+        lines.append(' '.join('%02X%02X%02X' % table_colour(bits, i) for i in indices))
+    codes += b'\0\1'
+    table = b''.join(struct.pack('<4B', c[2], c[1], c[0], 0)
+                     for c in (table_colour(bits, i) for i in range(colours)))
+    offset = 14 + 40 + len(table)
+    head = struct.pack('<2sIHHI', b'BM', offset + len(codes), 0, 0, offset)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, bits, 1 if bits == 8 else 2, len(codes), 0, 0,
+                       colours, 0)
+    with open(path, 'wb') as out:
+        out.write(head + info + table + bytes(codes))
+    for line in reversed(lines):
+        print(line)
+
+
 def read(path):
     data = open(path, 'rb').read()
     kind, size, reserved1, reserved2, offset = struct.unpack_from('<2sIHHI', data, 0)
@@ -83,5 +142,7 @@ def read(path):
 if __name__ == '__main__':
     if sys.argv[1] == 'write':
         write(sys.argv[2], *(int(a) for a in sys.argv[3:6]))
+    elif sys.argv[1] == 'write-rle':
+        write_rle(sys.argv[2], *(int(a) for a in sys.argv[3:6]))
     else:
         read(sys.argv[2])

@@ -178,6 +178,69 @@ TEST_F(DibTransfer, OneFourAndSixteenBitPixelsAreUnpacked) {
     }
 }
 
+// Run-length coded pictures: runs, pixels as they are (padded to words), moves, row and picture
+// ends; colour i is RGB(10 i, 100, 200 - i), and pixels no code reaches take colour 0.
+TEST_F(DibTransfer, RunLengthCodesAreExpanded) {
+    struct Case {
+        WORD bits;
+        int width, height;
+        std::vector<unsigned char> codes;
+        std::vector<std::vector<int>> rows;  // indices, bottom row first
+    };
+    const Case cases[] = {
+        // 3 x 5, then 7 8 9 as they are (9 beyond the edge), row end; a move 2 right, 1 up;
+        // a run of two 6; the end.
+        {8, 4, 3, {3, 5, 0, 3, 7, 8, 9, 0, 0, 0, 0, 2, 2, 1, 2, 6, 0, 1}, {{5, 5, 5, 7}, {0, 0, 0, 0}, {0, 0, 6, 6}}},
+        // Five alternating nibbles 1 2; row end; 3 4 5 as they are; a run of 7 7.
+        {4, 5, 2, {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 2, 0x77, 0, 1}, {{1, 2, 1, 2, 1}, {3, 4, 5, 7, 7}}},
+        // Runs and moves beyond the picture are dropped.
+        {8, 2, 2, {9, 4, 0, 2, 200, 0, 3, 1, 0, 2, 0, 9, 5, 3}, {{4, 4}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = c.width;
+        header.biHeight = c.height;
+        header.biPlanes = 1;
+        header.biBitCount = c.bits;
+        header.biCompression = c.bits == 8 ? BI_RLE8 : BI_RLE4;
+        header.biClrUsed = 16;
+        std::memcpy(info.data(), &header, sizeof header);
+        for (unsigned i = 0; i < 16; ++i) {
+            const RGBQUAD colour{static_cast<BYTE>(200 - i), 100, static_cast<BYTE>(10 * i), 0};
+            std::memcpy(info.data() + sizeof header + i * sizeof colour, &colour, sizeof colour);
+        }
+        // Every cut of the codes draws without reading past them; the whole codes draw the rows.
+        for (size_t cut = 0; cut <= c.codes.size(); ++cut) {
+            std::vector<unsigned char> codes(c.codes.begin(), c.codes.begin() + static_cast<long>(cut));
+            reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biSizeImage = static_cast<DWORD>(cut);
+            const auto* bitmap = reinterpret_cast<const BITMAPINFO*>(info.data());
+            dc.FillSolidRect(0, 0, 40, 40, kWhite);
+            const int lines =
+                dc.SetDIBitsToDevice(0, 0, c.width, c.height, 0, 0, 0, c.height,
+                                     codes.empty() ? c.codes.data() : codes.data(), bitmap, DIB_RGB_COLORS);
+            EXPECT_EQ(lines, cut == 0 ? 0 : c.height) << cut;
+        }
+        for (int r = 0; r < c.height; ++r)
+            for (int x = 0; x < c.width; ++x) {
+                const int index = c.rows[r][x];
+                EXPECT_EQ(dc.GetPixel(x, c.height - 1 - r), RGB(10 * index, 100, 200 - index)) << x << "," << r;
+            }
+    }
+    // A picture that would expand beyond 256 MB, or a top-down coded one, is refused.
+    Dib8 dib(3, 3);
+    dib.Header().biCompression = BI_RLE8;
+    dib.Header().biSizeImage = 2;
+    dib.Header().biWidth = 40000;
+    dib.Header().biHeight = 40000;
+    EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
+    dib.Header().biWidth = 3;
+    dib.Header().biHeight = -3;
+    EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
+}
+
 TEST_F(DibTransfer, TheHalftonePaletteIsTheColourCubeAndGreys) {
     EXPECT_EQ(CreateHalftonePalette(nullptr), nullptr);
     HPALETTE const palette = CreateHalftonePalette(dc.m_hDC);

@@ -1,6 +1,7 @@
-// The device-independent bitmap: files it writes against a Python struct reader, BMP files of
-// every bit count written by Python read and drawn pixel for pixel, adopted blocks, palettes,
-// and files that are cut or lie about their sizes refused without reading past them.
+// The device-independent bitmap: files it writes against a Python struct reader; BMP files of
+// every bit count, and run-length coded ones, written by Python read and drawn pixel for pixel;
+// adopted blocks, palettes, and files that are cut or lie about their sizes refused without
+// reading past them.
 
 #include "spectrogram-3d/Dib.h"
 
@@ -160,6 +161,20 @@ TEST_F(Dib, FilesOfEveryBitCountAreReadAndDrawnPixelForPixel) {
         ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 1, 1))) << "the natural size whatever the rectangle";
         EXPECT_EQ(Drawn(c.width, c.height), expected);
         EXPECT_EQ(dc.GetPixel(c.width, 0), RGB(1, 2, 3));
+    }
+    // Run-length coded files keep their codes; drawn, they are the pixels Python coded.
+    for (Case const c : {Case{8, 13, 4}, Case{4, 9, 5}}) {
+        SCOPED_TRACE("coded " + std::to_string(c.bits));
+        fs::path const path = folder / ("c" + std::to_string(c.bits) + ".bmp");
+        std::vector<std::string> const expected = ToolLines(
+            {"write-rle", path.string(), std::to_string(c.bits), std::to_string(c.width), std::to_string(c.height)});
+        ASSERT_EQ(expected.size(), static_cast<size_t>(c.height));
+        CDib dib;
+        ASSERT_TRUE(Read(dib, path));
+        EXPECT_EQ(dib.ImageSize(), Bytes(path).size() - 54 - 4 * (1u << c.bits));
+        dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+        ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 1, 1)));
+        EXPECT_EQ(Drawn(c.width, c.height), expected);
     }
     EXPECT_EQ(CDib::RowsSize(33, 1, 1), 8u) << "33 bits take two words";
     EXPECT_TRUE(boxes.empty());
