@@ -26,7 +26,8 @@ struct DibLayout {
     DWORD codedBytes = 0;  // of run-length codes
 };
 
-constexpr size_t kMaxExpandedBytes = size_t{256} << 20;
+// Coded pictures are expanded whole, and drawn through an image of 4 bytes a pixel.
+constexpr size_t kMaxExpandedPixels = size_t{1} << 26;
 
 bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout) {
     if (!info || colourUse != DIB_RGB_COLORS)
@@ -90,10 +91,9 @@ QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x) {
 // Expands run-length codes into padded rows of 8 or 4 bits (index 0 where no code reaches);
 // false when the expanded picture would be too large.
 bool ExpandCodes(const DibLayout& layout, const BYTE* codes, std::vector<BYTE>& rows) {
-    const size_t bytes = layout.stride * static_cast<size_t>(layout.height);
-    if (bytes > kMaxExpandedBytes)
+    if (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) > kMaxExpandedPixels)
         return false;
-    rows.assign(bytes, 0);
+    rows.assign(layout.stride * static_cast<size_t>(layout.height), 0);
     const bool eight = layout.bitCount == 8;
     const size_t size = layout.codedBytes;
     int x = 0;

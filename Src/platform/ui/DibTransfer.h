@@ -4,7 +4,7 @@
 // 16 (5-5-5), 24 or 32 bits; a positive height is bottom-up (row 0 is the bottom row), a
 // negative one top-down. Pictures of 8 and 4 bits may be run-length coded (bottom-up, the
 // header's image size giving the bytes of the codes): pixels no code reaches take colour 0,
-// codes beyond the picture's edges are dropped, and a picture of more than 256 MB expanded is
+// codes beyond the picture's edges are dropped, and a coded picture of more than 2^26 pixels is
 // refused. Source coordinates count from the lower-left corner of the picture.
 
 #include "platform/core/WinTypes.h"

@@ -1,10 +1,11 @@
-// Any bytes as a BMP file: a bitmap that reads is written and read again, with the same info
-// header, colour table and pixels.
+// Any bytes as a BMP file: a bitmap that reads is drawn, and written and read again with the
+// same info header, colour table and pixels.
 #include "spectrogram-3d/Dib.h"
 
 #include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/fuzz/FuzzSupport.h"
+#include "platform/ui/Dc.h"
 
 #include <cstring>
 #include <vector>
@@ -20,6 +21,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CDib first;
     if (!first.ReadFromFile(input))
         return 0;
+    // Drawing expands run-length codes; a small target keeps large pictures cheap.
+    static CDC* const target = [] {
+        auto* dc = new CDC;
+        auto* bitmap = new CBitmap;
+        dc->CreateCompatibleDC(nullptr);
+        bitmap->CreateCompatibleBitmap(dc, 16, 16);
+        dc->SelectObject(bitmap);
+        return dc;
+    }();
+    first.DrawScaled(target, CRect(0, 0, 16, 16));
     CMemFile written;
     FUZZ_CHECK(first.WriteToFile(written));
     written.SeekToBegin();

@@ -229,12 +229,12 @@ TEST_F(DibTransfer, RunLengthCodesAreExpanded) {
                 EXPECT_EQ(dc.GetPixel(x, c.height - 1 - r), RGB(10 * index, 100, 200 - index)) << x << "," << r;
             }
     }
-    // A picture that would expand beyond 256 MB, or a top-down coded one, is refused.
+    // A coded picture of more than 2^26 pixels, or a top-down one, is refused.
     Dib8 dib(3, 3);
     dib.Header().biCompression = BI_RLE8;
     dib.Header().biSizeImage = 2;
-    dib.Header().biWidth = 40000;
-    dib.Header().biHeight = 40000;
+    dib.Header().biWidth = 8193;
+    dib.Header().biHeight = 8192;
     EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
     dib.Header().biWidth = 3;
     dib.Header().biHeight = -3;
