@@ -229,6 +229,14 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
         // 4 samples per tick, 256 samples: 64 ticks per block.
         rig.Lay(256, CCanSourceModule::kResolution / 4.0f);
         ASSERT_TRUE(rig.module->start());
+        CCanSource* const one = rig.Named(L"One");
+        ASSERT_NE(one, nullptr);
+        // The on-bus times count the host's milliseconds, which go on while the test's clocks
+        // stand: the box clocks follow the host by what passed between the clock channel's bus-on
+        // and the source's (a slow worker would carry the frame past its block).
+        unsigned long const late =
+            static_cast<uint32_t>(one->io().OnBusTime() - rig.module->clock_channel().OnBusTime()) / 8;
+        ASSERT_LT(late, 1000u);
         ASSERT_TRUE(rig.module->mux()) << "the first block ties the clocks";
         uint32_t const canRaw = rig.module->read_can_clock();
         unsigned long const step = 1ul << 20;  // USB frames of 2^23 ticks
@@ -239,7 +247,7 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
             rig.sync->frameRaw += step;
             ASSERT_TRUE(rig.module->mux());
         }
-        unsigned long const passed = static_cast<unsigned long>(run.steps) * step;
+        unsigned long const passed = static_cast<unsigned long>(run.steps) * step + late;
         // One block later: the USB time 2 ms on, the block's frame time 1 ms, the CAN clocks 16
         // ticks; a frame arrives.
         for (int bus : {0, 1})
@@ -251,18 +259,17 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
         frame.dlc = 3;
         frame.data[0] = 0xA1;
         ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {frame}));
-        CCanSource* const one = rig.Named(L"One");
-        ASSERT_NE(one, nullptr);
         ASSERT_EQ(one->io().State(), CanIo::eOnBus);
         ASSERT_EQ(one->channel(), 1);
         ASSERT_TRUE(platform::testing::Eventually([&] { return one->received_count() == 1; }));
         ASSERT_TRUE(rig.module->mux());
         ASSERT_EQ(rig.module->frame_count(), 1u);
 
-        std::vector<std::string> const model = Python(
-            "clock_model.py", {"5000", "5001", std::to_string(canRaw), "16", std::to_string(one->io().OnBusTime()),
-                               std::to_string(rig.module->clock_channel().OnBusTime()), std::to_string(delay),
-                               std::to_string(rig.module->lane_width()), "4"});
+        std::vector<std::string> const model =
+            Python("clock_model.py",
+                   {"5000", std::to_string(5001 + late), std::to_string(canRaw), "16",
+                    std::to_string(one->io().OnBusTime()), std::to_string(rig.module->clock_channel().OnBusTime()),
+                    std::to_string(delay), std::to_string(rig.module->lane_width()), "4"});
         ASSERT_EQ(model.size(), 1u);
         std::vector<unsigned char> const lanes = rig.Lanes();
         ASSERT_EQ(lanes.size(), 256u * 4 * rig.module->lane_width());
