@@ -228,17 +228,11 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
         rig.sync->frameRaw = 5000;
         // 4 samples per tick, 256 samples: 64 ticks per block.
         rig.Lay(256, CCanSourceModule::kResolution / 4.0f);
-        ASSERT_TRUE(rig.module->start());
-        CCanSource* const one = rig.Named(L"One");
-        ASSERT_NE(one, nullptr);
-        // The on-bus times count the host's milliseconds, which go on while the test's clocks
-        // stand: the box clocks follow the host by what passed between the clock channel's bus-on
-        // and the source's (a slow worker would carry the frame past its block).
-        unsigned long const late =
-            static_cast<uint32_t>(one->io().OnBusTime() - rig.module->clock_channel().OnBusTime()) / 8;
-        ASSERT_LT(late, 1000u);
-        ASSERT_TRUE(rig.module->mux()) << "the first block ties the clocks";
-        uint32_t const canRaw = rig.module->read_can_clock();
+        ModuleRig::Tie const tie = rig.StartAndTie(L"One");
+        ASSERT_NE(tie.source, nullptr) << "started, the first block ties the clocks";
+        CCanSource* const one = tie.source;
+        unsigned long const late = tie.late;
+        uint32_t const canRaw = tie.canRaw;
         unsigned long const step = 1ul << 20;  // USB frames of 2^23 ticks
         for (int k = 0; k < run.steps; ++k) {
             for (int bus : {0, 1})
@@ -254,14 +248,9 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
             platform::can::AdvanceLoopbackClock(bus, 16 * 125);
         rig.sync->usbRaw = 5002 + passed;
         rig.sync->frameRaw = 5001 + passed;
-        platform::can::Frame frame;
-        frame.id = 0x123;
-        frame.dlc = 3;
-        frame.data[0] = 0xA1;
-        ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {frame}));
         ASSERT_EQ(one->io().State(), CanIo::eOnBus);
         ASSERT_EQ(one->channel(), 1);
-        ASSERT_TRUE(platform::testing::Eventually([&] { return one->received_count() == 1; }));
+        ASSERT_TRUE(rig.LoneFrameArrives(*one));
         ASSERT_TRUE(rig.module->mux());
         ASSERT_EQ(rig.module->frame_count(), 1u);
 
@@ -271,12 +260,8 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
                     std::to_string(one->io().OnBusTime()), std::to_string(rig.module->clock_channel().OnBusTime()),
                     std::to_string(delay), std::to_string(rig.module->lane_width()), "4"});
         ASSERT_EQ(model.size(), 1u);
-        std::vector<unsigned char> const lanes = rig.Lanes();
-        ASSERT_EQ(lanes.size(), 256u * 4 * rig.module->lane_width());
-        std::string const hex = Hex(lanes);
-        size_t const at = hex.find("550103aa23010000a1");
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(std::to_string(at / 2), model[0]);
+        ASSERT_EQ(rig.Lanes().size(), 256u * 4 * rig.module->lane_width());
+        EXPECT_EQ(rig.LoneFrameByte(), model[0]);
     }
 }
 
