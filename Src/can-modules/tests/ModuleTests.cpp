@@ -4,13 +4,20 @@
 
 #include "KorvidTestSupport.h"
 
+#include "can-libraries/components/ApplicationContext.h"
+
 #include "module-framework/CommandNames.h"
 
 #include "platform/can/Loopback.h"
+#include "platform/core/CodePage.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace korvidtest {
@@ -112,6 +119,35 @@ TEST(CanSourceModule, SettingsAreWrittenInIdentifierOrderWithTheDelay) {
     EXPECT_EQ(ModuleRig::SeaLines(L"CAN-Sources"),
               (std::vector<std::wstring>{L"B 1 1 0 -1 0 -1000 -1001", L"A 0 2 0 -3 0 -1001 -1004"}));
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"CanSource-Params", 0, L""), L"24");
+}
+
+// The component runtime is set up once per process: a fresh process (the threadsafe style runs
+// the test program again) whose project folder is a temporary one.
+TEST(CanSourceModuleDeathTest, WritingTheSettingsSetsUpTheComponentRuntimeWhichStoresItsSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Everything made in the fresh process goes before it ends.
+    auto const stores = [] {
+        platform::testing::TempFolder folder;
+        ModuleRig rig({L"One 1 1"});
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        table.defaultPath = CString(platform::Utf8ToWide(folder.Path().string() + "/").c_str());
+        CSeaBase::PutTable(std::move(table));
+        rig.Lay(64, 1.0f / 51200);
+        // The first writing sets the runtime up (it reads its settings file), the next stores.
+        rig.module->write_params();
+        Brenlo::Project::ApplicationFile::SeaDict().Set(L"KorvidKey", L"KorvidValue");
+        rig.module->write_params();
+        std::ifstream file(folder.Path() / "Generic.xml");
+        std::string const text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // The runtime's messages reach the output window as debugging lines.
+        Brenlo::Project::UiMessage::Raise(L"Korvid component message", 2);
+        auto const messages = rig.reports.Containing(L"Korvid component message\n");
+        bool const routed = messages.size() == 1 && messages[0].category == PrWin::CatDebugging &&
+                            messages[0].style == static_cast<PrWin::Style>(2);
+        return routed && text.find("KorvidKey") != std::string::npos && text.find("KorvidValue") != std::string::npos &&
+               rig.reports.Containing(L"component runtime could not be initialised").empty();
+    };
+    EXPECT_EXIT(std::exit(stores() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CanSourceModule, TwoSourcesOfOneNameKeepTheSecond) {
