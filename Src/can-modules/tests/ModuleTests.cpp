@@ -105,6 +105,27 @@ TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     EXPECT_EQ(rig.module->delay(), 0);
 }
 
+// Vehicle simulation and sequencer sources need outside components this build does not have:
+// each says so once and is not made; a source on the clock channel's channel leaves it open.
+TEST(CanSourceModule, SourcesOfTheOtherKindsAreReportedAndNotMade) {
+    ModuleRig rig({L"Vehicle 1 1 1", L"Sequencer 1 2 2", L"Standard 1 3 0"});
+    rig.Lay(64, 1.0f / 51200);
+    auto const sources = rig.module->sources();
+    ASSERT_EQ(sources.size(), 1u);
+    EXPECT_EQ(sources.begin()->second->name(), L"Standard");
+    auto const lines = rig.reports.Containing(L"is not available");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, L"CCanSourceModule::create(): source type 1 of 'Vehicle' is not available\n");
+    EXPECT_EQ(lines[1].text, L"CCanSourceModule::create(): source type 2 of 'Sequencer' is not available\n");
+    EXPECT_EQ(lines[0].style, PrWin::StyleWarning);
+    ASSERT_NE(rig.module->create(0, L"Zero", 0, false, -1, -1000, -1001, true), nullptr);
+    ASSERT_TRUE(rig.module->start());
+    ASSERT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
+    EXPECT_EQ(rig.module->create(1, L"Vehicle", 0, false, -1, -1000, -1001, true), nullptr);
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus) << "opened again";
+    EXPECT_EQ(rig.module->sources().size(), 2u);
+}
+
 TEST(CanSourceModule, SettingsAreWrittenInIdentifierOrderWithTheDelay) {
     ModuleRig rig({L"B 1 1 0 -1", L"A 0 2 0 -3 0 -1001 -1004"});
     CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"-8");
