@@ -88,7 +88,8 @@ TEST(CanSourceModule, AnActiveSourceWithoutAChannelFailsTheStartButTheOthersStar
 
 TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     CSeaBase::ApplicationSea();
-    ModuleRig rig({L"X abc 1 0", L"Y 1 -5 0", L"Z 1 1 7", L"W 1 1 0 -77", L"V 1 1 0 -2 2", L"Good 1 1"});
+    ModuleRig rig({L"X abc 1 0", L"Y 1 -5 0", L"Z 1 1 7", L"W 1 1 0 -77", L"V 1 1 0 -2 2", L"Vehicle 1 1 1",
+                   L"Sequencer 1 2 2", L"Good 1 1"});
     CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"12ab");
     rig.Lay(64, 1.0f / 51200);
     auto const sources = rig.module->sources();
@@ -101,29 +102,13 @@ TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     EXPECT_NE(lines[2].text.find(L"type '7'"), std::wstring::npos);
     EXPECT_NE(lines[3].text.find(L"bit rate '-77'"), std::wstring::npos);
     EXPECT_NE(lines[4].text.find(L"FD channel '2'"), std::wstring::npos);
+    // Vehicle simulation and sequencer sources need outside components this build lacks.
+    auto const kinds = rig.reports.Containing(L"is not available");
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].text, L"CCanSourceModule::create(): source type 1 of 'Vehicle' is not available\n");
+    EXPECT_EQ(kinds[1].text, L"CCanSourceModule::create(): source type 2 of 'Sequencer' is not available\n");
     EXPECT_EQ(rig.reports.Containing(L"is not a whole number of ticks: '12ab'").size(), 1u);
     EXPECT_EQ(rig.module->delay(), 0);
-}
-
-// Vehicle simulation and sequencer sources need outside components this build does not have:
-// each says so once and is not made; a source on the clock channel's channel leaves it open.
-TEST(CanSourceModule, SourcesOfTheOtherKindsAreReportedAndNotMade) {
-    ModuleRig rig({L"Vehicle 1 1 1", L"Sequencer 1 2 2", L"Standard 1 3 0"});
-    rig.Lay(64, 1.0f / 51200);
-    auto const sources = rig.module->sources();
-    ASSERT_EQ(sources.size(), 1u);
-    EXPECT_EQ(sources.begin()->second->name(), L"Standard");
-    auto const lines = rig.reports.Containing(L"is not available");
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].text, L"CCanSourceModule::create(): source type 1 of 'Vehicle' is not available\n");
-    EXPECT_EQ(lines[1].text, L"CCanSourceModule::create(): source type 2 of 'Sequencer' is not available\n");
-    EXPECT_EQ(lines[0].style, PrWin::StyleWarning);
-    ASSERT_NE(rig.module->create(0, L"Zero", 0, false, -1, -1000, -1001, true), nullptr);
-    ASSERT_TRUE(rig.module->start());
-    ASSERT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
-    EXPECT_EQ(rig.module->create(1, L"Vehicle", 0, false, -1, -1000, -1001, true), nullptr);
-    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus) << "opened again";
-    EXPECT_EQ(rig.module->sources().size(), 2u);
 }
 
 TEST(CanSourceModule, SettingsAreWrittenInIdentifierOrderWithTheDelay) {
@@ -192,6 +177,10 @@ TEST(CanSourceModule, ASourceOnChannelZeroReopensTheClockChannel) {
     EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
     // Open: a second source there closes it and opens it again with its rates.
     ASSERT_NE(rig.module->create(0, L"Zero2", 0, false, -3, -1000, -1001, true), nullptr);
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
+    EXPECT_EQ(rig.module->sources().size(), 3u);
+    // A source of a kind this build cannot make leaves it open too.
+    EXPECT_EQ(rig.module->create(1, L"Vehicle", 0, false, -1, -1000, -1001, true), nullptr);
     EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
     EXPECT_EQ(rig.module->sources().size(), 3u);
 }
