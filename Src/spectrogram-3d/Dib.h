@@ -38,6 +38,14 @@ public:
     // With `mustFree` the block is the bitmap's: freed with GlobalFree when `memory` is given,
     // else with delete[] (a block of new unsigned char[]).
     bool AttachBlock(BITMAPINFOHEADER* header, bool mustFree, HGLOBAL memory = nullptr);
+    // Lives on an existing BMP file mapped for reading and writing (others may read it when
+    // `share` is set): changes to the pixels go to the file. A file that is no bitmap, or whose
+    // headers and pixels do not fit it, leaves the bitmap as it was.
+    bool AttachFileMapping(LPCTSTR fileName, bool share);
+    // Writes the bitmap into a new file through a mapping and lives on that file afterwards;
+    // false, and the bitmap unchanged, when the file or its mapping cannot be made.
+    bool SaveAsMappedFile(LPCTSTR fileName);
+    bool MappedOnFile() const { return m_view != nullptr; }
 
     bool DrawUnscaled(CDC* dc, CRect const& target);
     bool DrawUnscaled(CDC* dc, CPoint origin, CSize size);
@@ -97,4 +105,8 @@ private:
     DWORD m_imageSize = 0;
     int m_colourEntries = 0;
     HPALETTE m_palette = nullptr;
+    // While the bitmap lives on a mapped file.
+    CFile* m_file = nullptr;
+    HANDLE m_mapping = nullptr;
+    unsigned char* m_view = nullptr;
 };
