@@ -70,7 +70,8 @@ void CAudioFileHelperUi::FillCuePointListCtrl(CXListCtrl& list, unsigned blockLe
             InsertCuePointItem(list, cue, index, block);
     }
     list.SetBatchInsertMode(false);
-    list.AutosizeColumnWidth();
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        list.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void CAudioFileHelperUi::InsertCuePointItem(CXListCtrl& list, CuePointInfo const* cue, int index,

@@ -149,14 +149,13 @@ BOOL CWavPlayerWindow::OnInitDialog() {
     SetUpTips();
     SetUpLayout();
     DragAcceptFiles(TRUE);
-    SetDlgItemText(IdPath, m_module.WavePath());
     if (!m_module.WavePath().IsEmpty()) {
         if (m_module.PrepareFile(m_module.WavePath(), true, false))
             m_module.AddRecentFile(m_module.WavePath());
         else
             m_module.SetWavePath(CString());
     }
-    SetDlgItemText(IdPath, m_module.WavePath());
+    ShowPath();
     FillChannels();
     Refresh();
     return TRUE;
@@ -280,6 +279,9 @@ void CWavPlayerWindow::FillChannels() {
         if (plain)
             m_channels.SetEdit(row, 2, true);
     }
+    // Fitted to the contents, then the rest of the list's width shared out.
+    for (int column = 0; column < m_channels.GetColumnCount(); ++column)
+        m_channels.SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
     m_channels.AutosizeColumnWidth();
 }
 
@@ -318,11 +320,19 @@ void CWavPlayerWindow::ShowPosition() {
     SetDlgItemText(IdPosition, text);
 }
 
+void CWavPlayerWindow::ShowPath() {
+    m_shownPath = m_module.WavePath();
+    SetDlgItemText(IdPath, m_shownPath);
+}
+
 void CWavPlayerWindow::Refresh() {
     if (!IsWindow())
         return;
     if (m_filledAt != m_module.ChannelsReloaded())
         FillChannels();
+    // The field follows a path the module took (remote control, menus); typing is left alone.
+    if (m_module.WavePath() != m_shownPath)
+        ShowPath();
     CheckDlgButton(IdStart, m_module.StartChecked() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IdPause, m_module.PauseChecked() ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IdLoop, m_module.Looping() ? BST_CHECKED : BST_UNCHECKED);
@@ -385,7 +395,7 @@ void CWavPlayerWindow::OnBrowseCompleted() {
     for (POSITION position = chosen.GetHeadPosition(); position != nullptr;)
         files.push_back(chosen.GetNext(position));
     m_module.TakeChosenFiles(files);
-    SetDlgItemText(IdPath, m_module.WavePath());
+    ShowPath();
     FillChannels();
     Refresh();
 }
@@ -414,7 +424,7 @@ void CWavPlayerWindow::OnDropFiles(HDROP drop) {
     if (CWnd* main = AfxGetMainWnd())
         main->SetForegroundWindow();
     m_module.OnRemoteControl(21, CString());
-    SetDlgItemText(IdPath, m_module.WavePath());
+    ShowPath();
     FillChannels();
     Refresh();
 }
@@ -425,7 +435,7 @@ void CWavPlayerWindow::OnRecentButton() {
         m_module.ChooseRecentFile(UINT(chosen));
     else
         m_module.ReplayLastRun();
-    SetDlgItemText(IdPath, m_module.WavePath());
+    ShowPath();
     FillChannels();
     Refresh();
 }

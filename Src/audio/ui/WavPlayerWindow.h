@@ -111,6 +111,7 @@ private:
     void SetUpLayout();
     void RebuildRecentMenu();
     void ShowPosition();
+    void ShowPath();
     void OnBrowseCompleted();
     void OnDropFiles(HDROP drop);
     void OnRecentButton();
@@ -128,4 +129,6 @@ private:
     CString m_lastRunTip;
     // The module's reload count the list was filled at.
     unsigned m_filledAt = ~0u;
+    // The module's path the field was last set to.
+    CString m_shownPath;
 };

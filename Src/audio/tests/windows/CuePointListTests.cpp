@@ -11,6 +11,8 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "FacettaTestSupport.h"
+
 #include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
@@ -140,9 +142,7 @@ TEST_F(CueListTest, BlockListShowsTheFilteredCuePoints) {
         EXPECT_EQ(back, COLORREF(AudioFile::CueSourceColor(2))) << column;
     }
     EXPECT_NE(AudioFile::CueSourceColor(2), AudioFile::CueSourceColor(5)) << "the rows tell the sources apart";
-    platform::ui::PumpPending();
-    platform::testing::TempFolder pictures("sondrel-pictures");
-    EXPECT_TRUE(platform::ui::RenderToPng(m_dialog, (pictures.Path() / "sondrel-cue-list.png").wstring().c_str()));
+    EXPECT_GT(facettatest::RenderPicture(m_dialog, "sondrel-cue-list.png"), 0u);
 }
 
 // Without a block column the block length is not used: brief parameters, four columns; a sample

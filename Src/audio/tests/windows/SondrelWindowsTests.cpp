@@ -1907,7 +1907,8 @@ TEST_F(SondrelWindowsTest, WavPlayerChannelListShowsTheKindsAndTakesIdEdits) {
     CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
     ASSERT_NE(window, nullptr);
     CXListCtrl& list = window->ChannelList();
-    ASSERT_EQ(list.GetItemCount(), 10);
+    ASSERT_EQ(list.GetItemCount(), 10) << "the remote control's file is shown";
+    EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPath)), SondrelW(path));
     std::vector<std::wstring> headings;
     for (int column = 0; column < 5; ++column) {
         wchar_t buffer[64] = {};
