@@ -385,7 +385,7 @@ UINT CWavPlayerWindow::ChooseEvent() {
 }
 
 void CWavPlayerWindow::CPathEdit::OnBrowse() {
-    PrepareFileOpenBrowser(CAudioFileHelper::WaveFileFilePattern(), L"wav", m_module.BrowseFolder());
+    SetInitialFolder(m_module.BrowseFolder());
     CXEditBrowseCtrl::OnBrowse();
 }
 
@@ -421,6 +421,9 @@ void CWavPlayerWindow::OnDropFiles(HDROP drop) {
         first = false;
         m_module.OnRemoteControl(20, name);
     }
+    // Without a wave file among them the playlist was not touched: nothing to load.
+    if (first)
+        return;
     if (CWnd* main = AfxGetMainWnd())
         main->SetForegroundWindow();
     m_module.OnRemoteControl(21, CString());

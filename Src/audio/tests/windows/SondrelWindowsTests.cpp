@@ -2019,6 +2019,16 @@ TEST_F(SondrelWindowsTest, WavPlayerBrowseAndDroppedFilesMakeThePlaylist) {
     EXPECT_EQ(player->WavePath(), second);
     EXPECT_EQ(player->PlaylistIndex(), 1);
     EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPath)), SondrelW(second));
+
+    // Nothing but other files: reported, and the playlist stays.
+    boxes.texts.clear();
+    ASSERT_EQ(m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 20, nullptr, first), 1);
+    player->SetWavePath(first);
+    platform::ui::DropFilesOn(window->m_hWnd, {notes});
+    platform::ui::PumpPending();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(player->Playlist(), (std::vector<CString>{second, first}));
+    EXPECT_EQ(player->WavePath(), first) << "no file was loaded";
 }
 
 // The recent-files menu of the last-run button: the newest file first by its name, unused items
