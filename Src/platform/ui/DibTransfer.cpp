@@ -30,7 +30,8 @@ bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout) {
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
         h.biCompression != BI_RGB)
         return false;
-    if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32)
+    const WORD bits = h.biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;
     layout.width = h.biWidth;
     layout.height = std::abs(h.biHeight);
@@ -38,21 +39,32 @@ bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout) {
     layout.bitCount = h.biBitCount;
     // Rows are padded to whole 32-bit words.
     layout.stride = ((static_cast<size_t>(layout.width) * h.biBitCount + 31) / 32) * 4;
-    if (h.biBitCount == 8) {
+    if (bits <= 8) {
+        const DWORD all = DWORD{1} << bits;
         layout.colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + h.biSize);
-        layout.colourCount = h.biClrUsed ? std::min<DWORD>(h.biClrUsed, 256) : 256;
+        layout.colourCount = h.biClrUsed ? std::min<DWORD>(h.biClrUsed, all) : all;
     }
     return true;
 }
 
+QRgb TableColour(const DibLayout& layout, unsigned index) {
+    if (index >= layout.colourCount)
+        return qRgb(0, 0, 0);
+    const RGBQUAD& c = layout.colours[index];
+    return qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+
+// Pixels of 1 and 4 bits fill each byte from its high bits; 16-bit pixels are 5-5-5, blue in
+// the low bits.
 QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x) {
     switch (layout.bitCount) {
-    case 8: {
-        const BYTE index = row[x];
-        if (index >= layout.colourCount)
-            return qRgb(0, 0, 0);
-        const RGBQUAD& c = layout.colours[index];
-        return qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    case 1: return TableColour(layout, (row[x / 8] >> (7 - x % 8)) & 1u);
+    case 4: return TableColour(layout, (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu);
+    case 8: return TableColour(layout, row[x]);
+    case 16: {
+        const unsigned word = row[2 * x] | unsigned(row[2 * x + 1]) << 8;
+        const auto five = [word](int shift) { return static_cast<int>(((word >> shift) & 31u) * 255u / 31u); };
+        return qRgb(five(10), five(5), five(0));
     }
     case 24: {
         const BYTE* p = row + 3 * x;

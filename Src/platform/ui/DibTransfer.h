@@ -1,7 +1,7 @@
 #pragma once
 // Device-independent bitmaps copied onto device contexts: SetDIBitsToDevice (1:1) and
-// StretchDIBits (scaled). The bits are packed rows of 8 bits with a colour table, or 24 or 32
-// bits, uncompressed; a positive height is bottom-up (row 0 is the bottom row), a negative one
+// StretchDIBits (scaled). The bits are packed rows of 1, 4 or 8 bits with a colour table, or of
+// 16 (5-5-5), 24 or 32 bits, uncompressed; a positive height is bottom-up (row 0 is the bottom row), a negative one
 // top-down. Source coordinates count from the lower-left corner of the picture.
 
 #include "platform/core/WinTypes.h"

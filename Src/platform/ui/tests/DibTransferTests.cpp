@@ -124,6 +124,81 @@ TEST_F(DibTransfer, StretchScalesTheSourceBlock) {
     EXPECT_EQ(kWhite, dc.GetPixel(0, 1));
 }
 
+// Pictures of 1, 4 and 16 bits a pixel, packed by hand: 1 and 4 bits from the high bits of each
+// byte, 16 bits as 5-5-5 with blue lowest; rows padded to 32 bits, bottom-up.
+TEST_F(DibTransfer, OneFourAndSixteenBitPixelsAreUnpacked) {
+    struct Case {
+        WORD bits;
+        int width;
+    };
+    for (const Case c : {Case{1, 35}, Case{4, 9}, Case{16, 5}}) {
+        SCOPED_TRACE(c.bits);
+        const int height = 3;
+        const size_t stride = ((static_cast<size_t>(c.width) * c.bits + 31) / 32) * 4;
+        const unsigned colours = c.bits == 16 ? 0 : 1u << c.bits;
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD));
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = c.width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = c.bits;
+        std::memcpy(info.data(), &header, sizeof header);
+        for (unsigned i = 0; i < colours; ++i) {
+            const RGBQUAD colour{static_cast<BYTE>(7 * i), static_cast<BYTE>(255 - 9 * i), static_cast<BYTE>(40 + i),
+                                 0};
+            std::memcpy(info.data() + sizeof header + i * sizeof colour, &colour, sizeof colour);
+        }
+        std::vector<unsigned char> bits(stride * height);
+        std::vector<std::vector<COLORREF>> expected(height, std::vector<COLORREF>(c.width));
+        for (int r = 0; r < height; ++r)
+            for (int x = 0; x < c.width; ++x) {
+                unsigned char* row = bits.data() + static_cast<size_t>(r) * stride;
+                if (c.bits == 16) {
+                    const unsigned red = (3 * x + r) % 32, green = (5 * r + x) % 32, blue = 31 - x % 32;
+                    const unsigned word = red << 10 | green << 5 | blue;
+                    row[2 * x] = static_cast<unsigned char>(word & 0xFF);
+                    row[2 * x + 1] = static_cast<unsigned char>(word >> 8);
+                    expected[r][x] = RGB(red * 255 / 31, green * 255 / 31, blue * 255 / 31);
+                    continue;
+                }
+                const unsigned index = (x + 3 * r) % colours;
+                if (c.bits == 1)
+                    row[x / 8] |= static_cast<unsigned char>(index << (7 - x % 8));
+                else
+                    row[x / 2] |= static_cast<unsigned char>(index << (x % 2 == 0 ? 4 : 0));
+                expected[r][x] = RGB(40 + index, 255 - 9 * index, 7 * index);
+            }
+        dc.FillSolidRect(0, 0, 40, 40, kWhite);
+        EXPECT_EQ(height, dc.SetDIBitsToDevice(0, 0, c.width, height, 0, 0, 0, height, bits.data(),
+                                               reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS));
+        for (int r = 0; r < height; ++r)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(expected[r][x], dc.GetPixel(x, height - 1 - r)) << x << "," << r;
+    }
+}
+
+TEST_F(DibTransfer, TheHalftonePaletteIsTheColourCubeAndGreys) {
+    EXPECT_EQ(CreateHalftonePalette(nullptr), nullptr);
+    HPALETTE const palette = CreateHalftonePalette(dc.m_hDC);
+    ASSERT_NE(palette, nullptr);
+    std::vector<PALETTEENTRY> entries(300);
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 300, entries.data()), 256u);
+    const auto colour = [&](int i) { return RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue); };
+    EXPECT_EQ(colour(0), RGB(0, 0, 0));
+    EXPECT_EQ(colour(5 * 36), RGB(255, 0, 0));
+    EXPECT_EQ(colour(2 * 36 + 3 * 6 + 4), RGB(102, 153, 204));
+    EXPECT_EQ(colour(215), RGB(255, 255, 255));
+    for (int i = 216; i < 256; ++i) {
+        EXPECT_EQ(entries[i].peRed, entries[i].peGreen);
+        EXPECT_EQ(entries[i].peRed, entries[i].peBlue);
+        EXPECT_GT(entries[i].peRed, i == 216 ? 0 : entries[i - 1].peRed) << i;
+        EXPECT_LT(entries[i].peRed, 255);
+    }
+    EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(250, 5, 0)), 180u);
+    EXPECT_TRUE(DeleteObject(palette));
+}
+
 TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     Dib8 dib(3, 3);
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 0, 0, 3, nullptr, dib.Info(), DIB_RGB_COLORS));
@@ -132,7 +207,7 @@ TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 0, 3, 0, 0, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 5, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
-    dib.Header().biBitCount = 16;
+    dib.Header().biBitCount = 2;
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 0, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     dib.Header().biBitCount = 8;
     dib.Header().biCompression = 1;
