@@ -2076,6 +2076,17 @@ TEST_F(SondrelWindowsTest, WavPlayerRecentMenuLoadsTheChosenFile) {
     EXPECT_FALSE(player->ChooseRecentFile(W::kFirstRecent));
     EXPECT_EQ(player->WavePath(), loaded);
     EXPECT_FALSE(player->ChooseRecentFile(W::kFirstRecent + 5)) << "an unused item";
+
+    // Closed and opened again, the window keeps its menu and icons.
+    window->Close();
+    player->OnPopupDialog();
+    platform::ui::PumpPending();
+    ASSERT_EQ(sondrelui::WavPlayerWindowOf(*player), window);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_EQ(window->RecentButton().m_hMenu, window->RecentMenu());
+    EXPECT_EQ(::GetMenuItemCount(window->RecentMenu()), 6);
+    EXPECT_NE(window->RecentButton().GetImageIcon(), nullptr);
+    EXPECT_NE(window->PathEdit().GetBrowseButtonImage(), nullptr);
 }
 
 // Icons on the buttons, the tooltips of the controls, the position with its sample number, and
