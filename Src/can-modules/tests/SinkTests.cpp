@@ -20,6 +20,8 @@
 #include "platform/testing/Waiting.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cfloat>
 #include <cstring>
 #include <cwchar>
@@ -290,6 +292,50 @@ TEST_F(Sink, DescriptionFilesPublishedPerBus) {
     EXPECT_EQ(CString(list.GetCurrentLine()->EintragText(1)), CString(std::wstring(path.begin(), path.end()).c_str()));
     EXPECT_TRUE(sink.publish_decoder_file(kBus, decoder));
     EXPECT_EQ(list.NrElements(), 1u) << "the line of the bus is reused";
+}
+
+// A decoder of another class, so that Apply replaces one decoder by another.
+class CPlainDecoder : public CCanDecoder {
+    DECLARE_DYNCREATE(CPlainDecoder)
+public:
+    bool decode(CanMessageBlock_s const& record, unsigned frame) override {
+        if (m_callback)
+            m_callback(kValue, static_cast<float>(record.Data(2)), static_cast<int>(frame));
+        return true;
+    }
+};
+IMPLEMENT_DYNCREATE(CPlainDecoder, CCanDecoder)
+
+// Blocks processed on a worker under the slow sink's lock, as the slow sink runs them, while the
+// main thread replaces the bus's decoder and applies the settings, as the dialog's Apply does
+// (run under ThreadSanitizer too).
+TEST_F(Sink, ApplyWhileBlocksAreProcessed) {
+    CSlowSink slow;
+    sink.create(&slow);
+    Lanes block(100, 4);
+    block.Level(40, 6);
+    block.Level(200, 8);
+    std::atomic<bool> stop{false};
+    std::atomic<int> processed{0};
+    std::thread worker([&] {
+        while (!stop.load()) {
+            auto const guard = slow.Lock();
+            sink.process(block.signal, 7);
+            ++processed;
+        }
+    });
+    for (int k = 0; k < 40; ++k) {
+        sink.set_decoder(kBus, k % 2 == 0 ? RUNTIME_CLASS(CPlainDecoder) : RUNTIME_CLASS(CCanDbcDecoder));
+        sink.set_dialog_timeout(k % 3);
+        sink.on_settings_changed();
+    }
+    ASSERT_TRUE(platform::testing::Eventually([&] { return processed.load() > 10; }));
+    stop.store(true);
+    worker.join();
+    ASSERT_NE(sink.decoders().at(kBus), nullptr);
+    EXPECT_EQ(sink.decoders().at(kBus)->class_name(), CString(L"CCanDbcDecoder"));
+    sink.process(block.signal, 7);
+    EXPECT_EQ(Values(), (Steps{{10, 3.0f}, {40, 4.0f}, {50, 4.0f}}));
 }
 
 // A sink over the description of the test data with six tied signals, on one CAN source.
