@@ -11,6 +11,7 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/WinTypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -173,6 +174,15 @@ public:
     // placeholder of a missing picture there.
     virtual void DrawPicture(Gdiplus::Graphics*, void*, float, float, float, float) {}
     virtual void DrawPicturePlaceholder(Gdiplus::Graphics*, float, float, float, float) {}
+    // Windows-metafile records (after the placeable header) as a picture handle; null with the
+    // reason when they cannot be converted.
+    virtual void* ConvertMetafile(unsigned char const*, size_t, CString& problem) {
+        problem = L"no window library";
+        return nullptr;
+    }
+    virtual void FreeMetafile(void*) {}
+    // The picture stretched into the logical rectangle.
+    virtual void PlayMetafile(CDC*, void*, RECT const&) {}
     // The page's view forgets the module as the one under the pointer: true when it was.
     virtual bool ViewObjectLeaves(CWnd*, CGRectangle const*) { return false; }
 };

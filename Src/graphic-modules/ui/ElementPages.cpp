@@ -155,7 +155,7 @@ void CGRectanglePP::Fill() {
 BOOL CGRectanglePP::OnSetActive() {
     BOOL const active = CPropertyPage3d::OnSetActive();
     std::pair<int, int> const enabled[] = {{IdTransparent, m_element.TransparentEnabled()},
-                                           {IdWidth, m_element.SizeEnabled()},
+                                           {IdWidth, m_element.WidthEnabled()},
                                            {IdHeight, m_element.SizeEnabled()},
                                            {IdX, m_element.PositionEnabled()},
                                            {IdY, m_element.PositionEnabled()}};

@@ -22,6 +22,7 @@
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/View.h"
@@ -389,6 +390,19 @@ void OrbelleUiWindows::RaiseLayoutFrame(CLayoutViewContainer& page) {
 void OrbelleUiWindows::CloseLayoutFrame(CLayoutViewContainer& page) {
     if (CStandaloneFrameWnd* frame = FrameOf(page))
         frame->DestroyWindow();
+}
+
+void* OrbelleUiWindows::ConvertMetafile(unsigned char const* records, size_t size, CString& problem) {
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(size), records, nullptr, nullptr);
+    if (metafile == nullptr)
+        problem = platform::ui::WinMetaFileProblem();
+    return metafile;
+}
+
+void OrbelleUiWindows::FreeMetafile(void* metafile) { DeleteEnhMetaFile(static_cast<HENHMETAFILE>(metafile)); }
+
+void OrbelleUiWindows::PlayMetafile(CDC* dc, void* metafile, RECT const& rect) {
+    PlayEnhMetaFile(dc->m_hDC, static_cast<HENHMETAFILE>(metafile), &rect);
 }
 
 }  // namespace orbelle

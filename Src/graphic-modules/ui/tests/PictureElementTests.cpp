@@ -5,10 +5,14 @@
 
 #include "graphic-modules/GBmp.h"
 #include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+#include "graphic-modules/ui/PicturePages.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
+#include "PageRendering.h"
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
@@ -217,6 +221,47 @@ TEST_F(PictureElement, AFileThatHoldsNoPictureIsRefusedNamingTheFile) {
         page->PreDestroy();
         page.reset();
     }
+}
+
+TEST_F(PictureElement, ThePictureFilePageLoadsTheNameItAppliesAndLeavesTheWidthToThePicture) {
+    CGBmp* element = Page("-");
+    ASSERT_NE(element, nullptr);
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    ASSERT_NE(windows, nullptr);
+    CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *element);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    platform::ui::PumpPending();
+    CWnd* width = sheet->GetPage(0)->GetDlgItem(CGRectanglePP::IdWidth);
+    ASSERT_NE(width, nullptr);
+    EXPECT_FALSE(width->IsWindowEnabled());
+    EXPECT_TRUE(sheet->GetPage(0)->GetDlgItem(CGRectanglePP::IdHeight)->IsWindowEnabled());
+    CGBmpPP* filePage = nullptr;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* candidate = dynamic_cast<CGBmpPP*>(sheet->GetPage(i)))
+            filePage = candidate;
+    ASSERT_NE(filePage, nullptr);
+    sheet->SetActivePage(filePage);
+    platform::ui::PumpPending();
+    CString shown;
+    filePage->GetDlgItemText(CGBmpPP::IdFileName, shown);
+    EXPECT_EQ(shown, CString(L"-"));
+    std::string const file = WritePng("p.png", 40, 20);
+    filePage->SetDlgItemText(CGBmpPP::IdFileName, CString(file.c_str()));
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    EXPECT_TRUE(element->HasPicture());
+    CString stored;
+    ASSERT_EQ(sea.Lookup(lookup::readonly, L"B_CGBmp", L"%s", &stored), 1);
+    EXPECT_EQ(stored, CString(file.c_str()));
+    // Cancel shows the element's name again.
+    filePage->SetDlgItemText(CGBmpPP::IdFileName, L"other.png");
+    filePage->OnReset();
+    filePage->GetDlgItemText(CGBmpPP::IdFileName, shown);
+    EXPECT_EQ(shown, CString(file.c_str()));
+    fs::create_directories(ORBELLE_PICTURES);
+    platform::ui::RenderToPng(*sheet, CString((fs::path(ORBELLE_PICTURES) / "picture-page.png").c_str()));
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
 }
 
 }  // namespace
