@@ -235,6 +235,13 @@ TEST_F(PageFormatPage, AnUnmatchedPaperSizeOffersItselfAndItsRotation) {
     EXPECT_EQ(format->PaperIndex(), 1);
 }
 
+TEST_F(PageFormatPage, TheSampleShowsThePaperColour) {
+    CPageFormatPP* format = OpenFormat({"PageFormat: 10 10 0 0 100", "PageBackground_RGB: c8f0ff"});
+    ASSERT_NE(format, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*format, CPageFormatPP::IdColour), "255 240 200");
+}
+
 TEST_F(PageFormatPage, SwitchingFromCentimetresToInchesKeepsTheNumbers) {
     CPageFormatPP* format = OpenFormat(
         {"PageFormat: 10 12.5 0 0 100", "Page.Modules: {", "\tCGFrame F F 12", "}", "F_CGRectangle: 1 1 2 3 0"});

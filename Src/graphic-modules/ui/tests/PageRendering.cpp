@@ -99,6 +99,26 @@ std::string RenderPage(CLayoutViewContainer& page, int width, int height, fs::pa
     return file;
 }
 
+std::string ControlColour(CWnd& page, int controlId) {
+    CWnd* sample = page.GetDlgItem(controlId);
+    if (sample == nullptr)
+        return "no control";
+    CRect area;
+    sample->GetWindowRect(&area);
+    page.ScreenToClient(&area);
+    platform::testing::TempFolder folder;
+    std::string const picture = (folder / "page.png").string();
+    if (!platform::ui::RenderToPng(page, CString(picture.c_str())))
+        return "no picture";
+    std::ostringstream command;
+    command << "/usr/bin/python3 " PNG_PIXELS_SCRIPT " " << picture << ' ' << area.CenterPoint().x << ' '
+            << area.CenterPoint().y;
+    std::istringstream pixels(platform::testing::CommandOutput(command.str()));
+    int w = 0, h = 0, r = 0, g = 0, b = 0;
+    pixels >> w >> h >> r >> g >> b;
+    return std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b);
+}
+
 std::string RunCheck(char const* script, std::string const& first, std::string const& second) {
     std::string const path = std::string(std::getenv("SONVARA_TESTDATA")) + "/" + script;
     std::string command =

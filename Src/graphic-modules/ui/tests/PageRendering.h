@@ -30,6 +30,10 @@ std::string RenderPage(CLayoutViewContainer& page, int width, int height, std::f
 // before the dialog is shown: it tries again).
 void WhenShown(int controlId, std::function<void(CWnd&)> step);
 
+// The colour ("R G B") at the middle of the page's control in a picture of the page, read by an
+// independent PNG decoder.
+std::string ControlColour(CWnd& page, int controlId);
+
 // What the Python script in the test data prints for the arguments (quoted for the shell).
 std::string RunCheck(char const* script, std::string const& first, std::string const& second = std::string());
 

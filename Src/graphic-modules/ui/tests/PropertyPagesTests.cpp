@@ -17,6 +17,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,39 @@ TEST(PageNumbers, TakeACommaOrAPointWhateverTheLocale) {
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(PageNumber(c.text), c.value) << CStringA(c.text).GetString();
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(PropertyPages, ThePositionPageShowsTheColourAndTakesTheOneChosen) {
+    auto* rectangle = dynamic_cast<CGRectangle*>(page->CreateSubModule(L"CGRectangle", L"R", L"R", 12));
+    ASSERT_NE(rectangle, nullptr);
+    rectangle->SetColor(RGB(0, 160, 0));
+    CGModPropSheet* sheet = Open(*rectangle);
+    ASSERT_NE(sheet, nullptr);
+    auto* position = dynamic_cast<CGRectanglePP*>(sheet->GetPage(0));
+    ASSERT_NE(position, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*position, CGRectanglePP::IdColourSample), "0 160 0");
+    // The element's colour reaches an open page.
+    rectangle->SetColor(RGB(200, 0, 0));
+    position->Invalidate();
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*position, CGRectanglePP::IdColourSample), "200 0 0");
+    // The colour dialog starts with the page's colour (here it answers OK with it).
+    Press(*position, CGRectanglePP::IdChangeColour);
+    EXPECT_EQ(position->Colour(), RGB(200, 0, 0));
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(rectangle->Color(), RGB(200, 0, 0));
+    CResourceEntry* colour = sea.FindEntry(L"R_CGRectangle_RGB");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->GetInt(0), 200);
+    // Align and the empty module-info area are there; Undo is hidden.
+    ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdAlign), nullptr);
+    ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdModuleInfo), nullptr);
+    ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdUndo), nullptr);
+    EXPECT_FALSE(position->GetDlgItem(CGRectanglePP::IdUndo)->IsWindowVisible());
+    Picture(*sheet, "position-page.png");
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
 }
 
 TEST_F(PropertyPages, ApplyAndCancelReachTheFrameAndItsSeaLines) {
