@@ -6,6 +6,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleUiExport.h"
 
+#include "dialog-toolkit/ColorButton.h"
 #include "dialog-toolkit/PropertySheet3d.h"
 
 class ORBELLEUI_EXPORT CLayoutViewPP : public CPropertyPage3d {
@@ -48,6 +49,8 @@ public:
     CString const& ZoomText() const { return m_zoomText; }
     float GridWidth() const { return m_gridWidth; }
     CString const& PositionText() const { return m_position; }
+    CColorButton const& AutoButton() const { return m_autoButton; }
+    CColorButton const& HundredButton() const { return m_hundredButton; }
 
 private:
     void SetZoomAtOnce(int zoom);
@@ -55,6 +58,8 @@ private:
     void ShowPositionEdit();
 
     CLayoutViewContainer& m_page;
+    CColorButton m_autoButton;
+    CColorButton m_hundredButton;
     CString m_zoomText;
     float m_gridWidth = 0.1F;
     CString m_gridText;

@@ -5,6 +5,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace orbelleuitest {
@@ -117,6 +119,30 @@ std::string ControlColour(CWnd& page, int controlId) {
     int w = 0, h = 0, r = 0, g = 0, b = 0;
     pixels >> w >> h >> r >> g >> b;
     return std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b);
+}
+
+int CountColour(std::string const& picture, RECT const& area, COLORREF colour) {
+    char const script[] = R"(
+import sys
+sys.path.insert(0, sys.argv[1])
+import png_pixels
+width, height, channels, rows = png_pixels.read_png(sys.argv[2])
+left, top, right, bottom, r, g, b = (int(v) for v in sys.argv[3:])
+print(sum(1 for y in range(top, bottom) for x in range(left, right)
+          if tuple(rows[y][x * channels:x * channels + 3]) == (r, g, b)))
+)";
+    std::vector<std::string> const arguments{fs::path(PNG_PIXELS_SCRIPT).parent_path().string(),
+                                             picture,
+                                             std::to_string(area.left),
+                                             std::to_string(area.top),
+                                             std::to_string(area.right),
+                                             std::to_string(area.bottom),
+                                             std::to_string(GetRValue(colour)),
+                                             std::to_string(GetGValue(colour)),
+                                             std::to_string(GetBValue(colour))};
+    std::string output;
+    EXPECT_EQ(platform::testing::RunPythonScript(script, arguments, output), 0) << output;
+    return std::atoi(output.c_str());
 }
 
 std::string RunCheck(char const* script, std::string const& first, std::string const& second) {

@@ -34,6 +34,10 @@ void WhenShown(int controlId, std::function<void(CWnd&)> step);
 // independent PNG decoder.
 std::string ControlColour(CWnd& page, int controlId);
 
+// How many pixels of the PNG picture within the rectangle have exactly the colour (read by an
+// independent PNG decoder).
+int CountColour(std::string const& picture, RECT const& area, COLORREF colour);
+
 // What the Python script in the test data prints for the arguments (quoted for the shell).
 std::string RunCheck(char const* script, std::string const& first, std::string const& second = std::string());
 
