@@ -1,5 +1,6 @@
 #include "graphic-modules/ui/ElementPages.h"
 
+#include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -172,6 +173,15 @@ void CGRectanglePP::Fill() {
         if (CWnd* sample = GetDlgItem(IdColourSample))
             sample->Invalidate();
     }
+}
+
+BOOL CGRectanglePP::OnInitDialog() {
+    BOOL const result = CElementPage::OnInitDialog();
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    m_tips.AddTool(GetDlgItem(IdModuleInfo), OrbelleFormatString(29, m_element.Name().GetString()));
+    m_tips.AddTool(GetDlgItem(IdUndo), OrbelleLoadString(27));
+    return result;
 }
 
 BOOL CGRectanglePP::OnSetActive() {

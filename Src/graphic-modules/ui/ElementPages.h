@@ -10,6 +10,8 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/ToolTip.h"
+
 // The number of an entered text: a comma stands for the point; not a number gives 0.
 ORBELLEUI_EXPORT float PageNumber(CString text);
 // The same, false (value unchanged) for a text that is not a finite number.
@@ -56,10 +58,14 @@ public:
     void OnReset() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnInitDialog() override;
     COLORREF Colour() const { return m_colour; }
+    // The tips of the module-info area (the module's name) and of the undo button.
+    CToolTipCtrl& Tips() { return m_tips; }
 
 private:
     CGRectangle& m_element;
+    CToolTipCtrl m_tips;
     COLORREF m_colour = 0;
     CString m_x, m_y, m_width, m_height;
     int m_transparent = 0;

@@ -125,6 +125,9 @@ BOOL CLayoutViewPP::OnInitDialog() {
     }
     UpdateData(FALSE);
     ShowPositionEdit();
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    m_tips.AddTool(GetDlgItem(IdModuleInfo), OrbelleFormatString(29, m_page.Name().GetString()));
     return TRUE;
 }
 

@@ -9,6 +9,8 @@
 #include "dialog-toolkit/ColorButton.h"
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/ToolTip.h"
+
 class ORBELLEUI_EXPORT CLayoutViewPP : public CPropertyPage3d {
 public:
     static constexpr unsigned int kTemplateId = 161;
@@ -51,6 +53,8 @@ public:
     CString const& PositionText() const { return m_position; }
     CColorButton const& AutoButton() const { return m_autoButton; }
     CColorButton const& HundredButton() const { return m_hundredButton; }
+    // The tip of the module-info button: the page's module name.
+    CToolTipCtrl& Tips() { return m_tips; }
 
 private:
     void SetZoomAtOnce(int zoom);
@@ -60,6 +64,7 @@ private:
     CLayoutViewContainer& m_page;
     CColorButton m_autoButton;
     CColorButton m_hundredButton;
+    CToolTipCtrl m_tips;
     CString m_zoomText;
     float m_gridWidth = 0.1F;
     CString m_gridText;

@@ -166,12 +166,15 @@ TEST_F(LayoutViewPage, AnInvalidZoomKeepsThePageActiveWithItsMessage) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(LayoutViewPage, TheAutoAndHundredButtonsShowTheirTextColours) {
+TEST_F(LayoutViewPage, TheAutoAndHundredButtonsShowTheirTextColoursAndTheModuleInfoItsName) {
     CLayoutViewPP* viewPage = Open({"Zoom: 100"});
     ASSERT_NE(viewPage, nullptr);
     platform::ui::PumpPending();
     EXPECT_EQ(viewPage->AutoButton().GetFgColor(), RGB(50, 150, 20));
     EXPECT_EQ(viewPage->HundredButton().GetFgColor(), RGB(0, 80, 150));
+    CString tip;
+    viewPage->Tips().GetText(tip, viewPage->GetDlgItem(CLayoutViewPP::IdModuleInfo));
+    EXPECT_EQ(tip, CString(L"Module instance name: L1"));
     // The captions are drawn in those colours: pixels of each colour inside each button.
     std::filesystem::path const folder = ORBELLE_PICTURES;
     std::filesystem::create_directories(folder);

@@ -80,7 +80,7 @@ TEST(PageNumbers, TakeACommaOrAPointWhateverTheLocale) {
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
-TEST_F(PropertyPages, ThePositionPageShowsTheColourAndTakesTheOneChosen) {
+TEST_F(PropertyPages, ThePositionPageShowsTheColourTakesTheOneChosenAndNamesTheModule) {
     auto* rectangle = dynamic_cast<CGRectangle*>(page->CreateSubModule(L"CGRectangle", L"R", L"R", 12));
     ASSERT_NE(rectangle, nullptr);
     rectangle->SetColor(RGB(0, 160, 0));
@@ -108,6 +108,11 @@ TEST_F(PropertyPages, ThePositionPageShowsTheColourAndTakesTheOneChosen) {
     ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdModuleInfo), nullptr);
     ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdUndo), nullptr);
     EXPECT_FALSE(position->GetDlgItem(CGRectanglePP::IdUndo)->IsWindowVisible());
+    CString tip;
+    position->Tips().GetText(tip, position->GetDlgItem(CGRectanglePP::IdModuleInfo));
+    EXPECT_EQ(tip, CString(L"Module instance name: R"));
+    position->Tips().GetText(tip, position->GetDlgItem(CGRectanglePP::IdUndo));
+    EXPECT_EQ(tip, CString(L"Undo last changes"));
     Picture(*sheet, "position-page.png");
     Press(*sheet, IDCANCEL);
     platform::ui::PumpPending();
