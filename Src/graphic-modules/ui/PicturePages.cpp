@@ -57,6 +57,17 @@ const DialogTemplate kMetafileTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_metafileTemplate(CGWmfPP::kTemplateId, kMetafileTemplate);
 
+// The file dialog started in the configuration's folder; on OK the page is marked modified and
+// the chosen path goes into the edit.
+void BrowseInto(CPropertyPage& page, int editId, CFileDialog& dialog) {
+    CString const folder = CSeaBase::DefaultPath();
+    dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return;
+    page.SetModified(TRUE);
+    page.SetDlgItemText(editId, dialog.GetPathName());
+}
+
 }  // namespace
 
 // ---- Picture file ----
@@ -94,12 +105,7 @@ BOOL CGBmpPP::OnCommand(WPARAM wParam, LPARAM lParam) {
         CString current;
         GetDlgItemText(IdFileName, current);
         CFileDialog dialog(TRUE, nullptr, current, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, filter, this);
-        CString const folder = CSeaBase::DefaultPath();
-        dialog.m_ofn.lpstrInitialDir = folder;
-        if (dialog.DoModal() == IDOK) {
-            SetModified(TRUE);
-            SetDlgItemText(IdFileName, dialog.GetPathName());
-        }
+        BrowseInto(*this, IdFileName, dialog);
         return TRUE;
     }
     return CElementPage::OnCommand(wParam, lParam);
@@ -170,12 +176,7 @@ BOOL CGWmfPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (id == IdBrowse && HIWORD(wParam) == BN_CLICKED) {
         CFileDialog dialog(TRUE, L"*.wmf", L"*.wmf", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            L"Windows Metafiles (*.wmf)|*.wmf|All Files (*.*)|*.*||", this);
-        CString const folder = CSeaBase::DefaultPath();
-        dialog.m_ofn.lpstrInitialDir = folder;
-        if (dialog.DoModal() == IDOK) {
-            SetModified(TRUE);
-            SetDlgItemText(IdFileName, dialog.GetPathName());
-        }
+        BrowseInto(*this, IdFileName, dialog);
         return TRUE;
     }
     return CElementPage::OnCommand(wParam, lParam);

@@ -47,14 +47,7 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         ASSERT_NE(OrbelleUiDLL.hModule, nullptr);
-        main = new CMDIFrameWnd;
-        ASSERT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
-        AfxSetMainWnd(main);
-        mainHwnd = main->m_hWnd;
-        previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
-            boxes.push_back(text);
-            return IDOK;
-        });
+        frame = std::make_unique<orbelleuitest::MainFrameAndBoxes>();
         previousOutput = PrWin::InstallOutputHandler(
             [this](PrWin::Category, PrWin::Style, wchar_t const* text) { output.push_back(CString(text)); });
     }
@@ -63,15 +56,11 @@ protected:
             PrWin::InstallOutputHandler(previousOutput);
         else
             PrWin::UninstallOutputHandler();
-        platform::SetMessageBoxHook(previousBox);
         if (page) {
             page->PreDestroy();
             page.reset();
         }
-        AfxSetMainWnd(nullptr);
-        if (::IsWindow(mainHwnd))
-            ::DestroyWindow(mainHwnd);
-        platform::ui::PumpPending();
+        frame.reset();
     }
 
     // A metafile of make_wmf.py in the folder.
@@ -141,11 +130,8 @@ protected:
     CString const path = CString((folder.Path() / "L1.sea").c_str());
     CResourceSea sea;
     std::unique_ptr<CLayoutViewContainer> page;
-    CMDIFrameWnd* main = nullptr;
-    HWND mainHwnd = nullptr;
-    platform::MessageBoxHook previousBox;
+    std::unique_ptr<orbelleuitest::MainFrameAndBoxes> frame;
     PrWin::OutputHandler previousOutput;
-    std::vector<CString> boxes;
     std::vector<CString> output;
 };
 
@@ -158,7 +144,7 @@ TEST_F(MetafileElement, TheMetafilesProportionMakesTheElementTwiceAsWideAsHighAn
     std::string const picture = Paint("metafile-element.png");
     EXPECT_FLOAT_EQ(element->Width(), 4.0F);
     EXPECT_FLOAT_EQ(element->Height(), 2.0F);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(frame->boxes.empty());
     // The element covers (1, 1)-(5, 3) cm: red on its left half, blue in its bottom-right
     // quarter, the element's black background in the top-right quarter, white outside.
     std::vector<std::string> const colours =
@@ -211,7 +197,7 @@ TEST_F(MetafileElement, WithoutAMetafileACrossedOutBoxIsDrawnBlackOnWhite) {
         element->SetTransparent(1);
         std::string const picture = Paint("metafile-crossed.png");
         EXPECT_FLOAT_EQ(element->Width(), 3.0F);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(frame->boxes.empty());
         // (1, 1)-(4, 3): the centre (2.5, 2) on both diagonals, a point beside it empty, the
         // left edge drawn.
         std::vector<std::string> const colours = Colours(picture, {{2.5, 2.0}, {2.5, 1.5}, {1.01, 2.0}});
@@ -236,7 +222,7 @@ TEST_F(MetafileElement, ARelativeNameMissingBesideTheConfigurationIsFoundUnderTh
         ASSERT_NE(element, nullptr);
         EXPECT_TRUE(element->IsLoaded()) << entry;
         EXPECT_EQ(element->FileName(), CString(L"m.wmf"));
-        EXPECT_TRUE(boxes.empty()) << entry;
+        EXPECT_TRUE(frame->boxes.empty()) << entry;
         DropPage();
     }
 }
@@ -281,7 +267,7 @@ TEST_F(MetafileElement, BadFilesAreRefusedOnceNamingTheFileAndMarked) {
                          "does not contain valid Metafile data.", nullptr});
     for (Case const& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.clear();
+        frame->boxes.clear();
         output.clear();
         std::string const file = Write("bad.wmf", c.bytes);
         CGWmf* element = Page(file);
@@ -289,25 +275,25 @@ TEST_F(MetafileElement, BadFilesAreRefusedOnceNamingTheFileAndMarked) {
         EXPECT_FALSE(element->IsLoaded());
         EXPECT_EQ(element->FileName(), CString(("$" + file).c_str()));
         if (c.box != nullptr) {
-            ASSERT_EQ(boxes.size(), 1U);
-            EXPECT_NE(boxes[0].Find(CString(file.c_str())), -1);
-            EXPECT_NE(boxes[0].Find(CString(c.box)), -1) << CStringA(boxes[0]).GetString();
+            ASSERT_EQ(frame->boxes.size(), 1U);
+            EXPECT_NE(frame->boxes[0].Find(CString(file.c_str())), -1);
+            EXPECT_NE(frame->boxes[0].Find(CString(c.box)), -1) << CStringA(frame->boxes[0]).GetString();
             EXPECT_TRUE(output.empty());
         } else {
-            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(frame->boxes.empty());
             ASSERT_EQ(output.size(), 1U);
             EXPECT_NE(output[0].Find(CString(file.c_str())), -1);
             EXPECT_NE(output[0].Find(CString(c.report)), -1) << CStringA(output[0]).GetString();
         }
         // The mark keeps the page built anew from asking again.
         DropPage();
-        boxes.clear();
+        frame->boxes.clear();
         output.clear();
         page = std::make_unique<CLayoutViewContainer>();
         page->TheSea(&sea);
         page->TheProjectSea(&sea);
         page->Create(L"L1", nullptr);
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(frame->boxes.empty());
         EXPECT_TRUE(output.empty());
         DropPage();
     }
@@ -317,16 +303,16 @@ TEST_F(MetafileElement, AMissingFileOnAPageNamesTheFileAndThePage) {
     std::string const missing = (folder.Path() / "gone.wmf").string();
     CGWmf* element = Page(missing);
     ASSERT_NE(element, nullptr);
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_NE(boxes[0].Find(CString(missing.c_str())), -1);
-    EXPECT_NE(boxes[0].Find(L"Layout page: "), -1) << CStringA(boxes[0]).GetString();
+    ASSERT_EQ(frame->boxes.size(), 1U);
+    EXPECT_NE(frame->boxes[0].Find(CString(missing.c_str())), -1);
+    EXPECT_NE(frame->boxes[0].Find(L"Layout page: "), -1) << CStringA(frame->boxes[0]).GetString();
     ASSERT_EQ(output.size(), 1U);
-    EXPECT_EQ(output[0], boxes[0] + L"\n");
+    EXPECT_EQ(output[0], frame->boxes[0] + L"\n");
     EXPECT_EQ(element->FileName(), CString(("$" + missing).c_str()));
     // A new name loads; the same marked name does not try again.
-    boxes.clear();
+    frame->boxes.clear();
     element->SetFileName(CString(("$" + missing).c_str()));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(frame->boxes.empty());
     element->SetFileName(CString(WriteWmf("m.wmf", "rect 2000 1000").c_str()));
     EXPECT_TRUE(element->IsLoaded());
 }

@@ -7,6 +7,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
 
@@ -60,6 +61,25 @@ std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, fs::p
     page->TheProjectSea(&sea);
     page->Create(L"L1", nullptr);
     return page;
+}
+
+MainFrameAndBoxes::MainFrameAndBoxes() {
+    auto* main = new CMDIFrameWnd;
+    EXPECT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
+    AfxSetMainWnd(main);
+    m_main = main->m_hWnd;
+    m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+}
+
+MainFrameAndBoxes::~MainFrameAndBoxes() {
+    platform::SetMessageBoxHook(m_previousBox);
+    AfxSetMainWnd(nullptr);
+    if (::IsWindow(m_main))
+        ::DestroyWindow(m_main);
+    platform::ui::PumpPending();
 }
 
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module) {

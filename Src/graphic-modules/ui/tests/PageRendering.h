@@ -8,16 +8,35 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/MessageBox.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orbelleuitest {
 
 // A page of 10 x 10 cm on a sea file "L1.sea" in the folder (the sea is created here); the
 // window library is started and loaded.
 std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, std::filesystem::path const& folder);
+
+// A visible main frame, the program's main window while this lives, and the message boxes shown
+// meanwhile, answered OK and collected. Pages on it go before it does.
+class MainFrameAndBoxes {
+public:
+    MainFrameAndBoxes();
+    ~MainFrameAndBoxes();
+    MainFrameAndBoxes(MainFrameAndBoxes const&) = delete;
+    MainFrameAndBoxes& operator=(MainFrameAndBoxes const&) = delete;
+
+    std::vector<CString> boxes;
+
+private:
+    HWND m_main = nullptr;
+    platform::MessageBoxHook m_previousBox;
+};
 
 // The module's sheet with its pages shown one after another, so that each has its window.
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);

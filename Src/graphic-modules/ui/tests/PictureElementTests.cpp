@@ -61,25 +61,14 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         ASSERT_NE(OrbelleUiDLL.hModule, nullptr);
-        main = new CMDIFrameWnd;
-        ASSERT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
-        AfxSetMainWnd(main);
-        mainHwnd = main->m_hWnd;
-        previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
-            boxes.push_back(text);
-            return IDOK;
-        });
+        frame = std::make_unique<orbelleuitest::MainFrameAndBoxes>();
     }
     void TearDown() override {
-        platform::SetMessageBoxHook(previousBox);
         if (page) {
             page->PreDestroy();
             page.reset();
         }
-        AfxSetMainWnd(nullptr);
-        if (::IsWindow(mainHwnd))
-            ::DestroyWindow(mainHwnd);
-        platform::ui::PumpPending();
+        frame.reset();
     }
 
     std::string WritePng(char const* name, int width, int height) {
@@ -126,10 +115,7 @@ protected:
     CString const path = CString((folder.Path() / "L1.sea").c_str());
     CResourceSea sea;
     std::unique_ptr<CLayoutViewContainer> page;
-    CMDIFrameWnd* main = nullptr;
-    HWND mainHwnd = nullptr;
-    platform::MessageBoxHook previousBox;
-    std::vector<CString> boxes;
+    std::unique_ptr<orbelleuitest::MainFrameAndBoxes> frame;
 };
 
 TEST_F(PictureElement, APictureOfFourHundredByTwoHundredMakesTheElementTwiceAsWideAsHigh) {
@@ -141,7 +127,7 @@ TEST_F(PictureElement, APictureOfFourHundredByTwoHundredMakesTheElementTwiceAsWi
     std::string const picture = Paint("picture-element.png");
     EXPECT_FLOAT_EQ(element->Width(), 6.0F);
     EXPECT_FLOAT_EQ(element->Height(), 3.0F);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(frame->boxes.empty());
     // The picture is drawn stretched over the element: blue left, red right (1 cm = 37.8
     // pixels at zoom 100).
     std::string output;
@@ -163,7 +149,7 @@ TEST_F(PictureElement, NoNameOrADashDrawsThePlaceholderWithoutAsking) {
         EXPECT_FALSE(element->HasPicture());
         EXPECT_EQ(element->FileName(), CString(name));
         std::string const picture = Paint("picture-placeholder.png");
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(frame->boxes.empty());
         EXPECT_FLOAT_EQ(element->Width(), 4.0F);
         // The placeholder's centre colour, light blue-grey, over white.
         std::string output;
@@ -181,21 +167,21 @@ TEST_F(PictureElement, AMissingFileIsReportedOnceAndMarked) {
     std::string const missing = (folder.Path() / "gone.png").string();
     CGBmp* element = Page(missing);
     ASSERT_NE(element, nullptr);
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_NE(boxes[0].Find(CString(missing.c_str())), -1);
+    ASSERT_EQ(frame->boxes.size(), 1U);
+    EXPECT_NE(frame->boxes[0].Find(CString(missing.c_str())), -1);
     EXPECT_EQ(element->FileName(), CString(("$" + missing).c_str()));
     // The mark is in the sea without a save.
     page->PreDestroy();
     page.reset();
     // The marked name is not loaded again: no message when the page is built anew.
-    boxes.clear();
+    frame->boxes.clear();
     page = std::make_unique<CLayoutViewContainer>();
     page->TheSea(&sea);
     page->TheProjectSea(&sea);
     page->Create(L"L1", nullptr);
     element = dynamic_cast<CGBmp*>(page->GraphSubModules().at(0));
     ASSERT_NE(element, nullptr);
-    EXPECT_TRUE(boxes.empty()) << CStringA(boxes.empty() ? CString() : boxes[0]).GetString();
+    EXPECT_TRUE(frame->boxes.empty()) << CStringA(frame->boxes.empty() ? CString() : frame->boxes[0]).GetString();
     EXPECT_EQ(element->FileName(), CString(("$" + missing).c_str()));
     EXPECT_FALSE(element->HasPicture());
     // A new name loads again.
@@ -213,7 +199,7 @@ TEST_F(PictureElement, AFileThatHoldsNoPictureIsRefusedNamingTheFile) {
         CGBmp* element = Page(file);
         ASSERT_NE(element, nullptr);
         EXPECT_FALSE(element->HasPicture());
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(frame->boxes.empty());
         EXPECT_FALSE(reports.Containing(CString(file.c_str())).empty()) << file;
         EXPECT_EQ(element->FileName(), CString(("$" + file).c_str()));
         Paint("picture-refused.png");
