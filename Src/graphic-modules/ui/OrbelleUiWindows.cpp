@@ -25,6 +25,7 @@
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/GdiPlus.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 
 AFX_EXTENSION_MODULE OrbelleUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
@@ -390,6 +391,21 @@ void OrbelleUiWindows::RaiseLayoutFrame(CLayoutViewContainer& page) {
 void OrbelleUiWindows::CloseLayoutFrame(CLayoutViewContainer& page) {
     if (CStandaloneFrameWnd* frame = FrameOf(page))
         frame->DestroyWindow();
+}
+
+void OrbelleUiWindows::BuildContextMenu(CMenu* menu, std::vector<ContextMenuEntry> const& entries) {
+    if (menu == nullptr || menu->GetMenuItemCount() == 0)
+        return;
+    UINT const base = menu->GetMenuItemID(0);
+    UINT front = 0;
+    for (ContextMenuEntry const& entry : entries) {
+        if (entry.separator)
+            menu->AppendMenu(MF_SEPARATOR);
+        else if (entry.inFront)
+            menu->InsertMenu(front++, MF_BYPOSITION | MF_STRING, base + static_cast<UINT>(entry.offset), entry.text);
+        else
+            menu->AppendMenu(MF_STRING, base + static_cast<UINT>(entry.offset), entry.text);
+    }
 }
 
 void* OrbelleUiWindows::ConvertMetafile(unsigned char const* records, size_t size, CString& problem) {

@@ -16,6 +16,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
@@ -116,6 +117,29 @@ TEST_F(PropertyPages, ThePositionPageShowsTheColourTakesTheOneChosenAndNamesTheM
     Picture(*sheet, "position-page.png");
     Press(*sheet, IDCANCEL);
     platform::ui::PumpPending();
+}
+
+TEST_F(PropertyPages, AModulesContextMenuIsBuiltAroundTheBaseEntry) {
+    CGraphMod* frame = page->CreateSubModule(L"CGFrame", L"F", L"F", 12);
+    ASSERT_NE(frame, nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 2000, L"Base"));
+    EXPECT_EQ(frame->BuildContextMenu(&menu), 5);
+    struct Item {
+        UINT id;
+        wchar_t const* text;
+    };
+    // A separator's id is 0.
+    Item const expected[] = {{2001, L"Settings..."},          {2000, L"Base"}, {2002, L"New sub-module..."},
+                             {2003, L"Delete sub-module..."}, {0, L""},        {2005, L"Show registered data sources"}};
+    ASSERT_EQ(menu.GetMenuItemCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(menu.GetMenuItemID(i), expected[i].id) << i;
+        CString text;
+        menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        EXPECT_EQ(text, CString(expected[i].text)) << i;
+    }
 }
 
 TEST_F(PropertyPages, ApplyAndCancelReachTheFrameAndItsSeaLines) {
