@@ -175,9 +175,13 @@ void CCalibrator::ReadSources() {
         if (source.ReadNode(child))
             sources.push_back(source);
     }
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_sources = std::move(sources);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_sources = std::move(sources);
+    }
     m_filtersStale.store(1);
+    if (mensor::MensorWindows* windows = mensor::GetMensorWindows())
+        windows->SourcesRead(*this);
 }
 
 void CCalibrator::Write() {
@@ -673,6 +677,29 @@ bool CCalibrator::SetAnalysisRate(unsigned rate) {
 void CCalibrator::ShowOptions() {
     if (mensor::MensorWindows* windows = mensor::GetMensorWindows())
         windows->ShowOptions(*this);
+}
+
+void CCalibrator::ShowSourceOf(int id) {
+    SCalibrationSpec record;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_records.find(id);
+        if (found != m_records.end())
+            if (SCalibrationSpec const* source = SourceOf(found->second, m_sources))
+                record = *source;
+    }
+    if (mensor::MensorWindows* windows = mensor::GetMensorWindows())
+        windows->ShowSourceEditor(*this, record);
+}
+
+bool CCalibrator::FindSource(CString const& name, SCalibrationSpec& source) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (SCalibrationSpec const& s : m_sources)
+        if (s.Name == name) {
+            source = s;
+            return true;
+        }
+    return false;
 }
 
 void CCalibrator::RequestStop() {

@@ -146,6 +146,10 @@ public:
     bool FiltersStale() const { return m_filtersStale.load() != 0; }
     // The display options through the window hook; nothing without it.
     void ShowOptions();
+    // The source editor shows the source of the signal's record (none without record or source).
+    void ShowSourceOf(int id);
+    // The source of that name, when there is one.
+    bool FindSource(CString const& name, SCalibrationSpec& source) const;
 
 private:
     struct ChannelSlot {

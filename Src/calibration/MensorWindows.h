@@ -6,6 +6,7 @@
 #include "calibration/MensorEngineExport.h"
 
 class CCalibrator;
+struct SCalibrationSpec;
 
 namespace mensor {
 
@@ -15,6 +16,11 @@ public:
     // Shows the calibrator's display options, filled from it; an open window only comes to the
     // front.
     virtual void ShowOptions(CCalibrator& calibrator) = 0;
+    // The source editor takes the record (a copy of a signal's source, or an empty record for
+    // none) and opens; an open editor shows it.
+    virtual void ShowSourceEditor(CCalibrator& calibrator, SCalibrationSpec const& record) = 0;
+    // The calibrator read its sources anew: an open source editor shows them.
+    virtual void SourcesRead(CCalibrator& calibrator) = 0;
     // The calibrator is going away: its windows close without applying anything.
     virtual void ForgetCalibrator(CCalibrator const& calibrator) = 0;
 };

@@ -7,6 +7,7 @@
 #include "calibration/MensorUiExport.h"
 
 class CCalibrator;
+class CCalibSourceEditorDlg;
 class CDisplayOptions;
 
 extern MENSORUI_EXPORT AFX_EXTENSION_MODULE MensorUiDLL;
@@ -16,5 +17,7 @@ namespace mensorui {
 // The calibrator's display options window; null before it was first shown or after the
 // calibrator ended.
 MENSORUI_EXPORT CDisplayOptions* OptionsOf(CCalibrator const* calibrator);
+// The calibrator's source editor; null before it was first shown or after the calibrator ended.
+MENSORUI_EXPORT CCalibSourceEditorDlg* SourceEditorOf(CCalibrator const* calibrator);
 
 }  // namespace mensorui
