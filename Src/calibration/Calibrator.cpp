@@ -38,6 +38,8 @@ CString CurrentDate() {
     return DateTimeFormat_Imp::UserDefaultFormat(CTime::GetCurrentTime(), DateTimeFormat_Imp::dtf_date_time_min);
 }
 
+mensor::MensorWindows* Windows() { return mensor::GetMensorWindows(); }
+
 // True when the value is a number below the limit; NaN and infinities never pass.
 bool Below(float value, float limit) { return !(value >= limit); }
 
@@ -135,6 +137,24 @@ long CCalibrator::OnSpecialShutdown() {
     return CCalibratorInterface::OnSpecialShutdown();
 }
 
+void CCalibrator::OnPopupDialog() {
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ShowDialog(*this);
+}
+
+int CCalibrator::BuildContextMenu(CMenu* menu) {
+    mensor::MensorWindows* windows = Windows();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    windows->InsertOptionsEntry(menu);
+    return 1;
+}
+
+void CCalibrator::ProcessContextMenu(int offset) {
+    if (offset == 1)
+        ShowOptions();
+}
+
 long CCalibrator::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     m_testObjectPresent = true;
     Restart();
@@ -180,8 +200,10 @@ void CCalibrator::ReadSources() {
         m_sources = std::move(sources);
     }
     m_filtersStale.store(1);
-    if (mensor::MensorWindows* windows = mensor::GetMensorWindows())
+    if (mensor::MensorWindows* windows = Windows()) {
+        windows->Refill(*this);
         windows->SourcesRead(*this);
+    }
 }
 
 void CCalibrator::Write() {
@@ -299,6 +321,13 @@ SCalibrationSpec const* CCalibrator::SourceOf(SSignalInfo const& record,
     return &sources[static_cast<size_t>(record.sourceIndex)];
 }
 
+std::pair<SSignalInfo*, SCalibrationSpec const*> CCalibrator::RecordAndSource(int id) {
+    auto found = m_records.find(id);
+    if (found == m_records.end())
+        return {nullptr, nullptr};
+    return {&found->second, SourceOf(found->second, m_sources)};
+}
+
 std::map<int, SSignalInfo> CCalibrator::Records() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_records;
@@ -309,7 +338,101 @@ std::vector<SCalibrationSpec> CCalibrator::Sources() const {
     return m_sources;
 }
 
-void CCalibrator::SelectSignal(int id) { m_selectedSignal = id; }
+void CCalibrator::SelectSignal(int id) {
+    if (id == m_selectedSignal.load())
+        return;
+    m_selectedSignal = id;
+    if (mensor::MensorWindows* windows = Windows())
+        windows->SelectRow(*this, id);
+}
+
+void CCalibrator::RepeatInsert(int mode) {
+    if (m_testObjectPresent)
+        return;
+    m_repeatPending = mode;
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->ProcessCommand(mcAblaufsteuerKommando, 1, nullptr, L"$Repeat");
+}
+
+void CCalibrator::SetDialogKind(int kind) {
+    if (kind != m_dialogKind) {
+        StopCalibration();
+        m_dialogKind = kind;
+    }
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ShowMode(*this);
+}
+
+bool CCalibrator::SetMarkedForApplying(int id, bool on) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_records.find(id);
+    if (found == m_records.end())
+        return false;
+    found->second.markedForApplying = on;
+    return true;
+}
+
+bool CCalibrator::ChooseSource(int id, CString const& name) {
+    bool named = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_records.find(id);
+        if (found == m_records.end())
+            return false;
+        SSignalInfo& record = found->second;
+        if (name == record.sourceName)
+            return record.sourceIndex >= 0;
+        if (name.IsEmpty()) {
+            record.sourceIndex = -1;
+            record.result = crNoSource;
+        } else {
+            record.result = crSource;
+            for (size_t i = 0; i < m_sources.size(); ++i)
+                if (m_sources[i].Name == name) {
+                    record.sourceIndex = static_cast<int>(i);
+                    named = true;
+                    break;
+                }
+        }
+        record.sourceName = name;
+        record.WriteCalibration(m_document);
+    }
+    m_fileChanged = true;
+    m_checkSignals.store(true);
+    m_filtersStale.store(1);
+    return named;
+}
+
+bool CCalibrator::EditNewValue(int id, int kind, float value) {
+    if (!std::isfinite(value) || kind == modeIdle || (kind != modeZero && !(value > 0.0f)))
+        return false;
+    StopCalibration();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto [found, source] = RecordAndSource(id);
+        if (source == nullptr)
+            return false;
+        SSignalInfo& record = *found;
+        if (kind == modeZero) {
+            record.newValues.offset = value;
+            record.result = crWithin;
+        } else {
+            record.newValues.factor = value;
+            float const deviation = std::fabs(numeric::todB(value, record.factor, -144.0f));
+            record.result = deviation > source->MaximumDeviation ? crBeyond : crWithin;
+        }
+        record.markedForApplying = true;
+        record.WriteCalibration(m_document);
+    }
+    m_fileChanged = true;
+    return true;
+}
+
+CString CCalibrator::BoxChannelName(int id) const {
+    std::lock_guard<std::mutex> guard(m_tableLock);
+    auto found = m_signalTable.find(id);
+    return found != m_signalTable.end() ? std::get<0>(found->second) : CString();
+}
 
 void CCalibrator::StartCalibration(int mode) {
     if (mode == modeIdle) {
@@ -318,15 +441,29 @@ void CCalibrator::StartCalibration(int mode) {
     }
     if (mode != modeZero && mode != modeFactor && mode != modeDcFactor)
         return;
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_mode.load() == modeIdle && !m_remoteRun) {
-        for (auto& [id, record] : m_records) {
-            record.errors.reset();
-            record.result = record.sourceIndex >= 0 ? crSource : crNoSource;
-            record.markedForApplying = false;
+    mensor::MensorWindows* windows = Windows();
+    if (windows != nullptr)
+        windows->SetCalibrating(*this, true);
+    bool const first = m_mode.load() == modeIdle;
+    std::vector<int> ids;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (first && !m_remoteRun) {
+            for (auto& [id, record] : m_records) {
+                record.errors.reset();
+                record.result = record.sourceIndex >= 0 ? crSource : crNoSource;
+                record.markedForApplying = false;
+            }
+            for (ChannelSlot& slot : m_slots)
+                slot.average.frameCount = 0;
         }
-        for (ChannelSlot& slot : m_slots)
-            slot.average.frameCount = 0;
+        for (auto const& entry : m_records)
+            ids.push_back(entry.first);
+    }
+    if (first && windows != nullptr) {
+        windows->ShowMode(*this);
+        for (int id : ids)
+            windows->UpdateRow(*this, id);
     }
     m_stopRequested.store(false);
     m_mode.store(mode);
@@ -350,10 +487,17 @@ void CCalibrator::StopCalibration() {
                 kind = mode == modeZero ? 0 : 1;
                 value = mode == modeZero ? record.newValues.offset : record.newValues.factor;
             }
-            // Rows with a value within the deviation are proposed for applying.
+        }
+    }
+    // The dialog proposes its listed rows while the mode still tells that a run ended.
+    if (mensor::MensorWindows* windows = Windows())
+        windows->SetCalibrating(*this, false);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // Rows with a value within the deviation are proposed for applying.
+        for (auto& [id, record] : m_records)
             if (record.result == crWithin)
                 record.markedForApplying = true;
-        }
         m_mode.store(modeIdle);
     }
     if (m_autoInsertRemove && m_testObjectPresent)
@@ -454,13 +598,10 @@ bool CCalibrator::SetCalibration(int id, int kind, float value) {
     auto property = params.AppSignalProperty().find(QIdx1(id));
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        auto found = m_records.find(id);
-        if (found == m_records.end())
-            return false;
-        SSignalInfo& record = found->second;
-        SCalibrationSpec const* source = SourceOf(record, m_sources);
+        auto [found, source] = RecordAndSource(id);
         if (source == nullptr || (kind != 0 && kind != 1))
             return false;
+        SSignalInfo& record = *found;
         float const before = record.factor;
         if (kind == 0) {
             record.dcOffset = value;
@@ -504,6 +645,8 @@ bool CCalibrator::ControlCalibration(int id, int kind) {
             if (m_layoutIds.size() > i && m_layoutIds[i] == id)
                 m_slots[i].average.frameCount = 0;
     }
+    // The dialog shows the run's kind (a running calibration of another kind stops first).
+    SetDialogKind(mode);
     m_remoteRun = true;
     StartCalibration(mode);
     return true;
@@ -788,6 +931,7 @@ void CCalibrator::Rebuild(float dt) {
         slot.info.factor = record->second.factor;
         slot.info.dcOffset = record->second.dcOffset;
     }
+    m_dialogRefresh.store(true);
 }
 
 void CCalibrator::Convert(uint32_t const* words, unsigned stride, unsigned n) {
@@ -1045,10 +1189,36 @@ void CCalibrator::OnRegularCallback() {
             record.amplitude /= factor;
             record.narrowBandAmplitude /= factor;
             record.noiseAmplitude /= factor;
+            if (Below(record.peakLevel * record.scale, m_minimumAmplitude) && m_dialogKind == modeFactor &&
+                record.status != csNotAnalysed)
+                record.status = csTooLow;
         }
     }
     if (m_stopRequested.load())
         StopCalibration();
+    mensor::MensorWindows* windows = Windows();
+    if (m_dialogRefresh.exchange(false) && windows != nullptr) {
+        windows->Refill(*this);
+        if (m_repeatPending != 0 && m_autoInsertRemove)
+            windows->CalibrateSelection(*this);
+        m_repeatPending = 0;
+    }
+    // While a run goes on, the windows show the last selected signal whose source looks good.
+    if (m_mode.load() != modeIdle) {
+        int shown = -1;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (auto const& [id, record] : m_records)
+                if (record.selected && record.status == csGood)
+                    shown = id;
+        }
+        if (shown >= 0)
+            SelectSignal(shown);
+    }
     if (m_checkSignals.exchange(false))
         CheckSignals();
+    if (windows != nullptr) {
+        m_windowsOpen.store(m_windowsForced || windows->DialogOpen(*this));
+        windows->UpdateValues(*this, false);
+    }
 }

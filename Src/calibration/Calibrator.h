@@ -74,6 +74,10 @@ public:
     void Lookup(lookup::mode mode) override;
     long OnSpecialFileSave() override;
     long OnSpecialShutdown() override;
+    // The calibrator dialog; the context menu's "Options..." opens the display options.
+    void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int offset) override;
 
     // Box thread.
     void OnCalibrationBlock(CSignalBase const* block) override;
@@ -87,7 +91,12 @@ public:
     long OnProject(unsigned long flags, void const* data, wchar_t const* text, void const* user);
 
     void SelectSignal(int id);
+    int SelectedSignal() const { return m_selectedSignal.load(); }
     void StartCalibration(int mode);
+    // Asks for the last type to be inserted again and calibrates with the mode after the insert;
+    // nothing while a test object is present.
+    void RepeatInsert(int mode);
+    bool TestObjectPresent() const { return m_testObjectPresent; }
     void StopCalibration();
     bool SelectForCalibration(int id, int mode);
     void ApplyCalibration();
@@ -99,6 +108,25 @@ public:
     void OnSourceAdded(SCalibrationSpec const& source);
     void OnSourceRemoved(CString const& name);
     void SetCalibrationFile(CString const& path);
+
+    // The dialog's side of the records (main thread). False for an unknown signal.
+    // The kind of calibration the dialog offers (1 zero, 2 AC gain, 3 DC gain; survives closing):
+    // a different kind stops a running calibration and renews an open dialog.
+    int DialogKind() const { return m_dialogKind; }
+    void SetDialogKind(int kind);
+    bool SelectedChannelsOnly() const { return m_selectedChannelsOnly.load(); }
+    void SetSelectedChannelsOnly(bool on) { m_selectedChannelsOnly.store(on); }
+    bool SetMarkedForApplying(int id, bool on);
+    // The source of that name for the signal (the entry for none when empty); true when the
+    // record names a source of the list now. The record goes into the document.
+    bool ChooseSource(int id, CString const& name);
+    // A new value typed for the signal: the new offset (kind 1) or factor (other kinds), its
+    // result by the source's deviation, marked for applying; false without record, source or kind,
+    // or for a value that is not finite (a factor also above 0).
+    bool EditNewValue(int id, int kind, float value);
+    // The box channel of the signal in the box system's table; empty without entry.
+    CString BoxChannelName(int id) const;
+    void SetCheckSignals() { m_checkSignals.store(true); }
 
     bool Read();
     void ReadSources();
@@ -118,7 +146,10 @@ public:
     // Frames analysed since the module was made (box thread counts, any thread reads).
     unsigned long long FramesAnalysed() const { return m_framesAnalysed.load(); }
     // Set while a window that shows the figures is open (the analysis then runs without a run).
-    void SetWindowsOpen(bool open) { m_windowsOpen.store(open); }
+    void SetWindowsOpen(bool open) {
+        m_windowsForced = open;
+        m_windowsOpen.store(open);
+    }
 
     // The display and processing options (main thread); they reach the configuration when the
     // settings are written.
@@ -173,6 +204,8 @@ private:
     void PublishCalibration(int id, float factor, float offset);
     void RequestStop();
     SCalibrationSpec const* SourceOf(SSignalInfo const& record, std::vector<SCalibrationSpec> const& sources) const;
+    // The signal's record and its source (null when either is missing); under the records' lock.
+    std::pair<SSignalInfo*, SCalibrationSpec const*> RecordAndSource(int id);
 
     bool m_testObjectPresent = false;
     bool m_fileChanged = false;
@@ -221,10 +254,14 @@ private:
     std::atomic<bool> m_selectedChannelsOnly{false};
     float m_highPassCoefficient = 0.0f;  // the table's, under its lock
     float m_boxHighPass = 0.0f;          // the box thread's copy
-    std::mutex m_tableLock;
+    mutable std::mutex m_tableLock;
     std::map<int, CCalibratorSignalSource::Channel> m_signalTable;
     std::atomic<unsigned long long> m_framesAnalysed{0};
 
+    bool m_windowsForced = false;
+    int m_dialogKind = modeFactor;
+    int m_repeatPending = 0;
+    std::atomic<bool> m_dialogRefresh{false};
     bool m_showAllChannels = true;
     bool m_holdLevels = false;
     float m_minimumAmplitude = 0.01f;

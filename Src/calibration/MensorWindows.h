@@ -6,6 +6,7 @@
 #include "calibration/MensorEngineExport.h"
 
 class CCalibrator;
+class CMenu;
 struct SCalibrationSpec;
 
 namespace mensor {
@@ -21,6 +22,20 @@ public:
     virtual void ShowSourceEditor(CCalibrator& calibrator, SCalibrationSpec const& record) = 0;
     // The calibrator read its sources anew: an open source editor shows them.
     virtual void SourcesRead(CCalibrator& calibrator) = 0;
+    // The calibrator dialog: shown by the module's pop-up; the rest only acts on an open dialog
+    // (the mode heading and the kind's radio button also on a closed one when it opens).
+    virtual void ShowDialog(CCalibrator& calibrator) = 0;
+    virtual bool DialogOpen(CCalibrator const& calibrator) const = 0;
+    virtual void Refill(CCalibrator& calibrator) = 0;
+    virtual void UpdateValues(CCalibrator& calibrator, bool force) = 0;
+    virtual void UpdateRow(CCalibrator& calibrator, int signal) = 0;
+    virtual void SelectRow(CCalibrator& calibrator, int signal) = 0;
+    virtual void SetCalibrating(CCalibrator& calibrator, bool on) = 0;
+    virtual void ShowMode(CCalibrator& calibrator) = 0;
+    virtual void CalibrateSelection(CCalibrator& calibrator) = 0;
+    // The calibrator's context-menu entry "Options..." at the top of the menu, under the id one
+    // above the menu's first item.
+    virtual void InsertOptionsEntry(CMenu* menu) = 0;
     // The calibrator is going away: its windows close without applying anything.
     virtual void ForgetCalibrator(CCalibrator const& calibrator) = 0;
 };

@@ -4,12 +4,15 @@
 #include "calibration/ui/MensorUiLibrary.h"
 
 #include "calibration/MensorWindows.h"
+#include "calibration/MensorStrings.h"
 #include "calibration/ui/CalibSourceEditorDlg.h"
+#include "calibration/ui/CalibratorDlg.h"
 #include "calibration/ui/DisplayOptions.h"
 
 #include "processing-modules/DialogWindowSupport.h"
 
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/Menu.h"
 
 AFX_EXTENSION_MODULE MensorUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -30,9 +33,51 @@ public:
         if (CCalibSourceEditorDlg* editor = SourceEditor(&calibrator); editor != nullptr && editor->IsOpen())
             editor->Open();
     }
+    void ShowDialog(CCalibrator& calibrator) override { m_dialogs.WindowFor<CCalibratorDlg>(calibrator).Display(); }
+    bool DialogOpen(CCalibrator const& calibrator) const override {
+        CCalibratorDlg const* dialog = Dialog(&calibrator);
+        return dialog != nullptr && dialog->IsOpen();
+    }
+    void Refill(CCalibrator& calibrator) override {
+        if (CCalibratorDlg* dialog = Dialog(&calibrator))
+            dialog->Refill();
+    }
+    void UpdateValues(CCalibrator& calibrator, bool force) override {
+        if (CCalibratorDlg* dialog = Dialog(&calibrator))
+            dialog->UpdateValues(force);
+    }
+    void UpdateRow(CCalibrator& calibrator, int signal) override {
+        if (CCalibratorDlg* dialog = Dialog(&calibrator))
+            dialog->UpdateRow(signal, -1);
+    }
+    void SelectRow(CCalibrator& calibrator, int signal) override {
+        if (CCalibratorDlg* dialog = Dialog(&calibrator))
+            dialog->SelectSignal(signal);
+    }
+    void SetCalibrating(CCalibrator& calibrator, bool on) override {
+        if (CCalibratorDlg* dialog = Dialog(&calibrator))
+            dialog->SetCalibrating(on);
+    }
+    void ShowMode(CCalibrator& calibrator) override {
+        if (CCalibratorDlg* dialog = Dialog(&calibrator))
+            dialog->ShowMode();
+    }
+    void CalibrateSelection(CCalibrator& calibrator) override {
+        m_dialogs.WindowFor<CCalibratorDlg>(calibrator).CalibrateSelection();
+    }
+    void InsertOptionsEntry(CMenu* menu) override {
+        menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, menu->GetMenuItemID(0) + 1,
+                         MensorLoadString(mensor_text::Options) + L"...");
+    }
     void ForgetCalibrator(CCalibrator const& calibrator) override {
         m_options.Forget(&calibrator);
         m_editors.Forget(&calibrator);
+        if (CCalibratorDlg* dialog = Dialog(&calibrator))
+            dialog->Unlink();
+        m_dialogs.Forget(&calibrator);
+    }
+    CCalibratorDlg* Dialog(CCalibrator const* calibrator) const {
+        return static_cast<CCalibratorDlg*>(m_dialogs.Find(calibrator));
     }
     CDisplayOptions* Options(CCalibrator const* calibrator) const {
         return static_cast<CDisplayOptions*>(m_options.Find(calibrator));
@@ -44,6 +89,7 @@ public:
 private:
     tessilui::DialogWindowMap m_options;
     tessilui::DialogWindowMap m_editors;
+    tessilui::DialogWindowMap m_dialogs;
 };
 
 platform::HookRegistration<
@@ -56,6 +102,8 @@ platform::HookRegistration<
 namespace mensorui {
 
 CDisplayOptions* OptionsOf(CCalibrator const* calibrator) { return g_mensorWindows.Hook().Options(calibrator); }
+
+CCalibratorDlg* DialogOf(CCalibrator const* calibrator) { return g_mensorWindows.Hook().Dialog(calibrator); }
 
 CCalibSourceEditorDlg* SourceEditorOf(CCalibrator const* calibrator) {
     return g_mensorWindows.Hook().SourceEditor(calibrator);

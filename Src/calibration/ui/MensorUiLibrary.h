@@ -8,6 +8,7 @@
 
 class CCalibrator;
 class CCalibSourceEditorDlg;
+class CCalibratorDlg;
 class CDisplayOptions;
 
 extern MENSORUI_EXPORT AFX_EXTENSION_MODULE MensorUiDLL;
@@ -17,6 +18,8 @@ namespace mensorui {
 // The calibrator's display options window; null before it was first shown or after the
 // calibrator ended.
 MENSORUI_EXPORT CDisplayOptions* OptionsOf(CCalibrator const* calibrator);
+// The calibrator dialog; null before it was first shown or after the calibrator ended.
+MENSORUI_EXPORT CCalibratorDlg* DialogOf(CCalibrator const* calibrator);
 // The calibrator's source editor; null before it was first shown or after the calibrator ended.
 MENSORUI_EXPORT CCalibSourceEditorDlg* SourceEditorOf(CCalibrator const* calibrator);
 
