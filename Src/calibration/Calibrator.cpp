@@ -1,6 +1,7 @@
 #include "calibration/Calibrator.h"
 
 #include "calibration/CalibrationCommand.h"
+#include "calibration/MensorStrings.h"
 #include "calibration/MensorWindows.h"
 #include "calibration/ProtocolCopy.h"
 
@@ -48,6 +49,13 @@ bool Below(float value, float limit) { return !(value >= limit); }
 CCalibrator::CCalibrator() : m_power(CSpectrumAnalyser::Half), m_displayed(CSpectrumAnalyser::Half) {
     std::fill(m_power.data(), m_power.data() + CSpectrumAnalyser::Half, 0.0f);
     std::fill(m_displayed.data(), m_displayed.data() + CSpectrumAnalyser::Half, 0.0f);
+    // Sized once: the box thread fills them without allocating.
+    m_timeCurve.FormatCurve(kFrame, 0.0f, 1.0f / kFrame);
+    m_timeCurve.SetZero();
+    m_timeCurve.SetName(MensorLoadString(mensor_text::TimeDomainSignal));
+    m_spectrumCurve.FormatCurve(CSpectrumAnalyser::Half, 0.0f, 1.0f / CSpectrumAnalyser::Half);
+    m_spectrumCurve.SetZero();
+    m_spectrumCurve.SetName(MensorLoadString(mensor_text::SpectralDomainSignal));
 }
 
 CCalibrator::~CCalibrator() {
@@ -342,6 +350,7 @@ void CCalibrator::SelectSignal(int id) {
     if (id == m_selectedSignal.load())
         return;
     m_selectedSignal = id;
+    m_infoWanted.store(true);
     if (mensor::MensorWindows* windows = Windows())
         windows->SelectRow(*this, id);
 }
@@ -822,6 +831,30 @@ void CCalibrator::ShowOptions() {
         windows->ShowOptions(*this);
 }
 
+void CCalibrator::ShowNodeInfo() {
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ShowNodeInfo(*this);
+    m_infoWanted.store(true);
+}
+
+void CCalibrator::UpdateNodeInfo() {
+    long expected = 0;
+    if (!m_infoLock.compare_exchange_strong(expected, 1)) {
+        m_infoWanted.store(true);
+        return;
+    }
+    CString const channel = m_infoChannel;
+    CString const signal = m_infoSignal;
+    m_infoLock.store(0);
+    if (mensor::MensorWindows* windows = Windows())
+        windows->SetNodeInfoCaption(*this, channel, signal);
+}
+
+bool CCalibrator::TryLockCurves() {
+    long expected = 0;
+    return m_curveLock.compare_exchange_strong(expected, 1);
+}
+
 void CCalibrator::ShowSourceOf(int id) {
     SCalibrationSpec record;
     {
@@ -905,6 +938,12 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"CCalibrator: a block of %u channels: only the first %u are analysed\n", channels, kSlots);
     m_lastSignalId.store(block.id());
+    m_infoWanted.store(true);
+    if (TryLockCurves()) {
+        m_timeCurve.SetItemId(static_cast<int>(block.id()));
+        m_spectrumCurve.SetItemId(static_cast<int>(block.id()));
+        UnlockCurves();
+    }
     m_layoutChanged.store(1);
 }
 
@@ -1031,12 +1070,60 @@ void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
     unsigned frame = 0;
     for (; m_samplesReady >= kFrame; m_samplesReady -= kFrame, ++frame)
         AnalyseFrame(frame);
+    HandOver(frame);
     for (unsigned c = 0; c < m_channels && frame > 0; ++c) {
         ChannelSlot& slot = m_slots[c];
         if (slot.info.active)
             std::memmove(slot.downsampled.data(), slot.downsampled.data() + frame * kFrame,
                          m_samplesReady * sizeof(float));
     }
+}
+
+void CCalibrator::HandOver(unsigned frames) {
+    int const selected = m_selectedSignal.load();
+    unsigned c = 0;
+    while (c < m_channels && !(m_slots[c].id == selected && m_slots[c].info.active))
+        ++c;
+    if (c == m_channels)
+        return;
+    ChannelSlot const& slot = m_slots[c];
+    auto found = m_records.find(selected);
+    if (m_infoWanted.load() && found != m_records.end()) {
+        long expected = 0;
+        if (m_infoLock.compare_exchange_strong(expected, 1)) {
+            {
+                std::lock_guard<std::mutex> table(m_tableLock);
+                auto entry = m_signalTable.find(selected);
+                m_infoChannel = entry != m_signalTable.end() ? std::get<0>(entry->second) : CString();
+            }
+            m_infoSignal = found->second.signalName;
+            m_infoWanted.store(false);
+            m_infoLock.store(0);
+            // Taken by the posted call, or by the next tick where nothing is posted.
+            m_infoPending.store(true);
+            CCentralMessageService::ScheduleMessage([this] {
+                if (m_infoPending.exchange(false))
+                    UpdateNodeInfo();
+            });
+        }
+    }
+    if (frames == 0 || !m_curvesWanted.load() || !TryLockCurves())
+        return;
+    float const factor = slot.info.factor != 0.0f && std::isfinite(slot.info.factor) ? slot.info.factor : 1.0f;
+    float const g = 1.0f / factor;
+    float* time = m_timeCurve.FDataA();
+    for (unsigned i = 0; i < kFrame; ++i)
+        time[i] = slot.downsampled.data()[i] * g;
+    SCalibrationSpec const* source = found != m_records.end() ? SourceOf(found->second, m_sourcesCopy) : nullptr;
+    float const gain = g * g * (source != nullptr && !source->IsPeakAmplitude ? 0.5f : 1.0f);
+    float* spectrum = m_spectrumCurve.FDataA();
+    for (unsigned i = 0; i < CSpectrumAnalyser::Half; ++i)
+        spectrum[i] = m_displayed.data()[i] * gain;
+    float const rate = static_cast<float>(m_analysisRate);
+    m_timeCurve.SetXMinMax(0.0f, static_cast<float>(kFrame) / rate);
+    m_spectrumCurve.SetXMinMax(0.0f, rate / 2.0f);
+    m_curvesWanted.store(false);
+    UnlockCurves();
 }
 
 void CCalibrator::AnalyseFrame(unsigned frame) {
@@ -1157,6 +1244,10 @@ void CCalibrator::CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCali
 }
 
 void CCalibrator::OnRegularCallback() {
+    mensor::MensorWindows* const shown = Windows();
+    bool const consumed = !m_curvesWanted.load();
+    bool const nodeInfo = shown != nullptr && shown->NodeInfoOpen(*this);
+    m_curvesWanted.store(nodeInfo || (shown != nullptr && shown->DialogOpen(*this)));
     if (m_layoutChanged.exchange(0) != 0) {
         std::lock_guard<std::mutex> guard(m_tableLock);
         m_signalTable.clear();
@@ -1215,10 +1306,16 @@ void CCalibrator::OnRegularCallback() {
         if (shown >= 0)
             SelectSignal(shown);
     }
+    if (m_infoPending.exchange(false))
+        UpdateNodeInfo();
+    if (consumed && nodeInfo && TryLockCurves()) {
+        windows->UpdateNodeInfo(*this);
+        UnlockCurves();
+    }
     if (m_checkSignals.exchange(false))
         CheckSignals();
     if (windows != nullptr) {
-        m_windowsOpen.store(m_windowsForced || windows->DialogOpen(*this));
+        m_windowsOpen.store(m_windowsForced || windows->DialogOpen(*this) || nodeInfo);
         windows->UpdateValues(*this, false);
     }
 }

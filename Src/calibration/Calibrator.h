@@ -16,6 +16,7 @@
 #include "Fundrel/AlignedMem.h"
 #include "Sibrant/Description.h"
 #include "Sibrant/DownsamplingFilter.h"
+#include "Sibrant/VisDataVector.h"
 
 #include "platform/core/CString.h"
 
@@ -177,6 +178,17 @@ public:
     bool FiltersStale() const { return m_filtersStale.load() != 0; }
     // The display options through the window hook; nothing without it.
     void ShowOptions();
+    // Opens or raises the channel-information window and asks the box thread for the texts of
+    // the selected signal again.
+    void ShowNodeInfo();
+    // Posted by the box thread: the window gets the selected signal's texts, or asks again.
+    void UpdateNodeInfo();
+    // The curves of the selected signal (1024 time points, 512 spectral lines), handed over by
+    // the box thread under a try-lock: read them only between TryLockCurves and UnlockCurves.
+    CVisDataVector const& TimeCurve() const { return m_timeCurve; }
+    CVisDataVector const& SpectrumCurve() const { return m_spectrumCurve; }
+    bool TryLockCurves();
+    void UnlockCurves() { m_curveLock.store(0); }
     // The source editor shows the source of the signal's record (none without record or source).
     void ShowSourceOf(int id);
     // The source of that name, when there is one.
@@ -200,6 +212,8 @@ private:
     void Rebuild(float dt);
     void Convert(uint32_t const* words, unsigned stride, unsigned n);
     void AnalyseFrame(unsigned frame);
+    // The selected channel's curves and texts for the windows (box thread).
+    void HandOver(unsigned frames);
     void CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCalibrationSpec const& source);
     void PublishCalibration(int id, float factor, float offset);
     void RequestStop();
@@ -259,6 +273,15 @@ private:
     std::atomic<unsigned long long> m_framesAnalysed{0};
 
     bool m_windowsForced = false;
+    std::atomic<long> m_curveLock{0};
+    CVisDataVector m_timeCurve;
+    CVisDataVector m_spectrumCurve;
+    std::atomic<bool> m_curvesWanted{true};
+    std::atomic<long> m_infoLock{0};
+    CString m_infoChannel;
+    CString m_infoSignal;
+    std::atomic<bool> m_infoWanted{true};
+    std::atomic<bool> m_infoPending{false};
     int m_dialogKind = modeFactor;
     int m_repeatPending = 0;
     std::atomic<bool> m_dialogRefresh{false};

@@ -3,6 +3,8 @@
 // calibrator's windows. Without a registered implementation the calibrator keeps its state and no
 // window opens. Main thread only.
 
+#include "platform/core/CString.h"
+
 #include "calibration/MensorEngineExport.h"
 
 class CCalibrator;
@@ -33,6 +35,12 @@ public:
     virtual void SetCalibrating(CCalibrator& calibrator, bool on) = 0;
     virtual void ShowMode(CCalibrator& calibrator) = 0;
     virtual void CalibrateSelection(CCalibrator& calibrator) = 0;
+    // The channel-information window: opened or raised; whether it lives; its caption from the
+    // selected signal's box channel and name; its curves and table renewed from the calibrator.
+    virtual void ShowNodeInfo(CCalibrator& calibrator) = 0;
+    virtual bool NodeInfoOpen(CCalibrator const& calibrator) const = 0;
+    virtual void SetNodeInfoCaption(CCalibrator& calibrator, CString const& channel, CString const& signal) = 0;
+    virtual void UpdateNodeInfo(CCalibrator& calibrator) = 0;
     // The calibrator's context-menu entry "Options..." at the top of the menu, under the id one
     // above the menu's first item.
     virtual void InsertOptionsEntry(CMenu* menu) = 0;

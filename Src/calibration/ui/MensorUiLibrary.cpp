@@ -5,6 +5,7 @@
 
 #include "calibration/MensorWindows.h"
 #include "calibration/MensorStrings.h"
+#include "calibration/ui/CalibNodeInfo.h"
 #include "calibration/ui/CalibSourceEditorDlg.h"
 #include "calibration/ui/CalibratorDlg.h"
 #include "calibration/ui/DisplayOptions.h"
@@ -13,6 +14,9 @@
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
+
+#include <map>
+#include <memory>
 
 AFX_EXTENSION_MODULE MensorUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -65,6 +69,28 @@ public:
     void CalibrateSelection(CCalibrator& calibrator) override {
         m_dialogs.WindowFor<CCalibratorDlg>(calibrator).CalibrateSelection();
     }
+    void ShowNodeInfo(CCalibrator& calibrator) override {
+        std::unique_ptr<CCalibNodeInfoFrameUser>& user = m_nodeInfo[&calibrator];
+        if (!user)
+            user = std::make_unique<CCalibNodeInfoFrameUser>(calibrator);
+        user->Open();
+    }
+    bool NodeInfoOpen(CCalibrator const& calibrator) const override {
+        CCalibNodeInfoFrameUser const* user = NodeInfo(&calibrator);
+        return user != nullptr && user->IsOpen();
+    }
+    void SetNodeInfoCaption(CCalibrator& calibrator, CString const& channel, CString const& signal) override {
+        if (CCalibNodeInfoFrameUser* user = NodeInfo(&calibrator))
+            user->SetCaption(channel, signal);
+    }
+    void UpdateNodeInfo(CCalibrator& calibrator) override {
+        if (CCalibNodeInfoFrameUser* user = NodeInfo(&calibrator))
+            user->Update();
+    }
+    CCalibNodeInfoFrameUser* NodeInfo(CCalibrator const* calibrator) const {
+        auto found = m_nodeInfo.find(calibrator);
+        return found != m_nodeInfo.end() ? found->second.get() : nullptr;
+    }
     void InsertOptionsEntry(CMenu* menu) override {
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, menu->GetMenuItemID(0) + 1,
                          MensorLoadString(mensor_text::Options) + L"...");
@@ -75,6 +101,7 @@ public:
         if (CCalibratorDlg* dialog = Dialog(&calibrator))
             dialog->Unlink();
         m_dialogs.Forget(&calibrator);
+        m_nodeInfo.erase(&calibrator);
     }
     CCalibratorDlg* Dialog(CCalibrator const* calibrator) const {
         return static_cast<CCalibratorDlg*>(m_dialogs.Find(calibrator));
@@ -90,6 +117,7 @@ private:
     tessilui::DialogWindowMap m_options;
     tessilui::DialogWindowMap m_editors;
     tessilui::DialogWindowMap m_dialogs;
+    std::map<CCalibrator const*, std::unique_ptr<CCalibNodeInfoFrameUser>> m_nodeInfo;
 };
 
 platform::HookRegistration<
@@ -102,6 +130,10 @@ platform::HookRegistration<
 namespace mensorui {
 
 CDisplayOptions* OptionsOf(CCalibrator const* calibrator) { return g_mensorWindows.Hook().Options(calibrator); }
+
+CCalibNodeInfoFrameUser* NodeInfoOf(CCalibrator const* calibrator) {
+    return g_mensorWindows.Hook().NodeInfo(calibrator);
+}
 
 CCalibratorDlg* DialogOf(CCalibrator const* calibrator) { return g_mensorWindows.Hook().Dialog(calibrator); }
 

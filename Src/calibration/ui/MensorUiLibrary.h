@@ -7,6 +7,7 @@
 #include "calibration/MensorUiExport.h"
 
 class CCalibrator;
+class CCalibNodeInfoFrameUser;
 class CCalibSourceEditorDlg;
 class CCalibratorDlg;
 class CDisplayOptions;
@@ -18,6 +19,8 @@ namespace mensorui {
 // The calibrator's display options window; null before it was first shown or after the
 // calibrator ended.
 MENSORUI_EXPORT CDisplayOptions* OptionsOf(CCalibrator const* calibrator);
+// The calibrator's channel-information window; null before it was first opened.
+MENSORUI_EXPORT CCalibNodeInfoFrameUser* NodeInfoOf(CCalibrator const* calibrator);
 // The calibrator dialog; null before it was first shown or after the calibrator ended.
 MENSORUI_EXPORT CCalibratorDlg* DialogOf(CCalibrator const* calibrator);
 // The calibrator's source editor; null before it was first shown or after the calibrator ended.
