@@ -557,6 +557,7 @@ BOOL CCalibratorDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             UpdateCalibrateEnabled();
             return TRUE;
         case IdOptions: ShowOptions(); return TRUE;
+        case IdChannelInfo: m_calibrator->ShowNodeInfo(); return TRUE;
         case IdExport: m_calibrator->WriteProtocolCopy(false); return TRUE;
         case IdAcGain: m_calibrator->SetDialogKind(CCalibrator::modeFactor); return TRUE;
         case IdZero: m_calibrator->SetDialogKind(CCalibrator::modeZero); return TRUE;

@@ -2,6 +2,7 @@
 
 #include "calibration/Calibrator.h"
 #include "calibration/MensorStrings.h"
+#include "calibration/ui/CalibratorDlg.h"
 #include "calibration/ui/MensorUiLibrary.h"
 #include "calibration/ui/WindowStyles.h"
 
@@ -193,10 +194,23 @@ void CDisplayOptions::OnAnalysisRateLeft() {
 void CDisplayOptions::OnCheckBox(int id) {
     auto* box = static_cast<CButton*>(GetDlgItem(id));
     bool const on = box != nullptr && box->GetCheck() == BST_CHECKED;
+    CCalibratorDlg* dialog = mensorui::DialogOf(m_calibrator);
     switch (id) {
-    case IdShowAllChannels: m_calibrator->SetShowAllChannels(on); break;
+    case IdShowAllChannels:
+        m_calibrator->SetShowAllChannels(on);
+        if (dialog != nullptr) {
+            dialog->UpdateModeHeading();
+            dialog->Refill();
+        }
+        break;
     case IdHoldLevels: m_calibrator->SetHoldLevels(on); break;
-    case IdLogScale: m_calibrator->SetLogScale(on); break;
+    case IdLogScale:
+        m_calibrator->SetLogScale(on);
+        if (dialog != nullptr) {
+            dialog->Refill();
+            dialog->UpdateValues(true);
+        }
+        break;
     case IdWarnings: m_calibrator->SetWarnings(on); break;
     case IdAutoInsertRemove: m_calibrator->SetAutoInsertRemove(on); break;
     default: break;

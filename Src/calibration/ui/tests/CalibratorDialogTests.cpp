@@ -5,8 +5,10 @@
 #include "CalibratorTestSupport.h"
 
 #include "calibration/CalibrationSea.h"
+#include "calibration/ui/CalibNodeInfo.h"
 #include "calibration/ui/CalibSourceEditorDlg.h"
 #include "calibration/ui/CalibratorDlg.h"
+#include "calibration/ui/DisplayOptions.h"
 #include "calibration/ui/MensorUiLibrary.h"
 
 #include "FacettaTestSupport.h"
@@ -258,7 +260,13 @@ TEST_F(CalibratorDialogWindow, ChoosingNoSourceClearsTheRow) {
 }
 
 TEST_F(CalibratorDialogWindow, ButtonsOpenTheOtherWindows) {
+    facettatest::MainFrame main;
+    ASSERT_TRUE(main.Open());
     D& window = Open();
+    ASSERT_TRUE(ClickControl(window, D::IdChannelInfo));
+    CCalibNodeInfoFrameUser* info = mensorui::NodeInfoOf(rig.calibrator.get());
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->IsOpen());
     ClickRow(kAcc);
     EXPECT_EQ(rig.calibrator->SelectedSignal(), kAcc);
     ASSERT_TRUE(ClickControl(window, D::IdSources));
@@ -280,6 +288,20 @@ TEST_F(CalibratorDialogWindow, ButtonsOpenTheOtherWindows) {
     window.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_FALSE(window.IsOpen());
     EXPECT_EQ(rig.calibrator->DialogKind(), CCalibrator::modeZero);
+}
+
+TEST_F(CalibratorDialogWindow, OptionsRenewTheList) {
+    D& window = Open();
+    rig.calibrator->ShowOptions();
+    CDisplayOptions* options = mensorui::OptionsOf(rig.calibrator.get());
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(ClickControl(*options, CDisplayOptions::IdShowAllChannels));
+    EXPECT_FALSE(rig.calibrator->ShowAllChannels());
+    EXPECT_EQ(ListedSignals(), (std::vector<int>{kMic94, kMic114, kAcc})) << "AC gain: no DC source";
+    ASSERT_TRUE(ClickControl(*options, CDisplayOptions::IdLogScale));
+    EXPECT_EQ(std::wstring(Cell(kMic94, D::colUnit).GetString()), L" dBPa") << "logarithmic, reference 20 uPa";
+    EXPECT_EQ(std::wstring(Cell(kMic94, D::colTarget).GetString()), L"94.0");
+    EXPECT_TRUE(window.IsOpen());
 }
 
 TEST_F(CalibratorDialogWindow, ContextMenuEntryOpensTheOptions) {
