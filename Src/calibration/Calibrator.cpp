@@ -129,8 +129,20 @@ void CCalibrator::Lookup(lookup::mode mode) {
         m_refusedRate = m_configuredRate;
         m_configuredRate = 5000;
     }
-    if (!std::isfinite(m_minimumAmplitude) || m_minimumAmplitude < 0.0f)
+    // A threshold is a fraction of full scale, 0 to 1; a spectral view one of the three modes.
+    if (!(m_minimumAmplitude >= 0.0f && m_minimumAmplitude <= 1.0f)) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CCalibrator::Lookup(): setting '%s' of %g is no fraction of full scale, 0.01 taken\n",
+                      static_cast<wchar_t const*>(SettingKey(L"-MinimumAmpliude")),
+                      static_cast<double>(m_minimumAmplitude));
         m_minimumAmplitude = 0.01f;
+    }
+    if (m_specView < 0 || m_specView > 2) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CCalibrator::Lookup(): setting '%s' of %d is no spectral view, 0 taken\n",
+                      static_cast<wchar_t const*>(SettingKey(L"-SpecView")), m_specView);
+        m_specView = 0;
+    }
     m_rateSetting.store(m_configuredRate);
     m_filtersStale.store(1);
 }

@@ -213,3 +213,33 @@ TEST(CalibratorProject, BackupAndRestoreThroughTheCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hostile option lines in the application sea: one message each, the default taken, the
+// calibrator works on.
+TEST(CalibratorSettings, HostileOptionLinesGiveOneMessageAndTheDefault) {
+    struct Case {
+        wchar_t const* suffix;
+        wchar_t const* text;
+        wchar_t const* message;
+    } const cases[] = {
+        {L"-SamplingRate", L"0", L"out of range"},  {L"-SamplingRate", L"4294967295", L"out of range"},
+        {L"-MinimumAmpliude", L"nan", L"fraction"}, {L"-MinimumAmpliude", L"-1", L"fraction"},
+        {L"-MinimumAmpliude", L"5", L"fraction"},   {L"-MinimumAmpliude", L"inf", L"fraction"},
+        {L"-SpecView", L"3", L"spectral view"},     {L"-SpecView", L"-7", L"spectral view"},
+    };
+    for (Case const& c : cases) {
+        CalibratorRig rig;
+        rig.WriteCalibrationFile(0.05f, 0.025f, 0.1f);
+        CSeaBase::ApplicationSea()->SetLine(CString(L"Calibrator") + c.suffix, c.text);
+        rig.Create();
+        EXPECT_EQ(rig.reports.Containing(c.message).size(), 1u) << c.suffix << " " << c.text;
+        EXPECT_EQ(rig.calibrator->AnalysisRate(), 5000u) << c.suffix << " " << c.text;
+        EXPECT_FLOAT_EQ(rig.calibrator->MinimumAmplitude(), 0.01f) << c.suffix << " " << c.text;
+        EXPECT_EQ(rig.calibrator->SpecView(), 0) << c.suffix << " " << c.text;
+        EXPECT_EQ(rig.calibrator->Sources().size(), 4u);
+    }
+}
+
+}  // namespace
