@@ -315,10 +315,12 @@ void CCalibratorDlg::UpdateValues(bool force) {
     std::vector<SCalibrationSpec> const sources = m_calibrator->Sources();
     int const kind = m_calibrator->DialogKind();
     CQtParamInstance params;
+    m_rowsUpdated = 0;
     for (int row = 0; row < m_list.GetItemCount() && static_cast<unsigned>(row) < kRows; ++row) {
         auto found = records.find(m_list.GetItemData(row));
         if (found == records.end())
             continue;
+        ++m_rowsUpdated;
         SSignalInfo const& record = found->second;
         int const box = record.HasNewValue() ? (record.markedForApplying ? 1 : 0) : -1;
         if (m_list.GetCheckbox(row, colApply) != box)

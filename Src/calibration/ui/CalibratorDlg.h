@@ -68,6 +68,8 @@ public:
     void ApplyCheckedValues();
     void ShowOptions();
     CXListCtrl& List() { return m_list; }
+    // Rows whose figures the last UpdateValues looked at.
+    unsigned RowsUpdated() const { return m_rowsUpdated; }
     // The calibrator ends: the window withdraws its registrations while the module still lives.
     void Unlink();
 
@@ -102,4 +104,5 @@ private:
     std::array<float, kRows> m_shownValue{};
     std::array<float, kRows> m_shownLevel{};
     CString m_tipText;
+    unsigned m_rowsUpdated = 0;
 };
