@@ -26,7 +26,7 @@ const DialogTemplate kEditorTemplate{
     0,
     330,
     250,
-    L"Calibration sources",
+    MAKEINTRESOURCEW(2014),
     L"Microsoft Sans Serif",
     8,
     {

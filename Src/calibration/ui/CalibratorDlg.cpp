@@ -26,6 +26,10 @@ namespace {
 using D = CCalibratorDlg;
 using namespace mensorui;
 
+// The template's texts come from the window library's string table in the user-interface
+// language (English and German).
+wchar_t const* T(UINT id) { return MAKEINTRESOURCEW(id); }
+
 const DialogTemplate kCalibratorTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME,
     0,
@@ -33,27 +37,26 @@ const DialogTemplate kCalibratorTemplate{
     0,
     520,
     250,
-    L"Calibration Control",
+    T(2001),
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, D::IdOptions, L"Options", kButtonStyle, 7, 7, 60, 14},
-        {WC_BUTTON, D::IdExport, L"Export", kButtonStyle, 72, 7, 60, 14},
-        {WC_BUTTON, D::IdSources, L"Source definitions", kButtonStyle, 318, 7, 80, 14},
-        {WC_BUTTON, D::IdChannelInfo, L"Channel info", kButtonStyle, 403, 7, 60, 14},
+        {WC_BUTTON, D::IdOptions, T(2002), kButtonStyle, 7, 7, 60, 14},
+        {WC_BUTTON, D::IdExport, T(2003), kButtonStyle, 72, 7, 60, 14},
+        {WC_BUTTON, D::IdSources, T(2004), kButtonStyle, 318, 7, 80, 14},
+        {WC_BUTTON, D::IdChannelInfo, T(2005), kButtonStyle, 403, 7, 60, 14},
         {WC_LISTVIEW, D::IdList, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | LVS_REPORT | LVS_SHOWSELALWAYS, 7, 26, 506,
          170},
         {PROGRESS_CLASS, D::IdProgress, L"", WS_BORDER, 7, 200, 506, 8},
-        {WC_BUTTON, D::IdManual, L"Manual channel selection", kCheckStyle, 7, 214, 100, 10},
-        {WC_BUTTON, D::IdZero, L"Zero-Adj.", kRadioStyle | WS_GROUP, 7, 230, 50, 10},
-        {WC_BUTTON, D::IdAcGain, L"AC gain", kRadioStyle, 60, 230, 50, 10},
-        {WC_BUTTON, D::IdDcGain, L"DC gain", kRadioStyle, 113, 230, 50, 10},
-        {WC_BUTTON, D::IdCalibrate, L"Calibrate", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE | WS_GROUP,
-         280, 228, 70, 14},
-        {WC_BUTTON, D::IdApply, L"Apply checked values", kButtonStyle | BS_DEFPUSHBUTTON | WS_DISABLED, 355, 228, 80,
-         14},
-        {WC_BUTTON, D::IdOk, L"OK", BS_PUSHBUTTON | WS_TABSTOP, 440, 228, 0, 0},
-        {WC_BUTTON, IDCANCEL, L"Cancel", kButtonStyle, 463, 228, 50, 14},
+        {WC_BUTTON, D::IdManual, T(2006), kCheckStyle, 7, 214, 100, 10},
+        {WC_BUTTON, D::IdZero, T(2007), kRadioStyle | WS_GROUP, 7, 230, 50, 10},
+        {WC_BUTTON, D::IdAcGain, T(2008), kRadioStyle, 60, 230, 50, 10},
+        {WC_BUTTON, D::IdDcGain, T(2009), kRadioStyle, 113, 230, 50, 10},
+        {WC_BUTTON, D::IdCalibrate, T(2010), BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE | WS_GROUP, 280,
+         228, 70, 14},
+        {WC_BUTTON, D::IdApply, T(2011), kButtonStyle | BS_DEFPUSHBUTTON | WS_DISABLED, 355, 228, 80, 14},
+        {WC_BUTTON, D::IdOk, T(2012), BS_PUSHBUTTON | WS_TABSTOP, 440, 228, 0, 0},
+        {WC_BUTTON, IDCANCEL, T(2013), kButtonStyle, 463, 228, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_calibratorTemplate(D::kTemplateId, kCalibratorTemplate);
 
@@ -252,7 +255,7 @@ void CCalibratorDlg::Refill() {
     }
     m_list.AutosizeColumnWidth();
     UpdateValues(true);
-    CString caption = L"Calibration Control";
+    CString caption = platform::ui::DialogTemplateText(kCalibratorTemplate, kCalibratorTemplate.caption);
     caption += L": ";
     caption += m_calibrator->CalibrationFile();
     SetWindowText(caption);

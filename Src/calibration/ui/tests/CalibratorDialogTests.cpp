@@ -17,6 +17,7 @@
 #include "Fundrel/Formatting.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ToolTip.h"
@@ -318,6 +319,46 @@ TEST_F(CalibratorDialogWindow, ContextMenuEntryOpensTheOptions) {
     EXPECT_EQ(mensorui::OptionsOf(rig.calibrator.get()), nullptr) << "another entry does nothing";
     rig.calibrator->ProcessContextMenu(1);
     ASSERT_NE(mensorui::OptionsOf(rig.calibrator.get()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The German template and texts, chosen by the user-interface language.
+TEST_F(CalibratorDialogWindow, GermanTemplate) {
+    LANGID const before = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+    D& window = Open();
+    CString caption;
+    window.GetWindowText(caption);
+    EXPECT_EQ(std::wstring(caption.Left(20).GetString()), L"Kalibrierkontrolle: ");
+    struct Case {
+        int id;
+        wchar_t const* text;
+    } const cases[] = {{D::IdOptions, L"Optionen"},
+                       {D::IdSources, L"Quellendefinitionen"},
+                       {D::IdChannelInfo, L"Kanal Info"},
+                       {D::IdManual, L"Manuelle Kanalwahl"},
+                       {D::IdZero, L"Nullpunkt"},
+                       {D::IdAcGain, L"AC-Gain"},
+                       {D::IdDcGain, L"DC-Gain"},
+                       {D::IdApply, L"Werte \u00fcbernehmen"},
+                       {D::IdCalibrate, L"Kalibrierung beginnen"}};
+    for (Case const& c : cases)
+        EXPECT_EQ(std::wstring(facettatest::ControlText(window, c.id).GetString()), c.text) << c.id;
+    LVCOLUMNW column{};
+    wchar_t heading[40] = {};
+    column.mask = LVCF_TEXT;
+    column.pszText = heading;
+    column.cchTextMax = 40;
+    window.List().GetColumn(D::colNew, &column);
+    EXPECT_STREQ(heading, L"Faktor/Offset");
+    rig.calibrator->ShowSourceOf(kMic94);
+    CString editorCaption;
+    mensorui::SourceEditorOf(rig.calibrator.get())->GetWindowText(editorCaption);
+    EXPECT_EQ(std::wstring(editorCaption.GetString()), L"Kalibrierquellen");
+    platform::SetResourceLanguage(before);
 }
 
 }  // namespace
