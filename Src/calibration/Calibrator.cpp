@@ -212,8 +212,15 @@ void CCalibrator::ReadSources() {
     section.List();
     for (xmlnode child = section++; !!child; child = section++) {
         SCalibrationSpec source;
-        if (source.ReadNode(child))
-            sources.push_back(source);
+        if (!source.ReadNode(child))
+            continue;
+        // Kept for its signals, but no run selects a channel with it.
+        CString const field = source.Unusable();
+        if (!field.IsEmpty())
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Read: source '%s' has an unusable %s: no channel is calibrated with it\n",
+                          static_cast<wchar_t const*>(source.Name), static_cast<wchar_t const*>(field));
+        sources.push_back(source);
     }
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -539,8 +546,9 @@ bool CCalibrator::SelectForCalibration(int id, int mode) {
     if (record == m_records.end() || property == params.AppSignalProperty().end())
         return false;
     SCalibrationSpec const* source = SourceOf(record->second, m_sources);
-    bool const fits = source != nullptr && (mode == modeZero || (mode == modeFactor && !source->IsDCSource) ||
-                                            (mode == modeDcFactor && source->IsDCSource));
+    bool const fits = source != nullptr && source->Unusable().IsEmpty() &&
+                      (mode == modeZero || (mode == modeFactor && !source->IsDCSource) ||
+                       (mode == modeDcFactor && source->IsDCSource));
     record->second.selected = fits && source->Unit.matches(property->second.Unit());
     return fits;
 }
