@@ -130,17 +130,24 @@ void CCalibrator::Lookup(lookup::mode mode) {
         m_configuredRate = 5000;
     }
     // A threshold is a fraction of full scale, 0 to 1; a spectral view one of the three modes.
+    // Each refused value is reported once, not at every read of the same settings.
     if (!(m_minimumAmplitude >= 0.0f && m_minimumAmplitude <= 1.0f)) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"CCalibrator::Lookup(): setting '%s' of %g is no fraction of full scale, 0.01 taken\n",
-                      static_cast<wchar_t const*>(SettingKey(L"-MinimumAmpliude")),
-                      static_cast<double>(m_minimumAmplitude));
+        bool const again = m_refusedThreshold == m_minimumAmplitude ||
+                           (std::isnan(m_refusedThreshold) && std::isnan(m_minimumAmplitude));
+        if (!again)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Lookup(): setting '%s' of %g is no fraction of full scale, 0.01 taken\n",
+                          static_cast<wchar_t const*>(SettingKey(L"-MinimumAmpliude")),
+                          static_cast<double>(m_minimumAmplitude));
+        m_refusedThreshold = m_minimumAmplitude;
         m_minimumAmplitude = 0.01f;
     }
     if (m_specView < 0 || m_specView > 2) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"CCalibrator::Lookup(): setting '%s' of %d is no spectral view, 0 taken\n",
-                      static_cast<wchar_t const*>(SettingKey(L"-SpecView")), m_specView);
+        if (m_specView != m_refusedSpecView)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Lookup(): setting '%s' of %d is no spectral view, 0 taken\n",
+                          static_cast<wchar_t const*>(SettingKey(L"-SpecView")), m_specView);
+        m_refusedSpecView = m_specView;
         m_specView = 0;
     }
     m_rateSetting.store(m_configuredRate);

@@ -257,6 +257,8 @@ private:
     unsigned m_analysisRate = 5000;
     unsigned m_configuredRate = 5000;
     unsigned m_refusedRate = 5000;
+    float m_refusedThreshold = 0.01f;
+    int m_refusedSpecView = 0;
     std::atomic<unsigned> m_rateSetting{5000};
     CSpectrumAnalyser m_analyser;
     CAlignedMem<float> m_power;

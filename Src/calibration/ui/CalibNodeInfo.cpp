@@ -9,6 +9,8 @@
 #include "Fundrel/Formatting.h"
 #include "numeric/NumericFunctions.h"
 
+#include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include <cmath>
@@ -35,8 +37,55 @@ CReducedScopeView::CReducedScopeView() {
         scope->ReduzierteFormLayout(true);
 }
 
+CString CSplitterFrameWnd::SizesKey(wchar_t const* suffix) const { return FensterManager().WhoAmI() + suffix; }
+
 BOOL CSplitterFrameWnd::CreateSplitFrame(CString const& caption, int rows, int columns, CRuntimeClass* const* classes) {
-    return SplitFrameErzeugen(caption, rows, columns, classes);
+    BOOL const made = SplitFrameErzeugen(caption, rows, columns, classes);
+    CResourceSea* sea = CSeaBase::PreferenceSea();
+    if (!made || sea == nullptr)
+        return made;
+    // Line i gives column (row) i its ideal size; lines beyond the grid are left alone.
+    auto apply = [this, sea](wchar_t const* suffix, int count, bool columnSizes) {
+        CResourceEntry* entry = sea->FindEntry(SizesKey(suffix));
+        if (entry == nullptr)
+            return;
+        POSITION pos = entry->GetFirstListPosition();
+        for (int i = 0; i < count && pos != nullptr; ++i) {
+            int const size = entry->NextListenZeile(pos)->GetIntFb(0, -1);
+            if (size < 0)
+                continue;
+            if (columnSizes)
+                Splitter().SetColumnInfo(i, size, 0);
+            else
+                Splitter().SetRowInfo(i, size, 0);
+        }
+    };
+    apply(L"-SplitterColSizes", columns, true);
+    apply(L"-SplitterRowSizes", rows, false);
+    Splitter().RecalcLayout();
+    return made;
+}
+
+void CSplitterFrameWnd::SaveSplitterSizes() {
+    CResourceSea* sea = CSeaBase::PreferenceSea();
+    if (sea == nullptr || Splitter().GetSafeHwnd() == nullptr)
+        return;
+    CString const columnsKey = SizesKey(L"-SplitterColSizes");
+    CString const rowsKey = SizesKey(L"-SplitterRowSizes");
+    sea->Delete(columnsKey);
+    sea->Delete(rowsKey);
+    int current = 0, minimum = 0;
+    CString line;
+    for (int i = 0; i < Splitter().GetColumnCount(); ++i) {
+        Splitter().GetColumnInfo(i, current, minimum);
+        line.Format(L"%d", current);
+        sea->AddListLine(columnsKey, line);
+    }
+    for (int i = 0; i < Splitter().GetRowCount(); ++i) {
+        Splitter().GetRowInfo(i, current, minimum);
+        line.Format(L"%d", current);
+        sea->AddListLine(rowsKey, line);
+    }
 }
 
 CCalibNodeInfoFrameUser::CCalibNodeInfoFrameUser(CCalibrator& calibrator) : m_calibrator(calibrator) {}
@@ -117,12 +166,18 @@ void CCalibNodeInfoFrameUser::LoadPlotSettings(bool save) {
 }
 
 void CCalibNodeInfoFrameUser::SaveSettings() {
-    if (IsOpen())
-        LoadPlotSettings(true);
+    if (!IsOpen())
+        return;
+    LoadPlotSettings(true);
+    m_frame->SaveSplitterSizes();
 }
 
 void CCalibNodeInfoFrameUser::BeiFrameAbleben() {
-    SaveSettings();
+    // The frame is going: its settings are saved while it is still there.
+    if (m_frame != nullptr) {
+        LoadPlotSettings(true);
+        m_frame->SaveSplitterSizes();
+    }
     CStandaloneFrameUser::BeiFrameAbleben();
     m_frame = nullptr;
     m_table = nullptr;

@@ -28,7 +28,13 @@ protected:
 class MENSORUI_EXPORT CSplitterFrameWnd : public CStandaloneFrameWnd {
     DECLARE_DYNCREATE(CSplitterFrameWnd)
 public:
+    // The frame with its splitter; column widths and row heights from the preference sea.
     BOOL CreateSplitFrame(CString const& caption, int rows, int columns, CRuntimeClass* const* classes);
+    // The current column widths and row heights into the preference sea, one line each.
+    void SaveSplitterSizes();
+
+private:
+    CString SizesKey(wchar_t const* suffix) const;
 };
 
 class MENSORUI_EXPORT CCalibNodeInfoFrameUser : public CStandaloneFrameUser {

@@ -13,6 +13,10 @@
 #include "Dunmere/QtParamInstance.h"
 #include "Fundrel/Formatting.h"
 
+#include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +161,46 @@ TEST_F(ChannelInfoWindow, SpectrumHalvedWithoutPeakAmplitude) {
     rig.calibrator->UnlockCurves();
     EXPECT_NEAR(effectiveForm / peakForm, 0.5, 0.02);
     EXPECT_TRUE(user.IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChannelInfoWindow, SplitterSizesFromAndToThePreferences) {
+    U& user = Open(kMic94);
+    CString const name = user.Frame()->FensterManager().WhoAmI();
+    ASSERT_FALSE(name.IsEmpty());
+    user.Frame()->DestroyWindow();
+    platform::ui::PumpPending();
+    ASSERT_FALSE(user.IsOpen());
+    CResourceSea* sea = CSeaBase::PreferenceSea();
+    ASSERT_NE(sea, nullptr);
+    sea->Delete(name + L"-SplitterColSizes");
+    sea->Delete(name + L"-SplitterRowSizes");
+    for (wchar_t const* line : {L"200", L"150"})
+        sea->AddListLine(name + L"-SplitterColSizes", line);
+    for (wchar_t const* line : {L"120", L"90"})
+        sea->AddListLine(name + L"-SplitterRowSizes", line);
+    rig.calibrator->ShowNodeInfo();
+    ASSERT_TRUE(user.IsOpen());
+    int width = 0, minimum = 0;
+    user.Frame()->Splitter().GetColumnInfo(0, width, minimum);
+    EXPECT_EQ(width, 200);
+    user.Frame()->Splitter().GetColumnInfo(1, width, minimum);
+    EXPECT_EQ(width, 150);
+    // Closing stores one line per column and per row, the widths in order.
+    user.Frame()->DestroyWindow();
+    platform::ui::PumpPending();
+    CResourceEntry* columns = sea->FindEntry(name + L"-SplitterColSizes");
+    ASSERT_NE(columns, nullptr);
+    EXPECT_EQ(columns->NListLines(), 3);
+    POSITION pos = columns->GetFirstListPosition();
+    EXPECT_EQ(columns->NextListenZeile(pos)->GetIntFb(0, -1), 200);
+    EXPECT_EQ(columns->NextListenZeile(pos)->GetIntFb(0, -1), 150);
+    CResourceEntry* rows = sea->FindEntry(name + L"-SplitterRowSizes");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->NListLines(), 1) << "a splitter with one row";
 }
 
 }  // namespace
