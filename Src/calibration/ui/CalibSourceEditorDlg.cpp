@@ -362,6 +362,15 @@ bool CCalibSourceEditorDlg::Apply() {
     record.DoSpectralCalibration = m_domain == 1;
     if (record.IsDCSource)
         record.ApplyDCDefaults();
+    // A value no calibration can work with is refused as a whole, like a field the exchange
+    // refused.
+    CString const unusable = record.Unusable();
+    if (!unusable.IsEmpty()) {
+        AfxMessageBox(L"The source's " + unusable +
+                      L" cannot be used: levels must lie above 0, percentages from 0 to 100, the averaging at most "
+                      L"100000 blocks, all finite numbers.");
+        return false;
+    }
     m_record = record;
     m_unit = unit;
     if (!m_record.Name.IsEmpty())

@@ -266,10 +266,10 @@ TEST_F(SourceEditorWindow, RefusedFieldsApplyNothing) {
     struct Case {
         int id;
         wchar_t const* text;
-    } const cases[] = {{E::IdAmplitudeStability, L"150"},
-                       {E::IdAmplitudeStability, L"-1"},
-                       {E::IdAmplitude, L"abc"},
-                       {E::IdAveraging, L"x"}};
+    } const cases[] = {{E::IdAmplitudeStability, L"150"}, {E::IdAmplitudeStability, L"-1"},
+                       {E::IdAmplitude, L"abc"},          {E::IdAveraging, L"x"},
+                       {E::IdAmplitude, L"nan"},          {E::IdAmplitude, L"-2"},
+                       {E::IdMinimumSnr, L"inf"},         {E::IdAveraging, L"200000"}};
     for (Case const& c : cases) {
         boxes.clear();
         Type(editor, E::IdAmplitude, L"3");
@@ -283,6 +283,7 @@ TEST_F(SourceEditorWindow, RefusedFieldsApplyNothing) {
         EXPECT_TRUE(ControlEnabled(editor, E::IdApply)) << "still to apply";
         Type(editor, E::IdAmplitudeStability, L"5");
         Type(editor, E::IdAveraging, L"10");
+        Type(editor, E::IdMinimumSnr, L"30");
     }
     // A refused stability shows the previous value again.
     Type(editor, E::IdAmplitudeStability, L"101");
