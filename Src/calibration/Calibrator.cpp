@@ -753,7 +753,10 @@ bool CCalibrator::CApplyCalibRemoteReceiver::OnRemoteMessage(wchar_t const*) {
         ReportRefusal(L"ApplyCalib", L"the parameter tables of a type are not loaded");
         return false;
     }
-    m_owner.ApplyCalibration();
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ApplyCheckedValues(m_owner);
+    else
+        m_owner.ApplyCalibration();
     return true;
 }
 

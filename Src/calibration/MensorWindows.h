@@ -35,6 +35,9 @@ public:
     virtual void SetCalibrating(CCalibrator& calibrator, bool on) = 0;
     virtual void ShowMode(CCalibrator& calibrator) = 0;
     virtual void CalibrateSelection(CCalibrator& calibrator) = 0;
+    // The dialog applies the checked values (the calibrator applies, an open dialog renews its
+    // rows and disables its apply button).
+    virtual void ApplyCheckedValues(CCalibrator& calibrator) = 0;
     // The channel-information window: opened or raised; whether it lives; its caption from the
     // selected signal's box channel and name; its curves and table renewed from the calibrator.
     virtual void ShowNodeInfo(CCalibrator& calibrator) = 0;

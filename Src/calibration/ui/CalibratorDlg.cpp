@@ -448,6 +448,8 @@ void CCalibratorDlg::CalibrateSelection() {
 
 void CCalibratorDlg::ApplyCheckedValues() {
     m_calibrator->ApplyCalibration();
+    if (!IsOpen())
+        return;
     for (int row = 0; row < m_list.GetItemCount(); ++row)
         UpdateRow(-1, row);
     Enable(IdApply, false);

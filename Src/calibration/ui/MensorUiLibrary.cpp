@@ -91,6 +91,9 @@ public:
         auto found = m_nodeInfo.find(calibrator);
         return found != m_nodeInfo.end() ? found->second.get() : nullptr;
     }
+    void ApplyCheckedValues(CCalibrator& calibrator) override {
+        m_dialogs.WindowFor<CCalibratorDlg>(calibrator).ApplyCheckedValues();
+    }
     void InsertOptionsEntry(CMenu* menu) override {
         menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, menu->GetMenuItemID(0) + 1,
                          MensorLoadString(mensor_text::Options) + L"...");

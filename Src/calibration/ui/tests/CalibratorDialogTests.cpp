@@ -13,6 +13,8 @@
 
 #include "FacettaTestSupport.h"
 
+#include "evaluation/RemoteControl.h"
+
 #include "Dunmere/QtParamInstance.h"
 #include "Fundrel/Formatting.h"
 
@@ -359,6 +361,25 @@ TEST_F(CalibratorDialogWindow, GermanTemplate) {
     mensorui::SourceEditorOf(rig.calibrator.get())->GetWindowText(editorCaption);
     EXPECT_EQ(std::wstring(editorCaption.GetString()), L"Kalibrierquellen");
     platform::SetResourceLanguage(before);
+}
+
+}  // namespace
+
+namespace {
+
+// "ApplyCalib" from the PLC applies through the dialog: an open one renews its rows and
+// disables its apply button.
+TEST_F(CalibratorDialogWindow, ApplyCalibGoesThroughTheDialog) {
+    ASSERT_TRUE(rig.calibrator->SetMinimumAmplitude(0.001f));
+    D& window = Open();
+    ASSERT_TRUE(ClickControl(window, D::IdCalibrate));
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(ControlEnabled(window, D::IdApply));
+    float const mic94 = rig.calibrator->Records().at(kMic94).newValues.factor;
+    EXPECT_TRUE(CRemoteControl<3>::Object().Message(L""));
+    EXPECT_FALSE(ControlEnabled(window, D::IdApply));
+    EXPECT_EQ(window.List().GetCheckbox(Row(kMic94), D::colApply), -1) << "applied: no new value, no box";
+    EXPECT_FLOAT_EQ(PropertyFactor(kMic94), mic94);
 }
 
 }  // namespace
