@@ -1,6 +1,7 @@
 #include "production-database/HolletLibrary.h"
 
 #include "production-database/DatabaseSettingsModule.h"
+#include "production-database/ErrorcodeCollector.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -16,6 +17,7 @@ namespace {
 const platform::ExtensionLibrary g_libraryEntry(HolletDLL, L"Hollet.dll Initializing.\n", L"Hollet.dll Terminating.\n");
 
 CModuleRegister g_databaseSettingsModule(RUNTIME_CLASS(CDatabaseSettingsModule), L"CDatabaseSettingsModule");
+CModuleRegister g_errorcodeCollector(RUNTIME_CLASS(CErrorcodeCollector), L"CErrorcodeCollector");
 
 }  // namespace
 
