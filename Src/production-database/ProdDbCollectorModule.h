@@ -47,7 +47,7 @@ public:
     static constexpr int kStepPause = 50;
     static constexpr int kGlueRetryPause = 1500;
     // Refusals of the glue module after which an entry is given up as failed.
-    static constexpr int kGlueRetries = 10;
+    static constexpr int kGlueRetries = 3;
     // Results of WriteMeasurement.
     enum WriteResult : int {
         Written = 1,

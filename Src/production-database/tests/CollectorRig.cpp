@@ -3,7 +3,6 @@
 #include "Bellcove/SeaBase.h"
 #include "legacy/MainThreadSynch.h"
 #include "legacy/NtServiceInfoHub.h"
-#include "module-framework/ModuleMaker.h"
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
 #include "platform/testing/Processes.h"
@@ -15,47 +14,13 @@ namespace fs = std::filesystem;
 
 namespace holletest {
 
-IMPLEMENT_DYNCREATE(CTestGlueModule, CModule)
-
 namespace {
-
-CModuleRegister g_testGlue(RUNTIME_CLASS(CTestGlueModule), L"CTestGlueModule");
 
 std::string ModelCommand(const char* verb) {
     return std::string("/usr/bin/python3 " HOLLET_INBOX_MODEL " " HOLLET_ARCHIVE_TOOL " ") + verb;
 }
 
 }  // namespace
-
-void CTestGlueModule::Create(CString const& name, CModule* parent) {
-    CModule::Create(name, parent);
-    if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
-        dispatcher->AddClient(L"DieseMessungKleben", this, AsCommandHandler(&CTestGlueModule::Glue), L"glue", nullptr);
-        dispatcher->AddClient(L"KlebevorgangRückgängig", this, AsCommandHandler(&CTestGlueModule::Undo), L"glue",
-                              nullptr);
-    }
-    m_filer.m_options[CGtrFiler::OptActive] = 1;
-    m_filer.MinFreeMiB(0);
-}
-
-CTestGlueModule::~CTestGlueModule() {
-    if (CCommandDispatcher* dispatcher = CommandDispatcher())
-        dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
-}
-
-long CTestGlueModule::Glue(unsigned long, void const* data, wchar_t const*, void const*) {
-    ++calls;
-    if (refusals > 0) {
-        --refusals;
-        return 0;
-    }
-    return m_filer.DieseMessungKleben_CD(static_cast<KleberAuftrag const*>(data));
-}
-
-long CTestGlueModule::Undo(unsigned long, void const* data, wchar_t const*, void const*) {
-    ++undone;
-    return m_filer.KlebevorgangRueckgaengig_CD(static_cast<CKleberProtokoll const*>(data));
-}
 
 CollectorRig::CollectorRig(const platform::db::testing::TestDatabase& database, const char* folder)
     : m_database(database), m_folder(folder), m_inbox(m_folder.Path() / "inbox"), m_target(m_folder.Path() / "target"),

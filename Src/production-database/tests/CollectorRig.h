@@ -4,6 +4,7 @@
 // inbox model, and rounds run to their end with the message loop pumped.
 
 #include "HolletTestSupport.h"
+#include "TestGlueModule.h"
 
 #include "platform/db/testing/ClientQuery.h"
 
@@ -12,8 +13,6 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Runcible/CentralMessageService.h"
-#include "archive/GtrFiler.h"
-#include "module-framework/CommandDispatcher.h"
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/RawDataWires.h"
 
@@ -24,22 +23,6 @@
 #include <vector>
 
 namespace holletest {
-
-// A glue module for the collector: glues into a target folder with the archive gluer, or refuses
-// as often as asked.
-class CTestGlueModule : public CModule, public CCommandDispatcherClient {
-    DECLARE_DYNCREATE(CTestGlueModule)
-public:
-    void Create(CString const& name, CModule* parent) override;
-    ~CTestGlueModule() override;
-    long Glue(unsigned long, void const* data, wchar_t const*, void const*);
-    long Undo(unsigned long, void const* data, wchar_t const*, void const*);
-
-    CGtrFiler m_filer;
-    int refusals = 0;
-    int calls = 0;
-    int undone = 0;
-};
 
 class CollectorRig {
 public:

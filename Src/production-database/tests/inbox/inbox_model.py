@@ -61,16 +61,23 @@ def write(at, path, specs):
         f.write(b"".join(test(at, spec, i) for i, spec in enumerate(specs)))
 
 
-def expect(specs):
+def rows(specs):
+    out = []
     for spec in specs:
         serial, verdict, flags = parse(spec)
         if "f" in flags:
             continue
-        print("main|%s|%d" % (serial, RESULTS.get(verdict, 0)))
+        out.append("main|%s|%d" % (serial, RESULTS.get(verdict, 0)))
         for key, value in items(serial, flags):
-            print("info|%s|%s|%s" % (serial, key, value.replace("'", "\u2032")[:255]))
+            out.append("info|%s|%s|%s" % (serial, key, value.replace("'", "\u2032")[:255]))
         for nr, record in enumerate(REPORT):
-            print("error|%s|%d|%d" % (serial, nr, record[0]))
+            out.append("error|%s|%d|%d" % (serial, nr, record[0]))
+    return out
+
+
+def expect(specs):
+    for line in rows(specs):
+        print(line)
 
 
 if __name__ == "__main__":
