@@ -35,6 +35,8 @@
 #include "module-framework/RawDataWires.h"
 #include "platform/core/File.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/Thread.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -126,6 +128,9 @@ void CProdDbCollectorModule::Create(CString const& name, CModule* parent) {
     m_reader->Initialisieren(true);
     if (!CNtServiceInfoHub::IsService()) {
         WriteStatus(kApplicationRunning, true, false);
+        // The program's process id beside it, so that a service sees through a crashed program.
+        if (CResourceSea* status = CSeaBase::StatusSea())
+            status->LookupSetInt(kApplicationRunning, int(GetCurrentProcessId()), 1);
         SaveStatus();
     }
 }
@@ -240,7 +245,16 @@ void CProdDbCollectorModule::WriteStatus(const wchar_t* name, const CString& val
 
 bool CProdDbCollectorModule::ApplicationRunning() {
     CResourceSea* status = CSeaBase::StatusSea();
-    return status != nullptr && status->LookupGetBool(kApplicationRunning, 0, false);
+    if (status == nullptr || !status->LookupGetBool(kApplicationRunning, 0, false))
+        return false;
+    // An entry without a process id is believed; one whose program is gone ended in a crash.
+    const long pid = status->LookupGetInt(kApplicationRunning, 1, 0);
+    if (!platform::ProcessIsGone(pid))
+        return true;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                  L"%s: \"%s\" ist gesetzt, aber das Programm (Prozess %ld) läuft nicht mehr.\n", Name().GetString(),
+                  kApplicationRunning, pid);
+    return false;
 }
 
 void CProdDbCollectorModule::LogLine(const CString& text) {

@@ -6,6 +6,7 @@
 #include "legacy/NtServiceInfoHub.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
+#include "platform/core/Thread.h"
 
 #include <chrono>
 #include <filesystem>
@@ -183,9 +184,23 @@ TEST_P(CollectorModule, AServiceCollectorWaitsWhileTheApplicationRuns) {
     EXPECT_EQ(CSeaBase::StatusSea()->LookupGetString(L"Collector_Service_letztesArchiv", 0, L""), CString(L"a.mzq"));
 }
 
+TEST_P(CollectorModule, AServiceCollectorSeesThroughAnApplicationThatCrashed) {
+    Archive("a.mzq", {"A1:1"});
+    CResourceSea* status = CSeaBase::StatusSea();
+    status->LookupSetBool(L"Collector_Applikation_läuft", true);
+    // No process runs under the largest id a process can have.
+    status->LookupSetInt(L"Collector_Applikation_läuft", 2147483647, 1);
+    CNtServiceInfoHub::SetServiceStatus(CNtServiceInfoHub::ServiceRunning);
+    Start();
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+}
+
 TEST_P(CollectorModule, TheInteractiveCollectorMarksItselfRunningUntilShutdown) {
     Start();
     EXPECT_TRUE(CSeaBase::StatusSea()->LookupGetBool(L"Collector_Applikation_läuft", 0, false));
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"Collector_Applikation_läuft", 1, 0), int(GetCurrentProcessId()));
     m_rig->Stop();
     EXPECT_FALSE(CSeaBase::StatusSea()->LookupGetBool(L"Collector_Applikation_läuft", 0, true));
 }
