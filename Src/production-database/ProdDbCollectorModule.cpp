@@ -460,7 +460,7 @@ void CProdDbCollectorModule::SkipEntry(const CString& text, POSITION next) {
     PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s", text.GetString());
     LogLine(text);
     m_fileFailed = true;
-    EndEntry(DatabaseFailed, next);
+    EndEntry(next);
 }
 
 void CProdDbCollectorModule::ProcessNextEntry() {
@@ -501,10 +501,10 @@ void CProdDbCollectorModule::ProcessNextEntry() {
     m_glueRefusals = 0;
     if (result != Written)
         m_fileFailed = true;
-    EndEntry(result, next);
+    EndEntry(next);
 }
 
-void CProdDbCollectorModule::EndEntry(int, POSITION next) {
+void CProdDbCollectorModule::EndEntry(POSITION next) {
     m_entry = next;
     if (m_entry != nullptr)
         ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kStepPause);
@@ -532,18 +532,17 @@ int CProdDbCollectorModule::WriteMeasurement() {
             L"Kleber-Modul konnte die aktuelle Messung nicht verkleben. Messung deshalb nicht verarbeitet.\n");
         return GlueRefused;
     }
-    bool archiveRowsBegun = false;
     try {
         // One entry, one transaction: a failure leaves none of its rows behind.
         CTransactionScope scope(*m_errorData);
-        WriteRows(*protocol, archiveRowsBegun);
+        WriteRows(*protocol);
         scope.Commit();
     } catch (CDatabaseAccessorException& e) {
         CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
         PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
                       HolletLoadString(kTextEntryFailed).GetString());
         LogLine(e.ErrorMessage());
-        UndoEntry(protocol.get(), archiveRowsBegun);
+        UndoEntry(protocol.get());
         return DatabaseFailed;
     }
     if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
@@ -551,7 +550,7 @@ int CProdDbCollectorModule::WriteMeasurement() {
     return Written;
 }
 
-void CProdDbCollectorModule::WriteRows(CKleberProtokoll& protocol, bool& archiveRowsBegun) {
+void CProdDbCollectorModule::WriteRows(CKleberProtokoll& protocol) {
     CGtrChunkStore* main = m_reader->MainChunk();
     int kind = int(main->MessungArt());
     int flags = int(main->TestProperties());
@@ -597,13 +596,12 @@ void CProdDbCollectorModule::WriteRows(CKleberProtokoll& protocol, bool& archive
     }
     if (writeAdditional && m_reader->InfoChunk() != nullptr)
         m_additionalInfo->AddNewRows(id, m_reader->InfoChunk());
-    archiveRowsBegun = true;
     m_archiveData->ArchivVerzeigern(main, protocol.ZieldateiRelativ(), id, protocol.Offset(), main->StartImFile(),
                                     true);
     m_modes->FillModes(id);
 }
 
-void CProdDbCollectorModule::UndoEntry(CKleberProtokoll* protocol, bool) {
+void CProdDbCollectorModule::UndoEntry(CKleberProtokoll* protocol) {
     // The entry's transaction took its rows back; the glue module takes its copy back.
     if (protocol != nullptr)
         if (CCommandDispatcher* dispatcher = CommandDispatcher())

@@ -94,10 +94,11 @@ private:
     using Step = void (CProdDbCollectorModule::*)();
     long SpecialMode(const wchar_t* mode);
     void ScheduleStep(Step step, int delay);
-    // Steps 4 to 11 of a measurement, inside the entry's transaction.
-    void WriteRows(class CKleberProtokoll& protocol, bool& archiveRowsBegun);
-    void UndoEntry(class CKleberProtokoll* protocol, bool archiveRowsBegun);
-    void EndEntry(int result, POSITION next);
+    // The rows of a measurement, inside the entry's transaction.
+    void WriteRows(class CKleberProtokoll& protocol);
+    // After a failed entry: the glue module takes its copy back.
+    void UndoEntry(class CKleberProtokoll* protocol);
+    void EndEntry(POSITION next);
     // The entry could not be read: reported, skipped, the file counts as failed.
     void SkipEntry(const CString& text, POSITION next);
     void WriteStatus(const wchar_t* name, bool value, bool stamped);
