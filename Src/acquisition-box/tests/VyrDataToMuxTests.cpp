@@ -33,38 +33,6 @@
 namespace fenwicktest {
 namespace {
 
-// The blocks the demultiplexer sent, copied as they came.
-class Sink {
-public:
-    void Take(CTrain const& train) {
-        CTrain::SWagon const* cursor = train.begin();
-        CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
-        if (wagon == nullptr || wagon == train.end())
-            return;
-        auto const* signal = dynamic_cast<CTypedSignal<uint32_t> const*>(wagon->object);
-        if (signal == nullptr)
-            return;
-        std::lock_guard<std::mutex> guard(m_lock);
-        ++m_count;
-        if (m_blocks.size() < kKept)
-            m_blocks.emplace_back(*signal);
-    }
-    size_t Count() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_count;
-    }
-    std::vector<CTypedSignal<uint32_t>> Blocks() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_blocks;
-    }
-
-private:
-    static constexpr size_t kKept = 64;
-    std::mutex m_lock;
-    size_t m_count = 0;
-    std::vector<CTypedSignal<uint32_t>> m_blocks;
-};
-
 float AsFloat(uint32_t word) {
     float value;
     std::memcpy(&value, &word, sizeof value);

@@ -5,6 +5,7 @@
 
 #include "VyrSystemSupport.h"
 
+#include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrSystemModule.h"
 
 #include "evaluation/QEvStoreServer.h"
@@ -178,6 +179,84 @@ TEST(VyrSystemModule, AnUnplugMidRunDisarmsAndTheNextInsertEntersTheMissingCodeU
     EXPECT_FALSE(fixture.module->Disarmed());
     EXPECT_TRUE(fixture.box.Box().Running()) << "the replugged box converts";
     fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+}
+
+std::vector<std::wstring> TextsOf(std::vector<seatest::ReportRecorder::Report> const& reports) {
+    std::vector<std::wstring> texts;
+    for (auto const& report : reports)
+        texts.push_back(report.text);
+    return texts;
+}
+
+// A short transfer of a part frame mid-run gives one mix-up text. The milestones that follow
+// before the main thread's next pass find the stream structure corrupted each time and escalate:
+// reset, reconnect, "failed to reinitialize", then the header only. The end of the test enters
+// the data-flow code. On the main thread the reset stops the conversion, the reconnect cycles
+// the port and the box is set up again; the next test object converts in step.
+TEST(VyrSystemModule, AStreamThatStaysMixedUpIsResetReconnectedAndThenGivenUp) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    auto* demux = dynamic_cast<CVyrDataToMux*>(fixture.box.Find(L"Demux"));
+    ASSERT_NE(demux, nullptr);
+    fixture.Activate(2);
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    demux->SetActive(true);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 2; }));
+    fixture.box.Box().ShortStreamTransfer(3);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return !demux->StreamConsistent(); }));
+
+    {
+        seatest::ReportRecorder reports;
+        for (int i = 0; i < 4; ++i)
+            fixture.Send(&CVyrSystemModule::OnMilestone);
+        EXPECT_EQ(TextsOf(reports.Containing(L"Stream structure corrupted")).size(), 4u);
+        std::vector<std::wstring> escalation;
+        for (auto const& report : reports.Reports())
+            if (report.text.find(L"HandleFaultyState") != std::wstring::npos || report.text[0] == L'\t')
+                escalation.push_back(report.text);
+        EXPECT_EQ(escalation, (std::vector<std::wstring>{
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 0\n",
+                                  L"\tresetting all VYR boxes\n",
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 1\n",
+                                  L"\treconnecting all USB devices\n",
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 3\n",
+                                  L"\tfailed to reinitialize VYR\n",
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 4\n",
+                              }));
+    }
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{13}) << "the corrupted stream latched the error";
+    auto const errors = fixture.shop.FindErrorsForMode(3);
+    ASSERT_NE(errors.first, errors.second);
+    EXPECT_EQ(errors.first->first, QClavis(3, 9500, 0, 0, 9500, 0));
+
+    fixture.box.Box().ClearLog();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.box.Texts(L"VYR USB device connected").empty(); },
+                                             std::chrono::seconds(5)));
+    EXPECT_EQ(fixture.box.Device().PortCycles(), 1) << "one reconnect";
+    EXPECT_GE(fixture.box.Device().PortResets(), 1);
+    EXPECT_EQ(fixture.box.Texts(L"VYR USB device"),
+              (std::vector<std::wstring>{L"CVyrSystemModule: VYR USB device disconnected.\n",
+                                         L"CVyrSystemModule: VYR USB device connected.\n"}));
+    auto const log = fixture.box.Box().Log();
+    auto const stop = std::find_if(log.begin(), log.end(), [](auto const& r) { return IsGlobalCommand(r, 0xF2); });
+    EXPECT_NE(stop, log.end()) << "the reset stops the conversion";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto const& r) { return IsGlobalCommand(r, 0xF4); }), 0)
+        << "nothing starts before the next arm";
+    EXPECT_FALSE(fixture.box.Box().Running());
+    EXPECT_TRUE(fixture.module->SetupOk());
+    EXPECT_TRUE(fixture.module->Disarmed());
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{13}) << "the box was there when the object was armed: no missing code";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+
+    fixture.Activate(2);
+    size_t const before = fixture.sink.Count();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_TRUE(fixture.box.Box().Running());
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 4; }));
+    EXPECT_TRUE(demux->StreamConsistent());
+    EXPECT_EQ(fixture.box.Texts(L"channel mix-up detected").size(), 1u);
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    demux->SetActive(false);
 }
 
 class Questions {

@@ -11,7 +11,10 @@
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/ResultShop.h"
+#include "module-framework/TrainWires.h"
 #include "Runcible/CentralMessageService.h"
+#include "Runcible/Train.h"
+#include "Sibrant/Signal.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -19,11 +22,44 @@
 #include "platform/core/CodePage.h"
 
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace fenwicktest {
+
+// The blocks the demultiplexer sent, copied as they came.
+class Sink {
+public:
+    void Take(CTrain const& train) {
+        CTrain::SWagon const* cursor = train.begin();
+        CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+        if (wagon == nullptr || wagon == train.end())
+            return;
+        auto const* signal = dynamic_cast<CTypedSignal<uint32_t> const*>(wagon->object);
+        if (signal == nullptr)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_count;
+        if (m_blocks.size() < kKept)
+            m_blocks.emplace_back(*signal);
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_count;
+    }
+    std::vector<CTypedSignal<uint32_t>> Blocks() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_blocks;
+    }
+
+private:
+    static constexpr size_t kKept = 64;
+    std::mutex m_lock;
+    size_t m_count = 0;
+    std::vector<CTypedSignal<uint32_t>> m_blocks;
+};
 
 // The process's box system serves the container for the test, and is emptied after it.
 class SystemFixture {
@@ -86,7 +122,8 @@ class ModuleFixture {
 public:
     // `xml`, when given, is the saved box configuration "VyrConfiguration.xml" beside a
     // "VyrConfiguration.sea" that the settings name.
-    explicit ModuleFixture(wchar_t const* missingError = L"11 3 12 13", std::string const& xml = {})
+    explicit ModuleFixture(wchar_t const* missingError = L"11 3 12 13", std::string const& xml = {},
+                           bool streaming = false)
         : box(SystemFixture::Described()) {
         if (!xml.empty()) {
             std::ofstream(folder.Path() / "VyrConfiguration.xml") << xml;
@@ -103,10 +140,29 @@ public:
         static_cast<CResultShop_SequencerInterface&>(shop).OnInsertCandidate();
         fenwick::SetBoxSystemLink(&system);
         system.Clear();
-        box.BuildTree({{L"Root.Modules", L"CVyrSystemModule System System"},
-                       {L"System.Modules", L"CVyrContainer Box Box"},
-                       {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
-                       {L"Box.Modules", L"CVyrDataToMux Demux Demux"}});
+        if (streaming) {
+            // Below a thread head, the demultiplexer on the USB module's stream endpoint and a
+            // sink on its blocks.
+            sea.AddListLine(L"UsbEndpoints", L"6 2 In 8 8192 Stream Out");
+            box.Box().EnableStream(true);
+            box.BuildTree({{L"Root.Modules", L"CThreadHead Head Head"},
+                           {L"Head.Modules", L"CVyrSystemModule System System"},
+                           {L"System.Modules", L"CVyrContainer Box Box"},
+                           {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                           {L"Usb.Modules", L"CModuleOutputWire Stream Stream"},
+                           {L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+                           {L"Demux.Modules", L"CModuleInputWire Input Stream"},
+                           {L"Demux.Modules", L"CtOutputWire Output Blocks"},
+                           {L"Root.Modules", L"CtInputWire Sink Blocks"}});
+            auto* wire = dynamic_cast<CtInputWire*>(box.Find(L"Sink"));
+            if (wire != nullptr)
+                wire->Connect([this](CTrain const& train) { sink.Take(train); });
+        } else {
+            box.BuildTree({{L"Root.Modules", L"CVyrSystemModule System System"},
+                           {L"System.Modules", L"CVyrContainer Box Box"},
+                           {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                           {L"Box.Modules", L"CVyrDataToMux Demux Demux"}});
+        }
         module = dynamic_cast<CVyrSystemModule*>(box.Find(L"System"));
     }
     ~ModuleFixture() {
@@ -122,10 +178,12 @@ public:
             codes.push_back(it->second.Code);
         return codes;
     }
-    void Activate() {
+    // The first `channels` channels of the converter active, the clock at 48 kHz.
+    void Activate(unsigned channels = 1) {
         CVyrBox& box0 = *system.FindBox(0);
         dynamic_cast<CVyrClock*>(box0.Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
-        dynamic_cast<CVyrAdcChannel*>(box0.Child(1)->Child(0))->SetByName(L"Active", L"true");
+        for (unsigned i = 0; i < channels; ++i)
+            dynamic_cast<CVyrAdcChannel*>(box0.Child(1)->Child(i))->SetByName(L"Active", L"true");
     }
     void Send(long (CVyrSystemModule::*handler)(unsigned long, void const*, wchar_t const*, void const*),
               unsigned long number = 0) {
@@ -138,6 +196,7 @@ public:
     CResultShop shop;
     CVyrSystem& system = CVyrSystem::Instance();
     CVyrSystemModule* module = nullptr;
+    Sink sink;
 };
 
 }  // namespace fenwicktest
