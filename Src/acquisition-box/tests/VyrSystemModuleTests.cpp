@@ -259,6 +259,38 @@ TEST(VyrSystemModule, AStreamThatStaysMixedUpIsResetReconnectedAndThenGivenUp) {
     demux->SetActive(false);
 }
 
+// Each supply bit read at a milestone of a run gives its text and style; a supply fault enters
+// no code into the result shop, recovers nothing and leaves the stream running.
+TEST(VyrSystemModule, SupplyFaultsAtTheMilestonesOfARunAreReportedWithoutEntries) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    auto* demux = dynamic_cast<CVyrDataToMux*>(fixture.box.Find(L"Demux"));
+    ASSERT_NE(demux, nullptr);
+    fixture.Activate(2);
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    demux->SetActive(true);
+    for (SupplyCase const& c : kSupplyCases) {
+        SCOPED_TRACE(c.bit);
+        fixture.box.Box().SetRegister(0x10, 0xE0, {c.bit});
+        seatest::ReportRecorder reports;
+        fixture.Send(&CVyrSystemModule::OnMilestone);
+        auto const found = reports.Containing(L"CheckForErrors");
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].text, std::wstring(L"CVyrBox::CheckForErrors() box 'A':\n") + c.line);
+        EXPECT_EQ(found[0].style, c.style);
+        EXPECT_TRUE(reports.Containing(L"HandleFaultyState").empty());
+        size_t const before = fixture.sink.Count();
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 2; }))
+            << "the stream goes on";
+    }
+    fixture.box.Box().SetRegister(0x10, 0xE0, {0});
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_TRUE(fixture.Codes(3).empty());
+    EXPECT_TRUE(fixture.box.Box().Running());
+    EXPECT_TRUE(demux->StreamConsistent());
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    demux->SetActive(false);
+}
+
 class Questions {
 public:
     explicit Questions(int answer)

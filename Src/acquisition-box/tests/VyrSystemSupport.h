@@ -16,6 +16,7 @@
 #include "Runcible/Train.h"
 #include "Sibrant/Signal.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
@@ -28,6 +29,23 @@
 #include <vector>
 
 namespace fenwicktest {
+
+// The supply bits of register 0xE0, the line each adds to the box's report and the style it asks.
+struct SupplyCase {
+    uint8_t bit;
+    wchar_t const* line;
+    PrWin::Style style;
+};
+inline SupplyCase const kSupplyCases[] = {
+    {0x01, L"Too many modules! USB-Power supports not more than 4 Modules.\n", PrWin::StyleWarning},
+    {0x02, L"Too many ICP channels! USB-Power supports not more than 5 Channels.\n", PrWin::StyleWarning},
+    {0x04, L"Failure on 5V ADC power supply/reference\n", PrWin::StyleAlarm},
+    {0x08, L"Failure on 24V ICP power supply\n", PrWin::StyleAlarm},
+    {0x10, L"Temperature in VYR exceeds 55\u00B0C\n", PrWin::StyleWarning},
+    {0x20, L"Failure on 3.3V main power supply\n", PrWin::StyleWarning},
+    {0x40, L"Failure on 1.2V FPGA power supply\n", PrWin::StyleWarning},
+    {0x80, L"Failure on 2.7V/12V ADC power supply\n", PrWin::StyleWarning},
+};
 
 // The blocks the demultiplexer sent, copied as they came.
 class Sink {

@@ -299,24 +299,9 @@ TEST(VyrBox, SupplyValuesAgainstThePythonTable) {
 }
 
 TEST(VyrBox, PowerFaultTextsAndStyles) {
-    struct Case {
-        uint8_t bit;
-        wchar_t const* line;
-        PrWin::Style style;
-    };
-    Case const cases[] = {
-        {0x01, L"Too many modules! USB-Power supports not more than 4 Modules.\n", PrWin::StyleWarning},
-        {0x02, L"Too many ICP channels! USB-Power supports not more than 5 Channels.\n", PrWin::StyleWarning},
-        {0x04, L"Failure on 5V ADC power supply/reference\n", PrWin::StyleAlarm},
-        {0x08, L"Failure on 24V ICP power supply\n", PrWin::StyleAlarm},
-        {0x10, L"Temperature in VYR exceeds 55\u00B0C\n", PrWin::StyleWarning},
-        {0x20, L"Failure on 3.3V main power supply\n", PrWin::StyleWarning},
-        {0x40, L"Failure on 1.2V FPGA power supply\n", PrWin::StyleWarning},
-        {0x80, L"Failure on 2.7V/12V ADC power supply\n", PrWin::StyleWarning},
-    };
     SystemFixture fixture;
     ASSERT_TRUE(fixture.Connect());
-    for (Case const& c : cases) {
+    for (SupplyCase const& c : kSupplyCases) {
         SCOPED_TRACE(c.bit);
         fixture.box.Box().SetRegister(0x10, 0xE0, {c.bit});
         seatest::ReportRecorder reports;
