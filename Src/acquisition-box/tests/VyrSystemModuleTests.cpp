@@ -5,7 +5,6 @@
 
 #include "VyrSystemSupport.h"
 
-#include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrSystemModule.h"
 
 #include "evaluation/QEvStoreServer.h"
@@ -195,11 +194,8 @@ std::vector<std::wstring> TextsOf(std::vector<seatest::ReportRecorder::Report> c
 // the port and the box is set up again; the next test object converts in step.
 TEST(VyrSystemModule, AStreamThatStaysMixedUpIsResetReconnectedAndThenGivenUp) {
     ModuleFixture fixture(L"11 3 12 13", {}, true);
-    auto* demux = dynamic_cast<CVyrDataToMux*>(fixture.box.Find(L"Demux"));
+    CVyrDataToMux* demux = fixture.InsertAndStream();
     ASSERT_NE(demux, nullptr);
-    fixture.Activate(2);
-    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
-    demux->SetActive(true);
     ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 2; }));
     fixture.box.Box().ShortStreamTransfer(3);
     ASSERT_TRUE(platform::testing::Eventually([&] { return !demux->StreamConsistent(); }));
@@ -263,11 +259,8 @@ TEST(VyrSystemModule, AStreamThatStaysMixedUpIsResetReconnectedAndThenGivenUp) {
 // no code into the result shop, recovers nothing and leaves the stream running.
 TEST(VyrSystemModule, SupplyFaultsAtTheMilestonesOfARunAreReportedWithoutEntries) {
     ModuleFixture fixture(L"11 3 12 13", {}, true);
-    auto* demux = dynamic_cast<CVyrDataToMux*>(fixture.box.Find(L"Demux"));
+    CVyrDataToMux* demux = fixture.InsertAndStream();
     ASSERT_NE(demux, nullptr);
-    fixture.Activate(2);
-    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
-    demux->SetActive(true);
     for (SupplyCase const& c : kSupplyCases) {
         SCOPED_TRACE(c.bit);
         fixture.box.Box().SetRegister(0x10, 0xE0, {c.bit});

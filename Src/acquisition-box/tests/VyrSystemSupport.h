@@ -6,6 +6,7 @@
 
 #include "acquisition-box/VyrAdc.h"
 #include "acquisition-box/VyrClock.h"
+#include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrSystem.h"
 #include "acquisition-box/VyrSystemModule.h"
 
@@ -202,6 +203,17 @@ public:
         dynamic_cast<CVyrClock*>(box0.Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
         for (unsigned i = 0; i < channels; ++i)
             dynamic_cast<CVyrAdcChannel*>(box0.Child(1)->Child(i))->SetByName(L"Active", L"true");
+    }
+    // On the streaming tree: two channels active, a test object inserted and the demultiplexer
+    // sending blocks.
+    CVyrDataToMux* InsertAndStream() {
+        auto* demux = dynamic_cast<CVyrDataToMux*>(box.Find(L"Demux"));
+        if (demux == nullptr)
+            return nullptr;
+        Activate(2);
+        Send(&CVyrSystemModule::OnInsertCandidate);
+        demux->SetActive(true);
+        return demux;
     }
     void Send(long (CVyrSystemModule::*handler)(unsigned long, void const*, wchar_t const*, void const*),
               unsigned long number = 0) {
