@@ -18,6 +18,7 @@
 
 #include "Runcible/CentralMessageService.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -458,6 +459,104 @@ TEST(VyrDataToMux, ARunningAcquisitionOnTheSimulatedBox) {
     double const step = 2 * M_PI * 1000.0 / 48000.0;
     for (size_t k = 2; k < samples.size(); ++k)
         ASSERT_NEAR(samples[k], 2 * std::cos(step) * samples[k - 1] - samples[k - 2], 1e-4) << k;
+}
+
+// Box channel 0 plays a channel of a WAV file, channel 1 noise; the blocks carry them scaled
+// as the Python model, which read the files back with wave and struct.
+TEST(VyrDataToMux, WavFileAndNoiseChannelsOfTheSimulatedBoxAsThePythonModel) {
+    std::ifstream file(TestData() + "/wav.txt");
+    ASSERT_TRUE(file.good());
+    std::string tag;
+    float fullScale = 0;
+    float scaling[4] = {};
+    double amplitude = 0;
+    uint64_t seed = 0;
+    file >> tag >> fullScale >> scaling[0] >> scaling[1] >> scaling[2] >> scaling[3];
+    file >> tag >> amplitude >> seed;
+    struct Case {
+        std::string name;
+        unsigned channel = 0;
+        std::vector<double> expected;
+    };
+    std::vector<Case> cases;
+    std::vector<double> noise;
+    for (std::string kind; file >> kind;) {
+        size_t count = 0;
+        std::vector<double>* into = &noise;
+        if (kind == "case") {
+            cases.emplace_back();
+            file >> cases.back().name >> cases.back().channel;
+            into = &cases.back().expected;
+        }
+        file >> count;
+        into->resize(count);
+        for (double& value : *into)
+            file >> value;
+    }
+    ASSERT_EQ(cases.size(), 4u);
+    ASSERT_EQ(noise.size(), 2048u);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name + " channel " + std::to_string(c.channel));
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        fixture.Property(7, scaling[0], scaling[1]);
+        fixture.Property(20, scaling[2], scaling[3]);
+        EXPECT_FLOAT_EQ(fixture.Analog(1, 0, 7).FullScaleFactor(), fullScale);
+        fixture.Analog(1, 1, 20);
+        boxsim::BoxCommandInterpreter& box = fixture.system.box.Box();
+        ASSERT_TRUE(box.PlayWavFile(0, platform::Utf8ToWide(TestData() + "/wav/" + c.name), c.channel));
+        boxsim::BoxCommandInterpreter::ChannelSignal signal;
+        signal.kind = boxsim::BoxCommandInterpreter::ChannelSignal::Kind::Noise;
+        signal.amplitude = amplitude;
+        signal.seed = seed;
+        box.SetChannelSignal(1, signal);
+        // Active before the start: the first block sent holds the first frames.
+        fixture.demux->SetActive(true);
+        ASSERT_TRUE(fixture.system.system.StartConversion());
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 1; }));
+        fixture.system.system.StopConversion();
+        fixture.demux->SetActive(false);
+        CTypedSignal<uint32_t> const block = fixture.sink.Blocks().front();
+        ASSERT_GE(block.samples(), 2 * noise.size());
+        for (size_t k = 0; k < noise.size(); ++k) {
+            double const wav = c.expected[k % c.expected.size()];
+            ASSERT_NEAR(AsFloat(block.begin()[2 * k]), wav, 2e-6 + 2e-6 * std::fabs(wav)) << "frame " << k;
+            ASSERT_NEAR(AsFloat(block.begin()[2 * k + 1]), noise[k], 2e-6 + 2e-6 * std::fabs(noise[k]))
+                << "frame " << k;
+        }
+    }
+}
+
+TEST(VyrDataToMux, AWavFileTheBoxCannotPlayIsRefusedWithAMessage) {
+    struct Case {
+        char const* name;
+        unsigned channel;
+        wchar_t const* reason;
+    };
+    Case const cases[] = {
+        {"tone8.wav", 0, L"holds samples other than 16, 24 or 32-bit integers or 32-bit floats"},
+        {"tone16.wav", 2, L"has no such channel"},
+        {"absent.wav", 0, L"cannot be read as a WAV file"},
+        {"../demux.txt", 0, L"cannot be read as a WAV file"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        std::wstring const path = platform::Utf8ToWide(TestData() + "/wav/" + c.name);
+        EXPECT_FALSE(fixture.system.box.Box().PlayWavFile(0, path, c.channel));
+        EXPECT_EQ(
+            fixture.system.box.Texts(L"PlayWavFile"),
+            std::vector<std::wstring>{L"BoxCommandInterpreter::PlayWavFile(): '" + path + L"' " + c.reason + L"\n"});
+        // Nothing changed: channel 0 still carries its 1 kHz sine.
+        fixture.Analog(1, 0, 7);
+        fixture.demux->SetActive(true);
+        ASSERT_TRUE(fixture.system.system.StartConversion());
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 1; }));
+        fixture.system.system.StopConversion();
+        CTypedSignal<uint32_t> const block = fixture.sink.Blocks().front();
+        double const peak = 0.5 / 0.8881;
+        for (unsigned k = 0; k < 48; ++k)
+            ASSERT_NEAR(AsFloat(block.begin()[k]), peak * std::sin(2 * M_PI * k / 48.0), 1e-4) << k;
+    }
 }
 
 TEST(VyrDataToMux, ADroppedStreamWordIsOneMixUp) {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 #include "usb-interface/BoxSimulatorExport.h"
@@ -95,6 +96,29 @@ public:
     // (n + 1) kHz and amplitude 0.5 at the clock of register 10, scaled to 2^31, with its stream
     // address in bits 3, 4, 5 and 7; a speed set carries a fixed pair of edge words.
     void EnableStream(bool enable);
+    // What analog channel `channel` of the box (its running number) carries instead of its sine:
+    // uniform noise, or recorded samples. Noise of amplitude a and seed s gives in frame k the
+    // word round(a (2u - 1) 2^31), u the top 53 bits of splitmix64(s * 0x9E3779B97F4A7C15 + k)
+    // over 2^53. Samples are played one per frame at the box's clock, from the first again after
+    // the last. Either way the channel's stream address replaces bits 3, 4, 5 and 7.
+    struct ChannelSignal {
+        enum class Kind {
+            Sine,
+            Noise,
+            Samples
+        };
+        Kind kind = Kind::Sine;
+        double amplitude = 0.5;
+        uint64_t seed = 1;
+        std::vector<int32_t> samples;
+    };
+    void SetChannelSignal(unsigned channel, ChannelSignal signal);
+    // Channel `channel` plays channel `fileChannel` of a WAV file of 16, 24 or 32-bit integers or
+    // 32-bit floats, each sample left-justified to 32 bits (floats times 2^31, clipped), at most
+    // kMaxWavFrames of them. False, with a message and nothing changed, when the file cannot be
+    // read, has another format or no such channel.
+    static constexpr unsigned long kMaxWavFrames = 1ul << 22;
+    bool PlayWavFile(unsigned channel, std::wstring const& path, unsigned fileChannel = 0);
     // The next stream word is left out (the stream slips by one word).
     void DropStreamWord();
     // The next stream transfer carries only `words` words (when fewer than asked for).
@@ -148,6 +172,7 @@ private:
     bool m_syncWord = false;
     unsigned m_rateKhz = 1;
     std::vector<StreamSource> m_layout;
+    std::map<unsigned, ChannelSignal> m_signals;
     std::vector<int32_t> m_period;
     // Without sync and speed words the stream repeats after `rate` frames: those words, and
     // where the next word comes from.
