@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -297,6 +298,88 @@ public:
 private:
     platform::MessageBoxHook m_previous;
 };
+
+// The first save of a configuration that lived in a ".sea" writes the XML file and moves the sea
+// aside with "-obsolete" before its extension; an "-obsolete" file already there makes the move
+// fail silently; a configuration read from XML moves nothing.
+TEST(VyrSystemModule, TheFirstXmlSaveMovesTheSeaAsideAsObsolete) {
+    namespace fs = std::filesystem;
+    {
+        ModuleFixture fixture(L"11 3 12 13", {}, false, true);
+        ASSERT_NE(fixture.module->ConfigurationSea(), nullptr);
+        fixture.module->OnSpecialFileSave();
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.xml"));
+        EXPECT_FALSE(fs::exists(fixture.folder.Path() / "VyrConfiguration.sea"));
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration-obsolete.sea"));
+        EXPECT_FALSE(fixture.module->ConfigurationDirty());
+    }
+    {
+        ModuleFixture fixture(L"11 3 12 13", {}, false, true);
+        std::ofstream(fixture.folder.Path() / "VyrConfiguration-obsolete.sea") << "older";
+        seatest::ReportRecorder reports;
+        fixture.module->OnSpecialFileSave();
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.xml"));
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.sea")) << "the move failed";
+        std::ifstream older(fixture.folder.Path() / "VyrConfiguration-obsolete.sea");
+        std::string text;
+        older >> text;
+        EXPECT_EQ(text, "older");
+        EXPECT_TRUE(reports.Reports().empty()) << "nothing reported";
+    }
+    ModuleFixture fixture(L"11 3 12 13", SavedWithConverterInSlot5());
+    ASSERT_EQ(fixture.module->ConfigurationSea(), nullptr);
+    Questions yes(IDYES);
+    fixture.module->OnSpecialFileSave();
+    EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.sea")) << "the XML was the configuration";
+    EXPECT_FALSE(fs::exists(fixture.folder.Path() / "VyrConfiguration-obsolete.sea"));
+}
+
+// The profile's complain level while it lives.
+class ComplainLevel {
+public:
+    explicit ComplainLevel(int level) {
+        CVyrSystemModule::SetComplainLevelReader([level] { return level; });
+    }
+    ~ComplainLevel() { CVyrSystemModule::SetComplainLevelReader(nullptr); }
+};
+
+// Complain levels with a module of the configuration missing: how the start reports it, whether
+// a message box follows, whether the boxes count as fit and whether an insert enters the code.
+TEST(VyrSystemModule, ComplainLevelsSayHowLoudlyMissingModulesAreReported) {
+    struct Case {
+        int level;
+        PrWin::Style style;
+        size_t boxes;
+        bool ok;
+        std::vector<int> codes;
+    };
+    Case const cases[] = {
+        {0, PrWin::StyleLine, 0, true, {}},
+        {1, PrWin::StyleWarning, 0, false, {11}},
+        {2, PrWin::StyleLine, 1, false, {11}},
+    };
+    std::string const saved = SavedWithConverterInSlot5();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.level);
+        ComplainLevel complain(c.level);
+        Questions boxes(IDOK);
+        ModuleFixture fixture(L"11 3 12 13", saved);
+        auto const start = fixture.box.reports.Containing(L"OnSpecialPostCreate");
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_EQ(start[0].text, L"CVyrSystemModule::OnSpecialPostCreate(): VYR USB device modules missing.\n");
+        EXPECT_EQ(start[0].style, c.style);
+        EXPECT_EQ(boxes.asked.size(), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_EQ(boxes.asked[0], L"VYR box/modules not found");
+        }
+        bool ok = !c.ok;
+        CSeaBase::MessagesSea()->LookupBool(1, mcVyrSystemOK, ok);
+        EXPECT_EQ(ok, c.ok);
+        fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+        EXPECT_EQ(fixture.Codes(3), c.codes);
+        fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    }
+}
 
 TEST(VyrSystemModule, AnXmlConfigurationComesBeforeTheSeaAndReportsItsMissingModules) {
     ModuleFixture fixture(L"11 3 12 13", SavedWithConverterInSlot5());

@@ -140,21 +140,22 @@ public:
 class ModuleFixture {
 public:
     // `xml`, when given, is the saved box configuration "VyrConfiguration.xml" beside a
-    // "VyrConfiguration.sea" that the settings name.
+    // "VyrConfiguration.sea" that the settings name; with `sea` that sea is there without XML.
     explicit ModuleFixture(wchar_t const* missingError = L"11 3 12 13", std::string const& xml = {},
-                           bool streaming = false)
+                           bool streaming = false, bool sea = false)
         : box(SystemFixture::Described()) {
-        if (!xml.empty()) {
+        bool const named = !xml.empty() || sea;
+        if (!xml.empty())
             std::ofstream(folder.Path() / "VyrConfiguration.xml") << xml;
+        if (named)
             std::ofstream(folder.Path() / "VyrConfiguration.sea") << "";
-        }
         CSeaBase::Table table = CSeaBase::TakeTable();
         table.defaultLocalsPath = CString(platform::Utf8ToWide(folder.Path().string() + "/").c_str());
         CSeaBase::PutTable(std::move(table));
-        CResourceSea& sea = *CSeaBase::ApplicationSea();
-        sea.SetLine(L"VyrMissingError", missingError);
-        if (!xml.empty())
-            sea.SetLine(L"VyrSystemConfigurationSea", L"VyrConfiguration.sea");
+        CResourceSea& settings = *CSeaBase::ApplicationSea();
+        settings.SetLine(L"VyrMissingError", missingError);
+        if (named)
+            settings.SetLine(L"VyrSystemConfigurationSea", L"VyrConfiguration.sea");
         CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
         static_cast<CResultShop_SequencerInterface&>(shop).OnInsertCandidate();
         fenwick::SetBoxSystemLink(&system);
@@ -162,7 +163,7 @@ public:
         if (streaming) {
             // Below a thread head, the demultiplexer on the USB module's stream endpoint and a
             // sink on its blocks.
-            sea.AddListLine(L"UsbEndpoints", L"6 2 In 8 8192 Stream Out");
+            settings.AddListLine(L"UsbEndpoints", L"6 2 In 8 8192 Stream Out");
             box.Box().EnableStream(true);
             box.BuildTree({{L"Root.Modules", L"CThreadHead Head Head"},
                            {L"Head.Modules", L"CVyrSystemModule System System"},
