@@ -181,13 +181,6 @@ TEST(VyrSystemModule, AnUnplugMidRunDisarmsAndTheNextInsertEntersTheMissingCodeU
     fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
 }
 
-std::vector<std::wstring> TextsOf(std::vector<seatest::ReportRecorder::Report> const& reports) {
-    std::vector<std::wstring> texts;
-    for (auto const& report : reports)
-        texts.push_back(report.text);
-    return texts;
-}
-
 // A short transfer of a part frame mid-run gives one mix-up text. The milestones that follow
 // before the main thread's next pass find the stream structure corrupted each time and escalate:
 // reset, reconnect, "failed to reinitialize", then the header only. The end of the test enters
@@ -202,12 +195,19 @@ TEST(VyrSystemModule, AStreamThatStaysMixedUpIsResetReconnectedAndThenGivenUp) {
     ASSERT_TRUE(platform::testing::Eventually([&] { return !demux->StreamConsistent(); }));
 
     {
-        seatest::ReportRecorder reports;
+        // The recorder of the fixture: the stream thread may report while a new one is installed.
+        size_t const first = fixture.box.reports.Reports().size();
         for (int i = 0; i < 4; ++i)
             fixture.Send(&CVyrSystemModule::OnMilestone);
-        EXPECT_EQ(TextsOf(reports.Containing(L"Stream structure corrupted")).size(), 4u);
+        auto const all = fixture.box.reports.Reports();
+        std::vector<seatest::ReportRecorder::Report> const reports(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                                                   all.end());
+        EXPECT_EQ(std::count_if(
+                      reports.begin(), reports.end(),
+                      [](auto const& r) { return r.text.find(L"Stream structure corrupted") != std::wstring::npos; }),
+                  4);
         std::vector<std::wstring> escalation;
-        for (auto const& report : reports.Reports())
+        for (auto const& report : reports)
             if (report.text.find(L"HandleFaultyState") != std::wstring::npos || report.text[0] == L'\t')
                 escalation.push_back(report.text);
         EXPECT_EQ(escalation, (std::vector<std::wstring>{
@@ -256,6 +256,26 @@ TEST(VyrSystemModule, AStreamThatStaysMixedUpIsResetReconnectedAndThenGivenUp) {
     demux->SetActive(false);
 }
 
+// Setting the boxes up again deletes box 0 while the stream thread may be converting one of its
+// transfers: the stream thread reads no deleted box, and each new box converts again.
+TEST(VyrSystemModule, SettingUpAgainWhileTheStreamFlowsReadsNoDeletedBox) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    CVyrDataToMux* demux = fixture.InsertAndStream();
+    ASSERT_NE(demux, nullptr);
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        size_t const before = fixture.sink.Count();
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 2; }));
+        EXPECT_TRUE(fixture.module->SetupVYR());
+        fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+        fixture.Activate(2);
+        fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+        ASSERT_TRUE(fixture.box.Box().Running());
+    }
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    demux->SetActive(false);
+}
+
 // Each supply bit read at a milestone of a run gives its text and style; a supply fault enters
 // no code into the result shop, recovers nothing and leaves the stream running.
 TEST(VyrSystemModule, SupplyFaultsAtTheMilestonesOfARunAreReportedWithoutEntries) {
@@ -265,13 +285,18 @@ TEST(VyrSystemModule, SupplyFaultsAtTheMilestonesOfARunAreReportedWithoutEntries
     for (SupplyCase const& c : kSupplyCases) {
         SCOPED_TRACE(c.bit);
         fixture.box.Box().SetRegister(0x10, 0xE0, {c.bit});
-        seatest::ReportRecorder reports;
+        size_t const first = fixture.box.reports.Reports().size();
         fixture.Send(&CVyrSystemModule::OnMilestone);
-        auto const found = reports.Containing(L"CheckForErrors");
+        auto const all = fixture.box.reports.Reports();
+        std::vector<seatest::ReportRecorder::Report> found;
+        for (auto report = all.begin() + static_cast<std::ptrdiff_t>(first); report != all.end(); ++report) {
+            EXPECT_EQ(report->text.find(L"HandleFaultyState"), std::wstring::npos);
+            if (report->text.find(L"CheckForErrors") != std::wstring::npos)
+                found.push_back(*report);
+        }
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].text, std::wstring(L"CVyrBox::CheckForErrors() box 'A':\n") + c.line);
         EXPECT_EQ(found[0].style, c.style);
-        EXPECT_TRUE(reports.Containing(L"HandleFaultyState").empty());
         size_t const before = fixture.sink.Count();
         ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 2; }))
             << "the stream goes on";
