@@ -89,11 +89,14 @@ public:
         : box(description) {
         fenwick::SetBoxSystemLink(&system);
         system.Clear();
-        // "UsbEndpoints" lines go to the application sea, the others make the tree.
+        // Settings lines ("UsbEndpoints", a module's "-Serial") go to the application sea, the
+        // "….Modules" lines make the tree.
         TreeLines tree;
         for (auto const& line : extra)
             if (line.first == L"UsbEndpoints")
                 CSeaBase::ApplicationSea()->AddListLine(line.first.c_str(), line.second.c_str());
+            else if (line.first.find(L".Modules") == std::wstring::npos)
+                CSeaBase::ApplicationSea()->SetLine(line.first.c_str(), line.second.c_str());
             else
                 tree.push_back(line);
         if (wholeTree)

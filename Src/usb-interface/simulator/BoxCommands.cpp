@@ -115,9 +115,15 @@ std::vector<Record> BoxCommandInterpreter::Log() const {
     return m_log;
 }
 
+std::vector<uint64_t> BoxCommandInterpreter::LogOrder() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_logOrder;
+}
+
 void BoxCommandInterpreter::ClearLog() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_log.clear();
+    m_logOrder.clear();
 }
 
 std::vector<Write> BoxCommandInterpreter::Writes(uint8_t address) const {
@@ -187,7 +193,9 @@ bool BoxCommandInterpreter::AnyChannelEnabled() const {
 }
 
 void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vector<uint8_t>>& replies) {
+    static std::atomic<uint64_t> order{0};
     m_log.push_back(record);
+    m_logOrder.push_back(order.fetch_add(1));
     m_layoutDirty = true;
     uint8_t const target = record[1];
     if (target < 0xF0) {

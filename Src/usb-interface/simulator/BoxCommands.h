@@ -72,6 +72,9 @@ public:
 
     // Every record in order, as it came.
     std::vector<Record> Log() const;
+    // For each record of the log, its place in the order of the records of all boxes of the
+    // process (so that the logs of two boxes can be merged).
+    std::vector<uint64_t> LogOrder() const;
     void ClearLog();
     // The writes that reached the module at `address`, in order: its own and those to all
     // modules.
@@ -144,6 +147,7 @@ private:
     mutable std::mutex m_lock;
     RegisterFile m_registers;
     std::vector<Record> m_log;
+    std::vector<uint64_t> m_logOrder;
     bool m_running = false;
     std::optional<std::vector<uint8_t>> m_pendingError;
     std::optional<std::vector<uint8_t>> m_injectedError;
