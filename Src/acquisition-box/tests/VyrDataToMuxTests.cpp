@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 
@@ -461,6 +462,19 @@ TEST(VyrDataToMux, ARunningAcquisitionOnTheSimulatedBox) {
         ASSERT_NEAR(samples[k], 2 * std::cos(step) * samples[k - 1] - samples[k - 2], 1e-4) << k;
 }
 
+// Channel 0 alone converting on the streaming tree: its first block holds its 1 kHz sine.
+void ExpectChannel0CarriesItsSine(DemuxFixture& fixture) {
+    fixture.Analog(1, 0, 7);
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 1; }));
+    fixture.system.system.StopConversion();
+    CTypedSignal<uint32_t> const block = fixture.sink.Blocks().front();
+    double const peak = 0.5 / 0.8881;
+    for (unsigned k = 0; k < 48; ++k)
+        ASSERT_NEAR(AsFloat(block.begin()[k]), peak * std::sin(2 * M_PI * k / 48.0), 1e-4) << k;
+}
+
 // Box channel 0 plays a channel of a WAV file, channel 1 noise; the blocks carry them scaled
 // as the Python model, which read the files back with wave and struct.
 TEST(VyrDataToMux, WavFileAndNoiseChannelsOfTheSimulatedBoxAsThePythonModel) {
@@ -508,7 +522,7 @@ TEST(VyrDataToMux, WavFileAndNoiseChannelsOfTheSimulatedBoxAsThePythonModel) {
         signal.kind = boxsim::BoxCommandInterpreter::ChannelSignal::Kind::Noise;
         signal.amplitude = amplitude;
         signal.seed = seed;
-        box.SetChannelSignal(1, signal);
+        ASSERT_TRUE(box.SetChannelSignal(1, signal));
         // Active before the start: the first block sent holds the first frames.
         fixture.demux->SetActive(true);
         ASSERT_TRUE(fixture.system.system.StartConversion());
@@ -546,16 +560,103 @@ TEST(VyrDataToMux, AWavFileTheBoxCannotPlayIsRefusedWithAMessage) {
         EXPECT_EQ(
             fixture.system.box.Texts(L"PlayWavFile"),
             std::vector<std::wstring>{L"BoxCommandInterpreter::PlayWavFile(): '" + path + L"' " + c.reason + L"\n"});
-        // Nothing changed: channel 0 still carries its 1 kHz sine.
-        fixture.Analog(1, 0, 7);
+        // Nothing changed.
+        ExpectChannel0CarriesItsSine(fixture);
+    }
+}
+
+// Box channel 0 carries pulses per revolution at a steady speed, in a run-up, a run-down and
+// standing still; the blocks change level at the frames of the Python model's pulse times.
+TEST(VyrDataToMux, PulsesPerRevolutionOfTheSimulatedBoxAsThePythonModel) {
+    std::ifstream file(TestData() + "/pulses.txt");
+    ASSERT_TRUE(file.good());
+    std::string tag;
+    float fullScale = 0;
+    float sensitivity = 0;
+    float offset = 0;
+    file >> tag >> fullScale >> sensitivity >> offset;
+    unsigned cases = 0;
+    for (boxsim::BoxCommandInterpreter::ChannelSignal signal; file >> tag;) {
+        ASSERT_EQ(tag, "case");
+        signal.kind = boxsim::BoxCommandInterpreter::ChannelSignal::Kind::Pulses;
+        size_t frames = 0;
+        double levels[2] = {};
+        size_t count = 0;
+        file >> signal.pulsesPerRevolution >> signal.rpm >> signal.rpmFrom >> signal.runUpSeconds >> signal.high >>
+            signal.low >> frames >> tag >> levels[0] >> levels[1] >> tag >> count;
+        std::vector<size_t> edges(count);
+        for (size_t& edge : edges)
+            file >> edge;
+        ASSERT_TRUE(file.good());
+        ++cases;
+        SCOPED_TRACE("case " + std::to_string(cases));
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        fixture.Property(7, sensitivity, offset);
+        EXPECT_FLOAT_EQ(fixture.Analog(1, 0, 7).FullScaleFactor(), fullScale);
+        fixture.Analog(1, 1, 20);
+        ASSERT_TRUE(fixture.system.box.Box().SetChannelSignal(0, signal));
         fixture.demux->SetActive(true);
         ASSERT_TRUE(fixture.system.system.StartConversion());
-        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 1; }));
+        // The blocks follow each other from the first frame on.
+        auto sent = [&] {
+            size_t samples = 0;
+            for (CTypedSignal<uint32_t> const& block : fixture.sink.Blocks())
+                samples += block.samples();
+            return samples;
+        };
+        ASSERT_TRUE(platform::testing::Eventually([&] { return sent() >= 2 * frames; }));
         fixture.system.system.StopConversion();
-        CTypedSignal<uint32_t> const block = fixture.sink.Blocks().front();
-        double const peak = 0.5 / 0.8881;
-        for (unsigned k = 0; k < 48; ++k)
-            ASSERT_NEAR(AsFloat(block.begin()[k]), peak * std::sin(2 * M_PI * k / 48.0), 1e-4) << k;
+        fixture.demux->SetActive(false);
+        std::vector<float> channel;
+        for (CTypedSignal<uint32_t> const& block : fixture.sink.Blocks())
+            for (size_t i = 0; i < block.samples(); i += 2)
+                channel.push_back(AsFloat(block.begin()[i]));
+        ASSERT_GE(channel.size(), frames);
+        size_t next = 0;
+        for (size_t k = 0; k < frames; ++k) {
+            while (next < edges.size() && edges[next] <= k)
+                ++next;
+            double const expected = levels[next % 2];
+            ASSERT_NEAR(channel[k], expected, 2e-6 + 2e-6 * std::fabs(expected)) << "frame " << k;
+        }
+    }
+    EXPECT_EQ(cases, 6u);
+}
+
+TEST(VyrDataToMux, BadPulseSettingsAreRefusedWithAMessage) {
+    using Signal = boxsim::BoxCommandInterpreter::ChannelSignal;
+    double const inf = std::numeric_limits<double>::infinity();
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        void (*bad)(Signal&, double, double);
+        wchar_t const* reason;
+    };
+    Case const cases[] = {
+        {[](Signal& s, double, double) { s.pulsesPerRevolution = 0; }, L"pulses per revolution must be 1 or more"},
+        {[](Signal& s, double, double) { s.pulsesPerRevolution = -4; }, L"pulses per revolution must be 1 or more"},
+        {[](Signal& s, double, double) { s.rpm = -1; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double, double n) { s.rpm = n; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double i, double) { s.rpm = i; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double i, double) { s.rpmFrom = -i; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double, double n) { s.rpmFrom = n; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double, double) { s.runUpSeconds = -0.5; }, L"the run-up must be finite and not negative"},
+        {[](Signal& s, double i, double) { s.runUpSeconds = i; }, L"the run-up must be finite and not negative"},
+        {[](Signal& s, double, double n) { s.high = n; }, L"levels must be finite"},
+        {[](Signal& s, double i, double) { s.low = -i; }, L"levels must be finite"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(c.reason));
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        Signal signal;
+        signal.kind = Signal::Kind::Pulses;
+        signal.runUpSeconds = 0.1;
+        c.bad(signal, inf, nan);
+        EXPECT_FALSE(fixture.system.box.Box().SetChannelSignal(0, signal));
+        EXPECT_EQ(fixture.system.box.Texts(L"SetChannelSignal"),
+                  std::vector<std::wstring>{std::wstring(L"BoxCommandInterpreter::SetChannelSignal(): channel 0: ") +
+                                            c.reason + L"\n"});
+        // Nothing changed.
+        ExpectChannel0CarriesItsSine(fixture);
     }
 }
 

@@ -322,13 +322,31 @@ void BoxCommandInterpreter::EnableStream(bool enable) {
         m_box->SetInSource(kStreamIn, nullptr);
 }
 
-void BoxCommandInterpreter::SetChannelSignal(unsigned channel, ChannelSignal signal) {
+bool BoxCommandInterpreter::SetChannelSignal(unsigned channel, ChannelSignal signal) {
+    if (signal.kind == ChannelSignal::Kind::Pulses) {
+        auto bad = [](double value) { return !std::isfinite(value) || value < 0; };
+        wchar_t const* why = nullptr;
+        if (signal.pulsesPerRevolution < 1)
+            why = L"pulses per revolution must be 1 or more";
+        else if (bad(signal.rpm) || bad(signal.rpmFrom))
+            why = L"speeds must be finite and not negative";
+        else if (bad(signal.runUpSeconds))
+            why = L"the run-up must be finite and not negative";
+        else if (!std::isfinite(signal.high) || !std::isfinite(signal.low))
+            why = L"levels must be finite";
+        if (why != nullptr) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"BoxCommandInterpreter::SetChannelSignal(): channel %u: %s\n", channel, why);
+            return false;
+        }
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     if (signal.kind == ChannelSignal::Kind::Sine)
         m_signals.erase(channel);
     else
         m_signals[channel] = std::move(signal);
     m_layoutDirty = true;
+    return true;
 }
 
 bool BoxCommandInterpreter::PlayWavFile(unsigned channel, std::wstring const& path, unsigned fileChannel) {
@@ -369,8 +387,7 @@ bool BoxCommandInterpreter::PlayWavFile(unsigned channel, std::wstring const& pa
     file.Close(false);
     if (signal.samples.empty())
         return refuse(L"holds no samples");
-    SetChannelSignal(channel, std::move(signal));
-    return true;
+    return SetChannelSignal(channel, std::move(signal));
 }
 
 void BoxCommandInterpreter::DropStreamWord() {
@@ -467,6 +484,15 @@ void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) c
             double const u =
                 static_cast<double>(SplitMix64(signal->second.seed * 0x9E3779B97F4A7C15ull + frame) >> 11) * 0x1p-53;
             sample = FullRangeWord(signal->second.amplitude * (2.0 * u - 1.0));
+        } else if (signal->second.kind == ChannelSignal::Kind::Pulses) {
+            ChannelSignal const& p = signal->second;
+            double const fs = 1000.0 * m_rateKhz;
+            double const k = static_cast<double>(frame);
+            double const r = p.runUpSeconds * fs;
+            double const q =
+                k < r ? p.pulsesPerRevolution * (2 * p.rpmFrom * k * r + (p.rpm - p.rpmFrom) * k * k) / (60 * fs * r)
+                      : p.pulsesPerRevolution * (2 * p.rpm * k - (p.rpm - p.rpmFrom) * r) / (60 * fs);
+            sample = FullRangeWord(std::fmod(std::floor(q), 2.0) == 0 ? p.high : p.low);
         } else {
             sample = signal->second.samples[frame % signal->second.samples.size()];
         }
