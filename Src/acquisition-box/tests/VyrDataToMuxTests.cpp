@@ -8,6 +8,10 @@
 #include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrRpmQrt.h"
 
+#include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/FueGroeSignalRegistry.h"
+
+#include "module-framework/CommandDispatcher.h"
 #include "module-framework/TrainWires.h"
 
 #include "Dunmere/Lake.h"
@@ -15,6 +19,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Description.h"
+#include "Sibrant/Signalieee32.h"
 
 #include "Runcible/CentralMessageService.h"
 
@@ -621,6 +626,83 @@ TEST(VyrDataToMux, PulsesPerRevolutionOfTheSimulatedBoxAsThePythonModel) {
         }
     }
     EXPECT_EQ(cases, 6u);
+}
+
+// Varnock's standard speed source on the pulses of box channel 0 (60 per revolution, a run-up
+// from 10 to 30 rev/s in half a second, then steady) measures each block's mean speed.
+TEST(VyrDataToMux, TheStandardSpeedSourceMeasuresTheSimulatedSpeed) {
+    constexpr unsigned kBlock = 4096;
+    constexpr unsigned kBlocks = 8;
+    constexpr double kRate = 48000;
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    fixture.Property(20, 1.0f, 0.0f);
+    fixture.Analog(1, 0, 20);
+    boxsim::BoxCommandInterpreter::ChannelSignal pulses;
+    pulses.kind = boxsim::BoxCommandInterpreter::ChannelSignal::Kind::Pulses;
+    pulses.pulsesPerRevolution = 60;
+    pulses.rpmFrom = 600;
+    pulses.rpm = 1800;
+    pulses.runUpSeconds = 0.5;
+    // Levels 1 and 0 once scaled.
+    pulses.high = fixture.system.Channel(1, 0).FullScaleFactor();
+    pulses.low = 0;
+    ASSERT_TRUE(fixture.system.box.Box().SetChannelSignal(0, pulses));
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    std::vector<float> channel;
+    ASSERT_TRUE(platform::testing::Eventually([&] {
+        channel.clear();
+        for (CTypedSignal<uint32_t> const& block : fixture.sink.Blocks())
+            for (size_t i = 0; i < block.samples(); ++i)
+                channel.push_back(AsFloat(block.begin()[i]));
+        return channel.size() >= kBlocks * kBlock;
+    }));
+    fixture.system.system.StopConversion();
+    fixture.demux->SetActive(false);
+
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Wheel-ApplicationSignal", 20, 0);
+    auto* source = new CDrehzahlQuelleStandard;
+    source->SetUserIfName(L"Wheel");
+    source->Create(L"Wheel", &root);
+    root.AddModule(source);
+    source->Lookup(lookup::read);
+    ASSERT_EQ(source->AppSignal(), 20);
+    ASSERT_EQ(source->SourcePulsesPerRev(), 60);
+    SDrehzahlQuelleSettings settings = source->Settings();
+    settings.minGating = 0;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
+    // Revolutions after t seconds.
+    auto turned = [&](double t) {
+        double const r = pulses.runUpSeconds;
+        double const from = pulses.rpmFrom / 60;
+        double const to = pulses.rpm / 60;
+        return t < r ? from * t + (to - from) * t * t / (2 * r) : (from + to) * r / 2 + to * (t - r);
+    };
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(kBlock));
+    description.X(0).delta(static_cast<float>(1 / kRate));
+    description.Y(0).AppSigId(20);
+    description.Y(0).kind(2);
+    for (unsigned b = 0; b < kBlocks; ++b) {
+        CSignalieee32 signal(description);
+        signal.reshape_array();
+        std::copy_n(channel.begin() + b * kBlock, kBlock, signal.begin());
+        signal.set_id(77);
+        CTrain train;
+        source->ProcessSignal(signal, train);
+        if (b == 0)
+            continue;  // the detector learns the first interval
+        double const mean = (turned((b + 1) * kBlock / kRate) - turned(b * kBlock / kRate)) / (kBlock / kRate);
+        EXPECT_NEAR(source->CurrentSpeed(), mean, 0.01 * mean) << "block " << b;
+    }
+    for (auto const& entry : CFueGroeSignalRegistry::Instance().Snapshot())
+        CFueGroeSignalRegistry::Instance().Unregister(entry.first);
 }
 
 TEST(VyrDataToMux, BadPulseSettingsAreRefusedWithAMessage) {
