@@ -364,6 +364,66 @@ bool CDib::DrawScaled(CDC* dc, CRect const& target) {
                              Info(), DIB_RGB_COLORS, SRCCOPY) > 0;
 }
 
+HBITMAP CDib::CreateDeviceBitmap(CDC* dc) const {
+    if (dc == nullptr || m_header == nullptr || m_image == nullptr || m_imageSize == 0)
+        return nullptr;
+    return CreateDIBitmap(dc->m_hDC, m_header, CBM_INIT, m_image, Info(), DIB_RGB_COLORS);
+}
+
+bool CDib::RecodeRle(CDC* dc, bool compress) {
+    if (dc == nullptr || m_header == nullptr || (m_header->biBitCount != 4 && m_header->biBitCount != 8))
+        return false;
+    HPALETTE const previous = m_palette != nullptr ? SelectPalette(dc->m_hDC, m_palette, FALSE) : nullptr;
+    HBITMAP const device = CreateDeviceBitmap(dc);
+    size_t const headerBytes = kInfoHeaderBytes + 4 * static_cast<size_t>(m_colourEntries);
+    auto* copy = new unsigned char[headerBytes];
+    std::memcpy(copy, m_header, headerBytes);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(copy);
+    auto* info = reinterpret_cast<BITMAPINFO*>(copy);
+    unsigned char* image = nullptr;
+    auto const fail = [&](wchar_t const* message) {
+        if (message != nullptr)
+            AfxMessageBox(message);
+        delete[] image;
+        delete[] copy;
+        if (device != nullptr)
+            DeleteObject(device);
+        if (previous != nullptr)
+            SelectPalette(dc->m_hDC, previous, FALSE);
+        return false;
+    };
+    if (device == nullptr)
+        return fail(nullptr);
+    int const height = m_header->biHeight;
+    if (compress) {
+        header->biCompression = m_header->biBitCount == 4 ? BI_RLE4 : BI_RLE8;
+        header->biSizeImage = 0;
+        if (GetDIBits(dc->m_hDC, device, 0, static_cast<UINT>(height), nullptr, info, DIB_RGB_COLORS) == 0)
+            return fail(L"Unable to compress this DIB");
+        if (header->biSizeImage == 0)
+            return fail(L"Driver can't do compression");
+    } else {
+        header->biCompression = BI_RGB;
+        header->biSizeImage = static_cast<DWORD>(RowsSize(header->biWidth, height, header->biBitCount));
+    }
+    image = new unsigned char[header->biSizeImage];
+    if (GetDIBits(dc->m_hDC, device, 0, static_cast<UINT>(height), image, info, DIB_RGB_COLORS) == 0)
+        return fail(compress ? L"Unable to compress this DIB" : nullptr);
+    DeleteObject(device);
+    TRACE(L"Palette entries before: %d\n", m_colourEntries);
+    Release();
+    m_header = header;
+    m_headerOwnership = Allocated;
+    m_image = image;
+    m_imageOwnership = Allocated;
+    TakeMetrics();
+    BuildPalette();
+    TRACE(L"Palette entries after: %d, height %d\n", m_colourEntries, static_cast<int>(m_header->biHeight));
+    if (previous != nullptr)
+        SelectPalette(dc->m_hDC, previous, FALSE);
+    return true;
+}
+
 bool CDib::ReadFailed() {
     Release();
     AfxMessageBox(L"Read error");

@@ -58,6 +58,13 @@ public:
     // For bitmaps without a colour table only: the context's halftone palette.
     bool UseHalftonePalette(CDC* dc);
 
+    // A 4- or 8-bit bitmap run-length coded (`compress`) or expanded again, through a device
+    // bitmap of the context with the bitmap's palette selected; false, the bitmap unchanged,
+    // for other bitmaps or when the codes cannot be had.
+    bool RecodeRle(CDC* dc, bool compress);
+    // A bitmap of the context drawn from the image; null when the image is empty.
+    HBITMAP CreateDeviceBitmap(CDC* dc) const;
+
     // Reads a BMP file from the file's position into memory of its own.
     bool ReadFromFile(CFile& file);
     // Writes the bitmap as a BMP file at the file's position.

@@ -206,6 +206,48 @@ TEST_F(Dib, DrawingScalesIntoTheRectangleAndAnswersFalseWithoutBits) {
     EXPECT_FALSE(lent.DrawUnscaled(&dc, CRect(0, 0, 4, 4))) << "no pixels lent yet";
 }
 
+TEST_F(Dib, RunLengthRecodingThereAndBackGivesTheOriginal) {
+    for (int bits : {8, 4}) {
+        SCOPED_TRACE(bits);
+        fs::path const path = folder / ("r" + std::to_string(bits) + ".bmp");
+        std::vector<std::string> const expected = ToolLines({"write", path.string(), std::to_string(bits), "24", "3"});
+        CDib dib;
+        ASSERT_TRUE(Read(dib, path));
+        std::vector<unsigned char> const original(dib.Image(), dib.Image() + dib.ImageSize());
+        ASSERT_TRUE(dib.RecodeRle(&dc, true));
+        EXPECT_EQ(dib.Header()->biCompression, bits == 8 ? 1u : 2u);
+        EXPECT_EQ(dib.Header()->biSizeImage, dib.ImageSize());
+        dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+        ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 1, 1)));
+        EXPECT_EQ(Drawn(24, 3), expected) << "the codes draw the picture";
+        // Written and read by Python: the codes' header.
+        fs::path const coded = folder / "coded.bmp";
+        ASSERT_TRUE(Write(dib, coded));
+        std::vector<std::string> const lines = ToolLines({"read", coded.string()});
+        ASSERT_GE(lines.size(), 2u);
+        std::string const info = "info 40 24 3 1 " + std::to_string(bits) + (bits == 8 ? " 1 " : " 2 ");
+        EXPECT_EQ(lines[1].rfind(info, 0), 0u) << lines[1];
+        ASSERT_TRUE(dib.RecodeRle(&dc, false));
+        EXPECT_EQ(dib.Header()->biCompression, 0u);
+        ASSERT_EQ(dib.ImageSize(), original.size());
+        EXPECT_TRUE(std::equal(original.begin(), original.end(), dib.Image())) << "there and back";
+        HBITMAP const device = dib.CreateDeviceBitmap(&dc);
+        EXPECT_NE(device, nullptr);
+        DeleteObject(device);
+    }
+    // Bitmaps of other depths, or without bits, are not recoded.
+    fs::path const colours = folder / "t.bmp";
+    ToolLines({"write", colours.string(), "24", "4", "2"});
+    CDib dib;
+    ASSERT_TRUE(Read(dib, colours));
+    EXPECT_FALSE(dib.RecodeRle(&dc, true));
+    EXPECT_EQ(dib.Header()->biCompression, 0u);
+    CDib lent(4, 4, 8);
+    EXPECT_FALSE(lent.RecodeRle(&dc, true));
+    EXPECT_EQ(lent.CreateDeviceBitmap(&dc), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Dib, SizesPalettesAndTheHalftonePalette) {
     CDib empty;
     EXPECT_EQ(empty.Size(), CSize(0, 0));
