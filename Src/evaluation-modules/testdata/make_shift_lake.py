@@ -8,7 +8,9 @@ Shifting locations 22 to 27 carry the codes 2 to 7 (2 x gear + 1 for in); 30 is 
 Instrument 5000 shift force (5001 "Force", 5003 "Gear3.Force"), 1060 shifting evaluation (the
 five values of the base name "" and of "Gear3"), 5002 shift noise. Trigger 7 on the position
 (1 to 10 mm in 0.5), 8 on the select position (-5 to 5 in 0.5), in steps 100, 11 and 12; in step
-13 both grids are unusable.
+13 both grids are unusable. For the plot's limits: a limit rectangle (instrument 10000, x 2.5 to
+7.5, limits 10 and 30) at gear 2 in and a setpoint polygon (10001, polygon 3) at gear 1 out, both
+in step 100.
 """
 from lake_sections import write_lake
 
@@ -24,7 +26,8 @@ SECTIONS = {
     "TLocationProperty": ["22 4 2 0", "23 4 3 0", "24 4 4 0", "25 4 5 0", "26 4 6 0", "27 4 7 0",
                           "30 4 3 0"],
     "TChannel": ["1 Lever"],
-    "TInstrument": ["5000 \"Shift force\"", "5002 \"Shift noise\"", "1060 \"Shifting evaluation\""],
+    "TInstrument": ["5000 \"Shift force\"", "5002 \"Shift noise\"", "1060 \"Shifting evaluation\"",
+                    "10000 Rectangle", "10001 Setpoint"],
     # id instrument name evalmode context expiry
     "TInstrumentParam": [
         # the fixture's own parameters, which its other tables name
@@ -48,6 +51,8 @@ SECTIONS = {
         "5004 5002 \"Noise\" 2 0 0",
         "5101 5002 \"N.Gear3.x\" 2 0 0",
         "5102 5002 \"Gear3.y\" 2 0 0",
+        "9400 10000 Box 2 0 0",
+        "9401 10001 First 2 0 0",
     ],
     "TTrigger": ["7 \"Shift travel\" 0", "8 \"Select travel\" 0"],
     "TApplicationSignal": ["31 \"Shift position\"", "32 \"Shift force\"", "33 \"Select position\"",
@@ -65,10 +70,18 @@ SECTIONS = {
         "11 5000 1 23 5001 32 0 0 0 0 0",
         "12 5000 1 22 5001 32 0 0 0 0 0",
         "100 5000 1 30 5010 34 0 0 0 0 0",
+        "100 10000 1 25 9400 32 0 0 0 0 0",
+        "100 10001 1 22 9401 32 0 0 0 0 0",
     ],
     "TIpCalcParameter": ["5001 1 7", "5003 1 7", "5010 1 8",
                          "1100 34 0", "1101 34 1", "1102 34 2", "1103 34 3", "1104 3 4",
-                         "1110 34 0", "1111 34 1", "1112 34 2"],
+                         "1110 34 0", "1111 34 1", "1112 34 2",
+                         "9400 5 2.5", "9400 6 7.5", "9401 7 5000", "9401 8 5001", "9401 10 3"],
+    # mode instrument channel location parameter sensor on min max
+    "TLimSValue": ["100 10000 1 25 9400 32 1 10 30"],
+    "TIpPolygon": ["3 10001 Three"],
+    # polygon x y
+    "TIpPolygonValue": ["3 1 5", "3 2 6"],
     # signal start end step split geometric centre
     "TAutoModeParam": ["45 0 100 25 0 0 0", "46 20 80 10 1 0 0"],
 }
