@@ -1,5 +1,7 @@
 #include "evaluation-modules/AutoModeDialogs.h"
 
+#include "evaluation-modules/OstrelWindows.h"
+
 #include "Dunmere/QtParamInstance.h"
 
 #include "Fundrel/Formatting.h"
@@ -175,6 +177,24 @@ bool CAutoModeSettingsDlg::Apply(Edits const& edits) {
         m_module.DefineDimension(i, m_dimensions.idx2id(static_cast<int>(i)), m_settings.ranges[i]);
     m_module.ApplySettings(m_settings);
     return true;
+}
+
+CAutoModeActivatorDlg::~CAutoModeActivatorDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CAutoModeActivatorDlg::Show() {
+    m_shown = true;
+    m_module.ShowDisplay(true);
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowAutoModeDialog(*this);
+}
+
+void CAutoModeActivatorDlg::Update() {
+    if (m_shown)
+        if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+            windows->RefreshAutoModeDialog(*this);
 }
 
 CString CAutoModeActivatorDlg::StepText() const {

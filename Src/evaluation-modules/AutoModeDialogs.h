@@ -97,6 +97,10 @@ public:
     };
 
     explicit CAutoModeActivatorDlg(CAutoModeActivator& module) : m_module(module), m_settings(module) {}
+    ~CAutoModeActivatorDlg();
+    CAutoModeActivatorDlg(CAutoModeActivatorDlg const&) = delete;
+    CAutoModeActivatorDlg& operator=(CAutoModeActivatorDlg const&) = delete;
+    static constexpr wchar_t const* kCaption = L"Auto-Mode-Activator";
 
     // The four fields and the rows from the module's last display.
     CString StepText() const;
@@ -108,14 +112,15 @@ public:
     bool ProgressShown() const;
     int ProgressPosition() const;
 
-    void Show() {
-        m_shown = true;
-        m_module.ShowDisplay(true);
-    }
+    // Shows the window, or refreshes it and brings it to the front; the module then sends its
+    // display every 0.5 s of data.
+    void Show();
     void Close() {
         m_shown = false;
         m_module.ShowDisplay(false);
     }
+    // The window shows the module's present state while shown.
+    void Update();
     bool Shown() const { return m_shown; }
     // "Einstellungen...": the settings dialog takes the module's settings.
     CAutoModeSettingsDlg& OpenSettings() {
@@ -123,6 +128,7 @@ public:
         return m_settings;
     }
     CAutoModeSettingsDlg& SettingsDialog() { return m_settings; }
+    CString title;
 
 private:
     CAutoModeActivator& m_module;

@@ -25,6 +25,8 @@ class CCompositeActionTestScopeDlg;
 class CVisDataItem;
 class CSchaltkraftAuswerterSettingsDlg;
 class CSchaltkraftErfasserDlg;
+class CSchaltgeraeuschMessungDlg;
+class CAutoModeActivatorDlg;
 
 namespace ostrel {
 
@@ -104,6 +106,12 @@ public:
     virtual void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg& dialog) = 0;
     // The progress fields of a displayed recorder dialog from its texts.
     virtual void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) = 0;
+    virtual void ShowShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) = 0;
+    // The sources, the key and the result rows of a displayed shift-noise dialog from its state.
+    virtual void RefreshShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) = 0;
+    virtual void ShowAutoModeDialog(CAutoModeActivatorDlg& dialog) = 0;
+    // The fields, rows and progress of a displayed status dialog from its state.
+    virtual void RefreshAutoModeDialog(CAutoModeActivatorDlg& dialog) = 0;
     // Whether the window manager stored the dialog of that title as open at the program's end.
     virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.

@@ -3,7 +3,7 @@
 modules replaced. Run from this folder: /usr/bin/python3 make_shift_lake.py
 
 Gears 1 to 3 (steps 11 to 13), shifting step 100. Signals 31 shift position (mm), 32 shift force
-(N), 33 select position, 34 select force, 41 and 42 microphones, 45 and 46 control values.
+(N), 33 select position, 34 select force, 41 and 42 microphones (flag 0x10), 45 and 46 control values.
 Shifting locations 22 to 27 carry the codes 2 to 7 (2 x gear + 1 for in); 30 is the lane.
 Instrument 5000 shift force (5001 "Force", 5003 "Gear3.Force"), 1060 shifting evaluation (the
 five values of the base name "" and of "Gear3"), 5002 shift noise. Trigger 7 on the position
@@ -59,7 +59,7 @@ SECTIONS = {
                            "34 \"Select force\"", "40 Speed", "41 \"Mic 1\"", "42 \"Mic 2\"",
                            "45 Torque", "46 Temperature"],
     "TAppSignalProperty": ["31 0 mm 1 -1 0", "32 0 N 1 -1 0", "33 0 mm 1 -1 0", "34 0 N 1 -1 0",
-                           "40 2 rpm 1 0 0", "41 0 Pa 2e-05 -1 16", "42 0 Pa 2e-05 -1 16",
+                           "40 2 rpm 1 0 0", "41 16 Pa 2e-05 -1 16", "42 16 Pa 2e-05 -1 16",
                            "45 0 Nm 1 -1 0", "46 0 C 1 -1 0"],
     # mode trigger dimension signal type start stop step dwell direction mode chain p10
     "TTriggerParam": ["%d 7 1 31 1 1 10 0.5 0 1 0 -1 0" % m for m in MODES]

@@ -7,7 +7,6 @@
 
 #include "evaluation-modules/AutoModeDialogs.h"
 
-#include "Sibrant/FueGroeHop.h"
 
 namespace {
 
@@ -20,23 +19,7 @@ protected:
               insert);
     }
     CAutoModeActivator& Activator() { return *dynamic_cast<CAutoModeActivator*>(Module()); }
-    // A block of 0.05 s with the two control values.
-    void Feed(float torque, float temperature) {
-        CTypedSignal<uint32_t> block = Block(std::vector<float>(50, 0.0f), {41}, 0.001f, 920);
-        CFueGroeHopListe a;
-        a.SetSignalId(45);
-        a.AddEntry(50, torque);
-        a.ListeAbschliessen(50);
-        CFueGroeHopListe b;
-        b.SetSignalId(46);
-        b.AddEntry(50, temperature);
-        b.ListeAbschliessen(50);
-        CTrain train;
-        train.couple(block);
-        train.couple(a);
-        train.couple(b);
-        tree.Source().Send(train);
-    }
+    void Feed(float torque, float temperature) { SendControlValues(torque, temperature); }
 };
 
 TEST_F(AutoDialogTest, SecondsAndBlocksAtFiftyMillisecondsABlock) {

@@ -7,6 +7,7 @@
 #include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/ShiftForceWindows.h"
+#include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
 #include "evaluation-modules/OstrelStrings.h"
 
@@ -81,6 +82,22 @@ public:
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) override {
         if (auto* window = dynamic_cast<CSchaltkraftErfasserDlgWindow*>(m_windows.Find(&dialog)))
             window->RefreshProgress();
+    }
+    void ShowShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) override {
+        m_windows.WindowFor<CSchaltgeraeuschMessungDlgWindow>(dialog).Show();
+    }
+    void RefreshShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) override {
+        auto* window = dynamic_cast<CSchaltgeraeuschMessungDlgWindow*>(m_windows.Find(&dialog));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->RefreshContent();
+    }
+    void ShowAutoModeDialog(CAutoModeActivatorDlg& dialog) override {
+        m_windows.WindowFor<CAutoModeActivatorDlgWindow>(dialog).Show();
+    }
+    void RefreshAutoModeDialog(CAutoModeActivatorDlg& dialog) override {
+        auto* window = dynamic_cast<CAutoModeActivatorDlgWindow*>(m_windows.Find(&dialog));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->Update();
     }
     bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
