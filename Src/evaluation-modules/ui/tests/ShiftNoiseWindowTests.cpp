@@ -167,6 +167,15 @@ TEST_F(NoiseWindow, TheOpenStateIsKeptInThePreferenceSea) {
     EXPECT_NE(Window()->GetSafeHwnd(), nullptr);
     ASSERT_TRUE(facettatest::ClickControl(*Window(), IDOK));
     EXPECT_FALSE(Noise().Dialog().open);
+    tree.Destroy();
+    EXPECT_FALSE(CSeaBase::PreferenceSea()->LookupGetBool(L"M-DialogOffen", 0, true)) << "closed at the end";
+}
+
+TEST_F(NoiseWindow, ADialogOpenAtTheEndIsStoredAsOpen) {
+    BuildNoise();
+    Noise().OnPopupDialog();
+    tree.Destroy();
+    EXPECT_TRUE(CSeaBase::PreferenceSea()->LookupGetBool(L"M-DialogOffen", 0, false));
 }
 
 class StatusWindow : public WindowTree {
@@ -218,6 +227,16 @@ TEST_F(StatusWindow, TheFieldsAndRowsFollowTheModulesDisplay) {
 
     ASSERT_TRUE(facettatest::ClickControl(*window, IDOK));
     EXPECT_FALSE(Activator().StatusDialog().Shown());
+}
+
+TEST_F(StatusWindow, TheDialogOpensAfterTheStartWhenStoredAsOpenAndIsStoredAtTheEnd) {
+    CSeaBase::PreferenceSea()->LookupSetBool(L"M-DialogOffen", true, 0);
+    BuildActivator();
+    EXPECT_TRUE(Activator().StatusDialog().Shown());
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_TRUE(facettatest::ClickControl(*Window(), IDOK));
+    tree.Destroy();
+    EXPECT_FALSE(CSeaBase::PreferenceSea()->LookupGetBool(L"M-DialogOffen", 0, true));
 }
 
 TEST_F(StatusWindow, TheProgressShowsThePartOfTheMilestoneIntervalRun) {
