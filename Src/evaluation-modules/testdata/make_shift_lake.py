@@ -10,7 +10,7 @@ five values of the base name "" and of "Gear3"), 5002 shift noise. Trigger 7 on 
 (1 to 10 mm in 0.5), 8 on the select position (-5 to 5 in 0.5), in steps 100, 11 and 12; in step
 13 both grids are unusable. For the plot's limits: a limit rectangle (instrument 10000, x 2.5 to
 7.5, limits 10 and 30) at gear 2 in and a setpoint polygon (10001, polygon 3) at gear 1 out, both
-in step 100.
+in step 100; track limits of the shift force at gear 1 out and gear 3 in.
 """
 from lake_sections import write_lake
 
@@ -62,7 +62,7 @@ SECTIONS = {
                            "40 2 rpm 1 0 0", "41 16 Pa 2e-05 -1 16", "42 16 Pa 2e-05 -1 16",
                            "45 0 Nm 1 -1 0", "46 0 C 1 -1 0"],
     # mode trigger dimension signal type start stop step dwell direction mode chain p10
-    "TTriggerParam": ["%d 7 1 31 1 1 10 0.5 0 1 0 -1 0" % m for m in MODES]
+    "TTriggerParam": ["%d 7 1 31 0 1 10 0.5 0 1 0 -1 0" % m for m in MODES]
     + ["%d 8 1 33 1 -5 5 0.5 0 1 0 -1 0" % m for m in MODES]
     + ["13 7 1 31 1 1 10 1e-09 0 1 0 -1 0", "13 8 1 33 1 -5 5 0 0 1 0 -1 0"],
     # mode instrument channel location parameter sensor, then five values
@@ -72,6 +72,8 @@ SECTIONS = {
         "100 5000 1 30 5010 34 0 0 0 0 0",
         "100 10000 1 25 9400 32 0 0 0 0 0",
         "100 10001 1 22 9401 32 0 0 0 0 0",
+        "100 5000 1 22 5001 32 0 0 0 0 0",
+        "100 5000 1 27 5001 32 0 0 0 0 0",
     ],
     "TIpCalcParameter": ["5001 1 7", "5003 1 7", "5010 1 8",
                          "1100 34 0", "1101 34 1", "1102 34 2", "1103 34 3", "1104 3 4",
@@ -79,6 +81,8 @@ SECTIONS = {
                          "9400 5 2.5", "9400 6 7.5", "9401 7 5000", "9401 8 5001", "9401 10 3"],
     # mode instrument channel location parameter sensor on min max
     "TLimSValue": ["100 10000 1 25 9400 32 1 10 30"],
+    # track limits of gear 1 out and gear 3 in: mode instrument channel location parameter sensor, then five values
+    "TLimCValue": ["100 5000 1 22 5001 32 1 7 8 0 -1", "100 5000 1 27 5001 32 1 7 8 0 -1"],
     "TIpPolygon": ["3 10001 Three"],
     # polygon x y
     "TIpPolygonValue": ["3 1 5", "3 2 6"],

@@ -158,16 +158,30 @@ TEST_F(ShiftPlotWindow, EachPhaseLandsInItsGearsPaneWithItsLimitPieces) {
     EXPECT_EQ(scope->KurvenFarbe(static_cast<unsigned>(in[0])), 3);
     EXPECT_EQ(scope->KurvenPane(static_cast<unsigned>(in[0])), 1);
 
-    // Gear 1 out: the setpoint polygon, mirrored in x (left) and y (out); no rectangle there.
+    // Gear 1 out: the setpoint polygon, mirrored in x (left) and y (out), and the track limit.
     ASSERT_GT(out[2], 0);
-    EXPECT_EQ(out[1], -1);
-    EXPECT_EQ(out[3], -1) << "neither a track limit nor a rectangle: no upper polygon";
+    EXPECT_EQ(out[1], -1) << "an upper limit only";
+    ASSERT_GT(out[3], 0);
+    EXPECT_EQ(scope->KurvenFarbe(static_cast<unsigned>(out[3])), 15);
+    EXPECT_EQ(scope->FindeKurve(out[3])->Daten->Name(), CString(L"Gear 1  out lim"));
     EXPECT_EQ(scope->KurvenFarbe(static_cast<unsigned>(out[2])), 2);
     EXPECT_EQ(scope->KurvenPane(static_cast<unsigned>(out[2])), 0);
     CnScopeCurve const* setpoint = scope->FindeKurve(out[2]);
     ASSERT_NE(setpoint, nullptr);
     EXPECT_EQ(PointsOf(setpoint->Daten), (Points{{-1, 0}, {-1, -5}, {-2, -6}, {-2, 0}}));
     EXPECT_EQ(setpoint->Daten->Name(), CString(L"Gear 1  out s.r."));
+    // With learned cells the track limit has points, mirrored and negated as the curve.
+    QClavis const outKey(100, 5000, 1, 22, 5001, 32);
+    auto& cells = m_learn.LearnedScalarTrack().Map()[store.TrackScalarStore().KeyOfQuinter(outKey)];
+    for (int64_t cell : {2, 6, 10})
+        cells[cell] = QEvLearnSValue(0, 10, 0, 20.0f, 404.0f);
+    Evaluator().RefreshPlot();
+    Points const limit = PointsOf(scope->FindeKurve(out[3])->Daten);
+    ASSERT_EQ(limit.size(), 3u);
+    for (auto const& [x, y] : limit) {
+        EXPECT_LT(x, -1.0f);
+        EXPECT_LT(y, -19.0f) << "the learned mean, negated for the out phase";
+    }
     // Gear 2 in: the rectangle from x start to x end at the limits' mean.
     ASSERT_GT(in[3], 0);
     EXPECT_EQ(in[2], -1);
@@ -210,6 +224,12 @@ TEST_F(ShiftPlotWindow, EachPhaseLandsInItsGearsPaneWithItsLimitPieces) {
     std::array<int, 4> const first = Handles(3, true, 5001);
     ASSERT_GT(first[0], 0);
     EXPECT_EQ(scope->KurvenPane(static_cast<unsigned>(first[0])), 2);
+    // Its key has a track limit, nothing learned: an upper polygon without points.
+    ASSERT_GT(first[3], 0);
+    CnScopeCurve const* track = scope->FindeKurve(first[3]);
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->Daten->Name(), CString(L"Gear 3  in lim"));
+    EXPECT_EQ(PointsOf(track->Daten), Points{});
     Evaluate(1, 0x183);
     std::array<int, 4> const second = Handles(3, true, 5003);
     ASSERT_GT(second[0], 0);
