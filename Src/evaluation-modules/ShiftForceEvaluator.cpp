@@ -322,7 +322,7 @@ void CSchaltkraftAuswerter::OnTrainData(CTrain const& train) {
                       r.n);
         return;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     Settings& s = m_settings;
     CDescription const& description = signal->description();
     m_period = description.X(0).delta();
@@ -408,6 +408,9 @@ void CSchaltkraftAuswerter::OnTrainData(CTrain const& train) {
     }
     if (s.laneActive && s.laneLocation != -1)
         Lane(r);
+    // Scheduling can wait for room in the main thread's queue, whose updates take the lock.
+    lock.unlock();
+    SchedulePlotUpdates();
 }
 
 void CSchaltkraftAuswerter::PerMode(Recording const& r, int gear, bool in, int mode) {

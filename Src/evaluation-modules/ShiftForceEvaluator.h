@@ -156,7 +156,9 @@ private:
     long OnPreferencesChanging(unsigned long, void const*, wchar_t const*, void const*);
     void SaveWindowState();
     void OnPlotClosing(bool programClosing);
+    // Worker: notes the record for the plot; the updates go out once the lock is released.
     void SchedulePlotUpdate(SSchaltkraftKurve* record);
+    void SchedulePlotUpdates();
     // Under the module's lock.
     void UpdatePlot(SSchaltkraftKurve& record);
     void ForgetPlotCurves();
@@ -190,6 +192,7 @@ private:
     std::vector<unsigned> m_sampleOf;  // per curve point, the sample that set it
     std::unique_ptr<CSignalieee32> m_scratch;
     bool m_noStoreReported = false;
+    std::vector<SSchaltkraftKurve*> m_toShow;
 
     // Main thread: the plot window, its limit pieces, the platform of the last insert.
     std::unique_ptr<ostrel::CompositeScopeHost> m_plot;

@@ -116,16 +116,21 @@ void CSchaltkraftAuswerter::RefreshPlot() {
 }
 
 void CSchaltkraftAuswerter::SchedulePlotUpdate(SSchaltkraftKurve* record) {
-    if (!m_plotShown.load())
-        return;
+    if (m_plotShown.load())
+        m_toShow.push_back(record);
+}
+
+void CSchaltkraftAuswerter::SchedulePlotUpdates() {
     std::weak_ptr<int> alive = m_alive;
     // Records stay where they are for the module's life; the update shows what one holds then.
-    CCentralMessageService::ScheduleMessage([this, alive, record] {
-        if (alive.expired())
-            return;
-        std::lock_guard<std::mutex> lock(m_lock);
-        UpdatePlot(*record);
-    });
+    for (SSchaltkraftKurve* record : m_toShow)
+        CCentralMessageService::ScheduleMessage([this, alive, record] {
+            if (alive.expired())
+                return;
+            std::lock_guard<std::mutex> lock(m_lock);
+            UpdatePlot(*record);
+        });
+    m_toShow.clear();
 }
 
 void CSchaltkraftAuswerter::UpdatePlot(SSchaltkraftKurve& r) {
