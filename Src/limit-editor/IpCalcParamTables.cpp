@@ -60,6 +60,43 @@ CIpCalcParamTables::EditDialog& Dialog() {
     return dialog;
 }
 
+// A copy of an entry to edit; its values go back to the pool when it ends.
+struct EntryCopy {
+    explicit EntryCopy(const CIpParamEntry& entry) { copy.Assign(entry); }
+    ~EntryCopy() { copy.Clear(); }
+    EntryCopy(const EntryCopy&) = delete;
+    EntryCopy& operator=(const EntryCopy&) = delete;
+    CIpParamEntry copy;
+};
+
+// The definition of the entry's instrument, or null with a warning.
+const CInstrCalcParamDef* DefinitionOrWarning(const CInstrCalcParamDef* definition, int instrument) {
+    if (!definition)
+        PrWin::Output(
+            PrWin::CatParameterDataBase, PrWin::StyleWarning,
+            platform::FormatLibraryString(kestrim::kNoCalcParamDefinition, {std::to_wstring(instrument).c_str()}) +
+                L"\n");
+    return definition;
+}
+
+// Runs `write` on the document's working copy in one transaction: false when there is no
+// connection or working copy or the session does not open, and false with the last error
+// reported when a statement or the commit fails (the tables stay as they were).
+template <class Write>
+bool WriteInOneTransaction(CKestrimDoc& document, CVyrParamDbConnection* connection, const Write& write) {
+    if (!connection || !document.EnsureWorkingCopy())
+        return false;
+    Session session(connection);
+    if (!session.Open())
+        return false;
+    platform::db::Transaction transaction(connection->Database());
+    if (!transaction.Started() || !write(*connection) || !transaction.Commit()) {
+        ReportError();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 // ---- Pooled records ----
@@ -485,73 +522,47 @@ bool CIpCalcParamTables::EditInstrumentCalcParams(CInstrCalcParamDef& definition
     const EditAnswer answer = Dialog()(request);
     if (!answer.ok || !request.editable || !answer.changed || copy.ParamIds == definition.ParamIds)
         return false;
-    CVyrParamDbConnection* connection = GetConnection();
-    if (!connection || !m_document.EnsureWorkingCopy())
-        return false;
-    Session session(connection);
-    if (!session.Open())
-        return false;
     // Deletion and inserts are one transaction: on any failure the table and the definition stay.
-    platform::db::Transaction transaction(connection->Database());
-    bool written =
-        transaction.Started() &&
-        Execute(*connection, L"DELETE FROM [InstrCalcParameter] WHERE [InstrumentId] = ?", {definition.InstrumentId});
-    int nr = 0;
-    for (const int id : copy.ParamIds) {
-        if (!written)
-            break;
-        written = Execute(*connection,
-                          L"INSERT INTO [InstrCalcParameter] ([InstrumentId], [Nr], [CalcParamId]) VALUES (?, ?, ?)",
-                          {definition.InstrumentId, ++nr, id});
-    }
-    if (!written || !transaction.Commit()) {
-        ReportError();
+    const bool written = WriteInOneTransaction(m_document, GetConnection(), [&](CVyrParamDbConnection& connection) {
+        if (!Execute(connection, L"DELETE FROM [InstrCalcParameter] WHERE [InstrumentId] = ?",
+                     {definition.InstrumentId}))
+            return false;
+        int nr = 0;
+        for (const int id : copy.ParamIds)
+            if (!Execute(connection,
+                         L"INSERT INTO [InstrCalcParameter] ([InstrumentId], [Nr], [CalcParamId]) VALUES (?, ?, ?)",
+                         {definition.InstrumentId, ++nr, id}))
+                return false;
+        return true;
+    });
+    if (!written)
         return false;
-    }
     definition = copy;
     m_document.RebuildNavigation();
     return true;
 }
 
 bool CIpCalcParamTables::EditGeneralEntry(CIpParamEntry& entry) {
-    CIpParamEntry copy;
-    copy.Assign(entry);
-    struct Release {
-        CIpParamEntry& entry;
-        ~Release() { entry.Clear(); }
-    } release{copy};
+    EntryCopy edited(entry);
+    CIpParamEntry& copy = edited.copy;
     EditRequest request;
     request.editable = m_currentLayout;
     request.entry = &copy;
     const EditAnswer answer = Dialog()(request);
     if (!answer.ok || !answer.changed || !m_currentLayout)
         return false;
-    const CInstrCalcParamDef* definition = FindInstrDef(copy.InstrumentId);
-    if (!definition) {
-        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
-                      platform::FormatLibraryString(kestrim::kNoCalcParamDefinition,
-                                                    {std::to_wstring(copy.InstrumentId).c_str()}) +
-                          L"\n");
+    const CInstrCalcParamDef* definition = DefinitionOrWarning(FindInstrDef(copy.InstrumentId), copy.InstrumentId);
+    if (!definition)
         return false;
-    }
-    CVyrParamDbConnection* connection = GetConnection();
-    if (!connection || !m_document.EnsureWorkingCopy())
-        return false;
-    Session session(connection);
-    if (!session.Open())
-        return false;
-    platform::db::Transaction transaction(connection->Database());
     const bool rename = answer.nameChanged && !answer.name.IsEmpty();
-    bool written = transaction.Started() &&
-                   Execute(*connection, L"DELETE FROM [IpCalcParameter] WHERE [IpParamId] = ?", {entry.IpParamId}) &&
-                   InsertValues(*connection, copy, entry.IpParamId, *definition);
-    if (written && rename)
-        written = Execute(*connection, L"UPDATE [InstrumentParam] SET [Name] = ? WHERE [Id] = ?",
-                          {answer.name.GetString(), entry.IpParamId});
-    if (!written || !transaction.Commit()) {
-        ReportError();
+    const bool written = WriteInOneTransaction(m_document, GetConnection(), [&](CVyrParamDbConnection& connection) {
+        return Execute(connection, L"DELETE FROM [IpCalcParameter] WHERE [IpParamId] = ?", {entry.IpParamId}) &&
+               InsertValues(connection, copy, entry.IpParamId, *definition) &&
+               (!rename || Execute(connection, L"UPDATE [InstrumentParam] SET [Name] = ? WHERE [Id] = ?",
+                                   {answer.name.GetString(), entry.IpParamId}));
+    });
+    if (!written)
         return false;
-    }
     if (rename)
         m_document.RefreshIdNames(kIpParamNames);
     entry.Assign(copy);
@@ -562,12 +573,8 @@ bool CIpCalcParamTables::EditGeneralEntry(CIpParamEntry& entry) {
 bool CIpCalcParamTables::DuplicateEntry(CIpParamEntry& entry) {
     if (!m_currentLayout)
         return false;
-    CIpParamEntry copy;
-    copy.Assign(entry);
-    struct Release {
-        CIpParamEntry& entry;
-        ~Release() { entry.Clear(); }
-    } release{copy};
+    EntryCopy duplicate(entry);
+    CIpParamEntry& copy = duplicate.copy;
     int id = entry.IpParamId + 1;
     while (m_ipToInstrument.count(id))
         ++id;
@@ -580,31 +587,17 @@ bool CIpCalcParamTables::DuplicateEntry(CIpParamEntry& entry) {
     const EditAnswer answer = Dialog()(request);
     if (!answer.ok || !answer.changed || !m_currentLayout)
         return false;
-    const CInstrCalcParamDef* definition = FindInstrDef(copy.InstrumentId);
-    if (!definition) {
-        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
-                      platform::FormatLibraryString(kestrim::kNoCalcParamDefinition,
-                                                    {std::to_wstring(copy.InstrumentId).c_str()}) +
-                          L"\n");
+    const CInstrCalcParamDef* definition = DefinitionOrWarning(FindInstrDef(copy.InstrumentId), copy.InstrumentId);
+    if (!definition)
         return false;
-    }
-    CVyrParamDbConnection* connection = GetConnection();
-    if (!connection || !m_document.EnsureWorkingCopy())
+    const bool written = WriteInOneTransaction(m_document, GetConnection(), [&](CVyrParamDbConnection& connection) {
+        return Execute(connection,
+                       L"INSERT INTO [InstrumentParam] ([Id], [InstrumentId], [Name], [EvalMode]) VALUES (?, ?, ?, ?)",
+                       {id, copy.InstrumentId, request.name.GetString(), 2}) &&
+               InsertValues(connection, copy, id, *definition);
+    });
+    if (!written)
         return false;
-    Session session(connection);
-    if (!session.Open())
-        return false;
-    platform::db::Transaction transaction(connection->Database());
-    const bool written =
-        transaction.Started() &&
-        Execute(*connection,
-                L"INSERT INTO [InstrumentParam] ([Id], [InstrumentId], [Name], [EvalMode]) VALUES (?, ?, ?, ?)",
-                {id, copy.InstrumentId, request.name.GetString(), 2}) &&
-        InsertValues(*connection, copy, id, *definition) && transaction.Commit();
-    if (!written) {
-        ReportError();
-        return false;
-    }
     m_ipToInstrument[id] = copy.InstrumentId;
     m_document.RefreshIdNames(kIpParamNames);
     CIpParamEntry* added = TakeEntry();

@@ -13,6 +13,8 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/Wnd.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -445,6 +447,23 @@ void CGArrayManager::EnterCurves(unsigned row, CSigCurveExt* curve, CSigCurveExt
     m_lastRow = static_cast<int>(row);
     m_data->KurveSetzen(row, curve != nullptr ? curve : m_placeholder.get());
     m_limits->KurveSetzen(row, limit != nullptr ? limit : m_placeholder.get());
+}
+
+void CGArrayManager::MoveGraphMod(unsigned flags, CPoint screenPoint) {
+    PressOnPage(WM_LBUTTONDOWN, flags, screenPoint);
+}
+
+void CGArrayManager::ContextMenu(unsigned flags, CPoint screenPoint) {
+    PressOnPage(WM_RBUTTONDOWN, flags, screenPoint);
+}
+
+void CGArrayManager::PressOnPage(UINT message, unsigned flags, CPoint screenPoint) {
+    CWnd* page = PageWindow();
+    if (page == nullptr || page->GetSafeHwnd() == nullptr)
+        return;
+    CPoint point = screenPoint;
+    page->ScreenToClient(&point);
+    page->SendMessage(message, flags, MAKELPARAM(point.x, point.y));
 }
 
 CGArrayManager::ArrayParams CGArrayManager::LoadArrayParams() const {

@@ -54,6 +54,13 @@ public:
     long ProcessGMCommand(CGraphModCommand* command, wchar_t const* text) override;
     using CGraphMod::ProcessGMCommand;
 
+    // A press at the screen point handed to the layout page's window, the flags as its key
+    // state: a left-button press, with which the page starts dragging the module, or a
+    // right-button press, with which it opens the module's context menu. Nothing while the page
+    // has no window.
+    void MoveGraphMod(unsigned flags, CPoint screenPoint);
+    void ContextMenu(unsigned flags, CPoint screenPoint);
+
     // Single-curve mode only: the row takes copies of the curve and the limit (the placeholder
     // for a missing one). A row at or beyond the curve count is refused with a report.
     virtual void EnterCurves(unsigned row, CSigCurveExt* curve, CSigCurveExt* limit);
@@ -130,6 +137,7 @@ protected:
     void Informieren(int mode);
 
 private:
+    void PressOnPage(UINT message, unsigned flags, CPoint screenPoint);
     struct OwnedArrays;
     void SendToSubModules(wchar_t const* name);
     void ResolveTitleBox();

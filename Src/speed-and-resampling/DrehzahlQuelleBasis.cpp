@@ -14,6 +14,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 IMPLEMENT_DYNAMIC(CDrehzahlQuelleBasis, CFueGroeBasis)
@@ -108,6 +109,19 @@ long CDrehzahlQuelleBasis::OnSpecialCreate() {
     if (AppSignal() == -1)
         SetDisplayScheme(5);
     return result;
+}
+
+int CDrehzahlQuelleBasis::BaseOrderPulses(int mode, int reference) {
+    if (reference == -1)
+        return 0;
+    CQtParamInstance params(nullptr);
+    if (mode == -1) {
+        if (params.Mode().empty())
+            return 0;
+        mode = params.Mode().begin()->first.part[0];
+    }
+    float const order = params.BaseOrder(mode, reference);
+    return order >= 1.0f && order < static_cast<float>(INT_MAX) ? static_cast<int>(order) : 0;
 }
 
 void CDrehzahlQuelleBasis::Lookup(lookup::mode mode) {

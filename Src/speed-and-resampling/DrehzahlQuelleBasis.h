@@ -79,6 +79,10 @@ public:
     // Show the direction of rotation: one flag for the whole process.
     static bool ShowDirection();
     static void ShowDirection(bool on);
+    // The pulses per revolution the base-order table gives the order source `reference` in the
+    // mode (-1: the first mode of the tables), the order's whole part; 0 when it gives none, or
+    // one below 1, beyond an int or not a number.
+    static int BaseOrderPulses(int mode, int reference);
 
     CDrehzahlExportSettings& ExportSettings() { return m_exportSettings; }
     // Main thread: shows the speed export window, or closes it when it is open; false without

@@ -163,14 +163,11 @@ long CDrehzahlQuelleStandard::OnInsertCandidate(wchar_t const* candidate) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_orderSource && m_orderReference != -1) {
-            CQtParamInstance params(nullptr);
-            if (params.Mode().empty())
-                return result;
-            float const order = params.BaseOrder(params.Mode().begin()->first.part[0], m_orderReference);
-            if (order == 0.0f)
+            int const pulses = BaseOrderPulses(-1, m_orderReference);
+            if (pulses == 0)
                 return result;
             // The detector takes the value at the restart that the refresh flag asks for.
-            m_sourcePulses.store(static_cast<int>(order));
+            m_sourcePulses.store(pulses);
         }
         empty = m_triggerTable.empty();
     }
@@ -188,19 +185,18 @@ void CDrehzahlQuelleStandard::ReadModeTables(int mode) {
             return;
         reference = m_orderReference;
     }
-    CQtParamInstance params(nullptr);
-    float const order = params.BaseOrder(mode, reference);
-    if (order == 0.0f)
+    int const basePulses = BaseOrderPulses(mode, reference);
+    if (basePulses == 0)
         return;
-    auto const pulses = static_cast<unsigned>(order);
-    m_sourcePulses.store(static_cast<int>(pulses));
+    auto const pulses = static_cast<unsigned>(basePulses);
+    m_sourcePulses.store(basePulses);
     if (m_detector.QuellenPulseProUmdr() != pulses) {
         m_detector.QuellenPulseProUmdr(pulses);
         m_detector.Neustart();
     }
     if (Verbose())
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s in %s: %d Pulse pro Umdr.\n",
-                      UserIfName().GetString(), params.ModeName(mode), static_cast<int>(pulses));
+                      UserIfName().GetString(), CQtParamInstance(nullptr).ModeName(mode), basePulses);
 }
 
 void CDrehzahlQuelleStandard::OnTrainStates(CTrain const& train) {

@@ -62,19 +62,6 @@ void CDrehzahlQuelleVyrRpm::SetOrderSource(bool on, int reference) {
     m_orderReference = reference;
 }
 
-int CDrehzahlQuelleVyrRpm::BaseOrderPulses(int mode, int reference) {
-    if (reference == -1)
-        return 0;
-    CQtParamInstance params(nullptr);
-    if (mode == -1) {
-        if (params.Mode().empty())
-            return 0;
-        mode = params.Mode().begin()->first.part[0];
-    }
-    float const order = params.BaseOrder(mode, reference);
-    return order > 0.0f && std::isfinite(order) ? static_cast<int>(order) : 0;
-}
-
 bool CDrehzahlQuelleVyrRpm::PulsesFromOrderSource(int mode) {
     int reference = -1;
     {

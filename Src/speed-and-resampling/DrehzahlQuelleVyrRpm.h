@@ -41,9 +41,6 @@ public:
     // packet code 0, and the gauge names the new signal.
     SVyrRpmDialogValues DialogValues() const;
     void TransferDialogData(SVyrRpmDialogValues const& values);
-    // The pulses per revolution the base-order table gives the reference in the mode (-1: the
-    // first mode of the tables); 0 when it gives none.
-    static int BaseOrderPulses(int mode, int reference);
 
     CQrtSpeedDecoder const& Decoder() const { return m_decoder; }
     bool ChannelUsable() const { return m_channelUsable; }

@@ -275,12 +275,8 @@ void CCanSourceModule::ReadSourceLines() {
 
 void CCanSourceModule::write_params() const {
     CSlowAsyncSourcePlugin::write_params();
-    if (korvid::ensure_component_runtime())
-        korvid::store_component_settings();
     CResourceSea* sea = CSeaBase::ApplicationSea();
-    if (sea == nullptr)
-        return;
-    {
+    if (sea != nullptr) {
         CResourceList list(sea, korvid::kSourcesList);
         list.RemoveAll();
         std::lock_guard<std::mutex> guard(m_sourcesLock);
@@ -299,7 +295,10 @@ void CCanSourceModule::write_params() const {
             line->SetInt(source.data_rate(), 7);
         }
     }
-    if (m_machine.size() > 2) {
+    // The components' settings go to their own file.
+    if (korvid::ensure_component_runtime())
+        korvid::store_component_settings();
+    if (sea != nullptr && m_machine.size() > 2) {
         CString text;
         text.Format(L"%I64d", static_cast<long long>(m_canClock.Delay()));
         sea->LookupSetString(korvid::kParams, text);

@@ -4,13 +4,20 @@
 
 #include "KorvidTestSupport.h"
 
+#include "can-libraries/components/ApplicationContext.h"
+
 #include "module-framework/CommandNames.h"
 
 #include "platform/can/Loopback.h"
+#include "platform/core/CodePage.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace korvidtest {
@@ -81,7 +88,8 @@ TEST(CanSourceModule, AnActiveSourceWithoutAChannelFailsTheStartButTheOthersStar
 
 TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     CSeaBase::ApplicationSea();
-    ModuleRig rig({L"X abc 1 0", L"Y 1 -5 0", L"Z 1 1 7", L"W 1 1 0 -77", L"V 1 1 0 -2 2", L"Good 1 1"});
+    ModuleRig rig({L"X abc 1 0", L"Y 1 -5 0", L"Z 1 1 7", L"W 1 1 0 -77", L"V 1 1 0 -2 2", L"Vehicle 1 1 1",
+                   L"Sequencer 1 2 2", L"Good 1 1"});
     CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"12ab");
     rig.Lay(64, 1.0f / 51200);
     auto const sources = rig.module->sources();
@@ -94,6 +102,11 @@ TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     EXPECT_NE(lines[2].text.find(L"type '7'"), std::wstring::npos);
     EXPECT_NE(lines[3].text.find(L"bit rate '-77'"), std::wstring::npos);
     EXPECT_NE(lines[4].text.find(L"FD channel '2'"), std::wstring::npos);
+    // Vehicle simulation and sequencer sources need outside components this build lacks.
+    auto const kinds = rig.reports.Containing(L"is not available");
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0].text, L"CCanSourceModule::create(): source type 1 of 'Vehicle' is not available\n");
+    EXPECT_EQ(kinds[1].text, L"CCanSourceModule::create(): source type 2 of 'Sequencer' is not available\n");
     EXPECT_EQ(rig.reports.Containing(L"is not a whole number of ticks: '12ab'").size(), 1u);
     EXPECT_EQ(rig.module->delay(), 0);
 }
@@ -112,6 +125,35 @@ TEST(CanSourceModule, SettingsAreWrittenInIdentifierOrderWithTheDelay) {
     EXPECT_EQ(ModuleRig::SeaLines(L"CAN-Sources"),
               (std::vector<std::wstring>{L"B 1 1 0 -1 0 -1000 -1001", L"A 0 2 0 -3 0 -1001 -1004"}));
     EXPECT_EQ(CSeaBase::ApplicationSea()->LookupGetString(L"CanSource-Params", 0, L""), L"24");
+}
+
+// The component runtime is set up once per process: a fresh process (the threadsafe style runs
+// the test program again) whose project folder is a temporary one.
+TEST(CanSourceModuleDeathTest, WritingTheSettingsSetsUpTheComponentRuntimeWhichStoresItsSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Everything made in the fresh process goes before it ends.
+    auto const stores = [] {
+        platform::testing::TempFolder folder;
+        ModuleRig rig({L"One 1 1"});
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        table.defaultPath = CString(platform::Utf8ToWide(folder.Path().string() + "/").c_str());
+        CSeaBase::PutTable(std::move(table));
+        rig.Lay(64, 1.0f / 51200);
+        // The first writing sets the runtime up (it reads its settings file), the next stores.
+        rig.module->write_params();
+        Brenlo::Project::ApplicationFile::SeaDict().Set(L"KorvidKey", L"KorvidValue");
+        rig.module->write_params();
+        std::ifstream file(folder.Path() / "Generic.xml");
+        std::string const text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        // The runtime's messages reach the output window as debugging lines.
+        Brenlo::Project::UiMessage::Raise(L"Korvid component message", 2);
+        auto const messages = rig.reports.Containing(L"Korvid component message\n");
+        bool const routed = messages.size() == 1 && messages[0].category == PrWin::CatDebugging &&
+                            messages[0].style == static_cast<PrWin::Style>(2);
+        return routed && text.find("KorvidKey") != std::string::npos && text.find("KorvidValue") != std::string::npos &&
+               rig.reports.Containing(L"component runtime could not be initialised").empty();
+    };
+    EXPECT_EXIT(std::exit(stores() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CanSourceModule, TwoSourcesOfOneNameKeepTheSecond) {
@@ -135,6 +177,10 @@ TEST(CanSourceModule, ASourceOnChannelZeroReopensTheClockChannel) {
     EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
     // Open: a second source there closes it and opens it again with its rates.
     ASSERT_NE(rig.module->create(0, L"Zero2", 0, false, -3, -1000, -1001, true), nullptr);
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
+    EXPECT_EQ(rig.module->sources().size(), 3u);
+    // A source of a kind this build cannot make leaves it open too.
+    EXPECT_EQ(rig.module->create(1, L"Vehicle", 0, false, -1, -1000, -1001, true), nullptr);
     EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
     EXPECT_EQ(rig.module->sources().size(), 3u);
 }
@@ -228,9 +274,11 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
         rig.sync->frameRaw = 5000;
         // 4 samples per tick, 256 samples: 64 ticks per block.
         rig.Lay(256, CCanSourceModule::kResolution / 4.0f);
-        ASSERT_TRUE(rig.module->start());
-        ASSERT_TRUE(rig.module->mux()) << "the first block ties the clocks";
-        uint32_t const canRaw = rig.module->read_can_clock();
+        ModuleRig::Tie const tie = rig.StartAndTie(L"One");
+        ASSERT_NE(tie.source, nullptr) << "started, the first block ties the clocks";
+        CCanSource* const one = tie.source;
+        unsigned long const late = tie.late;
+        uint32_t const canRaw = tie.canRaw;
         unsigned long const step = 1ul << 20;  // USB frames of 2^23 ticks
         for (int k = 0; k < run.steps; ++k) {
             for (int bus : {0, 1})
@@ -239,37 +287,27 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
             rig.sync->frameRaw += step;
             ASSERT_TRUE(rig.module->mux());
         }
-        unsigned long const passed = static_cast<unsigned long>(run.steps) * step;
+        unsigned long const passed = static_cast<unsigned long>(run.steps) * step + late;
         // One block later: the USB time 2 ms on, the block's frame time 1 ms, the CAN clocks 16
         // ticks; a frame arrives.
         for (int bus : {0, 1})
             platform::can::AdvanceLoopbackClock(bus, 16 * 125);
         rig.sync->usbRaw = 5002 + passed;
         rig.sync->frameRaw = 5001 + passed;
-        platform::can::Frame frame;
-        frame.id = 0x123;
-        frame.dlc = 3;
-        frame.data[0] = 0xA1;
-        ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {frame}));
-        CCanSource* const one = rig.Named(L"One");
-        ASSERT_NE(one, nullptr);
         ASSERT_EQ(one->io().State(), CanIo::eOnBus);
         ASSERT_EQ(one->channel(), 1);
-        ASSERT_TRUE(platform::testing::Eventually([&] { return one->received_count() == 1; }));
+        ASSERT_TRUE(rig.LoneFrameArrives(*one));
         ASSERT_TRUE(rig.module->mux());
         ASSERT_EQ(rig.module->frame_count(), 1u);
 
-        std::vector<std::string> const model = Python(
-            "clock_model.py", {"5000", "5001", std::to_string(canRaw), "16", std::to_string(one->io().OnBusTime()),
-                               std::to_string(rig.module->clock_channel().OnBusTime()), std::to_string(delay),
-                               std::to_string(rig.module->lane_width()), "4"});
+        std::vector<std::string> const model =
+            Python("clock_model.py",
+                   {"5000", std::to_string(5001 + late), std::to_string(canRaw), "16",
+                    std::to_string(one->io().OnBusTime()), std::to_string(rig.module->clock_channel().OnBusTime()),
+                    std::to_string(delay), std::to_string(rig.module->lane_width()), "4"});
         ASSERT_EQ(model.size(), 1u);
-        std::vector<unsigned char> const lanes = rig.Lanes();
-        ASSERT_EQ(lanes.size(), 256u * 4 * rig.module->lane_width());
-        std::string const hex = Hex(lanes);
-        size_t const at = hex.find("550103aa23010000a1");
-        ASSERT_NE(at, std::string::npos);
-        EXPECT_EQ(std::to_string(at / 2), model[0]);
+        ASSERT_EQ(rig.Lanes().size(), 256u * 4 * rig.module->lane_width());
+        EXPECT_EQ(rig.LoneFrameByte(), model[0]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 using platform::ui::GdiBitmap;
 
@@ -21,16 +22,27 @@ struct DibLayout {
     size_t stride = 0;
     const RGBQUAD* colours = nullptr;
     unsigned colourCount = 0;
+    DWORD compression = BI_RGB;
+    DWORD codedBytes = 0;  // of run-length codes
 };
+
+// Coded pictures are expanded whole, and drawn through an image of 4 bytes a pixel.
+constexpr size_t kMaxExpandedPixels = size_t{1} << 26;
 
 bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout) {
     if (!info || colourUse != DIB_RGB_COLORS)
         return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1 ||
-        h.biCompression != BI_RGB)
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1)
         return false;
-    if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32)
+    const bool coded =
+        (h.biCompression == BI_RLE8 && h.biBitCount == 8) || (h.biCompression == BI_RLE4 && h.biBitCount == 4);
+    if (h.biCompression != BI_RGB && (!coded || h.biHeight < 0 || h.biSizeImage == 0))
+        return false;
+    layout.compression = h.biCompression;
+    layout.codedBytes = h.biSizeImage;
+    const WORD bits = h.biBitCount;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         return false;
     layout.width = h.biWidth;
     layout.height = std::abs(h.biHeight);
@@ -38,21 +50,32 @@ bool ReadLayout(const BITMAPINFO* info, UINT colourUse, DibLayout& layout) {
     layout.bitCount = h.biBitCount;
     // Rows are padded to whole 32-bit words.
     layout.stride = ((static_cast<size_t>(layout.width) * h.biBitCount + 31) / 32) * 4;
-    if (h.biBitCount == 8) {
+    if (bits <= 8) {
+        const DWORD all = DWORD{1} << bits;
         layout.colours = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const BYTE*>(info) + h.biSize);
-        layout.colourCount = h.biClrUsed ? std::min<DWORD>(h.biClrUsed, 256) : 256;
+        layout.colourCount = h.biClrUsed ? std::min<DWORD>(h.biClrUsed, all) : all;
     }
     return true;
 }
 
+QRgb TableColour(const DibLayout& layout, unsigned index) {
+    if (index >= layout.colourCount)
+        return qRgb(0, 0, 0);
+    const RGBQUAD& c = layout.colours[index];
+    return qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+}
+
+// Pixels of 1 and 4 bits fill each byte from its high bits; 16-bit pixels are 5-5-5, blue in
+// the low bits.
 QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x) {
     switch (layout.bitCount) {
-    case 8: {
-        const BYTE index = row[x];
-        if (index >= layout.colourCount)
-            return qRgb(0, 0, 0);
-        const RGBQUAD& c = layout.colours[index];
-        return qRgb(c.rgbRed, c.rgbGreen, c.rgbBlue);
+    case 1: return TableColour(layout, (row[x / 8] >> (7 - x % 8)) & 1u);
+    case 4: return TableColour(layout, (row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0xFu);
+    case 8: return TableColour(layout, row[x]);
+    case 16: {
+        const unsigned word = row[2 * x] | unsigned(row[2 * x + 1]) << 8;
+        const auto five = [word](int shift) { return static_cast<int>(((word >> shift) & 31u) * 255u / 31u); };
+        return qRgb(five(10), five(5), five(0));
     }
     case 24: {
         const BYTE* p = row + 3 * x;
@@ -63,6 +86,60 @@ QRgb PixelAt(const DibLayout& layout, const BYTE* row, int x) {
         return qRgb(p[2], p[1], p[0]);
     }
     }
+}
+
+// Expands run-length codes into padded rows of 8 or 4 bits (index 0 where no code reaches);
+// false when the expanded picture would be too large.
+bool ExpandCodes(const DibLayout& layout, const BYTE* codes, std::vector<BYTE>& rows) {
+    if (static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) > kMaxExpandedPixels)
+        return false;
+    rows.assign(layout.stride * static_cast<size_t>(layout.height), 0);
+    const bool eight = layout.bitCount == 8;
+    const size_t size = layout.codedBytes;
+    int x = 0;
+    int y = 0;
+    const auto put = [&](unsigned index) {
+        if (x >= layout.width)
+            return;
+        BYTE* row = rows.data() + static_cast<size_t>(y) * layout.stride;
+        if (eight)
+            row[x] = static_cast<BYTE>(index);
+        else if (x % 2 == 0)
+            row[x / 2] = static_cast<BYTE>((row[x / 2] & 0x0F) | index << 4);
+        else
+            row[x / 2] = static_cast<BYTE>((row[x / 2] & 0xF0) | index);
+        ++x;
+    };
+    const auto nibble = [](BYTE pair, unsigned k) { return k % 2 == 0 ? pair >> 4 : pair & 0x0Fu; };
+    size_t i = 0;
+    while (i + 1 < size && y < layout.height) {
+        const BYTE count = codes[i];
+        const BYTE value = codes[i + 1];
+        i += 2;
+        if (count > 0) {
+            for (unsigned k = 0; k < count; ++k)
+                put(eight ? value : nibble(value, k));
+        } else if (value == 0) {  // end of the row
+            x = 0;
+            ++y;
+        } else if (value == 1) {  // end of the picture
+            break;
+        } else if (value == 2) {  // move right and up
+            if (i + 1 >= size)
+                break;
+            x = std::min(layout.width, x + codes[i]);
+            y += codes[i + 1];
+            i += 2;
+        } else {  // `value` pixels as they are, padded to a whole word
+            const size_t used = eight ? value : (value + 1u) / 2;
+            if (used > size - i)
+                break;
+            for (unsigned k = 0; k < value; ++k)
+                put(eight ? codes[i + k] : nibble(codes[i + k / 2], k));
+            i += std::min(size - i, (used + 1) & ~size_t{1});
+        }
+    }
+    return true;
 }
 
 // The picture's rows bottom ... top - 1 (counted from the bottom, clipped to the scan lines the
@@ -114,6 +191,15 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc,
     DibLayout layout;
     if (!bits || !ReadLayout(info, colourUse, layout) || w == 0 || h == 0)
         return 0;
+    std::vector<BYTE> expanded;
+    if (layout.compression != BI_RGB) {
+        // Codes describe the whole picture.
+        if (!ExpandCodes(layout, static_cast<const BYTE*>(bits), expanded))
+            return 0;
+        bits = expanded.data();
+        startScan = 0;
+        scanLines = static_cast<UINT>(layout.height);
+    }
     // Only the rows that the bits hold and the picture has are drawn; the others stay as they are.
     const long long requestedTop = static_cast<long long>(ySrc) + h;
     const long long bottom = std::max<long long>({ySrc, startScan, 0});
@@ -137,6 +223,12 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     DibLayout layout;
     if (!bits || !ReadLayout(info, colourUse, layout) || srcWidth <= 0 || srcHeight <= 0)
         return 0;
+    std::vector<BYTE> expanded;
+    if (layout.compression != BI_RGB) {
+        if (!ExpandCodes(layout, static_cast<const BYTE*>(bits), expanded))
+            return 0;
+        bits = expanded.data();
+    }
     int copied = 0;
     QImage rows = DecodeRows(layout, static_cast<const BYTE*>(bits), 0, static_cast<UINT>(layout.height), ySrc,
                              ySrc + srcHeight, copied);

@@ -1,8 +1,11 @@
 #pragma once
 // Device-independent bitmaps copied onto device contexts: SetDIBitsToDevice (1:1) and
-// StretchDIBits (scaled). The bits are packed rows of 8 bits with a colour table, or 24 or 32
-// bits, uncompressed; a positive height is bottom-up (row 0 is the bottom row), a negative one
-// top-down. Source coordinates count from the lower-left corner of the picture.
+// StretchDIBits (scaled). The bits are packed rows of 1, 4 or 8 bits with a colour table, or of
+// 16 (5-5-5), 24 or 32 bits; a positive height is bottom-up (row 0 is the bottom row), a
+// negative one top-down. Pictures of 8 and 4 bits may be run-length coded (bottom-up, the
+// header's image size giving the bytes of the codes): pixels no code reaches take colour 0,
+// codes beyond the picture's edges are dropped, and a coded picture of more than 2^26 pixels is
+// refused. Source coordinates count from the lower-left corner of the picture.
 
 #include "platform/core/WinTypes.h"
 #include "platform/ui/Gdi.h"
@@ -37,6 +40,8 @@ struct PLATFORMUI_EXPORT BITMAPINFO {
 static_assert(sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4);
 
 constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_RLE8 = 1;
+constexpr DWORD BI_RLE4 = 2;
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;
 

@@ -481,6 +481,10 @@ PLATFORMUI_EXPORT HRGN CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w,
 PLATFORMUI_EXPORT HRGN CreatePolygonRgn(const POINT* pptl, int cPoint, int iMode);
 PLATFORMUI_EXPORT HRGN CreatePolyPolygonRgn(const POINT* pptl, const INT* pc, int cPoly, int iMode);
 PLATFORMUI_EXPORT HPALETTE CreatePalette(const LOGPALETTE* plpal);
+// The halftone palette for pictures without a colour table: the 6 x 6 x 6 cube of the levels
+// 0, 51, ..., 255, then 40 greys between black and white (256 entries; on true-colour surfaces
+// only a palette to select). Null without a device context.
+PLATFORMUI_EXPORT HPALETTE CreateHalftonePalette(HDC hdc);
 
 PLATFORMUI_EXPORT HGDIOBJ GetStockObject(int i);
 PLATFORMUI_EXPORT BOOL DeleteObject(HGDIOBJ ho);

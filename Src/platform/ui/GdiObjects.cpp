@@ -439,6 +439,22 @@ HPALETTE CreatePalette(const LOGPALETTE* plpal) {
     return static_cast<HPALETTE>(Register(palette));
 }
 
+HPALETTE CreateHalftonePalette(HDC hdc) {
+    if (!hdc)
+        return nullptr;
+    auto palette = std::make_shared<GdiPalette>();
+    for (int red = 0; red < 6; ++red)
+        for (int green = 0; green < 6; ++green)
+            for (int blue = 0; blue < 6; ++blue)
+                palette->entries.push_back(PALETTEENTRY{static_cast<BYTE>(51 * red), static_cast<BYTE>(51 * green),
+                                                        static_cast<BYTE>(51 * blue), 0});
+    for (int grey = 1; grey <= 40; ++grey) {
+        const auto level = static_cast<BYTE>(grey * 255 / 41);
+        palette->entries.push_back(PALETTEENTRY{level, level, level, 0});
+    }
+    return static_cast<HPALETTE>(Register(palette));
+}
+
 BOOL DeleteObject(HGDIOBJ ho) {
     std::shared_ptr<GdiObject> object = Lookup(ho);
     if (!object || object->type == OBJ_DC || object->type == OBJ_MEMDC)

@@ -172,6 +172,37 @@ TEST_F(SpeedSourceTest, StandardSourceFollowsTheRunUp) {
     EXPECT_EQ(source->RestartCount(), 2);
 }
 
+// The fixture's base orders: 23 for gear 2, 17 for gear 4; test step 1 maps gear 6 onto gear 4,
+// step 6 (physical mode 2) maps nothing.
+TEST_F(SpeedSourceTest, BaseOrderPulsesAreTheWholeOrdersOfTheTables) {
+    struct Case {
+        int mode, reference, pulses;
+    };
+    for (Case const c : {Case{-1, 2, 23}, Case{1, 2, 23}, Case{1, 6, 17}, Case{6, 2, 23}, Case{6, 6, 0}, Case{1, 5, 0},
+                         Case{1, -1, 0}, Case{99, 2, 0}})
+        EXPECT_EQ(CDrehzahlQuelleBasis::BaseOrderPulses(c.mode, c.reference), c.pulses) << c.mode << "/" << c.reference;
+    // Orders below one, beyond an int or negative give none; a fraction counts its whole part.
+    platform::testing::TempFolder folder;
+    std::string lake = ReadText(DUNMERE_TESTDATA "/complete.lake");
+    lake.erase(std::remove(lake.begin(), lake.end(), '\r'), lake.end());
+    ReplaceSection(lake, "TBaseOrder", "\t2 -5\n\t3 0.5\n\t4 3e38\n\t5 7.9\n");
+    ReadLakeText(lake, (folder.Path() / "orders.lake").string());
+    ASSERT_FLOAT_EQ(params.BaseOrder(6, 4), 3e38f) << "the lake holds the order as written";
+    for (Case const c : {Case{6, 2, 0}, Case{6, 3, 0}, Case{6, 4, 0}, Case{6, 5, 7}})
+        EXPECT_EQ(CDrehzahlQuelleBasis::BaseOrderPulses(c.mode, c.reference), c.pulses) << c.reference;
+    // The standard source takes none of them into its pulses per revolution, and 7 from gear 5.
+    auto* source = Source<CDrehzahlQuelleStandard>(L"Wheel", 20);
+    EXPECT_EQ(source->SourcePulsesPerRev(), 60);
+    for (int reference : {2, 3, 4}) {
+        source->SetOrderSource(true, reference);
+        source->ReadModeTables(6);
+        EXPECT_EQ(source->SourcePulsesPerRev(), 60) << reference;
+    }
+    source->SetOrderSource(true, 5);
+    source->ReadModeTables(6);
+    EXPECT_EQ(source->SourcePulsesPerRev(), 7);
+}
+
 TEST_F(SpeedSourceTest, TopDeadCentreSourceCountsHalfAPulsePerRevolution) {
     PulseReference const ref = ReadPulseReference();
     std::vector<float> const channels = ReadPulseChannels();

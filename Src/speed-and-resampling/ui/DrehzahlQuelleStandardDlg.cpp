@@ -139,16 +139,8 @@ void CDrehzahlQuelleStandardDlg::DoDataExchange(CDataExchange* pDX) {
 void CDrehzahlQuelleStandardDlg::PulsesFromOrderSource() {
     if (m_orderCheck != 1 || m_orderReference == -1)
         return;
-    CQtParamInstance params(nullptr);
-    int mode = m_owner.Mode();
-    if (mode == -1) {
-        if (params.Mode().empty())
-            return;
-        mode = params.Mode().begin()->first.part[0];
-    }
-    float const order = params.BaseOrder(mode, m_orderReference);
-    if (order > 0.0f)
-        m_values.pulsesPerRev = static_cast<int>(order);
+    if (int const pulses = CDrehzahlQuelleBasis::BaseOrderPulses(m_owner.Mode(), m_orderReference); pulses > 0)
+        m_values.pulsesPerRev = pulses;
     m_pulsesText = PulsesText(m_values.pulsesPerRev);
 }
 

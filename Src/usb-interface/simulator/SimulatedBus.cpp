@@ -245,6 +245,8 @@ int SimulatedBox::FrameNumber() const {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_refuseFrame || !m_present)
         return -1;
+    if (m_fixedFrame >= 0)
+        return m_fixedFrame;
     auto const elapsed = std::chrono::steady_clock::now() - m_plugged;
     // Frames of 1 ms, numbered in 11 bits as on the bus.
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() & 0x7FF);
@@ -330,6 +332,11 @@ void SimulatedBox::RefuseOpen(bool refuse) {
 void SimulatedBox::RefuseFrameNumber(bool refuse) {
     std::lock_guard<std::mutex> guard(m_lock);
     m_refuseFrame = refuse;
+}
+
+void SimulatedBox::SetFrameNumber(int frame) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_fixedFrame = frame;
 }
 
 void SimulatedBox::SetEndpoints(std::vector<EndpointDescriptor> endpoints) {

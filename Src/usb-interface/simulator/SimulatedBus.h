@@ -97,6 +97,9 @@ public:
     void CorruptEepromReads(bool corrupt);
     void RefuseOpen(bool refuse);
     void RefuseFrameNumber(bool refuse);
+    // The frame counter stands at `frame` from now on (a test's known USB time); negative: it
+    // runs again from the plug.
+    void SetFrameNumber(int frame);
     void SetEndpoints(std::vector<platform::usb::EndpointDescriptor> endpoints);
 
     // What happened.
@@ -142,6 +145,7 @@ private:
     int m_openCount = 0;
     bool m_refuseOpen = false;
     bool m_refuseFrame = false;
+    int m_fixedFrame = -1;
     bool m_corruptReads = false;
     int m_altSetting = 0;
     int m_resets = 0;

@@ -99,6 +99,10 @@ TEST_F(UsbIoTest, FrameNumberOfTheOpenBox) {
     int const frame = io.usb_frame();
     EXPECT_GE(frame, 0);
     EXPECT_LT(frame, 2048);
+    box->SetFrameNumber(1234);
+    EXPECT_EQ(io.usb_frame(), 1234);
+    box->SetFrameNumber(-1);
+    EXPECT_LT(io.usb_frame(), 2048);
     box->RefuseFrameNumber(true);
     EXPECT_EQ(io.usb_frame(), -1);
 }

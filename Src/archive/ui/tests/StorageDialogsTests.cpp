@@ -56,18 +56,9 @@ protected:
         return *dialog;
     }
     bool Checked(CWnd& window, int id) { return window.IsDlgButtonChecked(id) == BST_CHECKED; }
-    // Types into a list cell through its in-place editor.
+    // Types into a list cell through its in-place editor and ends the edit with Return.
     void EditCell(CXListCtrl& list, int row, int column, wchar_t const* text) {
-        CRect rect;
-        list.GetSubItemRect(row, column, LVIR_BOUNDS, rect);
-        platform::ui::SendClick(list.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
-        platform::ui::PumpPending();
-        XListCtrl::CXEdit* edit = list.InPlaceEdit();
-        ASSERT_NE(edit, nullptr) << row << "/" << column;
-        edit->SetWindowText(text);
-        MSG key{edit->m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, POINT{0, 0}};
-        edit->PreTranslateMessage(&key);
-        platform::ui::PumpPending();
+        EXPECT_TRUE(facettatest::EditListCell(list, row, column, text, VK_RETURN)) << row << "/" << column;
     }
     void ClickCell(CXListCtrl& list, int row, int column) {
         CRect rect;

@@ -124,6 +124,144 @@ TEST_F(DibTransfer, StretchScalesTheSourceBlock) {
     EXPECT_EQ(kWhite, dc.GetPixel(0, 1));
 }
 
+// Pictures of 1, 4 and 16 bits a pixel, packed by hand: 1 and 4 bits from the high bits of each
+// byte, 16 bits as 5-5-5 with blue lowest; rows padded to 32 bits, bottom-up.
+TEST_F(DibTransfer, OneFourAndSixteenBitPixelsAreUnpacked) {
+    struct Case {
+        WORD bits;
+        int width;
+    };
+    for (const Case c : {Case{1, 35}, Case{4, 9}, Case{16, 5}}) {
+        SCOPED_TRACE(c.bits);
+        const int height = 3;
+        const size_t stride = ((static_cast<size_t>(c.width) * c.bits + 31) / 32) * 4;
+        const unsigned colours = c.bits == 16 ? 0 : 1u << c.bits;
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + colours * sizeof(RGBQUAD));
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = c.width;
+        header.biHeight = height;
+        header.biPlanes = 1;
+        header.biBitCount = c.bits;
+        std::memcpy(info.data(), &header, sizeof header);
+        for (unsigned i = 0; i < colours; ++i) {
+            const RGBQUAD colour{static_cast<BYTE>(7 * i), static_cast<BYTE>(255 - 9 * i), static_cast<BYTE>(40 + i),
+                                 0};
+            std::memcpy(info.data() + sizeof header + i * sizeof colour, &colour, sizeof colour);
+        }
+        std::vector<unsigned char> bits(stride * height);
+        std::vector<std::vector<COLORREF>> expected(height, std::vector<COLORREF>(c.width));
+        for (int r = 0; r < height; ++r)
+            for (int x = 0; x < c.width; ++x) {
+                unsigned char* row = bits.data() + static_cast<size_t>(r) * stride;
+                if (c.bits == 16) {
+                    const unsigned red = (3 * x + r) % 32, green = (5 * r + x) % 32, blue = 31 - x % 32;
+                    const unsigned word = red << 10 | green << 5 | blue;
+                    row[2 * x] = static_cast<unsigned char>(word & 0xFF);
+                    row[2 * x + 1] = static_cast<unsigned char>(word >> 8);
+                    expected[r][x] = RGB(red * 255 / 31, green * 255 / 31, blue * 255 / 31);
+                    continue;
+                }
+                const unsigned index = (x + 3 * r) % colours;
+                if (c.bits == 1)
+                    row[x / 8] |= static_cast<unsigned char>(index << (7 - x % 8));
+                else
+                    row[x / 2] |= static_cast<unsigned char>(index << (x % 2 == 0 ? 4 : 0));
+                expected[r][x] = RGB(40 + index, 255 - 9 * index, 7 * index);
+            }
+        dc.FillSolidRect(0, 0, 40, 40, kWhite);
+        EXPECT_EQ(height, dc.SetDIBitsToDevice(0, 0, c.width, height, 0, 0, 0, height, bits.data(),
+                                               reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS));
+        for (int r = 0; r < height; ++r)
+            for (int x = 0; x < c.width; ++x)
+                EXPECT_EQ(expected[r][x], dc.GetPixel(x, height - 1 - r)) << x << "," << r;
+    }
+}
+
+// Run-length coded pictures: runs, pixels as they are (padded to words), moves, row and picture
+// ends; colour i is RGB(10 i, 100, 200 - i), and pixels no code reaches take colour 0.
+TEST_F(DibTransfer, RunLengthCodesAreExpanded) {
+    struct Case {
+        WORD bits;
+        int width, height;
+        std::vector<unsigned char> codes;
+        std::vector<std::vector<int>> rows;  // indices, bottom row first
+    };
+    const Case cases[] = {
+        // 3 x 5, then 7 8 9 as they are (9 beyond the edge), row end; a move 2 right, 1 up;
+        // a run of two 6; the end.
+        {8, 4, 3, {3, 5, 0, 3, 7, 8, 9, 0, 0, 0, 0, 2, 2, 1, 2, 6, 0, 1}, {{5, 5, 5, 7}, {0, 0, 0, 0}, {0, 0, 6, 6}}},
+        // Five alternating nibbles 1 2; row end; 3 4 5 as they are; a run of 7 7.
+        {4, 5, 2, {5, 0x12, 0, 0, 0, 3, 0x34, 0x50, 2, 0x77, 0, 1}, {{1, 2, 1, 2, 1}, {3, 4, 5, 7, 7}}},
+        // Runs and moves beyond the picture are dropped.
+        {8, 2, 2, {9, 4, 0, 2, 200, 0, 3, 1, 0, 2, 0, 9, 5, 3}, {{4, 4}, {0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = c.width;
+        header.biHeight = c.height;
+        header.biPlanes = 1;
+        header.biBitCount = c.bits;
+        header.biCompression = c.bits == 8 ? BI_RLE8 : BI_RLE4;
+        header.biClrUsed = 16;
+        std::memcpy(info.data(), &header, sizeof header);
+        for (unsigned i = 0; i < 16; ++i) {
+            const RGBQUAD colour{static_cast<BYTE>(200 - i), 100, static_cast<BYTE>(10 * i), 0};
+            std::memcpy(info.data() + sizeof header + i * sizeof colour, &colour, sizeof colour);
+        }
+        // Every cut of the codes draws without reading past them; the whole codes draw the rows.
+        for (size_t cut = 0; cut <= c.codes.size(); ++cut) {
+            std::vector<unsigned char> codes(c.codes.begin(), c.codes.begin() + static_cast<long>(cut));
+            reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biSizeImage = static_cast<DWORD>(cut);
+            const auto* bitmap = reinterpret_cast<const BITMAPINFO*>(info.data());
+            dc.FillSolidRect(0, 0, 40, 40, kWhite);
+            const int lines =
+                dc.SetDIBitsToDevice(0, 0, c.width, c.height, 0, 0, 0, c.height,
+                                     codes.empty() ? c.codes.data() : codes.data(), bitmap, DIB_RGB_COLORS);
+            EXPECT_EQ(lines, cut == 0 ? 0 : c.height) << cut;
+        }
+        for (int r = 0; r < c.height; ++r)
+            for (int x = 0; x < c.width; ++x) {
+                const int index = c.rows[r][x];
+                EXPECT_EQ(dc.GetPixel(x, c.height - 1 - r), RGB(10 * index, 100, 200 - index)) << x << "," << r;
+            }
+    }
+    // A coded picture of more than 2^26 pixels, or a top-down one, is refused.
+    Dib8 dib(3, 3);
+    dib.Header().biCompression = BI_RLE8;
+    dib.Header().biSizeImage = 2;
+    dib.Header().biWidth = 8193;
+    dib.Header().biHeight = 8192;
+    EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
+    dib.Header().biWidth = 3;
+    dib.Header().biHeight = -3;
+    EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
+}
+
+TEST_F(DibTransfer, TheHalftonePaletteIsTheColourCubeAndGreys) {
+    EXPECT_EQ(CreateHalftonePalette(nullptr), nullptr);
+    HPALETTE const palette = CreateHalftonePalette(dc.m_hDC);
+    ASSERT_NE(palette, nullptr);
+    std::vector<PALETTEENTRY> entries(300);
+    ASSERT_EQ(GetPaletteEntries(palette, 0, 300, entries.data()), 256u);
+    const auto colour = [&](int i) { return RGB(entries[i].peRed, entries[i].peGreen, entries[i].peBlue); };
+    EXPECT_EQ(colour(0), RGB(0, 0, 0));
+    EXPECT_EQ(colour(5 * 36), RGB(255, 0, 0));
+    EXPECT_EQ(colour(2 * 36 + 3 * 6 + 4), RGB(102, 153, 204));
+    EXPECT_EQ(colour(215), RGB(255, 255, 255));
+    for (int i = 216; i < 256; ++i) {
+        EXPECT_EQ(entries[i].peRed, entries[i].peGreen);
+        EXPECT_EQ(entries[i].peRed, entries[i].peBlue);
+        EXPECT_GT(entries[i].peRed, i == 216 ? 0 : entries[i - 1].peRed) << i;
+        EXPECT_LT(entries[i].peRed, 255);
+    }
+    EXPECT_EQ(GetNearestPaletteIndex(palette, RGB(250, 5, 0)), 180u);
+    EXPECT_TRUE(DeleteObject(palette));
+}
+
 TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     Dib8 dib(3, 3);
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 0, 0, 3, nullptr, dib.Info(), DIB_RGB_COLORS));
@@ -132,7 +270,7 @@ TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 0, 3, 0, 0, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 5, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
-    dib.Header().biBitCount = 16;
+    dib.Header().biBitCount = 2;
     EXPECT_EQ(0, dc.SetDIBitsToDevice(0, 0, 3, 3, 0, 0, 0, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     dib.Header().biBitCount = 8;
     dib.Header().biCompression = 1;

@@ -67,23 +67,6 @@ std::vector<std::pair<std::wstring, std::wstring>> ListRows(CXListCtrl& list) {
     return rows;
 }
 
-// Clicks the cell, types the text into its in-place editor and ends the edit with the key.
-bool EditCell(CXListCtrl& list, int row, int column, wchar_t const* text, UINT key) {
-    CRect rect;
-    if (!list.GetSubItemRect(row, column, LVIR_BOUNDS, rect))
-        return false;
-    platform::ui::SendClick(list.m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
-    platform::ui::PumpPending();
-    XListCtrl::CXEdit* edit = list.InPlaceEdit();
-    if (edit == nullptr)
-        return false;
-    edit->SetWindowText(text);
-    MSG message{edit->m_hWnd, WM_KEYDOWN, key, 0, 0, POINT{0, 0}};
-    edit->PreTranslateMessage(&message);
-    platform::ui::PumpPending();
-    return list.InPlaceEdit() == nullptr;
-}
-
 TEST_F(ProcModuleWindowsTest, ParameterListShowsTheSeaRowsAndOkStoresNewAndEditedRows) {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     sea->AddListLine(L"Probe-ParamList", L"Gain");
@@ -120,8 +103,8 @@ TEST_F(ProcModuleWindowsTest, ParameterListShowsTheSeaRowsAndOkStoresNewAndEdite
     EXPECT_EQ(W(list.GetItemText(2, 0)), L"(Name)");
     EXPECT_TRUE(state.DataChanged());
     // An edit in place reaches the state; Escape discards one.
-    EXPECT_TRUE(EditCell(list, 1, 1, L"-3", VK_RETURN));
-    EXPECT_TRUE(EditCell(list, 0, 0, L"Lost", VK_ESCAPE));
+    EXPECT_TRUE(facettatest::EditListCell(list, 1, 1, L"-3", VK_RETURN));
+    EXPECT_TRUE(facettatest::EditListCell(list, 0, 0, L"Lost", VK_ESCAPE));
     EXPECT_EQ(W(state.Rows()[1].value), L"-3");
     EXPECT_EQ(W(state.Rows()[0].name), L"Gain");
     Picture(*window, "tessil-parameter-list.png");

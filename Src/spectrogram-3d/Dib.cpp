@@ -1,0 +1,349 @@
+#include "spectrogram-3d/Dib.h"
+
+#include "platform/core/File.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Exception.h"
+#include "platform/ui/Dc.h"
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+IMPLEMENT_DYNCREATE(CDib, CObject)
+
+namespace {
+
+constexpr WORD kBitmapType = 0x4D42;  // "BM"
+constexpr DWORD kFileHeaderBytes = 14;
+constexpr DWORD kInfoHeaderBytes = 40;
+constexpr DWORD kMaxColours = 256;
+
+// Little-endian fields of the stored headers.
+struct Bytes {
+    unsigned char* at;
+    void Put(unsigned long long value, int count) {
+        for (int i = 0; i < count; ++i)
+            *at++ = static_cast<unsigned char>(value >> (8 * i));
+    }
+};
+
+unsigned long long Get(unsigned char const* at, int count) {
+    unsigned long long value = 0;
+    for (int i = count - 1; i >= 0; --i)
+        value = value << 8 | at[i];
+    return value;
+}
+
+void EncodeInfoHeader(BITMAPINFOHEADER const& h, unsigned char* out) {
+    Bytes bytes{out};
+    bytes.Put(h.biSize, 4);
+    bytes.Put(static_cast<uint32_t>(h.biWidth), 4);
+    bytes.Put(static_cast<uint32_t>(h.biHeight), 4);
+    bytes.Put(h.biPlanes, 2);
+    bytes.Put(h.biBitCount, 2);
+    bytes.Put(h.biCompression, 4);
+    bytes.Put(h.biSizeImage, 4);
+    bytes.Put(static_cast<uint32_t>(h.biXPelsPerMeter), 4);
+    bytes.Put(static_cast<uint32_t>(h.biYPelsPerMeter), 4);
+    bytes.Put(h.biClrUsed, 4);
+    bytes.Put(h.biClrImportant, 4);
+}
+
+BITMAPINFOHEADER DecodeInfoHeader(unsigned char const* in) {
+    BITMAPINFOHEADER h{};
+    h.biSize = static_cast<DWORD>(Get(in, 4));
+    h.biWidth = static_cast<LONG>(static_cast<int32_t>(Get(in + 4, 4)));
+    h.biHeight = static_cast<LONG>(static_cast<int32_t>(Get(in + 8, 4)));
+    h.biPlanes = static_cast<WORD>(Get(in + 12, 2));
+    h.biBitCount = static_cast<WORD>(Get(in + 14, 2));
+    h.biCompression = static_cast<DWORD>(Get(in + 16, 4));
+    h.biSizeImage = static_cast<DWORD>(Get(in + 20, 4));
+    h.biXPelsPerMeter = static_cast<LONG>(static_cast<int32_t>(Get(in + 24, 4)));
+    h.biYPelsPerMeter = static_cast<LONG>(static_cast<int32_t>(Get(in + 28, 4)));
+    h.biClrUsed = static_cast<DWORD>(Get(in + 32, 4));
+    h.biClrImportant = static_cast<DWORD>(Get(in + 36, 4));
+    return h;
+}
+
+// Reads exactly `count` bytes; false at the end of the file or on a read error.
+bool ReadExactly(CFile& file, void* buffer, unsigned long long count) {
+    auto* at = static_cast<unsigned char*>(buffer);
+    while (count > 0) {
+        UINT const chunk = static_cast<UINT>(std::min<unsigned long long>(count, 1u << 30));
+        UINT const got = file.Read(at, chunk);
+        if (got == 0)
+            return false;
+        at += got;
+        count -= got;
+    }
+    return true;
+}
+
+// The bytes between the file's position and its end.
+unsigned long long BytesLeft(CFile& file) {
+    unsigned long long const length = file.GetLength();
+    unsigned long long const position = file.GetPosition();
+    return length > position ? length - position : 0;
+}
+
+}  // namespace
+
+CDib::CDib() = default;
+
+CDib::CDib(int width, int height, int bitsPerPixel) {
+    BITMAPINFOHEADER header{};
+    header.biSize = kInfoHeaderBytes;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bitsPerPixel);
+    header.biCompression = BI_RGB;
+    auto const entries = static_cast<DWORD>(std::min<unsigned long long>(TableEntries(header), kMaxColours));
+    header.biClrUsed = header.biClrImportant = entries;
+    auto* block = new unsigned char[kInfoHeaderBytes + 4 * entries]();
+    std::memcpy(block, &header, sizeof header);
+    m_header = reinterpret_cast<BITMAPINFOHEADER*>(block);
+    m_headerOwnership = Allocated;
+    m_colours = reinterpret_cast<RGBQUAD*>(block + kInfoHeaderBytes);
+    m_colourEntries = static_cast<int>(entries);
+    m_imageSize = static_cast<DWORD>(RowsSize(width, height, header.biBitCount));
+}
+
+CDib::~CDib() { Release(); }
+
+unsigned long long CDib::RowsSize(long width, long height, unsigned bitCount) {
+    if (width <= 0 || height <= 0 || bitCount == 0)
+        return 0;
+    unsigned long long const row = (static_cast<unsigned long long>(width) * bitCount + 31) / 32 * 4;
+    unsigned long long const all = row * static_cast<unsigned long long>(height);
+    return all > std::numeric_limits<DWORD>::max() ? 0 : all;
+}
+
+unsigned long long CDib::TableEntries(BITMAPINFOHEADER const& header) {
+    if (header.biClrUsed != 0)
+        return header.biClrUsed;
+    switch (header.biBitCount) {
+    case 1: return 2;
+    case 4: return 16;
+    case 8: return 256;
+    default: return 0;
+    }
+}
+
+bool CDib::TakeMetrics() {
+    BITMAPINFOHEADER const& h = *m_header;
+    if (h.biSize != kInfoHeaderBytes) {
+        TRACE(L"Not a valid Windows bitmap -- probably an OS/2 bitmap\n");
+        return false;
+    }
+    unsigned long long const entries = TableEntries(h);
+    unsigned long long const rows = RowsSize(h.biWidth, h.biHeight, h.biBitCount);
+    if (entries > kMaxColours || rows == 0)
+        return false;
+    // The drawing reads whole rows of an uncompressed image.
+    if (h.biCompression == BI_RGB && h.biSizeImage != 0 && h.biSizeImage < rows)
+        return false;
+    m_imageSize = h.biSizeImage != 0 ? h.biSizeImage : static_cast<DWORD>(rows);
+    m_colourEntries = static_cast<int>(entries);
+    m_colours = reinterpret_cast<RGBQUAD*>(reinterpret_cast<unsigned char*>(m_header) + kInfoHeaderBytes);
+    return true;
+}
+
+CSize CDib::Size() const {
+    if (m_header == nullptr)
+        return CSize(0, 0);
+    return CSize(m_header->biWidth, m_header->biHeight);
+}
+
+void CDib::SetSize(int width, int height) {
+    if (m_header == nullptr)
+        return;
+    m_header->biWidth = width;
+    m_header->biHeight = height;
+    m_imageSize = static_cast<DWORD>(RowsSize(width, height, m_header->biBitCount));
+}
+
+float CDib::AspectRatio() const {
+    CSize const size = Size();
+    return size.cy == 0 ? 0.0f : static_cast<float>(size.cx) / static_cast<float>(size.cy);
+}
+
+void CDib::SetImage(unsigned char* image) {
+    if (m_imageOwnership == Allocated)
+        delete[] m_image;
+    m_image = image;
+    m_imageOwnership = NotOwned;
+}
+
+bool CDib::AttachBlock(BITMAPINFOHEADER* header, bool mustFree, HGLOBAL memory) {
+    Release();
+    if (header == nullptr) {
+        AfxMessageBox(L"AttachMemory error");
+        return false;
+    }
+    m_header = header;
+    if (!TakeMetrics()) {
+        m_header = nullptr;
+        m_colours = nullptr;
+        AfxMessageBox(L"AttachMemory error");
+        return false;
+    }
+    if (mustFree) {
+        m_headerOwnership = memory != nullptr ? GlobalMemory : Allocated;
+        m_memory = memory;
+    }
+    m_image = reinterpret_cast<unsigned char*>(m_colours) + 4 * static_cast<size_t>(m_colourEntries);
+    BuildPalette();
+    return true;
+}
+
+bool CDib::BuildPalette() {
+    if (m_colourEntries == 0 || m_colours == nullptr)
+        return false;
+    if (m_palette != nullptr)
+        DeleteObject(m_palette);
+    std::vector<unsigned char> storage(sizeof(LOGPALETTE) +
+                                       sizeof(PALETTEENTRY) * static_cast<size_t>(m_colourEntries));
+    auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
+    logical->palVersion = 0x300;
+    logical->palNumEntries = static_cast<WORD>(m_colourEntries);
+    for (int i = 0; i < m_colourEntries; ++i)
+        logical->palPalEntry[i] = PALETTEENTRY{m_colours[i].rgbRed, m_colours[i].rgbGreen, m_colours[i].rgbBlue, 0};
+    m_palette = CreatePalette(logical);
+    return m_palette != nullptr;
+}
+
+bool CDib::UseHalftonePalette(CDC* dc) {
+    if (m_colourEntries != 0 || dc == nullptr)
+        return false;
+    if (m_palette != nullptr)
+        DeleteObject(m_palette);
+    m_palette = CreateHalftonePalette(dc->m_hDC);
+    return m_palette != nullptr;
+}
+
+UINT CDib::SelectAndRealizePalette(CDC* dc, bool background) {
+    if (m_palette == nullptr || dc == nullptr)
+        return 0;
+    SelectPalette(dc->m_hDC, m_palette, background ? TRUE : FALSE);
+    return RealizePalette(dc->m_hDC);
+}
+
+bool CDib::DrawUnscaled(CDC* dc, CRect const& target) {
+    if (m_header == nullptr || m_image == nullptr || dc == nullptr)
+        return false;
+    if (m_palette != nullptr)
+        SelectPalette(dc->m_hDC, m_palette, TRUE);
+    CRect device = target;
+    dc->LPtoDP(&device);
+    device -= dc->GetViewportOrg();
+    int const mode = dc->SetMapMode(MM_TEXT);
+    CSize const size = Size();
+    int const lines =
+        dc->SetDIBitsToDevice(device.left, device.top, static_cast<DWORD>(size.cx), static_cast<DWORD>(size.cy), 0, 0,
+                              0, static_cast<UINT>(size.cy), m_image, Info(), DIB_RGB_COLORS);
+    dc->SetMapMode(mode);
+    return lines > 0;
+}
+
+bool CDib::DrawUnscaled(CDC* dc, CPoint origin, CSize size) { return DrawUnscaled(dc, CRect(origin, size)); }
+
+bool CDib::DrawScaled(CDC* dc, CRect const& target) {
+    if (m_header == nullptr || m_image == nullptr || dc == nullptr)
+        return false;
+    if (m_palette != nullptr)
+        SelectPalette(dc->m_hDC, m_palette, TRUE);
+    CSize const size = Size();
+    return dc->StretchDIBits(target.left, target.top, target.Width(), target.Height(), 0, 0, size.cx, size.cy, m_image,
+                             Info(), DIB_RGB_COLORS, SRCCOPY) > 0;
+}
+
+bool CDib::ReadFailed() {
+    Release();
+    AfxMessageBox(L"Read error");
+    return false;
+}
+
+bool CDib::ReadFromFile(CFile& file) {
+    Release();
+    unsigned char fileHeader[kFileHeaderBytes];
+    try {
+        if (file.Read(fileHeader, kFileHeaderBytes) != kFileHeaderBytes || Get(fileHeader, 2) != kBitmapType)
+            return ReadFailed();
+        // The header block runs from the info header to the bits; it and the image must lie
+        // within the file, which bounds what is allocated.
+        unsigned long long const offBits = Get(fileHeader + 10, 4);
+        if (offBits < kFileHeaderBytes + kInfoHeaderBytes)
+            return ReadFailed();
+        unsigned long long const blockBytes = offBits - kFileHeaderBytes;
+        if (blockBytes > BytesLeft(file))
+            return ReadFailed();
+        auto* block = new unsigned char[blockBytes];
+        m_header = reinterpret_cast<BITMAPINFOHEADER*>(block);
+        m_headerOwnership = Allocated;
+        if (!ReadExactly(file, block, blockBytes))
+            return ReadFailed();
+        BITMAPINFOHEADER const header = DecodeInfoHeader(block);
+        std::memcpy(block, &header, sizeof header);
+        if (!TakeMetrics() || kInfoHeaderBytes + 4ull * static_cast<unsigned>(m_colourEntries) > blockBytes ||
+            m_imageSize > BytesLeft(file))
+            return ReadFailed();
+        m_image = new unsigned char[m_imageSize];
+        m_imageOwnership = Allocated;
+        if (!ReadExactly(file, m_image, m_imageSize))
+            return ReadFailed();
+    } catch (CException* error) {
+        error->Delete();
+        return ReadFailed();
+    }
+    BuildPalette();
+    return true;
+}
+
+bool CDib::WriteToFile(CFile& file) {
+    if (m_header == nullptr || (m_image == nullptr && m_imageSize != 0)) {
+        AfxMessageBox(L"write error");
+        return false;
+    }
+    DWORD const tableBytes = 4 * static_cast<DWORD>(m_colourEntries);
+    std::vector<unsigned char> head(kFileHeaderBytes + kInfoHeaderBytes + tableBytes);
+    Bytes bytes{head.data()};
+    bytes.Put(kBitmapType, 2);
+    bytes.Put(static_cast<unsigned long long>(kFileHeaderBytes) + kInfoHeaderBytes + tableBytes + m_imageSize, 4);
+    bytes.Put(0, 2);
+    bytes.Put(0, 2);
+    bytes.Put(kFileHeaderBytes + kInfoHeaderBytes + tableBytes, 4);
+    EncodeInfoHeader(*m_header, head.data() + kFileHeaderBytes);
+    if (tableBytes != 0)
+        std::memcpy(head.data() + kFileHeaderBytes + kInfoHeaderBytes, m_colours, tableBytes);
+    try {
+        file.Write(head.data(), static_cast<UINT>(head.size()));
+        if (m_imageSize != 0)
+            file.Write(m_image, m_imageSize);
+    } catch (CException* error) {
+        error->Delete();
+        AfxMessageBox(L"write error");
+        return false;
+    }
+    return true;
+}
+
+void CDib::Release() {
+    if (m_headerOwnership == Allocated)
+        delete[] reinterpret_cast<unsigned char*>(m_header);
+    else if (m_headerOwnership == GlobalMemory && m_memory != nullptr)
+        GlobalFree(m_memory);
+    if (m_imageOwnership == Allocated)
+        delete[] m_image;
+    if (m_palette != nullptr)
+        DeleteObject(m_palette);
+    m_colours = nullptr;
+    m_image = nullptr;
+    m_header = nullptr;
+    m_memory = nullptr;
+    m_headerOwnership = NotOwned;
+    m_imageOwnership = NotOwned;
+    m_imageSize = 0;
+    m_colourEntries = 0;
+    m_palette = nullptr;
+}

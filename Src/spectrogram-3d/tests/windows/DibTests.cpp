@@ -1,0 +1,324 @@
+// The device-independent bitmap: files it writes against a Python struct reader; BMP files of
+// every bit count, and run-length coded ones, written by Python read and drawn pixel for pixel;
+// adopted blocks, palettes, and files that are cut or lie about their sizes refused without
+// reading past them.
+
+#include "spectrogram-3d/Dib.h"
+
+#include "FacettaTestSupport.h"
+
+#include "platform/core/File.h"
+#include "platform/core/MessageBox.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Tool() {
+    char const* folder = std::getenv("SONVARA_TESTDATA");
+    return std::string(folder != nullptr ? folder : "testdata") + "/bmp_tool.py";
+}
+
+std::vector<std::string> ToolLines(std::vector<std::string> const& arguments) {
+    std::string command = "python3 " + platform::testing::ShellQuoted(Tool());
+    for (std::string const& argument : arguments)
+        command += " " + platform::testing::ShellQuoted(argument);
+    return platform::testing::CommandOutputLines(command);
+}
+
+std::string Bytes(fs::path const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(fs::path const& path, std::string const& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+void PutDword(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+class Dib : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        previous = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            boxes.push_back(std::wstring(text.GetString()));
+            return IDOK;
+        });
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(surface.CreateCompatibleBitmap(&dc, 80, 60));
+        old = dc.SelectObject(&surface);
+        dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+    }
+    void TearDown() override {
+        dc.SelectObject(old);
+        platform::SetMessageBoxHook(previous);
+    }
+
+    bool Read(CDib& dib, fs::path const& path) {
+        CFile file;
+        EXPECT_TRUE(file.Open(CString(path.wstring().c_str()), CFile::modeRead | CFile::typeBinary));
+        return dib.ReadFromFile(file);
+    }
+    bool Write(CDib& dib, fs::path const& path) {
+        CFile file;
+        EXPECT_TRUE(
+            file.Open(CString(path.wstring().c_str()), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        return dib.WriteToFile(file);
+    }
+    // The surface's pixels of the w x h block at the origin as RRGGBB words, a line a row.
+    std::vector<std::string> Drawn(int width, int height) {
+        std::vector<std::string> lines;
+        for (int y = 0; y < height; ++y) {
+            std::string line;
+            for (int x = 0; x < width; ++x) {
+                COLORREF const c = dc.GetPixel(x, y);
+                char word[8];
+                std::snprintf(word, sizeof word, "%02X%02X%02X", GetRValue(c), GetGValue(c), GetBValue(c));
+                line += (x == 0 ? "" : " ") + std::string(word);
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    platform::testing::TempFolder folder{"dib"};
+    std::vector<std::wstring> boxes;
+    platform::MessageBoxHook previous;
+    CDC dc;
+    CBitmap surface;
+    CBitmap* old = nullptr;
+};
+
+TEST_F(Dib, AWrittenFileIsWhatAnIndependentReaderFinds) {
+    CDib dib(7, 3, 8);
+    ASSERT_EQ(dib.ColourEntries(), 256);
+    EXPECT_EQ(dib.ImageSize(), 24u) << "rows of 7 bytes padded to 8";
+    EXPECT_EQ(dib.Image(), nullptr) << "the owner lends the pixels";
+    for (int i = 0; i < 256; ++i)
+        dib.ColourTable()[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), static_cast<BYTE>(i / 2), 0};
+    std::vector<unsigned char> pixels(24, 0);
+    for (int r = 0; r < 3; ++r)
+        for (int x = 0; x < 7; ++x)
+            pixels[static_cast<size_t>(r) * 8 + x] = static_cast<unsigned char>(10 * r + x);
+    dib.SetImage(pixels.data());
+    fs::path const path = folder / "written.bmp";
+    ASSERT_TRUE(Write(dib, path));
+
+    std::vector<std::string> const lines = ToolLines({"read", path.string()});
+    ASSERT_EQ(lines.size(), 6u);
+    size_t const length = 14 + 40 + 1024 + 24;
+    EXPECT_EQ(lines[0], "file BM " + std::to_string(length) + " " + std::to_string(length) + " 0 0 1078")
+        << "the size field holds the file's size";
+    EXPECT_EQ(lines[1], "info 40 7 3 1 8 0 0 0 0 256 256");
+    EXPECT_EQ(lines[2].substr(0, 26), "table 00FF00 00FE01 01FD02");
+    EXPECT_EQ(lines[3], "row 0001020304050600");
+    EXPECT_EQ(lines[5], "row 1415161718191a00");
+
+    // Read again: the same header, table and pixels, owned now.
+    CDib again;
+    ASSERT_TRUE(Read(again, path));
+    EXPECT_EQ(std::memcmp(again.Header(), dib.Header(), sizeof(BITMAPINFOHEADER)), 0);
+    EXPECT_EQ(std::memcmp(again.ColourTable(), dib.ColourTable(), 1024), 0);
+    ASSERT_EQ(again.ImageSize(), 24u);
+    EXPECT_EQ(std::memcmp(again.Image(), pixels.data(), 24), 0);
+    EXPECT_NE(again.Palette(), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Dib, FilesOfEveryBitCountAreReadAndDrawnPixelForPixel) {
+    struct Case {
+        int bits, width, height;
+    };
+    for (Case const c :
+         {Case{1, 33, 4}, Case{4, 9, 5}, Case{8, 13, 3}, Case{16, 6, 4}, Case{24, 5, 3}, Case{32, 7, 2}}) {
+        SCOPED_TRACE(c.bits);
+        fs::path const path = folder / ("p" + std::to_string(c.bits) + ".bmp");
+        std::vector<std::string> const expected = ToolLines(
+            {"write", path.string(), std::to_string(c.bits), std::to_string(c.width), std::to_string(c.height)});
+        ASSERT_EQ(expected.size(), static_cast<size_t>(c.height));
+        CDib dib;
+        ASSERT_TRUE(Read(dib, path));
+        EXPECT_EQ(dib.Size(), CSize(c.width, c.height));
+        EXPECT_EQ(dib.ColourEntries(), c.bits <= 8 ? 1 << c.bits : 0);
+        EXPECT_EQ(dib.Palette() != nullptr, c.bits <= 8) << "a palette from the colour table only";
+        dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+        ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 1, 1))) << "the natural size whatever the rectangle";
+        EXPECT_EQ(Drawn(c.width, c.height), expected);
+        EXPECT_EQ(dc.GetPixel(c.width, 0), RGB(1, 2, 3));
+    }
+    // Run-length coded files keep their codes; drawn, they are the pixels Python coded.
+    for (Case const c : {Case{8, 13, 4}, Case{4, 9, 5}}) {
+        SCOPED_TRACE("coded " + std::to_string(c.bits));
+        fs::path const path = folder / ("c" + std::to_string(c.bits) + ".bmp");
+        std::vector<std::string> const expected = ToolLines(
+            {"write-rle", path.string(), std::to_string(c.bits), std::to_string(c.width), std::to_string(c.height)});
+        ASSERT_EQ(expected.size(), static_cast<size_t>(c.height));
+        CDib dib;
+        ASSERT_TRUE(Read(dib, path));
+        EXPECT_EQ(dib.ImageSize(), Bytes(path).size() - 54 - 4 * (1u << c.bits));
+        dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+        ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 1, 1)));
+        EXPECT_EQ(Drawn(c.width, c.height), expected);
+    }
+    EXPECT_EQ(CDib::RowsSize(33, 1, 1), 8u) << "33 bits take two words";
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Dib, DrawingScalesIntoTheRectangleAndAnswersFalseWithoutBits) {
+    fs::path const path = folder / "s.bmp";
+    std::vector<std::string> const expected = ToolLines({"write", path.string(), "24", "2", "2"});
+    CDib dib;
+    ASSERT_TRUE(Read(dib, path));
+    ASSERT_TRUE(dib.DrawScaled(&dc, CRect(10, 10, 14, 14)));
+    std::vector<std::string> const drawn = Drawn(14, 14);
+    // Each source pixel covers 2 x 2 target pixels.
+    EXPECT_EQ(drawn[10].substr(10 * 7, 6), expected[0].substr(0, 6));
+    EXPECT_EQ(drawn[11].substr(11 * 7, 6), expected[0].substr(0, 6));
+    EXPECT_EQ(drawn[13].substr(13 * 7, 6), expected[1].substr(7, 6));
+    // Unscaled through a mapping mode: the rectangle's corner in device units.
+    dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+    dc.SetViewportOrg(5, 6);
+    ASSERT_TRUE(dib.DrawUnscaled(&dc, CPoint(20, 30), CSize(0, 0)));
+    dc.SetViewportOrg(0, 0);
+    EXPECT_EQ(Drawn(27, 38)[36].substr(25 * 7, 6), expected[0].substr(0, 6));
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+
+    CDib empty;
+    EXPECT_FALSE(empty.DrawScaled(&dc, CRect(0, 0, 4, 4)));
+    EXPECT_FALSE(empty.DrawUnscaled(&dc, CRect(0, 0, 4, 4)));
+    CDib lent(4, 4, 8);
+    EXPECT_FALSE(lent.DrawUnscaled(&dc, CRect(0, 0, 4, 4))) << "no pixels lent yet";
+}
+
+TEST_F(Dib, SizesPalettesAndTheHalftonePalette) {
+    CDib empty;
+    EXPECT_EQ(empty.Size(), CSize(0, 0));
+    EXPECT_EQ(empty.AspectRatio(), 0.0f);
+    EXPECT_FALSE(empty.BuildPalette());
+    EXPECT_EQ(empty.SelectAndRealizePalette(&dc, true), 0u);
+
+    CDib wide(40, 0, 8);
+    EXPECT_EQ(wide.AspectRatio(), 0.0f);
+    wide.SetSize(40, 16);
+    EXPECT_EQ(wide.AspectRatio(), 2.5f);
+    EXPECT_EQ(wide.ImageSize(), 640u);
+    EXPECT_TRUE(wide.BuildPalette());
+    // A true-colour surface realises nothing, but the palette is selected.
+    EXPECT_EQ(wide.SelectAndRealizePalette(&dc, false), 0u);
+    EXPECT_EQ(SelectPalette(dc.m_hDC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE), wide.Palette());
+    EXPECT_FALSE(wide.UseHalftonePalette(&dc)) << "it has a colour table";
+
+    for (int bits : {16, 24, 32}) {
+        CDib colours(3, 3, bits);
+        EXPECT_EQ(colours.ColourEntries(), 0) << bits;
+        EXPECT_FALSE(colours.BuildPalette()) << bits;
+        EXPECT_TRUE(colours.UseHalftonePalette(&dc)) << bits;
+        EXPECT_NE(colours.Palette(), nullptr) << bits;
+    }
+}
+
+TEST_F(Dib, AnAdoptedBlockHasItsImageBehindTheColourTable) {
+    // A packed 1-bit bitmap 3 x 2 with two colours.
+    auto* block = new unsigned char[40 + 8 + 8]();
+    BITMAPINFOHEADER header{};
+    header.biSize = 40;
+    header.biWidth = 3;
+    header.biHeight = 2;
+    header.biPlanes = 1;
+    header.biBitCount = 1;
+    std::memcpy(block, &header, sizeof header);
+    RGBQUAD const table[2] = {{0, 0, 0, 0}, {255, 128, 0, 0}};
+    std::memcpy(block + 40, table, sizeof table);
+    block[48] = 0xA0;  // bottom row: 1 0 1
+    block[52] = 0x40;  // top row: 0 1 0
+    CDib dib;
+    ASSERT_TRUE(dib.AttachBlock(reinterpret_cast<BITMAPINFOHEADER*>(block), true));
+    EXPECT_EQ(dib.Image(), block + 48);
+    EXPECT_EQ(dib.ImageSize(), 8u);
+    ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 3, 2)));
+    EXPECT_EQ(Drawn(3, 2), (std::vector<std::string>{"000000 0080FF 000000", "0080FF 000000 0080FF"}));
+
+    // An older 12-byte header is refused; the bitmap stays empty and the block the caller's.
+    std::vector<unsigned char> old(64, 0);
+    old[0] = 12;
+    EXPECT_FALSE(dib.AttachBlock(reinterpret_cast<BITMAPINFOHEADER*>(old.data()), false));
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"AttachMemory error"});
+    EXPECT_EQ(dib.Size(), CSize(0, 0));
+    EXPECT_EQ(dib.Image(), nullptr);
+}
+
+TEST_F(Dib, BadFilesAreRefusedWithoutReadingPastThem) {
+    fs::path const good = folder / "good.bmp";
+    ToolLines({"write", good.string(), "8", "5", "3"});
+    std::string const bytes = Bytes(good);
+    ASSERT_EQ(bytes.size(), 14u + 40 + 1024 + 24);
+    struct Case {
+        char const* what;
+        size_t at;
+        uint32_t value;
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (size_t cut = 0; cut < bytes.size(); ++cut)
+        files.emplace_back("cut at " + std::to_string(cut), bytes.substr(0, cut));
+    for (Case const c :
+         {Case{"type word", 0, 0x4D43}, Case{"12-byte header", 14, 12}, Case{"124-byte header", 14, 124},
+          Case{"bits below 54", 10, 40}, Case{"bits past the end", 10, 5000}, Case{"overflowing size", 18, 0x10000},
+          Case{"negative height", 22, 0xFFFFFFFDu}, Case{"zero width", 18, 0}, Case{"300 colours", 46, 300},
+          Case{"image size below the rows", 34, 8}, Case{"image size past the end", 34, 4000}}) {
+        std::string changed = bytes;
+        if (c.at == 0) {
+            changed[0] = 'C';
+        } else {
+            PutDword(changed, c.at, c.value);
+            if (std::string(c.what) == "overflowing size")
+                PutDword(changed, 22, 0x10000);
+        }
+        files.emplace_back(c.what, changed);
+    }
+    for (auto const& [what, content] : files) {
+        SCOPED_TRACE(what);
+        fs::path const path = folder / "bad.bmp";
+        WriteBytes(path, content);
+        CDib dib;
+        boxes.clear();
+        EXPECT_FALSE(Read(dib, path));
+        EXPECT_EQ(boxes, std::vector<std::wstring>{L"Read error"});
+        EXPECT_EQ(dib.Size(), CSize(0, 0));
+        EXPECT_EQ(dib.Image(), nullptr);
+        EXPECT_EQ(dib.Palette(), nullptr);
+    }
+    // The whole file still reads.
+    CDib dib;
+    EXPECT_TRUE(Read(dib, good));
+}
+
+TEST_F(Dib, AWriteThatFailsSaysSo) {
+    fs::path const path = folder / "r.bmp";
+    ToolLines({"write", path.string(), "4", "3", "3"});
+    CDib dib;
+    ASSERT_TRUE(Read(dib, path));
+    CFile readOnly;
+    ASSERT_TRUE(readOnly.Open(CString(path.wstring().c_str()), CFile::modeRead | CFile::typeBinary));
+    EXPECT_FALSE(dib.WriteToFile(readOnly));
+    CDib empty;
+    EXPECT_FALSE(empty.WriteToFile(readOnly));
+    EXPECT_EQ(boxes, (std::vector<std::wstring>{L"write error", L"write error"}));
+}
+
+}  // namespace
