@@ -27,6 +27,7 @@ class CSchaltkraftAuswerterSettingsDlg;
 class CSchaltkraftErfasserDlg;
 class CSchaltgeraeuschMessungDlg;
 class CAutoModeActivatorDlg;
+class CAutoModeSettingsDlg;
 
 namespace ostrel {
 
@@ -112,6 +113,9 @@ public:
     virtual void ShowAutoModeDialog(CAutoModeActivatorDlg& dialog) = 0;
     // The fields, rows and progress of a displayed status dialog from its state.
     virtual void RefreshAutoModeDialog(CAutoModeActivatorDlg& dialog) = 0;
+    virtual void ShowAutoModeSettings(CAutoModeSettingsDlg& dialog) = 0;
+    // The controls a displayed settings dialog enables, after its lock changed.
+    virtual void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg& dialog) = 0;
     // Whether the window manager stored the dialog of that title as open at the program's end.
     virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.

@@ -7,7 +7,6 @@
 
 #include "evaluation-modules/AutoModeDialogs.h"
 
-
 namespace {
 
 using namespace shifttest;
@@ -87,8 +86,9 @@ TEST_F(AutoDialogTest, AnInsertedTestObjectLocksTheControls) {
     ASSERT_TRUE(settings.Locked());
     using C = CAutoModeSettingsDlg;
     for (C::control c : {C::ctl_rows, C::ctl_list, C::ctl_ratio, C::ctl_sources, C::ctl_dwell, C::ctl_lookAhead,
-                         C::ctl_hysteresis, C::ctl_milestoneNow, C::ctl_apply})
+                         C::ctl_hysteresis, C::ctl_apply})
         EXPECT_FALSE(settings.Enabled(c)) << c;
+    EXPECT_TRUE(settings.Enabled(C::ctl_milestoneNow)) << "a milestone now needs the test object";
     EXPECT_FALSE(settings.EditCell(0, C::col_start, 1.0f));
     EXPECT_FALSE(settings.AddDimension(40));
     C::Edits edits = settings.CurrentEdits();
@@ -98,6 +98,7 @@ TEST_F(AutoDialogTest, AnInsertedTestObjectLocksTheControls) {
     settings.SetLocked(false);
     EXPECT_FALSE(settings.Enabled(C::ctl_sources)) << "only with the gear from the ratio";
     EXPECT_TRUE(settings.Enabled(C::ctl_apply));
+    EXPECT_FALSE(settings.Enabled(C::ctl_milestoneNow));
     EXPECT_EQ(settings.Enabled(C::ctl_minutes), settings.Milestones().enabled);
 }
 

@@ -75,6 +75,8 @@ public:
     void RefreshShiftNoiseDialog(CSchaltgeraeuschMessungDlg&) override {}
     void ShowAutoModeDialog(CAutoModeActivatorDlg&) override {}
     void RefreshAutoModeDialog(CAutoModeActivatorDlg&) override {}
+    void ShowAutoModeSettings(CAutoModeSettingsDlg&) override {}
+    void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg&) override {}
     void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }

@@ -4,6 +4,7 @@
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
+#include "evaluation-modules/ui/AutoModeWindows.h"
 #include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/ShiftForceWindows.h"
@@ -98,6 +99,14 @@ public:
         auto* window = dynamic_cast<CAutoModeActivatorDlgWindow*>(m_windows.Find(&dialog));
         if (window != nullptr && window->GetSafeHwnd() != nullptr)
             window->Update();
+    }
+    void ShowAutoModeSettings(CAutoModeSettingsDlg& dialog) override {
+        m_windows.WindowFor<CAutoModeSettingsDlgWindow>(dialog).Show();
+    }
+    void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg& dialog) override {
+        auto* window = dynamic_cast<CAutoModeSettingsDlgWindow*>(m_windows.Find(&dialog));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->EnableControls();
     }
     bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
