@@ -1,7 +1,9 @@
 #include "spectrogram-3d/Dib.h"
 
 #include "platform/core/File.h"
+#include "platform/core/Handles.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/SharedMemory.h"
 #include "platform/core/Exception.h"
 #include "platform/ui/Dc.h"
 
@@ -84,6 +86,39 @@ unsigned long long BytesLeft(CFile& file) {
     unsigned long long const length = file.GetLength();
     unsigned long long const position = file.GetPosition();
     return length > position ? length - position : 0;
+}
+
+// A file, its mapping and a writeable view of it, closed together unless kept.
+struct Mapped {
+    CFile* file = nullptr;
+    HANDLE mapping = nullptr;
+    unsigned char* view = nullptr;
+    unsigned long long length = 0;
+    void Close() {
+        if (view != nullptr)
+            UnmapViewOfFile(view);
+        if (mapping != nullptr)
+            CloseHandle(mapping);
+        if (file != nullptr)
+            file->Abort();
+        delete file;
+        *this = Mapped{};
+    }
+};
+
+// Opens the file and maps `length` bytes of it (0: all of it) for reading and writing.
+bool MapForWriting(LPCTSTR fileName, UINT openFlags, unsigned long long length, Mapped& mapped) {
+    mapped.file = new CFile;
+    if (!mapped.file->Open(fileName, openFlags | CFile::modeReadWrite | CFile::typeBinary)) {
+        mapped.Close();
+        return false;
+    }
+    mapped.length = length != 0 ? length : mapped.file->GetLength();
+    mapped.mapping = CreateFileMappingW(mapped.file->m_hFile, nullptr, PAGE_READWRITE, static_cast<DWORD>(length >> 32),
+                                        static_cast<DWORD>(length), nullptr);
+    if (mapped.mapping != nullptr)
+        mapped.view = static_cast<unsigned char*>(MapViewOfFile(mapped.mapping, FILE_MAP_WRITE, 0, 0, 0));
+    return mapped.view != nullptr;
 }
 
 }  // namespace
@@ -197,6 +232,77 @@ bool CDib::AttachBlock(BITMAPINFOHEADER* header, bool mustFree, HGLOBAL memory) 
     return true;
 }
 
+bool CDib::AttachFileMapping(LPCTSTR fileName, bool share) {
+    Mapped mapped;
+    if (!MapForWriting(fileName, share ? CFile::shareDenyWrite : CFile::shareExclusive, 0, mapped)) {
+        bool const opened = mapped.file != nullptr;
+        mapped.Close();
+        // Only a file that opened but could not be mapped is empty.
+        if (opened)
+            AfxMessageBox(CString(fileName) + L":\nEmpty bitmap file");
+        else
+            AfxMessageBox(CString(fileName) + L":\nInvalid bitmap file");
+        return false;
+    }
+    // The headers, the colour table and the pixels at the file's offset must lie in the file.
+    bool valid = mapped.length >= kFileHeaderBytes + kInfoHeaderBytes && Get(mapped.view, 2) == kBitmapType;
+    unsigned long long offBits = 0;
+    if (valid) {
+        // The file's little-endian header is this machine's, so the view serves as it is.
+        BITMAPINFOHEADER header = DecodeInfoHeader(mapped.view + kFileHeaderBytes);
+        CDib probe;
+        probe.m_header = &header;
+        offBits = Get(mapped.view + 10, 4);
+        valid = probe.TakeMetrics() &&
+                offBits >= kFileHeaderBytes + kInfoHeaderBytes + 4ull * static_cast<unsigned>(probe.m_colourEntries) &&
+                offBits + probe.m_imageSize <= mapped.length;
+        probe.m_header = nullptr;
+    }
+    if (!valid) {
+        mapped.Close();
+        AfxMessageBox(CString(fileName) + L":\nInvalid bitmap file");
+        return false;
+    }
+    AttachBlock(reinterpret_cast<BITMAPINFOHEADER*>(mapped.view + kFileHeaderBytes), false);
+    m_image = mapped.view + offBits;
+    m_file = mapped.file;
+    m_mapping = mapped.mapping;
+    m_view = mapped.view;
+    return true;
+}
+
+bool CDib::SaveAsMappedFile(LPCTSTR fileName) {
+    if (m_header == nullptr || (m_image == nullptr && m_imageSize != 0))
+        return false;
+    DWORD const tableBytes = 4 * static_cast<DWORD>(m_colourEntries);
+    unsigned long long const offBits = kFileHeaderBytes + kInfoHeaderBytes + tableBytes;
+    unsigned long long const total = offBits + m_imageSize;
+    if (total > std::numeric_limits<DWORD>::max())
+        return false;
+    Mapped mapped;
+    if (!MapForWriting(fileName, CFile::modeCreate | CFile::shareExclusive, total, mapped)) {
+        mapped.Close();
+        return false;
+    }
+    Bytes bytes{mapped.view};
+    bytes.Put(kBitmapType, 2);
+    bytes.Put(total, 4);
+    bytes.Put(0, 4);
+    bytes.Put(offBits, 4);
+    EncodeInfoHeader(*m_header, mapped.view + kFileHeaderBytes);
+    if (tableBytes != 0)
+        std::memcpy(mapped.view + kFileHeaderBytes + kInfoHeaderBytes, m_colours, tableBytes);
+    if (m_imageSize != 0)
+        std::memcpy(mapped.view + offBits, m_image, m_imageSize);
+    // The file's little-endian header is this machine's, so the view serves as it is.
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(mapped.view + kFileHeaderBytes);
+    AttachBlock(header, false);
+    m_file = mapped.file;
+    m_mapping = mapped.mapping;
+    m_view = mapped.view;
+    return true;
+}
+
 bool CDib::BuildPalette() {
     if (m_colourEntries == 0 || m_colours == nullptr)
         return false;
@@ -256,6 +362,66 @@ bool CDib::DrawScaled(CDC* dc, CRect const& target) {
     CSize const size = Size();
     return dc->StretchDIBits(target.left, target.top, target.Width(), target.Height(), 0, 0, size.cx, size.cy, m_image,
                              Info(), DIB_RGB_COLORS, SRCCOPY) > 0;
+}
+
+HBITMAP CDib::CreateDeviceBitmap(CDC* dc) const {
+    if (dc == nullptr || m_header == nullptr || m_image == nullptr || m_imageSize == 0)
+        return nullptr;
+    return CreateDIBitmap(dc->m_hDC, m_header, CBM_INIT, m_image, Info(), DIB_RGB_COLORS);
+}
+
+bool CDib::RecodeRle(CDC* dc, bool compress) {
+    if (dc == nullptr || m_header == nullptr || (m_header->biBitCount != 4 && m_header->biBitCount != 8))
+        return false;
+    HPALETTE const previous = m_palette != nullptr ? SelectPalette(dc->m_hDC, m_palette, FALSE) : nullptr;
+    HBITMAP const device = CreateDeviceBitmap(dc);
+    size_t const headerBytes = kInfoHeaderBytes + 4 * static_cast<size_t>(m_colourEntries);
+    auto* copy = new unsigned char[headerBytes];
+    std::memcpy(copy, m_header, headerBytes);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(copy);
+    auto* info = reinterpret_cast<BITMAPINFO*>(copy);
+    unsigned char* image = nullptr;
+    auto const fail = [&](wchar_t const* message) {
+        if (message != nullptr)
+            AfxMessageBox(message);
+        delete[] image;
+        delete[] copy;
+        if (device != nullptr)
+            DeleteObject(device);
+        if (previous != nullptr)
+            SelectPalette(dc->m_hDC, previous, FALSE);
+        return false;
+    };
+    if (device == nullptr)
+        return fail(nullptr);
+    int const height = m_header->biHeight;
+    if (compress) {
+        header->biCompression = m_header->biBitCount == 4 ? BI_RLE4 : BI_RLE8;
+        header->biSizeImage = 0;
+        if (GetDIBits(dc->m_hDC, device, 0, static_cast<UINT>(height), nullptr, info, DIB_RGB_COLORS) == 0)
+            return fail(L"Unable to compress this DIB");
+        if (header->biSizeImage == 0)
+            return fail(L"Driver can't do compression");
+    } else {
+        header->biCompression = BI_RGB;
+        header->biSizeImage = static_cast<DWORD>(RowsSize(header->biWidth, height, header->biBitCount));
+    }
+    image = new unsigned char[header->biSizeImage];
+    if (GetDIBits(dc->m_hDC, device, 0, static_cast<UINT>(height), image, info, DIB_RGB_COLORS) == 0)
+        return fail(compress ? L"Unable to compress this DIB" : nullptr);
+    DeleteObject(device);
+    TRACE(L"Palette entries before: %d\n", m_colourEntries);
+    Release();
+    m_header = header;
+    m_headerOwnership = Allocated;
+    m_image = image;
+    m_imageOwnership = Allocated;
+    TakeMetrics();
+    BuildPalette();
+    TRACE(L"Palette entries after: %d, height %d\n", m_colourEntries, static_cast<int>(m_header->biHeight));
+    if (previous != nullptr)
+        SelectPalette(dc->m_hDC, previous, FALSE);
+    return true;
 }
 
 bool CDib::ReadFailed() {
@@ -329,6 +495,10 @@ bool CDib::WriteToFile(CFile& file) {
 }
 
 void CDib::Release() {
+    Mapped{m_file, m_mapping, m_view}.Close();
+    m_file = nullptr;
+    m_mapping = nullptr;
+    m_view = nullptr;
     if (m_headerOwnership == Allocated)
         delete[] reinterpret_cast<unsigned char*>(m_header);
     else if (m_headerOwnership == GlobalMemory && m_memory != nullptr)

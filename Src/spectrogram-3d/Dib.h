@@ -38,6 +38,14 @@ public:
     // With `mustFree` the block is the bitmap's: freed with GlobalFree when `memory` is given,
     // else with delete[] (a block of new unsigned char[]).
     bool AttachBlock(BITMAPINFOHEADER* header, bool mustFree, HGLOBAL memory = nullptr);
+    // Lives on an existing BMP file mapped for reading and writing (others may read it when
+    // `share` is set): changes to the pixels go to the file. A file that is no bitmap, or whose
+    // headers and pixels do not fit it, leaves the bitmap as it was.
+    bool AttachFileMapping(LPCTSTR fileName, bool share);
+    // Writes the bitmap into a new file through a mapping and lives on that file afterwards;
+    // false, and the bitmap unchanged, when the file or its mapping cannot be made.
+    bool SaveAsMappedFile(LPCTSTR fileName);
+    bool MappedOnFile() const { return m_view != nullptr; }
 
     bool DrawUnscaled(CDC* dc, CRect const& target);
     bool DrawUnscaled(CDC* dc, CPoint origin, CSize size);
@@ -49,6 +57,13 @@ public:
     bool BuildPalette();
     // For bitmaps without a colour table only: the context's halftone palette.
     bool UseHalftonePalette(CDC* dc);
+
+    // A 4- or 8-bit bitmap run-length coded (`compress`) or expanded again, through a device
+    // bitmap of the context with the bitmap's palette selected; false, the bitmap unchanged,
+    // for other bitmaps or when the codes cannot be had.
+    bool RecodeRle(CDC* dc, bool compress);
+    // A bitmap of the context drawn from the image; null when the image is empty.
+    HBITMAP CreateDeviceBitmap(CDC* dc) const;
 
     // Reads a BMP file from the file's position into memory of its own.
     bool ReadFromFile(CFile& file);
@@ -97,4 +112,8 @@ private:
     DWORD m_imageSize = 0;
     int m_colourEntries = 0;
     HPALETTE m_palette = nullptr;
+    // While the bitmap lives on a mapped file.
+    CFile* m_file = nullptr;
+    HANDLE m_mapping = nullptr;
+    unsigned char* m_view = nullptr;
 };

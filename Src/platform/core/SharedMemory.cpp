@@ -26,6 +26,7 @@ namespace {
 // Windows maps views only at multiples of its allocation granularity.
 constexpr uint64_t kAllocationGranularity = 65536;
 constexpr DWORD kErrorMappedAlignment = 1132;
+constexpr DWORD kErrorFileInvalid = 1006;
 // Encoded names longer than this end in a hash, keeping within the file-name limit.
 constexpr size_t kMaxEncodedName = 180;
 
@@ -135,6 +136,18 @@ public:
             return fail(ErrorFromErrno(errno));
         std::unique_ptr<Segment> segment(new Segment(path, fd));
         segment->size_ = static_cast<uint64_t>(info.st_size);
+        return segment;
+    }
+
+    // An open file of `size` bytes; the segment keeps a descriptor of its own.
+    static std::unique_ptr<Segment> File(int fd, uint64_t size) {
+        const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (own < 0) {
+            SetLastErrorFromErrno();
+            return nullptr;
+        }
+        std::unique_ptr<Segment> segment(new Segment("", own));
+        segment->size_ = size;
         return segment;
     }
 
@@ -416,14 +429,63 @@ std::shared_ptr<MutexObject> OpenMachineMutex(LPCWSTR name, bool create, bool in
 
 using platform::MappingObject;
 
-HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
-                          DWORD maximumSizeLow, LPCWSTR name) {
-    if (file != INVALID_HANDLE_VALUE) {
+namespace platform {
+namespace {
+
+// A mapping of an open file (a descriptor as CFile's handle): the whole file when `size` is 0,
+// else `size` bytes, a read-write mapping growing the file to them. Files have no names here.
+HANDLE MapFile(HANDLE file, DWORD pageProtection, uint64_t size, LPCWSTR name) {
+    const int fd = static_cast<int>(reinterpret_cast<intptr_t>(file));
+    struct stat status {};
+    const int flags = fd >= 0 ? fcntl(fd, F_GETFL) : -1;
+    if (flags < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    if ((pageProtection != PAGE_READONLY && pageProtection != PAGE_READWRITE) || (name && *name)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const bool writable = pageProtection == PAGE_READWRITE;
+    if ((flags & O_ACCMODE) == O_WRONLY || (writable && (flags & O_ACCMODE) != O_RDWR)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    const auto length = static_cast<uint64_t>(status.st_size);
+    const uint64_t mapped = size == 0 ? length : size;
+    // An empty file cannot be mapped; a read-only mapping cannot grow the file.
+    if (mapped == 0) {
+        SetLastError(kErrorFileInvalid);
+        return nullptr;
+    }
+    if (mapped > length) {
+        if (!writable) {
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
+        if (ftruncate(fd, static_cast<off_t>(mapped)) != 0) {
+            SetLastErrorFromErrno();
+            return nullptr;
+        }
+    }
+    std::unique_ptr<Segment> segment = Segment::File(fd, mapped);
+    if (!segment)
+        return nullptr;
+    HANDLE handle = RegisterHandle(std::make_shared<MappingObject>(std::move(segment), writable));
+    if (handle)
+        SetLastError(ERROR_SUCCESS);
+    return handle;
+}
+
+}  // namespace
+}  // namespace platform
+
+HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES, DWORD protect, DWORD maximumSizeHigh,
+                          DWORD maximumSizeLow, LPCWSTR name) {
     const DWORD pageProtection = protect & 0xFF;
     const uint64_t size = (static_cast<uint64_t>(maximumSizeHigh) << 32) | maximumSizeLow;
+    if (file != INVALID_HANDLE_VALUE)
+        return platform::MapFile(file, pageProtection, size, name);
     if ((pageProtection != PAGE_READONLY && pageProtection != PAGE_READWRITE) || size == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;

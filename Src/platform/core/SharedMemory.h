@@ -22,8 +22,11 @@ constexpr DWORD FILE_MAP_WRITE = 0x0002;
 constexpr DWORD FILE_MAP_READ = 0x0004;
 constexpr DWORD FILE_MAP_ALL_ACCESS = 0x000F001F;
 
-// Only memory mappings (file = INVALID_HANDLE_VALUE) are offered. A name that exists returns a
-// handle to the existing object, at its existing size, and sets ERROR_ALREADY_EXISTS.
+// Memory mappings (file = INVALID_HANDLE_VALUE): a name that exists returns a handle to the
+// existing object, at its existing size, and sets ERROR_ALREADY_EXISTS. File mappings (file = a
+// CFile's handle, unnamed): the whole file with size 0, else that many bytes, a PAGE_READWRITE
+// mapping growing the file to them (it needs a file open for reading and writing); an empty
+// file gives ERROR_FILE_INVALID (1006). Views of a file mapping write through to the file.
 PLATFORMCORE_EXPORT HANDLE CreateFileMappingW(HANDLE file, LPSECURITY_ATTRIBUTES attributes, DWORD protect,
                                               DWORD maximumSizeHigh, DWORD maximumSizeLow, LPCWSTR name);
 // ERROR_FILE_NOT_FOUND when no process holds a mapping of that name.

@@ -238,6 +238,212 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     return copied;
 }
 
+namespace {
+
+// Run-length codes of padded rows of 8 or 4 bits: runs of two or more equal pixels, three or
+// more others as they are (padded to a word), one or two others as runs of one; a row end after
+// each row and the picture's end last.
+std::vector<BYTE> CodeRuns(const std::vector<BYTE>& rows, int width, int height, size_t stride, bool eight) {
+    std::vector<BYTE> codes;
+    std::vector<unsigned> pixels(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        const BYTE* row = rows.data() + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x)
+            pixels[x] = eight ? row[x] : (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0Fu);
+        const auto pair = [eight](unsigned index) { return static_cast<BYTE>(eight ? index : index * 17); };
+        int x = 0;
+        while (x < width) {
+            int run = 1;
+            while (x + run < width && pixels[x + run] == pixels[x] && run < 255)
+                ++run;
+            if (run >= 2) {
+                codes.push_back(static_cast<BYTE>(run));
+                codes.push_back(pair(pixels[x]));
+                x += run;
+                continue;
+            }
+            int end = x + 1;
+            while (end < width && end - x < 255 && !(end + 1 < width && pixels[end] == pixels[end + 1]))
+                ++end;
+            const int count = end - x;
+            if (count < 3) {
+                for (int k = x; k < end; ++k) {
+                    codes.push_back(1);
+                    codes.push_back(pair(pixels[k]));
+                }
+            } else {
+                codes.push_back(0);
+                codes.push_back(static_cast<BYTE>(count));
+                const size_t first = codes.size();
+                for (int k = x; k < end; ++k) {
+                    if (eight)
+                        codes.push_back(static_cast<BYTE>(pixels[k]));
+                    else if ((k - x) % 2 == 0)
+                        codes.push_back(static_cast<BYTE>(pixels[k] << 4));
+                    else
+                        codes.back() = static_cast<BYTE>(codes.back() | pixels[k]);
+                }
+                if ((codes.size() - first) % 2 != 0)
+                    codes.push_back(0);
+            }
+            x = end;
+        }
+        codes.push_back(0);
+        codes.push_back(0);
+    }
+    codes.push_back(0);
+    codes.push_back(1);
+    return codes;
+}
+
+// The entry of the table nearest to the colour (sum of squared differences; the first of equals).
+unsigned NearestEntry(const RGBQUAD* table, unsigned count, QRgb colour) {
+    unsigned best = 0;
+    long bestDistance = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        const long r = long(table[i].rgbRed) - qRed(colour);
+        const long g = long(table[i].rgbGreen) - qGreen(colour);
+        const long b = long(table[i].rgbBlue) - qBlue(colour);
+        const long distance = r * r + g * g + b * b;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+            if (distance == 0)
+                break;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT colourUse) {
+    if (!header || header->biWidth <= 0 || header->biHeight == 0)
+        return nullptr;
+    const int height = std::abs(header->biHeight);
+    const HBITMAP bitmap = CreateCompatibleBitmap(hdc, header->biWidth, height);
+    if (!bitmap || (init & CBM_INIT) == 0)
+        return bitmap;
+    const HDC memory = CreateCompatibleDC(hdc);
+    const HGDIOBJ previous = memory ? SelectObject(memory, bitmap) : nullptr;
+    const int drawn =
+        memory ? SetDIBitsToDevice(memory, 0, 0, static_cast<DWORD>(header->biWidth), static_cast<DWORD>(height), 0, 0,
+                                   0, static_cast<UINT>(height), bits, info, colourUse)
+               : 0;
+    if (memory) {
+        SelectObject(memory, previous);
+        DeleteDC(memory);
+    }
+    if (drawn == 0) {
+        DeleteObject(bitmap);
+        return nullptr;
+    }
+    return bitmap;
+}
+
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT colourUse) {
+    std::shared_ptr<GdiBitmap> source = platform::ui::LookupAs<GdiBitmap>(bitmap, OBJ_BITMAP);
+    auto dc = platform::ui::LookupDc(hdc);
+    if (!source || !dc || !info || colourUse != DIB_RGB_COLORS || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER))
+        return 0;
+    BITMAPINFOHEADER& h = info->bmiHeader;
+    const QImage& image = source->image;
+    if (h.biBitCount == 0) {
+        h.biWidth = image.width();
+        h.biHeight = image.height();
+        h.biPlanes = 1;
+        h.biBitCount = 32;
+        h.biCompression = BI_RGB;
+        h.biSizeImage = static_cast<DWORD>(image.width()) * 4u * static_cast<DWORD>(image.height());
+        return image.height();
+    }
+    const WORD depth = h.biBitCount;
+    const bool coded = h.biCompression == BI_RLE8 || h.biCompression == BI_RLE4;
+    if ((depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) ||
+        (h.biCompression != BI_RGB &&
+         !((h.biCompression == BI_RLE8 && depth == 8) || (h.biCompression == BI_RLE4 && depth == 4))))
+        return 0;
+    const int width = image.width();
+    const int height = image.height();
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    const size_t stride = ((static_cast<size_t>(width) * depth + 31) / 32) * 4;
+    if (stride * static_cast<size_t>(height) > kMaxExpandedPixels * 4)
+        return 0;
+    // The colour table: the selected palette's colours, or the table the caller gave.
+    auto* table = reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(info) + h.biSize);
+    unsigned entries = 0;
+    if (depth <= 8) {
+        const unsigned all = 1u << depth;
+        const auto& palette = dc->state.palette;
+        if (palette && !palette->stock && !palette->entries.empty()) {
+            entries = std::min<unsigned>(all, static_cast<unsigned>(palette->entries.size()));
+            for (unsigned i = 0; i < entries; ++i)
+                table[i] =
+                    RGBQUAD{palette->entries[i].peBlue, palette->entries[i].peGreen, palette->entries[i].peRed, 0};
+        } else {
+            entries = h.biClrUsed != 0 ? std::min<unsigned>(h.biClrUsed, all) : all;
+        }
+        h.biClrUsed = entries;
+    }
+    // Every row, bottom first, in the asked format.
+    std::vector<BYTE> rows(stride * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(height - 1 - y));
+        BYTE* row = rows.data() + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = line[x];
+            switch (depth) {
+            case 1:
+                row[x / 8] = static_cast<BYTE>(row[x / 8] | NearestEntry(table, entries, colour) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] =
+                    static_cast<BYTE>(row[x / 2] | NearestEntry(table, entries, colour) << (x % 2 == 0 ? 4 : 0));
+                break;
+            case 8: row[x] = static_cast<BYTE>(NearestEntry(table, entries, colour)); break;
+            case 16: {
+                const unsigned word = (qRed(colour) * 31u + 127) / 255 << 10 | (qGreen(colour) * 31u + 127) / 255 << 5 |
+                                      (qBlue(colour) * 31u + 127) / 255;
+                row[2 * x] = static_cast<BYTE>(word & 0xFF);
+                row[2 * x + 1] = static_cast<BYTE>(word >> 8);
+                break;
+            }
+            default: {
+                BYTE* p = row + static_cast<size_t>(depth / 8) * x;
+                p[0] = static_cast<BYTE>(qBlue(colour));
+                p[1] = static_cast<BYTE>(qGreen(colour));
+                p[2] = static_cast<BYTE>(qRed(colour));
+                if (depth == 32)
+                    p[3] = 0;
+            }
+            }
+        }
+    }
+    if (coded) {
+        const std::vector<BYTE> codes = CodeRuns(rows, width, height, stride, depth == 8);
+        if (bits != nullptr) {
+            if (h.biSizeImage < codes.size())
+                return 0;
+            std::copy(codes.begin(), codes.end(), static_cast<BYTE*>(bits));
+        }
+        h.biSizeImage = static_cast<DWORD>(codes.size());
+        return height;
+    }
+    if (start >= static_cast<UINT>(height))
+        return 0;
+    const UINT copied = std::min<UINT>(lines, static_cast<UINT>(height) - start);
+    if (bits != nullptr) {
+        if (h.biSizeImage != 0 && h.biSizeImage < stride * copied)
+            return 0;
+        std::copy_n(rows.data() + stride * start, stride * copied, static_cast<BYTE*>(bits));
+    }
+    h.biSizeImage = static_cast<DWORD>(stride * static_cast<size_t>(height));
+    return static_cast<int>(copied);
+}
+
 int CDC::SetDIBitsToDevice(int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc, UINT startScan, UINT scanLines,
                            const void* bits, const BITMAPINFO* info, UINT colourUse) {
     return ::SetDIBitsToDevice(m_hDC, xDest, yDest, w, h, xSrc, ySrc, startScan, scanLines, bits, info, colourUse);

@@ -43,6 +43,7 @@ constexpr DWORD BI_RGB = 0;
 constexpr DWORD BI_RLE8 = 1;
 constexpr DWORD BI_RLE4 = 2;
 constexpr UINT DIB_RGB_COLORS = 0;
+constexpr DWORD CBM_INIT = 4;
 constexpr UINT DIB_PAL_COLORS = 1;
 
 // Copies the w x h block whose lower-left corner is (xSrc, ySrc) of the picture to (xDest, yDest).
@@ -57,3 +58,18 @@ PLATFORMUI_EXPORT int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, 
 PLATFORMUI_EXPORT int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc,
                                     int srcWidth, int srcHeight, const void* bits, const BITMAPINFO* info,
                                     UINT colourUse, DWORD rop);
+
+// A bitmap compatible with the context, of the header's width and height; with CBM_INIT the
+// bits are drawn into it (as SetDIBitsToDevice does), else it is black. Null on failure.
+PLATFORMUI_EXPORT HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                         const BITMAPINFO* info, UINT colourUse);
+// The bitmap's scan lines start ... start + lines - 1 (counted from the bottom) as bits of the
+// format of info's header: 1, 4 or 8 bits with a colour table (the palette selected into the
+// context when there is one, else the table info holds; each pixel the nearest entry), 16
+// (5-5-5), 24 or 32 bits, bottom-up; 8 and 4 bits may ask for run-length codes (BI_RLE8,
+// BI_RLE4: the whole picture, runs of equal pixels and other pixels as they are). The header
+// gets the image size, and without bits only it and the colour table are filled. A bit count of
+// 0 asks for the bitmap's width, height and depth. The result is the number of scan lines, 0 on
+// failure (also when `bits` is given and the header's image size is too small for them).
+PLATFORMUI_EXPORT int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
+                                UINT colourUse);

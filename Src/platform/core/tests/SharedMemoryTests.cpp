@@ -1,8 +1,10 @@
 #include "platform/core/Errors.h"
+#include "platform/core/File.h"
 #include "platform/core/SharedMemory.h"
 
 #include "ScopedHandle.h"
 
+#include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <set>
 #include <stdexcept>
@@ -241,6 +246,85 @@ TEST(FileMapping, BadRequestsFailWithWindowsErrors) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_ADDRESS));
     EXPECT_EQ(WaitForSingleObject(mapping, 0), WAIT_FAILED);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+// Mappings of open files: a view reads the file and writes through to it, a read-write mapping
+// grows the file, and what the file's opening or the request does not allow is refused.
+TEST(FileMapping, AViewOfAFileReadsAndWritesTheFile) {
+    platform::testing::TempFolder folder("mapping");
+    const std::filesystem::path path = folder / "data.bin";
+    std::ofstream(path, std::ios::binary) << "BMxyz";
+    const auto read = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(CString(path.wstring().c_str()), CFile::modeReadWrite));
+        Handle mapping(CreateFileMappingW(file.m_hFile, nullptr, PAGE_READWRITE, 0, 0, nullptr));
+        ASSERT_NE(mapping.value, nullptr);
+        file.Close();  // the mapping keeps the file
+        auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(std::string(view, 5), "BMxyz");
+        view[2] = 'Q';
+        EXPECT_EQ(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 6), nullptr) << "past the file's end";
+        EXPECT_TRUE(UnmapViewOfFile(view));
+    }
+    EXPECT_EQ(read(), "BMQyz");
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(CString(path.wstring().c_str()), CFile::modeReadWrite));
+        Handle mapping(CreateFileMappingW(file.m_hFile, nullptr, PAGE_READWRITE, 0, 9, nullptr));
+        ASSERT_NE(mapping.value, nullptr);
+        EXPECT_EQ(file.GetLength(), 9u) << "grown to the mapping";
+        auto* view = static_cast<char*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, 0));
+        ASSERT_NE(view, nullptr);
+        view[8] = '!';
+        EXPECT_TRUE(UnmapViewOfFile(view));
+    }
+    EXPECT_EQ(read(), std::string("BMQyz\0\0\0!", 9));
+
+    struct Case {
+        const char* what;
+        UINT open;
+        DWORD protect;
+        DWORD size;
+        const wchar_t* name;
+        DWORD error;
+    };
+    std::ofstream(folder / "empty.bin");
+    const Case cases[] = {
+        {"read-write of a file open for reading", CFile::modeRead, PAGE_READWRITE, 0, nullptr, ERROR_ACCESS_DENIED},
+        {"growing a read-only mapping", CFile::modeRead, PAGE_READONLY, 100, nullptr, ERROR_NOT_ENOUGH_MEMORY},
+        {"a file mapping with a name", CFile::modeReadWrite, PAGE_READWRITE, 0, L"Named", ERROR_INVALID_PARAMETER},
+        {"other page protection", CFile::modeReadWrite, 0x40, 0, nullptr, ERROR_INVALID_PARAMETER},
+    };
+    for (const Case& c : cases) {
+        CFile file;
+        ASSERT_TRUE(file.Open(CString(path.wstring().c_str()), c.open)) << c.what;
+        SetLastError(0);
+        EXPECT_EQ(CreateFileMappingW(file.m_hFile, nullptr, c.protect, 0, c.size, c.name), nullptr) << c.what;
+        EXPECT_EQ(GetLastError(), c.error) << c.what;
+    }
+    CFile empty;
+    ASSERT_TRUE(empty.Open(CString((folder / "empty.bin").wstring().c_str()), CFile::modeReadWrite));
+    EXPECT_EQ(CreateFileMappingW(empty.m_hFile, nullptr, PAGE_READWRITE, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), 1006u) << "an empty file";
+    EXPECT_EQ(CreateFileMappingW(reinterpret_cast<HANDLE>(intptr_t{999}), nullptr, PAGE_READONLY, 0, 0, nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    // A read-only mapping of a file open for reading maps it, but gives no write view.
+    CFile reading;
+    ASSERT_TRUE(reading.Open(CString(path.wstring().c_str()), CFile::modeRead));
+    Handle mapping(CreateFileMappingW(reading.m_hFile, nullptr, PAGE_READONLY, 0, 0, nullptr));
+    ASSERT_NE(mapping.value, nullptr);
+    EXPECT_EQ(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, 0), nullptr);
+    auto* view = static_cast<const char*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view[8], '!');
+    EXPECT_TRUE(UnmapViewOfFile(view));
 }
 
 TEST(FileMapping, UnnamedMappingsArePrivate) {

@@ -241,6 +241,111 @@ TEST_F(DibTransfer, RunLengthCodesAreExpanded) {
     EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
 }
 
+// A device bitmap from bits and bits from it again: the same indices with the same colour
+// table, run-length codes that draw the same picture, 24 bits as they were.
+TEST_F(DibTransfer, DeviceBitmapsGiveTheirBitsBackInTheAskedFormat) {
+    Dib8 dib(6, 3);
+    const HBITMAP bitmap =
+        CreateDIBitmap(dc.m_hDC, &dib.Info()->bmiHeader, CBM_INIT, dib.bits.data(), dib.Info(), DIB_RGB_COLORS);
+    ASSERT_NE(bitmap, nullptr);
+    std::vector<unsigned char> info = dib.storage;
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+    header->biSizeImage = 0;
+    // Without bits: the header's size; then the bits.
+    EXPECT_EQ(GetDIBits(dc.m_hDC, bitmap, 0, 3, nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS),
+              3);
+    EXPECT_EQ(header->biSizeImage, 24u);
+    std::vector<unsigned char> bits(24, 0xEE);
+    EXPECT_EQ(
+        GetDIBits(dc.m_hDC, bitmap, 0, 3, bits.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(bits[static_cast<size_t>(r) * 8 + x], Dib8::Index(x, r)) << x << "," << r;
+    // Run-length codes: the picture drawn from them is the picture.
+    header->biCompression = BI_RLE8;
+    header->biSizeImage = 0;
+    ASSERT_EQ(GetDIBits(dc.m_hDC, bitmap, 0, 3, nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS),
+              3);
+    std::vector<unsigned char> codes(header->biSizeImage);
+    ASSERT_EQ(
+        GetDIBits(dc.m_hDC, bitmap, 0, 3, codes.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS), 3);
+    dc.FillSolidRect(0, 0, 40, 40, kWhite);
+    ASSERT_EQ(dc.SetDIBitsToDevice(0, 0, 6, 3, 0, 0, 0, 3, codes.data(), reinterpret_cast<BITMAPINFO*>(info.data()),
+                                   DIB_RGB_COLORS),
+              3);
+    for (int r = 0; r < 3; ++r)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(dc.GetPixel(x, 2 - r), Dib8::Colour(x, r)) << x << "," << r;
+    // 24 bits: the colours themselves, bottom row first.
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = 0;
+    std::vector<unsigned char> colours(24 * 3, 0);
+    ASSERT_EQ(
+        GetDIBits(dc.m_hDC, bitmap, 1, 2, colours.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS),
+        2);
+    EXPECT_EQ(header->biSizeImage, 60u) << "rows of 18 bytes padded to 20";
+    EXPECT_EQ(RGB(colours[2], colours[1], colours[0]), Dib8::Colour(0, 1)) << "scan line 1 first";
+    // Bit count 0 asks for the size.
+    header->biBitCount = 0;
+    EXPECT_EQ(GetDIBits(dc.m_hDC, bitmap, 0, 0, nullptr, reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS),
+              3);
+    EXPECT_EQ(header->biWidth, 6);
+    EXPECT_EQ(header->biBitCount, 32);
+    EXPECT_TRUE(DeleteObject(bitmap));
+}
+
+// The codes themselves: runs, three or more others as they are, one or two as runs of one.
+TEST_F(DibTransfer, RunLengthCodesOfRowsAreRunsAndPixelsAsTheyAre) {
+    struct Case {
+        WORD bits;
+        std::vector<int> row;
+        std::vector<unsigned char> codes;
+    };
+    const Case cases[] = {
+        {8, {5, 5, 5, 7, 8, 9}, {3, 5, 0, 3, 7, 8, 9, 0, 0, 0, 0, 1}},
+        {8, {1, 2, 4, 4}, {1, 1, 1, 2, 2, 4, 0, 0, 0, 1}},
+        {4, {1, 1, 2, 3, 4}, {2, 0x11, 0, 3, 0x23, 0x40, 0, 0, 0, 1}},
+        {4, {6, 7, 8, 9}, {0, 4, 0x67, 0x89, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        const int width = static_cast<int>(c.row.size());
+        std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 16 * sizeof(RGBQUAD));
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = width;
+        header.biHeight = 1;
+        header.biPlanes = 1;
+        header.biBitCount = c.bits;
+        header.biClrUsed = 16;
+        std::memcpy(info.data(), &header, sizeof header);
+        for (unsigned i = 0; i < 16; ++i) {
+            const RGBQUAD colour{static_cast<BYTE>(15 * i), static_cast<BYTE>(255 - 15 * i), 9, 0};
+            std::memcpy(info.data() + sizeof header + i * sizeof colour, &colour, sizeof colour);
+        }
+        std::vector<unsigned char> bits(4, 0);
+        for (int x = 0; x < width; ++x) {
+            if (c.bits == 8)
+                bits[x] = static_cast<unsigned char>(c.row[x]);
+            else
+                bits[x / 2] |= static_cast<unsigned char>(c.row[x] << (x % 2 == 0 ? 4 : 0));
+        }
+        const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
+        const HBITMAP bitmap = CreateDIBitmap(dc.m_hDC, &header, CBM_INIT, bits.data(), bitmapInfo, DIB_RGB_COLORS);
+        ASSERT_NE(bitmap, nullptr);
+        auto* asked = reinterpret_cast<BITMAPINFOHEADER*>(info.data());
+        asked->biCompression = c.bits == 8 ? BI_RLE8 : BI_RLE4;
+        asked->biSizeImage = 64;
+        std::vector<unsigned char> codes(64, 0xEE);
+        EXPECT_EQ(
+            GetDIBits(dc.m_hDC, bitmap, 0, 1, codes.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS),
+            1);
+        codes.resize(asked->biSizeImage);
+        EXPECT_EQ(codes, c.codes) << c.bits << " bits, " << width << " pixels";
+        EXPECT_TRUE(DeleteObject(bitmap));
+    }
+}
+
 TEST_F(DibTransfer, TheHalftonePaletteIsTheColourCubeAndGreys) {
     EXPECT_EQ(CreateHalftonePalette(nullptr), nullptr);
     HPALETTE const palette = CreateHalftonePalette(dc.m_hDC);

@@ -206,6 +206,48 @@ TEST_F(Dib, DrawingScalesIntoTheRectangleAndAnswersFalseWithoutBits) {
     EXPECT_FALSE(lent.DrawUnscaled(&dc, CRect(0, 0, 4, 4))) << "no pixels lent yet";
 }
 
+TEST_F(Dib, RunLengthRecodingThereAndBackGivesTheOriginal) {
+    for (int bits : {8, 4}) {
+        SCOPED_TRACE(bits);
+        fs::path const path = folder / ("r" + std::to_string(bits) + ".bmp");
+        std::vector<std::string> const expected = ToolLines({"write", path.string(), std::to_string(bits), "24", "3"});
+        CDib dib;
+        ASSERT_TRUE(Read(dib, path));
+        std::vector<unsigned char> const original(dib.Image(), dib.Image() + dib.ImageSize());
+        ASSERT_TRUE(dib.RecodeRle(&dc, true));
+        EXPECT_EQ(dib.Header()->biCompression, bits == 8 ? 1u : 2u);
+        EXPECT_EQ(dib.Header()->biSizeImage, dib.ImageSize());
+        dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+        ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 1, 1)));
+        EXPECT_EQ(Drawn(24, 3), expected) << "the codes draw the picture";
+        // Written and read by Python: the codes' header.
+        fs::path const coded = folder / "coded.bmp";
+        ASSERT_TRUE(Write(dib, coded));
+        std::vector<std::string> const lines = ToolLines({"read", coded.string()});
+        ASSERT_GE(lines.size(), 2u);
+        std::string const info = "info 40 24 3 1 " + std::to_string(bits) + (bits == 8 ? " 1 " : " 2 ");
+        EXPECT_EQ(lines[1].rfind(info, 0), 0u) << lines[1];
+        ASSERT_TRUE(dib.RecodeRle(&dc, false));
+        EXPECT_EQ(dib.Header()->biCompression, 0u);
+        ASSERT_EQ(dib.ImageSize(), original.size());
+        EXPECT_TRUE(std::equal(original.begin(), original.end(), dib.Image())) << "there and back";
+        HBITMAP const device = dib.CreateDeviceBitmap(&dc);
+        EXPECT_NE(device, nullptr);
+        DeleteObject(device);
+    }
+    // Bitmaps of other depths, or without bits, are not recoded.
+    fs::path const colours = folder / "t.bmp";
+    ToolLines({"write", colours.string(), "24", "4", "2"});
+    CDib dib;
+    ASSERT_TRUE(Read(dib, colours));
+    EXPECT_FALSE(dib.RecodeRle(&dc, true));
+    EXPECT_EQ(dib.Header()->biCompression, 0u);
+    CDib lent(4, 4, 8);
+    EXPECT_FALSE(lent.RecodeRle(&dc, true));
+    EXPECT_EQ(lent.CreateDeviceBitmap(&dc), nullptr);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Dib, SizesPalettesAndTheHalftonePalette) {
     CDib empty;
     EXPECT_EQ(empty.Size(), CSize(0, 0));
@@ -261,6 +303,103 @@ TEST_F(Dib, AnAdoptedBlockHasItsImageBehindTheColourTable) {
     EXPECT_EQ(boxes, std::vector<std::wstring>{L"AttachMemory error"});
     EXPECT_EQ(dib.Size(), CSize(0, 0));
     EXPECT_EQ(dib.Image(), nullptr);
+}
+
+TEST_F(Dib, ABitmapLivesOnItsMappedFile) {
+    // Saved through a mapping: the file has its true size, and later pixels go to the file.
+    CDib dib(5, 2, 8);
+    dib.ColourTable()[3] = RGBQUAD{30, 20, 10, 0};
+    std::vector<unsigned char> pixels(16, 3);
+    dib.SetImage(pixels.data());
+    fs::path const saved = folder / "saved.bmp";
+    ASSERT_TRUE(dib.SaveAsMappedFile(CString(saved.wstring().c_str())));
+    EXPECT_TRUE(dib.MappedOnFile());
+    EXPECT_NE(dib.Image(), pixels.data()) << "the pixels are the file's now";
+    EXPECT_EQ(dib.ColourEntries(), 256);
+    EXPECT_EQ(dib.ColourTable()[3].rgbRed, 10);
+    dib.Image()[9] = 7;
+    dib.Release();
+    std::vector<std::string> lines = ToolLines({"read", saved.string()});
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "file BM 1094 1094 0 0 1078");
+    EXPECT_EQ(lines[1], "info 40 5 2 1 8 0 0 0 0 256 256");
+    EXPECT_EQ(lines[3], "row 0303030303030303") << "the padding as lent";
+    EXPECT_EQ(lines[4], "row 0307030303030303");
+
+    // A Python file mapped: drawn as it is, changed through its pixels.
+    fs::path const path = folder / "m.bmp";
+    std::vector<std::string> const expected = ToolLines({"write", path.string(), "24", "3", "2"});
+    CDib mapped;
+    ASSERT_TRUE(mapped.AttachFileMapping(CString(path.wstring().c_str()), false));
+    ASSERT_TRUE(mapped.DrawUnscaled(&dc, CRect(0, 0, 3, 2)));
+    EXPECT_EQ(Drawn(3, 2), expected);
+    // Nobody else writes the file meanwhile.
+    CFile other;
+    EXPECT_FALSE(other.Open(CString(path.wstring().c_str()), CFile::modeReadWrite | CFile::shareDenyNone));
+    mapped.Image()[0] = 0x11;  // blue of the bottom row's first pixel
+    mapped.Release();
+    EXPECT_EQ(static_cast<unsigned char>(Bytes(path)[54]), 0x11);
+    ASSERT_TRUE(mapped.AttachFileMapping(CString(path.wstring().c_str()), true));
+    EXPECT_FALSE(other.Open(CString(path.wstring().c_str()), CFile::modeReadWrite | CFile::shareDenyNone)) << "shared";
+    mapped.Release();
+    EXPECT_TRUE(other.Open(CString(path.wstring().c_str()), CFile::modeReadWrite | CFile::shareDenyNone));
+    other.Close();
+
+    // Pixels behind a gap are where the file's offset says.
+    std::string gap = Bytes(path);
+    gap.insert(54, "GAPGAP");
+    PutDword(gap, 10, 60);
+    PutDword(gap, 2, static_cast<uint32_t>(gap.size()));
+    fs::path const gapped = folder / "gap.bmp";
+    WriteBytes(gapped, gap);
+    ASSERT_TRUE(mapped.AttachFileMapping(CString(gapped.wstring().c_str()), false));
+    dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+    ASSERT_TRUE(mapped.DrawUnscaled(&dc, CRect(0, 0, 3, 2)));
+    std::vector<std::string> withGap = expected;
+    withGap[1].replace(4, 2, "11");  // the blue written above
+    EXPECT_EQ(Drawn(3, 2), withGap);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Dib, AFileThatIsNoBitmapIsNotMappedAndLeavesTheBitmap) {
+    fs::path const good = folder / "good.bmp";
+    ToolLines({"write", good.string(), "24", "3", "2"});
+    std::string const bytes = Bytes(good);
+    std::string notBitmap = bytes;
+    notBitmap[1] = 'N';
+    std::string lying = bytes;
+    PutDword(lying, 22, 50);  // a height the file has no rows for
+    struct Case {
+        char const* what;
+        std::string content;
+        char const* message;
+    };
+    Case const cases[] = {{"no BM", notBitmap, "Invalid bitmap file"},
+                          {"cut pixels", bytes.substr(0, bytes.size() - 1), "Invalid bitmap file"},
+                          {"cut header", bytes.substr(0, 30), "Invalid bitmap file"},
+                          {"height beyond the file", lying, "Invalid bitmap file"},
+                          {"empty", "", "Empty bitmap file"}};
+    CDib dib(4, 4, 8);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path const path = folder / "bad.bmp";
+        WriteBytes(path, c.content);
+        boxes.clear();
+        EXPECT_FALSE(dib.AttachFileMapping(CString(path.wstring().c_str()), false));
+        std::wstring const wanted =
+            path.wstring() + L":\n" + std::wstring(c.message, c.message + std::strlen(c.message));
+        EXPECT_EQ(boxes, std::vector<std::wstring>{wanted});
+        EXPECT_EQ(dib.Size(), CSize(4, 4)) << "the bitmap stays as it was";
+        EXPECT_FALSE(dib.MappedOnFile());
+        CFile again;
+        EXPECT_TRUE(again.Open(CString(path.wstring().c_str()), CFile::modeReadWrite)) << "the file is closed again";
+    }
+    boxes.clear();
+    EXPECT_FALSE(dib.AttachFileMapping(CString((folder / "missing.bmp").wstring().c_str()), false));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(dib.SaveAsMappedFile(CString((folder / "no" / "such.bmp").wstring().c_str())));
+    EXPECT_EQ(dib.Size(), CSize(4, 4));
+    EXPECT_FALSE(dib.MappedOnFile());
 }
 
 TEST_F(Dib, BadFilesAreRefusedWithoutReadingPastThem) {
