@@ -17,6 +17,7 @@ packages=(
   qt6-base-dev
   qt6-svg-dev
   qt6-image-formats-plugins
+  libwmf-dev fonts-urw-base35
   fonts-dejavu-core
   fonts-liberation2
   fonts-liberation

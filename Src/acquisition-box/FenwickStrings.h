@@ -22,6 +22,12 @@ constexpr unsigned DemuxRequest = 44;
 constexpr unsigned DemuxSamples = 45;
 constexpr unsigned DemuxFrames = 46;
 constexpr unsigned DemuxLatency = 47;
+// The demultiplexer window's static texts and buttons.
+constexpr unsigned DemuxHeading = 90;
+constexpr unsigned DemuxActiveChannels = 91;
+constexpr unsigned DemuxCancel = 92;
+constexpr unsigned DemuxApply = 93;
+constexpr unsigned DemuxOk = 94;
 constexpr unsigned DismissOrphans = 29;
 constexpr unsigned StoreConfigurationChanges = 30;
 constexpr unsigned VyrNotFound = 52;

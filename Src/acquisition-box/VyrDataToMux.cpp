@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cwchar>
 #include <iomanip>
+#include <shared_mutex>
 #include <sstream>
 
 IMPLEMENT_DYNCREATE(CVyrDataToMux, CWiredModule)
@@ -37,6 +38,11 @@ constexpr float kWordScale = 1.0f / 2147483648.0f;
 CVyrBox* FirstBox() {
     CVyrSystem& system = CVyrSystem::Instance();
     return system.Configured() ? system.FindBox(0) : nullptr;
+}
+
+// Held while the boxes' model is read: the main thread does not delete a box meanwhile.
+std::shared_lock<std::shared_mutex> ReadingModel() {
+    return std::shared_lock<std::shared_mutex>(CVyrSystem::Instance().ModelLock());
 }
 
 CString ItemName(CVyrItem const& item) { return item.Name(); }
@@ -282,6 +288,8 @@ bool CVyrDataToMux::SetupProcessing(int const* words, unsigned long bytes) {
 
 bool CVyrDataToMux::AdjustMuxCurve() {
     m_structurePosition = -1;
+    auto const model = ReadingModel();
+    m_modelGeneration = CVyrSystem::Instance().ModelGeneration();
     CVyrBox* box = FirstBox();
     if (box == nullptr)
         return false;
@@ -474,10 +482,17 @@ void CVyrDataToMux::ProcessBlocks() {
             continue;
         if (m_calibrator != nullptr)
             m_calibrator->OnCalibrationBlock(&m_block);
-        bool const synced = StampSyncTime();
-        if (CVyrBox* box = FirstBox())
-            box->DistributeBlockData(static_cast<int>(m_channels), synced ? 1 : 0,
-                                     reinterpret_cast<int const*>(m_block.begin()), m_samplesPerChannel, m_sources);
+        {
+            auto const model = ReadingModel();
+            bool const synced = StampSyncTime();
+            // The sources kept at the setup went with a deleted box: none get the block, and the
+            // next transfer sets up again.
+            if (CVyrSystem::Instance().ModelGeneration() != m_modelGeneration)
+                m_setupRequest.store(1);
+            else if (CVyrBox* box = FirstBox())
+                box->DistributeBlockData(static_cast<int>(m_channels), synced ? 1 : 0,
+                                         reinterpret_cast<int const*>(m_block.begin()), m_samplesPerChannel, m_sources);
+        }
         ConvertToFloat();
         CDescription& description = m_block.description();
         for (unsigned i = 0; i < m_channels; ++i)
@@ -608,6 +623,7 @@ void CVyrDataToMux::SetChannelScaling(unsigned p, int id, float range, float ful
 }
 
 bool CVyrDataToMux::UpdateChannelScaling() {
+    auto const model = ReadingModel();
     CVyrBox* box = FirstBox();
     if (box == nullptr || !m_anyData.load())
         return false;
@@ -643,6 +659,7 @@ CCalibratorSignalSource::Channels CVyrDataToMux::CalibrationChannels() const {
         std::lock_guard<std::mutex> guard(m_scaleLock);
         result.highPassCoefficient = m_coefficient;
     }
+    auto const model = ReadingModel();
     CVyrBox* box = FirstBox();
     if (box == nullptr)
         return result;

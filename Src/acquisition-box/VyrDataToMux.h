@@ -147,6 +147,8 @@ private:
     std::atomic<bool> m_scalingUpdate{true};
     // Guards the bits, gains, offsets, states and coefficient.
     mutable std::mutex m_scaleLock;
+    // The box system's model generation at the last layout.
+    uint64_t m_modelGeneration = 0;
     std::bitset<kPositions> m_convert;
     std::bitset<kPositions> m_highPass;
     float m_gains[kPositions] = {};

@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <mutex>
 
 CVyrSystem& CVyrSystem::Instance() {
     static CVyrSystem system;
@@ -27,8 +28,12 @@ CVyrSystem::~CVyrSystem() {
 }
 
 void CVyrSystem::Clear() {
-    m_boxes.clear();
-    CVyrItem::Clear();
+    {
+        std::unique_lock<std::shared_mutex> model(m_modelLock);
+        m_boxes.clear();
+        CVyrItem::Clear();
+        ++m_generation;
+    }
     m_configured = false;
     m_sea = nullptr;
     m_node = xmlnode();
@@ -60,6 +65,8 @@ bool CVyrSystem::Configure(CVyrSystemModuleInterface* module) {
     } else {
         m_timeSource = [this] { return UsbTime(); };
     }
+    // The settings read change what the stream thread reads of the model.
+    std::unique_lock<std::shared_mutex> model(m_modelLock);
     if (m_sea != nullptr)
         return ReadParams() == 1;
     for (auto const& [number, box] : m_boxes)
@@ -68,6 +75,8 @@ bool CVyrSystem::Configure(CVyrSystemModuleInterface* module) {
 }
 
 void CVyrSystem::ApplyInOrder(CVyrBox* last) {
+    // Applying changes what the stream thread reads of the model (sync request, active inputs).
+    std::unique_lock<std::shared_mutex> model(m_modelLock);
     for (auto const& [number, box] : m_boxes)
         box->SetChangeConsequence(m_pending);
     for (auto const& [number, box] : m_boxes)
@@ -211,6 +220,7 @@ CVyrBox* CVyrSystem::GetOrCreateBox(int number) {
         return nullptr;
     auto box = std::make_unique<CVyrBox>(static_cast<unsigned>(number));
     CVyrBox* made = box.get();
+    std::unique_lock<std::shared_mutex> model(m_modelLock);
     m_boxes[number] = made;
     AddChild(std::move(box));
     return made;
@@ -221,8 +231,10 @@ void CVyrSystem::RemoveBox(int number) {
     if (found == m_boxes.end())
         return;
     CVyrBox* box = found->second;
+    std::unique_lock<std::shared_mutex> model(m_modelLock);
     m_boxes.erase(found);
     RemoveChild(box);
+    ++m_generation;
 }
 
 CVyrBox* CVyrSystem::FindBox(int number) const {
@@ -296,14 +308,19 @@ void CVyrSystem::EnableSyncUser(int index, bool enable) {
 }
 
 bool CVyrSystem::ConfigureBox(CVyrBox& box, CVyrBoxModuleInterface& container) {
-    if (!box.Configure(&container))
-        return false;
+    {
+        // The box makes its modules and stream sources.
+        std::unique_lock<std::shared_mutex> model(m_modelLock);
+        if (!box.Configure(&container))
+            return false;
+    }
     // The container makes its box the master.
     SetMaster(static_cast<int>(box.Index()));
     return true;
 }
 
 void CVyrSystem::ReadBoxSettings(CVyrBox& box) {
+    std::unique_lock<std::shared_mutex> model(m_modelLock);
     if (m_sea != nullptr)
         box.ReadParams();
     else if (!!m_node)

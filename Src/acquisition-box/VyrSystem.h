@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <shared_mutex>
 #include <vector>
 #include "acquisition-box/FenwickExport.h"
 
@@ -68,6 +69,12 @@ public:
     TimeSource const& GetTimeSource() const { return m_timeSource; }
     // Also asked by the demultiplexer on the stream thread.
     bool Configured() const { return m_configured.load(); }
+    // The stream thread reads the boxes' model holding this shared; the main thread holds it
+    // exclusively while it adds, configures or deletes boxes and while it reads their settings,
+    // and every deletion counts the generation up, so that what the stream thread kept of an
+    // earlier model is known to be stale.
+    std::shared_mutex& ModelLock() const { return m_modelLock; }
+    uint64_t ModelGeneration() const { return m_generation.load(); }
     bool Running() const { return m_running; }
     CResourceSea* ConfigSea() const { return m_sea; }
     xmlnode ConfigNode() const { return m_node; }
@@ -98,6 +105,8 @@ private:
     void SettleSyncWanted();
 
     std::atomic<bool> m_configured{false};
+    mutable std::shared_mutex m_modelLock;
+    std::atomic<uint64_t> m_generation{0};
     CResourceSea* m_sea = nullptr;
     xmlnode m_node;
     std::map<int, CVyrBox*> m_boxes;

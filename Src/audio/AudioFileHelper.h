@@ -58,6 +58,7 @@ public:
 
     explicit CAudioFileHelper(CAudioFile const* file = nullptr) : m_file(file) {}
     void AttachAudioFile(CAudioFile const* file) { m_file = file; }
+    CAudioFile const* AttachedFile() const { return m_file; }
 
     void FormatAudioDauer(CString& out) const;
     void FormatAudioKanaele(CString& out) const;

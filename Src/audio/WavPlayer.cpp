@@ -33,6 +33,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cwchar>
 #include <list>
 #include <thread>
 
@@ -254,6 +257,7 @@ bool CWavPlayerModuleT::PrepareFile(CString const& path, bool reloadProperties, 
         m_options.calibSourceChanged = false;
     }
     if (reloadProperties) {
+        ++m_channelsReloaded;
         m_channelCount = channels;
         for (unsigned k = 0; k < channels; ++k) {
             if (k < m_infoFile.NumChannelProps()) {
@@ -288,11 +292,83 @@ void CWavPlayerModuleT::AddRecentFile(CString const& path) {
         m_recent.resize(size_t(kRecentFiles));
 }
 
-void CWavPlayerModuleT::ChooseRecentFile(unsigned id) {
+bool CWavPlayerModuleT::ChooseRecentFile(unsigned id) {
     if (id < 100 || id - 100 >= m_recent.size())
-        return;
-    m_path = m_recent[id - 100];
+        return false;
+    return TakeSingleFile(CString(m_recent[id - 100]));
+}
+
+bool CWavPlayerModuleT::TakeSingleFile(CString const& path) {
+    if (!CheckWaveFile(path, false))
+        return false;
+    m_path = path;
+    m_playlist.assign(1, path);
+    m_playlistPos = 0;
+    m_playlistIndex = 1;
+    if (PrepareFile(path, true, true))
+        TakeTimestamp();
     RefreshWindow();
+    return true;
+}
+
+CString CWavPlayerModuleT::BrowseFolder() const {
+    for (CResourceSea* sea : {CSeaBase::StatusSea(), CSeaBase::ApplicationSea()}) {
+        CString const folder = sea != nullptr ? sea->LookupGetString(L"WavPlayerDirectory", 0, CString()) : CString();
+        if (!folder.IsEmpty())
+            return folder;
+    }
+    if (!m_path.IsEmpty())
+        return IsFolder(m_path) ? m_path : FileIO::getFilePath(m_path);
+    CResourceSea* application = CSeaBase::ApplicationSea();
+    return application != nullptr ? application->LookupGetString(kSoundFolders, 0, CString()) : CString();
+}
+
+bool CWavPlayerModuleT::TakeChosenFiles(std::vector<CString> const& files) {
+    m_playlist.clear();
+    m_playlistPos = 0;
+    for (CString const& path : files)
+        if (CheckWaveFile(path, true))
+            m_playlist.push_back(path);
+    if (m_playlist.empty()) {
+        RefreshWindow();
+        return false;
+    }
+    m_path = m_playlist.front();
+    m_playlistIndex = 1;
+    if (PrepareFile(m_path, true, true)) {
+        AddRecentFile(m_path);
+        TakeTimestamp();
+    }
+    if (CResourceSea* status = CSeaBase::StatusSea())
+        status->LookupSetString(L"WavPlayerDirectory", FileIO::getFilePath(m_path), 0);
+    RefreshWindow();
+    return true;
+}
+
+bool CWavPlayerModuleT::EditChannelCell(unsigned channel, int column, CString const& text) {
+    if (channel >= m_props.size() || channel >= m_channelCount || text.IsEmpty())
+        return false;
+    AudioFile::CAudioChannelProps& props = m_props[channel];
+    switch (column) {
+    case 1: props.m_name = text; return true;
+    case 2: {
+        wchar_t* end = nullptr;
+        errno = 0;
+        long const id = std::wcstol(text.GetString(), &end, 10);
+        if (end == text.GetString() || *end != L'\0' || errno == ERANGE || id <= 0 || id > INT_MAX)
+            return false;
+        props.m_sourceIdx = int(id);
+        return true;
+    }
+    case 3: {
+        CMeasuringUnit unit;
+        if (!unit.set(text.GetString()))
+            return false;
+        props.m_unit = unit;
+        return true;
+    }
+    default: return false;
+    }
 }
 
 namespace {
@@ -309,16 +385,7 @@ bool CWavPlayerModuleT::ReplayLastRun() {
     if (path.IsEmpty() || !FileIO::FileExists(path))
         return false;
     AddRecentFile(path);
-    if (!CheckWaveFile(path, false))
-        return false;
-    m_path = path;
-    m_playlist.assign(1, path);
-    m_playlistPos = 0;
-    m_playlistIndex = 1;
-    if (PrepareFile(path, true, true))
-        TakeTimestamp();
-    RefreshWindow();
-    return true;
+    return TakeSingleFile(path);
 }
 
 CString CWavPlayerModuleT::LastRunTip() const {

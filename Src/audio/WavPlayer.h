@@ -165,8 +165,19 @@ public:
     bool PrepareFile(CString const& path, bool reloadProperties, bool report);
     static bool CheckWaveFile(CString const& path, bool report);
     void AddRecentFile(CString const& path);
-    // A recent-files menu choice (ids 100 to 105): the path of that position.
-    void ChooseRecentFile(unsigned id);
+    // A recent-files menu choice (ids 100 to 105): the path of that position, when it is a
+    // readable wave file, is taken as a playlist of one and prepared; false otherwise.
+    bool ChooseRecentFile(unsigned id);
+    // The browse dialog's start folder: "WavPlayerDirectory" of the status, then of the
+    // application settings, else the current path's folder, else the first folder of the
+    // settings' "WavPlayerArchiveFolders"; empty when none is known.
+    CString BrowseFolder() const;
+    // Files chosen in the browse dialog: each readable one (reported otherwise) joins a new
+    // playlist and the first is loaded; false when none was taken.
+    bool TakeChosenFiles(std::vector<CString> const& files);
+    // An edited cell of the channel list: 1 the name, 2 the replacement id (a number above 0),
+    // 3 the unit; false when the text is refused and nothing changed.
+    bool EditChannelCell(unsigned channel, int column, CString const& text);
     // The last-run button: the last recorded file, when it exists, is taken as a playlist of one
     // and prepared; false when there is none or it is no readable wave file.
     bool ReplayLastRun();
@@ -224,6 +235,8 @@ public:
     CAudioFile& InfoFile() { return m_infoFile; }
     std::vector<AudioFile::CAudioChannelProps>& ChannelProps() { return m_props; }
     unsigned ChannelCount() const { return m_channelCount; }
+    // Counts the reloads of the channel properties, so that the window knows when to refill.
+    unsigned ChannelsReloaded() const { return m_channelsReloaded; }
 
     // Sample conversion factors of the integer formats.
     static constexpr float kInt16Scale = 3.0518509e-05f;     // 1/32767
@@ -266,6 +279,8 @@ private:
     void WriteArchiveInfo();
     void SetPlaylistCounter();
     void TakeTimestamp();
+    // A readable wave file becomes the path and a playlist of one, prepared; false otherwise.
+    bool TakeSingleFile(CString const& path);
     void StopReplay();
 
     // ---- Worker thread ----
@@ -295,6 +310,7 @@ private:
     CAudioFile m_infoFile;
     std::vector<AudioFile::CAudioChannelProps> m_props;
     unsigned m_channelCount = 2;
+    unsigned m_channelsReloaded = 0;
     CString m_path;
     std::vector<CString> m_playlist;
     size_t m_playlistPos = 0;

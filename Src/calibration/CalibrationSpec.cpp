@@ -30,6 +30,30 @@ void SCalibrationSpec::ApplyDCDefaults() {
     IsPeakAmplitude = true;
 }
 
+CString SCalibrationSpec::Unusable() const {
+    if (!(std::isfinite(Amplitude) && Amplitude > 0.0f))
+        return L"Amplitude";
+    struct Percent {
+        wchar_t const* name;
+        float value;
+    } const percents[] = {{L"AmplitudeStability", AmplitudeStability},
+                          {L"FrequencyStability", FrequencyStability},
+                          {L"MinimumAmplitude", MinimumAmplitude},
+                          {L"MaximumDistortion", MaximumDistortion}};
+    for (Percent const& p : percents)
+        if (!(p.value >= 0.0f && p.value <= 100.0f))
+            return p.name;
+    if (!(std::isfinite(CalibratorFrequency) && CalibratorFrequency >= 0.0f))
+        return L"CalibratorFrequency";
+    if (!std::isfinite(MaximumDeviation) || MaximumDeviation < 0.0f)
+        return L"MaximumDeviation";
+    if (!std::isfinite(MinimumSNR))
+        return L"MinimumSNR";
+    if (Averaging > kMaxAveraging)
+        return L"Averaging";
+    return CString();
+}
+
 float SCalibrationSpec::AmplitudeIn(CMeasuringUnit const& unit) const {
     if (!Unit.matches(unit))
         return 0.0f;

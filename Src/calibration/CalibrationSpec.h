@@ -28,6 +28,12 @@ struct MENSORENGINE_EXPORT SCalibrationSpec {
     // Deletes the CalibrationSpec of the record's name and empties the name; whether one went.
     bool Remove(CCalibrationSea& document);
 
+    // The first field a calibration cannot work with (a value that is not finite, a level not
+    // above 0, a percentage outside 0 to 100, an averaging above kMaxAveraging frames); empty
+    // when the source is usable.
+    CString Unusable() const;
+    static constexpr unsigned kMaxAveraging = 100000;
+
     // Amplitude in that unit; 0 when the units are not of the same quantity.
     float AmplitudeIn(CMeasuringUnit const& unit) const;
 

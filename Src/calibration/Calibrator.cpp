@@ -1,6 +1,7 @@
 #include "calibration/Calibrator.h"
 
 #include "calibration/CalibrationCommand.h"
+#include "calibration/MensorStrings.h"
 #include "calibration/MensorWindows.h"
 #include "calibration/ProtocolCopy.h"
 
@@ -38,6 +39,8 @@ CString CurrentDate() {
     return DateTimeFormat_Imp::UserDefaultFormat(CTime::GetCurrentTime(), DateTimeFormat_Imp::dtf_date_time_min);
 }
 
+mensor::MensorWindows* Windows() { return mensor::GetMensorWindows(); }
+
 // True when the value is a number below the limit; NaN and infinities never pass.
 bool Below(float value, float limit) { return !(value >= limit); }
 
@@ -46,6 +49,13 @@ bool Below(float value, float limit) { return !(value >= limit); }
 CCalibrator::CCalibrator() : m_power(CSpectrumAnalyser::Half), m_displayed(CSpectrumAnalyser::Half) {
     std::fill(m_power.data(), m_power.data() + CSpectrumAnalyser::Half, 0.0f);
     std::fill(m_displayed.data(), m_displayed.data() + CSpectrumAnalyser::Half, 0.0f);
+    // Sized once: the box thread fills them without allocating.
+    m_timeCurve.FormatCurve(kFrame, 0.0f, 1.0f / kFrame);
+    m_timeCurve.SetZero();
+    m_timeCurve.SetName(MensorLoadString(mensor_text::TimeDomainSignal));
+    m_spectrumCurve.FormatCurve(CSpectrumAnalyser::Half, 0.0f, 1.0f / CSpectrumAnalyser::Half);
+    m_spectrumCurve.SetZero();
+    m_spectrumCurve.SetName(MensorLoadString(mensor_text::SpectralDomainSignal));
 }
 
 CCalibrator::~CCalibrator() {
@@ -119,8 +129,27 @@ void CCalibrator::Lookup(lookup::mode mode) {
         m_refusedRate = m_configuredRate;
         m_configuredRate = 5000;
     }
-    if (!std::isfinite(m_minimumAmplitude) || m_minimumAmplitude < 0.0f)
+    // A threshold is a fraction of full scale, 0 to 1; a spectral view one of the three modes.
+    // Each refused value is reported once, not at every read of the same settings.
+    if (!(m_minimumAmplitude >= 0.0f && m_minimumAmplitude <= 1.0f)) {
+        bool const again = m_refusedThreshold == m_minimumAmplitude ||
+                           (std::isnan(m_refusedThreshold) && std::isnan(m_minimumAmplitude));
+        if (!again)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Lookup(): setting '%s' of %g is no fraction of full scale, 0.01 taken\n",
+                          static_cast<wchar_t const*>(SettingKey(L"-MinimumAmpliude")),
+                          static_cast<double>(m_minimumAmplitude));
+        m_refusedThreshold = m_minimumAmplitude;
         m_minimumAmplitude = 0.01f;
+    }
+    if (m_specView < 0 || m_specView > 2) {
+        if (m_specView != m_refusedSpecView)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Lookup(): setting '%s' of %d is no spectral view, 0 taken\n",
+                          static_cast<wchar_t const*>(SettingKey(L"-SpecView")), m_specView);
+        m_refusedSpecView = m_specView;
+        m_specView = 0;
+    }
     m_rateSetting.store(m_configuredRate);
     m_filtersStale.store(1);
 }
@@ -133,6 +162,24 @@ long CCalibrator::OnSpecialFileSave() {
 long CCalibrator::OnSpecialShutdown() {
     Write();
     return CCalibratorInterface::OnSpecialShutdown();
+}
+
+void CCalibrator::OnPopupDialog() {
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ShowDialog(*this);
+}
+
+int CCalibrator::BuildContextMenu(CMenu* menu) {
+    mensor::MensorWindows* windows = Windows();
+    if (windows == nullptr || menu == nullptr)
+        return 0;
+    windows->InsertOptionsEntry(menu);
+    return 1;
+}
+
+void CCalibrator::ProcessContextMenu(int offset) {
+    if (offset == 1)
+        ShowOptions();
 }
 
 long CCalibrator::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
@@ -172,12 +219,25 @@ void CCalibrator::ReadSources() {
     section.List();
     for (xmlnode child = section++; !!child; child = section++) {
         SCalibrationSpec source;
-        if (source.ReadNode(child))
-            sources.push_back(source);
+        if (!source.ReadNode(child))
+            continue;
+        // Kept for its signals, but no run selects a channel with it.
+        CString const field = source.Unusable();
+        if (!field.IsEmpty())
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator::Read: source '%s' has an unusable %s: no channel is calibrated with it\n",
+                          static_cast<wchar_t const*>(source.Name), static_cast<wchar_t const*>(field));
+        sources.push_back(source);
     }
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_sources = std::move(sources);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_sources = std::move(sources);
+    }
     m_filtersStale.store(1);
+    if (mensor::MensorWindows* windows = Windows()) {
+        windows->Refill(*this);
+        windows->SourcesRead(*this);
+    }
 }
 
 void CCalibrator::Write() {
@@ -295,6 +355,13 @@ SCalibrationSpec const* CCalibrator::SourceOf(SSignalInfo const& record,
     return &sources[static_cast<size_t>(record.sourceIndex)];
 }
 
+std::pair<SSignalInfo*, SCalibrationSpec const*> CCalibrator::RecordAndSource(int id) {
+    auto found = m_records.find(id);
+    if (found == m_records.end())
+        return {nullptr, nullptr};
+    return {&found->second, SourceOf(found->second, m_sources)};
+}
+
 std::map<int, SSignalInfo> CCalibrator::Records() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_records;
@@ -305,7 +372,102 @@ std::vector<SCalibrationSpec> CCalibrator::Sources() const {
     return m_sources;
 }
 
-void CCalibrator::SelectSignal(int id) { m_selectedSignal = id; }
+void CCalibrator::SelectSignal(int id) {
+    if (id == m_selectedSignal.load())
+        return;
+    m_selectedSignal = id;
+    m_infoWanted.store(true);
+    if (mensor::MensorWindows* windows = Windows())
+        windows->SelectRow(*this, id);
+}
+
+void CCalibrator::RepeatInsert(int mode) {
+    if (m_testObjectPresent)
+        return;
+    m_repeatPending = mode;
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->ProcessCommand(mcAblaufsteuerKommando, 1, nullptr, L"$Repeat");
+}
+
+void CCalibrator::SetDialogKind(int kind) {
+    if (kind != m_dialogKind) {
+        StopCalibration();
+        m_dialogKind = kind;
+    }
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ShowMode(*this);
+}
+
+bool CCalibrator::SetMarkedForApplying(int id, bool on) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    auto found = m_records.find(id);
+    if (found == m_records.end())
+        return false;
+    found->second.markedForApplying = on;
+    return true;
+}
+
+bool CCalibrator::ChooseSource(int id, CString const& name) {
+    bool named = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_records.find(id);
+        if (found == m_records.end())
+            return false;
+        SSignalInfo& record = found->second;
+        if (name == record.sourceName)
+            return record.sourceIndex >= 0;
+        if (name.IsEmpty()) {
+            record.sourceIndex = -1;
+            record.result = crNoSource;
+        } else {
+            record.result = crSource;
+            for (size_t i = 0; i < m_sources.size(); ++i)
+                if (m_sources[i].Name == name) {
+                    record.sourceIndex = static_cast<int>(i);
+                    named = true;
+                    break;
+                }
+        }
+        record.sourceName = name;
+        record.WriteCalibration(m_document);
+    }
+    m_fileChanged = true;
+    m_checkSignals.store(true);
+    m_filtersStale.store(1);
+    return named;
+}
+
+bool CCalibrator::EditNewValue(int id, int kind, float value) {
+    if (!std::isfinite(value) || kind == modeIdle || (kind != modeZero && !(value > 0.0f)))
+        return false;
+    StopCalibration();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto [found, source] = RecordAndSource(id);
+        if (source == nullptr)
+            return false;
+        SSignalInfo& record = *found;
+        if (kind == modeZero) {
+            record.newValues.offset = value;
+            record.result = crWithin;
+        } else {
+            record.newValues.factor = value;
+            float const deviation = std::fabs(numeric::todB(value, record.factor, -144.0f));
+            record.result = deviation > source->MaximumDeviation ? crBeyond : crWithin;
+        }
+        record.markedForApplying = true;
+        record.WriteCalibration(m_document);
+    }
+    m_fileChanged = true;
+    return true;
+}
+
+CString CCalibrator::BoxChannelName(int id) const {
+    std::lock_guard<std::mutex> guard(m_tableLock);
+    auto found = m_signalTable.find(id);
+    return found != m_signalTable.end() ? std::get<0>(found->second) : CString();
+}
 
 void CCalibrator::StartCalibration(int mode) {
     if (mode == modeIdle) {
@@ -314,15 +476,29 @@ void CCalibrator::StartCalibration(int mode) {
     }
     if (mode != modeZero && mode != modeFactor && mode != modeDcFactor)
         return;
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_mode.load() == modeIdle && !m_remoteRun) {
-        for (auto& [id, record] : m_records) {
-            record.errors.reset();
-            record.result = record.sourceIndex >= 0 ? crSource : crNoSource;
-            record.markedForApplying = false;
+    mensor::MensorWindows* windows = Windows();
+    if (windows != nullptr)
+        windows->SetCalibrating(*this, true);
+    bool const first = m_mode.load() == modeIdle;
+    std::vector<int> ids;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (first && !m_remoteRun) {
+            for (auto& [id, record] : m_records) {
+                record.errors.reset();
+                record.result = record.sourceIndex >= 0 ? crSource : crNoSource;
+                record.markedForApplying = false;
+            }
+            for (ChannelSlot& slot : m_slots)
+                slot.average.frameCount = 0;
         }
-        for (ChannelSlot& slot : m_slots)
-            slot.average.frameCount = 0;
+        for (auto const& entry : m_records)
+            ids.push_back(entry.first);
+    }
+    if (first && windows != nullptr) {
+        windows->ShowMode(*this);
+        for (int id : ids)
+            windows->UpdateRow(*this, id);
     }
     m_stopRequested.store(false);
     m_mode.store(mode);
@@ -346,10 +522,17 @@ void CCalibrator::StopCalibration() {
                 kind = mode == modeZero ? 0 : 1;
                 value = mode == modeZero ? record.newValues.offset : record.newValues.factor;
             }
-            // Rows with a value within the deviation are proposed for applying.
+        }
+    }
+    // The dialog proposes its listed rows while the mode still tells that a run ended.
+    if (mensor::MensorWindows* windows = Windows())
+        windows->SetCalibrating(*this, false);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // Rows with a value within the deviation are proposed for applying.
+        for (auto& [id, record] : m_records)
             if (record.result == crWithin)
                 record.markedForApplying = true;
-        }
         m_mode.store(modeIdle);
     }
     if (m_autoInsertRemove && m_testObjectPresent)
@@ -370,8 +553,9 @@ bool CCalibrator::SelectForCalibration(int id, int mode) {
     if (record == m_records.end() || property == params.AppSignalProperty().end())
         return false;
     SCalibrationSpec const* source = SourceOf(record->second, m_sources);
-    bool const fits = source != nullptr && (mode == modeZero || (mode == modeFactor && !source->IsDCSource) ||
-                                            (mode == modeDcFactor && source->IsDCSource));
+    bool const fits = source != nullptr && source->Unusable().IsEmpty() &&
+                      (mode == modeZero || (mode == modeFactor && !source->IsDCSource) ||
+                       (mode == modeDcFactor && source->IsDCSource));
     record->second.selected = fits && source->Unit.matches(property->second.Unit());
     return fits;
 }
@@ -450,13 +634,10 @@ bool CCalibrator::SetCalibration(int id, int kind, float value) {
     auto property = params.AppSignalProperty().find(QIdx1(id));
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        auto found = m_records.find(id);
-        if (found == m_records.end())
-            return false;
-        SSignalInfo& record = found->second;
-        SCalibrationSpec const* source = SourceOf(record, m_sources);
+        auto [found, source] = RecordAndSource(id);
         if (source == nullptr || (kind != 0 && kind != 1))
             return false;
+        SSignalInfo& record = *found;
         float const before = record.factor;
         if (kind == 0) {
             record.dcOffset = value;
@@ -500,6 +681,8 @@ bool CCalibrator::ControlCalibration(int id, int kind) {
             if (m_layoutIds.size() > i && m_layoutIds[i] == id)
                 m_slots[i].average.frameCount = 0;
     }
+    // The dialog shows the run's kind (a running calibration of another kind stops first).
+    SetDialogKind(mode);
     m_remoteRun = true;
     StartCalibration(mode);
     return true;
@@ -570,7 +753,10 @@ bool CCalibrator::CApplyCalibRemoteReceiver::OnRemoteMessage(wchar_t const*) {
         ReportRefusal(L"ApplyCalib", L"the parameter tables of a type are not loaded");
         return false;
     }
-    m_owner.ApplyCalibration();
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ApplyCheckedValues(m_owner);
+    else
+        m_owner.ApplyCalibration();
     return true;
 }
 
@@ -675,6 +861,53 @@ void CCalibrator::ShowOptions() {
         windows->ShowOptions(*this);
 }
 
+void CCalibrator::ShowNodeInfo() {
+    if (mensor::MensorWindows* windows = Windows())
+        windows->ShowNodeInfo(*this);
+    m_infoWanted.store(true);
+}
+
+void CCalibrator::UpdateNodeInfo() {
+    long expected = 0;
+    if (!m_infoLock.compare_exchange_strong(expected, 1)) {
+        m_infoWanted.store(true);
+        return;
+    }
+    CString const channel = m_infoChannel;
+    CString const signal = m_infoSignal;
+    m_infoLock.store(0);
+    if (mensor::MensorWindows* windows = Windows())
+        windows->SetNodeInfoCaption(*this, channel, signal);
+}
+
+bool CCalibrator::TryLockCurves() {
+    long expected = 0;
+    return m_curveLock.compare_exchange_strong(expected, 1);
+}
+
+void CCalibrator::ShowSourceOf(int id) {
+    SCalibrationSpec record;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto found = m_records.find(id);
+        if (found != m_records.end())
+            if (SCalibrationSpec const* source = SourceOf(found->second, m_sources))
+                record = *source;
+    }
+    if (mensor::MensorWindows* windows = mensor::GetMensorWindows())
+        windows->ShowSourceEditor(*this, record);
+}
+
+bool CCalibrator::FindSource(CString const& name, SCalibrationSpec& source) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (SCalibrationSpec const& s : m_sources)
+        if (s.Name == name) {
+            source = s;
+            return true;
+        }
+    return false;
+}
+
 void CCalibrator::RequestStop() {
     if (m_stopRequested.exchange(true))
         return;
@@ -735,6 +968,12 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"CCalibrator: a block of %u channels: only the first %u are analysed\n", channels, kSlots);
     m_lastSignalId.store(block.id());
+    m_infoWanted.store(true);
+    if (TryLockCurves()) {
+        m_timeCurve.SetItemId(static_cast<int>(block.id()));
+        m_spectrumCurve.SetItemId(static_cast<int>(block.id()));
+        UnlockCurves();
+    }
     m_layoutChanged.store(1);
 }
 
@@ -761,6 +1000,7 @@ void CCalibrator::Rebuild(float dt) {
         slot.info.factor = record->second.factor;
         slot.info.dcOffset = record->second.dcOffset;
     }
+    m_dialogRefresh.store(true);
 }
 
 void CCalibrator::Convert(uint32_t const* words, unsigned stride, unsigned n) {
@@ -860,12 +1100,60 @@ void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {
     unsigned frame = 0;
     for (; m_samplesReady >= kFrame; m_samplesReady -= kFrame, ++frame)
         AnalyseFrame(frame);
+    HandOver(frame);
     for (unsigned c = 0; c < m_channels && frame > 0; ++c) {
         ChannelSlot& slot = m_slots[c];
         if (slot.info.active)
             std::memmove(slot.downsampled.data(), slot.downsampled.data() + frame * kFrame,
                          m_samplesReady * sizeof(float));
     }
+}
+
+void CCalibrator::HandOver(unsigned frames) {
+    int const selected = m_selectedSignal.load();
+    unsigned c = 0;
+    while (c < m_channels && !(m_slots[c].id == selected && m_slots[c].info.active))
+        ++c;
+    if (c == m_channels)
+        return;
+    ChannelSlot const& slot = m_slots[c];
+    auto found = m_records.find(selected);
+    if (m_infoWanted.load() && found != m_records.end()) {
+        long expected = 0;
+        if (m_infoLock.compare_exchange_strong(expected, 1)) {
+            {
+                std::lock_guard<std::mutex> table(m_tableLock);
+                auto entry = m_signalTable.find(selected);
+                m_infoChannel = entry != m_signalTable.end() ? std::get<0>(entry->second) : CString();
+            }
+            m_infoSignal = found->second.signalName;
+            m_infoWanted.store(false);
+            m_infoLock.store(0);
+            // Taken by the posted call, or by the next tick where nothing is posted.
+            m_infoPending.store(true);
+            CCentralMessageService::ScheduleMessage([this] {
+                if (m_infoPending.exchange(false))
+                    UpdateNodeInfo();
+            });
+        }
+    }
+    if (frames == 0 || !m_curvesWanted.load() || !TryLockCurves())
+        return;
+    float const factor = slot.info.factor != 0.0f && std::isfinite(slot.info.factor) ? slot.info.factor : 1.0f;
+    float const g = 1.0f / factor;
+    float* time = m_timeCurve.FDataA();
+    for (unsigned i = 0; i < kFrame; ++i)
+        time[i] = slot.downsampled.data()[i] * g;
+    SCalibrationSpec const* source = found != m_records.end() ? SourceOf(found->second, m_sourcesCopy) : nullptr;
+    float const gain = g * g * (source != nullptr && !source->IsPeakAmplitude ? 0.5f : 1.0f);
+    float* spectrum = m_spectrumCurve.FDataA();
+    for (unsigned i = 0; i < CSpectrumAnalyser::Half; ++i)
+        spectrum[i] = m_displayed.data()[i] * gain;
+    float const rate = static_cast<float>(m_analysisRate);
+    m_timeCurve.SetXMinMax(0.0f, static_cast<float>(kFrame) / rate);
+    m_spectrumCurve.SetXMinMax(0.0f, rate / 2.0f);
+    m_curvesWanted.store(false);
+    UnlockCurves();
 }
 
 void CCalibrator::AnalyseFrame(unsigned frame) {
@@ -986,6 +1274,10 @@ void CCalibrator::CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCali
 }
 
 void CCalibrator::OnRegularCallback() {
+    mensor::MensorWindows* const shown = Windows();
+    bool const consumed = !m_curvesWanted.load();
+    bool const nodeInfo = shown != nullptr && shown->NodeInfoOpen(*this);
+    m_curvesWanted.store(nodeInfo || (shown != nullptr && shown->DialogOpen(*this)));
     if (m_layoutChanged.exchange(0) != 0) {
         std::lock_guard<std::mutex> guard(m_tableLock);
         m_signalTable.clear();
@@ -1018,10 +1310,42 @@ void CCalibrator::OnRegularCallback() {
             record.amplitude /= factor;
             record.narrowBandAmplitude /= factor;
             record.noiseAmplitude /= factor;
+            if (Below(record.peakLevel * record.scale, m_minimumAmplitude) && m_dialogKind == modeFactor &&
+                record.status != csNotAnalysed)
+                record.status = csTooLow;
         }
     }
     if (m_stopRequested.load())
         StopCalibration();
+    mensor::MensorWindows* windows = Windows();
+    if (m_dialogRefresh.exchange(false) && windows != nullptr) {
+        windows->Refill(*this);
+        if (m_repeatPending != 0 && m_autoInsertRemove)
+            windows->CalibrateSelection(*this);
+        m_repeatPending = 0;
+    }
+    // While a run goes on, the windows show the last selected signal whose source looks good.
+    if (m_mode.load() != modeIdle) {
+        int shown = -1;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            for (auto const& [id, record] : m_records)
+                if (record.selected && record.status == csGood)
+                    shown = id;
+        }
+        if (shown >= 0)
+            SelectSignal(shown);
+    }
+    if (m_infoPending.exchange(false))
+        UpdateNodeInfo();
+    if (consumed && nodeInfo && TryLockCurves()) {
+        windows->UpdateNodeInfo(*this);
+        UnlockCurves();
+    }
     if (m_checkSignals.exchange(false))
         CheckSignals();
+    if (windows != nullptr) {
+        m_windowsOpen.store(m_windowsForced || windows->DialogOpen(*this) || nodeInfo);
+        windows->UpdateValues(*this, false);
+    }
 }

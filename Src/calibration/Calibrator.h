@@ -16,6 +16,7 @@
 #include "Fundrel/AlignedMem.h"
 #include "Sibrant/Description.h"
 #include "Sibrant/DownsamplingFilter.h"
+#include "Sibrant/VisDataVector.h"
 
 #include "platform/core/CString.h"
 
@@ -74,6 +75,10 @@ public:
     void Lookup(lookup::mode mode) override;
     long OnSpecialFileSave() override;
     long OnSpecialShutdown() override;
+    // The calibrator dialog; the context menu's "Options..." opens the display options.
+    void OnPopupDialog() override;
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int offset) override;
 
     // Box thread.
     void OnCalibrationBlock(CSignalBase const* block) override;
@@ -87,7 +92,12 @@ public:
     long OnProject(unsigned long flags, void const* data, wchar_t const* text, void const* user);
 
     void SelectSignal(int id);
+    int SelectedSignal() const { return m_selectedSignal.load(); }
     void StartCalibration(int mode);
+    // Asks for the last type to be inserted again and calibrates with the mode after the insert;
+    // nothing while a test object is present.
+    void RepeatInsert(int mode);
+    bool TestObjectPresent() const { return m_testObjectPresent; }
     void StopCalibration();
     bool SelectForCalibration(int id, int mode);
     void ApplyCalibration();
@@ -99,6 +109,25 @@ public:
     void OnSourceAdded(SCalibrationSpec const& source);
     void OnSourceRemoved(CString const& name);
     void SetCalibrationFile(CString const& path);
+
+    // The dialog's side of the records (main thread). False for an unknown signal.
+    // The kind of calibration the dialog offers (1 zero, 2 AC gain, 3 DC gain; survives closing):
+    // a different kind stops a running calibration and renews an open dialog.
+    int DialogKind() const { return m_dialogKind; }
+    void SetDialogKind(int kind);
+    bool SelectedChannelsOnly() const { return m_selectedChannelsOnly.load(); }
+    void SetSelectedChannelsOnly(bool on) { m_selectedChannelsOnly.store(on); }
+    bool SetMarkedForApplying(int id, bool on);
+    // The source of that name for the signal (the entry for none when empty); true when the
+    // record names a source of the list now. The record goes into the document.
+    bool ChooseSource(int id, CString const& name);
+    // A new value typed for the signal: the new offset (kind 1) or factor (other kinds), its
+    // result by the source's deviation, marked for applying; false without record, source or kind,
+    // or for a value that is not finite (a factor also above 0).
+    bool EditNewValue(int id, int kind, float value);
+    // The box channel of the signal in the box system's table; empty without entry.
+    CString BoxChannelName(int id) const;
+    void SetCheckSignals() { m_checkSignals.store(true); }
 
     bool Read();
     void ReadSources();
@@ -118,7 +147,10 @@ public:
     // Frames analysed since the module was made (box thread counts, any thread reads).
     unsigned long long FramesAnalysed() const { return m_framesAnalysed.load(); }
     // Set while a window that shows the figures is open (the analysis then runs without a run).
-    void SetWindowsOpen(bool open) { m_windowsOpen.store(open); }
+    void SetWindowsOpen(bool open) {
+        m_windowsForced = open;
+        m_windowsOpen.store(open);
+    }
 
     // The display and processing options (main thread); they reach the configuration when the
     // settings are written.
@@ -146,6 +178,21 @@ public:
     bool FiltersStale() const { return m_filtersStale.load() != 0; }
     // The display options through the window hook; nothing without it.
     void ShowOptions();
+    // Opens or raises the channel-information window and asks the box thread for the texts of
+    // the selected signal again.
+    void ShowNodeInfo();
+    // Posted by the box thread: the window gets the selected signal's texts, or asks again.
+    void UpdateNodeInfo();
+    // The curves of the selected signal (1024 time points, 512 spectral lines), handed over by
+    // the box thread under a try-lock: read them only between TryLockCurves and UnlockCurves.
+    CVisDataVector const& TimeCurve() const { return m_timeCurve; }
+    CVisDataVector const& SpectrumCurve() const { return m_spectrumCurve; }
+    bool TryLockCurves();
+    void UnlockCurves() { m_curveLock.store(0); }
+    // The source editor shows the source of the signal's record (none without record or source).
+    void ShowSourceOf(int id);
+    // The source of that name, when there is one.
+    bool FindSource(CString const& name, SCalibrationSpec& source) const;
 
 private:
     struct ChannelSlot {
@@ -165,10 +212,14 @@ private:
     void Rebuild(float dt);
     void Convert(uint32_t const* words, unsigned stride, unsigned n);
     void AnalyseFrame(unsigned frame);
+    // The selected channel's curves and texts for the windows (box thread).
+    void HandOver(unsigned frames);
     void CheckAndComplete(ChannelSlot& slot, SSignalInfo& record, SCalibrationSpec const& source);
     void PublishCalibration(int id, float factor, float offset);
     void RequestStop();
     SCalibrationSpec const* SourceOf(SSignalInfo const& record, std::vector<SCalibrationSpec> const& sources) const;
+    // The signal's record and its source (null when either is missing); under the records' lock.
+    std::pair<SSignalInfo*, SCalibrationSpec const*> RecordAndSource(int id);
 
     bool m_testObjectPresent = false;
     bool m_fileChanged = false;
@@ -206,6 +257,8 @@ private:
     unsigned m_analysisRate = 5000;
     unsigned m_configuredRate = 5000;
     unsigned m_refusedRate = 5000;
+    float m_refusedThreshold = 0.01f;
+    int m_refusedSpecView = 0;
     std::atomic<unsigned> m_rateSetting{5000};
     CSpectrumAnalyser m_analyser;
     CAlignedMem<float> m_power;
@@ -217,10 +270,23 @@ private:
     std::atomic<bool> m_selectedChannelsOnly{false};
     float m_highPassCoefficient = 0.0f;  // the table's, under its lock
     float m_boxHighPass = 0.0f;          // the box thread's copy
-    std::mutex m_tableLock;
+    mutable std::mutex m_tableLock;
     std::map<int, CCalibratorSignalSource::Channel> m_signalTable;
     std::atomic<unsigned long long> m_framesAnalysed{0};
 
+    bool m_windowsForced = false;
+    std::atomic<long> m_curveLock{0};
+    CVisDataVector m_timeCurve;
+    CVisDataVector m_spectrumCurve;
+    std::atomic<bool> m_curvesWanted{true};
+    std::atomic<long> m_infoLock{0};
+    CString m_infoChannel;
+    CString m_infoSignal;
+    std::atomic<bool> m_infoWanted{true};
+    std::atomic<bool> m_infoPending{false};
+    int m_dialogKind = modeFactor;
+    int m_repeatPending = 0;
+    std::atomic<bool> m_dialogRefresh{false};
     bool m_showAllChannels = true;
     bool m_holdLevels = false;
     float m_minimumAmplitude = 0.01f;

@@ -61,6 +61,7 @@ public:
     void SetInitialPaneSize(CSize size) { m_paneSize = size; }
     // The grid's splitter; no window when the frame is not split.
     const CSplitterWnd& Splitter() const { return m_splitter; }
+    CSplitterWnd& Splitter() { return m_splitter; }
     void MenueKommando(int command);
     void FensterWeg();
     void FensterpositionSpeichern();

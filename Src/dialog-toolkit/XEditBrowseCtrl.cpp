@@ -79,6 +79,11 @@ void CXEditBrowseCtrl::SetDefaultFilename(const wchar_t* name) {
     CopyText(m_defaultName, name);
 }
 
+void CXEditBrowseCtrl::SetInitialFolder(const wchar_t* folder) {
+    m_initialFolder[0] = L'\0';
+    CopyText(m_initialFolder, folder);
+}
+
 void CXEditBrowseCtrl::BrowseNow() {
     if (m_hWnd)
         PostMessage(kBrowseNow);

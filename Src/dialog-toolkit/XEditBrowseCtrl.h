@@ -25,6 +25,8 @@ public:
     void PrepareFileOpenBrowser(const CString& filter, const wchar_t* defaultExtension, const wchar_t* initialFolder);
     void PrepareFileSaveAsBrowser(const CString& filter, const wchar_t* defaultExtension, const wchar_t* initialFolder);
     void SetDefaultFilename(const wchar_t* name);
+    // The folder the next file dialog starts in (null or empty: the dialog's own choice).
+    void SetInitialFolder(const wchar_t* folder);
     void SetDlgTitle(const CString& title) { m_title = title; }
     void SetAdditionalFileFlags(unsigned long flags) { m_additionalFlags |= flags; }
     void SetMustExist(bool on) { m_mustExist = on; }

@@ -9,6 +9,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/ToolTip.h"
 
 #include <algorithm>
@@ -233,7 +234,33 @@ void CXListCtrl::DeleteAllColumns() {
     m_nColumnCount = 0;
 }
 
+int CXListCtrl::WidestText(int column, bool withHeader) const {
+    // Measured as the cells are drawn: in the list's own device context, bold cells in bold.
+    CClientDC dc(const_cast<CXListCtrl*>(this));
+    int widest = 0;
+    if (withHeader) {
+        wchar_t heading[256] = {};
+        LVCOLUMN info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = heading;
+        info.cchTextMax = 256;
+        if (CListCtrl::GetColumn(column, &info))
+            widest = dc.GetTextExtent(CString(heading)).cx;
+    }
+    for (int row = 0; row < GetItemCount(); ++row) {
+        const XLISTCTRLDATA* cell = Cell(row, column);
+        CFont* font = cell != nullptr ? const_cast<CXListCtrl*>(this)->CellFont(&dc, *cell) : nullptr;
+        CFont* previous = font ? dc.SelectObject(font) : nullptr;
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(GetItemText(row, column)).cx));
+        if (font)
+            dc.SelectObject(previous);
+    }
+    return widest;
+}
+
 BOOL CXListCtrl::SetColumnWidth(int column, int width) {
+    if ((width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) && column >= 0 && column < GetColumnCount())
+        width = WidestText(column, width == LVSCW_AUTOSIZE_USEHEADER);
     const BOOL done = CListCtrl::SetColumnWidth(column, width);
     if (done)
         CListCtrl::SetColumnWidth(column, CListCtrl::GetColumnWidth(column) + 2 * m_HeaderCtrl.m_nSpace);

@@ -96,6 +96,7 @@ public:
 
     void PreSubclassWindow() override;
     INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* info) const override;
+    // LVSCW_AUTOSIZE and LVSCW_AUTOSIZE_USEHEADER fit the widest cell (and the heading) as drawn.
     virtual BOOL SetColumnWidth(int column, int width);
     virtual void OnItemStateChange(int row, int column, UINT message);
     virtual BOOL OnToolTipText(UINT id, NMHDR* header, LRESULT* result);
@@ -310,6 +311,8 @@ protected:
     void DrawEmptyListText();
     CFont* CellFont(CDC* dc, const XLISTCTRLDATA& cell);
 
+    // The widest text of the column's cells, and of its heading, in pixels as drawn.
+    int WidestText(int column, bool withHeader) const;
     Row* RowOf(int row) const;
     XLISTCTRLDATA* Cell(int row, int column) const;
     Row* TakeRow(int cells);

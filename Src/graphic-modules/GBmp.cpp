@@ -49,6 +49,8 @@ void CGBmp::LoadOrMark() {
 
 void CGBmp::Create(CString const& name, CModule* parent) {
     CGFrame::Create(name, parent);
+    // The width follows the picture.
+    EnableWidth(0);
     LookupData(lookup::read);
     LoadOrMark();
 }

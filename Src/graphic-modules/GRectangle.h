@@ -83,9 +83,12 @@ public:
     void SetHitAllowed(int on) { m_hitAllowed = on; }
     void EnableTransparent(int on) { m_enableTransparent = on; }
     void EnableSize(int on) { m_enableSize = on; }
+    // The width edit alone (elements whose width follows their content).
+    void EnableWidth(int on) { m_enableWidth = on; }
     void EnablePosition(int on) { m_enablePosition = on; }
     int TransparentEnabled() const { return m_enableTransparent; }
     int SizeEnabled() const { return m_enableSize; }
+    int WidthEnabled() const { return m_enableSize != 0 && m_enableWidth != 0 ? 1 : 0; }
     int PositionEnabled() const { return m_enablePosition; }
 
     CGRectangle* HitTest(float x, float y);
@@ -151,5 +154,6 @@ private:
     int m_hitAllowed = 1;
     int m_enableTransparent = 1;
     int m_enableSize = 1;
+    int m_enableWidth = 1;
     int m_enablePosition = 1;
 };

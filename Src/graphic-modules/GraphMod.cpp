@@ -119,6 +119,23 @@ void CGraphMod::SetDialogData() {
         windows->RefreshPropertySheet(*this);
 }
 
+int CGraphMod::BuildContextMenu(CMenu* menu) {
+    std::vector<orbelle::ContextMenuEntry> entries{
+        {OrbelleLoadString(orbelle_text::Settings), 1, true, false},
+        {OrbelleLoadString(orbelle_text::NewSubModule), 2, false, false},
+        {OrbelleLoadString(orbelle_text::DeleteSubModule), 3, false, false},
+    };
+    CObList siblings;
+    if (auto* top = dynamic_cast<CGOutputWndContainer*>(TopGraphModule());
+        top != nullptr && top->FindSiblingPages(&siblings) > 0)
+        entries.push_back({OrbelleLoadString(orbelle_text::CopyModuleFrom), 4, false, false});
+    entries.push_back({CString(), 0, false, true});
+    entries.push_back({OrbelleLoadString(orbelle_text::ShowRegisteredDataSources), 5, false, false});
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->BuildContextMenu(menu, entries);
+    return 5;
+}
+
 void CGraphMod::ProcessContextMenu(int n) {
     if (n == 1) {
         OnPopupDialog();

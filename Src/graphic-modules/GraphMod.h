@@ -88,6 +88,9 @@ public:
     void Create(CString const& name, CModule* parent) override;
     void PostCreate() override;
     void OnPopupDialog() override;
+    // Settings in front; new and delete sub-module, copy from another page (only on a page with
+    // sibling pages), a separator and the registered data sources appended: 5.
+    int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int n) override;
 
     virtual CGraphMod* Klonen(CGraphMod* newParent);

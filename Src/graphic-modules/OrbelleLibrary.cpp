@@ -16,6 +16,7 @@
 #include "graphic-modules/GTextBoxGrid.h"
 #include "graphic-modules/GTextBoxGridGroup.h"
 #include "graphic-modules/GTextBoxNumeric.h"
+#include "graphic-modules/GWmf.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleDll.h"
 
@@ -32,6 +33,7 @@ const platform::ExtensionLibrary g_libraryLifetime(OrbelleDLL, L"Orbelle.DLL Ini
 
 CModuleRegister g_bmp(RUNTIME_CLASS(CGBmp), L"CGBmp");
 CModuleRegister g_picture(RUNTIME_CLASS(CGBmp), L"CGPicture");
+CModuleRegister g_metafile(RUNTIME_CLASS(CGWmf), L"CGWmf");
 CModuleRegister g_rectangle(RUNTIME_CLASS(CGRectangle), L"CGRectangle");
 CModuleRegister g_frame(RUNTIME_CLASS(CGFrame), L"CGFrame");
 CModuleRegister g_keysTextBox(RUNTIME_CLASS(CGKeysTextBox), L"CGKeysTextBox");

@@ -11,11 +11,13 @@
 #include "platform/core/Geometry.h"
 #include "platform/core/WinTypes.h"
 
+#include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
 
 class CDC;
+class CMenu;
 class CWnd;
 struct LOGFONTW;
 namespace Gdiplus {
@@ -71,6 +73,15 @@ struct ReadOnlyChoice {
     int option = 0;
     bool forThisFile = false;
     bool forAllFiles = false;
+};
+
+// An entry of a module's context menu: its text and its number after the menu's base command id
+// (a separator without either), put in front of the menu or appended.
+struct ContextMenuEntry {
+    CString text;
+    int offset = 0;
+    bool inFront = false;
+    bool separator = false;
 };
 
 // One line from a point to a point, in the element's own coordinates.
@@ -173,6 +184,17 @@ public:
     // placeholder of a missing picture there.
     virtual void DrawPicture(Gdiplus::Graphics*, void*, float, float, float, float) {}
     virtual void DrawPicturePlaceholder(Gdiplus::Graphics*, float, float, float, float) {}
+    // Windows-metafile records (after the placeable header) as a picture handle; null with the
+    // reason when they cannot be converted.
+    virtual void* ConvertMetafile(unsigned char const*, size_t, CString& problem) {
+        problem = L"no window library";
+        return nullptr;
+    }
+    virtual void FreeMetafile(void*) {}
+    // The picture stretched into the logical rectangle.
+    virtual void PlayMetafile(CDC*, void*, RECT const&) {}
+    // The entries added to the popup, whose first item carries the base command id.
+    virtual void BuildContextMenu(CMenu*, std::vector<ContextMenuEntry> const&) {}
     // The page's view forgets the module as the one under the pointer: true when it was.
     virtual bool ViewObjectLeaves(CWnd*, CGRectangle const*) { return false; }
 };

@@ -95,7 +95,8 @@ COpenConnection CDatabaseSettingsModule::GetOpenConnection() {
         }
     }
     while (!m_accessor->AttemptOpenSqlConnection()) {
-        hollet::HolletWindows* windows = hollet::HolletWindowsOrReport(L"CDatabaseSettingsModule");
+        // Named, so that the operator knows which settings cannot be asked for.
+        hollet::HolletWindows* windows = hollet::HolletWindowsOrReport(Name().GetString());
         if (windows == nullptr || windows->RunConnectionDialog(GetSettings()) != IDOK)
             break;
     }

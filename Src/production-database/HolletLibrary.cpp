@@ -1,6 +1,8 @@
 #include "production-database/HolletLibrary.h"
 
 #include "production-database/DatabaseSettingsModule.h"
+#include "production-database/ErrorcodeCollector.h"
+#include "production-database/ProdDbCollectorModule.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -16,6 +18,10 @@ namespace {
 const platform::ExtensionLibrary g_libraryEntry(HolletDLL, L"Hollet.dll Initializing.\n", L"Hollet.dll Terminating.\n");
 
 CModuleRegister g_databaseSettingsModule(RUNTIME_CLASS(CDatabaseSettingsModule), L"CDatabaseSettingsModule");
+CModuleRegister g_errorcodeCollector(RUNTIME_CLASS(CErrorcodeCollector), L"CErrorcodeCollector");
+// One class under two names: it behaves as a service only when the process is one.
+CModuleRegister g_collectorModule(RUNTIME_CLASS(CProdDbCollectorModule), L"CProdDbCollectorModule");
+CModuleRegister g_collectorService(RUNTIME_CLASS(CProdDbCollectorModule), L"CProdDbCollectorModule_Service");
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 class CDatabaseConnectionData;
 class CDatabaseConnectionDataList;
 class CProdDbCollectorDialog;
+class CCmdUI;
 
 namespace hollet {
 
@@ -27,6 +28,8 @@ public:
     virtual void RefreshCollectorDialog(CProdDbCollectorDialog& dialog) = 0;
     // Destroys the collector's dialog when it was made.
     virtual void CloseCollectorDialog(CProdDbCollectorDialog& dialog) = 0;
+    // Sets the check mark of a menu item (null: nothing).
+    virtual void SetCheck(CCmdUI* command, bool checked) = 0;
 };
 
 // Registers the implementation (null removes it).

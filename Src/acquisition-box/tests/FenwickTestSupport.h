@@ -75,6 +75,8 @@ public:
     CUsbInterfaceModule& Usb() { return *m_usb; }
     boxsim::BoxCommandInterpreter& Box() { return *m_interpreter; }
     boxsim::SimulatedBox& Device() { return *m_device; }
+    // The fixture's bus, for further boxes.
+    boxsim::SimulatedBus& Bus() { return m_bus.Bus(); }
     std::vector<std::wstring> Texts(wchar_t const* fragment) { return linkwelltest::ReportTexts(reports, fragment); }
 
     seatest::ScopedSeas seas;

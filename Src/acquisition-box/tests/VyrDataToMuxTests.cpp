@@ -8,6 +8,10 @@
 #include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrRpmQrt.h"
 
+#include "speed-and-resampling/DrehzahlQuelleStandard.h"
+#include "speed-and-resampling/FueGroeSignalRegistry.h"
+
+#include "module-framework/CommandDispatcher.h"
 #include "module-framework/TrainWires.h"
 
 #include "Dunmere/Lake.h"
@@ -15,9 +19,11 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Description.h"
+#include "Sibrant/Signalieee32.h"
 
 #include "Runcible/CentralMessageService.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/testing/Waiting.h"
 
 #include <gtest/gtest.h>
@@ -27,43 +33,12 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <mutex>
 #include <sstream>
 
 namespace fenwicktest {
 namespace {
-
-// The blocks the demultiplexer sent, copied as they came.
-class Sink {
-public:
-    void Take(CTrain const& train) {
-        CTrain::SWagon const* cursor = train.begin();
-        CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
-        if (wagon == nullptr || wagon == train.end())
-            return;
-        auto const* signal = dynamic_cast<CTypedSignal<uint32_t> const*>(wagon->object);
-        if (signal == nullptr)
-            return;
-        std::lock_guard<std::mutex> guard(m_lock);
-        ++m_count;
-        if (m_blocks.size() < kKept)
-            m_blocks.emplace_back(*signal);
-    }
-    size_t Count() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_count;
-    }
-    std::vector<CTypedSignal<uint32_t>> Blocks() {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_blocks;
-    }
-
-private:
-    static constexpr size_t kKept = 64;
-    std::mutex m_lock;
-    size_t m_count = 0;
-    std::vector<CTypedSignal<uint32_t>> m_blocks;
-};
 
 float AsFloat(uint32_t word) {
     float value;
@@ -490,6 +465,281 @@ TEST(VyrDataToMux, ARunningAcquisitionOnTheSimulatedBox) {
     double const step = 2 * M_PI * 1000.0 / 48000.0;
     for (size_t k = 2; k < samples.size(); ++k)
         ASSERT_NEAR(samples[k], 2 * std::cos(step) * samples[k - 1] - samples[k - 2], 1e-4) << k;
+}
+
+// Channel 0 alone converting on the streaming tree: its first block holds its 1 kHz sine.
+void ExpectChannel0CarriesItsSine(DemuxFixture& fixture) {
+    fixture.Analog(1, 0, 7);
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 1; }));
+    fixture.system.system.StopConversion();
+    CTypedSignal<uint32_t> const block = fixture.sink.Blocks().front();
+    double const peak = 0.5 / 0.8881;
+    for (unsigned k = 0; k < 48; ++k)
+        ASSERT_NEAR(AsFloat(block.begin()[k]), peak * std::sin(2 * M_PI * k / 48.0), 1e-4) << k;
+}
+
+// Box channel 0 plays a channel of a WAV file, channel 1 noise; the blocks carry them scaled
+// as the Python model, which read the files back with wave and struct.
+TEST(VyrDataToMux, WavFileAndNoiseChannelsOfTheSimulatedBoxAsThePythonModel) {
+    std::ifstream file(TestData() + "/wav.txt");
+    ASSERT_TRUE(file.good());
+    std::string tag;
+    float fullScale = 0;
+    float scaling[4] = {};
+    double amplitude = 0;
+    uint64_t seed = 0;
+    file >> tag >> fullScale >> scaling[0] >> scaling[1] >> scaling[2] >> scaling[3];
+    file >> tag >> amplitude >> seed;
+    struct Case {
+        std::string name;
+        unsigned channel = 0;
+        std::vector<double> expected;
+    };
+    std::vector<Case> cases;
+    std::vector<double> noise;
+    for (std::string kind; file >> kind;) {
+        size_t count = 0;
+        std::vector<double>* into = &noise;
+        if (kind == "case") {
+            cases.emplace_back();
+            file >> cases.back().name >> cases.back().channel;
+            into = &cases.back().expected;
+        }
+        file >> count;
+        into->resize(count);
+        for (double& value : *into)
+            file >> value;
+    }
+    ASSERT_EQ(cases.size(), 4u);
+    ASSERT_EQ(noise.size(), 2048u);
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name + " channel " + std::to_string(c.channel));
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        fixture.Property(7, scaling[0], scaling[1]);
+        fixture.Property(20, scaling[2], scaling[3]);
+        EXPECT_FLOAT_EQ(fixture.Analog(1, 0, 7).FullScaleFactor(), fullScale);
+        fixture.Analog(1, 1, 20);
+        boxsim::BoxCommandInterpreter& box = fixture.system.box.Box();
+        ASSERT_TRUE(box.PlayWavFile(0, platform::Utf8ToWide(TestData() + "/wav/" + c.name), c.channel));
+        boxsim::BoxCommandInterpreter::ChannelSignal signal;
+        signal.kind = boxsim::BoxCommandInterpreter::ChannelSignal::Kind::Noise;
+        signal.amplitude = amplitude;
+        signal.seed = seed;
+        ASSERT_TRUE(box.SetChannelSignal(1, signal));
+        // Active before the start: the first block sent holds the first frames.
+        fixture.demux->SetActive(true);
+        ASSERT_TRUE(fixture.system.system.StartConversion());
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 1; }));
+        fixture.system.system.StopConversion();
+        fixture.demux->SetActive(false);
+        CTypedSignal<uint32_t> const block = fixture.sink.Blocks().front();
+        ASSERT_GE(block.samples(), 2 * noise.size());
+        for (size_t k = 0; k < noise.size(); ++k) {
+            double const wav = c.expected[k % c.expected.size()];
+            ASSERT_NEAR(AsFloat(block.begin()[2 * k]), wav, 2e-6 + 2e-6 * std::fabs(wav)) << "frame " << k;
+            ASSERT_NEAR(AsFloat(block.begin()[2 * k + 1]), noise[k], 2e-6 + 2e-6 * std::fabs(noise[k]))
+                << "frame " << k;
+        }
+    }
+}
+
+TEST(VyrDataToMux, AWavFileTheBoxCannotPlayIsRefusedWithAMessage) {
+    struct Case {
+        char const* name;
+        unsigned channel;
+        wchar_t const* reason;
+    };
+    Case const cases[] = {
+        {"tone8.wav", 0, L"holds samples other than 16, 24 or 32-bit integers or 32-bit floats"},
+        {"tone16.wav", 2, L"has no such channel"},
+        {"absent.wav", 0, L"cannot be read as a WAV file"},
+        {"../demux.txt", 0, L"cannot be read as a WAV file"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        std::wstring const path = platform::Utf8ToWide(TestData() + "/wav/" + c.name);
+        EXPECT_FALSE(fixture.system.box.Box().PlayWavFile(0, path, c.channel));
+        EXPECT_EQ(
+            fixture.system.box.Texts(L"PlayWavFile"),
+            std::vector<std::wstring>{L"BoxCommandInterpreter::PlayWavFile(): '" + path + L"' " + c.reason + L"\n"});
+        // Nothing changed.
+        ExpectChannel0CarriesItsSine(fixture);
+    }
+}
+
+// Box channel 0 carries pulses per revolution at a steady speed, in a run-up, a run-down and
+// standing still; the blocks change level at the frames of the Python model's pulse times.
+TEST(VyrDataToMux, PulsesPerRevolutionOfTheSimulatedBoxAsThePythonModel) {
+    std::ifstream file(TestData() + "/pulses.txt");
+    ASSERT_TRUE(file.good());
+    std::string tag;
+    float fullScale = 0;
+    float sensitivity = 0;
+    float offset = 0;
+    file >> tag >> fullScale >> sensitivity >> offset;
+    unsigned cases = 0;
+    for (boxsim::BoxCommandInterpreter::ChannelSignal signal; file >> tag;) {
+        ASSERT_EQ(tag, "case");
+        signal.kind = boxsim::BoxCommandInterpreter::ChannelSignal::Kind::Pulses;
+        size_t frames = 0;
+        double levels[2] = {};
+        size_t count = 0;
+        file >> signal.pulsesPerRevolution >> signal.rpm >> signal.rpmFrom >> signal.runUpSeconds >> signal.high >>
+            signal.low >> frames >> tag >> levels[0] >> levels[1] >> tag >> count;
+        std::vector<size_t> edges(count);
+        for (size_t& edge : edges)
+            file >> edge;
+        ASSERT_TRUE(file.good());
+        ++cases;
+        SCOPED_TRACE("case " + std::to_string(cases));
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        fixture.Property(7, sensitivity, offset);
+        EXPECT_FLOAT_EQ(fixture.Analog(1, 0, 7).FullScaleFactor(), fullScale);
+        fixture.Analog(1, 1, 20);
+        ASSERT_TRUE(fixture.system.box.Box().SetChannelSignal(0, signal));
+        fixture.demux->SetActive(true);
+        ASSERT_TRUE(fixture.system.system.StartConversion());
+        // The blocks follow each other from the first frame on.
+        auto sent = [&] {
+            size_t samples = 0;
+            for (CTypedSignal<uint32_t> const& block : fixture.sink.Blocks())
+                samples += block.samples();
+            return samples;
+        };
+        ASSERT_TRUE(platform::testing::Eventually([&] { return sent() >= 2 * frames; }));
+        fixture.system.system.StopConversion();
+        fixture.demux->SetActive(false);
+        std::vector<float> channel;
+        for (CTypedSignal<uint32_t> const& block : fixture.sink.Blocks())
+            for (size_t i = 0; i < block.samples(); i += 2)
+                channel.push_back(AsFloat(block.begin()[i]));
+        ASSERT_GE(channel.size(), frames);
+        size_t next = 0;
+        for (size_t k = 0; k < frames; ++k) {
+            while (next < edges.size() && edges[next] <= k)
+                ++next;
+            double const expected = levels[next % 2];
+            ASSERT_NEAR(channel[k], expected, 2e-6 + 2e-6 * std::fabs(expected)) << "frame " << k;
+        }
+    }
+    EXPECT_EQ(cases, 6u);
+}
+
+// Varnock's standard speed source on the pulses of box channel 0 (60 per revolution, a run-up
+// from 10 to 30 rev/s in half a second, then steady) measures each block's mean speed.
+TEST(VyrDataToMux, TheStandardSpeedSourceMeasuresTheSimulatedSpeed) {
+    constexpr unsigned kBlock = 4096;
+    constexpr unsigned kBlocks = 8;
+    constexpr double kRate = 48000;
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    fixture.Property(20, 1.0f, 0.0f);
+    fixture.Analog(1, 0, 20);
+    boxsim::BoxCommandInterpreter::ChannelSignal pulses;
+    pulses.kind = boxsim::BoxCommandInterpreter::ChannelSignal::Kind::Pulses;
+    pulses.pulsesPerRevolution = 60;
+    pulses.rpmFrom = 600;
+    pulses.rpm = 1800;
+    pulses.runUpSeconds = 0.5;
+    // Levels 1 and 0 once scaled.
+    pulses.high = fixture.system.Channel(1, 0).FullScaleFactor();
+    pulses.low = 0;
+    ASSERT_TRUE(fixture.system.box.Box().SetChannelSignal(0, pulses));
+    fixture.demux->SetActive(true);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    std::vector<float> channel;
+    ASSERT_TRUE(platform::testing::Eventually([&] {
+        channel.clear();
+        for (CTypedSignal<uint32_t> const& block : fixture.sink.Blocks())
+            for (size_t i = 0; i < block.samples(); ++i)
+                channel.push_back(AsFloat(block.begin()[i]));
+        return channel.size() >= kBlocks * kBlock;
+    }));
+    fixture.system.system.StopConversion();
+    fixture.demux->SetActive(false);
+
+    CCommandDispatcher dispatcher;
+    CModule root;
+    root.ConnectCommandDispatcher(&dispatcher);
+    root.Create(L"Root", nullptr);
+    CSeaBase::ApplicationSea()->LookupSetInt(L"Wheel-ApplicationSignal", 20, 0);
+    auto* source = new CDrehzahlQuelleStandard;
+    source->SetUserIfName(L"Wheel");
+    source->Create(L"Wheel", &root);
+    root.AddModule(source);
+    source->Lookup(lookup::read);
+    ASSERT_EQ(source->AppSignal(), 20);
+    ASSERT_EQ(source->SourcePulsesPerRev(), 60);
+    SDrehzahlQuelleSettings settings = source->Settings();
+    settings.minGating = 0;
+    source->PaketFuerWorkerThread(CSimpleParameterPacket(CDrehzahlQuelleStandard::SettingsPacket(settings)));
+    // Revolutions after t seconds.
+    auto turned = [&](double t) {
+        double const r = pulses.runUpSeconds;
+        double const from = pulses.rpmFrom / 60;
+        double const to = pulses.rpm / 60;
+        return t < r ? from * t + (to - from) * t * t / (2 * r) : (from + to) * r / 2 + to * (t - r);
+    };
+    CDescription description;
+    description.XDims(1);
+    description.YDims(1);
+    description.X(0).size(static_cast<int>(kBlock));
+    description.X(0).delta(static_cast<float>(1 / kRate));
+    description.Y(0).AppSigId(20);
+    description.Y(0).kind(2);
+    for (unsigned b = 0; b < kBlocks; ++b) {
+        CSignalieee32 signal(description);
+        signal.reshape_array();
+        std::copy_n(channel.begin() + b * kBlock, kBlock, signal.begin());
+        signal.set_id(77);
+        CTrain train;
+        source->ProcessSignal(signal, train);
+        if (b == 0)
+            continue;  // the detector learns the first interval
+        double const mean = (turned((b + 1) * kBlock / kRate) - turned(b * kBlock / kRate)) / (kBlock / kRate);
+        EXPECT_NEAR(source->CurrentSpeed(), mean, 0.01 * mean) << "block " << b;
+    }
+    for (auto const& entry : CFueGroeSignalRegistry::Instance().Snapshot())
+        CFueGroeSignalRegistry::Instance().Unregister(entry.first);
+}
+
+TEST(VyrDataToMux, BadPulseSettingsAreRefusedWithAMessage) {
+    using Signal = boxsim::BoxCommandInterpreter::ChannelSignal;
+    double const inf = std::numeric_limits<double>::infinity();
+    double const nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        void (*bad)(Signal&, double, double);
+        wchar_t const* reason;
+    };
+    Case const cases[] = {
+        {[](Signal& s, double, double) { s.pulsesPerRevolution = 0; }, L"pulses per revolution must be 1 or more"},
+        {[](Signal& s, double, double) { s.pulsesPerRevolution = -4; }, L"pulses per revolution must be 1 or more"},
+        {[](Signal& s, double, double) { s.rpm = -1; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double, double n) { s.rpm = n; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double i, double) { s.rpm = i; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double i, double) { s.rpmFrom = -i; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double, double n) { s.rpmFrom = n; }, L"speeds must be finite and not negative"},
+        {[](Signal& s, double, double) { s.runUpSeconds = -0.5; }, L"the run-up must be finite and not negative"},
+        {[](Signal& s, double i, double) { s.runUpSeconds = i; }, L"the run-up must be finite and not negative"},
+        {[](Signal& s, double, double n) { s.high = n; }, L"levels must be finite"},
+        {[](Signal& s, double i, double) { s.low = -i; }, L"levels must be finite"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(c.reason));
+        DemuxFixture fixture(SystemFixture::Described(), true);
+        Signal signal;
+        signal.kind = Signal::Kind::Pulses;
+        signal.runUpSeconds = 0.1;
+        c.bad(signal, inf, nan);
+        EXPECT_FALSE(fixture.system.box.Box().SetChannelSignal(0, signal));
+        EXPECT_EQ(fixture.system.box.Texts(L"SetChannelSignal"),
+                  std::vector<std::wstring>{std::wstring(L"BoxCommandInterpreter::SetChannelSignal(): channel 0: ") +
+                                            c.reason + L"\n"});
+        // Nothing changed.
+        ExpectChannel0CarriesItsSine(fixture);
+    }
 }
 
 TEST(VyrDataToMux, ADroppedStreamWordIsOneMixUp) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -180,6 +181,135 @@ TEST(VyrSystemModule, AnUnplugMidRunDisarmsAndTheNextInsertEntersTheMissingCodeU
     fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
 }
 
+// A short transfer of a part frame mid-run gives one mix-up text. The milestones that follow
+// before the main thread's next pass find the stream structure corrupted each time and escalate:
+// reset, reconnect, "failed to reinitialize", then the header only. The end of the test enters
+// the data-flow code. On the main thread the reset stops the conversion, the reconnect cycles
+// the port and the box is set up again; the next test object converts in step.
+TEST(VyrSystemModule, AStreamThatStaysMixedUpIsResetReconnectedAndThenGivenUp) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    CVyrDataToMux* demux = fixture.InsertAndStream();
+    ASSERT_NE(demux, nullptr);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= 2; }));
+    fixture.box.Box().ShortStreamTransfer(3);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return !demux->StreamConsistent(); }));
+
+    {
+        // The recorder of the fixture: the stream thread may report while a new one is installed.
+        size_t const first = fixture.box.reports.Reports().size();
+        for (int i = 0; i < 4; ++i)
+            fixture.Send(&CVyrSystemModule::OnMilestone);
+        auto const all = fixture.box.reports.Reports();
+        std::vector<seatest::ReportRecorder::Report> const reports(all.begin() + static_cast<std::ptrdiff_t>(first),
+                                                                   all.end());
+        EXPECT_EQ(std::count_if(
+                      reports.begin(), reports.end(),
+                      [](auto const& r) { return r.text.find(L"Stream structure corrupted") != std::wstring::npos; }),
+                  4);
+        std::vector<std::wstring> escalation;
+        for (auto const& report : reports)
+            if (report.text.find(L"HandleFaultyState") != std::wstring::npos || report.text[0] == L'\t')
+                escalation.push_back(report.text);
+        EXPECT_EQ(escalation, (std::vector<std::wstring>{
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 0\n",
+                                  L"\tresetting all VYR boxes\n",
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 1\n",
+                                  L"\treconnecting all USB devices\n",
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 3\n",
+                                  L"\tfailed to reinitialize VYR\n",
+                                  L"CVyrBox::HandleFaultyState() box 'A': handle severity 4\n",
+                              }));
+    }
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{13}) << "the corrupted stream latched the error";
+    auto const errors = fixture.shop.FindErrorsForMode(3);
+    ASSERT_NE(errors.first, errors.second);
+    EXPECT_EQ(errors.first->first, QClavis(3, 9500, 0, 0, 9500, 0));
+
+    fixture.box.Box().ClearLog();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.box.Texts(L"VYR USB device connected").empty(); },
+                                             std::chrono::seconds(5)));
+    EXPECT_EQ(fixture.box.Device().PortCycles(), 1) << "one reconnect";
+    EXPECT_GE(fixture.box.Device().PortResets(), 1);
+    EXPECT_EQ(fixture.box.Texts(L"VYR USB device"),
+              (std::vector<std::wstring>{L"CVyrSystemModule: VYR USB device disconnected.\n",
+                                         L"CVyrSystemModule: VYR USB device connected.\n"}));
+    auto const log = fixture.box.Box().Log();
+    auto const stop = std::find_if(log.begin(), log.end(), [](auto const& r) { return IsGlobalCommand(r, 0xF2); });
+    EXPECT_NE(stop, log.end()) << "the reset stops the conversion";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto const& r) { return IsGlobalCommand(r, 0xF4); }), 0)
+        << "nothing starts before the next arm";
+    EXPECT_FALSE(fixture.box.Box().Running());
+    EXPECT_TRUE(fixture.module->SetupOk());
+    EXPECT_TRUE(fixture.module->Disarmed());
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{13}) << "the box was there when the object was armed: no missing code";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+
+    fixture.Activate(2);
+    size_t const before = fixture.sink.Count();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_TRUE(fixture.box.Box().Running());
+    ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 4; }));
+    EXPECT_TRUE(demux->StreamConsistent());
+    EXPECT_EQ(fixture.box.Texts(L"channel mix-up detected").size(), 1u);
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    demux->SetActive(false);
+}
+
+// Setting the boxes up again deletes box 0 while the stream thread may be converting one of its
+// transfers: the stream thread reads no deleted box, and each new box converts again.
+TEST(VyrSystemModule, SettingUpAgainWhileTheStreamFlowsReadsNoDeletedBox) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    CVyrDataToMux* demux = fixture.InsertAndStream();
+    ASSERT_NE(demux, nullptr);
+    for (int round = 0; round < 15; ++round) {
+        SCOPED_TRACE(round);
+        size_t const before = fixture.sink.Count();
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 2; }));
+        EXPECT_TRUE(fixture.module->SetupVYR());
+        fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+        fixture.Activate(2);
+        fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+        ASSERT_TRUE(fixture.box.Box().Running());
+    }
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    demux->SetActive(false);
+}
+
+// Each supply bit read at a milestone of a run gives its text and style; a supply fault enters
+// no code into the result shop, recovers nothing and leaves the stream running.
+TEST(VyrSystemModule, SupplyFaultsAtTheMilestonesOfARunAreReportedWithoutEntries) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    CVyrDataToMux* demux = fixture.InsertAndStream();
+    ASSERT_NE(demux, nullptr);
+    for (SupplyCase const& c : kSupplyCases) {
+        SCOPED_TRACE(c.bit);
+        fixture.box.Box().SetRegister(0x10, 0xE0, {c.bit});
+        size_t const first = fixture.box.reports.Reports().size();
+        fixture.Send(&CVyrSystemModule::OnMilestone);
+        auto const all = fixture.box.reports.Reports();
+        std::vector<seatest::ReportRecorder::Report> found;
+        for (auto report = all.begin() + static_cast<std::ptrdiff_t>(first); report != all.end(); ++report) {
+            EXPECT_EQ(report->text.find(L"HandleFaultyState"), std::wstring::npos);
+            if (report->text.find(L"CheckForErrors") != std::wstring::npos)
+                found.push_back(*report);
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].text, std::wstring(L"CVyrBox::CheckForErrors() box 'A':\n") + c.line);
+        EXPECT_EQ(found[0].style, c.style);
+        size_t const before = fixture.sink.Count();
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() >= before + 2; }))
+            << "the stream goes on";
+    }
+    fixture.box.Box().SetRegister(0x10, 0xE0, {0});
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_TRUE(fixture.Codes(3).empty());
+    EXPECT_TRUE(fixture.box.Box().Running());
+    EXPECT_TRUE(demux->StreamConsistent());
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    demux->SetActive(false);
+}
+
 class Questions {
 public:
     explicit Questions(int answer)
@@ -193,6 +323,88 @@ public:
 private:
     platform::MessageBoxHook m_previous;
 };
+
+// The first save of a configuration that lived in a ".sea" writes the XML file and moves the sea
+// aside with "-obsolete" before its extension; an "-obsolete" file already there makes the move
+// fail silently; a configuration read from XML moves nothing.
+TEST(VyrSystemModule, TheFirstXmlSaveMovesTheSeaAsideAsObsolete) {
+    namespace fs = std::filesystem;
+    {
+        ModuleFixture fixture(L"11 3 12 13", {}, false, true);
+        ASSERT_NE(fixture.module->ConfigurationSea(), nullptr);
+        fixture.module->OnSpecialFileSave();
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.xml"));
+        EXPECT_FALSE(fs::exists(fixture.folder.Path() / "VyrConfiguration.sea"));
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration-obsolete.sea"));
+        EXPECT_FALSE(fixture.module->ConfigurationDirty());
+    }
+    {
+        ModuleFixture fixture(L"11 3 12 13", {}, false, true);
+        std::ofstream(fixture.folder.Path() / "VyrConfiguration-obsolete.sea") << "older";
+        seatest::ReportRecorder reports;
+        fixture.module->OnSpecialFileSave();
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.xml"));
+        EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.sea")) << "the move failed";
+        std::ifstream older(fixture.folder.Path() / "VyrConfiguration-obsolete.sea");
+        std::string text;
+        older >> text;
+        EXPECT_EQ(text, "older");
+        EXPECT_TRUE(reports.Reports().empty()) << "nothing reported";
+    }
+    ModuleFixture fixture(L"11 3 12 13", SavedWithConverterInSlot5());
+    ASSERT_EQ(fixture.module->ConfigurationSea(), nullptr);
+    Questions yes(IDYES);
+    fixture.module->OnSpecialFileSave();
+    EXPECT_TRUE(fs::exists(fixture.folder.Path() / "VyrConfiguration.sea")) << "the XML was the configuration";
+    EXPECT_FALSE(fs::exists(fixture.folder.Path() / "VyrConfiguration-obsolete.sea"));
+}
+
+// The profile's complain level while it lives.
+class ComplainLevel {
+public:
+    explicit ComplainLevel(int level) {
+        CVyrSystemModule::SetComplainLevelReader([level] { return level; });
+    }
+    ~ComplainLevel() { CVyrSystemModule::SetComplainLevelReader(nullptr); }
+};
+
+// Complain levels with a module of the configuration missing: how the start reports it, whether
+// a message box follows, whether the boxes count as fit and whether an insert enters the code.
+TEST(VyrSystemModule, ComplainLevelsSayHowLoudlyMissingModulesAreReported) {
+    struct Case {
+        int level;
+        PrWin::Style style;
+        size_t boxes;
+        bool ok;
+        std::vector<int> codes;
+    };
+    Case const cases[] = {
+        {0, PrWin::StyleLine, 0, true, {}},
+        {1, PrWin::StyleWarning, 0, false, {11}},
+        {2, PrWin::StyleLine, 1, false, {11}},
+    };
+    std::string const saved = SavedWithConverterInSlot5();
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.level);
+        ComplainLevel complain(c.level);
+        Questions boxes(IDOK);
+        ModuleFixture fixture(L"11 3 12 13", saved);
+        auto const start = fixture.box.reports.Containing(L"OnSpecialPostCreate");
+        ASSERT_EQ(start.size(), 1u);
+        EXPECT_EQ(start[0].text, L"CVyrSystemModule::OnSpecialPostCreate(): VYR USB device modules missing.\n");
+        EXPECT_EQ(start[0].style, c.style);
+        EXPECT_EQ(boxes.asked.size(), c.boxes);
+        if (c.boxes > 0) {
+            EXPECT_EQ(boxes.asked[0], L"VYR box/modules not found");
+        }
+        bool ok = !c.ok;
+        CSeaBase::MessagesSea()->LookupBool(1, mcVyrSystemOK, ok);
+        EXPECT_EQ(ok, c.ok);
+        fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+        EXPECT_EQ(fixture.Codes(3), c.codes);
+        fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    }
+}
 
 TEST(VyrSystemModule, AnXmlConfigurationComesBeforeTheSeaAndReportsItsMissingModules) {
     ModuleFixture fixture(L"11 3 12 13", SavedWithConverterInSlot5());

@@ -6,24 +6,79 @@
 
 #include "acquisition-box/VyrAdc.h"
 #include "acquisition-box/VyrClock.h"
+#include "acquisition-box/VyrDataToMux.h"
 #include "acquisition-box/VyrSystem.h"
 #include "acquisition-box/VyrSystemModule.h"
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/ResultShop.h"
+#include "module-framework/TrainWires.h"
 #include "Runcible/CentralMessageService.h"
+#include "Runcible/Train.h"
+#include "Sibrant/Signal.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/CodePage.h"
 
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace fenwicktest {
+
+// The supply bits of register 0xE0, the line each adds to the box's report and the style it asks.
+struct SupplyCase {
+    uint8_t bit;
+    wchar_t const* line;
+    PrWin::Style style;
+};
+inline SupplyCase const kSupplyCases[] = {
+    {0x01, L"Too many modules! USB-Power supports not more than 4 Modules.\n", PrWin::StyleWarning},
+    {0x02, L"Too many ICP channels! USB-Power supports not more than 5 Channels.\n", PrWin::StyleWarning},
+    {0x04, L"Failure on 5V ADC power supply/reference\n", PrWin::StyleAlarm},
+    {0x08, L"Failure on 24V ICP power supply\n", PrWin::StyleAlarm},
+    {0x10, L"Temperature in VYR exceeds 55\u00B0C\n", PrWin::StyleWarning},
+    {0x20, L"Failure on 3.3V main power supply\n", PrWin::StyleWarning},
+    {0x40, L"Failure on 1.2V FPGA power supply\n", PrWin::StyleWarning},
+    {0x80, L"Failure on 2.7V/12V ADC power supply\n", PrWin::StyleWarning},
+};
+
+// The blocks the demultiplexer sent, copied as they came.
+class Sink {
+public:
+    void Take(CTrain const& train) {
+        CTrain::SWagon const* cursor = train.begin();
+        CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+        if (wagon == nullptr || wagon == train.end())
+            return;
+        auto const* signal = dynamic_cast<CTypedSignal<uint32_t> const*>(wagon->object);
+        if (signal == nullptr)
+            return;
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_count;
+        if (m_blocks.size() < kKept)
+            m_blocks.emplace_back(*signal);
+    }
+    size_t Count() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_count;
+    }
+    std::vector<CTypedSignal<uint32_t>> Blocks() {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_blocks;
+    }
+
+private:
+    static constexpr size_t kKept = 64;
+    std::mutex m_lock;
+    size_t m_count = 0;
+    std::vector<CTypedSignal<uint32_t>> m_blocks;
+};
 
 // The process's box system serves the container for the test, and is emptied after it.
 class SystemFixture {
@@ -34,11 +89,14 @@ public:
         : box(description) {
         fenwick::SetBoxSystemLink(&system);
         system.Clear();
-        // "UsbEndpoints" lines go to the application sea, the others make the tree.
+        // Settings lines ("UsbEndpoints", a module's "-Serial") go to the application sea, the
+        // "….Modules" lines make the tree.
         TreeLines tree;
         for (auto const& line : extra)
             if (line.first == L"UsbEndpoints")
                 CSeaBase::ApplicationSea()->AddListLine(line.first.c_str(), line.second.c_str());
+            else if (line.first.find(L".Modules") == std::wstring::npos)
+                CSeaBase::ApplicationSea()->SetLine(line.first.c_str(), line.second.c_str());
             else
                 tree.push_back(line);
         if (wholeTree)
@@ -85,28 +143,49 @@ public:
 class ModuleFixture {
 public:
     // `xml`, when given, is the saved box configuration "VyrConfiguration.xml" beside a
-    // "VyrConfiguration.sea" that the settings name.
-    explicit ModuleFixture(wchar_t const* missingError = L"11 3 12 13", std::string const& xml = {})
+    // "VyrConfiguration.sea" that the settings name; with `sea` that sea is there without XML.
+    explicit ModuleFixture(wchar_t const* missingError = L"11 3 12 13", std::string const& xml = {},
+                           bool streaming = false, bool sea = false)
         : box(SystemFixture::Described()) {
-        if (!xml.empty()) {
+        bool const named = !xml.empty() || sea;
+        if (!xml.empty())
             std::ofstream(folder.Path() / "VyrConfiguration.xml") << xml;
+        if (named)
             std::ofstream(folder.Path() / "VyrConfiguration.sea") << "";
-        }
         CSeaBase::Table table = CSeaBase::TakeTable();
         table.defaultLocalsPath = CString(platform::Utf8ToWide(folder.Path().string() + "/").c_str());
         CSeaBase::PutTable(std::move(table));
-        CResourceSea& sea = *CSeaBase::ApplicationSea();
-        sea.SetLine(L"VyrMissingError", missingError);
-        if (!xml.empty())
-            sea.SetLine(L"VyrSystemConfigurationSea", L"VyrConfiguration.sea");
+        CResourceSea& settings = *CSeaBase::ApplicationSea();
+        settings.SetLine(L"VyrMissingError", missingError);
+        if (named)
+            settings.SetLine(L"VyrSystemConfigurationSea", L"VyrConfiguration.sea");
         CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &shop);
         static_cast<CResultShop_SequencerInterface&>(shop).OnInsertCandidate();
         fenwick::SetBoxSystemLink(&system);
         system.Clear();
-        box.BuildTree({{L"Root.Modules", L"CVyrSystemModule System System"},
-                       {L"System.Modules", L"CVyrContainer Box Box"},
-                       {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
-                       {L"Box.Modules", L"CVyrDataToMux Demux Demux"}});
+        if (streaming) {
+            // Below a thread head, the demultiplexer on the USB module's stream endpoint and a
+            // sink on its blocks.
+            settings.AddListLine(L"UsbEndpoints", L"6 2 In 8 8192 Stream Out");
+            box.Box().EnableStream(true);
+            box.BuildTree({{L"Root.Modules", L"CThreadHead Head Head"},
+                           {L"Head.Modules", L"CVyrSystemModule System System"},
+                           {L"System.Modules", L"CVyrContainer Box Box"},
+                           {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                           {L"Usb.Modules", L"CModuleOutputWire Stream Stream"},
+                           {L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+                           {L"Demux.Modules", L"CModuleInputWire Input Stream"},
+                           {L"Demux.Modules", L"CtOutputWire Output Blocks"},
+                           {L"Root.Modules", L"CtInputWire Sink Blocks"}});
+            auto* wire = dynamic_cast<CtInputWire*>(box.Find(L"Sink"));
+            if (wire != nullptr)
+                wire->Connect([this](CTrain const& train) { sink.Take(train); });
+        } else {
+            box.BuildTree({{L"Root.Modules", L"CVyrSystemModule System System"},
+                           {L"System.Modules", L"CVyrContainer Box Box"},
+                           {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+                           {L"Box.Modules", L"CVyrDataToMux Demux Demux"}});
+        }
         module = dynamic_cast<CVyrSystemModule*>(box.Find(L"System"));
     }
     ~ModuleFixture() {
@@ -122,10 +201,23 @@ public:
             codes.push_back(it->second.Code);
         return codes;
     }
-    void Activate() {
+    // The first `channels` channels of the converter active, the clock at 48 kHz.
+    void Activate(unsigned channels = 1) {
         CVyrBox& box0 = *system.FindBox(0);
         dynamic_cast<CVyrClock*>(box0.Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
-        dynamic_cast<CVyrAdcChannel*>(box0.Child(1)->Child(0))->SetByName(L"Active", L"true");
+        for (unsigned i = 0; i < channels; ++i)
+            dynamic_cast<CVyrAdcChannel*>(box0.Child(1)->Child(i))->SetByName(L"Active", L"true");
+    }
+    // On the streaming tree: two channels active, a test object inserted and the demultiplexer
+    // sending blocks.
+    CVyrDataToMux* InsertAndStream() {
+        auto* demux = dynamic_cast<CVyrDataToMux*>(box.Find(L"Demux"));
+        if (demux == nullptr)
+            return nullptr;
+        Activate(2);
+        Send(&CVyrSystemModule::OnInsertCandidate);
+        demux->SetActive(true);
+        return demux;
     }
     void Send(long (CVyrSystemModule::*handler)(unsigned long, void const*, wchar_t const*, void const*),
               unsigned long number = 0) {
@@ -138,6 +230,7 @@ public:
     CResultShop shop;
     CVyrSystem& system = CVyrSystem::Instance();
     CVyrSystemModule* module = nullptr;
+    Sink sink;
 };
 
 }  // namespace fenwicktest

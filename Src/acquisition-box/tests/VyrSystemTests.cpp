@@ -181,6 +181,77 @@ TEST(VyrSystem, AStartNeedsAMasterWithAnActiveInput) {
     EXPECT_TRUE(fixture.box.Box().Running());
 }
 
+// Two boxes converting, the master moved from box 0 to box 1: the master/slave change while
+// converting stops both with the old master last, writes each box's new mode and starts both
+// again with the new master last.
+TEST(VyrSystem, AMasterChangeWhileConvertingStopsTheOldMasterLastAndStartsTheNewOneLast) {
+    SystemFixture fixture(SystemFixture::Described(), {{L"Usb2-Serial", linkwelltest::S(L"S2").GetString()},
+                                                       {L"Root.Modules", L"CVyrContainer Second Second"},
+                                                       {L"Second.Modules", L"CUsbInterfaceModule Usb2 Usb2"}});
+    boxsim::BoxCommandInterpreter second(fixture.box.Bus().Plug(linkwelltest::U(L"S2")), SystemFixture::Described());
+    ASSERT_TRUE(fixture.Connect());
+    auto* container = dynamic_cast<CVyrContainer*>(fixture.box.Find(L"Second"));
+    auto* usb = dynamic_cast<CUsbInterfaceModule*>(fixture.box.Find(L"Usb2"));
+    ASSERT_TRUE(container != nullptr && usb != nullptr);
+    ASSERT_TRUE(usb->open_usb_device());
+    ASSERT_EQ(usb->serial(), linkwelltest::S(L"S2"));
+    ASSERT_TRUE(usb->open_endpoints(0x7FFE));
+    ASSERT_TRUE(usb->start_io());
+    CVyrBox* box1 = fixture.system.GetOrCreateBox(1);
+    ASSERT_TRUE(box1->Configure(container));
+    box1->BindContainer(container);
+    // As a container does after configuring its box: its settings read and applied.
+    fixture.system.ReadBoxSettings(*box1);
+    fixture.system.SetMaster(0);
+    ASSERT_TRUE(fixture.system.ApplyChanges());
+    CVyrBox& box0 = fixture.Box0();
+    for (CVyrBox* box : {&box0, box1}) {
+        dynamic_cast<CVyrClock*>(box->Child(0))->Setting().SetByName(L"ClockFrequency", L"48");
+        dynamic_cast<CVyrAdcChannel*>(box->Child(1)->Child(0))->SetByName(L"Active", L"true");
+    }
+    // Where a global command of a box went in the order of both boxes' records.
+    auto at = [](boxsim::BoxCommandInterpreter& box, uint8_t code) {
+        Records const log = box.Log();
+        std::vector<uint64_t> const order = box.LogOrder();
+        std::vector<uint64_t> found;
+        for (size_t i = 0; i < log.size(); ++i)
+            if (IsGlobal(log[i], code))
+                found.push_back(order[i]);
+        return found;
+    };
+    auto mode = [](boxsim::BoxCommandInterpreter& box) { return box.Register(0x01, 0xD1); };
+
+    ASSERT_TRUE(fixture.system.StartConversion());
+    ASSERT_EQ(at(fixture.box.Box(), 0xF4).size(), 1u);
+    ASSERT_EQ(at(second, 0xF4).size(), 1u);
+    EXPECT_LT(at(second, 0xF4)[0], at(fixture.box.Box(), 0xF4)[0]) << "the slave starts before the master";
+    EXPECT_EQ(mode(fixture.box.Box()), (std::vector<uint8_t>{0}));
+    EXPECT_EQ(mode(second), (std::vector<uint8_t>{1}));
+
+    fixture.box.Box().ClearLog();
+    second.ClearLog();
+    fixture.system.SetMaster(1);
+    ASSERT_TRUE(fixture.system.ApplyChanges());
+    EXPECT_EQ(fixture.system.MasterBox(), box1);
+    auto const stops0 = at(fixture.box.Box(), 0xF2);
+    auto const stops1 = at(second, 0xF2);
+    auto const starts0 = at(fixture.box.Box(), 0xF4);
+    auto const starts1 = at(second, 0xF4);
+    ASSERT_EQ(stops0.size(), 1u);
+    ASSERT_EQ(stops1.size(), 1u);
+    ASSERT_EQ(starts0.size(), 1u);
+    ASSERT_EQ(starts1.size(), 1u);
+    EXPECT_LT(stops1[0], stops0[0]) << "the old master stops last";
+    EXPECT_LT(starts0[0], starts1[0]) << "the new master starts last";
+    EXPECT_LT(stops0[0], starts0[0]);
+    EXPECT_EQ(mode(fixture.box.Box()), (std::vector<uint8_t>{1})) << "box 0 follows now";
+    EXPECT_EQ(mode(second), (std::vector<uint8_t>{0}));
+    EXPECT_TRUE(fixture.box.Box().Running());
+    EXPECT_TRUE(second.Running());
+    fixture.system.StopConversion();
+    fixture.system.RemoveBox(1);
+}
+
 TEST(VyrSystem, WithoutBoxesOnlyAnApplicationWithoutStartSucceeds) {
     seatest::ScopedSeas seas;
     seatest::ReportRecorder reports;
@@ -299,24 +370,9 @@ TEST(VyrBox, SupplyValuesAgainstThePythonTable) {
 }
 
 TEST(VyrBox, PowerFaultTextsAndStyles) {
-    struct Case {
-        uint8_t bit;
-        wchar_t const* line;
-        PrWin::Style style;
-    };
-    Case const cases[] = {
-        {0x01, L"Too many modules! USB-Power supports not more than 4 Modules.\n", PrWin::StyleWarning},
-        {0x02, L"Too many ICP channels! USB-Power supports not more than 5 Channels.\n", PrWin::StyleWarning},
-        {0x04, L"Failure on 5V ADC power supply/reference\n", PrWin::StyleAlarm},
-        {0x08, L"Failure on 24V ICP power supply\n", PrWin::StyleAlarm},
-        {0x10, L"Temperature in VYR exceeds 55\u00B0C\n", PrWin::StyleWarning},
-        {0x20, L"Failure on 3.3V main power supply\n", PrWin::StyleWarning},
-        {0x40, L"Failure on 1.2V FPGA power supply\n", PrWin::StyleWarning},
-        {0x80, L"Failure on 2.7V/12V ADC power supply\n", PrWin::StyleWarning},
-    };
     SystemFixture fixture;
     ASSERT_TRUE(fixture.Connect());
-    for (Case const& c : cases) {
+    for (SupplyCase const& c : kSupplyCases) {
         SCOPED_TRACE(c.bit);
         fixture.box.Box().SetRegister(0x10, 0xE0, {c.bit});
         seatest::ReportRecorder reports;

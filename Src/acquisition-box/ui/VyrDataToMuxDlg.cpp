@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cwchar>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -141,6 +142,14 @@ void CVyrDataToMuxDlg::PopUp() {
 
 BOOL CVyrDataToMuxDlg::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    // The template's texts in the language of Fenwick's resources.
+    std::pair<int, unsigned> const texts[] = {{IdTitle, fenwick_text::DemuxHeading},
+                                              {IdActiveLabel, fenwick_text::DemuxActiveChannels},
+                                              {IDCANCEL, fenwick_text::DemuxCancel},
+                                              {IdApply, fenwick_text::DemuxApply},
+                                              {IDOK, fenwick_text::DemuxOk}};
+    for (auto const& [control, text] : texts)
+        SetDlgItemText(control, FenwickLoadString(text).GetString());
     m_inactive = FenwickLoadString(fenwick_text::DemuxInactive);
     m_channels.SetFullRowSelect();
     m_channels.InsertColumn(0, L"Index", LVCFMT_CENTER, 20);

@@ -64,6 +64,7 @@ void ForgetDeviceAndSeas() {
     CSeaBase::ApplicationSea()->PurgeDataBase();
     CSeaBase::MessagesSea()->PurgeDataBase();
     CSeaBase::PreferenceSea()->PurgeDataBase();
+    CSeaBase::StatusSea()->PurgeDataBase();
 }
 
 std::vector<char> PatternBytes(std::string const& kind, unsigned channels, unsigned frames) {

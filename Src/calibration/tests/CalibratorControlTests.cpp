@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -210,6 +212,78 @@ TEST(CalibratorProject, BackupAndRestoreThroughTheCommand) {
     EXPECT_EQ(rig.calibrator->OnProject(9, &info, backup.WidePath(), nullptr), 0);
     EXPECT_EQ(seatest::ReadBytes(rig.folder.File("Calibration.xml.bak")), "changed");
     EXPECT_EQ(seatest::ReadBytes(rig.folder.File("Calibration.xml")), seatest::ReadBytes(rig.folder.File("saved.xml")));
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile option lines in the application sea: one message each, the default taken, the
+// calibrator works on.
+TEST(CalibratorSettings, HostileOptionLinesGiveOneMessageAndTheDefault) {
+    struct Case {
+        wchar_t const* suffix;
+        wchar_t const* text;
+        wchar_t const* message;
+    } const cases[] = {
+        {L"-SamplingRate", L"0", L"out of range"},  {L"-SamplingRate", L"4294967295", L"out of range"},
+        {L"-MinimumAmpliude", L"nan", L"fraction"}, {L"-MinimumAmpliude", L"-1", L"fraction"},
+        {L"-MinimumAmpliude", L"5", L"fraction"},   {L"-MinimumAmpliude", L"inf", L"fraction"},
+        {L"-SpecView", L"3", L"spectral view"},     {L"-SpecView", L"-7", L"spectral view"},
+    };
+    for (Case const& c : cases) {
+        CalibratorRig rig;
+        rig.WriteCalibrationFile(0.05f, 0.025f, 0.1f);
+        CSeaBase::ApplicationSea()->SetLine(CString(L"Calibrator") + c.suffix, c.text);
+        rig.Create();
+        EXPECT_EQ(rig.reports.Containing(c.message).size(), 1u) << c.suffix << " " << c.text;
+        EXPECT_EQ(rig.calibrator->AnalysisRate(), 5000u) << c.suffix << " " << c.text;
+        EXPECT_FLOAT_EQ(rig.calibrator->MinimumAmplitude(), 0.01f) << c.suffix << " " << c.text;
+        EXPECT_EQ(rig.calibrator->SpecView(), 0) << c.suffix << " " << c.text;
+        EXPECT_EQ(rig.calibrator->Sources().size(), 4u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A hostile field of a source in the calibration file: one message naming it, the source kept
+// for its signals, and no run selects a channel with it.
+TEST(CalibratorSettings, HostileSourceFieldsGiveOneMessage) {
+    struct Case {
+        char const* element;
+        char const* text;
+    } const cases[] = {{"Amplitude", "nan"},          {"Amplitude", "-3"},
+                       {"Amplitude", "1e39"},         {"Amplitude", "0"},
+                       {"AmplitudeStability", "inf"}, {"AmplitudeStability", "150"},
+                       {"FrequencyStability", "-1"},  {"MinimumAmplitude", "nan"},
+                       {"MaximumDistortion", "1000"}, {"CalibratorFrequency", "-5"},
+                       {"MaximumDeviation", "nan"},   {"MinimumSNR", "-inf"},
+                       {"Averaging", "4000000000"}};
+    for (Case const& c : cases) {
+        CalibratorRig rig;
+        rig.WriteCalibrationFile(0.05f, 0.025f, 0.1f);
+        std::string const path = (rig.folder / "Calibration.xml").string();
+        std::ifstream in(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        // The first source is "Pistonphone 94", the source of "Mic 94".
+        size_t const start = text.find(std::string("<") + c.element + ">");
+        size_t const end = text.find(std::string("</") + c.element + ">", start);
+        ASSERT_NE(start, std::string::npos) << c.element;
+        size_t const value = start + std::strlen(c.element) + 2;
+        text.replace(value, end - value, c.text);
+        std::ofstream(path, std::ios::binary) << text;
+        rig.Create();
+        std::wstring const field(c.element, c.element + std::strlen(c.element));
+        EXPECT_EQ(rig.reports.Containing((L"unusable " + field).c_str()).size(), 1u) << c.element << " " << c.text;
+        EXPECT_EQ(rig.calibrator->Sources().size(), 4u);
+        EXPECT_EQ(rig.calibrator->Records().at(kMic94).sourceName, L"Pistonphone 94") << "kept for its signal";
+        EXPECT_FALSE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeFactor)) << c.element;
+        EXPECT_FALSE(rig.calibrator->SelectForCalibration(kMic94, CCalibrator::modeZero)) << c.element;
+        EXPECT_TRUE(rig.calibrator->SelectForCalibration(kMic114, CCalibrator::modeFactor)) << c.element;
+    }
 }
 
 }  // namespace

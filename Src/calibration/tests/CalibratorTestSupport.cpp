@@ -31,7 +31,7 @@ bool FakeSource::UpdateChannelScaling() {
 namespace {
 
 // The lake of the parameter tests with four signals of their own.
-std::string Lake() {
+std::string Lake(int signals) {
     std::ifstream in(DUNMERE_TESTDATA "/complete.lake", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto replace = [&text](std::string const& table, std::string const& body) {
@@ -48,7 +48,7 @@ std::string Lake() {
     // Signals 5 to 32 are further microphones, for blocks of all 32 channels.
     std::string names = "\t1 \"Mic 94\"\n\t2 \"Mic 114\"\n\t3 Acc\n\t4 \"Ref DC\"\n";
     std::string properties = "\t1 0 Pa 2e-05 -1 0\n\t2 0 Pa 2e-05 -1 0\n\t3 0 m/s² 1e-06 -1 0\n\t4 0 V 1 -1 0\n";
-    for (int id = 5; id <= 32; ++id) {
+    for (int id = 5; id <= signals; ++id) {
         names += "\t" + std::to_string(id) + " \"Mic " + std::to_string(id) + "\"\n";
         properties += "\t" + std::to_string(id) + " 0 Pa 2e-05 -1 0\n";
     }
@@ -59,18 +59,18 @@ std::string Lake() {
 
 }  // namespace
 
-CalibratorRig::CalibratorRig() {
+CalibratorRig::CalibratorRig(int signals) {
     project = std::make_unique<seatest::ScopedProjectFolder>(folder.WidePath());
-    std::ofstream(folder / "type.lake", std::ios::binary) << Lake();
+    std::ofstream(folder / "type.lake", std::ios::binary) << Lake(signals);
     CParameterLake::Lake().clear();
     EXPECT_TRUE(CParameterLake::Lake().read(folder.File("type.lake")));
     CQtParamInstance params;
     EXPECT_TRUE(params.ReadTablesFromCandidateLake());
-    EXPECT_EQ(params.AppSignalProperty().size(), 32u);
+    EXPECT_EQ(params.AppSignalProperty().size(), static_cast<size_t>(signals));
     CSeaBase::ApplicationSea()->LookupSetFilename(L"CalibrationXMLFile", folder.File("Calibration.xml"),
                                                   folder.WidePath());
     CSeaBase::ApplicationSea()->LookupSetString(L"CalibrationXLSFile", folder.File("Calibration") + L"\\Report.xsl");
-    for (int id = 1; id <= 32; ++id)
+    for (int id = 1; id <= signals; ++id)
         source.channels.channels[id] = {CString(L"Box channel"), 0.1f, false};
     source.Create(L"Demux", nullptr);
 }

@@ -30,7 +30,8 @@ constexpr int kMic94 = 1, kMic114 = 2, kAcc = 3, kDc = 4;
 
 class CalibratorRig {
 public:
-    CalibratorRig();
+    // Signals 5 and above are further microphones.
+    explicit CalibratorRig(int signals = 32);
     ~CalibratorRig();
 
     // The sources and the signals' old factors in the calibration file.

@@ -2,7 +2,9 @@
 
 #include "calibration/Calibrator.h"
 #include "calibration/MensorStrings.h"
+#include "calibration/ui/CalibratorDlg.h"
 #include "calibration/ui/MensorUiLibrary.h"
+#include "calibration/ui/WindowStyles.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
@@ -12,10 +14,10 @@
 
 namespace {
 
-constexpr DWORD kCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
-constexpr DWORD kEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
-constexpr DWORD kLabel = WS_VISIBLE;
-constexpr DWORD kGroup = BS_GROUPBOX | WS_VISIBLE;
+using mensorui::kCheckStyle;
+using mensorui::kEditStyle;
+using mensorui::kGroupStyle;
+using mensorui::kLabelStyle;
 
 const DialogTemplate kOptionsTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU,
@@ -28,26 +30,26 @@ const DialogTemplate kOptionsTemplate{
     L"Microsoft Sans Serif",
     8,
     {
-        {WC_BUTTON, 0, L"Main dialog", kGroup, 7, 4, 226, 62},
-        {WC_BUTTON, CDisplayOptions::IdShowAllChannels, L"Show all channels", kCheck, 14, 15, 80, 10},
-        {WC_BUTTON, CDisplayOptions::IdHoldLevels, L"Hold levels after calibration", kCheck, 14, 27, 120, 10},
-        {WC_BUTTON, CDisplayOptions::IdLogScale, L"dB scale", kCheck, 14, 39, 50, 10},
-        {WC_STATIC, 0, L"Threshold for value display (%)", kLabel, 14, 52, 150, 10},
-        {WC_EDIT, CDisplayOptions::IdThreshold, L"", kEdit | ES_NUMBER, 170, 50, 50, 12},
-        {WC_BUTTON, 0, L"Channel info dialog", kGroup, 7, 70, 226, 28},
-        {WC_STATIC, 0, L"Spectral view", kLabel, 14, 82, 80, 10},
+        {WC_BUTTON, 0, L"Main dialog", kGroupStyle, 7, 4, 226, 62},
+        {WC_BUTTON, CDisplayOptions::IdShowAllChannels, L"Show all channels", kCheckStyle, 14, 15, 80, 10},
+        {WC_BUTTON, CDisplayOptions::IdHoldLevels, L"Hold levels after calibration", kCheckStyle, 14, 27, 120, 10},
+        {WC_BUTTON, CDisplayOptions::IdLogScale, L"dB scale", kCheckStyle, 14, 39, 50, 10},
+        {WC_STATIC, 0, L"Threshold for value display (%)", kLabelStyle, 14, 52, 150, 10},
+        {WC_EDIT, CDisplayOptions::IdThreshold, L"", kEditStyle | ES_NUMBER, 170, 50, 50, 12},
+        {WC_BUTTON, 0, L"Channel info dialog", kGroupStyle, 7, 70, 226, 28},
+        {WC_STATIC, 0, L"Spectral view", kLabelStyle, 14, 82, 80, 10},
         {WC_COMBOBOX, CDisplayOptions::IdSpecView, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 120,
          80, 100, 60},
-        {WC_BUTTON, 0, L"Processing", kGroup, 7, 102, 226, 28},
-        {WC_STATIC, 0, L"Sampling freq. (Hz):", kLabel, 14, 114, 100, 10},
-        {WC_EDIT, CDisplayOptions::IdAnalysisRate, L"", kEdit | ES_NUMBER, 170, 112, 50, 12},
-        {WC_BUTTON, 0, L"General", kGroup, 7, 134, 226, 86},
-        {WC_BUTTON, CDisplayOptions::IdWarnings, L"Warn on uncalibrated signals", kCheck, 14, 145, 120, 10},
-        {WC_BUTTON, CDisplayOptions::IdAutoInsertRemove, L"Automatic Insert/Remove", kCheck, 14, 157, 100, 10},
-        {WC_STATIC, 0, L"Calibration file", kLabel, 14, 170, 200, 10},
-        {WC_EDIT, CDisplayOptions::IdCalibrationFile, L"", kEdit, 14, 180, 212, 12},
-        {WC_STATIC, 0, L"Export XSLT", kLabel, 14, 194, 200, 10},
-        {WC_EDIT, CDisplayOptions::IdStyleSheet, L"", kEdit, 14, 204, 212, 12},
+        {WC_BUTTON, 0, L"Processing", kGroupStyle, 7, 102, 226, 28},
+        {WC_STATIC, 0, L"Sampling freq. (Hz):", kLabelStyle, 14, 114, 100, 10},
+        {WC_EDIT, CDisplayOptions::IdAnalysisRate, L"", kEditStyle | ES_NUMBER, 170, 112, 50, 12},
+        {WC_BUTTON, 0, L"General", kGroupStyle, 7, 134, 226, 86},
+        {WC_BUTTON, CDisplayOptions::IdWarnings, L"Warn on uncalibrated signals", kCheckStyle, 14, 145, 120, 10},
+        {WC_BUTTON, CDisplayOptions::IdAutoInsertRemove, L"Automatic Insert/Remove", kCheckStyle, 14, 157, 100, 10},
+        {WC_STATIC, 0, L"Calibration file", kLabelStyle, 14, 170, 200, 10},
+        {WC_EDIT, CDisplayOptions::IdCalibrationFile, L"", kEditStyle, 14, 180, 212, 12},
+        {WC_STATIC, 0, L"Export XSLT", kLabelStyle, 14, 194, 200, 10},
+        {WC_EDIT, CDisplayOptions::IdStyleSheet, L"", kEditStyle, 14, 204, 212, 12},
     }};
 const platform::ui::DialogTemplateRegistration g_optionsTemplate(CDisplayOptions::kTemplateId, kOptionsTemplate);
 
@@ -192,10 +194,23 @@ void CDisplayOptions::OnAnalysisRateLeft() {
 void CDisplayOptions::OnCheckBox(int id) {
     auto* box = static_cast<CButton*>(GetDlgItem(id));
     bool const on = box != nullptr && box->GetCheck() == BST_CHECKED;
+    CCalibratorDlg* dialog = mensorui::DialogOf(m_calibrator);
     switch (id) {
-    case IdShowAllChannels: m_calibrator->SetShowAllChannels(on); break;
+    case IdShowAllChannels:
+        m_calibrator->SetShowAllChannels(on);
+        if (dialog != nullptr) {
+            dialog->UpdateModeHeading();
+            dialog->Refill();
+        }
+        break;
     case IdHoldLevels: m_calibrator->SetHoldLevels(on); break;
-    case IdLogScale: m_calibrator->SetLogScale(on); break;
+    case IdLogScale:
+        m_calibrator->SetLogScale(on);
+        if (dialog != nullptr) {
+            dialog->Refill();
+            dialog->UpdateValues(true);
+        }
+        break;
     case IdWarnings: m_calibrator->SetWarnings(on); break;
     case IdAutoInsertRemove: m_calibrator->SetAutoInsertRemove(on); break;
     default: break;

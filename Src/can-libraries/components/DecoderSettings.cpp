@@ -17,7 +17,7 @@ namespace {
 
 // A description file larger than this is refused rather than read.
 constexpr std::streamoff kMaxDescriptionBytes = 16 * 1024 * 1024;
-constexpr int kErrorStyle = 3;
+using DecoderSettings::kErrorStyle;
 
 std::mutex& HookLock() {
     static std::mutex lock;
@@ -67,8 +67,7 @@ bool ReadFile(std::wstring const& file, std::string& text) {
     return true;
 }
 
-bool Readable(std::wstring const& source, std::string const& text) {
-    DbcXml::DbcDescription description;
+bool Readable(std::wstring const& source, std::string const& text, DbcXml::DbcDescription& description) {
     DbcXml::DbcError error;
     if (DbcXml::ParseDbc(text, description, error))
         return true;
@@ -76,9 +75,27 @@ bool Readable(std::wstring const& source, std::string const& text) {
     return false;
 }
 
+bool Readable(std::wstring const& source, std::string const& text) {
+    DbcXml::DbcDescription description;
+    return Readable(source, text, description);
+}
+
 }  // namespace
 
 namespace DecoderSettings {
+
+bool ReadDescriptionFile(std::wstring const& file, DbcXml::DbcDescription& description) {
+    if (file.empty()) {
+        Project::UiMessage::Raise(L"No description file is chosen", kErrorStyle);
+        return false;
+    }
+    std::string text;
+    DbcXml::DbcDescription read;
+    if (!ReadFile(file, text) || !Readable(file, text, read))
+        return false;
+    description = std::move(read);
+    return true;
+}
 
 DbcXmlController::DbcXmlController(std::wstring instanceName, ActionHandler onAction)
     : m_instance(std::move(instanceName)), m_onAction(std::move(onAction)) {

@@ -9,7 +9,18 @@
 #include <vector>
 #include "can-libraries/components/CanComponentsExport.h"
 
+namespace Brenlo::ZorCanLib::DbcXml {
+struct DbcDescription;
+}
+
 namespace Brenlo::ZorCanLib::DecoderSettings {
+
+// The user-interface style of the components' faults.
+constexpr int kErrorStyle = 3;
+
+// Reads and analyses a description file; false, with one user-interface message naming the file
+// and the line, when it cannot be read or analysed (`description` unchanged then).
+CANCOMPONENTS_EXPORT bool ReadDescriptionFile(std::wstring const& file, DbcXml::DbcDescription& description);
 
 struct CANCOMPONENTS_EXPORT AppSignal {
     AppSignal(int id, int type, std::wstring name, std::wstring unit)

@@ -6,6 +6,10 @@
 #include "can-modules/engine/CanSink.h"
 #include "can-modules/engine/CanSource.h"
 
+#include "Dunmere/QtRecords.h"
+
+#include "Sibrant/MeasuringUnit.h"
+
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DecoderSettings.h"
 
@@ -13,8 +17,16 @@
 
 #include "platform/testing/TempFolder.h"
 
+#include "platform/testing/Waiting.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cfloat>
 #include <cstring>
+#include <cwchar>
+#include <fstream>
+#include <random>
 
 namespace {
 
@@ -31,10 +43,12 @@ constexpr wchar_t kDbc[] = L"BO_ 291 Engine: 8 ECU\n"
 // A sink whose result lists are made by the test.
 class TestSink : public CCanSink {
 public:
-    void Lists(int source) {
+    void Lists(int source, std::vector<int> const& speeds = {kSpeed}, std::vector<int> const& values = {kValue}) {
         Record& r = m_records[source];
-        r.speeds[kSpeed] = std::make_unique<CDzPulsListe>();
-        r.values[kValue] = std::make_unique<CFueGroeHopListe>();
+        for (int id : speeds)
+            r.speeds[id] = std::make_unique<CDzPulsListe>();
+        for (int id : values)
+            r.values[id] = std::make_unique<CFueGroeHopListe>();
     }
     void Debug(int level) { m_debug = level; }
 };
@@ -73,6 +87,11 @@ struct Lanes {
         Record(word, kBus, 291, {static_cast<uint8_t>(rpm), static_cast<uint8_t>(rpm >> 8), 0, 0, 0, 0, 0, 0});
     }
     void Level(unsigned word, int8_t raw) { Record(word, kBus, 292, {0, 0, static_cast<uint8_t>(raw), 0, 0, 0, 0, 0}); }
+    // The lane bytes of a whole block.
+    void Bytes(std::vector<unsigned char> const& bytes) {
+        ASSERT_EQ(bytes.size(), static_cast<size_t>(signal.samples()) * 4);
+        std::memcpy(signal.begin(), bytes.data(), bytes.size());
+    }
     CTypedSignal<uint32_t> signal;
 };
 
@@ -275,6 +294,218 @@ TEST_F(Sink, DescriptionFilesPublishedPerBus) {
     EXPECT_EQ(list.NrElements(), 1u) << "the line of the bus is reused";
 }
 
+// A decoder of another class, so that Apply replaces one decoder by another.
+class CPlainDecoder : public CCanDecoder {
+    DECLARE_DYNCREATE(CPlainDecoder)
+public:
+    bool decode(CanMessageBlock_s const& record, unsigned frame) override {
+        if (m_callback)
+            m_callback(kValue, static_cast<float>(record.Data(2)), static_cast<int>(frame));
+        return true;
+    }
+};
+IMPLEMENT_DYNCREATE(CPlainDecoder, CCanDecoder)
+
+// Blocks processed on a worker under the slow sink's lock, as the slow sink runs them, while the
+// main thread replaces the bus's decoder and applies the settings, as the dialog's Apply does
+// (run under ThreadSanitizer too).
+TEST_F(Sink, ApplyWhileBlocksAreProcessed) {
+    CSlowSink slow;
+    sink.create(&slow);
+    Lanes block(100, 4);
+    block.Level(40, 6);
+    block.Level(200, 8);
+    std::atomic<bool> stop{false};
+    std::atomic<int> processed{0};
+    std::thread worker([&] {
+        while (!stop.load()) {
+            auto const guard = slow.Lock();
+            sink.process(block.signal, 7);
+            ++processed;
+        }
+    });
+    for (int k = 0; k < 40; ++k) {
+        sink.set_decoder(kBus, k % 2 == 0 ? RUNTIME_CLASS(CPlainDecoder) : RUNTIME_CLASS(CCanDbcDecoder));
+        sink.set_dialog_timeout(k % 3);
+        sink.on_settings_changed();
+    }
+    ASSERT_TRUE(platform::testing::Eventually([&] { return processed.load() > 10; }));
+    stop.store(true);
+    worker.join();
+    ASSERT_NE(sink.decoders().at(kBus), nullptr);
+    EXPECT_EQ(sink.decoders().at(kBus)->class_name(), CString(L"CCanDbcDecoder"));
+    sink.process(block.signal, 7);
+    EXPECT_EQ(Values(), (Steps{{10, 3.0f}, {40, 4.0f}, {50, 4.0f}}));
+}
+
+// A sink over the description of the test data with six tied signals, on one CAN source.
+class ModelSink {
+public:
+    static constexpr int kModelBus = 1;
+    ModelSink(CCanSource& source) {
+        Brenlo::Project::ApplicationFile::SeaDict().Replace({});
+        Brenlo::ZorCanLib::DecoderSettings::DbcXmlController controller(
+            CCanDbcDecoder::instance_name(kModelBus).GetString(), {});
+        std::string const dbc = Dbc();
+        EXPECT_TRUE(controller.SetFileName(std::wstring(dbc.begin(), dbc.end())));
+        for (auto const& [name, id] : kTies)
+            controller.SetTie(name, {id, id, true});
+        controller.SetTie(L"Spare", {-1, 5, false});
+        sink.SetUserIfName(L"Sink");
+        sink.Create(L"Sink", &root);
+        EXPECT_TRUE(sink.add_src(&source));
+        sink.set_decoder(kModelBus, RUNTIME_CLASS(CCanDbcDecoder));
+        sink.Lists(static_cast<int>(source.id()), {100, 101}, {200, 201, 203, 204});
+        id = static_cast<int>(source.id());
+    }
+    ~ModelSink() { Brenlo::Project::ApplicationFile::SeaDict().Replace({}); }
+    static std::string Dbc() { return korvidtest::TestData() + "/sink.dbc"; }
+
+    // The lists of one block, as the model prints them.
+    std::vector<std::string> Lines(int block) const {
+        std::vector<std::string> lines;
+        for (int list : {100, 101, 200, 201, 203, 204}) {
+            std::string line = std::to_string(block) + " " + std::to_string(list) + " ";
+            std::vector<std::pair<unsigned, float>> entries;
+            if (auto const* speeds = sink.speed_list(id, list))
+                for (PulsEntry const& e : speeds->entries())
+                    entries.emplace_back(e.NrSamples(), e.Value());
+            if (auto const* values = sink.cv_list(id, list))
+                for (CFueGroeHop const& e : values->entries())
+                    entries.emplace_back(e.NrSamples(), e.Value());
+            char text[64];
+            for (size_t k = 0; k < entries.size(); ++k) {
+                std::snprintf(text, sizeof text, "%s%u:%.9g", k == 0 ? "" : " ", entries[k].first,
+                              static_cast<double>(entries[k].second));
+                line += text;
+            }
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // The blocks of lanes through the sink and through the model; the lines of both.
+    void Compare(std::vector<std::vector<unsigned char>> const& blocks, unsigned frames, unsigned lanes, float delta,
+                 std::string const& folder) {
+        std::string const path = folder + "/case.txt";
+        {
+            std::ofstream out(path);
+            char rate[32];
+            std::snprintf(rate, sizeof rate, "%.9g", static_cast<double>(1.0f / delta));
+            out << rate << " " << lanes << " " << frames << " " << kModelBus << "\n";
+            for (auto const& [name, tied] : kTies)
+                out << std::string(name, name + std::wcslen(name)) << ":" << tied << ":" << (tied < 200 ? "s" : "v")
+                    << " ";
+            out << "\n";
+            for (auto const& block : blocks)
+                out << korvidtest::Hex(block) << "\n";
+        }
+        std::vector<std::string> ours;
+        for (size_t b = 0; b < blocks.size(); ++b) {
+            Lanes block(frames, lanes, 1.0f / delta);
+            block.signal.description().X(0).delta(delta);
+            block.Bytes(blocks[b]);
+            sink.process(block.signal, id);
+            for (std::string const& line : Lines(static_cast<int>(b)))
+                ours.push_back(line);
+        }
+        std::vector<std::string> const model = platform::testing::CommandOutputLines(
+            "/usr/bin/python3 " + platform::testing::ShellQuoted(korvidtest::TestData() + "/sink_model.py") +
+            " model " + platform::testing::ShellQuoted(Dbc()) + " " + platform::testing::ShellQuoted(path) +
+            " 2>/dev/null");
+        ASSERT_EQ(model.size(), ours.size());
+        size_t filled = 0;
+        for (size_t k = 0; k < model.size(); ++k) {
+            EXPECT_EQ(ours[k], model[k]);
+            filled += std::count(model[k].begin(), model[k].end(), ':');
+        }
+        // The blocks gave values to compare, not empty lists only.
+        EXPECT_GT(filled, 6 * blocks.size());
+    }
+
+    static constexpr std::pair<wchar_t const*, int> kTies[] = {{L"Speed", 100}, {L"WheelSpeed", 101}, {L"Torque", 200},
+                                                               {L"Level", 201}, {L"Gear", 203},       {L"Oil", 204}};
+    CModule root;
+    TestSink sink;
+    int id = 0;
+};
+
+// Records of a Python writer (frames sharing a frame, at frame 0, of another bus, cut short):
+// the sink's lists equal the model's, decoded by canmatrix.
+TEST(SinkAgainstModel, RecordsOfAPythonWriter) {
+    seatest::ScopedSeas seas;
+    platform::testing::TempFolder folder;
+    CCanSource source(nullptr, 0, L"Bus1", -1, false, 0, 0, 0);
+    source.set_channel(ModelSink::kModelBus);
+    source.id(9u);
+    ModelSink model(source);
+    constexpr unsigned kFrames = 200;
+    constexpr unsigned kLanes = 3;
+    std::vector<std::string> const hex = platform::testing::CommandOutputLines(
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(korvidtest::TestData() + "/sink_model.py") + " write " +
+        platform::testing::ShellQuoted(ModelSink::Dbc()) + " 11 6 " + std::to_string(kLanes) + " " +
+        std::to_string(kFrames) + " " + std::to_string(ModelSink::kModelBus) + " 2>/dev/null");
+    ASSERT_EQ(hex.size(), 6u);
+    std::vector<std::vector<unsigned char>> blocks;
+    for (std::string const& line : hex) {
+        std::vector<unsigned char> bytes;
+        for (size_t k = 0; k + 1 < line.size(); k += 2)
+            bytes.push_back(static_cast<unsigned char>(std::stoi(line.substr(k, 2), nullptr, 16)));
+        blocks.push_back(std::move(bytes));
+    }
+    model.Compare(blocks, kFrames, kLanes, 1.0f / 48000.0f, folder.Path().string());
+}
+
+// Frames on a loopback bus through the CAN source module into its lanes, then the sink: its
+// lists equal the model's over the same lanes.
+TEST(SinkAgainstModel, LoopbackFramesThroughTheSourceModule) {
+    korvidtest::ModuleRig rig({L"Zero 1 0 0 -1", L"Engine 1 1 0 -1"});
+    platform::testing::TempFolder folder;
+    for (int bus : {0, 1})
+        platform::can::SetLoopbackClock(bus, 1000000);
+    rig.sync->usbRaw = 5000;
+    rig.sync->frameRaw = 5000;
+    // 4 samples per tick, 256 samples: 64 ticks (8 ms) per block.
+    float const delta = CCanSourceModule::kResolution / 4.0f;
+    rig.Lay(256, delta);
+    ASSERT_TRUE(rig.module->start());
+    ASSERT_TRUE(rig.module->mux());
+    CCanSource* const engine = rig.Named(L"Engine");
+    ASSERT_NE(engine, nullptr);
+    ASSERT_EQ(engine->channel(), ModelSink::kModelBus);
+    ModelSink model(*engine);
+    std::mt19937 random(3);
+    uint32_t const ids[] = {291, 292, 512};
+    std::vector<std::vector<unsigned char>> blocks;
+    unsigned sent = 0;
+    for (int b = 0; b < 12; ++b) {
+        // The CAN clock runs through the block's 64 ticks in eight steps, a frame at some of them
+        // (none in the last two blocks, which take what is pending); the box clocks follow once
+        // the block is written, as the box delivers a block after its time.
+        for (int step = 0; step < 8; ++step) {
+            for (int bus : {0, 1})
+                platform::can::AdvanceLoopbackClock(bus, 8 * 125);
+            if (b >= 10 || random() % 2 == 0)
+                continue;
+            platform::can::Frame frame;
+            frame.id = ids[random() % 3];
+            frame.dlc = 8;
+            for (uint8_t& byte : frame.data)
+                byte = static_cast<uint8_t>(random());
+            ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {frame}));
+            ++sent;
+        }
+        ASSERT_TRUE(platform::testing::Eventually([&] { return engine->received_count() == sent; }));
+        ASSERT_TRUE(rig.module->mux());
+        std::vector<unsigned char> const lanes = rig.Lanes();
+        ASSERT_EQ(lanes.size(), 256u * 4 * rig.module->lane_width());
+        blocks.push_back(lanes);
+        rig.sync->usbRaw += 8;
+        rig.sync->frameRaw += 8;
+    }
+    ASSERT_EQ(rig.module->frame_count(), sent) << "every frame reached the blocks";
+    model.Compare(blocks, 256, rig.module->lane_width(), delta, folder.Path().string());
+}
+
 TEST(CanDecoders, InstanceNamesAndSecondInit) {
     EXPECT_EQ(CCanDbcDecoder::instance_name(0), CString(L"DBC Decoder"));
     EXPECT_EQ(CCanDbcDecoder::instance_name(12), CString(L"CCanDbcDecoder_12"));
@@ -286,6 +517,38 @@ TEST(CanDecoders, InstanceNamesAndSecondInit) {
     EXPECT_FALSE(decoder.init(3));
     EXPECT_EQ(decoder.dbc(), first);
     EXPECT_TRUE(decoder.decode(record, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// The unit text of a property: rebuilt from the measuring unit for codes 0 and 2 to 29 (a
+// prefix of 1 or -1 is none), kept as stored for the others.
+TEST(CanDecoders, UnitTextOfApplicationSignalProperties) {
+    struct Case {
+        int code;
+        int prefix;
+        wchar_t const* stored;
+        std::wstring expected;
+    } const cases[] = {
+        {30, 0, L"my unit", L"my unit"},
+        {1, 0, L"pcs", L"pcs"},
+        {-1, 0, L"mbar", L"mbar"},
+        {CMeasuringUnit::muNewton, 1, L"stale", CMeasuringUnit::UnitString(CMeasuringUnit::muNewton)},
+        {CMeasuringUnit::muNewton, -1, L"", CMeasuringUnit::UnitString(CMeasuringUnit::muNewton)},
+        {CMeasuringUnit::muMetre, 3, L"m", std::wstring(L"k") + CMeasuringUnit::UnitString(CMeasuringUnit::muMetre)},
+        {CMeasuringUnit::muNone, 0, L"stale", CMeasuringUnit::UnitString(CMeasuringUnit::muNone)},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.code);
+        QVAppSignalProperty property;
+        property.UnitIndex = c.code;
+        property.UnitExponent = c.prefix;
+        std::wcsncpy(property.UnitText, c.stored, std::size(property.UnitText) - 1);
+        EXPECT_EQ(std::wstring(korvid::unit_text(property).GetString()), c.expected);
+        EXPECT_EQ(std::wstring(property.UnitText), c.expected) << "written into the record";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // registered while the library is loaded.
 
 #include "can-modules/KorvidWindows.h"
+#include "can-modules/ui/CanSinkDlg.h"
 #include "can-modules/ui/CanSourceDlg.h"
 #include "can-modules/ui/KorvidUiDll.h"
 
@@ -32,6 +33,8 @@ public:
             it->second->refresh();
     }
     void ForgetSource(CCanStandardSource& source) override { m_sources.erase(&source); }
+    void OpenSinkDialog(CCanSink& sink) override { SinkDialog(sink).open(); }
+    void ForgetSink(CCanSink& sink) override { m_sinks.erase(&sink); }
 
     CCanSourceDlg& ModuleDialog(CCanSourceModule& module) {
         auto& dialog = m_modules[&module];
@@ -46,9 +49,17 @@ public:
         return *dialog;
     }
 
+    CCanSinkDlg& SinkDialog(CCanSink& sink) {
+        auto& dialog = m_sinks[&sink];
+        if (!dialog)
+            dialog = std::make_unique<CCanSinkDlg>(sink);
+        return *dialog;
+    }
+
 private:
     std::map<CCanSourceModule*, std::unique_ptr<CCanSourceDlg>> m_modules;
     std::map<CCanStandardSource*, std::unique_ptr<CCanStandardSrcDlg>> m_sources;
+    std::map<CCanSink*, std::unique_ptr<CCanSinkDlg>> m_sinks;
 };
 
 platform::HookRegistration<
@@ -65,3 +76,5 @@ CCanSourceDlg& CanSourceDialogOf(CCanSourceModule& module) {
 CCanStandardSrcDlg& StandardSourceDialogOf(CCanStandardSource& source) {
     return g_korvidUiRegistration.Hook().SourceDialog(source);
 }
+
+CCanSinkDlg& CanSinkDialogOf(CCanSink& sink) { return g_korvidUiRegistration.Hook().SinkDialog(sink); }

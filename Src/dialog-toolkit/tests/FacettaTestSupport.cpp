@@ -133,6 +133,32 @@ bool EditListCell(CXListCtrl& list, int row, int column, const wchar_t* text, un
     return list.InPlaceEdit() == nullptr;
 }
 
+namespace {
+
+std::vector<std::function<void()>> g_modalSteps;
+size_t g_modalStep = 0;
+bool g_inModalStep = false;
+
+void CALLBACK NextModalStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (g_inModalStep || g_modalStep >= g_modalSteps.size())
+        return;
+    g_inModalStep = true;
+    g_modalSteps[g_modalStep++]();
+    g_inModalStep = false;
+}
+
+}  // namespace
+
+size_t DuringModal(const std::function<void()>& modal, std::vector<std::function<void()>> steps) {
+    g_modalStep = 0;
+    g_modalSteps = std::move(steps);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, NextModalStep);
+    modal();
+    ::KillTimer(nullptr, timer);
+    g_modalSteps.clear();
+    return g_modalStep;
+}
+
 std::uintmax_t RenderPicture(CWnd& window, const char* name) {
     // Written beside its place and renamed: another program of the suite may write the same
     // picture at the same time, and the size must be of a whole file.

@@ -5,6 +5,7 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ bool ClickListRow(CWnd& window, int listId, int row);
 bool EditListCell(CXListCtrl& list, int row, int column, const wchar_t* text, unsigned key);
 // Renders the window to a PNG of that name in the picture folder; the file's size, 0 on failure.
 std::uintmax_t RenderPicture(CWnd& window, const char* name);
+// Runs `modal` (a call that shows a modal dialog) while a timer runs the steps one after the
+// other inside its message loop; the number of steps that ran.
+size_t DuringModal(const std::function<void()>& modal, std::vector<std::function<void()>> steps);
 
 }  // namespace facettatest
 

@@ -135,7 +135,8 @@ TEST_F(LanguageDialogTest, TextsFollowTheThreadLanguage) {
         dialog.GetDlgItem(IDCANCEL)->GetWindowText(cancel);
         EXPECT_EQ(caption, CString(c.caption)) << c.language;
         EXPECT_EQ(prompt, CString(c.prompt)) << c.language;
-        EXPECT_EQ(note.Left(8), CString(c.language == MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT) ? L"Hinweis:" : L"Note: th"));
+        EXPECT_EQ(note.Left(8),
+                  CString(c.language == MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT) ? L"Hinweis:" : L"Note: th"));
         EXPECT_EQ(ok, CString(L"OK"));
         EXPECT_EQ(cancel, CString(c.cancel)) << c.language;
         dialog.DestroyWindow();
@@ -285,6 +286,22 @@ TEST_F(BrowseEditTest, SelectionTextShowsNamesUntilTheyNoLongerFit) {
     edit.MoveWindow(10, 10, 50 + three, 24);
     edit.UpdateSelectionText();
     EXPECT_EQ(Text(), CString(L"First, Second, Third"));
+}
+
+// The folder set before a browse is where the dialog looks for the proposed name.
+TEST_F(BrowseEditTest, InitialFolderSetBeforeBrowsingIsWhereTheDialogStarts) {
+    platform::testing::TempFolder temp;
+    std::ofstream(temp / "facetta-in-folder.txt") << "x";
+    edit.PrepareFileOpenBrowser(L"Text (*.txt)|*.txt||", L"txt", L"/nonexistent-folder");
+    edit.SetDefaultFilename(L"facetta-in-folder.txt");
+    edit.BrowseNow();
+    platform::ui::PumpPending();
+    EXPECT_TRUE(parent.events.empty()) << "not in the prepared folder";
+    edit.SetInitialFolder(platform::FromNativePath(temp.Path().string()));
+    edit.BrowseNow();
+    platform::ui::PumpPending();
+    EXPECT_EQ(Text(), platform::FromNativePath((temp / "facetta-in-folder.txt").string()));
+    EXPECT_EQ(parent.events.size(), 1u);
 }
 
 TEST_F(BrowseEditTest, FileChoicesSetTheTextAndReportWithTheTag) {

@@ -402,6 +402,26 @@ TEST_F(XListCtrlTest, AutosizeFitsTheColumnsIntoTheWindow) {
     }
 }
 
+// Fitting a column to its contents leaves room for its widest cell as drawn, and for its heading
+// when asked.
+TEST_F(XListCtrlTest, FittingAColumnHoldsItsWidestCellAsDrawn) {
+    m_list.AddColumn(L"Name", LVCFMT_LEFT, 40);
+    m_list.AddColumn(L"A heading much longer than its cells", LVCFMT_LEFT, 40);
+    m_list.AddItem(L"short");
+    m_list.AddItem(L"a considerably longer cell text");
+    m_list.SetItemText(0, 1, L"x");
+    CClientDC dc(&m_list);
+    const int longest = dc.GetTextExtent(CString(L"a considerably longer cell text")).cx;
+    m_list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    EXPECT_GE(m_list.GetColumnWidth(0), longest);
+
+    const int heading = dc.GetTextExtent(CString(L"A heading much longer than its cells")).cx;
+    m_list.SetColumnWidth(1, LVSCW_AUTOSIZE);
+    EXPECT_LT(m_list.GetColumnWidth(1), heading);
+    m_list.SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
+    EXPECT_GE(m_list.GetColumnWidth(1), heading);
+}
+
 TEST_F(XListCtrlTest, AutosizeAfterColumnsWentStaysWithinTheColumnsLeft) {
     Columns(7, 37);
     m_list.AddItem(L"row");

@@ -294,6 +294,35 @@ TEST_F(GraphMod, TheCreateDialogsMakeUniqueNamesAndDeleteByName) {
     EXPECT_EQ(page->GraphSubModules().size(), 2U) << "cancelled";
 }
 
+TEST_F(GraphMod, TheContextMenuOffersCopyingFromAnotherPageOnlyWithSiblingPages) {
+    // The entries as (offset, in front, separator, text).
+    auto entries = [this] {
+        std::vector<std::string> shown;
+        for (orbelle::ContextMenuEntry const& entry : windows.menuEntries)
+            shown.push_back(entry.separator ? std::string("-")
+                                            : std::to_string(entry.offset) + (entry.inFront ? " front " : " ") +
+                                                  CStringA(entry.text).GetString());
+        return shown;
+    };
+    CLayoutViewContainer* alone = PageFromLines({}, L"Alone");
+    CGraphMod* lonely = alone->CreateSubModule(L"CGFrame", L"F", L"F", 12);
+    EXPECT_EQ(lonely->BuildContextMenu(nullptr), 5);
+    EXPECT_EQ(entries(), (std::vector<std::string>{"1 front Settings...", "2 New sub-module...",
+                                                   "3 Delete sub-module...", "-", "5 Show registered data sources"}));
+
+    CModule presentation;
+    presentation.Create(L"Presentation", nullptr);
+    for (char const* name : {"A", "B"})
+        seatest::WriteBytes(PathIn((std::string(name) + ".sea").c_str()), seatest::SeaText({}));
+    CLayoutViewContainer* a = OpenPage(PathIn("A.sea"), L"A", &presentation);
+    OpenPage(PathIn("B.sea"), L"B", &presentation);
+    CGraphMod* held = a->CreateSubModule(L"CGFrame", L"H", L"H", 12);
+    EXPECT_EQ(held->BuildContextMenu(nullptr), 5);
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"1 front Settings...", "2 New sub-module...", "3 Delete sub-module...",
+                                        "4 Copy Module from...", "-", "5 Show registered data sources"}));
+}
+
 TEST_F(GraphMod, DuplicatingFromASiblingPageOffersThePagesAndCopiesTheChoice) {
     CLayoutViewContainer* alone = PageFromLines({}, L"Alone");
     windows.duplicateChoice = alone;

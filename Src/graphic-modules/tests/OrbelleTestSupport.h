@@ -81,6 +81,9 @@ public:
         return true;
     }
     void RunAlignmentDialog(CGRectangle&) override {}
+    void BuildContextMenu(CMenu*, std::vector<orbelle::ContextMenuEntry> const& entries) override {
+        menuEntries = entries;
+    }
     void ShowPropertySheet(CGraphMod&) override {}
     void RefreshPropertySheet(CGraphMod&) override {}
     void ModuleGoes(CGraphMod&) override {}
@@ -103,6 +106,7 @@ public:
     std::vector<orbelle::PlotScaleValues> plotScaleQuestions;
     std::deque<orbelle::PlotScaleValues> plotScaleAnswers;
     std::vector<CGOutputWndContainer*> duplicatePages;
+    std::vector<orbelle::ContextMenuEntry> menuEntries;
     int readOnlyQuestions = 0;
 
     // What drawing left: lines with their colour, dotted lines, texts drawn (not measured).

@@ -14,6 +14,7 @@
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/GTextBoxGrid.h"
 #include "graphic-modules/GTextBoxNumeric.h"
+#include "graphic-modules/GWmf.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
 #include "module-framework/ModuleMaker.h"
@@ -52,6 +53,7 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
         {L"CGColoredUDBar", RUNTIME_CLASS(CGColoredUDBar), L"CGColoredBar", 256},
         {L"CGBmp", RUNTIME_CLASS(CGBmp), L"CGBmp", 128},
         {L"CGPicture", RUNTIME_CLASS(CGBmp), L"CGBmp", 128},
+        {L"CGWmf", RUNTIME_CLASS(CGWmf), L"CGWmf", 64},
     };
     CModuleRegister search;
     for (const Registered& entry : here) {
@@ -65,10 +67,10 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
     EXPECT_EQ(search.SearchModule(L"CGraphMod"), nullptr);
 }
 
-// Names of the table whose classes later issues bring (the metafile element, the value
-// generator): none is registered yet.
+// Names of the table whose classes later issues bring (the value generator): none is registered
+// yet.
 TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
-    const wchar_t* const later[] = {L"CGWmf", L"CMurelViewValueGen"};
+    const wchar_t* const later[] = {L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)
         EXPECT_EQ(search.SearchModule(name), nullptr) << CStringA(name).GetString();

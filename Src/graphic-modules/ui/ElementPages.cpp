@@ -1,10 +1,13 @@
 #include "graphic-modules/ui/ElementPages.h"
 
+#include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GdiClasses.h"
 
@@ -17,6 +20,7 @@ namespace {
 constexpr DWORD kPageEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kPageCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kPositionBox = BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPageButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr UINT kPageLabel = 0xFFFF;
 
 const DialogTemplate kRectangleTemplate{
@@ -25,7 +29,7 @@ const DialogTemplate kRectangleTemplate{
     0,
     0,
     220,
-    120,
+    132,
     L"Position/Size",
     L"Microsoft Sans Serif",
     8,
@@ -41,9 +45,15 @@ const DialogTemplate kRectangleTemplate{
         {WC_STATIC, kPageLabel, L"height", WS_VISIBLE, 120, 36, 25, 10},
         {WC_EDIT, CGRectanglePP::IdHeight, L"", kPageEdit, 150, 34, 55, 12},
         {WC_BUTTON, kPageLabel, L"Color", BS_GROUPBOX | WS_VISIBLE, 7, 58, 206, 52},
-        {WC_BUTTON, CGRectanglePP::IdTransparent, L"Transparent", kPageCheck, 14, 70, 90, 10},
-        {WC_BUTTON, CGRectanglePP::IdMoveAlong, L"Move along", kPageCheck, 14, 82, 90, 10},
-        {WC_BUTTON, CGRectanglePP::IdNoBackground, L"No background", kPageCheck, 14, 94, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdColourSample, L"", BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE, 14, 70, 40, 14},
+        {WC_BUTTON, CGRectanglePP::IdChangeColour, L"Change...", kPageButton, 14, 89, 40, 14},
+        {WC_BUTTON, CGRectanglePP::IdTransparent, L"Transparent", kPageCheck, 113, 70, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdMoveAlong, L"Move along", kPageCheck, 113, 82, 90, 10},
+        {WC_BUTTON, CGRectanglePP::IdNoBackground, L"No background", kPageCheck, 113, 94, 90, 10},
+        // Painted by nobody: an empty area.
+        {WC_BUTTON, CGRectanglePP::IdModuleInfo, L"Modulinfo", BS_OWNERDRAW | WS_VISIBLE, 7, 114, 45, 14},
+        {WC_BUTTON, CGRectanglePP::IdAlign, L"Align...", kPageButton, 163, 114, 50, 14},
+        {WC_BUTTON, CGRectanglePP::IdUndo, L"Undo", kPageButton & ~WS_VISIBLE, 110, 114, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_rectangleTemplate(CGRectanglePP::kTemplateId, kRectangleTemplate);
 
@@ -119,6 +129,15 @@ float PageNumber(CString text) {
 
 CString PageNumberText(float value) { return Shown(value); }
 
+bool DrawColourSample(UINT message, WPARAM wParam, LPARAM lParam, int sampleId, COLORREF colour) {
+    if (message != WM_DRAWITEM || static_cast<int>(wParam) != sampleId || lParam == 0)
+        return false;
+    auto const* draw = reinterpret_cast<DRAWITEMSTRUCT const*>(lParam);
+    CDC* dc = CDC::FromHandle(draw->hDC);
+    dc->FillSolidRect(&draw->rcItem, colour);
+    return true;
+}
+
 LONG ScreenHeight(LONG negativePoints) {
     CFont font;
     LOGFONTW created{};
@@ -141,6 +160,7 @@ BOOL CElementPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 CGRectanglePP::CGRectanglePP(CGRectangle& element) : CElementPage(kTemplateId), m_element(element) { Fill(); }
 
 void CGRectanglePP::Fill() {
+    m_colour = m_element.Color();
     m_x = Shown(m_element.XPos());
     m_y = Shown(m_element.YPos());
     m_width = Shown(m_element.Width());
@@ -148,20 +168,34 @@ void CGRectanglePP::Fill() {
     m_transparent = m_element.Transparent();
     m_noBackground = m_element.NoBackground();
     m_moveAlong = m_element.Mitverschieben();
-    if (GetSafeHwnd() != nullptr)
+    if (GetSafeHwnd() != nullptr) {
         UpdateData(FALSE);
+        if (CWnd* sample = GetDlgItem(IdColourSample))
+            sample->Invalidate();
+    }
+}
+
+BOOL CGRectanglePP::OnInitDialog() {
+    BOOL const result = CElementPage::OnInitDialog();
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    m_tips.AddTool(GetDlgItem(IdModuleInfo), OrbelleFormatString(29, m_element.Name().GetString()));
+    m_tips.AddTool(GetDlgItem(IdUndo), OrbelleLoadString(27));
+    return result;
 }
 
 BOOL CGRectanglePP::OnSetActive() {
     BOOL const active = CPropertyPage3d::OnSetActive();
     std::pair<int, int> const enabled[] = {{IdTransparent, m_element.TransparentEnabled()},
-                                           {IdWidth, m_element.SizeEnabled()},
+                                           {IdWidth, m_element.WidthEnabled()},
                                            {IdHeight, m_element.SizeEnabled()},
                                            {IdX, m_element.PositionEnabled()},
                                            {IdY, m_element.PositionEnabled()}};
     for (auto const& [id, on] : enabled)
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(on != 0 ? TRUE : FALSE);
+    if (CWnd* undo = GetDlgItem(IdUndo))
+        undo->ShowWindow(SW_HIDE);
     return active;
 }
 
@@ -182,6 +216,7 @@ BOOL CGRectanglePP::OnApply() {
     m_element.SetNoBackground(m_noBackground);
     m_element.SetMitverschieben(m_moveAlong);
     m_element.SetTransparent(m_transparent);
+    m_element.SetColor(m_colour);
     m_element.Invalidate(1);
     float const x = PageNumber(m_x);
     float const y = PageNumber(m_y);
@@ -202,6 +237,40 @@ BOOL CGRectanglePP::OnApply() {
 void CGRectanglePP::OnReset() {
     Fill();
     CElementPage::OnReset();
+}
+
+BOOL CGRectanglePP::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IdChangeColour: {
+            CColorDialog dialog(m_colour, CC_FULLOPEN, this);
+            if (dialog.DoModal() == IDOK) {
+                m_colour = dialog.GetColor();
+                SetModified(TRUE);
+                if (CWnd* sample = GetDlgItem(IdColourSample))
+                    sample->Invalidate();
+            }
+            return TRUE;
+        }
+        case IdAlign: m_element.DoAlign(); return TRUE;
+        case IdUndo:
+            m_element.Revert();
+            SetModified(FALSE);
+            return TRUE;
+        case IdModuleInfo: return TRUE;
+        default: break;
+        }
+    }
+    return CElementPage::OnCommand(wParam, lParam);
+}
+
+LRESULT CGRectanglePP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The module-info area is painted by nobody.
+    if (message == WM_DRAWITEM && wParam == IdModuleInfo)
+        return TRUE;
+    if (DrawColourSample(message, wParam, lParam, IdColourSample, m_colour))
+        return TRUE;
+    return CElementPage::WindowProc(message, wParam, lParam);
 }
 
 // ---- Frame ----

@@ -10,6 +10,8 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/ToolTip.h"
+
 // The number of an entered text: a comma stands for the point; not a number gives 0.
 ORBELLEUI_EXPORT float PageNumber(CString text);
 // The same, false (value unchanged) for a text that is not a finite number.
@@ -19,6 +21,10 @@ ORBELLEUI_EXPORT bool ParsePageNumber(CString text, float& value);
 ORBELLEUI_EXPORT LONG ScreenHeight(LONG negativePoints);
 // "%g" with a point whatever the locale.
 ORBELLEUI_EXPORT CString PageNumberText(float value);
+
+// A colour sample is an owner-drawn, disabled button that its page fills with the colour: true
+// when the drawing request was the sample's and it is filled.
+ORBELLEUI_EXPORT bool DrawColourSample(UINT message, WPARAM wParam, LPARAM lParam, int sampleId, COLORREF colour);
 
 // A page of an element: every edit change and button click marks it modified.
 class ORBELLEUI_EXPORT CElementPage : public CPropertyPage3d {
@@ -37,6 +43,11 @@ public:
     static constexpr int IdTransparent = 1020;
     static constexpr int IdNoBackground = 1021;
     static constexpr int IdMoveAlong = 1087;
+    static constexpr int IdColourSample = 1017;
+    static constexpr int IdChangeColour = 1018;
+    static constexpr int IdModuleInfo = 1225;
+    static constexpr int IdAlign = 1227;
+    static constexpr int IdUndo = 1217;
 
     explicit CGRectanglePP(CGRectangle& element);
     // The copies from the element, and into the controls when the page is open.
@@ -45,9 +56,17 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
     void OnReset() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnInitDialog() override;
+    COLORREF Colour() const { return m_colour; }
+    // The tips of the module-info area (the module's name) and of the undo button.
+    CToolTipCtrl& Tips() { return m_tips; }
 
 private:
     CGRectangle& m_element;
+    CToolTipCtrl m_tips;
+    COLORREF m_colour = 0;
     CString m_x, m_y, m_width, m_height;
     int m_transparent = 0;
     int m_noBackground = 0;

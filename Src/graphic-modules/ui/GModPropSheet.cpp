@@ -6,6 +6,7 @@
 #include "graphic-modules/ui/KeysTextPage.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
 #include "graphic-modules/ui/PageFormatPage.h"
+#include "graphic-modules/ui/PicturePages.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/SigCurvePlotPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
@@ -59,6 +60,10 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGRectanglePP>(*rectangle));
     if (auto* frame = dynamic_cast<CGFrame*>(&module); frame != nullptr && basePages)
         add(std::make_unique<CGFramePP>(*frame));
+    if (auto* picture = dynamic_cast<CGBmp*>(&module))
+        add(std::make_unique<CGBmpPP>(*picture));
+    if (auto* metafile = dynamic_cast<CGWmf*>(&module))
+        add(std::make_unique<CGWmfPP>(*metafile));
     if (grid != nullptr && basePages)
         add(std::make_unique<CGGridPP>(*grid));
     if (grid != nullptr && grid->LabellingPageHandedOut() == 0)

@@ -116,6 +116,8 @@ void CLayoutViewPP::ShowPositionEdit() {
 
 BOOL CLayoutViewPP::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
+    m_autoButton.SetColors(RGB(50, 150, 20), GetSysColor(COLOR_BTNFACE));
+    m_hundredButton.SetColors(RGB(0, 80, 150), GetSysColor(COLOR_BTNFACE));
     if (auto* zoom = static_cast<CComboBox*>(GetDlgItem(IdZoomText))) {
         zoom->ResetContent();
         for (wchar_t const* item : {L" 500", L" 200", L" 150", L" 100", L"   75", L"   50", L"   25", L"auto"})
@@ -123,11 +125,16 @@ BOOL CLayoutViewPP::OnInitDialog() {
     }
     UpdateData(FALSE);
     ShowPositionEdit();
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    m_tips.AddTool(GetDlgItem(IdModuleInfo), OrbelleFormatString(29, m_page.Name().GetString()));
     return TRUE;
 }
 
 void CLayoutViewPP::DoDataExchange(CDataExchange* pDX) {
     CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdAuto, m_autoButton);
+    DDX_Control(pDX, Id100, m_hundredButton);
     DDX_Check(pDX, IdEditMode, m_editMode);
     DDX_Text(pDX, IdZoomText, m_zoomText);
     DDX_Text(pDX, IdGrid, m_gridText);

@@ -6,7 +6,10 @@
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleUiExport.h"
 
+#include "dialog-toolkit/ColorButton.h"
 #include "dialog-toolkit/PropertySheet3d.h"
+
+#include "platform/ui/ToolTip.h"
 
 class ORBELLEUI_EXPORT CLayoutViewPP : public CPropertyPage3d {
 public:
@@ -48,6 +51,10 @@ public:
     CString const& ZoomText() const { return m_zoomText; }
     float GridWidth() const { return m_gridWidth; }
     CString const& PositionText() const { return m_position; }
+    CColorButton const& AutoButton() const { return m_autoButton; }
+    CColorButton const& HundredButton() const { return m_hundredButton; }
+    // The tip of the module-info button: the page's module name.
+    CToolTipCtrl& Tips() { return m_tips; }
 
 private:
     void SetZoomAtOnce(int zoom);
@@ -55,6 +62,9 @@ private:
     void ShowPositionEdit();
 
     CLayoutViewContainer& m_page;
+    CColorButton m_autoButton;
+    CColorButton m_hundredButton;
+    CToolTipCtrl m_tips;
     CString m_zoomText;
     float m_gridWidth = 0.1F;
     CString m_gridText;

@@ -22,8 +22,10 @@
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/GdiPlus.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/View.h"
 
 AFX_EXTENSION_MODULE OrbelleUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
@@ -389,6 +391,34 @@ void OrbelleUiWindows::RaiseLayoutFrame(CLayoutViewContainer& page) {
 void OrbelleUiWindows::CloseLayoutFrame(CLayoutViewContainer& page) {
     if (CStandaloneFrameWnd* frame = FrameOf(page))
         frame->DestroyWindow();
+}
+
+void OrbelleUiWindows::BuildContextMenu(CMenu* menu, std::vector<ContextMenuEntry> const& entries) {
+    if (menu == nullptr || menu->GetMenuItemCount() == 0)
+        return;
+    UINT const base = menu->GetMenuItemID(0);
+    UINT front = 0;
+    for (ContextMenuEntry const& entry : entries) {
+        if (entry.separator)
+            menu->AppendMenu(MF_SEPARATOR);
+        else if (entry.inFront)
+            menu->InsertMenu(front++, MF_BYPOSITION | MF_STRING, base + static_cast<UINT>(entry.offset), entry.text);
+        else
+            menu->AppendMenu(MF_STRING, base + static_cast<UINT>(entry.offset), entry.text);
+    }
+}
+
+void* OrbelleUiWindows::ConvertMetafile(unsigned char const* records, size_t size, CString& problem) {
+    HENHMETAFILE metafile = SetWinMetaFileBits(static_cast<UINT>(size), records, nullptr, nullptr);
+    if (metafile == nullptr)
+        problem = platform::ui::WinMetaFileProblem();
+    return metafile;
+}
+
+void OrbelleUiWindows::FreeMetafile(void* metafile) { DeleteEnhMetaFile(static_cast<HENHMETAFILE>(metafile)); }
+
+void OrbelleUiWindows::PlayMetafile(CDC* dc, void* metafile, RECT const& rect) {
+    PlayEnhMetaFile(dc->m_hDC, static_cast<HENHMETAFILE>(metafile), &rect);
 }
 
 }  // namespace orbelle

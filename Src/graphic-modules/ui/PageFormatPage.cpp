@@ -1,5 +1,6 @@
 #include "graphic-modules/ui/PageFormatPage.h"
 
+#include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 
 #include "Bellcove/ResourceList.h"
@@ -45,7 +46,7 @@ const DialogTemplate kPageFormatTemplate{
         {WC_BUTTON, PF::IdMultiPage, L"Multi-page printing allowed.", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 7, 92,
          200, 10},
         {WC_STATIC, kFormatLabel, L"Paper colour:", WS_VISIBLE, 7, 112, 60, 10},
-        {WC_STATIC, PF::IdColour, L"", WS_BORDER | WS_VISIBLE, 70, 110, 30, 12},
+        {WC_BUTTON, PF::IdColour, L"", BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE, 70, 110, 30, 12},
         {WC_BUTTON, PF::IdChangeColour, L"Change...", WS_TABSTOP | WS_VISIBLE, 110, 109, 50, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_pageFormatTemplate(PF::kTemplateId, kPageFormatTemplate);
@@ -139,6 +140,12 @@ BOOL CPageFormatPP::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     return CPropertyPage3d::OnNotify(wParam, lParam, pResult);
 }
 
+LRESULT CPageFormatPP::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DrawColourSample(message, wParam, lParam, IdColour, m_paperColour))
+        return TRUE;
+    return CPropertyPage3d::WindowProc(message, wParam, lParam);
+}
+
 BOOL CPageFormatPP::OnCommand(WPARAM wParam, LPARAM lParam) {
     int const id = LOWORD(wParam);
     UINT const code = HIWORD(wParam);
@@ -147,7 +154,8 @@ BOOL CPageFormatPP::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (dialog.DoModal() == IDOK) {
             m_paperColour = dialog.GetColor();
             SetModified(TRUE);
-            Invalidate();
+            if (CWnd* sample = GetDlgItem(IdColour))
+                sample->Invalidate();
         }
         return TRUE;
     }

@@ -56,6 +56,8 @@ struct Setup {
     wchar_t const* name;
     wchar_t const* companion;
     bool belowThreadHead;
+    // The class of the module the subject is placed below (it needs one among its ancestors).
+    wchar_t const* container = nullptr;
 };
 // The sequencer registers the value, result and learn stores these evaluate into or read.
 constexpr wchar_t kStores[] = L"CQEvSequencer";
@@ -74,6 +76,10 @@ constexpr Setup kSetups[] = {
     {L"CFueGroeSkaliert", nullptr, true},
     {L"CDrehNullpulsTestGenerator", nullptr, true},
     {L"CMuxMaximierungsModul", nullptr, true},
+    // These take their connection from the settings module above them.
+    {L"CErrorcodeCollector", nullptr, false, L"CDatabaseSettingsModule"},
+    {L"CProdDbCollectorModule", nullptr, false, L"CDatabaseSettingsModule"},
+    {L"CProdDbCollectorModule_Service", nullptr, false, L"CDatabaseSettingsModule"},
 };
 
 Setup const* SetupOf(std::wstring const& name) {
@@ -426,9 +432,17 @@ void Rig::BuildSea(bool withPeers) {
     if (setup != nullptr && setup->companion != nullptr)
         m_sea.AddListLine(L"Root.Modules", (std::wstring(setup->companion) + L" Companion Companion").c_str());
     wchar_t const* list = L"Root.Modules";
+    std::wstring containerList;
     if (setup != nullptr && setup->belowThreadHead) {
         m_sea.AddListLine(L"Root.Modules", L"CThreadHead ZqHead ZqHead");
         list = L"ZqHead.Modules";
+    } else if (setup != nullptr && setup->container != nullptr) {
+        // Named after the subject: what the container reports is about the subject's settings.
+        std::wstring const container = std::wstring(kName) + L"Container";
+        m_sea.AddListLine(L"Root.Modules",
+                          (std::wstring(setup->container) + L" " + container + L" " + container).c_str());
+        containerList = container + L".Modules";
+        list = containerList.c_str();
     }
     m_sea.AddListLine(list, (m_class + L" " + kName + L" " + kDisplayName).c_str());
     if (withPeers)

@@ -3,11 +3,11 @@
 
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/internal/FileSystemDetail.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +66,6 @@ long WriterOf(const std::string& name, const std::string& target) {
     if (rest[pos] != '.' || !ReadNumber(rest, ++pos, counter))
         return 0;
     return rest.compare(pos, std::string::npos, kTemporarySuffix) == 0 ? pid : 0;
-}
-
-bool ProcessIsGone(long pid) {
-    return pid > 0 && pid <= INT_MAX && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 // Temporary files of the target left by writers that died.

@@ -101,6 +101,25 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     }
 }
 
+namespace {
+
+// The names of a name box holding quoted names; empty when it holds none.
+QStringList QuotedNames(const QString& text) {
+    QStringList names;
+    qsizetype at = 0;
+    while ((at = text.indexOf(QLatin1Char('"'), at)) >= 0) {
+        const qsizetype end = text.indexOf(QLatin1Char('"'), at + 1);
+        if (end < 0)
+            return {};
+        if (end > at + 1)
+            names.push_back(text.mid(at + 1, end - at - 1));
+        at = end + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
 bool CFileDialog::StoreResult(const std::vector<CString>& paths) {
     if (paths.empty() || !m_ofn.lpstrFile || m_ofn.nMaxFile == 0)
         return false;
@@ -166,6 +185,21 @@ INT_PTR CFileDialog::DoModal() {
             if (name.isEmpty()) {
                 platform::ui::Report(title + QStringLiteral(": [Cancel]"));
                 return IDCANCEL;
+            }
+            // Several files typed as quoted names ("a.wav" "b.wav"), as the Windows dialog takes
+            // them with multiple selection: all must exist.
+            const QStringList quoted = (m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QuotedNames(name) : QStringList();
+            if (quoted.size() > 1) {
+                bool all = true;
+                for (const QString& each : quoted) {
+                    const QString path =
+                        QDir::isAbsolutePath(each) || initialDir.isEmpty() ? each : QDir(initialDir).filePath(each);
+                    all = all && QFileInfo::exists(path);
+                    paths.push_back(FromQString(path));
+                }
+                platform::ui::Report(QStringLiteral("%1: %2 [%3]")
+                                         .arg(title, name, all ? QStringLiteral("Open") : QStringLiteral("Cancel")));
+                return all && StoreResult(paths) ? IDOK : IDCANCEL;
             }
             QString path = QDir::isAbsolutePath(name) || initialDir.isEmpty() ? name : QDir(initialDir).filePath(name);
             if (!defExt.isEmpty() && QFileInfo(path).suffix().isEmpty())

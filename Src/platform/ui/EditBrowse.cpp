@@ -1,6 +1,7 @@
 #include "platform/ui/EditBrowse.h"
 
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/internal/Peer.h"
 
@@ -21,6 +22,24 @@ int SelectStartFolder(HWND hwnd, UINT message, LPARAM, LPARAM data) {
 }
 
 }  // namespace
+
+CMFCEditBrowseCtrl::~CMFCEditBrowseCtrl() { ReleaseButtonIcon(); }
+
+void CMFCEditBrowseCtrl::ReleaseButtonIcon() {
+    if (m_ownsButtonIcon && m_buttonIcon != nullptr)
+        ::DestroyIcon(m_buttonIcon);
+    m_buttonIcon = nullptr;
+    m_ownsButtonIcon = false;
+}
+
+void CMFCEditBrowseCtrl::SetBrowseButtonImage(HICON hIcon, BOOL bAutoDestroy) {
+    if (hIcon != m_buttonIcon)
+        ReleaseButtonIcon();
+    m_buttonIcon = hIcon;
+    m_ownsButtonIcon = hIcon != nullptr && bAutoDestroy != FALSE;
+    if (m_mode != BrowseMode_None)
+        ShowButton(true, m_buttonText);
+}
 
 void CMFCEditBrowseCtrl::EnableBrowseButton(BOOL bEnable, LPCTSTR szButtonText) {
     m_mode = bEnable ? BrowseMode_Default : BrowseMode_None;
@@ -51,8 +70,10 @@ void CMFCEditBrowseCtrl::ShowButton(bool show, const CString& text) {
             delete action;
     if (!show)
         return;
-    auto* action = new QAction(line->style()->standardIcon(QStyle::SP_DirOpenIcon),
-                               platform::ui::ToQString(text.GetString()), line);
+    m_buttonText = text;
+    const QIcon icon = m_buttonIcon != nullptr ? platform::ui::IconOfHandle(m_buttonIcon)
+                                               : line->style()->standardIcon(QStyle::SP_DirOpenIcon);
+    auto* action = new QAction(icon, platform::ui::ToQString(text.GetString()), line);
     action->setObjectName(QLatin1String(kBrowseAction));
     const HWND hwnd = m_hWnd;
     // The control may be gone when the action fires late: look it up by its handle.

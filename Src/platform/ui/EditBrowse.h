@@ -25,6 +25,11 @@ public:
     void EnableFileBrowseButton(LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFilter = nullptr,
                                 DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
     BrowseMode GetMode() const { return m_mode; }
+    // The button's image in place of the folder symbol (null for the symbol again); the control
+    // destroys an icon it was given with bAutoDestroy.
+    void SetBrowseButtonImage(HICON hIcon, BOOL bAutoDestroy = TRUE);
+    HICON GetBrowseButtonImage() const { return m_buttonIcon; }
+    ~CMFCEditBrowseCtrl() override;
 
     // The button was pressed. Folder and file mode: asks for a folder or file; a chosen one
     // replaces the text and the parent gets EN_CHANGE, then OnAfterUpdate is called.
@@ -34,7 +39,12 @@ public:
 private:
     void ShowButton(bool show, const CString& text);
 
+    void ReleaseButtonIcon();
+
     BrowseMode m_mode = BrowseMode_None;
+    CString m_buttonText{L"..."};
+    HICON m_buttonIcon = nullptr;
+    bool m_ownsButtonIcon = false;
     CString m_title;
     CString m_defaultExtension;
     CString m_filter;

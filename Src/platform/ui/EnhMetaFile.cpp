@@ -1,6 +1,7 @@
 // Enhanced metafiles over QPicture: recording DCs, SVG and PNG output.
 
 #include "platform/ui/EnhMetaFile.h"
+#include "platform/ui/internal/EnhPictures.h"
 #include "platform/ui/internal/GdiObjects.h"
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/internal/PictureMime.h"
@@ -29,7 +30,13 @@ struct GdiEnhMetaFile : GdiObject {
     QPicture picture;
     QSize frame;
     QString description;
+    // The picture rendered at the size it was last played at on a raster surface: playing it
+    // again at that size copies the pixels instead of replaying every shape.
+    QImage rendered;
 };
+
+// The largest rendering kept for a picture, in pixels.
+constexpr qint64 kMaxRendered = qint64{4096} * 4096;
 
 std::shared_ptr<GdiEnhMetaFile> LookupPicture(HENHMETAFILE hemf) {
     return LookupAs<GdiEnhMetaFile>(hemf, OBJ_ENHMETAFILE);
@@ -154,6 +161,13 @@ std::vector<unsigned char> EnhMetaFilePng(HENHMETAFILE hemf) {
     return std::vector<unsigned char>(bytes.begin(), bytes.end());
 }
 
+HENHMETAFILE RegisterEnhMetaFile(const QPicture& picture, QSize frame) {
+    auto meta = std::make_shared<GdiEnhMetaFile>();
+    meta->picture = picture;
+    meta->frame = frame;
+    return reinterpret_cast<HENHMETAFILE>(Register(meta));
+}
+
 bool SaveEnhMetaFileAsSvg(HENHMETAFILE hemf, const CString& path) {
     auto meta = LookupPicture(hemf);
     return meta && WriteSafely(PathOf(path), SvgOf(*meta));
@@ -227,6 +241,44 @@ BOOL DeleteEnhMetaFile(HENHMETAFILE hemf) {
     if (!LookupPicture(hemf))
         return FALSE;
     return Unregister(hemf) ? TRUE : FALSE;
+}
+
+BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE hemf, const RECT* lprect) {
+    auto meta = LookupPicture(hemf);
+    auto dc = LookupDc(hdc);
+    if (!meta || !dc || !lprect || meta->frame.isEmpty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    QPainter* painter = dc->Painter();
+    if (!painter)
+        return FALSE;
+    const QPointF from = dc->ToDevice(lprect->left, lprect->top);
+    const QPointF to = dc->ToDevice(lprect->right, lprect->bottom);
+    // On a raster surface, unmirrored and not too large: through the rendering of that size.
+    const QRect box = QRectF(from, to).toAlignedRect();
+    if (dc->image && to.x() > from.x() && to.y() > from.y() && qint64{box.width()} * box.height() <= kMaxRendered) {
+        if (meta->rendered.size() != box.size()) {
+            QImage rendered(box.size(), QImage::Format_ARGB32_Premultiplied);
+            if (rendered.isNull())
+                return FALSE;
+            rendered.fill(Qt::transparent);
+            QPainter onto(&rendered);
+            onto.scale(static_cast<double>(box.width()) / meta->frame.width(),
+                       static_cast<double>(box.height()) / meta->frame.height());
+            onto.drawPicture(0, 0, meta->picture);
+            onto.end();
+            meta->rendered = std::move(rendered);
+        }
+        painter->drawImage(box.topLeft(), meta->rendered);
+        return TRUE;
+    }
+    painter->save();
+    painter->translate(from);
+    painter->scale((to.x() - from.x()) / meta->frame.width(), (to.y() - from.y()) / meta->frame.height());
+    painter->drawPicture(0, 0, meta->picture);
+    painter->restore();
+    return TRUE;
 }
 
 CMetaFileDC::~CMetaFileDC() {

@@ -1,6 +1,6 @@
 #pragma once
 // Enhanced metafiles: a DC that records what is drawn into it, and the picture it leaves when it
-// is closed. Here a picture is saved as SVG (also where a file name is given at creation) or
+// is closed, or one converted from Windows-metafile records. Here a picture is saved as SVG (also where a file name is given at creation) or
 // rendered to PNG; on the clipboard (CF_ENHMETAFILE) other programs receive SVG and PNG.
 // Logical units of a recording DC are pixels of the reference device (96 per inch).
 
@@ -28,6 +28,19 @@ inline HDC CreateEnhMetaFile(HDC hdcRef, LPCWSTR lpFilename, const RECT* lprc, L
 // then does not exist) or hdc is no recording DC.
 PLATFORMUI_EXPORT HENHMETAFILE CloseEnhMetaFile(HDC hdc);
 PLATFORMUI_EXPORT BOOL DeleteEnhMetaFile(HENHMETAFILE hemf);
+// Draws the picture stretched from its frame into the logical rectangle (mirrored when the
+// rectangle's corners are); FALSE for an invalid handle or a DC without a surface.
+PLATFORMUI_EXPORT BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE hemf, const RECT* lprect);
+
+// A picture information record; conversions here take none (lpMFP must be null).
+struct METAFILEPICT;
+// Windows-metafile records (a metafile without its placeable header, at most 64 MB) converted
+// into a picture whose frame is the window the records set, or what they draw when they set
+// none. Null (ERROR_INVALID_DATA, the reason in platform::ui::WinMetaFileProblem) for data
+// that is no complete metafile, has a record past its end or cannot be drawn. hdcRef is not
+// used; the conversion allocates a bounded amount of memory.
+PLATFORMUI_EXPORT HENHMETAFILE SetWinMetaFileBits(UINT nSize, const BYTE* lpMeta16Data, HDC hdcRef,
+                                                  const METAFILEPICT* lpMFP);
 
 namespace platform::ui {
 
@@ -42,6 +55,8 @@ PLATFORMUI_EXPORT std::vector<unsigned char> EnhMetaFilePng(HENHMETAFILE hemf);
 // Files are written through a temporary file and renamed; false (no file) on failure.
 PLATFORMUI_EXPORT bool SaveEnhMetaFileAsSvg(HENHMETAFILE hemf, const CString& path);
 PLATFORMUI_EXPORT bool SaveEnhMetaFileAsPng(HENHMETAFILE hemf, const CString& path);
+// Why the calling thread's last SetWinMetaFileBits gave no picture; empty after a success.
+PLATFORMUI_EXPORT CString WinMetaFileProblem();
 
 }  // namespace platform::ui
 

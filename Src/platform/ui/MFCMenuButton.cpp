@@ -15,8 +15,23 @@ namespace {
 constexpr int kArrowRoom = 10;
 }  // namespace
 
+LRESULT CMFCMenuButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) {
+        CRect client;
+        GetClientRect(&client);
+        m_pressOnFace = static_cast<SHORT>(LOWORD(lParam)) < client.right - kArrowRoom;
+    } else if (message == WM_KEYDOWN) {
+        m_pressOnFace = false;
+    }
+    return CMFCButton::WindowProc(message, wParam, lParam);
+}
+
 BOOL CMFCMenuButton::OnMenuClicked(UINT) {
     m_nMenuResult = 0;
+    bool const onFace = m_pressOnFace;
+    m_pressOnFace = false;
+    if (m_bDefaultClick && onFace)
+        return FALSE;
     if (m_hMenu == nullptr)
         return TRUE;
     CRect rect;

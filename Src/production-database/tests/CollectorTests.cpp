@@ -245,6 +245,7 @@ public:
     bool ShowCollectorDialog(CProdDbCollectorDialog&) override { return true; }
     void RefreshCollectorDialog(CProdDbCollectorDialog&) override {}
     void CloseCollectorDialog(CProdDbCollectorDialog&) override {}
+    void SetCheck(CCmdUI*, bool) override {}
 
     int runs = 0;
     int answer = 2;

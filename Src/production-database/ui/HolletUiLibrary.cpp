@@ -9,6 +9,7 @@
 #include "production-database/HolletWindows.h"
 
 #include "platform/core/ExtensionLibrary.h"
+#include "platform/ui/Window.h"
 #include "platform/core/HookRegistration.h"
 
 #include <map>
@@ -43,6 +44,10 @@ public:
             found->second->Refresh();
     }
     void CloseCollectorDialog(CProdDbCollectorDialog& values) override { m_collectorWindows.erase(&values); }
+    void SetCheck(CCmdUI* command, bool checked) override {
+        if (command != nullptr)
+            command->SetCheck(checked ? 1 : 0);
+    }
 
     CProdDbCollectorWindow* CollectorWindow(CProdDbCollectorDialog& values) {
         auto const found = m_collectorWindows.find(&values);

@@ -2,10 +2,15 @@
 
 #include "usb-interface/simulator/BoxCommands.h"
 
+#include "audio/AudioFile.h"
+
+#include "Bellcove/PrWin.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace boxsim {
 
@@ -18,6 +23,36 @@ constexpr uint8_t kFx2 = 0x10;
 constexpr uint8_t kStreamIn = 0x86;
 
 std::vector<uint8_t> ErrorReply(uint8_t source, uint8_t code) { return {0x05, 0x00, kMaster, 0xF7, source, code}; }
+
+uint64_t SplitMix64(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+// A value of full range 1 as a 32-bit word, rounded half away from zero and clipped.
+int32_t FullRangeWord(double value) {
+    double const scaled = std::round(value * 2147483648.0);
+    if (!(scaled > -2147483648.0))
+        return std::numeric_limits<int32_t>::min();
+    if (scaled >= 2147483647.0)
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(scaled);
+}
+
+// One sample of `bytes` bytes (little-endian), left-justified to 32 bits.
+int32_t LeftJustified(uint8_t const* sample, unsigned bytes, bool isFloat) {
+    if (isFloat) {
+        float value;
+        std::memcpy(&value, sample, sizeof value);
+        return FullRangeWord(static_cast<double>(value));
+    }
+    uint32_t word = 0;
+    for (unsigned i = 0; i < bytes; ++i)
+        word |= static_cast<uint32_t>(sample[i]) << (8 * (4 - bytes + i));
+    return static_cast<int32_t>(word);
+}
 
 }  // namespace
 
@@ -80,9 +115,15 @@ std::vector<Record> BoxCommandInterpreter::Log() const {
     return m_log;
 }
 
+std::vector<uint64_t> BoxCommandInterpreter::LogOrder() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_logOrder;
+}
+
 void BoxCommandInterpreter::ClearLog() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_log.clear();
+    m_logOrder.clear();
 }
 
 std::vector<Write> BoxCommandInterpreter::Writes(uint8_t address) const {
@@ -152,7 +193,9 @@ bool BoxCommandInterpreter::AnyChannelEnabled() const {
 }
 
 void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vector<uint8_t>>& replies) {
+    static std::atomic<uint64_t> order{0};
     m_log.push_back(record);
+    m_logOrder.push_back(order.fetch_add(1));
     m_layoutDirty = true;
     uint8_t const target = record[1];
     if (target < 0xF0) {
@@ -279,6 +322,74 @@ void BoxCommandInterpreter::EnableStream(bool enable) {
         m_box->SetInSource(kStreamIn, nullptr);
 }
 
+bool BoxCommandInterpreter::SetChannelSignal(unsigned channel, ChannelSignal signal) {
+    if (signal.kind == ChannelSignal::Kind::Pulses) {
+        auto bad = [](double value) { return !std::isfinite(value) || value < 0; };
+        wchar_t const* why = nullptr;
+        if (signal.pulsesPerRevolution < 1)
+            why = L"pulses per revolution must be 1 or more";
+        else if (bad(signal.rpm) || bad(signal.rpmFrom))
+            why = L"speeds must be finite and not negative";
+        else if (bad(signal.runUpSeconds))
+            why = L"the run-up must be finite and not negative";
+        else if (!std::isfinite(signal.high) || !std::isfinite(signal.low))
+            why = L"levels must be finite";
+        if (why != nullptr) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"BoxCommandInterpreter::SetChannelSignal(): channel %u: %s\n", channel, why);
+            return false;
+        }
+    }
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (signal.kind == ChannelSignal::Kind::Sine)
+        m_signals.erase(channel);
+    else
+        m_signals[channel] = std::move(signal);
+    m_layoutDirty = true;
+    return true;
+}
+
+bool BoxCommandInterpreter::PlayWavFile(unsigned channel, std::wstring const& path, unsigned fileChannel) {
+    auto refuse = [&](wchar_t const* why) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"BoxCommandInterpreter::PlayWavFile(): '%s' %s\n",
+                      path.c_str(), why);
+        return false;
+    };
+    CAudioFile file;
+    if (!file.OpenForPlayback(CString(path.c_str()), 0))
+        return refuse(L"cannot be read as a WAV file");
+    unsigned const bytes = file.BytesPerSample();
+    bool const isFloat = file.IsFloatFormat() && bytes == 4;
+    if (!file.IsUsableIntFormat() && !isFloat) {
+        file.Close(false);
+        return refuse(L"holds samples other than 16, 24 or 32-bit integers or 32-bit floats");
+    }
+    if (fileChannel >= file.NumChannels()) {
+        file.Close(false);
+        return refuse(L"has no such channel");
+    }
+    unsigned long const frames = std::min<unsigned long>(file.NumSamplesPerChannel(), kMaxWavFrames);
+    unsigned const frameBytes = bytes * file.NumChannels();
+    ChannelSignal signal;
+    signal.kind = ChannelSignal::Kind::Samples;
+    signal.samples.reserve(frames);
+    constexpr unsigned long kChunkFrames = 4096;
+    std::vector<uint8_t> chunk(static_cast<size_t>(kChunkFrames) * frameBytes);
+    while (signal.samples.size() < frames) {
+        unsigned long const wanted = std::min<unsigned long>(kChunkFrames, frames - signal.samples.size());
+        int const got = file.Read(reinterpret_cast<char*>(chunk.data()), static_cast<unsigned>(wanted * frameBytes));
+        if (got <= 0)
+            break;
+        for (unsigned long f = 0; f < static_cast<unsigned long>(got) / frameBytes; ++f)
+            signal.samples.push_back(
+                LeftJustified(chunk.data() + f * frameBytes + fileChannel * bytes, bytes, isFloat));
+    }
+    file.Close(false);
+    if (signal.samples.empty())
+        return refuse(L"holds no samples");
+    return SetChannelSignal(channel, std::move(signal));
+}
+
 void BoxCommandInterpreter::DropStreamWord() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_dropWord = true;
@@ -345,8 +456,9 @@ void BoxCommandInterpreter::BuildLayout() {
     m_cycleAt = 0;
     m_pendingWords.clear();
     m_pendingAt = 0;
-    bool const periodic =
-        !m_syncWord && std::all_of(m_layout.begin(), m_layout.end(), [](StreamSource const& s) { return s.analog; });
+    bool const periodic = !m_syncWord && std::all_of(m_layout.begin(), m_layout.end(), [&](StreamSource const& s) {
+        return s.analog && m_signals.count(s.number) == 0;
+    });
     if (periodic && !m_layout.empty())
         for (unsigned k = 0; k < m_rateKhz; ++k)
             Frame(k, m_cycle);
@@ -364,7 +476,26 @@ void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) c
             continue;
         }
         unsigned const n = source.number;
-        int32_t const sample = m_period[((n + 1) * frame) % m_rateKhz];
+        int32_t sample = 0;
+        auto const signal = m_signals.find(n);
+        if (signal == m_signals.end()) {
+            sample = m_period[((n + 1) * frame) % m_rateKhz];
+        } else if (signal->second.kind == ChannelSignal::Kind::Noise) {
+            double const u =
+                static_cast<double>(SplitMix64(signal->second.seed * 0x9E3779B97F4A7C15ull + frame) >> 11) * 0x1p-53;
+            sample = FullRangeWord(signal->second.amplitude * (2.0 * u - 1.0));
+        } else if (signal->second.kind == ChannelSignal::Kind::Pulses) {
+            ChannelSignal const& p = signal->second;
+            double const fs = 1000.0 * m_rateKhz;
+            double const k = static_cast<double>(frame);
+            double const r = p.runUpSeconds * fs;
+            double const q =
+                k < r ? p.pulsesPerRevolution * (2 * p.rpmFrom * k * r + (p.rpm - p.rpmFrom) * k * k) / (60 * fs * r)
+                      : p.pulsesPerRevolution * (2 * p.rpm * k - (p.rpm - p.rpmFrom) * r) / (60 * fs);
+            sample = FullRangeWord(std::fmod(std::floor(q), 2.0) == 0 ? p.high : p.low);
+        } else {
+            sample = signal->second.samples[frame % signal->second.samples.size()];
+        }
         uint32_t const address = ((n % 8) * 8) | ((n & 8) != 0 ? 128u : 0u);
         words.push_back(static_cast<int32_t>((static_cast<uint32_t>(sample) & ~0xB8u) | address));
     }

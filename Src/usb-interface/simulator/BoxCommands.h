@@ -21,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 #include "usb-interface/BoxSimulatorExport.h"
@@ -71,6 +72,9 @@ public:
 
     // Every record in order, as it came.
     std::vector<Record> Log() const;
+    // For each record of the log, its place in the order of the records of all boxes of the
+    // process (so that the logs of two boxes can be merged).
+    std::vector<uint64_t> LogOrder() const;
     void ClearLog();
     // The writes that reached the module at `address`, in order: its own and those to all
     // modules.
@@ -95,6 +99,46 @@ public:
     // (n + 1) kHz and amplitude 0.5 at the clock of register 10, scaled to 2^31, with its stream
     // address in bits 3, 4, 5 and 7; a speed set carries a fixed pair of edge words.
     void EnableStream(bool enable);
+    // What analog channel `channel` of the box (its running number) carries instead of its sine:
+    // uniform noise, pulses per revolution or recorded samples. Noise of amplitude a and seed s
+    // gives in frame k the word round(a (2u - 1) 2^31), u the top 53 bits of
+    // splitmix64(s * 0x9E3779B97F4A7C15 + k) over 2^53. Pulses: `pulsesPerRevolution` N pulses
+    // per revolution of a shaft turning at `rpm`; with a run-up of R = runUpSeconds * fs frames
+    // (fs the box's clock) its speed rises or falls linearly from `rpmFrom` at frame 0 to `rpm`
+    // at frame R and stays there. Frame k is `high` when floor(q) is even, else `low` (levels of
+    // full range 1), for q = 2 N * revolutions(k) computed as
+    //   N (2 rpmFrom k R + (rpm - rpmFrom) k^2) / (60 fs R)   while k < R,
+    //   N (2 rpm k - (rpm - rpmFrom) R) / (60 fs)               from R on;
+    // a pulse starts at each even q, is half a pulse period long and the first starts at frame
+    // 0. Samples are played one per frame at the box's clock, from the first again after the
+    // last. Either way the channel's stream address replaces bits 3, 4, 5 and 7.
+    struct ChannelSignal {
+        enum class Kind {
+            Sine,
+            Noise,
+            Pulses,
+            Samples
+        };
+        Kind kind = Kind::Sine;
+        double amplitude = 0.5;
+        uint64_t seed = 1;
+        int pulsesPerRevolution = 60;
+        double rpm = 1000;
+        double rpmFrom = 0;
+        double runUpSeconds = 0;
+        double high = 0.5;
+        double low = -0.5;
+        std::vector<int32_t> samples;
+    };
+    // False, with a message and nothing changed, for pulses of N < 1, a speed or run-up that is
+    // negative or not finite, or levels that are not finite.
+    bool SetChannelSignal(unsigned channel, ChannelSignal signal);
+    // Channel `channel` plays channel `fileChannel` of a WAV file of 16, 24 or 32-bit integers or
+    // 32-bit floats, each sample left-justified to 32 bits (floats times 2^31, clipped), at most
+    // kMaxWavFrames of them. False, with a message and nothing changed, when the file cannot be
+    // read, has another format or no such channel.
+    static constexpr unsigned long kMaxWavFrames = 1ul << 22;
+    bool PlayWavFile(unsigned channel, std::wstring const& path, unsigned fileChannel = 0);
     // The next stream word is left out (the stream slips by one word).
     void DropStreamWord();
     // The next stream transfer carries only `words` words (when fewer than asked for).
@@ -120,6 +164,7 @@ private:
     mutable std::mutex m_lock;
     RegisterFile m_registers;
     std::vector<Record> m_log;
+    std::vector<uint64_t> m_logOrder;
     bool m_running = false;
     std::optional<std::vector<uint8_t>> m_pendingError;
     std::optional<std::vector<uint8_t>> m_injectedError;
@@ -148,6 +193,7 @@ private:
     bool m_syncWord = false;
     unsigned m_rateKhz = 1;
     std::vector<StreamSource> m_layout;
+    std::map<unsigned, ChannelSignal> m_signals;
     std::vector<int32_t> m_period;
     // Without sync and speed words the stream repeats after `rate` frames: those words, and
     // where the next word comes from.

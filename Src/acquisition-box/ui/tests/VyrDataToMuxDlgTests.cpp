@@ -15,6 +15,7 @@
 
 #include "FacettaTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
@@ -119,6 +120,63 @@ TEST_F(DemuxDialog, WithoutABoxOneRowSaysSoAndOnlyTheRequestIsShown) {
     EXPECT_EQ(ColumnTexts(dialog.Blocks(), Dlg::ColumnOutput), (std::vector<std::wstring>{L"", L"", L""}));
     EXPECT_EQ(facettatest::ControlText(dialog, Dlg::IdActiveChannels), L"0");
     EXPECT_EQ(dialog.Tips().GetToolCount(), 1);
+}
+
+// The window in German and in English: its static texts, buttons, column heads, row labels,
+// tip and the inactive text.
+TEST_F(DemuxDialog, TheWindowSpeaksGermanAndEnglish) {
+    struct Case {
+        LANGID language;
+        std::vector<std::wstring> controls;  // heading, label, Cancel, Apply, OK
+        std::vector<std::wstring> heads;     // Type, Signal, Input, Request, Output
+        std::vector<std::wstring> rows;
+        wchar_t const* tip;
+        wchar_t const* inactive;
+    };
+    Case const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         {L"Umwandlung der VYR-Rohdaten.", L"Aktive Kan\u00e4le:", L"Abbrechen", L"\u00dcbernehmen", L"OK"},
+         {L"Typ", L"Signal", L"Eingang", L"Anforderung", L"Ausgang"},
+         {L"Abtastwerte", L"Frames", L"Latenz"},
+         L"Die Latenz ist die Dauer eines Ausgabeblocks in Millisekunden.",
+         L"(inaktiv)"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+         {L"Conversion of VYR raw data.", L"Active channels:", L"Cancel", L"Apply", L"OK"},
+         {L"Type", L"Signal", L"Input", L"Request", L"Output"},
+         {L"Samples", L"Frames", L"Latency"},
+         L"Latency is a output block's duration in milliseconds.",
+         L"(inactive)"},
+    };
+    ASSERT_TRUE(system.Connect());
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.language);
+        platform::SetResourceLanguage(c.language);
+        Dlg& dialog = Open();
+        std::vector<std::wstring> controls;
+        for (int id : {static_cast<int>(Dlg::IdTitle), static_cast<int>(Dlg::IdActiveLabel), IDCANCEL,
+                       static_cast<int>(Dlg::IdApply), IDOK})
+            controls.push_back(Wide(facettatest::ControlText(dialog, id)));
+        EXPECT_EQ(controls, c.controls);
+        auto head = [](CXListCtrl& list, int index) {
+            wchar_t text[64] = {};
+            LVCOLUMNW column{};
+            column.mask = LVCF_TEXT;
+            column.pszText = text;
+            column.cchTextMax = 64;
+            return list.GetColumn(index, &column) ? std::wstring(text) : std::wstring(L"?");
+        };
+        EXPECT_EQ((std::vector<std::wstring>{
+                      head(dialog.Channels(), 1), head(dialog.Channels(), 2), head(dialog.Blocks(), Dlg::ColumnInput),
+                      head(dialog.Blocks(), Dlg::ColumnRequest), head(dialog.Blocks(), Dlg::ColumnOutput)}),
+                  c.heads);
+        EXPECT_EQ(ColumnTexts(dialog.Blocks(), 0), c.rows);
+        EXPECT_EQ(Wide(dialog.Blocks().GetItemToolTipText(2, 0)), c.tip);
+        EXPECT_EQ(facettatest::ListRowTexts(dialog, Dlg::IdChannels, 0)[1], c.inactive)
+            << "no channel of the box is active";
+        dialog.Close();
+        platform::ui::PumpPending();
+    }
+    platform::SetResourceLanguage(0);
 }
 
 TEST_F(DemuxDialog, EveryStreamSourceOfTheFirstBoxHasARowAfterTheSyncRow) {

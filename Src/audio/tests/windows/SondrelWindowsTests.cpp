@@ -38,16 +38,24 @@
 
 #include "FacettaTestSupport.h"
 
+#include "file-services/FileNames.h"
+
+#include "platform/core/CLocale.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
+#include "platform/ui/DropFiles.h"
+#include "platform/ui/MFCMenuButton.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -1232,9 +1240,7 @@ TEST_F(SondrelWindowsTest, WavPlayerChannelDoubleClickShowsItsProperties) {
     CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
     ASSERT_NE(window, nullptr);
     window->FillChannels();
-    auto* list = static_cast<CListCtrl*>(window->GetDlgItem(CWavPlayerWindow::IdChannels));
-    ASSERT_NE(list, nullptr);
-    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    CXListCtrl& list = window->ChannelList();
     std::wstring title, name;
     bool okEnabled = true;
     g_sondrelStep = 0;
@@ -1253,8 +1259,10 @@ TEST_F(SondrelWindowsTest, WavPlayerChannelDoubleClickShowsItsProperties) {
         shown->SendMessage(WM_COMMAND, IDCANCEL, 0);
     }};
     UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, SondrelNextStep);
-    NMHDR header{list->m_hWnd, UINT_PTR(CWavPlayerWindow::IdChannels), UINT(NM_DBLCLK)};
-    window->SendMessage(WM_NOTIFY, CWavPlayerWindow::IdChannels, reinterpret_cast<LPARAM>(&header));
+    CRect cell;
+    ASSERT_TRUE(list.GetSubItemRect(1, 1, LVIR_BOUNDS, cell));
+    platform::ui::SendClick(list.m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y, true);
+    platform::ui::PumpPending();
     ::KillTimer(nullptr, timer);
     EXPECT_EQ(g_sondrelStep, 1u);
     EXPECT_EQ(title, L"Channel Properties");
@@ -1593,6 +1601,27 @@ TEST_F(SondrelWindowsTest, SimplePlayerWindowPlaysTheChosenChannels) {
 namespace {
 
 // A recording at 8000 Hz: a float microphone channel and an integer counter channel, one second.
+// The tip the window's tooltip shows while the pointer rests on the control.
+std::wstring SondrelShownTip(CWavPlayerWindow& window, int id) {
+    CWnd* control = window.GetDlgItem(id);
+    if (control == nullptr)
+        return L"(no control)";
+    CRect rect;
+    control->GetClientRect(&rect);
+    window.Tips().SetDelayTime(TTDT_INITIAL, 10);
+    MSG away{window.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1), 0, POINT{0, 0}};
+    window.Tips().RelayEvent(&away);
+    MSG move{control->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y), 0, POINT{0, 0}};
+    window.Tips().RelayEvent(&move);
+    platform::ui::RunMessageLoop(150);
+    if (!window.Tips().IsWindowVisible())
+        return L"(not shown)";
+    CString shown;
+    window.Tips().GetWindowText(shown);
+    window.Tips().RelayEvent(&away);
+    return SondrelW(shown);
+}
+
 CString SondrelTwoKindsRecording(platform::testing::TempFolder& folder, char const* name) {
     CString const path = folder.File(name);
     CAudioFile file;
@@ -1767,17 +1796,14 @@ TEST_F(SondrelWindowsTest, WavPlayerLastRunAndAudioMonitorButtons) {
     // No last run yet: the tooltip says so and the button does nothing.
     CSeaBase::MessagesSea()->LookupSetString(L"LetzteAufgenommeneWaveDatei", m_folder.File("gone.wav"), 0);
     window->Refresh();
-    CString tip;
-    window->Tips().GetText(tip, window->GetDlgItem(W::IdLastRun));
-    EXPECT_EQ(SondrelW(tip), L"Re-play last test run: (not available)");
+    EXPECT_EQ(SondrelShownTip(*window, W::IdLastRun), L"Re-play last test run: (not available)");
     ASSERT_TRUE(facettatest::ClickControl(*window, W::IdLastRun));
     EXPECT_EQ(player->WavePath(), loaded);
 
     CString const run = SondrelTwoKindsRecording(m_folder, "lastrun.wav");
     CSeaBase::MessagesSea()->LookupSetString(L"LetzteAufgenommeneWaveDatei", run, 0);
     window->Refresh();
-    window->Tips().GetText(tip, window->GetDlgItem(W::IdLastRun));
-    EXPECT_EQ(SondrelW(tip), L"Re-play last test run: lastrun.wav");
+    EXPECT_EQ(SondrelShownTip(*window, W::IdLastRun), L"Re-play last test run: lastrun.wav");
     ASSERT_TRUE(facettatest::ClickControl(*window, W::IdLastRun));
     EXPECT_EQ(player->WavePath(), run);
     EXPECT_EQ(player->Playlist(), std::vector<CString>{run});
@@ -1806,4 +1832,322 @@ TEST_F(SondrelWindowsTest, WavPlayerLastRunAndAudioMonitorButtons) {
     EXPECT_EQ(codes, std::vector<int>{5});
     EXPECT_FALSE(simple->IsWindow());
     player->SetMonitorLink({});
+}
+
+namespace {
+
+// One 16-bit channel of each kind the channel list tells apart, at 8000 Hz.
+CString SondrelChannelKindsFile(platform::testing::TempFolder& folder) {
+    struct Kind {
+        wchar_t const* name;
+        int id;
+        int signalType;
+        int dataType;
+        int kind;
+    };
+    Kind const kinds[] = {
+        {L"Mikrofon", 21, 1, 2, 0},   {L"", -1, 1, 5, 0},      {L"Drehzahl", 30, 2, 2, 0},
+        {L"Temperatur", 40, 8, 2, 0}, {L"Roh", 41, 1, 1, 0},   {L"Qrt", (2 << 16) | 0xFFFF, 2, 3, 2},
+        {L"Zeit", 50, 1, 7, 0},       {L"Strom", 51, 1, 8, 0}, {L"Mux", 52, 1, 9, 0},
+        {L"Bus", 53, 1, 10, 8},
+    };
+    CString const path = folder.File("kinds.wav");
+    CAudioFile file;
+    file.SetWaveFormatInt(unsigned(std::size(kinds)), 8000, 2);
+    for (unsigned k = 0; k < std::size(kinds); ++k) {
+        AudioFile::CAudioChannelProps& props = file.ChannelProps(k);
+        props.SetProps(kinds[k].name, kinds[k].id, CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0));
+        props.m_signalType = kinds[k].signalType;
+        props.m_dataType = kinds[k].dataType;
+        props.m_kind = kinds[k].kind;
+    }
+    std::vector<char> const samples(std::size(kinds) * 2 * 800, 0);
+    EXPECT_TRUE(file.OpenForRecord(path));
+    EXPECT_TRUE(file.WriteFormatHeader());
+    file.Write(samples.data(), unsigned(samples.size()));
+    file.Close(false);
+    return path;
+}
+
+// Message boxes answered at once, their texts kept.
+class SondrelBoxes {
+public:
+    SondrelBoxes() {
+        m_previous = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            texts.push_back(SondrelW(text));
+            return IDOK;
+        });
+    }
+    ~SondrelBoxes() { platform::SetMessageBoxHook(m_previous); }
+    std::vector<std::wstring> texts;
+
+private:
+    platform::MessageBoxHook m_previous;
+};
+
+CRect SondrelControlRect(CWnd& window, int id) {
+    CRect rect;
+    window.GetDlgItem(id)->GetWindowRect(&rect);
+    window.ScreenToClient(&rect);
+    return rect;
+}
+
+}  // namespace
+
+// The channel list: its columns, each kind of channel with its ids and signal type, grey cells
+// for an unused name and an absent id; a signal id edited in its cell becomes the replacement id,
+// a text that is no number above 0 is refused, and coded channels' ids cannot be edited.
+TEST_F(SondrelWindowsTest, WavPlayerChannelListShowsTheKindsAndTakesIdEdits) {
+    using W = CWavPlayerWindow;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CString const path = SondrelChannelKindsFile(m_folder);
+    ASSERT_EQ(m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 3, nullptr, path), 1);
+    platform::ui::PumpPending();
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    CXListCtrl& list = window->ChannelList();
+    ASSERT_EQ(list.GetItemCount(), 10) << "the remote control's file is shown";
+    EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPath)), SondrelW(path));
+    std::vector<std::wstring> headings;
+    for (int column = 0; column < 5; ++column) {
+        wchar_t buffer[64] = {};
+        LVCOLUMN info{};
+        info.mask = LVCF_TEXT;
+        info.pszText = buffer;
+        info.cchTextMax = 64;
+        list.GetColumn(column, &info);
+        headings.emplace_back(buffer);
+    }
+    EXPECT_EQ(headings, (std::vector<std::wstring>{L"Channel", L"Name", L"Signal ID", L"Unit", L"Signal type"}));
+    std::wstring const unit = SondrelW(CMeasuringUnit(CMeasuringUnit::muPascal, 0, 1, 1.0f, 0).prefixunit(false));
+    std::vector<std::vector<std::wstring>> const expected = {
+        {L"1", L"Mikrofon", L"21", unit, L"Sensor"},
+        {L"2", L"(unused)", L"---", unit, L"Sensor (int16)"},
+        {L"3", L"Drehzahl", L"30", unit, L"Speed"},
+        {L"4", L"Temperatur", L"40", unit, L"Control value"},
+        {L"5", L"Roh", L"41", unit, L"1 / 1"},
+        {L"6", L"Qrt", L"2 | -1", unit, L"Speed Qrt24"},
+        {L"7", L"Zeit", L"(n/a)", L"", L"Time synchronisation"},
+        {L"8", L"Strom", L"(n/a)", L"", L"Raw data stream, coded"},
+        {L"9", L"Mux", L"(n/a)", L"", L"Multiplex data stream"},
+        {L"10", L"Bus", L"(n/a)", L"", L"CAN-Bus data channel"},
+    };
+    for (int row = 0; row < 10; ++row)
+        EXPECT_EQ(facettatest::ListRowTexts(*window, W::IdChannels, row, 5), expected[size_t(row)]) << row;
+    COLORREF text = 0, back = 0;
+    ASSERT_TRUE(list.GetItemColors(1, 1, text, back));
+    EXPECT_EQ(text, RGB(90, 90, 90));
+    EXPECT_EQ(back, RGB(255, 255, 255));
+    ASSERT_TRUE(list.GetItemColors(1, 2, text, back));
+    EXPECT_EQ(text, RGB(90, 90, 90));
+    ASSERT_TRUE(list.GetItemColors(0, 1, text, back));
+    EXPECT_NE(text, RGB(90, 90, 90));
+    EXPECT_GT(facettatest::RenderPicture(*window, "sondrel-wave-player-channels.png"), 0u);
+
+    ASSERT_TRUE(facettatest::EditListCell(list, 0, 2, L"77", VK_RETURN));
+    EXPECT_EQ(player->ChannelProps()[0].m_sourceIdx, 77);
+    EXPECT_EQ(SondrelW(list.GetItemText(0, 2)), L"77 (ex 21)");
+    for (wchar_t const* refused : {L"0", L"-4", L"12abc", L"99999999999"}) {
+        ASSERT_TRUE(facettatest::EditListCell(list, 0, 2, refused, VK_RETURN)) << SondrelW(refused);
+        EXPECT_EQ(player->ChannelProps()[0].m_sourceIdx, 77) << SondrelW(refused);
+        EXPECT_EQ(SondrelW(list.GetItemText(0, 2)), L"77 (ex 21)") << SondrelW(refused);
+    }
+    EXPECT_FALSE(facettatest::EditListCell(list, 5, 2, L"5", VK_RETURN)) << "a coded channel's ids stay";
+    EXPECT_FALSE(facettatest::EditListCell(list, 6, 2, L"5", VK_RETURN));
+    EXPECT_FALSE(facettatest::EditListCell(list, 0, 1, L"Mic", VK_RETURN)) << "only the id cell is editable";
+
+    // The module's side of the other columns: a name and a unit are taken when not empty.
+    EXPECT_TRUE(player->EditChannelCell(0, 1, L"Mic"));
+    EXPECT_EQ(SondrelW(player->ChannelProps()[0].m_name), L"Mic");
+    EXPECT_FALSE(player->EditChannelCell(0, 1, L""));
+    EXPECT_EQ(SondrelW(player->ChannelProps()[0].m_name), L"Mic");
+    CString const volt = CMeasuringUnit(CMeasuringUnit::muVolt, 0, 1, 1.0f, 0).prefixunit(false);
+    EXPECT_TRUE(player->EditChannelCell(0, 3, volt));
+    EXPECT_EQ(player->ChannelProps()[0].m_unit.prefixunit(false), volt);
+    EXPECT_FALSE(player->EditChannelCell(0, 3, L""));
+    EXPECT_FALSE(player->EditChannelCell(10, 1, L"beyond"));
+}
+
+// The browse button: several files chosen at once become the playlist (a file that is no wave
+// file is reported and left out), the first is loaded and its folder kept; the dialog starts in
+// the kept folder. Dropped files: wave files become the playlist, others are reported.
+TEST_F(SondrelWindowsTest, WavPlayerBrowseAndDroppedFilesMakeThePlaylist) {
+    using W = CWavPlayerWindow;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    CString const first = SondrelTwoKindsRecording(m_folder, "first.wav");
+    CString const second = SondrelTwoKindsRecording(m_folder, "second.wav");
+    CString const broken = m_folder.File("broken.wav");
+    std::ofstream(std::string(CStringA(broken).GetString())) << "no riff here";
+    CString const folder = FileIO::getFilePath(first);
+    CSeaBase::StatusSea()->LookupSetString(L"WavPlayerDirectory", CString(), 0);
+    CSeaBase::ApplicationSea()->LookupSetString(L"WavPlayerDirectory", L"/somewhere/else/", 0);
+    EXPECT_EQ(SondrelW(player->BrowseFolder()), L"/somewhere/else/")
+        << "the application's folder without one of the status";
+
+    SondrelBoxes boxes;
+    window->PathEdit().SetDefaultFilename(L"\"first.wav\" \"broken.wav\" \"second.wav\"");
+    CSeaBase::StatusSea()->LookupSetString(L"WavPlayerDirectory", folder, 0);
+    EXPECT_EQ(SondrelW(player->BrowseFolder()), SondrelW(folder));
+    window->PathEdit().BrowseNow();
+    EXPECT_TRUE(platform::testing::PumpUntil([&] {
+        platform::ui::PumpPending();
+        return player->Playlist().size() == 2;
+    }));
+    EXPECT_EQ(player->Playlist(), (std::vector<CString>{first, second}));
+    EXPECT_EQ(player->WavePath(), first);
+    EXPECT_EQ(player->PlaylistIndex(), 1);
+    EXPECT_EQ(SondrelW(player->PlaylistCounter()), L"1/2");
+    EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPath)), SondrelW(first));
+    ASSERT_FALSE(player->RecentFiles().empty());
+    EXPECT_EQ(player->RecentFiles().front(), first);
+    EXPECT_EQ(SondrelW(CSeaBase::StatusSea()->LookupGetString(L"WavPlayerDirectory", 0, CString())), SondrelW(folder));
+    ASSERT_EQ(boxes.texts.size(), 1u) << "the file that is no wave file is reported";
+    EXPECT_NE(boxes.texts[0].find(L"broken.wav"), std::wstring::npos);
+    EXPECT_TRUE(facettatest::ControlText(*window, W::IdPlaylist) == L"1/2");
+
+    boxes.texts.clear();
+    CString const notes = m_folder.File("notes.txt");
+    platform::ui::DropFilesOn(window->m_hWnd, {notes, second});
+    platform::ui::PumpPending();
+    EXPECT_EQ(boxes.texts,
+              std::vector<std::wstring>{SondrelW(notes) + L":\nfile type not supported by WavPlayer module."});
+    EXPECT_EQ(player->Playlist(), std::vector<CString>{second});
+    EXPECT_EQ(player->WavePath(), second);
+    EXPECT_EQ(player->PlaylistIndex(), 1);
+    EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPath)), SondrelW(second));
+
+    // Nothing but other files: reported, and the playlist stays.
+    boxes.texts.clear();
+    ASSERT_EQ(m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 20, nullptr, first), 1);
+    player->SetWavePath(first);
+    platform::ui::DropFilesOn(window->m_hWnd, {notes});
+    platform::ui::PumpPending();
+    EXPECT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(player->Playlist(), (std::vector<CString>{second, first}));
+    EXPECT_EQ(player->WavePath(), first) << "no file was loaded";
+}
+
+// The recent-files menu of the last-run button: the newest file first by its name, unused items
+// greyed; a chosen item loads that file as a playlist of one.
+TEST_F(SondrelWindowsTest, WavPlayerRecentMenuLoadsTheChosenFile) {
+    using W = CWavPlayerWindow;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    CString const loaded = player->WavePath();
+    CString const other = SondrelTwoKindsRecording(m_folder, "other.wav");
+    ASSERT_EQ(m_tree.Manager().CommandDispatcher()->ProcessCommand(L"WavPlayerRemoteControl", 3, nullptr, other), 1);
+    platform::ui::PumpPending();
+    HMENU const menu = window->RecentMenu();
+    ASSERT_EQ(::GetMenuItemCount(menu), 6);
+    auto itemText = [&](int position) {
+        wchar_t buffer[128] = {};
+        ::GetMenuStringW(menu, UINT(position), buffer, 128, MF_BYPOSITION);
+        return std::wstring(buffer);
+    };
+    EXPECT_EQ(itemText(0), L"other.wav");
+    EXPECT_EQ(itemText(1), L"player.wav");
+    EXPECT_EQ(::GetMenuItemID(menu, 1), W::kFirstRecent + 1);
+    EXPECT_EQ(::GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED, 0u);
+    for (int position = 2; position < 6; ++position) {
+        EXPECT_EQ(itemText(position), L"(not available)");
+        EXPECT_NE(::GetMenuState(menu, UINT(position), MF_BYPOSITION) & MF_GRAYED, 0u);
+    }
+    // The arrow opens the menu; the second file is chosen.
+    CMFCMenuButton& button = window->RecentButton();
+    CRect rect;
+    button.GetClientRect(&rect);
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(W::kFirstRecent + 1)); });
+    platform::ui::SendClick(button.m_hWnd, rect.right - 3, rect.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(button.m_nMenuResult, int(W::kFirstRecent + 1));
+    EXPECT_EQ(player->WavePath(), loaded);
+    EXPECT_EQ(player->Playlist(), std::vector<CString>{loaded});
+    EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPath)), SondrelW(loaded));
+    EXPECT_EQ(player->ChannelCount(), 2u);
+    EXPECT_EQ(SondrelW(player->ChannelProps()[1].m_name), L"Beschleunigung");
+    // A recent file that went away is not taken.
+    std::filesystem::remove(std::string(CStringA(other).GetString()));
+    EXPECT_FALSE(player->ChooseRecentFile(W::kFirstRecent));
+    EXPECT_EQ(player->WavePath(), loaded);
+    EXPECT_FALSE(player->ChooseRecentFile(W::kFirstRecent + 5)) << "an unused item";
+
+    // Closed and opened again, the window keeps its menu and icons.
+    window->Close();
+    player->OnPopupDialog();
+    platform::ui::PumpPending();
+    ASSERT_EQ(sondrelui::WavPlayerWindowOf(*player), window);
+    ASSERT_TRUE(window->IsWindow());
+    EXPECT_EQ(window->RecentButton().m_hMenu, window->RecentMenu());
+    EXPECT_EQ(::GetMenuItemCount(window->RecentMenu()), 6);
+    EXPECT_NE(window->RecentButton().GetImageIcon(), nullptr);
+    EXPECT_NE(window->PathEdit().GetBrowseButtonImage(), nullptr);
+}
+
+// Icons on the buttons, the tooltips of the controls, the position with its sample number, and
+// the anchors when the window grows.
+TEST_F(SondrelWindowsTest, WavPlayerIconsTipsPositionAndAnchors) {
+    using W = CWavPlayerWindow;
+    CWavPlayerModuleT* player = SondrelLoadedPlayer(m_folder, m_tree);
+    ASSERT_NE(player, nullptr);
+    CWavPlayerWindow* window = sondrelui::WavPlayerWindowOf(*player);
+    ASSERT_NE(window, nullptr);
+    for (int id : {W::IdStart, W::IdPause, W::IdSingleStep, W::IdWindReverse, W::IdWindForward, W::IdGoToEvent,
+                   W::IdOptions, W::IdEditor, W::IdLoop, W::IdMonitor, W::IdLastRun}) {
+        auto* button = dynamic_cast<CMFCButton*>(CWnd::FromHandlePermanent(window->GetDlgItem(id)->m_hWnd));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_NE(button->GetImageIcon(), nullptr) << id;
+    }
+    auto* start = dynamic_cast<CMFCButton*>(CWnd::FromHandlePermanent(window->GetDlgItem(W::IdStart)->m_hWnd));
+    EXPECT_NE(start->GetCheckedImageIcon(), nullptr);
+    EXPECT_NE(start->GetCheckedImageIcon(), start->GetImageIcon());
+    EXPECT_NE(window->PathEdit().GetBrowseButtonImage(), nullptr);
+
+    std::pair<int, wchar_t const*> const tips[] = {
+        {W::IdStart, L"Start/Stop playback"},   {W::IdPause, L"Pause/resume playback"},
+        {W::IdSingleStep, L"Single step"},      {W::IdWindReverse, L"Wind reverse"},
+        {W::IdWindForward, L"Wind forward"},    {W::IdGoToEvent, L"Go to event"},
+        {W::IdOptions, L"Playback Options..."}, {W::IdEditor, L"Open in VyrWavEditor"},
+        {W::IdLoop, L"Loop playback"},          {W::IdMonitor, L"Audio Monitor"},
+    };
+    for (auto const& [id, text] : tips)
+        EXPECT_EQ(SondrelShownTip(*window, id), text) << id;
+
+    // At the start the position is sample 0, with its number in the wide field.
+    wchar_t thousands[4] = {}, decimal[4] = {};
+    platform::UserNumberSeparators(thousands, decimal);
+    EXPECT_EQ(SondrelW(facettatest::ControlText(*window, W::IdPosition)),
+              std::wstring(L"0") + decimal + L"00\u2008s \t[0]");
+    EXPECT_GT(facettatest::RenderPicture(*window, "sondrel-wave-player-icons.png"), 0u);
+
+    CRect const path = SondrelControlRect(*window, W::IdPath), options = SondrelControlRect(*window, W::IdOptions),
+                startRect = SondrelControlRect(*window, W::IdStart), list = SondrelControlRect(*window, W::IdChannels),
+                cycles = SondrelControlRect(*window, W::IdCycles),
+                playlist = SondrelControlRect(*window, W::IdPlaylist),
+                position = SondrelControlRect(*window, W::IdPosition), ok = SondrelControlRect(*window, IDOK),
+                monitor = SondrelControlRect(*window, W::IdMonitor);
+    CRect frame;
+    window->GetWindowRect(&frame);
+    window->SetWindowPos(nullptr, 0, 0, frame.Width() + 200, frame.Height() + 100, SWP_NOMOVE | SWP_NOZORDER);
+    platform::ui::PumpPending();
+    EXPECT_EQ(SondrelControlRect(*window, W::IdPath), CRect(path.left, path.top, path.right + 200, path.bottom));
+    EXPECT_EQ(SondrelControlRect(*window, W::IdOptions),
+              CRect(options.left + 200, options.top, options.right + 200, options.bottom));
+    EXPECT_EQ(SondrelControlRect(*window, W::IdStart), startRect);
+    EXPECT_EQ(SondrelControlRect(*window, W::IdChannels),
+              CRect(list.left, list.top, list.right + 200, list.bottom + 100));
+    EXPECT_EQ(SondrelControlRect(*window, W::IdCycles),
+              CRect(cycles.left, cycles.top + 100, cycles.right + 50, cycles.bottom + 100));
+    EXPECT_EQ(SondrelControlRect(*window, W::IdPlaylist),
+              CRect(playlist.left + 50, playlist.top + 100, playlist.right + 100, playlist.bottom + 100));
+    EXPECT_EQ(SondrelControlRect(*window, W::IdPosition),
+              CRect(position.left + 100, position.top + 100, position.right + 200, position.bottom + 100));
+    EXPECT_EQ(SondrelControlRect(*window, IDOK), CRect(ok.left + 200, ok.top + 100, ok.right + 200, ok.bottom + 100));
+    EXPECT_EQ(SondrelControlRect(*window, W::IdMonitor),
+              CRect(monitor.left + 100, monitor.top + 100, monitor.right + 100, monitor.bottom + 100));
 }

@@ -166,6 +166,35 @@ TEST_F(LayoutViewPage, AnInvalidZoomKeepsThePageActiveWithItsMessage) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(LayoutViewPage, TheAutoAndHundredButtonsShowTheirTextColoursAndTheModuleInfoItsName) {
+    CLayoutViewPP* viewPage = Open({"Zoom: 100"});
+    ASSERT_NE(viewPage, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(viewPage->AutoButton().GetFgColor(), RGB(50, 150, 20));
+    EXPECT_EQ(viewPage->HundredButton().GetFgColor(), RGB(0, 80, 150));
+    CString tip;
+    viewPage->Tips().GetText(tip, viewPage->GetDlgItem(CLayoutViewPP::IdModuleInfo));
+    EXPECT_EQ(tip, CString(L"Module instance name: L1"));
+    // The captions are drawn in those colours: pixels of each colour inside each button.
+    std::filesystem::path const folder = ORBELLE_PICTURES;
+    std::filesystem::create_directories(folder);
+    std::string const picture = (folder / "view-page.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(*viewPage, CString(picture.c_str())));
+    for (auto const& [id, colour] :
+         {std::pair{CLayoutViewPP::IdAuto, RGB(50, 150, 20)}, std::pair{CLayoutViewPP::Id100, RGB(0, 80, 150)}}) {
+        CRect area;
+        viewPage->GetDlgItem(id)->GetWindowRect(&area);
+        viewPage->ScreenToClient(&area);
+        int const inked = orbelleuitest::CountColour(picture, area, colour);
+        EXPECT_GT(inked, 3) << id;
+        // And not in the other's colour.
+        EXPECT_EQ(
+            orbelleuitest::CountColour(picture, area, colour == RGB(50, 150, 20) ? RGB(0, 80, 150) : RGB(50, 150, 20)),
+            0)
+            << id;
+    }
+}
+
 TEST_F(LayoutViewPage, AZoomButtonActsAtOnceAndThePositionShowsWhileEditing) {
     CLayoutViewPP* viewPage = Open({"Zoom: 100", "Gitterweite: 0.5", "EditMode: 1"});
     ASSERT_NE(viewPage, nullptr);
@@ -233,6 +262,13 @@ TEST_F(PageFormatPage, AnUnmatchedPaperSizeOffersItselfAndItsRotation) {
     ASSERT_NE(format, nullptr);
     EXPECT_EQ(format->Papers().size(), 2U);
     EXPECT_EQ(format->PaperIndex(), 1);
+}
+
+TEST_F(PageFormatPage, TheSampleShowsThePaperColour) {
+    CPageFormatPP* format = OpenFormat({"PageFormat: 10 10 0 0 100", "PageBackground_RGB: c8f0ff"});
+    ASSERT_NE(format, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*format, CPageFormatPP::IdColour), "255 240 200");
 }
 
 TEST_F(PageFormatPage, SwitchingFromCentimetresToInchesKeepsTheNumbers) {

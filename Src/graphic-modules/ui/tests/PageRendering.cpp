@@ -5,7 +5,9 @@
 #include "SeaTestSupport.h"
 
 #include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
 
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace orbelleuitest {
@@ -60,6 +63,25 @@ std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, fs::p
     return page;
 }
 
+MainFrameAndBoxes::MainFrameAndBoxes() {
+    auto* main = new CMDIFrameWnd;
+    EXPECT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
+    AfxSetMainWnd(main);
+    m_main = main->m_hWnd;
+    m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+}
+
+MainFrameAndBoxes::~MainFrameAndBoxes() {
+    platform::SetMessageBoxHook(m_previousBox);
+    AfxSetMainWnd(nullptr);
+    if (::IsWindow(m_main))
+        ::DestroyWindow(m_main);
+    platform::ui::PumpPending();
+}
+
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module) {
     module.OnPopupDialog();
     CGModPropSheet* sheet = windows.SheetOf(module);
@@ -97,6 +119,50 @@ std::string RenderPage(CLayoutViewContainer& page, int width, int height, fs::pa
     EXPECT_EQ(image->Save(CString(file.c_str()), &png), Gdiplus::Ok);
     fs::copy_file(file, fs::path(PictureFolder()) / name, fs::copy_options::overwrite_existing);
     return file;
+}
+
+std::string ControlColour(CWnd& page, int controlId) {
+    CWnd* sample = page.GetDlgItem(controlId);
+    if (sample == nullptr)
+        return "no control";
+    CRect area;
+    sample->GetWindowRect(&area);
+    page.ScreenToClient(&area);
+    platform::testing::TempFolder folder;
+    std::string const picture = (folder / "page.png").string();
+    if (!platform::ui::RenderToPng(page, CString(picture.c_str())))
+        return "no picture";
+    std::ostringstream command;
+    command << "/usr/bin/python3 " PNG_PIXELS_SCRIPT " " << picture << ' ' << area.CenterPoint().x << ' '
+            << area.CenterPoint().y;
+    std::istringstream pixels(platform::testing::CommandOutput(command.str()));
+    int w = 0, h = 0, r = 0, g = 0, b = 0;
+    pixels >> w >> h >> r >> g >> b;
+    return std::to_string(r) + " " + std::to_string(g) + " " + std::to_string(b);
+}
+
+int CountColour(std::string const& picture, RECT const& area, COLORREF colour) {
+    char const script[] = R"(
+import sys
+sys.path.insert(0, sys.argv[1])
+import png_pixels
+width, height, channels, rows = png_pixels.read_png(sys.argv[2])
+left, top, right, bottom, r, g, b = (int(v) for v in sys.argv[3:])
+print(sum(1 for y in range(top, bottom) for x in range(left, right)
+          if tuple(rows[y][x * channels:x * channels + 3]) == (r, g, b)))
+)";
+    std::vector<std::string> const arguments{fs::path(PNG_PIXELS_SCRIPT).parent_path().string(),
+                                             picture,
+                                             std::to_string(area.left),
+                                             std::to_string(area.top),
+                                             std::to_string(area.right),
+                                             std::to_string(area.bottom),
+                                             std::to_string(GetRValue(colour)),
+                                             std::to_string(GetGValue(colour)),
+                                             std::to_string(GetBValue(colour))};
+    std::string output;
+    EXPECT_EQ(platform::testing::RunPythonScript(script, arguments, output), 0) << output;
+    return std::atoi(output.c_str());
 }
 
 std::string RunCheck(char const* script, std::string const& first, std::string const& second) {

@@ -8,16 +8,35 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/MessageBox.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orbelleuitest {
 
 // A page of 10 x 10 cm on a sea file "L1.sea" in the folder (the sea is created here); the
 // window library is started and loaded.
 std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, std::filesystem::path const& folder);
+
+// A visible main frame, the program's main window while this lives, and the message boxes shown
+// meanwhile, answered OK and collected. Pages on it go before it does.
+class MainFrameAndBoxes {
+public:
+    MainFrameAndBoxes();
+    ~MainFrameAndBoxes();
+    MainFrameAndBoxes(MainFrameAndBoxes const&) = delete;
+    MainFrameAndBoxes& operator=(MainFrameAndBoxes const&) = delete;
+
+    std::vector<CString> boxes;
+
+private:
+    HWND m_main = nullptr;
+    platform::MessageBoxHook m_previousBox;
+};
 
 // The module's sheet with its pages shown one after another, so that each has its window.
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
@@ -29,6 +48,14 @@ std::string RenderPage(CLayoutViewContainer& page, int width, int height, std::f
 // Runs `step` with the modal dialog that has the control, once it is up (the timer may come
 // before the dialog is shown: it tries again).
 void WhenShown(int controlId, std::function<void(CWnd&)> step);
+
+// The colour ("R G B") at the middle of the page's control in a picture of the page, read by an
+// independent PNG decoder.
+std::string ControlColour(CWnd& page, int controlId);
+
+// How many pixels of the PNG picture within the rectangle have exactly the colour (read by an
+// independent PNG decoder).
+int CountColour(std::string const& picture, RECT const& area, COLORREF colour);
 
 // What the Python script in the test data prints for the arguments (quoted for the shell).
 std::string RunCheck(char const* script, std::string const& first, std::string const& second = std::string());

@@ -5,10 +5,14 @@
 
 #include "graphic-modules/GBmp.h"
 #include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
+#include "graphic-modules/ui/OrbelleUiWindows.h"
+#include "graphic-modules/ui/PicturePages.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "FacettaTestSupport.h"
+#include "PageRendering.h"
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
@@ -57,25 +61,14 @@ protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
         ASSERT_NE(OrbelleUiDLL.hModule, nullptr);
-        main = new CMDIFrameWnd;
-        ASSERT_TRUE(main->Create(nullptr, L"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 700)));
-        AfxSetMainWnd(main);
-        mainHwnd = main->m_hWnd;
-        previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
-            boxes.push_back(text);
-            return IDOK;
-        });
+        frame = std::make_unique<orbelleuitest::MainFrameAndBoxes>();
     }
     void TearDown() override {
-        platform::SetMessageBoxHook(previousBox);
         if (page) {
             page->PreDestroy();
             page.reset();
         }
-        AfxSetMainWnd(nullptr);
-        if (::IsWindow(mainHwnd))
-            ::DestroyWindow(mainHwnd);
-        platform::ui::PumpPending();
+        frame.reset();
     }
 
     std::string WritePng(char const* name, int width, int height) {
@@ -122,10 +115,7 @@ protected:
     CString const path = CString((folder.Path() / "L1.sea").c_str());
     CResourceSea sea;
     std::unique_ptr<CLayoutViewContainer> page;
-    CMDIFrameWnd* main = nullptr;
-    HWND mainHwnd = nullptr;
-    platform::MessageBoxHook previousBox;
-    std::vector<CString> boxes;
+    std::unique_ptr<orbelleuitest::MainFrameAndBoxes> frame;
 };
 
 TEST_F(PictureElement, APictureOfFourHundredByTwoHundredMakesTheElementTwiceAsWideAsHigh) {
@@ -137,7 +127,7 @@ TEST_F(PictureElement, APictureOfFourHundredByTwoHundredMakesTheElementTwiceAsWi
     std::string const picture = Paint("picture-element.png");
     EXPECT_FLOAT_EQ(element->Width(), 6.0F);
     EXPECT_FLOAT_EQ(element->Height(), 3.0F);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(frame->boxes.empty());
     // The picture is drawn stretched over the element: blue left, red right (1 cm = 37.8
     // pixels at zoom 100).
     std::string output;
@@ -159,7 +149,7 @@ TEST_F(PictureElement, NoNameOrADashDrawsThePlaceholderWithoutAsking) {
         EXPECT_FALSE(element->HasPicture());
         EXPECT_EQ(element->FileName(), CString(name));
         std::string const picture = Paint("picture-placeholder.png");
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(frame->boxes.empty());
         EXPECT_FLOAT_EQ(element->Width(), 4.0F);
         // The placeholder's centre colour, light blue-grey, over white.
         std::string output;
@@ -177,21 +167,21 @@ TEST_F(PictureElement, AMissingFileIsReportedOnceAndMarked) {
     std::string const missing = (folder.Path() / "gone.png").string();
     CGBmp* element = Page(missing);
     ASSERT_NE(element, nullptr);
-    ASSERT_EQ(boxes.size(), 1U);
-    EXPECT_NE(boxes[0].Find(CString(missing.c_str())), -1);
+    ASSERT_EQ(frame->boxes.size(), 1U);
+    EXPECT_NE(frame->boxes[0].Find(CString(missing.c_str())), -1);
     EXPECT_EQ(element->FileName(), CString(("$" + missing).c_str()));
     // The mark is in the sea without a save.
     page->PreDestroy();
     page.reset();
     // The marked name is not loaded again: no message when the page is built anew.
-    boxes.clear();
+    frame->boxes.clear();
     page = std::make_unique<CLayoutViewContainer>();
     page->TheSea(&sea);
     page->TheProjectSea(&sea);
     page->Create(L"L1", nullptr);
     element = dynamic_cast<CGBmp*>(page->GraphSubModules().at(0));
     ASSERT_NE(element, nullptr);
-    EXPECT_TRUE(boxes.empty()) << CStringA(boxes.empty() ? CString() : boxes[0]).GetString();
+    EXPECT_TRUE(frame->boxes.empty()) << CStringA(frame->boxes.empty() ? CString() : frame->boxes[0]).GetString();
     EXPECT_EQ(element->FileName(), CString(("$" + missing).c_str()));
     EXPECT_FALSE(element->HasPicture());
     // A new name loads again.
@@ -209,7 +199,7 @@ TEST_F(PictureElement, AFileThatHoldsNoPictureIsRefusedNamingTheFile) {
         CGBmp* element = Page(file);
         ASSERT_NE(element, nullptr);
         EXPECT_FALSE(element->HasPicture());
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(frame->boxes.empty());
         EXPECT_FALSE(reports.Containing(CString(file.c_str())).empty()) << file;
         EXPECT_EQ(element->FileName(), CString(("$" + file).c_str()));
         Paint("picture-refused.png");
@@ -217,6 +207,47 @@ TEST_F(PictureElement, AFileThatHoldsNoPictureIsRefusedNamingTheFile) {
         page->PreDestroy();
         page.reset();
     }
+}
+
+TEST_F(PictureElement, ThePictureFilePageLoadsTheNameItAppliesAndLeavesTheWidthToThePicture) {
+    CGBmp* element = Page("-");
+    ASSERT_NE(element, nullptr);
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    ASSERT_NE(windows, nullptr);
+    CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *element);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    platform::ui::PumpPending();
+    CWnd* width = sheet->GetPage(0)->GetDlgItem(CGRectanglePP::IdWidth);
+    ASSERT_NE(width, nullptr);
+    EXPECT_FALSE(width->IsWindowEnabled());
+    EXPECT_TRUE(sheet->GetPage(0)->GetDlgItem(CGRectanglePP::IdHeight)->IsWindowEnabled());
+    CGBmpPP* filePage = nullptr;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* candidate = dynamic_cast<CGBmpPP*>(sheet->GetPage(i)))
+            filePage = candidate;
+    ASSERT_NE(filePage, nullptr);
+    sheet->SetActivePage(filePage);
+    platform::ui::PumpPending();
+    CString shown;
+    filePage->GetDlgItemText(CGBmpPP::IdFileName, shown);
+    EXPECT_EQ(shown, CString(L"-"));
+    std::string const file = WritePng("p.png", 40, 20);
+    filePage->SetDlgItemText(CGBmpPP::IdFileName, CString(file.c_str()));
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    EXPECT_TRUE(element->HasPicture());
+    CString stored;
+    ASSERT_EQ(sea.Lookup(lookup::readonly, L"B_CGBmp", L"%s", &stored), 1);
+    EXPECT_EQ(stored, CString(file.c_str()));
+    // Cancel shows the element's name again.
+    filePage->SetDlgItemText(CGBmpPP::IdFileName, L"other.png");
+    filePage->OnReset();
+    filePage->GetDlgItemText(CGBmpPP::IdFileName, shown);
+    EXPECT_EQ(shown, CString(file.c_str()));
+    fs::create_directories(ORBELLE_PICTURES);
+    platform::ui::RenderToPng(*sheet, CString((fs::path(ORBELLE_PICTURES) / "picture-page.png").c_str()));
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,67 @@ TEST(PageNumbers, TakeACommaOrAPointWhateverTheLocale) {
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(PageNumber(c.text), c.value) << CStringA(c.text).GetString();
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(PropertyPages, ThePositionPageShowsTheColourTakesTheOneChosenAndNamesTheModule) {
+    auto* rectangle = dynamic_cast<CGRectangle*>(page->CreateSubModule(L"CGRectangle", L"R", L"R", 12));
+    ASSERT_NE(rectangle, nullptr);
+    rectangle->SetColor(RGB(0, 160, 0));
+    CGModPropSheet* sheet = Open(*rectangle);
+    ASSERT_NE(sheet, nullptr);
+    auto* position = dynamic_cast<CGRectanglePP*>(sheet->GetPage(0));
+    ASSERT_NE(position, nullptr);
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*position, CGRectanglePP::IdColourSample), "0 160 0");
+    // The element's colour reaches an open page.
+    rectangle->SetColor(RGB(200, 0, 0));
+    position->Invalidate();
+    platform::ui::PumpPending();
+    EXPECT_EQ(orbelleuitest::ControlColour(*position, CGRectanglePP::IdColourSample), "200 0 0");
+    // The colour dialog starts with the page's colour (here it answers OK with it).
+    Press(*position, CGRectanglePP::IdChangeColour);
+    EXPECT_EQ(position->Colour(), RGB(200, 0, 0));
+    Press(*sheet, ID_APPLY_NOW);
+    EXPECT_EQ(rectangle->Color(), RGB(200, 0, 0));
+    CResourceEntry* colour = sea.FindEntry(L"R_CGRectangle_RGB");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->GetInt(0), 200);
+    // Align and the empty module-info area are there; Undo is hidden.
+    ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdAlign), nullptr);
+    ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdModuleInfo), nullptr);
+    ASSERT_NE(position->GetDlgItem(CGRectanglePP::IdUndo), nullptr);
+    EXPECT_FALSE(position->GetDlgItem(CGRectanglePP::IdUndo)->IsWindowVisible());
+    CString tip;
+    position->Tips().GetText(tip, position->GetDlgItem(CGRectanglePP::IdModuleInfo));
+    EXPECT_EQ(tip, CString(L"Module instance name: R"));
+    position->Tips().GetText(tip, position->GetDlgItem(CGRectanglePP::IdUndo));
+    EXPECT_EQ(tip, CString(L"Undo last changes"));
+    Picture(*sheet, "position-page.png");
+    Press(*sheet, IDCANCEL);
+    platform::ui::PumpPending();
+}
+
+TEST_F(PropertyPages, AModulesContextMenuIsBuiltAroundTheBaseEntry) {
+    CGraphMod* frame = page->CreateSubModule(L"CGFrame", L"F", L"F", 12);
+    ASSERT_NE(frame, nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 2000, L"Base"));
+    EXPECT_EQ(frame->BuildContextMenu(&menu), 5);
+    struct Item {
+        UINT id;
+        wchar_t const* text;
+    };
+    // A separator's id is 0.
+    Item const expected[] = {{2001, L"Settings..."},          {2000, L"Base"}, {2002, L"New sub-module..."},
+                             {2003, L"Delete sub-module..."}, {0, L""},        {2005, L"Show registered data sources"}};
+    ASSERT_EQ(menu.GetMenuItemCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(menu.GetMenuItemID(i), expected[i].id) << i;
+        CString text;
+        menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        EXPECT_EQ(text, CString(expected[i].text)) << i;
+    }
 }
 
 TEST_F(PropertyPages, ApplyAndCancelReachTheFrameAndItsSeaLines) {

@@ -641,6 +641,28 @@ TEST_F(DialogFiles, OpenDialogAnswersWithTheProposedFileWithoutDisplay) {
     EXPECT_EQ(nothing.DoModal(), IDCANCEL);
 }
 
+// With multiple selection, quoted names in the name box choose several files, as on Windows.
+TEST_F(DialogFiles, OpenDialogTakesSeveralQuotedNamesWithMultipleSelection) {
+    std::ofstream(folder / "more.txt") << "y";
+    const CString initial(folder.Path().wstring().c_str());
+    CFileDialog open(TRUE, nullptr, L"\"data.txt\" \"more.txt\"", OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT);
+    open.m_ofn.lpstrInitialDir = initial;
+    ASSERT_EQ(open.DoModal(), IDOK);
+    std::vector<CString> chosen;
+    for (POSITION pos = open.GetStartPosition(); pos != nullptr;)
+        chosen.push_back(open.GetNextPathName(pos));
+    EXPECT_EQ(chosen, (std::vector<CString>{CString((folder / "data.txt").wstring().c_str()),
+                                            CString((folder / "more.txt").wstring().c_str())}));
+
+    // One missing file cancels the whole choice; without multiple selection the quotes are a name.
+    CFileDialog missing(TRUE, nullptr, L"\"data.txt\" \"absent.txt\"", OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT);
+    missing.m_ofn.lpstrInitialDir = initial;
+    EXPECT_EQ(missing.DoModal(), IDCANCEL);
+    CFileDialog single(TRUE, nullptr, L"\"data.txt\" \"more.txt\"", OFN_FILEMUSTEXIST);
+    single.m_ofn.lpstrInitialDir = initial;
+    EXPECT_EQ(single.DoModal(), IDCANCEL);
+}
+
 TEST_F(DialogFiles, SaveDialogProposesAndRefusesToOverwriteWithoutDisplay) {
     const CString initial(folder.Path().wstring().c_str());
     CFileDialog save(FALSE, L"csv", L"result", OFN_OVERWRITEPROMPT, L"Tables (*.csv)|*.csv||");

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/EditBrowse.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/internal/QtPeer.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/TempFolder.h"
@@ -13,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QLineEdit>
 
 #include <filesystem>
@@ -199,6 +202,47 @@ TEST(EditBrowse, FolderButtonPutsTheChosenFolderIntoTheField) {
     browse.EnableBrowseButton(FALSE);
     EXPECT_EQ(0, line->actions().size());
     EXPECT_EQ(CMFCEditBrowseCtrl::BrowseMode_None, browse.GetMode());
+    browse.UnsubclassWindow();
+    dialog.DestroyWindow();
+}
+
+// The button shows the icon it was given, and the folder symbol again without one.
+TEST(EditBrowse, ButtonShowsTheGivenIcon) {
+    platform::ui::StartForTests();
+    ColourDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(kBrowseTemplate));
+    CountingBrowse browse;
+    ASSERT_TRUE(browse.SubclassDlgItem(IDC_FOLDER, &dialog));
+    browse.EnableBrowseButton();
+    auto* line = qobject_cast<QLineEdit*>(platform::ui::WidgetOf(browse.m_hWnd));
+    ASSERT_NE(nullptr, line);
+    auto colourOfButton = [&] {
+        EXPECT_EQ(1, line->actions().size());
+        if (line->actions().size() != 1)
+            return QColor();
+        return line->actions().front()->icon().pixmap(16, 16).toImage().pixelColor(8, 8);
+    };
+    ICONINFO info{};
+    info.fIcon = TRUE;
+    {
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        info.hbmColor = ::CreateBitmap(16, 16, 1, 32, nullptr);
+        HGDIOBJ previous = ::SelectObject(memory.GetSafeHdc(), info.hbmColor);
+        memory.FillSolidRect(0, 0, 16, 16, RGB(0, 150, 40));
+        ::SelectObject(memory.GetSafeHdc(), previous);
+    }
+    info.hbmMask = ::CreateBitmap(16, 16, 1, 1, nullptr);
+    HICON const icon = ::CreateIconIndirect(&info);
+    ::DeleteObject(info.hbmColor);
+    ::DeleteObject(info.hbmMask);
+    ASSERT_NE(icon, nullptr);
+    const QColor before = colourOfButton();
+    browse.SetBrowseButtonImage(icon);
+    EXPECT_EQ(browse.GetBrowseButtonImage(), icon);
+    EXPECT_EQ(QColor(0, 150, 40), colourOfButton());
+    browse.SetBrowseButtonImage(nullptr);
+    EXPECT_EQ(before, colourOfButton()) << "the folder symbol again";
     browse.UnsubclassWindow();
     dialog.DestroyWindow();
 }

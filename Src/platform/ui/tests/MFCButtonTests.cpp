@@ -155,6 +155,45 @@ TEST_F(ImageButtons, ACheckedIconShowsWhileChecked) {
     EXPECT_EQ(At("icon-checked.png", 120, 70), QColor(0, 160, 0));
 }
 
+// A button with its own command: a click on its face is that command, one on its arrow opens the menu.
+TEST_F(ImageButtons, AMenuButtonWithADefaultClickTellsFaceFromArrow) {
+    ClickHost menuHost;
+    ASSERT_TRUE(menuHost.CreateEx(0, nullptr, L"menu host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 240, nullptr,
+                                  nullptr));
+    CMFCMenuButton menuButton;
+    ASSERT_TRUE(menuButton.Create(L"Last", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(20, 20, 120, 50), &menuHost,
+                                  kButtonId));
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 711, L"First");
+    menu.AppendMenu(MF_STRING, 712, L"Second");
+    menuButton.m_hMenu = menu.GetSafeHmenu();
+    menuButton.m_bDefaultClick = TRUE;
+    bool menuShown = false;
+    QTimer::singleShot(50, [&] { menuShown = platform::ui::ChooseFromOpenPopupMenu(712); });
+    platform::ui::SendClick(menuButton.m_hWnd, 30, 15);
+    platform::ui::RunMessageLoop(150);
+    EXPECT_FALSE(menuShown) << "the face shows no menu";
+    EXPECT_EQ(menuButton.m_nMenuResult, 0);
+    EXPECT_EQ(menuHost.clicks, 1) << "the parent hears the plain click";
+
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(712)); });
+    platform::ui::SendClick(menuButton.m_hWnd, 95, 15);
+    platform::ui::PumpPending();
+    EXPECT_EQ(menuButton.m_nMenuResult, 712);
+    EXPECT_EQ(menuHost.clicks, 2);
+
+    // Without the default click the face opens the menu too.
+    menuButton.m_bDefaultClick = FALSE;
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(711)); });
+    platform::ui::SendClick(menuButton.m_hWnd, 30, 15);
+    platform::ui::PumpPending();
+    EXPECT_EQ(menuButton.m_nMenuResult, 711);
+    EXPECT_EQ(menuHost.clicks, 3);
+    menuButton.DestroyWindow();
+    menuHost.DestroyWindow();
+}
+
 TEST_F(ImageButtons, AMenuButtonReportsTheChosenCommandToItsParent) {
     ClickHost menuHost;
     ASSERT_TRUE(menuHost.CreateEx(0, nullptr, L"menu host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 320, 240, nullptr,

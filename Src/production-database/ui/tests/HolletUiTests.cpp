@@ -278,6 +278,7 @@ public:
     bool ShowCollectorDialog(CProdDbCollectorDialog&) override { return false; }
     void RefreshCollectorDialog(CProdDbCollectorDialog&) override {}
     void CloseCollectorDialog(CProdDbCollectorDialog&) override {}
+    void SetCheck(CCmdUI*, bool) override {}
 
     std::deque<CString> answers;  // an empty text cancels the name dialog
     std::vector<CString> asked;

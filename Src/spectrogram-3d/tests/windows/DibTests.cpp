@@ -34,7 +34,7 @@ std::string Tool() {
 }
 
 std::vector<std::string> ToolLines(std::vector<std::string> const& arguments) {
-    std::string command = "python3 " + platform::testing::ShellQuoted(Tool());
+    std::string command = "/usr/bin/python3 " + platform::testing::ShellQuoted(Tool());
     for (std::string const& argument : arguments)
         command += " " + platform::testing::ShellQuoted(argument);
     return platform::testing::CommandOutputLines(command);

@@ -1,0 +1,18 @@
+#pragma once
+// The extension-module record of the CAN components' window library, which fills the decoder
+// settings controller's dialog hook while it is loaded.
+
+#include "platform/core/ExtensionLibrary.h"
+
+#include "can-libraries/components/CanComponentsUiExport.h"
+
+extern CANCOMPONENTSUI_EXPORT AFX_EXTENSION_MODULE CanComponentsUiDLL;
+
+class CDbcSettingsDlg;
+
+namespace cancomponentsui {
+
+// The settings dialog that the controller's hook shows now; null when none is up.
+CANCOMPONENTSUI_EXPORT CDbcSettingsDlg* OpenSettingsDialog();
+
+}  // namespace cancomponentsui

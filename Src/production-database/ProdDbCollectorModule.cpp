@@ -1,0 +1,675 @@
+#include "production-database/ProdDbCollectorModule.h"
+
+#include "production-database/AdditionalInfoTable.h"
+#include "production-database/ArchiveDataTable.h"
+#include "production-database/DatabaseColumn.h"
+#include "production-database/DatabaseReader.h"
+#include "production-database/DatabaseSettingsModule.h"
+#include "production-database/ErrorDataTable.h"
+#include "production-database/HolletLibrary.h"
+#include "production-database/HolletWindows.h"
+#include "production-database/ModesPerMeasurementTable.h"
+#include "production-database/ProdDbCollectorDialog.h"
+#include "production-database/ProtocolCrossReferenceTable.h"
+#include "production-database/ProtocolTable.h"
+#include "production-database/TransactionScope.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+#include "Fundrel/DateTimeFormat.h"
+#include "archive/EzakeweStore.h"
+#include "archive/GtrExtraktor.h"
+#include "archive/GtrFiler.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/GtrProtocolStore.h"
+#include "archive/GtrReportStore.h"
+#include "archive/MainChunkStore.h"
+#include "archive/ReportStore.h"
+#include "archive/ValMonStore.h"
+#include "file-services/FileErrors.h"
+#include "file-services/FileNames.h"
+#include "file-services/SafeStdioFile.h"
+#include "legacy/NtServiceInfoHub.h"
+#include "module-framework/CommandNames.h"
+#include "module-framework/RawDataWires.h"
+#include "platform/core/File.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/ProcessState.h"
+#include "platform/core/Thread.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <exception>
+
+IMPLEMENT_DYNCREATE(CProdDbCollectorModule, CCollectorBase)
+
+namespace {
+
+enum : UINT {
+    kTextEntryFailed = 30,
+    kTextCannotOpen = 32,
+};
+
+constexpr wchar_t kApplicationRunning[] = L"Collector_Applikation_läuft";
+constexpr wchar_t kNewSettings[] = L"Collector_neue_Einstellungen";
+constexpr wchar_t kConnectionTimeout[] = L"Collector_Module_DbConnectionTimeout";
+constexpr wchar_t kConnectionTime[] = L"Collector_Module_DbConnectionTime";
+constexpr wchar_t kRecycled[] = L"Collector_Service_mz$-Recycling";
+constexpr wchar_t kServiceWorking[] = L"Collector_Service_arbeitet";
+constexpr wchar_t kLastArchive[] = L"Collector_Service_letztesArchiv";
+
+constexpr int kStatusReload = 3;
+constexpr int kStatusWrite = 2;
+
+CString WithExtension(const CString& path, const wchar_t* extension) {
+    return FileIO::stripFileExt(path) + L"." + extension;
+}
+
+// The chunk's rating as the result code of the main data: not OK, OK, and the source's two
+// further codes.
+int ResultCode(uint32_t rating) {
+    switch (rating) {
+    case 0: return 2;
+    case 1: return 1;
+    case 2: return 3;
+    case 3: return 4;
+    default: return 0;
+    }
+}
+
+CString ExceptionText(CFileException* e) {
+    wchar_t text[1000] = {};
+    e->GetErrorMessage(text, 999);
+    return CString(text);
+}
+
+CString TimeStamp() {
+    return DateTimeFormat_Imp::UserDefaultFormat(CTime::GetCurrentTime(), DateTimeFormat_Imp::dtf_sortable);
+}
+
+}  // namespace
+
+bool HasRowsFor(CDatabaseTableAccessor& table, long id) {
+    CDatabaseColumnLong ident(L"FkIdent");
+    ident = id;
+    CDatabaseColumnLong count(L"count");
+    CDatabaseReader reader = table.GetDatabaseReader(L"SELECT COUNT(*) AS [count] FROM [" + table.TableName() +
+                                                         L"] WHERE " + ident.WhereExpression(),
+                                                     {&count}, {ident.SqlValue()});
+    return !reader->Empty() && count.m_value >= 1;
+}
+
+CProdDbCollectorModule::CProdDbCollectorModule() = default;
+
+CProdDbCollectorModule::~CProdDbCollectorModule() {
+    // A tree deleted without "$Shutdown" must not leave the worker waiting in a hand-over.
+    if (m_launched) {
+        OnShutdown();
+        Terminate();
+    }
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
+    m_protocol.reset();
+    m_additionalInfo.reset();
+    m_reader.reset();
+    m_modes.reset();
+    m_errorData.reset();
+    m_archiveData.reset();
+    m_crossReferences.reset();
+}
+
+void CProdDbCollectorModule::Create(CString const& name, CModule* parent) {
+    CModule::Create(name, parent);
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->AddClient(mcSetSpecialMode, this, AsCommandHandler(&CProdDbCollectorModule::OnSpecialMode),
+                              UserIfName() + L" (" + ClassName() + L")", nullptr);
+    m_reader = std::make_unique<CGtrExtraktor>();
+    m_reader->Initialisieren(true);
+    if (!CNtServiceInfoHub::IsService()) {
+        WriteStatus(kApplicationRunning, true, false);
+        // The program's process id beside it, so that a service sees through a crashed program.
+        if (CResourceSea* status = CSeaBase::StatusSea())
+            status->LookupSetInt(kApplicationRunning, int(GetCurrentProcessId()), 1);
+        SaveStatus();
+    }
+}
+
+void CProdDbCollectorModule::OnPopupDialog() {
+    if (Dialog() != nullptr)
+        Dialog()->ShowDialog();
+}
+
+void CProdDbCollectorModule::OnUserIfCommand(int n) {
+    if (n <= 0)
+        OnPopupDialog();
+}
+
+void CProdDbCollectorModule::OnUpdateUserIfCommand(int n, CCmdUI* ui) {
+    if (n >= 1)
+        return;
+    if (hollet::HolletWindows* windows = hollet::GetHolletWindows())
+        windows->SetCheck(ui, Dialog() != nullptr && Dialog()->Displayed());
+}
+
+// ---- life cycle ----
+
+long CProdDbCollectorModule::OnSpecialMode(unsigned long, void const*, wchar_t const* mode, void const*) {
+    // One module that fails a life-cycle step must not keep the step from the modules after it.
+    try {
+        return SpecialMode(mode);
+    } catch (CDatabaseAccessorException& e) {
+        CDatabaseAccessor::LogError(e, Name().GetString(), mode);
+    } catch (const std::exception& e) {
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm, L"%s: %s: %S\n", Name().GetString(),
+                      mode != nullptr ? mode : L"", e.what());
+    }
+    return 0;
+}
+
+long CProdDbCollectorModule::SpecialMode(const wchar_t* mode) {
+    const CString text(mode != nullptr ? mode : L"");
+    if (text == mcCreate) {
+        CModuleInputWire::FindAndConnectInWire(this, AsCommandHandler(&CProdDbCollectorModule::OnTimerInput),
+                                               L"TimerInput", nullptr, false);
+        PrepareDatabase();
+        LoadSettings(1);
+        m_launched = Launch(L"ProdDbCollectorModule worker thread");
+        return 0;
+    }
+    if (text != mcFileSave && text != mcShutdown)
+        return 0;
+    LoadSettings(2);
+    if (!CNtServiceInfoHub::IsService()) {
+        WriteStatus(kNewSettings, Dialog() != nullptr && Dialog()->SettingsChanged(), false);
+        SaveStatus();
+    }
+    if (text == mcShutdown) {
+        OnShutdown();
+        Terminate();
+        m_launched = false;
+        ReloadStatus();
+        if (!CNtServiceInfoHub::IsService()) {
+            WriteStatus(kApplicationRunning, false, false);
+            SaveStatus();
+        }
+    }
+    return 0;
+}
+
+void CProdDbCollectorModule::LoadSettings(int mode) {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    CProdDbCollectorDialog* dialog = Dialog();
+    if (sea == nullptr || dialog == nullptr)
+        return;
+    sea->LookupString(mode, Name() + L"-Inbox", Inbox());
+    sea->LookupString(mode, Name() + L"-LogbuchPfad", dialog->m_logFolder);
+    sea->Lookup(mode, (Name() + L"-Verbose").GetString(), L"%d %d %d %d %d", &dialog->m_verbose,
+                &dialog->m_keepInBackup, &dialog->m_archivesPerRound, &dialog->m_writeLogBook,
+                &dialog->m_keepInGarbage);
+    sea->LookupBool(mode, L"CollectorModule-TestPropsEintragen", m_enterTestProperties);
+    sea->LookupBool(mode, L"CollectorModule-mz$Recycling", m_recycle);
+    if (CResourceSea* messages = CSeaBase::MessagesSea())
+        messages->LookupSetBool(L"CollectorVerbose", dialog->m_verbose == 1);
+}
+
+// ---- status sea ----
+
+void CProdDbCollectorModule::ReloadStatus() { CSeaBase::UpdateStatusSea(kStatusReload); }
+
+void CProdDbCollectorModule::SaveStatus() { CSeaBase::UpdateStatusSea(kStatusWrite); }
+
+void CProdDbCollectorModule::WriteStatus(const wchar_t* name, bool value, bool stamped) {
+    if (CResourceSea* status = CSeaBase::StatusSea()) {
+        status->LookupSetBool(name, value);
+        if (stamped)
+            status->LookupSetString(name, TimeStamp(), 1);
+    }
+}
+
+void CProdDbCollectorModule::WriteStatus(const wchar_t* name, int value, bool stamped) {
+    if (CResourceSea* status = CSeaBase::StatusSea()) {
+        status->LookupSetInt(name, value);
+        if (stamped)
+            status->LookupSetString(name, TimeStamp(), 1);
+    }
+}
+
+void CProdDbCollectorModule::WriteStatus(const wchar_t* name, const CString& value, bool stamped) {
+    if (CResourceSea* status = CSeaBase::StatusSea()) {
+        status->LookupSetString(name, value);
+        if (stamped)
+            status->LookupSetString(name, TimeStamp(), 1);
+    }
+}
+
+bool CProdDbCollectorModule::ApplicationRunning() {
+    CResourceSea* status = CSeaBase::StatusSea();
+    if (status == nullptr || !status->LookupGetBool(kApplicationRunning, 0, false))
+        return false;
+    // An entry without a process id is believed; one whose program is gone ended in a crash.
+    const long pid = status->LookupGetInt(kApplicationRunning, 1, 0);
+    if (!platform::ProcessIsGone(pid))
+        return true;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                  L"%s: \"%s\" ist gesetzt, aber das Programm (Prozess %ld) läuft nicht mehr.\n", Name().GetString(),
+                  kApplicationRunning, pid);
+    return false;
+}
+
+void CProdDbCollectorModule::LogLine(const CString& text) {
+    if (Dialog() != nullptr)
+        Dialog()->WriteLogLine(text);
+}
+
+// ---- ticks and rounds ----
+
+long CProdDbCollectorModule::OnTimerInput(unsigned long, void const*, wchar_t const*, void const*) {
+    if (m_roundBusy || (Dialog() != nullptr && Dialog()->m_pause) || !CNtServiceInfoHub::NormalOperation())
+        return 0;
+    if (CNtServiceInfoHub::IsService()) {
+        ReloadStatus();
+        if (ApplicationRunning())
+            return 0;
+        CResourceSea* status = CSeaBase::StatusSea();
+        if (status != nullptr && status->LookupGetBool(kNewSettings, 0, false)) {
+            LoadSettings(3);
+            WriteStatus(kNewSettings, false, false);
+            SaveStatus();
+        }
+    }
+    const ULONGLONG started = GetTickCount64();
+    const bool connected = TestConnection();
+    const double seconds = double(GetTickCount64() - started) * 0.001;
+    CString text;
+    if (!connected) {
+        text.Format(L"Timout in Datenbank-Anfrage nach %6.3f Sekunden", seconds);
+        WriteStatus(kConnectionTimeout, text, true);
+        SaveStatus();
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s\n", text.GetString());
+        return 0;
+    }
+    text.Format(L"Datenbank-Anfrage erfolgreich nach %6.3f Sekunden", seconds);
+    WriteStatus(kConnectionTime, text, false);
+    if (!m_databaseReady)
+        PrepareDatabase();
+    if (CNtServiceInfoHub::NormalOperation())
+        ScanInbox();
+    return 0;
+}
+
+bool CProdDbCollectorModule::PrepareDatabase() {
+    if (!m_crossReferences) {
+        CDatabaseConnectionData& settings = PrepareCollector();
+        m_crossReferences = std::make_unique<CProtocolCrossReferenceTable>(settings);
+        m_archiveData = std::make_unique<CArchiveDataTable>(settings);
+        m_errorData = std::make_unique<CErrorDataTable>(settings);
+        m_modes = std::make_unique<CModesPerMeasurementTable>(settings);
+        m_additionalInfo = std::make_unique<CAdditionalInfoTable>(settings);
+        m_protocol = std::make_unique<CProtocolTable>(settings);
+    }
+    m_databaseReady = true;
+    try {
+        COpenConnection connection = SettingsModule()->GetOpenConnection();
+        // The optional reject sort: a function of that name on PostgreSQL, never on SQLite.
+        bool available = false;
+        if (connection.Connection().Kind() == platform::db::Backend::Postgres) {
+            CDatabaseColumnLong count(L"count");
+            CDatabaseReader reader =
+                m_errorData->GetDatabaseReader(L"SELECT COUNT(*) AS [count] FROM pg_proc WHERE lower(proname) = ?",
+                                               {&count}, {std::wstring(L"spxmlrejectsort")});
+            available = !reader->Empty() && count.m_value > 0;
+        }
+        m_errorData->m_rejectSortAvailable = available;
+    } catch (CDatabaseAccessorException&) {
+        m_databaseReady = false;
+    }
+    return m_databaseReady;
+}
+
+void CProdDbCollectorModule::ScanInbox() {
+    CProdDbCollectorDialog* dialog = Dialog();
+    const bool service = CNtServiceInfoHub::IsService();
+    CFileFind find;
+    if (!find.FindFile(Inbox() + L"*.mzq")) {
+        find.Close();
+        if (m_recycle) {
+            CFileFind temporary;
+            int count = 0;
+            for (BOOL more = temporary.FindFile(Inbox() + L"*.mz$"); more;) {
+                more = temporary.FindNextFile();
+                const CString path = temporary.GetFilePath();
+                MoveFileW(path, WithExtension(path, L"mzq"));
+                ++count;
+            }
+            temporary.Close();
+            if (count != 0) {
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Recycling %d mz$ files...\n", count);
+                if (service) {
+                    WriteStatus(kRecycled, count, true);
+                    SaveStatus();
+                }
+            }
+            return;
+        }
+        if (service) {
+            WriteStatus(kServiceWorking, false, true);
+            WriteStatus(kLastArchive, CString(L"-"), false);
+            SaveStatus();
+        }
+        return;
+    }
+    m_workList.clear();
+    const size_t limit = size_t(std::max(dialog != nullptr ? dialog->m_archivesPerRound : 20, 1));
+    for (BOOL more = TRUE; more && m_workList.size() < limit && CNtServiceInfoHub::NormalOperation();) {
+        more = find.FindNextFile();
+        // Regular files that are not hidden stand for "normal or archive".
+        if (find.IsDirectory() || find.IsDots() || find.IsHidden())
+            continue;
+        m_workList.push_back(find.GetFilePath());
+    }
+    find.Close();
+    m_roundBusy = 1;
+    if (dialog != nullptr)
+        dialog->SetFileProgressRange(static_cast<unsigned short>(m_workList.size()));
+    if (service) {
+        WriteStatus(kServiceWorking, true, true);
+        SaveStatus();
+    }
+    ProcessNextFile();
+}
+
+void CProdDbCollectorModule::ProcessNextFile() {
+    CProdDbCollectorDialog* dialog = Dialog();
+    if (m_workList.empty() || (dialog != nullptr && dialog->m_pause) || !CNtServiceInfoHub::NormalOperation()) {
+        EndRound();
+        return;
+    }
+    CurrentFile() = FileIO::stripFileName(m_workList.front(), FileIO::PartBase | FileIO::PartExtension);
+    if (!ClaimFile()) {
+        if (dialog != nullptr)
+            dialog->StepFileProgress();
+        ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
+        return;
+    }
+    m_fileFailed = false;
+    m_glueRefusals = 0;
+    bool scanned = false;
+    try {
+        scanned = m_reader->ArchivBesichtigen() != 0;
+    } catch (CFileException* e) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Fehler beim Scannen der Datei \"%s\": %s\n",
+                      CurrentFile().GetString(), ExceptionText(e).GetString());
+        e->Delete();
+    } catch (...) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"Fehler beim Scannen der Datei \"%s\"\n",
+                      CurrentFile().GetString());
+    }
+    if (!scanned) {
+        m_reader->ArchivSchliessen();
+        // A file that cannot be scanned is kept: it may only have been unreadable for a moment.
+        DisposeFile(m_workList.front(), DisposeGarbage, true);
+        m_workList.pop_front();
+        ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
+        return;
+    }
+    if (dialog != nullptr)
+        dialog->SetLastProcessedFile(CurrentFile());
+    m_entry = m_reader->StartEintraege();
+    if (m_entry != nullptr) {
+        if (dialog != nullptr)
+            dialog->SetEntryProgressRange(static_cast<unsigned short>(m_reader->AnzahlEintraege()));
+        ProcessNextEntry();
+    } else {
+        FinishFile(false);
+    }
+    if (dialog != nullptr)
+        dialog->StepFileProgress();
+}
+
+bool CProdDbCollectorModule::ClaimFile() {
+    const CString path = m_workList.front();
+    m_workList.pop_front();
+    {
+        FileIO::CSafeStdioFile file;
+        if (!file.Open(path, CFile::modeReadWrite | CFile::shareExclusive)) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n",
+                          HolletFormatString(kTextCannotOpen, {path.GetString(), file.GetErrorMessage()}).GetString());
+            return false;
+        }
+        file.Close();
+    }
+    const CString claimed = WithExtension(path, L"mz$");
+    if (!MoveFileW(path, claimed)) {
+        PrWin::Output(
+            PrWin::CatInternal, PrWin::StyleWarning, L"%s\n",
+            FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::RenameError, path, claimed, true).GetString());
+        return false;
+    }
+    if (!m_reader->ArchivOeffnen(claimed, nullptr)) {
+        const CString text = HolletFormatString(kTextCannotOpen, {path.GetString(), L"(Extractor)"});
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s\n", text.GetString());
+        LogLine(text);
+        return false;
+    }
+    m_workList.push_front(claimed);
+    return true;
+}
+
+void CProdDbCollectorModule::SkipEntry(const CString& text, POSITION next) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s", text.GetString());
+    LogLine(text);
+    m_fileFailed = true;
+    EndEntry(next);
+}
+
+void CProdDbCollectorModule::ProcessNextEntry() {
+    POSITION next = m_entry;
+    CGtrChunkInfo* entry = m_reader->NaechsterEintrag(next);
+    if (entry == nullptr) {
+        FinishFile(!m_fileFailed);
+        return;
+    }
+    bool extracted = false;
+    try {
+        if (m_reader->MainChunk() != nullptr)
+            m_reader->MainChunk()->ResetContent();
+        extracted = m_reader->ChunkExtrahieren(entry);
+    } catch (CFileException* e) {
+        CString text;
+        text.Format(L"Fehler beim Extrahieren einer Messung: %s.\nExtraktor stand an File-Position %d.\n",
+                    ExceptionText(e).GetString(), int(uint32_t(entry->m_startInFile)));
+        e->Delete();
+        // The entries after it may still be readable: skip this one, the file counts as failed.
+        SkipEntry(text, next);
+        return;
+    } catch (...) {
+        // The reader's own faults (a chunk that contradicts itself) end the section alike.
+        extracted = false;
+    }
+    if (!extracted) {
+        CString text;
+        text.Format(L"Fehlerhaften Abschnitt in Archivdatei '%s' ignoriert.\n", CurrentFile().GetString());
+        SkipEntry(text, next);
+        return;
+    }
+    const int result = WriteMeasurement();
+    if (result == GlueRefused && ++m_glueRefusals < kGlueRetries) {
+        ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kGlueRetryPause);
+        return;
+    }
+    m_glueRefusals = 0;
+    if (result != Written)
+        m_fileFailed = true;
+    EndEntry(next);
+}
+
+void CProdDbCollectorModule::EndEntry(POSITION next) {
+    m_entry = next;
+    if (m_entry != nullptr)
+        ScheduleStep(&CProdDbCollectorModule::ProcessNextEntry, kStepPause);
+    else
+        FinishFile(!m_fileFailed);
+    if (Dialog() != nullptr)
+        Dialog()->StepEntryProgress();
+}
+
+int CProdDbCollectorModule::WriteMeasurement() {
+    std::unique_ptr<COpenConnection> connection;
+    try {
+        connection.reset(new COpenConnection(SettingsModule()->GetOpenConnection()));
+    } catch (CDatabaseAccessorException& e) {
+        CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
+        LogLine(e.ErrorMessage());
+        return DatabaseFailed;
+    }
+    auto protocol = std::make_unique<CKleberProtokoll>();
+    KleberAuftrag order{m_reader.get(), protocol.get(), m_workList.front()};
+    CCommandDispatcher* dispatcher = CommandDispatcher();
+    if (dispatcher == nullptr || dispatcher->ProcessCommand(L"DieseMessungKleben", 0, &order, nullptr) == 0) {
+        PrWin::Output(
+            PrWin::CatInternal, PrWin::StyleStandard,
+            L"Kleber-Modul konnte die aktuelle Messung nicht verkleben. Messung deshalb nicht verarbeitet.\n");
+        return GlueRefused;
+    }
+    try {
+        // One entry, one transaction: a failure leaves none of its rows behind.
+        CTransactionScope scope(*m_errorData);
+        WriteRows(*protocol);
+        scope.Commit();
+    } catch (CDatabaseAccessorException& e) {
+        CDatabaseAccessor::LogError(e, Name().GetString(), L"Fehler beim Schreiben in die Datenbank");
+        PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning, L"%s\n",
+                      HolletLoadString(kTextEntryFailed).GetString());
+        LogLine(e.ErrorMessage());
+        UndoEntry(protocol.get());
+        return DatabaseFailed;
+    }
+    if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
+        monitor->ListeLeeren();
+    return Written;
+}
+
+void CProdDbCollectorModule::WriteRows(CKleberProtokoll& protocol) {
+    CGtrChunkStore* main = m_reader->MainChunk();
+    int kind = int(main->MessungArt());
+    int flags = int(main->TestProperties());
+    const CString line = main->Prueflinie();
+    CMainDataRecord record;
+    record.type = main->TeilName();
+    record.bench = main->Pruefstand();
+    record.serial = main->SerienNr();
+    record.resultCode = ResultCode(main->Bewertung());
+    record.time = CTime(main->Zeitpunkt());
+    record.baseType = main->Basistyp();
+    record.kind = &kind;
+    record.propertyFlags = m_enterTestProperties ? &flags : nullptr;
+    record.testLine = line.GetString();
+    WriteMainData(record);
+    const long id = record.result.key;
+
+    bool writeProtocol = true;
+    bool writeAdditional = true;
+    if (record.result.existed) {
+        m_archiveData->DeleteRows(id);
+        writeProtocol = !HasRowsFor(*m_protocol, id);
+        writeAdditional = !HasRowsFor(*m_additionalInfo, id);
+    }
+    bool reportStorePresent = false;
+    if (auto* report = dynamic_cast<CGtrReportStore*>(m_reader->ReportChunkDpm()); report && report->HasData())
+        m_errorData->AddErrors(id, report);
+    if (auto* store = dynamic_cast<CReportStore*>(m_reader->ReportStore()); store && store->HasData()) {
+        m_errorData->AddErrors(id, store);
+        reportStorePresent = true;
+    }
+    if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
+        monitor->LadeAllesUnbesehen(reportStorePresent);
+    if (writeProtocol) {
+        if (auto* values = dynamic_cast<CGtrProtocolStore*>(m_reader->ProtokollChunk())) {
+            m_crossReferences->EnsureRowsExist(*values);
+            m_protocol->AddNewRows(id, values);
+        }
+        if (auto* values = dynamic_cast<CEzakeweStore*>(m_reader->EzakeweChunk())) {
+            m_crossReferences->EnsureRowsExist(*values);
+            m_protocol->AddNewRows(id, values);
+        }
+    }
+    if (writeAdditional && m_reader->InfoChunk() != nullptr)
+        m_additionalInfo->AddNewRows(id, m_reader->InfoChunk());
+    m_archiveData->ArchivVerzeigern(main, protocol.ZieldateiRelativ(), id, protocol.Offset(), main->StartImFile(),
+                                    true);
+    m_modes->FillModes(id);
+}
+
+void CProdDbCollectorModule::UndoEntry(CKleberProtokoll* protocol) {
+    // The entry's transaction took its rows back; the glue module takes its copy back.
+    if (protocol != nullptr)
+        if (CCommandDispatcher* dispatcher = CommandDispatcher())
+            dispatcher->ProcessCommand(L"KlebevorgangRückgängig", 0, protocol, L"");
+    if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
+        monitor->ListeLeeren();
+}
+
+void CProdDbCollectorModule::FinishFile(bool success) {
+    if (CGtrValMonStore* monitor = m_reader->ValMonChunk())
+        monitor->ListeLeeren();
+    m_reader->ArchivSchliessen();
+    CProdDbCollectorDialog* dialog = Dialog();
+    if (!m_workList.empty()) {
+        if (success)
+            DisposeFile(m_workList.front(), dialog != nullptr && dialog->m_keepInBackup ? DisposeBackup : DisposeDelete,
+                        false);
+        else
+            DisposeFile(m_workList.front(), DisposeGarbage, true);
+        m_workList.pop_front();
+    }
+    ScheduleStep(&CProdDbCollectorModule::ProcessNextFile, kStepPause);
+}
+
+void CProdDbCollectorModule::EndRound() {
+    m_roundBusy = 0;
+    if (Dialog() != nullptr)
+        Dialog()->ResetProgress();
+    if (CNtServiceInfoHub::IsService()) {
+        WriteStatus(kServiceWorking, false, true);
+        WriteStatus(kLastArchive, CurrentFile(), false);
+        SaveStatus();
+    }
+}
+
+// ---- pacing ----
+
+void CProdDbCollectorModule::ScheduleStep(Step step, int delay) {
+    m_pendingStep = step;
+    m_stepDelay = delay;
+    m_inputEvent.SetEvent();
+}
+
+UINT CProdDbCollectorModule::Thread() {
+    try {
+        for (;;) {
+            WaitForInputData(INFINITE);
+            Sleep(DWORD(m_stepDelay.load()));
+            SendDataToApp(0, nullptr, nullptr, nullptr);
+        }
+    } catch (CThreadControllerShutdown&) {
+        return 0;
+    }
+}
+
+long CProdDbCollectorModule::ReceiveDataInApp(void const*, unsigned long, wchar_t const*, void const*) {
+    const Step step = m_pendingStep;
+    m_pendingStep = nullptr;
+    if (step == nullptr)
+        return 0;
+    try {
+        (this->*step)();
+    } catch (CDatabaseAccessorException& e) {
+        CDatabaseAccessor::LogError(e, Name().GetString(), nullptr);
+    } catch (const std::exception& e) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s: %S\n", Name().GetString(), e.what());
+    } catch (...) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s: step failed\n", Name().GetString());
+    }
+    return 0;
+}

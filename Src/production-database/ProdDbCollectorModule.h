@@ -1,0 +1,132 @@
+#pragma once
+// The module that empties an inbox folder of measurement archives (*.mzq) into the production
+// database. A timer ticks it on its child input wire "TimerInput"; each tick tests the
+// connection, lists the waiting archives (at most the dialog's number per round) and starts a
+// round that works through them one file and one measurement entry at a time: a file is claimed
+// by renaming it to *.mz$, scanned with the archive reader, each entry is glued into a target
+// archive by the glue module ("DieseMessungKleben") and its rows written in one transaction
+// (main data, errors, protocol values, additional information, archive locations, test steps),
+// and the file is finally deleted or moved into "backup" (success) or "garbage" (any entry
+// failed; a failed file is always kept there). Registered as "CProdDbCollectorModule" and
+// "CProdDbCollectorModule_Service"; it behaves as a service only when the process is one, and
+// then leaves the inbox alone while an interactive collector's program runs.
+//
+// Threads: everything on the main thread; the module's worker only waits the pause between two
+// steps and hands the next step back to the main thread. Needs a CDatabaseSettingsModule above it.
+
+#include "production-database/CollectorBase.h"
+
+#include "Runcible/ThreadController.h"
+#include "legacy/MainThreadSynch.h"
+#include "module-framework/CommandDispatcher.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include "production-database/HolletExport.h"
+
+class CAdditionalInfoTable;
+class CArchiveDataTable;
+class CDatabaseTableAccessor;
+class CErrorDataTable;
+class CGtrExtraktor;
+class CModesPerMeasurementTable;
+class CProtocolCrossReferenceTable;
+class CProtocolTable;
+
+// True when the table has a row whose "FkIdent" is the key.
+HOLLET_EXPORT bool HasRowsFor(CDatabaseTableAccessor& table, long id);
+
+class HOLLET_EXPORT CProdDbCollectorModule : public CCollectorBase,
+                                             public CCommandDispatcherClient,
+                                             public CSelfSynch,
+                                             public CThreadController {
+    DECLARE_DYNCREATE(CProdDbCollectorModule)
+public:
+    // Pauses before a step, in milliseconds.
+    static constexpr int kStepPause = 50;
+    static constexpr int kGlueRetryPause = 1500;
+    // Refusals of the glue module after which an entry is given up as failed.
+    static constexpr int kGlueRetries = 3;
+    // Results of WriteMeasurement.
+    enum WriteResult : int {
+        Written = 1,
+        GlueRefused = 0,
+        DatabaseFailed = -1
+    };
+
+    CProdDbCollectorModule();
+    ~CProdDbCollectorModule() override;
+
+    void Create(CString const& name, CModule* parent) override;
+    void OnPopupDialog() override;
+    void OnUserIfCommand(int n) override;
+    void OnUpdateUserIfCommand(int n, CCmdUI* ui) override;
+
+    virtual long OnSpecialMode(unsigned long number, void const* data, wchar_t const* mode, void const* userData);
+    long OnTimerInput(unsigned long number, void const* data, wchar_t const* text, void const* userData);
+
+    // 1 reads (missing entries made), 2 writes, 3 reads only existing entries.
+    void LoadSettings(int mode);
+    bool PrepareDatabase();
+    void ScanInbox();
+    void ProcessNextFile();
+    bool ClaimFile();
+    void ProcessNextEntry();
+    int WriteMeasurement();
+    void FinishFile(bool success);
+    void EndRound();
+
+    bool RoundBusy() const { return m_roundBusy != 0; }
+    bool DatabaseReady() const { return m_databaseReady; }
+    const std::deque<CString>& WorkList() const { return m_workList; }
+    bool StepPending() const { return m_pendingStep != nullptr; }
+    int StepDelay() const { return m_stepDelay; }
+    bool EnterTestProperties() const { return m_enterTestProperties; }
+    bool RecycleTemporaryFiles() const { return m_recycle; }
+    CErrorDataTable* ErrorData() const { return m_errorData.get(); }
+
+protected:
+    UINT Thread() override;
+    long ReceiveDataInApp(void const* data, unsigned long length, wchar_t const* text, void const* extra) override;
+
+private:
+    using Step = void (CProdDbCollectorModule::*)();
+    long SpecialMode(const wchar_t* mode);
+    void ScheduleStep(Step step, int delay);
+    // The rows of a measurement, inside the entry's transaction.
+    void WriteRows(class CKleberProtokoll& protocol);
+    // After a failed entry: the glue module takes its copy back.
+    void UndoEntry(class CKleberProtokoll* protocol);
+    void EndEntry(POSITION next);
+    // The entry could not be read: reported, skipped, the file counts as failed.
+    void SkipEntry(const CString& text, POSITION next);
+    void WriteStatus(const wchar_t* name, bool value, bool stamped);
+    void WriteStatus(const wchar_t* name, int value, bool stamped);
+    void WriteStatus(const wchar_t* name, const CString& value, bool stamped);
+    void ReloadStatus();
+    void SaveStatus();
+    bool ApplicationRunning();
+    void LogLine(const CString& text);
+
+    std::unique_ptr<CGtrExtraktor> m_reader;
+    POSITION m_entry = nullptr;
+    bool m_enterTestProperties = true;
+    bool m_recycle = true;
+    int m_roundBusy = 0;
+    std::unique_ptr<CProtocolCrossReferenceTable> m_crossReferences;
+    std::unique_ptr<CArchiveDataTable> m_archiveData;
+    std::unique_ptr<CErrorDataTable> m_errorData;
+    std::unique_ptr<CModesPerMeasurementTable> m_modes;
+    bool m_databaseReady = false;
+    std::deque<CString> m_workList;
+    Step m_pendingStep = nullptr;
+    // Written on the main thread before the worker is woken; read by the worker.
+    std::atomic<int> m_stepDelay{0};
+    std::unique_ptr<CAdditionalInfoTable> m_additionalInfo;
+    std::unique_ptr<CProtocolTable> m_protocol;
+    // The file in work: whether an entry failed, and how often the glue module refused the entry.
+    bool m_fileFailed = false;
+    int m_glueRefusals = 0;
+    bool m_launched = false;
+};

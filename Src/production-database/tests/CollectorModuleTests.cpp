@@ -1,0 +1,220 @@
+#include "CollectorRig.h"
+
+#include "production-database/ErrorDataTable.h"
+
+#include "Bellcove/SeaBase.h"
+#include "legacy/NtServiceInfoHub.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/File.h"
+#include "platform/core/Thread.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+using namespace holletest;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+namespace {
+
+class CollectorModule : public HolletTest {
+protected:
+    void SetUp() override {
+        HolletTest::SetUp();
+        m_rig.emplace(m_database, "hollet-inbox");
+    }
+    void TearDown() override { m_rig.reset(); }
+
+    void Start() { m_rig->Start(); }
+    void Round(std::chrono::milliseconds timeout = 20s) { ASSERT_TRUE(m_rig->Round(timeout)); }
+    void Archive(const char* name, const std::vector<std::string>& specs) { m_rig->Archive(name, specs); }
+    static std::set<std::wstring> Expected(const std::vector<std::string>& specs, const char* kind) {
+        return CollectorRig::Expected(specs, kind);
+    }
+    std::set<std::wstring> Stored(const char* kind) { return m_rig->Stored(kind); }
+    static std::vector<std::string> Files(const fs::path& folder) { return CollectorRig::Files(folder); }
+    long Count(const wchar_t* table) { return m_rig->Count(table); }
+
+    std::optional<CollectorRig> m_rig;
+};
+
+TEST_P(CollectorModule, AnArchiveOfThreeEntriesIsFiledAndDeleted) {
+    const std::vector<std::string> specs{"S1:1", "S2:0", "S3:2:q"};
+    Archive("a.mzq", specs);
+    Start();
+    Round();
+    EXPECT_EQ(Stored("main"), Expected(specs, "main"));
+    EXPECT_EQ(Stored("info"), Expected(specs, "info"));
+    EXPECT_EQ(Stored("error"), Expected(specs, "error"));
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+    EXPECT_EQ(m_rig->Glue()->calls, 3);
+    // Each measurement's whole-archive row points at where the gluer put it.
+    EXPECT_EQ(Rows(L"SELECT COUNT(DISTINCT \"FkIdent\") FROM \"ArchiveData\" WHERE \"FkStoreModule\" = 0"),
+              (std::vector<std::wstring>{L"3"}));
+    EXPECT_EQ(Files(m_rig->Target()).size(), 1u);
+}
+
+TEST_P(CollectorModule, TwentyFiveArchivesTakeTwoRoundsOfTwentyAndFive) {
+    for (int i = 0; i < 25; ++i)
+        Archive(("n" + std::to_string(100 + i) + ".mzq").c_str(), {"N" + std::to_string(i) + ":1"});
+    Start();
+    Round(60s);
+    EXPECT_EQ(Count(L"MainData"), 20);
+    EXPECT_EQ(Files(m_rig->Inbox()).size(), 5u);
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 25);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+}
+
+TEST_P(CollectorModule, AFaultySectionIsSkippedAndTheFileKeptInGarbage) {
+    const std::vector<std::string> specs{"F1:1", "F2:1:f", "F3:1"};
+    Archive("f.mzq", specs);
+    Start();
+    Round();
+    EXPECT_EQ(Stored("main"), Expected(specs, "main"));
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+    EXPECT_EQ(Files(m_rig->Inbox() / "garbage"), (std::vector<std::string>{"f.mzq"}));
+}
+
+TEST_P(CollectorModule, TemporaryFilesComeBackOnlyInATickWithoutArchives) {
+    Archive("a.mzq", {"A1:1"});
+    Archive("b.mz$", {"B1:1"});
+    Start();
+    Round();
+    EXPECT_EQ(Files(m_rig->Inbox()), (std::vector<std::string>{"b.mz$"}));
+    Round();  // recycles only
+    EXPECT_EQ(Files(m_rig->Inbox()), (std::vector<std::string>{"b.mzq"}));
+    EXPECT_EQ(Count(L"MainData"), 1);
+    Round();
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+    EXPECT_EQ(Count(L"MainData"), 2);
+}
+
+TEST_P(CollectorModule, AFileLockedByItsWriterWaitsForTheNextRound) {
+    Archive("a.mzq", {"A1:1"});
+    Start();
+    {
+        CFile writer;
+        ASSERT_TRUE(writer.Open(platform::Utf8ToWide((m_rig->Inbox() / "a.mzq").string()).c_str(),
+                                CFile::modeReadWrite | CFile::shareDenyWrite));
+        Round();
+        EXPECT_EQ(Files(m_rig->Inbox()), (std::vector<std::string>{"a.mzq"}));
+        EXPECT_EQ(Count(L"MainData"), 0);
+    }
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+}
+
+TEST_P(CollectorModule, AFileTheReaderRefusesStaysAsTemporaryFile) {
+    std::ofstream(m_rig->Inbox() / "x.mzq") << "not an archive at all";
+    Start();
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 0);
+    // Refused after the claim, or not scanned: never deleted.
+    const std::vector<std::string> inbox = Files(m_rig->Inbox());
+    const std::vector<std::string> garbage = Files(m_rig->Inbox() / "garbage");
+    EXPECT_EQ(inbox.size() + garbage.size(), 1u);
+}
+
+TEST_P(CollectorModule, ARefusingGlueModuleIsTriedAgainThenTheFileKept) {
+    Archive("a.mzq", {"A1:1", "A2:1"});
+    Start();
+    m_rig->Glue()->refusals = 1;
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 2);
+    EXPECT_EQ(m_rig->Glue()->calls, 3);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+
+    Archive("b.mzq", {"B1:1", "B2:1"});
+    m_rig->Glue()->refusals = CProdDbCollectorModule::kGlueRetries;
+    m_rig->Glue()->calls = 0;
+    Round(30s);
+    EXPECT_EQ(m_rig->Glue()->calls, CProdDbCollectorModule::kGlueRetries + 1);
+    EXPECT_EQ(Count(L"MainData"), 3);
+    EXPECT_EQ(Files(m_rig->Inbox() / "garbage"), (std::vector<std::string>{"b.mzq"}));
+}
+
+TEST_P(CollectorModule, ADatabaseErrorInAnEntryLeavesNoneOfItsRows) {
+    Archive("a.mzq", {"A1:1", "A2:1"});
+    Start();
+    // The additional-information values cannot be written: the second entry's rows go with it.
+    Round();
+    ASSERT_EQ(Count(L"MainData"), 2);
+    Archive("b.mzq", {"B1:1", "B2:1:q"});
+    Rows(L"ALTER TABLE \"AdditionalValues\" RENAME TO \"Gone\"");
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 2);
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"ArchiveData\" a JOIN \"MainData\" m ON m.\"PkIdent\" = a.\"FkIdent\" "
+                   L"WHERE m.\"Serial\" LIKE 'B%'"),
+              (std::vector<std::wstring>{L"0"}));
+    EXPECT_EQ(m_rig->Glue()->undone, 2);
+    EXPECT_EQ(Files(m_rig->Inbox() / "garbage"), (std::vector<std::string>{"b.mzq"}));
+}
+
+TEST_P(CollectorModule, AMeasurementPresentGetsNewArchiveRowsButKeepsItsOtherRows) {
+    Archive("a.mzq", {"A1:1"});
+    Start();
+    Round();
+    const long archiveRows = Count(L"ArchiveData");
+    const long infoRows = Count(L"AdditionalInfo");
+    Archive("again.mzq", {"A1:1"});
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_EQ(Count(L"ArchiveData"), archiveRows);
+    EXPECT_EQ(Count(L"AdditionalInfo"), infoRows);
+    // The rows point at the second glue.
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"ArchiveData\" WHERE \"FkStoreModule\" = 0 AND \"Offset\" > 0"),
+              (std::vector<std::wstring>{L"1"}));
+}
+
+TEST_P(CollectorModule, AServiceCollectorWaitsWhileTheApplicationRuns) {
+    Archive("a.mzq", {"A1:1"});
+    CSeaBase::StatusSea()->LookupSetBool(L"Collector_Applikation_läuft", true);
+    CNtServiceInfoHub::SetServiceStatus(CNtServiceInfoHub::ServiceRunning);
+    Start();
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 0);
+    EXPECT_EQ(Files(m_rig->Inbox()), (std::vector<std::string>{"a.mzq"}));
+    CSeaBase::StatusSea()->LookupSetBool(L"Collector_Applikation_läuft", false);
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_FALSE(CSeaBase::StatusSea()->LookupGetBool(L"Collector_Service_arbeitet", 0, true));
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetString(L"Collector_Service_letztesArchiv", 0, L""), CString(L"a.mzq"));
+}
+
+TEST_P(CollectorModule, AServiceCollectorSeesThroughAnApplicationThatCrashed) {
+    Archive("a.mzq", {"A1:1"});
+    CResourceSea* status = CSeaBase::StatusSea();
+    status->LookupSetBool(L"Collector_Applikation_läuft", true);
+    // No process runs under the largest id a process can have.
+    status->LookupSetInt(L"Collector_Applikation_läuft", 2147483647, 1);
+    CNtServiceInfoHub::SetServiceStatus(CNtServiceInfoHub::ServiceRunning);
+    Start();
+    Round();
+    EXPECT_EQ(Count(L"MainData"), 1);
+    EXPECT_TRUE(Files(m_rig->Inbox()).empty());
+}
+
+TEST_P(CollectorModule, TheInteractiveCollectorMarksItselfRunningUntilShutdown) {
+    Start();
+    EXPECT_TRUE(CSeaBase::StatusSea()->LookupGetBool(L"Collector_Applikation_läuft", 0, false));
+    EXPECT_EQ(CSeaBase::StatusSea()->LookupGetInt(L"Collector_Applikation_läuft", 1, 0), int(GetCurrentProcessId()));
+    m_rig->Stop();
+    EXPECT_FALSE(CSeaBase::StatusSea()->LookupGetBool(L"Collector_Applikation_läuft", 0, true));
+}
+
+TEST_P(CollectorModule, HasRowsForCountsTheRowsOfAnIdent) {
+    Archive("a.mzq", {"A1:1"});
+    Start();
+    Round();
+    const long ident = std::stol(Rows(L"SELECT \"PkIdent\" FROM \"MainData\"").front());
+    EXPECT_TRUE(HasRowsFor(*m_rig->Collector()->ErrorData(), ident));
+    EXPECT_FALSE(HasRowsFor(*m_rig->Collector()->ErrorData(), ident + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CollectorModule, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+}  // namespace

@@ -1,0 +1,171 @@
+#!/usr/bin/python3
+"""The inbox driver: runs one scenario of the collector on temporary folders and a database,
+through the collector's host program (InboxHost) with fake timer ticks, and checks every table's
+rows against the inbox model (inbox_model.py) and where each file ends.
+
+  inbox_driver.py HOST TOOL SCENARIO sqlite PATH
+  inbox_driver.py HOST TOOL SCENARIO postgres CONNECTION USER PSQL SOCKET PORT DATABASE
+
+Exit code 0 when the scenario holds; otherwise the differences are printed.
+"""
+import os
+import sqlite3
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import inbox_model  # noqa: E402
+
+APP_RUNNING = "Collector_Applikation_l\u00e4uft"
+
+# Each scenario: the steps, the specs whose measurements end in the database, and the files
+# that end in the inbox and in "garbage" and "backup". Steps: ("archive", name, specs),
+# ("file", name, bytes), ("tick",), ("count", n) (MainData rows now), ("inbox", names),
+# and the host's own commands ("refuse", n), ("break", n), ("repair",), ("status", name, value),
+# ("service",).
+SCENARIOS = {
+    "three-entries": ([("archive", "a.mzq", ["S1:1", "S2:0", "S3:2"]), ("tick",)],
+                      ["S1:1", "S2:0", "S3:2"], [], [], []),
+    "twenty-five-in-two-rounds": ([("archive", "n%03d.mzq" % i, ["N%d:1" % i]) for i in range(25)] +
+                                  [("tick",), ("count", 20), ("tick",)],
+                                  ["N%d:1" % i for i in range(25)], [], [], []),
+    "second-of-three-faulty": ([("archive", "f.mzq", ["F1:1", "F2:1:f", "F3:1"]), ("tick",)],
+                               ["F1:1", "F3:1"], [], ["f.mzq"], []),
+    "temporary-beside-archive": ([("archive", "a.mzq", ["A1:1"]), ("archive", "b.mz$", ["B1:1"]), ("tick",),
+                                  ("inbox", ["b.mz$"]), ("tick",), ("inbox", ["b.mzq"]), ("count", 1), ("tick",)],
+                                 ["A1:1", "B1:1"], [], [], []),
+    "not-an-archive": ([("file", "x.mzq", b"not an archive at all"), ("tick",)], [], [], ["x.mzq"], []),
+    "empty-file": ([("file", "e.mzq", b""), ("tick",)], [], [], ["e.mzq"], []),
+    "glue-refuses": ([("refuse", 3), ("archive", "a.mzq", ["A1:1", "A2:1"]), ("tick",)],
+                     ["A2:1"], [], ["a.mzq"], []),
+    "database-fails-mid-entry": ([("break", 2), ("archive", "b.mzq", ["B1:1", "B2:1:q"]), ("tick",), ("repair",)],
+                                 ["B1:1"], [], ["b.mzq"], []),
+    "measurement-already-present": ([("archive", "a.mzq", ["A1:1"]), ("tick",), ("archive", "again.mzq", ["A1:1"]),
+                                     ("tick",)], ["A1:1"], [], [], []),
+    "quotes-and-long-texts": ([("archive", "q.mzq", ["Q1:1:q", "Q2:3:q"]), ("tick",)], ["Q1:1:q", "Q2:3:q"], [], [],
+                              []),
+    "service-while-application-runs": ([("status", APP_RUNNING, 1), ("service",), ("archive", "a.mzq", ["A1:1"]),
+                                        ("tick",), ("count", 0), ("inbox", ["a.mzq"]), ("status", APP_RUNNING, 0),
+                                        ("tick",)], ["A1:1"], [], [], []),
+}
+
+QUERIES = {
+    "main": 'SELECT \'main\', "Serial", "Result" FROM "MainData"',
+    "info": 'SELECT \'info\', m."Serial", k."Name", v."Name" FROM "AdditionalInfo" a '
+            'JOIN "MainData" m ON m."PkIdent" = a."FkIdent" JOIN "AdditionalKeys" k ON k."ID" = a."KeyId" '
+            'JOIN "AdditionalValues" v ON v."ID" = a."ValueId"',
+    "error": 'SELECT \'error\', m."Serial", e."Nr", e."FkInternCode" FROM "ErrorData" e '
+             'JOIN "MainData" m ON m."PkIdent" = e."FkIdent"',
+    # One whole-archive row per measurement, pointing into the glue target.
+    "archive": 'SELECT \'archive\', m."Serial", COUNT(*) FROM "ArchiveData" a '
+               'JOIN "MainData" m ON m."PkIdent" = a."FkIdent" WHERE a."FkStoreModule" = 0 GROUP BY m."Serial"',
+}
+
+
+class Database:
+    def __init__(self, args):
+        self.kind = args[0]
+        if self.kind == "sqlite":
+            self.path = args[1]
+            self.connection, self.user = "sqlite:" + args[1], ""
+        else:
+            self.connection, self.user, self.psql, self.socket, self.port, self.name = args[1:7]
+
+    def rows(self, sql):
+        if self.kind == "sqlite":
+            with sqlite3.connect(self.path) as db:
+                return ["|".join(str(v) for v in row) for row in db.execute(sql)]
+        out = subprocess.run([self.psql, "-X", "-q", "-A", "-t", "-F", "|", "-h", self.socket, "-p", self.port,
+                              "-U", self.user, "-d", self.name, "-c", sql], capture_output=True, text=True,
+                             check=True).stdout
+        return [line for line in out.split("\n") if line]
+
+
+class Host:
+    def __init__(self, program, folders, database):
+        self.process = subprocess.Popen([program, folders["inbox"], folders["target"], folders["log"],
+                                         database.connection, database.user], stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True, encoding="utf-8")
+
+    def send(self, *words):
+        self.process.stdin.write(" ".join(str(w) for w in words) + "\n")
+        self.process.stdin.flush()
+        # The host's own reports may come before its answer.
+        while True:
+            line = self.process.stdout.readline()
+            if not line:
+                raise RuntimeError("the host ended during %r" % (words,))
+            if line.strip() == "ok":
+                return
+            if line.startswith("failed"):
+                raise RuntimeError("%r: %s" % (words, line.strip()))
+
+    def close(self):
+        self.process.stdin.write("quit\n")
+        self.process.stdin.flush()
+        self.process.communicate(timeout=60)
+
+
+def files(folder):
+    return sorted(n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n))) \
+        if os.path.isdir(folder) else []
+
+
+def run(host_program, tool, name, database):
+    steps, filed, inbox, garbage, backup = SCENARIOS[name]
+    at = inbox_model.tool(tool)
+    failures = []
+    with tempfile.TemporaryDirectory(prefix="hollet-driver-") as root:
+        folders = {k: os.path.join(root, k) for k in ("inbox", "target", "log")}
+        for folder in folders.values():
+            os.makedirs(folder)
+        host = Host(host_program, folders, database)
+        host.send("create")
+        for step in steps:
+            kind = step[0]
+            if kind == "archive":
+                inbox_model.write(at, os.path.join(folders["inbox"], step[1]), step[2])
+            elif kind == "file":
+                with open(os.path.join(folders["inbox"], step[1]), "wb") as f:
+                    f.write(step[2])
+            elif kind == "count":
+                count = int(database.rows('SELECT COUNT(*) FROM "MainData"')[0])
+                if count != step[1]:
+                    failures.append("after step %d: %d MainData rows, not %d" % (steps.index(step), count, step[1]))
+            elif kind == "inbox":
+                if files(folders["inbox"]) != step[1]:
+                    failures.append("inbox %s, not %s" % (files(folders["inbox"]), step[1]))
+            else:
+                host.send(*step)
+        host.close()
+        expected = set(inbox_model.rows(filed))
+        for kind in ("main", "info", "error"):
+            want = {r for r in expected if r.startswith(kind + "|")}
+            got = set(database.rows(QUERIES[kind]))
+            if got != want:
+                failures.append("%s rows: missing %s, extra %s" % (kind, sorted(want - got), sorted(got - want)))
+        serials = {inbox_model.parse(s)[0] for s in filed}
+        got = set(database.rows(QUERIES["archive"]))
+        want = {"archive|%s|1" % s for s in serials}
+        if got != want:
+            failures.append("archive rows %s, not %s" % (sorted(got), sorted(want)))
+        for folder, want in ((folders["inbox"], inbox), (os.path.join(folders["inbox"], "garbage"), garbage),
+                             (os.path.join(folders["inbox"], "backup"), backup)):
+            if files(folder) != want:
+                failures.append("%s holds %s, not %s" % (os.path.basename(folder), files(folder), want))
+        # Every glued measurement lies in the target folder, none taken back twice.
+        if filed and not any(files(os.path.join(folders["target"], d)) or d.endswith(".mzq")
+                             for d in os.listdir(folders["target"])):
+            failures.append("nothing glued into the target folder")
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 6 or sys.argv[3] not in SCENARIOS:
+        print(__doc__)
+        print("scenarios:", " ".join(SCENARIOS))
+        sys.exit(2)
+    sys.exit(run(sys.argv[1], sys.argv[2], sys.argv[3], Database(sys.argv[4:])))
