@@ -6,10 +6,13 @@
 
 #include "ShiftTestSupport.h"
 
+#include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 #include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
 #include "FacettaTestSupport.h"
+
+#include "module-framework/CommandNames.h"
 
 #include "Bellcove/SeaBase.h"
 
