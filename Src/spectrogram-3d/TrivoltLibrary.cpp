@@ -4,8 +4,11 @@
 #include "spectrogram-3d/GArrayAreaPP.h"
 #include "spectrogram-3d/GArraySectionExporter.h"
 #include "spectrogram-3d/GArraySettingsPP.h"
+#include "spectrogram-3d/GArrayVisualizer.h"
 
+#include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/ScalePages.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -23,8 +26,8 @@ const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisiere
 CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
 
-// The "Skalierung" page joins the sheet of every visualiser, the "Datenverarbeitung" page that of
-// a manager that offers it.
+// The "Skalierung" page and its scale grid's ticks-and-labels page join the sheet of every
+// visualiser, the "Datenverarbeitung" page that of a manager that offers it.
 struct Pages {
     Pages() {
         m_area = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
@@ -34,6 +37,12 @@ struct Pages {
             auto page = std::make_unique<CGArrayAreaPP>(*visualizer);
             CGArrayAreaPP* raw = page.get();
             add(std::move(page), [raw] { raw->Fill(); });
+            // The scale grid hands its ticks-and-labels page to the visualiser's sheet.
+            if (CGScaleGrid* grid = visualizer->ScaleGrid(); grid != nullptr && grid->LabellingPageHandedOut() != 0) {
+                auto ticks = std::make_unique<CGTicksNLabelsPP>(*grid);
+                CGTicksNLabelsPP* rawTicks = ticks.get();
+                add(std::move(ticks), [rawTicks] { rawTicks->Fill(); });
+            }
         });
         m_settings = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
             auto* manager = dynamic_cast<CGArrayManager*>(&module);

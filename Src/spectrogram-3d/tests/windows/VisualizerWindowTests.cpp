@@ -6,7 +6,9 @@
 #include "spectrogram-3d/GArrayVisualizer.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/ui/GModPropSheet.h"
+#include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/OrbelleUiDll.h"
 #include "graphic-modules/ui/OrbelleUiWindows.h"
 
@@ -132,6 +134,37 @@ TEST_F(AreaPage, RowsShowTheDisplayNamingAndApplyReachesTheWindows) {
     EXPECT_TRUE(visualizer->WindowFixed(CGArrayVisualizer::kX));
     EXPECT_TRUE(visualizer->StepFixed(CGArrayVisualizer::kZ));
     EXPECT_FALSE(visualizer->WindowFixed(CGArrayVisualizer::kZ));
+}
+
+// The scale grid hands its ticks-and-labels page to the visualiser: the sheet shows it once,
+// after the "Skalierung" page, on the visualiser's grid.
+TEST_F(AreaPage, TheSheetHoldsTheScaleGridsTicksPage) {
+    ASSERT_NE(visualizer->ScaleGrid(), nullptr);
+    visualizer->ScaleGrid()->SetXYName(L"Hz", L"s");
+    ASSERT_NE(OpenAreaPage(), nullptr);
+    int area = -1;
+    std::vector<int> ticks;
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        if (dynamic_cast<Area*>(sheet->GetPage(i)) != nullptr)
+            area = i;
+        if (dynamic_cast<CGTicksNLabelsPP*>(sheet->GetPage(i)) != nullptr)
+            ticks.push_back(i);
+    }
+    ASSERT_EQ(ticks.size(), 1u) << "the grid's own sheet does not add it again";
+    EXPECT_GT(ticks[0], area);
+    sheet->SetActivePage(ticks[0]);
+    CWnd* page = sheet->GetPage(ticks[0]);
+    EXPECT_EQ(ControlText(*page, CGTicksNLabelsPP::IdXUnit), CString(L"Hz"));
+    page->SetDlgItemText(CGTicksNLabelsPP::IdXUnit, L"kHz");
+    Apply();
+    sheet->DestroyWindow();
+    platform::ui::PumpPending();
+    ASSERT_NE(OpenAreaPage(), nullptr);
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* again = dynamic_cast<CGTicksNLabelsPP*>(sheet->GetPage(i))) {
+            sheet->SetActivePage(i);
+            EXPECT_EQ(ControlText(*again, CGTicksNLabelsPP::IdXUnit), CString(L"kHz")) << "applied to the grid";
+        }
 }
 
 TEST_F(AreaPage, APrefixSwitchScalesTheValuesAndTheModuleKeepsTheBaseUnit) {
