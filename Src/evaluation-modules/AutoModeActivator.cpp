@@ -1,5 +1,8 @@
 #include "evaluation-modules/AutoModeActivator.h"
 
+#include "evaluation-modules/AutoModeDialogs.h"
+#include "evaluation-modules/OstrelWindows.h"
+
 #include "evaluation-modules/ShiftSupport.h"
 
 #include "processing-modules/SignalWagons.h"
@@ -87,6 +90,7 @@ int CAutoModeActivator::Cell(Range const& range, float x, int stored, float hyst
 CAutoModeActivator::CAutoModeActivator()
     : CProcModuleBase(input_required | output_required), m_reservoir(kReservoirBytes) {
     own_dialog = true;
+    m_dialog = std::make_unique<CAutoModeActivatorDlg>(*this);
     m_cells.fill(-1);
     m_tick = [] { return static_cast<uint32_t>(GetTickCount()); };
 }
@@ -105,9 +109,17 @@ void CAutoModeActivator::Create(CString const& name, CModule* parent) {
                               nullptr);
     scs_client.Register(CCandidateMachine::CandidateMachine());
     m_callback = CCentralMessageService::RegisterRegularCallback([this] { CheckMilestone(); }, 1000, true);
-    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        m_dialogOpen = preferences->LookupGetBool(Name() + L"-DialogOffen", 0, false);
+    m_dialog->title = UserIfName();
 }
+
+long CAutoModeActivator::OnSpecialPostCreate() {
+    CResourceSea* preferences = CSeaBase::PreferenceSea();
+    if (preferences != nullptr && preferences->LookupGetBool(Name() + L"-DialogOffen", 0, false))
+        m_dialog->Show();
+    return CProcModuleBase::OnSpecialPostCreate();
+}
+
+void CAutoModeActivator::OnPopupDialog() { m_dialog->Show(); }
 
 long CAutoModeActivator::OnSpecialShutdown() {
     m_shutdown.SetEvent();
@@ -115,7 +127,7 @@ long CAutoModeActivator::OnSpecialShutdown() {
         CCentralMessageService::UnRegisterRegularCallback(m_callback);
     m_callback = 0;
     if (CResourceSea* preferences = CSeaBase::PreferenceSea())
-        preferences->LookupSetBool(Name() + L"-DialogOffen", m_dialogOpen, 0);
+        preferences->LookupSetBool(Name() + L"-DialogOffen", m_dialog->Shown(), 0);
     return CProcModuleBase::OnSpecialShutdown();
 }
 
@@ -709,6 +721,7 @@ void CAutoModeActivator::PaketFuerMainThread(CSimpleParameterPacket const& packe
         RebuildRatioTable();
         RestartMilestones();
         WriteTable();
+        m_dialog->Update();
         break;
     case code_display: {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -723,6 +736,11 @@ void CAutoModeActivator::PaketFuerMainThread(CSimpleParameterPacket const& packe
     }
     case code_switch: {
         Switch(packet.IValue(1), static_cast<unsigned>(packet.IValue(3)));
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            m_display.activeStep = m_activeStep.load();
+            m_display.gear = packet.IValue(2);
+        }
         m_switchDone.SetEvent();
         // The worker goes on with the held block also when no further train comes.
         CSimpleDataPacket done;
@@ -731,8 +749,9 @@ void CAutoModeActivator::PaketFuerMainThread(CSimpleParameterPacket const& packe
         break;
     }
     case code_end: m_inserted = false; break;
-    default: break;
+    default: return;
     }
+    m_dialog->Update();
 }
 
 void CAutoModeActivator::Switch(int step, unsigned blocksInStep) {
@@ -815,9 +834,11 @@ void CAutoModeActivator::CheckMilestone() {
         std::lock_guard<std::mutex> lock(m_lock);
         milestones = m_milestones;
     }
+    m_dialog->SettingsDialog().SetLocked(m_inserted);
     if (!milestones.enabled || !m_inserted || (milestones.onlyInSteps && m_activeStep.load() == -1))
         return;
     m_milestoneElapsed = m_tick() - m_milestoneStart;
+    m_dialog->Update();
     if (m_milestoneElapsed >= m_milestoneInterval) {
         RestartMilestones();
         SendFlow(kMilestone, 0, nullptr);

@@ -33,6 +33,8 @@
 #include <mutex>
 #include "evaluation-modules/OstrelExport.h"
 
+class CAutoModeActivatorDlg;
+
 class OSTREL_EXPORT CAutoModeActivator : public CProcModuleBase {
     DECLARE_DYNCREATE(CAutoModeActivator)
 public:
@@ -92,7 +94,11 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
+    long OnSpecialPostCreate() override;
     long OnSpecialShutdown() override;
+    // Shows the status dialog; one already shown is refreshed and brought to the front.
+    void OnPopupDialog() override;
+    CAutoModeActivatorDlg& StatusDialog() { return *m_dialog; }
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
     void PaketFuerWorkerThread(CSimpleParameterPacket const& packet) override;
 
@@ -171,7 +177,7 @@ private:
     Settings m_settings;  // read by the worker under the lock
     CSetPoint m_dimensions;
     Milestones m_milestones;
-    bool m_dialogOpen = false;
+    std::unique_ptr<CAutoModeActivatorDlg> m_dialog;
     bool m_tooManyReported = false;
 
     // Worker thread.

@@ -1,5 +1,7 @@
 #include "evaluation-modules/AutoModeDialogs.h"
 
+#include "evaluation-modules/OstrelWindows.h"
+
 #include "Dunmere/QtParamInstance.h"
 
 #include "Fundrel/Formatting.h"
@@ -37,6 +39,27 @@ CString CentiSeconds(double seconds) {
 
 }  // namespace
 
+CAutoModeSettingsDlg::~CAutoModeSettingsDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CAutoModeSettingsDlg::Show() {
+    Load();
+    displayed = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowAutoModeSettings(*this);
+}
+
+void CAutoModeSettingsDlg::SetLocked(bool locked) {
+    if (locked == m_locked)
+        return;
+    m_locked = locked;
+    if (displayed)
+        if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+            windows->RefreshAutoModeSettingsLock(*this);
+}
+
 void CAutoModeSettingsDlg::Load() {
     m_settings = m_module.CurrentSettings();
     m_dimensions = m_module.Dimensions();
@@ -48,6 +71,8 @@ bool CAutoModeSettingsDlg::Enabled(control which) const {
     switch (which) {
     case ctl_sources: return !m_locked && m_settings.gearFromRatio;
     case ctl_minutes: return m_milestones.enabled;
+    // A milestone now needs a test object in place.
+    case ctl_milestoneNow: return m_locked;
     default: return !m_locked;
     }
 }
@@ -129,6 +154,55 @@ int CAutoModeSettingsDlg::BlocksOf(float seconds) const {
     return blocks < 1e6 ? static_cast<int>(blocks) : -1;
 }
 
+int CAutoModeSettingsDlg::ShownBlocks(float seconds, int otherwise) const {
+    float const duration = Duration();
+    if (duration <= 0.0f || !std::isfinite(seconds) || seconds < 0.0f)
+        return otherwise;
+    return static_cast<int>(std::min(std::trunc(static_cast<double>(seconds) / duration + 0.9), 1e6));
+}
+
+CString CAutoModeSettingsDlg::SpinDwell(float seconds, int delta) const {
+    int const now = ShownBlocks(seconds, m_settings.dwellBlocks);
+    int const next = delta < 0 ? std::min(now + 1, 1000000) : std::max(now - 1, 0);
+    return CentiSeconds(static_cast<double>(next) * Duration());
+}
+
+CString CAutoModeSettingsDlg::SpinLookAhead(float seconds, int delta) const {
+    int const now = ShownBlocks(seconds, m_settings.lookAhead);
+    int const capacity = std::max(static_cast<int>(std::min(m_module.ShownCapacity(), 1000000u)), 2);
+    int const next = std::clamp(delta < 0 ? now + 1 : now - 1, 2, capacity);
+    return CentiSeconds(static_cast<double>(next) * Duration());
+}
+
+int CAutoModeSettingsDlg::DefaultGearStep() const {
+    if (m_settings.defaultGear < 0)
+        return -1;
+    CQtParamInstance const params(nullptr);
+    for (auto const& [id, entry] : params.Mode())
+        if (params.PhysModeId(id.part[0]) == m_settings.defaultGear)
+            return id.part[0];
+    return -1;
+}
+
+bool CAutoModeSettingsDlg::SetGearNow(int step) {
+    CQtParamInstance const params(nullptr);
+    int const gear = step < 0 ? -1 : params.PhysModeId(step);
+    if (gear < 0)
+        return false;
+    m_settings.defaultGear = gear;
+    m_settings.commandedGear = gear;
+    CAutoModeActivator::Settings settings = m_module.CurrentSettings();
+    settings.defaultGear = gear;
+    settings.commandedGear = gear;
+    m_module.ApplySettings(settings);
+    return true;
+}
+
+bool CAutoModeSettingsDlg::Refuse(wchar_t const* label) {
+    error.Format(L"%s: not a valid value; nothing was changed.", label);
+    return false;
+}
+
 CAutoModeSettingsDlg::Edits CAutoModeSettingsDlg::CurrentEdits() const {
     Edits edits;
     float const duration = Duration();
@@ -149,32 +223,63 @@ CAutoModeSettingsDlg::Edits CAutoModeSettingsDlg::CurrentEdits() const {
 }
 
 bool CAutoModeSettingsDlg::Apply(Edits const& edits) {
+    error.Empty();
     if (m_locked)
         return false;
+    auto const nonNegative = [](float value) { return std::isfinite(value) && value >= 0.0f; };
+    // Before the first signal there is no block duration: the numbers of blocks stay.
+    bool const timed = Duration() > 0.0f;
+    int const dwell = timed ? BlocksOf(edits.dwellSeconds) : m_settings.dwellBlocks;
+    int const lookAhead = timed ? BlocksOf(edits.lookAheadSeconds) : m_settings.lookAhead;
+    if (!nonNegative(edits.dwellSeconds) || dwell < 0)
+        return Refuse(L"Mindest-Verweildauer (s)");
+    if (!nonNegative(edits.lookAheadSeconds) || lookAhead < 0)
+        return Refuse(L"Vorhersage-Puffer (s)");
+    if (!std::isfinite(edits.hysteresisPercent))
+        return Refuse(L"Gummi (%)");
+    if (!nonNegative(edits.tolerancePercent))
+        return Refuse(L"Toleranz für Übersetzung (in %)");
+    if (!std::isfinite(edits.minutes) || edits.minutes <= 0.0f || edits.minutes > 1e6f)
+        return Refuse(L"Minuten");
     m_settings.speedA = edits.speedA;
     m_settings.speedB = edits.speedB;
     m_settings.gearFromRatio = edits.gearFromRatio;
-    if (std::isfinite(edits.tolerancePercent) && edits.tolerancePercent >= 0.0f)
-        m_settings.ratioTolerance = edits.tolerancePercent * 0.01f;
-    if (std::isfinite(edits.hysteresisPercent))
-        m_settings.hysteresis = std::clamp(edits.hysteresisPercent, 0.0f, 99.0f) * 0.01f;
+    m_settings.ratioTolerance = edits.tolerancePercent * 0.01f;
+    m_settings.hysteresis = std::clamp(edits.hysteresisPercent, 0.0f, 99.0f) * 0.01f;
     m_settings.rotorA = edits.rotorA;
     m_settings.rotorB = edits.rotorB;
     m_settings.defaultGear = edits.defaultGear;
-    // A time that gives no number of blocks keeps the number there was.
-    if (int const dwell = BlocksOf(edits.dwellSeconds); dwell >= 0)
-        m_settings.dwellBlocks = dwell;
-    if (int const lookAhead = BlocksOf(edits.lookAheadSeconds); lookAhead >= 0)
-        m_settings.lookAhead = lookAhead;
+    m_settings.dwellBlocks = dwell;
+    m_settings.lookAhead = lookAhead;
+    bool const interval = edits.minutes != m_milestones.minutes;
     m_milestones.enabled = edits.milestones;
     m_milestones.onlyInSteps = edits.onlyInSteps;
-    if (std::isfinite(edits.minutes) && edits.minutes > 0.0f)
-        m_milestones.minutes = edits.minutes;
+    m_milestones.minutes = edits.minutes;
     m_module.ApplyMilestones(m_milestones);
     for (unsigned i = 0; i < CAutoModeActivator::kDimensions; ++i)
         m_module.DefineDimension(i, m_dimensions.idx2id(static_cast<int>(i)), m_settings.ranges[i]);
     m_module.ApplySettings(m_settings);
+    if (interval)
+        m_module.StatusDialog().Update();
     return true;
+}
+
+CAutoModeActivatorDlg::~CAutoModeActivatorDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+void CAutoModeActivatorDlg::Show() {
+    m_shown = true;
+    m_module.ShowDisplay(true);
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowAutoModeDialog(*this);
+}
+
+void CAutoModeActivatorDlg::Update() {
+    if (m_shown)
+        if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+            windows->RefreshAutoModeDialog(*this);
 }
 
 CString CAutoModeActivatorDlg::StepText() const {

@@ -36,6 +36,10 @@ public:
     };
 
     explicit CAutoModeSettingsDlg(CAutoModeActivator& module) : m_module(module) {}
+    ~CAutoModeSettingsDlg();
+    CAutoModeSettingsDlg(CAutoModeSettingsDlg const&) = delete;
+    CAutoModeSettingsDlg& operator=(CAutoModeSettingsDlg const&) = delete;
+    static constexpr wchar_t const* kCaption = L"AutoMode-Settings";
 
     // Copies the module's settings, dimensions and milestone settings.
     void Load();
@@ -43,7 +47,13 @@ public:
     CSetPoint const& Dimensions() const { return m_dimensions; }
     CAutoModeActivator::Milestones& Milestones() { return m_milestones; }
     bool Locked() const { return m_locked; }
-    void SetLocked(bool locked) { m_locked = locked; }
+    // A displayed window enables its controls anew when the lock changes.
+    void SetLocked(bool locked);
+    // Opens the window (a loaded copy), or brings it to the front.
+    void Show();
+    void Close() { displayed = false; }
+    bool displayed = false;
+    CAutoModeActivator& Module() { return m_module; }
     bool Enabled(control which) const;
 
     // A cell of the list; false (nothing changed) while locked or in the row-number column.
@@ -60,6 +70,16 @@ public:
     CString LookAheadText() const;
     // What Apply makes of a time in seconds: trunc(seconds / block duration + 0.9) blocks.
     int BlocksOf(float seconds) const;
+    // One up-down step from the seconds shown (delta below 0 is up): one block more or less, the
+    // dwell at least 0, the look-ahead from 2 to the reservoir's capacity; as the edit shows it.
+    CString SpinDwell(float seconds, int delta) const;
+    CString SpinLookAhead(float seconds, int delta) const;
+
+    // The first test step whose physical test step is the default gear; -1 when none is.
+    int DefaultGearStep() const;
+    // "Jetzt Gang setzen": the step's physical test step is the default and the commanded gear at
+    // once; false for a step without one.
+    bool SetGearNow(int step);
 
     struct Edits {
         float dwellSeconds = 0.0f;
@@ -75,11 +95,18 @@ public:
     };
     // The settings as the controls show them.
     Edits CurrentEdits() const;
-    // Ignored (false) while locked: the controls' values go to the module whole.
+    // Ignored (false, no error) while locked: the controls' values go to the module whole. A
+    // value that is no number, a negative time, tolerance or hysteresis, a time of more blocks
+    // than can be counted or an interval not above 0 refuses the whole (false, the error says
+    // which), nothing changed.
     bool Apply(Edits const& edits);
+    CString error;
 
 private:
     float Duration() const;
+    // The blocks of the seconds shown, up to a million; `otherwise` for no number or no duration.
+    int ShownBlocks(float seconds, int otherwise) const;
+    bool Refuse(wchar_t const* label);
 
     CAutoModeActivator& m_module;
     CAutoModeActivator::Settings m_settings;
@@ -97,6 +124,10 @@ public:
     };
 
     explicit CAutoModeActivatorDlg(CAutoModeActivator& module) : m_module(module), m_settings(module) {}
+    ~CAutoModeActivatorDlg();
+    CAutoModeActivatorDlg(CAutoModeActivatorDlg const&) = delete;
+    CAutoModeActivatorDlg& operator=(CAutoModeActivatorDlg const&) = delete;
+    static constexpr wchar_t const* kCaption = L"Auto-Mode-Activator";
 
     // The four fields and the rows from the module's last display.
     CString StepText() const;
@@ -108,21 +139,23 @@ public:
     bool ProgressShown() const;
     int ProgressPosition() const;
 
-    void Show() {
-        m_shown = true;
-        m_module.ShowDisplay(true);
-    }
+    // Shows the window, or refreshes it and brings it to the front; the module then sends its
+    // display every 0.5 s of data.
+    void Show();
     void Close() {
         m_shown = false;
         m_module.ShowDisplay(false);
     }
+    // The window shows the module's present state while shown.
+    void Update();
     bool Shown() const { return m_shown; }
-    // "Einstellungen...": the settings dialog takes the module's settings.
+    // "Einstellungen...": the settings dialog takes the module's settings and is shown.
     CAutoModeSettingsDlg& OpenSettings() {
-        m_settings.Load();
+        m_settings.Show();
         return m_settings;
     }
     CAutoModeSettingsDlg& SettingsDialog() { return m_settings; }
+    CString title;
 
 private:
     CAutoModeActivator& m_module;

@@ -878,7 +878,7 @@ void CCompositeActionTestModule::UpdateScope(CClavis const& sideCar) {
                 m_scope->HideCurve(item.curve, item.hidden);
                 if (item.hidden)
                     m_scope->RedrawCurves();
-                m_scope->NewData(item.curve, item.Data());
+                m_scope->NewData(item.curve, item.Data(), true);
             }
         } else if (item.curve >= 0) {
             m_scope->UnregisterCurve(item.curve);

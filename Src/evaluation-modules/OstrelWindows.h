@@ -10,6 +10,7 @@
 
 #include "platform/core/CString.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
@@ -24,6 +25,9 @@ class CCompositeActionTestScopeDlg;
 class CVisDataItem;
 class CSchaltkraftAuswerterSettingsDlg;
 class CSchaltkraftErfasserDlg;
+class CSchaltgeraeuschMessungDlg;
+class CAutoModeActivatorDlg;
+class CAutoModeSettingsDlg;
 
 namespace ostrel {
 
@@ -46,8 +50,8 @@ public:
     virtual void Update() = 0;
 };
 
-// The scope window of one composite action test module: a frame with one scope whose curves show
-// display items of the module.
+// The scope window of one module (the composite action test, the shift-force evaluator): a frame
+// with one scope whose curves show display items of the module.
 class OSTREL_EXPORT CompositeScopeHost {
 public:
     virtual ~CompositeScopeHost() = default;
@@ -65,11 +69,15 @@ public:
     virtual void SetPrintTexts(CString const& first, CString const& second, CString const& third) = 0;
     // An owner entry of the scope's menu; the absolute X axis is not offered.
     virtual void SetOwnerMenu(CString const& text, std::function<void()> chosen) = 0;
+    // Made ready for track curves on the background colour (a Windows colour value); the paint
+    // messages waiting are handled.
+    virtual void PrepareTracks(uint32_t background) = 0;
     // The scope keeps the item until the curve is unregistered; -1 when it cannot register.
     virtual int RegisterCurve(CVisDataItem& item, unsigned colour, unsigned pane) = 0;
     virtual void HideCurve(int curve, bool hide) = 0;
     virtual void RedrawCurves() = 0;
-    virtual void NewData(int curve, CVisDataItem& item) = 0;
+    // `compare`: the scope compares the units and the range with the curve's present data.
+    virtual void NewData(int curve, CVisDataItem& item, bool compare) = 0;
     virtual void UnregisterCurve(int curve) = 0;
     virtual void UnregisterAll() = 0;
     virtual unsigned CurvePane(int curve) const = 0;
@@ -99,6 +107,15 @@ public:
     virtual void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg& dialog) = 0;
     // The progress fields of a displayed recorder dialog from its texts.
     virtual void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) = 0;
+    virtual void ShowShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) = 0;
+    // The sources, the key and the result rows of a displayed shift-noise dialog from its state.
+    virtual void RefreshShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) = 0;
+    virtual void ShowAutoModeDialog(CAutoModeActivatorDlg& dialog) = 0;
+    // The fields, rows and progress of a displayed status dialog from its state.
+    virtual void RefreshAutoModeDialog(CAutoModeActivatorDlg& dialog) = 0;
+    virtual void ShowAutoModeSettings(CAutoModeSettingsDlg& dialog) = 0;
+    // The controls a displayed settings dialog enables, after its lock changed.
+    virtual void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg& dialog) = 0;
     // Whether the window manager stored the dialog of that title as open at the program's end.
     virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.

@@ -8,6 +8,7 @@
 #include "processing-modules/SignalWagons.h"
 
 #include "module-framework/CommandNames.h"
+#include "module-framework/TestRunState.h"
 
 #include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
@@ -67,19 +68,52 @@ CSchaltkraftAuswerter::CSchaltkraftAuswerter(bool modeIds) : CProcModuleBase(inp
 }
 
 CSchaltkraftAuswerter::~CSchaltkraftAuswerter() {
-    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+    m_alive.reset();
+    if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->RemoveClient(mcInsertCandidate, this);
+        dispatcher->RemoveClient(mcPreferencesChanging, this);
+    }
+    if (PlotOpen()) {
+        std::unique_ptr<ostrel::CompositeScopeHost> plot = std::move(m_plot);
+        plot->UnregisterAll();
+        plot->Close();
+    }
 }
 
 void CSchaltkraftAuswerter::Create(CString const& name, CModule* parent) {
     CProcModuleBase::Create(name, parent);
-    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+    if (CCommandDispatcher* dispatcher = CommandDispatcher()) {
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CSchaltkraftAuswerter::OnInsertCandidate),
                               UserIfName(), nullptr);
+        dispatcher->AddClient(mcPreferencesChanging, this,
+                              AsCommandHandler(&CSchaltkraftAuswerter::OnPreferencesChanging), UserIfName(), nullptr);
+    }
+    m_dialog->Load();
     scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
+    if (DialogOpenSetting())
+        OpenPlot();
 }
 
-void CSchaltkraftAuswerter::OnPopupDialog() { m_dialog->Show(); }
+long CSchaltkraftAuswerter::OnSpecialCreate() {
+    long const result = CProcModuleBase::OnSpecialCreate();
+    if (DialogOpenSetting())
+        OpenPlot();
+    return result;
+}
+
+long CSchaltkraftAuswerter::OnSpecialFileSave() {
+    SaveWindowState();
+    return CProcModuleBase::OnSpecialFileSave();
+}
+
+void CSchaltkraftAuswerter::OnPopupDialog() {
+    if (PlotOpen())
+        m_dialog->Show();
+    else {
+        OpenPlot();
+        RefreshPlot();
+    }
+}
 
 int CSchaltkraftAuswerter::BuildContextMenu(CMenu* menu) {
     ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows();
@@ -220,7 +254,17 @@ SSchaltkraftKurve* CSchaltkraftAuswerter::Record(int gear, bool in, int ip, int 
 // ---- insert (main thread) ----
 
 long CSchaltkraftAuswerter::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
-    std::lock_guard<std::mutex> lock(m_lock);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        InsertLocked();
+    }
+    RefreshPlot();
+    if (PlotOpen())
+        m_plot->SetPrintTexts(UserIfName(), McGetType(), McGetSerial());
+    return 0;
+}
+
+void CSchaltkraftAuswerter::InsertLocked() {
     m_forceUnit = param_instance.ApplicationSignalUnit(m_settings.signalIds[1]);
     m_positionUnit = param_instance.ApplicationSignalUnit(m_settings.signalIds[0]);
     m_selectPositionUnit = param_instance.ApplicationSignalUnit(m_settings.signalIds[2]);
@@ -244,7 +288,12 @@ long CSchaltkraftAuswerter::OnInsertCandidate(unsigned long, void const*, wchar_
         record->positionOfMaximumForce = 0.0f;
         record->curve.SetZero();
     }
-    return 0;
+    CString const platform = McGetPlatformName();
+    if (platform != m_platform) {
+        m_platform = platform;
+        ForgetPlotCurves();
+    }
+    m_limitSources.Reset();
 }
 
 // ---- recording (worker thread) ----
@@ -273,7 +322,7 @@ void CSchaltkraftAuswerter::OnTrainData(CTrain const& train) {
                       r.n);
         return;
     }
-    std::lock_guard<std::mutex> lock(m_lock);
+    std::unique_lock<std::mutex> lock(m_lock);
     Settings& s = m_settings;
     CDescription const& description = signal->description();
     m_period = description.X(0).delta();
@@ -359,6 +408,9 @@ void CSchaltkraftAuswerter::OnTrainData(CTrain const& train) {
     }
     if (s.laneActive && s.laneLocation != -1)
         Lane(r);
+    // Scheduling can wait for room in the main thread's queue, whose updates take the lock.
+    lock.unlock();
+    SchedulePlotUpdates();
 }
 
 void CSchaltkraftAuswerter::PerMode(Recording const& r, int gear, bool in, int mode) {
@@ -606,6 +658,7 @@ void CSchaltkraftAuswerter::BuildCurve(Recording const& r, SSchaltkraftKurve& re
     if (ostrel::SchemeLeft(m_scheme, record.gear))
         CVisDataHelper::MirrorX(&curve);
     record.valid = true;
+    SchedulePlotUpdate(&record);
 }
 
 void CSchaltkraftAuswerter::StoreValues(SSchaltkraftKurve const& record, unsigned start, unsigned end, unsigned iMax,
@@ -758,4 +811,5 @@ void CSchaltkraftAuswerter::LaneCurve(Recording const& r, SSchaltkraftKurve& rec
     if (s.verbose)
         PrWin::Output(PrWin::CatDebugging, L"SK-Kurve Gasse eingetragen, Index %d bis %d, Clavis %s.\n", low, high,
                       param_instance.FormatClavisText(key, std::bitset<6>(0x3F)).GetString());
+    SchedulePlotUpdate(&record);
 }

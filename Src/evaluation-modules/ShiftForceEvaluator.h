@@ -10,27 +10,38 @@
 // CSchaltkraftAuswerterModeIds reads test steps instead of gears from the recording's key and
 // evaluates every matching instrument parameter of each test step.
 //
-// Threads: OnTrainData on the worker thread; the insert handling and the settings on the main
-// thread. The curve pool, the scheme and the units are guarded by the module's lock.
+// The curves are shown in a plot window of the module's own, each in the pane of its gear with
+// the limits and the setpoint polygon of its key.
+//
+// Threads: OnTrainData on the worker thread; the insert handling, the settings and the plot
+// window on the main thread, where the worker's plot updates arrive through the central message
+// service. The curve pool, the scheme and the units are guarded by the module's lock.
 
 #include "evaluation-modules/ShiftForceParameters.h"
+#include "evaluation-modules/ShiftLimitDisplay.h"
 
 #include "processing-modules/ProcModuleBase.h"
 
 #include "Sibrant/Clavis.h"
 #include "Sibrant/MeasuringUnit.h"
 #include "Sibrant/Signalieee32.h"
+#include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
 #include "evaluation-modules/OstrelExport.h"
 
-// One evaluated (gear, phase, instrument parameter, test step); free while `ip` is -1.
 class CSchaltkraftAuswerterSettingsDlg;
+namespace ostrel {
+class CompositeScopeHost;
+}
 
+// One evaluated (gear, phase, instrument parameter, test step); free while `ip` is -1.
 struct OSTREL_EXPORT SSchaltkraftKurve {
     int gear = -1;
     bool in = false;
@@ -47,6 +58,8 @@ struct OSTREL_EXPORT SSchaltkraftKurve {
     float start = 0.0f;
     float stop = 0.0f;
     float step = 0.0f;
+    // In the plot: the curve, the lower limit, the setpoint polygon, the upper limit; -1 none.
+    std::array<int, 4> handles{-1, -1, -1, -1};
 };
 
 class OSTREL_EXPORT CSchaltkraftAuswerter : public CProcModuleBase {
@@ -76,9 +89,22 @@ public:
     CSchaltkraftAuswerter();
     ~CSchaltkraftAuswerter() override;
 
+    // The plot's background, a Windows colour value.
+    static constexpr uint32_t kPlotBackground = 0x3C0A1E;
+    // Plot colours of the lane curve, an in phase, an out phase, the lower limit and setpoint
+    // polygon, the upper limit.
+    static constexpr unsigned kLaneColour = 5, kInColour = 3, kOutColour = 7, kLimitColour = 2, kUpperColour = 15;
+    enum limit_flag : int {
+        limit_lower = 1,
+        limit_setpoint = 2,
+        limit_upper = 4
+    };
+
     void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
-    // Menu entry 1 and the pop-up open the settings dialog.
+    long OnSpecialCreate() override;
+    long OnSpecialFileSave() override;
+    // With the plot window open the settings dialog; otherwise the plot window opens.
     void OnPopupDialog() override;
     int BuildContextMenu(CMenu* menu) override;
     void ProcessContextMenu(int item) override;
@@ -92,6 +118,17 @@ public:
     ostrel::ShiftingScheme Scheme() const;
     void SetSchemeEntry(int gear, bool left, int pane);
     bool ModeIds() const { return m_modeIds; }
+
+    // The plot window (main thread).
+    bool PlotOpen() const;
+    void OpenPlot();
+    // Every record into the plot, then a redraw.
+    void RefreshPlot();
+    // The limit display of the record: the flags of the polygons made (lower, setpoint, upper).
+    int LimitDisplay(SSchaltkraftKurve const& record);
+    CVisDataPolygon const& LowerPolygon() const { return m_lower; }
+    CVisDataPolygon const& SetpointPolygon() const { return m_setpoint; }
+    CVisDataPolygon const& UpperPolygon() const { return m_upper; }
 
     // A copy of the record of (gear, phase, ip, mode); null when there is none.
     std::unique_ptr<SSchaltkraftKurve> Curve(int gear, bool in, int ip, int mode) const;
@@ -115,6 +152,17 @@ private:
     };
 
     long OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*);
+    void InsertLocked();
+    long OnPreferencesChanging(unsigned long, void const*, wchar_t const*, void const*);
+    void SaveWindowState();
+    void OnPlotClosing(bool programClosing);
+    // Worker: notes the record for the plot; the updates go out once the lock is released.
+    void SchedulePlotUpdate(SSchaltkraftKurve* record);
+    void SchedulePlotUpdates();
+    // Under the module's lock.
+    void UpdatePlot(SSchaltkraftKurve& record);
+    void ForgetPlotCurves();
+    bool DialogOpenSetting() const;
     SSchaltkraftKurve* Record(int gear, bool in, int ip, int mode, bool allocate);
     ostrel::ShiftParameters Parameters() const;
     void PerMode(Recording const& recording, int gear, bool in, int mode);
@@ -144,6 +192,17 @@ private:
     std::vector<unsigned> m_sampleOf;  // per curve point, the sample that set it
     std::unique_ptr<CSignalieee32> m_scratch;
     bool m_noStoreReported = false;
+    std::vector<SSchaltkraftKurve*> m_toShow;
+
+    // Main thread: the plot window, its limit pieces, the platform of the last insert.
+    std::unique_ptr<ostrel::CompositeScopeHost> m_plot;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    std::atomic<bool> m_plotShown{false};  // read by the worker
+    ostrel::LimitSources m_limitSources;
+    CVisDataPolygon m_lower;
+    CVisDataPolygon m_setpoint;
+    CVisDataPolygon m_upper;
+    CString m_platform;
 };
 
 class OSTREL_EXPORT CSchaltkraftAuswerterModeIds : public CSchaltkraftAuswerter {

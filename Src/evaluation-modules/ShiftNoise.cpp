@@ -1,6 +1,7 @@
 #include "evaluation-modules/ShiftNoise.h"
 
 #include "evaluation-modules/OstrelWindows.h"
+#include "evaluation-modules/ShiftNoiseDialog.h"
 
 #include "evaluation-modules/ShiftSupport.h"
 
@@ -27,6 +28,7 @@ long const kResultPacket = 2;
 
 CSchaltgeraeuschMessung::CSchaltgeraeuschMessung() : CProcModuleBase(input_required | output_required) {
     own_dialog = true;
+    m_dialog = std::make_unique<CSchaltgeraeuschMessungDlg>(*this);
     m_template.Instrument(kInstrument);
     m_template.Mode(100);
     m_outputTrain.couple(m_output);
@@ -42,8 +44,26 @@ void CSchaltgeraeuschMessung::Create(CString const& name, CModule* parent) {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->AddClient(mcInsertCandidate, this, AsCommandHandler(&CSchaltgeraeuschMessung::OnInsertCandidate),
                               UserIfName(), nullptr);
+    m_dialog->title = UserIfName();
     scs_client.Register(CSgwEgwMachine::SgwEgwMachine());
 }
+
+long CSchaltgeraeuschMessung::OnSpecialCreate() {
+    CProcModuleBase::OnSpecialCreate();
+    CResourceSea* preferences = CSeaBase::PreferenceSea();
+    if (preferences != nullptr && preferences->LookupGetBool(Name() + L"-DialogOffen", 0, false))
+        m_dialog->Show();
+    return 0;
+}
+
+long CSchaltgeraeuschMessung::OnSpecialShutdown() {
+    CProcModuleBase::OnSpecialShutdown();
+    if (CResourceSea* preferences = CSeaBase::PreferenceSea())
+        preferences->LookupSetBool(Name() + L"-DialogOffen", m_dialog->open, 0);
+    return 0;
+}
+
+void CSchaltgeraeuschMessung::OnPopupDialog() { m_dialog->Show(); }
 
 int CSchaltgeraeuschMessung::BuildContextMenu(CMenu* menu) {
     ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows();
@@ -81,6 +101,7 @@ void CSchaltgeraeuschMessung::ApplySettings(Settings const& settings) {
 long CSchaltgeraeuschMessung::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     for (CMeasuringResultScalar& result : m_results)
         result.value() = 0.0f;
+    m_dialog->RefreshOnInsert();
     m_parameterCount = 0;
     m_lowestParameter = -1;
     for (auto const& [key, record] : param_instance.InstrumentParam())
@@ -265,6 +286,7 @@ void CSchaltgeraeuschMessung::BuildKeys(CSimpleParameterPacket const& packet) {
         key.Sensor(packet.IValue(i));
         ostrel::SetKey(m_results[i], key);
     }
+    m_dialog->KeysBuilt();
 }
 
 void CSchaltgeraeuschMessung::SendResults(CSimpleParameterPacket const& packet) {
@@ -275,6 +297,7 @@ void CSchaltgeraeuschMessung::SendResults(CSimpleParameterPacket const& packet) 
         m_output = m_results[i];
         SendOutputData(m_outputTrain);
     }
+    m_dialog->ResultsArrived();
 }
 
 int CSchaltgeraeuschMessung::ChooseParameter(int candidate) const {

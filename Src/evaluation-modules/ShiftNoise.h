@@ -21,6 +21,8 @@
 #include <set>
 #include "evaluation-modules/OstrelExport.h"
 
+class CSchaltgeraeuschMessungDlg;
+
 class OSTREL_EXPORT CSchaltgeraeuschMessung : public CProcModuleBase {
     DECLARE_DYNCREATE(CSchaltgeraeuschMessung)
 public:
@@ -41,6 +43,10 @@ public:
 
     void Create(CString const& name, CModule* parent) override;
     void Lookup(lookup::mode mode) override;
+    long OnSpecialCreate() override;
+    long OnSpecialShutdown() override;
+    void OnPopupDialog() override;
+    CSchaltgeraeuschMessungDlg& Dialog() { return *m_dialog; }
     void PaketFuerMainThread(CSimpleParameterPacket const& packet) override;
 
     Settings CurrentSettings() const;
@@ -78,6 +84,7 @@ private:
     int ChooseParameter(int candidate) const;
     int ShiftingLocation(int gear) const;
 
+    std::unique_ptr<CSchaltgeraeuschMessungDlg> m_dialog;
     mutable std::mutex m_lock;
     Settings m_settings;
     bool m_reread = true;

@@ -424,7 +424,7 @@ void CTableWindowModule::TabelleFuellen() {
     m_showIds = CQtParamInstance::ShowIdsInDialogs();
     auto const& singles = m_values->SingleValueMap();
     auto const& curves = m_values->SigCurveLimitMap();
-    auto cell = [this](TableRow& row, int column) -> CString* {
+    auto cell = [](TableRow& row, int column) -> CString* {
         return column >= 0 && static_cast<size_t>(column) < row.cells.size()
                    ? &row.cells[static_cast<size_t>(column)].text
                    : nullptr;

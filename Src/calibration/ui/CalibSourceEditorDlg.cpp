@@ -6,6 +6,7 @@
 #include "calibration/ui/WindowStyles.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"

@@ -7,8 +7,6 @@
 
 #include "evaluation-modules/AutoModeDialogs.h"
 
-#include "Sibrant/FueGroeHop.h"
-
 namespace {
 
 using namespace shifttest;
@@ -20,23 +18,7 @@ protected:
               insert);
     }
     CAutoModeActivator& Activator() { return *dynamic_cast<CAutoModeActivator*>(Module()); }
-    // A block of 0.05 s with the two control values.
-    void Feed(float torque, float temperature) {
-        CTypedSignal<uint32_t> block = Block(std::vector<float>(50, 0.0f), {41}, 0.001f, 920);
-        CFueGroeHopListe a;
-        a.SetSignalId(45);
-        a.AddEntry(50, torque);
-        a.ListeAbschliessen(50);
-        CFueGroeHopListe b;
-        b.SetSignalId(46);
-        b.AddEntry(50, temperature);
-        b.ListeAbschliessen(50);
-        CTrain train;
-        train.couple(block);
-        train.couple(a);
-        train.couple(b);
-        tree.Source().Send(train);
-    }
+    void Feed(float torque, float temperature) { SendControlValues(torque, temperature); }
 };
 
 TEST_F(AutoDialogTest, SecondsAndBlocksAtFiftyMillisecondsABlock) {
@@ -104,8 +86,9 @@ TEST_F(AutoDialogTest, AnInsertedTestObjectLocksTheControls) {
     ASSERT_TRUE(settings.Locked());
     using C = CAutoModeSettingsDlg;
     for (C::control c : {C::ctl_rows, C::ctl_list, C::ctl_ratio, C::ctl_sources, C::ctl_dwell, C::ctl_lookAhead,
-                         C::ctl_hysteresis, C::ctl_milestoneNow, C::ctl_apply})
+                         C::ctl_hysteresis, C::ctl_apply})
         EXPECT_FALSE(settings.Enabled(c)) << c;
+    EXPECT_TRUE(settings.Enabled(C::ctl_milestoneNow)) << "a milestone now needs the test object";
     EXPECT_FALSE(settings.EditCell(0, C::col_start, 1.0f));
     EXPECT_FALSE(settings.AddDimension(40));
     C::Edits edits = settings.CurrentEdits();
@@ -115,6 +98,7 @@ TEST_F(AutoDialogTest, AnInsertedTestObjectLocksTheControls) {
     settings.SetLocked(false);
     EXPECT_FALSE(settings.Enabled(C::ctl_sources)) << "only with the gear from the ratio";
     EXPECT_TRUE(settings.Enabled(C::ctl_apply));
+    EXPECT_FALSE(settings.Enabled(C::ctl_milestoneNow));
     EXPECT_EQ(settings.Enabled(C::ctl_minutes), settings.Milestones().enabled);
 }
 

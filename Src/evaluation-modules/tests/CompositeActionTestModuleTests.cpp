@@ -72,13 +72,14 @@ public:
     void SavePosition() override { m_log.calls.push_back(L"SavePosition"); }
     void SetPrintTexts(CString const&, CString const&, CString const&) override {}
     void SetOwnerMenu(CString const&, std::function<void()> chosen) override { m_log.owner = std::move(chosen); }
+    void PrepareTracks(uint32_t) override {}
     int RegisterCurve(CVisDataItem& item, unsigned colour, unsigned pane) override {
         m_log.curves[m_log.next] = {item.Name(), colour, pane};
         return m_log.next++;
     }
     void HideCurve(int curve, bool hide) override { m_log.hidden[curve] = hide; }
     void RedrawCurves() override {}
-    void NewData(int, CVisDataItem&) override { ++m_log.newData; }
+    void NewData(int, CVisDataItem&, bool) override { ++m_log.newData; }
     void UnregisterCurve(int curve) override { m_log.curves.erase(curve); }
     void UnregisterAll() override { m_log.curves.clear(); }
     // The user moved every curve to pane 2 in colour 7.
@@ -105,6 +106,12 @@ public:
     int AddShiftForceEntries(CMenu*) override { return 0; }
     int AddShiftNoiseEntries(CMenu*, bool) override { return 0; }
     void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg&) override {}
+    void ShowShiftNoiseDialog(CSchaltgeraeuschMessungDlg&) override {}
+    void RefreshShiftNoiseDialog(CSchaltgeraeuschMessungDlg&) override {}
+    void ShowAutoModeDialog(CAutoModeActivatorDlg&) override {}
+    void RefreshAutoModeDialog(CAutoModeActivatorDlg&) override {}
+    void ShowAutoModeSettings(CAutoModeSettingsDlg&) override {}
+    void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg&) override {}
     void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }

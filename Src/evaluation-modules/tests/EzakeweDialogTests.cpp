@@ -71,6 +71,12 @@ public:
     int AddShiftForceEntries(CMenu*) override { return 0; }
     int AddShiftNoiseEntries(CMenu*, bool) override { return 0; }
     void ShowShiftForceSettings(CSchaltkraftAuswerterSettingsDlg&) override {}
+    void ShowShiftNoiseDialog(CSchaltgeraeuschMessungDlg&) override {}
+    void RefreshShiftNoiseDialog(CSchaltgeraeuschMessungDlg&) override {}
+    void ShowAutoModeDialog(CAutoModeActivatorDlg&) override {}
+    void RefreshAutoModeDialog(CAutoModeActivatorDlg&) override {}
+    void ShowAutoModeSettings(CAutoModeSettingsDlg&) override {}
+    void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg&) override {}
     void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }

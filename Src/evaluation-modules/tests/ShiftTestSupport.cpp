@@ -4,6 +4,8 @@
 
 #include "module-framework/CommandNames.h"
 
+#include "Sibrant/FueGroeHop.h"
+
 #include "platform/testing/Waiting.h"
 
 #include <bit>
@@ -85,6 +87,23 @@ void ShiftTree::Shift(bool start, int from, int to, CTypedSignal<uint32_t>* bloc
 void ShiftTree::Send(CTypedSignal<uint32_t>& block) {
     CTrain train;
     train.couple(block);
+    tree.Source().Send(train);
+}
+
+void ShiftTree::SendControlValues(float torque, float temperature) {
+    CTypedSignal<uint32_t> block = Block(std::vector<float>(50, 0.0f), {41}, 0.001f, 920);
+    CFueGroeHopListe a;
+    a.SetSignalId(45);
+    a.AddEntry(50, torque);
+    a.ListeAbschliessen(50);
+    CFueGroeHopListe b;
+    b.SetSignalId(46);
+    b.AddEntry(50, temperature);
+    b.ListeAbschliessen(50);
+    CTrain train;
+    train.couple(block);
+    train.couple(a);
+    train.couple(b);
     tree.Source().Send(train);
 }
 

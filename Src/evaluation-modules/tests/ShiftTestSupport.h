@@ -67,6 +67,8 @@ protected:
     void Command(wchar_t const* command, long arg = 0, CTypedSignal<uint32_t>* block = nullptr);
     void Shift(bool start, int from, int to, CTypedSignal<uint32_t>* block = nullptr);
     void Send(CTypedSignal<uint32_t>& block);
+    // A block of 0.05 s with the control values of signals 45 (torque) and 46 (temperature).
+    void SendControlValues(float torque, float temperature);
     void Pump();
     CModule* Module() { return tree.Find(L"M"); }
 

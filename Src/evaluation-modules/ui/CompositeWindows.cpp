@@ -148,6 +148,15 @@ void CCompositeScopeWindow::SetOwnerMenu(CString const& text, std::function<void
     }
 }
 
+void CCompositeScopeWindow::PrepareTracks(uint32_t background) {
+    if (!IsOpen() || m_view == nullptr)
+        return;
+    m_view->VorbereitenFuerTracks();
+    if (CnScope* scope = Scope())
+        scope->HintergrundfarbeSetzen(background);
+    CDialog3d::PumpPaintMessages(true);
+}
+
 int CCompositeScopeWindow::RegisterCurve(CVisDataItem& item, unsigned colour, unsigned pane) {
     CnScope* scope = Scope();
     return scope != nullptr ? scope->NeueKurveAnmelden(&item, true, colour, pane, -1) : -1;
@@ -163,9 +172,9 @@ void CCompositeScopeWindow::RedrawCurves() {
         scope->KurvenNeuMalen();
 }
 
-void CCompositeScopeWindow::NewData(int curve, CVisDataItem& item) {
+void CCompositeScopeWindow::NewData(int curve, CVisDataItem& item, bool compare) {
     if (CnScope* scope = Scope(); scope != nullptr && curve >= 0)
-        scope->NeueDaten(curve, &item, true);
+        scope->NeueDaten(curve, &item, compare);
 }
 
 void CCompositeScopeWindow::UnregisterCurve(int curve) {

@@ -34,10 +34,11 @@ public:
     void SavePosition() override;
     void SetPrintTexts(CString const& first, CString const& second, CString const& third) override;
     void SetOwnerMenu(CString const& text, std::function<void()> chosen) override;
+    void PrepareTracks(uint32_t background) override;
     int RegisterCurve(CVisDataItem& item, unsigned colour, unsigned pane) override;
     void HideCurve(int curve, bool hide) override;
     void RedrawCurves() override;
-    void NewData(int curve, CVisDataItem& item) override;
+    void NewData(int curve, CVisDataItem& item, bool compare) override;
     void UnregisterCurve(int curve) override;
     void UnregisterAll() override;
     unsigned CurvePane(int curve) const override;

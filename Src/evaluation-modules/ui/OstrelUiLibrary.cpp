@@ -4,9 +4,11 @@
 
 #include "evaluation-modules/ui/OstrelUiLibrary.h"
 
+#include "evaluation-modules/ui/AutoModeWindows.h"
 #include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/ShiftForceWindows.h"
+#include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
 #include "evaluation-modules/OstrelStrings.h"
 
@@ -81,6 +83,30 @@ public:
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg& dialog) override {
         if (auto* window = dynamic_cast<CSchaltkraftErfasserDlgWindow*>(m_windows.Find(&dialog)))
             window->RefreshProgress();
+    }
+    void ShowShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) override {
+        m_windows.WindowFor<CSchaltgeraeuschMessungDlgWindow>(dialog).Show();
+    }
+    void RefreshShiftNoiseDialog(CSchaltgeraeuschMessungDlg& dialog) override {
+        auto* window = dynamic_cast<CSchaltgeraeuschMessungDlgWindow*>(m_windows.Find(&dialog));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->RefreshContent();
+    }
+    void ShowAutoModeDialog(CAutoModeActivatorDlg& dialog) override {
+        m_windows.WindowFor<CAutoModeActivatorDlgWindow>(dialog).Show();
+    }
+    void RefreshAutoModeDialog(CAutoModeActivatorDlg& dialog) override {
+        auto* window = dynamic_cast<CAutoModeActivatorDlgWindow*>(m_windows.Find(&dialog));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->Update();
+    }
+    void ShowAutoModeSettings(CAutoModeSettingsDlg& dialog) override {
+        m_windows.WindowFor<CAutoModeSettingsDlgWindow>(dialog).Show();
+    }
+    void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg& dialog) override {
+        auto* window = dynamic_cast<CAutoModeSettingsDlgWindow*>(m_windows.Find(&dialog));
+        if (window != nullptr && window->GetSafeHwnd() != nullptr)
+            window->EnableControls();
     }
     bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }

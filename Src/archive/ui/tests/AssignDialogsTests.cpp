@@ -30,27 +30,11 @@ using M = CAssignClavisManagerDlg;
 
 std::wstring W(CString const& text) { return std::wstring(text.GetString()); }
 
-// Steps run one after the other from a timer while a dialog is modal.
-std::vector<std::function<void()>> g_steps;
-size_t g_step = 0;
-bool g_inStep = false;
-
-void CALLBACK NextStep(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_inStep || g_step >= g_steps.size())
-        return;
-    g_inStep = true;
-    g_steps[g_step++]();
-    g_inStep = false;
-}
-
 // Runs the dialog modal with the steps; its result.
 INT_PTR RunModal(std::function<INT_PTR()> const& modal, std::vector<std::function<void()>> steps) {
-    g_step = 0;
-    g_steps = std::move(steps);
-    UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, NextStep);
-    INT_PTR const result = modal();
-    ::KillTimer(nullptr, timer);
-    EXPECT_EQ(g_step, g_steps.size());
+    INT_PTR result = 0;
+    size_t const count = steps.size();
+    EXPECT_EQ(facettatest::DuringModal([&] { result = modal(); }, std::move(steps)), count);
     return result;
 }
 

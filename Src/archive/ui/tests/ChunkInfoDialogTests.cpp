@@ -29,22 +29,10 @@
 
 namespace {
 
-std::vector<std::function<void()>> g_chunkSteps;
-size_t g_chunkStep = 0;
-
-void CALLBACK ChunkNextStep(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_chunkStep < g_chunkSteps.size())
-        g_chunkSteps[g_chunkStep++]();
-}
-
 // Runs the call, which shows a modal dialog, with the steps on a timer.
 void ChunkRunModal(std::function<void()> const& call, std::vector<std::function<void()>> steps) {
-    g_chunkStep = 0;
-    g_chunkSteps = std::move(steps);
-    UINT_PTR const timer = ::SetTimer(nullptr, 0, 20, ChunkNextStep);
-    call();
-    ::KillTimer(nullptr, timer);
-    EXPECT_EQ(g_chunkStep, g_chunkSteps.size());
+    size_t const count = steps.size();
+    EXPECT_EQ(facettatest::DuringModal(call, std::move(steps)), count);
 }
 
 CGtrChunkInfoDialog* ShownChunkDialog() { return CGtrChunkInfoDialog::Shown(); }

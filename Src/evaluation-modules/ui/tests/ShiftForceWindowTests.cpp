@@ -104,7 +104,7 @@ TEST_F(ShiftSettingsWindow, SchemeRowsAndFieldsReachTheModule) {
 }
 
 TEST_F(ShiftSettingsWindow, CancelKeepsTheModuleAndReopeningShowsItsValues) {
-    Evaluator().OnPopupDialog();
+    Evaluator().ProcessContextMenu(1);
     CSchaltkraftAuswerterSettingsDlgWindow* window = Window();
     ASSERT_NE(window, nullptr);
     window->SetDlgItemText(CSchaltkraftAuswerterSettingsDlgWindow::IdMinimumForce, L"99");
