@@ -237,8 +237,13 @@ UINT CThreadHead::Thread() {
         // keeps it set, so the wait returns at once.
         for (CtBufferWire* wire : m_bufferWires)
             wire->ArmDataEvent();
+        OnWaitListTaken();
         DWORD const signalled =
             WaitForMultipleObjects(static_cast<DWORD>(list.handles.size()), list.handles.data(), FALSE, INFINITE);
+        // A callback released since the list was taken may have closed its event: the wait fails
+        // on it, and the new list no longer holds it.
+        if (signalled == WAIT_FAILED && list.version != m_waitVersion.load())
+            continue;
         DWORD const index = signalled - WAIT_OBJECT_0;
         if (index >= list.handles.size() || index == HandleExit)
             break;

@@ -67,6 +67,8 @@ public:
 
 protected:
     UINT Thread() override;
+    // On the worker, between taking its wait list and waiting on it.
+    virtual void OnWaitListTaken() {}
     void WakeupWorkerThread() { m_wakeupEvent.SetEvent(); }
     // On the worker: false when the exit event ended the wait.
     bool WaitForEvent(CEvent& event);

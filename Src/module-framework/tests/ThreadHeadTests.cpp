@@ -7,6 +7,7 @@
 #include "platform/testing/Waiting.h"
 
 #include "module-framework/BufferWire.h"
+#include "module-framework/ModuleMaker.h"
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/ThreadHead.h"
 
@@ -19,8 +20,30 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+// A head whose worker, once held, stops between taking its wait list and waiting on it until it
+// is let go.
+class CHeldThreadHead : public CThreadHead {
+    DECLARE_DYNCREATE(CHeldThreadHead)
+public:
+    std::atomic<bool> hold{false};
+    CEvent taken{FALSE, FALSE};
+    CEvent go{FALSE, FALSE};
+
+protected:
+    void OnWaitListTaken() override {
+        if (!hold.exchange(false))
+            return;
+        taken.SetEvent();
+        WaitForSingleObject(go, INFINITE);
+    }
+};
+
+IMPLEMENT_DYNCREATE(CHeldThreadHead, CThreadHead)
+CModuleRegister const g_heldThreadHead(RUNTIME_CLASS(CHeldThreadHead), L"CHeldThreadHead");
 
 namespace {
 
@@ -321,6 +344,39 @@ TEST_F(ThreadHeads, CallbacksRegisteredFromOtherThreadsRunOnTheWorkerAndTheWaitN
     EXPECT_EQ(runs.load(), 2) << "a released callback is not called again";
     for (auto& event : events)
         head->ReleaseCallback(*event);
+}
+
+// A callback released, and its event closed, while the worker holds a wait list with it: the
+// worker goes on with the new list and still runs the callbacks registered after.
+TEST_F(ThreadHeads, ACallbackReleasedWhileTheWorkerTakesItsWaitListLeavesTheWorkerServing) {
+    Configure({
+        {L"Root.Modules", L"CRecSource Source"},
+        {L"Source.Modules", L"CtOutputWire Out Data"},
+        {L"Root.Modules", L"CHeldThreadHead Head"},
+        {L"Head.Modules", L"CtBufferWire In Data"},
+        {L"Head.Modules", L"CtOutputWire Relay Relay"},
+    });
+    manager.Create(&sea, L"Root.Modules");
+    auto* head = dynamic_cast<CHeldThreadHead*>(manager.FindModule(L"Head"));
+    ASSERT_NE(head, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return head->WorkerThreadId() != 0; }));
+
+    auto going = std::make_unique<CEvent>(FALSE, FALSE);
+    head->hold = true;
+    ASSERT_TRUE(head->RegisterCallback(*going, [] {}));
+    ASSERT_EQ(WaitForSingleObject(head->taken, 5000), WAIT_OBJECT_0) << "the worker took the list with the callback";
+    head->ReleaseCallback(*going);
+    going.reset();
+    head->go.SetEvent();
+
+    CEvent fired(FALSE, FALSE);
+    std::atomic<int> runs{0};
+    ASSERT_TRUE(head->RegisterCallback(fired, [&] { ++runs; }));
+    fired.SetEvent();
+    EXPECT_TRUE(PumpUntil([&] { return runs.load() == 1; }));
+    Send(3, 16);
+    EXPECT_TRUE(WaitForProcessed(manager, L"Head", 3)) << "the wire is still served";
+    head->ReleaseCallback(fired);
 }
 
 TEST_F(ThreadHeads, ModuleDeletedAtRunTimeIsNeitherCalledNorSentTo) {
