@@ -323,7 +323,7 @@ TEST_F(DibTransfer, RunLengthCodesOfRowsAreRunsAndPixelsAsTheyAre) {
             const RGBQUAD colour{static_cast<BYTE>(15 * i), static_cast<BYTE>(255 - 15 * i), 9, 0};
             std::memcpy(info.data() + sizeof header + i * sizeof colour, &colour, sizeof colour);
         }
-        std::vector<unsigned char> bits(4, 0);
+        std::vector<unsigned char> bits(8, 0);  // one row, padded to whole words
         for (int x = 0; x < width; ++x) {
             if (c.bits == 8)
                 bits[x] = static_cast<unsigned char>(c.row[x]);
