@@ -106,6 +106,17 @@ struct Mapped {
     }
 };
 
+// A block of new unsigned char[] holding the info header read from `bytes` and the colour table
+// behind it.
+BITMAPINFOHEADER* CopiedHeaderBlock(unsigned char const* bytes) {
+    BITMAPINFOHEADER const header = DecodeInfoHeader(bytes);
+    unsigned long long const entries = std::min<unsigned long long>(CDib::TableEntries(header), kMaxColours);
+    auto* block = new unsigned char[kInfoHeaderBytes + 4 * entries];
+    std::memcpy(block, &header, sizeof header);
+    std::memcpy(block + kInfoHeaderBytes, bytes + kInfoHeaderBytes, 4 * entries);
+    return reinterpret_cast<BITMAPINFOHEADER*>(block);
+}
+
 // Opens the file and maps `length` bytes of it (0: all of it) for reading and writing.
 bool MapForWriting(LPCTSTR fileName, UINT openFlags, unsigned long long length, Mapped& mapped) {
     mapped.file = new CFile;
@@ -248,7 +259,6 @@ bool CDib::AttachFileMapping(LPCTSTR fileName, bool share) {
     bool valid = mapped.length >= kFileHeaderBytes + kInfoHeaderBytes && Get(mapped.view, 2) == kBitmapType;
     unsigned long long offBits = 0;
     if (valid) {
-        // The file's little-endian header is this machine's, so the view serves as it is.
         BITMAPINFOHEADER header = DecodeInfoHeader(mapped.view + kFileHeaderBytes);
         CDib probe;
         probe.m_header = &header;
@@ -263,7 +273,9 @@ bool CDib::AttachFileMapping(LPCTSTR fileName, bool share) {
         AfxMessageBox(CString(fileName) + L":\nInvalid bitmap file");
         return false;
     }
-    AttachBlock(reinterpret_cast<BITMAPINFOHEADER*>(mapped.view + kFileHeaderBytes), false);
+    // The header 14 bytes into the file is not aligned for the structure: the bitmap keeps a
+    // copy of it and its colour table, and the pixels stay the file's.
+    AttachBlock(CopiedHeaderBlock(mapped.view + kFileHeaderBytes), true);
     m_image = mapped.view + offBits;
     m_file = mapped.file;
     m_mapping = mapped.mapping;
@@ -294,9 +306,8 @@ bool CDib::SaveAsMappedFile(LPCTSTR fileName) {
         std::memcpy(mapped.view + kFileHeaderBytes + kInfoHeaderBytes, m_colours, tableBytes);
     if (m_imageSize != 0)
         std::memcpy(mapped.view + offBits, m_image, m_imageSize);
-    // The file's little-endian header is this machine's, so the view serves as it is.
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(mapped.view + kFileHeaderBytes);
-    AttachBlock(header, false);
+    AttachBlock(CopiedHeaderBlock(mapped.view + kFileHeaderBytes), true);
+    m_image = mapped.view + offBits;
     m_file = mapped.file;
     m_mapping = mapped.mapping;
     m_view = mapped.view;

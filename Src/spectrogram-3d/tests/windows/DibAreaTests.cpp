@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ class DibArea : public ::testing::Test {
 protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
+        project.emplace(CString((folder.Path().wstring() + L"/").c_str()));
         CDibArea::ForgetUserTableLoad();
         previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
             boxes.push_back({std::wstring(text.GetString()), type});
@@ -81,6 +83,7 @@ protected:
         platform::SetOpenFileHook(previousOpen);
         CSeaBase::ApplicationSea()->LookupSetString(L"UserDefinedColorTableFile", L"");
         CDibArea::ForgetUserTableLoad();
+        project.reset();
     }
     CString Clt(char const* name, std::vector<std::string> const& lines) {
         CString const path((folder.Path() / name).wstring().c_str());
@@ -89,7 +92,7 @@ protected:
     }
 
     platform::testing::TempFolder folder{"dib-area"};
-    seatest::ScopedProjectFolder project{CString((folder.Path().wstring() + L"/").c_str())};
+    std::optional<seatest::ScopedProjectFolder> project;
     struct Box {
         std::wstring text;
         UINT type;
