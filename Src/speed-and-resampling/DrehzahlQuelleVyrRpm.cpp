@@ -32,7 +32,7 @@ CDrehzahlQuelleVyrRpm::CDrehzahlQuelleVyrRpm() {
     });
 }
 
-CDrehzahlQuelleVyrRpm::~CDrehzahlQuelleVyrRpm() = default;
+CDrehzahlQuelleVyrRpm::~CDrehzahlQuelleVyrRpm() { varnock::ForgetWindow(*this); }
 
 void CDrehzahlQuelleVyrRpm::Lookup(lookup::mode mode) {
     CDrehzahlQuelleBasis::Lookup(mode);
