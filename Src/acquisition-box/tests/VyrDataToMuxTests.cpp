@@ -754,6 +754,43 @@ TEST(VyrDataToMux, ADroppedStreamWordIsOneMixUp) {
         << "a box that does not convert is not judged by its stream";
 }
 
+// With the sync word a frame of two channels takes three words, so frames cross the transfers:
+// reads of the box's registers while the stream flows leave its frames whole, and the block's
+// first sync word counts the box's microframes from the frame counter at the start (1000 ms),
+// 2048 samples at 48 kHz (341 1/3 microframes) a block.
+TEST(VyrDataToMux, WithSyncTheStreamStaysWholeAndItsSyncWordsCountMicroframes) {
+    DemuxFixture fixture(SystemFixture::Described(), true);
+    CVyrChangeConsequence sync;
+    sync.SetSystemFlag(CVyrChangeConsequence::SystemSyncOn);
+    fixture.system.Box0().SetChangeConsequence(sync);
+    ASSERT_TRUE(fixture.system.Box0().SyncRequested());
+    fixture.system.box.Device().SetFrameNumber(1000);
+    fixture.Analog(1, 0, 0);
+    fixture.Analog(1, 1, 0);
+    ASSERT_TRUE(fixture.system.system.StartConversion());
+    fixture.demux->SetActive(true);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(fixture.system.Box0().ReadCanSync() & 1, 1);
+        size_t const seen = fixture.sink.Count();
+        ASSERT_TRUE(platform::testing::Eventually([&] { return fixture.sink.Count() > seen; }));
+    }
+    fixture.system.system.StopConversion();
+    fixture.demux->SetActive(false);
+    EXPECT_TRUE(fixture.demux->StreamConsistent());
+    EXPECT_TRUE(fixture.system.box.Texts(L"channel mix-up detected").empty());
+    ASSERT_EQ(fixture.demux->ChannelCount(), 3u);
+    auto const blocks = fixture.sink.Blocks();
+    ASSERT_GE(blocks.size(), 20u);
+    // The first block the demultiplexer cut is the first of the stream or a later one.
+    uint32_t const first = (blocks[0].begin()[0] - 8000u) & 0x3FFFu;
+    size_t start = 0;
+    while (start < 8 && (start * 2048 * 8 / 48 & 0x3FFFu) != first)
+        ++start;
+    ASSERT_LT(start, 8u) << "first sync word " << (blocks[0].begin()[0] & 0xFFFFu);
+    for (size_t b = 0; b < blocks.size(); ++b)
+        EXPECT_EQ(blocks[b].begin()[0] & 0xFFFFu, (8000u + (start + b) * 2048 * 8 / 48) & 0x3FFFu) << b;
+}
+
 TEST(VyrDataToMux, AStalledStreamFailsTheDataFlowCheckAfterItsDelay) {
     // The timer posts the check to the main thread's message service.
     CCentralMessageService service;

@@ -168,15 +168,9 @@ public:
             // sink on its blocks.
             settings.AddListLine(L"UsbEndpoints", L"6 2 In 8 8192 Stream Out");
             box.Box().EnableStream(true);
-            box.BuildTree({{L"Root.Modules", L"CThreadHead Head Head"},
-                           {L"Head.Modules", L"CVyrSystemModule System System"},
-                           {L"System.Modules", L"CVyrContainer Box Box"},
-                           {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
-                           {L"Usb.Modules", L"CModuleOutputWire Stream Stream"},
-                           {L"Box.Modules", L"CVyrDataToMux Demux Demux"},
-                           {L"Demux.Modules", L"CModuleInputWire Input Stream"},
-                           {L"Demux.Modules", L"CtOutputWire Output Blocks"},
-                           {L"Root.Modules", L"CtInputWire Sink Blocks"}});
+            SystemFixture::TreeLines lines = StreamingLines();
+            lines.push_back({L"Root.Modules", L"CtInputWire Sink Blocks"});
+            box.BuildTree(lines);
             auto* wire = dynamic_cast<CtInputWire*>(box.Find(L"Sink"));
             if (wire != nullptr)
                 wire->Connect([this](CTrain const& train) { sink.Take(train); });
@@ -187,6 +181,15 @@ public:
                            {L"Box.Modules", L"CVyrDataToMux Demux Demux"}});
         }
         module = dynamic_cast<CVyrSystemModule*>(box.Find(L"System"));
+    }
+    // Below a thread head the box system module, its container with the USB module and the
+    // demultiplexer on the stream endpoint, whose blocks leave on the output wire "Blocks".
+    static SystemFixture::TreeLines StreamingLines() {
+        return {
+            {L"Root.Modules", L"CThreadHead Head Head"},          {L"Head.Modules", L"CVyrSystemModule System System"},
+            {L"System.Modules", L"CVyrContainer Box Box"},        {L"Box.Modules", L"CUsbInterfaceModule Usb Usb"},
+            {L"Usb.Modules", L"CModuleOutputWire Stream Stream"}, {L"Box.Modules", L"CVyrDataToMux Demux Demux"},
+            {L"Demux.Modules", L"CModuleInputWire Input Stream"}, {L"Demux.Modules", L"CtOutputWire Output Blocks"}};
     }
     ~ModuleFixture() {
         box.DestroyTree();

@@ -2,6 +2,7 @@
 // time-outs, repeated values, hostile records, settings and the published description files.
 
 #include "KorvidTestSupport.h"
+#include "SinkModel.h"
 
 #include "can-modules/engine/CanSink.h"
 #include "can-modules/engine/CanSource.h"
@@ -305,6 +306,8 @@ public:
     }
 };
 IMPLEMENT_DYNCREATE(CPlainDecoder, CCanDecoder)
+// Named once so that the class's lookup is not an unused function of this file.
+[[maybe_unused]] CRuntimeClass* const g_plainDecoderClass = CPlainDecoder::GetThisClass();
 
 // Blocks processed on a worker under the slow sink's lock, as the slow sink runs them, while the
 // main thread replaces the bus's decoder and applies the settings, as the dialog's Apply does
@@ -341,89 +344,33 @@ TEST_F(Sink, ApplyWhileBlocksAreProcessed) {
 // A sink over the description of the test data with six tied signals, on one CAN source.
 class ModelSink {
 public:
-    static constexpr int kModelBus = 1;
     ModelSink(CCanSource& source) {
-        Brenlo::Project::ApplicationFile::SeaDict().Replace({});
-        Brenlo::ZorCanLib::DecoderSettings::DbcXmlController controller(
-            CCanDbcDecoder::instance_name(kModelBus).GetString(), {});
-        std::string const dbc = Dbc();
-        EXPECT_TRUE(controller.SetFileName(std::wstring(dbc.begin(), dbc.end())));
-        for (auto const& [name, id] : kTies)
-            controller.SetTie(name, {id, id, true});
-        controller.SetTie(L"Spare", {-1, 5, false});
+        korvidtest::ConfigureModelDecoder();
         sink.SetUserIfName(L"Sink");
         sink.Create(L"Sink", &root);
         EXPECT_TRUE(sink.add_src(&source));
-        sink.set_decoder(kModelBus, RUNTIME_CLASS(CCanDbcDecoder));
+        sink.set_decoder(korvidtest::kModelBus, RUNTIME_CLASS(CCanDbcDecoder));
         sink.Lists(static_cast<int>(source.id()), {100, 101}, {200, 201, 203, 204});
         id = static_cast<int>(source.id());
     }
     ~ModelSink() { Brenlo::Project::ApplicationFile::SeaDict().Replace({}); }
-    static std::string Dbc() { return korvidtest::TestData() + "/sink.dbc"; }
 
-    // The lists of one block, as the model prints them.
-    std::vector<std::string> Lines(int block) const {
-        std::vector<std::string> lines;
-        for (int list : {100, 101, 200, 201, 203, 204}) {
-            std::string line = std::to_string(block) + " " + std::to_string(list) + " ";
-            std::vector<std::pair<unsigned, float>> entries;
-            if (auto const* speeds = sink.speed_list(id, list))
-                for (PulsEntry const& e : speeds->entries())
-                    entries.emplace_back(e.NrSamples(), e.Value());
-            if (auto const* values = sink.cv_list(id, list))
-                for (CFueGroeHop const& e : values->entries())
-                    entries.emplace_back(e.NrSamples(), e.Value());
-            char text[64];
-            for (size_t k = 0; k < entries.size(); ++k) {
-                std::snprintf(text, sizeof text, "%s%u:%.9g", k == 0 ? "" : " ", entries[k].first,
-                              static_cast<double>(entries[k].second));
-                line += text;
-            }
-            lines.push_back(line);
-        }
-        return lines;
-    }
     // The blocks of lanes through the sink and through the model; the lines of both.
     void Compare(std::vector<std::vector<unsigned char>> const& blocks, unsigned frames, unsigned lanes, float delta,
                  std::string const& folder) {
-        std::string const path = folder + "/case.txt";
-        {
-            std::ofstream out(path);
-            char rate[32];
-            std::snprintf(rate, sizeof rate, "%.9g", static_cast<double>(1.0f / delta));
-            out << rate << " " << lanes << " " << frames << " " << kModelBus << "\n";
-            for (auto const& [name, tied] : kTies)
-                out << std::string(name, name + std::wcslen(name)) << ":" << tied << ":" << (tied < 200 ? "s" : "v")
-                    << " ";
-            out << "\n";
-            for (auto const& block : blocks)
-                out << korvidtest::Hex(block) << "\n";
-        }
         std::vector<std::string> ours;
         for (size_t b = 0; b < blocks.size(); ++b) {
             Lanes block(frames, lanes, 1.0f / delta);
             block.signal.description().X(0).delta(delta);
             block.Bytes(blocks[b]);
             sink.process(block.signal, id);
-            for (std::string const& line : Lines(static_cast<int>(b)))
+            for (std::string const& line : korvidtest::ListLines(sink, id, static_cast<int>(b)))
                 ours.push_back(line);
         }
-        std::vector<std::string> const model = platform::testing::CommandOutputLines(
-            "/usr/bin/python3 " + platform::testing::ShellQuoted(korvidtest::TestData() + "/sink_model.py") +
-            " model " + platform::testing::ShellQuoted(Dbc()) + " " + platform::testing::ShellQuoted(path) +
-            " 2>/dev/null");
-        ASSERT_EQ(model.size(), ours.size());
-        size_t filled = 0;
-        for (size_t k = 0; k < model.size(); ++k) {
-            EXPECT_EQ(ours[k], model[k]);
-            filled += std::count(model[k].begin(), model[k].end(), ':');
-        }
-        // The blocks gave values to compare, not empty lists only.
-        EXPECT_GT(filled, 6 * blocks.size());
+        korvidtest::ExpectModelLines(ours, korvidtest::ModelLines(blocks, frames, lanes, delta, folder),
+                                     6 * blocks.size());
     }
 
-    static constexpr std::pair<wchar_t const*, int> kTies[] = {{L"Speed", 100}, {L"WheelSpeed", 101}, {L"Torque", 200},
-                                                               {L"Level", 201}, {L"Gear", 203},       {L"Oil", 204}};
     CModule root;
     TestSink sink;
     int id = 0;
@@ -435,15 +382,15 @@ TEST(SinkAgainstModel, RecordsOfAPythonWriter) {
     seatest::ScopedSeas seas;
     platform::testing::TempFolder folder;
     CCanSource source(nullptr, 0, L"Bus1", -1, false, 0, 0, 0);
-    source.set_channel(ModelSink::kModelBus);
+    source.set_channel(korvidtest::kModelBus);
     source.id(9u);
     ModelSink model(source);
     constexpr unsigned kFrames = 200;
     constexpr unsigned kLanes = 3;
     std::vector<std::string> const hex = platform::testing::CommandOutputLines(
         "/usr/bin/python3 " + platform::testing::ShellQuoted(korvidtest::TestData() + "/sink_model.py") + " write " +
-        platform::testing::ShellQuoted(ModelSink::Dbc()) + " 11 6 " + std::to_string(kLanes) + " " +
-        std::to_string(kFrames) + " " + std::to_string(ModelSink::kModelBus) + " 2>/dev/null");
+        platform::testing::ShellQuoted(korvidtest::ModelDbc()) + " 11 6 " + std::to_string(kLanes) + " " +
+        std::to_string(kFrames) + " " + std::to_string(korvidtest::kModelBus) + " 2>/dev/null");
     ASSERT_EQ(hex.size(), 6u);
     std::vector<std::vector<unsigned char>> blocks;
     for (std::string const& line : hex) {
@@ -471,10 +418,9 @@ TEST(SinkAgainstModel, LoopbackFramesThroughTheSourceModule) {
     ASSERT_TRUE(rig.module->mux());
     CCanSource* const engine = rig.Named(L"Engine");
     ASSERT_NE(engine, nullptr);
-    ASSERT_EQ(engine->channel(), ModelSink::kModelBus);
+    ASSERT_EQ(engine->channel(), korvidtest::kModelBus);
     ModelSink model(*engine);
     std::mt19937 random(3);
-    uint32_t const ids[] = {291, 292, 512};
     std::vector<std::vector<unsigned char>> blocks;
     unsigned sent = 0;
     for (int b = 0; b < 12; ++b) {
@@ -486,12 +432,7 @@ TEST(SinkAgainstModel, LoopbackFramesThroughTheSourceModule) {
                 platform::can::AdvanceLoopbackClock(bus, 8 * 125);
             if (b >= 10 || random() % 2 == 0)
                 continue;
-            platform::can::Frame frame;
-            frame.id = ids[random() % 3];
-            frame.dlc = 8;
-            for (uint8_t& byte : frame.data)
-                byte = static_cast<uint8_t>(random());
-            ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {frame}));
+            ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {korvidtest::RandomModelFrame(random)}));
             ++sent;
         }
         ASSERT_TRUE(platform::testing::Eventually([&] { return engine->received_count() == sent; }));

@@ -196,7 +196,8 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
     static std::atomic<uint64_t> order{0};
     m_log.push_back(record);
     m_logOrder.push_back(order.fetch_add(1));
-    m_layoutDirty = true;
+    // Only what changes the registers or starts the conversion lays the stream out again: a
+    // rebuilt layout starts with a new frame, and reads while the stream flows leave it whole.
     uint8_t const target = record[1];
     if (target < 0xF0) {
         auto module = m_registers.find(target);
@@ -207,7 +208,10 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
         uint8_t const reg = record[3];
         if (record[2] == 0x03) {
             unsigned const count = std::min<unsigned>(record[0] >= 3 ? record[0] - 3 : 0, 7);
-            module->second[reg].assign(record.begin() + 4, record.begin() + 4 + count);
+            std::vector<uint8_t> const value(record.begin() + 4, record.begin() + 4 + count);
+            if (module->second[reg] != value)
+                m_layoutDirty = true;
+            module->second[reg] = value;
         } else if (record[2] == 0x04) {
             std::vector<uint8_t> reply = {0, 0x00, target, 0x04, reg};
             auto found = module->second.find(reg);
@@ -238,6 +242,7 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
     case 0xF2: m_running = false; break;
     case 0xF3: {
         unsigned const count = std::min<unsigned>(record[0] >= 2 ? record[0] - 2 : 0, 8);
+        m_layoutDirty = true;
         for (auto& [address, registers] : m_registers)
             if (address >= 0x10)
                 registers[record[2]].assign(record.begin() + 3, record.begin() + 3 + count);
@@ -248,8 +253,13 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
             m_pendingError = ErrorReply(kMaster, 12);
         else if (!AnyChannelEnabled())
             m_pendingError = ErrorReply(kMaster, 22);
-        else
+        else {
             m_running = m_started = true;
+            m_layoutDirty = true;
+            // The sync words count the box's microframes from the frame counter at the start.
+            m_syncFrame = m_frame;
+            m_syncMicroframe = static_cast<uint64_t>(std::max(m_usbFrame, 0)) * 8;
+        }
         break;
     case 0xF5:
         m_running = false;
@@ -261,8 +271,11 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
 
 void BoxCommandInterpreter::OnTransfer(std::vector<uint8_t> const& bytes) {
     std::vector<std::vector<uint8_t>> replies;
+    // Read before the interpreter's lock: the box takes its own lock first when it fills the stream.
+    int const usbFrame = m_box->FrameNumber();
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        m_usbFrame = usbFrame;
         if (bytes.size() % 11 != 0) {
             replies.push_back(ErrorReply(kFx2, 13));
         } else {
@@ -469,7 +482,7 @@ void BoxCommandInterpreter::BuildLayout() {
 
 void BoxCommandInterpreter::Frame(uint64_t frame, std::vector<int32_t>& words) const {
     if (m_syncWord)
-        words.push_back(static_cast<int32_t>((frame * 8) & 0x3FFF));
+        words.push_back(static_cast<int32_t>((m_syncMicroframe + (frame - m_syncFrame) * 8 / m_rateKhz) & 0x3FFF));
     for (StreamSource const& source : m_layout) {
         if (!source.analog) {
             words.push_back(static_cast<int32_t>(0xA0A00000u | (frame & 0xFF)));

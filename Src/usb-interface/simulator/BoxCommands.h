@@ -93,7 +93,8 @@ public:
     void DelayReplies(unsigned delayMs, unsigned count = 1);
 
     // While converting, every transfer on 0x86 is filled at once with whole words of frames (as
-    // fast as read): the sync word when register 0xA1 of the host asks and the box can, then the
+    // fast as read): the sync word when register 0xA1 of the host asks and the box can (the box's
+    // microframe at the frame: from the frame counter at the start, on at the clock), then the
     // active sources by descending mux code (first analog channels by slot, first speed sets,
     // second analog channels, second speed sets). Analog channel n of the box carries a sine of
     // (n + 1) kHz and amplitude 0.5 at the clock of register 10, scaled to 2^31, with its stream
@@ -176,6 +177,10 @@ private:
     uint8_t m_hostVersion = 9;
     uint8_t m_usbLogicVersion = 13;
     uint64_t m_frame = 0;
+    // The USB frame counter at the last transfer; the frame and microframe at the stream's start.
+    int m_usbFrame = 0;
+    uint64_t m_syncFrame = 0;
+    uint64_t m_syncMicroframe = 0;
     std::vector<int32_t> m_pendingWords;
     size_t m_pendingAt = 0;
     bool m_dropWord = false;

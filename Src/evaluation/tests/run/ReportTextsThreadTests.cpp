@@ -35,13 +35,19 @@ TEST_F(ReportTextsThreadTest, AThreadCopiesTheTextsWhileReportsAreBuilt) {
             }
         }
     });
-    for (int i = 0; i < 100; ++i) {
-        McSetSerial(i % 2 == 0 ? L"SN-A" : L"SN-B");
-        module.BerichtAufbauen();
+    // A hundred reports at least, and on until the reader has copied while they were built (a
+    // loaded machine may start the reader late), in pairs so that the last is of SN-B.
+    int built = 0;
+    while (built < 100 || (copies.load() < 100 && built < 200000)) {
+        for (wchar_t const* serial : {L"SN-A", L"SN-B"}) {
+            McSetSerial(serial);
+            module.BerichtAufbauen();
+        }
+        built += 2;
     }
     done = true;
     reader.join();
-    EXPECT_GT(copies.load(), 0);
+    EXPECT_GE(copies.load(), 100);
     EXPECT_EQ(torn.load(), 0);
     CString header;
     ASSERT_TRUE(report_texts::Get(result, header));
