@@ -21,6 +21,8 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/FileSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,6 +92,9 @@ void CCalibrator::Lookup(lookup::mode mode) {
         return;
     int const m = static_cast<int>(mode);
     bool const writing = m == 2;
+    // Mode 3 reads the filter assignments, then the file name as mode 1 does.
+    if (m == 3)
+        ReadFilterAssignments();
     if (writing) {
         if (!m_fileNameFromType)
             sea->LookupSetFilename(L"CalibrationXMLFile", m_calibrationFile, CSeaBase::DefaultPath());
@@ -312,6 +317,9 @@ void CCalibrator::Restart() {
     }
     if (messages != nullptr)
         messages->LookupSetBool(mcCalibrationOK, calibrationOk);
+    // The fresh records take their filter groups: the assignments read above went to the records
+    // they replaced.
+    ReadFilterAssignments();
     {
         std::lock_guard<std::mutex> guard(m_tableLock);
         m_signalTable.clear();
@@ -927,7 +935,8 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
     m_checkSignals.store(true);
     CDescription const& description = block.description();
     float const dt = description.X(0).delta();
-    (void)dt;
+    for (auto& [key, filter] : m_filterCollection.Filters())
+        filter->delta(dt);
     unsigned const length = m_downsampling.FilterLen();
     m_historyBlocks = std::max(length / (2 * n) + 1, 1u);
     m_skipBlocks = 2 * m_historyBlocks + 1;
@@ -942,6 +951,7 @@ void CCalibrator::NewLayout(CSignalBase const& block, unsigned channels, unsigne
         slot.average.Reset();
         slot.id = -1;
         slot.first = false;
+        slot.DropFilter();
         if (i >= m_channels) {
             slot.raw.free();
             slot.downsampled.free();
@@ -984,6 +994,8 @@ void CCalibrator::Rebuild(float dt) {
     if (inputRate < m_analysisRate)
         m_analysisRate = static_cast<unsigned>(inputRate);
     m_ratio = static_cast<float>(inputRate / m_analysisRate);
+    for (auto& [index, group] : m_filterCollection.FilterGroups())
+        group.fill(m_filterCollection.Filters(), false);
     std::lock_guard<std::mutex> table(m_tableLock);
     m_boxHighPass = m_highPassCoefficient;
     for (unsigned i = 0; i < m_channels; ++i) {
@@ -999,6 +1011,22 @@ void CCalibrator::Rebuild(float dt) {
         slot.info.scale = std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
         slot.info.factor = record->second.factor;
         slot.info.dcOffset = record->second.dcOffset;
+        slot.DropFilter();
+        CString const& name = record->second.filterGroup;
+        if (name.IsEmpty())
+            continue;
+        auto const group = m_filterCollection.FilterGroups().find(name.GetString());
+        if (group == m_filterCollection.FilterGroups().end() || group->second.biquad().empty())
+            continue;
+        // The box thread filters with a copy of its own: the main thread may read the definition
+        // file again meanwhile.
+        slot.filter = group->second;
+        if (slot.filter.init(&slot.filterState, &slot.filterDelay) != ippStsNoErr) {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCalibrator: filter group '%s' of signal %d cannot be set up; the signal runs unfiltered\n",
+                          name.GetString(), slot.id);
+            slot.DropFilter();
+        }
     }
     m_dialogRefresh.store(true);
 }
@@ -1026,7 +1054,68 @@ void CCalibrator::Convert(uint32_t const* words, unsigned stride, unsigned n) {
             for (unsigned i = 0; i < n; ++i)
                 last[i] -= slot.info.dcOffset;
         }
+        if (slot.filterState != nullptr)
+            slot.filter.process(last, n, slot.filterState, slot.filterDelay);
     }
+}
+
+void CCalibrator::ChannelSlot::DropFilter() {
+    Filter::FreeDelayLine(filterDelay);
+    filterDelay = nullptr;
+    filterState = nullptr;
+    filter = Filter::CFilterGroup();
+}
+
+void CCalibrator::ReadFilterAssignments() {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    if (sea == nullptr)
+        return;
+    CResourceList list(sea, Filter::filterlist_name);
+    bool enabled = false;
+    for (bool more = list.GotoHead(); more && list.IsValid() && !enabled; more = list.GotoNext())
+        if (CResourceEntry* line = list.GetCurrentLine())
+            enabled = line->GetBoolFb(1, false);
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (enabled) {
+        CString name = m_filterCollection.FilterGroupDefinitionFileName();
+        sea->LookupString(lookup::readonly, Filter::filtergroupdef_name, name, 0);
+        CString path = name;
+        if (!path.IsEmpty() && !FileIO::isAbsolutePath(path))
+            FileIO::makePathAbsolute(path, CSeaBase::DefaultPath());
+        // The document engine takes the file system's form ('/' separators); a relative name and
+        // the prototype files it names are found in the project's folder.
+        if (!path.IsEmpty())
+            path = platform::FromNativePath(platform::NativePath(path));
+        if (!path.IsEmpty() && path != m_filterCollection.FilterGroupDefinitionFileName()) {
+            m_filterCollection.FilterGroupDefinitionFileName() = path;
+            m_filterCollection.BaseFolder() = CSeaBase::DefaultPath();
+            m_filterCollection.ReadFilterGroupDefinitionFile(true);
+        }
+        CQtParamInstance params;
+        for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+            CResourceEntry* line = list.GetCurrentLine();
+            if (line == nullptr)
+                continue;
+            if (line->NValues() < 4)
+                line->SetInt(-1, 3);
+            CString const group = line->GetStringFb(2, L"");
+            if (group.IsEmpty())
+                continue;
+            bool on = line->GetBoolFb(1, false);
+            if (on &&
+                m_filterCollection.FilterGroups().find(group.GetString()) == m_filterCollection.FilterGroups().end()) {
+                on = false;
+                line->SetBool(false, 1);
+            }
+            int id = line->GetIntFb(3, -1);
+            if (id == -1)
+                id = params.ApplicationSignalId(line->GetStringFb(0, L""));
+            auto const record = m_records.find(id);
+            if (record != m_records.end())
+                record->second.filterGroup = on ? group : CString();
+        }
+    }
+    m_filtersStale.store(1);
 }
 
 void CCalibrator::OnCalibrationBlock(CSignalBase const* signal) {

@@ -13,6 +13,7 @@
 #include "acquisition-box/VyrCalibrator.h"
 #include "evaluation/RemoteControl.h"
 
+#include "filters/FilterCollection.h"
 #include "Fundrel/AlignedMem.h"
 #include "Sibrant/Description.h"
 #include "Sibrant/DownsamplingFilter.h"
@@ -176,6 +177,11 @@ public:
     // hold a frame is refused with one report. False when nothing changed.
     bool SetAnalysisRate(unsigned rate);
     bool FiltersStale() const { return m_filtersStale.load() != 0; }
+    // The filters and filter groups that the records name (the raw-data filtering's definition
+    // file); main thread.
+    Filter::CFilterCollection const& FilterCollection() const { return m_filterCollection; }
+    // Whether the channel in the slot runs its record's filter group (the box thread's data).
+    bool ChannelFiltered(unsigned slot) const { return slot < kSlots && m_slots[slot].filterState != nullptr; }
     // The display options through the window hook; nothing without it.
     void ShowOptions();
     // Opens or raises the channel-information window and asks the box thread for the texts of
@@ -205,11 +211,23 @@ private:
         // The box thread's own: the block's peak level and the software high-pass state.
         float peak = 0.0f;
         float highPass = 0.0f;
+        // The box thread's copy of the record's filter group with its state and delay line.
+        Filter::CFilterGroup filter;
+        IIRState_32f* filterState = nullptr;
+        float* filterDelay = nullptr;
+
+        ChannelSlot() = default;
+        ~ChannelSlot() { DropFilter(); }
+        ChannelSlot(ChannelSlot const&) = delete;
+        ChannelSlot& operator=(ChannelSlot const&) = delete;
+        void DropFilter();
     };
 
     CString SettingKey(wchar_t const* suffix) const;
     void NewLayout(CSignalBase const& block, unsigned channels, unsigned n);
     void Rebuild(float dt);
+    // The "IIRFilter" assignments: the definition file they need and each record's group.
+    void ReadFilterAssignments();
     void Convert(uint32_t const* words, unsigned stride, unsigned n);
     void AnalyseFrame(unsigned frame);
     // The selected channel's curves and texts for the windows (box thread).
@@ -251,6 +269,8 @@ private:
     unsigned m_historyBlocks = 1;
     unsigned m_skipBlocks = 0;
     CDownsamplingFilter m_downsampling;
+    // Changed on the main thread and read by the box thread's rebuild, both under m_lock.
+    Filter::CFilterCollection m_filterCollection;
     float m_phase = 0.0f;
     float m_ratio = 1.0f;
     unsigned m_samplesReady = 0;

@@ -10,7 +10,10 @@
 
 #include "Dunmere/QtParamInstance.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
+
+#include "filters/FilterCollection.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,59 @@ TEST_F(CalibratorRun, SourceOfAnotherUnitGivesNoFactor) {
 
 // Scales and coefficients from the box that are no numbers are not taken: the figures stay
 // finite and nothing NaN is learned.
+// The definition file of the raw-data filtering with a group "Half": one file filter whose analog
+// prototype has equal numerator and denominator, so it is flat at a gain of 0.5.
+void WriteHalfGainFilters(seatest::TempFolder const& folder) {
+    std::ofstream(folder / "half.adt") << "Analog prototype: flat, gain 0.5\n DATA\n1 0.5\n1000 1 1.414 1 1 1.414 1\n";
+    std::ofstream(folder / "filters.xml")
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Filter><Items><Filter><Name>Half</Name>"
+           "<Active>1</Active><Family>File</Family><Type>Lowpass</Type><Sections>1</Sections><OrderSource>-"
+           "</OrderSource><Limit>1e-05</Limit><File>half.adt</File></Filter></Items><Groups><GroupDef><Name>Half"
+           "</Name><Filters><Filter><Name>Half</Name><Active>1</Active></Filter></Filters></GroupDef></Groups>"
+           "<Version>1</Version></Filter>\n";
+}
+
+// The "IIRFilter" assignments: an enabled line filters its signal's channel with the group, a
+// disabled one does not (and gets its id field), a group the definition file lacks disables its
+// line. The filtered microphone's factor comes out at half of the same microphone's unfiltered.
+TEST(CalibratorFilters, AssignedGroupsFilterTheirChannels) {
+    CalibratorRig rig;
+    rig.WriteCalibrationFile(0.05f, 0.05f, 0.1f);
+    WriteHalfGainFilters(rig.folder);
+    CResourceSea& sea = *CSeaBase::ApplicationSea();
+    sea.LookupSetString(Filter::filtergroupdef_name, L"filters.xml", 0);
+    sea.AddListLine(Filter::filterlist_name, L"\"Mic 94\" 1 Half 1");
+    sea.AddListLine(Filter::filterlist_name, L"\"Mic 114\" 0 Half");
+    sea.AddListLine(Filter::filterlist_name, L"Acc 1 Missing -1");
+    rig.Generate(400);
+    rig.Create();
+    rig.Feed(0, 1);
+    rig.calibrator->OnRegularCallback();
+
+    EXPECT_EQ(rig.calibrator->Records().at(kMic94).filterGroup, CString(L"Half"));
+    EXPECT_TRUE(rig.calibrator->Records().at(kMic114).filterGroup.IsEmpty());
+    EXPECT_TRUE(rig.calibrator->Records().at(kAcc).filterGroup.IsEmpty());
+    std::vector<std::wstring> lines;
+    CResourceList list(&sea, Filter::filterlist_name);
+    for (bool more = list.GotoHead(); more && list.IsValid(); more = list.GotoNext()) {
+        CResourceEntry* line = list.GetCurrentLine();
+        lines.push_back(std::wstring(line->GetStringFb(0, L"").GetString()) + L"|" +
+                        std::to_wstring(line->GetBoolFb(1, true)) + L"|" + line->GetStringFb(2, L"").GetString() +
+                        L"|" + std::to_wstring(line->GetIntFb(3, -2)));
+    }
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"Mic 94|1|Half|1", L"Mic 114|0|Half|-1", L"Acc|0|Missing|-1"}));
+
+    for (int id : {kMic94, kMic114})
+        EXPECT_TRUE(rig.calibrator->SelectForCalibration(id, CCalibrator::modeFactor)) << id;
+    rig.calibrator->StartCalibration(CCalibrator::modeFactor);
+    ASSERT_TRUE(rig.RunUntilStopped(1, 399));
+    EXPECT_TRUE(rig.calibrator->ChannelFiltered(0));
+    EXPECT_FALSE(rig.calibrator->ChannelFiltered(1));
+    float const filtered = rig.calibrator->Records().at(kMic94).newValues.factor;
+    float const plain = rig.calibrator->Records().at(kMic114).newValues.factor;
+    EXPECT_NEAR(filtered, 0.5f * plain, 0.5f * plain * 1e-3f);
+}
+
 TEST(CalibratorSource, UnusableScalesAreNotTaken) {
     CalibratorRig rig;
     rig.WriteCalibrationFile(0.05f, 0.05f, 0.1f);
