@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 
 #include "graphic-modules/ui/CarbonCopyPage.h"
+#include "graphic-modules/ui/DateTextPage.h"
 #include "graphic-modules/ui/LayoutColoursPage.h"
 #include "graphic-modules/ui/ElementPages.h"
 #include "graphic-modules/ui/KeysTextPage.h"
@@ -9,6 +10,7 @@
 #include "graphic-modules/ui/PicturePages.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/SigCurvePlotPage.h"
+#include "graphic-modules/ui/TextBoxNumericPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
 #include "platform/ui/Window.h"
@@ -45,6 +47,11 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         AddPage(raw);
         m_pages.push_back(std::move(page));
     };
+    // The number and date pages come before the text box page.
+    if (auto* numeric = dynamic_cast<CGTextBoxNumeric*>(&module))
+        add(std::make_unique<CGTextBoxNumericPP>(*numeric));
+    if (auto* date = dynamic_cast<CGDateTextBox*>(&module))
+        add(std::make_unique<CGDateTextPP>(*date));
     if (auto* box = dynamic_cast<CGTextBox*>(&module))
         add(std::make_unique<CGTextBoxPP>(*box));
     auto* grid = dynamic_cast<CGScaleGrid*>(&module);

@@ -1,6 +1,7 @@
 #pragma once
 // The modeless property sheet of one graphic module with the pages of its class: "Position/Size"
-// for every rectangle, then "Frame" for frames, "Line" for lines and "Carbon Copies" for pages. OK and Cancel close it.
+// for every rectangle (behind the number, date and text pages of text boxes), then "Frame" for
+// frames, "Line" for lines and "Carbon Copies" for pages. OK and Cancel close it.
 
 #include "graphic-modules/GraphMod.h"
 #include "graphic-modules/OrbelleUiExport.h"
