@@ -4,6 +4,8 @@
 #include "graphic-modules/ui/DateTextPage.h"
 #include "graphic-modules/ui/LayoutColoursPage.h"
 #include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/GridGroupPage.h"
+#include "graphic-modules/ui/GridPages.h"
 #include "graphic-modules/ui/KeysTextPage.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
 #include "graphic-modules/ui/PageFormatPage.h"
@@ -88,6 +90,13 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGSigCurvePlotPP>(*plot));
         add(std::make_unique<CGLegendePP>(*plot));
         add(std::make_unique<CGPlotCursorPP>(*plot));
+    }
+    if (auto* group = dynamic_cast<CGTextBoxGridGroup*>(&module))
+        add(std::make_unique<CGTextBoxGridGroupPP>(*group));
+    if (auto* table = dynamic_cast<CGTextBoxGrid*>(&module)) {
+        add(std::make_unique<CGTextBoxGridPP>(*table));
+        add(std::make_unique<CGTextBoxGridOrdnenPP>(*table));
+        add(std::make_unique<CGTextBoxGridStylePP>(*table));
     }
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
