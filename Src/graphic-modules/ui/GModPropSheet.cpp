@@ -12,6 +12,7 @@
 #include "graphic-modules/ui/PicturePages.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/SigCurvePlotPage.h"
+#include "graphic-modules/ui/TablePages.h"
 #include "graphic-modules/ui/TextBoxNumericPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
@@ -91,12 +92,16 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGLegendePP>(*plot));
         add(std::make_unique<CGPlotCursorPP>(*plot));
     }
+    if (auto* table = dynamic_cast<CGTabelle*>(&module)) {
+        add(std::make_unique<CGTabellenPP>(*table));
+        add(std::make_unique<CGTabelleInhaltPP>(*table));
+    }
     if (auto* group = dynamic_cast<CGTextBoxGridGroup*>(&module))
         add(std::make_unique<CGTextBoxGridGroupPP>(*group));
-    if (auto* table = dynamic_cast<CGTextBoxGrid*>(&module)) {
-        add(std::make_unique<CGTextBoxGridPP>(*table));
-        add(std::make_unique<CGTextBoxGridOrdnenPP>(*table));
-        add(std::make_unique<CGTextBoxGridStylePP>(*table));
+    if (auto* textGrid = dynamic_cast<CGTextBoxGrid*>(&module)) {
+        add(std::make_unique<CGTextBoxGridPP>(*textGrid));
+        add(std::make_unique<CGTextBoxGridOrdnenPP>(*textGrid));
+        add(std::make_unique<CGTextBoxGridStylePP>(*textGrid));
     }
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
