@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 
 #include "graphic-modules/ui/CarbonCopyPage.h"
+#include "graphic-modules/ui/ColoredBarPage.h"
 #include "graphic-modules/ui/DateTextPage.h"
 #include "graphic-modules/ui/LayoutColoursPage.h"
 #include "graphic-modules/ui/ElementPages.h"
@@ -92,6 +93,8 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGLegendePP>(*plot));
         add(std::make_unique<CGPlotCursorPP>(*plot));
     }
+    if (auto* bar = dynamic_cast<CGColoredBar*>(&module))
+        add(std::make_unique<CGColoredBarPP>(*bar));
     if (auto* table = dynamic_cast<CGTabelle*>(&module)) {
         add(std::make_unique<CGTabellenPP>(*table));
         add(std::make_unique<CGTabelleInhaltPP>(*table));
