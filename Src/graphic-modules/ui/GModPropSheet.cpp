@@ -9,6 +9,7 @@
 #include "graphic-modules/ui/GridPages.h"
 #include "graphic-modules/ui/KeysTextPage.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
+#include "graphic-modules/ui/MultiValuePages.h"
 #include "graphic-modules/ui/PageFormatPage.h"
 #include "graphic-modules/ui/PicturePages.h"
 #include "graphic-modules/ui/ScalePages.h"
@@ -51,7 +52,12 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         AddPage(raw);
         m_pages.push_back(std::move(page));
     };
-    // The number and date pages come before the text box page.
+    // The display and appearance pages come before the element's other pages, as do the number
+    // and date pages before the text box page.
+    if (auto* display = dynamic_cast<CGMultiValueDisplay*>(&module)) {
+        add(std::make_unique<CGMultiValuePP>(*display));
+        add(std::make_unique<CGMultiValuePP2>(*display));
+    }
     if (auto* numeric = dynamic_cast<CGTextBoxNumeric*>(&module))
         add(std::make_unique<CGTextBoxNumericPP>(*numeric));
     if (auto* date = dynamic_cast<CGDateTextBox*>(&module))
