@@ -45,14 +45,7 @@ protected:
     }
     P* BarPage(CGColoredBar& bar, CGModPropSheet*& sheet) {
         sheet = orbelleuitest::OpenSheet(*windows, bar);
-        if (sheet == nullptr)
-            return nullptr;
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (auto* found = dynamic_cast<P*>(sheet->GetPage(i))) {
-                sheet->SetActivePage(i);
-                return found;
-            }
-        return nullptr;
+        return sheet != nullptr ? orbelleuitest::ActivatePage<P>(*sheet) : nullptr;
     }
 
     seatest::ScopedSeas seas;

@@ -45,15 +45,6 @@ protected:
     }
     static void Press(CWnd& window, UINT id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     static bool Enabled(CWnd& window, int id) { return window.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-    template <class Page>
-    Page* PageOf(CGModPropSheet& sheet) {
-        for (int i = 0; i < sheet.GetPageCount(); ++i)
-            if (auto* found = dynamic_cast<Page*>(sheet.GetPage(i))) {
-                sheet.SetActivePage(i);
-                return found;
-            }
-        return nullptr;
-    }
     // A group of its own with its boxes below it, gathered.
     CGTextBoxGridGroup* Group(bool row, std::vector<Box> const& boxes, float tolerance) {
         auto* group =
@@ -158,7 +149,7 @@ TEST_F(GridPages, EachGroupButtonArrangesTheMembersOfTheRange) {
         ASSERT_EQ(group->Elemente().size(), c.boxes.size());
         CGModPropSheet* sheet = Sheet(*group);
         ASSERT_NE(sheet, nullptr);
-        auto* groupPage = PageOf<P>(*sheet);
+        auto* groupPage = orbelleuitest::ActivatePage<P>(*sheet);
         ASSERT_NE(groupPage, nullptr);
         groupPage->SetDlgItemInt(P::IdFrom, static_cast<UINT>(c.from));
         groupPage->SetDlgItemText(P::IdTo, c.to < 0 ? L"-1" : L"2");
@@ -181,7 +172,7 @@ TEST_F(GridPages, RebuildingTakesTheToleranceAndShowsTheCount) {
     CGTextBoxGridGroup* group = Group(true, {{0, 1, 1, 1}, {2, 1.1F, 1, 1}, {4, 1.3F, 1, 1}}, 0.5F);
     CGModPropSheet* sheet = Sheet(*group);
     ASSERT_NE(sheet, nullptr);
-    auto* groupPage = PageOf<P>(*sheet);
+    auto* groupPage = orbelleuitest::ActivatePage<P>(*sheet);
     ASSERT_NE(groupPage, nullptr);
     EXPECT_EQ(ControlText(*groupPage, P::IdCount), CString(L"3"));
     EXPECT_TRUE(Enabled(*groupPage, P::IdRow)) << "a group of its own";
@@ -216,7 +207,7 @@ TEST_F(GridPages, AGroupInAGridKeepsTheKindAndNumberTheGridGave) {
     ASSERT_NE(row, nullptr);
     CGModPropSheet* sheet = Sheet(*row);
     ASSERT_NE(sheet, nullptr);
-    auto* groupPage = PageOf<CGTextBoxGridGroupPP>(*sheet);
+    auto* groupPage = orbelleuitest::ActivatePage<CGTextBoxGridGroupPP>(*sheet);
     ASSERT_NE(groupPage, nullptr);
     for (int id : {CGTextBoxGridGroupPP::IdRow, CGTextBoxGridGroupPP::IdColumn, CGTextBoxGridGroupPP::IdNumber})
         EXPECT_FALSE(Enabled(*groupPage, id)) << id;
@@ -231,7 +222,7 @@ TEST_F(GridPages, TheTablePageMakesAndDeletesRowsAndColumnsByName) {
     CGTextBoxGrid* grid = Grid(3, 2);
     CGModPropSheet* sheet = Sheet(*grid);
     ASSERT_NE(sheet, nullptr);
-    auto* table = PageOf<P>(*sheet);
+    auto* table = orbelleuitest::ActivatePage<P>(*sheet);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(ControlText(*table, P::IdColumnCount), CString(L"2"));
     EXPECT_EQ(ControlText(*table, P::IdRowCount), CString(L"3"));
@@ -293,7 +284,7 @@ TEST_F(GridPages, TheTablePageTakesTolerancesOfAtLeastZeroOnly) {
     CGTextBoxGrid* grid = Grid(2, 2);
     CGModPropSheet* sheet = Sheet(*grid);
     ASSERT_NE(sheet, nullptr);
-    auto* table = PageOf<P>(*sheet);
+    auto* table = orbelleuitest::ActivatePage<P>(*sheet);
     ASSERT_NE(table, nullptr);
     table->SetDlgItemText(P::IdRowTolerance, L"0,3");
     table->SetDlgItemText(P::IdColumnTolerance, L"0.4");
@@ -325,7 +316,7 @@ TEST_F(GridPages, TheArrangePageChecksItsChoiceAndRangeBeforeItArranges) {
     CGTextBoxGridGroup::Place(*moved2, moved2->XPos(), moved2->YPos() + 0.1F, 1, 1);
     CGModPropSheet* sheet = Sheet(*grid);
     ASSERT_NE(sheet, nullptr);
-    auto* arrange = PageOf<P>(*sheet);
+    auto* arrange = orbelleuitest::ActivatePage<P>(*sheet);
     ASSERT_NE(arrange, nullptr);
     CString tip;
     arrange->Tips().GetText(tip, arrange->GetDlgItem(P::IdAlign));
@@ -376,7 +367,7 @@ TEST_F(GridPages, TheStylePageStoresTheGridLinesAndCancelTakesThemBack) {
     CGTextBoxGrid* grid = Grid(2, 2);
     CGModPropSheet* sheet = Sheet(*grid);
     ASSERT_NE(sheet, nullptr);
-    auto* style = PageOf<P>(*sheet);
+    auto* style = orbelleuitest::ActivatePage<P>(*sheet);
     ASSERT_NE(style, nullptr);
     EXPECT_EQ(ControlText(*style, P::IdWidth), CString(L"0.05"));
     EXPECT_EQ(orbelleuitest::ControlColour(*style, P::IdSample), "128 128 128");

@@ -212,9 +212,6 @@ TEST_F(MultiValuePages, ColumnsAndBothRowsShowEverySecondValueKind) {
         display->SetStyle(style);
         std::string const name = "multi-value-" + std::to_string(orientation) + ".png";
         std::string const png = orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), name.c_str());
-        std::filesystem::create_directories(ORBELLE_PICTURES);
-        std::filesystem::copy_file(png, std::filesystem::path(ORBELLE_PICTURES) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
         found.push_back(Boxes(png, colours));
         ASSERT_EQ(found.back().size(), 3U);
         for (auto const& box : found.back())

@@ -41,6 +41,17 @@ private:
 // The module's sheet with its pages shown one after another, so that each has its window.
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
 
+// The sheet's first page of that class, made the active one; null without such a page.
+template <class Page>
+Page* ActivatePage(CGModPropSheet& sheet) {
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (auto* found = dynamic_cast<Page*>(sheet.GetPage(i))) {
+            sheet.SetActivePage(i);
+            return found;
+        }
+    return nullptr;
+}
+
 // The page drawn at that size; the path of the PNG written into `folder`.
 std::string RenderPage(CLayoutViewContainer& page, int width, int height, std::filesystem::path const& folder,
                        char const* name);

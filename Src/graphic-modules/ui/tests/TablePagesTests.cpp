@@ -38,15 +38,6 @@ protected:
         frame.reset();
     }
     static void Press(CWnd& window, UINT id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-    template <class Page>
-    Page* PageOf(CGModPropSheet& sheet) {
-        for (int i = 0; i < sheet.GetPageCount(); ++i)
-            if (auto* found = dynamic_cast<Page*>(sheet.GetPage(i))) {
-                sheet.SetActivePage(i);
-                return found;
-            }
-        return nullptr;
-    }
     // The slider moved to the position as the user would, and its move told to the page.
     static void Slide(CWnd& content, int id, int position) {
         auto* slider = static_cast<CSliderCtrl*>(content.GetDlgItem(id));
@@ -69,7 +60,7 @@ TEST_F(TablePages, TheTablePageShowsAndAppliesCountsLinesAndColours) {
     using P = CGTabellenPP;
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *table);
     ASSERT_NE(sheet, nullptr);
-    auto* form = PageOf<P>(*sheet);
+    auto* form = orbelleuitest::ActivatePage<P>(*sheet);
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(form->TabText(), CString(L"Tabelle"));
     EXPECT_EQ(ControlText(*form, P::IdRows), CString(L"4"));
@@ -137,7 +128,7 @@ TEST_F(TablePages, TheSlidersChooseTheCellWhoseEntryThePageShowsAndApplies) {
     ASSERT_TRUE(table->SetzeGroesse(3, 25));
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *table);
     ASSERT_NE(sheet, nullptr);
-    auto* content = PageOf<P>(*sheet);
+    auto* content = orbelleuitest::ActivatePage<P>(*sheet);
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->TabText(), CString(L"Inhalt"));
     auto* rows = static_cast<CSliderCtrl*>(content->GetDlgItem(P::IdRowSlider));
@@ -191,7 +182,7 @@ TEST_F(TablePages, TheSlidersChooseTheCellWhoseEntryThePageShowsAndApplies) {
     ASSERT_TRUE(table->SetzeGroesse(2, 2));
     Slide(*content, P::IdRowSlider, 2);
     sheet->SetActivePage(0);
-    PageOf<P>(*sheet);
+    orbelleuitest::ActivatePage<P>(*sheet);
     EXPECT_EQ(content->Row(), 1);
     EXPECT_EQ(content->Column(), 1);
     EXPECT_EQ(rows->GetRangeMax(), 1);
@@ -209,9 +200,6 @@ TEST_F(TablePages, TheTableIsDrawnWithItsWeightedColumnsAndTextRows) {
     for (int r = 0; r < 3; ++r)
         table->TabellenEintrag(r, 0, 1)->Eintragen(L"Zeile");
     std::string const png = orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), "table.png");
-    std::filesystem::create_directories(ORBELLE_PICTURES);
-    std::filesystem::copy_file(png, std::filesystem::path(ORBELLE_PICTURES) / "table.png",
-                               std::filesystem::copy_options::overwrite_existing);
     COLORREF const grey = RGB(128, 128, 128);
     // Columns of 2, 4 and 2 cm: the inner lines at 3 and 7 cm, none in the middle of the wide one.
     EXPECT_GT(orbelleuitest::CountColour(png, RECT{290, 320, 312, 330}, grey), 0);

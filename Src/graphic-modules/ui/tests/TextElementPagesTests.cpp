@@ -46,23 +46,7 @@ protected:
     }
     static void Press(CWnd& window, UINT id) { window.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     static bool Enabled(CWnd& window, int id) { return window.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
-    // A sheet's page of its own class, activated.
-    template <class Page>
-    Page* PageOf(CGModPropSheet& sheet) {
-        for (int i = 0; i < sheet.GetPageCount(); ++i)
-            if (auto* found = dynamic_cast<Page*>(sheet.GetPage(i))) {
-                sheet.SetActivePage(i);
-                return found;
-            }
-        return nullptr;
-    }
     std::string Picture(char const* name) { return orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), name); }
-    // The picture also into the build's picture folder, for a look.
-    void Keep(std::string const& png, char const* name) {
-        std::filesystem::create_directories(ORBELLE_PICTURES);
-        std::filesystem::copy_file(png, std::filesystem::path(ORBELLE_PICTURES) / name,
-                                   std::filesystem::copy_options::overwrite_existing);
-    }
 
     seatest::ScopedSeas seas;
     seatest::TempFolder folder;
@@ -113,7 +97,7 @@ TEST_F(TextElementPages, FormatsOfOneNumberAreTakenAndOthersRefusedWithTheirMess
     auto* box = Make<CGTextBoxNumeric>(L"CGTextBoxNumeric", L"N");
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
     ASSERT_NE(sheet, nullptr);
-    auto* numbers = PageOf<CGTextBoxNumericPP>(*sheet);
+    auto* numbers = orbelleuitest::ActivatePage<CGTextBoxNumericPP>(*sheet);
     ASSERT_NE(numbers, nullptr);
     for (Case const& c : cases) {
         SCOPED_TRACE(CStringA(c.format).GetString());
@@ -139,7 +123,7 @@ TEST_F(TextElementPages, TheZeroModeAndFormatShowWithTheNextValueAndAreStoredWit
     box->SetTextValue(1.5F);
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
     ASSERT_NE(sheet, nullptr);
-    auto* numbers = PageOf<CGTextBoxNumericPP>(*sheet);
+    auto* numbers = orbelleuitest::ActivatePage<CGTextBoxNumericPP>(*sheet);
     ASSERT_NE(numbers, nullptr);
     numbers->SetDlgItemText(CGTextBoxNumericPP::IdFormat, L"%5.2f");
     numbers->CheckDlgButton(CGTextBoxNumericPP::IdZeroAsZero, BST_UNCHECKED);
@@ -215,7 +199,7 @@ TEST_F(TextElementPages, APickedDateAndTimeAreAppliedAndStoredAtOnce) {
     auto* box = Make<CGDateTextBox>(L"CGDateTextBox", L"D");
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
     ASSERT_NE(sheet, nullptr);
-    auto* date = PageOf<CGDateTextPP>(*sheet);
+    auto* date = orbelleuitest::ActivatePage<CGDateTextPP>(*sheet);
     ASSERT_NE(date, nullptr);
     date->CheckDlgButton(CGDateTextPP::IdCurrentDate, BST_UNCHECKED);
     Press(*date, CGDateTextPP::IdCurrentDate);
@@ -261,7 +245,7 @@ TEST_F(TextElementPages, AStoredKindBeyondTheFourShowsAsTheLongDate) {
     box->Eigenschaften(kind, label, twoLines, current, 1);
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
     ASSERT_NE(sheet, nullptr);
-    auto* date = PageOf<CGDateTextPP>(*sheet);
+    auto* date = orbelleuitest::ActivatePage<CGDateTextPP>(*sheet);
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(date->IsDlgButtonChecked(CGDateTextPP::IdLongDate), 1U);
     EXPECT_EQ(date->IsDlgButtonChecked(CGDateTextPP::IdWithLabel), 0U);
@@ -275,20 +259,18 @@ TEST_F(TextElementPages, TheDateBoxIsDrawnOnTwoLinesOrOneAsItsPageSets) {
     box->DatumSetzen(CTime(2026, 3, 7, 9, 5, 30));
     // Label, break, date, break, time: three lines of text.
     std::string const two = Picture("date-two-lines.png");
-    Keep(two, "date-two-lines.png");
     std::string const area = "100,100,700,400";
     EXPECT_EQ(orbelleuitest::RunCheck("text_bands.py", two, area).substr(0, 2), "3:");
 
     CGModPropSheet* sheet = orbelleuitest::OpenSheet(*windows, *box);
     ASSERT_NE(sheet, nullptr);
-    auto* date = PageOf<CGDateTextPP>(*sheet);
+    auto* date = orbelleuitest::ActivatePage<CGDateTextPP>(*sheet);
     ASSERT_NE(date, nullptr);
     date->CheckDlgButton(CGDateTextPP::IdTwoLines, BST_UNCHECKED);
     Press(*date, CGDateTextPP::IdTwoLines);
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_EQ(box->Datum(), CTime(2026, 3, 7, 9, 5, 30)) << "the picked date is the box's";
     std::string const one = Picture("date-one-line.png");
-    Keep(one, "date-one-line.png");
     EXPECT_EQ(orbelleuitest::RunCheck("text_bands.py", one, area).substr(0, 2), "1:");
 }
 
