@@ -8,6 +8,7 @@
 #include "graphic-modules/GTextBoxGridGroup.h"
 #include "graphic-modules/ui/GridGroupPage.h"
 #include "graphic-modules/ui/GridPages.h"
+#include "graphic-modules/ui/LayoutView.h"
 #include "graphic-modules/ui/TextGridGruppeNeuDialog.h"
 
 #include "PageRendering.h"
@@ -15,7 +16,10 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
+
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -398,6 +402,38 @@ TEST_F(GridPages, TheStylePageStoresTheGridLinesAndCancelTakesThemBack) {
     Press(*sheet, IDCANCEL);
     platform::ui::PumpPending();
     EXPECT_EQ(grid->GridFlags(), 5);
+}
+
+TEST_F(GridPages, ACellDeletedFromTheViewsMenuLeavesItsGroupsBeforeTheNextDrawingAndText) {
+    CGTextBoxGrid* grid = Grid(2, 2);
+    CGRectangle* cell = grid->ZeileNr(0)->Elemente()[0];
+    ASSERT_EQ(cell->Name(), CString(L"C00"));
+    page->ShowView();
+    page->SetEditMode(1);
+    auto* view = dynamic_cast<CLayoutView*>(page->View());
+    ASSERT_NE(view, nullptr);
+    platform::ui::PumpPending();
+    // The middle of cell C00 at (1, 1) cm with 1 cm sides, in logical units of 1/100 cm.
+    CPoint const middle = view->PunktUmrechnen(CPoint(150, 150), false);
+    frame->answer = IDYES;
+    bool chosen = false;
+    QTimer::singleShot(50, [&] { chosen = platform::ui::ChooseFromOpenPopupMenu(CLayoutView::IdDeleteModule); });
+    platform::ui::SendRightClick(view->m_hWnd, middle.x, middle.y);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(chosen);
+    ASSERT_EQ(grid->CellsContainer()->FindModuleByName(L"C00"), nullptr) << "the cell is gone";
+    for (CGTextBoxGridGroup* group : {grid->ZeileNr(0), grid->SpalteNr(0)}) {
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->Elemente().size(), 1U) << CStringA(group->Name()).GetString();
+    }
+    // Drawn again (the groups fit their members) and sent a text: the remaining cells take it.
+    orbelleuitest::RenderPage(*page, 1000, 1000, folder.Path(), "grid-after-delete.png");
+    CGraphModCommand text(L"SetTextStr", 0);
+    text.pointerArgument = const_cast<wchar_t*>(L"after");
+    grid->ProcessGMCommand(&text, nullptr);
+    for (CGTextBoxGridGroup* row : {grid->ZeileNr(0), grid->ZeileNr(1)})
+        for (CGRectangle* rest : row->Elemente())
+            EXPECT_EQ(dynamic_cast<CGTextBox*>(rest)->GetTextStr(), CString(L"after"));
 }
 
 }  // namespace

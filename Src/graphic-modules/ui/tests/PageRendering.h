@@ -23,7 +23,7 @@ namespace orbelleuitest {
 std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, std::filesystem::path const& folder);
 
 // A visible main frame, the program's main window while this lives, and the message boxes shown
-// meanwhile, answered OK and collected. Pages on it go before it does.
+// meanwhile, answered with `answer` (OK unless set) and collected. Pages on it go before it does.
 class MainFrameAndBoxes {
 public:
     MainFrameAndBoxes();
@@ -32,6 +32,7 @@ public:
     MainFrameAndBoxes& operator=(MainFrameAndBoxes const&) = delete;
 
     std::vector<CString> boxes;
+    int answer = IDOK;
 
 private:
     HWND m_main = nullptr;
