@@ -18,6 +18,8 @@
 #include "graphic-modules/ui/TextBoxNumericPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
 
+#include "dialog-toolkit/FensterManager.h"
+
 #include "platform/ui/Window.h"
 
 namespace {
@@ -45,7 +47,13 @@ void CGModPropSheet::RemovePageProvider(int number) {
     std::erase_if(providers, [number](Provider const& p) { return p.number == number; });
 }
 
-CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIfName().GetString()) {
+BEGIN_MESSAGE_MAP(CGModPropSheet, CPropertySheet)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CGModPropSheet::CGModPropSheet(CGraphMod& module)
+    : CPropertySheet(module.UserIfName().GetString()),
+      m_windowManager(std::make_unique<CFensterManager>(L"GModPropSheet", CFensterManager::dialog)) {
     auto add = [this](auto page) {
         auto* raw = page.get();
         m_fills.push_back([raw] { raw->Fill(); });
@@ -150,7 +158,24 @@ void CGModPropSheet::Fill() {
 
 BOOL CGModPropSheet::OnInitDialog() {
     m_open = true;
-    return CPropertySheet::OnInitDialog();
+    BOOL const result = CPropertySheet::OnInitDialog();
+    if (m_windowName == L"GModPropSheet")
+        GetWindowText(m_windowName);
+    else
+        SetWindowText(m_windowName);
+    m_windowManager->WhoAmI(m_windowName);
+    CRect window;
+    GetWindowRect(&window);
+    m_windowManager->PreferedPosition(window);
+    m_windowManager->ReadMyPosition(this);
+    return result;
+}
+
+void CGModPropSheet::OnDestroy() {
+    m_windowManager->CalcMyPosition(this);
+    m_windowManager->SaveMyPosition();
+    CPropertySheet::OnDestroy();
+    m_open = false;
 }
 
 BOOL CGModPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class CFensterManager;
+
 class ORBELLEUI_EXPORT CGModPropSheet : public CPropertySheet {
 public:
     // Adds a page with the call that makes it take the module's values again.
@@ -34,10 +36,19 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The name the sheet's position is kept under: its caption unless it was given another.
+    CString const& WindowName() const { return m_windowName; }
+    void SetWindowName(CString const& name) { m_windowName = name; }
+
+protected:
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
     std::vector<std::unique_ptr<CPropertyPage>> m_pages;
     std::vector<std::function<void()>> m_fills;
     bool m_open = false;
     bool m_applying = false;
+    std::unique_ptr<CFensterManager> m_windowManager;
+    CString m_windowName = L"GModPropSheet";
 };
