@@ -77,6 +77,9 @@ public:
     };
     Style const& GetStyle() const { return m_style; }
     void SetStyle(Style const& style) { m_style = style; }
+    // The font of labels and values; its height holds minus the point size.
+    LOGFONTW const& Font() const { return m_font; }
+    void SetFont(LOGFONTW const& font) { m_font = font; }
     void SetColorTable(std::vector<COLORREF> const& colours);
 
     // The preparation of every drawing: slots shown, scaling, zero offset and formats.

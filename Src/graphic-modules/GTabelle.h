@@ -120,6 +120,10 @@ public:
     }
     LOGFONTW const& NormalFont() const { return m_normalFont; }
     LOGFONTW const& HeaderFont() const { return m_headerFont; }
+    void SetFonts(LOGFONTW const& normal, LOGFONTW const& header) {
+        m_normalFont = normal;
+        m_headerFont = header;
+    }
 
 private:
     float Factor(int column) const { return m_factors[column < kWeights ? column : kWeights - 1]; }

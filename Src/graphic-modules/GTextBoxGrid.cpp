@@ -89,6 +89,15 @@ bool CGTextBoxGrid::SetToleranzen(float rows, float columns) {
     return true;
 }
 
+bool CGTextBoxGrid::SetGridLines(int flags, float width, COLORREF colour) {
+    if (!(width >= 0.0F) || !std::isfinite(width))
+        return false;
+    m_gridFlags = flags & 7;
+    m_gridWidth = width;
+    m_gridColour = colour & 0xFFFFFF;
+    return true;
+}
+
 // ---- Containers and groups ----
 
 void CGTextBoxGrid::AssertContainer() {

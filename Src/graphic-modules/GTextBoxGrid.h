@@ -41,6 +41,9 @@ public:
     int GridFlags() const { return m_gridFlags; }
     float GridWidth() const { return m_gridWidth; }
     COLORREF GridColor() const { return m_gridColour; }
+    // Flags (bit 0 lines, 1 header row set off, 2 first column set off), width in page units and
+    // colour of the grid lines; false (nothing changed) for a width that is no number of at least 0.
+    bool SetGridLines(int flags, float width, COLORREF colour);
     // The groups the arrange operations take: places von..bis (bis -1: the last).
     void SetBereich(int from, int to) {
         m_from = from;

@@ -67,9 +67,8 @@ TEST(OrbelleRegister, ListsTheClassesOfThisLibraryWithTheirTypeWords) {
     EXPECT_EQ(search.SearchModule(L"CGraphMod"), nullptr);
 }
 
-// Names of the table whose classes later issues bring (the value generator): none is registered
-// yet.
-TEST(OrbelleRegister, LeavesTheNamesOfLaterIssuesUnregistered) {
+// The value generator is a window: its name is the window library's to register, not the engine's.
+TEST(OrbelleRegister, LeavesTheWindowLibrarysNamesToIt) {
     const wchar_t* const later[] = {L"CMurelViewValueGen"};
     CModuleRegister search;
     for (const wchar_t* name : later)

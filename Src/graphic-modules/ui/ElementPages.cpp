@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -106,7 +107,10 @@ CString Shown(float value) {
 
 }  // namespace
 
-bool ParsePageNumber(CString text, float& value) {
+namespace {
+
+template <class Number>
+bool ParseNumber(CString text, Number& value) {
     text.Replace(L",", L".");
     std::string narrow;
     for (int i = 0; i < text.GetLength(); ++i)
@@ -114,7 +118,7 @@ bool ParsePageNumber(CString text, float& value) {
     size_t const start = narrow.find_first_not_of(" \t");
     if (start == std::string::npos)
         return false;
-    float parsed = 0.0F;
+    Number parsed = 0;
     auto const [end, error] = std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), parsed);
     if (error != std::errc() || !std::isfinite(parsed))
         return false;
@@ -122,12 +126,24 @@ bool ParsePageNumber(CString text, float& value) {
     return true;
 }
 
+}  // namespace
+
+bool ParsePageNumber(CString text, float& value) { return ParseNumber(std::move(text), value); }
+
+bool ParsePageNumber(CString text, double& value) { return ParseNumber(std::move(text), value); }
+
 float PageNumber(CString text) {
     float value = 0.0F;
     return ParsePageNumber(text, value) ? value : 0.0F;
 }
 
 CString PageNumberText(float value) { return Shown(value); }
+
+CString PageNumberText(double value) {
+    char buffer[40] = {};
+    auto const result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value, std::chars_format::general, 12);
+    return CString(std::string(buffer, result.ptr).c_str());
+}
 
 bool DrawColourSample(UINT message, WPARAM wParam, LPARAM lParam, int sampleId, COLORREF colour) {
     if (message != WM_DRAWITEM || static_cast<int>(wParam) != sampleId || lParam == 0)

@@ -16,11 +16,14 @@
 ORBELLEUI_EXPORT float PageNumber(CString text);
 // The same, false (value unchanged) for a text that is not a finite number.
 ORBELLEUI_EXPORT bool ParsePageNumber(CString text, float& value);
+ORBELLEUI_EXPORT bool ParsePageNumber(CString text, double& value);
 // The height a font dialog expects for a font kept in negative points: that of an Arial point
 // font of the size on the screen.
 ORBELLEUI_EXPORT LONG ScreenHeight(LONG negativePoints);
 // "%g" with a point whatever the locale.
 ORBELLEUI_EXPORT CString PageNumberText(float value);
+// "%.12g" with a point whatever the locale.
+ORBELLEUI_EXPORT CString PageNumberText(double value);
 
 // A colour sample is an owner-drawn, disabled button that its page fills with the colour: true
 // when the drawing request was the sample's and it is filled.

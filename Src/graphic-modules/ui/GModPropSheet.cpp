@@ -1,15 +1,24 @@
 #include "graphic-modules/ui/GModPropSheet.h"
 
 #include "graphic-modules/ui/CarbonCopyPage.h"
+#include "graphic-modules/ui/ColoredBarPage.h"
+#include "graphic-modules/ui/DateTextPage.h"
 #include "graphic-modules/ui/LayoutColoursPage.h"
 #include "graphic-modules/ui/ElementPages.h"
+#include "graphic-modules/ui/GridGroupPage.h"
+#include "graphic-modules/ui/GridPages.h"
 #include "graphic-modules/ui/KeysTextPage.h"
 #include "graphic-modules/ui/LayoutViewPage.h"
+#include "graphic-modules/ui/MultiValuePages.h"
 #include "graphic-modules/ui/PageFormatPage.h"
 #include "graphic-modules/ui/PicturePages.h"
 #include "graphic-modules/ui/ScalePages.h"
 #include "graphic-modules/ui/SigCurvePlotPage.h"
+#include "graphic-modules/ui/TablePages.h"
+#include "graphic-modules/ui/TextBoxNumericPage.h"
 #include "graphic-modules/ui/TextBoxPage.h"
+
+#include "dialog-toolkit/FensterManager.h"
 
 #include "platform/ui/Window.h"
 
@@ -38,13 +47,29 @@ void CGModPropSheet::RemovePageProvider(int number) {
     std::erase_if(providers, [number](Provider const& p) { return p.number == number; });
 }
 
-CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIfName().GetString()) {
+BEGIN_MESSAGE_MAP(CGModPropSheet, CPropertySheet)
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CGModPropSheet::CGModPropSheet(CGraphMod& module)
+    : CPropertySheet(module.UserIfName().GetString()),
+      m_windowManager(std::make_unique<CFensterManager>(L"GModPropSheet", CFensterManager::dialog)) {
     auto add = [this](auto page) {
         auto* raw = page.get();
         m_fills.push_back([raw] { raw->Fill(); });
         AddPage(raw);
         m_pages.push_back(std::move(page));
     };
+    // The display and appearance pages come before the element's other pages, as do the number
+    // and date pages before the text box page.
+    if (auto* display = dynamic_cast<CGMultiValueDisplay*>(&module)) {
+        add(std::make_unique<CGMultiValuePP>(*display));
+        add(std::make_unique<CGMultiValuePP2>(*display));
+    }
+    if (auto* numeric = dynamic_cast<CGTextBoxNumeric*>(&module))
+        add(std::make_unique<CGTextBoxNumericPP>(*numeric));
+    if (auto* date = dynamic_cast<CGDateTextBox*>(&module))
+        add(std::make_unique<CGDateTextPP>(*date));
     if (auto* box = dynamic_cast<CGTextBox*>(&module))
         add(std::make_unique<CGTextBoxPP>(*box));
     auto* grid = dynamic_cast<CGScaleGrid*>(&module);
@@ -81,6 +106,19 @@ CGModPropSheet::CGModPropSheet(CGraphMod& module) : CPropertySheet(module.UserIf
         add(std::make_unique<CGSigCurvePlotPP>(*plot));
         add(std::make_unique<CGLegendePP>(*plot));
         add(std::make_unique<CGPlotCursorPP>(*plot));
+    }
+    if (auto* bar = dynamic_cast<CGColoredBar*>(&module))
+        add(std::make_unique<CGColoredBarPP>(*bar));
+    if (auto* table = dynamic_cast<CGTabelle*>(&module)) {
+        add(std::make_unique<CGTabellenPP>(*table));
+        add(std::make_unique<CGTabelleInhaltPP>(*table));
+    }
+    if (auto* group = dynamic_cast<CGTextBoxGridGroup*>(&module))
+        add(std::make_unique<CGTextBoxGridGroupPP>(*group));
+    if (auto* textGrid = dynamic_cast<CGTextBoxGrid*>(&module)) {
+        add(std::make_unique<CGTextBoxGridPP>(*textGrid));
+        add(std::make_unique<CGTextBoxGridOrdnenPP>(*textGrid));
+        add(std::make_unique<CGTextBoxGridStylePP>(*textGrid));
     }
     // The listing page goes behind the element's other pages.
     if (auto* keys = dynamic_cast<CGKeysTextBox*>(&module))
@@ -120,7 +158,24 @@ void CGModPropSheet::Fill() {
 
 BOOL CGModPropSheet::OnInitDialog() {
     m_open = true;
-    return CPropertySheet::OnInitDialog();
+    BOOL const result = CPropertySheet::OnInitDialog();
+    if (m_windowName == L"GModPropSheet")
+        GetWindowText(m_windowName);
+    else
+        SetWindowText(m_windowName);
+    m_windowManager->WhoAmI(m_windowName);
+    CRect window;
+    GetWindowRect(&window);
+    m_windowManager->PreferedPosition(window);
+    m_windowManager->ReadMyPosition(this);
+    return result;
+}
+
+void CGModPropSheet::OnDestroy() {
+    m_windowManager->CalcMyPosition(this);
+    m_windowManager->SaveMyPosition();
+    CPropertySheet::OnDestroy();
+    m_open = false;
 }
 
 BOOL CGModPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {

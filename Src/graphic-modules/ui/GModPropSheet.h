@@ -1,6 +1,7 @@
 #pragma once
 // The modeless property sheet of one graphic module with the pages of its class: "Position/Size"
-// for every rectangle, then "Frame" for frames, "Line" for lines and "Carbon Copies" for pages. OK and Cancel close it.
+// for every rectangle (behind the number, date and text pages of text boxes), then "Frame" for
+// frames, "Line" for lines and "Carbon Copies" for pages. OK and Cancel close it.
 
 #include "graphic-modules/GraphMod.h"
 #include "graphic-modules/OrbelleUiExport.h"
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class CFensterManager;
 
 class ORBELLEUI_EXPORT CGModPropSheet : public CPropertySheet {
 public:
@@ -33,10 +36,19 @@ public:
 
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The name the sheet's position is kept under: its caption unless it was given another.
+    CString const& WindowName() const { return m_windowName; }
+    void SetWindowName(CString const& name) { m_windowName = name; }
+
+protected:
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
     std::vector<std::unique_ptr<CPropertyPage>> m_pages;
     std::vector<std::function<void()>> m_fills;
     bool m_open = false;
     bool m_applying = false;
+    std::unique_ptr<CFensterManager> m_windowManager;
+    CString m_windowName = L"GModPropSheet";
 };

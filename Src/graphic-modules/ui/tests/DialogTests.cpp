@@ -475,6 +475,38 @@ TEST_F(Dialogs, CarbonCopyPageAttachesDetachesAndHidesAtOnce) {
     }
 }
 
+// The sheet keeps its place under its caption: closed by Cancel where it was moved to, the
+// module's sheet opens there again.
+TEST_F(Dialogs, TheSheetOpensWhereItWasClosed) {
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    ASSERT_NE(windows, nullptr);
+    page->SetUserIfName(L"Sheet L1");
+    windows->ShowPropertySheet(*page);
+    CGModPropSheet* sheet = windows->SheetOf(*page);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->WindowName(), CString(L"Sheet L1"));
+    CRect placed;
+    sheet->GetWindowRect(&placed);
+    placed.OffsetRect(37, 21);
+    sheet->MoveWindow(placed);
+    platform::ui::PumpPending();
+    Press(*sheet, IDCANCEL);
+    EXPECT_FALSE(sheet->IsOpen());
+    CResourceEntry* position = CSeaBase::PreferenceSea()->FindEntry(L"Sheet_L1-Fensterpos");
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->GetInt(0), placed.top);
+    EXPECT_EQ(position->GetInt(1), placed.left);
+
+    windows->ShowPropertySheet(*page);
+    sheet = windows->SheetOf(*page);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->IsOpen());
+    CRect again;
+    sheet->GetWindowRect(&again);
+    EXPECT_EQ(again.TopLeft(), placed.TopLeft());
+    Press(*sheet, IDCANCEL);
+}
+
 TEST_F(Dialogs, PlotScaleDialogRefusesAnEmptyRangeAndRecomputesOnlyAnEditedAxis) {
     orbelle::PlotScaleValues values;
     values.x = {false, 0.0F, 100.0F, 10.0F, 3.0F, 43.0F};

@@ -70,7 +70,7 @@ MainFrameAndBoxes::MainFrameAndBoxes() {
     m_main = main->m_hWnd;
     m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
         boxes.push_back(text);
-        return IDOK;
+        return answer;
     });
 }
 

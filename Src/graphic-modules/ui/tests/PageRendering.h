@@ -23,7 +23,7 @@ namespace orbelleuitest {
 std::unique_ptr<CLayoutViewContainer> TenCentimetrePage(CResourceSea& sea, std::filesystem::path const& folder);
 
 // A visible main frame, the program's main window while this lives, and the message boxes shown
-// meanwhile, answered OK and collected. Pages on it go before it does.
+// meanwhile, answered with `answer` (OK unless set) and collected. Pages on it go before it does.
 class MainFrameAndBoxes {
 public:
     MainFrameAndBoxes();
@@ -32,6 +32,7 @@ public:
     MainFrameAndBoxes& operator=(MainFrameAndBoxes const&) = delete;
 
     std::vector<CString> boxes;
+    int answer = IDOK;
 
 private:
     HWND m_main = nullptr;
@@ -40,6 +41,17 @@ private:
 
 // The module's sheet with its pages shown one after another, so that each has its window.
 CGModPropSheet* OpenSheet(orbelle::OrbelleUiWindows& windows, CGraphMod& module);
+
+// The sheet's first page of that class, made the active one; null without such a page.
+template <class Page>
+Page* ActivatePage(CGModPropSheet& sheet) {
+    for (int i = 0; i < sheet.GetPageCount(); ++i)
+        if (auto* found = dynamic_cast<Page*>(sheet.GetPage(i))) {
+            sheet.SetActivePage(i);
+            return found;
+        }
+    return nullptr;
+}
 
 // The page drawn at that size; the path of the PNG written into `folder`.
 std::string RenderPage(CLayoutViewContainer& page, int width, int height, std::filesystem::path const& folder,

@@ -1,0 +1,352 @@
+#include "graphic-modules/ui/MultiValuePages.h"
+
+#include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/ZahlenFormatDlg.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/SliderCtrl.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr UINT kMultiLabel = 0xFFFF;
+constexpr DWORD kMultiEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
+constexpr DWORD kMultiCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kMultiRadio = BS_RADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kMultiButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kMultiSlider = TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP | WS_VISIBLE;
+using MP = CGMultiValuePP;
+using MP2 = CGMultiValuePP2;
+
+const DialogTemplate kDisplayTemplate{
+    WS_CHILD | WS_CAPTION,
+    0,
+    0,
+    0,
+    230,
+    170,
+    L"Display",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_BUTTON, kMultiLabel, L"Orientation", BS_GROUPBOX | WS_VISIBLE, 7, 4, 80, 34},
+        {WC_BUTTON, MP::IdVertical, L"|", kMultiRadio, 12, 16, 20, 16},
+        {WC_BUTTON, MP::IdFlushLeft, L"<", kMultiRadio, 36, 16, 20, 16},
+        {WC_BUTTON, MP::IdFlushRight, L">", kMultiRadio, 60, 16, 20, 16},
+        {WC_BUTTON, kMultiLabel, L"Bar Scaling", BS_GROUPBOX | WS_VISIBLE, 92, 4, 131, 58},
+        {WC_BUTTON, MP::IdAutomatic, L"automatic", BS_RADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 98, 15, 60, 10},
+        {WC_BUTTON, MP::IdFixed, L"fixed:", BS_RADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 98, 29, 40, 10},
+        {WC_EDIT, MP::IdFactor, L"", kMultiEdit, 140, 27, 40, 12},
+        {WC_BUTTON, MP::IdInterval, L"interval:", BS_RADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 98, 45, 40, 10},
+        {WC_EDIT, MP::IdIntervalMin, L"", kMultiEdit, 140, 43, 30, 12},
+        {WC_STATIC, kMultiLabel, L"<->", WS_VISIBLE, 172, 45, 14, 10},
+        {WC_EDIT, MP::IdIntervalMax, L"", kMultiEdit, 188, 43, 30, 12},
+        {WC_BUTTON, kMultiLabel, L"Show...", BS_GROUPBOX | WS_VISIBLE, 7, 66, 216, 58},
+        {WC_BUTTON, MP::IdBars, L"Bars", kMultiCheck, 12, 78, 60, 10},
+        {WC_BUTTON, MP::IdValues, L"Values", kMultiCheck, 12, 92, 60, 10},
+        {WC_BUTTON, MP::IdLimits, L"Limits", kMultiCheck, 12, 106, 60, 10},
+        {WC_BUTTON, MP::IdSeparator, L"Separator", kMultiCheck, 80, 78, 60, 10},
+        {WC_BUTTON, MP::IdGrid, L"Grid", kMultiCheck, 80, 92, 60, 10},
+        {WC_BUTTON, MP::IdLabels, L"Labels", kMultiCheck, 80, 106, 60, 10},
+        {WC_BUTTON, MP::IdFont, L"Font...", kMultiButton, 160, 78, 56, 14},
+        {WC_BUTTON, MP::IdFormat, L"Format...", kMultiButton, 160, 98, 56, 14},
+        {WC_BUTTON, kMultiLabel, L"Number of bars", BS_GROUPBOX | WS_VISIBLE, 7, 128, 216, 36},
+        {WC_STATIC, kMultiLabel, L"Reserve space for at least this number of bars:", WS_VISIBLE, 12, 142, 160, 10},
+        {WC_EDIT, MP::IdReserved, L"", kMultiEdit | ES_NUMBER, 176, 140, 40, 12},
+    }};
+const platform::ui::DialogTemplateRegistration g_displayTemplate(MP::kTemplateId, kDisplayTemplate);
+
+const DialogTemplate kAppearanceTemplate{
+    WS_CHILD | WS_CAPTION,
+    0,
+    0,
+    0,
+    230,
+    170,
+    L"Appearance",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_BUTTON, kMultiLabel, L"Space distribution", BS_GROUPBOX | WS_VISIBLE, 7, 4, 216, 62},
+        {WC_STATIC, kMultiLabel, L"Texts", WS_VISIBLE, 12, 18, 36, 10},
+        {TRACKBAR_CLASS, MP2::IdBarArea, L"", kMultiSlider, 50, 14, 130, 18},
+        {WC_STATIC, kMultiLabel, L"Bars", WS_VISIBLE, 184, 18, 36, 10},
+        {WC_STATIC, kMultiLabel, L"Values", WS_VISIBLE, 12, 44, 36, 10},
+        {TRACKBAR_CLASS, MP2::IdLabelShare, L"", kMultiSlider, 50, 40, 130, 18},
+        {WC_STATIC, kMultiLabel, L"Labels", WS_VISIBLE, 184, 44, 36, 10},
+        {WC_BUTTON, kMultiLabel, L"Bar width", BS_GROUPBOX | WS_VISIBLE, 7, 70, 216, 34},
+        {WC_STATIC, kMultiLabel, L"narrow", WS_VISIBLE, 12, 84, 36, 10},
+        {TRACKBAR_CLASS, MP2::IdBarWidth, L"", kMultiSlider, 50, 80, 130, 18},
+        {WC_STATIC, kMultiLabel, L"thick", WS_VISIBLE, 184, 84, 36, 10},
+        {WC_STATIC, kMultiLabel, L"Labels", WS_VISIBLE, 7, 112, 60, 10},
+        {WC_BUTTON, MP2::IdLabelAlignment[0], L"<", kMultiRadio, 7, 124, 20, 16},
+        {WC_BUTTON, MP2::IdLabelAlignment[1], L"=", kMultiRadio, 29, 124, 20, 16},
+        {WC_BUTTON, MP2::IdLabelAlignment[2], L">", kMultiRadio, 51, 124, 20, 16},
+        {WC_BUTTON, MP2::IdLabelAlignment[3], L"~", kMultiRadio, 73, 124, 20, 16},
+        {WC_STATIC, kMultiLabel, L"Values", WS_VISIBLE, 120, 112, 60, 10},
+        {WC_BUTTON, MP2::IdValueAlignment[0], L"<", kMultiRadio, 120, 124, 20, 16},
+        {WC_BUTTON, MP2::IdValueAlignment[1], L"=", kMultiRadio, 142, 124, 20, 16},
+        {WC_BUTTON, MP2::IdValueAlignment[2], L">", kMultiRadio, 164, 124, 20, 16},
+        {WC_BUTTON, MP2::IdValueAlignment[3], L"~", kMultiRadio, 186, 124, 20, 16},
+    }};
+const platform::ui::DialogTemplateRegistration g_appearanceTemplate(MP2::kTemplateId, kAppearanceTemplate);
+
+constexpr int kOrientationIds[] = {MP::IdVertical, MP::IdFlushLeft, MP::IdFlushRight};
+constexpr int kScalingIds[] = {MP::IdAutomatic, MP::IdFixed, MP::IdInterval};
+
+// The index of the checked button of the group, or `fallback` with none checked.
+template <size_t N>
+int CheckedOf(CWnd& page, int const (&ids)[N], int fallback) {
+    for (size_t i = 0; i < N; ++i)
+        if (page.IsDlgButtonChecked(ids[i]) != 0)
+            return static_cast<int>(i);
+    return fallback;
+}
+
+template <size_t N>
+void CheckOnly(CWnd& page, int const (&ids)[N], int index) {
+    for (size_t i = 0; i < N; ++i)
+        page.CheckDlgButton(ids[i], static_cast<int>(i) == index ? BST_CHECKED : BST_UNCHECKED);
+}
+
+template <size_t N>
+int IndexOf(int const (&ids)[N], int id) {
+    for (size_t i = 0; i < N; ++i)
+        if (ids[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void AddMultiTips(CWnd& page, CToolTipCtrl& tips, std::initializer_list<std::pair<int, unsigned int>> entries) {
+    tips.Create(&page);
+    tips.Activate(TRUE);
+    for (auto [id, text] : entries)
+        if (CWnd* control = page.GetDlgItem(id))
+            tips.AddTool(control, OrbelleLoadString(text));
+}
+
+}  // namespace
+
+// ---- Display ----
+
+CGMultiValuePP::CGMultiValuePP(CGMultiValueDisplay& display) : CElementPage(kTemplateId), m_display(display) { Fill(); }
+
+void CGMultiValuePP::Fill() {
+    m_style = m_display.GetStyle();
+    m_font = m_display.Font();
+    m_factor = PageNumberText(m_style.factor);
+    m_intervalMin = PageNumberText(m_style.intervalMin);
+    m_intervalMax = PageNumberText(m_style.intervalMax);
+    if (GetSafeHwnd() != nullptr) {
+        UpdateData(FALSE);
+        EnableScaling();
+    }
+}
+
+BOOL CGMultiValuePP::OnInitDialog() {
+    BOOL const result = CElementPage::OnInitDialog();
+    using namespace orbelle_text;
+    AddMultiTips(*this, m_tips, {{IdVertical, Vertical}, {IdFlushLeft, FlushLeft}, {IdFlushRight, FlushRight}});
+    EnableScaling();
+    return result;
+}
+
+void CGMultiValuePP::EnableScaling() {
+    int const scaling = CheckedOf(*this, kScalingIds, 0);
+    GetDlgItem(IdFactor)->EnableWindow(scaling == 1 ? TRUE : FALSE);
+    for (int id : {IdIntervalMin, IdIntervalMax})
+        GetDlgItem(id)->EnableWindow(scaling == 2 ? TRUE : FALSE);
+}
+
+void CGMultiValuePP::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    if (pDX->m_bSaveAndValidate) {
+        m_style.orientation = CheckedOf(*this, kOrientationIds, m_style.orientation);
+        m_style.scaling = CheckedOf(*this, kScalingIds, m_style.scaling);
+    } else {
+        CheckOnly(*this, kOrientationIds, m_style.orientation);
+        CheckOnly(*this, kScalingIds, m_style.scaling);
+    }
+    DDX_Text(pDX, IdFactor, m_factor);
+    DDX_Text(pDX, IdIntervalMin, m_intervalMin);
+    DDX_Text(pDX, IdIntervalMax, m_intervalMax);
+    DDX_Check(pDX, IdBars, m_style.showBars);
+    DDX_Check(pDX, IdValues, m_style.showValues);
+    DDX_Check(pDX, IdLimits, m_style.showLimits);
+    DDX_Check(pDX, IdSeparator, m_style.separator);
+    DDX_Check(pDX, IdGrid, m_style.grid);
+    DDX_Check(pDX, IdLabels, m_style.showLabels);
+    DDX_Text(pDX, IdReserved, m_style.reservedBars);
+}
+
+BOOL CGMultiValuePP::OnCommand(WPARAM wParam, LPARAM lParam) {
+    int const id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED) {
+        if (int const orientation = IndexOf(kOrientationIds, id); orientation >= 0)
+            CheckOnly(*this, kOrientationIds, orientation);
+        if (int const scaling = IndexOf(kScalingIds, id); scaling >= 0) {
+            CheckOnly(*this, kScalingIds, scaling);
+            EnableScaling();
+        }
+        if (id == IdFont) {
+            LOGFONTW shown = m_font;
+            shown.lfHeight = ScreenHeight(m_font.lfHeight);
+            CFontDialog dialog(&shown, CF_SCREENFONTS | CF_PRINTERFONTS | CF_INITTOLOGFONTSTRUCT);
+            if (dialog.DoModal() == IDOK) {
+                dialog.GetCurrentFont(&m_font);
+                // Tenths of a point become the negative point height.
+                m_font.lfHeight = dialog.GetSize() / -10;
+                SetModified(TRUE);
+            } else {
+                m_font = m_display.Font();
+            }
+            return TRUE;
+        }
+        if (id == IdFormat) {
+            CZahlenFormatDlg dialog(this);
+            dialog.m_percent = m_style.percent;
+            dialog.m_decimals = m_style.decimals;
+            if (dialog.DoModal() == IDOK) {
+                m_style.percent = dialog.m_percent;
+                m_style.decimals = dialog.m_decimals;
+                SetModified(TRUE);
+            }
+            return TRUE;
+        }
+    }
+    return CElementPage::OnCommand(wParam, lParam);
+}
+
+BOOL CGMultiValuePP::OnApply() {
+    if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
+        return FALSE;
+    float factor = m_style.factor, from = m_style.intervalMin, to = m_style.intervalMax;
+    bool const numbers =
+        ParsePageNumber(m_factor, factor) && ParsePageNumber(m_intervalMin, from) && ParsePageNumber(m_intervalMax, to);
+    if (!numbers || !(from < to)) {
+        AfxMessageBox(L"Scaling interval invalid;\nplease change.", MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    CGMultiValueDisplay::Style style = m_display.GetStyle();
+    style.orientation = m_style.orientation;
+    style.scaling = m_style.scaling;
+    style.factor = factor;
+    style.intervalMin = from;
+    style.intervalMax = to;
+    style.showBars = m_style.showBars;
+    style.showValues = m_style.showValues;
+    style.showLimits = m_style.showLimits;
+    style.showLabels = m_style.showLabels;
+    style.separator = m_style.separator;
+    style.grid = m_style.grid;
+    style.percent = m_style.percent;
+    style.decimals = std::clamp(m_style.decimals, 0, 20);
+    style.reservedBars = std::clamp(m_style.reservedBars, 0, 1000);
+    m_display.SetStyle(style);
+    m_display.SetFont(m_font);
+    m_display.Invalidate(1);
+    m_display.LookupParams(lookup::write);
+    return CElementPage::OnApply();
+}
+
+void CGMultiValuePP::OnReset() {
+    Fill();
+    CElementPage::OnReset();
+}
+
+// ---- Appearance ----
+
+CGMultiValuePP2::CGMultiValuePP2(CGMultiValueDisplay& display) : CElementPage(kTemplateId), m_display(display) {
+    Fill();
+}
+
+void CGMultiValuePP2::Fill() {
+    m_labelAlignment = m_display.GetStyle().labelAlignment;
+    m_valueAlignment = m_display.GetStyle().valueAlignment;
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+}
+
+BOOL CGMultiValuePP2::OnInitDialog() {
+    BOOL const result = CElementPage::OnInitDialog();
+    CGMultiValueDisplay::Style const& style = m_display.GetStyle();
+    for (auto [id, value] : {std::pair<int, int>{IdBarArea, style.barArea},
+                             {IdLabelShare, style.labelShare},
+                             {IdBarWidth, style.barWidth}})
+        if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(id))) {
+            slider->SetRange(0, 100, TRUE);
+            slider->SetPos(value);
+        }
+    using namespace orbelle_text;
+    unsigned int const tips[4] = {FlushLeft, Centered, FlushRight, AdaptedToOrientation};
+    AddMultiTips(*this, m_tips,
+                 {{IdLabelAlignment[0], tips[0]},
+                  {IdLabelAlignment[1], tips[1]},
+                  {IdLabelAlignment[2], tips[2]},
+                  {IdLabelAlignment[3], tips[3]},
+                  {IdValueAlignment[0], tips[0]},
+                  {IdValueAlignment[1], tips[1]},
+                  {IdValueAlignment[2], tips[2]},
+                  {IdValueAlignment[3], tips[3]}});
+    return result;
+}
+
+void CGMultiValuePP2::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    if (pDX->m_bSaveAndValidate) {
+        m_labelAlignment = CheckedOf(*this, IdLabelAlignment, m_labelAlignment);
+        m_valueAlignment = CheckedOf(*this, IdValueAlignment, m_valueAlignment);
+    } else {
+        CheckOnly(*this, IdLabelAlignment, m_labelAlignment);
+        CheckOnly(*this, IdValueAlignment, m_valueAlignment);
+    }
+}
+
+BOOL CGMultiValuePP2::OnCommand(WPARAM wParam, LPARAM lParam) {
+    int const id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED) {
+        if (int const label = IndexOf(IdLabelAlignment, id); label >= 0)
+            CheckOnly(*this, IdLabelAlignment, label);
+        if (int const value = IndexOf(IdValueAlignment, id); value >= 0)
+            CheckOnly(*this, IdValueAlignment, value);
+    }
+    return CElementPage::OnCommand(wParam, lParam);
+}
+
+LRESULT CGMultiValuePP2::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Releasing a slider marks the page.
+    if (message == WM_HSCROLL && LOWORD(wParam) == TB_ENDTRACK)
+        SetModified(TRUE);
+    return CElementPage::WindowProc(message, wParam, lParam);
+}
+
+BOOL CGMultiValuePP2::OnApply() {
+    if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
+        return FALSE;
+    CGMultiValueDisplay::Style style = m_display.GetStyle();
+    auto const position = [this](int id, int fallback) {
+        auto const* slider = static_cast<CSliderCtrl*>(GetDlgItem(id));
+        return slider != nullptr ? std::clamp(slider->GetPos(), 0, 100) : fallback;
+    };
+    style.barArea = position(IdBarArea, style.barArea);
+    style.labelShare = position(IdLabelShare, style.labelShare);
+    style.barWidth = position(IdBarWidth, style.barWidth);
+    style.labelAlignment = m_labelAlignment;
+    style.valueAlignment = m_valueAlignment;
+    m_display.SetStyle(style);
+    m_display.Invalidate(1);
+    m_display.LookupParams(lookup::write);
+    return CElementPage::OnApply();
+}
+
+void CGMultiValuePP2::OnReset() {
+    Fill();
+    CElementPage::OnReset();
+}

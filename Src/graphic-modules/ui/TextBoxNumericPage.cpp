@@ -1,0 +1,76 @@
+#include "graphic-modules/ui/TextBoxNumericPage.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialog.h"
+
+namespace {
+
+constexpr UINT kNumericLabel = 0xFFFF;
+using NP = CGTextBoxNumericPP;
+
+const DialogTemplate kNumericTemplate{
+    WS_CHILD | WS_CAPTION,
+    0,
+    0,
+    0,
+    230,
+    150,
+    L"Nuber format",
+    L"Microsoft Sans Serif",
+    8,
+    {
+        {WC_STATIC, kNumericLabel, L"Format specification for numeric value(s):", WS_VISIBLE, 7, 8, 216, 10},
+        {WC_EDIT, NP::IdFormat, L"", WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL, 7, 20, 120, 12},
+        {WC_STATIC, kNumericLabel,
+         L"Examples: %f = floating point number, %5.2f = floating point with two decimal digits, %g = floating "
+         L"point or exponential representation.",
+         WS_VISIBLE, 7, 38, 216, 30},
+        {WC_BUTTON, kNumericLabel, L"Representation of Zero", BS_GROUPBOX | WS_VISIBLE, 7, 74, 216, 56},
+        {WC_BUTTON, NP::IdZeroByFormat, L"accodring to format", BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP | WS_VISIBLE,
+         14, 86, 150, 10},
+        {WC_BUTTON, NP::IdZeroAsZero, L"as 0", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 100, 150, 10},
+        {WC_BUTTON, NP::IdZeroBlank, L"empty space", BS_AUTORADIOBUTTON | WS_VISIBLE, 14, 114, 150, 10},
+    }};
+const platform::ui::DialogTemplateRegistration g_numericTemplate(NP::kTemplateId, kNumericTemplate);
+
+}  // namespace
+
+CGTextBoxNumericPP::CGTextBoxNumericPP(CGTextBoxNumeric& box) : CElementPage(kTemplateId), m_box(box) { Fill(); }
+
+void CGTextBoxNumericPP::Fill() {
+    m_format = m_box.Format();
+    m_zeroMode = m_box.ZeroMode();
+    if (GetSafeHwnd() != nullptr)
+        UpdateData(FALSE);
+}
+
+void CGTextBoxNumericPP::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Text(pDX, IdFormat, m_format);
+    DDX_Radio(pDX, IdZeroByFormat, m_zeroMode);
+}
+
+BOOL CGTextBoxNumericPP::OnApply() {
+    if (GetSafeHwnd() != nullptr && !UpdateData(TRUE))
+        return FALSE;
+    // The box hands its format one double: a format that reads anything else is refused too.
+    CString const problem = m_box.SetFormat(m_format);
+    if (!problem.IsEmpty()) {
+        AfxMessageBox(problem, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (m_zeroMode >= 0 && m_zeroMode <= 2)
+        m_box.SetZeroMode(m_zeroMode);
+    m_box.Invalidate(1);
+    // The numeric entry itself is written with the next Save.
+    m_box.LookupParams(lookup::write);
+    return CElementPage::OnApply();
+}
+
+void CGTextBoxNumericPP::OnReset() {
+    Fill();
+    CElementPage::OnReset();
+}
