@@ -1,5 +1,6 @@
 #include "graphic-modules/GOutputWndContainer.h"
 
+#include "graphic-modules/OrbelleStrings.h"
 #include "graphic-modules/OrbelleWindows.h"
 #include "graphic-modules/SettingsLookup.h"
 
@@ -53,6 +54,23 @@ CGOutputWndContainer::~CGOutputWndContainer() {
     for (CGraphModUser* user : std::vector<CGraphModUser*>(Users()))
         if (auto* page = dynamic_cast<CGOutputWndContainer*>(user))
             page->ForgetCarbonCopy(this);
+}
+
+int CGOutputWndContainer::BuildContextMenu(CMenu* menu) {
+    std::vector<orbelle::ContextMenuEntry> const entries{
+        {OrbelleLoadString(orbelle_text::Settings), 1, true, false},
+        {OrbelleLoadString(orbelle_text::NewSubModule), 2, false, false},
+    };
+    if (orbelle::OrbelleWindows* windows = orbelle::GetOrbelleWindows())
+        windows->BuildContextMenu(menu, entries);
+    return 2;
+}
+
+void CGOutputWndContainer::ProcessContextMenu(int n) {
+    if (n == 1)
+        OnPopupDialog();
+    else if (n == 2)
+        NeuesSubmodul2();
 }
 
 void CGOutputWndContainer::Create(CString const& name, CModule* parent) {

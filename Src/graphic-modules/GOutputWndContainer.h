@@ -22,6 +22,9 @@ public:
     void Create(CString const& name, CModule* parent) override;
     CString ModuleName() const override { return L"Output Window"; }
     void OnUserIfCommand(int) override { OnPopupDialog(); }
+    // A page's own menu: "Settings..." in front and "New sub-module...".
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int n) override;
     void Save() override;
     void RemoveParams() override;
     void LoadSettings(CResourceSea* sea) override;

@@ -23,6 +23,9 @@ public:
     void Create(CString const& name, CModule* parent) override;
     void PostCreate() override;
     void OnPopupDialog() override;
+    // A layout page has the menu of every graphic module, not the output-window container's.
+    int BuildContextMenu(CMenu* menu) override { return CGraphMod::BuildContextMenu(menu); }
+    void ProcessContextMenu(int n) override { CGraphMod::ProcessContextMenu(n); }
     void OnUserIfCommand(int command) override;
     CWnd* PageWindow() override;
     CString ModuleName() const override { return L"Layout View"; }

@@ -119,27 +119,52 @@ TEST_F(PropertyPages, ThePositionPageShowsTheColourTakesTheOneChosenAndNamesTheM
     platform::ui::PumpPending();
 }
 
+// The context menu around the module tree's base entry: every graphic module's (a frame's, and
+// a layout page's, which skips the output-window container's), and an output-window
+// container's own.
 TEST_F(PropertyPages, AModulesContextMenuIsBuiltAroundTheBaseEntry) {
     CGraphMod* frame = page->CreateSubModule(L"CGFrame", L"F", L"F", 12);
     ASSERT_NE(frame, nullptr);
-    CMenu menu;
-    ASSERT_TRUE(menu.CreatePopupMenu());
-    ASSERT_TRUE(menu.AppendMenu(MF_STRING, 2000, L"Base"));
-    EXPECT_EQ(frame->BuildContextMenu(&menu), 5);
+    CGOutputWndContainer container;
+    container.TheSea(&sea);
+    container.TheProjectSea(&sea);
+    container.Create(L"Out", nullptr);
     struct Item {
         UINT id;
         wchar_t const* text;
     };
     // A separator's id is 0.
-    Item const expected[] = {{2001, L"Settings..."},          {2000, L"Base"}, {2002, L"New sub-module..."},
-                             {2003, L"Delete sub-module..."}, {0, L""},        {2005, L"Show registered data sources"}};
-    ASSERT_EQ(menu.GetMenuItemCount(), 6);
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(menu.GetMenuItemID(i), expected[i].id) << i;
-        CString text;
-        menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-        EXPECT_EQ(text, CString(expected[i].text)) << i;
+    std::vector<Item> const graphModule{
+        {2001, L"Settings..."},          {2000, L"Base"}, {2002, L"New sub-module..."},
+        {2003, L"Delete sub-module..."}, {0, L""},        {2005, L"Show registered data sources"}};
+    struct Case {
+        char const* what;
+        CGraphMod* module;
+        int entries;
+        std::vector<Item> items;
+    } const cases[] = {
+        {"frame", frame, 5, graphModule},
+        {"layout page", page.get(), 5, graphModule},
+        {"output-window container",
+         &container,
+         2,
+         {{2001, L"Settings..."}, {2000, L"Base"}, {2002, L"New sub-module..."}}},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.what);
+        CMenu menu;
+        ASSERT_TRUE(menu.CreatePopupMenu());
+        ASSERT_TRUE(menu.AppendMenu(MF_STRING, 2000, L"Base"));
+        EXPECT_EQ(c.module->BuildContextMenu(&menu), c.entries);
+        ASSERT_EQ(menu.GetMenuItemCount(), static_cast<int>(c.items.size()));
+        for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+            EXPECT_EQ(menu.GetMenuItemID(i), c.items[static_cast<size_t>(i)].id) << i;
+            CString text;
+            menu.GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            EXPECT_EQ(text, CString(c.items[static_cast<size_t>(i)].text)) << i;
+        }
     }
+    container.PreDestroy();
 }
 
 TEST_F(PropertyPages, ApplyAndCancelReachTheFrameAndItsSeaLines) {
