@@ -7,8 +7,8 @@
 
 #include "ShiftTestSupport.h"
 
+#include "evaluation-modules/ui/EzakeweWindows.h"
 #include "evaluation-modules/ui/NoiseDetectorWindows.h"
-#include "evaluation-modules/ui/OstrelUiLibrary.h"
 
 #include "FacettaTestSupport.h"
 
