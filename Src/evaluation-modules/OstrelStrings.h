@@ -19,6 +19,7 @@ constexpr unsigned View = 44;             // "View"
 constexpr unsigned ViewSources = 45;      // "View sources..."
 constexpr unsigned Active = 59;           // "Active"
 constexpr unsigned Pane = 60;             // "Pane"
+constexpr unsigned ShiftingNoise = 61;    // "Shifting Noise"
 
 }  // namespace ostrel_text
 

@@ -1,8 +1,8 @@
 #pragma once
 // The hook through which the window library of the evaluation modules (OstrelUi) shows their
 // windows: the single-value module's context-menu entries, settings and view-items dialogs and
-// its instrument view, the AQDEF module's dialog, and the composite action test's scope window
-// and dialogs. Without a registered implementation the
+// its instrument view, the AQDEF module's dialog, the composite action test's scope window and
+// dialogs, and the dialogs of the gear-shift modules. Without a registered implementation the
 // dialogs keep their state, no window opens and the module has no instrument view. Main thread
 // only.
 
@@ -28,8 +28,18 @@ class CSchaltkraftErfasserDlg;
 class CSchaltgeraeuschMessungDlg;
 class CAutoModeActivatorDlg;
 class CAutoModeSettingsDlg;
+class CSchaltgerauschErfasser2Dlg;
+class CShiftingNoiseDlg;
 
 namespace ostrel {
+
+// What a displayed shift-noise detector dialog shows anew: its lists after an insert, the live
+// values from the worker, the result of a shift.
+enum class DetectorUpdate {
+    Insert,
+    Live,
+    Result
+};
 
 // The instruments of one single-value module's view, numbered by the view.
 class OSTREL_EXPORT EzakeweViewHost {
@@ -116,6 +126,14 @@ public:
     virtual void ShowAutoModeSettings(CAutoModeSettingsDlg& dialog) = 0;
     // The controls a displayed settings dialog enables, after its lock changed.
     virtual void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg& dialog) = 0;
+    // Displayed, or refreshed and brought to the front.
+    virtual void ShowShiftNoiseDetectorDialog(CSchaltgerauschErfasser2Dlg& dialog) = 0;
+    virtual void RefreshShiftNoiseDetectorDialog(CSchaltgerauschErfasser2Dlg& dialog, DetectorUpdate update) = 0;
+    // The look of the dialog's meter, in the preference sea under the key.
+    virtual void LoadShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg& dialog, CString const& key) = 0;
+    virtual void SaveShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg& dialog, CString const& key) = 0;
+    // Displayed, or brought to the front.
+    virtual void ShowShiftingNoiseDialog(CShiftingNoiseDlg& dialog) = 0;
     // Whether the window manager stored the dialog of that title as open at the program's end.
     virtual bool OpenInitially(CString const& title) = 0;
     // The dialog's state is going away: its window closes without applying.

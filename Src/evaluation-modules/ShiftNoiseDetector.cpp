@@ -23,6 +23,33 @@ float const kMeterInterval = 0.05f;
 
 }  // namespace
 
+CSchaltgerauschErfasser2Dlg::~CSchaltgerauschErfasser2Dlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
+CSchaltgerauschErfasser2Dlg::Settings CSchaltgerauschErfasser2Dlg::CurrentSettings() const {
+    std::unique_lock<std::mutex> lock;
+    if (m_lock != nullptr)
+        lock = std::unique_lock<std::mutex>(*m_lock);
+    return {source, milliseconds, key};
+}
+
+void CSchaltgerauschErfasser2Dlg::Show() {
+    open = true;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ShowShiftNoiseDetectorDialog(*this);
+}
+
+void CSchaltgerauschErfasser2Dlg::SelectSource(int newSource, CClavis const& shownKey) {
+    std::unique_lock<std::mutex> lock;
+    if (m_lock != nullptr)
+        lock = std::unique_lock<std::mutex>(*m_lock);
+    source = newSource;
+    key = shownKey;
+    key.Sensor(newSource);
+}
+
 void CSchaltgerauschErfasser2Dlg::Apply(int newSource, float newMilliseconds, CClavis const& newKey) {
     if (m_module != nullptr) {
         m_module->TakeDialog(newSource, newMilliseconds, newKey);
@@ -33,25 +60,41 @@ void CSchaltgerauschErfasser2Dlg::Apply(int newSource, float newMilliseconds, CC
     key = newKey;
 }
 
+void CSchaltgerauschErfasser2Dlg::RefreshOnInsert() { Tell(ostrel::DetectorUpdate::Insert); }
+
 void CSchaltgerauschErfasser2Dlg::Live(float level, float maximum, float elapsed) {
     value = level;
     result = maximum;
     hasValue = true;
     timeText.Format(L"%d ms", static_cast<int>(1000.0f * elapsed));
+    Tell(ostrel::DetectorUpdate::Live);
 }
 
 void CSchaltgerauschErfasser2Dlg::Final(float maximum, float time, CClavis const& moduleKey) {
     result = maximum;
     hasValue = false;
     timeText.Format(L"%5.2f s", time);
-    key = moduleKey;
+    {
+        std::unique_lock<std::mutex> lock;
+        if (m_lock != nullptr)
+            lock = std::unique_lock<std::mutex>(*m_lock);
+        key = moduleKey;
+    }
+    Tell(ostrel::DetectorUpdate::Result);
+}
+
+void CSchaltgerauschErfasser2Dlg::Tell(ostrel::DetectorUpdate update) {
+    if (!open)
+        return;
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->RefreshShiftNoiseDetectorDialog(*this, update);
 }
 
 CSchaltgerauschErfasser2::CSchaltgerauschErfasser2() : CProcModuleBase(input_required | output_required) {
     own_dialog = true;
     m_key.Instrument(kInstrument);
     m_outputTrain.couple(m_output);
-    m_dialog.SetModule(this);
+    m_dialog.SetModule(this, &m_lock);
 }
 
 CSchaltgerauschErfasser2::~CSchaltgerauschErfasser2() {
@@ -71,6 +114,9 @@ void CSchaltgerauschErfasser2::Create(CString const& name, CModule* parent) {
 
 void CSchaltgerauschErfasser2::ToDialog() {
     std::lock_guard<std::mutex> lock(m_lock);
+    // What Apply handed over and no set-up took yet would be lost.
+    if (m_applied)
+        return;
     m_dialog.source = m_source;
     m_dialog.milliseconds = m_timeConstant * 1000.0f;
     m_dialog.key = m_key;
@@ -90,6 +136,7 @@ void CSchaltgerauschErfasser2::FromDialog() {
     }
     m_source = m_dialog.source;
     m_key = m_dialog.key;
+    m_applied = false;
 }
 
 void CSchaltgerauschErfasser2::TakeDialog(int source, float milliseconds, CClavis const& key) {
@@ -98,6 +145,7 @@ void CSchaltgerauschErfasser2::TakeDialog(int source, float milliseconds, CClavi
     m_dialog.milliseconds = milliseconds;
     m_dialog.key = key;
     m_pending = true;
+    m_applied = true;
 }
 
 void CSchaltgerauschErfasser2::LookupParams(int mode) {
@@ -124,10 +172,13 @@ void CSchaltgerauschErfasser2::LookupParams(int mode) {
 
 long CSchaltgerauschErfasser2::OnSpecialCreate() {
     CProcModuleBase::OnSpecialCreate();
+    ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows();
+    if (windows != nullptr)
+        windows->LoadShiftNoiseDetectorMeter(m_dialog, Name());
     ToDialog();
     if (CResourceSea* preferences = CSeaBase::PreferenceSea())
         if (preferences->LookupGetBool(Name() + L"-DialogOffen", 0, false))
-            m_dialog.open = true;
+            m_dialog.Show();
     return 0;
 }
 
@@ -135,12 +186,14 @@ long CSchaltgerauschErfasser2::OnSpecialShutdown() {
     CProcModuleBase::OnSpecialShutdown();
     if (CResourceSea* preferences = CSeaBase::PreferenceSea())
         preferences->LookupSetBool(Name() + L"-DialogOffen", m_dialog.open);
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->SaveShiftNoiseDetectorMeter(m_dialog, Name());
     return 0;
 }
 
 void CSchaltgerauschErfasser2::OnPopupDialog() {
     ToDialog();
-    m_dialog.open = true;
+    m_dialog.Show();
 }
 
 long CSchaltgerauschErfasser2::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
@@ -154,6 +207,7 @@ long CSchaltgerauschErfasser2::OnInsertCandidate(unsigned long, void const*, wch
         m_entries = std::move(entries);
     }
     ToDialog();
+    m_dialog.RefreshOnInsert();
     return 0;
 }
 
@@ -346,10 +400,7 @@ void CSchaltgerauschErfasser2::PaketFuerMainThread(CSimpleParameterPacket const&
             if (it->second.measured)
                 measured.emplace_back(*it);
     }
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_dialog.Final(packet.FValue(1), packet.FValue(2), key);
-    }
+    m_dialog.Final(packet.FValue(1), packet.FValue(2), key);
     int const time = param_instance.TimeSignalId();
     for (auto const& [index, entry] : measured) {
         CClavis result(key);

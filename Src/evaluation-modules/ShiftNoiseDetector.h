@@ -18,6 +18,8 @@
 
 #include "Dunmere/QtKeys.h"
 
+#include "evaluation-modules/OstrelWindows.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,11 +28,25 @@
 class CSchaltgerauschErfasser2;
 
 // What the dialog holds and shows: source, time constant, result key, the live or final values.
+// Its window reads the settings through CurrentSettings (the worker takes them at a set-up).
 class OSTREL_EXPORT CSchaltgerauschErfasser2Dlg {
 public:
+    struct Settings {
+        int source = -1;
+        float milliseconds = 100.0f;
+        CClavis key;
+    };
+
+    CSchaltgerauschErfasser2Dlg() = default;
+    ~CSchaltgerauschErfasser2Dlg();
+    CSchaltgerauschErfasser2Dlg(CSchaltgerauschErfasser2Dlg const&) = delete;
+    CSchaltgerauschErfasser2Dlg& operator=(CSchaltgerauschErfasser2Dlg const&) = delete;
+
+    // Guarded by the module's lock.
     int source = -1;
     float milliseconds = 100.0f;
     CClavis key;
+    // Main thread.
     bool open = false;
     bool hasValue = false;
     float value = 0.0f;
@@ -38,7 +54,15 @@ public:
     CString timeText;
     CString title;
 
-    void SetModule(CSchaltgerauschErfasser2* module) { m_module = module; }
+    void SetModule(CSchaltgerauschErfasser2* module, std::mutex* lock) {
+        m_module = module;
+        m_lock = lock;
+    }
+    Settings CurrentSettings() const;
+    // Open: the window refreshed and brought to the front; else marked open and displayed.
+    void Show();
+    // The sensor chosen in the window: the key's sensor part follows it.
+    void SelectSource(int newSource, CClavis const& shownKey);
     // Controls to members (under the module's lock); the module takes them at its next set-up.
     void Apply(int newSource, float newMilliseconds, CClavis const& newKey);
     void Ok(int newSource, float newMilliseconds, CClavis const& newKey) {
@@ -46,12 +70,17 @@ public:
         open = false;
     }
     void Cancel() { open = false; }
+    // The module's insert: the lists of an open window anew.
+    void RefreshOnInsert();
     // From the module's packets.
     void Live(float level, float maximum, float elapsed);
     void Final(float maximum, float time, CClavis const& moduleKey);
 
 private:
+    void Tell(ostrel::DetectorUpdate update);
+
     CSchaltgerauschErfasser2* m_module = nullptr;
+    std::mutex* m_lock = nullptr;
 };
 
 class OSTREL_EXPORT CSchaltgerauschErfasser2 : public CProcModuleBase {
@@ -109,6 +138,8 @@ private:
     mutable std::mutex m_lock;
     int m_source = -1;
     bool m_pending = true;
+    // Apply handed values over that no set-up has taken yet.
+    bool m_applied = false;
     float m_timeConstant = 0.1f;
     bool m_constantRefused = false;
     CClavis m_key;

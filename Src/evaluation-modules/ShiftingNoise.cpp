@@ -1,5 +1,7 @@
 #include "evaluation-modules/ShiftingNoise.h"
 
+#include "evaluation-modules/OstrelWindows.h"
+
 #include "processing-modules/SignalWagons.h"
 
 #include "Bellcove/PrWin.h"
@@ -9,11 +11,19 @@
 
 IMPLEMENT_DYNCREATE(CShiftingNoise, CProcModuleBase)
 
+CShiftingNoiseDlg::~CShiftingNoiseDlg() {
+    if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+        windows->ForgetDialog(this);
+}
+
 void CShiftingNoiseDlg::Show() {
-    if (m_open || m_module == nullptr)
-        return;
-    std::tie(m_lowpass, m_highpass) = m_module->CutOffs();
-    m_open = true;
+    if (!m_open && m_module != nullptr) {
+        std::tie(m_lowpass, m_highpass) = m_module->CutOffs();
+        m_open = true;
+    }
+    if (m_open)
+        if (ostrel::OstrelWindows* windows = ostrel::GetOstrelWindows())
+            windows->ShowShiftingNoiseDialog(*this);
 }
 
 void CShiftingNoiseDlg::Ok(unsigned lowpass, unsigned highpass) {

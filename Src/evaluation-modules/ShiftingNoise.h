@@ -24,6 +24,11 @@ class CShiftingNoise;
 // What the dialog holds; its window shows and edits the two cut-offs.
 class OSTREL_EXPORT CShiftingNoiseDlg {
 public:
+    CShiftingNoiseDlg() = default;
+    ~CShiftingNoiseDlg();
+    CShiftingNoiseDlg(CShiftingNoiseDlg const&) = delete;
+    CShiftingNoiseDlg& operator=(CShiftingNoiseDlg const&) = delete;
+
     void SetModule(CShiftingNoise* module) { m_module = module; }
     void SetTitle(CString const& title) { m_title = title; }
     CString const& Title() const { return m_title; }

@@ -41,7 +41,8 @@ void CTriggerFilter::Collect(CTrain const& train) {
                     m_lastInstrument = key.Instrument();
                     m_lastIsTrack = param_instance.IsTrackInstrument(m_lastInstrument);
                 }
-                m_scalars.push_back({wagon, key, expire >= 1 && expire <= 4 && m_matches[expire], m_lastIsTrack});
+                m_scalars.push_back(
+                    {wagon, WagonLength(*wagon), key, expire >= 1 && expire <= 4 && m_matches[expire], m_lastIsTrack});
             }
 }
 
@@ -168,8 +169,7 @@ void CTriggerFilter::Continuous(CTrain const& train, CTrain& out) {
     m_ranges.clear();
     for (Scalar const& scalar : m_scalars) {
         m_ranges.push_back(scalar.track ? Span{m_continuous.end(), m_continuous.end()} : Lookup(m_continuous, scalar));
-        needed += static_cast<size_t>(std::distance(m_ranges.back().first, m_ranges.back().second)) *
-                  WagonLength(*scalar.wagon);
+        needed += static_cast<size_t>(std::distance(m_ranges.back().first, m_ranges.back().second)) * scalar.length;
     }
     if (needed == 0)
         return;
@@ -194,19 +194,16 @@ void CTriggerFilter::Continuous(CTrain const& train, CTrain& out) {
     }
 }
 
-CTriggerFilter::Span CTriggerFilter::Lookup(Assignments const& assignments, Scalar const& scalar, int trigger) {
+CTriggerFilter::Span CTriggerFilter::Lookup(Assignments const& assignments, Scalar const& scalar) {
     CClavis const& key = scalar.key;
     int const i = key.Instrument(), c = key.Channel(), l = key.Location(), s = key.Sensor();
     // Results of one block mostly share their key: the last look-up is asked first.
-    Key const wanted{i, c, l, s, trigger};
+    Key const wanted{i, c, l, s, INT_MIN};
     if (m_lastAssignments == &assignments && m_lastKey == wanted)
         return m_lastSpan;
     m_lastAssignments = &assignments;
     m_lastKey = wanted;
-    if (trigger == INT_MIN)
-        m_lastSpan = {assignments.lower_bound({i, c, l, s, INT_MIN}), assignments.upper_bound({i, c, l, s, INT_MAX})};
-    else
-        m_lastSpan = assignments.equal_range(wanted);
+    m_lastSpan = {assignments.lower_bound({i, c, l, s, INT_MIN}), assignments.upper_bound({i, c, l, s, INT_MAX})};
     return m_lastSpan;
 }
 
@@ -244,12 +241,20 @@ void CTriggerFilter::Triggered(CTrain const& train, CTrain& out) {
                 m_fired.emplace_back(trigger, info);
     size_t needed = 0;
     m_ranges.clear();
+    m_firedSpans.assign(m_fired.size(), FiredSpan());
     for (Scalar const& scalar : m_scalars)
-        for (auto const& fired : m_fired) {
-            m_ranges.push_back(scalar.track ? Span{m_scalar.end(), m_scalar.end()}
-                                            : Lookup(m_scalar, scalar, fired.first));
-            needed += static_cast<size_t>(std::distance(m_ranges.back().first, m_ranges.back().second)) *
-                      WagonLength(*scalar.wagon);
+        for (size_t f = 0; f < m_fired.size(); ++f) {
+            if (scalar.track) {
+                m_ranges.push_back({m_scalar.end(), m_scalar.end()});
+                continue;
+            }
+            CClavis const& key = scalar.key;
+            Key const wanted{key.Instrument(), key.Channel(), key.Location(), key.Sensor(), m_fired[f].first};
+            FiredSpan& last = m_firedSpans[f];
+            if (!last.valid || last.key != wanted)
+                last = {true, wanted, m_scalar.equal_range(wanted)};
+            m_ranges.push_back(last.span);
+            needed += static_cast<size_t>(std::distance(last.span.first, last.span.second)) * scalar.length;
         }
     m_triggeredCopies.resize(needed);
     size_t at = 0;
@@ -272,7 +277,7 @@ void CTriggerFilter::Triggered(CTrain const& train, CTrain& out) {
         for (size_t f = 0; f < m_fired.size(); ++f) {
             Span const& span = m_ranges[n * m_fired.size() + f];
             for (auto it = span.first; it != span.second; ++it)
-                if (at + WagonLength(*scalar.wagon) <= m_triggeredCopies.size())
+                if (at + scalar.length <= m_triggeredCopies.size())
                     at += Copy(train, scalar.wagon, it->second, m_fired[f].first, m_fired[f].second->Cell(),
                                m_triggeredCopies, at, out);
         }

@@ -84,6 +84,8 @@ private:
     CMeasuringResultScalar m_scratch;
     struct Scalar {
         CTrain::SWagon const* wagon;
+        // Serialised, header included.
+        size_t length;
         CClavis key;
         bool matches;
         bool track;
@@ -95,10 +97,17 @@ private:
     // The fired triggers of the train with their middle "leave".
     std::vector<std::pair<int, CTriggerInfo const*>> m_fired;
     using Span = std::pair<Assignments::const_iterator, Assignments::const_iterator>;
-    // The assignments of a result's instrument, channel, location and sensor at the trigger (any
-    // trigger for INT_MIN).
-    Span Lookup(Assignments const& assignments, Scalar const& scalar, int trigger = INT_MIN);
+    // The assignments of a result's instrument, channel, location and sensor, at every trigger.
+    Span Lookup(Assignments const& assignments, Scalar const& scalar);
     std::vector<Span> m_ranges;
+    // Per fired trigger the last key looked up and its span (the results of a block mostly share
+    // their key).
+    struct FiredSpan {
+        bool valid = false;
+        Key key;
+        Span span;
+    };
+    std::vector<FiredSpan> m_firedSpans;
     Assignments const* m_lastAssignments = nullptr;
     Key m_lastKey;
     Span m_lastSpan;

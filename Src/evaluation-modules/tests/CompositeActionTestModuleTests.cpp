@@ -114,6 +114,11 @@ public:
     void RefreshAutoModeSettingsLock(CAutoModeSettingsDlg&) override {}
     void ShowShiftForceRecorderDialog(CSchaltkraftErfasserDlg&) override {}
     void RefreshShiftForceRecorderProgress(CSchaltkraftErfasserDlg&) override {}
+    void ShowShiftNoiseDetectorDialog(CSchaltgerauschErfasser2Dlg&) override {}
+    void RefreshShiftNoiseDetectorDialog(CSchaltgerauschErfasser2Dlg&, ostrel::DetectorUpdate) override {}
+    void LoadShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg&, CString const&) override {}
+    void SaveShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg&, CString const&) override {}
+    void ShowShiftingNoiseDialog(CShiftingNoiseDlg&) override {}
     bool OpenInitially(CString const&) override { return false; }
     void ForgetDialog(void const*) override {}
 

@@ -8,24 +8,16 @@
 #include "evaluation-modules/ShiftNoiseDetector.h"
 #include "evaluation-modules/ShiftingNoise.h"
 
+#include "module-framework/CommandNames.h"
+
 #include "Runcible/SystemControlState.h"
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace {
 
 using namespace shifttest;
-
-std::vector<float> Noise(size_t count, unsigned seed, float amplitude) {
-    std::mt19937 random(seed);
-    std::normal_distribution<float> value(0.0f, amplitude);
-    std::vector<float> x(count);
-    for (float& v : x)
-        v = value(random);
-    return x;
-}
 
 class DetectorTest : public ShiftTree {
 protected:
@@ -363,6 +355,27 @@ TEST_F(DetectorTest, TheDialogsSettingsReachTheNextShift) {
     Shift(false, 1, 3);
     Shift(true, 1, 3, &block);
     EXPECT_EQ(Told(L"ms refused"), 1u) << "once";
+}
+
+TEST_F(DetectorTest, AppliedSettingsOutliveAReopeningAndAnInsertBeforeTheNextShift) {
+    BuildDetector();
+    CSchaltgerauschErfasser2Dlg& dialog = Detector().Dialog();
+    CClavis key = dialog.key;
+    key.Sensor(42);
+    dialog.Ok(42, 30.0f, key);
+    Detector().OnPopupDialog();
+    tree.Manager().DoCommand(mcInsertCandidate, 0, nullptr, L"");
+    EXPECT_FLOAT_EQ(dialog.CurrentSettings().milliseconds, 30.0f);
+    EXPECT_EQ(dialog.CurrentSettings().source, 42);
+    CTypedSignal<uint32_t> block = Block(Noise(300, 1, 1.0f), kIds, 0.001f, 815);
+    Shift(true, 1, 3, &block);
+    EXPECT_FLOAT_EQ(Detector().TimeConstant(), 0.03f);
+    EXPECT_EQ(Detector().ResultKey().Sensor(), 42);
+    Shift(false, 1, 3);
+    // Taken: the module's values reach the dialog again.
+    Detector().OnPopupDialog();
+    EXPECT_FLOAT_EQ(dialog.CurrentSettings().milliseconds, 30.0f);
+    EXPECT_EQ(dialog.CurrentSettings().key.Mode(), 3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <random>
 
 namespace shifttest {
 
@@ -110,6 +111,15 @@ void ShiftTree::SendControlValues(float torque, float temperature) {
 void ShiftTree::Pump() {
     for (int i = 0; i < 20; ++i)
         platform::testing::DispatchQueued();
+}
+
+std::vector<float> Noise(size_t count, unsigned seed, float amplitude) {
+    std::mt19937 random(seed);
+    std::normal_distribution<float> value(0.0f, amplitude);
+    std::vector<float> x(count);
+    for (float& v : x)
+        v = value(random);
+    return x;
 }
 
 std::string Arg(double value) {

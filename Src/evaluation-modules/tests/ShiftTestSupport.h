@@ -82,6 +82,9 @@ protected:
 // A number as a reference script's argument, to the last digit.
 std::string Arg(double value);
 
+// Normally distributed samples of the standard deviation, the same for the same seed.
+std::vector<float> Noise(size_t count, unsigned seed, float amplitude);
+
 CTypedSignal<uint32_t> Block(std::vector<float> const& interleaved, std::vector<int> const& ids, float delta,
                              unsigned id = 700);
 

@@ -7,6 +7,7 @@
 #include "evaluation-modules/ui/AutoModeWindows.h"
 #include "evaluation-modules/ui/CompositeWindows.h"
 #include "evaluation-modules/ui/EzakeweWindows.h"
+#include "evaluation-modules/ui/NoiseDetectorWindows.h"
 #include "evaluation-modules/ui/ShiftForceWindows.h"
 #include "evaluation-modules/ui/ShiftNoiseWindows.h"
 
@@ -15,6 +16,8 @@
 #include "processing-modules/DialogWindowSupport.h"
 
 #include "dialog-toolkit/FensterManager.h"
+
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
@@ -107,6 +110,27 @@ public:
         auto* window = dynamic_cast<CAutoModeSettingsDlgWindow*>(m_windows.Find(&dialog));
         if (window != nullptr && window->GetSafeHwnd() != nullptr)
             window->EnableControls();
+    }
+    void ShowShiftNoiseDetectorDialog(CSchaltgerauschErfasser2Dlg& dialog) override {
+        m_windows.WindowFor<CSchaltgerauschErfasser2DlgWindow>(dialog).Show();
+    }
+    void RefreshShiftNoiseDetectorDialog(CSchaltgerauschErfasser2Dlg& dialog, ostrel::DetectorUpdate update) override {
+        if (auto* window = dynamic_cast<CSchaltgerauschErfasser2DlgWindow*>(m_windows.Find(&dialog)))
+            window->Update(update);
+    }
+    // The meter keeps its look while its window is closed: the window object stays with the state.
+    void LoadShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg& dialog, CString const& key) override {
+        if (CResourceSea* preferences = CSeaBase::PreferenceSea())
+            m_windows.WindowFor<CSchaltgerauschErfasser2DlgWindow>(dialog).Meter().EinstellungenLaden(preferences,
+                                                                                                      key.GetString());
+    }
+    void SaveShiftNoiseDetectorMeter(CSchaltgerauschErfasser2Dlg& dialog, CString const& key) override {
+        if (CResourceSea* preferences = CSeaBase::PreferenceSea())
+            m_windows.WindowFor<CSchaltgerauschErfasser2DlgWindow>(dialog).Meter().EinstellungenSpeichern(
+                preferences, key.GetString());
+    }
+    void ShowShiftingNoiseDialog(CShiftingNoiseDlg& dialog) override {
+        m_windows.WindowFor<CShiftingNoiseDlgWindow>(dialog).Show();
     }
     bool OpenInitially(CString const& title) override { return CFensterManager::OpenInitially(title); }
     void ForgetDialog(void const* dialog) override { m_windows.Forget(dialog); }
