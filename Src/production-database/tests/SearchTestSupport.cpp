@@ -13,6 +13,21 @@ namespace holletest {
 
 using platform::testing::ShellQuoted;
 
+namespace {
+
+std::vector<std::wstring> Lines(const std::string& output) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    while (start < output.size()) {
+        const size_t end = output.find('\n', start);
+        lines.push_back(platform::Utf8ToWide(output.substr(start, end - start)));
+        start = end == std::string::npos ? output.size() : end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
 void SearchTest::SetUp() {
     HolletTest::SetUp();
     if (HasFatalFailure())
@@ -80,14 +95,42 @@ std::vector<std::wstring> SearchTest::Expected(const std::vector<std::wstring>& 
                                             output),
               0)
         << output;
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    while (start < output.size()) {
-        const size_t end = output.find('\n', start);
-        lines.push_back(platform::Utf8ToWide(output.substr(start, end - start)));
-        start = end == std::string::npos ? output.size() : end + 1;
+    return Lines(output);
+}
+
+std::vector<std::wstring> SearchTest::Walked(const std::vector<long>& idents) {
+    const auto folder = m_database.Folder().Path();
+    const std::string rowsPath = (folder / "walk-rows.txt").string(),
+                      identsPath = (folder / "walk-idents.txt").string();
+    {
+        std::ofstream rows(rowsPath);
+        std::vector<std::pair<std::wstring, std::wstring>> sections{
+            {L"main_all", L"SELECT \"PkIdent\", \"Serial\", \"Type\", \"Time\", \"BaseType\", \"TestBench\", "
+                          L"\"Factory\", \"Result\", \"TestKind\", \"Ordinal\", \"ThisLast\" FROM \"MainData\""},
+            {L"info", L"SELECT \"FkIdent\", \"KeyId\", \"ValueId\" FROM \"AdditionalInfo\""},
+            {L"values", L"SELECT \"ID\", \"Name\" FROM \"AdditionalValues\""},
+            {L"modes", L"SELECT m.\"FkIdent\", t.\"Text\" FROM \"ModesPerMeasurement\" m JOIN \"ModeId\" t ON "
+                       L"t.\"ID\" = m.\"FkMode\""}};
+        for (const wchar_t* table : {L"TypeId", L"BenchId"})
+            sections.emplace_back(table, L"SELECT \"ID\", \"Name\" FROM \"" + std::wstring(table) + L"\"");
+        for (const wchar_t* table : {L"BaseTypeId", L"FactoryID", L"ResultID", L"TestKindID"})
+            sections.emplace_back(table, L"SELECT \"ID\", \"Text\" FROM \"" + std::wstring(table) + L"\"");
+        for (const auto& [name, sql] : sections) {
+            rows << "#" << platform::WideToUtf8(name) << "\n";
+            for (const std::wstring& row : Rows(sql))
+                rows << platform::WideToUtf8(row) << "\n";
+        }
+        std::ofstream out(identsPath);
+        for (long ident : idents)
+            out << ident << "\n";
     }
-    return lines;
+    std::string output;
+    EXPECT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(HOLLET_SEARCH_FIXTURE) + " walk " +
+                                                ShellQuoted(rowsPath) + " " + ShellQuoted(identsPath),
+                                            output),
+              0)
+        << output;
+    return Lines(output);
 }
 
 std::wstring SearchTest::IdentsOf(const CTemporaryTable& set) {

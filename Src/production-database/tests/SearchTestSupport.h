@@ -20,6 +20,9 @@ protected:
     void RunScript(const std::string& path);
     // The filter's answer to the query specifications: "name|ident,ident,..." each.
     std::vector<std::wstring> Expected(const std::vector<std::wstring>& specs);
+    // The Python merge of the exported tables for the measurements listed (see "walk" in
+    // search_fixture.py).
+    std::vector<std::wstring> Walked(const std::vector<long>& idents);
     // The idents of a set, sorted, joined by ",".
     static std::wstring IdentsOf(const CTemporaryTable& set);
 };

@@ -3,6 +3,11 @@
 
 make SEED N        prints SQL (plain, names in double quotes) that fills the result tables made
                    by the library's schema script with N measurements and their keys.
+walk ROWS IDENTS   merges the exported tables of the measurements listed (one ident a line) as
+                   a viewer walks the readers side by side: one line per measurement in the order
+                   of (Time, ident): ident|serial|time|type|base type|bench|factory|result|
+                   test kind|ordinal|ThisLast|values of key 1|values of key 2|modes (lists
+                   joined by ",", sorted; names of ids without a row empty).
 filter BACKEND ROWS SPECS
                    reads the rows exported by the server's own client (sections "#name", rows
                    with '|') and the query specifications (one a line, fields with '|'), and
@@ -193,8 +198,32 @@ def main_filter(backend, rows_path, specs_path):
         print(name + '|' + ','.join(str(i) for i in sorted(result)))
 
 
+def walk(rows_path, idents_path):
+    data = read_rows(rows_path)
+    names = {table: {int(r[0]): r[1] for r in data[table]}
+             for table in ('TypeId', 'BaseTypeId', 'BenchId', 'FactoryID', 'ResultID', 'TestKindID', 'values')}
+    wanted = {int(line) for line in open(idents_path).read().split()}
+    values, modes = {}, {}
+    for ident, key, value in data['info']:
+        values.setdefault((int(ident), int(key)), []).append(names['values'][int(value)])
+    for ident, text in data['modes']:
+        modes.setdefault(int(ident), []).append(text)
+    rows = [r for r in data['main_all'] if int(r[0]) in wanted]
+    rows.sort(key=lambda r: (r[3], int(r[0])))
+    for r in rows:
+        ident = int(r[0])
+        print('|'.join([r[0], r[1], r[3], names['TypeId'].get(int(r[2]), ''), names['BaseTypeId'].get(int(r[4]), ''),
+                        names['BenchId'].get(int(r[5]), ''), names['FactoryID'].get(int(r[6]), ''),
+                        names['ResultID'].get(int(r[7]), ''), names['TestKindID'].get(int(r[8]), ''), r[9],
+                        'latest' if r[10] == '1' else 'previous',
+                        ','.join(sorted(values.get((ident, 1), []))), ','.join(sorted(values.get((ident, 2), []))),
+                        ','.join(sorted(modes.get(ident, [])))]))
+
+
 if __name__ == '__main__':
     if sys.argv[1] == 'make':
         make(int(sys.argv[2]), int(sys.argv[3]))
+    elif sys.argv[1] == 'walk':
+        walk(sys.argv[2], sys.argv[3])
     else:
         main_filter(sys.argv[2], sys.argv[3], sys.argv[4])
