@@ -23,6 +23,8 @@ CREATE TABLE [MainData] (
   [ThisLast] {INTEGER} NOT NULL DEFAULT 0,
   [TimeOfNextMeasurement] {TIMESTAMP});
 CREATE INDEX [MainData_SerialType] ON [MainData] ([Serial], [Type], [Time]);
+-- Searches select time windows.
+CREATE INDEX [MainData_Time] ON [MainData] ([Time]);
 
 CREATE TABLE [ErrorData] (
   [FkIdent] {INTEGER} NOT NULL,
