@@ -16,7 +16,7 @@ std::wstring Type(const std::wstring& token, platform::db::Backend backend) {
     if (token == L"BIGINT")
         return L"BIGINT";
     if (token == L"BLOB")
-        return backend == platform::db::Backend::Sqlite ? L"BLOB" : L"BYTEA";
+        return dialect.BinaryType();
     if (token == L"REAL")
         return dialect.RealType();
     if (token == L"TIMESTAMP")
