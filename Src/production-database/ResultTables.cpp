@@ -15,6 +15,8 @@ std::wstring Type(const std::wstring& token, platform::db::Backend backend) {
         return dialect.IntegerType();
     if (token == L"BIGINT")
         return L"BIGINT";
+    if (token == L"BLOB")
+        return dialect.BinaryType();
     if (token == L"REAL")
         return dialect.RealType();
     if (token == L"TIMESTAMP")

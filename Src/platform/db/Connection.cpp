@@ -129,6 +129,8 @@ Statement& Statement::operator=(Statement&& other) noexcept {
         other.m_boundColumns = 0;
         m_onRow = other.m_onRow;
         m_rowsAffected = other.m_rowsAffected;
+        m_bytesColumns = std::move(other.m_bytesColumns);
+        m_rowBytes = std::move(other.m_rowBytes);
         other.m_handle = nullptr;
         other.m_connection = nullptr;
         other.m_onRow = false;
@@ -145,6 +147,16 @@ void Statement::Close() {
     m_boundColumns = 0;
     m_onRow = false;
     m_rowsAffected = -1;
+    m_bytesColumns.clear();
+    m_parameterBytes.clear();
+    m_rowBytes.clear();
+}
+
+const Statement::Bytes* Statement::CellBytes(size_t column) const {
+    const auto found = m_rowBytes.find(column);
+    if (!m_onRow || found == m_rowBytes.end() || !found->second)
+        return nullptr;
+    return &*found->second;
 }
 
 bool Statement::Prepare(Connection& connection, const std::wstring& sql) {
@@ -191,22 +203,33 @@ bool Statement::Execute(const std::vector<Value>& parameters) {
     m_textBuffers.assign(count, std::string());
     m_intBuffers.assign(count, 0);
     m_realBuffers.assign(count, 0.0);
+    // The bytes given for this run stay bound until the next.
+    m_byteBuffers = std::move(m_parameterBytes);
+    m_parameterBytes.clear();
     m_lengths.assign(count, 0);
     for (size_t i = 0; i < count; ++i) {
         const Value& value = parameters[i];
         const auto number = static_cast<SQLUSMALLINT>(i + 1);
         auto* length = reinterpret_cast<SQLLEN*>(&m_lengths[i]);
         SQLRETURN result = SQL_ERROR;
-        if (value.IsNull()) {
+        if (m_byteBuffers.count(i) == 0 && value.IsNull()) {
             *length = SQL_NULL_DATA;
             result = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0,
                                       Chars(m_textBuffers[i]), 0, length);
-        } else if (value.IsInteger()) {
+        } else if (m_byteBuffers.count(i) == 0 && value.IsInteger()) {
             value.ToInt64(m_intBuffers[i]);
             const bool narrow = m_intBuffers[i] >= INT32_MIN && m_intBuffers[i] <= INT32_MAX;
             *length = sizeof(int64_t);
             result = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
                                       narrow ? SQL_INTEGER : SQL_BIGINT, 0, 0, &m_intBuffers[i], 0, length);
+        } else if (auto bytes = m_byteBuffers.find(i); bytes != m_byteBuffers.end()) {
+            // A buffer even for no bytes, so that an empty object is bytes and not NULL.
+            if (bytes->second.empty())
+                bytes->second.reserve(1);
+            *length = static_cast<SQLLEN>(bytes->second.size());
+            const SQLULEN size = std::max<SQLULEN>(1, bytes->second.size());
+            result = SQLBindParameter(m_handle, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY, size, 0,
+                                      bytes->second.data(), *length, length);
         } else if (value.IsReal()) {
             value.ToDouble(m_realBuffers[i]);
             *length = sizeof(double);
@@ -257,7 +280,7 @@ bool Statement::Describe() {
         ColumnInfo& column = m_columns[static_cast<size_t>(i)];
         column.name = Wide(reinterpret_cast<char*>(name), std::min<size_t>(nameLength, sizeof name - 1));
         column.sqlType = type;
-        column.kind = KindOf(type);
+        column.kind = m_bytesColumns.count(static_cast<size_t>(i)) ? ColumnKind::Binary : KindOf(type);
         column.size = size;
         column.nullable = nullable != SQL_NO_NULLS;
     }
@@ -340,6 +363,38 @@ bool Statement::ReadCell(size_t column, Value& value) {
         if (!SQL_SUCCEEDED(SQLGetData(m_handle, number, SQL_C_DOUBLE, &real, sizeof real, &indicator)))
             break;
         value = indicator == SQL_NULL_DATA ? Value() : Value(real);
+        return true;
+    }
+    case ColumnKind::Binary: {
+        Bytes bytes;
+        unsigned char chunk[kBinaryChunk];
+        for (;;) {
+            const SQLRETURN result = SQLGetData(m_handle, number, SQL_C_BINARY, chunk, sizeof chunk, &indicator);
+            if (result == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(result)) {
+                RecordDiagnostic(SQL_HANDLE_STMT, m_handle, m_connection->m_backend);
+                return false;
+            }
+            if (indicator == SQL_NULL_DATA) {
+                value = Value();
+                m_rowBytes[column].reset();
+                return true;
+            }
+            // Binary parts have no terminator: a full chunk, or the rest.
+            const bool more = result == SQL_SUCCESS_WITH_INFO &&
+                              (indicator == SQL_NO_TOTAL || indicator > static_cast<SQLLEN>(sizeof chunk));
+            const size_t part = more ? sizeof chunk : static_cast<size_t>(indicator);
+            bytes.insert(bytes.end(), chunk, chunk + std::min(part, sizeof chunk));
+            if (bytes.size() > kLongestBinaryCell) {
+                SetLastError(SourceOf(m_connection->m_backend), L"A binary cell exceeds 256 MB.");
+                return false;
+            }
+            if (!more)
+                break;
+        }
+        value = Value();
+        m_rowBytes[column] = std::move(bytes);
         return true;
     }
     default: {

@@ -17,7 +17,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 #include "platform/db/PlatformDbExport.h"
@@ -34,7 +36,8 @@ enum class ColumnKind {
     Real64,
     Text,
     Timestamp,
-    Other
+    Other,
+    Binary
 };
 
 struct ColumnInfo {
@@ -85,9 +88,16 @@ class Connection;
 
 // A statement prepared on a connection, and the rows it returned. Values of the current row are
 // read once per fetch; a text cell above 16 MB of UTF-8 fails the fetch rather than grow without
-// bound.
+// bound. Bytes: a parameter given with BindBytes is bound as binary; a column asked for with
+// ReadAsBytes is read in parts of kBinaryChunk bytes, growing with what arrives (never sized by
+// what another column claims), up to kLongestBinaryCell, and its content is found with
+// CellBytes (its Cell is NULL). Only asked columns: drivers report columns without a declared
+// type as binary too.
 class PLATFORMDB_EXPORT Statement {
 public:
+    static constexpr size_t kBinaryChunk = 10000;
+    static constexpr size_t kLongestBinaryCell = size_t{256} << 20;
+
     Statement() = default;
     ~Statement();
     Statement(const Statement&) = delete;
@@ -104,6 +114,15 @@ public:
     FetchResult Fetch();
     // Ends the statement and releases its handle.
     void Close();
+    using Bytes = std::vector<uint8_t>;
+    // The parameter (from 0) of the next Execute is bound as these bytes, whatever its value in
+    // the list; given between Prepare and Execute.
+    void BindBytes(size_t parameter, Bytes bytes) { m_parameterBytes[parameter] = std::move(bytes); }
+    // The column (from 0) of the rows of the next Execute is read as bytes; asked between
+    // Prepare and Execute.
+    void ReadAsBytes(size_t column) { m_bytesColumns.insert(column); }
+    // The bytes of such a column on the current row; null for a NULL cell or another column.
+    const Bytes* CellBytes(size_t column) const;
 
     bool IsOpen() const { return m_handle != nullptr; }
     bool OnRow() const { return m_onRow; }
@@ -132,6 +151,10 @@ private:
     std::vector<std::string> m_textBuffers;
     std::vector<int64_t> m_intBuffers;
     std::vector<double> m_realBuffers;
+    std::map<size_t, Bytes> m_parameterBytes;
+    std::map<size_t, Bytes> m_byteBuffers;
+    std::set<size_t> m_bytesColumns;
+    std::map<size_t, std::optional<Bytes>> m_rowBytes;
     std::vector<long> m_lengths;
     // The leading numeric columns are bound and filled by the fetch itself; the others are read
     // cell by cell after them.

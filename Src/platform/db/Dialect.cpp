@@ -30,6 +30,7 @@ public:
     }
     std::wstring DoubleType() const override { return L"DOUBLE"; }
     std::wstring TimestampType() const override { return L"DATETIME"; }
+    std::wstring BinaryType() const override { return L"BLOB"; }
     std::wstring InsertReturning(const std::wstring&) const override { return {}; }
     std::wstring LastInsertIdQuery() const override { return L"SELECT last_insert_rowid()"; }
     std::wstring ImplicitRowKey() const override { return L"rowid"; }
@@ -55,6 +56,7 @@ public:
     }
     std::wstring DoubleType() const override { return L"DOUBLE PRECISION"; }
     std::wstring TimestampType() const override { return L"TIMESTAMP"; }
+    std::wstring BinaryType() const override { return L"BYTEA"; }
     std::wstring InsertReturning(const std::wstring& keyColumn) const override {
         std::wstring quoted;
         if (!QuoteName(keyColumn, quoted))

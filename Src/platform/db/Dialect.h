@@ -36,6 +36,8 @@ public:
     virtual std::wstring RealType() const { return L"REAL"; }
     virtual std::wstring DoubleType() const = 0;
     virtual std::wstring TimestampType() const = 0;
+    // The column type of bytes of any length.
+    virtual std::wstring BinaryType() const = 0;
 
     // New row ids: the clause appended to an INSERT so that it returns the new key in column
     // `keyColumn` (empty where the server cannot), and the query that answers the last new id

@@ -1,7 +1,7 @@
 -- The result tables of the production result database, for SQLite and PostgreSQL.
 -- Names in brackets are quoted by the server's dialect; the types in braces are the dialect's:
 -- {KEY} an integer key that the server fills (SQLite's rowid, an identity column elsewhere),
--- {INTEGER}, {BIGINT} (8 bytes), {REAL} (4 bytes), {TIMESTAMP} and {TEXT n} (Unicode text of at most n characters).
+-- {INTEGER}, {BIGINT} (8 bytes), {REAL} (4 bytes), {TIMESTAMP}, {BLOB} (bytes) and {TEXT n} (Unicode text of at most n characters).
 -- One statement per ';'.
 
 CREATE TABLE [MainData] (
@@ -23,6 +23,8 @@ CREATE TABLE [MainData] (
   [ThisLast] {INTEGER} NOT NULL DEFAULT 0,
   [TimeOfNextMeasurement] {TIMESTAMP});
 CREATE INDEX [MainData_SerialType] ON [MainData] ([Serial], [Type], [Time]);
+-- Searches select time windows.
+CREATE INDEX [MainData_Time] ON [MainData] ([Time]);
 
 CREATE TABLE [ErrorData] (
   [FkIdent] {INTEGER} NOT NULL,
@@ -146,4 +148,18 @@ CREATE TABLE [ProtocolCrossReference] (
   [FkLocation] {INTEGER} NOT NULL,
   [FkInstrument] {INTEGER} NOT NULL,
   [FkParam] {INTEGER} NOT NULL);
+-- Whole files kept beside their measurements (BlobType 77: an XML result file), and a row per
+-- object for its backup.
+CREATE TABLE [BlobData] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [BlobType] {INTEGER} NOT NULL,
+  [BlobLen] {INTEGER} NOT NULL DEFAULT 0,
+  [BlobData] {BLOB});
+CREATE INDEX [BlobData_Key] ON [BlobData] ([FkIdent], [BlobType]);
+CREATE TABLE [BlobInfo] (
+  [FkIdent] {INTEGER} NOT NULL,
+  [BlobType] {INTEGER} NOT NULL,
+  [BackupStatus] {INTEGER} NOT NULL DEFAULT 0,
+  [BackupMedium] {INTEGER} NOT NULL DEFAULT 0);
+
 CREATE UNIQUE INDEX [ProtocolCrossReference_Key] ON [ProtocolCrossReference] ([FkMode], [FkInstance], [FkLocation], [FkInstrument], [FkParam])

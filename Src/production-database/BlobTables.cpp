@@ -1,0 +1,180 @@
+#include "production-database/BlobTables.h"
+
+#include "Bellcove/PrWin.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+CString DriverText() {
+    const auto diagnostic = platform::db::TakeLastError();
+    return diagnostic ? CString(diagnostic->description.c_str()) : CString();
+}
+
+}  // namespace
+
+CAdoDataBlobTable::CAdoDataBlobTable(const CDatabaseConnectionData* settings)
+    : m_settings(settings), m_tableName(L"BlobData") {}
+
+CAdoDataBlobTable::~CAdoDataBlobTable() = default;
+
+void CAdoDataBlobTable::Reserve(int n) {
+    if (n <= m_capacity)
+        return;
+    m_buffer.reset();
+    m_buffer = std::make_unique<uint8_t[]>(static_cast<size_t>(n));
+    m_capacity = n;
+}
+
+void CAdoDataBlobTable::SetData(const uint8_t* data, int n) {
+    if (!data || n <= 0) {
+        m_blobLen = 0;
+        return;
+    }
+    Reserve(n);
+    std::memcpy(m_buffer.get(), data, static_cast<size_t>(n));
+    m_blobLen = n;
+}
+
+bool CAdoDataBlobTable::Usable() const {
+    return m_settings && !m_settings->ConnectionString().IsEmpty() && !m_tableName.IsEmpty();
+}
+
+void CAdoDataBlobTable::ReportError(const CString& description) const {
+    CString text;
+    text.Format(L"ADO / SQL error while accessing\ntable '%s'.", m_tableName.GetString());
+    if (!description.IsEmpty())
+        text += L"\n" + description.Left(199);
+    KeyTableReports::Report(text);
+}
+
+bool CAdoDataBlobTable::Open(platform::db::Connection& connection) const {
+    try {
+        CDatabaseAccessor::OpenConnectionOf(*m_settings, connection);
+        return true;
+    } catch (const CDatabaseAccessorException& failure) {
+        ReportError(failure.ErrorMessage());
+        return false;
+    }
+}
+
+bool CAdoDataBlobTable::Write() {
+    if (!Usable())
+        return false;
+    platform::db::Connection connection;
+    if (!Open(connection))
+        return false;
+    const CString sql = L"INSERT INTO [" + m_tableName +
+                        L"] ([FkIdent], [BlobType], [BlobLen], [BlobData]) VALUES "
+                        L"(?, ?, ?, ?)";
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", sql.GetString());
+    platform::db::Statement statement;
+    std::wstring translated;
+    if (!connection.Dialect().Translate(sql.GetString(), translated) || !statement.Prepare(connection, translated)) {
+        ReportError(DriverText());
+        return false;
+    }
+    // With BlobLen 0 the data stays NULL.
+    if (m_blobLen > 0)
+        statement.BindBytes(3, platform::db::Statement::Bytes(m_buffer.get(), m_buffer.get() + m_blobLen));
+    if (!statement.Execute({static_cast<int64_t>(m_fkIdent), static_cast<int64_t>(m_blobType),
+                            static_cast<int64_t>(m_blobLen), platform::db::Value()})) {
+        ReportError(DriverText());
+        return false;
+    }
+    return true;
+}
+
+bool CAdoDataBlobTable::Read() {
+    if (!Usable())
+        return false;
+    platform::db::Connection connection;
+    if (!Open(connection))
+        return false;
+    const CString sql = L"SELECT [BlobLen], [BlobData] FROM [" + m_tableName +
+                        L"] WHERE ([FkIdent] = ?) AND "
+                        L"([BlobType] = ?)";
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", sql.GetString());
+    platform::db::Statement rows;
+    std::wstring translated;
+    if (!connection.Dialect().Translate(sql.GetString(), translated) || !rows.Prepare(connection, translated)) {
+        ReportError(DriverText());
+        return false;
+    }
+    rows.ReadAsBytes(1);
+    if (!rows.Execute({static_cast<int64_t>(m_fkIdent), static_cast<int64_t>(m_blobType)})) {
+        ReportError(DriverText());
+        return false;
+    }
+    const platform::db::FetchResult fetched = rows.Fetch();
+    if (fetched == platform::db::FetchResult::Error) {
+        ReportError(DriverText());
+        return false;
+    }
+    if (fetched != platform::db::FetchResult::Row)
+        return false;
+    int32_t length = 0;
+    if (!rows.Cell(0).ToInt32(length)) {
+        ReportError(L"The BlobLen of the row is no number.");
+        return false;
+    }
+    m_blobLen = length;
+    if (length < 1)
+        return false;
+    const platform::db::Statement::Bytes* bytes = rows.CellBytes(1);
+    const size_t stored = bytes ? bytes->size() : 0;
+    if (stored != static_cast<size_t>(length)) {
+        CString text;
+        text.Format(L"The row of ident %ld and blob type %ld says %d bytes but holds %zu.", m_fkIdent, m_blobType,
+                    length, stored);
+        ReportError(text);
+        return false;
+    }
+    Reserve(length);
+    std::copy(bytes->begin(), bytes->end(), m_buffer.get());
+    return true;
+}
+
+bool CAdoDataBlobTable::Exists(long fkIdent, int blobType) {
+    if (!Usable())
+        return false;
+    platform::db::Connection connection;
+    if (!Open(connection))
+        return false;
+    const CString sql = L"SELECT COUNT(*) AS [Count] FROM [" + m_tableName +
+                        L"] WHERE ([FkIdent] = ?) AND "
+                        L"([BlobType] = ?)";
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", sql.GetString());
+    platform::db::Statement rows;
+    if (!connection.QueryBracketed(rows, sql.GetString(),
+                                   {static_cast<int64_t>(fkIdent), static_cast<int64_t>(blobType)}) ||
+        rows.Fetch() != platform::db::FetchResult::Row) {
+        ReportError(DriverText());
+        return false;
+    }
+    int32_t count = 0;
+    return rows.Cell(0).ToInt32(count) && count >= 1;
+}
+
+CAdoDataBlobInfoTable::CAdoDataBlobInfoTable(const CDatabaseConnectionData* settings) : CAdoKeysTable(settings) {
+    SetTableName(L"BlobInfo");
+}
+
+CAdoDataBlobInfoTable::~CAdoDataBlobInfoTable() = default;
+
+void CAdoDataBlobInfoTable::ReadRow() {
+    m_fkIdent = LongField(L"FkIdent");
+    m_blobType = LongField(L"BlobType");
+    m_backupStatus = static_cast<int>(LongField(L"BackupStatus"));
+    m_backupMedium = static_cast<int>(LongField(L"BackupMedium"));
+}
+
+bool CAdoDataBlobInfoTable::NeueZeile() {
+    if (m_tableName.IsEmpty())
+        return false;
+    return ExecuteSql(L"INSERT INTO [" + m_tableName +
+                          L"] ([FkIdent], [BlobType], [BackupStatus], [BackupMedium]) VALUES (?, ?, ?, ?)",
+                      {static_cast<int64_t>(m_fkIdent), static_cast<int64_t>(m_blobType),
+                       static_cast<int64_t>(m_backupStatus), static_cast<int64_t>(m_backupMedium)});
+}

@@ -1,0 +1,217 @@
+// The selection lists of a search dialog, on small tables filled through the server's own
+// client and compared with what that client answers.
+
+#include "HolletTestSupport.h"
+
+#include "production-database/MainDataQueries.h"
+#include "production-database/TemporaryTable.h"
+
+#include "platform/core/CodePage.h"
+
+#include <algorithm>
+
+using namespace holletest;
+
+namespace {
+
+// "id:name" of each pair, in the list's order.
+std::vector<std::wstring> Texts(const CIdNamePairList& pairs) {
+    std::vector<std::wstring> texts;
+    for (const CIdNamePair& pair : pairs)
+        texts.push_back(std::to_wstring(pair.ID()) + L":" + pair.Name().GetString());
+    return texts;
+}
+
+// The same, sorted after a leading wildcard (the server's order is its own).
+std::vector<std::wstring> Sorted(const CIdNamePairList& pairs) {
+    auto texts = Texts(pairs);
+    const auto from = !texts.empty() && texts.front() == L"-1:*" ? texts.begin() + 1 : texts.begin();
+    std::sort(from, texts.end());
+    return texts;
+}
+
+// "id:text" rows of a client query, sorted.
+class ValueLists : public HolletTest {
+protected:
+    std::vector<std::wstring> Client(const std::wstring& sql) {
+        auto rows = Rows(sql);
+        for (auto& row : rows)
+            std::replace(row.begin(), row.end(), L'|', L':');
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+
+    void Measurements() {
+        Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\") VALUES (1, 'G1'), (2, 'G2'), (3, 'G3')");
+        Rows(L"INSERT INTO \"BenchId\" (\"ID\", \"Name\") VALUES (1, 'P1'), (2, 'P2')");
+        Rows(L"INSERT INTO \"ResultID\" (\"ID\", \"Text\") VALUES (1, 'OK'), (2, 'NOK'), (3, 'Aborted')");
+        Rows(
+            L"INSERT INTO \"MainData\" (\"PkIdent\", \"Serial\", \"Type\", \"TestBench\", \"Time\", \"Result\") VALUES "
+            L"(1, 'A', 1, 1, '2026-01-01 08:00:00', 1), (2, 'B', 1, 2, '2026-01-01 09:00:00', 2), "
+            L"(3, 'C', 2, 2, '2026-01-01 10:00:00', 1), (4, 'D', 2, 1, '2026-01-01 11:00:00', 2)");
+        Rows(L"INSERT INTO \"AdditionalKeys\" (\"ID\", \"Name\") VALUES (1, 'Operator'), (2, 'Shift')");
+        Rows(L"INSERT INTO \"AdditionalValues\" (\"ID\", \"Name\") VALUES (1, 'Anna'), (2, 'Bob'), (3, 'Early'), "
+             L"(4, 'Unused')");
+        Rows(L"INSERT INTO \"AdditionalInfo\" (\"FkIdent\", \"KeyId\", \"ValueId\") VALUES (1, 1, 1), (2, 1, 2), "
+             L"(3, 1, 1), (1, 2, 3)");
+    }
+
+    std::unique_ptr<CTemporaryTable> SetOf(std::initializer_list<long> idents) {
+        auto set = std::make_unique<CTemporaryTable>(m_settings, L"Lists");
+        for (long ident : idents)
+            set->AddNewRow(ident);
+        return set;
+    }
+};
+
+TEST_P(ValueLists, AWildcardLeadsOnlyListsOfTwoOrMoreAndStarAndQuestionMarkStayHidden) {
+    CMainDataTable table(m_settings);
+    CIdNamePairList out{CIdNamePair(7, L"stale", CMember::TYPE)};
+    EXPECT_EQ(table.GetTypeList(out, true), 0);
+    EXPECT_TRUE(out.empty());
+    Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\") VALUES (1, 'G1'), (2, '*'), (3, '?'), (4, '**')");
+    EXPECT_EQ(table.GetTypeList(out, true), 2);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"-1:*", L"1:G1", L"4:**"}));
+    EXPECT_EQ(out.front().Member(), CMember::TYPE);
+    Rows(L"DELETE FROM \"TypeId\" WHERE \"ID\" = 4");
+    EXPECT_EQ(table.GetTypeList(out, true), 1);
+    EXPECT_EQ(Texts(out), (std::vector<std::wstring>{L"1:G1"}));
+
+    Rows(L"INSERT INTO \"BenchId\" (\"ID\", \"Name\") VALUES (1, 'P1'), (2, 'P2'), (5, '?')");
+    EXPECT_EQ(table.GetBenchList(out, false), 2);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"1:P1", L"2:P2"}));
+    EXPECT_EQ(table.GetBenchList(out, true), 2);
+    EXPECT_EQ(Texts(out).front(), L"-1:*");
+
+    // The schema's first base type is the empty text.
+    Rows(L"INSERT INTO \"BaseTypeId\" (\"ID\", \"Text\") VALUES (2, 'Base'), (3, '*')");
+    EXPECT_EQ(table.GetBaseTypeList(out, true), 2);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"-1:*", L"1:", L"2:Base"}));
+    EXPECT_EQ(out.back().Member(), CMember::BASE_TYPE);
+}
+
+TEST_P(ValueLists, LookUpsByNameEnterNothingAndAnUnknownNameGivesTheIdZero) {
+    Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\") VALUES (6, 'G6')");
+    Rows(L"INSERT INTO \"BenchId\" (\"ID\", \"Name\") VALUES (8, 'P8')");
+    Rows(L"INSERT INTO \"BaseTypeId\" (\"ID\", \"Text\") VALUES (9, 'Base')");
+    Rows(L"INSERT INTO \"StoreModuleId\" (\"ID\", \"Name\") VALUES (4, 'Spectra')");
+    CMainDataTable table(m_settings);
+    const std::pair<CIdNamePair, std::wstring> cases[] = {{table.GetType(L"G6"), L"6:G6"},
+                                                          {table.GetType(L"G7"), L"0:G7"},
+                                                          {table.GetBench(L"P8"), L"8:P8"},
+                                                          {table.GetBench(L"O'P"), L"0:O'P"},
+                                                          {table.GetBaseType(L"Base"), L"9:Base"},
+                                                          {table.GetBaseType(L"Other"), L"0:Other"},
+                                                          {table.InterpretStoreModuleName(L"Spectra"), L"4:Spectra"},
+                                                          {table.InterpretStoreModuleName(L"Orders"), L"0:Orders"}};
+    for (const auto& [pair, text] : cases)
+        EXPECT_EQ(Texts({pair}).front(), text);
+    EXPECT_EQ(table.GetType(L"G7").Member(), CMember::TYPE);
+    EXPECT_EQ(table.InterpretStoreModuleName(L"x").Member(), CMember::STORE_MODULE);
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"TypeId\"")[0], L"1");
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"StoreModuleId\"")[0], L"1");
+}
+
+TEST_P(ValueLists, ModesComeFromTheModesTableOrElseFromTheQuinters) {
+    Rows(L"INSERT INTO \"ModeId\" (\"ID\", \"Text\") VALUES (1, 'Run-up'), (2, 'Coast'), (3, 'Unused')");
+    Rows(L"INSERT INTO \"ModesPerMeasurement\" (\"FkIdent\", \"FkMode\") VALUES (1, 1), (2, 1), (2, 2)");
+    Rows(L"INSERT INTO \"Quinters\" (\"Id\", \"Mode\", \"Channel\", \"Location\", \"Instrument\", \"Parameter\") "
+         L"VALUES (1, 'Idle', 'a', '', '', ''), (2, 'Idle', 'b', '', '', ''), (3, 'Drive', 'a', '', '', ''), "
+         L"(0, 'Zero', 'a', '', '', '')");
+    CMainDataTable table(m_settings);
+    CIdNamePairList out;
+    table.GetModeList(out, true);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"-1:*", L"1:Run-up", L"2:Coast"}));
+    Rows(L"DROP TABLE \"ModesPerMeasurement\"");
+    out.push_back(CIdNamePair(9, L"stale", CMember::MODE));
+    table.GetModeList(out, true);
+    // Each mode of the quinters once, all with the id 1; quinter 0 left out.
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"-1:*", L"1:Drive", L"1:Idle"}));
+    table.GetModeList(out, false);
+    EXPECT_EQ(out.size(), 2u);
+}
+
+TEST_P(ValueLists, CategoriesAndTheirValuesWithAndWithoutASet) {
+    Measurements();
+    CMainDataTable table(m_settings);
+    CIdNamePairList categories;
+    table.GetMainTableCategories(categories);
+    EXPECT_EQ(Texts(categories), (std::vector<std::wstring>{L"-1:Result", L"-1:Test Kind",
+                                                            L"-1:Currentness of measurement", L"-1:Repetition"}));
+    std::vector<CMember> members;
+    for (const CIdNamePair& pair : categories)
+        members.push_back(pair.Member());
+    EXPECT_EQ(members,
+              (std::vector<CMember>{CMember::RESULT, CMember::TEST_KIND, CMember::THIS_LAST, CMember::ORDINAL}));
+
+    const auto set = SetOf({1, 3});
+    const CIdNamePair repetition(-1, L"", CMember::ORDINAL);
+    const std::vector<std::wstring> fixed{L"-1:*", L"1:first", L"2:second", L"3:third", L"4:04",  L"5:05", L"6:06",
+                                          L"7:07", L"8:08",    L"9:09",     L"10:10",   L"11:11", L"12:12"};
+    CIdNamePairList out;
+    table.GetMainTableCategoryValues(out, repetition, true);
+    EXPECT_EQ(Texts(out), fixed);
+    table.GetMainTableCategoryValues(out, *set, repetition, false);
+    EXPECT_EQ(Texts(out), std::vector<std::wstring>(fixed.begin() + 1, fixed.end()));
+
+    const CIdNamePair result(-1, L"", CMember::RESULT);
+    out.clear();
+    table.GetMainTableCategoryValues(out, result, false);
+    EXPECT_EQ(Sorted(out), Client(L"SELECT \"ID\", \"Text\" FROM \"ResultID\""));
+    out.clear();
+    table.GetMainTableCategoryValues(out, *set, result, true);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"-1:*", L"1:OK"}));
+}
+
+TEST_P(ValueLists, AdditionalKeysAndTheValuesOfAKeyInTheDatabaseOrASet) {
+    Measurements();
+    CMainDataTable table(m_settings);
+    CIdNamePairList out;
+    table.GetAdditionalKeys(out, true);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"-1:*", L"1:Operator", L"2:Shift"}));
+    out.clear();
+    table.GetAdditionalValues(out, 1, false);
+    EXPECT_EQ(Sorted(out), Client(L"SELECT DISTINCT v.\"ID\", v.\"Name\" FROM \"AdditionalValues\" v JOIN "
+                                  L"\"AdditionalInfo\" i ON i.\"ValueId\" = v.\"ID\" WHERE i.\"KeyId\" = 1"));
+    EXPECT_EQ(out.front().Member(), CMember::ADDITIONAL_VALUE);
+    const auto set = SetOf({2, 4});
+    out.clear();
+    table.GetAdditionalValues(out, *set, 1, true);
+    EXPECT_EQ(Texts(out), (std::vector<std::wstring>{L"-1:*", L"2:Bob"}));
+    // No measurement of the set has the key: only the wildcard.
+    out.clear();
+    table.GetAdditionalValues(out, *set, 2, true);
+    EXPECT_EQ(Texts(out), (std::vector<std::wstring>{L"-1:*"}));
+    EXPECT_EQ(table.GetAdditionalValue(1, L"Shift"), CString(L"Early"));
+    EXPECT_EQ(table.GetAdditionalValue(2, L"Shift"), CString());
+}
+
+TEST_P(ValueLists, TypesAndBenchesThatOccurWithGivenValues) {
+    Measurements();
+    CMainDataTable table(m_settings);
+    CIdNamePairList out;
+    table.GetTypeBenchMemberValues(out, CMember::TYPE, {}, false, nullptr);
+    EXPECT_EQ(Sorted(out), Client(L"SELECT DISTINCT t.\"ID\", t.\"Name\" FROM \"TypeId\" t JOIN \"MainData\" m ON "
+                                  L"m.\"Type\" = t.\"ID\""));
+    EXPECT_EQ(out.size(), 2u);
+    table.GetTypeBenchMemberValues(out, CMember::BENCH, {CIdNamePair(2, L"", CMember::RESULT)}, true, nullptr);
+    EXPECT_EQ(Sorted(out), (std::vector<std::wstring>{L"-1:*", L"1:P1", L"2:P2"}));
+    table.GetTypeBenchMemberValues(out, CMember::TYPE,
+                                   {CIdNamePair(2, L"", CMember::RESULT), CIdNamePair(1, L"", CMember::BENCH)}, false,
+                                   nullptr);
+    EXPECT_EQ(Texts(out), (std::vector<std::wstring>{L"2:G2"}));
+    const auto set = SetOf({1, 2});
+    table.GetTypeBenchMemberValues(out, CMember::TYPE, {}, false, set.get());
+    EXPECT_EQ(Texts(out), (std::vector<std::wstring>{L"1:G1"}));
+    // A wildcard filter is written as the id -1 and matches no row.
+    table.GetTypeBenchMemberValues(out, CMember::TYPE, {CIdNamePair::CreateWildcard(CMember::RESULT)}, false, nullptr);
+    EXPECT_TRUE(out.empty());
+    out.push_back(CIdNamePair(1, L"stale", CMember::RESULT));
+    table.GetTypeBenchMemberValues(out, CMember::RESULT, {}, true, nullptr);
+    EXPECT_TRUE(out.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ValueLists, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+}  // namespace
