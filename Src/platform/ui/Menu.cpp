@@ -150,10 +150,11 @@ void DestroyTree(HMENU menu, int depth = 0) {
         it = it->second == menu ? WindowMenus().erase(it) : std::next(it);
 }
 
+// A registration keeps its own copy of the items: a caller may pass a temporary list.
 struct RegisteredMenu {
     UINT id;
     HINSTANCE module;
-    const std::vector<MenuTemplateItem>* items;
+    std::shared_ptr<const std::vector<MenuTemplateItem>> items;
 };
 std::mutex g_templatesLock;
 std::list<RegisteredMenu>& MenuTemplates() {
@@ -401,7 +402,7 @@ HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
         return nullptr;
     }
     const UINT id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpMenuName));
-    const std::vector<MenuTemplateItem>* items = nullptr;
+    std::shared_ptr<const std::vector<MenuTemplateItem>> items;
     {
         std::lock_guard guard(g_templatesLock);
         const HINSTANCE preferred = hInstance ? hInstance : AfxGetResourceHandle();
@@ -428,9 +429,14 @@ HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
 namespace platform::ui {
 
 MenuTemplateRegistration::MenuTemplateRegistration(UINT id, const std::vector<MenuTemplateItem>& items)
-    : m_module(platform::ModuleFromAddress(&items)), m_id(id) {
+    : m_module(platform::ModuleFromAddress(this)), m_id(id) {
+    // The library is the registration's (a static object of it); a list passed in may be a
+    // temporary. A registration outside any library takes the list's.
+    if (m_module == nullptr)
+        m_module = platform::ModuleFromAddress(&items);
     std::lock_guard guard(g_templatesLock);
-    MenuTemplates().push_front(RegisteredMenu{id, m_module, &items});
+    MenuTemplates().push_front(
+        RegisteredMenu{id, m_module, std::make_shared<const std::vector<MenuTemplateItem>>(items)});
 }
 
 MenuTemplateRegistration::~MenuTemplateRegistration() {

@@ -646,6 +646,21 @@ TEST(Menus, TemplatesLoadAsMenus) {
     EXPECT_FALSE(missing.LoadMenu(4712));
 }
 
+// A registration made from a temporary list keeps the items: the list is gone when the menu
+// loads.
+TEST(Menus, ATemplateRegisteredFromATemporaryListLoads) {
+    platform::ui::MenuTemplateRegistration registration(
+        4713, {{MF_POPUP, 0, L"", {{MF_STRING, 50, L"Copy", {}}, {MF_STRING, 51, L"Paste", {}}}}});
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(4713));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetMenuItemCount(), 2);
+    CString text;
+    popup->GetMenuString(51, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, CString(L"Paste"));
+}
+
 // ---- Documents ----
 
 TEST_F(Frames, DocumentSavesAndOpensThroughSerialize) {
