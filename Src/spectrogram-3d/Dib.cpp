@@ -176,21 +176,26 @@ unsigned long long CDib::TableEntries(BITMAPINFOHEADER const& header) {
     }
 }
 
-bool CDib::TakeMetrics() {
-    BITMAPINFOHEADER const& h = *m_header;
+bool CDib::HeaderMetrics(BITMAPINFOHEADER const& h, DWORD& imageSize, int& entries) {
     if (h.biSize != kInfoHeaderBytes) {
         TRACE(L"Not a valid Windows bitmap -- probably an OS/2 bitmap\n");
         return false;
     }
-    unsigned long long const entries = TableEntries(h);
+    unsigned long long const tableEntries = TableEntries(h);
     unsigned long long const rows = RowsSize(h.biWidth, h.biHeight, h.biBitCount);
-    if (entries > kMaxColours || rows == 0)
+    if (tableEntries > kMaxColours || rows == 0)
         return false;
     // The drawing reads whole rows of an uncompressed image.
     if (h.biCompression == BI_RGB && h.biSizeImage != 0 && h.biSizeImage < rows)
         return false;
-    m_imageSize = h.biSizeImage != 0 ? h.biSizeImage : static_cast<DWORD>(rows);
-    m_colourEntries = static_cast<int>(entries);
+    imageSize = h.biSizeImage != 0 ? h.biSizeImage : static_cast<DWORD>(rows);
+    entries = static_cast<int>(tableEntries);
+    return true;
+}
+
+bool CDib::TakeMetrics() {
+    if (!HeaderMetrics(*m_header, m_imageSize, m_colourEntries))
+        return false;
     m_colours = reinterpret_cast<RGBQUAD*>(reinterpret_cast<unsigned char*>(m_header) + kInfoHeaderBytes);
     return true;
 }
@@ -259,14 +264,13 @@ bool CDib::AttachFileMapping(LPCTSTR fileName, bool share) {
     bool valid = mapped.length >= kFileHeaderBytes + kInfoHeaderBytes && Get(mapped.view, 2) == kBitmapType;
     unsigned long long offBits = 0;
     if (valid) {
-        BITMAPINFOHEADER header = DecodeInfoHeader(mapped.view + kFileHeaderBytes);
-        CDib probe;
-        probe.m_header = &header;
+        BITMAPINFOHEADER const header = DecodeInfoHeader(mapped.view + kFileHeaderBytes);
+        DWORD imageSize = 0;
+        int entries = 0;
         offBits = Get(mapped.view + 10, 4);
-        valid = probe.TakeMetrics() &&
-                offBits >= kFileHeaderBytes + kInfoHeaderBytes + 4ull * static_cast<unsigned>(probe.m_colourEntries) &&
-                offBits + probe.m_imageSize <= mapped.length;
-        probe.m_header = nullptr;
+        valid = HeaderMetrics(header, imageSize, entries) &&
+                offBits >= kFileHeaderBytes + kInfoHeaderBytes + 4ull * static_cast<unsigned>(entries) &&
+                offBits + imageSize <= mapped.length;
     }
     if (!valid) {
         mapped.Close();

@@ -97,10 +97,12 @@ private:
         GlobalMemory = 2
     };
 
-    // The image size and colour-table entries of the header; false (nothing set) for a header
-    // that is not 40 bytes, announces more than 256 colours, has no positive width and height,
-    // or an uncompressed image size smaller than its rows.
+    // The image size and colour-table entries of the bitmap's header; false (nothing set) for a
+    // header that is not 40 bytes, announces more than 256 colours, has no positive width and
+    // height, or an uncompressed image size smaller than its rows.
     bool TakeMetrics();
+    // The same for any header, setting only the two answers.
+    static bool HeaderMetrics(BITMAPINFOHEADER const& header, DWORD& imageSize, int& entries);
     bool ReadFailed();
 
     RGBQUAD* m_colours = nullptr;

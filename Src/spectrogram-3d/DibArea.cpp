@@ -118,8 +118,19 @@ CDibArea::CDibArea(bool scale) : m_scale(scale) {
 CDibArea::~CDibArea() = default;
 
 void CDibArea::MakeBitmap() {
-    m_dib = std::make_unique<CDib>(m_width, m_height, 8);
-    m_dib->Header()->biClrUsed = m_dib->Header()->biClrImportant = kColours;
+    // A header of 33 used colours with a table of as many entries.
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = m_width;
+    header.biHeight = m_height;
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biCompression = BI_RGB;
+    header.biClrUsed = header.biClrImportant = kColours;
+    auto* block = new unsigned char[sizeof header + sizeof(RGBQUAD) * kColours]();
+    std::memcpy(block, &header, sizeof header);
+    m_dib = std::make_unique<CDib>();
+    m_dib->AttachBlock(reinterpret_cast<BITMAPINFOHEADER*>(block), true);
     m_dib->SetImage(m_pixels.data());
 }
 

@@ -19,6 +19,7 @@ namespace trivolt_text {
 constexpr unsigned NoPlot = 3;
 constexpr unsigned NoTextBox = 4;
 constexpr unsigned ExternalSections = 15;
+constexpr unsigned NoData = 31;
 constexpr unsigned ZRangeUnsuitable = 33;
 constexpr unsigned LoadColourTable = 35;
 constexpr unsigned ColourTableFilter = 36;

@@ -50,18 +50,23 @@ def option0(src, m):
     return dst
 
 
-with open("resample_option0.txt", "w") as out:
-    for n, m in [(100, 200), (150, 200), (2048, 4096), (200, 120), (1, 8)]:
-        values = option0(row(n), m)
-        out.write(f"{n} {m} " + " ".join(f"{float(v):.9g}" for v in values) + "\n")
+def main():
+    with open("resample_option0.txt", "w") as out:
+        for n, m in [(100, 200), (150, 200), (2048, 4096), (200, 120), (1, 8)]:
+            values = option0(row(n), m)
+            out.write(f"{n} {m} " + " ".join(f"{float(v):.9g}" for v in values) + "\n")
 
-# sections.txt: four rows of 50 points over [0, 500) at dates 10, 20, 30, 40, row r holding
-# v[i] + r. The X section at x takes index int(n (x - x0) / (x1 - x0) + 0.5) of every row (kept
-# inside the row); each line: x, that index and the four values.
-with open("sections.txt", "w") as out:
-    n, x0, x1 = 50, F(0), F(500)
-    rows = [row(n) + F(r) for r in range(4)]
-    for x in [F(123), F(0), F(499), F(500)]:
-        index = int(np.floor(F(n) * (x - x0) / (x1 - x0) + F(0.5)))
-        index = min(max(index, 0), n - 1)
-        out.write(f"{float(x):g} {index} " + " ".join(f"{float(r[index]):.9g}" for r in rows) + "\n")
+    # sections.txt: four rows of 50 points over [0, 500) at dates 10, 20, 30, 40, row r holding
+    # v[i] + r. The X section at x takes index int(n (x - x0) / (x1 - x0) + 0.5) of every row (kept
+    # inside the row); each line: x, that index and the four values.
+    with open("sections.txt", "w") as out:
+        n, x0, x1 = 50, F(0), F(500)
+        rows = [row(n) + F(r) for r in range(4)]
+        for x in [F(123), F(0), F(499), F(500)]:
+            index = int(np.floor(F(n) * (x - x0) / (x1 - x0) + F(0.5)))
+            index = min(max(index, 0), n - 1)
+            out.write(f"{float(x):g} {index} " + " ".join(f"{float(r[index]):.9g}" for r in rows) + "\n")
+
+
+if __name__ == '__main__':
+    main()

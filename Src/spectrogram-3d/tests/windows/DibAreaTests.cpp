@@ -11,6 +11,7 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
@@ -120,7 +121,7 @@ TEST_F(DibArea, EachKindFillsTheColourIndicesAsTheNumpyTableDoes) {
     EXPECT_EQ(Colours(area), expected[1]) << "an unknown kind is the standard table";
     EXPECT_EQ(area.Bitmap().Header()->biClrUsed, 33u);
     EXPECT_EQ(area.Bitmap().Header()->biClrImportant, 33u);
-    EXPECT_EQ(area.ColourTable()[33].rgbRed, 0) << "the entries beyond the 33 stay clear";
+    EXPECT_EQ(area.Bitmap().ColourEntries(), 33) << "the table as long as the header says";
     ASSERT_EQ(asked.size(), 1u) << "the user table is asked for once";
     EXPECT_EQ(asked[0].title, TrivoltLoadString(trivolt_text::LoadColourTable));
     EXPECT_FALSE(asked[0].title.IsEmpty());
@@ -254,6 +255,36 @@ TEST_F(DibArea, ThePictureIsDrawnInItsColours) {
     scale.DrawStretched(&dc, CRect(20, 0, 28, 64), false);
     EXPECT_EQ(dc.GetPixel(21, 1), RGB(255, 255, 200));
     dc.SelectObject(old);
+}
+
+TEST_F(DibArea, AWrittenPictureCarriesTheColoursItsHeaderAnnounces) {
+    CDibArea area(false);
+    area.Resize(6, 3, false);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 6; ++column)
+            *area.Pixel(column, row) = static_cast<unsigned char>(row * 6 + column + 10);
+    area.SetColourTable(CDibArea::Gold);
+    platform::testing::TempFolder folder("dib-area");
+    fs::path const path = folder.Path() / "area.bmp";
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(path.wstring().c_str(), CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(area.Bitmap().WriteToFile(file));
+    }
+    std::vector<std::string> const lines = platform::testing::CommandOutputLines(
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData("bmp_tool.py")) + " read " +
+        platform::testing::ShellQuoted(path.string()));
+    ASSERT_EQ(lines.size(), 6u);
+    // 14 + 40 + 33 x 4 = 186 bytes before the bits, 3 rows of 8 bytes after them.
+    EXPECT_EQ(lines[0], "file BM 210 210 0 0 186");
+    EXPECT_EQ(lines[1], "info 40 6 3 1 8 0 0 0 0 33 33") << "image size 0: the rows as they stand";
+    std::string table = "table";
+    for (int k = 0; k < 33; ++k)
+        table += " " + Word(area.ColourTable()[k]);
+    EXPECT_EQ(lines[2], table);
+    EXPECT_EQ(lines[2].size(), 5u + 33u * 7u) << "33 entries";
+    EXPECT_EQ(lines[3], "row 0a0b0c0d0e0f0000");
+    EXPECT_EQ(lines[5], "row 161718191a1b0000");
 }
 
 }  // namespace
