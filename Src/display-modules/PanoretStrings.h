@@ -16,6 +16,7 @@ constexpr unsigned int DataSources = 5;
 constexpr unsigned int SettingsTitle = 10;
 constexpr unsigned int SettingsMenu = 11;
 constexpr unsigned int OtherErrors = 603;
+constexpr unsigned int GroupLimit = 613;
 constexpr unsigned int DataSourcesMenu = 61486;
 constexpr unsigned int WireNotConnected = 61490;
 }  // namespace panoret_text

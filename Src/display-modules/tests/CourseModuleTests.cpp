@@ -307,5 +307,76 @@ TEST_F(CourseTest, DefinitionTextsAndOthersCodes) {
     EXPECT_EQ(others, (std::set<int>{31, 32, 33, 34}));
 }
 
+TEST_F(CourseTest, OptionsActionsKeepTheOthersGroupComplete) {
+    Load(kCourseCodes);
+    CSeaBase::PreferenceSea()->LookupSetBool(L"Course-BeimStartOffen", true, 0);
+    Build();
+    panoret::CourseOptions& options = course->Options();
+    options.TakeOverModuleValues();
+    EXPECT_TRUE(options.Values().othersCheck);
+    EXPECT_EQ(std::wstring(options.Values().othersName), L"Other errors");
+    EXPECT_EQ(options.ErrorCodeMap().size(), 4u) << "filled when empty";
+    auto othersCodes = [&] { return course->GroupAt(course->OthersGroupIndex())->codes; };
+
+    EXPECT_TRUE(options.AddGroup(L"Gears", {31, 32}).IsEmpty());
+    EXPECT_EQ(othersCodes(), (std::set<int>{33, 34})) << "after adding";
+    EXPECT_TRUE(options.AddGroup(L"", {}).IsEmpty());
+    EXPECT_EQ(std::wstring(course->GroupAt(2)->name), L"-?-") << "an empty name keeps the new group's";
+    options.EditGroup(2, L"Noise", {33});
+    EXPECT_EQ(othersCodes(), (std::set<int>{34})) << "after editing";
+    options.EditGroup(0, L"Renamed", {31});
+    EXPECT_EQ(std::wstring(course->GroupAt(0)->name), L"Other errors") << "the others group is not edited";
+    options.EditGroup(options.kNoRow, L"None", {31});
+    options.DeleteGroup(1);
+    EXPECT_EQ(othersCodes(), (std::set<int>{31, 32, 34})) << "after deleting";
+    options.DeleteGroup(0);
+    EXPECT_EQ(course->GroupCount(), 2u) << "the others group is not deleted";
+
+    EXPECT_TRUE(options.OthersClicked(false).IsEmpty());
+    EXPECT_EQ(course->OthersGroupIndex(), CTestVerlaufsModul::kNoOthersGroup);
+    options.Values().othersName = L"Everything else";
+    EXPECT_TRUE(options.OthersClicked(true).IsEmpty());
+    unsigned const others = course->OthersGroupIndex();
+    EXPECT_EQ(others, course->GroupCount() - 1) << "appended at the end";
+    EXPECT_EQ(std::wstring(course->GroupAt(others)->name), L"Everything else");
+    EXPECT_EQ(othersCodes(), (std::set<int>{31, 32, 34}));
+
+    // Exchanging: row 0 with row 1 (the selection stays), row i with i - 1 (it follows).
+    CTestVerlaufsGruppe* first = course->GroupAt(0);
+    CTestVerlaufsGruppe* second = course->GroupAt(1);
+    EXPECT_EQ(options.ExchangePositions(0), 0);
+    EXPECT_EQ(course->GroupAt(0), second);
+    EXPECT_EQ(course->GroupAt(1), first);
+    EXPECT_EQ(options.ExchangePositions(1), 0);
+    EXPECT_EQ(course->GroupAt(0), first);
+
+    while (course->GroupCount() < CTestVerlaufsModul::kMaxGroups)
+        ASSERT_TRUE(options.AddGroup(L"More", {32}).IsEmpty());
+    EXPECT_EQ(std::wstring(options.AddGroup(L"Sixteenth", {31})), L"Maximum number of 15 groups reached.");
+    EXPECT_EQ(course->GroupCount(), 15u);
+    EXPECT_TRUE(options.OthersClicked(false).IsEmpty());
+    ASSERT_TRUE(options.AddGroup(L"Fifteenth", {}).IsEmpty());
+    EXPECT_EQ(std::wstring(options.OthersClicked(true)), L"Maximum number of 15 groups reached.");
+    EXPECT_FALSE(options.Values().othersCheck) << "the check is cleared again";
+    EXPECT_EQ(course->OthersGroupIndex(), CTestVerlaufsModul::kNoOthersGroup);
+
+    // Apply: 500 tiles a row become 120, an aggregation of 0 stays, the font reaches the view.
+    options.Values().tilesPerRow = 500;
+    options.Values().okAggregation = 0;
+    options.Values().fontName = L"DejaVu Sans";
+    struct Size {
+        int entered, kept;
+    };
+    for (Size const size : {Size{6, 6}, Size{24, 24}, Size{5, 6}, Size{25, 24}}) {
+        options.Values().fontSize = size.entered;
+        options.Apply();
+        EXPECT_EQ(course->FontSize(), size.kept);
+        EXPECT_EQ(windows.view.size, size.kept);
+    }
+    EXPECT_EQ(course->TilesPerRow(), 120u);
+    EXPECT_EQ(course->OkAggregation(), 0u);
+    EXPECT_EQ(std::wstring(windows.view.font), L"DejaVu Sans");
+}
+
 }  // namespace
 }  // namespace panorettest
