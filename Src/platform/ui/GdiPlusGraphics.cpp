@@ -8,6 +8,8 @@
 using platform::ui::PainterHost;
 
 #include <QLinearGradient>
+
+#include <cmath>
 #include <QRadialGradient>
 
 namespace Gdiplus {
@@ -112,28 +114,32 @@ GDIPLUS_SETTER(PixelOffsetMode, PixelOffsetMode, pixelOffset)
 Status Graphics::SetCompositingQuality(CompositingQuality) { return Ok; }
 
 // Pixel, display and world units are device pixels; the physical units scale by the
-// surface's resolution.
+// surface's resolution; the page scale multiplies either.
 Status Graphics::SetPageUnit(Unit unit) {
-    double perInch = 0.0;
     switch (unit) {
     case UnitPixel:
     case UnitDisplay:
-    case UnitWorld: break;
-    case UnitPoint: perInch = 72.0; break;
-    case UnitInch: perInch = 1.0; break;
-    case UnitDocument: perInch = 300.0; break;
-    case UnitMillimeter: perInch = 25.4; break;
+    case UnitWorld:
+    case UnitPoint:
+    case UnitInch:
+    case UnitDocument:
+    case UnitMillimeter: break;
     default: return m_impl->Fail(InvalidParameter);
     }
     m_impl->pageUnit = unit;
-    m_impl->page = perInch > 0.0 ? QTransform::fromScale(m_impl->dpiX / perInch, m_impl->dpiY / perInch) : QTransform();
-    m_impl->dirty = true;
+    m_impl->SetPage();
     return Ok;
 }
 
 Unit Graphics::GetPageUnit() const { return m_impl->pageUnit; }
 
-Status Graphics::SetPageScale(REAL scale) { return scale == 1.0f ? Ok : m_impl->Fail(NotImplemented); }
+Status Graphics::SetPageScale(REAL scale) {
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        return m_impl->Fail(InvalidParameter);
+    m_impl->pageScale = scale;
+    m_impl->SetPage();
+    return Ok;
+}
 
 REAL Graphics::GetDpiX() const { return m_impl->dpiX; }
 REAL Graphics::GetDpiY() const { return m_impl->dpiY; }

@@ -60,6 +60,7 @@ struct GraphicsImpl {
     QTransform world;
     // The page unit's scale to device pixels at the surface's resolution (a printer's or 96).
     Unit pageUnit = UnitDisplay;
+    REAL pageScale = 1.0f;
     REAL dpiX = 96.0f;
     REAL dpiY = 96.0f;
     QTransform page;
@@ -90,6 +91,21 @@ struct GraphicsImpl {
     QTransform Device() const {
         const bool half = pixelOffset == PixelOffsetModeHalf || pixelOffset == PixelOffsetModeHighQuality;
         return (half || !AntiAliased() ? world * page : world * page * QTransform::fromTranslate(0.5, 0.5)) * origin;
+    }
+    // The page transform of the unit and scale.
+    void SetPage() {
+        double perInch = 0.0;
+        switch (pageUnit) {
+        case UnitPoint: perInch = 72.0; break;
+        case UnitInch: perInch = 1.0; break;
+        case UnitDocument: perInch = 300.0; break;
+        case UnitMillimeter: perInch = 25.4; break;
+        default: break;
+        }
+        double const x = perInch > 0.0 ? dpiX / perInch : 1.0;
+        double const y = perInch > 0.0 ? dpiY / perInch : 1.0;
+        page = QTransform::fromScale(x * pageScale, y * pageScale);
+        dirty = true;
     }
     // World coordinates to device pixels, without the centre offset of shapes.
     QTransform WorldToDevice() const { return world * page * origin; }

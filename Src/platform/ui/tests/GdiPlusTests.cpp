@@ -438,6 +438,24 @@ TEST_F(GdiPlus, MillimetrePagesScaleByTheResolution) {
     EXPECT_EQ(dc.GetPixel(119, 104), RGB(0, 0, 255));
     EXPECT_EQ(dc.GetPixel(123, 90), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetPixel(89, 90), RGB(255, 255, 255));
+    // Document units at a page scale of 300 / dpi are device pixels again; half of it halves.
+    dc.FillSolidRect(0, 0, 200, 200, RGB(255, 255, 255));
+    {
+        Graphics g(dc.GetSafeHdc());
+        ASSERT_EQ(g.SetPageUnit(UnitDocument), Ok);
+        ASSERT_EQ(g.SetPageScale(300.0f / 96.0f), Ok);
+        SolidBrush green(Color(255, 0, 255, 0));
+        ASSERT_EQ(g.FillRectangle(&green, 10.0f, 10.0f, 10.0f, 10.0f), Ok);
+        ASSERT_EQ(g.SetPageScale(150.0f / 96.0f), Ok);
+        ASSERT_EQ(g.FillRectangle(&green, 100.0f, 100.0f, 20.0f, 20.0f), Ok);
+        EXPECT_EQ(g.SetPageScale(0.0f), InvalidParameter);
+    }
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(19, 19), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(21, 15), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(51, 51), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(58, 58), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(61, 55), RGB(255, 255, 255));
     // The point font measured in millimetres: its pixel width x 25.4 / 96 (the world scale
     // makes the text smaller with everything else).
     EXPECT_NEAR(pointText.Width, pointTextInPixels.Width * 25.4f / 96.0f, pointText.Width * 0.15f);
