@@ -268,5 +268,57 @@ TEST_F(CourseWindow, PrintMovesByTheOffsetsAndScalesTo80Percent) {
     EXPECT_NEAR(bottom - top + 1, side * 0.8 * kPixelsPerMm, 2.0);
 }
 
+TEST_F(CourseWindow, ButtonFontsAndClosing) {
+    MakeCourse();
+    CSchogettenView* view = Open(900, 500);
+    ASSERT_NE(view, nullptr);
+    CString title;
+    panoretui::CourseFrame(*course)->GetWindowText(title);
+    EXPECT_EQ(title, CString(L"Test History"));
+    EXPECT_EQ(panoretui::CourseFrame(*course)->GetStyle() & 0x50CF0000u, 0x50CF0000u);
+
+    // The button sits 4 pixels from the left and, with a header of 48 pixels or more, 4 from
+    // the bottom; a click asks the module for its options.
+    Picture(*view);
+    CRect client, button;
+    view->GetClientRect(&client);
+    view->SettingsButton().GetWindowRect(&button);
+    view->ScreenToClient(&button);
+    EXPECT_EQ(button.left, 4);
+    EXPECT_EQ(button.Width(), 40);
+    EXPECT_EQ(button.Height(), 40);
+    EXPECT_EQ(button.bottom, client.bottom - 4);
+    {
+        verdantest::OutputCapture output;
+        view->SendMessage(WM_COMMAND, MAKEWPARAM(CSchogettenView::kSettingsButtonId, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(view->SettingsButton().GetSafeHwnd()));
+        EXPECT_NE(output.text().find(L"Test History: the options dialog is not available"), std::wstring::npos)
+            << "the button reached the module";
+    }
+
+    // Fonts come from the module's settings at the next painting.
+    course->SetFontName(L"DejaVu Sans");
+    course->SetFontSize(20);
+    course->OnDialogNotify(nullptr, 0);
+    Picture(*view);
+    EXPECT_EQ(std::wstring(view->FontInUse()), L"DejaVu Sans");
+    EXPECT_EQ(view->FontSizeInUse(), 20);
+
+    // A low window: the header is below 48 pixels, the button shrinks to it.
+    panoretui::CourseFrame(*course)->MoveWindow(0, 0, 900, 100);
+    platform::ui::PumpPending();
+    Picture(*view);
+    int const header = static_cast<int>(view->CurrentLayout().headerHeight / view->CurrentLayout().millimetresPerPixel);
+    ASSERT_LT(header, 40);
+    EXPECT_EQ(view->CurrentLayout().buttonBottomMargin, 0);
+    EXPECT_EQ(view->CurrentLayout().buttonHeight, header);
+
+    // Closed by the user: stays closed at the next start.
+    course->OnUserIfCommand(0);
+    EXPECT_FALSE(course->FrameOpen());
+    EXPECT_EQ(panoretui::CourseFrame(*course), nullptr);
+    EXPECT_FALSE(CSeaBase::PreferenceSea()->LookupGetBool(L"Course-BeimStartOffen", 0, true));
+}
+
 }  // namespace
 }  // namespace panorettest
