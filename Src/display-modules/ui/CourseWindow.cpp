@@ -7,15 +7,13 @@
 #include "display-modules/ui/SchogettenView.h"
 
 #include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/FrameRecords.h"
 #include "dialog-toolkit/StandaloneFrame.h"
 
 #include "Bellcove/PrWin.h"
 
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Window.h"
-
-#include <map>
-#include <memory>
 
 namespace {
 
@@ -55,6 +53,11 @@ private:
 
 struct CourseWindowRecord {
     explicit CourseWindowRecord(CTestVerlaufsModul& module) : user(module, *this) {}
+    bool Alive() const { return frame != nullptr && user.FrameLebt(); }
+    void Detach() {
+        frame = nullptr;
+        port.view = nullptr;
+    }
     CourseFrameUser user;
     CStandaloneFrameWnd* frame = nullptr;
     CourseViewPort port;
@@ -71,8 +74,8 @@ void CourseFrameUser::BeiFrameAbleben() {
 class PanoretCourseWindows : public panoret::CourseWindows {
 public:
     panoret::CourseView* Open(CTestVerlaufsModul& module, CString const& title) override {
-        CourseWindowRecord& record = Record(module);
-        if (Alive(record))
+        CourseWindowRecord& record = m_records.Get(module);
+        if (record.Alive())
             return &record.port;
         auto* frame = new CStandaloneFrameWnd;  // deletes itself with its window
         frame->BitteUmNachricht(&record.user);
@@ -92,25 +95,10 @@ public:
         return &record.port;
     }
 
-    void BringToFront(CTestVerlaufsModul& module) override {
-        if (CourseWindowRecord* record = Live(module))
-            record->frame->BringWindowToTop();
-    }
-
-    void Close(CTestVerlaufsModul& module) override {
-        if (CourseWindowRecord* record = Live(module))
-            record->frame->DestroyWindow();
-    }
-
-    void SavePosition(CTestVerlaufsModul& module) override {
-        if (CourseWindowRecord* record = Live(module))
-            record->frame->FensterpositionSpeichern();
-    }
-
-    void LoadPosition(CTestVerlaufsModul& module) override {
-        if (CourseWindowRecord* record = Live(module))
-            record->frame->FensterpositionLaden();
-    }
+    void BringToFront(CTestVerlaufsModul& module) override { m_records.BringToFront(module); }
+    void Close(CTestVerlaufsModul& module) override { m_records.Close(module); }
+    void SavePosition(CTestVerlaufsModul& module) override { m_records.SavePosition(module); }
+    void LoadPosition(CTestVerlaufsModul& module) override { m_records.LoadPosition(module); }
 
     bool NowExit() const override { return CFensterManager::NowExit(); }
 
@@ -132,42 +120,16 @@ public:
                       static_cast<wchar_t const*>(module.UserIfName()));
     }
 
-    void Forget(CTestVerlaufsModul const& module) override {
-        auto const found = m_windows.find(&module);
-        if (found == m_windows.end())
-            return;
-        CourseWindowRecord& record = *found->second;
-        if (Alive(record)) {
-            CStandaloneFrameWnd* frame = record.frame;
-            frame->BitteUmNachricht(nullptr);
-            record.frame = nullptr;
-            record.port.view = nullptr;
-            frame->DestroyWindow();
-        }
-        m_windows.erase(found);
-    }
+    void Forget(CTestVerlaufsModul const& module) override { m_records.Forget(module); }
 
     CStandaloneFrameWnd* Frame(CTestVerlaufsModul const& module) const {
-        auto const found = m_windows.find(&module);
-        return found != m_windows.end() && Alive(*found->second) ? found->second->frame : nullptr;
+        CourseWindowRecord* record = m_records.Live(module);
+        return record != nullptr ? record->frame : nullptr;
     }
 
 private:
-    static bool Alive(CourseWindowRecord const& record) { return record.frame != nullptr && record.user.FrameLebt(); }
-
-    CourseWindowRecord* Live(CTestVerlaufsModul const& module) const {
-        auto const found = m_windows.find(&module);
-        return found != m_windows.end() && Alive(*found->second) ? found->second.get() : nullptr;
-    }
-
-    CourseWindowRecord& Record(CTestVerlaufsModul& module) {
-        auto& record = m_windows[&module];
-        if (!record)
-            record = std::make_unique<CourseWindowRecord>(module);
-        return *record;
-    }
-
-    std::map<CTestVerlaufsModul const*, std::unique_ptr<CourseWindowRecord>> m_windows;
+    using Records = facetta::FrameRecords<CTestVerlaufsModul, CourseWindowRecord>;
+    Records m_records;
 };
 
 platform::HookRegistration<
