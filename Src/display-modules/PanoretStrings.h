@@ -11,7 +11,12 @@ PANORETENGINE_EXPORT CString PanoretLoadString(unsigned int id);
 PANORETENGINE_EXPORT void PanoretFormatStringInto(CString& out, unsigned int id, wchar_t const* argument);
 
 namespace panoret_text {
+constexpr unsigned int Display = 4;
 constexpr unsigned int DataSources = 5;
+constexpr unsigned int SettingsTitle = 10;
+constexpr unsigned int SettingsMenu = 11;
+constexpr unsigned int OtherErrors = 603;
+constexpr unsigned int GroupLimit = 613;
 constexpr unsigned int DataSourcesMenu = 61486;
 constexpr unsigned int WireNotConnected = 61490;
 }  // namespace panoret_text

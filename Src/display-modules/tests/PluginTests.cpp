@@ -2,6 +2,7 @@
 
 #include "display-modules/PanoretRegistrations.h"
 #include "display-modules/PanoretStrings.h"
+#include "display-modules/course/TestVerlaufsModul.h"
 #include "display-modules/scope/LimitScopeModule.h"
 
 #include "SeaTestSupport.h"
@@ -52,12 +53,13 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     std::vector<std::wstring> const before = RegisteredNames();
     ASSERT_TRUE(LoadDll(false));
     std::vector<std::wstring> const after = RegisteredNames();
-    ASSERT_EQ(after.size(), before.size() + 2) << "only the classes that exist so far";
-    EXPECT_EQ(std::vector<std::wstring>(after.end() - 2, after.end()),
-              (std::vector<std::wstring>{L"CLimitScopeModule", L"CScopeModule"}))
+    ASSERT_EQ(after.size(), before.size() + 3) << "only the classes that exist so far";
+    EXPECT_EQ(std::vector<std::wstring>(after.end() - 3, after.end()),
+              (std::vector<std::wstring>{L"CLimitScopeModule", L"CScopeModule", L"CTestVerlaufsModul"}))
         << "in the order of the table";
     EXPECT_EQ(search.SearchModule(L"CScopeModule"), RUNTIME_CLASS(CScopeModule));
     EXPECT_EQ(search.SearchModule(L"CLimitScopeModule"), RUNTIME_CLASS(CLimitScopeModule));
+    EXPECT_EQ(search.SearchModule(L"CTestVerlaufsModul"), RUNTIME_CLASS(CTestVerlaufsModul));
     EXPECT_NE(panoret::GetScopeWindows(), nullptr) << "the plug-in brings its window library";
     {
         CResourceSea sea;
@@ -76,8 +78,13 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
 TEST(PanoretPlugin, StringTable) {
     EXPECT_EQ(PanoretLoadString(5), CString(L"Data Sources"));
     EXPECT_EQ(PanoretLoadString(61486), CString(L"Data sources..."));
-    EXPECT_EQ(PanoretLoadString(4), CString());
     CString text;
+    EXPECT_EQ(PanoretLoadString(4), CString(L"Display"));
+    EXPECT_EQ(PanoretLoadString(11), CString(L"Settings..."));
+    EXPECT_EQ(PanoretLoadString(603), CString(L"Other errors"));
+    EXPECT_EQ(PanoretLoadString(6), CString()) << "an unknown id";
+    PanoretFormatStringInto(text, 10, L"Test History");
+    EXPECT_EQ(text, CString(L"Test History Settings"));
     PanoretFormatStringInto(text, 61490, L"Tracks");
     EXPECT_EQ(text, CString(L"Beware: Input wire \"Tracks\"\ncould not be connected to any output wire!\n"
                             L"Do you wish to keep this wire anyway?"));

@@ -9,6 +9,7 @@
 
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/FensterManager.h"
+#include "dialog-toolkit/FrameRecords.h"
 #include "dialog-toolkit/StandaloneFrame.h"
 #include "plot/ScopeView.h"
 
@@ -18,7 +19,6 @@
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Window.h"
 
-#include <map>
 #include <memory>
 
 AFX_EXTENSION_MODULE PanoretUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
@@ -93,6 +93,11 @@ private:
 
 struct ScopeWindowRecord {
     explicit ScopeWindowRecord(CScopeModule& module) : user(module, *this) {}
+    bool Alive() const { return frame != nullptr && user.FrameLebt(); }
+    void Detach() {
+        frame = nullptr;
+        port.view = nullptr;
+    }
     ScopeFrameUser user;
     CStandaloneFrameWnd* frame = nullptr;
     ScopeViewPort port;
@@ -111,8 +116,8 @@ void ScopeFrameUser::BeiFrameAbleben() {
 class PanoretScopeWindows : public panoret::ScopeWindows {
 public:
     panoret::ScopeView* Open(CScopeModule& module, CString const& title) override {
-        ScopeWindowRecord& record = Record(module);
-        if (Alive(record))
+        ScopeWindowRecord& record = m_records.Get(module);
+        if (record.Alive())
             return &record.port;
         auto* frame = new CStandaloneFrameWnd;  // deletes itself with its window
         frame->BitteUmNachricht(&record.user);
@@ -132,25 +137,10 @@ public:
         return &record.port;
     }
 
-    void BringToFront(CScopeModule& module) override {
-        if (ScopeWindowRecord* record = Live(module))
-            record->frame->BringWindowToTop();
-    }
-
-    void Close(CScopeModule& module) override {
-        if (ScopeWindowRecord* record = Live(module))
-            record->frame->DestroyWindow();
-    }
-
-    void SavePosition(CScopeModule& module) override {
-        if (ScopeWindowRecord* record = Live(module))
-            record->frame->FensterpositionSpeichern();
-    }
-
-    void LoadPosition(CScopeModule& module) override {
-        if (ScopeWindowRecord* record = Live(module))
-            record->frame->FensterpositionLaden();
-    }
+    void BringToFront(CScopeModule& module) override { m_records.BringToFront(module); }
+    void Close(CScopeModule& module) override { m_records.Close(module); }
+    void SavePosition(CScopeModule& module) override { m_records.SavePosition(module); }
+    void LoadPosition(CScopeModule& module) override { m_records.LoadPosition(module); }
 
     bool NowExit() const override { return CFensterManager::NowExit(); }
 
@@ -162,7 +152,7 @@ public:
     void PumpPaintMessages() override { CDialog3d::PumpPaintMessages(false); }
 
     void ShowSources(CScopeModule& module, CString const& title) override {
-        ScopeWindowRecord& record = Record(module);
+        ScopeWindowRecord& record = m_records.Get(module);
         if (!record.sources)
             record.sources = std::make_unique<CScopeModuleDialog>(module);
         record.sources->SetDialogTitle(title);
@@ -177,48 +167,21 @@ public:
     }
 
     // The module goes first: its frame no longer reports to it and closes.
-    void Forget(CScopeModule const& module) override {
-        auto const found = m_windows.find(&module);
-        if (found == m_windows.end())
-            return;
-        ScopeWindowRecord& record = *found->second;
-        if (Alive(record)) {
-            CStandaloneFrameWnd* frame = record.frame;
-            frame->BitteUmNachricht(nullptr);
-            record.frame = nullptr;
-            record.port.view = nullptr;
-            frame->DestroyWindow();
-        }
-        record.sources.reset();
-        m_windows.erase(found);
-    }
+    void Forget(CScopeModule const& module) override { m_records.Forget(module); }
 
     CScopeModuleDialog* Sources(CScopeModule const& module) const {
-        auto const found = m_windows.find(&module);
-        return found != m_windows.end() ? found->second->sources.get() : nullptr;
+        ScopeWindowRecord* record = m_records.Found(module);
+        return record != nullptr ? record->sources.get() : nullptr;
     }
 
     CStandaloneFrameWnd* Frame(CScopeModule const& module) const {
-        auto const found = m_windows.find(&module);
-        return found != m_windows.end() && Alive(*found->second) ? found->second->frame : nullptr;
+        ScopeWindowRecord* record = m_records.Live(module);
+        return record != nullptr ? record->frame : nullptr;
     }
 
 private:
-    static bool Alive(ScopeWindowRecord const& record) { return record.frame != nullptr && record.user.FrameLebt(); }
-
-    ScopeWindowRecord* Live(CScopeModule const& module) const {
-        auto const found = m_windows.find(&module);
-        return found != m_windows.end() && Alive(*found->second) ? found->second.get() : nullptr;
-    }
-
-    ScopeWindowRecord& Record(CScopeModule& module) {
-        auto& record = m_windows[&module];
-        if (!record)
-            record = std::make_unique<ScopeWindowRecord>(module);
-        return *record;
-    }
-
-    std::map<CScopeModule const*, std::unique_ptr<ScopeWindowRecord>> m_windows;
+    using Records = facetta::FrameRecords<CScopeModule, ScopeWindowRecord>;
+    Records m_records;
 };
 
 platform::HookRegistration<

@@ -5,7 +5,7 @@
 #include "evaluation/ui/ReportWindow.h"
 
 #include "evaluation/ReportWindowModule.h"
-#include "evaluation/ui/FrameRecords.h"
+#include "dialog-toolkit/FrameRecords.h"
 #include "evaluation/ui/ReportWindowDialog.h"
 
 #include "dialog-toolkit/FensterManager.h"
@@ -165,7 +165,7 @@ public:
     ReportWindowRecord* Live(CReportWindowModule const& module) const { return m_records.Live(module); }
 
 private:
-    verdanui::FrameRecords<CReportWindowModule, ReportWindowRecord> m_records;
+    facetta::FrameRecords<CReportWindowModule, ReportWindowRecord> m_records;
     std::map<CReportWindowModule const*, std::unique_ptr<CReportWindowDialog>> m_dialogs;
 };
 

@@ -5,7 +5,7 @@
 #include "evaluation/ui/TableWindow.h"
 
 #include "evaluation/TableWindowModule.h"
-#include "evaluation/ui/FrameRecords.h"
+#include "dialog-toolkit/FrameRecords.h"
 #include "evaluation/ui/SequencerDlg.h"
 #include "evaluation/ui/TableWindowSettingsDlg.h"
 
@@ -190,7 +190,7 @@ public:
     TableWindowRecord* Live(CTableWindowModule const& module) const { return m_records.Live(module); }
 
 private:
-    verdanui::FrameRecords<CTableWindowModule, TableWindowRecord> m_records;
+    facetta::FrameRecords<CTableWindowModule, TableWindowRecord> m_records;
     std::map<CTableWindowModule const*, std::unique_ptr<CTableWindowSettingsDlg>> m_dialogs;
 };
 

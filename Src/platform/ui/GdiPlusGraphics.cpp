@@ -8,6 +8,8 @@
 using platform::ui::PainterHost;
 
 #include <QLinearGradient>
+
+#include <cmath>
 #include <QRadialGradient>
 
 namespace Gdiplus {
@@ -22,6 +24,10 @@ Graphics::Graphics(HDC hdc) : m_impl(std::make_unique<GraphicsImpl>()) {
     m_impl->image = dc->image;
     m_impl->sourceDc = hdc;
     m_impl->baseClip = dc->EffectiveClip();
+    m_impl->dpiX = static_cast<REAL>(::GetDeviceCaps(hdc, LOGPIXELSX));
+    m_impl->dpiY = static_cast<REAL>(::GetDeviceCaps(hdc, LOGPIXELSY));
+    if (m_impl->dpiX <= 0 || m_impl->dpiY <= 0)
+        m_impl->dpiX = m_impl->dpiY = 96.0f;
     // Drawing on a DC starts from the DC's origins, as its own GDI drawing does.
     m_impl->origin = QTransform::fromTranslate(dc->state.viewportOrg.x - dc->state.windowOrg.x,
                                                dc->state.viewportOrg.y - dc->state.windowOrg.y);
@@ -107,17 +113,36 @@ GDIPLUS_SETTER(PixelOffsetMode, PixelOffsetMode, pixelOffset)
 
 Status Graphics::SetCompositingQuality(CompositingQuality) { return Ok; }
 
-// Pixels are the only page unit; a graphics starts in it and stays there.
+// Pixel, display and world units are device pixels; the physical units scale by the
+// surface's resolution; the page scale multiplies either.
 Status Graphics::SetPageUnit(Unit unit) {
-    return unit == UnitPixel || unit == UnitDisplay || unit == UnitWorld ? Ok : m_impl->Fail(NotImplemented);
+    switch (unit) {
+    case UnitPixel:
+    case UnitDisplay:
+    case UnitWorld:
+    case UnitPoint:
+    case UnitInch:
+    case UnitDocument:
+    case UnitMillimeter: break;
+    default: return m_impl->Fail(InvalidParameter);
+    }
+    m_impl->pageUnit = unit;
+    m_impl->SetPage();
+    return Ok;
 }
 
-Unit Graphics::GetPageUnit() const { return UnitDisplay; }
+Unit Graphics::GetPageUnit() const { return m_impl->pageUnit; }
 
-Status Graphics::SetPageScale(REAL scale) { return scale == 1.0f ? Ok : m_impl->Fail(NotImplemented); }
+Status Graphics::SetPageScale(REAL scale) {
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        return m_impl->Fail(InvalidParameter);
+    m_impl->pageScale = scale;
+    m_impl->SetPage();
+    return Ok;
+}
 
-REAL Graphics::GetDpiX() const { return 96.0f; }
-REAL Graphics::GetDpiY() const { return 96.0f; }
+REAL Graphics::GetDpiX() const { return m_impl->dpiX; }
+REAL Graphics::GetDpiY() const { return m_impl->dpiY; }
 
 Status Graphics::SetTransform(const Matrix* matrix) {
     if (!matrix)
@@ -188,8 +213,7 @@ std::optional<QPainterPath> CombineClip(const std::optional<QPainterPath>& curre
 
 #define GDIPLUS_CLIP(area, mode)                                                                                       \
     do {                                                                                                               \
-        m_impl->clip =                                                                                                 \
-            CombineClip(m_impl->clip, (m_impl->world * m_impl->origin).map(area), mode, m_impl->SurfaceSize());        \
+        m_impl->clip = CombineClip(m_impl->clip, m_impl->WorldToDevice().map(area), mode, m_impl->SurfaceSize());      \
         m_impl->dirty = true;                                                                                          \
         return Ok;                                                                                                     \
     } while (false)
@@ -248,7 +272,7 @@ Status Graphics::GetClipBounds(RectF* rect) const {
     if (!rect)
         return InvalidParameter;
     QRectF bounds = m_impl->clip ? m_impl->clip->boundingRect() : QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()));
-    bounds = (m_impl->world * m_impl->origin).inverted().mapRect(bounds);
+    bounds = m_impl->WorldToDevice().inverted().mapRect(bounds);
     *rect = RectF(static_cast<REAL>(bounds.x()), static_cast<REAL>(bounds.y()), static_cast<REAL>(bounds.width()),
                   static_cast<REAL>(bounds.height()));
     return Ok;
@@ -257,7 +281,7 @@ Status Graphics::GetClipBounds(RectF* rect) const {
 BOOL Graphics::IsClipEmpty() const { return m_impl->clip && m_impl->clip->boundingRect().isEmpty(); }
 
 BOOL Graphics::IsVisible(const PointF& point) const {
-    const QPointF d = (m_impl->world * m_impl->origin).map(Q(point));
+    const QPointF d = m_impl->WorldToDevice().map(Q(point));
     if (!QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize())).contains(d))
         return FALSE;
     return !m_impl->clip || m_impl->clip->contains(d);
@@ -518,8 +542,7 @@ Status Graphics::FillRegion(const Brush* brush, const Region* region) {
     QPainterPath q = AreaOf(region->Data());
     if (region->Data().infinite) {
         q = QPainterPath();
-        q.addRect(
-            (m_impl->world * m_impl->origin).inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()))));
+        q.addRect(m_impl->WorldToDevice().inverted().mapRect(QRectF(QPointF(0, 0), QSizeF(m_impl->SurfaceSize()))));
     }
     return Fill(*m_impl, brush, [&](QPainter& p) { p.drawPath(q); });
 }
@@ -558,7 +581,7 @@ Status Graphics::DrawImage(Image* image, const RectF& destRect, REAL srcx, REAL 
     // A copy: the image may be the very surface being drawn on.
     const QImage source = image->Data().image.copy(QRectF(srcx, srcy, srcwidth, srcheight).toAlignedRect());
     p->save();
-    p->setTransform(m_impl->world * m_impl->origin);
+    p->setTransform(m_impl->WorldToDevice());
     p->drawImage(Q(destRect), source);
     p->restore();
     return Ok;

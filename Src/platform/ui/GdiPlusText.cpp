@@ -24,11 +24,19 @@ TextLayout LayOut(const GraphicsImpl& g, const WCHAR* string, INT length, const 
     const StringFormat& f = format ? *format : *StringFormat::GenericDefault();
     TextLayout t;
     t.font = ToQFont(*font);
+    if (!g.page.isIdentity()) {
+        // Qt turns points into pixels at the device's resolution; the painter's page scale
+        // then brings the size in page units back to the device.
+        const double inPage = g.FontSizeInPage(*font);
+        if (inPage > 0.0)
+            t.font.setPointSizeF(inPage * 72.0 / g.dpiY);
+    }
     if (g.textHint == TextRenderingHintSingleBitPerPixel || g.textHint == TextRenderingHintSingleBitPerPixelGridFit)
         t.font.setStyleStrategy(QFont::NoAntialias);
     t.text = Text(string, length);
     // The default format keeps a sixth of the em free on either side.
-    const double pad = f.Typographic() ? 0.0 : font->PixelSize() / 6.0;
+    const double pad =
+        f.Typographic() ? 0.0 : (g.page.isIdentity() ? font->PixelSize() : g.FontSizeInPage(*font)) / 6.0;
     t.unbounded = layoutRect.Width <= 0 && layoutRect.Height <= 0;
     t.box =
         QRectF(layoutRect.X + pad, layoutRect.Y, std::max<double>(0, layoutRect.Width - 2 * pad), layoutRect.Height);
@@ -93,7 +101,7 @@ Status Graphics::DrawString(const WCHAR* string, INT length, const Font* font, c
     const TextLayout t = LayOut(*m_impl, string, length, font, layoutRect, stringFormat);
     p->save();
     // Text sits on the pixel grid as GDI+ places it, without the centre offset of shapes.
-    p->setTransform(m_impl->world * m_impl->origin);
+    p->setTransform(m_impl->WorldToDevice());
     if (t.clip)
         p->setClipRect(Q(layoutRect), Qt::IntersectClip);
     p->setFont(t.font);
@@ -124,7 +132,8 @@ Status Graphics::MeasureString(const WCHAR* string, INT length, const Font* font
     const double limit = t.unbounded || layoutRect.Width <= 0 ? 1e6 : t.box.width();
     const QRectF extent =
         fm.boundingRect(QRectF(0, 0, limit, 1e6), (t.flags & Qt::TextWordWrap) | Qt::AlignLeft | Qt::AlignTop, t.text);
-    const double pad = f.Typographic() ? 0.0 : font->PixelSize() / 6.0;
+    const double pad =
+        f.Typographic() ? 0.0 : (m_impl->page.isIdentity() ? font->PixelSize() : m_impl->FontSizeInPage(*font)) / 6.0;
     double width = extent.width() + 2 * pad;
     double height = extent.height();
     if (!t.unbounded && layoutRect.Width > 0)

@@ -122,6 +122,8 @@ void CView::PrintJob(BOOL direct) {
     CDC dc;
     if (!dc.Attach(platform::ui::CreateDefaultPrinterDC(info.m_nOrientation)))
         return;
+    // The view's drawing tells the page from the screen by it.
+    dc.m_bPrinting = TRUE;
     const CString output = platform::ui::DefaultPrinterOutput();
     CString title;
     GetWindowText(title);

@@ -58,6 +58,12 @@ struct GraphicsImpl {
     HDC sourceDc = nullptr;  // the DC a Graphics(HDC) draws on
     HDC lentDc = nullptr;    // GetHDC's DC over an image
     QTransform world;
+    // The page unit's scale to device pixels at the surface's resolution (a printer's or 96).
+    Unit pageUnit = UnitDisplay;
+    REAL pageScale = 1.0f;
+    REAL dpiX = 96.0f;
+    REAL dpiY = 96.0f;
+    QTransform page;
     QTransform origin;                 // a Graphics(HDC)'s logical origin on the DC's device
     std::optional<QPainterPath> clip;  // device pixels
     SmoothingMode smoothing = SmoothingModeNone;
@@ -84,7 +90,34 @@ struct GraphicsImpl {
     // rasteriser already puts integer coordinates into the pixel they name.
     QTransform Device() const {
         const bool half = pixelOffset == PixelOffsetModeHalf || pixelOffset == PixelOffsetModeHighQuality;
-        return (half || !AntiAliased() ? world : world * QTransform::fromTranslate(0.5, 0.5)) * origin;
+        return (half || !AntiAliased() ? world * page : world * page * QTransform::fromTranslate(0.5, 0.5)) * origin;
+    }
+    // The page transform of the unit and scale.
+    void SetPage() {
+        double perInch = 0.0;
+        switch (pageUnit) {
+        case UnitPoint: perInch = 72.0; break;
+        case UnitInch: perInch = 1.0; break;
+        case UnitDocument: perInch = 300.0; break;
+        case UnitMillimeter: perInch = 25.4; break;
+        default: break;
+        }
+        double const x = perInch > 0.0 ? dpiX / perInch : 1.0;
+        double const y = perInch > 0.0 ? dpiY / perInch : 1.0;
+        page = QTransform::fromScale(x * pageScale, y * pageScale);
+        dirty = true;
+    }
+    // World coordinates to device pixels, without the centre offset of shapes.
+    QTransform WorldToDevice() const { return world * page * origin; }
+    // A font's size in page units: a font of a physical unit keeps its size on the device
+    // whatever the page unit, as GDI+ draws it; a pixel font is one of device pixels.
+    double FontSizeInPage(const Font& font) const {
+        const double scale = page.m22() != 0.0 ? page.m22() : 1.0;
+        if (font.GetUnit() == UnitPixel)
+            return font.PixelSize() / scale;
+        if (font.GetUnit() == UnitWorld || font.GetUnit() == UnitDisplay)
+            return font.PixelSize();
+        return font.PixelSize() * dpiY / 96.0 / scale;
     }
 
     QPainter* Painter() {

@@ -402,6 +402,66 @@ TEST_F(GdiPlus, GraphicsOnADcDrawsIntoItsBitmapWithinItsClip) {
     EXPECT_EQ(copy.GetWidth(), 50u);
 }
 
+// Millimetres at the DC's 96 dots per inch: 10 mm are 37.8 pixels. A world transform acts in
+// millimetres; a point font keeps its size on the device; pixel units stay device pixels.
+TEST_F(GdiPlus, MillimetrePagesScaleByTheResolution) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 200, 200);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 200, 200, RGB(255, 255, 255));
+    RectF pointText, pointTextInPixels;
+    Font font(L"DejaVu Sans", 12.0f, FontStyleRegular, UnitPoint);
+    {
+        Graphics g(dc.GetSafeHdc());
+        EXPECT_EQ(g.GetDpiX(), 96.0f);
+        ASSERT_EQ(g.MeasureString(L"Wide text", -1, &font, PointF(0, 0), &pointTextInPixels), Ok);
+        ASSERT_EQ(g.SetPageUnit(UnitMillimeter), Ok);
+        EXPECT_EQ(g.GetPageUnit(), UnitMillimeter);
+        SolidBrush red(Color(255, 255, 0, 0));
+        ASSERT_EQ(g.FillRectangle(&red, 10.0f, 10.0f, 10.0f, 5.0f), Ok);
+        g.TranslateTransform(20.0f, 15.0f);
+        g.ScaleTransform(0.8f, 0.8f, MatrixOrderAppend);
+        SolidBrush blue(Color(255, 0, 0, 255));
+        ASSERT_EQ(g.FillRectangle(&blue, 10.0f, 10.0f, 10.0f, 10.0f), Ok);
+        ASSERT_EQ(g.MeasureString(L"Wide text", -1, &font, PointF(0, 0), &pointText), Ok);
+        EXPECT_EQ(g.SetPageUnit(static_cast<Unit>(99)), InvalidParameter);
+    }
+    // Red from 37.8 to 75.6 across, 37.8 to 56.7 down.
+    EXPECT_EQ(dc.GetPixel(39, 39), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(74, 55), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(77, 45), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(45, 58), RGB(255, 255, 255));
+    // Blue: (10 + 20) x 0.8 = 24 mm to (20 + 20) x 0.8 = 32 mm across, 20 to 28 mm down.
+    EXPECT_EQ(dc.GetPixel(92, 77), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(119, 104), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(123, 90), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(89, 90), RGB(255, 255, 255));
+    // Document units at a page scale of 300 / dpi are device pixels again; half of it halves.
+    dc.FillSolidRect(0, 0, 200, 200, RGB(255, 255, 255));
+    {
+        Graphics g(dc.GetSafeHdc());
+        ASSERT_EQ(g.SetPageUnit(UnitDocument), Ok);
+        ASSERT_EQ(g.SetPageScale(300.0f / 96.0f), Ok);
+        SolidBrush green(Color(255, 0, 255, 0));
+        ASSERT_EQ(g.FillRectangle(&green, 10.0f, 10.0f, 10.0f, 10.0f), Ok);
+        ASSERT_EQ(g.SetPageScale(150.0f / 96.0f), Ok);
+        ASSERT_EQ(g.FillRectangle(&green, 100.0f, 100.0f, 20.0f, 20.0f), Ok);
+        EXPECT_EQ(g.SetPageScale(0.0f), InvalidParameter);
+    }
+    EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(19, 19), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(21, 15), RGB(255, 255, 255));
+    EXPECT_EQ(dc.GetPixel(51, 51), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(58, 58), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(61, 55), RGB(255, 255, 255));
+    // The point font measured in millimetres: its pixel width x 25.4 / 96 (the world scale
+    // makes the text smaller with everything else).
+    EXPECT_NEAR(pointText.Width, pointTextInPixels.Width * 25.4f / 96.0f, pointText.Width * 0.15f);
+    dc.SelectObject(old);
+}
+
 TEST_F(GdiPlus, StatusCodesReportMisuse) {
     Bitmap bitmap(10, 10);
     Graphics g(&bitmap);

@@ -40,6 +40,7 @@ public:
     int pages = 3;
     short orientation = 0;
     std::vector<CRect> drawRects;
+    std::vector<BOOL> printing;
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override {
         pInfo->m_bDirect = TRUE;
         pInfo->m_nOrientation = orientation;
@@ -52,6 +53,7 @@ public:
     }
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
         drawRects.push_back(pInfo->m_rectDraw);
+        printing.push_back(pDC->IsPrinting());
         CString text;
         text.Format(L"Page %u", pInfo->m_nCurPage);
         pDC->TextOut(100, 100, text);
@@ -95,6 +97,7 @@ TEST_F(ViewPrinting, PagesRunUntilTheViewStopsAndTheJobKeepsItsOrientation) {
         EXPECT_NE(std::string::npos, text.find(page));
     ASSERT_EQ(3u, view->drawRects.size());
     EXPECT_GT(view->drawRects[0].Width(), view->drawRects[0].Height());
+    EXPECT_EQ(view->printing, (std::vector<BOOL>{TRUE, TRUE, TRUE})) << "the page's DC says it prints";
     // The default stays portrait for the next job.
     EXPECT_EQ(DMORIENT_PORTRAIT, platform::ui::DefaultPrinterOrientation());
     view->orientation = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Library-internal: the windows of modules that show themselves in a standalone frame, one
+// The windows of modules that show themselves in a standalone frame, one
 // record per module (its frame user, frame and view), with the frame calls every such window
 // makes. A record gives `frame`, `Alive()` (its frame and view exist) and `Detach()` (forgets
 // frame and view). Main thread only.
@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace verdanui {
+namespace facetta {
 
 template <class Module, class Record>
 class FrameRecords {
@@ -65,4 +65,4 @@ private:
     std::map<Module const*, std::unique_ptr<Record>> m_records;
 };
 
-}  // namespace verdanui
+}  // namespace facetta
