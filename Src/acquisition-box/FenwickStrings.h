@@ -28,6 +28,14 @@ constexpr unsigned DemuxActiveChannels = 91;
 constexpr unsigned DemuxCancel = 92;
 constexpr unsigned DemuxApply = 93;
 constexpr unsigned DemuxOk = 94;
+// The box status window.
+constexpr unsigned StatusName = 42;
+constexpr unsigned StatusTemperature = 69;
+constexpr unsigned StatusValue = 70;
+constexpr unsigned StatusModuleCount = 71;
+constexpr unsigned StatusIcpChannels = 72;
+constexpr unsigned StatusAdcSupply = 73;
+constexpr unsigned StatusIcpSupply = 74;
 constexpr unsigned DismissOrphans = 29;
 constexpr unsigned StoreConfigurationChanges = 30;
 constexpr unsigned VyrNotFound = 52;

@@ -11,6 +11,7 @@
 
 class CCmdUI;
 class CMenu;
+class CVyrBoxModuleInterface;
 class CVyrContainer;
 class CVyrDataToMux;
 class CVyrSystemModule;
@@ -67,6 +68,19 @@ public:
     virtual void Close() = 0;
 };
 
+// A box's status window: module count, the power controller's fault flags, the temperature and
+// the supplies, refreshed once a second while the window exists.
+class FENWICK_EXPORT StatusDialog {
+public:
+    virtual ~StatusDialog();
+    // Shows the window when the box source has a box, or brings it forward; either way the
+    // refresh runs from now on.
+    virtual void Open() = 0;
+    virtual bool Shown() const = 0;
+    // The window goes and the refresh stops.
+    virtual void Close() = 0;
+};
+
 class FENWICK_EXPORT FenwickWindows {
 public:
     virtual ~FenwickWindows();
@@ -77,8 +91,8 @@ public:
     virtual std::unique_ptr<SettingsSheet> MakeSettingsSheet(CVyrContainer& container, CString const& title) = 0;
     virtual std::unique_ptr<SystemDialog> MakeSystemDialog(CVyrSystemModule& module) = 0;
     virtual std::unique_ptr<DemuxDialog> MakeDemuxDialog(CVyrDataToMux& module) = 0;
-    // The status window of the container's box.
-    virtual void ShowBoxStatus(CVyrContainer& container) = 0;
+    // The status window of the box that `source` gives.
+    virtual std::unique_ptr<StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface& source) = 0;
 };
 
 FENWICK_EXPORT void SetFenwickWindows(FenwickWindows* windows);

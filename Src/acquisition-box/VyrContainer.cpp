@@ -265,8 +265,12 @@ void CVyrContainer::ProcessContextMenu(int command) {
 }
 
 void CVyrContainer::ShowBoxStatus() {
-    if (fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer status"))
-        windows->ShowBoxStatus(*this);
+    if (!m_statusDialog) {
+        if (fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer status"))
+            m_statusDialog = windows->MakeStatusDialog(*this);
+    }
+    if (m_statusDialog)
+        m_statusDialog->Open();
 }
 
 // ---- flashing ----

@@ -66,8 +66,9 @@ public:
     void FlashItem(size_t row);
     void ReportFlashResult(int result);
     void BuildModuleStatusDialogs();
-    // The box status window (through the window library).
+    // Opens the box status window (made through the window library at the first call).
     void ShowBoxStatus();
+    fenwick::StatusDialog* BoxStatusDialog() const { return m_statusDialog.get(); }
 
     // The entries the context menu gets, numbered from `base` + 1.
     std::vector<fenwick::MenuEntry> ContextMenuEntries(unsigned base) const;
@@ -87,6 +88,7 @@ protected:
 
 private:
     std::unique_ptr<fenwick::SettingsSheet> m_sheet;
+    std::unique_ptr<fenwick::StatusDialog> m_statusDialog;
     CVyrBox* m_box = nullptr;
     bool m_verbose = false;
     bool m_changed = false;

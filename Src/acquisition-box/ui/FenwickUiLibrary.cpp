@@ -4,13 +4,12 @@
 
 #include "acquisition-box/ui/FenwickUiDll.h"
 #include "acquisition-box/ui/VyrDataToMuxDlg.h"
+#include "acquisition-box/ui/VyrStatusDlg.h"
 #include "acquisition-box/ui/VyrPropertySheet.h"
 #include "acquisition-box/ui/VyrSystemDialog.h"
 
 #include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrContainer.h"
-
-#include "Bellcove/PrWin.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
@@ -86,9 +85,8 @@ public:
     std::unique_ptr<fenwick::DemuxDialog> MakeDemuxDialog(CVyrDataToMux& module) override {
         return std::make_unique<CVyrDataToMuxDlg>(module);
     }
-    void ShowBoxStatus(CVyrContainer& container) override {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CVyrContainer '%s': no box status window here.\n",
-                      container.Name().GetString());
+    std::unique_ptr<fenwick::StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface& source) override {
+        return std::make_unique<CVyrStatusDlg>(source);
     }
 };
 
