@@ -4,6 +4,9 @@
 
 #include "acquisition-box/FenwickStrings.h"
 
+#include "Fundrel/Formatting.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace fenwick {
@@ -93,6 +96,57 @@ std::vector<StatusRow> BoxStatusRows(BoxStatus const& status) {
         rows.push_back(row);
     }
     return rows;
+}
+
+std::vector<StatusRow> SpdifStatusRows(SpdifStatus const& status) {
+    std::vector<StatusRow> rows;
+    auto add = [&](unsigned name, CString const& text, int image) {
+        StatusRow row;
+        row.name = FenwickLoadString(name);
+        row.text = text;
+        row.image = image;
+        rows.push_back(row);
+    };
+    bool const unlocked = (status.receiver & 0x05) != 0;
+    add(fenwick_text::SpdifPll, unlocked ? L"not locked" : L"locked", unlocked ? StatusBad : StatusGood);
+    // The six bits that have a text; the text and the image agree on them.
+    CString errors;
+    for (int bit = 0; bit < 6; ++bit) {
+        if ((status.error >> bit & 1) == 0)
+            continue;
+        if (!errors.IsEmpty())
+            errors += L" | ";
+        errors += SupplyErrorText(bit);
+    }
+    add(fenwick_text::SpdifError, errors.IsEmpty() ? CString(L"OK") : errors,
+        errors.IsEmpty() ? StatusGood : StatusBad);
+    CString uptime;
+    uptime.Format(L"%d", status.uptime);
+    add(fenwick_text::SpdifUptime, uptime, StatusNone);
+    float const volts = status.voltage;
+    add(fenwick_text::SpdifVoltage, Formatting::format(volts, 3, 6),
+        volts >= 5.3f   ? StatusGood
+        : volts >= 5.0f ? StatusAmber
+                        : StatusBad);
+    uint8_t const* id = status.identification;
+    if (id[0] != 0) {
+        CString firmware;
+        firmware.Format(L"V%u (20%u-%u)", unsigned{id[0]}, unsigned{id[1]}, unsigned{id[2]});
+        add(fenwick_text::Firmware, firmware, StatusNone);
+        CString type;
+        type.Format(L"VAC%u-%u", unsigned{id[3]}, unsigned{id[4]});
+        add(fenwick_text::DemuxType, type, StatusNone);
+    }
+    return rows;
+}
+
+LinearBar LinearEncoderBar(int value) {
+    // Single precision, as the fraction of the largest 24-bit position.
+    float const x = static_cast<float>(value) / static_cast<float>(0x7FFFFFFF >> 8);
+    LinearBar bar;
+    bar.position = std::max(static_cast<int>(x * 50.0f) + 50, 0);
+    bar.shown = static_cast<int>(x * 100.0f);
+    return bar;
 }
 
 }  // namespace fenwick

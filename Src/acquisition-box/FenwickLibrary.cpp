@@ -79,6 +79,8 @@ DemuxDialog::~DemuxDialog() = default;
 
 StatusDialog::~StatusDialog() = default;
 
+ModuleStatusDialog::~ModuleStatusDialog() = default;
+
 void SetFenwickWindows(FenwickWindows* windows) { g_windows = windows; }
 FenwickWindows* GetFenwickWindows() { return g_windows; }
 

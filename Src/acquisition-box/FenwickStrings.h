@@ -36,6 +36,17 @@ constexpr unsigned StatusModuleCount = 71;
 constexpr unsigned StatusIcpChannels = 72;
 constexpr unsigned StatusAdcSupply = 73;
 constexpr unsigned StatusIcpSupply = 74;
+// The module status windows.
+constexpr unsigned QrtFrequency = 25;
+constexpr unsigned SpdifError = 43;
+constexpr unsigned QrtReferenceCrossed = 48;
+constexpr unsigned QrtAliasingError = 49;
+constexpr unsigned QrtSensorError = 50;
+constexpr unsigned QrtSoftwareReset = 51;
+constexpr unsigned QrtStandardDeviation = 56;
+constexpr unsigned SpdifUptime = 80;
+constexpr unsigned SpdifVoltage = 81;
+constexpr unsigned SpdifPll = 82;
 constexpr unsigned DismissOrphans = 29;
 constexpr unsigned StoreConfigurationChanges = 30;
 constexpr unsigned VyrNotFound = 52;

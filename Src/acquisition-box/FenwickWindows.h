@@ -14,6 +14,7 @@ class CMenu;
 class CVyrBoxModuleInterface;
 class CVyrContainer;
 class CVyrDataToMux;
+class CVyrModule;
 class CVyrSystemModule;
 
 namespace fenwick {
@@ -81,6 +82,24 @@ public:
     virtual void Close() = 0;
 };
 
+// The live status window of one converter module, refreshed every 500 ms while shown.
+class FENWICK_EXPORT ModuleStatusDialog {
+public:
+    virtual ~ModuleStatusDialog();
+    // Shows the window, or brings it forward; one refresh at a time.
+    virtual void Display() = 0;
+    virtual bool Shown() const = 0;
+    // The window goes and the refresh stops; the dialog can be displayed again.
+    virtual void Close() = 0;
+};
+
+// Which module status window a module gets.
+enum class ModuleStatusKind {
+    QrtRotary,
+    QrtLinear,
+    Spdif
+};
+
 class FENWICK_EXPORT FenwickWindows {
 public:
     virtual ~FenwickWindows();
@@ -93,6 +112,7 @@ public:
     virtual std::unique_ptr<DemuxDialog> MakeDemuxDialog(CVyrDataToMux& module) = 0;
     // The status window of the box that `source` gives.
     virtual std::unique_ptr<StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface& source) = 0;
+    virtual std::unique_ptr<ModuleStatusDialog> MakeModuleStatusDialog(ModuleStatusKind kind, CVyrModule& module) = 0;
 };
 
 FENWICK_EXPORT void SetFenwickWindows(FenwickWindows* windows);

@@ -3,6 +3,8 @@
 #include "acquisition-box/VyrContainer.h"
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/VyrBox.h"
+#include "acquisition-box/VyrRpmQrt.h"
+#include "acquisition-box/VyrSpdif.h"
 #include "acquisition-box/VyrSystemLink.h"
 
 #include "usb-interface/UsbInterface.h"
@@ -140,25 +142,54 @@ bool CVyrContainer::ConnectBox() {
 }
 
 bool CVyrContainer::Disconnect() {
+    // The module windows hold the box's modules: they go before the box.
+    for (StatusDialogEntry& entry : m_statusDialogs)
+        if (entry.Open())
+            entry.dialog->Close();
+    m_statusDialogs.clear();
     if (fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink())
         system->DeleteBox0();
     m_box = nullptr;
     if (m_sheet && m_sheet->Visible())
         m_sheet->Close();
     m_sheet.reset();
-    m_statusDialogs.clear();
     return true;
 }
 
 void CVyrContainer::BuildModuleStatusDialogs() {
     if (m_box == nullptr)
         return;
-    // The box's modules carry no status windows of their own yet: every place keeps its entry
-    // without a dialog.
-    for (StatusDialogEntry& entry : m_statusDialogs) {
-        entry.hasDialog = false;
-        entry.open = false;
+    for (StatusDialogEntry& entry : m_statusDialogs)
+        entry.dialog.reset();
+    auto const& places = m_box->Children();
+    m_statusDialogs.resize(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        StatusDialogEntry& entry = m_statusDialogs[i];
+        entry.module = dynamic_cast<CVyrModule*>(places[i].get());
+        entry.moduleName = entry.module != nullptr ? entry.module->Name() : CString(L"Invalid");
+        entry.dialog = CreateModuleStatusDialog(i);
     }
+}
+
+std::unique_ptr<fenwick::ModuleStatusDialog> CVyrContainer::CreateModuleStatusDialog(size_t index) {
+    if (index >= m_statusDialogs.size() || m_statusDialogs[index].module == nullptr)
+        return nullptr;
+    CVyrModule& module = *m_statusDialogs[index].module;
+    fenwick::ModuleStatusKind kind;
+    if (auto* qrt = dynamic_cast<CVyrRpmQrt26*>(&module)) {
+        if (qrt->ModeValue() == CVyrRpmQrt26::RotaryMode)
+            kind = fenwick::ModuleStatusKind::QrtRotary;
+        else if (qrt->ModeValue() == CVyrRpmQrt26::LinearMode)
+            kind = fenwick::ModuleStatusKind::QrtLinear;
+        else
+            return nullptr;
+    } else if (dynamic_cast<CVyrSpdifBase*>(&module) != nullptr) {
+        kind = fenwick::ModuleStatusKind::Spdif;
+    } else {
+        return nullptr;
+    }
+    fenwick::FenwickWindows* windows = fenwick::GetFenwickWindows();
+    return windows != nullptr ? windows->MakeModuleStatusDialog(kind, module) : nullptr;
 }
 
 void CVyrContainer::RefreshSheet() {
@@ -232,8 +263,8 @@ std::vector<fenwick::MenuEntry> CVyrContainer::ContextMenuEntries(unsigned base)
         fenwick::MenuEntry entry;
         entry.id = base + 4 + static_cast<unsigned>(i);
         entry.text = m_statusDialogs[i].moduleName;
-        entry.checked = m_statusDialogs[i].open;
-        entry.enabled = enabled && m_statusDialogs[i].hasDialog;
+        entry.checked = m_statusDialogs[i].Open();
+        entry.enabled = enabled && m_statusDialogs[i].dialog != nullptr;
         popup.entries.push_back(entry);
     }
     entries.push_back(popup);
@@ -257,8 +288,12 @@ void CVyrContainer::ProcessContextMenu(int command) {
     case 3: ShowBoxStatus(); break;
     default: {
         StatusDialogEntry& entry = m_statusDialogs[static_cast<size_t>(command - 4)];
-        if (entry.hasDialog)
-            entry.open = !entry.open;
+        if (!entry.dialog)
+            break;
+        if (entry.dialog->Shown())
+            entry.dialog->Close();
+        else
+            entry.dialog->Display();
         break;
     }
     }

@@ -30,8 +30,9 @@ public:
 
     struct StatusDialogEntry {
         CString moduleName;
-        bool hasDialog = false;
-        bool open = false;
+        CVyrModule* module = nullptr;
+        std::unique_ptr<fenwick::ModuleStatusDialog> dialog;
+        bool Open() const { return dialog && dialog->Shown(); }
     };
 
     CVyrContainer();
@@ -66,6 +67,8 @@ public:
     void FlashItem(size_t row);
     void ReportFlashResult(int result);
     void BuildModuleStatusDialogs();
+    // The status window of the box's module `index`, by its kind and mode; null for none.
+    std::unique_ptr<fenwick::ModuleStatusDialog> CreateModuleStatusDialog(size_t index);
     // Opens the box status window (made through the window library at the first call).
     void ShowBoxStatus();
     fenwick::StatusDialog* BoxStatusDialog() const { return m_statusDialog.get(); }

@@ -105,3 +105,103 @@ TEST(BoxStatusRows, ASupplyIsGoodOnlyStrictlyInsideItsRange) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::wstring> Texts(std::vector<StatusRow> const& rows) {
+    std::vector<std::wstring> texts;
+    for (StatusRow const& row : rows)
+        texts.push_back(row.text.GetString());
+    return texts;
+}
+
+SpdifStatus Spdif() {
+    SpdifStatus status;
+    status.voltage = 5.5f;
+    status.uptime = 300;
+    return status;
+}
+
+TEST(SpdifStatusRows, LockSupplyErrorsUptimeAndVoltageWithTheirImages) {
+    SpdifStatus status = Spdif();
+    std::vector<StatusRow> rows = fenwick::SpdifStatusRows(status);
+    EXPECT_EQ(Names(rows), (std::vector<std::wstring>{L"PLL", L"Error", L"Uptime", L"Voltage"}));
+    EXPECT_EQ(Texts(rows)[0], L"locked");
+    EXPECT_EQ(Texts(rows)[1], L"OK");
+    EXPECT_EQ(Texts(rows)[2], L"300");
+    EXPECT_EQ(rows[0].image, fenwick::StatusGood);
+    EXPECT_EQ(rows[1].image, fenwick::StatusGood);
+    struct Pll {
+        uint8_t receiver;
+        bool locked;
+    };
+    for (Pll const& p : {Pll{0x01, false}, Pll{0x04, false}, Pll{0x05, false}, Pll{0x02, true}, Pll{0xFA, true}}) {
+        status.receiver = p.receiver;
+        rows = fenwick::SpdifStatusRows(status);
+        EXPECT_EQ(Texts(rows)[0], p.locked ? L"locked" : L"not locked") << int{p.receiver};
+        EXPECT_EQ(rows[0].image, p.locked ? fenwick::StatusGood : fenwick::StatusBad);
+    }
+    struct Error {
+        uint8_t bits;
+        wchar_t const* text;
+    };
+    Error const errors[] = {{0x12, L"V_3V3 < 3.1V | V_rect < 5.3V"},
+                            {0x01, L"V_pwr < 3.6V"},
+                            {0x3F, L"V_pwr < 3.6V | V_3V3 < 3.1V | V_ref error | GND error | V_rect < 5.3V | "
+                                   L"V_rect < 5.0V"},
+                            {0x20, L"V_rect < 5.0V"},
+                            {0xC0, L"OK"}};
+    for (Error const& e : errors) {
+        status.error = e.bits;
+        rows = fenwick::SpdifStatusRows(status);
+        EXPECT_EQ(Texts(rows)[1], e.text);
+        EXPECT_EQ(rows[1].image, e.bits & 0x3F ? fenwick::StatusBad : fenwick::StatusGood) << int{e.bits};
+    }
+    struct Volts {
+        float value;
+        int image;
+    };
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    for (Volts const& v : {Volts{5.3f, 2}, Volts{5.31f, 2}, Volts{5.29f, 4}, Volts{5.0f, 4}, Volts{4.99f, 3},
+                           Volts{0.0f, 3}, Volts{nan, 3}}) {
+        status.voltage = v.value;
+        EXPECT_EQ(fenwick::SpdifStatusRows(status)[3].image, v.image) << v.value;
+    }
+    status.voltage = 5.3f;
+    EXPECT_EQ(Texts(fenwick::SpdifStatusRows(status))[3], L"5.30");
+}
+
+TEST(SpdifStatusRows, FirmwareAndTypeOnlyWithAFirstIdentificationByte) {
+    SpdifStatus status = Spdif();
+    uint8_t const id[5] = {3, 14, 7, 2, 1};
+    std::copy(std::begin(id), std::end(id), status.identification);
+    std::vector<StatusRow> rows = fenwick::SpdifStatusRows(status);
+    EXPECT_EQ(Names(rows), (std::vector<std::wstring>{L"PLL", L"Error", L"Uptime", L"Voltage", L"Firmware", L"Type"}));
+    EXPECT_EQ(Texts(rows)[4], L"V3 (2014-7)");
+    EXPECT_EQ(Texts(rows)[5], L"VAC2-1");
+    status.identification[0] = 0;
+    EXPECT_EQ(fenwick::SpdifStatusRows(status).size(), 4u);
+    uint8_t const wide[5] = {255, 255, 0, 10, 0};
+    std::copy(std::begin(wide), std::end(wide), status.identification);
+    rows = fenwick::SpdifStatusRows(status);
+    EXPECT_EQ(Texts(rows)[4], L"V255 (20255-0)");
+    EXPECT_EQ(Texts(rows)[5], L"VAC10-0");
+}
+
+TEST(LinearEncoderBar, TheBarRunsFromZeroToHundredAroundFifty) {
+    struct Case {
+        int value;
+        int position;
+        int shown;
+    };
+    Case const cases[] = {{0, 50, 0},        {8388607, 100, 100}, {-8388607, 0, -100}, {-8388608, 0, -100},
+                          {4194304, 75, 50}, {-4194304, 25, -50}, {83886, 50, 0},      {83887, 50, 1},
+                          {-83887, 50, -1},  {167773, 51, 2},     {-167773, 49, -2},   {8388606, 99, 99}};
+    for (Case const& c : cases) {
+        fenwick::LinearBar const bar = fenwick::LinearEncoderBar(c.value);
+        EXPECT_EQ(bar.position, c.position) << c.value;
+        EXPECT_EQ(bar.shown, c.shown) << c.value;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 // library while loaded.
 
 #include "acquisition-box/ui/FenwickUiDll.h"
+#include "acquisition-box/ui/ModuleStatusDlg.h"
 #include "acquisition-box/ui/VyrDataToMuxDlg.h"
 #include "acquisition-box/ui/VyrStatusDlg.h"
 #include "acquisition-box/ui/VyrPropertySheet.h"
@@ -87,6 +88,18 @@ public:
     }
     std::unique_ptr<fenwick::StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface& source) override {
         return std::make_unique<CVyrStatusDlg>(source);
+    }
+    std::unique_ptr<fenwick::ModuleStatusDialog> MakeModuleStatusDialog(fenwick::ModuleStatusKind kind,
+                                                                        CVyrModule& module) override {
+        std::unique_ptr<CModuleStatusDlgBase> dialog;
+        switch (kind) {
+        case fenwick::ModuleStatusKind::QrtRotary: dialog = std::make_unique<CQrt26REStatusDlg>(); break;
+        case fenwick::ModuleStatusKind::QrtLinear: dialog = std::make_unique<CQrt26IEStatusDlg>(); break;
+        case fenwick::ModuleStatusKind::Spdif: dialog = std::make_unique<CSPDIFStatusDlg>(); break;
+        }
+        if (dialog)
+            dialog->SetModule(&module);
+        return dialog;
     }
 };
 
