@@ -59,6 +59,10 @@ constexpr unsigned Status = 67;
 constexpr unsigned ModuleStatus = 68;
 constexpr unsigned ReconnectVyr = 78;
 constexpr unsigned FlashUsbFpga = 79;
+// Titles of the firmware file choice.
+constexpr unsigned ChooseAvrFile = 64;
+constexpr unsigned ChooseFpgaFile = 65;
+constexpr unsigned ChooseFx2File = 86;
 constexpr unsigned AdChannelSettings = 1004;
 constexpr unsigned BaseClockSettings = 1005;
 constexpr unsigned RpmProperties = 1019;

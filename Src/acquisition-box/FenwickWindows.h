@@ -91,6 +91,8 @@ public:
     virtual bool Shown() const = 0;
     // The window goes and the refresh stops; the dialog can be displayed again.
     virtual void Close() = 0;
+    // Whether the window was open when the program last ended.
+    virtual bool WasOpenAtLastEnd() const = 0;
 };
 
 // Which module status window a module gets.
@@ -113,6 +115,9 @@ public:
     // The status window of the box that `source` gives.
     virtual std::unique_ptr<StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface& source) = 0;
     virtual std::unique_ptr<ModuleStatusDialog> MakeModuleStatusDialog(ModuleStatusKind kind, CVyrModule& module) = 0;
+    // An open-file dialog with `filter` starting in `folder` (none when empty); the chosen path,
+    // empty when cancelled.
+    virtual CString ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) = 0;
 };
 
 FENWICK_EXPORT void SetFenwickWindows(FenwickWindows* windows);

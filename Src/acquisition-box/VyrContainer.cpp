@@ -2,6 +2,7 @@
 
 #include "acquisition-box/VyrContainer.h"
 #include "acquisition-box/FenwickStrings.h"
+#include "acquisition-box/FirmwareImages.h"
 #include "acquisition-box/VyrBox.h"
 #include "acquisition-box/VyrRpmQrt.h"
 #include "acquisition-box/VyrSpdif.h"
@@ -10,7 +11,12 @@
 #include "usb-interface/UsbInterface.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaBase.h"
 
+#include "platform/core/CodePage.h"
+
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 IMPLEMENT_DYNCREATE(CVyrContainer, CSpecialModeClient)
@@ -126,6 +132,9 @@ bool CVyrContainer::Configure() {
     m_box = box;
     m_box->BindContainer(this);
     BuildModuleStatusDialogs();
+    for (StatusDialogEntry& entry : m_statusDialogs)
+        if (entry.dialog && entry.dialog->WasOpenAtLastEnd())
+            entry.dialog->Display();
     m_firmwareTable.Reset();
     m_firmwareTable.AddBox(*m_box);
     // A sheet that exists here belongs to an earlier box; the new one replaces it.
@@ -336,4 +345,52 @@ void CVyrContainer::ReportFlashResult(int result) {
 
 int CVyrContainer::FlashAvr(fenwick::FirmwareRecord const&, unsigned) { return kFlashNotSupported; }
 int CVyrContainer::FlashFpga() { return kFlashNotSupported; }
-int CVyrContainer::FlashFx2() { return kFlashNotSupported; }
+
+CString CVyrContainer::ChooseFirmwareFile(unsigned titleStringId, wchar_t const* filter) {
+    fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer::ChooseFirmwareFile()");
+    if (windows == nullptr)
+        return {};
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    CString folder;
+    if (sea != nullptr && sea->FindEntry(kFirmwareFolderEntry) != nullptr)
+        sea->LookupString(1, kFirmwareFolderEntry, folder);
+    CString const path = windows->ChooseFile(FenwickLoadString(titleStringId), filter, folder);
+    if (path.IsEmpty())
+        return {};
+    // The entry exists from the first choice on, with the folder the dialog started in.
+    if (sea != nullptr)
+        sea->LookupString(2, kFirmwareFolderEntry, folder);
+    return path;
+}
+
+int CVyrContainer::FlashFx2() {
+    if (m_usb == nullptr || m_box == nullptr)
+        return kFlashFailed;
+    wchar_t const* filter = fenwick::Fx2FirmwareFilter(m_box->ModelCode());
+    if (filter == nullptr)
+        return kFlashNotSupported;
+    CString const path = ChooseFirmwareFile(fenwick_text::ChooseFx2File, filter);
+    if (path.IsEmpty())
+        return kFlashCancelled;
+    std::ifstream file(platform::ToUtf8(path), std::ios::binary);
+    if (!file)
+        return kFlashFileNotFound;
+    CString const serial = m_usb->serial();
+    if (serial.IsEmpty())
+        return kFlashFailed;
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return kFlashFailed;
+    switch (fenwick::PatchFx2Serial(image, serial.GetString())) {
+    case fenwick::Fx2SerialPatch::noField: return kFlashWrongFile;
+    case fenwick::Fx2SerialPatch::tooLong:
+        // The serial does not fit the image's field: nothing is written rather than a cut serial.
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CVyrContainer::FlashFx2(): The serial number '%s' is longer than 13 characters\n",
+                      serial.GetString());
+        return kFlashFailed;
+    case fenwick::Fx2SerialPatch::patched: break;
+    }
+    std::string const bytes(image.begin(), image.end());
+    return m_usb->program_fx2_eeprom(bytes) ? kFlashSucceeded : kFlashFailed;
+}

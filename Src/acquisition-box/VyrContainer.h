@@ -24,7 +24,14 @@ class FENWICK_EXPORT CVyrContainer : public CSpecialModeClient, public CVyrBoxMo
     DECLARE_DYNCREATE(CVyrContainer)
 public:
     // Flash results.
+    static constexpr int kFlashSucceeded = 0;
+    static constexpr int kFlashCancelled = 1;
+    static constexpr int kFlashFailed = 2;
+    static constexpr int kFlashFileNotFound = 3;
+    static constexpr int kFlashWrongFile = 4;
     static constexpr int kFlashNotSupported = 5;
+    // The application setting with the folder the firmware file choice starts in.
+    static constexpr wchar_t const* kFirmwareFolderEntry = L"Firmware-Files";
     // The string of the sheet's title.
     static constexpr unsigned kSettingsTitle = 1031;
 
@@ -66,6 +73,8 @@ public:
     bool TakeChanged();
     void FlashItem(size_t row);
     void ReportFlashResult(int result);
+    // The firmware file the user chooses through the window library; empty when cancelled.
+    CString ChooseFirmwareFile(unsigned titleStringId, wchar_t const* filter);
     void BuildModuleStatusDialogs();
     // The status window of the box's module `index`, by its kind and mode; null for none.
     std::unique_ptr<fenwick::ModuleStatusDialog> CreateModuleStatusDialog(size_t index);
@@ -84,7 +93,7 @@ public:
     std::vector<StatusDialogEntry> const& StatusDialogs() const { return m_statusDialogs; }
 
 protected:
-    // The firmware transfers; this library flashes none of the elements yet.
+    // The firmware transfers, each giving a flash result; the FX2 image gets the box's serial.
     virtual int FlashAvr(fenwick::FirmwareRecord const& record, unsigned address);
     virtual int FlashFpga();
     virtual int FlashFx2();

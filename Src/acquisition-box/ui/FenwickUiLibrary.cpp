@@ -14,6 +14,7 @@
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 
@@ -100,6 +101,15 @@ public:
         if (dialog)
             dialog->SetModule(&module);
         return dialog;
+    }
+
+    CString ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) override {
+        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST, filter,
+                           nullptr, 0, TRUE);
+        dialog.m_ofn.lpstrTitle = title.GetString();
+        if (!folder.IsEmpty())
+            dialog.m_ofn.lpstrInitialDir = folder.GetString();
+        return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
     }
 };
 

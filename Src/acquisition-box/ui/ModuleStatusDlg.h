@@ -35,6 +35,7 @@ public:
     void Display() override;
     bool Shown() const override { return GetSafeHwnd() != nullptr; }
     void Close() override;
+    bool WasOpenAtLastEnd() const override { return OpenInitially(); }
 
     unsigned RefreshCallback() const { return m_callback; }
     CXListCtrl& List() { return m_list; }

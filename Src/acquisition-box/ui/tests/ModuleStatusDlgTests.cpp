@@ -13,6 +13,8 @@
 
 #include "FacettaTestSupport.h"
 
+#include "dialog-toolkit/FensterManager.h"
+
 #include "platform/testing/Waiting.h"
 #include "platform/ui/UiTesting.h"
 
@@ -135,6 +137,39 @@ TEST_F(ModuleStatus, DigitalAudioAndQrt26ModulesGetTheirWindowsAndTheMenuOpensAn
     ASSERT_TRUE(Entry(0x82)->dialog->Shown());
     Container().Disconnect();
     EXPECT_TRUE(Container().StatusDialogs().empty());
+}
+
+TEST_F(ModuleStatus, WindowsOpenWhenTheProgramEndedOpenAgainWithTheBox) {
+    // The program ends through the window manager of its main frame: the windows open then are
+    // marked so, and the box goes while the program is ending.
+    auto end = [this] {
+        CFensterManager frame(L"Main", CFensterManager::mainFrame);
+        frame.SetNowExit(true);
+        frame.SaveAllPositions();
+        Container().Disconnect();
+        frame.SetNowExit(false);
+    };
+    Entry(0x82)->dialog->Display();
+    ASSERT_TRUE(Entry(0x82)->dialog->Shown());
+    end();
+    ASSERT_TRUE(Container().StatusDialogs().empty());
+    ASSERT_TRUE(fixture.Connect());
+    ASSERT_NE(Entry(0x82), nullptr);
+    EXPECT_TRUE(Entry(0x82)->dialog->Shown());
+    EXPECT_TRUE(Entry(0x82)->dialog->WasOpenAtLastEnd());
+    EXPECT_FALSE(Entry(0x42)->dialog->Shown());
+    EXPECT_FALSE(Entry(0x43)->dialog->Shown());
+    EXPECT_TRUE(Popup()[static_cast<size_t>(Entry(0x82) - Container().StatusDialogs().data())].checked);
+
+    // Closed when the program ended, it stays closed; the digital audio windows now open.
+    Entry(0x82)->dialog->Close();
+    Entry(0x42)->dialog->Display();
+    end();
+    ASSERT_TRUE(fixture.Connect());
+    EXPECT_FALSE(Entry(0x82)->dialog->Shown());
+    EXPECT_TRUE(Entry(0x42)->dialog->Shown());
+    // Both digital audio modules share the window's title, and so its stored state.
+    EXPECT_TRUE(Entry(0x43)->dialog->Shown());
 }
 
 TEST_F(ModuleStatus, TheDigitalAudioWindowShowsTheRegistersAndFollowsThem) {
