@@ -77,6 +77,10 @@ FenwickWindows::~FenwickWindows() = default;
 SystemDialog::~SystemDialog() = default;
 DemuxDialog::~DemuxDialog() = default;
 
+StatusDialog::~StatusDialog() = default;
+
+ModuleStatusDialog::~ModuleStatusDialog() = default;
+
 void SetFenwickWindows(FenwickWindows* windows) { g_windows = windows; }
 FenwickWindows* GetFenwickWindows() { return g_windows; }
 

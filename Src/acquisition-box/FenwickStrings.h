@@ -28,6 +28,25 @@ constexpr unsigned DemuxActiveChannels = 91;
 constexpr unsigned DemuxCancel = 92;
 constexpr unsigned DemuxApply = 93;
 constexpr unsigned DemuxOk = 94;
+// The box status window.
+constexpr unsigned StatusName = 42;
+constexpr unsigned StatusTemperature = 69;
+constexpr unsigned StatusValue = 70;
+constexpr unsigned StatusModuleCount = 71;
+constexpr unsigned StatusIcpChannels = 72;
+constexpr unsigned StatusAdcSupply = 73;
+constexpr unsigned StatusIcpSupply = 74;
+// The module status windows.
+constexpr unsigned QrtFrequency = 25;
+constexpr unsigned SpdifError = 43;
+constexpr unsigned QrtReferenceCrossed = 48;
+constexpr unsigned QrtAliasingError = 49;
+constexpr unsigned QrtSensorError = 50;
+constexpr unsigned QrtSoftwareReset = 51;
+constexpr unsigned QrtStandardDeviation = 56;
+constexpr unsigned SpdifUptime = 80;
+constexpr unsigned SpdifVoltage = 81;
+constexpr unsigned SpdifPll = 82;
 constexpr unsigned DismissOrphans = 29;
 constexpr unsigned StoreConfigurationChanges = 30;
 constexpr unsigned VyrNotFound = 52;
@@ -40,6 +59,10 @@ constexpr unsigned Status = 67;
 constexpr unsigned ModuleStatus = 68;
 constexpr unsigned ReconnectVyr = 78;
 constexpr unsigned FlashUsbFpga = 79;
+// Titles of the firmware file choice.
+constexpr unsigned ChooseAvrFile = 64;
+constexpr unsigned ChooseFpgaFile = 65;
+constexpr unsigned ChooseFx2File = 86;
 constexpr unsigned AdChannelSettings = 1004;
 constexpr unsigned BaseClockSettings = 1005;
 constexpr unsigned RpmProperties = 1019;

@@ -11,8 +11,10 @@
 
 class CCmdUI;
 class CMenu;
+class CVyrBoxModuleInterface;
 class CVyrContainer;
 class CVyrDataToMux;
+class CVyrModule;
 class CVyrSystemModule;
 
 namespace fenwick {
@@ -67,6 +69,39 @@ public:
     virtual void Close() = 0;
 };
 
+// A box's status window: module count, the power controller's fault flags, the temperature and
+// the supplies, refreshed once a second while the window exists.
+class FENWICK_EXPORT StatusDialog {
+public:
+    virtual ~StatusDialog();
+    // Shows the window when the box source has a box, or brings it forward; either way the
+    // refresh runs from now on.
+    virtual void Open() = 0;
+    virtual bool Shown() const = 0;
+    // The window goes and the refresh stops.
+    virtual void Close() = 0;
+};
+
+// The live status window of one converter module, refreshed every 500 ms while shown.
+class FENWICK_EXPORT ModuleStatusDialog {
+public:
+    virtual ~ModuleStatusDialog();
+    // Shows the window, or brings it forward; one refresh at a time.
+    virtual void Display() = 0;
+    virtual bool Shown() const = 0;
+    // The window goes and the refresh stops; the dialog can be displayed again.
+    virtual void Close() = 0;
+    // Whether the window was open when the program last ended.
+    virtual bool WasOpenAtLastEnd() const = 0;
+};
+
+// Which module status window a module gets.
+enum class ModuleStatusKind {
+    QrtRotary,
+    QrtLinear,
+    Spdif
+};
+
 class FENWICK_EXPORT FenwickWindows {
 public:
     virtual ~FenwickWindows();
@@ -77,8 +112,12 @@ public:
     virtual std::unique_ptr<SettingsSheet> MakeSettingsSheet(CVyrContainer& container, CString const& title) = 0;
     virtual std::unique_ptr<SystemDialog> MakeSystemDialog(CVyrSystemModule& module) = 0;
     virtual std::unique_ptr<DemuxDialog> MakeDemuxDialog(CVyrDataToMux& module) = 0;
-    // The status window of the container's box.
-    virtual void ShowBoxStatus(CVyrContainer& container) = 0;
+    // The status window of the box that `source` gives.
+    virtual std::unique_ptr<StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface& source) = 0;
+    virtual std::unique_ptr<ModuleStatusDialog> MakeModuleStatusDialog(ModuleStatusKind kind, CVyrModule& module) = 0;
+    // An open-file dialog with `filter` starting in `folder` (none when empty); the chosen path,
+    // empty when cancelled.
+    virtual CString ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) = 0;
 };
 
 FENWICK_EXPORT void SetFenwickWindows(FenwickWindows* windows);

@@ -2,13 +2,21 @@
 
 #include "acquisition-box/VyrContainer.h"
 #include "acquisition-box/FenwickStrings.h"
+#include "acquisition-box/FirmwareImages.h"
 #include "acquisition-box/VyrBox.h"
+#include "acquisition-box/VyrRpmQrt.h"
+#include "acquisition-box/VyrSpdif.h"
 #include "acquisition-box/VyrSystemLink.h"
 
 #include "usb-interface/UsbInterface.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/SeaBase.h"
 
+#include "platform/core/CodePage.h"
+
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 IMPLEMENT_DYNCREATE(CVyrContainer, CSpecialModeClient)
@@ -124,6 +132,9 @@ bool CVyrContainer::Configure() {
     m_box = box;
     m_box->BindContainer(this);
     BuildModuleStatusDialogs();
+    for (StatusDialogEntry& entry : m_statusDialogs)
+        if (entry.dialog && entry.dialog->WasOpenAtLastEnd())
+            entry.dialog->Display();
     m_firmwareTable.Reset();
     m_firmwareTable.AddBox(*m_box);
     // A sheet that exists here belongs to an earlier box; the new one replaces it.
@@ -140,25 +151,54 @@ bool CVyrContainer::ConnectBox() {
 }
 
 bool CVyrContainer::Disconnect() {
+    // The module windows hold the box's modules: they go before the box.
+    for (StatusDialogEntry& entry : m_statusDialogs)
+        if (entry.Open())
+            entry.dialog->Close();
+    m_statusDialogs.clear();
     if (fenwick::BoxSystemLink* system = fenwick::GetBoxSystemLink())
         system->DeleteBox0();
     m_box = nullptr;
     if (m_sheet && m_sheet->Visible())
         m_sheet->Close();
     m_sheet.reset();
-    m_statusDialogs.clear();
     return true;
 }
 
 void CVyrContainer::BuildModuleStatusDialogs() {
     if (m_box == nullptr)
         return;
-    // The box's modules carry no status windows of their own yet: every place keeps its entry
-    // without a dialog.
-    for (StatusDialogEntry& entry : m_statusDialogs) {
-        entry.hasDialog = false;
-        entry.open = false;
+    for (StatusDialogEntry& entry : m_statusDialogs)
+        entry.dialog.reset();
+    auto const& places = m_box->Children();
+    m_statusDialogs.resize(places.size());
+    for (size_t i = 0; i < places.size(); ++i) {
+        StatusDialogEntry& entry = m_statusDialogs[i];
+        entry.module = dynamic_cast<CVyrModule*>(places[i].get());
+        entry.moduleName = entry.module != nullptr ? entry.module->Name() : CString(L"Invalid");
+        entry.dialog = CreateModuleStatusDialog(i);
     }
+}
+
+std::unique_ptr<fenwick::ModuleStatusDialog> CVyrContainer::CreateModuleStatusDialog(size_t index) {
+    if (index >= m_statusDialogs.size() || m_statusDialogs[index].module == nullptr)
+        return nullptr;
+    CVyrModule& module = *m_statusDialogs[index].module;
+    fenwick::ModuleStatusKind kind;
+    if (auto* qrt = dynamic_cast<CVyrRpmQrt26*>(&module)) {
+        if (qrt->ModeValue() == CVyrRpmQrt26::RotaryMode)
+            kind = fenwick::ModuleStatusKind::QrtRotary;
+        else if (qrt->ModeValue() == CVyrRpmQrt26::LinearMode)
+            kind = fenwick::ModuleStatusKind::QrtLinear;
+        else
+            return nullptr;
+    } else if (dynamic_cast<CVyrSpdifBase*>(&module) != nullptr) {
+        kind = fenwick::ModuleStatusKind::Spdif;
+    } else {
+        return nullptr;
+    }
+    fenwick::FenwickWindows* windows = fenwick::GetFenwickWindows();
+    return windows != nullptr ? windows->MakeModuleStatusDialog(kind, module) : nullptr;
 }
 
 void CVyrContainer::RefreshSheet() {
@@ -232,8 +272,8 @@ std::vector<fenwick::MenuEntry> CVyrContainer::ContextMenuEntries(unsigned base)
         fenwick::MenuEntry entry;
         entry.id = base + 4 + static_cast<unsigned>(i);
         entry.text = m_statusDialogs[i].moduleName;
-        entry.checked = m_statusDialogs[i].open;
-        entry.enabled = enabled && m_statusDialogs[i].hasDialog;
+        entry.checked = m_statusDialogs[i].Open();
+        entry.enabled = enabled && m_statusDialogs[i].dialog != nullptr;
         popup.entries.push_back(entry);
     }
     entries.push_back(popup);
@@ -257,16 +297,24 @@ void CVyrContainer::ProcessContextMenu(int command) {
     case 3: ShowBoxStatus(); break;
     default: {
         StatusDialogEntry& entry = m_statusDialogs[static_cast<size_t>(command - 4)];
-        if (entry.hasDialog)
-            entry.open = !entry.open;
+        if (!entry.dialog)
+            break;
+        if (entry.dialog->Shown())
+            entry.dialog->Close();
+        else
+            entry.dialog->Display();
         break;
     }
     }
 }
 
 void CVyrContainer::ShowBoxStatus() {
-    if (fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer status"))
-        windows->ShowBoxStatus(*this);
+    if (!m_statusDialog) {
+        if (fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer status"))
+            m_statusDialog = windows->MakeStatusDialog(*this);
+    }
+    if (m_statusDialog)
+        m_statusDialog->Open();
 }
 
 // ---- flashing ----
@@ -297,4 +345,52 @@ void CVyrContainer::ReportFlashResult(int result) {
 
 int CVyrContainer::FlashAvr(fenwick::FirmwareRecord const&, unsigned) { return kFlashNotSupported; }
 int CVyrContainer::FlashFpga() { return kFlashNotSupported; }
-int CVyrContainer::FlashFx2() { return kFlashNotSupported; }
+
+CString CVyrContainer::ChooseFirmwareFile(unsigned titleStringId, wchar_t const* filter) {
+    fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer::ChooseFirmwareFile()");
+    if (windows == nullptr)
+        return {};
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    CString folder;
+    if (sea != nullptr && sea->FindEntry(kFirmwareFolderEntry) != nullptr)
+        sea->LookupString(1, kFirmwareFolderEntry, folder);
+    CString const path = windows->ChooseFile(FenwickLoadString(titleStringId), filter, folder);
+    if (path.IsEmpty())
+        return {};
+    // The entry exists from the first choice on, with the folder the dialog started in.
+    if (sea != nullptr)
+        sea->LookupString(2, kFirmwareFolderEntry, folder);
+    return path;
+}
+
+int CVyrContainer::FlashFx2() {
+    if (m_usb == nullptr || m_box == nullptr)
+        return kFlashFailed;
+    wchar_t const* filter = fenwick::Fx2FirmwareFilter(m_box->ModelCode());
+    if (filter == nullptr)
+        return kFlashNotSupported;
+    CString const path = ChooseFirmwareFile(fenwick_text::ChooseFx2File, filter);
+    if (path.IsEmpty())
+        return kFlashCancelled;
+    std::ifstream file(platform::ToUtf8(path), std::ios::binary);
+    if (!file)
+        return kFlashFileNotFound;
+    CString const serial = m_usb->serial();
+    if (serial.IsEmpty())
+        return kFlashFailed;
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return kFlashFailed;
+    switch (fenwick::PatchFx2Serial(image, serial.GetString())) {
+    case fenwick::Fx2SerialPatch::noField: return kFlashWrongFile;
+    case fenwick::Fx2SerialPatch::tooLong:
+        // The serial does not fit the image's field: nothing is written rather than a cut serial.
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CVyrContainer::FlashFx2(): The serial number '%s' is longer than 13 characters\n",
+                      serial.GetString());
+        return kFlashFailed;
+    case fenwick::Fx2SerialPatch::patched: break;
+    }
+    std::string const bytes(image.begin(), image.end());
+    return m_usb->program_fx2_eeprom(bytes) ? kFlashSucceeded : kFlashFailed;
+}

@@ -24,14 +24,22 @@ class FENWICK_EXPORT CVyrContainer : public CSpecialModeClient, public CVyrBoxMo
     DECLARE_DYNCREATE(CVyrContainer)
 public:
     // Flash results.
+    static constexpr int kFlashSucceeded = 0;
+    static constexpr int kFlashCancelled = 1;
+    static constexpr int kFlashFailed = 2;
+    static constexpr int kFlashFileNotFound = 3;
+    static constexpr int kFlashWrongFile = 4;
     static constexpr int kFlashNotSupported = 5;
+    // The application setting with the folder the firmware file choice starts in.
+    static constexpr wchar_t const* kFirmwareFolderEntry = L"Firmware-Files";
     // The string of the sheet's title.
     static constexpr unsigned kSettingsTitle = 1031;
 
     struct StatusDialogEntry {
         CString moduleName;
-        bool hasDialog = false;
-        bool open = false;
+        CVyrModule* module = nullptr;
+        std::unique_ptr<fenwick::ModuleStatusDialog> dialog;
+        bool Open() const { return dialog && dialog->Shown(); }
     };
 
     CVyrContainer();
@@ -65,9 +73,14 @@ public:
     bool TakeChanged();
     void FlashItem(size_t row);
     void ReportFlashResult(int result);
+    // The firmware file the user chooses through the window library; empty when cancelled.
+    CString ChooseFirmwareFile(unsigned titleStringId, wchar_t const* filter);
     void BuildModuleStatusDialogs();
-    // The box status window (through the window library).
+    // The status window of the box's module `index`, by its kind and mode; null for none.
+    std::unique_ptr<fenwick::ModuleStatusDialog> CreateModuleStatusDialog(size_t index);
+    // Opens the box status window (made through the window library at the first call).
     void ShowBoxStatus();
+    fenwick::StatusDialog* BoxStatusDialog() const { return m_statusDialog.get(); }
 
     // The entries the context menu gets, numbered from `base` + 1.
     std::vector<fenwick::MenuEntry> ContextMenuEntries(unsigned base) const;
@@ -80,13 +93,14 @@ public:
     std::vector<StatusDialogEntry> const& StatusDialogs() const { return m_statusDialogs; }
 
 protected:
-    // The firmware transfers; this library flashes none of the elements yet.
+    // The firmware transfers, each giving a flash result; the FX2 image gets the box's serial.
     virtual int FlashAvr(fenwick::FirmwareRecord const& record, unsigned address);
     virtual int FlashFpga();
     virtual int FlashFx2();
 
 private:
     std::unique_ptr<fenwick::SettingsSheet> m_sheet;
+    std::unique_ptr<fenwick::StatusDialog> m_statusDialog;
     CVyrBox* m_box = nullptr;
     bool m_verbose = false;
     bool m_changed = false;

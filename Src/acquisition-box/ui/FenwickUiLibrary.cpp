@@ -3,17 +3,18 @@
 // library while loaded.
 
 #include "acquisition-box/ui/FenwickUiDll.h"
+#include "acquisition-box/ui/ModuleStatusDlg.h"
 #include "acquisition-box/ui/VyrDataToMuxDlg.h"
+#include "acquisition-box/ui/VyrStatusDlg.h"
 #include "acquisition-box/ui/VyrPropertySheet.h"
 #include "acquisition-box/ui/VyrSystemDialog.h"
 
 #include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrContainer.h"
 
-#include "Bellcove/PrWin.h"
-
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Menu.h"
 
@@ -86,9 +87,29 @@ public:
     std::unique_ptr<fenwick::DemuxDialog> MakeDemuxDialog(CVyrDataToMux& module) override {
         return std::make_unique<CVyrDataToMuxDlg>(module);
     }
-    void ShowBoxStatus(CVyrContainer& container) override {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CVyrContainer '%s': no box status window here.\n",
-                      container.Name().GetString());
+    std::unique_ptr<fenwick::StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface& source) override {
+        return std::make_unique<CVyrStatusDlg>(source);
+    }
+    std::unique_ptr<fenwick::ModuleStatusDialog> MakeModuleStatusDialog(fenwick::ModuleStatusKind kind,
+                                                                        CVyrModule& module) override {
+        std::unique_ptr<CModuleStatusDlgBase> dialog;
+        switch (kind) {
+        case fenwick::ModuleStatusKind::QrtRotary: dialog = std::make_unique<CQrt26REStatusDlg>(); break;
+        case fenwick::ModuleStatusKind::QrtLinear: dialog = std::make_unique<CQrt26IEStatusDlg>(); break;
+        case fenwick::ModuleStatusKind::Spdif: dialog = std::make_unique<CSPDIFStatusDlg>(); break;
+        }
+        if (dialog)
+            dialog->SetModule(&module);
+        return dialog;
+    }
+
+    CString ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) override {
+        CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST, filter,
+                           nullptr, 0, TRUE);
+        dialog.m_ofn.lpstrTitle = title.GetString();
+        if (!folder.IsEmpty())
+            dialog.m_ofn.lpstrInitialDir = folder.GetString();
+        return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
     }
 };
 
