@@ -195,9 +195,10 @@ TEST_F(SynchThreadToApp, OtherSpecialModesAnswer0AndChangeNothing) {
 }
 
 // Four workers feed one module while the tree shuts down; every worker ends, and each of its
-// inputs either reached the receiver on the main thread or came back as 1.
+// inputs either reached the receiver on the main thread or came back as 1. A raw-data wire
+// serves one sending thread at a time, so the workers call the module's input handler itself.
 TEST_F(SynchThreadToApp, FourWorkersFeedingOneModuleWhileTheTreeShutsDown) {
-    AddSynch();
+    CSynchThreadToApp* synch = AddSynch();
     Receiver* receiver = AddReceiver(2);
     std::atomic<bool> stop{false};
     std::atomic<int> forwarded{0};
@@ -208,7 +209,7 @@ TEST_F(SynchThreadToApp, FourWorkersFeedingOneModuleWhileTheTreeShutsDown) {
         workers.emplace_back([&, w] {
             const int value = w;
             while (!stop) {
-                const long result = feed->SendData(&value, 1, L"w");
+                const long result = synch->OnInputData(1, &value, L"w", nullptr);
                 if (result == 2)
                     ++forwarded;
                 else if (result == 1)
