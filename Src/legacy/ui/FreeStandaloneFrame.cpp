@@ -3,6 +3,7 @@
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/StandaloneFrame.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/CreateContext.h"
 #include "platform/ui/Menu.h"
 

@@ -6,6 +6,7 @@
 #include "module-framework/Module.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/FrameIds.h"
 #include "platform/ui/ToolTip.h"
 

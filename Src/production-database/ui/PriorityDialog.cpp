@@ -4,6 +4,7 @@
 #include "production-database/ui/HolletUiDll.h"
 
 #include "platform/core/HookRegistration.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Thread.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Controls.h"

@@ -260,7 +260,8 @@ TEST_F(ListAssistantTest, IterationYieldsTheTagsFromTheTopAndNothingForAnEmptyLi
     auto earlier = it++;
     EXPECT_EQ(*earlier, 7) << "postfix gives the earlier value";
     EXPECT_EQ(*it, -3);
-    it = it;
+    auto& same = it;
+    it = same;
     EXPECT_EQ(*it, -3) << "self-assignment changes nothing";
     ++it;
     EXPECT_TRUE(++it == assistant.end()) << "past the last row is the end";
