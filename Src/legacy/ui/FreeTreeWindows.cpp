@@ -23,9 +23,11 @@ public:
         window->m_frame->BitteUmNachricht(window);
         const bool made =
             window->m_frame->Erzeugen(title, RUNTIME_CLASS(CFreeModuleTreeView)) != 0 && window->View() != nullptr;
-        window->m_opening = false;
-        if (made)
+        if (made) {
+            window->m_opening = false;
             return window;
+        }
+        // Still opening: a frame that ends now only marks the window as ended.
         if (!window->m_ended) {
             if (window->m_frame->m_hWnd)
                 window->m_frame->DestroyWindow();
