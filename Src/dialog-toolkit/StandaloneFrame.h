@@ -31,6 +31,7 @@ public:
 
 private:
     friend class CStandaloneFrameWnd;
+    friend class CFreeStandaloneFrame;
     bool m_frameAlive = false;
 };
 

@@ -508,7 +508,22 @@ public:
         case WM_RBUTTONUP: {
             NMHDR header{};
             header.code = NM_RCLICK;
-            if (NotifyParent(m_hwnd, header) == 0 && ::IsWindow(m_hwnd)) {
+            // While the parent hears of the click, the item under it is the drop target, so that
+            // the parent finds the item that was clicked (the selection stays).
+            UINT where = 0;
+            Node* clicked = Hit(point, &where);
+            const bool mark = clicked && (where & TVHT_ONITEM) && !Valid(m_drop);
+            if (mark) {
+                m_drop = clicked;
+                clicked->state |= TVIS_DROPHILITED;
+            }
+            const LRESULT handled = NotifyParent(m_hwnd, header);
+            if (mark && ::IsWindow(m_hwnd) && m_drop == clicked) {
+                if (Valid(clicked))
+                    clicked->state &= ~TVIS_DROPHILITED;
+                m_drop = nullptr;
+            }
+            if (handled == 0 && ::IsWindow(m_hwnd)) {
                 POINT pt{point.x(), point.y()};
                 ::ClientToScreen(m_hwnd, &pt);
                 ::SendMessageW(m_hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hwnd), MAKELPARAM(pt.x, pt.y));
