@@ -68,6 +68,7 @@ public:
         ++anzahl;
     }
     void DisableMenuEntry(CMenu*, unsigned id) override { gesperrt.push_back(id); }
+    int DarstellOptionenZeigen(CDarstellOptionen&, CWnd*) override { return IDCANCEL; }
 
     struct Eintrag {
         int position;

@@ -2,10 +2,13 @@
 // side of the engine's window hook, registered while the library is loaded.
 
 #include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/ui/DarstellOptionenPSheet.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
+
+#include "archive-presentation/ui/PellionUiDll.h"
 
 AFX_EXTENSION_MODULE PellionUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -26,6 +29,10 @@ public:
     }
 
     void DisableMenuEntry(CMenu* menu, unsigned id) override { menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED); }
+
+    int DarstellOptionenZeigen(CDarstellOptionen& optionen, CWnd* eltern) override {
+        return CDarstellOptionenPSheet::Zeigen(optionen, eltern);
+    }
 };
 
 platform::HookRegistration<

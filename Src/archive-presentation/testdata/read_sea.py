@@ -1,0 +1,45 @@
+#!/usr/bin/python3
+"""Reads a sea file on its own terms and prints its plain entries, one a line: the name, then each
+value, separated by tabs. A sea file is UTF-8 with a byte-order mark and CR LF line ends; an
+entry line is "name:" followed by blank-separated values, a value with blanks in double quotes,
+a double quote inside a value written as the section sign. Lines starting with ";" are comments,
+"::::: " starts a further sea, list lines start with a tab."""
+
+import sys
+
+
+def values(text):
+    out = []
+    i = 0
+    while i < len(text):
+        if text[i] in ' \t':
+            i += 1
+            continue
+        if text[i] == '"':
+            end = text.index('"', i + 1)
+            out.append(text[i + 1:end])
+            i = end + 1
+        else:
+            end = i
+            while end < len(text) and text[end] not in ' \t':
+                end += 1
+            out.append(text[i:end])
+            i = end
+    return [v.replace('\u00a7', '"') for v in out]
+
+
+def main(path):
+    data = open(path, 'rb').read()
+    if not data.startswith(b'\xef\xbb\xbf'):
+        sys.exit('no byte-order mark')
+    for line in data[3:].decode('utf-8').split('\r\n'):
+        if not line or line.startswith(';') or line.startswith(':::::') or line.startswith('\t'):
+            continue
+        name, sep, rest = line.partition(':')
+        if not sep:
+            sys.exit('not an entry: ' + line)
+        print('\t'.join([name] + values(rest)))
+
+
+if __name__ == '__main__':
+    main(sys.argv[1])
