@@ -57,6 +57,15 @@ CString ZahlText(unsigned n) {
 }  // namespace
 
 CDatenBox::~CDatenBox() {
+    // A module must not keep a box that is gone among its users.
+    POSITION position = graphZuordnungen.GetStartPosition();
+    while (position != nullptr) {
+        CString schluessel;
+        void* modul = nullptr;
+        graphZuordnungen.GetNextAssoc(position, schluessel, modul);
+        if (modul != nullptr)
+            static_cast<CGraphMod*>(modul)->UnRegisterGraphModUser(this);
+    }
     delete datenReferenzBox;
     unterboxen.RemoveAll();
     graphZuordnungen.RemoveAll();

@@ -20,7 +20,13 @@
 
 class CDatenReferenz;
 class CDatenReferenzBox;
+class CGArrayVisualizer;
+class CGKeysTextBox;
+class CGSigCurvePlot;
+class CGTextBox;
+class CGnScope;
 class CMenu;
+class CResourceSea;
 class CMessungReferenz;
 class CGtrArchivPresent;
 class CMessungReferenzSammlung;
@@ -36,6 +42,30 @@ struct PELLION_EXPORT SQuinterTexte {
           sensor(sensor) {}
 
     CString mode, channel, location, instrument, parameter, sensor;
+};
+
+// The colours curves and limits of measurements are drawn with (colour indexes), as the
+// presentation's groups page (per group of measurements and a colouring mode) and layouts page
+// (five colours) keep them. The data page hands its implementation to the root.
+class PELLION_EXPORT CDatenBoxFarben {
+public:
+    enum Layoutfarbe {
+        GrenzeNormal,
+        GrenzeHervorgehoben,
+        Fokus,
+        Markierung,
+        KurveNormal
+    };
+
+    virtual ~CDatenBoxFarben() = default;
+    // 1: curves and limits always in their group's colours.
+    virtual int Faerbungsmodus() const = 0;
+    // The colour and the second colour of the group with that id.
+    virtual int GruppenFarbe(int gruppenId) const = 0;
+    virtual int GruppenZweitfarbe(int gruppenId) const = 0;
+    // The colour table of the groups page.
+    virtual int TabellenFarbe(int index) const = 0;
+    virtual int LayoutFarbe(Layoutfarbe welche) const = 0;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.
@@ -82,7 +112,8 @@ public:
     CDatenBox() = default;
     CDatenBox(CDatenBox const&) = delete;
     CDatenBox& operator=(CDatenBox const&) = delete;
-    // Deletes the data reference box; sub-boxes and assigned modules are not deleted.
+    // Deletes the data reference box and unregisters from the assigned modules; sub-boxes and
+    // assigned modules are not deleted.
     ~CDatenBox() override;
 
     // Sets type and subtype, detaches the box from any tree, makes its data reference box on
@@ -142,6 +173,65 @@ public:
 
     // Asks with InfoText whether to show the data; true for Yes.
     bool DatenZeigenFragen();
+
+    // Graph assignments: graphZuordnungen holds the assigned modules under their position codes
+    // in the layout tree below layoutWurzel, quellenIds the source id a box registered with a
+    // module under the same key (-1: none).
+    // Mode 2 writes "<schluessel>-GraphZuordnungen" (a line per assignment, its first value the
+    // module's current position code; both entries deleted when there is none) and
+    // "<schluessel>-GraphOptionen" (farbe, grenzFarbe); other modes release the current
+    // assignments and read them, registering the box with every module found.
+    void GraphZuordnungenSeaLookup(CResourceSea* sea, int modus, wchar_t const* schluessel);
+    // GraphZuordnungenSeaLookup under SchluesselText; with `rekursiv` the sub-boxes too.
+    virtual void GraphZuordnungenLookup(CResourceSea* sea, int modus, bool rekursiv);
+
+    // Feeding: the text box gets colour index farbe and the name; the keys text box the name.
+    // Both return 1. The other feeders return 0 here; the box kinds that feed such modules
+    // replace them.
+    virtual int TextBoxBeliefern(CGTextBox* modul, int flags);
+    virtual int KeysTextBoxBeliefern(CGKeysTextBox* modul, int flags);
+    virtual int SigCurvePlotBeliefern(CGSigCurvePlot* modul, int flags, CString schluessel);
+    virtual int ScopeBeliefern(CGnScope* modul, int flags, CString schluessel);
+    virtual int ArrayVisualizerBeliefern(CGArrayVisualizer* modul, int flags, CString schluessel);
+    virtual int WeiteresModulBeliefern(CGraphMod* modul, int flags, CString schluessel);
+
+    // A module that goes: its first assignment and the source id under that key are removed.
+    void OnGraphModDestruction(CGraphMod* modul) override;
+
+    int QuellenId(CString const& schluessel) const;
+    void QuellenIdSetzen(CString const& schluessel, int id);
+    void QuellenIdEntfernen(CString const& schluessel);
+    // Withdraws the box's data from one module: a curve plot's or multi-value display's source
+    // (id above 0) is cancelled, a text box emptied; then optionally redrawn and the id forgotten.
+    void QuelleFreigeben(CString const& schluessel, CGraphMod* modul, bool neuZeichnen, bool idVergessen);
+    // QuelleFreigeben for every assignment of the subtree (redrawn when the module has a top
+    // module, ids forgotten with `abmelden`); with `abmelden` the box unregisters too. The
+    // assignments stay.
+    void GraphDatenEntfernen(bool abmelden);
+    // Withdraws the data from and unregisters from every assigned module, in the whole subtree,
+    // and forgets the assignments and their source ids.
+    void GraphZuordnungenLoesen();
+    // The same for the modules on the named layout page (or on none); all for a null or empty
+    // name.
+    void GraphZuordnungenLoesenFuerLayout(wchar_t const* layoutName);
+    // The same for every assignment to one module, in the subtree.
+    void GraphZuordnungLoesen(CModule* modul);
+    // The box or a box below it is assigned to the module.
+    bool IstZugeordnet(CGraphMod const* modul) const;
+    // Re-keys the assignments of the subtree, with their source ids, by the modules' current
+    // position codes below `layoutWurzel`.
+    void GraphZuordnungenNachfuehren(CModule* layoutWurzel);
+
+    // Colour rules, by the root's colours (without them, the box's own colour or 0).
+    // A curve: focus colour, else marking colour, else the box colour `farbe` (a negative one
+    // replaced by a non-negative `ersatzFarbe`) unless it is 0 or the colouring mode is 1, else
+    // the measurement's group colour or, in no group, the default curve colour.
+    int KurvenFarbe(CMessungReferenz const* messung, int farbe, int ersatzFarbe) const;
+    // A limit: the group's second colour or the default limit colour (marked or focused: the
+    // highlighted limit colour) when `hervorhebung` is set, `grenzFarbe` is 1 or the colouring
+    // mode is 1; else `grenzFarbe`.
+    int GrenzFarbe(CMessungReferenz const* messung, int grenzFarbe, int hervorhebung) const;
+    int GruppenFarbe(int index) const;
 
     // Search, depth first from this box; null when nothing matches. Null or empty text criteria
     // are ignored by BoxSuchen; BoxSuchenGenau ignores only null ones. Type -1 and subtype 0 or
@@ -205,4 +295,6 @@ public:
     CObList* boxListe = nullptr;
     // The data page's rebuild of its tree view; code that adds boxes outside the getters calls it.
     CVoidDelegate rueckruf;
+    // The presentation's colours; not owned.
+    CDatenBoxFarben const* farben = nullptr;
 };

@@ -3,7 +3,8 @@
 value, separated by tabs. A sea file is UTF-8 with a byte-order mark and CR LF line ends; an
 entry line is "name:" followed by blank-separated values, a value with blanks in double quotes,
 a double quote inside a value written as the section sign. Lines starting with ";" are comments,
-"::::: " starts a further sea, list lines start with a tab."""
+"::::: " starts a further sea. A list entry is "name: {", its lines each starting with a tab, and
+"}" closing it; its lines print as "name[i]" and their values."""
 
 import sys
 
@@ -32,13 +33,30 @@ def main(path):
     data = open(path, 'rb').read()
     if not data.startswith(b'\xef\xbb\xbf'):
         sys.exit('no byte-order mark')
+    liste = None
+    zeilen = 0
     for line in data[3:].decode('utf-8').split('\r\n'):
-        if not line or line.startswith(';') or line.startswith(':::::') or line.startswith('\t'):
+        if not line or line.startswith(';') or line.startswith(':::::'):
+            continue
+        if liste is not None:
+            if line.startswith('}'):
+                print(liste)
+                liste = None
+            elif line.startswith('\t'):
+                print('\t'.join(['%s[%d]' % (liste, zeilen)] + values(line[1:])))
+                zeilen += 1
+            else:
+                sys.exit('not a list line: ' + line)
             continue
         name, sep, rest = line.partition(':')
         if not sep:
             sys.exit('not an entry: ' + line)
+        if rest.strip() == '{':
+            liste, zeilen = name, 0
+            continue
         print('\t'.join([name] + values(rest)))
+    if liste is not None:
+        sys.exit('list not closed: ' + liste)
 
 
 if __name__ == '__main__':

@@ -6,60 +6,21 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "PellionTestSupport.h"
 #include "SeaTestSupport.h"
 #include "platform/core/MessageBox.h"
-#include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Eintraege = std::map<std::string, std::vector<std::string>>;
+using pelliontest::Eintraege;
 
-std::string TestDaten(char const* datei) {
-    char const* ordner = std::getenv("SONVARA_TESTDATA");
-    return std::string(ordner != nullptr ? ordner : "testdata") + "/" + datei;
-}
-
-// The plain entries of a sea file as testdata/read_sea.py reads them.
-Eintraege SeeLesen(CString const& pfad) {
-    std::string ausgabe;
-    int const code =
-        platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(TestDaten("read_sea.py")) +
-                                          " " + platform::testing::ShellQuoted(platform::ToUtf8(pfad)),
-                                      ausgabe);
-    EXPECT_EQ(code, 0) << ausgabe;
-    Eintraege eintraege;
-    std::istringstream in(ausgabe);
-    std::string zeile;
-    while (std::getline(in, zeile)) {
-        std::vector<std::string> felder;
-        std::string feld;
-        std::istringstream z(zeile);
-        while (std::getline(z, feld, '\t'))
-            felder.push_back(feld);
-        if (!zeile.empty() && zeile.back() == '\t')
-            felder.emplace_back();
-        std::string name = felder.front();
-        felder.erase(felder.begin());
-        eintraege[name] = felder;
-    }
-    return eintraege;
-}
-
-Eintraege OptionenEintraege(Eintraege const& alle) {
-    Eintraege optionen;
-    for (auto const& [name, werte] : alle)
-        if (name.rfind("DarstellOptionen-", 0) == 0)
-            optionen[name] = werte;
-    return optionen;
-}
+Eintraege OptionenEintraege(Eintraege const& alle) { return pelliontest::MitPraefix(alle, "DarstellOptionen-"); }
+using pelliontest::SeeLesen;
 
 Eintraege const FrischeEintraege = {
     {"DarstellOptionen-Kurven-Legende", {"0", "1", "0", "0", "1", "0", "0", "-", "0", "0"}},
