@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+class CAuswLinearkombiParametersatz;
+class CContainerProgress;
 class CDatenReferenz;
 class CDatenReferenzBox;
 class CGArrayVisualizer;
@@ -25,6 +27,7 @@ class CGKeysTextBox;
 class CGSigCurvePlot;
 class CGTextBox;
 class CGnScope;
+class CGtrExtraktor;
 class CMenu;
 class CResourceSea;
 class CMessungReferenz;
@@ -44,10 +47,11 @@ struct PELLION_EXPORT SQuinterTexte {
     CString mode, channel, location, instrument, parameter, sensor;
 };
 
-// The colours curves and limits of measurements are drawn with (colour indexes), as the
-// presentation's groups page (per group of measurements and a colouring mode) and layouts page
-// (five colours) keep them. The data page hands its implementation to the root.
-class PELLION_EXPORT CDatenBoxFarben {
+// What the presentation offers its data boxes: its archive extractor, the sort key of its list,
+// and the colours curves and limits of measurements are drawn with (colour indexes), as its
+// groups page (per group of measurements and a colouring mode) and layouts page (five colours)
+// keep them. The data page hands its implementation to the root.
+class PELLION_EXPORT CDatenBoxUmgebung {
 public:
     enum Layoutfarbe {
         GrenzeNormal,
@@ -57,7 +61,10 @@ public:
         KurveNormal
     };
 
-    virtual ~CDatenBoxFarben() = default;
+    virtual ~CDatenBoxUmgebung() = default;
+    virtual CGtrExtraktor* Extraktor() const = 0;
+    // The column the measurement list is sorted by.
+    virtual int Sortierung() const = 0;
     // 1: curves and limits always in their group's colours.
     virtual int Faerbungsmodus() const = 0;
     // The colour and the second colour of the group with that id.
@@ -139,7 +146,35 @@ public:
     // Removes the measurement's references from this box and its subtree; returns this box.
     virtual CDatenBox* ReferenzEntfernen(CMessungReferenz* messung);
     virtual bool GrenzeVerletzt();
+    // Sorts the references by the presentation's sort key, sets geladen and clears ausgewertet;
+    // the box kinds read their data here. The number of measurements read.
+    virtual int Extrahieren(CGtrExtraktor* extraktor, int flags);
+    // The scope test of the drivers (filter required); clears ausgewertet when the box is out of
+    // scope. The box kinds evaluate here and may throw CDatenBoxException.
+    virtual bool Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter);
     virtual CString BeschreibungText();
+
+    // Drivers over the subtree. Data kinds in `flags`: 1 single values, 2 curves, 4 spectra,
+    // 8 spectrograms. A box of type 4 or more is in scope when its datenQuinter matches the
+    // filter and its kind's bit is set. `fortschritt` may be null.
+    // The sum of the Extrahieren results of the boxes in scope (called with flags 0).
+    int AlleExtrahieren(CGtrExtraktor* extraktor, int flags, CQuinterMFC const* filter,
+                        CContainerProgress* fortschritt);
+    // AlleExtrahieren with the presentation's extractor, flags 255 and the all-asterisks filter,
+    // under a progress bar of the window library.
+    int AlleLaden();
+    // False when an evaluation returned false; each CDatenBoxException adds 1 to the counter.
+    bool AlleAuswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter, int* fehlerZaehler,
+                       CContainerProgress* fortschritt);
+    // The boxes of the subtree (this one first, then each sub-box's subtree in list order) of
+    // that type and subtype, with references of their own when `nurMitDaten`, and whose quinter
+    // matches `filter` when one is given.
+    void BoxenSammeln(CObList* liste, int typ, int untertyp, bool nurMitDaten, CQuinterMFC const* filter);
+    // In the same order, the boxes with extracted data of their own when `nurGeladene`, whose
+    // datenQuinter matches `filter` when one is given.
+    void BoxenMitDatenSammeln(CObList* liste, bool nurGeladene, CQuinterMFC const* filter);
+    // Sorts the references by the presentation's sort key, keeping the direction.
+    void DatenSortieren();
 
     // Sets the subtype; a non-zero one also sets datenquellenArten: scopes for 11, else curve
     // plots and arrays.
@@ -222,7 +257,7 @@ public:
     // position codes below `layoutWurzel`.
     void GraphZuordnungenNachfuehren(CModule* layoutWurzel);
 
-    // Colour rules, by the root's colours (without them, the box's own colour or 0).
+    // Colour rules, by the root's presentation (without them, the box's own colour or 0).
     // A curve: focus colour, else marking colour, else the box colour `farbe` (a negative one
     // replaced by a non-negative `ersatzFarbe`) unless it is 0 or the colouring mode is 1, else
     // the measurement's group colour or, in no group, the default curve colour.
@@ -295,6 +330,6 @@ public:
     CObList* boxListe = nullptr;
     // The data page's rebuild of its tree view; code that adds boxes outside the getters calls it.
     CVoidDelegate rueckruf;
-    // The presentation's colours; not owned.
-    CDatenBoxFarben const* farben = nullptr;
+    // The presentation's services; not owned.
+    CDatenBoxUmgebung const* umgebung = nullptr;
 };

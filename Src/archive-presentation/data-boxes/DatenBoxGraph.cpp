@@ -275,44 +275,47 @@ void CDatenBox::GraphZuordnungenNachfuehren(CModule* wurzelModul) {
 
 namespace {
 
-CDatenBoxFarben const* Farben(CDatenBoxWurzel const* wurzel) { return wurzel != nullptr ? wurzel->farben : nullptr; }
+CDatenBoxUmgebung const* Farben(CDatenBoxWurzel const* wurzel) {
+    return wurzel != nullptr ? wurzel->umgebung : nullptr;
+}
 
 int EigeneFarbe(int farbe, int ersatzFarbe) { return farbe < 0 && ersatzFarbe >= 0 ? ersatzFarbe : farbe; }
 
 }  // namespace
 
 int CDatenBox::KurvenFarbe(CMessungReferenz const* messung, int farbeDerBox, int ersatzFarbe) const {
-    CDatenBoxFarben const* f = Farben(wurzel);
+    CDatenBoxUmgebung const* f = Farben(wurzel);
     if (f == nullptr)
         return EigeneFarbe(farbeDerBox, ersatzFarbe);
     if (messung == nullptr)
-        return farbeDerBox != 0 ? EigeneFarbe(farbeDerBox, ersatzFarbe) : f->LayoutFarbe(CDatenBoxFarben::KurveNormal);
+        return farbeDerBox != 0 ? EigeneFarbe(farbeDerBox, ersatzFarbe)
+                                : f->LayoutFarbe(CDatenBoxUmgebung::KurveNormal);
     if (messung->HatFokus())
-        return f->LayoutFarbe(CDatenBoxFarben::Fokus);
+        return f->LayoutFarbe(CDatenBoxUmgebung::Fokus);
     if (messung->IstMarkiert())
-        return f->LayoutFarbe(CDatenBoxFarben::Markierung);
+        return f->LayoutFarbe(CDatenBoxUmgebung::Markierung);
     if (farbeDerBox != 0 && f->Faerbungsmodus() != 1)
         return EigeneFarbe(farbeDerBox, ersatzFarbe);
     int const gruppe = messung->GruppenId();
-    return gruppe >= 0 ? f->GruppenFarbe(gruppe) : f->LayoutFarbe(CDatenBoxFarben::KurveNormal);
+    return gruppe >= 0 ? f->GruppenFarbe(gruppe) : f->LayoutFarbe(CDatenBoxUmgebung::KurveNormal);
 }
 
 int CDatenBox::GrenzFarbe(CMessungReferenz const* messung, int grenzFarbeDerBox, int hervorhebung) const {
-    CDatenBoxFarben const* f = Farben(wurzel);
+    CDatenBoxUmgebung const* f = Farben(wurzel);
     if (f == nullptr)
         return grenzFarbeDerBox;
     if (messung == nullptr)
-        return grenzFarbeDerBox == 1 ? f->LayoutFarbe(CDatenBoxFarben::GrenzeNormal) : grenzFarbeDerBox;
+        return grenzFarbeDerBox == 1 ? f->LayoutFarbe(CDatenBoxUmgebung::GrenzeNormal) : grenzFarbeDerBox;
     int const gruppe = messung->GruppenId();
-    int basis = gruppe >= 0 ? f->GruppenZweitfarbe(gruppe) : f->LayoutFarbe(CDatenBoxFarben::GrenzeNormal);
+    int basis = gruppe >= 0 ? f->GruppenZweitfarbe(gruppe) : f->LayoutFarbe(CDatenBoxUmgebung::GrenzeNormal);
     if (messung->IstMarkiert() || messung->HatFokus())
-        basis = f->LayoutFarbe(CDatenBoxFarben::GrenzeHervorgehoben);
+        basis = f->LayoutFarbe(CDatenBoxUmgebung::GrenzeHervorgehoben);
     if (hervorhebung != 0 || grenzFarbeDerBox == 1 || f->Faerbungsmodus() == 1)
         return basis;
     return grenzFarbeDerBox;
 }
 
 int CDatenBox::GruppenFarbe(int index) const {
-    CDatenBoxFarben const* f = Farben(wurzel);
+    CDatenBoxUmgebung const* f = Farben(wurzel);
     return f != nullptr ? f->TabellenFarbe(index) : 0;
 }

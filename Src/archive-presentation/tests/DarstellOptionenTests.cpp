@@ -289,6 +289,9 @@ public:
         optionen.kurvenSeite.pruefstand = 1;
         return antwort;
     }
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        return arbeit(nullptr);
+    }
 
     std::vector<int32_t> seiten;
     CWnd* eltern = nullptr;

@@ -69,6 +69,9 @@ public:
     }
     void DisableMenuEntry(CMenu*, unsigned id) override { gesperrt.push_back(id); }
     int DarstellOptionenZeigen(CDarstellOptionen&, CWnd*) override { return IDCANCEL; }
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        return arbeit(nullptr);
+    }
 
     struct Eintrag {
         int position;

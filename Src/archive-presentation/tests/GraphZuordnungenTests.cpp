@@ -376,8 +376,10 @@ TEST_F(GraphZuordnungen, BaseFeeders) {
 namespace {
 
 // The model's presentation (testdata/colour_rules.py).
-class ModellFarben : public CDatenBoxFarben {
+class ModellFarben : public CDatenBoxUmgebung {
 public:
+    CGtrExtraktor* Extraktor() const override { return nullptr; }
+    int Sortierung() const override { return 0; }
     int Faerbungsmodus() const override { return modus; }
     int GruppenFarbe(int gruppenId) const override { return 20 + gruppenId; }
     int GruppenZweitfarbe(int gruppenId) const override { return 40 + gruppenId; }
@@ -404,7 +406,7 @@ TEST(DatenBoxFarben, CurveAndLimitColoursAgainstTheModel) {
     CDatenBoxWurzel wurzel;
     wurzel.Initialisieren(&sammlung, 1, 0);
     wurzel.wurzel = &wurzel;
-    wurzel.farben = &farben;
+    wurzel.umgebung = &farben;
     CDatenBox box;
     box.Initialisieren(&sammlung, 4, 7);
     wurzel.UnterboxEinfuegen(&box, nullptr);

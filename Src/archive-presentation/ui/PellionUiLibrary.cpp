@@ -4,6 +4,8 @@
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/ui/DarstellOptionenPSheet.h"
 
+#include "result-views/Progress.h"
+
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
@@ -32,6 +34,16 @@ public:
 
     int DarstellOptionenZeigen(CDarstellOptionen& optionen, CWnd* eltern) override {
         return CDarstellOptionenPSheet::Zeigen(optionen, eltern);
+    }
+
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        CInterruptibleProgressBar balken;
+        struct Schliessen {
+            CInterruptibleProgressBar& balken;
+            ~Schliessen() { balken.Close(); }
+        } schliessen{balken};
+        balken.Display();
+        return arbeit(&balken.Progress());
     }
 };
 

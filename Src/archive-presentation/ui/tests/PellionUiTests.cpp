@@ -8,7 +8,11 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 
+#include "FacettaTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <utility>
@@ -53,4 +57,71 @@ TEST(PellionUi, GroupEntriesGoIntoTheMenu) {
     EXPECT_EQ(menu.GetMenuState(6004, MF_BYCOMMAND) & MF_GRAYED, 0u);
     menu.DestroyMenu();
     platform::SetResourceLanguage(before);
+}
+
+namespace {
+
+class LeerePraesentation : public CDatenBoxUmgebung {
+public:
+    CGtrExtraktor* Extraktor() const override { return nullptr; }
+    int Sortierung() const override { return 0; }
+    int Faerbungsmodus() const override { return 0; }
+    int GruppenFarbe(int) const override { return 0; }
+    int GruppenZweitfarbe(int) const override { return 0; }
+    int TabellenFarbe(int) const override { return 0; }
+    int LayoutFarbe(Layoutfarbe) const override { return 0; }
+};
+
+// Counts the progress containers it is given.
+class Zaehler : public CDatenBox {
+public:
+    int Extrahieren(CGtrExtraktor* extraktor, int flags) override {
+        CDatenBox::Extrahieren(extraktor, flags);
+        return 4;
+    }
+};
+
+}  // namespace
+
+TEST(PellionUi, LoadingAllDataRunsUnderTheProgressBar) {
+    facettatest::StartWindowsAndSeas();
+    CMessungReferenzSammlung sammlung;
+    LeerePraesentation praesentation;
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, 1, 0);
+    wurzel.wurzel = &wurzel;
+    wurzel.umgebung = &praesentation;
+    Zaehler spektrum;
+    spektrum.Initialisieren(&sammlung, 4, 7);
+    wurzel.UnterboxEinfuegen(&spektrum, nullptr);
+    spektrum.NeueReferenz(sammlung.NeueMessung(), 0);
+    bool balkenOffen = false;
+    int gezeigt = -1;
+    struct Beobachter : pellion::PellionWindows {
+        pellion::PellionWindows* echt;
+        bool* offen;
+        int MenuCount(CMenu* m) override { return echt->MenuCount(m); }
+        void InsertMenuEntry(CMenu* m, int p, unsigned id, CString const& t) override {
+            echt->InsertMenuEntry(m, p, id, t);
+        }
+        void DisableMenuEntry(CMenu* m, unsigned id) override { echt->DisableMenuEntry(m, id); }
+        int DarstellOptionenZeigen(CDarstellOptionen& o, CWnd* e) override {
+            return echt->DarstellOptionenZeigen(o, e);
+        }
+        int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+            return echt->MitFortschrittsbalken([&](CContainerProgress* fortschritt) {
+                *offen = fortschritt != nullptr && ::GetActiveWindow() != nullptr;
+                return arbeit(fortschritt);
+            });
+        }
+    } beobachter;
+    beobachter.echt = pellion::GetPellionWindows();
+    beobachter.offen = &balkenOffen;
+    ASSERT_NE(beobachter.echt, nullptr);
+    pellion::RegisterPellionWindows(&beobachter);
+    gezeigt = wurzel.AlleLaden();
+    pellion::RegisterPellionWindows(beobachter.echt);
+    EXPECT_EQ(gezeigt, 4);
+    EXPECT_TRUE(spektrum.geladen);
+    EXPECT_TRUE(balkenOffen);
 }
