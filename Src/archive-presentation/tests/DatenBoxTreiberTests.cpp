@@ -10,6 +10,7 @@
 
 #include "result-views/ProgressTree.h"
 
+#include "PellionTestSupport.h"
 #include "SeaTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -240,18 +241,6 @@ TEST(DatenBoxTreiber, CollectingBoxes) {
     EXPECT_EQ(namen(liste), (std::vector<std::string>{"Pegel", "Kurve", "Neu"}));
 }
 
-class Praesentation : public CDatenBoxUmgebung {
-public:
-    CGtrExtraktor* Extraktor() const override { return extraktor; }
-    int Sortierung() const override { return 0; }
-    int Faerbungsmodus() const override { return 0; }
-    int GruppenFarbe(int) const override { return 0; }
-    int GruppenZweitfarbe(int) const override { return 0; }
-    int TabellenFarbe(int) const override { return 0; }
-    int LayoutFarbe(Layoutfarbe) const override { return 0; }
-    CGtrExtraktor* extraktor = nullptr;
-};
-
 TEST(DatenBoxTreiber, LoadingAllDataTakesThePresentationsExtractor) {
     seatest::ReportRecorder meldungen;
     Baum baum;
@@ -259,7 +248,7 @@ TEST(DatenBoxTreiber, LoadingAllDataTakesThePresentationsExtractor) {
     EXPECT_TRUE(baum.protokoll.empty());
     EXPECT_EQ(meldungen.Containing(L"Spektren: not available yet (no presentation)").size(), 1u);
 
-    Praesentation praesentation;
+    pelliontest::TestPraesentation praesentation;
     praesentation.extraktor = reinterpret_cast<CGtrExtraktor*>(&praesentation);
     baum.wurzel.umgebung = &praesentation;
     EXPECT_EQ(baum.gruppe.AlleLaden(), 7);

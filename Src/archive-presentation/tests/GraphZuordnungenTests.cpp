@@ -375,33 +375,11 @@ TEST_F(GraphZuordnungen, BaseFeeders) {
 
 namespace {
 
-// The model's presentation (testdata/colour_rules.py).
-class ModellFarben : public CDatenBoxUmgebung {
-public:
-    CGtrExtraktor* Extraktor() const override { return nullptr; }
-    int Sortierung() const override { return 0; }
-    int Faerbungsmodus() const override { return modus; }
-    int GruppenFarbe(int gruppenId) const override { return 20 + gruppenId; }
-    int GruppenZweitfarbe(int gruppenId) const override { return 40 + gruppenId; }
-    int TabellenFarbe(int index) const override { return 60 + index; }
-    int LayoutFarbe(Layoutfarbe welche) const override {
-        switch (welche) {
-        case GrenzeNormal: return 11;
-        case GrenzeHervorgehoben: return 12;
-        case Fokus: return 13;
-        case Markierung: return 14;
-        case KurveNormal: return 15;
-        }
-        return -1;
-    }
-    int modus = 0;
-};
-
 TEST(DatenBoxFarben, CurveAndLimitColoursAgainstTheModel) {
     std::vector<std::string> const zeilen = platform::testing::CommandOutputLines(
         "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("colour_rules.py")));
     ASSERT_EQ(zeilen.size(), 5u * 3 * 3 * 3 * 3 * 3 * 3);
-    ModellFarben farben;
+    pelliontest::TestPraesentation farben;
     CMessungReferenzSammlung sammlung;
     CDatenBoxWurzel wurzel;
     wurzel.Initialisieren(&sammlung, 1, 0);

@@ -1,6 +1,8 @@
 #pragma once
-// Helpers of the library's tests: the test-data folder and a sea file as a separate reader
-// (testdata/read_sea.py) sees it.
+// Helpers of the library's tests: the test-data folder, a sea file as a separate reader
+// (testdata/read_sea.py) sees it, and a presentation for the boxes.
+
+#include "archive-presentation/data-boxes/DatenBox.h"
 
 #include "platform/core/CString.h"
 
@@ -17,5 +19,23 @@ std::string TestDaten(char const* datei);
 Eintraege SeeLesen(CString const& pfad);
 // The entries whose names start with the prefix.
 Eintraege MitPraefix(Eintraege const& alle, std::string const& praefix);
+
+// The presentation of testdata/colour_rules.py: group g has colour 20 + g and second colour
+// 40 + g, table colour i is 60 + i; the layout colours are default limit 11, highlighted limit
+// 12, focus 13, marking 14, default curve 15.
+class TestPraesentation : public CDatenBoxUmgebung {
+public:
+    CGtrExtraktor* Extraktor() const override { return extraktor; }
+    int Sortierung() const override { return sortierung; }
+    int Faerbungsmodus() const override { return modus; }
+    int GruppenFarbe(int gruppenId) const override { return 20 + gruppenId; }
+    int GruppenZweitfarbe(int gruppenId) const override { return 40 + gruppenId; }
+    int TabellenFarbe(int index) const override { return 60 + index; }
+    int LayoutFarbe(Layoutfarbe welche) const override { return 11 + static_cast<int>(welche); }
+
+    CGtrExtraktor* extraktor = nullptr;
+    int sortierung = 0;
+    int modus = 0;
+};
 
 }  // namespace pelliontest

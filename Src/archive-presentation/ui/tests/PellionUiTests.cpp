@@ -8,6 +8,7 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 
+#include "../../tests/PellionTestSupport.h"
 #include "FacettaTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -61,18 +62,7 @@ TEST(PellionUi, GroupEntriesGoIntoTheMenu) {
 
 namespace {
 
-class LeerePraesentation : public CDatenBoxUmgebung {
-public:
-    CGtrExtraktor* Extraktor() const override { return nullptr; }
-    int Sortierung() const override { return 0; }
-    int Faerbungsmodus() const override { return 0; }
-    int GruppenFarbe(int) const override { return 0; }
-    int GruppenZweitfarbe(int) const override { return 0; }
-    int TabellenFarbe(int) const override { return 0; }
-    int LayoutFarbe(Layoutfarbe) const override { return 0; }
-};
-
-// Counts the progress containers it is given.
+// Reads four measurements.
 class Zaehler : public CDatenBox {
 public:
     int Extrahieren(CGtrExtraktor* extraktor, int flags) override {
@@ -86,7 +76,7 @@ public:
 TEST(PellionUi, LoadingAllDataRunsUnderTheProgressBar) {
     facettatest::StartWindowsAndSeas();
     CMessungReferenzSammlung sammlung;
-    LeerePraesentation praesentation;
+    pelliontest::TestPraesentation praesentation;
     CDatenBoxWurzel wurzel;
     wurzel.Initialisieren(&sammlung, 1, 0);
     wurzel.wurzel = &wurzel;
