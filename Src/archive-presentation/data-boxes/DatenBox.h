@@ -20,6 +20,7 @@
 
 class CAuswLinearkombiParametersatz;
 class CContainerProgress;
+class CDarstellOptionen;
 class CDatenReferenz;
 class CDatenReferenzBox;
 class CGArrayVisualizer;
@@ -65,6 +66,8 @@ public:
     virtual CGtrExtraktor* Extraktor() const = 0;
     // The column the measurement list is sorted by.
     virtual int Sortierung() const = 0;
+    // The data page's display options.
+    virtual CDarstellOptionen* DarstellOptionen() const = 0;
     // 1: curves and limits always in their group's colours.
     virtual int Faerbungsmodus() const = 0;
     // The colour and the second colour of the group with that id.
@@ -135,6 +138,10 @@ public:
     // export (6002) and export filter (6007, with loaded data; else 6002 is greyed). Returns how
     // many were added; 0 for other boxes and without the window library.
     virtual int KontextMenueErgaenzen(CMenu* menu);
+    // Runs an entry KontextMenueErgaenzen added, by its id minus 6000: 3 the display options at
+    // the box's page, 4 load all data; 2 (export) and 7 (export filter) are reported as not
+    // available yet. False for other codes.
+    virtual bool KontextMenueKommando(int code);
     // Shows InfoText in a message box with the information icon.
     virtual void InfoZeigen();
     virtual bool HatDaten(bool rekursiv);
@@ -281,6 +288,10 @@ public:
     // This box when `texte` is null, else BoxSuchen with the six texts.
     CDatenBox* BoxSuchenNachTexten(SQuinterTexte const* texte, CString const& name, int typ, int untertyp);
     CDatenBox* BoxSuchenNachQuinter(CQuinterMFC const& schluessel, CString const& name, int typ, int untertyp);
+
+    // The display-options page for the box's group: 1 single values, 2 report texts or general
+    // information, 3 spectrograms, else 0.
+    int OptionenSeite() const;
 
     // The group subtype a leaf of this type and subtype belongs in, or -1.
     static int GruppenUntertypFuer(int typ, int untertyp);

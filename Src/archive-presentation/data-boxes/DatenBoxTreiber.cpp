@@ -1,7 +1,9 @@
 // Extraction and evaluation over a box's subtree with a key filter and data kinds, with nested
-// progress and counted evaluation errors; the collection of boxes by kind; the base steps.
+// progress and counted evaluation errors; the collection of boxes by kind; the base steps; the
+// commands of a group box's context menu.
 
 #include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 
 #include "archive/DatenReferenz.h"
@@ -179,4 +181,36 @@ void CDatenBox::BoxenMitDatenSammeln(CObList* liste, bool nurGeladene, CQuinterM
         liste->AddTail(this);
     for (POSITION position = unterboxen.GetHeadPosition(); position != nullptr;)
         static_cast<CDatenBox*>(unterboxen.GetNext(position))->BoxenMitDatenSammeln(liste, nurGeladene, filter);
+}
+
+int CDatenBox::OptionenSeite() const {
+    switch (GruppenUntertyp()) {
+    case 19: return 1;
+    case 17:
+    case 18: return 2;
+    case 22: return 3;
+    default: return 0;
+    }
+}
+
+bool CDatenBox::KontextMenueKommando(int code) {
+    CDatenBoxUmgebung const* dienste = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    switch (code) {
+    case MenueOptionen - MenueBasis:
+        if (CDarstellOptionen* optionen = dienste != nullptr ? dienste->DarstellOptionen() : nullptr) {
+            optionen->startSeite = OptionenSeite();
+            optionen->Zeigen(nullptr);
+        } else {
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: display options not available yet\n",
+                          name.GetString());
+        }
+        return true;
+    case MenueAlleLaden - MenueBasis: AlleLaden(); return true;
+    case MenueExport - MenueBasis:
+    case MenueExportFilter - MenueBasis:
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: %s not available yet\n", name.GetString(),
+                      code == MenueExport - MenueBasis ? L"Excel export" : L"export filter");
+        return true;
+    default: return false;
+    }
 }

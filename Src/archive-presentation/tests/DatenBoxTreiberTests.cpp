@@ -3,6 +3,7 @@
 // the collections of boxes, and loading all data through the presentation.
 
 #include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 
 #include "archive/DatenReferenz.h"
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/MessageBox.h"
+
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -255,6 +259,84 @@ TEST(DatenBoxTreiber, LoadingAllDataTakesThePresentationsExtractor) {
     EXPECT_EQ(baum.sgram.extraktorGesehen, praesentation.extraktor);
     EXPECT_TRUE(baum.wert.geladen);
     EXPECT_FALSE(baum.info.geladen);
+}
+
+}  // namespace
+
+namespace {
+
+// Records the sheet's start page.
+class Blatt : public pellion::PellionWindows {
+public:
+    Blatt() : m_vorher(pellion::GetPellionWindows()) { pellion::RegisterPellionWindows(this); }
+    ~Blatt() override { pellion::RegisterPellionWindows(m_vorher); }
+    int MenuCount(CMenu*) override { return 0; }
+    void InsertMenuEntry(CMenu*, int, unsigned, CString const&) override {}
+    void DisableMenuEntry(CMenu*, unsigned) override {}
+    int DarstellOptionenZeigen(CDarstellOptionen& optionen, CWnd*) override {
+        seiten.push_back(optionen.startSeite);
+        return IDOK;
+    }
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        ++balken;
+        return arbeit(nullptr);
+    }
+    std::vector<int> seiten;
+    int balken = 0;
+
+private:
+    pellion::PellionWindows* m_vorher;
+};
+
+TEST(DatenBoxKommandos, OptionsOpenAtTheGroupsPageAndLoadAllLoads) {
+    seatest::ReportRecorder meldungen;
+    CMessungReferenzSammlung sammlung;
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, 1, 0);
+    wurzel.wurzel = &wurzel;
+    struct Fall {
+        int gruppe;
+        int seite;
+    };
+    Fall const faelle[] = {{19, 1}, {17, 2}, {18, 2}, {22, 3}, {20, 0}, {21, 0}, {23, 0}, {24, 0}};
+    std::vector<std::unique_ptr<CDatenBox>> boxen;
+    for (Fall const& fall : faelle) {
+        boxen.push_back(std::make_unique<CDatenBox>());
+        boxen.back()->Initialisieren(&sammlung, 2, fall.gruppe);
+        wurzel.UnterboxEinfuegen(boxen.back().get(), nullptr);
+        // A leaf below the group asks for the same page.
+        boxen.push_back(std::make_unique<CDatenBox>());
+        boxen.back()->Initialisieren(&sammlung, 4, 7);
+        boxen[boxen.size() - 2]->UnterboxEinfuegen(boxen.back().get(), nullptr);
+    }
+    EXPECT_EQ(wurzel.OptionenSeite(), 0);
+
+    // Without a presentation the commands say so.
+    EXPECT_TRUE(boxen[0]->KontextMenueKommando(3));
+    EXPECT_EQ(meldungen.Containing(L"display options not available yet").size(), 1u);
+
+    CDarstellOptionen optionen;
+    pelliontest::TestPraesentation praesentation;
+    praesentation.optionen = &optionen;
+    wurzel.umgebung = &praesentation;
+    Blatt blatt;
+    std::vector<int> erwartet;
+    for (size_t i = 0; i < boxen.size(); ++i) {
+        EXPECT_TRUE(boxen[i]->KontextMenueKommando(3));
+        erwartet.push_back(faelle[i / 2].seite);
+    }
+    EXPECT_EQ(blatt.seiten, erwartet);
+
+    boxen[1]->NeueReferenz(sammlung.NeueMessung(), 0);
+    EXPECT_TRUE(boxen[0]->KontextMenueKommando(4));
+    EXPECT_EQ(blatt.balken, 1);
+    EXPECT_TRUE(boxen[1]->geladen);
+    EXPECT_TRUE(boxen[0]->KontextMenueKommando(2));
+    EXPECT_TRUE(boxen[0]->KontextMenueKommando(7));
+    EXPECT_EQ(meldungen.Containing(L"Excel export not available yet").size(), 1u);
+    EXPECT_EQ(meldungen.Containing(L"export filter not available yet").size(), 1u);
+    for (int code : {0, 1, 5, 6, 8, 99, -1})
+        EXPECT_FALSE(boxen[0]->KontextMenueKommando(code)) << code;
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ class TestPraesentation : public CDatenBoxUmgebung {
 public:
     CGtrExtraktor* Extraktor() const override { return extraktor; }
     int Sortierung() const override { return sortierung; }
+    CDarstellOptionen* DarstellOptionen() const override { return optionen; }
     int Faerbungsmodus() const override { return modus; }
     int GruppenFarbe(int gruppenId) const override { return 20 + gruppenId; }
     int GruppenZweitfarbe(int gruppenId) const override { return 40 + gruppenId; }
@@ -36,6 +37,7 @@ public:
     CGtrExtraktor* extraktor = nullptr;
     int sortierung = 0;
     int modus = 0;
+    CDarstellOptionen* optionen = nullptr;
 };
 
 }  // namespace pelliontest
