@@ -84,6 +84,8 @@ void CDatenBox::Initialisieren(CMessungReferenzSammlung* sammlung, int typ, int 
     geladen = false;
 }
 
+bool CDatenBoxUmgebung::ArchivNamenNennen(CMessungReferenz const*, CString&) const { return false; }
+
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 
 CString CDatenBox::InfoText() {

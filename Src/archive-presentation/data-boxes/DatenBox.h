@@ -76,6 +76,8 @@ public:
     // The colour table of the groups page.
     virtual int TabellenFarbe(int index) const = 0;
     virtual int LayoutFarbe(Layoutfarbe welche) const = 0;
+    // The path of the archive file holding the measurement; false when it has none.
+    virtual bool ArchivNamenNennen(CMessungReferenz const* messung, CString& pfad) const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.
@@ -129,7 +131,9 @@ public:
     // Sets type and subtype, detaches the box from any tree, makes its data reference box on
     // `sammlung` when it has none and clears geladen.
     virtual void Initialisieren(CMessungReferenzSammlung* sammlung, int typ, int untertyp);
-    // "%d-%d" of type and subtype; `puffer` holds at least 32 characters.
+    // Characters a SchluesselText buffer holds, the terminating zero included.
+    static constexpr int SchluesselLaenge = 240;
+    // "%d-%d" of type and subtype; `puffer` holds SchluesselLaenge characters.
     virtual void SchluesselText(wchar_t* puffer);
     // The summary of the references of the box and its subtree, ending in a full stop.
     virtual CString InfoText();
@@ -288,6 +292,12 @@ public:
     // This box when `texte` is null, else BoxSuchen with the six texts.
     CDatenBox* BoxSuchenNachTexten(SQuinterTexte const* texte, CString const& name, int typ, int untertyp);
     CDatenBox* BoxSuchenNachQuinter(CQuinterMFC const& schluessel, CString const& name, int typ, int untertyp);
+    // The first direct sub-box of type 4 whose texts equal every non-null one given; else a new
+    // limit-curve box (subtype 0) with these texts and its key, on this box's collection, inserted
+    // in key order, appended to the root's boxListe and named after the first non-empty of
+    // parameter, location, instrument, channel and mode.
+    CDatenBox* ZKTBoxHolen(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,
+                           wchar_t const* parameter, wchar_t const* instrument);
 
     // The display-options page for the box's group: 1 single values, 2 report texts or general
     // information, 3 spectrograms, else 0.

@@ -117,7 +117,7 @@ void CDatenBox::GraphZuordnungenSeaLookup(CResourceSea* sea, int modus, wchar_t 
 }
 
 void CDatenBox::GraphZuordnungenLookup(CResourceSea* sea, int modus, bool rekursiv) {
-    wchar_t schluessel[32];
+    wchar_t schluessel[SchluesselLaenge];
     SchluesselText(schluessel);
     GraphZuordnungenSeaLookup(sea, modus, schluessel);
     if (!rekursiv)

@@ -33,8 +33,17 @@ public:
     int GruppenZweitfarbe(int gruppenId) const override { return 40 + gruppenId; }
     int TabellenFarbe(int index) const override { return 60 + index; }
     int LayoutFarbe(Layoutfarbe welche) const override { return 11 + static_cast<int>(welche); }
+    bool ArchivNamenNennen(CMessungReferenz const* messung, CString& pfad) const override {
+        auto const eintrag = archive.find(messung);
+        if (eintrag == archive.end())
+            return false;
+        pfad = eintrag->second;
+        return true;
+    }
 
     CGtrExtraktor* extraktor = nullptr;
+    // The archive file of each measurement.
+    std::map<CMessungReferenz const*, CString> archive;
     int sortierung = 0;
     int modus = 0;
     CDarstellOptionen* optionen = nullptr;

@@ -1,0 +1,53 @@
+#pragma once
+// CDatenBoxZKT, the box of one measured quantity's curves and limits: a grouping level (subtype
+// 0) or a leaf of spectra (7), curves (8), spectrograms (9), gear-shift forces (10) or curves of
+// the second kind (11). This part holds its key texts and the fetch of one measurement's curve
+// and limit from its archive.
+
+#include "archive-presentation/data-boxes/DatenBox.h"
+
+class CSigCurveExt;
+class CSigPairs;
+
+class PELLION_EXPORT CDatenBoxZKT : public CDatenBox {
+    DECLARE_DYNAMIC(CDatenBoxZKT)
+public:
+    // The appended part of the key text holds at most this many characters.
+    static constexpr int SchluesselTexteLaenge = 200;
+
+    CDatenBoxZKT();
+    ~CDatenBoxZKT() override;
+
+    // "%d-%d" of type and subtype, then "_mode_channel_location" and "_parameter" when that is
+    // not empty, blanks made "_"; the appended part is cut to SchluesselTexteLaenge - 1.
+    void SchluesselText(wchar_t* puffer) override;
+    // "name mode location channel".
+    CString BeschreibungText() override;
+
+    // Stores the five texts (null empties one), makes the quinter from the six key texts and
+    // clears ausgewertet.
+    void TexteSetzen(wchar_t const* mode, wchar_t const* instrument, wchar_t const* channel, wchar_t const* location,
+                     wchar_t const* parameter);
+    // Every non-null text equals its key text exactly.
+    bool PasstZuTexten(wchar_t const* mode, wchar_t const* instrument, wchar_t const* channel, wchar_t const* location,
+                       wchar_t const* parameter) const;
+
+    // One measurement's data for subtypes 7 and 8, read from the store datenQuinter names in the
+    // archive the presentation names for the measurement. The extractor's archive is reused while
+    // it is the one this extractor last opened for a fetch; another archive is opened in its
+    // place. The objects handed back belong to the store and live until its next read. With a
+    // null extractor every extractor's kept archive is forgotten. Subtype 10 reports
+    // "Unbekannter Subtyp in CDatenBoxZKT::DatenBeschaffen()!", as does any other without a store.
+    bool DatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* referenz, CSigCurveExt** kurve,
+                         CSigCurveExt** grenze, CSigPairs** paare, CSigPairs** grenzPaare);
+
+    // The channel ratio of the spectra's store; the x factor of the curves when orders are scaled.
+    float xSkalierung = 1.0f;
+    // The largest x maximum of the curves of the last extraction.
+    float xMaximum = 0.0f;
+    // The signal name of the first fetched point list or curve.
+    CString kurvenName;
+    bool alleArrays = false;
+    // The store's location text.
+    CString ortText;
+};

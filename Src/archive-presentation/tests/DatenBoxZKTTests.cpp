@@ -1,0 +1,449 @@
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
+
+#include "PellionTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include "archive/tests/CairnelTestSupport.h"
+
+#include "archive/CurveStore.h"
+#include "archive/DatenReferenz.h"
+#include "archive/GtrExtraktor.h"
+#include "archive/MainChunkStore.h"
+#include "archive/MessungReferenz.h"
+#include "archive/ValMonStore.h"
+
+#include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigPairs.h"
+
+#include "platform/core/File.h"
+#include "platform/core/MessageBox.h"
+#include "platform/testing/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using pelliontest::TestPraesentation;
+
+namespace {
+
+TEST(DatenBoxZKT, KeyTextsAndDescription) {
+    struct Fall {
+        wchar_t const* mode;
+        wchar_t const* channel;
+        wchar_t const* location;
+        wchar_t const* parameter;
+        int untertyp;
+        std::wstring schluessel;
+    };
+    std::wstring const lang(300, L'x');
+    Fall const faelle[] = {
+        {L"Hochlauf", L"K1", L"Lager", L"Pegel", 7, L"4-7_Hochlauf_K1_Lager_Pegel"},
+        // An empty parameter: three texts and no fourth underscore.
+        {L"Hochlauf", L"K1", L"Lager", L"", 8, L"4-8_Hochlauf_K1_Lager"},
+        {L"Hochlauf", L"K1", L"Lager", nullptr, 9, L"4-9_Hochlauf_K1_Lager"},
+        // Blanks inside every text come out as underscores; the type part stays.
+        {L"Hoch lauf", L"K 1", L" Lager ", L"Max Pegel", 7, L"4-7_Hoch_lauf_K_1__Lager__Max_Pegel"},
+        {nullptr, nullptr, nullptr, nullptr, 0, L"4-0___"},
+        // Too long for the buffer of the appended part: cut to 199 characters.
+        {L"Auslauf", lang.c_str(), L"Lager", L"P", 7, (L"4-7_Auslauf_" + lang).substr(0, 3 + 199)},
+    };
+    for (Fall const& fall : faelle) {
+        CDatenBoxZKT box;
+        box.UntertypSetzen(fall.untertyp);
+        box.TexteSetzen(fall.mode, L"Mikrofon", fall.channel, fall.location, fall.parameter);
+        wchar_t puffer[CDatenBox::SchluesselLaenge];
+        std::fill(std::begin(puffer), std::end(puffer), L'#');
+        box.SchluesselText(puffer);
+        EXPECT_EQ(std::wstring(puffer), fall.schluessel) << fall.untertyp;
+    }
+
+    CDatenBoxZKT box;
+    EXPECT_EQ(box.typ, 4);
+    EXPECT_TRUE(box.IsKindOf(RUNTIME_CLASS(CDatenBox)));
+    EXPECT_STREQ(box.GetRuntimeClass()->m_lpszClassName, "CDatenBoxZKT");
+    EXPECT_FLOAT_EQ(box.xSkalierung, 1.0f);
+    box.name = L"Pegel";
+    box.ausgewertet = true;
+    box.TexteSetzen(L"Hochlauf", L"Mikrofon", L"K1", L"Lager", L"RMS");
+    EXPECT_FALSE(box.ausgewertet);
+    EXPECT_EQ(box.BeschreibungText(), L"Pegel Hochlauf Lager K1");
+    EXPECT_EQ(box.quinter, CQuinterMFC(L"Hochlauf", L"K1", L"Lager", L"Mikrofon", L"RMS", L""));
+    // A null text empties its key text.
+    box.TexteSetzen(L"Hochlauf", nullptr, L"K1", L"Lager", nullptr);
+    EXPECT_EQ(box.QuinterTexte().instrument, L"");
+    EXPECT_EQ(box.QuinterTexte().parameter, L"");
+    EXPECT_EQ(box.quinter, CQuinterMFC(L"Hochlauf", L"K1", L"Lager", L"", L"", L""));
+}
+
+TEST(DatenBoxZKT, MatchingTexts) {
+    CDatenBoxZKT box;
+    box.TexteSetzen(L"Hochlauf", L"Mikrofon", L"K1", L"Lager", L"");
+    struct Fall {
+        wchar_t const* mode;
+        wchar_t const* instrument;
+        wchar_t const* channel;
+        wchar_t const* location;
+        wchar_t const* parameter;
+        bool passt;
+    };
+    Fall const faelle[] = {
+        {nullptr, nullptr, nullptr, nullptr, nullptr, true},   {L"Hochlauf", L"Mikrofon", L"K1", L"Lager", L"", true},
+        {L"Hochlauf", nullptr, L"K1", nullptr, nullptr, true}, {L"hochlauf", nullptr, nullptr, nullptr, nullptr, false},
+        {nullptr, nullptr, L"K2", nullptr, nullptr, false},    {nullptr, nullptr, nullptr, L"Lager ", nullptr, false},
+        {nullptr, L"", nullptr, nullptr, nullptr, false},      {nullptr, nullptr, nullptr, nullptr, L"RMS", false},
+    };
+    for (Fall const& fall : faelle)
+        EXPECT_EQ(box.PasstZuTexten(fall.mode, fall.instrument, fall.channel, fall.location, fall.parameter),
+                  fall.passt)
+            << (fall.mode ? platform::ToUtf8(fall.mode) : "-");
+}
+
+// y = skala * (i % 13) over `punkte` points.
+CSigCurveExt Spektrum(unsigned punkte, float skala) {
+    CSigCurveExt kurve(punkte);
+    for (unsigned i = 0; i < punkte; ++i)
+        kurve.FData()[i] = skala * float(i % 13);
+    kurve.SetVIMinMax(0, int(punkte) - 1);
+    kurve.SetName(L"Spektrum");
+    return kurve;
+}
+
+CSigPairs Paare(unsigned anzahl, float skala) {
+    CSigPairs paare;
+    for (unsigned i = 0; i < anzahl; ++i)
+        paare.NeuesPaar(float(100 * i), skala * float(i));
+    return paare;
+}
+
+// One archived test: spectra K1 (scale `skala`, with a limit of twice it when `grenze`) and K2,
+// and a value-monitor track of point lists on K1 (a limit polygon with `grenze`).
+void MessungSchreiben(CFile& datei, float skala, bool grenze) {
+    cairnel_test::ArchiveTree baum;
+    baum.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"", L"S");
+    CSigCurveExt const spektrum = Spektrum(64, skala);
+    CSigCurveExt const limit = Spektrum(64, 2 * skala);
+    baum.spectra->LiefereMccZu(L"Hochlauf", L"K1", L"Lager", L"Spec", L"Max", L"")
+        ->FillDataContent(&spektrum, grenze ? &limit : nullptr);
+    CSigCurveExt const anderes = Spektrum(64, 100.0f);
+    baum.spectra->LiefereMccZu(L"Hochlauf", L"K2", L"Lager", L"Spec", L"Max", L"")->FillDataContent(&anderes, nullptr);
+    CSigPairs const paare = Paare(5, skala);
+    CSigPairs const polygon = Paare(3, 10 * skala);
+    baum.tracks->LiefereVmcZu(L"Hochlauf", L"K1", L"Lager", L"", L"", L"")
+        ->FillDataContent(&paare, grenze ? &polygon : nullptr, nullptr, nullptr);
+    cairnel_test::WriteTree(baum, datei);
+}
+
+// "<test>|<chunk type>" to the chunk's offset, as testdata/store_positions.py sees the file; only
+// the stores of K1.
+std::map<std::string, uint64_t> Positionen(CString const& pfad) {
+    std::string ausgabe;
+    int const status = platform::testing::RunCommand(
+        "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("store_positions.py")) + " " +
+            platform::testing::ShellQuoted(platform::ToUtf8(pfad)),
+        ausgabe);
+    EXPECT_EQ(status, 0) << ausgabe;
+    std::map<std::string, uint64_t> positionen;
+    std::istringstream zeilen(ausgabe);
+    for (std::string zeile; std::getline(zeilen, zeile);) {
+        std::vector<std::string> teile;
+        std::istringstream felder(zeile);
+        for (std::string feld; std::getline(felder, feld, '|');)
+            teile.push_back(feld);
+        if (teile.size() < 4 || teile[3] != "K1")
+            continue;
+        auto const at = teile[1].find('@');
+        positionen[teile[0] + "|" + teile[1].substr(0, at)] = std::stoull(teile[1].substr(at + 1));
+    }
+    return positionen;
+}
+
+class DatenBeschaffenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(extraktor.Initialisieren(true));
+        dateiA = ordner.File("A.mzq");
+        dateiB = ordner.File("B.mzq");
+        {
+            CFile a(dateiA, CFile::modeCreate | CFile::modeWrite);
+            MessungSchreiben(a, 1.0f, true);
+            MessungSchreiben(a, 2.0f, false);
+            CFile b(dateiB, CFile::modeCreate | CFile::modeWrite);
+            MessungSchreiben(b, 3.0f, true);
+        }
+        positionenA = Positionen(dateiA);
+        positionenB = Positionen(dateiB);
+        ASSERT_EQ(positionenA.size(), 4u);
+        ASSERT_EQ(positionenB.size(), 2u);
+        praesentation.extraktor = &extraktor;
+        wurzel.umgebung = &praesentation;
+        box.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+        box.wurzel = &wurzel;
+        box.TexteSetzen(L"Hochlauf", L"Spec", L"K1", L"Lager", L"Max");
+        box.datenQuinter = box.quinter;
+        for (int i = 0; i < 3; ++i)
+            messungen[i] = sammlung.NeueMessung();
+        praesentation.archive[messungen[0]] = dateiA;
+        praesentation.archive[messungen[1]] = dateiA;
+        praesentation.archive[messungen[2]] = dateiB;
+        alterHaken = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
+            meldungen.push_back(platform::ToUtf8(text));
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHook(alterHaken);
+        box.DatenBeschaffen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    // A reference of measurement i standing at the chunk of `typ` of test `test` in its file.
+    CDatenReferenz* Referenz(int i, int test, char const* typ) {
+        auto& positionen = i < 2 ? positionenA : positionenB;
+        CDatenReferenz* referenz = box.NeueReferenz(messungen[i], positionen.at(std::to_string(test) + "|" + typ));
+        return referenz;
+    }
+
+    seatest::TempFolder ordner;
+    CString dateiA, dateiB;
+    std::map<std::string, uint64_t> positionenA, positionenB;
+    CGtrExtraktor extraktor;
+    TestPraesentation praesentation;
+    CDatenBoxWurzel wurzel;
+    CMessungReferenzSammlung sammlung;
+    CMessungReferenz* messungen[3] = {};
+    CDatenBoxZKT box;
+    std::vector<std::string> meldungen;
+    platform::MessageBoxHook alterHaken;
+};
+
+TEST_F(DatenBeschaffenTest, SpectraWithAndWithoutLimitsFromTwoFiles) {
+    struct Fall {
+        int messung, test;
+        float skala;
+        bool grenze;
+    };
+    Fall const faelle[] = {{0, 0, 1.0f, true}, {1, 1, 2.0f, false}, {2, 0, 3.0f, true}};
+    for (Fall const& fall : faelle) {
+        CDatenReferenz* referenz = Referenz(fall.messung, fall.test, "GtMC");
+        CSigCurveExt* kurve = nullptr;
+        CSigCurveExt* grenze = nullptr;
+        CSigPairs* paare = nullptr;
+        CSigPairs* grenzPaare = nullptr;
+        box.zusatzMerker = false;
+        ASSERT_TRUE(box.DatenBeschaffen(&extraktor, referenz, &kurve, &grenze, &paare, &grenzPaare)) << fall.messung;
+        ASSERT_NE(kurve, nullptr);
+        ASSERT_EQ(kurve->DLen(), 64u);
+        for (unsigned i : {0u, 5u, 12u, 13u, 63u})
+            EXPECT_NEAR(kurve->FData()[i], fall.skala * float(i % 13), 0.05f * fall.skala) << fall.messung << " " << i;
+        EXPECT_EQ(paare, nullptr);
+        EXPECT_EQ(grenzPaare, nullptr);
+        EXPECT_EQ(box.zusatzMerker, fall.grenze);
+        if (fall.grenze) {
+            ASSERT_NE(grenze, nullptr);
+            EXPECT_NEAR(grenze->FData()[12], 2 * fall.skala * 12.0f, 0.1f * fall.skala);
+        } else {
+            EXPECT_EQ(grenze, nullptr);
+        }
+        EXPECT_EQ(extraktor.Pfad(), praesentation.archive[messungen[fall.messung]]);
+    }
+    EXPECT_TRUE(meldungen.empty());
+}
+
+TEST_F(DatenBeschaffenTest, PointListsAndLimitPolygons) {
+    box.UntertypSetzen(8);
+    box.TexteSetzen(L"Hochlauf", L"", L"K1", L"Lager", L"");
+    box.datenQuinter = box.quinter;
+    for (int messung : {0, 2}) {
+        CSigCurveExt* kurve = nullptr;
+        CSigCurveExt* grenze = nullptr;
+        CSigPairs* paare = nullptr;
+        CSigPairs* grenzPaare = nullptr;
+        ASSERT_TRUE(
+            box.DatenBeschaffen(&extraktor, Referenz(messung, 0, "GtVC"), &kurve, &grenze, &paare, &grenzPaare));
+        float const skala = messung == 0 ? 1.0f : 3.0f;
+        ASSERT_NE(paare, nullptr);
+        ASSERT_EQ(paare->NPaare(), 5u);
+        EXPECT_FLOAT_EQ(paare->Punkt(4), 400.0f);
+        EXPECT_FLOAT_EQ(paare->Wert(4), 4 * skala);
+        ASSERT_NE(grenzPaare, nullptr);
+        ASSERT_EQ(grenzPaare->NPaare(), 3u);
+        EXPECT_FLOAT_EQ(grenzPaare->Wert(2), 20 * skala);
+        // The polygon is the limit: no limit curve is handed out beside it.
+        EXPECT_EQ(grenze, nullptr);
+        EXPECT_TRUE(box.zusatzMerker);
+    }
+    // Without a polygon the flag stays clear.
+    box.zusatzMerker = false;
+    CSigPairs* paare = nullptr;
+    CSigPairs* grenzPaare = nullptr;
+    ASSERT_TRUE(box.DatenBeschaffen(&extraktor, Referenz(1, 1, "GtVC"), nullptr, nullptr, &paare, &grenzPaare));
+    ASSERT_NE(paare, nullptr);
+    EXPECT_FLOAT_EQ(paare->Wert(1), 2.0f);
+    EXPECT_EQ(grenzPaare, nullptr);
+    EXPECT_FALSE(box.zusatzMerker);
+}
+
+// A file replaced under its name after it was opened: a fetch that reuses the open archive still
+// reads the old file, one that opens it anew the new one.
+TEST_F(DatenBeschaffenTest, OneOpenPerFileUntilForgotten) {
+    CDatenReferenz* erste = Referenz(0, 0, "GtMC");
+    CDatenReferenz* zweite = Referenz(1, 1, "GtMC");
+    CSigCurveExt* kurve = nullptr;
+    auto holen = [&](CDatenReferenz* referenz) {
+        kurve = nullptr;
+        EXPECT_TRUE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+        // Stored in steps of a 255th of the range: whole values tell the files apart.
+        return kurve != nullptr ? std::round(kurve->FData()[1]) : -1.0f;
+    };
+    auto ersetzen = [&](float skala) {
+        CString const neu = ordner.File("neu.mzq");
+        {
+            CFile datei(neu, CFile::modeCreate | CFile::modeWrite);
+            MessungSchreiben(datei, skala, true);
+            MessungSchreiben(datei, skala, false);
+        }
+        std::filesystem::rename(platform::ToUtf8(neu), platform::ToUtf8(dateiA));
+    };
+    EXPECT_FLOAT_EQ(holen(erste), 1.0f);
+    ersetzen(7.0f);
+    // Same file: the open archive is reused and reads the replaced file's bytes.
+    EXPECT_FLOAT_EQ(holen(zweite), 2.0f);
+    // Another file, then back: opened again.
+    Referenz(2, 0, "GtMC");
+    EXPECT_FLOAT_EQ(holen(box.DRefZurMessung(messungen[2])), 3.0f);
+    EXPECT_FLOAT_EQ(holen(erste), 7.0f);
+    ersetzen(9.0f);
+    // Forgotten: the next fetch opens again, also for the same file.
+    EXPECT_TRUE(box.DatenBeschaffen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FLOAT_EQ(holen(zweite), 9.0f);
+    // A second extractor's archive does not count as this one's.
+    CGtrExtraktor anderer;
+    ASSERT_TRUE(anderer.Initialisieren(true));
+    ersetzen(11.0f);
+    kurve = nullptr;
+    ASSERT_TRUE(box.DatenBeschaffen(&anderer, erste, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_FLOAT_EQ(std::round(kurve->FData()[1]), 11.0f);
+    EXPECT_FLOAT_EQ(holen(zweite), 9.0f);
+    // Closed behind the box's back: opened again.
+    extraktor.ArchivSchliessen();
+    EXPECT_FLOAT_EQ(holen(zweite), 11.0f);
+}
+
+TEST_F(DatenBeschaffenTest, FailuresFetchNothing) {
+    CDatenReferenz* referenz = Referenz(0, 0, "GtMC");
+    CSigCurveExt* kurve = nullptr;
+    // No archive for the measurement.
+    praesentation.archive.erase(messungen[0]);
+    EXPECT_FALSE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    // A missing file.
+    praesentation.archive[messungen[0]] = ordner.File("fehlt.mzq");
+    EXPECT_FALSE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(extraktor.IstOffen());
+    // A position where no such chunk stands: the archive is closed.
+    praesentation.archive[messungen[0]] = dateiA;
+    referenz->StartImFile(positionenA.at("0|GtMC") + 4);
+    EXPECT_FALSE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(extraktor.IstOffen());
+    // The value-monitor chunk read as spectra.
+    referenz->StartImFile(positionenA.at("0|GtVC"));
+    EXPECT_FALSE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_EQ(kurve, nullptr);
+    referenz->StartImFile(positionenA.at("0|GtMC"));
+    EXPECT_TRUE(meldungen.empty());
+    // Subtypes without a store: reported per measurement.
+    for (int untertyp : {10, 9, 0}) {
+        box.untertyp = untertyp;
+        meldungen.clear();
+        EXPECT_FALSE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+        ASSERT_EQ(meldungen.size(), 1u) << untertyp;
+        EXPECT_EQ(meldungen[0], "Unbekannter Subtyp in CDatenBoxZKT::DatenBeschaffen()!");
+    }
+    EXPECT_EQ(kurve, nullptr);
+    // Back to spectra: found again.
+    box.untertyp = 7;
+    EXPECT_TRUE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
+    EXPECT_NE(kurve, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatenBoxZKT, GetterFindsOrMakesLevels) {
+    CMessungReferenzSammlung sammlung;
+    CObList liste;
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, CDatenBox::TypWurzel, 0);
+    wurzel.wurzel = &wurzel;
+    wurzel.boxListe = &liste;
+    wurzel.name = L"Daten";
+
+    CDatenBox* kanal = wurzel.ZKTBoxHolen(L"Hochlauf", L"K2", nullptr, nullptr, nullptr);
+    ASSERT_NE(kanal, nullptr);
+    EXPECT_TRUE(kanal->IsKindOf(RUNTIME_CLASS(CDatenBoxZKT)));
+    EXPECT_EQ(kanal->typ, 4);
+    EXPECT_EQ(kanal->untertyp, 0);
+    EXPECT_EQ(kanal->name, L"K2");
+    EXPECT_EQ(kanal->eltern, &wurzel);
+    EXPECT_EQ(kanal->wurzel, &wurzel);
+    ASSERT_NE(kanal->datenReferenzBox, nullptr);
+    EXPECT_EQ(kanal->datenReferenzBox->DieMRefSammlung(), &sammlung);
+    EXPECT_EQ(kanal->quinter, CQuinterMFC(L"Hochlauf", L"K2", L"", L"", L"", L""));
+    // Found again, also by fewer criteria; a differing text makes a new one, inserted in key order.
+    EXPECT_EQ(wurzel.ZKTBoxHolen(L"Hochlauf", L"K2", nullptr, nullptr, nullptr), kanal);
+    EXPECT_EQ(wurzel.ZKTBoxHolen(nullptr, L"K2", nullptr, nullptr, nullptr), kanal);
+    CDatenBox* erster = wurzel.ZKTBoxHolen(L"Hochlauf", L"K1", nullptr, nullptr, nullptr);
+    ASSERT_NE(erster, kanal);
+    ASSERT_EQ(wurzel.unterboxen.GetCount(), 2);
+    EXPECT_EQ(wurzel.unterboxen.GetHead(), erster);
+    EXPECT_EQ(wurzel.unterboxen.GetTail(), kanal);
+    // Empty is not "any": an empty location differs from none given only when asked for.
+    EXPECT_EQ(wurzel.ZKTBoxHolen(L"Hochlauf", L"K1", L"", nullptr, nullptr), erster);
+
+    // The levels below: named after the first non-empty of parameter, location, instrument,
+    // channel, mode; the path names follow.
+    struct Fall {
+        wchar_t const* mode;
+        wchar_t const* channel;
+        wchar_t const* location;
+        wchar_t const* parameter;
+        wchar_t const* instrument;
+        wchar_t const* name;
+    };
+    Fall const faelle[] = {
+        {L"Hochlauf", L"K2", L"Lager", L"Pegel", L"Mikrofon", L"Pegel"},
+        {L"Hochlauf", L"K2", L"Lager", L"", L"Mikrofon", L"Lager"},
+        {L"Hochlauf", L"K2", L"", nullptr, L"Mikrofon", L"Mikrofon"},
+        {L"Hochlauf", L"", L"", L"", nullptr, L"Hochlauf"},
+    };
+    int neue = 0;
+    for (Fall const& fall : faelle) {
+        CDatenBox* box = kanal->ZKTBoxHolen(fall.mode, fall.channel, fall.location, fall.parameter, fall.instrument);
+        ASSERT_NE(box, nullptr);
+        ++neue;
+        EXPECT_EQ(box->name, fall.name);
+        EXPECT_EQ(box->eltern, kanal);
+        EXPECT_EQ(box->PfadName(), CString(L"K2 / ") + fall.name);
+        EXPECT_TRUE(static_cast<CDatenBoxZKT*>(box)->PasstZuTexten(fall.mode, fall.instrument, fall.channel,
+                                                                   fall.location, fall.parameter));
+    }
+    // Null criteria match any text: the first level in key order ("Hochlauf", "", ...) answers.
+    CDatenBox* beliebig = kanal->ZKTBoxHolen(nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(beliebig, kanal->unterboxen.GetHead());
+    EXPECT_EQ(beliebig->name, L"Hochlauf");
+    // Of the three that match, the first in key order: the empty location sorts before "Lager".
+    EXPECT_EQ(kanal->ZKTBoxHolen(L"Hochlauf", L"K2", nullptr, nullptr, L"Mikrofon")->name, L"Mikrofon");
+    EXPECT_EQ(kanal->unterboxen.GetCount(), neue);
+    // Every box made is in the root's list, in the order made.
+    EXPECT_EQ(liste.GetCount(), 2 + neue);
+    EXPECT_EQ(liste.GetHead(), kanal);
+    for (POSITION position = liste.GetHeadPosition(); position != nullptr;)
+        delete static_cast<CDatenBox*>(liste.GetNext(position));
+}
+
+}  // namespace
