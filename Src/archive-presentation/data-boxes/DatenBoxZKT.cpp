@@ -131,7 +131,16 @@ bool CDatenBoxZKT::DatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* ref
             return false;
         offene[extraktor] = pfad;
     }
-    if (!extraktor->DatenChunkExtrahieren(speicher, referenz->StartImFile())) {
+    bool gelesen = false;
+    try {
+        gelesen = extraktor->DatenChunkExtrahieren(speicher, referenz->StartImFile());
+    } catch (...) {
+        // The archive is closed before the error reaches the caller.
+        extraktor->ArchivSchliessen();
+        offene.erase(extraktor);
+        throw;
+    }
+    if (!gelesen) {
         extraktor->ArchivSchliessen();
         offene.erase(extraktor);
         return false;

@@ -36,7 +36,8 @@ public:
     // archive the presentation names for the measurement. The extractor's archive is reused while
     // it is the one this extractor last opened for a fetch; another archive is opened in its
     // place. The objects handed back belong to the store and live until its next read. With a
-    // null extractor every extractor's kept archive is forgotten. Subtype 10 reports
+    // null extractor every extractor's kept archive is forgotten. An exception of the reader closes
+    // the archive and passes on. Subtype 10 reports
     // "Unbekannter Subtyp in CDatenBoxZKT::DatenBeschaffen()!", as does any other without a store.
     bool DatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* referenz, CSigCurveExt** kurve,
                          CSigCurveExt** grenze, CSigPairs** paare, CSigPairs** grenzPaare);

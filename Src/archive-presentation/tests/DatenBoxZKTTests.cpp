@@ -10,6 +10,7 @@
 #include "archive/GtrExtraktor.h"
 #include "archive/MainChunkStore.h"
 #include "archive/MessungReferenz.h"
+#include "archive/StoreModule.h"
 #include "archive/ValMonStore.h"
 
 #include "Sibrant/SigCurveExt.h"
@@ -23,6 +24,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -368,6 +371,32 @@ TEST_F(DatenBeschaffenTest, FailuresFetchNothing) {
     box.untertyp = 7;
     EXPECT_TRUE(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, nullptr, nullptr));
     EXPECT_NE(kurve, nullptr);
+}
+
+// A track whose information chunk the reader refuses with an exception (found by the fuzz
+// target): first byte and position as the fuzz target takes them, then the archive.
+TEST_F(DatenBeschaffenTest, ReaderExceptionClosesTheArchive) {
+    std::ifstream ein(pelliontest::TestDaten("fetch-throws.bin"), std::ios::binary);
+    std::vector<char> const bytes((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 5u);
+    CString const kaputt = ordner.File("kaputt.mzq");
+    {
+        std::ofstream aus(platform::ToUtf8(kaputt), std::ios::binary);
+        aus.write(bytes.data() + 5, std::streamsize(bytes.size() - 5));
+    }
+    box.UntertypSetzen(8);
+    CDatenReferenz* referenz = Referenz(0, 0, "GtVC");
+    referenz->StartImFile(459);
+    praesentation.archive[messungen[0]] = kaputt;
+    CSigCurveExt* kurve = nullptr;
+    CSigPairs* paare = nullptr;
+    EXPECT_THROW(box.DatenBeschaffen(&extraktor, referenz, &kurve, nullptr, &paare, nullptr), CStorageException);
+    EXPECT_FALSE(extraktor.IstOffen());
+    // The next fetch opens its archive afresh.
+    box.TexteSetzen(L"Hochlauf", L"", L"K1", L"Lager", L"");
+    box.datenQuinter = box.quinter;
+    EXPECT_TRUE(box.DatenBeschaffen(&extraktor, Referenz(2, 0, "GtVC"), &kurve, nullptr, &paare, nullptr));
+    EXPECT_EQ(extraktor.Pfad(), dateiB);
 }
 
 }  // namespace
