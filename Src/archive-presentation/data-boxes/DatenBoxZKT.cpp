@@ -1,5 +1,7 @@
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
+
 #include "archive/CurveStore.h"
 #include "archive/DatenReferenz.h"
 #include "archive/GtrExtraktor.h"
@@ -68,6 +70,30 @@ bool CDatenBoxZKT::PasstZuTexten(wchar_t const* mode, wchar_t const* instrument,
                                  wchar_t const* location, wchar_t const* parameter) const {
     return Passt(texte.mode, mode) && Passt(texte.instrument, instrument) && Passt(texte.channel, channel) &&
            Passt(texte.location, location) && Passt(texte.parameter, parameter);
+}
+
+CString CDatenBoxZKT::PlotTitel() const {
+    CDatenBoxUmgebung const* umgebung = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    CDarstellOptionen const* optionen = umgebung != nullptr ? umgebung->DarstellOptionen() : nullptr;
+    bool const kurvenNameImTitel =
+        optionen != nullptr && (optionen->LegendenFlags() & CDarstellOptionen::LegendeKurvenNameImTitel) != 0;
+    if (untertyp == 7) {
+        // A report or protocol level of spectra stands for its parent.
+        auto const* elternBox = dynamic_cast<CDatenBoxZKT const*>(eltern);
+        CDatenBoxZKT const* box =
+            elternBox != nullptr && (name == L"SpecReport" || name == L"SpecProtocol") ? elternBox : this;
+        if (!kurvenNameImTitel || box->kurvenName.IsEmpty())
+            return box->PfadName();
+        return box->kurvenName;
+    }
+    if (untertyp == 8 && kurvenNameImTitel) {
+        CString titel;
+        titel.Format(L"%s / %s / %s", texte.mode.GetString(), texte.channel.GetString(), texte.location.GetString());
+        if (!texte.parameter.IsEmpty())
+            titel += L" / " + texte.parameter;
+        return titel;
+    }
+    return PfadName();
 }
 
 CDatenBox* CDatenBox::ZKTBoxHolen(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,

@@ -42,6 +42,12 @@ public:
     bool DatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* referenz, CSigCurveExt** kurve,
                          CSigCurveExt** grenze, CSigPairs** paare, CSigPairs** grenzPaare);
 
+    // The title of the box's plots: the path name. Spectra (a level "SpecReport" or "SpecProtocol"
+    // under a limit-curve box standing for that box): with the curve name in the title (legend bit
+    // 0x400) the curve name when there is one. Curves with that bit: "mode / channel / location"
+    // and " / parameter" when that is not empty.
+    CString PlotTitel() const;
+
     // The channel ratio of the spectra's store; the x factor of the curves when orders are scaled.
     float xSkalierung = 1.0f;
     // The largest x maximum of the curves of the last extraction.

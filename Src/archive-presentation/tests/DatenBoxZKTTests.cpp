@@ -1,4 +1,5 @@
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 
 #include "PellionTestSupport.h"
 #include "SeaTestSupport.h"
@@ -473,6 +474,77 @@ TEST(DatenBoxZKT, GetterFindsOrMakesLevels) {
     EXPECT_EQ(liste.GetHead(), kanal);
     for (POSITION position = liste.GetHeadPosition(); position != nullptr;)
         delete static_cast<CDatenBox*>(liste.GetNext(position));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatenBoxZKT, PlotTitles) {
+    CMessungReferenzSammlung sammlung;
+    CDarstellOptionen optionen;
+    TestPraesentation praesentation;
+    praesentation.optionen = &optionen;
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, CDatenBox::TypWurzel, 0);
+    wurzel.wurzel = &wurzel;
+    wurzel.umgebung = &praesentation;
+    auto* spektren = static_cast<CDatenBoxZKT*>(wurzel.ZKTBoxHolen(L"Hochlauf", L"K1", nullptr, nullptr, nullptr));
+    spektren->UntertypSetzen(7);
+    spektren->kurvenName = L"Ordnung 2";
+    auto* bericht = static_cast<CDatenBoxZKT*>(spektren->ZKTBoxHolen(L"Hochlauf", L"K1", L"Lager", L"X", nullptr));
+    bericht->UntertypSetzen(7);
+    bericht->kurvenName = L"eigener";
+    auto* kurven = static_cast<CDatenBoxZKT*>(wurzel.ZKTBoxHolen(L"Auslauf", L"K 2", L"Lager", L"Pegel", nullptr));
+    kurven->UntertypSetzen(8);
+    auto* ohneParameter = static_cast<CDatenBoxZKT*>(wurzel.ZKTBoxHolen(L"Auslauf", L"K3", L"Welle", L"", nullptr));
+    ohneParameter->UntertypSetzen(8);
+
+    struct Fall {
+        CDatenBoxZKT* box;
+        wchar_t const* name;
+        bool imTitel;
+        wchar_t const* titel;
+    };
+    Fall const faelle[] = {
+        {spektren, L"K1", false, L"K1"},
+        {spektren, L"K1", true, L"Ordnung 2"},
+        {bericht, L"X", false, L"K1 / X"},
+        {bericht, L"X", true, L"eigener"},
+        // A report level stands for its parent.
+        {bericht, L"SpecReport", false, L"K1"},
+        {bericht, L"SpecProtocol", true, L"Ordnung 2"},
+        {bericht, L"specreport", true, L"eigener"},
+        {kurven, L"Pegel", false, L"Pegel"},
+        {kurven, L"Pegel", true, L"Auslauf / K 2 / Lager / Pegel"},
+        {ohneParameter, L"Welle", true, L"Auslauf / K3 / Welle"},
+    };
+    for (Fall const& fall : faelle) {
+        fall.box->name = fall.name;
+        optionen.kurvenSeite.kurvenNameImTitel = fall.imTitel ? 1 : 0;
+        optionen.FlagsBerechnen();
+        EXPECT_EQ(fall.box->PlotTitel(), fall.titel) << platform::ToUtf8(fall.titel);
+    }
+    // The parent's curve name empty: its path name.
+    spektren->kurvenName.Empty();
+    bericht->name = L"SpecReport";
+    EXPECT_EQ(bericht->PlotTitel(), L"K1");
+    // Without options the bit counts as off.
+    praesentation.optionen = nullptr;
+    EXPECT_EQ(kurven->PlotTitel(), L"Pegel");
+    // A report level under a box of another kind is itself.
+    CDatenBox gruppe;
+    gruppe.Initialisieren(&sammlung, CDatenBox::TypGruppe, 1);
+    gruppe.name = L"Gruppe";
+    CDatenBoxZKT allein;
+    allein.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+    allein.name = L"SpecReport";
+    gruppe.UnterboxEinfuegen(&allein, nullptr);
+    EXPECT_EQ(allein.PlotTitel(), L"Gruppe / SpecReport");
+    gruppe.unterboxen.RemoveAll();
+    for (CDatenBox* box : {static_cast<CDatenBox*>(bericht), static_cast<CDatenBox*>(spektren),
+                           static_cast<CDatenBox*>(kurven), static_cast<CDatenBox*>(ohneParameter)})
+        delete box;
 }
 
 }  // namespace
