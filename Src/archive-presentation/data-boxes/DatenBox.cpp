@@ -86,6 +86,8 @@ void CDatenBox::Initialisieren(CMessungReferenzSammlung* sammlung, int typ, int 
 
 bool CDatenBoxUmgebung::ArchivNamenNennen(CMessungReferenz const*, CString&) const { return false; }
 
+CString CDatenBoxUmgebung::ZusatzInfoWert(CMessungReferenz const*, CString const&) const { return CString(); }
+
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 
 CString CDatenBox::InfoText() {

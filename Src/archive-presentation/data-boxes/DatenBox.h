@@ -78,6 +78,8 @@ public:
     virtual int LayoutFarbe(Layoutfarbe welche) const = 0;
     // The path of the archive file holding the measurement; false when it has none.
     virtual bool ArchivNamenNennen(CMessungReferenz const* messung, CString& pfad) const;
+    // The measurement's value of the named additional information; empty when it has none.
+    virtual CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.

@@ -5,7 +5,10 @@
 #include "archive/CurveStore.h"
 #include "archive/DatenReferenz.h"
 #include "archive/GtrExtraktor.h"
+#include "archive/MessungReferenz.h"
 #include "archive/ValMonStore.h"
+
+#include "Sibrant/SigRaw.h"
 
 #include "platform/core/MessageBox.h"
 
@@ -94,6 +97,35 @@ CString CDatenBoxZKT::PlotTitel() const {
         return titel;
     }
     return PfadName();
+}
+
+CString CDatenBoxZKT::KurvenLegende(CMessungReferenz const* messung, CSignal const* signal) const {
+    CDatenBoxUmgebung const* umgebung = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    CDarstellOptionen const* optionen = umgebung != nullptr ? umgebung->DarstellOptionen() : nullptr;
+    CString text;
+    if (optionen == nullptr || messung == nullptr)
+        return text;
+    uint32_t const flags = optionen->LegendenFlags();
+    auto teil = [&text](CString const& wert) { text += wert + L" "; };
+    if (flags & CDarstellOptionen::LegendeUrsprung) {
+        if (!messung->IstQmr73Messung())
+            teil(texte.channel);
+        else if (signal != nullptr)
+            teil(CString(signal->Name()));
+    }
+    if (flags & CDarstellOptionen::LegendeDatenName)
+        teil(name);
+    if (flags & CDarstellOptionen::LegendeSeriennummer)
+        teil(messung->Seriennummer());
+    if (flags & CDarstellOptionen::LegendeZeitpunkt)
+        teil(messung->ZeitText());
+    if (flags & CDarstellOptionen::LegendeTyp)
+        teil(messung->TypName());
+    if (flags & CDarstellOptionen::LegendePruefstand)
+        teil(messung->PrfstdName());
+    if (flags & CDarstellOptionen::LegendeZusatzInfo)
+        text += umgebung->ZusatzInfoWert(messung, optionen->ZusatzText());
+    return text;
 }
 
 CDatenBox* CDatenBox::ZKTBoxHolen(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,

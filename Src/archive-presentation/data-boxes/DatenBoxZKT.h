@@ -8,6 +8,7 @@
 
 class CSigCurveExt;
 class CSigPairs;
+class CSignal;
 
 class PELLION_EXPORT CDatenBoxZKT : public CDatenBox {
     DECLARE_DYNAMIC(CDatenBoxZKT)
@@ -47,6 +48,12 @@ public:
     // 0x400) the curve name when there is one. Curves with that bit: "mode / channel / location"
     // and " / parameter" when that is not empty.
     CString PlotTitel() const;
+
+    // The legend of a measurement's curve by the legend bits, each part followed by a blank:
+    // 1 the channel (for a measurement of the second kind the signal's name), 0x20 the box's
+    // name, 2 serial number, 4 time, 8 type, 0x10 test bench, then 0x40 the additional
+    // information named in the options, without a blank. Empty without options.
+    CString KurvenLegende(CMessungReferenz const* messung, CSignal const* signal) const;
 
     // The channel ratio of the spectra's store; the x factor of the curves when orders are scaled.
     float xSkalierung = 1.0f;

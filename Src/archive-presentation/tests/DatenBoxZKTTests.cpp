@@ -548,3 +548,71 @@ TEST(DatenBoxZKT, PlotTitles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatenBoxZKT, LegendsByFlagBit) {
+    CMessungReferenzSammlung sammlung;
+    CMessungReferenz* messung = sammlung.NeueMessung();
+    messung->EigenschaftenSetzen(1700000000, L"SN-17", L"Getriebe A", L"Basis", L"Stand 3", L"Linie 1");
+    messung->ZeitTextBilden();
+    CMessungReferenz* zweiteArt = sammlung.NeueMessung();
+    zweiteArt->EigenschaftenSetzen(1700000060, L"SN-18", L"Getriebe B", L"Basis", L"Stand 4", L"Linie 1");
+    zweiteArt->SetzeQmr73Messung(true);
+    zweiteArt->ZeitTextBilden();
+    ASSERT_FALSE(messung->ZeitText().IsEmpty());
+    ASSERT_TRUE(zweiteArt->IstQmr73Messung());
+
+    CDarstellOptionen optionen;
+    TestPraesentation praesentation;
+    praesentation.optionen = &optionen;
+    praesentation.zusatzInfos[{messung, L"Kommentar"}] = L"erster Lauf";
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, CDatenBox::TypWurzel, 0);
+    wurzel.wurzel = &wurzel;
+    wurzel.umgebung = &praesentation;
+    auto* box = static_cast<CDatenBoxZKT*>(wurzel.ZKTBoxHolen(L"Hochlauf", L"K1", L"Lager", L"Pegel", nullptr));
+    CSigCurveExt signal(4);
+    signal.SetName(L"Drehzahl");
+
+    CString const zeit = messung->ZeitText();
+    struct Fall {
+        int feld;  // which field of the curves page is on; -1 none
+        CMessungReferenz* messung;
+        CSignal const* signal;
+        CString legende;
+    };
+    Fall const faelle[] = {
+        {-1, messung, &signal, L""},           {0, messung, &signal, L"K1 "},
+        {0, zweiteArt, &signal, L"Drehzahl "}, {0, zweiteArt, nullptr, L""},
+        {1, messung, nullptr, L"Pegel "},      {2, messung, nullptr, L"SN-17 "},
+        {3, messung, nullptr, zeit + L" "},    {4, messung, nullptr, L"Getriebe A "},
+        {5, messung, nullptr, L"Stand 3 "},    {6, messung, nullptr, L"erster Lauf"},
+        {6, zweiteArt, nullptr, L""},
+    };
+    auto setzen = [&](int feld) {
+        auto& k = optionen.kurvenSeite;
+        k.ursprungsbezeichnung = feld == 0 || feld == 7;
+        k.datenName = feld == 1 || feld == 7;
+        k.seriennummer = feld == 2 || feld == 7;
+        k.zeitpunkt = feld == 3 || feld == 7;
+        k.typ = feld == 4 || feld == 7;
+        k.pruefstand = feld == 5 || feld == 7;
+        k.zusatzInfo = feld == 6 || feld == 7;
+        k.zusatzInfoText = L"Kommentar";
+        optionen.FlagsBerechnen();
+    };
+    for (Fall const& fall : faelle) {
+        setzen(fall.feld);
+        EXPECT_EQ(box->KurvenLegende(fall.messung, fall.signal), fall.legende) << fall.feld;
+    }
+    // All at once, in their order.
+    setzen(7);
+    EXPECT_EQ(box->KurvenLegende(messung, &signal), L"K1 Pegel SN-17 " + zeit + L" Getriebe A Stand 3 erster Lauf");
+    // Without options: nothing.
+    praesentation.optionen = nullptr;
+    EXPECT_EQ(box->KurvenLegende(messung, &signal), L"");
+    delete box;
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "platform/core/CString.h"
 
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,14 @@ public:
         return true;
     }
 
+    CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const override {
+        auto const eintrag = zusatzInfos.find({messung, std::wstring(name.GetString())});
+        return eintrag != zusatzInfos.end() ? eintrag->second : CString();
+    }
+
     CGtrExtraktor* extraktor = nullptr;
+    // The additional information of each measurement by name.
+    std::map<std::pair<CMessungReferenz const*, std::wstring>, CString> zusatzInfos;
     // The archive file of each measurement.
     std::map<CMessungReferenz const*, CString> archive;
     int sortierung = 0;
