@@ -1,8 +1,8 @@
 #pragma once
 // CDatenBoxZKT, the box of one measured quantity's curves and limits: a grouping level (subtype
 // 0) or a leaf of spectra (7), curves (8), spectrograms (9), gear-shift forces (10) or curves of
-// the second kind (11). This part holds its key texts and the fetch of one measurement's curve
-// and limit from its archive.
+// the second kind (11): its key texts, plot title and legends, and the fetch of one
+// measurement's curve and limit from its archive.
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 
