@@ -57,6 +57,15 @@ CString ZahlText(unsigned n) {
 }  // namespace
 
 CDatenBox::~CDatenBox() {
+    // A module must not keep a box that is gone among its users.
+    POSITION position = graphZuordnungen.GetStartPosition();
+    while (position != nullptr) {
+        CString schluessel;
+        void* modul = nullptr;
+        graphZuordnungen.GetNextAssoc(position, schluessel, modul);
+        if (modul != nullptr)
+            static_cast<CGraphMod*>(modul)->UnRegisterGraphModUser(this);
+    }
     delete datenReferenzBox;
     unterboxen.RemoveAll();
     graphZuordnungen.RemoveAll();
@@ -74,6 +83,10 @@ void CDatenBox::Initialisieren(CMessungReferenzSammlung* sammlung, int typ, int 
         datenReferenzBox = new CDatenReferenzBox(sammlung);
     geladen = false;
 }
+
+bool CDatenBoxUmgebung::ArchivNamenNennen(CMessungReferenz const*, CString&) const { return false; }
+
+CString CDatenBoxUmgebung::ZusatzInfoWert(CMessungReferenz const*, CString const&) const { return CString(); }
 
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 

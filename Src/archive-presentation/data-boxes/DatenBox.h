@@ -18,9 +18,19 @@
 
 #include <cstdint>
 
+class CAuswLinearkombiParametersatz;
+class CContainerProgress;
+class CDarstellOptionen;
 class CDatenReferenz;
 class CDatenReferenzBox;
+class CGArrayVisualizer;
+class CGKeysTextBox;
+class CGSigCurvePlot;
+class CGTextBox;
+class CGnScope;
+class CGtrExtraktor;
 class CMenu;
+class CResourceSea;
 class CMessungReferenz;
 class CGtrArchivPresent;
 class CMessungReferenzSammlung;
@@ -36,6 +46,40 @@ struct PELLION_EXPORT SQuinterTexte {
           sensor(sensor) {}
 
     CString mode, channel, location, instrument, parameter, sensor;
+};
+
+// What the presentation offers its data boxes: its archive extractor, the sort key of its list,
+// and the colours curves and limits of measurements are drawn with (colour indexes), as its
+// groups page (per group of measurements and a colouring mode) and layouts page (five colours)
+// keep them. The data page hands its implementation to the root.
+class PELLION_EXPORT CDatenBoxUmgebung {
+public:
+    enum Layoutfarbe {
+        GrenzeNormal,
+        GrenzeHervorgehoben,
+        Fokus,
+        Markierung,
+        KurveNormal
+    };
+
+    virtual ~CDatenBoxUmgebung() = default;
+    virtual CGtrExtraktor* Extraktor() const = 0;
+    // The column the measurement list is sorted by.
+    virtual int Sortierung() const = 0;
+    // The data page's display options.
+    virtual CDarstellOptionen* DarstellOptionen() const = 0;
+    // 1: curves and limits always in their group's colours.
+    virtual int Faerbungsmodus() const = 0;
+    // The colour and the second colour of the group with that id.
+    virtual int GruppenFarbe(int gruppenId) const = 0;
+    virtual int GruppenZweitfarbe(int gruppenId) const = 0;
+    // The colour table of the groups page.
+    virtual int TabellenFarbe(int index) const = 0;
+    virtual int LayoutFarbe(Layoutfarbe welche) const = 0;
+    // The path of the archive file holding the measurement; false when it has none.
+    virtual bool ArchivNamenNennen(CMessungReferenz const* messung, CString& pfad) const;
+    // The measurement's value of the named additional information; empty when it has none.
+    virtual CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.
@@ -82,13 +126,16 @@ public:
     CDatenBox() = default;
     CDatenBox(CDatenBox const&) = delete;
     CDatenBox& operator=(CDatenBox const&) = delete;
-    // Deletes the data reference box; sub-boxes and assigned modules are not deleted.
+    // Deletes the data reference box and unregisters from the assigned modules; sub-boxes and
+    // assigned modules are not deleted.
     ~CDatenBox() override;
 
     // Sets type and subtype, detaches the box from any tree, makes its data reference box on
     // `sammlung` when it has none and clears geladen.
     virtual void Initialisieren(CMessungReferenzSammlung* sammlung, int typ, int untertyp);
-    // "%d-%d" of type and subtype; `puffer` holds at least 32 characters.
+    // Characters a SchluesselText buffer holds, the terminating zero included.
+    static constexpr int SchluesselLaenge = 240;
+    // "%d-%d" of type and subtype; `puffer` holds SchluesselLaenge characters.
     virtual void SchluesselText(wchar_t* puffer);
     // The summary of the references of the box and its subtree, ending in a full stop.
     virtual CString InfoText();
@@ -97,6 +144,10 @@ public:
     // export (6002) and export filter (6007, with loaded data; else 6002 is greyed). Returns how
     // many were added; 0 for other boxes and without the window library.
     virtual int KontextMenueErgaenzen(CMenu* menu);
+    // Runs an entry KontextMenueErgaenzen added, by its id minus 6000: 3 the display options at
+    // the box's page, 4 load all data; 2 (export) and 7 (export filter) are reported as not
+    // available yet. False for other codes.
+    virtual bool KontextMenueKommando(int code);
     // Shows InfoText in a message box with the information icon.
     virtual void InfoZeigen();
     virtual bool HatDaten(bool rekursiv);
@@ -108,7 +159,35 @@ public:
     // Removes the measurement's references from this box and its subtree; returns this box.
     virtual CDatenBox* ReferenzEntfernen(CMessungReferenz* messung);
     virtual bool GrenzeVerletzt();
+    // Sorts the references by the presentation's sort key, sets geladen and clears ausgewertet;
+    // the box kinds read their data here. The number of measurements read.
+    virtual int Extrahieren(CGtrExtraktor* extraktor, int flags);
+    // The scope test of the drivers (filter required); clears ausgewertet when the box is out of
+    // scope. The box kinds evaluate here and may throw CDatenBoxException.
+    virtual bool Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter);
     virtual CString BeschreibungText();
+
+    // Drivers over the subtree. Data kinds in `flags`: 1 single values, 2 curves, 4 spectra,
+    // 8 spectrograms. A box of type 4 or more is in scope when its datenQuinter matches the
+    // filter and its kind's bit is set. `fortschritt` may be null.
+    // The sum of the Extrahieren results of the boxes in scope (called with flags 0).
+    int AlleExtrahieren(CGtrExtraktor* extraktor, int flags, CQuinterMFC const* filter,
+                        CContainerProgress* fortschritt);
+    // AlleExtrahieren with the presentation's extractor, flags 255 and the all-asterisks filter,
+    // under a progress bar of the window library.
+    int AlleLaden();
+    // False when an evaluation returned false; each CDatenBoxException adds 1 to the counter.
+    bool AlleAuswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter, int* fehlerZaehler,
+                       CContainerProgress* fortschritt);
+    // The boxes of the subtree (this one first, then each sub-box's subtree in list order) of
+    // that type and subtype, with references of their own when `nurMitDaten`, and whose quinter
+    // matches `filter` when one is given.
+    void BoxenSammeln(CObList* liste, int typ, int untertyp, bool nurMitDaten, CQuinterMFC const* filter);
+    // In the same order, the boxes with extracted data of their own when `nurGeladene`, whose
+    // datenQuinter matches `filter` when one is given.
+    void BoxenMitDatenSammeln(CObList* liste, bool nurGeladene, CQuinterMFC const* filter);
+    // Sorts the references by the presentation's sort key, keeping the direction.
+    void DatenSortieren();
 
     // Sets the subtype; a non-zero one also sets datenquellenArten: scopes for 11, else curve
     // plots and arrays.
@@ -143,6 +222,65 @@ public:
     // Asks with InfoText whether to show the data; true for Yes.
     bool DatenZeigenFragen();
 
+    // Graph assignments: graphZuordnungen holds the assigned modules under their position codes
+    // in the layout tree below layoutWurzel, quellenIds the source id a box registered with a
+    // module under the same key (-1: none).
+    // Mode 2 writes "<schluessel>-GraphZuordnungen" (a line per assignment, its first value the
+    // module's current position code; both entries deleted when there is none) and
+    // "<schluessel>-GraphOptionen" (farbe, grenzFarbe); other modes release the current
+    // assignments and read them, registering the box with every module found.
+    void GraphZuordnungenSeaLookup(CResourceSea* sea, int modus, wchar_t const* schluessel);
+    // GraphZuordnungenSeaLookup under SchluesselText; with `rekursiv` the sub-boxes too.
+    virtual void GraphZuordnungenLookup(CResourceSea* sea, int modus, bool rekursiv);
+
+    // Feeding: the text box gets colour index farbe and the name; the keys text box the name.
+    // Both return 1. The other feeders return 0 here; the box kinds that feed such modules
+    // replace them.
+    virtual int TextBoxBeliefern(CGTextBox* modul, int flags);
+    virtual int KeysTextBoxBeliefern(CGKeysTextBox* modul, int flags);
+    virtual int SigCurvePlotBeliefern(CGSigCurvePlot* modul, int flags, CString schluessel);
+    virtual int ScopeBeliefern(CGnScope* modul, int flags, CString schluessel);
+    virtual int ArrayVisualizerBeliefern(CGArrayVisualizer* modul, int flags, CString schluessel);
+    virtual int WeiteresModulBeliefern(CGraphMod* modul, int flags, CString schluessel);
+
+    // A module that goes: its first assignment and the source id under that key are removed.
+    void OnGraphModDestruction(CGraphMod* modul) override;
+
+    int QuellenId(CString const& schluessel) const;
+    void QuellenIdSetzen(CString const& schluessel, int id);
+    void QuellenIdEntfernen(CString const& schluessel);
+    // Withdraws the box's data from one module: a curve plot's or multi-value display's source
+    // (id above 0) is cancelled, a text box emptied; then optionally redrawn and the id forgotten.
+    void QuelleFreigeben(CString const& schluessel, CGraphMod* modul, bool neuZeichnen, bool idVergessen);
+    // QuelleFreigeben for every assignment of the subtree (redrawn when the module has a top
+    // module, ids forgotten with `abmelden`); with `abmelden` the box unregisters too. The
+    // assignments stay.
+    void GraphDatenEntfernen(bool abmelden);
+    // Withdraws the data from and unregisters from every assigned module, in the whole subtree,
+    // and forgets the assignments and their source ids.
+    void GraphZuordnungenLoesen();
+    // The same for the modules on the named layout page (or on none); all for a null or empty
+    // name.
+    void GraphZuordnungenLoesenFuerLayout(wchar_t const* layoutName);
+    // The same for every assignment to one module, in the subtree.
+    void GraphZuordnungLoesen(CModule* modul);
+    // The box or a box below it is assigned to the module.
+    bool IstZugeordnet(CGraphMod const* modul) const;
+    // Re-keys the assignments of the subtree, with their source ids, by the modules' current
+    // position codes below `layoutWurzel`.
+    void GraphZuordnungenNachfuehren(CModule* layoutWurzel);
+
+    // Colour rules, by the root's presentation (without them, the box's own colour or 0).
+    // A curve: focus colour, else marking colour, else the box colour `farbe` (a negative one
+    // replaced by a non-negative `ersatzFarbe`) unless it is 0 or the colouring mode is 1, else
+    // the measurement's group colour or, in no group, the default curve colour.
+    int KurvenFarbe(CMessungReferenz const* messung, int farbe, int ersatzFarbe) const;
+    // A limit: the group's second colour or the default limit colour (marked or focused: the
+    // highlighted limit colour) when `hervorhebung` is set, `grenzFarbe` is 1 or the colouring
+    // mode is 1; else `grenzFarbe`.
+    int GrenzFarbe(CMessungReferenz const* messung, int grenzFarbe, int hervorhebung) const;
+    int GruppenFarbe(int index) const;
+
     // Search, depth first from this box; null when nothing matches. Null or empty text criteria
     // are ignored by BoxSuchen; BoxSuchenGenau ignores only null ones. Type -1 and subtype 0 or
     // less match any.
@@ -156,6 +294,16 @@ public:
     // This box when `texte` is null, else BoxSuchen with the six texts.
     CDatenBox* BoxSuchenNachTexten(SQuinterTexte const* texte, CString const& name, int typ, int untertyp);
     CDatenBox* BoxSuchenNachQuinter(CQuinterMFC const& schluessel, CString const& name, int typ, int untertyp);
+    // The first direct sub-box of type 4 whose texts equal every non-null one given; else a new
+    // limit-curve box (subtype 0) with these texts and its key, on this box's collection, inserted
+    // in key order, appended to the root's boxListe and named after the first non-empty of
+    // parameter, location, instrument, channel and mode.
+    CDatenBox* ZKTBoxHolen(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,
+                           wchar_t const* parameter, wchar_t const* instrument);
+
+    // The display-options page for the box's group: 1 single values, 2 report texts or general
+    // information, 3 spectrograms, else 0.
+    int OptionenSeite() const;
 
     // The group subtype a leaf of this type and subtype belongs in, or -1.
     static int GruppenUntertypFuer(int typ, int untertyp);
@@ -205,4 +353,6 @@ public:
     CObList* boxListe = nullptr;
     // The data page's rebuild of its tree view; code that adds boxes outside the getters calls it.
     CVoidDelegate rueckruf;
+    // The presentation's services; not owned.
+    CDatenBoxUmgebung const* umgebung = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "archive-presentation/data-boxes/DatenBoxBerichte.h"
 #include "archive-presentation/data-boxes/DatenBoxExtra.h"
 #include "archive-presentation/data-boxes/DatenBoxExtraktion.h"
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
@@ -68,6 +69,10 @@ public:
         ++anzahl;
     }
     void DisableMenuEntry(CMenu*, unsigned id) override { gesperrt.push_back(id); }
+    int DarstellOptionenZeigen(CDarstellOptionen&, CWnd*) override { return IDCANCEL; }
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        return arbeit(nullptr);
+    }
 
     struct Eintrag {
         int position;
@@ -124,6 +129,7 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
     CDatenBoxBerichte berichte;
     CDatenBoxAlleInfos alleInfos;
     CDatenBoxExtraktion extraktion;
+    CDatenBoxZKT zkt;
     struct Fall {
         CDatenBox const* box;
         char const* klasse;  // name of its run-time class
@@ -137,6 +143,7 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
         {&extra, "CDatenBoxExtra", 0, 1},
         {&berichte, "CDatenBoxBerichte", 6, 3},
         {&alleInfos, "CDatenBoxAlleInfos", 2, 3},
+        {&zkt, "CDatenBoxZKT", 4, 1},
     };
     for (Fall const& fall : faelle) {
         EXPECT_STREQ(fall.box->GetRuntimeClass()->m_lpszClassName, fall.klasse);

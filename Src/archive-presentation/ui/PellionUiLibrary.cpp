@@ -2,10 +2,15 @@
 // side of the engine's window hook, registered while the library is loaded.
 
 #include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/ui/DarstellOptionenPSheet.h"
+
+#include "result-views/Progress.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Menu.h"
+
+#include "archive-presentation/ui/PellionUiDll.h"
 
 AFX_EXTENSION_MODULE PellionUiDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
@@ -26,6 +31,20 @@ public:
     }
 
     void DisableMenuEntry(CMenu* menu, unsigned id) override { menu->EnableMenuItem(id, MF_BYCOMMAND | MF_GRAYED); }
+
+    int DarstellOptionenZeigen(CDarstellOptionen& optionen, CWnd* eltern) override {
+        return CDarstellOptionenPSheet::Zeigen(optionen, eltern);
+    }
+
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        CInterruptibleProgressBar balken;
+        struct Schliessen {
+            CInterruptibleProgressBar& balken;
+            ~Schliessen() { balken.Close(); }
+        } schliessen{balken};
+        balken.Display();
+        return arbeit(&balken.Progress());
+    }
 };
 
 platform::HookRegistration<

@@ -8,7 +8,12 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Menu.h"
 
+#include "../../tests/PellionTestSupport.h"
+#include "FacettaTestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <utility>
@@ -53,4 +58,60 @@ TEST(PellionUi, GroupEntriesGoIntoTheMenu) {
     EXPECT_EQ(menu.GetMenuState(6004, MF_BYCOMMAND) & MF_GRAYED, 0u);
     menu.DestroyMenu();
     platform::SetResourceLanguage(before);
+}
+
+namespace {
+
+// Reads four measurements.
+class Zaehler : public CDatenBox {
+public:
+    int Extrahieren(CGtrExtraktor* extraktor, int flags) override {
+        CDatenBox::Extrahieren(extraktor, flags);
+        return 4;
+    }
+};
+
+}  // namespace
+
+TEST(PellionUi, LoadingAllDataRunsUnderTheProgressBar) {
+    facettatest::StartWindowsAndSeas();
+    CMessungReferenzSammlung sammlung;
+    pelliontest::TestPraesentation praesentation;
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, 1, 0);
+    wurzel.wurzel = &wurzel;
+    wurzel.umgebung = &praesentation;
+    Zaehler spektrum;
+    spektrum.Initialisieren(&sammlung, 4, 7);
+    wurzel.UnterboxEinfuegen(&spektrum, nullptr);
+    spektrum.NeueReferenz(sammlung.NeueMessung(), 0);
+    bool balkenOffen = false;
+    int gezeigt = -1;
+    struct Beobachter : pellion::PellionWindows {
+        pellion::PellionWindows* echt;
+        bool* offen;
+        int MenuCount(CMenu* m) override { return echt->MenuCount(m); }
+        void InsertMenuEntry(CMenu* m, int p, unsigned id, CString const& t) override {
+            echt->InsertMenuEntry(m, p, id, t);
+        }
+        void DisableMenuEntry(CMenu* m, unsigned id) override { echt->DisableMenuEntry(m, id); }
+        int DarstellOptionenZeigen(CDarstellOptionen& o, CWnd* e) override {
+            return echt->DarstellOptionenZeigen(o, e);
+        }
+        int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+            return echt->MitFortschrittsbalken([&](CContainerProgress* fortschritt) {
+                *offen = fortschritt != nullptr && ::GetActiveWindow() != nullptr;
+                return arbeit(fortschritt);
+            });
+        }
+    } beobachter;
+    beobachter.echt = pellion::GetPellionWindows();
+    beobachter.offen = &balkenOffen;
+    ASSERT_NE(beobachter.echt, nullptr);
+    pellion::RegisterPellionWindows(&beobachter);
+    gezeigt = wurzel.AlleLaden();
+    pellion::RegisterPellionWindows(beobachter.echt);
+    EXPECT_EQ(gezeigt, 4);
+    EXPECT_TRUE(spektrum.geladen);
+    EXPECT_TRUE(balkenOffen);
 }

@@ -1,0 +1,50 @@
+#include "PellionTestSupport.h"
+
+#include "platform/testing/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+namespace pelliontest {
+
+std::string TestDaten(char const* datei) {
+    char const* ordner = std::getenv("SONVARA_TESTDATA");
+    return std::string(ordner != nullptr ? ordner : "testdata") + "/" + datei;
+}
+
+Eintraege SeeLesen(CString const& pfad) {
+    std::string ausgabe;
+    int const code =
+        platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(TestDaten("read_sea.py")) +
+                                          " " + platform::testing::ShellQuoted(platform::ToUtf8(pfad)),
+                                      ausgabe);
+    EXPECT_EQ(code, 0) << ausgabe;
+    Eintraege eintraege;
+    std::istringstream in(ausgabe);
+    std::string zeile;
+    while (std::getline(in, zeile)) {
+        std::vector<std::string> felder;
+        std::string feld;
+        std::istringstream z(zeile);
+        while (std::getline(z, feld, '\t'))
+            felder.push_back(feld);
+        if (!zeile.empty() && zeile.back() == '\t')
+            felder.emplace_back();
+        std::string const name = felder.front();
+        felder.erase(felder.begin());
+        eintraege[name] = felder;
+    }
+    return eintraege;
+}
+
+Eintraege MitPraefix(Eintraege const& alle, std::string const& praefix) {
+    Eintraege auswahl;
+    for (auto const& [name, werte] : alle)
+        if (name.rfind(praefix, 0) == 0)
+            auswahl[name] = werte;
+    return auswahl;
+}
+
+}  // namespace pelliontest

@@ -1,0 +1,60 @@
+#pragma once
+// Helpers of the library's tests: the test-data folder, a sea file as a separate reader
+// (testdata/read_sea.py) sees it, and a presentation for the boxes.
+
+#include "archive-presentation/data-boxes/DatenBox.h"
+
+#include "platform/core/CString.h"
+
+#include <map>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace pelliontest {
+
+// Entry name (a list's lines as "name[i]") to its values.
+using Eintraege = std::map<std::string, std::vector<std::string>>;
+
+std::string TestDaten(char const* datei);
+Eintraege SeeLesen(CString const& pfad);
+// The entries whose names start with the prefix.
+Eintraege MitPraefix(Eintraege const& alle, std::string const& praefix);
+
+// The presentation of testdata/colour_rules.py: group g has colour 20 + g and second colour
+// 40 + g, table colour i is 60 + i; the layout colours are default limit 11, highlighted limit
+// 12, focus 13, marking 14, default curve 15.
+class TestPraesentation : public CDatenBoxUmgebung {
+public:
+    CGtrExtraktor* Extraktor() const override { return extraktor; }
+    int Sortierung() const override { return sortierung; }
+    CDarstellOptionen* DarstellOptionen() const override { return optionen; }
+    int Faerbungsmodus() const override { return modus; }
+    int GruppenFarbe(int gruppenId) const override { return 20 + gruppenId; }
+    int GruppenZweitfarbe(int gruppenId) const override { return 40 + gruppenId; }
+    int TabellenFarbe(int index) const override { return 60 + index; }
+    int LayoutFarbe(Layoutfarbe welche) const override { return 11 + static_cast<int>(welche); }
+    bool ArchivNamenNennen(CMessungReferenz const* messung, CString& pfad) const override {
+        auto const eintrag = archive.find(messung);
+        if (eintrag == archive.end())
+            return false;
+        pfad = eintrag->second;
+        return true;
+    }
+
+    CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const override {
+        auto const eintrag = zusatzInfos.find({messung, std::wstring(name.GetString())});
+        return eintrag != zusatzInfos.end() ? eintrag->second : CString();
+    }
+
+    CGtrExtraktor* extraktor = nullptr;
+    // The additional information of each measurement by name.
+    std::map<std::pair<CMessungReferenz const*, std::wstring>, CString> zusatzInfos;
+    // The archive file of each measurement.
+    std::map<CMessungReferenz const*, CString> archive;
+    int sortierung = 0;
+    int modus = 0;
+    CDarstellOptionen* optionen = nullptr;
+};
+
+}  // namespace pelliontest
