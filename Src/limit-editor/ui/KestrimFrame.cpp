@@ -5,6 +5,8 @@
 #include "limit-editor/ui/KestrimUiStrings.h"
 
 #include "databases/VyrParamDbServices.h"
+#include "dialog-toolkit/Clipboard.h"
+#include "Bellcove/SeaBase.h"
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/LibraryStrings.h"
@@ -104,6 +106,7 @@ CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::Store
 
 CMainFrame::~CMainFrame() {
     m_app.Document().SetPaneCall(nullptr);
+    m_app.Document().SetFrameSettingsCall(nullptr);
     if (m_handlerInstalled)
         PrWin::UninstallOutputHandler();
 }
@@ -160,6 +163,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DockPane(&m_measurements);
     m_navigation.AttachToTabWnd(&m_measurements, DM_SHOW, TRUE);
     m_app.Document().SetPaneCall([this](const wchar_t* call, int argument) { OnPaneCall(call, argument); });
+    m_app.Document().SetFrameSettingsCall([this](int mode) {
+        if (mode == lookup::write)
+            SaveFrameSettings(CSeaBase::ApplicationSea());
+        else
+            LoadFrameSettings(CSeaBase::ApplicationSea(), m_app.Document());
+    });
     DragAcceptFiles();
     RecalcLayout();
     return 0;
@@ -226,6 +235,37 @@ void CMainFrame::FillLanguageCombos() {
     }
 }
 
+void CMainFrame::ApplyViewOptions() {
+    m_clavis.SetShowAll(m_showAllClavisColumns);
+    m_archiveContent.SetShowAll(m_showAllClavisColumns);
+    m_limitTable.SetShowAllColumns(m_showAllClavisColumns);
+    m_archiveContent.SetAutoSync(m_autoSyncReference);
+    m_clavis.SetAutoSync(m_autoSyncLimitTable);
+}
+
+void CMainFrame::LoadFrameSettings(CResourceSea* sea, CKestrimDoc& document) {
+    if (sea) {
+        sea->LookupBool(lookup::readonly, L"Mainframe-ShowAllClavisColumns", m_showAllClavisColumns);
+        sea->LookupBool(lookup::readonly, L"Mainframe-AutoSyncReference", m_autoSyncReference);
+        sea->LookupBool(lookup::readonly, L"Mainframe-AutoSyncLimitTable", m_autoSyncLimitTable);
+        ApplyViewOptions();
+    }
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(m_ribbon.FindByID(ID_DB_LANGUAGE_COMBO, FALSE));
+    if (combo && document.Connection()) {
+        if (!combo->SelectItem(static_cast<DWORD_PTR>(CVyrParamDbServices::GetParamDbLanguage(document.Connection()))))
+            combo->SelectItem(-1);
+        m_ribbon.OnUpdateCmdUI(this, TRUE);
+    }
+}
+
+void CMainFrame::SaveFrameSettings(CResourceSea* sea) {
+    if (!sea)
+        return;
+    sea->LookupBool(lookup::write, L"Mainframe-ShowAllClavisColumns", m_showAllClavisColumns);
+    sea->LookupBool(lookup::write, L"Mainframe-AutoSyncReference", m_autoSyncReference);
+    sea->LookupBool(lookup::write, L"Mainframe-AutoSyncLimitTable", m_autoSyncLimitTable);
+}
+
 void CMainFrame::SetParamDbStatusText(const CString& text) {
     const int index = m_status.CommandToIndex(ID_STATUSBAR_PANE1);
     if (index >= 0)
@@ -240,10 +280,17 @@ void CMainFrame::SetResultDbStatusText(const CString& text) {
 
 void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
     const std::wstring name = call;
-    if (name == L"SyncLimitTable")
+    if (name == L"SyncLimitTable") {
         ShowLimitTable(argument != 0, true);
-    else if (name == L"RefreshLimitTable")
+    } else if (name == L"RefreshLimitTable") {
         ShowLimitTable(false, false);
+    } else if (name == L"CopyToClipboard") {
+        Clipboard::StringToClipboard(m_app.Document().CopyPointsText());
+    } else if (name == L"PasteFromClipboard") {
+        CString text;
+        if (Clipboard::StringFromClipboard(text))
+            m_app.Document().PastePointsText(text);
+    }
 }
 
 void CMainFrame::ShowLimitTable(bool attach, bool mark) {
@@ -381,17 +428,15 @@ bool CMainFrame::FrameCommand(UINT id) {
     switch (id) {
     case ID_VIEW_ALLCLAVISCOLUMNS:
         m_showAllClavisColumns = !m_showAllClavisColumns;
-        m_clavis.SetShowAll(m_showAllClavisColumns);
-        m_archiveContent.SetShowAll(m_showAllClavisColumns);
-        m_limitTable.SetShowAllColumns(m_showAllClavisColumns);
+        ApplyViewOptions();
         return true;
     case ID_VIEW_AUTO_REFERENCE_CLAVIS:
         m_autoSyncReference = !m_autoSyncReference;
-        m_archiveContent.SetAutoSync(m_autoSyncReference);
+        ApplyViewOptions();
         return true;
     case ID_CONTROL_SYNC_LIMITTABLE:
         m_autoSyncLimitTable = !m_autoSyncLimitTable;
-        m_clavis.SetAutoSync(m_autoSyncLimitTable);
+        ApplyViewOptions();
         return true;
     case ID_CONTROL_REFRESH_LIMITTABLE: m_limitTable.Refresh(); return true;
     case ID_UI_LANGUAGE_COMBO: ChangeUiLanguage(); return true;

@@ -12,6 +12,8 @@
 #include "limit-editor/ui/LimTablePane.h"
 #include "limit-editor/ui/OutputWnd.h"
 
+#include "Bellcove/ResourceSea.h"
+
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/MFCRibbonBar.h"
@@ -60,6 +62,10 @@ public:
     CMFCMenuBar& MenuBar() { return m_menuBar; }
     CMFCStatusBar& StatusBar() { return m_status; }
 
+    // The three view flags from the application sea (missing ones keep their values), applied
+    // as their commands do, and the database language of the open database selected.
+    void LoadFrameSettings(CResourceSea* sea, CKestrimDoc& document);
+    void SaveFrameSettings(CResourceSea* sea);
     void SetParamDbStatusText(const CString& text);
     void SetResultDbStatusText(const CString& text);
     bool ShowAllClavisColumns() const { return m_showAllClavisColumns; }
@@ -106,6 +112,7 @@ private:
     // Fills the clavis pane (attach), marks the document's keys (mark) and shows the checked keys
     // in the limit table.
     void ShowLimitTable(bool attach, bool mark);
+    void ApplyViewOptions();
 
     CKestrimApp& m_app;
     CMFCMenuBar m_menuBar;

@@ -7,6 +7,7 @@
 // commands' update handlers, as for tool bars.
 
 #include "platform/core/CString.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/ControlBar.h"

@@ -7,9 +7,12 @@
 #include "KestrimTestSupport.h"
 
 #include "databases/VyrParamDbServices.h"
+#include "dialog-toolkit/Clipboard.h"
+#include "Sibrant/VisDataPolygon.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/testing/Processes.h"
 #include "platform/ui/Accel.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -578,6 +581,106 @@ TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {
         m_frame->DestroyWindow();
         m_frame = nullptr;
     }
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// The polygon commands 32808 and 32809 carry the current polygon's points over the clipboard.
+TEST_F(MainFrameTest, PointsGoToTheClipboardAndComeBackFromIt) {
+    Open(1033);
+    // The library's fixture with the polygon tables of the store's model.
+    const std::string db = WriteFixture("current");
+    Rows(db, "DROP TABLE IpPolygon;");
+    std::string output;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "python3 " +
+                      platform::testing::ShellQuoted(std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py") +
+                      " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    m_app.Document().SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
+    ASSERT_TRUE(m_app.Document().PolygonActive());
+    Send(32808);
+    CString text;
+    ASSERT_TRUE(Clipboard::StringFromClipboard(text));
+    EXPECT_EQ(text, L"10\t1\r\n20\t2.5\r\n30\t3\r\n");
+    std::vector<std::wstring> questions;
+    auto previous =
+        CKestrimDoc::InstallPastePolygonQuestion([&](const CString& name, const CVisDataPolygon&, float& offset) {
+            questions.emplace_back(name.GetString());
+            offset = 0.0f;
+            return true;
+        });
+    ASSERT_TRUE(Clipboard::StringToClipboard(L"1\t2\r\n3\t4\r\n"));
+    Send(32809);
+    CKestrimDoc::InstallPastePolygonQuestion(std::move(previous));
+    EXPECT_EQ(questions.size(), 1u);
+    const CVisDataPolygon& points = m_app.Document().CurrentPolygon();
+    ASSERT_EQ(points.NPoints(), 2u);
+    EXPECT_EQ(points.Point(0), 1.0f);
+    EXPECT_EQ(points.Value(0), 2.0f);
+    EXPECT_EQ(points.Point(1), 3.0f);
+    EXPECT_EQ(points.Value(1), 4.0f);
+    EXPECT_TRUE(m_app.Document().PolygonModified());
+    // Letters are refused with the text in the message; the points stay.
+    m_typedBoxes.clear();
+    ASSERT_TRUE(Clipboard::StringToClipboard(L"letters"));
+    Send(32809);
+    ASSERT_EQ(m_typedBoxes.size(), 1u);
+    EXPECT_GE(m_typedBoxes[0].first.Find(L"letters"), 0);
+    EXPECT_EQ(m_app.Document().CurrentPolygon().NPoints(), 2u);
+    m_app.Document().MarkModified(false);
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// The view flags go into the database's settings with the document's and come back at the next
+// opening; the database language is selected from the database.
+TEST_F(MainFrameTest, ViewFlagsAreStoredWithTheSettingsAndTheDatabaseLanguageSelected) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    CVyrParamDbServices::SetParamDbLanguage(1040, m_app.Document().Connection());
+    Send(32802);
+    Send(32825);
+    ASSERT_TRUE(m_app.Document().StoreSettings());
+    std::string stored;
+    for (const std::string& row : Rows(db, "SELECT * FROM KestrimSeaBase"))
+        stored += row + "\n";
+    for (const char* name :
+         {"Mainframe-ShowAllClavisColumns", "Mainframe-AutoSyncReference", "Mainframe-AutoSyncLimitTable"})
+        EXPECT_NE(stored.find(name), std::string::npos) << name;
+    m_app.Document().OnCloseDocument();
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+
+    CKestrimApp other;
+    auto* frame = new CMainFrame(other);
+    ASSERT_TRUE(frame->CreateFrame());
+    EXPECT_FALSE(frame->ShowAllClavisColumns());
+    ASSERT_TRUE(other.Document().OnOpenDocument(Wide(db)));
+    EXPECT_TRUE(frame->ShowAllClavisColumns());
+    EXPECT_TRUE(frame->AutoSyncReference());
+    EXPECT_FALSE(frame->AutoSyncLimitTable());
+    EXPECT_TRUE(frame->ClavisPane().ShowAll());
+    EXPECT_TRUE(frame->LimitTable().ShowAllColumns());
+    EXPECT_FALSE(frame->ClavisPane().AutoSync());
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(frame->RibbonBar().FindByID(32832, FALSE));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->GetCurSel(), 0);
+    EXPECT_EQ(combo->GetItemData(combo->GetCurSel()), 1040u);
+    other.Document().OnCloseDocument();
+    frame->DestroyWindow();
 }
 
 }  // namespace
