@@ -564,10 +564,21 @@ void CMFCRibbonBar::SyncControls() {
                 box->SetCurSel(combo->GetCurSel());
         }
     };
-    for (auto& control : m_controls)
-        sync(*control);
-    for (auto& control : m_panelControls)
-        sync(*control);
+    // Menus show their items' states: built again unless one is open now.
+    const bool popupOpen = platform::ui::PopupMenuOpen();
+    auto syncMenu = [&](Control& control) {
+        if (popupOpen || !control.menu || !control.window || !control.window->m_hWnd)
+            return;
+        HMENU menu = control.element ? MenuOf(control.element->GetSubItems()) : MenuOf(m_application.GetMenuElements());
+        static_cast<CMFCMenuButton*>(control.window.get())->m_hMenu = menu;
+        DestroyMenu(control.menu);
+        control.menu = menu;
+    };
+    for (auto* list : {&m_controls, &m_panelControls})
+        for (auto& control : *list) {
+            sync(*control);
+            syncMenu(*control);
+        }
 }
 
 CWnd* CMFCRibbonBar::CommandTarget() const {

@@ -453,6 +453,14 @@ TEST_F(MainFrameTest, ALookIsAppliedStoredAndTakenByTheNextFrame) {
         const CCmdUI current = State(c.id);
         EXPECT_EQ(current.m_nCheck, 1);
         EXPECT_EQ(State(c.id == 205 ? 206 : 205).m_nCheck, 0);
+        // The Style menu of the tab row marks the current look.
+        m_frame->OnUpdateControlBars();
+        if (c.id != 208 && c.id != 209 && c.id != 210) {
+            auto* style = dynamic_cast<CMFCMenuButton*>(m_frame->RibbonBar().GetDlgItem(0));
+            ASSERT_NE(style, nullptr);
+            EXPECT_NE(GetMenuState(style->m_hMenu, c.id, MF_BYCOMMAND) & MF_CHECKED, 0u);
+            EXPECT_EQ(GetMenuState(style->m_hMenu, c.id == 205 ? 206 : 205, MF_BYCOMMAND) & MF_CHECKED, 0u);
+        }
     }
     Send(216);
     m_frame->DestroyWindow();
