@@ -5,6 +5,7 @@
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/RegistryKey.h"
+#include "platform/core/UiLanguage.h"
 #include "file-services/FileOperations.h"
 
 #include "platform/core/CodePage.h"
@@ -79,6 +80,26 @@ unsigned short CKestrimApp::UiLanguage() {
     if (key.Open(RegistryKeyOf(L"Settings")))
         key.GetIntValue(language, L"UiLanguage");
     return static_cast<unsigned short>(language);
+}
+
+bool CKestrimApp::SetUiLanguage(unsigned short language) {
+    ::SetThreadUILanguage(language);
+    CRegistryKey key;
+    return key.Create(RegistryKeyOf(L"Settings")) && key.SetIntValue(language, L"UiLanguage");
+}
+
+int CKestrimApp::StoredApplicationLook(int defaultLook) {
+    CRegistryKey key;
+    unsigned long look = static_cast<unsigned long>(defaultLook);
+    if (key.Open(RegistryKeyOf(L"Workspace")))
+        key.GetIntValue(look, L"ApplicationLook");
+    return static_cast<int>(look);
+}
+
+bool CKestrimApp::StoreApplicationLook(int look) {
+    CRegistryKey key;
+    return key.Create(RegistryKeyOf(L"Workspace")) &&
+           key.SetIntValue(static_cast<unsigned long>(look), L"ApplicationLook");
 }
 
 bool CKestrimApp::Start(const KestrimOptions& options) {

@@ -58,6 +58,12 @@ public:
     static CString StartFile(const KestrimOptions& options);
     // 1024 when none was chosen.
     static unsigned short UiLanguage();
+    // Stores the language ("Settings", "UiLanguage") and reads the thread's texts in it (1024:
+    // the user's default). False when it cannot be stored.
+    static bool SetUiLanguage(unsigned short language);
+    // The look of the windows, "ApplicationLook" of the profile (the default when none stored).
+    static int StoredApplicationLook(int defaultLook);
+    static bool StoreApplicationLook(int look);
 
     // Files dropped on the main window, in their order: archives (".mzq") go to the measurements
     // pane, a single project or parameter database ("QDb.mdb", ".ksmp", ".sqlite") is opened,

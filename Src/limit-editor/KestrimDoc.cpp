@@ -286,6 +286,9 @@ void CKestrimDoc::LookupSettings(int mode) {
     CResourceList searchPaths(application, L"ResultDbArchivSuchpfade");
     if (searchPaths.Status() > 0)
         m_archiveFiles.ArchivSuchpfadeLookup(searchPaths, mode);
+    // The main window's view flags and database language.
+    if (m_frameSettings)
+        m_frameSettings(mode);
 }
 
 bool CKestrimDoc::StoreSettings() {

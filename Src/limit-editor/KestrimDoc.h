@@ -86,6 +86,8 @@ public:
     static CreatePolygonDialog InstallCreatePolygonDialog(CreatePolygonDialog dialog);
     static PastePolygonQuestion InstallPastePolygonQuestion(PastePolygonQuestion question);
     void SetPaneCall(PaneCall call) { m_paneCall = std::move(call); }
+    // The main window's part of the settings lookup (its view flags), with the lookup's mode.
+    void SetFrameSettingsCall(std::function<void(int)> call) { m_frameSettings = std::move(call); }
 
     // Polygon commands of the document.
     enum PolygonCommand : unsigned {
@@ -264,6 +266,7 @@ private:
     CVisDataPolygon m_referencePolygon;
     CQIdx8Set m_selectedKeys;
     PaneCall m_paneCall;
+    std::function<void(int)> m_frameSettings;
     CResultDbConnectionInfo m_resultDbInfo;
     CResultDbQueryInfo m_resultDbQuery;
     CResultDbArchiveFileService m_archiveFiles;

@@ -48,7 +48,7 @@ public:
         CWinApp::InitInstance();
         SetRegistryKey(L"Brenlo.Kestrim");
         InstallCommitChangesDialog();
-        auto* frame = new CKestrimFrame(m_engine);
+        auto* frame = new CMainFrame(m_engine);
         if (!frame->CreateFrame()) {
             delete frame;
             m_exitCode = 1;

@@ -1,66 +1,299 @@
 #include "limit-editor/ui/KestrimFrame.h"
 
+#include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ui/KestrimResources.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
 
+#include "databases/VyrParamDbServices.h"
+#include "dialog-toolkit/Clipboard.h"
+#include "Bellcove/SeaBase.h"
+#include "Sibrant/Clavis.h"
+
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/VisualManager.h"
 #include "platform/ui/WinApp.h"
 
 #include <string>
 #include <vector>
 
-BEGIN_MESSAGE_MAP(CKestrimFrame, CFrameWnd)
+using namespace kestrimui;
+
+// ---- Stand-in panes ----
+
+BEGIN_MESSAGE_MAP(CStandInPane, CDockablePane)
+ON_WM_CREATE()
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
+int CStandInPane::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+    if (CDockablePane::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    CString caption;
+    GetWindowText(caption);
+    const CString text = platform::FormatLibraryString(kestrim::kNotAvailableYet, {caption});
+    return m_text.Create(text, WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 0, 10, 10), this) ? 0 : -1;
+}
+
+void CStandInPane::OnSize(UINT nType, int cx, int cy) {
+    CDockablePane::OnSize(nType, cx, cy);
+    AdjustLayout();
+}
+
+void CStandInPane::AdjustLayout() {
+    if (!m_text.m_hWnd)
+        return;
+    CRect area;
+    GetClientRect(&area);
+    m_text.MoveWindow(CRect(4, 4, std::max(4, area.right - 4), std::max(4, area.bottom - 4)));
+}
+
+// ---- The frame ----
+
+namespace {
+
+struct LanguageItem {
+    const wchar_t* text;
+    unsigned short language;
+};
+
+constexpr LanguageItem kUiLanguages[] = {{L"(Windows)", 1024}, {L"Deutsch", 1031}, {L"English", 1033}};
+constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch", 1031},       {L"English", 1033},
+                                         {L"Español", 3082},       {L"Français", 1036},      {L"Italiano", 1040},
+                                         {L"Português", 2070},     {L"中文 (Chinese)", 2052}};
+
+// Commands of the document (and the application) whose dialogs and panes come later.
+constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
+                                     ID_MEASUREMENTS_LOAD_ARCHIVE,
+                                     ID_POLYGON_WIZARD,
+                                     IDC_WERKSTATT_POLYGONE_AUFRAUMEN,
+                                     IDC_WERKSTATT_CLAVISSE_ORDNEN,
+                                     IDC_WERKSTATT_SIGNACHAN,
+                                     IDC_WERKSTATT_INSTRUMENTS,
+                                     ID_APP_ABOUT,
+                                     ID_FILE_PRINT_SETUP,
+                                     ID_FILE_PRINT,
+                                     ID_FILE_PRINT_DIRECT,
+                                     ID_FILE_PRINT_PREVIEW};
+
+bool IsStandIn(UINT id) {
+    for (UINT standIn : kStandInCommands)
+        if (standIn == id)
+            return true;
+    return false;
+}
+
+bool IsLook(UINT id) { return (id >= 205 && id <= 210) || (id >= 215 && id <= 219); }
+
+// The frame's own commands besides the looks and the pane toggles.
+bool IsFrameOption(UINT id) {
+    return id == ID_VIEW_ALLCLAVISCOLUMNS || id == ID_VIEW_AUTO_REFERENCE_CLAVIS || id == ID_CONTROL_SYNC_LIMITTABLE ||
+           id == ID_CONTROL_REFRESH_LIMITTABLE || id == ID_UI_LANGUAGE_COMBO || id == ID_DB_LANGUAGE_COMBO ||
+           id == ID_VIEW_ANDOCKFENSTER_MB;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_SETTINGCHANGE()
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
 END_MESSAGE_MAP()
 
-CKestrimFrame::CKestrimFrame(CKestrimApp& app) : m_app(app) {}
+CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::StoredApplicationLook(kDefaultLook)) {}
 
-CKestrimFrame::~CKestrimFrame() {
+CMainFrame::~CMainFrame() {
     m_app.Document().SetPaneCall(nullptr);
+    m_app.Document().SetFrameSettingsCall(nullptr);
     if (m_handlerInstalled)
         PrWin::UninstallOutputHandler();
 }
 
-BOOL CKestrimFrame::CreateFrame() { return Create(nullptr, L"Kestrim", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 500)); }
+BOOL CMainFrame::CreateFrame() {
+    if (!LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW))
+        return FALSE;
+    SetWindowText(L"Kestrim");
+    MoveWindow(CRect(0, 0, 1100, 700));
+    return TRUE;
+}
 
-int CKestrimFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    constexpr DWORD kBottom =
-        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_BOTTOM | CBRS_FLOAT_MULTI;
-    if (!m_output.Create(L"Output", this, CRect(0, 0, 900, 460), TRUE, kOutputPaneId, kBottom))
+    ApplyLook(m_look, false);
+    if (!m_menuBar.Create(this)) {
+        AfxTrace(L"Fehler beim Erstellen der Menüleiste.\n");
         return -1;
+    }
+    m_menuBar.SetPaneStyle(m_menuBar.GetPaneStyle() | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY);
+    if (!m_ribbon.Create(this) || !m_ribbon.LoadFromResource(IDR_RIBBON)) {
+        AfxTrace(L"Failed to create the ribbon\n");
+        return -1;
+    }
+    m_ribbon.SetWindows7Look(m_look == ID_VIEW_APPLOOK_WINDOWS_7);
+    if (!m_status.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, ID_VIEW_STATUS_BAR)) {
+        AfxTrace(L"Failed to create status bar\n");
+        return -1;
+    }
+    FillLanguageCombos();
+    const UINT panes[] = {ID_STATUSBAR_PANE1, ID_STATUSBAR_PANE2};
+    m_status.SetIndicators(panes, 2);
+    m_status.SetPaneInfo(0, ID_STATUSBAR_PANE1, SBPS_STRETCH, 300);
+    m_status.SetPaneInfo(1, ID_STATUSBAR_PANE2, SBPS_NORMAL, 300);
+    m_status.SetPaneText(0, platform::LoadLibraryString(kNoDatabaseLoaded));
+    m_status.SetPaneText(1, platform::LoadLibraryString(kestrim::kNoResultDb));
     EnableDocking(CBRS_ALIGN_ANY);
+    if (!CreateDockingWindows()) {
+        AfxTrace(L"Failed to create docking windows\n");
+        return -1;
+    }
+    InstallOutputHandler();
     m_output.EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_output);
-    constexpr DWORD kTop = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_TOP | CBRS_FLOAT_MULTI;
-    constexpr DWORD kLeft = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_LEFT | CBRS_FLOAT_MULTI;
-    if (!m_clavis.Create(platform::LoadLibraryString(kestrimui::kClavisCaption), this, CRect(0, 0, 900, 160), TRUE,
-                         kClavisPaneId, kTop) ||
-        !m_limitTable.Create(L"Limit Table", this, CRect(0, 0, 600, 300), TRUE, kLimitTablePaneId, kLeft))
-        return -1;
-    m_clavis.EnableDocking(CBRS_ALIGN_ANY);
-    m_limitTable.EnableDocking(CBRS_ALIGN_ANY);
-    DockPane(&m_clavis);
+    for (CDockablePane* pane : {static_cast<CDockablePane*>(&m_clavis), static_cast<CDockablePane*>(&m_limitTable),
+                                static_cast<CDockablePane*>(&m_archiveContent)})
+        pane->EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_limitTable);
+    m_archiveContent.AttachToTabWnd(&m_limitTable, DM_SHOW, TRUE);
+    m_clavis.AttachToTabWnd(&m_limitTable, DM_SHOW, TRUE);
+    m_navigation.EnableDocking(CBRS_ALIGN_ANY);
+    m_measurements.EnableDocking(CBRS_ALIGN_ANY);
+    DockPane(&m_measurements);
+    m_navigation.AttachToTabWnd(&m_measurements, DM_SHOW, TRUE);
     m_app.Document().SetPaneCall([this](const wchar_t* call, int argument) { OnPaneCall(call, argument); });
-    InstallOutputHandler();
+    m_app.Document().SetFrameSettingsCall([this](int mode) {
+        if (mode == lookup::write)
+            SaveFrameSettings(CSeaBase::ApplicationSea());
+        else
+            LoadFrameSettings(CSeaBase::ApplicationSea(), m_app.Document());
+    });
     DragAcceptFiles();
     RecalcLayout();
     return 0;
 }
 
-void CKestrimFrame::OnPaneCall(const wchar_t* call, int argument) {
-    const std::wstring name = call;
-    if (name == L"SyncLimitTable")
-        ShowLimitTable(argument != 0, true);
-    else if (name == L"RefreshLimitTable")
-        ShowLimitTable(false, false);
+bool CMainFrame::CreateDockingWindows() {
+    constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | CBRS_FLOAT_MULTI;
+    struct Pane {
+        CDockablePane* pane;
+        unsigned caption;
+        UINT id;
+        CSize size;
+        DWORD side;
+        const wchar_t* failure;
+    } panes[] = {
+        {&m_measurements,
+         kMeasurementsCaption,
+         kMeasurementsPaneId,
+         {200, 200},
+         CBRS_LEFT,
+         L"Failed to create List View window\n"},
+        {&m_navigation,
+         kNavigationCaption,
+         kNavigationPaneId,
+         {200, 200},
+         CBRS_LEFT,
+         L"Failed to create Navigation View window\n"},
+        {&m_clavis, kClavisCaption, kClavisPaneId, {200, 300}, CBRS_BOTTOM, L"Failed to create Clavis View window\n"},
+        {&m_limitTable,
+         kLimitTableCaption,
+         kLimitTablePaneId,
+         {200, 300},
+         CBRS_BOTTOM,
+         L"Failed to create Limit Table View window\n"},
+        {&m_archiveContent,
+         kArchiveContentCaption,
+         kArchiveContentPaneId,
+         {200, 300},
+         CBRS_BOTTOM,
+         L"Failed to create Archive Content View window\n"},
+        {&m_output, kOutputCaption, kOutputPaneId, {100, 100}, CBRS_BOTTOM, L"Failed to create Output window\n"},
+    };
+    for (const Pane& p : panes)
+        if (!p.pane->Create(platform::LoadLibraryString(p.caption), this, p.size, TRUE, p.id, kStyle | p.side)) {
+            AfxTrace(p.failure);
+            return false;
+        }
+    return true;
 }
 
-void CKestrimFrame::ShowLimitTable(bool attach, bool mark) {
+void CMainFrame::FillLanguageCombos() {
+    if (auto* ui = dynamic_cast<CMFCRibbonComboBox*>(m_ribbon.FindByID(ID_UI_LANGUAGE_COMBO, FALSE))) {
+        ui->RemoveAllItems();
+        for (const LanguageItem& item : kUiLanguages)
+            ui->AddItem(item.text, item.language);
+        ui->SelectItem(static_cast<DWORD_PTR>(CKestrimApp::UiLanguage()));
+    }
+    if (auto* db = dynamic_cast<CMFCRibbonComboBox*>(m_ribbon.FindByID(ID_DB_LANGUAGE_COMBO, FALSE))) {
+        const int selected = db->GetCurSel();
+        db->RemoveAllItems();
+        for (const LanguageItem& item : kDbLanguages)
+            db->AddItem(item.text, item.language);
+        db->SelectItem(selected);
+    }
+}
+
+void CMainFrame::ApplyViewOptions() {
+    m_clavis.SetShowAll(m_showAllClavisColumns);
+    m_archiveContent.SetShowAll(m_showAllClavisColumns);
+    m_limitTable.SetShowAllColumns(m_showAllClavisColumns);
+    m_archiveContent.SetAutoSync(m_autoSyncReference);
+    m_clavis.SetAutoSync(m_autoSyncLimitTable);
+}
+
+void CMainFrame::LoadFrameSettings(CResourceSea* sea, CKestrimDoc& document) {
+    if (sea) {
+        sea->LookupBool(lookup::readonly, L"Mainframe-ShowAllClavisColumns", m_showAllClavisColumns);
+        sea->LookupBool(lookup::readonly, L"Mainframe-AutoSyncReference", m_autoSyncReference);
+        sea->LookupBool(lookup::readonly, L"Mainframe-AutoSyncLimitTable", m_autoSyncLimitTable);
+        ApplyViewOptions();
+    }
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(m_ribbon.FindByID(ID_DB_LANGUAGE_COMBO, FALSE));
+    if (combo && document.Connection()) {
+        if (!combo->SelectItem(static_cast<DWORD_PTR>(CVyrParamDbServices::GetParamDbLanguage(document.Connection()))))
+            combo->SelectItem(-1);
+        m_ribbon.OnUpdateCmdUI(this, TRUE);
+    }
+}
+
+void CMainFrame::SaveFrameSettings(CResourceSea* sea) {
+    if (!sea)
+        return;
+    sea->LookupBool(lookup::write, L"Mainframe-ShowAllClavisColumns", m_showAllClavisColumns);
+    sea->LookupBool(lookup::write, L"Mainframe-AutoSyncReference", m_autoSyncReference);
+    sea->LookupBool(lookup::write, L"Mainframe-AutoSyncLimitTable", m_autoSyncLimitTable);
+}
+
+void CMainFrame::SetParamDbStatusText(const CString& text) {
+    const int index = m_status.CommandToIndex(ID_STATUSBAR_PANE1);
+    if (index >= 0)
+        m_status.SetPaneText(index, text);
+}
+
+void CMainFrame::SetResultDbStatusText(const CString& text) {
+    const int index = m_status.CommandToIndex(ID_STATUSBAR_PANE2);
+    if (index >= 0)
+        m_status.SetPaneText(index, text);
+}
+
+void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
+    const std::wstring name = call;
+    if (name == L"SyncLimitTable") {
+        ShowLimitTable(argument != 0, true);
+    } else if (name == L"RefreshLimitTable") {
+        ShowLimitTable(false, false);
+    } else if (name == L"CopyToClipboard") {
+        Clipboard::StringToClipboard(m_app.Document().CopyPointsText());
+    } else if (name == L"PasteFromClipboard") {
+        CString text;
+        if (Clipboard::StringFromClipboard(text))
+            m_app.Document().PastePointsText(text);
+    }
+}
+
+void CMainFrame::ShowLimitTable(bool attach, bool mark) {
     CKestrimDoc& document = m_app.Document();
     if (attach)
         m_clavis.Fill(&document);
@@ -72,27 +305,236 @@ void CKestrimFrame::ShowLimitTable(bool attach, bool mark) {
     m_limitTable.ShowSelection(&document, keys);
 }
 
-void CKestrimFrame::InstallOutputHandler() {
+void CMainFrame::InstallOutputHandler() {
     PrWin::InstallOutputHandler([this](PrWin::Category category, PrWin::Style style, const wchar_t* text) {
-        m_output.PostTextMessage(text, category, style);
+        OnOutputMessage(category, style, text);
     });
     m_handlerInstalled = true;
 }
 
-BOOL CKestrimFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && nID == CLimTablePane::CmdRefresh) {
-        m_limitTable.Refresh();
-        return TRUE;
+void CMainFrame::OnOutputMessage(PrWin::Category category, PrWin::Style style, const wchar_t* text) {
+    if (m_output.m_hWnd) {
+        m_output.PostTextMessage(text, category, style);
+        if (style >= PrWin::StyleAlarm)
+            AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        return;
     }
-    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && m_app.OnCommand(nID)) {
-        if (m_app.ExitRequested())
-            DestroyWindow();
-        return TRUE;
+    AfxMessageBox(text, MB_OK | (style < PrWin::StyleWarning ? MB_ICONINFORMATION : MB_ICONERROR));
+}
+
+void CMainFrame::ApplyLook(int id, bool store) {
+    using platform::ui::Office2007Style;
+    using platform::ui::VisualLook;
+    m_look = id;
+    switch (id) {
+    case ID_VIEW_APPLOOK_WIN_2000: platform::ui::SetVisualLook(VisualLook::Windows2000); break;
+    case ID_VIEW_APPLOOK_OFF_XP: platform::ui::SetVisualLook(VisualLook::OfficeXP); break;
+    case ID_VIEW_APPLOOK_WIN_XP: platform::ui::SetVisualLook(VisualLook::WindowsXP); break;
+    case ID_VIEW_APPLOOK_OFF_2003: platform::ui::SetVisualLook(VisualLook::Office2003); break;
+    case ID_VIEW_APPLOOK_VS_2005: platform::ui::SetVisualLook(VisualLook::VisualStudio2005); break;
+    case ID_VIEW_APPLOOK_VS_2008: platform::ui::SetVisualLook(VisualLook::VisualStudio2008); break;
+    case ID_VIEW_APPLOOK_WINDOWS_7: platform::ui::SetVisualLook(VisualLook::Windows7); break;
+    default: {
+        const Office2007Style styles[] = {Office2007Style::Blue, Office2007Style::Black, Office2007Style::Silver,
+                                          Office2007Style::Aqua};
+        const int index = id - static_cast<int>(ID_VIEW_APPLOOK_OFF_2007_BLUE);
+        platform::ui::SetOffice2007Style(styles[index >= 0 && index < 4 ? index : 0]);
+        platform::ui::SetVisualLook(VisualLook::Office2007);
+        break;
+    }
+    }
+    if (m_ribbon.m_hWnd)
+        m_ribbon.SetWindows7Look(id == ID_VIEW_APPLOOK_WINDOWS_7);
+    if (m_hWnd)
+        RedrawWindow(nullptr, nullptr, RDW_ALLCHILDREN | RDW_INVALIDATE | RDW_UPDATENOW | RDW_FRAME | RDW_ERASE);
+    if (store)
+        CKestrimApp::StoreApplicationLook(id);
+}
+
+CBasePane* CMainFrame::PaneOf(UINT command) {
+    switch (command) {
+    case ID_VIEW_NAVI_PANE: return &m_navigation;
+    case ID_VIEW_LIST_PANE: return &m_measurements;
+    case ID_VIEW_OUTPUT_WINDOW: return &m_output;
+    case ID_VIEW_CLAVIS_PANE: return &m_clavis;
+    case ID_VIEW_LIMITTABLE_PANE: return &m_limitTable;
+    case ID_VIEW_ARCHIVECONTENT_PANE: return &m_archiveContent;
+    case ID_VIEW_MENUBAR: return &m_menuBar;
+    default: return nullptr;
+    }
+}
+
+void CMainFrame::TogglePane(UINT command) {
+    CBasePane* pane = PaneOf(command);
+    if (!pane || !pane->m_hWnd)
+        return;
+    const BOOL show = !pane->IsVisible();
+    if (auto* docking = dynamic_cast<CDockablePane*>(pane))
+        docking->ShowPane(show, FALSE, show);
+    else if (auto* menu = dynamic_cast<CMFCMenuBar*>(pane))
+        menu->ShowPane(show, FALSE, show);
+    RecalcLayout();
+}
+
+void CMainFrame::ReloadTexts() {
+    const std::pair<CWnd*, unsigned> captions[] = {
+        {&m_navigation, kNavigationCaption}, {&m_measurements, kMeasurementsCaption},     {&m_clavis, kClavisCaption},
+        {&m_limitTable, kLimitTableCaption}, {&m_archiveContent, kArchiveContentCaption}, {&m_output, kOutputCaption}};
+    for (const auto& [pane, caption] : captions)
+        if (pane->m_hWnd)
+            pane->SetWindowText(platform::LoadLibraryString(caption));
+    Clavis::ReloadElementNames();
+    m_clavis.UpdateColumnTitles();
+    m_archiveContent.UpdateColumnTitles();
+    m_limitTable.UpdateTexts();
+}
+
+void CMainFrame::ChangeUiLanguage() {
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(m_ribbon.FindByID(ID_UI_LANGUAGE_COMBO, FALSE));
+    if (!combo || combo->GetCurSel() < 0)
+        return;
+    const auto language = static_cast<unsigned short>(combo->GetItemData(combo->GetCurSel()));
+    if (language == CKestrimApp::UiLanguage())
+        return;
+    CKestrimApp::SetUiLanguage(language);
+    ReloadTexts();
+    m_ribbon.RemoveAllCategories();
+    m_ribbon.LoadFromResource(IDR_RIBBON);
+    FillLanguageCombos();
+    m_ribbon.RecalcLayout();
+    m_menuBar.ResetAll();
+    OnUpdateControlBars();
+    AfxMessageBox(platform::LoadLibraryString(kRestartForLanguage), MB_OK | MB_ICONINFORMATION);
+}
+
+void CMainFrame::ChangeDbLanguage() {
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(m_ribbon.FindByID(ID_DB_LANGUAGE_COMBO, FALSE));
+    CVyrParamDbConnection* connection = m_app.Document().Connection();
+    if (!combo || combo->GetCurSel() < 0 || !connection)
+        return;
+    CVyrParamDbServices::SetParamDbLanguage(static_cast<unsigned short>(combo->GetItemData(combo->GetCurSel())),
+                                            connection);
+}
+
+bool CMainFrame::FrameCommand(UINT id) {
+    if (IsLook(id)) {
+        ApplyLook(static_cast<int>(id), true);
+        return true;
+    }
+    if (PaneOf(id)) {
+        TogglePane(id);
+        return true;
+    }
+    switch (id) {
+    case ID_VIEW_ALLCLAVISCOLUMNS:
+        m_showAllClavisColumns = !m_showAllClavisColumns;
+        ApplyViewOptions();
+        return true;
+    case ID_VIEW_AUTO_REFERENCE_CLAVIS:
+        m_autoSyncReference = !m_autoSyncReference;
+        ApplyViewOptions();
+        return true;
+    case ID_CONTROL_SYNC_LIMITTABLE:
+        m_autoSyncLimitTable = !m_autoSyncLimitTable;
+        ApplyViewOptions();
+        return true;
+    case ID_CONTROL_REFRESH_LIMITTABLE: m_limitTable.Refresh(); return true;
+    case ID_UI_LANGUAGE_COMBO: ChangeUiLanguage(); return true;
+    case ID_DB_LANGUAGE_COMBO: ChangeDbLanguage(); return true;
+    case ID_VIEW_ANDOCKFENSTER_MB: return true;
+    default: return false;
+    }
+}
+
+bool CMainFrame::UpdateFrameCommand(UINT id, CCmdUI* state) {
+    if (IsLook(id)) {
+        state->Enable(TRUE);
+        state->SetRadio(m_look == static_cast<int>(id));
+        return true;
+    }
+    if (CBasePane* pane = PaneOf(id)) {
+        state->Enable(TRUE);
+        state->SetCheck(pane->m_hWnd && pane->IsVisible() ? 1 : 0);
+        return true;
+    }
+    if (!IsFrameOption(id))
+        return false;
+    state->Enable(TRUE);
+    if (id == ID_VIEW_ALLCLAVISCOLUMNS)
+        state->SetCheck(m_showAllClavisColumns);
+    else if (id == ID_VIEW_AUTO_REFERENCE_CLAVIS)
+        state->SetCheck(m_autoSyncReference);
+    else if (id == ID_CONTROL_SYNC_LIMITTABLE)
+        state->SetCheck(m_autoSyncLimitTable);
+    return true;
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    const bool applicationCommand = nID == CKestrimApp::CmdNew || nID == CKestrimApp::CmdOpen ||
+                                    nID == CKestrimApp::CmdSave || nID == CKestrimApp::CmdSaveAs ||
+                                    nID == CKestrimApp::CmdAppExit || nID == CKestrimApp::CmdSaveAsProject ||
+                                    nID == CKestrimApp::CmdVersions;
+    const bool documentCommand = nID == CKestrimDoc::CmdStorePolygon || nID == CKestrimDoc::CmdStoreAsNewPolygon ||
+                                 nID == CKestrimDoc::CmdRevertPolygon || nID == CKestrimDoc::CmdCopyPoints ||
+                                 nID == CKestrimDoc::CmdPastePoints || nID == CKestrimDoc::CmdRefreshCurves ||
+                                 nID == CKestrimDoc::CmdRenamePolygon;
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+        auto* state = static_cast<CCmdUI*>(pExtra);
+        if (UpdateFrameCommand(nID, state))
+            return TRUE;
+        if (documentCommand) {
+            state->Enable(m_app.Document().PolygonCommandEnabled(nID));
+            return TRUE;
+        }
+        if (applicationCommand || IsStandIn(nID)) {
+            state->Enable(TRUE);
+            return TRUE;
+        }
+    }
+    if (nCode == CN_COMMAND) {
+        const bool handled = IsLook(nID) || PaneOf(nID) || IsFrameOption(nID) || applicationCommand ||
+                             documentCommand || IsStandIn(nID) || nID == CLimTablePane::CmdRefresh;
+        if (pHandlerInfo)
+            return handled ? TRUE : CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        if (nID == CLimTablePane::CmdRefresh) {
+            m_limitTable.Refresh();
+            Observe(nID, "frame");
+            return TRUE;
+        }
+        if (FrameCommand(nID)) {
+            Observe(nID, "frame");
+            return TRUE;
+        }
+        if (IsStandIn(nID)) {
+            Observe(nID, "stand-in");
+            CString command;
+            command.Format(L"%u", nID);
+            PrWin::Output(platform::FormatLibraryString(kestrim::kNotAvailableYet, {command}) + L"\n",
+                          PrWin::CatParameterDataBase, PrWin::StyleLine);
+            return TRUE;
+        }
+        if ((applicationCommand || documentCommand) && m_app.OnCommand(nID)) {
+            Observe(nID, applicationCommand ? "application" : "document");
+            if (m_app.ExitRequested())
+                DestroyWindow();
+            return TRUE;
+        }
     }
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CKestrimFrame::OnClose() {
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (lParam == 0 && HIWORD(wParam) == 1 && id != 0) {
+        CCmdUI state;
+        state.m_nID = id;
+        state.DoUpdate(this, TRUE);
+        return state.m_bEnabled ? OnCmdMsg(id, CN_COMMAND, nullptr, nullptr) : FALSE;
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::OnClose() {
     m_closing = true;
     if (m_handlerInstalled) {
         PrWin::UninstallOutputHandler();
@@ -108,7 +550,12 @@ void CKestrimFrame::OnClose() {
     CFrameWnd::OnClose();
 }
 
-LRESULT CKestrimFrame::OnDropFilesMessage(WPARAM wParam, LPARAM) {
+void CMainFrame::OnSettingChange(UINT uFlags, LPCTSTR lpszSection) {
+    CFrameWnd::OnSettingChange(uFlags, lpszSection);
+    m_output.UpdateFonts();
+}
+
+LRESULT CMainFrame::OnDropFilesMessage(WPARAM wParam, LPARAM) {
     auto drop = reinterpret_cast<HDROP>(wParam);
     std::vector<CString> names;
     const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);

@@ -1,54 +1,134 @@
 #pragma once
-// The limit editor's plain frame: a window holding the output pane, into which every report of
-// the program goes (from any thread, through the pane's queue), the clavis selection pane and the
-// limit table pane, which show what the document asks for. It routes the commands of the
-// application and the document to the engine, takes dropped files, and asks the document before
-// it closes.
+// CMainFrame: the limit editor's ribbon frame. It carries the menu bar, the ribbon, the status
+// bar with the parameter and result database panes, and the docking panes (navigation,
+// measurements, clavis selection, limit table, archive content, output). It handles the
+// window-level commands (panes, view options, look, languages, dropped files) and routes the
+// rest to the application and the document; every report of the program goes to the output
+// pane (from any thread, through its queue). Panes whose windows come later are stand-ins that
+// say so.
 
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
 #include "limit-editor/ui/OutputWnd.h"
 
-#include "platform/ui/FrameWnd.h"
+#include "Bellcove/ResourceSea.h"
 
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/MFCMenuBar.h"
+#include "platform/ui/MFCRibbonBar.h"
+#include "platform/ui/MFCStatusBar.h"
+#include "platform/ui/Static.h"
+
+#include <functional>
 #include "limit-editor/ui/KestrimUiExport.h"
 
-class KESTRIMUI_EXPORT CKestrimFrame : public CFrameWnd {
+// A docking pane whose content is not built yet: it says so.
+class KESTRIMUI_EXPORT CStandInPane : public CDockablePane {
 public:
-    static constexpr UINT kOutputPaneId = 150;
-    static constexpr UINT kClavisPaneId = 151;
-    static constexpr UINT kLimitTablePaneId = 152;
+    void AdjustLayout() override;
 
-    explicit CKestrimFrame(CKestrimApp& app);
-    ~CKestrimFrame() override;
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CStatic m_text;
+};
+
+class KESTRIMUI_EXPORT CMainFrame : public CFrameWnd {
+public:
+    // Control ids of the panes.
+    static constexpr UINT kNavigationPaneId = 133;
+    static constexpr UINT kMeasurementsPaneId = 134;
+    static constexpr UINT kOutputPaneId = 149;
+    static constexpr UINT kClavisPaneId = 158;
+    static constexpr UINT kLimitTablePaneId = 159;
+    static constexpr UINT kArchiveContentPaneId = 160;
+    static constexpr int kDefaultLook = 219;
+
+    explicit CMainFrame(CKestrimApp& app);
+    ~CMainFrame() override;
 
     BOOL CreateFrame();
     COutputWnd& OutputWindow() { return m_output; }
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
+    CArchivContentPane& ArchiveContentPane() { return m_archiveContent; }
+    CDockablePane& NavigationPane() { return m_navigation; }
+    CDockablePane& MeasurementsPane() { return m_measurements; }
+    CMFCRibbonBar& RibbonBar() { return m_ribbon; }
+    CMFCMenuBar& MenuBar() { return m_menuBar; }
+    CMFCStatusBar& StatusBar() { return m_status; }
+
+    // The three view flags from the application sea (missing ones keep their values), applied
+    // as their commands do, and the database language of the open database selected.
+    void LoadFrameSettings(CResourceSea* sea, CKestrimDoc& document);
+    void SaveFrameSettings(CResourceSea* sea);
+    void SetParamDbStatusText(const CString& text);
+    void SetResultDbStatusText(const CString& text);
+    bool ShowAllClavisColumns() const { return m_showAllClavisColumns; }
+    bool AutoSyncReference() const { return m_autoSyncReference; }
+    bool AutoSyncLimitTable() const { return m_autoSyncLimitTable; }
+    int ApplicationLook() const { return m_look; }
+
     // The document's calls to the panes.
     void OnPaneCall(const wchar_t* call, int argument);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Menu items and keys (no control window) are commands, and only while enabled.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // Set while the frame closes; a refused close clears it again.
     bool Closing() const { return m_closing; }
+
+    // Who took a command: "frame", "application", "document" or "stand-in".
+    using CommandObserver = std::function<void(UINT, const char*)>;
+    void SetCommandObserver(CommandObserver observer) { m_observer = std::move(observer); }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
+    void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
-    CKestrimApp& m_app;
-    COutputWnd m_output;
-    CClavisPane m_clavis;
-    CLimTablePane m_limitTable;
+    bool CreateDockingWindows();
+    void FillLanguageCombos();
     void InstallOutputHandler();
+    void OnOutputMessage(PrWin::Category category, PrWin::Style style, const wchar_t* text);
+    void ApplyLook(int id, bool store);
+    void ChangeUiLanguage();
+    void ChangeDbLanguage();
+    void ReloadTexts();
+    CBasePane* PaneOf(UINT command);
+    void TogglePane(UINT command);
+    bool FrameCommand(UINT id);
+    bool UpdateFrameCommand(UINT id, CCmdUI* state);
+    void Observe(UINT id, const char* handler) {
+        if (m_observer)
+            m_observer(id, handler);
+    }
     // Fills the clavis pane (attach), marks the document's keys (mark) and shows the checked keys
     // in the limit table.
     void ShowLimitTable(bool attach, bool mark);
+    void ApplyViewOptions();
 
-    bool m_handlerInstalled = false;
+    CKestrimApp& m_app;
+    CMFCMenuBar m_menuBar;
+    CMFCRibbonBar m_ribbon;
+    CMFCStatusBar m_status;
+    CStandInPane m_navigation;
+    CStandInPane m_measurements;
+    CClavisPane m_clavis;
+    CLimTablePane m_limitTable;
+    CArchivContentPane m_archiveContent;
+    COutputWnd m_output;
+    bool m_showAllClavisColumns = false;
+    bool m_autoSyncReference = true;
+    bool m_autoSyncLimitTable = true;
     bool m_closing = false;
+    bool m_handlerInstalled = false;
+    int m_look = kDefaultLook;
+    CommandObserver m_observer;
 };

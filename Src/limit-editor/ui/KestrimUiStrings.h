@@ -4,6 +4,12 @@
 namespace kestrimui {
 
 constexpr unsigned kRefresh = 104;
+constexpr unsigned kRestartForLanguage = 106;
+constexpr unsigned kNoDatabaseLoaded = 122;
+constexpr unsigned kNavigationCaption = 155;
+constexpr unsigned kMeasurementsCaption = 156;
+constexpr unsigned kOutputCaption = 157;
+constexpr unsigned kLimitTableCaption = 159;
 constexpr unsigned kClavisCaption = 158;
 constexpr unsigned kPlaceholderTitle = 159;
 constexpr unsigned kArchiveContentCaption = 160;

@@ -117,16 +117,17 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     if (newline >= 0)
         title = title.Left(newline);
     HMENU menu = ::LoadMenuW(nullptr, MAKEINTRESOURCEW(nIDResource));
+    // The id and the default menu are known while the frame is created (its bars may use them).
+    m_nIDHelp = nIDResource;
+    m_hMenuDefault = menu;
     if (!Create(nullptr, title, dwDefaultStyle, rectDefault, pParentWnd, nullptr, 0, pContext)) {
+        m_hMenuDefault = nullptr;
         if (menu)
             ::DestroyMenu(menu);
         return FALSE;
     }
-    m_nIDHelp = nIDResource;
-    if (menu) {
-        m_hMenuDefault = menu;
+    if (menu && ::GetMenu(m_hWnd) == nullptr)
         ::SetMenu(m_hWnd, menu);
-    }
     LoadAccelTable(MAKEINTRESOURCEW(nIDResource));
     return TRUE;
 }

@@ -31,6 +31,7 @@ Colours ColoursOf(VisualLook look, Office2007Style style) {
     case VisualLook::Office2003: return {"Fusion", RGB(227, 239, 255), RGB(158, 190, 245), RGB(255, 238, 194)};
     case VisualLook::VisualStudio2005: return {"Fusion", RGB(238, 238, 229), RGB(222, 222, 213), RGB(193, 210, 238)};
     case VisualLook::VisualStudio2008: return {"Fusion", RGB(233, 236, 238), RGB(210, 219, 233), RGB(153, 180, 209)};
+    case VisualLook::Windows7: return {"Fusion", RGB(233, 238, 245), RGB(221, 231, 243), RGB(51, 153, 255)};
     case VisualLook::Office2007: break;
     }
     switch (style) {

@@ -15,7 +15,8 @@ enum class VisualLook {
     Office2003,
     VisualStudio2005,
     VisualStudio2008,
-    Office2007
+    Office2007,
+    Windows7
 };
 
 enum class Office2007Style {

@@ -29,7 +29,7 @@ protected:
             return IDOK;
         });
         // A frame deletes itself when its window is destroyed.
-        m_frame = new CKestrimFrame(m_app);
+        m_frame = new CMainFrame(m_app);
         ASSERT_TRUE(m_frame->CreateFrame());
         // The tabs' first lines go; each test starts on empty lists.
         for (int tab = 0; tab < COutputWnd::kTabs; ++tab)
@@ -53,7 +53,7 @@ protected:
     }
 
     CKestrimApp m_app;
-    CKestrimFrame* m_frame = nullptr;
+    CMainFrame* m_frame = nullptr;
     std::vector<std::pair<CString, UINT>> m_boxes;
     platform::MessageBoxHook m_previousBox;
 };

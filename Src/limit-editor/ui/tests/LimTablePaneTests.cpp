@@ -552,7 +552,7 @@ TEST_F(LimTableTest, TheFrameShowsTheCheckedKeysOfALoadedDatabase) {
     const std::string database = (m_folder / "Frame.mdb").string();
     ASSERT_EQ(ModelLines("make " + ShellQuoted(database) + " 6 12 2"), std::vector<std::string>{});
     CKestrimApp app;
-    auto* frame = new CKestrimFrame(app);
+    auto* frame = new CMainFrame(app);
     ASSERT_TRUE(frame->CreateFrame());
     ASSERT_TRUE(app.Document().OnOpenDocument(Wide(database)));
     // The load fills the clavis pane, whose rows start unchecked but for single ones.

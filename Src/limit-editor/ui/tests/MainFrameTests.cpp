@@ -1,0 +1,695 @@
+// The limit editor's ribbon frame on Qt's offscreen platform: the ribbon, menus and accelerators
+// against the tables of the frame's description in both languages, the routing of every command,
+// the panes, view options, looks and languages, the status panes, the output handler, pictures.
+
+#include "limit-editor/ui/KestrimFrame.h"
+
+#include "KestrimTestSupport.h"
+
+#include "databases/VyrParamDbServices.h"
+#include "dialog-toolkit/Clipboard.h"
+#include "Sibrant/VisDataPolygon.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/UiLanguage.h"
+#include "platform/testing/Processes.h"
+#include "platform/ui/Accel.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiTesting.h"
+#include "platform/ui/VisualManager.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/RegistryKey.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kestrimtest {
+namespace {
+
+using Kind = platform::ui::RibbonElementKind;
+
+// One element of the ribbon as the frame's description types it.
+struct Row {
+    int category;  // 1 "Basic", 2 "Maintenance"
+    int panel;
+    Kind kind;
+    UINT id;
+    const wchar_t* english;
+    const wchar_t* german;
+};
+
+const std::vector<Row> kRibbonRows = {
+    {1, 0, Kind::Button, 57603, L"Save Changes", L"Änderungen speichern"},
+    {1, 0, Kind::Button, 57601, L"Switch Project", L"Projekt wechseln"},
+    {1, 0, Kind::Button, 32787, L"Settings", L"Einstellungen"},
+    {1, 1, Kind::MenuButton, 32845, L"Docked Windows", L"Andockfenster"},
+    {1, 2, Kind::Button, 32822, L"Refresh reference curves", L"Kurven aktualisieren"},
+    {1, 2, Kind::CheckBox, 32804, L"Auto-sync reference data", L"Auto-Sync. Referenzdaten"},
+    {1, 2, Kind::CheckBox, 32825, L"Auto-sync clavis selection", L"Auto-Sync. Clavis-Auswahl"},
+    {1, 2, Kind::CheckBox, 32802, L"Show all columns", L"Alle Spalten zeigen"},
+    {1, 3, Kind::Button, 32788, L"Save Changes", L"Änderungen speichern"},
+    {1, 3, Kind::Button, 32789, L"Save as new...", L"Speichern als..."},
+    {1, 3, Kind::Button, 32790, L"Undo changes", L"Änderungen verwerfen"},
+    {1, 3, Kind::Button, 32808, L"Copy Points", L"Punkte kopieren"},
+    {1, 3, Kind::Button, 32809, L"Paste Points", L"Punkte einfügen"},
+    {1, 3, Kind::Button, 32833, L"Rename", L"Umbenennen"},
+    {1, 3, Kind::Button, 32810, L"Polygon Wizard", L"Polygon-Assistent"},
+    {2, 0, Kind::Button, 32829, L"Tidy up", L"Aufräumen"},
+    {2, 1, Kind::Button, 32830, L"Check clavis names", L"Clavis-Namen ordnen"},
+    {2, 2, Kind::ComboBox, 32831, L"User interface language", L"Sprache der Benutzeroberfläche"},
+    {2, 2, Kind::ComboBox, 32832, L"Database language (VyrForms)", L"Sprache der Datenbank (VyrForms)"},
+    {2, 3, Kind::Button, 32834, L"Signals && Channels", L"Signale && Kanäle"},
+    {2, 3, Kind::Button, 32836, L"Instruments && Parameters", L"Instrumente && Parameter"},
+    {2, 3, Kind::Button, 32835, L"External Error Codes", L"Externe Fehlercodes"},
+};
+
+struct Names {
+    const wchar_t* english;
+    const wchar_t* german;
+};
+const std::map<std::pair<int, int>, Names> kPanels = {
+    {{1, 0}, {L"Project", L"Projekt"}},
+    {{1, 1}, {L"View", L"Ansicht"}},
+    {{1, 2}, {L"Control", L"Steuerung"}},
+    {{1, 3}, {L"Polygon", L"Polygon"}},
+    {{2, 0}, {L"Polygon Collection", L"Polygon-Sammlung"}},
+    {{2, 1}, {L"Archive Import", L"Archiv-Import"}},
+    {{2, 2}, {L"User Interface", L"Benutzeroberfläche"}},
+    {{2, 3}, {L"Standard Items", L"Standardeinträge"}},
+};
+
+// The "Docked Windows" menu button: ids and texts, 0 for separators.
+const std::vector<Row> kDockedWindows = {
+    {0, 0, Kind::Button, 32775, L"Navigation Pane", L"Navigations-Fenster"},
+    {0, 0, Kind::Button, 32777, L"List of Measurements", L"Liste der Messungen"},
+    {0, 0, Kind::Button, 32779, L"Output Window", L"Ausgabe-Fenster"},
+    {0, 0, Kind::Separator, 0, L"", L""},
+    {0, 0, Kind::Button, 32801, L"Clavis Selection", L"Clavis-Auswahl"},
+    {0, 0, Kind::Button, 32817, L"Archive Content", L"Archiv-Inhalt"},
+    {0, 0, Kind::Button, 32815, L"Limit Settings Table", L"Grenzen-Tabelle"},
+    {0, 0, Kind::Separator, 0, L"", L""},
+    {0, 0, Kind::Button, 59393, L"Status Bar", L"Statuszeile"},
+    {0, 0, Kind::Button, 32784, L"Menu Bar", L"Menüleiste"},
+};
+
+class MainFrameTest : public KestrimTest {
+protected:
+    void SetUp() override {
+        KestrimTest::SetUp();
+        platform::ui::StartForTests();
+        m_previousHook = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
+            m_typedBoxes.emplace_back(text, type);
+            if (m_atBox)
+                m_atBox();
+            return IDOK;
+        });
+        m_previousOpen = platform::SetOpenFileHook([](const platform::OpenFileRequest&, CString&) { return false; });
+        m_previousSave = platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) { return false; });
+    }
+    void TearDown() override {
+        if (m_frame)
+            m_frame->DestroyWindow();
+        ::SetThreadUILanguage(1024);
+        platform::SetOpenFileHook(std::move(m_previousOpen));
+        platform::SetSaveFileHook(std::move(m_previousSave));
+        platform::SetMessageBoxHook(std::move(m_previousHook));
+        KestrimTest::TearDown();
+    }
+    // A frame in the language (1031, 1033), stored as the program's choice.
+    void Open(unsigned short language) {
+        ASSERT_TRUE(CKestrimApp::SetUiLanguage(language));
+        m_frame = new CMainFrame(m_app);
+        ASSERT_TRUE(m_frame->CreateFrame());
+        m_frame->ShowWindow(SW_SHOW);
+        m_frame->OnUpdateControlBars();
+    }
+    void Send(UINT id) { m_frame->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    // The state the frame's routing gives the command, as a menu or bar asks it.
+    CCmdUI State(UINT id) {
+        CCmdUI state;
+        state.m_nID = id;
+        state.DoUpdate(m_frame, TRUE);
+        return state;
+    }
+    static unsigned long Registry(const wchar_t* section, const wchar_t* name) {
+        CRegistryKey key;
+        unsigned long value = 0;
+        if (key.Open((CString(L"Software\\Brenlo.Kestrim\\Kestrim\\") + section).GetString()))
+            key.GetIntValue(value, name);
+        return value;
+    }
+
+    CKestrimApp m_app;
+    CMainFrame* m_frame = nullptr;
+    std::vector<std::pair<CString, UINT>> m_typedBoxes;
+    std::function<void()> m_atBox;
+
+private:
+    platform::MessageBoxHook m_previousHook;
+    platform::OpenFileHook m_previousOpen;
+    platform::SaveFileHook m_previousSave;
+};
+
+TEST_F(MainFrameTest, TheRibbonIsTheTableInEitherLanguage) {
+    for (const unsigned short language : {1033, 1031}) {
+        SCOPED_TRACE(language);
+        const bool english = language == 1033;
+        Open(language);
+        CMFCRibbonBar& ribbon = m_frame->RibbonBar();
+        ASSERT_EQ(ribbon.GetCategoryCount(), 3);
+        EXPECT_EQ(ribbon.GetCategory(1)->GetName(), english ? L"Basic" : L"Allgemein");
+        EXPECT_EQ(ribbon.GetCategory(2)->GetName(), english ? L"Maintenance" : L"Werkstatt");
+        std::vector<std::tuple<int, int, Kind, UINT, std::wstring>> seen, expected;
+        for (int c = 1; c < 3; ++c) {
+            CMFCRibbonCategory* category = ribbon.GetCategory(c);
+            ASSERT_EQ(category->GetPanelCount(), 4);
+            for (int p = 0; p < category->GetPanelCount(); ++p) {
+                CMFCRibbonPanel* panel = category->GetPanel(p);
+                const Names& names = kPanels.at({c, p});
+                EXPECT_EQ(panel->GetName(), english ? names.english : names.german);
+                for (int i = 0; i < panel->GetCount(); ++i) {
+                    CMFCRibbonBaseElement* element = panel->GetElement(i);
+                    seen.emplace_back(c, p, element->Kind(), element->GetID(), element->GetText().GetString());
+                }
+            }
+        }
+        for (const Row& row : kRibbonRows)
+            expected.emplace_back(row.category, row.panel, row.kind, row.id, english ? row.english : row.german);
+        EXPECT_EQ(seen, expected);
+        // The docked-windows button's menu.
+        CMFCRibbonBaseElement* docked = ribbon.FindByID(32845, FALSE);
+        ASSERT_NE(docked, nullptr);
+        ASSERT_EQ(docked->GetSubItems().size(), kDockedWindows.size());
+        for (size_t i = 0; i < kDockedWindows.size(); ++i) {
+            const auto& item = docked->GetSubItems()[i];
+            EXPECT_EQ(item->Kind(), kDockedWindows[i].kind);
+            EXPECT_EQ(item->GetID(), kDockedWindows[i].id);
+            EXPECT_EQ(item->GetText(), english ? kDockedWindows[i].english : kDockedWindows[i].german);
+        }
+        // The language combos, found by id in "User Interface" of "Maintenance" (108 wide).
+        for (UINT id : {32831u, 32832u}) {
+            auto* combo = dynamic_cast<CMFCRibbonComboBox*>(ribbon.GetCategory(2)->GetPanel(2)->FindByID(id));
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->GetDropDownWidth(), 108);
+        }
+        // Application button, its menu and the quick access row.
+        CMFCRibbonApplicationButton* application = ribbon.GetApplicationButton();
+        ASSERT_NE(application, nullptr);
+        EXPECT_EQ(application->GetKeys(), L"F");
+        std::vector<std::pair<UINT, std::wstring>> menu;
+        for (const auto& element : application->GetMenuElements())
+            menu.emplace_back(element->GetID(), element->GetText().GetString());
+        EXPECT_EQ(menu, (std::vector<std::pair<UINT, std::wstring>>{{57600, L"&New"},
+                                                                    {57601, L"&Open..."},
+                                                                    {57603, L"&Save"},
+                                                                    {57604, L"Save &As..."},
+                                                                    {57607, L"Print"}}));
+        CMFCRibbonBaseElement* print = application->FindByID(57607);
+        EXPECT_EQ(print->GetKeys(), L"P");
+        EXPECT_EQ(print->GetDescription(), L"Preview and print the document");
+        std::vector<std::pair<UINT, std::wstring>> printItems;
+        for (const auto& element : print->GetSubItems())
+            printItems.emplace_back(element->GetID(), element->GetText().GetString());
+        EXPECT_EQ(printItems, (std::vector<std::pair<UINT, std::wstring>>{
+                                  {57608, L"&Quick Print"}, {57609, L"Print Pre&view"}, {57606, L"Print Set&up"}}));
+        ASSERT_EQ(application->GetMainButtons().size(), 1u);
+        EXPECT_EQ(application->GetMainButtons()[0]->GetID(), 57665u);
+        EXPECT_EQ(application->GetMainButtons()[0]->GetText(), L"E&xit");
+        EXPECT_EQ(application->GetRecentLabel(), L"Recent Documents");
+        EXPECT_EQ(application->GetRecentWidth(), 300);
+        std::vector<UINT> quick;
+        ribbon.GetQuickAccessCommands(quick);
+        EXPECT_EQ(quick, (std::vector<UINT>{57600, 57601, 57603, 57608}));
+        EXPECT_TRUE(ribbon.IsQuickAccessToolbarOnTop());
+        EXPECT_TRUE(ribbon.IsToolTipEnabled());
+        EXPECT_TRUE(ribbon.IsKeyTipEnabled());
+        // The tab row: the look's drop-down (key S) and About (key A).
+        ASSERT_EQ(ribbon.GetTabElements().size(), 2u);
+        const auto& style = ribbon.GetTabElements()[0];
+        EXPECT_EQ(style->GetText(), english ? L"Style" : L"Design");
+        EXPECT_EQ(style->GetKeys(), L"S");
+        std::vector<UINT> looks;
+        for (const auto& item : style->GetSubItems())
+            looks.push_back(item->GetID());
+        EXPECT_EQ(looks, (std::vector<UINT>{215, 216, 217, 218, 206, 219, 207, 205}));
+        EXPECT_EQ(ribbon.GetTabElements()[1]->GetID(), 57664u);
+        EXPECT_EQ(ribbon.GetTabElements()[1]->GetKeys(), L"A");
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+}
+
+// A menu's items as "text=id", popups as "text[...]"; separators left out.
+std::wstring MenuText(HMENU menu) {
+    std::wstring text;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        wchar_t buffer[128] = {};
+        GetMenuString(menu, static_cast<UINT>(i), buffer, 128, MF_BYPOSITION);
+        if (HMENU sub = GetSubMenu(menu, i)) {
+            text += std::wstring(buffer) + L"[" + MenuText(sub) + L"]";
+            continue;
+        }
+        const UINT id = GetMenuItemID(menu, i);
+        if (id == 0)
+            continue;
+        text += std::wstring(buffer) + L"=" + std::to_wstring(id) + L";";
+    }
+    return text;
+}
+
+TEST_F(MainFrameTest, MenusAndAcceleratorsAreTheFramesTables) {
+    Open(1033);
+    const std::wstring expected =
+        L"&File[&New\tCtrl+N=57600;&Open...\tCtrl+O=57601;&Save\tCtrl+S=57603;Save &As...=57604;"
+        L"Save As Project...=32812;&Print...\tCtrl+P=57607;Print Pre&view=57609;P&rint Setup...=57606;"
+        L"Recent File=57616;E&xit=57665;]"
+        L"&Edit[&Undo\tCtrl+Z=57643;Cu&t\tCtrl+X=57635;&Copy\tCtrl+C=57634;&Paste\tCtrl+V=57637;]"
+        L"&Measurements[&Load Archive=32799;&Querly Result Database=32819;]"
+        L"&View[&Status Bar=59393;&Menu Bar=32784;&Navigation Pane=32775;&List Pane=32777;&Output Window=32779;"
+        L"&Clavis Selection=32801;Limit Table Pane=32815;Archive Content Pane=32817;Show all Clavis Columns=32802;"
+        L"&Application Look[Windows &2000=205;Office &XP=206;&Windows XP=207;Office 200&3=208;"
+        L"Visual Studio 200&5=209;Visual Studio 200&8=210;Office 200&7[&Blue Style=215;B&lack Style=216;"
+        L"&Silver Style=217;&Aqua Style=218;]]]"
+        L"&Control[Sync referenc data=32804;Sync limit table=32825;Refresh limit table=32828;]"
+        L"&Help[&About Kestrim...=57664;]";
+    for (const wchar_t* id : {MAKEINTRESOURCE(128), MAKEINTRESOURCE(129)}) {
+        HMENU menu = LoadMenu(nullptr, id);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(MenuText(menu), expected);
+        DestroyMenu(menu);
+    }
+    // The frame shows menu 128.
+    ASSERT_NE(m_frame->MenuBar().GetHMenu(), nullptr);
+    EXPECT_EQ(MenuText(m_frame->MenuBar().GetHMenu()), expected);
+
+    HACCEL table = LoadAccelerators(nullptr, MAKEINTRESOURCE(128));
+    ASSERT_NE(table, nullptr);
+    std::vector<ACCEL> entries(static_cast<size_t>(CopyAcceleratorTable(table, nullptr, 0)));
+    CopyAcceleratorTable(table, entries.data(), static_cast<int>(entries.size()));
+    DestroyAcceleratorTable(table);
+    std::vector<std::tuple<int, int, int>> seen;
+    for (const ACCEL& entry : entries)
+        seen.emplace_back(entry.fVirt, entry.key, entry.cmd);
+    constexpr int V = FVIRTKEY, C = FCONTROL, S = FSHIFT, A = FALT;
+    const std::vector<std::tuple<int, int, int>> expectedKeys = {
+        {V | C, 'N', 57600},     {V | C, 'O', 57601},       {V | C, 'S', 57603},       {V | C, 'P', 57607},
+        {V | C, 'Z', 57643},     {V | C, 'X', 57635},       {V | C, 'C', 57634},       {V | C, 'V', 57637},
+        {V | A, VK_BACK, 57643}, {V | S, VK_DELETE, 57635}, {V | C, VK_INSERT, 57634}, {V | S, VK_INSERT, 57637},
+        {V, VK_F6, 57680},       {V | S, VK_F6, 57681}};
+    EXPECT_EQ(seen, expectedKeys);
+    // A key of the table, pressed in the ribbon, reaches the frame as its command.
+    std::vector<UINT> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char*) { reached.push_back(id); });
+    platform::ui::SendKey(m_frame->RibbonBar().m_hWnd, 'S', {VK_CONTROL});
+    platform::ui::PumpPending();
+    EXPECT_EQ(reached, std::vector<UINT>{57603});
+}
+
+TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
+    Open(1033);
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    struct Case {
+        UINT id;
+        const char* handler;
+    } cases[] = {
+        {57601, "application"}, {57600, "application"}, {57603, "application"}, {57604, "application"},
+        {32812, "application"}, {32835, "application"}, {57606, "stand-in"},    {57664, "stand-in"},
+        {57607, "stand-in"},    {57608, "stand-in"},    {57609, "stand-in"},    {205, "frame"},
+        {206, "frame"},         {207, "frame"},         {208, "frame"},         {209, "frame"},
+        {210, "frame"},         {215, "frame"},         {216, "frame"},         {217, "frame"},
+        {218, "frame"},         {219, "frame"},         {32775, "frame"},       {32777, "frame"},
+        {32779, "frame"},       {32801, "frame"},       {32815, "frame"},       {32817, "frame"},
+        {32784, "frame"},       {32802, "frame"},       {32804, "frame"},       {32825, "frame"},
+        {32828, "frame"},       {32831, "frame"},       {32832, "frame"},       {32845, "frame"},
+        {32787, "stand-in"},    {32788, "document"},    {32789, "document"},    {32790, "document"},
+        {32799, "stand-in"},    {32808, "document"},    {32809, "document"},    {32810, "stand-in"},
+        {32822, "document"},    {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},
+        {32834, "stand-in"},    {32836, "stand-in"},
+    };
+    for (const Case& c : cases) {
+        reached.clear();
+        Send(c.id);
+        ASSERT_TRUE(::IsWindow(m_frame->GetSafeHwnd())) << c.id;
+        EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{c.id, c.handler}})) << c.id;
+    }
+    // Stand-ins say so in the output window.
+    COutputList& general = m_frame->OutputWindow().List(0);
+    general.OnClearAll();
+    Send(32810);
+    m_frame->OutputWindow().OnTextMessage(0, 0);
+    ASSERT_GE(general.GetCount(), 1);
+    CString line;
+    general.GetText(general.GetCount() - 1, line);
+    EXPECT_EQ(line, L"32810: not available yet");
+    // No window takes 32819: it is disabled, as an unknown id; the frame's own are enabled.
+    EXPECT_FALSE(State(32819).m_bEnabled);
+    EXPECT_FALSE(State(40000).m_bEnabled);
+    EXPECT_TRUE(State(32775).m_bEnabled);
+    EXPECT_TRUE(State(57601).m_bEnabled);
+    // Without a current polygon the polygon commands are off, on the ribbon too.
+    EXPECT_FALSE(State(32788).m_bEnabled);
+    m_frame->OnUpdateControlBars();
+    EXPECT_TRUE(m_frame->RibbonBar().FindByID(32788, FALSE)->IsDisabled());
+    EXPECT_FALSE(m_frame->RibbonBar().ClickElement(32788));
+    // A click on an enabled ribbon element is its command.
+    reached.clear();
+    EXPECT_TRUE(m_frame->RibbonBar().ClickElement(32802));
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32802, "frame"}}));
+    // Exit last: the frame goes.
+    reached.clear();
+    Send(57665);
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57665, "application"}}));
+    EXPECT_FALSE(::IsWindow(m_frame->GetSafeHwnd()));
+    m_frame = nullptr;
+}
+
+TEST_F(MainFrameTest, PaneCommandsToggleTheirPanesAndAreCheckedWhileShown) {
+    Open(1033);
+    for (UINT id : {32775u, 32777u, 32779u, 32801u, 32815u, 32817u, 32784u}) {
+        SCOPED_TRACE(id);
+        // A tabbed pane shows when its tab is active: each is brought up first.
+        if (State(id).m_nCheck == 0)
+            Send(id);
+        ASSERT_EQ(State(id).m_nCheck, 1);
+        Send(id);
+        EXPECT_EQ(State(id).m_nCheck, 0);
+        Send(id);
+        EXPECT_EQ(State(id).m_nCheck, 1);
+    }
+    // The menu bar's toggle takes the menu off the frame and puts it back.
+    Send(32784);
+    EXPECT_EQ(::GetMenu(m_frame->GetSafeHwnd()), nullptr);
+    Send(32784);
+    EXPECT_EQ(::GetMenu(m_frame->GetSafeHwnd()), m_frame->MenuBar().GetHMenu());
+}
+
+TEST_F(MainFrameTest, ViewOptionsReachThePanesAndShowAsChecks) {
+    Open(1033);
+    EXPECT_FALSE(m_frame->ShowAllClavisColumns());
+    EXPECT_TRUE(m_frame->AutoSyncReference());
+    EXPECT_TRUE(m_frame->AutoSyncLimitTable());
+    EXPECT_EQ(State(32802).m_nCheck, 0);
+    EXPECT_EQ(State(32804).m_nCheck, 1);
+    EXPECT_EQ(State(32825).m_nCheck, 1);
+    Send(32802);
+    EXPECT_TRUE(m_frame->ClavisPane().ShowAll());
+    EXPECT_TRUE(m_frame->ArchiveContentPane().ShowAll());
+    EXPECT_TRUE(m_frame->LimitTable().ShowAllColumns());
+    Send(32804);
+    EXPECT_FALSE(m_frame->ArchiveContentPane().AutoSync());
+    EXPECT_TRUE(m_frame->ClavisPane().AutoSync());
+    Send(32825);
+    EXPECT_FALSE(m_frame->ClavisPane().AutoSync());
+    m_frame->OnUpdateControlBars();
+    CMFCRibbonBar& ribbon = m_frame->RibbonBar();
+    EXPECT_TRUE(ribbon.FindByID(32802, FALSE)->IsChecked());
+    EXPECT_FALSE(ribbon.FindByID(32804, FALSE)->IsChecked());
+    EXPECT_FALSE(ribbon.FindByID(32825, FALSE)->IsChecked());
+    Send(32802);
+    EXPECT_FALSE(m_frame->LimitTable().ShowAllColumns());
+    EXPECT_FALSE(m_frame->ClavisPane().ShowAll());
+}
+
+TEST_F(MainFrameTest, ALookIsAppliedStoredAndTakenByTheNextFrame) {
+    using platform::ui::Office2007Style;
+    using platform::ui::VisualLook;
+    Open(1033);
+    // Without a stored look the frame starts in the default one.
+    EXPECT_EQ(m_frame->ApplicationLook(), 219);
+    EXPECT_EQ(platform::ui::CurrentVisualLook(), VisualLook::Windows7);
+    EXPECT_TRUE(m_frame->RibbonBar().IsWindows7Look());
+    struct Case {
+        UINT id;
+        VisualLook look;
+        Office2007Style style;
+    } cases[] = {
+        {205, VisualLook::Windows2000, Office2007Style::Blue},
+        {206, VisualLook::OfficeXP, Office2007Style::Blue},
+        {207, VisualLook::WindowsXP, Office2007Style::Blue},
+        {208, VisualLook::Office2003, Office2007Style::Blue},
+        {209, VisualLook::VisualStudio2005, Office2007Style::Blue},
+        {210, VisualLook::VisualStudio2008, Office2007Style::Blue},
+        {215, VisualLook::Office2007, Office2007Style::Blue},
+        {216, VisualLook::Office2007, Office2007Style::Black},
+        {217, VisualLook::Office2007, Office2007Style::Silver},
+        {218, VisualLook::Office2007, Office2007Style::Aqua},
+        {219, VisualLook::Windows7, Office2007Style::Blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Send(c.id);
+        EXPECT_EQ(platform::ui::CurrentVisualLook(), c.look);
+        if (c.look == VisualLook::Office2007) {
+            EXPECT_EQ(platform::ui::CurrentOffice2007Style(), c.style);
+        }
+        EXPECT_EQ(m_frame->RibbonBar().IsWindows7Look(), c.id == 219);
+        EXPECT_EQ(Registry(L"Workspace", L"ApplicationLook"), c.id);
+        // The current look's item is a radio check, the others are not.
+        const CCmdUI current = State(c.id);
+        EXPECT_EQ(current.m_nCheck, 1);
+        EXPECT_EQ(State(c.id == 205 ? 206 : 205).m_nCheck, 0);
+        // The Style menu of the tab row marks the current look.
+        m_frame->OnUpdateControlBars();
+        if (c.id != 208 && c.id != 209 && c.id != 210) {
+            auto* style = dynamic_cast<CMFCMenuButton*>(m_frame->RibbonBar().GetDlgItem(0));
+            ASSERT_NE(style, nullptr);
+            EXPECT_NE(GetMenuState(style->m_hMenu, c.id, MF_BYCOMMAND) & MF_CHECKED, 0u);
+            EXPECT_EQ(GetMenuState(style->m_hMenu, c.id == 205 ? 206 : 205, MF_BYCOMMAND) & MF_CHECKED, 0u);
+        }
+    }
+    Send(216);
+    m_frame->DestroyWindow();
+    m_frame = new CMainFrame(m_app);
+    ASSERT_TRUE(m_frame->CreateFrame());
+    EXPECT_EQ(m_frame->ApplicationLook(), 216);
+    EXPECT_EQ(platform::ui::CurrentVisualLook(), VisualLook::Office2007);
+    EXPECT_EQ(platform::ui::CurrentOffice2007Style(), Office2007Style::Black);
+    platform::ui::SetVisualLook(VisualLook::VisualStudio2008);
+}
+
+TEST_F(MainFrameTest, SwitchingToEnglishReloadsCaptionsAndRibbonThenAsksForARestart) {
+    Open(1031);
+    CMFCRibbonBar& ribbon = m_frame->RibbonBar();
+    auto caption = [](CWnd& pane) {
+        CString text;
+        pane.GetWindowText(text);
+        return std::wstring(text.GetString());
+    };
+    EXPECT_EQ(ribbon.GetCategory(1)->GetName(), L"Allgemein");
+    EXPECT_EQ(caption(m_frame->MeasurementsPane()), L"Messungen");
+    EXPECT_EQ(caption(m_frame->OutputWindow()), L"Ausgabe");
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(ribbon.FindByID(32831, FALSE));
+    ASSERT_NE(combo, nullptr);
+    std::vector<std::pair<std::wstring, DWORD_PTR>> items;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        items.emplace_back(combo->GetItem(i).GetString(), combo->GetItemData(i));
+    EXPECT_EQ(items, (std::vector<std::pair<std::wstring, DWORD_PTR>>{
+                         {L"(Windows)", 1024}, {L"Deutsch", 1031}, {L"English", 1033}}));
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    // What the frame shows when the restart message comes.
+    std::vector<std::wstring> atBox;
+    m_atBox = [&] {
+        CMFCRibbonBar& now = m_frame->RibbonBar();
+        atBox = {now.GetCategory(1)->GetName().GetString(),
+                 now.GetCategory(2)->GetName().GetString(),
+                 caption(m_frame->MeasurementsPane()),
+                 caption(m_frame->NavigationPane()),
+                 caption(m_frame->ClavisPane()),
+                 caption(m_frame->LimitTable()),
+                 caption(m_frame->ArchiveContentPane()),
+                 caption(m_frame->OutputWindow())};
+    };
+    ASSERT_TRUE(ribbon.ChooseComboItem(32831, 2));
+    ASSERT_EQ(m_typedBoxes.size(), 1u);
+    EXPECT_EQ(m_typedBoxes[0].first, L"Restart Kestrim to completely switch the user inteface language.");
+    EXPECT_NE(m_typedBoxes[0].second & MB_ICONINFORMATION, 0u);
+    EXPECT_EQ(atBox, (std::vector<std::wstring>{L"Basic", L"Maintenance", L"Measurements", L"Navigation",
+                                                L"Clavis Selection", L"Limit Table", L"Archive Content", L"Output"}));
+    EXPECT_EQ(Registry(L"Settings", L"UiLanguage"), 1033u);
+    // The reloaded ribbon has its combos filled again, English selected.
+    combo = dynamic_cast<CMFCRibbonComboBox*>(ribbon.FindByID(32831, FALSE));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCount(), 3);
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(dynamic_cast<CMFCRibbonComboBox*>(ribbon.FindByID(32832, FALSE))->GetCount(), 8);
+    // The current language again: nothing happens.
+    m_typedBoxes.clear();
+    ASSERT_TRUE(ribbon.ChooseComboItem(32831, 2));
+    EXPECT_TRUE(m_typedBoxes.empty());
+}
+
+TEST_F(MainFrameTest, TheDatabaseLanguageIsWrittenIntoTheOpenDatabase) {
+    Open(1033);
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(m_frame->RibbonBar().FindByID(32832, FALSE));
+    ASSERT_NE(combo, nullptr);
+    std::vector<DWORD_PTR> data;
+    for (int i = 0; i < combo->GetCount(); ++i)
+        data.push_back(combo->GetItemData(i));
+    EXPECT_EQ(data, (std::vector<DWORD_PTR>{1029, 1031, 1033, 3082, 1036, 1040, 2070, 2052}));
+    EXPECT_EQ(combo->GetItem(7), L"中文 (Chinese)");
+    // No database open: nothing to write, and no failure.
+    ASSERT_TRUE(m_frame->RibbonBar().ChooseComboItem(32832, 5));
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    ASSERT_TRUE(m_frame->RibbonBar().ChooseComboItem(32832, 5));
+    EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(m_app.Document().Connection()), 1040);
+    ASSERT_TRUE(m_frame->RibbonBar().ChooseComboItem(32832, 3));
+    EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(m_app.Document().Connection()), 3082);
+}
+
+TEST_F(MainFrameTest, TheStatusBarHasTheTwoDatabasePanes) {
+    Open(1033);
+    CMFCStatusBar& status = m_frame->StatusBar();
+    EXPECT_EQ(status.GetDlgCtrlID(), 59393);
+    ASSERT_EQ(status.CommandToIndex(120), 0);
+    ASSERT_EQ(status.CommandToIndex(121), 1);
+    EXPECT_EQ(status.GetPaneText(0), L"(no database loaded)");
+    EXPECT_EQ(status.GetPaneText(1), L"(no result data base connected)");
+    m_frame->SetParamDbStatusText(L"/data/QDb.mdb");
+    m_frame->SetResultDbStatusText(L"VyrResults");
+    EXPECT_EQ(status.GetPaneText(0), L"/data/QDb.mdb");
+    EXPECT_EQ(status.GetPaneText(1), L"VyrResults");
+}
+
+TEST_F(MainFrameTest, AlarmsGoToTheOutputWindowAndAnErrorBox) {
+    Open(1033);
+    for (int tab = 0; tab < COutputWnd::kTabs; ++tab)
+        m_frame->OutputWindow().List(tab).OnClearAll();
+    m_typedBoxes.clear();
+    PrWin::Output(L"plain line\n", PrWin::CatParameterDataBase, PrWin::StyleLine);
+    EXPECT_TRUE(m_typedBoxes.empty());
+    PrWin::Output(L"an alarm\n", PrWin::CatParameterDataBase, PrWin::StyleAlarm);
+    ASSERT_EQ(m_typedBoxes.size(), 1u);
+    EXPECT_EQ(m_typedBoxes[0].first, L"an alarm\n");
+    EXPECT_NE(m_typedBoxes[0].second & MB_ICONERROR, 0u);
+    // The output window takes both from its queue; the alarm gets its own box there too.
+    m_frame->OutputWindow().OnTextMessage(0, 0);
+    EXPECT_EQ(m_typedBoxes.size(), 2u);
+    COutputList& list = m_frame->OutputWindow().List(0);
+    ASSERT_EQ(list.GetCount(), 2);
+    CString line;
+    list.GetText(1, line);
+    EXPECT_EQ(line, L"an alarm");
+}
+
+TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {
+    for (const unsigned short language : {1031, 1033}) {
+        Open(language);
+        m_frame->MoveWindow(CRect(0, 0, 1100, 700));
+        m_frame->RecalcLayout();
+        platform::ui::PumpPending();
+        const std::wstring path =
+            std::wstring(L"" PICTURE_DIR "/kestrim-frame-") + (language == 1031 ? L"de" : L"en") + L".png";
+        EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, path.c_str()));
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// The polygon commands 32808 and 32809 carry the current polygon's points over the clipboard.
+TEST_F(MainFrameTest, PointsGoToTheClipboardAndComeBackFromIt) {
+    Open(1033);
+    // The library's fixture with the polygon tables of the store's model.
+    const std::string db = WriteFixture("current");
+    Rows(db, "DROP TABLE IpPolygon;");
+    std::string output;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "python3 " +
+                      platform::testing::ShellQuoted(std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py") +
+                      " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
+                  output),
+              0)
+        << output;
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    m_app.Document().SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
+    ASSERT_TRUE(m_app.Document().PolygonActive());
+    Send(32808);
+    CString text;
+    ASSERT_TRUE(Clipboard::StringFromClipboard(text));
+    EXPECT_EQ(text, L"10\t1\r\n20\t2.5\r\n30\t3\r\n");
+    std::vector<std::wstring> questions;
+    auto previous =
+        CKestrimDoc::InstallPastePolygonQuestion([&](const CString& name, const CVisDataPolygon&, float& offset) {
+            questions.emplace_back(name.GetString());
+            offset = 0.0f;
+            return true;
+        });
+    ASSERT_TRUE(Clipboard::StringToClipboard(L"1\t2\r\n3\t4\r\n"));
+    Send(32809);
+    CKestrimDoc::InstallPastePolygonQuestion(std::move(previous));
+    EXPECT_EQ(questions.size(), 1u);
+    const CVisDataPolygon& points = m_app.Document().CurrentPolygon();
+    ASSERT_EQ(points.NPoints(), 2u);
+    EXPECT_EQ(points.Point(0), 1.0f);
+    EXPECT_EQ(points.Value(0), 2.0f);
+    EXPECT_EQ(points.Point(1), 3.0f);
+    EXPECT_EQ(points.Value(1), 4.0f);
+    EXPECT_TRUE(m_app.Document().PolygonModified());
+    // Letters are refused with the text in the message; the points stay.
+    m_typedBoxes.clear();
+    ASSERT_TRUE(Clipboard::StringToClipboard(L"letters"));
+    Send(32809);
+    ASSERT_EQ(m_typedBoxes.size(), 1u);
+    EXPECT_GE(m_typedBoxes[0].first.Find(L"letters"), 0);
+    EXPECT_EQ(m_app.Document().CurrentPolygon().NPoints(), 2u);
+    m_app.Document().MarkModified(false);
+}
+
+}  // namespace
+}  // namespace kestrimtest
+
+namespace kestrimtest {
+namespace {
+
+// The view flags go into the database's settings with the document's and come back at the next
+// opening; the database language is selected from the database.
+TEST_F(MainFrameTest, ViewFlagsAreStoredWithTheSettingsAndTheDatabaseLanguageSelected) {
+    Open(1033);
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    CVyrParamDbServices::SetParamDbLanguage(1040, m_app.Document().Connection());
+    Send(32802);
+    Send(32825);
+    ASSERT_TRUE(m_app.Document().StoreSettings());
+    std::string stored;
+    for (const std::string& row : Rows(db, "SELECT * FROM KestrimSeaBase"))
+        stored += row + "\n";
+    for (const char* name :
+         {"Mainframe-ShowAllClavisColumns", "Mainframe-AutoSyncReference", "Mainframe-AutoSyncLimitTable"})
+        EXPECT_NE(stored.find(name), std::string::npos) << name;
+    m_app.Document().OnCloseDocument();
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+
+    CKestrimApp other;
+    auto* frame = new CMainFrame(other);
+    ASSERT_TRUE(frame->CreateFrame());
+    EXPECT_FALSE(frame->ShowAllClavisColumns());
+    ASSERT_TRUE(other.Document().OnOpenDocument(Wide(db)));
+    EXPECT_TRUE(frame->ShowAllClavisColumns());
+    EXPECT_TRUE(frame->AutoSyncReference());
+    EXPECT_FALSE(frame->AutoSyncLimitTable());
+    EXPECT_TRUE(frame->ClavisPane().ShowAll());
+    EXPECT_TRUE(frame->LimitTable().ShowAllColumns());
+    EXPECT_FALSE(frame->ClavisPane().AutoSync());
+    auto* combo = dynamic_cast<CMFCRibbonComboBox*>(frame->RibbonBar().FindByID(32832, FALSE));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->GetCurSel(), 0);
+    EXPECT_EQ(combo->GetItemData(combo->GetCurSel()), 1040u);
+    other.Document().OnCloseDocument();
+    frame->DestroyWindow();
+}
+
+}  // namespace
+}  // namespace kestrimtest
