@@ -14,6 +14,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
