@@ -26,7 +26,7 @@ def schema_statements(nullable):
     if nullable:
         text = text.replace("[Time] {TIMESTAMP} NOT NULL", "[Time] {TIMESTAMP}")
     for token, kind in (("{KEY}", "INTEGER PRIMARY KEY"), ("{INTEGER}", "INTEGER"), ("{BIGINT}", "INTEGER"),
-                        ("{REAL}", "REAL"), ("{TIMESTAMP}", "DATETIME")):
+                        ("{REAL}", "REAL"), ("{TIMESTAMP}", "DATETIME"), ("{BLOB}", "BLOB")):
         text = text.replace(token, kind)
     while "{TEXT " in text:
         start = text.index("{TEXT ")
