@@ -78,6 +78,12 @@ CModule* CModuleMaker::CreateClass(wchar_t const* className) {
                       className != nullptr ? className : L"");
         return nullptr;
     }
+    // A class of the registry that is no module (a dialog class of the dialog modules) makes none.
+    if (!runtimeClass->IsDerivedFrom(RUNTIME_CLASS(CModule))) {
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,
+                      L"Interner Fehler:  Die Klasse '%s' ist keine Modul-Klasse!\n", className);
+        return nullptr;
+    }
     CObject* object = runtimeClass->CreateObject();
     if (object == nullptr) {
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleAlarm,

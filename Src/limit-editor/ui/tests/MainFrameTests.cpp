@@ -360,11 +360,12 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     reached.clear();
     EXPECT_TRUE(m_frame->RibbonBar().ClickElement(32802));
     EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32802, "frame"}}));
-    // Exit last: the frame goes.
+    // Exit last: the frame goes (and deletes itself).
     reached.clear();
+    HWND const window = m_frame->GetSafeHwnd();
     Send(57665);
     EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{57665, "application"}}));
-    EXPECT_FALSE(::IsWindow(m_frame->GetSafeHwnd()));
+    EXPECT_FALSE(::IsWindow(window));
     m_frame = nullptr;
 }
 

@@ -426,7 +426,8 @@ TEST_F(GdiPlus, MillimetrePagesScaleByTheResolution) {
         SolidBrush blue(Color(255, 0, 0, 255));
         ASSERT_EQ(g.FillRectangle(&blue, 10.0f, 10.0f, 10.0f, 10.0f), Ok);
         ASSERT_EQ(g.MeasureString(L"Wide text", -1, &font, PointF(0, 0), &pointText), Ok);
-        EXPECT_EQ(g.SetPageUnit(static_cast<Unit>(99)), InvalidParameter);
+        // 7 is no unit, yet within what the enumeration holds.
+        EXPECT_EQ(g.SetPageUnit(static_cast<Unit>(7)), InvalidParameter);
     }
     // Red from 37.8 to 75.6 across, 37.8 to 56.7 down.
     EXPECT_EQ(dc.GetPixel(39, 39), RGB(255, 0, 0));
