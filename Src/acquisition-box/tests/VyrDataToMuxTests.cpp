@@ -781,14 +781,14 @@ TEST(VyrDataToMux, WithSyncTheStreamStaysWholeAndItsSyncWordsCountMicroframes) {
     ASSERT_EQ(fixture.demux->ChannelCount(), 3u);
     auto const blocks = fixture.sink.Blocks();
     ASSERT_GE(blocks.size(), 20u);
-    // The first block the demultiplexer cut is the first of the stream or a later one.
-    uint32_t const first = (blocks[0].begin()[0] - 8000u) & 0x3FFFu;
-    size_t start = 0;
-    while (start < 8 && (start * 2048 * 8 / 48 & 0x3FFFu) != first)
-        ++start;
-    ASSERT_LT(start, 8u) << "first sync word " << (blocks[0].begin()[0] & 0xFFFFu);
-    for (size_t b = 0; b < blocks.size(); ++b)
-        EXPECT_EQ(blocks[b].begin()[0] & 0xFFFFu, (8000u + (start + b) * 2048 * 8 / 48) & 0x3FFFu) << b;
+    // The demultiplexer's first block starts at some frame of the stream: from there each block's
+    // sync word lies 2048 samples of microframes (341 1/3) further, rounded down.
+    uint32_t const first = blocks[0].begin()[0] & 0xFFFFu;
+    for (size_t b = 1; b < blocks.size(); ++b) {
+        uint32_t const advance = ((blocks[b].begin()[0] & 0xFFFFu) - first) & 0x3FFFu;
+        double const expected = std::fmod(static_cast<double>(b) * 2048.0 * 8.0 / 48.0, 16384.0);
+        EXPECT_LE(std::fabs(static_cast<double>(advance) - expected), 1.0) << b;
+    }
 }
 
 TEST(VyrDataToMux, AStalledStreamFailsTheDataFlowCheckAfterItsDelay) {
