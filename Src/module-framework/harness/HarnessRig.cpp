@@ -240,9 +240,6 @@ bool LoadLibraries(std::string const& listFile) {
 std::vector<RegisteredClass> RegisteredClasses() {
     std::vector<RegisteredClass> classes;
     for (CModuleRegister const* record : CModuleRegister::Records()) {
-        // Dialog classes of the dialog modules share the registry; only modules are harnessed.
-        if (record->RuntimeClass() == nullptr || !record->RuntimeClass()->IsDerivedFrom(RUNTIME_CLASS(CModule)))
-            continue;
         std::wstring library = LibraryOf(record);
         if (library.empty())
             if (auto const found = LoadedWith().find(record); found != LoadedWith().end())

@@ -6,6 +6,8 @@
 
 #include "HarnessRig.h"
 
+#include "module-framework/ModuleMaker.h"
+
 #include "SeaTestSupport.h"
 
 #include "Bellcove/SeaBase.h"
@@ -315,7 +317,13 @@ int main(int argc, char** argv) {
                                 [className]() -> ::testing::Test* {
                                     struct Harnessed : ::testing::Test {
                                         explicit Harnessed(std::wstring c) : className(std::move(c)) {}
-                                        void TestBody() override { RunClass(className); }
+                                        void TestBody() override {
+                                            // Dialog classes of the dialog modules share the registry.
+                                            CRuntimeClass* const type = CModuleRegister().SearchModule(className.c_str());
+                                            if (type == nullptr || !type->IsDerivedFrom(RUNTIME_CLASS(CModule)))
+                                                GTEST_SKIP() << "not a module class";
+                                            RunClass(className);
+                                        }
                                         std::wstring className;
                                     };
                                     return new Harnessed(className);
