@@ -319,7 +319,8 @@ int main(int argc, char** argv) {
                                         explicit Harnessed(std::wstring c) : className(std::move(c)) {}
                                         void TestBody() override {
                                             // Dialog classes of the dialog modules share the registry.
-                                            CRuntimeClass* const type = CModuleRegister().SearchModule(className.c_str());
+                                            CRuntimeClass* const type =
+                                                CModuleRegister().SearchModule(className.c_str());
                                             if (type == nullptr || !type->IsDerivedFrom(RUNTIME_CLASS(CModule)))
                                                 GTEST_SKIP() << "not a module class";
                                             RunClass(className);
