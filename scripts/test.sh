@@ -114,7 +114,9 @@ fi
 if [[ $builds == *" asan "* ]]; then
   asan=${ASAN_BUILD_DIR:-build-asan}
   # The build runs the test programs too (to list their tests), so the options hold for it.
-  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1"
+  # clang 14's __tls_get_addr interceptor takes some dynamic TLS blocks for old glibc ones and
+  # reads a wrong range from them; LeakSanitizer's tracer then crashes at exit now and then.
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_init_order=1:intercept_tls_get_addr=0"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
   export LSAN_OPTIONS="suppressions=$sanitizers/lsan.supp:print_suppressions=0"
   export CC=clang-14 CXX=clang++-14
