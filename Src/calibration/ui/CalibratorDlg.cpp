@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -170,6 +171,17 @@ BOOL CCalibratorDlg::OnInitDialog() {
     for (size_t i = 0; i < std::size(headings); ++i)
         m_list.InsertColumn(static_cast<int>(i), headings[i].text != 0 ? MensorLoadString(headings[i].text) : CString(),
                             headings[i].format, headings[i].width);
+    for (int id : {IdOptions, IdExport})
+        D3dLayoutChild(id, CEdges::TOP_LEFT());
+    D3dLayoutChild(IdList, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    for (int id : std::initializer_list<int>{IdOk, IdApply, IdCalibrate, IDCANCEL})
+        D3dLayoutChild(id, CEdges::BOTTOM_RIGHT());
+    for (int id : {IdSources, IdChannelInfo})
+        D3dLayoutChild(id, CEdges::TOP_RIGHT());
+    for (int id : {IdManual, IdAcGain, IdZero, IdDcGain})
+        D3dLayoutChild(id, CEdges::BOTTOM_LEFT());
+    D3dLayoutChild(IdProgress, CEdges::BOTTOM_LEFT_RIGHT());
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
     Refill();
     UpdateModeHeading();
     SetCheck(IdManual, m_calibrator->SelectedChannelsOnly());
@@ -605,6 +617,12 @@ BOOL CCalibratorDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
 }
 
 LRESULT CCalibratorDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SIZE) {
+        LRESULT const result = CModuleDialog::WindowProc(message, wParam, lParam);
+        if (m_list.GetSafeHwnd() != nullptr)
+            m_list.AutosizeColumnWidth();
+        return result;
+    }
     int const row = static_cast<int>(wParam);
     int const column = static_cast<int>(lParam);
     if (message == WM_XLISTCTRL_CHECKBOX_CLICKED) {

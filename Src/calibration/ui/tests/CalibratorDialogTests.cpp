@@ -27,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -82,6 +83,33 @@ protected:
                 return true;
         }
         return false;
+    }
+    // Blocks with a tick after each.
+    void FeedTicks(unsigned count) {
+        for (unsigned end = m_next + count; m_next < end; ++m_next) {
+            rig.Feed(m_next, 1);
+            rig.calibrator->OnRegularCallback();
+            platform::ui::PumpPending();
+        }
+    }
+    // The next blocks' samples of one channel multiplied (clipped to the words' range).
+    void ScaleChannel(int signal, double by, unsigned blocks) {
+        size_t const channels = rig.channelCount;
+        size_t const first = static_cast<size_t>(m_next) * rig.samples * channels;
+        size_t const end = std::min(rig.words.size(), first + static_cast<size_t>(blocks) * rig.samples * channels);
+        for (size_t i = first + static_cast<size_t>(signal - 1); i < end; i += channels)
+            rig.words[i] = static_cast<int32_t>(std::clamp(rig.words[i] * by, -2147483647.0, 2147483647.0));
+    }
+    COLORREF LevelBar(int signal) {
+        COLORREF text = 0, back = 0;
+        EXPECT_TRUE(dialog().List().GetItemColors(Row(signal), D::colLevel, text, back));
+        return back;
+    }
+    CRect ChildRect(int id) {
+        CRect rect;
+        dialog().GetDlgItem(id)->GetWindowRect(&rect);
+        dialog().ScreenToClient(&rect);
+        return rect;
     }
     D& dialog() { return *mensorui::DialogOf(rig.calibrator.get()); }
     int Row(int signal) { return dialog().List().FindDataItem(signal); }
@@ -380,6 +408,136 @@ TEST_F(CalibratorDialogWindow, ApplyCalibGoesThroughTheDialog) {
     EXPECT_FALSE(ControlEnabled(window, D::IdApply));
     EXPECT_EQ(window.List().GetCheckbox(Row(kMic94), D::colApply), -1) << "applied: no new value, no box";
     EXPECT_FLOAT_EQ(PropertyFactor(kMic94), mic94);
+}
+
+}  // namespace
+
+namespace {
+
+// The bar of the relative amplitude: the highlight colour below full scale, red at it.
+TEST_F(CalibratorDialogWindow, LevelBarTurnsRedAtFullScale) {
+    D& window = Open();
+    FeedTicks(20);  // until the first frames are analysed
+    ASSERT_GT(rig.calibrator->Records().at(kAcc).peakLevel, 0.0f);
+    EXPECT_EQ(LevelBar(kAcc), ::GetSysColor(COLOR_HIGHLIGHT)) << "1.4 V peak of 10 V";
+    // A frame is analysed some blocks after its samples came in.
+    ScaleChannel(kAcc, 1000.0, 12);
+    FeedTicks(12);
+    EXPECT_EQ(LevelBar(kAcc), RGB(255, 0, 0)) << "clipped";
+    EXPECT_EQ(LevelBar(kMic94), ::GetSysColor(COLOR_HIGHLIGHT));
+    FeedTicks(12);
+    EXPECT_EQ(LevelBar(kAcc), ::GetSysColor(COLOR_HIGHLIGHT)) << "back below full scale";
+    EXPECT_TRUE(window.IsOpen());
+}
+
+// "-HoldLevelsAfterCalib": a row with new values keeps the levels it showed; rows without new
+// values and every row with the setting off follow the signal.
+TEST_F(CalibratorDialogWindow, HeldLevelsStayUntilTheResultChanges) {
+    ASSERT_TRUE(rig.calibrator->SetMinimumAmplitude(0.001f));
+    D& window = Open();
+    ASSERT_TRUE(ClickControl(window, D::IdCalibrate));
+    ASSERT_TRUE(Run());
+    ASSERT_TRUE(rig.calibrator->Records().at(kMic94).HasNewValue());
+    ASSERT_FALSE(rig.calibrator->Records().at(kDc).HasNewValue());
+    rig.calibrator->SetHoldLevels(true);
+    FeedTicks(2);
+    CString const mic94 = Cell(kMic94, D::colValue);
+    CString const dc = Cell(kDc, D::colValue);
+    ScaleChannel(kMic94, 0.5, 40);
+    ScaleChannel(kDc, 0.5, 40);
+    FeedTicks(12);
+    EXPECT_EQ(Cell(kMic94, D::colValue), mic94) << "held";
+    EXPECT_NE(Cell(kDc, D::colValue), dc) << "no new value: follows the signal";
+    rig.calibrator->SetHoldLevels(false);
+    FeedTicks(12);
+    EXPECT_NE(Cell(kMic94, D::colValue), mic94);
+}
+
+// A double click on a row shows its signal's source in the editor; manual selection keeps a
+// running calibration's signal when another row is clicked.
+TEST_F(CalibratorDialogWindow, DoubleClickAndManualSelection) {
+    D& window = Open();
+    CRect rect;
+    ASSERT_TRUE(window.List().GetItemRect(Row(kMic114), &rect, LVIR_BOUNDS));
+    platform::ui::SendClick(window.List().GetSafeHwnd(), rect.left + 5, rect.CenterPoint().y, true);
+    platform::ui::PumpPending();
+    CCalibSourceEditorDlg* editor = mensorui::SourceEditorOf(rig.calibrator.get());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->IsOpen());
+    EXPECT_EQ(editor->Record().Name, L"Pistonphone 114");
+
+    ASSERT_TRUE(ClickControl(window, D::IdManual));
+    ClickRow(kAcc);
+    ASSERT_EQ(rig.calibrator->SelectedSignal(), kAcc);
+    ASSERT_TRUE(ClickControl(window, D::IdCalibrate));
+    ASSERT_NE(rig.calibrator->Mode(), CCalibrator::modeIdle);
+    std::map<int, SSignalInfo> const records = rig.calibrator->Records();
+    EXPECT_TRUE(records.at(kAcc).selected) << "the selected row";
+    EXPECT_FALSE(records.at(kMic94).selected);
+    EXPECT_FALSE(records.at(kMic114).selected);
+    ClickRow(kMic94);
+    EXPECT_EQ(rig.calibrator->SelectedSignal(), kAcc) << "manual selection during a run";
+    ASSERT_TRUE(ClickControl(window, D::IdCalibrate));
+    EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle);
+    ClickRow(kMic94);
+    EXPECT_EQ(rig.calibrator->SelectedSignal(), kMic94) << "no run: the click selects";
+}
+
+// A size change lays the controls out by their anchors and sizes the columns to their content.
+TEST_F(CalibratorDialogWindow, SizeChangeFollowsTheAnchorsAndRefitsTheColumns) {
+    D& window = Open();
+    CRect const list = ChildRect(D::IdList), cancel = ChildRect(IDCANCEL), options = ChildRect(D::IdOptions),
+                sources = ChildRect(D::IdSources), manual = ChildRect(D::IdManual), progress = ChildRect(D::IdProgress);
+    auto widths = [&window] {
+        int sum = 0;
+        for (int c = 0; c < window.List().GetColumnCount(); ++c)
+            sum += window.List().GetColumnWidth(c);
+        return sum;
+    };
+    int const fitted = widths();
+    window.List().SetColumnWidth(D::colName, 4);
+    CRect frame;
+    window.GetWindowRect(&frame);
+    window.MoveWindow(frame.left, frame.top, frame.Width() + 120, frame.Height() + 80);
+    platform::ui::PumpPending();
+    EXPECT_EQ(ChildRect(D::IdList), CRect(list.left, list.top, list.right + 120, list.bottom + 80));
+    EXPECT_EQ(ChildRect(IDCANCEL), CRect(cancel.left + 120, cancel.top + 80, cancel.right + 120, cancel.bottom + 80));
+    EXPECT_EQ(ChildRect(D::IdOptions), options);
+    EXPECT_EQ(ChildRect(D::IdSources), CRect(sources.left + 120, sources.top, sources.right + 120, sources.bottom));
+    EXPECT_EQ(ChildRect(D::IdManual), CRect(manual.left, manual.top + 80, manual.right, manual.bottom + 80));
+    EXPECT_EQ(ChildRect(D::IdProgress),
+              CRect(progress.left, progress.top + 80, progress.right + 120, progress.bottom + 80));
+    EXPECT_EQ(widths(), fitted + 120) << "the columns fill the wider list";
+    EXPECT_GT(window.List().GetColumnWidth(D::colName), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// "-AutoInsertRemove" without a test object: "Calibrate" asks for the insert and stays pressed;
+// the run starts with the dialog's kind once the test object has arrived.
+TEST_F(CalibratorDialogWindow, CalibrateWaitsForTheRepeatedInsert) {
+    rig.calibrator->SetAutoInsertRemove(true);
+    D& window = Open();
+    rig.calibrator->OnEndOfTest(0, nullptr, nullptr, nullptr);
+    ASSERT_FALSE(rig.calibrator->TestObjectPresent());
+    ASSERT_TRUE(ClickControl(window, D::IdCalibrate));
+    FeedTicks(2);
+    EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle) << "no test object yet";
+    EXPECT_TRUE(static_cast<CButton*>(window.GetDlgItem(D::IdCalibrate))->GetCheck() == BST_CHECKED);
+    rig.calibrator->OnInsertCandidate(0, nullptr, nullptr, nullptr);
+    FeedTicks(2);
+    EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeFactor) << "started after the insert";
+    EXPECT_EQ(facettatest::ControlText(window, D::IdCalibrate), L"Stop calibration");
+
+    // Without the setting the click is taken back.
+    ASSERT_TRUE(ClickControl(window, D::IdCalibrate));
+    rig.calibrator->OnEndOfTest(0, nullptr, nullptr, nullptr);
+    rig.calibrator->SetAutoInsertRemove(false);
+    ASSERT_TRUE(ClickControl(window, D::IdCalibrate));
+    EXPECT_FALSE(static_cast<CButton*>(window.GetDlgItem(D::IdCalibrate))->GetCheck() == BST_CHECKED);
+    EXPECT_EQ(rig.calibrator->Mode(), CCalibrator::modeIdle);
 }
 
 }  // namespace
