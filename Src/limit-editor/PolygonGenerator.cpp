@@ -1,15 +1,33 @@
 #include "limit-editor/PolygonGenerator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace {
 
+constexpr uint32_t kExponent = 0x7f800000u;
+
+// No value has the exponent of infinities and NaN: the largest exponent field over all values,
+// in blocks of a fixed length without branches, which the compiler makes wide.
 bool Finite(float const* values, unsigned count) {
-    for (unsigned i = 0; i < count; ++i)
-        if (!std::isfinite(values[i]))
-            return false;
-    return true;
+    constexpr unsigned kBlock = 64;
+    uint32_t largest = 0;
+    unsigned i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        uint32_t bits[kBlock];
+        std::memcpy(bits, values + i, sizeof bits);
+        for (unsigned k = 0; k < kBlock; ++k)
+            largest = std::max(largest, bits[k] & kExponent);
+    }
+    for (; i < count; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, values + i, sizeof bits);
+        largest = std::max(largest, bits & kExponent);
+    }
+    return largest != kExponent;
 }
 
 // Every value of every curve of a vector or polygon collection is finite.
