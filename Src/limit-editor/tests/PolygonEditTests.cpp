@@ -344,6 +344,46 @@ TEST_F(EditTest, ReferencePolygonShownAndApplied) {
     EXPECT_EQ(Text(m_document.CurrentPolygon()), "0:5.5 100:6.5");
 }
 
+// Command 32810 needs a polygon and curves in the first polygon or vector collection; the preview
+// and its removal send hint 6, the wizard's polygon replaces the points (hint 3).
+TEST_F(EditTest, PolygonWizardCommandPreviewAndApply) {
+    using Doc = CKestrimDoc;
+    EXPECT_FALSE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_document.SelectPolygon(4, 3);
+    EXPECT_FALSE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    const float values[] = {1.0f, 2.0f, 3.0f};
+    m_document.ReferenceVectorCurves(1).NewObject(nullptr)->CopyCurve(values, 3, 0.0f, 1.0f);
+    EXPECT_FALSE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_document.ReferenceVectorCurves(0).NewObject(nullptr)->CopyCurve(values, 3, 0.0f, 1.0f);
+    EXPECT_TRUE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_document.ReferenceVectorCurves(0).Empty();
+    m_document.ReferencePolygonCurves(0).NewObject(nullptr)->StartPolygon(1);
+    EXPECT_TRUE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_calls.clear();
+    EXPECT_TRUE(m_document.OnPolygonCommand(Doc::CmdPolygonWizard));
+    EXPECT_EQ(m_calls, std::vector<std::string>{"ShowPolygonWizard 0"});
+
+    m_calls.clear();
+    m_document.SetPreviewCurve(nullptr);  // none before, none now: nothing
+    CVisDataPolygon result = Points({{0.0f, 7.0f}, {50.0f, 8.0f}});
+    m_document.SetPreviewCurve(&result);
+    EXPECT_EQ(m_document.PreviewCurve(), &result);
+    m_document.ApplyWizardPolygon(result);
+    EXPECT_EQ(m_document.PreviewCurve(), nullptr);
+    EXPECT_TRUE(m_document.PolygonModified());
+    EXPECT_EQ(Text(m_document.CurrentPolygon()), "0:7 50:8");
+    EXPECT_EQ(m_document.CurrentPolygon().ItemId(), 3);
+    EXPECT_EQ(m_calls, (std::vector<std::string>{"hint 6", "hint 6", "hint 3"}));
+
+    m_calls.clear();
+    m_document.SetPreviewCurve(&result);
+    m_document.SelectPolygon(4, 9);  // another polygon: the wizard and its preview go
+    EXPECT_EQ(m_document.PreviewCurve(), nullptr);
+    ASSERT_GE(m_calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(m_calls.begin(), m_calls.begin() + 3),
+              (std::vector<std::string>{"hint 6", "CloseWizardPreview 0", "hint 6"}));
+}
+
 TEST_F(EditTest, PastedPointsReplaceTheCurrentOnes) {
     m_document.SelectPolygon(4, 3);
     // Letters: string 621, two line breaks, a quote and the text.
