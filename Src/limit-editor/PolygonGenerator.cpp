@@ -1,55 +1,15 @@
 #include "limit-editor/PolygonGenerator.h"
 
-#include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kExponent = 0x7f800000u;
-
-// No value has the exponent of infinities and NaN: the largest exponent field over all values,
-// in blocks of a fixed length without branches, which the compiler makes wide.
 bool Finite(float const* values, unsigned count) {
-    constexpr unsigned kBlock = 64;
-    uint32_t largest = 0;
-    unsigned i = 0;
-    for (; i + kBlock <= count; i += kBlock) {
-        uint32_t bits[kBlock];
-        std::memcpy(bits, values + i, sizeof bits);
-        for (unsigned k = 0; k < kBlock; ++k)
-            largest = std::max(largest, bits[k] & kExponent);
-    }
-    for (; i < count; ++i) {
-        uint32_t bits = 0;
-        std::memcpy(&bits, values + i, sizeof bits);
-        largest = std::max(largest, bits & kExponent);
-    }
-    return largest != kExponent;
-}
-
-// Every value of every curve of a vector or polygon collection is finite.
-bool CurvesFinite(CVisDataItemCollection_Base const& collection) {
-    if (auto const* vectors = dynamic_cast<CVisDataVectorCollection const*>(&collection)) {
-        for (unsigned i = 0; i < vectors->Count(); ++i) {
-            CVisDataVector const& curve = (*vectors)[i];
-            if (!Finite(curve.FData(), curve.DLen()) || !std::isfinite(curve.XRange().first) ||
-                !std::isfinite(curve.XRange().second))
-                return false;
-        }
-        return true;
-    }
-    if (auto const* polygons = dynamic_cast<CVisDataPolygonCollection const*>(&collection)) {
-        for (unsigned i = 0; i < polygons->Count(); ++i) {
-            CVisDataPolygon const& curve = (*polygons)[i];
-            if (!Finite(curve.FData(), 2 * curve.NPoints()))
-                return false;
-        }
-        return true;
-    }
-    return false;
+    for (unsigned i = 0; i < count; ++i)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
 }
 
 bool PointsFinite(CVisDataPolygon const& polygon) { return Finite(polygon.FData(), 2 * polygon.NPoints()); }
@@ -99,7 +59,7 @@ bool CPolygonGenerator::SettingsFinite() const {
 
 bool CPolygonGenerator::Calculate(CVisDataItemCollection_Base& collection, CVisDataPolygon& polygon) {
     m_source = &collection;
-    if (collection.IsEmpty() || !SettingsFinite() || !CurvesFinite(collection))
+    if (collection.IsEmpty() || !SettingsFinite() || !collection.ValuesFinite())
         return false;
     CVisDataPolygon result;
     float slope = m_slope;
