@@ -10,6 +10,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Wnd.h"
 #include "platform/ui/ListBox.h"
+#include "platform/testing/Processes.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,63 @@ TEST_F(TableViewTest, ListsACalculationParameterEntry) {
     m_view->OnDocumentUpdate(2);
     EXPECT_EQ(m_view->Mode(), CPgTableView::ModePoints);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"1|1", "(add|point)"}));
+}
+
+// On a parameter database: two cell edits, the store command and the commit leave the rows in
+// the database that the edits make.
+class TableViewDatabaseTest : public kestrimtest::KestrimTest {
+protected:
+    void SetUp() override {
+        KestrimTest::SetUp();
+        platform::ui::StartForTests();
+        ASSERT_TRUE(m_host.CreateEx(0, nullptr, L"Host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 420, 360, nullptr, nullptr));
+        m_view = static_cast<CPgTableView*>(RUNTIME_CLASS(CPgTableView)->CreateObject());
+        ASSERT_TRUE(
+            m_view->Create(nullptr, L"view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 340), &m_host, 1000, nullptr));
+    }
+    void TearDown() override {
+        m_view->DestroyWindow();
+        m_host.DestroyWindow();
+        KestrimTest::TearDown();
+    }
+    CWnd m_host;
+    CPgTableView* m_view = nullptr;
+};
+
+TEST_F(TableViewDatabaseTest, EditedPointsAreStoredAndCommitted) {
+    const std::string db = WriteFixture("current");
+    Rows(db, "DROP TABLE IpPolygon;");
+    std::string output;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "python3 " +
+                      platform::testing::ShellQuoted(std::string(KESTRIM_TESTDATA) + "/polygon_store_model.py") +
+                      " make " + platform::testing::ShellQuoted(db) + " store 2>&1",
+                  output),
+              0)
+        << output;
+    CKestrimDoc document;
+    m_view->SetDocument(&document);
+    document.SetUpdateHandler([this](int hint) { m_view->OnDocumentUpdate(hint); });
+    ASSERT_TRUE(document.OnOpenDocument(kestrimtest::Wide(db)));
+    document.SelectPolygon(CKestrimDoc::KindGeneralPolygons, 3);
+    CXListCtrl& list = m_view->GetListCtrl();
+    ASSERT_EQ(list.GetItemCount(), 4);
+    EXPECT_EQ(list.GetItemText(1, 1), L"2.5");
+    list.SetItemText(1, 1, L"7");
+    m_view->SendMessage(WM_XLISTCTRL_EDIT_END, 1, 1);
+    list.SetItemText(3, 0, L"40");  // the add row
+    m_view->SendMessage(WM_XLISTCTRL_EDIT_END, 3, 0);
+    EXPECT_EQ(list.GetItemCount(), 5);
+    EXPECT_EQ(list.GetItemText(3, 1), L"3");
+    EXPECT_TRUE(document.PolygonModified());
+    EXPECT_TRUE(document.OnPolygonCommand(CKestrimDoc::CmdStorePolygon));
+    EXPECT_FALSE(document.PolygonModified());
+    m_answers = {CKestrimDoc::CommitAnswer{true, 0, L"(tester): two points"}};
+    ASSERT_TRUE(document.CommitChanges(false));
+    document.SetUpdateHandler(nullptr);
+    document.OnCloseDocument();
+    EXPECT_EQ(Rows(db, "SELECT x, y FROM IpPolygonValue WHERE Id = 3 ORDER BY Nr"),
+              (std::vector<std::string>{"10.0|1.0", "20.0|7.0", "30.0|3.0", "40.0|3.0"}));
 }
 
 class PasteDialogTest : public ::testing::Test {
