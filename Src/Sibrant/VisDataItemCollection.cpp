@@ -231,6 +231,16 @@ void CVisDataVectorCollection::VisitIntervals(void (*visit)(void*, unsigned, Spa
     }
 }
 
+bool CVisDataVectorCollection::ValuesFinite() const {
+    for (unsigned i = 0; i < Count(); ++i) {
+        CVisDataVector const& item = (*this)[i];
+        if (!DVL::VectorAllFinite(item.FData(), item.DLen(), 1) || !std::isfinite(item.XRange().first) ||
+            !std::isfinite(item.XRange().second))
+            return false;
+    }
+    return true;
+}
+
 bool CVisDataVectorCollection::CalcOverallMean(float& x, float& y) const {
     if (IsEmpty())
         return false;
@@ -298,6 +308,13 @@ void CVisDataPolygonCollection::VisitIntervals(void (*visit)(void*, unsigned, Sp
                       Span{item.FData() + 2 * first + 1, item.FData() + 2 * first, k - first, 2, 0.0f, 0.0f});
         }
     }
+}
+
+bool CVisDataPolygonCollection::ValuesFinite() const {
+    for (unsigned i = 0; i < Count(); ++i)
+        if (!DVL::VectorAllFinite((*this)[i].FData(), 2 * (*this)[i].NPoints(), 1))
+            return false;
+    return true;
 }
 
 bool CVisDataPolygonCollection::CalcOverallMean(float& x, float& y) const {

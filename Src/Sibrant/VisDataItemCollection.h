@@ -81,6 +81,9 @@ public:
     // (mean, standard deviation) of the items' values at x.
     virtual Range_t CalcMeanStddev(float x) const = 0;
     virtual bool CalcOverallMean(float& x, float& y) const;
+    // No item holds a value (or, for vectors, an x range end) that is NaN or infinite; false for
+    // the kinds without such a check.
+    virtual bool ValuesFinite() const { return false; }
     virtual bool CalcMinMaxVectors(CVisDataVector& lower, CVisDataVector& upper, float interval) const;
     virtual bool CalcMeanStddevVectors(CVisDataVector& mean, CVisDataVector& stddev, float interval) const;
     virtual bool CalcMaximumPolygon(CVisDataPolygon& polygon, float interval) const;
@@ -237,6 +240,7 @@ private:
 class SIBRANT_EXPORT CVisDataVectorCollection : public CVisDataItemCollection<CVisDataVector> {
 public:
     int DataType() const override { return CVisDataItem::dtVector; }
+    bool ValuesFinite() const override;
     bool CalcOverallMean(float& x, float& y) const override;
     bool CalcMinMaxVectors(CVisDataVector& lower, CVisDataVector& upper, float interval) const override;
     bool CalcMeanStddevVectors(CVisDataVector& mean, CVisDataVector& stddev, float interval) const override;
@@ -251,6 +255,7 @@ protected:
 class SIBRANT_EXPORT CVisDataPolygonCollection : public CVisDataItemCollection<CVisDataPolygon> {
 public:
     int DataType() const override { return CVisDataItem::dtPolygon; }
+    bool ValuesFinite() const override;
     bool CalcOverallMean(float& x, float& y) const override;
     bool CalcMinMaxVectors(CVisDataVector& lower, CVisDataVector& upper, float interval) const override;
     bool CalcMeanStddevVectors(CVisDataVector& mean, CVisDataVector& stddev, float interval) const override;

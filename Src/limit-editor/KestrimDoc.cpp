@@ -286,6 +286,8 @@ void CKestrimDoc::LookupSettings(int mode) {
     CResourceList searchPaths(application, L"ResultDbArchivSuchpfade");
     if (searchPaths.Status() > 0)
         m_archiveFiles.ArchivSuchpfadeLookup(searchPaths, mode);
+    m_wizardValues.Lookup(*application, mode);
+    m_wizardValues.Transfer(m_generator);
     // The main window's view flags and database language.
     if (m_frameSettings)
         m_frameSettings(mode);

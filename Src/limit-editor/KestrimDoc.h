@@ -30,7 +30,10 @@
 #include "limit-editor/CalcParamNameService.h"
 #include "limit-editor/IpCalcParamTables.h"
 #include "limit-editor/IpPolygonContainer.h"
+#include "limit-editor/PolygonGenerator.h"
+#include "limit-editor/PolygonWizardValues.h"
 
+#include "Sibrant/VisDataItemCollection.h"
 #include "Sibrant/VisDataPolygon.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -96,6 +99,7 @@ public:
         CmdRevertPolygon = 32790,
         CmdCopyPoints = 32808,
         CmdPastePoints = 32809,
+        CmdPolygonWizard = 32810,
         CmdRefreshCurves = 32822,
         CmdRenamePolygon = 32833
     };
@@ -222,6 +226,22 @@ public:
     CArchivInhaltsManager& ArchiveContents() { return m_archiveContents; }
     const CResultDbConnectionInfo& ResultDbConnectionInfo() const { return m_resultDbInfo; }
     CResultDbConnectionInfo& ResultDbConnectionInfo() { return m_resultDbInfo; }
+    // The reference curves drawn beside the polygons: two polygon and two vector collections
+    // (the first of each feeds the polygon wizard) and one grid.
+    CVisDataPolygonCollection& ReferencePolygonCurves(unsigned i) { return m_referencePolygonCurves[i]; }
+    CVisDataVectorCollection& ReferenceVectorCurves(unsigned i) { return m_referenceVectorCurves[i]; }
+    CVisDataGrid& ReferenceGrid() { return m_referenceGrid; }
+    // The polygon wizard's preview (not owned; none: removed); hint 6 when it changes.
+    void SetPreviewCurve(const CVisDataPolygon* preview);
+    const CVisDataPolygon* PreviewCurve() const { return m_previewCurve; }
+    // The wizard's polygon: the preview goes, its points become the current polygon's (modified).
+    void ApplyWizardPolygon(const CVisDataPolygon& result);
+    // The wizard is closed (pane call "CloseWizardPreview") and its preview removed; command
+    // 32810 shows it (pane call "ShowPolygonWizard").
+    void CloseWizardPreview();
+    // The polygon generator and the wizard's values, kept with the other settings.
+    CPolygonGenerator& PolygonGenerator() { return m_generator; }
+    CPolygonWizardValues& WizardValues() { return m_wizardValues; }
 
 private:
     bool OpenConnection();
@@ -233,7 +253,6 @@ private:
     bool SyncLimitTable(bool attach);
     void NotifyNavigation() { Pane(L"NotifyNavigation"); }
     void LoadReferenceCurves(bool report) { Pane(L"LoadReferenceCurves", report ? 1 : 0); }
-    void CloseWizardPreview() { Pane(L"CloseWizardPreview"); }
     bool WriteCurrentPolygon();
     // The closing steps; atExit leaves a restore to the application's exit.
     void CloseDocument(bool atExit);
@@ -275,6 +294,12 @@ private:
     int m_maxReferenceMeasurements = 5;
     bool m_showReferenceLimits = true;
     std::map<int, std::pair<float, float>> m_snapGrids;
+    CVisDataPolygonCollection m_referencePolygonCurves[2];
+    CVisDataVectorCollection m_referenceVectorCurves[2];
+    CVisDataGrid m_referenceGrid;
+    const CVisDataPolygon* m_previewCurve = nullptr;
+    CPolygonGenerator m_generator{this};
+    CPolygonWizardValues m_wizardValues;
     RestoreRequest m_restoreRequest;
     UpdateHandler m_updateHandler;
 

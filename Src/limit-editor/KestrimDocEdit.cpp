@@ -278,6 +278,26 @@ bool CKestrimDoc::PastePointsText(const CString& text) {
     return true;
 }
 
+void CKestrimDoc::SetPreviewCurve(const CVisDataPolygon* preview) {
+    if (!preview && !m_previewCurve)
+        return;
+    m_previewCurve = preview;
+    UpdateAllViews(6);
+}
+
+void CKestrimDoc::CloseWizardPreview() {
+    Pane(L"CloseWizardPreview");
+    SetPreviewCurve(nullptr);
+}
+
+void CKestrimDoc::ApplyWizardPolygon(const CVisDataPolygon& result) {
+    SetPreviewCurve(nullptr);
+    m_currentPolygon.CopyPolygonPoints(result);
+    m_currentPolygon.PolygonCompleted(1);
+    m_polygonModified = true;
+    UpdateAllViews(3);
+}
+
 bool CKestrimDoc::PolygonCommandEnabled(unsigned id) const {
     switch (id) {
     case CmdStorePolygon:
@@ -286,6 +306,8 @@ bool CKestrimDoc::PolygonCommandEnabled(unsigned id) const {
     case CmdCopyPoints:
     case CmdPastePoints:
     case CmdRenamePolygon: return m_polygonActive;
+    case CmdPolygonWizard:
+        return m_polygonActive && (!m_referencePolygonCurves[0].IsEmpty() || !m_referenceVectorCurves[0].IsEmpty());
     default: return true;
     }
 }
@@ -293,7 +315,7 @@ bool CKestrimDoc::PolygonCommandEnabled(unsigned id) const {
 bool CKestrimDoc::OnPolygonCommand(unsigned id) {
     if (!PolygonCommandEnabled(id))
         return id == CmdStorePolygon || id == CmdStoreAsNewPolygon || id == CmdRevertPolygon || id == CmdCopyPoints ||
-               id == CmdPastePoints || id == CmdRenamePolygon;
+               id == CmdPastePoints || id == CmdRenamePolygon || id == CmdPolygonWizard;
     switch (id) {
     case CmdStorePolygon:
         if (WriteCurrentPolygon())
@@ -318,6 +340,7 @@ bool CKestrimDoc::OnPolygonCommand(unsigned id) {
         UpdateAllViews(7);
         return true;
     case CmdRenamePolygon: ShowPolygonProperties(m_currentPolygon.ItemId(), true); return true;
+    case CmdPolygonWizard: Pane(L"ShowPolygonWizard"); return true;
     default: return false;
     }
 }

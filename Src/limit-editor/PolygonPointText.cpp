@@ -4,8 +4,10 @@
 
 #include "platform/core/CLocale.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cwchar>
+#include <cwctype>
 
 namespace {
 
@@ -66,6 +68,26 @@ bool Read(const CString& text, CVisDataPolygon& polygon, const char* localeName)
     }
     polygon.PolygonCompleted(0);
     return complete;
+}
+
+bool ReadNumber(const CString& text, float& value, const char* localeName) {
+    const NumericLocale locale(localeName);
+    const platform::ThreadLocaleScope scope(locale.Get());
+    const wchar_t* start = text.GetString();
+    while (std::iswspace(static_cast<wint_t>(*start)))
+        ++start;
+    if (*start == L'\0')
+        return false;
+    wchar_t* end = nullptr;
+    const double number = std::wcstod(start, &end);
+    if (end == start)
+        return false;
+    while (std::iswspace(static_cast<wint_t>(*end)))
+        ++end;
+    if (*end != L'\0' || !std::isfinite(number) || std::fabs(number) > FLT_MAX)
+        return false;
+    value = static_cast<float>(number);
+    return true;
 }
 
 }  // namespace polygon_text

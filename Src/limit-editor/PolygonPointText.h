@@ -18,4 +18,9 @@ KESTRIMENGINE_EXPORT CString Write(const CVisDataPolygon& polygon, const char* l
 // fit a 4-byte float; the points are in the lines' order.
 KESTRIMENGINE_EXPORT bool Read(const CString& text, CVisDataPolygon& polygon, const char* localeName = "");
 
+// One number typed into a cell: the whole text, blanks around it aside, is one finite number
+// in the numeric locale that fits a 4-byte float ("0,6" in a locale with a decimal point is
+// refused, not read as 0). False leaves the value as it was.
+KESTRIMENGINE_EXPORT bool ReadNumber(const CString& text, float& value, const char* localeName = "");
+
 }  // namespace polygon_text

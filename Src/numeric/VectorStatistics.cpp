@@ -4,6 +4,9 @@
 #include "numeric/StridedLoops.h"
 
 #include <cassert>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -243,6 +246,29 @@ void StatisticsData_t::calc_stddev() {
 
 ZIFRA_KERNEL float VectorSum(const float* v, unsigned count, unsigned step) {
     return Reduce(v, count, step, 0.0f, detail::plus, detail::same);
+}
+
+// The largest exponent field over the values, in blocks of a fixed length without branches so
+// that the loop is made wide; the exponent of NaN and the infinities is all ones.
+ZIFRA_WIDE_KERNEL bool VectorAllFinite(const float* v, unsigned count, unsigned step) {
+    constexpr uint32_t exponent = 0x7f800000u;
+    constexpr unsigned block = 64;
+    uint32_t largest = 0;
+    unsigned i = 0;
+    if (step == 1) {
+        for (; i + block <= count; i += block) {
+            uint32_t bits[block];
+            std::memcpy(bits, v + i, sizeof bits);
+            for (unsigned k = 0; k < block; ++k)
+                largest = std::max(largest, bits[k] & exponent);
+        }
+    }
+    for (; i < count; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, v + size_t(i) * step, sizeof bits);
+        largest = std::max(largest, bits & exponent);
+    }
+    return largest != exponent;
 }
 
 ZIFRA_KERNEL float VectorAbsSum(const float* v, unsigned count, unsigned step) {

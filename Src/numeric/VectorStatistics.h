@@ -33,6 +33,8 @@ ZIFRA_EXPORT float VectorAbsMean(const float* v, unsigned count, unsigned step);
 ZIFRA_EXPORT float VectorSqrMean(const float* v, unsigned count, unsigned step);
 ZIFRA_EXPORT float VectorRMS(const float* v, unsigned count, unsigned step);
 ZIFRA_EXPORT float VectorAbsMax(const float* v, unsigned count, unsigned step);
+// No value is NaN or infinite (true for count 0).
+ZIFRA_EXPORT bool VectorAllFinite(const float* v, unsigned count, unsigned step);
 // Levels in dB combined energetically: 10 log10(sum 10^(v/10)); the mean divides the energy by count.
 ZIFRA_EXPORT float VectorLogSum(const float* v, unsigned count, unsigned step);
 ZIFRA_EXPORT float VectorLogMean(const float* v, unsigned count, unsigned step);

@@ -74,6 +74,39 @@ TEST(SimpleReservoir, ReturnMovesTheLastItemIntoTheGap) {
     EXPECT_EQ(collection.NewObject(nullptr), a);
 }
 
+// A NaN or an infinity in any item, or at a vector's x range end, makes the values not finite.
+TEST(VisDataItemCollection, ValuesFiniteLooksAtEveryItem) {
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    for (float bad : {nan, inf, -inf}) {
+        CVisDataVectorCollection vectors;
+        EXPECT_TRUE(vectors.ValuesFinite());
+        std::vector<float> values(130, 2.0f);
+        vectors.NewObject(nullptr)->CopyCurve(values.data(), 130, 0.0f, 1.0f);
+        values[129] = bad;
+        CVisDataVector* second = vectors.NewObject(nullptr);
+        second->CopyCurve(values.data(), 129, 0.0f, 1.0f);  // the bad value lies beyond its length
+        EXPECT_TRUE(vectors.ValuesFinite());
+        second->CopyCurve(values.data(), 130, 0.0f, 1.0f);
+        EXPECT_FALSE(vectors.ValuesFinite());
+        second->CopyCurve(values.data(), 100, 0.0f, 1.0f);
+        second->XRange().second = bad;
+        EXPECT_FALSE(vectors.ValuesFinite());
+
+        CVisDataPolygonCollection polygons;
+        CVisDataPolygon* polygon = polygons.NewObject(nullptr);
+        polygon->StartPolygon(2);
+        polygon->AddPoint(1.0f, 2.0f);
+        polygon->AddPoint(3.0f, 4.0f);
+        EXPECT_TRUE(polygons.ValuesFinite());
+        polygon->MovePoint(1, bad, 4.0f);
+        EXPECT_FALSE(polygons.ValuesFinite());
+        polygon->MovePoint(1, 3.0f, bad);
+        EXPECT_FALSE(polygons.ValuesFinite());
+    }
+    EXPECT_FALSE(CVisDataArrayCollection().ValuesFinite());
+}
+
 TEST(VisDataItemCollection, RangesAndMeanAtOnePosition) {
     CVisDataVectorCollection collection;
     EXPECT_EQ(collection.MaxRange(CVisDataItem::daX), (R{0, 1}));

@@ -10,6 +10,7 @@
 #include "limit-editor/IpPolygonContainer.h"
 #include "limit-editor/KestrimDoc.h"
 #include "limit-editor/ParamDbFiles.h"
+#include "limit-editor/PolygonGenerator.h"
 
 #include "databases/VyrDbConnection.h"
 
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -239,6 +241,52 @@ void LibraryReadsCalcParams(benchmark::State& state) {
     connection.EndSession();
 }
 
+// Rule 0 of the polygon generator over 200 curves of 4 096 points against the collection's mean
+// and deviation vectors alone (goal: at most 1.3 times).
+constexpr unsigned kCurves = 200;
+constexpr unsigned kCurvePoints = 4096;
+
+CVisDataVectorCollection& ReferenceCurves() {
+    static CVisDataVectorCollection curves = [] {
+        CVisDataVectorCollection made;
+        std::vector<float> values(kCurvePoints);
+        for (unsigned c = 0; c < kCurves; ++c) {
+            for (unsigned i = 0; i < kCurvePoints; ++i)
+                values[i] = 40.0f + static_cast<float>((i * 7 + c * 13) % 23) * 0.5f;
+            made.NewObject(nullptr)->CopyCurve(values.data(), kCurvePoints, 0.0f, 1.0f);
+        }
+        return made;
+    }();
+    return curves;
+}
+
+void GeneratorMeanDeviation(benchmark::State& state) {
+    CVisDataVectorCollection& curves = ReferenceCurves();
+    CPolygonGenerator generator;
+    generator.SetGrid(16.0f, 1.0f, 0.0f, true);
+    generator.SetMeanDeviationRule(5.0f, 3.0f);
+    for (auto _ : state) {
+        CVisDataPolygon polygon;
+        if (!generator.Calculate(curves, polygon) || polygon.NPoints() != kCurvePoints / 16 + 1 ||
+            !(polygon.Value(0) > 40.0f))
+            state.SkipWithError("the generator did not make the polygon");
+        benchmark::DoNotOptimize(polygon.FData());
+    }
+}
+
+void CollectionMeanDeviation(benchmark::State& state) {
+    CVisDataVectorCollection& curves = ReferenceCurves();
+    for (auto _ : state) {
+        CVisDataVector mean;
+        CVisDataVector deviation;
+        if (!curves.CalcMeanStddevVectors(mean, deviation, 16.0f) || mean.DLen() != kCurvePoints / 16)
+            state.SkipWithError("the collection did not make its vectors");
+        benchmark::DoNotOptimize(mean.FData());
+    }
+}
+
+BENCHMARK(GeneratorMeanDeviation)->Unit(benchmark::kMillisecond);
+BENCHMARK(CollectionMeanDeviation)->Unit(benchmark::kMillisecond);
 BENCHMARK(CalcParamTablesLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(LibraryReadsCalcParams)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenDocument)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 // Polygon points from any text, in the C locale and in a comma locale: what is read is written
-// and read again; a second writing of that is the same text and the same points.
+// and read again; a second writing of that is the same text and the same points. The same text
+// as a table cell's number.
 #include "limit-editor/PolygonPointText.h"
 
 #include "Sibrant/VisDataPolygon.h"
@@ -28,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const CString text = platform::Utf8ToWide(std::string(reinterpret_cast<const char*>(data), size)).c_str();
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        // A cell's number is finite, or refused with the value untouched.
+        float cell = 42.0f;
+        if (polygon_text::ReadNumber(text, cell, locale))
+            FUZZ_CHECK(std::isfinite(cell));
+        else
+            FUZZ_CHECK(cell == 42.0f);
         CVisDataPolygon first;
         if (!polygon_text::Read(text, first, locale))
             continue;

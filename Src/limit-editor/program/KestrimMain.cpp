@@ -8,6 +8,7 @@
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/KestrimReplay.h"
 #include "limit-editor/ui/CommitChangesDialog.h"
+#include "limit-editor/ui/PastePolygonDlg.h"
 #include "limit-editor/ui/KestrimFrame.h"
 
 #include "platform/core/CodePage.h"
@@ -48,6 +49,7 @@ public:
         CWinApp::InitInstance();
         SetRegistryKey(L"Brenlo.Kestrim");
         InstallCommitChangesDialog();
+        InstallPastePolygonDialog();
         auto* frame = new CMainFrame(m_engine);
         if (!frame->CreateFrame()) {
             delete frame;

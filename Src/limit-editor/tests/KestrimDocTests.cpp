@@ -138,12 +138,15 @@ TEST_F(DocumentTest, SettingsAreStoredInTheDatabaseAndReadBack) {
         CKestrimDoc document;
         ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
         document.SetSnapGrid(1003, 5.0f, 0.5f);
+        document.WizardValues().rule = 2;
+        document.WizardValues().additionalPercent = 10.0f;
         CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
         ASSERT_TRUE(names.AddName(Clavis::qChannel, L"Microphone", 1, -1));
         ASSERT_TRUE(names.AddName(Clavis::qParameter, L"Niveau", 77, 1003));
         ASSERT_TRUE(document.StoreSettings());
     }
     EXPECT_NE(One(db, "SELECT count(*) FROM KestrimSeaBase WHERE ResName = 'SnapToGridSettings'"), "0");
+    EXPECT_NE(One(db, "SELECT count(*) FROM KestrimSeaBase WHERE ResName = 'PolygonWizardSettings-Maximieren'"), "0");
     // Only the manual names are kept, not the database's own.
     EXPECT_EQ(Rows(db, "SELECT ResValues FROM KestrimExtraNameIdAssociations WHERE ResName = 'Standard-Channels' "
                        "AND ListIdx > 0 AND ResValues <> '}'"),
@@ -152,6 +155,11 @@ TEST_F(DocumentTest, SettingsAreStoredInTheDatabaseAndReadBack) {
     ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
     EXPECT_EQ(document.GetSnapGrid(1003), (std::pair<float, float>{5.0f, 0.5f}));
     EXPECT_EQ(document.GetSnapGrid(2001), (std::pair<float, float>{10.0f, 1.0f}));
+    // The wizard's values, given to the generator at once.
+    EXPECT_EQ(document.WizardValues().rule, 2);
+    EXPECT_EQ(document.PolygonGenerator().GetRule(), 2);
+    EXPECT_FLOAT_EQ(document.PolygonGenerator().AdditionalFraction(), 0.1f);
+    EXPECT_EQ(document.PolygonGenerator().Document(), &document);
     const CArchivIdNameService& names = document.ArchiveContents().ReferenzIdNameService();
     EXPECT_EQ(names.GetId(Clavis::qChannel, L"Microphone"), 1);
     EXPECT_EQ(names.GetId(Clavis::qChannel, L"Acc"), 2);

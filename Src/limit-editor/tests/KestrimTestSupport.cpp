@@ -1,5 +1,7 @@
 #include "KestrimTestSupport.h"
 
+#include <cstdio>
+
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/CodePage.h"
@@ -13,6 +15,17 @@ namespace kestrimtest {
 
 CString Wide(const std::string& text) { return CString(platform::Utf8ToWide(text).c_str()); }
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+std::string PointsText(const CVisDataPolygon& polygon) {
+    std::string text;
+    char point[64];
+    for (unsigned i = 0; i < polygon.NPoints(); ++i) {
+        std::snprintf(point, sizeof point, "%s%g:%g", i ? " " : "", static_cast<double>(polygon.Point(i)),
+                      static_cast<double>(polygon.Value(i)));
+        text += point;
+    }
+    return text;
+}
 
 CString ProjectFile(platform::db::testing::TestDatabase& database, const std::string& fixture, const CString& file) {
     EXPECT_TRUE(database.Ready()) << database.Failure();

@@ -48,5 +48,7 @@ CString ProjectFile(platform::db::testing::TestDatabase& database, const std::st
 
 CString Wide(const std::string& text);
 std::string Narrow(const CString& text);
+// The points as "x:y x:y ..." ("%g").
+std::string PointsText(const CVisDataPolygon& polygon);
 
 }  // namespace kestrimtest

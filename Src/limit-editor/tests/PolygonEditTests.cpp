@@ -29,16 +29,6 @@ CVisDataPolygon Points(std::initializer_list<std::pair<float, float>> points) {
     return polygon;
 }
 
-std::string Text(const CVisDataPolygon& polygon) {
-    std::string text;
-    char point[64];
-    for (unsigned i = 0; i < polygon.NPoints(); ++i) {
-        std::snprintf(point, sizeof point, "%s%g:%g", i ? " " : "", polygon.Point(i), polygon.Value(i));
-        text += point;
-    }
-    return text;
-}
-
 // ---- The clipboard text ----
 
 TEST(PointTextTest, WritesInTheNumericLocale) {
@@ -47,6 +37,30 @@ TEST(PointTextTest, WritesInTheNumericLocale) {
     EXPECT_EQ(Narrow(polygon_text::Write(polygon, "C")), "1.5\t2\r\n-0.25\t1000\r\n1e-07\t1.23457e+08\r\n");
     EXPECT_EQ(Narrow(polygon_text::Write(CVisDataPolygon(), "de_DE.UTF-8")), "");
     // Only the thread's locale was switched.
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+// A cell takes one whole finite number of the numeric locale, nothing else.
+TEST(PointTextTest, ACellTakesOneWholeFiniteNumber) {
+    struct Case {
+        const wchar_t* text;
+        const char* locale;
+        bool read;
+        float value;
+    };
+    const Case cases[] = {
+        {L"12.5", "C", true, 12.5f},     {L"  -3 ", "C", true, -3.0f},        {L"1e3", "C", true, 1000.0f},
+        {L"0,6", "C", false, 0.0f},      {L"0,6", "de_DE.UTF-8", true, 0.6f}, {L"1.5", "de_DE.UTF-8", false, 0.0f},
+        {L"1,5", "C", false, 0.0f},      {L"12abc", "C", false, 0.0f},        {L"abc", "C", false, 0.0f},
+        {L"", "C", false, 0.0f},         {L"   ", "C", false, 0.0f},          {L"nan", "C", false, 0.0f},
+        {L"inf", "C", false, 0.0f},      {L"-infinity", "C", false, 0.0f},    {L"1e40", "C", false, 0.0f},
+        {L"3.4e38", "C", true, 3.4e38f}, {L"1 2", "C", false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float value = 0.0f;
+        EXPECT_EQ(polygon_text::ReadNumber(c.text, value, c.locale), c.read) << Narrow(c.text) << " " << c.locale;
+        EXPECT_FLOAT_EQ(value, c.value) << Narrow(c.text);
+    }
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
@@ -74,7 +88,7 @@ TEST(PointTextTest, ReadsLinesOfTwoNumbers) {
         SCOPED_TRACE(c.text);
         CVisDataPolygon polygon = Points({{9.0f, 9.0f}});
         EXPECT_EQ(polygon_text::Read(Wide(c.text), polygon, c.locale), c.complete);
-        EXPECT_EQ(Text(polygon), c.points);
+        EXPECT_EQ(PointsText(polygon), c.points);
     }
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
@@ -104,7 +118,7 @@ protected:
         });
         m_previousPaste = CKestrimDoc::InstallPastePolygonQuestion(
             [this](const CString& name, const CVisDataPolygon& points, float& offset) {
-                m_pasteQuestions.push_back(Narrow(name) + " " + Text(points));
+                m_pasteQuestions.push_back(Narrow(name) + " " + PointsText(points));
                 offset = m_pasteOffset;
                 return m_pasteOk;
             });
@@ -150,7 +164,7 @@ TEST_F(EditTest, SelectingLoadsThePointsAndTheKeysThatUseThePolygon) {
     m_document.SelectPolygon(4, 3);
     EXPECT_TRUE(m_document.PolygonActive());
     EXPECT_FALSE(m_document.PolygonModified());
-    EXPECT_EQ(Text(m_document.CurrentPolygon()), "10:1 20:2.5 30:3");
+    EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "10:1 20:2.5 30:3");
     // Both curve limits of the fixture use polygon 3 as their lower bound.
     for (const auto& [key, value] : m_document.LimCValueTable().GetTableMap())
         EXPECT_TRUE(m_document.SelectedKeys().contains(key));
@@ -205,7 +219,7 @@ TEST_F(EditTest, StoreAndRevertCommands) {
     Edit({{1.0f, 1.0f}});
     m_calls.clear();
     EXPECT_TRUE(m_document.OnPolygonCommand(CKestrimDoc::CmdRevertPolygon));
-    EXPECT_EQ(Text(m_document.CurrentPolygon()), "10:1 20:2.5 30:3");
+    EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "10:1 20:2.5 30:3");
     EXPECT_FALSE(m_document.PolygonModified());
     EXPECT_FALSE(m_document.WorkingCopyOpen());
     Edit({{1.0f, 1.0f}, {2.0f, -4.5f}});
@@ -333,15 +347,55 @@ TEST_F(EditTest, ReferencePolygonShownAndApplied) {
     EXPECT_EQ(m_document.ReferencePolygon().NPoints(), 0u);
     EXPECT_FALSE(m_document.ApplyReferencePolygon(4, 3));
     m_document.ShowReferencePolygon(4, 1);
-    EXPECT_EQ(Text(m_document.ReferencePolygon()), "0:5 100:6");
+    EXPECT_EQ(PointsText(m_document.ReferencePolygon()), "0:5 100:6");
     m_pasteOffset = 0.5f;
     EXPECT_TRUE(m_document.ApplyReferencePolygon(4, 3));
     EXPECT_EQ(m_pasteQuestions, std::vector<std::string>{"B 0:5 100:6"});
-    EXPECT_EQ(Text(m_document.CurrentPolygon()), "0:5.5 100:6.5");
+    EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "0:5.5 100:6.5");
     EXPECT_TRUE(m_document.PolygonModified());
     m_pasteOk = false;
     EXPECT_FALSE(m_document.ApplyReferencePolygon(4, 3));
-    EXPECT_EQ(Text(m_document.CurrentPolygon()), "0:5.5 100:6.5");
+    EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "0:5.5 100:6.5");
+}
+
+// Command 32810 needs a polygon and curves in the first polygon or vector collection; the preview
+// and its removal send hint 6, the wizard's polygon replaces the points (hint 3).
+TEST_F(EditTest, PolygonWizardCommandPreviewAndApply) {
+    using Doc = CKestrimDoc;
+    EXPECT_FALSE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_document.SelectPolygon(4, 3);
+    EXPECT_FALSE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    const float values[] = {1.0f, 2.0f, 3.0f};
+    m_document.ReferenceVectorCurves(1).NewObject(nullptr)->CopyCurve(values, 3, 0.0f, 1.0f);
+    EXPECT_FALSE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_document.ReferenceVectorCurves(0).NewObject(nullptr)->CopyCurve(values, 3, 0.0f, 1.0f);
+    EXPECT_TRUE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_document.ReferenceVectorCurves(0).Empty();
+    m_document.ReferencePolygonCurves(0).NewObject(nullptr)->StartPolygon(1);
+    EXPECT_TRUE(m_document.PolygonCommandEnabled(Doc::CmdPolygonWizard));
+    m_calls.clear();
+    EXPECT_TRUE(m_document.OnPolygonCommand(Doc::CmdPolygonWizard));
+    EXPECT_EQ(m_calls, std::vector<std::string>{"ShowPolygonWizard 0"});
+
+    m_calls.clear();
+    m_document.SetPreviewCurve(nullptr);  // none before, none now: nothing
+    CVisDataPolygon result = Points({{0.0f, 7.0f}, {50.0f, 8.0f}});
+    m_document.SetPreviewCurve(&result);
+    EXPECT_EQ(m_document.PreviewCurve(), &result);
+    m_document.ApplyWizardPolygon(result);
+    EXPECT_EQ(m_document.PreviewCurve(), nullptr);
+    EXPECT_TRUE(m_document.PolygonModified());
+    EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "0:7 50:8");
+    EXPECT_EQ(m_document.CurrentPolygon().ItemId(), 3);
+    EXPECT_EQ(m_calls, (std::vector<std::string>{"hint 6", "hint 6", "hint 3"}));
+
+    m_calls.clear();
+    m_document.SetPreviewCurve(&result);
+    m_document.SelectPolygon(4, 9);  // another polygon: the wizard and its preview go
+    EXPECT_EQ(m_document.PreviewCurve(), nullptr);
+    ASSERT_GE(m_calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(m_calls.begin(), m_calls.begin() + 3),
+              (std::vector<std::string>{"hint 6", "CloseWizardPreview 0", "hint 6"}));
 }
 
 TEST_F(EditTest, PastedPointsReplaceTheCurrentOnes) {
@@ -355,7 +409,7 @@ TEST_F(EditTest, PastedPointsReplaceTheCurrentOnes) {
     EXPECT_EQ(m_boxes.size(), 2u);
     EXPECT_FALSE(m_document.PolygonModified());
     EXPECT_TRUE(m_document.PastePointsText(L"1\t2\r\n3\t4\r\n"));
-    EXPECT_EQ(Text(m_document.CurrentPolygon()), "1:2 3:4");
+    EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "1:2 3:4");
     EXPECT_TRUE(m_document.PolygonModified());
     EXPECT_EQ(m_pasteQuestions, std::vector<std::string>{"B 1:2 3:4"});
     EXPECT_EQ(m_document.CopyPointsText().Find(L"\t"), 1);

@@ -66,7 +66,6 @@ constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch"
 // Commands of the document (and the application) whose dialogs and panes come later.
 constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
                                      ID_MEASUREMENTS_LOAD_ARCHIVE,
-                                     ID_POLYGON_WIZARD,
                                      IDC_WERKSTATT_POLYGONE_AUFRAUMEN,
                                      IDC_WERKSTATT_CLAVISSE_ORDNEN,
                                      IDC_WERKSTATT_SIGNACHAN,
@@ -105,6 +104,10 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::StoredApplicationLook(kDefaultLook)) {}
 
 CMainFrame::~CMainFrame() {
+    // The document's preview is the wizard's polygon, which goes with the frame.
+    m_wizard.Close();
+    if (m_app.Document().PreviewCurve() == &m_wizard.Result())
+        m_app.Document().SetPreviewCurve(nullptr);
     m_app.Document().SetPaneCall(nullptr);
     m_app.Document().SetFrameSettingsCall(nullptr);
     if (m_handlerInstalled)
@@ -286,6 +289,10 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         ShowLimitTable(false, false);
     } else if (name == L"CopyToClipboard") {
         Clipboard::StringToClipboard(m_app.Document().CopyPointsText());
+    } else if (name == L"ShowPolygonWizard") {
+        m_wizard.Show();
+    } else if (name == L"CloseWizardPreview") {
+        m_wizard.Close();
     } else if (name == L"PasteFromClipboard") {
         CString text;
         if (Clipboard::StringFromClipboard(text))
@@ -477,7 +484,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     const bool documentCommand = nID == CKestrimDoc::CmdStorePolygon || nID == CKestrimDoc::CmdStoreAsNewPolygon ||
                                  nID == CKestrimDoc::CmdRevertPolygon || nID == CKestrimDoc::CmdCopyPoints ||
                                  nID == CKestrimDoc::CmdPastePoints || nID == CKestrimDoc::CmdRefreshCurves ||
-                                 nID == CKestrimDoc::CmdRenamePolygon;
+                                 nID == CKestrimDoc::CmdRenamePolygon || nID == CKestrimDoc::CmdPolygonWizard;
     if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
         auto* state = static_cast<CCmdUI*>(pExtra);
         if (UpdateFrameCommand(nID, state))

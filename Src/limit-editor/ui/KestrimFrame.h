@@ -11,6 +11,7 @@
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
 #include "limit-editor/ui/OutputWnd.h"
+#include "limit-editor/ui/PolygonWizardDlg.h"
 
 #include "Bellcove/ResourceSea.h"
 
@@ -55,6 +56,7 @@ public:
     COutputWnd& OutputWindow() { return m_output; }
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
+    CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
     CArchivContentPane& ArchiveContentPane() { return m_archiveContent; }
     CDockablePane& NavigationPane() { return m_navigation; }
     CDockablePane& MeasurementsPane() { return m_measurements; }
@@ -122,6 +124,7 @@ private:
     CStandInPane m_measurements;
     CClavisPane m_clavis;
     CLimTablePane m_limitTable;
+    CPolygonWizardDlg m_wizard{m_app.Document()};
     CArchivContentPane m_archiveContent;
     COutputWnd m_output;
     bool m_showAllClavisColumns = false;

@@ -22,6 +22,36 @@ TEST(VectorStatistics, LevelSumsOfTheDocumentedValues) {
     EXPECT_EQ(VectorLogMean(one, 0, 1), 0);
 }
 
+// NaN and the infinities anywhere, in the wide blocks and in the rest, with strides; the largest
+// finite values and subnormal numbers are finite.
+TEST(VectorStatistics, AllFiniteFindsEveryNaNAndInfinity) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float extremes[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                              std::numeric_limits<float>::denorm_min(), -0.0f};
+    EXPECT_TRUE(VectorAllFinite(nullptr, 0, 1));
+    EXPECT_TRUE(VectorAllFinite(extremes, 4, 1));
+    for (unsigned length : {1u, 63u, 64u, 65u, 200u}) {
+        for (unsigned step : {1u, 3u}) {
+            std::vector<float> values(size_t(length) * step, 1.5f);
+            EXPECT_TRUE(VectorAllFinite(values.data(), length, step)) << length;
+            for (unsigned at : {0u, length / 2, length - 1}) {
+                for (float bad : {nan, inf, -inf, -nan}) {
+                    values[size_t(at) * step] = bad;
+                    EXPECT_FALSE(VectorAllFinite(values.data(), length, step)) << length << " " << step << " " << at;
+                    // Beyond the count, and between the strided values, it does not count.
+                    EXPECT_EQ(VectorAllFinite(values.data(), at, step), true);
+                    values[size_t(at) * step] = 1.5f;
+                }
+            }
+            if (step > 1) {
+                values[1] = nan;
+                EXPECT_TRUE(VectorAllFinite(values.data(), length, step));
+            }
+        }
+    }
+}
+
 TEST(VectorStatistics, ExtremaAndTheirFirstPositions) {
     const float a[] = {1, 5, 5, 2};
     float value;
