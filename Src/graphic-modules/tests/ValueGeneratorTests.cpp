@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -123,6 +124,42 @@ TEST_F(ValueGenerator, ReceiversAndBothWiresTakeTheValue) {
     EXPECT_EQ(box->Text(), CString(L"0.3"));
     EXPECT_EQ(floats->values.back(), static_cast<double>(0.33F));
     EXPECT_EQ(doubles->values.back(), 0.33);
+}
+
+// Hostile lists from the application sea: past 32 lines nothing is read, an empty or overlong
+// name ends the list, a module that is no graphic module keeps its place without receiving, and
+// one named twice receives once.
+TEST_F(ValueGenerator, AHostileReceiverListIsReadToItsLimits) {
+    struct Case {
+        char const* what;
+        bool barReceives;
+        bool boxReceives;
+    };
+    std::vector<std::string> longList(31, "Gen");
+    longList.insert(longList.end(), {"B", "T"});
+    std::vector<std::string> const cases[] = {longList,
+                                              {"B", "\"\"", "T"},
+                                              {"B", std::string(10000, 'x'), "T"},
+                                              {"B", "RecF", "B", "T"},
+                                              std::vector<std::string>(100000, "Gen")};
+    Case const expected[] = {{"the 33rd line is not read", true, false},
+                             {"an empty name ends the list", true, false},
+                             {"an overlong name ends the list", true, false},
+                             {"others are skipped, doubles once", true, true},
+                             {"100000 lines of no graphic module", false, false}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(expected[i].what);
+        Build(cases[i]);
+        ASSERT_TRUE(generator.SetLimits(0, 100));
+        double const before = bar->BarValue();
+        box->SetTextStr(L"-");
+        generator.Send(40);
+        EXPECT_EQ(bar->BarValue(), expected[i].barReceives ? 40.0 : before);
+        EXPECT_EQ(box->Text(), CString(expected[i].boxReceives ? L"40.0" : L"-"));
+        EXPECT_EQ(generator.Receivers().size(),
+                  static_cast<size_t>(expected[i].barReceives) + static_cast<size_t>(expected[i].boxReceives));
+        generator.Resolve(nullptr, nullptr);
+    }
 }
 
 TEST_F(ValueGenerator, ANameThatNamesNothingEndsTheList) {

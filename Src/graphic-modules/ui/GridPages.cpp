@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/GridPages.h"
 
 #include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/TextGridGruppeNeuDialog.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr UINT kGridLabel = 0xFFFF;
 constexpr DWORD kGridEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kGridButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kIconButton = kGridButton | BS_ICON;
 constexpr DWORD kGridCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 using TP = CGTextBoxGridPP;
 using OP = CGTextBoxGridOrdnenPP;
@@ -44,12 +46,12 @@ const DialogTemplate kGridTableTemplate{
         {WC_BUTTON, TP::IdResort, L"Tabelle neu sortieren", kGridButton, 7, 44, 100, 14},
         {WC_STATIC, kGridLabel, L"Spalte an Position", WS_VISIBLE, 7, 72, 70, 10},
         {WC_EDIT, TP::IdColumnPosition, L"", kGridEdit, 80, 70, 30, 12},
-        {WC_BUTTON, TP::IdNewColumn, L"Neu", kGridButton, 116, 69, 40, 14},
-        {WC_BUTTON, TP::IdDeleteColumn, L"Weg", kGridButton, 160, 69, 40, 14},
+        {WC_BUTTON, TP::IdNewColumn, L"Neu", kIconButton, 116, 69, 40, 14},
+        {WC_BUTTON, TP::IdDeleteColumn, L"Weg", kIconButton, 160, 69, 40, 14},
         {WC_STATIC, kGridLabel, L"Zeile an Position", WS_VISIBLE, 7, 92, 70, 10},
         {WC_EDIT, TP::IdRowPosition, L"", kGridEdit, 80, 90, 30, 12},
-        {WC_BUTTON, TP::IdNewRow, L"Neu", kGridButton, 116, 89, 40, 14},
-        {WC_BUTTON, TP::IdDeleteRow, L"Weg", kGridButton, 160, 89, 40, 14},
+        {WC_BUTTON, TP::IdNewRow, L"Neu", kIconButton, 116, 89, 40, 14},
+        {WC_BUTTON, TP::IdDeleteRow, L"Weg", kIconButton, 160, 89, 40, 14},
     }};
 const platform::ui::DialogTemplateRegistration g_gridTableTemplate(TP::kTemplateId, kGridTableTemplate);
 
@@ -142,6 +144,12 @@ BOOL CGTextBoxGridPP::OnInitDialog() {
              {IdNewRow, CreateButton},
              {IdDeleteColumn, Delete},
              {IdDeleteRow, Delete}});
+    for (auto [id, icon] : {std::pair<int, unsigned int>{IdNewColumn, orbelle_images::NewIcon},
+                            {IdNewRow, orbelle_images::NewIcon},
+                            {IdDeleteColumn, orbelle_images::DeleteIcon},
+                            {IdDeleteRow, orbelle_images::DeleteIcon}})
+        if (auto* button = static_cast<CButton*>(GetDlgItem(id)))
+            button->SetIcon(orbelle_images::Icon(icon));
     return result;
 }
 

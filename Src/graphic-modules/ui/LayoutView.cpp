@@ -135,6 +135,10 @@ void CLayoutView::OnPrepareDC(CDC* dc, void* infoPointer) {
         return;
     }
     if (info != nullptr || dc->IsPrinting()) {
+        // A preview renders its pages while it is shown, between other jobs of this view (and of
+        // the multi-page assistant): each page says what it is drawn for.
+        if (info != nullptr)
+            m_preview = info->m_bPreview != 0;
         dc->SetMapMode(m_container->TheUnitMode());
         CSize const window = dc->GetWindowExt();
         CSize const viewport = dc->GetViewportExt();

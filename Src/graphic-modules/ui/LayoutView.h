@@ -64,6 +64,7 @@ public:
     CPoint LastClickPoint() const { return m_lastClick; }
     float GdiPlusPageScale() const { return m_gdiPlusPageScale; }
     float PrintScale() const { return m_printScale; }
+    bool Previewing() const { return m_preview; }
 
     // The five changes of order: A below B (1), in front of B (2), behind B (3), to the front (4),
     // to the back (5) of its list. False when the choice is refused.

@@ -1,6 +1,7 @@
 #include "graphic-modules/ui/MultiValuePages.h"
 
 #include "graphic-modules/OrbelleStrings.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/ZahlenFormatDlg.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/SliderCtrl.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -20,6 +22,7 @@ constexpr UINT kMultiLabel = 0xFFFF;
 constexpr DWORD kMultiEdit = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kMultiCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kMultiRadio = BS_RADIOBUTTON | BS_PUSHLIKE | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kPictureRadio = kMultiRadio | BS_BITMAP;
 constexpr DWORD kMultiButton = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kMultiSlider = TBS_HORZ | TBS_AUTOTICKS | WS_TABSTOP | WS_VISIBLE;
 using MP = CGMultiValuePP;
@@ -37,9 +40,9 @@ const DialogTemplate kDisplayTemplate{
     8,
     {
         {WC_BUTTON, kMultiLabel, L"Orientation", BS_GROUPBOX | WS_VISIBLE, 7, 4, 80, 34},
-        {WC_BUTTON, MP::IdVertical, L"|", kMultiRadio, 12, 16, 20, 16},
-        {WC_BUTTON, MP::IdFlushLeft, L"<", kMultiRadio, 36, 16, 20, 16},
-        {WC_BUTTON, MP::IdFlushRight, L">", kMultiRadio, 60, 16, 20, 16},
+        {WC_BUTTON, MP::IdVertical, L"|", kPictureRadio, 12, 16, 20, 16},
+        {WC_BUTTON, MP::IdFlushLeft, L"<", kPictureRadio, 36, 16, 20, 16},
+        {WC_BUTTON, MP::IdFlushRight, L">", kPictureRadio, 60, 16, 20, 16},
         {WC_BUTTON, kMultiLabel, L"Bar Scaling", BS_GROUPBOX | WS_VISIBLE, 92, 4, 131, 58},
         {WC_BUTTON, MP::IdAutomatic, L"automatic", BS_RADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 98, 15, 60, 10},
         {WC_BUTTON, MP::IdFixed, L"fixed:", BS_RADIOBUTTON | WS_TABSTOP | WS_VISIBLE, 98, 29, 40, 10},
@@ -86,19 +89,29 @@ const DialogTemplate kAppearanceTemplate{
         {TRACKBAR_CLASS, MP2::IdBarWidth, L"", kMultiSlider, 50, 80, 130, 18},
         {WC_STATIC, kMultiLabel, L"thick", WS_VISIBLE, 184, 84, 36, 10},
         {WC_STATIC, kMultiLabel, L"Labels", WS_VISIBLE, 7, 112, 60, 10},
-        {WC_BUTTON, MP2::IdLabelAlignment[0], L"<", kMultiRadio, 7, 124, 20, 16},
-        {WC_BUTTON, MP2::IdLabelAlignment[1], L"=", kMultiRadio, 29, 124, 20, 16},
-        {WC_BUTTON, MP2::IdLabelAlignment[2], L">", kMultiRadio, 51, 124, 20, 16},
-        {WC_BUTTON, MP2::IdLabelAlignment[3], L"~", kMultiRadio, 73, 124, 20, 16},
+        {WC_BUTTON, MP2::IdLabelAlignment[0], L"<", kPictureRadio, 7, 124, 20, 16},
+        {WC_BUTTON, MP2::IdLabelAlignment[1], L"=", kPictureRadio, 29, 124, 20, 16},
+        {WC_BUTTON, MP2::IdLabelAlignment[2], L">", kPictureRadio, 51, 124, 20, 16},
+        {WC_BUTTON, MP2::IdLabelAlignment[3], L"~", kPictureRadio, 73, 124, 20, 16},
         {WC_STATIC, kMultiLabel, L"Values", WS_VISIBLE, 120, 112, 60, 10},
-        {WC_BUTTON, MP2::IdValueAlignment[0], L"<", kMultiRadio, 120, 124, 20, 16},
-        {WC_BUTTON, MP2::IdValueAlignment[1], L"=", kMultiRadio, 142, 124, 20, 16},
-        {WC_BUTTON, MP2::IdValueAlignment[2], L">", kMultiRadio, 164, 124, 20, 16},
-        {WC_BUTTON, MP2::IdValueAlignment[3], L"~", kMultiRadio, 186, 124, 20, 16},
+        {WC_BUTTON, MP2::IdValueAlignment[0], L"<", kPictureRadio, 120, 124, 20, 16},
+        {WC_BUTTON, MP2::IdValueAlignment[1], L"=", kPictureRadio, 142, 124, 20, 16},
+        {WC_BUTTON, MP2::IdValueAlignment[2], L">", kPictureRadio, 164, 124, 20, 16},
+        {WC_BUTTON, MP2::IdValueAlignment[3], L"~", kPictureRadio, 186, 124, 20, 16},
     }};
 const platform::ui::DialogTemplateRegistration g_appearanceTemplate(MP2::kTemplateId, kAppearanceTemplate);
 
 constexpr int kOrientationIds[] = {MP::IdVertical, MP::IdFlushLeft, MP::IdFlushRight};
+constexpr unsigned int kOrientationBitmaps[] = {orbelle_images::Vertical, orbelle_images::FlushLeft,
+                                                orbelle_images::FlushRight};
+constexpr unsigned int kAlignmentBitmaps[] = {orbelle_images::FlushLeft, orbelle_images::Centered,
+                                              orbelle_images::FlushRight, orbelle_images::AdaptedToOrientation};
+
+// The library's bitmap on the picture button.
+void ShowBitmap(CWnd& page, int id, unsigned int bitmap) {
+    if (auto* button = static_cast<CButton*>(page.GetDlgItem(id)))
+        button->SetBitmap(orbelle_images::Bitmap(bitmap));
+}
 constexpr int kScalingIds[] = {MP::IdAutomatic, MP::IdFixed, MP::IdInterval};
 
 // The index of the checked button of the group, or `fallback` with none checked.
@@ -154,6 +167,8 @@ BOOL CGMultiValuePP::OnInitDialog() {
     BOOL const result = CElementPage::OnInitDialog();
     using namespace orbelle_text;
     AddMultiTips(*this, m_tips, {{IdVertical, Vertical}, {IdFlushLeft, FlushLeft}, {IdFlushRight, FlushRight}});
+    for (size_t i = 0; i < std::size(kOrientationIds); ++i)
+        ShowBitmap(*this, kOrientationIds[i], kOrientationBitmaps[i]);
     EnableScaling();
     return result;
 }
@@ -295,6 +310,10 @@ BOOL CGMultiValuePP2::OnInitDialog() {
                   {IdValueAlignment[1], tips[1]},
                   {IdValueAlignment[2], tips[2]},
                   {IdValueAlignment[3], tips[3]}});
+    for (size_t i = 0; i < std::size(kAlignmentBitmaps); ++i) {
+        ShowBitmap(*this, IdLabelAlignment[i], kAlignmentBitmaps[i]);
+        ShowBitmap(*this, IdValueAlignment[i], kAlignmentBitmaps[i]);
+    }
     return result;
 }
 

@@ -254,6 +254,10 @@ HICON CButton::SetIcon(HICON hIcon) {
     return reinterpret_cast<HICON>(SEND(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(hIcon)));
 }
 HICON CButton::GetIcon() const { return reinterpret_cast<HICON>(SEND(BM_GETIMAGE, IMAGE_ICON, 0)); }
+HBITMAP CButton::SetBitmap(HBITMAP hBitmap) {
+    return reinterpret_cast<HBITMAP>(SEND(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+}
+HBITMAP CButton::GetBitmap() const { return reinterpret_cast<HBITMAP>(SEND(BM_GETIMAGE, IMAGE_BITMAP, 0)); }
 void CButton::Click() { SEND(BM_CLICK, 0, 0); }
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {

@@ -5,6 +5,9 @@
 #include "platform/ui/PlatformUiExport.h"
 #include "platform/ui/Window.h"
 
+struct HBITMAP__;
+using HBITMAP = HBITMAP__*;
+
 #define WC_BUTTON L"Button"
 
 constexpr DWORD BS_PUSHBUTTON = 0x0;
@@ -74,6 +77,9 @@ public:
     void SetButtonStyle(UINT nStyle, BOOL bRedraw = TRUE);
     HICON SetIcon(HICON hIcon);
     HICON GetIcon() const;
+    // The picture of a BS_BITMAP button (the button keeps the handle, the caller owns it).
+    HBITMAP SetBitmap(HBITMAP hBitmap);
+    HBITMAP GetBitmap() const;
     // Clicks the button as the user would (BN_CLICKED to the parent).
     void Click();
     // Owner-drawn buttons (BS_OWNERDRAW) paint here, reached through the parent's WM_DRAWITEM.

@@ -49,8 +49,9 @@ public:
     // The same without the print dialog (m_bDirect set): the default printer as it is.
     void OnFilePrintDirect();
     // The standard print preview command: the pages of the job (m_bPreview set) are rendered
-    // as A4 pictures at 96 dots per inch and shown in a preview window of their own, which
-    // replaces an earlier one (platform/ui/ViewPrinting.h: PrintPreviewWindow).
+    // at 96 dots per inch on the default printer's paper, drawn into its printable area as the
+    // printer has it (A4 to its edges without a printer), and shown in a preview window of their
+    // own, which replaces an earlier one (platform/ui/ViewPrinting.h: PrintPreviewWindow).
     void OnFilePrintPreview();
 
     CDocument* m_pDocument = nullptr;

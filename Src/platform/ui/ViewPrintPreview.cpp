@@ -1,5 +1,6 @@
 // The print preview of views: the job's pages shown as pictures in a window of their own, each
-// rendered when it is shown; a few stay rendered.
+// rendered when it is shown; a few stay rendered. A page is the default printer's paper, and the
+// view draws into its printable area, as on the printer.
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/ViewPrinting.h"
@@ -7,13 +8,15 @@
 #include "platform/ui/internal/GdiObjects.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// A4 at 96 dots per inch.
+// The preview's resolution; without a printer the paper is A4, printable to its edges.
+constexpr int PreviewDpi = 96;
 constexpr int PageWidth = 794;
 constexpr int PageHeight = 1123;
 // A job whose view never ends it stops here.
@@ -22,10 +25,36 @@ constexpr int MaxPreviewPages = 1000;
 constexpr size_t KeptPages = 4;
 constexpr int Gap = 10;
 
+// The paper of a job and its printable area on it, in preview pixels.
+struct Paper {
+    QSize size;
+    QRect printable;
+};
+
+// The default printer's paper in the job's orientation.
+Paper PaperOf(short orientation) {
+    const bool landscape = orientation == DMORIENT_LANDSCAPE;
+    const QSize a4 = landscape ? QSize(PageHeight, PageWidth) : QSize(PageWidth, PageHeight);
+    Paper paper{a4, QRect(QPoint(0, 0), a4)};
+    HDC hdc = platform::ui::CreateDefaultPrinterDC(orientation);
+    if (hdc == nullptr)
+        return paper;
+    const int dpi = ::GetDeviceCaps(hdc, LOGPIXELSX);
+    const auto scaled = [&](int index) { return ::MulDiv(::GetDeviceCaps(hdc, index), PreviewDpi, dpi); };
+    if (dpi > 0) {
+        const QSize size(scaled(PHYSICALWIDTH), scaled(PHYSICALHEIGHT));
+        const QRect printable(scaled(PHYSICALOFFSETX), scaled(PHYSICALOFFSETY), scaled(HORZRES), scaled(VERTRES));
+        if (!size.isEmpty() && !printable.isEmpty() && QRect(QPoint(0, 0), size).contains(printable))
+            paper = Paper{size, printable};
+    }
+    ::DeleteDC(hdc);
+    return paper;
+}
+
 class PreviewWindow : public CWnd {
 public:
-    PreviewWindow(CView* view, const CPrintInfo& info, bool landscape)
-        : m_view(view), m_viewWindow(view->m_hWnd), m_info(info), m_landscape(landscape) {
+    PreviewWindow(CView* view, const CPrintInfo& info, const Paper& paper)
+        : m_view(view), m_viewWindow(view->m_hWnd), m_info(info), m_paper(paper) {
         if (info.GetMaxPage() != 0xFFFF)
             m_pageCount =
                 info.GetMaxPage() < info.GetMinPage()
@@ -76,7 +105,7 @@ private:
         Invalidate(FALSE);
     }
 
-    QSize PageSize() const { return m_landscape ? QSize(PageHeight, PageWidth) : QSize(PageWidth, PageHeight); }
+    QSize PageSize() const { return m_paper.size; }
 
 public:
     // Renders the pages that the window shows and that are not kept.
@@ -97,12 +126,17 @@ private:
         int shown;
     };
 
-    // The pages side by side, each as high as the client area allows.
+    // The pages side by side, each as high as the client area allows, or as wide when a page of
+    // that height would not fit.
     PageLayout Layout() {
         CRect client;
         GetClientRect(&client);
-        const int height = std::max(1, client.Height() - 2 * Gap);
-        const int width = std::max(1, PageSize().width() * height / std::max(1, PageSize().height()));
+        int height = std::max(1, client.Height() - 2 * Gap);
+        int width = std::max(1, PageSize().width() * height / std::max(1, PageSize().height()));
+        if (width > client.Width() - 2 * Gap) {
+            width = std::max(1, client.Width() - 2 * Gap);
+            height = std::max(1, PageSize().height() * width / std::max(1, PageSize().width()));
+        }
         return {width, height, std::max(1, (client.Width() - Gap + width + Gap - 1) / (width + Gap))};
     }
 
@@ -130,7 +164,8 @@ private:
 
     // Renders the pages first … last (0 the job's first) that are not kept. The view prints a job
     // in order (a page may go on where the one before ended), so the job runs from its first page
-    // into one picture, and only the pages asked for are kept.
+    // into one picture of the printable area, and only the pages asked for are kept, each on its
+    // paper.
     void Render(int first, int last) {
         if (m_pageCount >= 0)
             last = std::min(last, m_pageCount - 1);
@@ -139,7 +174,7 @@ private:
             missing = missing || KeptPage(page) == nullptr;
         if (!missing || !::IsWindow(m_viewWindow) || CWnd::FromHandle(m_viewWindow) != m_view)
             return;
-        QImage image(PageSize(), QImage::Format_RGB32);
+        QImage image(m_paper.printable.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         CDC dc;
         if (!dc.Attach(platform::ui::CreateDcOnImage(&image)))
@@ -163,12 +198,20 @@ private:
             dc.RestoreDC(-1);
             m_reached = std::max(m_reached, page + 1);
             if (page >= first && KeptPage(page) == nullptr)
-                Keep(page, image.copy(), static_cast<size_t>(last - first + 1));
+                Keep(page, OnPaper(image), static_cast<size_t>(last - first + 1));
         }
         if (m_pageCount < 0 && m_reached >= MaxPreviewPages)
             m_pageCount = MaxPreviewPages;
         m_view->OnEndPrinting(&dc, &info);
         ::DeleteDC(dc.Detach());
+    }
+
+    QImage OnPaper(const QImage& printable) const {
+        QImage page(m_paper.size, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        painter.drawImage(m_paper.printable.topLeft(), printable);
+        return page;
     }
 
     // The most recently rendered first; the oldest go beyond the limit.
@@ -180,7 +223,7 @@ private:
     CView* m_view;
     HWND m_viewWindow;
     CPrintInfo m_info;
-    bool m_landscape;
+    Paper m_paper;
     // -1 while a job of unknown length has not ended.
     int m_pageCount = -1;
     int m_reached = 0;
@@ -214,10 +257,9 @@ void CView::OnFilePrintPreview() {
     if (!OnPreparePrinting(&info))
         return;
     const short orientation = info.m_nOrientation ? info.m_nOrientation : platform::ui::DefaultPrinterOrientation();
-    const bool landscape = orientation == DMORIENT_LANDSCAPE;
     if (g_preview)
         g_preview->DestroyWindow();
-    auto* window = new PreviewWindow(this, info, landscape);  // deletes itself with its window
+    auto* window = new PreviewWindow(this, info, PaperOf(orientation));  // deletes itself with its window
     CString title;
     GetWindowText(title);
     title = title.IsEmpty() ? CString(L"Print preview") : title + L" - Print preview";

@@ -9,6 +9,7 @@
 #include "graphic-modules/ui/GridGroupPage.h"
 #include "graphic-modules/ui/GridPages.h"
 #include "graphic-modules/ui/LayoutView.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/TextGridGruppeNeuDialog.h"
 
 #include "PageRendering.h"
@@ -16,6 +17,7 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
@@ -23,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -219,6 +223,45 @@ TEST_F(GridPages, AGroupInAGridKeepsTheKindAndNumberTheGridGave) {
     Press(*sheet, ID_APPLY_NOW);
     EXPECT_EQ(row->Nummer(), 1);
     EXPECT_TRUE(row->Orientierung());
+}
+
+// The new and delete buttons show the library's icons (a green plus, a red cross), not captions.
+TEST_F(GridPages, TheNewAndDeleteButtonsShowTheirIcons) {
+    using P = CGTextBoxGridPP;
+    CGTextBoxGrid* grid = Grid(3, 2);
+    CGModPropSheet* sheet = Sheet(*grid);
+    ASSERT_NE(sheet, nullptr);
+    auto* table = orbelleuitest::ActivatePage<P>(*sheet);
+    ASSERT_NE(table, nullptr);
+    std::string const picture = (folder.Path() / "table.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(*table, CString(picture.c_str())));
+    std::filesystem::create_directories(ORBELLE_PICTURES);
+    std::filesystem::copy_file(picture, std::filesystem::path(ORBELLE_PICTURES) / "grid-table-page.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    COLORREF const green = RGB(0x20, 0x80, 0x20);
+    COLORREF const red = RGB(0xC0, 0x20, 0x20);
+    struct Case {
+        int id;
+        unsigned int icon;
+        COLORREF shown;
+        COLORREF absent;
+    };
+    for (Case const& c : {Case{P::IdNewColumn, orbelle_images::NewIcon, green, red},
+                          Case{P::IdNewRow, orbelle_images::NewIcon, green, red},
+                          Case{P::IdDeleteColumn, orbelle_images::DeleteIcon, red, green},
+                          Case{P::IdDeleteRow, orbelle_images::DeleteIcon, red, green}}) {
+        SCOPED_TRACE(c.id);
+        auto* button = static_cast<CButton*>(table->GetDlgItem(c.id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetStyle() & BS_ICON, 0U);
+        ASSERT_NE(orbelle_images::Icon(c.icon), nullptr);
+        EXPECT_EQ(button->GetIcon(), orbelle_images::Icon(c.icon));
+        CRect area;
+        button->GetWindowRect(&area);
+        table->ScreenToClient(&area);
+        EXPECT_GT(orbelleuitest::CountColour(picture, area, c.shown), 40);
+        EXPECT_EQ(orbelleuitest::CountColour(picture, area, c.absent), 0);
+    }
 }
 
 TEST_F(GridPages, TheTablePageMakesAndDeletesRowsAndColumnsByName) {

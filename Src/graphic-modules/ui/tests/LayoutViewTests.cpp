@@ -3,6 +3,7 @@
 // on empty page area, the changes of order, printing to PDF and picture export, checked with
 // outside tools (pdfinfo, pdftoppm, xmllint, Python).
 
+#include "graphic-modules/GBmp.h"
 #include "graphic-modules/GFrame.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Window.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTimer>
 #include <QWidget>
 
@@ -64,6 +66,8 @@ protected:
     }
     void TearDown() override {
         platform::SetMessageBoxHook(previousBox);
+        if (HWND preview = platform::ui::PrintPreviewWindow())
+            ::DestroyWindow(preview);
         platform::ui::SetDefaultPrinterOutput(CString());
         platform::ui::SetDefaultPrinterOrientation(DMORIENT_PORTRAIT);
         if (page) {
@@ -107,6 +111,20 @@ protected:
     static CPoint Device(CLayoutView& view, int x, int y) { return view.PunktUmrechnen(CPoint(x, y), false); }
 
     CGFrame* Frame() { return dynamic_cast<CGFrame*>(page->GraphSubModules().at(0)); }
+
+    // A text box of 8 x 2 at (x, y) with 30 lines, three pages or more of them.
+    CGTextBox* ThirtyLineBox(float x, float y) {
+        auto* box = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"T", L"T", 12));
+        if (box == nullptr)
+            return nullptr;
+        box->SetPos(x, y);
+        box->SetSize(8, 2);
+        CString text;
+        for (int i = 1; i <= 30; ++i)
+            text += CString(std::to_wstring(i).c_str()) + (i < 30 ? L" Zeile\\n" : L" Zeile");
+        box->SetTextStr(text);
+        return box;
+    }
 
     seatest::ScopedSeas seas;
     seatest::TempFolder folder;
@@ -386,14 +404,7 @@ int PdfPages(fs::path const& pdf) {
 TEST_F(LayoutView, AMultiPagePageWithAThreePageTextBoxPrintsThreePages) {
     CLayoutView* view = Open({"PageFormat: 10 10 0 1 100"});
     ASSERT_NE(view, nullptr);
-    auto* box = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"T", L"T", 12));
-    ASSERT_NE(box, nullptr);
-    box->SetPos(1, 4);
-    box->SetSize(8, 2);
-    CString text;
-    for (int i = 1; i <= 30; ++i)
-        text += CString(std::to_wstring(i).c_str()) + (i < 30 ? L" Zeile\\n" : L" Zeile");
-    box->SetTextStr(text);
+    ASSERT_NE(ThirtyLineBox(1, 4), nullptr);
     // The box counts the lines it shows when it is drawn.
     orbelleuitest::RenderPage(*page, 378, 378, folder.Path(), "three.png");
     unsigned int const pages = page->PrintCountPagesAll();
@@ -465,6 +476,132 @@ TEST_F(LayoutView, APrintedPageShowsTheElementsWhereThePageHasThem) {
     EXPECT_NEAR(y0, top + 0.10 * pageHeight, 0.01);
     EXPECT_NEAR(y1, top + 0.30 * pageHeight, 0.01);
     fs::copy_file(stem + ".png", fs::path(ORBELLE_PICTURES) / "printed-page.png", fs::copy_options::overwrite_existing);
+}
+
+// The bounding boxes of the red and of the blue pixels of each PNG page, as fractions of the page.
+char const kRedAndBlueBoxes[] = R"(
+import os, sys
+sys.path.insert(0, os.path.join(os.environ['SONVARA_TESTDATA'], '..', '..', 'platform', 'ui', 'tests'))
+import png_pixels
+for name in sys.argv[1].split(','):
+    width, height, channels, rows = png_pixels.read_png(name)
+    boxes = {'red': [], 'blue': []}
+    for y in range(height):
+        row = rows[y]
+        for x in range(width):
+            r, g, b = row[x * channels:x * channels + 3]
+            if r > 200 and g < 80 and b < 80:
+                boxes['red'].append((x, y))
+            elif b > 200 and r < 80 and g < 80:
+                boxes['blue'].append((x, y))
+    for colour in ('red', 'blue'):
+        points = boxes[colour]
+        if not points:
+            print('none')
+            continue
+        xs = [p[0] for p in points]
+        ys = [p[1] for p in points]
+        print('%.4f %.4f %.4f %.4f' % (min(xs) / width, min(ys) / height, (max(xs) + 1) / width,
+                                       (max(ys) + 1) / height))
+)";
+
+// The boxes of the script, four numbers a line.
+std::vector<std::vector<double>> Boxes(std::string const& output) {
+    std::vector<std::vector<double>> boxes;
+    for (size_t at = 0, end; (end = output.find('\n', at)) != std::string::npos; at = end + 1) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(output.substr(at, end - at).c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) == 4)
+            boxes.push_back({x0, y0, x1, y1});
+        else
+            boxes.push_back({});
+    }
+    return boxes;
+}
+
+// The preview of a page of several printer pages shows each on the printer's paper with the
+// elements where the printed page has them: the red frame (drawn with GDI) and the blue picture
+// (drawn with GDI+). A page rendered after another job of the view (here a print while the preview
+// is open) is drawn for the preview as well.
+TEST_F(LayoutView, ThePreviewShowsThePagesWhereThePrinterPutsTheElements) {
+    CLayoutView* view = Open({"PageFormat: 21 29.7 0 1 100"});
+    ASSERT_NE(view, nullptr);
+    Frame()->SetPos(2.1F, 2.97F);
+    Frame()->SetSize(10.5F, 5.94F);
+    Frame()->SetTransparent(0);
+    Frame()->SetColor(RGB(255, 0, 0));
+    QImage blue(400, 200, QImage::Format_RGB32);
+    blue.fill(QColor(0, 0, 255));
+    std::string const pictureFile = (folder.Path() / "blue.png").string();
+    ASSERT_TRUE(blue.save(QString::fromStdString(pictureFile)));
+    auto* picture = dynamic_cast<CGBmp*>(page->CreateSubModule(L"CGBmp", L"P", L"P", 12));
+    ASSERT_NE(picture, nullptr);
+    picture->SetFileName(CString(pictureFile.c_str()));
+    picture->SetPos(12.6F, 14.85F);
+    picture->SetSize(4.2F, 2.1F);
+    ASSERT_NE(ThirtyLineBox(2, 20), nullptr);
+    // The first drawings count the box's lines and fit the picture's width.
+    for (int i = 0; i < 2; ++i)
+        orbelleuitest::RenderPage(*page, 400, 566, folder.Path(), "page.png");
+    ASSERT_GE(page->PrintCountPagesAll(), 3U);
+
+    fs::path const pdf = folder.Path() / "job.pdf";
+    platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+    view->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    CWnd* preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(view->Previewing());
+    EXPECT_EQ(platform::ui::PrintPreviewPageCount(), static_cast<int>(page->PrintCountPagesAll()));
+    EXPECT_FALSE(fs::exists(pdf)) << "the preview prints nothing";
+    view->DirektDrucken(1);
+    EXPECT_FALSE(view->Previewing());
+    ASSERT_TRUE(fs::exists(pdf));
+    // The next pages are rendered now, after the print.
+    preview->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    CRect client;
+    preview->GetClientRect(&client);
+    std::string const shown = (folder.Path() / "preview.png").string();
+    ASSERT_TRUE(platform::ui::RenderToPng(*preview, CString(shown.c_str())));
+    fs::copy_file(shown, fs::path(ORBELLE_PICTURES) / "print-preview.png", fs::copy_options::overwrite_existing);
+    QImage const window(QString::fromStdString(shown));
+    ASSERT_FALSE(window.isNull());
+    // Two portrait pages side by side, 10 pixels apart and from the edges: the job's second and
+    // third pages.
+    CDC printer;
+    ASSERT_TRUE(printer.Attach(platform::ui::CreateDefaultPrinterDC(DMORIENT_PORTRAIT)));
+    double const paperAspect =
+        static_cast<double>(printer.GetDeviceCaps(PHYSICALWIDTH)) / printer.GetDeviceCaps(PHYSICALHEIGHT);
+    ::DeleteDC(printer.Detach());
+    int const height = client.Height() - 20;
+    int const width = static_cast<int>(height * paperAspect);
+    std::string pages;
+    for (int i = 0; i < 2; ++i) {
+        std::string const name = (folder.Path() / ("shown" + std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(window.copy(10 + i * (width + 10), 10, width, height).save(QString::fromStdString(name)));
+        pages += (i ? "," : "") + name;
+    }
+    std::string const stem = (folder.Path() / "printed").string();
+    platform::testing::CommandOutput("pdftoppm -r 40 -f 2 -l 2 -png -singlefile '" + pdf.string() + "' '" + stem + "'");
+    pages += "," + stem + ".png";
+    std::vector<std::vector<double>> const boxes = Boxes(Python(kRedAndBlueBoxes, pages));
+    ASSERT_EQ(boxes.size(), 6U);
+    for (size_t colour = 0; colour < 2; ++colour) {
+        SCOPED_TRACE(colour == 0 ? "red" : "blue");
+        std::vector<double> const& printed = boxes[4 + colour];
+        ASSERT_EQ(printed.size(), 4U);
+        for (size_t shownPage = 0; shownPage < 2; ++shownPage) {
+            SCOPED_TRACE(shownPage);
+            std::vector<double> const& onScreen = boxes[2 * shownPage + colour];
+            ASSERT_EQ(onScreen.size(), 4U);
+            // A pixel of the printed page at 40 dots per inch, and one of the preview's page.
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(onScreen[k], printed[k], 0.012) << k;
+        }
+    }
+    // The picture stands where the page has it: from 60 % of the page's width and 50 % of its
+    // height, beyond the printable area's corner.
+    EXPECT_GT(boxes[1][0], 0.6);
+    EXPECT_GT(boxes[1][1], 0.5);
+    ::DestroyWindow(preview->m_hWnd);
 }
 
 // Checks an exported SVG picture: its description, and the margin square beside the elements.

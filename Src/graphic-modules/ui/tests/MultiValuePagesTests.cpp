@@ -6,6 +6,7 @@
 
 #include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/ui/MultiValuePages.h"
+#include "graphic-modules/ui/OrbelleUiImages.h"
 #include "graphic-modules/ui/ZahlenFormatDlg.h"
 
 #include "PageRendering.h"
@@ -13,11 +14,13 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -141,6 +144,72 @@ TEST_F(MultiValuePages, TheNumberFormatComesFromItsDialog) {
     display->Set2ndValue(slot, 5.0F, 3);
     display->ZeichnenVorbereiten();
     EXPECT_EQ(display->ValueText(display->SlotAt(slot)), CString(L"12.3% / 5.0%"));
+}
+
+// The orientation and alignment buttons show the library's bitmaps instead of their captions:
+// the standing bars, and text lines drawn flush left, centred or flush right (more of the lines'
+// pixels in the left half of the button, as many in both, more in the right half).
+TEST_F(MultiValuePages, ThePictureButtonsShowTheirBitmaps) {
+    CGModPropSheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    COLORREF const lines = RGB(0x20, 0x20, 0x20);
+    COLORREF const bars = RGB(0x1E, 0x3C, 0x78);
+    struct Case {
+        int page;
+        int id;
+        unsigned int bitmap;
+        COLORREF colour;
+        char side;  // 'l', 'r', 'c', or ' ' for no side
+    };
+    using P = CGMultiValuePP;
+    using P2 = CGMultiValuePP2;
+    std::vector<Case> cases{{0, P::IdVertical, orbelle_images::Vertical, bars, ' '},
+                            {0, P::IdFlushLeft, orbelle_images::FlushLeft, lines, 'l'},
+                            {0, P::IdFlushRight, orbelle_images::FlushRight, lines, 'r'}};
+    char const sides[4] = {'l', 'c', 'r', ' '};
+    unsigned int const alignments[4] = {orbelle_images::FlushLeft, orbelle_images::Centered, orbelle_images::FlushRight,
+                                        orbelle_images::AdaptedToOrientation};
+    for (int i = 0; i < 4; ++i) {
+        cases.push_back({1, P2::IdLabelAlignment[i], alignments[i], lines, sides[i]});
+        cases.push_back({1, P2::IdValueAlignment[i], alignments[i], lines, sides[i]});
+    }
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+        sheet->SetActivePage(i);
+        pictures[i] = (folder.Path() / ("page" + std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(platform::ui::RenderToPng(*sheet->GetPage(i), CString(pictures[i].c_str())));
+        std::filesystem::create_directories(ORBELLE_PICTURES);
+        std::filesystem::copy_file(pictures[i],
+                                   std::filesystem::path(ORBELLE_PICTURES) /
+                                       (i ? "multi-value-appearance-page.png" : "multi-value-display-page.png"),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.id);
+        CWnd* page = sheet->GetPage(c.page);
+        auto* button = static_cast<CButton*>(page->GetDlgItem(c.id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetStyle() & BS_BITMAP, 0U);
+        ASSERT_NE(orbelle_images::Bitmap(c.bitmap), nullptr);
+        EXPECT_EQ(button->GetBitmap(), orbelle_images::Bitmap(c.bitmap));
+        CRect area;
+        button->GetWindowRect(&area);
+        page->ScreenToClient(&area);
+        CRect left = area;
+        left.right = area.CenterPoint().x;
+        CRect right = area;
+        right.left = left.right;
+        int const inLeft = orbelleuitest::CountColour(pictures[c.page], left, c.colour);
+        int const inRight = orbelleuitest::CountColour(pictures[c.page], right, c.colour);
+        EXPECT_GT(inLeft + inRight, 40);
+        if (c.side == 'l') {
+            EXPECT_GT(inLeft, inRight * 3 / 2);
+        } else if (c.side == 'r') {
+            EXPECT_GT(inRight, inLeft * 3 / 2);
+        } else if (c.side == 'c') {
+            EXPECT_NEAR(inLeft, inRight, (inLeft + inRight) / 5);
+        }
+    }
 }
 
 TEST_F(MultiValuePages, TheAppearancePageTakesItsSlidersAndAlignments) {

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ protected:
         ASSERT_TRUE(view->Create(nullptr, L"Curves", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &frame, 1));
     }
     void TearDown() override {
+        platform::ui::SetDefaultPrinterOutput(CString());
         if (HWND preview = platform::ui::PrintPreviewWindow())
             ::DestroyWindow(preview);
         frame.DestroyWindow();
@@ -149,6 +151,60 @@ TEST_F(PrintPreview, TheWindowShowsThePagesAsPrinted) {
     EXPECT_EQ(shown.pixelColor(10 + width / 4, 10 + height / 2), QColor(0, 0, 0));
     EXPECT_EQ(shown.pixelColor(10 + width * 3 / 4, 10 + height / 2), QColor(255, 255, 255));
     EXPECT_EQ(shown.pixelColor(10 + width + 5, 10 + height / 2), QColor(128, 128, 128));
+}
+
+// With a printer the page is its paper in the job's orientation, and the view draws into the
+// printable area where the printer has it; the preview writes nothing to the printer's file.
+TEST_F(PrintPreview, APageIsThePrintersPaperWithThePrintableAreaWhereThePrinterHasIt) {
+    platform::testing::TempFolder temp;
+    const std::filesystem::path pdf = temp / "job.pdf";
+    platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+    for (const short orientation : {DMORIENT_PORTRAIT, DMORIENT_LANDSCAPE}) {
+        SCOPED_TRACE(orientation);
+        CDC printer;
+        ASSERT_TRUE(printer.Attach(platform::ui::CreateDefaultPrinterDC(orientation)));
+        const double dpi = printer.GetDeviceCaps(LOGPIXELSX);
+        const double paperWidth = printer.GetDeviceCaps(PHYSICALWIDTH) * 96 / dpi;
+        const double paperHeight = printer.GetDeviceCaps(PHYSICALHEIGHT) * 96 / dpi;
+        const double left = printer.GetDeviceCaps(PHYSICALOFFSETX) * 96 / dpi;
+        const double top = printer.GetDeviceCaps(PHYSICALOFFSETY) * 96 / dpi;
+        const CSize printable(printer.GetDeviceCaps(HORZRES) * 96 / static_cast<int>(dpi),
+                              printer.GetDeviceCaps(VERTRES) * 96 / static_cast<int>(dpi));
+        ::DeleteDC(printer.Detach());
+        ASSERT_GT(left, 10.0) << "a printer with a margin";
+        ASSERT_GT(top, 10.0) << "a printer with a margin";
+
+        view->calls.clear();
+        view->pages = 1;
+        view->orientation = orientation;
+        view->OnFilePrintPreview();
+        ASSERT_EQ(view->calls.size(), 1U);
+        EXPECT_NEAR(view->calls[0].draw.Width(), printable.cx, 1);
+        EXPECT_NEAR(view->calls[0].draw.Height(), printable.cy, 1);
+        CWnd* preview = CWnd::FromHandle(platform::ui::PrintPreviewWindow());
+        ASSERT_NE(preview, nullptr);
+        CRect client;
+        preview->GetClientRect(&client);
+        const std::string png = (temp / "preview.png").string();
+        ASSERT_TRUE(platform::ui::RenderToPng(*preview, CString(png.c_str())));
+        QImage shown(QString::fromStdString(png));
+        ASSERT_FALSE(shown.isNull());
+        // The page is as high as the window allows, or as wide (landscape); the black half of the
+        // printable area begins at the printer's margins, the paper left of and above it is white.
+        const double scale = std::min((client.Height() - 20) / paperHeight, (client.Width() - 20) / paperWidth);
+        const int pageRight = 10 + static_cast<int>(paperWidth * scale);
+        const int x0 = 10 + static_cast<int>(left * scale);
+        const int y0 = 10 + static_cast<int>(top * scale);
+        const int middleY = 10 + static_cast<int>((top + printable.cy / 2.0) * scale);
+        EXPECT_EQ(shown.pixelColor(x0 - 3, middleY), QColor(255, 255, 255));
+        EXPECT_EQ(shown.pixelColor(x0 + 3, middleY), QColor(0, 0, 0));
+        EXPECT_EQ(shown.pixelColor(x0 + 3, y0 - 3), QColor(255, 255, 255));
+        EXPECT_EQ(shown.pixelColor(x0 + 3, y0 + 3), QColor(0, 0, 0));
+        EXPECT_EQ(shown.pixelColor(pageRight - 3, middleY), QColor(255, 255, 255));
+        EXPECT_EQ(shown.pixelColor(pageRight + 3, middleY), QColor(128, 128, 128));
+        ::DestroyWindow(preview->m_hWnd);
+    }
+    EXPECT_FALSE(std::filesystem::exists(pdf));
 }
 
 TEST_F(PrintPreview, ANewPreviewReplacesTheOpenOneAndClosingForgetsIt) {

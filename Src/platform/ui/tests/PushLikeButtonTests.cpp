@@ -110,6 +110,11 @@ TEST(PushLikeButton, BitmapImageBecomesTheButtonsPicture) {
               lamp.SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(grey)));
     EXPECT_EQ(reinterpret_cast<LRESULT>(grey), lamp.SendMessage(BM_GETIMAGE, IMAGE_BITMAP, 0));
     EXPECT_EQ(qRgb(0x80, 0x80, 0x80), push->icon().pixmap(16, 16).toImage().pixel(8, 8) | 0xFF000000u);
+    // The same through the button's own calls.
+    EXPECT_EQ(grey, lamp.GetBitmap());
+    EXPECT_EQ(grey, lamp.SetBitmap(green));
+    EXPECT_EQ(green, lamp.GetBitmap());
+    EXPECT_EQ(qRgb(0, 0xC0, 0), push->icon().pixmap(16, 16).toImage().pixel(8, 8) | 0xFF000000u);
     host.DestroyWindow();
     DeleteObject(green);
     DeleteObject(grey);

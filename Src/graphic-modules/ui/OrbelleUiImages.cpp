@@ -1,0 +1,151 @@
+// The pictures of the picture buttons, made as XPM images when the library loads: lines of text
+// flush left, flush right, centred or following the orientation, standing bars, a plus and a
+// cross.
+
+#include "graphic-modules/ui/OrbelleUiImages.h"
+
+#include "graphic-modules/ui/OrbelleUiDll.h"
+
+#include "platform/ui/Button.h"
+
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 16;
+// The text lines of the alignment pictures: their rows and lengths.
+constexpr int kLineRows[] = {2, 5, 8, 11, 14};
+constexpr int kLineLengths[] = {14, 9, 12, 7, 11};
+
+enum class Align {
+    Left,
+    Right,
+    Centre
+};
+
+// Bitmaps have no transparency: they stand on the buttons' face colour; icons on nothing.
+constexpr char kFace[] = "#DBDBDB";
+constexpr char kNone[] = "None";
+
+std::string Xpm(std::vector<std::string> const& rows, char const* colour, char const* background = kFace) {
+    std::string xpm = "/* XPM */\nstatic char* picture[] = {\n\"16 16 2 1\",\n\"  c ";
+    xpm += background;
+    xpm += "\",\n\"# c ";
+    xpm += colour;
+    xpm += "\",\n";
+    for (size_t y = 0; y < rows.size(); ++y)
+        xpm += "\"" + rows[y] + "\"" + (y + 1 < rows.size() ? ",\n" : "\n");
+    return xpm + "};\n";
+}
+
+std::vector<std::string> Blank() { return std::vector<std::string>(kSize, std::string(kSize, ' ')); }
+
+void Line(std::vector<std::string>& rows, int row, int length, Align align) {
+    int const left = align == Align::Left ? 1 : align == Align::Right ? kSize - 1 - length : (kSize - length) / 2;
+    for (int x = left; x < left + length; ++x)
+        rows[static_cast<size_t>(row)][static_cast<size_t>(x)] = '#';
+}
+
+std::string Lines(Align align) {
+    std::vector<std::string> rows = Blank();
+    for (size_t i = 0; i < std::size(kLineRows); ++i)
+        Line(rows, kLineRows[i], kLineLengths[i], align);
+    return Xpm(rows, "#202020");
+}
+
+// Flush left above, flush right below, a double arrow between.
+std::string Adapted() {
+    std::vector<std::string> rows = Blank();
+    Line(rows, 2, 10, Align::Left);
+    Line(rows, 4, 7, Align::Left);
+    rows[7] = "  #          #  ";
+    rows[8] = " ############## ";
+    rows[9] = "  #          #  ";
+    Line(rows, 12, 7, Align::Right);
+    Line(rows, 14, 10, Align::Right);
+    return Xpm(rows, "#202020");
+}
+
+// Three bars standing on a base line.
+std::string Standing() {
+    std::vector<std::string> rows = Blank();
+    int const heights[] = {8, 13, 5};
+    for (int bar = 0; bar < 3; ++bar)
+        for (int y = 14 - heights[bar]; y < 14; ++y)
+            for (int x = 2 + 4 * bar; x < 5 + 4 * bar; ++x)
+                rows[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    rows[14] = " ############## ";
+    return Xpm(rows, "#1E3C78");
+}
+
+std::string Plus() {
+    std::vector<std::string> rows = Blank();
+    for (int i = 2; i < 14; ++i)
+        for (int w = 6; w < 10; ++w) {
+            rows[static_cast<size_t>(i)][static_cast<size_t>(w)] = '#';
+            rows[static_cast<size_t>(w)][static_cast<size_t>(i)] = '#';
+        }
+    return Xpm(rows, "#208020", kNone);
+}
+
+std::string Cross() {
+    std::vector<std::string> rows = Blank();
+    for (int i = 2; i < 14; ++i)
+        for (int w = -1; w <= 1; ++w)
+            for (int x : {i + w, kSize - 1 - i + w})
+                if (x >= 0 && x < kSize)
+                    rows[static_cast<size_t>(i)][static_cast<size_t>(x)] = '#';
+    return Xpm(rows, "#C02020", kNone);
+}
+
+using platform::ui::ImageResourceKind;
+using platform::ui::ImageResourceRegistration;
+
+std::string const g_flushLeft = Lines(Align::Left);
+std::string const g_flushRight = Lines(Align::Right);
+std::string const g_centred = Lines(Align::Centre);
+std::string const g_adapted = Adapted();
+std::string const g_vertical = Standing();
+std::string const g_plus = Plus();
+std::string const g_cross = Cross();
+
+ImageResourceRegistration const g_flushLeftBitmap(ImageResourceKind::Bitmap, orbelle_images::FlushLeft,
+                                                  g_flushLeft.data(), g_flushLeft.size());
+ImageResourceRegistration const g_flushRightBitmap(ImageResourceKind::Bitmap, orbelle_images::FlushRight,
+                                                   g_flushRight.data(), g_flushRight.size());
+ImageResourceRegistration const g_centredBitmap(ImageResourceKind::Bitmap, orbelle_images::Centered, g_centred.data(),
+                                                g_centred.size());
+ImageResourceRegistration const g_adaptedBitmap(ImageResourceKind::Bitmap, orbelle_images::AdaptedToOrientation,
+                                                g_adapted.data(), g_adapted.size());
+ImageResourceRegistration const g_verticalBitmap(ImageResourceKind::Bitmap, orbelle_images::Vertical, g_vertical.data(),
+                                                 g_vertical.size());
+ImageResourceRegistration const g_newIcon(ImageResourceKind::Icon, orbelle_images::NewIcon, g_plus.data(),
+                                          g_plus.size());
+ImageResourceRegistration const g_deleteIcon(ImageResourceKind::Icon, orbelle_images::DeleteIcon, g_cross.data(),
+                                             g_cross.size());
+
+}  // namespace
+
+namespace orbelle_images {
+
+HBITMAP Bitmap(unsigned int id) {
+    static std::map<unsigned int, HBITMAP> loaded;
+    auto [at, added] = loaded.try_emplace(id, nullptr);
+    if (added)
+        at->second = ::LoadBitmapW(OrbelleUiDLL.hModule, MAKEINTRESOURCE(id));
+    return at->second;
+}
+
+HICON Icon(unsigned int id) {
+    static std::map<unsigned int, HICON> loaded;
+    auto [at, added] = loaded.try_emplace(id, nullptr);
+    if (added)
+        at->second =
+            static_cast<HICON>(::LoadImageW(OrbelleUiDLL.hModule, MAKEINTRESOURCE(id), IMAGE_ICON, kSize, kSize, 0));
+    return at->second;
+}
+
+}  // namespace orbelle_images

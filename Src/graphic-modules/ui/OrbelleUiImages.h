@@ -1,0 +1,25 @@
+#pragma once
+// The pictures of the window library's picture buttons: the multi-value display's orientations
+// and alignments (bitmaps) and the grid's new and delete buttons (icons), 16 x 16.
+
+#include "graphic-modules/OrbelleUiExport.h"
+
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
+
+namespace orbelle_images {
+
+constexpr unsigned int FlushLeft = 187;
+constexpr unsigned int FlushRight = 188;
+constexpr unsigned int Centered = 189;
+constexpr unsigned int AdaptedToOrientation = 190;
+constexpr unsigned int Vertical = 211;
+constexpr unsigned int NewIcon = 200;
+constexpr unsigned int DeleteIcon = 201;
+
+// The library's bitmap or icon (16 x 16) of that id, loaded once and kept while the program runs
+// (buttons only show them); null when the library has none. Main thread.
+ORBELLEUI_EXPORT HBITMAP Bitmap(unsigned int id);
+ORBELLEUI_EXPORT HICON Icon(unsigned int id);
+
+}  // namespace orbelle_images
