@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ protected:
         EXPECT_NE(at, std::string::npos);
         if (at != std::string::npos)
             text.insert(at + table.size(), "\t180 1 1\n");
+        std::string const xRow = "\t3 1 2 22 2 3000 1000 100 0 2 0 -1 0\n";
+        if (m_emptyX && text.find(xRow) != std::string::npos)
+            text.replace(text.find(xRow), xRow.size(), "\t3 1 2 22 2 3000 1000 0 0 2 0 -1 0\n");
         // For a line the scalar track gets a trigger of its own: the run trigger's second dimension alone.
         std::string const calc = "\t152 1 1\n";
         std::string const trigger = "<TTriggerParam>: {\n";
@@ -79,6 +83,8 @@ protected:
     static constexpr float kTriggerStart = 1000.0f, kTriggerStep = 100.0f, kTriggerStop = 3000.0f;
     // The second dimension of the trigger stays (a grid) or goes (a line).
     bool m_grid = false;
+    // The grid's x dimension gets a step of 0: a grid of no columns.
+    bool m_emptyX = false;
     // The scalar track's evaluation mode (3: upper and lower limit).
     int m_evalMode = 3;
 
@@ -308,6 +314,42 @@ TEST_F(TrackScopeRun, WindowCommandsSettingsAndTheFramesEnd) {
     EXPECT_FALSE(track->FrameOpen());
 }
 
+// The run's trains come through the worker thread head while the main thread closes and opens
+// the frame and changes the test step between the script's lines (under ThreadSanitizer too).
+TEST_F(TrackScopeRun, TheFrameClosesAndTheStepChangesWhileTheRunsPacketsArrive) {
+    Open();
+    int line = 0;
+    for (int object = 0; object < 3; ++object)
+        for (runtest::RunStep const& step : runtest::RunScript(runtest::RunObject::Good)) {
+            if (step.kind == runtest::RunStep::Event)
+                CCommandCenterServer::Server().Message(step.event, _variant_t(static_cast<int>(step.arg)));
+            else if (step.kind == runtest::RunStep::Key)
+                SendKey(step.command, step.arg);
+            else
+                SendResults(runtest::RunObject::Good, step.arg);
+            if (++line % 3 == 0)
+                track->OnUserIfCommand(0);
+            else
+                SendPacket({line % 2 == 0 ? runtest::kRunMode : runtest::kRunMode + 1, 0, 0, 0, 0, 0});
+        }
+    // Whatever the order, every registered curve is the view's and a closed frame has none.
+    for (auto const& [key, entry] : track->AllTracks()) {
+        if (!track->FrameOpen()) {
+            EXPECT_EQ(entry.curve, -1);
+        } else if (entry.curve >= 0) {
+            EXPECT_EQ(view.curves.count(entry.curve), 1u);
+        }
+    }
+    if (!track->FrameOpen())
+        track->ViewZeigen();
+    SendPacket({runtest::kRunMode, 0, 0, 0, 0, 0});
+    Run(runtest::RunObject::Good);
+    STrackKurve entry;
+    ASSERT_TRUE(track->FindTrack(TrackKey(runtest::kRunTrack, 0), &entry));
+    ASSERT_GE(entry.curve, 0) << "drawn again once the frame is open";
+    EXPECT_FALSE(view.curves.at(entry.curve).values.empty());
+}
+
 class TrackScopeGridRun : public TrackScopeRun {
 protected:
     TrackScopeGridRun() { m_grid = true; }
@@ -339,6 +381,27 @@ TEST_F(TrackScopeGridRun, ATrackOfTwoDimensionsIsDrawnAsAGridWithItsStepFromTheG
     QClavis const k = runtest::kRunTrack;
     SendPacket({k.part[0], k.part[1], k.part[2], k.part[3], k.part[4], k.part[5], 1});
     EXPECT_EQ(view.curves.at(entry.curve).deliveries, deliveries);
+}
+
+class TrackScopeEmptyGridRun : public TrackScopeRun {
+protected:
+    TrackScopeEmptyGridRun() {
+        m_grid = true;
+        m_emptyX = true;
+    }
+};
+
+TEST_F(TrackScopeEmptyGridRun, AGridOfNoColumnsKeepsItsStepAndIsNoDivisionByZero) {
+    Open();
+    Run(runtest::RunObject::Good);
+    STrackKurve entry;
+    ASSERT_TRUE(track->FindTrack(TrackKey(runtest::kRunTrack, 0), &entry));
+    EXPECT_EQ(entry.xStep, 1.0f) << "the step the entry had, not (stop - start) / 0";
+    EXPECT_FLOAT_EQ(entry.xStart, kTriggerStart);
+    EXPECT_FLOAT_EQ(entry.xStop, kTriggerStop);
+    ASSERT_GE(entry.curve, 0);
+    EXPECT_EQ(view.curves.at(entry.curve).xlen, 0u);
+    EXPECT_TRUE(view.curves.at(entry.curve).grid);
 }
 
 // The limit entry shows the upper limit when the track has one, else the lower; the mean entry
