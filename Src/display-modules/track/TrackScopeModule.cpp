@@ -11,6 +11,7 @@
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/RawDataWires.h"
+#include "module-framework/TestRunState.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceList.h"

@@ -11,6 +11,7 @@
 
 #include "dialog-toolkit/Farbtabellen.h"
 #include "plot/ScopeView.h"
+#include "plot/ScopeWnd9.h"
 
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvStoreServer.h"
