@@ -2,6 +2,7 @@
 // station's "TrackQuinterOutput" reaches the scope's "Input" wire, the scope draws from the
 // sequencer's track stores into the stand-in plot view.
 
+#include "display-modules/track/TrackChoice.h"
 #include "display-modules/track/TrackScopeModule.h"
 
 #include "ScopeTestSupport.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -348,6 +350,98 @@ TEST_F(TrackScopeRun, TheFrameClosesAndTheStepChangesWhileTheRunsPacketsArrive) 
     ASSERT_TRUE(track->FindTrack(TrackKey(runtest::kRunTrack, 0), &entry));
     ASSERT_GE(entry.curve, 0) << "drawn again once the frame is open";
     EXPECT_FALSE(view.curves.at(entry.curve).values.empty());
+}
+
+// The rows against the run's parameter data (sequencer.lake: instrument 2001 "Level track",
+// 3500 "Spectrogram", channel 1 "Housing", signal 7 "Time", signal 1 without a name).
+TEST_F(TrackScopeRun, ChoiceRowsFollowTheTablesAndTheSignalChoice) {
+    Open();
+    struct Case {
+        std::set<int> signals;
+        bool ids;
+        std::vector<std::wstring> texts;
+    };
+    std::vector<Case> const cases = {
+        {{1, 7}, false, {L"Level track Housing, Time", L"Gear 1 Track max", L"Spectrogram Housing, ", L"Bearing Map"}},
+        {{1, 7},
+         true,
+         {L"Level track [2001] Housing [1], Time [7]", L"Gear 1 [2] Track max [152]",
+          L"Spectrogram [3500] Housing [1],  [1]", L"Bearing [5] Map [180]"}},
+        {{7}, false, {L"Level track Housing, Time", L"Gear 1 Track max"}},
+        {{}, false, {}},
+    };
+    for (Case const& c : cases) {
+        std::vector<std::wstring> texts;
+        for (panoret::TrackRow const& row : panoret::TrackRows(m_instance, *track, c.signals, c.ids)) {
+            texts.emplace_back(row.what.GetString());
+            texts.emplace_back(row.where.GetString());
+        }
+        EXPECT_EQ(texts, c.texts) << c.signals.size() << " signals, ids " << c.ids;
+    }
+    std::vector<panoret::TrackRow> const rows = panoret::TrackRows(m_instance, *track, {1, 7}, false);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].key, TrackKey(runtest::kRunTrack, 0));
+    EXPECT_TRUE(rows[0].shown);
+    EXPECT_FALSE(rows[0].curveTrack);
+    EXPECT_TRUE(rows[0].limit) << "the fixture's limit entry";
+    EXPECT_FALSE(rows[0].mean);
+    EXPECT_EQ(rows[1].key, TrackKey(runtest::kRunCurveTrack, 0));
+    EXPECT_TRUE(rows[1].curveTrack) << "3500: no limit and mean boxes";
+}
+
+TEST_F(TrackScopeRun, TicksActAtOnceAndTheTrackBoxTakesItsLimitAndMean) {
+    Open();
+    Run(runtest::RunObject::Good);
+    CQtParamInstance names;
+    std::wstring const base = std::wstring(names.LocationName(runtest::kRunTrack.part[3])) + L" " +
+                              names.InstrumentParamName(runtest::kRunTrack.part[4]);
+    panoret::TrackRow row = panoret::TrackRows(m_instance, *track, {7}, false).at(0);
+    // The mean box: drawn at once.
+    panoret::TrackTicked(*track, row, panoret::kMeanColumn, true);
+    EXPECT_NE(view.Named(base + L" mean"), nullptr);
+    row = panoret::TrackRows(m_instance, *track, {7}, false).at(0);
+    EXPECT_TRUE(row.mean);
+    // The track box off: track, limit and mean go, their boxes stay ticked in the row.
+    panoret::TrackTicked(*track, row, 0, false);
+    EXPECT_EQ(view.Named(base), nullptr);
+    EXPECT_EQ(view.Named(base + L" mean"), nullptr);
+    for (int type : {CTrackScopeModule::typeMeasured, CTrackScopeModule::typeLimit, CTrackScopeModule::typeMean})
+        EXPECT_FALSE(track->FindTrack(TrackKey(runtest::kRunTrack, type)));
+    // On again: the three come back at once.
+    panoret::TrackTicked(*track, row, 0, true);
+    for (int type : {CTrackScopeModule::typeMeasured, CTrackScopeModule::typeLimit, CTrackScopeModule::typeMean})
+        EXPECT_TRUE(track->FindTrack(TrackKey(runtest::kRunTrack, type)));
+    EXPECT_NE(view.Named(base), nullptr);
+    EXPECT_NE(view.Named(base + L" mean"), nullptr);
+    EXPECT_NE(view.Named(base + L" lim"), nullptr);
+    // The limit box alone.
+    panoret::TrackTicked(*track, row, panoret::kLimitColumn, false);
+    EXPECT_EQ(view.Named(base + L" lim"), nullptr);
+    EXPECT_TRUE(track->FindTrack(TrackKey(runtest::kRunTrack, 0)));
+
+    // A curve track's row has only its track box.
+    panoret::TrackRow const curveRow = panoret::TrackRows(m_instance, *track, {1}, false).at(0);
+    ASSERT_TRUE(curveRow.curveTrack);
+    panoret::TrackTicked(*track, curveRow, panoret::kLimitColumn, true);
+    EXPECT_FALSE(track->FindTrack(TrackKey(runtest::kRunCurveTrack, CTrackScopeModule::typeLimit)));
+
+    // A second learn store: the shown mean is drawn again under its name.
+    CQEvLearnStore second(m_sequencer->ValueStore(), 0);
+    auto& server = CEvStoreServer<CQEvLearnStore>::Object();
+    int const slot = server.Register(nullptr, L"Second", &second);
+    auto& learned = second.LearnedScalarTrack()
+                        .Map()[m_sequencer->ValueStore().TrackScalarStore().KeyOfQuinter(runtest::kRunTrack)];
+    learned[1] = QEvLearnSValue(0, 4, 0, 65.0f, 4225.0f);
+    row = panoret::TrackRows(m_instance, *track, {7}, false).at(0);
+    panoret::ChooseLearnedMeanStore(*track, slot, {row});
+    EXPECT_EQ(track->LearnedMeanStore(), slot);
+    panorettest::ViewCurve const* mean = view.Named(base + L" Second");
+    ASSERT_NE(mean, nullptr);
+    EXPECT_EQ(mean->values, (std::vector<float>{1000.0f, 65.0f}));
+    EXPECT_EQ(view.Named(base + L" mean"), nullptr);
+    panoret::ChooseLearnedMeanStore(*track, 0, {row});
+    EXPECT_NE(view.Named(base + L" mean"), nullptr);
+    server.Release(slot);
 }
 
 class TrackScopeGridRun : public TrackScopeRun {
