@@ -1,8 +1,9 @@
 #include "display-modules/scope/LimitScopeModule.h"
 
+#include "display-modules/PanoretStores.h"
+
 #include "evaluation/QEvLearnStore.h"
 #include "evaluation/QEvLimitShop.h"
-#include "evaluation/QEvStoreServer.h"
 #include "evaluation/QEvValueStore.h"
 
 #include "Runcible/CentralMessageService.h"
@@ -20,13 +21,6 @@ constexpr unsigned kCurvePoints = 4096;
 CClavis WithMode(CClavis key, int mode) {
     key.Mode(mode);
     return key;
-}
-
-// The default store, null without one (asked quietly: the server reports a missing default).
-template <class Store>
-Store* DefaultStore() {
-    auto& server = CEvStoreServer<Store>::Object();
-    return server.MaxIndex() > 0 ? server.Store(-1) : nullptr;
 }
 
 }  // namespace
@@ -66,8 +60,8 @@ void CLimitScopeModule::Datenverarbeitung(CSignalieee32 const* signal, CTrain co
 bool CLimitScopeModule::GrenzkurveZeigen(CClavis const& key, KvEintrag_t& entry, bool useStored) {
     entry.resultId = static_cast<unsigned>(key.Mode());
     CClavis const limitKey = WithMode(key, kLimitMode);
-    CQEvValueStore* values = DefaultStore<CQEvValueStore>();
-    CQEvLearnStore* learn = DefaultStore<CQEvLearnStore>();
+    CQEvValueStore* values = panoret::DefaultStore<CQEvValueStore>();
+    CQEvLearnStore* learn = panoret::DefaultStore<CQEvLearnStore>();
     bool fetched = false;
     if (values != nullptr && learn != nullptr) {
         CQEvLimitShop const shop(*values, *learn);

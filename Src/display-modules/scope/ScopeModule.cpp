@@ -79,12 +79,44 @@ void Warn(CString const& text) {
 
 namespace panoret {
 
+ScopeFrameOwner::~ScopeFrameOwner() = default;
 ScopeView::~ScopeView() = default;
 ScopeWindows::~ScopeWindows() = default;
 
 void RegisterScopeWindows(ScopeWindows* windows) { g_scopeWindows = windows; }
 
 ScopeWindows* GetScopeWindows() { return g_scopeWindows.load(); }
+
+void PopUpScopeWindow(ScopeFrameOwner& owner, bool frameOpen, std::function<void()> const& open) {
+    if (!frameOpen) {
+        open();
+        return;
+    }
+    if (ScopeWindows* windows = GetScopeWindows())
+        windows->BringToFront(owner);
+}
+
+void ToggleScopeWindow(ScopeFrameOwner& owner, bool frameOpen, std::function<void()> const& open) {
+    if (!frameOpen) {
+        open();
+        return;
+    }
+    if (ScopeWindows* windows = GetScopeWindows())
+        windows->Close(owner);
+}
+
+void CheckScopeWindow(CCmdUI* ui, bool frameOpen) {
+    if (ScopeWindows* windows = GetScopeWindows())
+        windows->SetCheck(ui, frameOpen);
+}
+
+int AddSourcesMenuItem(CMenu* menu, int userLevel) {
+    ScopeWindows* windows = GetScopeWindows();
+    if (menu == nullptr || windows == nullptr || userLevel < 2)
+        return 0;
+    windows->AddSourcesMenuItem(menu, PanoretLoadString(panoret_text::DataSourcesMenu));
+    return 1;
+}
 
 }  // namespace panoret
 
@@ -126,35 +158,16 @@ void CScopeModule::Create(CString const& name, CModule* parent) {
 }
 
 void CScopeModule::OnPopupDialog() {
-    if (m_frameOpen) {
-        if (panoret::ScopeWindows* windows = panoret::GetScopeWindows())
-            windows->BringToFront(*this);
-        return;
-    }
-    ViewZeigen();
+    panoret::PopUpScopeWindow(*this, m_frameOpen, [this] { ViewZeigen(); });
 }
 
 void CScopeModule::OnUserIfCommand(int) {
-    if (!m_frameOpen) {
-        ViewZeigen();
-        return;
-    }
-    if (panoret::ScopeWindows* windows = panoret::GetScopeWindows())
-        windows->Close(*this);
+    panoret::ToggleScopeWindow(*this, m_frameOpen, [this] { ViewZeigen(); });
 }
 
-void CScopeModule::OnUpdateUserIfCommand(int, CCmdUI* ui) {
-    if (panoret::ScopeWindows* windows = panoret::GetScopeWindows())
-        windows->SetCheck(ui, m_frameOpen);
-}
+void CScopeModule::OnUpdateUserIfCommand(int, CCmdUI* ui) { panoret::CheckScopeWindow(ui, m_frameOpen); }
 
-int CScopeModule::BuildContextMenu(CMenu* menu) {
-    panoret::ScopeWindows* windows = panoret::GetScopeWindows();
-    if (menu == nullptr || windows == nullptr || CurrentUserLevel() < 2)
-        return 0;
-    windows->AddSourcesMenuItem(menu, PanoretLoadString(panoret_text::DataSourcesMenu));
-    return 1;
-}
+int CScopeModule::BuildContextMenu(CMenu* menu) { return panoret::AddSourcesMenuItem(menu, CurrentUserLevel()); }
 
 void CScopeModule::ProcessContextMenu(int offset) {
     if (offset == 1)

@@ -33,7 +33,9 @@
 
 class CCmdUI;
 
-class PANORETENGINE_EXPORT CScopeModule : public CModule, public CCommandDispatcherClient {
+class PANORETENGINE_EXPORT CScopeModule : public CModule,
+                                          public CCommandDispatcherClient,
+                                          public panoret::ScopeFrameOwner {
     DECLARE_DYNCREATE(CScopeModule)
 public:
     // Curve numbers below 0: not registered with the view (-1), or withdrawn because there was
@@ -84,7 +86,7 @@ public:
     void ProcessContextMenu(int offset) override;
 
     // The frame dies (called by the window library while it destroys the frame).
-    virtual void BeiFrameAbleben();
+    void BeiFrameAbleben() override;
 
     // Command handlers.
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* userData);

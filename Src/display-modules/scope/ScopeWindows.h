@@ -16,6 +16,14 @@ class CVisDataItem;
 
 namespace panoret {
 
+// A module that shows itself in a scope window: the frame tells it of its end.
+class PANORETENGINE_EXPORT ScopeFrameOwner {
+public:
+    virtual ~ScopeFrameOwner();
+    // The frame dies (called by the window library while it destroys the frame).
+    virtual void BeiFrameAbleben() = 0;
+};
+
 // Codes the plot throws (as an int) when new data cannot be shown.
 inline constexpr int kNoDataException = 1;
 inline constexpr int kIllegalOperationException = 3;
@@ -46,20 +54,26 @@ public:
     // The owner's item of the plot's context menu.
     virtual void BesitzerMenuepunktSetzen(std::function<void()> action, CString const& text) = 0;
     virtual void BesitzerAbsXAchseMoeglich(bool allowed) = 0;
+    // Axes 1 x, 2 y: the range shown.
+    virtual void SkalierungSetzen(int axes, double min, double max) = 0;
+    // The curve's pane drops the drawing data it keeps for its curves.
+    virtual void KurvenPaneWischen(int curve) = 0;
+    // Centred y zoom, y autoscale with 0, no absolute x axis.
+    virtual void VorbereitenFuerTracks() = 0;
 };
 
 class PANORETENGINE_EXPORT ScopeWindows {
 public:
     virtual ~ScopeWindows();
     // Creates the frame titled `title` with the plot view and makes the module its user: the
-    // frame calls CScopeModule::BeiFrameAbleben while it is destroyed. The view, or null when the
+    // frame calls the owner's BeiFrameAbleben while it is destroyed. The view, or null when the
     // window could not be made (the frame is then gone without calling the module).
-    virtual ScopeView* Open(CScopeModule& module, CString const& title) = 0;
-    virtual void BringToFront(CScopeModule& module) = 0;
+    virtual ScopeView* Open(ScopeFrameOwner& module, CString const& title) = 0;
+    virtual void BringToFront(ScopeFrameOwner& module) = 0;
     // Destroys the frame (which calls the module as it goes).
-    virtual void Close(CScopeModule& module) = 0;
-    virtual void SavePosition(CScopeModule& module) = 0;
-    virtual void LoadPosition(CScopeModule& module) = 0;
+    virtual void Close(ScopeFrameOwner& module) = 0;
+    virtual void SavePosition(ScopeFrameOwner& module) = 0;
+    virtual void LoadPosition(ScopeFrameOwner& module) = 0;
     // Whether the program is exiting (the window manager's NowExit).
     virtual bool NowExit() const = 0;
     // The check mark of the module's menu command.
@@ -72,10 +86,19 @@ public:
     // Puts the entry `text` first in the context menu, with the id of its first item plus 1.
     virtual void AddSourcesMenuItem(CMenu* menu, CString const& text) = 0;
     // The module ends: its window and dialog go without calling it again.
-    virtual void Forget(CScopeModule const& module) = 0;
+    virtual void Forget(ScopeFrameOwner const& module) = 0;
 };
 
 PANORETENGINE_EXPORT void RegisterScopeWindows(ScopeWindows* windows);
 PANORETENGINE_EXPORT ScopeWindows* GetScopeWindows();
+
+// The window slots the scope modules share. The pop-up brings an open window to the front,
+// else `open` runs; the menu command closes an open window, else `open` runs; the check mark
+// tells whether the window is open; "Data sources..." goes first in the context menu from user
+// level 2 upwards (1 when it was added, else 0).
+PANORETENGINE_EXPORT void PopUpScopeWindow(ScopeFrameOwner& owner, bool frameOpen, std::function<void()> const& open);
+PANORETENGINE_EXPORT void ToggleScopeWindow(ScopeFrameOwner& owner, bool frameOpen, std::function<void()> const& open);
+PANORETENGINE_EXPORT void CheckScopeWindow(CCmdUI* ui, bool frameOpen);
+PANORETENGINE_EXPORT int AddSourcesMenuItem(CMenu* menu, int userLevel);
 
 }  // namespace panoret

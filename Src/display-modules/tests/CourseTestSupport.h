@@ -73,6 +73,7 @@ class CourseTest : public verdantest::ResultShopTest {
 protected:
     void SetUp() override {
         verdantest::ResultShopTest::SetUp();
+        m_previousWindows = panoret::GetCourseWindows();
         panoret::RegisterCourseWindows(&windows);
         CEvStoreServer<CResultShop>::Object().RegisterDefault(nullptr, &m_shop);
     }
@@ -82,7 +83,8 @@ protected:
             m_root.reset();
         }
         CEvStoreServer<CResultShop>::Object().Release(-1);
-        panoret::RegisterCourseWindows(nullptr);
+        // The window library's hook, when the plug-in was loaded before, comes back.
+        panoret::RegisterCourseWindows(m_previousWindows);
         verdantest::ResultShopTest::TearDown();
     }
     // The module in a created tree; settings written to the seas before are read.
@@ -103,6 +105,7 @@ protected:
     }
 
     StandInCourseWindows windows;
+    panoret::CourseWindows* m_previousWindows = nullptr;
     CCommandDispatcher m_dispatcher;
     std::unique_ptr<CModule> m_root;
     CTestVerlaufsModul* course = nullptr;

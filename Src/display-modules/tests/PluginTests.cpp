@@ -4,6 +4,7 @@
 #include "display-modules/PanoretStrings.h"
 #include "display-modules/course/TestVerlaufsModul.h"
 #include "display-modules/scope/LimitScopeModule.h"
+#include "display-modules/track/TrackScopeModule.h"
 
 #include "SeaTestSupport.h"
 
@@ -53,13 +54,15 @@ TEST(PanoretPlugin, LoadsByNameAndRegistersTheClassesItHas) {
     std::vector<std::wstring> const before = RegisteredNames();
     ASSERT_TRUE(LoadDll(false));
     std::vector<std::wstring> const after = RegisteredNames();
-    ASSERT_EQ(after.size(), before.size() + 3) << "only the classes that exist so far";
-    EXPECT_EQ(std::vector<std::wstring>(after.end() - 3, after.end()),
-              (std::vector<std::wstring>{L"CLimitScopeModule", L"CScopeModule", L"CTestVerlaufsModul"}))
+    ASSERT_EQ(after.size(), before.size() + 4) << "only the classes that exist so far";
+    EXPECT_EQ(
+        std::vector<std::wstring>(after.end() - 4, after.end()),
+        (std::vector<std::wstring>{L"CLimitScopeModule", L"CScopeModule", L"CTestVerlaufsModul", L"CTrackScopeModule"}))
         << "in the order of the table";
     EXPECT_EQ(search.SearchModule(L"CScopeModule"), RUNTIME_CLASS(CScopeModule));
     EXPECT_EQ(search.SearchModule(L"CLimitScopeModule"), RUNTIME_CLASS(CLimitScopeModule));
     EXPECT_EQ(search.SearchModule(L"CTestVerlaufsModul"), RUNTIME_CLASS(CTestVerlaufsModul));
+    EXPECT_EQ(search.SearchModule(L"CTrackScopeModule"), RUNTIME_CLASS(CTrackScopeModule));
     EXPECT_NE(panoret::GetScopeWindows(), nullptr) << "the plug-in brings its window library";
     {
         CResourceSea sea;

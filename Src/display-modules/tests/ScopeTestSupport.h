@@ -10,6 +10,7 @@
 #include "module-framework/ModuleMaker.h"
 
 #include "Sibrant/VisData3dObject.h"
+#include "Sibrant/VisDataPolygon.h"
 #include "Sibrant/VisDataVector.h"
 
 #include "Dunmere/Lake.h"
@@ -32,6 +33,7 @@ struct ViewCurve {
     float xmin = 0, xmax = 0, scale = 0;
     unsigned xlen = 0, ylen = 0;
     bool grid = false;
+    bool array = false;
     int colour = 0, pane = 0;
     bool hidden = false;
     int deliveries = 0;
@@ -77,6 +79,12 @@ public:
         ownerText = text;
     }
     void BesitzerAbsXAchseMoeglich(bool allowed) override { absX = allowed; }
+    void SkalierungSetzen(int axes, double min, double max) override { ranges[axes] = {min, max}; }
+    void KurvenPaneWischen(int number) override {
+        curves.at(number).values.clear();
+        ++wiped;
+    }
+    void VorbereitenFuerTracks() override { ++preparedForTracks; }
 
     ViewCurve const* Named(std::wstring const& name) const {
         for (auto const& [number, curve] : curves)
@@ -87,6 +95,9 @@ public:
 
     std::map<int, ViewCurve> curves;
     int next = 0, registrations = 0, newData = 0, withdrawn = 0, printed = 0, redrawn = 0, invalidated = 0;
+    int wiped = 0, preparedForTracks = 0;
+    // The range last set per axis (1 x, 2 y).
+    std::map<int, std::pair<double, double>> ranges;
     std::function<void()> ownerAction;
     CString ownerText;
     int throwCode = 0;
@@ -105,6 +116,23 @@ private:
             curve.values.assign(vector->FData(), vector->FData() + vector->DLen());
             curve.xmin = vector->XRange().first;
             curve.xmax = vector->XRange().second;
+        } else if (auto const* polygon = dynamic_cast<CVisDataPolygon const*>(item)) {
+            // Points as x, y pairs.
+            curve.grid = false;
+            curve.xlen = polygon->NPoints();
+            curve.ylen = 1;
+            curve.values.assign(polygon->FData(), polygon->FData() + 2 * polygon->NPoints());
+            curve.xmin = polygon->XRange().first;
+            curve.xmax = polygon->XRange().second;
+        } else if (auto const* array = dynamic_cast<CVisDataArray const*>(item)) {
+            // One row per curve: its position, then its values.
+            curve.grid = false;
+            curve.array = true;
+            curve.xlen = array->XLen();
+            curve.ylen = array->YLen();
+            curve.values.assign(array->FData(), array->FData() + size_t(array->XLen() + 1) * array->YLen());
+            curve.xmin = array->XRange().first;
+            curve.xmax = array->XRange().second;
         } else if (auto const* grid = dynamic_cast<CVisDataGrid const*>(item)) {
             curve.grid = true;
             curve.xlen = grid->XLen();
@@ -119,7 +147,7 @@ private:
 // One window per module; closing calls the module as the frame does while it dies.
 class StandInWindows : public panoret::ScopeWindows {
 public:
-    panoret::ScopeView* Open(CScopeModule&, CString const& title) override {
+    panoret::ScopeView* Open(panoret::ScopeFrameOwner&, CString const& title) override {
         ++opened;
         titles.emplace_back(title.GetString());
         if (!canOpen)
@@ -127,20 +155,20 @@ public:
         open = true;
         return &view;
     }
-    void BringToFront(CScopeModule&) override { ++broughtToFront; }
-    void Close(CScopeModule& module) override {
+    void BringToFront(panoret::ScopeFrameOwner&) override { ++broughtToFront; }
+    void Close(panoret::ScopeFrameOwner& module) override {
         ++closed;
         module.BeiFrameAbleben();
         open = false;
     }
-    void SavePosition(CScopeModule&) override { ++positionsSaved; }
-    void LoadPosition(CScopeModule&) override { ++positionsLoaded; }
+    void SavePosition(panoret::ScopeFrameOwner&) override { ++positionsSaved; }
+    void LoadPosition(panoret::ScopeFrameOwner&) override { ++positionsLoaded; }
     bool NowExit() const override { return exiting; }
     void SetCheck(CCmdUI*, bool checked) override { lastCheck = checked; }
     void PumpPaintMessages() override { ++pumped; }
     void ShowSources(CScopeModule&, CString const& title) override { sourcesTitles.push_back(title); }
     void AddSourcesMenuItem(CMenu*, CString const& text) override { menuTexts.push_back(text); }
-    void Forget(CScopeModule const&) override { ++forgotten; }
+    void Forget(panoret::ScopeFrameOwner const&) override { ++forgotten; }
 
     StandInView view;
     bool canOpen = true, open = false, exiting = false, lastCheck = false;
@@ -150,12 +178,18 @@ public:
     std::vector<CString> sourcesTitles, menuTexts;
 };
 
-// Registers the stand-in while it lives.
+// Registers the stand-in while it lives, then puts back the hook it found (the window library's
+// when the plug-in was loaded before).
 class ScopedWindows {
 public:
-    ScopedWindows() { panoret::RegisterScopeWindows(&windows); }
-    ~ScopedWindows() { panoret::RegisterScopeWindows(nullptr); }
+    ScopedWindows() : m_previous(panoret::GetScopeWindows()) { panoret::RegisterScopeWindows(&windows); }
+    ~ScopedWindows() { panoret::RegisterScopeWindows(m_previous); }
+    ScopedWindows(ScopedWindows const&) = delete;
+    ScopedWindows& operator=(ScopedWindows const&) = delete;
     StandInWindows windows;
+
+private:
+    panoret::ScopeWindows* m_previous;
 };
 
 // The names of testdata/scope.lake in the parameter tables while it lives.

@@ -76,6 +76,11 @@ public:
         view->DasScope()->BesitzerMenuepunktSetzen(std::move(action), text);
     }
     void BesitzerAbsXAchseMoeglich(bool allowed) override { view->DasScope()->BesitzerAbsXAchseMoeglich(allowed); }
+    void SkalierungSetzen(int axes, double min, double max) override {
+        view->DasScope()->SkalierungSetzen(axes, min, max);
+    }
+    void KurvenPaneWischen(int curve) override { view->DasScope()->KurvenPaneWischen(static_cast<unsigned>(curve)); }
+    void VorbereitenFuerTracks() override { view->VorbereitenFuerTracks(); }
 };
 
 struct ScopeWindowRecord;
@@ -83,16 +88,16 @@ struct ScopeWindowRecord;
 // Hears the frame's end and tells the module while the view is still there.
 class ScopeFrameUser : public CStandaloneFrameUser {
 public:
-    ScopeFrameUser(CScopeModule& module, ScopeWindowRecord& record) : m_module(module), m_record(record) {}
+    ScopeFrameUser(panoret::ScopeFrameOwner& module, ScopeWindowRecord& record) : m_module(module), m_record(record) {}
     void BeiFrameAbleben() override;
 
 private:
-    CScopeModule& m_module;
+    panoret::ScopeFrameOwner& m_module;
     ScopeWindowRecord& m_record;
 };
 
 struct ScopeWindowRecord {
-    explicit ScopeWindowRecord(CScopeModule& module) : user(module, *this) {}
+    explicit ScopeWindowRecord(panoret::ScopeFrameOwner& module) : user(module, *this) {}
     bool Alive() const { return frame != nullptr && user.FrameLebt(); }
     void Detach() {
         frame = nullptr;
@@ -115,7 +120,7 @@ void ScopeFrameUser::BeiFrameAbleben() {
 
 class PanoretScopeWindows : public panoret::ScopeWindows {
 public:
-    panoret::ScopeView* Open(CScopeModule& module, CString const& title) override {
+    panoret::ScopeView* Open(panoret::ScopeFrameOwner& module, CString const& title) override {
         ScopeWindowRecord& record = m_records.Get(module);
         if (record.Alive())
             return &record.port;
@@ -137,10 +142,10 @@ public:
         return &record.port;
     }
 
-    void BringToFront(CScopeModule& module) override { m_records.BringToFront(module); }
-    void Close(CScopeModule& module) override { m_records.Close(module); }
-    void SavePosition(CScopeModule& module) override { m_records.SavePosition(module); }
-    void LoadPosition(CScopeModule& module) override { m_records.LoadPosition(module); }
+    void BringToFront(panoret::ScopeFrameOwner& module) override { m_records.BringToFront(module); }
+    void Close(panoret::ScopeFrameOwner& module) override { m_records.Close(module); }
+    void SavePosition(panoret::ScopeFrameOwner& module) override { m_records.SavePosition(module); }
+    void LoadPosition(panoret::ScopeFrameOwner& module) override { m_records.LoadPosition(module); }
 
     bool NowExit() const override { return CFensterManager::NowExit(); }
 
@@ -167,20 +172,20 @@ public:
     }
 
     // The module goes first: its frame no longer reports to it and closes.
-    void Forget(CScopeModule const& module) override { m_records.Forget(module); }
+    void Forget(panoret::ScopeFrameOwner const& module) override { m_records.Forget(module); }
 
     CScopeModuleDialog* Sources(CScopeModule const& module) const {
         ScopeWindowRecord* record = m_records.Found(module);
         return record != nullptr ? record->sources.get() : nullptr;
     }
 
-    CStandaloneFrameWnd* Frame(CScopeModule const& module) const {
+    CStandaloneFrameWnd* Frame(panoret::ScopeFrameOwner const& module) const {
         ScopeWindowRecord* record = m_records.Live(module);
         return record != nullptr ? record->frame : nullptr;
     }
 
 private:
-    using Records = facetta::FrameRecords<CScopeModule, ScopeWindowRecord>;
+    using Records = facetta::FrameRecords<panoret::ScopeFrameOwner, ScopeWindowRecord>;
     Records m_records;
 };
 
@@ -193,13 +198,15 @@ platform::HookRegistration<
 
 namespace panoretui {
 
-CStandaloneFrameWnd* ScopeFrame(CScopeModule const& module) { return g_scopeWindowsRegistration.Hook().Frame(module); }
+CStandaloneFrameWnd* ScopeFrame(panoret::ScopeFrameOwner const& module) {
+    return g_scopeWindowsRegistration.Hook().Frame(module);
+}
 
 CScopeModuleDialog* SourcesDialog(CScopeModule const& module) {
     return g_scopeWindowsRegistration.Hook().Sources(module);
 }
 
-CnScopeView* ScopeViewOf(CScopeModule const& module) {
+CnScopeView* ScopeViewOf(panoret::ScopeFrameOwner const& module) {
     CStandaloneFrameWnd* frame = ScopeFrame(module);
     return frame != nullptr ? dynamic_cast<CnScopeView*>(frame->GetActiveView()) : nullptr;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The scope window and data-sources dialog of a module, for the tools and tests that look at it: its frame and plot
+// The scope window (of a scope or track scope) and data-sources dialog of a module, for the tools and tests that look at it: its frame and plot
 // view while it is open, else null. Main thread only.
 
 #include "display-modules/PanoretUiExport.h"
@@ -9,10 +9,14 @@ class CScopeModule;
 class CScopeModuleDialog;
 class CStandaloneFrameWnd;
 
+namespace panoret {
+class ScopeFrameOwner;
+}
+
 namespace panoretui {
 
-PANORETUI_EXPORT CStandaloneFrameWnd* ScopeFrame(CScopeModule const& module);
-PANORETUI_EXPORT CnScopeView* ScopeViewOf(CScopeModule const& module);
+PANORETUI_EXPORT CStandaloneFrameWnd* ScopeFrame(panoret::ScopeFrameOwner const& module);
+PANORETUI_EXPORT CnScopeView* ScopeViewOf(panoret::ScopeFrameOwner const& module);
 // The module's data-sources dialog once it was shown, else null.
 PANORETUI_EXPORT CScopeModuleDialog* SourcesDialog(CScopeModule const& module);
 
