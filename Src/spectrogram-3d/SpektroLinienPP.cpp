@@ -1,5 +1,6 @@
 #include "spectrogram-3d/SpektroLinienPP.h"
 
+#include "spectrogram-3d/GSpektrogramm.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "graphic-modules/GraphMod.h"
@@ -137,6 +138,13 @@ void CGSpektroLinienPP::Attach(CGraphMod* module) {
     m_edited = m_applied;
 }
 
+void CGSpektroLinienPP::TakeState(CGSpektroLinienPP const& other) {
+    m_applied = other.m_applied;
+    m_edited = m_applied;
+    m_linesOn = other.m_linesOn;
+    m_quantity = other.m_quantity;
+}
+
 void CGSpektroLinienPP::SetQuantityShown(int quantity) { m_quantity = quantity == 0 || quantity == 1 ? quantity : -1; }
 
 void CGSpektroLinienPP::LookupParams(CString const& moduleName, int mode, CResourceSea* sea) {
@@ -233,7 +241,14 @@ BOOL CGSpektroLinienPP::OnApply() {
     m_applied = m_edited;
     if (m_module != nullptr) {
         m_module->Invalidate(1);
-        LookupParams(m_module->Name(), lookup::write, m_module->TheSea());
+        if (auto* spectrogram = dynamic_cast<CGSpektrogramm*>(m_module)) {
+            // A sheet's page hands its lines to the module's own.
+            if (&spectrogram->LinesPage() != this)
+                spectrogram->LinesPage().TakeState(*this);
+            spectrogram->Informieren(lookup::write);
+        } else {
+            LookupParams(m_module->Name(), lookup::write, m_module->TheSea());
+        }
     }
     return CPropertyPage3d::OnApply();
 }

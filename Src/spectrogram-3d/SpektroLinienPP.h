@@ -50,6 +50,8 @@ public:
     int QuantityShown() const { return m_quantity; }
     void SetQuantityShown(int quantity);
     CString const& Text() const { return m_text; }
+    // The applied lines and switches of another page (a sheet's page takes the module's).
+    void TakeState(CGSpektroLinienPP const& other);
 
     BOOL OnSetActive() override;
     BOOL OnApply() override;
