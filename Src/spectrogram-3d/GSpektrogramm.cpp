@@ -317,7 +317,7 @@ void CGSpektrogramm::DrawMe(CDC* dc) {
     if (dc == nullptr || m_window->GetSafeHwnd() == nullptr)
         return;
     CPoint const origin = dc->GetWindowOrg();
-    dc->SetWindowOrg(origin.x - P(XPos()), origin.y - P(YPos()));
+    dc->SetWindowOrg(-P(XPos()), -P(YPos()));
     LayoutBerechnen(GetUsableRect());
     bool const paper = PrintsOrRecords(dc);
     CRect device = m_mapRect;
