@@ -6,6 +6,7 @@
 #include "spectrogram-3d/GArraySettingsPP.h"
 #include "spectrogram-3d/GArrayVisualizer.h"
 #include "spectrogram-3d/GSpektrogramm.h"
+#include "spectrogram-3d/GSpektrogrammPP.h"
 #include "spectrogram-3d/SpektroLinienPP.h"
 
 #include "graphic-modules/GScaleGrid.h"
@@ -55,11 +56,14 @@ struct Pages {
             CGArraySettingsPP* raw = page.get();
             add(std::move(page), [raw] { raw->Fill(); });
         });
-        // A spectrogram's lines: the sheet's page starts from the module's and hands Apply back.
+        // A spectrogram's extra elements and its lines: the sheet's lines page starts from the module's and hands Apply back.
         m_lines = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
             auto* spectrogram = dynamic_cast<CGSpektrogramm*>(&module);
             if (spectrogram == nullptr)
                 return;
+            auto extras = std::make_unique<CGSpektrogrammPP>(*spectrogram);
+            CGSpektrogrammPP* rawExtras = extras.get();
+            add(std::move(extras), [rawExtras] { rawExtras->Fill(); });
             auto page = std::make_unique<CGSpektroLinienPP>();
             page->TakeState(spectrogram->LinesPage());
             page->Attach(spectrogram);

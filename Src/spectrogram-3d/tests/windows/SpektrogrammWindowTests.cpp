@@ -3,6 +3,7 @@
 // the context and leave the window where it is, and the page draws the colour bar and lines.
 
 #include "spectrogram-3d/GSpektrogramm.h"
+#include "spectrogram-3d/GSpektrogrammPP.h"
 
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -154,6 +155,48 @@ TEST_F(SpektrogrammWindow, LinesAreDrawnOverTheMapThroughTheScaleGrid) {
     CPoint const off = grid->ScalePoint(25.0, 800.0, true) + corner;
     EXPECT_NE(dc.GetPixel(off.x, off.y), RGB(255, 0, 0));
     dc.SelectObject(old);
+}
+
+TEST_F(SpektrogrammWindow, TheExtraElementsPageEnablesAppliesAndCancels) {
+    CGSpektrogrammPP extras(*module);
+    CPropertySheet3d sheet(L"Extras");
+    sheet.AddPage(&extras);
+    ASSERT_EQ(sheet.DisplayDialog(nullptr), 1);
+    ASSERT_NE(extras.GetSafeHwnd(), nullptr);
+    auto enabled = [&extras](int id) { return extras.GetDlgItem(id)->IsWindowEnabled() != FALSE; };
+    CString text;
+    extras.GetDlgItemText(CGSpektrogrammPP::IdVerticalDistance, text);
+    EXPECT_EQ(text, CString(L"-0.3"));
+    EXPECT_TRUE(enabled(CGSpektrogrammPP::IdBarDistance)) << "the colour bar is shown";
+    EXPECT_FALSE(enabled(CGSpektrogrammPP::IdHorizontalDistance));
+    EXPECT_FALSE(enabled(CGSpektrogrammPP::IdVerticalDistance));
+
+    extras.SendDlgItemMessage(CGSpektrogrammPP::IdHorizontal, BM_SETCHECK, BST_CHECKED, 0);
+    extras.SendMessage(WM_COMMAND, MAKEWPARAM(CGSpektrogrammPP::IdHorizontal, BN_CLICKED), 0);
+    EXPECT_TRUE(enabled(CGSpektrogrammPP::IdHorizontalDistance));
+    EXPECT_TRUE(extras.IsPageModified());
+    extras.SetDlgItemText(CGSpektrogrammPP::IdHorizontalDistance, L"-0,5");
+    extras.SetDlgItemText(CGSpektrogrammPP::IdTickLength, L"nan");
+    extras.SetDlgItemText(CGSpektrogrammPP::IdDotSpacing, L"4");
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
+    int horizontal = 0, vertical = 1;
+    module->SchnitteAnAus(horizontal, vertical, 0);
+    EXPECT_EQ(horizontal, 1);
+    EXPECT_EQ(vertical, 0);
+    float h = 0, v = 0, bar = 0, length = 0, thickness = 0;
+    module->Abstaende(h, v, bar, 0);
+    module->TickMarks(length, thickness, 0);
+    EXPECT_FLOAT_EQ(h, -0.5F);
+    EXPECT_FLOAT_EQ(length, 0.1F) << "not a number keeps the value";
+    EXPECT_EQ(module->DotSpacing(), 4);
+    CString stored;
+    module->TheSea()->GetLine(L"S_SchnitteAnAus", stored);
+    EXPECT_EQ(stored.Find(L"1 0"), 0) << platform::ToUtf8(stored);
+
+    extras.SetDlgItemText(CGSpektrogrammPP::IdDotSpacing, L"9");
+    sheet.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
+    EXPECT_EQ(module->DotSpacing(), 4) << "Cancel changes nothing";
 }
 
 }  // namespace
