@@ -6,6 +6,7 @@
 #include "spectrogram-3d/GArraySettingsPP.h"
 #include "spectrogram-3d/GArrayVisualizer.h"
 #include "spectrogram-3d/GSpektrogramm.h"
+#include "spectrogram-3d/GnScope.h"
 #include "spectrogram-3d/GSpektrogrammPP.h"
 #include "spectrogram-3d/SpektroLinienPP.h"
 
@@ -29,6 +30,7 @@ const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisiere
 CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
 CModuleRegister g_spectrogram(RUNTIME_CLASS(CGSpektrogramm), L"CGSpektrogramm");
+CModuleRegister g_scope(RUNTIME_CLASS(CGnScope), L"CGnScope");
 
 // The "Skalierung" page and its scale grid's ticks-and-labels page join the sheet of every
 // visualiser, the "Datenverarbeitung" page that of a manager that offers it.
