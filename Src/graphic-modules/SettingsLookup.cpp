@@ -2,6 +2,7 @@
 
 #include "Bellcove/PrWin.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -15,12 +16,14 @@ void Report(CResourceSea& sea, wchar_t const* key, wchar_t const* problem) {
                   sea.Filename().IsEmpty() ? sea.SeaName().GetString() : sea.Filename().GetString(), key, problem);
 }
 
+// kind 'f' a float ("%f"), 'g' a double ("%lf"), 'x' hexadecimal, else decimal.
 bool IsNumber(CString const& text, wchar_t kind) {
     wchar_t const* begin = text.GetString();
     wchar_t* end = nullptr;
-    if (kind == L'f') {
+    if (kind == L'f' || kind == L'g') {
         double const value = std::wcstod(begin, &end);
-        return end != begin && *end == L'\0' && std::isfinite(value);
+        bool const fits = kind == L'g' || std::fabs(value) <= static_cast<double>(FLT_MAX);
+        return end != begin && *end == L'\0' && std::isfinite(value) && fits;
     }
     std::wcstoll(begin, &end, kind == L'x' ? 16 : 10);
     return end != begin && *end == L'\0';
@@ -43,9 +46,10 @@ bool EntryFitsFormat(CResourceSea& sea, wchar_t const* key, wchar_t const* forma
         if (*p != L'%')
             continue;
         ++p;
+        bool wide = false;
         while (*p == L'l' || std::iswdigit(*p))
-            ++p;
-        wchar_t const kind = *p == L'x' ? L'x' : (*p == L'f' ? L'f' : (*p == L'd' ? L'd' : L's'));
+            wide |= *p++ == L'l';
+        wchar_t const kind = *p == L'x' ? L'x' : (*p == L'f' ? (wide ? L'g' : L'f') : (*p == L'd' ? L'd' : L's'));
         if (*p == L'\0')
             break;
         if (index >= entry->NValues()) {

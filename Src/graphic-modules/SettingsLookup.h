@@ -1,8 +1,8 @@
 #pragma once
 // The moded sea lookups of the graphic modules, with the entry checked before it is read: an
-// entry with too few values, a value that is not a number or a number that is not finite is
-// reported with the sea's file and the key and read not at all (the variables keep what they
-// hold), so no setting takes a half-read or undefined value.
+// entry with too few values, a value that is not a number or a number that is not finite (for
+// "%f" as a float) is reported with the sea's file and the key and read not at all (the
+// variables keep what they hold), so no setting takes a half-read or undefined value.
 
 #include "graphic-modules/OrbelleExport.h"
 

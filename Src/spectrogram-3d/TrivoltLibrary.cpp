@@ -5,6 +5,10 @@
 #include "spectrogram-3d/GArraySectionExporter.h"
 #include "spectrogram-3d/GArraySettingsPP.h"
 #include "spectrogram-3d/GArrayVisualizer.h"
+#include "spectrogram-3d/GSpektrogramm.h"
+#include "spectrogram-3d/GnScope.h"
+#include "spectrogram-3d/GSpektrogrammPP.h"
+#include "spectrogram-3d/SpektroLinienPP.h"
 
 #include "graphic-modules/GScaleGrid.h"
 #include "graphic-modules/ui/GModPropSheet.h"
@@ -25,6 +29,8 @@ const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisiere
 
 CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
+CModuleRegister g_spectrogram(RUNTIME_CLASS(CGSpektrogramm), L"CGSpektrogramm");
+CModuleRegister g_scope(RUNTIME_CLASS(CGnScope), L"CGnScope");
 
 // The "Skalierung" page and its scale grid's ticks-and-labels page join the sheet of every
 // visualiser, the "Datenverarbeitung" page that of a manager that offers it.
@@ -52,17 +58,33 @@ struct Pages {
             CGArraySettingsPP* raw = page.get();
             add(std::move(page), [raw] { raw->Fill(); });
         });
+        // A spectrogram's extra elements and its lines: the sheet's lines page starts from the module's and hands Apply back.
+        m_lines = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* spectrogram = dynamic_cast<CGSpektrogramm*>(&module);
+            if (spectrogram == nullptr)
+                return;
+            auto extras = std::make_unique<CGSpektrogrammPP>(*spectrogram);
+            CGSpektrogrammPP* rawExtras = extras.get();
+            add(std::move(extras), [rawExtras] { rawExtras->Fill(); });
+            auto page = std::make_unique<CGSpektroLinienPP>();
+            page->TakeState(spectrogram->LinesPage());
+            page->Attach(spectrogram);
+            CGSpektroLinienPP* raw = page.get();
+            add(std::move(page), [raw, spectrogram] { raw->TakeState(spectrogram->LinesPage()); });
+        });
     }
     // The sheets must not call into a library that has gone.
     ~Pages() {
         CGModPropSheet::RemovePageProvider(m_area);
         CGModPropSheet::RemovePageProvider(m_settings);
+        CGModPropSheet::RemovePageProvider(m_lines);
     }
     Pages(Pages const&) = delete;
     Pages& operator=(Pages const&) = delete;
 
     int m_area = 0;
     int m_settings = 0;
+    int m_lines = 0;
 };
 const Pages g_pages;
 

@@ -24,4 +24,5 @@ constexpr unsigned ZRangeUnsuitable = 33;
 constexpr unsigned LoadColourTable = 35;
 constexpr unsigned ColourTableFilter = 36;
 constexpr unsigned FileReadError = 37;
+constexpr unsigned LineRowsRefused = 38;
 }  // namespace trivolt_text
