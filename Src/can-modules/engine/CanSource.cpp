@@ -79,9 +79,10 @@ bool CCanSource::store(CanMessage const& frame) {
     ASSERT(frame.channel == m_io.Channel());
     if (!active())
         return true;
-    m_receivedCount.fetch_add(1);
     std::lock_guard<std::mutex> guard(m_lock);
     m_received.push_back(frame);
+    // Counted once it is there to collect: a block that saw the count finds the frame.
+    m_receivedCount.fetch_add(1);
     return true;
 }
 

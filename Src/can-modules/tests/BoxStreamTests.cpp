@@ -125,9 +125,7 @@ public:
     CtInputWire* probe = nullptr;
 };
 
-// Disabled: in one of the shuffled whole-program orders every frame was dropped as old (cause not
-// found yet); it passes alone and in the other orders.
-TEST(CanOnTheBoxStream, DISABLED_FramesOfALoopbackBusReachTheSinkThroughTheBoxSystem) {
+TEST(CanOnTheBoxStream, FramesOfALoopbackBusReachTheSinkThroughTheBoxSystem) {
     BoxStreamRig rig;
     ASSERT_NE(rig.module, nullptr);
     ASSERT_NE(rig.demux, nullptr);
@@ -153,7 +151,6 @@ TEST(CanOnTheBoxStream, DISABLED_FramesOfALoopbackBusReachTheSinkThroughTheBoxSy
     ASSERT_TRUE(box0.SyncRequested()) << "the module's wish reaches the box";
     rig.box.Device().SetFrameNumber(1000);
     ASSERT_TRUE(rig.can->start());
-    rig.Send(&CVyrSystemModule::OnInsertCandidate);
 
     // Per block: its lanes and the sink's lists; then the clocks move on by the block's time, with
     // frames on the way (none after the first block, whose time is its arrival alone, and none in
@@ -161,6 +158,8 @@ TEST(CanOnTheBoxStream, DISABLED_FramesOfALoopbackBusReachTheSinkThroughTheBoxSy
     constexpr int kBlocks = 24;
     constexpr int kQuiet = 4;
     std::vector<std::vector<unsigned char>> blocks;
+    // Each block's sync word, which stamps its first sample.
+    std::vector<uint32_t> stamps;
     std::vector<std::string> ours;
     unsigned length = 0;
     float delta = 0.0f;
@@ -191,6 +190,13 @@ TEST(CanOnTheBoxStream, DISABLED_FramesOfALoopbackBusReachTheSinkThroughTheBoxSy
             failed.store(true);
             return;
         }
+        // The demultiplexer's block is this one still: the trains go down the line on its thread.
+        CTypedSignal<uint32_t> const& stamped = rig.demux->BlockSignal();
+        if (stamped.description().YDims() == 0 || stamped.description().Y(0).kind() != 7) {
+            failed.store(true);
+            return;
+        }
+        stamps.push_back(stamped.begin()[0] & 0x3FFFu);
         std::vector<unsigned char> lanes;
         auto const* bytes = reinterpret_cast<unsigned char const*>(signal->begin());
         for (unsigned s = 0; s < length; ++s)
@@ -228,7 +234,11 @@ TEST(CanOnTheBoxStream, DISABLED_FramesOfALoopbackBusReachTheSinkThroughTheBoxSy
         if (!platform::testing::Eventually([&] { return engine->received_count() == sent; }))
             failed.store(true);
     }));
+    // The clocks above follow the blocks from the stream's first sample on, so the demultiplexer
+    // takes the stream from its start: one made active after the box was armed drops the blocks
+    // before, and the box's stamps run ahead of clocks that did not see them.
     rig.demux->SetActive(true);
+    rig.Send(&CVyrSystemModule::OnInsertCandidate);
     // No message loop runs meanwhile, so the module's regular requests for synchronisation wait:
     // the clocks are tied once, at the stream's start.
     ASSERT_TRUE(platform::testing::Eventually([&] { return done.load() || failed.load(); }, std::chrono::seconds(60)));
@@ -237,6 +247,10 @@ TEST(CanOnTheBoxStream, DISABLED_FramesOfALoopbackBusReachTheSinkThroughTheBoxSy
     ASSERT_FALSE(failed.load()) << "every block carried the module's lanes, every frame was received";
 
     ASSERT_EQ(length, 2048u) << "the block the bus delay was set for";
+    // The box counts 8 microframes a millisecond from the USB frame at its start (1000).
+    for (size_t k = 0; k < stamps.size(); ++k)
+        ASSERT_EQ(stamps[k], (8000u + static_cast<uint32_t>(k) * length * 8u / 48u) & 0x3FFFu)
+            << "block " << k << " begins at sample " << k * length << " of the stream";
     EXPECT_GT(sent, 20u);
     EXPECT_EQ(rig.can->frame_count(), sent) << "every frame reached the blocks";
     platform::testing::TempFolder folder;

@@ -1,6 +1,7 @@
 // The threads of a standard source (label tsan): the CAN worker filtering and counting frames
 // while the block thread moves them and resets the counts and the main thread reads the table
-// and applies new filters; frames stored while blocks move them are each moved once.
+// and applies new filters; frames stored while blocks move them are each moved once, and none is
+// counted before a block can move it.
 
 #include "KorvidTestSupport.h"
 
@@ -10,6 +11,7 @@
 
 #include <atomic>
 #include <set>
+#include <string>
 #include <thread>
 
 namespace korvidtest {
@@ -75,12 +77,19 @@ TEST(CanSourceThreads, FramesStoredWhileBlocksMoveThemAreMovedOnce) {
     });
     std::set<int> seen;
     size_t count = 0;
+    // A frame the count says was received is there for the next block: a block that read the
+    // count before it took the frames never has fewer than it counted.
+    unsigned shortBlocks = 0;
+    std::string firstShort;
     auto const take = [&] {
+        unsigned const counted = source->received_count();
         source->collect();
         for (korvid::PendingFrame const& frame : source->prepared()) {
             seen.insert(frame.message.id);
             ++count;
         }
+        if (count < counted && shortBlocks++ == 0)
+            firstShort = std::to_string(counted) + " counted, " + std::to_string(count) + " taken";
     };
     while (!finished.load())
         take();
@@ -88,6 +97,8 @@ TEST(CanSourceThreads, FramesStoredWhileBlocksMoveThemAreMovedOnce) {
     take();
     EXPECT_EQ(count, static_cast<size_t>(kFrames));
     EXPECT_EQ(seen.size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(shortBlocks, 0u) << "first: " << firstShort;
+    EXPECT_EQ(source->received_count(), static_cast<unsigned>(kFrames));
 }
 
 // The dialog's changes of the sources on the main thread while the block thread runs blocks
