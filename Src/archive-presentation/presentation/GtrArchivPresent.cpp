@@ -49,6 +49,13 @@ CString Absolut(CString const& path, CString const& folder) {
     return CString((std::filesystem::path(std::wstring(folder.GetString())) / p).wstring().c_str());
 }
 
+// Reads a sea file into a free-standing sea; a missing file is not made.
+bool SeeLesen(CResourceSea& sea, CString const& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::wstring(path.GetString())), error) &&
+           sea.OpenFileBase(path);
+}
+
 }  // namespace
 
 CGtrArchivPresent::CGtrArchivPresent() : m_messungen(std::make_unique<CMessungReferenzSammlung>()) {}
@@ -161,7 +168,7 @@ void CGtrArchivPresent::Informieren(int mode) {
 
 std::unique_ptr<CResourceSea> CGtrArchivPresent::ApplicationSeeAusleihen(CString const& baseFile, CString& folder) {
     auto base = std::make_unique<CResourceSea>();
-    if (!base->OpenFileBase(baseFile)) {
+    if (!SeeLesen(*base, baseFile)) {
         AfxMessageBox(PellionFormatString(10, baseFile), MB_OK | MB_ICONWARNING);
         return nullptr;
     }
@@ -176,7 +183,7 @@ std::unique_ptr<CResourceSea> CGtrArchivPresent::ApplicationSeeAusleihen(CString
     }
     CString const applicationPath = Absolut(applicationFile, folder);
     auto application = std::make_unique<CResourceSea>();
-    if (!application->OpenFileBase(applicationPath)) {
+    if (!SeeLesen(*application, applicationPath)) {
         AfxMessageBox(PellionFormatString(10, applicationPath), MB_OK | MB_ICONWARNING);
         return nullptr;
     }
@@ -204,7 +211,7 @@ int CGtrArchivPresent::AusleihRapportsErmitteln(CString const& baseFile) {
     application->Lookup(kNurLesen, L"GtrRapportSeePfad", L"%s", &reportFile);
     CString const reportPath = Absolut(reportFile, folder);
     CResourceSea reports;
-    if (reportFile.IsEmpty() || !reports.OpenFileBase(reportPath)) {
+    if (reportFile.IsEmpty() || !SeeLesen(reports, reportPath)) {
         AfxMessageBox(PellionFormatString(10, reportPath), MB_OK | MB_ICONWARNING);
         return 0;
     }
