@@ -16,7 +16,11 @@
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/AtomicFile.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/FolderWatch.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/UserFolders.h"
 #include "platform/core/UiLanguage.h"
 
 #include <filesystem>
@@ -54,6 +58,29 @@ bool SeeLesen(CResourceSea& sea, CString const& path) {
     std::error_code error;
     return std::filesystem::is_regular_file(std::filesystem::path(std::wstring(path.GetString())), error) &&
            sea.OpenFileBase(path);
+}
+
+// A cell's text for the export: markup characters as entities, characters windows-1252 lacks as
+// numeric references.
+std::string HtmlText(CString const& text) {
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        wchar_t const c = text[i];
+        switch (c) {
+        case L'<': out += "&lt;"; continue;
+        case L'>': out += "&gt;"; continue;
+        case L'&': out += "&amp;"; continue;
+        case L'"': out += "&quot;"; continue;
+        default: break;
+        }
+        bool fehlt = false;
+        std::string const byte = platform::WideToCp1252(std::wstring_view(&c, 1), &fehlt);
+        if (fehlt || c < 0x20)
+            out += "&#" + std::to_string(unsigned(c)) + ";";
+        else
+            out += byte;
+    }
+    return out;
 }
 
 }  // namespace
@@ -401,4 +428,96 @@ void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {
         ++m_nurMarken;
     else
         ++m_darstellungen;
+}
+
+// ---- list export ----------------------------------------------------------------------------------
+
+std::string CGtrArchivPresent::ListenExportText() const {
+    std::string html;
+    auto zeile = [&html](std::string const& text) { html += text + "\r\n"; };
+    std::string const titel = HtmlText(PellionLoadString(26));
+    zeile("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"");
+    zeile("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"");
+    zeile("xmlns=\"http://www.w3.org/TR/REC-html40\">");
+    zeile("");
+    zeile("<head>");
+    zeile("<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">");
+    zeile("<meta name=ProgId content=Excel.Sheet>");
+    zeile("<meta name=Generator content=\"Microsoft Excel 9\">");
+    zeile("<!--[if gte mso 9]><xml>");
+    zeile(" <x:ExcelWorkbook>");
+    zeile("  <x:ExcelWorksheets>");
+    zeile("   <x:ExcelWorksheet>");
+    zeile("    <x:Name>" + titel + "</x:Name>");
+    zeile("    <x:WorksheetOptions>");
+    zeile("     <x:DefaultColWidth>10</x:DefaultColWidth>");
+    zeile("    </x:WorksheetOptions>");
+    zeile("   </x:ExcelWorksheet>");
+    zeile("  </x:ExcelWorksheets>");
+    zeile(" </x:ExcelWorkbook>");
+    zeile("</xml><![endif]-->");
+    zeile("<title>" + titel + "</title>");
+    zeile("</head>");
+    zeile("");
+    zeile("<body>");
+    zeile("<h1>" + titel + "</h1>");
+    zeile("");
+    zeile("<table x:str border=0 cellpadding=0 cellspacing=0 "
+          "style='border-collapse:collapse;table-layout:fixed;width:180pt'>");
+    zeile("<tr bgcolor=#c0c0c0>");
+    struct Kopf {
+        CString text;
+        int breite;
+    } const koepfe[] = {{PellionLoadString(3), 150},  {PellionLoadString(29), 150}, {PellionLoadString(1), 100},
+                        {PellionLoadString(27), 100}, {PellionLoadString(28), 70},  {m_zusatzSpalte[0], 100},
+                        {m_zusatzSpalte[1], 100},     {PellionLoadString(158), 100}};
+    for (Kopf const& kopf : koepfe)
+        zeile(" <td width=" + std::to_string(kopf.breite) + ">" + HtmlText(kopf.text) + "</td>");
+    zeile("</tr>");
+    CMessungReferenz const* fokus = m_messungen->FokusMessung();
+    for (int index = m_messungen->ErsterSichtbarerIndex(); index >= 0;) {
+        CMessungReferenz const* m = m_messungen->NaechsteSichtbareMessung(index);
+        if (m == fokus)
+            zeile("<tr bgcolor=#8080ff>");
+        else if (m->IstMarkiert())
+            zeile("<tr bgcolor=#c0ffc0>");
+        else
+            zeile("<tr>");
+        auto zelle = [&zeile](CString const& text) { zeile(" <td>" + HtmlText(text) + "</td>"); };
+        zelle(m->ZeitText());
+        zelle(m->Seriennummer());
+        zelle(m->TypName());
+        zelle(m->PrfstdName());
+        if (m->BewertungCode() == 1)
+            zeile(" <td bgcolor=#ff4040>" + HtmlText(m->BewertungText()) + "</td>");
+        else
+            zelle(m->BewertungText());
+        zelle(m->ZusatzInfo(1));
+        zelle(m->ZusatzInfo(2));
+        zelle(m->GruppenName());
+        zeile("</tr>");
+    }
+    zeile("</table>");
+    zeile("");
+    zeile("</body>");
+    zeile("</html>");
+    return html;
+}
+
+void CGtrArchivPresent::ListenExport() {
+    platform::SaveFileRequest request;
+    request.fileName = PellionLoadString(26) + L".htm";
+    request.filter = L"Html files (*.htm)|*.htm|All files (*.*)|*.*||";
+    request.title = PellionLoadString(44);
+    request.initialFolder = platform::UserFolderOf(L"C:\\tmp");
+    request.defaultExtension = L"htm";
+    request.flags = OFN_OVERWRITEPROMPT;
+    CString path;
+    if (!platform::AskSaveFileName(request, path))
+        return;
+    if (!platform::WriteFileAtomically(path, ListenExportText())) {
+        AfxMessageBox(PellionFormatString(10, path), MB_OK | MB_ICONERROR);
+        return;
+    }
+    platform::OpenWithDefaultProgram(platform::ToUtf8(path));
 }

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
     void ArchivMessungenZuGruppe(int archivId, int group);
     void ListeNeuDarstellen(bool onlyMarks);
     void GruppenAlleLoesen();
+    // The visible measurements as a spreadsheet-HTML table, saved where the user chooses and
+    // opened with the desktop's program.
+    void ListenExport();
+    // The export's text: windows-1252 bytes, characters outside it as numeric references.
+    std::string ListenExportText() const;
     // Titles of the list's two extra-information columns (the list page sets them).
     CString const& ListeZusatzInfoSpalte1() const { return m_zusatzSpalte[0]; }
     CString const& ListeZusatzInfoSpalte2() const { return m_zusatzSpalte[1]; }

@@ -94,6 +94,8 @@ def main(folder):
         "cut.mzq": [Rec("SC-%d" % i, time=BASE_TIME + 300 + i) for i in range(3)],
         "dup-a.mzq": [Rec("D%d" % i, "Typ-D", time=BASE_TIME + 400 + i) for i in (1, 2, 3)],
         "dup-b.mzq": [Rec("D%d" % i, "Typ-D", time=BASE_TIME + 400 + i) for i in (2, 3, 4)],
+        "odd-texts.mzq": [Rec('A<&"B', "Typ-\u03a9\u20ac\u00e4", time=BASE_TIME + 500),
+                          Rec("C>D", "Typ-A", time=BASE_TIME + 501, verdict=0)],
         "size-1024.mzq": [sized("SZ-1024", 1024)],
         "size-1025.mzq": [sized("SZ-1025", 1025)],
     }

@@ -7,7 +7,11 @@
 
 #include "archive/MessungReferenz.h"
 
+#include "platform/core/FolderWatch.h"
 #include "platform/core/MessageQueue.h"
+#include "platform/testing/Processes.h"
+
+#include "PellionTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -185,4 +189,94 @@ TEST_F(PraesentationModul, OwnRemoteCommands) {
     }
     // A null data pointer works with empty texts.
     EXPECT_EQ(m_dispatcher.ProcessCommand(pellion::kFernbedienen, 0, nullptr, L"ArchivPresent:ShowDialog"), 1);
+}
+
+TEST_F(PraesentationModul, ListExportReadByAnHtmlParser) {
+    Machen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("odd-texts.mzq"), true));
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("forty.mzq"), true));
+    m_modul->ListeZusatzInfoSpalten(L"Schicht", L"Pr\u00fcfer");
+    CMessungReferenzSammlung& messungen = *m_modul->Messungen();
+    messungen.Messung(3)->Markieren(true);
+    messungen.Messung(4)->Markieren(true);
+    messungen.FokusMessungSetzen(messungen.Messung(4));
+    messungen.Messung(6)->Verbergen(true);
+    CMessungReferenz* verborgen = messungen.Messung(6);
+
+    CString const ziel = Archiv("export list.htm");
+    platform::FileDialogRequest gefragt;
+    auto const vorher = platform::SetSaveFileHook([&](platform::SaveFileRequest const& request, CString& pfad) {
+        gefragt = request;
+        pfad = ziel;
+        return true;
+    });
+    std::vector<std::string> geoeffnet;
+    platform::SetDefaultProgramHook([&geoeffnet](std::string const& datei) {
+        geoeffnet.push_back(datei);
+        return true;
+    });
+    m_modul->ListenExport();
+    platform::SetSaveFileHook(vorher);
+    platform::SetDefaultProgramHook(nullptr);
+    EXPECT_EQ(gefragt.fileName, L"Allgemeine Daten.htm");
+    EXPECT_EQ(gefragt.title, L"Export-Datei");
+    EXPECT_EQ(gefragt.filter, L"Html files (*.htm)|*.htm|All files (*.*)|*.*||");
+    EXPECT_EQ(geoeffnet, std::vector<std::string>{platform::ToUtf8(ziel)});
+
+    std::string const bytes = seatest::ReadBytes(ziel);
+    EXPECT_NE(bytes.find("A&lt;&amp;&quot;B"), std::string::npos);
+    EXPECT_NE(bytes.find("C&gt;D"), std::string::npos);
+    EXPECT_NE(bytes.find("Typ-&#937;\x80\xe4"), std::string::npos) << "windows-1252 bytes, others as references";
+
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("read_export.py")) + " " +
+                      platform::testing::ShellQuoted(platform::ToUtf8(ziel)),
+                  ausgabe),
+              0)
+        << ausgabe;
+    std::vector<std::string> zeilen = pelliontest::Aufteilen(ausgabe, '\n');
+    while (!zeilen.empty() && zeilen.back().empty())
+        zeilen.pop_back();
+    std::vector<std::string> erwartet = {"charset\twindows-1252",
+                                         "name\tAllgemeine Daten",
+                                         "title\tAllgemeine Daten",
+                                         "h1\tAllgemeine Daten",
+                                         "width\t150,150,100,100,70,100,100,100",
+                                         "row\t#c0c0c0\tZeitpunkt\tSeriennummer\tTyp\tPr\u00fcfstand\tBewertung\t"
+                                         "Schicht\tPr\u00fcfer\tGruppe"};
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        CMessungReferenz const* m = messungen.Messung(i);
+        if (m == verborgen)
+            continue;
+        std::string const farbe = m->HatFokus() || m == messungen.FokusMessung() ? "#8080ff"
+                                  : m->IstMarkiert()                             ? "#c0ffc0"
+                                                                                 : "-";
+        std::string zeile = "row\t" + farbe;
+        for (CString const& text : {m->ZeitText(), m->Seriennummer(), m->TypName(), m->PrfstdName()})
+            zeile += "\t" + platform::ToUtf8(text);
+        zeile += "\t" + platform::ToUtf8(m->BewertungText()) + (m->BewertungCode() == 1 ? "@#ff4040" : "");
+        zeile += "\t\t\t" + platform::ToUtf8(m->GruppenName());
+        erwartet.push_back(zeile);
+    }
+    EXPECT_EQ(zeilen, erwartet);
+    EXPECT_EQ(erwartet.size(), 6u + 41u);
+}
+
+TEST_F(PraesentationModul, AnExportThatCannotBeWrittenIsReported) {
+    Machen();
+    auto const vorher = platform::SetSaveFileHook([this](platform::SaveFileRequest const&, CString& pfad) {
+        pfad = Archiv("no-such-folder/list.htm");
+        return true;
+    });
+    bool geoeffnet = false;
+    platform::SetDefaultProgramHook([&geoeffnet](std::string const&) { return geoeffnet = true; });
+    m_modul->ListenExport();
+    platform::SetSaveFileHook(vorher);
+    platform::SetDefaultProgramHook(nullptr);
+    EXPECT_FALSE(geoeffnet);
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(m_boxen[0].text,
+              std::wstring(L"Fehler beim \u00d6ffnen der Datei\n") + Archiv("no-such-folder/list.htm").GetString());
+    EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONERROR));
 }
