@@ -23,6 +23,8 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -91,6 +93,15 @@ void SpeicherfehlerMelden(CString const& path, CStorageException const& failure)
     PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s:\n", path.GetString());
     PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
                   failure.m_origin.GetString());
+}
+
+// A hash of what makes two measurements the same: time, serial number, type, test bench, kind.
+size_t DublettenHash(int64_t time, CString const& serial, CString const& type, CString const& bench, int kind) {
+    size_t hash = std::hash<int64_t>()(time) ^ (std::hash<int>()(kind) << 1);
+    for (CString const* text : {&serial, &type, &bench})
+        hash = hash * 1099511628211u ^
+               std::hash<std::wstring_view>()(std::wstring_view(text->GetString(), size_t(text->GetLength())));
+    return hash;
 }
 
 }  // namespace
@@ -247,6 +258,23 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
             filter.m_verdict = m_bewertung;
             filter.m_time = m_vonZeit;
             CTime const bis(m_bisZeit);
+            // The measurements there are, by what makes them the same: one pass, so that the
+            // duplicate search of a large load stays linear.
+            std::unordered_multimap<size_t, CMessungReferenz const*> vorhanden;
+            vorhanden.reserve(m_messungen->Anzahl() + size_t(reader.AnzahlEintraege()));
+            for (unsigned i = 0; i < m_messungen->Anzahl(); ++i) {
+                CMessungReferenz const* m = m_messungen->Messung(i);
+                vorhanden.emplace(
+                    DublettenHash(m->Zeitpunkt(), m->Seriennummer(), m->TypName(), m->PrfstdName(), m->MessArtCode()),
+                    m);
+            }
+            auto doppelt = [&vorhanden](size_t hash, CGtrChunkInfo const& e) {
+                auto const [von, bis] = vorhanden.equal_range(hash);
+                for (auto it = von; it != bis; ++it)
+                    if (it->second->HatEigenschaften(e.m_time, e.m_serial, e.m_typeName, e.m_bench, e.m_kind))
+                        return true;
+                return false;
+            };
             POSITION position = reader.StartEintraege();
             while (position != nullptr) {
                 CGtrChunkInfo const* entry = reader.NaechsterEintrag(position);
@@ -254,8 +282,9 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
                     progress->Inkrement(1);
                 if (entry == nullptr)
                     continue;
-                if (m_messungen->FindeMessung(entry->m_time, entry->m_serial, entry->m_typeName, entry->m_bench,
-                                              entry->m_kind) != nullptr) {
+                size_t const hash =
+                    DublettenHash(entry->m_time, entry->m_serial, entry->m_typeName, entry->m_bench, entry->m_kind);
+                if (doppelt(hash, *entry)) {
                     ++doppelte;
                     continue;
                 }
@@ -280,6 +309,7 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
                     }
                 }
                 ++gelesen;
+                vorhanden.emplace(hash, measurement);
                 if (progress && progress->AbbruchGewuenscht())
                     break;
             }

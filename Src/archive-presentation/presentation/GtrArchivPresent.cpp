@@ -335,8 +335,9 @@ void CGtrArchivPresent::NeueMessungenGeladen() {
 void CGtrArchivPresent::DatenMessungenZusatzInfosSetzen(CString const& title, int column) {
     bool bekannt = m_messungen->IsEmpty();
     for (auto const& [measurement, infos] : m_zusatzInfos)
-        if (!bekannt && infos.count(title) != 0)
-            bekannt = true;
+        for (auto const& [name, value] : infos)
+            if (!bekannt && name == title)
+                bekannt = true;
     m_messungen->ExtraLabelTitelSetzen(unsigned(column), bekannt ? title : title + L" ?");
 }
 
@@ -394,7 +395,7 @@ int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CStrin
                       failure.m_origin.GetString());
         return 0;
     }
-    std::map<CString, CString>& infos = m_zusatzInfos[measurement];
+    std::vector<std::pair<CString, CString>>& infos = m_zusatzInfos[measurement];
     infos.clear();
     if (CGtrInfoStore* info = m_extraktor->InfoChunk()) {
         CMapStringToString* items = info->ZusatzInfos();
@@ -402,7 +403,7 @@ int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CStrin
             CString key;
             CString value;
             items->GetNextAssoc(p, key, value);
-            infos[key] = value;
+            infos.emplace_back(key, value);
         }
     }
     return 1;
@@ -412,8 +413,10 @@ bool CGtrArchivPresent::DatenMessungHatEigenschaft(CMessungReferenz* measurement
     auto const found = m_zusatzInfos.find(measurement);
     if (found == m_zusatzInfos.end())
         return false;
-    auto const item = found->second.find(title);
-    return item != found->second.end() && item->second.Trim() == value;
+    for (auto const& [name, text] : found->second)
+        if (name == title)
+            return CString(text).Trim() == value;
+    return false;
 }
 
 bool CGtrArchivPresent::DatenMessungHatDatenInMode(CMessungReferenz*, CString testState, int kind) {

@@ -13,7 +13,7 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -134,7 +134,7 @@ private:
     std::unique_ptr<CLittleMessageWindow> m_nachrichten;
     bool m_schliessenVerboten = false;
     bool m_dialogOffen = false;
-    std::map<CMessungReferenz const*, std::map<CString, CString>> m_zusatzInfos;
+    std::unordered_map<CMessungReferenz const*, std::vector<std::pair<CString, CString>>> m_zusatzInfos;
     CString m_zusatzSpalte[2];
     int m_listenAufbauten = 0;
     int m_darstellungen = 0;

@@ -4,6 +4,8 @@ archive library's independent writer (archive/testdata/archive_tool.py), and cat
 loading them must give, worked out here from the same records.
 
   make_archives.py FOLDER
+  make_archives.py --bench FOLDER ARCHIVES PER-ARCHIVE
+                                  archives bench-NN.mzq of distinct measurements, for the benchmark
 
 Catalogue lines (tab-separated, UTF-8):
   archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
@@ -141,5 +143,17 @@ def main(folder):
         f.write("\n".join(lines) + "\n")
 
 
+def bench(folder, archives, per):
+    os.makedirs(folder, exist_ok=True)
+    for a in range(archives):
+        recs = [Rec("B%02d-%05d" % (a, i), ["Typ-A", "Typ-B"][i % 2], "Stand-%d" % (a % 3), [0, 1][i % 2],
+                    BASE_TIME + a * per + i) for i in range(per)]
+        with open(os.path.join(folder, "bench-%02d.mzq" % a), "wb") as f:
+            f.write(b"".join(r.chunk() for r in recs))
+
+
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--bench":
+        bench(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    else:
+        main(sys.argv[1])
