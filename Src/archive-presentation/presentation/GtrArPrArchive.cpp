@@ -507,6 +507,51 @@ int CGtrArPrArchive::ArchiveLaden(std::vector<CString> const& paths, wchar_t con
     return geladen;
 }
 
+int CGtrArPrArchive::OrdnerLaden(CString folder,
+                                 std::function<bool(CString const& file, int loaded, int failed)> const& melden) {
+    wchar_t const trenner = folder.Find(L'\\') >= 0 ? L'\\' : L'/';
+    if (!folder.IsEmpty() && folder.Right(1) != L"\\" && folder.Right(1) != L"/")
+        folder += trenner;
+    m_letzterOrdner = folder;
+    std::vector<std::filesystem::path> treffer;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(Pfad(folder), error), end; !error && it != end; it.increment(error))
+        if (it->path().extension() == L".mzq")
+            treffer.push_back(it->path());
+    if (treffer.empty()) {
+        AfxMessageBox(PellionFormatString(7, folder), MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    m_module->DialogSchliessenVerboten(true);
+    int geladen = 0;
+    int fehler = 0;
+    for (std::filesystem::path const& datei : treffer) {
+        CString const path(datei.c_str());
+        std::error_code statusFehler;
+        auto const status = std::filesystem::status(datei, statusFehler);
+        uint64_t const groesse =
+            std::filesystem::is_regular_file(status) ? std::filesystem::file_size(datei, statusFehler) : 0;
+        if (groesse < (uint64_t(1) << 32) && ZuKlein(path, groesse, CString(datei.filename().c_str()))) {
+            ++fehler;
+        } else {
+            if (melden && !melden(path, geladen, fehler))
+                break;
+            // A file the platform marks neither "normal" nor "archive" (read-only) is loaded too:
+            // here every regular file counts as normal.
+            if (std::filesystem::is_regular_file(status) && ArchivEinlesen(path, true, nullptr))
+                ++geladen;
+            else
+                ++fehler;
+        }
+    }
+    if (geladen > 0)
+        LadenAbschliessen();
+    if (fehler > 0)
+        AfxMessageBox(PellionLoadString(150), MB_OK | MB_ICONINFORMATION);
+    m_module->DialogSchliessenVerboten(false);
+    return geladen;
+}
+
 void CGtrArPrArchive::AlleArchiveNeuLesen() {
     std::vector<int> ids;
     for (int i = 0; i < m_anzahl; ++i)

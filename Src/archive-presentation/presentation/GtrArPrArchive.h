@@ -13,6 +13,7 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     // follows the last path. The number loaded.
     int ArchiveLaden(std::vector<CString> const& paths, wchar_t const* nameSuffix);
     void AlleArchiveNeuLesen();
+    // The dialog-free part of folder loading: every "*.mzq" of the folder in the order of the
+    // search; `melden` is told each file that is tried with the numbers loaded and failed so far
+    // and answers false to stop. String 7 when nothing matches, string 150 after failures; the
+    // folder becomes the last folder. The number loaded.
+    int OrdnerLaden(CString folder, std::function<bool(CString const& file, int loaded, int failed)> const& melden);
 
     // Remote control: "Archive:ArchivLaden"/"LoadArchive", "Archive:ArchivEntfernen"/"RemoveArchive".
     long FernKommando(unsigned long number, void const* data, wchar_t const* text, void const* user);

@@ -3,6 +3,7 @@
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
 
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
@@ -34,6 +35,8 @@ CModuleRegister const g_register(RUNTIME_CLASS(CGtrArchivPresent), L"CGtrArchivP
 constexpr int kLesen = 1;
 constexpr int kSchreiben = 2;
 constexpr int kNurLesen = 3;
+
+pellion::PraesentationFenster* g_fenster = nullptr;
 
 // First showing in the process: the layout views are reopened and the list rebuilt only then.
 bool g_ersteAnzeige = true;
@@ -87,7 +90,16 @@ std::string HtmlText(CString const& text) {
 
 CGtrArchivPresent::CGtrArchivPresent() : m_messungen(std::make_unique<CMessungReferenzSammlung>()) {}
 
+namespace pellion {
+
+void RegisterPraesentationFenster(PraesentationFenster* windows) { g_fenster = windows; }
+PraesentationFenster* GetPraesentationFenster() { return g_fenster; }
+
+}  // namespace pellion
+
 CGtrArchivPresent::~CGtrArchivPresent() {
+    if (g_fenster != nullptr)
+        g_fenster->Vergessen(*this);
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
     m_archivSeite.reset();
@@ -145,7 +157,22 @@ CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
     return m_extraktor2.get();
 }
 
+void CGtrArchivPresent::DialogZeigen() {
+    if (g_fenster == nullptr) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the sheet is not available yet (no window library)\n",
+                      UserIfName().GetString());
+        return;
+    }
+    g_fenster->DialogZeigen(*this);
+}
+
+void CGtrArchivPresent::DialogSchliessen() {
+    if (g_fenster != nullptr && m_dialogOffen)
+        g_fenster->DialogSchliessen(*this);
+}
+
 void CGtrArchivPresent::OnPopupDialog() {
+    DialogZeigen();
     if (g_ersteAnzeige) {
         g_ersteAnzeige = false;
         ++m_listenAufbauten;
@@ -283,7 +310,10 @@ long CGtrArchivPresent::OnFernbedienung(unsigned long, void const* data, wchar_t
     SQuinterTexte sechs;
     CFernbedienung::TexteUebernehmen(data, fuenf, sechs);
     if (command == L"ArchivPresent:DialogZeigen" || command == L"ArchivPresent:ShowDialog") {
-        OnPopupDialog();
+        DialogZeigen();
+        wchar_t const page = fuenf.text1.IsEmpty() ? L'\0' : fuenf.text1[0];
+        if (g_fenster != nullptr && m_dialogOffen && (page == L'L' || page == L'G' || page == L'A' || page == L'R'))
+            g_fenster->SeiteWaehlen(*this, page);
         return 1;
     }
     return 0;

@@ -61,7 +61,9 @@ public:
     // The borrowed reports: (report key, project base file).
     std::vector<std::pair<CString, CString>> const& GelieheneRapports() const { return m_geliehenRapports; }
 
-    // Dialog.
+    // Dialog: the sheet through PellionUi.
+    void DialogZeigen();
+    void DialogSchliessen();
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
     // The sheet's window exists (PellionUi sets it while the window lives).

@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <set>
 #include <string>
 
 using pelliontest::Aufteilen;
@@ -328,4 +330,48 @@ TEST_F(ArchivSeite, OneMeasurementByPosition) {
     EXPECT_EQ(m_modul->ArchivMessungLaden(Archiv("three.mzq"), 0), erste) << "found again, not read again";
     EXPECT_EQ(m_modul->ArchivMessungLaden(Archiv("three.mzq"), 12345), nullptr);
     EXPECT_EQ(m_modul->Messungen()->Anzahl(), 1u);
+}
+
+TEST_F(ArchivSeite, FolderLoadingCountsLoadedAndFailedAndStops) {
+    Machen();
+    Seite().m_mindestGroesse = 0;
+    int gemeldet = 0;
+    int const geladen = Seite().OrdnerLaden(CString(m_ordner.Path().c_str()), [&](CString const& datei, int, int) {
+        EXPECT_EQ(datei.Right(4), L".mzq");
+        ++gemeldet;
+        return true;
+    });
+    int mitMessungen = 0;
+    int ohne = 0;
+    std::set<std::string> alle;
+    for (auto const& zeile : m_katalog["archive"]) {
+        (std::stoi(zeile[1]) > 0 ? mitMessungen : ohne) += 1;
+        for (std::string const& nummer : Aufteilen(zeile.size() > 2 ? zeile[2] : "", ','))
+            alle.insert(nummer);
+    }
+    EXPECT_EQ(geladen, mitMessungen);
+    EXPECT_EQ(gemeldet, mitMessungen + ohne);
+    EXPECT_EQ(Seriennummern(), std::vector<std::string>(alle.begin(), alle.end()));
+    EXPECT_EQ(Seite().m_letzterOrdner, CString(m_ordner.Path().c_str()) + L"/");
+    ASSERT_FALSE(m_boxen.empty());
+    EXPECT_EQ(m_boxen.back().text, PellionLoadString(150).GetString());
+    EXPECT_EQ(m_boxen.back().typ, unsigned(MB_OK | MB_ICONINFORMATION));
+    EXPECT_FALSE(m_modul->DialogSchliessenVerboten());
+
+    // A minimum refuses small files before they are tried; a stop ends the loop.
+    Machen();
+    Seite().m_mindestGroesse = 1;
+    gemeldet = 0;
+    EXPECT_EQ(Seite().OrdnerLaden(CString(m_ordner.Path().c_str()),
+                                  [&](CString const&, int, int) { return ++gemeldet <= 1; }),
+              1);
+    EXPECT_EQ(gemeldet, 2);
+    EXPECT_GE(Meldungen(L"kleiner als 1 kB ist"), 1u);
+
+    // An empty folder: string 7.
+    m_boxen.clear();
+    std::filesystem::create_directory(m_ordner / "leer");
+    EXPECT_EQ(Seite().OrdnerLaden(CString((m_ordner / "leer").c_str()), nullptr), 0);
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(m_boxen[0].text, PellionFormatString(7, CString((m_ordner / "leer/").c_str())).GetString());
 }
