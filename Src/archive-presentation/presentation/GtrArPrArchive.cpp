@@ -446,6 +446,24 @@ void CGtrArPrArchive::ArchivDateiBereinigen(int archivId) {
     reader.ExceptionsWerfen(previous);
 }
 
+bool CGtrArPrArchive::ArchivAufraeumen(int archivId) {
+    CString const path = ArchivNameVon(archivId);
+    ArchivAustragen(archivId, true);
+    CGtrExtraktor& reader = *m_module->Extraktor();
+    bool const previous = reader.ExceptionsWerfen(false);
+    bool offen = false;
+    try {
+        offen = reader.ArchivOeffnenLS(path, false);
+        if (offen)
+            reader.ChunksAufraeumen();
+    } catch (CStorageException const& failure) {
+        SpeicherfehlerMelden(path, failure);
+    }
+    reader.ArchivSchliessen();
+    reader.ExceptionsWerfen(previous);
+    return offen;
+}
+
 void CGtrArPrArchive::LadenAbschliessen() {
     m_module->NeueMessungenGeladen();
     m_module->ListeNeuDarstellen(false);

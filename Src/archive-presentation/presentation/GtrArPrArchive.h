@@ -51,6 +51,9 @@ public:
     bool ArchivAustragen(int archivId, bool withMeasurements);
     bool AlleArchiveAustragen(bool withMeasurements);
     void ArchivDateiBereinigen(int archivId);
+    // Removes the archive with its measurements and compacts its file (deleted measurements
+    // go); the archive is not read again. False when the file could not be opened for writing.
+    bool ArchivAufraeumen(int archivId);
     bool ArchivNachNamenEntfernen(CString const& path);
     int ArchivIdVon(CString const& path) const;
     CString ArchivNameVon(int archivId) const;

@@ -12,9 +12,13 @@
 #include "Bellcove/ResourceList.h"
 
 #include "platform/core/UiLanguage.h"
+#include "platform/testing/Processes.h"
+
+#include "PellionTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -374,4 +378,28 @@ TEST_F(ArchivSeite, FolderLoadingCountsLoadedAndFailedAndStops) {
     EXPECT_EQ(Seite().OrdnerLaden(CString((m_ordner / "leer").c_str()), nullptr), 0);
     ASSERT_EQ(m_boxen.size(), 1u);
     EXPECT_EQ(m_boxen[0].text, PellionFormatString(7, CString((m_ordner / "leer/").c_str())).GetString());
+}
+
+TEST_F(ArchivSeite, CleaningUpCompactsTheFileAndReadsNothing) {
+    Machen();
+    CString const pfad = Archiv("some-deleted.mzq");
+    ASSERT_TRUE(Seite().ArchivEinlesen(pfad, true, nullptr));
+    auto const vorher = std::filesystem::file_size(m_ordner / "some-deleted.mzq");
+    EXPECT_TRUE(Seite().ArchivAufraeumen(m_modul->ArchivIdZu(pfad)));
+    EXPECT_TRUE(Seriennummern().empty()) << "not read again";
+    EXPECT_EQ(Seite().AnzahlArchive(), 0);
+    EXPECT_LT(std::filesystem::file_size(m_ordner / "some-deleted.mzq"), vorher);
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " +
+                      platform::testing::ShellQuoted(pelliontest::TestDaten("../../archive/testdata/archive_tool.py")) +
+                      " catalogue " + platform::testing::ShellQuoted(platform::ToUtf8(pfad)),
+                  ausgabe),
+              0)
+        << ausgabe;
+    EXPECT_EQ(ausgabe.find("deleted@"), std::string::npos) << ausgabe;
+    EXPECT_EQ(std::count(ausgabe.begin(), ausgabe.end(), '\n'), 2) << ausgabe;
+    // And it reads the two measurements again.
+    ASSERT_TRUE(Seite().ArchivEinlesen(pfad, true, nullptr));
+    EXPECT_EQ(Seriennummern(), Erwartet("SD-0,SD-2"));
 }

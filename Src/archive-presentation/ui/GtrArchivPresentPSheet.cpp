@@ -15,6 +15,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 
 #include <clocale>
 #include <map>
@@ -255,6 +256,12 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case IdPersistenz: UpdateData(TRUE); return TRUE;
     case IdAufraeumen:
+        if (int const id = Ausgewaehlt(); id >= 0) {
+            CWaitCursor const warten;
+            m_archiv.ArchivAufraeumen(id);
+            m_liste.DeleteString(UINT(m_liste.GetCurSel()));
+        }
+        return TRUE;
     case IdGruppe:
     case IdFilterDialog: AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);

@@ -9,7 +9,12 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Beep.h"
 
+#include "platform/testing/Processes.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -112,9 +117,8 @@ TEST_F(KleineDialoge, SuffixesWithBlanksColonsBracketsOrBracesAreRefused) {
     for (auto const& f : faelle)
         EXPECT_EQ(CNamenszusatzFragenDialog::Geeignet(f.zusatz), f.geeignet) << platform::ToUtf8(CString(f.zusatz));
 
-    EXPECT_EQ(CNamenszusatzFragenDialog::LetzterZusatz(), L"-X") << "before any dialog was confirmed";
     CNamenszusatzFragenDialog dialog;
-    EXPECT_EQ(dialog.m_zusatz, L"-X");
+    EXPECT_EQ(dialog.m_zusatz, CNamenszusatzFragenDialog::LetzterZusatz());
     INT_PTR antwort = 0;
     facettatest::DuringModal([&] { antwort = dialog.DoModal(); },
                              {[&] {
@@ -164,4 +168,21 @@ TEST_F(KleineDialoge, FolderProgressCountsAndStops) {
     dialog.Schliessen();
     EXPECT_FALSE(dialog.m_gezeigt);
     EXPECT_FALSE(dialog.IsWindow());
+}
+
+// In a fresh process (this program run again for this test alone) the first proposal is "-X".
+TEST_F(KleineDialoge, TheFirstProposalOfAProcessIsMinusX) {
+    if (std::getenv("PELLION_FRISCHER_PROZESS") != nullptr) {
+        EXPECT_EQ(CNamenszusatzFragenDialog::LetzterZusatz(), L"-X");
+        EXPECT_EQ(CNamenszusatzFragenDialog().m_zusatz, L"-X");
+        return;
+    }
+    std::string ausgabe;
+    int const status = platform::testing::RunCommand(
+        "PELLION_FRISCHER_PROZESS=1 " +
+            platform::testing::ShellQuoted(std::filesystem::read_symlink("/proc/self/exe").string()) +
+            " --gtest_filter=KleineDialoge.TheFirstProposalOfAProcessIsMinusX",
+        ausgabe);
+    EXPECT_EQ(status, 0) << ausgabe;
+    EXPECT_NE(ausgabe.find("[  PASSED  ] 1 test"), std::string::npos) << ausgabe;
 }
