@@ -13,6 +13,7 @@
 
 #include "platform/core/HookRegistration.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"

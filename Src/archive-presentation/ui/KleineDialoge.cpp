@@ -9,6 +9,7 @@
 
 #include "platform/core/ExtensionModule.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/ui/Window.h"
 
 #include <clocale>

@@ -4,6 +4,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
+#include "archive/MessungReferenz.h"
 #include "module-framework/CommandDispatcher.h"
 
 #include "FacettaTestSupport.h"
