@@ -268,10 +268,12 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
                     DublettenHash(m->Zeitpunkt(), m->Seriennummer(), m->TypName(), m->PrfstdName(), m->MessArtCode()),
                     m);
             }
-            auto doppelt = [&vorhanden](size_t hash, CGtrChunkInfo const& e) {
+            // A negative kind leaves a measurement's own; the search compares what is stored.
+            static int const standardArt = CMessungReferenz().MessArtCode();
+            auto doppelt = [&vorhanden](size_t hash, CGtrChunkInfo const& e, int art) {
                 auto const [von, bis] = vorhanden.equal_range(hash);
                 for (auto it = von; it != bis; ++it)
-                    if (it->second->HatEigenschaften(e.m_time, e.m_serial, e.m_typeName, e.m_bench, e.m_kind))
+                    if (it->second->HatEigenschaften(e.m_time, e.m_serial, e.m_typeName, e.m_bench, art))
                         return true;
                 return false;
             };
@@ -282,9 +284,10 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
                     progress->Inkrement(1);
                 if (entry == nullptr)
                     continue;
+                int const art = entry->m_kind >= 0 ? entry->m_kind : standardArt;
                 size_t const hash =
-                    DublettenHash(entry->m_time, entry->m_serial, entry->m_typeName, entry->m_bench, entry->m_kind);
-                if (doppelt(hash, *entry)) {
+                    DublettenHash(entry->m_time, entry->m_serial, entry->m_typeName, entry->m_bench, art);
+                if (doppelt(hash, *entry, art)) {
                     ++doppelte;
                     continue;
                 }
