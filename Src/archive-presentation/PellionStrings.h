@@ -10,6 +10,9 @@ PELLION_EXPORT CString PellionLoadString(unsigned id);
 // The text with "%1" replaced by `ersatz`.
 PELLION_EXPORT CString PellionFormatString(unsigned id, wchar_t const* ersatz);
 PELLION_EXPORT void PellionFormatStringInto(CString& out, unsigned id, wchar_t const* ersatz);
+// The text with "%1" and "%2" replaced.
+PELLION_EXPORT CString PellionFormatString2(unsigned id, wchar_t const* ersatz1, wchar_t const* ersatz2);
+PELLION_EXPORT void PellionFormatString2Into(CString& out, unsigned id, wchar_t const* ersatz1, wchar_t const* ersatz2);
 
 namespace pellion_text {
 constexpr unsigned KeineDaten = 7;

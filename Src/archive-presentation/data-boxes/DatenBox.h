@@ -5,6 +5,7 @@
 // box through the list the root's boxListe points to. CDatenBoxWurzel is the root. Main thread
 // only.
 
+#include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionExport.h"
 
 #include "archive/QuinterMFC.h"
@@ -36,17 +37,6 @@ class CGtrArchivPresent;
 class CMessungReferenzSammlung;
 class CModule;
 class CDatenBoxWurzel;
-
-// The six texts of a key, in the order mode, channel, location, instrument, parameter, sensor.
-struct PELLION_EXPORT SQuinterTexte {
-    SQuinterTexte() = default;
-    SQuinterTexte(CString const& mode, CString const& channel, CString const& location, CString const& instrument,
-                  CString const& parameter, CString const& sensor = CString())
-        : mode(mode), channel(channel), location(location), instrument(instrument), parameter(parameter),
-          sensor(sensor) {}
-
-    CString mode, channel, location, instrument, parameter, sensor;
-};
 
 // What the presentation offers its data boxes: its archive extractor, the sort key of its list,
 // and the colours curves and limits of measurements are drawn with (colour indexes), as its

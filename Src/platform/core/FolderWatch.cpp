@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -52,20 +53,45 @@ bool FolderWatch::Wait(int milliseconds) {
     return changed;
 }
 
-bool OpenInTextEditor(const std::string& file) {
-    const char* visual = std::getenv("VISUAL");
-    std::string program = visual != nullptr && *visual != 0 ? visual : "xdg-open";
-    std::string argument = file;
+namespace {
+
+// Starts the program with the one argument, without a shell; a thread collects it so that it
+// leaves no zombie behind.
+bool Spawn(std::string program, std::string argument) {
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         return false;
-    // The editor runs on; a thread collects it so it leaves no zombie behind.
     std::thread([pid] {
         int status = 0;
         ::waitpid(pid, &status, 0);
     }).detach();
     return true;
+}
+
+std::mutex g_defaultProgramMutex;
+DefaultProgramHook g_defaultProgramHook;
+
+}  // namespace
+
+bool OpenInTextEditor(const std::string& file) {
+    const char* visual = std::getenv("VISUAL");
+    return Spawn(visual != nullptr && *visual != 0 ? visual : "xdg-open", file);
+}
+
+DefaultProgramHook SetDefaultProgramHook(DefaultProgramHook hook) {
+    std::lock_guard<std::mutex> lock(g_defaultProgramMutex);
+    std::swap(hook, g_defaultProgramHook);
+    return hook;
+}
+
+bool OpenWithDefaultProgram(const std::string& file) {
+    DefaultProgramHook hook;
+    {
+        std::lock_guard<std::mutex> lock(g_defaultProgramMutex);
+        hook = g_defaultProgramHook;
+    }
+    return hook ? hook(file) : Spawn("xdg-open", file);
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/core/PlatformCoreExport.h"
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -33,5 +34,12 @@ private:
 // Opens the file in the user's text editor: $VISUAL, else xdg-open, started without a shell
 // with the path as its one argument. False when no editor could be started.
 PLATFORMCORE_EXPORT bool OpenInTextEditor(const std::string& file);
+
+// Opens the file with the program the desktop chooses for it (xdg-open, started without a
+// shell with the path as its one argument); false when it could not be started. A hook, when
+// installed, is asked instead (tests keep programs from starting); an empty one removes it.
+using DefaultProgramHook = std::function<bool(const std::string& file)>;
+PLATFORMCORE_EXPORT DefaultProgramHook SetDefaultProgramHook(DefaultProgramHook hook);
+PLATFORMCORE_EXPORT bool OpenWithDefaultProgram(const std::string& file);
 
 }  // namespace platform

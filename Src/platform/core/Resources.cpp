@@ -366,6 +366,8 @@ void SetDefaultResourceLanguage(LANGID language) {
 
 LANGID GetDefaultResourceLanguage() { return DefaultLanguage().load(); }
 
+LANGID LanguageOfLocaleName(const char* name) { return name != nullptr ? LanguageFromCode(name) : 0; }
+
 int RegisterStringTable(HINSTANCE module, const wchar_t* libraryName, const char* text, size_t length) {
     StringTable parsed;
     int bad = ParseStringTable(text, length, parsed);

@@ -87,6 +87,8 @@ PLATFORMCORE_EXPORT LANGID GetResourceLanguage();
 // English when they name no language.
 PLATFORMCORE_EXPORT void SetDefaultResourceLanguage(LANGID language);
 PLATFORMCORE_EXPORT LANGID GetDefaultResourceLanguage();
+// The language a locale name ("de_DE.UTF-8", "en-GB") names; 0 when it names none we know.
+PLATFORMCORE_EXPORT LANGID LanguageOfLocaleName(const char* name);
 
 // A compiled-in string table. Made by the code sonvara_string_table generates; registration
 // finds the module holding this object and puts it at the front of the library chain.

@@ -9,3 +9,8 @@
 // Returns the language now in force for the thread.
 PLATFORMCORE_EXPORT LANGID SetThreadUILanguage(LANGID LangId);
 PLATFORMCORE_EXPORT LANGID GetThreadUILanguage();
+
+// The language of the user's locale, as the environment names it now: the first of LC_ALL,
+// LC_MESSAGES and LANG that is set decides; English when none is set or it names no language
+// we know ("C", "POSIX").
+PLATFORMCORE_EXPORT LANGID GetUserDefaultLangID();

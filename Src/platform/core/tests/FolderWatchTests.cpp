@@ -1,6 +1,7 @@
 // Folder change notification on a temporary folder, and the editor start through $VISUAL.
 
 #include "platform/core/FolderWatch.h"
+#include "platform/testing/Environment.h"
 
 #include "platform/testing/TempFolder.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -70,6 +72,41 @@ TEST(FolderWatch, OpensTheEditorNamedByVisual) {
         ::setenv("VISUAL", saved.c_str(), 1);
     else
         ::unsetenv("VISUAL");
+}
+
+TEST(FolderWatch, OpensAFileWithTheDesktopsProgramOrAsksTheHook) {
+    TempFolder folder;
+    fs::path const script = folder.Path() / "xdg-open";
+    fs::path const seen = folder.Path() / "seen";
+    std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > " << seen.string() << "\n";
+    fs::permissions(script, fs::perms::owner_all);
+    std::string const target = (folder.Path() / "a list; $(x) & b.htm").string();
+    {
+        platform::testing::ScopedEnv path("PATH", folder.Path().c_str());
+        EXPECT_TRUE(platform::OpenWithDefaultProgram(target));
+        for (int i = 0; i < 200 && !fs::exists(seen); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream in(seen);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, target) << "one argument, no shell";
+    }
+    std::vector<std::string> asked;
+    platform::SetDefaultProgramHook([&asked](const std::string& file) {
+        asked.push_back(file);
+        return false;
+    });
+    {
+        platform::testing::ScopedEnv path("PATH", folder.Path().c_str());
+        fs::remove(seen);
+        EXPECT_FALSE(platform::OpenWithDefaultProgram(target));
+    }
+    platform::SetDefaultProgramHook(nullptr);
+    EXPECT_EQ(asked, std::vector<std::string>{target});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(seen)) << "nothing started while the hook answers";
+    platform::testing::ScopedEnv path("PATH", (folder.Path() / "empty").c_str());
+    EXPECT_FALSE(platform::OpenWithDefaultProgram(target));
 }
 
 }  // namespace

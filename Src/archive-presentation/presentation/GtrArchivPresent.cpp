@@ -1,0 +1,556 @@
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+
+#include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/presentation/GtrArPrArchive.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
+
+#include "archive/GtrExtraktor.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MessungReferenz.h"
+#include "archive/StoreModule.h"
+#include "module-framework/LittleMessageWindow.h"
+#include "module-framework/ModuleMaker.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/AtomicFile.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/FolderWatch.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/UserFolders.h"
+#include "platform/core/UiLanguage.h"
+
+#include <filesystem>
+
+IMPLEMENT_DYNCREATE(CGtrArchivPresent, CModule)
+
+namespace {
+
+CModuleRegister const g_register(RUNTIME_CLASS(CGtrArchivPresent), L"CGtrArchivPresent");
+
+constexpr int kLesen = 1;
+constexpr int kSchreiben = 2;
+constexpr int kNurLesen = 3;
+
+pellion::PraesentationFenster* g_fenster = nullptr;
+
+// First showing in the process: the layout views are reopened and the list rebuilt only then.
+bool g_ersteAnzeige = true;
+
+// A report name as a key of the report sea: blanks become '_', colons '>'.
+CString RapportSchluessel(CString name) {
+    name.Replace(L' ', L'_');
+    name.Replace(L':', L'>');
+    return name;
+}
+
+// The path made absolute against the folder (a relative one is taken from there).
+CString Absolut(CString const& path, CString const& folder) {
+    std::filesystem::path const p(std::wstring(path.GetString()));
+    if (p.is_absolute() || folder.IsEmpty())
+        return path;
+    return CString((std::filesystem::path(std::wstring(folder.GetString())) / p).wstring().c_str());
+}
+
+// Reads a sea file into a free-standing sea; a missing file is not made.
+bool SeeLesen(CResourceSea& sea, CString const& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::wstring(path.GetString())), error) &&
+           sea.OpenFileBase(path);
+}
+
+// A cell's text for the export: markup characters as entities, characters windows-1252 lacks as
+// numeric references.
+std::string HtmlText(CString const& text) {
+    std::string out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        wchar_t const c = text[i];
+        switch (c) {
+        case L'<': out += "&lt;"; continue;
+        case L'>': out += "&gt;"; continue;
+        case L'&': out += "&amp;"; continue;
+        case L'"': out += "&quot;"; continue;
+        default: break;
+        }
+        bool fehlt = false;
+        std::string const byte = platform::WideToCp1252(std::wstring_view(&c, 1), &fehlt);
+        if (fehlt || c < 0x20)
+            out += "&#" + std::to_string(unsigned(c)) + ";";
+        else
+            out += byte;
+    }
+    return out;
+}
+
+}  // namespace
+
+CGtrArchivPresent::CGtrArchivPresent() : m_messungen(std::make_unique<CMessungReferenzSammlung>()) {}
+
+namespace pellion {
+
+void RegisterPraesentationFenster(PraesentationFenster* windows) { g_fenster = windows; }
+PraesentationFenster* GetPraesentationFenster() { return g_fenster; }
+
+}  // namespace pellion
+
+CGtrArchivPresent::~CGtrArchivPresent() {
+    if (g_fenster != nullptr)
+        g_fenster->Vergessen(*this);
+    if (CCommandDispatcher* dispatcher = CommandDispatcher())
+        dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
+    m_archivSeite.reset();
+    m_extraktor.reset();
+    m_extraktor2.reset();
+    m_nachrichten.reset();
+    m_zusatzInfos.clear();
+    m_messungen.reset();
+}
+
+void CGtrArchivPresent::AttachApplicationSea(CResourceSea* sea, CString const& projectPath) {
+    m_sea = sea;
+    m_projectPath = projectPath;
+}
+
+bool CGtrArchivPresent::RapportsAufDeutsch() { return pellion::AnsagenAufDeutsch(); }
+
+void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
+    CModule::Create(name, parent);
+    if (m_sea == nullptr) {
+        m_sea = CSeaBase::ApplicationSea();
+        m_projectPath = CSeaBase::DefaultPath();
+        if (m_sea != nullptr)
+            m_unicode = m_sea->IsUnicodeFile();
+    }
+    CCommandDispatcher* dispatcher = CommandDispatcher();
+    if (dispatcher != nullptr) {
+        dispatcher->AddClient(L"SetSpecialMode", this, AsCommandHandler(&CGtrArchivPresent::OnSpecialMode),
+                              UserIfName(), nullptr);
+        dispatcher->AddClient(pellion::kFernbedienen, this, AsCommandHandler(&CGtrArchivPresent::OnFernbedienung),
+                              UserIfName(), nullptr);
+        dispatcher->AddClient(Name() + L"-InternKommando", this,
+                              AsCommandHandler(&CGtrArchivPresent::OnInternesKommando), UserIfName(), nullptr);
+    }
+    Informieren(kLesen);
+    m_extraktor = std::make_unique<CGtrExtraktor>();
+    m_extraktor->Initialisieren(true);
+    m_archivSeite = std::make_unique<CGtrArPrArchive>(dispatcher);
+    m_archivSeite->PraesentationSetzen(this);
+    m_archivSeite->LookupParams(kLesen, Name(), m_sea);
+    m_archivSeite->AlleArchiveNeuLesen();
+    NeueMessungenGeladen();
+    if (dispatcher != nullptr) {
+        m_nachrichten = std::make_unique<CLittleMessageWindow>();
+        m_nachrichten->Create(dispatcher);
+        m_nachrichten->SetCallback(Name() + L"-InternKommando", 0, nullptr, nullptr);
+    }
+}
+
+CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
+    if (!m_extraktor2) {
+        m_extraktor2 = std::make_unique<CGtrExtraktor>();
+        m_extraktor2->Initialisieren(true);
+    }
+    return m_extraktor2.get();
+}
+
+void CGtrArchivPresent::DialogZeigen() {
+    if (g_fenster == nullptr) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the sheet is not available yet (no window library)\n",
+                      UserIfName().GetString());
+        return;
+    }
+    g_fenster->DialogZeigen(*this);
+}
+
+void CGtrArchivPresent::DialogSchliessen() {
+    if (g_fenster != nullptr && m_dialogOffen)
+        g_fenster->DialogSchliessen(*this);
+}
+
+void CGtrArchivPresent::OnPopupDialog() {
+    DialogZeigen();
+    if (g_ersteAnzeige) {
+        g_ersteAnzeige = false;
+        ++m_listenAufbauten;
+    }
+}
+
+long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const* text, void const*) {
+    CString const mode(text ? text : L"");
+    if (mode == L"$Create") {
+        int offen = 0;
+        if (m_sea != nullptr)
+            m_sea->Lookup(kNurLesen, Name() + L"-BeimStartOffen", L"%d", &offen);
+        if (offen != 0)
+            OnPopupDialog();
+    } else if (mode == L"$FileSave" || mode == L"$Shutdown") {
+        Informieren(kSchreiben);
+        if (m_archivSeite)
+            m_archivSeite->LookupParams(kSchreiben, Name(), m_sea);
+    }
+    return 0;
+}
+
+void CGtrArchivPresent::Informieren(int mode) {
+    if (m_sea == nullptr)
+        return;
+    int reserviert = 1;
+    int autoRefresh = m_autoRefresh ? 1 : 0;
+    m_sea->Lookup(mode, Name() + L"-Optionen", L"%d %d %d", &m_datenbankSeite, &reserviert, &autoRefresh);
+    m_autoRefresh = autoRefresh != 0;
+    m_sea->LookupInt(mode, L"BorrowedProjects", m_geliehen);
+    if (mode == kSchreiben || m_geliehen == 0)
+        return;
+    m_geliehenRapports.clear();
+    CResourceList list(m_sea, L"BorrowedProjectsList");
+    if (list.Status() == 1)
+        for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
+            CString baseFile;
+            list.GetCurrentLine()->GetLine(baseFile);
+            baseFile.Trim();
+            if (!baseFile.IsEmpty())
+                AusleihRapportsErmitteln(baseFile);
+        }
+    bool aus = false;
+    m_sea->LookupBool(kSchreiben, L"SaveLayouts", aus);
+    m_sea->LookupBool(kSchreiben, L"SaveRapports", aus);
+}
+
+std::unique_ptr<CResourceSea> CGtrArchivPresent::ApplicationSeeAusleihen(CString const& baseFile, CString& folder) {
+    auto base = std::make_unique<CResourceSea>();
+    if (!SeeLesen(*base, baseFile)) {
+        AfxMessageBox(PellionFormatString(10, baseFile), MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    folder = CString(std::filesystem::path(std::wstring(baseFile.GetString())).parent_path().wstring().c_str());
+    CString applicationFile;
+    if (base->Lookup(kNurLesen, L"ApplicationFile", L"%s", &applicationFile) <= 0 || applicationFile.IsEmpty()) {
+        CString text;
+        text.Format(L"Fehler beim 'Ausleihen' von %s:\nEintrag 'ApplicationFile' nicht gefunden!",
+                    baseFile.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        return nullptr;
+    }
+    CString const applicationPath = Absolut(applicationFile, folder);
+    auto application = std::make_unique<CResourceSea>();
+    if (!SeeLesen(*application, applicationPath)) {
+        AfxMessageBox(PellionFormatString(10, applicationPath), MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
+    CString localsFile;
+    if (base->Lookup(kNurLesen, L"LocalsFile", L"%s", &localsFile) > 0 && !localsFile.IsEmpty()) {
+        CString const localsPath = Absolut(localsFile, folder);
+        if (!std::filesystem::exists(std::filesystem::path(std::wstring(localsPath.GetString()))) ||
+            !application->MergeFile(localsPath, true)) {
+            CString text;
+            text.Format(L"Cannot open borrowed 'locals' file\n%s.", localsPath.GetString());
+            AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        }
+    }
+    if (CResourceSea* messages = CSeaBase::MessagesSea())
+        messages->Lookup(kSchreiben, L"PresentationProjectPath", L"%s", &folder);
+    return application;
+}
+
+int CGtrArchivPresent::AusleihRapportsErmitteln(CString const& baseFile) {
+    CString folder;
+    std::unique_ptr<CResourceSea> application = ApplicationSeeAusleihen(baseFile, folder);
+    if (!application)
+        return 0;
+    CString reportFile;
+    application->Lookup(kNurLesen, L"GtrRapportSeePfad", L"%s", &reportFile);
+    CString const reportPath = Absolut(reportFile, folder);
+    CResourceSea reports;
+    if (reportFile.IsEmpty() || !SeeLesen(reports, reportPath)) {
+        AfxMessageBox(PellionFormatString(10, reportPath), MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    int added = 0;
+    CResourceList list(&reports, L"Rapports");
+    if (list.Status() != 1)
+        return 0;
+    for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
+        CString name;
+        list.GetCurrentLine()->GetLine(name);
+        name.Trim();
+        if (name.IsEmpty())
+            continue;
+        CString const key = RapportSchluessel(name);
+        int first = 0;
+        int second = 0;
+        if (reports.Lookup(kNurLesen, key + L"-Optionen", L"%d %d", &first, &second) > 0 && second == 0) {
+            m_geliehenRapports.emplace_back(key, baseFile);
+            ++added;
+        }
+    }
+    return added;
+}
+
+long CGtrArchivPresent::OnInternesKommando(unsigned long number, void const*, wchar_t const*, void const*) {
+    if (number == 1) {
+        ++m_listenAufbauten;
+        DarstellungAktualisierenNurMarken(0);
+    } else if (number == 2) {
+        ++m_listenAufbauten;
+        if (m_autoRefresh)
+            DarstellungAktualisieren(0);
+    }
+    return 0;
+}
+
+long CGtrArchivPresent::OnFernbedienung(unsigned long, void const* data, wchar_t const* text, void const*) {
+    CString const command(text ? text : L"");
+    if (command.Left(14) != L"ArchivPresent:")
+        return 0;
+    SFernbedienungTexte fuenf;
+    SQuinterTexte sechs;
+    CFernbedienung::TexteUebernehmen(data, fuenf, sechs);
+    if (command == L"ArchivPresent:DialogZeigen" || command == L"ArchivPresent:ShowDialog") {
+        DialogZeigen();
+        wchar_t const page = fuenf.text1.IsEmpty() ? L'\0' : fuenf.text1[0];
+        if (g_fenster != nullptr && m_dialogOffen && (page == L'L' || page == L'G' || page == L'A' || page == L'R'))
+            g_fenster->SeiteWaehlen(*this, page);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- archives ----------------------------------------------------------------------------------
+
+bool CGtrArchivPresent::ArchivLaden(wchar_t const* file, bool load) {
+    if (!load) {
+        if (file == nullptr || *file == L'\0')
+            m_archivSeite->AlleArchiveAustragen(true);
+        else
+            m_archivSeite->ArchivNachNamenEntfernen(file);
+        return true;
+    }
+    return file != nullptr && m_archivSeite->ArchivEinlesen(file, true, nullptr);
+}
+
+void CGtrArchivPresent::ArchivLadenAbschliessen() { m_archivSeite->LadenAbschliessen(); }
+void CGtrArchivPresent::AlleArchiveEntfernen() { m_archivSeite->AlleArchiveAustragen(true); }
+
+CMessungReferenz* CGtrArchivPresent::ArchivMessungLaden(wchar_t const* file, uint64_t id) {
+    return file ? m_archivSeite->ArchivMessungLaden(file, id) : nullptr;
+}
+
+void CGtrArchivPresent::ArchivInfo(int archivId) { m_archivSeite->ArchivInfoZeigen(archivId); }
+CString CGtrArchivPresent::ArchivNameZu(int archivId) { return m_archivSeite->ArchivNameVon(archivId); }
+int CGtrArchivPresent::ArchivIdZu(wchar_t const* file) { return file ? m_archivSeite->ArchivIdVon(file) : -1; }
+
+void CGtrArchivPresent::ArchivListeBereinigen(int archivId) {
+    for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
+        if (m_messungen->Messung(i)->ArchivId() == archivId)
+            return;
+    m_archivSeite->ArchivDateiBereinigen(archivId);
+    m_archivSeite->ArchivAustragen(archivId, false);
+}
+
+// ---- measurements ----------------------------------------------------------------------------------
+
+int CGtrArchivPresent::AnzahlMessungen() const { return int(m_messungen->AnzahlSichtbare()); }
+
+void CGtrArchivPresent::NeueMessungenGeladen() {
+    DatenMessungenZusatzInfosSetzen(m_zusatzSpalte[0], 1);
+    DatenMessungenZusatzInfosSetzen(m_zusatzSpalte[1], 2);
+    m_messungen->SortierungInvalidieren();
+    m_messungen->Sortieren(-1, -1);
+}
+
+void CGtrArchivPresent::DatenMessungenZusatzInfosSetzen(CString const& title, int column) {
+    bool bekannt = m_messungen->IsEmpty();
+    for (auto const& [measurement, infos] : m_zusatzInfos)
+        for (auto const& [name, value] : infos)
+            if (!bekannt && name == title)
+                bekannt = true;
+    m_messungen->ExtraLabelTitelSetzen(unsigned(column), bekannt ? title : title + L" ?");
+}
+
+CString CGtrArchivPresent::MessungTitel(CMessungReferenz const* measurement) const {
+    if (measurement == nullptr)
+        measurement = m_messungen->FokusMessung();
+    if (measurement == nullptr)
+        return PellionLoadString(120);
+    CString title;
+    title.Format(L"%s_%s_%s", measurement->TypName().GetString(), measurement->Seriennummer().GetString(),
+                 measurement->ZeitText().GetString());
+    return title;
+}
+
+void CGtrArchivPresent::MessungEntfernen(CMessungReferenz const* measurement) {
+    m_zusatzInfos.erase(measurement);
+    m_messungen->MessungEntfernen(measurement);
+}
+
+void CGtrArchivPresent::ArchivMessungenMarkieren(int archivId) {
+    for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
+        if (m_messungen->Messung(i)->ArchivId() == archivId)
+            m_messungen->Messung(i)->Markieren(true);
+}
+
+void CGtrArchivPresent::ArchivMessungenZuGruppe(int archivId, int group) {
+    for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
+        if (m_messungen->Messung(i)->ArchivId() == archivId)
+            m_messungen->Messung(i)->GruppeSetzen(group);
+}
+
+void CGtrArchivPresent::GruppenAlleLoesen() {
+    for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
+        m_messungen->Messung(i)->GruppeSetzen(-1);
+}
+
+void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
+    if (!m_dialogOffen || !m_nachrichten) {
+        DarstellungAktualisierenNurMarken(0);
+        return;
+    }
+    m_nachrichten->PostPrivateMeassge(onlyMarks ? 1 : 2);
+}
+
+// ---- data ----------------------------------------------------------------------------------
+
+int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CString, wchar_t const*) {
+    if (measurement == nullptr || !m_extraktor || !m_extraktor->IstOffen())
+        return 0;
+    try {
+        if (!m_extraktor->MainChunkExtrahieren(measurement->StartImFile(), nullptr))
+            return 0;
+    } catch (CStorageException const& failure) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
+                      failure.m_origin.GetString());
+        return 0;
+    }
+    std::vector<std::pair<CString, CString>>& infos = m_zusatzInfos[measurement];
+    infos.clear();
+    if (CGtrInfoStore* info = m_extraktor->InfoChunk()) {
+        CMapStringToString* items = info->ZusatzInfos();
+        for (POSITION p = items->GetStartPosition(); p != nullptr;) {
+            CString key;
+            CString value;
+            items->GetNextAssoc(p, key, value);
+            infos.emplace_back(key, value);
+        }
+    }
+    return 1;
+}
+
+bool CGtrArchivPresent::DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value) {
+    auto const found = m_zusatzInfos.find(measurement);
+    if (found == m_zusatzInfos.end())
+        return false;
+    for (auto const& [name, text] : found->second)
+        if (name == title)
+            return CString(text).Trim() == value;
+    return false;
+}
+
+bool CGtrArchivPresent::DatenMessungHatDatenInMode(CMessungReferenz*, CString testState, int kind) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                  L"%s: data of kind %d in \"%s\": not available yet (no data page); the measurement is not kept.\n",
+                  UserIfName().GetString(), kind, testState.GetString());
+    return false;
+}
+
+void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {
+    if (flags & 0x20)
+        ++m_nurMarken;
+    else
+        ++m_darstellungen;
+}
+
+// ---- list export ----------------------------------------------------------------------------------
+
+std::string CGtrArchivPresent::ListenExportText() const {
+    std::string html;
+    auto zeile = [&html](std::string const& text) { html += text + "\r\n"; };
+    std::string const titel = HtmlText(PellionLoadString(26));
+    zeile("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"");
+    zeile("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"");
+    zeile("xmlns=\"http://www.w3.org/TR/REC-html40\">");
+    zeile("");
+    zeile("<head>");
+    zeile("<meta http-equiv=Content-Type content=\"text/html; charset=windows-1252\">");
+    zeile("<meta name=ProgId content=Excel.Sheet>");
+    zeile("<meta name=Generator content=\"Microsoft Excel 9\">");
+    zeile("<!--[if gte mso 9]><xml>");
+    zeile(" <x:ExcelWorkbook>");
+    zeile("  <x:ExcelWorksheets>");
+    zeile("   <x:ExcelWorksheet>");
+    zeile("    <x:Name>" + titel + "</x:Name>");
+    zeile("    <x:WorksheetOptions>");
+    zeile("     <x:DefaultColWidth>10</x:DefaultColWidth>");
+    zeile("    </x:WorksheetOptions>");
+    zeile("   </x:ExcelWorksheet>");
+    zeile("  </x:ExcelWorksheets>");
+    zeile(" </x:ExcelWorkbook>");
+    zeile("</xml><![endif]-->");
+    zeile("<title>" + titel + "</title>");
+    zeile("</head>");
+    zeile("");
+    zeile("<body>");
+    zeile("<h1>" + titel + "</h1>");
+    zeile("");
+    zeile("<table x:str border=0 cellpadding=0 cellspacing=0 "
+          "style='border-collapse:collapse;table-layout:fixed;width:180pt'>");
+    zeile("<tr bgcolor=#c0c0c0>");
+    struct Kopf {
+        CString text;
+        int breite;
+    } const koepfe[] = {{PellionLoadString(3), 150},  {PellionLoadString(29), 150}, {PellionLoadString(1), 100},
+                        {PellionLoadString(27), 100}, {PellionLoadString(28), 70},  {m_zusatzSpalte[0], 100},
+                        {m_zusatzSpalte[1], 100},     {PellionLoadString(158), 100}};
+    for (Kopf const& kopf : koepfe)
+        zeile(" <td width=" + std::to_string(kopf.breite) + ">" + HtmlText(kopf.text) + "</td>");
+    zeile("</tr>");
+    CMessungReferenz const* fokus = m_messungen->FokusMessung();
+    for (int index = m_messungen->ErsterSichtbarerIndex(); index >= 0;) {
+        CMessungReferenz const* m = m_messungen->NaechsteSichtbareMessung(index);
+        if (m == fokus)
+            zeile("<tr bgcolor=#8080ff>");
+        else if (m->IstMarkiert())
+            zeile("<tr bgcolor=#c0ffc0>");
+        else
+            zeile("<tr>");
+        auto zelle = [&zeile](CString const& text) { zeile(" <td>" + HtmlText(text) + "</td>"); };
+        zelle(m->ZeitText());
+        zelle(m->Seriennummer());
+        zelle(m->TypName());
+        zelle(m->PrfstdName());
+        if (m->BewertungCode() == 1)
+            zeile(" <td bgcolor=#ff4040>" + HtmlText(m->BewertungText()) + "</td>");
+        else
+            zelle(m->BewertungText());
+        zelle(m->ZusatzInfo(1));
+        zelle(m->ZusatzInfo(2));
+        zelle(m->GruppenName());
+        zeile("</tr>");
+    }
+    zeile("</table>");
+    zeile("");
+    zeile("</body>");
+    zeile("</html>");
+    return html;
+}
+
+void CGtrArchivPresent::ListenExport() {
+    platform::SaveFileRequest request;
+    request.fileName = PellionLoadString(26) + L".htm";
+    request.filter = L"Html files (*.htm)|*.htm|All files (*.*)|*.*||";
+    request.title = PellionLoadString(44);
+    request.initialFolder = platform::UserFolderOf(L"C:\\tmp");
+    request.defaultExtension = L"htm";
+    request.flags = OFN_OVERWRITEPROMPT;
+    CString path;
+    if (!platform::AskSaveFileName(request, path))
+        return;
+    if (!platform::WriteFileAtomically(path, ListenExportText())) {
+        AfxMessageBox(PellionFormatString(10, path), MB_OK | MB_ICONERROR);
+        return;
+    }
+    platform::OpenWithDefaultProgram(platform::ToUtf8(path));
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The archive presentation module: it owns the collection of loaded measurements, the archive
+// readers and the archive side of the presentation, reads and writes its settings in the
+// application sea, answers the life-cycle, remote-control and internal commands, and is
+// registered by class name ("CGtrArchivPresent"). Its sheet and pages are PellionUi's. Main
+// thread only; no exception leaves an operation.
+
+#include "module-framework/CommandDispatcher.h"
+#include "module-framework/Module.h"
+
+#include "archive-presentation/PellionExport.h"
+
+#include "platform/core/CString.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CGtrArPrArchive;
+class CGtrExtraktor;
+class CLittleMessageWindow;
+class CMessungReferenz;
+class CMessungReferenzSammlung;
+class CResourceSea;
+
+class PELLION_EXPORT CGtrArchivPresent : public CModule, public CCommandDispatcherClient {
+    DECLARE_DYNCREATE(CGtrArchivPresent)
+public:
+    CGtrArchivPresent();
+    ~CGtrArchivPresent() override;
+    CGtrArchivPresent(CGtrArchivPresent const&) = delete;
+    CGtrArchivPresent& operator=(CGtrArchivPresent const&) = delete;
+
+    // Before Create: this sea and project folder instead of the system's.
+    void AttachApplicationSea(CResourceSea* sea, CString const& projectPath);
+    void Create(CString const& name, CModule* parent) override;
+    void OnPopupDialog() override;
+
+    long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* user);
+    long OnInternesKommando(unsigned long number, void const* data, wchar_t const* text, void const* user);
+    long OnFernbedienung(unsigned long number, void const* data, wchar_t const* text, void const* user);
+    void Informieren(int mode);
+
+    CResourceSea* ApplicationSea() const { return m_sea; }
+    CString const& ProjectPath() const { return m_projectPath; }
+    CGtrExtraktor* Extraktor() const { return m_extraktor.get(); }
+    CGtrExtraktor* Extraktor2();
+    CMessungReferenzSammlung* Messungen() const { return m_messungen.get(); }
+    CGtrArPrArchive* ArchivSeite() const { return m_archivSeite.get(); }
+    bool AutoRefreshMessungen() const { return m_autoRefresh; }
+    void AutoRefreshMessungen(bool on) { m_autoRefresh = on; }
+    bool ExtraktorExceptions() const { return m_extraktorExceptions; }
+    void ExtraktorExceptions(bool on) { m_extraktorExceptions = on; }
+    bool DatenbankSeiteSichtbar() const { return m_datenbankSeite != 0; }
+    bool GelieheneProjekte() const { return m_geliehen == 1; }
+    bool SaveAsUnicode() const { return m_unicode; }
+    static bool RapportsAufDeutsch();
+    // The borrowed reports: (report key, project base file).
+    std::vector<std::pair<CString, CString>> const& GelieheneRapports() const { return m_geliehenRapports; }
+
+    // Dialog: the sheet through PellionUi.
+    void DialogZeigen();
+    void DialogSchliessen();
+    void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
+    bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
+    // The sheet's window exists (PellionUi sets it while the window lives).
+    bool DialogOffen() const { return m_dialogOffen; }
+    void DialogOffen(bool open) { m_dialogOffen = open; }
+
+    // Archives.
+    bool ArchivLaden(wchar_t const* file, bool load);
+    void ArchivLadenAbschliessen();
+    void AlleArchiveEntfernen();
+    CMessungReferenz* ArchivMessungLaden(wchar_t const* file, uint64_t id);
+    void ArchivInfo(int archivId);
+    CString ArchivNameZu(int archivId);
+    int ArchivIdZu(wchar_t const* file);
+    void ArchivListeBereinigen(int archivId);
+
+    // Measurements and list.
+    int AnzahlMessungen() const;
+    void NeueMessungenGeladen();
+    CString MessungTitel(CMessungReferenz const* measurement) const;
+    void MessungEntfernen(CMessungReferenz const* measurement);
+    void ArchivMessungenMarkieren(int archivId);
+    void ArchivMessungenZuGruppe(int archivId, int group);
+    void ListeNeuDarstellen(bool onlyMarks);
+    void GruppenAlleLoesen();
+    // The visible measurements as a spreadsheet-HTML table, saved where the user chooses and
+    // opened with the desktop's program.
+    void ListenExport();
+    // The export's text: windows-1252 bytes, characters outside it as numeric references.
+    std::string ListenExportText() const;
+    // Titles of the list's two extra-information columns (the list page sets them).
+    CString const& ListeZusatzInfoSpalte1() const { return m_zusatzSpalte[0]; }
+    CString const& ListeZusatzInfoSpalte2() const { return m_zusatzSpalte[1]; }
+    void ListeZusatzInfoSpalten(CString const& first, CString const& second) {
+        m_zusatzSpalte[0] = first;
+        m_zusatzSpalte[1] = second;
+    }
+
+    // Data: until the data page exists, the measurement's main chunk with its information is
+    // read, and its additional information kept for the load filter.
+    int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);
+    bool DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value);
+    bool DatenMessungHatDatenInMode(CMessungReferenz* measurement, CString testState, int kind);
+    void DarstellungAktualisieren(unsigned flags);
+    void DarstellungAktualisierenNurMarken(unsigned flags) { DarstellungAktualisieren(flags | 0x20); }
+    void DatenMessungenZusatzInfosSetzen(CString const& title, int column);
+
+    // How often the list was rebuilt and the display redrawn (only markings: the second), for
+    // the windows that follow them.
+    int ListenAufbauten() const { return m_listenAufbauten; }
+    int Darstellungen(bool onlyMarks) const { return onlyMarks ? m_nurMarken : m_darstellungen; }
+
+protected:
+    int AusleihRapportsErmitteln(CString const& baseFile);
+    std::unique_ptr<CResourceSea> ApplicationSeeAusleihen(CString const& baseFile, CString& folder);
+
+private:
+    CResourceSea* m_sea = nullptr;
+    CString m_projectPath;
+    std::unique_ptr<CGtrExtraktor> m_extraktor;
+    std::unique_ptr<CGtrExtraktor> m_extraktor2;
+    bool m_extraktorExceptions = true;
+    bool m_autoRefresh = true;
+    std::unique_ptr<CGtrArPrArchive> m_archivSeite;
+    int m_datenbankSeite = 0;
+    bool m_unicode = true;
+    int m_geliehen = 0;
+    std::vector<std::pair<CString, CString>> m_geliehenRapports;
+    std::unique_ptr<CMessungReferenzSammlung> m_messungen;
+    std::unique_ptr<CLittleMessageWindow> m_nachrichten;
+    bool m_schliessenVerboten = false;
+    bool m_dialogOffen = false;
+    std::unordered_map<CMessungReferenz const*, std::vector<std::pair<CString, CString>>> m_zusatzInfos;
+    CString m_zusatzSpalte[2];
+    int m_listenAufbauten = 0;
+    int m_darstellungen = 0;
+    int m_nurMarken = 0;
+};

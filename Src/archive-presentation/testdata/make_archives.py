@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the measurement archives of the archive-loading tests into a folder, built with the
+archive library's independent writer (archive/testdata/archive_tool.py), and catalogue.txt, what
+loading them must give, worked out here from the same records.
+
+  make_archives.py FOLDER
+  make_archives.py --bench FOLDER ARCHIVES PER-ARCHIVE
+                                  archives bench-NN.mzq of distinct measurements, for the benchmark
+
+Catalogue lines (tab-separated, UTF-8):
+  archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
+  filter   name  file  verdict-selection  time-on  from  to  type  serial  bench  info-index  title  value
+           expected serials (comma-separated, file order)
+  dup      first-file  second-file  duplicates  read-from-second
+  size     file  bytes
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "archive", "testdata"))
+import archive_tool as at  # noqa: E402
+
+DELETED = "@@@ GELOESCHT @@@ "
+BASE_TIME = 1700000000
+
+
+class Rec:
+    def __init__(self, serial, typ="Typ-A", bench="Stand-1", verdict=1, time=BASE_TIME, kind=1, infos=None,
+                 deleted=False, pad=0):
+        self.serial, self.typ, self.bench, self.verdict, self.time, self.kind = serial, typ, bench, verdict, time, kind
+        self.infos = infos if infos is not None else [("Comment", "-", 0)]
+        self.deleted, self.pad = deleted, pad
+
+    def chunk(self):
+        typename = (DELETED if self.deleted else "") + self.typ
+        infos = list(self.infos)
+        if self.pad:
+            infos.append(("Pad", "", self.pad))
+        block = at.gtr_block(2, "Linie", "Basis", 1, self.kind, self.serial, 0,
+                             [typename, self.serial, self.bench, "Linie", "Basis"])
+        return at.main_chunk(3, typename, self.serial, self.bench, self.verdict, block, {"modes": {0: "Hochlauf"}},
+                             at.info_chunk(self.serial, infos, None), time=self.time)
+
+
+def forty():
+    recs = []
+    for i in range(40):
+        recs.append(Rec("S40-%02d" % i, ["Typ-A", "Typ-B", "Typ-C"][i % 3], ["Stand-1", "Stand-2"][i % 2],
+                        [1, 0, 1, 2][i % 4], BASE_TIME + 60 * i, 1 + i % 2,
+                        [("Schicht", ["Frueh", "Spaet", "Nacht"][i % 3], 0), ("Pruefer", "P%d" % (i % 4), 0),
+                         ("Comment", "c%d" % i, 40)]))
+    return recs
+
+
+def sized(serial, target):
+    # One measurement whose file is exactly `target` bytes: the padding info grows to fit.
+    rec = Rec(serial, pad=0)
+    base = len(rec.chunk())
+    rec.pad = 0
+    for width in range(1, 4000):
+        rec.pad = width
+        if len(rec.chunk()) == target:
+            return rec
+    raise SystemExit("no padding gives %d bytes (base %d)" % (target, base))
+
+
+def passes(rec, f):
+    verdict, time_on, t_from, t_to, typ, serial, bench, info_index, title, value = f
+    if verdict != 2 and rec.verdict != verdict:
+        return False
+    if typ and rec.typ != typ:
+        return False
+    if serial and rec.serial != serial:
+        return False
+    if bench and rec.bench != bench:
+        return False
+    if time_on and not (t_from <= rec.time <= t_to):
+        return False
+    if title:
+        if dict((n, v.strip()) for n, v, _ in rec.infos).get(title) != value:
+            return False
+    return True
+
+
+def main(folder):
+    os.makedirs(folder, exist_ok=True)
+    archives = {
+        "none.mzq": [],
+        "two.mzq": [Rec("S2-1", time=BASE_TIME + 1), Rec("S2-2", time=BASE_TIME + 2)],
+        "three.mzq": [Rec("S3-%d" % i, "Typ-T", time=BASE_TIME + 10 + i) for i in range(3)],
+        "forty.mzq": forty(),
+        "some-deleted.mzq": [Rec("SD-%d" % i, time=BASE_TIME + 100 + i, deleted=(i % 2 == 1)) for i in range(4)],
+        "only-deleted.mzq": [Rec("OD-%d" % i, time=BASE_TIME + 200 + i, deleted=True) for i in range(2)],
+        "cut.mzq": [Rec("SC-%d" % i, time=BASE_TIME + 300 + i) for i in range(3)],
+        "dup-a.mzq": [Rec("D%d" % i, "Typ-D", time=BASE_TIME + 400 + i) for i in (1, 2, 3)],
+        "dup-b.mzq": [Rec("D%d" % i, "Typ-D", time=BASE_TIME + 400 + i) for i in (2, 3, 4)],
+        "odd-texts.mzq": [Rec('A<&"B', "Typ-\u03a9\u20ac\u00e4", time=BASE_TIME + 500),
+                          Rec("C>D", "Typ-A", time=BASE_TIME + 501, verdict=0)],
+        "size-1024.mzq": [sized("SZ-1024", 1024)],
+        "size-1025.mzq": [sized("SZ-1025", 1025)],
+    }
+    lines = []
+    for name, recs in archives.items():
+        data = b"".join(r.chunk() for r in recs)
+        readable = [r for r in recs if not r.deleted]
+        if name == "cut.mzq":
+            last = len(recs[-1].chunk())
+            data = data[:len(data) - last // 2]
+            # The walk of the catalogue stops at the cut; the presentation reads with the
+            # reader's exceptions on and refuses such an archive whole.
+            readable = []
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+        lines.append("archive\t%s\t%d\t%s" % (name, len(readable), ",".join(r.serial for r in readable)))
+        if name.startswith("size-"):
+            lines.append("size\t%s\t%d" % (name, len(data)))
+
+    recs = archives["forty.mzq"]
+    t = [r.time for r in recs]
+    filters = {
+        "any": (2, 0, 0, 0, "", "", "", 0, "", ""),
+        "ok-only": (1, 0, 0, 0, "", "", "", 0, "", ""),
+        "not-ok-only": (0, 0, 0, 0, "", "", "", 0, "", ""),
+        "range-inclusive": (2, 1, t[5], t[12], "", "", "", 0, "", ""),
+        "range-off": (2, 0, t[5], t[12], "", "", "", 0, "", ""),
+        "type": (2, 0, 0, 0, "Typ-B", "", "", 0, "", ""),
+        "serial": (2, 0, 0, 0, "", "S40-07", "", 0, "", ""),
+        "bench": (2, 0, 0, 0, "", "", "Stand-2", 0, "", ""),
+        "info-pair-2": (2, 0, 0, 0, "", "", "", 1, "Schicht", "Nacht"),
+        "info-and-type": (2, 0, 0, 0, "Typ-C", "", "", 1, "Pruefer", "P3"),
+    }
+    for fname, f in filters.items():
+        expected = [r.serial for r in recs if passes(r, f)]
+        lines.append("filter\t%s\tforty.mzq\t%s\t%s" % (fname, "\t".join(str(x) for x in f), ",".join(expected)))
+
+    first = {(r.time, r.serial, r.typ, r.bench, r.kind) for r in archives["dup-a.mzq"]}
+    second = archives["dup-b.mzq"]
+    dups = sum(1 for r in second if (r.time, r.serial, r.typ, r.bench, r.kind) in first)
+    lines.append("dup\tdup-a.mzq\tdup-b.mzq\t%d\t%d" % (dups, len(second) - dups))
+    with open(os.path.join(folder, "catalogue.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def bench(folder, archives, per):
+    os.makedirs(folder, exist_ok=True)
+    for a in range(archives):
+        recs = [Rec("B%02d-%05d" % (a, i), ["Typ-A", "Typ-B"][i % 2], "Stand-%d" % (a % 3), [0, 1][i % 2],
+                    BASE_TIME + a * per + i) for i in range(per)]
+        with open(os.path.join(folder, "bench-%02d.mzq" % a), "wb") as f:
+            f.write(b"".join(r.chunk() for r in recs))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "--bench":
+        bench(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
+    else:
+        main(sys.argv[1])

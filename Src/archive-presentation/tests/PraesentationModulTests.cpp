@@ -1,0 +1,282 @@
+// The presentation module: its settings, borrowed projects, titles, list refreshes and its own
+// remote-control commands.
+
+#include "PraesentationTestSupport.h"
+
+#include "archive-presentation/Fernbedienung.h"
+
+#include "archive/MessungReferenz.h"
+
+#include "platform/core/FolderWatch.h"
+#include "platform/core/MessageQueue.h"
+#include "platform/testing/Processes.h"
+
+#include "PellionTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using pelliontest::PraesentationTest;
+
+namespace {
+
+class PraesentationModul : public PraesentationTest {
+protected:
+    CString Zeile(wchar_t const* key) {
+        CString zeile;
+        m_sea.GetLine(key, zeile);
+        return zeile;
+    }
+    // Writes a sea file.
+    CString See(char const* name, std::vector<std::string> const& zeilen) {
+        CString const pfad = Archiv(name);
+        seatest::WriteBytes(pfad, seatest::SeaText(zeilen));
+        return pfad;
+    }
+};
+
+}  // namespace
+
+TEST_F(PraesentationModul, OptionsAreCreatedAndTheReservedValueWrittenAsOne) {
+    Machen();
+    EXPECT_NE(Zeile(L"ArchivPresent-Optionen").Find(L"0 1 1"), -1)
+        << platform::ToUtf8(Zeile(L"ArchivPresent-Optionen"));
+    EXPECT_FALSE(m_modul->DatenbankSeiteSichtbar());
+    EXPECT_TRUE(m_modul->AutoRefreshMessungen());
+
+    m_modul.reset();
+    m_sea.Set(L"ArchivPresent-Optionen", L"%d %d %d", 1, 5, 0);
+    Machen();
+    EXPECT_TRUE(m_modul->DatenbankSeiteSichtbar());
+    EXPECT_FALSE(m_modul->AutoRefreshMessungen());
+    m_modul->OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    EXPECT_NE(Zeile(L"ArchivPresent-Optionen").Find(L"1 1 0"), -1)
+        << platform::ToUtf8(Zeile(L"ArchivPresent-Optionen"));
+    // Other texts do nothing.
+    m_sea.Set(L"ArchivPresent-Optionen", L"%d %d %d", 0, 9, 1);
+    EXPECT_EQ(m_modul->OnSpecialMode(0, nullptr, L"$Idle", nullptr), 0);
+    EXPECT_NE(Zeile(L"ArchivPresent-Optionen").Find(L"0 9 1"), -1);
+}
+
+TEST_F(PraesentationModul, BorrowedReportsAreCollectedWithTheirKeys) {
+    CString const basis = See("base.sea", {"ApplicationFile: app.sea"});
+    See("app.sea", {"GtrRapportSeePfad: reports.sea"});
+    See("reports.sea", {"Rapports: {", "Lauf A:1", "Zweiter", "Dritter Lauf", "}", "Lauf_A>1-Optionen: 3 0",
+                        "Zweiter-Optionen: 1 1", "Dritter_Lauf-Optionen: 0 0"});
+    for (int modus : {1, 2}) {
+        SCOPED_TRACE(modus);
+        m_sea.Set(L"BorrowedProjects", L"%d", modus);
+        m_sea.Delete(L"BorrowedProjectsList");
+        m_sea.AddListLine(L"BorrowedProjectsList", basis);
+        m_sea.Set(L"SaveLayouts", L"%d", 1);
+        Machen();
+        EXPECT_EQ(m_modul->GelieheneProjekte(), modus == 1);
+        auto const& rapports = m_modul->GelieheneRapports();
+        ASSERT_EQ(rapports.size(), 2u);
+        EXPECT_EQ(rapports[0].first, L"Lauf_A>1");
+        EXPECT_EQ(rapports[0].second, basis);
+        EXPECT_EQ(rapports[1].first, L"Dritter_Lauf");
+        EXPECT_EQ(m_sea.LookupGetBool(L"SaveLayouts", 0, true), false);
+        EXPECT_EQ(m_sea.LookupGetBool(L"SaveRapports", 0, true), false);
+        m_modul.reset();
+    }
+    EXPECT_TRUE(m_boxen.empty());
+}
+
+TEST_F(PraesentationModul, BorrowingFailuresAreShownAndCollectNothing) {
+    m_sea.Set(L"BorrowedProjects", L"%d", 1);
+    CString const ohne = See("without.sea", {"Other: 1"});
+    m_sea.AddListLine(L"BorrowedProjectsList", Archiv("missing.sea"));
+    m_sea.AddListLine(L"BorrowedProjectsList", ohne);
+    Machen();
+    EXPECT_TRUE(m_modul->GelieheneRapports().empty());
+    EXPECT_FALSE(std::filesystem::exists(m_ordner / "missing.sea")) << "a missing project is not made";
+    ASSERT_EQ(m_boxen.size(), 2u);
+    EXPECT_NE(m_boxen[0].text.find(L"Fehler beim \u00d6ffnen der Datei\n"), std::wstring::npos);
+    EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONWARNING));
+    EXPECT_EQ(m_boxen[1].text, std::wstring(L"Fehler beim 'Ausleihen' von ") + ohne.GetString() +
+                                   L":\nEintrag 'ApplicationFile' nicht gefunden!");
+    EXPECT_EQ(m_boxen[1].typ, unsigned(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(PraesentationModul, TitlesAndLoadingThroughTheModule) {
+    Machen();
+    EXPECT_EQ(m_modul->MessungTitel(nullptr), L"Archiv(e) laden");
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("three.mzq"), true));
+    CMessungReferenzSammlung& messungen = *m_modul->Messungen();
+    CMessungReferenz* erste = messungen.Messung(0);
+    EXPECT_EQ(m_modul->MessungTitel(erste),
+              CString(L"Typ-") + erste->TypName().Mid(4) + L"_" + erste->Seriennummer() + L"_" + erste->ZeitText());
+    messungen.FokusMessungSetzen(messungen.Messung(1));
+    EXPECT_EQ(m_modul->MessungTitel(nullptr), m_modul->MessungTitel(messungen.Messung(1)));
+    EXPECT_EQ(m_modul->AnzahlMessungen(), 5);
+
+    m_modul->ArchivMessungenMarkieren(1);
+    m_modul->ArchivMessungenZuGruppe(0, 4);
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        EXPECT_EQ(messungen.Messung(i)->IstMarkiert(), messungen.Messung(i)->ArchivId() == 1);
+        EXPECT_EQ(messungen.Messung(i)->GruppenId(), messungen.Messung(i)->ArchivId() == 0 ? 4 : -1);
+    }
+    m_modul->GruppenAlleLoesen();
+    EXPECT_EQ(messungen.Messung(0)->GruppenId(), -1);
+
+    EXPECT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), false));
+    EXPECT_EQ(messungen.Anzahl(), 3u);
+    EXPECT_TRUE(m_modul->ArchivLaden(nullptr, false)) << "null removes all archives";
+    EXPECT_EQ(messungen.Anzahl(), 0u);
+    EXPECT_EQ(m_modul->ArchivSeite()->AnzahlArchive(), 0);
+    EXPECT_FALSE(m_modul->ArchivLaden(Archiv("none.mzq"), true));
+}
+
+TEST_F(PraesentationModul, CleaningUpTheListDeletesAFileOfOnlyDeletedMeasurements) {
+    Machen();
+    int const id = m_modul->ArchivSeite()->ArchivAnmelden(Archiv("only-deleted.mzq"));
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    m_modul->ArchivListeBereinigen(m_modul->ArchivIdZu(Archiv("two.mzq")));
+    EXPECT_TRUE(std::filesystem::exists(m_ordner / "two.mzq")) << "measurements of it are loaded";
+    m_modul->ArchivListeBereinigen(id);
+    EXPECT_FALSE(std::filesystem::exists(m_ordner / "only-deleted.mzq"));
+    EXPECT_EQ(m_modul->ArchivSeite()->ArchivZuId(id), nullptr);
+}
+
+TEST_F(PraesentationModul, ListRefreshesWaitForTheMessageLoopWhileTheSheetIsOpen) {
+    Machen();
+    int const marken = m_modul->Darstellungen(true);
+    m_modul->ListeNeuDarstellen(false);
+    EXPECT_EQ(m_modul->Darstellungen(true), marken + 1) << "a closed sheet redraws only the markings";
+    EXPECT_EQ(m_modul->Darstellungen(false), 0);
+
+    m_modul->DialogOffen(true);
+    int const aufbauten = m_modul->ListenAufbauten();
+    m_modul->ListeNeuDarstellen(true);
+    m_modul->ListeNeuDarstellen(false);
+    EXPECT_EQ(m_modul->ListenAufbauten(), aufbauten) << "nothing before the handler returns";
+    platform::PumpPendingMessages();
+    EXPECT_EQ(m_modul->ListenAufbauten(), aufbauten + 2);
+    EXPECT_EQ(m_modul->Darstellungen(true), marken + 2);
+    EXPECT_EQ(m_modul->Darstellungen(false), 1);
+
+    m_modul->AutoRefreshMessungen(false);
+    m_modul->ListeNeuDarstellen(false);
+    platform::PumpPendingMessages();
+    EXPECT_EQ(m_modul->ListenAufbauten(), aufbauten + 3);
+    EXPECT_EQ(m_modul->Darstellungen(false), 1);
+}
+
+TEST_F(PraesentationModul, PopupTwiceRebuildsTheListAtMostOnce) {
+    Machen();
+    m_modul->OnPopupDialog();
+    int const nachErstem = m_modul->ListenAufbauten();
+    EXPECT_LE(nachErstem, 1);
+    m_modul->OnPopupDialog();
+    EXPECT_EQ(m_modul->ListenAufbauten(), nachErstem);
+}
+
+TEST_F(PraesentationModul, OwnRemoteCommands) {
+    Machen();
+    long ergebnis = -5;
+    struct {
+        wchar_t const* befehl;
+        long erwartet;
+    } const faelle[] = {{L"ArchivPresent:ShowDialog", 1},
+                        {L"ArchivPresent:DialogZeigen", 1},
+                        {L"ArchivPresent:Unknown", 0},
+                        {L"GraphMod:ShowDialog", 0},
+                        {L"ArchivPresent:showdialog", 0}};
+    for (auto const& f : faelle) {
+        CFernbedienung::Fernbedienen(&m_dispatcher, f.befehl, SFernbedienungTexte(), SQuinterTexte(), &ergebnis);
+        EXPECT_EQ(ergebnis, f.erwartet) << platform::ToUtf8(CString(f.befehl));
+    }
+    // A null data pointer works with empty texts.
+    EXPECT_EQ(m_dispatcher.ProcessCommand(pellion::kFernbedienen, 0, nullptr, L"ArchivPresent:ShowDialog"), 1);
+}
+
+TEST_F(PraesentationModul, ListExportReadByAnHtmlParser) {
+    Machen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("odd-texts.mzq"), true));
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("forty.mzq"), true));
+    m_modul->ListeZusatzInfoSpalten(L"Schicht", L"Pr\u00fcfer");
+    CMessungReferenzSammlung& messungen = *m_modul->Messungen();
+    messungen.Messung(3)->Markieren(true);
+    messungen.Messung(4)->Markieren(true);
+    messungen.FokusMessungSetzen(messungen.Messung(4));
+    messungen.Messung(6)->Verbergen(true);
+    CMessungReferenz* verborgen = messungen.Messung(6);
+
+    CString const ziel = Archiv("export list.htm");
+    platform::FileDialogRequest gefragt;
+    auto const vorher = platform::SetSaveFileHook([&](platform::SaveFileRequest const& request, CString& pfad) {
+        gefragt = request;
+        pfad = ziel;
+        return true;
+    });
+    std::vector<std::string> geoeffnet;
+    platform::SetDefaultProgramHook([&geoeffnet](std::string const& datei) {
+        geoeffnet.push_back(datei);
+        return true;
+    });
+    m_modul->ListenExport();
+    platform::SetSaveFileHook(vorher);
+    platform::SetDefaultProgramHook(nullptr);
+    EXPECT_EQ(gefragt.fileName, L"Allgemeine Daten.htm");
+    EXPECT_EQ(gefragt.title, L"Export-Datei");
+    EXPECT_EQ(gefragt.filter, L"Html files (*.htm)|*.htm|All files (*.*)|*.*||");
+    EXPECT_EQ(geoeffnet, std::vector<std::string>{platform::ToUtf8(ziel)});
+
+    std::string const bytes = seatest::ReadBytes(ziel);
+    EXPECT_NE(bytes.find("A&lt;&amp;&quot;B"), std::string::npos);
+    EXPECT_NE(bytes.find("C&gt;D"), std::string::npos);
+    EXPECT_NE(bytes.find("Typ-&#937;\x80\xe4"), std::string::npos) << "windows-1252 bytes, others as references";
+
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("read_export.py")) + " " +
+                      platform::testing::ShellQuoted(platform::ToUtf8(ziel)),
+                  ausgabe),
+              0)
+        << ausgabe;
+    std::vector<std::string> zeilen = pelliontest::Aufteilen(ausgabe, '\n');
+    while (!zeilen.empty() && zeilen.back().empty())
+        zeilen.pop_back();
+    std::vector<std::string> erwartet = {"charset\twindows-1252",
+                                         "name\tAllgemeine Daten",
+                                         "title\tAllgemeine Daten",
+                                         "h1\tAllgemeine Daten",
+                                         "width\t150,150,100,100,70,100,100,100",
+                                         "row\t#c0c0c0\tZeitpunkt\tSeriennummer\tTyp\tPr\u00fcfstand\tBewertung\t"
+                                         "Schicht\tPr\u00fcfer\tGruppe"};
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        CMessungReferenz const* m = messungen.Messung(i);
+        if (m == verborgen)
+            continue;
+        std::string const farbe = m->HatFokus() || m == messungen.FokusMessung() ? "#8080ff"
+                                  : m->IstMarkiert()                             ? "#c0ffc0"
+                                                                                 : "-";
+        std::string zeile = "row\t" + farbe;
+        for (CString const& text : {m->ZeitText(), m->Seriennummer(), m->TypName(), m->PrfstdName()})
+            zeile += "\t" + platform::ToUtf8(text);
+        zeile += "\t" + platform::ToUtf8(m->BewertungText()) + (m->BewertungCode() == 1 ? "@#ff4040" : "");
+        zeile += "\t\t\t" + platform::ToUtf8(m->GruppenName());
+        erwartet.push_back(zeile);
+    }
+    EXPECT_EQ(zeilen, erwartet);
+    EXPECT_EQ(erwartet.size(), 6u + 41u);
+}
+
+TEST_F(PraesentationModul, AnExportThatCannotBeWrittenIsReported) {
+    Machen();
+    auto const vorher = platform::SetSaveFileHook([this](platform::SaveFileRequest const&, CString& pfad) {
+        pfad = Archiv("no-such-folder/list.htm");
+        return true;
+    });
+    bool geoeffnet = false;
+    platform::SetDefaultProgramHook([&geoeffnet](std::string const&) { return geoeffnet = true; });
+    m_modul->ListenExport();
+    platform::SetSaveFileHook(vorher);
+    platform::SetDefaultProgramHook(nullptr);
+    EXPECT_FALSE(geoeffnet);
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(m_boxen[0].text,
+              std::wstring(L"Fehler beim \u00d6ffnen der Datei\n") + Archiv("no-such-folder/list.htm").GetString());
+    EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONERROR));
+}

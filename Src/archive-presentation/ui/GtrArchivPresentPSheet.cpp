@@ -1,0 +1,359 @@
+#include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+
+#include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/presentation/GtrArPrArchive.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
+#include "archive-presentation/ui/KleineDialoge.h"
+#include "archive-presentation/ui/PellionUiDll.h"
+
+#include "dialog-toolkit/FensterManager.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/HookRegistration.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
+
+#include <clocale>
+#include <map>
+
+namespace {
+
+constexpr DWORD kBlattSeite = WS_CHILD | DS_CONTROL;
+constexpr DWORD kBlattKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kBlattCheck = BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE;
+
+using AS = CGtrArPrArchivSeite;
+const DialogTemplate kArchivVorlage{
+    kBlattSeite,
+    0,
+    0,
+    0,
+    300,
+    190,
+    L"Archive",
+    nullptr,
+    0,
+    {
+        {WC_STATIC, AS::IdLabel, L"Archive, deren Daten geladen sind:", WS_VISIBLE, 7, 7, 180, 10},
+        {WC_LISTBOX, AS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | WS_VISIBLE, 7,
+         19, 160, 150},
+        {WC_BUTTON, AS::IdHinzufuegen, L"Hinzuf\u00fcgen...", kBlattKnopf, 172, 19, 60, 14},
+        {WC_BUTTON, AS::IdEntfernen, L"Entfernen", kBlattKnopf, 235, 19, 59, 14},
+        {WC_BUTTON, AS::IdOrdner, L"Ordner hinzuf\u00fcgen...", kBlattKnopf, 172, 36, 60, 14},
+        {WC_BUTTON, AS::IdAlleEntfernen, L"Alle entfernen", kBlattKnopf, 235, 36, 59, 14},
+        {WC_BUTTON, AS::IdVorauswahl, L"Vorauswahl...", kBlattKnopf, 172, 53, 60, 14},
+        {WC_BUTTON, AS::IdFilter, L"Filter:", kBlattCheck, 172, 72, 60, 10},
+        {WC_BUTTON, AS::IdFilterDialog, L"mit Filter...", kBlattKnopf, 235, 70, 59, 14},
+        {WC_STATIC, AS::IdMindestText, L"Mindestgr\u00f6\u00dfe einer Archivdatei [kB]:", WS_VISIBLE, 172, 89, 122, 18},
+        {WC_EDIT, AS::IdMindestgroesse, L"", ES_AUTOHSCROLL | ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 172, 108,
+         50, 13},
+        {WC_BUTTON, AS::IdAufraeumen, L"Aufr\u00e4umen", kBlattKnopf, 172, 126, 122, 14},
+        {WC_BUTTON, AS::IdNeuLesen, L"Neu lesen", kBlattKnopf, 172, 143, 122, 14},
+        {WC_BUTTON, AS::IdMarkieren, L"Inhalt markieren", kBlattKnopf, 172, 160, 60, 14},
+        {WC_BUTTON, AS::IdGruppe, L"Gruppe bilden", kBlattKnopf, 235, 160, 59, 14},
+        {WC_BUTTON, AS::IdPersistenz, L"Archive beim n\u00e4chsten Programmstart autom. wieder einlesen", kBlattCheck,
+         7, 176, 287, 10},
+    }};
+const platform::ui::DialogTemplateRegistration g_archivVorlage(AS::kTemplateId, kArchivVorlage);
+
+const DialogTemplate kPlatzhalterVorlage{kBlattSeite,
+                                         0,
+                                         0,
+                                         0,
+                                         300,
+                                         190,
+                                         L"",
+                                         nullptr,
+                                         0,
+                                         {
+                                             {WC_STATIC, 1000, L"not available yet", WS_VISIBLE, 7, 7, 286, 10},
+                                         }};
+const platform::ui::DialogTemplateRegistration g_platzhalterVorlage(CGtrArPrPlatzhalter::kTemplateId,
+                                                                    kPlatzhalterVorlage);
+
+// The sheets of the modules there are, and the engine's way to them.
+class BlattFenster : public pellion::PraesentationFenster {
+public:
+    void DialogZeigen(CGtrArchivPresent& module) override {
+        std::unique_ptr<CGtrArchivPresentPSheet>& blatt = m_blaetter[&module];
+        if (!blatt)
+            blatt = std::make_unique<CGtrArchivPresentPSheet>(module);
+        blatt->Zeigen();
+    }
+    void DialogSchliessen(CGtrArchivPresent& module) override {
+        auto const gefunden = m_blaetter.find(&module);
+        if (gefunden != m_blaetter.end() && gefunden->second->GetSafeHwnd() != nullptr)
+            gefunden->second->SendMessage(WM_CLOSE);
+    }
+    void SeiteWaehlen(CGtrArchivPresent& module, wchar_t page) override {
+        auto const gefunden = m_blaetter.find(&module);
+        if (gefunden != m_blaetter.end())
+            gefunden->second->SeiteWaehlen(page);
+    }
+    void Vergessen(CGtrArchivPresent& module) override { m_blaetter.erase(&module); }
+
+private:
+    std::map<CGtrArchivPresent const*, std::unique_ptr<CGtrArchivPresentPSheet>> m_blaetter;
+};
+
+platform::HookRegistration<BlattFenster,
+                           platform::HookFunctions<pellion::PraesentationFenster, pellion::RegisterPraesentationFenster,
+                                                   pellion::GetPraesentationFenster>>
+    g_fenster;
+
+}  // namespace
+
+// ---- pages ----
+
+CGtrArPrPlatzhalter::CGtrArPrPlatzhalter(CString const& title) : CPropertyPage3d(PellionUiDLL, kTemplateId, title) {}
+
+CGtrArPrArchivSeite::CGtrArPrArchivSeite(CGtrArchivPresent& module)
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Archive")), m_module(module),
+      m_archiv(*module.ArchivSeite()) {
+    m_psp.dwFlags &= ~PSP_HASHELP;
+}
+
+void CGtrArPrArchivSeite::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdListe, m_liste);
+    DDX_Check(pDX, IdPersistenz, m_archiv.m_persistenz);
+    DDX_Check(pDX, IdFilter, m_archiv.m_filterAktiv);
+    DDX_Text(pDX, IdMindestgroesse, m_archiv.m_mindestGroesse);
+}
+
+BOOL CGtrArPrArchivSeite::OnInitDialog() {
+    CPropertyPage3d::OnInitDialog();
+    D3dLayoutChild(IdListe, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    for (int id : {IdHinzufuegen, IdEntfernen, IdOrdner, IdAlleEntfernen, IdVorauswahl, IdFilter, IdFilterDialog,
+                   IdMindestText, IdMindestgroesse, IdAufraeumen, IdNeuLesen, IdMarkieren, IdGruppe})
+        D3dLayoutChild(id, CEdges::TOP_RIGHT());
+    D3dLayoutChild(IdPersistenz, CEdges::BOTTOM_LEFT());
+    D3dLayoutComplete();
+    return TRUE;
+}
+
+BOOL CGtrArPrArchivSeite::OnSetActive() {
+    BOOL const ergebnis = CPropertyPage3d::OnSetActive();
+    m_archiv.Aktiv(true);
+    ArchivListeAuffrischen();
+    if (CWnd* filter = GetDlgItem(IdFilterDialog))
+        filter->EnableWindow(m_archiv.m_filterAktiv != 0);
+    return ergebnis;
+}
+
+BOOL CGtrArPrArchivSeite::OnKillActive() {
+    UpdateData(TRUE);
+    BOOL const ergebnis = CPropertyPage3d::OnKillActive();
+    m_archiv.Aktiv(false);
+    return ergebnis;
+}
+
+void CGtrArPrArchivSeite::ArchivListeAuffrischen() {
+    if (m_liste.GetSafeHwnd() == nullptr)
+        return;
+    m_liste.ResetContent();
+    for (int i = 0; i < m_archiv.AnzahlArchive(); ++i) {
+        int const zeile = m_liste.AddString(CGtrArPrArchive::ListenZeile(m_archiv.Archiv(i)));
+        m_liste.SetItemData(zeile, DWORD_PTR(m_archiv.Archiv(i).archivId));
+    }
+}
+
+int CGtrArPrArchivSeite::Ausgewaehlt() {
+    int const zeile = m_liste.GetCurSel();
+    if (zeile < 0) {
+        AfxMessageBox(PellionLoadString(37), MB_OK | MB_ICONINFORMATION);
+        return -1;
+    }
+    return int(m_liste.GetItemData(zeile));
+}
+
+void CGtrArPrArchivSeite::Laden(wchar_t const* suffix) {
+    UpdateData(TRUE);
+    platform::OpenFileRequest request;
+    request.filter = PellionLoadString(5);
+    request.title = PellionLoadString(38);
+    request.initialFolder = m_archiv.m_letzterOrdner;
+    request.flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    CString pfad;
+    bool const gewaehlt = platform::AskOpenFileName(request, pfad);
+    std::setlocale(LC_NUMERIC, "C");
+    if (!gewaehlt)
+        return;
+    m_archiv.ArchiveLaden({pfad}, suffix);
+    ArchivListeAuffrischen();
+}
+
+void CGtrArPrArchivSeite::OrdnerLaden() {
+    UpdateData(TRUE);
+    platform::OpenFileRequest request;
+    request.title = PellionLoadString(121);
+    request.initialFolder = m_archiv.m_letzterOrdner;
+    request.flags = OFN_PATHMUSTEXIST;
+    CString ordner;
+    if (!platform::AskOpenFileName(request, ordner))
+        return;
+    OrdnerLadenFortschrittDialog fortschritt(this);
+    bool gezeigt = false;
+    m_archiv.OrdnerLaden(ordner, [&](CString const& datei, int geladen, int verworfen) {
+        if (!gezeigt) {
+            gezeigt = true;
+            fortschritt.Zeigen();
+        }
+        if (fortschritt.m_stopGewuenscht)
+            return false;
+        fortschritt.Melden(datei.Mid(datei.ReverseFind(L'/') + 1), geladen, verworfen);
+        return true;
+    });
+    fortschritt.Schliessen();
+    ArchivListeAuffrischen();
+}
+
+BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) != BN_CLICKED)
+        return CPropertyPage3d::OnCommand(wParam, lParam);
+    switch (LOWORD(wParam)) {
+    case IdHinzufuegen: Laden(nullptr); return TRUE;
+    case IdVorauswahl: {
+        CNamenszusatzFragenDialog dialog(this);
+        if (dialog.DoModal() == IDOK)
+            Laden(dialog.m_zusatz);
+        return TRUE;
+    }
+    case IdOrdner: OrdnerLaden(); return TRUE;
+    case IdEntfernen:
+        if (int const id = Ausgewaehlt(); id >= 0) {
+            m_archiv.ArchivAustragen(id, true);
+            m_liste.DeleteString(UINT(m_liste.GetCurSel()));
+        }
+        return TRUE;
+    case IdAlleEntfernen:
+        m_archiv.AlleArchiveAustragen(true);
+        m_liste.ResetContent();
+        return TRUE;
+    case IdNeuLesen:
+        if (int const id = Ausgewaehlt(); id >= 0) {
+            CString const pfad = m_archiv.ArchivNameVon(id);
+            m_archiv.ArchivAustragen(id, true);
+            if (m_archiv.ArchivEinlesen(pfad, true, nullptr))
+                m_archiv.LadenAbschliessen();
+            else if (AfxMessageBox(PellionFormatString(39, pfad), MB_YESNO | MB_ICONQUESTION) == IDYES)
+                m_archiv.ArchivNachNamenEntfernen(pfad);
+            ArchivListeAuffrischen();
+        }
+        return TRUE;
+    case IdMarkieren:
+        if (int const id = Ausgewaehlt(); id >= 0)
+            m_module.ArchivMessungenMarkieren(id);
+        return TRUE;
+    case IdFilter:
+        UpdateData(TRUE);
+        if (CWnd* filter = GetDlgItem(IdFilterDialog))
+            filter->EnableWindow(m_archiv.m_filterAktiv != 0);
+        return TRUE;
+    case IdPersistenz: UpdateData(TRUE); return TRUE;
+    case IdAufraeumen:
+        if (int const id = Ausgewaehlt(); id >= 0) {
+            CWaitCursor const warten;
+            m_archiv.ArchivAufraeumen(id);
+            m_liste.DeleteString(UINT(m_liste.GetCurSel()));
+        }
+        return TRUE;
+    case IdGruppe:
+    case IdFilterDialog: AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION); return TRUE;
+    default: return CPropertyPage3d::OnCommand(wParam, lParam);
+    }
+}
+
+// ---- the sheet ----
+
+BEGIN_MESSAGE_MAP(CGtrArchivPresentPSheet, CPropertySheet3d)
+ON_WM_CLOSE()
+ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
+    : CPropertySheet3d(module.UserIfName().IsEmpty() ? module.Name() : module.UserIfName(), nullptr),
+      listenSeite(L"Liste"), gruppenSeite(L"Gruppen"), datenSeite(L"Daten"), archivSeite(module),
+      layoutSeite(L"Layouts"), rapportSeite(L"Rapport"), m_module(module) {
+    m_psh.dwFlags &= ~PSH_HASHELP;
+    for (CPropertyPage* seite : std::initializer_list<CPropertyPage*>{&listenSeite, &gruppenSeite, &datenSeite,
+                                                                      &archivSeite, &layoutSeite, &rapportSeite})
+        AddPage(seite);
+}
+
+CGtrArchivPresentPSheet::~CGtrArchivPresentPSheet() {
+    if (GetSafeHwnd() != nullptr)
+        DestroyWindow();
+}
+
+void CGtrArchivPresentPSheet::Zeigen() {
+    if (GetSafeHwnd() != nullptr) {
+        BringWindowToTop();
+        ShowWindow(SW_SHOW);
+        return;
+    }
+    HINSTANCE const vorher = AfxGetResourceHandle();
+    AfxSetResourceHandle(PellionUiDLL.hResource);
+    DisplayDialog(AfxGetMainWnd());
+    AfxSetResourceHandle(vorher);
+}
+
+BOOL CGtrArchivPresentPSheet::OnInitDialog() {
+    BOOL const ergebnis = CPropertySheet3d::OnInitDialog();
+    m_module.DialogOffen(true);
+    if (CWnd* schliessen = GetDlgItem(IDCANCEL))
+        schliessen->SetWindowText(PellionLoadString(157));
+    return ergebnis;
+}
+
+void CGtrArchivPresentPSheet::SeiteWaehlen(wchar_t page) {
+    CPropertyPage* const seiten[] = {&listenSeite, &gruppenSeite, &archivSeite, &rapportSeite};
+    wchar_t const namen[] = {L'L', L'G', L'A', L'R'};
+    for (size_t i = 0; i < 4; ++i)
+        if (namen[i] == page && GetSafeHwnd() != nullptr)
+            SetActivePage(seiten[i]);
+}
+
+bool CGtrArchivPresentPSheet::FunktionstasteDurchlassen(MSG const& message) {
+    return (message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam >= 0x71 &&
+           message.wParam <= 0x7B;
+}
+
+BOOL CGtrArchivPresentPSheet::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg != nullptr && FunktionstasteDurchlassen(*pMsg))
+        return FALSE;
+    return CPropertySheet3d::PreTranslateMessage(pMsg);
+}
+
+BOOL CGtrArchivPresentPSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED) {
+        SendMessage(WM_CLOSE);
+        return TRUE;
+    }
+    if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
+        if (CPropertyPage* seite = GetActivePage())
+            seite->OnOK();
+        return TRUE;
+    }
+    return CPropertySheet3d::OnCommand(wParam, lParam);
+}
+
+void CGtrArchivPresentPSheet::OnClose() {
+    if (m_module.DialogSchliessenVerboten())
+        return;
+    DestroyWindow();
+}
+
+void CGtrArchivPresentPSheet::OnDestroy() {
+    if (CResourceSea* sea = m_module.ApplicationSea()) {
+        int offen = CFensterManager::NowExit() ? 1 : 0;
+        sea->Lookup(2, m_module.Name() + L"-BeimStartOffen", L"%d", &offen);
+    }
+    m_module.DialogOffen(false);
+    CPropertySheet3d::OnDestroy();
+}

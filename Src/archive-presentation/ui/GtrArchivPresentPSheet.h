@@ -1,0 +1,96 @@
+#pragma once
+// The presentation's modeless sheet: list, group, data, archive, layout and report pages. The
+// archive page shows the engine's archive list and drives its loading and removing; the other
+// pages say that they are not available yet. F2 to F12 pass to the main window.
+
+#include "archive-presentation/PellionUiExport.h"
+
+#include "dialog-toolkit/PropertySheet3d.h"
+
+#include "platform/ui/ListBox.h"
+
+#include <memory>
+#include <vector>
+
+class CGtrArchivPresent;
+class CGtrArPrArchive;
+
+// A page still to come: one line saying so.
+class PELLIONUI_EXPORT CGtrArPrPlatzhalter : public CPropertyPage3d {
+public:
+    static constexpr UINT kTemplateId = 4190;
+    explicit CGtrArPrPlatzhalter(CString const& title);
+};
+
+// "Archive" (dialog 146).
+class PELLIONUI_EXPORT CGtrArPrArchivSeite : public CPropertyPage3d {
+public:
+    static constexpr UINT kTemplateId = 146;
+    enum : int {
+        IdLabel = 1539,
+        IdListe = 1036,
+        IdHinzufuegen = 1037,
+        IdEntfernen = 1038,
+        IdOrdner = 1039,
+        IdAlleEntfernen = 1040,
+        IdNeuLesen = 1041,
+        IdMarkieren = 1042,
+        IdVorauswahl = 1043,
+        IdPersistenz = 1044,
+        IdGruppe = 1045,
+        IdAufraeumen = 1195,
+        IdFilterDialog = 1198,
+        IdFilter = 1205,
+        IdMindestgroesse = 1249,
+        IdMindestText = 1250
+    };
+    explicit CGtrArPrArchivSeite(CGtrArchivPresent& module);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Rebuilds the list box from the engine's list.
+    void ArchivListeAuffrischen();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    int Ausgewaehlt();
+    void Laden(wchar_t const* suffix);
+    void OrdnerLaden();
+    CGtrArchivPresent& m_module;
+    CGtrArPrArchive& m_archiv;
+    CListBox m_liste;
+};
+
+class PELLIONUI_EXPORT CGtrArchivPresentPSheet : public CPropertySheet3d {
+public:
+    explicit CGtrArchivPresentPSheet(CGtrArchivPresent& module);
+    ~CGtrArchivPresentPSheet() override;
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Modeless under the main window.
+    void Zeigen();
+    // 'L', 'G', 'A' or 'R'.
+    void SeiteWaehlen(wchar_t page);
+    // F2 to F12 go on to the main window.
+    static bool FunktionstasteDurchlassen(MSG const& message);
+
+    CGtrArPrPlatzhalter listenSeite;
+    CGtrArPrPlatzhalter gruppenSeite;
+    CGtrArPrPlatzhalter datenSeite;
+    CGtrArPrArchivSeite archivSeite;
+    CGtrArPrPlatzhalter layoutSeite;
+    CGtrArPrPlatzhalter rapportSeite;
+
+protected:
+    void OnClose();
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CGtrArchivPresent& m_module;
+};

@@ -1,0 +1,160 @@
+// The presentation's sheet offscreen: its pages, the archive page over the engine's list, the
+// way in through the module, the Cancel button's label, refused closing and F2 to F12.
+#include "archive-presentation/presentation/GtrArPrArchive.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+
+#include "archive/MessungReferenz.h"
+#include "module-framework/CommandDispatcher.h"
+
+#include "FacettaTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/testing/Processes.h"
+#include "platform/ui/ListBox.h"
+#include "platform/ui/TabCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PraesentationBlatt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
+            boxen.emplace_back(text.GetString());
+            return platform::DefaultMessageBoxAnswer(typ);
+        });
+        char const* daten = std::getenv("SONVARA_TESTDATA");
+        std::string ausgabe;
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    platform::testing::ShellQuoted(
+                                                        std::string(daten ? daten : "testdata") + "/make_archives.py") +
+                                                    " " + platform::testing::ShellQuoted(m_ordner.Path().string()),
+                                                ausgabe),
+                  0)
+            << ausgabe;
+        m_modul.ConnectCommandDispatcher(&m_dispatcher);
+        m_modul.AttachApplicationSea(&m_sea, m_ordner.WidePath());
+        m_modul.Create(L"ArchivPresent", nullptr);
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHook(m_vorher);
+        platform::SetResourceLanguage(0);
+    }
+    CString Archiv(char const* name) const { return CString((m_ordner.Path() / name).c_str()); }
+    static std::vector<std::wstring> Reiter(CGtrArchivPresentPSheet& blatt) {
+        std::vector<std::wstring> titel;
+        CTabCtrl* reiter = blatt.GetTabControl();
+        for (int i = 0; reiter != nullptr && i < reiter->GetItemCount(); ++i) {
+            wchar_t text[64] = {};
+            TCITEM item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 64;
+            reiter->GetItem(i, &item);
+            titel.emplace_back(text);
+        }
+        return titel;
+    }
+    static std::vector<std::wstring> Zeilen(CWnd& seite) {
+        std::vector<std::wstring> zeilen;
+        auto* liste = static_cast<CListBox*>(seite.GetDlgItem(CGtrArPrArchivSeite::IdListe));
+        for (int i = 0; liste != nullptr && i < liste->GetCount(); ++i) {
+            CString text;
+            liste->GetText(i, text);
+            zeilen.emplace_back(text.GetString());
+        }
+        return zeilen;
+    }
+
+    seatest::ScopedSeas m_seen;
+    seatest::TempFolder m_ordner;
+    CCommandDispatcher m_dispatcher;
+    CResourceSea m_sea;
+    CGtrArchivPresent m_modul;
+    std::vector<std::wstring> boxen;
+
+private:
+    platform::MessageBoxHook m_vorher;
+};
+
+}  // namespace
+
+TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    ASSERT_TRUE(m_modul.ArchivSeite()->ArchivEinlesen(Archiv("three.mzq"), true, L"-X"));
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    ASSERT_NE(blatt.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(m_modul.DialogOffen());
+    EXPECT_EQ(Reiter(blatt),
+              (std::vector<std::wstring>{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Layouts", L"Rapport"}));
+    EXPECT_EQ(facettatest::ControlText(blatt, IDCANCEL), L"Schlie\u00dfen");
+    EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-presentation-sheet.png"), 0u);
+
+    blatt.SeiteWaehlen(L'A');
+    EXPECT_EQ(blatt.GetActivePage(), &blatt.archivSeite);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), (std::vector<std::wstring>{L"two", L"three \"-X\""}));
+    EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-archive-page.png"), 0u);
+
+    // Remove without a selection: string 37; with one: the archive and its measurements go.
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdEntfernen, BN_CLICKED), 0);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], L"Bitte selektieren Sie den betreffenden Eintrag in der Liste.");
+    auto* liste = static_cast<CListBox*>(blatt.archivSeite.GetDlgItem(CGtrArPrArchivSeite::IdListe));
+    liste->SetCurSel(0);
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdEntfernen, BN_CLICKED), 0);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"three \"-X\""});
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 3u);
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdAlleEntfernen, BN_CLICKED), 0);
+    EXPECT_TRUE(Zeilen(blatt.archivSeite).empty());
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 0u);
+
+    // Adding through the open-file dialog.
+    auto const vorher = platform::SetOpenFileHook([this](platform::OpenFileRequest const& request, CString& pfad) {
+        EXPECT_EQ(request.title, L"Archiv-Datei laden");
+        pfad = Archiv("forty.mzq");
+        return true;
+    });
+    m_modul.ArchivSeite()->m_mindestGroesse = 1;
+    blatt.archivSeite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrArchivSeite::IdHinzufuegen, BN_CLICKED), 0);
+    platform::SetOpenFileHook(vorher);
+    EXPECT_EQ(Zeilen(blatt.archivSeite), std::vector<std::wstring>{L"forty"});
+    EXPECT_EQ(m_modul.Messungen()->Anzahl(), 40u);
+}
+
+TEST_F(PraesentationBlatt, ClosingIsRefusedWhileForbiddenAndRemembersTheOpenSheet) {
+    m_modul.OnPopupDialog();
+    ASSERT_TRUE(m_modul.DialogOffen()) << "the module's hook opened the sheet";
+    m_modul.DialogSchliessenVerboten(true);
+    m_modul.DialogSchliessen();
+    EXPECT_TRUE(m_modul.DialogOffen());
+    m_modul.DialogSchliessenVerboten(false);
+    m_modul.DialogSchliessen();
+    EXPECT_FALSE(m_modul.DialogOffen());
+    CString zeile;
+    m_sea.GetLine(L"ArchivPresent-BeimStartOffen", zeile);
+    EXPECT_NE(zeile.Find(L"0"), -1) << platform::ToUtf8(zeile);
+}
+
+TEST_F(PraesentationBlatt, FunctionKeysTwoToTwelvePassToTheMainWindow) {
+    for (unsigned taste = 0x70; taste <= 0x7C; ++taste)
+        for (UINT nachricht : {UINT(WM_KEYDOWN), UINT(WM_KEYUP), UINT(WM_CHAR)}) {
+            MSG msg{};
+            msg.message = nachricht;
+            msg.wParam = taste;
+            bool const erwartet = nachricht != WM_CHAR && taste >= 0x71 && taste <= 0x7B;
+            EXPECT_EQ(CGtrArchivPresentPSheet::FunktionstasteDurchlassen(msg), erwartet) << taste << " " << nachricht;
+        }
+}
