@@ -307,6 +307,41 @@ TEST_P(XmlCollector, BenchesRenamedAndTheEdgeCasesOfTheResult) {
     EXPECT_EQ(m_reports.Containing(L"Umwandlung Prüfstandsname: \"P1\" -> \"Line 1 bench\"").size(), 2u);
 }
 
+TEST_P(XmlCollector, WithoutTimerWireItIsReportedAtCreateAndNeverScans) {
+    CResourceSea tree;
+    tree.Create();
+    tree.AddListLine(L"Root.Modules", L"CDatabaseSettingsModule Db Db");
+    tree.AddListLine(L"Db.Modules", L"CProdDbXmlCollector Xml Xml");
+    Write("a.xml", ResultSpec("A", R"("result": "1")"));
+    CModuleTreeManager manager;
+    manager.Create(&tree, L"Root.Modules");
+    auto* db = dynamic_cast<CDatabaseSettingsModule*>(manager.FindModule(L"Db"));
+    ASSERT_NE(db, nullptr);
+    PointAt(db->GetSettings(), m_database);
+    const bool reported = !m_reports.Containing(L"\"TimerInput\"").empty();
+    manager.DeleteModules();
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(fs::exists(m_inbox / "a.xml"));
+    EXPECT_EQ(Count(L"MainData"), 0);
+}
+
+TEST_P(XmlCollector, AnInboxWhosePatternPassesTheLimitIsRefusedNotCut) {
+    // 255 characters and "*.xml" pass the 259 a pattern may have; the folder cut to 259 would be
+    // another one.
+    const fs::path deep = m_folder.Path() / std::string(255 - m_folder.Path().string().size() - 1, 'd');
+    fs::create_directories(deep);
+    std::string name = (deep / "").string();
+    ASSERT_EQ(name.size(), 256u);
+    CSeaBase::ApplicationSea()->LookupSetString(L"Xml-Inbox", platform::Utf8ToWide(name).c_str());
+    m_inbox = deep;
+    Write("a.xml", ResultSpec("A", R"("result": "1")"));
+    Start();
+    Tick();
+    EXPECT_TRUE(fs::exists(deep / "a.xml"));
+    EXPECT_EQ(Count(L"MainData"), 0);
+    EXPECT_EQ(m_reports.Containing(L"is longer than 254 characters; it is not scanned").size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, XmlCollector, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 
