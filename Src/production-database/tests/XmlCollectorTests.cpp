@@ -342,6 +342,26 @@ TEST_P(XmlCollector, AnInboxWhosePatternPassesTheLimitIsRefusedNotCut) {
     EXPECT_EQ(m_reports.Containing(L"is longer than 254 characters; it is not scanned").size(), 1u);
 }
 
+TEST_P(XmlCollector, HostileNamesAreBoundAndStoredAsWritten) {
+    const std::string spec = R"({"serial": "S$'1 \"Ω\"", "type": "T$'x", "bench": "B \"1\"", "coding": "utf-8-sig",
+        "date": [5, 1, 2026], "time": [8, 0, 0], "result": "0", "errors": [[12, "x", "Ärger $HOME"]]})";
+    Write("a '$x' \"q\".xml", spec);
+    Start();
+    Tick();
+    EXPECT_TRUE(Files(m_inbox).empty());
+    EXPECT_EQ(Rows(L"SELECT m.\"Serial\", t.\"Name\", b.\"Name\" FROM \"MainData\" m JOIN \"TypeId\" t ON t.\"ID\" = "
+                   L"m.\"Type\" JOIN \"BenchId\" b ON b.\"ID\" = m.\"TestBench\""),
+              (std::vector<std::wstring>{L"S$'1 \"\x3A9\"|T$'x|B \"1\""}));
+    EXPECT_EQ(Rows(L"SELECT \"Text\" FROM \"ErrorCodes\""), (std::vector<std::wstring>{L"\xC4rger $HOME"}));
+    // No value reached a statement's text on the shared connection.
+    CDatabaseAccessor accessor(m_db->GetSettings());
+    const auto entries = StatementLogOf(accessor).Entries();
+    EXPECT_FALSE(entries.empty());
+    for (const std::wstring& sql : entries)
+        for (const wchar_t* value : {L"S$", L"T$", L"B \"1", L"rger"})
+            EXPECT_EQ(sql.find(value), std::wstring::npos) << Narrow(sql.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, XmlCollector, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 
