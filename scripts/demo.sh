@@ -3,7 +3,10 @@
 # the replay's fixture into a fresh copy of the test-run project, runs the program without a
 # display while the project's PLC playback file drives three gearboxes through a replayed run-up,
 # order evaluation, verdicts and archives, and sums up the run; fails when the verdicts or
-# archives are not the expected ones (testrun/expected.txt).
+# archives are not the expected ones (testrun/expected.txt). Then the production-database
+# collector files the two archives into a SQLite database in the project copy, and the demo
+# finds each serial's measurements there and opens the archives at the locations the database
+# holds; fails when SN0001's two tests and SN0002's one are not found and opened.
 #
 #   bash scripts/demo.sh [seconds]   (default 120: the run's limit; BUILD_DIR and DEMO_DIR pick
 #                                     other folders)
@@ -24,10 +27,15 @@ echo "== Building Sonvara and its plug-ins in $build"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" "${normal_options[@]}" >/dev/null
 fi
-cmake --build "$build" --target Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench | tail -n 1
+cmake --build "$build" --target Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench \
+  ProductionDbDemo | tail -n 1
 
 echo "== Running the test-run project in $project (headless, at most $seconds s)"
 /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
   >"$project.json"
 # Fails (exit code 1) when the objects, verdicts or archives differ from the expected ones.
 /usr/bin/python3 "$testrun/summary.py" "$project" "$project.json" "$testrun/expected.txt"
+
+echo "== Filing the archives into a production database (SQLite, $project/production-database)"
+"$build/bin/ProductionDbDemo" --find SN0001=2 --find SN0002=1 "$project/production-database" \
+  "$project/Archive SN0001.mzq" "$project/Archive SN0002.mzq"

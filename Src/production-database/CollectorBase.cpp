@@ -5,11 +5,14 @@
 #include "production-database/HolletLibrary.h"
 #include "production-database/IdStringTable.h"
 #include "production-database/MainDataTable.h"
+#include "production-database/HolletWindows.h"
 #include "production-database/ProdDbCollectorDialog.h"
 #include "production-database/ReferenzGetriebeTabelle.h"
 #include "production-database/TypeIdTable.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 #include "archive/GtrChunkInfo.h"
 #include "file-services/FileErrors.h"
 #include "file-services/FileNames.h"
@@ -264,4 +267,26 @@ bool CCollectorBase::DisposeFile(const CString& path, int mode, bool logSuccess)
     PrWin::Output(PrWin::CatInternal, PrWin::StyleAlarm, L"%s\n",
                   FileIO::FormatFileErrorMessage(FileIO::CFileErrorText::MoveError, path, target, true).GetString());
     return false;
+}
+
+void CCollectorBase::PopupCollectorDialog() {
+    if (m_dialog)
+        m_dialog->ShowDialog();
+}
+
+void CCollectorBase::UpdateCollectorDialogCheck(int n, CCmdUI* ui) {
+    if (n >= 1)
+        return;
+    if (hollet::HolletWindows* windows = hollet::GetHolletWindows())
+        windows->SetCheck(ui, m_dialog != nullptr && m_dialog->Displayed());
+}
+
+void CCollectorBase::LookupCollectorSettings(int mode, int& verbose) {
+    CResourceSea* sea = CSeaBase::ApplicationSea();
+    if (sea == nullptr || !m_dialog)
+        return;
+    sea->LookupString(mode, Name() + L"-Inbox", m_inbox);
+    sea->LookupString(mode, Name() + L"-LogbuchPfad", m_dialog->m_logFolder);
+    sea->Lookup(mode, (Name() + L"-Verbose").GetString(), L"%d %d %d %d %d", &verbose, &m_dialog->m_keepInBackup,
+                &m_dialog->m_archivesPerRound, &m_dialog->m_writeLogBook, &m_dialog->m_keepInGarbage);
 }

@@ -67,6 +67,13 @@ public:
     // Never throws: every failure is a message and false.
     bool DisposeFile(const CString& path, int mode, bool logSuccess);
 
+    // Reads (1, 3) or writes (2) the settings every collector keeps in the application sea: the
+    // inbox, the log-book folder and the dialog's five numbers under "-Verbose".
+    void LookupCollectorSettings(int mode, int& verbose);
+    // The collectors' menu entry: a number below 1 shows the dialog, checked while it is shown.
+    void PopupCollectorDialog();
+    void UpdateCollectorDialogCheck(int n, CCmdUI* ui);
+
     CString& Inbox() { return m_inbox; }
     CString& CurrentFile() { return m_currentFile; }
     CProdDbCollectorDialog* Dialog() const { return m_dialog.get(); }

@@ -3,6 +3,7 @@
 #include "production-database/DatabaseSettingsModule.h"
 #include "production-database/ErrorcodeCollector.h"
 #include "production-database/ProdDbCollectorModule.h"
+#include "production-database/ProdDbXmlCollector.h"
 
 #include "module-framework/ModuleMaker.h"
 
@@ -22,6 +23,7 @@ CModuleRegister g_errorcodeCollector(RUNTIME_CLASS(CErrorcodeCollector), L"CErro
 // One class under two names: it behaves as a service only when the process is one.
 CModuleRegister g_collectorModule(RUNTIME_CLASS(CProdDbCollectorModule), L"CProdDbCollectorModule");
 CModuleRegister g_collectorService(RUNTIME_CLASS(CProdDbCollectorModule), L"CProdDbCollectorModule_Service");
+CModuleRegister g_xmlCollector(RUNTIME_CLASS(CProdDbXmlCollector), L"CProdDbXmlCollector");
 
 }  // namespace
 

@@ -258,10 +258,15 @@ protected:
     static void CheckLength(const CString& text, int limit, const wchar_t* what);
 
 private:
+    // The tests reach the private upkeep through it.
+    friend class MainDataTableTestAccess;
+
     long RefineQueryFirstOrLastN(CTemporaryTable& result, const CTemporaryTable& source, unsigned int n, bool first);
     int GetMemberList(CMember member, CIdNamePairList& out, bool wildcard);
     void GetAdditionalValues(CIdNamePairList& out, const CTemporaryTable* set, long keyId, bool wildcard);
     CString BuildMeasurementSelectString(const CTemporaryTable& set) const;
+    // Removes the rows of the member's id table that no measurement uses (for types, nor a
+    // reference gearbox).
     void DeleteUnused(CMember member);
     bool ModesTableExists() const;
 

@@ -186,6 +186,10 @@ void CMainDataTable::GetTypeBenchMemberValues(CIdNamePairList& out, CMember memb
 }
 
 void CMainDataTable::DeleteUnused(CMember member) {
+    // Currentness and repetition have fixed lists, no id table.
+    if (member.GetTableName().IsEmpty())
+        throw CDatabaseAccessorException(L"The key \"" + member.GetColumnName() +
+                                         L"\" has no id table; no unused entries are deleted.");
     CString statement = L"DELETE FROM " + Bracketed(member.GetTableName()) + L" WHERE [ID] NOT IN (" + L" SELECT " +
                         Bracketed(member.GetColumnName()) + L" FROM " + Bracketed(kMainData) + L")";
     if (member == CMember::TYPE) {

@@ -7,7 +7,6 @@
 #include "production-database/DatabaseSettingsModule.h"
 #include "production-database/ErrorDataTable.h"
 #include "production-database/HolletLibrary.h"
-#include "production-database/HolletWindows.h"
 #include "production-database/ModesPerMeasurementTable.h"
 #include "production-database/ProdDbCollectorDialog.h"
 #include "production-database/ProtocolCrossReferenceTable.h"
@@ -135,22 +134,14 @@ void CProdDbCollectorModule::Create(CString const& name, CModule* parent) {
     }
 }
 
-void CProdDbCollectorModule::OnPopupDialog() {
-    if (Dialog() != nullptr)
-        Dialog()->ShowDialog();
-}
+void CProdDbCollectorModule::OnPopupDialog() { PopupCollectorDialog(); }
 
 void CProdDbCollectorModule::OnUserIfCommand(int n) {
-    if (n <= 0)
+    if (n < 1)
         OnPopupDialog();
 }
 
-void CProdDbCollectorModule::OnUpdateUserIfCommand(int n, CCmdUI* ui) {
-    if (n >= 1)
-        return;
-    if (hollet::HolletWindows* windows = hollet::GetHolletWindows())
-        windows->SetCheck(ui, Dialog() != nullptr && Dialog()->Displayed());
-}
+void CProdDbCollectorModule::OnUpdateUserIfCommand(int n, CCmdUI* ui) { UpdateCollectorDialogCheck(n, ui); }
 
 // ---- life cycle ----
 
@@ -202,11 +193,7 @@ void CProdDbCollectorModule::LoadSettings(int mode) {
     CProdDbCollectorDialog* dialog = Dialog();
     if (sea == nullptr || dialog == nullptr)
         return;
-    sea->LookupString(mode, Name() + L"-Inbox", Inbox());
-    sea->LookupString(mode, Name() + L"-LogbuchPfad", dialog->m_logFolder);
-    sea->Lookup(mode, (Name() + L"-Verbose").GetString(), L"%d %d %d %d %d", &dialog->m_verbose,
-                &dialog->m_keepInBackup, &dialog->m_archivesPerRound, &dialog->m_writeLogBook,
-                &dialog->m_keepInGarbage);
+    LookupCollectorSettings(mode, dialog->m_verbose);
     sea->LookupBool(mode, L"CollectorModule-TestPropsEintragen", m_enterTestProperties);
     sea->LookupBool(mode, L"CollectorModule-mz$Recycling", m_recycle);
     if (CResourceSea* messages = CSeaBase::MessagesSea())

@@ -80,6 +80,7 @@ constexpr Setup kSetups[] = {
     {L"CErrorcodeCollector", nullptr, false, L"CDatabaseSettingsModule"},
     {L"CProdDbCollectorModule", nullptr, false, L"CDatabaseSettingsModule"},
     {L"CProdDbCollectorModule_Service", nullptr, false, L"CDatabaseSettingsModule"},
+    {L"CProdDbXmlCollector", nullptr, false, L"CDatabaseSettingsModule"},
 };
 
 Setup const* SetupOf(std::wstring const& name) {

@@ -12,6 +12,12 @@
 
 using namespace holletest;
 
+// The private upkeep of the main table, for the tests.
+class MainDataTableTestAccess {
+public:
+    static void DeleteUnused(CMainDataTable& table, CMember member) { table.DeleteUnused(member); }
+};
+
 namespace {
 
 // "id:name" of each pair, in the list's order.
@@ -209,6 +215,74 @@ TEST_P(ValueLists, TypesAndBenchesThatOccurWithGivenValues) {
     out.push_back(CIdNamePair(1, L"stale", CMember::RESULT));
     table.GetTypeBenchMemberValues(out, CMember::RESULT, {}, true, nullptr);
     EXPECT_TRUE(out.empty());
+}
+
+// Each id table loses the rows no measurement uses; types also keep those of reference
+// gearboxes; the other tables stay as they were.
+TEST_P(ValueLists, DeleteUnusedKeepsTheIdsInUseOnly) {
+    Measurements();
+    Rows(L"INSERT INTO \"TypeId\" (\"ID\", \"Name\") VALUES (4, 'G4'), (5, 'G5')");
+    Rows(L"INSERT INTO \"Referenzgetriebe\" (\"Type\", \"TestKind\") VALUES (3, 1), (9, 2)");
+    Rows(L"INSERT INTO \"BenchId\" (\"ID\", \"Name\") VALUES (3, 'P3')");
+    Rows(L"INSERT INTO \"BaseTypeId\" (\"ID\", \"Text\") VALUES (2, 'B2'), (3, 'B3')");
+    Rows(L"INSERT INTO \"FactoryID\" (\"ID\", \"Text\") VALUES (0, 'Home'), (5, 'Away')");
+    Rows(L"UPDATE \"MainData\" SET \"BaseType\" = 2 WHERE \"PkIdent\" IN (1, 2)");
+    Rows(L"UPDATE \"MainData\" SET \"BaseType\" = 1 WHERE \"PkIdent\" IN (3, 4)");
+    const std::wstring tables[] = {L"TypeId", L"BenchId", L"BaseTypeId", L"FactoryID", L"ResultID"};
+    auto ids = [&] {
+        std::vector<std::wstring> out;
+        for (const std::wstring& table : tables)
+            for (const std::wstring& id : Client(L"SELECT \"ID\" FROM \"" + table + L"\""))
+                out.push_back(table + L":" + id);
+        return out;
+    };
+    struct Case {
+        CMember member;
+        std::vector<std::wstring> gone;
+    } cases[] = {
+        {CMember::TYPE, {L"TypeId:4", L"TypeId:5"}},  // 3 stays for its reference gearbox
+        {CMember::BENCH, {L"BenchId:3"}},
+        {CMember::BASE_TYPE, {L"BaseTypeId:3"}},
+        {CMember::FACTORY, {L"FactoryID:5"}},
+        {CMember::RESULT, {L"ResultID:3"}},
+    };
+    CMainDataTable table(m_settings);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member.GetTableName().GetString());
+        std::vector<std::wstring> expected = ids();
+        for (const std::wstring& gone : c.gone) {
+            ASSERT_NE(std::find(expected.begin(), expected.end(), gone), expected.end());
+            expected.erase(std::find(expected.begin(), expected.end(), gone));
+        }
+        MainDataTableTestAccess::DeleteUnused(table, c.member);
+        EXPECT_EQ(ids(), expected);
+    }
+    EXPECT_EQ(Client(L"SELECT \"Type\", \"TestKind\" FROM \"Referenzgetriebe\""),
+              (std::vector<std::wstring>{L"3:1", L"9:2"}));
+    EXPECT_EQ(Client(L"SELECT COUNT(*) FROM \"MainData\""), (std::vector<std::wstring>{L"4"}));
+    // A second run finds nothing more to remove.
+    const std::vector<std::wstring> after = ids();
+    for (const Case& c : cases)
+        MainDataTableTestAccess::DeleteUnused(table, c.member);
+    EXPECT_EQ(ids(), after);
+}
+
+// A member whose values live in the main table only has no id table to clear: refused, nothing
+// removed.
+TEST_P(ValueLists, DeleteUnusedOfAMemberWithoutIdTableThrows) {
+    Measurements();
+    CMainDataTable table(m_settings);
+    for (const CMember& member : {CMember::THIS_LAST, CMember::ORDINAL}) {
+        try {
+            MainDataTableTestAccess::DeleteUnused(table, member);
+            ADD_FAILURE() << "no exception";
+        } catch (const CDatabaseAccessorException& e) {
+            EXPECT_EQ(e.ErrorMessage(),
+                      L"The key \"" + member.GetColumnName() + L"\" has no id table; no unused entries are deleted.");
+        }
+    }
+    EXPECT_EQ(Client(L"SELECT COUNT(*) FROM \"MainData\""), (std::vector<std::wstring>{L"4"}));
+    EXPECT_EQ(Client(L"SELECT COUNT(*) FROM \"TypeId\""), (std::vector<std::wstring>{L"3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ValueLists, ::testing::Values(Backend::Sqlite, Backend::Postgres),
