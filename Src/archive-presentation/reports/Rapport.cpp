@@ -1,5 +1,7 @@
 #include "archive-presentation/reports/Rapport.h"
 
+#include "archive-presentation/reports/RapportSeeFelder.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
@@ -25,16 +27,6 @@ CString RapportSchluessel(CString const& name) {
 }  // namespace rapport
 
 namespace {
-
-// Empty values of sea lists are written as ",".
-CString Leer(CString const& text) { return text.IsEmpty() ? CString(L",") : text; }
-
-CString Wert(CResourceEntry* zeile, unsigned i) {
-    if (zeile == nullptr || i >= zeile->NValues())
-        return CString();
-    CString wert = zeile->GetString(i);
-    return wert == L"," ? CString() : wert;
-}
 
 bool EinerVon(CString const& text, std::initializer_list<wchar_t const*> namen) {
     return std::any_of(namen.begin(), namen.end(), [&](wchar_t const* n) { return text == n; });
@@ -213,16 +205,16 @@ void CRapport::ParameterSpeichern(CResourceSea* sea, CString const& listenName) 
     liste.RemoveAll();
     for (CRapportVariable const& v : Parameter.variablen) {
         if (CResourceEntry* zeile = liste.AddLineTail()) {
-            zeile->SetString(Leer(v.Name()), 0);
-            zeile->SetString(Leer(v.Titel()), 1);
-            zeile->SetString(Leer(v.Wert()), 2);
+            zeile->SetString(rapport::SeeLeer(v.Name()), 0);
+            zeile->SetString(rapport::SeeLeer(v.Titel()), 1);
+            zeile->SetString(rapport::SeeLeer(v.Wert()), 2);
         }
         CResourceList auswahl(sea, Schluessel + L"_Param_" + v.Name());
         auswahl.RemoveAll();
         for (SRapportWert const& paar : v.auswahl)
             if (CResourceEntry* zeile = auswahl.AddLineTail()) {
-                zeile->SetString(Leer(paar.wert), 0);
-                zeile->SetString(Leer(paar.text), 1);
+                zeile->SetString(rapport::SeeLeer(paar.wert), 0);
+                zeile->SetString(rapport::SeeLeer(paar.text), 1);
             }
     }
 }
@@ -234,18 +226,18 @@ void CRapport::ParameterLaden(CResourceSea* sea, CString const& listenName) {
     CResourceList liste(static_cast<CResourceSea const*>(sea), listenName);
     for (bool weiter = liste.GotoHead(); weiter; weiter = liste.GotoNext()) {
         CResourceEntry* zeile = liste.GetCurrentLine();
-        CRapportVariable variable(Wert(zeile, 0), Wert(zeile, 1));
+        CRapportVariable variable(rapport::SeeWert(zeile, 0), rapport::SeeWert(zeile, 1));
         CString const auswahlName = Schluessel + L"_Param_" + variable.Name();
         if (sea->IsListEntry(auswahlName)) {
             CResourceList auswahl(static_cast<CResourceSea const*>(sea), auswahlName);
             for (bool w = auswahl.GotoHead(); w; w = auswahl.GotoNext()) {
                 CResourceEntry* z = auswahl.GetCurrentLine();
-                variable.AuswahlHinzufuegen({Wert(z, 0), Wert(z, 1)});
+                variable.AuswahlHinzufuegen({rapport::SeeWert(z, 0), rapport::SeeWert(z, 1)});
             }
         }
         if (variable.auswahl.empty())
             variable.art = 1;
-        CString const wert = Wert(zeile, 2);
+        CString const wert = rapport::SeeWert(zeile, 2);
         if (!wert.IsEmpty())
             variable.WertWaehlen(wert);
         Parameter.variablen.push_back(variable);
