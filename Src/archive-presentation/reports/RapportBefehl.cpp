@@ -6,6 +6,9 @@
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
 
+#include <algorithm>
+#include <cwchar>
+
 IMPLEMENT_DYNAMIC(CRapportBefehl, CObject)
 
 namespace {
@@ -164,10 +167,10 @@ bool CRapportBefehl::PlatzhalterErsetzen(CString const& platzhalter, CString con
         if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
             continue;
         CString* text = Arbeitstext(i);
-        CString neu = *text;
-        int const anzahl = neu.Replace(platzhalter, ersatz);
-        if (anzahl == 0)
+        if (text->Find(platzhalter) < 0)
             continue;
+        CString neu = *text;
+        neu.Replace(platzhalter, ersatz);
         if (neu.GetLength() > MaxErsetzt)
             return false;
         *text = neu;
@@ -175,14 +178,62 @@ bool CRapportBefehl::PlatzhalterErsetzen(CString const& platzhalter, CString con
     return true;
 }
 
+int CRapportBefehl::NaechsteVariable(CRapportVariablenListe const& variablen, int ab) {
+    auto const& liste = variablen.variablen;
+    int const anzahl = static_cast<int>(liste.size());
+    int naechste = anzahl;
+    int laengster = -1;
+    for (int k = ab; k < anzahl; ++k)
+        laengster = std::max(laengster, liste[static_cast<size_t>(k)].Name().GetLength());
+    if (laengster < 0)
+        return -1;
+    auto const pruefen = [&](wchar_t const* name, size_t laenge) {
+        for (int k = ab; k < naechste; ++k) {
+            CString const& n = liste[static_cast<size_t>(k)].Name();
+            if (static_cast<size_t>(n.GetLength()) == laenge && std::wmemcmp(n.GetString(), name, laenge) == 0) {
+                naechste = k;
+                return;
+            }
+        }
+    };
+    for (int i = 0; i < 12; ++i) {
+        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+            continue;
+        CString const& text = *Arbeitstext(i);
+        wchar_t const* anfang = text.GetString();
+        int const laenge = text.GetLength();
+        for (int p = 0; p < laenge; ++p) {
+            wchar_t const auf = anfang[p];
+            if (auf != L'[' && auf != L'{')
+                continue;
+            wchar_t const zu = auf == L'[' ? L']' : L'}';
+            // Every closing bracket behind the opening one may end a name (names may hold one).
+            int const bis = std::min(laenge, p + laengster + 3);
+            for (int q = p + 1; q < bis; ++q) {
+                if (anfang[q] != zu)
+                    continue;
+                size_t const n = static_cast<size_t>(q - p - 1);
+                pruefen(anfang + p + 1, n);
+                if (auf == L'{' && n > 0 && anfang[p + 1] == L':')
+                    pruefen(anfang + p + 2, n - 1);
+            }
+        }
+    }
+    return naechste < anzahl ? naechste : -1;
+}
+
 bool CRapportBefehl::VariablenEinsetzen(CRapportVariablenListe const& variablen) {
     if (!HatPlatzhalter)
         return true;
-    for (CRapportVariable const& v : variablen.variablen)
+    // The variables in list order, each replacing its three placeholders; only those whose
+    // placeholder a text holds at their turn have anything to do.
+    for (int k = NaechsteVariable(variablen, 0); k >= 0; k = NaechsteVariable(variablen, k + 1)) {
+        CRapportVariable const& v = variablen.variablen[static_cast<size_t>(k)];
         if (!PlatzhalterErsetzen(v.WertPlatzhalter(), v.Wert()) ||
             !PlatzhalterErsetzen(v.TitelPlatzhalter(), v.Titel()) ||
             !PlatzhalterErsetzen(v.TextPlatzhalter(), v.WertText()))
             return false;
+    }
     return true;
 }
 

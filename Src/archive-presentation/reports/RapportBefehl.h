@@ -83,6 +83,8 @@ private:
     void TexteSetzen(CString const& text, CString const& t1, CString const& t2, CString const& t3, CString const& t4,
                      CString const& t5);
     CString* Arbeitstext(int i);
+    // The first variable from `ab` on whose placeholder a working text holds; -1 for none.
+    int NaechsteVariable(CRapportVariablenListe const& variablen, int ab);
 };
 
 // The message of a line's result code, with its line feed; empty for Ok.
