@@ -6,12 +6,14 @@
 #include "archive-presentation/reports/RapportVokabular.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/fuzz/FuzzSupport.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +89,37 @@ bool Eindeutig(CGtrArPrRapport const& seite) {
     return true;
 }
 
+// Whether the sea kept lines it could not read.
+bool Fehlerhaft(CResourceSea const& sea) {
+    for (int i = 0; i < sea.NrLines(); ++i) {
+        CResourceEntry* zeile = sea.GetLineAt(i);
+        if (zeile->SyntaxError())
+            return true;
+        for (POSITION p = zeile->GetFirstListPosition(); p != nullptr;)
+            if (zeile->NextListenZeile(p)->SyntaxError())
+                return true;
+    }
+    return false;
+}
+
+// Names the first difference before the check fails.
+bool Gleich(std::vector<std::wstring> const& a, std::vector<std::wstring> const& b) {
+    auto const [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (x == a.end() && y == b.end())
+        return true;
+    auto const text = [](auto it, auto ende) {
+        return it == ende ? std::string("(end)") : platform::ToUtf8(CString(it->c_str()));
+    };
+    for (auto i = x; i != a.end() && i < x + 3; ++i) {
+        for (wchar_t c : *i)
+            std::fprintf(stderr, "%04x ", static_cast<unsigned>(c));
+        std::fprintf(stderr, "|\n");
+    }
+    std::fprintf(stderr, "at %d: '%s' against '%s'\n", static_cast<int>(x - a.begin()), text(x, a.end()).c_str(),
+                 text(y, b.end()).c_str());
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -104,40 +137,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     praesentation.app = &app;
     praesentation.ordner = CString(fuzz::ScratchFolder().c_str()) + L"/";
 
-    std::vector<std::wstring> erst;
-    bool eindeutig = false;
-    {
+    // Lines the sea could not read stay in it as comments and are written back as read; read
+    // again they may mean something else. From the first save on the sea holds none such, so
+    // the round trip is checked from the start when the input had none, else from the second
+    // load on.
+    std::vector<std::wstring> vorher;
+    std::string vorherBytes;
+    bool vergleichen = false;
+    bool vonAnfangGeprueft = false;
+    for (int runde = 0; runde < 3; ++runde) {
         CGtrArPrRapport seite;
         seite.Initialisieren(&praesentation);
-        if (seite.RapportSee == nullptr)
+        if (seite.RapportSee == nullptr) {
+            FUZZ_CHECK(runde == 0);
             return 0;
-        erst = Inhalt(seite);
-        eindeutig = Eindeutig(seite);
-        for (CRapport* r : seite.RapportListe.Rapporte) {
-            if (std::count_if(r->Befehle.begin(), r->Befehle.end(),
-                              [](CRapportBefehl const* b) { return b->Art == Call; }) > 1)
-                continue;
-            praesentation.befehle = 0;
-            CRapportVariablenListe variablen = seite.GlobaleDefinitionen;
-            r->Ablaufbericht = 2;
-            r->Ausfuehren(&dispatcher, variablen, 3);
-            r->Ablaufbericht = 0;
         }
-        FUZZ_CHECK(Inhalt(seite) == erst);
+        std::vector<std::wstring> const inhalt = Inhalt(seite);
+        if (vergleichen)
+            FUZZ_CHECK(Gleich(inhalt, vorher));
+        if (runde == 0)
+            for (CRapport* r : seite.RapportListe.Rapporte) {
+                if (std::count_if(r->Befehle.begin(), r->Befehle.end(),
+                                  [](CRapportBefehl const* b) { return b->Art == Call; }) > 1)
+                    continue;
+                praesentation.befehle = 0;
+                CRapportVariablenListe variablen = seite.GlobaleDefinitionen;
+                r->Ablaufbericht = 2;
+                r->Ausfuehren(&dispatcher, variablen, 3);
+                r->Ablaufbericht = 0;
+                FUZZ_CHECK(Gleich(Inhalt(seite), inhalt));
+            }
+        bool const eindeutig = Eindeutig(seite);
+        bool const fehlerfrei = runde > 0 || !Fehlerhaft(*seite.RapportSee);
         seite.RapportSee->Touch(L"Rapports");
         seite.RapportSeeSpeichern();
+        std::string const bytes = fuzz::ReadFile(datei);
+        if (vergleichen)
+            FUZZ_CHECK(bytes == vorherBytes);
+        vergleichen = eindeutig && fehlerfrei;
+        if (runde == 1 && vergleichen && vonAnfangGeprueft)
+            break;
+        vonAnfangGeprueft = vergleichen;
+        vorher = inhalt;
+        vorherBytes = bytes;
     }
-    std::string const erste = fuzz::ReadFile(datei);
-    {
-        CGtrArPrRapport seite;
-        seite.Initialisieren(&praesentation);
-        FUZZ_CHECK(seite.RapportSee != nullptr);
-        if (eindeutig)
-            FUZZ_CHECK(Inhalt(seite) == erst);
-        seite.RapportSee->Touch(L"Rapports");
-        seite.RapportSeeSpeichern();
-    }
-    if (eindeutig)
-        FUZZ_CHECK(fuzz::ReadFile(datei) == erste);
     return 0;
 }

@@ -310,3 +310,31 @@ TEST_F(Lauf, HostileTextsReachTheReceiverAsData) {
 }
 
 }  // namespace
+
+#include "platform/testing/Processes.h"
+
+#include <dlfcn.h>
+
+#include <regex>
+#include <sstream>
+
+namespace {
+
+// No report line can start a process: the library imports none of the calls that do.
+TEST(RapportSicherheit, TheLibraryImportsNoProcessCalls) {
+    Dl_info info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&CRapport::Abbrechen), &info), 0);
+    ASSERT_NE(info.dli_fname, nullptr);
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand("nm -D --undefined-only " + platform::testing::ShellQuoted(info.dli_fname),
+                                            ausgabe),
+              0)
+        << ausgabe;
+    EXPECT_NE(ausgabe.find("PrWin"), std::string::npos);  // the listing is the library's imports
+    std::regex const verboten(R"(^\s*U (system|popen|fork|vfork|exec[a-z]*|posix_spawn[a-z]*)(@.*)?$)");
+    std::istringstream zeilen(ausgabe);
+    for (std::string zeile; std::getline(zeilen, zeile);)
+        EXPECT_FALSE(std::regex_match(zeile, verboten)) << zeile;
+}
+
+}  // namespace

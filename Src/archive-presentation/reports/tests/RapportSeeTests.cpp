@@ -275,3 +275,55 @@ TEST_F(See, AUtf16SeaReadsTheSame) {
 }
 
 }  // namespace
+
+#include "platform/testing/Processes.h"
+
+namespace {
+
+// The seas of testdata/report_seas.py: the German report run with both values of its parameter.
+TEST_F(See, TheGermanReportOfTheSeparateWriterRuns) {
+    std::string ausgabeText;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("report_seas.py")) + " " +
+                      platform::testing::ShellQuoted(ordner.Path().string()),
+                  ausgabeText),
+              0)
+        << ausgabeText;
+    fs::copy_file(ordner.Path() / "german-english.sea", ordner.Path() / "Rapports.sea");
+    CGtrArPrRapport seite;
+    seite.Initialisieren(&fake);
+    ASSERT_EQ(seite.RapportListe.Rapporte.size(), 3u);
+    CRapport* de = seite.RapportListe.RapportSuchen(L"Prüfung Getriebe");
+    ASSERT_NE(de, nullptr);
+    std::vector<int> arten;
+    for (CRapportBefehl const* b : de->Befehle)
+        arten.push_back(b->Art);
+    EXPECT_EQ(arten, (std::vector<int>{Kommentar, Fernbefehl, Fernbefehl, Wenn, Show, Sonst, Stdout, Wenn, Call,
+                                       Fernbefehl, Fernbefehl, Return, Fernbefehl}));
+    EXPECT_EQ(de->Befehle[4]->Quinter.channel, L"K1");
+    EXPECT_EQ(de->Befehle[4]->Quinter.sensor, L"S2");
+    EXPECT_EQ(de->Befehle[6]->Texte.Text(2), L"");
+    EXPECT_EQ(de->Befehle[6]->Texte.Text(4), L"");
+    ASSERT_EQ(de->Parameter.GetCount(), 2);
+    EXPECT_EQ(de->Parameter.variablen[0].WertText(), L"Typ A");
+
+    for (wchar_t const* typ : {L"A", L"B"}) {
+        fake.gesendet.clear();
+        CRapportVariablenListe variablen;
+        variablen.Definieren(L"Typ", typ);
+        variablen.Definieren(L"Serie", L"12");
+        EXPECT_TRUE(de->Ausfuehren(&dispatcher, variablen, 0)) << typ;
+        std::vector<std::wstring> erwartet = {
+            L"Archive:ArchivLaden", L"Layouts:AlleSchliessen", L"Daten:OnGraphAuswahl", L"GraphMod:OnHinzunehmen",
+            L"GraphMod:OnApply",    L"Daten:OnDatenAnzeigen",  L"Layouts:OnDrucken",    L"Daten:OptionSetzen"};
+        if (std::wstring(typ) == L"B")
+            erwartet.insert(erwartet.begin() + 6, L"Layouts:TextAnzeigen");
+        EXPECT_EQ(fake.Texte(), erwartet) << typ;
+        EXPECT_EQ(fake.gesendet[0].texte.Text(1), L"C:\\Brenlo\\Measurement\\12.mzq");
+        if (std::wstring(typ) == L"B") {
+            EXPECT_EQ(fake.gesendet[6].texte.Text(3), L"Typ B");
+        }
+    }
+}
+
+}  // namespace
