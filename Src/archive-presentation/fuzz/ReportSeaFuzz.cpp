@@ -76,16 +76,41 @@ std::vector<std::wstring> Inhalt(CGtrArPrRapport const& seite) {
     return inhalt;
 }
 
+// The sea writes a value that starts with ":", ";", "}" or "//" without quotes when it holds no
+// blank, and its reader then takes it as a name, a comment or a list end.
+bool Schreibbar(CString const& text) {
+    if (text.FindOneOf(L" \t") >= 0)
+        return true;
+    return !(text.Left(1) == L":" || text.Left(1) == L";" || text.Left(1) == L"}" || text.Left(2) == L"//");
+}
+
 // Names that share sea entries lose one another's entries when saved.
 bool Eindeutig(CGtrArPrRapport const& seite) {
     for (CRapport const* r : seite.RapportListe.Rapporte) {
-        if (!seite.RapportListe.NamensKonflikt(r->Name, r).IsEmpty())
+        if (!seite.RapportListe.NamensKonflikt(r->Name, r).IsEmpty() || !Schreibbar(r->Name))
             return false;
-        std::set<std::wstring> namen;
-        for (CRapportVariable const& p : r->Parameter.variablen)
-            if (!namen.insert(p.Name().GetString()).second)
+        for (CRapportBefehl const* b : r->Befehle) {
+            bool gut = Schreibbar(b->Text);
+            for (int i = 1; i <= 5; ++i)
+                gut = gut && Schreibbar(b->Texte.Text(i));
+            for (int i = 1; i <= 6; ++i)
+                gut = gut && Schreibbar(rapport::Quinter(b->Quinter, i));
+            if (!gut)
                 return false;
+        }
+        std::set<std::wstring> namen;
+        for (CRapportVariable const& p : r->Parameter.variablen) {
+            if (!namen.insert(p.Name().GetString()).second || !Schreibbar(p.Name()) || !Schreibbar(p.Titel()) ||
+                !Schreibbar(p.Wert()))
+                return false;
+            for (SRapportWert const& w : p.auswahl)
+                if (!Schreibbar(w.wert) || !Schreibbar(w.text))
+                    return false;
+        }
     }
+    for (CRapportVariable const& v : seite.GlobaleDefinitionen.variablen)
+        if (!Schreibbar(v.Name()) || !Schreibbar(v.Wert()) || !Schreibbar(v.Titel()))
+            return false;
     return true;
 }
 

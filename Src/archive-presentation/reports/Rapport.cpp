@@ -209,7 +209,14 @@ void CRapport::ParameterSpeichern(CResourceSea* sea, CString const& listenName) 
             zeile->SetString(rapport::SeeLeer(v.Titel()), 1);
             zeile->SetString(rapport::SeeLeer(v.Wert()), 2);
         }
-        CResourceList auswahl(sea, Schluessel + L"_Param_" + v.Name());
+        // The name is made a key like a report's name (a colon cannot stand in an entry name); a
+        // parameter without choices has no list.
+        CString const auswahlName = Schluessel + L"_Param_" + rapport::RapportSchluessel(v.Name());
+        if (v.auswahl.empty()) {
+            sea->Delete(auswahlName);
+            continue;
+        }
+        CResourceList auswahl(sea, auswahlName);
         auswahl.RemoveAll();
         for (SRapportWert const& paar : v.auswahl)
             if (CResourceEntry* zeile = auswahl.AddLineTail()) {
@@ -227,7 +234,7 @@ void CRapport::ParameterLaden(CResourceSea* sea, CString const& listenName) {
     for (bool weiter = liste.GotoHead(); weiter; weiter = liste.GotoNext()) {
         CResourceEntry* zeile = liste.GetCurrentLine();
         CRapportVariable variable(rapport::SeeWert(zeile, 0), rapport::SeeWert(zeile, 1));
-        CString const auswahlName = Schluessel + L"_Param_" + variable.Name();
+        CString const auswahlName = Schluessel + L"_Param_" + rapport::RapportSchluessel(variable.Name());
         if (sea->IsListEntry(auswahlName)) {
             CResourceList auswahl(static_cast<CResourceSea const*>(sea), auswahlName);
             for (bool w = auswahl.GotoHead(); w; w = auswahl.GotoNext()) {

@@ -11,7 +11,8 @@ import sys
 
 def value(v):
     v = v.replace('"', '\u00a7')
-    if v == '' or any(c in v for c in ' \t'):
+    # The sea's reader takes a bare value starting with these as a comment, a list end or a name.
+    if v == '' or any(c in v for c in ' \t') or v.startswith((':', ';', '}', '//')):
         return '"' + v + '"'
     return v
 

@@ -388,3 +388,34 @@ TEST(RapportVokabular, OneTableForBothSpellings) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts the sea writes quoted, or that its reader takes as values where they stand.
+TEST_F(Gespeichert, QuotedAndBracketTextsSurviveTheFile) {
+    CResourceSea sea;
+    CRapport r;
+    r.NamenSetzen(L"R");
+    wchar_t const* const texte[] = {L"", L"\"q\"", L"\u00a7", L"a b", L"{", L"// Kommentar", L"x;y", L"a:b"};
+    for (wchar_t const* t : texte)
+        r.NeuerBefehl()->Setzen(t, L"", L"", L"", L"", L"", L"", L"k", L"", L"", L"", L"x");
+    {
+        CResourceList liste(&sea, L"R");
+        r.BefehleSchreiben(liste);
+    }
+    CString const pfad = ordner.File("Z.sea");
+    ASSERT_TRUE(sea.SaveAs(pfad));
+    CResourceSea gelesen;
+    ASSERT_TRUE(gelesen.Create(pfad));
+    CRapport w;
+    CResourceList liste(&gelesen, L"R");
+    ASSERT_EQ(w.BefehleLesen(liste), static_cast<int>(std::size(texte)));
+    for (size_t i = 0; i < std::size(texte); ++i) {
+        // The section sign stands for a double quote in the sea's values.
+        CString const erwartet = CString(texte[i]) == L"\u00a7" ? CString(L"\"") : CString(texte[i]);
+        EXPECT_EQ(w.Befehle[i]->Text, erwartet) << i;
+        EXPECT_EQ(w.Befehle[i]->Quinter.sensor, L"x") << i;
+    }
+}
+
+}  // namespace
