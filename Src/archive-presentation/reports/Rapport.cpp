@@ -254,15 +254,17 @@ void CRapport::ParameterLaden(CResourceSea* sea, CString const& listenName) {
 void CRapport::AltBefehleZusammenfassen() {
     std::vector<CRapportBefehl*> alle;
     alle.swap(Befehle);
+    // Pending steps already stand at their places: a sequence that does not end in a fold keeps
+    // its order, so that folding a folded report changes nothing.
     CRapportBefehl* auswahl = nullptr;
     CRapportBefehl* hinzu = nullptr;
     CRapportBefehl* anwenden = nullptr;
     CRapportBefehl const* letzteOptionen = nullptr;
-    auto const abgeben = [&] {
-        for (CRapportBefehl* b : {auswahl, hinzu, anwenden})
-            if (b != nullptr)
-                Befehle.push_back(b);
-        auswahl = hinzu = anwenden = nullptr;
+    auto const abgeben = [&] { auswahl = hinzu = anwenden = nullptr; };
+    auto const herausnehmen = [&](CRapportBefehl* b) {
+        auto const it = std::find(Befehle.rbegin(), Befehle.rend(), b);
+        if (it != Befehle.rend())
+            Befehle.erase(std::next(it).base());
     };
     for (CRapportBefehl* b : alle) {
         CString const& t = b->Text;
@@ -273,42 +275,38 @@ void CRapport::AltBefehleZusammenfassen() {
                 Befehle.push_back(b);
                 letzteOptionen = b;
             }
-        } else if (EinerVon(t, {L"Daten:OnGraphAuswahl", L"Data:OnGraphSelect"})) {
-            if (auswahl != nullptr)
-                abgeben();
+            continue;
+        }
+        Befehle.push_back(b);
+        if (EinerVon(t, {L"Daten:OnGraphAuswahl", L"Data:OnGraphSelect"})) {
+            abgeben();
             auswahl = b;
         } else if (EinerVon(t, {L"GraphMod:OnHinzunehmen", L"GraphMod:OnShowIn"})) {
-            if (auswahl == nullptr || hinzu != nullptr) {
+            if (auswahl == nullptr || hinzu != nullptr)
                 abgeben();
-                Befehle.push_back(b);
-            } else {
+            else
                 hinzu = b;
-            }
         } else if (EinerVon(t, {L"GraphMod:OnApply", L"GraphMod:OnOK"})) {
-            if (hinzu == nullptr || anwenden != nullptr) {
+            if (hinzu == nullptr || anwenden != nullptr)
                 abgeben();
-                Befehle.push_back(b);
-            } else {
+            else
                 anwenden = b;
-            }
         } else if (EinerVon(t, {L"Daten:OnDatenAnzeigen", L"Data:OnDisplayData"})) {
             if (anwenden == nullptr) {
                 abgeben();
-                Befehle.push_back(b);
-            } else {
-                SQuinterTexte const quinter = b->Quinter;
-                auswahl->Setzen(L"Show:" + auswahl->Texte.Text(1), hinzu->Texte.Text(1), hinzu->Texte.Text(2),
-                                anwenden->Texte.Text(4), b->Texte.Text(4), b->Texte.Text(5), quinter);
-                Befehle.push_back(auswahl);
-                for (CRapportBefehl* weg : {hinzu, anwenden, b})
-                    Vorrat.push_back(weg);
-                auswahl = hinzu = anwenden = nullptr;
+                continue;
             }
-        } else {
-            Befehle.push_back(b);
+            for (CRapportBefehl* weg : {b, anwenden, hinzu, auswahl})
+                herausnehmen(weg);
+            SQuinterTexte const quinter = b->Quinter;
+            auswahl->Setzen(L"Show:" + auswahl->Texte.Text(1), hinzu->Texte.Text(1), hinzu->Texte.Text(2),
+                            anwenden->Texte.Text(4), b->Texte.Text(4), b->Texte.Text(5), quinter);
+            Befehle.push_back(auswahl);
+            for (CRapportBefehl* weg : {hinzu, anwenden, b})
+                Vorrat.push_back(weg);
+            abgeben();
         }
     }
-    abgeben();
 }
 
 CRapportListe::~CRapportListe() {

@@ -359,6 +359,29 @@ TEST(Rapport, RecordedSequencesFoldIntoShowLines) {
     EXPECT_EQ(show.Texte.Text(5), L"7");
     EXPECT_EQ(show.Quinter.sensor, L"s");
     EXPECT_EQ(r.Vorrat.size(), 4u);
+
+    // Steps that fold into nothing keep their places, so folding again changes nothing.
+    CRapport z;
+    zeile(z, L"Daten:OnGraphAuswahl", L"A");
+    zeile(z, L"Daten:OnGraphAuswahl", L"B");
+    zeile(z, L"Stdout:zwischen");
+    zeile(z, L"GraphMod:OnHinzunehmen", L"Seite", L"Plot");
+    zeile(z, L"GraphMod:OnApply", L"", L"", L"7");
+    zeile(z, L"Daten:OnDatenAnzeigen", L"B");
+    zeile(z, L"Daten:OnGraphAuswahl", L"C");
+    zeile(z, L"Layouts:WipeAll");
+    auto const folge = [](CRapport const& x) {
+        std::vector<std::wstring> t;
+        for (CRapportBefehl const* b : x.Befehle)
+            t.emplace_back((b->Text + L" " + b->Texte.Text(1)).GetString());
+        return t;
+    };
+    z.AltBefehleZusammenfassen();
+    std::vector<std::wstring> const einmal = folge(z);
+    EXPECT_EQ(einmal, (std::vector<std::wstring>{L"Daten:OnGraphAuswahl A", L"Stdout:zwischen ", L"Show:B Seite",
+                                                 L"Daten:OnGraphAuswahl C", L"Layouts:WipeAll "}));
+    z.AltBefehleZusammenfassen();
+    EXPECT_EQ(folge(z), einmal);
 }
 
 TEST(RapportVokabular, OneTableForBothSpellings) {
