@@ -359,6 +359,9 @@ void CRapportListe::AlleEntfernen() {
 
 CString CRapportListe::NamensKonflikt(CString const& name, CRapport const* ausser) const {
     CString const k = rapport::RapportSchluessel(name);
+    // An entry needs a name.
+    if (k.IsEmpty())
+        return L"\"\"";
     auto const eintraege = [](CString const& s) {
         return std::set<std::wstring>{s.GetString(), (s + L"-Optionen").GetString(), (s + L"_Params").GetString()};
     };
