@@ -359,8 +359,12 @@ void CRapportListe::AlleEntfernen() {
 
 CString CRapportListe::NamensKonflikt(CString const& name, CRapport const* ausser) const {
     CString const k = rapport::RapportSchluessel(name);
-    // An entry needs a name.
-    if (k.IsEmpty())
+    // An entry needs a name the sea can write: not empty, no control characters, not taken for
+    // a comment.
+    bool brauchbar = !k.IsEmpty() && k[0] != L';';
+    for (int i = 0; brauchbar && i < k.GetLength(); ++i)
+        brauchbar = k[i] >= 0x20;
+    if (!brauchbar)
         return L"\"\"";
     auto const eintraege = [](CString const& s) {
         return std::set<std::wstring>{s.GetString(), (s + L"-Optionen").GetString(), (s + L"_Params").GetString()};

@@ -117,8 +117,8 @@ public:
     void AlleEntfernen();
 
     // Why the name cannot be a report's: its key, or one of the keys stored with it, is a key of
-    // the report sea's own lists or of another report (`ausser` is passed over), or it is empty
-    // ("\"\""); empty when free.
+    // the report sea's own lists or of another report (`ausser` is passed over), or the sea cannot
+    // name an entry so (empty, control characters: "\"\""); empty when free.
     CString NamensKonflikt(CString const& name, CRapport const* ausser = nullptr) const;
 
     std::vector<CRapport*> Rapporte;

@@ -293,6 +293,8 @@ TEST(Rapport, KeysAndTheirClashes) {
     EXPECT_EQ(liste.NamensKonflikt(L"Z_Param_X"), L"Z");
     EXPECT_EQ(liste.NamensKonflikt(L"Y"), L"");
     EXPECT_EQ(liste.NamensKonflikt(L""), L"\"\"");
+    EXPECT_EQ(liste.NamensKonflikt(L"\tA"), L"\"\"");
+    EXPECT_EQ(liste.NamensKonflikt(L"A\nB"), L"\"\"");
     EXPECT_EQ(liste.NamensKonflikt(L"Z", liste.RapportSuchen(L"Z")), L"");
 }
 
