@@ -1,0 +1,204 @@
+#include "archive-presentation/reports/GtrArPrRapport.h"
+
+#include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/reports/RapportFenster.h"
+
+#include "archive-presentation/reports/RapportSeeFelder.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/ResourceSea.h"
+#include "file-services/FileNames.h"
+
+#include "platform/core/FileSystem.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr unsigned TextDateiFehler = 10;
+constexpr unsigned TextSchreibgeschuetzt = 252;
+
+fs::path Pfad(CString const& text) { return fs::path(platform::NativePath(text)); }
+
+bool Lesbar(CString const& pfad) {
+    std::error_code fehler;
+    return fs::is_regular_file(Pfad(pfad), fehler);
+}
+
+bool Schreibgeschuetzt(fs::path const& datei) {
+    std::error_code fehler;
+    fs::file_status const status = fs::status(datei, fehler);
+    return !fehler && fs::exists(status) && (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+}
+
+void Schreibschutz(fs::path const& datei, bool an) {
+    std::error_code fehler;
+    fs::permissions(datei, fs::perms::owner_write, an ? fs::perm_options::remove : fs::perm_options::add, fehler);
+}
+
+}  // namespace
+
+CGtrArPrRapport::CGtrArPrRapport() = default;
+
+CGtrArPrRapport::~CGtrArPrRapport() {
+    if (SpeichernErlaubt() && RapportSee != nullptr)
+        Schreiben(true);
+}
+
+bool CGtrArPrRapport::SpeichernErlaubt() const {
+    if (Praesentation == nullptr)
+        return false;
+    if (CResourceSea* meldungen = Praesentation->MessagesSea())
+        if (meldungen->LookupGetBool(L"GlobalerSchreibschutz", 0, false))
+            return false;
+    CResourceSea* app = Praesentation->ApplicationSea();
+    return app == nullptr || app->LookupGetBool(L"SaveRapports", 0, true);
+}
+
+void CGtrArPrRapport::Initialisieren(rapport::RapportPraesentation* praesentation) {
+    Praesentation = praesentation;
+    RapportSeePfad = L"Rapports.sea";
+    if (CResourceSea* app = Praesentation != nullptr ? Praesentation->ApplicationSea() : nullptr)
+        app->LookupString(lookup::read, L"GtrRapportSeePfad", RapportSeePfad);
+    if (RapportSeePfad.IsEmpty())
+        RapportSeePfad = L"Rapports.sea";
+    CString absolut = RapportSeePfad;
+    if (!FileIO::isAbsolutePath(absolut) && Praesentation != nullptr)
+        FileIO::makePathAbsolute(absolut, FileIO::withSeparator(Praesentation->ProjektOrdner()));
+    auto sea = std::make_unique<CResourceSea>(SeeTabelle);
+    if (Lesbar(absolut) && sea->Create(absolut)) {
+        RapportSee = std::move(sea);
+    } else {
+        RapportSee.reset();
+        PrWin::Output(L"GtrRapportSeePfad im Applikationssee ungültig oder defekt!\n", PrWin::CatInternal,
+                      PrWin::StyleWarning);
+    }
+    RapportListeLaden();
+}
+
+void CGtrArPrRapport::RapportListeLaden() {
+    BearbeitenErlaubt = SpeichernErlaubt();
+    if (RapportSee == nullptr)
+        return;
+    CResourceSea* sea = RapportSee.get();
+    RapportListe.AlleEntfernen();
+    if (sea->IsListEntry(L"Rapports")) {
+        CResourceList liste(static_cast<CResourceSea const*>(sea), L"Rapports");
+        for (bool weiter = liste.GotoHead(); weiter; weiter = liste.GotoNext()) {
+            CString const name = rapport::SeeWert(liste.GetCurrentLine(), 0);
+            CRapport* r = RapportListe.NeuerRapport();
+            r->Praesentation = Praesentation;
+            r->Laden(sea, name);
+            CString const konflikt = RapportListe.NamensKonflikt(name, r);
+            if (!konflikt.IsEmpty()) {
+                CString zeile;
+                zeile.Format(L"Rapport '%s': its sea key '%s' clashes with '%s'\n", name.GetString(),
+                             r->Schluessel.GetString(), konflikt.GetString());
+                PrWin::Output(zeile, PrWin::CatInternal, PrWin::StyleWarning);
+            }
+        }
+    }
+    GlobaleDefinitionen.Leeren();
+    if (sea->IsListEntry(L"GlobalDefs")) {
+        CResourceList liste(static_cast<CResourceSea const*>(sea), L"GlobalDefs");
+        for (bool weiter = liste.GotoHead(); weiter; weiter = liste.GotoNext()) {
+            CResourceEntry* zeile = liste.GetCurrentLine();
+            CString const name = rapport::SeeWert(zeile, 0);
+            if (name.IsEmpty())
+                continue;
+            CString const wert = rapport::SeeWert(zeile, 1);
+            CRapportVariable variable(name, rapport::SeeWert(zeile, 2));
+            variable.AuswahlHinzufuegen({wert, wert});
+            GlobaleDefinitionen.VariableEinfuegen(variable, true);
+        }
+    }
+}
+
+void CGtrArPrRapport::RapportSeeSpeichern() {
+    if (!SpeichernErlaubt() || RapportSee == nullptr)
+        return;
+    fs::path const datei = Pfad(RapportSee->Filename());
+    bool const geschuetzt = Schreibgeschuetzt(datei);
+    if (geschuetzt && !rapport::JaNeinFragen(PellionFormatString(TextSchreibgeschuetzt, RapportSee->Filename())))
+        return;
+    CResourceSea* sea = RapportSee.get();
+    {
+        CResourceList liste(sea, L"Rapports");
+        liste.RemoveAll();
+    }
+    for (CRapport* r : RapportListe.Rapporte) {
+        r->Speichern(sea);
+        CResourceList liste(sea, L"Rapports");
+        if (CResourceEntry* zeile = liste.AddLineTail()) {
+            zeile->SetString(rapport::SeeLeer(r->Name), 0);
+            zeile->SetString(rapport::SeeLeer(r->Schluessel), 1);
+        }
+    }
+    if (!GlobaleDefinitionen.IsEmpty()) {
+        CResourceList liste(sea, L"GlobalDefs");
+        liste.RemoveAll();
+        for (CRapportVariable const& v : GlobaleDefinitionen.variablen)
+            if (CResourceEntry* zeile = liste.AddLineTail()) {
+                zeile->SetString(rapport::SeeLeer(v.Name()), 0);
+                zeile->SetString(rapport::SeeLeer(v.Wert()), 1);
+                zeile->SetString(rapport::SeeLeer(v.Titel()), 2);
+            }
+    }
+    if (geschuetzt)
+        Schreibschutz(datei, false);
+    RapportSee->SaveAsUnicode(Praesentation->SeesAlsUtf16());
+    RapportSee->MitSedimentfilter(Praesentation->MitSedimentfilter());
+    RapportSee->UpdateIfPossible();
+    if (geschuetzt)
+        Schreibschutz(datei, true);
+}
+
+void CGtrArPrRapport::Schreiben(bool dateiMussBestehen) {
+    fs::path const datei = Pfad(RapportSee->Filename());
+    std::error_code fehler;
+    if (dateiMussBestehen && !fs::exists(datei, fehler))
+        return;
+    bool const geschuetzt = Schreibgeschuetzt(datei);
+    if (geschuetzt && !rapport::JaNeinFragen(PellionFormatString(TextSchreibgeschuetzt, RapportSee->Filename())))
+        return;
+    if (geschuetzt)
+        Schreibschutz(datei, false);
+    if (Praesentation != nullptr) {
+        RapportSee->SaveAsUnicode(Praesentation->SeesAlsUtf16());
+        RapportSee->MitSedimentfilter(Praesentation->MitSedimentfilter());
+    }
+    RapportSee->UpdateIfPossible();
+    if (geschuetzt)
+        Schreibschutz(datei, true);
+}
+
+bool CGtrArPrRapport::RapportSeeLaden(CString const& pfad) {
+    std::error_code fehler;
+    if (!fs::exists(Pfad(pfad), fehler)) {
+        rapport::MeldungZeigen(PellionFormatString(TextDateiFehler, pfad), rapport::RapportFenster::Warnung);
+        return false;
+    }
+    // The new sea is read before the old one is given up, so that a file that cannot be read
+    // leaves the old sea open and its later changes saved.
+    CString gespeichert = pfad;
+    if (Praesentation != nullptr)
+        FileIO::makePathRelative(gespeichert, FileIO::withSeparator(Praesentation->ProjektOrdner()));
+    auto neu = std::make_unique<CResourceSea>(SeeTabelle);
+    // A path longer than the stored one can be is refused rather than cut.
+    if (gespeichert.GetLength() > MaxPfad || !Lesbar(pfad) || !neu->Create(pfad)) {
+        rapport::MeldungZeigen(PellionFormatString(TextDateiFehler, pfad), rapport::RapportFenster::Fehler);
+        return false;
+    }
+    RapportSeeSpeichern();
+    RapportSee = std::move(neu);
+    RapportSeePfad = gespeichert;
+    if (CResourceSea* app = Praesentation != nullptr ? Praesentation->ApplicationSea() : nullptr)
+        app->LookupString(lookup::write, L"GtrRapportSeePfad", RapportSeePfad);
+    RapportListeLaden();
+    return true;
+}

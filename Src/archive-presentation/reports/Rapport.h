@@ -1,0 +1,126 @@
+#pragma once
+// A named report: its commands, options and stored parameters, its storage in a report sea, the
+// editing operations of the editors and the recorder, and its run against the presentation.
+// The report list holds the reports of one report sea.
+
+#include "archive-presentation/PellionExport.h"
+#include "archive-presentation/reports/RapportBefehl.h"
+#include "archive-presentation/reports/RapportVariablen.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/Object.h"
+
+#include <vector>
+
+class CCommandDispatcher;
+class CResourceList;
+class CResourceSea;
+class CRapportListe;
+
+namespace rapport {
+
+// What the interpreter and the report sea ask of the presentation module.
+class PELLION_EXPORT RapportPraesentation {
+public:
+    virtual ~RapportPraesentation() = default;
+    // The verdict code of the measurement in focus; false without loaded measurements or focus.
+    virtual bool FokusBewertung(int& code) const = 0;
+    virtual CResourceSea* ApplicationSea() const = 0;
+    virtual CResourceSea* MessagesSea() const = 0;
+    virtual CString ProjektOrdner() const = 0;
+    virtual bool SeesAlsUtf16() const = 0;
+    virtual bool MitSedimentfilter() const = 0;
+};
+
+// The sea key of a report name.
+PELLION_EXPORT CString RapportSchluessel(CString const& name);
+
+}  // namespace rapport
+
+class PELLION_EXPORT CRapport : public CObject {
+    DECLARE_DYNAMIC(CRapport)
+
+public:
+    // Nested calls below a run started from outside.
+    static constexpr int MaxTiefe = 20;
+
+    explicit CRapport(CRapportListe* liste = nullptr);
+    ~CRapport() override;
+    CRapport(CRapport const&) = delete;
+    CRapport& operator=(CRapport const&) = delete;
+
+    void NamenSetzen(CString const& name);
+    void Neu(CString const& name);
+    void AlleBefehleEntfernen();
+    CRapportBefehl* NeuerBefehl();
+    CRapportBefehl* BefehlAnhaengen(CString const& text, SFernbedienungTexte const& texte,
+                                    SQuinterTexte const& quinter);
+    CRapportBefehl* BefehlEinfuegen(CRapportBefehl const* hinter);
+    void BefehlEntfernen(CRapportBefehl* befehl);
+    bool BefehlHoch(CRapportBefehl* befehl);
+    bool BefehlRunter(CRapportBefehl* befehl);
+    bool BefehlNachOben(CRapportBefehl* befehl);
+    bool BefehlNachUnten(CRapportBefehl* befehl);
+
+    int BefehleLesen(CResourceList& liste);
+    void BefehleSchreiben(CResourceList& liste);
+    int Laden(CResourceSea* sea, CString const& name);
+    void Speichern(CResourceSea* sea);
+    void Loeschen(CResourceSea* sea);
+    void ParameterLaden(CResourceSea* sea, CString const& listenName);
+    void ParameterSpeichern(CResourceSea* sea, CString const& listenName);
+    void AltBefehleZusammenfassen();
+
+    bool Ausfuehren(CCommandDispatcher const* dispatcher, CRapportVariablenListe& variablen, int anzeigeflags);
+    long Zeigen(CCommandDispatcher const* dispatcher, CRapportBefehl const& befehl, int anzeigeflags);
+    long Aufrufen(CCommandDispatcher const* dispatcher, CRapportBefehl const& befehl, CRapportVariablenListe& variablen,
+                  int anzeigeflags);
+    bool Bedingung(CCommandDispatcher const* dispatcher, CRapportBefehl const& befehl,
+                   CRapportVariablenListe const& variablen);
+    long Definieren(CRapportBefehl const& befehl, CRapportVariablenListe& variablen);
+    void ErgebnisMelden(CRapportBefehl const& befehl, long code) const;
+    static void Abbrechen();
+    static bool Abgebrochen();
+
+    std::vector<CRapportBefehl*> Befehle;
+    std::vector<CRapportBefehl*> Vorrat;
+    CString Name;
+    int Optionen = 0;
+    int Merkmale = 0;
+    int Ablaufbericht = 0;
+    CString Schluessel;
+    CRapportVariablenListe Parameter;
+    int Tiefe = 0;
+    CRapportListe* Liste = nullptr;
+    rapport::RapportPraesentation* Praesentation = nullptr;
+
+private:
+    bool Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe& variablen, int anzeigeflags);
+    long Fernbedienen(CCommandDispatcher const* dispatcher, CString const& text, SFernbedienungTexte const& texte,
+                      SQuinterTexte const& quinter) const;
+    int Stelle(CRapportBefehl const* befehl) const;
+
+    bool m_letzteBedingungFalsch = false;
+};
+
+class PELLION_EXPORT CRapportListe {
+public:
+    CRapportListe() = default;
+    virtual ~CRapportListe();
+    CRapportListe(CRapportListe const&) = delete;
+    CRapportListe& operator=(CRapportListe const&) = delete;
+
+    CRapport* NeuerRapport();
+    CRapport* NeuerRapport(CString const& name);
+    CRapport* RapportSuchen(CString const& name) const;
+    void RapportEntfernen(CString const& name);
+    void AlleEntfernen();
+
+    // Why the name cannot be a report's: its key, or one of the keys stored with it, is a key of
+    // the report sea's own lists or of another report (`ausser` is passed over), or the sea cannot
+    // name an entry so (empty, control characters: "\"\""); empty when free.
+    CString NamensKonflikt(CString const& name, CRapport const* ausser = nullptr) const;
+
+    std::vector<CRapport*> Rapporte;
+    std::vector<CRapport*> Vorrat;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// One line of a report: its text and argument and key texts as written and as prepared for a
+// run, its kind, the placeholders it holds, and its stored form as one line of a sea list.
+
+#include "archive-presentation/PellionExport.h"
+#include "archive-presentation/reports/RapportTexte.h"
+#include "archive-presentation/reports/RapportVariablen.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/Object.h"
+
+class CResourceList;
+
+enum BefehlsArt : int {
+    Fernbefehl = 0,
+    Kommentar = 1,
+    Stdout = 2,
+    Show = 3,
+    Call = 4,
+    Wenn = 5,
+    Sonst = 6,
+    Def = 7,
+    Return = 8
+};
+
+enum RapportErgebnis : long {
+    Unbekannt = 0,
+    Ok = 1,
+    NichtAusfuehrbar = 2,
+    ZielFehlt = 4,
+    KeineDaten = 8,
+    Ausfuehrungsfehler = 16,
+    Benutzerabbruch = 32,
+    LayoutSeiteFehlt = 64,
+    GrafikObjektFehlt = 128,
+    ZuTiefVerschachtelt = 256
+};
+
+class PELLION_EXPORT CRapportBefehl : public CObject {
+    DECLARE_DYNAMIC(CRapportBefehl)
+
+public:
+    // Longest working text substitution may make; beyond it the line is not run.
+    static constexpr int MaxErsetzt = 32000;
+
+    CRapportBefehl();
+    CRapportBefehl(CRapportBefehl const& anderer);
+    CRapportBefehl& operator=(CRapportBefehl const& anderer);
+
+    void Leeren();
+    void Setzen(CString const& text, CString const& objekt);
+    void Setzen(CString const& text, CString const& objekt, CString const& arg2, CString const& arg3);
+    void Setzen(CString const& text, CString const& t1, CString const& t2, CString const& t3, CString const& t4,
+                CString const& t5);
+    void Setzen(CString const& text, CString const& t1, CString const& t2, CString const& t3, CString const& t4,
+                CString const& t5, SQuinterTexte const& quinter);
+    void Setzen(CString const& text, CString const& t1, CString const& t2, CString const& t3, CString const& t4,
+                CString const& t5, CString const& q1, CString const& q2, CString const& q3, CString const& q4,
+                CString const& q5, CString const& q6);
+
+    void Zerlegen();
+    // False (and the texts as far as they got) when a text would grow beyond MaxErsetzt.
+    bool VariablenEinsetzen(CRapportVariablenListe const& variablen);
+    bool PlatzhalterErsetzen(CString const& platzhalter, CString const& ersatz);
+    void TextErsetzen(CString const& alt, CString const& neu);
+
+    void ZeileLesen(CResourceList& liste);
+    void ZeileSchreiben(CResourceList& liste) const;
+    void Ausgeben() const;
+
+    int Art = Fernbefehl;
+    CString Text;
+    CString Argument;
+    SFernbedienungTexte Texte;
+    SFernbedienungTexte TexteWieGeschrieben;
+    SQuinterTexte Quinter;
+    SQuinterTexte QuinterWieGeschrieben;
+    CRapportVariablenListe AufrufParameter;
+    bool HatPlatzhalter = true;
+    bool PlatzhalterIn[12];
+
+private:
+    void TexteSetzen(CString const& text, CString const& t1, CString const& t2, CString const& t3, CString const& t4,
+                     CString const& t5);
+    CString* Arbeitstext(int i);
+    // The first variable from `ab` on whose placeholder a working text holds; -1 for none.
+    int NaechsteVariable(CRapportVariablenListe const& variablen, int ab);
+};
+
+// The message of a line's result code, with its line feed; empty for Ok.
+PELLION_EXPORT CString ErgebnisText(CRapportBefehl const& befehl, long code);
+
+// Reads parameter assignments ("[name]=value, {name}=value") into the list; the number of
+// variables in it. A syntax error shows its message; what was read before it stays.
+PELLION_EXPORT int ParameterDefinitionLesen(CString const& text, CRapportVariablenListe& liste, bool behalten);

@@ -1,0 +1,66 @@
+#pragma once
+// The argument records of a presentation command (five texts, six key texts) and the sender of
+// the remote-control command "PräsentationFernbedienen": its data pointer points to the pair of
+// record pointers, key texts first. Receivers answer with a result code; the dispatcher or-s
+// the answers of all receivers.
+
+#include "archive-presentation/PellionExport.h"
+
+#include "archive-presentation/data-boxes/DatenBox.h"
+
+#include "platform/core/CString.h"
+
+class CCommandDispatcher;
+
+struct SFernbedienungTexte {
+    // Text i, 1 to 5.
+    CString& Text(int i) { return texte[i - 1]; }
+    CString const& Text(int i) const { return texte[i - 1]; }
+    void Leeren() {
+        for (CString& t : texte)
+            t.Empty();
+    }
+    bool operator==(SFernbedienungTexte const& andere) const {
+        for (int i = 0; i < 5; ++i)
+            if (texte[i] != andere.texte[i])
+                return false;
+        return true;
+    }
+    // Texts 4 and 5 as decimal integers; 0 when empty or not a number.
+    PELLION_EXPORT int Text4AlsZahl() const;
+    PELLION_EXPORT int Text5AlsZahl() const;
+
+    CString texte[5];
+};
+
+namespace rapport {
+
+// Key text i, 1 to 6 (mode, channel, location, instrument, parameter, sensor).
+inline CString& Quinter(SQuinterTexte& q, int i) {
+    CString* texte[6] = {&q.mode, &q.channel, &q.location, &q.instrument, &q.parameter, &q.sensor};
+    return *texte[i - 1];
+}
+inline CString const& Quinter(SQuinterTexte const& q, int i) { return Quinter(const_cast<SQuinterTexte&>(q), i); }
+inline void QuinterLeeren(SQuinterTexte& q) { q = SQuinterTexte(); }
+inline bool QuinterGleich(SQuinterTexte const& a, SQuinterTexte const& b) {
+    for (int i = 1; i <= 6; ++i)
+        if (Quinter(a, i) != Quinter(b, i))
+            return false;
+    return true;
+}
+
+inline constexpr wchar_t FernbedienenBefehl[] = L"PräsentationFernbedienen";
+
+// What the data pointer of the command points to.
+struct FernbedienungsDaten {
+    SQuinterTexte const* quinter;
+    SFernbedienungTexte const* texte;
+};
+
+// Sends the command; the or-ed answer of the receivers, -1 without a dispatcher.
+PELLION_EXPORT long Fernbedienen(CCommandDispatcher const* dispatcher, wchar_t const* text,
+                                 SFernbedienungTexte const& texte, SQuinterTexte const& quinter);
+// The records a received command's data pointer names; missing ones give empty texts.
+PELLION_EXPORT void TexteUebernehmen(void const* daten, SFernbedienungTexte& texte, SQuinterTexte& quinter);
+
+}  // namespace rapport

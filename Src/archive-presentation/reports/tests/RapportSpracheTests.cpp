@@ -1,0 +1,125 @@
+// The report lines of the corpus seas as the separate reader (testdata/report_language.py) sees
+// them: kinds, arguments, texts, keys, placeholder flags and the fields written back.
+#include "archive-presentation/reports/Rapport.h"
+#include "archive-presentation/reports/RapportSeeFelder.h"
+
+#include "Bellcove/ResourceEntry.h"
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/ResourceSea.h"
+
+#include "../../tests/PellionTestSupport.h"
+#include "SeaTestSupport.h"
+#include "platform/testing/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace sprachtest {
+
+std::wstring Json(CString const& text) {
+    std::wstring out = L"\"";
+    for (wchar_t c : std::wstring(text.GetString())) {
+        switch (c) {
+        case L'"': out += L"\\\""; break;
+        case L'\\': out += L"\\\\"; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\r': out += L"\\r"; break;
+        case L'\t': out += L"\\t"; break;
+        case L'\b': out += L"\\b"; break;
+        case L'\f': out += L"\\f"; break;
+        default:
+            if (c < 0x20) {
+                wchar_t puffer[8];
+                std::swprintf(puffer, 8, L"\\u%04x", static_cast<unsigned>(c));
+                out += puffer;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out + L"\"";
+}
+
+template <class F>
+std::wstring Liste(int n, F const& element) {
+    std::wstring out = L"[";
+    for (int i = 0; i < n; ++i)
+        out += (i ? L"," : L"") + element(i);
+    return out + L"]";
+}
+
+std::wstring Zeile(CRapportBefehl const& b) {
+    CResourceSea sea;
+    CResourceList liste(&sea, L"Z");
+    b.ZeileSchreiben(liste);
+    liste.GotoHead();
+    CResourceEntry* zeile = liste.GetCurrentLine();
+    std::wstring out = L"{\"kind\":" + std::to_wstring(b.Art) + L",\"argument\":" + Json(b.Argument);
+    out += L",\"texts\":" + Liste(5, [&](int i) { return Json(b.Texte.Text(i + 1)); });
+    out += L",\"key\":" + Liste(6, [&](int i) { return Json(rapport::Quinter(b.Quinter, i + 1)); });
+    out += L",\"flags\":" + Liste(12, [&](int i) { return std::wstring(b.PlatzhalterIn[i] ? L"true" : L"false"); });
+    out +=
+        L",\"written\":" + Liste(static_cast<int>(zeile->NValues()), [&](int i) { return Json(zeile->GetString(i)); });
+    return out + L"}";
+}
+
+std::wstring Bericht(CString const& pfad) {
+    CResourceSea sea;
+    EXPECT_TRUE(sea.Create(pfad));
+    std::vector<std::wstring> berichte;
+    if (sea.IsListEntry(L"Rapports")) {
+        CResourceList namen(static_cast<CResourceSea const*>(&sea), L"Rapports");
+        for (bool w = namen.GotoHead(); w; w = namen.GotoNext()) {
+            CRapport r;
+            r.NamenSetzen(rapport::SeeWert(namen.GetCurrentLine(), 0));
+            if (sea.IsListEntry(r.Schluessel)) {
+                CResourceList liste(static_cast<CResourceSea const*>(&sea), r.Schluessel);
+                r.BefehleLesen(liste);
+            }
+            berichte.push_back(L"{\"name\":" + Json(r.Name) + L",\"lines\":" +
+                               Liste(static_cast<int>(r.Befehle.size()), [&](int i) { return Zeile(*r.Befehle[i]); }) +
+                               L"}");
+        }
+    }
+    return Liste(static_cast<int>(berichte.size()), [&](int i) { return berichte[i]; });
+}
+
+}  // namespace sprachtest
+
+namespace {
+
+using namespace sprachtest;
+
+TEST(RapportSprache, CorpusLinesAgreeWithTheSeparateReader) {
+    seatest::TempFolder ordner;
+    std::string ausgabe;
+    auto const python = [&](char const* skript, std::string const& argument) {
+        ausgabe.clear();
+        return platform::testing::RunCommand("/usr/bin/python3 " +
+                                                 platform::testing::ShellQuoted(pelliontest::TestDaten(skript)) + " " +
+                                                 platform::testing::ShellQuoted(argument),
+                                             ausgabe);
+    };
+    ASSERT_EQ(python("report_seas.py", ordner.Path().string()), 0) << ausgabe;
+    int gelesen = 0;
+    for (char const* datei : {"german-english.sea", "recorder.sea", "random-0.sea", "random-1.sea", "random-2.sea",
+                              "random-3.sea", "random-4.sea", "random-5.sea"}) {
+        std::string const pfad = (ordner.Path() / datei).string();
+        ASSERT_EQ(python("report_language.py", pfad), 0) << ausgabe;
+        while (!ausgabe.empty() && (ausgabe.back() == '\n' || ausgabe.back() == '\r'))
+            ausgabe.pop_back();
+        std::string const cpp = platform::ToUtf8(CString(Bericht(CString(pfad.c_str())).c_str()));
+        size_t erste = 0;
+        while (erste < cpp.size() && erste < ausgabe.size() && cpp[erste] == ausgabe[erste])
+            ++erste;
+        size_t const von = erste > 150 ? erste - 150 : 0;
+        EXPECT_EQ(cpp, ausgabe) << datei << " from byte " << erste << ":\n  C++: " << cpp.substr(von, 300)
+                                << "\n  Python: " << ausgabe.substr(von, 300);
+        gelesen += cpp.size() > 200;
+    }
+    EXPECT_EQ(gelesen, 8);
+}
+
+}  // namespace
