@@ -144,6 +144,9 @@ public:
     static const wchar_t* NextTokenEnd(const wchar_t* p);
     int SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffset) const;
     void SeeZeileErneuern();
+    // Forms the line anew as SeeZeileErneuern does; false, the line left as it was, when the
+    // values make it longer than a line may be.
+    bool SeeZeileErneuernImRahmen();
     void SeeZeileKopieren(CString& out, bool wholeLine);
     void GetLine(CString& out) { SeeZeileKopieren(out, true); }
     void GetLineValuePart(CString& out) { SeeZeileKopieren(out, false); }

@@ -222,18 +222,24 @@ int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffs
     return needed;
 }
 
-void CResourceEntry::SeeZeileErneuern() {
+bool CResourceEntry::SeeZeileErneuernImRahmen() {
     int valueOffset = 0;
     const int needed = SeeZeileBilden(nullptr, 0, valueOffset);
     // A comment holds what was read from a file, whose lines are longer than values set here.
     if (needed > (IsComment() ? kFileLineBuffer : kMaxLineLength))
-        CResourceSeaException::Raise(CResourceSeaException::ValueRange,
-                                     L"%s: maximum resource line lenght (%d) exceeded.", m_name, kMaxLineLength);
+        return false;
     if (m_line.Capacity() < needed)
         m_line.Replace(needed);
     SeeZeileBilden(m_line.Data(), m_line.Capacity(), valueOffset);
     m_valueOffset = valueOffset;
     m_stale = false;
+    return true;
+}
+
+void CResourceEntry::SeeZeileErneuern() {
+    if (!SeeZeileErneuernImRahmen())
+        CResourceSeaException::Raise(CResourceSeaException::ValueRange,
+                                     L"%s: maximum resource line lenght (%d) exceeded.", m_name, kMaxLineLength);
 }
 
 void CResourceEntry::RebuildIfStale() {
@@ -272,9 +278,10 @@ void CResourceEntry::GetLineValuePartC(wchar_t* buffer, unsigned int n) {
 }
 
 void CResourceEntry::SetSeaLine(const wchar_t* valuePart) {
-    RebuildIfStale();
     const wchar_t* text = valuePart != nullptr ? valuePart : L"";
-    if (TrimmedRight(text) == TrimmedRight(ValuePart()))
+    // Values too long for a line have no text to compare with: they are replaced, so that a line
+    // set too long once can still be set again.
+    if ((!m_stale || SeeZeileErneuernImRahmen()) && TrimmedRight(text) == TrimmedRight(ValuePart()))
         return;
     FastVector<ResValueSlot> values;
     ParseValuesInto(text, values);

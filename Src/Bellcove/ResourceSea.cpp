@@ -598,7 +598,7 @@ int CResourceSea::GetLine(const wchar_t* name, CString& out) {
 CResourceEntry* CResourceSea::SetLine(const wchar_t* name, const wchar_t* valuePart) {
     CResourceEntry* entry = CreateEntry(name, 0);
     try {
-        entry->SeeZeileErneuern();
+        entry->SeeZeileErneuernImRahmen();
         entry->SetSeaLine(valuePart);
     } catch (const CResourceSeaException&) {
         Report(L"Syntax error in SetLine(%s): %s\n", name, valuePart);

@@ -48,8 +48,8 @@ bool AttributeValue(const CString& value, CString& out) {
 }
 
 bool IsPostgres(const CString& connectionString) {
-    return TrimmedLower(connectionString).Find(L"driver=postgresql") >= 0 ||
-           TrimmedLower(connectionString).Find(L"driver={postgresql") >= 0;
+    const CString lower = TrimmedLower(connectionString);
+    return lower.Find(L"driver=postgresql") >= 0 || lower.Find(L"driver={postgresql") >= 0;
 }
 
 void ThrowOpenFailure(const CDatabaseConnectionData& settings, const CString& message, const CString& description) {
@@ -146,7 +146,7 @@ bool CConnectionProxy::OpenSqlConnection() {
 void CDatabaseAccessor::OpenConnectionOf(const CDatabaseConnectionData& settings,
                                          platform::db::Connection& connection) {
     const CString& text = settings.ConnectionString();
-    if (StartsWithNoCase(TrimmedLower(text), L"provider="))
+    if (StartsWithNoCase(CString(text).TrimLeft(), L"provider="))
         ThrowOpenFailure(settings, L"SQL state 08001",
                          L"OLE DB connection strings (\"Provider=...\") are not supported: give an ODBC connection "
                          L"string (Driver=SQLite3 or Driver=PostgreSQL Unicode).");

@@ -414,6 +414,40 @@ TEST_F(ResourceSeaTest, ReloadKeepsEntriesChangedInMemory) {
     EXPECT_EQ(Value(sea, L"A"), L"2");
 }
 
+// A value too long for a line (set by any setter) is not the line's last word: the line can be
+// set again, and the file gets the line set last.
+TEST_F(ResourceSeaTest, ALineSetTooLongCanBeSetAgain) {
+    const std::wstring tooLong(CResourceEntry::kMaxLineLength + 1, L'x');
+    struct Case {
+        const char* how;
+        void (*set)(CResourceSea&, const wchar_t*);
+        unsigned int index;
+    };
+    const Case cases[] = {
+        {"SetLine", [](CResourceSea& sea, const wchar_t* text) { sea.SetLine(L"A", text); }, 0},
+        {"LookupSetString", [](CResourceSea& sea, const wchar_t* text) { sea.LookupSetString(L"A", text); }, 0},
+        {"SetText", [](CResourceSea& sea, const wchar_t* text) { sea.FindEntry(L"A")->SetText(text, 1); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const CString path = Write("long.sea", {"A: 1 2", "B: 1"});
+        CResourceSea sea;
+        ASSERT_TRUE(sea.Create(path));
+        c.set(sea, tooLong.c_str());
+        ASSERT_EQ(std::wstring(sea.LookupGetString(L"A", c.index, L"").GetString()), tooLong);
+        const size_t reported = reports.Reports().size();
+        sea.SetLine(L"A", L"3 \"four\"");
+        EXPECT_EQ(reports.Reports().size(), reported) << "setting the line again was refused";
+        EXPECT_EQ(Value(sea, L"A", 0), L"3");
+        EXPECT_EQ(Value(sea, L"A", 1), L"four");
+        CString line;
+        ASSERT_EQ(sea.GetLine(L"A", line), 1);
+        EXPECT_EQ(line, L"3 four");
+        ASSERT_TRUE(sea.UpdateIfPossible());
+        EXPECT_EQ(SeaLines(ReadBytes(path)), (std::vector<std::string>{"A:\t3 four ", "B: 1"}));
+    }
+}
+
 TEST_F(ResourceSeaTest, MergeAddsMissingNamesOrOverwrites) {
     const CString base = Write("base.sea", {"A: 1", "B: 1"});
     const CString other = Write("other.sea", {"; dropped comment", "B: 2", "C: 2"});
