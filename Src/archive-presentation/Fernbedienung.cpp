@@ -47,6 +47,15 @@ double AlsFloat(CString const& text) {
 
 }  // namespace
 
+CString& SFernbedienungTexte::Text(int i) {
+    switch (i) {
+    case 2: return text2;
+    case 3: return text3;
+    case 4: return text4;
+    default: return i >= 5 ? text5 : text1;
+    }
+}
+
 CString const& SFernbedienungTexte::Text(int i) const {
     switch (i) {
     case 0:

@@ -25,6 +25,13 @@ struct PELLION_EXPORT SFernbedienungTexte {
 
     // 0 or 1 give text 1, 2 to 5 that text, anything else an empty text.
     CString const& Text(int i) const;
+    // Text i to write: 1 or less gives text 1, 5 or more text 5.
+    CString& Text(int i);
+    void Leeren() { text1.Empty(), text2.Empty(), text3.Empty(), text4.Empty(), text5.Empty(); }
+    bool operator==(SFernbedienungTexte const& andere) const {
+        return text1 == andere.text1 && text2 == andere.text2 && text3 == andere.text3 && text4 == andere.text4 &&
+               text5 == andere.text5;
+    }
     // The number of the last non-empty text; 0 when all are empty.
     int Anzahl() const;
     // Text i (1 to 5) read as "%d"; 0 for another i or a text that does not start with a number.

@@ -2,22 +2,6 @@
 
 #include "module-framework/CommandDispatcher.h"
 
-#include <cwchar>
-
-namespace {
-
-int AlsZahl(CString const& text) {
-    if (text.IsEmpty())
-        return 0;
-    int zahl = 0;
-    return std::swscanf(text.GetString(), L"%d", &zahl) == 1 ? zahl : 0;
-}
-
-}  // namespace
-
-int SFernbedienungTexte::Text4AlsZahl() const { return AlsZahl(texte[3]); }
-int SFernbedienungTexte::Text5AlsZahl() const { return AlsZahl(texte[4]); }
-
 namespace rapport {
 
 long Fernbedienen(CCommandDispatcher const* dispatcher, wchar_t const* text, SFernbedienungTexte const& texte,

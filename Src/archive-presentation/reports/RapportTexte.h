@@ -1,37 +1,16 @@
 #pragma once
-// The argument records of a presentation command (five texts, six key texts) and the sender of
-// the remote-control command "PräsentationFernbedienen": its data pointer points to the pair of
+// The sender of the remote-control command "PräsentationFernbedienen": its data pointer points to the pair of
 // record pointers, key texts first. Receivers answer with a result code; the dispatcher or-s
 // the answers of all receivers.
 
 #include "archive-presentation/PellionExport.h"
 
+#include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 
 #include "platform/core/CString.h"
 
 class CCommandDispatcher;
-
-struct SFernbedienungTexte {
-    // Text i, 1 to 5.
-    CString& Text(int i) { return texte[i - 1]; }
-    CString const& Text(int i) const { return texte[i - 1]; }
-    void Leeren() {
-        for (CString& t : texte)
-            t.Empty();
-    }
-    bool operator==(SFernbedienungTexte const& andere) const {
-        for (int i = 0; i < 5; ++i)
-            if (texte[i] != andere.texte[i])
-                return false;
-        return true;
-    }
-    // Texts 4 and 5 as decimal integers; 0 when empty or not a number.
-    PELLION_EXPORT int Text4AlsZahl() const;
-    PELLION_EXPORT int Text5AlsZahl() const;
-
-    CString texte[5];
-};
 
 namespace rapport {
 
@@ -49,7 +28,7 @@ inline bool QuinterGleich(SQuinterTexte const& a, SQuinterTexte const& b) {
     return true;
 }
 
-inline constexpr wchar_t FernbedienenBefehl[] = L"PräsentationFernbedienen";
+inline wchar_t const* const& FernbedienenBefehl = pellion::kFernbedienen;
 
 // What the data pointer of the command points to.
 struct FernbedienungsDaten {
