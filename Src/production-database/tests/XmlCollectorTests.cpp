@@ -15,6 +15,7 @@
 #include "module-framework/ModuleTreeManager.h"
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
+#include "platform/core/File.h"
 #include "platform/testing/Processes.h"
 
 #include <algorithm>
