@@ -1,5 +1,6 @@
 #include "PellionTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,16 @@
 #include <sstream>
 
 namespace pelliontest {
+
+namespace {
+
+// The process's default texts are the English ones, whatever language the environment (set by
+// some tests) names when a thread first asks for it.
+struct Englisch {
+    Englisch() { platform::SetDefaultResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT)); }
+} g_englisch;
+
+}  // namespace
 
 std::string TestDaten(char const* datei) {
     char const* ordner = std::getenv("SONVARA_TESTDATA");
