@@ -12,6 +12,7 @@
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -54,13 +55,7 @@ void StartWindowsAndSeas() {
         CSeaBase().InitMemoryOnly();
 }
 
-std::string PictureFolder() {
-    const char* named = std::getenv("FACETTA_PICTURES");
-    const std::filesystem::path folder =
-        named && *named ? std::filesystem::path(named) : std::filesystem::temp_directory_path() / "facetta-pictures";
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
+std::string PictureFolder() { return platform::testing::PictureFolder("facetta").string(); }
 
 CString PicturePath(const char* name) {
     return platform::FromNativePath((std::filesystem::path(PictureFolder()) / name).string());

@@ -37,7 +37,7 @@ private:
 
 // Starts the windowed layer, and in-memory seas when there are none.
 void StartWindowsAndSeas();
-// The folder for pictures (FACETTA_PICTURES, else a folder in the temporary directory).
+// The folder for pictures (platform/testing/PictureFolder.h).
 std::string PictureFolder();
 CString PicturePath(const char* name);
 

@@ -22,6 +22,7 @@
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ constexpr const wchar_t* kWav = L"WavPlayerRemoteControl";
 Call F(unsigned long code, intptr_t data = 0, const wchar_t* text = L"") { return {kFlow, code, data, text}; }
 
 CString PictureIn(const char* name) {
-    const std::filesystem::path folder = std::filesystem::path(SONVARA_PICTURES);
+    const std::filesystem::path folder = platform::testing::PictureFolder("sonvara");
     std::filesystem::create_directories(folder);
     return platform::FromUtf8((folder / name).string());
 }

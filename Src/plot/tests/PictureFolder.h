@@ -1,10 +1,8 @@
 #pragma once
-// Pictures written for a look: beside the test program in the build tree.
+// Pictures written for a look (see platform/testing/PictureFolder.h).
+
+#include "platform/testing/PictureFolder.h"
 
 #include <filesystem>
 
-inline std::filesystem::path PictureFolder() {
-    std::filesystem::path folder = std::filesystem::canonical("/proc/self/exe").parent_path() / "scope-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+inline std::filesystem::path PictureFolder() { return platform::testing::PictureFolder("traceon"); }

@@ -20,6 +20,7 @@
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -298,9 +299,9 @@ TEST_F(ScopeExport, PrintedPageIsOnePdfPageWithItsTitle) {
     EXPECT_NE(text.find("Hz"), std::string::npos) << "the x unit";
     EXPECT_NE(text.find("Pa"), std::string::npos) << "the y unit";
     // The printed page for a look.
-    fs::create_directories(TRACEON_PICTURES);
-    Shell("pdftoppm -png -r 60 -singlefile '" + pdf.string() + "' '" + TRACEON_PICTURES + "/printed-page'");
-    EXPECT_TRUE(fs::exists(fs::path(TRACEON_PICTURES) / "printed-page.png"));
+    Shell("pdftoppm -png -r 60 -singlefile '" + pdf.string() + "' '" +
+          (platform::testing::PictureFolder("traceon") / "printed-page").string() + "'");
+    EXPECT_TRUE(fs::exists(platform::testing::PictureFolder("traceon") / "printed-page.png"));
 }
 
 TEST(ScopeOrientation, PreparingAJobLeavesTheDefaultPrinterAlone) {

@@ -13,6 +13,7 @@
 #include "dialog-toolkit/Farbtabellen.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiPlus.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +31,7 @@ public:
     ImagePane() : CnScopeWnd9(0) { Direct3DVerwenden(false); }
 };
 
-std::filesystem::path PictureFolder() {
-#ifdef TRACEON_PICTURES
-    std::filesystem::path folder = TRACEON_PICTURES;
-#else
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "sonvara-scope-pictures";
-#endif
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+std::filesystem::path PictureFolder() { return platform::testing::PictureFolder("traceon"); }
 
 // A picture of a scope's pane: plot size from the rectangle, x and y ranges of pane 0.
 class ImageTest : public ::testing::Test {

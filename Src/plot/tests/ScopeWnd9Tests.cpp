@@ -11,6 +11,7 @@
 #include "Sibrant/VisDataVector.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ TEST(ScopeWnd9, PaintsWithGdiAndPicturesForALook) {
         EXPECT_GT(ink, 0);
     }
 
-    const std::filesystem::path folder = std::filesystem::path(TRACEON_PICTURES);
+    const std::filesystem::path folder = platform::testing::PictureFolder("traceon");
     std::filesystem::create_directories(folder);
     struct Mode {
         uint32_t bits;

@@ -8,6 +8,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/View.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,13 +22,7 @@ void StartWindowsAndSeas() {
         CSeaBase().InitMemoryOnly();
 }
 
-std::string PictureFolder() {
-    const char* named = std::getenv("RAVELIN_PICTURES");
-    const std::filesystem::path folder =
-        named && *named ? std::filesystem::path(named) : std::filesystem::temp_directory_path() / "ravelin-pictures";
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
+std::string PictureFolder() { return platform::testing::PictureFolder("ravelin").string(); }
 
 CString PicturePath(const char* name) {
     return platform::FromNativePath((std::filesystem::path(PictureFolder()) / name).string());

@@ -13,7 +13,7 @@ class QImage;
 namespace ravelintest {
 
 void StartWindowsAndSeas();
-// The folder for pictures (RAVELIN_PICTURES, else a folder in the temporary directory).
+// The folder for pictures (platform/testing/PictureFolder.h).
 std::string PictureFolder();
 CString PicturePath(const char* name);
 // The window as it appears now (its children included).

@@ -16,6 +16,7 @@
 #include "platform/ui/UiTesting.h"
 
 #include "platform/testing/Waiting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,13 +93,9 @@ inline const DialogTemplate& HostTemplate() {
 
 inline std::wstring S(const CString& text) { return text.GetString(); }
 
-// Pictures for a look: DUNMERE_PICTURES, else a folder in the temporary directory.
+// Pictures for a look.
 inline CString PicturePath(const char* name) {
-    const char* folder = std::getenv("DUNMERE_PICTURES");
-    const std::filesystem::path root =
-        folder != nullptr ? std::filesystem::path(folder) : std::filesystem::temp_directory_path() / "dunmere-pictures";
-    std::filesystem::create_directories(root);
-    return CString((root / name).wstring().c_str());
+    return CString((platform::testing::PictureFolder("dunmere") / name).wstring().c_str());
 }
 
 // The title of a column; empty when there is none.

@@ -29,6 +29,7 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ protected:
         page->PreDestroy();
     }
     void Picture(CWnd& window, char const* name) {
-        fs::path const folder = ORBELLE_PICTURES;
+        fs::path const folder = platform::testing::PictureFolder("orbelle");
         fs::create_directories(folder);
         EXPECT_TRUE(platform::ui::RenderToPng(window, (folder / name).wstring().c_str()));
     }

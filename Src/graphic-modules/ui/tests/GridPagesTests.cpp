@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <QTimer>
 
@@ -235,8 +236,7 @@ TEST_F(GridPages, TheNewAndDeleteButtonsShowTheirIcons) {
     ASSERT_NE(table, nullptr);
     std::string const picture = (folder.Path() / "table.png").string();
     ASSERT_TRUE(platform::ui::RenderToPng(*table, CString(picture.c_str())));
-    std::filesystem::create_directories(ORBELLE_PICTURES);
-    std::filesystem::copy_file(picture, std::filesystem::path(ORBELLE_PICTURES) / "grid-table-page.png",
+    std::filesystem::copy_file(picture, platform::testing::PictureFolder("orbelle") / "grid-table-page.png",
                                std::filesystem::copy_options::overwrite_existing);
     COLORREF const green = RGB(0x20, 0x80, 0x20);
     COLORREF const red = RGB(0xC0, 0x20, 0x20);

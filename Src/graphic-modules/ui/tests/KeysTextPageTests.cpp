@@ -16,6 +16,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,7 @@ TEST_F(KeysTextPage, EnablesItsControlsAndAppliesIntoTheBox) {
     listing->SetDlgItemText(CGKeysTextPP::IdGap, L"0,5");
     listing->SetDlgItemText(CGKeysTextPP::IdSymbol, L"");
     listing->SetDlgItemText(CGKeysTextPP::IdSetOffRows, L"2");
-    std::filesystem::path const folder = ORBELLE_PICTURES;
+    std::filesystem::path const folder = platform::testing::PictureFolder("orbelle");
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (folder / "keys-sheet.png").wstring().c_str()));
     Press(*sheet, ID_APPLY_NOW);

@@ -29,6 +29,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -176,7 +177,7 @@ TEST_F(LayoutViewPage, TheAutoAndHundredButtonsShowTheirTextColoursAndTheModuleI
     viewPage->Tips().GetText(tip, viewPage->GetDlgItem(CLayoutViewPP::IdModuleInfo));
     EXPECT_EQ(tip, CString(L"Module instance name: L1"));
     // The captions are drawn in those colours: pixels of each colour inside each button.
-    std::filesystem::path const folder = ORBELLE_PICTURES;
+    std::filesystem::path const folder = platform::testing::PictureFolder("orbelle");
     std::filesystem::create_directories(folder);
     std::string const picture = (folder / "view-page.png").string();
     ASSERT_TRUE(platform::ui::RenderToPng(*viewPage, CString(picture.c_str())));
@@ -407,7 +408,7 @@ TEST_F(LayoutColoursPage, TheTableIsListedAndAnEntryShowsItsLineWidthWhenSelecte
     colours->Tips().GetText(tip, colours->GetDlgItem(CLayoutFarbenPP::IdForAll));
     EXPECT_EQ(tip, CString(L"set this line width for all colours"));
     EXPECT_FALSE(colours->TableModified());
-    std::filesystem::path const pictures = ORBELLE_PICTURES;
+    std::filesystem::path const pictures = platform::testing::PictureFolder("orbelle");
     std::filesystem::create_directories(pictures);
     EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (pictures / "layout-colours-page.png").wstring().c_str()));
 }

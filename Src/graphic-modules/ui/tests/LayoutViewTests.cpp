@@ -25,6 +25,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <QApplication>
 #include <QImage>
@@ -314,7 +315,7 @@ TEST_F(LayoutView, MoveResizeFromTheMenuResizesByTheHandleSnappedToTheGrid) {
     platform::ui::PumpPending();
     EXPECT_TRUE(chosen);
     EXPECT_FLOAT_EQ(frame->Width(), 3.0F);
-    std::filesystem::path const pictures = ORBELLE_PICTURES;
+    std::filesystem::path const pictures = platform::testing::PictureFolder("orbelle");
     std::filesystem::create_directories(pictures);
     EXPECT_TRUE(platform::ui::RenderToPng(*view, (pictures / "layout-view.png").wstring().c_str()));
 }
@@ -475,7 +476,8 @@ TEST_F(LayoutView, APrintedPageShowsTheElementsWhereThePageHasThem) {
     EXPECT_NEAR(x1, left + 0.60 * pageWidth, 0.01);
     EXPECT_NEAR(y0, top + 0.10 * pageHeight, 0.01);
     EXPECT_NEAR(y1, top + 0.30 * pageHeight, 0.01);
-    fs::copy_file(stem + ".png", fs::path(ORBELLE_PICTURES) / "printed-page.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(stem + ".png", platform::testing::PictureFolder("orbelle") / "printed-page.png",
+                  fs::copy_options::overwrite_existing);
 }
 
 // The bounding boxes of the red and of the blue pixels of each PNG page, as fractions of the page.
@@ -561,7 +563,8 @@ TEST_F(LayoutView, ThePreviewShowsThePagesWhereThePrinterPutsTheElements) {
     preview->GetClientRect(&client);
     std::string const shown = (folder.Path() / "preview.png").string();
     ASSERT_TRUE(platform::ui::RenderToPng(*preview, CString(shown.c_str())));
-    fs::copy_file(shown, fs::path(ORBELLE_PICTURES) / "print-preview.png", fs::copy_options::overwrite_existing);
+    fs::copy_file(shown, platform::testing::PictureFolder("orbelle") / "print-preview.png",
+                  fs::copy_options::overwrite_existing);
     QImage const window(QString::fromStdString(shown));
     ASSERT_FALSE(window.isNull());
     // Two portrait pages side by side, 10 pixels apart and from the edges: the job's second and
@@ -637,7 +640,8 @@ TEST_F(LayoutView, AnElementExportsAsAnSvgPictureWithItsDescriptionAndMarginSqua
     ASSERT_EQ(std::sscanf(walk.c_str() + at, "square %f %f", &x, &y), 2) << walk;
     EXPECT_NEAR(x, 410 * 96.0 / 254, 1.0);
     EXPECT_NEAR(y, 305 * 96.0 / 254, 1.0);
-    fs::copy_file(svg, fs::path(ORBELLE_PICTURES) / "element-export.svg", fs::copy_options::overwrite_existing);
+    fs::copy_file(svg, platform::testing::PictureFolder("orbelle") / "element-export.svg",
+                  fs::copy_options::overwrite_existing);
 }
 
 TEST_F(LayoutView, APngExportIsSizedByTheBoundingBox) {

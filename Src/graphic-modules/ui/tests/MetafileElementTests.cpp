@@ -23,6 +23,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -386,8 +387,8 @@ TEST_F(MetafileElement, ThePageAppliesNameModeAndRatioAndOpensTheRatioOnlyWhenFi
     CString shown;
     wmfPage->GetDlgItemText(CGWmfPP::IdFileName, shown);
     EXPECT_EQ(shown, CString(file.c_str()));
-    fs::create_directories(ORBELLE_PICTURES);
-    platform::ui::RenderToPng(*sheet, CString((fs::path(ORBELLE_PICTURES) / "metafile-page.png").c_str()));
+    platform::ui::RenderToPng(*sheet,
+                              CString((platform::testing::PictureFolder("orbelle") / "metafile-page.png").c_str()));
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
 }

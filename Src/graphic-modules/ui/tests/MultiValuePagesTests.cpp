@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -178,9 +179,8 @@ TEST_F(MultiValuePages, ThePictureButtonsShowTheirBitmaps) {
         sheet->SetActivePage(i);
         pictures[i] = (folder.Path() / ("page" + std::to_string(i) + ".png")).string();
         ASSERT_TRUE(platform::ui::RenderToPng(*sheet->GetPage(i), CString(pictures[i].c_str())));
-        std::filesystem::create_directories(ORBELLE_PICTURES);
         std::filesystem::copy_file(pictures[i],
-                                   std::filesystem::path(ORBELLE_PICTURES) /
+                                   platform::testing::PictureFolder("orbelle") /
                                        (i ? "multi-value-appearance-page.png" : "multi-value-display-page.png"),
                                    std::filesystem::copy_options::overwrite_existing);
     }

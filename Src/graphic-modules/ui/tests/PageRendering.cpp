@@ -10,6 +10,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/GdiPlus.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <QTimer>
 
@@ -43,7 +44,7 @@ bool PngEncoder(CLSID* clsid) {
 }
 
 std::string PictureFolder() {
-    fs::path const folder = ORBELLE_PICTURES;
+    fs::path const folder = platform::testing::PictureFolder("orbelle");
     fs::create_directories(folder);
     return folder.string();
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +71,7 @@ TEST_F(PageWindow, OpensWithTheLayoutViewOfThePageAndIsRememberedAsClosed) {
     platform::ui::PumpPending();
     page->GraphSubModules()[0]->Invalidate(1);
     platform::ui::PumpPending();
-    std::filesystem::path const folderOfPictures = ORBELLE_PICTURES;
+    std::filesystem::path const folderOfPictures = platform::testing::PictureFolder("orbelle");
     std::filesystem::create_directories(folderOfPictures);
     std::filesystem::path const picture = folderOfPictures / "page-window.png";
     ASSERT_TRUE(platform::ui::RenderToPng(*view, picture.wstring().c_str()));

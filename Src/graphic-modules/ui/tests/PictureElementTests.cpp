@@ -20,6 +20,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,8 +106,8 @@ protected:
         std::string const picture = (folder.Path() / name).string();
         for (int i = 0; i < 2; ++i)
             EXPECT_TRUE(platform::ui::RenderToPng(*view, CString(picture.c_str())));
-        fs::create_directories(ORBELLE_PICTURES);
-        fs::copy_file(picture, fs::path(ORBELLE_PICTURES) / name, fs::copy_options::overwrite_existing);
+        fs::copy_file(picture, platform::testing::PictureFolder("orbelle") / name,
+                      fs::copy_options::overwrite_existing);
         return picture;
     }
 
@@ -244,8 +245,8 @@ TEST_F(PictureElement, ThePictureFilePageLoadsTheNameItAppliesAndLeavesTheWidthT
     filePage->OnReset();
     filePage->GetDlgItemText(CGBmpPP::IdFileName, shown);
     EXPECT_EQ(shown, CString(file.c_str()));
-    fs::create_directories(ORBELLE_PICTURES);
-    platform::ui::RenderToPng(*sheet, CString((fs::path(ORBELLE_PICTURES) / "picture-page.png").c_str()));
+    platform::ui::RenderToPng(*sheet,
+                              CString((platform::testing::PictureFolder("orbelle") / "picture-page.png").c_str()));
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     platform::ui::PumpPending();
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,7 @@ TEST_F(ValuesPage, ListsTheCurvesInReverseAndTheirValuesOnceTheMoveIsDelivered) 
     values->Tips().GetText(tip, values->GetDlgItem(CGPlotCursorPP::IdFreezeX));
     EXPECT_EQ(tip, CString(L"enter x position manually"));
     EXPECT_EQ(values->Tips().GetToolCount(), 1);
-    std::filesystem::path const folder = ORBELLE_PICTURES;
+    std::filesystem::path const folder = platform::testing::PictureFolder("orbelle");
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (folder / "cursor-values-page.png").wstring().c_str()));
     // Another page takes the cursor lines away; closing the sheet on the page does too.

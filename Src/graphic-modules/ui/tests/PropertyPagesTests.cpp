@@ -19,6 +19,7 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ protected:
     CGModPropSheet* Open(CGraphMod& module) { return orbelleuitest::OpenSheet(*windows, module); }
     static void Press(CWnd& sheet, UINT id) { sheet.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void Picture(CWnd& window, char const* name) {
-        std::filesystem::path const folder = ORBELLE_PICTURES;
+        std::filesystem::path const folder = platform::testing::PictureFolder("orbelle");
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(platform::ui::RenderToPng(window, (folder / name).wstring().c_str()));
     }

@@ -19,6 +19,7 @@
 
 #include "platform/ui/SliderCtrl.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,8 @@ TEST_F(ValueGeneratorWindow, AppliedLimitsAndTheSliderGiveTheValueToEveryReceive
     CString caption;
     dialog.GetWindowText(caption);
     EXPECT_EQ(caption, CString(L"Generator")) << "a module dialog shows its module's name";
-    std::filesystem::create_directories(ORBELLE_PICTURES);
     EXPECT_TRUE(platform::ui::RenderToPng(
-        dialog, (std::filesystem::path(ORBELLE_PICTURES) / "value-generator.png").wstring().c_str()));
+        dialog, (platform::testing::PictureFolder("orbelle") / "value-generator.png").wstring().c_str()));
 
     static_cast<CSliderCtrl*>(dialog.GetDlgItem(VG::IdSlider))->SetPos(50);
     Limits(dialog, L"10", L"20");

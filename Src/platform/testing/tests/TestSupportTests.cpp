@@ -1,6 +1,8 @@
 // The temporary folders and child processes of tests.
 
+#include "platform/testing/Environment.h"
 #include "platform/testing/LoopbackPort.h"
+#include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
@@ -39,6 +41,25 @@ TEST(TempFolder, IsFreshPerObjectNamedAfterTheTestAndRemovedWithReadOnlyContents
         fs::permissions(kept / "sub", fs::perms::owner_read | fs::perms::owner_exec);
     }
     EXPECT_FALSE(fs::exists(kept));
+}
+
+TEST(PictureFolder, IsMadeBelowTheNamedFolderOrInOneTemporaryFolderOfTheProcess) {
+    TempFolder named;
+    {
+        platform::testing::ScopedEnv env("SONVARA_PICTURES", named.Path().c_str());
+        EXPECT_EQ(platform::testing::PictureFolder("look"), named.Path() / "look");
+        EXPECT_TRUE(fs::is_directory(named.Path() / "look"));
+    }
+    platform::testing::ScopedEnv env("SONVARA_PICTURES", nullptr);
+    const fs::path first = platform::testing::PictureFolder("one");
+    const fs::path second = platform::testing::PictureFolder("two");
+    EXPECT_TRUE(fs::is_directory(first));
+    EXPECT_TRUE(fs::is_directory(second));
+    EXPECT_EQ(first.parent_path(), second.parent_path());
+    EXPECT_EQ(first.parent_path().parent_path(), fs::temp_directory_path());
+    // Made again when something removed it.
+    fs::remove_all(first);
+    EXPECT_TRUE(fs::is_directory(platform::testing::PictureFolder("one")));
 }
 
 TEST(ChildProcess, FakeClockPrefixStartsOrStopsTheClockOfTheCommand) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <QImage>
 #include <QString>
@@ -32,8 +33,7 @@ HBITMAP QuarteredBitmap() {
 }
 
 QImage Rendered(CWnd& wnd, const char* name) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "platform-ui-pictures";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = platform::testing::PictureFolder("platform-ui");
     const std::string path = (folder / name).string();
     if (!platform::ui::RenderToPng(wnd, platform::FromNativePath(path)))
         return {};

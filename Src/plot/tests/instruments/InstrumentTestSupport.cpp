@@ -2,6 +2,7 @@
 
 #include "Bellcove/SeaBase.h"
 #include "platform/ui/GdiPlus.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -52,12 +53,7 @@ bool Canvas::AsPng(std::string const& path) {
 
 void Draw(CAnalogAnzeigePane& pane, Canvas& canvas) { pane.DrawToDC(canvas.Dc(), canvas.Area()); }
 
-std::filesystem::path PictureFolder() {
-    char const* base = std::getenv("TMPDIR");
-    std::filesystem::path folder = std::filesystem::path(base ? base : "/tmp") / "sonvara-instrument-pictures";
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+std::filesystem::path PictureFolder() { return platform::testing::PictureFolder("traceon-instruments"); }
 
 int Distance(COLORREF a, COLORREF b) {
     return std::max({std::abs(int(GetRValue(a)) - int(GetRValue(b))), std::abs(int(GetGValue(a)) - int(GetGValue(b))),

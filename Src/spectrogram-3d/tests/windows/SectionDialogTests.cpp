@@ -20,6 +20,7 @@
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ TEST_F(SectionDialog, OkTakesThePlotsThePositionsAndTheTextBox) {
         dialog.SetDlgItemText(Dialog::IdXPosition, L"55");
         dialog.SetDlgItemText(Dialog::IdZPosition, L"20");
         dialog.SendDlgItemMessage(Dialog::IdFirstY, BM_SETCHECK, BST_CHECKED, 0);
-        std::filesystem::path const folder = TRIVOLT_PICTURES;
+        std::filesystem::path const folder = platform::testing::PictureFolder("trivolt");
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(platform::ui::RenderToPng(dialog, (folder / "section-dialog.png").wstring().c_str()));
         Press(dialog, Dialog::IdOk);

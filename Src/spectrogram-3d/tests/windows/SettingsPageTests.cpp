@@ -18,6 +18,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ TEST_F(SettingsPage, EnablingFollowsTheModeAndApplyReachesTheManager) {
     settings->SetDlgItemText(Settings::IdXMax, L"2000");
     settings->SetDlgItemText(Settings::IdZMin, L"1");
     settings->SetDlgItemText(Settings::IdZMax, L"4");
-    std::filesystem::path const folder = TRIVOLT_PICTURES;
+    std::filesystem::path const folder = platform::testing::PictureFolder("trivolt");
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (folder / "array-settings-page.png").wstring().c_str()));
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);

@@ -17,6 +17,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -547,11 +548,9 @@ TEST_F(SpectrogramWnd, TheRunUpInEveryColourTable) {
             std::to_string(window.Width()) + " " + std::to_string(window.Height()));
         EXPECT_EQ(result.rfind("ok ", 0), 0u) << result;
         EXPECT_GT(std::atoi(result.c_str() + 3), 20) << "most of the 33 colours show: " << result;
-#ifdef TRIVOLT_PICTURES
-        std::filesystem::create_directories(TRIVOLT_PICTURES);
-        std::filesystem::copy_file(png, std::filesystem::path(TRIVOLT_PICTURES) / std::filesystem::path(png).filename(),
+        std::filesystem::copy_file(png,
+                                   platform::testing::PictureFolder("trivolt") / std::filesystem::path(png).filename(),
                                    std::filesystem::copy_options::overwrite_existing);
-#endif
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -239,7 +240,7 @@ TEST_F(OrderLinesPage, TheTextIsNormalisedAppliedAndCancelled) {
 
     page.SendDlgItemMessage(Page::IdLinesOn, BM_SETCHECK, BST_CHECKED, 0);
     page.SendDlgItemMessage(Page::IdOrders, BM_SETCHECK, BST_CHECKED, 0);
-    std::filesystem::path const pictures = TRIVOLT_PICTURES;
+    std::filesystem::path const pictures = platform::testing::PictureFolder("trivolt");
     std::filesystem::create_directories(pictures);
     EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (pictures / "order-lines-page.png").wstring().c_str()));
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);

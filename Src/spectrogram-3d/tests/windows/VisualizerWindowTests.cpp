@@ -26,6 +26,7 @@
 
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/testing/PictureFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ TEST_F(AreaPage, RowsShowTheDisplayNamingAndApplyReachesTheWindows) {
     EXPECT_TRUE(Enabled(*area, kAreaRowIds[1][2])) << "its step can";
     Check(*area, kAreaRowIds[0][5], true);
     EXPECT_FALSE(Enabled(*area, kAreaRowIds[0][2]));
-    std::filesystem::path const folder = TRIVOLT_PICTURES;
+    std::filesystem::path const folder = platform::testing::PictureFolder("trivolt");
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(platform::ui::RenderToPng(*sheet, (folder / "array-area-page.png").wstring().c_str()));
     Apply();
@@ -241,7 +242,7 @@ protected:
 };
 
 TEST_F(VisualizerPicture, FrameAndScaleGridAreDrawnInBothOrientations) {
-    std::filesystem::path const pictures = TRIVOLT_PICTURES;
+    std::filesystem::path const pictures = platform::testing::PictureFolder("trivolt");
     std::filesystem::create_directories(pictures);
     for (int orientation : {1, 0}) {
         SCOPED_TRACE(orientation);
