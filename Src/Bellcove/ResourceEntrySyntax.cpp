@@ -49,7 +49,15 @@ private:
     int m_length = 0;
 };
 
-bool NeedsQuotes(const wchar_t* value) { return *value == L'\0' || std::wcspbrk(value, L" \t") != nullptr; }
+// Empty values and values with white space are quoted, and a first value that would read back
+// as a list head (in an entry) or as a comment, a list end or an empty name (in a list line).
+bool NeedsQuotes(const wchar_t* value, bool first, bool listLine) {
+    if (*value == L'\0' || std::wcspbrk(value, L" \t") != nullptr)
+        return true;
+    if (!first)
+        return false;
+    return listLine ? (*value == L';' || *value == L'}' || *value == L':') : *value == L'{';
+}
 
 }  // namespace
 
@@ -206,7 +214,7 @@ int CResourceEntry::SeeZeileBilden(wchar_t* buffer, int capacity, int& valueOffs
         if (IsComment()) {
             out.Put(value);
         } else {
-            const bool quoted = NeedsQuotes(value);
+            const bool quoted = NeedsQuotes(value, i == 0, IsListLine());
             if (quoted)
                 out.Put(L'"');
             for (const wchar_t* c = value; *c != L'\0'; ++c)

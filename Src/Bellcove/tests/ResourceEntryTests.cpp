@@ -128,6 +128,33 @@ TEST_F(ResourceEntryTest, ChangedEntriesAreFormedInTheFileGrammar) {
     EXPECT_STREQ(Formed(list), L"Modules: {\n\tA B C\n; note\n} \t;-- Modules");
 }
 
+// A value that starts like a list head, a list end, a comment or a name's colon reads back as
+// itself, in an entry and in a list line.
+TEST_F(ResourceEntryTest, ValuesStartingWithTheLineSyntaxReadBackAsThemselves) {
+    for (const wchar_t* value : {L"{a", L"}a", L";a", L":a", L"{", L"}", L";", L":", L"a:b", L"a}"}) {
+        SCOPED_TRACE(testing::Message() << CStringA(CString(value)).GetString());
+        CResourceEntry entry(&reservoir, 0, L"K");
+        entry.SetText(L"x", 0);
+        entry.SetText(value, 0);
+        entry.SetText(value, 1);
+        entry.SeeZeileErneuern();
+        CResourceEntry again(&reservoir);
+        again = entry.RawLine();
+        EXPECT_FALSE(again.IsListEntry()) << again.RawLine();
+        EXPECT_EQ(Values(again), (std::vector<std::wstring>{value, value})) << again.RawLine();
+
+        CResourceEntry list(&reservoir, CResourceEntry::kListEntry, L"L");
+        CResourceEntry* line = list.AddListLine(CResourceEntry::ListTail, nullptr);
+        line->SetText(value, 0);
+        line->SetText(value, 1);
+        line->SeeZeileErneuern();
+        CResourceEntry reread(&reservoir, CResourceEntry::kListLine);
+        ASSERT_NO_THROW(reread = line->RawLine()) << line->RawLine();
+        EXPECT_FALSE(reread.IsComment() || reread.IsListEnd()) << line->RawLine();
+        EXPECT_EQ(Values(reread), (std::vector<std::wstring>{value, value})) << line->RawLine();
+    }
+}
+
 TEST_F(ResourceEntryTest, UnchangedLineKeepsItsSpacingAndChangedLineIsRebuilt) {
     CResourceEntry entry(&reservoir);
     entry = L"  Gain :   3   \"x  y\"  ; tail";
