@@ -131,7 +131,7 @@ TEST_F(ResourceEntryTest, ChangedEntriesAreFormedInTheFileGrammar) {
 // A value that starts like a list head, a list end, a comment or a name's colon reads back as
 // itself, in an entry and in a list line.
 TEST_F(ResourceEntryTest, ValuesStartingWithTheLineSyntaxReadBackAsThemselves) {
-    for (const wchar_t* value : {L"{a", L"}a", L";a", L":a", L"{", L"}", L";", L":", L"a:b", L"a}"}) {
+    for (const wchar_t* value : {L"{a", L"}a", L";a", L":a", L"{", L"}", L";", L":", L"a:b", L"a}", L"//a"}) {
         SCOPED_TRACE(testing::Message() << CStringA(CString(value)).GetString());
         CResourceEntry entry(&reservoir, 0, L"K");
         entry.SetText(L"x", 0);

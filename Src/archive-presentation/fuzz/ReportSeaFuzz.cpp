@@ -76,13 +76,9 @@ std::vector<std::wstring> Inhalt(CGtrArPrRapport const& seite) {
     return inhalt;
 }
 
-// The sea writes a value that starts with ":", ";", "}" or "//" without quotes when it holds no
-// blank, and its reader then takes it as a name, a comment or a list end.
-bool Schreibbar(CString const& text) {
-    if (text.FindOneOf(L" \t") >= 0)
-        return true;
-    return !(text.Left(1) == L":" || text.Left(1) == L";" || text.Left(1) == L"}" || text.Left(2) == L"//");
-}
+// A text that starts with "//" and holds no blank makes its report line a comment, read back
+// as another kind of line.
+bool Schreibbar(CString const& text) { return text.FindOneOf(L" \t") >= 0 || text.Left(2) != L"//"; }
 
 // Names that share sea entries lose one another's entries when saved.
 bool Eindeutig(CGtrArPrRapport const& seite) {
