@@ -1,6 +1,7 @@
 #include "platform/core/FolderWatch.h"
 
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -55,12 +56,21 @@ bool FolderWatch::Wait(int milliseconds) {
 
 namespace {
 
-// Starts the program with the one argument, without a shell; a thread collects it so that it
-// leaves no zombie behind.
+// Starts the program with the one argument, without a shell, and with no signal blocked (the
+// caller may block SIGTERM for a watcher thread); a thread collects it so that it leaves no
+// zombie behind.
 bool Spawn(std::string program, std::string argument) {
     char* argv[] = {program.data(), argument.data(), nullptr};
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::posix_spawnattr_setsigmask(&attributes, &none);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv, environ);
+    ::posix_spawnattr_destroy(&attributes);
+    if (error != 0)
         return false;
     std::thread([pid] {
         int status = 0;

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <signal.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +108,39 @@ TEST(FolderWatch, OpensAFileWithTheDesktopsProgramOrAsksTheHook) {
     EXPECT_FALSE(fs::exists(seen)) << "nothing started while the hook answers";
     platform::testing::ScopedEnv path("PATH", (folder.Path() / "empty").c_str());
     EXPECT_FALSE(platform::OpenWithDefaultProgram(target));
+}
+
+// A program that blocks SIGTERM for its own watcher starts the desktop's program with nothing
+// blocked, so that it can be stopped.
+TEST(FolderWatch, TheStartedProgramBlocksNoSignal) {
+    TempFolder folder;
+    fs::path const script = folder.Path() / "xdg-open";
+    fs::path const seen = folder.Path() / "seen";
+    // Python, not sh: dash unblocks every signal when it starts.
+    std::ofstream(script) << "#!/usr/bin/python3\nimport os, sys\n"
+                          << "line = [l for l in open('/proc/self/status') if l.startswith('SigBlk')][0]\n"
+                          << "open(sys.argv[1] + '.part', 'w').write(line)\n"
+                          << "os.rename(sys.argv[1] + '.part', '" << seen.string() << "')\n";
+    fs::permissions(script, fs::perms::owner_all);
+    sigset_t blocked, old;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGUSR1);
+    sigaddset(&blocked, SIGHUP);
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, &blocked, &old), 0);
+    bool started = false;
+    {
+        platform::testing::ScopedEnv path("PATH", folder.Path().c_str());
+        started = platform::OpenWithDefaultProgram((folder.Path() / "a.htm").string());
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 300 && !fs::exists(seen); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(seen);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "SigBlk:\t0000000000000000\n");
 }
 
 }  // namespace
