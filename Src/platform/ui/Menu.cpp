@@ -8,6 +8,7 @@
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Resources.h"
 
 #ifndef ERROR_INVALID_MENU_HANDLE
 #define ERROR_INVALID_MENU_HANDLE 1401L
@@ -162,14 +163,28 @@ std::list<RegisteredMenu>& MenuTemplates() {
     return *templates;
 }
 
-void AppendTemplate(HMENU menu, const std::vector<MenuTemplateItem>& items) {
+// An item's text: the text itself, or for a string id the text of that id in the string table
+// of the template's module (any loaded library's when it has none), in the resource language.
+CString TemplateText(const MenuTemplateItem& item, HINSTANCE module) {
+    if (item.text == nullptr || !IS_INTRESOURCE(item.text) || (item.flags & (MF_BITMAP | MF_OWNERDRAW)) != 0)
+        return CString(item.text);
+    const UINT id = static_cast<UINT>(reinterpret_cast<ULONG_PTR>(item.text));
+    const wchar_t* found = module != nullptr ? platform::FindStringResource(module, id) : nullptr;
+    if (found == nullptr)
+        found = platform::FindStringResource(id);
+    return CString(found != nullptr ? found : L"");
+}
+
+void AppendTemplate(HMENU menu, const std::vector<MenuTemplateItem>& items, HINSTANCE module) {
     for (const MenuTemplateItem& item : items) {
+        const CString text = TemplateText(item, module);
+        const wchar_t* shown = item.text == nullptr ? nullptr : text.GetString();
         if (item.flags & MF_POPUP) {
             HMENU sub = CreatePopupMenu();
-            AppendTemplate(sub, item.items);
-            AppendMenuW(menu, item.flags, reinterpret_cast<UINT_PTR>(sub), item.text);
+            AppendTemplate(sub, item.items, module);
+            AppendMenuW(menu, item.flags, reinterpret_cast<UINT_PTR>(sub), shown);
         } else {
-            AppendMenuW(menu, item.flags, item.id, item.text);
+            AppendMenuW(menu, item.flags, item.id, shown);
         }
     }
 }
@@ -403,6 +418,7 @@ HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
     }
     const UINT id = static_cast<UINT>(reinterpret_cast<UINT_PTR>(lpMenuName));
     std::shared_ptr<const std::vector<MenuTemplateItem>> items;
+    HINSTANCE module = nullptr;
     {
         std::lock_guard guard(g_templatesLock);
         const HINSTANCE preferred = hInstance ? hInstance : AfxGetResourceHandle();
@@ -411,17 +427,24 @@ HMENU LoadMenuW(HINSTANCE hInstance, LPCWSTR lpMenuName) {
                 continue;
             if (menu.module == preferred) {
                 items = menu.items;
+                module = menu.module;
                 break;
             }
-            if (!items && !hInstance)
+            if (!items && !hInstance) {
                 items = menu.items;
+                module = menu.module;
+            }
         }
     }
     if (!items) {
         SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    return platform::ui::BuildMenu(*items);
+    if (items->empty())
+        return nullptr;
+    HMENU menu = ::CreateMenu();
+    AppendTemplate(menu, *items, module);
+    return menu;
 }
 
 // ---- Templates, Qt menus ----
@@ -448,7 +471,7 @@ HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bool popup) {
     if (items.empty())
         return nullptr;
     HMENU menu = popup ? ::CreatePopupMenu() : ::CreateMenu();
-    AppendTemplate(menu, items);
+    AppendTemplate(menu, items, platform::ModuleFromAddress(&items));
     return menu;
 }
 

@@ -108,6 +108,8 @@ inline int GetMenuString(HMENU m, UINT id, LPWSTR s, int n, UINT f) { return Get
 struct PLATFORMUI_EXPORT MenuTemplateItem {
     UINT flags;  // MF_STRING, MF_SEPARATOR, MF_POPUP, MF_GRAYED, MF_CHECKED ...
     UINT id;     // command id (ignored for popups and separators)
+    // The text, or a string id (MAKEINTRESOURCEW) taken from the string table of the template's
+    // module, in the resource language, when the menu is built.
     const wchar_t* text;
     std::vector<MenuTemplateItem> items;  // a popup's items
 };

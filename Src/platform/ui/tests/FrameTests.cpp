@@ -1,5 +1,6 @@
 // Frames, views, documents and their templates, menus, toolbars, status bars and docking panes.
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/ImageResources.h"
@@ -659,6 +660,57 @@ TEST(Menus, ATemplateRegisteredFromATemporaryListLoads) {
     CString text;
     popup->GetMenuString(51, text, MF_BYCOMMAND);
     EXPECT_EQ(text, CString(L"Paste"));
+}
+
+// Texts given by string id come from the module's string table in the resource language, when
+// the menu is loaded and when it is built from items.
+constexpr char kMenuTexts[] = "[en]\n9301\tColours\n9302\tStandard\n[de]\n9301\tFarben\n9302\tStandard-DE\n";
+const platform::StringTableRegistration g_menuTexts(L"MenuTemplateTexts", kMenuTexts, sizeof kMenuTexts - 1);
+
+TEST(Menus, TextsGivenByIdFollowTheResourceLanguage) {
+    static const std::vector<MenuTemplateItem> items = {
+        {MF_POPUP,
+         0,
+         L"",
+         {{MF_POPUP, 0, MAKEINTRESOURCEW(9301), {{MF_STRING, 60, MAKEINTRESOURCEW(9302), {}}}},
+          {MF_SEPARATOR, 0, nullptr, {}},
+          {MF_STRING, 61, MAKEINTRESOURCEW(9399), {}},
+          {MF_STRING, 62, L"Fixed", {}}}},
+    };
+    platform::ui::MenuTemplateRegistration registration(4714, items);
+    struct Case {
+        LANGID language;
+        const wchar_t* popup;
+        const wchar_t* item;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Farben", L"Standard-DE"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Colours", L"Standard"},
+        {MAKELANGID(LANG_ITALIAN, SUBLANG_DEFAULT), L"Colours", L"Standard"},
+    };
+    for (const Case& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        for (bool loaded : {true, false}) {
+            CMenu menu;
+            if (loaded)
+                ASSERT_TRUE(menu.LoadMenu(4714));
+            else
+                ASSERT_TRUE(menu.Attach(platform::ui::BuildMenu(items)));
+            CMenu* popup = menu.GetSubMenu(0);
+            ASSERT_NE(popup, nullptr);
+            ASSERT_EQ(popup->GetMenuItemCount(), 4);
+            CString text;
+            popup->GetMenuString(0, text, MF_BYPOSITION);
+            EXPECT_EQ(text, CString(c.popup)) << c.language << " " << loaded;
+            popup->GetMenuString(60, text, MF_BYCOMMAND);
+            EXPECT_EQ(text, CString(c.item)) << c.language << " " << loaded;
+            popup->GetMenuString(61, text, MF_BYCOMMAND);
+            EXPECT_TRUE(text.IsEmpty()) << "an id without text";
+            popup->GetMenuString(62, text, MF_BYCOMMAND);
+            EXPECT_EQ(text, CString(L"Fixed"));
+            EXPECT_NE(popup->GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR, 0u);
+        }
+    }
+    platform::SetResourceLanguage(0);
 }
 
 // ---- Documents ----

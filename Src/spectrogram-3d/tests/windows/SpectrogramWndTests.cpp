@@ -12,6 +12,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Icons.h"
@@ -402,6 +403,48 @@ TEST_F(SpectrogramWnd, MouseZoomsReportsAndResets) {
     EXPECT_FLOAT_EQ(window.XFrom(), 0.0f);
     EXPECT_FLOAT_EQ(window.XTo(), 500.0f);
     EXPECT_EQ(user.calls.back(), "range");
+}
+
+// The context menu in German, and in English for an English user interface.
+TEST_F(SpectrogramWnd, ContextMenuTextsFollowTheLanguage) {
+    struct Case {
+        LANGID language;
+        std::vector<std::wstring> top;
+        std::wstring colour;
+        std::wstring info;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         {L"Farben", L"Wertebereich...", L"Orientierung", L"Cursor", L"Schnitt", L"", L"Eigenschaften...",
+          L"Edit Layout...", L"Daten-Info"},
+         L"Graustufen invers",
+         L"Daten-Info"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+         {L"Colours", L"Value range...", L"Orientation", L"Cursor", L"Section", L"", L"Properties...",
+          L"Edit Layout...", L"Data info"},
+         L"Greyscale inverted",
+         L"Data info"},
+    };
+    LANGID const before = platform::GetResourceLanguage();
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(CSpectrogramWnd::kContextMenu));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        std::vector<std::wstring> top;
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            CString text;
+            popup->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            top.emplace_back(text.GetString());
+        }
+        EXPECT_EQ(top, c.top) << c.language;
+        CString text;
+        popup->GetMenuString(CSpectrogramWnd::CmdGreyInverted, text, MF_BYCOMMAND);
+        EXPECT_EQ(std::wstring(text.GetString()), c.colour);
+        popup->GetMenuString(CSpectrogramWnd::CmdDataInfo, text, MF_BYCOMMAND);
+        EXPECT_EQ(std::wstring(text.GetString()), c.info);
+    }
+    platform::SetResourceLanguage(before);
 }
 
 TEST_F(SpectrogramWnd, ContextMenuCommands) {
