@@ -509,6 +509,13 @@ bool CDib::WriteToFile(CFile& file) {
     return true;
 }
 
+void CDib::Serialize(CFile& file, BOOL storing) {
+    if (storing)
+        WriteToFile(file);
+    else
+        ReadFromFile(file);
+}
+
 void CDib::Release() {
     Mapped{m_file, m_mapping, m_view}.Close();
     m_file = nullptr;

@@ -69,6 +69,9 @@ public:
     bool ReadFromFile(CFile& file);
     // Writes the bitmap as a BMP file at the file's position.
     bool WriteToFile(CFile& file);
+    // A document's storing (write) or loading (read) of the bitmap at the file's position, as
+    // the platform's documents serialise; the file stands after the bitmap's bytes.
+    void Serialize(CFile& file, BOOL storing);
 
     // Frees what the bitmap owns and empties it.
     void Release();

@@ -141,6 +141,44 @@ TEST_F(Dib, AWrittenFileIsWhatAnIndependentReaderFinds) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Serialised inside a document: what comes before and after the bitmap stays in its place.
+TEST_F(Dib, SerialisedBetweenOtherBytesOfADocument) {
+    CDib dib(5, 2, 8);
+    for (int i = 0; i < 256; ++i)
+        dib.ColourTable()[i] = RGBQUAD{static_cast<BYTE>(i), 0, static_cast<BYTE>(255 - i), 0};
+    std::vector<unsigned char> pixels(16);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<unsigned char>(3 * i);
+    dib.SetImage(pixels.data());
+    fs::path const path = folder / "document.bin";
+    {
+        CFile file;
+        ASSERT_TRUE(
+            file.Open(CString(path.wstring().c_str()), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+        file.Write("HEAD", 4);
+        dib.Serialize(file, TRUE);
+        file.Write("TAIL", 4);
+    }
+    std::string const bytes = Bytes(path);
+    ASSERT_EQ(bytes.size(), 4u + 14 + 40 + 1024 + 16 + 4);
+    EXPECT_EQ(bytes.substr(0, 6), "HEADBM");
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "TAIL");
+
+    CDib again;
+    CFile file;
+    ASSERT_TRUE(file.Open(CString(path.wstring().c_str()), CFile::modeRead | CFile::typeBinary));
+    char head[4];
+    ASSERT_EQ(file.Read(head, 4), 4u);
+    again.Serialize(file, FALSE);
+    ASSERT_EQ(again.ImageSize(), 16u);
+    EXPECT_EQ(std::memcmp(again.Image(), pixels.data(), 16), 0);
+    EXPECT_EQ(std::memcmp(again.ColourTable(), dib.ColourTable(), 1024), 0);
+    char tail[5] = {};
+    ASSERT_EQ(file.Read(tail, 4), 4u);
+    EXPECT_STREQ(tail, "TAIL");
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(Dib, FilesOfEveryBitCountAreReadAndDrawnPixelForPixel) {
     struct Case {
         int bits, width, height;
