@@ -19,8 +19,10 @@
 #include <utility>
 #include <vector>
 
+class CCmdUI;
 class CGtrArPrArchive;
 class CGtrExtraktor;
+class CMenu;
 class CLittleMessageWindow;
 class CMessungReferenz;
 class CMessungReferenzSammlung;
@@ -38,11 +40,19 @@ public:
     void AttachApplicationSea(CResourceSea* sea, CString const& projectPath);
     void Create(CString const& name, CModule* parent) override;
     void OnPopupDialog() override;
+    void OnUserIfCommand(int i) override;
+    void OnUpdateUserIfCommand(int i, CCmdUI* ui) override;
+    // "SQL-Seite zeigen" first, then the module tree, the archive structure and the database
+    // connection; the number of entries added.
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int i) override;
 
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* user);
     long OnInternesKommando(unsigned long number, void const* data, wchar_t const* text, void const* user);
     long OnFernbedienung(unsigned long number, void const* data, wchar_t const* text, void const* user);
     void Informieren(int mode);
+    // The archive page removes every archive with its measurements; the list is redrawn.
+    void KomplettEntleeren();
 
     CResourceSea* ApplicationSea() const { return m_sea; }
     CString const& ProjectPath() const { return m_projectPath; }
@@ -64,6 +74,8 @@ public:
     // Dialog: the sheet through PellionUi.
     void DialogZeigen();
     void DialogSchliessen();
+    void UnsichtbarMachen(bool hide);
+    void DatenbankSeiteZeigen(bool show);
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
     // The sheet's window exists (PellionUi sets it while the window lives).
@@ -79,6 +91,17 @@ public:
     CString ArchivNameZu(int archivId);
     int ArchivIdZu(wchar_t const* file);
     void ArchivListeBereinigen(int archivId);
+    // A save dialog for a measurement archive: title the text of that number, initial folder the
+    // archive page's last one. True with the chosen path.
+    bool ArchivSpeichernDateinamenFragen(unsigned titleId, CString& file, wchar_t const* defaultName);
+    // The source measurement's archived data become the target's: the target's test is written
+    // anew at the end of its archive with the source's data and verdict, the old one marked
+    // deleted. Failures are shown; false after one.
+    bool SpezialDatenTransfer(CMessungReferenz* target, CMessungReferenz* source);
+    // The measurement's additional information through the editor: written back in place (only
+    // when it keeps its length in the file, else refused and shown) or, when the editor asks for a
+    // copy, into a file the user names. True after a write.
+    bool ZusatzInfosEditieren(CMessungReferenz* measurement);
 
     // Measurements and list.
     int AnzahlMessungen() const;
@@ -115,6 +138,8 @@ public:
     // the windows that follow them.
     int ListenAufbauten() const { return m_listenAufbauten; }
     int Darstellungen(bool onlyMarks) const { return onlyMarks ? m_nurMarken : m_darstellungen; }
+    // Whether the sheet is hidden (UnsichtbarMachen).
+    bool Unsichtbar() const { return m_unsichtbar; }
 
 protected:
     int AusleihRapportsErmitteln(CString const& baseFile);
@@ -136,6 +161,7 @@ private:
     std::unique_ptr<CLittleMessageWindow> m_nachrichten;
     bool m_schliessenVerboten = false;
     bool m_dialogOffen = false;
+    bool m_unsichtbar = false;
     std::unordered_map<CMessungReferenz const*, std::vector<std::pair<CString, CString>>> m_zusatzInfos;
     CString m_zusatzSpalte[2];
     int m_listenAufbauten = 0;

@@ -17,6 +17,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
 
 #include <clocale>
 #include <map>
@@ -96,6 +98,28 @@ public:
             gefunden->second->SeiteWaehlen(page);
     }
     void Vergessen(CGtrArchivPresent& module) override { m_blaetter.erase(&module); }
+    void Verbergen(CGtrArchivPresent& module, bool hide) override {
+        auto const gefunden = m_blaetter.find(&module);
+        if (gefunden != m_blaetter.end() && gefunden->second->GetSafeHwnd() != nullptr)
+            gefunden->second->ShowWindow(hide ? SW_HIDE : SW_SHOW);
+    }
+    int KontextMenueBauen(CMenu* menu, std::vector<std::pair<CString, bool>> const& entries) override {
+        UINT const n = UINT(menu->GetMenuItemCount());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            UINT const flags = MF_STRING | (entries[k].second ? MF_CHECKED : MF_UNCHECKED);
+            UINT_PTR const command = n + 1 + k;
+            if (k == 0)
+                menu->InsertMenu(0, MF_BYPOSITION | flags, command, entries[k].first);
+            else
+                menu->AppendMenu(flags, command, entries[k].first);
+        }
+        return int(entries.size());
+    }
+    void KommandoHaken(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
+    CGtrArchivPresentPSheet* Finden(CGtrArchivPresent const& module) const {
+        auto const gefunden = m_blaetter.find(&module);
+        return gefunden != m_blaetter.end() ? gefunden->second.get() : nullptr;
+    }
 
 private:
     std::map<CGtrArchivPresent const*, std::unique_ptr<CGtrArchivPresentPSheet>> m_blaetter;
@@ -317,6 +341,10 @@ void CGtrArchivPresentPSheet::SeiteWaehlen(wchar_t page) {
     for (size_t i = 0; i < 4; ++i)
         if (namen[i] == page && GetSafeHwnd() != nullptr)
             SetActivePage(seiten[i]);
+}
+
+CGtrArchivPresentPSheet* CGtrArchivPresentPSheet::VomModul(CGtrArchivPresent const& module) {
+    return g_fenster.Hook().Finden(module);
 }
 
 bool CGtrArchivPresentPSheet::FunktionstasteDurchlassen(MSG const& message) {

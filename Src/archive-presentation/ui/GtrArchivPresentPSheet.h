@@ -78,6 +78,8 @@ public:
     void SeiteWaehlen(wchar_t page);
     // F2 to F12 go on to the main window.
     static bool FunktionstasteDurchlassen(MSG const& message);
+    // The sheet the module showed through its hook; null before the first showing.
+    static CGtrArchivPresentPSheet* VomModul(CGtrArchivPresent const& module);
 
     CGtrArPrPlatzhalter listenSeite;
     CGtrArPrPlatzhalter gruppenSeite;

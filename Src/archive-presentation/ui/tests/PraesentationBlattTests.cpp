@@ -1,5 +1,6 @@
 // The presentation's sheet offscreen: its pages, the archive page over the engine's list, the
-// way in through the module, the Cancel button's label, refused closing and F2 to F12.
+// way in through the module, the Cancel button's label, refused closing, F2 to F12, the
+// module's menu entries and its hiding.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/TabCtrl.h"
 
 #include <gtest/gtest.h>
@@ -157,4 +159,53 @@ TEST_F(PraesentationBlatt, FunctionKeysTwoToTwelvePassToTheMainWindow) {
             bool const erwartet = nachricht != WM_CHAR && taste >= 0x71 && taste <= 0x7B;
             EXPECT_EQ(CGtrArchivPresentPSheet::FunktionstasteDurchlassen(msg), erwartet) << taste << " " << nachricht;
         }
+}
+
+TEST_F(PraesentationBlatt, TheModulesMenuEntriesAndCommandStates) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 100, L"Erster");
+    menu.AppendMenu(MF_STRING, 101, L"Zweiter");
+    m_modul.ProcessContextMenu(1);
+    ASSERT_TRUE(m_modul.DatenbankSeiteSichtbar());
+    ASSERT_EQ(m_modul.BuildContextMenu(&menu), 4);
+    ASSERT_EQ(menu.GetMenuItemCount(), 6);
+    struct {
+        UINT id;
+        wchar_t const* text;
+        bool checked;
+    } const erwartet[] = {{3, L"SQL-Seite zeigen", true},
+                          {100, L"Erster", false},
+                          {101, L"Zweiter", false},
+                          {4, L"Graphik-Modulbaum zeigen", false},
+                          {5, L"Archivstruktur zeigen", false},
+                          {6, L"Datenbank-Anbindung...", false}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu.GetMenuItemID(i), erwartet[i].id);
+        CString text;
+        menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
+        EXPECT_EQ(text, erwartet[i].text);
+        EXPECT_EQ((menu.GetMenuState(UINT(i), MF_BYPOSITION) & MF_CHECKED) != 0, erwartet[i].checked);
+    }
+    // Command 1 is checked while the sheet window exists.
+    CCmdUI zustand;
+    m_modul.OnUpdateUserIfCommand(1, &zustand);
+    EXPECT_EQ(zustand.m_nCheck, 0);
+    m_modul.OnUserIfCommand(1);
+    ASSERT_TRUE(m_modul.DialogOffen());
+    m_modul.OnUpdateUserIfCommand(1, &zustand);
+    EXPECT_EQ(zustand.m_nCheck, 1);
+    ASSERT_NE(CGtrArchivPresentPSheet::VomModul(m_modul), nullptr);
+    HWND const fenster = CGtrArchivPresentPSheet::VomModul(m_modul)->GetSafeHwnd();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(fenster));
+    m_modul.OnUserIfCommand(2);
+    EXPECT_FALSE(::IsWindowVisible(fenster)) << "command 2 hides the sheet";
+    EXPECT_TRUE(m_modul.DialogOffen());
+    m_modul.UnsichtbarMachen(false);
+    EXPECT_TRUE(::IsWindowVisible(fenster));
+    m_modul.DialogSchliessen();
+    m_modul.OnUpdateUserIfCommand(1, &zustand);
+    EXPECT_EQ(zustand.m_nCheck, 0);
 }
