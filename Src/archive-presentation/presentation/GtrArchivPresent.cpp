@@ -4,6 +4,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
+#include "archive-presentation/reports/GtrArPrRapport.h"
 
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
@@ -92,6 +93,27 @@ std::string HtmlText(CString const& text) {
 
 }  // namespace
 
+// What the report page and its reports ask of the module.
+class CGtrArchivPresent::RapportAnbindung : public rapport::RapportPraesentation {
+public:
+    explicit RapportAnbindung(CGtrArchivPresent& module) : m_module(module) {}
+    bool FokusBewertung(int& code) const override {
+        CMessungReferenz const* fokus = m_module.m_messungen ? m_module.m_messungen->FokusMessung() : nullptr;
+        if (fokus == nullptr)
+            return false;
+        code = fokus->BewertungCode();
+        return true;
+    }
+    CResourceSea* ApplicationSea() const override { return m_module.m_sea; }
+    CResourceSea* MessagesSea() const override { return CSeaBase::MessagesSea(); }
+    CString ProjektOrdner() const override { return m_module.m_projectPath; }
+    bool SeesAlsUtf16() const override { return m_module.m_unicode; }
+    bool MitSedimentfilter() const override { return m_module.m_sediment; }
+
+private:
+    CGtrArchivPresent& m_module;
+};
+
 CGtrArchivPresent::CGtrArchivPresent() : m_messungen(std::make_unique<CMessungReferenzSammlung>()) {}
 
 namespace pellion {
@@ -113,6 +135,8 @@ CGtrArchivPresent::~CGtrArchivPresent() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
     m_archivSeite.reset();
+    m_rapportSeite.reset();
+    m_rapportAnbindung.reset();
     m_extraktor.reset();
     m_extraktor2.reset();
     m_nachrichten.reset();
@@ -357,6 +381,63 @@ int CGtrArchivPresent::AusleihRapportsErmitteln(CString const& baseFile) {
         }
     }
     return added;
+}
+
+CGtrArPrRapport* CGtrArchivPresent::RapportSeite() {
+    if (!m_rapportSeite) {
+        m_rapportAnbindung = std::make_unique<RapportAnbindung>(*this);
+        m_rapportSeite = std::make_unique<CGtrArPrRapport>();
+        m_rapportSeite->Initialisieren(m_rapportAnbindung.get());
+    }
+    return m_rapportSeite.get();
+}
+
+bool CGtrArchivPresent::ProjektZumRapportAusleihen(CString const& text) {
+    int const blank = text.Find(L' ');
+    CString const name = blank >= 0 ? text.Left(blank) : text;
+    CString const key = RapportSchluessel(name);
+    for (auto const& [rapport, baseFile] : m_geliehenRapports)
+        if (rapport == key)
+            return ProjektAusleihen(baseFile);
+    CString meldung;
+    meldung.Format(L"Projekt zum Rapport %s ist nicht bekannt.\nBitte im Applikationssee nachtragen.",
+                   name.GetString());
+    AfxMessageBox(meldung, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool CGtrArchivPresent::ProjektAusleihen(CString const& baseFile) {
+    if (!m_geliehenesProjekt.IsEmpty() && m_geliehenesProjekt == baseFile)
+        return true;
+    CString folder;
+    std::unique_ptr<CResourceSea> application = ApplicationSeeAusleihen(baseFile, folder);
+    if (!application)
+        return false;
+    CString reportFile;
+    application->Lookup(kNurLesen, L"GtrRapportSeePfad", L"%s", &reportFile);
+    if (reportFile.IsEmpty()) {
+        AfxMessageBox(PellionFormatString(10, Absolut(reportFile, folder)), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (!RapportSeite()->RapportSeeLaden(Absolut(reportFile, folder)))
+        return false;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                  L"%s: the layouts of %s are not switched in: the layout page is not available yet\n",
+                  UserIfName().GetString(), baseFile.GetString());
+    LayoutsOderRapportsGeaendert();
+    m_geliehenesProjekt = baseFile;
+    return true;
+}
+
+bool CGtrArchivPresent::StarteRapport(wchar_t const* text, bool, bool, unsigned) {
+    CString const rapport(text ? text : L"");
+    if (GelieheneProjekte() && !ProjektZumRapportAusleihen(rapport))
+        return false;
+    if (!m_dialogOffen)
+        DialogZeigen();
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: report \"%s\": the report run is not available yet\n",
+                  UserIfName().GetString(), rapport.GetString());
+    return false;
 }
 
 long CGtrArchivPresent::OnInternesKommando(unsigned long number, void const*, wchar_t const*, void const*) {

@@ -10,6 +10,8 @@
 
 #include "archive-presentation/PellionExport.h"
 
+#include "legacy/Delegates.h"
+
 #include "platform/core/CString.h"
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 
 class CCmdUI;
 class CGtrArPrArchive;
+class CGtrArPrRapport;
 class CGtrExtraktor;
 class CMenu;
 class CLittleMessageWindow;
@@ -70,6 +73,20 @@ public:
     static bool RapportsAufDeutsch();
     // The borrowed reports: (report key, project base file).
     std::vector<std::pair<CString, CString>> const& GelieheneRapports() const { return m_geliehenRapports; }
+
+    // Report: the report page holds the report sea. In borrowed-projects mode the project of the
+    // report is switched in first; the run itself is the report page's, still to come.
+    // Made on first use: until its window comes, nothing at start needs the report sea.
+    CGtrArPrRapport* RapportSeite();
+    bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);
+    // Base file of the project whose reports are loaded; empty before the first borrowing.
+    CString const& GeliehenesProjekt() const { return m_geliehenesProjekt; }
+
+    // Called when a layout is loaded or removed, the report selection changes or a borrowed
+    // project is switched in; when a report run begins and when it has ended. The host sets them.
+    CVoidDelegate LayoutsOderRapportsGeaendert;
+    CVoidDelegate RapportGestartet;
+    CVoidDelegate RapportBeendet;
 
     // Dialog: the sheet through PellionUi.
     void DialogZeigen();
@@ -142,10 +159,13 @@ public:
     bool Unsichtbar() const { return m_unsichtbar; }
 
 protected:
+    bool ProjektZumRapportAusleihen(CString const& text);
+    bool ProjektAusleihen(CString const& baseFile);
     int AusleihRapportsErmitteln(CString const& baseFile);
     std::unique_ptr<CResourceSea> ApplicationSeeAusleihen(CString const& baseFile, CString& folder);
 
 private:
+    class RapportAnbindung;
     CResourceSea* m_sea = nullptr;
     CString m_projectPath;
     std::unique_ptr<CGtrExtraktor> m_extraktor;
@@ -153,10 +173,14 @@ private:
     bool m_extraktorExceptions = true;
     bool m_autoRefresh = true;
     std::unique_ptr<CGtrArPrArchive> m_archivSeite;
+    std::unique_ptr<RapportAnbindung> m_rapportAnbindung;
+    std::unique_ptr<CGtrArPrRapport> m_rapportSeite;
+    bool m_sediment = false;
     int m_datenbankSeite = 0;
     bool m_unicode = true;
     int m_geliehen = 0;
     std::vector<std::pair<CString, CString>> m_geliehenRapports;
+    CString m_geliehenesProjekt;
     std::unique_ptr<CMessungReferenzSammlung> m_messungen;
     std::unique_ptr<CLittleMessageWindow> m_nachrichten;
     bool m_schliessenVerboten = false;
