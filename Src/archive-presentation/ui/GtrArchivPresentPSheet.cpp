@@ -7,6 +7,8 @@
 #include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
+#include "archive/MessungReferenz.h"
+
 #include "dialog-toolkit/FensterManager.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -158,7 +160,46 @@ BOOL CGtrArPrArchivSeite::OnInitDialog() {
         D3dLayoutChild(id, CEdges::TOP_RIGHT());
     D3dLayoutChild(IdPersistenz, CEdges::BOTTOM_LEFT());
     D3dLayoutComplete();
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    struct {
+        int id;
+        unsigned text;
+    } const tips[] = {{IdHinzufuegen, 120}, {IdEntfernen, 122},    {IdOrdner, 121},     {IdAlleEntfernen, 125},
+                      {IdVorauswahl, 262},  {IdFilterDialog, 128}, {IdAufraeumen, 127}, {IdNeuLesen, 124},
+                      {IdMarkieren, 126},   {IdGruppe, 162}};
+    for (auto const& tip : tips)
+        if (CWnd* knopf = GetDlgItem(tip.id))
+            m_tips.AddTool(knopf, PellionLoadString(tip.text));
     return TRUE;
+}
+
+BOOL CGtrArPrArchivSeite::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg != nullptr && m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
+}
+
+void CGtrArPrArchivSeite::GruppenMenue() {
+    if (Ausgewaehlt() < 0)
+        return;
+    CMenu menue;
+    menue.CreatePopupMenu();
+    menue.AppendMenu(MF_STRING, IdNeueGruppe, L"Neu...");
+    CMessungReferenzSammlung const& messungen = *m_module.Messungen();
+    for (unsigned i = 0; i < messungen.GruppenAnzahl() && i < kMenueGruppen; ++i)
+        menue.AppendMenu(MF_STRING, IdErsteGruppe + i, messungen.GruppeNr(i)->m_name);
+    CRect knopf;
+    GetDlgItem(IdGruppe)->GetWindowRect(&knopf);
+    menue.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, knopf.left + 2, knopf.bottom - 5, this);
+}
+
+void CGtrArPrArchivSeite::ZuGruppe(unsigned nummer) {
+    int const zeile = m_liste.GetCurSel();
+    CMessungReferenzSammlung const& messungen = *m_module.Messungen();
+    if (zeile < 0 || nummer < 1 || nummer > messungen.GruppenAnzahl())
+        return;
+    m_module.ArchivMessungenZuGruppe(int(m_liste.GetItemData(zeile)), messungen.GruppeNr(nummer - 1)->m_id);
 }
 
 BOOL CGtrArPrArchivSeite::OnSetActive() {
@@ -240,7 +281,12 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
 BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != BN_CLICKED)
         return CPropertyPage3d::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam)) {
+    UINT const befehl = LOWORD(wParam);
+    if (lParam == 0 && befehl >= IdErsteGruppe && befehl < IdErsteGruppe + kMenueGruppen) {
+        ZuGruppe(befehl - IdErsteGruppe + 1);
+        return TRUE;
+    }
+    switch (befehl) {
     case IdHinzufuegen: Laden(nullptr); return TRUE;
     case IdVorauswahl: {
         CNamenszusatzFragenDialog dialog(this);
@@ -287,7 +333,11 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
             m_liste.DeleteString(UINT(m_liste.GetCurSel()));
         }
         return TRUE;
-    case IdGruppe:
+    case IdGruppe: GruppenMenue(); return TRUE;
+    case IdNeueGruppe:
+        if (m_liste.GetCurSel() >= 0)
+            AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION);
+        return TRUE;
     case IdFilterDialog: AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);
     }

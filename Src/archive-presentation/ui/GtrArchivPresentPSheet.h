@@ -8,6 +8,7 @@
 #include "dialog-toolkit/PropertySheet3d.h"
 
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ToolTip.h"
 
 #include <memory>
 #include <vector>
@@ -44,13 +45,21 @@ public:
         IdMindestgroesse = 1249,
         IdMindestText = 1250
     };
+    // The group menu: "Neu..." and the collection's first twelve groups.
+    enum : UINT {
+        IdNeueGruppe = 32803,
+        IdErsteGruppe = 32771,
+        kMenueGruppen = 12
+    };
     explicit CGtrArPrArchivSeite(CGtrArchivPresent& module);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Rebuilds the list box from the engine's list.
     void ArchivListeAuffrischen();
+    CToolTipCtrl& Tips() { return m_tips; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -59,9 +68,12 @@ private:
     int Ausgewaehlt();
     void Laden(wchar_t const* suffix);
     void OrdnerLaden();
+    void GruppenMenue();
+    void ZuGruppe(unsigned nummer);
     CGtrArchivPresent& m_module;
     CGtrArPrArchive& m_archiv;
     CListBox m_liste;
+    CToolTipCtrl m_tips;
 };
 
 class PELLIONUI_EXPORT CGtrArchivPresentPSheet : public CPropertySheet3d {

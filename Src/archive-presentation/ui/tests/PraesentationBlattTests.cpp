@@ -1,6 +1,6 @@
 // The presentation's sheet offscreen: its pages, the archive page over the engine's list, the
 // way in through the module, the Cancel button's label, refused closing, F2 to F12, the
-// module's menu entries and its hiding.
+// module's menu entries and its hiding, the archive page's group menu and tool tips.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
@@ -19,8 +19,11 @@
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <cstdlib>
 #include <string>
@@ -208,4 +211,82 @@ TEST_F(PraesentationBlatt, TheModulesMenuEntriesAndCommandStates) {
     m_modul.DialogSchliessen();
     m_modul.OnUpdateUserIfCommand(1, &zustand);
     EXPECT_EQ(zustand.m_nCheck, 0);
+}
+
+TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
+    using AS = CGtrArPrArchivSeite;
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("three.mzq"), true));
+    CMessungReferenzSammlung& messungen = *m_modul.Messungen();
+    for (int i = 1; i <= 14; ++i)
+        messungen.GruppeAnlegen()->m_name.Format(L"Gruppe %d", i);
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'A');
+    AS& seite = blatt.archivSeite;
+
+    struct {
+        int id;
+        wchar_t const* text;
+    } const tips[] = {{AS::IdHinzufuegen, L"Archiv(e) laden"},
+                      {AS::IdEntfernen, L"Selektiertes Archiv (und enthaltene Messungen) entfernen"},
+                      {AS::IdOrdner, L"Alle Archive aus einem Ordner laden"},
+                      {AS::IdAlleEntfernen, L"Alle geladenen Archive entfernen"},
+                      {AS::IdVorauswahl, L"Archive Laden und Namenszusatz anf\u00fcgen"},
+                      {AS::IdFilterDialog, L"Filter-Einstellungen f\u00fcr das Laden von Archiven"},
+                      {AS::IdAufraeumen, L"Selektiertes Archiv aufr\u00e4umen"},
+                      {AS::IdNeuLesen, L"Selektiertes Archiv neu lesen"},
+                      {AS::IdMarkieren, L"Messungen aus selektiertem Archiv markieren"},
+                      {AS::IdGruppe, L"Gruppe bilden aus Archiv-Inhalt"}};
+    EXPECT_EQ(seite.Tips().GetToolCount(), 10);
+    for (auto const& tip : tips) {
+        CString text;
+        seite.Tips().GetText(text, seite.GetDlgItem(tip.id));
+        EXPECT_EQ(text, tip.text) << tip.id;
+    }
+
+    auto klicken = [&seite](int id) { seite.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+    klicken(AS::IdGruppe);
+    ASSERT_EQ(boxen.size(), 1u) << "no line selected";
+    EXPECT_EQ(boxen[0], L"Bitte selektieren Sie den betreffenden Eintrag in der Liste.");
+
+    auto* liste = static_cast<CListBox*>(seite.GetDlgItem(AS::IdListe));
+    liste->SetCurSel(1);
+    int const drei = m_modul.ArchivIdZu(Archiv("three.mzq"));
+    auto gruppenDerArchive = [&messungen, drei] {
+        std::vector<int> gruppen;
+        for (unsigned i = 0; i < messungen.Anzahl(); ++i)
+            gruppen.push_back(messungen.Messung(i)->ArchivId() == drei ? messungen.Messung(i)->GruppenId() : -7);
+        return gruppen;
+    };
+    struct {
+        UINT waehlen;
+        unsigned gruppe;
+    } const wahlen[] = {{AS::IdErsteGruppe + 1, 2}, {AS::IdErsteGruppe + 11, 12}, {AS::IdErsteGruppe, 1}};
+    for (auto const& wahl : wahlen) {
+        SCOPED_TRACE(wahl.gruppe);
+        QTimer::singleShot(50, [&wahl] {
+            EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(AS::IdErsteGruppe + 12)) << "twelve groups at most";
+            EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(wahl.waehlen));
+        });
+        klicken(AS::IdGruppe);
+        platform::ui::PumpPending();
+        int const id = messungen.GruppeNr(wahl.gruppe - 1)->m_id;
+        std::vector<int> erwartet;
+        for (unsigned i = 0; i < messungen.Anzahl(); ++i)
+            erwartet.push_back(messungen.Messung(i)->ArchivId() == drei ? id : -7);
+        EXPECT_EQ(gruppenDerArchive(), erwartet);
+    }
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        if (messungen.Messung(i)->ArchivId() != drei) {
+            EXPECT_EQ(messungen.Messung(i)->GruppenId(), -1) << "the other archive keeps its measurements' groups";
+        }
+    }
+
+    // "Neu..." needs the group page.
+    boxen.clear();
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
+    klicken(AS::IdGruppe);
+    platform::ui::PumpPending();
+    EXPECT_EQ(boxen, std::vector<std::wstring>{L"not available yet"});
 }
