@@ -19,11 +19,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
 #include <clocale>
+#include <iterator>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -79,6 +82,85 @@ const DialogTemplate kPlatzhalterVorlage{kBlattSeite,
                                          }};
 const platform::ui::DialogTemplateRegistration g_platzhalterVorlage(CGtrArPrPlatzhalter::kTemplateId,
                                                                     kPlatzhalterVorlage);
+
+// The buttons' pictures: 16 x 16 glyphs in one colour on a clear ground.
+struct Glyphe {
+    UINT id;
+    char const* farbe;
+    char const* zeilen[16];
+};
+const Glyphe kGlyphen[] = {
+    {186,
+     "#2E7D32",
+     {"................", "................", "......####......", "......####......", "......####......",
+      "......####......", "..############..", "..############..", "..############..", "..############..",
+      "......####......", "......####......", "......####......", "......####......", "................",
+      "................"}},
+    {139,
+     "#C62828",
+     {"................", "................", "................", "................", "................",
+      "................", "..############..", "..############..", "..############..", "..############..",
+      "................", "................", "................", "................", "................",
+      "................"}},
+    {187,
+     "#B26A00",
+     {"................", "................", "..#####.........", ".#.....#........", ".#......#######.",
+      ".##############.", ".#............#.", ".#............#.", ".#............#.", ".#............#.",
+      ".#............#.", ".#............#.", ".##############.", "................", "................",
+      "................"}},
+    {188,
+     "#C62828",
+     {"................", ".##..........##.", ".###........###.", "..###......###..", "...###....###...",
+      "....###..###....", ".....######.....", "......####......", "......####......", ".....######.....",
+      "....###..###....", "...###....###...", "..###......###..", ".###........###.", ".##..........##.",
+      "................"}},
+    {191,
+     "#1565C0",
+     {"................", "....##..........", "....##..........", "..######........", "..######........",
+      "....##..........", "....##..........", "................", "......#########.", ".....#........#.",
+      "....#..##.....#.", "....#..##.....#.", ".....#........#.", "......#########.", "................",
+      "................"}},
+    {190,
+     "#6A1B9A",
+     {"................", ".##############.", ".##############.", "..############..", "...##########...",
+      "....########....", ".....######.....", "......####......", "......####......", "......####......",
+      "......####......", "......####......", "......####......", ".......##.......", "................",
+      "................"}},
+    {163,
+     "#2E7D32",
+     {"................", "................", ".............##.", "............###.", "...........###..",
+      "..........###...", ".##......###....", ".###....###.....", "..###..###......", "...######.......",
+      "....####........", ".....##.........", "................", "................", "................",
+      "................"}},
+    {206,
+     "#00838F",
+     {"................", "................", ".#####..........", ".#...#..........", ".#####..#####...",
+      "........#...#...", "........#####...", "....#####.......", "....#...#.......", "....#####.......",
+      "................", "................", "................", "................", "................",
+      "................"}},
+};
+
+std::string GlyphenXpm(Glyphe const& glyphe) {
+    std::string xpm = "/* XPM */\nstatic char* glyphe[] = {\n\"16 16 2 1\",\n\". c None\",\n";
+    xpm += std::string("\"# c ") + glyphe.farbe + "\",\n";
+    for (int y = 0; y < 16; ++y)
+        xpm += std::string("\"") + glyphe.zeilen[y] + (y == 15 ? "\"\n" : "\",\n");
+    return xpm + "};\n";
+}
+
+// Registered with the library while it is loaded (the registration finds the library by its
+// own address, so it lives in static storage).
+struct KnopfBild {
+    std::string xpm;
+    platform::ui::ImageResourceRegistration registrierung;
+    explicit KnopfBild(Glyphe const& glyphe)
+        : xpm(GlyphenXpm(glyphe)),
+          registrierung(platform::ui::ImageResourceKind::Icon, glyphe.id, xpm.data(), xpm.size()) {}
+};
+const KnopfBild g_knopfBilder[] = {KnopfBild(kGlyphen[0]), KnopfBild(kGlyphen[1]), KnopfBild(kGlyphen[2]),
+                                   KnopfBild(kGlyphen[3]), KnopfBild(kGlyphen[4]), KnopfBild(kGlyphen[5]),
+                                   KnopfBild(kGlyphen[6]), KnopfBild(kGlyphen[7])};
+static_assert(std::size(kGlyphen) == std::size(g_knopfBilder));
 
 // The sheets of the modules there are, and the engine's way to them.
 class BlattFenster : public pellion::PraesentationFenster {
@@ -160,6 +242,14 @@ BOOL CGtrArPrArchivSeite::OnInitDialog() {
         D3dLayoutChild(id, CEdges::TOP_RIGHT());
     D3dLayoutChild(IdPersistenz, CEdges::BOTTOM_LEFT());
     D3dLayoutComplete();
+    struct {
+        int knopf;
+        UINT bild;
+    } const bilder[] = {{IdHinzufuegen, 186}, {IdEntfernen, 139},    {IdOrdner, 187},    {IdAlleEntfernen, 188},
+                        {IdVorauswahl, 191},  {IdFilterDialog, 190}, {IdMarkieren, 163}, {IdGruppe, 206}};
+    for (auto const& bild : bilder)
+        if (auto* knopf = static_cast<CButton*>(GetDlgItem(bild.knopf)))
+            knopf->SetIcon(::LoadIcon(PellionUiDLL.hResource, MAKEINTRESOURCE(bild.bild)));
     m_tips.Create(this);
     m_tips.Activate(TRUE);
     struct {

@@ -1,6 +1,6 @@
 // The presentation's sheet offscreen: its pages, the archive page over the engine's list, the
 // way in through the module, the Cancel button's label, refused closing, F2 to F12, the
-// module's menu entries and its hiding, the archive page's group menu and tool tips.
+// module's menu entries and its hiding, the archive page's group menu, pictures and tool tips.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
@@ -16,6 +16,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TabCtrl.h"
@@ -26,6 +27,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -244,6 +246,18 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
         seite.Tips().GetText(text, seite.GetDlgItem(tip.id));
         EXPECT_EQ(text, tip.text) << tip.id;
     }
+
+    // Eight buttons show pictures of their own; "Aufr\u00e4umen" and "Neu lesen" none.
+    std::set<HICON> bilder;
+    for (int id : {AS::IdHinzufuegen, AS::IdEntfernen, AS::IdOrdner, AS::IdAlleEntfernen, AS::IdVorauswahl,
+                   AS::IdFilterDialog, AS::IdMarkieren, AS::IdGruppe}) {
+        HICON const bild = static_cast<CButton*>(seite.GetDlgItem(id))->GetIcon();
+        EXPECT_NE(bild, nullptr) << id;
+        bilder.insert(bild);
+    }
+    EXPECT_EQ(bilder.size(), 8u);
+    for (int id : {AS::IdAufraeumen, AS::IdNeuLesen})
+        EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(id))->GetIcon(), nullptr) << id;
 
     auto klicken = [&seite](int id) { seite.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
     klicken(AS::IdGruppe);
