@@ -747,11 +747,10 @@ int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CStrin
     infos.clear();
     if (CGtrInfoStore* info = m_extraktor->InfoChunk()) {
         CMapStringToString* items = info->ZusatzInfos();
+        infos.reserve(size_t(items->GetCount()));
         for (POSITION p = items->GetStartPosition(); p != nullptr;) {
-            CString key;
-            CString value;
-            items->GetNextAssoc(p, key, value);
-            infos.emplace_back(key, value);
+            infos.emplace_back();
+            items->GetNextAssoc(p, infos.back().first, infos.back().second);
         }
     }
     return 1;
