@@ -718,6 +718,31 @@ void CGtrArchivPresent::GruppenAlleLoesen() {
         m_messungen->Messung(i)->GruppeSetzen(-1);
 }
 
+void CGtrArchivPresent::ListeAlleMarkenLoeschen() {
+    for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
+        m_messungen->Messung(i)->Markieren(false);
+}
+
+int CGtrArchivPresent::Sortierung() const { return m_messungen->SortierInfo(); }
+
+bool CGtrArchivPresent::ArchivNamenNennen(CMessungReferenz const* measurement, CString& file) const {
+    CString name;
+    if (measurement == nullptr || !measurement->ArchivNamenNennen(name) || name.IsEmpty())
+        return false;
+    if (!std::filesystem::path(std::wstring(name.GetString())).is_absolute()) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                      L"%s: the archive %s is not completed: the database page's search path is not available yet\n",
+                      UserIfName().GetString(), name.GetString());
+        return false;
+    }
+    file = name;
+    return true;
+}
+
+void CGtrArchivPresent::ArchivKurvenEditorRufen() {
+    AfxMessageBox(L"This tool is no longer available.", MB_OK | MB_ICONINFORMATION);
+}
+
 void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
     if (!m_dialogOffen || !m_nachrichten) {
         DarstellungAktualisierenNurMarken(0);

@@ -129,6 +129,13 @@ public:
     void ArchivMessungenZuGruppe(int archivId, int group);
     void ListeNeuDarstellen(bool onlyMarks);
     void GruppenAlleLoesen();
+    // Every measurement unmarked (the list page's window is still to come).
+    void ListeAlleMarkenLoeschen();
+    int Sortierung() const;
+    // The measurement's archive file. A relative name needs the database page's search path,
+    // still to come: false, as for a measurement without an archive.
+    bool ArchivNamenNennen(CMessungReferenz const* measurement, CString& file) const;
+    void ArchivKurvenEditorRufen();
     // The visible measurements as a spreadsheet-HTML table, saved where the user chooses and
     // opened with the desktop's program.
     void ListenExport();

@@ -369,3 +369,31 @@ TEST_F(PraesentationBearbeiten, MenuAndUserInterfaceCommands) {
     // Without the window library there is no menu to fill.
     EXPECT_EQ(m_modul->BuildContextMenu(nullptr), 0);
 }
+
+TEST_F(PraesentationBearbeiten, MarksSortingArchiveNamesAndTheRetiredCurveEditor) {
+    Machen();
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    CMessungReferenzSammlung& messungen = *m_modul->Messungen();
+    messungen.Messung(0)->Markieren(true);
+    messungen.Messung(1)->Markieren(true);
+    m_modul->ListeAlleMarkenLoeschen();
+    EXPECT_FALSE(messungen.Messung(0)->IstMarkiert());
+    EXPECT_FALSE(messungen.Messung(1)->IstMarkiert());
+    EXPECT_EQ(m_modul->Sortierung(), messungen.SortierInfo());
+
+    CString datei = L"unchanged";
+    EXPECT_TRUE(m_modul->ArchivNamenNennen(Messung("S2-1"), datei));
+    EXPECT_EQ(datei, Archiv("two.mzq"));
+    datei = L"unchanged";
+    EXPECT_FALSE(m_modul->ArchivNamenNennen(messungen.NeueMessung(), datei)) << "no archive";
+    EXPECT_FALSE(m_modul->ArchivNamenNennen(nullptr, datei));
+    CMessungReferenz* relativ = messungen.NeueMessung();
+    relativ->HerkunftSetzen(-1, messungen.ArchivEintragen(L"relative/archive.mzq", -1), 0);
+    EXPECT_FALSE(m_modul->ArchivNamenNennen(relativ, datei)) << "needs the database page's search path";
+    EXPECT_EQ(datei, L"unchanged");
+
+    m_modul->ArchivKurvenEditorRufen();
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(m_boxen[0].text, L"This tool is no longer available.");
+    EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONINFORMATION));
+}
