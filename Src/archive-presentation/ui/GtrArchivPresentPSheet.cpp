@@ -17,6 +17,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
@@ -438,6 +439,7 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
 BEGIN_MESSAGE_MAP(CGtrArchivPresentPSheet, CPropertySheet3d)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
@@ -445,6 +447,10 @@ CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
       listenSeite(L"Liste"), gruppenSeite(L"Gruppen"), datenSeite(L"Daten"), archivSeite(module),
       layoutSeite(L"Layouts"), rapportSeite(L"Rapport"), m_module(module) {
     m_psh.dwFlags &= ~PSH_HASHELP;
+    // Rows padded to 16-bit words: each row's first byte holds its eight pixels, highest bit first.
+    WORD const karo[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    m_karo.CreateBitmap(8, 8, 1, 1, karo);
+    m_karoPinsel.CreatePatternBrush(&m_karo);
     for (CPropertyPage* seite : std::initializer_list<CPropertyPage*>{&listenSeite, &gruppenSeite, &datenSeite,
                                                                       &archivSeite, &layoutSeite, &rapportSeite})
         AddPage(seite);
@@ -510,6 +516,17 @@ BOOL CGtrArchivPresentPSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     return CPropertySheet3d::OnCommand(wParam, lParam);
 }
+
+HBRUSH CGtrArchivPresentPSheet::Hintergrund(CDC* dc, CWnd* window, UINT kind) {
+    if (kind == CTLCOLOR_DLG && m_module.GelieheneProjekte()) {
+        if (dc != nullptr)
+            dc->SetTextColor(RGB(200, 80, 50));
+        return static_cast<HBRUSH>(m_karoPinsel.GetSafeHandle());
+    }
+    return CPropertySheet3d::OnCtlColor(dc, window, kind);
+}
+
+HBRUSH CGtrArchivPresentPSheet::OnCtlColor(CDC* dc, CWnd* window, UINT kind) { return Hintergrund(dc, window, kind); }
 
 void CGtrArchivPresentPSheet::OnClose() {
     if (m_module.DialogSchliessenVerboten())

@@ -7,6 +7,7 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/ToolTip.h"
 
@@ -90,6 +91,11 @@ public:
     void SeiteWaehlen(wchar_t page);
     // F2 to F12 go on to the main window.
     static bool FunktionstasteDurchlassen(MSG const& message);
+    // The background of a control kind: in borrowed-projects mode the dialog's is the checker
+    // brush with text in RGB(200, 80, 50), otherwise the default.
+    HBRUSH Hintergrund(CDC* dc, CWnd* window, UINT kind);
+    // The 8 x 8 checker of the borrowed-projects background (rows 0x55 and 0xAA).
+    CBitmap& Karo() { return m_karo; }
     // The sheet the module showed through its hook; null before the first showing.
     static CGtrArchivPresentPSheet* VomModul(CGtrArchivPresent const& module);
 
@@ -103,8 +109,11 @@ public:
 protected:
     void OnClose();
     void OnDestroy();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
     DECLARE_MESSAGE_MAP()
 
 private:
     CGtrArchivPresent& m_module;
+    CBitmap m_karo;
+    CBrush m_karoPinsel;
 };

@@ -17,6 +17,7 @@
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/ListBox.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TabCtrl.h"
@@ -303,4 +304,35 @@ TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
     klicken(AS::IdGruppe);
     platform::ui::PumpPending();
     EXPECT_EQ(boxen, std::vector<std::wstring>{L"not available yet"});
+}
+
+TEST_F(PraesentationBlatt, InBorrowedProjectsModeTheDialogBackgroundIsChecked) {
+    CGtrArchivPresentPSheet blatt(m_modul);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    dc.SetTextColor(RGB(1, 2, 3));
+    HBRUSH const normal = blatt.Hintergrund(&dc, &blatt, CTLCOLOR_DLG);
+    EXPECT_EQ(dc.GetTextColor(), RGB(1, 2, 3)) << "outside borrowed-projects mode the default";
+
+    m_sea.Set(L"BorrowedProjects", L"%d", 1);
+    m_modul.Informieren(1);
+    ASSERT_TRUE(m_modul.GelieheneProjekte());
+    HBRUSH const karo = blatt.Hintergrund(&dc, &blatt, CTLCOLOR_DLG);
+    EXPECT_NE(karo, nullptr);
+    EXPECT_NE(karo, normal);
+    EXPECT_EQ(dc.GetTextColor(), RGB(200, 80, 50));
+    dc.SetTextColor(RGB(1, 2, 3));
+    EXPECT_NE(blatt.Hintergrund(&dc, &blatt, CTLCOLOR_EDIT), karo) << "only the dialog's own background";
+    EXPECT_EQ(dc.GetTextColor(), RGB(1, 2, 3));
+
+    // The checker: rows 0x55 and 0xAA, highest bit first.
+    CDC bild;
+    ASSERT_TRUE(bild.CreateCompatibleDC(nullptr));
+    CBitmap* vorher = bild.SelectObject(&blatt.Karo());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool const gesetzt = (((y % 2 == 0 ? 0x55 : 0xAA) >> (7 - x)) & 1) != 0;
+            EXPECT_EQ(bild.GetPixel(x, y), gesetzt ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x << "," << y;
+        }
+    bild.SelectObject(vorher);
 }
