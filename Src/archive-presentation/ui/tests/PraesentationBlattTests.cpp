@@ -336,3 +336,24 @@ TEST_F(PraesentationBlatt, InBorrowedProjectsModeTheDialogBackgroundIsChecked) {
         }
     bild.SelectObject(vorher);
 }
+
+TEST_F(PraesentationBlatt, TheSheetComesBackWhereItWasClosed) {
+    m_modul.OnPopupDialog();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    ASSERT_NE(blatt->GetSafeHwnd(), nullptr);
+    CRect vorher;
+    blatt->GetWindowRect(&vorher);
+    blatt->SetWindowPos(nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CRect verschoben;
+    blatt->GetWindowRect(&verschoben);
+    ASSERT_EQ(verschoben.TopLeft(), CPoint(123, 77));
+    m_modul.DialogSchliessen();
+    ASSERT_FALSE(m_modul.DialogOffen());
+    m_modul.DialogZeigen();
+    ASSERT_TRUE(m_modul.DialogOffen());
+    CRect wieder;
+    blatt->GetWindowRect(&wieder);
+    EXPECT_EQ(wieder.TopLeft(), CPoint(123, 77));
+    EXPECT_EQ(wieder.Size(), verschoben.Size());
+}
