@@ -213,6 +213,8 @@ void CGtrArchivPresent::UnsichtbarMachen(bool hide) {
 
 void CGtrArchivPresent::DatenbankSeiteZeigen(bool show) {
     m_datenbankSeite = show ? 1 : 0;
+    if (g_fenster != nullptr)
+        g_fenster->DatenbankSeite(*this, show);
     if (show)
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the database page is not available yet\n",
                       UserIfName().GetString());

@@ -35,6 +35,8 @@ public:
     // appended; each entry k (from 1) gets the command of the menu's item count before plus k.
     // The number added.
     virtual int KontextMenueBauen(CMenu* menu, std::vector<std::pair<CString, bool>> const& entries) = 0;
+    // Adds the database page to the module's sheet or removes it.
+    virtual void DatenbankSeite(CGtrArchivPresent& module, bool show) = 0;
     // Checks or clears a user-interface command's state.
     virtual void KommandoHaken(CCmdUI* ui, bool checked) = 0;
 };

@@ -200,6 +200,11 @@ public:
         }
         return int(entries.size());
     }
+    void DatenbankSeite(CGtrArchivPresent& module, bool show) override {
+        auto const gefunden = m_blaetter.find(&module);
+        if (gefunden != m_blaetter.end())
+            gefunden->second->DatenbankSeiteZeigen(show);
+    }
     void KommandoHaken(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
     CGtrArchivPresentPSheet* Finden(CGtrArchivPresent const& module) const {
         auto const gefunden = m_blaetter.find(&module);
@@ -445,7 +450,7 @@ END_MESSAGE_MAP()
 CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
     : CPropertySheet3d(module.UserIfName().IsEmpty() ? module.Name() : module.UserIfName(), nullptr),
       listenSeite(L"Liste"), gruppenSeite(L"Gruppen"), datenSeite(L"Daten"), archivSeite(module),
-      layoutSeite(L"Layouts"), rapportSeite(L"Rapport"), m_module(module) {
+      layoutSeite(L"Layouts"), rapportSeite(L"Rapport"), datenbankSeite(L"Datenbank"), m_module(module) {
     m_psh.dwFlags &= ~PSH_HASHELP;
     // Rows padded to 16-bit words: each row's first byte holds its eight pixels, highest bit first.
     WORD const karo[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
@@ -454,6 +459,16 @@ CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
     for (CPropertyPage* seite : std::initializer_list<CPropertyPage*>{&listenSeite, &gruppenSeite, &datenSeite,
                                                                       &archivSeite, &layoutSeite, &rapportSeite})
         AddPage(seite);
+    if (module.DatenbankSeiteSichtbar())
+        AddPage(&datenbankSeite);
+}
+
+void CGtrArchivPresentPSheet::DatenbankSeiteZeigen(bool show) {
+    bool const da = GetPageIndex(&datenbankSeite) >= 0;
+    if (show && !da)
+        AddPage(&datenbankSeite);
+    else if (!show && da)
+        RemovePage(&datenbankSeite);
 }
 
 CGtrArchivPresentPSheet::~CGtrArchivPresentPSheet() {

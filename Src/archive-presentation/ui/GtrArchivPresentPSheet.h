@@ -105,6 +105,9 @@ public:
     CGtrArPrArchivSeite archivSeite;
     CGtrArPrPlatzhalter layoutSeite;
     CGtrArPrPlatzhalter rapportSeite;
+    // Last, while the module shows it.
+    CGtrArPrPlatzhalter datenbankSeite;
+    void DatenbankSeiteZeigen(bool show);
 
 protected:
     void OnClose();

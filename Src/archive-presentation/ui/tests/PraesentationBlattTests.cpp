@@ -357,3 +357,29 @@ TEST_F(PraesentationBlatt, TheSheetComesBackWhereItWasClosed) {
     EXPECT_EQ(wieder.TopLeft(), CPoint(123, 77));
     EXPECT_EQ(wieder.Size(), verschoben.Size());
 }
+
+TEST_F(PraesentationBlatt, TheDatabasePageComesAndGoesWithTheModulesChoice) {
+    std::vector<std::wstring> const sechs{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Layouts", L"Rapport"};
+    std::vector<std::wstring> sieben = sechs;
+    sieben.push_back(L"Datenbank");
+    m_modul.OnPopupDialog();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_EQ(Reiter(*blatt), sechs);
+    m_modul.ProcessContextMenu(1);
+    EXPECT_EQ(Reiter(*blatt), sieben);
+    m_modul.ProcessContextMenu(1);
+    EXPECT_EQ(Reiter(*blatt), sechs);
+
+    // Shown at the next start when the setting says so.
+    m_modul.DatenbankSeiteZeigen(true);
+    m_modul.OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    m_modul.DialogSchliessen();
+    CGtrArchivPresent zweites;
+    zweites.ConnectCommandDispatcher(&m_dispatcher);
+    zweites.AttachApplicationSea(&m_sea, m_ordner.WidePath());
+    zweites.Create(L"ArchivPresent", nullptr);
+    CGtrArchivPresentPSheet neu(zweites);
+    neu.Zeigen();
+    EXPECT_EQ(Reiter(neu), sieben);
+}
