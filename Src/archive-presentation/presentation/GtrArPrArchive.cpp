@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
-#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -95,13 +94,13 @@ void SpeicherfehlerMelden(CString const& path, CStorageException const& failure)
                   failure.m_origin.GetString());
 }
 
-// A hash of what makes two measurements the same: time, serial number, type, test bench, kind.
-size_t DublettenHash(int64_t time, CString const& serial, CString const& type, CString const& bench, int kind) {
-    size_t hash = std::hash<int64_t>()(time) ^ (std::hash<int>()(kind) << 1);
-    for (CString const* text : {&serial, &type, &bench})
-        hash = hash * 1099511628211u ^
-               std::hash<std::wstring_view>()(std::wstring_view(text->GetString(), size_t(text->GetLength())));
-    return hash;
+// A hash of what makes two measurements the same, but the serial number: time, type, test bench
+// and kind. The collection's name tables hold each name once, so their ids stand for the names.
+size_t DublettenHash(int64_t time, int type, int bench, int kind) {
+    uint64_t h = uint64_t(time) * 0x9E3779B97F4A7C15u;
+    h ^= (uint64_t(uint32_t(type)) << 32 | uint32_t(bench)) + 0x7F4A7C159E3779B9u + (h << 6) + (h >> 2);
+    h ^= uint64_t(uint32_t(kind)) * 0xC2B2AE3D27D4EB4Fu;
+    return size_t(h ^ (h >> 29));
 }
 
 }  // namespace
@@ -258,21 +257,31 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
             filter.m_verdict = m_bewertung;
             filter.m_time = m_vonZeit;
             CTime const bis(m_bisZeit);
-            // The measurements there are, by what makes them the same: one pass, so that the
-            // duplicate search of a large load stays linear.
-            std::unordered_multimap<size_t, CMessungReferenz const*> vorhanden;
-            vorhanden.reserve(m_messungen->Anzahl() + size_t(reader.AnzahlEintraege()));
+            // The measurements there are, by what makes them the same: one sorted pass, so that
+            // the duplicate search of a large load stays linear in what is loaded; this load's
+            // own measurements join a hash table.
+            using Eintrag = std::pair<size_t, CMessungReferenz const*>;
+            std::vector<Eintrag> vorhanden;
+            vorhanden.reserve(m_messungen->Anzahl());
             for (unsigned i = 0; i < m_messungen->Anzahl(); ++i) {
                 CMessungReferenz const* m = m_messungen->Messung(i);
-                vorhanden.emplace(
-                    DublettenHash(m->Zeitpunkt(), m->Seriennummer(), m->TypName(), m->PrfstdName(), m->MessArtCode()),
-                    m);
+                vorhanden.emplace_back(DublettenHash(m->Zeitpunkt(), m->TypId(), m->PrfstdId(), m->MessArtCode()), m);
             }
+            std::sort(vorhanden.begin(), vorhanden.end(),
+                      [](Eintrag const& a, Eintrag const& b) { return a.first < b.first; });
+            std::unordered_multimap<size_t, CMessungReferenz const*> neu;
+            neu.reserve(size_t(reader.AnzahlEintraege()));
             // A negative kind leaves a measurement's own; the search compares what is stored.
             static int const standardArt = CMessungReferenz().MessArtCode();
-            auto doppelt = [&vorhanden](size_t hash, CGtrChunkInfo const& e, int art) {
-                auto const [von, bis] = vorhanden.equal_range(hash);
+            auto doppelt = [&vorhanden, &neu](size_t hash, CGtrChunkInfo const& e, int art) {
+                auto const [von, bis] =
+                    std::equal_range(vorhanden.begin(), vorhanden.end(), Eintrag(hash, nullptr),
+                                     [](Eintrag const& a, Eintrag const& b) { return a.first < b.first; });
                 for (auto it = von; it != bis; ++it)
+                    if (it->second->HatEigenschaften(e.m_time, e.m_serial, e.m_typeName, e.m_bench, art))
+                        return true;
+                auto const [nvon, nbis] = neu.equal_range(hash);
+                for (auto it = nvon; it != nbis; ++it)
                     if (it->second->HatEigenschaften(e.m_time, e.m_serial, e.m_typeName, e.m_bench, art))
                         return true;
                 return false;
@@ -285,9 +294,10 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
                 if (entry == nullptr)
                     continue;
                 int const art = entry->m_kind >= 0 ? entry->m_kind : standardArt;
-                size_t const hash =
-                    DublettenHash(entry->m_time, entry->m_serial, entry->m_typeName, entry->m_bench, art);
-                if (doppelt(hash, *entry, art)) {
+                // A type or test bench the collection has no name of: no measurement like it yet.
+                int const typ = m_messungen->TypNameId(entry->m_typeName);
+                int const stand = typ >= 0 ? m_messungen->PrfstdNameId(entry->m_bench) : -1;
+                if (stand >= 0 && doppelt(DublettenHash(entry->m_time, typ, stand, art), *entry, art)) {
                     ++doppelte;
                     continue;
                 }
@@ -312,7 +322,9 @@ int CGtrArPrArchive::Lesen(int archivId, CString const& path, CString const& cap
                     }
                 }
                 ++gelesen;
-                vorhanden.emplace(hash, measurement);
+                neu.emplace(DublettenHash(measurement->Zeitpunkt(), measurement->TypId(), measurement->PrfstdId(),
+                                          measurement->MessArtCode()),
+                            measurement);
                 if (progress && progress->AbbruchGewuenscht())
                     break;
             }

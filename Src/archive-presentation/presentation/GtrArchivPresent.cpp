@@ -4,6 +4,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
+#include "archive-presentation/reports/GtrArPrRapport.h"
 
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
@@ -16,6 +17,9 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+
+#include "archive/GtrChunkInfo.h"
+#include "archive/MainChunkStore.h"
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
@@ -37,6 +41,7 @@ constexpr int kSchreiben = 2;
 constexpr int kNurLesen = 3;
 
 pellion::PraesentationFenster* g_fenster = nullptr;
+pellion::ZusatzinfoEditor g_zusatzinfoEditor;
 
 // First showing in the process: the layout views are reopened and the list rebuilt only then.
 bool g_ersteAnzeige = true;
@@ -88,12 +93,39 @@ std::string HtmlText(CString const& text) {
 
 }  // namespace
 
+// What the report page and its reports ask of the module.
+class CGtrArchivPresent::RapportAnbindung : public rapport::RapportPraesentation {
+public:
+    explicit RapportAnbindung(CGtrArchivPresent& module) : m_module(module) {}
+    bool FokusBewertung(int& code) const override {
+        CMessungReferenz const* fokus = m_module.m_messungen ? m_module.m_messungen->FokusMessung() : nullptr;
+        if (fokus == nullptr)
+            return false;
+        code = fokus->BewertungCode();
+        return true;
+    }
+    CResourceSea* ApplicationSea() const override { return m_module.m_sea; }
+    CResourceSea* MessagesSea() const override { return CSeaBase::MessagesSea(); }
+    CString ProjektOrdner() const override { return m_module.m_projectPath; }
+    bool SeesAlsUtf16() const override { return m_module.m_unicode; }
+    bool MitSedimentfilter() const override { return m_module.m_sediment; }
+
+private:
+    CGtrArchivPresent& m_module;
+};
+
 CGtrArchivPresent::CGtrArchivPresent() : m_messungen(std::make_unique<CMessungReferenzSammlung>()) {}
 
 namespace pellion {
 
 void RegisterPraesentationFenster(PraesentationFenster* windows) { g_fenster = windows; }
 PraesentationFenster* GetPraesentationFenster() { return g_fenster; }
+
+ZusatzinfoEditor SetZusatzinfoEditor(ZusatzinfoEditor editor) {
+    ZusatzinfoEditor vorher = std::move(g_zusatzinfoEditor);
+    g_zusatzinfoEditor = std::move(editor);
+    return vorher;
+}
 
 }  // namespace pellion
 
@@ -103,6 +135,8 @@ CGtrArchivPresent::~CGtrArchivPresent() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
     m_archivSeite.reset();
+    m_rapportSeite.reset();
+    m_rapportAnbindung.reset();
     m_extraktor.reset();
     m_extraktor2.reset();
     m_nachrichten.reset();
@@ -169,6 +203,67 @@ void CGtrArchivPresent::DialogZeigen() {
 void CGtrArchivPresent::DialogSchliessen() {
     if (g_fenster != nullptr && m_dialogOffen)
         g_fenster->DialogSchliessen(*this);
+}
+
+void CGtrArchivPresent::UnsichtbarMachen(bool hide) {
+    m_unsichtbar = hide;
+    if (g_fenster != nullptr && m_dialogOffen)
+        g_fenster->Verbergen(*this, hide);
+}
+
+void CGtrArchivPresent::DatenbankSeiteZeigen(bool show) {
+    m_datenbankSeite = show ? 1 : 0;
+    if (g_fenster != nullptr)
+        g_fenster->DatenbankSeite(*this, show);
+    if (show)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the database page is not available yet\n",
+                      UserIfName().GetString());
+}
+
+void CGtrArchivPresent::OnUserIfCommand(int i) {
+    if (i == 1)
+        OnPopupDialog();
+    else if (i == 2)
+        UnsichtbarMachen(true);
+    else if (i > 9)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: layout command %d: not available yet\n",
+                      UserIfName().GetString(), i - 11);
+}
+
+void CGtrArchivPresent::OnUpdateUserIfCommand(int i, CCmdUI* ui) {
+    if (i == 1 && g_fenster != nullptr && ui != nullptr)
+        g_fenster->KommandoHaken(ui, m_dialogOffen);
+}
+
+int CGtrArchivPresent::BuildContextMenu(CMenu* menu) {
+    if (g_fenster == nullptr || menu == nullptr)
+        return 0;
+    return g_fenster->KontextMenueBauen(menu, {{PellionLoadString(64), DatenbankSeiteSichtbar()},
+                                               {PellionLoadString(70), false},
+                                               {PellionLoadString(83), false},
+                                               {PellionLoadString(178), false}});
+}
+
+void CGtrArchivPresent::ProcessContextMenu(int i) {
+    switch (i) {
+    case 1: DatenbankSeiteZeigen(!DatenbankSeiteSichtbar()); break;
+    case 3:
+        if (m_extraktor)
+            m_extraktor->ModulBaumZeigen();
+        break;
+    case 2:
+    case 4:
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: %s: not available yet\n", UserIfName().GetString(),
+                      PellionLoadString(i == 2 ? 70 : 178).GetString());
+        break;
+    default: break;
+    }
+}
+
+void CGtrArchivPresent::KomplettEntleeren() {
+    m_archivSeite->AlleArchiveAustragen(true);
+    m_zusatzInfos.clear();
+    ListeNeuDarstellen(false);
 }
 
 void CGtrArchivPresent::OnPopupDialog() {
@@ -290,6 +385,63 @@ int CGtrArchivPresent::AusleihRapportsErmitteln(CString const& baseFile) {
     return added;
 }
 
+CGtrArPrRapport* CGtrArchivPresent::RapportSeite() {
+    if (!m_rapportSeite) {
+        m_rapportAnbindung = std::make_unique<RapportAnbindung>(*this);
+        m_rapportSeite = std::make_unique<CGtrArPrRapport>();
+        m_rapportSeite->Initialisieren(m_rapportAnbindung.get());
+    }
+    return m_rapportSeite.get();
+}
+
+bool CGtrArchivPresent::ProjektZumRapportAusleihen(CString const& text) {
+    int const blank = text.Find(L' ');
+    CString const name = blank >= 0 ? text.Left(blank) : text;
+    CString const key = RapportSchluessel(name);
+    for (auto const& [rapport, baseFile] : m_geliehenRapports)
+        if (rapport == key)
+            return ProjektAusleihen(baseFile);
+    CString meldung;
+    meldung.Format(L"Projekt zum Rapport %s ist nicht bekannt.\nBitte im Applikationssee nachtragen.",
+                   name.GetString());
+    AfxMessageBox(meldung, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool CGtrArchivPresent::ProjektAusleihen(CString const& baseFile) {
+    if (!m_geliehenesProjekt.IsEmpty() && m_geliehenesProjekt == baseFile)
+        return true;
+    CString folder;
+    std::unique_ptr<CResourceSea> application = ApplicationSeeAusleihen(baseFile, folder);
+    if (!application)
+        return false;
+    CString reportFile;
+    application->Lookup(kNurLesen, L"GtrRapportSeePfad", L"%s", &reportFile);
+    if (reportFile.IsEmpty()) {
+        AfxMessageBox(PellionFormatString(10, Absolut(reportFile, folder)), MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (!RapportSeite()->RapportSeeLaden(Absolut(reportFile, folder)))
+        return false;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                  L"%s: the layouts of %s are not switched in: the layout page is not available yet\n",
+                  UserIfName().GetString(), baseFile.GetString());
+    LayoutsOderRapportsGeaendert();
+    m_geliehenesProjekt = baseFile;
+    return true;
+}
+
+bool CGtrArchivPresent::StarteRapport(wchar_t const* text, bool, bool, unsigned) {
+    CString const rapport(text ? text : L"");
+    if (GelieheneProjekte() && !ProjektZumRapportAusleihen(rapport))
+        return false;
+    if (!m_dialogOffen)
+        DialogZeigen();
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: report \"%s\": the report run is not available yet\n",
+                  UserIfName().GetString(), rapport.GetString());
+    return false;
+}
+
 long CGtrArchivPresent::OnInternesKommando(unsigned long number, void const*, wchar_t const*, void const*) {
     if (number == 1) {
         ++m_listenAufbauten;
@@ -351,6 +503,170 @@ void CGtrArchivPresent::ArchivListeBereinigen(int archivId) {
     m_archivSeite->ArchivAustragen(archivId, false);
 }
 
+bool CGtrArchivPresent::ArchivSpeichernDateinamenFragen(unsigned titleId, CString& file, wchar_t const* defaultName) {
+    platform::SaveFileRequest request;
+    request.fileName = defaultName != nullptr ? CString(defaultName) : CString();
+    request.filter = PellionLoadString(5);
+    request.title = PellionLoadString(titleId);
+    request.initialFolder = m_archivSeite->m_letzterOrdner;
+    request.defaultExtension = L"mzq";
+    request.flags = OFN_OVERWRITEPROMPT;
+    CString path;
+    if (!platform::AskSaveFileName(request, path))
+        return false;
+    file = path;
+    return true;
+}
+
+bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungReferenz* source) {
+    CString sourceFile;
+    if (source == nullptr || source->ArchivId() < 0 || (sourceFile = ArchivNameZu(source->ArchivId())).IsEmpty()) {
+        AfxMessageBox(L"Fehler: Quelle kommt nicht aus einem Archiv.", MB_OK);
+        return false;
+    }
+    CGtrExtraktor& quelle = *Extraktor2();
+    bool const vorher = quelle.ExceptionsWerfen(false);
+    if (!quelle.ArchivOeffnen(sourceFile, nullptr)) {
+        quelle.ExceptionsWerfen(vorher);
+        AfxMessageBox(CString(L"Fehler: Quell-Archiv nicht ge\u00f6ffnet:\n") + sourceFile, MB_OK);
+        return false;
+    }
+    CString targetFile;
+    if (target == nullptr || target->ArchivId() < 0 || (targetFile = ArchivNameZu(target->ArchivId())).IsEmpty()) {
+        quelle.ArchivSchliessen();
+        quelle.ExceptionsWerfen(vorher);
+        AfxMessageBox(L"Fehler: Ziel kommt nicht aus einem Archiv.", MB_OK);
+        return false;
+    }
+    CGtrChunkInfo quellEintrag;
+    quellEintrag.m_startInFile = source->StartImFile();
+    bool gelesen = false;
+    try {
+        quelle.KurvendatenSollenGelesenWerden(true, false);
+        gelesen = quelle.ChunkExtrahieren(&quellEintrag);
+    } catch (CStorageException const& failure) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
+                      failure.m_origin.GetString());
+    }
+    quelle.ArchivSchliessen();
+    quelle.ExceptionsWerfen(vorher);
+    if (!gelesen) {
+        AfxMessageBox(L"Fehler bei der Kopier-Operation.", MB_OK);
+        return false;
+    }
+    CGtrExtraktor& ziel = *m_extraktor;
+    if (!ziel.ArchivOeffnenLS(targetFile, false)) {
+        AfxMessageBox(CString(L"Fehler: Ziel-Archiv nicht ge\u00f6ffnet:\n") + targetFile, MB_OK);
+        return false;
+    }
+    // The target's data are read again below, from where its test then stands.
+    m_zusatzInfos.erase(target);
+    CGtrChunkInfo zielEintrag;
+    zielEintrag.m_startInFile = target->StartImFile();
+    bool uebernommen = false;
+    bool const zielVorher = ziel.ExceptionsWerfen(false);
+    try {
+        uebernommen = ziel.ChunkDatenUebernehmen(&zielEintrag, &quelle, 0);
+    } catch (CStorageException const& failure) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
+                      failure.m_origin.GetString());
+    }
+    ziel.ExceptionsWerfen(zielVorher);
+    ziel.ArchivSchliessen();
+    if (uebernommen) {
+        // The reference follows the new test: its place, and its head as the reader wrote it
+        // (the verdict is the source's, the time the writing's).
+        target->HerkunftSetzen(target->PkIdent(), target->ArchivId(), zielEintrag.m_startInFile);
+        CGtrChunkInfo neu;
+        if (m_extraktor->MainChunkExtrahierenAusFile(targetFile, zielEintrag.m_startInFile, &neu)) {
+            target->EigenschaftenSetzen(neu.m_time, neu.m_serial, neu.m_typeName, neu.m_baseType, neu.m_bench,
+                                        neu.m_line);
+            target->ErgebnisSetzen(neu.m_verdict, neu.m_kind >= 0 ? neu.m_kind : target->MessArtCode(),
+                                   int(neu.m_testProperties));
+        }
+    } else {
+        AfxMessageBox(L"Fehler bei der Kopier-Operation.", MB_OK);
+    }
+    // Also after a failed copy: the target keeps the data its test still has.
+    DatenInhaltEinlesen(target, targetFile, nullptr);
+    ListeNeuDarstellen(false);
+    return uebernommen;
+}
+
+bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
+    CString file;
+    if (measurement == nullptr || measurement->ArchivId() < 0 ||
+        (file = ArchivNameZu(measurement->ArchivId())).IsEmpty()) {
+        AfxMessageBox(L"Diese Messung stammt nicht aus einer Archiv-Datei.\nDie Operation kann nicht durchgef\u00fchrt "
+                      L"werden.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    CGtrExtraktor& reader = *m_extraktor;
+    CGtrChunkInfo eintrag;
+    eintrag.m_startInFile = measurement->StartImFile();
+    bool const vorher = reader.ExceptionsWerfen(false);
+    bool gelesen = false;
+    try {
+        reader.KurvendatenSollenGelesenWerden(true, false);
+        gelesen = reader.ChunkExtrahierenAusFile(file, &eintrag) && reader.InfoChunk() != nullptr;
+    } catch (CStorageException const& failure) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
+                      failure.m_origin.GetString());
+    }
+    reader.ArchivSchliessen();
+    reader.ExceptionsWerfen(vorher);
+    if (!gelesen)
+        return false;
+    if (!g_zusatzinfoEditor) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                      L"%s: the editor of additional information is not available yet\n", UserIfName().GetString());
+        return false;
+    }
+    bool kopie = false;
+    if (!g_zusatzinfoEditor(*reader.InfoChunk(), kopie))
+        return false;
+    if (kopie) {
+        platform::SaveFileRequest request;
+        request.fileName = L"export.mzq";
+        request.filter = PellionLoadString(5);
+        request.title = PellionLoadString(44);
+        request.initialFolder = m_archivSeite->m_letzterOrdner;
+        request.defaultExtension = L"mzq";
+        CString copy;
+        if (!platform::AskSaveFileName(request, copy))
+            return false;
+        bool geschrieben = false;
+        if (reader.ArchivOeffnenLS(copy, true))
+            geschrieben = reader.MessungAnhaengen(reader.MainChunk());
+        reader.ArchivSchliessen();
+        if (!geschrieben) {
+            AfxMessageBox(PellionFormatString(10, copy), MB_OK | MB_ICONERROR);
+            return false;
+        }
+        return true;
+    }
+    bool geschrieben = false;
+    try {
+        geschrieben = reader.DatenChunkSchreibenInFile(file, reader.InfoChunk());
+    } catch (CStorageException const& failure) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
+                      failure.m_origin.GetString());
+    }
+    reader.ArchivSchliessen();
+    if (!geschrieben) {
+        // The archive keeps its bytes: a changed length would cut into the next test.
+        CString text;
+        text.Format(L"Die ge\u00e4nderten Zusatzinformationen passen nicht an ihren Platz in\n%s\nund wurden nicht "
+                    L"gespeichert. Als Kopie gespeichert behalten sie jede L\u00e4nge.",
+                    file.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    DatenInhaltEinlesen(measurement, file, nullptr);
+    return true;
+}
+
 // ---- measurements ----------------------------------------------------------------------------------
 
 int CGtrArchivPresent::AnzahlMessungen() const { return int(m_messungen->AnzahlSichtbare()); }
@@ -404,6 +720,31 @@ void CGtrArchivPresent::GruppenAlleLoesen() {
         m_messungen->Messung(i)->GruppeSetzen(-1);
 }
 
+void CGtrArchivPresent::ListeAlleMarkenLoeschen() {
+    for (unsigned i = 0; i < m_messungen->Anzahl(); ++i)
+        m_messungen->Messung(i)->Markieren(false);
+}
+
+int CGtrArchivPresent::Sortierung() const { return m_messungen->SortierInfo(); }
+
+bool CGtrArchivPresent::ArchivNamenNennen(CMessungReferenz const* measurement, CString& file) const {
+    CString name;
+    if (measurement == nullptr || !measurement->ArchivNamenNennen(name) || name.IsEmpty())
+        return false;
+    if (!std::filesystem::path(std::wstring(name.GetString())).is_absolute()) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
+                      L"%s: the archive %s is not completed: the database page's search path is not available yet\n",
+                      UserIfName().GetString(), name.GetString());
+        return false;
+    }
+    file = name;
+    return true;
+}
+
+void CGtrArchivPresent::ArchivKurvenEditorRufen() {
+    AfxMessageBox(L"This tool is no longer available.", MB_OK | MB_ICONINFORMATION);
+}
+
 void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
     if (!m_dialogOffen || !m_nachrichten) {
         DarstellungAktualisierenNurMarken(0);
@@ -414,11 +755,15 @@ void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
 
 // ---- data ----------------------------------------------------------------------------------
 
-int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CString, wchar_t const*) {
-    if (measurement == nullptr || !m_extraktor || !m_extraktor->IstOffen())
+int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const*) {
+    if (measurement == nullptr || !m_extraktor || (!m_extraktor->IstOffen() && archive.IsEmpty()))
         return 0;
     try {
-        if (!m_extraktor->MainChunkExtrahieren(measurement->StartImFile(), nullptr))
+        bool const gelesen =
+            m_extraktor->IstOffen()
+                ? m_extraktor->MainChunkExtrahieren(measurement->StartImFile(), nullptr)
+                : m_extraktor->MainChunkExtrahierenAusFile(archive, measurement->StartImFile(), nullptr);
+        if (!gelesen)
             return 0;
     } catch (CStorageException const& failure) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
@@ -429,11 +774,10 @@ int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CStrin
     infos.clear();
     if (CGtrInfoStore* info = m_extraktor->InfoChunk()) {
         CMapStringToString* items = info->ZusatzInfos();
+        infos.reserve(size_t(items->GetCount()));
         for (POSITION p = items->GetStartPosition(); p != nullptr;) {
-            CString key;
-            CString value;
-            items->GetNextAssoc(p, key, value);
-            infos.emplace_back(key, value);
+            infos.emplace_back();
+            items->GetNextAssoc(p, infos.back().first, infos.back().second);
         }
     }
     return 1;

@@ -10,6 +10,8 @@
 
 #include "archive-presentation/PellionExport.h"
 
+#include "legacy/Delegates.h"
+
 #include "platform/core/CString.h"
 
 #include <cstdint>
@@ -19,8 +21,11 @@
 #include <utility>
 #include <vector>
 
+class CCmdUI;
 class CGtrArPrArchive;
+class CGtrArPrRapport;
 class CGtrExtraktor;
+class CMenu;
 class CLittleMessageWindow;
 class CMessungReferenz;
 class CMessungReferenzSammlung;
@@ -38,11 +43,19 @@ public:
     void AttachApplicationSea(CResourceSea* sea, CString const& projectPath);
     void Create(CString const& name, CModule* parent) override;
     void OnPopupDialog() override;
+    void OnUserIfCommand(int i) override;
+    void OnUpdateUserIfCommand(int i, CCmdUI* ui) override;
+    // "SQL-Seite zeigen" first, then the module tree, the archive structure and the database
+    // connection; the number of entries added.
+    int BuildContextMenu(CMenu* menu) override;
+    void ProcessContextMenu(int i) override;
 
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* user);
     long OnInternesKommando(unsigned long number, void const* data, wchar_t const* text, void const* user);
     long OnFernbedienung(unsigned long number, void const* data, wchar_t const* text, void const* user);
     void Informieren(int mode);
+    // The archive page removes every archive with its measurements; the list is redrawn.
+    void KomplettEntleeren();
 
     CResourceSea* ApplicationSea() const { return m_sea; }
     CString const& ProjectPath() const { return m_projectPath; }
@@ -61,9 +74,25 @@ public:
     // The borrowed reports: (report key, project base file).
     std::vector<std::pair<CString, CString>> const& GelieheneRapports() const { return m_geliehenRapports; }
 
+    // Report: the report page holds the report sea. In borrowed-projects mode the project of the
+    // report is switched in first; the run itself is the report page's, still to come.
+    // Made on first use: until its window comes, nothing at start needs the report sea.
+    CGtrArPrRapport* RapportSeite();
+    bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);
+    // Base file of the project whose reports are loaded; empty before the first borrowing.
+    CString const& GeliehenesProjekt() const { return m_geliehenesProjekt; }
+
+    // Called when a layout is loaded or removed, the report selection changes or a borrowed
+    // project is switched in; when a report run begins and when it has ended. The host sets them.
+    CVoidDelegate LayoutsOderRapportsGeaendert;
+    CVoidDelegate RapportGestartet;
+    CVoidDelegate RapportBeendet;
+
     // Dialog: the sheet through PellionUi.
     void DialogZeigen();
     void DialogSchliessen();
+    void UnsichtbarMachen(bool hide);
+    void DatenbankSeiteZeigen(bool show);
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
     // The sheet's window exists (PellionUi sets it while the window lives).
@@ -79,6 +108,17 @@ public:
     CString ArchivNameZu(int archivId);
     int ArchivIdZu(wchar_t const* file);
     void ArchivListeBereinigen(int archivId);
+    // A save dialog for a measurement archive: title the text of that number, initial folder the
+    // archive page's last one. True with the chosen path.
+    bool ArchivSpeichernDateinamenFragen(unsigned titleId, CString& file, wchar_t const* defaultName);
+    // The source measurement's archived data become the target's: the target's test is written
+    // anew at the end of its archive with the source's data and verdict, the old one marked
+    // deleted. Failures are shown; false after one.
+    bool SpezialDatenTransfer(CMessungReferenz* target, CMessungReferenz* source);
+    // The measurement's additional information through the editor: written back in place (only
+    // when it keeps its length in the file, else refused and shown) or, when the editor asks for a
+    // copy, into a file the user names. True after a write.
+    bool ZusatzInfosEditieren(CMessungReferenz* measurement);
 
     // Measurements and list.
     int AnzahlMessungen() const;
@@ -89,6 +129,13 @@ public:
     void ArchivMessungenZuGruppe(int archivId, int group);
     void ListeNeuDarstellen(bool onlyMarks);
     void GruppenAlleLoesen();
+    // Every measurement unmarked (the list page's window is still to come).
+    void ListeAlleMarkenLoeschen();
+    int Sortierung() const;
+    // The measurement's archive file. A relative name needs the database page's search path,
+    // still to come: false, as for a measurement without an archive.
+    bool ArchivNamenNennen(CMessungReferenz const* measurement, CString& file) const;
+    void ArchivKurvenEditorRufen();
     // The visible measurements as a spreadsheet-HTML table, saved where the user chooses and
     // opened with the desktop's program.
     void ListenExport();
@@ -115,12 +162,17 @@ public:
     // the windows that follow them.
     int ListenAufbauten() const { return m_listenAufbauten; }
     int Darstellungen(bool onlyMarks) const { return onlyMarks ? m_nurMarken : m_darstellungen; }
+    // Whether the sheet is hidden (UnsichtbarMachen).
+    bool Unsichtbar() const { return m_unsichtbar; }
 
 protected:
+    bool ProjektZumRapportAusleihen(CString const& text);
+    bool ProjektAusleihen(CString const& baseFile);
     int AusleihRapportsErmitteln(CString const& baseFile);
     std::unique_ptr<CResourceSea> ApplicationSeeAusleihen(CString const& baseFile, CString& folder);
 
 private:
+    class RapportAnbindung;
     CResourceSea* m_sea = nullptr;
     CString m_projectPath;
     std::unique_ptr<CGtrExtraktor> m_extraktor;
@@ -128,14 +180,19 @@ private:
     bool m_extraktorExceptions = true;
     bool m_autoRefresh = true;
     std::unique_ptr<CGtrArPrArchive> m_archivSeite;
+    std::unique_ptr<RapportAnbindung> m_rapportAnbindung;
+    std::unique_ptr<CGtrArPrRapport> m_rapportSeite;
+    bool m_sediment = false;
     int m_datenbankSeite = 0;
     bool m_unicode = true;
     int m_geliehen = 0;
     std::vector<std::pair<CString, CString>> m_geliehenRapports;
+    CString m_geliehenesProjekt;
     std::unique_ptr<CMessungReferenzSammlung> m_messungen;
     std::unique_ptr<CLittleMessageWindow> m_nachrichten;
     bool m_schliessenVerboten = false;
     bool m_dialogOffen = false;
+    bool m_unsichtbar = false;
     std::unordered_map<CMessungReferenz const*, std::vector<std::pair<CString, CString>>> m_zusatzInfos;
     CString m_zusatzSpalte[2];
     int m_listenAufbauten = 0;

@@ -5,7 +5,16 @@
 
 #include "archive-presentation/PellionExport.h"
 
+#include "platform/core/CString.h"
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+class CCmdUI;
 class CGtrArchivPresent;
+class CGtrInfoStore;
+class CMenu;
 
 namespace pellion {
 
@@ -20,7 +29,23 @@ public:
     virtual void SeiteWaehlen(CGtrArchivPresent& module, wchar_t page) = 0;
     // The module goes: its sheet with it.
     virtual void Vergessen(CGtrArchivPresent& module) = 0;
+    // Hides or shows the open sheet.
+    virtual void Verbergen(CGtrArchivPresent& module, bool hide) = 0;
+    // The module's context-menu entries (text, checked): the first inserted at the top, the others
+    // appended; each entry k (from 1) gets the command of the menu's item count before plus k.
+    // The number added.
+    virtual int KontextMenueBauen(CMenu* menu, std::vector<std::pair<CString, bool>> const& entries) = 0;
+    // Adds the database page to the module's sheet or removes it.
+    virtual void DatenbankSeite(CGtrArchivPresent& module, bool show) = 0;
+    // Checks or clears a user-interface command's state.
+    virtual void KommandoHaken(CCmdUI* ui, bool checked) = 0;
 };
+
+// The editor of a measurement's additional information: edits the information chunk and answers
+// true after OK with changes, with `kopie` set when the user wants them saved as a copy.
+using ZusatzinfoEditor = std::function<bool(CGtrInfoStore& info, bool& kopie)>;
+// Installs the editor and returns the one before (empty: none).
+PELLION_EXPORT ZusatzinfoEditor SetZusatzinfoEditor(ZusatzinfoEditor editor);
 
 PELLION_EXPORT void RegisterPraesentationFenster(PraesentationFenster* windows);
 PELLION_EXPORT PraesentationFenster* GetPraesentationFenster();

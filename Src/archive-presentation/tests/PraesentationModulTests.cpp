@@ -1,9 +1,10 @@
 // The presentation module: its settings, borrowed projects, titles, list refreshes and its own
-// remote-control commands.
+// remote-control commands; the switch-in of borrowed projects.
 
 #include "PraesentationTestSupport.h"
 
 #include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/reports/GtrArPrRapport.h"
 
 #include "archive/MessungReferenz.h"
 
@@ -96,6 +97,80 @@ TEST_F(PraesentationModul, BorrowingFailuresAreShownAndCollectNothing) {
     EXPECT_EQ(m_boxen[1].text, std::wstring(L"Fehler beim 'Ausleihen' von ") + ohne.GetString() +
                                    L":\nEintrag 'ApplicationFile' nicht gefunden!");
     EXPECT_EQ(m_boxen[1].typ, unsigned(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(PraesentationModul, ABorrowedProjectIsSwitchedInOnceBeforeItsReportRuns) {
+    CString const basisA = See("a-base.sea", {"ApplicationFile: a-app.sea"});
+    See("a-app.sea", {"GtrRapportSeePfad: a-reports.sea"});
+    See("a-reports.sea", {"Rapports: {", "Lauf A:1", "}", "Lauf_A>1-Optionen: 3 0"});
+    CString const basisB = See("b-base.sea", {"ApplicationFile: b-app.sea"});
+    See("b-app.sea", {"GtrRapportSeePfad: b-reports.sea"});
+    See("b-reports.sea", {"Rapports: {", "Zweiter", "}", "Zweiter-Optionen: 0 0"});
+    m_sea.Set(L"BorrowedProjects", L"%d", 1);
+    m_sea.AddListLine(L"BorrowedProjectsList", basisA);
+    m_sea.AddListLine(L"BorrowedProjectsList", basisB);
+    Machen();
+    ASSERT_EQ(m_modul->GelieheneRapports().size(), 2u);
+    struct Zaehler {
+        int n = 0;
+        void Plus() { ++n; }
+    } gewechselt;
+    m_modul->LayoutsOderRapportsGeaendert =
+        CVoidDelegate(new CClientVoidDelegate_Imp<Zaehler>(&gewechselt, &Zaehler::Plus));
+    EXPECT_TRUE(m_modul->GeliehenesProjekt().IsEmpty());
+
+    struct Schritt {
+        wchar_t const* text;
+        CString projekt;
+        int wechsel;
+        char const* see;
+    } const schritte[] = {
+        {L"Lauf_A>1 mit Argumenten", basisA, 1, "a-reports.sea"},
+        {L"Lauf_A>1", basisA, 1, "a-reports.sea"},
+        {L"Zweiter", basisB, 2, "b-reports.sea"},
+        {L"Lauf_A>1", basisA, 3, "a-reports.sea"},
+    };
+    for (Schritt const& schritt : schritte) {
+        SCOPED_TRACE(platform::ToUtf8(CString(schritt.text)));
+        EXPECT_FALSE(m_modul->StarteRapport(schritt.text, false, false, 1)) << "the run itself is still to come";
+        EXPECT_EQ(m_modul->GeliehenesProjekt(), schritt.projekt);
+        EXPECT_EQ(gewechselt.n, schritt.wechsel);
+        ASSERT_NE(m_modul->RapportSeite()->RapportSee, nullptr);
+        EXPECT_EQ(m_modul->RapportSeite()->RapportSee->Filename(), Archiv(schritt.see));
+    }
+    EXPECT_TRUE(m_boxen.empty());
+
+    // A report of no borrowed project (the name ends at the first blank): shown, nothing switched.
+    EXPECT_FALSE(m_modul->StarteRapport(L"Lauf A:1", false, false, 1));
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(m_boxen[0].text, L"Projekt zum Rapport Lauf ist nicht bekannt.\nBitte im Applikationssee nachtragen.");
+    EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONERROR));
+    EXPECT_EQ(m_modul->GeliehenesProjekt(), basisA);
+
+    // A borrowing that fails keeps the current project and its reports.
+    std::filesystem::remove(m_ordner / "b-reports.sea");
+    m_boxen.clear();
+    EXPECT_FALSE(m_modul->StarteRapport(L"Zweiter", false, false, 1));
+    EXPECT_EQ(m_modul->GeliehenesProjekt(), basisA);
+    EXPECT_EQ(gewechselt.n, 3);
+    EXPECT_EQ(m_modul->RapportSeite()->RapportSee->Filename(), Archiv("a-reports.sea"));
+    // The report page says so (on the output window without its windows).
+    EXPECT_EQ(
+        Meldungen((std::wstring(L"Fehler beim \u00d6ffnen der Datei\n") + Archiv("b-reports.sea").GetString()).c_str()),
+        1u);
+}
+
+TEST_F(PraesentationModul, OutsideBorrowedProjectsModeNothingIsSwitchedIn) {
+    CString const basis = See("a-base.sea", {"ApplicationFile: a-app.sea"});
+    See("a-app.sea", {"GtrRapportSeePfad: a-reports.sea"});
+    See("a-reports.sea", {"Rapports: {", "Lauf", "}", "Lauf-Optionen: 0 0"});
+    m_sea.Set(L"BorrowedProjects", L"%d", 2);
+    m_sea.AddListLine(L"BorrowedProjectsList", basis);
+    Machen();
+    ASSERT_EQ(m_modul->GelieheneRapports().size(), 1u) << "collected at start all the same";
+    EXPECT_FALSE(m_modul->StarteRapport(L"Lauf", false, false, 1));
+    EXPECT_TRUE(m_modul->GeliehenesProjekt().IsEmpty());
+    EXPECT_TRUE(m_boxen.empty());
 }
 
 TEST_F(PraesentationModul, TitlesAndLoadingThroughTheModule) {

@@ -7,6 +7,8 @@
 #include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
+#include "archive/MessungReferenz.h"
+
 #include "dialog-toolkit/FensterManager.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -15,11 +17,17 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
 
 #include <clocale>
+#include <iterator>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -76,6 +84,85 @@ const DialogTemplate kPlatzhalterVorlage{kBlattSeite,
 const platform::ui::DialogTemplateRegistration g_platzhalterVorlage(CGtrArPrPlatzhalter::kTemplateId,
                                                                     kPlatzhalterVorlage);
 
+// The buttons' pictures: 16 x 16 glyphs in one colour on a clear ground.
+struct Glyphe {
+    UINT id;
+    char const* farbe;
+    char const* zeilen[16];
+};
+const Glyphe kGlyphen[] = {
+    {186,
+     "#2E7D32",
+     {"................", "................", "......####......", "......####......", "......####......",
+      "......####......", "..############..", "..############..", "..############..", "..############..",
+      "......####......", "......####......", "......####......", "......####......", "................",
+      "................"}},
+    {139,
+     "#C62828",
+     {"................", "................", "................", "................", "................",
+      "................", "..############..", "..############..", "..############..", "..############..",
+      "................", "................", "................", "................", "................",
+      "................"}},
+    {187,
+     "#B26A00",
+     {"................", "................", "..#####.........", ".#.....#........", ".#......#######.",
+      ".##############.", ".#............#.", ".#............#.", ".#............#.", ".#............#.",
+      ".#............#.", ".#............#.", ".##############.", "................", "................",
+      "................"}},
+    {188,
+     "#C62828",
+     {"................", ".##..........##.", ".###........###.", "..###......###..", "...###....###...",
+      "....###..###....", ".....######.....", "......####......", "......####......", ".....######.....",
+      "....###..###....", "...###....###...", "..###......###..", ".###........###.", ".##..........##.",
+      "................"}},
+    {191,
+     "#1565C0",
+     {"................", "....##..........", "....##..........", "..######........", "..######........",
+      "....##..........", "....##..........", "................", "......#########.", ".....#........#.",
+      "....#..##.....#.", "....#..##.....#.", ".....#........#.", "......#########.", "................",
+      "................"}},
+    {190,
+     "#6A1B9A",
+     {"................", ".##############.", ".##############.", "..############..", "...##########...",
+      "....########....", ".....######.....", "......####......", "......####......", "......####......",
+      "......####......", "......####......", "......####......", ".......##.......", "................",
+      "................"}},
+    {163,
+     "#2E7D32",
+     {"................", "................", ".............##.", "............###.", "...........###..",
+      "..........###...", ".##......###....", ".###....###.....", "..###..###......", "...######.......",
+      "....####........", ".....##.........", "................", "................", "................",
+      "................"}},
+    {206,
+     "#00838F",
+     {"................", "................", ".#####..........", ".#...#..........", ".#####..#####...",
+      "........#...#...", "........#####...", "....#####.......", "....#...#.......", "....#####.......",
+      "................", "................", "................", "................", "................",
+      "................"}},
+};
+
+std::string GlyphenXpm(Glyphe const& glyphe) {
+    std::string xpm = "/* XPM */\nstatic char* glyphe[] = {\n\"16 16 2 1\",\n\". c None\",\n";
+    xpm += std::string("\"# c ") + glyphe.farbe + "\",\n";
+    for (int y = 0; y < 16; ++y)
+        xpm += std::string("\"") + glyphe.zeilen[y] + (y == 15 ? "\"\n" : "\",\n");
+    return xpm + "};\n";
+}
+
+// Registered with the library while it is loaded (the registration finds the library by its
+// own address, so it lives in static storage).
+struct KnopfBild {
+    std::string xpm;
+    platform::ui::ImageResourceRegistration registrierung;
+    explicit KnopfBild(Glyphe const& glyphe)
+        : xpm(GlyphenXpm(glyphe)),
+          registrierung(platform::ui::ImageResourceKind::Icon, glyphe.id, xpm.data(), xpm.size()) {}
+};
+const KnopfBild g_knopfBilder[] = {KnopfBild(kGlyphen[0]), KnopfBild(kGlyphen[1]), KnopfBild(kGlyphen[2]),
+                                   KnopfBild(kGlyphen[3]), KnopfBild(kGlyphen[4]), KnopfBild(kGlyphen[5]),
+                                   KnopfBild(kGlyphen[6]), KnopfBild(kGlyphen[7])};
+static_assert(std::size(kGlyphen) == std::size(g_knopfBilder));
+
 // The sheets of the modules there are, and the engine's way to them.
 class BlattFenster : public pellion::PraesentationFenster {
 public:
@@ -96,6 +183,33 @@ public:
             gefunden->second->SeiteWaehlen(page);
     }
     void Vergessen(CGtrArchivPresent& module) override { m_blaetter.erase(&module); }
+    void Verbergen(CGtrArchivPresent& module, bool hide) override {
+        auto const gefunden = m_blaetter.find(&module);
+        if (gefunden != m_blaetter.end() && gefunden->second->GetSafeHwnd() != nullptr)
+            gefunden->second->ShowWindow(hide ? SW_HIDE : SW_SHOW);
+    }
+    int KontextMenueBauen(CMenu* menu, std::vector<std::pair<CString, bool>> const& entries) override {
+        UINT const n = UINT(menu->GetMenuItemCount());
+        for (size_t k = 0; k < entries.size(); ++k) {
+            UINT const flags = MF_STRING | (entries[k].second ? MF_CHECKED : MF_UNCHECKED);
+            UINT_PTR const command = n + 1 + k;
+            if (k == 0)
+                menu->InsertMenu(0, MF_BYPOSITION | flags, command, entries[k].first);
+            else
+                menu->AppendMenu(flags, command, entries[k].first);
+        }
+        return int(entries.size());
+    }
+    void DatenbankSeite(CGtrArchivPresent& module, bool show) override {
+        auto const gefunden = m_blaetter.find(&module);
+        if (gefunden != m_blaetter.end())
+            gefunden->second->DatenbankSeiteZeigen(show);
+    }
+    void KommandoHaken(CCmdUI* ui, bool checked) override { ui->SetCheck(checked ? 1 : 0); }
+    CGtrArchivPresentPSheet* Finden(CGtrArchivPresent const& module) const {
+        auto const gefunden = m_blaetter.find(&module);
+        return gefunden != m_blaetter.end() ? gefunden->second.get() : nullptr;
+    }
 
 private:
     std::map<CGtrArchivPresent const*, std::unique_ptr<CGtrArchivPresentPSheet>> m_blaetter;
@@ -134,7 +248,54 @@ BOOL CGtrArPrArchivSeite::OnInitDialog() {
         D3dLayoutChild(id, CEdges::TOP_RIGHT());
     D3dLayoutChild(IdPersistenz, CEdges::BOTTOM_LEFT());
     D3dLayoutComplete();
+    struct {
+        int knopf;
+        UINT bild;
+    } const bilder[] = {{IdHinzufuegen, 186}, {IdEntfernen, 139},    {IdOrdner, 187},    {IdAlleEntfernen, 188},
+                        {IdVorauswahl, 191},  {IdFilterDialog, 190}, {IdMarkieren, 163}, {IdGruppe, 206}};
+    for (auto const& bild : bilder)
+        if (auto* knopf = static_cast<CButton*>(GetDlgItem(bild.knopf)))
+            knopf->SetIcon(::LoadIcon(PellionUiDLL.hResource, MAKEINTRESOURCE(bild.bild)));
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    struct {
+        int id;
+        unsigned text;
+    } const tips[] = {{IdHinzufuegen, 120}, {IdEntfernen, 122},    {IdOrdner, 121},     {IdAlleEntfernen, 125},
+                      {IdVorauswahl, 262},  {IdFilterDialog, 128}, {IdAufraeumen, 127}, {IdNeuLesen, 124},
+                      {IdMarkieren, 126},   {IdGruppe, 162}};
+    for (auto const& tip : tips)
+        if (CWnd* knopf = GetDlgItem(tip.id))
+            m_tips.AddTool(knopf, PellionLoadString(tip.text));
     return TRUE;
+}
+
+BOOL CGtrArPrArchivSeite::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg != nullptr && m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
+}
+
+void CGtrArPrArchivSeite::GruppenMenue() {
+    if (Ausgewaehlt() < 0)
+        return;
+    CMenu menue;
+    menue.CreatePopupMenu();
+    menue.AppendMenu(MF_STRING, IdNeueGruppe, L"Neu...");
+    CMessungReferenzSammlung const& messungen = *m_module.Messungen();
+    for (unsigned i = 0; i < messungen.GruppenAnzahl() && i < kMenueGruppen; ++i)
+        menue.AppendMenu(MF_STRING, IdErsteGruppe + i, messungen.GruppeNr(i)->m_name);
+    CRect knopf;
+    GetDlgItem(IdGruppe)->GetWindowRect(&knopf);
+    menue.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, knopf.left + 2, knopf.bottom - 5, this);
+}
+
+void CGtrArPrArchivSeite::ZuGruppe(unsigned nummer) {
+    int const zeile = m_liste.GetCurSel();
+    CMessungReferenzSammlung const& messungen = *m_module.Messungen();
+    if (zeile < 0 || nummer < 1 || nummer > messungen.GruppenAnzahl())
+        return;
+    m_module.ArchivMessungenZuGruppe(int(m_liste.GetItemData(zeile)), messungen.GruppeNr(nummer - 1)->m_id);
 }
 
 BOOL CGtrArPrArchivSeite::OnSetActive() {
@@ -216,7 +377,12 @@ void CGtrArPrArchivSeite::OrdnerLaden() {
 BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(wParam) != BN_CLICKED)
         return CPropertyPage3d::OnCommand(wParam, lParam);
-    switch (LOWORD(wParam)) {
+    UINT const befehl = LOWORD(wParam);
+    if (lParam == 0 && befehl >= IdErsteGruppe && befehl < IdErsteGruppe + kMenueGruppen) {
+        ZuGruppe(befehl - IdErsteGruppe + 1);
+        return TRUE;
+    }
+    switch (befehl) {
     case IdHinzufuegen: Laden(nullptr); return TRUE;
     case IdVorauswahl: {
         CNamenszusatzFragenDialog dialog(this);
@@ -263,7 +429,11 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
             m_liste.DeleteString(UINT(m_liste.GetCurSel()));
         }
         return TRUE;
-    case IdGruppe:
+    case IdGruppe: GruppenMenue(); return TRUE;
+    case IdNeueGruppe:
+        if (m_liste.GetCurSel() >= 0)
+            AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION);
+        return TRUE;
     case IdFilterDialog: AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);
     }
@@ -274,16 +444,31 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
 BEGIN_MESSAGE_MAP(CGtrArchivPresentPSheet, CPropertySheet3d)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
     : CPropertySheet3d(module.UserIfName().IsEmpty() ? module.Name() : module.UserIfName(), nullptr),
       listenSeite(L"Liste"), gruppenSeite(L"Gruppen"), datenSeite(L"Daten"), archivSeite(module),
-      layoutSeite(L"Layouts"), rapportSeite(L"Rapport"), m_module(module) {
+      layoutSeite(L"Layouts"), rapportSeite(L"Rapport"), datenbankSeite(L"Datenbank"), m_module(module) {
     m_psh.dwFlags &= ~PSH_HASHELP;
+    // Rows padded to 16-bit words: each row's first byte holds its eight pixels, highest bit first.
+    WORD const karo[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    m_karo.CreateBitmap(8, 8, 1, 1, karo);
+    m_karoPinsel.CreatePatternBrush(&m_karo);
     for (CPropertyPage* seite : std::initializer_list<CPropertyPage*>{&listenSeite, &gruppenSeite, &datenSeite,
                                                                       &archivSeite, &layoutSeite, &rapportSeite})
         AddPage(seite);
+    if (module.DatenbankSeiteSichtbar())
+        AddPage(&datenbankSeite);
+}
+
+void CGtrArchivPresentPSheet::DatenbankSeiteZeigen(bool show) {
+    bool const da = GetPageIndex(&datenbankSeite) >= 0;
+    if (show && !da)
+        AddPage(&datenbankSeite);
+    else if (!show && da)
+        RemovePage(&datenbankSeite);
 }
 
 CGtrArchivPresentPSheet::~CGtrArchivPresentPSheet() {
@@ -319,6 +504,10 @@ void CGtrArchivPresentPSheet::SeiteWaehlen(wchar_t page) {
             SetActivePage(seiten[i]);
 }
 
+CGtrArchivPresentPSheet* CGtrArchivPresentPSheet::VomModul(CGtrArchivPresent const& module) {
+    return g_fenster.Hook().Finden(module);
+}
+
 bool CGtrArchivPresentPSheet::FunktionstasteDurchlassen(MSG const& message) {
     return (message.message == WM_KEYDOWN || message.message == WM_KEYUP) && message.wParam >= 0x71 &&
            message.wParam <= 0x7B;
@@ -342,6 +531,17 @@ BOOL CGtrArchivPresentPSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     return CPropertySheet3d::OnCommand(wParam, lParam);
 }
+
+HBRUSH CGtrArchivPresentPSheet::Hintergrund(CDC* dc, CWnd* window, UINT kind) {
+    if (kind == CTLCOLOR_DLG && m_module.GelieheneProjekte()) {
+        if (dc != nullptr)
+            dc->SetTextColor(RGB(200, 80, 50));
+        return static_cast<HBRUSH>(m_karoPinsel.GetSafeHandle());
+    }
+    return CPropertySheet3d::OnCtlColor(dc, window, kind);
+}
+
+HBRUSH CGtrArchivPresentPSheet::OnCtlColor(CDC* dc, CWnd* window, UINT kind) { return Hintergrund(dc, window, kind); }
 
 void CGtrArchivPresentPSheet::OnClose() {
     if (m_module.DialogSchliessenVerboten())

@@ -7,7 +7,9 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/ToolTip.h"
 
 #include <memory>
 #include <vector>
@@ -44,13 +46,21 @@ public:
         IdMindestgroesse = 1249,
         IdMindestText = 1250
     };
+    // The group menu: "Neu..." and the collection's first twelve groups.
+    enum : UINT {
+        IdNeueGruppe = 32803,
+        IdErsteGruppe = 32771,
+        kMenueGruppen = 12
+    };
     explicit CGtrArPrArchivSeite(CGtrArchivPresent& module);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Rebuilds the list box from the engine's list.
     void ArchivListeAuffrischen();
+    CToolTipCtrl& Tips() { return m_tips; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -59,9 +69,12 @@ private:
     int Ausgewaehlt();
     void Laden(wchar_t const* suffix);
     void OrdnerLaden();
+    void GruppenMenue();
+    void ZuGruppe(unsigned nummer);
     CGtrArchivPresent& m_module;
     CGtrArPrArchive& m_archiv;
     CListBox m_liste;
+    CToolTipCtrl m_tips;
 };
 
 class PELLIONUI_EXPORT CGtrArchivPresentPSheet : public CPropertySheet3d {
@@ -78,6 +91,13 @@ public:
     void SeiteWaehlen(wchar_t page);
     // F2 to F12 go on to the main window.
     static bool FunktionstasteDurchlassen(MSG const& message);
+    // The background of a control kind: in borrowed-projects mode the dialog's is the checker
+    // brush with text in RGB(200, 80, 50), otherwise the default.
+    HBRUSH Hintergrund(CDC* dc, CWnd* window, UINT kind);
+    // The 8 x 8 checker of the borrowed-projects background (rows 0x55 and 0xAA).
+    CBitmap& Karo() { return m_karo; }
+    // The sheet the module showed through its hook; null before the first showing.
+    static CGtrArchivPresentPSheet* VomModul(CGtrArchivPresent const& module);
 
     CGtrArPrPlatzhalter listenSeite;
     CGtrArPrPlatzhalter gruppenSeite;
@@ -85,12 +105,18 @@ public:
     CGtrArPrArchivSeite archivSeite;
     CGtrArPrPlatzhalter layoutSeite;
     CGtrArPrPlatzhalter rapportSeite;
+    // Last, while the module shows it.
+    CGtrArPrPlatzhalter datenbankSeite;
+    void DatenbankSeiteZeigen(bool show);
 
 protected:
     void OnClose();
     void OnDestroy();
+    HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
     DECLARE_MESSAGE_MAP()
 
 private:
     CGtrArchivPresent& m_module;
+    CBitmap m_karo;
+    CBrush m_karoPinsel;
 };

@@ -1,5 +1,6 @@
 // The presentation's sheet offscreen: its pages, the archive page over the engine's list, the
-// way in through the module, the Cancel button's label, refused closing and F2 to F12.
+// way in through the module, the Cancel button's label, refused closing, F2 to F12, the
+// module's menu entries and its hiding, the archive page's group menu, pictures and tool tips.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
@@ -15,12 +16,19 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/ListBox.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -157,4 +165,221 @@ TEST_F(PraesentationBlatt, FunctionKeysTwoToTwelvePassToTheMainWindow) {
             bool const erwartet = nachricht != WM_CHAR && taste >= 0x71 && taste <= 0x7B;
             EXPECT_EQ(CGtrArchivPresentPSheet::FunktionstasteDurchlassen(msg), erwartet) << taste << " " << nachricht;
         }
+}
+
+TEST_F(PraesentationBlatt, TheModulesMenuEntriesAndCommandStates) {
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 100, L"Erster");
+    menu.AppendMenu(MF_STRING, 101, L"Zweiter");
+    m_modul.ProcessContextMenu(1);
+    ASSERT_TRUE(m_modul.DatenbankSeiteSichtbar());
+    ASSERT_EQ(m_modul.BuildContextMenu(&menu), 4);
+    ASSERT_EQ(menu.GetMenuItemCount(), 6);
+    struct {
+        UINT id;
+        wchar_t const* text;
+        bool checked;
+    } const erwartet[] = {{3, L"SQL-Seite zeigen", true},
+                          {100, L"Erster", false},
+                          {101, L"Zweiter", false},
+                          {4, L"Graphik-Modulbaum zeigen", false},
+                          {5, L"Archivstruktur zeigen", false},
+                          {6, L"Datenbank-Anbindung...", false}};
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(menu.GetMenuItemID(i), erwartet[i].id);
+        CString text;
+        menu.GetMenuString(UINT(i), text, MF_BYPOSITION);
+        EXPECT_EQ(text, erwartet[i].text);
+        EXPECT_EQ((menu.GetMenuState(UINT(i), MF_BYPOSITION) & MF_CHECKED) != 0, erwartet[i].checked);
+    }
+    // Command 1 is checked while the sheet window exists.
+    CCmdUI zustand;
+    m_modul.OnUpdateUserIfCommand(1, &zustand);
+    EXPECT_EQ(zustand.m_nCheck, 0);
+    m_modul.OnUserIfCommand(1);
+    ASSERT_TRUE(m_modul.DialogOffen());
+    m_modul.OnUpdateUserIfCommand(1, &zustand);
+    EXPECT_EQ(zustand.m_nCheck, 1);
+    ASSERT_NE(CGtrArchivPresentPSheet::VomModul(m_modul), nullptr);
+    HWND const fenster = CGtrArchivPresentPSheet::VomModul(m_modul)->GetSafeHwnd();
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(fenster));
+    m_modul.OnUserIfCommand(2);
+    EXPECT_FALSE(::IsWindowVisible(fenster)) << "command 2 hides the sheet";
+    EXPECT_TRUE(m_modul.DialogOffen());
+    m_modul.UnsichtbarMachen(false);
+    EXPECT_TRUE(::IsWindowVisible(fenster));
+    m_modul.DialogSchliessen();
+    m_modul.OnUpdateUserIfCommand(1, &zustand);
+    EXPECT_EQ(zustand.m_nCheck, 0);
+}
+
+TEST_F(PraesentationBlatt, TheArchivePagesGroupMenuAndToolTips) {
+    using AS = CGtrArPrArchivSeite;
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("three.mzq"), true));
+    CMessungReferenzSammlung& messungen = *m_modul.Messungen();
+    for (int i = 1; i <= 14; ++i)
+        messungen.GruppeAnlegen()->m_name.Format(L"Gruppe %d", i);
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'A');
+    AS& seite = blatt.archivSeite;
+
+    struct {
+        int id;
+        wchar_t const* text;
+    } const tips[] = {{AS::IdHinzufuegen, L"Archiv(e) laden"},
+                      {AS::IdEntfernen, L"Selektiertes Archiv (und enthaltene Messungen) entfernen"},
+                      {AS::IdOrdner, L"Alle Archive aus einem Ordner laden"},
+                      {AS::IdAlleEntfernen, L"Alle geladenen Archive entfernen"},
+                      {AS::IdVorauswahl, L"Archive Laden und Namenszusatz anf\u00fcgen"},
+                      {AS::IdFilterDialog, L"Filter-Einstellungen f\u00fcr das Laden von Archiven"},
+                      {AS::IdAufraeumen, L"Selektiertes Archiv aufr\u00e4umen"},
+                      {AS::IdNeuLesen, L"Selektiertes Archiv neu lesen"},
+                      {AS::IdMarkieren, L"Messungen aus selektiertem Archiv markieren"},
+                      {AS::IdGruppe, L"Gruppe bilden aus Archiv-Inhalt"}};
+    EXPECT_EQ(seite.Tips().GetToolCount(), 10);
+    for (auto const& tip : tips) {
+        CString text;
+        seite.Tips().GetText(text, seite.GetDlgItem(tip.id));
+        EXPECT_EQ(text, tip.text) << tip.id;
+    }
+
+    // Eight buttons show pictures of their own; "Aufr\u00e4umen" and "Neu lesen" none.
+    std::set<HICON> bilder;
+    for (int id : {AS::IdHinzufuegen, AS::IdEntfernen, AS::IdOrdner, AS::IdAlleEntfernen, AS::IdVorauswahl,
+                   AS::IdFilterDialog, AS::IdMarkieren, AS::IdGruppe}) {
+        HICON const bild = static_cast<CButton*>(seite.GetDlgItem(id))->GetIcon();
+        EXPECT_NE(bild, nullptr) << id;
+        bilder.insert(bild);
+    }
+    EXPECT_EQ(bilder.size(), 8u);
+    for (int id : {AS::IdAufraeumen, AS::IdNeuLesen})
+        EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(id))->GetIcon(), nullptr) << id;
+
+    auto klicken = [&seite](int id) { seite.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+    klicken(AS::IdGruppe);
+    ASSERT_EQ(boxen.size(), 1u) << "no line selected";
+    EXPECT_EQ(boxen[0], L"Bitte selektieren Sie den betreffenden Eintrag in der Liste.");
+
+    auto* liste = static_cast<CListBox*>(seite.GetDlgItem(AS::IdListe));
+    liste->SetCurSel(1);
+    int const drei = m_modul.ArchivIdZu(Archiv("three.mzq"));
+    auto gruppenDerArchive = [&messungen, drei] {
+        std::vector<int> gruppen;
+        for (unsigned i = 0; i < messungen.Anzahl(); ++i)
+            gruppen.push_back(messungen.Messung(i)->ArchivId() == drei ? messungen.Messung(i)->GruppenId() : -7);
+        return gruppen;
+    };
+    struct {
+        UINT waehlen;
+        unsigned gruppe;
+    } const wahlen[] = {{AS::IdErsteGruppe + 1, 2}, {AS::IdErsteGruppe + 11, 12}, {AS::IdErsteGruppe, 1}};
+    for (auto const& wahl : wahlen) {
+        SCOPED_TRACE(wahl.gruppe);
+        QTimer::singleShot(50, [&wahl] {
+            EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(AS::IdErsteGruppe + 12)) << "twelve groups at most";
+            EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(wahl.waehlen));
+        });
+        klicken(AS::IdGruppe);
+        platform::ui::PumpPending();
+        int const id = messungen.GruppeNr(wahl.gruppe - 1)->m_id;
+        std::vector<int> erwartet;
+        for (unsigned i = 0; i < messungen.Anzahl(); ++i)
+            erwartet.push_back(messungen.Messung(i)->ArchivId() == drei ? id : -7);
+        EXPECT_EQ(gruppenDerArchive(), erwartet);
+    }
+    for (unsigned i = 0; i < messungen.Anzahl(); ++i) {
+        if (messungen.Messung(i)->ArchivId() != drei) {
+            EXPECT_EQ(messungen.Messung(i)->GruppenId(), -1) << "the other archive keeps its measurements' groups";
+        }
+    }
+
+    // "Neu..." needs the group page.
+    boxen.clear();
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(AS::IdNeueGruppe)); });
+    klicken(AS::IdGruppe);
+    platform::ui::PumpPending();
+    EXPECT_EQ(boxen, std::vector<std::wstring>{L"not available yet"});
+}
+
+TEST_F(PraesentationBlatt, InBorrowedProjectsModeTheDialogBackgroundIsChecked) {
+    CGtrArchivPresentPSheet blatt(m_modul);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    dc.SetTextColor(RGB(1, 2, 3));
+    HBRUSH const normal = blatt.Hintergrund(&dc, &blatt, CTLCOLOR_DLG);
+    EXPECT_EQ(dc.GetTextColor(), RGB(1, 2, 3)) << "outside borrowed-projects mode the default";
+
+    m_sea.Set(L"BorrowedProjects", L"%d", 1);
+    m_modul.Informieren(1);
+    ASSERT_TRUE(m_modul.GelieheneProjekte());
+    HBRUSH const karo = blatt.Hintergrund(&dc, &blatt, CTLCOLOR_DLG);
+    EXPECT_NE(karo, nullptr);
+    EXPECT_NE(karo, normal);
+    EXPECT_EQ(dc.GetTextColor(), RGB(200, 80, 50));
+    dc.SetTextColor(RGB(1, 2, 3));
+    EXPECT_NE(blatt.Hintergrund(&dc, &blatt, CTLCOLOR_EDIT), karo) << "only the dialog's own background";
+    EXPECT_EQ(dc.GetTextColor(), RGB(1, 2, 3));
+
+    // The checker: rows 0x55 and 0xAA, highest bit first.
+    CDC bild;
+    ASSERT_TRUE(bild.CreateCompatibleDC(nullptr));
+    CBitmap* vorher = bild.SelectObject(&blatt.Karo());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            bool const gesetzt = (((y % 2 == 0 ? 0x55 : 0xAA) >> (7 - x)) & 1) != 0;
+            EXPECT_EQ(bild.GetPixel(x, y), gesetzt ? RGB(255, 255, 255) : RGB(0, 0, 0)) << x << "," << y;
+        }
+    bild.SelectObject(vorher);
+}
+
+TEST_F(PraesentationBlatt, TheSheetComesBackWhereItWasClosed) {
+    m_modul.OnPopupDialog();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    ASSERT_NE(blatt->GetSafeHwnd(), nullptr);
+    CRect vorher;
+    blatt->GetWindowRect(&vorher);
+    blatt->SetWindowPos(nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    CRect verschoben;
+    blatt->GetWindowRect(&verschoben);
+    ASSERT_EQ(verschoben.TopLeft(), CPoint(123, 77));
+    m_modul.DialogSchliessen();
+    ASSERT_FALSE(m_modul.DialogOffen());
+    m_modul.DialogZeigen();
+    ASSERT_TRUE(m_modul.DialogOffen());
+    CRect wieder;
+    blatt->GetWindowRect(&wieder);
+    EXPECT_EQ(wieder.TopLeft(), CPoint(123, 77));
+    EXPECT_EQ(wieder.Size(), verschoben.Size());
+}
+
+TEST_F(PraesentationBlatt, TheDatabasePageComesAndGoesWithTheModulesChoice) {
+    std::vector<std::wstring> const sechs{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Layouts", L"Rapport"};
+    std::vector<std::wstring> sieben = sechs;
+    sieben.push_back(L"Datenbank");
+    m_modul.OnPopupDialog();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_EQ(Reiter(*blatt), sechs);
+    m_modul.ProcessContextMenu(1);
+    EXPECT_EQ(Reiter(*blatt), sieben);
+    m_modul.ProcessContextMenu(1);
+    EXPECT_EQ(Reiter(*blatt), sechs);
+
+    // Shown at the next start when the setting says so.
+    m_modul.DatenbankSeiteZeigen(true);
+    m_modul.OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    m_modul.DialogSchliessen();
+    CGtrArchivPresent zweites;
+    zweites.ConnectCommandDispatcher(&m_dispatcher);
+    zweites.AttachApplicationSea(&m_sea, m_ordner.WidePath());
+    zweites.Create(L"ArchivPresent", nullptr);
+    CGtrArchivPresentPSheet neu(zweites);
+    neu.Zeigen();
+    EXPECT_EQ(Reiter(neu), sieben);
 }
