@@ -1,6 +1,11 @@
 #include "spectrogram-3d/TrivoltLibrary.h"
 
 #include "spectrogram-3d/GArrayManager.h"
+#include "spectrogram-3d/GCoverPointsPP.h"
+#include "spectrogram-3d/GCoverSpekBereichPP.h"
+#include "spectrogram-3d/GCoverSpektro.h"
+#include "spectrogram-3d/GCoverSpektroPP.h"
+#include "spectrogram-3d/GCoverWindowPP.h"
 #include "spectrogram-3d/GArrayAreaPP.h"
 #include "spectrogram-3d/GArraySectionExporter.h"
 #include "spectrogram-3d/GArraySettingsPP.h"
@@ -31,6 +36,8 @@ CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager")
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
 CModuleRegister g_spectrogram(RUNTIME_CLASS(CGSpektrogramm), L"CGSpektrogramm");
 CModuleRegister g_scope(RUNTIME_CLASS(CGnScope), L"CGnScope");
+CModuleRegister g_cover(RUNTIME_CLASS(CGCoverWindow), L"CGCoverWindow");
+CModuleRegister g_coverSpektro(RUNTIME_CLASS(CGCoverSpektro), L"CGCoverSpektro");
 
 // The "Skalierung" page and its scale grid's ticks-and-labels page join the sheet of every
 // visualiser, the "Datenverarbeitung" page that of a manager that offers it.
@@ -72,12 +79,37 @@ struct Pages {
             CGSpektroLinienPP* raw = page.get();
             add(std::move(page), [raw, spectrogram] { raw->TakeState(spectrogram->LinesPage()); });
         });
+        // A cover's window page; a cover spectrogram's area, range and points pages after it.
+        m_cover = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* cover = dynamic_cast<CGCoverWindow*>(&module);
+            if (cover == nullptr)
+                return;
+            auto window = std::make_unique<CGCoverWindowPP>(*cover);
+            CGCoverWindowPP* rawWindow = window.get();
+            add(std::move(window), [rawWindow] { rawWindow->Fill(); });
+            auto* spectro = dynamic_cast<CGCoverSpektro*>(cover);
+            if (spectro == nullptr)
+                return;
+            auto area = std::make_unique<CGCoverSpektroPP>(*spectro);
+            CGCoverSpektroPP* rawArea = area.get();
+            add(std::move(area), [rawArea] { rawArea->Fill(); });
+            auto range = std::make_unique<CGCoverSpekBereichPP>(*spectro);
+            CGCoverSpekBereichPP* rawRange = range.get();
+            add(std::move(range), [rawRange] { rawRange->Fill(); });
+            auto points = std::make_unique<CGCoverPointsPP>(*spectro);
+            CGCoverPointsPP* rawPoints = points.get();
+            add(std::move(points), [rawPoints, spectro] {
+                rawPoints->Fill();
+                rawPoints->SelectPoint(spectro->PointToShow());
+            });
+        });
     }
     // The sheets must not call into a library that has gone.
     ~Pages() {
         CGModPropSheet::RemovePageProvider(m_area);
         CGModPropSheet::RemovePageProvider(m_settings);
         CGModPropSheet::RemovePageProvider(m_lines);
+        CGModPropSheet::RemovePageProvider(m_cover);
     }
     Pages(Pages const&) = delete;
     Pages& operator=(Pages const&) = delete;
@@ -85,6 +117,7 @@ struct Pages {
     int m_area = 0;
     int m_settings = 0;
     int m_lines = 0;
+    int m_cover = 0;
 };
 const Pages g_pages;
 

@@ -25,4 +25,7 @@ constexpr unsigned LoadColourTable = 35;
 constexpr unsigned ColourTableFilter = 36;
 constexpr unsigned FileReadError = 37;
 constexpr unsigned LineRowsRefused = 38;
+constexpr unsigned AreaNotFound = 40;
+constexpr unsigned SaveUnderNewName = 41;
+constexpr unsigned ReallyDelete = 42;
 }  // namespace trivolt_text

@@ -291,6 +291,7 @@ bool EventRelay::eventFilter(QObject* watched, QEvent* event) { return m_peer.Ha
 WndPeer::WndPeer(CWnd& wnd, const CREATESTRUCTW& cs) : m_hwnd(wnd.m_hWnd), m_wnd(&wnd) {
     m_dialog = cs.lpszClass && !IS_INTRESOURCE(cs.lpszClass) && std::wstring(cs.lpszClass) == kDialogClass;
     m_topLevel = (static_cast<DWORD>(cs.style) & WS_CHILD) == 0;
+    m_clear = !m_topLevel && (static_cast<DWORD>(cs.dwExStyle) & WS_EX_TRANSPARENT) != 0;
 }
 
 WndPeer::~WndPeer() {
@@ -364,7 +365,8 @@ QWidget* WndPeer::MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) {
     // A frame holding the client area and the window's own scroll bars.
     auto* frame = new QWidget(parent);
     m_client = new QWidget(frame);
-    m_client->setAttribute(Qt::WA_OpaquePaintEvent);
+    if (!m_clear)
+        m_client->setAttribute(Qt::WA_OpaquePaintEvent);
     m_client->setMouseTracking(true);
     for (int bar : {SB_HORZ, SB_VERT}) {
         auto* scroll = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, frame);
@@ -536,7 +538,7 @@ QImage* WndPeer::Backing() {
     const QSize size = ClientSize().expandedTo(QSize(1, 1));
     if (m_backing.size() != size) {
         QImage grown(size, QImage::Format_ARGB32_Premultiplied);
-        grown.fill(ToQColor(Background()));
+        grown.fill(m_clear ? QColor(Qt::transparent) : ToQColor(Background()));
         if (!m_backing.isNull()) {
             QPainter painter(&grown);
             painter.drawImage(0, 0, m_backing);
@@ -645,7 +647,10 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         QImage* backing = Backing();
         if (backing) {
             QPainter painter(backing);
-            painter.fillRect(m_paintArea.isEmpty() ? backing->rect() : m_paintArea, ToQColor(Background()));
+            if (m_clear)
+                painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.fillRect(m_paintArea.isEmpty() ? backing->rect() : m_paintArea,
+                             m_clear ? QColor(Qt::transparent) : ToQColor(Background()));
         }
         *result = 1;
         return true;

@@ -162,6 +162,9 @@ protected:
     bool m_paintedByHandler = false;
     bool m_defaultReached = false;
     bool m_dialog = false;
+    // A child made with WS_EX_TRANSPARENT: no background, its backing starts clear and the
+    // parent shows through wherever it does not draw.
+    bool m_clear = false;
     bool m_topLevel = false;
     HFONT m_font = nullptr;
     QRect m_paintArea;

@@ -9,6 +9,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +72,59 @@ TEST_F(WindowDrawing, PaintDcDrawsIntoTheBackingImageWithinTheUpdateArea) {
     EXPECT_EQ(wnd.paintedArea, part);
     EXPECT_EQ(Backing(wnd, 5, 5), kBlue);
     EXPECT_EQ(Backing(wnd, 20, 20), kWhite);
+}
+
+// A child that draws only a small square and erases its background as told.
+class Sparse : public CWnd {
+public:
+    void OnPaint() {
+        CPaintDC dc(this);
+        dc.FillSolidRect(30, 30, 10, 10, kRed);
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Sparse, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+TEST_F(WindowDrawing, ATransparentChildShowsItsParentWhereItDoesNotDraw) {
+    CClientDC dc(&wnd);
+    dc.FillSolidRect(0, 0, 200, 150, kWhite);
+    dc.FillSolidRect(0, 0, 40, 40, kBlue);
+    // Both children lie over the blue square's corner and the white around it.
+    Sparse clear, opaque;
+    ASSERT_TRUE(
+        clear.CreateEx(WS_EX_TRANSPARENT, nullptr, L"clear", WS_CHILD | WS_VISIBLE, CRect(20, 20, 70, 70), &wnd, 1));
+    ASSERT_TRUE(opaque.CreateEx(0, nullptr, L"opaque", WS_CHILD | WS_VISIBLE, CRect(100, 20, 150, 70), &wnd, 2));
+    clear.Invalidate(TRUE);
+    opaque.Invalidate(TRUE);
+    platform::ui::RunMessageLoop(100);
+    const QImage* backing = platform::ui::BackingImage(clear);
+    ASSERT_NE(backing, nullptr);
+    EXPECT_EQ(qAlpha(backing->pixel(2, 2)), 0) << "its backing starts clear and erasing keeps it so";
+    EXPECT_EQ(qAlpha(backing->pixel(35, 35)), 255);
+    QImage picture;
+    platform::ui::RunOnGuiThread([&] { picture = platform::ui::WidgetOf(wnd)->grab().toImage(); });
+    auto at = [&](int x, int y) {
+        const QRgb p = picture.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    EXPECT_EQ(at(22, 22), kBlue) << "the parent's blue through the child";
+    EXPECT_EQ(at(45, 45), kWhite);
+    EXPECT_EQ(at(55, 55), kRed) << "what the child draws lies over it";
+    // An ordinary child covers the parent with its background; where the parent had blue
+    // the opaque child's own background shows.
+    dc.FillSolidRect(100, 20, 20, 20, kBlue);
+    opaque.Invalidate(TRUE);
+    platform::ui::RunMessageLoop(100);
+    platform::ui::RunOnGuiThread([&] { picture = platform::ui::WidgetOf(wnd)->grab().toImage(); });
+    EXPECT_NE(at(105, 25), kBlue);
+    EXPECT_EQ(at(135, 55), kRed);
+    clear.DestroyWindow();
+    opaque.DestroyWindow();
 }
 
 TEST_F(WindowDrawing, MemDcDrawingLandsInTheWindowWhenItEnds) {

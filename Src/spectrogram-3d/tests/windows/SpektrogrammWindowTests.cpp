@@ -14,11 +14,18 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "platform/testing/PictureFolder.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/UiTesting.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -123,6 +130,86 @@ TEST_F(SpektrogrammWindow, RecordingPaintsTheMapAndLeavesTheWindowWhereItIs) {
     std::vector<unsigned char> const png = platform::ui::EnhMetaFilePng(picture);
     EXPECT_GT(png.size(), 100u) << "the map was painted into the recording";
     DeleteEnhMetaFile(picture);
+}
+
+TEST_F(SpektrogrammWindow, ThePrintedMapMatchesTheScreen) {
+    // The screen: the window's picture over the map, the rows spread over their dates.
+    module->DieDaten()->TBereich(10.0F, 40.0F, 10.0F);
+    module->Window()->SetData(0);
+    module->OrientLiRe(1);
+    module->Ausschnitt(0.0F, 1000.0F, 0.0F, 6.0F, 10.0F, 40.0F);
+    DrawOnScreen();
+    platform::testing::TempFolder temp{"printed-map"};
+    std::filesystem::path const screenPng = temp / "screen.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(*module->Window(), screenPng.wstring().c_str()));
+    // Paper: the module printed into a PDF page, rasterised by poppler at 300 per inch.
+    std::filesystem::path const pdf = temp / "page.pdf";
+    CDC printer;
+    ASSERT_TRUE(printer.CreateDC(nullptr, L"PDF", nullptr, nullptr));
+    int const dpi = printer.GetDeviceCaps(LOGPIXELSX);
+    ASSERT_GT(dpi, 0);
+    // The printable area starts this far into the sheet.
+    CPoint const margin(printer.GetDeviceCaps(PHYSICALOFFSETX), printer.GetDeviceCaps(PHYSICALOFFSETY));
+    CString const output(pdf.c_str());
+    DOCINFOW doc{sizeof(DOCINFOW), L"Spektrogramm", output, nullptr, 0};
+    ASSERT_GT(printer.StartDoc(&doc), 0);
+    printer.StartPage();
+    module->DrawMe(&printer);
+    printer.EndPage();
+    printer.EndDoc();
+    std::string out;
+    ASSERT_EQ(platform::testing::RunCommand("pdftoppm -png -r 300 -singlefile " +
+                                                platform::testing::ShellQuoted(pdf.string()) + " " +
+                                                platform::testing::ShellQuoted((temp / "paper").string()),
+                                            out),
+              0);
+    QImage const screen(QString::fromStdString(screenPng.string()));
+    QImage const paper(QString::fromStdString((temp / "paper.png").string()));
+    ASSERT_FALSE(screen.isNull());
+    ASSERT_FALSE(paper.isNull());
+    std::filesystem::path const pictures = platform::testing::PictureFolder("trivolt");
+    std::filesystem::create_directories(pictures);
+    std::filesystem::copy_file(temp / "paper.png", pictures / "printed-map.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(screenPng, pictures / "screen-map.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    CRect map = module->MapRect();
+    map.OffsetRect(module->P(module->XPos()), module->P(module->YPos()));
+    double const scale = 300.0 / dpi;
+    QRect const onPaper(static_cast<int>((map.left + margin.x) * scale), static_cast<int>((map.top + margin.y) * scale),
+                        static_cast<int>(map.Width() * scale), static_cast<int>(map.Height() * scale));
+    ASSERT_GT(onPaper.width(), 20);
+    // Tolerance: away from colour edges (the screen's colour the same 3 pixels around), the
+    // paper has the screen's colour at the same place within 40 per channel, for 95 % of the
+    // samples of a 40 x 40 grid; printing scales the picture, so edges blend and are left out.
+    auto close = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) <= 40 && std::abs(qGreen(a) - qGreen(b)) <= 40 &&
+               std::abs(qBlue(a) - qBlue(b)) <= 40;
+    };
+    auto uniform = [&screen](int sx, int sy) {
+        for (int y = std::max(0, sy - 3); y <= std::min(screen.height() - 1, sy + 3); ++y)
+            for (int x = std::max(0, sx - 3); x <= std::min(screen.width() - 1, sx + 3); ++x)
+                if (screen.pixel(x, y) != screen.pixel(sx, sy))
+                    return false;
+        return true;
+    };
+    int matched = 0, samples = 0, colours = 0;
+    QRgb const background = screen.pixel(screen.width() - 1, 0);
+    for (int j = 0; j < 40; ++j)
+        for (int i = 0; i < 40; ++i) {
+            double const fx = (i + 0.5) / 40.0, fy = (j + 0.5) / 40.0;
+            int const sx = static_cast<int>(fx * screen.width()), sy = static_cast<int>(fy * screen.height());
+            if (!uniform(sx, sy))
+                continue;
+            QRgb const p = paper.pixel(onPaper.left() + static_cast<int>(fx * onPaper.width()),
+                                       onPaper.top() + static_cast<int>(fy * onPaper.height()));
+            colours += screen.pixel(sx, sy) != background ? 1 : 0;
+            matched += close(screen.pixel(sx, sy), p) ? 1 : 0;
+            ++samples;
+        }
+    ASSERT_GE(samples, 100) << "enough samples away from the edges";
+    EXPECT_GE(colours * 2, samples) << "the map is mostly data, not its background";
+    EXPECT_GE(matched * 100, samples * 95) << matched << " of " << samples;
 }
 
 TEST_F(SpektrogrammWindow, LinesAreDrawnOverTheMapThroughTheScaleGrid) {
