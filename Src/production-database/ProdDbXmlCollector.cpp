@@ -83,6 +83,9 @@ void CProdDbXmlCollector::CreateTables() {
     m_errorData = std::make_unique<CErrorDataTable>(settings);
     m_blobs = std::make_unique<CAdoDataBlobTable>(&settings);
     m_blobInfo = std::make_unique<CAdoDataBlobInfoTable>(&settings);
+    // The BLOB tables write on the file's connection, inside its transaction.
+    m_blobs->UseSharedConnection(true);
+    m_blobInfo->UseSharedConnection(true);
 }
 
 void CProdDbXmlCollector::LookupParams(int mode) {
@@ -190,15 +193,10 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
     }
     try {
         COpenConnection connection = SettingsModule()->GetOpenConnection();
-        // The main data and the error reports in one transaction: a failure leaves none of them,
-        // and the file is entered whole in a later round. The BLOB table writes on a connection of
-        // its own, after the commit.
-        long ident = -2;
-        {
-            CTransactionScope scope(*m_errorData);
-            ident = EnterMainData();
-            scope.Commit();
-        }
+        // The main data, the error reports and the BLOB in one transaction: a failure leaves
+        // none of them, and the file is entered whole in a later round.
+        CTransactionScope scope(*m_errorData);
+        const long ident = EnterMainData();
         if (ident < 0)
             throw CDatabaseAccessorException(L"The measurement got no identifier.");
         if (!m_blobs->Exists(ident, int(kBlobType))) {
@@ -208,6 +206,7 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
             EnterBlob(file, ident);
             file.Close();
         }
+        scope.Commit();
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine, L"%s\n",
                       HolletFormatString(kTextProcessed, {path.GetString()}).GetString());
     } catch (CDatabaseAccessorException& e) {
