@@ -302,6 +302,48 @@ TEST_P(XmlCollector, ADatabaseFailureKeepsTheFileAndFiveInARowSendItToGarbage) {
     Rows(L"ALTER TABLE \"ErrorDataGone\" RENAME TO \"ErrorData\"");
 }
 
+TEST_P(XmlCollector, ACodeOfTheRoundIsEnteredOnceYetAChangedTextStillReplacesTheStoredOne) {
+    Write("a.xml", ResultSpec("A", R"("result": "0", "errors": [[12, "x", "alt"], [13, "x", "dreizehn"]])"));
+    Write("b.xml", ResultSpec("B", R"("result": "0", "errors": [[12, "x", "neu"], [13, "x", "dreizehn"]])", 1));
+    Start();
+    Tick();
+    EXPECT_TRUE(Files(m_inbox).empty());
+    // The file read last holds the text that stays; the change is reported once.
+    const auto opened = m_reports.Containing(L"Öffne XML-Datei ");
+    ASSERT_EQ(opened.size(), 2u);
+    const std::wstring last = opened.back().text.find(L"b.xml") != std::wstring::npos ? L"neu" : L"alt";
+    EXPECT_EQ(Read(L"SELECT \"PkInternCode\", \"Text\" FROM \"ErrorCodes\" ORDER BY 1"),
+              (std::vector<std::wstring>{L"12|" + last, L"13|dreizehn"}));
+    EXPECT_EQ(m_reports.Containing(L"Fehlertext zum Fehlercode 12 hat sich ge").size(), 1u);
+    EXPECT_EQ(m_reports.Containing(L"Fehlertext zum Fehlercode 13").size(), 0u);
+}
+
+TEST_P(XmlCollector, ACodeEnteredByAFileThatRolledBackIsEnteredByTheNextFileOfTheRound) {
+    // The first file (the inbox is taken in name order) fails on its priority, after entering its
+    // code; the one behind it carries the same code without a priority.
+    const std::vector<std::string> order = {"p.xml", "q.xml"};
+    Write(order[0], ResultSpec("F", R"("result": "0", "errors": [[77, "Abrechnung", "sieben"]])"));
+    Write(order[1], ResultSpec("G", R"("result": "0", "errors": [[77, "x", "sieben"]])", 1));
+    Start();
+    // The server refuses every new priority.
+    if (GetParam() == Backend::Sqlite) {
+        Read(L"CREATE TRIGGER refuse BEFORE INSERT ON \"ErrorPriorityInfo\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    } else {
+        Read(L"CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; END$$");
+        Read(L"CREATE TRIGGER refuse BEFORE INSERT ON \"ErrorPriorityInfo\" FOR EACH ROW EXECUTE FUNCTION refuse()");
+    }
+    for (int round = 1; round < CProdDbXmlCollector::kMaxDatabaseFailures; ++round)
+        Tick();
+    EXPECT_EQ(Count(L"MainData"), 0);
+    // The fifth failure sends the first file to "garbage", and the round goes on with the second.
+    Tick();
+    EXPECT_EQ(Files(m_inbox / "garbage"), (std::vector<std::string>{order[0]}));
+    EXPECT_TRUE(Files(m_inbox).empty());
+    EXPECT_EQ(Read(L"SELECT m.\"Serial\", e.\"FkInternCode\", c.\"Text\" FROM \"ErrorData\" e JOIN \"MainData\" m ON "
+                   L"m.\"PkIdent\" = e.\"FkIdent\" JOIN \"ErrorCodes\" c ON c.\"PkInternCode\" = e.\"FkInternCode\""),
+              (std::vector<std::wstring>{L"G|77|sieben"}));
+}
+
 TEST_P(XmlCollector, BenchesRenamedAndTheEdgeCasesOfTheResult) {
     CSeaBase::ApplicationSea()->AddListLine(L"Xml-TestBench", L"\"P1\" \"Line 1 bench\"");
     CSeaBase::ApplicationSea()->AddListLine(L"Xml-TestBench", L"\"P1\" \"not this\"");
