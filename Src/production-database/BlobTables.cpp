@@ -49,9 +49,9 @@ void CAdoDataBlobTable::ReportError(const CString& description) const {
     KeyTableReports::Report(text);
 }
 
-bool CAdoDataBlobTable::Open(platform::db::Connection& connection) const {
+bool CAdoDataBlobTable::Open(CTableConnection& connection) const {
     try {
-        CDatabaseAccessor::OpenConnectionOf(*m_settings, connection);
+        connection.Open(*m_settings, m_shared);
         return true;
     } catch (const CDatabaseAccessorException& failure) {
         ReportError(failure.ErrorMessage());
@@ -62,9 +62,10 @@ bool CAdoDataBlobTable::Open(platform::db::Connection& connection) const {
 bool CAdoDataBlobTable::Write() {
     if (!Usable())
         return false;
-    platform::db::Connection connection;
-    if (!Open(connection))
+    CTableConnection table;
+    if (!Open(table))
         return false;
+    platform::db::Connection& connection = table.Connection();
     const CString sql = L"INSERT INTO [" + m_tableName +
                         L"] ([FkIdent], [BlobType], [BlobLen], [BlobData]) VALUES "
                         L"(?, ?, ?, ?)";
@@ -89,9 +90,10 @@ bool CAdoDataBlobTable::Write() {
 bool CAdoDataBlobTable::Read() {
     if (!Usable())
         return false;
-    platform::db::Connection connection;
-    if (!Open(connection))
+    CTableConnection table;
+    if (!Open(table))
         return false;
+    platform::db::Connection& connection = table.Connection();
     const CString sql = L"SELECT [BlobLen], [BlobData] FROM [" + m_tableName +
                         L"] WHERE ([FkIdent] = ?) AND "
                         L"([BlobType] = ?)";
@@ -139,9 +141,10 @@ bool CAdoDataBlobTable::Read() {
 bool CAdoDataBlobTable::Exists(long fkIdent, int blobType) {
     if (!Usable())
         return false;
-    platform::db::Connection connection;
-    if (!Open(connection))
+    CTableConnection table;
+    if (!Open(table))
         return false;
+    platform::db::Connection& connection = table.Connection();
     const CString sql = L"SELECT COUNT(*) AS [Count] FROM [" + m_tableName +
                         L"] WHERE ([FkIdent] = ?) AND "
                         L"([BlobType] = ?)";

@@ -1,8 +1,9 @@
 #pragma once
 // Whole files beside their measurements: "BlobData" holds one object per measurement ident and
 // blob type (77: an XML result file) with its length, "BlobInfo" a row per object for its
-// backup. Each operation of CAdoDataBlobTable opens a connection of its own and closes it; the
-// bytes travel as a bound parameter and come back in parts of 10 000 bytes. A failure is
+// backup. Each operation of CAdoDataBlobTable opens a connection of its own and closes it, unless
+// the tables are told to use the settings' shared connection (then they run inside a transaction
+// open there, and open nothing while a caller holds that connection open); the bytes travel as a bound parameter and come back in parts of 10 000 bytes. A failure is
 // reported through the key tables' report hook (KeyTables.h) with the driver's description and
 // the operation answers false; an empty connection string or table name answers false unreported.
 //
@@ -39,6 +40,9 @@ public:
     // BlobLen that is not the number of bytes stored.
     bool Read();
     bool Exists(long fkIdent, int blobType);
+    // Operations run on the settings' shared connection instead of one of their own.
+    void UseSharedConnection(bool shared) { m_shared = shared; }
+    bool UsesSharedConnection() const { return m_shared; }
 
     const CString& TableName() const { return m_tableName; }
     long FkIdent() const { return m_fkIdent; }
@@ -51,7 +55,7 @@ private:
     bool Usable() const;
     void ReportError(const CString& description) const;
     // A connection of its own; false (reported) when it cannot be opened.
-    bool Open(platform::db::Connection& connection) const;
+    bool Open(CTableConnection& connection) const;
 
     const CDatabaseConnectionData* m_settings;
     CString m_tableName;
@@ -60,6 +64,7 @@ private:
     long m_blobLen = 0;
     std::unique_ptr<uint8_t[]> m_buffer;
     int m_capacity = 0;
+    bool m_shared = false;
 };
 
 class HOLLET_EXPORT CAdoDataBlobInfoTable : public CAdoKeysTable {

@@ -185,6 +185,22 @@ void CErrorDataTable::AddSimpleError(long ident, long nr, const wchar_t* text, l
     AddError(ident, nr, text, code, mode, channel, place, instrument, parameter, 0, 0, 0, L"");
 }
 
+void CErrorDataTable::InsertTestStandError(long ident, long nr, long code) {
+    m_mode = KeyOf(m_modes, L"");
+    m_channel = KeyOf(m_channels, L"");
+    m_location = TestStandKey();
+    m_instrument = KeyOf(m_instruments, L"");
+    m_parameter = KeyOf(m_parameters, L"");
+    m_unit = KeyOf(m_units, L"");
+    m_ident = ident;
+    m_nr = nr;
+    m_code = code;
+    m_value = 0;
+    m_limit = 0;
+    m_position = 0;
+    CDatabaseTableAccessor::AddNewRow(m_all, true);
+}
+
 void CErrorDataTable::AddErrorWithNextNr(long ident, const wchar_t* text, long code) {
     AddSimpleError(ident, MaxNr(ident) + 1, text, code, L"");
 }

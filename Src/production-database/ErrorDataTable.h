@@ -56,6 +56,9 @@ public:
     void AddError(long ident, long nr, const wchar_t* text, long code, long mode, long channel, long location,
                   long instrument, long parameter, float value, float limit, float position, const wchar_t* unit);
     void AddSimpleError(long ident, long nr, const wchar_t* text, long code, const wchar_t* location);
+    // Inserts a row of the code at the location "TestStand" (the other keys empty, values 0) under
+    // a number that is free, without registering the code; gathered while a batch inserter lives.
+    void InsertTestStandError(long ident, long nr, long code);
     void AddErrorWithNextNr(long ident, const wchar_t* text, long code);
     void RegisterErrorCode(const wchar_t* text, long code);
     // -1 for a measurement without errors.

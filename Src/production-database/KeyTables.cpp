@@ -48,6 +48,21 @@ void Report(const CString& text) {
 
 }  // namespace KeyTableReports
 
+// ---- CTableConnection ----
+
+CTableConnection::CTableConnection() = default;
+
+CTableConnection::~CTableConnection() = default;
+
+void CTableConnection::Open(const CDatabaseConnectionData& settings, bool shared) {
+    if (!shared) {
+        CDatabaseAccessor::OpenConnectionOf(settings, m_own);
+        return;
+    }
+    m_accessor = std::make_unique<CDatabaseAccessor>(settings);
+    m_token.reset(new COpenConnection(m_accessor->GetOpenConnection()));
+}
+
 // ---- CAdoKeysTable ----
 
 CAdoKeysTable::CAdoKeysTable(const CDatabaseConnectionData* settings) : m_settings(settings) {}
@@ -56,16 +71,16 @@ CAdoKeysTable::~CAdoKeysTable() { CloseRecordset(); }
 
 bool CAdoKeysTable::Run(const CString& sql, const CSqlValues& values, bool keepRows) {
     m_recordsAffected = 0;
-    auto connection = std::make_unique<platform::db::Connection>();
+    auto connection = std::make_unique<CTableConnection>();
     auto rows = std::make_unique<platform::db::Statement>();
     try {
-        CDatabaseAccessor::OpenConnectionOf(*m_settings, *connection);
+        connection->Open(*m_settings, m_shared);
     } catch (const CDatabaseAccessorException& failure) {
         ShowAdoError(failure.ErrorMessage());
         return false;
     }
     PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", sql.GetString());
-    if (!connection->QueryBracketed(*rows, sql.GetString(), values)) {
+    if (!connection->Connection().QueryBracketed(*rows, sql.GetString(), values)) {
         const auto diagnostic = platform::db::TakeLastError();
         ShowAdoError(diagnostic ? diagnostic->description.c_str() : L"");
         return false;

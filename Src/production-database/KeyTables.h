@@ -2,7 +2,9 @@
 // Key tables: the small tables of types, benches, id/texts and quinter numbers, each row read
 // into a row image, a whole table into caller-owned name maps, and one row inserted. Every
 // operation opens a connection of its own and closes it again (a read keeps it while its rows
-// are walked); values travel as bound parameters. A failure is reported, not thrown: through the
+// are walked), unless the table is told to use the settings' shared connection (then it runs
+// inside a transaction open there, and opens nothing while a caller holds that connection
+// open); values travel as bound parameters. A failure is reported, not thrown: through the
 // report hook (a window of the user interface when the program is interactive), else as an alarm
 // line in the output; the operation answers false. A row whose value cannot be read (a missing
 // column, a NULL) throws CDatabaseAccessorException out of ReadRow and ReadTable.
@@ -32,6 +34,25 @@ HOLLET_EXPORT Hook SetHook(Hook hook);
 HOLLET_EXPORT void Report(const CString& text);
 }  // namespace KeyTableReports
 
+// The connection one operation of a key or BLOB table runs on: one of its own, or the
+// settings' shared one, held open while this lives.
+class HOLLET_EXPORT CTableConnection {
+public:
+    CTableConnection();
+    ~CTableConnection();
+    CTableConnection(const CTableConnection&) = delete;
+    CTableConnection& operator=(const CTableConnection&) = delete;
+
+    // Throws CDatabaseAccessorException when the connection cannot be opened.
+    void Open(const CDatabaseConnectionData& settings, bool shared);
+    platform::db::Connection& Connection() { return m_token ? m_token->Connection() : m_own; }
+
+private:
+    platform::db::Connection m_own;
+    std::unique_ptr<CDatabaseAccessor> m_accessor;
+    std::unique_ptr<COpenConnection> m_token;
+};
+
 class HOLLET_EXPORT CAdoKeysTable {
 public:
     explicit CAdoKeysTable(const CDatabaseConnectionData* settings);
@@ -43,6 +64,9 @@ public:
     const CString& TableName() const { return m_tableName; }
     long RecordsAffected() const { return m_recordsAffected; }
     const CDatabaseConnectionData* Settings() const { return m_settings; }
+    // Operations run on the settings' shared connection instead of one of their own.
+    void UseSharedConnection(bool shared) { m_shared = shared; }
+    bool UsesSharedConnection() const { return m_shared; }
 
     // Runs a bracketed query on a connection of its own and keeps its rows.
     bool OpenRecordset(CString sql, const CSqlValues& values = {});
@@ -76,9 +100,10 @@ protected:
 private:
     bool Run(const CString& sql, const CSqlValues& values, bool keepRows);
 
-    std::unique_ptr<platform::db::Connection> m_connection;
+    std::unique_ptr<CTableConnection> m_connection;
     std::unique_ptr<platform::db::Statement> m_recordset;
     bool m_atEnd = true;
+    bool m_shared = false;
 };
 
 // Id/text key tables.

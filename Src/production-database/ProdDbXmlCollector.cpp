@@ -83,6 +83,9 @@ void CProdDbXmlCollector::CreateTables() {
     m_errorData = std::make_unique<CErrorDataTable>(settings);
     m_blobs = std::make_unique<CAdoDataBlobTable>(&settings);
     m_blobInfo = std::make_unique<CAdoDataBlobInfoTable>(&settings);
+    // The BLOB tables write on the file's connection, inside its transaction.
+    m_blobs->UseSharedConnection(true);
+    m_blobInfo->UseSharedConnection(true);
 }
 
 void CProdDbXmlCollector::LookupParams(int mode) {
@@ -130,6 +133,8 @@ int CProdDbXmlCollector::ScanInbox() {
     }
     const int limit = std::max(Dialog() != nullptr ? Dialog()->m_archivesPerRound : 20, 1);
     int processed = 0;
+    m_codesThisRound.clear();
+    m_holdConnection = true;
     for (BOOL more = TRUE; more && processed < limit && CNtServiceInfoHub::NormalOperation();) {
         more = find.FindNextFile();
         if (find.IsDirectory() || find.IsDots() || find.IsHidden())
@@ -147,6 +152,9 @@ int CProdDbXmlCollector::ScanInbox() {
             break;
     }
     find.Close();
+    m_codesThisRound.clear();
+    m_holdConnection = false;
+    m_roundConnection.reset();
     return processed;
 }
 
@@ -189,16 +197,14 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
         return Skipped;
     }
     try {
+        // A round keeps its connection from its first file to its end, or to a failure.
+        if (m_holdConnection && !m_roundConnection)
+            m_roundConnection.reset(new COpenConnection(SettingsModule()->GetOpenConnection()));
         COpenConnection connection = SettingsModule()->GetOpenConnection();
-        // The main data and the error reports in one transaction: a failure leaves none of them,
-        // and the file is entered whole in a later round. The BLOB table writes on a connection of
-        // its own, after the commit.
-        long ident = -2;
-        {
-            CTransactionScope scope(*m_errorData);
-            ident = EnterMainData();
-            scope.Commit();
-        }
+        // The main data, the error reports and the BLOB in one transaction: a failure leaves
+        // none of them, and the file is entered whole in a later round.
+        CTransactionScope scope(*m_errorData);
+        const long ident = EnterMainData();
         if (ident < 0)
             throw CDatabaseAccessorException(L"The measurement got no identifier.");
         if (!m_blobs->Exists(ident, int(kBlobType))) {
@@ -208,9 +214,14 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
             EnterBlob(file, ident);
             file.Close();
         }
+        scope.Commit();
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine, L"%s\n",
                       HolletFormatString(kTextProcessed, {path.GetString()}).GetString());
     } catch (CDatabaseAccessorException& e) {
+        // The codes entered in the rolled-back transaction are gone again; the next file opens
+        // the connection anew.
+        m_codesThisRound.clear();
+        m_roundConnection.reset();
         CDatabaseAccessor::LogError(e, Name().GetString(), (L"Database-Error: " + path).GetString());
         if (++m_failures[path] < kMaxDatabaseFailures)
             return DatabaseError;
@@ -225,6 +236,8 @@ int CProdDbXmlCollector::ProcessFile(const CString& path) {
         return Skipped;
     } catch (CFileException* e) {
         e->Delete();
+        m_codesThisRound.clear();
+        m_roundConnection.reset();
         CDatabaseAccessorException failure(L"The file cannot be read for its BLOB.");
         CDatabaseAccessor::LogError(failure, Name().GetString(), (L"Database-Error: " + path).GetString());
         return DatabaseError;
@@ -303,18 +316,38 @@ void CProdDbXmlCollector::EnterErrorReports(long ident) {
     }
     if (ident >= 0)
         m_errorData->DeleteTestStandErrors(ident);
+    // The rows go in one batch behind the highest number, the priorities after them.
+    struct Row {
+        long nr, code, priority;
+    };
+    std::vector<Row> rows;
+    long nr = ident >= 0 ? m_errorData->MaxNr(ident) + 1 : 0;
     for (const CXmlError& error : m_result.errors) {
-        m_errorData->RegisterErrorCode(error.text.GetString(), error.code);
-        if (ident >= 0) {
-            const long nr = m_errorData->MaxNr(ident) + 1;
-            m_errorData->AddSimpleError(ident, nr, error.text.GetString(), error.code,
-                                        CErrorDataTable::TEST_STAND.GetString());
-            if (error.priority != CXmlError::kOrdinaryPriority)
-                m_errorData->SetPriority(ident, nr, error.priority);
-        }
+        RegisterErrorCode(error);
+        if (ident >= 0)
+            rows.push_back({nr++, error.code, error.priority});
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleLine, L"Fehlercode: %ld, Text: %s.\n", error.code,
                       error.text.GetString());
     }
+    if (rows.empty())
+        return;
+    {
+        CDatabaseTableAccessor::CBatchInserter batch = m_errorData->GetBatchInserter();
+        for (const Row& row : rows)
+            m_errorData->InsertTestStandError(ident, row.nr, row.code);
+        batch.Flush();
+    }
+    for (const Row& row : rows)
+        if (row.priority != CXmlError::kOrdinaryPriority)
+            m_errorData->SetPriority(ident, row.nr, row.priority);
+}
+
+void CProdDbXmlCollector::RegisterErrorCode(const CXmlError& error) {
+    const auto known = m_codesThisRound.find(error.code);
+    if (known != m_codesThisRound.end() && known->second == error.text)
+        return;
+    m_errorData->RegisterErrorCode(error.text.GetString(), error.code);
+    m_codesThisRound[error.code] = error.text;
 }
 
 void CProdDbXmlCollector::EnterBlob(CFile& file, long ident) {

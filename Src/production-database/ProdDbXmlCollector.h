@@ -8,8 +8,10 @@
 //
 // A file that a writer still holds, or whose size or modification time changed since the
 // previous scan, is left for the next scan; symbolic links in the inbox are neither read nor
-// moved. A file that fails on the database stays in the inbox and ends the scan; after
-// kMaxDatabaseFailures failed scans in a row it goes to "garbage" with a report.
+// moved. A file is entered in one transaction (main data, error reports, BLOB); one that fails on
+// the database stays in the inbox and ends the scan; after kMaxDatabaseFailures failed scans in a
+// row it goes to "garbage" with a report. A scan keeps the connection open from its first file to
+// its end (or to a failure), and enters a code whose text it has entered or found once only once.
 //
 // Threads: the main thread; a scan runs inside the delivery of the timer message.
 
@@ -27,6 +29,7 @@ class CAdoDataBlobInfoTable;
 class CAdoDataBlobTable;
 class CErrorDataTable;
 class CFile;
+class COpenConnection;
 
 class HOLLET_EXPORT CProdDbXmlCollector : public CCollectorBase, public CCommandDispatcherClient {
     DECLARE_DYNCREATE(CProdDbXmlCollector)
@@ -79,6 +82,8 @@ private:
     // False when the file is no regular file or changed since the previous scan.
     bool SteadyRegularFile(const CString& path);
     void LogLine(const CString& text);
+    // Enters the code and its text unless this round entered or found them already.
+    void RegisterErrorCode(const CXmlError& error);
     void DisposeFaulty(const CString& path, const CString& reason);
 
     CXmlCandidate m_candidate;
@@ -93,4 +98,9 @@ private:
     std::map<CString, Seen> m_seen;
     // Database failures in a row, per file.
     std::map<CString, int> m_failures;
+    // The error codes with the texts the round has entered or found in the catalogue.
+    std::map<long, CString> m_codesThisRound;
+    // While a round runs, its connection stays open from its first file on.
+    bool m_holdConnection = false;
+    std::unique_ptr<COpenConnection> m_roundConnection;
 };

@@ -112,7 +112,9 @@ void XmlRound(benchmark::State& state, holletbench::BenchDatabase& database) {
         }
         if (CountAll(accessor, L"TypeClassId") == 0)
             accessor.ExecuteSqlCommand(L"INSERT INTO [TypeClassId] ([ID], [Text]) VALUES (1, 'Getriebe')");
-        int round = 0;
+        // Google Benchmark calls the function more than once on the same PostgreSQL database: the
+        // rounds are numbered across the calls, so that every round's serials are new.
+        static int round = 0;
         for (auto _ : state) {
             state.PauseTiming();
             WriteXmlFiles(tree.Inbox(), ++round);

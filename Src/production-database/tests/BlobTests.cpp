@@ -4,7 +4,9 @@
 #include "HolletTestSupport.h"
 
 #include "production-database/BlobTables.h"
+#include "production-database/TransactionScope.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace holletest;
@@ -165,6 +167,49 @@ TEST_P(Blobs, InfoRowsAreInsertedAndReadBack) {
     EXPECT_EQ(reader.BackupMedium(), 5);
     reader.SetTableName(L"");
     EXPECT_FALSE(reader.NeueZeile());
+}
+
+TEST_P(Blobs, OnTheSharedConnectionTheTablesRunInsideItsTransaction) {
+    const auto bytes = Pattern(30000, 3);
+    CDatabaseAccessor accessor(m_settings);
+    CAdoDataBlobTable table(&m_settings);
+    CAdoDataBlobInfoTable info(&m_settings);
+    table.UseSharedConnection(true);
+    info.UseSharedConnection(true);
+    for (const bool commit : {false, true}) {
+        CTransactionScope scope(accessor);
+        table.SetFkIdent(5);
+        table.SetBlobType(77);
+        table.SetData(bytes.data(), static_cast<int>(bytes.size()));
+        ASSERT_TRUE(table.Write());
+        info.SetFkIdent(5);
+        info.SetBlobType(77);
+        ASSERT_TRUE(info.NeueZeile());
+        // The transaction sees its own rows.
+        EXPECT_TRUE(table.Exists(5, 77));
+        table.SetData(nullptr, 0);
+        ASSERT_TRUE(table.Read());
+        EXPECT_EQ(std::vector<uint8_t>(table.Data(), table.Data() + table.BlobLen()), bytes);
+        if (commit)
+            scope.Commit();
+    }
+    // The rolled-back rows are gone, the committed ones stay; all went through the shared
+    // connection's statements.
+    EXPECT_EQ(Stored(5, 77), Expected(bytes));
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"BlobInfo\""), (std::vector<std::wstring>{L"1"}));
+    const auto entries = StatementLogOf(accessor).Entries();
+    const auto inserts = std::count_if(entries.begin(), entries.end(), [](const std::wstring& sql) {
+        return sql.rfind(L"INSERT INTO ", 0) == 0 && sql.find(L"BlobData") != std::wstring::npos;
+    });
+    EXPECT_EQ(inserts, 2);
+
+    // Unreachable: reported, false.
+    CDatabaseConnectionData missing(L"Missing");
+    PointAtMissing(missing, m_database);
+    CAdoDataBlobTable none(&missing);
+    none.UseSharedConnection(true);
+    EXPECT_FALSE(none.Write());
+    EXPECT_EQ(m_reports.Containing(L"ADO / SQL error while accessing\ntable 'BlobData'.").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Blobs, ::testing::Values(Backend::Sqlite, Backend::Postgres),

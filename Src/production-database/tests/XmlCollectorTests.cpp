@@ -18,11 +18,22 @@
 #include "platform/core/File.h"
 #include "platform/testing/Processes.h"
 
+#include "production-database/ResultTables.h"
+
+#include "Bellcove/PrWin.h"
+#include "platform/db/Connection.h"
+
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 using namespace holletest;
 using platform::testing::ShellQuoted;
@@ -76,7 +87,7 @@ protected:
             m_manager.DeleteModules();
     }
 
-    void Start() {
+    virtual void Start() {
         m_manager.Create(&m_sea, L"Root.Modules");
         m_started = true;
         m_db = dynamic_cast<CDatabaseSettingsModule*>(m_manager.FindModule(L"Db"));
@@ -105,6 +116,8 @@ protected:
             rows.insert(platform::Utf8ToWide(line));
         return rows;
     }
+    // The rows the server's own client answers; a fixture with a server of its own reads there.
+    virtual std::vector<std::wstring> Read(const std::wstring& sql) { return Rows(sql); }
     std::set<std::wstring> Stored() {
         std::set<std::wstring> rows;
         for (const wchar_t* sql :
@@ -119,12 +132,12 @@ protected:
               L"SELECT 'code', \"PkInternCode\", \"Text\" FROM \"ErrorCodes\"",
               L"SELECT 'blob', m.\"Serial\", b.\"BlobType\" FROM \"BlobData\" b JOIN \"MainData\" m ON m.\"PkIdent\" = "
               L"b.\"FkIdent\""})
-            for (const std::wstring& row : Rows(sql))
+            for (const std::wstring& row : Read(sql))
                 rows.insert(row);
         return rows;
     }
     long Count(const wchar_t* table) {
-        const auto rows = Rows(std::wstring(L"SELECT COUNT(*) FROM \"") + table + L"\"");
+        const auto rows = Read(std::wstring(L"SELECT COUNT(*) FROM \"") + table + L"\"");
         return rows.empty() ? -1 : std::stol(rows.front());
     }
     std::string StoredHex(const std::string& serial) {
@@ -289,6 +302,48 @@ TEST_P(XmlCollector, ADatabaseFailureKeepsTheFileAndFiveInARowSendItToGarbage) {
     Rows(L"ALTER TABLE \"ErrorDataGone\" RENAME TO \"ErrorData\"");
 }
 
+TEST_P(XmlCollector, ACodeOfTheRoundIsEnteredOnceYetAChangedTextStillReplacesTheStoredOne) {
+    Write("a.xml", ResultSpec("A", R"("result": "0", "errors": [[12, "x", "alt"], [13, "x", "dreizehn"]])"));
+    Write("b.xml", ResultSpec("B", R"("result": "0", "errors": [[12, "x", "neu"], [13, "x", "dreizehn"]])", 1));
+    Start();
+    Tick();
+    EXPECT_TRUE(Files(m_inbox).empty());
+    // The file read last holds the text that stays; the change is reported once.
+    const auto opened = m_reports.Containing(L"Öffne XML-Datei ");
+    ASSERT_EQ(opened.size(), 2u);
+    const std::wstring last = opened.back().text.find(L"b.xml") != std::wstring::npos ? L"neu" : L"alt";
+    EXPECT_EQ(Read(L"SELECT \"PkInternCode\", \"Text\" FROM \"ErrorCodes\" ORDER BY 1"),
+              (std::vector<std::wstring>{L"12|" + last, L"13|dreizehn"}));
+    EXPECT_EQ(m_reports.Containing(L"Fehlertext zum Fehlercode 12 hat sich ge").size(), 1u);
+    EXPECT_EQ(m_reports.Containing(L"Fehlertext zum Fehlercode 13").size(), 0u);
+}
+
+TEST_P(XmlCollector, ACodeEnteredByAFileThatRolledBackIsEnteredByTheNextFileOfTheRound) {
+    // The first file (the inbox is taken in name order) fails on its priority, after entering its
+    // code; the one behind it carries the same code without a priority.
+    const std::vector<std::string> order = {"p.xml", "q.xml"};
+    Write(order[0], ResultSpec("F", R"("result": "0", "errors": [[77, "Abrechnung", "sieben"]])"));
+    Write(order[1], ResultSpec("G", R"("result": "0", "errors": [[77, "x", "sieben"]])", 1));
+    Start();
+    // The server refuses every new priority.
+    if (GetParam() == Backend::Sqlite) {
+        Read(L"CREATE TRIGGER refuse BEFORE INSERT ON \"ErrorPriorityInfo\" BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    } else {
+        Read(L"CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; END$$");
+        Read(L"CREATE TRIGGER refuse BEFORE INSERT ON \"ErrorPriorityInfo\" FOR EACH ROW EXECUTE FUNCTION refuse()");
+    }
+    for (int round = 1; round < CProdDbXmlCollector::kMaxDatabaseFailures; ++round)
+        Tick();
+    EXPECT_EQ(Count(L"MainData"), 0);
+    // The fifth failure sends the first file to "garbage", and the round goes on with the second.
+    Tick();
+    EXPECT_EQ(Files(m_inbox / "garbage"), (std::vector<std::string>{order[0]}));
+    EXPECT_TRUE(Files(m_inbox).empty());
+    EXPECT_EQ(Read(L"SELECT m.\"Serial\", e.\"FkInternCode\", c.\"Text\" FROM \"ErrorData\" e JOIN \"MainData\" m ON "
+                   L"m.\"PkIdent\" = e.\"FkIdent\" JOIN \"ErrorCodes\" c ON c.\"PkInternCode\" = e.\"FkInternCode\""),
+              (std::vector<std::wstring>{L"G|77|sieben"}));
+}
+
 TEST_P(XmlCollector, BenchesRenamedAndTheEdgeCasesOfTheResult) {
     CSeaBase::ApplicationSea()->AddListLine(L"Xml-TestBench", L"\"P1\" \"Line 1 bench\"");
     CSeaBase::ApplicationSea()->AddListLine(L"Xml-TestBench", L"\"P1\" \"not this\"");
@@ -361,9 +416,230 @@ TEST_P(XmlCollector, HostileNamesAreBoundAndStoredAsWritten) {
     for (const std::wstring& sql : entries)
         for (const wchar_t* value : {L"S$", L"T$", L"B \"1", L"rger"})
             EXPECT_EQ(sql.find(value), std::wstring::npos) << Narrow(sql.c_str());
+    // The BLOB tables wrote on that connection too: their statements are among those checked.
+    for (const wchar_t* table : {L"BlobData", L"BlobInfo"})
+        EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const std::wstring& sql) {
+            return sql.rfind(L"INSERT INTO ", 0) == 0 && sql.find(table) != std::wstring::npos;
+        })) << Narrow(table);
+}
+
+TEST_P(XmlCollector, TimesAreTheFilesLocalTimeWithTheOffsetOfThatTime) {
+    // Berlin is an hour ahead of UTC in winter and two in summer (tz database).
+    ScopedZone zone("Europe/Berlin");
+    Write("w.xml", R"({"serial": "W", "type": "G7", "date": [5, 1, 2026], "time": [8, 30, 15], "result": "1"})");
+    Write("s.xml", R"({"serial": "S", "type": "G7", "date": [5, 7, 2026], "time": [23, 59, 59], "result": "1"})");
+    Start();
+    Tick();
+    EXPECT_EQ(Read(L"SELECT \"Serial\", \"Time\", \"UtcOffset\" FROM \"MainData\" ORDER BY \"Serial\""),
+              (std::vector<std::wstring>{L"S|2026-07-05 23:59:59|120", L"W|2026-01-05 08:30:15|60"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, XmlCollector, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+// A PostgreSQL cluster of the test's own that can be stopped the hard way and started again; the
+// process's shared cluster serves the other tests. Below /tmp like that one: its server's user
+// must reach the folder, and the socket's path must fit a socket address.
+class StoppableCluster {
+public:
+    StoppableCluster() {
+        std::string pattern = "/tmp/hollet-pg-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            m_failure = "no folder";
+            return;
+        }
+        m_folder = pattern;
+        if (::geteuid() == 0) {
+            m_owner = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+            std::string output;
+            platform::testing::RunCommand("chown nobody:nogroup " + ShellQuoted(m_folder), output);
+        }
+        std::string output;
+        if (platform::testing::RunCommand(m_owner + Program("initdb") + " -D " + ShellQuoted(Data()) +
+                                              " -A trust -U sonvara -E UTF8 --no-sync --locale=C 2>&1",
+                                          output) != 0) {
+            m_failure = "initdb: " + output;
+            return;
+        }
+        if (!Start())
+            return;
+        if (platform::testing::RunCommand(Psql("postgres") + " -c 'CREATE DATABASE xml' 2>&1", output) != 0)
+            m_failure = "CREATE DATABASE: " + output;
+    }
+    ~StoppableCluster() {
+        if (m_server) {
+            m_server->Signal(SIGINT);
+            m_server->Wait();
+        }
+        std::error_code ignored;
+        if (!m_folder.empty())
+            fs::remove_all(m_folder, ignored);
+    }
+    StoppableCluster(const StoppableCluster&) = delete;
+    StoppableCluster& operator=(const StoppableCluster&) = delete;
+
+    bool Ready() const { return m_failure.empty(); }
+    const std::string& Failure() const { return m_failure; }
+    std::wstring ConnectionString() const {
+        return platform::db::Connection::PostgresConnectionString(platform::Utf8ToWide(m_folder), 5432, L"xml",
+                                                                  L"sonvara");
+    }
+
+    // The server, with --pdeathsig so that it ends with the test process whatever way that ends.
+    bool Start() {
+        std::vector<std::string> arguments = {"setpriv"};
+        if (::geteuid() == 0)
+            arguments.insert(arguments.end(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups"});
+        arguments.insert(arguments.end(),
+                         {"--pdeathsig", "QUIT", platform::db::testing::PostgresCluster::Program("postgres"), "-D",
+                          Data(), "-k", m_folder, "-p", "5432", "-c", "listen_addresses=", "-c", "fsync=off", "-c",
+                          "max_connections=20"});
+        platform::testing::ChildProcess::Streams streams;
+        streams.outputFile = m_folder + "/server.log";
+        streams.errorFile = m_folder + "/server.err";
+        m_server = std::make_unique<platform::testing::ChildProcess>(arguments, streams);
+        std::string output;
+        for (int tries = 0; tries < 300; ++tries) {
+            if (platform::testing::RunCommand(Psql("postgres") + " -c 'SELECT 1' 2>&1", output) == 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        m_failure = "the server did not answer: " + output +
+                    platform::testing::CommandOutput("cat " + ShellQuoted(m_folder + "/server.err"));
+        return false;
+    }
+    // The server's processes end at once, without a checkpoint; its clients lose their connections.
+    bool StopImmediately() {
+        std::string output;
+        const int code = platform::testing::RunCommand(
+            m_owner + Program("pg_ctl") + " -D " + ShellQuoted(Data()) + " stop -m immediate -w 2>&1", output);
+        m_server->Wait();
+        m_server.reset();
+        if (code != 0)
+            ADD_FAILURE() << "pg_ctl: " << output;
+        return code == 0;
+    }
+    std::vector<std::wstring> Rows(const std::wstring& sql) const {
+        std::string output;
+        if (platform::testing::RunCommand(
+                Psql("xml") + " -q -A -t -F '|' -c " + ShellQuoted(platform::WideToUtf8(sql)) + " 2>&1", output) != 0) {
+            ADD_FAILURE() << output;
+            return {};
+        }
+        std::vector<std::wstring> rows;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            rows.push_back(platform::Utf8ToWide(line));
+        return rows;
+    }
+
+private:
+    static std::string Program(const char* name) {
+        return ShellQuoted(platform::db::testing::PostgresCluster::Program(name));
+    }
+    std::string Data() const { return m_folder + "/data"; }
+    std::string Psql(const char* database) const {
+        return Program("psql") + " -X -v ON_ERROR_STOP=1 -h " + ShellQuoted(m_folder) + " -p 5432 -U sonvara -d " +
+               database;
+    }
+
+    std::string m_folder;
+    std::string m_owner;
+    std::string m_failure;
+    std::unique_ptr<platform::testing::ChildProcess> m_server;
+};
+
+// The collector on a server that is stopped in the middle of a round.
+class XmlCollectorServerStop : public XmlCollector {
+protected:
+    void SetUp() override {
+        XmlCollector::SetUp();
+        ASSERT_TRUE(m_server.Ready()) << m_server.Failure();
+        m_own.ConnectionString(m_server.ConnectionString().c_str());
+        m_own.UserName(L"sonvara");
+        CDatabaseAccessor accessor(m_own);
+        ASSERT_NO_THROW(ResultTables::Create(accessor));
+        Read(L"INSERT INTO \"TypeClassId\" (\"ID\", \"Text\") VALUES (1, 'Getriebe')");
+    }
+    void Start() override {
+        XmlCollector::Start();
+        m_db->GetSettings().ConnectionString(m_server.ConnectionString().c_str());
+        m_db->GetSettings().UserName(L"sonvara");
+    }
+    std::vector<std::wstring> Read(const std::wstring& sql) override { return m_server.Rows(sql); }
+
+    StoppableCluster m_server;
+    CDatabaseConnectionData m_own{L"Own"};
+};
+
+TEST_P(XmlCollectorServerStop, AStopMidRoundLosesNothingAndFilesNothingByHalves) {
+    // Where the server goes: amid a file's error reports (main data and some rows written), and
+    // between its BLOB and the BLOB's information row.
+    const std::vector<std::wstring> stopsAt = {L"Fehlercode: ", L"XML-BLOB eintragen"};
+    std::vector<std::string> specs;
+    std::map<std::string, std::string> specOf;
+    Start();
+    for (size_t run = 0; run < stopsAt.size(); ++run) {
+        const std::string prefix = "R" + std::to_string(run) + "-";
+        for (int f = 0; f < 3; ++f) {
+            specs.push_back(ResultSpec(prefix + std::to_string(f),
+                                       R"("result": "0", "errors": [[5, "Mech", "f"], [6, "Abrechnung", "g"]])", f));
+            specOf[prefix + std::to_string(f) + ".xml"] = specs.back();
+            Write(prefix + std::to_string(f) + ".xml", specs.back());
+        }
+        // The output of the second file opened in the round stops the server at once.
+        int opened = 0;
+        CString stoppedIn;
+        const PrWin::OutputHandler previous =
+            PrWin::InstallOutputHandler([&](PrWin::Category c, PrWin::Style style, const wchar_t* text) {
+                previous(c, style, text);
+                const std::wstring line(text);
+                if (line.rfind(L"Öffne XML-Datei ", 0) == 0)
+                    ++opened;
+                if (opened == 2 && stoppedIn.IsEmpty() && line.find(stopsAt[run]) != std::wstring::npos) {
+                    stoppedIn = line.c_str();
+                    m_server.StopImmediately();
+                }
+            });
+        const size_t failuresBefore = m_reports.Containing(L"Database-Error: ").size();
+        Tick();
+        PrWin::InstallOutputHandler(previous);
+        ASSERT_FALSE(stoppedIn.IsEmpty()) << run;
+
+        // The round ended at the failing file: one file entered, two in the inbox, the failure
+        // reported once, as a warning of the database category, and in the status sea.
+        EXPECT_EQ(opened, 2) << run;
+        EXPECT_EQ(Files(m_inbox).size(), 2u) << run;
+        const auto failures = m_reports.Containing(L"Database-Error: ");
+        ASSERT_EQ(failures.size(), failuresBefore + 1) << run;
+        EXPECT_EQ(failures.back().category, PrWin::CatParameterDataBase);
+        EXPECT_EQ(failures.back().style, PrWin::StyleWarning);
+        const CString last = CSeaBase::StatusSea()->LookupGetString(L"Collector_DbAccessor_LastError", 0, L"");
+        EXPECT_EQ(last.Left(16), CString(L"Database-Error: ")) << last.GetString();
+        EXPECT_FALSE(CSeaBase::StatusSea()->LookupGetString(L"Collector_DbAccessor_LastErrorTime", 0, L"").IsEmpty());
+
+        // Back up: the file entered whole, nothing of the two in the inbox.
+        ASSERT_TRUE(m_server.Start()) << m_server.Failure();
+        std::vector<std::string> entered;
+        const std::vector<std::string> waiting = Files(m_inbox);
+        for (const auto& [name, spec] : specOf)
+            if (std::find(waiting.begin(), waiting.end(), name) == waiting.end())
+                entered.push_back(spec);
+        EXPECT_EQ(Stored(), Model(entered)) << run;
+        EXPECT_EQ(Count(L"BlobInfo"), Count(L"BlobData")) << run;
+        EXPECT_EQ(Count(L"BlobData"), long(specs.size()) - 2) << run;
+
+        // The next round enters the rest, each once.
+        Tick();
+        EXPECT_TRUE(Files(m_inbox).empty()) << run;
+        EXPECT_EQ(Stored(), Model(specs)) << run;
+        EXPECT_EQ(Count(L"MainData"), long(specs.size())) << run;
+        EXPECT_EQ(Count(L"BlobData"), long(specs.size())) << run;
+        EXPECT_EQ(Count(L"BlobInfo"), long(specs.size())) << run;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnServer, XmlCollectorServerStop, ::testing::Values(Backend::Postgres),
                          platform::db::testing::BackendName);
 
 }  // namespace
