@@ -74,6 +74,9 @@ wchar_t const* ModuleSortStylesheet() { return kModuleSort; }
 
 SettingsSheet::~SettingsSheet() = default;
 FenwickWindows::~FenwickWindows() = default;
+std::unique_ptr<FlashProgress> FenwickWindows::MakeFlashProgress() { return {}; }
+int FenwickWindows::QueryBootSector() { return 2; }
+FlashProgress::~FlashProgress() = default;
 SystemDialog::~SystemDialog() = default;
 DemuxDialog::~DemuxDialog() = default;
 

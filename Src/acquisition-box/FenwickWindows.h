@@ -95,6 +95,17 @@ public:
     virtual bool WasOpenAtLastEnd() const = 0;
 };
 
+// The progress window of a firmware transfer; the window goes with the object.
+class FENWICK_EXPORT FlashProgress {
+public:
+    virtual ~FlashProgress();
+    virtual void Caption(CString const& text) = 0;
+    virtual void Range(int maximum) = 0;
+    virtual void Show() = 0;
+    virtual void Position(int position) = 0;
+    virtual void Advance(int steps) = 0;
+};
+
 // Which module status window a module gets.
 enum class ModuleStatusKind {
     QrtRotary,
@@ -118,6 +129,11 @@ public:
     // An open-file dialog with `filter` starting in `folder` (none when empty); the chosen path,
     // empty when cancelled.
     virtual CString ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) = 0;
+    // A hidden progress window; none by default (the transfer runs without one).
+    virtual std::unique_ptr<FlashProgress> MakeFlashProgress();
+    // The boot sector a module controller's update overwrites, asked of the user: 0x100 plus
+    // the sector (1 to 3), or a result below 0x100 when cancelled (the default: nothing asked).
+    virtual int QueryBootSector();
 };
 
 FENWICK_EXPORT void SetFenwickWindows(FenwickWindows* windows);

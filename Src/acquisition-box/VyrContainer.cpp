@@ -3,7 +3,9 @@
 #include "acquisition-box/VyrContainer.h"
 #include "acquisition-box/FenwickStrings.h"
 #include "acquisition-box/FirmwareImages.h"
+#include "acquisition-box/FlashPages.h"
 #include "acquisition-box/VyrBox.h"
+#include "acquisition-box/VyrCommandIo.h"
 #include "acquisition-box/VyrRpmQrt.h"
 #include "acquisition-box/VyrSpdif.h"
 #include "acquisition-box/VyrSystemLink.h"
@@ -15,9 +17,12 @@
 
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 IMPLEMENT_DYNCREATE(CVyrContainer, CSpecialModeClient)
 
@@ -28,6 +33,23 @@ constexpr int kReplyEndpoint = 0x51;
 // Bits 1 to 14 name the endpoint numbers.
 constexpr uint32_t kCommandEndpointBit = 1u << 1;
 constexpr uint32_t kAllEndpointBits = 0x7FFEu;
+// The FPGA image goes out on endpoint 4 in chunks while the host interface is in SPI-flash mode.
+constexpr int kFpgaEndpoint = 4;
+constexpr size_t kFpgaChunk = 512;
+constexpr uint8_t kHostModule = 0x00;
+constexpr uint8_t kIdentificationRegister = 0xB0;
+constexpr uint8_t kSpiFlashModeRegister = 0xE4;
+constexpr uint8_t kFpgaRebootRegister = 0xF4;
+// A module controller's boot loader.
+constexpr uint8_t kBootStatus = 0xBE;
+constexpr uint8_t kBootStart = 0x72;
+constexpr uint8_t kBootSector = 0xB8;
+constexpr uint8_t kBootSectorCheck = 0xB2;
+constexpr uint8_t kBootPageMode = 0xB3;
+constexpr uint8_t kBootPageIndex = 0xB4;
+constexpr uint8_t kBootPacket = 0xB5;
+constexpr uint8_t kBootChecksum = 0xB6;
+constexpr uint8_t kBootWrite = 0xB7;
 
 void CollectClients(CModule& module, std::vector<CVyrContainerClient*>& clients) {
     CModuleList& children = module.SubModules();
@@ -343,8 +365,245 @@ void CVyrContainer::ReportFlashResult(int result) {
     PrWin::Output(text.GetString(), PrWin::CatInternal, result == 0 ? PrWin::StyleStandard : PrWin::StyleWarning);
 }
 
-int CVyrContainer::FlashAvr(fenwick::FirmwareRecord const&, unsigned) { return kFlashNotSupported; }
-int CVyrContainer::FlashFpga() { return kFlashNotSupported; }
+int CVyrContainer::FlashAvr(fenwick::FirmwareRecord const& record, unsigned address) {
+    if (m_usb == nullptr || m_box == nullptr)
+        return kFlashFailed;
+    int const kind = record.firmwareKind;
+    int const model = m_box->ModelCode();
+    wchar_t const* filter = fenwick::AvrFirmwareFilter(kind, model);
+    if (filter == nullptr)  // the base board of a VYR08 has no file
+        return kind == 0 ? kFlashWrongFile : kFlashNotSupported;
+    CString const path = ChooseFirmwareFile(fenwick_text::ChooseAvrFile, filter);
+    if (path.IsEmpty())
+        return kFlashCancelled;
+    std::ifstream file(platform::ToUtf8(path));
+    if (!file)
+        return kFlashFileNotFound;
+    std::vector<CFlashPage> pages;
+    if (!BuildPageImage(pages, file, fenwick::AvrPageGeometryIndex(kind, model)))
+        return kFlashFailed;
+    fenwick::FenwickWindows* windows = fenwick::GetFenwickWindows();
+    int const choice = windows != nullptr ? windows->QueryBootSector() : 0;
+    if (choice < 0x100)
+        return kFlashCancelled;
+    auto const sector = static_cast<uint8_t>(choice & 0xFF);
+    CVyrCommandIo io(this);
+    if (!io.ResetCommunication(false))
+        return kFlashFailed;
+    int const count = static_cast<int>(pages.size());
+    std::unique_ptr<fenwick::FlashProgress> progress =
+        MakeFlashProgress(L"Transfering data to SPI flash mamory...", count);
+    int const a = static_cast<int>(address);
+    int page = 0;
+    bool pageMode = false;
+    // A failure before "boot" leaves the controller's program as it was: the page transfer is
+    // closed, the command channel brought back in step and the user told where the box stands.
+    auto fail = [&] {
+        if (pageMode)
+            io.WriteRegister(a, kBootPageMode, 0);
+        io.ResetCommunication(false);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CVyrContainer::FlashAvr(): The transfer to module 0x%02X stopped at page %d of %d; its "
+                      L"controller keeps its old program and stays in its boot loader: switch the box off and on\n",
+                      address, page, count);
+        return kFlashFailed;
+    };
+    auto statusClear = [&] {
+        uint8_t status[64] = {};
+        return io.ReadRegister(a, kBootStatus, status, sizeof status) == 6 &&
+               std::all_of(status, status + 6, [](uint8_t b) { return b == 0; });
+    };
+    uint8_t reply[64] = {};
+    if (!io.WriteRegister(a, kBootStatus, kBootStart) || !io.WriteRegister(a, kBootSector, sector))
+        return fail();
+    FlashWait(3000);
+    if (!statusClear())
+        return fail();
+    if (!io.WriteRegister(a, kBootSectorCheck, sector) || io.ReadRegister(a, kBootSectorCheck, reply, 64) != 4 ||
+        reply[0] != sector)
+        return fail();
+    pageMode = true;
+    if (!io.WriteRegister(a, kBootPageMode, 1) || io.ReadRegister(a, kBootPageMode, reply, 64) != 1 || reply[0] != 1)
+        return fail();
+    for (page = 0; page < count; ++page) {
+        CString caption;
+        caption.Format(L"Transfering page %d of %d\n", page + 1, count);
+        if (progress) {
+            progress->Caption(caption);
+            progress->Advance(1);
+        }
+        uint8_t const index[4] = {static_cast<uint8_t>(page >> 8), static_cast<uint8_t>(page & 0xFF),
+                                  static_cast<uint8_t>((count - 1) >> 8), static_cast<uint8_t>((count - 1) & 0xFF)};
+        if (!io.WriteRegisterValues(a, kBootPageIndex, index, 4) ||
+            io.ReadRegister(a, kBootPageIndex, reply, 64) != 4 || !std::equal(index, index + 4, reply))
+            return fail();
+        std::vector<uint8_t> const& bytes = pages[static_cast<size_t>(page)].Bytes();
+        // The last packet's places beyond the page keep the previous packet's bytes.
+        uint8_t packet[7] = {};
+        for (size_t j = 0; 6 * j < bytes.size(); ++j) {
+            packet[0] = static_cast<uint8_t>(j);
+            size_t const n = std::min<size_t>(6, bytes.size() - 6 * j);
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(6 * j), n, packet + 1);
+            if (!io.WriteRegisterValues(a, kBootPacket, packet, 7))
+                return fail();
+        }
+        if (!io.WriteRegister(a, kBootChecksum, static_cast<uint8_t>(pages[static_cast<size_t>(page)].Checksum())) ||
+            !statusClear())
+            return fail();
+    }
+    if (!io.WriteRegister(a, kBootPageMode, 0) || io.ReadRegister(a, kBootPageMode, reply, 64) != 1 || reply[0] != 0)
+        return fail();
+    pageMode = false;
+    if (io.ReadRegister(a, kBootSectorCheck, reply, 64) != 4 || reply[1] != sector || reply[3] == 0)
+        return fail();
+    if (progress) {
+        progress->Caption(L"Writing AVR flash memory...");
+        progress->Position(0);
+        progress->Range(30);
+    }
+    uint8_t const boot[4] = {'b', 'o', 'o', 't'};
+    if (!io.WriteRegisterValues(a, kBootWrite, boot, 4)) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"CVyrContainer::FlashAvr(): Module 0x%02X did not take \"boot\"; its controller stays in its "
+                      L"boot loader: switch the box off and on\n",
+                      address);
+        return kFlashFailed;
+    }
+    for (int second = 0; second < 30; ++second) {
+        FlashWait(1000);
+        if (progress)
+            progress->Advance(1);
+    }
+    return io.Command(CVyrCommandIo::kReset) ? kFlashSucceeded : kFlashFailed;
+}
+
+void CVyrContainer::FlashWait(unsigned ms) {
+    if (m_flashWait)
+        m_flashWait(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::unique_ptr<fenwick::FlashProgress> CVyrContainer::MakeFlashProgress(CString const& caption, int range) {
+    fenwick::FenwickWindows* windows = fenwick::GetFenwickWindows();
+    std::unique_ptr<fenwick::FlashProgress> progress = windows != nullptr ? windows->MakeFlashProgress() : nullptr;
+    if (progress) {
+        progress->Caption(caption);
+        progress->Range(range);
+        progress->Show();
+    }
+    return progress;
+}
+
+int CVyrContainer::FlashFpga() {
+    if (m_usb == nullptr)
+        return kFlashFailed;
+    int model = m_box != nullptr ? m_box->ModelCode() : 0;
+    if (model == 0) {
+        CVyrCommandIo io(this);
+        uint8_t identification[64] = {};
+        if (io.ReadRegister(kHostModule, kIdentificationRegister, identification, sizeof identification) < 5)
+            return kFlashFailed;
+        int const index = identification[3] - 0xF2;
+        if (index < 0 || index > 3)
+            return kFlashNotSupported;
+        model = index + 1;
+        if (!m_usb->open_endpoints(1u << kFpgaEndpoint))
+            return kFlashFailed;
+    }
+    wchar_t const* filter = fenwick::FpgaFirmwareFilter(model);
+    if (filter == nullptr)
+        return kFlashNotSupported;
+    CString const path = ChooseFirmwareFile(fenwick_text::ChooseFpgaFile, filter);
+    if (path.IsEmpty())
+        return kFlashCancelled;
+    std::ifstream file(platform::ToUtf8(path), std::ios::binary);
+    if (!file)
+        return kFlashFileNotFound;
+    file.seekg(0, std::ios::end);
+    std::streamoff const size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (!file || size < 0 || static_cast<size_t>(size) != fenwick::FpgaImageSize(model))
+        return kFlashWrongFile;
+    return TransferFpgaImage(file, model);
+}
+
+int CVyrContainer::TransferFpgaImage(std::istream& stream, int model) {
+    size_t const size = fenwick::FpgaImageSize(model);
+    if (size == 0 || m_usb == nullptr)
+        return size == 0 ? kFlashNotSupported : kFlashFailed;
+    CVyrCommandIo io(this);
+    if (!io.WriteRegister(kHostModule, kSpiFlashModeRegister, 1))
+        return kFlashFailed;
+    size_t sent = 0;
+    // Every ending but success leaves SPI-flash mode again and says what the box holds.
+    auto fail = [&](int result) {
+        LeaveSpiFlashMode(io, sent, size);
+        return result;
+    };
+    std::unique_ptr<fenwick::FlashProgress> progress =
+        MakeFlashProgress(L"Transfering data...", static_cast<int>(size));
+    FlashWait(1000);
+    uint8_t mode = 0;
+    io.ReadRegister(kHostModule, kSpiFlashModeRegister, &mode, 1);
+    if (mode == 0)
+        return fail(kFlashFailed);
+    size_t remaining = size;
+    std::vector<char> chunk(kFpgaChunk);
+    for (unsigned index = 0; stream && remaining > 0; ++index) {
+        size_t const wanted = std::min(remaining, kFpgaChunk);
+        stream.read(chunk.data(), static_cast<std::streamsize>(wanted));
+        size_t const count = static_cast<size_t>(stream.gcount());
+        if (count == 0)
+            break;
+        if (index == 7) {
+            // The box erases its flash meanwhile.
+            int const waits = model == fenwick::kModelVyr48 ? 2 : model == fenwick::kModelVyr08 ? 0 : 1;
+            for (int i = 0; i < waits; ++i)
+                FlashWait(3000);
+        }
+        auto const* bytes = reinterpret_cast<unsigned char const*>(chunk.data());
+        if (index == 0 && !fenwick::FpgaSignatureOk(model, bytes, count))
+            return fail(kFlashWrongFile);
+        if (m_usb->write(bytes, static_cast<unsigned>(count), kFpgaEndpoint, false) != 0)
+            return fail(kFlashFailed);
+        sent += count;
+        if (progress)
+            progress->Advance(static_cast<int>(count));
+        remaining -= count;
+    }
+    if (m_usb->endpoint_failed(kFpgaEndpoint))
+        return fail(kFlashFailed);
+    if (!stream || remaining != 0 || stream.peek() != std::char_traits<char>::eof())
+        return fail(kFlashWrongFile);
+    FlashWait(1000);
+    if (model == fenwick::kModelVyr08) {
+        io.WriteRegister(kHostModule, kFpgaRebootRegister, 1);
+    } else {
+        mode = 1;
+        io.ReadRegister(kHostModule, kSpiFlashModeRegister, &mode, 1);
+        if (mode != 0)
+            return fail(kFlashFailed);
+    }
+    io.Command(CVyrCommandIo::kReset);
+    return kFlashSucceeded;
+}
+
+void CVyrContainer::LeaveSpiFlashMode(CVyrCommandIo& io, size_t sent, size_t size) {
+    uint8_t mode = 1;
+    bool const left = io.WriteRegister(kHostModule, kSpiFlashModeRegister, 0) &&
+                      io.ReadRegister(kHostModule, kSpiFlashModeRegister, &mode, 1) == 1 && mode == 0;
+    CString state;
+    if (!left)
+        state = L"the box did not leave SPI-flash mode: switch it off and on";
+    else if (sent == 0)
+        state = L"the box left SPI-flash mode; nothing of the image was sent";
+    else
+        state = L"the box left SPI-flash mode with an incomplete FPGA image: flash the FPGA again before the box is "
+                L"switched off";
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CVyrContainer::FlashFpga(): %u of %u bytes sent; %s\n",
+                  static_cast<unsigned>(sent), static_cast<unsigned>(size), state.GetString());
+}
 
 CString CVyrContainer::ChooseFirmwareFile(unsigned titleStringId, wchar_t const* filter) {
     fenwick::FenwickWindows* windows = fenwick::FenwickWindowsOrReport(L"CVyrContainer::ChooseFirmwareFile()");

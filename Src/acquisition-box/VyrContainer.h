@@ -14,11 +14,13 @@
 #include "module-framework/LifeCycleClient.h"
 
 #include <functional>
+#include <iosfwd>
 #include <memory>
 #include <vector>
 #include "acquisition-box/FenwickExport.h"
 
 class CUsbInterface;
+class CVyrCommandIo;
 
 class FENWICK_EXPORT CVyrContainer : public CSpecialModeClient, public CVyrBoxModuleInterface {
     DECLARE_DYNCREATE(CVyrContainer)
@@ -88,6 +90,8 @@ public:
     std::vector<CVyrContainerClient*> Clients();
 
     CUsbInterface* UsbInterface() const { return m_usb; }
+    // The plain waits of the firmware transfers (milliseconds); a sleep when not set.
+    void SetFlashWait(std::function<void(unsigned)> wait) { m_flashWait = std::move(wait); }
     CFirmwareTable& FirmwareTable() { return m_firmwareTable; }
     fenwick::SettingsSheet* Sheet() const { return m_sheet.get(); }
     std::vector<StatusDialogEntry> const& StatusDialogs() const { return m_statusDialogs; }
@@ -97,8 +101,15 @@ protected:
     virtual int FlashAvr(fenwick::FirmwareRecord const& record, unsigned address);
     virtual int FlashFpga();
     virtual int FlashFx2();
+    // The FPGA image from the stream's position to the box's SPI flash.
+    int TransferFpgaImage(std::istream& stream, int model);
 
 private:
+    void FlashWait(unsigned ms);
+    std::unique_ptr<fenwick::FlashProgress> MakeFlashProgress(CString const& caption, int range);
+    // After a failed FPGA transfer: SPI-flash mode left, and the box's state told.
+    void LeaveSpiFlashMode(CVyrCommandIo& io, size_t sent, size_t size);
+
     std::unique_ptr<fenwick::SettingsSheet> m_sheet;
     std::unique_ptr<fenwick::StatusDialog> m_statusDialog;
     CVyrBox* m_box = nullptr;
@@ -108,4 +119,5 @@ private:
     std::vector<StatusDialogEntry> m_statusDialogs;
     CUsbInterface* m_usb = nullptr;
     std::function<void()> m_changeCallback;
+    std::function<void(unsigned)> m_flashWait;
 };

@@ -5,6 +5,8 @@
 #include "Bellcove/SeaBase.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 namespace fenwicktest {
 
@@ -92,6 +94,40 @@ void BoxFixture::OpenCommands() {
     m_usb->open_usb_device();
     m_usb->open_endpoints(1u << 1);
     m_usb->start_io();
+}
+
+namespace {
+
+class ProgressRecorder : public fenwick::FlashProgress {
+public:
+    explicit ProgressRecorder(std::vector<std::wstring>& events) : m_events(events) {}
+    void Caption(CString const& text) override { m_events.push_back(L"caption " + std::wstring(text.GetString())); }
+    void Range(int maximum) override { m_events.push_back(L"range " + std::to_wstring(maximum)); }
+    void Show() override { m_events.push_back(L"show"); }
+    void Position(int position) override { m_events.push_back(L"at " + std::to_wstring(position)); }
+    void Advance(int steps) override { m_events.push_back(L"+" + std::to_wstring(steps)); }
+
+private:
+    std::vector<std::wstring>& m_events;
+};
+
+}  // namespace
+
+FileChooser::FileChooser() : m_previous(fenwick::GetFenwickWindows()) { fenwick::SetFenwickWindows(this); }
+FileChooser::~FileChooser() { fenwick::SetFenwickWindows(m_previous); }
+
+CString FileChooser::ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) {
+    asked.push_back(
+        {std::wstring(title.GetString()), std::wstring(filter ? filter : L""), std::wstring(folder.GetString())});
+    return answer;
+}
+
+std::unique_ptr<fenwick::FlashProgress> FileChooser::MakeFlashProgress() {
+    return std::make_unique<ProgressRecorder>(events);
+}
+
+void FileChooser::Wait(CVyrContainer& container) {
+    container.SetFlashWait([this](unsigned ms) { events.push_back(L"wait " + std::to_wstring(ms)); });
 }
 
 std::string Hex(std::vector<boxsim::Record> const& records) {

@@ -3,6 +3,7 @@
 // that interprets commands, a module tree "container → USB interface module" over it, and a box
 // system stand-in that hands out box 0 and records what the container asks of it.
 
+#include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrBox.h"
 #include "acquisition-box/VyrContainer.h"
 #include "acquisition-box/VyrSystemLink.h"
@@ -91,6 +92,46 @@ private:
     linkwelltest::Tree m_tree;
     CVyrContainer* m_container = nullptr;
     CUsbInterfaceModule* m_usb = nullptr;
+};
+
+// The window library as a user who picks `answer` in every file choice and watches the
+// transfers' progress: each step is noted in `events` ("caption <text>", "range <n>", "show",
+// "at <n>", "+<n>"), as are the waits a container is given `Wait` for ("wait <ms>"). The other
+// windows are none. Installed for its lifetime.
+class FileChooser : public fenwick::FenwickWindows {
+public:
+    FileChooser();
+    ~FileChooser() override;
+
+    unsigned MenuBase(CMenu*) override { return 0; }
+    void AddMenuEntries(CMenu*, std::vector<fenwick::MenuEntry> const&) override {}
+    std::unique_ptr<fenwick::SettingsSheet> MakeSettingsSheet(CVyrContainer&, CString const&) override { return {}; }
+    std::unique_ptr<fenwick::SystemDialog> MakeSystemDialog(CVyrSystemModule&) override { return {}; }
+    std::unique_ptr<fenwick::DemuxDialog> MakeDemuxDialog(CVyrDataToMux&) override { return {}; }
+    std::unique_ptr<fenwick::StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface&) override { return {}; }
+    std::unique_ptr<fenwick::ModuleStatusDialog> MakeModuleStatusDialog(fenwick::ModuleStatusKind,
+                                                                        CVyrModule&) override {
+        return {};
+    }
+    CString ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) override;
+    std::unique_ptr<fenwick::FlashProgress> MakeFlashProgress() override;
+    int QueryBootSector() override {
+        events.push_back(L"boot sector");
+        return bootSector;
+    }
+    // The container's waits go to `events` and pass at once.
+    void Wait(CVyrContainer& container);
+
+    struct Question {
+        std::wstring title, filter, folder;
+    };
+    std::vector<Question> asked;
+    CString answer;
+    int bootSector = 0x102;
+    std::vector<std::wstring> events;
+
+private:
+    fenwick::FenwickWindows* m_previous;
 };
 
 // Hexadecimal of the records, one group of 22 digits per record, groups separated by a blank.

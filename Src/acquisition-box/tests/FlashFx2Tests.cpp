@@ -32,37 +32,7 @@ CModuleRegister g_fx2Flasher(RUNTIME_CLASS(CFx2Flasher), L"CFx2Flasher");
 
 namespace {
 
-// The window library's file choice as a user who picks `answer`; the other windows are none.
-class FileChooser : public fenwick::FenwickWindows {
-public:
-    FileChooser() : m_previous(fenwick::GetFenwickWindows()) { fenwick::SetFenwickWindows(this); }
-    ~FileChooser() override { fenwick::SetFenwickWindows(m_previous); }
-
-    unsigned MenuBase(CMenu*) override { return 0; }
-    void AddMenuEntries(CMenu*, std::vector<fenwick::MenuEntry> const&) override {}
-    std::unique_ptr<fenwick::SettingsSheet> MakeSettingsSheet(CVyrContainer&, CString const&) override { return {}; }
-    std::unique_ptr<fenwick::SystemDialog> MakeSystemDialog(CVyrSystemModule&) override { return {}; }
-    std::unique_ptr<fenwick::DemuxDialog> MakeDemuxDialog(CVyrDataToMux&) override { return {}; }
-    std::unique_ptr<fenwick::StatusDialog> MakeStatusDialog(CVyrBoxModuleInterface&) override { return {}; }
-    std::unique_ptr<fenwick::ModuleStatusDialog> MakeModuleStatusDialog(fenwick::ModuleStatusKind,
-                                                                        CVyrModule&) override {
-        return {};
-    }
-    CString ChooseFile(CString const& title, wchar_t const* filter, CString const& folder) override {
-        asked.push_back(
-            {std::wstring(title.GetString()), std::wstring(filter ? filter : L""), std::wstring(folder.GetString())});
-        return answer;
-    }
-
-    struct Question {
-        std::wstring title, filter, folder;
-    };
-    std::vector<Question> asked;
-    CString answer;
-
-private:
-    fenwick::FenwickWindows* m_previous;
-};
+using fenwicktest::FileChooser;
 
 // "Serial Number" in UTF-16 little-endian (Python's str.encode("utf-16-le")).
 std::string const kField("S\0e\0r\0i\0a\0l\0 \0N\0u\0m\0b\0e\0r\0", 26);

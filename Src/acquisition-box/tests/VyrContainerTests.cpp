@@ -213,9 +213,10 @@ TEST(VyrContainer, ContextMenu) {
     box.Container().ProcessContextMenu(4);
     EXPECT_EQ(box.Device().PortResets(), resets);
     EXPECT_TRUE(box.Texts(L"CVyrContainer").empty());
+    // The FPGA entry: without the box windows no file is chosen, as after a cancel.
     box.Container().ProcessContextMenu(2);
-    EXPECT_EQ(box.Texts(L"CVyrContainer::Flash()"),
-              std::vector<std::wstring>{L"CVyrContainer::Flash(): Flashing not supported\n"});
+    EXPECT_TRUE(box.Texts(L"CVyrContainer::Flash()").empty());
+    EXPECT_EQ(box.Texts(L"CVyrContainer::ChooseFirmwareFile(): the box windows (FenwickUi) are not loaded").size(), 1u);
     box.Container().ProcessContextMenu(1);
     EXPECT_GT(box.Device().PortResets(), resets);
 }

@@ -2,6 +2,7 @@
 // the template every grid page shares, the box system and demultiplexer windows, and the window hook of the box
 // library while loaded.
 
+#include "acquisition-box/ui/BootSectorQueryDialog.h"
 #include "acquisition-box/ui/FenwickUiDll.h"
 #include "acquisition-box/ui/ModuleStatusDlg.h"
 #include "acquisition-box/ui/VyrDataToMuxDlg.h"
@@ -11,6 +12,8 @@
 
 #include "acquisition-box/FenwickWindows.h"
 #include "acquisition-box/VyrContainer.h"
+
+#include "result-views/FortschrittAnzeiger.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
@@ -71,6 +74,19 @@ void AddEntry(CMenu& menu, fenwick::MenuEntry const& entry, int position) {
         menu.InsertMenu(static_cast<UINT>(position), MF_BYPOSITION | flags, id, entry.text);
 }
 
+// A firmware transfer's progress in the result views' progress window (no Cancel button).
+class FlashProgressWindow : public fenwick::FlashProgress {
+public:
+    void Caption(CString const& text) override { m_window.Beschriftung(text); }
+    void Range(int maximum) override { m_window.BereichIst(maximum); }
+    void Show() override { m_window.AufDenSchirm(); }
+    void Position(int position) override { m_window.Fortschritt(position); }
+    void Advance(int steps) override { m_window += steps; }
+
+private:
+    CFortschrittAnzeiger m_window;
+};
+
 class FenwickUiWindows : public fenwick::FenwickWindows {
 public:
     unsigned MenuBase(CMenu* menu) override { return menu->GetMenuItemID(0); }
@@ -110,6 +126,13 @@ public:
         if (!folder.IsEmpty())
             dialog.m_ofn.lpstrInitialDir = folder.GetString();
         return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+    }
+    int QueryBootSector() override {
+        CBootSectorQueryDialog dialog;
+        return static_cast<int>(dialog.DoModal());
+    }
+    std::unique_ptr<fenwick::FlashProgress> MakeFlashProgress() override {
+        return std::make_unique<FlashProgressWindow>();
     }
 };
 

@@ -120,6 +120,11 @@ std::vector<uint64_t> BoxCommandInterpreter::LogOrder() const {
     return m_logOrder;
 }
 
+void BoxCommandInterpreter::SetWriteLogic(uint8_t address, WriteLogic logic) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_writeLogic[address] = std::move(logic);
+}
+
 void BoxCommandInterpreter::ClearLog() {
     std::lock_guard<std::mutex> guard(m_lock);
     m_log.clear();
@@ -212,6 +217,8 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
             if (module->second[reg] != value)
                 m_layoutDirty = true;
             module->second[reg] = value;
+            if (auto logic = m_writeLogic.find(target); logic != m_writeLogic.end() && logic->second)
+                logic->second(reg, value, module->second);
         } else if (record[2] == 0x04) {
             std::vector<uint8_t> reply = {0, 0x00, target, 0x04, reg};
             auto found = module->second.find(reg);

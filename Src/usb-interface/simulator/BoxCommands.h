@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -84,6 +85,12 @@ public:
     bool Running() const;
     // Replies that went out on 0x81 (late ones once they went).
     size_t RepliesSent() const;
+
+    // What a module's controller does on a register write beyond storing it (a boot loader):
+    // called under the interpreter's lock after each write to `address` with its registers.
+    using WriteLogic = std::function<void(uint8_t reg, std::vector<uint8_t> const& values,
+                                          std::map<uint8_t, std::vector<uint8_t>>& registers)>;
+    void SetWriteLogic(uint8_t address, WriteLogic logic);
 
     // The next acknowledge request is answered by this error reply from the master.
     void InjectError(uint8_t source, uint8_t code);
@@ -199,6 +206,7 @@ private:
     unsigned m_rateKhz = 1;
     std::vector<StreamSource> m_layout;
     std::map<unsigned, ChannelSignal> m_signals;
+    std::map<uint8_t, WriteLogic> m_writeLogic;
     std::vector<int32_t> m_period;
     // Without sync and speed words the stream repeats after `rate` frames: those words, and
     // where the next word comes from.

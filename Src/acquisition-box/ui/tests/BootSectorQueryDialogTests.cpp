@@ -3,6 +3,8 @@
 
 #include "acquisition-box/ui/BootSectorQueryDialog.h"
 
+#include "acquisition-box/FenwickWindows.h"
+
 #include "FacettaTestSupport.h"
 
 #include "platform/ui/ComboBox.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +90,48 @@ TEST_F(BootSectorQuery, TheDialogOffersThreeSectorsTheFirstChosenAndWarnsOfTheDu
     EXPECT_EQ(warning, L"Dr\u00fccken von \"OK\" startet den Schreibvorgang. Der dauert etwa 10 Minuten und darf "
                        L"nicht unterbrochen werden.");
     EXPECT_EQ(dialog.SectorIndex(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The box library asks through its window hook: the same dialog, its result as it gave it.
+TEST_F(BootSectorQuery, TheWindowHookAsksWithTheDialog) {
+    fenwick::FenwickWindows* windows = fenwick::GetFenwickWindows();
+    ASSERT_NE(windows, nullptr);
+    struct Case {
+        int select;
+        int button;
+        int result;
+    };
+    for (Case const& c : {Case{2, IDOK, 0x103}, Case{0, IDCANCEL, IDCANCEL}}) {
+        int result = 0;
+        std::wstring intro;
+        size_t const ran =
+            facettatest::DuringModal([&] { result = windows->QueryBootSector(); }, {[&] {
+                                         CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                         ASSERT_NE(dialog, nullptr);
+                                         auto* sectors = static_cast<CComboBox*>(dialog->GetDlgItem(Query::IdSector));
+                                         ASSERT_NE(sectors, nullptr);
+                                         sectors->SetCurSel(c.select);
+                                         QueryClick(*dialog, c.button);
+                                     }});
+        EXPECT_EQ(ran, 1u);
+        EXPECT_EQ(result, c.result);
+    }
+}
+
+// A transfer's progress window comes up and goes with the object the hook gives.
+TEST_F(BootSectorQuery, TheWindowHookGivesAProgressWindow) {
+    std::unique_ptr<fenwick::FlashProgress> progress = fenwick::GetFenwickWindows()->MakeFlashProgress();
+    ASSERT_NE(progress, nullptr);
+    progress->Caption(L"Transfering data...");
+    progress->Range(10);
+    progress->Show();
+    progress->Advance(4);
+    progress->Position(7);
+    progress.reset();
 }
 
 }  // namespace
