@@ -71,10 +71,12 @@ constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
                                      IDC_WERKSTATT_SIGNACHAN,
                                      IDC_WERKSTATT_INSTRUMENTS,
                                      ID_APP_ABOUT,
-                                     ID_FILE_PRINT_SETUP,
-                                     ID_FILE_PRINT,
-                                     ID_FILE_PRINT_DIRECT,
-                                     ID_FILE_PRINT_PREVIEW};
+                                     ID_FILE_PRINT_SETUP};
+
+// The print commands go to the active view.
+bool IsPrintCommand(UINT id) {
+    return id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT || id == ID_FILE_PRINT_PREVIEW;
+}
 
 bool IsStandIn(UINT id) {
     for (UINT standIn : kStandInCommands)
@@ -104,6 +106,7 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::StoredApplicationLook(kDefaultLook)) {}
 
 CMainFrame::~CMainFrame() {
+    m_app.Document().SetUpdateHandler(nullptr);
     // The document's preview is the wizard's polygon, which goes with the frame.
     m_wizard.Close();
     if (m_app.Document().PreviewCurve() == &m_wizard.Result())
@@ -117,6 +120,8 @@ CMainFrame::~CMainFrame() {
 BOOL CMainFrame::CreateFrame() {
     if (!LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW))
         return FALSE;
+    // The views' initial update; the table view becomes the active one.
+    InitialUpdateFrame(nullptr, FALSE);
     SetWindowText(L"Kestrim");
     MoveWindow(CRect(0, 0, 1100, 700));
     return TRUE;
@@ -175,6 +180,34 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DragAcceptFiles();
     RecalcLayout();
     return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
+    if (!m_splitter.CreateStatic(this, 1, 2))
+        return FALSE;
+    if (!m_splitter.CreateView(0, 0, RUNTIME_CLASS(CPgTableView), CSize(150, 150), pContext) ||
+        !m_splitter.CreateView(0, 1, RUNTIME_CLASS(CPgScopeView), CSize(100, 100), pContext)) {
+        m_splitter.DestroyWindow();
+        return FALSE;
+    }
+    CKestrimDoc& document = m_app.Document();
+    TableView()->SetDocument(&document);
+    PlotView()->SetDocument(&document);
+    document.SetUpdateHandler([this](int hint) {
+        if (CPgTableView* table = TableView())
+            table->OnDocumentUpdate(hint);
+        if (CPgScopeView* plot = PlotView())
+            plot->OnDocumentUpdate(hint);
+    });
+    return TRUE;
+}
+
+CPgTableView* CMainFrame::TableView() const {
+    return m_splitter.GetSafeHwnd() ? dynamic_cast<CPgTableView*>(m_splitter.GetPane(0, 0)) : nullptr;
+}
+
+CPgScopeView* CMainFrame::PlotView() const {
+    return m_splitter.GetSafeHwnd() ? dynamic_cast<CPgScopeView*>(m_splitter.GetPane(0, 1)) : nullptr;
 }
 
 bool CMainFrame::CreateDockingWindows() {
@@ -501,6 +534,13 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (nCode == CN_COMMAND) {
         const bool handled = IsLook(nID) || PaneOf(nID) || IsFrameOption(nID) || applicationCommand ||
                              documentCommand || IsStandIn(nID) || nID == CLimTablePane::CmdRefresh;
+        if (IsPrintCommand(nID) && !pHandlerInfo) {
+            CView* view = GetActiveView();
+            if (view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
+                Observe(nID, "view");
+                return TRUE;
+            }
+        }
         if (pHandlerInfo)
             return handled ? TRUE : CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
         if (nID == CLimTablePane::CmdRefresh) {

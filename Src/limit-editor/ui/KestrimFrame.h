@@ -11,6 +11,8 @@
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
 #include "limit-editor/ui/OutputWnd.h"
+#include "limit-editor/ui/PgScopeView.h"
+#include "limit-editor/ui/PgTableView.h"
 #include "limit-editor/ui/PolygonWizardDlg.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -19,6 +21,7 @@
 #include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/MFCRibbonBar.h"
 #include "platform/ui/MFCStatusBar.h"
+#include "platform/ui/Splitter.h"
 #include "platform/ui/Static.h"
 
 #include <functional>
@@ -63,6 +66,10 @@ public:
     CMFCRibbonBar& RibbonBar() { return m_ribbon; }
     CMFCMenuBar& MenuBar() { return m_menuBar; }
     CMFCStatusBar& StatusBar() { return m_status; }
+    // The client area's two views; null when the client area could not be made.
+    CSplitterWnd& Splitter() { return m_splitter; }
+    CPgTableView* TableView() const;
+    CPgScopeView* PlotView() const;
 
     // The three view flags from the application sea (missing ones keep their values), applied
     // as their commands do, and the database language of the open database selected.
@@ -89,6 +96,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // A splitter of one row: the polygon table view left, the plot view right.
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void OnClose();
     void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
@@ -120,6 +129,7 @@ private:
     CMFCMenuBar m_menuBar;
     CMFCRibbonBar m_ribbon;
     CMFCStatusBar m_status;
+    CSplitterWnd m_splitter;
     CStandInPane m_navigation;
     CStandInPane m_measurements;
     CClavisPane m_clavis;

@@ -461,6 +461,8 @@ TEST_F(ScopeViewTest, PrintsOnePageAndPictures) {
     const std::filesystem::path pictures = platform::testing::PictureFolder("kestrim");
     EXPECT_TRUE(platform::ui::RenderToPng(*m_view, Wide((pictures / "kestrim-plot-view.png").string())));
     EXPECT_TRUE(platform::ui::RenderToPng(m_host, Wide((pictures / "kestrim-plot-and-table.png").string())));
+    m_view->MoveWindow(250, 0, 740, 125);
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_view, Wide((pictures / "kestrim-plot-view-low.png").string())));
     Shell("cp " + ShellQuoted(page.string() + ".ppm") + " " +
           ShellQuoted((pictures / "kestrim-plot-page.ppm").string()));
 }
