@@ -64,14 +64,10 @@ constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch"
                                          {L"Português", 2070},     {L"中文 (Chinese)", 2052}};
 
 // Commands of the document (and the application) whose dialogs and panes come later.
-constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
-                                     ID_MEASUREMENTS_LOAD_ARCHIVE,
-                                     IDC_WERKSTATT_POLYGONE_AUFRAUMEN,
-                                     IDC_WERKSTATT_CLAVISSE_ORDNEN,
-                                     IDC_WERKSTATT_SIGNACHAN,
-                                     IDC_WERKSTATT_INSTRUMENTS,
-                                     ID_APP_ABOUT,
-                                     ID_FILE_PRINT_SETUP};
+constexpr UINT kStandInCommands[] = {
+    ID_PROJECT_SETTINGS,     IDC_WERKSTATT_POLYGONE_AUFRAUMEN, IDC_WERKSTATT_CLAVISSE_ORDNEN,
+    IDC_WERKSTATT_SIGNACHAN, IDC_WERKSTATT_INSTRUMENTS,        ID_APP_ABOUT,
+    ID_FILE_PRINT_SETUP};
 
 // The print commands go to the active view.
 bool IsPrintCommand(UINT id) {
@@ -91,7 +87,7 @@ bool IsLook(UINT id) { return (id >= 205 && id <= 210) || (id >= 215 && id <= 21
 bool IsFrameOption(UINT id) {
     return id == ID_VIEW_ALLCLAVISCOLUMNS || id == ID_VIEW_AUTO_REFERENCE_CLAVIS || id == ID_CONTROL_SYNC_LIMITTABLE ||
            id == ID_CONTROL_REFRESH_LIMITTABLE || id == ID_UI_LANGUAGE_COMBO || id == ID_DB_LANGUAGE_COMBO ||
-           id == ID_VIEW_ANDOCKFENSTER_MB;
+           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE;
 }
 
 }  // namespace
@@ -170,6 +166,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_measurements.EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_measurements);
     m_navigation.AttachToTabWnd(&m_measurements, DM_SHOW, TRUE);
+    m_archiveContent.SetDocument(&m_app.Document());
+    m_measurements.AttachDocument(&m_app.Document());
+    m_measurements.SetArchiveContentPane(&m_archiveContent);
+    m_measurements.RefreshList();
+    m_archiveContent.Refill();
+    m_app.SetArchiveDrop([this](const CString& path) { m_measurements.AddArchive(path); },
+                         [this] { m_measurements.ShowPane(TRUE, FALSE, TRUE); });
     m_app.Document().SetPaneCall([this](const wchar_t* call, int argument) { OnPaneCall(call, argument); });
     m_app.Document().SetFrameSettingsCall([this](int mode) {
         if (mode == lookup::write)
@@ -482,6 +485,7 @@ bool CMainFrame::FrameCommand(UINT id) {
     case ID_UI_LANGUAGE_COMBO: ChangeUiLanguage(); return true;
     case ID_DB_LANGUAGE_COMBO: ChangeDbLanguage(); return true;
     case ID_VIEW_ANDOCKFENSTER_MB: return true;
+    case ID_MEASUREMENTS_LOAD_ARCHIVE: m_measurements.LoadArchives(); return true;
     default: return false;
     }
 }

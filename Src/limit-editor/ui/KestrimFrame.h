@@ -10,6 +10,7 @@
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
+#include "limit-editor/ui/MeasurementsPane.h"
 #include "limit-editor/ui/OutputWnd.h"
 #include "limit-editor/ui/PgScopeView.h"
 #include "limit-editor/ui/PgTableView.h"
@@ -62,7 +63,7 @@ public:
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
     CArchivContentPane& ArchiveContentPane() { return m_archiveContent; }
     CDockablePane& NavigationPane() { return m_navigation; }
-    CDockablePane& MeasurementsPane() { return m_measurements; }
+    CMeasurementsPane& MeasurementsPane() { return m_measurements; }
     CMFCRibbonBar& RibbonBar() { return m_ribbon; }
     CMFCMenuBar& MenuBar() { return m_menuBar; }
     CMFCStatusBar& StatusBar() { return m_status; }
@@ -131,7 +132,7 @@ private:
     CMFCStatusBar m_status;
     CSplitterWnd m_splitter;
     CStandInPane m_navigation;
-    CStandInPane m_measurements;
+    CMeasurementsPane m_measurements;
     CClavisPane m_clavis;
     CLimTablePane m_limitTable;
     CPolygonWizardDlg m_wizard{m_app.Document()};

@@ -332,7 +332,7 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         {32784, "frame"},       {32802, "frame"},       {32804, "frame"},       {32825, "frame"},
         {32828, "frame"},       {32831, "frame"},       {32832, "frame"},       {32845, "frame"},
         {32787, "stand-in"},    {32788, "document"},    {32789, "document"},    {32790, "document"},
-        {32799, "stand-in"},    {32808, "document"},    {32809, "document"},    {32810, "document"},
+        {32799, "frame"},       {32808, "document"},    {32809, "document"},    {32810, "document"},
         {32822, "document"},    {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},
         {32834, "stand-in"},    {32836, "stand-in"},
     };
@@ -348,12 +348,12 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     // Stand-ins say so in the output window.
     COutputList& general = m_frame->OutputWindow().List(0);
     general.OnClearAll();
-    Send(32799);
+    Send(32787);
     m_frame->OutputWindow().OnTextMessage(0, 0);
     ASSERT_GE(general.GetCount(), 1);
     CString line;
     general.GetText(general.GetCount() - 1, line);
-    EXPECT_EQ(line, L"32799: not available yet");
+    EXPECT_EQ(line, L"32787: not available yet");
     // No window takes 32819: it is disabled, as an unknown id; the frame's own are enabled.
     EXPECT_FALSE(State(32819).m_bEnabled);
     EXPECT_FALSE(State(40000).m_bEnabled);
