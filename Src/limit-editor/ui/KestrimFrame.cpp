@@ -6,6 +6,7 @@
 
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/Clipboard.h"
+#include "plot/ScopeWnd9.h"
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Clavis.h"
 
@@ -15,6 +16,7 @@
 #include "platform/ui/VisualManager.h"
 #include "platform/ui/WinApp.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,69 @@ CPgTableView* CMainFrame::TableView() const {
 
 CPgScopeView* CMainFrame::PlotView() const {
     return m_splitter.GetSafeHwnd() ? dynamic_cast<CPgScopeView*>(m_splitter.GetPane(0, 1)) : nullptr;
+}
+
+bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
+    if (action.kind == CKestrimReplay::Action::Cell) {
+        CPgTableView* table = TableView();
+        if (!table || table->Mode() != CPgTableView::ModePoints)
+            return false;
+        CXListCtrl& list = table->GetListCtrl();
+        const int row = static_cast<int>(action.row);
+        const int column = static_cast<int>(action.column);
+        if (row >= list.GetItemCount())
+            return false;
+        list.SetItemText(row, column, action.text);
+        table->SendMessage(WM_XLISTCTRL_EDIT_END, static_cast<WPARAM>(row), column);
+        return true;
+    }
+    if (action.kind != CKestrimReplay::Action::Drag)
+        return false;
+    CPgScopeView* plot = PlotView();
+    CnScope* scope = plot ? plot->Scope() : nullptr;
+    CnScopeWnd9* pane = scope ? scope->PaneWindow(0) : nullptr;
+    if (!pane || !pane->GetSafeHwnd() || plot->WorkingHandle() == -1)
+        return false;
+    const auto at = [&](const float* place) {
+        CPoint point(pane->PixelX(place[0]), pane->PixelY(place[1]));
+        pane->ClientToScreen(&point);
+        plot->ScreenToClient(&point);
+        return MAKELPARAM(point.x, point.y);
+    };
+    // As a user would, the plot is first scaled to show the polygon and both places when one of
+    // them lies outside.
+    const auto visible = [&](const float* place) {
+        CRect client;
+        pane->GetClientRect(&client);
+        return client.PtInRect(CPoint(pane->PixelX(place[0]), pane->PixelY(place[1]))) != FALSE;
+    };
+    if (!visible(action.from) || !visible(action.to)) {
+        const CVisDataPolygon& polygon = plot->WorkingPolygon();
+        float range[2][2] = {{std::min(action.from[0], action.to[0]), std::max(action.from[0], action.to[0])},
+                             {std::min(action.from[1], action.to[1]), std::max(action.from[1], action.to[1])}};
+        for (unsigned i = 0; i < polygon.NPoints(); ++i) {
+            const float point[2] = {polygon.Point(i), polygon.Value(i)};
+            for (int axis = 0; axis < 2; ++axis) {
+                range[axis][0] = std::min(range[axis][0], point[axis]);
+                range[axis][1] = std::max(range[axis][1], point[axis]);
+            }
+        }
+        for (int axis = 0; axis < 2; ++axis) {
+            const float margin = std::max(1.0f, 0.1f * (range[axis][1] - range[axis][0]));
+            scope->SkalierungSetzen(axis == 0 ? 1 : 2, range[axis][0] - margin, range[axis][1] + margin);
+        }
+    }
+    plot->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(action.from));
+    if (!pane->IsDraggingPoint())
+        return false;
+    plot->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(action.to));
+    plot->SendMessage(WM_LBUTTONUP, action.cancel ? MK_CONTROL : 0, at(action.to));
+    // The plot posts the end of the edit to the view.
+    MSG message;
+    while (::PeekMessage(&message, plot->GetSafeHwnd(), CPgScopeView::kCurveEditedMessage,
+                         CPgScopeView::kCurveEditedMessage, PM_REMOVE))
+        ::DispatchMessage(&message);
+    return true;
 }
 
 bool CMainFrame::CreateDockingWindows() {

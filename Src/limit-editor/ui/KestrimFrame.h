@@ -8,6 +8,7 @@
 // say so.
 
 #include "limit-editor/KestrimApp.h"
+#include "limit-editor/KestrimReplay.h"
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
 #include "limit-editor/ui/MeasurementsPane.h"
@@ -82,6 +83,9 @@ public:
     bool AutoSyncReference() const { return m_autoSyncReference; }
     bool AutoSyncLimitTable() const { return m_autoSyncLimitTable; }
     int ApplicationLook() const { return m_look; }
+
+    // A replay's cell edit in the table view or drag in the plot view, as the user does them.
+    bool ReplayViewAction(const CKestrimReplay::Action& action);
 
     // The document's calls to the panes.
     void OnPaneCall(const wchar_t* call, int argument);
