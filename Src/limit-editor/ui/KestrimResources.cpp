@@ -317,9 +317,9 @@ const platform::ui::MenuTemplateRegistration g_editMenu(kestrimui::IDR_EDIT_MENU
                                                         {{MF_POPUP,
                                                           0,
                                                           L"Edit",
-                                                          {{MF_STRING, ID_EDIT_CUT, L"Cu&t", {}},
-                                                           {MF_STRING, ID_EDIT_COPY, L"&Copy", {}},
-                                                           {MF_STRING, ID_EDIT_PASTE, L"&Paste", {}}}}});
+                                                          {{MF_STRING, kestrimui::ID_EDIT_CUT, L"Cu&t", {}},
+                                                           {MF_STRING, kestrimui::ID_EDIT_COPY, L"&Copy", {}},
+                                                           {MF_STRING, kestrimui::ID_EDIT_PASTE, L"&Paste", {}}}}});
 const platform::ui::AcceleratorTableRegistration g_accelerators(kestrimui::IDR_MAINFRAME, Accelerators());
 
 }  // namespace

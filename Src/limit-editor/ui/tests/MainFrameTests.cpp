@@ -671,8 +671,8 @@ TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {
         m_frame->MoveWindow(CRect(0, 0, 1100, 700));
         m_frame->RecalcLayout();
         platform::ui::PumpPending();
-        const std::wstring path =
-            std::wstring(L"" PICTURE_DIR "/kestrim-frame-") + (language == 1031 ? L"de" : L"en") + L".png";
+        const std::wstring path = std::wstring(kestrimtest::Picture(L"kestrim-frame-").c_str()) +
+                                  (language == 1031 ? L"de" : L"en") + L".png";
         EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, path.c_str()));
         m_frame->DestroyWindow();
         m_frame = nullptr;

@@ -20,6 +20,7 @@
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ProgressCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
@@ -427,6 +428,17 @@ TEST_F(ScopeViewTest, TheProgressShowsFromTenReferenceCurvesAndCountsUp) {
         }
         EXPECT_EQ(m_view->ReferenceCurveHandles().size(), n);
     }
+}
+
+TEST_F(ScopeViewTest, TheContextMenuIsEditsCutCopyAndPaste) {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(CPgScopeView::kEditMenuId));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(popup->GetMenuItemCount(), 3);
+    const UINT ids[] = {57635, 57634, 57637};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(popup->GetMenuItemID(i), ids[i]) << i;
 }
 
 TEST_F(ScopeViewTest, PrintsOnePageAndPictures) {
