@@ -1,6 +1,7 @@
 #include "limit-editor/KestrimReplay.h"
 
 #include "limit-editor/KestrimApp.h"
+#include "limit-editor/PolygonPointText.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
@@ -36,11 +37,32 @@ int AnswerOf(const CString& word) {
 }
 
 bool KnownCommand(unsigned id) {
-    for (unsigned known : {CKestrimApp::CmdNew, CKestrimApp::CmdOpen, CKestrimApp::CmdSave, CKestrimApp::CmdSaveAs,
-                           CKestrimApp::CmdAppExit, CKestrimApp::CmdSaveAsProject, CKestrimApp::CmdVersions})
+    for (unsigned known : std::initializer_list<unsigned>{
+             CKestrimApp::CmdNew, CKestrimApp::CmdOpen, CKestrimApp::CmdSave, CKestrimApp::CmdSaveAs,
+             CKestrimApp::CmdAppExit, CKestrimApp::CmdSaveAsProject, CKestrimApp::CmdVersions,
+             static_cast<unsigned>(CKestrimDoc::CmdStorePolygon),
+             static_cast<unsigned>(CKestrimDoc::CmdStoreAsNewPolygon),
+             static_cast<unsigned>(CKestrimDoc::CmdRevertPolygon), static_cast<unsigned>(CKestrimDoc::CmdPastePoints)})
         if (id == known)
             return true;
     return false;
+}
+
+// At most `count` words of a text separated by blanks; the last takes the rest of the line.
+std::vector<CString> Words(const CString& text, size_t count) {
+    std::vector<CString> words;
+    CString left = text;
+    while (!left.IsEmpty() && words.size() + 1 < count) {
+        const int blank = left.FindOneOf(L" \t");
+        if (blank < 0)
+            break;
+        words.push_back(left.Left(blank));
+        left = left.Mid(blank + 1);
+        left.TrimLeft();
+    }
+    if (!left.IsEmpty() || words.size() + 1 == count)
+        words.push_back(left);
+    return words;
 }
 
 // The queued answers of one kind, each with its line; taken by the next question of the kind.
@@ -145,6 +167,44 @@ bool CKestrimReplay::Parse(const std::string& text, const CString& name, CString
                 error = Where(number, L"the commit answer is none of keep COMMENT, discard, cancel");
                 return false;
             }
+        } else if (word == L"paste") {
+            action.kind = Action::Paste;
+            const std::vector<CString> words = Words(rest, 2);
+            if (words.size() == 1 && words[0] == L"cancel") {
+                action.pasteOk = false;
+            } else if (words.size() == 2 && words[0] == L"ok" && polygon_text::ReadNumber(words[1], action.offset)) {
+                action.pasteOk = true;
+            } else {
+                error = Where(number, L"the paste answer is none of ok OFFSET, cancel");
+                return false;
+            }
+        } else if (word == L"polygon") {
+            action.kind = Action::Polygon;
+            if (!ReadNumber(rest, action.command)) {
+                error = Where(number, L"a polygon needs its number");
+                return false;
+            }
+        } else if (word == L"cell") {
+            action.kind = Action::Cell;
+            const std::vector<CString> words = Words(rest, 3);
+            if (words.size() < 2 || !ReadNumber(words[0], action.row) || !ReadNumber(words[1], action.column) ||
+                action.column > 1) {
+                error = Where(number, L"a cell needs its row, its column (0 or 1) and the text");
+                return false;
+            }
+            action.text = words.size() == 3 ? words[2] : CString();
+        } else if (word == L"drag") {
+            action.kind = Action::Drag;
+            const std::vector<CString> words = Words(rest, 6);
+            bool numbers = words.size() >= 4;
+            float* places[] = {&action.from[0], &action.from[1], &action.to[0], &action.to[1]};
+            for (size_t i = 0; numbers && i < 4; ++i)
+                numbers = polygon_text::ReadNumber(words[i], *places[i]);
+            action.cancel = words.size() == 5 && words[4] == L"cancel";
+            if (!numbers || words.size() > 5 || (words.size() == 5 && !action.cancel)) {
+                error = Where(number, L"a drag needs two places (x y x y) and may be cancelled");
+                return false;
+            }
         } else {
             error = Where(number, L"unknown action");
             return false;
@@ -158,6 +218,17 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
     Answers<CString> files;
     Answers<int> boxes;
     Answers<CKestrimDoc::CommitAnswer> commits;
+    Answers<std::pair<bool, float>> pastes;
+    CKestrimDoc::PastePolygonQuestion previousPaste;
+    previousPaste = CKestrimDoc::InstallPastePolygonQuestion(
+        [&pastes, &previousPaste](const CString& name, const CVisDataPolygon& points, float& offset) {
+            std::pair<bool, float> answer;
+            if (pastes.Take(answer)) {
+                offset = answer.second;
+                return answer.first;
+            }
+            return previousPaste ? previousPaste(name, points, offset) : false;
+        });
     platform::MessageBoxHook previousBox;
     previousBox =
         platform::SetMessageBoxHook([&boxes, &previousBox](const CString& text, const CString& caption, UINT type) {
@@ -183,7 +254,8 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
         unsigned line = 0;
         for (unsigned first : {files.queue.empty() ? 0u : files.queue.front().first,
                                boxes.queue.empty() ? 0u : boxes.queue.front().first,
-                               commits.queue.empty() ? 0u : commits.queue.front().first})
+                               commits.queue.empty() ? 0u : commits.queue.front().first,
+                               pastes.queue.empty() ? 0u : pastes.queue.front().first})
             if (first != 0 && (line == 0 || first < line))
                 line = first;
         return line;
@@ -201,6 +273,26 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
             boxes.queue.emplace_back(action.line, action.answer);
         else if (action.kind == Action::Commit)
             commits.queue.emplace_back(action.line, action.commit);
+        else if (action.kind == Action::Paste)
+            pastes.queue.emplace_back(action.line, std::pair{action.pasteOk, action.offset});
+        if (action.kind == Action::Polygon) {
+            app.Document().SelectPolygon(CKestrimDoc::KindGeneralPolygons, static_cast<int>(action.command));
+            if (!app.Document().PolygonActive() ||
+                app.Document().CurrentPolygon().ItemId() != static_cast<int>(action.command)) {
+                error = Where(action.line, L"no such polygon");
+                done = false;
+                break;
+            }
+            continue;
+        }
+        if (action.kind == Action::Cell || action.kind == Action::Drag) {
+            if (!m_viewHandler || !m_viewHandler(action)) {
+                error = Where(action.line, L"no view took this action");
+                done = false;
+                break;
+            }
+            continue;
+        }
         if (action.kind != Action::Command)
             continue;
         app.OnCommand(action.command);
@@ -215,6 +307,7 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
         error = Where(line, L"no question took this answer");
         done = false;
     }
+    CKestrimDoc::InstallPastePolygonQuestion(std::move(previousPaste));
     CKestrimDoc::InstallCommitDialog(std::move(previousDialog));
     platform::SetSaveFileHook(std::move(previousSave));
     platform::SetOpenFileHook(std::move(previousOpen));

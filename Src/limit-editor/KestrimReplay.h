@@ -1,8 +1,10 @@
 #pragma once
 // CKestrimReplay: user actions read from a text file and run on the limit editor after its
-// start, one a line: "command ID" runs a command; "file PATH", "answer ok|cancel|yes|no" and
-// "commit keep [COMMENT]|discard|cancel" answer the next file dialog, message box or commit
-// dialog. Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
+// start, one a line: "command ID" runs a command; "file PATH", "answer ok|cancel|yes|no",
+// "commit keep [COMMENT]|discard|cancel" and "paste ok OFFSET|cancel" answer the next file dialog,
+// message box, commit dialog or paste question; "polygon ID" makes a polygon the current one;
+// "cell ROW COLUMN TEXT" types into the table view and "drag X Y X Y [cancel]" drags the plot
+// view's point at the first place to the second (both through the views' handler). Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
 // unknown word or command, an answer that no question took, a line after the exit) stops the
 // run with "FILE:LINE: reason".
 //
@@ -12,6 +14,7 @@
 
 #include "platform/core/CString.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 #include "limit-editor/KestrimEngineExport.h"
@@ -29,7 +32,11 @@ public:
             Command,
             File,
             Answer,
-            Commit
+            Commit,
+            Paste,
+            Polygon,
+            Cell,
+            Drag
         };
         Kind kind = Command;
         unsigned line = 0;
@@ -37,7 +44,17 @@ public:
         CString path;
         int answer = 0;
         CKestrimDoc::CommitAnswer commit;
+        // paste: the answer and its offset; cell: row, column and text; drag: from, to, cancelled.
+        bool pasteOk = false;
+        float offset = 0.0f;
+        unsigned row = 0, column = 0;
+        CString text;
+        float from[2] = {0.0f, 0.0f}, to[2] = {0.0f, 0.0f};
+        bool cancel = false;
     };
+    // Does a cell or drag action in the windows; false when it cannot.
+    using ViewHandler = std::function<bool(const Action&)>;
+    void SetViewHandler(ViewHandler handler) { m_viewHandler = std::move(handler); }
 
     bool Load(const CString& file, CString& error);
     // The text of a file (UTF-8); `name` names it in the messages.
@@ -52,4 +69,5 @@ private:
 
     CString m_name;
     std::vector<Action> m_actions;
+    ViewHandler m_viewHandler;
 };

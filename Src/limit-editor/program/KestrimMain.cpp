@@ -91,6 +91,9 @@ public:
 private:
     bool RunReplay() {
         CKestrimReplay replay;
+        auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
+        replay.SetViewHandler(
+            [frame](const CKestrimReplay::Action& action) { return frame->ReplayViewAction(action); });
         CString error;
         if (!replay.Load(m_options.replay, error) || !replay.Run(m_engine, error)) {
             Complain(error);

@@ -119,6 +119,15 @@ TEST(KestrimReplay, LinesThatCannotBeReadNameTheirLine) {
         {"file\n", "r:1: a file answer needs a path"},
         {"jump 3\n", "r:1: unknown action"},
         {"command 99999999999\n", "r:1: a command needs its number"},
+        {"paste ok\n", "r:1: the paste answer is none of ok OFFSET, cancel"},
+        {"paste ok 1,5\n", "r:1: the paste answer is none of ok OFFSET, cancel"},
+        {"paste cancel 2\n", "r:1: the paste answer is none of ok OFFSET, cancel"},
+        {"polygon x\n", "r:1: a polygon needs its number"},
+        {"cell 1\n", "r:1: a cell needs its row, its column (0 or 1) and the text"},
+        {"cell 1 2 5\n", "r:1: a cell needs its row, its column (0 or 1) and the text"},
+        {"drag 1 2 3\n", "r:1: a drag needs two places (x y x y) and may be cancelled"},
+        {"drag 1 2 3 nan\n", "r:1: a drag needs two places (x y x y) and may be cancelled"},
+        {"drag 1 2 3 4 later\n", "r:1: a drag needs two places (x y x y) and may be cancelled"},
     };
     for (const Case& c : cases) {
         CKestrimReplay replay;
@@ -132,6 +141,30 @@ TEST(KestrimReplay, LinesThatCannotBeReadNameTheirLine) {
     ASSERT_EQ(replay.Actions().size(), 2u);
     EXPECT_EQ(replay.Actions()[0].commit.comment, L"(me): new limits");
     EXPECT_EQ(replay.Actions()[1].command, 57603u);
+    // The view actions and the paste answer with what they carry.
+    ASSERT_TRUE(replay.Parse("polygon 3\ncell 2 1 ein  Text\ncell 3 0\ndrag 10 1.5 -20 3e2 cancel\npaste ok -2.5\n"
+                             "paste cancel\ncommand 32788\n",
+                             L"r", error))
+        << Narrow(error);
+    const auto& a = replay.Actions();
+    ASSERT_EQ(a.size(), 7u);
+    EXPECT_EQ(a[0].kind, CKestrimReplay::Action::Polygon);
+    EXPECT_EQ(a[0].command, 3u);
+    EXPECT_EQ(a[1].kind, CKestrimReplay::Action::Cell);
+    EXPECT_EQ(a[1].row, 2u);
+    EXPECT_EQ(a[1].column, 1u);
+    EXPECT_EQ(a[1].text, L"ein  Text");
+    EXPECT_EQ(a[2].text, L"") << "an empty cell";
+    EXPECT_EQ(a[3].kind, CKestrimReplay::Action::Drag);
+    EXPECT_FLOAT_EQ(a[3].from[0], 10.0f);
+    EXPECT_FLOAT_EQ(a[3].from[1], 1.5f);
+    EXPECT_FLOAT_EQ(a[3].to[0], -20.0f);
+    EXPECT_FLOAT_EQ(a[3].to[1], 300.0f);
+    EXPECT_TRUE(a[3].cancel);
+    EXPECT_TRUE(a[4].pasteOk);
+    EXPECT_FLOAT_EQ(a[4].offset, -2.5f);
+    EXPECT_FALSE(a[5].pasteOk);
+    EXPECT_EQ(a[6].command, 32788u);
 }
 
 TEST_F(AppTest, AReplayOpensSavesAsProjectAndExits) {

@@ -5,9 +5,11 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -15,6 +17,10 @@ namespace kestrimtest {
 
 CString Wide(const std::string& text) { return CString(platform::Utf8ToWide(text).c_str()); }
 std::string Narrow(const CString& text) { return platform::WideToUtf8(text.GetString()); }
+
+std::wstring Picture(const std::wstring& name) {
+    return (platform::testing::PictureFolder("kestrim") / std::filesystem::path(name)).wstring();
+}
 
 std::string PointsText(const CVisDataPolygon& polygon) {
     std::string text;

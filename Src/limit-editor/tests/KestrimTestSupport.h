@@ -48,6 +48,8 @@ CString ProjectFile(platform::db::testing::TestDatabase& database, const std::st
 
 CString Wide(const std::string& text);
 std::string Narrow(const CString& text);
+// The path of a picture a test keeps for a look, in the limit editor's picture folder.
+std::wstring Picture(const std::wstring& name);
 // The points as "x:y x:y ..." ("%g").
 std::string PointsText(const CVisDataPolygon& polygon);
 

@@ -1,6 +1,7 @@
 #include "limit-editor/ui/ClavisPane.h"
 
 #include "limit-editor/KestrimDoc.h"
+#include "archive/ArchivIdNameService.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
 
 #include "Sibrant/Clavis.h"
@@ -381,4 +382,51 @@ void CClavisPane::OnShowAllChanged() {
     SetListVisible(ListSensor, true);
     if (m_document != nullptr)
         FillSensors(true);
+}
+
+void CArchivContentPane::Refill() {
+    if (!BeginFill())
+        return;
+    CArchivInhaltsManager& manager = m_document->ArchiveContents();
+    const CArchivIdNameService& names = manager.ReferenzIdNameService();
+    const CQIdx8Set keys = manager.GeladeneReferenzIds();
+    if (m_document->References().Anzahl() == 0) {
+        CViewList& list = ListAt(ListInstrumentParameter);
+        const int row = list.AddItem(platform::LoadLibraryString(kestrimui::kNoArchiveEntries));
+        list.SetItemData(row, -1);
+        EndFill();
+        return;
+    }
+    for (int list : {ListBench, ListType}) {
+        const int row = AddRow(list, Clavis::AllName(), -1);
+        ListAt(list).SetCheckbox(row, 1, 1);
+    }
+    // A list of a single row has it checked and stays hidden.
+    const auto single = [this](int list) {
+        if (ListAt(list).GetItemCount() != 1)
+            return;
+        ListAt(list).SetCheckbox(0, 1, 1);
+        SetListVisible(list, false);
+    };
+    for (const auto& [list, element] : {std::pair{int(ListMode), 0}, std::pair{int(ListSensor), 5}}) {
+        for (const int id : keys.ElementSet(static_cast<unsigned>(element)))
+            AddRow(list, names.GetName(element, id), id);
+        single(list);
+    }
+    for (const auto& pair : keys.LocaChanSet()) {
+        CString text;
+        if (!names.BuildLocaChanName(pair, text))
+            text = PairIds(pair);
+        AddRow(ListLocationChannel, text, pair.first, pair.second);
+    }
+    single(ListLocationChannel);
+    for (const auto& pair : keys.InstrParamSet()) {
+        CString text;
+        if (!names.BuildInstrParName(pair, text))
+            text = PairIds(pair);
+        AddRow(ListInstrumentParameter, text, pair.first, pair.second);
+    }
+    single(ListInstrumentParameter);
+    // The wildcard levels, like every list of one row, stay hidden.
+    EndFill();
 }

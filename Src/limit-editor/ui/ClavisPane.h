@@ -100,6 +100,9 @@ private:
     bool m_showAllSensors = false;
 };
 
+// The keys of the loaded reference measurements; the checked rows choose the reference curves.
 class KESTRIMUI_EXPORT CArchivContentPane : public CClavisPaneBase {
     DECLARE_DYNAMIC(CArchivContentPane)
+public:
+    void Refill();
 };

@@ -6,6 +6,7 @@
 
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/Clipboard.h"
+#include "plot/ScopeWnd9.h"
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Clavis.h"
 
@@ -15,6 +16,7 @@
 #include "platform/ui/VisualManager.h"
 #include "platform/ui/WinApp.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,17 +66,15 @@ constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch"
                                          {L"Português", 2070},     {L"中文 (Chinese)", 2052}};
 
 // Commands of the document (and the application) whose dialogs and panes come later.
-constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
-                                     ID_MEASUREMENTS_LOAD_ARCHIVE,
-                                     IDC_WERKSTATT_POLYGONE_AUFRAUMEN,
-                                     IDC_WERKSTATT_CLAVISSE_ORDNEN,
-                                     IDC_WERKSTATT_SIGNACHAN,
-                                     IDC_WERKSTATT_INSTRUMENTS,
-                                     ID_APP_ABOUT,
-                                     ID_FILE_PRINT_SETUP,
-                                     ID_FILE_PRINT,
-                                     ID_FILE_PRINT_DIRECT,
-                                     ID_FILE_PRINT_PREVIEW};
+constexpr UINT kStandInCommands[] = {
+    ID_PROJECT_SETTINGS,     IDC_WERKSTATT_POLYGONE_AUFRAUMEN, IDC_WERKSTATT_CLAVISSE_ORDNEN,
+    IDC_WERKSTATT_SIGNACHAN, IDC_WERKSTATT_INSTRUMENTS,        ID_APP_ABOUT,
+    ID_FILE_PRINT_SETUP};
+
+// The print commands go to the active view.
+bool IsPrintCommand(UINT id) {
+    return id == ID_FILE_PRINT || id == ID_FILE_PRINT_DIRECT || id == ID_FILE_PRINT_PREVIEW;
+}
 
 bool IsStandIn(UINT id) {
     for (UINT standIn : kStandInCommands)
@@ -89,7 +89,7 @@ bool IsLook(UINT id) { return (id >= 205 && id <= 210) || (id >= 215 && id <= 21
 bool IsFrameOption(UINT id) {
     return id == ID_VIEW_ALLCLAVISCOLUMNS || id == ID_VIEW_AUTO_REFERENCE_CLAVIS || id == ID_CONTROL_SYNC_LIMITTABLE ||
            id == ID_CONTROL_REFRESH_LIMITTABLE || id == ID_UI_LANGUAGE_COMBO || id == ID_DB_LANGUAGE_COMBO ||
-           id == ID_VIEW_ANDOCKFENSTER_MB;
+           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE;
 }
 
 }  // namespace
@@ -104,6 +104,7 @@ END_MESSAGE_MAP()
 CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::StoredApplicationLook(kDefaultLook)) {}
 
 CMainFrame::~CMainFrame() {
+    m_app.Document().SetUpdateHandler(nullptr);
     // The document's preview is the wizard's polygon, which goes with the frame.
     m_wizard.Close();
     if (m_app.Document().PreviewCurve() == &m_wizard.Result())
@@ -117,6 +118,8 @@ CMainFrame::~CMainFrame() {
 BOOL CMainFrame::CreateFrame() {
     if (!LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW))
         return FALSE;
+    // The views' initial update; the table view becomes the active one.
+    InitialUpdateFrame(nullptr, FALSE);
     SetWindowText(L"Kestrim");
     MoveWindow(CRect(0, 0, 1100, 700));
     return TRUE;
@@ -165,6 +168,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_measurements.EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_measurements);
     m_navigation.AttachToTabWnd(&m_measurements, DM_SHOW, TRUE);
+    m_archiveContent.SetDocument(&m_app.Document());
+    m_measurements.AttachDocument(&m_app.Document());
+    m_measurements.SetArchiveContentPane(&m_archiveContent);
+    m_measurements.RefreshList();
+    m_archiveContent.Refill();
+    m_app.SetArchiveDrop([this](const CString& path) { m_measurements.AddArchive(path); },
+                         [this] { m_measurements.ShowPane(TRUE, FALSE, TRUE); });
     m_app.Document().SetPaneCall([this](const wchar_t* call, int argument) { OnPaneCall(call, argument); });
     m_app.Document().SetFrameSettingsCall([this](int mode) {
         if (mode == lookup::write)
@@ -175,6 +185,97 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DragAcceptFiles();
     RecalcLayout();
     return 0;
+}
+
+BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
+    if (!m_splitter.CreateStatic(this, 1, 2))
+        return FALSE;
+    if (!m_splitter.CreateView(0, 0, RUNTIME_CLASS(CPgTableView), CSize(150, 150), pContext) ||
+        !m_splitter.CreateView(0, 1, RUNTIME_CLASS(CPgScopeView), CSize(100, 100), pContext)) {
+        m_splitter.DestroyWindow();
+        return FALSE;
+    }
+    CKestrimDoc& document = m_app.Document();
+    TableView()->SetDocument(&document);
+    PlotView()->SetDocument(&document);
+    document.SetUpdateHandler([this](int hint) {
+        if (CPgTableView* table = TableView())
+            table->OnDocumentUpdate(hint);
+        if (CPgScopeView* plot = PlotView())
+            plot->OnDocumentUpdate(hint);
+    });
+    return TRUE;
+}
+
+CPgTableView* CMainFrame::TableView() const {
+    return m_splitter.GetSafeHwnd() ? dynamic_cast<CPgTableView*>(m_splitter.GetPane(0, 0)) : nullptr;
+}
+
+CPgScopeView* CMainFrame::PlotView() const {
+    return m_splitter.GetSafeHwnd() ? dynamic_cast<CPgScopeView*>(m_splitter.GetPane(0, 1)) : nullptr;
+}
+
+bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
+    if (action.kind == CKestrimReplay::Action::Cell) {
+        CPgTableView* table = TableView();
+        if (!table || table->Mode() != CPgTableView::ModePoints)
+            return false;
+        CXListCtrl& list = table->GetListCtrl();
+        const int row = static_cast<int>(action.row);
+        const int column = static_cast<int>(action.column);
+        if (row >= list.GetItemCount())
+            return false;
+        list.SetItemText(row, column, action.text);
+        table->SendMessage(WM_XLISTCTRL_EDIT_END, static_cast<WPARAM>(row), column);
+        return true;
+    }
+    if (action.kind != CKestrimReplay::Action::Drag)
+        return false;
+    CPgScopeView* plot = PlotView();
+    CnScope* scope = plot ? plot->Scope() : nullptr;
+    CnScopeWnd9* pane = scope ? scope->PaneWindow(0) : nullptr;
+    if (!pane || !pane->GetSafeHwnd() || plot->WorkingHandle() == -1)
+        return false;
+    const auto at = [&](const float* place) {
+        CPoint point(pane->PixelX(place[0]), pane->PixelY(place[1]));
+        pane->ClientToScreen(&point);
+        plot->ScreenToClient(&point);
+        return MAKELPARAM(point.x, point.y);
+    };
+    // As a user would, the plot is first scaled to show the polygon and both places when one of
+    // them lies outside.
+    const auto visible = [&](const float* place) {
+        CRect client;
+        pane->GetClientRect(&client);
+        return client.PtInRect(CPoint(pane->PixelX(place[0]), pane->PixelY(place[1]))) != FALSE;
+    };
+    if (!visible(action.from) || !visible(action.to)) {
+        const CVisDataPolygon& polygon = plot->WorkingPolygon();
+        float range[2][2] = {{std::min(action.from[0], action.to[0]), std::max(action.from[0], action.to[0])},
+                             {std::min(action.from[1], action.to[1]), std::max(action.from[1], action.to[1])}};
+        for (unsigned i = 0; i < polygon.NPoints(); ++i) {
+            const float point[2] = {polygon.Point(i), polygon.Value(i)};
+            for (int axis = 0; axis < 2; ++axis) {
+                range[axis][0] = std::min(range[axis][0], point[axis]);
+                range[axis][1] = std::max(range[axis][1], point[axis]);
+            }
+        }
+        for (int axis = 0; axis < 2; ++axis) {
+            const float margin = std::max(1.0f, 0.1f * (range[axis][1] - range[axis][0]));
+            scope->SkalierungSetzen(axis == 0 ? 1 : 2, range[axis][0] - margin, range[axis][1] + margin);
+        }
+    }
+    plot->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(action.from));
+    if (!pane->IsDraggingPoint())
+        return false;
+    plot->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(action.to));
+    plot->SendMessage(WM_LBUTTONUP, action.cancel ? MK_CONTROL : 0, at(action.to));
+    // The plot posts the end of the edit to the view.
+    MSG message;
+    while (::PeekMessage(&message, plot->GetSafeHwnd(), CPgScopeView::kCurveEditedMessage,
+                         CPgScopeView::kCurveEditedMessage, PM_REMOVE))
+        ::DispatchMessage(&message);
+    return true;
 }
 
 bool CMainFrame::CreateDockingWindows() {
@@ -449,6 +550,7 @@ bool CMainFrame::FrameCommand(UINT id) {
     case ID_UI_LANGUAGE_COMBO: ChangeUiLanguage(); return true;
     case ID_DB_LANGUAGE_COMBO: ChangeDbLanguage(); return true;
     case ID_VIEW_ANDOCKFENSTER_MB: return true;
+    case ID_MEASUREMENTS_LOAD_ARCHIVE: m_measurements.LoadArchives(); return true;
     default: return false;
     }
 }
@@ -501,6 +603,13 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (nCode == CN_COMMAND) {
         const bool handled = IsLook(nID) || PaneOf(nID) || IsFrameOption(nID) || applicationCommand ||
                              documentCommand || IsStandIn(nID) || nID == CLimTablePane::CmdRefresh;
+        if (IsPrintCommand(nID) && !pHandlerInfo) {
+            CView* view = GetActiveView();
+            if (view && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) {
+                Observe(nID, "view");
+                return TRUE;
+            }
+        }
         if (pHandlerInfo)
             return handled ? TRUE : CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
         if (nID == CLimTablePane::CmdRefresh) {

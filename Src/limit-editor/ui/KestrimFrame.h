@@ -8,9 +8,13 @@
 // say so.
 
 #include "limit-editor/KestrimApp.h"
+#include "limit-editor/KestrimReplay.h"
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
+#include "limit-editor/ui/MeasurementsPane.h"
 #include "limit-editor/ui/OutputWnd.h"
+#include "limit-editor/ui/PgScopeView.h"
+#include "limit-editor/ui/PgTableView.h"
 #include "limit-editor/ui/PolygonWizardDlg.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/MFCRibbonBar.h"
 #include "platform/ui/MFCStatusBar.h"
+#include "platform/ui/Splitter.h"
 #include "platform/ui/Static.h"
 
 #include <functional>
@@ -59,10 +64,14 @@ public:
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
     CArchivContentPane& ArchiveContentPane() { return m_archiveContent; }
     CDockablePane& NavigationPane() { return m_navigation; }
-    CDockablePane& MeasurementsPane() { return m_measurements; }
+    CMeasurementsPane& MeasurementsPane() { return m_measurements; }
     CMFCRibbonBar& RibbonBar() { return m_ribbon; }
     CMFCMenuBar& MenuBar() { return m_menuBar; }
     CMFCStatusBar& StatusBar() { return m_status; }
+    // The client area's two views; null when the client area could not be made.
+    CSplitterWnd& Splitter() { return m_splitter; }
+    CPgTableView* TableView() const;
+    CPgScopeView* PlotView() const;
 
     // The three view flags from the application sea (missing ones keep their values), applied
     // as their commands do, and the database language of the open database selected.
@@ -74,6 +83,9 @@ public:
     bool AutoSyncReference() const { return m_autoSyncReference; }
     bool AutoSyncLimitTable() const { return m_autoSyncLimitTable; }
     int ApplicationLook() const { return m_look; }
+
+    // A replay's cell edit in the table view or drag in the plot view, as the user does them.
+    bool ReplayViewAction(const CKestrimReplay::Action& action);
 
     // The document's calls to the panes.
     void OnPaneCall(const wchar_t* call, int argument);
@@ -89,6 +101,8 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // A splitter of one row: the polygon table view left, the plot view right.
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void OnClose();
     void OnSettingChange(UINT uFlags, LPCTSTR lpszSection);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM lParam);
@@ -120,8 +134,9 @@ private:
     CMFCMenuBar m_menuBar;
     CMFCRibbonBar m_ribbon;
     CMFCStatusBar m_status;
+    CSplitterWnd m_splitter;
     CStandInPane m_navigation;
-    CStandInPane m_measurements;
+    CMeasurementsPane m_measurements;
     CClavisPane m_clavis;
     CLimTablePane m_limitTable;
     CPolygonWizardDlg m_wizard{m_app.Document()};

@@ -312,6 +312,14 @@ const platform::ui::RibbonTemplateRegistration g_ribbonGerman(kestrimui::IDR_RIB
 const platform::ui::RibbonTemplateRegistration g_ribbonEnglish(kestrimui::IDR_RIBBON, 1033, MakeRibbon(kEnglish));
 const platform::ui::MenuTemplateRegistration g_menu(kestrimui::IDR_MAINFRAME, FrameMenu());
 const platform::ui::MenuTemplateRegistration g_menuSecond(kestrimui::IDR_SECOND_TEMPLATE, FrameMenu());
+// The plot view's context menu.
+const platform::ui::MenuTemplateRegistration g_editMenu(kestrimui::IDR_EDIT_MENU,
+                                                        {{MF_POPUP,
+                                                          0,
+                                                          L"Edit",
+                                                          {{MF_STRING, kestrimui::ID_EDIT_CUT, L"Cu&t", {}},
+                                                           {MF_STRING, kestrimui::ID_EDIT_COPY, L"&Copy", {}},
+                                                           {MF_STRING, kestrimui::ID_EDIT_PASTE, L"&Paste", {}}}}});
 const platform::ui::AcceleratorTableRegistration g_accelerators(kestrimui::IDR_MAINFRAME, Accelerators());
 
 }  // namespace

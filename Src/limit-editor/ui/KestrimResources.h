@@ -10,6 +10,7 @@ namespace kestrimui {
 constexpr unsigned IDR_MAINFRAME = 128;
 constexpr unsigned IDR_SECOND_TEMPLATE = 129;
 constexpr unsigned IDR_RIBBON = 307;
+constexpr unsigned IDR_EDIT_MENU = 119;
 constexpr unsigned ID_STATUSBAR_PANE1 = 120;
 constexpr unsigned ID_STATUSBAR_PANE2 = 121;
 

@@ -3,6 +3,7 @@
 #include "limit-editor/PolygonPointText.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/ui/ViewPrinting.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ IMPLEMENT_DYNCREATE(CPgTableView, CXListView)
 
 BEGIN_MESSAGE_MAP(CPgTableView, CXListView)
 ON_WM_CREATE()
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
+ON_COMMAND(ID_FILE_PRINT_DIRECT, CView::OnFilePrintDirect)
+ON_COMMAND(ID_FILE_PRINT_PREVIEW, CView::OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 CPgTableView::CPgTableView() : m_addX(platform::LoadLibraryString(kAddX)), m_addY(platform::LoadLibraryString(kAddY)) {

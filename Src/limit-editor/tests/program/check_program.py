@@ -85,6 +85,35 @@ with tempfile.TemporaryDirectory() as folder:
         check("replay " + where, rc == 1 and where in err, (rc, err))
     check("untouched", not os.path.exists(db + ".kestrim-bak"), "backup left")
 
+# A replay edits two points of polygon 3 in the table view and one in the plot view, cancels a
+# drag, answers a paste question, stores and commits: the database holds exactly those points.
+STORE_MODEL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testdata", "polygon_store_model.py")
+with tempfile.TemporaryDirectory() as folder:
+    db = fixture(folder)
+    sqlite3.connect(db).execute("DROP TABLE IpPolygon").connection.commit()
+    subprocess.run([sys.executable, STORE_MODEL, "make", db, "store"], check=True)
+    # Polygon 3 is 10:1 20:2.5 30:3; the plot's default grid is x 10, y 1.
+    text = ("polygon 3\n"
+            "cell 1 1 7\n"            # 20:2.5 -> 20:7
+            "cell 3 0 40\n"           # the add row: 40 with the last y (3)
+            "drag 40 3 40 5.2\n"      # snapped to 40:5
+            "drag 10 1 30 6 cancel\n"  # nothing changes
+            "command 32788\n"
+            "commit keep (replay): edited\n"
+            "command 57603\n"
+            "command 57665\n")
+    rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", text))
+    check("replay edits", rc == 0, (rc, err))
+    rows = sqlite3.connect(db).execute("SELECT x, y FROM IpPolygonValue WHERE Id = 3 ORDER BY Nr").fetchall()
+    check("replay edits stored", rows == [(10.0, 1.0), (20.0, 7.0), (30.0, 3.0), (40.0, 5.0)], rows)
+    for text, where in [("cell 0 0 5\n", "r.txt:1: no view took this action"),
+                        ("polygon 99\n", "r.txt:1: no such polygon"),
+                        ("drag 1 2 3\n", "r.txt:1: a drag needs two places"),
+                        ("paste maybe\n", "r.txt:1: the paste answer is none of ok OFFSET, cancel"),
+                        ("paste ok 2.5\n", "r.txt:1: no question took this answer")]:
+        rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", text))
+        check("replay " + where, rc == 1 and where in err, (rc, err))
+
 with tempfile.TemporaryDirectory() as folder:
     plain = os.path.join(folder, "Plain.mdb")
     sqlite3.connect(plain).execute("CREATE TABLE Other (Id INTEGER)")

@@ -6,6 +6,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/CodePage.h"
+#include "platform/testing/PictureFolder.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DropFiles.h"
@@ -187,7 +188,8 @@ TEST_F(OutputTest, APictureOfThePane) {
     Output().AddText(L"Parameter-Datenbank laden...\nIpPolygon, IpPolygonProperty, IpPolygonValue: not available yet\n",
                      0);
     Output().AddText(L"column\tafter a tab\n", 0);
-    EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, L"" PICTURE_DIR "/kestrim-output.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(
+        *m_frame, (platform::testing::PictureFolder("kestrim") / "kestrim-output.png").wstring().c_str()));
 }
 
 class CommitDialogTest : public ::testing::Test {
@@ -212,7 +214,8 @@ TEST_F(CommitDialogTest, KeepingReturnsTheCommentAndDiscardingDisablesIt) {
     dialog.GetDlgItemText(CCommitChangesDialog::IdVersionText, text);
     EXPECT_EQ(text, L"Changes are saved as version number 42");
     EXPECT_TRUE(dialog.GetDlgItem(IDCANCEL)->IsWindowVisible());
-    EXPECT_TRUE(platform::ui::RenderToPng(dialog, L"" PICTURE_DIR "/kestrim-commit-editing.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(
+        dialog, (platform::testing::PictureFolder("kestrim") / "kestrim-commit-editing.png").wstring().c_str()));
     dialog.CheckRadioButton(CCommitChangesDialog::IdKeep, CCommitChangesDialog::IdDiscard,
                             CCommitChangesDialog::IdDiscard);
     dialog.OnChoice();
@@ -233,7 +236,8 @@ TEST_F(CommitDialogTest, AtExitThereIsNoCancelAndEscapeDoesNothing) {
     ASSERT_TRUE(dialog.CreateModeless());
     dialog.ShowWindow(SW_SHOW);
     EXPECT_FALSE(dialog.GetDlgItem(IDCANCEL)->IsWindowVisible());
-    EXPECT_TRUE(platform::ui::RenderToPng(dialog, L"" PICTURE_DIR "/kestrim-commit-exit.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(
+        dialog, (platform::testing::PictureFolder("kestrim") / "kestrim-commit-exit.png").wstring().c_str()));
     platform::ui::SendKey(dialog.GetSafeHwnd(), VK_ESCAPE);
     platform::ui::PumpPending();
     EXPECT_TRUE(dialog.IsWindowVisible());

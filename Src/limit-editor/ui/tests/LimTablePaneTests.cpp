@@ -608,13 +608,13 @@ TEST_F(LimTableTest, AStarChangeOfTenThousandEntriesRunsOnThroughACancelRequest)
 TEST_F(LimTableTest, Pictures) {
     Open(6, 12, 2);
     m_clavis.Fill(m_document.get());
-    EXPECT_TRUE(platform::ui::RenderToPng(m_clavis, L"" PICTURE_DIR "/clavis-selection.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(m_clavis, kestrimtest::Picture(L"clavis-selection.png").c_str()));
     m_pane.SetShowAllColumns(true);
     ShowAll();
-    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, L"" PICTURE_DIR "/limit-table.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, kestrimtest::Picture(L"limit-table.png").c_str()));
     Open(301);
     ShowAll();
-    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, L"" PICTURE_DIR "/limit-table-placeholder.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(m_pane, kestrimtest::Picture(L"limit-table-placeholder.png").c_str()));
 }
 
 }  // namespace

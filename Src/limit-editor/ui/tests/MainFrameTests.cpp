@@ -12,10 +12,12 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Accel.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
 
 #include "Bellcove/PrWin.h"
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -311,6 +314,8 @@ TEST_F(MainFrameTest, MenusAndAcceleratorsAreTheFramesTables) {
 
 TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     Open(1033);
+    // The print commands print the active view into a file.
+    platform::ui::SetDefaultPrinterOutput(CString((m_folder / "printed.pdf").c_str()));
     std::vector<std::pair<UINT, std::string>> reached;
     m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
     struct Case {
@@ -319,7 +324,7 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     } cases[] = {
         {57601, "application"}, {57600, "application"}, {57603, "application"}, {57604, "application"},
         {32812, "application"}, {32835, "application"}, {57606, "stand-in"},    {57664, "stand-in"},
-        {57607, "stand-in"},    {57608, "stand-in"},    {57609, "stand-in"},    {205, "frame"},
+        {57607, "view"},        {57608, "view"},        {57609, "view"},        {205, "frame"},
         {206, "frame"},         {207, "frame"},         {208, "frame"},         {209, "frame"},
         {210, "frame"},         {215, "frame"},         {216, "frame"},         {217, "frame"},
         {218, "frame"},         {219, "frame"},         {32775, "frame"},       {32777, "frame"},
@@ -327,7 +332,7 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         {32784, "frame"},       {32802, "frame"},       {32804, "frame"},       {32825, "frame"},
         {32828, "frame"},       {32831, "frame"},       {32832, "frame"},       {32845, "frame"},
         {32787, "stand-in"},    {32788, "document"},    {32789, "document"},    {32790, "document"},
-        {32799, "stand-in"},    {32808, "document"},    {32809, "document"},    {32810, "document"},
+        {32799, "frame"},       {32808, "document"},    {32809, "document"},    {32810, "document"},
         {32822, "document"},    {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},
         {32834, "stand-in"},    {32836, "stand-in"},
     };
@@ -337,15 +342,18 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         ASSERT_TRUE(::IsWindow(m_frame->GetSafeHwnd())) << c.id;
         EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{c.id, c.handler}})) << c.id;
     }
+    platform::ui::SetDefaultPrinterOutput(CString());
+    if (HWND preview = platform::ui::PrintPreviewWindow())
+        ::DestroyWindow(preview);
     // Stand-ins say so in the output window.
     COutputList& general = m_frame->OutputWindow().List(0);
     general.OnClearAll();
-    Send(32799);
+    Send(32787);
     m_frame->OutputWindow().OnTextMessage(0, 0);
     ASSERT_GE(general.GetCount(), 1);
     CString line;
     general.GetText(general.GetCount() - 1, line);
-    EXPECT_EQ(line, L"32799: not available yet");
+    EXPECT_EQ(line, L"32787: not available yet");
     // No window takes 32819: it is disabled, as an unknown id; the frame's own are enabled.
     EXPECT_FALSE(State(32819).m_bEnabled);
     EXPECT_FALSE(State(40000).m_bEnabled);
@@ -578,14 +586,93 @@ TEST_F(MainFrameTest, AlarmsGoToTheOutputWindowAndAnErrorBox) {
     EXPECT_EQ(line, L"an alarm");
 }
 
+// The frame's rectangle of a child window, in the frame's client coordinates.
+CRect PlaceOf(CWnd& frame, CWnd& child) {
+    CRect r;
+    child.GetWindowRect(&r);
+    frame.ScreenToClient(&r);
+    return r;
+}
+
+TEST_F(MainFrameTest, TheClientAreaIsTheTwoViewsBesideTheBarsAndPanes) {
+    Open(1033);
+    m_frame->MoveWindow(CRect(0, 0, 1100, 700));
+    m_frame->RecalcLayout();
+    platform::ui::PumpPending();
+    CSplitterWnd& splitter = m_frame->Splitter();
+    ASSERT_TRUE(::IsWindow(splitter.GetSafeHwnd()));
+    EXPECT_EQ(splitter.GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    EXPECT_EQ(splitter.GetRowCount(), 1);
+    EXPECT_EQ(splitter.GetColumnCount(), 2);
+    ASSERT_NE(m_frame->TableView(), nullptr);
+    ASSERT_NE(m_frame->PlotView(), nullptr);
+    EXPECT_TRUE(m_frame->TableView()->IsKindOf(RUNTIME_CLASS(CPgTableView)));
+    EXPECT_TRUE(m_frame->PlotView()->IsKindOf(RUNTIME_CLASS(CPgScopeView)));
+    EXPECT_EQ(m_frame->GetActiveView(), m_frame->TableView());
+    ASSERT_NE(m_frame->PlotView()->Scope(), nullptr) << "the initial update made the plot control";
+    int width = 0, minimum = 0;
+    splitter.GetColumnInfo(0, width, minimum);
+    EXPECT_EQ(width, 150);
+    // The views take what the bars and the docked panes leave, and none of them is covered.
+    const CRect client = PlaceOf(*m_frame, splitter);
+    EXPECT_GT(client.Width(), 300);
+    EXPECT_GT(client.Height(), 100);
+    std::vector<std::pair<const char*, CWnd*>> others = {
+        {"menu bar", &m_frame->MenuBar()},       {"ribbon", &m_frame->RibbonBar()},
+        {"status bar", &m_frame->StatusBar()},   {"output", &m_frame->OutputWindow()},
+        {"limit table", &m_frame->LimitTable()}, {"measurements", &m_frame->MeasurementsPane()}};
+    CRect frameClient;
+    m_frame->GetClientRect(&frameClient);
+    for (auto& [name, window] : others) {
+        if (!window->IsWindowVisible())
+            continue;
+        const CRect place = PlaceOf(*m_frame, *window);
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(&client, &place)) << name;
+    }
+    const CRect ribbon = PlaceOf(*m_frame, m_frame->RibbonBar());
+    EXPECT_GE(client.top, ribbon.bottom);
+    EXPECT_LE(client.bottom, PlaceOf(*m_frame, m_frame->StatusBar()).top);
+    // Paint order: a click into the plot area reaches the plot view.
+    CPoint inside = PlaceOf(*m_frame, *m_frame->PlotView()).CenterPoint();
+    m_frame->ClientToScreen(&inside);
+    HWND hit = ::WindowFromPoint(inside);
+    while (hit && hit != m_frame->PlotView()->GetSafeHwnd())
+        hit = ::GetParent(hit);
+    EXPECT_EQ(hit, m_frame->PlotView()->GetSafeHwnd());
+    const std::filesystem::path pictures = platform::testing::PictureFolder("kestrim");
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, Wide((pictures / "kestrim-frame-client.png").string())));
+}
+
+// The print commands go to the active view: one page of the plot, one of the table.
+TEST_F(MainFrameTest, PrintCommandsPrintTheActiveView) {
+    Open(1033);
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    for (CView* view : {static_cast<CView*>(m_frame->PlotView()), static_cast<CView*>(m_frame->TableView())}) {
+        m_frame->SetActiveView(view);
+        const std::filesystem::path pdf = m_folder / (std::string(view->GetRuntimeClass()->m_lpszClassName) + ".pdf");
+        platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+        reached.clear();
+        EXPECT_TRUE(State(ID_FILE_PRINT_DIRECT).m_bEnabled);
+        Send(ID_FILE_PRINT_DIRECT);
+        platform::ui::SetDefaultPrinterOutput(CString());
+        EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{ID_FILE_PRINT_DIRECT, "view"}}));
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << pdf;
+        std::string info;
+        platform::testing::RunCommand("pdfinfo " + platform::testing::ShellQuoted(pdf.string()), info);
+        EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+    }
+}
+
 TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {
     for (const unsigned short language : {1031, 1033}) {
         Open(language);
         m_frame->MoveWindow(CRect(0, 0, 1100, 700));
         m_frame->RecalcLayout();
         platform::ui::PumpPending();
-        const std::wstring path =
-            std::wstring(L"" PICTURE_DIR "/kestrim-frame-") + (language == 1031 ? L"de" : L"en") + L".png";
+        const std::wstring path = std::wstring(kestrimtest::Picture(L"kestrim-frame-").c_str()) +
+                                  (language == 1031 ? L"de" : L"en") + L".png";
         EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, path.c_str()));
         m_frame->DestroyWindow();
         m_frame = nullptr;

@@ -94,7 +94,7 @@ TEST_F(TableViewTest, ShowsThePointsAndTheAddRow) {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"10|1", "20|2.5", "30|3", "(add|point)"}));
     CXListCtrl& list = m_view->GetListCtrl();
     EXPECT_EQ(list.GetItemText(3, 0), L"(add");
-    EXPECT_TRUE(platform::ui::RenderToPng(*m_view, L"" PICTURE_DIR "/kestrim-table-view.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_view, kestrimtest::Picture(L"kestrim-table-view.png").c_str()));
     // Hint 1 keeps the rows, hint 0 clears them; the headline is the polygon points' again.
     m_view->OnDocumentUpdate(1);
     EXPECT_EQ(Rows().size(), 4u);
@@ -173,7 +173,7 @@ TEST_F(TableViewTest, ListsACalculationParameterEntry) {
     EXPECT_EQ(list.GetItemText(0, 0), m_document.CalcParamNames().GetName(10));
     EXPECT_EQ(list.GetItemText(1, 1), L"2.5");
     EXPECT_EQ(m_view->Headline().Left(4), L"for ");
-    EXPECT_TRUE(platform::ui::RenderToPng(*m_view, L"" PICTURE_DIR "/kestrim-table-view-entry.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_view, kestrimtest::Picture(L"kestrim-table-view-entry.png").c_str()));
     // Edits are not handled in this mode.
     list.SetItemText(0, 1, L"9");
     m_view->SendMessage(WM_XLISTCTRL_EDIT_END, 0, 1);
@@ -265,7 +265,7 @@ TEST_F(PasteDialogTest, ListsThePointsAndTakesTheShift) {
     CString shift;
     dialog.GetDlgItemText(CPastePolygonFrageDlg::IdShift, shift);
     EXPECT_EQ(shift, L"0");
-    EXPECT_TRUE(platform::ui::RenderToPng(dialog, L"" PICTURE_DIR "/kestrim-paste-dialog.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, kestrimtest::Picture(L"kestrim-paste-dialog.png").c_str()));
     dialog.SetDlgItemText(CPastePolygonFrageDlg::IdShift, L"2.5");
     EXPECT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.m_shift, 2.5f);
@@ -284,7 +284,7 @@ TEST_F(PasteDialogTest, WithoutPointsItCannotBeConfirmed) {
     list->GetText(0, line);
     EXPECT_EQ(line, L"(no entries)");
     EXPECT_FALSE(dialog.GetDlgItem(IDOK)->IsWindowEnabled());
-    EXPECT_TRUE(platform::ui::RenderToPng(dialog, L"" PICTURE_DIR "/kestrim-paste-dialog-empty.png"));
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, kestrimtest::Picture(L"kestrim-paste-dialog-empty.png").c_str()));
     dialog.DestroyWindow();
 }
 

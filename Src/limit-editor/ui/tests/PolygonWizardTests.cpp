@@ -116,7 +116,7 @@ TEST_F(PolygonWizardTest, ShowsTheControlsOfEachRule) {
             EXPECT_TRUE(Visible(id)) << c.picture << " " << id;
         for (UINT id : c.hidden)
             EXPECT_FALSE(Visible(id)) << c.picture << " " << id;
-        const std::wstring picture = L"" PICTURE_DIR "/kestrim-polygon-wizard-" +
+        const std::wstring picture = kestrimtest::Picture(L"kestrim-polygon-wizard-") +
                                      std::wstring(c.picture, c.picture + std::strlen(c.picture)) + L".png";
         EXPECT_TRUE(platform::ui::RenderToPng(m_wizard, picture.c_str()));
     }
@@ -153,7 +153,8 @@ TEST_F(PolygonWizardTest, PreviewThenCancel) {
     for (unsigned i = 0; i < 11; ++i)
         EXPECT_EQ(m_wizard.Result().Value(i), 45.0f) << i;
     EXPECT_EQ(m_hints, std::vector<int>{6});
-    EXPECT_TRUE(platform::ui::RenderToPng(m_wizard, L"" PICTURE_DIR "/kestrim-polygon-wizard-preview.png"));
+    EXPECT_TRUE(
+        platform::ui::RenderToPng(m_wizard, kestrimtest::Picture(L"kestrim-polygon-wizard-preview.png").c_str()));
     Click(IDCANCEL);
     EXPECT_EQ(m_document.PreviewCurve(), nullptr);
     EXPECT_FALSE(m_wizard.Shown());

@@ -1,0 +1,75 @@
+#pragma once
+// CMeasurementsPane: the reference measurements the document holds, one row each (time stamp,
+// serial number, type, bench), with a count row from five on. It loads archives (chosen in the
+// archive dialog, the folder remembered, or dropped on the frame), unloads them all and keeps
+// the sort command the user chose; the archive content pane is filled again after each change.
+// Main thread only.
+
+#include "limit-editor/ui/ClavisPane.h"
+#include "limit-editor/ui/ViewList.h"
+
+#include "platform/ui/DockablePane.h"
+
+#include <functional>
+#include "limit-editor/ui/KestrimUiExport.h"
+
+class CMessungReferenzSammlung;
+class CArchivInhaltsManager;
+
+class KESTRIMUI_EXPORT CMeasurementsPane : public CDockablePane {
+    DECLARE_DYNAMIC(CMeasurementsPane)
+public:
+    enum Command : UINT {
+        CmdLoadArchive = 143,
+        CmdGroupByType = 145,
+        CmdSortAlphabetically = 146,
+        CmdSortByType = 147,
+        CmdSortByAccess = 148,
+        CmdQueryResultDb = 32811,
+        CmdUnloadArchives = 32827
+    };
+    static constexpr UINT kListId = 2;
+    static constexpr const wchar_t* kFolderKey = L"ArchivStandardOrdner";
+    // From this many measurements on, a count row follows.
+    static constexpr int kCountRowAbove = 4;
+
+    CMeasurementsPane();
+    ~CMeasurementsPane() override;
+
+    void AttachDocument(CKestrimDoc* document) { m_document = document; }
+    // The archive content pane that follows every change.
+    void SetArchiveContentPane(CArchivContentPane* pane) { m_contentPane = pane; }
+    bool AcquireCollections();
+    void RefreshList();
+    void LoadArchives();
+    // False without document, or when the archive gave no measurement.
+    bool AddArchive(const CString& path);
+    void OnUnloadArchives();
+    void OnSort(UINT id);
+    UINT SortCommand() const { return m_sortCommand; }
+    void UpdateColumnTitles();
+    // False for an id that is not one of the pane's commands.
+    bool PaneCommand(UINT id);
+    // The command's state; false for an id that is not the pane's.
+    bool PaneCommandState(UINT id, bool& enabled, bool& checked);
+    CViewList& List() { return m_list; }
+    void AdjustLayout() override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnPaint();
+    void OnSetFocus(CWnd* pOldWnd);
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void RefillContent();
+
+    CViewList m_list;
+    UINT m_sortCommand = CmdGroupByType;
+    CKestrimDoc* m_document = nullptr;
+    CMessungReferenzSammlung* m_collection = nullptr;
+    CArchivInhaltsManager* m_manager = nullptr;
+    CArchivContentPane* m_contentPane = nullptr;
+};
