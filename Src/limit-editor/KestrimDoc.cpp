@@ -226,6 +226,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
+    NotifyNavigation();
     m_polygonActive = false;
     m_polygonModified = false;
     SyncLimitTable(true);

@@ -177,6 +177,11 @@ public:
     bool ChangePolygonName(int id, const CString& name);
     void ReplacePolygonPoints(const CVisDataPolygon& polygon);
     void ShowPolygonProperties(int id, bool open);
+    // The measured quantities of a navigation item's key (mode, instrument, channel, location,
+    // instrument parameter, sensor, type, bench; -1 any part) get individual polygons as their
+    // fixed limits, or their learned limits back.
+    bool CreateIndividualPolygons(int kind, int id, const int* key);
+    bool RevertToLearnedLimits(int kind, int id, const int* key);
     // The clipboard's text of the current polygon's points, and points from such a text.
     CString CopyPointsText() const;
     bool PastePointsText(const CString& text);

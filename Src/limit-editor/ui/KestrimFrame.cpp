@@ -285,6 +285,10 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
     const std::wstring name = call;
     if (name == L"SyncLimitTable") {
         ShowLimitTable(argument != 0, true);
+    } else if (name == L"NotifyNavigation") {
+        m_navigation.Refresh(&m_app.Document(), CNaviPane::KindRoot, -1, nullptr);
+    } else if (name == L"RenamePolygonItems") {
+        m_navigation.RenamePolygonItems(argument);
     } else if (name == L"RefreshLimitTable") {
         ShowLimitTable(false, false);
     } else if (name == L"CopyToClipboard") {
@@ -394,6 +398,8 @@ void CMainFrame::ReloadTexts() {
     m_clavis.UpdateColumnTitles();
     m_archiveContent.UpdateColumnTitles();
     m_limitTable.UpdateTexts();
+    m_navigation.Refresh(m_app.Document().Connection() != nullptr ? &m_app.Document() : nullptr, CNaviPane::KindRoot,
+                         -1, nullptr);
 }
 
 void CMainFrame::ChangeUiLanguage() {

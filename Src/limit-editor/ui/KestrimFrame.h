@@ -10,6 +10,7 @@
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
+#include "limit-editor/ui/NaviPane.h"
 #include "limit-editor/ui/OutputWnd.h"
 #include "limit-editor/ui/PolygonWizardDlg.h"
 
@@ -58,7 +59,7 @@ public:
     CLimTablePane& LimitTable() { return m_limitTable; }
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
     CArchivContentPane& ArchiveContentPane() { return m_archiveContent; }
-    CDockablePane& NavigationPane() { return m_navigation; }
+    CNaviPane& NavigationPane() { return m_navigation; }
     CDockablePane& MeasurementsPane() { return m_measurements; }
     CMFCRibbonBar& RibbonBar() { return m_ribbon; }
     CMFCMenuBar& MenuBar() { return m_menuBar; }
@@ -120,7 +121,7 @@ private:
     CMFCMenuBar m_menuBar;
     CMFCRibbonBar m_ribbon;
     CMFCStatusBar m_status;
-    CStandInPane m_navigation;
+    CNaviPane m_navigation;
     CStandInPane m_measurements;
     CClavisPane m_clavis;
     CLimTablePane m_limitTable;
