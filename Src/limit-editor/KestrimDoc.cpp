@@ -289,6 +289,7 @@ void CKestrimDoc::LookupSettings(int mode) {
         m_archiveFiles.ArchivSuchpfadeLookup(searchPaths, mode);
     m_wizardValues.Lookup(*application, mode);
     m_wizardValues.Transfer(m_generator);
+    m_individualWizard.LookupSettings(*application, mode);
     // The main window's view flags and database language.
     if (m_frameSettings)
         m_frameSettings(mode);

@@ -42,5 +42,18 @@ constexpr unsigned kPolygonNoInstrument = 712;
 constexpr unsigned kPolygonPointsRefused = 713;
 constexpr unsigned kPolygonPointNotFinite = 714;
 constexpr unsigned kNoCalcParamDefinition = 715;
+constexpr unsigned kLoadingContents = 108;
+constexpr unsigned kNoValidSelection = 646;
+constexpr unsigned kOnlyFixedSelected = 647;
+constexpr unsigned kCreateHeader = 648;
+constexpr unsigned kNothingChosen = 649;
+constexpr unsigned kCreatingPolygons = 650;
+constexpr unsigned kRemovingPolygons = 651;
+constexpr unsigned kRemoveHeader = 652;
+constexpr unsigned kListCancelled = 675;
+constexpr unsigned kNoReferencesLoaded = 676;
+constexpr unsigned kLimitTableNotWritten = 716;
+constexpr unsigned kKeysWithoutPolygon = 717;
+constexpr unsigned kWizardCancelled = 718;
 
 }  // namespace kestrim

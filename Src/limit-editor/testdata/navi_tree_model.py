@@ -14,7 +14,8 @@ NAMES holds the id/name service's names, one "table<TAB>id<TAB>name" line each, 
 
 Variants: "fixed" (fixed limits of one bench and one sensor), "nofixed" (learned limits only),
 "twobench", "twosensor", "nopolygon" (fixed limits naming polygon -1 or 0 only), "many N"
-(N fixed limits, each its own polygon).
+(N fixed limits, each its own polygon), "wizard" (the individual polygons wizard's cases),
+"learned N" (N learned limits whose maximum bound is polygon 1).
 """
 import bisect
 import os
@@ -46,7 +47,20 @@ def limits(variant, count):
         return FIXED + [(3, 2, 1, 1003, 1, 1, 77, 2, 1, 22)]
     if variant == "many":
         return [(3, 2, 1 + i % 2, 1003, 1 + i % 2, 1 + (i // 2) % 2, 77, 1, 1, 100 + i) for i in range(count)]
+    if variant == "wizard":
+        return WIZARD
+    if variant == "learned":
+        # Learned entries whose maximum-bound polygon is polygon 1.
+        return [(3, 2, 1, 1003, 1, 1, 77, 1 + i, 0, -1, 1) for i in range(count)]
     return FIXED
+
+
+# The wizard's cases: copy of the maximum bound, reuse of a fixed polygon, no maximum bound, a
+# missing maximum bound, an entry already fixed, a fixed-limit index of 0 (LimitType, FixLimitIdx,
+# MaxBoundIdx last).
+WIZARD = [(3, 2, 1, 1003, 1, 1, 77, 1, 0, -1, 1), (3, 2, 2, 1003, 1, 1, 77, 1, 0, 7, 1),
+          (3, 2, 1, 1003, 2, 2, 77, 1, 0, -1, -1), (3, 2, 1, 1003, 1, 2, 77, 1, 0, -1, 99),
+          (4, 2, 1, 2001, 2, 2, 78, 1, 1, 21, 7), (3, 2, 1, 2001, 1, 1, 78, 1, 0, 0, 7)]
 
 
 def make(path, variant, count):
@@ -65,8 +79,9 @@ def make(path, variant, count):
     db.executemany("INSERT INTO IpPolygonValue VALUES (?, ?, ?, ?)",
                    [(p[0], n, 10.0 * n, 1.0 + n) for p in polygons for n in range(1, 4)])
     db.execute("DELETE FROM LimCValue")
-    db.executemany("INSERT INTO LimCValue VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 10, 11, '', ?, ?)",
-                   limits(variant, count))
+    rows = [row if len(row) == 11 else row + (11,) for row in limits(variant, count)]
+    db.executemany("INSERT INTO LimCValue VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, 10, ?, '', ?, ?)",
+                   [row[:8] + (row[10], row[8], row[9]) for row in rows])
     # Instrument 7 has general entries but no definition.
     db.execute("INSERT INTO Instrument VALUES (7, 'Seven')")
     db.execute("INSERT INTO InstrumentParam VALUES (90, 7, 'Seventh', 2)")
