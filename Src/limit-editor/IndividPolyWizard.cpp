@@ -13,9 +13,9 @@ namespace {
 
 CIndividPolyWizard::Dialog g_dialog;
 
-CString Text(unsigned id) { return platform::LoadLibraryString(id); }
+CString WizardText(unsigned id) { return platform::LoadLibraryString(id); }
 
-void Output(const CString& line) { PrWin::Output(line + L"\n", PrWin::CatParameterDataBase, PrWin::StyleLine); }
+void WizardOutput(const CString& line) { PrWin::Output(line + L"\n", PrWin::CatParameterDataBase, PrWin::StyleLine); }
 
 // Stands in for a progress window when the caller has none.
 struct NoProgress : CIndividPolyWizard::Progress {
@@ -41,7 +41,7 @@ bool CIndividPolyWizard::Run(bool removeMode) {
     m_removeMode = removeMode;
     m_outcome = Outcome();
     if (!g_dialog) {
-        Output(platform::FormatLibraryString(kestrim::kNotAvailableYet, {L"Individual polygons wizard"}));
+        WizardOutput(platform::FormatLibraryString(kestrim::kNotAvailableYet, {L"Individual polygons wizard"}));
         return false;
     }
     return g_dialog(*this);
@@ -92,17 +92,17 @@ bool CIndividPolyWizard::FillList(Progress* progress) {
 
 CString CIndividPolyWizard::HeaderText(size_t count) const {
     CString text;
-    text.Format(Text(m_removeMode ? kestrim::kRemoveHeader : kestrim::kCreateHeader).GetString(),
+    text.Format(WizardText(m_removeMode ? kestrim::kRemoveHeader : kestrim::kCreateHeader).GetString(),
                 static_cast<int>(count));
     return text;
 }
 
 CString CIndividPolyWizard::StatusText() const {
     if (m_stoppedEarly)
-        return Text(kestrim::kListCancelled);
+        return WizardText(kestrim::kListCancelled);
     if (!m_rows.empty() || !m_showOnlyThese)
         return CString();
-    return Text(kestrim::kNoReferencesLoaded);
+    return WizardText(kestrim::kNoReferencesLoaded);
 }
 
 void CIndividPolyWizard::CollectChosen() {
@@ -116,7 +116,7 @@ void CIndividPolyWizard::CollectChosen() {
 bool CIndividPolyWizard::Confirm(Progress* progress) {
     CollectChosen();
     if (m_chosen.empty()) {
-        AfxMessageBox(Text(kestrim::kNothingChosen), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(WizardText(kestrim::kNothingChosen), MB_OK | MB_ICONINFORMATION);
         return false;
     }
     if (m_removeMode)
@@ -175,7 +175,7 @@ int CIndividPolyWizard::CreateFor(const QIdx8& key) {
 bool CIndividPolyWizard::WriteTable() {
     m_outcome.written = m_document.LimCValueTable().WriteData(m_document.Connection());
     if (!m_outcome.written)
-        AfxMessageBox(Text(kestrim::kLimitTableNotWritten), MB_OK | MB_ICONERROR);
+        AfxMessageBox(WizardText(kestrim::kLimitTableNotWritten), MB_OK | MB_ICONERROR);
     return m_outcome.written;
 }
 
@@ -201,17 +201,17 @@ bool CIndividPolyWizard::CreatePolygons(Progress* progress) {
         shown.Step();
     }
     if (!m_outcome.skipped.empty()) {
-        Output(platform::FormatLibraryString(kestrim::kKeysWithoutPolygon,
-                                             {std::to_wstring(m_outcome.skipped.size()).c_str()}));
+        WizardOutput(platform::FormatLibraryString(kestrim::kKeysWithoutPolygon,
+                                                   {std::to_wstring(m_outcome.skipped.size()).c_str()}));
         CString text;
         for (const QIdx8& key : m_outcome.skipped) {
             m_document.IdNameService().FormatQIdx8Text(key.part, text);
-            Output(L"    " + text);
+            WizardOutput(L"    " + text);
         }
     }
     if (m_outcome.cancelled) {
         const unsigned made = m_outcome.done + m_outcome.reused;
-        Output(platform::FormatLibraryString(
+        WizardOutput(platform::FormatLibraryString(
             kestrim::kWizardCancelled, {std::to_wstring(made).c_str(), std::to_wstring(m_chosen.size()).c_str()}));
     }
     return WriteTable();
@@ -242,7 +242,8 @@ bool CIndividPolyWizard::SetLearnedLimits(Progress* progress) {
         ++m_outcome.done;
     }
     if (m_outcome.cancelled)
-        Output(platform::FormatLibraryString(kestrim::kWizardCancelled, {std::to_wstring(m_outcome.done).c_str(),
-                                                                         std::to_wstring(m_chosen.size()).c_str()}));
+        WizardOutput(
+            platform::FormatLibraryString(kestrim::kWizardCancelled, {std::to_wstring(m_outcome.done).c_str(),
+                                                                      std::to_wstring(m_chosen.size()).c_str()}));
     return WriteTable();
 }
