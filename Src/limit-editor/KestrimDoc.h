@@ -78,6 +78,11 @@ public:
         int instrument = -1;
         CString name;
         int usage = 1;
+        // What the dialog checks the name against and names the instruments by; the source's
+        // name of a duplicate (empty: the dialog's "(none)").
+        const CIpPolygonContainer* polygons = nullptr;
+        const CVyrDbIdNameService* names = nullptr;
+        CString copyOf;
     };
     using CreatePolygonDialog = std::function<bool(PolygonRequest&)>;
     // The paste question over the current polygon's name and the points to take: confirmed, and

@@ -1,10 +1,14 @@
 // The navigation pane over fixture databases of navi_tree_model.py: the polygon branch as an
 // indented dump against the model's, the calculation-parameter branches, renaming, the commands'
 // enabled states per kind, their handlers reaching the document, double clicks with and
-// without Shift through real input, the language switch, and pictures.
+// without Shift through real input, the language switch, the create-polygon dialog's refusals,
+// and pictures.
 
 #include "KestrimTestSupport.h"
 
+#include "limit-editor/CreatePolygonRules.h"
+
+#include "limit-editor/ui/CreatePolygonDlg.h"
 #include "limit-editor/ui/NaviPane.h"
 
 #include "platform/core/UiLanguage.h"
@@ -463,6 +467,89 @@ TEST_F(NaviPaneTest, Pictures) {
     m_pane.Tree().Expand(Find("General calculation parameters"), TVE_EXPAND);
     const std::string folder = platform::testing::PictureFolder("kestrim").string();
     EXPECT_TRUE(platform::ui::RenderToPng(m_pane, Wide(folder + "/navigation-pane.png")));
+}
+
+TEST_F(NaviPaneTest, TheCreateDialogRefusesEmptyNamesMissingInstrumentsAndNamesInUse) {
+    Open("fixed");
+    std::vector<CString> boxes;
+    auto previous = platform::SetMessageBoxHook([&](const CString& text, const CString&, UINT type) {
+        boxes.push_back(text);
+        EXPECT_EQ(type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
+        return IDOK;
+    });
+    struct Case {
+        int preset;
+        const wchar_t* name;
+        const char* box;  // empty: accepted
+    };
+    const Case cases[] = {
+        {1003, L"", "Please enter a name"},
+        {-1, L"New one", "Please choose which instrument this polygon shall be associated to."},
+        {1003, L"alpha", "The name 'alpha' is already in use.\nPlease choose a different name."},
+        {1003, L"Lp 20", "The name 'Lp 20' is already in use.\nPlease choose a different name."},
+        {2001, L"alpha", ""},
+        {1003, L"New one", ""},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        CCreatePolygonDlg dialog(m_document->Polygons(), &m_document->IdNameService());
+        dialog.m_instrument = c.preset;
+        dialog.m_usage = 1;
+        ASSERT_TRUE(dialog.CreateModeless(m_frame));
+        // A preset instrument is fixed; the usage is never changed here.
+        EXPECT_EQ(dialog.InstrumentCombo().IsWindowEnabled() != FALSE, c.preset == -1);
+        EXPECT_FALSE(dialog.UsageCombo().IsWindowEnabled());
+        ASSERT_EQ(dialog.UsageCombo().GetCount(), 3);
+        CString usage;
+        dialog.UsageCombo().GetLBText(dialog.UsageCombo().GetCurSel(), usage);
+        EXPECT_EQ(Narrow(usage), "Standard polygon");
+        CString copyOf;
+        dialog.GetDlgItemText(CCreatePolygonDlg::IdCopyOf, copyOf);
+        EXPECT_EQ(Narrow(copyOf), "(none)");
+        if (c.preset != -1) {
+            ASSERT_GE(dialog.InstrumentCombo().GetCurSel(), 0);
+            EXPECT_EQ(static_cast<int>(dialog.InstrumentCombo().GetItemData(dialog.InstrumentCombo().GetCurSel())),
+                      c.preset);
+        }
+        dialog.SetDlgItemText(CCreatePolygonDlg::IdName, c.name);
+        dialog.m_instrument = -7;  // taken from the combo, not kept from the preset
+        dialog.OnOK();
+        if (*c.box == 0) {
+            EXPECT_TRUE(boxes.empty()) << Narrow(boxes.front());
+            EXPECT_EQ(dialog.m_instrument, c.preset);
+            EXPECT_EQ(Narrow(dialog.m_name), Narrow(c.name));
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << Narrow(c.name);
+            EXPECT_EQ(Narrow(boxes[0]), c.box);
+            EXPECT_TRUE(::IsWindow(dialog.GetSafeHwnd()));
+        }
+        if (std::string(c.box).empty() && c.preset == 1003) {
+            const std::string folder = platform::testing::PictureFolder("kestrim").string();
+            EXPECT_TRUE(platform::ui::RenderToPng(dialog, Wide(folder + "/create-polygon.png")));
+        }
+        if (::IsWindow(dialog.GetSafeHwnd()))
+            dialog.DestroyWindow();
+    }
+    platform::SetMessageBoxHook(std::move(previous));
+}
+
+TEST_F(NaviPaneTest, ANewPolygonFromTheTreeIsNamedInTheDialogAndShown) {
+    Open("fixed");
+    // The document asks the installed dialog; the test answers in its place through the request.
+    CKestrimDoc::InstallCreatePolygonDialog([this](CKestrimDoc::PolygonRequest& request) {
+        m_createRequests.push_back(request);
+        EXPECT_NE(request.polygons, nullptr);
+        EXPECT_EQ(create_polygon::Refusal(*request.polygons, L"alpha", request.instrument), 613u);
+        request.name = L"Fresh";
+        return true;
+    });
+    Select("Polygones/General Polygons/for RMS/alpha");
+    m_pane.RunCommand(CNaviPane::CmdDuplicateObject);
+    ASSERT_EQ(m_createRequests.size(), 1u);
+    EXPECT_EQ(Narrow(m_createRequests[0].copyOf), "alpha");
+    // The tree was rebuilt with the copy.
+    EXPECT_NE(Find("Polygones/General Polygons/for RMS/Fresh"), nullptr);
+    EXPECT_EQ(One(m_database, "SELECT COUNT(*) FROM IpPolygon WHERE Name = 'Fresh' AND InstrumentId = 1003"), "1");
 }
 
 }  // namespace
