@@ -9,6 +9,7 @@
 #include "limit-editor/KestrimReplay.h"
 #include "limit-editor/ui/CommitChangesDialog.h"
 #include "limit-editor/ui/CreatePolygonDlg.h"
+#include "limit-editor/ui/IndividPolyWizardDlg.h"
 #include "limit-editor/ui/PastePolygonDlg.h"
 #include "limit-editor/ui/KestrimFrame.h"
 
@@ -52,6 +53,7 @@ public:
         InstallCommitChangesDialog();
         InstallPastePolygonDialog();
         InstallCreatePolygonDialog();
+        InstallIndividPolyWizardDialog();
         auto* frame = new CMainFrame(m_engine);
         if (!frame->CreateFrame()) {
             delete frame;

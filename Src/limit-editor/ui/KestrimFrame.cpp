@@ -106,9 +106,11 @@ CMainFrame::CMainFrame(CKestrimApp& app) : m_app(app), m_look(CKestrimApp::Store
 CMainFrame::~CMainFrame() {
     // The document's preview is the wizard's polygon, which goes with the frame.
     m_wizard.Close();
+    m_properties.HideDialog();
     if (m_app.Document().PreviewCurve() == &m_wizard.Result())
         m_app.Document().SetPreviewCurve(nullptr);
     m_app.Document().SetPaneCall(nullptr);
+    m_app.Document().SetClavisSelectionCall(nullptr);
     m_app.Document().SetFrameSettingsCall(nullptr);
     if (m_handlerInstalled)
         PrWin::UninstallOutputHandler();
@@ -166,6 +168,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DockPane(&m_measurements);
     m_navigation.AttachToTabWnd(&m_measurements, DM_SHOW, TRUE);
     m_app.Document().SetPaneCall([this](const wchar_t* call, int argument) { OnPaneCall(call, argument); });
+    m_app.Document().SetClavisSelectionCall([this](const CQIdx8Set& marked, CQIdx8Set& checked) {
+        m_clavis.MarkKeys(marked);
+        m_clavis.CollectSelection(checked);
+    });
     m_app.Document().SetFrameSettingsCall([this](int mode) {
         if (mode == lookup::write)
             SaveFrameSettings(CSeaBase::ApplicationSea());
@@ -285,6 +291,10 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
     const std::wstring name = call;
     if (name == L"SyncLimitTable") {
         ShowLimitTable(argument != 0, true);
+    } else if (name == L"OpenPolygonProperties") {
+        m_properties.ShowDialog(this);
+    } else if (name == L"ShowPolygonProperties") {
+        m_properties.SetPolygon(argument);
     } else if (name == L"NotifyNavigation") {
         m_navigation.Refresh(&m_app.Document(), CNaviPane::KindRoot, -1, nullptr);
     } else if (name == L"RenamePolygonItems") {

@@ -11,6 +11,7 @@
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
 #include "limit-editor/ui/NaviPane.h"
+#include "limit-editor/ui/PolygonPropertiesDlg.h"
 #include "limit-editor/ui/OutputWnd.h"
 #include "limit-editor/ui/PolygonWizardDlg.h"
 
@@ -58,6 +59,7 @@ public:
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
+    CPolygonPropertiesDialog& PolygonProperties() { return m_properties; }
     CArchivContentPane& ArchiveContentPane() { return m_archiveContent; }
     CNaviPane& NavigationPane() { return m_navigation; }
     CDockablePane& MeasurementsPane() { return m_measurements; }
@@ -126,6 +128,7 @@ private:
     CClavisPane m_clavis;
     CLimTablePane m_limitTable;
     CPolygonWizardDlg m_wizard{m_app.Document()};
+    CPolygonPropertiesDialog m_properties{m_app.Document()};
     CArchivContentPane m_archiveContent;
     COutputWnd m_output;
     bool m_showAllClavisColumns = false;

@@ -9,11 +9,15 @@
 #include "limit-editor/CreatePolygonRules.h"
 
 #include "limit-editor/ui/CreatePolygonDlg.h"
+#include "limit-editor/ui/IndividPolyWizardDlg.h"
 #include "limit-editor/ui/NaviPane.h"
+#include "limit-editor/ui/PolygonPropertiesDlg.h"
 
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
+#include "platform/testing/Waiting.h"
+#include "result-views/FortschrittAnzeiger.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiTesting.h"
 
@@ -550,6 +554,133 @@ TEST_F(NaviPaneTest, ANewPolygonFromTheTreeIsNamedInTheDialogAndShown) {
     // The tree was rebuilt with the copy.
     EXPECT_NE(Find("Polygones/General Polygons/for RMS/Fresh"), nullptr);
     EXPECT_EQ(One(m_database, "SELECT COUNT(*) FROM IpPolygon WHERE Name = 'Fresh' AND InstrumentId = 1003"), "1");
+}
+
+TEST_F(NaviPaneTest, ThePropertiesWindowFollowsThePolygonAndKeepsARefusedName) {
+    Open("fixed");
+    CPolygonPropertiesDialog dialog(*m_document);
+    auto text = [&](UINT id) {
+        CString value;
+        dialog.GetDlgItemText(id, value);
+        return Narrow(value);
+    };
+    // Texts set while the window does not exist are shown when it opens.
+    dialog.SetPolygon(20);
+    dialog.ShowDialog(m_frame);
+    ASSERT_TRUE(::IsWindow(dialog.GetSafeHwnd()));
+    EXPECT_TRUE(dialog.Shown());
+    EXPECT_EQ(text(CPolygonPropertiesDialog::IdHeadline), "Lp 20 (RMS, Limit curve polygon)");
+    EXPECT_EQ(text(CPolygonPropertiesDialog::IdUsage).substr(0, 32), "used as Limit curve polygon for:");
+    EXPECT_EQ(text(CPolygonPropertiesDialog::IdRename), "Lp 20");
+    const std::string folder = platform::testing::PictureFolder("kestrim").string();
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, Wide(folder + "/polygon-properties.png")));
+    dialog.SetPolygon(-1);
+    EXPECT_EQ(text(CPolygonPropertiesDialog::IdHeadline), "---");
+    EXPECT_EQ(text(CPolygonPropertiesDialog::IdUsage), "");
+    // A refused rename keeps the window open with the entered name.
+    dialog.SetPolygon(2);
+    dialog.SetDlgItemText(CPolygonPropertiesDialog::IdRename, L"Upper RMS");
+    dialog.OnOK();
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_TRUE(::IsWindow(dialog.GetSafeHwnd()));
+    EXPECT_EQ(text(CPolygonPropertiesDialog::IdRename), "Upper RMS");
+    EXPECT_EQ(Narrow(m_document->Polygons().Name(2)), "alpha");
+    // A rename that goes through closes it, and the tree's items follow.
+    dialog.SetDlgItemText(CPolygonPropertiesDialog::IdRename, L"beta");
+    dialog.OnOK();
+    EXPECT_FALSE(::IsWindow(dialog.GetSafeHwnd()));
+    EXPECT_FALSE(dialog.Shown());
+    EXPECT_EQ(Narrow(m_document->Polygons().Name(2)), "beta");
+    EXPECT_NE(Find("Polygones/General Polygons/for RMS/beta"), nullptr);
+    EXPECT_EQ(Narrow(dialog.Texts().Headline()), "beta (RMS, Standard polygon)");
+}
+
+TEST_F(NaviPaneTest, TheWizardWindowListsChecksAndCreates) {
+    Open("wizard");
+    CIndividPolyWizard& wizard = m_document->IndividualWizard();
+    wizard.Candidates().clear();
+    for (const auto& [key, value] : m_document->LimCValueTable().GetTableMap())
+        if (value.LimitType == 0)
+            wizard.Candidates().push_back(key);
+    ASSERT_EQ(wizard.Candidates().size(), 5u);
+    CCreateIndividPolyDialog dialog(wizard);
+    ASSERT_TRUE(dialog.CreateModeless(m_frame));
+    auto text = [&](UINT id) {
+        CString value;
+        dialog.GetDlgItemText(id, value);
+        return Narrow(value);
+    };
+    ASSERT_EQ(dialog.List().GetItemCount(), 5);
+    for (int item = 0; item < 5; ++item)
+        EXPECT_TRUE(dialog.List().GetCheck(item));
+    EXPECT_EQ(text(CCreateIndividPolyDialog::IdHeader),
+              "This assistant creates individual polygones as fixed limits for the following 5 measurements:");
+    EXPECT_EQ(text(CCreateIndividPolyDialog::IdStatus), "");
+    EXPECT_FALSE(dialog.GetDlgItem(CCreateIndividPolyDialog::IdSettings)->IsWindowEnabled());
+    const std::string folder = platform::testing::PictureFolder("kestrim").string();
+    EXPECT_TRUE(platform::ui::RenderToPng(dialog, Wide(folder + "/individual-polygons-wizard.png")));
+    // "Show only these" without reference measurements empties the list.
+    static_cast<CButton*>(dialog.GetDlgItem(CCreateIndividPolyDialog::IdShowOnlyThese))->SetCheck(BST_CHECKED);
+    dialog.OnShowOnlyThese();
+    EXPECT_EQ(dialog.List().GetItemCount(), 0);
+    EXPECT_EQ(text(CCreateIndividPolyDialog::IdStatus), "(No reference measurements loaded.)");
+    static_cast<CButton*>(dialog.GetDlgItem(CCreateIndividPolyDialog::IdShowOnlyThese))->SetCheck(BST_UNCHECKED);
+    // A limit of 5 is raised to 10.
+    dialog.SetDlgItemText(CCreateIndividPolyDialog::IdLimit, L"5");
+    dialog.OnShowOnlyThese();
+    EXPECT_EQ(text(CCreateIndividPolyDialog::IdLimit), "10");
+    ASSERT_EQ(dialog.List().GetItemCount(), 5);
+    // Only the first row stays checked: only it is created.
+    for (int item = 1; item < 5; ++item)
+        dialog.List().SetCheck(item, FALSE);
+    dialog.OnOK();
+    EXPECT_EQ(wizard.Chosen().size(), 1u);
+    EXPECT_EQ(wizard.LastOutcome().done, 1u);
+    EXPECT_EQ(One(m_database, "SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), "2");
+    if (::IsWindow(dialog.GetSafeHwnd()))
+        dialog.DestroyWindow();
+}
+
+struct WizardCancel {
+    int windows = 0;
+    bool seen = false;
+};
+
+TEST_F(NaviPaneTest, FiveHundredPolygonsWithTheProgressWindowOnItsThreadAndACancel) {
+    Open("learned", 500);
+    CIndividPolyWizard& wizard = m_document->IndividualWizard();
+    wizard.Candidates().clear();
+    for (const auto& [key, value] : m_document->LimCValueTable().GetTableMap())
+        wizard.Candidates().push_back(key);
+    CCreateIndividPolyDialog dialog(wizard);
+    WizardCancel probe;
+    dialog.SetProgressObserver(
+        [](CFortschrittAnzeiger2& progress, void* context) {
+            auto* probe = static_cast<WizardCancel*>(context);
+            // The list's window is left alone; the creation's is cancelled from its own thread.
+            if (++probe->windows < 2)
+                return;
+            const HWND button = ::GetDlgItem(progress.DialogWindow(), 1059);
+            CRect r;
+            ::GetClientRect(button, &r);
+            platform::ui::SendClick(button, r.Width() / 2, r.Height() / 2);
+            probe->seen = platform::testing::Eventually([&] { return progress.AbbruchGewuenscht(); });
+        },
+        &probe);
+    ASSERT_TRUE(dialog.CreateModeless(m_frame));
+    ASSERT_EQ(dialog.List().GetItemCount(), 500);
+    dialog.OnOK();
+    EXPECT_EQ(probe.windows, 2);
+    EXPECT_TRUE(probe.seen);
+    const CIndividPolyWizard::Outcome& outcome = wizard.LastOutcome();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_LT(outcome.done, 500u);
+    // What was made before the cancel is stored: as many fixed limits as new polygons.
+    EXPECT_EQ(One(m_database, "SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::to_string(outcome.done));
+    EXPECT_EQ(One(m_database, "SELECT COUNT(*) FROM IpPolygonProperty WHERE Usage = 2"),
+              std::to_string(outcome.done + 3));
+    if (::IsWindow(dialog.GetSafeHwnd()))
+        dialog.DestroyWindow();
 }
 
 }  // namespace
