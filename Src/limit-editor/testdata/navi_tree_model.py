@@ -46,7 +46,7 @@ def limits(variant, count):
     if variant == "twosensor":
         return FIXED + [(3, 2, 1, 1003, 1, 1, 77, 2, 1, 22)]
     if variant == "many":
-        return [(3, 2, 1 + i % 2, 1003, 1 + i % 2, 1 + (i // 2) % 2, 77, 1, 1, 100 + i) for i in range(count)]
+        return [(3, 2, 1 + i % 2, 1003, 1 + i % 2, 1 + (i // 2) % 2, 1000 + i, 1, 1, 100 + i) for i in range(count)]
     if variant == "wizard":
         return WIZARD
     if variant == "learned":
