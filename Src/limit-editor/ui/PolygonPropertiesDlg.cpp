@@ -1,5 +1,6 @@
 #include "limit-editor/ui/PolygonPropertiesDlg.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Controls.h"
 
 namespace {
