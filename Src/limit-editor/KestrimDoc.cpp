@@ -226,6 +226,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
+    NotifyNavigation();
     m_polygonActive = false;
     m_polygonModified = false;
     SyncLimitTable(true);
@@ -288,6 +289,7 @@ void CKestrimDoc::LookupSettings(int mode) {
         m_archiveFiles.ArchivSuchpfadeLookup(searchPaths, mode);
     m_wizardValues.Lookup(*application, mode);
     m_wizardValues.Transfer(m_generator);
+    m_individualWizard.LookupSettings(*application, mode);
     // The main window's view flags and database language.
     if (m_frameSettings)
         m_frameSettings(mode);

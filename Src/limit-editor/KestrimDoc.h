@@ -29,6 +29,7 @@
 
 #include "limit-editor/CalcParamNameService.h"
 #include "limit-editor/IpCalcParamTables.h"
+#include "limit-editor/IndividPolyWizard.h"
 #include "limit-editor/IpPolygonContainer.h"
 #include "limit-editor/PolygonGenerator.h"
 #include "limit-editor/PolygonWizardValues.h"
@@ -77,6 +78,11 @@ public:
         int instrument = -1;
         CString name;
         int usage = 1;
+        // What the dialog checks the name against and names the instruments by; the source's
+        // name of a duplicate (empty: the dialog's "(none)").
+        const CIpPolygonContainer* polygons = nullptr;
+        const CVyrDbIdNameService* names = nullptr;
+        CString copyOf;
     };
     using CreatePolygonDialog = std::function<bool(PolygonRequest&)>;
     // The paste question over the current polygon's name and the points to take: confirmed, and
@@ -89,6 +95,13 @@ public:
     static CreatePolygonDialog InstallCreatePolygonDialog(CreatePolygonDialog dialog);
     static PastePolygonQuestion InstallPastePolygonQuestion(PastePolygonQuestion question);
     void SetPaneCall(PaneCall call) { m_paneCall = std::move(call); }
+    // The clavis pane marks the first set and answers the keys checked in it.
+    using ClavisSelection = std::function<void(const CQIdx8Set&, CQIdx8Set&)>;
+    void SetClavisSelectionCall(ClavisSelection call) { m_clavisSelection = std::move(call); }
+    // The reference curves of one key loaded into the first curve collections: their number.
+    using ReferenceCurveLoader = std::function<int(const QIdx8&)>;
+    void SetReferenceCurveLoader(ReferenceCurveLoader loader) { m_referenceCurveLoader = std::move(loader); }
+    int LoadReferenceCurvesFor(const QIdx8& key) { return m_referenceCurveLoader ? m_referenceCurveLoader(key) : 0; }
     // The main window's part of the settings lookup (its view flags), with the lookup's mode.
     void SetFrameSettingsCall(std::function<void(int)> call) { m_frameSettings = std::move(call); }
 
@@ -177,6 +190,11 @@ public:
     bool ChangePolygonName(int id, const CString& name);
     void ReplacePolygonPoints(const CVisDataPolygon& polygon);
     void ShowPolygonProperties(int id, bool open);
+    // The measured quantities of a navigation item's key (mode, instrument, channel, location,
+    // instrument parameter, sensor, type, bench; -1 any part) get individual polygons as their
+    // fixed limits, or their learned limits back.
+    bool CreateIndividualPolygons(int kind, int id, const int* key);
+    bool RevertToLearnedLimits(int kind, int id, const int* key);
     // The clipboard's text of the current polygon's points, and points from such a text.
     CString CopyPointsText() const;
     bool PastePointsText(const CString& text);
@@ -242,6 +260,7 @@ public:
     // The polygon generator and the wizard's values, kept with the other settings.
     CPolygonGenerator& PolygonGenerator() { return m_generator; }
     CPolygonWizardValues& WizardValues() { return m_wizardValues; }
+    CIndividPolyWizard& IndividualWizard() { return m_individualWizard; }
 
 private:
     bool OpenConnection();
@@ -300,6 +319,9 @@ private:
     const CVisDataPolygon* m_previewCurve = nullptr;
     CPolygonGenerator m_generator{this};
     CPolygonWizardValues m_wizardValues;
+    CIndividPolyWizard m_individualWizard{*this};
+    ClavisSelection m_clavisSelection;
+    ReferenceCurveLoader m_referenceCurveLoader;
     RestoreRequest m_restoreRequest;
     UpdateHandler m_updateHandler;
 

@@ -133,7 +133,7 @@ void CKestrimDoc::ShowReferencePolygon(int kind, int id) {
 
 bool CKestrimDoc::NewPolygon(int usage, int instrument) {
     AskSavePolygonChanges();
-    PolygonRequest request{instrument, CString(), usage};
+    PolygonRequest request{instrument, CString(), usage, &m_polygons, &m_idNames, CString()};
     if (!AskCreatePolygon(request))
         return false;
     if (!EnsureWorkingCopy())
@@ -159,7 +159,7 @@ bool CKestrimDoc::NewPolygon(int usage, int instrument) {
 bool CKestrimDoc::DuplicatePolygon(int /*kind*/, int id) {
     AskSavePolygonChanges();
     const CIpPolygonInfo info = m_polygons.Info(id);
-    PolygonRequest request{info.InstrumentId, info.Name, info.Usage};
+    PolygonRequest request{info.InstrumentId, info.Name, info.Usage, &m_polygons, &m_idNames, info.Name};
     if (!AskCreatePolygon(request))
         return false;
     // The copy takes the stored points, not the edited ones.

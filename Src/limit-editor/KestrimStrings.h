@@ -42,5 +42,25 @@ constexpr unsigned kPolygonNoInstrument = 712;
 constexpr unsigned kPolygonPointsRefused = 713;
 constexpr unsigned kPolygonPointNotFinite = 714;
 constexpr unsigned kNoCalcParamDefinition = 715;
+constexpr unsigned kLoadingContents = 108;
+constexpr unsigned kNoneText = 611;
+constexpr unsigned kEnterAName = 612;
+constexpr unsigned kCurrentlyNotUsed = 623;
+constexpr unsigned kDefinedAs = 637;
+constexpr unsigned kUsedAs = 638;
+constexpr unsigned kUsedFor = 639;
+constexpr unsigned kChooseAnInstrument = 645;
+constexpr unsigned kNoValidSelection = 646;
+constexpr unsigned kOnlyFixedSelected = 647;
+constexpr unsigned kCreateHeader = 648;
+constexpr unsigned kNothingChosen = 649;
+constexpr unsigned kCreatingPolygons = 650;
+constexpr unsigned kRemovingPolygons = 651;
+constexpr unsigned kRemoveHeader = 652;
+constexpr unsigned kListCancelled = 675;
+constexpr unsigned kNoReferencesLoaded = 676;
+constexpr unsigned kLimitTableNotWritten = 716;
+constexpr unsigned kKeysWithoutPolygon = 717;
+constexpr unsigned kWizardCancelled = 718;
 
 }  // namespace kestrim

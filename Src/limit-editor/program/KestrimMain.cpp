@@ -8,6 +8,8 @@
 #include "limit-editor/KestrimApp.h"
 #include "limit-editor/KestrimReplay.h"
 #include "limit-editor/ui/CommitChangesDialog.h"
+#include "limit-editor/ui/CreatePolygonDlg.h"
+#include "limit-editor/ui/IndividPolyWizardDlg.h"
 #include "limit-editor/ui/PastePolygonDlg.h"
 #include "limit-editor/ui/KestrimFrame.h"
 
@@ -50,6 +52,8 @@ public:
         SetRegistryKey(L"Brenlo.Kestrim");
         InstallCommitChangesDialog();
         InstallPastePolygonDialog();
+        InstallCreatePolygonDialog();
+        InstallIndividPolyWizardDialog();
         auto* frame = new CMainFrame(m_engine);
         if (!frame->CreateFrame()) {
             delete frame;

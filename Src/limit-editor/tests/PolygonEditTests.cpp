@@ -264,7 +264,7 @@ TEST_F(EditTest, NewAndDuplicatedPolygons) {
     ASSERT_EQ(m_createRequests.size(), 1u);
     EXPECT_EQ(m_createRequests[0].instrument, 12);
     EXPECT_FALSE(m_document.WorkingCopyOpen());
-    m_createAnswer = CKestrimDoc::PolygonRequest{7, L"Neu", 2};
+    m_createAnswer = CKestrimDoc::PolygonRequest{7, L"Neu", 2, nullptr, nullptr, CString()};
     m_calls.clear();
     ASSERT_TRUE(m_document.NewPolygon(2, 12));
     EXPECT_EQ(m_document.CurrentPolygon().ItemId(), 7);
@@ -277,7 +277,7 @@ TEST_F(EditTest, NewAndDuplicatedPolygons) {
     m_document.SelectPolygon(4, 3);
     Edit({{1.0f, 1.0f}});
     platform::SetMessageBoxHook([](const CString&, const CString&, UINT) { return IDNO; });
-    m_createAnswer = CKestrimDoc::PolygonRequest{12, L"Copy of B", 1};
+    m_createAnswer = CKestrimDoc::PolygonRequest{12, L"Copy of B", 1, nullptr, nullptr, CString()};
     EXPECT_TRUE(m_document.OnPolygonCommand(CKestrimDoc::CmdStoreAsNewPolygon));
     EXPECT_EQ(m_createRequests.back().name, CString(L"B"));
     const int copy = m_document.CurrentPolygon().ItemId();

@@ -8,35 +8,10 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/ui/Dc.h"
-#include "platform/ui/ImageResources.h"
 
 #include <string>
 
 namespace {
-
-// The pane's row images: four empty ones and the mark (a filled circle) on magenta.
-std::string RowImagesXpm() {
-    std::string xpm = "/* XPM */\nstatic char* rows[] = {\n\"80 16 3 1\",\n\"m c #FF00FF\",\n\"k c #2060C0\",\n"
-                      "\"w c #FFFFFF\",\n";
-    for (int y = 0; y < 16; ++y) {
-        std::string row(64, 'm');
-        for (int x = 0; x < 16; ++x) {
-            const int dx = 2 * x - 15;
-            const int dy = 2 * y - 15;
-            const int distance = dx * dx + dy * dy;
-            row += distance <= 100 ? 'k' : distance <= 144 ? 'w' : 'm';
-        }
-        xpm += "\"" + row + (y == 15 ? "\"\n" : "\",\n");
-    }
-    return xpm + "};\n";
-}
-
-struct RowImages {
-    std::string xpm = RowImagesXpm();
-    platform::ui::ImageResourceRegistration registration{platform::ui::ImageResourceKind::Bitmap,
-                                                         CClavisPaneBase::kImagesBitmap, xpm.data(), xpm.size()};
-};
-const RowImages g_rowImages;
 
 CString LocationChannelTitle() {
     CString title;

@@ -107,9 +107,11 @@ CMainFrame::~CMainFrame() {
     m_app.Document().SetUpdateHandler(nullptr);
     // The document's preview is the wizard's polygon, which goes with the frame.
     m_wizard.Close();
+    m_properties.HideDialog();
     if (m_app.Document().PreviewCurve() == &m_wizard.Result())
         m_app.Document().SetPreviewCurve(nullptr);
     m_app.Document().SetPaneCall(nullptr);
+    m_app.Document().SetClavisSelectionCall(nullptr);
     m_app.Document().SetFrameSettingsCall(nullptr);
     if (m_handlerInstalled)
         PrWin::UninstallOutputHandler();
@@ -176,6 +178,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_app.SetArchiveDrop([this](const CString& path) { m_measurements.AddArchive(path); },
                          [this] { m_measurements.ShowPane(TRUE, FALSE, TRUE); });
     m_app.Document().SetPaneCall([this](const wchar_t* call, int argument) { OnPaneCall(call, argument); });
+    m_app.Document().SetClavisSelectionCall([this](const CQIdx8Set& marked, CQIdx8Set& checked) {
+        m_clavis.MarkKeys(marked);
+        m_clavis.CollectSelection(checked);
+    });
     m_app.Document().SetFrameSettingsCall([this](int mode) {
         if (mode == lookup::write)
             SaveFrameSettings(CSeaBase::ApplicationSea());
@@ -386,6 +392,14 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
     const std::wstring name = call;
     if (name == L"SyncLimitTable") {
         ShowLimitTable(argument != 0, true);
+    } else if (name == L"OpenPolygonProperties") {
+        m_properties.ShowDialog(this);
+    } else if (name == L"ShowPolygonProperties") {
+        m_properties.SetPolygon(argument);
+    } else if (name == L"NotifyNavigation") {
+        m_navigation.Refresh(&m_app.Document(), CNaviPane::KindRoot, -1, nullptr);
+    } else if (name == L"RenamePolygonItems") {
+        m_navigation.RenamePolygonItems(argument);
     } else if (name == L"RefreshLimitTable") {
         ShowLimitTable(false, false);
     } else if (name == L"CopyToClipboard") {
@@ -495,6 +509,8 @@ void CMainFrame::ReloadTexts() {
     m_clavis.UpdateColumnTitles();
     m_archiveContent.UpdateColumnTitles();
     m_limitTable.UpdateTexts();
+    m_navigation.Refresh(m_app.Document().Connection() != nullptr ? &m_app.Document() : nullptr, CNaviPane::KindRoot,
+                         -1, nullptr);
 }
 
 void CMainFrame::ChangeUiLanguage() {

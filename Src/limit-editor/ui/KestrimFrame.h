@@ -12,6 +12,8 @@
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/LimTablePane.h"
 #include "limit-editor/ui/MeasurementsPane.h"
+#include "limit-editor/ui/NaviPane.h"
+#include "limit-editor/ui/PolygonPropertiesDlg.h"
 #include "limit-editor/ui/OutputWnd.h"
 #include "limit-editor/ui/PgScopeView.h"
 #include "limit-editor/ui/PgTableView.h"
@@ -62,8 +64,9 @@ public:
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
+    CPolygonPropertiesDialog& PolygonProperties() { return m_properties; }
     CArchivContentPane& ArchiveContentPane() { return m_archiveContent; }
-    CDockablePane& NavigationPane() { return m_navigation; }
+    CNaviPane& NavigationPane() { return m_navigation; }
     CMeasurementsPane& MeasurementsPane() { return m_measurements; }
     CMFCRibbonBar& RibbonBar() { return m_ribbon; }
     CMFCMenuBar& MenuBar() { return m_menuBar; }
@@ -135,11 +138,12 @@ private:
     CMFCRibbonBar m_ribbon;
     CMFCStatusBar m_status;
     CSplitterWnd m_splitter;
-    CStandInPane m_navigation;
+    CNaviPane m_navigation;
     CMeasurementsPane m_measurements;
     CClavisPane m_clavis;
     CLimTablePane m_limitTable;
     CPolygonWizardDlg m_wizard{m_app.Document()};
+    CPolygonPropertiesDialog m_properties{m_app.Document()};
     CArchivContentPane m_archiveContent;
     COutputWnd m_output;
     bool m_showAllClavisColumns = false;

@@ -33,4 +33,16 @@ constexpr unsigned kKindOff = 665;
 constexpr unsigned kLimitWriteFailed = 720;
 constexpr unsigned kNotFixed = 721;
 
+constexpr unsigned kNaviPolygons = 600;
+constexpr unsigned kNaviGeneralPolygons = 603;
+constexpr unsigned kNaviIndividualPolygons = 604;
+constexpr unsigned kNaviFor = 605;
+constexpr unsigned kNaviDeleteQuestion = 610;
+constexpr unsigned kNaviNoEntries = 614;
+constexpr unsigned kNaviParameterPolygons = 630;
+constexpr unsigned kNaviIn = 636;
+constexpr unsigned kNaviGeneralCalcParams = 666;
+constexpr unsigned kNaviNotSet = 672;
+constexpr unsigned kNaviSpecificCalcParams = 677;
+constexpr unsigned kNaviDoubleClickToLoad = 678;
 }  // namespace kestrimui

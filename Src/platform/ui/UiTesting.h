@@ -30,6 +30,8 @@ PLATFORMUI_EXPORT void SendText(HWND hwnd, const wchar_t* text);
 // A left click with modifier keys held (VK_SHIFT, VK_CONTROL, VK_MENU): the button messages
 // carry MK_SHIFT and MK_CONTROL.
 PLATFORMUI_EXPORT void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys);
+// A left double click (press, release, double click, release) with modifier keys held.
+PLATFORMUI_EXPORT void SendDoubleClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys);
 // The same with the right button.
 PLATFORMUI_EXPORT void SendRightClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys);
 // A wheel turn at a client point: delta in wheel units (120 a notch, positive away from the

@@ -1,4 +1,4 @@
-// Test helpers: clicks with modifier keys held (Ctrl+click, Shift+click).
+// Test helpers: clicks and double clicks with modifier keys held (Ctrl+click, Shift+click).
 
 #include "platform/ui/UiTesting.h"
 
@@ -13,7 +13,8 @@ namespace platform::ui {
 
 namespace {
 
-void ClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys, Qt::MouseButton button) {
+void ClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys, Qt::MouseButton button,
+                   bool doubleClick = false) {
     WndPeer* peer = PeerOf(hwnd);
     if (!peer || !peer->ClientWidget())
         return;
@@ -37,12 +38,24 @@ void ClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(local), QPointF(target->mapToGlobal(local)), button,
                         Qt::NoButton, modifiers);
     QApplication::sendEvent(target, &release);
+    if (!doubleClick || !guard)
+        return;
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(local), QPointF(target->mapToGlobal(local)), button, button,
+                       modifiers);
+    QApplication::sendEvent(target, &second);
+    if (!guard)
+        return;
+    QApplication::sendEvent(target, &release);
 }
 
 }  // namespace
 
 void SendClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys) {
     ClickWithKeys(hwnd, x, y, heldKeys, Qt::LeftButton);
+}
+
+void SendDoubleClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys) {
+    ClickWithKeys(hwnd, x, y, heldKeys, Qt::LeftButton, true);
 }
 
 void SendRightClickWithKeys(HWND hwnd, int x, int y, std::initializer_list<UINT> heldKeys) {

@@ -1,0 +1,78 @@
+// The document's bulk operations on the limits of measured quantities: individual polygons as
+// fixed limits for the learned entries of a navigation item, and learned limits given back to
+// its fixed ones, both through the individual polygons wizard.
+
+#include "limit-editor/KestrimDoc.h"
+
+#include "limit-editor/KestrimStrings.h"
+
+#include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
+
+namespace {
+
+// A navigation key (mode, instrument, channel, location, instrument parameter, sensor, type,
+// bench) as the limit key (type, bench, then the clavis parts); -1 stays "any".
+QIdx8 LimitKeyOf(const int* key) {
+    QIdx8 limit;
+    if (key == nullptr)
+        return limit;
+    limit.part[0] = key[6];
+    limit.part[1] = key[7];
+    for (int part = 0; part < 6; ++part)
+        limit.part[2 + part] = key[part];
+    return limit;
+}
+
+}  // namespace
+
+bool CKestrimDoc::CreateIndividualPolygons(int /*kind*/, int /*id*/, const int* key) {
+    AskSavePolygonChanges();
+    m_polygonActive = false;
+    m_polygonModified = false;
+    ShowPolygonProperties(-1, false);
+    if (!m_paneCall || !m_clavisSelection)
+        return false;
+    m_selectedKeys.clear();
+    m_selectedKeys.insert(LimitKeyOf(key), true);
+    CQIdx8Set checked;
+    m_clavisSelection(m_selectedKeys, checked);
+    checked &= m_selectedKeys;
+    if (!checked.valid()) {
+        AfxMessageBox(platform::LoadLibraryString(kestrim::kNoValidSelection), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    m_limCValues.CollectKeys(checked, m_individualWizard.Candidates(), 0);
+    if (m_individualWizard.Candidates().empty()) {
+        AfxMessageBox(platform::LoadLibraryString(kestrim::kOnlyFixedSelected), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (m_individualWizard.RunCreate())
+        m_polygonReferences.Rebuild(m_limCValues);
+    UpdateAllViews(1);
+    NotifyNavigation();
+    SyncLimitTable(false);
+    return true;
+}
+
+bool CKestrimDoc::RevertToLearnedLimits(int /*kind*/, int /*id*/, const int* key) {
+    AskSavePolygonChanges();
+    m_polygonActive = false;
+    m_polygonModified = false;
+    ShowPolygonProperties(-1, false);
+    if (!m_paneCall)
+        return false;
+    m_selectedKeys.clear();
+    m_selectedKeys.insert(LimitKeyOf(key), true);
+    if (m_clavisSelection) {
+        CQIdx8Set unused;
+        m_clavisSelection(m_selectedKeys, unused);
+    }
+    m_limCValues.CollectKeys(m_selectedKeys, m_individualWizard.Candidates(), 1);
+    if (m_individualWizard.RunRemove())
+        m_polygonReferences.Rebuild(m_limCValues);
+    UpdateAllViews(1);
+    NotifyNavigation();
+    SyncLimitTable(false);
+    return true;
+}

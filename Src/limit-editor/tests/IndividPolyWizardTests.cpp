@@ -1,0 +1,307 @@
+// The individual polygons wizard over fixture databases of navi_tree_model.py: the list (its
+// limit, texts, check marks and status), the chosen keys, creation (a copy of the maximum bound
+// with usage 2 and the key's instrument, reuse of a fixed polygon, keys without maximum bound
+// skipped and listed), removal changing only limit types, the progress window's thresholds and a
+// cancel, the document's runs from a navigation key, all read back with sqlite3 and psql.
+
+#include "KestrimTestSupport.h"
+
+#include "limit-editor/IndividPolyWizard.h"
+
+#include "platform/db/testing/ClientQuery.h"
+#include "platform/testing/Processes.h"
+
+#include <regex>
+
+namespace kestrimtest {
+namespace {
+
+using platform::db::Backend;
+using platform::db::testing::TestDatabase;
+using platform::testing::RunCommand;
+using platform::testing::ShellQuoted;
+
+const std::string kWizardModel = std::string(KESTRIM_TESTDATA) + "/navi_tree_model.py";
+
+// Records the progress window's use and asks for a cancel after a number of steps.
+struct ProgressProbe : CIndividPolyWizard::Progress {
+    void Start(unsigned caption, int range, bool show) override { starts.push_back({caption, range, show}); }
+    void Step() override { ++steps; }
+    bool Cancelled() const override { return cancelAfter >= 0 && steps >= cancelAfter; }
+    struct StartCall {
+        unsigned caption;
+        int range;
+        bool shown;
+    };
+    std::vector<StartCall> starts;
+    int steps = 0;
+    int cancelAfter = -1;
+};
+
+class WizardTest : public KestrimTest, public ::testing::WithParamInterface<Backend> {
+protected:
+    void Open(const std::string& variant, int count = 0, Backend backend = Backend::Sqlite) {
+        const std::string fixture = (m_folder / ("fixture-" + variant + ".db")).string();
+        std::filesystem::remove(fixture);
+        std::string output;
+        ASSERT_EQ(RunCommand("python3 " + ShellQuoted(kWizardModel) + " make " + ShellQuoted(fixture) + " " + variant +
+                                 " " + std::to_string(count) + " 2>&1",
+                             output),
+                  0)
+            << output;
+        m_document.reset();
+        m_database = std::make_unique<TestDatabase>(backend);
+        const CString project = ProjectFile(*m_database, fixture, m_folder.File("Project.ksmp"));
+        m_document = std::make_unique<CKestrimDoc>();
+        ASSERT_TRUE(m_document->OnOpenDocument(project)) << (m_boxes.empty() ? "" : Narrow(m_boxes[0]));
+    }
+    // Rows of a query on the test's database by its own client.
+    std::vector<std::string> Query(const std::string& sql) {
+        std::vector<std::string> rows;
+        for (const std::wstring& row : platform::db::testing::ClientRows(*m_database, Wide(Quoted(sql)).GetString()))
+            rows.push_back(Narrow(CString(row.c_str())));
+        return rows;
+    }
+    // The table and column names in double quotes, as both servers take them.
+    static std::string Quoted(const std::string& sql) {
+        static const std::regex names(
+            "\\b(LimCValue|IpPolygonProperty|IpPolygonValue|IpPolygon|LimitType|FixLimitIdx|InstrumentId|ModeId|"
+            "AnaChanId|LocationId|InstrParamId|TypeId|Usage|Nr|Id|x|y)\\b");
+        return std::regex_replace(sql, names, "\"$1\"");
+    }
+    CIndividPolyWizard& Wizard() { return m_document->IndividualWizard(); }
+    // Every entry of the limit table as a candidate, in the table's order.
+    void AllCandidates(int limitType) {
+        Wizard().Candidates().clear();
+        for (const auto& [key, value] : m_document->LimCValueTable().GetTableMap())
+            if (limitType == -1 || value.LimitType == limitType)
+                Wizard().Candidates().push_back(key);
+    }
+    std::string Limit(const char* where) {
+        const auto rows = Query(std::string("SELECT LimitType, FixLimitIdx FROM LimCValue WHERE ") + where);
+        return rows.size() == 1 ? rows[0] : "rows: " + std::to_string(rows.size());
+    }
+
+    std::unique_ptr<TestDatabase> m_database;
+    std::unique_ptr<CKestrimDoc> m_document;
+};
+
+TEST_P(WizardTest, CreationCopiesTheMaximumBoundReusesFixedPolygonsAndSkipsKeysWithoutOne) {
+    Open("wizard", 0, GetParam());
+    AllCandidates(0);
+    ASSERT_EQ(Wizard().Candidates().size(), 5u);
+    Wizard().SetUseReferences(true);  // no reference data is loaded: nothing is computed
+    ASSERT_TRUE(Wizard().FillList(nullptr));
+    ASSERT_EQ(Wizard().Rows().size(), 5u);
+    ASSERT_TRUE(Wizard().Confirm(nullptr));
+    const CIndividPolyWizard::Outcome& outcome = Wizard().LastOutcome();
+    EXPECT_EQ(outcome.done, 2u);
+    EXPECT_EQ(outcome.reused, 1u);
+    EXPECT_EQ(outcome.skipped.size(), 2u);
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_TRUE(outcome.written);
+    // The copy of polygon 1 for instrument 1003, usage 2, with polygon 1's points.
+    const std::string a = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1");
+    ASSERT_EQ(a.substr(0, 2), "1|");
+    const std::string copy = a.substr(2);
+    EXPECT_NE(copy, "1");
+    EXPECT_EQ(Query("SELECT InstrumentId FROM IpPolygon WHERE Id = " + copy), std::vector<std::string>{"1003"});
+    EXPECT_EQ(Query("SELECT Usage FROM IpPolygonProperty WHERE Id = " + copy), std::vector<std::string>{"2"});
+    EXPECT_EQ(Query("SELECT x, y FROM IpPolygonValue WHERE Id = " + copy + " ORDER BY Nr"),
+              Query("SELECT x, y FROM IpPolygonValue WHERE Id = 1 ORDER BY Nr"));
+    // The entry whose fixed-limit index was 0 gets a copy of polygon 7 for instrument 2001.
+    const std::string f = Limit("InstrumentId = 2001 AND InstrParamId = 78 AND TypeId = 3");
+    ASSERT_EQ(f.substr(0, 2), "1|");
+    EXPECT_EQ(Query("SELECT InstrumentId FROM IpPolygon WHERE Id = " + f.substr(2)), std::vector<std::string>{"2001"});
+    // The fixed polygon 7 (usage 1) is kept without reference data.
+    EXPECT_EQ(Limit("ModeId = 2"), "1|7");
+    // No maximum bound, and a missing one: unchanged, and named in the output.
+    EXPECT_EQ(Limit("AnaChanId = 2 AND InstrumentId = 1003"), "0|-1");
+    EXPECT_EQ(Limit("LocationId = 2 AND AnaChanId = 1 AND InstrumentId = 1003"), "0|-1");
+    EXPECT_EQ(m_reports.Containing(L"2 measured quantities skipped").size(), 1u);
+    // One new polygon each, no empty one.
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon"), std::vector<std::string>{"9"});
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon p WHERE NOT EXISTS "
+                    "(SELECT 1 FROM IpPolygonValue v WHERE v.Id = p.Id)"),
+              std::vector<std::string>{"0"});
+}
+
+TEST_P(WizardTest, RemovalChangesOnlyLimitTypes) {
+    Open("wizard", 0, GetParam());
+    AllCandidates(1);
+    ASSERT_EQ(Wizard().Candidates().size(), 1u);
+    EXPECT_FALSE(Wizard().RunRemove());  // no window installed: nothing happens
+    EXPECT_EQ(Limit("TypeId = 4"), "1|21");
+    auto previous = CIndividPolyWizard::InstallDialog([](CIndividPolyWizard& wizard) {
+        wizard.FillList(nullptr);
+        return wizard.Confirm(nullptr);
+    });
+    EXPECT_TRUE(Wizard().RunRemove());
+    CIndividPolyWizard::InstallDialog(std::move(previous));
+    EXPECT_EQ(Limit("TypeId = 4"), "0|21");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon WHERE Id = 21"), std::vector<std::string>{"1"});
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::vector<std::string>{"0"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, WizardTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+class WizardListTest : public WizardTest {};
+
+TEST_F(WizardListTest, TheListLimitIsAtLeastTenAndCutsWithTheCancelText) {
+    Open("learned", 1500);
+    AllCandidates(0);
+    ASSERT_EQ(Wizard().Candidates().size(), 1500u);
+    struct Case {
+        int limit;
+        size_t rows;
+        int effective;
+    };
+    for (const Case& c : {Case{5, 10, 10}, Case{0, 10, 10}, Case{1000, 1000, 1000}, Case{2000, 1500, 2000}}) {
+        Wizard().SetListLimit(c.limit);
+        ProgressProbe probe;
+        const bool whole = Wizard().FillList(&probe);
+        EXPECT_EQ(Wizard().Rows().size(), c.rows) << c.limit;
+        EXPECT_EQ(Wizard().ListLimit(), c.effective);
+        EXPECT_EQ(whole, c.rows == 1500u);
+        EXPECT_EQ(Narrow(Wizard().StatusText()),
+                  whole ? "" : "(The list does not show all according elements because the process was cancelled.)");
+        ASSERT_EQ(probe.starts.size(), 1u);
+        EXPECT_TRUE(probe.starts[0].shown);
+        EXPECT_EQ(probe.starts[0].range, 1500);
+    }
+    EXPECT_EQ(Narrow(Wizard().HeaderText(Wizard().Candidates().size())),
+              "This assistant creates individual polygones as fixed limits for the following 1500 measurements:");
+}
+
+TEST_F(WizardListTest, ReferenceFlagsWithoutReferenceData) {
+    Open("wizard");
+    AllCandidates(0);
+    // Show only these: nothing without references, and the status says so.
+    Wizard().SetShowOnlyThese(true);
+    Wizard().FillList(nullptr);
+    EXPECT_TRUE(Wizard().Rows().empty());
+    EXPECT_EQ(Narrow(Wizard().StatusText()), "(No reference measurements loaded.)");
+    // Only with references: listed unchecked, not chosen even when checked by hand.
+    Wizard().SetShowOnlyThese(false);
+    Wizard().SetOnlyWithReferences(true);
+    Wizard().FillList(nullptr);
+    ASSERT_EQ(Wizard().Rows().size(), 5u);
+    for (auto& row : Wizard().Rows()) {
+        EXPECT_FALSE(row.checked);
+        EXPECT_FALSE(row.hasReference);
+        row.checked = true;
+    }
+    EXPECT_FALSE(Wizard().Confirm(nullptr));
+    ASSERT_FALSE(m_boxes.empty());
+    EXPECT_EQ(Narrow(m_boxes.back()), "No element is selected, or no element matches the requirements.");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::vector<std::string>{"1"});
+    // Key texts: one type and one bench give the clavis text only.
+    Wizard().SetOnlyWithReferences(false);
+    Wizard().FillList(nullptr);
+    CString clavis;
+    m_document->IdNameService().FormatClavisText(Wizard().Rows()[0].key.part + 2, clavis);
+    EXPECT_EQ(Narrow(Wizard().Rows()[0].text), Narrow(clavis));
+    EXPECT_FALSE(clavis.IsEmpty());
+}
+
+TEST_F(WizardListTest, ProgressThresholdsAndACancelKeepWhatWasDone) {
+    struct Case {
+        bool remove;
+        int keys;
+        bool shown;
+    };
+    for (const Case& c : {Case{false, 3, false}, Case{false, 4, true}, Case{true, 10, false}, Case{true, 11, true}}) {
+        Open("learned", c.keys);
+        AllCandidates(0);
+        if (c.remove) {
+            for (const QIdx8& key : Wizard().Candidates()) {
+                QVLimCValue value;
+                m_document->LimCValueTable().GetValues(key, value);
+                value.LimitType = 1;
+                m_document->LimCValueTable().SetValues(key, value);
+            }
+            m_document->LimCValueTable().WriteData(m_document->Connection());
+            AllCandidates(1);
+        }
+        ProgressProbe probe;
+        auto previous = CIndividPolyWizard::InstallDialog([&](CIndividPolyWizard& wizard) {
+            wizard.FillList(nullptr);
+            return wizard.Confirm(&probe);
+        });
+        ASSERT_TRUE(c.remove ? Wizard().RunRemove() : Wizard().RunCreate());
+        CIndividPolyWizard::InstallDialog(std::move(previous));
+        ASSERT_EQ(probe.starts.size(), 1u);
+        EXPECT_EQ(probe.starts[0].shown, c.shown) << c.keys;
+        EXPECT_EQ(probe.starts[0].caption, c.remove ? 651u : 650u);
+        EXPECT_EQ(probe.steps, c.keys);
+        EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = " + std::string(c.remove ? "0" : "1")),
+                  std::vector<std::string>{std::to_string(c.keys)});
+    }
+    // A cancel after two of four: those two are written and the output says how far it went.
+    Open("learned", 4);
+    AllCandidates(0);
+    Wizard().FillList(nullptr);
+    ProgressProbe probe;
+    probe.cancelAfter = 2;
+    ASSERT_TRUE(Wizard().Confirm(&probe));
+    EXPECT_TRUE(Wizard().LastOutcome().cancelled);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::vector<std::string>{"2"});
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygonProperty WHERE Usage = 2"), std::vector<std::string>{"5"});
+    EXPECT_EQ(m_reports.Containing(L"cancelled after 2 of 4").size(), 1u);
+}
+
+TEST_F(WizardListTest, TheDocumentRunsTheWizardForANavigationKey) {
+    Open("wizard");
+    // Mode, instrument, channel, location, instrument parameter, sensor, type, bench.
+    const int instrumentKey[8] = {-1, 1003, -1, -1, -1, -1, 3, 2};
+    // Without a main window nothing happens.
+    EXPECT_FALSE(m_document->CreateIndividualPolygons(6, -1, instrumentKey));
+    std::vector<std::wstring> calls;
+    m_document->SetPaneCall([&](const wchar_t* call, int) { calls.emplace_back(call); });
+    CQIdx8Set marked;
+    bool checkAll = false;
+    m_document->SetClavisSelectionCall([&](const CQIdx8Set& mark, CQIdx8Set& checked) {
+        marked = mark;
+        if (checkAll)
+            checked = m_document->AllLimitKeys();
+    });
+    // Nothing checked in the clavis pane: message 646.
+    m_boxes.clear();
+    EXPECT_FALSE(m_document->CreateIndividualPolygons(6, -1, instrumentKey));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(Narrow(m_boxes[0]).find("must include at least one existing measured quantity"), std::string::npos);
+    EXPECT_TRUE(marked.contains(1, 1003));
+    // Only fixed entries below the key: message 647.
+    checkAll = true;
+    const int fixedKey[8] = {-1, 2001, -1, -1, 78, -1, 4, 2};
+    m_boxes.clear();
+    EXPECT_FALSE(m_document->CreateIndividualPolygons(6, -1, fixedKey));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(Narrow(m_boxes[0]).find("only measured quantities that already have fixed limits"), std::string::npos);
+    // The window takes the four learned entries of instrument 1003 under type 3.
+    size_t offered = 0;
+    auto previous = CIndividPolyWizard::InstallDialog([&](CIndividPolyWizard& wizard) {
+        offered = wizard.Candidates().size();
+        wizard.FillList(nullptr);
+        return wizard.Confirm(nullptr);
+    });
+    calls.clear();
+    EXPECT_TRUE(m_document->CreateIndividualPolygons(6, -1, instrumentKey));
+    EXPECT_EQ(offered, 4u);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), L"NotifyNavigation"), calls.end());
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1 AND InstrumentId = 1003"),
+              std::vector<std::string>{"2"});
+    // The usage index knows the new polygon.
+    const std::string copy = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1").substr(2);
+    EXPECT_EQ(m_document->PolygonReferences().CountOf(std::stoi(copy)), 1u);
+    // Back to learned limits for the whole type 3.
+    const int typeKey[8] = {-1, -1, -1, -1, -1, -1, 3, -1};
+    EXPECT_TRUE(m_document->RevertToLearnedLimits(6, -1, typeKey));
+    EXPECT_EQ(offered, 2u);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::vector<std::string>{"1"});
+    CIndividPolyWizard::InstallDialog(std::move(previous));
+}
+
+}  // namespace
+}  // namespace kestrimtest
