@@ -88,6 +88,14 @@ bool CDatenBoxUmgebung::ArchivNamenNennen(CMessungReferenz const*, CString&) con
 
 CString CDatenBoxUmgebung::ZusatzInfoWert(CMessungReferenz const*, CString const&) const { return CString(); }
 
+bool CDatenBoxUmgebung::HatKanalInfoBox(CDatenBox const*, CMessungReferenz const*) const { return true; }
+
+void CDatenBoxUmgebung::KanalInfoBoxHinzufuegen(CDatenBox*, CGtrMCCStore const*, CMessungReferenz*) const {}
+
+bool CDatenBoxUmgebung::HatSpeicherInfoBox(CDatenBox const*, CMessungReferenz const*) const { return true; }
+
+void CDatenBoxUmgebung::SpeicherInfoBoxHinzufuegen(CDatenBox*, CCurveStore const*, CMessungReferenz*) const {}
+
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 
 CString CDatenBox::InfoText() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/CString.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <string>
@@ -45,6 +46,32 @@ public:
     CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const override {
         auto const eintrag = zusatzInfos.find({messung, std::wstring(name.GetString())});
         return eintrag != zusatzInfos.end() ? eintrag->second : CString();
+    }
+
+    // The data page's information boxes, recorded as (box, measurement) when added; the channel
+    // information with the store's channel ratio.
+    bool HatKanalInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
+        return Hat(kanalInfos, box, messung);
+    }
+    void KanalInfoBoxHinzufuegen(CDatenBox* box, CGtrMCCStore const* speicher,
+                                 CMessungReferenz* messung) const override;
+    bool HatSpeicherInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
+        return Hat(speicherInfos, box, messung);
+    }
+    void SpeicherInfoBoxHinzufuegen(CDatenBox* box, CCurveStore const* speicher,
+                                    CMessungReferenz* messung) const override;
+
+    struct InfoBox {
+        CDatenBox const* box;
+        CMessungReferenz const* messung;
+        float verhaeltnis;
+        CString kanal;
+    };
+    mutable std::vector<InfoBox> kanalInfos;
+    mutable std::vector<InfoBox> speicherInfos;
+    static bool Hat(std::vector<InfoBox> const& boxen, CDatenBox const* box, CMessungReferenz const* messung) {
+        return std::any_of(boxen.begin(), boxen.end(),
+                           [&](InfoBox const& b) { return b.box == box && b.messung == messung; });
     }
 
     CGtrExtraktor* extraktor = nullptr;

@@ -1,0 +1,150 @@
+// A limit-curve box fed to a signal-curve plot on a layout page: the order of its entries, its
+// limits by the assignment flags, its source id, and its title.
+
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
+
+#include "archive/DatenReferenz.h"
+#include "archive/MessungReferenz.h"
+
+#include "graphic-modules/GSigCurvePlot.h"
+#include "graphic-modules/LayoutViewContainer.h"
+#include "module-framework/Module.h"
+
+#include "OrbelleTestSupport.h"
+
+#include "Sibrant/SigCurveExt.h"
+#include "Sibrant/SigPairs.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Five measurements: A ungrouped, B in group 2, C in group 0, D marked, E with the focus; each
+// with a curve and a limit curve named after it, entered in the order C, E, A, D, B.
+class PlotBeliefern : public orbelletest::PageTest {
+protected:
+    PlotBeliefern() {
+        seite = OpenPage(PathIn("L1.sea"), L"L1", wurzel.get());
+        plot = dynamic_cast<CGSigCurvePlot*>(seite->CreateSubModule(L"CGSigCurvePlot", L"P1", L"P1", 12));
+        box.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+        box.name = L"Pegel";
+        box.layoutWurzel = wurzel.get();
+        for (wchar_t name : std::wstring(L"CEADB")) {
+            CMessungReferenz* messung = sammlung.NeueMessung();
+            messung->EigenschaftenSetzen(1700000000, CString(name), L"Typ", L"", L"", L"");
+            unsigned zustand = 0;
+            if (name == L'B')
+                messung->GruppeSetzen(2);
+            if (name == L'C')
+                messung->GruppeSetzen(0);
+            if (name == L'D') {
+                messung->Markieren(true);
+                zustand = 1;
+            }
+            if (name == L'E') {
+                messung->FokusSetzen(true);
+                zustand = 2;
+            }
+            CDatenReferenz* referenz = box.NeueReferenz(messung, 0);
+            CSigCurveExt kurve(4);
+            kurve.SetName(std::wstring(1, name).c_str());
+            CSigCurveExt* eintrag = box.kurven.NeueKurve(&kurve);
+            eintrag->SetName(std::wstring(1, name).c_str());
+            eintrag->SigType(zustand);
+            eintrag->SetExtData(referenz);
+            CSigCurveExt* grenze = box.grenzKurven.NeueKurve(&kurve);
+            grenze->SetName((L"G" + std::wstring(1, name)).c_str());
+            grenze->SigType(zustand | CDatenBoxZKT::ZustandGrenze);
+            grenze->SetExtData(referenz);
+        }
+        box.zusatzMerker = true;
+    }
+    ~PlotBeliefern() override {
+        box.GraphZuordnungenLoesen();
+        if (seite != nullptr)
+            seite->PreDestroy();
+    }
+
+    std::string Namen(int id) const {
+        std::string namen;
+        for (CSignal const* eintrag : plot->SlotCurves(id))
+            namen += platform::ToUtf8(eintrag->Name()) + " ";
+        return namen;
+    }
+
+    std::unique_ptr<CModule> wurzel = std::make_unique<CModule>();
+    CLayoutViewContainer* seite = nullptr;
+    CGSigCurvePlot* plot = nullptr;
+    CMessungReferenzSammlung sammlung;
+    CDatenBoxZKT box;
+};
+
+TEST_F(PlotBeliefern, OrderAndLimitsByFlags) {
+    ASSERT_NE(plot, nullptr);
+    struct Fall {
+        int flags;
+        std::string namen;
+    };
+    // Ungrouped normal (A), grouped normal (C, B in list order), marked (D), focus (E); limits
+    // the same way, or only the last of the list and the focus one.
+    Fall const faelle[] = {
+        {0, "A C B D E "},        {4, "A C B D E GA GC GB GD GE "},
+        {4 | 0x40, "A C B D E "}, {4 | 0x100, "A C B D E GB GE "},
+        {0x100, "A C B D E "},
+    };
+    for (Fall const& fall : faelle) {
+        EXPECT_EQ(box.SigCurvePlotBeliefern(plot, fall.flags, L"P"), 1);
+        int const id = box.QuellenId(L"P");
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(Namen(id), fall.namen) << fall.flags;
+    }
+    // Without zusatzMerker no limits at all.
+    box.zusatzMerker = false;
+    box.SigCurvePlotBeliefern(plot, 4, L"P");
+    EXPECT_EQ(Namen(box.QuellenId(L"P")), "A C B D E ");
+    EXPECT_TRUE(plot->AutoscaleRequested());
+}
+
+TEST_F(PlotBeliefern, SourceIdsResetAndRefresh) {
+    ASSERT_NE(plot, nullptr);
+    // Only refreshing without an id: nothing registered, nothing entered.
+    EXPECT_EQ(box.SigCurvePlotBeliefern(plot, 0x20, L"P"), 1);
+    EXPECT_LT(box.QuellenId(L"P"), 1);
+    EXPECT_EQ(plot->GetMergedCurveList().size(), 0u);
+    EXPECT_EQ(box.SigCurvePlotBeliefern(plot, 0, L"P"), 1);
+    int const id = box.QuellenId(L"P");
+    ASSERT_GT(id, 0);
+    EXPECT_TRUE(plot->SlotUsed(id));
+    // Again: the same id, the earlier entries replaced; with 0x10 added to.
+    EXPECT_EQ(box.SigCurvePlotBeliefern(plot, 0x20, L"P"), 1);
+    EXPECT_EQ(box.QuellenId(L"P"), id);
+    EXPECT_EQ(plot->SlotCurves(id).size(), 5u);
+    EXPECT_EQ(box.SigCurvePlotBeliefern(plot, 0x10, L"P"), 1);
+    EXPECT_EQ(plot->SlotCurves(id).size(), 10u);
+    // Another key: a second source.
+    EXPECT_EQ(box.SigCurvePlotBeliefern(plot, 0, L"Q"), 1);
+    EXPECT_NE(box.QuellenId(L"Q"), id);
+    EXPECT_EQ(plot->SlotCurves(box.QuellenId(L"Q")).size(), 5u);
+    // Point lists after the curves, in the same passes.
+    CSigPairs paare;
+    paare.NeuesPaar(0, 1);
+    paare.NeuesPaar(1, 2);
+    CSigPairs* liste = box.paare.NeuesObjekt(&paare);
+    liste->SetName(L"P-D");
+    liste->SigType(1);
+    liste = box.paare.NeuesObjekt(&paare);
+    liste->SetName(L"P-0");
+    EXPECT_EQ(box.SigCurvePlotBeliefern(plot, 0, L"P"), 1);
+    EXPECT_EQ(Namen(id), "A C B D E P-0 P-D ");
+    // A grouping level feeds nothing.
+    CDatenBoxZKT ebene;
+    ebene.Initialisieren(&sammlung, CDatenBox::TypZKT, 0);
+    EXPECT_EQ(ebene.SigCurvePlotBeliefern(plot, 0, L"P"), 0);
+    EXPECT_LT(ebene.QuellenId(L"P"), 1);
+}
+
+}  // namespace
