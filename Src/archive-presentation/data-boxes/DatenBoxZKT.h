@@ -104,6 +104,14 @@ public:
     // and without 0x40 the limits (polygons when there are, else limit curves; with 0x100 only
     // the last and the focus one); the evaluation when evaluated. Then title, legend and scale.
     int SigCurvePlotBeliefern(CGSigCurvePlot* plot, int flags, CString schluessel) override;
+    // Through the window library: the curves, then the point lists, under the box's source id
+    // (registered when it has none, unless flag 0x20 asks only to refresh); no limits.
+    int ScopeBeliefern(CGnScope* scope, int flags, CString schluessel) override;
+    // Through the window library: datenArray titled by the plot title, with the limit array when
+    // flag 4 is on and the box has limits, the pool's arrays in use, and the section at the last
+    // focus row, else the last marked row. 0 without data.
+    int ArrayVisualizerBeliefern(CGArrayVisualizer* modul, int flags, CString schluessel) override;
+    int WeiteresModulBeliefern(CGraphMod* modul, int flags, CString schluessel) override;
 
     // Status words of the entries: the low seven bits are the state, the limit bit marks limits.
     enum Zustand : unsigned {

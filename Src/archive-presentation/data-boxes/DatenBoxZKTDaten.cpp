@@ -5,6 +5,7 @@
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 
 #include "archive/DatenReferenz.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -599,3 +601,67 @@ int CDatenBoxZKT::SigCurvePlotBeliefern(CGSigCurvePlot* plot, int flags, CString
     plot->PerformAutoscale();
     return 1;
 }
+
+int CDatenBoxZKT::ScopeBeliefern(CGnScope* scope, int flags, CString schluessel) {
+    if (untertyp == 0 || scope == nullptr)
+        return 0;
+    int const id = QuellenId(schluessel);
+    if (id < 1 && (flags & 0x20))
+        return 1;
+    pellion::PellionWindows* fenster = pellion::PellionWindowsOrReport(L"CDatenBoxZKT::ScopeBeliefern");
+    if (fenster == nullptr)
+        return 0;
+    std::vector<CSignal*> eintraege;
+    for (POSITION position = kurven.GetHeadPosition(); position != nullptr;)
+        eintraege.push_back(kurven.GetNext(position));
+    for (POSITION position = paare.GetHeadPosition(); position != nullptr;)
+        eintraege.push_back(paare.GetNext(position));
+    int const neu = fenster->ScopeBeliefern(scope, id, eintraege);
+    if (id < 1 && neu > 0)
+        QuellenIdSetzen(schluessel, neu);
+    return 1;
+}
+
+int CDatenBoxZKT::ArrayVisualizerBeliefern(CGArrayVisualizer* modul, int flags, CString) {
+    if (untertyp == 0 || modul == nullptr || !HatKurven(datenArray))
+        return 0;
+    pellion::PellionWindows* fenster = pellion::PellionWindowsOrReport(L"CDatenBoxZKT::ArrayVisualizerBeliefern");
+    if (fenster == nullptr)
+        return 0;
+    datenArray->Name() = PlotTitel();
+    CDatenBoxUmgebung const* umgebung = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    auto farbe = [umgebung](CDatenBoxUmgebung::Layoutfarbe welche) {
+        return umgebung != nullptr ? umgebung->LayoutFarbe(welche) : 0;
+    };
+    pellion::SpektrogrammLieferung lieferung;
+    if (arrayVorratBenutzt > 0) {
+        lieferung.schnittFarben[0] = farbe(CDatenBoxUmgebung::Fokus);
+        lieferung.schnittFarben[1] = farbe(CDatenBoxUmgebung::GrenzeHervorgehoben);
+        for (uint32_t i = 0; i < arrayVorratBenutzt; ++i)
+            lieferung.weitere.push_back(arrayVorrat[i]);
+    } else {
+        lieferung.schnittFarben[0] = farbe(CDatenBoxUmgebung::KurveNormal);
+        lieferung.schnittFarben[1] = farbe(CDatenBoxUmgebung::GrenzeNormal);
+    }
+    lieferung.schnittFarben[2] = farbe(CDatenBoxUmgebung::KurveNormal);
+    lieferung.daten = datenArray;
+    lieferung.grenzen = zusatzMerker && (flags & 4) ? grenzArray : nullptr;
+    // The row to cut: the last marked one, or the last one with the focus.
+    CSigCurveExt const* markiert = nullptr;
+    CSigCurveExt const* fokus = nullptr;
+    for (unsigned i = 0; i < datenArray->ALen(); ++i)
+        if (CSigCurveExt const* zeile = datenArray->Kurve(i)) {
+            unsigned const zustand = zeile->SigType() & 0x7f;
+            if (zustand == ZustandMarkiert)
+                markiert = zeile;
+            else if (zustand == ZustandFokus)
+                fokus = zeile;
+        }
+    CSigCurveExt const* schnitt = fokus != nullptr ? fokus : markiert;
+    lieferung.mitSchnitt = schnitt != nullptr;
+    lieferung.schnitt = schnitt != nullptr ? schnitt->Date() : 0.0f;
+    fenster->SpektrogrammBeliefern(modul, lieferung);
+    return 1;
+}
+
+int CDatenBoxZKT::WeiteresModulBeliefern(CGraphMod*, int, CString) { return 0; }

@@ -2,6 +2,9 @@
 // limits by the assignment flags, its source id, and its title.
 
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
+#include "archive-presentation/PellionWindows.h"
+
+#include "PellionTestSupport.h"
 
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
@@ -12,8 +15,11 @@
 
 #include "OrbelleTestSupport.h"
 
+#include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
+
+#include "platform/core/MessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +151,124 @@ TEST_F(PlotBeliefern, SourceIdsResetAndRefresh) {
     ebene.Initialisieren(&sammlung, CDatenBox::TypZKT, 0);
     EXPECT_EQ(ebene.SigCurvePlotBeliefern(plot, 0, L"P"), 0);
     EXPECT_LT(ebene.QuellenId(L"P"), 1);
+}
+
+// The window library's side, recorded: scope feeds and spectrogram deliveries.
+class Module : public pellion::PellionWindows {
+public:
+    Module() : m_vorher(pellion::GetPellionWindows()) { pellion::RegisterPellionWindows(this); }
+    ~Module() override { pellion::RegisterPellionWindows(m_vorher); }
+    int MenuCount(CMenu*) override { return 0; }
+    void InsertMenuEntry(CMenu*, int, unsigned, CString const&) override {}
+    void DisableMenuEntry(CMenu*, unsigned) override {}
+    int DarstellOptionenZeigen(CDarstellOptionen&, CWnd*) override { return IDCANCEL; }
+    int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) override {
+        return arbeit(nullptr);
+    }
+    int ScopeBeliefern(CGnScope*, int id, std::vector<CSignal*> const& eintraege) override {
+        ids.push_back(id);
+        std::string namen;
+        for (CSignal const* eintrag : eintraege)
+            namen += platform::ToUtf8(eintrag->Name()) + " ";
+        scopeEintraege.push_back(namen);
+        return id < 1 ? 7 : id;
+    }
+    void SpektrogrammBeliefern(CGArrayVisualizer*, pellion::SpektrogrammLieferung const& lieferung) override {
+        lieferungen.push_back(lieferung);
+    }
+    std::vector<int> ids;
+    std::vector<std::string> scopeEintraege;
+    std::vector<pellion::SpektrogrammLieferung> lieferungen;
+
+private:
+    pellion::PellionWindows* m_vorher;
+};
+
+TEST_F(PlotBeliefern, ScopeGetsCurvesThenPointListsInListOrder) {
+    Module module;
+    auto* scope = reinterpret_cast<CGnScope*>(plot);  // never dereferenced by the engine
+    CSigPairs paare;
+    paare.NeuesPaar(0, 1);
+    box.paare.NeuesObjekt(&paare)->SetName(L"P");
+    EXPECT_EQ(box.ScopeBeliefern(scope, 0x20, L"S"), 1);
+    EXPECT_TRUE(module.ids.empty());
+    EXPECT_EQ(box.ScopeBeliefern(scope, 4, L"S"), 1);
+    EXPECT_EQ(box.ScopeBeliefern(scope, 0x20, L"S"), 1);
+    // Registered first, then emptied and filled under its id; no limits.
+    EXPECT_EQ(module.ids, (std::vector<int>{-1, 7}));
+    EXPECT_EQ(module.scopeEintraege, (std::vector<std::string>{"C E A D B P ", "C E A D B P "}));
+    EXPECT_EQ(box.QuellenId(L"S"), 7);
+    CDatenBoxZKT ebene;
+    ebene.Initialisieren(&sammlung, CDatenBox::TypZKT, 0);
+    EXPECT_EQ(ebene.ScopeBeliefern(scope, 0, L"S"), 0);
+    EXPECT_EQ(box.WeiteresModulBeliefern(plot, 0, L"S"), 0);
+}
+
+TEST_F(PlotBeliefern, SpectrogramGetsArraysColoursAndTheSectionRow) {
+    Module module;
+    pelliontest::TestPraesentation praesentation;
+    CDatenBoxWurzel baumWurzel;
+    baumWurzel.umgebung = &praesentation;
+    box.wurzel = &baumWurzel;
+    box.UntertypSetzen(9);
+    auto* modul = reinterpret_cast<CGArrayVisualizer*>(plot);  // never dereferenced by the engine
+    EXPECT_EQ(box.ArrayVisualizerBeliefern(modul, 4, L"A"), 0) << "no data array";
+    box.datenArray = new CSigCurveArray(8);
+    box.grenzArray = new CSigCurveArray(8);
+    for (unsigned r = 0; r < 8; ++r) {
+        CSigCurveExt zeile(4);
+        zeile.Date(10.0f * float(r));
+        r == 0 ? box.datenArray->ErsteKurve(&zeile) : box.datenArray->WeitereKurve(&zeile, 0);
+        box.datenArray->Kurve(r)->Date(10.0f * float(r));
+    }
+    box.datenArray->KurvenKomplett(0);
+    struct Fall {
+        int markiert, fokus;  // rows, -1 none
+        int flags;
+        bool mitSchnitt;
+        float schnitt;
+        bool grenzen;
+    };
+    Fall const faelle[] = {
+        {3, 5, 4, true, 50.0f, true},
+        {3, -1, 0, true, 30.0f, false},
+        {-1, 6, 4, true, 60.0f, true},
+        {-1, -1, 4, false, 0.0f, true},
+    };
+    for (Fall const& fall : faelle) {
+        for (unsigned r = 0; r < 8; ++r)
+            box.datenArray->Kurve(r)->SigType(int(r) == fall.fokus ? 2u : (int(r) == fall.markiert ? 1u : 0u));
+        module.lieferungen.clear();
+        EXPECT_EQ(box.ArrayVisualizerBeliefern(modul, fall.flags, L"A"), 1);
+        ASSERT_EQ(module.lieferungen.size(), 1u);
+        pellion::SpektrogrammLieferung const& l = module.lieferungen[0];
+        EXPECT_EQ(l.daten, box.datenArray);
+        EXPECT_EQ(l.grenzen, fall.grenzen ? box.grenzArray : nullptr) << fall.flags;
+        EXPECT_EQ(l.mitSchnitt, fall.mitSchnitt);
+        if (fall.mitSchnitt) {
+            EXPECT_FLOAT_EQ(l.schnitt, fall.schnitt);
+        }
+        // Without other measurements: default curve 15, default limit 11, default curve 15.
+        EXPECT_EQ(std::vector<int>(l.schnittFarben, l.schnittFarben + 3), (std::vector<int>{15, 11, 15}));
+        EXPECT_TRUE(l.weitere.empty());
+    }
+    EXPECT_EQ(box.datenArray->Name(), box.PlotTitel());
+    // Other measurements in use: focus 13, highlighted limit 12, default curve 15, and the pool
+    // arrays in pool order.
+    box.ArrayVorratAnlegen(3);
+    box.arrayVorratBenutzt = 2;
+    module.lieferungen.clear();
+    EXPECT_EQ(box.ArrayVisualizerBeliefern(modul, 0, L"A"), 1);
+    ASSERT_EQ(module.lieferungen.size(), 1u);
+    pellion::SpektrogrammLieferung const& l = module.lieferungen[0];
+    EXPECT_EQ(std::vector<int>(l.schnittFarben, l.schnittFarben + 3), (std::vector<int>{13, 12, 15}));
+    EXPECT_EQ(l.weitere, (std::vector<CSigCurveArray*>{box.arrayVorrat[0], box.arrayVorrat[1]}));
+    // No limits without zusatzMerker.
+    box.zusatzMerker = false;
+    module.lieferungen.clear();
+    box.ArrayVisualizerBeliefern(modul, 4, L"A");
+    EXPECT_EQ(module.lieferungen.at(0).grenzen, nullptr);
+    box.wurzel = nullptr;
 }
 
 }  // namespace

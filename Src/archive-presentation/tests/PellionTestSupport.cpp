@@ -1,7 +1,5 @@
 #include "PellionTestSupport.h"
 
-#include "archive/CurveStore.h"
-
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
 
@@ -58,21 +56,6 @@ Eintraege MitPraefix(Eintraege const& alle, std::string const& praefix) {
         if (name.rfind(praefix, 0) == 0)
             auswahl[name] = werte;
     return auswahl;
-}
-
-}  // namespace pelliontest
-
-namespace pelliontest {
-
-void TestPraesentation::KanalInfoBoxHinzufuegen(CDatenBox* box, CGtrMCCStore const* speicher,
-                                                CMessungReferenz* messung) const {
-    kanalInfos.push_back({box, messung, speicher != nullptr ? speicher->ChanRatio() : -1.0f,
-                          speicher != nullptr ? CString(speicher->Chan()) : CString()});
-}
-
-void TestPraesentation::SpeicherInfoBoxHinzufuegen(CDatenBox* box, CCurveStore const* speicher,
-                                                   CMessungReferenz* messung) const {
-    speicherInfos.push_back({box, messung, -1.0f, speicher != nullptr ? CString(speicher->Chan()) : CString()});
 }
 
 }  // namespace pelliontest

@@ -4,6 +4,8 @@
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 
+#include "archive/CurveStore.h"
+
 #include "platform/core/CString.h"
 
 #include <algorithm>
@@ -54,12 +56,17 @@ public:
         return Hat(kanalInfos, box, messung);
     }
     void KanalInfoBoxHinzufuegen(CDatenBox* box, CGtrMCCStore const* speicher,
-                                 CMessungReferenz* messung) const override;
+                                 CMessungReferenz* messung) const override {
+        kanalInfos.push_back({box, messung, speicher != nullptr ? speicher->ChanRatio() : -1.0f,
+                              speicher != nullptr ? CString(speicher->Chan()) : CString()});
+    }
     bool HatSpeicherInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
         return Hat(speicherInfos, box, messung);
     }
     void SpeicherInfoBoxHinzufuegen(CDatenBox* box, CCurveStore const* speicher,
-                                    CMessungReferenz* messung) const override;
+                                    CMessungReferenz* messung) const override {
+        speicherInfos.push_back({box, messung, -1.0f, speicher != nullptr ? CString(speicher->Chan()) : CString()});
+    }
 
     struct InfoBox {
         CDatenBox const* box;
