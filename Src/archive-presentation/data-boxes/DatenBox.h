@@ -81,6 +81,19 @@ public:
     virtual bool HatSpeicherInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const;
     virtual void SpeicherInfoBoxHinzufuegen(CDatenBox* box, CCurveStore const* speicher,
                                             CMessungReferenz* messung) const;
+    // Selections in plots: the list page's marks removed, and the result list of the database
+    // query page (when one is open) emptied of its selection or given the row of a result id.
+    virtual void ListeAlleMarkenLoeschen() const;
+    virtual void ErgebnisAuswahlLoeschen() const;
+    virtual void ErgebnisZeileWaehlen(int pkIdent) const;
+    // The list page made the active page: true when that switched to it.
+    virtual bool ZeigeListenSeite() const;
+    // The list redrawn (only its marks with `nurMarken`); the marks of the list page and of the
+    // presentation redrawn without the whole list.
+    virtual void ListeNeuDarstellen(bool nurMarken) const;
+    virtual void MarkenNeuDarstellen() const;
+    // The list page's focus measurement (null: none); the page redrawn when it is shown.
+    virtual void ListenFokusSetzen(CMessungReferenz* messung) const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.

@@ -112,6 +112,12 @@ public:
     // focus row, else the last marked row. 0 without data.
     int ArrayVisualizerBeliefern(CGArrayVisualizer* modul, int flags, CString schluessel) override;
     int WeiteresModulBeliefern(CGraphMod* modul, int flags, CString schluessel) override;
+    // Plot messages: "BeginnKurvenPlotSelektion" removes the list's marks, "KurvenPlotSelektion"
+    // marks the selected entry and its measurement when the sender knows the box under that
+    // number (limits and entries without a reference are not selectable),
+    // "EndeKurvenPlotSelektion" shows the list page, "NeueArraySchnittKurve" (spectra) makes the
+    // cut curve's measurement the list's focus. Always 0.
+    long OnMessageFromGraphMod(unsigned long nummer, void* daten, wchar_t const* text, CGraphMod* sender) override;
 
     // Status words of the entries: the low seven bits are the state, the limit bit marks limits.
     enum Zustand : unsigned {

@@ -14,6 +14,7 @@
 #include "archive/ValMonStore.h"
 
 #include "graphic-modules/GSigCurvePlot.h"
+#include "module-framework/Module.h"
 
 #include "legacy/ResampleTool4SigCurve.h"
 
@@ -665,3 +666,46 @@ int CDatenBoxZKT::ArrayVisualizerBeliefern(CGArrayVisualizer* modul, int flags, 
 }
 
 int CDatenBoxZKT::WeiteresModulBeliefern(CGraphMod*, int, CString) { return 0; }
+
+long CDatenBoxZKT::OnMessageFromGraphMod(unsigned long nummer, void* daten, wchar_t const* text, CGraphMod* sender) {
+    CDatenBoxUmgebung const* umgebung = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    if (text == nullptr || umgebung == nullptr)
+        return 0;
+    CString const nachricht(text);
+    if (nachricht == L"BeginnKurvenPlotSelektion" && nummer == 0) {
+        umgebung->ListeAlleMarkenLoeschen();
+        umgebung->ErgebnisAuswahlLoeschen();
+    }
+    if (nachricht == L"KurvenPlotSelektion") {
+        if (layoutWurzel == nullptr || sender == nullptr || daten == nullptr)
+            return 0;
+        int const id = QuellenId(layoutWurzel->SubModules().ModulePositionCode(sender));
+        if (id < 1 || static_cast<unsigned long>(id) != nummer)
+            return 0;
+        auto* eintrag = static_cast<CSignal*>(daten);
+        if (eintrag->SigType() & ZustandGrenze)
+            return 0;
+        auto* referenz = static_cast<CDatenReferenz*>(eintrag->ExtData());
+        if ((eintrag->IsSigCurveExt() || eintrag->IsSigPairs()) && referenz == nullptr)
+            return 0;
+        eintrag->SetColor(int(zusatzFarbe));
+        eintrag->SigType(ZustandMarkiert);
+        if (CMessungReferenz* messung = referenz != nullptr ? referenz->Messung() : nullptr) {
+            messung->Markieren(true);
+            if (messung->PkIdent() >= 0)
+                umgebung->ErgebnisZeileWaehlen(messung->PkIdent());
+        }
+    }
+    if (nachricht == L"EndeKurvenPlotSelektion" && nummer == 0) {
+        if (umgebung->ZeigeListenSeite())
+            umgebung->ListeNeuDarstellen(true);
+        else
+            umgebung->MarkenNeuDarstellen();
+    }
+    if (nachricht == L"NeueArraySchnittKurve" && nummer == 0 && untertyp == 7) {
+        auto const* kurve = static_cast<CSigCurveExt const*>(daten);
+        auto const* referenz = kurve != nullptr ? static_cast<CDatenReferenz const*>(kurve->ExtData()) : nullptr;
+        umgebung->ListenFokusSetzen(referenz != nullptr ? referenz->Messung() : nullptr);
+    }
+    return 0;
+}

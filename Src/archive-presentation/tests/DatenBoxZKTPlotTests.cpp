@@ -271,4 +271,67 @@ TEST_F(PlotBeliefern, SpectrogramGetsArraysColoursAndTheSectionRow) {
     box.wurzel = nullptr;
 }
 
+TEST_F(PlotBeliefern, SelectionsInThePlotMarkMeasurements) {
+    pelliontest::TestPraesentation praesentation;
+    CDatenBoxWurzel baumWurzel;
+    baumWurzel.umgebung = &praesentation;
+    box.wurzel = &baumWurzel;
+    box.zusatzFarbe = 14;
+    CString const code = wurzel->SubModules().ModulePositionCode(plot);
+    ASSERT_EQ(box.SigCurvePlotBeliefern(plot, 4, code), 1);
+    int const id = box.QuellenId(code);
+    ASSERT_GT(id, 0);
+    CSigCurveExt* a = box.kurven.GetAt(box.kurven.FindIndex(2));  // A, ungrouped, not marked
+    CMessungReferenz* messungA = static_cast<CDatenReferenz*>(a->ExtData())->Messung();
+    messungA->HerkunftSetzen(4711, 0, 0);
+    ASSERT_EQ(CString(a->Name()), L"A");
+
+    EXPECT_EQ(box.OnMessageFromGraphMod(0, nullptr, L"BeginnKurvenPlotSelektion", plot), 0);
+    EXPECT_EQ(praesentation.aufrufe, (std::vector<std::string>{"ListeAlleMarkenLoeschen", "ErgebnisAuswahlLoeschen"}));
+    praesentation.aufrufe.clear();
+    // Another number, a limit, an entry without reference: nothing changes.
+    CSigCurveExt* grenze = box.grenzKurven.GetAt(box.grenzKurven.FindIndex(2));
+    CSigCurveExt ohne(4);
+    struct Fall {
+        unsigned long nummer;
+        CSignal* eintrag;
+    };
+    for (Fall fall : {Fall{static_cast<unsigned long>(id) + 1, a}, Fall{static_cast<unsigned long>(id), grenze},
+                      Fall{static_cast<unsigned long>(id), &ohne}})
+        EXPECT_EQ(box.OnMessageFromGraphMod(fall.nummer, fall.eintrag, L"KurvenPlotSelektion", plot), 0);
+    EXPECT_EQ(a->SigType(), 0u);
+    EXPECT_FALSE(messungA->IstMarkiert());
+    EXPECT_EQ(grenze->SigType(), 0x80u);
+    EXPECT_EQ(ohne.SigType(), 0u);
+    // The selected curve: marked in the box's marking colour, its measurement marked and its
+    // result row chosen.
+    EXPECT_EQ(box.OnMessageFromGraphMod(static_cast<unsigned long>(id), a, L"KurvenPlotSelektion", plot), 0);
+    EXPECT_EQ(a->SigType(), 1u);
+    EXPECT_EQ(a->Color(), 14);
+    EXPECT_TRUE(messungA->IstMarkiert());
+    EXPECT_EQ(praesentation.aufrufe, (std::vector<std::string>{"ErgebnisZeileWaehlen(4711)"}));
+    praesentation.aufrufe.clear();
+    // A module that does not know the box: nothing.
+    CSigCurveExt* b = box.kurven.GetAt(box.kurven.FindIndex(4));
+    EXPECT_EQ(box.OnMessageFromGraphMod(static_cast<unsigned long>(id), b, L"KurvenPlotSelektion", seite), 0);
+    EXPECT_EQ(b->SigType(), 0u);
+
+    EXPECT_EQ(box.OnMessageFromGraphMod(0, nullptr, L"EndeKurvenPlotSelektion", plot), 0);
+    praesentation.listenSeiteGewechselt = false;
+    EXPECT_EQ(box.OnMessageFromGraphMod(0, nullptr, L"EndeKurvenPlotSelektion", plot), 0);
+    EXPECT_EQ(praesentation.aufrufe, (std::vector<std::string>{"ZeigeListenSeite", "ListeNeuDarstellen(1)",
+                                                               "ZeigeListenSeite", "MarkenNeuDarstellen"}));
+    praesentation.aufrufe.clear();
+    // The cut curve of a spectra box names the list's focus.
+    EXPECT_EQ(box.OnMessageFromGraphMod(0, a, L"NeueArraySchnittKurve", plot), 0);
+    EXPECT_EQ(praesentation.listenFokus, messungA);
+    EXPECT_EQ(box.OnMessageFromGraphMod(0, nullptr, L"NeueArraySchnittKurve", plot), 0);
+    EXPECT_EQ(praesentation.aufrufe, (std::vector<std::string>{"ListenFokusSetzen(m)", "ListenFokusSetzen(-)"}));
+    box.UntertypSetzen(8);
+    praesentation.aufrufe.clear();
+    box.OnMessageFromGraphMod(0, a, L"NeueArraySchnittKurve", plot);
+    EXPECT_TRUE(praesentation.aufrufe.empty());
+    box.wurzel = nullptr;
+}
+
 }  // namespace

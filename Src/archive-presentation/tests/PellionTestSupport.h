@@ -68,6 +68,28 @@ public:
         speicherInfos.push_back({box, messung, -1.0f, speicher != nullptr ? CString(speicher->Chan()) : CString()});
     }
 
+    // The list and result-list services, recorded as "name(argument)".
+    void ListeAlleMarkenLoeschen() const override { aufrufe.push_back("ListeAlleMarkenLoeschen"); }
+    void ErgebnisAuswahlLoeschen() const override { aufrufe.push_back("ErgebnisAuswahlLoeschen"); }
+    void ErgebnisZeileWaehlen(int pkIdent) const override {
+        aufrufe.push_back("ErgebnisZeileWaehlen(" + std::to_string(pkIdent) + ")");
+    }
+    bool ZeigeListenSeite() const override {
+        aufrufe.push_back("ZeigeListenSeite");
+        return listenSeiteGewechselt;
+    }
+    void ListeNeuDarstellen(bool nurMarken) const override {
+        aufrufe.push_back(nurMarken ? "ListeNeuDarstellen(1)" : "ListeNeuDarstellen(0)");
+    }
+    void MarkenNeuDarstellen() const override { aufrufe.push_back("MarkenNeuDarstellen"); }
+    void ListenFokusSetzen(CMessungReferenz* messung) const override {
+        aufrufe.push_back(std::string("ListenFokusSetzen(") + (messung != nullptr ? "m" : "-") + ")");
+        listenFokus = messung;
+    }
+    mutable std::vector<std::string> aufrufe;
+    bool listenSeiteGewechselt = true;
+    mutable CMessungReferenz* listenFokus = nullptr;
+
     struct InfoBox {
         CDatenBox const* box;
         CMessungReferenz const* messung;
