@@ -234,6 +234,19 @@ protected:
         box.DatenBeschaffen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
+    // The archive of testdata/fetch-throws.bin (a track whose information chunk the reader refuses
+    // at 459), past the fuzz target's first five bytes; empty when it cannot be had.
+    CString KaputtesArchiv() {
+        std::ifstream ein(pelliontest::TestDaten("fetch-throws.bin"), std::ios::binary);
+        std::vector<char> const bytes((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+        if (bytes.size() <= 5)
+            return CString();
+        CString const kaputt = ordner.File("kaputt.mzq");
+        std::ofstream aus(platform::ToUtf8(kaputt), std::ios::binary);
+        aus.write(bytes.data() + 5, std::streamsize(bytes.size() - 5));
+        return kaputt;
+    }
+
     // A reference of measurement i standing at the chunk of `typ` of test `test` in its file.
     CDatenReferenz* Referenz(int i, int test, char const* typ) {
         auto& positionen = i < 2 ? positionenA : positionenB;
@@ -408,14 +421,8 @@ TEST_F(DatenBeschaffenTest, FailuresFetchNothing) {
 // A track whose information chunk the reader refuses with an exception (found by the fuzz
 // target): first byte and position as the fuzz target takes them, then the archive.
 TEST_F(DatenBeschaffenTest, ReaderExceptionClosesTheArchive) {
-    std::ifstream ein(pelliontest::TestDaten("fetch-throws.bin"), std::ios::binary);
-    std::vector<char> const bytes((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 5u);
-    CString const kaputt = ordner.File("kaputt.mzq");
-    {
-        std::ofstream aus(platform::ToUtf8(kaputt), std::ios::binary);
-        aus.write(bytes.data() + 5, std::streamsize(bytes.size() - 5));
-    }
+    CString const kaputt = KaputtesArchiv();
+    ASSERT_FALSE(kaputt.IsEmpty());
     box.UntertypSetzen(8);
     CDatenReferenz* referenz = Referenz(0, 0, "GtVC");
     referenz->StartImFile(459);
@@ -692,6 +699,22 @@ protected:
         box.datenQuinter = box.quinter;
     }
 };
+
+// A reader exception during the run: the archive is closed and the exception passes on; the
+// next run reads again.
+TEST_F(KurvenExtraktionTest, ReaderExceptionClosesTheArchiveAndPassesOn) {
+    CString const kaputt = KaputtesArchiv();
+    ASSERT_FALSE(kaputt.IsEmpty());
+    // The second measurement stands in the damaged file.
+    praesentation.archive[messungen[1]] = kaputt;
+    box.DRefZurMessung(messungen[1])->StartImFile(459);
+    EXPECT_THROW(box.Extrahieren(&extraktor, 0), CStorageException);
+    EXPECT_FALSE(extraktor.IstOffen());
+    praesentation.archive[messungen[1]] = dateiA;
+    box.DRefZurMessung(messungen[1])->StartImFile(positionenA.at("1|GtVC"));
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_FALSE(extraktor.IstOffen());
+}
 
 TEST_F(KurvenExtraktionTest, PointListsAndPolygons) {
     EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
