@@ -17,6 +17,7 @@ PELLION_EXPORT void PellionFormatString2Into(CString& out, unsigned id, wchar_t 
 namespace pellion_text {
 constexpr unsigned KeineDaten = 7;
 constexpr unsigned Darstellungsoptionen = 86;
+constexpr unsigned WenigerAlsFuenfKurven = 132;
 constexpr unsigned EinDatenEintrag = 243;
 constexpr unsigned DatenEintraege = 244;
 constexpr unsigned ExcelExport = 275;

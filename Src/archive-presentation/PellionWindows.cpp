@@ -15,6 +15,11 @@ std::atomic<PellionWindows*>& RegisteredPellionWindows() {
 
 }  // namespace
 
+// An implementation without modules of the window library's kinds feeds none.
+int PellionWindows::ScopeBeliefern(CGnScope*, int, std::vector<CSignal*> const&) { return 0; }
+
+void PellionWindows::SpektrogrammBeliefern(CGArrayVisualizer*, SpektrogrammLieferung const&) {}
+
 void RegisterPellionWindows(PellionWindows* windows) { RegisteredPellionWindows() = windows; }
 
 PellionWindows* GetPellionWindows() { return RegisteredPellionWindows().load(); }

@@ -9,13 +9,30 @@
 #include "platform/core/CString.h"
 
 #include <functional>
+#include <vector>
 
 class CContainerProgress;
 class CDarstellOptionen;
+class CGArrayVisualizer;
+class CGnScope;
 class CMenu;
+class CSigCurveArray;
+class CSignal;
 class CWnd;
 
 namespace pellion {
+
+// What a spectrogram module is given: the colours of its three sections (data, limit, third),
+// the further spectrograms, the data array with its limit array or null, and the z position of
+// the section to cut, when there is one.
+struct PELLION_EXPORT SpektrogrammLieferung {
+    int schnittFarben[3] = {0, 0, 0};
+    std::vector<CSigCurveArray*> weitere;
+    CSigCurveArray* daten = nullptr;
+    CSigCurveArray* grenzen = nullptr;
+    bool mitSchnitt = false;
+    float schnitt = 0.0f;
+};
 
 class PELLION_EXPORT PellionWindows {
 public:
@@ -32,6 +49,12 @@ public:
     // Runs the work under an interruptible progress bar, with the bar's progress container;
     // the work's result. A cancel reaches the caller as the work's CUserInterruption.
     virtual int MitFortschrittsbalken(std::function<int(CContainerProgress*)> const& arbeit) = 0;
+    // A scope's source: registered when `id` is below 1, else emptied; the entries entered in
+    // order and the module redrawn. The id used (below 1 when none could be had).
+    virtual int ScopeBeliefern(CGnScope* scope, int id, std::vector<CSignal*> const& eintraege);
+    // A spectrogram: its further spectrograms restarted, the section colours set, the further
+    // ones handed over, "PlotArrayAndLimits" with the pair and, with a section, "SetZSection".
+    virtual void SpektrogrammBeliefern(CGArrayVisualizer* modul, SpektrogrammLieferung const& lieferung);
 };
 
 // Registers the implementation (null removes it).

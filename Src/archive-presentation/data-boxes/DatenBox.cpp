@@ -88,6 +88,28 @@ bool CDatenBoxUmgebung::ArchivNamenNennen(CMessungReferenz const*, CString&) con
 
 CString CDatenBoxUmgebung::ZusatzInfoWert(CMessungReferenz const*, CString const&) const { return CString(); }
 
+bool CDatenBoxUmgebung::HatKanalInfoBox(CDatenBox const*, CMessungReferenz const*) const { return true; }
+
+void CDatenBoxUmgebung::KanalInfoBoxHinzufuegen(CDatenBox*, CGtrMCCStore const*, CMessungReferenz*) const {}
+
+bool CDatenBoxUmgebung::HatSpeicherInfoBox(CDatenBox const*, CMessungReferenz const*) const { return true; }
+
+void CDatenBoxUmgebung::SpeicherInfoBoxHinzufuegen(CDatenBox*, CCurveStore const*, CMessungReferenz*) const {}
+
+void CDatenBoxUmgebung::ListeAlleMarkenLoeschen() const {}
+
+void CDatenBoxUmgebung::ErgebnisAuswahlLoeschen() const {}
+
+void CDatenBoxUmgebung::ErgebnisZeileWaehlen(int) const {}
+
+bool CDatenBoxUmgebung::ZeigeListenSeite() const { return false; }
+
+void CDatenBoxUmgebung::ListeNeuDarstellen(bool) const {}
+
+void CDatenBoxUmgebung::MarkenNeuDarstellen() const {}
+
+void CDatenBoxUmgebung::ListenFokusSetzen(CMessungReferenz*) const {}
+
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 
 CString CDatenBox::InfoText() {

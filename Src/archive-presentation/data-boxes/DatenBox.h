@@ -21,6 +21,9 @@
 
 class CAuswLinearkombiParametersatz;
 class CContainerProgress;
+class CCurveStore;
+class CDatenBox;
+class CGtrMCCStore;
 class CDarstellOptionen;
 class CDatenReferenz;
 class CDatenReferenzBox;
@@ -70,6 +73,27 @@ public:
     virtual bool ArchivNamenNennen(CMessungReferenz const* messung, CString& pfad) const;
     // The measurement's value of the named additional information; empty when it has none.
     virtual CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const;
+    // The data page's information boxes of a measurement below a limit-curve box: the channel
+    // information of spectra and the store information of curves. A fetch asks whether the page
+    // has one and, when not, hands it the store just read. Without a page there is nothing to add.
+    virtual bool HatKanalInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const;
+    virtual void KanalInfoBoxHinzufuegen(CDatenBox* box, CGtrMCCStore const* speicher, CMessungReferenz* messung) const;
+    virtual bool HatSpeicherInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const;
+    virtual void SpeicherInfoBoxHinzufuegen(CDatenBox* box, CCurveStore const* speicher,
+                                            CMessungReferenz* messung) const;
+    // Selections in plots: the list page's marks removed, and the result list of the database
+    // query page (when one is open) emptied of its selection or given the row of a result id.
+    virtual void ListeAlleMarkenLoeschen() const;
+    virtual void ErgebnisAuswahlLoeschen() const;
+    virtual void ErgebnisZeileWaehlen(int pkIdent) const;
+    // The list page made the active page: true when that switched to it.
+    virtual bool ZeigeListenSeite() const;
+    // The list redrawn (only its marks with `nurMarken`); the marks of the list page and of the
+    // presentation redrawn without the whole list.
+    virtual void ListeNeuDarstellen(bool nurMarken) const;
+    virtual void MarkenNeuDarstellen() const;
+    // The list page's focus measurement (null: none); the page redrawn when it is shown.
+    virtual void ListenFokusSetzen(CMessungReferenz* messung) const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.

@@ -8,6 +8,9 @@
 #include "archive/MessungReferenz.h"
 #include "archive/ValMonStore.h"
 
+#include "legacy/KurvenLernWerkzeug.h"
+
+#include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigRaw.h"
 
 #include "platform/core/MessageBox.h"
@@ -37,6 +40,18 @@ CDatenBoxZKT::~CDatenBoxZKT() {
     // The extractor may go with the box's presentation, and a new one may take its address:
     // forgetting costs only a reopen.
     OffeneArchive().clear();
+    delete datenArray;
+    delete grenzArray;
+    delete lernWerkzeug;
+    for (CSigCurveExt* kurve : {auswerteKurve, regressionsKurve, regressionsKurveFest, mittelwertKurve,
+                                standardAbwKurve, minimumKurve, maximumKurve})
+        delete kurve;
+    for (CSigPairs* liste : {auswertePaare, mittelwertPaare, quadratSummePaare, minimumPaare, maximumPaare})
+        delete liste;
+    delete auswerteArray;
+    for (uint32_t i = 0; i < arrayVorratGroesse; ++i)
+        delete arrayVorrat[i];
+    delete[] arrayVorrat;
 }
 
 void CDatenBoxZKT::SchluesselText(wchar_t* puffer) {
@@ -100,6 +115,11 @@ CString CDatenBoxZKT::PlotTitel() const {
 }
 
 CString CDatenBoxZKT::KurvenLegende(CMessungReferenz const* messung, CSignal const* signal) const {
+    return LegendeBilden(messung, signal, false);
+}
+
+CString CDatenBoxZKT::LegendeBilden(CMessungReferenz const* messung, CSignal const* signal,
+                                    bool titelAlsUrsprung) const {
     CDatenBoxUmgebung const* umgebung = wurzel != nullptr ? wurzel->umgebung : nullptr;
     CDarstellOptionen const* optionen = umgebung != nullptr ? umgebung->DarstellOptionen() : nullptr;
     CString text;
@@ -108,7 +128,9 @@ CString CDatenBoxZKT::KurvenLegende(CMessungReferenz const* messung, CSignal con
     uint32_t const flags = optionen->LegendenFlags();
     auto teil = [&text](CString const& wert) { text += wert + L" "; };
     if (flags & CDarstellOptionen::LegendeUrsprung) {
-        if (!messung->IstQmr73Messung())
+        if (titelAlsUrsprung)
+            teil(PlotTitel());
+        else if (!messung->IstQmr73Messung())
             teil(texte.channel);
         else if (signal != nullptr)
             teil(CString(signal->Name()));
@@ -127,6 +149,8 @@ CString CDatenBoxZKT::KurvenLegende(CMessungReferenz const* messung, CSignal con
         text += umgebung->ZusatzInfoWert(messung, optionen->ZusatzText());
     return text;
 }
+
+void CDatenBoxZKT::ArchivVergessen(CGtrExtraktor const* extraktor) { OffeneArchive().erase(extraktor); }
 
 CDatenBox* CDatenBox::ZKTBoxHolen(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,
                                   wchar_t const* parameter, wchar_t const* instrument) {
@@ -158,11 +182,12 @@ bool CDatenBoxZKT::DatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* ref
     }
     CQuinterMFC const& k = datenQuinter;
     CCurveStore* speicher = nullptr;
+    CGtrMCCStore* spektren = nullptr;
     if (untertyp == 7) {
         if (extraktor->CurveChunk() != nullptr)
-            speicher = extraktor->CurveChunk()->LiefereMccZu(k.Mode().GetString(), k.Channel().GetString(),
-                                                             k.Location().GetString(), k.Instrument().GetString(),
-                                                             k.Parameter().GetString(), k.Sensor().GetString());
+            speicher = spektren = extraktor->CurveChunk()->LiefereMccZu(
+                k.Mode().GetString(), k.Channel().GetString(), k.Location().GetString(), k.Instrument().GetString(),
+                k.Parameter().GetString(), k.Sensor().GetString());
     } else if (untertyp == 8) {
         if (extraktor->ValMonChunk() != nullptr)
             speicher = extraktor->ValMonChunk()->LiefereVmcZu(k.Mode().GetString(), k.Channel().GetString(),
@@ -218,5 +243,10 @@ bool CDatenBoxZKT::DatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* ref
             *grenze = speicher->Grenze();
         zusatzMerker = true;
     }
+    CMessungReferenz* messung = referenz->Messung();
+    if (spektren != nullptr && spektren->HatChannelInfo() && !umgebung->HatKanalInfoBox(this, messung))
+        umgebung->KanalInfoBoxHinzufuegen(this, spektren, messung);
+    if (untertyp == 8 && !umgebung->HatSpeicherInfoBox(this, messung))
+        umgebung->SpeicherInfoBoxHinzufuegen(this, speicher, messung);
     return true;
 }

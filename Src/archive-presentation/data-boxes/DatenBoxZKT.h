@@ -6,6 +6,14 @@
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 
+#include "legacy/SigCurveList.h"
+
+#include "Sibrant/SigPairsList.h"
+
+#include <cstdint>
+
+class CKurvenLernWerkzeug;
+class CSigCurveArray;
 class CSigCurveExt;
 class CSigPairs;
 class CSignal;
@@ -55,13 +63,116 @@ public:
     // information named in the options, without a blank. Empty without options.
     CString KurvenLegende(CMessungReferenz const* messung, CSignal const* signal) const;
 
+    // One measurement's arrays for subtype 9, always from a freshly opened archive that is closed
+    // again: into `ziel` (true when it holds curves), or, without, into datenArray and grenzArray
+    // (the first limit row in grenzFarbe, zusatzMerker set), both named by the legend bits with
+    // the plot title for bit 1; true when datenArray holds curves.
+    bool ArrayDatenBeschaffen(CGtrExtraktor* extraktor, CDatenReferenz* referenz, CSigCurveArray* ziel);
+    // Curves of the second kind have no store: false.
+    bool Kurve2Beschaffen(CGtrExtraktor* extraktor, CDatenReferenz* referenz);
+
+    // Sorts the references, reads every visible reference's curve, point list and limits (flag 1
+    // only marked, flag 2 only unmarked measurements; 0x10 keeps the earlier curves and point
+    // lists), colours them and builds the arrays; spectrogram boxes read the focus measurement's
+    // arrays and, when all measurements are to be loaded, the others' into the pool. 0x20 on
+    // loaded data only recolours; 0x40 on evaluated spectrograms takes the evaluation. The count
+    // read; -1 when none was read and the filter left some out. The archive is closed after.
+    int Extrahieren(CGtrExtraktor* extraktor, int flags) override;
+    // The focus measurement's point list above its limit polygon or limit curve, or its curve
+    // above its limit curve; a value at its limit keeps it, a value not finite breaks it.
+    bool GrenzeVerletzt() override;
+
+    // Colours and states after marks or focus changed (flag 8: sorted anew, the lists following
+    // the new order); the number of references handled, -1 when the filter left out all.
+    int FarbenNachfuehren(int flags);
+    // The curves as rows of datenArray, their limits (or the curves) as rows of grenzArray, all
+    // of the longest curve's length; rows placed by measurement time with the time axis option.
+    bool KurvenArraysBilden();
+    bool KurvenArraysAuffrischen();
+    bool ArraysInDieListen();
+    // At least `anzahl` pool arrays; none in use.
+    void ArrayVorratAnlegen(unsigned anzahl);
+
+    // The entries of one measurement; the limit entry (null when missing) is looked up only when a
+    // place for it is given.
+    bool KurvenZurMessung(CMessungReferenz const* messung, CSigCurveExt** kurve, CSigCurveExt** grenze) const;
+    bool PaareZurMessung(CMessungReferenz const* messung, CSigPairs** paare, CSigPairs** grenzPaare) const;
+
+    // Enters the entries under the box's source id for the module's key (registered when it has
+    // none, unless flag 0x20 asks only to refresh; its earlier entries reset unless flag 0x10):
+    // curves, then point lists, each normal ungrouped, normal grouped, marked, focus; with flag 4
+    // and without 0x40 the limits (polygons when there are, else limit curves; with 0x100 only
+    // the last and the focus one); the evaluation when evaluated. Then title, legend and scale.
+    int SigCurvePlotBeliefern(CGSigCurvePlot* plot, int flags, CString schluessel) override;
+    // Through the window library: the curves, then the point lists, under the box's source id
+    // (registered when it has none, unless flag 0x20 asks only to refresh); no limits.
+    int ScopeBeliefern(CGnScope* scope, int flags, CString schluessel) override;
+    // Through the window library: datenArray titled by the plot title, with the limit array when
+    // flag 4 is on and the box has limits, the pool's arrays in use, and the section at the last
+    // focus row, else the last marked row. 0 without data.
+    int ArrayVisualizerBeliefern(CGArrayVisualizer* modul, int flags, CString schluessel) override;
+    int WeiteresModulBeliefern(CGraphMod* modul, int flags, CString schluessel) override;
+    // Plot messages: "BeginnKurvenPlotSelektion" removes the list's marks, "KurvenPlotSelektion"
+    // marks the selected entry and its measurement when the sender knows the box under that
+    // number (limits and entries without a reference are not selectable),
+    // "EndeKurvenPlotSelektion" shows the list page, "NeueArraySchnittKurve" (spectra) makes the
+    // cut curve's measurement the list's focus. Always 0.
+    long OnMessageFromGraphMod(unsigned long nummer, void* daten, wchar_t const* text, CGraphMod* sender) override;
+
+    // Status words of the entries: the low seven bits are the state, the limit bit marks limits.
+    enum Zustand : unsigned {
+        ZustandNormal = 0,
+        ZustandMarkiert = 1,
+        ZustandFokus = 2,
+        ZustandGrenze = 0x80
+    };
+
+    CSigCurveList kurven;
+    CSigCurveList grenzKurven;
+    CSigPairsList paare;
+    CSigPairsList grenzPaare;
+    // Owned; null until needed.
+    CSigCurveArray* datenArray = nullptr;
+    CSigCurveArray* grenzArray = nullptr;
+    bool alleArrays = false;
+    // The other measurements' arrays of a spectrogram box: arrayVorratGroesse owned arrays, the
+    // first arrayVorratBenutzt of them in use.
+    CSigCurveArray** arrayVorrat = nullptr;
+    uint32_t arrayVorratBenutzt = 0;
+    uint32_t arrayVorratGroesse = 0;
+    // The signal name of the first fetched point list or curve.
+    CString kurvenName;
     // The channel ratio of the spectra's store; the x factor of the curves when orders are scaled.
     float xSkalierung = 1.0f;
     // The largest x maximum of the curves of the last extraction.
     float xMaximum = 0.0f;
-    // The signal name of the first fetched point list or curve.
-    CString kurvenName;
-    bool alleArrays = false;
+    // The evaluation's tools and results; owned, null until evaluated.
+    CKurvenLernWerkzeug* lernWerkzeug = nullptr;
+    CSigCurveExt* auswerteKurve = nullptr;
+    CSigCurveExt* regressionsKurve = nullptr;
+    CSigCurveExt* regressionsKurveFest = nullptr;
+    CSigCurveExt* mittelwertKurve = nullptr;
+    CSigCurveExt* standardAbwKurve = nullptr;
+    CSigCurveExt* minimumKurve = nullptr;
+    CSigCurveExt* maximumKurve = nullptr;
+    CSigPairs* auswertePaare = nullptr;
+    CSigPairs* mittelwertPaare = nullptr;
+    CSigPairs* quadratSummePaare = nullptr;
+    CSigPairs* minimumPaare = nullptr;
+    CSigPairs* maximumPaare = nullptr;
+    CSigCurveArray* auswerteArray = nullptr;
     // The store's location text.
     CString ortText;
+
+private:
+    // The x factor of this extraction's curves.
+    float XFaktor() const;
+    // The name of both arrays by the legend bits.
+    CString ArrayLegende(CMessungReferenz const* messung) const;
+    // The legend; bit 1 gives the plot title when `titelAlsUrsprung`.
+    CString LegendeBilden(CMessungReferenz const* messung, CSignal const* signal, bool titelAlsUrsprung) const;
+    // Forgets the archive the extractor keeps open for curve fetches.
+    static void ArchivVergessen(CGtrExtraktor const* extraktor);
+    // State of a measurement: 1 marked, else 2 focus, else 0.
+    static unsigned ZustandVon(CMessungReferenz const* messung);
 };

@@ -1,6 +1,8 @@
 // Any bytes as an archive, fetched by a limit-curve box: the first byte picks the subtype (7 to
 // 10), the next four the position of the measurement's chunk, the rest is the archive file. The
 // fetch is run twice (the second reuses the open archive); what it hands back is read through.
+// Then the box extracts (spectrogram arrays for subtype 9), checks its limit and its entries and
+// arrays are read through.
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
 #include "archive/CurveStore.h"
@@ -9,6 +11,7 @@
 #include "archive/MessungReferenz.h"
 #include "archive/StoreModule.h"
 
+#include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
@@ -94,5 +97,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     box.DatenBeschaffen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     extraktor.ArchivSchliessen();
+    try {
+        box.Extrahieren(&extraktor, 0);
+    } catch (CStorageException const&) {
+        if (extraktor.IstOffen())
+            std::abort();
+    }
+    if (extraktor.IstOffen())
+        std::abort();
+    summe = summe + (box.GrenzeVerletzt() ? 1.0f : 0.0f);
+    for (CSigCurveList const* liste : {&box.kurven, &box.grenzKurven})
+        for (POSITION position = liste->GetHeadPosition(); position != nullptr;)
+            summe = summe + Durchlesen(liste->GetNext(position), nullptr);
+    for (CSigPairsList const* liste : {&box.paare, &box.grenzPaare})
+        for (POSITION position = liste->GetHeadPosition(); position != nullptr;)
+            summe = summe + Durchlesen(nullptr, liste->GetNext(position));
+    for (CSigCurveArray const* array : {box.datenArray, box.grenzArray})
+        if (array != nullptr)
+            for (unsigned i = 0; i < array->ALen(); ++i)
+                summe = summe + Durchlesen(array->Kurve(i), nullptr);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
+#include "archive-presentation/PellionStrings.h"
 
 #include "PellionTestSupport.h"
 #include "SeaTestSupport.h"
@@ -14,6 +15,7 @@
 #include "archive/StoreModule.h"
 #include "archive/ValMonStore.h"
 
+#include "Sibrant/SigCurveArray.h"
 #include "Sibrant/SigCurveExt.h"
 #include "Sibrant/SigPairs.h"
 
@@ -24,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -125,12 +128,16 @@ CSigPairs Paare(unsigned anzahl, float skala) {
     return paare;
 }
 
-// One archived test: spectra K1 (scale `skala`, with a limit of twice it when `grenze`) and K2,
-// and a value-monitor track of point lists on K1 (a limit polygon with `grenze`).
-void MessungSchreiben(CFile& datei, float skala, bool grenze) {
+// One archived test: spectra K1 (scale `skala` over x 0..50 skala, with a limit of twice it when
+// `grenze`) and K2, and a value-monitor track of point lists on K1 (a limit polygon with
+// `grenze`); with `zeilen`, a spectrogram on K1 of that many rows of 32 lines, row r all
+// 10 skala + r, dated r, with a limit array of 100 skala.
+void MessungSchreiben(CFile& datei, float skala, bool grenze, unsigned zeilen = 0) {
     cairnel_test::ArchiveTree baum;
     baum.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"", L"S");
-    CSigCurveExt const spektrum = Spektrum(64, skala);
+    CSigCurveExt spektrum = Spektrum(64, skala);
+    spektrum.SetXMinMax(0, 50 * skala);
+    spektrum.SetVIMinMax(0, 63);
     CSigCurveExt const limit = Spektrum(64, 2 * skala);
     baum.spectra->LiefereMccZu(L"Hochlauf", L"K1", L"Lager", L"Spec", L"Max", L"")
         ->FillDataContent(&spektrum, grenze ? &limit : nullptr);
@@ -140,6 +147,28 @@ void MessungSchreiben(CFile& datei, float skala, bool grenze) {
     CSigPairs const polygon = Paare(3, 10 * skala);
     baum.tracks->LiefereVmcZu(L"Hochlauf", L"K1", L"Lager", L"", L"", L"")
         ->FillDataContent(&paare, grenze ? &polygon : nullptr, nullptr, nullptr);
+    if (zeilen > 0) {
+        CSigCurveArray array{static_cast<int>(zeilen)};
+        CSigCurveArray grenzen{static_cast<int>(zeilen)};
+        for (unsigned r = 0; r < zeilen; ++r) {
+            CSigCurveExt zeile(32);
+            zeile.SetXMinMax(0, 320);
+            zeile.SetVIMinMax(0, 31);
+            for (unsigned i = 0; i < 32; ++i)
+                zeile.FData()[i] = 10 * skala + float(r);
+            zeile.Date(float(r));
+            r == 0 ? array.ErsteKurve(&zeile) : array.WeitereKurve(&zeile, 0);
+            for (unsigned i = 0; i < 32; ++i)
+                zeile.FData()[i] = 100 * skala;
+            r == 0 ? grenzen.ErsteKurve(&zeile) : grenzen.WeitereKurve(&zeile, 0);
+            array.TPos(r, float(r));
+            grenzen.TPos(r, float(r));
+        }
+        array.KurvenKomplett(0);
+        grenzen.KurvenKomplett(0);
+        baum.tracks->LiefereVmsZu(L"Hochlauf", L"K1", L"Lager", L"Spec", L"Max", L"")
+            ->FillDataContent(&array, &grenzen);
+    }
     cairnel_test::WriteTree(baum, datei);
 }
 
@@ -175,15 +204,15 @@ protected:
         dateiB = ordner.File("B.mzq");
         {
             CFile a(dateiA, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(a, 1.0f, true);
-            MessungSchreiben(a, 2.0f, false);
+            MessungSchreiben(a, 1.0f, true, zeilen[0]);
+            MessungSchreiben(a, 2.0f, false, zeilen[1]);
             CFile b(dateiB, CFile::modeCreate | CFile::modeWrite);
-            MessungSchreiben(b, 3.0f, true);
+            MessungSchreiben(b, 3.0f, true, zeilen[2]);
         }
         positionenA = Positionen(dateiA);
         positionenB = Positionen(dateiB);
-        ASSERT_EQ(positionenA.size(), 4u);
-        ASSERT_EQ(positionenB.size(), 2u);
+        ASSERT_EQ(positionenA.size(), 4u + (zeilen[0] > 0) + (zeilen[1] > 0));
+        ASSERT_EQ(positionenB.size(), 2u + (zeilen[2] > 0));
         praesentation.extraktor = &extraktor;
         wurzel.umgebung = &praesentation;
         box.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
@@ -205,6 +234,19 @@ protected:
         box.DatenBeschaffen(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
     }
 
+    // The archive of testdata/fetch-throws.bin (a track whose information chunk the reader refuses
+    // at 459), past the fuzz target's first five bytes; empty when it cannot be had.
+    CString KaputtesArchiv() {
+        std::ifstream ein(pelliontest::TestDaten("fetch-throws.bin"), std::ios::binary);
+        std::vector<char> const bytes((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
+        if (bytes.size() <= 5)
+            return CString();
+        CString const kaputt = ordner.File("kaputt.mzq");
+        std::ofstream aus(platform::ToUtf8(kaputt), std::ios::binary);
+        aus.write(bytes.data() + 5, std::streamsize(bytes.size() - 5));
+        return kaputt;
+    }
+
     // A reference of measurement i standing at the chunk of `typ` of test `test` in its file.
     CDatenReferenz* Referenz(int i, int test, char const* typ) {
         auto& positionen = i < 2 ? positionenA : positionenB;
@@ -212,6 +254,8 @@ protected:
         return referenz;
     }
 
+    // Spectrogram rows per measurement; none by default.
+    unsigned zeilen[3] = {0, 0, 0};
     seatest::TempFolder ordner;
     CString dateiA, dateiB;
     std::map<std::string, uint64_t> positionenA, positionenB;
@@ -377,14 +421,8 @@ TEST_F(DatenBeschaffenTest, FailuresFetchNothing) {
 // A track whose information chunk the reader refuses with an exception (found by the fuzz
 // target): first byte and position as the fuzz target takes them, then the archive.
 TEST_F(DatenBeschaffenTest, ReaderExceptionClosesTheArchive) {
-    std::ifstream ein(pelliontest::TestDaten("fetch-throws.bin"), std::ios::binary);
-    std::vector<char> const bytes((std::istreambuf_iterator<char>(ein)), std::istreambuf_iterator<char>());
-    ASSERT_GT(bytes.size(), 5u);
-    CString const kaputt = ordner.File("kaputt.mzq");
-    {
-        std::ofstream aus(platform::ToUtf8(kaputt), std::ios::binary);
-        aus.write(bytes.data() + 5, std::streamsize(bytes.size() - 5));
-    }
+    CString const kaputt = KaputtesArchiv();
+    ASSERT_FALSE(kaputt.IsEmpty());
     box.UntertypSetzen(8);
     CDatenReferenz* referenz = Referenz(0, 0, "GtVC");
     referenz->StartImFile(459);
@@ -398,6 +436,521 @@ TEST_F(DatenBeschaffenTest, ReaderExceptionClosesTheArchive) {
     box.datenQuinter = box.quinter;
     EXPECT_TRUE(box.DatenBeschaffen(&extraktor, Referenz(2, 0, "GtVC"), &kurve, nullptr, &paare, nullptr));
     EXPECT_EQ(extraktor.Pfad(), dateiB);
+}
+
+// Three measurements in two files: 0 marked (SN-0), 1 with the focus (SN-1, no limit), 2 in
+// group 3 (SN-2); legends by serial number; the presentation's colours of TestPraesentation.
+class ExtraktionTest : public DatenBeschaffenTest {
+protected:
+    void SetUp() override {
+        DatenBeschaffenTest::SetUp();
+        praesentation.optionen = &optionen;
+        optionen.kurvenSeite.ursprungsbezeichnung = 0;
+        optionen.kurvenSeite.seriennummer = 1;
+        optionen.FlagsBerechnen();
+        int64_t const zeiten[3] = {1700000000, 1700000010, 1700000030};
+        for (int i = 0; i < 3; ++i)
+            messungen[i]->EigenschaftenSetzen(zeiten[i], CString(L"SN-") + wchar_t(L'0' + i), L"Typ", L"", L"", L"");
+        messungen[0]->Markieren(true);
+        messungen[1]->FokusSetzen(true);
+        messungen[2]->GruppeSetzen(3);
+        for (int i = 0; i < 3; ++i)
+            Referenz(i, i == 2 ? 0 : i, typ);
+    }
+
+    // The entries of `liste` as (serial number, colour, status, scale factor or legend).
+    template <class Liste>
+    std::vector<std::string> Eintraege(Liste& liste) {
+        std::vector<std::string> ergebnis;
+        for (POSITION position = liste.GetHeadPosition(); position != nullptr;) {
+            CSignal* eintrag = liste.GetNext(position);
+            auto const* referenz = static_cast<CDatenReferenz const*>(eintrag->ExtData());
+            std::string text = referenz != nullptr ? platform::ToUtf8(referenz->Messung()->Seriennummer()) : "-";
+            text += " " + std::to_string(eintrag->Color()) + " " + std::to_string(eintrag->SigType()) + " '" +
+                    platform::ToUtf8(eintrag->ExtName()) + "'";
+            ergebnis.push_back(text);
+        }
+        return ergebnis;
+    }
+
+    char const* typ = "GtMC";
+    CDarstellOptionen optionen;
+};
+
+TEST_F(ExtraktionTest, SpectraColouredByStateWithLimitsAndArrays) {
+    optionen.kurvenSeite.ordnungenSkalieren = 1;
+    optionen.FlagsBerechnen();
+    box.xSkalierung = 2.5f;
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_TRUE(box.geladen);
+    EXPECT_TRUE(box.zusatzMerker);
+    EXPECT_EQ(box.zusatzFarbe, 14u);
+    EXPECT_EQ(box.kurvenName, L"Spektrum");
+    // Marked 14 and state 1, focus 13 and 2, group 3's colour 23 and 0; limits: the marked one's
+    // highlighted 12, the group's second colour 43, state | 0x80.
+    EXPECT_EQ(Eintraege(box.kurven),
+              (std::vector<std::string>{"SN-0 14 1 'SN-0 '", "SN-1 13 2 'SN-1 '", "SN-2 23 0 'SN-2 '"}));
+    EXPECT_EQ(Eintraege(box.grenzKurven), (std::vector<std::string>{"SN-0 12 129 'SN-0 '", "SN-2 43 128 'SN-2 '"}));
+    EXPECT_TRUE(box.paare.IstLeer());
+    EXPECT_TRUE(box.grenzPaare.IstLeer());
+    float const skalen[3] = {1, 2, 3};
+    int i = 0;
+    for (POSITION position = box.kurven.GetHeadPosition(); position != nullptr; ++i) {
+        CSigCurveExt const* kurve = box.kurven.GetNext(position);
+        EXPECT_FLOAT_EQ(kurve->ScaleFactor(), 2.5f);
+        EXPECT_FLOAT_EQ(kurve->XMax(), 50 * skalen[i]);
+        EXPECT_NEAR(kurve->FData()[12], 12 * skalen[i], 0.05f * skalen[i]);
+    }
+    EXPECT_FLOAT_EQ(box.grenzKurven.GetHead() != nullptr
+                        ? box.grenzKurven.GetAt(box.grenzKurven.GetHeadPosition())->ScaleFactor()
+                        : 0,
+                    2.5f);
+    EXPECT_FLOAT_EQ(box.xMaximum, 150.0f);
+    // The archive is closed after the run.
+    EXPECT_FALSE(extraktor.IstOffen());
+
+    // Rows in reference order at 0, 1, 2, named by serial number; the limit rows are the limits
+    // or, for the measurement without, its curve.
+    ASSERT_NE(box.datenArray, nullptr);
+    ASSERT_NE(box.grenzArray, nullptr);
+    ASSERT_EQ(box.datenArray->ALen(), 3u);
+    ASSERT_EQ(box.grenzArray->ALen(), 3u);
+    // Counted rows ("n").
+    EXPECT_EQ(box.datenArray->TUnit().unit(), unsigned(CMeasuringUnit::muCount));
+    for (unsigned r = 0; r < 3; ++r) {
+        CSigCurveExt const* zeile = box.datenArray->Kurve(r);
+        CSigCurveExt const* grenze = box.grenzArray->Kurve(r);
+        ASSERT_NE(zeile, nullptr);
+        ASSERT_NE(grenze, nullptr);
+        EXPECT_FLOAT_EQ(zeile->Date(), float(r));
+        EXPECT_FLOAT_EQ(grenze->Date(), float(r));
+        EXPECT_EQ(zeile->ExtName(), CString(L"SN-") + wchar_t(L'0' + r));
+        EXPECT_EQ(zeile->ExtData(), box.DRefZurMessung(messungen[r]));
+        EXPECT_EQ(zeile->DLen(), 64u);
+        EXPECT_NEAR(zeile->FData()[12], 12 * skalen[r], 0.05f * skalen[r]);
+        float const grenzSkala = r == 1 ? 1.0f : 2.0f;
+        EXPECT_NEAR(grenze->FData()[12], grenzSkala * 12 * skalen[r], 0.1f * skalen[r]) << r;
+        EXPECT_EQ(grenze->SigType(), r == 1 ? 2u : (r == 0 ? 129u : 128u));
+    }
+
+    // Entries of one measurement; the limit only where asked.
+    CSigCurveExt* kurve = nullptr;
+    CSigCurveExt* grenze = nullptr;
+    ASSERT_TRUE(box.KurvenZurMessung(messungen[2], &kurve, &grenze));
+    EXPECT_EQ(kurve->ExtName(), L"SN-2 ");
+    ASSERT_NE(grenze, nullptr);
+    EXPECT_EQ(grenze->SigType(), 128u);
+    ASSERT_TRUE(box.KurvenZurMessung(messungen[1], &kurve, &grenze));
+    EXPECT_EQ(grenze, nullptr);
+    EXPECT_TRUE(box.KurvenZurMessung(messungen[0], &kurve, nullptr));
+    CSigPairs* punkte = nullptr;
+    EXPECT_FALSE(box.PaareZurMessung(messungen[0], &punkte, nullptr));
+    CMessungReferenz* fremde = sammlung.NeueMessung();
+    EXPECT_FALSE(box.KurvenZurMessung(fremde, &kurve, &grenze));
+
+    // The data page got a channel-information box per measurement, from the spectra's store.
+    ASSERT_EQ(praesentation.kanalInfos.size(), 3u);
+    for (int m = 0; m < 3; ++m) {
+        EXPECT_EQ(praesentation.kanalInfos[size_t(m)].box, &box);
+        EXPECT_EQ(praesentation.kanalInfos[size_t(m)].messung, messungen[m]);
+        EXPECT_EQ(praesentation.kanalInfos[size_t(m)].kanal, L"K1");
+    }
+    EXPECT_TRUE(praesentation.speicherInfos.empty());
+
+    // Orders not scaled: factor 1. The page has its boxes now: none added.
+    optionen.kurvenSeite.ordnungenSkalieren = 0;
+    optionen.FlagsBerechnen();
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_EQ(praesentation.kanalInfos.size(), 3u);
+    EXPECT_FLOAT_EQ(box.kurven.GetAt(box.kurven.GetHeadPosition())->ScaleFactor(), 1.0f);
+    EXPECT_TRUE(meldungen.empty());
+}
+
+TEST_F(ExtraktionTest, FiltersAndRecolouring) {
+    struct Fall {
+        int flags;
+        unsigned marked;  // which measurements are marked, as bits
+        int anzahl;
+        std::vector<std::string> serien;
+    };
+    Fall const faelle[] = {
+        {1, 0b001, 1, {"SN-0"}}, {2, 0b001, 2, {"SN-1", "SN-2"}}, {1, 0b000, -1, {}},
+        {2, 0b111, -1, {}},      {1, 0b110, 2, {"SN-1", "SN-2"}}, {0, 0b000, 3, {"SN-0", "SN-1", "SN-2"}},
+    };
+    for (Fall const& fall : faelle) {
+        for (int i = 0; i < 3; ++i)
+            messungen[i]->Markieren((fall.marked >> i) & 1);
+        EXPECT_EQ(box.Extrahieren(&extraktor, fall.flags), fall.anzahl) << fall.flags << " " << fall.marked;
+        std::vector<std::string> serien;
+        for (POSITION position = box.kurven.GetHeadPosition(); position != nullptr;)
+            serien.push_back(
+                platform::ToUtf8(static_cast<CDatenReferenz const*>(box.kurven.GetNext(position)->ExtData())
+                                     ->Messung()
+                                     ->Seriennummer()));
+        EXPECT_EQ(serien, fall.serien) << fall.flags << " " << fall.marked;
+    }
+    // Flag 0x10 keeps the earlier curves.
+    messungen[0]->Markieren(true);
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0x10 | 1), 1);
+    EXPECT_EQ(box.kurven.Anzahl(), 4);
+
+    // Loaded data with 0x20: only recoloured, the archives not read (they are gone).
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    std::filesystem::remove(platform::ToUtf8(dateiA));
+    std::filesystem::remove(platform::ToUtf8(dateiB));
+    messungen[0]->Markieren(false);
+    messungen[1]->FokusSetzen(false);
+    messungen[2]->FokusSetzen(true);
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0x20), 3);
+    EXPECT_EQ(Eintraege(box.kurven),
+              (std::vector<std::string>{"SN-0 15 0 'SN-0 '", "SN-1 15 0 'SN-1 '", "SN-2 13 2 'SN-2 '"}));
+    // Out of the group's colours for the limit: the focus one highlighted.
+    EXPECT_EQ(Eintraege(box.grenzKurven), (std::vector<std::string>{"SN-0 11 128 'SN-0 '", "SN-2 12 130 'SN-2 '"}));
+    // The arrays follow.
+    ASSERT_EQ(box.datenArray->ALen(), 3u);
+    EXPECT_EQ(box.datenArray->Kurve(2)->SigType(), 2u);
+    EXPECT_EQ(box.datenArray->Kurve(2)->Color(), 13);
+    // Recolouring with a filter leaving out all.
+    EXPECT_EQ(box.FarbenNachfuehren(1), -1);
+    // Without the flag the data are read again: nothing there now.
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 0);
+    EXPECT_TRUE(box.kurven.IstLeer());
+}
+
+TEST_F(ExtraktionTest, ReorderedRecolouringMovesEntries) {
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    // Sorted ascending by serial number (column 1), whatever direction the box had.
+    messungen[0]->EigenschaftenSetzen(1700000000, L"SN-9", L"Typ", L"", L"", L"");
+    box.datenReferenzBox->Sortieren(-1, 0);
+    praesentation.sortierung = 1;
+    EXPECT_EQ(box.FarbenNachfuehren(8), 3);
+    std::vector<std::string> serien;
+    for (int index = box.datenReferenzBox->ErsterSichtbarerIndex(); index >= 0;)
+        serien.push_back(
+            platform::ToUtf8(box.datenReferenzBox->NaechsteSichtbareReferenz(index)->Messung()->Seriennummer()));
+    std::vector<std::string> eintraege;
+    for (POSITION position = box.kurven.GetHeadPosition(); position != nullptr;)
+        eintraege.push_back(platform::ToUtf8(
+            static_cast<CDatenReferenz const*>(box.kurven.GetNext(position)->ExtData())->Messung()->Seriennummer()));
+    EXPECT_EQ(serien, (std::vector<std::string>{"SN-1", "SN-2", "SN-9"}));
+    EXPECT_EQ(eintraege, serien);
+    ASSERT_EQ(box.datenArray->ALen(), 3u);
+    EXPECT_EQ(platform::ToUtf8(box.datenArray->Kurve(0)->ExtName()), serien[0]);
+}
+
+TEST_F(ExtraktionTest, RowsPlacedByMeasurementTime) {
+    optionen.spektrogrammSeite.zeitachse = 1;
+    struct Fall {
+        int64_t zeiten[3];
+        float koordinaten[3];
+    };
+    // Per measurement: (t - earliest) * rows / span; a span of 0 puts all at 0.
+    Fall const faelle[] = {
+        {{1700000000, 1700000010, 1700000030}, {0.0f, 1.0f, 3.0f}},
+        {{1700000000, 1700000000, 1700000000}, {0.0f, 0.0f, 0.0f}},
+        {{1700000060, 1700000000, 1700000030}, {3.0f, 0.0f, 1.5f}},
+        {{1700000060, 1700000000, 1700000030}, {3.0f, 0.0f, 1.5f}},
+    };
+    int durchgang = 0;
+    for (Fall const& fall : faelle) {
+        for (int i = 0; i < 3; ++i)
+            messungen[i]->EigenschaftenSetzen(fall.zeiten[i], CString(L"SN-") + wchar_t(L'0' + i), L"Typ", L"", L"",
+                                              L"");
+        // The last pass sorts by serial number, descending: not by time.
+        if (++durchgang == 4) {
+            praesentation.sortierung = 1;
+            box.datenReferenzBox->Sortieren(1, 0);
+        }
+        ASSERT_EQ(box.Extrahieren(&extraktor, 0), 3);
+        for (unsigned r = 0; r < 3; ++r) {
+            auto const* referenz = static_cast<CDatenReferenz const*>(box.datenArray->Kurve(r)->ExtData());
+            ASSERT_NE(referenz, nullptr);
+            int const messung =
+                int(std::find(std::begin(messungen), std::end(messungen), referenz->Messung()) - std::begin(messungen));
+            ASSERT_LT(messung, 3);
+            EXPECT_FLOAT_EQ(box.datenArray->Kurve(r)->Date(), fall.koordinaten[messung]) << durchgang << " " << r;
+            EXPECT_GE(box.datenArray->Kurve(r)->Date(), 0.0f);
+        }
+    }
+}
+
+TEST_F(ExtraktionTest, GroupingLevelAndNoReferences) {
+    CDatenBoxZKT ebene;
+    ebene.Initialisieren(&sammlung, CDatenBox::TypZKT, 0);
+    EXPECT_EQ(ebene.Extrahieren(nullptr, 0), 1);
+    CDatenBoxZKT leer;
+    leer.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+    leer.wurzel = &wurzel;
+    EXPECT_EQ(leer.Extrahieren(&extraktor, 0), 0);
+    EXPECT_FALSE(extraktor.IstOffen());
+    // A subtype without a store: reported per measurement, nothing fetched.
+    box.untertyp = 10;
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 0);
+    EXPECT_EQ(meldungen.size(), 3u);
+}
+
+class KurvenExtraktionTest : public ExtraktionTest {
+protected:
+    void SetUp() override {
+        typ = "GtVC";
+        ExtraktionTest::SetUp();
+        box.UntertypSetzen(8);
+        box.TexteSetzen(L"Hochlauf", L"", L"K1", L"Lager", L"");
+        box.datenQuinter = box.quinter;
+    }
+};
+
+// A reader exception during the run: the archive is closed and the exception passes on; the
+// next run reads again.
+TEST_F(KurvenExtraktionTest, ReaderExceptionClosesTheArchiveAndPassesOn) {
+    CString const kaputt = KaputtesArchiv();
+    ASSERT_FALSE(kaputt.IsEmpty());
+    // The second measurement stands in the damaged file.
+    praesentation.archive[messungen[1]] = kaputt;
+    box.DRefZurMessung(messungen[1])->StartImFile(459);
+    EXPECT_THROW(box.Extrahieren(&extraktor, 0), CStorageException);
+    EXPECT_FALSE(extraktor.IstOffen());
+    praesentation.archive[messungen[1]] = dateiA;
+    box.DRefZurMessung(messungen[1])->StartImFile(positionenA.at("1|GtVC"));
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_FALSE(extraktor.IstOffen());
+}
+
+TEST_F(KurvenExtraktionTest, PointListsAndPolygons) {
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_TRUE(box.kurven.IstLeer());
+    EXPECT_EQ(Eintraege(box.paare),
+              (std::vector<std::string>{"SN-0 14 1 'SN-0 '", "SN-1 13 2 'SN-1 '", "SN-2 23 0 'SN-2 '"}));
+    EXPECT_EQ(Eintraege(box.grenzPaare), (std::vector<std::string>{"SN-0 12 129 'SN-0 '", "SN-2 43 128 'SN-2 '"}));
+    EXPECT_TRUE(box.grenzKurven.IstLeer());
+    // Curves boxes build no arrays.
+    EXPECT_TRUE(box.datenArray == nullptr || box.datenArray->ALen() == 0);
+    CSigPairs* punkte = nullptr;
+    CSigPairs* polygon = nullptr;
+    ASSERT_TRUE(box.PaareZurMessung(messungen[2], &punkte, &polygon));
+    EXPECT_EQ(punkte->NPaare(), 5u);
+    EXPECT_FLOAT_EQ(punkte->Wert(4), 12.0f);
+    ASSERT_NE(polygon, nullptr);
+    EXPECT_FLOAT_EQ(polygon->Wert(2), 60.0f);
+    EXPECT_FALSE(box.KurvenZurMessung(messungen[2], nullptr, nullptr));
+    // Store-information boxes, once per measurement; no channel information for curves.
+    ASSERT_EQ(praesentation.speicherInfos.size(), 3u);
+    EXPECT_EQ(praesentation.speicherInfos[1].messung, messungen[1]);
+    EXPECT_EQ(praesentation.speicherInfos[1].kanal, L"K1");
+    EXPECT_TRUE(praesentation.kanalInfos.empty());
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_EQ(praesentation.speicherInfos.size(), 3u);
+}
+
+// A curve without a point list: below 10 000 points it becomes a point list, from there on a
+// curve.
+TEST_F(KurvenExtraktionTest, LongCurvesStayCurves) {
+    for (unsigned punkte : {9999u, 10000u}) {
+        CString const pfad = ordner.File("lang.mzq");
+        {
+            CFile datei(pfad, CFile::modeCreate | CFile::modeWrite);
+            cairnel_test::ArchiveTree baum;
+            baum.main->MessungDatenSetzen(1700000000, L"Typ", L"", L"", L"S");
+            CSigCurveExt kurve = Spektrum(punkte, 1.0f);
+            kurve.SetXMinMax(0, float(punkte));
+            kurve.SetVIMinMax(0, int(punkte) - 1);
+            baum.tracks->LiefereVmcZu(L"Hochlauf", L"K1", L"Lager", L"", L"", L"")
+                ->FillDataContent(nullptr, nullptr, &kurve, nullptr);
+            cairnel_test::WriteTree(baum, datei);
+        }
+        auto const positionen = Positionen(pfad);
+        CDatenBoxZKT lang;
+        lang.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
+        lang.wurzel = &wurzel;
+        lang.TexteSetzen(L"Hochlauf", L"", L"K1", L"Lager", L"");
+        lang.datenQuinter = lang.quinter;
+        lang.NeueReferenz(messungen[2], positionen.at("0|GtVC"));
+        praesentation.archive[messungen[2]] = pfad;
+        ASSERT_EQ(lang.Extrahieren(&extraktor, 0), 1) << punkte;
+        if (punkte < 10000) {
+            ASSERT_EQ(lang.paare.Anzahl(), 1u);
+            EXPECT_TRUE(lang.kurven.IstLeer());
+            EXPECT_EQ(lang.paare.GetAt(lang.paare.GetHeadPosition())->NPaare(), punkte);
+        } else {
+            EXPECT_TRUE(lang.paare.IstLeer());
+            ASSERT_EQ(lang.kurven.Anzahl(), 1);
+            EXPECT_EQ(lang.kurven.GetAt(lang.kurven.GetHeadPosition())->DLen(), punkte);
+        }
+        std::filesystem::remove(platform::ToUtf8(pfad));
+    }
+}
+
+class SpektrogrammExtraktionTest : public ExtraktionTest {
+protected:
+    void SetUp() override {
+        typ = "GtVs";
+        zeilen[0] = 4;
+        zeilen[1] = 5;
+        zeilen[2] = 6;
+        ExtraktionTest::SetUp();
+        box.UntertypSetzen(9);
+    }
+};
+
+TEST_F(SpektrogrammExtraktionTest, FocusArraysAndThePool) {
+    // The focus measurement (1) has 5 rows: no note.
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 1);
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_FALSE(extraktor.IstOffen());
+    ASSERT_NE(box.datenArray, nullptr);
+    ASSERT_EQ(box.datenArray->ALen(), 5u);
+    EXPECT_TRUE(box.zusatzMerker);
+    for (unsigned r = 0; r < 5; ++r) {
+        EXPECT_FLOAT_EQ(box.datenArray->Kurve(r)->Date(), float(r));
+        EXPECT_NEAR(box.datenArray->Kurve(r)->FData()[3], 20.0f + float(r), 0.2f);
+    }
+    ASSERT_EQ(box.grenzArray->ALen(), 5u);
+    EXPECT_EQ(box.grenzArray->Kurve(0)->Color(), 1);
+    EXPECT_NEAR(box.grenzArray->Kurve(0)->FData()[0], 200.0f, 1.0f);
+    // Legend: the serial number.
+    EXPECT_EQ(box.datenArray->Name(), L"SN-1 ");
+    EXPECT_EQ(box.grenzArray->Name(), L"SN-1 ");
+    // The rows are the lists' entries too.
+    EXPECT_EQ(box.kurven.Anzahl(), 5);
+    EXPECT_EQ(box.grenzKurven.Anzahl(), 5);
+    EXPECT_EQ(box.arrayVorratBenutzt, 0u);
+
+    // Bit 1 names the arrays by the plot title.
+    optionen.kurvenSeite.ursprungsbezeichnung = 1;
+    optionen.FlagsBerechnen();
+    box.name = L"Pegel";
+    // All measurements: the others' arrays in the pool, in reference order, in their curve colours.
+    optionen.spektrogrammSeite.alleMessungenLaden = 1;
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 1);
+    EXPECT_TRUE(box.alleArrays);
+    EXPECT_EQ(box.datenArray->Name(), L"Pegel SN-1 ");
+    ASSERT_EQ(box.arrayVorratBenutzt, 2u);
+    EXPECT_GE(box.arrayVorratGroesse, 3u);
+    unsigned const laengen[2] = {4, 6};
+    int const farben[2] = {14, 23};
+    for (unsigned a = 0; a < 2; ++a) {
+        CSigCurveArray const* array = box.arrayVorrat[a];
+        ASSERT_EQ(array->ALen(), laengen[a]);
+        for (unsigned r = 0; r < array->ALen(); ++r) {
+            EXPECT_EQ(array->Kurve(r)->Color(), farben[a]);
+            EXPECT_FLOAT_EQ(array->Kurve(r)->Date(), float(r));
+        }
+    }
+    // A measurement whose file is missing gives its pool array back.
+    CSigCurveArray* erstes = box.arrayVorrat[0];
+    praesentation.archive[messungen[0]] = ordner.File("fehlt.mzq");
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 1);
+    EXPECT_EQ(box.arrayVorratBenutzt, 1u);
+    EXPECT_EQ(box.arrayVorrat[0], erstes);
+    EXPECT_EQ(box.arrayVorrat[0]->ALen(), 6u);
+
+    // A focus with 4 rows: the note, once.
+    messungen[1]->FokusSetzen(false);
+    messungen[0]->FokusSetzen(true);
+    praesentation.archive[messungen[0]] = dateiA;
+    optionen.spektrogrammSeite.alleMessungenLaden = 0;
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 1);
+    ASSERT_EQ(meldungen.size(), 1u);
+    EXPECT_EQ(meldungen[0], platform::ToUtf8(PellionLoadString(132)));
+    EXPECT_EQ(box.arrayVorratBenutzt, 0u);
+
+    // Evaluated with 0x40: the evaluation becomes the data, the limits go.
+    box.ausgewertet = true;
+    box.auswerteArray = new CSigCurveArray(*box.datenArray);
+    box.auswerteArray->Expandieren(2);
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0x40), 1);
+    EXPECT_EQ(box.datenArray->ALen(), 2u);
+    EXPECT_EQ(box.grenzArray->ALen(), 0u);
+}
+
+TEST(DatenBoxZKT, PoolGrowsKeepingItsArrays) {
+    CDatenBoxZKT box;
+    box.ArrayVorratAnlegen(2);
+    ASSERT_EQ(box.arrayVorratGroesse, 2u);
+    CSigCurveArray* erste[2] = {box.arrayVorrat[0], box.arrayVorrat[1]};
+    box.arrayVorratBenutzt = 2;
+    box.ArrayVorratAnlegen(1);
+    EXPECT_EQ(box.arrayVorratGroesse, 2u);
+    EXPECT_EQ(box.arrayVorratBenutzt, 0u);
+    box.ArrayVorratAnlegen(5);
+    ASSERT_EQ(box.arrayVorratGroesse, 5u);
+    EXPECT_EQ(box.arrayVorrat[0], erste[0]);
+    EXPECT_EQ(box.arrayVorrat[1], erste[1]);
+    for (unsigned i = 2; i < 5; ++i) {
+        ASSERT_NE(box.arrayVorrat[i], nullptr);
+        EXPECT_EQ(box.arrayVorrat[i]->ALen(), 0u);
+    }
+}
+
+// The focus measurement's data against its limit: a value at its limit keeps it.
+TEST(DatenBoxZKT, LimitViolationOfTheFocusMeasurement) {
+    CMessungReferenzSammlung sammlung;
+    CMessungReferenz* fokus = sammlung.NeueMessung();
+    fokus->FokusSetzen(true);
+    CMessungReferenz* andere = sammlung.NeueMessung();
+    auto kurve = [](float wert, float spitze) {
+        CSigCurveExt k(11);
+        k.SetXMinMax(0, 10);
+        k.SetVIMinMax(0, 10);
+        for (unsigned i = 0; i < 11; ++i)
+            k.FData()[i] = wert;
+        k.FData()[5] = spitze;
+        return k;
+    };
+    auto paare = [](float wert, float spitze) {
+        CSigPairs p;
+        for (unsigned i = 0; i <= 10; i += 2)
+            p.NeuesPaar(float(i), i == 6 ? spitze : wert);
+        return p;
+    };
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    struct Fall {
+        char const* art;  // "kk" curve/limit curve, "pp" list/polygon, "pk" list/limit curve
+        float spitze;
+        bool verletzt;
+    };
+    Fall const faelle[] = {
+        {"kk", 4.0f, false}, {"kk", 5.0f, false}, {"kk", 5.5f, true}, {"kk", nan, true},
+        {"pp", 4.0f, false}, {"pp", 5.0f, false}, {"pp", 5.5f, true}, {"pp", nan, true},
+        {"pk", 4.0f, false}, {"pk", 5.0f, false}, {"pk", 5.5f, true}, {"pk", nan, true},
+    };
+    for (Fall const& fall : faelle) {
+        CDatenBoxZKT box;
+        box.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
+        CDatenReferenz* anderer = box.NeueReferenz(andere, 0);
+        CDatenReferenz* referenz = box.NeueReferenz(fokus, 0);
+        std::string const art = fall.art;
+        // The other measurement far above its limit does not count.
+        CSigCurveExt const hoch = kurve(100, 100);
+        box.kurven.NeueKurve(&hoch)->SetExtData(anderer);
+        CSigCurveExt const tief = kurve(0, 0);
+        box.grenzKurven.NeueKurve(&tief)->SetExtData(anderer);
+        if (art == "kk") {
+            CSigCurveExt const daten = kurve(1, fall.spitze);
+            box.kurven.NeueKurve(&daten)->SetExtData(referenz);
+        } else {
+            CSigPairs const daten = paare(1, fall.spitze);
+            box.paare.NeuesObjekt(&daten)->SetExtData(referenz);
+        }
+        if (art == "pp") {
+            CSigPairs const grenze = paare(5, 5);
+            box.grenzPaare.NeuesObjekt(&grenze)->SetExtData(referenz);
+        } else {
+            CSigCurveExt const grenze = kurve(5, 5);
+            box.grenzKurven.NeueKurve(&grenze)->SetExtData(referenz);
+        }
+        EXPECT_FALSE(box.GrenzeVerletzt()) << "not loaded";
+        box.geladen = true;
+        EXPECT_EQ(box.GrenzeVerletzt(), fall.verletzt) << art << " " << fall.spitze;
+        // Without a limit nothing is violated.
+        box.grenzKurven.AllesInDenVorrat();
+        box.grenzPaare.AllesInDenVorrat();
+        EXPECT_FALSE(box.GrenzeVerletzt()) << art;
+    }
+    CDatenBoxZKT leer;
+    leer.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
+    leer.geladen = true;
+    EXPECT_FALSE(leer.GrenzeVerletzt());
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include "archive-presentation/data-boxes/DatenBox.h"
 
+#include "archive/CurveStore.h"
+
 #include "platform/core/CString.h"
 
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <string>
@@ -45,6 +48,59 @@ public:
     CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const override {
         auto const eintrag = zusatzInfos.find({messung, std::wstring(name.GetString())});
         return eintrag != zusatzInfos.end() ? eintrag->second : CString();
+    }
+
+    // The data page's information boxes, recorded as (box, measurement) when added; the channel
+    // information with the store's channel ratio.
+    bool HatKanalInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
+        return Hat(kanalInfos, box, messung);
+    }
+    void KanalInfoBoxHinzufuegen(CDatenBox* box, CGtrMCCStore const* speicher,
+                                 CMessungReferenz* messung) const override {
+        kanalInfos.push_back({box, messung, speicher != nullptr ? speicher->ChanRatio() : -1.0f,
+                              speicher != nullptr ? CString(speicher->Chan()) : CString()});
+    }
+    bool HatSpeicherInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
+        return Hat(speicherInfos, box, messung);
+    }
+    void SpeicherInfoBoxHinzufuegen(CDatenBox* box, CCurveStore const* speicher,
+                                    CMessungReferenz* messung) const override {
+        speicherInfos.push_back({box, messung, -1.0f, speicher != nullptr ? CString(speicher->Chan()) : CString()});
+    }
+
+    // The list and result-list services, recorded as "name(argument)".
+    void ListeAlleMarkenLoeschen() const override { aufrufe.push_back("ListeAlleMarkenLoeschen"); }
+    void ErgebnisAuswahlLoeschen() const override { aufrufe.push_back("ErgebnisAuswahlLoeschen"); }
+    void ErgebnisZeileWaehlen(int pkIdent) const override {
+        aufrufe.push_back("ErgebnisZeileWaehlen(" + std::to_string(pkIdent) + ")");
+    }
+    bool ZeigeListenSeite() const override {
+        aufrufe.push_back("ZeigeListenSeite");
+        return listenSeiteGewechselt;
+    }
+    void ListeNeuDarstellen(bool nurMarken) const override {
+        aufrufe.push_back(nurMarken ? "ListeNeuDarstellen(1)" : "ListeNeuDarstellen(0)");
+    }
+    void MarkenNeuDarstellen() const override { aufrufe.push_back("MarkenNeuDarstellen"); }
+    void ListenFokusSetzen(CMessungReferenz* messung) const override {
+        aufrufe.push_back(std::string("ListenFokusSetzen(") + (messung != nullptr ? "m" : "-") + ")");
+        listenFokus = messung;
+    }
+    mutable std::vector<std::string> aufrufe;
+    bool listenSeiteGewechselt = true;
+    mutable CMessungReferenz* listenFokus = nullptr;
+
+    struct InfoBox {
+        CDatenBox const* box;
+        CMessungReferenz const* messung;
+        float verhaeltnis;
+        CString kanal;
+    };
+    mutable std::vector<InfoBox> kanalInfos;
+    mutable std::vector<InfoBox> speicherInfos;
+    static bool Hat(std::vector<InfoBox> const& boxen, CDatenBox const* box, CMessungReferenz const* messung) {
+        return std::any_of(boxen.begin(), boxen.end(),
+                           [&](InfoBox const& b) { return b.box == box && b.messung == messung; });
     }
 
     CGtrExtraktor* extraktor = nullptr;

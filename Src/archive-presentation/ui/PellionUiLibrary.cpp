@@ -4,7 +4,10 @@
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/ui/DarstellOptionenPSheet.h"
 
+#include "graphic-modules/GraphMod.h"
 #include "result-views/Progress.h"
+#include "spectrogram-3d/GArrayVisualizer.h"
+#include "spectrogram-3d/GnScope.h"
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
@@ -44,6 +47,35 @@ public:
         } schliessen{balken};
         balken.Display();
         return arbeit(&balken.Progress());
+    }
+
+    int ScopeBeliefern(CGnScope* scope, int id, std::vector<CSignal*> const& eintraege) override {
+        if (id < 1)
+            id = scope->RegisterSource();
+        else
+            scope->ResetContent(id);
+        for (CSignal* eintrag : eintraege)
+            scope->EnterCurveDirect(eintrag, id);
+        scope->Invalidate(1);
+        return id;
+    }
+
+    void SpektrogrammBeliefern(CGArrayVisualizer* modul, pellion::SpektrogrammLieferung const& lieferung) override {
+        modul->WeitereSpektrogrammeNeustart();
+        modul->SchnittFarbenSetzen(lieferung.schnittFarben[0], lieferung.schnittFarben[1], lieferung.schnittFarben[2]);
+        for (CSigCurveArray* array : lieferung.weitere)
+            modul->WeiteresSpektrogramm(array);
+        // The pair lives for the call.
+        CSigCurveArray* paar[2] = {lieferung.daten, lieferung.grenzen};
+        CGraphModCommand zeichnen(L"PlotArrayAndLimits", 0);
+        zeichnen.pointerArgument = paar;
+        zeichnen.secondIntArgument = 1;
+        modul->ProcessGMCommand(&zeichnen);
+        if (lieferung.mitSchnitt) {
+            CGraphModCommand schnitt(L"SetZSection", 0);
+            schnitt.SetValues(lieferung.schnitt, 0.0, 0.0);
+            modul->ProcessGMCommand(&schnitt);
+        }
     }
 };
 
