@@ -4,6 +4,7 @@
 
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DbcAnalysis.h"
+#include "can-libraries/components/DialogHook.h"
 
 #include "platform/core/CodePage.h"
 
@@ -19,14 +20,9 @@ namespace {
 constexpr std::streamoff kMaxDescriptionBytes = 16 * 1024 * 1024;
 using DecoderSettings::kErrorStyle;
 
-std::mutex& HookLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-DecoderSettings::DbcXmlController::DialogHook& Hook() {
-    static DecoderSettings::DbcXmlController::DialogHook hook;
-    return hook;
+DialogHookSlot<DecoderSettings::DbcXmlController>& ControllerDialog() {
+    static DialogHookSlot<DecoderSettings::DbcXmlController> slot;
+    return slot;
 }
 
 Project::SettingsDictionary& Dict() { return Project::ApplicationFile::SeaDict(); }
@@ -134,16 +130,7 @@ std::wstring DbcXmlController::GetDbcXmlContent() const {
 }
 
 void DbcXmlController::ChangeSettings() {
-    DialogHook hook;
-    {
-        std::lock_guard<std::mutex> const guard(HookLock());
-        hook = Hook();
-    }
-    if (!hook) {
-        Project::UiMessage::Raise(m_instance + L": no settings dialog is loaded", kErrorStyle);
-        return;
-    }
-    if (hook(*this))
+    if (ControllerDialog().Show(*this, m_instance).value_or(false))
         Confirm();
 }
 
@@ -176,10 +163,7 @@ void DbcXmlController::Confirm() {
         m_onAction(1);
 }
 
-void DbcXmlController::SetDialogHook(DialogHook hook) {
-    std::lock_guard<std::mutex> const guard(HookLock());
-    Hook() = std::move(hook);
-}
+void DbcXmlController::SetDialogHook(DialogHook hook) { ControllerDialog().Set(std::move(hook)); }
 
 }  // namespace DecoderSettings
 
