@@ -27,13 +27,19 @@ DialogHookSlot<DecoderSettings::DbcXmlController>& ControllerDialog() {
 
 Project::SettingsDictionary& Dict() { return Project::ApplicationFile::SeaDict(); }
 
-void Report(std::wstring const& source, int line, std::string const& reason) {
+using ErrorHandler = DecoderSettings::ErrorHandler;
+
+// A fault goes to the handler given (as an error), else out as a user-interface message.
+void Report(std::wstring const& source, int line, std::string const& reason, ErrorHandler const& handler = {}) {
     std::wostringstream text;
     text << source;
     if (line > 0)
         text << L":" << line;
     text << L": " << platform::Utf8ToWide(reason);
-    Project::UiMessage::Raise(text.str(), kErrorStyle);
+    if (handler)
+        handler(text.str(), DecoderSettings::kErrorType);
+    else
+        Project::UiMessage::Raise(text.str(), kErrorStyle);
 }
 
 std::wstring SourceName(DecoderSettings::DbcXmlController const& controller) {
@@ -41,39 +47,40 @@ std::wstring SourceName(DecoderSettings::DbcXmlController const& controller) {
     return file.empty() ? controller.InstanceName() : file;
 }
 
-bool ReadFile(std::wstring const& file, std::string& text) {
+bool ReadFile(std::wstring const& file, std::string& text, ErrorHandler const& handler = {}) {
     std::ifstream in(platform::WideToUtf8(file), std::ios::binary);
     if (!in) {
-        Report(file, 0, "the file cannot be read");
+        Report(file, 0, "the file cannot be read", handler);
         return false;
     }
     in.seekg(0, std::ios::end);
     std::streamoff const size = in.tellg();
     if (size < 0 || size > kMaxDescriptionBytes) {
-        Report(file, 0, "the file is too large for a description");
+        Report(file, 0, "the file is too large for a description", handler);
         return false;
     }
     in.seekg(0);
     text.assign(static_cast<size_t>(size), '\0');
     in.read(text.data(), size);
     if (!in) {
-        Report(file, 0, "the file cannot be read");
+        Report(file, 0, "the file cannot be read", handler);
         return false;
     }
     return true;
 }
 
-bool Readable(std::wstring const& source, std::string const& text, DbcXml::DbcDescription& description) {
+bool Readable(std::wstring const& source, std::string const& text, DbcXml::DbcDescription& description,
+              ErrorHandler const& handler = {}) {
     DbcXml::DbcError error;
     if (DbcXml::ParseDbc(text, description, error))
         return true;
-    Report(source, error.line, error.reason);
+    Report(source, error.line, error.reason, handler);
     return false;
 }
 
-bool Readable(std::wstring const& source, std::string const& text) {
+bool Readable(std::wstring const& source, std::string const& text, ErrorHandler const& handler) {
     DbcXml::DbcDescription description;
-    return Readable(source, text, description);
+    return Readable(source, text, description, handler);
 }
 
 }  // namespace
@@ -93,8 +100,8 @@ bool ReadDescriptionFile(std::wstring const& file, DbcXml::DbcDescription& descr
     return true;
 }
 
-DbcXmlController::DbcXmlController(std::wstring instanceName, ActionHandler onAction)
-    : m_instance(std::move(instanceName)), m_onAction(std::move(onAction)) {
+DbcXmlController::DbcXmlController(std::wstring instanceName, ActionHandler onAction, ErrorHandler onError)
+    : m_instance(std::move(instanceName)), m_onAction(std::move(onAction)), m_onError(std::move(onError)) {
     if (m_instance.empty())
         throw Project::ComponentError("a decoder settings controller needs an instance name");
 }
@@ -103,7 +110,7 @@ std::wstring DbcXmlController::Key(wchar_t const* what) const { return m_instanc
 
 bool DbcXmlController::SetFileName(std::wstring const& file) {
     std::string text;
-    if (file.empty() || !ReadFile(file, text) || !Readable(file, text))
+    if (file.empty() || !ReadFile(file, text, m_onError) || !Readable(file, text, m_onError))
         return false;
     Dict().Set(Key(L"FileName"), file);
     Dict().Set(Key(L"Description"), platform::Utf8ToWide(text));
@@ -111,7 +118,7 @@ bool DbcXmlController::SetFileName(std::wstring const& file) {
 }
 
 bool DbcXmlController::SetDbcXmlContent(std::wstring const& text) {
-    if (!Readable(SourceName(*this), platform::WideToUtf8(text)))
+    if (!Readable(SourceName(*this), platform::WideToUtf8(text), m_onError))
         return false;
     Dict().Set(Key(L"Description"), text);
     return true;
@@ -173,12 +180,14 @@ DbcXmlAnalyse::DbcXmlAnalyse(DecoderSettings::DbcXmlController const& controller
                              SignalHandler onSignal)
     : m_controller(controller), m_onMessage(std::move(onMessage)), m_onSignal(std::move(onSignal)) {}
 
+void DbcXmlAnalyse::AttachErrorMessageHandler(DecoderSettings::ErrorHandler handler) { m_onError = std::move(handler); }
+
 bool DbcXmlAnalyse::Analyze() {
     std::string const text = platform::WideToUtf8(m_controller.GetDbcXmlContent());
     DbcDescription description;
     DbcError error;
     if (!ParseDbc(text, description, error)) {
-        Report(SourceName(m_controller), error.line, error.reason);
+        Report(SourceName(m_controller), error.line, error.reason, m_onError);
         return false;
     }
     for (DbcMessage const& message : description.messages) {
