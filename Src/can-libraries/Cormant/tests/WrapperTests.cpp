@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace ZorCanDriverKvaser;
 using platform::can::testing::CanTestEnvironment;
 
@@ -44,7 +46,7 @@ TEST_F(Wrappers, MadeAndDeletedAtOnceTheyLeaveTheChannelAsItWas) {
     EXPECT_EQ(control.QueueSize(), queued);
     EXPECT_NE(control.Thread(), nullptr);
     // The channel still carries frames: a read-back left behind would take the request.
-    int answered = 0;
+    std::atomic<int> answered{0};
     CallbackToken const token = control.AddCanReadback([&](CanMessage const&) { return ++answered, true; });
     platform::can::Frame request;
     request.id = 0x7DF;
@@ -53,7 +55,7 @@ TEST_F(Wrappers, MadeAndDeletedAtOnceTheyLeaveTheChannelAsItWas) {
     request.data[1] = 1;
     request.data[2] = 0x0C;
     ASSERT_TRUE(platform::can::InjectLoopbackFrames(0, {request}));
-    EXPECT_TRUE(platform::testing::Eventually([&] { return answered == 1; }));
+    EXPECT_TRUE(platform::testing::Eventually([&] { return answered.load() == 1; }));
     control.RemoveCanReadback(token);
 }
 
