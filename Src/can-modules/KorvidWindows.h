@@ -9,6 +9,7 @@
 class CCanSourceModule;
 class CCanStandardSource;
 class CCanSink;
+class CCanObdProbe;
 
 namespace korvid {
 
@@ -29,6 +30,9 @@ public:
     // The CAN sink's dialog shown, or brought forward; gone with the sink.
     virtual void OpenSinkDialog(CCanSink& sink);
     virtual void ForgetSink(CCanSink& sink) { (void)sink; }
+    // The dialog of a sequencer source shown, or brought forward; gone with the source.
+    virtual void OpenSequencerDialog(CCanObdProbe& source);
+    virtual void ForgetSequencer(CCanObdProbe& source) { (void)source; }
 };
 
 // Registers the implementation (null removes it).

@@ -67,11 +67,18 @@ uint32_t ExtractDataFromMessage(uint8_t const* data, uint32_t first, uint32_t co
 
 class CDbcDecoderSettings {
 public:
-    CDbcDecoderSettings(CDbcDecoder* decoder, CString const& instance)
-        : m_controller(instance.GetString(), [decoder](int action) {
-              if (action == 1)
+    CDbcDecoderSettings(CDbcDecoder* decoder, CString const& instance, CDbcDecoder::ReportFn const& report,
+                        std::function<void()> const* confirmed)
+        : m_controller(
+              instance.GetString(),
+              [decoder, confirmed](int action) {
+                  if (action != 1)
+                      return;
                   decoder->UpdateFromDbcFile();
-          }) {}
+                  if (*confirmed)
+                      (*confirmed)();
+              },
+              report) {}
     Settings::DbcXmlController& Controller() { return m_controller; }
     Settings::DbcXmlController const& Controller() const { return m_controller; }
 
@@ -163,9 +170,10 @@ void CDbcMessage::EnumSignals(std::function<void(CDbcSignal&)> const& fn) {
 
 // ---- decoder ----
 
-CDbcDecoder::CDbcDecoder(CString const& InstanceName, DecodedFn onDecoded)
-    : m_settings(std::make_unique<CDbcDecoderSettings>(this, InstanceName)),
-      m_messages(std::make_unique<std::map<int, CDbcMessage>>()), m_onDecoded(std::move(onDecoded)) {}
+CDbcDecoder::CDbcDecoder(CString const& InstanceName, DecodedFn onDecoded, Reports reports)
+    : m_settings(std::make_unique<CDbcDecoderSettings>(this, InstanceName, reports.controller, &m_onConfirmed)),
+      m_messages(std::make_unique<std::map<int, CDbcMessage>>()), m_onDecoded(std::move(onDecoded)),
+      m_analysisReport(std::move(reports.analysis)) {}
 
 CDbcDecoder::~CDbcDecoder() {
     m_settings.reset();
@@ -202,6 +210,8 @@ void CDbcDecoder::UpdateFromDbcFile() {
                                 isLittleEndian, isSigned, factor, offset, minimum, maximum, CString(unit.c_str()),
                                 startByte, nrBytes, maskFirstByte, finalShiftRight, active, dataId, appSignalId);
         });
+    if (m_analysisReport)
+        analyse.AttachErrorMessageHandler(m_analysisReport);
     if (!analyse.Analyze())
         *m_messages = std::move(previous);
     if (m_onModified)
@@ -285,5 +295,9 @@ void CDbcDecoder::SetApplicationSignals(AppSignalList& signals) {
 void CDbcDecoder::CallSettingsDialog() { m_settings->Controller().ChangeSettings(); }
 
 void CDbcDecoder::RegisterOnDecoderModification(std::function<void()> fn) { m_onModified = std::move(fn); }
+
+void CDbcDecoder::RegisterOnSettingsConfirmed(std::function<void()> fn) { m_onConfirmed = std::move(fn); }
+
+void CDbcDecoder::SetAutoSaveFile(bool on) { m_settings->Controller().AutoSaveFile(on); }
 
 }  // namespace Cormant

@@ -99,8 +99,16 @@ class CORMANT_EXPORT CDbcDecoder {
 public:
     using DecodedFn = std::function<void(int dataId, int appSignalId, float value, int time)>;
 
+    // Where faults of the description go (a text and a type number): the settings controller's
+    // and the analysis's; without them, out as user-interface messages.
+    using ReportFn = std::function<void(std::wstring const& text, int type)>;
+    struct Reports {
+        ReportFn controller;
+        ReportFn analysis;
+    };
+
     // Throws when the settings controller cannot be made.
-    CDbcDecoder(CString const& InstanceName, DecodedFn onDecoded);
+    CDbcDecoder(CString const& InstanceName, DecodedFn onDecoded, Reports reports = {});
     ~CDbcDecoder();
     CDbcDecoder(CDbcDecoder const&) = delete;
     CDbcDecoder& operator=(CDbcDecoder const&) = delete;
@@ -124,6 +132,9 @@ public:
     void SetApplicationSignals(AppSignalList& signals);
     void CallSettingsDialog();
     void RegisterOnDecoderModification(std::function<void()> fn);
+    // Called after the reload that the user's confirmation of the settings caused.
+    void RegisterOnSettingsConfirmed(std::function<void()> fn);
+    void SetAutoSaveFile(bool on);
     bool Ready() const { return m_ready.load(); }
 
 private:
@@ -132,7 +143,9 @@ private:
     std::atomic<bool> m_ready{false};
     mutable std::atomic<int> m_decoding{0};
     std::function<void()> m_onModified;
+    std::function<void()> m_onConfirmed;
     DecodedFn m_onDecoded;
+    ReportFn m_analysisReport;
 };
 
 }  // namespace Cormant

@@ -19,6 +19,12 @@ public:
     explicit ComponentError(std::string const& message) : std::runtime_error(message) {}
 };
 
+// A file of a component that cannot be found; its text says which.
+class CANCOMPONENTS_EXPORT MissingComponentError : public ComponentError {
+public:
+    explicit MissingComponentError(std::string const& message) : ComponentError(message) {}
+};
+
 // The settings dictionary, string to string; safe from any thread.
 class CANCOMPONENTS_EXPORT SettingsDictionary {
 public:

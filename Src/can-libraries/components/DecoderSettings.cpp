@@ -4,6 +4,7 @@
 
 #include "can-libraries/components/ApplicationContext.h"
 #include "can-libraries/components/DbcAnalysis.h"
+#include "can-libraries/components/DialogHook.h"
 
 #include "platform/core/CodePage.h"
 
@@ -19,25 +20,26 @@ namespace {
 constexpr std::streamoff kMaxDescriptionBytes = 16 * 1024 * 1024;
 using DecoderSettings::kErrorStyle;
 
-std::mutex& HookLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-DecoderSettings::DbcXmlController::DialogHook& Hook() {
-    static DecoderSettings::DbcXmlController::DialogHook hook;
-    return hook;
+DialogHookSlot<DecoderSettings::DbcXmlController>& ControllerDialog() {
+    static DialogHookSlot<DecoderSettings::DbcXmlController> slot;
+    return slot;
 }
 
 Project::SettingsDictionary& Dict() { return Project::ApplicationFile::SeaDict(); }
 
-void Report(std::wstring const& source, int line, std::string const& reason) {
+using ErrorHandler = DecoderSettings::ErrorHandler;
+
+// A fault goes to the handler given (as an error), else out as a user-interface message.
+void Report(std::wstring const& source, int line, std::string const& reason, ErrorHandler const& handler = {}) {
     std::wostringstream text;
     text << source;
     if (line > 0)
         text << L":" << line;
     text << L": " << platform::Utf8ToWide(reason);
-    Project::UiMessage::Raise(text.str(), kErrorStyle);
+    if (handler)
+        handler(text.str(), DecoderSettings::kErrorType);
+    else
+        Project::UiMessage::Raise(text.str(), kErrorStyle);
 }
 
 std::wstring SourceName(DecoderSettings::DbcXmlController const& controller) {
@@ -45,39 +47,40 @@ std::wstring SourceName(DecoderSettings::DbcXmlController const& controller) {
     return file.empty() ? controller.InstanceName() : file;
 }
 
-bool ReadFile(std::wstring const& file, std::string& text) {
+bool ReadFile(std::wstring const& file, std::string& text, ErrorHandler const& handler = {}) {
     std::ifstream in(platform::WideToUtf8(file), std::ios::binary);
     if (!in) {
-        Report(file, 0, "the file cannot be read");
+        Report(file, 0, "the file cannot be read", handler);
         return false;
     }
     in.seekg(0, std::ios::end);
     std::streamoff const size = in.tellg();
     if (size < 0 || size > kMaxDescriptionBytes) {
-        Report(file, 0, "the file is too large for a description");
+        Report(file, 0, "the file is too large for a description", handler);
         return false;
     }
     in.seekg(0);
     text.assign(static_cast<size_t>(size), '\0');
     in.read(text.data(), size);
     if (!in) {
-        Report(file, 0, "the file cannot be read");
+        Report(file, 0, "the file cannot be read", handler);
         return false;
     }
     return true;
 }
 
-bool Readable(std::wstring const& source, std::string const& text, DbcXml::DbcDescription& description) {
+bool Readable(std::wstring const& source, std::string const& text, DbcXml::DbcDescription& description,
+              ErrorHandler const& handler = {}) {
     DbcXml::DbcError error;
     if (DbcXml::ParseDbc(text, description, error))
         return true;
-    Report(source, error.line, error.reason);
+    Report(source, error.line, error.reason, handler);
     return false;
 }
 
-bool Readable(std::wstring const& source, std::string const& text) {
+bool Readable(std::wstring const& source, std::string const& text, ErrorHandler const& handler) {
     DbcXml::DbcDescription description;
-    return Readable(source, text, description);
+    return Readable(source, text, description, handler);
 }
 
 }  // namespace
@@ -97,8 +100,8 @@ bool ReadDescriptionFile(std::wstring const& file, DbcXml::DbcDescription& descr
     return true;
 }
 
-DbcXmlController::DbcXmlController(std::wstring instanceName, ActionHandler onAction)
-    : m_instance(std::move(instanceName)), m_onAction(std::move(onAction)) {
+DbcXmlController::DbcXmlController(std::wstring instanceName, ActionHandler onAction, ErrorHandler onError)
+    : m_instance(std::move(instanceName)), m_onAction(std::move(onAction)), m_onError(std::move(onError)) {
     if (m_instance.empty())
         throw Project::ComponentError("a decoder settings controller needs an instance name");
 }
@@ -107,7 +110,7 @@ std::wstring DbcXmlController::Key(wchar_t const* what) const { return m_instanc
 
 bool DbcXmlController::SetFileName(std::wstring const& file) {
     std::string text;
-    if (file.empty() || !ReadFile(file, text) || !Readable(file, text))
+    if (file.empty() || !ReadFile(file, text, m_onError) || !Readable(file, text, m_onError))
         return false;
     Dict().Set(Key(L"FileName"), file);
     Dict().Set(Key(L"Description"), platform::Utf8ToWide(text));
@@ -115,7 +118,7 @@ bool DbcXmlController::SetFileName(std::wstring const& file) {
 }
 
 bool DbcXmlController::SetDbcXmlContent(std::wstring const& text) {
-    if (!Readable(SourceName(*this), platform::WideToUtf8(text)))
+    if (!Readable(SourceName(*this), platform::WideToUtf8(text), m_onError))
         return false;
     Dict().Set(Key(L"Description"), text);
     return true;
@@ -134,16 +137,7 @@ std::wstring DbcXmlController::GetDbcXmlContent() const {
 }
 
 void DbcXmlController::ChangeSettings() {
-    DialogHook hook;
-    {
-        std::lock_guard<std::mutex> const guard(HookLock());
-        hook = Hook();
-    }
-    if (!hook) {
-        Project::UiMessage::Raise(m_instance + L": no settings dialog is loaded", kErrorStyle);
-        return;
-    }
-    if (hook(*this))
+    if (ControllerDialog().Show(*this, m_instance).value_or(false))
         Confirm();
 }
 
@@ -176,10 +170,7 @@ void DbcXmlController::Confirm() {
         m_onAction(1);
 }
 
-void DbcXmlController::SetDialogHook(DialogHook hook) {
-    std::lock_guard<std::mutex> const guard(HookLock());
-    Hook() = std::move(hook);
-}
+void DbcXmlController::SetDialogHook(DialogHook hook) { ControllerDialog().Set(std::move(hook)); }
 
 }  // namespace DecoderSettings
 
@@ -189,12 +180,14 @@ DbcXmlAnalyse::DbcXmlAnalyse(DecoderSettings::DbcXmlController const& controller
                              SignalHandler onSignal)
     : m_controller(controller), m_onMessage(std::move(onMessage)), m_onSignal(std::move(onSignal)) {}
 
+void DbcXmlAnalyse::AttachErrorMessageHandler(DecoderSettings::ErrorHandler handler) { m_onError = std::move(handler); }
+
 bool DbcXmlAnalyse::Analyze() {
     std::string const text = platform::WideToUtf8(m_controller.GetDbcXmlContent());
     DbcDescription description;
     DbcError error;
     if (!ParseDbc(text, description, error)) {
-        Report(SourceName(m_controller), error.line, error.reason);
+        Report(SourceName(m_controller), error.line, error.reason, m_onError);
         return false;
     }
     for (DbcMessage const& message : description.messages) {

@@ -17,6 +17,11 @@ namespace Brenlo::ZorCanLib::DecoderSettings {
 
 // The user-interface style of the components' faults.
 constexpr int kErrorStyle = 3;
+// The type numbers of reports to an error handler: 4 an error, 3 a warning, others information.
+constexpr int kErrorType = 4;
+constexpr int kWarningType = 3;
+// Takes the components' faults (a text and a type number) instead of the user-interface messages.
+using ErrorHandler = std::function<void(std::wstring const& text, int type)>;
 
 // Reads and analyses a description file; false, with one user-interface message naming the file
 // and the line, when it cannot be read or analysed (`description` unchanged then).
@@ -44,7 +49,8 @@ public:
     // The settings dialog: true when the user confirmed it. Filled by the window library.
     using DialogHook = std::function<bool(DbcXmlController& controller)>;
 
-    DbcXmlController(std::wstring instanceName, ActionHandler onAction);
+    // With an error handler, the controller's faults go to it.
+    DbcXmlController(std::wstring instanceName, ActionHandler onAction, ErrorHandler onError = {});
     DbcXmlController(DbcXmlController const&) = delete;
     DbcXmlController& operator=(DbcXmlController const&) = delete;
 
@@ -55,6 +61,10 @@ public:
     std::wstring GetFileName() const;
     std::wstring GetDbcXmlContent() const;
     void ChangeSettings();
+    // Whether the dialog writes the description back to its file. The dialog edits only the
+    // ties, never the description, so there is nothing to write yet; the flag is kept.
+    bool AutoSaveFile() const { return m_autoSave; }
+    void AutoSaveFile(bool on) { m_autoSave = on; }
     void SetApplicationSignals(std::vector<AppSignal> signals);
     std::vector<AppSignal> ApplicationSignals() const;
     Tie TieOf(std::wstring const& signal) const;
@@ -69,6 +79,8 @@ private:
     std::wstring Key(wchar_t const* what) const;
     std::wstring const m_instance;
     ActionHandler const m_onAction;
+    ErrorHandler const m_onError;
+    bool m_autoSave = false;
     std::vector<AppSignal> m_appSignals;
 };
 
@@ -90,14 +102,17 @@ public:
 
     DbcXmlAnalyse(DecoderSettings::DbcXmlController const& controller, MessageHandler onMessage,
                   SignalHandler onSignal);
-    // Reads the controller's description and announces it; false, with one user-interface
-    // message naming the file and line, when the description cannot be read (nothing announced).
+    // Takes the faults of the analyses from now on instead of the user-interface messages.
+    void AttachErrorMessageHandler(DecoderSettings::ErrorHandler handler);
+    // Reads the controller's description and announces it; false, with one report naming the
+    // file and line, when the description cannot be read (nothing announced).
     bool Analyze();
 
 private:
     DecoderSettings::DbcXmlController const& m_controller;
     MessageHandler m_onMessage;
     SignalHandler m_onSignal;
+    DecoderSettings::ErrorHandler m_onError;
 };
 
 }  // namespace Brenlo::ZorCanLib::DbcXml

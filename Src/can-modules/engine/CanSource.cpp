@@ -86,6 +86,11 @@ bool CCanSource::store(CanMessage const& frame) {
     return true;
 }
 
+void CCanSource::discard_received() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_received.clear();
+}
+
 bool CCanSource::collect() {
     if (debug() > 3)
         TRACE(L"Bus %d, new block\n", m_channel.load());

@@ -78,6 +78,8 @@ public:
 protected:
     // Off bus, the worker released and ended; once (both destructors call it).
     void Shutdown();
+    // The received frames dropped (under the source's lock).
+    void discard_received();
 
     int const m_type;
     std::atomic<int> m_channel;

@@ -1,6 +1,7 @@
 #include "can-modules/engine/CanSourceModule.h"
 
 #include "can-modules/KorvidWindows.h"
+#include "can-modules/engine/CanObdSources.h"
 #include "can-modules/engine/CanRates.h"
 #include "can-modules/engine/ComponentRuntimeGuard.h"
 
@@ -322,8 +323,10 @@ CCanSource* CCanSourceModule::create(int type, CString const& name, int channel,
     CCanSource* source = nullptr;
     switch (type) {
     case 0: source = new CCanStandardSource(this, type, name, channel, fd, bitrate, arbitration_rate, data_rate); break;
+    // Vehicle simulation and sequencer sources run classic CAN.
+    case 1: source = new CCanVehicleSender(this, type, name, channel, bitrate); break;
+    case 2: source = new CCanObdProbe(this, type, name, channel, bitrate); break;
     default:
-        // Vehicle simulation and sequencer sources are not part of this library.
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"CCanSourceModule::create(): source type %d of '%s' is not available\n", type, name.GetString());
         break;

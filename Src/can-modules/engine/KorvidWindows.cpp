@@ -15,6 +15,11 @@ void KorvidWindows::OpenSinkDialog(CCanSink& sink) {
     PrWin::Output(L"CCanSink: its dialog is not there yet\n", PrWin::CatInternal, PrWin::StyleWarning);
 }
 
+void KorvidWindows::OpenSequencerDialog(CCanObdProbe& source) {
+    (void)source;
+    PrWin::Output(L"CCanObdProbe: its dialog is not there yet\n", PrWin::CatInternal, PrWin::StyleWarning);
+}
+
 void RegisterKorvidWindows(KorvidWindows* windows) { g_windows.store(windows); }
 
 KorvidWindows* GetKorvidWindows() { return g_windows.load(); }

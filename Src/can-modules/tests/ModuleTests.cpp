@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -92,9 +93,11 @@ TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
                    L"Sequencer 1 2 2", L"Good 1 1"});
     CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"12ab");
     rig.Lay(64, 1.0f / 51200);
-    auto const sources = rig.module->sources();
-    ASSERT_EQ(sources.size(), 1u);
-    EXPECT_EQ(sources.begin()->second->name(), L"Good");
+    std::vector<std::wstring> names;
+    for (auto const& entry : rig.module->sources())
+        names.emplace_back(entry.second->name().GetString());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"Good", L"Sequencer", L"Vehicle"}));
     auto const lines = rig.reports.Containing(L"of 'CAN-Sources' has an invalid");
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_NE(lines[0].text.find(L"active 'abc'"), std::wstring::npos);
@@ -102,11 +105,8 @@ TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     EXPECT_NE(lines[2].text.find(L"type '7'"), std::wstring::npos);
     EXPECT_NE(lines[3].text.find(L"bit rate '-77'"), std::wstring::npos);
     EXPECT_NE(lines[4].text.find(L"FD channel '2'"), std::wstring::npos);
-    // Vehicle simulation and sequencer sources need outside components this build lacks.
-    auto const kinds = rig.reports.Containing(L"is not available");
-    ASSERT_EQ(kinds.size(), 2u);
-    EXPECT_EQ(kinds[0].text, L"CCanSourceModule::create(): source type 1 of 'Vehicle' is not available\n");
-    EXPECT_EQ(kinds[1].text, L"CCanSourceModule::create(): source type 2 of 'Sequencer' is not available\n");
+    // Vehicle simulation and sequencer sources are made like standard ones.
+    EXPECT_TRUE(rig.reports.Containing(L"is not available").empty());
     EXPECT_EQ(rig.reports.Containing(L"is not a whole number of ticks: '12ab'").size(), 1u);
     EXPECT_EQ(rig.module->delay(), 0);
 }
@@ -179,10 +179,12 @@ TEST(CanSourceModule, ASourceOnChannelZeroReopensTheClockChannel) {
     ASSERT_NE(rig.module->create(0, L"Zero2", 0, false, -3, -1000, -1001, true), nullptr);
     EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
     EXPECT_EQ(rig.module->sources().size(), 3u);
-    // A source of a kind this build cannot make leaves it open too.
-    EXPECT_EQ(rig.module->create(1, L"Vehicle", 0, false, -1, -1000, -1001, true), nullptr);
+    // A vehicle simulation source there too; a kind that does not exist leaves it open.
+    ASSERT_NE(rig.module->create(1, L"Vehicle", 0, false, -1, -1000, -1001, true), nullptr);
     EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
-    EXPECT_EQ(rig.module->sources().size(), 3u);
+    EXPECT_EQ(rig.module->create(7, L"Nothing", 0, false, -1, -1000, -1001, true), nullptr);
+    EXPECT_EQ(rig.module->clock_channel().State(), CanIo::eOnBus);
+    EXPECT_EQ(rig.module->sources().size(), 4u);
 }
 
 TEST(CanSourceModule, FilterListsLiveUnderNameAndChannel) {

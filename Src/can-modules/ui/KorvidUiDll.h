@@ -8,6 +8,8 @@
 // Initialised when the library is loaded.
 extern KORVIDUI_EXPORT AFX_EXTENSION_MODULE KorvidUiDLL;
 
+class CCanObdProbe;
+class CCanSequencerDlg;
 class CCanSink;
 class CCanSinkDlg;
 class CCanSourceDlg;
@@ -15,7 +17,8 @@ class CCanSourceModule;
 class CCanStandardSrcDlg;
 class CCanStandardSource;
 
-// The dialog of a module, a standard source or a sink, made on first use (the windows may be closed).
+// The dialog of a module, a standard or sequencer source or a sink, made on first use (the windows may be closed).
 KORVIDUI_EXPORT CCanSourceDlg& CanSourceDialogOf(CCanSourceModule& module);
 KORVIDUI_EXPORT CCanStandardSrcDlg& StandardSourceDialogOf(CCanStandardSource& source);
 KORVIDUI_EXPORT CCanSinkDlg& CanSinkDialogOf(CCanSink& sink);
+KORVIDUI_EXPORT CCanSequencerDlg& CanSequencerDialogOf(CCanObdProbe& source);

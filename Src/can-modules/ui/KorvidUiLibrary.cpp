@@ -2,6 +2,7 @@
 // registered while the library is loaded.
 
 #include "can-modules/KorvidWindows.h"
+#include "can-modules/ui/CanSequencerDlg.h"
 #include "can-modules/ui/CanSinkDlg.h"
 #include "can-modules/ui/CanSourceDlg.h"
 #include "can-modules/ui/KorvidUiDll.h"
@@ -35,6 +36,8 @@ public:
     void ForgetSource(CCanStandardSource& source) override { m_sources.erase(&source); }
     void OpenSinkDialog(CCanSink& sink) override { SinkDialog(sink).open(); }
     void ForgetSink(CCanSink& sink) override { m_sinks.erase(&sink); }
+    void OpenSequencerDialog(CCanObdProbe& source) override { SequencerDialog(source).open(); }
+    void ForgetSequencer(CCanObdProbe& source) override { m_sequencers.erase(&source); }
 
     CCanSourceDlg& ModuleDialog(CCanSourceModule& module) {
         auto& dialog = m_modules[&module];
@@ -49,6 +52,13 @@ public:
         return *dialog;
     }
 
+    CCanSequencerDlg& SequencerDialog(CCanObdProbe& source) {
+        auto& dialog = m_sequencers[&source];
+        if (!dialog)
+            dialog = std::make_unique<CCanSequencerDlg>(source);
+        return *dialog;
+    }
+
     CCanSinkDlg& SinkDialog(CCanSink& sink) {
         auto& dialog = m_sinks[&sink];
         if (!dialog)
@@ -60,6 +70,7 @@ private:
     std::map<CCanSourceModule*, std::unique_ptr<CCanSourceDlg>> m_modules;
     std::map<CCanStandardSource*, std::unique_ptr<CCanStandardSrcDlg>> m_sources;
     std::map<CCanSink*, std::unique_ptr<CCanSinkDlg>> m_sinks;
+    std::map<CCanObdProbe*, std::unique_ptr<CCanSequencerDlg>> m_sequencers;
 };
 
 platform::HookRegistration<
@@ -78,3 +89,7 @@ CCanStandardSrcDlg& StandardSourceDialogOf(CCanStandardSource& source) {
 }
 
 CCanSinkDlg& CanSinkDialogOf(CCanSink& sink) { return g_korvidUiRegistration.Hook().SinkDialog(sink); }
+
+CCanSequencerDlg& CanSequencerDialogOf(CCanObdProbe& source) {
+    return g_korvidUiRegistration.Hook().SequencerDialog(source);
+}
