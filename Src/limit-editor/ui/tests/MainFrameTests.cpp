@@ -596,7 +596,7 @@ CRect PlaceOf(CWnd& frame, CWnd& child) {
 
 TEST_F(MainFrameTest, TheClientAreaIsTheTwoViewsBesideTheBarsAndPanes) {
     Open(1033);
-    m_frame->MoveWindow(CRect(0, 0, 1100, 700));
+    m_frame->MoveWindow(CRect(0, 0, 1100, 900));
     m_frame->RecalcLayout();
     platform::ui::PumpPending();
     CSplitterWnd& splitter = m_frame->Splitter();
