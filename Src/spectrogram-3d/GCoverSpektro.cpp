@@ -34,19 +34,22 @@ wchar_t const kAllAreasCover[] = L"AlleFl\u00e4chen";
 wchar_t const kPointsSuffixCover[] = L"-Punkte";
 wchar_t const kLoadedFilesCover[] = L"CoverSpektroLoadedFiles";
 
+// The context menu; its texts by string id, German with an English translation.
+wchar_t const* CoverMenuText(UINT id) { return MAKEINTRESOURCEW(id); }
+
 std::vector<MenuTemplateItem> const kContextItemsCover = {
     {MF_POPUP,
      0,
      L"",
-     {{MF_STRING, CWCoverWindow::CmdProperties, L"Eigenschaften...", {}},
-      {MF_STRING, CWCoverWindow::CmdMirage, L"\"Mirage\"", {}},
-      {MF_SEPARATOR, 0, L"", {}},
-      {MF_STRING, CWCoverWindow::CmdSpectrogram, L"Spektrogramm...", {}},
-      {MF_STRING, CWCoverWindow::CmdSections, L"Schnitte...", {}},
-      {MF_SEPARATOR, 0, L"", {}},
-      {MF_STRING, CWCoverWindow::CmdNewPoint, L"Neuer Punkt", {}},
-      {MF_STRING, CWCoverWindow::CmdDeletePoint, L"Punkt l\u00f6schen", {}},
-      {MF_STRING, CWCoverWindow::CmdEditPoint, L"Punkt bearbeiten", {}}}}};
+     {{MF_STRING, CWCoverWindow::CmdProperties, CoverMenuText(170), {}},
+      {MF_STRING, CWCoverWindow::CmdMirage, CoverMenuText(171), {}},
+      {MF_SEPARATOR, 0, nullptr, {}},
+      {MF_STRING, CWCoverWindow::CmdSpectrogram, CoverMenuText(172), {}},
+      {MF_STRING, CWCoverWindow::CmdSections, CoverMenuText(173), {}},
+      {MF_SEPARATOR, 0, nullptr, {}},
+      {MF_STRING, CWCoverWindow::CmdNewPoint, CoverMenuText(174), {}},
+      {MF_STRING, CWCoverWindow::CmdDeletePoint, CoverMenuText(175), {}},
+      {MF_STRING, CWCoverWindow::CmdEditPoint, CoverMenuText(176), {}}}}};
 platform::ui::MenuTemplateRegistration const g_contextMenuCover(CGCoverSpektro::kContextMenu, kContextItemsCover);
 
 // Held around an operation's reading, changing and writing of a sections file, so that a

@@ -22,6 +22,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ComboBox.h"
@@ -220,6 +221,37 @@ TEST_F(Cover, MousePositionsArriveInPerMilleAndADragHoldsTheMouse) {
     EXPECT_EQ(host.received.front().first, static_cast<UINT>(WM_LBUTTONDOWN));
     CRect const place = WindowPlace();
     EXPECT_EQ(host.received.front().second, CPoint(place.left + 10, place.top + 20));
+}
+
+// The context menu in German, and in English for an English user interface.
+TEST_F(Cover, TheContextMenuTextsFollowTheLanguage) {
+    struct Case {
+        LANGID language;
+        std::vector<std::wstring> texts;
+    } const cases[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT),
+         {L"Eigenschaften...", L"\"Mirage\"", L"", L"Spektrogramm...", L"Schnitte...", L"", L"Neuer Punkt",
+          L"Punkt l\u00f6schen", L"Punkt bearbeiten"}},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+         {L"Properties...", L"\"Mirage\"", L"", L"Spectrogram...", L"Sections...", L"", L"New point", L"Delete point",
+          L"Edit point"}},
+    };
+    LANGID const before = platform::GetResourceLanguage();
+    for (Case const& c : cases) {
+        platform::SetResourceLanguage(c.language);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(CGCoverSpektro::kContextMenu));
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            CString text;
+            popup->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            texts.emplace_back(text.GetString());
+        }
+        EXPECT_EQ(texts, c.texts) << c.language;
+    }
+    platform::SetResourceLanguage(before);
 }
 
 TEST_F(Cover, TheContextMenuAddsOverEmptySpaceAndDeletesOverAPoint) {
