@@ -9,6 +9,7 @@
 #include "file-services/FileNames.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/FileSystem.h"
 
 #include <cmath>
 #include <filesystem>
@@ -91,7 +92,7 @@ bool CGBmp::LoadPicture() {
     CString path = m_fileName;
     FileIO::makePathAbsolute(path, CSeaBase::DefaultPath());
     std::error_code error;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(path.GetString()), error)) {
+    if (!std::filesystem::is_regular_file(std::filesystem::path(platform::NativePath(path)), error)) {
         AfxMessageBox(FileIO::CFileErrorText::GetText(FileIO::CFileErrorText::NotExistError) + L" " + path,
                       MB_OK | MB_ICONSTOP);
         return false;

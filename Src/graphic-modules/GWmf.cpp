@@ -10,6 +10,7 @@
 #include "file-services/FileNames.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/FileSystem.h"
 
 #include <cmath>
 #include <cstdint>
@@ -30,7 +31,7 @@ bool NamesNoFile(CString const& name) { return name.IsEmpty() || name == L"-"; }
 unsigned Word(unsigned char const* at) { return static_cast<unsigned>(at[0] | (at[1] << 8)); }
 
 bool IsAbsolute(CString const& name) {
-    return std::filesystem::path(name.GetString()).is_absolute() || (name.GetLength() > 1 && name[1] == L':');
+    return std::filesystem::path(platform::NativePath(name)).is_absolute() || (name.GetLength() > 1 && name[1] == L':');
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ bool CGWmf::LoadMetafile() {
         return false;
     CString path = m_fileName;
     FileIO::makePathAbsolute(path, CSeaBase::DefaultPath());
-    std::ifstream file(std::filesystem::path(path.GetString()), std::ios::binary);
+    std::ifstream file(std::filesystem::path(platform::NativePath(path)), std::ios::binary);
     if (!file && !IsAbsolute(m_fileName)) {
         CString project;
         if (CResourceSea* messages = CSeaBase::MessagesSea())
@@ -148,15 +149,15 @@ bool CGWmf::LoadMetafile() {
                 project += L"/";
             path = project + m_fileName;
             file.clear();
-            file.open(std::filesystem::path(path.GetString()), std::ios::binary);
+            file.open(std::filesystem::path(platform::NativePath(path)), std::ios::binary);
         }
     }
     std::error_code error;
-    if (!file || !std::filesystem::is_regular_file(std::filesystem::path(path.GetString()), error)) {
+    if (!file || !std::filesystem::is_regular_file(std::filesystem::path(platform::NativePath(path)), error)) {
         Refuse(FileIO::CFileErrorText::GetText(FileIO::CFileErrorText::OpenError) + L" " + path, true);
         return false;
     }
-    uintmax_t const size = std::filesystem::file_size(std::filesystem::path(path.GetString()), error);
+    uintmax_t const size = std::filesystem::file_size(std::filesystem::path(platform::NativePath(path)), error);
     CString const invalid = path + L"\ndoes not contain valid Metafile data.";
     if (error || size > kLargestFile) {
         Refuse(error ? FileIO::CFileErrorText::GetText(FileIO::CFileErrorText::ReadError) + L" " + path : invalid,

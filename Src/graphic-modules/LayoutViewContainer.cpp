@@ -8,6 +8,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/FileSystem.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,7 +19,7 @@ namespace {
 
 int g_readOnlyAnswerForAll = CLayoutViewContainer::NotDecided;
 
-std::filesystem::path PathOf(CString const& name) { return std::filesystem::path(std::wstring(name.GetString())); }
+std::filesystem::path PathOf(CString const& name) { return std::filesystem::path(platform::NativePath(name)); }
 
 // The owner's write permission stands for the file's read-only attribute.
 bool IsReadOnly(std::filesystem::perms perms) {
@@ -227,8 +228,8 @@ bool CLayoutViewContainer::SaveUnderOtherPath(bool sedimentFilter) {
     CResourceSea* sea = TheSea();
     std::filesystem::path const path = PathOf(sea->Filename());
     platform::SaveFileRequest request;
-    request.fileName = CString(path.filename().wstring().c_str());
-    request.initialFolder = CString(path.parent_path().wstring().c_str());
+    request.fileName = platform::FromNativePath(path.filename().string());
+    request.initialFolder = platform::FromNativePath(path.parent_path().string());
     request.filter = OrbelleLoadString(orbelle_text::LayoutFilter);
     request.title = OrbelleLoadString(orbelle_text::SaveLayoutAs);
     request.defaultExtension = L"sea";

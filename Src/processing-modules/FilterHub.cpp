@@ -21,6 +21,7 @@
 #include "numeric/SampleConversion.h"
 
 #include "platform/core/Thread.h"
+#include "platform/core/FileSystem.h"
 
 #include <cassert>
 #include <filesystem>
@@ -44,7 +45,7 @@ DWORD& FilterHubMainThread() {
 namespace {
 
 std::filesystem::path FilterHubPath(CString const& text) {
-    return std::filesystem::path(std::wstring(text.GetString())).lexically_normal();
+    return std::filesystem::path(platform::NativePath(text)).lexically_normal();
 }
 
 // The path of `file` below `folder`; empty when it does not lie below it.
@@ -630,7 +631,7 @@ long CFilterHub::OnProject(unsigned long flags, void const* data, wchar_t const*
     bool ok = true;
     auto failed = [&](std::filesystem::path const& file) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CFilterHub: '%s' could not be copied\n",
-                      file.wstring().c_str());
+                      platform::FromNativePath(file.string()).GetString());
         ok = false;
     };
     std::filesystem::path const definitions = FilterHubPath(m_collection.FilterGroupDefinitionFileName());
@@ -659,7 +660,7 @@ long CFilterHub::OnProject(unsigned long flags, void const* data, wchar_t const*
         if (FilterHubBelow(project, file).empty()) {
             PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                           L"CFilterHub: the prototype file '%s' lies outside the project and is not restored\n",
-                          file.wstring().c_str());
+                          platform::FromNativePath(file.string()).GetString());
             ok = false;
             continue;
         }

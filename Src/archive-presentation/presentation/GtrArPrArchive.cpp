@@ -17,6 +17,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
+#include "platform/core/FileSystem.h"
 
 #include <algorithm>
 #include <ctime>
@@ -47,7 +48,7 @@ CString DateiName(CString const& path) {
     return CString(slash == std::wstring::npos ? text.c_str() : text.substr(slash + 1).c_str());
 }
 
-std::filesystem::path Pfad(CString const& path) { return std::filesystem::path(std::wstring(path.GetString())); }
+std::filesystem::path Pfad(CString const& path) { return std::filesystem::path(platform::NativePath(path)); }
 
 // Cuts a text read from the settings to the stored field's size, naming the key.
 void Kuerzen(CString& text, int size, CString const& key) {

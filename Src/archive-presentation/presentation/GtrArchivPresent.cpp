@@ -27,6 +27,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/UserFolders.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/core/FileSystem.h"
 
 #include <filesystem>
 
@@ -58,13 +59,13 @@ CString Absolut(CString const& path, CString const& folder) {
     std::filesystem::path const p(std::wstring(path.GetString()));
     if (p.is_absolute() || folder.IsEmpty())
         return path;
-    return CString((std::filesystem::path(std::wstring(folder.GetString())) / p).wstring().c_str());
+    return platform::FromNativePath((std::filesystem::path(platform::NativePath(folder)) / p).string());
 }
 
 // Reads a sea file into a free-standing sea; a missing file is not made.
 bool SeeLesen(CResourceSea& sea, CString const& path) {
     std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(std::wstring(path.GetString())), error) &&
+    return std::filesystem::is_regular_file(std::filesystem::path(platform::NativePath(path)), error) &&
            sea.OpenFileBase(path);
 }
 
@@ -321,7 +322,7 @@ std::unique_ptr<CResourceSea> CGtrArchivPresent::ApplicationSeeAusleihen(CString
         AfxMessageBox(PellionFormatString(10, baseFile), MB_OK | MB_ICONWARNING);
         return nullptr;
     }
-    folder = CString(std::filesystem::path(std::wstring(baseFile.GetString())).parent_path().wstring().c_str());
+    folder = platform::FromNativePath(std::filesystem::path(platform::NativePath(baseFile)).parent_path().string());
     CString applicationFile;
     if (base->Lookup(kNurLesen, L"ApplicationFile", L"%s", &applicationFile) <= 0 || applicationFile.IsEmpty()) {
         CString text;
@@ -339,7 +340,7 @@ std::unique_ptr<CResourceSea> CGtrArchivPresent::ApplicationSeeAusleihen(CString
     CString localsFile;
     if (base->Lookup(kNurLesen, L"LocalsFile", L"%s", &localsFile) > 0 && !localsFile.IsEmpty()) {
         CString const localsPath = Absolut(localsFile, folder);
-        if (!std::filesystem::exists(std::filesystem::path(std::wstring(localsPath.GetString()))) ||
+        if (!std::filesystem::exists(std::filesystem::path(platform::NativePath(localsPath))) ||
             !application->MergeFile(localsPath, true)) {
             CString text;
             text.Format(L"Cannot open borrowed 'locals' file\n%s.", localsPath.GetString());
@@ -731,7 +732,7 @@ bool CGtrArchivPresent::ArchivNamenNennen(CMessungReferenz const* measurement, C
     CString name;
     if (measurement == nullptr || !measurement->ArchivNamenNennen(name) || name.IsEmpty())
         return false;
-    if (!std::filesystem::path(std::wstring(name.GetString())).is_absolute()) {
+    if (!std::filesystem::path(platform::NativePath(name)).is_absolute()) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
                       L"%s: the archive %s is not completed: the database page's search path is not available yet\n",
                       UserIfName().GetString(), name.GetString());

@@ -11,6 +11,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Window.h"
+#include "platform/core/FileSystem.h"
 
 #include <clocale>
 #include <filesystem>
@@ -167,7 +168,7 @@ void CNamenFragenDialog::OnAuswahl() {
     m_dateiName = MitEndung(pfad);
     std::error_code fehler;
     if (!m_titelBehalten &&
-        std::filesystem::is_regular_file(std::filesystem::path(std::wstring(m_dateiName.GetString())), fehler)) {
+        std::filesystem::is_regular_file(std::filesystem::path(platform::NativePath(m_dateiName)), fehler)) {
         // The title is the layout's "LayoutName" entry (the file writes it "LayoutName: ...").
         CResourceSea sea(4001);
         if (sea.OpenFileBase(m_dateiName)) {

@@ -56,7 +56,7 @@ CString UserMusicFolder() {
     else if (const char* home = std::getenv("HOME");
              home != nullptr && UserFoldersIsFolder(std::string(home) + "/Music"))
         path = std::string(home) + "/Music";
-    return CString(std::filesystem::path(path).wstring().c_str());
+    return FromNativePath(path);
 }
 
 CString LoginName() {

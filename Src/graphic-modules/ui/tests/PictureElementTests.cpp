@@ -136,6 +136,18 @@ TEST_F(PictureElement, APictureOfFourHundredByTwoHundredMakesTheElementTwiceAsWi
     EXPECT_EQ(output, "0 0 255\n255 0 0\n");
 }
 
+// A file whose name holds characters beyond ASCII (the standard library's own wide conversion
+// throws on them) is found and read.
+TEST_F(PictureElement, APictureWhoseNameHoldsUmlautsIsRead) {
+    CGBmp* element = Page(WritePng("Pr\xC3\xBC"
+                                   "fstand \xC3\xA4.png",
+                                   400, 200));
+    ASSERT_NE(element, nullptr);
+    ASSERT_TRUE(element->HasPicture());
+    EXPECT_EQ(element->PictureSize().cx, 400);
+    EXPECT_TRUE(frame->boxes.empty());
+}
+
 TEST_F(PictureElement, AWidthWithinAHundredthOfTheProportionIsKept) {
     CGBmp* element = Page(WritePng("p.png", 400, 200), 6.005F);
     ASSERT_NE(element, nullptr);
