@@ -48,7 +48,7 @@ CString DateiName(CString const& path) {
     return CString(slash == std::wstring::npos ? text.c_str() : text.substr(slash + 1).c_str());
 }
 
-std::filesystem::path Pfad(CString const& path) { return std::filesystem::path(platform::NativePath(path)); }
+std::filesystem::path DateiPfad(CString const& path) { return std::filesystem::path(platform::NativePath(path)); }
 
 // Cuts a text read from the settings to the stored field's size, naming the key.
 void Kuerzen(CString& text, int size, CString const& key) {
@@ -510,11 +510,11 @@ int CGtrArPrArchive::ArchiveLaden(std::vector<CString> const& paths, wchar_t con
     bool fehlt = false;
     for (CString const& path : paths) {
         std::error_code error;
-        auto const status = std::filesystem::status(Pfad(path), error);
+        auto const status = std::filesystem::status(DateiPfad(path), error);
         if (error || !std::filesystem::exists(status))
             continue;
         uint64_t const size =
-            std::filesystem::is_regular_file(status) ? std::filesystem::file_size(Pfad(path), error) : 0;
+            std::filesystem::is_regular_file(status) ? std::filesystem::file_size(DateiPfad(path), error) : 0;
         if (ZuKlein(path, error ? 0 : size, path)) {
             fehlt = true;
             continue;
@@ -549,7 +549,7 @@ int CGtrArPrArchive::OrdnerLaden(CString folder,
     m_letzterOrdner = folder;
     std::vector<std::filesystem::path> treffer;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(Pfad(folder), error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it(DateiPfad(folder), error), end; !error && it != end; it.increment(error))
         if (it->path().extension() == L".mzq")
             treffer.push_back(it->path());
     if (treffer.empty()) {
