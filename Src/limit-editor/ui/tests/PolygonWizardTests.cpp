@@ -4,6 +4,7 @@
 #include "limit-editor/ui/PolygonWizardDlg.h"
 
 #include "FacettaTestSupport.h"
+#include "KestrimTestSupport.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"

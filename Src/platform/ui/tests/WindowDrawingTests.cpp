@@ -3,6 +3,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/GuiThread.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/internal/QtPeer.h"
