@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,17 +108,22 @@ TEST_F(BootSectorQuery, TheWindowHookAsksWithTheDialog) {
     };
     for (Case const& c : {Case{2, IDOK, 0x103}, Case{0, IDCANCEL, IDCANCEL}}) {
         int result = 0;
-        std::wstring intro;
-        size_t const ran =
-            facettatest::DuringModal([&] { result = windows->QueryBootSector(); }, {[&] {
-                                         CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
-                                         ASSERT_NE(dialog, nullptr);
-                                         auto* sectors = static_cast<CComboBox*>(dialog->GetDlgItem(Query::IdSector));
-                                         ASSERT_NE(sectors, nullptr);
-                                         sectors->SetCurSel(c.select);
-                                         QueryClick(*dialog, c.button);
-                                     }});
-        EXPECT_EQ(ran, 1u);
+        bool answered = false;
+        // The dialog is made inside the hook: it is found as the active window, which a loaded
+        // machine may report a few ticks late, so each tick tries until it is there.
+        auto const answer = [&] {
+            if (answered)
+                return;
+            CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+            if (dialog == nullptr || dialog->GetDlgItem(Query::IdSector) == nullptr)
+                return;
+            static_cast<CComboBox*>(dialog->GetDlgItem(Query::IdSector))->SetCurSel(c.select);
+            answered = true;
+            QueryClick(*dialog, c.button);
+        };
+        facettatest::DuringModal([&] { result = windows->QueryBootSector(); },
+                                 std::vector<std::function<void()>>(500, answer));
+        EXPECT_TRUE(answered);
         EXPECT_EQ(result, c.result);
     }
 }
