@@ -164,7 +164,7 @@ void CCyUSBDevice::Close() {
         m_handle = nullptr;
     }
     m_endpointPointers.clear();
-    m_endpoints.clear();
+    RetireEndpoints();
     EndPoints = nullptr;
     ControlEndPt = nullptr;
     if (m_device)
@@ -213,9 +213,15 @@ bool CCyUSBDevice::IoControl(DWORD code, void* buffer, DWORD, DWORD outputSize, 
     return true;
 }
 
+void CCyUSBDevice::RetireEndpoints() {
+    for (auto& endpoint : m_endpoints)
+        m_retired.push_back(std::move(endpoint));
+    m_endpoints.clear();
+}
+
 void CCyUSBDevice::MakeEndpoints() {
     m_endpointPointers.clear();
-    m_endpoints.clear();
+    RetireEndpoints();
     auto control = std::make_unique<CCyControlEndPoint>(m_device);
     ControlEndPt = control.get();
     m_endpoints.push_back(std::move(control));

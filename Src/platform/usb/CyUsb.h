@@ -165,6 +165,7 @@ public:
 private:
     void Notify(platform::usb::Device* device, bool arrived);
     void MakeEndpoints();
+    void RetireEndpoints();
 
     std::shared_ptr<platform::usb::Bus> m_bus;
     HWND m_window = nullptr;
@@ -173,6 +174,9 @@ private:
     std::shared_ptr<platform::usb::Device> m_device;
     std::vector<std::unique_ptr<CCyUSBEndPoint>> m_endpoints;
     std::vector<CCyUSBEndPoint*> m_endpointPointers;
+    // Endpoints of an earlier opening: a transfer a worker still finishes on one of them after a
+    // close or a new opening finds it alive (its device gone, so the transfer fails).
+    std::vector<std::unique_ptr<CCyUSBEndPoint>> m_retired;
     // Read by the bus's notice thread.
     std::mutex m_deviceLock;
     platform::usb::Device* m_openDevice = nullptr;

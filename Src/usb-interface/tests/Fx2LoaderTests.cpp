@@ -71,6 +71,20 @@ protected:
     std::vector<std::string> lines;
 };
 
+// A worker may still finish a transfer on an endpoint of an earlier opening: the endpoint
+// outlives the close and the next opening (under AddressSanitizer a freed one is caught).
+TEST_F(Fx2Download, EndpointsOfAnEarlierOpeningOutliveACloseAndTheNextOpening) {
+    ASSERT_GT(device->EndPointCount(), 1);
+    CCyUSBEndPoint* const old = device->EndPoints[1];
+    UCHAR const address = old->Address;
+    device->Close();
+    EXPECT_EQ(old->Address, address);
+    ASSERT_TRUE(device->Open(0));
+    ASSERT_GT(device->EndPointCount(), 1);
+    EXPECT_NE(device->EndPoints[1], old);
+    EXPECT_EQ(old->Address, address);
+}
+
 TEST_F(Fx2Download, ImageOf4097BytesGoesOutAndComesBackInTwoRequestsEach) {
     std::vector<uint8_t> const image = Image(4097);
     CFx2Loader loader(lines);
