@@ -24,4 +24,11 @@ constexpr unsigned ExcelExport = 275;
 constexpr unsigned DatenInUnterelementen = 276;
 constexpr unsigned AlleDatenLaden = 291;
 constexpr unsigned DatenAnzeigen = 40000;
+// The column sub-boxes of a single-value box.
+constexpr unsigned SpalteZusatz = 84;
+constexpr unsigned SpalteWert = 95;
+constexpr unsigned SpalteGrenze = 96;
+constexpr unsigned SpaltePosition = 97;
+constexpr unsigned SpalteEinheit = 115;
+constexpr unsigned SpalteLernMw = 298;
 }  // namespace pellion_text

@@ -1,6 +1,7 @@
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 
 #include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "Bellcove/ResourceSea.h"
 
@@ -42,6 +43,11 @@ void CDarstellOptionen::OptionenLookup(CResourceSea* sea, int modus) {
     else
         k.zusatzInfoText.Empty();
     FlagsBerechnen();
+}
+
+void CDarstellOptionen::OptionenLesen(CGtrArchivPresent* praesentation) {
+    if (praesentation != nullptr)
+        OptionenLookup(praesentation->ApplicationSea(), lookup::read);
 }
 
 void CDarstellOptionen::FlagsBerechnen() {

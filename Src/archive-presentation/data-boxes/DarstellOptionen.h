@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class CGtrArchivPresent;
 class CResourceSea;
 class CWnd;
 
@@ -88,6 +89,10 @@ public:
 
     CDarstellOptionen() = default;
 
+    // The data page's start: the options read from the presentation's application sea in mode 1,
+    // so that missing entries are made with the current values. Without a presentation or sea
+    // the options stay as they are. The sheet makes its four pages when it is shown.
+    void OptionenLesen(CGtrArchivPresent* praesentation);
     // Reads (mode 1 or 3) or writes (mode 2) the six entries, then FlagsBerechnen. An empty
     // additional-information text is stored as "-", and "-" reads as the empty text.
     void OptionenLookup(CResourceSea* sea, int modus);

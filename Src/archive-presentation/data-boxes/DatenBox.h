@@ -315,6 +315,16 @@ public:
     CDatenBox* ZKTBoxHolen(wchar_t const* mode, wchar_t const* channel, wchar_t const* location,
                            wchar_t const* parameter, wchar_t const* instrument);
 
+    // The direct sub-box of type 5 whose key texts equal `schluessel`; else a new single-value
+    // box on this box's collection, inserted in key order, with its column sub-boxes value, limit,
+    // position, learned average, unit and, when `weitere` is above 0, further information, all
+    // appended to the root's boxListe. Short naming when `weitere` is 0.
+    CDatenBox* EzakeweBoxHolen(CQuinterMFC const& schluessel, int weitere);
+    // The first direct sub-box of type 3, that subtype and exactly that name; else a new info box
+    // with this box's key texts and keys (their parameter the name for subtypes 32 to 42, 48 and
+    // 49), inserted in key order, appended to boxListe and kept out of the all-infos table.
+    CDatenBox* InfoBoxHolen(CString const& name, int untertyp);
+
     // The display-options page for the box's group: 1 single values, 2 report texts or general
     // information, 3 spectrograms, else 0.
     int OptionenSeite() const;

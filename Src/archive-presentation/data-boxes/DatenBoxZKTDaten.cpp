@@ -411,16 +411,17 @@ bool CDatenBoxZKT::KurvenArraysBilden() {
     double const spanne = double(spaeteste - frueheste);
     double const massstab = spanne > 0 ? double(anzahl) / spanne : 1.0;
 
+    // A row of the longest curve's length: the curve itself when it has it, else resampled into
+    // `zeile`. The array copies the row.
     CResampleTool4SigCurve resampler;
-    auto zeileBilden = [&](CSigCurveExt const* quelle) {
-        CSigCurveExt zeile;
+    auto zeileBilden = [&](CSigCurveExt const* quelle, CSigCurveExt& zeile) -> CSigCurveExt const* {
+        if (quelle->DLen() == punkte)
+            return quelle;
         zeile = *quelle;
-        if (quelle->DLen() != punkte) {
-            zeile.Malloc(punkte);
-            zeile.SetVIMinMax(0, int(punkte) - 1);
-            resampler.Resample1d(quelle, &zeile, ZeilenResampling);
-        }
-        return zeile;
+        zeile.Malloc(punkte);
+        zeile.SetVIMinMax(0, int(punkte) - 1);
+        resampler.Resample1d(quelle, &zeile, ZeilenResampling);
+        return &zeile;
     };
     auto kennzeichnen = [](CSigCurveExt* zeile, CSigCurveExt const* quelle, float koordinate, CString const& name) {
         zeile->SetColor(quelle->Color());
@@ -435,14 +436,16 @@ bool CDatenBoxZKT::KurvenArraysBilden() {
         CSigCurveExt const* grenze = grenzKurven.FindeKurveZuExtData(kurve->ExtData());
         if (grenze == nullptr)
             grenze = kurve;
-        CSigCurveExt const datenZeile = zeileBilden(kurve);
-        CSigCurveExt const grenzZeile = zeileBilden(grenze);
+        CSigCurveExt datenPuffer;
+        CSigCurveExt grenzPuffer;
+        CSigCurveExt const* datenZeile = zeileBilden(kurve, datenPuffer);
+        CSigCurveExt const* grenzZeile = zeileBilden(grenze, grenzPuffer);
         if (i == 0) {
-            datenArray->ErsteKurve(&datenZeile);
-            grenzArray->ErsteKurve(&grenzZeile);
+            datenArray->ErsteKurve(datenZeile);
+            grenzArray->ErsteKurve(grenzZeile);
         } else {
-            datenArray->WeitereKurve(&datenZeile, 0);
-            grenzArray->WeitereKurve(&grenzZeile, 0);
+            datenArray->WeitereKurve(datenZeile, 0);
+            grenzArray->WeitereKurve(grenzZeile, 0);
         }
         float const koordinate = nachZeit ? float(double(zeitVon(kurve) - frueheste) * massstab) : float(i);
         auto const* referenz = static_cast<CDatenReferenz const*>(kurve->ExtData());

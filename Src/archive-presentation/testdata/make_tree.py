@@ -9,6 +9,9 @@ Lines (tab-separated, UTF-8):
   find   exact start typ untertyp name mode channel location instrument parameter sensor expected-id-or-"-"
          (criteria: "~" for none, "=" followed by the text otherwise)
   group  typ untertyp expected
+  single weitere mode channel location instrument parameter  name title  then per column sub-box
+         "subtype:name" (English names), for the single-value getter
+  info   untertyp name-is-parameter source-kinds, for the info getter
 """
 import random
 
@@ -71,6 +74,45 @@ def group_subtype(typ, untertyp):
     if untertyp in by_subtype:
         return by_subtype[untertyp]
     return {3: 17, 5: 19, 6: 18}.get(typ, -1)
+
+
+COLUMNS = [(25, "Value"), (26, "Limit"), (27, "Position"), (45, "Learned avg."), (28, "Unit"),
+           (29, "Further information")]
+
+
+def single_value_names(weitere, mode, channel, location, instrument, parameter):
+    """The name and title of a new single-value box, and its column sub-boxes."""
+    def valid(part):
+        return part not in ("", "-")
+
+    if weitere == 0:
+        title = instrument + (" (" + parameter + ")" if valid(parameter) else "") + " [" + location + "] "
+        name = parameter if valid(parameter) else instrument
+    else:
+        if valid(instrument):
+            title = instrument + (" (" + location + ")" if valid(location) else "")
+        else:
+            title = location
+        if valid(parameter):
+            title += " " + parameter
+            name = parameter + (" (" + location + ")" if valid(location) else "")
+        else:
+            name = title
+        if valid(channel):
+            title += " [" + channel + "] "
+    columns = [c for c in COLUMNS if c[0] != 29 or weitere > 0]
+    return name, title, columns
+
+
+def info_kinds(untertyp):
+    kinds = 3
+    if 2 <= untertyp <= 6:
+        kinds |= 0x400
+    if untertyp in (33, 34):
+        kinds |= 8
+    if untertyp == 35:
+        kinds |= 12
+    return kinds
 
 
 def main():
@@ -139,6 +181,16 @@ def main():
     for typ in range(-1, 8):
         for untertyp in range(-1, 50):
             lines.append("\t".join(["group", str(typ), str(untertyp), str(group_subtype(typ, untertyp))]))
+    parts = ["", "-", "Hochlauf", "K1", "Lager A", "Öl", "Pegel"]
+    for weitere in (0, 1, 2):
+        for _ in range(40):
+            key = [rng.choice(parts) for _ in range(5)]
+            name, title, columns = single_value_names(weitere, *key)
+            lines.append("\t".join(["single", str(weitere)] + key + [name, title]
+                                    + ["%d:%s" % c for c in columns]))
+    for untertyp in range(0, 51):
+        is_parameter = 32 <= untertyp <= 42 or untertyp in (48, 49)
+        lines.append("\t".join(["info", str(untertyp), str(int(is_parameter)), str(info_kinds(untertyp))]))
     with open("tree.txt", "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 

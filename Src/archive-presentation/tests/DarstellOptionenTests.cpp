@@ -3,6 +3,7 @@
 
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "Bellcove/ResourceSea.h"
 
@@ -70,6 +71,41 @@ TEST_F(DarstellOptionenTest, AFreshSeaGetsTheSixEntriesWithTheDefaults) {
     CString const pfad = ordner.File("Frisch.sea");
     ASSERT_TRUE(sea.SaveAs(pfad));
     EXPECT_EQ(OptionenEintraege(SeeLesen(pfad)), FrischeEintraege);
+}
+
+TEST_F(DarstellOptionenTest, ReadingAtTheStartTakesThePresentationsSea) {
+    // A sea that holds two of the six entries: those are read, the others made with the values.
+    CResourceSea sea;
+    ASSERT_TRUE(sea.OpenFileBase(
+        SeeDatei({"DarstellOptionen-Protokoll-Weitere: 0 0 4", "DarstellOptionen-Spektrogramme: 1 1"})));
+    CGtrArchivPresent praesentation;
+    praesentation.AttachApplicationSea(&sea, CString());
+    CDarstellOptionen o;
+    o.kurvenSeite.zeitpunkt = 1;
+    o.OptionenLesen(&praesentation);
+    EXPECT_EQ(o.ZahlenFormat(), L"%5.4f");
+    EXPECT_EQ(o.protokollSeite.wertWahl, 0);
+    EXPECT_TRUE(o.AlleMessungenLaden());
+    EXPECT_TRUE(o.Zeitachse());
+    EXPECT_EQ(o.LegendenFlags(), 7u);
+
+    CString const gespeichert = ordner.File("Gespeichert.sea");
+    ASSERT_TRUE(sea.SaveAs(gespeichert));
+    Eintraege erwartet = FrischeEintraege;
+    erwartet["DarstellOptionen-Kurven-Legende"][3] = "1";
+    erwartet["DarstellOptionen-Protokoll-Weitere"] = {"0", "0", "4"};
+    erwartet["DarstellOptionen-Spektrogramme"] = {"1", "1"};
+    EXPECT_EQ(OptionenEintraege(SeeLesen(gespeichert)), erwartet);
+}
+
+TEST_F(DarstellOptionenTest, ReadingAtTheStartWithoutASeaKeepsTheOptions) {
+    CGtrArchivPresent ohneSee;
+    CDarstellOptionen o;
+    o.protokollSeite.nachkommastellen = 3;
+    o.OptionenLesen(&ohneSee);
+    o.OptionenLesen(nullptr);
+    EXPECT_EQ(o.protokollSeite.nachkommastellen, 3);
+    EXPECT_EQ(o.ZahlenFormat(), L"%5.2f");
 }
 
 TEST_F(DarstellOptionenTest, ReadOnlyLeavesAnEmptySeaEmpty) {

@@ -1,11 +1,13 @@
 // The tree against the model of testdata/make_tree.py: sibling order by key, path names, the
-// two searches and the group subtypes.
+// two searches, the group subtypes and the boxes the single-value and info getters make.
 
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 
 #include "archive/MessungReferenz.h"
 
 #include "platform/core/CString.h"
+#include "platform/core/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -154,4 +156,71 @@ TEST(DatenBoxGruppen, GroupSubtypeOfEveryTypeAndSubtype) {
     for (auto const& z : faelle)
         EXPECT_EQ(CDatenBox::GruppenUntertypFuer(std::stoi(z[1]), std::stoi(z[2])), std::stoi(z[3]))
             << z[1] << " " << z[2];
+}
+
+TEST(DatenBoxGetter, SingleValueBoxesAsTheModelNamesThem) {
+    LANGID const vorher = platform::GetResourceLanguage();
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    Modell const modell;
+    auto const faelle = modell.Art("single");
+    ASSERT_FALSE(faelle.empty());
+    for (auto const& z : faelle) {
+        ASSERT_GE(z.size(), 10u);
+        CMessungReferenzSammlung sammlung;
+        CObList liste;
+        CDatenBoxWurzel wurzel;
+        wurzel.Initialisieren(&sammlung, 1, 0);
+        wurzel.wurzel = &wurzel;
+        wurzel.boxListe = &liste;
+        CQuinterMFC k;
+        k.Mode(Text(z[2]));
+        k.Channel(Text(z[3]));
+        k.Location(Text(z[4]));
+        k.Instrument(Text(z[5]));
+        k.Parameter(Text(z[6]));
+        k.Sensor(L"S");
+        auto* box = dynamic_cast<CDatenBoxEzakewe*>(wurzel.EzakeweBoxHolen(k, std::stoi(z[1])));
+        ASSERT_NE(box, nullptr);
+        std::string zeile;
+        for (auto const& f : z)
+            zeile += f + "|";
+        EXPECT_EQ(box->name, Text(z[7])) << zeile;
+        EXPECT_EQ(box->titel, Text(z[8])) << zeile;
+        std::vector<std::string> spalten;
+        for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr;) {
+            auto const* teil = static_cast<CDatenBox*>(box->unterboxen.GetNext(pos));
+            spalten.push_back(std::to_string(teil->untertyp) + ":" + platform::ToUtf8(teil->name));
+        }
+        EXPECT_EQ(spalten, std::vector<std::string>(z.begin() + 9, z.end())) << zeile;
+        EXPECT_EQ(liste.GetCount(), static_cast<int>(z.size()) - 8);
+        for (POSITION pos = liste.GetHeadPosition(); pos != nullptr;)
+            delete static_cast<CDatenBox*>(liste.GetNext(pos));
+    }
+    platform::SetResourceLanguage(vorher);
+}
+
+TEST(DatenBoxGetter, InfoBoxesAsTheModelKeysThem) {
+    Modell const modell;
+    auto const faelle = modell.Art("info");
+    ASSERT_FALSE(faelle.empty());
+    for (auto const& z : faelle) {
+        ASSERT_EQ(z.size(), 4u);
+        int const untertyp = std::stoi(z[1]);
+        CMessungReferenzSammlung sammlung;
+        CDatenBoxWurzel wurzel;
+        wurzel.Initialisieren(&sammlung, 1, 0);
+        wurzel.wurzel = &wurzel;
+        wurzel.texte = SQuinterTexte(L"M", L"C", L"L", L"I", L"P", L"S");
+        wurzel.QuinterAusTexten();
+        wurzel.datenQuinter = wurzel.quinter;
+        std::unique_ptr<CDatenBox> box(wurzel.InfoBoxHolen(L"Rotor", untertyp));
+        ASSERT_NE(box, nullptr);
+        CString const parameter = z[2] == "1" ? CString(L"Rotor") : CString(L"P");
+        EXPECT_EQ(box->quinter.Parameter(), parameter) << untertyp;
+        EXPECT_EQ(box->datenQuinter.Parameter(), parameter) << untertyp;
+        EXPECT_EQ(box->texte.parameter, CString(L"P")) << untertyp;
+        EXPECT_EQ(box->datenquellenArten, std::stoul(z[3])) << untertyp;
+        EXPECT_EQ(box->GruppenUntertyp(), 0) << untertyp;
+        EXPECT_TRUE(box->IstTyp(3, untertyp));
+    }
 }

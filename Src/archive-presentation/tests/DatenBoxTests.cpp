@@ -5,8 +5,10 @@
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-boxes/DatenBoxAlleInfos.h"
 #include "archive-presentation/data-boxes/DatenBoxBerichte.h"
+#include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 #include "archive-presentation/data-boxes/DatenBoxExtra.h"
 #include "archive-presentation/data-boxes/DatenBoxExtraktion.h"
+#include "archive-presentation/data-boxes/DatenBoxInfo.h"
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
 #include "archive/DatenReferenz.h"
@@ -130,6 +132,8 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
     CDatenBoxAlleInfos alleInfos;
     CDatenBoxExtraktion extraktion;
     CDatenBoxZKT zkt;
+    CDatenBoxEzakewe ezakewe;
+    CDatenBoxInfo info;
     struct Fall {
         CDatenBox const* box;
         char const* klasse;  // name of its run-time class
@@ -144,6 +148,8 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
         {&berichte, "CDatenBoxBerichte", 6, 3},
         {&alleInfos, "CDatenBoxAlleInfos", 2, 3},
         {&zkt, "CDatenBoxZKT", 4, 1},
+        {&ezakewe, "CDatenBoxEzakewe", 5, 0x60B},
+        {&info, "CDatenBoxInfo", 3, 3},
     };
     for (Fall const& fall : faelle) {
         EXPECT_STREQ(fall.box->GetRuntimeClass()->m_lpszClassName, fall.klasse);

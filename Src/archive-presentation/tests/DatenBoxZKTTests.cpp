@@ -1169,3 +1169,47 @@ TEST(DatenBoxZKT, LegendsByFlagBit) {
 }
 
 }  // namespace
+
+TEST(DatenBoxZKT, ArrayRowsTakeTheLongestCurvesLength) {
+    CMessungReferenzSammlung sammlung;
+    CDatenBoxZKT box;
+    box.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+    // A ramp of 4 lines, then 7 lines of 100 + i; a limit only for the second.
+    CSigCurveExt* kurz = box.kurven.NeueKurve(4);
+    for (unsigned i = 0; i < 4; ++i)
+        kurz->FData()[i] = float(i);
+    kurz->SetVIMinMax(0, 3);
+    CSigCurveExt* lang = box.kurven.NeueKurve(7);
+    for (unsigned i = 0; i < 7; ++i)
+        lang->FData()[i] = 100.0f + float(i);
+    lang->SetVIMinMax(0, 6);
+    static int zweite;
+    lang->SetExtData(&zweite);
+    CSigCurveExt* grenze = box.grenzKurven.NeueKurve(lang);
+    for (unsigned i = 0; i < 7; ++i)
+        grenze->FData()[i] = 500.0f;
+    grenze->SetExtData(&zweite);
+
+    ASSERT_TRUE(box.KurvenArraysBilden());
+    ASSERT_EQ(box.datenArray->ALen(), 2u);
+    ASSERT_EQ(box.grenzArray->ALen(), 2u);
+    for (CSigCurveArray const* array : {box.datenArray, box.grenzArray})
+        for (unsigned r = 0; r < 2; ++r)
+            EXPECT_EQ(array->Kurve(r)->DLen(), 7u) << r;
+    // The short ramp stretched: from its first to its last value, never falling; its limit row is
+    // itself. The source curve keeps its 4 lines.
+    for (CSigCurveExt const* zeile : {box.datenArray->Kurve(0), box.grenzArray->Kurve(0)}) {
+        EXPECT_FLOAT_EQ(zeile->FData()[0], 0.0f);
+        EXPECT_NEAR(zeile->FData()[6], 3.0f, 0.5f);
+        for (unsigned i = 1; i < 7; ++i)
+            EXPECT_GE(zeile->FData()[i], zeile->FData()[i - 1]) << i;
+    }
+    EXPECT_EQ(kurz->DLen(), 4u);
+    EXPECT_FLOAT_EQ(kurz->FData()[3], 3.0f);
+    for (unsigned i = 0; i < 7; ++i) {
+        EXPECT_FLOAT_EQ(box.datenArray->Kurve(1)->FData()[i], 100.0f + float(i));
+        EXPECT_FLOAT_EQ(box.grenzArray->Kurve(1)->FData()[i], 500.0f);
+    }
+    EXPECT_FLOAT_EQ(box.datenArray->Kurve(0)->Date(), 0.0f);
+    EXPECT_FLOAT_EQ(box.datenArray->Kurve(1)->Date(), 1.0f);
+}
