@@ -1175,7 +1175,10 @@ TEST(DatenBoxZKT, ArrayRowsTakeTheLongestCurvesLength) {
     CDatenBoxZKT box;
     box.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
     // A ramp of 4 lines, then 7 lines of 100 + i; a limit only for the second.
+    CDatenReferenz* ersteReferenz = box.NeueReferenz(sammlung.NeueMessung(), 0);
+    CDatenReferenz* zweiteReferenz = box.NeueReferenz(sammlung.NeueMessung(), 0);
     CSigCurveExt* kurz = box.kurven.NeueKurve(4);
+    kurz->SetExtData(ersteReferenz);
     for (unsigned i = 0; i < 4; ++i)
         kurz->FData()[i] = float(i);
     kurz->SetVIMinMax(0, 3);
@@ -1183,12 +1186,11 @@ TEST(DatenBoxZKT, ArrayRowsTakeTheLongestCurvesLength) {
     for (unsigned i = 0; i < 7; ++i)
         lang->FData()[i] = 100.0f + float(i);
     lang->SetVIMinMax(0, 6);
-    static int zweite;
-    lang->SetExtData(&zweite);
+    lang->SetExtData(zweiteReferenz);
     CSigCurveExt* grenze = box.grenzKurven.NeueKurve(lang);
     for (unsigned i = 0; i < 7; ++i)
         grenze->FData()[i] = 500.0f;
-    grenze->SetExtData(&zweite);
+    grenze->SetExtData(zweiteReferenz);
 
     ASSERT_TRUE(box.KurvenArraysBilden());
     ASSERT_EQ(box.datenArray->ALen(), 2u);
@@ -1212,4 +1214,6 @@ TEST(DatenBoxZKT, ArrayRowsTakeTheLongestCurvesLength) {
     }
     EXPECT_FLOAT_EQ(box.datenArray->Kurve(0)->Date(), 0.0f);
     EXPECT_FLOAT_EQ(box.datenArray->Kurve(1)->Date(), 1.0f);
+    EXPECT_EQ(box.datenArray->Kurve(0)->ExtData(), ersteReferenz);
+    EXPECT_EQ(box.grenzArray->Kurve(1)->ExtData(), zweiteReferenz);
 }
