@@ -53,7 +53,7 @@ void RapportSeiteSenden(CCommandDispatcher* dispatcher, wchar_t const* befehl, S
 }
 
 // The first variable without any value that does not take any value stops the run.
-void RapportParameterPruefen(CRapportVariablenListe const& liste, CString const& rapport, unsigned text) {
+void SeitenLaufParameterPruefen(CRapportVariablenListe const& liste, CString const& rapport, unsigned text) {
     for (CRapportVariable const& v : liste.variablen)
         if (v.auswahl.empty() && v.art != 1) {
             AfxMessageBox(PellionFormatString2(text, rapport, v.Name()), MB_OK);
@@ -143,7 +143,7 @@ bool CGtrArPrRapport::RapportEinmalAbspielen(bool zusatzErsetzungen, int anzeige
     // report page's window; a parameter that would need the query stops the run.
     CRapportVariablenListe gefragt = rapport.Parameter;
     gefragt.AlleEntfernen(fest);
-    RapportParameterPruefen(gefragt, rapport.Name, 32842);
+    SeitenLaufParameterPruefen(gefragt, rapport.Name, 32842);
     for (CRapportVariable const& v : gefragt.variablen) {
         if (v.auswahl.size() == 1) {
             fest.VariableEinfuegen(v, true);

@@ -69,7 +69,7 @@ private:
     platform::MessageBoxHook m_vorher;
 };
 
-constexpr wchar_t kUebertragen[] = L"Daten:OnAlleZuordnungen\u00dcbertragen";
+constexpr wchar_t kSeitenLaufUebertragen[] = L"Daten:OnAlleZuordnungen\u00dcbertragen";
 
 }  // namespace
 
@@ -82,7 +82,7 @@ TEST_F(SeitenLauf, TheNamedReportRunsWithItsReplacementsBetweenTheStartAndClosin
     };
     EXPECT_TRUE(seite.StarteRapport(L"Auswertung [Serie]=12,[Typ]=A", true, true, 0));
     EXPECT_EQ(fake.Texte(), (Zeilen{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren",
-                                    L"Layouts:OnWipe", kUebertragen, L"Layouts:DruckenIgnorieren"}));
+                                    L"Layouts:OnWipe", kSeitenLaufUebertragen, L"Layouts:DruckenIgnorieren"}));
     ASSERT_EQ(fake.gesendet.size(), 5u);
     EXPECT_EQ(fake.gesendet[1].texte.text4, L"0");
     EXPECT_EQ(fake.gesendet[2].texte.text1, L"12");
@@ -139,8 +139,8 @@ TEST_F(SeitenLauf, AFailedRunIsReportedUnlessMessagesAreOffAndTheClosingCommands
     // The windows come back before the message.
     EXPECT_EQ(fake.ereignisse,
               (Zeilen{L"verbergen", L"gestartet", L"zeigen", L"box", L"beendet", L"seite", L"zeigen"}));
-    EXPECT_EQ(fake.Texte(),
-              (Zeilen{L"Layouts:DruckenIgnorieren", L"Layouts:OnWipe", kUebertragen, L"Layouts:DruckenIgnorieren"}));
+    EXPECT_EQ(fake.Texte(), (Zeilen{L"Layouts:DruckenIgnorieren", L"Layouts:OnWipe", kSeitenLaufUebertragen,
+                                    L"Layouts:DruckenIgnorieren"}));
 
     boxen.clear();
     fake.gesendet.clear();
@@ -149,8 +149,8 @@ TEST_F(SeitenLauf, AFailedRunIsReportedUnlessMessagesAreOffAndTheClosingCommands
     rapport->Optionen = 1;  // the report keeps its assignments
     EXPECT_TRUE(seite.StarteRapport(L"Auswertung", true, true, 0));
     EXPECT_TRUE(boxen.empty());
-    EXPECT_EQ(fake.Texte(),
-              (Zeilen{L"Layouts:DruckenIgnorieren", L"Layouts:OnWipe", kUebertragen, L"Layouts:DruckenIgnorieren"}));
+    EXPECT_EQ(fake.Texte(), (Zeilen{L"Layouts:DruckenIgnorieren", L"Layouts:OnWipe", kSeitenLaufUebertragen,
+                                    L"Layouts:DruckenIgnorieren"}));
 }
 
 TEST_F(SeitenLauf, ParametersWithOneValueAreTakenAndOnesWithoutValuesStopTheRun) {
@@ -173,8 +173,8 @@ TEST_F(SeitenLauf, ParametersWithOneValueAreTakenAndOnesWithoutValuesStopTheRun)
     // follow.
     fake.gesendet.clear();
     EXPECT_TRUE(seite.StarteRapport(L"Auswertung", true, true, 0));
-    EXPECT_EQ(fake.Texte(), (Zeilen{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren", kUebertragen,
-                                    L"Layouts:DruckenIgnorieren"}));
+    EXPECT_EQ(fake.Texte(), (Zeilen{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren",
+                                    kSeitenLaufUebertragen, L"Layouts:DruckenIgnorieren"}));
 
     // No value at all: string 32842 with report and parameter.
     fake.gesendet.clear();
@@ -182,7 +182,7 @@ TEST_F(SeitenLauf, ParametersWithOneValueAreTakenAndOnesWithoutValuesStopTheRun)
     EXPECT_TRUE(seite.StarteRapport(L"Auswertung [Serie]=7", true, true, 0));
     EXPECT_EQ(boxen, Zeilen{L"Zum Parameter \"Lager\" des Rapports \"Auswertung\" sind keine Werte konfiguriert. Der "
                             L"Rapport wird nicht ausgef\u00fchrt."});
-    EXPECT_EQ(fake.Texte(), (Zeilen{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren", kUebertragen,
-                                    L"Layouts:DruckenIgnorieren"}));
+    EXPECT_EQ(fake.Texte(), (Zeilen{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren",
+                                    kSeitenLaufUebertragen, L"Layouts:DruckenIgnorieren"}));
     EXPECT_FALSE(seite.RapportLaeuftFlag);
 }

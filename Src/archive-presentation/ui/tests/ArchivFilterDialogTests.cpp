@@ -28,7 +28,7 @@
 
 namespace {
 
-using F = CArchivFilterFileDialog;
+using FilterFenster = CArchivFilterFileDialog;
 
 class ArchivFilter : public ::testing::Test {
 protected:
@@ -71,8 +71,8 @@ protected:
         return texte;
     }
     static void Ankreuzen(CWnd& dialog, bool an) {
-        static_cast<CButton*>(dialog.GetDlgItem(F::IdZeitraum))->SetCheck(an ? BST_CHECKED : BST_UNCHECKED);
-        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(F::IdZeitraum, BN_CLICKED), 0);
+        static_cast<CButton*>(dialog.GetDlgItem(FilterFenster::IdZeitraum))->SetCheck(an ? BST_CHECKED : BST_UNCHECKED);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(FilterFenster::IdZeitraum, BN_CLICKED), 0);
     }
 
     seatest::ScopedSeas m_seen;
@@ -89,7 +89,7 @@ constexpr wchar_t kZeitFehler[] = L"Das angegeben Zeitintervall beginnt sp\u00e4
 
 TEST_F(ArchivFilter, AFreshDialogProposesTheLastSevenDaysAndPassesItsCheck) {
     time_t const vorher = std::time(nullptr);
-    F dialog;
+    FilterFenster dialog;
     time_t const nachher = std::time(nullptr);
     EXPECT_GE(dialog.m_bisDatum.GetTime(), vorher);
     EXPECT_LE(dialog.m_bisDatum.GetTime(), nachher);
@@ -111,20 +111,21 @@ TEST_F(ArchivFilter, AFreshDialogProposesTheLastSevenDaysAndPassesItsCheck) {
             CString titel;
             dialog.GetWindowText(titel);
             EXPECT_EQ(titel, L"Messungen-Filter spezifizieren");
-            EXPECT_EQ(Eintraege(dialog, F::IdErgebnis),
+            EXPECT_EQ(Eintraege(dialog, FilterFenster::IdErgebnis),
                       (std::vector<std::wstring>{L"(beliebig)", L"nur i.O.", L"nur n.i.O."}));
-            EXPECT_EQ(Eintraege(dialog, F::IdDatenArt),
+            EXPECT_EQ(Eintraege(dialog, FilterFenster::IdDatenArt),
                       (std::vector<std::wstring>{L"Spektrogramme", L"Messkurven", L"End-Spektren", L"Schaltkraft"}));
-            EXPECT_EQ(facettatest::SelectedComboText(dialog, F::IdErgebnis), L"(beliebig)");
-            for (int id : {F::IdVonDatum, F::IdBisDatum, F::IdVonZeit, F::IdBisZeit})
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, FilterFenster::IdErgebnis), L"(beliebig)");
+            for (int id : {FilterFenster::IdVonDatum, FilterFenster::IdBisDatum, FilterFenster::IdVonZeit,
+                           FilterFenster::IdBisZeit})
                 EXPECT_FALSE(facettatest::ControlEnabled(dialog, id)) << id;
-            for (int id : {F::IdVonZeit, F::IdBisZeit}) {
+            for (int id : {FilterFenster::IdVonZeit, FilterFenster::IdBisZeit}) {
                 SYSTEMTIME const zeit = Gezeigt(dialog, id);
                 EXPECT_EQ(zeit.wHour, nullLokal.tm_hour);
                 EXPECT_EQ(zeit.wMinute, nullLokal.tm_min);
                 EXPECT_EQ(zeit.wSecond, nullLokal.tm_sec);
             }
-            SYSTEMTIME const tag = Gezeigt(dialog, F::IdBisDatum);
+            SYSTEMTIME const tag = Gezeigt(dialog, FilterFenster::IdBisDatum);
             EXPECT_EQ(tag.wYear, bisLokal.tm_year + 1900);
             EXPECT_EQ(tag.wMonth, bisLokal.tm_mon + 1);
             EXPECT_EQ(tag.wDay, bisLokal.tm_mday);
@@ -137,17 +138,20 @@ TEST_F(ArchivFilter, AFreshDialogProposesTheLastSevenDaysAndPassesItsCheck) {
 }
 
 TEST_F(ArchivFilter, TheCheckBoxSwitchesTheDateAndTimeFields) {
-    F dialog;
+    FilterFenster dialog;
     dialog.m_zeitraum = 1;
     facettatest::DuringModal([&] { dialog.DoModal(); }, {[&] {
-                                 for (int id : {F::IdVonDatum, F::IdBisDatum, F::IdVonZeit, F::IdBisZeit})
+                                 for (int id : {FilterFenster::IdVonDatum, FilterFenster::IdBisDatum,
+                                                FilterFenster::IdVonZeit, FilterFenster::IdBisZeit})
                                      EXPECT_TRUE(facettatest::ControlEnabled(dialog, id)) << id;
                                  Ankreuzen(dialog, false);
                                  EXPECT_EQ(dialog.m_zeitraum, 0);
-                                 for (int id : {F::IdVonDatum, F::IdBisDatum, F::IdVonZeit, F::IdBisZeit})
+                                 for (int id : {FilterFenster::IdVonDatum, FilterFenster::IdBisDatum,
+                                                FilterFenster::IdVonZeit, FilterFenster::IdBisZeit})
                                      EXPECT_FALSE(facettatest::ControlEnabled(dialog, id)) << id;
                                  Ankreuzen(dialog, true);
-                                 for (int id : {F::IdVonDatum, F::IdBisDatum, F::IdVonZeit, F::IdBisZeit})
+                                 for (int id : {FilterFenster::IdVonDatum, FilterFenster::IdBisDatum,
+                                                FilterFenster::IdVonZeit, FilterFenster::IdBisZeit})
                                      EXPECT_TRUE(facettatest::ControlEnabled(dialog, id)) << id;
                                  dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
                              }});
@@ -169,15 +173,15 @@ TEST_F(ArchivFilter, AStartNotBeforeTheEndIsRefusedAlsoWithTheRangeSwitchedOff) 
     for (auto const& f : faelle) {
         boxen.clear();
         typen.clear();
-        F dialog;
+        FilterFenster dialog;
         dialog.m_zeitraum = f.zeitraum;
         INT_PTR antwort = 0;
         bool offen = false;
         facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
-                                     Setzen(dialog, F::IdVonDatum, 2031, 5, f.vonTag, 0, 0, 0);
-                                     Setzen(dialog, F::IdVonZeit, 1970, 1, 1, f.vonStunde, 30, 15);
-                                     Setzen(dialog, F::IdBisDatum, 2031, 5, f.bisTag, 0, 0, 0);
-                                     Setzen(dialog, F::IdBisZeit, 1970, 1, 1, f.bisStunde, 30, 15);
+                                     Setzen(dialog, FilterFenster::IdVonDatum, 2031, 5, f.vonTag, 0, 0, 0);
+                                     Setzen(dialog, FilterFenster::IdVonZeit, 1970, 1, 1, f.vonStunde, 30, 15);
+                                     Setzen(dialog, FilterFenster::IdBisDatum, 2031, 5, f.bisTag, 0, 0, 0);
+                                     Setzen(dialog, FilterFenster::IdBisZeit, 1970, 1, 1, f.bisStunde, 30, 15);
                                      dialog.SendMessage(WM_COMMAND, IDOK, 0);
                                      // Refused: the box came and the dialog is still there to be cancelled.
                                      if (!boxen.empty()) {
@@ -203,7 +207,7 @@ TEST_F(ArchivFilter, AStartNotBeforeTheEndIsRefusedAlsoWithTheRangeSwitchedOff) 
 }
 
 TEST_F(ArchivFilter, TheValuesPassThroughTheControls) {
-    F dialog;
+    FilterFenster dialog;
     dialog.m_typ = L"Getriebe A";
     dialog.m_serienNr = L"4711";
     dialog.m_pruefstand = L"P3";
@@ -213,27 +217,28 @@ TEST_F(ArchivFilter, TheValuesPassThroughTheControls) {
     dialog.m_pruefzustand = L"Zug";
     dialog.m_datenArt = 3;
     INT_PTR antwort = 0;
-    facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
-                                 EXPECT_EQ(facettatest::ControlText(dialog, F::IdTyp), L"Getriebe A");
-                                 EXPECT_EQ(facettatest::ControlText(dialog, F::IdSerienNr), L"4711");
-                                 EXPECT_EQ(facettatest::ControlText(dialog, F::IdPruefstand), L"P3");
-                                 EXPECT_EQ(facettatest::ControlText(dialog, F::IdInfoTitel1 + 1), L"Linie");
-                                 EXPECT_EQ(facettatest::ControlText(dialog, F::IdInfoWert1 + 1), L"7");
-                                 EXPECT_EQ(facettatest::ControlText(dialog, F::IdPruefzustand), L"Zug");
-                                 EXPECT_EQ(facettatest::SelectedComboText(dialog, F::IdErgebnis), L"nur n.i.O.");
-                                 EXPECT_EQ(facettatest::SelectedComboText(dialog, F::IdDatenArt), L"Schaltkraft");
-                                 dialog.SetDlgItemText(F::IdTyp, L"Motor");
-                                 dialog.SetDlgItemText(F::IdInfoTitel1 + 2, L"Schicht");
-                                 dialog.SetDlgItemText(F::IdInfoWert1 + 2, L"Nacht");
-                                 static_cast<CComboBox*>(dialog.GetDlgItem(F::IdErgebnis))->SetCurSel(1);
-                                 static_cast<CComboBox*>(dialog.GetDlgItem(F::IdDatenArt))->SetCurSel(0);
-                                 Ankreuzen(dialog, true);
-                                 Setzen(dialog, F::IdVonDatum, 2040, 2, 29, 0, 0, 0);
-                                 Setzen(dialog, F::IdVonZeit, 1970, 1, 1, 6, 0, 0);
-                                 Setzen(dialog, F::IdBisDatum, 2040, 3, 1, 0, 0, 0);
-                                 Setzen(dialog, F::IdBisZeit, 1970, 1, 1, 18, 45, 0);
-                                 dialog.SendMessage(WM_COMMAND, IDOK, 0);
-                             }});
+    facettatest::DuringModal(
+        [&] { antwort = dialog.DoModal(); }, {[&] {
+            EXPECT_EQ(facettatest::ControlText(dialog, FilterFenster::IdTyp), L"Getriebe A");
+            EXPECT_EQ(facettatest::ControlText(dialog, FilterFenster::IdSerienNr), L"4711");
+            EXPECT_EQ(facettatest::ControlText(dialog, FilterFenster::IdPruefstand), L"P3");
+            EXPECT_EQ(facettatest::ControlText(dialog, FilterFenster::IdInfoTitel1 + 1), L"Linie");
+            EXPECT_EQ(facettatest::ControlText(dialog, FilterFenster::IdInfoWert1 + 1), L"7");
+            EXPECT_EQ(facettatest::ControlText(dialog, FilterFenster::IdPruefzustand), L"Zug");
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, FilterFenster::IdErgebnis), L"nur n.i.O.");
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, FilterFenster::IdDatenArt), L"Schaltkraft");
+            dialog.SetDlgItemText(FilterFenster::IdTyp, L"Motor");
+            dialog.SetDlgItemText(FilterFenster::IdInfoTitel1 + 2, L"Schicht");
+            dialog.SetDlgItemText(FilterFenster::IdInfoWert1 + 2, L"Nacht");
+            static_cast<CComboBox*>(dialog.GetDlgItem(FilterFenster::IdErgebnis))->SetCurSel(1);
+            static_cast<CComboBox*>(dialog.GetDlgItem(FilterFenster::IdDatenArt))->SetCurSel(0);
+            Ankreuzen(dialog, true);
+            Setzen(dialog, FilterFenster::IdVonDatum, 2040, 2, 29, 0, 0, 0);
+            Setzen(dialog, FilterFenster::IdVonZeit, 1970, 1, 1, 6, 0, 0);
+            Setzen(dialog, FilterFenster::IdBisDatum, 2040, 3, 1, 0, 0, 0);
+            Setzen(dialog, FilterFenster::IdBisZeit, 1970, 1, 1, 18, 45, 0);
+            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        }});
     ASSERT_EQ(antwort, IDOK);
     EXPECT_EQ(dialog.m_typ, L"Motor");
     EXPECT_EQ(dialog.m_serienNr, L"4711");
@@ -289,24 +294,24 @@ TEST_F(ArchivFilter, TheArchivePageFillsTheDialogFromItsFilterAndTakesItBack) {
             {[&] {
                 CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
                 ASSERT_NE(dialog, nullptr);
-                EXPECT_EQ(facettatest::ControlText(*dialog, F::IdTyp), L"T1");
-                EXPECT_EQ(facettatest::ControlText(*dialog, F::IdSerienNr), L"S9");
-                EXPECT_EQ(facettatest::ControlText(*dialog, F::IdPruefstand), L"P2");
-                EXPECT_EQ(facettatest::ControlText(*dialog, F::IdInfoTitel1), L"Linie");
-                EXPECT_EQ(facettatest::ControlText(*dialog, F::IdInfoWert1), L"3");
-                EXPECT_EQ(facettatest::ControlText(*dialog, F::IdPruefzustand), L"Schub");
-                EXPECT_EQ(facettatest::SelectedComboText(*dialog, F::IdDatenArt), L"End-Spektren");
-                EXPECT_EQ(facettatest::SelectedComboText(*dialog, F::IdErgebnis), L"nur n.i.O.");
-                EXPECT_TRUE(facettatest::ControlEnabled(*dialog, F::IdVonDatum));
-                SYSTEMTIME const von = Gezeigt(*dialog, F::IdVonDatum);
-                SYSTEMTIME const uhr = Gezeigt(*dialog, F::IdVonZeit);
+                EXPECT_EQ(facettatest::ControlText(*dialog, FilterFenster::IdTyp), L"T1");
+                EXPECT_EQ(facettatest::ControlText(*dialog, FilterFenster::IdSerienNr), L"S9");
+                EXPECT_EQ(facettatest::ControlText(*dialog, FilterFenster::IdPruefstand), L"P2");
+                EXPECT_EQ(facettatest::ControlText(*dialog, FilterFenster::IdInfoTitel1), L"Linie");
+                EXPECT_EQ(facettatest::ControlText(*dialog, FilterFenster::IdInfoWert1), L"3");
+                EXPECT_EQ(facettatest::ControlText(*dialog, FilterFenster::IdPruefzustand), L"Schub");
+                EXPECT_EQ(facettatest::SelectedComboText(*dialog, FilterFenster::IdDatenArt), L"End-Spektren");
+                EXPECT_EQ(facettatest::SelectedComboText(*dialog, FilterFenster::IdErgebnis), L"nur n.i.O.");
+                EXPECT_TRUE(facettatest::ControlEnabled(*dialog, FilterFenster::IdVonDatum));
+                SYSTEMTIME const von = Gezeigt(*dialog, FilterFenster::IdVonDatum);
+                SYSTEMTIME const uhr = Gezeigt(*dialog, FilterFenster::IdVonZeit);
                 EXPECT_EQ(von.wDay, 2);
                 EXPECT_EQ(uhr.wHour, 3);
                 EXPECT_EQ(uhr.wSecond, 5);
-                static_cast<CComboBox*>(dialog->GetDlgItem(F::IdErgebnis))->SetCurSel(w.index);
-                EXPECT_EQ(facettatest::SelectedComboText(*dialog, F::IdErgebnis), w.text);
-                dialog->SetDlgItemText(F::IdSerienNr, L"S10");
-                Setzen(*dialog, F::IdBisZeit, 1970, 1, 1, 22, 0, 0);
+                static_cast<CComboBox*>(dialog->GetDlgItem(FilterFenster::IdErgebnis))->SetCurSel(w.index);
+                EXPECT_EQ(facettatest::SelectedComboText(*dialog, FilterFenster::IdErgebnis), w.text);
+                dialog->SetDlgItemText(FilterFenster::IdSerienNr, L"S10");
+                Setzen(*dialog, FilterFenster::IdBisZeit, 1970, 1, 1, 22, 0, 0);
                 dialog->SendMessage(WM_COMMAND, IDOK, 0);
             }});
         EXPECT_EQ(gelaufen, 1u);

@@ -30,7 +30,7 @@
 
 namespace {
 
-using KD = CMessungKurzinfoDialog;
+using KurzinfoDlg = CMessungKurzinfoDialog;
 
 class MessungKurzinfoFenster : public ::testing::Test {
 protected:
@@ -97,7 +97,7 @@ private:
 }  // namespace
 
 TEST_F(MessungKurzinfoFenster, ShownWithTheReportAndTheRowsOfTheMeasurement) {
-    KD dialog(&m_modul);
+    KurzinfoDlg dialog(&m_modul);
     dialog.DatenWurzelSetzen(&m_wurzel);
     EXPECT_FALSE(dialog.m_gezeigt);
     dialog.Zeigen(eins);
@@ -107,10 +107,10 @@ TEST_F(MessungKurzinfoFenster, ShownWithTheReportAndTheRowsOfTheMeasurement) {
     dialog.GetWindowText(titel);
     EXPECT_EQ(titel, L"Messung-Kurzinformation");
     EXPECT_EQ(dialog.m_messung, eins);
-    EXPECT_EQ(facettatest::ControlText(dialog, KD::IdText), L"Typ-A: K-1 i.O.\r\nL\u00e4rm \u00fcber Grenze");
-    EXPECT_EQ(facettatest::ListRowTexts(dialog, KD::IdListe, 0, 2),
+    EXPECT_EQ(facettatest::ControlText(dialog, KurzinfoDlg::IdText), L"Typ-A: K-1 i.O.\r\nL\u00e4rm \u00fcber Grenze");
+    EXPECT_EQ(facettatest::ListRowTexts(dialog, KurzinfoDlg::IdListe, 0, 2),
               (std::vector<std::wstring>{L"Schicht", L"Nacht mit einem l\u00e4ngeren Wert"}));
-    auto* liste = static_cast<CListCtrl*>(dialog.GetDlgItem(KD::IdListe));
+    auto* liste = static_cast<CListCtrl*>(dialog.GetDlgItem(KurzinfoDlg::IdListe));
     EXPECT_EQ(liste->GetItemCount(), 1);
     EXPECT_NE(liste->GetExtendedStyle() & LVS_EX_FULLROWSELECT, 0u);
     EXPECT_NE(liste->GetExtendedStyle() & LVS_EX_GRIDLINES, 0u);
@@ -124,8 +124,8 @@ TEST_F(MessungKurzinfoFenster, ShownWithTheReportAndTheRowsOfTheMeasurement) {
     // The columns fit their contents: wider than the initial 30 and 70.
     EXPECT_GT(liste->GetColumnWidth(1), 70);
     LOGFONT schrift{};
-    ASSERT_NE(dialog.GetDlgItem(KD::IdText)->GetFont(), nullptr);
-    dialog.GetDlgItem(KD::IdText)->GetFont()->GetObject(sizeof(schrift), &schrift);
+    ASSERT_NE(dialog.GetDlgItem(KurzinfoDlg::IdText)->GetFont(), nullptr);
+    dialog.GetDlgItem(KurzinfoDlg::IdText)->GetFont()->GetObject(sizeof(schrift), &schrift);
     EXPECT_STREQ(schrift.lfFaceName, L"Courier New");
     EXPECT_EQ(schrift.lfHeight, -11);
     EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-short-info.png"), 0u);
@@ -140,8 +140,8 @@ TEST_F(MessungKurzinfoFenster, ShownWithTheReportAndTheRowsOfTheMeasurement) {
         }
         CRect innen;
         dialog.GetClientRect(&innen);
-        CRect const oben = Rechteck(dialog, KD::IdListe);
-        CRect const unten = Rechteck(dialog, KD::IdText);
+        CRect const oben = Rechteck(dialog, KurzinfoDlg::IdListe);
+        CRect const unten = Rechteck(dialog, KurzinfoDlg::IdText);
         EXPECT_NEAR(oben.top, 0, 2) << breite;
         EXPECT_NEAR(oben.bottom, innen.Height() / 2, 3) << breite;
         EXPECT_NEAR(unten.top, innen.Height() / 2, 3) << breite;
@@ -154,13 +154,13 @@ TEST_F(MessungKurzinfoFenster, ShownWithTheReportAndTheRowsOfTheMeasurement) {
     HWND const fenster = dialog.GetSafeHwnd();
     dialog.Zeigen(zwei);
     EXPECT_EQ(dialog.GetSafeHwnd(), fenster);
-    EXPECT_EQ(facettatest::ControlText(dialog, KD::IdText), L"");
+    EXPECT_EQ(facettatest::ControlText(dialog, KurzinfoDlg::IdText), L"");
     EXPECT_EQ(liste->GetItemCount(), 0);
     EXPECT_TRUE(boxen.empty());
 }
 
 TEST_F(MessungKurzinfoFenster, OnlyAShownWindowIsBroughtUpToDateAndClosingKeepsTheObject) {
-    KD dialog(&m_modul);
+    KurzinfoDlg dialog(&m_modul);
     dialog.DatenWurzelSetzen(&m_wurzel);
     // Not shown: the measurement is taken, nothing else happens.
     dialog.Aktualisieren(eins);
@@ -172,10 +172,11 @@ TEST_F(MessungKurzinfoFenster, OnlyAShownWindowIsBroughtUpToDateAndClosingKeepsT
     for (int knopf : {IDOK, IDCANCEL}) {
         dialog.Zeigen(zwei);
         ASSERT_TRUE(dialog.IsWindow());
-        EXPECT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(KD::IdListe))->GetItemCount(), 0);
+        EXPECT_EQ(static_cast<CListCtrl*>(dialog.GetDlgItem(KurzinfoDlg::IdListe))->GetItemCount(), 0);
         dialog.Aktualisieren(eins);
-        EXPECT_EQ(facettatest::ControlText(dialog, KD::IdText), L"Typ-A: K-1 i.O.\r\nL\u00e4rm \u00fcber Grenze");
-        EXPECT_EQ(facettatest::ListRowTexts(dialog, KD::IdListe, 0, 1), std::vector<std::wstring>{L"Schicht"});
+        EXPECT_EQ(facettatest::ControlText(dialog, KurzinfoDlg::IdText),
+                  L"Typ-A: K-1 i.O.\r\nL\u00e4rm \u00fcber Grenze");
+        EXPECT_EQ(facettatest::ListRowTexts(dialog, KurzinfoDlg::IdListe, 0, 1), std::vector<std::wstring>{L"Schicht"});
         dialog.SendMessage(WM_COMMAND, knopf, 0);
         platform::ui::PumpPending();
         EXPECT_FALSE(dialog.m_gezeigt) << knopf;
@@ -187,6 +188,6 @@ TEST_F(MessungKurzinfoFenster, OnlyAShownWindowIsBroughtUpToDateAndClosingKeepsT
     // A measurement whose archive is gone: empty text, the rows still shown.
     std::filesystem::remove(m_ordner.Path() / "kurzinfo.mzq");
     dialog.Zeigen(eins);
-    EXPECT_EQ(facettatest::ControlText(dialog, KD::IdText), L"");
-    EXPECT_EQ(facettatest::ListRowTexts(dialog, KD::IdListe, 0, 1), std::vector<std::wstring>{L"Schicht"});
+    EXPECT_EQ(facettatest::ControlText(dialog, KurzinfoDlg::IdText), L"");
+    EXPECT_EQ(facettatest::ListRowTexts(dialog, KurzinfoDlg::IdListe, 0, 1), std::vector<std::wstring>{L"Schicht"});
 }
