@@ -49,6 +49,7 @@ void CMessungReferenz::CopyFrom(CMessungReferenz const& other) {
     m_id = -1;
     m_time = other.m_time;
     m_timeText = other.m_timeText;
+    m_timeTextGebildet = other.m_timeTextGebildet;
     m_serial = other.m_serial;
     m_type = other.m_type;
     m_baseType = other.m_baseType;
@@ -117,12 +118,16 @@ void CMessungReferenz::ZeitzonenKorrekturSetzen(int minutes) {
     ZeitTextBilden();
 }
 
-void CMessungReferenz::ZeitTextBilden() {
-    const int format = m_owner != nullptr ? int(m_owner->ZeitFormat()) : 0;
-    const auto style = format == 0   ? DateTimeFormat_Imp::dtf_date_time_sec
-                       : format == 1 ? DateTimeFormat_Imp::dtf_date_time_min
-                                     : DateTimeFormat_Imp::dtf_sortable;
-    m_timeText = DateTimeFormat_Imp::UserDefaultFormat(CTime(m_time + 60 * int64_t(m_zone)), style);
+CString const& CMessungReferenz::ZeitText() const {
+    if (!m_timeTextGebildet) {
+        const int format = m_owner != nullptr ? int(m_owner->ZeitFormat()) : 0;
+        const auto style = format == 0   ? DateTimeFormat_Imp::dtf_date_time_sec
+                           : format == 1 ? DateTimeFormat_Imp::dtf_date_time_min
+                                         : DateTimeFormat_Imp::dtf_sortable;
+        m_timeText = DateTimeFormat_Imp::UserDefaultFormat(CTime(m_time + 60 * int64_t(m_zone)), style);
+        m_timeTextGebildet = true;
+    }
+    return m_timeText;
 }
 
 void CMessungReferenz::SetzeQmr73Messung(bool on) {
@@ -167,7 +172,7 @@ CString const& CMessungReferenz::InfoTitel(int i) const { return m_owner->InfoTi
 
 CString const& CMessungReferenz::InfoWert(int i) const {
     switch (i) {
-    case 0: return m_timeText;
+    case 0: return ZeitText();
     case 1: return m_serial;
     case 2: return TypName();
     case 3: return BasTypName();
@@ -208,7 +213,7 @@ bool CMessungReferenz::HatEigenschaften(int64_t time, CString const& serial, CSt
 
 wchar_t* CMessungReferenz::ToString(wchar_t* buffer) const {
     CString line;
-    line.Format(L"%s %20s %s %s %s %s | %s %s %s | %s %s %s %llu", m_timeText.GetString(), m_serial.GetString(),
+    line.Format(L"%s %20s %s %s %s %s | %s %s %s | %s %s %s %llu", ZeitText().GetString(), m_serial.GetString(),
                 TypName().GetString(), BasTypName().GetString(), PrfstdName().GetString(), LinienName().GetString(),
                 BewertungText().GetString(), MessArtText().GetString(), TestPropsText().GetString(),
                 InfoWert(9).GetString(), InfoWert(10).GetString(), m_origin.GetString(),

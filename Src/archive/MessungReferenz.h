@@ -57,7 +57,8 @@ public:
     void ErgebnisSetzen(int result, int kind, int testProps);
     void HerkunftSetzen(int primaryKey, int archiveId, uint64_t startInFile);
     void ZeitzonenKorrekturSetzen(int minutes);
-    void ZeitTextBilden();
+    // The time text is formed anew at its next use (format, time-zone correction, language).
+    void ZeitTextBilden() { m_timeTextGebildet = false; }
     void ExtraLabelSetzen(unsigned i, CString const& text) { m_extra[i] = text; }
     void ExtraLabelLeeren(unsigned i) { m_extra[i].Empty(); }
     CString const& ExtraLabel(unsigned i) const { return m_extra[i]; }
@@ -72,7 +73,8 @@ public:
     int MRefId() const { return m_id; }
     int64_t Zeitpunkt() const { return m_time; }
     CTime Zeitstempel() const { return CTime(m_time); }
-    CString const& ZeitText() const { return m_timeText; }
+    // Formed on first use after a change: most loaded measurements are never shown.
+    CString const& ZeitText() const;
     CString const& Seriennummer() const { return m_serial; }
     int TypId() const { return m_type; }
     int BasistypId() const { return m_baseType; }
@@ -121,7 +123,8 @@ private:
     CMessungReferenzSammlung* m_owner = nullptr;
     int m_id = -1;
     int64_t m_time = 0;
-    CString m_timeText;
+    mutable CString m_timeText;
+    mutable bool m_timeTextGebildet = true;
     CString m_serial;
     int m_type = -1, m_baseType = -1, m_bench = -1, m_line = -1;
     int m_result = 2;

@@ -110,6 +110,14 @@ public:
     CString ProjektOrdner() const override { return m_module.m_projectPath; }
     bool SeesAlsUtf16() const override { return m_module.m_unicode; }
     bool MitSedimentfilter() const override { return m_module.m_sediment; }
+    int AnzahlMessungen() const override { return m_module.AnzahlMessungen(); }
+    void FensterVerbergen(bool verbergen) override { m_module.UnsichtbarMachen(verbergen); }
+    void RapportGestartet() override { m_module.RapportGestartet(); }
+    void RapportBeendet() override { m_module.RapportBeendet(); }
+    void RapportSeiteZeigen() override {
+        if (g_fenster != nullptr && m_module.m_dialogOffen)
+            g_fenster->SeiteWaehlen(m_module, L'R');
+    }
 
 private:
     CGtrArchivPresent& m_module;
@@ -391,6 +399,7 @@ CGtrArPrRapport* CGtrArchivPresent::RapportSeite() {
         m_rapportAnbindung = std::make_unique<RapportAnbindung>(*this);
         m_rapportSeite = std::make_unique<CGtrArPrRapport>();
         m_rapportSeite->Initialisieren(m_rapportAnbindung.get());
+        m_rapportSeite->Dispatcher = CommandDispatcher();
     }
     return m_rapportSeite.get();
 }
@@ -432,15 +441,23 @@ bool CGtrArchivPresent::ProjektAusleihen(CString const& baseFile) {
     return true;
 }
 
-bool CGtrArchivPresent::StarteRapport(wchar_t const* text, bool, bool, unsigned) {
+bool CGtrArchivPresent::StarteRapport(wchar_t const* text, bool first, bool second, unsigned count) {
     CString const rapport(text ? text : L"");
     if (GelieheneProjekte() && !ProjektZumRapportAusleihen(rapport))
         return false;
+    CGtrArPrRapport& seite = *RapportSeite();
+    if (seite.DialogeUnsichtbar)
+        UnsichtbarMachen(true);
     if (!m_dialogOffen)
         DialogZeigen();
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: report \"%s\": the report run is not available yet\n",
-                  UserIfName().GetString(), rapport.GetString());
-    return false;
+    // The run belongs to the report page: it is the active page meanwhile.
+    wchar_t const vorher = g_fenster != nullptr && m_dialogOffen ? g_fenster->AktiveSeite(*this) : L'\0';
+    if (g_fenster != nullptr && m_dialogOffen)
+        g_fenster->SeiteWaehlen(*this, L'R');
+    bool const ergebnis = seite.StarteRapport(rapport, first, !second, int(count));
+    if (g_fenster != nullptr && m_dialogOffen && vorher != L'\0' && vorher != L'R')
+        g_fenster->SeiteWaehlen(*this, vorher);
+    return ergebnis;
 }
 
 long CGtrArchivPresent::OnInternesKommando(unsigned long number, void const*, wchar_t const*, void const*) {

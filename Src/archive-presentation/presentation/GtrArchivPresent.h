@@ -75,7 +75,7 @@ public:
     std::vector<std::pair<CString, CString>> const& GelieheneRapports() const { return m_geliehenRapports; }
 
     // Report: the report page holds the report sea. In borrowed-projects mode the project of the
-    // report is switched in first; the run itself is the report page's, still to come.
+    // report is switched in first; the report page, active for the run, runs it.
     // Made on first use: until its window comes, nothing at start needs the report sea.
     CGtrArPrRapport* RapportSeite();
     bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);

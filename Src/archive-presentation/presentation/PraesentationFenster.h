@@ -25,8 +25,11 @@ public:
     virtual void DialogZeigen(CGtrArchivPresent& module) = 0;
     // Closes the module's sheet when its window exists.
     virtual void DialogSchliessen(CGtrArchivPresent& module) = 0;
-    // Shows a page of the open sheet: 'L' list, 'G' groups, 'A' archives, 'R' report.
+    // Shows a page of the open sheet: 'L' list, 'G' groups, 'A' archives, 'R' report, 'D' data,
+    // 'Y' layouts, 'S' database.
     virtual void SeiteWaehlen(CGtrArchivPresent& module, wchar_t page) = 0;
+    // The letter of the open sheet's active page; '\0' without one.
+    virtual wchar_t AktiveSeite(CGtrArchivPresent& /*module*/) { return L'\0'; }
     // The module goes: its sheet with it.
     virtual void Vergessen(CGtrArchivPresent& module) = 0;
     // Hides or shows the open sheet.

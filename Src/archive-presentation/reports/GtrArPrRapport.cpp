@@ -1,5 +1,6 @@
 #include "archive-presentation/reports/GtrArPrRapport.h"
 
+#include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/reports/RapportFenster.h"
 
@@ -12,6 +13,7 @@
 #include "file-services/FileNames.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/MessageBox.h"
 
 #include <filesystem>
 #include <system_error>
@@ -41,9 +43,132 @@ void Schreibschutz(fs::path const& datei, bool an) {
     fs::permissions(datei, fs::perms::owner_write, an ? fs::perm_options::remove : fs::perm_options::add, fehler);
 }
 
+// A run given up before the interpreter starts (a parameter without values, a query that is not
+// answered): the repetition ends, the closing commands still follow.
+struct RapportLaufAbbruch {};
+
+void RapportSeiteSenden(CCommandDispatcher* dispatcher, wchar_t const* befehl, SFernbedienungTexte const& texte) {
+    long ergebnis = 0;
+    CFernbedienung::Fernbedienen(dispatcher, befehl, texte, SQuinterTexte(), &ergebnis);
+}
+
+// The first variable without any value that does not take any value stops the run.
+void SeitenLaufParameterPruefen(CRapportVariablenListe const& liste, CString const& rapport, unsigned text) {
+    for (CRapportVariable const& v : liste.variablen)
+        if (v.auswahl.empty() && v.art != 1) {
+            AfxMessageBox(PellionFormatString2(text, rapport, v.Name()), MB_OK);
+            throw RapportLaufAbbruch{};
+        }
+}
+
 }  // namespace
 
 CGtrArPrRapport::CGtrArPrRapport() = default;
+
+void CGtrArPrRapport::RapportWaehlen(CString const& name) {
+    AktuellerRapport = name.IsEmpty() ? nullptr : RapportListe.RapportSuchen(name);
+}
+
+bool CGtrArPrRapport::StarteRapport(CString const& text, bool zusatzErsetzungen, bool wiederZeigen, int anzeigeflags) {
+    if (SeiteAktiv == 0)
+        return false;
+    int const blank = text.Find(L' ');
+    if (blank > 0) {
+        Ersetzungen = text.Mid(blank + 1);
+        RapportWaehlen(text.Left(blank));
+    } else {
+        Ersetzungen.Empty();
+        RapportWaehlen(text);
+    }
+    return RapportAbspielen(zusatzErsetzungen, wiederZeigen, anzeigeflags);
+}
+
+bool CGtrArPrRapport::RapportAbspielen(bool zusatzErsetzungen, bool wiederZeigen, int anzeigeflags) {
+    if (AktuellerRapport == nullptr)
+        return false;
+    if (AktuellerRapport->Befehle.empty()) {
+        AfxMessageBox(PellionLoadString(250), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (Praesentation == nullptr || Praesentation->AnzahlMessungen() == 0) {
+        AfxMessageBox(PellionLoadString(17), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    if (DialogeUnsichtbar)
+        Praesentation->FensterVerbergen(true);
+    Praesentation->RapportGestartet();
+    try {
+        bool weiter = false;
+        do
+            weiter = RapportEinmalAbspielen(zusatzErsetzungen, anzeigeflags);
+        while (Wiederholen != 0 && weiter);
+    } catch (RapportLaufAbbruch const&) {
+    }
+    RapportSeiteSenden(Dispatcher, L"Daten:OnAlleZuordnungen\u00dcbertragen", SFernbedienungTexte());
+    RapportSeiteSenden(Dispatcher, L"Layouts:DruckenIgnorieren", SFernbedienungTexte());
+    Praesentation->RapportBeendet();
+    Praesentation->RapportSeiteZeigen();
+    if (wiederZeigen && DialogeUnsichtbar)
+        Praesentation->FensterVerbergen(false);
+    return true;
+}
+
+bool CGtrArPrRapport::RapportEinmalAbspielen(bool zusatzErsetzungen, int anzeigeflags) {
+    CRapport& rapport = *AktuellerRapport;
+    if (ZuordnungenAufAnfang && (rapport.Optionen & 1) == 0)
+        RapportSeiteSenden(Dispatcher, L"Daten:OnAlleZuordnungenAufAnfang", SFernbedienungTexte());
+    SFernbedienungTexte drucken;
+    drucken.text4.Format(L"%d", DruckenIgnorieren);
+    RapportSeiteSenden(Dispatcher, L"Layouts:DruckenIgnorieren", drucken);
+
+    CRapportVariablenListe fest = GlobaleDefinitionen;
+    CString anzahl;
+    anzahl.Format(L"%d", Praesentation != nullptr ? Praesentation->AnzahlMessungen() : 0);
+    CRapportVariable messungen(L"#M", PellionLoadString(261));
+    messungen.AuswahlHinzufuegen({anzahl, anzahl});
+    fest.VariableEinfuegen(messungen, true);
+    CRapportVariable name(L"$RapportName", L"Rapport-Name");
+    name.AuswahlHinzufuegen({rapport.Name, rapport.Name});
+    fest.VariableEinfuegen(name, true);
+    ParameterDefinitionLesen(Ersetzungen, fest, true);
+    if (zusatzErsetzungen) {
+        if (ZusatzErsetzung1An && !ZusatzErsetzung1.IsEmpty())
+            ParameterDefinitionLesen(ZusatzErsetzung1, fest, true);
+        if (ZusatzErsetzung2An && !ZusatzErsetzung2.IsEmpty())
+            ParameterDefinitionLesen(ZusatzErsetzung2, fest, true);
+    }
+
+    // The report's own parameters that nothing above sets. Parameters of called reports and
+    // automatic ones, the narrowing to the loaded modes and channels and the query come with the
+    // report page's window; a parameter that would need the query stops the run.
+    CRapportVariablenListe gefragt = rapport.Parameter;
+    gefragt.AlleEntfernen(fest);
+    SeitenLaufParameterPruefen(gefragt, rapport.Name, 32842);
+    for (CRapportVariable const& v : gefragt.variablen) {
+        if (v.auswahl.size() == 1) {
+            fest.VariableEinfuegen(v, true);
+            continue;
+        }
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"Start %s: the parameter query for \"%s\" is not available yet\n", rapport.Name.GetString(),
+                      v.Name().GetString());
+        throw RapportLaufAbbruch{};
+    }
+    rapport.Parameter.WerteUebernehmen(fest);
+    rapport.Ablaufbericht = Verbose;
+    fest.Ausgeben(CString(L"Start ") + rapport.Name + L" with: ", L"\n");
+
+    RapportLaeuftFlag = true;
+    bool const gelungen = rapport.Ausfuehren(Dispatcher, fest, anzeigeflags);
+    if (!gelungen && KeineFehlermeldungen == 0) {
+        CString const meldung = PellionFormatString(99, rapport.Name);
+        if (DialogeUnsichtbar && Praesentation != nullptr)
+            Praesentation->FensterVerbergen(false);
+        AfxMessageBox(meldung, MB_OK);
+    }
+    RapportLaeuftFlag = false;
+    return false;
+}
 
 CGtrArPrRapport::~CGtrArPrRapport() {
     if (SpeichernErlaubt() && RapportSee != nullptr)

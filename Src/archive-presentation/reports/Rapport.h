@@ -30,6 +30,14 @@ public:
     virtual CString ProjektOrdner() const = 0;
     virtual bool SeesAlsUtf16() const = 0;
     virtual bool MitSedimentfilter() const = 0;
+    // Around a run from the report page: the number of loaded measurements, hiding or showing
+    // the presentation's windows, the notifications of a run's begin and end, and showing the
+    // report page. Without a presentation behind them: no measurements, nothing done.
+    virtual int AnzahlMessungen() const { return 0; }
+    virtual void FensterVerbergen(bool /*verbergen*/) {}
+    virtual void RapportGestartet() {}
+    virtual void RapportBeendet() {}
+    virtual void RapportSeiteZeigen() {}
 };
 
 // The sea key of a report name.

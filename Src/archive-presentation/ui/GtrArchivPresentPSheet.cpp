@@ -4,6 +4,8 @@
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
+#include "archive-presentation/reports/GtrArPrRapport.h"
+#include "archive-presentation/ui/ArchivFilterDialog.h"
 #include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
@@ -182,6 +184,10 @@ public:
         if (gefunden != m_blaetter.end())
             gefunden->second->SeiteWaehlen(page);
     }
+    wchar_t AktiveSeite(CGtrArchivPresent& module) override {
+        auto const gefunden = m_blaetter.find(&module);
+        return gefunden != m_blaetter.end() ? gefunden->second->AktiveSeite() : L'\0';
+    }
     void Vergessen(CGtrArchivPresent& module) override { m_blaetter.erase(&module); }
     void Verbergen(CGtrArchivPresent& module, bool hide) override {
         auto const gefunden = m_blaetter.find(&module);
@@ -225,6 +231,23 @@ platform::HookRegistration<BlattFenster,
 // ---- pages ----
 
 CGtrArPrPlatzhalter::CGtrArPrPlatzhalter(CString const& title) : CPropertyPage3d(PellionUiDLL, kTemplateId, title) {}
+
+CGtrArPrRapportPlatzhalter::CGtrArPrRapportPlatzhalter(CGtrArchivPresent& module)
+    : CGtrArPrPlatzhalter(L"Rapport"), m_module(module) {}
+
+BOOL CGtrArPrRapportPlatzhalter::OnSetActive() {
+    BOOL const ergebnis = CGtrArPrPlatzhalter::OnSetActive();
+    m_module.RapportSeite()->SeiteAktiv = 1;
+    return ergebnis;
+}
+
+BOOL CGtrArPrRapportPlatzhalter::OnKillActive() {
+    BOOL const ergebnis = CGtrArPrPlatzhalter::OnKillActive();
+    m_module.RapportSeite()->SeiteAktiv = 0;
+    return ergebnis;
+}
+
+void CGtrArPrRapportPlatzhalter::Vergessen() { m_module.RapportSeite()->SeiteAktiv = 0; }
 
 CGtrArPrArchivSeite::CGtrArPrArchivSeite(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Archive")), m_module(module),
@@ -296,6 +319,45 @@ void CGtrArPrArchivSeite::ZuGruppe(unsigned nummer) {
     if (zeile < 0 || nummer < 1 || nummer > messungen.GruppenAnzahl())
         return;
     m_module.ArchivMessungenZuGruppe(int(m_liste.GetItemData(zeile)), messungen.GruppeNr(nummer - 1)->m_id);
+}
+
+void CGtrArPrArchivSeite::FilterDialog() {
+    UpdateData(TRUE);
+    CArchivFilterFileDialog dialog(this);
+    dialog.m_typ = m_archiv.m_filterTyp;
+    dialog.m_serienNr = m_archiv.m_filterSerNr;
+    dialog.m_pruefstand = m_archiv.m_filterPrfst;
+    dialog.m_zeitraum = m_archiv.m_zeitFilter;
+    dialog.m_vonDatum = dialog.m_vonZeit = CTime(time_t(m_archiv.m_vonZeit));
+    dialog.m_bisDatum = dialog.m_bisZeit = CTime(time_t(m_archiv.m_bisZeit));
+    for (int i = 0; i < 3; ++i) {
+        dialog.m_infoTitel[i] = m_archiv.m_infoTitel[i];
+        dialog.m_infoWert[i] = m_archiv.m_infoWert[i];
+    }
+    dialog.m_pruefzustand = m_archiv.m_pruefzustand;
+    dialog.m_datenArt = m_archiv.m_datenArt;
+    // Verdict selection 2 any, 1 only OK, 0 only not OK; the dialog's list in the other order.
+    dialog.m_ergebnisIndex = m_archiv.m_bewertung == 1 ? 1 : m_archiv.m_bewertung == 0 ? 2 : 0;
+    if (dialog.DoModal() == IDOK) {
+        m_archiv.m_filterTyp = dialog.m_typ;
+        m_archiv.m_filterSerNr = dialog.m_serienNr;
+        m_archiv.m_filterPrfst = dialog.m_pruefstand;
+        m_archiv.m_zeitFilter = dialog.m_zeitraum;
+        CTime von, bis;
+        dialog.GetZeitraum(von, bis);
+        m_archiv.m_vonZeit = von.GetTime();
+        m_archiv.m_bisZeit = bis.GetTime();
+        for (int i = 0; i < 3; ++i) {
+            m_archiv.m_infoTitel[i] = dialog.m_infoTitel[i];
+            m_archiv.m_infoWert[i] = dialog.m_infoWert[i];
+        }
+        m_archiv.m_pruefzustand = dialog.m_pruefzustand;
+        m_archiv.m_datenArt = dialog.m_datenArt;
+        m_archiv.m_bewertung = dialog.m_ergebnisIndex == 1 ? 1 : dialog.m_ergebnisIndex == 2 ? 0 : 2;
+    }
+    UpdateData(TRUE);
+    if (CWnd* filter = GetDlgItem(IdFilterDialog))
+        filter->EnableWindow(m_archiv.m_filterAktiv != 0);
 }
 
 BOOL CGtrArPrArchivSeite::OnSetActive() {
@@ -434,7 +496,7 @@ BOOL CGtrArPrArchivSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         if (m_liste.GetCurSel() >= 0)
             AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION);
         return TRUE;
-    case IdFilterDialog: AfxMessageBox(L"not available yet", MB_OK | MB_ICONINFORMATION); return TRUE;
+    case IdFilterDialog: FilterDialog(); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);
     }
 }
@@ -450,7 +512,7 @@ END_MESSAGE_MAP()
 CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
     : CPropertySheet3d(module.UserIfName().IsEmpty() ? module.Name() : module.UserIfName(), nullptr),
       listenSeite(L"Liste"), gruppenSeite(L"Gruppen"), datenSeite(L"Daten"), archivSeite(module),
-      layoutSeite(L"Layouts"), rapportSeite(L"Rapport"), datenbankSeite(L"Datenbank"), m_module(module) {
+      layoutSeite(L"Layouts"), rapportSeite(module), datenbankSeite(L"Datenbank"), m_module(module) {
     m_psh.dwFlags &= ~PSH_HASHELP;
     // Rows padded to 16-bit words: each row's first byte holds its eight pixels, highest bit first.
     WORD const karo[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
@@ -496,12 +558,31 @@ BOOL CGtrArchivPresentPSheet::OnInitDialog() {
     return ergebnis;
 }
 
+namespace {
+
+constexpr wchar_t kBlattSeitenNamen[] = {L'L', L'G', L'D', L'A', L'Y', L'R', L'S'};
+
+}  // namespace
+
 void CGtrArchivPresentPSheet::SeiteWaehlen(wchar_t page) {
-    CPropertyPage* const seiten[] = {&listenSeite, &gruppenSeite, &archivSeite, &rapportSeite};
-    wchar_t const namen[] = {L'L', L'G', L'A', L'R'};
-    for (size_t i = 0; i < 4; ++i)
-        if (namen[i] == page && GetSafeHwnd() != nullptr)
+    CPropertyPage* const seiten[] = {&listenSeite, &gruppenSeite, &datenSeite,    &archivSeite,
+                                     &layoutSeite, &rapportSeite, &datenbankSeite};
+    static_assert(std::size(seiten) == std::size(kBlattSeitenNamen));
+    for (size_t i = 0; i < std::size(seiten); ++i)
+        if (kBlattSeitenNamen[i] == page && GetSafeHwnd() != nullptr && GetPageIndex(seiten[i]) >= 0)
             SetActivePage(seiten[i]);
+}
+
+wchar_t CGtrArchivPresentPSheet::AktiveSeite() {
+    if (GetSafeHwnd() == nullptr)
+        return L'\0';
+    CPropertyPage const* const seiten[] = {&listenSeite, &gruppenSeite, &datenSeite,    &archivSeite,
+                                           &layoutSeite, &rapportSeite, &datenbankSeite};
+    CPropertyPage const* const aktiv = GetActivePage();
+    for (size_t i = 0; i < std::size(seiten); ++i)
+        if (seiten[i] == aktiv)
+            return kBlattSeitenNamen[i];
+    return L'\0';
 }
 
 CGtrArchivPresentPSheet* CGtrArchivPresentPSheet::VomModul(CGtrArchivPresent const& module) {
@@ -554,6 +635,8 @@ void CGtrArchivPresentPSheet::OnDestroy() {
         int offen = CFensterManager::NowExit() ? 1 : 0;
         sea->Lookup(2, m_module.Name() + L"-BeimStartOffen", L"%d", &offen);
     }
+    if (GetActivePage() == &rapportSeite)
+        rapportSeite.Vergessen();
     m_module.DialogOffen(false);
     CPropertySheet3d::OnDestroy();
 }

@@ -24,6 +24,20 @@ public:
     explicit CGtrArPrPlatzhalter(CString const& title);
 };
 
+// The report page, still to come but for its part in a run: the engine's page is active
+// while this one is.
+class PELLIONUI_EXPORT CGtrArPrRapportPlatzhalter : public CGtrArPrPlatzhalter {
+public:
+    explicit CGtrArPrRapportPlatzhalter(CGtrArchivPresent& module);
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    // The sheet's window goes while this page is active.
+    void Vergessen();
+
+private:
+    CGtrArchivPresent& m_module;
+};
+
 // "Archive" (dialog 146).
 class PELLIONUI_EXPORT CGtrArPrArchivSeite : public CPropertyPage3d {
 public:
@@ -71,6 +85,8 @@ private:
     void OrdnerLaden();
     void GruppenMenue();
     void ZuGruppe(unsigned nummer);
+    // The load filter through the filter dialog; taken back after OK.
+    void FilterDialog();
     CGtrArchivPresent& m_module;
     CGtrArPrArchive& m_archiv;
     CListBox m_liste;
@@ -87,8 +103,10 @@ public:
 
     // Modeless under the main window.
     void Zeigen();
-    // 'L', 'G', 'A' or 'R'.
+    // 'L', 'G', 'A', 'R', 'D' (data), 'Y' (layouts) or 'S' (database).
     void SeiteWaehlen(wchar_t page);
+    // The letter of the active page; '\0' without a window.
+    wchar_t AktiveSeite();
     // F2 to F12 go on to the main window.
     static bool FunktionstasteDurchlassen(MSG const& message);
     // The background of a control kind: in borrowed-projects mode the dialog's is the checker
@@ -104,7 +122,7 @@ public:
     CGtrArPrPlatzhalter datenSeite;
     CGtrArPrArchivSeite archivSeite;
     CGtrArPrPlatzhalter layoutSeite;
-    CGtrArPrPlatzhalter rapportSeite;
+    CGtrArPrRapportPlatzhalter rapportSeite;
     // Last, while the module shows it.
     CGtrArPrPlatzhalter datenbankSeite;
     void DatenbankSeiteZeigen(bool show);

@@ -2,8 +2,12 @@
 
 #include "SeaTestSupport.h"
 
+#include "Fundrel/DateTimeFormat.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -201,3 +205,31 @@ TEST_F(MessungReferenzTest, LanguageChangeDropsExtraLabelTitles) {
 }
 
 }  // namespace
+
+TEST_F(MessungReferenzTest, TheTimeTextFollowsTimeZoneCorrectionAndFormat) {
+    auto sortierbar = [](int64_t zeit) {
+        time_t const t = time_t(zeit);
+        char text[32] = {};
+        std::strftime(text, sizeof text, "%Y-%m-%d.%H:%M:%S", std::localtime(&t));
+        return std::wstring(text, text + std::strlen(text));
+    };
+    m_collection.ZeitFormatSetzen(CMessungReferenzSammlung::ZeitFormatSortierbar);
+    CMessungReferenz* m = m_collection.NeueMessung();
+    EXPECT_EQ(W(m->ZeitText()), L"") << "no time given yet";
+    m->EigenschaftenSetzen(1700000000, L"SN1", L"GBX", L"Base", L"P1", L"");
+    // A copy made before the text was ever asked for.
+    CMessungReferenz const kopie(*m);
+    EXPECT_EQ(W(m->ZeitText()), sortierbar(1700000000));
+    EXPECT_EQ(W(kopie.ZeitText()), sortierbar(1700000000));
+    EXPECT_EQ(W(m->InfoWert(0)), sortierbar(1700000000));
+    m->ZeitzonenKorrekturSetzen(90);
+    EXPECT_EQ(W(m->ZeitText()), sortierbar(1700000000 + 90 * 60));
+    m->EigenschaftenSetzen(2200000000, L"SN1", L"GBX", L"Base", L"P1", L"");
+    EXPECT_EQ(W(m->ZeitText()), sortierbar(2200000000 + 90 * 60));
+    m_collection.ZeitFormatSetzen(CMessungReferenzSammlung::ZeitFormatKurz);
+    EXPECT_NE(W(m->ZeitText()), sortierbar(2200000000 + 90 * 60));
+    EXPECT_EQ(m->ZeitText(), DateTimeFormat_Imp::UserDefaultFormat(CTime(2200000000 + 90 * 60),
+                                                                   DateTimeFormat_Imp::dtf_date_time_sec));
+    m_collection.ZeitFormatSetzen(CMessungReferenzSammlung::ZeitFormatSortierbar);
+    EXPECT_EQ(W(m->ZeitText()), sortierbar(2200000000 + 90 * 60));
+}

@@ -3,6 +3,8 @@
 // module's menu entries and its hiding, the archive page's group menu, pictures and tool tips.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/reports/GtrArPrRapport.h"
+#include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
 #include "archive/MessungReferenz.h"
@@ -28,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -382,4 +385,84 @@ TEST_F(PraesentationBlatt, TheDatabasePageComesAndGoesWithTheModulesChoice) {
     CGtrArchivPresentPSheet neu(zweites);
     neu.Zeigen();
     EXPECT_EQ(Reiter(neu), sieben);
+}
+
+namespace {
+
+// Answers every remote-control line; notes the sheet's state when the report's own line comes.
+class BlattRapportEmpfaenger : public CCommandDispatcherClient {
+public:
+    long Befehl(unsigned long, void const*, wchar_t const* text, void const*) {
+        texte.emplace_back(text);
+        if (beiZeile && std::wstring(text) == L"Layouts:WipeAll")
+            beiZeile();
+        return 1;
+    }
+    std::vector<std::wstring> texte;
+    std::function<void()> beiZeile;
+};
+
+}  // namespace
+
+TEST_F(PraesentationBlatt, AReportRunsOnTheActiveReportPageAndThePreviousPageComesBack) {
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    BlattRapportEmpfaenger empfaenger;
+    m_dispatcher.AddClient(pellion::kFernbedienen, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
+                           L"test", nullptr);
+    struct Zaehler {
+        int n = 0;
+        void Plus() { ++n; }
+    } begonnen, beendet;
+    m_modul.RapportGestartet = CVoidDelegate(new CClientVoidDelegate_Imp<Zaehler>(&begonnen, &Zaehler::Plus));
+    m_modul.RapportBeendet = CVoidDelegate(new CClientVoidDelegate_Imp<Zaehler>(&beendet, &Zaehler::Plus));
+    CGtrArPrRapport& seite = *m_modul.RapportSeite();
+    seite.RapportListe.NeuerRapport(L"Lauf")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"[Seite]", L"", L"", L"", L"",
+                                                                    L"", L"", L"", L"", L"", L"");
+
+    // Without the sheet the run opens it; the page is inactive before.
+    EXPECT_FALSE(m_modul.DialogOffen());
+    CGtrArchivPresentPSheet* blatt = nullptr;
+    bool aktiv = false, sichtbar = true;
+    empfaenger.beiZeile = [&] {
+        blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+        aktiv = blatt != nullptr && blatt->GetActivePage() == &blatt->rapportSeite && seite.SeiteAktiv == 1;
+        sichtbar = blatt != nullptr && blatt->IsWindowVisible();
+    };
+    EXPECT_TRUE(m_modul.StarteRapport(L"Lauf [Seite]=3", false, false, 0));
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_TRUE(aktiv);
+    EXPECT_FALSE(sichtbar) << "hidden while it runs";
+    EXPECT_TRUE(blatt->IsWindowVisible());
+    EXPECT_EQ(begonnen.n, 1);
+    EXPECT_EQ(beendet.n, 1);
+    EXPECT_EQ(empfaenger.texte,
+              (std::vector<std::wstring>{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren",
+                                         L"Layouts:WipeAll", L"Daten:OnAlleZuordnungen\u00dcbertragen",
+                                         L"Layouts:DruckenIgnorieren"}));
+
+    // From the archive page: the report page for the run, the archive page again after it; the
+    // second flag set: the sheet stays hidden.
+    blatt->SeiteWaehlen(L'A');
+    EXPECT_EQ(seite.SeiteAktiv, 0);
+    EXPECT_TRUE(m_modul.StarteRapport(L"Lauf", false, true, 0));
+    EXPECT_TRUE(aktiv);
+    EXPECT_EQ(blatt->GetActivePage(), &blatt->archivSeite);
+    EXPECT_EQ(seite.SeiteAktiv, 0);
+    EXPECT_FALSE(blatt->IsWindowVisible());
+    EXPECT_TRUE(m_modul.Unsichtbar());
+    m_modul.UnsichtbarMachen(false);
+
+    // Printing suppression and hiding off: the sheet stays visible throughout.
+    seite.DialogeUnsichtbar = 0;
+    sichtbar = false;
+    EXPECT_TRUE(m_modul.StarteRapport(L"Lauf", false, false, 0));
+    EXPECT_TRUE(sichtbar);
+    // An unknown report: false, nothing run.
+    empfaenger.texte.clear();
+    EXPECT_FALSE(m_modul.StarteRapport(L"Fehlt", false, false, 0));
+    EXPECT_TRUE(empfaenger.texte.empty());
+    EXPECT_EQ(blatt->GetActivePage(), &blatt->archivSeite);
+    EXPECT_TRUE(boxen.empty());
+    m_dispatcher.RemoveClient(&empfaenger);
+    blatt->DestroyWindow();
 }
