@@ -14,6 +14,7 @@
 #include "dialog-toolkit/StandaloneFrame.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 
@@ -318,6 +319,37 @@ TEST_F(CourseWindow, ButtonFontsAndClosing) {
     EXPECT_FALSE(course->FrameOpen());
     EXPECT_EQ(panoretui::CourseFrame(*course), nullptr);
     EXPECT_FALSE(CSeaBase::PreferenceSea()->LookupGetBool(L"Course-BeimStartOffen", 0, true));
+}
+
+TEST_F(CourseWindow, SettingsButtonCarriesItsIconAndTheOnlyTip) {
+    MakeCourse();
+    CSchogettenView* view = Open(900, 500);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->SettingsButton().GetIcon(), nullptr);
+    EXPECT_EQ(view->ButtonTip(), CString(L"Settings..."));
+    CRect button;
+    view->SettingsButton().GetWindowRect(&button);
+    view->ScreenToClient(&button);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    EXPECT_NE(view->OnToolHitTest(button.CenterPoint(), &tool), -1);
+    EXPECT_EQ(tool.uId, CSchogettenView::kButtonToolId);
+    EXPECT_EQ(tool.hwnd, view->GetSafeHwnd());
+    EXPECT_EQ(view->OnToolHitTest(CPoint(button.right + 200, 20), &tool), -1) << "tiles have no tips";
+
+    // Hovering the button shows the tip; elsewhere it goes.
+    CPoint const centre(button.Width() / 2, button.Height() / 2);
+    platform::ui::SendMouseMove(view->SettingsButton().GetSafeHwnd(), centre.x, centre.y);
+    platform::ui::RunMessageLoop(700);
+    HWND const tip = platform::ui::ToolTipWindowForTests();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    CString text;
+    CWnd::FromHandle(tip)->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"Settings..."));
+    platform::ui::SendMouseMove(view->GetSafeHwnd(), button.right + 200, 20);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(tip));
 }
 
 }  // namespace
