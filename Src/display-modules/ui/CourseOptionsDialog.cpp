@@ -442,10 +442,15 @@ void CTestVerlaufsOptDlg::OnAddGroup() {
     FillGroupList();
 }
 
+CTestVerlaufsGruppe* CTestVerlaufsOptDlg::EditableGroup(int row) const {
+    CTestVerlaufsGruppe* group = row >= 0 ? m_module.GroupAt(static_cast<unsigned>(row)) : nullptr;
+    return group != nullptr && !group->others ? group : nullptr;
+}
+
 void CTestVerlaufsOptDlg::OnEditDefinition() {
     int const row = SelectedRow();
-    CTestVerlaufsGruppe* group = row >= 0 ? m_module.GroupAt(static_cast<unsigned>(row)) : nullptr;
-    if (group == nullptr || group->others)
+    CTestVerlaufsGruppe* group = EditableGroup(row);
+    if (group == nullptr)
         return;
     CString name = group->name;
     std::set<int> codes = group->codes;
@@ -458,8 +463,7 @@ void CTestVerlaufsOptDlg::OnEditDefinition() {
 
 void CTestVerlaufsOptDlg::OnDeleteGroup() {
     int const row = SelectedRow();
-    CTestVerlaufsGruppe* group = row >= 0 ? m_module.GroupAt(static_cast<unsigned>(row)) : nullptr;
-    if (group == nullptr || group->others)
+    if (EditableGroup(row) == nullptr)
         return;
     m_options.DeleteGroup(row);
     FillGroupList();

@@ -17,6 +17,7 @@
 
 #include "display-modules/PanoretUiExport.h"
 
+class CTestVerlaufsGruppe;
 class CTestVerlaufsModul;
 namespace panoret {
 class CourseOptions;
@@ -111,6 +112,8 @@ private:
     void FillGroupList();
     void FillGroupRow(int row);
     int SelectedRow() const;
+    // The group of the row unless it is the others group (or there is none).
+    CTestVerlaufsGruppe* EditableGroup(int row) const;
     void SelectRow(int row);
     // Runs the group dialog; true on OK.
     bool RunGroupDialog(CString& name, std::set<int>& codes, bool preset);
