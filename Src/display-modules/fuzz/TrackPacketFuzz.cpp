@@ -58,6 +58,7 @@ public:
     void SetCheck(CCmdUI*, bool) override {}
     void PumpPaintMessages() override {}
     void ShowSources(CScopeModule&, CString const&) override {}
+    void ShowTrackChoice(CTrackScopeModule&) override {}
     void AddSourcesMenuItem(CMenu*, CString const&) override {}
     void Forget(panoret::ScopeFrameOwner const&) override {}
 

@@ -12,6 +12,7 @@
 class CCmdUI;
 class CMenu;
 class CScopeModule;
+class CTrackScopeModule;
 class CVisDataItem;
 
 namespace panoret {
@@ -83,6 +84,9 @@ public:
     // The module's data-sources dialog, titled `title`: made at the first call, shown, or brought
     // to the front while it is open. It lives until Forget.
     virtual void ShowSources(CScopeModule& module, CString const& title) = 0;
+    // The track scope's choice dialog: made at the first call, shown, or brought to the front
+    // while it is open. It lives until Forget.
+    virtual void ShowTrackChoice(CTrackScopeModule& module) = 0;
     // Puts the entry `text` first in the context menu, with the id of its first item plus 1.
     virtual void AddSourcesMenuItem(CMenu* menu, CString const& text) = 0;
     // The module ends: its window and dialog go without calling it again.

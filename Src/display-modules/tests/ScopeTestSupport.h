@@ -167,13 +167,14 @@ public:
     void SetCheck(CCmdUI*, bool checked) override { lastCheck = checked; }
     void PumpPaintMessages() override { ++pumped; }
     void ShowSources(CScopeModule&, CString const& title) override { sourcesTitles.push_back(title); }
+    void ShowTrackChoice(CTrackScopeModule&) override { ++trackChoices; }
     void AddSourcesMenuItem(CMenu*, CString const& text) override { menuTexts.push_back(text); }
     void Forget(panoret::ScopeFrameOwner const&) override { ++forgotten; }
 
     StandInView view;
     bool canOpen = true, open = false, exiting = false, lastCheck = false;
     int opened = 0, closed = 0, broughtToFront = 0, positionsSaved = 0, positionsLoaded = 0, pumped = 0;
-    int forgotten = 0;
+    int forgotten = 0, trackChoices = 0;
     std::vector<std::wstring> titles;
     std::vector<CString> sourcesTitles, menuTexts;
 };

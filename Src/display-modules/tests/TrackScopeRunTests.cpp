@@ -302,6 +302,15 @@ TEST_F(TrackScopeRun, WindowCommandsSettingsAndTheFramesEnd) {
     track->OnUpdateUserIfCommand(0, nullptr);
     EXPECT_FALSE(windows.lastCheck);
 
+    // The choice dialog from the context menu and the plot's owner item, from user level 2.
+    for (int level : {1, 2}) {
+        CSeaBase::ApplicationSea()->LookupSetInt(L"CurrentUserLevel", level, 0);
+        int const before = windows.trackChoices;
+        track->ProcessContextMenu(1);
+        track->ProcessContextMenu(2);
+        EXPECT_EQ(windows.trackChoices, before + (level >= 2 ? 1 : 0)) << level;
+    }
+
     // Preferences switched: with the open state stored the frame opens again.
     preferences->LookupSetBool(L"Track-BeimStartOffen", true, 0);
     track->OnPreferencesChanging(1, nullptr, nullptr, nullptr);

@@ -2,6 +2,7 @@
 // (testdata/track_packets.py), its settings against an outside writer and reader of the sea text
 // (testdata/track_sea.py), its entries and its curve names.
 
+#include "display-modules/track/TrackChoice.h"
 #include "display-modules/track/TrackScopeModule.h"
 
 #include "ScopeTestSupport.h"
@@ -252,3 +253,30 @@ TEST(TrackNaming, UnknownPartsAreLeftOutAndLongNamesAreCutToTheField) {
 }
 
 }  // namespace
+
+// The choice dialog lists first the signals whose property flags (the first field of their
+// property record) hold 0x10, whatever the other bits.
+TEST(TrackChoice, DefaultSignalsAreThoseWithPropertyFlag0x10) {
+    CQtParamInstance instance;
+    instance.PurgeTables();
+    auto& table = instance.AppSignalProperty();
+    struct Case {
+        int signal;
+        int flags;
+        bool listed;
+    };
+    std::vector<Case> const cases = {{3, 0x10, true}, {4, 0x04, false}, {5, 0x1F, true}, {6, 0x0F, false},
+                                     {9, 0x30, true}, {11, 0, false},   {12, -1, true}};
+    for (Case const& c : cases) {
+        QVAppSignalProperty property;
+        property.SensorType = c.flags;
+        table.insert({QIdx1(c.signal), property});
+    }
+    std::set<int> expected;
+    for (Case const& c : cases)
+        if (c.listed)
+            expected.insert(c.signal);
+    EXPECT_EQ(panoret::DefaultSignalChoice(instance), expected);
+    instance.PurgeTables();
+    EXPECT_TRUE(panoret::DefaultSignalChoice(instance).empty());
+}

@@ -19,8 +19,16 @@ void AddAndShow(CTrackScopeModule& module, CClavis const& key, int type, bool cu
 
 namespace panoret {
 
+std::set<int> DefaultSignalChoice(CQtParamInstance const& instance) {
+    std::set<int> chosen;
+    for (auto const& [key, property] : instance.AppSignalProperty())
+        if ((property.SensorType & kListedSignalFlag) != 0)
+            chosen.insert(key.part[0]);
+    return chosen;
+}
+
 std::vector<TrackRow> TrackRows(CQtParamInstance const& instance, CTrackScopeModule const& module,
-                                std::set<int> const& signals, bool withIds) {
+                                std::set<int> const& signalChoice, bool withIds) {
     std::set<CClavis> keys;
     for (auto const& [record, store] : instance.IpParamAndStore()) {
         CClavis key(record.part[0], record.part[1], record.part[2], record.part[3], record.part[4], record.part[5]);
@@ -31,7 +39,7 @@ std::vector<TrackRow> TrackRows(CQtParamInstance const& instance, CTrackScopeMod
     }
     std::vector<TrackRow> rows;
     for (CClavis const& key : keys) {
-        if (signals.count(key.Sensor()) == 0)
+        if (signalChoice.count(key.Sensor()) == 0)
             continue;
         TrackRow row;
         row.key = key;

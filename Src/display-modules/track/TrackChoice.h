@@ -35,11 +35,19 @@ struct PANORETENGINE_EXPORT TrackRow {
 inline constexpr int kLimitColumn = 2;
 inline constexpr int kMeanColumn = 3;
 
+// The application-signal property flag of the signals whose tracks are listed when the choice
+// is empty.
+inline constexpr int kListedSignalFlag = 0x10;
+
+// Every application signal whose property record (its first field, the property flags) has
+// the listed-signal flag.
+PANORETENGINE_EXPORT std::set<int> DefaultSignalChoice(CQtParamInstance const& instance);
+
 // Every key of the instrument-parameter table with store whose instrument is a track
 // instrument, with mode part 0, once, in key order, when its application signal is in
-// `signals`; with ids each name is followed by its id in brackets.
+// `signalChoice`; with ids each name is followed by its id in brackets.
 PANORETENGINE_EXPORT std::vector<TrackRow> TrackRows(CQtParamInstance const& instance, CTrackScopeModule const& module,
-                                                     std::set<int> const& signals, bool withIds);
+                                                     std::set<int> const& signalChoice, bool withIds);
 
 // A box of the row toggled (the row holds the boxes as they are now): column 0 adds and draws
 // the track with the limit and mean whose boxes are ticked, or removes all three; the limit

@@ -270,7 +270,10 @@ void CTrackScopeModule::ProcessContextMenu(int offset) {
 void CTrackScopeModule::ShowDialog() {
     if (CurrentUserLevel() < 2)
         return;
-    WarnTrackSetting(UserIfName() + L": the track-choice dialog is not available.");
+    if (panoret::ScopeWindows* windows = panoret::GetScopeWindows())
+        windows->ShowTrackChoice(*this);
+    else
+        WarnTrackSetting(Name() + L": no window library loaded (PanoretUi); the track-choice dialog cannot open.");
 }
 
 // ---- Commands -----------------------------------------------------------------------------------

@@ -4,16 +4,17 @@
 #include "display-modules/ui/CourseWindow.h"
 
 #include "display-modules/course/TestVerlaufsModul.h"
+#include "display-modules/ui/CourseOptionsDialog.h"
 #include "display-modules/ui/SchogettenView.h"
 
 #include "dialog-toolkit/FensterManager.h"
 #include "dialog-toolkit/FrameRecords.h"
 #include "dialog-toolkit/StandaloneFrame.h"
 
-#include "Bellcove/PrWin.h"
-
 #include "platform/core/HookRegistration.h"
 #include "platform/ui/Window.h"
+
+#include <memory>
 
 namespace {
 
@@ -61,6 +62,7 @@ struct CourseWindowRecord {
     CourseFrameUser user;
     CStandaloneFrameWnd* frame = nullptr;
     CourseViewPort port;
+    std::unique_ptr<CTestVerlaufsOptDlg> options;
 };
 
 void CourseFrameUser::BeiFrameAbleben() {
@@ -116,8 +118,15 @@ public:
     }
 
     void ShowOptions(CTestVerlaufsModul& module) override {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: the options dialog is not available\n",
-                      static_cast<wchar_t const*>(module.UserIfName()));
+        CourseWindowRecord& record = m_records.Get(module);
+        if (!record.options)
+            record.options = std::make_unique<CTestVerlaufsOptDlg>(module);
+        record.options->ShowDialog();
+    }
+
+    CTestVerlaufsOptDlg* Options(CTestVerlaufsModul const& module) const {
+        CourseWindowRecord* record = m_records.Found(module);
+        return record != nullptr ? record->options.get() : nullptr;
     }
 
     void Forget(CTestVerlaufsModul const& module) override { m_records.Forget(module); }
@@ -143,6 +152,10 @@ namespace panoretui {
 
 CStandaloneFrameWnd* CourseFrame(CTestVerlaufsModul const& module) {
     return g_courseWindowsRegistration.Hook().Frame(module);
+}
+
+CTestVerlaufsOptDlg* CourseOptionsDialog(CTestVerlaufsModul const& module) {
+    return g_courseWindowsRegistration.Hook().Options(module);
 }
 
 CSchogettenView* CourseViewOf(CTestVerlaufsModul const& module) {

@@ -2,12 +2,17 @@
 
 #include "display-modules/PanoretStrings.h"
 #include "display-modules/course/TestVerlaufsModul.h"
+#include "display-modules/ui/PanoretUiDll.h"
 
 #include "dialog-toolkit/Farbtabellen.h"
 
+#include "platform/ui/Icons.h"
+#include "platform/ui/ImageResources.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 
 IMPLEMENT_DYNCREATE(CSchogettenView, CView)
@@ -24,6 +29,33 @@ namespace {
 constexpr int kPaletteOfCode[CSchogettenView::kBrushes] = {26, 3, 4, 5, 2, 15, 6};
 constexpr unsigned kButtonHeight = 40;
 constexpr int kButtonBottomMargin = 4;
+
+// The settings button's icon: a cog.
+const char kSettingsIconXpm[] = R"(/* XPM */
+static const char* settings[] = {
+"16 16 2 1",
+"  c None",
+". c #404040",
+"       ..       ",
+"   .  ....  .   ",
+"  ... .... ...  ",
+"   ..........   ",
+"    ...  ...    ",
+"   ..      ..   ",
+" ....      .... ",
+"....        ....",
+"....        ....",
+" ....      .... ",
+"   ..      ..   ",
+"    ...  ...    ",
+"   ..........   ",
+"  ... .... ...  ",
+"   .  ....  .   ",
+"       ..       "};
+)";
+const platform::ui::ImageResourceRegistration g_settingsIcon(platform::ui::ImageResourceKind::Icon,
+                                                             CSchogettenView::kSettingsIcon, kSettingsIconXpm,
+                                                             std::strlen(kSettingsIconXpm));
 
 }  // namespace
 
@@ -50,15 +82,56 @@ Gdiplus::Brush const* CSchogettenView::BrushOf(int code) const {
 int CSchogettenView::OnCreate(LPCREATESTRUCT lpcs) {
     if (CView::OnCreate(lpcs) == -1)
         return -1;
+    EnableToolTips(TRUE);
     m_buttonTip = PanoretLoadString(panoret_text::SettingsMenu);
     CRect client;
     GetClientRect(&client);
-    DWORD const style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (m_buttonShown ? WS_VISIBLE : 0);
+    DWORD const style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | BS_ICON | (m_buttonShown ? WS_VISIBLE : 0);
     CRect const rect(client.left + m_buttonLeftMargin,
                      client.bottom - m_layout.buttonBottomMargin - m_layout.buttonHeight,
                      client.left + m_buttonLeftMargin + m_buttonWidth, client.bottom - m_layout.buttonBottomMargin);
     m_button.Create(L"", style, rect, this, kSettingsButtonId);
+    m_button.SetIcon(::LoadIconW(PanoretUiDLL.hModule, MAKEINTRESOURCEW(kSettingsIcon)));
     return 0;
+}
+
+INT_PTR CSchogettenView::OnToolHitTest(CPoint point, TTTOOLINFOW* info) const {
+    if (!m_buttonShown || m_button.GetSafeHwnd() == nullptr || info == nullptr)
+        return -1;
+    CRect button;
+    m_button.GetWindowRect(&button);
+    ScreenToClient(&button);
+    if (!button.PtInRect(point))
+        return -1;
+    info->hwnd = m_hWnd;
+    info->uId = kButtonToolId;
+    info->rect = button;
+    info->lpszText = LPSTR_TEXTCALLBACK;
+    return 1;
+}
+
+BOOL CSchogettenView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr || (header->code != TTN_NEEDTEXTW && header->code != TTN_NEEDTEXTA))
+        return CView::OnNotify(wParam, lParam, result);
+    if (header->idFrom != kButtonToolId)
+        return FALSE;
+    CString const tip = m_buttonTip.Left(kTipLength);
+    if (header->code == TTN_NEEDTEXTA) {
+        auto* narrow = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        CStringA const text(tip);
+        std::strncpy(narrow->szText, text.GetString(), kTipLength);
+        narrow->szText[kTipLength] = '\0';
+        narrow->lpszText = narrow->szText;
+    } else {
+        auto* wide = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        std::wcsncpy(wide->szText, tip.GetString(), kTipLength);
+        wide->szText[kTipLength] = L'\0';
+        wide->lpszText = wide->szText;
+    }
+    if (result != nullptr)
+        *result = 0;
+    return TRUE;
 }
 
 void CSchogettenView::PlaceButton() {

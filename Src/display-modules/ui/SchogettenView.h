@@ -21,6 +21,11 @@ class PANORETUI_EXPORT CSchogettenView : public CView {
     DECLARE_DYNCREATE(CSchogettenView)
 public:
     static constexpr UINT kSettingsButtonId = 1331;
+    static constexpr UINT kSettingsIcon = 1013;
+    // The tool id of the settings button's tip.
+    static constexpr UINT_PTR kButtonToolId = static_cast<UINT_PTR>(-1);
+    // A tip's text holds at most this many characters.
+    static constexpr int kTipLength = 79;
     static constexpr float kPrintOffsetX = 20.0f;
     static constexpr float kPrintOffsetY = 15.0f;
     static constexpr float kPrintScale = 0.8f;
@@ -45,6 +50,9 @@ public:
     };
     Layout const& CurrentLayout() const { return m_layout; }
     CButton& SettingsButton() { return m_button; }
+    CString const& ButtonTip() const { return m_buttonTip; }
+    // The settings button is the only tool: its tip, by callback; elsewhere no tool (-1).
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* info) const override;
     CString const& FontInUse() const { return m_fontName; }
     int FontSizeInUse() const { return m_fontSize; }
     // The ARGB colour of a result colour code (0 to 6; any other code draws as 0).
@@ -54,6 +62,8 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
     void OnSettingsButton();
+    // The text request of the button's tip (wide and narrow).
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     DECLARE_MESSAGE_MAP()
 
 private:

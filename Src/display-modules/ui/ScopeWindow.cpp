@@ -6,6 +6,8 @@
 #include "display-modules/scope/ScopeModule.h"
 #include "display-modules/ui/PanoretUiDll.h"
 #include "display-modules/ui/ScopeModuleDialog.h"
+#include "display-modules/ui/TrackScopeDialog.h"
+#include "display-modules/track/TrackScopeModule.h"
 
 #include "dialog-toolkit/Dialog3d.h"
 #include "dialog-toolkit/FensterManager.h"
@@ -107,6 +109,7 @@ struct ScopeWindowRecord {
     CStandaloneFrameWnd* frame = nullptr;
     ScopeViewPort port;
     std::unique_ptr<CScopeModuleDialog> sources;
+    std::unique_ptr<CTrackScopeDialog> trackChoice;
 };
 
 void ScopeFrameUser::BeiFrameAbleben() {
@@ -164,6 +167,13 @@ public:
         record.sources->Show();
     }
 
+    void ShowTrackChoice(CTrackScopeModule& module) override {
+        ScopeWindowRecord& record = m_records.Get(module);
+        if (!record.trackChoice)
+            record.trackChoice = std::make_unique<CTrackScopeDialog>(module);
+        record.trackChoice->ShowDialog();
+    }
+
     void AddSourcesMenuItem(CMenu* menu, CString const& text) override {
         if (menu == nullptr)
             return;
@@ -177,6 +187,11 @@ public:
     CScopeModuleDialog* Sources(CScopeModule const& module) const {
         ScopeWindowRecord* record = m_records.Found(module);
         return record != nullptr ? record->sources.get() : nullptr;
+    }
+
+    CTrackScopeDialog* TrackChoice(CTrackScopeModule const& module) const {
+        ScopeWindowRecord* record = m_records.Found(module);
+        return record != nullptr ? record->trackChoice.get() : nullptr;
     }
 
     CStandaloneFrameWnd* Frame(panoret::ScopeFrameOwner const& module) const {
@@ -204,6 +219,10 @@ CStandaloneFrameWnd* ScopeFrame(panoret::ScopeFrameOwner const& module) {
 
 CScopeModuleDialog* SourcesDialog(CScopeModule const& module) {
     return g_scopeWindowsRegistration.Hook().Sources(module);
+}
+
+CTrackScopeDialog* TrackChoiceDialog(CTrackScopeModule const& module) {
+    return g_scopeWindowsRegistration.Hook().TrackChoice(module);
 }
 
 CnScopeView* ScopeViewOf(panoret::ScopeFrameOwner const& module) {

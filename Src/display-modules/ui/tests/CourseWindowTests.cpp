@@ -8,12 +8,15 @@
 
 #include "FacettaTestSupport.h"
 
+#include "display-modules/ui/CourseOptionsDialog.h"
 #include "display-modules/ui/CourseWindow.h"
 #include "display-modules/ui/SchogettenView.h"
 
 #include "dialog-toolkit/StandaloneFrame.h"
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/MessageBox.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 
@@ -288,13 +291,14 @@ TEST_F(CourseWindow, ButtonFontsAndClosing) {
     EXPECT_EQ(button.Width(), 40);
     EXPECT_EQ(button.Height(), 40);
     EXPECT_EQ(button.bottom, client.bottom - 4);
-    {
-        verdantest::OutputCapture output;
-        view->SendMessage(WM_COMMAND, MAKEWPARAM(CSchogettenView::kSettingsButtonId, BN_CLICKED),
-                          reinterpret_cast<LPARAM>(view->SettingsButton().GetSafeHwnd()));
-        EXPECT_NE(output.text().find(L"Test History: the options dialog is not available"), std::wstring::npos)
-            << "the button reached the module";
-    }
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(CSchogettenView::kSettingsButtonId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(view->SettingsButton().GetSafeHwnd()));
+    platform::ui::PumpPending();
+    CTestVerlaufsOptDlg* options = panoretui::CourseOptionsDialog(*course);
+    ASSERT_NE(options, nullptr) << "the button reached the module";
+    EXPECT_TRUE(options->Open());
+    options->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_FALSE(options->Open());
 
     // Fonts come from the module's settings at the next painting.
     course->SetFontName(L"DejaVu Sans");
@@ -318,6 +322,303 @@ TEST_F(CourseWindow, ButtonFontsAndClosing) {
     EXPECT_FALSE(course->FrameOpen());
     EXPECT_EQ(panoretui::CourseFrame(*course), nullptr);
     EXPECT_FALSE(CSeaBase::PreferenceSea()->LookupGetBool(L"Course-BeimStartOffen", 0, true));
+}
+
+TEST_F(CourseWindow, SettingsButtonCarriesItsIconAndTheOnlyTip) {
+    MakeCourse();
+    CSchogettenView* view = Open(900, 500);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->SettingsButton().GetIcon(), nullptr);
+    EXPECT_EQ(view->ButtonTip(), CString(L"Settings..."));
+    CRect button;
+    view->SettingsButton().GetWindowRect(&button);
+    view->ScreenToClient(&button);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof(tool);
+    EXPECT_NE(view->OnToolHitTest(button.CenterPoint(), &tool), -1);
+    EXPECT_EQ(tool.uId, CSchogettenView::kButtonToolId);
+    EXPECT_EQ(tool.hwnd, view->GetSafeHwnd());
+    EXPECT_EQ(view->OnToolHitTest(CPoint(button.right + 200, 20), &tool), -1) << "tiles have no tips";
+
+    // Hovering the button shows the tip; elsewhere it goes.
+    CPoint const centre(button.Width() / 2, button.Height() / 2);
+    platform::ui::SendMouseMove(view->SettingsButton().GetSafeHwnd(), centre.x, centre.y);
+    platform::ui::RunMessageLoop(700);
+    HWND const tip = platform::ui::ToolTipWindowForTests();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    CString text;
+    CWnd::FromHandle(tip)->GetWindowText(text);
+    EXPECT_EQ(text, CString(L"Settings..."));
+    platform::ui::SendMouseMove(view->GetSafeHwnd(), button.right + 200, 20);
+    platform::ui::PumpPending();
+    EXPECT_FALSE(::IsWindowVisible(tip));
+}
+
+// The options dialog and its group dialog through their controls: ErrorCode codes 31, 32 and
+// 100 to 124, the module's group for all other codes first.
+class CourseOptionsWindow : public CourseWindow {
+protected:
+    void SetUp() override {
+        CourseWindow::SetUp();
+        std::string tables = "<TErrorCode>: {\n\t31 31 Gear 5 2 0\n\t32 32 Bearing 7 3 0\n";
+        for (int code = 100; code <= 124; ++code)
+            tables +=
+                "\t" + std::to_string(code) + " " + std::to_string(code) + " Code" + std::to_string(code) + " 5 2 0\n";
+        tables += "}\n<TErrorGroup>: {\n\t2 0 3 n.OK \"Limit\"\n\t3 0 4 n.OK \"Stop\"\n}\n";
+        Load(tables);
+        RegisterValueStore();
+        Build();
+        m_previousBox = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT type) {
+            boxes.push_back(text);
+            boxTypes.push_back(type);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        if (dialog != nullptr && dialog->Open())
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        platform::SetMessageBoxHook(m_previousBox);
+        platform::ui::PumpPending();
+        CourseWindow::TearDown();
+    }
+    // Opened by a real click on the view's settings button.
+    CTestVerlaufsOptDlg& ShowOptions() {
+        CSchogettenView* view = Open(900, 500);
+        EXPECT_NE(view, nullptr);
+        CRect button;
+        view->SettingsButton().GetClientRect(&button);
+        platform::ui::SendClick(view->SettingsButton().GetSafeHwnd(), button.CenterPoint().x, button.CenterPoint().y);
+        platform::ui::PumpPending();
+        dialog = panoretui::CourseOptionsDialog(*course);
+        EXPECT_TRUE(dialog != nullptr && dialog->Open());
+        return *dialog;
+    }
+    void Press(int id) {
+        ::SendMessageW(dialog->GetDlgItem(id)->GetSafeHwnd(), BM_CLICK, 0, 0);
+        platform::ui::PumpPending();
+    }
+    void Select(int row) { EXPECT_TRUE(facettatest::ClickListRow(*dialog, CTestVerlaufsOptDlg::IdGroups, row)); }
+    std::wstring Cell(int row, int column) {
+        return std::wstring(dialog->Groups().GetItemText(row, column).GetString());
+    }
+    // Presses the group button; inside the group dialog the name is typed (when given), the
+    // codes ticked as asked, and its OK pressed. What the dialog showed first is kept.
+    size_t RunGroupDialog(int button, wchar_t const* name, std::set<int> const& tick, std::set<int> const& untick) {
+        return facettatest::DuringModal([&] { Press(button); }, {[&] {
+                                            CTestVerlaufsGruppenDlg* group = dialog->RunningGroupDialog();
+                                            ASSERT_NE(group, nullptr);
+                                            group->GetWindowText(groupCaption);
+                                            facettatest::RenderPicture(*group, "course-group.png");
+                                            groupName =
+                                                facettatest::ControlText(*group, CTestVerlaufsGruppenDlg::IdName);
+                                            CListCtrl& list = group->Codes().List();
+                                            groupItems = list.GetItemCount();
+                                            groupTicked.clear();
+                                            for (int i = 0; i < list.GetItemCount(); ++i) {
+                                                int const code = static_cast<int>(list.GetItemData(i));
+                                                if (list.GetCheck(i))
+                                                    groupTicked.insert(code);
+                                                if (tick.count(code))
+                                                    list.SetCheck(i, TRUE);
+                                                if (untick.count(code))
+                                                    list.SetCheck(i, FALSE);
+                                            }
+                                            if (name != nullptr)
+                                                group->SetDlgItemText(CTestVerlaufsGruppenDlg::IdName, name);
+                                            group->Codes().Button(CIdNameMultiselectCtrl::IdOk).Click();
+                                        }});
+    }
+    static std::set<int> Codes(int from, int to) {
+        std::set<int> codes;
+        for (int code = from; code <= to; ++code)
+            codes.insert(code);
+        return codes;
+    }
+    static std::wstring Listed(int from, int to) {
+        std::wstring text;
+        for (int code = from; code <= to; ++code)
+            text += (text.empty() ? L"" : L", ") + std::to_wstring(code);
+        return text;
+    }
+
+    CTestVerlaufsOptDlg* dialog = nullptr;
+    std::vector<CString> boxes;
+    std::vector<UINT> boxTypes;
+    CString groupCaption, groupName;
+    int groupItems = 0;
+    std::set<int> groupTicked;
+
+private:
+    platform::MessageBoxHook m_previousBox;
+};
+
+TEST_F(CourseOptionsWindow, GroupButtonsEditTheGroupsAndTheOthersGroupFollows) {
+    ASSERT_EQ(course->GroupCount(), 1u);
+    ASSERT_TRUE(course->GroupAt(0)->others);
+    CTestVerlaufsOptDlg& window = ShowOptions();
+    facettatest::RenderPicture(window, "course-options.png");
+    for (int id : {CTestVerlaufsOptDlg::IdAddGroup, CTestVerlaufsOptDlg::IdDeleteGroup,
+                   CTestVerlaufsOptDlg::IdEditGroup, CTestVerlaufsOptDlg::IdExchange})
+        EXPECT_NE(window.GroupButton(id).GetIcon(), nullptr) << id;
+    EXPECT_EQ(window.Tips().GetToolCount(), 4);
+    CXListCtrl& list = window.Groups();
+    ASSERT_EQ(list.GetColumnCount(), 2);
+    ASSERT_EQ(list.GetItemCount(), 1);
+    EXPECT_FALSE(list.GetEnabled(0)) << "the others group's row";
+    EXPECT_EQ(Cell(0, 1), L"\u2014") << "no codes until a group changes";
+
+    // Add: 100 to 124 (25 codes), 20 of them shown; the others group keeps 31 and 32.
+    EXPECT_EQ(RunGroupDialog(CTestVerlaufsOptDlg::IdAddGroup, L"Gears", Codes(100, 124), {}), 1u);
+    EXPECT_EQ(groupCaption, CString(L"Gruppendefinition"));
+    EXPECT_EQ(groupItems, 27);
+    EXPECT_TRUE(groupTicked.empty());
+    ASSERT_EQ(course->GroupCount(), 2u);
+    EXPECT_EQ(course->GroupAt(1)->codes, Codes(100, 124));
+    ASSERT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(Cell(1, 0), L"Gears");
+    EXPECT_EQ(Cell(1, 1), Listed(100, 119) + L", ...") << "25 codes: the first 20";
+    EXPECT_TRUE(list.GetEnabled(1));
+    EXPECT_EQ(Cell(0, 1), L"31, 32");
+
+    // The control's Cancel ends the group dialog without a change.
+    EXPECT_EQ(facettatest::DuringModal(
+                  [&] { Press(CTestVerlaufsOptDlg::IdAddGroup); }, {[&] {
+                      ASSERT_NE(dialog->RunningGroupDialog(), nullptr);
+                      dialog->RunningGroupDialog()->Codes().Button(CIdNameMultiselectCtrl::IdCancel).Click();
+                  }}),
+              1u);
+    EXPECT_EQ(course->GroupCount(), 2u);
+    EXPECT_EQ(dialog->RunningGroupDialog(), nullptr);
+
+    // Edit: preset with the group; an empty name keeps it; 100 to 123 leave, 31 comes in.
+    Select(1);
+    EXPECT_EQ(RunGroupDialog(CTestVerlaufsOptDlg::IdEditGroup, L"", {31}, Codes(100, 123)), 1u);
+    EXPECT_EQ(groupName, CString(L"Gears"));
+    EXPECT_EQ(groupTicked, Codes(100, 124));
+    EXPECT_EQ(course->GroupAt(1)->name, CString(L"Gears"));
+    EXPECT_EQ(course->GroupAt(1)->codes, (std::set<int>{31, 124}));
+    EXPECT_EQ(Cell(1, 1), L"31, 124");
+    EXPECT_EQ(Cell(0, 1), L"32, " + Listed(100, 118) + L", ...");
+    // One code: its text from the ErrorCode table.
+    Select(1);
+    RunGroupDialog(CTestVerlaufsOptDlg::IdEditGroup, nullptr, {}, {124});
+    EXPECT_EQ(Cell(1, 1), L"31: Gear");
+    // The others group's row cannot be edited or deleted.
+    Select(0);
+    EXPECT_EQ(RunGroupDialog(CTestVerlaufsOptDlg::IdEditGroup, nullptr, {}, {}), 0u);
+    Press(CTestVerlaufsOptDlg::IdDeleteGroup);
+    EXPECT_EQ(course->GroupCount(), 2u);
+
+    // Exchange on row 0 swaps the first two and keeps the selection; on row 1 it moves up.
+    Press(CTestVerlaufsOptDlg::IdExchange);
+    EXPECT_EQ(Cell(0, 0), L"Gears");
+    EXPECT_TRUE(course->GroupAt(1)->others);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    Select(1);
+    Press(CTestVerlaufsOptDlg::IdExchange);
+    EXPECT_TRUE(course->GroupAt(0)->others);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+
+    // Delete: the others group holds every code again.
+    Select(1);
+    Press(CTestVerlaufsOptDlg::IdDeleteGroup);
+    ASSERT_EQ(course->GroupCount(), 1u);
+    EXPECT_EQ(course->GroupAt(0)->codes.size(), 27u);
+
+    // Unticking and ticking the others box: the group goes, then comes back at the end under
+    // the name in the edit, with the codes no other group holds.
+    RunGroupDialog(CTestVerlaufsOptDlg::IdAddGroup, L"Bearings", {32}, {});
+    Press(CTestVerlaufsOptDlg::IdOthersCheck);
+    EXPECT_FALSE(window.GetDlgItem(CTestVerlaufsOptDlg::IdOthersName)->IsWindowEnabled());
+    ASSERT_EQ(course->GroupCount(), 1u);
+    EXPECT_EQ(Cell(0, 0), L"Bearings");
+    window.SetDlgItemText(CTestVerlaufsOptDlg::IdOthersName, L"Rest");
+    Press(CTestVerlaufsOptDlg::IdOthersCheck);
+    EXPECT_TRUE(window.GetDlgItem(CTestVerlaufsOptDlg::IdOthersName)->IsWindowEnabled());
+    ASSERT_EQ(course->GroupCount(), 2u);
+    EXPECT_TRUE(course->GroupAt(1)->others);
+    EXPECT_EQ(Cell(1, 0), L"Rest");
+    EXPECT_EQ(course->GroupAt(1)->codes.count(32), 0u);
+    EXPECT_EQ(course->GroupAt(1)->codes.size(), 26u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(CourseOptionsWindow, FifteenGroupsGiveTheLimitMessageAndAddNothing) {
+    while (course->GroupCount() < CTestVerlaufsModul::kMaxGroups)
+        course->AddGroup()->codes = {32};
+    CTestVerlaufsOptDlg& window = ShowOptions();
+    ASSERT_EQ(window.Groups().GetItemCount(), 15);
+    EXPECT_EQ(RunGroupDialog(CTestVerlaufsOptDlg::IdAddGroup, L"Sixteenth", {}, {}), 0u) << "no group dialog";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], CString(L"Maximum number of 15 groups reached."));
+    EXPECT_EQ(boxTypes[0] & MB_ICONERROR, static_cast<UINT>(MB_ICONERROR));
+    EXPECT_EQ(course->GroupCount(), 15u);
+    // The others box off, a fifteenth group by hand, the box on again: the message, box cleared.
+    Press(CTestVerlaufsOptDlg::IdOthersCheck);
+    EXPECT_EQ(course->GroupCount(), 14u);
+    course->AddGroup();
+    Press(CTestVerlaufsOptDlg::IdOthersCheck);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(course->GroupCount(), 15u);
+    EXPECT_EQ(course->OthersGroupIndex(), CTestVerlaufsModul::kNoOthersGroup);
+    EXPECT_EQ(::SendMessageW(window.GetDlgItem(CTestVerlaufsOptDlg::IdOthersCheck)->GetSafeHwnd(), BM_GETCHECK, 0, 0),
+              BST_UNCHECKED);
+}
+
+TEST_F(CourseOptionsWindow, ApplyTakesTheSettingsWithTheirLimitsIntoTheModuleAndTheViewsFonts) {
+    CTestVerlaufsOptDlg& window = ShowOptions();
+    EXPECT_EQ(facettatest::ControlText(window, CTestVerlaufsOptDlg::IdFontSize), CString(L"12"));
+    DWORD const range = static_cast<DWORD>(
+        ::SendMessageW(window.GetDlgItem(CTestVerlaufsOptDlg::IdFontSpin)->GetSafeHwnd(), UDM_GETRANGE, 0, 0));
+    EXPECT_EQ(HIWORD(range), 6u);
+    EXPECT_EQ(LOWORD(range), 24u);
+    ASSERT_GT(window.Fonts().GetCount(), 0);
+    ASSERT_TRUE(window.Fonts().SelectFont(L"DejaVu Sans"));
+
+    struct Case {
+        wchar_t const* tiles;
+        wchar_t const* aggregation;
+        wchar_t const* size;
+        unsigned tilesStored, aggregationStored;
+        int sizeStored;
+    };
+    for (Case const& c : {Case{L"500", L"0", L"6", 120, 0, 6}, Case{L"40", L"7", L"24", 40, 7, 24},
+                          Case{L"120", L"3", L"30", 120, 3, 24}, Case{L"1", L"1", L"2", 1, 1, 6}}) {
+        SCOPED_TRACE(platform::ToUtf8(CString(c.tiles)));
+        window.SetDlgItemText(CTestVerlaufsOptDlg::IdTilesPerRow, c.tiles);
+        window.SetDlgItemText(CTestVerlaufsOptDlg::IdOkAggregation, c.aggregation);
+        window.SetDlgItemText(CTestVerlaufsOptDlg::IdFontSize, c.size);
+        Press(CTestVerlaufsOptDlg::IdApply);
+        EXPECT_EQ(course->TilesPerRow(), c.tilesStored);
+        EXPECT_EQ(course->OkAggregation(), c.aggregationStored);
+        EXPECT_EQ(course->FontSize(), c.sizeStored);
+    }
+    EXPECT_EQ(std::wstring(course->FontName()), L"DejaVu Sans");
+    EXPECT_FALSE(course->ColourByGroup());
+    Press(CTestVerlaufsOptDlg::IdColourByGroup);
+    window.SetDlgItemText(CTestVerlaufsOptDlg::IdFontSize, L"20");
+    Press(CTestVerlaufsOptDlg::IdApply);
+    EXPECT_TRUE(course->ColourByGroup());
+    CSchogettenView* view = panoretui::CourseViewOf(*course);
+    ASSERT_NE(view, nullptr);
+    Picture(*view);
+    EXPECT_EQ(std::wstring(view->FontInUse()), L"DejaVu Sans");
+    EXPECT_EQ(view->FontSizeInUse(), 20);
+
+    // Cancel takes nothing over; OK applies and closes; shown again the controls hold the module's values.
+    window.SetDlgItemText(CTestVerlaufsOptDlg::IdTilesPerRow, L"77");
+    Press(IDCANCEL);
+    EXPECT_FALSE(window.Open());
+    EXPECT_EQ(course->TilesPerRow(), 1u);
+    course->MenueKommando(1);
+    platform::ui::PumpPending();
+    ASSERT_TRUE(window.Open());
+    EXPECT_EQ(facettatest::ControlText(window, CTestVerlaufsOptDlg::IdTilesPerRow), CString(L"1"));
+    window.SetDlgItemText(CTestVerlaufsOptDlg::IdTilesPerRow, L"33");
+    Press(IDOK);
+    EXPECT_FALSE(window.Open());
+    EXPECT_EQ(course->TilesPerRow(), 33u);
 }
 
 }  // namespace
