@@ -208,6 +208,28 @@ TEST_F(Endpoints, DirectInputReadsAtMost4096AndRecoversFromSilence) {
     EXPECT_EQ(in->WriteData(answer.data(), 11), 2);
 }
 
+TEST_F(Endpoints, SecondReaderFindsNoIdlePacketAndIsWarned) {
+    auto* in = Add(std::make_unique<CUsbDirectHostInputEndpoint>(Kit(0x81)));
+    Serve();
+    std::atomic<int> first{-1};
+    std::thread reader([&] {
+        unsigned char buffer[64];
+        first.store(in->ReadData(buffer, sizeof buffer));
+    });
+    // The one packet is out for the first reader: the second gets nothing at once.
+    ASSERT_TRUE(Eventually([&] { return box->PendingIn(0x81) == 1; }));
+    unsigned char buffer[64];
+    EXPECT_EQ(in->ReadData(buffer, sizeof buffer), 0);
+    auto const warnings =
+        fixture.reports.Containing(L"CUsbDirectHostInputEndpoint::ReadData(): No free transfer packet\n");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].category, PrWin::CatInternal);
+    EXPECT_EQ(warnings[0].style, PrWin::StyleWarning);
+    box->QueueIn(0x81, InReply::Data(Bytes(5, 1)));
+    reader.join();
+    EXPECT_EQ(first.load(), 5);
+}
+
 TEST(QueuedInput, RequestSizeAndBlockBufferFollowTheBlockLength) {
     linkwelltest::UsbFixture fixture;
     fixture.Bus().Plug(u"RQ");
