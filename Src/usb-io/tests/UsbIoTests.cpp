@@ -230,7 +230,7 @@ TEST_F(Registry, ArrivalRescansAndReportsEveryBoxWithoutDevice) {
     ASSERT_TRUE(io->open_device(S(L"AA")));
     Plug(L"AC");
     ASSERT_TRUE(PumpUntil([&] { return Count(client->Arrived(), S(L"AC")) == 1; }));
-    platform::testing::PumpFor(std::chrono::milliseconds(20));
+    platform::testing::DispatchQueued();
     // Every kit device of the object told of the arrival; one rescan served them all.
     EXPECT_EQ(Count(client->Arrived(), S(L"AC")), 1u);
     EXPECT_EQ(Count(client->Arrived(), S(L"AB")), 1u);
@@ -352,7 +352,7 @@ TEST_F(Registry, RemovalOfAHandleNoBoxHasChangesNothing) {
     ASSERT_TRUE(io->open_device(S(L"RH")));
     DEV_BROADCAST_HANDLE notice{sizeof(DEV_BROADCAST_HANDLE), DBT_DEVTYP_HANDLE, 0, reinterpret_cast<HANDLE>(0x1)};
     SendMessageW(io->NoticeWindow(), WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&notice));
-    platform::testing::PumpFor(std::chrono::milliseconds(20));
+    platform::testing::DispatchQueued();
     EXPECT_TRUE(client->Removed().empty());
     EXPECT_EQ(io->write_data(Bytes(4, 1).data(), 4, S(L"RH"), 4), 0);
 }
