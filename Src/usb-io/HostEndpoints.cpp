@@ -119,9 +119,23 @@ void CUsbEndpoint::AddWaitHandles(std::vector<HANDLE>& handles) {
 
 void CUsbEndpoint::AbortTransfers() { m_endpoint->Abort(); }
 
+void CUsbEndpoint::Shutdown() {
+    m_closing.store(true);
+    m_returnEvent.SetEvent();
+}
+
+bool CUsbEndpoint::Closing() {
+    if (!m_closing.load())
+        return false;
+    m_returnEvent.SetEvent();
+    return true;
+}
+
 CUsbTransferPacket* CUsbEndpoint::QueueForSending(unsigned char const* data, unsigned length) {
     auto const deadline = Clock::now() + std::chrono::milliseconds(kWaitMs);
     for (;;) {
+        if (Closing())
+            return nullptr;
         {
             CCriticalSectionLock guard(m_lock);
             if (!m_third.empty()) {
@@ -178,7 +192,7 @@ int CUsbDirectHostOutputEndpoint::WriteData(unsigned char const* data, unsigned 
         if (Signalled(packet->Event()))
             return 0;
         DWORD const left = Remaining(deadline);
-        if (left == 0)
+        if (left == 0 || Closing())
             return 1;
         HANDLE const handles[] = {packet->Event(), m_returnEvent};
         WaitForMultipleObjects(2, handles, FALSE, left);
@@ -226,6 +240,8 @@ CUsbDirectHostInputEndpoint::CUsbDirectHostInputEndpoint(CCyUSBEndPoint* endpoin
 void CUsbDirectHostInputEndpoint::OnTransferDone() { m_returnEvent.SetEvent(); }
 
 int CUsbDirectHostInputEndpoint::ReadData(unsigned char* buffer, unsigned length) {
+    if (Closing())
+        return 0;
     {
         CCriticalSectionLock guard(m_lock);
         if (!m_second.empty()) {
@@ -246,10 +262,10 @@ int CUsbDirectHostInputEndpoint::ReadData(unsigned char* buffer, unsigned length
     }
     m_serviceEvent.SetEvent();
     WaitForSingleObject(m_returnEvent, kWaitMs);
-    bool empty = false;
+    bool empty = Closing();
     {
         CCriticalSectionLock guard(m_lock);
-        empty = m_second.empty();
+        empty = empty || m_second.empty();
     }
     if (empty) {
         AbortTransfers();

@@ -12,6 +12,7 @@
 
 #include "platform/core/Sync.h"
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -98,6 +99,9 @@ public:
 
     void AddWaitHandles(std::vector<HANDLE>& handles);
     void AbortTransfers();
+    // Before the endpoint goes: callers that wait for the worker give up now (1 or 0), and
+    // later calls do at once.
+    void Shutdown();
 
     unsigned QueueLength() const { return m_queueLength; }
     CCyUSBEndPoint* KitEndpoint() const { return m_endpoint; }
@@ -115,8 +119,12 @@ protected:
     Queue m_second;
     Queue m_third;
     CCriticalSection m_lock;
+    // True once it is shut down: waits end, and each waiter passes the return event on.
+    bool Closing();
+
     CEvent m_serviceEvent{FALSE, FALSE};
     CEvent m_returnEvent{FALSE, FALSE};
+    std::atomic<bool> m_closing{false};
 };
 
 // Output: free packets in the third queue, filled ones in the second.

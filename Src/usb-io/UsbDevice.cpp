@@ -190,9 +190,15 @@ void CUsbDevice::AbortEndpoints() {
     }
 }
 
-void CUsbDevice::StopDelivery() {
+void CUsbDevice::Retire() {
     for (CUsbQueuedHostInputEndpoint* endpoint : m_queuedInputs)
         endpoint->StopDelivery();
+    for (auto& [input, output] : m_slots) {
+        if (input)
+            input->Shutdown();
+        if (output)
+            output->Shutdown();
+    }
 }
 
 bool CUsbDevice::DestroyEndpoints() {

@@ -69,8 +69,10 @@ public:
     void AddWaitHandles(std::vector<HANDLE>& handles);
     void AbortEndpoints();
     bool DestroyEndpoints();
-    // Ends the delivery of every queued input endpoint (waits for one that runs now).
-    void StopDelivery();
+    // Before the device is taken for writing: ends the delivery of every queued input endpoint
+    // (waits for one that runs now) and wakes callers that wait for the worker, which is about
+    // to wait for them.
+    void Retire();
     void OnEndpointData(unsigned char const* data, unsigned length, unsigned endpoint);
 
     // Releases the box mutex if this object holds it; true when it held nothing.

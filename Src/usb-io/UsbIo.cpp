@@ -6,6 +6,7 @@
 
 #include "platform/core/CodePage.h"
 #include "platform/core/Thread.h"
+#include "platform/core/Time.h"
 #include "platform/core/WindowMessages.h"
 
 #include <algorithm>
@@ -94,9 +95,10 @@ void CUsbIo::Destroy(std::unique_ptr<CUsbDevice> device, std::shared_ptr<CBoxLoc
     if (!device)
         return;
     {
-        // Delivery may call the client, whose calls take the lock for reading: end it first.
+        // Delivery may call the client, and callers may wait for the worker, all under the lock
+        // held for reading: end and wake them first.
         CReadLockGuard reading(*lock);
-        device->StopDelivery();
+        device->Retire();
     }
     CWriteLockGuard writing(*lock);
     lock->deviceGone.store(true);
@@ -286,9 +288,19 @@ bool CUsbIo::RequestClose(CString const& serial) {
 bool CUsbIo::close_device(CString const& serial) {
     m_closeDone.ResetEvent();
     RequestClose(serial);
-    if (WaitForSingleObject(m_closeDone, kCloseWaitMs) != WAIT_OBJECT_0) {
-        TRACE(L"CUsbIo::close_device: Closing device failed\n");
-        return false;
+    // A pass that collected before the request came ends too: wait on until the request was
+    // taken (or the box went), within the one wait.
+    DWORD const start = GetTickCount();
+    for (;;) {
+        DWORD const spent = GetTickCount() - start;
+        if (spent >= kCloseWaitMs || WaitForSingleObject(m_closeDone, kCloseWaitMs - spent) != WAIT_OBJECT_0) {
+            TRACE(L"CUsbIo::close_device: Closing device failed\n");
+            return false;
+        }
+        CCriticalSectionLock guard(m_registryLock);
+        auto found = m_registry.find(serial);
+        if (found == m_registry.end() || !found->second.closeRequest)
+            break;
     }
     {
         CCriticalSectionLock guard(m_registryLock);
@@ -423,7 +435,7 @@ bool CUsbIo::reset_device(CString const& serial) {
         CReadLockGuard reading(*box.lock);
         if (box.lock->deviceGone.load())
             return false;
-        box.device->StopDelivery();
+        box.device->Retire();
     }
     CWriteLockGuard writing(*box.lock);
     if (box.lock->deviceGone.load())
@@ -439,7 +451,7 @@ bool CUsbIo::StopEverything() {
             CReadLockGuard reading(*box.lock);
             if (box.lock->deviceGone.load())
                 continue;
-            box.device->StopDelivery();
+            box.device->Retire();
         }
         CWriteLockGuard writing(*box.lock);
         if (!box.lock->deviceGone.load() && !box.device->Close())

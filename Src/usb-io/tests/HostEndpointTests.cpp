@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -228,6 +229,54 @@ TEST_F(Endpoints, SecondReaderFindsNoIdlePacketAndIsWarned) {
     box->QueueIn(0x81, InReply::Data(Bytes(5, 1)));
     reader.join();
     EXPECT_EQ(first.load(), 5);
+}
+
+// Callers that wait for the worker give up when their endpoints are shut down, long before
+// their waits would end; later calls answer at once.
+TEST_F(Endpoints, ShutdownWakesEveryCallerThatWaits) {
+    box->HoldOut(0x02, true);
+    box->HoldOut(0x04, true);
+    auto* queued = Add(std::make_unique<CUsbQueuedHostOutputEndpoint>(Kit(0x02), 1));
+    auto* direct = Add(std::make_unique<CUsbDirectHostOutputEndpoint>(Kit(0x04)));
+    auto* in = Add(std::make_unique<CUsbDirectHostInputEndpoint>(Kit(0x81)));
+    Serve();
+    std::vector<uint8_t> const data = Bytes(8, 1);
+    ASSERT_EQ(queued->WriteData(data.data(), 8), 0);
+    ASSERT_TRUE(Eventually([&] { return box->PendingOut(0x02) == 1; }));
+    std::atomic<int> results[3] = {-1, -1, -1};
+    std::atomic<int> done{0};
+    auto const start = std::chrono::steady_clock::now();
+    std::thread a([&] {
+        results[0].store(queued->WriteData(data.data(), 8));
+        done.fetch_add(1);
+    });
+    std::thread b([&] {
+        results[1].store(direct->WriteData(data.data(), 8));
+        done.fetch_add(1);
+    });
+    std::thread c([&] {
+        unsigned char buffer[16];
+        results[2].store(in->ReadData(buffer, sizeof buffer));
+        done.fetch_add(1);
+    });
+    ASSERT_TRUE(Eventually([&] { return box->PendingOut(0x04) == 1 && box->PendingIn(0x81) == 1; }));
+    EXPECT_EQ(done.load(), 0);
+    for (CUsbEndpoint* endpoint :
+         {static_cast<CUsbEndpoint*>(queued), static_cast<CUsbEndpoint*>(direct), static_cast<CUsbEndpoint*>(in)})
+        endpoint->Shutdown();
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900));
+    EXPECT_EQ(results[0].load(), 1);
+    EXPECT_EQ(results[1].load(), 1);
+    EXPECT_EQ(results[2].load(), 0);
+    unsigned char buffer[16];
+    EXPECT_EQ(queued->WriteData(data.data(), 8), 1);
+    EXPECT_EQ(direct->WriteData(data.data(), 8), 1);
+    EXPECT_EQ(in->ReadData(buffer, sizeof buffer), 0);
+    box->HoldOut(0x02, false);
+    box->HoldOut(0x04, false);
 }
 
 TEST(QueuedInput, RequestSizeAndBlockBufferFollowTheBlockLength) {

@@ -23,6 +23,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -371,6 +372,50 @@ TEST_F(Registry, WithoutAClientNoticesAndDataReachNobody) {
     ASSERT_TRUE(PumpUntil([&] { return io->device_serials().size() == 2; }));
     ASSERT_TRUE(Eventually([&] { return a->PendingIn(0x86) == 60; }));
     EXPECT_EQ(io->write_data(Bytes(4, 1).data(), 4, S(L"NA"), 4), 0);
+}
+
+// Client threads keep using two boxes while one is unplugged and the other reset, opened again
+// and closed: every call answers with one of its results and none touches a device that went.
+TEST_F(Registry, ClientThreadsKeepCallingWhileBoxesGoAndComeBack) {
+    Plug(L"TA");
+    auto b = Plug(L"TB");
+    Start();
+    ASSERT_TRUE(io->open_device(S(L"TA")));
+    ASSERT_TRUE(io->open_device(S(L"TB")));
+    std::atomic<bool> stop{false};
+    std::atomic<int> calls{0};
+    std::atomic<bool> strange{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<uint8_t> const data = Bytes(8, static_cast<uint8_t>(t));
+            while (!stop.load()) {
+                for (wchar_t const* base : {L"TA", L"TB"}) {
+                    int const queued = io->write_data(data.data(), 8, S(base), 2);
+                    int const direct = io->write_data(data.data(), 8, S(base), 4);
+                    int const frame = io->current_frame(S(base));
+                    if (queued < 0 || queued > 3 || direct < 0 || direct > 3 || frame < -1)
+                        strange.store(true);
+                    calls.fetch_add(1);
+                }
+            }
+        });
+    }
+    ASSERT_TRUE(Eventually([&] { return calls.load() > 50; }));
+    fixture.Bus().Unplug(b);
+    ASSERT_TRUE(PumpUntil([&] { return Count(client->Removed(), S(L"TB")) == 1; }));
+    ASSERT_TRUE(Eventually([&] { return io->write_data(Bytes(4, 1).data(), 4, S(L"TB"), 2) == 3; }));
+    int const before = calls.load();
+    EXPECT_TRUE(io->reset_device(S(L"TA")));
+    ASSERT_TRUE(PumpUntil([&] { return io->open_device(S(L"TA")); }));
+    ASSERT_TRUE(Eventually([&] { return calls.load() > before + 50; }));
+    EXPECT_TRUE(io->close_device(S(L"TA")));
+    EXPECT_FALSE(io->WorkerRunning());
+    EXPECT_EQ(io->write_data(Bytes(4, 1).data(), 4, S(L"TA"), 2), 3);
+    stop.store(true);
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_FALSE(strange.load());
 }
 
 TEST(FenlinkLibrary, ExportsOnlyTheAccessor) {
