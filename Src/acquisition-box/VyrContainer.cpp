@@ -373,12 +373,10 @@ int CVyrContainer::FlashAvr(fenwick::FirmwareRecord const& record, unsigned addr
     wchar_t const* filter = fenwick::AvrFirmwareFilter(kind, model);
     if (filter == nullptr)  // the base board of a VYR08 has no file
         return kind == 0 ? kFlashWrongFile : kFlashNotSupported;
-    CString const path = ChooseFirmwareFile(fenwick_text::ChooseAvrFile, filter);
-    if (path.IsEmpty())
-        return kFlashCancelled;
-    std::ifstream file(platform::ToUtf8(path));
-    if (!file)
-        return kFlashFileNotFound;
+    std::ifstream file;
+    if (int const opened = OpenFirmwareFile(fenwick_text::ChooseAvrFile, filter, file, false);
+        opened != kFlashSucceeded)
+        return opened;
     std::vector<CFlashPage> pages;
     if (!BuildPageImage(pages, file, fenwick::AvrPageGeometryIndex(kind, model)))
         return kFlashFailed;
@@ -514,12 +512,10 @@ int CVyrContainer::FlashFpga() {
     wchar_t const* filter = fenwick::FpgaFirmwareFilter(model);
     if (filter == nullptr)
         return kFlashNotSupported;
-    CString const path = ChooseFirmwareFile(fenwick_text::ChooseFpgaFile, filter);
-    if (path.IsEmpty())
-        return kFlashCancelled;
-    std::ifstream file(platform::ToUtf8(path), std::ios::binary);
-    if (!file)
-        return kFlashFileNotFound;
+    std::ifstream file;
+    if (int const opened = OpenFirmwareFile(fenwick_text::ChooseFpgaFile, filter, file, true);
+        opened != kFlashSucceeded)
+        return opened;
     file.seekg(0, std::ios::end);
     std::streamoff const size = file.tellg();
     file.seekg(0, std::ios::beg);
@@ -622,18 +618,23 @@ CString CVyrContainer::ChooseFirmwareFile(unsigned titleStringId, wchar_t const*
     return path;
 }
 
+int CVyrContainer::OpenFirmwareFile(unsigned titleStringId, wchar_t const* filter, std::ifstream& file, bool binary) {
+    CString const path = ChooseFirmwareFile(titleStringId, filter);
+    if (path.IsEmpty())
+        return kFlashCancelled;
+    file.open(platform::ToUtf8(path), binary ? std::ios::in | std::ios::binary : std::ios::in);
+    return file ? kFlashSucceeded : kFlashFileNotFound;
+}
+
 int CVyrContainer::FlashFx2() {
     if (m_usb == nullptr || m_box == nullptr)
         return kFlashFailed;
     wchar_t const* filter = fenwick::Fx2FirmwareFilter(m_box->ModelCode());
     if (filter == nullptr)
         return kFlashNotSupported;
-    CString const path = ChooseFirmwareFile(fenwick_text::ChooseFx2File, filter);
-    if (path.IsEmpty())
-        return kFlashCancelled;
-    std::ifstream file(platform::ToUtf8(path), std::ios::binary);
-    if (!file)
-        return kFlashFileNotFound;
+    std::ifstream file;
+    if (int const opened = OpenFirmwareFile(fenwick_text::ChooseFx2File, filter, file, true); opened != kFlashSucceeded)
+        return opened;
     CString const serial = m_usb->serial();
     if (serial.IsEmpty())
         return kFlashFailed;

@@ -77,6 +77,9 @@ public:
     void ReportFlashResult(int result);
     // The firmware file the user chooses through the window library; empty when cancelled.
     CString ChooseFirmwareFile(unsigned titleStringId, wchar_t const* filter);
+    // Chooses a firmware file and opens it into `file`: kFlashSucceeded when it is open,
+    // kFlashCancelled or kFlashFileNotFound otherwise.
+    int OpenFirmwareFile(unsigned titleStringId, wchar_t const* filter, std::ifstream& file, bool binary);
     void BuildModuleStatusDialogs();
     // The status window of the box's module `index`, by its kind and mode; null for none.
     std::unique_ptr<fenwick::ModuleStatusDialog> CreateModuleStatusDialog(size_t index);
