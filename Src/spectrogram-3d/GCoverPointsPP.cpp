@@ -71,7 +71,6 @@ BOOL CGCoverPointsPP::OnInitDialog() {
             if (CWnd* control = GetDlgItem(id))
                 control->EnableWindow(FALSE);
     Fill();
-    SelectPoint(m_module.PointToShow());
     return result;
 }
 

@@ -274,6 +274,48 @@ TEST_F(Cover, TheContextMenuAddsOverEmptySpaceAndDeletesOverAPoint) {
     EXPECT_EQ(cover->NPunkte(), 0u);
 }
 
+// A double click over a point opens the properties at the points page with the point selected;
+// over empty space, and at the next refresh, the sheet stays where it is.
+TEST_F(Cover, ADoubleClickOverAPointTurnsTheSheetToItsPoint) {
+    DrawOnScreen();
+    CRect client;
+    cover->CoverWindow()->GetClientRect(&client);
+    int const w = client.Width(), h = client.Height();
+    cover->NeuerPunkt(250.0F, 500.0F, 10.0F);
+    cover->NeuerPunkt(750.0F, 250.0F, 10.0F);
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    ASSERT_NE(windows, nullptr);
+    auto const selectedRow = [](CGCoverPointsPP& points) {
+        auto* list = static_cast<CListCtrl*>(points.GetDlgItem(CGCoverPointsPP::IdList));
+        return list != nullptr ? list->GetNextItem(-1, LVNI_SELECTED) : -2;
+    };
+    platform::ui::SendDoubleClickWithKeys(Window(), w * 3 / 4, h * 3 / 4, {});
+    platform::ui::PumpPending();
+    CGModPropSheet* sheet = windows->SheetOf(*cover);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->GetSafeHwnd(), nullptr) << "the properties are open";
+    auto* points = dynamic_cast<CGCoverPointsPP*>(sheet->GetActivePage());
+    ASSERT_NE(points, nullptr) << "on the points page";
+    EXPECT_EQ(selectedRow(*points), 1);
+    EXPECT_EQ(facettatest::ControlText(*points, CGCoverPointsPP::IdX), CString(L"750"));
+    EXPECT_EQ(cover->PointToShow(), -1) << "taken once";
+    // Elsewhere on the sheet, a refresh leaves it there.
+    sheet->SetActivePage(0);
+    cover->ErgebnisBerechnen();
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    platform::ui::SendDoubleClickWithKeys(Window(), w / 10, h / 10, {});
+    platform::ui::PumpPending();
+    EXPECT_EQ(sheet->GetActiveIndex(), 0) << "no point there";
+    // The context menu's "Punkt bearbeiten" over the first point does the same.
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdEditPoint)); });
+    platform::ui::SendRightClick(Window(), w / 4, h / 2);
+    platform::ui::PumpPending();
+    points = dynamic_cast<CGCoverPointsPP*>(sheet->GetActivePage());
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(selectedRow(*points), 0);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
 TEST_F(Cover, TheAreaIsDrawnAsOutlineAndHatchInsideItsBand) {
     cover->SetColours(RGB(150, 0, 150), RGB(250, 0, 250));
     cover->NeuerPunkt(200.0F, 500.0F, 100.0F);
