@@ -17,6 +17,8 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "spectrogram-3d/CoverPageControls.h"
+
 #include "FacettaTestSupport.h"
 #include "PageRendering.h"
 #include "SeaTestSupport.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -313,6 +316,95 @@ TEST_F(Cover, ADoubleClickOverAPointTurnsTheSheetToItsPoint) {
     points = dynamic_cast<CGCoverPointsPP*>(sheet->GetActivePage());
     ASSERT_NE(points, nullptr);
     EXPECT_EQ(selectedRow(*points), 0);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// The area page's and the points page's tool tips, in German and English, and their icons: the
+// point shapes and the point actions, told apart by their pixels.
+TEST_F(Cover, TheAreaAndPointsPagesCarryToolTipsAndIcons) {
+    struct Tip {
+        int id;
+        wchar_t const *german, *english;
+    };
+    Tip const areaTips[] = {
+        {CGCoverSpektroPP::IdPointSize, L"Punktgr\u00f6\u00dfe", L"Point size"},
+        {CGCoverSpektroPP::IdLineWidth, L"Liniendicke", L"Line width"},
+        {CGCoverSpektroPP::IdCircle, L"Punktform", L"Point shape"},
+        {CGCoverSpektroPP::IdCircle + 3, L"Punktform", L"Point shape"},
+        {CGCoverSpektroPP::IdLineColour, L"Linienfarbe", L"Line colour"},
+        {CGCoverSpektroPP::IdLineSample, L"Linienfarbe", L"Line colour"},
+        {CGCoverSpektroPP::IdFillColour, L"Fl\u00e4chen-F\u00fcllfarbe", L"Area fill colour"},
+        {CGCoverSpektroPP::IdFillSample, L"Fl\u00e4chen-F\u00fcllfarbe", L"Area fill colour"},
+    };
+    Tip const pointTips[] = {
+        {CGCoverPointsPP::IdNew, L"Neuen Punkt einf\u00fcgen", L"Neuen Punkt einf\u00fcgen"},
+        {CGCoverPointsPP::IdChange, L"Selektierten Punkt \u00e4ndern", L"Selektierten Punkt \u00e4ndern"},
+        {CGCoverPointsPP::IdDelete, L"Selektierten Punkt l\u00f6schen", L"Selektierten Punkt l\u00f6schen"},
+    };
+    auto const tipOf = [](CToolTipCtrl const& tips, CWnd& page, int id) {
+        CString text;
+        tips.GetText(text, page.GetDlgItem(id));
+        return text;
+    };
+    LANGID const before = platform::GetResourceLanguage();
+    for (bool const english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        platform::SetResourceLanguage(english ? MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)
+                                              : MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        CGModPropSheet* sheet = Sheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* area = orbelleuitest::ActivatePage<CGCoverSpektroPP>(*sheet);
+        ASSERT_NE(area, nullptr);
+        for (Tip const& tip : areaTips)
+            EXPECT_EQ(tipOf(area->Tips(), *area, tip.id), CString(english ? tip.english : tip.german)) << tip.id;
+        auto* points = orbelleuitest::ActivatePage<CGCoverPointsPP>(*sheet);
+        ASSERT_NE(points, nullptr);
+        for (Tip const& tip : pointTips)
+            EXPECT_EQ(tipOf(points->Tips(), *points, tip.id), CString(tip.german)) << tip.id;
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    platform::SetResourceLanguage(before);
+
+    CGModPropSheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    // Each icon on white: the pixel at its centre and one 5.5 pixels left of it (on a ring or
+    // frame), as dark (1), coloured or white (0).
+    struct Look {
+        int id;
+        COLORREF centre, left;
+    };
+    CDC dc;
+    CBitmap bitmap;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 16, 16));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    auto const check = [&](CWnd& page, Look const& look) {
+        auto* button = static_cast<CButton*>(page.GetDlgItem(look.id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetStyle() & BS_ICON, 0u) << look.id;
+        HICON const icon = button->GetIcon();
+        ASSERT_NE(icon, nullptr) << look.id;
+        dc.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+        ASSERT_TRUE(::DrawIconEx(dc.m_hDC, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL));
+        EXPECT_EQ(dc.GetPixel(7, 7), look.centre) << look.id;
+        EXPECT_EQ(dc.GetPixel(2, 7), look.left) << look.id;
+    };
+    COLORREF const white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    auto* area = orbelleuitest::ActivatePage<CGCoverSpektroPP>(*sheet);
+    ASSERT_NE(area, nullptr);
+    for (Look const look :
+         {Look{CGCoverSpektroPP::IdCircle, white, black}, Look{CGCoverSpektroPP::IdCircle + 1, black, white},
+          Look{CGCoverSpektroPP::IdCircle + 2, white, black}, Look{CGCoverSpektroPP::IdCircle + 3, black, black}})
+        check(*area, look);
+    Picture(*sheet, "cover-area-page-icons.png");
+    auto* points = orbelleuitest::ActivatePage<CGCoverPointsPP>(*sheet);
+    ASSERT_NE(points, nullptr);
+    for (Look const look : {Look{CGCoverPointsPP::IdNew, RGB(0, 128, 0), RGB(0, 128, 0)},
+                            Look{CGCoverPointsPP::IdDelete, RGB(192, 0, 0), white},
+                            Look{CGCoverPointsPP::IdChange, RGB(0, 0, 192), white}})
+        check(*points, look);
+    dc.SelectObject(old);
+    Picture(*sheet, "cover-points-page-icons.png");
     sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
