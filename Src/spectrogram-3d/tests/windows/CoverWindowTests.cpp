@@ -61,6 +61,23 @@ ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
 
+// A window that counts its paint messages.
+class Painted : public CWnd {
+public:
+    int paints = 0;
+
+protected:
+    void OnPaint() {
+        CPaintDC dc(this);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Painted, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 class CoverPage : public CLayoutViewContainer {
 public:
     CWnd* PageWindow() override { return window; }
@@ -189,6 +206,22 @@ TEST_F(Cover, TheClearWindowLiesOverTheParentWhenDrawnAndHidesInMirage) {
     DrawOnScreen();
     EXPECT_TRUE(cover->CoverWindow()->IsWindowVisible());
     EXPECT_EQ(WindowPlace().left, cover->P(3.0F)) << "moved with its parent on the screen";
+}
+
+// Paint messages waiting in the queue are handled before the cover is drawn, not in mirage.
+TEST_F(Cover, DrawingHandlesThePaintMessagesWaitingFirst) {
+    Painted waiting;
+    ASSERT_TRUE(waiting.CreateEx(0, nullptr, L"waiting", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
+    ASSERT_TRUE(waiting.PostMessage(WM_PAINT, 0, 0));
+    DrawOnScreen();
+    EXPECT_EQ(waiting.paints, 1);
+    CGraphModCommand mirage(L"CoverWindow:Mirage", 0);
+    mirage.intArgument = 1;
+    cover->ProcessGMCommand(&mirage, nullptr);
+    ASSERT_TRUE(waiting.PostMessage(WM_PAINT, 0, 0));
+    DrawOnScreen();
+    EXPECT_EQ(waiting.paints, 1) << "a cover in mirage draws nothing";
+    waiting.DestroyWindow();
 }
 
 TEST_F(Cover, MousePositionsArriveInPerMilleAndADragHoldsTheMouse) {
