@@ -8,8 +8,10 @@
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace {
 
