@@ -37,12 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!inSection);
         return 0;
     }
-    // A section holds uncompressed pictures the platform can hold (2^26 pixels).
+    // A section holds uncompressed pictures of one plane and a bit count the platform draws,
+    // of at most 2^26 pixels.
     BITMAPINFOHEADER const& header = *first.Header();
     bool const fits =
         static_cast<unsigned long long>(header.biWidth) * static_cast<unsigned long long>(header.biHeight) <=
         (1ull << 26);
-    FUZZ_CHECK(inSection == (header.biCompression == BI_RGB && fits));
+    WORD const bits = header.biBitCount;
+    bool const drawable =
+        header.biPlanes == 1 && (bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);
+    FUZZ_CHECK(inSection == (header.biCompression == BI_RGB && fits && drawable));
     if (inSection) {
         FUZZ_CHECK(std::memcmp(first.Header(), section.Header(), sizeof(BITMAPINFOHEADER)) == 0);
         FUZZ_CHECK(section.ImageSize() <= first.ImageSize());
