@@ -7,6 +7,7 @@
 #include "platform/core/Exception.h"
 #include "platform/ui/Dc.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -386,7 +387,8 @@ HBITMAP CDib::CreateDeviceBitmap(CDC* dc) const {
 }
 
 bool CDib::RecodeRle(CDC* dc, bool compress) {
-    if (dc == nullptr || m_header == nullptr || (m_header->biBitCount != 4 && m_header->biBitCount != 8))
+    if (dc == nullptr || m_header == nullptr || m_section != nullptr ||
+        (m_header->biBitCount != 4 && m_header->biBitCount != 8))
         return false;
     HPALETTE const previous = m_palette != nullptr ? SelectPalette(dc->m_hDC, m_palette, FALSE) : nullptr;
     HBITMAP const device = CreateDeviceBitmap(dc);
@@ -439,46 +441,85 @@ bool CDib::RecodeRle(CDC* dc, bool compress) {
     return true;
 }
 
-bool CDib::ReadFailed() {
+bool CDib::ReadFailed(wchar_t const* message) {
     Release();
-    AfxMessageBox(L"Read error");
+    AfxMessageBox(message);
     return false;
+}
+
+bool CDib::ReadHeaders(CFile& file) {
+    unsigned char fileHeader[kFileHeaderBytes];
+    if (file.Read(fileHeader, kFileHeaderBytes) != kFileHeaderBytes || Get(fileHeader, 2) != kBitmapType)
+        return false;
+    // The header block runs from the info header to the bits; it and the image must lie within
+    // the file, which bounds what is allocated.
+    unsigned long long const offBits = Get(fileHeader + 10, 4);
+    if (offBits < kFileHeaderBytes + kInfoHeaderBytes)
+        return false;
+    unsigned long long const blockBytes = offBits - kFileHeaderBytes;
+    if (blockBytes > BytesLeft(file))
+        return false;
+    auto* block = new unsigned char[blockBytes];
+    m_header = reinterpret_cast<BITMAPINFOHEADER*>(block);
+    m_headerOwnership = Allocated;
+    if (!ReadExactly(file, block, blockBytes))
+        return false;
+    BITMAPINFOHEADER const header = DecodeInfoHeader(block);
+    std::memcpy(block, &header, sizeof header);
+    return TakeMetrics() && kInfoHeaderBytes + 4ull * static_cast<unsigned>(m_colourEntries) <= blockBytes;
 }
 
 bool CDib::ReadFromFile(CFile& file) {
     Release();
-    unsigned char fileHeader[kFileHeaderBytes];
     try {
-        if (file.Read(fileHeader, kFileHeaderBytes) != kFileHeaderBytes || Get(fileHeader, 2) != kBitmapType)
-            return ReadFailed();
-        // The header block runs from the info header to the bits; it and the image must lie
-        // within the file, which bounds what is allocated.
-        unsigned long long const offBits = Get(fileHeader + 10, 4);
-        if (offBits < kFileHeaderBytes + kInfoHeaderBytes)
-            return ReadFailed();
-        unsigned long long const blockBytes = offBits - kFileHeaderBytes;
-        if (blockBytes > BytesLeft(file))
-            return ReadFailed();
-        auto* block = new unsigned char[blockBytes];
-        m_header = reinterpret_cast<BITMAPINFOHEADER*>(block);
-        m_headerOwnership = Allocated;
-        if (!ReadExactly(file, block, blockBytes))
-            return ReadFailed();
-        BITMAPINFOHEADER const header = DecodeInfoHeader(block);
-        std::memcpy(block, &header, sizeof header);
-        if (!TakeMetrics() || kInfoHeaderBytes + 4ull * static_cast<unsigned>(m_colourEntries) > blockBytes ||
-            m_imageSize > BytesLeft(file))
-            return ReadFailed();
+        if (!ReadHeaders(file) || m_imageSize > BytesLeft(file))
+            return ReadFailed(L"Read error");
         m_image = new unsigned char[m_imageSize];
         m_imageOwnership = Allocated;
         if (!ReadExactly(file, m_image, m_imageSize))
-            return ReadFailed();
+            return ReadFailed(L"Read error");
     } catch (CException* error) {
         error->Delete();
-        return ReadFailed();
+        return ReadFailed(L"Read error");
     }
     BuildPalette();
     return true;
+}
+
+bool CDib::ReadIntoSection(CFile& file, CDC* dc) {
+    Release();
+    try {
+        if (!ReadHeaders(file) || m_header->biCompression != BI_RGB)
+            return ReadFailed(L"ReadSection error");
+        BuildPalette();
+        if (m_palette != nullptr && dc != nullptr)
+            SelectPalette(dc->m_hDC, m_palette, FALSE);
+        // The image the header announces must be in the file before the section is made.
+        if (m_imageSize > BytesLeft(file) || CreateSectionBitmap(dc) == nullptr ||
+            !ReadExactly(file, m_image, m_imageSize))
+            return ReadFailed(L"ReadSection error");
+    } catch (CException* error) {
+        error->Delete();
+        return ReadFailed(L"ReadSection error");
+    }
+    return true;
+}
+
+HBITMAP CDib::CreateSectionBitmap(CDC* dc) {
+    if (m_header == nullptr || m_image != nullptr)
+        return nullptr;
+    void* bits = nullptr;
+    HBITMAP const section =
+        CreateDIBSection(dc != nullptr ? dc->m_hDC : nullptr, Info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (section == nullptr)
+        return nullptr;
+    m_section = section;
+    m_image = static_cast<unsigned char*>(bits);
+    m_imageOwnership = NotOwned;
+    // The section holds the rows only, whatever the header's image size says.
+    m_imageSize = static_cast<DWORD>(
+        RowsSize(m_header->biWidth, std::abs(static_cast<long>(m_header->biHeight)), m_header->biBitCount));
+    return m_section;
 }
 
 bool CDib::WriteToFile(CFile& file) {
@@ -529,6 +570,10 @@ void CDib::Release() {
         delete[] m_image;
     if (m_palette != nullptr)
         DeleteObject(m_palette);
+    // The section's memory was the image.
+    if (m_section != nullptr)
+        DeleteObject(m_section);
+    m_section = nullptr;
     m_colours = nullptr;
     m_image = nullptr;
     m_header = nullptr;

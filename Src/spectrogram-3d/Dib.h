@@ -64,9 +64,17 @@ public:
     bool RecodeRle(CDC* dc, bool compress);
     // A bitmap of the context drawn from the image; null when the image is empty.
     HBITMAP CreateDeviceBitmap(CDC* dc) const;
+    // For a header without an image: a DIB section of the header, whose memory becomes the
+    // image (written by the owner, seen by every drawing of the bitmap and of the section);
+    // null otherwise, or when the platform refuses the header.
+    HBITMAP CreateSectionBitmap(CDC* dc);
+    HBITMAP SectionBitmap() const { return m_section; }
 
     // Reads a BMP file from the file's position into memory of its own.
     bool ReadFromFile(CFile& file);
+    // Reads an uncompressed BMP file from the file's position, its pixels straight into a DIB
+    // section; the bitmap's palette is selected into the context first.
+    bool ReadIntoSection(CFile& file, CDC* dc);
     // Writes the bitmap as a BMP file at the file's position.
     bool WriteToFile(CFile& file);
     // A document's storing (write) or loading (read) of the bitmap at the file's position, as
@@ -106,7 +114,10 @@ private:
     bool TakeMetrics();
     // The same for any header, setting only the two answers.
     static bool HeaderMetrics(BITMAPINFOHEADER const& header, DWORD& imageSize, int& entries);
-    bool ReadFailed();
+    // The file header and the header block behind it (info header and colour table, up to the
+    // bits), owned; false when they are no bitmap's or do not lie within the file.
+    bool ReadHeaders(CFile& file);
+    bool ReadFailed(wchar_t const* message);
 
     RGBQUAD* m_colours = nullptr;
     unsigned char* m_image = nullptr;
@@ -117,6 +128,7 @@ private:
     DWORD m_imageSize = 0;
     int m_colourEntries = 0;
     HPALETTE m_palette = nullptr;
+    HBITMAP m_section = nullptr;
     // While the bitmap lives on a mapped file.
     CFile* m_file = nullptr;
     HANDLE m_mapping = nullptr;

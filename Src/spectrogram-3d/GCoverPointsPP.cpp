@@ -1,5 +1,6 @@
 #include "spectrogram-3d/GCoverPointsPP.h"
 
+#include "spectrogram-3d/CoverPageControls.h"
 #include "spectrogram-3d/GCoverSpektro.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr DWORD kEditPoints = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
-constexpr DWORD kButtonPoints = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kButtonPoints = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 constexpr UINT kLabelPoints = 0xFFFF;
 using PointsPage = CGCoverPointsPP;
 
@@ -66,13 +67,22 @@ BOOL CGCoverPointsPP::OnInitDialog() {
         list->InsertColumn(1, L"y", LVCFMT_RIGHT, 46);
         list->InsertColumn(2, L"<-->", LVCFMT_RIGHT, LVSCW_AUTOSIZE_USEHEADER);
     }
+    trivolt::SetUpCoverPageControls(*this, m_tips,
+                                    {{IdNew, trivolt::IconNewPoint, L"Neuen Punkt einf\u00fcgen"},
+                                     {IdChange, trivolt::IconChangePoint, L"Selektierten Punkt \u00e4ndern"},
+                                     {IdDelete, trivolt::IconDeletePoint, L"Selektierten Punkt l\u00f6schen"}});
     if (m_module.Locked())
         for (int id : {IdNew, IdChange, IdDelete, IdList})
             if (CWnd* control = GetDlgItem(id))
                 control->EnableWindow(FALSE);
     Fill();
-    SelectPoint(m_module.PointToShow());
     return result;
+}
+
+BOOL CGCoverPointsPP::PreTranslateMessage(MSG* message) {
+    if (m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(message);
+    return CPropertyPage3d::PreTranslateMessage(message);
 }
 
 void CGCoverPointsPP::Fill() {

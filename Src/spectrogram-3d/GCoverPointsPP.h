@@ -7,6 +7,8 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/ToolTip.h"
+
 class CGCoverSpektro;
 
 class TRIVOLT_EXPORT CGCoverPointsPP : public CPropertyPage3d {
@@ -30,7 +32,9 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     BOOL OnApply() override;
+    BOOL PreTranslateMessage(MSG* message) override;
     CString const& SumText() const { return m_sum; }
+    CToolTipCtrl const& Tips() const { return m_tips; }
 
 private:
     void ShowPoint(int i);
@@ -41,4 +45,5 @@ private:
 
     CGCoverSpektro& m_module;
     CString m_sum;
+    CToolTipCtrl m_tips;
 };

@@ -614,8 +614,15 @@ int CGCoverSpektro::ComboBoxFuellen(CComboBox* combo) {
 
 void CGCoverSpektro::OnDlbClick(UINT, CPoint point) {
     CWCoverWindow* window = CoverWindow();
-    m_pointToShow = IndexZuPunkt(window != nullptr ? window->PerMille(point) : point);
+    ShowProperties(IndexZuPunkt(window != nullptr ? window->PerMille(point) : point));
+}
+
+void CGCoverSpektro::ShowProperties(int point) {
+    m_pointToShow = point;
     OnPopupDialog();
+    // The open sheet's refresh turns to the points page.
+    if (point >= 0)
+        SetDialogData();
 }
 
 void CGCoverSpektro::OnBtnDown(UINT flags, CPoint point) {
@@ -686,8 +693,7 @@ void CGCoverSpektro::KontextAufruf(UINT, CPoint screen) {
 void CGCoverSpektro::MenueAufruf(int code) {
     switch (code) {
     case 0:
-        m_pointToShow = -1;
-        OnPopupDialog();
+        ShowProperties(-1);
         break;
     case 1: {
         // A half-width is a distance: below 0 the value's hundredth counts by its size.
@@ -704,8 +710,7 @@ void CGCoverSpektro::MenueAufruf(int code) {
         }
         break;
     case 3:
-        m_pointToShow = IndexZuPunkt(m_contextPoint);
-        OnPopupDialog();
+        ShowProperties(IndexZuPunkt(m_contextPoint));
         break;
     case -1:
         if (m_visualizer != nullptr)

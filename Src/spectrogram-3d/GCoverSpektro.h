@@ -122,8 +122,15 @@ public:
     bool DragWidth() const { return m_dragWidth; }
     // The point the properties should show on the points page (-1 none), taken by the page.
     int PointToShow() const { return m_pointToShow; }
+    int TakePointToShow() {
+        int const point = m_pointToShow;
+        m_pointToShow = -1;
+        return point;
+    }
 
 private:
+    // The properties, turned to the points page with that point selected when it is one.
+    void ShowProperties(int point);
     void EmptyArea();
     CResourceSea* ApplicationSea() const;
     static CString DefaultSectionsFile();

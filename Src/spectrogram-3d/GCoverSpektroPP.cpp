@@ -1,5 +1,6 @@
 #include "spectrogram-3d/GCoverSpektroPP.h"
 
+#include "spectrogram-3d/CoverPageControls.h"
 #include "spectrogram-3d/GCoverSpektro.h"
 #include "spectrogram-3d/TrivoltLibrary.h"
 
@@ -21,7 +22,7 @@ namespace {
 constexpr DWORD kEditArea = WS_BORDER | WS_TABSTOP | WS_VISIBLE | ES_AUTOHSCROLL;
 constexpr DWORD kButtonArea = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr DWORD kSampleArea = BS_OWNERDRAW | WS_DISABLED | WS_VISIBLE;
-constexpr DWORD kRadioArea = BS_AUTORADIOBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kRadioArea = BS_AUTORADIOBUTTON | BS_PUSHLIKE | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 constexpr UINT kLabelArea = 0xFFFF;
 using AreaPage = CGCoverSpektroPP;
 wchar_t const kLockedArea[] = L"Diese Funktion ist zur Zeit gesperrt.";
@@ -102,9 +103,29 @@ void CGCoverSpektroPP::FillList() {
 
 BOOL CGCoverSpektroPP::OnInitDialog() {
     BOOL const result = CPropertyPage3d::OnInitDialog();
+    CString const shape = TrivoltLoadString(10);
+    CString const lineColour = TrivoltLoadString(11);
+    CString const fillColour = TrivoltLoadString(12);
+    trivolt::SetUpCoverPageControls(*this, m_tips,
+                                    {{IdPointSize, 0, TrivoltLoadString(8)},
+                                     {IdLineWidth, 0, TrivoltLoadString(9)},
+                                     {IdCircle, trivolt::IconCircle, shape},
+                                     {IdCircle + 1, trivolt::IconCross, shape},
+                                     {IdCircle + 2, trivolt::IconSquare, shape},
+                                     {IdCircle + 3, trivolt::IconFilledCircle, shape},
+                                     {IdLineColour, 0, lineColour},
+                                     {IdLineSample, 0, lineColour},
+                                     {IdFillColour, 0, fillColour},
+                                     {IdFillSample, 0, fillColour}});
     FillList();
     Fill();
     return result;
+}
+
+BOOL CGCoverSpektroPP::PreTranslateMessage(MSG* message) {
+    if (m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(message);
+    return CPropertyPage3d::PreTranslateMessage(message);
 }
 
 BOOL CGCoverSpektroPP::OnSetActive() {

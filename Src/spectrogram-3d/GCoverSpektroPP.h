@@ -7,6 +7,8 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/ToolTip.h"
+
 class CGCoverSpektro;
 
 class TRIVOLT_EXPORT CGCoverSpektroPP : public CPropertyPage3d {
@@ -34,6 +36,8 @@ public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnApply() override;
+    BOOL PreTranslateMessage(MSG* message) override;
+    CToolTipCtrl const& Tips() const { return m_tips; }
 
     // The buttons' actions (also for tests); the file choice takes the chosen path.
     void ChooseFile(CString const& path);
@@ -55,4 +59,5 @@ private:
     CString m_file, m_name, m_pointSize, m_lineWidth;
     COLORREF m_lineColour = 0, m_fillColour = 0;
     int m_hatch = 1, m_shape = 1;
+    CToolTipCtrl m_tips;
 };

@@ -4,6 +4,8 @@
 
 #include "graphic-modules/SettingsLookup.h"
 
+#include "dialog-toolkit/Dialog3d.h"
+
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/ui/EnhMetaFile.h"
@@ -111,6 +113,8 @@ void CGCoverWindow::DoMirage(bool on) {
 void CGCoverWindow::DrawMe(CDC* dc) {
     if (dc == nullptr || m_mirage || RedrawNeeded(dc) == 0)
         return;
+    // The windows waiting for paint are painted before the cover is laid over them.
+    CDialog3d::PumpPaintMessages(false);
     int const saved = dc->SaveDC();
     CRect module(0, 0, P(Width()), P(Height()));
     module.OffsetRect(P(XPos()), P(YPos()));

@@ -288,27 +288,41 @@ float CGSpektrogramm::LineCoordinate(float value, bool order, float p, bool yUni
 }
 
 void CGSpektrogramm::HilfslinieEinzeichnen(CDC* dc, float value, unsigned long colour, bool order) {
+    DrawLine(dc, value, colour, order, LinePositions());
+}
+
+std::vector<float> CGSpektrogramm::LinePositions() const {
+    std::vector<float> positions;
+    if (CSigCurveArray* data = DieDaten()) {
+        positions.reserve(data->ALen());
+        for (unsigned i = 0; i < data->ALen(); ++i)
+            positions.push_back(data->TPos(i));
+    }
+    return positions;
+}
+
+void CGSpektrogramm::DrawLine(CDC* dc, float value, unsigned long colour, bool order,
+                              std::vector<float> const& positions) {
     CSigCurveArray* data = DieDaten();
     CGScaleGrid* grid = ScaleGrid();
     if (dc == nullptr || data == nullptr || data->ALen() == 0 || grid == nullptr || !std::isfinite(value))
         return;
-    CPen pen(PS_INSIDEFRAME, 1, static_cast<COLORREF>(colour));
-    CPen* oldPen = dc->SelectObject(&pen);
     CPoint const corner = grid->GetUsableRect().TopLeft();
     float const firstXMax = (*data)[0] != nullptr ? (*data)[0]->XMax() : 0.0F;
-    bool first = true;
-    for (unsigned i = 0; i < data->ALen(); ++i) {
-        float const p = data->TPos(i);
+    // Rows whose position or coordinate is not finite are left out: the line joins their
+    // neighbours.
+    std::vector<CPoint> points;
+    points.reserve(positions.size());
+    for (float const p : positions) {
         float const x = LineCoordinate(value, order, p, m_yUnitNotHz, firstXMax);
-        if (!std::isfinite(p) || !std::isfinite(x))
-            continue;
-        CPoint const point = grid->ScalePoint(p, x, true) + corner;
-        if (first)
-            dc->MoveTo(point);
-        else
-            dc->LineTo(point);
-        first = false;
+        if (std::isfinite(p) && std::isfinite(x))
+            points.push_back(grid->ScalePoint(p, x, true) + corner);
     }
+    if (points.size() < 2)
+        return;
+    CPen pen(PS_INSIDEFRAME, 1, static_cast<COLORREF>(colour));
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->Polyline(points.data(), static_cast<int>(points.size()));
     dc->SelectObject(oldPen);
 }
 
@@ -348,13 +362,14 @@ void CGSpektrogramm::DrawMe(CDC* dc) {
         m_window->UpdateWindow();
     int const saved = dc->SaveDC();
     dc->IntersectClipRect(0, 0, P(Width()), P(Height()));
+    std::vector<float> const positions = LinePositions();
     if (m_linesPage->LinesOn() != 0)
         for (CGSpektroLinienPP::Line const& line : m_linesPage->AppliedLines())
-            HilfslinieEinzeichnen(dc, line.position, line.colour, m_linesPage->QuantityShown() == 1);
+            DrawLine(dc, line.position, line.colour, m_linesPage->QuantityShown() == 1, positions);
     for (auto const& [position, colour] : OrderMarkers())
-        HilfslinieEinzeichnen(dc, position, colour, true);
+        DrawLine(dc, position, colour, true, positions);
     for (auto const& [position, colour] : FixedMarkers())
-        HilfslinieEinzeichnen(dc, position, colour, false);
+        DrawLine(dc, position, colour, false, positions);
     dc->RestoreDC(saved);
     dc->SetWindowOrg(origin);
 }

@@ -10,6 +10,7 @@
 #include "spectrogram-3d/SpektroLinienPP.h"
 
 #include <memory>
+#include <vector>
 
 class CDibArea;
 
@@ -97,6 +98,10 @@ public:
     void LayoutBerechnen(CRect r);
 
 private:
+    // The spectra's positions, read once for all the lines of a drawing.
+    std::vector<float> LinePositions() const;
+    // One line as a polyline through its rows' points.
+    void DrawLine(CDC* dc, float value, unsigned long colour, bool order, std::vector<float> const& positions);
     void AxisLook();
 
     std::unique_ptr<CSpectrogramWnd> m_window;

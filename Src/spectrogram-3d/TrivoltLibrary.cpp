@@ -98,9 +98,15 @@ struct Pages {
             add(std::move(range), [rawRange] { rawRange->Fill(); });
             auto points = std::make_unique<CGCoverPointsPP>(*spectro);
             CGCoverPointsPP* rawPoints = points.get();
+            // A point to show turns the sheet to this page, once.
             add(std::move(points), [rawPoints, spectro] {
                 rawPoints->Fill();
-                rawPoints->SelectPoint(spectro->PointToShow());
+                int const point = spectro->TakePointToShow();
+                if (point < 0)
+                    return;
+                if (CPropertySheet* sheet = rawPoints->GetSheet(); sheet != nullptr && sheet->GetSafeHwnd() != nullptr)
+                    sheet->SetActivePage(rawPoints);
+                rawPoints->SelectPoint(point);
             });
         });
     }

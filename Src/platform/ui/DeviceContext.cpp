@@ -86,6 +86,8 @@ void PainterHost::End() {
 GdiDc::~GdiDc() {
     if (host)
         host->Forget(this);
+    if (state.bitmap)
+        ImageToSection(*state.bitmap);
     if (state.bitmap && state.bitmap->selectedInto == this)
         state.bitmap->selectedInto = nullptr;
     for (DcState& s : saved)
@@ -127,6 +129,8 @@ QPainter* GdiDc::Painter() {
     QPainter& painter = host->Begin(this, &mustApply);
     if (!painter.isActive())
         return nullptr;
+    if (state.bitmap && state.bitmap->section && image == &state.bitmap->image)
+        state.bitmap->section->drawn = true;
     if (mustApply || dirty) {
         painter.resetTransform();
         painter.setOpacity(1.0);
@@ -490,6 +494,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h) {
         old = s.bitmapHandle;
         if (s.bitmap && s.bitmap->selectedInto == dc.get())
             s.bitmap->selectedInto = nullptr;
+        if (s.bitmap)
+            ImageToSection(*s.bitmap);
+        SectionToImage(*bitmap);
         s.bitmap = bitmap;
         s.bitmapHandle = h;
         if (!bitmap->stock)

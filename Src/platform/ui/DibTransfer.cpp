@@ -2,12 +2,15 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/internal/GdiObjects.h"
+#include "platform/core/Errors.h"
 
 #include <QImage>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using platform::ui::GdiBitmap;
@@ -315,6 +318,48 @@ unsigned NearestEntry(const RGBQUAD* table, unsigned count, QRgb colour) {
     return best;
 }
 
+// The image's rows in a DIB format of `depth` bits (the nearest of the table's entries for 8
+// bits and fewer), rows padded to `stride`, the bottom row first when `bottomUp`.
+std::vector<BYTE> EncodeRows(const QImage& image, WORD depth, const RGBQUAD* table, unsigned entries, size_t stride,
+                             bool bottomUp) {
+    const int width = image.width();
+    const int height = image.height();
+    std::vector<BYTE> rows(stride * static_cast<size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(bottomUp ? height - 1 - y : y));
+        BYTE* row = rows.data() + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; ++x) {
+            const QRgb colour = line[x];
+            switch (depth) {
+            case 1:
+                row[x / 8] = static_cast<BYTE>(row[x / 8] | NearestEntry(table, entries, colour) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] =
+                    static_cast<BYTE>(row[x / 2] | NearestEntry(table, entries, colour) << (x % 2 == 0 ? 4 : 0));
+                break;
+            case 8: row[x] = static_cast<BYTE>(NearestEntry(table, entries, colour)); break;
+            case 16: {
+                const unsigned word = (qRed(colour) * 31u + 127) / 255 << 10 | (qGreen(colour) * 31u + 127) / 255 << 5 |
+                                      (qBlue(colour) * 31u + 127) / 255;
+                row[2 * x] = static_cast<BYTE>(word & 0xFF);
+                row[2 * x + 1] = static_cast<BYTE>(word >> 8);
+                break;
+            }
+            default: {
+                BYTE* p = row + static_cast<size_t>(depth / 8) * x;
+                p[0] = static_cast<BYTE>(qBlue(colour));
+                p[1] = static_cast<BYTE>(qGreen(colour));
+                p[2] = static_cast<BYTE>(qRed(colour));
+                if (depth == 32)
+                    p[3] = 0;
+            }
+            }
+        }
+    }
+    return rows;
+}
+
 }  // namespace
 
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
@@ -348,6 +393,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMA
     if (!source || !dc || !info || colourUse != DIB_RGB_COLORS || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER))
         return 0;
     BITMAPINFOHEADER& h = info->bmiHeader;
+    platform::ui::SectionToImage(*source);
     const QImage& image = source->image;
     if (h.biBitCount == 0) {
         h.biWidth = image.width();
@@ -388,40 +434,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMA
         }
         h.biClrUsed = entries;
     }
-    // Every row, bottom first, in the asked format.
-    std::vector<BYTE> rows(stride * static_cast<size_t>(height), 0);
-    for (int y = 0; y < height; ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(height - 1 - y));
-        BYTE* row = rows.data() + static_cast<size_t>(y) * stride;
-        for (int x = 0; x < width; ++x) {
-            const QRgb colour = line[x];
-            switch (depth) {
-            case 1:
-                row[x / 8] = static_cast<BYTE>(row[x / 8] | NearestEntry(table, entries, colour) << (7 - x % 8));
-                break;
-            case 4:
-                row[x / 2] =
-                    static_cast<BYTE>(row[x / 2] | NearestEntry(table, entries, colour) << (x % 2 == 0 ? 4 : 0));
-                break;
-            case 8: row[x] = static_cast<BYTE>(NearestEntry(table, entries, colour)); break;
-            case 16: {
-                const unsigned word = (qRed(colour) * 31u + 127) / 255 << 10 | (qGreen(colour) * 31u + 127) / 255 << 5 |
-                                      (qBlue(colour) * 31u + 127) / 255;
-                row[2 * x] = static_cast<BYTE>(word & 0xFF);
-                row[2 * x + 1] = static_cast<BYTE>(word >> 8);
-                break;
-            }
-            default: {
-                BYTE* p = row + static_cast<size_t>(depth / 8) * x;
-                p[0] = static_cast<BYTE>(qBlue(colour));
-                p[1] = static_cast<BYTE>(qGreen(colour));
-                p[2] = static_cast<BYTE>(qRed(colour));
-                if (depth == 32)
-                    p[3] = 0;
-            }
-            }
-        }
-    }
+    const std::vector<BYTE> rows = EncodeRows(image, depth, table, entries, stride, true);
     if (coded) {
         const std::vector<BYTE> codes = CodeRuns(rows, width, height, stride, depth == 8);
         if (bits != nullptr) {
@@ -454,3 +467,98 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
     return ::StretchDIBits(m_hDC, xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, bits, info,
                            colourUse, rop);
 }
+
+namespace {
+
+// The sections alive, for GdiFlush.
+std::mutex sectionsLock;
+std::vector<std::weak_ptr<GdiBitmap>> sections;
+
+}  // namespace
+
+HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT colourUse, void** bits, HANDLE section, DWORD) {
+    if (bits != nullptr)
+        *bits = nullptr;
+    DibLayout layout;
+    if (bits == nullptr || section != nullptr || !ReadLayout(info, colourUse, layout) || layout.compression != BI_RGB ||
+        static_cast<size_t>(layout.width) * static_cast<size_t>(layout.height) > kMaxExpandedPixels) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto memory = std::make_unique<platform::ui::DibSection>();
+    const size_t tableBytes = sizeof(RGBQUAD) * layout.colourCount;
+    memory->info.resize(sizeof(BITMAPINFOHEADER) + tableBytes);
+    std::memcpy(memory->info.data(), &info->bmiHeader, sizeof(BITMAPINFOHEADER));
+    if (tableBytes != 0)
+        std::memcpy(memory->info.data() + sizeof(BITMAPINFOHEADER), layout.colours, tableBytes);
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(memory->info.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biClrUsed = layout.colourCount;
+    memory->size = layout.stride * static_cast<size_t>(layout.height);
+    header->biSizeImage = static_cast<DWORD>(memory->size);
+    memory->bits = std::make_unique<unsigned char[]>(memory->size);
+    auto bitmap = std::make_shared<GdiBitmap>();
+    bitmap->image = QImage(layout.width, layout.height, QImage::Format_RGB32);
+    if (bitmap->image.isNull()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    bitmap->bitsPixel = static_cast<WORD>(layout.bitCount);
+    *bits = memory->bits.get();
+    bitmap->section = std::move(memory);
+    platform::ui::SectionToImage(*bitmap);
+    {
+        std::lock_guard<std::mutex> hold(sectionsLock);
+        std::erase_if(sections, [](const std::weak_ptr<GdiBitmap>& s) { return s.expired(); });
+        sections.push_back(bitmap);
+    }
+    return static_cast<HBITMAP>(platform::ui::Register(bitmap));
+}
+
+BOOL GdiFlush() {
+    std::vector<std::shared_ptr<GdiBitmap>> alive;
+    {
+        std::lock_guard<std::mutex> hold(sectionsLock);
+        for (const auto& s : sections)
+            if (auto bitmap = s.lock())
+                alive.push_back(std::move(bitmap));
+    }
+    for (const auto& bitmap : alive)
+        platform::ui::ImageToSection(*bitmap);
+    return TRUE;
+}
+
+namespace platform::ui {
+
+void SectionToImage(GdiBitmap& bitmap) {
+    if (!bitmap.section)
+        return;
+    ImageToSection(bitmap);
+    DibLayout layout;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(bitmap.section->info.data());
+    if (!ReadLayout(info, DIB_RGB_COLORS, layout))
+        return;
+    int copied = 0;
+    const QImage rows =
+        DecodeRows(layout, bitmap.section->bits.get(), 0, static_cast<UINT>(layout.height), 0, layout.height, copied);
+    // In place: a DC may be drawing on the image.
+    const size_t line = static_cast<size_t>(layout.width) * 4;
+    for (int y = 0; y < layout.height; ++y)
+        std::memcpy(bitmap.image.scanLine(y), rows.constScanLine(y), line);
+}
+
+void ImageToSection(GdiBitmap& bitmap) {
+    DibSection* section = bitmap.section.get();
+    if (section == nullptr || !section->drawn)
+        return;
+    section->drawn = false;
+    DibLayout layout;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(section->info.data());
+    if (!ReadLayout(info, DIB_RGB_COLORS, layout))
+        return;
+    const std::vector<BYTE> rows = EncodeRows(bitmap.image, static_cast<WORD>(layout.bitCount), layout.colours,
+                                              layout.colourCount, layout.stride, layout.bottomUp);
+    std::memcpy(section->bits.get(), rows.data(), std::min(rows.size(), section->size));
+}
+
+}  // namespace platform::ui

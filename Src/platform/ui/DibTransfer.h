@@ -73,3 +73,16 @@ PLATFORMUI_EXPORT HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header
 // failure (also when `bits` is given and the header's image size is too small for them).
 PLATFORMUI_EXPORT int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
                                 UINT colourUse);
+
+// A DIB section: a bitmap whose pixels are memory the caller reads and writes (*bits), in the
+// layout of info's header (1, 4, 8, 16, 24 or 32 bits, uncompressed, bottom-up or top-down,
+// rows padded to 4 bytes, the colour table info holds), cleared to 0. Drawing from the bitmap
+// (selected into a memory DC, or through GetDIBits) shows what the memory holds at that moment;
+// drawing into it through a DC reaches the memory with GdiFlush, when the bitmap leaves its DC,
+// or before it is next drawn from. DeleteObject frees the memory. Only DIB_RGB_COLORS and no
+// file-mapping section; a picture of more than 2^26 pixels is refused. Null on failure, *bits
+// then null.
+PLATFORMUI_EXPORT HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT colourUse, void** bits, HANDLE section,
+                                           DWORD offset);
+// Writes what DCs drew into DIB sections to their memory.
+PLATFORMUI_EXPORT BOOL GdiFlush();

@@ -637,6 +637,8 @@ QImage SourcePixels(const GdiDc& src, QRectF srcBox, const QRectF& dstBox) {
     const bool flipY = (srcBox.height() < 0) != (dstBox.height() < 0);
     srcBox = srcBox.normalized();
     const QRect r = srcBox.toAlignedRect();
+    if (src.state.bitmap && src.image == &src.state.bitmap->image)
+        SectionToImage(*src.state.bitmap);
     QImage part = src.image->copy(r);
     if (flipX || flipY)
         part = part.mirrored(flipX, flipY);

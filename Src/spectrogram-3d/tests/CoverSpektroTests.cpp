@@ -400,6 +400,32 @@ TEST_F(CoverSpektro, SavedAreasMatchTheOutsideReaderAndAreListedOnce) {
     EXPECT_EQ(LoadedFiles(), 0) << "every opening closed";
 }
 
+// A sections file on a disc that is full: the area that cannot be written is reported once with
+// the file's name, and the file keeps what it held.
+TEST_F(CoverSpektro, AnAreaThatCannotBeWrittenIsReportedAndTheFileKeepsItsAreas) {
+    platform::testing::SmallDisc disc(64 * 1024);
+    std::string const file = disc.Folder() + "/sections.sea";
+    Python("sections_file.py", {"write", file, "Alpha:10,100,5"});
+    CString const path(std::filesystem::path(file).wstring().c_str());
+    ASSERT_TRUE(cover->KurvenSeeWechseln(path));
+    ASSERT_TRUE(cover->TypDatenLaden(L"Alpha"));
+    ASSERT_EQ(cover->NPunkte(), 1u);
+    if (disc.Mounted()) {
+        // Fill the disc to the last byte.
+        std::ofstream filler(disc.Folder() + "/filler", std::ios::binary);
+        std::string const block(4096, 'x');
+        for (int i = 0; i < 64 && filler.write(block.data(), block.size()).flush(); ++i) {
+        }
+    }
+    for (int i = 0; i < 50; ++i)
+        cover->NeuerPunkt(20.0F + static_cast<float>(i), 200.0F, 1.0F);
+    messages.clear();
+    EXPECT_FALSE(cover->TypDatenSpeichern());
+    EXPECT_EQ(messages, std::vector<CString>{L"Unable to write curve definition sea\n" + path + L"!"});
+    EXPECT_EQ(ReadSections(path), (std::vector<std::string>{"area Alpha", "point Alpha 10 100 5"}));
+    EXPECT_EQ(LoadedFiles(), 0) << "closed all the same";
+}
+
 TEST_F(CoverSpektro, AFileFromTheOutsideWriterLoadsAndEqualXIsMovedBy005) {
     CString const path = WriteSections("outside.sea", {"Twin:5,1,0.5;5,2,0.75;9,3,1", "Other:1,1,1"});
     ASSERT_TRUE(cover->KurvenSeeWechseln(path));

@@ -63,13 +63,31 @@ struct GdiFont : GdiObject {
     LOGFONTW log{};
 };
 
+// The memory of a DIB section: the caller's pixels in the layout of its header, which are the
+// section's truth. Drawing from the section reads them afresh each time; a DC's drawing into
+// the section's image reaches them when it is flushed (GdiFlush, the section leaving its DC,
+// the next read of the section).
+struct DibSection {
+    std::vector<unsigned char> info;  // the header and its colour table
+    std::unique_ptr<unsigned char[]> bits;
+    size_t size = 0;
+    bool drawn = false;  // a DC drew into the image since the bits were last written
+};
+
 struct GdiBitmap : GdiObject {
     GdiBitmap() : GdiObject(OBJ_BITMAP) {}
     QImage image;  // Format_RGB32 for GDI bitmaps
     WORD bitsPixel = 32;
     // The memory DC this bitmap is selected into (a bitmap can be in one at a time).
     const void* selectedInto = nullptr;
+    std::unique_ptr<DibSection> section;  // set for a DIB section
 };
+
+// A section's bits drawn into its image (after flushing what a DC drew); nothing for other
+// bitmaps. Every reader of a bitmap's image calls it first.
+void SectionToImage(GdiBitmap& bitmap);
+// What a DC drew into a section's image written to its bits, in their format.
+void ImageToSection(GdiBitmap& bitmap);
 
 struct GdiRegion : GdiObject {
     GdiRegion() : GdiObject(OBJ_REGION) {}

@@ -1,5 +1,6 @@
 // Device-independent bitmaps onto device contexts: row order, source blocks from the lower-left
-// corner, partial scan lines, stretching and refused formats.
+// corner, partial scan lines, stretching and refused formats; DIB sections, whose memory the
+// caller writes and drawing reads, and into which a DC draws.
 
 #include "platform/ui/DibTransfer.h"
 #include "platform/ui/Dc.h"
@@ -382,6 +383,137 @@ TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
     EXPECT_EQ(kWhite, dc.GetPixel(0, 0));
     EXPECT_EQ(kWhite, dc.GetPixel(2, 2));
+}
+
+// A 3 x 2 section of each bit count; for 8 bits and fewer colour i is RGB(i, 2 i, 3 i).
+struct SectionCase {
+    int bits;
+    bool bottomUp;
+    // Pixel (1, top row) as stored, and the colour it shows.
+    std::vector<unsigned char> stored;
+    int storedAt;  // byte offset of the pixel within its row
+    COLORREF shows;
+};
+
+std::vector<unsigned char> SectionInfo(int bits, int width, int height) {
+    std::vector<unsigned char> storage(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = static_cast<WORD>(bits);
+    header.biCompression = BI_RGB;
+    std::memcpy(storage.data(), &header, sizeof header);
+    auto* colours = reinterpret_cast<RGBQUAD*>(storage.data() + sizeof header);
+    for (int i = 0; i < 256; ++i)
+        colours[i] = RGBQUAD{static_cast<BYTE>(3 * i), static_cast<BYTE>(2 * i), static_cast<BYTE>(i), 0};
+    return storage;
+}
+
+TEST_F(DibTransfer, ASectionShowsWhatItsMemoryHoldsAtEachDraw) {
+    const SectionCase cases[] = {
+        {1, true, {0x40}, 0, RGB(1, 2, 3)},
+        {4, true, {0x05}, 0, RGB(5, 10, 15)},
+        {8, true, {9}, 1, RGB(9, 18, 27)},
+        {8, false, {9}, 1, RGB(9, 18, 27)},
+        {16, true, {0x00, 0x7C}, 2, RGB(255, 0, 0)},
+        {24, true, {0x30, 0x20, 0x10}, 3, RGB(0x10, 0x20, 0x30)},
+        {32, false, {0x33, 0x22, 0x11, 0}, 4, RGB(0x11, 0x22, 0x33)},
+    };
+    for (const SectionCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bits) + (c.bottomUp ? " bottom-up" : " top-down"));
+        const std::vector<unsigned char> info = SectionInfo(c.bits, 3, c.bottomUp ? 2 : -2);
+        void* memory = reinterpret_cast<void*>(1);
+        const HBITMAP section = CreateDIBSection(dc.GetSafeHdc(), reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                                 DIB_RGB_COLORS, &memory, nullptr, 0);
+        ASSERT_NE(section, nullptr);
+        ASSERT_NE(memory, nullptr);
+        auto* bits = static_cast<unsigned char*>(memory);
+        const size_t stride = ((3 * static_cast<size_t>(c.bits) + 31) / 32) * 4;
+        EXPECT_EQ(std::vector<unsigned char>(bits, bits + 2 * stride), std::vector<unsigned char>(2 * stride, 0))
+            << "cleared";
+        CDC source;
+        ASSERT_TRUE(source.CreateCompatibleDC(&dc));
+        HGDIOBJ const previous = ::SelectObject(source.GetSafeHdc(), section);
+        ASSERT_NE(previous, nullptr);
+        // Written after the selection: the next draw sees it.
+        unsigned char* top = bits + (c.bottomUp ? stride : 0);
+        std::memcpy(top + c.storedAt, c.stored.data(), c.stored.size());
+        ASSERT_TRUE(dc.BitBlt(10, 10, 3, 2, &source, 0, 0, SRCCOPY));
+        EXPECT_EQ(dc.GetPixel(11, 10), c.shows);
+        EXPECT_EQ(dc.GetPixel(10, 10), RGB(0, 0, 0)) << "colour 0 or black";
+        EXPECT_EQ(dc.GetPixel(11, 11), RGB(0, 0, 0)) << "the other row";
+        std::memset(top + c.storedAt, 0, c.stored.size());
+        ASSERT_TRUE(dc.BitBlt(10, 10, 3, 2, &source, 0, 0, SRCCOPY));
+        EXPECT_EQ(dc.GetPixel(11, 10), RGB(0, 0, 0)) << "cleared again, drawn again";
+
+        // A DC's drawing reaches the memory in the section's format with GdiFlush.
+        source.SetPixel(1, 0, c.shows);
+        EXPECT_TRUE(GdiFlush());
+        EXPECT_EQ(std::vector<unsigned char>(top + c.storedAt, top + c.storedAt + c.stored.size()), c.stored);
+        // And the bitmap gives it back through GetDIBits as 32-bit rows, bottom-up.
+        std::vector<unsigned char> asked = SectionInfo(32, 3, 2);
+        std::vector<unsigned char> rows(3 * 4 * 2);
+        auto* askedInfo = reinterpret_cast<BITMAPINFO*>(asked.data());
+        EXPECT_EQ(2, GetDIBits(dc.GetSafeHdc(), section, 0, 2, rows.data(), askedInfo, DIB_RGB_COLORS));
+        EXPECT_EQ(RGB(rows[12 + 4 + 2], rows[12 + 4 + 1], rows[12 + 4]), c.shows);
+        ::SelectObject(source.GetSafeHdc(), previous);
+        EXPECT_TRUE(DeleteObject(section));
+    }
+}
+
+TEST_F(DibTransfer, DrawingIntoASectionReachesItsMemoryWhenItLeavesItsDc) {
+    const std::vector<unsigned char> info = SectionInfo(8, 4, 2);
+    void* memory = nullptr;
+    const HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS,
+                                             &memory, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    auto* bits = static_cast<unsigned char*>(memory);
+    {
+        CDC target;
+        ASSERT_TRUE(target.CreateCompatibleDC(&dc));
+        ::SelectObject(target.GetSafeHdc(), section);
+        // Colours nearest to entries 20 and 40; the bottom row is stored first.
+        target.FillSolidRect(0, 0, 4, 1, RGB(20, 40, 60));
+        target.FillSolidRect(0, 1, 2, 1, RGB(41, 79, 121));
+    }
+    EXPECT_EQ(std::vector<unsigned char>(bits, bits + 8), (std::vector<unsigned char>{40, 40, 0, 0, 20, 20, 20, 20}));
+    EXPECT_TRUE(DeleteObject(section));
+}
+
+TEST_F(DibTransfer, SectionsOfBadFormatsOrSizesAreRefused) {
+    struct Case {
+        const char* what;
+        int bits, width, height;
+        DWORD compression;
+        UINT use;
+        bool withSection;
+    } const cases[] = {
+        {"2 bits", 2, 4, 4, BI_RGB, DIB_RGB_COLORS, false},
+        {"width 0", 8, 0, 4, BI_RGB, DIB_RGB_COLORS, false},
+        {"height 0", 8, 4, 0, BI_RGB, DIB_RGB_COLORS, false},
+        {"negative width", 8, -4, 4, BI_RGB, DIB_RGB_COLORS, false},
+        {"run-length coded", 8, 4, 4, BI_RLE8, DIB_RGB_COLORS, false},
+        {"palette indices", 8, 4, 4, BI_RGB, DIB_PAL_COLORS, false},
+        {"a mapping", 8, 4, 4, BI_RGB, DIB_RGB_COLORS, true},
+        {"over 2^26 pixels", 8, 8193, 8193, BI_RGB, DIB_RGB_COLORS, false},
+        {"2^62 bytes", 32, 0x7FFFFFFF, 0x7FFFFFFF, BI_RGB, DIB_RGB_COLORS, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<unsigned char> info = SectionInfo(c.bits, c.width, c.height);
+        reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biCompression = c.compression;
+        void* memory = reinterpret_cast<void*>(1);
+        int mapping = 0;
+        EXPECT_EQ(nullptr, CreateDIBSection(dc.GetSafeHdc(), reinterpret_cast<const BITMAPINFO*>(info.data()), c.use,
+                                            &memory, c.withSection ? &mapping : nullptr, 0));
+        EXPECT_EQ(memory, nullptr);
+    }
+    const std::vector<unsigned char> info = SectionInfo(8, 4, 4);
+    EXPECT_EQ(nullptr, CreateDIBSection(dc.GetSafeHdc(), reinterpret_cast<const BITMAPINFO*>(info.data()),
+                                        DIB_RGB_COLORS, nullptr, nullptr, 0));
+    EXPECT_EQ(nullptr, CreateDIBSection(dc.GetSafeHdc(), nullptr, DIB_RGB_COLORS, nullptr, nullptr, 0));
 }
 
 }  // namespace

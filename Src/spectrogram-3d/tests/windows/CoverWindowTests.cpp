@@ -17,6 +17,8 @@
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
+#include "spectrogram-3d/CoverPageControls.h"
+
 #include "FacettaTestSupport.h"
 #include "PageRendering.h"
 #include "SeaTestSupport.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
@@ -56,6 +59,23 @@ protected:
 BEGIN_MESSAGE_MAP(Host, CWnd)
 ON_WM_LBUTTONDOWN()
 ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
+
+// A window that counts its paint messages.
+class Painted : public CWnd {
+public:
+    int paints = 0;
+
+protected:
+    void OnPaint() {
+        CPaintDC dc(this);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Painted, CWnd)
+ON_WM_PAINT()
 END_MESSAGE_MAP()
 
 class CoverPage : public CLayoutViewContainer {
@@ -188,6 +208,22 @@ TEST_F(Cover, TheClearWindowLiesOverTheParentWhenDrawnAndHidesInMirage) {
     EXPECT_EQ(WindowPlace().left, cover->P(3.0F)) << "moved with its parent on the screen";
 }
 
+// Paint messages waiting in the queue are handled before the cover is drawn, not in mirage.
+TEST_F(Cover, DrawingHandlesThePaintMessagesWaitingFirst) {
+    Painted waiting;
+    ASSERT_TRUE(waiting.CreateEx(0, nullptr, L"waiting", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
+    ASSERT_TRUE(waiting.PostMessage(WM_PAINT, 0, 0));
+    DrawOnScreen();
+    EXPECT_EQ(waiting.paints, 1);
+    CGraphModCommand mirage(L"CoverWindow:Mirage", 0);
+    mirage.intArgument = 1;
+    cover->ProcessGMCommand(&mirage, nullptr);
+    ASSERT_TRUE(waiting.PostMessage(WM_PAINT, 0, 0));
+    DrawOnScreen();
+    EXPECT_EQ(waiting.paints, 1) << "a cover in mirage draws nothing";
+    waiting.DestroyWindow();
+}
+
 TEST_F(Cover, MousePositionsArriveInPerMilleAndADragHoldsTheMouse) {
     DrawOnScreen();
     CWCoverWindow& window = *cover->CoverWindow();
@@ -272,6 +308,137 @@ TEST_F(Cover, TheContextMenuAddsOverEmptySpaceAndDeletesOverAPoint) {
     platform::ui::SendRightClick(Window(), w / 4, h / 4);
     platform::ui::PumpPending();
     EXPECT_EQ(cover->NPunkte(), 0u);
+}
+
+// A double click over a point opens the properties at the points page with the point selected;
+// over empty space, and at the next refresh, the sheet stays where it is.
+TEST_F(Cover, ADoubleClickOverAPointTurnsTheSheetToItsPoint) {
+    DrawOnScreen();
+    CRect client;
+    cover->CoverWindow()->GetClientRect(&client);
+    int const w = client.Width(), h = client.Height();
+    cover->NeuerPunkt(250.0F, 500.0F, 10.0F);
+    cover->NeuerPunkt(750.0F, 250.0F, 10.0F);
+    auto* windows = dynamic_cast<orbelle::OrbelleUiWindows*>(orbelle::GetOrbelleWindows());
+    ASSERT_NE(windows, nullptr);
+    auto const selectedRow = [](CGCoverPointsPP& points) {
+        auto* list = static_cast<CListCtrl*>(points.GetDlgItem(CGCoverPointsPP::IdList));
+        return list != nullptr ? list->GetNextItem(-1, LVNI_SELECTED) : -2;
+    };
+    platform::ui::SendDoubleClickWithKeys(Window(), w * 3 / 4, h * 3 / 4, {});
+    platform::ui::PumpPending();
+    CGModPropSheet* sheet = windows->SheetOf(*cover);
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->GetSafeHwnd(), nullptr) << "the properties are open";
+    auto* points = dynamic_cast<CGCoverPointsPP*>(sheet->GetActivePage());
+    ASSERT_NE(points, nullptr) << "on the points page";
+    EXPECT_EQ(selectedRow(*points), 1);
+    EXPECT_EQ(facettatest::ControlText(*points, CGCoverPointsPP::IdX), CString(L"750"));
+    EXPECT_EQ(cover->PointToShow(), -1) << "taken once";
+    // Elsewhere on the sheet, a refresh leaves it there.
+    sheet->SetActivePage(0);
+    cover->ErgebnisBerechnen();
+    EXPECT_EQ(sheet->GetActiveIndex(), 0);
+    platform::ui::SendDoubleClickWithKeys(Window(), w / 10, h / 10, {});
+    platform::ui::PumpPending();
+    EXPECT_EQ(sheet->GetActiveIndex(), 0) << "no point there";
+    // The context menu's "Punkt bearbeiten" over the first point does the same.
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CWCoverWindow::CmdEditPoint)); });
+    platform::ui::SendRightClick(Window(), w / 4, h / 2);
+    platform::ui::PumpPending();
+    points = dynamic_cast<CGCoverPointsPP*>(sheet->GetActivePage());
+    ASSERT_NE(points, nullptr);
+    EXPECT_EQ(selectedRow(*points), 0);
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+}
+
+// The area page's and the points page's tool tips, in German and English, and their icons: the
+// point shapes and the point actions, told apart by their pixels.
+TEST_F(Cover, TheAreaAndPointsPagesCarryToolTipsAndIcons) {
+    struct Tip {
+        int id;
+        wchar_t const *german, *english;
+    };
+    Tip const areaTips[] = {
+        {CGCoverSpektroPP::IdPointSize, L"Punktgr\u00f6\u00dfe", L"Point size"},
+        {CGCoverSpektroPP::IdLineWidth, L"Liniendicke", L"Line width"},
+        {CGCoverSpektroPP::IdCircle, L"Punktform", L"Point shape"},
+        {CGCoverSpektroPP::IdCircle + 3, L"Punktform", L"Point shape"},
+        {CGCoverSpektroPP::IdLineColour, L"Linienfarbe", L"Line colour"},
+        {CGCoverSpektroPP::IdLineSample, L"Linienfarbe", L"Line colour"},
+        {CGCoverSpektroPP::IdFillColour, L"Fl\u00e4chen-F\u00fcllfarbe", L"Area fill colour"},
+        {CGCoverSpektroPP::IdFillSample, L"Fl\u00e4chen-F\u00fcllfarbe", L"Area fill colour"},
+    };
+    Tip const pointTips[] = {
+        {CGCoverPointsPP::IdNew, L"Neuen Punkt einf\u00fcgen", L"Neuen Punkt einf\u00fcgen"},
+        {CGCoverPointsPP::IdChange, L"Selektierten Punkt \u00e4ndern", L"Selektierten Punkt \u00e4ndern"},
+        {CGCoverPointsPP::IdDelete, L"Selektierten Punkt l\u00f6schen", L"Selektierten Punkt l\u00f6schen"},
+    };
+    auto const tipOf = [](CToolTipCtrl const& tips, CWnd& page, int id) {
+        CString text;
+        tips.GetText(text, page.GetDlgItem(id));
+        return text;
+    };
+    LANGID const before = platform::GetResourceLanguage();
+    for (bool const english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "German");
+        platform::SetResourceLanguage(english ? MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)
+                                              : MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        CGModPropSheet* sheet = Sheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* area = orbelleuitest::ActivatePage<CGCoverSpektroPP>(*sheet);
+        ASSERT_NE(area, nullptr);
+        for (Tip const& tip : areaTips)
+            EXPECT_EQ(tipOf(area->Tips(), *area, tip.id), CString(english ? tip.english : tip.german)) << tip.id;
+        auto* points = orbelleuitest::ActivatePage<CGCoverPointsPP>(*sheet);
+        ASSERT_NE(points, nullptr);
+        for (Tip const& tip : pointTips)
+            EXPECT_EQ(tipOf(points->Tips(), *points, tip.id), CString(tip.german)) << tip.id;
+        sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+    platform::SetResourceLanguage(before);
+
+    CGModPropSheet* sheet = Sheet();
+    ASSERT_NE(sheet, nullptr);
+    // Each icon on white: the pixel at its centre and one 5.5 pixels left of it (on a ring or
+    // frame), as dark (1), coloured or white (0).
+    struct Look {
+        int id;
+        COLORREF centre, left;
+    };
+    CDC dc;
+    CBitmap bitmap;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 16, 16));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    auto const check = [&](CWnd& page, Look const& look) {
+        auto* button = static_cast<CButton*>(page.GetDlgItem(look.id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_NE(button->GetStyle() & BS_ICON, 0u) << look.id;
+        HICON const icon = button->GetIcon();
+        ASSERT_NE(icon, nullptr) << look.id;
+        dc.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+        ASSERT_TRUE(::DrawIconEx(dc.m_hDC, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL));
+        EXPECT_EQ(dc.GetPixel(7, 7), look.centre) << look.id;
+        EXPECT_EQ(dc.GetPixel(2, 7), look.left) << look.id;
+    };
+    COLORREF const white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    auto* area = orbelleuitest::ActivatePage<CGCoverSpektroPP>(*sheet);
+    ASSERT_NE(area, nullptr);
+    for (Look const look :
+         {Look{CGCoverSpektroPP::IdCircle, white, black}, Look{CGCoverSpektroPP::IdCircle + 1, black, white},
+          Look{CGCoverSpektroPP::IdCircle + 2, white, black}, Look{CGCoverSpektroPP::IdCircle + 3, black, black}})
+        check(*area, look);
+    Picture(*sheet, "cover-area-page-icons.png");
+    auto* points = orbelleuitest::ActivatePage<CGCoverPointsPP>(*sheet);
+    ASSERT_NE(points, nullptr);
+    for (Look const look : {Look{CGCoverPointsPP::IdNew, RGB(0, 128, 0), RGB(0, 128, 0)},
+                            Look{CGCoverPointsPP::IdDelete, RGB(192, 0, 0), white},
+                            Look{CGCoverPointsPP::IdChange, RGB(0, 0, 192), white}})
+        check(*points, look);
+    dc.SelectObject(old);
+    Picture(*sheet, "cover-points-page-icons.png");
+    sheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
 }
 
 TEST_F(Cover, TheAreaIsDrawnAsOutlineAndHatchInsideItsBand) {

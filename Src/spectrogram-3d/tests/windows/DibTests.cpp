@@ -1,7 +1,7 @@
 // The device-independent bitmap: files it writes against a Python struct reader; BMP files of
 // every bit count, and run-length coded ones, written by Python read and drawn pixel for pixel;
-// adopted blocks, palettes, and files that are cut or lie about their sizes refused without
-// reading past them.
+// adopted blocks, palettes, DIB sections written by their owner and read into from files, and
+// files that are cut or lie about their sizes refused without reading past them.
 
 #include "spectrogram-3d/Dib.h"
 
@@ -12,6 +12,7 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,12 @@ void PutDword(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
+
+// Pictures of every bit count: 33 bits a row for 1 bit, odd widths for the others.
+struct Picture {
+    int bits, width, height;
+};
+constexpr Picture kEveryBitCount[] = {{1, 33, 4}, {4, 9, 5}, {8, 13, 3}, {16, 6, 4}, {24, 5, 3}, {32, 7, 2}};
 
 class Dib : public ::testing::Test {
 protected:
@@ -180,11 +187,7 @@ TEST_F(Dib, SerialisedBetweenOtherBytesOfADocument) {
 }
 
 TEST_F(Dib, FilesOfEveryBitCountAreReadAndDrawnPixelForPixel) {
-    struct Case {
-        int bits, width, height;
-    };
-    for (Case const c :
-         {Case{1, 33, 4}, Case{4, 9, 5}, Case{8, 13, 3}, Case{16, 6, 4}, Case{24, 5, 3}, Case{32, 7, 2}}) {
+    for (Picture const c : kEveryBitCount) {
         SCOPED_TRACE(c.bits);
         fs::path const path = folder / ("p" + std::to_string(c.bits) + ".bmp");
         std::vector<std::string> const expected = ToolLines(
@@ -201,7 +204,7 @@ TEST_F(Dib, FilesOfEveryBitCountAreReadAndDrawnPixelForPixel) {
         EXPECT_EQ(dc.GetPixel(c.width, 0), RGB(1, 2, 3));
     }
     // Run-length coded files keep their codes; drawn, they are the pixels Python coded.
-    for (Case const c : {Case{8, 13, 4}, Case{4, 9, 5}}) {
+    for (Picture const c : {Picture{8, 13, 4}, Picture{4, 9, 5}}) {
         SCOPED_TRACE("coded " + std::to_string(c.bits));
         fs::path const path = folder / ("c" + std::to_string(c.bits) + ".bmp");
         std::vector<std::string> const expected = ToolLines(
@@ -440,6 +443,128 @@ TEST_F(Dib, AFileThatIsNoBitmapIsNotMappedAndLeavesTheBitmap) {
     EXPECT_FALSE(dib.MappedOnFile());
 }
 
+TEST_F(Dib, PixelsWrittenThroughTheSectionAreWhatTheDrawingShows) {
+    CDib dib(5, 3, 8);
+    for (int i = 0; i < dib.ColourEntries(); ++i)
+        dib.ColourTable()[i] = RGBQUAD{static_cast<BYTE>(i), static_cast<BYTE>(255 - i), 7, 0};
+    HBITMAP const section = dib.CreateSectionBitmap(&dc);
+    ASSERT_NE(section, nullptr);
+    EXPECT_EQ(dib.SectionBitmap(), section);
+    ASSERT_NE(dib.Image(), nullptr);
+    EXPECT_EQ(dib.ImageSize(), 8u * 3) << "rows of 5 bytes padded to 8";
+    EXPECT_EQ(dib.CreateSectionBitmap(&dc), nullptr) << "the bitmap has its image now";
+    // Index 10 x + r at column x of row r (counted from the bottom).
+    for (int r = 0; r < 3; ++r)
+        for (int x = 0; x < 5; ++x)
+            dib.Image()[8 * r + x] = static_cast<unsigned char>(10 * x + r);
+    std::vector<std::string> expected;
+    for (int y = 0; y < 3; ++y) {
+        std::string line;
+        for (int x = 0; x < 5; ++x) {
+            int const index = 10 * x + (2 - y);
+            char word[8];
+            std::snprintf(word, sizeof word, "07%02X%02X", 255 - index, index);
+            line += (x == 0 ? "" : " ") + std::string(word);
+        }
+        expected.push_back(line);
+    }
+    ASSERT_TRUE(dib.DrawUnscaled(&dc, CRect(0, 0, 5, 3)));
+    EXPECT_EQ(Drawn(5, 3), expected);
+    // The section itself, drawn from a memory DC, shows the same memory.
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&dc));
+    HGDIOBJ const previous = SelectObject(memory.m_hDC, section);
+    dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+    ASSERT_TRUE(dc.BitBlt(0, 0, 5, 3, &memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(Drawn(5, 3), expected);
+    dib.Image()[8 * 2 + 4] = 0;  // top right
+    ASSERT_TRUE(dc.BitBlt(0, 0, 5, 3, &memory, 0, 0, SRCCOPY));
+    EXPECT_EQ(dc.GetPixel(4, 0), RGB(7, 255, 0)) << "the next drawing sees the write";
+    SelectObject(memory.m_hDC, previous);
+    // A bitmap on a section is not recoded: its memory is the section's.
+    EXPECT_FALSE(dib.RecodeRle(&dc, true));
+    EXPECT_EQ(dib.Header()->biCompression, 0u);
+    // Released, the section goes with the bitmap.
+    dib.Release();
+    EXPECT_EQ(dib.SectionBitmap(), nullptr);
+    EXPECT_FALSE(DeleteObject(section));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(Dib, SectionsOfEveryBitCountHoldTheirRows) {
+    struct Case {
+        int bits, width, height;
+        DWORD bytes;
+    };
+    for (Case const c : {Case{1, 33, 4, 32}, Case{4, 9, 5, 40}, Case{8, 13, 3, 48}, Case{16, 6, 4, 48},
+                         Case{24, 5, 3, 48}, Case{32, 7, 2, 56}}) {
+        SCOPED_TRACE(c.bits);
+        CDib dib(c.width, c.height, c.bits);
+        ASSERT_NE(dib.CreateSectionBitmap(&dc), nullptr);
+        EXPECT_EQ(dib.ImageSize(), c.bytes);
+        EXPECT_EQ(dib.Size(), CSize(c.width, c.height));
+        std::memset(dib.Image(), 0, dib.ImageSize());
+    }
+    // No header, a lent image, or a header the platform does not take: no section.
+    CDib empty;
+    EXPECT_EQ(empty.CreateSectionBitmap(&dc), nullptr);
+    CDib lent(4, 4, 8);
+    std::vector<unsigned char> pixels(16);
+    lent.SetImage(pixels.data());
+    EXPECT_EQ(lent.CreateSectionBitmap(&dc), nullptr);
+    for (CSize const size : {CSize(0, 4), CSize(9000, 9000), CSize(0x7FFFFFFF, 0x7FFFFFFF)}) {
+        CDib huge(size.cx, size.cy, 32);
+        EXPECT_EQ(huge.CreateSectionBitmap(&dc), nullptr) << size.cx;
+        EXPECT_EQ(huge.Image(), nullptr);
+    }
+    CDib odd(4, 4, 2);
+    EXPECT_EQ(odd.CreateSectionBitmap(&dc), nullptr);
+}
+
+TEST_F(Dib, AFileIsReadStraightIntoASection) {
+    for (Picture const c : kEveryBitCount) {
+        SCOPED_TRACE(c.bits);
+        fs::path const path = folder / ("p" + std::to_string(c.bits) + ".bmp");
+        std::vector<std::string> const expected = ToolLines(
+            {"write", path.string(), std::to_string(c.bits), std::to_string(c.width), std::to_string(c.height)});
+        CDib dib;
+        CFile file;
+        ASSERT_TRUE(file.Open(CString(path.wstring().c_str()), CFile::modeRead | CFile::typeBinary));
+        SelectPalette(dc.m_hDC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        ASSERT_TRUE(dib.ReadIntoSection(file, &dc));
+        EXPECT_EQ(file.GetPosition(), file.GetLength()) << "the bits read";
+        ASSERT_NE(dib.SectionBitmap(), nullptr);
+        EXPECT_EQ(dib.Size(), CSize(c.width, c.height));
+        EXPECT_EQ(dib.ColourEntries(), c.bits <= 8 ? 1 << c.bits : 0);
+        // The palette is selected into the context, in the foreground.
+        HPALETTE const selected =
+            SelectPalette(dc.m_hDC, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+        EXPECT_EQ(selected == dib.Palette(), c.bits <= 8);
+        CDC memory;
+        ASSERT_TRUE(memory.CreateCompatibleDC(&dc));
+        HGDIOBJ const previous = SelectObject(memory.m_hDC, dib.SectionBitmap());
+        dc.FillSolidRect(0, 0, 80, 60, RGB(1, 2, 3));
+        ASSERT_TRUE(dc.BitBlt(0, 0, c.width, c.height, &memory, 0, 0, SRCCOPY));
+        SelectObject(memory.m_hDC, previous);
+        EXPECT_EQ(Drawn(c.width, c.height), expected);
+        // Written back as a file: the same bytes.
+        fs::path const copy = folder / "copy.bmp";
+        ASSERT_TRUE(Write(dib, copy));
+        EXPECT_EQ(Bytes(copy).substr(54), Bytes(path).substr(54));
+    }
+    EXPECT_TRUE(boxes.empty());
+    // Run-length codes are not read into a section.
+    fs::path const coded = folder / "c.bmp";
+    ToolLines({"write-rle", coded.string(), "8", "13", "4"});
+    CDib dib;
+    CFile file;
+    ASSERT_TRUE(file.Open(CString(coded.wstring().c_str()), CFile::modeRead | CFile::typeBinary));
+    EXPECT_FALSE(dib.ReadIntoSection(file, &dc));
+    EXPECT_EQ(boxes, std::vector<std::wstring>{L"ReadSection error"});
+    EXPECT_EQ(dib.SectionBitmap(), nullptr);
+    EXPECT_EQ(dib.Image(), nullptr);
+}
+
 TEST_F(Dib, BadFilesAreRefusedWithoutReadingPastThem) {
     fs::path const good = folder / "good.bmp";
     ToolLines({"write", good.string(), "8", "5", "3"});
@@ -456,8 +581,9 @@ TEST_F(Dib, BadFilesAreRefusedWithoutReadingPastThem) {
     for (Case const c :
          {Case{"type word", 0, 0x4D43}, Case{"12-byte header", 14, 12}, Case{"124-byte header", 14, 124},
           Case{"bits below 54", 10, 40}, Case{"bits past the end", 10, 5000}, Case{"overflowing size", 18, 0x10000},
-          Case{"negative height", 22, 0xFFFFFFFDu}, Case{"zero width", 18, 0}, Case{"300 colours", 46, 300},
-          Case{"image size below the rows", 34, 8}, Case{"image size past the end", 34, 4000}}) {
+          Case{"9000 x 9000 in a small file", 18, 9000}, Case{"negative height", 22, 0xFFFFFFFDu},
+          Case{"zero width", 18, 0}, Case{"300 colours", 46, 300}, Case{"image size below the rows", 34, 8},
+          Case{"image size past the end", 34, 4000}}) {
         std::string changed = bytes;
         if (c.at == 0) {
             changed[0] = 'C';
@@ -465,6 +591,8 @@ TEST_F(Dib, BadFilesAreRefusedWithoutReadingPastThem) {
             PutDword(changed, c.at, c.value);
             if (std::string(c.what) == "overflowing size")
                 PutDword(changed, 22, 0x10000);
+            if (std::string(c.what) == "9000 x 9000 in a small file")
+                PutDword(changed, 22, 9000);
         }
         files.emplace_back(c.what, changed);
     }
@@ -479,6 +607,15 @@ TEST_F(Dib, BadFilesAreRefusedWithoutReadingPastThem) {
         EXPECT_EQ(dib.Size(), CSize(0, 0));
         EXPECT_EQ(dib.Image(), nullptr);
         EXPECT_EQ(dib.Palette(), nullptr);
+        // The section reader refuses them as well, with its own message.
+        boxes.clear();
+        CFile file;
+        ASSERT_TRUE(file.Open(CString(path.wstring().c_str()), CFile::modeRead | CFile::typeBinary));
+        EXPECT_FALSE(dib.ReadIntoSection(file, &dc));
+        EXPECT_EQ(boxes, std::vector<std::wstring>{L"ReadSection error"});
+        EXPECT_EQ(dib.Size(), CSize(0, 0));
+        EXPECT_EQ(dib.Image(), nullptr);
+        EXPECT_EQ(dib.SectionBitmap(), nullptr);
     }
     // The whole file still reads.
     CDib dib;
