@@ -1,0 +1,586 @@
+#include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+
+#include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
+
+#include "archive/CurveStore.h"
+#include "archive/DatenReferenz.h"
+#include "archive/GtrChunkInfo.h"
+#include "archive/GtrExtraktor.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
+#include "archive/MessungReferenz.h"
+#include "archive/StoreModule.h"
+#include "archive/ValMonStore.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/Time.h"
+
+#include <cwchar>
+#include <cwctype>
+
+namespace {
+
+// Texts of the skeleton's boxes in this library's string table.
+enum DatenBaumText : unsigned {
+    TextTyp = 1,
+    TextZeitpunkt = 3,
+    TextAllgemeineDaten = 26,
+    TextPruefstand = 27,
+    TextBewertung = 28,
+    TextSeriennummer = 29,
+    TextInhalt = 2401,
+    TextWeitereInfos,
+    TextBasistyp,
+    TextProjekt,
+    TextDateiname,
+    TextEigenschaften,
+    TextBerichtsTexte,
+    TextMessbericht,
+    TextAlleBerichte,
+    TextLangerBericht,
+    TextFehlerberichte,
+    TextEinzahlkennwerte,
+    TextNichtGeladen,
+    TextSpektren,
+    TextMesskurven,
+    TextSpektrogramme,
+    TextSchaltkraefte,
+    TextExtraktionen
+};
+
+// The new information names whose "AdditionalInfoOrder" line starts as true.
+bool DatenBaumInfoStandardAn(CString const& name) {
+    return name == L"Standard-Rapport" || name == L"{SoftwareVersion}" || name == L"CandidateDbVersion" ||
+           name == L"GeneralDbVersion" || name == L"WaveFileName";
+}
+
+// The integer at the start of the text (blanks before it allowed); false when there is none.
+bool DatenBaumGanzzahl(CString const& text, int& wert) {
+    wchar_t const* anfang = text.GetString();
+    while (*anfang != L'\0' && std::iswspace(wint_t(*anfang)))
+        ++anfang;
+    wchar_t* ende = nullptr;
+    long const gelesen = std::wcstol(anfang, &ende, 10);
+    if (ende == anfang)
+        return false;
+    wert = int(gelesen);
+    return true;
+}
+
+bool DatenBaumIstNeuer(CGtrExtraktor& leser) {
+    CGtrInfoStore* info = leser.InfoChunk();
+    return info != nullptr && info->HasData() && info->HatZusatzInfo(L"{SoftwareVersion}");
+}
+
+// Sets both curve containers to load unseen as the measurement just read is newer; true when
+// that changed the setting it was read with.
+bool DatenBaumUnbesehenWechseln(CGtrExtraktor& leser) {
+    bool const neu = DatenBaumIstNeuer(leser);
+    bool geaendert = false;
+    for (CChunkStore* behaelter :
+         {static_cast<CChunkStore*>(leser.CurveChunk()), static_cast<CChunkStore*>(leser.ValMonChunk())})
+        if (behaelter != nullptr) {
+            geaendert = geaendert || behaelter->LadeAllesUnbesehen() != neu;
+            behaelter->LadeAllesUnbesehen(neu);
+        }
+    return geaendert;
+}
+
+bool DatenBaumIstLeer(wchar_t const* text) { return text == nullptr || *text == L'\0'; }
+
+// The boxes of a subtree, depth first.
+template <class Tun>
+void DatenBaumDurchlaufen(CDatenBox* box, Tun const& tun) {
+    tun(box);
+    for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr;)
+        DatenBaumDurchlaufen(static_cast<CDatenBox*>(box->unterboxen.GetNext(pos)), tun);
+}
+
+}  // namespace
+
+CGtrArPrDatenBaum::CGtrArPrDatenBaum()
+    : lokalerBias(platform::StandardTimeZoneBiasMinutes()), filterQuinter(CQuinterMFC::TheAsterisks()) {}
+
+CGtrArPrDatenBaum::~CGtrArPrDatenBaum() {
+    wurzel.GraphZuordnungenLoesen();
+    for (POSITION pos = eigeneBoxen.GetHeadPosition(); pos != nullptr;)
+        delete static_cast<CDatenBox*>(eigeneBoxen.GetNext(pos));
+    eigeneBoxen.RemoveAll();
+}
+
+CDatenBox* CGtrArPrDatenBaum::FesteBox(CDatenBox* box, CDatenBox* eltern, int typ, int untertyp, CString const& name) {
+    box->Initialisieren(m_sammlung, typ, untertyp);
+    box->name = name;
+    if (eltern != nullptr)
+        eltern->UnterboxEinfuegen(box, nullptr);
+    return box;
+}
+
+template <class Box>
+Box* CGtrArPrDatenBaum::NeueFesteBox(CDatenBox* eltern, int typ, int untertyp, CString const& name) {
+    auto* box = new Box;
+    eigeneBoxen.AddTail(box);
+    FesteBox(box, eltern, typ, untertyp, name);
+    return box;
+}
+
+void CGtrArPrDatenBaum::Erzeugen(CMessungReferenzSammlung* sammlung, CGtrExtraktor* extraktor, CResourceSea* sea,
+                                 CModule* layoutWurzel) {
+    if (m_erzeugt)
+        return;
+    m_erzeugt = true;
+    m_sammlung = sammlung;
+    m_extraktor = extraktor;
+    m_sea = sea;
+
+    FesteBox(&wurzel, nullptr, CDatenBox::TypWurzel, 0, PellionLoadString(TextInhalt));
+    wurzel.wurzel = &wurzel;
+    wurzel.layoutWurzel = layoutWurzel;
+    wurzel.boxListe = &eigeneBoxen;
+    using B = CDatenBox;
+    FesteBox(&allgemeineDaten, &wurzel, B::TypGruppe, 16, PellionLoadString(TextAllgemeineDaten));
+    zeitpunkt = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 1, PellionLoadString(TextZeitpunkt));
+    seriennummer = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 2, PellionLoadString(TextSeriennummer));
+    typBox = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 3, PellionLoadString(TextTyp));
+    pruefstand = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 5, PellionLoadString(TextPruefstand));
+    bewertung = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 4, PellionLoadString(TextBewertung));
+    FesteBox(&weitereInfos, &allgemeineDaten, B::TypGruppe, 17, PellionLoadString(TextWeitereInfos));
+    basistyp = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 44, PellionLoadString(TextBasistyp));
+    projekt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 47, PellionLoadString(TextProjekt));
+    dateiname = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 15, PellionLoadString(TextDateiname));
+    messArt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 30, CGtrChunkInfo::MessArtName(-1));
+    eigenschaften = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 46, PellionLoadString(TextEigenschaften));
+    FesteBox(&berichtsTexte, &wurzel, B::TypGruppe, 18, PellionLoadString(TextBerichtsTexte));
+    messBericht =
+        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 12, PellionLoadString(TextMessbericht));
+    alleBerichte =
+        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 31, PellionLoadString(TextAlleBerichte));
+    langerBericht =
+        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 13, PellionLoadString(TextLangerBericht));
+    fehlerBerichte =
+        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 14, PellionLoadString(TextFehlerberichte));
+    FesteBox(&einzahlKennwerte, &wurzel, B::TypGruppe, 19, PellionLoadString(TextEinzahlkennwerte));
+    FesteBox(&nichtGeladen, &einzahlKennwerte, B::TypGruppe, 19, PellionLoadString(TextNichtGeladen));
+    FesteBox(&spektren, &wurzel, B::TypGruppe, 20, PellionLoadString(TextSpektren));
+    FesteBox(&messKurven, &wurzel, B::TypGruppe, 21, PellionLoadString(TextMesskurven));
+    FesteBox(&spektrogramme, &wurzel, B::TypGruppe, 22, PellionLoadString(TextSpektrogramme));
+    FesteBox(&schaltKraefte, &wurzel, B::TypGruppe, 23, PellionLoadString(TextSchaltkraefte));
+    FesteBox(&extraktionen, &wurzel, B::TypGruppe, 24, PellionLoadString(TextExtraktionen));
+    ListenFlagsAusSea();
+    ZeitzonenEinstellungenLesen();
+}
+
+void CGtrArPrDatenBaum::ListenFlagsAusSea() {
+    struct Zeile {
+        CDatenBox* box;
+        wchar_t const* namen[3];
+        bool vorherLoeschen;
+    };
+    Zeile const zeilen[] = {
+        {zeitpunkt, {L"$Zeitpunkt", L"$Time", nullptr}, false},
+        {seriennummer, {L"$Seriennummer", L"$Serial", nullptr}, false},
+        {typBox, {L"$Typ", L"$Type", nullptr}, false},
+        {pruefstand, {L"$Prüfstand", L"$Bench", L"$Line"}, false},
+        {bewertung, {L"$Bewertung", L"$Result", nullptr}, false},
+        {basistyp, {L"$Basistyp", L"$BaseType", nullptr}, true},
+        {dateiname, {L"$Dateiname", L"$FileName", nullptr}, true},
+        {projekt, {L"$Projekt", L"$Project", nullptr}, true},
+        {messArt, {L"$ArtDerMessung", L"$TestKind", nullptr}, true},
+        {eigenschaften, {L"$MessungEigenschaften", L"$TestProperties", nullptr}, true},
+    };
+    for (Zeile const& zeile : zeilen) {
+        if (zeile.vorherLoeschen)
+            ListenFlagSetzen(zeile.box, false);
+        if (m_sea == nullptr)
+            continue;
+        CResourceList liste(static_cast<CResourceSea const*>(m_sea), L"AdditionalInfoOrder");
+        if (liste.Status() != 1)
+            continue;
+        for (wchar_t const* name : zeile.namen) {
+            if (name == nullptr)
+                break;
+            if (CResourceEntry* treffer = liste.GetLineByKey(name)) {
+                wchar_t const* wert = treffer->EintragText(1);
+                int an = 0;
+                ListenFlagSetzen(zeile.box, wert != nullptr && DatenBaumGanzzahl(wert, an) && an != 0);
+                break;
+            }
+        }
+    }
+}
+
+bool CGtrArPrDatenBaum::ListenFlag(CDatenBox const* box) const {
+    auto const gefunden = m_listenFlags.find(box);
+    return gefunden == m_listenFlags.end() || gefunden->second;
+}
+
+void CGtrArPrDatenBaum::ListenFlagSetzen(CDatenBox const* box, bool an) { m_listenFlags[box] = an; }
+
+void CGtrArPrDatenBaum::ZeitzonenEinstellungenLesen() {
+    if (m_sea == nullptr)
+        return;
+    CResourceEntry* eintrag = m_sea->FindEntry(L"ZeitzonenOrtszeitKorrektur");
+    if (eintrag == nullptr)
+        return;
+    int wert = 0;
+    if (wchar_t const* an = eintrag->EintragText(0); an != nullptr && DatenBaumGanzzahl(an, wert))
+        zeitzonenKorrektur = wert != 0;
+    if (wchar_t const* bias = eintrag->EintragText(1); bias != nullptr && DatenBaumGanzzahl(bias, wert))
+        festerAufnahmeBias = wert;
+}
+
+void CGtrArPrDatenBaum::KomplettEntleeren() {
+    wurzel.Leeren();
+    DatenBaumDurchlaufen(&wurzel, [this](CDatenBox* box) {
+        if (box->datenReferenzBox != nullptr)
+            box->datenReferenzBox->Neustart(m_sammlung);
+        box->geladen = false;
+        box->ausgewertet = false;
+    });
+    ZeitzonenEinstellungenLesen();
+}
+
+void CGtrArPrDatenBaum::MessungEntfernen(CMessungReferenz* messung) { wurzel.ReferenzEntfernen(messung); }
+
+// ---- import from an archive -------------------------------------------------------------------
+
+void CGtrArPrDatenBaum::Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info) {
+    if (!zeitzonenKorrektur)
+        return;
+    CString text;
+    if (info != nullptr && info->HasData() && info->ZusatzInfos()->Lookup(L"{LocalTimeZone}", text)) {
+        int aufnahme = lokalerBias;
+        DatenBaumGanzzahl(text, aufnahme);
+        messung->ZeitzonenKorrekturSetzen(lokalerBias - aufnahme);
+    } else if (festerAufnahmeBias != -1) {
+        messung->ZeitzonenKorrekturSetzen(lokalerBias - festerAufnahmeBias);
+    }
+}
+
+int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix) {
+    if (messung == nullptr || m_extraktor == nullptr || !m_erzeugt)
+        return 0;
+    filterQuinter = CQuinterMFC::TheAsterisks();
+    CGtrExtraktor& leser = *m_extraktor;
+    if (leser.MainChunk() != nullptr)
+        leser.MainChunk()->ResetContent();
+    leser.KurvendatenSollenGelesenWerden(false, true);
+    if (leser.ValMonChunk() != nullptr)
+        leser.ValMonChunk()->SpektrenAuslesen(1);
+    bool const vorher = leser.ExceptionsWerfen(extraktorExceptions);
+    bool gelesen = false;
+    bool const warOffen = leser.IstOffen();
+    auto lesen = [&] {
+        if (leser.IstOffen())
+            return leser.MainChunkExtrahieren(messung->StartImFile(), nullptr);
+        return !archiv.IsEmpty() && leser.MainChunkExtrahierenAusFile(archiv, messung->StartImFile(), nullptr);
+    };
+    try {
+        gelesen = lesen();
+        // The curve containers read their directories by the kind of measurement: a newer one
+        // keeps every entry apart, an older one merges entries of the same names. When the chunk
+        // was read with the other kind's setting, it is read again with its own.
+        if (gelesen && DatenBaumUnbesehenWechseln(leser)) {
+            if (leser.MainChunk() != nullptr)
+                leser.MainChunk()->ResetContent();
+            leser.KurvendatenSollenGelesenWerden(false, true);
+            gelesen = lesen();
+        }
+    } catch (CStorageException const& fehler) {
+        CString text;
+        text.Format(L"%s\n%s", fehler.m_message.GetString(), fehler.m_origin.GetString());
+        // The reader leaves an archive it opened for the read open when it throws.
+        if (!warOffen && leser.IstOffen())
+            leser.ArchivSchliessen();
+        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", fehler.m_message.GetString(),
+                      fehler.m_origin.GetString());
+        gelesen = false;
+    }
+    leser.ExceptionsWerfen(vorher);
+    if (!gelesen)
+        return 0;
+
+    for (CDatenBox* box : {static_cast<CDatenBox*>(&wurzel), zeitpunkt, seriennummer, typBox, basistyp, bewertung,
+                           pruefstand, projekt, dateiname, messArt, eigenschaften})
+        box->NeueReferenz(messung, 0);
+
+    CGtrInfoStore* info = leser.InfoChunk();
+    bool const infoDa = info != nullptr && info->HasData();
+    if (infoDa)
+        ZusatzInfosEinlesen(messung, info);
+    CString version;
+    bool const neu = infoDa && info->ZusatzInfos()->Lookup(L"{SoftwareVersion}", version);
+    if (!neu)
+        messung->SetzeQmr73Messung(true);
+    Ortszeit(messung, info);
+
+    if (!neu) {
+        if (CStoreModule* alt = leser.ReportStore(); alt != nullptr && alt->HasData())
+            for (CDatenBox* box : {messBericht, alleBerichte, langerBericht, fehlerBerichte})
+                box->NeueReferenz(messung, alt->StartImFile());
+    } else if (CStoreModule* bericht = leser.ReportChunkDpm(); bericht != nullptr && bericht->HasData()) {
+        for (CDatenBox* box : {messBericht, alleBerichte, fehlerBerichte})
+            box->NeueReferenz(messung, bericht->StartImFile());
+    }
+
+    CGtrCurveStore* spektrenChunk = leser.CurveChunk();
+    CGtrValMonStore* spuren = leser.ValMonChunk();
+    bool const maxImmer = m_sea != nullptr && m_sea->LookupGetBool(L"KurvenParameterMaxImmerZeigen", 0, false);
+    CString const zusatz(suffix != nullptr ? suffix : L"");
+
+    if (spektrenChunk != nullptr)
+        for (POSITION pos = spektrenChunk->StartMCCs(); pos != nullptr;) {
+            CGtrMCCStore* speicher = spektrenChunk->NaechstesMCC(pos);
+            if (speicher == nullptr || !speicher->KurveVorhanden(0))
+                continue;
+            unsigned const gleiche =
+                spektrenChunk->KurvenZaehlen(speicher->PrZust(), speicher->Chan(), speicher->Location(),
+                                             speicher->Instrument(), nullptr, speicher->Sensor());
+            CDatenBox* blatt = SpektrumEinordnen(speicher, zusatz, neu, maxImmer, gleiche);
+            BlattSetzen(blatt, 7,
+                        CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
+                                    speicher->Parameter(), speicher->Sensor()),
+                        speicher->Location(), messung, speicher->StartImFile());
+        }
+    if (spuren != nullptr) {
+        for (POSITION pos = spuren->StartVMCs(); pos != nullptr;) {
+            CGtrVMCStore* speicher = spuren->NaechstesVMC(pos);
+            if (speicher == nullptr || !speicher->KurveVorhanden(0))
+                continue;
+            unsigned const gleiche = spuren->KurvenZaehlen(speicher->PrZust(), speicher->Chan(), speicher->Location(),
+                                                           speicher->Instrument(), nullptr, speicher->Sensor());
+            CDatenBox* blatt = KurveEinordnen(speicher, zusatz, neu, maxImmer, gleiche);
+            BlattSetzen(blatt, 8,
+                        CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
+                                    speicher->Parameter(), speicher->Sensor()),
+                        speicher->Location(), messung, speicher->StartImFile());
+        }
+        for (POSITION pos = spuren->StartVMSs(); pos != nullptr;) {
+            CGtrVMSStore* speicher = spuren->NaechstesVMS(pos);
+            if (speicher == nullptr || speicher->KurvenVorhanden() == 0)
+                continue;
+            CDatenBox* blatt = SpektrogrammEinordnen(speicher, zusatz, neu, maxImmer);
+            BlattSetzen(blatt, 9,
+                        CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
+                                    speicher->Parameter(), speicher->Sensor()),
+                        speicher->Location(), messung, speicher->StartImFile());
+        }
+    }
+    return 1;
+}
+
+void CGtrArPrDatenBaum::BlattSetzen(CDatenBox* box, int untertyp, CQuinterMFC const& schluessel, wchar_t const* ort,
+                                    CMessungReferenz* messung, uint64_t position) {
+    box->UntertypSetzen(untertyp);
+    if (box->datenQuinter.IsEmpty())
+        box->datenQuinter = schluessel;
+    if (auto* zkt = dynamic_cast<CDatenBoxZKT*>(box))
+        zkt->ortText = ort;
+    box->NeueReferenz(messung, position);
+}
+
+namespace {
+
+// "%s (%s)" of location and channel-plus-sensor, then the suffix.
+CString DatenBaumKanalText(CQuinterStore* speicher, CString const& suffix) {
+    CString text;
+    text.Format(L"%s (%s)", speicher->Location(), speicher->ChanPlusSensor());
+    return text + suffix;
+}
+
+bool DatenBaumEndSpektren(wchar_t const* instrument) {
+    return std::wcscmp(instrument, L"EndSpectra") == 0 || std::wcscmp(instrument, L"SpecReport") == 0 ||
+           std::wcscmp(instrument, L"SpecProtocol") == 0;
+}
+
+// The three common levels of a newer store: (mode), (mode, T), (mode, T, instrument).
+CDatenBox* DatenBaumNeueEbenen(CDatenBox* kategorie, wchar_t const* mode, CString const& kanal,
+                               wchar_t const* instrument) {
+    CDatenBox* e1 = kategorie->ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    CDatenBox* e2 = e1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
+    return e2->ZKTBoxHolen(mode, kanal, nullptr, nullptr, instrument);
+}
+
+}  // namespace
+
+CDatenBox* CGtrArPrDatenBaum::SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
+                                                unsigned gleiche) {
+    wchar_t const* mode = speicher->PrZust();
+    if (neu) {
+        CString const kanal = DatenBaumKanalText(speicher, suffix);
+        CDatenBox* e3 = DatenBaumNeueEbenen(&spektren, mode, kanal, speicher->Instrument());
+        CString const parameter =
+            DatenBaumIstLeer(speicher->Parameter()) ? CString(L"Max") : CString(speicher->Parameter());
+        if (maxImmer || parameter != L"Max" || gleiche >= 2)
+            return e3->ZKTBoxHolen(mode, kanal, nullptr, parameter, speicher->Instrument());
+        return e3;
+    }
+    CString const kanal = CString(speicher->Kanal()) + suffix;
+    CDatenBox* e1 = spektren.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    CDatenBox* tiefste = e1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
+    wchar_t const* instrument = speicher->Instrument();
+    bool const instrumentEbene = !DatenBaumIstLeer(instrument) && !DatenBaumEndSpektren(instrument);
+    if (instrumentEbene)
+        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
+    wchar_t const* ort = speicher->Location();
+    if (!DatenBaumIstLeer(ort) && ort[0] != L'-')
+        return tiefste->ZKTBoxHolen(mode, kanal, instrument, ort, nullptr);
+    // The instrument level once: an instrument already given its level is not repeated below it.
+    if (!instrumentEbene)
+        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
+    return tiefste;
+}
+
+CDatenBox* CGtrArPrDatenBaum::KurveEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
+                                             unsigned gleiche) {
+    wchar_t const* mode = speicher->PrZust();
+    if (neu) {
+        CString const kanal = DatenBaumKanalText(speicher, suffix);
+        CDatenBox* e3 = DatenBaumNeueEbenen(&messKurven, mode, kanal, speicher->Instrument());
+        CString const parameter =
+            DatenBaumIstLeer(speicher->Parameter()) ? CString(L"Max") : CString(speicher->Parameter());
+        if (maxImmer || parameter != L"Max" || gleiche >= 2)
+            return e3->ZKTBoxHolen(mode, kanal, nullptr, parameter, speicher->Instrument());
+        return e3;
+    }
+    CDatenBox* e1 = messKurven.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    CDatenBox* e2 = e1->ZKTBoxHolen(mode, speicher->Kanal(), nullptr, nullptr, nullptr);
+    CString const ort = CString(speicher->Location()) + suffix;
+    return e2->ZKTBoxHolen(mode, speicher->Kanal(), ort, nullptr, nullptr);
+}
+
+CDatenBox* CGtrArPrDatenBaum::SpektrogrammEinordnen(CGtrVMSStore* speicher, CString const& suffix, bool neu,
+                                                    bool maxImmer) {
+    wchar_t const* mode = speicher->Mode();
+    if (neu) {
+        CString const kanal = DatenBaumKanalText(speicher, suffix);
+        CDatenBox* e3 = DatenBaumNeueEbenen(&spektrogramme, mode, kanal, speicher->Instrument());
+        CString const parameter(speicher->Parameter());
+        if (!parameter.IsEmpty() && (maxImmer || parameter != L"Max"))
+            return e3->ZKTBoxHolen(mode, kanal, nullptr, parameter, speicher->Instrument());
+        return e3;
+    }
+    CDatenBox* e1 = spektrogramme.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    return e1->ZKTBoxHolen(mode, CString(speicher->Kanal()) + suffix, nullptr, nullptr, nullptr);
+}
+
+// ---- information ------------------------------------------------------------------------------
+
+void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info) {
+    if (info == nullptr)
+        return;
+    CMapStringToString* eintraege = info->ZusatzInfos();
+    for (POSITION pos = eintraege->GetStartPosition(); pos != nullptr;) {
+        CString name;
+        CString wert;
+        eintraege->GetNextAssoc(pos, name, wert);
+        CDatenBox* box = nullptr;
+        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr && box == nullptr;) {
+            auto* kandidat = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+            if (kandidat->typ == CDatenBox::TypInfo && kandidat->name == name)
+                box = kandidat;
+        }
+        if (box == nullptr) {
+            box = new CDatenBox;
+            eigeneBoxen.AddTail(box);
+            box->Initialisieren(m_sammlung, CDatenBox::TypInfo, 6);
+            box->name = name;
+            bool flag = true;
+            CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
+            ListenFlagSetzen(box, flag);
+            weitereInfos.UnterboxEinfuegen(box, vor);
+        }
+        if (CDatenReferenz* referenz = box->NeueReferenz(messung, info->StartImFile()))
+            referenz->TextWertSetzen(wert);
+    }
+}
+
+CDatenBox* CGtrArPrDatenBaum::ZusatzInfoEinordnen(CString const& name, bool& flag) {
+    auto infoBox = [this](wchar_t const* gesucht) -> CDatenBox* {
+        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+            auto* box = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+            if (box->IstTyp(CDatenBox::TypInfo, 6) && box->name == gesucht)
+                return box;
+        }
+        return nullptr;
+    };
+    if (m_sea == nullptr)
+        return nullptr;
+    if (!m_sea->HasEntry(L"AdditionalInfoOrder"))
+        m_sea->CreateEntry(L"AdditionalInfoOrder", CResourceEntry::kListEntry);
+    else if (!m_sea->IsListEntry(L"AdditionalInfoOrder"))
+        return nullptr;
+    CResourceList liste(m_sea, L"AdditionalInfoOrder");
+    for (liste.GotoHead(); liste.IsValid(); liste.GotoNext()) {
+        wchar_t const* zeilenName = liste.GetCurrentLine()->EintragText(0);
+        if (zeilenName == nullptr || name != zeilenName)
+            continue;
+        int an = 0;
+        wchar_t const* wert = liste.GetCurrentLine()->EintragText(1);
+        flag = wert != nullptr && DatenBaumGanzzahl(wert, an) && an != 0;
+        for (liste.GotoNext(); liste.IsValid(); liste.GotoNext())
+            if (wchar_t const* folgend = liste.GetCurrentLine()->EintragText(0))
+                if (CDatenBox* box = infoBox(folgend))
+                    return box;
+        return nullptr;
+    }
+    // A name too long for a sea line gets no line; the box keeps its default flag.
+    if (name.GetLength() > CResourceEntry::kMaxLineLength / 2)
+        return nullptr;
+    CDatenBox* vor = nullptr;
+    CResourceEntry* neu = nullptr;
+    for (liste.GotoHead(); liste.IsValid(); liste.GotoNext()) {
+        wchar_t const* zeilenName = liste.GetCurrentLine()->EintragText(0);
+        if (zeilenName != nullptr && std::wcscmp(zeilenName, name.GetString()) > 0) {
+            vor = infoBox(zeilenName);
+            neu = liste.InsertLine();
+            break;
+        }
+    }
+    if (neu == nullptr)
+        neu = liste.AddLineTail();
+    if (neu != nullptr) {
+        neu->WertNeuSetzen(name, 0);
+        neu->WertNeuSetzen(DatenBaumInfoStandardAn(name) ? L"1" : L"0", 1);
+        neu->SeeZeileErneuern();
+    }
+    return vor;
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+bool CGtrArPrDatenBaum::MessungHatDatenInMode(CMessungReferenz* messung, CString const& mode, int kategorie) {
+    if (mode.IsEmpty())
+        return true;
+    CDatenBox* start = nullptr;
+    switch (kategorie) {
+    case 0: start = &spektrogramme; break;
+    case 1: start = &messKurven; break;
+    case 2: start = &wurzel; break;
+    case 3: start = &schaltKraefte; break;
+    default: return false;
+    }
+    CDatenBox* gefunden = nullptr;
+    auto suchen = [&](auto& selbst, CDatenBox* box) -> void {
+        for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr && gefunden == nullptr;) {
+            auto* unter = static_cast<CDatenBox*>(box->unterboxen.GetNext(pos));
+            if (unter->QuinterTexte().mode == mode) {
+                gefunden = unter;
+                return;
+            }
+            selbst(selbst, unter);
+        }
+    };
+    suchen(suchen, start);
+    if (gefunden == nullptr)
+        return false;
+    bool hat = false;
+    DatenBaumDurchlaufen(gefunden, [&](CDatenBox* box) { hat = hat || box->DRefZurMessung(messung) != nullptr; });
+    return hat;
+}
