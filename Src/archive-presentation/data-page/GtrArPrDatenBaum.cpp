@@ -1,6 +1,7 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/data-page/DatenSeiteTexte.h"
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
 #include "archive/CurveStore.h"
@@ -24,34 +25,6 @@
 #include <cwctype>
 
 namespace {
-
-// Texts of the skeleton's boxes in this library's string table.
-enum DatenBaumText : unsigned {
-    TextTyp = 1,
-    TextZeitpunkt = 3,
-    TextAllgemeineDaten = 26,
-    TextPruefstand = 27,
-    TextBewertung = 28,
-    TextSeriennummer = 29,
-    TextInhalt = 2401,
-    TextWeitereInfos,
-    TextBasistyp,
-    TextProjekt,
-    TextDateiname,
-    TextEigenschaften,
-    TextBerichtsTexte,
-    TextMessbericht,
-    TextAlleBerichte,
-    TextLangerBericht,
-    TextFehlerberichte,
-    TextEinzahlkennwerte,
-    TextNichtGeladen,
-    TextSpektren,
-    TextMesskurven,
-    TextSpektrogramme,
-    TextSchaltkraefte,
-    TextExtraktionen
-};
 
 // The new information names whose "AdditionalInfoOrder" line starts as true.
 bool DatenBaumInfoStandardAn(CString const& name) {
@@ -138,39 +111,42 @@ void CGtrArPrDatenBaum::Erzeugen(CMessungReferenzSammlung* sammlung, CGtrExtrakt
     m_extraktor = extraktor;
     m_sea = sea;
 
-    FesteBox(&wurzel, nullptr, CDatenBox::TypWurzel, 0, PellionLoadString(TextInhalt));
+    FesteBox(&wurzel, nullptr, CDatenBox::TypWurzel, 0, PellionLoadString(datenseite_text::Inhalt));
     wurzel.wurzel = &wurzel;
     wurzel.layoutWurzel = layoutWurzel;
     wurzel.boxListe = &eigeneBoxen;
     using B = CDatenBox;
-    FesteBox(&allgemeineDaten, &wurzel, B::TypGruppe, 16, PellionLoadString(TextAllgemeineDaten));
-    zeitpunkt = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 1, PellionLoadString(TextZeitpunkt));
-    seriennummer = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 2, PellionLoadString(TextSeriennummer));
-    typBox = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 3, PellionLoadString(TextTyp));
-    pruefstand = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 5, PellionLoadString(TextPruefstand));
-    bewertung = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 4, PellionLoadString(TextBewertung));
-    FesteBox(&weitereInfos, &allgemeineDaten, B::TypGruppe, 17, PellionLoadString(TextWeitereInfos));
-    basistyp = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 44, PellionLoadString(TextBasistyp));
-    projekt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 47, PellionLoadString(TextProjekt));
-    dateiname = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 15, PellionLoadString(TextDateiname));
+    FesteBox(&allgemeineDaten, &wurzel, B::TypGruppe, 16, PellionLoadString(datenseite_text::AllgemeineDaten));
+    zeitpunkt = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 1, PellionLoadString(datenseite_text::Zeitpunkt));
+    seriennummer =
+        NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 2, PellionLoadString(datenseite_text::Seriennummer));
+    typBox = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 3, PellionLoadString(datenseite_text::Typ));
+    pruefstand =
+        NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 5, PellionLoadString(datenseite_text::Pruefstand));
+    bewertung = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 4, PellionLoadString(datenseite_text::Bewertung));
+    FesteBox(&weitereInfos, &allgemeineDaten, B::TypGruppe, 17, PellionLoadString(datenseite_text::WeitereInfos));
+    basistyp = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 44, PellionLoadString(datenseite_text::Basistyp));
+    projekt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 47, PellionLoadString(datenseite_text::Projekt));
+    dateiname = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 15, PellionLoadString(datenseite_text::Dateiname));
     messArt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 30, CGtrChunkInfo::MessArtName(-1));
-    eigenschaften = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 46, PellionLoadString(TextEigenschaften));
-    FesteBox(&berichtsTexte, &wurzel, B::TypGruppe, 18, PellionLoadString(TextBerichtsTexte));
-    messBericht =
-        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 12, PellionLoadString(TextMessbericht));
-    alleBerichte =
-        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 31, PellionLoadString(TextAlleBerichte));
-    langerBericht =
-        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 13, PellionLoadString(TextLangerBericht));
-    fehlerBerichte =
-        NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 14, PellionLoadString(TextFehlerberichte));
-    FesteBox(&einzahlKennwerte, &wurzel, B::TypGruppe, 19, PellionLoadString(TextEinzahlkennwerte));
-    FesteBox(&nichtGeladen, &einzahlKennwerte, B::TypGruppe, 19, PellionLoadString(TextNichtGeladen));
-    FesteBox(&spektren, &wurzel, B::TypGruppe, 20, PellionLoadString(TextSpektren));
-    FesteBox(&messKurven, &wurzel, B::TypGruppe, 21, PellionLoadString(TextMesskurven));
-    FesteBox(&spektrogramme, &wurzel, B::TypGruppe, 22, PellionLoadString(TextSpektrogramme));
-    FesteBox(&schaltKraefte, &wurzel, B::TypGruppe, 23, PellionLoadString(TextSchaltkraefte));
-    FesteBox(&extraktionen, &wurzel, B::TypGruppe, 24, PellionLoadString(TextExtraktionen));
+    eigenschaften =
+        NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 46, PellionLoadString(datenseite_text::Eigenschaften));
+    FesteBox(&berichtsTexte, &wurzel, B::TypGruppe, 18, PellionLoadString(datenseite_text::BerichtsTexte));
+    messBericht = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 12,
+                                                  PellionLoadString(datenseite_text::Messbericht));
+    alleBerichte = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 31,
+                                                   PellionLoadString(datenseite_text::AlleBerichte));
+    langerBericht = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 13,
+                                                    PellionLoadString(datenseite_text::LangerBericht));
+    fehlerBerichte = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 14,
+                                                     PellionLoadString(datenseite_text::Fehlerberichte));
+    FesteBox(&einzahlKennwerte, &wurzel, B::TypGruppe, 19, PellionLoadString(datenseite_text::Einzahlkennwerte));
+    FesteBox(&nichtGeladen, &einzahlKennwerte, B::TypGruppe, 19, PellionLoadString(datenseite_text::NichtGeladen));
+    FesteBox(&spektren, &wurzel, B::TypGruppe, 20, PellionLoadString(datenseite_text::Spektren));
+    FesteBox(&messKurven, &wurzel, B::TypGruppe, 21, PellionLoadString(datenseite_text::Messkurven));
+    FesteBox(&spektrogramme, &wurzel, B::TypGruppe, 22, PellionLoadString(datenseite_text::Spektrogramme));
+    FesteBox(&schaltKraefte, &wurzel, B::TypGruppe, 23, PellionLoadString(datenseite_text::Schaltkraefte));
+    FesteBox(&extraktionen, &wurzel, B::TypGruppe, 24, PellionLoadString(datenseite_text::Extraktionen));
     ListenFlagsAusSea();
     ZeitzonenEinstellungenLesen();
 }

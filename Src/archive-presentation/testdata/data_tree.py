@@ -10,6 +10,11 @@ Measurements are numbered from 0 over all archives in the order given. Output li
   box    <depth> <typ> <untertyp> <name> | <references>
          the boxes below "Spektren", "Messkurven" and "Spektrogramme" (depth 0 the category),
          depth first in sibling order; references "n@offset" of the box's own, comma-separated.
+  row    normal|compare <label: name> | <mode|instrument|channel|location|parameter|sensor> | <count> |
+         <red,green,blue> | <present in>
+         the listing rows of the curve boxes holding data, in the order the boxes were made; in
+         comparison mode with all measurements standing for the whole and boxes every
+         measurement has left out; "present in" the 1-based measurement numbers (comparison).
 """
 import os
 import sys
@@ -23,10 +28,15 @@ import store_positions  # noqa: E402
 KEYS = ["mode", "channel", "location", "instrument", "parameter", "sensor"]
 
 
+MADE = []
+
+
 class Box:
     def __init__(self, name, texts, untertyp=0, typ=4):
         self.name, self.texts, self.untertyp, self.typ = name, texts, untertyp, typ
         self.children, self.refs = [], []
+        self.store = None
+        MADE.append(self)
 
     def get(self, mode=None, channel=None, location=None, parameter=None, instrument=None):
         want = {"mode": mode, "channel": channel, "location": location, "parameter": parameter,
@@ -114,6 +124,9 @@ def place(categories, n, newer, typ, offset, q, stores, suffix, max_always):
     else:
         box = top.get(mode).get(mode, q["channel"] + suffix)
     box.untertyp = {"GtMC": 7, "GtVC": 8, "GtVs": 9}[typ]
+    if box.store is None:
+        # The archive reader gives a spectrum without parameter the parameter "Max".
+        box.store = dict(q, parameter=q["parameter"] or "Max") if typ == "GtMC" else q
     # One reference per measurement; a later store of the same box moves it.
     mine = [i for i, r in enumerate(box.refs) if r[0] == n]
     if mine:
@@ -151,6 +164,20 @@ def main():
             n += 1
     for name in ("Spektren", "Messkurven", "Spektrogramme"):
         dump(categories[name], 0, out)
+    labels = {7: ("Spektren", "50,250,50"), 8: ("Messkurven", "100,100,255"), 9: ("Spektrogramme", "255,180,0")}
+    for mode in ("normal", "compare"):
+        for box in MADE:
+            if box.typ != 4 or box.untertyp == 0 or not box.refs:
+                continue
+            mine = sorted(r[0] for r in box.refs)
+            count = len(mine) if mode == "normal" else n - len(mine)
+            if count == 0:
+                continue
+            label, colour = labels[box.untertyp]
+            q = box.store
+            parts = "|".join(q[k] for k in ("mode", "instrument", "channel", "location", "parameter", "sensor"))
+            present = ", ".join(str(m + 1) for m in mine) if mode == "compare" else ""
+            out.append("row %s %s: %s | %s | %d | %s | %s" % (mode, label, box.name, parts, count, colour, present))
     print("\n".join(out))
 
 

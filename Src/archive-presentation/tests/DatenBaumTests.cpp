@@ -1,4 +1,5 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/data-page/DatenAuflistung.h"
 
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
@@ -527,6 +528,115 @@ TEST_F(DatenBaumTest, DataInMode) {
     for (Fall const& f : faelle)
         EXPECT_EQ(baum.MessungHatDatenInMode(messungen[f.messung], f.mode, f.kategorie), f.hat)
             << f.messung << DatenBaumUtf8(f.mode) << f.kategorie;
+}
+
+TEST_F(DatenBaumTest, ListingRowsAgainstTheModel) {
+    CGtrArPrDatenBaum baum;
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    std::vector<std::string> const modell = Modell({DatenBaumUtf8(neuere), DatenBaumUtf8(aeltere)}, false);
+    Laden(baum, modell, {{neuere, L""}, {aeltere, L""}});
+    std::string erwartet;
+    for (std::string const& zeile : modell)
+        if (zeile.rfind("row ", 0) == 0)
+            erwartet += zeile + "\n";
+    std::string ist;
+    for (bool vergleich : {false, true}) {
+        std::vector<CDatenBox*> liste;
+        CDatenAuflistung::Sammeln(baum.eigeneBoxen, &baum.wurzel, vergleich, liste);
+        for (CDatenBox* box : liste) {
+            if (box->typ != CDatenBox::TypZKT)
+                continue;
+            SDatenAuflistungZeile z;
+            if (!CDatenAuflistung::ZeileBilden(box, vergleich, baum.zeitpunkt, z))
+                continue;
+            std::string teile;
+            for (int i = 1; i <= 6; ++i)
+                teile += (i > 1 ? "|" : "") + DatenBaumUtf8(z.spalten[i]);
+            ist += std::string("row ") + (vergleich ? "compare " : "normal ") + DatenBaumUtf8(z.spalten[0]) + " | " +
+                   teile + " | " + DatenBaumUtf8(z.spalten[7]) + " | " + std::to_string(z.rot) + "," +
+                   std::to_string(z.gruen) + "," + std::to_string(z.blau) + " | " +
+                   (vergleich ? DatenBaumUtf8(z.spalten[8]) : "") + "\n";
+        }
+    }
+    EXPECT_EQ(ist, erwartet);
+
+    // Normal collection skips boxes without data of their own, limit-curve levels and reports;
+    // below a box only its subtree.
+    std::vector<CDatenBox*> liste;
+    CDatenAuflistung::Sammeln(baum.eigeneBoxen, &baum.wurzel, true, liste);
+    for (CDatenBox* box : liste) {
+        EXPECT_FALSE(box->IstTyp(CDatenBox::TypZKT, 0));
+        EXPECT_NE(box->typ, CDatenBox::TypBerichte);
+    }
+    CDatenAuflistung::Sammeln(baum.eigeneBoxen, &baum.spektrogramme, false, liste);
+    EXPECT_EQ(liste.size(), 4u);
+    for (CDatenBox* box : liste)
+        EXPECT_TRUE(box->IstTyp(CDatenBox::TypZKT, 9) && box->LiegtUnter(&baum.spektrogramme));
+    EXPECT_EQ(DatenBaumUtf8(CDatenAuflistung::Zusammenfassung(liste.size())), "4 verschiedene Einträge");
+
+    // Information rows: every measurement has the time, so comparison mode gives no row, and a
+    // category box never gets one; normal rows of boxes without quinters show their key texts.
+    SDatenAuflistungZeile z;
+    EXPECT_FALSE(CDatenAuflistung::ZeileBilden(baum.zeitpunkt, true, baum.zeitpunkt, z));
+    EXPECT_FALSE(CDatenAuflistung::ZeileBilden(&baum.spektren, true, baum.zeitpunkt, z));
+    ASSERT_TRUE(CDatenAuflistung::ZeileBilden(baum.zeitpunkt, false, baum.zeitpunkt, z));
+    EXPECT_EQ(DatenBaumUtf8(z.spalten[0]), "Allgemeine Daten: Zeitpunkt");
+    EXPECT_EQ(z.anzahl, 3);
+    EXPECT_EQ(std::vector<int>({z.rot, z.gruen, z.blau}), std::vector<int>({200, 200, 255}));
+    CDatenBox* schicht = baum.weitereInfos.BoxSuchenGenau(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                                          L"{SoftwareVersion}", CDatenBox::TypInfo, 6);
+    ASSERT_NE(schicht, nullptr);
+    ASSERT_TRUE(CDatenAuflistung::ZeileBilden(schicht, true, baum.zeitpunkt, z));
+    EXPECT_EQ(z.anzahl, 1);
+    EXPECT_EQ(DatenBaumUtf8(z.spalten[8]), "1, 2");
+    // A hidden measurement does not count.
+    messungen[2]->Verbergen(true);
+    EXPECT_FALSE(CDatenAuflistung::ZeileBilden(schicht, true, baum.zeitpunkt, z));
+    messungen[2]->Verbergen(false);
+    // Without a reference box the comparison falls back to the normal row.
+    ASSERT_TRUE(CDatenAuflistung::ZeileBilden(baum.zeitpunkt, true, nullptr, z));
+    EXPECT_EQ(z.anzahl, 3);
+    CDatenBox kanalInfo;
+    kanalInfo.Initialisieren(&sammlung, CDatenBox::TypInfo, 33);
+    kanalInfo.name = L"Ratio";
+    kanalInfo.texte.instrument = L"OrderSrc1";
+    ASSERT_TRUE(CDatenAuflistung::ZeileBilden(&kanalInfo, false, nullptr, z));
+    EXPECT_EQ(DatenBaumUtf8(z.spalten[0]), "weitere Informationen: Ratio");
+    EXPECT_EQ(DatenBaumUtf8(z.spalten[2]), "OrderSrc1");
+    EXPECT_EQ(std::vector<int>({z.rot, z.gruen, z.blau}), std::vector<int>({200, 255, 200}));
+}
+
+TEST_F(DatenBaumTest, ListingOrderByColumn) {
+    CDatenBoxZKT a, b;
+    a.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+    b.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
+    a.name = L"b";
+    b.name = L"a";
+    a.TexteSetzen(L"Hoch", L"Mik", L"K2", L"Lager", L"Max");
+    b.TexteSetzen(L"Aus", L"Mik", L"K1", L"lager", L"Max");
+    struct Fall {
+        int spalte;
+        int vorzeichen;
+    };
+    // Column 0 by type first: 4 against 4, then the names.
+    for (Fall const f :
+         {Fall{0, 1}, Fall{1, 1}, Fall{2, 0}, Fall{3, 1}, Fall{4, -1}, Fall{5, 0}, Fall{6, 0}, Fall{7, 0}}) {
+        int const r = CDatenAuflistung::Vergleichen(&a, &b, f.spalte);
+        EXPECT_EQ((r > 0) - (r < 0), f.vorzeichen) << f.spalte;
+    }
+    // The second quinters decide once both have one, even against the key texts.
+    a.datenQuinter = CQuinterMFC(L"Z", L"K1", L"A", L"I", L"P", L"");
+    b.datenQuinter = CQuinterMFC(L"Z", L"K9", L"A", L"I", L"P", L"");
+    EXPECT_LT(CDatenAuflistung::Vergleichen(&a, &b, 3), 0);
+    b.datenQuinter = CQuinterMFC();
+    EXPECT_GT(CDatenAuflistung::Vergleichen(&a, &b, 3), 0);
+    CDatenBox info;
+    info.Initialisieren(&sammlung, CDatenBox::TypInfo, 6);
+    info.name = L"z";
+    EXPECT_LT(CDatenAuflistung::Vergleichen(&info, &a, 0), 0);
+    CMessungReferenz* m = sammlung.NeueMessung();
+    a.NeueReferenz(m, 0);
+    EXPECT_GT(CDatenAuflistung::Vergleichen(&a, &b, 7), 0);
 }
 
 }  // namespace
