@@ -23,6 +23,9 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <typeinfo>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -63,6 +66,32 @@ bool DatenBaumUnbesehenWechseln(CGtrExtraktor& leser) {
         }
     return geaendert;
 }
+
+// The curves of a container by mode, channel, location, instrument and sensor, counted in one
+// pass: what the container's KurvenZaehlen gives with any parameter.
+class DatenBaumKurvenZahl {
+public:
+    explicit DatenBaumKurvenZahl(CChunkStore const& behaelter) {
+        for (POSITION pos = behaelter.StartKurven(); pos != nullptr;)
+            if (CCurveStore const* kurve = behaelter.NaechsteKurve(pos))
+                ++m_anzahl[Schluessel(*kurve)];
+    }
+    unsigned Gleiche(CCurveStore const& kurve) const {
+        auto const gefunden = m_anzahl.find(Schluessel(kurve));
+        return gefunden != m_anzahl.end() ? gefunden->second : 0;
+    }
+
+private:
+    static std::wstring Schluessel(CCurveStore const& k) {
+        std::wstring s;
+        for (wchar_t const* teil : {k.Mode(), k.Chan(), k.Location(), k.Instrument(), k.Sensor()}) {
+            s += teil;
+            s += L'\x1f';
+        }
+        return s;
+    }
+    std::unordered_map<std::wstring, unsigned> m_anzahl;
+};
 
 bool DatenBaumIstLeer(wchar_t const* text) { return text == nullptr || *text == L'\0'; }
 
@@ -282,9 +311,11 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
     if (!gelesen)
         return 0;
 
+    m_frisch = wurzel.DRefZurMessung(messung) == nullptr;
+    m_diesmal.clear();
     for (CDatenBox* box : {static_cast<CDatenBox*>(&wurzel), zeitpunkt, seriennummer, typBox, basistyp, bewertung,
                            pruefstand, projekt, dateiname, messArt, eigenschaften})
-        box->NeueReferenz(messung, 0);
+        Referenz(box, messung, 0);
 
     CGtrInfoStore* info = leser.InfoChunk();
     bool const infoDa = info != nullptr && info->HasData();
@@ -299,10 +330,10 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
     if (!neu) {
         if (CStoreModule* alt = leser.ReportStore(); alt != nullptr && alt->HasData())
             for (CDatenBox* box : {messBericht, alleBerichte, langerBericht, fehlerBerichte})
-                box->NeueReferenz(messung, alt->StartImFile());
+                Referenz(box, messung, alt->StartImFile());
     } else if (CStoreModule* bericht = leser.ReportChunkDpm(); bericht != nullptr && bericht->HasData()) {
         for (CDatenBox* box : {messBericht, alleBerichte, fehlerBerichte})
-            box->NeueReferenz(messung, bericht->StartImFile());
+            Referenz(box, messung, bericht->StartImFile());
     }
 
     CGtrCurveStore* spektrenChunk = leser.CurveChunk();
@@ -310,27 +341,27 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
     bool const maxImmer = m_sea != nullptr && m_sea->LookupGetBool(L"KurvenParameterMaxImmerZeigen", 0, false);
     CString const zusatz(suffix != nullptr ? suffix : L"");
 
-    if (spektrenChunk != nullptr)
+    if (spektrenChunk != nullptr) {
+        DatenBaumKurvenZahl const zahl(*spektrenChunk);
         for (POSITION pos = spektrenChunk->StartMCCs(); pos != nullptr;) {
             CGtrMCCStore* speicher = spektrenChunk->NaechstesMCC(pos);
             if (speicher == nullptr || !speicher->KurveVorhanden(0))
                 continue;
-            unsigned const gleiche =
-                spektrenChunk->KurvenZaehlen(speicher->PrZust(), speicher->Chan(), speicher->Location(),
-                                             speicher->Instrument(), nullptr, speicher->Sensor());
+            unsigned const gleiche = zahl.Gleiche(*speicher);
             CDatenBox* blatt = SpektrumEinordnen(speicher, zusatz, neu, maxImmer, gleiche);
             BlattSetzen(blatt, 7,
                         CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
                                     speicher->Parameter(), speicher->Sensor()),
                         speicher->Location(), messung, speicher->StartImFile());
         }
+    }
     if (spuren != nullptr) {
+        DatenBaumKurvenZahl const zahl(*spuren);
         for (POSITION pos = spuren->StartVMCs(); pos != nullptr;) {
             CGtrVMCStore* speicher = spuren->NaechstesVMC(pos);
             if (speicher == nullptr || !speicher->KurveVorhanden(0))
                 continue;
-            unsigned const gleiche = spuren->KurvenZaehlen(speicher->PrZust(), speicher->Chan(), speicher->Location(),
-                                                           speicher->Instrument(), nullptr, speicher->Sensor());
+            unsigned const gleiche = zahl.Gleiche(*speicher);
             CDatenBox* blatt = KurveEinordnen(speicher, zusatz, neu, maxImmer, gleiche);
             BlattSetzen(blatt, 8,
                         CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
@@ -351,6 +382,29 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
     return 1;
 }
 
+bool CGtrArPrDatenBaum::EinfacheBox(CDatenBox const* box) {
+    std::type_info const& art = typeid(*box);
+    return art == typeid(CDatenBox) || art == typeid(CDatenBoxZKT) || art == typeid(CDatenBoxBerichte) ||
+           art == typeid(CDatenBoxAlleInfos);
+}
+
+CDatenReferenz* CGtrArPrDatenBaum::Referenz(CDatenBox* box, CMessungReferenz* messung, uint64_t position) {
+    // A measurement new to the tree has no reference in it, and a box holds one per measurement:
+    // a box's first reference of the import is appended without searching its references (a
+    // search per box and measurement made the filling quadratic). Box kinds of their own add
+    // theirs through NeueReferenz.
+    if (m_frisch && box->datenReferenzBox != nullptr && EinfacheBox(box) && m_diesmal.insert(box).second) {
+        CDatenReferenz* referenz = box->datenReferenzBox->NeueReferenz();
+        referenz->MessungSetzen(messung);
+        if (position != 0)
+            referenz->StartImFile(position);
+        box->geladen = false;
+        box->ausgewertet = false;
+        return referenz;
+    }
+    return box->NeueReferenz(messung, position);
+}
+
 void CGtrArPrDatenBaum::BlattSetzen(CDatenBox* box, int untertyp, CQuinterMFC const& schluessel, wchar_t const* ort,
                                     CMessungReferenz* messung, uint64_t position) {
     box->UntertypSetzen(untertyp);
@@ -358,15 +412,17 @@ void CGtrArPrDatenBaum::BlattSetzen(CDatenBox* box, int untertyp, CQuinterMFC co
         box->datenQuinter = schluessel;
     if (auto* zkt = dynamic_cast<CDatenBoxZKT*>(box))
         zkt->ortText = ort;
-    box->NeueReferenz(messung, position);
+    Referenz(box, messung, position);
 }
 
 namespace {
 
 // "%s (%s)" of location and channel-plus-sensor, then the suffix.
 CString DatenBaumKanalText(CQuinterStore* speicher, CString const& suffix) {
-    CString text;
-    text.Format(L"%s (%s)", speicher->Location(), speicher->ChanPlusSensor());
+    CString text(speicher->Location());
+    text += L" (";
+    text += speicher->ChanPlusSensor();
+    text += L")";
     return text + suffix;
 }
 
@@ -472,7 +528,7 @@ void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoS
             ListenFlagSetzen(box, flag);
             weitereInfos.UnterboxEinfuegen(box, vor);
         }
-        if (CDatenReferenz* referenz = box->NeueReferenz(messung, info->StartImFile()))
+        if (CDatenReferenz* referenz = Referenz(box, messung, info->StartImFile()))
             referenz->TextWertSetzen(wert);
     }
 }

@@ -14,9 +14,12 @@
 #include "platform/core/CString.h"
 #include "platform/core/List.h"
 
+#include <cstdint>
 #include <map>
+#include <unordered_set>
 
 class CCurveStore;
+class CDatenReferenz;
 class CGtrExtraktor;
 class CGtrInfoStore;
 class CGtrVMSStore;
@@ -111,6 +114,8 @@ private:
                                  unsigned gleiche);
     CDatenBox* KurveEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer, unsigned gleiche);
     CDatenBox* SpektrogrammEinordnen(CGtrVMSStore* speicher, CString const& suffix, bool neu, bool maxImmer);
+    CDatenReferenz* Referenz(CDatenBox* box, CMessungReferenz* messung, uint64_t position);
+    static bool EinfacheBox(CDatenBox const* box);
     void BlattSetzen(CDatenBox* box, int untertyp, CQuinterMFC const& schluessel, wchar_t const* ort,
                      CMessungReferenz* messung, uint64_t position);
 
@@ -119,4 +124,8 @@ private:
     CResourceSea* m_sea = nullptr;
     std::map<CDatenBox const*, bool> m_listenFlags;
     bool m_erzeugt = false;
+    // The import under way: its measurement had no reference in the tree, and the boxes given
+    // one so far.
+    bool m_frisch = false;
+    std::unordered_set<CDatenBox*> m_diesmal;
 };

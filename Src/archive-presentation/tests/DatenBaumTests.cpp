@@ -348,6 +348,12 @@ TEST_F(DatenBaumTest, GeneralDataReportsAndInformation) {
     EXPECT_EQ(schicht->DRefZurMessung(messungen[2])->TextWert(), L"Spaet");
     // Neither archive holds reports.
     EXPECT_FALSE(baum.berichtsTexte.HatDaten(true));
+    // Reading a measurement again adds no second reference anywhere.
+    std::string const vorher = Kurvenbaum(baum);
+    ASSERT_EQ(baum.DatenInhaltEinlesen(messungen[0], neuere, nullptr), 1);
+    EXPECT_EQ(Kurvenbaum(baum), vorher);
+    EXPECT_EQ(baum.zeitpunkt->AnzahlSichtbare(false), 3u);
+    EXPECT_EQ(schicht->AnzahlSichtbare(false), 3u);
     // Removing a measurement takes its references out of the whole tree.
     baum.MessungEntfernen(messungen[0]);
     EXPECT_EQ(baum.zeitpunkt->AnzahlSichtbare(false), 2u);
