@@ -1,5 +1,6 @@
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/data-page/DatenAuflistung.h"
+#include "archive-presentation/data-page/DatenBaumAnsicht.h"
 
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
@@ -32,7 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -643,6 +646,57 @@ TEST_F(DatenBaumTest, ListingOrderByColumn) {
     CMessungReferenz* m = sammlung.NeueMessung();
     a.NeueReferenz(m, 0);
     EXPECT_GT(CDatenAuflistung::Vergleichen(&a, &b, 7), 0);
+}
+
+TEST_F(DatenBaumTest, TreeViewItems) {
+    CGtrArPrDatenBaum baum;
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    std::vector<std::string> const modell = Modell({DatenBaumUtf8(neuere), DatenBaumUtf8(aeltere)}, false);
+    Laden(baum, modell, {{neuere, L""}, {aeltere, L""}});
+    auto zeilen = [&](bool alleInfos) {
+        std::vector<std::string> text;
+        for (SDatenBaumEintrag const& e : CDatenBaumAnsicht::Eintraege(baum, alleInfos))
+            text.push_back(std::string(size_t(e.tiefe), ' ') + DatenBaumUtf8(e.text) + " " + std::to_string(e.bild) +
+                           "/" + std::to_string(e.bildSelektiert));
+        return text;
+    };
+    std::vector<std::string> const ohne = zeilen(false);
+    // The general data in the page's order; the categories: single values, curves, spectra,
+    // spectrograms, test result before test bench; technical
+    // information only with "ZeigeAlleInfosImBaum".
+    std::vector<std::string> const kopf(ohne.begin(), ohne.begin() + 15);
+    EXPECT_EQ(kopf, (std::vector<std::string>{"Inhalt 0/0", " Allgemeine Daten 1/1", "  Zeitpunkt 12/16",
+                                              "  Seriennummer 12/16", "  Typ 12/16", "  Bewertung 12/16",
+                                              "  Prüfstand 12/16", "  weitere Informationen 2/2", "   Basistyp 18/16",
+                                              "   Projekt 18/16", "   Dateiname 18/16",
+                                              "   " + DatenBaumUtf8(CGtrChunkInfo::MessArtName(-1)) + " 18/16",
+                                              "   Test Property Flags 18/16", "   Schicht 19/16", " Messkurven 1/1"}));
+    std::vector<std::string> const mit = zeilen(true);
+    EXPECT_EQ(mit.size(), ohne.size() + 2);
+    // New information names keep the list flag new boxes start with.
+    EXPECT_EQ(mit[14], "   {LocalTimeZone} 19/16");
+    EXPECT_EQ(mit[15], "   {SoftwareVersion} 19/16");
+    // Key levels by their first text: mode 10/15, channel 3/21, instrument or parameter 9/24, a
+    // location holding curves 18/23; categories without data stay out.
+    auto hat = [&](std::string const& zeile) { return std::find(ohne.begin(), ohne.end(), zeile) != ohne.end(); };
+    for (char const* zeile :
+         {"  Hochlauf 10/15", "   Lager (K1) 3/21", "    Track 9/24", "     Ord2 9/24", "   K1 3/21", "    Lager 18/23",
+          " Spektren 1/1", "    Spec 6/22", "     Lager 9/24", " Spektrogramme 1/1"})
+        EXPECT_TRUE(hat(zeile)) << zeile;
+    for (char const* zeile : {" Berichtstexte 1/1", " Einzahlkennwerte 1/1", " Schaltkräfte 1/1", " Extraktionen 1/1"})
+        EXPECT_FALSE(hat(zeile)) << zeile;
+    // Every box with data of its own has an item.
+    size_t mitDaten = 0;
+    for (SDatenBaumEintrag const& e : CDatenBaumAnsicht::Eintraege(baum, true))
+        mitDaten += e.box->HatDaten(false) ? 1 : 0;
+    size_t erwartet = 0;
+    std::function<void(CDatenBox*)> zaehlen = [&](CDatenBox* box) {
+        erwartet += box->HatDaten(false) ? 1 : 0;
+        for (POSITION p = box->unterboxen.GetHeadPosition(); p != nullptr;)
+            zaehlen(static_cast<CDatenBox*>(box->unterboxen.GetNext(p)));
+    };
+    zaehlen(&baum.wurzel);
+    EXPECT_EQ(mitDaten, erwartet);
 }
 
 }  // namespace

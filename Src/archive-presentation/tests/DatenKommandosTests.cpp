@@ -197,8 +197,9 @@ TEST_F(DatenKommandoTest, ResultsOfTheCommandTable) {
             EXPECT_EQ(kommandos.OnFernbedienung(records, befehl), f.ergebnis) << platform::ToUtf8(befehl);
             ASSERT_FALSE(fenster.aufrufe.empty());
             EXPECT_EQ(fenster.aufrufe.front(), "ZeigeDatenSeite");
-            if (*f.aufruf != '\0')
+            if (*f.aufruf != '\0') {
                 EXPECT_EQ(fenster.aufrufe.back(), f.aufruf) << platform::ToUtf8(befehl);
+            }
             EXPECT_EQ(kommandos.fernZaehler, 0);
             EXPECT_EQ(kommandos.auflistungsSperre, 0);
         }
