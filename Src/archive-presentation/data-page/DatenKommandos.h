@@ -75,6 +75,8 @@ public:
     bool nurLetzteGrenze = false;
     int markierungsFilter = 0;
     bool optionBit16 = false;
+    // Showing a box shows its sub-boxes too.
+    int rekursivAnzeigen = 1;
     // Raised while the commands switch to the page; the listing is not rebuilt meanwhile.
     int auflistungsSperre = 0;
     // Raised while the graphic assignment dialog is driven by a command.
