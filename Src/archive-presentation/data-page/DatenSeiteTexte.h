@@ -29,4 +29,5 @@ constexpr unsigned Extraktionen = 2418;
 constexpr unsigned Einzahlkennwert = 2420;
 constexpr unsigned SonstigeDaten = 2421;
 constexpr unsigned Zusammenfassung = 2422;
+constexpr unsigned ZusatzinfoFehlt = 2423;
 }  // namespace datenseite_text

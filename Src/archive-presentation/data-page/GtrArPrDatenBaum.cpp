@@ -616,3 +616,69 @@ bool CGtrArPrDatenBaum::MessungHatDatenInMode(CMessungReferenz* messung, CString
     DatenBaumDurchlaufen(gefunden, [&](CDatenBox* box) { hat = hat || box->DRefZurMessung(messung) != nullptr; });
     return hat;
 }
+
+namespace {
+
+// The box or a box below it holds a reference of the measurement.
+bool DatenBaumHatDatenZu(CDatenBox* box, CMessungReferenz const* messung) {
+    bool hat = false;
+    if (box != nullptr)
+        DatenBaumDurchlaufen(box, [&](CDatenBox* b) { hat = hat || b->DRefZurMessung(messung) != nullptr; });
+    return hat;
+}
+
+}  // namespace
+
+CDatenBox* CGtrArPrDatenBaum::InfoBox(CString const& name) {
+    for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* box = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+        if (box->typ == CDatenBox::TypInfo && box->name == name)
+            return box;
+    }
+    return nullptr;
+}
+
+bool CGtrArPrDatenBaum::MessungHatEigenschaft(CMessungReferenz* messung, CString const& name, CString const& wert) {
+    if (name.IsEmpty())
+        return true;
+    CDatenBox* box = InfoBox(name);
+    CDatenReferenz* referenz = box != nullptr ? box->DRefZurMessung(messung) : nullptr;
+    return referenz != nullptr && referenz->TextWert() == wert;
+}
+
+CString CGtrArPrDatenBaum::ZusatzInfoText(CMessungReferenz* messung, CString const& name) {
+    CDatenBox* box = InfoBox(name);
+    if (box == nullptr) {
+        AfxMessageBox(PellionFormatString(datenseite_text::ZusatzinfoFehlt, name), MB_OK | MB_ICONERROR);
+        return CString();
+    }
+    CDatenReferenz* referenz = box->DRefZurMessung(messung);
+    return referenz != nullptr ? referenz->TextWert() : CString();
+}
+
+bool CGtrArPrDatenBaum::ZusatzInfosSetzen(CString const& name, int spalte) {
+    // A measurement holds three extra labels.
+    if (spalte < 0 || spalte > 2)
+        return false;
+    CDatenBox* box = name.IsEmpty() ? nullptr : InfoBox(name);
+    if (box != nullptr && box->datenReferenzBox != nullptr) {
+        box->datenReferenzBox->MessungenExtralabelSetzen(unsigned(spalte));
+        return true;
+    }
+    if (wurzel.datenReferenzBox != nullptr)
+        wurzel.datenReferenzBox->MessungenExtralabelLeeren(unsigned(spalte));
+    return false;
+}
+
+bool CGtrArPrDatenBaum::HatKanalInfo(CDatenBox* box, CMessungReferenz* messung) {
+    if (box == nullptr)
+        return false;
+    CDatenBox* info = box->BoxMitTyp(CDatenBox::TypInfo, 32);
+    if (info == nullptr)
+        info = box->BoxMitTyp(CDatenBox::TypInfo, 43);
+    return DatenBaumHatDatenZu(info, messung);
+}
+
+bool CGtrArPrDatenBaum::HatSpurInfo(CDatenBox* box, CMessungReferenz* messung) {
+    return DatenBaumHatDatenZu(box != nullptr ? box->BoxMitTyp(CDatenBox::TypInfo, 35) : nullptr, messung);
+}

@@ -61,6 +61,20 @@ public:
     // the first box below it whose mode text equals the mode holds data for the measurement.
     bool MessungHatDatenInMode(CMessungReferenz* messung, CString const& mode, int kategorie);
 
+    // Empty key: true; else the information box of that name below "weitere Informationen" holds
+    // exactly that value for the measurement.
+    bool MessungHatEigenschaft(CMessungReferenz* messung, CString const& name, CString const& wert);
+    // The measurement's value of the named information, empty when it has none; without such an
+    // information box "Zusatzinformation '%1' nicht vorhanden." in a message box and empty.
+    CString ZusatzInfoText(CMessungReferenz* messung, CString const& name);
+    // An existing information box's values become the measurements' extra label of the column:
+    // true; otherwise that label is cleared: false.
+    bool ZusatzInfosSetzen(CString const& name, int spalte);
+    // The first channel information box (subtype 32, else 43), or track information box (35),
+    // found from the box holds data for the measurement.
+    bool HatKanalInfo(CDatenBox* box, CMessungReferenz* messung);
+    bool HatSpurInfo(CDatenBox* box, CMessungReferenz* messung);
+
     // The list flag of an information box (the general-data tables take part only with it).
     bool ListenFlag(CDatenBox const* box) const;
     void ListenFlagSetzen(CDatenBox const* box, bool an);
@@ -108,6 +122,7 @@ private:
     template <class Box>
     Box* NeueFesteBox(CDatenBox* eltern, int typ, int untertyp, CString const& name);
     void ListenFlagsAusSea();
+    CDatenBox* InfoBox(CString const& name);
     void Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info);
     // The key levels of one store below its category; the deepest box.
     CDatenBox* SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,

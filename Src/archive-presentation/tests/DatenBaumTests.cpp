@@ -699,4 +699,50 @@ TEST_F(DatenBaumTest, TreeViewItems) {
     EXPECT_EQ(mitDaten, erwartet);
 }
 
+TEST_F(DatenBaumTest, InformationQueries) {
+    CGtrArPrDatenBaum baum;
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    std::vector<std::string> const modell = Modell({DatenBaumUtf8(neuere), DatenBaumUtf8(aeltere)}, false);
+    Laden(baum, modell, {{neuere, L""}, {aeltere, L""}});
+    struct Fall {
+        size_t messung;
+        wchar_t const* name;
+        wchar_t const* wert;
+        bool hat;
+    };
+    for (Fall const f :
+         {Fall{0, L"", L"x", true}, Fall{0, L"Schicht", L"Frueh", true}, Fall{2, L"Schicht", L"Frueh", false},
+          Fall{2, L"Schicht", L"Spaet", true}, Fall{2, L"{SoftwareVersion}", L"", false}, Fall{0, L"Fehlt", L"", false},
+          Fall{0, L"Schicht", L"Frueh ", false}})
+        EXPECT_EQ(baum.MessungHatEigenschaft(messungen[f.messung], f.name, f.wert), f.hat)
+            << f.messung << DatenBaumUtf8(f.name) << DatenBaumUtf8(f.wert);
+    EXPECT_EQ(baum.ZusatzInfoText(messungen[1], L"Schicht"), L"Frueh");
+    EXPECT_EQ(baum.ZusatzInfoText(messungen[2], L"{SoftwareVersion}"), L"");
+    EXPECT_TRUE(meldungen.empty());
+    EXPECT_EQ(baum.ZusatzInfoText(messungen[0], L"Fehlt"), L"");
+    EXPECT_EQ(meldungen, std::vector<std::string>{"Zusatzinformation 'Fehlt' nicht vorhanden."});
+    // Extra labels of a list column.
+    EXPECT_TRUE(baum.ZusatzInfosSetzen(L"Schicht", 1));
+    EXPECT_EQ(messungen[0]->ExtraLabel(1), L"Frueh");
+    EXPECT_EQ(messungen[2]->ExtraLabel(1), L"Spaet");
+    EXPECT_FALSE(baum.ZusatzInfosSetzen(L"Fehlt", 1));
+    EXPECT_EQ(messungen[0]->ExtraLabel(1), L"");
+    EXPECT_FALSE(baum.ZusatzInfosSetzen(L"Schicht", 3));
+    // No channel or track information in these archives.
+    EXPECT_FALSE(baum.HatKanalInfo(&baum.spektren, messungen[0]));
+    EXPECT_FALSE(baum.HatSpurInfo(&baum.messKurven, messungen[0]));
+    auto* spur = new CDatenBox;
+    baum.eigeneBoxen.AddTail(spur);
+    spur->Initialisieren(&sammlung, CDatenBox::TypInfo, 35);
+    spur->name = L"Ordnungsgeber";
+    auto* basis = new CDatenBox;
+    baum.eigeneBoxen.AddTail(basis);
+    basis->Initialisieren(&sammlung, CDatenBox::TypInfo, 36);
+    baum.messKurven.UnterboxEinfuegen(spur, nullptr);
+    spur->UnterboxEinfuegen(basis, nullptr);
+    basis->NeueReferenz(messungen[1], 0);
+    EXPECT_TRUE(baum.HatSpurInfo(&baum.messKurven, messungen[1]));
+    EXPECT_FALSE(baum.HatSpurInfo(&baum.messKurven, messungen[0]));
+}
+
 }  // namespace
