@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -68,8 +68,11 @@ DatenBaumBenchArchiv const& DatenBaumBenchDatei() {
     return archiv;
 }
 
-double DatenBaumBenchSekunden(std::chrono::steady_clock::duration d) {
-    return std::chrono::duration<double>(d).count();
+// The thread's processor time in seconds: on a shared machine steadier than the wall clock.
+double DatenBaumBenchJetzt() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
 void BM_DatenBaumFuellenGegenLeser(benchmark::State& state) {
@@ -96,11 +99,11 @@ void BM_DatenBaumFuellenGegenLeser(benchmark::State& state) {
         referenz.ArchivOeffnen(pfad, nullptr);
         state.ResumeTiming();
 
-        auto const start = std::chrono::steady_clock::now();
+        double const start = DatenBaumBenchJetzt();
         int gefuellt = 0;
         for (CMessungReferenz* m : messungen)
             gefuellt += baum->DatenInhaltEinlesen(m, pfad, nullptr);
-        auto const mitte = std::chrono::steady_clock::now();
+        double const mitte = DatenBaumBenchJetzt();
         int gelesen = 0;
         for (uint64_t position : archiv.positionen) {
             referenz.MainChunk()->ResetContent();
@@ -109,9 +112,9 @@ void BM_DatenBaumFuellenGegenLeser(benchmark::State& state) {
             referenz.ValMonChunk()->LadeAllesUnbesehen(true);
             gelesen += referenz.MainChunkExtrahieren(position, nullptr) ? 1 : 0;
         }
-        auto const ende = std::chrono::steady_clock::now();
-        fuellen += DatenBaumBenchSekunden(mitte - start);
-        leser += DatenBaumBenchSekunden(ende - mitte);
+        double const ende = DatenBaumBenchJetzt();
+        fuellen += mitte - start;
+        leser += ende - mitte;
 
         state.PauseTiming();
         std::vector<CDatenBox*> blaetter;
