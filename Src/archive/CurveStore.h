@@ -199,6 +199,7 @@ public:
     int KurvenAnzahl() const { return int(m_curves.GetCount()); }
     void SollKurvenDatenLesen(bool read);
     void LadeAllesUnbesehen(bool all) { m_loadAllUnseen = all; }
+    bool LadeAllesUnbesehen() const { return m_loadAllUnseen; }
     void ListeLeeren();
     void InhaltBereinigen();
     uint32_t ContainerVersion() const { return m_containerVersion; }

@@ -830,6 +830,12 @@ bool COleDateTime::operator<(const COleDateTime& date) const {
     return LinearFromDate(m_dt) < LinearFromDate(date.m_dt);
 }
 
+int platform::StandardTimeZoneBiasMinutes() {
+    tzset();
+    // `timezone` holds the seconds west of UTC of the zone's standard time.
+    return int(timezone / 60);
+}
+
 int platform::TimeZoneBiasMinutes(time_t when) {
     struct tm local {};
     if (localtime_r(&when, &local) == nullptr)

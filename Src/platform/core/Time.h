@@ -135,6 +135,11 @@ PLATFORMCORE_EXPORT CString FormatTm(LPCTSTR format, const struct tm& tm);
 // summer, -330 in India).
 PLATFORMCORE_EXPORT int TimeZoneBiasMinutes(time_t when);
 
+// The Bias of GetTimeZoneInformation: the minutes to add to local time to get UTC in the zone's
+// standard time, daylight saving left out (-60 in Central Europe all year, 0 in UTC, 300 in New
+// York); the zone as TZ names it now.
+PLATFORMCORE_EXPORT int StandardTimeZoneBiasMinutes();
+
 }  // namespace platform
 
 // ---- CTimeSpan, CTime -------------------------------------------------------------------------

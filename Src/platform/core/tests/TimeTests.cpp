@@ -530,6 +530,29 @@ TEST(TimeZoneBias, FollowsTheZoneAndDaylightSavingAtThatInstant) {
     }
 }
 
+// The standard-time bias ignores daylight saving: the same in summer as in winter, and the
+// offset of the zone's standard time, whatever the date today.
+TEST(TimeZoneBias, StandardTimeOfTheZone) {
+    struct Case {
+        const char* zone;
+        int bias;
+    };
+    const Case cases[] = {{"UTC", 0},
+                          {"Europe/Berlin", -60},
+                          {kCentralEurope, -60},
+                          {"America/New_York", 300},
+                          {"Asia/Kolkata", -330},
+                          {"EST5EDT,M3.2.0,M11.1.0", 300}};
+    for (const Case& c : cases) {
+        TimeZoneScope zone(c.zone);
+        EXPECT_EQ(platform::StandardTimeZoneBiasMinutes(), c.bias) << c.zone;
+    }
+    // In Central Europe the bias at an instant of summer time differs from the standard one.
+    TimeZoneScope zone("Europe/Berlin");
+    EXPECT_EQ(platform::TimeZoneBiasMinutes(1720000000), -120);
+    EXPECT_EQ(platform::StandardTimeZoneBiasMinutes(), -60);
+}
+
 TEST(UserFormats, NumberSeparatorsOfTheLocale) {
     wchar_t thousands[4];
     wchar_t decimal[4];

@@ -1,0 +1,684 @@
+#include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+
+#include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/data-page/DatenSeiteTexte.h"
+#include "archive-presentation/data-boxes/DatenBoxZKT.h"
+
+#include "archive/CurveStore.h"
+#include "archive/DatenReferenz.h"
+#include "archive/GtrChunkInfo.h"
+#include "archive/GtrExtraktor.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
+#include "archive/MessungReferenz.h"
+#include "archive/StoreModule.h"
+#include "archive/ValMonStore.h"
+
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceList.h"
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/Time.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <typeinfo>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+// The new information names whose "AdditionalInfoOrder" line starts as true.
+bool DatenBaumInfoStandardAn(CString const& name) {
+    return name == L"Standard-Rapport" || name == L"{SoftwareVersion}" || name == L"CandidateDbVersion" ||
+           name == L"GeneralDbVersion" || name == L"WaveFileName";
+}
+
+// The integer at the start of the text (blanks before it allowed); false when there is none.
+bool DatenBaumGanzzahl(CString const& text, int& wert) {
+    wchar_t const* anfang = text.GetString();
+    while (*anfang != L'\0' && std::iswspace(wint_t(*anfang)))
+        ++anfang;
+    wchar_t* ende = nullptr;
+    long const gelesen = std::wcstol(anfang, &ende, 10);
+    if (ende == anfang)
+        return false;
+    wert = int(gelesen);
+    return true;
+}
+
+bool DatenBaumIstNeuer(CGtrExtraktor& leser) {
+    CGtrInfoStore* info = leser.InfoChunk();
+    return info != nullptr && info->HasData() && info->HatZusatzInfo(L"{SoftwareVersion}");
+}
+
+// Sets both curve containers to load unseen as the measurement just read is newer; true when
+// that changed the setting it was read with.
+bool DatenBaumUnbesehenWechseln(CGtrExtraktor& leser) {
+    bool const neu = DatenBaumIstNeuer(leser);
+    bool geaendert = false;
+    for (CChunkStore* behaelter :
+         {static_cast<CChunkStore*>(leser.CurveChunk()), static_cast<CChunkStore*>(leser.ValMonChunk())})
+        if (behaelter != nullptr) {
+            geaendert = geaendert || behaelter->LadeAllesUnbesehen() != neu;
+            behaelter->LadeAllesUnbesehen(neu);
+        }
+    return geaendert;
+}
+
+// The curves of a container by mode, channel, location, instrument and sensor, counted in one
+// pass: what the container's KurvenZaehlen gives with any parameter.
+class DatenBaumKurvenZahl {
+public:
+    explicit DatenBaumKurvenZahl(CChunkStore const& behaelter) {
+        for (POSITION pos = behaelter.StartKurven(); pos != nullptr;)
+            if (CCurveStore const* kurve = behaelter.NaechsteKurve(pos))
+                ++m_anzahl[Schluessel(*kurve)];
+    }
+    unsigned Gleiche(CCurveStore const& kurve) const {
+        auto const gefunden = m_anzahl.find(Schluessel(kurve));
+        return gefunden != m_anzahl.end() ? gefunden->second : 0;
+    }
+
+private:
+    static std::wstring Schluessel(CCurveStore const& k) {
+        std::wstring s;
+        for (wchar_t const* teil : {k.Mode(), k.Chan(), k.Location(), k.Instrument(), k.Sensor()}) {
+            s += teil;
+            s += L'\x1f';
+        }
+        return s;
+    }
+    std::unordered_map<std::wstring, unsigned> m_anzahl;
+};
+
+bool DatenBaumIstLeer(wchar_t const* text) { return text == nullptr || *text == L'\0'; }
+
+// The boxes of a subtree, depth first.
+template <class Tun>
+void DatenBaumDurchlaufen(CDatenBox* box, Tun const& tun) {
+    tun(box);
+    for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr;)
+        DatenBaumDurchlaufen(static_cast<CDatenBox*>(box->unterboxen.GetNext(pos)), tun);
+}
+
+}  // namespace
+
+CGtrArPrDatenBaum::CGtrArPrDatenBaum()
+    : lokalerBias(platform::StandardTimeZoneBiasMinutes()), filterQuinter(CQuinterMFC::TheAsterisks()) {}
+
+CGtrArPrDatenBaum::~CGtrArPrDatenBaum() {
+    wurzel.GraphZuordnungenLoesen();
+    for (POSITION pos = eigeneBoxen.GetHeadPosition(); pos != nullptr;)
+        delete static_cast<CDatenBox*>(eigeneBoxen.GetNext(pos));
+    eigeneBoxen.RemoveAll();
+}
+
+CDatenBox* CGtrArPrDatenBaum::FesteBox(CDatenBox* box, CDatenBox* eltern, int typ, int untertyp, CString const& name) {
+    box->Initialisieren(m_sammlung, typ, untertyp);
+    box->name = name;
+    if (eltern != nullptr)
+        eltern->UnterboxEinfuegen(box, nullptr);
+    return box;
+}
+
+template <class Box>
+Box* CGtrArPrDatenBaum::NeueFesteBox(CDatenBox* eltern, int typ, int untertyp, CString const& name) {
+    auto* box = new Box;
+    eigeneBoxen.AddTail(box);
+    FesteBox(box, eltern, typ, untertyp, name);
+    return box;
+}
+
+void CGtrArPrDatenBaum::Erzeugen(CMessungReferenzSammlung* sammlung, CGtrExtraktor* extraktor, CResourceSea* sea,
+                                 CModule* layoutWurzel) {
+    if (m_erzeugt)
+        return;
+    m_erzeugt = true;
+    m_sammlung = sammlung;
+    m_extraktor = extraktor;
+    m_sea = sea;
+
+    FesteBox(&wurzel, nullptr, CDatenBox::TypWurzel, 0, PellionLoadString(datenseite_text::Inhalt));
+    wurzel.wurzel = &wurzel;
+    wurzel.layoutWurzel = layoutWurzel;
+    wurzel.boxListe = &eigeneBoxen;
+    using B = CDatenBox;
+    FesteBox(&allgemeineDaten, &wurzel, B::TypGruppe, 16, PellionLoadString(datenseite_text::AllgemeineDaten));
+    zeitpunkt = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 1, PellionLoadString(datenseite_text::Zeitpunkt));
+    seriennummer =
+        NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 2, PellionLoadString(datenseite_text::Seriennummer));
+    typBox = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 3, PellionLoadString(datenseite_text::Typ));
+    pruefstand =
+        NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 5, PellionLoadString(datenseite_text::Pruefstand));
+    bewertung = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 4, PellionLoadString(datenseite_text::Bewertung));
+    FesteBox(&weitereInfos, &allgemeineDaten, B::TypGruppe, 17, PellionLoadString(datenseite_text::WeitereInfos));
+    basistyp = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 44, PellionLoadString(datenseite_text::Basistyp));
+    projekt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 47, PellionLoadString(datenseite_text::Projekt));
+    dateiname = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 15, PellionLoadString(datenseite_text::Dateiname));
+    messArt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 30, CGtrChunkInfo::MessArtName(-1));
+    eigenschaften =
+        NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 46, PellionLoadString(datenseite_text::Eigenschaften));
+    FesteBox(&berichtsTexte, &wurzel, B::TypGruppe, 18, PellionLoadString(datenseite_text::BerichtsTexte));
+    messBericht = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 12,
+                                                  PellionLoadString(datenseite_text::Messbericht));
+    alleBerichte = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 31,
+                                                   PellionLoadString(datenseite_text::AlleBerichte));
+    langerBericht = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 13,
+                                                    PellionLoadString(datenseite_text::LangerBericht));
+    fehlerBerichte = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 14,
+                                                     PellionLoadString(datenseite_text::Fehlerberichte));
+    FesteBox(&einzahlKennwerte, &wurzel, B::TypGruppe, 19, PellionLoadString(datenseite_text::Einzahlkennwerte));
+    FesteBox(&nichtGeladen, &einzahlKennwerte, B::TypGruppe, 19, PellionLoadString(datenseite_text::NichtGeladen));
+    FesteBox(&spektren, &wurzel, B::TypGruppe, 20, PellionLoadString(datenseite_text::Spektren));
+    FesteBox(&messKurven, &wurzel, B::TypGruppe, 21, PellionLoadString(datenseite_text::Messkurven));
+    FesteBox(&spektrogramme, &wurzel, B::TypGruppe, 22, PellionLoadString(datenseite_text::Spektrogramme));
+    FesteBox(&schaltKraefte, &wurzel, B::TypGruppe, 23, PellionLoadString(datenseite_text::Schaltkraefte));
+    FesteBox(&extraktionen, &wurzel, B::TypGruppe, 24, PellionLoadString(datenseite_text::Extraktionen));
+    ListenFlagsAusSea();
+    ZeitzonenEinstellungenLesen();
+}
+
+void CGtrArPrDatenBaum::ListenFlagsAusSea() {
+    struct Zeile {
+        CDatenBox* box;
+        wchar_t const* namen[3];
+        bool vorherLoeschen;
+    };
+    Zeile const zeilen[] = {
+        {zeitpunkt, {L"$Zeitpunkt", L"$Time", nullptr}, false},
+        {seriennummer, {L"$Seriennummer", L"$Serial", nullptr}, false},
+        {typBox, {L"$Typ", L"$Type", nullptr}, false},
+        {pruefstand, {L"$Prüfstand", L"$Bench", L"$Line"}, false},
+        {bewertung, {L"$Bewertung", L"$Result", nullptr}, false},
+        {basistyp, {L"$Basistyp", L"$BaseType", nullptr}, true},
+        {dateiname, {L"$Dateiname", L"$FileName", nullptr}, true},
+        {projekt, {L"$Projekt", L"$Project", nullptr}, true},
+        {messArt, {L"$ArtDerMessung", L"$TestKind", nullptr}, true},
+        {eigenschaften, {L"$MessungEigenschaften", L"$TestProperties", nullptr}, true},
+    };
+    for (Zeile const& zeile : zeilen) {
+        if (zeile.vorherLoeschen)
+            ListenFlagSetzen(zeile.box, false);
+        if (m_sea == nullptr)
+            continue;
+        CResourceList liste(static_cast<CResourceSea const*>(m_sea), L"AdditionalInfoOrder");
+        if (liste.Status() != 1)
+            continue;
+        for (wchar_t const* name : zeile.namen) {
+            if (name == nullptr)
+                break;
+            if (CResourceEntry* treffer = liste.GetLineByKey(name)) {
+                wchar_t const* wert = treffer->EintragText(1);
+                int an = 0;
+                ListenFlagSetzen(zeile.box, wert != nullptr && DatenBaumGanzzahl(wert, an) && an != 0);
+                break;
+            }
+        }
+    }
+}
+
+bool CGtrArPrDatenBaum::ListenFlag(CDatenBox const* box) const {
+    auto const gefunden = m_listenFlags.find(box);
+    return gefunden == m_listenFlags.end() || gefunden->second;
+}
+
+void CGtrArPrDatenBaum::ListenFlagSetzen(CDatenBox const* box, bool an) { m_listenFlags[box] = an; }
+
+void CGtrArPrDatenBaum::ZeitzonenEinstellungenLesen() {
+    if (m_sea == nullptr)
+        return;
+    CResourceEntry* eintrag = m_sea->FindEntry(L"ZeitzonenOrtszeitKorrektur");
+    if (eintrag == nullptr)
+        return;
+    int wert = 0;
+    if (wchar_t const* an = eintrag->EintragText(0); an != nullptr && DatenBaumGanzzahl(an, wert))
+        zeitzonenKorrektur = wert != 0;
+    if (wchar_t const* bias = eintrag->EintragText(1); bias != nullptr && DatenBaumGanzzahl(bias, wert))
+        festerAufnahmeBias = wert;
+}
+
+void CGtrArPrDatenBaum::KomplettEntleeren() {
+    wurzel.Leeren();
+    DatenBaumDurchlaufen(&wurzel, [this](CDatenBox* box) {
+        if (box->datenReferenzBox != nullptr)
+            box->datenReferenzBox->Neustart(m_sammlung);
+        box->geladen = false;
+        box->ausgewertet = false;
+    });
+    ZeitzonenEinstellungenLesen();
+}
+
+void CGtrArPrDatenBaum::MessungEntfernen(CMessungReferenz* messung) { wurzel.ReferenzEntfernen(messung); }
+
+// ---- import from an archive -------------------------------------------------------------------
+
+void CGtrArPrDatenBaum::Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info) {
+    if (!zeitzonenKorrektur)
+        return;
+    CString text;
+    if (info != nullptr && info->HasData() && info->ZusatzInfos()->Lookup(L"{LocalTimeZone}", text)) {
+        int aufnahme = lokalerBias;
+        DatenBaumGanzzahl(text, aufnahme);
+        messung->ZeitzonenKorrekturSetzen(lokalerBias - aufnahme);
+    } else if (festerAufnahmeBias != -1) {
+        messung->ZeitzonenKorrekturSetzen(lokalerBias - festerAufnahmeBias);
+    }
+}
+
+int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix) {
+    if (messung == nullptr || m_extraktor == nullptr || !m_erzeugt)
+        return 0;
+    filterQuinter = CQuinterMFC::TheAsterisks();
+    CGtrExtraktor& leser = *m_extraktor;
+    if (leser.MainChunk() != nullptr)
+        leser.MainChunk()->ResetContent();
+    leser.KurvendatenSollenGelesenWerden(false, true);
+    if (leser.ValMonChunk() != nullptr)
+        leser.ValMonChunk()->SpektrenAuslesen(1);
+    bool const vorher = leser.ExceptionsWerfen(extraktorExceptions);
+    bool gelesen = false;
+    bool const warOffen = leser.IstOffen();
+    auto lesen = [&] {
+        if (leser.IstOffen())
+            return leser.MainChunkExtrahieren(messung->StartImFile(), nullptr);
+        return !archiv.IsEmpty() && leser.MainChunkExtrahierenAusFile(archiv, messung->StartImFile(), nullptr);
+    };
+    try {
+        gelesen = lesen();
+        // The curve containers read their directories by the kind of measurement: a newer one
+        // keeps every entry apart, an older one merges entries of the same names. When the chunk
+        // was read with the other kind's setting, it is read again with its own.
+        if (gelesen && DatenBaumUnbesehenWechseln(leser)) {
+            if (leser.MainChunk() != nullptr)
+                leser.MainChunk()->ResetContent();
+            leser.KurvendatenSollenGelesenWerden(false, true);
+            gelesen = lesen();
+        }
+    } catch (CStorageException const& fehler) {
+        CString text;
+        text.Format(L"%s\n%s", fehler.m_message.GetString(), fehler.m_origin.GetString());
+        // The reader leaves an archive it opened for the read open when it throws.
+        if (!warOffen && leser.IstOffen())
+            leser.ArchivSchliessen();
+        AfxMessageBox(text, MB_OK | MB_ICONWARNING);
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", fehler.m_message.GetString(),
+                      fehler.m_origin.GetString());
+        gelesen = false;
+    }
+    leser.ExceptionsWerfen(vorher);
+    if (!gelesen)
+        return 0;
+
+    m_frisch = wurzel.DRefZurMessung(messung) == nullptr;
+    m_diesmal.clear();
+    for (CDatenBox* box : {static_cast<CDatenBox*>(&wurzel), zeitpunkt, seriennummer, typBox, basistyp, bewertung,
+                           pruefstand, projekt, dateiname, messArt, eigenschaften})
+        Referenz(box, messung, 0);
+
+    CGtrInfoStore* info = leser.InfoChunk();
+    bool const infoDa = info != nullptr && info->HasData();
+    if (infoDa)
+        ZusatzInfosEinlesen(messung, info);
+    CString version;
+    bool const neu = infoDa && info->ZusatzInfos()->Lookup(L"{SoftwareVersion}", version);
+    if (!neu)
+        messung->SetzeQmr73Messung(true);
+    Ortszeit(messung, info);
+
+    if (!neu) {
+        if (CStoreModule* alt = leser.ReportStore(); alt != nullptr && alt->HasData())
+            for (CDatenBox* box : {messBericht, alleBerichte, langerBericht, fehlerBerichte})
+                Referenz(box, messung, alt->StartImFile());
+    } else if (CStoreModule* bericht = leser.ReportChunkDpm(); bericht != nullptr && bericht->HasData()) {
+        for (CDatenBox* box : {messBericht, alleBerichte, fehlerBerichte})
+            Referenz(box, messung, bericht->StartImFile());
+    }
+
+    CGtrCurveStore* spektrenChunk = leser.CurveChunk();
+    CGtrValMonStore* spuren = leser.ValMonChunk();
+    bool const maxImmer = m_sea != nullptr && m_sea->LookupGetBool(L"KurvenParameterMaxImmerZeigen", 0, false);
+    CString const zusatz(suffix != nullptr ? suffix : L"");
+
+    if (spektrenChunk != nullptr) {
+        DatenBaumKurvenZahl const zahl(*spektrenChunk);
+        for (POSITION pos = spektrenChunk->StartMCCs(); pos != nullptr;) {
+            CGtrMCCStore* speicher = spektrenChunk->NaechstesMCC(pos);
+            if (speicher == nullptr || !speicher->KurveVorhanden(0))
+                continue;
+            unsigned const gleiche = zahl.Gleiche(*speicher);
+            CDatenBox* blatt = SpektrumEinordnen(speicher, zusatz, neu, maxImmer, gleiche);
+            BlattSetzen(blatt, 7,
+                        CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
+                                    speicher->Parameter(), speicher->Sensor()),
+                        speicher->Location(), messung, speicher->StartImFile());
+        }
+    }
+    if (spuren != nullptr) {
+        DatenBaumKurvenZahl const zahl(*spuren);
+        for (POSITION pos = spuren->StartVMCs(); pos != nullptr;) {
+            CGtrVMCStore* speicher = spuren->NaechstesVMC(pos);
+            if (speicher == nullptr || !speicher->KurveVorhanden(0))
+                continue;
+            unsigned const gleiche = zahl.Gleiche(*speicher);
+            CDatenBox* blatt = KurveEinordnen(speicher, zusatz, neu, maxImmer, gleiche);
+            BlattSetzen(blatt, 8,
+                        CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
+                                    speicher->Parameter(), speicher->Sensor()),
+                        speicher->Location(), messung, speicher->StartImFile());
+        }
+        for (POSITION pos = spuren->StartVMSs(); pos != nullptr;) {
+            CGtrVMSStore* speicher = spuren->NaechstesVMS(pos);
+            if (speicher == nullptr || speicher->KurvenVorhanden() == 0)
+                continue;
+            CDatenBox* blatt = SpektrogrammEinordnen(speicher, zusatz, neu, maxImmer);
+            BlattSetzen(blatt, 9,
+                        CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
+                                    speicher->Parameter(), speicher->Sensor()),
+                        speicher->Location(), messung, speicher->StartImFile());
+        }
+    }
+    return 1;
+}
+
+bool CGtrArPrDatenBaum::EinfacheBox(CDatenBox const* box) {
+    std::type_info const& art = typeid(*box);
+    return art == typeid(CDatenBox) || art == typeid(CDatenBoxZKT) || art == typeid(CDatenBoxBerichte) ||
+           art == typeid(CDatenBoxAlleInfos);
+}
+
+CDatenReferenz* CGtrArPrDatenBaum::Referenz(CDatenBox* box, CMessungReferenz* messung, uint64_t position) {
+    // A measurement new to the tree has no reference in it, and a box holds one per measurement:
+    // a box's first reference of the import is appended without searching its references (a
+    // search per box and measurement made the filling quadratic). Box kinds of their own add
+    // theirs through NeueReferenz.
+    if (m_frisch && box->datenReferenzBox != nullptr && EinfacheBox(box) && m_diesmal.insert(box).second) {
+        CDatenReferenz* referenz = box->datenReferenzBox->NeueReferenz();
+        referenz->MessungSetzen(messung);
+        if (position != 0)
+            referenz->StartImFile(position);
+        box->geladen = false;
+        box->ausgewertet = false;
+        return referenz;
+    }
+    return box->NeueReferenz(messung, position);
+}
+
+void CGtrArPrDatenBaum::BlattSetzen(CDatenBox* box, int untertyp, CQuinterMFC const& schluessel, wchar_t const* ort,
+                                    CMessungReferenz* messung, uint64_t position) {
+    box->UntertypSetzen(untertyp);
+    if (box->datenQuinter.IsEmpty())
+        box->datenQuinter = schluessel;
+    if (auto* zkt = dynamic_cast<CDatenBoxZKT*>(box))
+        zkt->ortText = ort;
+    Referenz(box, messung, position);
+}
+
+namespace {
+
+// "%s (%s)" of location and channel-plus-sensor, then the suffix.
+CString DatenBaumKanalText(CQuinterStore* speicher, CString const& suffix) {
+    CString text(speicher->Location());
+    text += L" (";
+    text += speicher->ChanPlusSensor();
+    text += L")";
+    return text + suffix;
+}
+
+bool DatenBaumEndSpektren(wchar_t const* instrument) {
+    return std::wcscmp(instrument, L"EndSpectra") == 0 || std::wcscmp(instrument, L"SpecReport") == 0 ||
+           std::wcscmp(instrument, L"SpecProtocol") == 0;
+}
+
+// The three common levels of a newer store: (mode), (mode, T), (mode, T, instrument).
+CDatenBox* DatenBaumNeueEbenen(CDatenBox* kategorie, wchar_t const* mode, CString const& kanal,
+                               wchar_t const* instrument) {
+    CDatenBox* e1 = kategorie->ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    CDatenBox* e2 = e1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
+    return e2->ZKTBoxHolen(mode, kanal, nullptr, nullptr, instrument);
+}
+
+}  // namespace
+
+CDatenBox* CGtrArPrDatenBaum::SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
+                                                unsigned gleiche) {
+    wchar_t const* mode = speicher->PrZust();
+    if (neu) {
+        CString const kanal = DatenBaumKanalText(speicher, suffix);
+        CDatenBox* e3 = DatenBaumNeueEbenen(&spektren, mode, kanal, speicher->Instrument());
+        CString const parameter =
+            DatenBaumIstLeer(speicher->Parameter()) ? CString(L"Max") : CString(speicher->Parameter());
+        if (maxImmer || parameter != L"Max" || gleiche >= 2)
+            return e3->ZKTBoxHolen(mode, kanal, nullptr, parameter, speicher->Instrument());
+        return e3;
+    }
+    CString const kanal = CString(speicher->Kanal()) + suffix;
+    CDatenBox* e1 = spektren.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    CDatenBox* tiefste = e1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
+    wchar_t const* instrument = speicher->Instrument();
+    bool const instrumentEbene = !DatenBaumIstLeer(instrument) && !DatenBaumEndSpektren(instrument);
+    if (instrumentEbene)
+        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
+    wchar_t const* ort = speicher->Location();
+    if (!DatenBaumIstLeer(ort) && ort[0] != L'-')
+        return tiefste->ZKTBoxHolen(mode, kanal, instrument, ort, nullptr);
+    // The instrument level once: an instrument already given its level is not repeated below it.
+    if (!instrumentEbene)
+        tiefste = tiefste->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
+    return tiefste;
+}
+
+CDatenBox* CGtrArPrDatenBaum::KurveEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
+                                             unsigned gleiche) {
+    wchar_t const* mode = speicher->PrZust();
+    if (neu) {
+        CString const kanal = DatenBaumKanalText(speicher, suffix);
+        CDatenBox* e3 = DatenBaumNeueEbenen(&messKurven, mode, kanal, speicher->Instrument());
+        CString const parameter =
+            DatenBaumIstLeer(speicher->Parameter()) ? CString(L"Max") : CString(speicher->Parameter());
+        if (maxImmer || parameter != L"Max" || gleiche >= 2)
+            return e3->ZKTBoxHolen(mode, kanal, nullptr, parameter, speicher->Instrument());
+        return e3;
+    }
+    CDatenBox* e1 = messKurven.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    CDatenBox* e2 = e1->ZKTBoxHolen(mode, speicher->Kanal(), nullptr, nullptr, nullptr);
+    CString const ort = CString(speicher->Location()) + suffix;
+    return e2->ZKTBoxHolen(mode, speicher->Kanal(), ort, nullptr, nullptr);
+}
+
+CDatenBox* CGtrArPrDatenBaum::SpektrogrammEinordnen(CGtrVMSStore* speicher, CString const& suffix, bool neu,
+                                                    bool maxImmer) {
+    wchar_t const* mode = speicher->Mode();
+    if (neu) {
+        CString const kanal = DatenBaumKanalText(speicher, suffix);
+        CDatenBox* e3 = DatenBaumNeueEbenen(&spektrogramme, mode, kanal, speicher->Instrument());
+        CString const parameter(speicher->Parameter());
+        if (!parameter.IsEmpty() && (maxImmer || parameter != L"Max"))
+            return e3->ZKTBoxHolen(mode, kanal, nullptr, parameter, speicher->Instrument());
+        return e3;
+    }
+    CDatenBox* e1 = spektrogramme.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+    return e1->ZKTBoxHolen(mode, CString(speicher->Kanal()) + suffix, nullptr, nullptr, nullptr);
+}
+
+// ---- information ------------------------------------------------------------------------------
+
+void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info) {
+    if (info == nullptr)
+        return;
+    CMapStringToString* eintraege = info->ZusatzInfos();
+    for (POSITION pos = eintraege->GetStartPosition(); pos != nullptr;) {
+        CString name;
+        CString wert;
+        eintraege->GetNextAssoc(pos, name, wert);
+        CDatenBox* box = nullptr;
+        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr && box == nullptr;) {
+            auto* kandidat = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+            if (kandidat->typ == CDatenBox::TypInfo && kandidat->name == name)
+                box = kandidat;
+        }
+        if (box == nullptr) {
+            box = new CDatenBox;
+            eigeneBoxen.AddTail(box);
+            box->Initialisieren(m_sammlung, CDatenBox::TypInfo, 6);
+            box->name = name;
+            bool flag = true;
+            CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
+            ListenFlagSetzen(box, flag);
+            weitereInfos.UnterboxEinfuegen(box, vor);
+        }
+        if (CDatenReferenz* referenz = Referenz(box, messung, info->StartImFile()))
+            referenz->TextWertSetzen(wert);
+    }
+}
+
+CDatenBox* CGtrArPrDatenBaum::ZusatzInfoEinordnen(CString const& name, bool& flag) {
+    auto infoBox = [this](wchar_t const* gesucht) -> CDatenBox* {
+        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+            auto* box = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+            if (box->IstTyp(CDatenBox::TypInfo, 6) && box->name == gesucht)
+                return box;
+        }
+        return nullptr;
+    };
+    if (m_sea == nullptr)
+        return nullptr;
+    if (!m_sea->HasEntry(L"AdditionalInfoOrder"))
+        m_sea->CreateEntry(L"AdditionalInfoOrder", CResourceEntry::kListEntry);
+    else if (!m_sea->IsListEntry(L"AdditionalInfoOrder"))
+        return nullptr;
+    CResourceList liste(m_sea, L"AdditionalInfoOrder");
+    for (liste.GotoHead(); liste.IsValid(); liste.GotoNext()) {
+        wchar_t const* zeilenName = liste.GetCurrentLine()->EintragText(0);
+        if (zeilenName == nullptr || name != zeilenName)
+            continue;
+        int an = 0;
+        wchar_t const* wert = liste.GetCurrentLine()->EintragText(1);
+        flag = wert != nullptr && DatenBaumGanzzahl(wert, an) && an != 0;
+        for (liste.GotoNext(); liste.IsValid(); liste.GotoNext())
+            if (wchar_t const* folgend = liste.GetCurrentLine()->EintragText(0))
+                if (CDatenBox* box = infoBox(folgend))
+                    return box;
+        return nullptr;
+    }
+    // A name too long for a sea line gets no line; the box keeps its default flag.
+    if (name.GetLength() > CResourceEntry::kMaxLineLength / 2)
+        return nullptr;
+    CDatenBox* vor = nullptr;
+    CResourceEntry* neu = nullptr;
+    for (liste.GotoHead(); liste.IsValid(); liste.GotoNext()) {
+        wchar_t const* zeilenName = liste.GetCurrentLine()->EintragText(0);
+        if (zeilenName != nullptr && std::wcscmp(zeilenName, name.GetString()) > 0) {
+            vor = infoBox(zeilenName);
+            neu = liste.InsertLine();
+            break;
+        }
+    }
+    if (neu == nullptr)
+        neu = liste.AddLineTail();
+    if (neu != nullptr) {
+        neu->WertNeuSetzen(name, 0);
+        neu->WertNeuSetzen(DatenBaumInfoStandardAn(name) ? L"1" : L"0", 1);
+        neu->SeeZeileErneuern();
+    }
+    return vor;
+}
+
+// ---- queries ----------------------------------------------------------------------------------
+
+bool CGtrArPrDatenBaum::MessungHatDatenInMode(CMessungReferenz* messung, CString const& mode, int kategorie) {
+    if (mode.IsEmpty())
+        return true;
+    CDatenBox* start = nullptr;
+    switch (kategorie) {
+    case 0: start = &spektrogramme; break;
+    case 1: start = &messKurven; break;
+    case 2: start = &wurzel; break;
+    case 3: start = &schaltKraefte; break;
+    default: return false;
+    }
+    CDatenBox* gefunden = nullptr;
+    auto suchen = [&](auto& selbst, CDatenBox* box) -> void {
+        for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr && gefunden == nullptr;) {
+            auto* unter = static_cast<CDatenBox*>(box->unterboxen.GetNext(pos));
+            if (unter->QuinterTexte().mode == mode) {
+                gefunden = unter;
+                return;
+            }
+            selbst(selbst, unter);
+        }
+    };
+    suchen(suchen, start);
+    if (gefunden == nullptr)
+        return false;
+    bool hat = false;
+    DatenBaumDurchlaufen(gefunden, [&](CDatenBox* box) { hat = hat || box->DRefZurMessung(messung) != nullptr; });
+    return hat;
+}
+
+namespace {
+
+// The box or a box below it holds a reference of the measurement.
+bool DatenBaumHatDatenZu(CDatenBox* box, CMessungReferenz const* messung) {
+    bool hat = false;
+    if (box != nullptr)
+        DatenBaumDurchlaufen(box, [&](CDatenBox* b) { hat = hat || b->DRefZurMessung(messung) != nullptr; });
+    return hat;
+}
+
+}  // namespace
+
+CDatenBox* CGtrArPrDatenBaum::InfoBox(CString const& name) {
+    for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* box = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+        if (box->typ == CDatenBox::TypInfo && box->name == name)
+            return box;
+    }
+    return nullptr;
+}
+
+bool CGtrArPrDatenBaum::MessungHatEigenschaft(CMessungReferenz* messung, CString const& name, CString const& wert) {
+    if (name.IsEmpty())
+        return true;
+    CDatenBox* box = InfoBox(name);
+    CDatenReferenz* referenz = box != nullptr ? box->DRefZurMessung(messung) : nullptr;
+    return referenz != nullptr && referenz->TextWert() == wert;
+}
+
+CString CGtrArPrDatenBaum::ZusatzInfoText(CMessungReferenz* messung, CString const& name) {
+    CDatenBox* box = InfoBox(name);
+    if (box == nullptr) {
+        AfxMessageBox(PellionFormatString(datenseite_text::ZusatzinfoFehlt, name), MB_OK | MB_ICONERROR);
+        return CString();
+    }
+    CDatenReferenz* referenz = box->DRefZurMessung(messung);
+    return referenz != nullptr ? referenz->TextWert() : CString();
+}
+
+bool CGtrArPrDatenBaum::ZusatzInfosSetzen(CString const& name, int spalte) {
+    // A measurement holds three extra labels.
+    if (spalte < 0 || spalte > 2)
+        return false;
+    CDatenBox* box = name.IsEmpty() ? nullptr : InfoBox(name);
+    if (box != nullptr && box->datenReferenzBox != nullptr) {
+        box->datenReferenzBox->MessungenExtralabelSetzen(unsigned(spalte));
+        return true;
+    }
+    if (wurzel.datenReferenzBox != nullptr)
+        wurzel.datenReferenzBox->MessungenExtralabelLeeren(unsigned(spalte));
+    return false;
+}
+
+bool CGtrArPrDatenBaum::HatKanalInfo(CDatenBox* box, CMessungReferenz* messung) {
+    if (box == nullptr)
+        return false;
+    CDatenBox* info = box->BoxMitTyp(CDatenBox::TypInfo, 32);
+    if (info == nullptr)
+        info = box->BoxMitTyp(CDatenBox::TypInfo, 43);
+    return DatenBaumHatDatenZu(info, messung);
+}
+
+bool CGtrArPrDatenBaum::HatSpurInfo(CDatenBox* box, CMessungReferenz* messung) {
+    return DatenBaumHatDatenZu(box != nullptr ? box->BoxMitTyp(CDatenBox::TypInfo, 35) : nullptr, messung);
+}

@@ -1,0 +1,146 @@
+#pragma once
+// CGtrArPrDatenBaum, the data page's tree of data boxes without its window: the fixed boxes of
+// the skeleton, the owned boxes the filling creates, and the filling of the tree from a
+// measurement's archive chunk (general data, information, reports and the key levels of
+// spectra, curves and spectrograms) with the local-time correction. Main thread only.
+
+#include "archive-presentation/PellionExport.h"
+#include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-boxes/DatenBoxAlleInfos.h"
+#include "archive-presentation/data-boxes/DatenBoxBerichte.h"
+
+#include "archive/QuinterMFC.h"
+
+#include "platform/core/CString.h"
+#include "platform/core/List.h"
+
+#include <cstdint>
+#include <map>
+#include <unordered_set>
+
+class CCurveStore;
+class CDatenReferenz;
+class CGtrExtraktor;
+class CGtrInfoStore;
+class CGtrVMSStore;
+class CMessungReferenz;
+class CMessungReferenzSammlung;
+class CModule;
+class CResourceSea;
+
+class PELLION_EXPORT CGtrArPrDatenBaum {
+public:
+    CGtrArPrDatenBaum();
+    ~CGtrArPrDatenBaum();
+    CGtrArPrDatenBaum(CGtrArPrDatenBaum const&) = delete;
+    CGtrArPrDatenBaum& operator=(CGtrArPrDatenBaum const&) = delete;
+
+    // Builds the skeleton once on the collection, with the reader the filling reads through and
+    // the application sea of "AdditionalInfoOrder", "ZeitzonenOrtszeitKorrektur" and
+    // "KurvenParameterMaxImmerZeigen" (may be null). The list flags come from "AdditionalInfoOrder".
+    void Erzeugen(CMessungReferenzSammlung* sammlung, CGtrExtraktor* extraktor, CResourceSea* sea,
+                  CModule* layoutWurzel = nullptr);
+
+    // "ZeitzonenOrtszeitKorrektur": value 0 switches the correction, value 1 the fixed recording
+    // bias; each keeps its value when absent.
+    void ZeitzonenEinstellungenLesen();
+    // Every reference of the tree removed, the boxes kept; the time-zone settings read again.
+    void KomplettEntleeren();
+    void MessungEntfernen(CMessungReferenz* messung);
+
+    // Reads the measurement's main chunk (from the reader's open archive, else from `archiv`) and
+    // adds its content; 1 read, 0 not read (the tree unchanged). `suffix` (may be null) is appended
+    // to every channel text. A storage exception is shown and written to the output window.
+    int DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix);
+    // The boxes below "weitere Informationen" for every additional information of the chunk.
+    void ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info);
+    // The sibling a new information box goes before (null: at the end) and its list flag, from
+    // and into "AdditionalInfoOrder".
+    CDatenBox* ZusatzInfoEinordnen(CString const& name, bool& flag);
+    // Empty mode: true. Category 0 spectrograms, 1 curves, 2 the whole tree, 3 gear-shift forces:
+    // the first box below it whose mode text equals the mode holds data for the measurement.
+    bool MessungHatDatenInMode(CMessungReferenz* messung, CString const& mode, int kategorie);
+
+    // Empty key: true; else the information box of that name below "weitere Informationen" holds
+    // exactly that value for the measurement.
+    bool MessungHatEigenschaft(CMessungReferenz* messung, CString const& name, CString const& wert);
+    // The measurement's value of the named information, empty when it has none; without such an
+    // information box "Zusatzinformation '%1' nicht vorhanden." in a message box and empty.
+    CString ZusatzInfoText(CMessungReferenz* messung, CString const& name);
+    // An existing information box's values become the measurements' extra label of the column:
+    // true; otherwise that label is cleared: false.
+    bool ZusatzInfosSetzen(CString const& name, int spalte);
+    // The first channel information box (subtype 32, else 43), or track information box (35),
+    // found from the box holds data for the measurement.
+    bool HatKanalInfo(CDatenBox* box, CMessungReferenz* messung);
+    bool HatSpurInfo(CDatenBox* box, CMessungReferenz* messung);
+
+    // The list flag of an information box (the general-data tables take part only with it).
+    bool ListenFlag(CDatenBox const* box) const;
+    void ListenFlagSetzen(CDatenBox const* box, bool an);
+
+    // The local bias (minutes, standard time) and the two settings.
+    int lokalerBias = 0;
+    bool zeitzonenKorrektur = true;
+    int festerAufnahmeBias = -1;
+    // The reader's exception mode during an import.
+    bool extraktorExceptions = false;
+
+    // The fixed boxes, in the order of the skeleton.
+    CDatenBoxWurzel wurzel;
+    CDatenBoxAlleInfos allgemeineDaten;
+    CDatenBox* zeitpunkt = nullptr;
+    CDatenBox* seriennummer = nullptr;
+    CDatenBox* typBox = nullptr;
+    CDatenBox* pruefstand = nullptr;
+    CDatenBox* bewertung = nullptr;
+    CDatenBox weitereInfos;
+    CDatenBox* basistyp = nullptr;
+    CDatenBox* projekt = nullptr;
+    CDatenBox* dateiname = nullptr;
+    CDatenBox* messArt = nullptr;
+    CDatenBox* eigenschaften = nullptr;
+    CDatenBox berichtsTexte;
+    CDatenBoxBerichte* messBericht = nullptr;
+    CDatenBoxBerichte* alleBerichte = nullptr;
+    CDatenBoxBerichte* langerBericht = nullptr;
+    CDatenBoxBerichte* fehlerBerichte = nullptr;
+    CDatenBox einzahlKennwerte;
+    CDatenBox nichtGeladen;
+    CDatenBox spektren;
+    CDatenBox messKurven;
+    CDatenBox spektrogramme;
+    CDatenBox schaltKraefte;
+    CDatenBox extraktionen;
+    // Every heap box of the tree, in the order of creation; owned.
+    CObList eigeneBoxen;
+    // Reset to all asterisks before each import.
+    CQuinterMFC filterQuinter;
+
+private:
+    CDatenBox* FesteBox(CDatenBox* box, CDatenBox* eltern, int typ, int untertyp, CString const& name);
+    template <class Box>
+    Box* NeueFesteBox(CDatenBox* eltern, int typ, int untertyp, CString const& name);
+    void ListenFlagsAusSea();
+    CDatenBox* InfoBox(CString const& name);
+    void Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info);
+    // The key levels of one store below its category; the deepest box.
+    CDatenBox* SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
+                                 unsigned gleiche);
+    CDatenBox* KurveEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer, unsigned gleiche);
+    CDatenBox* SpektrogrammEinordnen(CGtrVMSStore* speicher, CString const& suffix, bool neu, bool maxImmer);
+    CDatenReferenz* Referenz(CDatenBox* box, CMessungReferenz* messung, uint64_t position);
+    static bool EinfacheBox(CDatenBox const* box);
+    void BlattSetzen(CDatenBox* box, int untertyp, CQuinterMFC const& schluessel, wchar_t const* ort,
+                     CMessungReferenz* messung, uint64_t position);
+
+    CMessungReferenzSammlung* m_sammlung = nullptr;
+    CGtrExtraktor* m_extraktor = nullptr;
+    CResourceSea* m_sea = nullptr;
+    std::map<CDatenBox const*, bool> m_listenFlags;
+    bool m_erzeugt = false;
+    // The import under way: its measurement had no reference in the tree, and the boxes given
+    // one so far.
+    bool m_frisch = false;
+    std::unordered_set<CDatenBox*> m_diesmal;
+};
