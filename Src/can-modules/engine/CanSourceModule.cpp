@@ -101,6 +101,21 @@ bool InTable(RateEntry const (&table)[N], long long value) {
 
 std::unique_ptr<SyncLink> MakeBoxSyncLink() { return std::make_unique<BoxSyncLink>(); }
 
+int64_t BlockEnd(BlockGeometry const& g) {
+    if (g.capacity <= 0 || !(g.bytesPerTick > 0.0))
+        return BlockGeometry::kNoBlockBefore;
+    // The first tick whose position, as the alignment takes it, is at or past the capacity.
+    double const ticks = std::ceil(static_cast<double>(g.capacity) / g.bytesPerTick);
+    if (!(ticks < 9.0e15))
+        return BlockGeometry::kNoBlockBefore;
+    int64_t d = std::max<int64_t>(static_cast<int64_t>(ticks), 1);
+    while (d > 1 && RoundDown4(TickBytes(d - 1, g.bytesPerTick)) >= g.capacity)
+        --d;
+    while (RoundDown4(TickBytes(d, g.bytesPerTick)) < g.capacity)
+        ++d;
+    return g.blockTime + d;
+}
+
 unsigned RecordSize(CanMessage const& frame) {
     unsigned const n = std::min<unsigned>(frame.dlc, CanMessage::message_len);
     return 8 + ((n + 3) & ~3u);
@@ -198,19 +213,23 @@ void CCanSourceModule::read_params() {
     CResourceSea* sea = CSeaBase::ApplicationSea();
     if (sea == nullptr)
         return;
-    CString text;
-    if (sea->GetLine(korvid::kParams, text) != 1) {
+    // Whether the entry is there; its line is not formed (a value may be longer than a line).
+    if (!sea->HasEntry(korvid::kParams)) {
         m_delay = 0;
         return;
     }
     CString const value = sea->LookupGetString(korvid::kParams, 0, L"0");
     long long delay = 0;
     if (!fenwick::ParseWholeNumber(value, delay) || delay < INT_MIN || delay > INT_MAX) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"CCanSourceModule: '%s' is not a whole number of ticks: '%s'; the CAN bus delay stays %d.\n",
-                      korvid::kParams, value.GetString(), m_delay);
+        // The settings are read at creation and again at each lookup: one report per value.
+        if (value != m_refusedDelay)
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"CCanSourceModule: '%s' is not a whole number of ticks: '%s'; the CAN bus delay stays %d.\n",
+                          korvid::kParams, value.GetString(), m_delay);
+        m_refusedDelay = value;
         return;
     }
+    m_refusedDelay.Empty();
     m_delay = static_cast<int>(delay);
 }
 
@@ -519,6 +538,7 @@ void CCanSourceModule::signal_change(float sample_period, unsigned samples_per_b
     if (!std::isfinite(m_ticksPerBlock))
         m_ticksPerBlock = 0.0f;
     m_tickCarry = 0.0f;
+    m_lastBlockEnd = korvid::BlockGeometry::kNoBlockBefore;
     for (auto const& entry : m_sources)
         entry.second->set_width(static_cast<int>(m_laneWidth));
     // The container's flag: the messages sea belongs to the main thread.
@@ -645,8 +665,10 @@ bool CCanSourceModule::fill(async_mux_iterator& it) {
     geometry.bytesPerTick = static_cast<double>(static_cast<float>(it.width()) * m_samplesPerTick);
     geometry.blockTime = m_sync->frame_time_capsule().GetTime();
     geometry.frameBase = frame_base();
+    geometry.endBefore = m_lastBlockEnd;
     int64_t const grace = static_cast<int64_t>(std::ceil(m_ticksPerBlock)) + 1;
     AlignCounts const counts = Align(m_pending, it, geometry, grace, static_cast<unsigned>(debug_level()));
+    m_lastBlockEnd = korvid::BlockEnd(geometry);
     m_frameCount.fetch_add(counts.written);
     return true;
 }
@@ -661,10 +683,16 @@ AlignCounts CCanSourceModule::Align(std::vector<PendingFrame>& pending, async_mu
     int64_t const B = g.frameBase;
     auto const byTime = [](PendingFrame const& e, int64_t t) { return e.time < t; };
 
-    // Old frames: before the block start, but a carried rest within the grace.
+    // Old frames: before the block start, but within the grace a carried rest and the frames the
+    // block before left over from its end on (this block began later than that end); those are
+    // carried now, written first.
     auto const oldEnd = std::lower_bound(pending.begin(), pending.end(), Tb - B, byTime);
-    auto const kept = std::stable_partition(
-        pending.begin(), oldEnd, [&](PendingFrame const& e) { return e.carried && e.time + B >= Tb - grace; });
+    auto const kept = std::stable_partition(pending.begin(), oldEnd, [&](PendingFrame const& e) {
+        int64_t const box = e.time + B;
+        return box >= Tb - grace && (e.carried || box >= g.endBefore);
+    });
+    for (auto k = pending.begin(); k != kept; ++k)
+        k->carried = true;
     counts.old = static_cast<unsigned>(oldEnd - kept);
     pending.erase(kept, oldEnd);
     if (counts.old > 0 && debug >= 2) {
@@ -697,8 +725,12 @@ AlignCounts CCanSourceModule::Align(std::vector<PendingFrame>& pending, async_mu
                               static_cast<long long>(Tb), static_cast<long long>(d));
             break;
         }
+        // Records carried in before may cover the start of the group's slot: the slot moves on
+        // by as much, so that they push the block's first frames back instead of crowding them
+        // out of their slots.
+        int64_t const pushed = pending[i].carried ? 0 : std::max<int64_t>(pos - D, 0);
         int64_t const limit =
-            pending[i].carried ? C : std::min(C, korvid::RoundDown4(korvid::TickBytes(d + 1, g.bytesPerTick)));
+            pending[i].carried ? C : std::min(C, korvid::RoundDown4(korvid::TickBytes(d + 1, g.bytesPerTick)) + pushed);
         int64_t const H = pending[i].carried ? 0 : limit - S - pos;
         auto const write = [&](size_t k) {
             if (debug >= 3)

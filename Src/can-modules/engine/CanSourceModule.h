@@ -48,13 +48,21 @@ public:
 KORVIDENGINE_EXPORT std::unique_ptr<SyncLink> MakeBoxSyncLink();
 
 // The geometry of one block for the alignment: capacity in bytes, bytes per tick, the block's box
-// time and the base that turns a frame's host-clock time into box time.
+// time and the base that turns a frame's host-clock time into box time; and the end of the block
+// before (see BlockEnd), none when this block is the first of its stream.
 struct BlockGeometry {
+    static constexpr int64_t kNoBlockBefore = INT64_MAX;
     int64_t capacity = 0;
     double bytesPerTick = 0.0;
     int64_t blockTime = 0;
     int64_t frameBase = 0;
+    int64_t endBefore = kNoBlockBefore;
 };
+
+// The first box time a block has no room for: frames from there on are left to later blocks.
+// Block times come at the USB frame's millisecond, so the next block may begin a few ticks
+// after it; none for a block without room.
+KORVIDENGINE_EXPORT int64_t BlockEnd(BlockGeometry const& geometry);
 
 // Counts of one alignment.
 struct AlignCounts {
@@ -134,8 +142,10 @@ public:
     korvid::SyncLink& sync_link() { return *m_sync; }
 
     // The block alignment on its own: writes the pending frames into the lanes at `it` and keeps
-    // in `pending` the postponed rest (marked carried) and the frames of later blocks. A carried
-    // frame older than the block start by more than `grace` ticks is dropped as old.
+    // in `pending` the postponed rest (marked carried) and the frames of later blocks. Frames
+    // before the block start are old, but those the block before left over (from its end on) are
+    // carried, written first; a carried frame older than the block start by more than `grace`
+    // ticks is dropped as old.
     static korvid::AlignCounts Align(std::vector<korvid::PendingFrame>& pending, async_mux_iterator& it,
                                      korvid::BlockGeometry const& geometry, int64_t grace, unsigned debug);
 
@@ -165,8 +175,12 @@ private:
     float m_ticksPerBlock = 0.0f;
     float m_tickCarry = 0.0f;
     std::vector<korvid::PendingFrame> m_pending;
+    // The end of the last block (block thread), none at a new stream shape.
+    int64_t m_lastBlockEnd = korvid::BlockGeometry::kNoBlockBefore;
     std::unique_ptr<ZorCanDriverKvaser::CanIo> m_clock;
     int m_delay = 0;
+    // The last refused CAN bus delay text (main thread).
+    CString m_refusedDelay;
     std::atomic<bool> m_audioRunning{false};
     std::atomic<unsigned> m_frameCount{0};
     int64_t m_startTime = 0;

@@ -2,8 +2,9 @@
 """Model of the block alignment of CAN frames into the lanes of a block, and a parser of the
 lanes it writes.
 
-model CASES: each line "lanes samples_per_tick length Tb0 step blocks grace | t:id:dlc ...";
-  prints per case one line per block: the lane bytes as hex, then "/" and the ids still pending.
+model CASES: each line "lanes samples_per_tick length Tb0 step blocks grace [late,...] | t:id:dlc ...";
+  block b begins at Tb0 + b * step + late[b] (late 0 where not given); prints per case one line
+  per block: the lane bytes as hex, then "/" and the ids still pending.
 parse DUMP BYTES_PER_TICK: the lane bytes as hex on one line; prints "id dlc tick data" per
   record found at its 4-byte position, the tick of the slot that holds its last byte.
 """
@@ -40,13 +41,34 @@ def take(pending, k, j, pos, limit, out):
     return k, pos
 
 
-def align(pending, lanes, spt, length, tb, grace):
-    """pending: list of dicts (time, id, dlc, carried) in time order; returns the lane bytes."""
+def block_end(lanes, spt, length, tb):
+    """The first tick of no room in the block: what the block leaves to later blocks."""
+    cap = length * 4 * lanes
+    w = float(4 * lanes * spt)
+    d = 1
+    while rd4(int(d * w)) < cap:
+        d += 1
+    return tb + d
+
+
+def align(pending, lanes, spt, length, tb, grace, end_before=None):
+    """pending: list of dicts (time, id, dlc, carried) in time order; returns the lane bytes.
+    end_before: the end of the block before (block_end), None for a first block."""
     cap = length * 4 * lanes
     w = float(4 * lanes * spt)  # bytes per tick
     out = bytearray(cap)
-    # old frames, a carried rest within the grace stays
-    pending[:] = [e for e in pending if e["time"] >= tb or (e["carried"] and e["time"] >= tb - grace)]
+    # old frames; within the grace a carried rest stays, and so does what the block before left
+    # over from its end on, carried from now on
+    kept = []
+    for e in pending:
+        if e["time"] < tb:
+            if e["time"] < tb - grace:
+                continue
+            if not e["carried"] and (end_before is None or e["time"] < end_before):
+                continue
+            e["carried"] = True
+        kept.append(e)
+    pending[:] = kept
     pos = 0
     i = 0
     while pos < cap and i < len(pending):
@@ -66,7 +88,9 @@ def align(pending, lanes, spt, length, tb, grace):
                 break
             i = j
             continue
-        limit = min(cap, rd4(int((d + 1) * w)))
+        # records carried in before push the slot on by what they cover of it
+        pushed = max(pos - D, 0)
+        limit = min(cap, rd4(int((d + 1) * w)) + pushed)
         h = limit - s - pos
         if h >= 0:
             _, pos = take(pending, i, j, pos + h, cap, out)
@@ -89,17 +113,23 @@ def align(pending, lanes, spt, length, tb, grace):
 def model(path):
     for line in open(path):
         head, _, frames = line.partition("|")
-        lanes, spt, length, tb0, step, blocks, grace = head.split()
+        fields = head.split()
+        lanes, spt, length, tb0, step, blocks, grace = fields[:7]
         lanes, length, tb0, step, blocks, grace = map(int, (lanes, length, tb0, step, blocks, grace))
         spt = float(spt)
+        late = [int(x) for x in fields[7].split(",")] if len(fields) > 7 else []
+        late += [0] * (blocks - len(late))
         pending = []
         for tok in frames.split():
             t, fid, dlc = map(int, tok.split(":"))
             pending.append({"time": t, "id": fid, "dlc": dlc, "carried": False})
         pending.sort(key=lambda e: e["time"])
         lines = []
+        end_before = None
         for b in range(blocks):
-            lanes_bytes = align(pending, lanes, spt, length, tb0 + b * step, grace)
+            tb = tb0 + b * step + late[b]
+            lanes_bytes = align(pending, lanes, spt, length, tb, grace, end_before)
+            end_before = block_end(lanes, spt, length, tb)
             lines.append(lanes_bytes.hex() + "/" + ",".join(str(e["id"]) for e in pending))
         print(" ".join(lines))
 

@@ -34,6 +34,8 @@ struct Case {
     // Per block the records the parser finds: id and tick; then the ids left pending.
     std::vector<std::vector<std::pair<int, int>>> records;
     std::vector<int> left;
+    // Ticks block b begins after its place on the steps (the USB frame's millisecond moves it).
+    std::vector<int64_t> late = {};
 };
 
 // A lane count, samples per tick and a block length, and pending frames: the lane bytes of
@@ -113,6 +115,18 @@ std::vector<Case> const& Cases() {
          {{{70, 0}, {71, 1}, {73, 10}}, {{74, 1}}},
          {}},
         {"no frames", 1, 4.0f, 16, 0, 4, 1, {}, {{}}, {}},
+        {"what a block left past its end goes first into a block that begins later and pushes its first frame "
+         "back; beyond the grace it is old",
+         2,
+         4.0f,
+         16,
+         0,
+         4,
+         3,
+         {{1, 89, 0}, {3, 90, 8}, {4, 91, 8}, {5, 92, 0}, {6, 93, 0}, {8, 94, 8}, {10, 96, 0}, {12, 97, 0}},
+         {{{89, 1}, {90, 3}}, {{91, 0}, {92, 0}, {93, 1}, {94, 2}}, {{97, 0}}},
+         {},
+         {0, 2, 8}},
     };
     return cases;
 }
@@ -124,7 +138,10 @@ TEST(CanBlockAlignment, LaneBytesAgreeWithThePythonModelAndParse) {
         std::ofstream file(casesFile);
         for (Case const& c : Cases()) {
             file << c.lanes << ' ' << c.samplesPerTick << ' ' << c.length << ' ' << c.blockTime << ' ' << c.step << ' '
-                 << c.blocks << ' ' << c.step + 1 << " |";
+                 << c.blocks << ' ' << c.step + 1;
+            for (size_t b = 0; b < c.late.size(); ++b)
+                file << (b == 0 ? ' ' : ',') << c.late[b];
+            file << " |";
             for (Pending const& p : c.frames)
                 file << ' ' << p.time << ':' << p.id << ':' << p.dlc;
             file << '\n';
@@ -144,14 +161,17 @@ TEST(CanBlockAlignment, LaneBytesAgreeWithThePythonModelAndParse) {
         for (Pending const& p : c.frames)
             pending.push_back({p.time, Frame(p.id, p.dlc), false});
         std::istringstream expected(model[n]);
+        int64_t endBefore = korvid::BlockGeometry::kNoBlockBefore;
         for (unsigned b = 0; b < c.blocks; ++b) {
             std::fill_n(rig.container->data(), rig.container->length() * rig.container->total_channels(), 0.0f);
             async_mux_iterator it(*rig.container, 0, c.lanes);
             korvid::BlockGeometry geometry;
             geometry.capacity = int64_t{c.length} * 4 * c.lanes;
             geometry.bytesPerTick = static_cast<double>(static_cast<float>(it.width()) * c.samplesPerTick);
-            geometry.blockTime = c.blockTime + static_cast<int64_t>(b) * c.step;
+            geometry.blockTime = c.blockTime + static_cast<int64_t>(b) * c.step + (b < c.late.size() ? c.late[b] : 0);
+            geometry.endBefore = endBefore;
             CCanSourceModule::Align(pending, it, geometry, c.step + 1, 0);
+            endBefore = korvid::BlockEnd(geometry);
             std::string const lanes = Hex(rig.Lanes(0, c.lanes));
             std::string block;
             expected >> block;
@@ -203,6 +223,51 @@ TEST(CanBlockAlignment, CountsOfOldFullPostponedAndFutureFrames) {
     ASSERT_EQ(pending.size(), 1u);
     EXPECT_TRUE(pending[0].carried);
     EXPECT_EQ(pending[0].message.id, 5);
+}
+
+// The block before ended at tick 8 (16 bytes a tick, 64 bytes a block), this one begins at 10:
+// what lies from 8 on is carried, what lies before is old, and so is what lies beyond the grace
+// of 3 ticks however the block before ended. The carried records come first, back to back; the
+// block's own frame ends its slot, moved on by what they cover of it.
+TEST(CanBlockAlignment, FramesTheBlockBeforeLeftOverAreCarriedNotOld) {
+    ContainerRig rig;
+    rig.Add(new LanePlugin(1), L"Lanes");
+    rig.Lay(16, CCanSourceModule::kResolution / 4.0f);
+    korvid::BlockGeometry const before{64, 16.0, 4, 0};
+    ASSERT_EQ(korvid::BlockEnd(before), 8);
+    struct Run {
+        int64_t endBefore;
+        unsigned old;
+        std::vector<std::pair<int, size_t>> written;  // id and byte
+    } const runs[] = {
+        {8, 2, {{3, 0}, {4, 8}, {5, 24}}},
+        {9, 3, {{4, 0}, {5, 16}}},
+        {6, 1, {{2, 0}, {3, 8}, {4, 16}, {5, 32}}},
+        {korvid::BlockGeometry::kNoBlockBefore, 4, {{5, 8}}},
+    };
+    for (Run const& run : runs) {
+        SCOPED_TRACE(run.endBefore);
+        std::vector<PendingFrame> pending = {{6, Frame(1, 0), false},
+                                             {7, Frame(2, 0), false},
+                                             {8, Frame(3, 0), false},
+                                             {9, Frame(4, 0), false},
+                                             {10, Frame(5, 0), false}};
+        std::fill_n(rig.container->data(), rig.container->length() * rig.container->total_channels(), 0.0f);
+        async_mux_iterator it(*rig.container, 0, 1);
+        korvid::BlockGeometry geometry{64, 16.0, 10, 0, run.endBefore};
+        korvid::AlignCounts const counts = CCanSourceModule::Align(pending, it, geometry, 3, 0);
+        EXPECT_EQ(counts.old, run.old);
+        EXPECT_EQ(counts.written, run.written.size());
+        EXPECT_TRUE(pending.empty());
+        std::vector<unsigned char> const lanes = rig.Lanes(0, 1);
+        std::vector<std::pair<int, size_t>> found;
+        for (size_t at = 0; at + 8 <= lanes.size(); at += 4)
+            if (lanes[at] == 0x55 && lanes[at + 3] == 0xAA)
+                found.emplace_back(lanes[at + 4], at);
+        EXPECT_EQ(found, run.written);
+    }
+    EXPECT_EQ(korvid::BlockEnd({0, 16.0, 4, 0}), korvid::BlockGeometry::kNoBlockBefore) << "no room";
+    EXPECT_EQ(korvid::BlockEnd({240, 18.0, 100, 0}), 114) << "13 1/3 ticks of room";
 }
 
 }  // namespace

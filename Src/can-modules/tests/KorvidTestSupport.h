@@ -86,6 +86,16 @@ public:
         tie.source = source;
         return tie;
     }
+    // As StartAndTie, from known clocks: those of buses 0 and 1 at 1 s, the USB and frame counters
+    // at 5000, blocks of 64 ticks (256 samples at 4 samples per tick).
+    Tie StartAndTieOnKnownClocks(wchar_t const* name) {
+        for (int bus : {0, 1})
+            platform::can::SetLoopbackClock(bus, 1000000);
+        sync->usbRaw = 5000;
+        sync->frameRaw = 5000;
+        Lay(256, CCanSourceModule::kResolution / 4.0f);
+        return StartAndTie(name);
+    }
     // A frame of identifier 0x123 with three data bytes a1 00 00 comes on the source's bus and
     // is received.
     static bool LoneFrameArrives(CCanSource const& source) {

@@ -111,6 +111,30 @@ TEST(CanSourceModule, BadSettingsAreRefusedOneMessageEach) {
     EXPECT_EQ(rig.module->delay(), 0);
 }
 
+// The settings are read at creation and at every lookup: a refused delay is reported once per
+// value, also one longer than a sea line may be (its line is never formed); a good one in
+// between lets the same bad value be reported again.
+TEST(CanSourceModule, ARefusedDelayIsReportedOncePerValue) {
+    ModuleRig rig({L"Good 1 1"});
+    std::wstring const longText(1 << 20, L'7');
+    CSeaBase::ApplicationSea()->SetLine(L"CanSource-Params", (longText + L"x").c_str());
+    rig.Lay(64, 1.0f / 51200);
+    rig.module->read_params();
+    EXPECT_EQ(rig.reports.Containing(L"is not a whole number of ticks").size(), 1u);
+    EXPECT_EQ(rig.module->delay(), 0);
+    CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"abc");
+    rig.module->read_params();
+    rig.module->read_params();
+    EXPECT_EQ(rig.reports.Containing(L"is not a whole number of ticks: 'abc'").size(), 1u);
+    CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"16");
+    rig.module->read_params();
+    EXPECT_EQ(rig.module->delay(), 16);
+    CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"abc");
+    rig.module->read_params();
+    EXPECT_EQ(rig.reports.Containing(L"is not a whole number of ticks: 'abc'").size(), 2u);
+    EXPECT_EQ(rig.module->delay(), 16) << "the delay stays";
+}
+
 TEST(CanSourceModule, SettingsAreWrittenInIdentifierOrderWithTheDelay) {
     ModuleRig rig({L"B 1 1 0 -1", L"A 0 2 0 -3 0 -1001 -1004"});
     CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", L"-8");
@@ -270,13 +294,7 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
         SCOPED_TRACE(run.steps);
         ModuleRig rig({L"Zero 1 0 0 -1", L"One 1 1 0 -1"});
         CSeaBase::ApplicationSea()->LookupSetString(L"CanSource-Params", std::to_wstring(delay).c_str());
-        for (int bus : {0, 1})
-            platform::can::SetLoopbackClock(bus, 1000000);
-        rig.sync->usbRaw = 5000;
-        rig.sync->frameRaw = 5000;
-        // 4 samples per tick, 256 samples: 64 ticks per block.
-        rig.Lay(256, CCanSourceModule::kResolution / 4.0f);
-        ModuleRig::Tie const tie = rig.StartAndTie(L"One");
+        ModuleRig::Tie const tie = rig.StartAndTieOnKnownClocks(L"One");
         ASSERT_NE(tie.source, nullptr) << "started, the first block ties the clocks";
         CCanSource* const one = tie.source;
         unsigned long const late = tie.late;
@@ -311,6 +329,39 @@ TEST(CanSourceModule, AFrameLandsAtTheByteOfItsBoxTime) {
         ASSERT_EQ(rig.Lanes().size(), 256u * 4 * rig.module->lane_width());
         EXPECT_EQ(rig.LoneFrameByte(), model[0]);
     }
+}
+
+// Block times come at the USB frame's millisecond: here each block holds 64 ticks but the next
+// begins 72 ticks later. A frame every 4 ticks: those that fall between two blocks are left over
+// by the first (past its end) and carried into the second, none is lost.
+TEST(CanSourceModule, FramesBetweenABlockEndAndALaterNextBlockAreNotLost) {
+    ModuleRig rig({L"Zero 1 0 0 -1", L"One 1 1 0 -1"});
+    ModuleRig::Tie const tie = rig.StartAndTieOnKnownClocks(L"One");
+    ASSERT_NE(tie.source, nullptr) << "started, the first block ties the clocks";
+    CCanSource const& one = *tie.source;
+    // Per block 9 ms (72 ticks) of frames, then the block that begins at the first of them; the
+    // late bus-on of the source moves them all by as much, a multiple of 8 ticks.
+    constexpr int kBlocks = 5;
+    constexpr int kPerBlock = 18;
+    unsigned sent = 0;
+    for (int block = 0; block < kBlocks + 3; ++block) {
+        for (int k = 0; k < kPerBlock && block < kBlocks; ++k) {
+            for (int bus : {0, 1})
+                platform::can::AdvanceLoopbackClock(bus, 4 * 125);
+            platform::can::Frame frame;
+            frame.id = 0x100 + static_cast<uint32_t>(sent);
+            frame.dlc = 8;
+            ASSERT_TRUE(platform::can::InjectLoopbackFrames(1, {frame}));
+            ++sent;
+        }
+        ASSERT_TRUE(platform::testing::Eventually([&] { return one.received_count() == sent; }));
+        rig.sync->usbRaw = 5000 + 9ul * static_cast<unsigned long>(block);
+        rig.sync->frameRaw = 5000 + 9ul * static_cast<unsigned long>(block);
+        ASSERT_TRUE(rig.module->mux());
+    }
+    EXPECT_EQ(sent, unsigned{kBlocks * kPerBlock});
+    EXPECT_EQ(rig.module->frame_count(), sent) << "every frame reached a block";
+    EXPECT_TRUE(rig.module->pending().empty());
 }
 
 }  // namespace

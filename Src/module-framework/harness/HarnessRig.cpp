@@ -81,6 +81,8 @@ constexpr Setup kSetups[] = {
     {L"CProdDbCollectorModule", nullptr, false, L"CDatabaseSettingsModule"},
     {L"CProdDbCollectorModule_Service", nullptr, false, L"CDatabaseSettingsModule"},
     {L"CProdDbXmlCollector", nullptr, false, L"CDatabaseSettingsModule"},
+    // A slow-source plug-in is made and read by its container, which owns its sources.
+    {L"CCanSourceModule", nullptr, false, L"CSlowSourceContainer"},
 };
 
 Setup const* SetupOf(std::wstring const& name) {
@@ -600,6 +602,25 @@ void Rig::Shutdown() {
 
 // ---- settings ----
 
+std::vector<SeededList> SeededLines(std::wstring const& className) {
+    // The CAN source module keeps no source by default; a vehicle-simulation source (type 1) and
+    // a sequencer source (type 2) on channels of their own, the second writing its entry.
+    if (className == L"CCanSourceModule")
+        return {{L"CAN-Sources", {L"Vehicle 1 1 1 -1", L"Sequencer 1 2 2 -1"}}};
+    return {};
+}
+
+void PutValue(SeaValue const& value, std::wstring const& text) {
+    if (value.line < 0) {
+        value.sea->SetLine(value.name.c_str(), text.c_str());
+        return;
+    }
+    value.sea->Delete(value.name.c_str());
+    for (size_t k = 0; k < value.lines.size(); ++k)
+        value.sea->AddListLine(value.name.c_str(),
+                               (k == static_cast<size_t>(value.line) ? text : value.lines[k]).c_str());
+}
+
 std::vector<SeaValue> SubjectSeaValues(std::wstring const& className) {
     std::vector<CResourceSea*> const seas = {CSeaBase::ApplicationSea(), CSeaBase::ConfigurationSea()};
     auto names = [](CResourceSea* sea) {
@@ -614,6 +635,9 @@ std::vector<SeaValue> SubjectSeaValues(std::wstring const& className) {
     std::vector<std::set<std::wstring>> before;
     for (CResourceSea* sea : seas)
         before.push_back(names(sea));
+    for (SeededList const& seeded : SeededLines(className))
+        for (std::wstring const& line : seeded.lines)
+            CSeaBase::ApplicationSea()->AddListLine(seeded.list.c_str(), line.c_str());
     {
         MessageRecorder quiet;
         Rig rig(className);
@@ -624,12 +648,24 @@ std::vector<SeaValue> SubjectSeaValues(std::wstring const& className) {
     std::vector<SeaValue> values;
     for (size_t s = 0; s < seas.size(); ++s)
         for (std::wstring const& name : names(seas[s])) {
-            if (before[s].count(name) != 0 || seas[s]->IsListEntry(name.c_str()))
+            if (before[s].count(name) != 0)
                 continue;
+            if (seas[s]->IsListEntry(name.c_str())) {
+                std::vector<std::wstring> lines;
+                CResourceList list(seas[s], name.c_str());
+                for (list.GotoHead(); list.IsValid(); list.GotoNext()) {
+                    CString text;
+                    list.GetCurrentLine()->GetLineValuePart(text);
+                    lines.emplace_back(text.GetString());
+                }
+                for (size_t k = 0; k < lines.size() && k < kListLinesHarnessed; ++k)
+                    values.push_back({seas[s], name, lines[k], static_cast<int>(k), lines});
+                continue;
+            }
             CString value;
             if (CResourceEntry* entry = seas[s]->FindEntry(name.c_str())) {
                 entry->GetLineValuePart(value);
-                values.push_back({seas[s], name, value.GetString()});
+                values.push_back({seas[s], name, value.GetString(), -1, {}});
             }
         }
     return values;

@@ -150,13 +150,29 @@ private:
 };
 
 // Every sea entry the subject writes when its tree shuts down (application and configuration
-// seas), as name and value part.
+// seas), as name and value part; a list gives a value for each of its first lines. Lists a class
+// leaves empty by default are seeded first (see SeededLines), so that their lines are there to
+// take apart.
 struct SeaValue {
     CResourceSea* sea;
     std::wstring name;
     std::wstring value;
+    // A list line: its index and every line of the list as written; -1 for a plain entry.
+    int line = -1;
+    std::vector<std::wstring> lines;
 };
 std::vector<SeaValue> SubjectSeaValues(std::wstring const& className);
+// The value part put in place of the value's: the entry's line, or that line of the list with the
+// others as written.
+void PutValue(SeaValue const& value, std::wstring const& text);
+// The lines a class's list gets before its settings are taken (none for most).
+struct SeededList {
+    std::wstring list;
+    std::vector<std::wstring> lines;
+};
+std::vector<SeededList> SeededLines(std::wstring const& className);
+// Lines of one list taken through the hostile values.
+constexpr size_t kListLinesHarnessed = 4;
 // The value part with field `index` (0 based, split at blanks) replaced; appended when the line
 // has fewer fields.
 std::wstring WithField(std::wstring const& value, size_t index, std::wstring const& field);

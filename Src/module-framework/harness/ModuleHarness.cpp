@@ -277,11 +277,12 @@ void RunClass(std::wstring const& className) {
         size_t const count = std::min(kFieldsPerSetting, WithField(value.value, 1000, L"").size() + 1);
         for (size_t index = 0; index < count && index < kFieldsPerSetting; ++index)
             for (std::wstring const& field : fields) {
-                std::string const what = platform::ToUtf8(CString(value.name.c_str())) + " field " +
-                                         std::to_string(index) + " = " +
+                std::string const what = platform::ToUtf8(CString(value.name.c_str())) +
+                                         (value.line < 0 ? std::string() : " line " + std::to_string(value.line)) +
+                                         " field " + std::to_string(index) + " = " +
                                          platform::ToUtf8(CString(field.substr(0, 24).c_str()));
                 watchdog.Step("setting " + what);
-                value.sea->SetLine(value.name.c_str(), WithField(value.value, index, field).c_str());
+                PutValue(value, WithField(value.value, index, field));
                 recorder.Take();
                 if (rig.Build()) {
                     rig.Feed(trains[2].train);
@@ -290,7 +291,7 @@ void RunClass(std::wstring const& className) {
                 rig.Shutdown();
                 ExpectNoRepeatedMessage(recorder.Take(), "setting " + what, value.name, field,
                                         NamesRefusals(className));
-                value.sea->SetLine(value.name.c_str(), value.value.c_str());
+                PutValue(value, value.value);
             }
     }
 }
