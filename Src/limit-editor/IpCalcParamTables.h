@@ -60,6 +60,8 @@ public:
     void Reset() { m_count = 0; }
     size_t Count() const { return m_count; }
     size_t Made() const { return m_items.size(); }
+    // A handed-out record (index below the count).
+    T* At(size_t index) const { return m_items[index].get(); }
 
 private:
     std::vector<std::unique_ptr<T>> m_items;

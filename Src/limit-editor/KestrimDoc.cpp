@@ -237,7 +237,7 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
 bool CKestrimDoc::ReadTables() {
     bool read = m_idNames.ReadData(m_connection.get()) == 0;
     read = m_polygons.Load() && read;
-    Line(platform::FormatLibraryString(kestrim::kNotAvailableYet, {L"Location, Type, BaseOrder"}));
+    read = m_locationTable.ReadData(m_connection.get()) && read;
     read = m_testSetup.ReadData(m_connection.get()) && read;
     // The value tables of the older layout are read by the key names.
     m_calcParamNames.Fill();

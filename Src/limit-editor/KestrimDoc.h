@@ -31,6 +31,7 @@
 #include "limit-editor/IpCalcParamTables.h"
 #include "limit-editor/IndividPolyWizard.h"
 #include "limit-editor/IpPolygonContainer.h"
+#include "limit-editor/LocationTable.h"
 #include "limit-editor/PolygonGenerator.h"
 #include "limit-editor/PolygonWizardValues.h"
 
@@ -224,6 +225,7 @@ public:
     CCalcParamNameService& CalcParamNames() { return m_calcParamNames; }
     const CCalcParamNameService& CalcParamNames() const { return m_calcParamNames; }
     CIpCalcParamTables& CalcParamTables() { return m_calcParamTables; }
+    const CLocationTable& LocationTable() const { return m_locationTable; }
     CIpCalcParamContainer& CalcParamContainer() { return m_calcParamContainer; }
     // The views show the entry's values: it goes into the container, and hint 8 is sent.
     void ShowCalcParamProperties(CIpParamEntry* entry) {
@@ -294,6 +296,7 @@ private:
     CVyrDbTestSetupService m_testSetup;
     CQIdx8Set m_allLimitKeys;
     CIpCalcParamTables m_calcParamTables{*this};
+    CLocationTable m_locationTable{this};
     CIpCalcParamContainer m_calcParamContainer;
     CIpPolygonContainer m_polygons{[this] { return static_cast<CVyrDbConnection*>(m_connection.get()); }};
     CIpPolygonReferences m_polygonReferences;

@@ -36,6 +36,9 @@ def common(db):
           [(1003, "RMS"), (2001, "Order")])
     table(db, "Channel", [("AnaChanId", "INTEGER"), ("Name", "NVARCHAR(64)")], [(1, "Mic"), (2, "Acc")])
     table(db, "Location", [("LocationId", "INTEGER"), ("Name", "NVARCHAR(64)")], [(1, "Front"), (2, "Rear")])
+    table(db, "LocationProperty", [("LocationId", "INTEGER"), ("Properties", "INTEGER"), ("Diameter", "REAL"),
+                                   ("Teeth", "INTEGER"), ("Remark", "NVARCHAR(64)")], [(1, 1, 0.0, 0, ""), (2, 2, 0.0, 0, "")])
+    table(db, "BaseOrder", [("TypeId", "INTEGER"), ("LocationId", "INTEGER"), ("BaseOrder", "REAL")], [(3, 1, 2.5)])
     table(db, "InstrumentParam", [("InstrParamId", "INTEGER"), ("InstrumentId", "INTEGER"), ("Name", "NVARCHAR(64)")],
           [(77, 1003, "Level"), (78, 2001, "First"), (79, 2001, "Second")])
     table(db, "ApplicationSignal", [("ApplicationSignalId", "INTEGER"), ("Name", "NVARCHAR(64)")],

@@ -39,7 +39,7 @@ TEST_F(DocumentTest, OpensADatabaseAndReadsItsTables) {
     EXPECT_FALSE(document.IsModified());
     EXPECT_FALSE(document.WorkingCopyOpen());
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_FALSE(m_reports.Containing(L"Location, Type, BaseOrder").empty());
+    EXPECT_EQ(document.LocationTable().Locations().Count(), 2u);
     // The fixture's two polygons, of instrument 1, without a property table: standard polygons.
     std::vector<const CIpPolygonInfo*> polygons;
     EXPECT_EQ(document.Polygons().ListPolygons(1, 1, polygons), 2);

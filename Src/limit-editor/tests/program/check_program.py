@@ -55,7 +55,8 @@ with tempfile.TemporaryDirectory() as folder:
     rc, out, err = run(folder, "-attachdebug", db, "-ATTACHDEBUG", "-replay", replay)
     check("attachdebug", rc == 0 and err.count("einen Debugger anzubinden") == 2, (rc, err))
     check("versions", "GeneralVersion = 6" in err, err)
-    check("not available", "Location, Type, BaseOrder" in err, err)
+    # The location table is read with the database now: no stand-in line for it.
+    check("location table", "Location, Type, BaseOrder" not in err, err)
     # The database used last opens without a file on the command line.
     rc, out, err = run(folder, "-replay", replay)
     check("last used", rc == 0 and "GeneralVersion = 6" in err, (rc, err))
