@@ -14,6 +14,7 @@
 #include "platform/core/UiLanguage.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/MenuImages.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
 #include "platform/ui/WinApp.h"
@@ -158,6 +159,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_status.SetPaneText(0, platform::LoadLibraryString(kNoDatabaseLoaded));
     m_status.SetPaneText(1, platform::LoadLibraryString(kestrim::kNoResultDb));
     EnableDocking(CBRS_ALIGN_ANY);
+    // The menu items of tool bar 179's commands show its images (this platform always has the
+    // high-colour ones).
+    platform::ui::AddToolBarForImageCollection(IDR_MENU_IMAGES, IDB_MENU_IMAGES_HC);
     if (!CreateDockingWindows()) {
         AfxTrace(L"Failed to create docking windows\n");
         return -1;

@@ -17,6 +17,7 @@
 #include "platform/ui/Accel.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuImages.h"
 #include "platform/ui/ToolTip.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
@@ -555,6 +556,15 @@ TEST_F(MainFrameTest, TheDatabaseLanguageIsWrittenIntoTheOpenDatabase) {
     EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(m_app.Document().Connection()), 1040);
     ASSERT_TRUE(m_frame->RibbonBar().ChooseComboItem(32832, 3));
     EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(m_app.Document().Connection()), 3082);
+}
+
+// The menu items of tool bar 179's commands show its images; others none.
+TEST_F(MainFrameTest, MenuItemsOfTheImageToolBarsCommandsShowImages) {
+    Open(1033);
+    for (UINT id : {57600u, 57601u, 57603u, 57607u, 57609u, 57643u, 57635u, 57634u, 57637u, 57664u})
+        EXPECT_TRUE(platform::ui::HasMenuImage(id)) << id;
+    for (UINT id : {57604u, 32812u, 32819u, 32799u, 59393u})
+        EXPECT_FALSE(platform::ui::HasMenuImage(id)) << id;
 }
 
 TEST_F(MainFrameTest, TheStatusBarHasTheTwoDatabasePanes) {
