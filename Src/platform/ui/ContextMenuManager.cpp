@@ -2,6 +2,8 @@
 
 #include "platform/ui/internal/MenuStates.h"
 
+#include "platform/core/Resources.h"
+
 #include <algorithm>
 
 BOOL CContextMenuManager::AddMenu(LPCTSTR lpszName, UINT uiMenuResId) {

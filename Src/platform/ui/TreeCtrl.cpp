@@ -641,6 +641,7 @@ COLORREF SwapTreeColor(HWND hwnd, QPalette::ColorRole role, COLORREF clr) {
 }  // namespace platform::ui
 
 using platform::ui::OnTree;
+using platform::ui::TreeItem;
 using platform::ui::TreePeer;
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
