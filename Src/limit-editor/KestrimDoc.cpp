@@ -156,6 +156,11 @@ bool CKestrimDoc::OnOpenDocument(const CString& path) {
         application->LookupBool(lookup::readonly, L"AutoConnectToResultDb", autoConnect);
     if (autoConnect)
         m_resultDbInfo.TestConnection(false);
+    if (m_statusText)
+        m_statusText(StatusResultDb, m_resultDbInfo.ConnectionOK() ? m_resultDbInfo.Database()
+                                                                   : platform::LoadLibraryString(kestrim::kNoResultDb));
+    if (m_paneCall)
+        m_paneCall(L"AttachMeasurements", 0);
     return true;
 }
 
@@ -226,6 +231,8 @@ bool CKestrimDoc::LoadParamDb(unsigned captionId) {
     LoadExtraNameIdAssociations();
     for (const int instrument : m_polygons.Instruments())
         m_snapGrids.emplace(instrument, std::pair<float, float>{10.0f, 1.0f});
+    if (m_statusText)
+        m_statusText(StatusParamDb, m_paramDbPath);
     NotifyNavigation();
     m_polygonActive = false;
     m_polygonModified = false;

@@ -103,6 +103,13 @@ public:
     using ReferenceCurveLoader = std::function<int(const QIdx8&)>;
     void SetReferenceCurveLoader(ReferenceCurveLoader loader) { m_referenceCurveLoader = std::move(loader); }
     int LoadReferenceCurvesFor(const QIdx8& key) { return m_referenceCurveLoader ? m_referenceCurveLoader(key) : 0; }
+    // The main window's status texts: the parameter database's path, the result database's name.
+    enum StatusPane : int {
+        StatusParamDb = 0,
+        StatusResultDb = 1
+    };
+    using StatusTextCall = std::function<void(int, const CString&)>;
+    void SetStatusTextCall(StatusTextCall call) { m_statusText = std::move(call); }
     // The main window's part of the settings lookup (its view flags), with the lookup's mode.
     void SetFrameSettingsCall(std::function<void(int)> call) { m_frameSettings = std::move(call); }
 
@@ -307,6 +314,7 @@ private:
     CVisDataPolygon m_referencePolygon;
     CQIdx8Set m_selectedKeys;
     PaneCall m_paneCall;
+    StatusTextCall m_statusText;
     std::function<void(int)> m_frameSettings;
     CResultDbConnectionInfo m_resultDbInfo;
     CResultDbQueryInfo m_resultDbQuery;

@@ -205,6 +205,13 @@ bool CKestrimReplay::Parse(const std::string& text, const CString& name, CString
                 error = Where(number, L"a drag needs two places (x y x y) and may be cancelled");
                 return false;
             }
+        } else if (word == L"tree") {
+            action.kind = Action::Tree;
+            action.text = rest;
+            if (rest.IsEmpty()) {
+                error = Where(number, L"a tree double click needs the item's path");
+                return false;
+            }
         } else {
             error = Where(number, L"unknown action");
             return false;
@@ -285,7 +292,7 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
             }
             continue;
         }
-        if (action.kind == Action::Cell || action.kind == Action::Drag) {
+        if (action.kind == Action::Cell || action.kind == Action::Drag || action.kind == Action::Tree) {
             if (!m_viewHandler || !m_viewHandler(action)) {
                 error = Where(action.line, L"no view took this action");
                 done = false;

@@ -4,7 +4,9 @@
 // "commit keep [COMMENT]|discard|cancel" and "paste ok OFFSET|cancel" answer the next file dialog,
 // message box, commit dialog or paste question; "polygon ID" makes a polygon the current one;
 // "cell ROW COLUMN TEXT" types into the table view and "drag X Y X Y [cancel]" drags the plot
-// view's point at the first place to the second (both through the views' handler). Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
+// view's point at the first place to the second; "tree PATH" double-clicks the navigation tree's
+// item at the path of item texts separated by "/" (all three through the views' handler).
+// Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
 // unknown word or command, an answer that no question took, a line after the exit) stops the
 // run with "FILE:LINE: reason".
 //
@@ -36,7 +38,8 @@ public:
             Paste,
             Polygon,
             Cell,
-            Drag
+            Drag,
+            Tree
         };
         Kind kind = Command;
         unsigned line = 0;
@@ -44,7 +47,8 @@ public:
         CString path;
         int answer = 0;
         CKestrimDoc::CommitAnswer commit;
-        // paste: the answer and its offset; cell: row, column and text; drag: from, to, cancelled.
+        // paste: the answer and its offset; cell: row, column and text; drag: from, to, cancelled;
+        // tree: the item's path in the text.
         bool pasteOk = false;
         float offset = 0.0f;
         unsigned row = 0, column = 0;
@@ -52,7 +56,7 @@ public:
         float from[2] = {0.0f, 0.0f}, to[2] = {0.0f, 0.0f};
         bool cancel = false;
     };
-    // Does a cell or drag action in the windows; false when it cannot.
+    // Does a cell, drag or tree action in the windows; false when it cannot.
     using ViewHandler = std::function<bool(const Action&)>;
     void SetViewHandler(ViewHandler handler) { m_viewHandler = std::move(handler); }
 

@@ -128,6 +128,8 @@ TEST(KestrimReplay, LinesThatCannotBeReadNameTheirLine) {
         {"drag 1 2 3\n", "r:1: a drag needs two places (x y x y) and may be cancelled"},
         {"drag 1 2 3 nan\n", "r:1: a drag needs two places (x y x y) and may be cancelled"},
         {"drag 1 2 3 4 later\n", "r:1: a drag needs two places (x y x y) and may be cancelled"},
+        {"tree\n", "r:1: a tree double click needs the item's path"},
+        {"tree   \n", "r:1: a tree double click needs the item's path"},
     };
     for (const Case& c : cases) {
         CKestrimReplay replay;
@@ -143,11 +145,14 @@ TEST(KestrimReplay, LinesThatCannotBeReadNameTheirLine) {
     EXPECT_EQ(replay.Actions()[1].command, 57603u);
     // The view actions and the paste answer with what they carry.
     ASSERT_TRUE(replay.Parse("polygon 3\ncell 2 1 ein  Text\ncell 3 0\ndrag 10 1.5 -20 3e2 cancel\npaste ok -2.5\n"
-                             "paste cancel\ncommand 32788\n",
+                             "paste cancel\ncommand 32788\n"
+                             "tree Polygone/Allgemeine Polygone/für Order spectrum/GBX-FAIL order spectrum \n",
                              L"r", error))
         << Narrow(error);
     const auto& a = replay.Actions();
-    ASSERT_EQ(a.size(), 7u);
+    ASSERT_EQ(a.size(), 8u);
+    EXPECT_EQ(a[7].kind, CKestrimReplay::Action::Tree);
+    EXPECT_EQ(a[7].text, L"Polygone/Allgemeine Polygone/für Order spectrum/GBX-FAIL order spectrum");
     EXPECT_EQ(a[0].kind, CKestrimReplay::Action::Polygon);
     EXPECT_EQ(a[0].command, 3u);
     EXPECT_EQ(a[1].kind, CKestrimReplay::Action::Cell);

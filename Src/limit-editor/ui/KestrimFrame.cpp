@@ -12,7 +12,10 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/MenuImages.h"
+#include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
 #include "platform/ui/WinApp.h"
 
@@ -112,6 +115,7 @@ CMainFrame::~CMainFrame() {
         m_app.Document().SetPreviewCurve(nullptr);
     m_app.Document().SetPaneCall(nullptr);
     m_app.Document().SetClavisSelectionCall(nullptr);
+    m_app.Document().SetStatusTextCall(nullptr);
     m_app.Document().SetFrameSettingsCall(nullptr);
     if (m_handlerInstalled)
         PrWin::UninstallOutputHandler();
@@ -131,11 +135,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
     ApplyLook(m_look, false);
+    RegisterContextMenus();
     if (!m_menuBar.Create(this)) {
         AfxTrace(L"Fehler beim Erstellen der Menüleiste.\n");
         return -1;
     }
     m_menuBar.SetPaneStyle(m_menuBar.GetPaneStyle() | CBRS_SIZE_DYNAMIC | CBRS_TOOLTIPS | CBRS_FLYBY);
+    platform::ui::ContextMenuManager().SetForceMenuFocus(FALSE);
     if (!m_ribbon.Create(this) || !m_ribbon.LoadFromResource(IDR_RIBBON)) {
         AfxTrace(L"Failed to create the ribbon\n");
         return -1;
@@ -153,6 +159,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_status.SetPaneText(0, platform::LoadLibraryString(kNoDatabaseLoaded));
     m_status.SetPaneText(1, platform::LoadLibraryString(kestrim::kNoResultDb));
     EnableDocking(CBRS_ALIGN_ANY);
+    // The menu items of tool bar 179's commands show its images (this platform always has the
+    // high-colour ones).
+    platform::ui::AddToolBarForImageCollection(IDR_MENU_IMAGES, IDB_MENU_IMAGES_HC);
     if (!CreateDockingWindows()) {
         AfxTrace(L"Failed to create docking windows\n");
         return -1;
@@ -178,6 +187,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_app.SetArchiveDrop([this](const CString& path) { m_measurements.AddArchive(path); },
                          [this] { m_measurements.ShowPane(TRUE, FALSE, TRUE); });
     m_app.Document().SetPaneCall([this](const wchar_t* call, int argument) { OnPaneCall(call, argument); });
+    m_app.Document().SetStatusTextCall([this](int pane, const CString& text) {
+        if (pane == CKestrimDoc::StatusParamDb)
+            SetParamDbStatusText(text);
+        else
+            SetResultDbStatusText(text);
+    });
     m_app.Document().SetClavisSelectionCall([this](const CQIdx8Set& marked, CQIdx8Set& checked) {
         m_clavis.MarkKeys(marked);
         m_clavis.CollectSelection(checked);
@@ -191,6 +206,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     DragAcceptFiles();
     RecalcLayout();
     return 0;
+}
+
+void CMainFrame::RegisterContextMenus() {
+    // Once for the program: a later frame finds them registered.
+    CContextMenuManager& menus = platform::ui::ContextMenuManager();
+    menus.AddMenu(platform::LoadLibraryString(kestrim::kEditMenuName), IDR_EDIT_MENU);
+    menus.AddMenu(platform::LoadLibraryString(kestrim::kExplorerMenuName), CNaviPane::ContextMenuId);
 }
 
 BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext) {
@@ -235,6 +257,8 @@ bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
         table->SendMessage(WM_XLISTCTRL_EDIT_END, static_cast<WPARAM>(row), column);
         return true;
     }
+    if (action.kind == CKestrimReplay::Action::Tree)
+        return ReplayTreeDoubleClick(action.text);
     if (action.kind != CKestrimReplay::Action::Drag)
         return false;
     CPgScopeView* plot = PlotView();
@@ -281,6 +305,35 @@ bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
     while (::PeekMessage(&message, plot->GetSafeHwnd(), CPgScopeView::kCurveEditedMessage,
                          CPgScopeView::kCurveEditedMessage, PM_REMOVE))
         ::DispatchMessage(&message);
+    return true;
+}
+
+bool CMainFrame::ReplayTreeDoubleClick(const CString& path) {
+    CViewTree& tree = m_navigation.Tree();
+    if (!tree.GetSafeHwnd())
+        return false;
+    HTREEITEM item = tree.GetRootItem();
+    HTREEITEM found = nullptr;
+    int start = 0;
+    while (start <= path.GetLength()) {
+        int end = path.Find(L'/', start);
+        if (end < 0)
+            end = path.GetLength();
+        const CString part = path.Mid(start, end - start);
+        found = nullptr;
+        for (; item != nullptr; item = tree.GetNextSiblingItem(item))
+            if (tree.GetItemText(item) == part) {
+                found = item;
+                break;
+            }
+        if (found == nullptr)
+            return false;
+        item = tree.GetChildItem(found);
+        start = end + 1;
+    }
+    // As the tree tells its pane of a double click on the item.
+    tree.SelectItem(found);
+    m_navigation.SendMessage(WM_XTREECTRL_DBLCLK, 0, reinterpret_cast<LPARAM>(found));
     return true;
 }
 
@@ -400,6 +453,9 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
         m_navigation.Refresh(&m_app.Document(), CNaviPane::KindRoot, -1, nullptr);
     } else if (name == L"RenamePolygonItems") {
         m_navigation.RenamePolygonItems(argument);
+    } else if (name == L"AttachMeasurements") {
+        m_measurements.AttachDocument(&m_app.Document());
+        m_measurements.RefreshList();
     } else if (name == L"RefreshLimitTable") {
         ShowLimitTable(false, false);
     } else if (name == L"CopyToClipboard") {
@@ -594,6 +650,37 @@ bool CMainFrame::UpdateFrameCommand(UINT id, CCmdUI* state) {
     return true;
 }
 
+bool CMainFrame::PreviewShown() const {
+    CView* view = platform::ui::PrintPreviewView();
+    return view && (view == TableView() || view == PlotView());
+}
+
+bool CMainFrame::PreviewCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+    const bool previewOwn = id == AFX_ID_PREVIEW_PRINT || id == AFX_ID_PREVIEW_CLOSE;
+    if (!(IsPrintCommand(id) || previewOwn) || !PreviewShown())
+        return false;
+    if (code == CN_UPDATE_COMMAND_UI && extra) {
+        auto* state = static_cast<CCmdUI*>(extra);
+        state->Enable(TRUE);
+        state->SetCheck(id == ID_FILE_PRINT_PREVIEW ? 1 : 0);
+        return true;
+    }
+    if (code != CN_COMMAND)
+        return false;
+    if (handlerInfo)
+        return true;
+    if (previewOwn) {
+        ::SendMessage(platform::ui::PrintPreviewWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        Observe(id, "preview");
+    } else {
+        // While the preview is shown, printing prints from it and the preview button closes it.
+        PostMessage(WM_COMMAND,
+                    MAKEWPARAM(id == ID_FILE_PRINT_PREVIEW ? AFX_ID_PREVIEW_CLOSE : AFX_ID_PREVIEW_PRINT, 0), 0);
+        Observe(id, "frame");
+    }
+    return true;
+}
+
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     const bool applicationCommand = nID == CKestrimApp::CmdNew || nID == CKestrimApp::CmdOpen ||
                                     nID == CKestrimApp::CmdSave || nID == CKestrimApp::CmdSaveAs ||
@@ -603,6 +690,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
                                  nID == CKestrimDoc::CmdRevertPolygon || nID == CKestrimDoc::CmdCopyPoints ||
                                  nID == CKestrimDoc::CmdPastePoints || nID == CKestrimDoc::CmdRefreshCurves ||
                                  nID == CKestrimDoc::CmdRenamePolygon || nID == CKestrimDoc::CmdPolygonWizard;
+    if (PreviewCommand(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     if (nCode == CN_UPDATE_COMMAND_UI && pExtra) {
         auto* state = static_cast<CCmdUI*>(pExtra);
         if (UpdateFrameCommand(nID, state))

@@ -60,6 +60,8 @@ public:
     ~CMainFrame() override;
 
     BOOL CreateFrame();
+    // Menus 119 and 174 in the application's context menus (once; the frame's creation does it).
+    static void RegisterContextMenus();
     COutputWnd& OutputWindow() { return m_output; }
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
@@ -113,6 +115,8 @@ protected:
 
 private:
     bool CreateDockingWindows();
+    // The navigation tree's item at a path of item texts ("/" between them) double-clicked.
+    bool ReplayTreeDoubleClick(const CString& path);
     void FillLanguageCombos();
     void InstallOutputHandler();
     void OnOutputMessage(PrWin::Category category, PrWin::Style style, const wchar_t* text);
@@ -122,6 +126,10 @@ private:
     void ReloadTexts();
     CBasePane* PaneOf(UINT command);
     void TogglePane(UINT command);
+    // Whether the print preview of one of the two views is open.
+    bool PreviewShown() const;
+    // The print commands while the preview is shown, and the preview's own commands.
+    bool PreviewCommand(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
     bool FrameCommand(UINT id);
     bool UpdateFrameCommand(UINT id, CCmdUI* state);
     void Observe(UINT id, const char* handler) {

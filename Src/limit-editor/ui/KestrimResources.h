@@ -11,6 +11,9 @@ constexpr unsigned IDR_MAINFRAME = 128;
 constexpr unsigned IDR_SECOND_TEMPLATE = 129;
 constexpr unsigned IDR_RIBBON = 307;
 constexpr unsigned IDR_EDIT_MENU = 119;
+// The menu images: tool bar 179 with its 24-bit bitmap 180.
+constexpr unsigned IDR_MENU_IMAGES = 179;
+constexpr unsigned IDB_MENU_IMAGES_HC = 180;
 constexpr unsigned ID_STATUSBAR_PANE1 = 120;
 constexpr unsigned ID_STATUSBAR_PANE2 = 121;
 

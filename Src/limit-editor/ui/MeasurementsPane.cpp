@@ -12,7 +12,9 @@
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Icons.h"
 
 IMPLEMENT_DYNAMIC(CMeasurementsPane, CDockablePane)
@@ -22,7 +24,19 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_PAINT()
 ON_WM_SETFOCUS()
+ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CMeasurementsPaneMenuButton, CMFCMenuButton)
+ON_CONTROL_REFLECT_EX(BN_CLICKED, OnSortClicked)
+END_MESSAGE_MAP()
+
+BOOL CMeasurementsPaneMenuButton::OnSortClicked(UINT id) {
+    OnMenuClicked(id);
+    if (m_nMenuResult != 0 && m_pane && m_pane->GetSafeHwnd())
+        m_pane->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(m_nMenuResult), 0), 0);
+    return TRUE;
+}
 
 namespace {
 
@@ -48,8 +62,71 @@ int CMeasurementsPane::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (int column = 0; column < 4; ++column)
         m_list.AddColumn(L"", LVCFMT_LEFT, kMeasurementColumnWidth);
     UpdateColumnTitles();
+    // Locked, with tool tips, owned by the pane, its commands not routed through the frame; this
+    // platform always has the colours of the high-colour pictures.
+    if (!m_toolBar.CreateInPane(this, ToolBarId))
+        return -1;
+    m_toolBar.LoadBitmap(ToolBarHiColourId);
+    if (!CreateSortButton())
+        return -1;
     AdjustLayout();
     return 0;
+}
+
+bool CMeasurementsPane::CreateSortButton() {
+    if (!m_sortMenu.LoadMenu(SortMenuId) || !m_sortMenu.GetSubMenu(0))
+        return false;
+    if (m_toolBar.CommandToIndex(CmdSortButton) < 0)
+        return false;
+    m_sortButton.m_hMenu = m_sortMenu.GetSubMenu(0)->m_hMenu;
+    m_sortButton.SetPane(this);
+    if (!m_sortButton.Create(L"", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 16, 16), &m_toolBar,
+                             CmdSortButton))
+        return false;
+    PlaceSortButton();
+    ShowSortImage();
+    return true;
+}
+
+void CMeasurementsPane::PlaceSortButton() {
+    const int index = m_toolBar.CommandToIndex(CmdSortButton);
+    if (!m_sortButton.GetSafeHwnd() || index < 0)
+        return;
+    // The menu button covers the bar's own button of the command.
+    CRect place;
+    m_toolBar.GetItemRect(index, &place);
+    CRect now;
+    m_sortButton.GetWindowRect(&now);
+    m_toolBar.ScreenToClient(&now);
+    if (!place.IsRectEmpty() && place != now)
+        m_sortButton.MoveWindow(&place);
+}
+
+void CMeasurementsPane::ShowSortImage() {
+    if (!m_sortButton.GetSafeHwnd())
+        return;
+    m_sortButton.SetImage(::LoadBitmapW(platform::ThisLibrary(), MAKEINTRESOURCEW(m_sortCommand)));
+    m_sortButton.Invalidate();
+    m_toolBar.Invalidate();
+    m_toolBar.UpdateWindow();
+}
+
+void CMeasurementsPane::OnContextMenu(CWnd* pWnd, CPoint point) {
+    if (pWnd != &m_list) {
+        CDockablePane::OnContextMenu(pWnd, point);
+        return;
+    }
+    // (-1, -1) comes from the keyboard: the mark stays.
+    if (point != CPoint(-1, -1)) {
+        CPoint inList = point;
+        m_list.ScreenToClient(&inList);
+        const int row = m_list.HitTest(inList);
+        if (row >= 0)
+            m_list.SetSelectionMark(row);
+    }
+    m_list.SetFocus();
+    if (CMenu* popup = m_sortMenu.GetSubMenu(0))
+        platform::ui::ContextMenuManager().ShowPopupMenu(popup->m_hMenu, point.x, point.y, this);
 }
 
 void CMeasurementsPane::UpdateColumnTitles() {
@@ -73,6 +150,12 @@ void CMeasurementsPane::AdjustLayout() {
         return;
     CRect client;
     GetClientRect(&client);
+    const int barHeight = m_toolBar.GetSafeHwnd() ? m_toolBar.CalcFixedLayout(FALSE, TRUE).cy : 0;
+    if (m_toolBar.GetSafeHwnd())
+        m_toolBar.SetWindowPos(nullptr, client.left, client.top, client.Width(), barHeight,
+                               SWP_NOACTIVATE | SWP_NOZORDER);
+    PlaceSortButton();
+    client.top += barHeight;
     client.DeflateRect(1, 1);
     m_list.MoveWindow(&client);
     m_list.AutosizeColumnWidth(-1);
@@ -85,6 +168,8 @@ void CMeasurementsPane::OnSize(UINT nType, int cx, int cy) {
 
 void CMeasurementsPane::OnPaint() {
     CPaintDC dc(this);
+    // The bar places its buttons when it is first laid out on screen.
+    PlaceSortButton();
     if (!m_list.GetSafeHwnd())
         return;
     CRect frame;
@@ -186,8 +271,9 @@ void CMeasurementsPane::OnUnloadArchives() {
 void CMeasurementsPane::OnSort(UINT id) {
     if (id < CmdGroupByType || id > CmdSortByAccess || id == m_sortCommand)
         return;
-    // The rows keep the collection's order: only the command changes.
+    // The rows keep the collection's order: only the command and the button's image change.
     m_sortCommand = id;
+    ShowSortImage();
 }
 
 bool CMeasurementsPane::PaneCommand(UINT id) {

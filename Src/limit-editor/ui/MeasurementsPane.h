@@ -9,6 +9,8 @@
 #include "limit-editor/ui/ViewList.h"
 
 #include "platform/ui/DockablePane.h"
+#include "platform/ui/MFCMenuButton.h"
+#include "platform/ui/Menu.h"
 
 #include <functional>
 #include "limit-editor/ui/KestrimUiExport.h"
@@ -16,11 +18,26 @@
 class CMessungReferenzSammlung;
 class CArchivInhaltsManager;
 
+// The sort button of the pane's tool bar: menu 173's popup, the current sort command's image, its
+// choice sent to the pane.
+class KESTRIMUI_EXPORT CMeasurementsPaneMenuButton : public CMFCMenuButton {
+public:
+    void SetPane(CWnd* pane) { m_pane = pane; }
+
+protected:
+    BOOL OnSortClicked(UINT id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CWnd* m_pane = nullptr;
+};
+
 class KESTRIMUI_EXPORT CMeasurementsPane : public CDockablePane {
     DECLARE_DYNAMIC(CMeasurementsPane)
 public:
     enum Command : UINT {
         CmdLoadArchive = 143,
+        CmdSortButton = 144,
         CmdGroupByType = 145,
         CmdSortAlphabetically = 146,
         CmdSortByType = 147,
@@ -29,6 +46,10 @@ public:
         CmdUnloadArchives = 32827
     };
     static constexpr UINT kListId = 2;
+    // Tool bar 171 (its images 171, high colour 172), the sort menu 173.
+    static constexpr UINT ToolBarId = 171;
+    static constexpr UINT ToolBarHiColourId = 172;
+    static constexpr UINT SortMenuId = 173;
     static constexpr const wchar_t* kFolderKey = L"ArchivStandardOrdner";
     // From this many measurements on, a count row follows.
     static constexpr int kCountRowAbove = 4;
@@ -53,6 +74,8 @@ public:
     // The command's state; false for an id that is not the pane's.
     bool PaneCommandState(UINT id, bool& enabled, bool& checked);
     CViewList& List() { return m_list; }
+    CPaneToolBar& ToolBar() { return m_toolBar; }
+    CMeasurementsPaneMenuButton& SortButton() { return m_sortButton; }
     void AdjustLayout() override;
 
 protected:
@@ -60,12 +83,20 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnPaint();
     void OnSetFocus(CWnd* pOldWnd);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     DECLARE_MESSAGE_MAP()
 
 private:
     void RefillContent();
+    // The sort button over the tool bar's first place, with the current sort command's image.
+    bool CreateSortButton();
+    void PlaceSortButton();
+    void ShowSortImage();
 
+    CPaneToolBar m_toolBar;
+    CMeasurementsPaneMenuButton m_sortButton;
+    CMenu m_sortMenu;
     CViewList m_list;
     UINT m_sortCommand = CmdGroupByType;
     CKestrimDoc* m_document = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/Menu.h"
@@ -45,29 +46,6 @@ constexpr int kImageModeLocation = 6;
 constexpr int kImagePlaceholder = 8;
 constexpr int kImageMissing = 10;
 constexpr int kImageSpecificNode = 13;
-
-// The texts of menu 174, German and English.
-struct MenuTexts {
-    const wchar_t* properties;
-    const wchar_t* edit;
-    const wchar_t* reference;
-    const wchar_t* copyFromReference;
-    const wchar_t* newObject;
-    const wchar_t* duplicate;
-    const wchar_t* remove;
-};
-constexpr MenuTexts kGermanMenu{L"&Eigenschaften...",
-                                L"&Bearbeiten...",
-                                L"Als &Referenz verwenden",
-                                L"Referenz übernehmen...",
-                                L"&Neues Objekt...",
-                                L"Objekt &Duplizieren...",
-                                L"&Löschen"};
-constexpr MenuTexts kEnglishMenu{
-    L"&Properties...",       L"&Edit object...", L"Use as &Reference", L"Copy from reference...", L"&New object...",
-    L"&Duplicate object...", L"&Delete"};
-
-bool GermanInterface() { return PRIMARYLANGID(::GetThreadUILanguage()) == LANG_GERMAN; }
 
 }  // namespace
 
@@ -109,6 +87,10 @@ void CNaviPane::OnChangeVisualStyle() {
     // This platform always has the colours of the high-colour pictures.
     m_toolBar.LoadBitmap(ToolBarHiColourId);
     if (LoadPaneImages(m_images, TreeBitmapStrip, RGB(255, 0, 255))) {
+        // Overlays 1 to 3 are images 9, 11 and 12 of the strip.
+        m_images.SetOverlayImage(9, 1);
+        m_images.SetOverlayImage(11, 2);
+        m_images.SetOverlayImage(12, 3);
         m_tree.SetImageList(&m_images, TVSIL_NORMAL);
         m_tree.SetImageList(&m_images, TVSIL_STATE);
     }
@@ -162,24 +144,8 @@ void CNaviPane::OnContextMenu(CWnd* pWnd, CPoint point) {
             m_tree.SelectItem(item);
     }
     m_tree.SetFocus();
-    const MenuTexts& t = GermanInterface() ? kGermanMenu : kEnglishMenu;
-    CMenu menu;
-    menu.CreatePopupMenu();
-    const std::pair<UINT, const wchar_t*> items[] = {{CmdProperties, t.properties},
-                                                     {CmdEditObject, t.edit},
-                                                     {CmdUseAsReference, t.reference},
-                                                     {CmdCopyFromReference, t.copyFromReference},
-                                                     {0, nullptr},
-                                                     {CmdNewObject, t.newObject},
-                                                     {CmdDuplicateObject, t.duplicate},
-                                                     {CmdDeleteObject, t.remove}};
-    for (const auto& [id, text] : items) {
-        if (id == 0)
-            menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
-        else
-            menu.AppendMenu(MF_STRING | (CommandEnabled(id) ? MF_ENABLED : MF_GRAYED), id, text);
-    }
-    menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    // Menu 174 through the application's context menus; the states come from the pane.
+    platform::ui::ContextMenuManager().ShowPopupMenu(ContextMenuId, point.x, point.y, this);
 }
 
 LRESULT CNaviPane::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,11 +1,17 @@
-// Pictures of the navigation pane, drawn here: the tree's strip of 16-pixel images (bitmaps 175
+// Pictures of the limit editor's windows, drawn here: the menu images (tool bar 179), and of
+// the navigation pane and the measurements pane: the tree's strip of 16-pixel images (bitmaps 175
 // and 176, magenta ground) and the tool bar's six buttons (bitmaps 169 and 170) with its
 // template 169.
 
+#include "limit-editor/ui/KestrimResources.h"
+#include "limit-editor/ui/MeasurementsPane.h"
 #include "limit-editor/ui/NaviPane.h"
 
+#include "platform/ui/FrameIds.h"
 #include "platform/ui/ImageResources.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/ToolBarTemplate.h"
+#include "platform/ui/ViewPrinting.h"
 
 #include <string>
 #include <vector>
@@ -143,5 +149,147 @@ const ToolBarTemplate kToolBar{16,
                                 CNaviPane::CmdDuplicateObject, CNaviPane::CmdDeleteObject,
                                 CNaviPane::CmdUseAsReference}};
 const platform::ui::ToolBarTemplateRegistration g_toolBar(CNaviPane::ToolBarId, kToolBar);
+
+// The context menu, its texts from the string table in the interface language.
+const wchar_t* NaviMenuText(unsigned id) { return MAKEINTRESOURCEW(id); }
+const platform::ui::MenuTemplateRegistration
+    g_contextMenu(CNaviPane::ContextMenuId, {{MF_POPUP,
+                                              0,
+                                              NaviMenuText(1740),
+                                              {{MF_STRING, CNaviPane::CmdProperties, NaviMenuText(1741), {}},
+                                               {MF_STRING, CNaviPane::CmdEditObject, NaviMenuText(1742), {}},
+                                               {MF_STRING, CNaviPane::CmdUseAsReference, NaviMenuText(1743), {}},
+                                               {MF_STRING, CNaviPane::CmdCopyFromReference, NaviMenuText(1744), {}},
+                                               {MF_SEPARATOR, 0, nullptr, {}},
+                                               {MF_STRING, CNaviPane::CmdNewObject, NaviMenuText(1745), {}},
+                                               {MF_STRING, CNaviPane::CmdDuplicateObject, NaviMenuText(1746), {}},
+                                               {MF_STRING, CNaviPane::CmdDeleteObject, NaviMenuText(1747), {}}}}});
+
+// The measurements pane: tool bar 171 (sort button, load archive, query, unload), its images
+// 171 and 172 in the template's order, the sort commands' images (bitmaps of their ids) and
+// menu 173.
+const std::vector<Glyph> kSortGlyphs = {
+    // 145 group by type: two groups of rows
+    {"................", ".######.........", ".#....#.........", ".######.........", "...#####.#####..",
+     "...#####.#####..", "................", ".######.........", ".#....#.........", ".######.........",
+     "...#####.#####..", "...#####.#####..", "................", "................", "................",
+     "................"},
+    // 146 alphabetically: A over Z beside an arrow
+    {"................", "...##.......#...", "..#..#......#...", "..####......#...", "..#..#......#...",
+     "..#..#......#...", "............#...", "..####......#...", ".....#......#...", "....#.....#####.",
+     "...#.......###..", "..####......#...", "................", "................", "................",
+     "................"},
+    // 147 by type: a tag
+    {"................", "................", ".########.......", ".#.......#......", ".#.##......#....",
+     ".#.##.......#...", ".#...........#..", ".#...........#..", ".#.........#....", ".#........#.....",
+     ".#.......#......", ".########.......", "................", "................", "................",
+     "................"},
+    // 148 by access: a clock
+    {"................", ".....######.....", "....#......#....", "...#...#....#...", "..#....#.....#..",
+     "..#....#.....#..", "..#....####..#..", "..#..........#..", "..#..........#..", "...#........#...",
+     "....#......#....", ".....######.....", "................", "................", "................",
+     "................"}};
+const std::vector<Glyph> kMeasurementButtonGlyphs = {
+    kSortGlyphs[0],
+    // 143 load archive: an open folder
+    {"................", "................", ".####...........", ".#..#######.....", ".#.........#....",
+     ".#...########...", ".#..#.......#...", ".#.#.......#....", ".##.......#.....", ".#########......",
+     "................", "................", "................", "................", "................",
+     "................"},
+    // 32811 query the result database: a cylinder
+    {"................", "....########....", "..##........##..", "..#.########.#..", "..#..........#..",
+     "..#..........#..", "..#.########.#..", "..#..........#..", "..#..........#..", "..##........##..",
+     "....########....", "................", "................", "................", "................",
+     "................"},
+    // 32827 unload: a cross
+    {"................", "..##........##..", "...##......##...", "....##....##....", ".....##..##.....",
+     "......####......", ".......##.......", "......####......", ".....##..##.....", "....##....##....",
+     "...##......##...", "..##........##..", "................", "................", "................",
+     "................"}};
+
+std::string MeasurementStrip(const std::vector<Glyph>& glyphs, const char* ink) {
+    const std::string colours = std::string("\". c #FF0000\",\n\"# c ") + ink + "\",\n";
+    return Strip(glyphs, colours.c_str(), 2);
+}
+
+const Image g_measurementButtons(CMeasurementsPane::ToolBarId, MeasurementStrip(kMeasurementButtonGlyphs, "#204080"));
+const Image g_measurementHiColourButtons(CMeasurementsPane::ToolBarHiColourId,
+                                         MeasurementStrip(kMeasurementButtonGlyphs, "#1060C0"));
+const Image g_sortImages[] = {{CMeasurementsPane::CmdGroupByType, MeasurementStrip({kSortGlyphs[0]}, "#204080")},
+                              {CMeasurementsPane::CmdSortAlphabetically, MeasurementStrip({kSortGlyphs[1]}, "#204080")},
+                              {CMeasurementsPane::CmdSortByType, MeasurementStrip({kSortGlyphs[2]}, "#204080")},
+                              {CMeasurementsPane::CmdSortByAccess, MeasurementStrip({kSortGlyphs[3]}, "#204080")}};
+const ToolBarTemplate kMeasurementToolBar{16,
+                                          16,
+                                          {CMeasurementsPane::CmdSortButton, CMeasurementsPane::CmdLoadArchive,
+                                           CMeasurementsPane::CmdQueryResultDb, CMeasurementsPane::CmdUnloadArchives}};
+const platform::ui::ToolBarTemplateRegistration g_measurementToolBar(CMeasurementsPane::ToolBarId, kMeasurementToolBar);
+const platform::ui::MenuTemplateRegistration
+    g_sortMenu(CMeasurementsPane::SortMenuId,
+               {{MF_POPUP,
+                 0,
+                 L"Sorting",
+                 {{MF_STRING, CMeasurementsPane::CmdSortAlphabetically, L"&Sort Alphabeticaly", {}},
+                  {MF_STRING, CMeasurementsPane::CmdSortByType, L"Sort by &Type", {}},
+                  {MF_STRING, CMeasurementsPane::CmdSortByAccess, L"Sort by Acc&ess", {}},
+                  {MF_STRING, CMeasurementsPane::CmdGroupByType, L"Group by t&ype", {}}}}});
+
+// The menu images of the frame's menus: tool bar 179 lends them to the items of its commands
+// (new, open, save, print, print preview, undo, cut, copy, paste, about).
+const std::vector<Glyph> kMenuGlyphs = {
+    {"................", "..#######.......", "..#.....##......", "..#.....#.#.....", "..#.....####....",
+     "..#........#....", "..#........#....", "..#........#....", "..#........#....", "..#........#....",
+     "..#........#....", "..##########....", "................", "................", "................",
+     "................"},
+    {"................", "................", ".####...........", ".#..#######.....", ".#.........#....",
+     ".#...########...", ".#..#.......#...", ".#.#.......#....", ".##.......#.....", ".#########......",
+     "................", "................", "................", "................", "................",
+     "................"},
+    {"................", ".############...", ".#.########.#...", ".#.#......#.#...", ".#.#......#.#...",
+     ".#.########.#...", ".#..........#...", ".#..######..#...", ".#..#..#.#..#...", ".#..#..#.#..#...",
+     ".############...", "................", "................", "................", "................",
+     "................"},
+    {"................", "....######......", "....#....#......", "....#....#......", ".############...",
+     ".#..........#...", ".#..........#...", ".#.########.#...", ".############...", "....#....#......",
+     "....######......", "................", "................", "................", "................",
+     "................"},
+    {"................", "..#######.......", "..#.....#.......", "..#.###.#.......", "..#.....#.......",
+     "..#.###.###.....", "..#.....#..#....", "..#####.#..#....", ".........###....", "...........##...",
+     "............##..", "................", "................", "................", "................",
+     "................"},
+    {"................", "................", "....#...........", "...##...........", "..#######.......",
+     "...##....#......", "....#.....#.....", "..........#.....", ".........#......", "......###.......",
+     "................", "................", "................", "................", "................",
+     "................"},
+    {"................", "...#.....#......", "...#.....#......", "....#...#.......", ".....#.#........",
+     "......#.........", ".....#.#........", "..###...###.....", ".#..#...#..#....", ".#..#...#..#....",
+     "..##.....##.....", "................", "................", "................", "................",
+     "................"},
+    {"................", ".######.........", ".#....#.........", ".#..#######.....", ".#..#.....#.....",
+     ".#..#.....#.....", ".####.....#.....", "....#.....#.....", "....#######.....", "................",
+     "................", "................", "................", "................", "................",
+     "................"},
+    {"................", "...####.........", ".###..###.......", ".#......#.......", ".#..#######.....",
+     ".#..#.....#.....", ".#..#.....#.....", ".#..#.....#.....", ".####.....#.....", "....#######.....",
+     "................", "................", "................", "................", "................",
+     "................"},
+    {"................", ".....####.......", "....#....#......", "...#..##..#.....", "...#......#.....",
+     "...#..##..#.....", "...#..##..#.....", "...#..##..#.....", "....#....#......", ".....####.......",
+     "................", "................", "................", "................", "................",
+     "................"}};
+
+std::string MenuStrip(const char* ink) {
+    const std::string colours = std::string("\". c #C0C0C0\",\n\"# c ") + ink + "\",\n";
+    return Strip(kMenuGlyphs, colours.c_str(), 2);
+}
+
+const Image g_menuImages(kestrimui::IDR_MENU_IMAGES, MenuStrip("#204080"));
+const Image g_menuImagesHiColour(kestrimui::IDB_MENU_IMAGES_HC, MenuStrip("#1060C0"));
+const ToolBarTemplate kMenuImages{16,
+                                  16,
+                                  {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+                                   kestrimui::ID_EDIT_UNDO, kestrimui::ID_EDIT_CUT, kestrimui::ID_EDIT_COPY,
+                                   kestrimui::ID_EDIT_PASTE, ID_APP_ABOUT}};
+const platform::ui::ToolBarTemplateRegistration g_menuImageBar(kestrimui::IDR_MENU_IMAGES, kMenuImages);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/Window.h"
@@ -337,9 +338,5 @@ void CPgScopeView::OnRButtonDown(UINT flags, CPoint point) {
 void CPgScopeView::OnRButtonUp(UINT, CPoint) {}
 
 void CPgScopeView::OnContextMenu(CWnd*, CPoint point) {
-    CMenu menu;
-    if (!menu.LoadMenu(kestrimui::IDR_EDIT_MENU))
-        return;
-    if (CMenu* popup = menu.GetSubMenu(0))
-        popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    platform::ui::ContextMenuManager().ShowPopupMenu(kestrimui::IDR_EDIT_MENU, point.x, point.y, this);
 }

@@ -1,6 +1,7 @@
 // The frame window (CFrameWnd): its view, control bars, layout and command routing.
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/internal/MenuStates.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
 #include "platform/core/Thread.h"
@@ -338,23 +339,29 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
 LRESULT CFrameWnd::OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(lParam))
         return 0;  // the system menu
-    CMenu* popup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam));
-    if (!popup)
-        return 0;
+    if (CMenu* popup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)))
+        platform::ui::UpdateMenuStates(*popup, this, m_bAutoMenuEnable != FALSE);
+    return 0;
+}
+
+namespace platform::ui {
+
+void UpdateMenuStates(CMenu& popup, CCmdTarget* target, bool autoDisable) {
     CCmdUI state;
-    state.m_pMenu = popup;
-    state.m_nIndexMax = static_cast<UINT>(popup->GetMenuItemCount());
+    state.m_pMenu = &popup;
+    state.m_nIndexMax = static_cast<UINT>(popup.GetMenuItemCount());
     for (UINT i = 0; i < state.m_nIndexMax; ++i) {
-        const UINT id = popup->GetMenuItemID(static_cast<int>(i));
+        const UINT id = popup.GetMenuItemID(static_cast<int>(i));
         if (id == 0 || id == static_cast<UINT>(-1))
             continue;  // separators and popups
         state.m_nIndex = i;
         state.m_nID = id;
         state.m_pSubMenu = nullptr;
-        state.DoUpdate(this, m_bAutoMenuEnable && id < 0xF000);
+        state.DoUpdate(target, autoDisable && id < 0xF000);
     }
-    return 0;
 }
+
+}  // namespace platform::ui
 
 void CFrameWnd::OnUpdateControlBars() {
     for (CBasePane* pane : std::vector<CBasePane*>(m_panes))

@@ -8,6 +8,8 @@
 
 #include "platform/core/Errors.h"
 
+#include <QPainter>
+
 using namespace platform::ui;
 
 IMPLEMENT_DYNAMIC(CImageList, CObject)
@@ -23,6 +25,8 @@ struct GdiImageList : GdiObject {
     std::vector<QImage> images;  // ARGB32 premultiplied
     COLORREF bkColor = CLR_NONE;
     std::unique_ptr<CImageList> wrapper;
+    // The image of overlay 1 to 15 (index 0 unused), -1 when none.
+    int overlays[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 namespace {
@@ -69,7 +73,28 @@ QImage ImageListImage(HIMAGELIST himl, int index) {
     return list->images[static_cast<size_t>(index)];
 }
 
+QImage ImageListImage(HIMAGELIST himl, int index, int overlay) {
+    auto list = LookupList(himl);
+    if (!list || index < 0 || index >= static_cast<int>(list->images.size()))
+        return QImage();
+    QImage image = list->images[static_cast<size_t>(index)];
+    const int over = overlay >= 1 && overlay <= 15 ? list->overlays[overlay] : -1;
+    if (over >= 0 && over < static_cast<int>(list->images.size())) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, list->images[static_cast<size_t>(over)]);
+    }
+    return image;
+}
+
 }  // namespace platform::ui
+
+BOOL ImageList_SetOverlayImage(HIMAGELIST himl, int iImage, int iOverlay) {
+    auto list = LookupList(himl);
+    if (!list || iOverlay < 1 || iOverlay > 15 || iImage < -1 || iImage >= static_cast<int>(list->images.size()))
+        return FALSE;
+    list->overlays[iOverlay] = iImage;
+    return TRUE;
+}
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
     if (cx <= 0 || cy <= 0)

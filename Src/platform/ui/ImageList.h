@@ -48,6 +48,11 @@ PLATFORMUI_EXPORT COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF clrBk)
 PLATFORMUI_EXPORT COLORREF ImageList_GetBkColor(HIMAGELIST himl);
 PLATFORMUI_EXPORT BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
 PLATFORMUI_EXPORT HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
+// The overlay bits of an item state for overlay i.
+constexpr UINT INDEXTOOVERLAYMASK(UINT i) { return i << 8; }
+// Image iImage (-1: none) drawn over the images of items with overlay iOverlay (1 to 15; the
+// overlay bits of an item's state, INDEXTOOVERLAYMASK).
+PLATFORMUI_EXPORT BOOL ImageList_SetOverlayImage(HIMAGELIST himl, int iImage, int iOverlay);
 PLATFORMUI_EXPORT BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, UINT fStyle);
 // cx/cy 0: the image size; rgbBk CLR_DEFAULT: the list's background, CLR_NONE: transparent.
 PLATFORMUI_EXPORT BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdcDst, int x, int y, int dx, int dy,
@@ -96,6 +101,7 @@ public:
     COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
     COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
     HICON ExtractIcon(int nImage) { return ImageList_GetIcon(m_hImageList, nImage, ILD_NORMAL); }
+    BOOL SetOverlayImage(int nImage, int nOverlay) { return ImageList_SetOverlayImage(m_hImageList, nImage, nOverlay); }
     BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
     BOOL DrawEx(CDC* pDC, int nImage, POINT pt, SIZE sz, COLORREF clrBk, COLORREF clrFg, UINT nStyle);
     BOOL BeginDrag(int nImage, CPoint ptHotSpot) {

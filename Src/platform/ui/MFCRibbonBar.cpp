@@ -2,7 +2,10 @@
 
 #include "platform/ui/MFCRibbonBar.h"
 
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/LibraryStrings.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Menu.h"
 
@@ -17,6 +20,7 @@ struct RegisteredRibbon {
     UINT id;
     LANGID language;
     RibbonTemplate ribbon;
+    HINSTANCE module;  // whose string table gives the commands' tool tips
 };
 
 std::mutex& RibbonsLock() {
@@ -36,7 +40,12 @@ constexpr LANGID PrimaryOf(LANGID language) { return static_cast<LANGID>(languag
 RibbonTemplateRegistration::RibbonTemplateRegistration(UINT id, LANGID language, const RibbonTemplate& ribbon)
     : m_id(id), m_language(language) {
     std::lock_guard<std::mutex> guard(RibbonsLock());
-    Ribbons().push_back(RegisteredRibbon{id, language, ribbon});
+    // The library is the registration's (a static object of it); one outside any library takes
+    // the table's.
+    HINSTANCE module = platform::ModuleFromAddress(this);
+    if (module == nullptr)
+        module = platform::ModuleFromAddress(&ribbon);
+    Ribbons().push_back(RegisteredRibbon{id, language, ribbon, module});
 }
 
 RibbonTemplateRegistration::~RibbonTemplateRegistration() {
@@ -48,21 +57,30 @@ RibbonTemplateRegistration::~RibbonTemplateRegistration() {
         ribbons.erase(it);
 }
 
-const RibbonTemplate* FindRibbonTemplate(UINT id, LANGID language) {
-    std::lock_guard<std::mutex> guard(RibbonsLock());
-    const RibbonTemplate* primary = nullptr;
-    const RibbonTemplate* first = nullptr;
+namespace {
+
+const RegisteredRibbon* FindRegisteredRibbon(UINT id, LANGID language) {
+    const RegisteredRibbon* primary = nullptr;
+    const RegisteredRibbon* first = nullptr;
     for (const RegisteredRibbon& r : Ribbons()) {
         if (r.id != id)
             continue;
         if (r.language == language)
-            return &r.ribbon;
+            return &r;
         if (!primary && PrimaryOf(r.language) == PrimaryOf(language))
-            primary = &r.ribbon;
+            primary = &r;
         if (!first)
-            first = &r.ribbon;
+            first = &r;
     }
     return primary ? primary : first;
+}
+
+}  // namespace
+
+const RibbonTemplate* FindRibbonTemplate(UINT id, LANGID language) {
+    std::lock_guard<std::mutex> guard(RibbonsLock());
+    const RegisteredRibbon* found = FindRegisteredRibbon(id, language);
+    return found ? &found->ribbon : nullptr;
 }
 
 }  // namespace platform::ui
@@ -218,9 +236,16 @@ BOOL CMFCRibbonBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 }
 
 BOOL CMFCRibbonBar::LoadFromResource(UINT uiXMLResID) {
-    const platform::ui::RibbonTemplate* ribbon = platform::ui::FindRibbonTemplate(uiXMLResID, ::GetThreadUILanguage());
-    if (!ribbon)
-        return FALSE;
+    const platform::ui::RibbonTemplate* ribbon = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(platform::ui::RibbonsLock());
+        const platform::ui::RegisteredRibbon* found =
+            platform::ui::FindRegisteredRibbon(uiXMLResID, ::GetThreadUILanguage());
+        if (!found)
+            return FALSE;
+        ribbon = &found->ribbon;
+        m_module = found->module;
+    }
     DestroyControls();
     m_categories.clear();
     m_tabRow.clear();
@@ -381,6 +406,60 @@ void CMFCRibbonBar::BuildControls() {
         x += addButton(element.get(), text, element->GetID(), menu, 2, m_controls) + 2;
     }
     BuildPanels();
+    CWnd::EnableToolTips(m_toolTips);
+}
+
+void CMFCRibbonBar::EnableToolTips(BOOL bEnable) {
+    m_toolTips = bEnable;
+    if (m_hWnd)
+        CWnd::EnableToolTips(bEnable);
+}
+
+CString CMFCRibbonBar::GetToolTip(UINT id) const {
+    const CString entry = m_module ? platform::LoadLibraryOwnString(m_module, id) : CString();
+    const int end = entry.Find(L'\n');
+    if (end >= 0 && end + 1 < entry.GetLength())
+        return entry.Mid(end + 1);
+    CMFCRibbonBaseElement* element = FindByID(id, FALSE);
+    CString text = element ? element->GetText() : CString();
+    text.Remove(L'&');
+    return text;
+}
+
+CString CMFCRibbonBar::GetToolTipDescription(UINT id) const {
+    const CString entry = m_module ? platform::LoadLibraryOwnString(m_module, id) : CString();
+    const int end = entry.Find(L'\n');
+    return end >= 0 ? entry.Left(end) : entry;
+}
+
+INT_PTR CMFCRibbonBar::OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const {
+    if (!m_toolTips || !pTI)
+        return -1;
+    for (const auto* controls : {&m_controls, &m_panelControls})
+        for (const auto& control : *controls) {
+            if (!control->window || !control->window->m_hWnd || !control->window->IsWindowVisible())
+                continue;
+            const UINT id = static_cast<UINT>(control->window->GetDlgCtrlID());
+            if (id == 0 || id == static_cast<UINT>(-1))
+                continue;
+            CRect place;
+            control->window->GetWindowRect(&place);
+            ScreenToClient(&place);
+            if (!place.PtInRect(point))
+                continue;
+            m_tipText = GetToolTip(id);
+            const CString description = GetToolTipDescription(id);
+            if (!description.IsEmpty())
+                m_tipText += L"\n" + description;
+            if (m_tipText.IsEmpty())
+                return -1;
+            pTI->hwnd = m_hWnd;
+            pTI->uId = id;
+            pTI->rect = place;
+            pTI->lpszText = const_cast<LPWSTR>(m_tipText.GetString());
+            return static_cast<INT_PTR>(id);
+        }
+    return -1;
 }
 
 void CMFCRibbonBar::BuildPanels() {

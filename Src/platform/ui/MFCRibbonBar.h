@@ -227,7 +227,7 @@ public:
     BOOL IsQuickAccessToolbarOnTop() const { return m_quickAccessAbove; }
     BOOL IsToolTipEnabled() const { return m_toolTips; }
     BOOL IsKeyTipEnabled() const { return m_keyTips; }
-    void EnableToolTips(BOOL bEnable = TRUE) { m_toolTips = bEnable; }
+    void EnableToolTips(BOOL bEnable = TRUE);
     void EnableKeyTips(BOOL bEnable = TRUE) { m_keyTips = bEnable; }
     void SetWindows7Look(BOOL bWindows7Look, BOOL bRecalc = TRUE);
     BOOL IsWindows7Look() const { return m_windows7; }
@@ -239,6 +239,15 @@ public:
     // or chooses a combo box's item, which then tells its command.
     BOOL ClickElement(UINT id);
     BOOL ChooseComboItem(UINT id, int index);
+
+    // A command's tool tip from the string table of the library that registered the ribbon, in
+    // the thread's user-interface language: the entry of the command's id is "description, line
+    // end, short title". The title is the element's text (without "&") when the entry has none;
+    // the description is empty without an entry.
+    CString GetToolTip(UINT id) const;
+    CString GetToolTipDescription(UINT id) const;
+    // The control under the point (client coordinates) with its title and description.
+    INT_PTR OnToolHitTest(CPoint point, TTTOOLINFOW* pTI) const override;
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -271,4 +280,6 @@ private:
     BOOL m_toolTips = TRUE;
     BOOL m_keyTips = TRUE;
     BOOL m_windows7 = FALSE;
+    HINSTANCE m_module = nullptr;
+    mutable CString m_tipText;
 };

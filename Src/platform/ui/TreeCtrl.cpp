@@ -51,6 +51,8 @@ public:
     TreeItem(TreePeer& peer, Node& node, const QString& text)
         : QTreeWidgetItem(QStringList(text)), m_peer(peer), m_node(node) {}
     QVariant data(int column, int role) const override;
+    // The item's image or overlay changed: the view asks again.
+    void ImageChanged() { emitDataChanged(); }
 
 private:
     TreePeer& m_peer;
@@ -85,7 +87,8 @@ public:
         CImageList* list = m_images[TVSIL_NORMAL];
         if (!list || !list->m_hImageList || node.image < 0 || node.image >= list->GetImageCount())
             return QVariant();
-        const QImage image = ImageListImage(list->m_hImageList, node.image);
+        const int overlay = static_cast<int>((node.state & TVIS_OVERLAYMASK) >> 8);
+        const QImage image = ImageListImage(list->m_hImageList, node.image, overlay);
         return image.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(image)));
     }
 
@@ -638,6 +641,7 @@ COLORREF SwapTreeColor(HWND hwnd, QPalette::ColorRole role, COLORREF clr) {
 }  // namespace platform::ui
 
 using platform::ui::OnTree;
+using platform::ui::TreeItem;
 using platform::ui::TreePeer;
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
@@ -793,7 +797,10 @@ BOOL CTreeCtrl::SetItem(TVITEM* pItem) {
             if (mask & TVIS_EXPANDED)
                 peer.Expand(node, (pItem->state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
             const UINT plain = mask & ~(TVIS_SELECTED | TVIS_EXPANDED);
+            const UINT overlay = node->state & TVIS_OVERLAYMASK;
             node->state = (node->state & ~plain) | (pItem->state & plain);
+            if ((node->state & TVIS_OVERLAYMASK) != overlay)
+                static_cast<TreeItem*>(node->item)->ImageChanged();
         }
         peer.Show(node);
         return TRUE;

@@ -66,6 +66,7 @@ public:
     // until its view ends it.
     int PageCount() const { return m_pageCount >= 0 ? m_pageCount : m_reached; }
     int KeptPageCount() const { return static_cast<int>(m_kept.size()); }
+    CView* View() const { return ::IsWindow(m_viewWindow) ? m_view : nullptr; }
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
@@ -82,6 +83,17 @@ public:
             }
             break;
         case WM_MOUSEWHEEL: ShowFrom(m_first + (static_cast<short>(HIWORD(wParam)) < 0 ? 1 : -1)); return 0;
+        case WM_COMMAND:
+            // Printing from the preview closes it first; the window is gone before the view prints.
+            if (LOWORD(wParam) == AFX_ID_PREVIEW_CLOSE || LOWORD(wParam) == AFX_ID_PREVIEW_PRINT) {
+                const HWND view = m_viewWindow;
+                const bool print = LOWORD(wParam) == AFX_ID_PREVIEW_PRINT;
+                DestroyWindow();
+                if (print && ::IsWindow(view))
+                    ::SendMessage(view, WM_COMMAND, MAKEWPARAM(ID_FILE_PRINT, 0), 0);
+                return 0;
+            }
+            break;
         default: break;
         }
         return CWnd::WindowProc(message, wParam, lParam);
@@ -244,6 +256,8 @@ void PreviewWindow::PostNcDestroy() {
 namespace platform::ui {
 
 HWND PrintPreviewWindow() { return g_preview ? g_preview->m_hWnd : nullptr; }
+
+CView* PrintPreviewView() { return g_preview ? g_preview->View() : nullptr; }
 
 int PrintPreviewPageCount() { return g_preview ? g_preview->PageCount() : 0; }
 

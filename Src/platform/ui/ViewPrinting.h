@@ -11,6 +11,9 @@ constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+// Commands of the open print preview window: close it; close it and print its job on the view.
+constexpr UINT AFX_ID_PREVIEW_CLOSE = 0xE300;
+constexpr UINT AFX_ID_PREVIEW_PRINT = 0xE304;
 constexpr short DMORIENT_PORTRAIT = 1;
 constexpr short DMORIENT_LANDSCAPE = 2;
 
@@ -63,6 +66,8 @@ PLATFORMUI_EXPORT bool SetPrinterOrientation(HDC hdc, short orientation);
 // window shows them, a few are kept). The arrow, page and Home/End keys and the mouse wheel
 // move through the pages.
 PLATFORMUI_EXPORT HWND PrintPreviewWindow();
+// The view whose job the open preview shows; null when none is open or the view is gone.
+PLATFORMUI_EXPORT CView* PrintPreviewView();
 PLATFORMUI_EXPORT int PrintPreviewPageCount();
 PLATFORMUI_EXPORT int PrintPreviewRenderedPageCount();
 

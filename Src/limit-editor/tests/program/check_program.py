@@ -115,6 +115,26 @@ with tempfile.TemporaryDirectory() as folder:
         rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", text))
         check("replay " + where, rc == 1 and where in err, (rc, err))
 
+# A replay opens polygon 7 by a double click on its tree item, edits a point and stores it; a
+# path that names no item stops the run.
+NAVI_MODEL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testdata", "navi_tree_model.py")
+with tempfile.TemporaryDirectory() as folder:
+    db = os.path.join(folder, "Params.mdb")
+    subprocess.run([sys.executable, NAVI_MODEL, "make", db, "fixed", "0"], check=True)
+    text = ("tree Polygones/General Polygons/for Order/GBX-FAIL order spectrum\n"
+            "cell 1 1 8.5\n"
+            "command 32788\n"
+            "commit keep (replay): from the tree\n"
+            "command 57603\n"
+            "command 57665\n")
+    rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", text))
+    check("replay tree", rc == 0, (rc, err))
+    rows = sqlite3.connect(db).execute("SELECT x, y FROM IpPolygonValue WHERE Id = 7 ORDER BY Nr").fetchall()
+    check("replay tree stored", rows == [(10.0, 2.0), (20.0, 8.5), (30.0, 4.0)], rows)
+    for path in ["Polygones/General Polygons/for Order/nothing", "Polygones//for Order", "Polygones/General Polygons/"]:
+        rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", f"tree {path}\n"))
+        check("replay tree " + path, rc == 1 and "r.txt:1: no view took this action" in err, (rc, err))
+
 with tempfile.TemporaryDirectory() as folder:
     plain = os.path.join(folder, "Plain.mdb")
     sqlite3.connect(plain).execute("CREATE TABLE Other (Id INTEGER)")

@@ -15,7 +15,10 @@
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Accel.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MenuImages.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
@@ -25,7 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -114,6 +119,8 @@ protected:
         m_previousSave = platform::SetSaveFileHook([](const platform::SaveFileRequest&, CString&) { return false; });
     }
     void TearDown() override {
+        if (HWND preview = platform::ui::PrintPreviewWindow())
+            ::DestroyWindow(preview);
         if (m_frame)
             m_frame->DestroyWindow();
         ::SetThreadUILanguage(1024);
@@ -551,6 +558,15 @@ TEST_F(MainFrameTest, TheDatabaseLanguageIsWrittenIntoTheOpenDatabase) {
     EXPECT_EQ(CVyrParamDbServices::GetParamDbLanguage(m_app.Document().Connection()), 3082);
 }
 
+// The menu items of tool bar 179's commands show its images; others none.
+TEST_F(MainFrameTest, MenuItemsOfTheImageToolBarsCommandsShowImages) {
+    Open(1033);
+    for (UINT id : {57600u, 57601u, 57603u, 57607u, 57609u, 57643u, 57635u, 57634u, 57637u, 57664u})
+        EXPECT_TRUE(platform::ui::HasMenuImage(id)) << id;
+    for (UINT id : {57604u, 32812u, 32819u, 32799u, 59393u})
+        EXPECT_FALSE(platform::ui::HasMenuImage(id)) << id;
+}
+
 TEST_F(MainFrameTest, TheStatusBarHasTheTwoDatabasePanes) {
     Open(1033);
     CMFCStatusBar& status = m_frame->StatusBar();
@@ -563,6 +579,103 @@ TEST_F(MainFrameTest, TheStatusBarHasTheTwoDatabasePanes) {
     m_frame->SetResultDbStatusText(L"VyrResults");
     EXPECT_EQ(status.GetPaneText(0), L"/data/QDb.mdb");
     EXPECT_EQ(status.GetPaneText(1), L"VyrResults");
+}
+
+// Opening a database shows its path; without a working result database its pane says so.
+TEST_F(MainFrameTest, OpeningADatabaseSetsTheStatusTexts) {
+    Open(1031);
+    CMFCStatusBar& status = m_frame->StatusBar();
+    m_frame->SetResultDbStatusText(L"VyrResults");
+    const std::string db = WriteFixture("current");
+    ASSERT_TRUE(m_app.Document().OnOpenDocument(Wide(db)));
+    EXPECT_EQ(status.GetPaneText(0), Wide(db));
+    EXPECT_EQ(status.GetPaneText(1), L"(keine Ergebnisdatenbank angebunden)");
+    // A database that cannot be read leaves the texts as they were.
+    const std::filesystem::path other = m_folder / "QDb.mdb";
+    { std::ofstream(other) << "no database"; }
+    m_frame->SetResultDbStatusText(L"VyrResults");
+    EXPECT_FALSE(m_app.Document().OnOpenDocument(CString(other.c_str())));
+    EXPECT_EQ(status.GetPaneText(0), Wide(db));
+    EXPECT_EQ(status.GetPaneText(1), L"VyrResults");
+}
+
+// The frame registers menus 119 and 174 by the names of strings 306 and 305 (in the language of
+// the program's first frame), and popups do not force the focus.
+TEST_F(MainFrameTest, TheContextMenusAreRegisteredByName) {
+    Open(1031);
+    CContextMenuManager& menus = platform::ui::ContextMenuManager();
+    EXPECT_FALSE(menus.GetForceMenuFocus());
+    const std::vector<CString> names = menus.GetMenuNames();
+    const bool german = std::find(names.begin(), names.end(), CString(L"Bearbeiten")) != names.end();
+    const bool english = std::find(names.begin(), names.end(), CString(L"Edit")) != names.end();
+    EXPECT_NE(german, english);
+    for (const auto& [name, id] : {std::pair{german ? L"Bearbeiten" : L"Edit", 119u}, std::pair{L"Explorer", 174u}}) {
+        UINT found = 0;
+        HMENU menu = menus.GetMenuByName(name, &found);
+        ASSERT_NE(menu, nullptr) << Narrow(name);
+        EXPECT_EQ(found, id);
+        ::DestroyMenu(menu);
+    }
+    // A second frame finds them registered.
+    m_frame->DestroyWindow();
+    m_frame = nullptr;
+    Open(1033);
+    EXPECT_EQ(platform::ui::ContextMenuManager().GetMenuNames().size(), names.size());
+}
+
+// The ribbon's tool tips are the string-table entries of the commands, in the frame's language;
+// after a switch the reloaded ribbon has the new language's.
+TEST_F(MainFrameTest, TheRibbonsToolTipsAreTheCommandsStrings) {
+    struct Tip {
+        LANGID language;
+        UINT id;
+        const wchar_t* title;
+        const wchar_t* description;
+    } const tips[] = {
+        {1033, 32810, L"Polygon Wizard", L"Call the wizard for generating a polygon from reference curves"},
+        {1031, 32810, L"Polygon-Assistent aufrufen",
+         L"Den Assistenten zum Erzeugen eines Polygons aus Messdaten aufrufen"},
+        {1033, 32836, L"Manage instruments and parameters",
+         L"Setup standard instruments and manage instruments and parameters"},
+        {1031, 32836, L"Instrumente und Parameter verwalten",
+         L"Standard-Instrumente einrichten und andere Instrumente verwalten"},
+    };
+    // Every command of the ribbon, the application menu's and the tab row's included.
+    const UINT commands[] = {57600, 57601, 57603, 57604, 57607, 57608, 57609, 57606, 57665, 215,   216,   217,
+                             218,   206,   219,   207,   205,   32787, 32845, 32775, 32777, 32779, 32801, 32817,
+                             32815, 59393, 32784, 32822, 32804, 32825, 32802, 32788, 32789, 32790, 32808, 32809,
+                             32833, 32810, 32829, 32830, 32831, 32832, 32834, 32836, 32835};
+    for (const LANGID language : {LANGID(1031), LANGID(1033)}) {
+        Open(static_cast<unsigned short>(language));
+        CMFCRibbonBar& ribbon = m_frame->RibbonBar();
+        for (const Tip& tip : tips)
+            if (tip.language == language) {
+                EXPECT_EQ(ribbon.GetToolTip(tip.id), tip.title) << language << " " << tip.id;
+                EXPECT_EQ(ribbon.GetToolTipDescription(tip.id), tip.description) << language << " " << tip.id;
+            }
+        for (UINT id : commands) {
+            EXPECT_FALSE(ribbon.GetToolTipDescription(id).IsEmpty()) << language << " " << id;
+            EXPECT_FALSE(ribbon.GetToolTip(id).IsEmpty()) << language << " " << id;
+        }
+        // The polygon wizard's button shows its tip where it lies.
+        ribbon.SetActiveCategory(1);
+        CWnd* wizard = ribbon.GetDlgItem(32810);
+        ASSERT_NE(wizard, nullptr);
+        CRect place;
+        wizard->GetWindowRect(&place);
+        ribbon.ScreenToClient(&place);
+        TTTOOLINFOW info{};
+        ASSERT_EQ(ribbon.OnToolHitTest(place.CenterPoint(), &info), 32810);
+        EXPECT_EQ(CString(info.lpszText), ribbon.GetToolTip(32810) + L"\n" + ribbon.GetToolTipDescription(32810));
+        if (language == 1031) {
+            // A switch to English reloads the ribbon with the English entries.
+            m_atBox = [] {};
+            ASSERT_TRUE(ribbon.ChooseComboItem(32831, 2));
+            EXPECT_EQ(ribbon.GetToolTip(32810), L"Polygon Wizard");
+        }
+        m_frame->DestroyWindow();
+        m_frame = nullptr;
+    }
 }
 
 TEST_F(MainFrameTest, AlarmsGoToTheOutputWindowAndAnErrorBox) {
@@ -663,6 +776,76 @@ TEST_F(MainFrameTest, PrintCommandsPrintTheActiveView) {
         platform::testing::RunCommand("pdfinfo " + platform::testing::ShellQuoted(pdf.string()), info);
         EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     }
+}
+
+// While the preview of a view is shown, printing prints from the preview and the preview
+// button (checked meanwhile) closes it; the frame posts the preview's own commands.
+TEST_F(MainFrameTest, PrintCommandsInPrintPreviewGoToThePreview) {
+    Open(1033);
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    struct Case {
+        UINT command;
+        UINT posted;
+        bool printed;
+    } cases[] = {{ID_FILE_PRINT_DIRECT, AFX_ID_PREVIEW_PRINT, true},
+                 {ID_FILE_PRINT, AFX_ID_PREVIEW_PRINT, true},
+                 {ID_FILE_PRINT_PREVIEW, AFX_ID_PREVIEW_CLOSE, false}};
+    for (const Case& c : cases) {
+        m_frame->SetActiveView(m_frame->PlotView());
+        EXPECT_EQ(State(ID_FILE_PRINT_PREVIEW).m_nCheck, 0);
+        reached.clear();
+        Send(ID_FILE_PRINT_PREVIEW);
+        const HWND preview = platform::ui::PrintPreviewWindow();
+        ASSERT_TRUE(::IsWindow(preview));
+        EXPECT_EQ(State(ID_FILE_PRINT_PREVIEW).m_nCheck, 1);
+        EXPECT_TRUE(State(c.command).m_bEnabled);
+        const std::filesystem::path pdf = m_folder / ("preview-" + std::to_string(c.command) + ".pdf");
+        platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+        Send(c.command);
+        // Posted: the preview is still open until the frame takes its message.
+        EXPECT_TRUE(::IsWindow(preview));
+        platform::ui::PumpPending();
+        platform::ui::SetDefaultPrinterOutput(CString());
+        EXPECT_FALSE(::IsWindow(preview)) << c.command;
+        EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{
+                               {ID_FILE_PRINT_PREVIEW, "view"}, {c.command, "frame"}, {c.posted, "preview"}}));
+        EXPECT_EQ(std::filesystem::exists(pdf), c.printed) << c.command;
+        if (c.printed) {
+            std::string info;
+            platform::testing::RunCommand("pdfinfo " + platform::testing::ShellQuoted(pdf.string()), info);
+            EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
+        }
+        EXPECT_EQ(State(ID_FILE_PRINT_PREVIEW).m_nCheck, 0);
+    }
+}
+
+// The preview of a window that is not one of the frame's views leaves the print commands to
+// the active view.
+TEST_F(MainFrameTest, AnotherWindowsPreviewLeavesThePrintCommandsToTheView) {
+    Open(1033);
+    CWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, L"other", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr));
+    struct OtherView : CView {
+        void OnDraw(CDC*) override {}
+    };
+    auto* view = new OtherView;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, L"other", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &other, 1));
+    view->OnFilePrintPreview();
+    ASSERT_NE(platform::ui::PrintPreviewWindow(), nullptr);
+    EXPECT_EQ(State(ID_FILE_PRINT_PREVIEW).m_nCheck, 0);
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    m_frame->SetActiveView(m_frame->TableView());
+    const std::filesystem::path pdf = m_folder / "table.pdf";
+    platform::ui::SetDefaultPrinterOutput(CString(pdf.c_str()));
+    Send(ID_FILE_PRINT_DIRECT);
+    platform::ui::PumpPending();
+    platform::ui::SetDefaultPrinterOutput(CString());
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{ID_FILE_PRINT_DIRECT, "view"}}));
+    EXPECT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow()));
+    ::DestroyWindow(platform::ui::PrintPreviewWindow());
+    other.DestroyWindow();
 }
 
 TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {

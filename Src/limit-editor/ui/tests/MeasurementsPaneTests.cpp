@@ -14,12 +14,17 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
+#include "platform/ui/DibTransfer.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -236,6 +241,103 @@ TEST_F(MeasurementsPaneTest, SortingChangesTheCheckedCommandButNotTheRows) {
         }
         EXPECT_EQ(Rows(), before);
     }
+}
+
+namespace {
+
+// The pixels of a bitmap, 32 bits each, top row first.
+std::vector<uint32_t> Pixels(HBITMAP bitmap) {
+    BITMAP header{};
+    if (!bitmap || !::GetObjectW(bitmap, sizeof(header), &header))
+        return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = header.bmWidth;
+    info.bmiHeader.biHeight = -header.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<uint32_t> pixels(static_cast<size_t>(header.bmWidth) * static_cast<size_t>(header.bmHeight));
+    HDC screen = ::GetDC(nullptr);
+    const int lines =
+        ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(header.bmHeight), pixels.data(), &info, DIB_RGB_COLORS);
+    ::ReleaseDC(nullptr, screen);
+    return lines == header.bmHeight ? pixels : std::vector<uint32_t>{};
+}
+
+}  // namespace
+
+// Tool bar 171: the sort button over its first place, then load, query and unload; the sort
+// menu 173 chosen on the button or on the list sets the command and the button's image.
+TEST_F(MeasurementsPaneTest, TheToolBarCarriesTheSortMenuButtonAndThePanesCommands) {
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->UpdateWindow();
+    platform::ui::PumpPending();
+    CPaneToolBar& bar = m_pane.ToolBar();
+    ASSERT_TRUE(bar.GetSafeHwnd());
+    EXPECT_EQ(bar.GetDlgCtrlID(), 171);
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetButtonCount(); ++i)
+        ids.push_back(bar.GetItemID(i));
+    EXPECT_EQ(ids, (std::vector<UINT>{144, 143, 32811, 32827}));
+    // The sort button lies over the first place; the list below the bar.
+    CRect first, button, list, barRect;
+    bar.GetItemRect(0, &first);
+    m_pane.SortButton().GetWindowRect(&button);
+    bar.ScreenToClient(&button);
+    EXPECT_EQ(button, first);
+    bar.GetWindowRect(&barRect);
+    m_pane.List().GetWindowRect(&list);
+    EXPECT_GE(list.top, barRect.bottom);
+    // Its menu: the four sort commands in the menu's order.
+    CMenu* popup = CMenu::FromHandle(m_pane.SortButton().m_hMenu);
+    ASSERT_NE(popup, nullptr);
+    std::vector<std::string> items;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        wchar_t text[64] = {};
+        popup->GetMenuString(static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        items.push_back(std::to_string(popup->GetMenuItemID(i)) + " " + Narrow(text));
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"146 &Sort Alphabeticaly", "147 Sort by &Type", "148 Sort by Acc&ess",
+                                               "145 Group by t&ype"}));
+    const auto image = [this](UINT id) {
+        HBITMAP bitmap = ::LoadBitmapW(platform::ModuleFromAddress(m_pane.GetRuntimeClass()), MAKEINTRESOURCEW(id));
+        std::vector<uint32_t> pixels = Pixels(bitmap);
+        ::DeleteObject(bitmap);
+        return pixels;
+    };
+    ASSERT_FALSE(image(145).empty());
+    EXPECT_NE(image(145), image(147));
+    EXPECT_EQ(Pixels(m_pane.SortButton().GetImage()), image(145));
+    // Chosen on the button.
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(147)); });
+    m_pane.SortButton().Click();
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_pane.SortCommand(), 147u);
+    EXPECT_EQ(Pixels(m_pane.SortButton().GetImage()), image(147));
+    // Chosen on a row of the list, whose mark it becomes; the current command is checked.
+    m_pane.AttachDocument(&m_document);
+    ASSERT_TRUE(m_pane.AddArchive(Archive("v1-three.mzq")));
+    CRect row;
+    ASSERT_TRUE(m_pane.List().GetItemRect(1, &row, LVIR_BOUNDS));
+    UINT checked = 0;
+    QTimer::singleShot(50, [&] {
+        for (UINT id = 145; id <= 148; ++id)
+            if (popup->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED)
+                checked = id;
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(146));
+    });
+    platform::ui::SendRightClick(m_pane.List().GetSafeHwnd(), row.left + 5, row.CenterPoint().y);
+    platform::ui::PumpPending();
+    EXPECT_EQ(checked, 147u);
+    EXPECT_EQ(m_pane.SortCommand(), 146u);
+    EXPECT_EQ(m_pane.List().GetSelectionMark(), 1);
+    EXPECT_EQ(Pixels(m_pane.SortButton().GetImage()), image(146));
+    // The bar's buttons reach the pane: unloading empties the list.
+    ASSERT_GT(m_pane.List().GetItemCount(), 0);
+    EXPECT_TRUE(bar.ClickButton(32827));
+    platform::ui::PumpPending();
+    EXPECT_EQ(m_pane.List().GetItemCount(), 0);
 }
 
 TEST_F(MeasurementsPaneTest, TheContentPaneShowsTheWildcardLevelsAndTheLoadedKeySet) {

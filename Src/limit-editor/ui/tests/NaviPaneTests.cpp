@@ -10,6 +10,7 @@
 
 #include "limit-editor/ui/CreatePolygonDlg.h"
 #include "limit-editor/ui/IndividPolyWizardDlg.h"
+#include "limit-editor/ui/KestrimFrame.h"
 #include "limit-editor/ui/NaviPane.h"
 #include "limit-editor/ui/PolygonPropertiesDlg.h"
 
@@ -18,10 +19,16 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
 #include "result-views/FortschrittAnzeiger.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/UiTesting.h"
 
+#include <QImage>
+#include <QTimer>
+
 #include <fstream>
+#include <list>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -313,6 +320,57 @@ TEST_F(NaviPaneTest, CalculationParameterBranches) {
     EXPECT_NE(Find("Specialized calculation parameters/(no entries)"), nullptr);
 }
 
+// The overlays are drawn: 3 (a red cross) on instruments without definition, 2 (an orange mark)
+// on values outside their definitions; without the list's overlay images, none.
+TEST_F(NaviPaneTest, OverlaysAreDrawnOverTheItemsImages) {
+    Open("fixed");
+    m_frame->ShowWindow(SW_SHOW);
+    CViewTree& tree = m_pane.Tree();
+    HTREEITEM seven = Find("General calculation parameters/for Seven");
+    HTREEITEM order = Find("General calculation parameters/for Order");
+    ASSERT_NE(seven, nullptr);
+    ASSERT_NE(order, nullptr);
+    std::list<HTREEITEM> values;
+    tree.FindAllItems(values, CNaviPane::KindValue, 5, nullptr, order, false);
+    ASSERT_EQ(values.size(), 1u);
+    tree.EnsureVisible(values.front());
+    tree.EnsureVisible(seven);
+    platform::ui::PumpPending();
+    // The items shown (their parents expanded) with each overlay.
+    int shown[4] = {0, 0, 0, 0};
+    const std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            ++shown[m_pane.OverlayOf(item)];
+            if (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED)
+                walk(tree.GetChildItem(item));
+        }
+    };
+    walk(tree.GetRootItem());
+    ASSERT_GE(shown[3], 1);
+    ASSERT_GE(shown[2], 1);
+    const std::filesystem::path file = m_folder / "navi-overlays.png";
+    const auto pixels = [&](QRgb colour) {
+        EXPECT_TRUE(platform::ui::RenderToPng(tree, Wide(file.string())));
+        const QImage image(QString::fromStdString(file.string()));
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == colour;
+        return n;
+    };
+    // The glyphs' pixels of the two colours: 9 each.
+    constexpr QRgb kCross = 0xD00000, kMark = 0xE05000;
+    EXPECT_EQ(pixels(kCross), 9 * shown[3]);
+    EXPECT_EQ(pixels(kMark), 9 * shown[2]);
+    CImageList* images = tree.GetImageList(TVSIL_NORMAL);
+    ASSERT_NE(images, nullptr);
+    ASSERT_TRUE(images->SetOverlayImage(-1, 3));
+    ASSERT_TRUE(images->SetOverlayImage(-1, 2));
+    tree.Invalidate();
+    EXPECT_EQ(pixels(kCross), 0);
+    EXPECT_EQ(pixels(kMark), 0);
+}
+
 TEST_F(NaviPaneTest, RenamingPolygonSevenLeavesInstrumentSeven) {
     Open("fixed");
     ASSERT_NE(Find("Polygones/General Polygons/for Order/GBX-FAIL order spectrum"), nullptr);
@@ -418,6 +476,88 @@ TEST_F(NaviPaneTest, HandlersReachTheDocumentWithTheItem) {
     m_pane.RunCommand(CNaviPane::CmdProperties);
     ASSERT_NE(m_document->CalcParamContainer().Entry, nullptr);
     EXPECT_EQ(m_document->CalcParamContainer().Entry->IpParamId, 77);
+}
+
+// Menu 174 in either language, through the application's context menus.
+TEST_F(NaviPaneTest, TheContextMenuIsMenu174InEitherLanguage) {
+    CMainFrame::RegisterContextMenus();
+    UINT id = 0;
+    HMENU registered = platform::ui::ContextMenuManager().GetMenuByName(L"Explorer", &id);
+    ASSERT_NE(registered, nullptr);
+    EXPECT_EQ(id, 174u);
+    ::DestroyMenu(registered);
+    const std::vector<std::string> german = {"Navigation",
+                                             "&Eigenschaften...",
+                                             "&Bearbeiten...",
+                                             "Als &Referenz verwenden",
+                                             "Referenz übernehmen...",
+                                             "",
+                                             "&Neues Objekt...",
+                                             "Objekt &Duplizieren...",
+                                             "&Löschen"};
+    const std::vector<std::string> english = {"Explorer",          "&Properties...",         "&Edit object...",
+                                              "Use as &Reference", "Copy from reference...", "",
+                                              "&New object...",    "&Duplicate object...",   "&Delete"};
+    const std::vector<UINT> ids = {135, 32794, 32795, 32847, 0, 32791, 32793, 32792};
+    for (const auto& [language, texts] : {std::pair{LANGID(0x0407), german}, std::pair{LANGID(0x0409), english}}) {
+        ::SetThreadUILanguage(language);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(174));
+        wchar_t text[100] = {};
+        menu.GetMenuString(0, text, 100, MF_BYPOSITION);
+        std::vector<std::string> got = {Narrow(text)};
+        std::vector<UINT> gotIds;
+        CMenu* popup = menu.GetSubMenu(0);
+        ASSERT_NE(popup, nullptr);
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            text[0] = 0;
+            popup->GetMenuString(static_cast<UINT>(i), text, 100, MF_BYPOSITION);
+            got.push_back(Narrow(text));
+            gotIds.push_back(popup->GetMenuItemID(i));
+        }
+        EXPECT_EQ(got, texts) << language;
+        EXPECT_EQ(gotIds, ids) << language;
+    }
+}
+
+// A right click selects the item under the mouse; the menu's states are the pane's and its
+// choice reaches the pane.
+TEST_F(NaviPaneTest, ARightClickSelectsTheItemAndItsMenuActsOnIt) {
+    CMainFrame::RegisterContextMenus();
+    Open("fixed");
+    m_frame->ShowWindow(SW_SHOW);
+    Select("Polygones/General Polygons/for RMS/Upper RMS");
+    const auto rightClick = [&](const std::string& path, std::function<void()> inMenu) {
+        HTREEITEM item = Find(path);
+        ASSERT_NE(item, nullptr) << path;
+        CViewTree& tree = m_pane.Tree();
+        tree.EnsureVisible(item);
+        platform::ui::PumpPending();
+        CRect rect;
+        ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+        bool opened = false;
+        QTimer::singleShot(50, [&] {
+            opened = platform::ui::PopupMenuOpen();
+            inMenu();
+        });
+        platform::ui::SendRightClick(tree.GetSafeHwnd(), rect.left + 3, rect.CenterPoint().y);
+        platform::ui::PumpPending();
+        EXPECT_TRUE(opened) << path;
+        EXPECT_EQ(tree.GetSelectedItem(), item) << path;
+    };
+    m_calls.clear();
+    rightClick("Polygones/General Polygons/for RMS/alpha",
+               [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CNaviPane::CmdProperties)); });
+    EXPECT_NE(std::find(m_calls.begin(), m_calls.end(), "OpenPolygonProperties 2"), m_calls.end());
+    // Edit does nothing on the individual polygons' node: it is not offered there.
+    Select("Polygones/Individual Polygons");
+    ASSERT_FALSE(m_pane.CommandEnabled(CNaviPane::CmdEditObject));
+    ASSERT_TRUE(m_pane.CommandEnabled(CNaviPane::CmdProperties));
+    Select("Polygones/General Polygons/for RMS/Upper RMS");
+    rightClick("Polygones/Individual Polygons", [] {
+        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CNaviPane::CmdEditObject));
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CNaviPane::CmdProperties));
+    });
 }
 
 TEST_F(NaviPaneTest, DeleteAsksQuestion610) {

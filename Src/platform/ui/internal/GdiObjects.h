@@ -258,6 +258,8 @@ enum class ImageResourceKind;
 QImage LoadImageResource(HINSTANCE module, ImageResourceKind kind, LPCWSTR name);
 // The image at an index of an image list (ARGB32 premultiplied); a null image when none.
 QImage ImageListImage(HIMAGELIST himl, int index);
+// The image with the image of the overlay (1 to 15) drawn over it, when the list has one.
+QImage ImageListImage(HIMAGELIST himl, int index, int overlay);
 // Draws an image at a device rectangle of a DC (alpha blended), optionally greyed.
 bool DrawImageOnDc(HDC hdc, const QImage& image, const RECT& logical, bool disabled);
 HDC HandleOfDc(GdiDc* dc);

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kDibWhite = RGB(255, 255, 255);
 
 // An 8-bit picture whose pixel (x, r) (r counted from the bottom) has colour index 1 + x + 10 r,
 // and colour i is RGB(i, 2 i, 3 i).
@@ -56,7 +56,7 @@ protected:
         ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
         ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 40, 40));
         old = dc.SelectObject(&bitmap);
-        dc.FillSolidRect(0, 0, 40, 40, kWhite);
+        dc.FillSolidRect(0, 0, 40, 40, kDibWhite);
     }
     void TearDown() override { dc.SelectObject(old); }
 
@@ -71,13 +71,13 @@ TEST_F(DibTransfer, WholeBottomUpPictureLandsWithItsBottomRowLast) {
     for (int r = 0; r < 3; ++r)
         for (int x = 0; x < 5; ++x)
             EXPECT_EQ(Dib8::Colour(x, r), dc.GetPixel(2 + x, 4 + 2 - r)) << x << "," << r;
-    EXPECT_EQ(kWhite, dc.GetPixel(1, 4));
-    EXPECT_EQ(kWhite, dc.GetPixel(7, 4));
-    EXPECT_EQ(kWhite, dc.GetPixel(2, 7));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(1, 4));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(7, 4));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(2, 7));
 
     // The same picture stored top-down looks the same.
     Dib8 topDown(5, -3);
-    dc.FillSolidRect(0, 0, 40, 40, kWhite);
+    dc.FillSolidRect(0, 0, 40, 40, kDibWhite);
     EXPECT_EQ(3, ::SetDIBitsToDevice(dc.GetSafeHdc(), 2, 4, 5, 3, 0, 0, 0, 3, topDown.bits.data(), topDown.Info(),
                                      DIB_RGB_COLORS));
     EXPECT_EQ(Dib8::Colour(0, 0), dc.GetPixel(2, 6));
@@ -90,9 +90,9 @@ TEST_F(DibTransfer, SourceBlockCountsFromTheLowerLeftCorner) {
     EXPECT_EQ(2, dc.SetDIBitsToDevice(10, 10, 3, 2, 1, 1, 0, 4, dib.bits.data(), dib.Info(), DIB_RGB_COLORS));
     EXPECT_EQ(Dib8::Colour(1, 2), dc.GetPixel(10, 10));
     EXPECT_EQ(Dib8::Colour(3, 1), dc.GetPixel(12, 11));
-    EXPECT_EQ(kWhite, dc.GetPixel(13, 10));
-    EXPECT_EQ(kWhite, dc.GetPixel(10, 12));
-    EXPECT_EQ(kWhite, dc.GetPixel(10, 9));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(13, 10));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(10, 12));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(10, 9));
 }
 
 TEST_F(DibTransfer, OnlyTheScanLinesGivenAreDrawn) {
@@ -102,8 +102,8 @@ TEST_F(DibTransfer, OnlyTheScanLinesGivenAreDrawn) {
     EXPECT_EQ(2, dc.SetDIBitsToDevice(0, 0, 4, 4, 0, 0, 2, 2, lines, dib.Info(), DIB_RGB_COLORS));
     EXPECT_EQ(Dib8::Colour(0, 3), dc.GetPixel(0, 0));
     EXPECT_EQ(Dib8::Colour(2, 2), dc.GetPixel(2, 1));
-    EXPECT_EQ(kWhite, dc.GetPixel(0, 2));
-    EXPECT_EQ(kWhite, dc.GetPixel(0, 3));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(0, 2));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(0, 3));
 }
 
 TEST_F(DibTransfer, StretchScalesTheSourceBlock) {
@@ -114,15 +114,15 @@ TEST_F(DibTransfer, StretchScalesTheSourceBlock) {
     } const probes[] = {{4, 4, 0, 1}, {7, 6, 0, 1}, {8, 4, 1, 1}, {11, 9, 1, 0}, {4, 9, 0, 0}};
     for (const Probe& p : probes)
         EXPECT_EQ(Dib8::Colour(p.column, p.row), dc.GetPixel(p.x, p.y)) << p.x << "," << p.y;
-    EXPECT_EQ(kWhite, dc.GetPixel(12, 4));
-    EXPECT_EQ(kWhite, dc.GetPixel(4, 10));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(12, 4));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(4, 10));
 
     // One row taken from a taller picture, unscaled.
     Dib8 tall(3, 5);
-    dc.FillSolidRect(0, 0, 40, 40, kWhite);
+    dc.FillSolidRect(0, 0, 40, 40, kDibWhite);
     EXPECT_EQ(1, dc.StretchDIBits(0, 0, 3, 1, 0, 3, 3, 1, tall.bits.data(), tall.Info(), DIB_RGB_COLORS, SRCCOPY));
     EXPECT_EQ(Dib8::Colour(2, 3), dc.GetPixel(2, 0));
-    EXPECT_EQ(kWhite, dc.GetPixel(0, 1));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(0, 1));
 }
 
 // Pictures of 1, 4 and 16 bits a pixel, packed by hand: 1 and 4 bits from the high bits of each
@@ -170,7 +170,7 @@ TEST_F(DibTransfer, OneFourAndSixteenBitPixelsAreUnpacked) {
                     row[x / 2] |= static_cast<unsigned char>(index << (x % 2 == 0 ? 4 : 0));
                 expected[r][x] = RGB(40 + index, 255 - 9 * index, 7 * index);
             }
-        dc.FillSolidRect(0, 0, 40, 40, kWhite);
+        dc.FillSolidRect(0, 0, 40, 40, kDibWhite);
         EXPECT_EQ(height, dc.SetDIBitsToDevice(0, 0, c.width, height, 0, 0, 0, height, bits.data(),
                                                reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS));
         for (int r = 0; r < height; ++r)
@@ -218,7 +218,7 @@ TEST_F(DibTransfer, RunLengthCodesAreExpanded) {
             std::vector<unsigned char> codes(c.codes.begin(), c.codes.begin() + static_cast<long>(cut));
             reinterpret_cast<BITMAPINFOHEADER*>(info.data())->biSizeImage = static_cast<DWORD>(cut);
             const auto* bitmap = reinterpret_cast<const BITMAPINFO*>(info.data());
-            dc.FillSolidRect(0, 0, 40, 40, kWhite);
+            dc.FillSolidRect(0, 0, 40, 40, kDibWhite);
             const int lines =
                 dc.SetDIBitsToDevice(0, 0, c.width, c.height, 0, 0, 0, c.height,
                                      codes.empty() ? c.codes.data() : codes.data(), bitmap, DIB_RGB_COLORS);
@@ -270,7 +270,7 @@ TEST_F(DibTransfer, DeviceBitmapsGiveTheirBitsBackInTheAskedFormat) {
     std::vector<unsigned char> codes(header->biSizeImage);
     ASSERT_EQ(
         GetDIBits(dc.m_hDC, bitmap, 0, 3, codes.data(), reinterpret_cast<BITMAPINFO*>(info.data()), DIB_RGB_COLORS), 3);
-    dc.FillSolidRect(0, 0, 40, 40, kWhite);
+    dc.FillSolidRect(0, 0, 40, 40, kDibWhite);
     ASSERT_EQ(dc.SetDIBitsToDevice(0, 0, 6, 3, 0, 0, 0, 3, codes.data(), reinterpret_cast<BITMAPINFO*>(info.data()),
                                    DIB_RGB_COLORS),
               3);
@@ -381,8 +381,8 @@ TEST_F(DibTransfer, RefusedInputDrawsNothing) {
     dib.Header().biBitCount = 8;
     dib.Header().biCompression = 1;
     EXPECT_EQ(0, dc.StretchDIBits(0, 0, 3, 3, 0, 0, 3, 3, dib.bits.data(), dib.Info(), DIB_RGB_COLORS, SRCCOPY));
-    EXPECT_EQ(kWhite, dc.GetPixel(0, 0));
-    EXPECT_EQ(kWhite, dc.GetPixel(2, 2));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(0, 0));
+    EXPECT_EQ(kDibWhite, dc.GetPixel(2, 2));
 }
 
 // A 3 x 2 section of each bit count; for 8 bits and fewer colour i is RGB(i, 2 i, 3 i).

@@ -52,6 +52,15 @@ public:
         pDC->FillSolidRect(0, 0, pInfo->m_rectDraw.Width() / 2, pInfo->m_rectDraw.Height(), RGB(0, 0, 0));
     }
     void OnDraw(CDC*) override {}
+    // Commands that reach the view, and whether a preview was open when each came.
+    std::vector<std::pair<UINT, bool>> commands;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override {
+        if (nCode == CN_COMMAND && !pHandlerInfo && nID == ID_FILE_PRINT) {
+            commands.emplace_back(nID, platform::ui::PrintPreviewWindow() != nullptr);
+            return TRUE;
+        }
+        return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
 };
 
 class PrintPreview : public ::testing::Test {
@@ -218,6 +227,40 @@ TEST_F(PrintPreview, ANewPreviewReplacesTheOpenOneAndClosingForgetsIt) {
     ::DestroyWindow(second);
     EXPECT_EQ(platform::ui::PrintPreviewWindow(), nullptr);
     EXPECT_EQ(platform::ui::PrintPreviewPageCount(), 0);
+}
+
+// The preview's own commands: close shuts it; print shuts it, then the view prints its job.
+TEST_F(PrintPreview, ItsCloseAndPrintCommandsCloseItAndPrintTheJobOnTheView) {
+    struct Case {
+        UINT command;
+        std::vector<std::pair<UINT, bool>> reached;
+    } cases[] = {{AFX_ID_PREVIEW_CLOSE, {}}, {AFX_ID_PREVIEW_PRINT, {{ID_FILE_PRINT, false}}}, {57602, {}}};
+    for (const Case& c : cases) {
+        view->commands.clear();
+        view->OnFilePrintPreview();
+        const HWND preview = platform::ui::PrintPreviewWindow();
+        ASSERT_TRUE(::IsWindow(preview));
+        EXPECT_EQ(platform::ui::PrintPreviewView(), view);
+        ::SendMessage(preview, WM_COMMAND, MAKEWPARAM(c.command, 0), 0);
+        EXPECT_EQ(view->commands, c.reached) << c.command;
+        const bool stays = c.command == 57602;
+        EXPECT_EQ(::IsWindow(preview) != FALSE, stays) << c.command;
+        EXPECT_EQ(platform::ui::PrintPreviewView(), stays ? view : nullptr);
+        if (stays)
+            ::DestroyWindow(preview);
+    }
+}
+
+// A view that goes while its preview is open is not printed on.
+TEST_F(PrintPreview, APreviewWhoseViewIsGoneNamesNoViewAndPrintsNothing) {
+    view->OnFilePrintPreview();
+    const HWND preview = platform::ui::PrintPreviewWindow();
+    ASSERT_TRUE(::IsWindow(preview));
+    view->DestroyWindow();
+    view = nullptr;
+    EXPECT_EQ(platform::ui::PrintPreviewView(), nullptr);
+    ::SendMessage(preview, WM_COMMAND, MAKEWPARAM(AFX_ID_PREVIEW_PRINT, 0), 0);
+    EXPECT_FALSE(::IsWindow(preview));
 }
 
 TEST_F(PrintPreview, ACancelledPreparationShowsNothing) {

@@ -4,6 +4,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/MFCMenuBar.h"
 #include "platform/ui/MFCRibbonBar.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/UiTesting.h"
 
 #include "platform/core/UiLanguage.h"
@@ -171,6 +172,53 @@ TEST_F(RibbonBar, ItsWindowsTellTheFrameTheirCommands) {
     EXPECT_FALSE(ribbon.ChooseComboItem(kCombo, 5));
     EXPECT_FALSE(ribbon.ClickElement(kCombo));
     EXPECT_EQ(frame->commands, std::vector<UINT>{kCombo});
+}
+
+// Over a control its command's tool tip shows: without a string-table entry (this table's
+// program has none) the element's text without "&"; switched off, none.
+TEST_F(RibbonBar, ItsControlsShowTheirCommandsToolTips) {
+    Open(1033);
+    CMFCRibbonBar& ribbon = frame->ribbon;
+    EXPECT_EQ(ribbon.GetToolTip(kFileOpen), L"Open...");
+    EXPECT_EQ(ribbon.GetToolTipDescription(kFileOpen), L"");
+    EXPECT_EQ(ribbon.GetToolTip(kUnhandled), L"Nobody");
+    EXPECT_EQ(ribbon.GetToolTip(49999), L"");
+    const auto tipOver = [&](UINT id) {
+        CWnd* control = ribbon.GetDlgItem(static_cast<int>(id));
+        EXPECT_NE(control, nullptr) << id;
+        if (!control)
+            return CString(L"(no control)");
+        CRect place;
+        control->GetWindowRect(&place);
+        ribbon.ScreenToClient(&place);
+        TTTOOLINFOW info{};
+        const INT_PTR hit = ribbon.OnToolHitTest(place.CenterPoint(), &info);
+        if (hit < 0)
+            return CString();
+        EXPECT_EQ(hit, static_cast<INT_PTR>(id));
+        EXPECT_EQ(info.hwnd, ribbon.m_hWnd);
+        EXPECT_EQ(CRect(info.rect), place);
+        return CString(info.lpszText);
+    };
+    EXPECT_EQ(tipOver(kButton), L"Button");
+    EXPECT_EQ(tipOver(kCheck), L"Check");
+    EXPECT_EQ(tipOver(kFileOpen), L"Open...");
+    TTTOOLINFOW info{};
+    EXPECT_EQ(ribbon.OnToolHitTest(CPoint(-5, -5), &info), -1);
+    // Shown by the program's tool-tip control when the mouse rests over the control.
+    CWnd* button = ribbon.GetDlgItem(kButton);
+    ASSERT_NE(button, nullptr);
+    platform::ui::SendMouseMove(button->m_hWnd, 5, 5);
+    platform::ui::RunMessageLoop(700);
+    const HWND tip = platform::ui::ToolTipWindowForTests();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    CString shown;
+    CWnd::FromHandle(tip)->GetWindowText(shown);
+    EXPECT_EQ(shown, L"Button");
+    platform::ui::SendMouseMove(frame->m_hWnd, 790, 390);
+    ribbon.EnableToolTips(FALSE);
+    EXPECT_EQ(tipOver(kButton), L"");
 }
 
 TEST_F(RibbonBar, StatesComeFromTheUpdateHandlers) {
