@@ -20,6 +20,7 @@
 #include "archive/MessungReferenz.h"
 #include "databases/ResultDbArchiveFileService.h"
 #include "databases/ResultDbConnectionInfo.h"
+#include "databases/ResultDbMainTable.h"
 #include "databases/ResultDbQueryInfo.h"
 #include "databases/VyrDbConnection.h"
 #include "databases/VyrDbIdNameTable.h"
@@ -253,6 +254,11 @@ public:
     CArchivInhaltsManager& ArchiveContents() { return m_archiveContents; }
     const CResultDbConnectionInfo& ResultDbConnectionInfo() const { return m_resultDbInfo; }
     CResultDbConnectionInfo& ResultDbConnectionInfo() { return m_resultDbInfo; }
+    // The result-database query the project keeps, the archive files of the queried
+    // measurements, and the result database's names of their ids.
+    const CResultDbQueryInfo& ResultDbQuery() const { return m_resultDbQuery; }
+    CResultDbArchiveFileService& ArchiveFiles() { return m_archiveFiles; }
+    CResultDbIdNameService& ResultDbNames() { return m_resultDbNames; }
     // The reference curves drawn beside the polygons: two polygon and two vector collections
     // (the first of each feeds the polygon wizard) and one grid.
     CVisDataPolygonCollection& ReferencePolygonCurves(unsigned i) { return m_referencePolygonCurves[i]; }
@@ -319,6 +325,7 @@ private:
     CResultDbConnectionInfo m_resultDbInfo;
     CResultDbQueryInfo m_resultDbQuery;
     CResultDbArchiveFileService m_archiveFiles;
+    CResultDbIdNameService m_resultDbNames;
     CMessungReferenzSammlung m_references;
     CArchivInhaltsManager m_archiveContents{m_references, true};
     int m_maxReferenceMeasurements = 5;

@@ -45,6 +45,7 @@ constexpr unsigned kPolygonPointsRefused = 713;
 constexpr unsigned kPolygonPointNotFinite = 714;
 constexpr unsigned kNoCalcParamDefinition = 715;
 constexpr unsigned kLoadingContents = 108;
+constexpr unsigned kResultDbAccessFailed = 109;
 constexpr unsigned kNoneText = 611;
 constexpr unsigned kEnterAName = 612;
 constexpr unsigned kCurrentlyNotUsed = 623;

@@ -454,7 +454,12 @@ void CMainFrame::OnPaneCall(const wchar_t* call, int argument) {
     } else if (name == L"RenamePolygonItems") {
         m_navigation.RenamePolygonItems(argument);
     } else if (name == L"AttachMeasurements") {
-        m_measurements.AttachDocument(&m_app.Document());
+        CKestrimDoc& document = m_app.Document();
+        if (document.ResultDbConnectionInfo().ConnectionOK()) {
+            m_measurements.SetResultDbConnection(document.ResultDbConnectionInfo());
+            m_measurements.SetQueryInfo(document.ResultDbQuery());
+        }
+        m_measurements.AttachDocument(&document);
         m_measurements.RefreshList();
     } else if (name == L"RefreshLimitTable") {
         ShowLimitTable(false, false);

@@ -1,21 +1,30 @@
 #include "limit-editor/ui/MeasurementsPane.h"
 
 #include "limit-editor/KestrimDoc.h"
+#include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
 
 #include "archive/ArchivInhaltsManager.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/MessungReferenz.h"
+#include "databases/IdentCollectionTable.h"
+#include "databases/ResultDbArchiveFileService.h"
+#include "databases/ResultDbMainTable.h"
+#include "databases/ui/ResultDbQueryDialog.h"
 #include "file-services/FileNames.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Clavis.h"
 
 #include "platform/core/LibraryStrings.h"
+#include "platform/core/MessageBox.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/Icons.h"
+
+#include "result-views/FortschrittAnzeiger.h"
 
 IMPLEMENT_DYNAMIC(CMeasurementsPane, CDockablePane)
 
@@ -44,7 +53,11 @@ constexpr int kMeasurementColumnWidth = 100;
 
 }  // namespace
 
-CMeasurementsPane::CMeasurementsPane() = default;
+CMeasurementsPane::CMeasurementsPane()
+    : m_queryDialog(std::make_unique<CResultDbQueryDialog>()),
+      m_opener([](CVyrResultDbConnection& connection, const CResultDbConnectionInfo& info) {
+          return connection.OpenResultDb(&info);
+      }) {}
 
 CMeasurementsPane::~CMeasurementsPane() = default;
 
@@ -268,6 +281,75 @@ void CMeasurementsPane::OnUnloadArchives() {
     RefillContent();
 }
 
+void CMeasurementsPane::SetResultDbConnection(const CResultDbConnectionInfo& info) {
+    m_connectionInfo = info;
+    if (!m_connectionInfo.IsEmpty())
+        m_queryDialog->InitIdNameTables(m_connectionInfo);
+}
+
+void CMeasurementsPane::SetQueryInfo(const CResultDbQueryInfo& info) { m_queryInfo = info; }
+
+void CMeasurementsPane::OnQueryResultDb() {
+    if (!AcquireCollections())
+        return;
+    m_queryDialog->SetQueryInfo(m_queryInfo);
+    if (m_queryDialog->DoModal() != IDOK)
+        return;
+    m_queryInfo = m_queryDialog->GetQueryInfo();
+
+    // Released in reverse: the tables before the connection that holds them.
+    CVyrResultDbConnection connection;
+    if (!m_opener(connection, m_connectionInfo)) {
+        AfxMessageBox(platform::LoadLibraryString(kestrim::kResultDbAccessFailed), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CIdentCollectionTable idents;
+    CResultDbMainTable rows;
+    if (idents.Create(&connection) && m_queryInfo.CollectMatchingIdents(&idents))
+        rows.ReadData(idents);
+
+    CFortschrittAnzeiger2 progress;
+    progress.BereichIst(static_cast<int>(rows.Count()));
+    progress.Beschriftung(platform::LoadLibraryString(kestrim::kLoadingContents));
+    if (rows.Count() > kProgressAbove)
+        progress.AufDenSchirm();
+    if (m_progressObserver)
+        m_progressObserver(progress);
+
+    CResultDbIdNameService& names = m_document->ResultDbNames();
+    names.ReadData(&connection);
+    CResultDbArchiveFileService& files = m_document->ArchiveFiles();
+    for (unsigned i = 0; i < rows.Count(); ++i) {
+        const CResultDbMainTableEntry& row = *rows.Entry(i);
+        CMessungReferenz* measurement = m_collection->NeueMessung();
+        measurement->EigenschaftenSetzen(static_cast<int64_t>(row.m_time.GetTime()), row.m_serial,
+                                         names.GetName(CResultDbIdNameService::Types, row.m_type),
+                                         names.GetName(CResultDbIdNameService::BaseTypes, row.m_baseType),
+                                         names.GetName(CResultDbIdNameService::Benches, row.m_bench),
+                                         names.GetName(CResultDbIdNameService::Factories, row.m_factory));
+        measurement->ErgebnisSetzen(row.m_result, row.m_testKind, static_cast<int32_t>(row.m_property));
+        CString path;
+        if (!files.GetArchiveInfo(&connection, row.m_ident, -1) || !files.ArchivPfadNachfragen(path)) {
+            // One archive that cannot be found costs only its own measurement.
+            m_collection->MessungEntfernen(measurement);
+            PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                          L"Measurement %d (%s): its archive was not found; it is left out.\n", row.m_ident,
+                          static_cast<const wchar_t*>(row.m_serial));
+            progress++;
+            continue;
+        }
+        const int archive = m_collection->ArchivEintragen(path, files.ArchivId());
+        measurement->HerkunftSetzen(row.m_ident, archive, files.StartImFile());
+        m_manager->MessungIndizieren(measurement);
+        progress++;
+    }
+    m_collection->Sortieren(1, -1);
+    m_manager->ReferenzIdsAbgleichen();
+    progress.Verschwinden();
+    RefreshList();
+    RefillContent();
+}
+
 void CMeasurementsPane::OnSort(UINT id) {
     if (id < CmdGroupByType || id > CmdSortByAccess || id == m_sortCommand)
         return;
@@ -279,6 +361,10 @@ void CMeasurementsPane::OnSort(UINT id) {
 bool CMeasurementsPane::PaneCommand(UINT id) {
     switch (id) {
     case CmdLoadArchive: LoadArchives(); return true;
+    case CmdQueryResultDb:
+        if (m_connectionInfo.IsValid())
+            OnQueryResultDb();
+        return true;
     case CmdUnloadArchives:
         if (AcquireCollections() && m_collection->Anzahl() > 0)
             OnUnloadArchives();
@@ -295,7 +381,7 @@ bool CMeasurementsPane::PaneCommandState(UINT id, bool& enabled, bool& checked) 
     checked = false;
     switch (id) {
     case CmdLoadArchive: enabled = true; return true;
-    case CmdQueryResultDb: enabled = m_document && m_document->ResultDbConnectionInfo().IsValid(); return true;
+    case CmdQueryResultDb: enabled = m_connectionInfo.IsValid(); return true;
     case CmdUnloadArchives: enabled = AcquireCollections() && m_collection->Anzahl() > 0; return true;
     case CmdGroupByType:
     case CmdSortAlphabetically:
@@ -319,7 +405,7 @@ BOOL CMeasurementsPane::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
         }
     } else if (nCode == CN_COMMAND && !pHandlerInfo) {
         bool enabled = false, checked = false;
-        if (nID != CmdQueryResultDb && PaneCommandState(nID, enabled, checked)) {
+        if (PaneCommandState(nID, enabled, checked)) {
             if (enabled)
                 PaneCommand(nID);
             return TRUE;

@@ -8,15 +8,21 @@
 #include "limit-editor/ui/ClavisPane.h"
 #include "limit-editor/ui/ViewList.h"
 
+#include "databases/ResultDbConnectionInfo.h"
+#include "databases/ResultDbQueryInfo.h"
+
 #include "platform/ui/DockablePane.h"
 #include "platform/ui/MFCMenuButton.h"
 #include "platform/ui/Menu.h"
 
 #include <functional>
+#include <memory>
 #include "limit-editor/ui/KestrimUiExport.h"
 
 class CMessungReferenzSammlung;
 class CArchivInhaltsManager;
+class CFortschrittAnzeiger2;
+class CResultDbQueryDialog;
 
 // The sort button of the pane's tool bar: menu 173's popup, the current sort command's image, its
 // choice sent to the pane.
@@ -53,6 +59,11 @@ public:
     static constexpr const wchar_t* kFolderKey = L"ArchivStandardOrdner";
     // From this many measurements on, a count row follows.
     static constexpr int kCountRowAbove = 4;
+    // A query of more rows than this shows its progress.
+    static constexpr unsigned kProgressAbove = 10;
+    // Opens the result database the settings name; the server connection by default.
+    using ResultDbOpener = std::function<bool(CVyrResultDbConnection&, const CResultDbConnectionInfo&)>;
+    using ProgressObserver = std::function<void(CFortschrittAnzeiger2&)>;
 
     CMeasurementsPane();
     ~CMeasurementsPane() override;
@@ -66,6 +77,14 @@ public:
     // False without document, or when the archive gave no measurement.
     bool AddArchive(const CString& path);
     void OnUnloadArchives();
+    void SetResultDbConnection(const CResultDbConnectionInfo& info);
+    void SetQueryInfo(const CResultDbQueryInfo& info);
+    const CResultDbQueryInfo& QueryInfo() const { return m_queryInfo; }
+    void OnQueryResultDb();
+    void SetResultDbOpener(ResultDbOpener opener) { m_opener = std::move(opener); }
+    // Sees the query's progress indicator once its range is set.
+    void SetProgressObserver(ProgressObserver observer) { m_progressObserver = std::move(observer); }
+    CResultDbQueryDialog& QueryDialog() { return *m_queryDialog; }
     void OnSort(UINT id);
     UINT SortCommand() const { return m_sortCommand; }
     void UpdateColumnTitles();
@@ -103,4 +122,9 @@ private:
     CMessungReferenzSammlung* m_collection = nullptr;
     CArchivInhaltsManager* m_manager = nullptr;
     CArchivContentPane* m_contentPane = nullptr;
+    CResultDbConnectionInfo m_connectionInfo;
+    CResultDbQueryInfo m_queryInfo;
+    std::unique_ptr<CResultDbQueryDialog> m_queryDialog;
+    ResultDbOpener m_opener;
+    ProgressObserver m_progressObserver;
 };

@@ -1,7 +1,8 @@
 // The measurements pane and the archive content pane offscreen over archives that the archive
 // library's own tool writes: the rows against the tool's catalogue, the count row from five on,
 // the archive dialog's files and the remembered folder, archives that cannot be read, unloading,
-// the sort commands, and the key lists of the content pane.
+// the sort commands, and the key lists of the content pane; the result-database query over a
+// fixture database on SQLite and PostgreSQL, with a server that stops.
 
 #include "KestrimTestSupport.h"
 
@@ -11,10 +12,17 @@
 #include "archive/ArchiveDialogs.h"
 #include "archive/ArchivInhaltsManager.h"
 #include "archive/MessungReferenz.h"
+#include "databases/FenmarkWindows.h"
+#include "databases/ui/ResultDbQueryDialog.h"
+
+#include "result-views/FortschrittAnzeiger.h"
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/DynamicLibrary.h"
+#include "platform/db/testing/ClientQuery.h"
+#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/DibTransfer.h"
@@ -377,5 +385,237 @@ TEST_F(MeasurementsPaneTest, TheContentPaneShowsTheWildcardLevelsAndTheLoadedKey
     EXPECT_TRUE(platform::ui::RenderToPng(
         m_content, Wide((platform::testing::PictureFolder("kestrim") / "kestrim-archive-content.png").string())));
 }
+
+// The folder picker of the archive lookup: the user finds nothing and cancels.
+class CancellingPicker : public FenmarkWindows {
+public:
+    bool AskConnectionSettings(CResultDbConnectionInfo&) override { return false; }
+    bool OrganiseSearchPaths(CStringList&) override { return false; }
+    bool PickFolder(const CString&, const CString&, CString&) override {
+        ++asked;
+        return false;
+    }
+    int asked = 0;
+};
+
+std::string FenmarkScript(const char* name) {
+    return std::filesystem::path(FENMARK_FIXTURES).parent_path().append(name).string();
+}
+
+// The pane's query over a result database written by Fenmark's fixture script, its measurements
+// pointed at the tool's archives below the search path.
+class MeasurementsQueryTest : public MeasurementsPaneTest, public ::testing::WithParamInterface<platform::db::Backend> {
+protected:
+    void SetUp() override {
+        MeasurementsPaneTest::SetUp();
+        m_previousWindows = CurrentFenmarkWindows();
+        SetFenmarkWindows(&m_picker);
+        m_document.ArchiveFiles().ArchivSuchpfadHinzunehmen(Wide(m_folder.Path().string()));
+        m_pane.AttachDocument(&m_document);
+    }
+    void TearDown() override {
+        SetFenmarkWindows(m_previousWindows);
+        MeasurementsPaneTest::TearDown();
+    }
+    // Writes the database with one measurement per archive ("name@offset") and returns the rows the
+    // pane is to list.
+    std::vector<std::string> Load(const std::vector<std::string>& archives) {
+        EXPECT_TRUE(m_database.Ready()) << m_database.Failure();
+        const std::string file = (m_database.Folder() / "results.db").string();
+        const std::string csv = (m_database.Folder() / "results.csv").string();
+        std::string command = "python3 " + ShellQuoted(FenmarkScript("make_results.py")) + " " + ShellQuoted(file) +
+                              " " + ShellQuoted(csv) + " " + std::to_string(m_now) + " " +
+                              std::to_string(archives.size()) + " 2>&1 && python3 " +
+                              ShellQuoted(std::string(KESTRIM_TESTDATA) + "/query_fixture.py") + " " +
+                              ShellQuoted(file) + " " + ShellQuoted(m_folder.Path().string());
+        for (const std::string& archive : archives)
+            command += " " + ShellQuoted(archive);
+        std::string output;
+        EXPECT_EQ(RunCommand(command + " 2>&1", output), 0) << output;
+        std::string failure;
+        EXPECT_TRUE(m_database.CopyFrom(platform::Utf8ToWide(file), failure)) << failure;
+        std::vector<std::string> rows;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            rows.push_back(line);
+        if (GetParam() == platform::db::Backend::Sqlite) {
+            const std::wstring path = m_database.Database();
+            m_pane.SetResultDbOpener([path](CVyrResultDbConnection& connection, const CResultDbConnectionInfo&) {
+                return connection.OpenAccessDb(path.c_str());
+            });
+            m_info.Set(L"local", L"results", L"reader", L"unused");
+        } else {
+            // The result tables live in the schema "dbo"; the server connection is the pane's own.
+            platform::db::Connection connection;
+            EXPECT_TRUE(m_database.Open(connection)) << platform::db::testing::Diagnosis();
+            std::vector<std::wstring> tables;
+            EXPECT_TRUE(connection.Tables(tables));
+            EXPECT_TRUE(connection.Execute(L"CREATE SCHEMA dbo"));
+            for (const std::wstring& table : tables)
+                EXPECT_TRUE(connection.Execute(L"ALTER TABLE \"" + table + L"\" SET SCHEMA dbo"));
+            const auto& cluster = platform::db::testing::PostgresCluster::Instance();
+            m_info.Set((cluster.SocketFolder() + L":" + std::to_wstring(cluster.Port())).c_str(),
+                       m_database.Database().c_str(), cluster.User().c_str(), L"unused");
+        }
+        m_pane.SetResultDbConnection(m_info);
+        CResultDbQueryInfo query;
+        query.m_timeSelection = 9;
+        query.m_firstTime = m_now - 40 * 86400;
+        query.m_secondTime = m_now;
+        m_pane.SetQueryInfo(query);
+        return rows;
+    }
+    // Runs command 32811 with OK in the query dialog.
+    void Query() {
+        CResultDbQueryDialog& dialog = m_pane.QueryDialog();
+        QTimer::singleShot(100, [&dialog] {
+            if (dialog.GetSafeHwnd())
+                dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        ASSERT_TRUE(m_pane.PaneCommand(CMeasurementsPane::CmdQueryResultDb));
+    }
+    // The temporary ident tables the open connection sees.
+    static int IdentTables(CVyrDbConnection& connection) {
+        const bool sqlite = connection.Dialect().Name() == std::wstring(L"SQLite");
+        platform::db::Statement rows;
+        const wchar_t* sql = sqlite ? L"SELECT count(*) FROM sqlite_temp_master WHERE type = 'table' AND name LIKE "
+                                      L"'%TmpIdentCollection%'"
+                                    : L"SELECT count(*) FROM pg_class WHERE relname ILIKE '%tmpidentcollection%' AND "
+                                      L"relpersistence = 't' AND relkind = 'r'";
+        if (!connection.Database().Query(rows, sql) || rows.Fetch() != platform::db::FetchResult::Row)
+            return -1;
+        int32_t count = -1;
+        rows.Cell(0).ToInt32(count);
+        return count;
+    }
+    std::vector<std::string> ArchiveLines() {
+        std::vector<std::string> lines;
+        for (const auto& report : m_reports.Containing(L"its archive was not found"))
+            lines.push_back(Narrow(CString(report.text.c_str())));
+        return lines;
+    }
+
+    platform::db::testing::TestDatabase m_database{GetParam()};
+    CResultDbConnectionInfo m_info;
+    CancellingPicker m_picker;
+    FenmarkWindows* m_previousWindows = nullptr;
+    std::time_t m_now = std::time(nullptr);
+};
+
+TEST_P(MeasurementsQueryTest, AQueryLoadsTheFoundArchivesSortedAndSkipsTheOthers) {
+    const std::vector<std::string> expected =
+        Load({"archives\\v1-three.mzq@0", "archives\\gone.mzq@0", "archives\\v1-three.mzq@258",
+              "archives/v0-three.mzq@132", "..\\..\\etc\\passwd@0"});
+    ASSERT_EQ(expected.size(), 3u);
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(m_pane.PaneCommandState(CMeasurementsPane::CmdQueryResultDb, enabled, checked));
+    EXPECT_TRUE(enabled);
+    CVyrResultDbConnection* open = nullptr;
+    auto opener = [&open, this](CVyrResultDbConnection& connection, const CResultDbConnectionInfo& info) {
+        open = &connection;
+        if (GetParam() == platform::db::Backend::Sqlite)
+            return connection.OpenAccessDb(m_database.Database().c_str());
+        return connection.OpenResultDb(&info);
+    };
+    m_pane.SetResultDbOpener(opener);
+    int tablesDuring = -1;
+    bool shown = true;
+    m_pane.SetProgressObserver([&](CFortschrittAnzeiger2& progress) {
+        tablesDuring = open ? IdentTables(*open) : -1;
+        shown = ::IsWindowVisible(progress.DialogWindow());
+    });
+    ASSERT_NO_FATAL_FAILURE(Query());
+    // The archive lookup asks once for the folder of the one it does not find.
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(Narrow(m_boxes[0]).find("archives/gone.mzq"), std::string::npos) << Narrow(m_boxes[0]);
+    EXPECT_EQ(tablesDuring, 1);
+    EXPECT_FALSE(shown) << "five rows load without the progress indicator";
+    // Sorted by serial number; the measurement whose archive the user did not find is left out
+    // with a line, and the ones after it load.
+    EXPECT_EQ(Rows(), expected);
+    EXPECT_EQ(m_picker.asked, 1);
+    const std::vector<std::string> lines = ArchiveLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find("Measurement 2 (S-18)"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Measurement 5 (S-15)"), std::string::npos) << lines[1];
+    // The loaded ones carry their idents in the result database as their origin.
+    std::vector<std::string> origins;
+    for (unsigned i = 0; i < m_document.References().Anzahl(); ++i) {
+        const std::string origin = Narrow(m_document.References().Messung(i)->HerkunftText());
+        origins.push_back(origin.substr(origin.rfind(' ') + 1));
+    }
+    EXPECT_EQ(origins, (std::vector<std::string>{"4", "3", "1"}));
+    if (GetParam() == platform::db::Backend::Postgres) {
+        const std::vector<std::wstring> left = platform::db::testing::ClientRows(
+            m_database, L"SELECT count(*) FROM pg_class WHERE relname ILIKE '%tmpidentcollection%'");
+        EXPECT_EQ(left, std::vector<std::wstring>{L"0"});
+    }
+    // A second query adds the same rows again; unloading empties the pane.
+    m_pane.SetResultDbOpener(opener);
+    ASSERT_NO_FATAL_FAILURE(Query());
+    EXPECT_EQ(m_document.References().Anzahl(), 6u);
+    m_pane.PaneCommand(CMeasurementsPane::CmdUnloadArchives);
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_P(MeasurementsQueryTest, MoreThanTenRowsShowTheProgressAndCancelLoadsNothing) {
+    std::vector<std::string> archives;
+    for (const char* entry :
+         {"v1-three.mzq@0", "v1-three.mzq@258", "v1-three.mzq@516", "v0-three.mzq@0", "v0-three.mzq@132",
+          "v0-three.mzq@264", "plain.mzq@0", "plain.mzq@810", "v0.mzq@0", "v1.mzq@0", "curves.mzq@0"})
+        archives.push_back(std::string("archives\\") + entry);
+    const std::vector<std::string> expected = Load(archives);
+    ASSERT_EQ(expected.size(), 11u);
+    // Cancel in the dialog: nothing is asked of the database.
+    CResultDbQueryDialog& dialog = m_pane.QueryDialog();
+    QTimer::singleShot(100, [&dialog] {
+        if (dialog.GetSafeHwnd())
+            dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    });
+    bool observed = false;
+    m_pane.SetProgressObserver([&](CFortschrittAnzeiger2&) { observed = true; });
+    m_pane.OnQueryResultDb();
+    EXPECT_FALSE(observed);
+    EXPECT_TRUE(Rows().empty());
+
+    bool shown = false;
+    m_pane.SetProgressObserver(
+        [&](CFortschrittAnzeiger2& progress) { shown = ::IsWindowVisible(progress.DialogWindow()); });
+    ASSERT_NO_FATAL_FAILURE(Query());
+    EXPECT_TRUE(shown);
+    std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 12u) << "eleven measurements and the count row";
+    EXPECT_EQ(rows.back(), "entries||");
+    rows.pop_back();
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(ArchiveLines().empty());
+    EXPECT_EQ(m_picker.asked, 0);
+}
+
+TEST_P(MeasurementsQueryTest, AnUnreachableDatabaseGivesMessage109AndChangesNothing) {
+    Load({"archives\\v1-three.mzq@0"});
+    ASSERT_TRUE(m_pane.AddArchive(Archive("v0.mzq")));
+    const std::vector<std::string> before = Rows();
+    m_pane.SetResultDbOpener([](CVyrResultDbConnection& connection, const CResultDbConnectionInfo&) {
+        return connection.OpenAccessDb(L"/nonexistent/folder/results.db");
+    });
+    if (GetParam() == platform::db::Backend::Postgres) {
+        CResultDbConnectionInfo wrong = m_info;
+        wrong.Set(m_info.Server(), L"no_such_database", m_info.User(), L"unused");
+        m_pane.SetResultDbOpener([](CVyrResultDbConnection& connection, const CResultDbConnectionInfo& info) {
+            return connection.OpenResultDb(&info);
+        });
+        m_pane.SetResultDbConnection(wrong);
+    }
+    ASSERT_NO_FATAL_FAILURE(Query());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], L"Access to result data base failed!");
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(m_document.References().Anzahl(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, MeasurementsQueryTest,
+                         ::testing::Values(platform::db::Backend::Sqlite, platform::db::Backend::Postgres),
+                         platform::db::testing::BackendName);
 
 }  // namespace
