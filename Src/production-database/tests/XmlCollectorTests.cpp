@@ -16,6 +16,7 @@
 #include "module-framework/RawDataWires.h"
 #include "platform/core/CodePage.h"
 #include "platform/core/File.h"
+#include "platform/db/testing/StoppableCluster.h"
 #include "platform/testing/Processes.h"
 
 #include "production-database/ResultTables.h"
@@ -23,17 +24,12 @@
 #include "Bellcove/PrWin.h"
 #include "platform/db/Connection.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <thread>
 
 using namespace holletest;
 using platform::testing::ShellQuoted;
@@ -437,118 +433,6 @@ TEST_P(XmlCollector, TimesAreTheFilesLocalTimeWithTheOffsetOfThatTime) {
 INSTANTIATE_TEST_SUITE_P(Backends, XmlCollector, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          platform::db::testing::BackendName);
 
-// A PostgreSQL cluster of the test's own that can be stopped the hard way and started again; the
-// process's shared cluster serves the other tests. Below /tmp like that one: its server's user
-// must reach the folder, and the socket's path must fit a socket address.
-class StoppableCluster {
-public:
-    StoppableCluster() {
-        std::string pattern = "/tmp/hollet-pg-XXXXXX";
-        if (!::mkdtemp(pattern.data())) {
-            m_failure = "no folder";
-            return;
-        }
-        m_folder = pattern;
-        if (::geteuid() == 0) {
-            m_owner = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-            std::string output;
-            platform::testing::RunCommand("chown nobody:nogroup " + ShellQuoted(m_folder), output);
-        }
-        std::string output;
-        if (platform::testing::RunCommand(m_owner + Program("initdb") + " -D " + ShellQuoted(Data()) +
-                                              " -A trust -U sonvara -E UTF8 --no-sync --locale=C 2>&1",
-                                          output) != 0) {
-            m_failure = "initdb: " + output;
-            return;
-        }
-        if (!Start())
-            return;
-        if (platform::testing::RunCommand(Psql("postgres") + " -c 'CREATE DATABASE xml' 2>&1", output) != 0)
-            m_failure = "CREATE DATABASE: " + output;
-    }
-    ~StoppableCluster() {
-        if (m_server) {
-            m_server->Signal(SIGINT);
-            m_server->Wait();
-        }
-        std::error_code ignored;
-        if (!m_folder.empty())
-            fs::remove_all(m_folder, ignored);
-    }
-    StoppableCluster(const StoppableCluster&) = delete;
-    StoppableCluster& operator=(const StoppableCluster&) = delete;
-
-    bool Ready() const { return m_failure.empty(); }
-    const std::string& Failure() const { return m_failure; }
-    std::wstring ConnectionString() const {
-        return platform::db::Connection::PostgresConnectionString(platform::Utf8ToWide(m_folder), 5432, L"xml",
-                                                                  L"sonvara");
-    }
-
-    // The server, with --pdeathsig so that it ends with the test process whatever way that ends.
-    bool Start() {
-        std::vector<std::string> arguments = {"setpriv"};
-        if (::geteuid() == 0)
-            arguments.insert(arguments.end(), {"--reuid=nobody", "--regid=nogroup", "--clear-groups"});
-        arguments.insert(arguments.end(),
-                         {"--pdeathsig", "QUIT", platform::db::testing::PostgresCluster::Program("postgres"), "-D",
-                          Data(), "-k", m_folder, "-p", "5432", "-c", "listen_addresses=", "-c", "fsync=off", "-c",
-                          "max_connections=20"});
-        platform::testing::ChildProcess::Streams streams;
-        streams.outputFile = m_folder + "/server.log";
-        streams.errorFile = m_folder + "/server.err";
-        m_server = std::make_unique<platform::testing::ChildProcess>(arguments, streams);
-        std::string output;
-        for (int tries = 0; tries < 300; ++tries) {
-            if (platform::testing::RunCommand(Psql("postgres") + " -c 'SELECT 1' 2>&1", output) == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        m_failure = "the server did not answer: " + output +
-                    platform::testing::CommandOutput("cat " + ShellQuoted(m_folder + "/server.err"));
-        return false;
-    }
-    // The server's processes end at once, without a checkpoint; its clients lose their connections.
-    bool StopImmediately() {
-        std::string output;
-        const int code = platform::testing::RunCommand(
-            m_owner + Program("pg_ctl") + " -D " + ShellQuoted(Data()) + " stop -m immediate -w 2>&1", output);
-        m_server->Wait();
-        m_server.reset();
-        if (code != 0)
-            ADD_FAILURE() << "pg_ctl: " << output;
-        return code == 0;
-    }
-    std::vector<std::wstring> Rows(const std::wstring& sql) const {
-        std::string output;
-        if (platform::testing::RunCommand(
-                Psql("xml") + " -q -A -t -F '|' -c " + ShellQuoted(platform::WideToUtf8(sql)) + " 2>&1", output) != 0) {
-            ADD_FAILURE() << output;
-            return {};
-        }
-        std::vector<std::wstring> rows;
-        std::istringstream lines(output);
-        for (std::string line; std::getline(lines, line);)
-            rows.push_back(platform::Utf8ToWide(line));
-        return rows;
-    }
-
-private:
-    static std::string Program(const char* name) {
-        return ShellQuoted(platform::db::testing::PostgresCluster::Program(name));
-    }
-    std::string Data() const { return m_folder + "/data"; }
-    std::string Psql(const char* database) const {
-        return Program("psql") + " -X -v ON_ERROR_STOP=1 -h " + ShellQuoted(m_folder) + " -p 5432 -U sonvara -d " +
-               database;
-    }
-
-    std::string m_folder;
-    std::string m_owner;
-    std::string m_failure;
-    std::unique_ptr<platform::testing::ChildProcess> m_server;
-};
-
 // The collector on a server that is stopped in the middle of a round.
 class XmlCollectorServerStop : public XmlCollector {
 protected:
@@ -568,7 +452,7 @@ protected:
     }
     std::vector<std::wstring> Read(const std::wstring& sql) override { return m_server.Rows(sql); }
 
-    StoppableCluster m_server;
+    platform::db::testing::StoppableCluster m_server{"xml"};
     CDatabaseConnectionData m_own{L"Own"};
 };
 

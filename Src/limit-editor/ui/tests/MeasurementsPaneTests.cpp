@@ -23,6 +23,7 @@
 #include "platform/core/DynamicLibrary.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/db/testing/PostgresCluster.h"
+#include "platform/db/testing/StoppableCluster.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/DibTransfer.h"
@@ -616,6 +617,66 @@ TEST_P(MeasurementsQueryTest, AnUnreachableDatabaseGivesMessage109AndChangesNoth
 
 INSTANTIATE_TEST_SUITE_P(Servers, MeasurementsQueryTest,
                          ::testing::Values(platform::db::Backend::Sqlite, platform::db::Backend::Postgres),
+                         platform::db::testing::BackendName);
+
+// The query against a server of the test's own that stops: the fixture is copied there with the
+// server's own tools.
+class MeasurementsQueryStopTest : public MeasurementsQueryTest {
+protected:
+    void CopyToOwnServer() {
+        ASSERT_TRUE(m_server.Ready()) << m_server.Failure();
+        const auto& cluster = platform::db::testing::PostgresCluster::Instance();
+        const std::string dump = ShellQuoted(platform::db::testing::PostgresCluster::Program("pg_dump")) +
+                                 " --no-owner -h " + ShellQuoted(Narrow(cluster.SocketFolder().c_str())) + " -p " +
+                                 std::to_string(cluster.Port()) + " -U " + ShellQuoted(Narrow(cluster.User().c_str())) +
+                                 " -d " + ShellQuoted(Narrow(m_database.Database().c_str()));
+        const std::wstring server = m_server.Server();
+        const std::string folder = Narrow(server.substr(0, server.rfind(L':')).c_str());
+        const std::string restore = ShellQuoted(platform::db::testing::PostgresCluster::Program("psql")) +
+                                    " -X -q -v ON_ERROR_STOP=1 -h " + ShellQuoted(folder) + " -p " +
+                                    std::to_string(m_server.kPort) + " -U sonvara -d results";
+        std::string output;
+        ASSERT_EQ(RunCommand(dump + " | " + restore + " 2>&1", output), 0) << output;
+        m_info.Set(server.c_str(), L"results", m_server.User(), L"unused");
+        m_pane.SetResultDbConnection(m_info);
+    }
+    platform::db::testing::StoppableCluster m_server{"results"};
+};
+
+TEST_P(MeasurementsQueryStopTest, AServerStoppedMidQueryOrBeforeLeavesTheCollectionAsItWas) {
+    const std::vector<std::string> expected =
+        Load({"archives\\v1-three.mzq@0", "archives\\v1-three.mzq@258", "archives\\v0-three.mzq@132"});
+    ASSERT_NO_FATAL_FAILURE(CopyToOwnServer());
+    ASSERT_TRUE(m_pane.AddArchive(Archive("v0.mzq")));
+    const std::vector<std::string> before = Rows();
+    ASSERT_EQ(before.size(), 1u);
+
+    // Stopped once the rows are read: each measurement is reported and none stays.
+    m_pane.SetProgressObserver([this](CFortschrittAnzeiger2&) { m_server.StopImmediately(); });
+    ASSERT_NO_FATAL_FAILURE(Query());
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(m_document.References().Anzahl(), 1u);
+    EXPECT_EQ(ArchiveLines().size(), 3u);
+    EXPECT_EQ(m_picker.asked, 0);
+    EXPECT_TRUE(m_boxes.empty());
+
+    // Stopped before: message 109.
+    m_pane.SetProgressObserver({});
+    ASSERT_NO_FATAL_FAILURE(Query());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], L"Access to result data base failed!");
+    EXPECT_EQ(Rows(), before);
+
+    // Back up: the same query loads.
+    ASSERT_TRUE(m_server.Start()) << m_server.Failure();
+    ASSERT_NO_FATAL_FAILURE(Query());
+    std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 3), expected) << "sorted by serial number";
+    EXPECT_EQ(rows[3], before[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, MeasurementsQueryStopTest, ::testing::Values(platform::db::Backend::Postgres),
                          platform::db::testing::BackendName);
 
 }  // namespace
