@@ -75,15 +75,23 @@ int CMeasurementsPane::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     for (int column = 0; column < 4; ++column)
         m_list.AddColumn(L"", LVCFMT_LEFT, kMeasurementColumnWidth);
     UpdateColumnTitles();
-    // Locked, with tool tips, owned by the pane, its commands not routed through the frame; this
-    // platform always has the colours of the high-colour pictures.
+    // Locked, with tool tips, owned by the pane, its commands not routed through the frame.
     if (!m_toolBar.CreateInPane(this, ToolBarId))
         return -1;
-    m_toolBar.LoadBitmap(ToolBarHiColourId);
+    OnChangeVisualStyle();
     if (!CreateSortButton())
         return -1;
     AdjustLayout();
     return 0;
+}
+
+void CMeasurementsPane::OnChangeVisualStyle() {
+    // Without the bitmap the list stays without images.
+    if (LoadPaneImages(m_images, ImagesBitmap, RGB(255, 0, 0)))
+        m_list.SetImageList(&m_images, LVSIL_SMALL);
+    // This platform always has the colours of the high-colour pictures.
+    if (m_toolBar.GetSafeHwnd())
+        m_toolBar.LoadBitmap(ToolBarHiColourId);
 }
 
 bool CMeasurementsPane::CreateSortButton() {

@@ -56,6 +56,8 @@ public:
     static constexpr UINT ToolBarId = 171;
     static constexpr UINT ToolBarHiColourId = 172;
     static constexpr UINT SortMenuId = 173;
+    // The list's small images, 16 pixels wide, red the mask.
+    static constexpr UINT ImagesBitmap = 178;
     static constexpr const wchar_t* kFolderKey = L"ArchivStandardOrdner";
     // From this many measurements on, a count row follows.
     static constexpr int kCountRowAbove = 4;
@@ -96,6 +98,8 @@ public:
     CPaneToolBar& ToolBar() { return m_toolBar; }
     CMeasurementsPaneMenuButton& SortButton() { return m_sortButton; }
     void AdjustLayout() override;
+    // The list's images and the tool bar's locked images loaded again.
+    void OnChangeVisualStyle();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -117,6 +121,7 @@ private:
     CMeasurementsPaneMenuButton m_sortButton;
     CMenu m_sortMenu;
     CViewList m_list;
+    CImageList m_images;
     UINT m_sortCommand = CmdGroupByType;
     CKestrimDoc* m_document = nullptr;
     CMessungReferenzSammlung* m_collection = nullptr;

@@ -317,6 +317,21 @@ TEST_F(MeasurementsPaneTest, TheToolBarCarriesTheSortMenuButtonAndThePanesComman
     };
     ASSERT_FALSE(image(145).empty());
     EXPECT_NE(image(145), image(147));
+    // The list's small images come from bitmap 178 in tiles of 16 pixels, loaded again on a change
+    // of style; without the bitmap the list has none.
+    EXPECT_EQ(m_pane.List().GetImageList(LVSIL_SMALL), nullptr);
+    {
+        std::string xpm = "/* XPM */\nstatic char* strip[] = {\n\"48 16 2 1\",\n\". c #FF0000\",\n\"# c #204080\",\n";
+        for (int y = 0; y < 16; ++y)
+            xpm += "\"" + std::string(16, '.') + std::string(16, '#') + std::string(16, y % 2 ? '#' : '.') + "\",\n";
+        xpm += "};\n";
+        const platform::ui::ImageResourceRegistration strip(platform::ui::ImageResourceKind::Bitmap,
+                                                            CMeasurementsPane::ImagesBitmap, xpm.data(), xpm.size());
+        m_pane.OnChangeVisualStyle();
+        CImageList* small = m_pane.List().GetImageList(LVSIL_SMALL);
+        ASSERT_NE(small, nullptr);
+        EXPECT_EQ(small->GetImageCount(), 3);
+    }
     EXPECT_EQ(Pixels(m_pane.SortButton().GetImage()), image(145));
     // Chosen on the button.
     QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(147)); });
