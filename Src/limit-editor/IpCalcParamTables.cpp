@@ -516,6 +516,7 @@ bool CIpCalcParamTables::InsertValues(CVyrParamDbConnection& connection, const C
 
 bool CIpCalcParamTables::EditInstrumentCalcParams(CInstrCalcParamDef& definition, bool allowEditing) {
     EditRequest request;
+    request.document = &m_document;
     request.editable = allowEditing && m_currentLayout;
     CInstrCalcParamDef copy = definition;
     request.definition = &copy;
@@ -546,6 +547,7 @@ bool CIpCalcParamTables::EditGeneralEntry(CIpParamEntry& entry) {
     EntryCopy edited(entry);
     CIpParamEntry& copy = edited.copy;
     EditRequest request;
+    request.document = &m_document;
     request.editable = m_currentLayout;
     request.entry = &copy;
     const EditAnswer answer = Dialog()(request);
@@ -580,6 +582,7 @@ bool CIpCalcParamTables::DuplicateEntry(CIpParamEntry& entry) {
         ++id;
     copy.IpParamId = id;
     EditRequest request;
+    request.document = &m_document;
     request.editable = true;
     request.entry = &copy;
     request.nameEnabled = true;

@@ -100,6 +100,7 @@ class KESTRIMENGINE_EXPORT CIpCalcParamTables {
 public:
     // What the calculation-parameter dialog is given: a copy of a definition or of an entry.
     struct EditRequest {
+        CKestrimDoc* document = nullptr;
         bool editable = false;
         CInstrCalcParamDef* definition = nullptr;
         CIpParamEntry* entry = nullptr;

@@ -2,6 +2,7 @@
 
 #include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ParamDbFiles.h"
+#include "limit-editor/ProjectSettings.h"
 #include "limit-editor/ServerBackup.h"
 
 #include "Bellcove/PrWin.h"
@@ -352,6 +353,42 @@ bool CKestrimDoc::SaveExtraNameIdAssociations() {
 std::pair<float, float> CKestrimDoc::GetSnapGrid(int instrument) const {
     const auto found = m_snapGrids.find(instrument);
     return found == m_snapGrids.end() ? std::pair<float, float>{10.0f, 1.0f} : found->second;
+}
+
+bool CKestrimDoc::ApplyProjectSettings(const CProjectSettingsValues& values) {
+    if (!values.HasChanges())
+        return true;
+    m_snapGrids = values.snapGrids;
+    m_maxReferenceMeasurements = values.maxReferenceMeasurements;
+    m_showReferenceLimits = values.showReferenceLimits;
+    MarkModified(true);
+    bool taken = true;
+    if (values.paramPathChanged) {
+        // Without a commit the old database keeps its working copy and stays the document's.
+        taken = CommitChanges(false);
+        if (taken) {
+            const CString before = m_paramDbPath;
+            if (m_connection)
+                m_connection->CloseConnection();
+            m_paramDbPath = values.paramDbPath;
+            taken = LoadParamDb(kestrim::kReloadCaption);
+            if (!taken) {
+                m_paramDbPath = before;
+                LoadParamDb(kestrim::kReloadCaption);
+            }
+        }
+    }
+    if (values.resultConnectionChanged) {
+        m_resultDbInfo = values.resultDb;
+        m_resultDbInfo.TestConnection(false);
+        if (m_paneCall)
+            m_paneCall(L"AttachMeasurements", 0);
+        if (m_statusText)
+            m_statusText(StatusResultDb, m_resultDbInfo.ConnectionOK()
+                                             ? m_resultDbInfo.Database()
+                                             : platform::LoadLibraryString(kestrim::kNoResultDb));
+    }
+    return taken;
 }
 
 bool CKestrimDoc::EnsureWorkingCopy() {

@@ -51,6 +51,8 @@
 #include <utility>
 #include "limit-editor/KestrimEngineExport.h"
 
+class CProjectSettingsValues;
+
 class KESTRIMENGINE_EXPORT CKestrimDoc {
 public:
     // At most this many characters of a commit comment (the column of the version table).
@@ -183,6 +185,12 @@ public:
     bool SaveExtraNameIdAssociations();
     std::pair<float, float> GetSnapGrid(int instrument) const;
     void SetSnapGrid(int instrument, float x, float y) { m_snapGrids[instrument] = {x, y}; }
+    const std::map<int, std::pair<float, float>>& SnapGrids() const { return m_snapGrids; }
+    // After the project settings ended with OK: nothing without a change; otherwise the values
+    // are taken and the project is modified. A new database path is taken and read only after
+    // the pending changes were committed (or there were none); a new result connection is tested
+    // and shown. False when the new path was not taken or could not be read.
+    bool ApplyProjectSettings(const CProjectSettingsValues& values);
 
     // ---- Editing operations ----
     // False for an id that is not one of the polygon commands; a disabled one does nothing.

@@ -9,6 +9,7 @@
 #include "limit-editor/KestrimReplay.h"
 #include "limit-editor/ui/CommitChangesDialog.h"
 #include "limit-editor/ui/CreatePolygonDlg.h"
+#include "limit-editor/ui/EditSubparamsDialog.h"
 #include "limit-editor/ui/IndividPolyWizardDlg.h"
 #include "limit-editor/ui/PastePolygonDlg.h"
 #include "limit-editor/ui/KestrimFrame.h"
@@ -54,6 +55,7 @@ public:
         InstallPastePolygonDialog();
         InstallCreatePolygonDialog();
         InstallIndividPolyWizardDialog();
+        InstallEditSubparamsDialog();
         auto* frame = new CMainFrame(m_engine);
         if (!frame->CreateFrame()) {
             delete frame;

@@ -1,6 +1,7 @@
 #include "limit-editor/ui/KestrimFrame.h"
 
 #include "limit-editor/KestrimStrings.h"
+#include "limit-editor/ui/InstrumentsManager.h"
 #include "limit-editor/ui/KestrimResources.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
 
@@ -69,10 +70,12 @@ constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch"
                                          {L"Português", 2070},     {L"中文 (Chinese)", 2052}};
 
 // Commands of the document (and the application) whose dialogs and panes come later.
-constexpr UINT kStandInCommands[] = {
-    ID_PROJECT_SETTINGS,     IDC_WERKSTATT_POLYGONE_AUFRAUMEN, IDC_WERKSTATT_CLAVISSE_ORDNEN,
-    IDC_WERKSTATT_SIGNACHAN, IDC_WERKSTATT_INSTRUMENTS,        ID_APP_ABOUT,
-    ID_FILE_PRINT_SETUP};
+constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
+                                     IDC_WERKSTATT_POLYGONE_AUFRAUMEN,
+                                     IDC_WERKSTATT_CLAVISSE_ORDNEN,
+                                     IDC_WERKSTATT_SIGNACHAN,
+                                     ID_APP_ABOUT,
+                                     ID_FILE_PRINT_SETUP};
 
 // The print commands go to the active view.
 bool IsPrintCommand(UINT id) {
@@ -92,7 +95,7 @@ bool IsLook(UINT id) { return (id >= 205 && id <= 210) || (id >= 215 && id <= 21
 bool IsFrameOption(UINT id) {
     return id == ID_VIEW_ALLCLAVISCOLUMNS || id == ID_VIEW_AUTO_REFERENCE_CLAVIS || id == ID_CONTROL_SYNC_LIMITTABLE ||
            id == ID_CONTROL_REFRESH_LIMITTABLE || id == ID_UI_LANGUAGE_COMBO || id == ID_DB_LANGUAGE_COMBO ||
-           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE;
+           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE || id == IDC_WERKSTATT_INSTRUMENTS;
 }
 
 }  // namespace
@@ -628,6 +631,12 @@ bool CMainFrame::FrameCommand(UINT id) {
     case ID_DB_LANGUAGE_COMBO: ChangeDbLanguage(); return true;
     case ID_VIEW_ANDOCKFENSTER_MB: return true;
     case ID_MEASUREMENTS_LOAD_ARCHIVE: m_measurements.LoadArchives(); return true;
+    case IDC_WERKSTATT_INSTRUMENTS:
+        // Made on first use and kept; shown modally every time.
+        if (!m_instruments)
+            m_instruments = std::make_unique<CInstrumentsManager>(&m_app.Document());
+        m_instruments->DoModal();
+        return true;
     default: return false;
     }
 }

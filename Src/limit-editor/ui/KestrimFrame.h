@@ -29,9 +29,12 @@
 #include "platform/ui/Static.h"
 
 #include <functional>
+#include <memory>
 #include "limit-editor/ui/KestrimUiExport.h"
 
 // A docking pane whose content is not built yet: it says so.
+class CInstrumentsManager;
+
 class KESTRIMUI_EXPORT CStandInPane : public CDockablePane {
 public:
     void AdjustLayout() override;
@@ -63,6 +66,8 @@ public:
     // Menus 119 and 174 in the application's context menus (once; the frame's creation does it).
     static void RegisterContextMenus();
     COutputWnd& OutputWindow() { return m_output; }
+    // The instruments dialog, made by the first command that shows it.
+    CInstrumentsManager* InstrumentsDialog() const { return m_instruments.get(); }
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
@@ -161,4 +166,5 @@ private:
     bool m_handlerInstalled = false;
     int m_look = kDefaultLook;
     CommandObserver m_observer;
+    std::unique_ptr<CInstrumentsManager> m_instruments;
 };

@@ -45,4 +45,14 @@ constexpr unsigned kNaviGeneralCalcParams = 666;
 constexpr unsigned kNaviNotSet = 672;
 constexpr unsigned kNaviSpecificCalcParams = 677;
 constexpr unsigned kNaviDoubleClickToLoad = 678;
+
+constexpr unsigned kSubparamsNotUsed = 623;
+constexpr unsigned kSubparamsFor = 639;
+constexpr unsigned kSubparamsAdd = 668;
+constexpr unsigned kSubparamsDelete = 669;
+constexpr unsigned kSubparamsChoose = 671;
+constexpr unsigned kSubparamsNameRow = 673;
+constexpr unsigned kSubparamsCancel = 808;
+constexpr unsigned kSubparamsOk = 809;
+constexpr unsigned kSubparamsCaption = 900;
 }  // namespace kestrimui

@@ -3,7 +3,9 @@
 // the panes, view options, looks and languages, the status panes, the output handler, pictures.
 
 #include "limit-editor/ui/KestrimFrame.h"
+#include "limit-editor/ui/InstrumentsManager.h"
 
+#include "FacettaTestSupport.h"
 #include "KestrimTestSupport.h"
 
 #include "databases/VyrParamDbServices.h"
@@ -319,6 +321,39 @@ TEST_F(MainFrameTest, MenusAndAcceleratorsAreTheFramesTables) {
     EXPECT_EQ(reached, std::vector<UINT>{57603});
 }
 
+// The instruments command shows the instruments dialog modally: made on the first command, the
+// same object on every later one, a window only while it is shown.
+TEST_F(MainFrameTest, TheInstrumentsCommandShowsItsDialogEveryTime) {
+    Open(1033);
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    EXPECT_EQ(m_frame->InstrumentsDialog(), nullptr);
+    EXPECT_TRUE(State(32836).m_bEnabled);
+    CInstrumentsManager* first = nullptr;
+    for (const UINT button : {UINT(IDCANCEL), UINT(IDOK)}) {
+        CString caption;
+        CInstrumentsManager* shown = nullptr;
+        const size_t steps =
+            facettatest::DuringModal([&] { Send(32836); }, {[&] {
+                                         shown = m_frame->InstrumentsDialog();
+                                         if (!shown || !shown->IsWindow())
+                                             return;
+                                         shown->GetWindowText(caption);
+                                         shown->SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                                     }});
+        EXPECT_EQ(steps, 1u);
+        ASSERT_NE(shown, nullptr);
+        if (!first)
+            first = shown;
+        EXPECT_EQ(shown, first) << "kept for the next command";
+        EXPECT_EQ(shown->Document(), &m_app.Document());
+        EXPECT_EQ(caption, CString(L"Instrumente und Parameter"));
+        EXPECT_FALSE(shown->IsWindow());
+    }
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32836, "frame"}, {32836, "frame"}}));
+    EXPECT_FALSE(m_app.Document().IsModified());
+}
+
 TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     Open(1033);
     // The print commands print the active view into a file.
@@ -341,7 +376,7 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         {32787, "stand-in"},    {32788, "document"},    {32789, "document"},    {32790, "document"},
         {32799, "frame"},       {32808, "document"},    {32809, "document"},    {32810, "document"},
         {32822, "document"},    {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},
-        {32834, "stand-in"},    {32836, "stand-in"},
+        {32834, "stand-in"},
     };
     for (const Case& c : cases) {
         reached.clear();
