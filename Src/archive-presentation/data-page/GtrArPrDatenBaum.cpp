@@ -399,14 +399,14 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
 bool CGtrArPrDatenBaum::EinfacheBox(CDatenBox const* box) {
     std::type_info const& art = typeid(*box);
     return art == typeid(CDatenBox) || art == typeid(CDatenBoxZKT) || art == typeid(CDatenBoxBerichte) ||
-           art == typeid(CDatenBoxAlleInfos);
+           art == typeid(CDatenBoxAlleInfos) || art == typeid(CDatenBoxInfo);
 }
 
 CDatenReferenz* CGtrArPrDatenBaum::Referenz(CDatenBox* box, CMessungReferenz* messung, uint64_t position) {
     // A measurement new to the tree has no reference in it, and a box holds one per measurement:
     // a box's first reference of the import is appended without searching its references (a
-    // search per box and measurement made the filling quadratic). Box kinds of their own add
-    // theirs through NeueReferenz.
+    // search per box and measurement made the filling quadratic). Other box kinds of their own
+    // add theirs through NeueReferenz.
     if (m_frisch && box->datenReferenzBox != nullptr && EinfacheBox(box) && m_diesmal.insert(box).second) {
         CDatenReferenz* referenz = box->datenReferenzBox->NeueReferenz();
         referenz->MessungSetzen(messung);
@@ -414,6 +414,9 @@ CDatenReferenz* CGtrArPrDatenBaum::Referenz(CDatenBox* box, CMessungReferenz* me
             referenz->StartImFile(position);
         box->geladen = false;
         box->ausgewertet = false;
+        // An information box's reference takes the measurement's own text, as its NeueReferenz does.
+        if (auto const* info = dynamic_cast<CDatenBoxInfo const*>(box))
+            info->MessungsTextUebernehmen(referenz);
         return referenz;
     }
     return box->NeueReferenz(messung, position);

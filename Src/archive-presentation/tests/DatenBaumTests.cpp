@@ -368,6 +368,33 @@ TEST_F(DatenBaumTest, ChannelTrackInformationAndSingleValuesAgainstTheModel) {
     EXPECT_EQ(Kurvenbaum(baum) + Dump(&baum.einzahlKennwerte, 0), vorher);
 }
 
+// Single-value and protocol chunks of unknown versions or with counts beyond their bytes: the
+// measurement is not read or read without single values; no crash, nothing half made.
+TEST_F(DatenBaumTest, BrokenSingleValueChunksAddNoSingleValues) {
+    std::string const pfad = platform::testing::ShellQuoted(ordner.Path().string());
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " +
+                      platform::testing::ShellQuoted(pelliontest::TestDaten("../../archive/testdata/archive_tool.py")) +
+                      " chunkfixtures " + pfad,
+                  ausgabe),
+              0)
+        << ausgabe;
+    for (char const* datei :
+         {"chunk-ezkw-v3.mzq", "chunk-gtps-v2.mzq", "chunk-ezkw-count.mzq", "chunk-gtps-count.mzq"}) {
+        CGtrArPrDatenBaum baum;
+        baum.Erzeugen(&sammlung, &extraktor, &sea);
+        CMessungReferenz* m = sammlung.NeueMessung();
+        m->HerkunftSetzen(-1, 0, 0);
+        int const gelesen = baum.DatenInhaltEinlesen(m, ordner.File(datei), nullptr);
+        EXPECT_TRUE(gelesen == 0 || gelesen == 1) << datei;
+        // Only the fixed "(nicht geladen)" stays below the single values.
+        EXPECT_EQ(baum.einzahlKennwerte.unterboxen.GetCount(), 1) << datei;
+        if (gelesen == 0)
+            EXPECT_EQ(baum.wurzel.DRefZurMessung(m), nullptr) << datei;
+    }
+}
+
 TEST_F(DatenBaumTest, GeneralDataReportsAndInformation) {
     CGtrArPrDatenBaum baum;
     baum.Erzeugen(&sammlung, &extraktor, &sea);
