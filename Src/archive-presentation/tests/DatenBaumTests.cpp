@@ -390,8 +390,9 @@ TEST_F(DatenBaumTest, BrokenSingleValueChunksAddNoSingleValues) {
         EXPECT_TRUE(gelesen == 0 || gelesen == 1) << datei;
         // Only the fixed "(nicht geladen)" stays below the single values.
         EXPECT_EQ(baum.einzahlKennwerte.unterboxen.GetCount(), 1) << datei;
-        if (gelesen == 0)
+        if (gelesen == 0) {
             EXPECT_EQ(baum.wurzel.DRefZurMessung(m), nullptr) << datei;
+        }
     }
 }
 
