@@ -2,8 +2,11 @@
 // listing gives in normal and comparison mode, sorting by a header click, the summary, the
 // double click, "Aktualisieren", closing and showing again.
 #include "archive-presentation/ui/DatenAuflistungDialog.h"
+#include "archive-presentation/ui/GtrArPrDaten.h"
 
+#include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/data-page/DatenAuflistung.h"
+#include "archive-presentation/data-page/DatenBaumAnsicht.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 
 #include "archive/GtrExtraktor.h"
@@ -18,15 +21,21 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdlib>
 #include <cwchar>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -249,3 +258,189 @@ TEST_F(DatenAuflistungFenster, ComparisonDoubleClickRefreshAndClosing) {
 }
 
 }  // namespace
+
+// The data page in a sheet over the same tree: its items, selection, buttons, options and the
+// context menu, driven through the controls.
+class DatenSeiteFenster : public DatenAuflistungFenster {
+protected:
+    void SetUp() override {
+        DatenAuflistungFenster::SetUp();
+        if (HasFatalFailure())
+            return;
+        seite.anzeigen = [this](CDatenBox* box, int flags) { gezeigt.emplace_back(box, flags); };
+        seite.wegwischen = [this](CDatenBox* box) { gewischt.push_back(box); };
+        seite.darstellenIn = [this](CDatenBox* box) { gewaehlt.push_back(box); };
+        seite.darstellungAktualisieren = [this](int flags) { aktualisiert.push_back(flags); };
+        seite.datenInfo = [this](CDatenBox* box) { info.push_back(box); };
+        blatt.AddPage(&seite);
+        ASSERT_EQ(blatt.DisplayDialog(nullptr), 1);
+        platform::ui::PumpPending();
+        ASSERT_TRUE(seite.aktiv);
+    }
+    void TearDown() override {
+        if (blatt.GetSafeHwnd() != nullptr)
+            blatt.DestroyWindow();
+        DatenAuflistungFenster::TearDown();
+    }
+    HTREEITEM Item(CDatenBox* box) { return static_cast<HTREEITEM>(box->baumEintrag); }
+    void Klicken(int id) {
+        CWnd* knopf = seite.GetDlgItem(id);
+        ASSERT_NE(knopf, nullptr) << id;
+        CRect r;
+        knopf->GetClientRect(&r);
+        platform::ui::SendClick(knopf->m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
+        platform::ui::PumpPending();
+    }
+    void ItemKlicken(CDatenBox* box, bool rechts = false, bool doppelt = false) {
+        CRect r;
+        seite.Baum().EnsureVisible(Item(box));
+        ASSERT_TRUE(seite.Baum().GetItemRect(Item(box), &r, TRUE)) << box->name.GetString();
+        if (rechts)
+            platform::ui::SendRightClick(seite.Baum().m_hWnd, r.CenterPoint().x, r.CenterPoint().y);
+        else
+            platform::ui::SendClick(seite.Baum().m_hWnd, r.CenterPoint().x, r.CenterPoint().y, doppelt);
+        platform::ui::PumpPending();
+    }
+    CString Text(int id) {
+        CString text;
+        seite.GetDlgItem(id)->GetWindowText(text);
+        return text;
+    }
+
+    CGtrArPrDaten seite{baum};
+    CPropertySheet3d blatt{L"Archiv-Pr\u00e4sentation"};
+    std::vector<std::pair<CDatenBox*, int>> gezeigt;
+    std::vector<CDatenBox*> gewischt;
+    std::vector<CDatenBox*> gewaehlt;
+    std::vector<int> aktualisiert;
+    std::vector<CDatenBox*> info;
+};
+
+TEST_F(DatenSeiteFenster, TreeItemsFollowTheViewRulesAndSelectionNamesTheButtons) {
+    std::vector<SDatenBaumEintrag> const erwartet = CDatenBaumAnsicht::Eintraege(baum, false);
+    ASSERT_GT(erwartet.size(), 10u);
+    std::vector<HTREEITEM> eltern;
+    for (SDatenBaumEintrag const& e : erwartet) {
+        HTREEITEM const item = Item(e.box);
+        ASSERT_NE(item, nullptr) << e.text.GetString();
+        EXPECT_EQ(seite.Baum().GetItemText(item), e.text);
+        EXPECT_EQ(reinterpret_cast<CDatenBox*>(seite.Baum().GetItemData(item)), e.box);
+        int bild = -1;
+        int selektiert = -1;
+        ASSERT_TRUE(seite.Baum().GetItemImage(item, bild, selektiert));
+        EXPECT_EQ(bild, e.bild) << e.text.GetString();
+        EXPECT_EQ(selektiert, e.bildSelektiert) << e.text.GetString();
+        eltern.resize(size_t(e.tiefe));
+        EXPECT_EQ(seite.Baum().GetParentItem(item), eltern.empty() ? nullptr : eltern.back()) << e.text.GetString();
+        eltern.push_back(item);
+    }
+    EXPECT_EQ(seite.Baum().GetItemText(Item(&baum.wurzel)), baum.wurzel.name);
+
+    ItemKlicken(&baum.spektren);
+    EXPECT_EQ(seite.SelektierteBox(), &baum.spektren);
+    EXPECT_EQ(seite.aktuelleBox, &baum.spektren);
+    CString const name = baum.spektren.name;
+    EXPECT_EQ(Text(CGtrArPrDaten::IdDarstellenIn), L"'" + name + L"' darstellen in...");
+    EXPECT_EQ(Text(CGtrArPrDaten::IdAnzeigen), L"'" + name + L"' anzeigen");
+    EXPECT_EQ(Text(CGtrArPrDaten::IdWegwischen), L"'" + name + L"' wegwischen");
+    EXPECT_TRUE(seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->IsWindowEnabled()) << "recursive, with sub-boxes";
+    // The root does not become the current box.
+    ItemKlicken(&baum.wurzel);
+    EXPECT_EQ(seite.aktuelleBox, &baum.spektren);
+    EXPECT_EQ(Text(CGtrArPrDaten::IdAnzeigen), L"'" + name + L"' anzeigen");
+    // Not recursive: a box without assignments cannot be shown.
+    Klicken(CGtrArPrDaten::IdRekursiv);
+    EXPECT_EQ(seite.rekursiv, 0);
+    ItemKlicken(baum.zeitpunkt);
+    EXPECT_FALSE(seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->IsWindowEnabled());
+    // Filled again, the current box stays selected.
+    seite.BaumFuellen();
+    EXPECT_EQ(seite.SelektierteBox(), baum.zeitpunkt);
+    std::filesystem::path const bild = platform::testing::PictureFolder("pellion") / "data-page.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(blatt, CString(bild.c_str())));
+    EXPECT_GT(std::filesystem::file_size(bild), 0u);
+}
+
+TEST_F(DatenSeiteFenster, OptionsAndMarkingFilterMakeTheDisplayFlags) {
+    EXPECT_EQ(seite.DarstellungsFlags(), 0);
+    EXPECT_FALSE(seite.GetDlgItem(CGtrArPrDaten::IdNurLetzteGrenze)->IsWindowEnabled()) << "limits hidden";
+    Klicken(CGtrArPrDaten::IdGrenzen);
+    EXPECT_EQ(seite.DarstellungsFlags(), 0x4);
+    EXPECT_TRUE(seite.GetDlgItem(CGtrArPrDaten::IdNurLetzteGrenze)->IsWindowEnabled());
+    Klicken(CGtrArPrDaten::IdNurLetzteGrenze);
+    EXPECT_EQ(seite.DarstellungsFlags(), 0x104);
+    Klicken(CGtrArPrDaten::IdNurMarkierte);
+    EXPECT_EQ(seite.markierungsFilter, 1);
+    Klicken(CGtrArPrDaten::IdNurUnmarkierte);
+    EXPECT_EQ(seite.DarstellungsFlags(), 0x106);
+    Klicken(CGtrArPrDaten::IdGrenzen);
+    EXPECT_EQ(seite.DarstellungsFlags(), 2) << "the last limit only counts with limits shown";
+    EXPECT_FALSE(seite.GetDlgItem(CGtrArPrDaten::IdNurLetzteGrenze)->IsWindowEnabled());
+    EXPECT_EQ(aktualisiert, (std::vector<int>{0x24, 0x124, 0x185, 0x186, 0x22}));
+}
+
+TEST_F(DatenSeiteFenster, WipingShowingAndChoosingGoThroughTheButtons) {
+    ItemKlicken(&baum.spektren);
+    Klicken(CGtrArPrDaten::IdWegwischen);
+    std::vector<CDatenBox*> erwartet;
+    std::function<void(CDatenBox*)> alle = [&](CDatenBox* b) {
+        erwartet.push_back(b);
+        for (POSITION pos = b->unterboxen.GetHeadPosition(); pos != nullptr;)
+            alle(static_cast<CDatenBox*>(b->unterboxen.GetNext(pos)));
+    };
+    alle(&baum.spektren);
+    ASSERT_GT(erwartet.size(), 2u);
+    EXPECT_EQ(gewischt, erwartet) << "the box, then every sub-box";
+
+    // No box has assignments: recursive showing shows nothing, a single box asks for modules.
+    Klicken(CGtrArPrDaten::IdAnzeigen);
+    EXPECT_TRUE(gezeigt.empty());
+    Klicken(CGtrArPrDaten::IdRekursiv);
+    ItemKlicken(baum.zeitpunkt, false, true);
+    EXPECT_TRUE(gezeigt.empty());
+    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.zeitpunkt}) << "double click shows: no modules yet";
+    // Not recursive, a box without data of its own says so.
+    ASSERT_FALSE(baum.spektren.HatDaten(false));
+    ItemKlicken(&baum.spektren);
+    // The rule greys the button here; a command arriving anyway (menu, OK) meets the message.
+    seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->EnableWindow(TRUE);
+    Klicken(CGtrArPrDaten::IdAnzeigen);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], std::wstring(baum.spektren.PfadName().GetString()) + L": keine Daten vorhanden.");
+    EXPECT_TRUE(gezeigt.empty());
+    Klicken(CGtrArPrDaten::IdDarstellenIn);
+    EXPECT_EQ(gewaehlt.back(), &baum.spektren);
+}
+
+TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBoxEntries) {
+    // An information box adds nothing: the menu's own four entries.
+    QTimer::singleShot(50, [] {
+        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueAnzeigen)) << "no assignments";
+        EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueWegwischen));
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDarstellenIn));
+    });
+    ItemKlicken(baum.seriennummer, true);
+    platform::ui::PumpPending();
+    EXPECT_EQ(seite.SelektierteBox(), baum.seriennummer) << "the right click selects";
+    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.seriennummer});
+    ASSERT_NE(seite.KontextMenue().GetSafeHmenu(), nullptr);
+    EXPECT_EQ(seite.KontextMenue().GetSubMenu(0)->GetMenuItemCount(), 5);
+
+    // A group box adds its entries, then a separator and "Daten-Info" again.
+    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDatenInfo)); });
+    ItemKlicken(&baum.spektren, true);
+    platform::ui::PumpPending();
+    EXPECT_EQ(info, std::vector<CDatenBox*>{&baum.spektren});
+    CMenu* popup = seite.KontextMenue().GetSubMenu(0);
+    int const n = popup->GetMenuItemCount();
+    ASSERT_GT(n, 6);
+    EXPECT_EQ(popup->GetMenuItemID(n - 1), UINT(CGtrArPrDaten::MenueDatenInfo));
+    CString letzter;
+    popup->GetMenuString(UINT(n - 1), letzter, MF_BYPOSITION);
+    EXPECT_EQ(letzter, CString(L"Daten-Info"));
+    EXPECT_EQ(popup->GetMenuState(UINT(n - 2), MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+    bool export_ = false;
+    for (int i = 0; i < n; ++i)
+        export_ = export_ || popup->GetMenuItemID(i) == UINT(CDatenBox::MenueExport);
+    EXPECT_TRUE(export_);
+}
