@@ -65,10 +65,15 @@ void CDatenBoxInfo::SchluesselText(wchar_t* puffer) {
 
 CDatenReferenz* CDatenBoxInfo::NeueReferenz(CMessungReferenz* messung, uint64_t startImFile) {
     CDatenReferenz* referenz = CDatenBox::NeueReferenz(messung, startImFile);
-    if (referenz != nullptr)
-        if (CString const* text = InfoBoxMessungsText(*messung, untertyp))
-            referenz->TextWertSetzen(*text);
+    MessungsTextUebernehmen(referenz);
     return referenz;
+}
+
+void CDatenBoxInfo::MessungsTextUebernehmen(CDatenReferenz* referenz) const {
+    if (referenz == nullptr || referenz->Messung() == nullptr)
+        return;
+    if (CString const* text = InfoBoxMessungsText(*referenz->Messung(), untertyp))
+        referenz->TextWertSetzen(*text);
 }
 
 bool CDatenBoxInfo::HatDatenGeladen(bool rekursiv) {

@@ -29,6 +29,8 @@ public:
     bool HatDatenGeladen(bool rekursiv) override;
 
     void TextWertSetzen(CString const& text, CDatenReferenz* referenz);
+    // Subtypes 1 to 5, 15, 30, 44, 46 and 47: the reference's text becomes the measurement's own.
+    void MessungsTextUebernehmen(CDatenReferenz* referenz) const;
     // The reference's text becomes the store's additional info named like the box (empty when
     // it has none); whether the store knew the name.
     bool ZusatzInfoUebernehmen(CGtrInfoStore const* speicher, CDatenReferenz* referenz);

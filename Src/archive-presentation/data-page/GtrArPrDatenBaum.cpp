@@ -2,10 +2,14 @@
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-page/DatenSeiteTexte.h"
+#include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
+#include "archive-presentation/data-boxes/DatenBoxInfo.h"
 #include "archive-presentation/data-boxes/DatenBoxZKT.h"
 
 #include "archive/CurveStore.h"
 #include "archive/DatenReferenz.h"
+#include "archive/EzakeweStore.h"
+#include "archive/GtrProtocolStore.h"
 #include "archive/GtrChunkInfo.h"
 #include "archive/GtrExtraktor.h"
 #include "archive/GtrInfoStore.h"
@@ -21,6 +25,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 
+#include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <typeinfo>
@@ -146,20 +151,23 @@ void CGtrArPrDatenBaum::Erzeugen(CMessungReferenzSammlung* sammlung, CGtrExtrakt
     wurzel.boxListe = &eigeneBoxen;
     using B = CDatenBox;
     FesteBox(&allgemeineDaten, &wurzel, B::TypGruppe, 16, PellionLoadString(datenseite_text::AllgemeineDaten));
-    zeitpunkt = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 1, PellionLoadString(datenseite_text::Zeitpunkt));
+    zeitpunkt =
+        NeueFesteBox<CDatenBoxInfo>(&allgemeineDaten, B::TypInfo, 1, PellionLoadString(datenseite_text::Zeitpunkt));
     seriennummer =
-        NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 2, PellionLoadString(datenseite_text::Seriennummer));
-    typBox = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 3, PellionLoadString(datenseite_text::Typ));
+        NeueFesteBox<CDatenBoxInfo>(&allgemeineDaten, B::TypInfo, 2, PellionLoadString(datenseite_text::Seriennummer));
+    typBox = NeueFesteBox<CDatenBoxInfo>(&allgemeineDaten, B::TypInfo, 3, PellionLoadString(datenseite_text::Typ));
     pruefstand =
-        NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 5, PellionLoadString(datenseite_text::Pruefstand));
-    bewertung = NeueFesteBox<CDatenBox>(&allgemeineDaten, B::TypInfo, 4, PellionLoadString(datenseite_text::Bewertung));
+        NeueFesteBox<CDatenBoxInfo>(&allgemeineDaten, B::TypInfo, 5, PellionLoadString(datenseite_text::Pruefstand));
+    bewertung =
+        NeueFesteBox<CDatenBoxInfo>(&allgemeineDaten, B::TypInfo, 4, PellionLoadString(datenseite_text::Bewertung));
     FesteBox(&weitereInfos, &allgemeineDaten, B::TypGruppe, 17, PellionLoadString(datenseite_text::WeitereInfos));
-    basistyp = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 44, PellionLoadString(datenseite_text::Basistyp));
-    projekt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 47, PellionLoadString(datenseite_text::Projekt));
-    dateiname = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 15, PellionLoadString(datenseite_text::Dateiname));
-    messArt = NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 30, CGtrChunkInfo::MessArtName(-1));
+    basistyp = NeueFesteBox<CDatenBoxInfo>(&weitereInfos, B::TypInfo, 44, PellionLoadString(datenseite_text::Basistyp));
+    projekt = NeueFesteBox<CDatenBoxInfo>(&weitereInfos, B::TypInfo, 47, PellionLoadString(datenseite_text::Projekt));
+    dateiname =
+        NeueFesteBox<CDatenBoxInfo>(&weitereInfos, B::TypInfo, 15, PellionLoadString(datenseite_text::Dateiname));
+    messArt = NeueFesteBox<CDatenBoxInfo>(&weitereInfos, B::TypInfo, 30, CGtrChunkInfo::MessArtName(-1));
     eigenschaften =
-        NeueFesteBox<CDatenBox>(&weitereInfos, B::TypInfo, 46, PellionLoadString(datenseite_text::Eigenschaften));
+        NeueFesteBox<CDatenBoxInfo>(&weitereInfos, B::TypInfo, 46, PellionLoadString(datenseite_text::Eigenschaften));
     FesteBox(&berichtsTexte, &wurzel, B::TypGruppe, 18, PellionLoadString(datenseite_text::BerichtsTexte));
     messBericht = NeueFesteBox<CDatenBoxBerichte>(&berichtsTexte, B::TypBerichte, 12,
                                                   PellionLoadString(datenseite_text::Messbericht));
@@ -341,6 +349,9 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
     bool const maxImmer = m_sea != nullptr && m_sea->LookupGetBool(L"KurvenParameterMaxImmerZeigen", 0, false);
     CString const zusatz(suffix != nullptr ? suffix : L"");
 
+    ProtokollEinlesen(messung, dynamic_cast<CGtrProtocolStore*>(leser.ProtokollChunk()), suffix);
+    EzakeweEinlesen(messung, dynamic_cast<CEzakeweStore*>(leser.EzakeweChunk()), suffix);
+
     if (spektrenChunk != nullptr) {
         DatenBaumKurvenZahl const zahl(*spektrenChunk);
         for (POSITION pos = spektrenChunk->StartMCCs(); pos != nullptr;) {
@@ -353,6 +364,8 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
                         CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
                                     speicher->Parameter(), speicher->Sensor()),
                         speicher->Location(), messung, speicher->StartImFile());
+            if (speicher->HatChannelInfo())
+                KanalInfoEinlesen(speicher, blatt, messung);
         }
     }
     if (spuren != nullptr) {
@@ -367,6 +380,7 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
                         CQuinterMFC(speicher->Mode(), speicher->Chan(), speicher->Location(), speicher->Instrument(),
                                     speicher->Parameter(), speicher->Sensor()),
                         speicher->Location(), messung, speicher->StartImFile());
+            SpurInfoEinlesen(speicher, blatt, messung);
         }
         for (POSITION pos = spuren->StartVMSs(); pos != nullptr;) {
             CGtrVMSStore* speicher = spuren->NaechstesVMS(pos);
@@ -385,14 +399,14 @@ int CGtrArPrDatenBaum::DatenInhaltEinlesen(CMessungReferenz* messung, CString co
 bool CGtrArPrDatenBaum::EinfacheBox(CDatenBox const* box) {
     std::type_info const& art = typeid(*box);
     return art == typeid(CDatenBox) || art == typeid(CDatenBoxZKT) || art == typeid(CDatenBoxBerichte) ||
-           art == typeid(CDatenBoxAlleInfos);
+           art == typeid(CDatenBoxAlleInfos) || art == typeid(CDatenBoxInfo);
 }
 
 CDatenReferenz* CGtrArPrDatenBaum::Referenz(CDatenBox* box, CMessungReferenz* messung, uint64_t position) {
     // A measurement new to the tree has no reference in it, and a box holds one per measurement:
     // a box's first reference of the import is appended without searching its references (a
-    // search per box and measurement made the filling quadratic). Box kinds of their own add
-    // theirs through NeueReferenz.
+    // search per box and measurement made the filling quadratic). Other box kinds of their own
+    // add theirs through NeueReferenz.
     if (m_frisch && box->datenReferenzBox != nullptr && EinfacheBox(box) && m_diesmal.insert(box).second) {
         CDatenReferenz* referenz = box->datenReferenzBox->NeueReferenz();
         referenz->MessungSetzen(messung);
@@ -400,6 +414,9 @@ CDatenReferenz* CGtrArPrDatenBaum::Referenz(CDatenBox* box, CMessungReferenz* me
             referenz->StartImFile(position);
         box->geladen = false;
         box->ausgewertet = false;
+        // An information box's reference takes the measurement's own text, as its NeueReferenz does.
+        if (auto const* info = dynamic_cast<CDatenBoxInfo const*>(box))
+            info->MessungsTextUebernehmen(referenz);
         return referenz;
     }
     return box->NeueReferenz(messung, position);
@@ -502,6 +519,193 @@ CDatenBox* CGtrArPrDatenBaum::SpektrogrammEinordnen(CGtrVMSStore* speicher, CStr
     return e1->ZKTBoxHolen(mode, CString(speicher->Kanal()) + suffix, nullptr, nullptr, nullptr);
 }
 
+// ---- single values -------------------------------------------------------------------------
+
+void CGtrArPrDatenBaum::EzakeweEintragen(CDatenBox* eltern, CQuinterMFC const& schluessel, int weitere,
+                                         CMessungReferenz* messung, uint64_t position, float wert, float grenze,
+                                         float pos, float lernMw, CString const& einheit, CString const& zusatz) {
+    auto* box = dynamic_cast<CDatenBoxEzakewe*>(eltern->EzakeweBoxHolen(schluessel, weitere));
+    if (box == nullptr)
+        return;
+    CDatenReferenz* referenz = Referenz(box, messung, position);
+    box->WerteSetzen(referenz, wert, grenze, pos, lernMw, einheit, zusatz.GetString());
+}
+
+void CGtrArPrDatenBaum::ProtokollEinlesen(CMessungReferenz* messung, CGtrProtocolStore* speicher,
+                                          wchar_t const* suffix) {
+    if (messung == nullptr || speicher == nullptr || !speicher->HasData())
+        return;
+    CString const zusatz(suffix != nullptr ? suffix : L"");
+    uint64_t const position = speicher->StartImFile();
+    auto eintragen = [&](CDatenBox* e2, CProtocolItem const& item, CQuinterMFC const& schluessel) {
+        CDatenBox* ziel = e2;
+        CString const& parameter = schluessel.Parameter();
+        if (!parameter.IsEmpty() && parameter != L"-")
+            ziel = e2->ZKTBoxHolen(nullptr, nullptr, schluessel.Instrument(), nullptr, nullptr);
+        EzakeweEintragen(ziel, schluessel, 1, messung, position, item.Value(), item.Limit(), item.Position(),
+                         item.Average(), item.Unit(), item.Specification());
+    };
+    if (speicher->KomprimiertesFormat()) {
+        CStringList modes;
+        CStringList kanaele;
+        speicher->NenneAlleModes(modes);
+        speicher->NenneAlleKanaele(kanaele);
+        for (POSITION pm = modes.GetHeadPosition(); pm != nullptr;) {
+            CString const mode = modes.GetNext(pm);
+            CDatenBox* e1 = einzahlKennwerte.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+            for (POSITION pk = kanaele.GetHeadPosition(); pk != nullptr;) {
+                CString const kanal = kanaele.GetNext(pk);
+                CObList liste;
+                speicher->BildeTempProtListe(mode, kanal, liste);
+                if (liste.IsEmpty())
+                    continue;
+                CDatenBox* e2 = e1->ZKTBoxHolen(nullptr, kanal + zusatz, nullptr, nullptr, nullptr);
+                for (POSITION pi = liste.GetHeadPosition(); pi != nullptr;) {
+                    auto const* item = static_cast<CProtocolItem const*>(liste.GetNext(pi));
+                    CQuinterMFC schluessel = item->Quinter();
+                    if (!zusatz.IsEmpty())
+                        schluessel.Channel(schluessel.Channel() + zusatz);
+                    eintragen(e2, *item, schluessel);
+                }
+                speicher->LeereTempProtListe(liste);
+            }
+        }
+        return;
+    }
+    for (POSITION pz = speicher->ZustandGruppen()->GetHeadPosition(); pz != nullptr;) {
+        auto* zustand = static_cast<CGtrProtocolGroup*>(speicher->ZustandGruppen()->GetNext(pz));
+        CDatenBox* e1 = einzahlKennwerte.ZKTBoxHolen(zustand->Mode(), nullptr, nullptr, nullptr, nullptr);
+        for (POSITION pk = zustand->Liste().GetHeadPosition(); pk != nullptr;) {
+            auto* kanal = static_cast<CGtrProtocolGroup*>(zustand->Liste().GetNext(pk));
+            CDatenBox* e2 = e1->ZKTBoxHolen(nullptr, CString(kanal->Channel()) + zusatz, nullptr, nullptr, nullptr);
+            for (POSITION pi = kanal->Liste().GetHeadPosition(); pi != nullptr;) {
+                auto const* item = static_cast<CProtocolItem const*>(kanal->Liste().GetNext(pi));
+                CQuinterMFC schluessel = item->Quinter();
+                if (!zusatz.IsEmpty())
+                    schluessel.Channel(schluessel.Channel() + zusatz);
+                eintragen(e2, *item, schluessel);
+            }
+        }
+    }
+}
+
+void CGtrArPrDatenBaum::EzakeweEinlesen(CMessungReferenz* messung, CEzakeweStore* speicher, wchar_t const* suffix) {
+    if (messung == nullptr || speicher == nullptr || !speicher->HasData())
+        return;
+    CString const zusatz(suffix != nullptr ? suffix : L"");
+    uint64_t const position = speicher->StartImFile();
+    for (unsigned i = 0; i < speicher->Anzahl(); ++i) {
+        CString const& mode = speicher->EintragMode(i);
+        CString const& instrument = speicher->EintragInstrument(i);
+        CQuinterMFC const schluessel(mode, speicher->EintragChannel(i), speicher->EintragLocation(i), instrument,
+                                     speicher->EintragParameter(i), speicher->EintragSensor(i));
+        CString kanal(speicher->EintragLocation(i));
+        kanal += L" (";
+        kanal += speicher->EintragChanPlusSensor(i);
+        kanal += L")";
+        kanal += zusatz;
+        CDatenBox* e1 = einzahlKennwerte.ZKTBoxHolen(mode, nullptr, nullptr, nullptr, nullptr);
+        CDatenBox* e2 = e1->ZKTBoxHolen(mode, kanal, nullptr, nullptr, nullptr);
+        CDatenBox* e3 = e2->ZKTBoxHolen(mode, kanal, instrument, nullptr, nullptr);
+        EzakeweEintragen(e3, schluessel, 0, messung, position, speicher->EintragWert(i), speicher->EintragGrenze(i),
+                         speicher->EintragPosition(i), speicher->EintragLernmittel(i), speicher->EintragEinheit(i),
+                         CString());
+    }
+}
+
+// ---- channel and track information ------------------------------------------------------------
+
+namespace {
+
+CString DatenBaumZahl(double wert) {
+    CString text;
+    text.Format(L"%g", wert);
+    return text;
+}
+
+}  // namespace
+
+CDatenBox* CGtrArPrDatenBaum::InfoEintragen(CDatenBox* eltern, CString const& name, int untertyp, CString const& text,
+                                            CMessungReferenz* messung, uint64_t position) {
+    CDatenBox* box = eltern->InfoBoxHolen(name, untertyp);
+    CDatenReferenz* referenz = Referenz(box, messung, position);
+    if (auto* info = dynamic_cast<CDatenBoxInfo*>(box))
+        info->TextWertSetzen(text, referenz);
+    else if (referenz != nullptr)
+        referenz->TextWertSetzen(text);
+    return box;
+}
+
+void CGtrArPrDatenBaum::KanalInfoEinlesen(CGtrMCCStore* speicher, CDatenBox* kurvenBox, CMessungReferenz* messung) {
+    if (speicher == nullptr || kurvenBox == nullptr || messung == nullptr)
+        return;
+    float const ratio = speicher->ChanRatio();
+    if (speicher->ChanRotorName().IsEmpty() || std::fabs(ratio) < 1e-4f)
+        return;
+    uint64_t const position = speicher->StartImFile();
+    if (speicher->ChanIsFx())
+        InfoEintragen(kurvenBox, L"Abtastrate", 43, DatenBaumZahl(ratio), messung, position);
+    if (!speicher->ChanIsSync() && !speicher->ChanIsMix())
+        return;
+    InfoEintragen(kurvenBox, L"Rotor", 32, speicher->ChanRotorName(), messung, position);
+    InfoEintragen(kurvenBox, L"Ratio", 33, DatenBaumZahl(ratio), messung, position);
+    InfoEintragen(kurvenBox, L"InvRatio", 34, DatenBaumZahl(speicher->ChanInvRatio()), messung, position);
+    for (unsigned i = 1; i <= speicher->ChanNumRaeder(); ++i) {
+        CString name;
+        CString instrument;
+        name.Format(L"%s %d", L"Ordnungsgeber", int(i));
+        instrument.Format(L"OrderSrc%d", int(i));
+        CDatenBox* geber = InfoEintragen(kurvenBox, name, 35, speicher->ChanRadName(i - 1), messung, position);
+        geber->texte.instrument = instrument;
+        geber->quinter.Instrument(instrument);
+        name.Format(L"%s %d", L"Basisordnung", int(i));
+        instrument.Format(L"BaseOrder%d", int(i));
+        CDatenBox* basis = InfoEintragen(geber, name, 36, DatenBaumZahl(speicher->ChanRadH1(i - 1)), messung, position);
+        basis->texte.instrument = instrument;
+        basis->quinter.Instrument(instrument);
+    }
+    if (auto* zkt = dynamic_cast<CDatenBoxZKT*>(kurvenBox))
+        zkt->xSkalierung = ratio;
+}
+
+void CGtrArPrDatenBaum::SpurInfoEinlesen(CGtrVMCStore* speicher, CDatenBox* kurvenBox, CMessungReferenz* messung) {
+    if (speicher == nullptr || kurvenBox == nullptr || messung == nullptr)
+        return;
+    uint64_t const position = speicher->StartImFile();
+    if (speicher->HatTrackInfo()) {
+        CDatenBox* geber =
+            InfoEintragen(kurvenBox, L"Ordnungsgeber", 35, speicher->TInfoBaseOrderName(), messung, position);
+        if (speicher->TInfoBaseOrderValue() != 0)
+            InfoEintragen(geber, L"Basisordnung", 36, DatenBaumZahl(speicher->TInfoBaseOrderValue()), messung,
+                          position);
+        if (speicher->TInfoBaseOderAbsolute() != 0) {
+            CString name;
+            name.Format(L"%s (abs.)", L"Basisordnung");
+            CDatenBox* absolut =
+                InfoEintragen(geber, name, 48, DatenBaumZahl(speicher->TInfoBaseOderAbsolute()), messung, position);
+            InfoEintragen(absolut, L"Rotor", 49, speicher->TInfoRefRotor(), messung, position);
+        }
+        CDatenBox* definition =
+            InfoEintragen(kurvenBox, L"Ordnungsdef.", 37, speicher->TInfoOrderDef(), messung, position);
+        InfoEintragen(definition, L"Ordnungen", 38, speicher->TInfoOrdnungsWerte(), messung, position);
+        InfoEintragen(definition, L"Ordnungen zus.gef.", 39, speicher->TInfoOrdnungsWerteIK(), messung, position);
+    }
+    if (speicher->HatTriggerInfo()) {
+        CDatenBox* start = nullptr;
+        for (POSITION pos = kurvenBox->unterboxen.GetHeadPosition(); pos != nullptr && start == nullptr;) {
+            auto* box = static_cast<CDatenBox*>(kurvenBox->unterboxen.GetNext(pos));
+            if (box->IstTyp(CDatenBox::TypInfo, 41) && box->name == L"Trigger Start")
+                start = box;
+        }
+        if (start == nullptr || start->DRefZurMessung(messung) == nullptr) {
+            InfoEintragen(kurvenBox, L"Trigger Start", 41, DatenBaumZahl(speicher->TInfoTriggerStart()), messung,
+                          position);
+            InfoEintragen(kurvenBox, L"Trigger Ende", 42, DatenBaumZahl(speicher->TInfoTriggerEnd()), messung,
+                          position);
+        }
+    }
+}
+
 // ---- information ------------------------------------------------------------------------------
 
 void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info) {
@@ -519,16 +723,19 @@ void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoS
                 box = kandidat;
         }
         if (box == nullptr) {
-            box = new CDatenBox;
+            box = new CDatenBoxInfo;
             eigeneBoxen.AddTail(box);
-            box->Initialisieren(m_sammlung, CDatenBox::TypInfo, 6);
+            box->Initialisieren(m_sammlung, CDatenBox::TypInfo, CDatenBoxInfo::UntertypZusatzInfo);
             box->name = name;
             bool flag = true;
             CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
             ListenFlagSetzen(box, flag);
             weitereInfos.UnterboxEinfuegen(box, vor);
         }
-        if (CDatenReferenz* referenz = Referenz(box, messung, info->StartImFile()))
+        CDatenReferenz* referenz = Referenz(box, messung, info->StartImFile());
+        if (auto* infoBox = dynamic_cast<CDatenBoxInfo*>(box))
+            infoBox->ZusatzInfoUebernehmen(info, referenz);
+        else if (referenz != nullptr)
             referenz->TextWertSetzen(wert);
     }
 }

@@ -20,6 +20,10 @@
 
 class CCurveStore;
 class CDatenReferenz;
+class CEzakeweStore;
+class CGtrMCCStore;
+class CGtrProtocolStore;
+class CGtrVMCStore;
 class CGtrExtraktor;
 class CGtrInfoStore;
 class CGtrVMSStore;
@@ -54,6 +58,14 @@ public:
     int DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix);
     // The boxes below "weitere Informationen" for every additional information of the chunk.
     void ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info);
+    // The single values of the protocol chunk (both formats) and of the single-value chunk below
+    // "Einzahlkennwerte"; `suffix` (may be null) appended to every channel.
+    void ProtokollEinlesen(CMessungReferenz* messung, CGtrProtocolStore* speicher, wchar_t const* suffix);
+    void EzakeweEinlesen(CMessungReferenz* messung, CEzakeweStore* speicher, wchar_t const* suffix);
+    // The channel information of a spectrum and the track and trigger information of a curve as
+    // information boxes below the curve box.
+    void KanalInfoEinlesen(CGtrMCCStore* speicher, CDatenBox* kurvenBox, CMessungReferenz* messung);
+    void SpurInfoEinlesen(CGtrVMCStore* speicher, CDatenBox* kurvenBox, CMessungReferenz* messung);
     // The sibling a new information box goes before (null: at the end) and its list flag, from
     // and into "AdditionalInfoOrder".
     CDatenBox* ZusatzInfoEinordnen(CString const& name, bool& flag);
@@ -130,6 +142,12 @@ private:
     CDatenBox* KurveEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer, unsigned gleiche);
     CDatenBox* SpektrogrammEinordnen(CGtrVMSStore* speicher, CString const& suffix, bool neu, bool maxImmer);
     CDatenReferenz* Referenz(CDatenBox* box, CMessungReferenz* messung, uint64_t position);
+    // The information box below `eltern` with a reference of the measurement and that text.
+    CDatenBox* InfoEintragen(CDatenBox* eltern, CString const& name, int untertyp, CString const& text,
+                             CMessungReferenz* messung, uint64_t position);
+    void EzakeweEintragen(CDatenBox* eltern, CQuinterMFC const& schluessel, int weitere, CMessungReferenz* messung,
+                          uint64_t position, float wert, float grenze, float pos, float lernMw, CString const& einheit,
+                          CString const& zusatz);
     static bool EinfacheBox(CDatenBox const* box);
     void BlattSetzen(CDatenBox* box, int untertyp, CQuinterMFC const& schluessel, wchar_t const* ort,
                      CMessungReferenz* messung, uint64_t position);

@@ -6,6 +6,10 @@ loading them must give, worked out here from the same records.
   make_archives.py FOLDER
   make_archives.py --bench FOLDER ARCHIVES PER-ARCHIVE
                                   archives bench-NN.mzq of distinct measurements, for the benchmark
+  make_archives.py --infos FOLDER infos.mzq: a newer and an older measurement whose spectra carry
+                                  channel information (synchronous with two wheels, own sampling,
+                                  no rotor, mixed) and whose curves carry track information
+                                  (absolute base order, trigger range, none)
 
 Catalogue lines (tab-separated, UTF-8):
   archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
@@ -84,6 +88,61 @@ def passes(rec, f):
     return True
 
 
+def channel_info_chunk(kind, rotor, ratio, wheels):
+    own = struct.pack("<HHHf", 1, 0, 1, ratio) + kind.encode() + at.counted(rotor) + struct.pack("<H", len(wheels))
+    for name, order in wheels:
+        own += at.counted(name) + struct.pack("<f", order)
+    return at.chunk(at.name_hash("MCC-ChannelInfo"), b"ChnI", own)
+
+
+def track_info_chunk(version, base, value, definition, values, centres, trigger=(0.0, 0.0)):
+    own = struct.pack("<HH", version, 0) + at.counted(base) + struct.pack("<f", value) + at.counted(definition)
+    own += b"\1" + at.counted(values) + at.counted(centres) + at.counted("Daten")
+    if version >= 2:
+        own += struct.pack("<ff", *trigger)
+    return at.chunk(at.name_hash("VMC-TrackInfo"), b"ChnI", own)
+
+
+def info_test(newer, spectra, curves):
+    """spectra: (labels, channel info chunk or b""); curves: (labels, track info chunk or b"")."""
+    directory = b"".join(at.label_set(5, q[1], q[0], *q[2:]) for q, _ in spectra)
+    units = at.fixed("Hz", 10, "utf-8") + at.fixed("dB", 10, "utf-8")
+    stores = b"".join(at.chunk(at.MAGICS_CURVES["MCC"], b"GtMC",
+                               b"\0" + struct.pack("<I", 1) + at.label_set(5, *q) + struct.pack("<I", 2 << 8 | 1) +
+                               units, info) for q, info in spectra)
+    spectra_chunk = at.chunk(at.MAGICS["MesskurvenStore"], b"GtCS",
+                             struct.pack("<II", len(spectra), 1) + directory, stores)
+    orders = struct.pack("<24f", *([1.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
+    tracks = b"".join(at.chunk(at.MAGICS_CURVES["VMC"], b"GtVC",
+                               b"\0" + struct.pack("<I", 2) + at.label_set(5, *q) + orders +
+                               struct.pack("<II", 0, 2 << 8 | 1), info) for q, info in curves)
+    tracks_chunk = at.chunk(at.MAGICS["ValMonStore"], b"GtVS",
+                            struct.pack("<II", len(curves), 0) +
+                            b"".join(at.label_set(3, q[1], q[0], *q[2:]) for q, _ in curves), tracks)
+    items = [("{SoftwareVersion}", "Sonvara 1.0", 0)] if newer else [("Schicht", "Frueh", 0)]
+    return at.main_chunk(3, "Typ", "S-%d" % newer, "B", 1,
+                         nested=at.info_chunk("S-%d" % newer, items) + spectra_chunk + tracks_chunk)
+
+
+def infos(folder):
+    os.makedirs(folder, exist_ok=True)
+    spectra = [(("Drive", "K1", "Lager", "Spec", "Max", "S7"),
+                channel_info_chunk("S", "Welle", 0.5, [("Rad A", 17.0), ("Rad B", 23.5)])),
+               (("Drive", "K2", "Lager", "Spec", "RMS", ""), channel_info_chunk("F", "Fx", 3.0, [])),
+               (("Drive", "K3", "Lager", "Spec", "Max", ""), channel_info_chunk("S", "", 2.0, [("Rad", 1.0)])),
+               (("Drive", "K4", "Lager", "Spec", "Max", ""), b"")]
+    curves = [(("Drive", "K1", "Lager", "Track", "Ord2", ""),
+               track_info_chunk(2, "Welle", 2.0, "H1-O0.5;H1+O0.5", "[ 1.50;  2.50] ",
+                                " 2.00;  (\u2192 2.5 @ Motor)", (5.0, 8.0))),
+               (("Drive", "K2", "Lager", "Track", "Ord3", ""),
+                track_info_chunk(1, "-", 0.0, "", "", "")),
+               (("Drive", "K3", "Lager", "Track", "Ord4", ""),
+                track_info_chunk(2, "Kurbel", 0.0, "H2", "2", "2", (0.0, 1.5)))]
+    older = [(("Drive", "K1", "Lager", "Spec", "Max", ""), channel_info_chunk("M", "Welle", 2.0, [("Rad", 4.0)]))]
+    with open(os.path.join(folder, "infos.mzq"), "wb") as f:
+        f.write(info_test(1, spectra, curves) + info_test(0, older, curves[:1]))
+
+
 def main(folder):
     os.makedirs(folder, exist_ok=True)
     archives = {
@@ -152,6 +211,9 @@ def bench(folder, archives, per):
             f.write(b"".join(r.chunk() for r in recs))
 
 
+if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--infos":
+    infos(sys.argv[2])
+    sys.exit(0)
 if __name__ == "__main__":
     if sys.argv[1] == "--bench":
         bench(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))

@@ -158,11 +158,13 @@ protected:
     void TearDown() override { platform::SetMessageBoxHook(alterHaken); }
 
     // The model's lines for the archives ("path[:suffix]"), with "--max" when asked.
-    std::vector<std::string> Modell(std::vector<std::string> const& archive, bool maxImmer) {
+    std::vector<std::string> Modell(std::vector<std::string> const& archive, bool maxImmer, bool einzahl = false) {
         std::string befehl =
             "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("data_tree.py"));
         if (maxImmer)
             befehl += " --max";
+        if (einzahl)
+            befehl += " --single";
         for (std::string const& a : archive)
             befehl += " " + platform::testing::ShellQuoted(a);
         std::string ausgabe;
@@ -196,9 +198,10 @@ protected:
         }
     }
 
-    std::string Dump(CDatenBox* box, int tiefe) {
+    std::string Dump(CDatenBox* box, int tiefe, char const* name = nullptr) {
         std::string zeile = "box " + std::to_string(tiefe) + " " + std::to_string(box->typ) + " " +
-                            std::to_string(box->untertyp) + " " + DatenBaumUtf8(box->name) + " | ";
+                            std::to_string(box->untertyp) + " " + (name != nullptr ? name : DatenBaumUtf8(box->name)) +
+                            " | ";
         std::string refs;
         if (box->datenReferenzBox != nullptr)
             for (unsigned i = 0; i < box->datenReferenzBox->Anzahl(); ++i) {
@@ -207,6 +210,9 @@ protected:
                 while (size_t(n) < messungen.size() && messungen[size_t(n)] != r->Messung())
                     ++n;
                 refs += (refs.empty() ? "" : ",") + std::to_string(n) + "@" + std::to_string(r->StartImFile());
+                // Information and single values show their reference's text.
+                if (box->typ == CDatenBox::TypInfo || (box->typ == CDatenBox::TypEzakewe && box->untertyp == 0))
+                    refs += "=" + DatenBaumUtf8(r->TextWert());
             }
         std::string text = zeile + refs + "\n";
         for (POSITION p = box->unterboxen.GetHeadPosition(); p != nullptr;)
@@ -314,6 +320,79 @@ TEST_F(DatenBaumTest, CurveLevelsAgainstTheModel) {
         EXPECT_FALSE(blatt->datenQuinter.IsEmpty());
         EXPECT_EQ(blatt->ortText, CString(blatt->datenQuinter.Location()));
         EXPECT_TRUE(meldungen.empty());
+    }
+}
+
+// Archives written in Python: spectra with channel information and curves with track
+// information (make_archives.py), the protocol chunk in both formats and the single-value chunk
+// (the archive tool), one archive with a name suffix.
+TEST_F(DatenBaumTest, ChannelTrackInformationAndSingleValuesAgainstTheModel) {
+    // The single-value columns are named in English, as the model names them.
+    platform::SetResourceLanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
+    std::string const pfad = platform::testing::ShellQuoted(ordner.Path().string());
+    std::string ausgabe;
+    for (std::string const& aufruf :
+         {platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) + " --infos " + pfad,
+          platform::testing::ShellQuoted(pelliontest::TestDaten("../../archive/testdata/archive_tool.py")) +
+              " chunkfixtures " + pfad})
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + aufruf, ausgabe), 0) << ausgabe;
+    std::string const kurven = (ordner / "infos.mzq").string();
+    std::string const aktuell = (ordner / "chunks-current.mzq").string();
+    std::string const alt = (ordner / "chunks-old.mzq").string();
+    std::vector<std::string> const modell = Modell({kurven, aktuell, alt + ":_B"}, false, true);
+    CGtrArPrDatenBaum baum;
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    Laden(baum, modell,
+          {{ordner.File("infos.mzq"), L""},
+           {ordner.File("chunks-current.mzq"), L""},
+           {ordner.File("chunks-old.mzq"), L"_B"}});
+    ASSERT_EQ(messungen.size(), 8u);
+    EXPECT_EQ(Dump(&baum.spektren, 0, "Spektren") + Dump(&baum.messKurven, 0, "Messkurven") +
+                  Dump(&baum.spektrogramme, 0, "Spektrogramme") + Dump(&baum.einzahlKennwerte, 0, "Single values"),
+              ModellBaum(modell));
+    // The first spectrum and curve boxes are the older measurement's (its channel texts sort first);
+    // the mixed channel's ratio scales its box.
+    auto* blatt = dynamic_cast<CDatenBoxZKT*>(baum.spektren.BoxMitTyp(CDatenBox::TypZKT, 7));
+    ASSERT_NE(blatt, nullptr);
+    EXPECT_FLOAT_EQ(blatt->xSkalierung, 2.0f);
+    EXPECT_TRUE(baum.HatKanalInfo(blatt, messungen[1]));
+    EXPECT_FALSE(baum.HatKanalInfo(blatt, messungen[0]));
+    CDatenBox* kurve = baum.messKurven.BoxMitTyp(CDatenBox::TypZKT, 8);
+    ASSERT_NE(kurve, nullptr);
+    EXPECT_TRUE(baum.HatSpurInfo(kurve, messungen[1]));
+    EXPECT_FALSE(baum.HatSpurInfo(kurve, messungen[0]));
+    // Reading a measurement again keeps one reference per box and its values.
+    std::string const vorher = Kurvenbaum(baum) + Dump(&baum.einzahlKennwerte, 0);
+    ASSERT_EQ(baum.DatenInhaltEinlesen(messungen[2], ordner.File("chunks-current.mzq"), nullptr), 1);
+    ASSERT_EQ(baum.DatenInhaltEinlesen(messungen[0], ordner.File("infos.mzq"), nullptr), 1);
+    EXPECT_EQ(Kurvenbaum(baum) + Dump(&baum.einzahlKennwerte, 0), vorher);
+}
+
+// Single-value and protocol chunks of unknown versions or with counts beyond their bytes: the
+// measurement is not read or read without single values; no crash, nothing half made.
+TEST_F(DatenBaumTest, BrokenSingleValueChunksAddNoSingleValues) {
+    std::string const pfad = platform::testing::ShellQuoted(ordner.Path().string());
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " +
+                      platform::testing::ShellQuoted(pelliontest::TestDaten("../../archive/testdata/archive_tool.py")) +
+                      " chunkfixtures " + pfad,
+                  ausgabe),
+              0)
+        << ausgabe;
+    for (char const* datei :
+         {"chunk-ezkw-v3.mzq", "chunk-gtps-v2.mzq", "chunk-ezkw-count.mzq", "chunk-gtps-count.mzq"}) {
+        CGtrArPrDatenBaum baum;
+        baum.Erzeugen(&sammlung, &extraktor, &sea);
+        CMessungReferenz* m = sammlung.NeueMessung();
+        m->HerkunftSetzen(-1, 0, 0);
+        int const gelesen = baum.DatenInhaltEinlesen(m, ordner.File(datei), nullptr);
+        EXPECT_TRUE(gelesen == 0 || gelesen == 1) << datei;
+        // Only the fixed "(nicht geladen)" stays below the single values.
+        EXPECT_EQ(baum.einzahlKennwerte.unterboxen.GetCount(), 1) << datei;
+        if (gelesen == 0) {
+            EXPECT_EQ(baum.wurzel.DRefZurMessung(m), nullptr) << datei;
+        }
     }
 }
 

@@ -1,0 +1,101 @@
+#pragma once
+// "Daten" (dialog 145), the data page: the tree of data boxes, showing, wiping and choosing the
+// graphic modules of the selected box, the marking filter and the limit options, and the
+// context menu 150 with the box's own entries and "Daten-Info". The engine's tree fills the
+// boxes; the module's showing and wiping come in as functions until the page joins the module.
+
+#include "archive-presentation/PellionUiExport.h"
+
+#include "dialog-toolkit/PropertySheet3d.h"
+
+#include "platform/ui/Menu.h"
+#include "platform/ui/TreeCtrl.h"
+
+#include <functional>
+
+class CDatenBox;
+class CGtrArPrDatenBaum;
+class CResourceSea;
+
+class PELLIONUI_EXPORT CGtrArPrDaten : public CPropertyPage3d {
+public:
+    static constexpr UINT kTemplateId = 145;
+    static constexpr UINT kMenueId = 150;
+    enum : int {
+        IdBaum = 1002,
+        IdGrenzen = 1033,
+        IdWegwischen = 1034,
+        IdDarstellenIn = 1053,
+        IdAnzeigen = 1055,
+        IdAlle = 1058,
+        IdNurMarkierte = 1059,
+        IdNurUnmarkierte = 1060,
+        IdRekursiv = 1095,
+        IdNurLetzteGrenze = 1516,
+        IdFilterGruppe = 1540,
+        IdAuswerten = 32786
+    };
+    enum : UINT {
+        MenueAnzeigen = 32771,
+        MenueDarstellenIn = 32783,
+        MenueWegwischen = 32784,
+        MenueDatenInfo = 6000
+    };
+
+    explicit CGtrArPrDaten(CGtrArPrDatenBaum& baum);
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+
+    // Rebuilds the tree control from the engine's tree.
+    void BaumFuellen();
+    // The box of the selected item, or null.
+    CDatenBox* SelektierteBox();
+    // Marking filter, plus 0x4 with limits shown, plus 0x100 with limits shown and only the last.
+    int DarstellungsFlags() const;
+
+    CTreeCtrl& Baum() { return m_baumCtrl; }
+    CMenu& KontextMenue() { return m_menue; }
+
+    bool aktiv = false;
+    // "ZeigeAlleInfosImBaum".
+    bool alleInfos = false;
+    CDatenBox* aktuelleBox = nullptr;
+    int grenzenZeigen = 0;
+    int markierungsFilter = 0;
+    int rekursiv = 1;
+    int nurLetzteGrenze = 0;
+    bool option16 = false;
+    // The current association sea the boxes read their graph assignments from; not owned.
+    CResourceSea* zuordnungsSee = nullptr;
+
+    // The module's showing and wiping of one box, and what follows the controls.
+    std::function<void(CDatenBox*, int flags)> anzeigen;
+    std::function<void(CDatenBox*)> wegwischen;
+    std::function<void(CDatenBox*)> darstellenIn;
+    std::function<void(int flags)> darstellungAktualisieren;
+    std::function<void(CDatenBox*)> datenInfo;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnAnzeigen();
+    void OnWegwischen();
+    void OnDarstellenIn();
+    void OnOptionGeaendert();
+    void OnMarkierungsFilter();
+    void OnSelchangedBaum(NMHDR* kopf, LRESULT* ergebnis);
+    void OnDblclkBaum(NMHDR* kopf, LRESULT* ergebnis);
+    void OnRclickBaum(NMHDR* kopf, LRESULT* ergebnis);
+    void OnDatenMenue(UINT id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void AnzeigenFreigeben();
+    void ZuordnungenLesen(CDatenBox* box);
+    void Wegwischen(CDatenBox* box);
+
+    CGtrArPrDatenBaum& m_baum;
+    CTreeCtrl m_baumCtrl;
+    CMenu m_menue;
+};
