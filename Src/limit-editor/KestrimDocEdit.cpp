@@ -233,6 +233,13 @@ bool CKestrimDoc::RemovePolygon(int kind, int id) {
 }
 
 bool CKestrimDoc::ChangePolygonName(int id, const CString& name) {
+    if (name.GetLength() > CIpPolygonContainer::kMaxNameChars) {
+        AfxMessageBox(
+            platform::FormatLibraryString(kestrim::kPolygonNameTooLong,
+                                          {CString(std::to_wstring(CIpPolygonContainer::kMaxNameChars).c_str())}),
+            MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
     const int instrument = m_polygons.InstrumentId(id);
     // The store keeps names apart per instrument over every usage.
     const int holder = m_polygons.FindPolygon(name, instrument, -1);

@@ -8,6 +8,9 @@
 
 #include "limit-editor/IndividPolyWizard.h"
 
+#include "databases/VyrDbConnection.h"
+
+#include "platform/core/CodePage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
 
@@ -66,7 +69,7 @@ protected:
     static std::string Quoted(const std::string& sql) {
         static const std::regex names(
             "\\b(LimCValue|IpPolygonProperty|IpPolygonValue|IpPolygon|LimitType|FixLimitIdx|InstrumentId|ModeId|"
-            "AnaChanId|LocationId|InstrParamId|TypeId|Usage|Nr|Id|x|y)\\b");
+            "AnaChanId|LocationId|InstrParamId|TypeId|Usage|Name|Nr|Id|x|y)\\b");
         return std::regex_replace(sql, names, "\"$1\"");
     }
     CIndividPolyWizard& Wizard() { return m_document->IndividualWizard(); }
@@ -141,6 +144,31 @@ TEST_P(WizardTest, RemovalChangesOnlyLimitTypes) {
     EXPECT_EQ(Limit("TypeId = 4"), "0|21");
     EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon WHERE Id = 21"), std::vector<std::string>{"1"});
     EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::vector<std::string>{"0"});
+}
+
+// Names and keys go to the server as bound values: no statement the wizard sends holds them.
+TEST_P(WizardTest, NamesAndKeysAreBoundAndNeverInTheStatementLog) {
+    Open("wizard", 0, GetParam());
+    const std::wstring secret = L"Secret'; DROP TABLE \"LimCValue\"; --";
+    ASSERT_EQ(m_document->Polygons().RenamePolygon(1, secret.c_str()), 0);
+    AllCandidates(0);
+    ASSERT_TRUE(Wizard().FillList(nullptr));
+    platform::db::StatementLog& log = m_document->Connection()->Database().Log();
+    log.Clear();
+    ASSERT_TRUE(Wizard().Confirm(nullptr));
+    ASSERT_EQ(Wizard().LastOutcome().done, 2u);
+    ASSERT_FALSE(log.Entries().empty());
+    for (const std::wstring& sql : log.Entries()) {
+        const std::string text = platform::WideToUtf8(sql);
+        EXPECT_EQ(text.find("Secret"), std::string::npos) << text;
+        for (const char* key : {"1003", "2001", "77", "78"})
+            EXPECT_EQ(text.find(key), std::string::npos) << key << ": " << text;
+    }
+    // The copy carries the name as it was given.
+    const std::string copy = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1").substr(2);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue"), std::vector<std::string>{"6"});
+    EXPECT_EQ(Query("SELECT Name FROM IpPolygon WHERE Id = 1"), std::vector<std::string>{platform::WideToUtf8(secret)});
+    EXPECT_NE(copy, "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, WizardTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),

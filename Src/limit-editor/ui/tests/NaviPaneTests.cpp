@@ -278,6 +278,24 @@ TEST_F(NaviPaneTest, TheFixtureShowsTheCasesTheModelIsAskedFor) {
     EXPECT_NE(Find("Polygones/Individual Polygons/(no entries)"), nullptr);
 }
 
+// 20 000 fixed limits: nothing is built before the double click, then every one is a leaf, as the
+// model builds them, each with its own polygon.
+TEST_F(NaviPaneTest, TwentyThousandFixedLimitsAreBuiltOnDemand) {
+    Open("many", 20000);
+    std::list<HTREEITEM> leaves;
+    m_pane.Tree().FindAllItems(leaves, CNaviPane::KindIndividualPolygon, -1, nullptr, TVI_ROOT, false);
+    EXPECT_TRUE(leaves.empty());
+    LoadIndividual();
+    m_pane.Tree().FindAllItems(leaves, CNaviPane::KindIndividualPolygon, -1, nullptr, TVI_ROOT, false);
+    ASSERT_EQ(leaves.size(), 20000u);
+    std::set<int> polygons;
+    for (HTREEITEM leaf : leaves)
+        polygons.insert(m_pane.Tree().GetItemData(leaf)->id);
+    EXPECT_EQ(polygons.size(), 20000u);
+    EXPECT_EQ(PaneTree(), ModelTree(true));
+    EXPECT_EQ(Find(std::string(kEnglish.polygons) + "/" + kEnglish.individual + "/" + kEnglish.load), nullptr);
+}
+
 TEST_F(NaviPaneTest, CalculationParameterBranches) {
     Open("fixed");
     CViewTree& tree = m_pane.Tree();
@@ -626,11 +644,14 @@ TEST_F(NaviPaneTest, TheCreateDialogRefusesEmptyNamesMissingInstrumentsAndNamesI
         const wchar_t* name;
         const char* box;  // empty: accepted
     };
+    const std::wstring kLongName(501, L'n'), kLongestName(499, L'l');
     const Case cases[] = {
         {1003, L"", "Please enter a name"},
         {-1, L"New one", "Please choose which instrument this polygon shall be associated to."},
         {1003, L"alpha", "The name 'alpha' is already in use.\nPlease choose a different name."},
         {1003, L"Lp 20", "The name 'Lp 20' is already in use.\nPlease choose a different name."},
+        {1003, kLongName.c_str(), "The polygon name is too long: at most 499 characters."},
+        {1003, kLongestName.c_str(), ""},  // the picture below is taken of the last case
         {2001, L"alpha", ""},
         {1003, L"New one", ""},
     };
@@ -724,6 +745,16 @@ TEST_F(NaviPaneTest, ThePropertiesWindowFollowsThePolygonAndKeepsARefusedName) {
     ASSERT_FALSE(m_boxes.empty());
     EXPECT_TRUE(::IsWindow(dialog.GetSafeHwnd()));
     EXPECT_EQ(text(CPolygonPropertiesDialog::IdRename), "Upper RMS");
+    EXPECT_EQ(Narrow(m_document->Polygons().Name(2)), "alpha");
+    // So does a name over the store's 499 characters, in full.
+    m_boxes.clear();
+    const std::wstring longName(501, L'x');
+    dialog.SetDlgItemText(CPolygonPropertiesDialog::IdRename, longName.c_str());
+    dialog.OnOK();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(Narrow(m_boxes[0]), "The polygon name is too long: at most 499 characters.");
+    EXPECT_TRUE(::IsWindow(dialog.GetSafeHwnd()));
+    EXPECT_EQ(text(CPolygonPropertiesDialog::IdRename), Narrow(CString(longName.c_str())));
     EXPECT_EQ(Narrow(m_document->Polygons().Name(2)), "alpha");
     // A rename that goes through closes it, and the tree's items follow.
     dialog.SetDlgItemText(CPolygonPropertiesDialog::IdRename, L"beta");
