@@ -11,10 +11,12 @@
 #include "Bellcove/SeaBase.h"
 #include "Sibrant/Clavis.h"
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/MenuImages.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
@@ -58,6 +60,9 @@ void CStandInPane::AdjustLayout() {
 // ---- The frame ----
 
 namespace {
+
+// The frame uses the high-colour images, as its panes do.
+constexpr bool kHighColourIcons = true;
 
 struct LanguageItem {
     const wchar_t* text;
@@ -349,39 +354,64 @@ bool CMainFrame::CreateDockingWindows() {
         CSize size;
         DWORD side;
         const wchar_t* failure;
+        UINT icon;
     } panes[] = {
         {&m_measurements,
          kMeasurementsCaption,
          kMeasurementsPaneId,
          {200, 200},
          CBRS_LEFT,
-         L"Failed to create List View window\n"},
+         L"Failed to create List View window\n",
+         kHighColourIcons ? IDI_MEASUREMENTS_HC : IDI_MEASUREMENTS},
         {&m_navigation,
          kNavigationCaption,
          kNavigationPaneId,
          {200, 200},
          CBRS_LEFT,
-         L"Failed to create Navigation View window\n"},
-        {&m_clavis, kClavisCaption, kClavisPaneId, {200, 300}, CBRS_BOTTOM, L"Failed to create Clavis View window\n"},
+         L"Failed to create Navigation View window\n",
+         kHighColourIcons ? IDI_NAVIGATION_HC : IDI_NAVIGATION},
+        {&m_clavis,
+         kClavisCaption,
+         kClavisPaneId,
+         {200, 300},
+         CBRS_BOTTOM,
+         L"Failed to create Clavis View window\n",
+         IDI_CLAVIS},
         {&m_limitTable,
          kLimitTableCaption,
          kLimitTablePaneId,
          {200, 300},
          CBRS_BOTTOM,
-         L"Failed to create Limit Table View window\n"},
+         L"Failed to create Limit Table View window\n",
+         IDI_LIMIT_TABLE},
         {&m_archiveContent,
          kArchiveContentCaption,
          kArchiveContentPaneId,
          {200, 300},
          CBRS_BOTTOM,
-         L"Failed to create Archive Content View window\n"},
-        {&m_output, kOutputCaption, kOutputPaneId, {100, 100}, CBRS_BOTTOM, L"Failed to create Output window\n"},
+         L"Failed to create Archive Content View window\n",
+         IDI_ARCHIVE_CONTENT},
+        {&m_output,
+         kOutputCaption,
+         kOutputPaneId,
+         {100, 100},
+         CBRS_BOTTOM,
+         L"Failed to create Output window\n",
+         kHighColourIcons ? IDI_OUTPUT_HC : IDI_OUTPUT},
     };
-    for (const Pane& p : panes)
+    // The icons are this library's resources.
+    static const int anchor = 0;
+    const HINSTANCE module = platform::ModuleFromAddress(&anchor);
+    const int small = ::GetSystemMetrics(SM_CXSMICON);
+    for (const Pane& p : panes) {
         if (!p.pane->Create(platform::LoadLibraryString(p.caption), this, p.size, TRUE, p.id, kStyle | p.side)) {
             AfxTrace(p.failure);
             return false;
         }
+        if (auto icon = static_cast<HICON>(
+                ::LoadImageW(module, MAKEINTRESOURCE(p.icon), IMAGE_ICON, small, ::GetSystemMetrics(SM_CYSMICON), 0)))
+            p.pane->SetIcon(icon, FALSE);
+    }
     return true;
 }
 

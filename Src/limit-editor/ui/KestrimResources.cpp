@@ -1,11 +1,14 @@
 // The limit editor's ribbon (307, German and English), its menus 128 and 129 and accelerators
-// 128, entered while the library is loaded.
+// 128 and the docking panes' icons, entered while the library is loaded.
 
 #include "limit-editor/ui/KestrimResources.h"
 
 #include "platform/ui/Accel.h"
+#include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MFCRibbonBar.h"
+
+#include <string>
 
 namespace {
 
@@ -321,5 +324,35 @@ const platform::ui::MenuTemplateRegistration g_editMenu(kestrimui::IDR_EDIT_MENU
                                                            {MF_STRING, kestrimui::ID_EDIT_COPY, L"&Copy", {}},
                                                            {MF_STRING, kestrimui::ID_EDIT_PASTE, L"&Paste", {}}}}});
 const platform::ui::AcceleratorTableRegistration g_accelerators(kestrimui::IDR_MAINFRAME, Accelerators());
+
+// A 16 x 16 pane icon: a small window, its title strip in `ink`, its body in `body`.
+std::string PaneIconXpm(const char* ink, const char* body) {
+    std::string xpm = std::string("/* XPM */\nstatic const char* pane[] = {\n\"16 16 3 1\",\n\"  c None\",\n\"# c ") +
+                      ink + "\",\n\". c " + body + "\",\n";
+    for (int y = 0; y < 16; ++y) {
+        std::string row(16, ' ');
+        if (y >= 1 && y <= 14)
+            for (int x = 1; x <= 14; ++x)
+                row[static_cast<size_t>(x)] = (y <= 4 || y == 14 || x == 1 || x == 14) ? '#' : '.';
+        xpm += "\"" + row + (y < 15 ? "\",\n" : "\"\n};\n");
+    }
+    return xpm;
+}
+
+struct PaneIcon {
+    std::string xpm;
+    platform::ui::ImageResourceRegistration registration;
+    PaneIcon(unsigned id, const char* ink, const char* body)
+        : xpm(PaneIconXpm(ink, body)), registration(platform::ui::ImageResourceKind::Icon, id, xpm.data(), xpm.size()) {
+    }
+};
+
+const PaneIcon g_paneIcons[] = {
+    {kestrimui::IDI_NAVIGATION, "#204080", "#FFFFFF"},      {kestrimui::IDI_NAVIGATION_HC, "#1060C0", "#F0F6FF"},
+    {kestrimui::IDI_MEASUREMENTS, "#206020", "#FFFFFF"},    {kestrimui::IDI_MEASUREMENTS_HC, "#20A040", "#F0FFF4"},
+    {kestrimui::IDI_OUTPUT, "#404040", "#FFFFFF"},          {kestrimui::IDI_OUTPUT_HC, "#606060", "#F8F8F8"},
+    {kestrimui::IDI_CLAVIS, "#A06000", "#FFF8E0"},          {kestrimui::IDI_LIMIT_TABLE, "#C02020", "#FFF0F0"},
+    {kestrimui::IDI_ARCHIVE_CONTENT, "#602080", "#F8F0FF"},
+};
 
 }  // namespace

@@ -14,6 +14,16 @@ constexpr unsigned IDR_EDIT_MENU = 119;
 // The menu images: tool bar 179 with its 24-bit bitmap 180.
 constexpr unsigned IDR_MENU_IMAGES = 179;
 constexpr unsigned IDB_MENU_IMAGES_HC = 180;
+// The docking panes' small icons (normal / high colour).
+constexpr unsigned IDI_NAVIGATION = 161;
+constexpr unsigned IDI_NAVIGATION_HC = 162;
+constexpr unsigned IDI_MEASUREMENTS = 163;
+constexpr unsigned IDI_MEASUREMENTS_HC = 164;
+constexpr unsigned IDI_OUTPUT = 165;
+constexpr unsigned IDI_OUTPUT_HC = 166;
+constexpr unsigned IDI_CLAVIS = 319;
+constexpr unsigned IDI_LIMIT_TABLE = 321;
+constexpr unsigned IDI_ARCHIVE_CONTENT = 322;
 constexpr unsigned ID_STATUSBAR_PANE1 = 120;
 constexpr unsigned ID_STATUSBAR_PANE2 = 121;
 

@@ -3,13 +3,24 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/internal/FramePeers.h"
+#include "platform/ui/internal/QtPeer.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QTabBar>
 
 #include <algorithm>
 
 namespace platform::ui {
 namespace {
+
+// The size small icons are drawn at (captions and tabs).
+int SmallIconSize() { return GetSystemMetrics(SM_CXSMICON); }
+
+QIcon SmallIconOf(const QWidget& widget) {
+    const QVariant handle = widget.property("sonvaraSmallIcon");
+    return IconOfHandle(reinterpret_cast<HICON>(handle.isValid() ? handle.value<quintptr>() : 0));
+}
 
 class PanePeer : public InsetPeer {
 public:
@@ -19,6 +30,7 @@ public:
 protected:
     QWidget* MakeWidget(QWidget* parent, const CREATESTRUCTW& cs) override {
         QWidget* frame = WndPeer::MakeWidget(parent, cs);
+        frame->installEventFilter(&m_iconChanges);
         m_caption = new QLabel(frame);
         m_caption->setText(ToQString(cs.lpszName));
         m_caption->setAutoFillBackground(true);
@@ -27,12 +39,20 @@ protected:
         palette.setColor(QPalette::Window, ToQColor(GetSysColor(COLOR_INACTIVECAPTION)));
         palette.setColor(QPalette::WindowText, ToQColor(GetSysColor(COLOR_INACTIVECAPTIONTEXT)));
         m_caption->setPalette(palette);
+        m_icon = new QLabel(m_caption);
+        m_icon->hide();
         return frame;
     }
-    int TopInset() const override { return m_caption ? m_caption->sizeHint().height() : 0; }
+    int TopInset() const override {
+        return m_caption ? std::max(m_caption->sizeHint().height(), SmallIconSize() + 2) : 0;
+    }
     void LayoutChrome(int width) override {
-        if (m_caption)
-            m_caption->setGeometry(0, 0, width, TopInset());
+        if (!m_caption)
+            return;
+        const int height = TopInset();
+        m_caption->setGeometry(0, 0, width, height);
+        const int size = SmallIconSize();
+        m_icon->setGeometry(kIconMargin, (height - size) / 2, size, size);
     }
     void ApplyText(const QString& text) override {
         if (m_caption)
@@ -41,7 +61,36 @@ protected:
     COLORREF Background() const override { return GetSysColor(COLOR_BTNFACE); }
 
 private:
+    static constexpr int kIconMargin = 4;
+
+    // The small icon (SetIcon with bBigIcon false) stands before the caption text.
+    void ShowSmallIcon() {
+        if (!m_caption || !Widget())
+            return;
+        const QIcon icon = SmallIconOf(*Widget());
+        const int size = SmallIconSize();
+        m_icon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(size, size));
+        m_icon->setVisible(!icon.isNull());
+        m_caption->setContentsMargins(icon.isNull() ? kIconMargin : 2 * kIconMargin + size, 2, kIconMargin, 2);
+    }
+
+    class IconChanges : public QObject {
+    public:
+        explicit IconChanges(PanePeer& peer) : m_peer(peer) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::DynamicPropertyChange &&
+                static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "sonvaraSmallIcon")
+                m_peer.ShowSmallIcon();
+            return false;
+        }
+
+    private:
+        PanePeer& m_peer;
+    };
+
     QLabel* m_caption = nullptr;
+    QLabel* m_icon = nullptr;
+    IconChanges m_iconChanges{*this};
 };
 
 const bool g_dockablePaneRegistered = [] {
@@ -58,6 +107,25 @@ CString DockablePaneCaption(const CWnd& pane) {
     CString caption;
     pane.GetWindowText(caption);
     return caption;
+}
+
+// Each tab shows its pane's small icon.
+void ShowTabIcons(CWnd& strip, const std::vector<CDockablePane*>& panes) {
+    std::vector<HWND> windows;
+    for (const CDockablePane* pane : panes)
+        windows.push_back(pane->m_hWnd);
+    platform::ui::RunOnGuiThread([&] {
+        QWidget* widget = platform::ui::WidgetOf(strip.m_hWnd);
+        QTabBar* bar = widget ? widget->findChild<QTabBar*>() : nullptr;
+        if (!bar)
+            return;
+        const int size = platform::ui::SmallIconSize();
+        bar->setIconSize(QSize(size, size));
+        for (int i = 0; i < bar->count() && i < static_cast<int>(windows.size()); ++i) {
+            QWidget* pane = platform::ui::WidgetOf(windows[static_cast<size_t>(i)]);
+            bar->setTabIcon(i, pane ? platform::ui::SmallIconOf(*pane) : QIcon());
+        }
+    });
 }
 
 }  // namespace
@@ -122,6 +190,13 @@ void CDockablePane::ShowPane(BOOL bShow, BOOL, BOOL bActivate) {
         SetFocus();
     if (m_pDockSite)
         m_pDockSite->RecalcLayout();
+}
+
+HICON CDockablePane::SetIcon(HICON hIcon, BOOL bBigIcon) {
+    HICON previous = CWnd::SetIcon(hIcon, bBigIcon);
+    if (CWnd* strip = GetTabStrip(); strip && strip->m_hWnd)
+        ShowTabIcons(*strip, GetTabGroup());
+    return previous;
 }
 
 BOOL CDockablePane::IsVisible() const { return IsWindowVisible(); }
@@ -314,6 +389,7 @@ void CDockablePane::MoveToDockPlace(const CRect& place) {
         }
         m_tabPanes[i]->MoveWindow(&panes);
     }
+    ShowTabIcons(*m_tabStrip, m_tabPanes);
     m_tabStrip->MoveWindow(place.left, panes.bottom, place.Width(), place.bottom - panes.bottom);
 }
 

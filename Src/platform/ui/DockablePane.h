@@ -38,6 +38,8 @@ public:
                         DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
                         DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
     virtual void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate);
+    // The small icon (bBigIcon false) shows before the caption and on the pane's tab.
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     BOOL IsVisible() const override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     // Lays out the pane's children; derived panes override it.

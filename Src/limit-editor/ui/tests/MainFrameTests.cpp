@@ -18,6 +18,8 @@
 #include "platform/testing/Processes.h"
 #include "platform/ui/Accel.h"
 #include "platform/ui/ContextMenuManager.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuImages.h"
 #include "platform/ui/ToolTip.h"
@@ -35,6 +37,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kestrimtest {
@@ -881,6 +884,50 @@ TEST_F(MainFrameTest, AnotherWindowsPreviewLeavesThePrintCommandsToTheView) {
     EXPECT_TRUE(::IsWindow(platform::ui::PrintPreviewWindow()));
     ::DestroyWindow(platform::ui::PrintPreviewWindow());
     other.DestroyWindow();
+}
+
+// The pane's small icon drawn on white: the colour of its title strip and of its body.
+std::pair<COLORREF, COLORREF> IconColours(HICON icon) {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    CDC::FromHandle(dc)->FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+    ::DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    const std::pair<COLORREF, COLORREF> colours{::GetPixel(dc, 8, 2), ::GetPixel(dc, 8, 9)};
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return colours;
+}
+
+TEST_F(MainFrameTest, EveryDockingPaneHasItsSmallIcon) {
+    Open(1031);
+    // The high-colour icons 164, 162, 319, 321, 322 and 166.
+    const struct {
+        const char* name;
+        CDockablePane* pane;
+        COLORREF ink;
+        COLORREF body;
+    } panes[] = {
+        {"measurements", &m_frame->MeasurementsPane(), RGB(0x20, 0xA0, 0x40), RGB(0xF0, 0xFF, 0xF4)},
+        {"navigation", &m_frame->NavigationPane(), RGB(0x10, 0x60, 0xC0), RGB(0xF0, 0xF6, 0xFF)},
+        {"clavis", &m_frame->ClavisPane(), RGB(0xA0, 0x60, 0x00), RGB(0xFF, 0xF8, 0xE0)},
+        {"limit table", &m_frame->LimitTable(), RGB(0xC0, 0x20, 0x20), RGB(0xFF, 0xF0, 0xF0)},
+        {"archive content", &m_frame->ArchiveContentPane(), RGB(0x60, 0x20, 0x80), RGB(0xF8, 0xF0, 0xFF)},
+        {"output", &m_frame->OutputWindow(), RGB(0x60, 0x60, 0x60), RGB(0xF8, 0xF8, 0xF8)},
+    };
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.name);
+        const HICON icon = p.pane->GetIcon(FALSE);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(p.pane->GetIcon(TRUE), nullptr) << "only the small icon";
+        EXPECT_EQ(IconColours(icon), std::make_pair(p.ink, p.body));
+    }
+    m_frame->MoveWindow(CRect(0, 0, 1100, 700));
+    m_frame->RecalcLayout();
+    platform::ui::PumpPending();
+    const std::wstring path = std::wstring(kestrimtest::Picture(L"kestrim-pane-icons").c_str()) + L".png";
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, path.c_str()));
 }
 
 TEST_F(MainFrameTest, PicturesOfTheFrameInBothLanguages) {

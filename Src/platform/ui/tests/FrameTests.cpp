@@ -1,8 +1,12 @@
 // Frames, views, documents and their templates, menus, toolbars, status bars and docking panes.
 
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/Resources.h"
+#include "platform/testing/PictureFolder.h"
 #include "platform/ui/Document.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/MenuImages.h"
@@ -13,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTimer>
 
 #include <filesystem>
@@ -831,6 +836,121 @@ TEST_F(Frames, ScrollViewTakesSizesInFixedModesAndFitsItsSizeIntoTheClientArea) 
     dc.LPtoDP(&corner);
     EXPECT_EQ(corner, CPoint(client.Width(), client.Height())) << "the size fills the client area";
     EXPECT_EQ(canvas->GetScrollPosition(), CPoint(0, 0));
+}
+
+// A 16 x 16 icon of one colour with clear corners, as an XPM file.
+std::string SolidIconXpm(const char* colour) {
+    std::string xpm =
+        std::string("/* XPM */\nstatic const char* i[] = {\n\"16 16 2 1\",\n\"  c None\",\n\"x c ") + colour + "\",\n";
+    for (int y = 0; y < 16; ++y) {
+        std::string row(16, 'x');
+        if (y == 0 || y == 15)
+            row[0] = row[15] = ' ';
+        xpm += "\"" + row + (y < 15 ? "\",\n" : "\"\n};\n");
+    }
+    return xpm;
+}
+
+QImage RenderedPane(CWnd& wnd, const char* name) {
+    const std::filesystem::path path = platform::testing::PictureFolder("platform-ui") / name;
+    if (!platform::ui::RenderToPng(wnd, platform::FromNativePath(path.string())))
+        return {};
+    return QImage(QString::fromStdString(path.string())).convertToFormat(QImage::Format_RGB32);
+}
+
+// Pixels near pure red or pure blue in the top `rows` rows (all when 0).
+struct Colours {
+    int red = 0;
+    int blue = 0;
+};
+Colours CountColours(const QImage& image, int rows = 0) {
+    Colours found;
+    const int height = rows > 0 ? std::min(rows, image.height()) : image.height();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 60 && qBlue(p) < 60)
+                ++found.red;
+            if (qBlue(p) > 200 && qRed(p) < 60 && qGreen(p) < 60)
+                ++found.blue;
+        }
+    return found;
+}
+
+TEST_F(Frames, PanesShowTheirSmallIconsInTheCaptionAndOnTheirTabs) {
+    static const int anchor = 0;
+    const HINSTANCE module = platform::ModuleFromAddress(&anchor);
+    const std::string redXpm = SolidIconXpm("#ff0000");
+    const std::string blueXpm = SolidIconXpm("#0000ff");
+    platform::ui::RegisterImageResource(module, platform::ui::ImageResourceKind::Icon, MAKEINTRESOURCEW(31190),
+                                        redXpm.data(), redXpm.size());
+    platform::ui::RegisterImageResource(module, platform::ui::ImageResourceKind::Icon, MAKEINTRESOURCEW(31191),
+                                        blueXpm.data(), blueXpm.size());
+    const int small = ::GetSystemMetrics(SM_CXSMICON);
+    auto red = static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(31190), IMAGE_ICON, small, small, 0));
+    auto blue = static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCEW(31191), IMAGE_ICON, small, small, 0));
+    ASSERT_TRUE(red && blue);
+
+    auto* frame = new TestFrame;
+    ASSERT_TRUE(frame->Create(nullptr, L"icons", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 700, 320)));
+    frameHwnd = frame->m_hWnd;
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    constexpr DWORD kLeft = WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI;
+    ListPane tree;
+    ListPane favourites;
+    ListPane output;
+    ASSERT_TRUE(favourites.Create(L"Favourites", frame, CRect(0, 0, 280, 200), TRUE, 1311, kLeft));
+    ASSERT_TRUE(tree.Create(L"Tree", frame, CRect(0, 0, 280, 200), TRUE, 1312, kLeft));
+    ASSERT_TRUE(output.Create(L"Output", frame, CRect(0, 0, 200, 80), TRUE, 1313,
+                              WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_FLOAT_MULTI));
+    for (ListPane* pane : {&favourites, &tree, &output}) {
+        pane->EnableDocking(CBRS_ALIGN_ANY);
+        frame->DockPane(pane);
+    }
+    platform::ui::RunMessageLoop(50);
+    const int caption = tree.GetCaptionHeight();
+    EXPECT_EQ(CountColours(RenderedPane(tree, "pane-icon-none.png"), caption).red, 0) << "no icon yet";
+
+    EXPECT_EQ(tree.SetIcon(red, FALSE), nullptr);
+    EXPECT_EQ(tree.GetIcon(FALSE), red);
+    favourites.SetIcon(blue, FALSE);
+    output.SetIcon(blue, TRUE);  // a big icon is not the caption's
+    platform::ui::RunMessageLoop(50);
+    EXPECT_GE(tree.GetCaptionHeight(), small);
+    const Colours alone = CountColours(RenderedPane(tree, "pane-icon-caption.png"), tree.GetCaptionHeight());
+    EXPECT_GE(alone.red, small * small * 3 / 4) << "the red icon in the caption";
+    EXPECT_EQ(alone.blue, 0);
+    EXPECT_GE(CountColours(RenderedPane(favourites, "pane-icon-blue.png"), caption).blue, small * small * 3 / 4);
+    EXPECT_EQ(CountColours(RenderedPane(output, "pane-icon-big-only.png")).blue, 0);
+
+    // Tabbed (wide enough for both tabs): each tab carries its pane's icon; the caption is the shown pane's.
+    ASSERT_EQ(tree.AttachToTabWnd(&favourites, DM_SHOW, TRUE), &favourites);
+    platform::ui::RunMessageLoop(50);
+    ASSERT_NE(tree.GetTabStrip(), nullptr);
+    const Colours tabs = CountColours(RenderedPane(*tree.GetTabStrip(), "pane-icon-tabs.png"));
+    EXPECT_GE(tabs.red, small * small * 3 / 4);
+    EXPECT_GE(tabs.blue, small * small * 3 / 4);
+    EXPECT_GE(CountColours(RenderedPane(tree, "pane-icon-tabbed.png"), caption).red, small * small * 3 / 4);
+
+    // A new icon reaches caption and tab; one set through the base class reaches the caption.
+    tree.SetIcon(blue, FALSE);
+    static_cast<CWnd&>(output).SetIcon(red, FALSE);
+    platform::ui::RunMessageLoop(50);
+    const Colours changedTabs = CountColours(RenderedPane(*tree.GetTabStrip(), "pane-icon-tabs-changed.png"));
+    EXPECT_EQ(changedTabs.red, 0);
+    EXPECT_GE(changedTabs.blue, 2 * small * small * 3 / 4);
+    const Colours changed = CountColours(RenderedPane(tree, "pane-icon-changed.png"), caption);
+    EXPECT_EQ(changed.red, 0);
+    EXPECT_GE(changed.blue, small * small * 3 / 4);
+    EXPECT_GE(CountColours(RenderedPane(output, "pane-icon-output.png"), output.GetCaptionHeight()).red,
+              small * small * 3 / 4);
+
+    // Without an icon the caption shows none again.
+    tree.SetIcon(nullptr, FALSE);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_EQ(CountColours(RenderedPane(tree, "pane-icon-removed.png"), caption).blue, 0);
+    platform::ui::UnregisterImageResource(module, platform::ui::ImageResourceKind::Icon, MAKEINTRESOURCEW(31190));
+    platform::ui::UnregisterImageResource(module, platform::ui::ImageResourceKind::Icon, MAKEINTRESOURCEW(31191));
 }
 
 }  // namespace frame_tests
