@@ -1,4 +1,4 @@
-// The main frame's resources: menu 128, accelerator table 128, toolbars 128 and 129 and the
+// The main frame's resources: menu 128, the edit context menu 119, accelerator table 128, toolbars 128 and 129 and the
 // twelve status-bar bitmaps (small pictures; transparent in grey or black).
 
 #include "main-application/MainFrmResources.h"
@@ -119,6 +119,11 @@ const std::vector<MenuTemplateItem> kMenu{
      L"&Help",
      {{S, 57667, L"Help &Topics", {}}, {S, 32866, L"Threads", {}}, kSeparator, {S, 57664, L"&About Sonvara...", {}}}}};
 const platform::ui::MenuTemplateRegistration g_menu(128, kMenu);
+
+// The edit context menu (119), registered by the application before the frame's state loads.
+const std::vector<MenuTemplateItem> kEditMenu{
+    {P, 0, L"Edit", {{S, 57635, L"Cut", {}}, {S, 57634, L"Copy", {}}, {S, 57637, L"Paste", {}}}}};
+const platform::ui::MenuTemplateRegistration g_editMenu(119, kEditMenu);
 
 constexpr BYTE V = FVIRTKEY | FNOINVERT;
 const platform::ui::AcceleratorTableRegistration g_accelerators(128, {{V, VK_F10, 32854},

@@ -28,6 +28,7 @@
 #include "platform/core/UserFolders.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/ContextMenuManager.h"
 #include "platform/ui/Document.h"
 
 #include <unistd.h>
@@ -119,6 +120,7 @@ BOOL CSonvaraApp::InitInstance() {
     }
     m_pMainWnd = frame;
     m_mainFrame = frame;
+    PreLoadState();
     frame->SetProjectSwitcher([this](const CString& baseFile) { return SwitchProject(baseFile); });
     frame->SetClosingHandler([this, frame] { OnClosingMainFrame(frame); });
     frame->DragAcceptFiles();
@@ -143,6 +145,13 @@ BOOL CSonvaraApp::InitInstance() {
         CFensterManager::ActivateTouchFreeze(true);
     m_started = true;
     return TRUE;
+}
+
+void CSonvaraApp::PreLoadState() {
+    // Once for the program: a later start finds them registered.
+    CContextMenuManager& menus = platform::ui::ContextMenuManager();
+    menus.AddMenu(StringOf(306), 119);
+    menus.AddMenu(StringOf(305), 174);
 }
 
 bool CSonvaraApp::ReadCommandLine() {

@@ -59,6 +59,9 @@ public:
     // the project's folder does not follow later changes of the current folder.
     static CString FullBaseFile(const CString& file);
     bool InitSeas();
+    // Before the frame's state loads: the edit context menu (119, named by string 306) and the
+    // scope's edit menu (174, named by string 305) join the application's context menus.
+    void PreLoadState();
     bool ProjectFoldersWritable();
     bool StartSystem();
     void UpdateTitle();

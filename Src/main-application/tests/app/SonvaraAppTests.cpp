@@ -17,11 +17,14 @@
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/ContextMenuManager.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/Waiting.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -446,6 +449,73 @@ TEST_F(SonvaraApp, ProjectFolderAboutAndHelpGoToTheDesktop) {
     const CAboutDlg about(L"2.5.0.1");
     EXPECT_EQ(about.Text().Find(L"Sonvara\nVersion 2.5.0.1-"), 0);
     EXPECT_NE(about.Text().Find(L"(XP)-Build " + CSonvaraApp::BuildDate()), -1);
+}
+
+// The start registers the edit menu and the scope's edit menu with the application's context
+// menus, under their names; shown for the main window they offer their items.
+TEST_F(SonvaraApp, TheStartRegistersTheEditAndExplorerContextMenus) {
+    ASSERT_TRUE(Start({Project("menus", 2)}));
+    CContextMenuManager& menus = platform::ui::ContextMenuManager();
+    const std::vector<CString> names = menus.GetMenuNames();
+    for (const wchar_t* name : {L"Edit", L"Explorer"})
+        EXPECT_NE(std::find(names.begin(), names.end(), CString(name)), names.end()) << platform::ToUtf8(name);
+    struct Item {
+        UINT id;
+        const wchar_t* text;
+    };
+    struct Case {
+        const wchar_t* name;
+        UINT resource;
+        std::vector<Item> items;  // id 0: a separator
+        UINT offered;             // enabled for the main window without a view (0: not shown)
+    };
+    const std::vector<Case> cases = {
+        {L"Edit", 119, {{57635, L"Cut"}, {57634, L"Copy"}, {57637, L"Paste"}}, 57634},
+        {L"Explorer",
+         174,
+         {{40020, L"Which curve is this?"},
+          {0, L""},
+          {40021, L"Enter new point here"},
+          {40022, L"Delete this point"},
+          {40046, L"Edit point position..."},
+          {40023, L"Place new point..."}},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::ToUtf8(c.name));
+        UINT resource = 0;
+        HMENU menu = menus.GetMenuByName(c.name, &resource);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(resource, c.resource);
+        HMENU popup = ::GetSubMenu(menu, 0);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(::GetMenuItemCount(popup), static_cast<int>(c.items.size()));
+        for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
+            EXPECT_EQ(::GetMenuItemID(popup, i), c.items[i].id) << i;
+            wchar_t text[64] = {};
+            ::GetMenuStringW(popup, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            EXPECT_EQ(CString(text), CString(c.items[i].text)) << i;
+        }
+        ::DestroyMenu(menu);
+        if (c.offered == 0)
+            continue;
+        // Shown for the main window: its item is offered, an item of the other menu is not.
+        const UINT other = c.resource == 119 ? 40021 : 57637;
+        bool offered = false;
+        bool foreign = true;
+        QTimer::singleShot(50, [&] {
+            foreign = platform::ui::ChooseFromOpenPopupMenu(other);
+            offered = platform::ui::ChooseFromOpenPopupMenu(c.offered);
+            // A menu left open would wait for a choice that never comes.
+            for (const Item& item : c.items)
+                if (!offered && item.id != 0 && platform::ui::ChooseFromOpenPopupMenu(item.id))
+                    break;
+        });
+        EXPECT_TRUE(menus.ShowPopupMenu(c.resource, 20, 20, m_app->Frame()));
+        platform::ui::PumpPending();
+        EXPECT_TRUE(offered);
+        EXPECT_FALSE(foreign);
+    }
 }
 
 // The program itself, without a display: it ends after the given time or on SIGTERM, and the
