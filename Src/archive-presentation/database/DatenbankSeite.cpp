@@ -24,6 +24,8 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "Fundrel/PasswordHash.h"
+
 #include "platform/core/MessageBox.h"
 
 #include <functional>
@@ -54,6 +56,8 @@ enum Text : unsigned {
     TextArchivpositionenAbfragen,
     TextArchivpositionenEinlesen,
     TextNichtVerfuegbar,
+    TextKeinPasswort,
+    TextFalschesPasswort,
 };
 
 // The presentation's result code of a database "Result".
@@ -457,4 +461,41 @@ void CGtrArPrSQL::OnSeriennummernAbfrage(CTemporaryTable&) { NichtVerfuegbar(); 
 void CGtrArPrSQL::OnFehlercodeAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnSpezielleAbfrage(CTemporaryTable&) { NichtVerfuegbar(); }
 void CGtrArPrSQL::OnZusatzdatenAendern(CTemporaryTable&) { NichtVerfuegbar(); }
-void CGtrArPrSQL::OnLoeschen(CTemporaryTable&) { NichtVerfuegbar(); }
+
+bool CGtrArPrSQL::PasswortPruefen(CString const& typed) {
+    if (!m_passwortGesetzt || !password_check::IsHashed(m_passwort) || password_check::IsOlderForm(m_passwort)) {
+        AfxMessageBox(PellionLoadString(TextKeinPasswort), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!password_check::Matches(m_passwort, typed)) {
+        AfxMessageBox(PellionLoadString(TextFalschesPasswort), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+void CGtrArPrSQL::OnLoeschen(CTemporaryTable& table) {
+    if (g_fenster == nullptr) {
+        NichtVerfuegbar();
+        return;
+    }
+    CString typed;
+    if (!g_fenster->LoeschenBestaetigen(table, typed))
+        return;
+    const bool richtig = PasswortPruefen(typed);
+    typed.Empty();
+    if (!richtig)
+        return;
+    try {
+        MitBalken([&](CContainerProgress* fortschritt) {
+            m_hauptDaten->DeleteMeasurements(table, fortschritt);
+            return 0;
+        });
+    } catch (CUserInterruption const&) {
+        // Nothing more is deleted; the list is queried again all the same.
+    } catch (CDatabaseAccessorException const& fehler) {
+        AfxMessageBox(fehler.ErrorMessage(), MB_OK | MB_ICONERROR);
+    }
+    if (m_abfrage)
+        m_abfrage->RunQuery();
+}

@@ -17,6 +17,8 @@
 
 #include "Bellcove/ResourceSea.h"
 
+#include "Fundrel/PasswordHash.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
@@ -71,6 +73,13 @@ public:
             list.SetCurrent(waehlen);
     }
     std::unique_ptr<CDravikAbfrage> AbfrageDialogMachen(CDravikAbfrageAuftrag auftrag) override;
+    bool LoeschenBestaetigen(CTemporaryTable& table, CString& typed) override {
+        loeschDialoge.push_back(table.Rows());
+        if (!bestaetigen)
+            return false;
+        typed = eingabe.c_str();
+        return true;
+    }
     bool NamenszusatzFragen(CString& extension) override {
         if (zusatz.empty())
             return false;
@@ -80,6 +89,9 @@ public:
 
     int balken = 0;
     int abbrechenNach = -1;
+    bool bestaetigen = true;
+    std::wstring eingabe;
+    std::vector<int> loeschDialoge;
     CString waehlen;
     std::wstring zusatz;
     int dialoge = 0;
@@ -515,6 +527,63 @@ TEST_P(DatenbankSeiteTest, DisplayReplacesAndStartsTheReport) {
     auto table = Tabelle({1, 2});
     m_seite->OnAnzeigen(L"Standard", *table);
     EXPECT_EQ(Praesentiert(), (std::set<int>{1, 2}));
+}
+
+TEST_P(DatenbankSeiteTest, DeletionNeedsTheStoredPasswordHash) {
+    ASSERT_EQ(m_seite->AbfrageDialogOeffnen(), 1);
+    const std::wstring geheim = L"Zahnrad-7";
+    auto table = Tabelle({3, 4});
+    struct Fall {
+        const char* name;
+        const wchar_t* gespeichert;  // null: no entry
+        const wchar_t* eingabe;
+        const char* meldung;
+    };
+    const CString hash = password_check::Hashed(geheim.c_str());
+    ASSERT_TRUE(hash.Find(L"$argon2id$") == 0);
+    const Fall faelle[] = {
+        {"no entry, empty typed", nullptr, L"", "kein Passwort-Hash"},
+        {"clear text stored", geheim.c_str(), geheim.c_str(), "kein Passwort-Hash"},
+        {"wrong", hash.GetString(), L"zahnrad-7", "Falsches Passwort."},
+        {"empty typed", hash.GetString(), L"", "Falsches Passwort."},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        m_boxen.clear();
+        m_sea.Delete(L"AddInfoEditPassword");
+        if (fall.gespeichert)
+            m_sea.LookupSetString(L"AddInfoEditPassword", fall.gespeichert);
+        m_seite->SeaLookup(lookup::read);
+        m_fenster.eingabe = fall.eingabe;
+        m_seite->OnLoeschen(*table);
+        ASSERT_EQ(m_boxen.size(), 1u);
+        EXPECT_NE(m_boxen[0].find(fall.meldung), std::string::npos) << m_boxen[0];
+        EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\" WHERE \"PkIdent\" IN (3, 4)"),
+                  std::vector<std::wstring>{L"2"});
+    }
+    EXPECT_EQ(m_fenster.zustand.abfragen, 0);
+    // Cancel: nothing, no message.
+    m_boxen.clear();
+    m_fenster.bestaetigen = false;
+    m_seite->OnLoeschen(*table);
+    EXPECT_TRUE(m_boxen.empty());
+    // The right password deletes the two and queries again.
+    m_fenster.bestaetigen = true;
+    m_fenster.eingabe = geheim;
+    m_seite->OnLoeschen(*table);
+    EXPECT_TRUE(m_boxen.empty()) << m_boxen[0];
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\" WHERE \"PkIdent\" IN (3, 4)"), std::vector<std::wstring>{L"0"});
+    EXPECT_EQ(Rows(L"SELECT COUNT(*) FROM \"MainData\""), std::vector<std::wstring>{std::to_wstring(kAnzahl - 2)});
+    EXPECT_EQ(m_fenster.zustand.abfragen, 1);
+    EXPECT_EQ(m_fenster.loeschDialoge, (std::vector<int>(6, 2)));
+    // The password is never written back, logged or sent.
+    m_sea.Delete(L"AddInfoEditPassword");
+    m_seite->SeaLookup(lookup::write);
+    EXPECT_EQ(m_sea.FindEntry(L"AddInfoEditPassword"), nullptr);
+    for (const auto& report : m_reports.Reports())
+        EXPECT_EQ(report.text.find(geheim), std::wstring::npos);
+    for (const std::wstring& sql : holletest::StatementLogOf(m_seite->HauptDaten()).Entries())
+        EXPECT_EQ(sql.find(geheim), std::wstring::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatenbankSeiteTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
