@@ -1,7 +1,11 @@
-// The customer query's settings dialog, offscreen: defaults shown, the automatic-query controls
-// following their check box, OK writing the sea, letters in the time-out keeping the dialog.
+// The customer query's settings and column dialogs, offscreen: the settings' defaults shown, the
+// automatic-query controls following their check box, OK writing the sea, letters in the
+// time-out keeping the dialog; the column configuration shown, combo boxes following the type
+// radios, OK writing chosen columns only, Cancel writing nothing.
 
 #include "archive-presentation/database/DravikQuerySettings.h"
+#include "archive-presentation/database/DravikColumnConfig.h"
+#include "archive-presentation/ui/database/DravikColumnConfigDialog.h"
 #include "archive-presentation/ui/database/DravikSettingsDialog.h"
 
 #include "FacettaTestSupport.h"
@@ -9,10 +13,12 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/ComboBox.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -133,6 +139,97 @@ TEST_F(DravikSettingsDialogTest, OkWritesEveryFieldAndLettersKeepTheDialog) {
                                  EXPECT_FALSE(facettatest::ControlEnabled(reopened, D::IdTimeout));
                                  reopened.SendMessage(WM_COMMAND, IDCANCEL, 0);
                              }});
+}
+
+using C = CDravikColumnConfigDialog;
+using Spalte = std::tuple<int, int, bool>;
+constexpr int S = CDravikColumnConfig::ColumnTypeStandard;
+constexpr int A = CDravikColumnConfig::ColumnTypeAdditional;
+constexpr int M = CDravikColumnConfig::ColumnTypeModes;
+
+std::vector<Spalte> Spalten(const CDravikColumnConfig& c) {
+    std::vector<Spalte> out;
+    for (unsigned i = 0; i < c.Size(); ++i)
+        out.emplace_back(c.GetColumnType(i), c.GetColumnId(i), c.IsActive(i));
+    return out;
+}
+
+class DravikColumnConfigDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_standard = {{1, L"Zeit", CMember::ANY},     {0, L"Seriennummer", CMember::ANY},
+                      {2, L"Typ", CMember::ANY},      {3, L"Pr\u00fcfstand", CMember::ANY},
+                      {4, L"Ergebnis", CMember::ANY}, {5, L"Messart", CMember::ANY}};
+        m_zusatz = {{11, L"Werker", CMember::ANY}, {12, L"Schicht", CMember::ANY}};
+    }
+    void TearDown() override { platform::SetResourceLanguage(0); }
+    seatest::ScopedSeas m_seen;
+    CIdNamePairList m_standard;
+    CIdNamePairList m_zusatz;
+};
+
+TEST_F(DravikColumnConfigDialogTest, ShowsTheConfigurationAndCombosFollowTheRadios) {
+    CDravikColumnConfig config(8);
+    config.SetColumn(1, A, 12);
+    config.SetColumn(2, M, 4);
+    config.SetActive(2, false);
+    config.SetColumn(3, S, 9);  // not in the list
+    const auto vorher = Spalten(config);
+    C dialog(m_standard, m_zusatz, &config, nullptr);
+    INT_PTR antwort = 0;
+    facettatest::DuringModal(
+        [&] { antwort = dialog.DoModal(); }, {[&] {
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, C::StandardCombo(0)), L"Zeit");
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, C::AdditionalCombo(0)), L"Werker");
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, C::AdditionalCombo(1)), L"Schicht");
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, C::StandardCombo(1)), L"Zeit");
+            EXPECT_EQ(facettatest::SelectedComboText(dialog, C::StandardCombo(3)), L"");
+            EXPECT_TRUE(facettatest::ControlEnabled(dialog, C::StandardCombo(0)));
+            EXPECT_FALSE(facettatest::ControlEnabled(dialog, C::AdditionalCombo(0)));
+            EXPECT_TRUE(facettatest::ControlEnabled(dialog, C::AdditionalCombo(1)));
+            EXPECT_FALSE(facettatest::ControlEnabled(dialog, C::StandardCombo(2)));
+            EXPECT_FALSE(facettatest::ControlEnabled(dialog, C::AdditionalCombo(2)));
+            EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(C::HideCheck(2)))->GetCheck(), BST_CHECKED);
+            EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(C::HideCheck(6)))->GetCheck(), BST_CHECKED);
+            facettatest::RenderPicture(dialog, "pellion-column-config.png");
+            ASSERT_TRUE(Klick(dialog, C::AdditionalRadio(0)));
+            EXPECT_FALSE(facettatest::ControlEnabled(dialog, C::StandardCombo(0)));
+            EXPECT_TRUE(facettatest::ControlEnabled(dialog, C::AdditionalCombo(0)));
+            ASSERT_TRUE(Klick(dialog, C::ModesRadio(0)));
+            EXPECT_FALSE(facettatest::ControlEnabled(dialog, C::StandardCombo(0)));
+            EXPECT_FALSE(facettatest::ControlEnabled(dialog, C::AdditionalCombo(0)));
+            EXPECT_TRUE(facettatest::ControlEnabled(dialog, C::HideCheck(0)));
+            ASSERT_TRUE(Klick(dialog, C::HideCheck(5)));
+            dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }});
+    EXPECT_EQ(antwort, IDCANCEL);
+    EXPECT_EQ(Spalten(config), vorher);
+}
+
+TEST_F(DravikColumnConfigDialogTest, OkWritesChosenColumnsAndLeavesOnesWithoutAChoice) {
+    CDravikColumnConfig config(8);
+    config.SetColumn(3, S, 9);  // not in the list: stays
+    config.SetActive(3, true);
+    C dialog(m_standard, m_zusatz, &config, nullptr);
+    INT_PTR antwort = 0;
+    facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
+                                 ASSERT_TRUE(Klick(dialog, C::ModesRadio(0)));
+                                 ASSERT_TRUE(Klick(dialog, C::HideCheck(0)));
+                                 ASSERT_TRUE(Klick(dialog, C::AdditionalRadio(6)));
+                                 ASSERT_TRUE(Klick(dialog, C::HideCheck(6)));
+                                 ASSERT_TRUE(Klick(dialog, C::HideCheck(3)));
+                                 auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(C::StandardCombo(7)));
+                                 for (int k = 0; k < combo->GetCount(); ++k)
+                                     if (combo->GetItemData(k) == 4)
+                                         combo->SetCurSel(k);
+                                 dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                             }});
+    EXPECT_EQ(antwort, IDOK);
+    std::vector<Spalte> erwartet = {{M, 1, false}, {S, 0, true}, {S, 2, true},  {S, 9, true},
+                                    {S, 4, true},  {S, 5, true}, {A, 11, true}, {S, 4, false}};
+    EXPECT_EQ(Spalten(config), erwartet);
 }
 
 }  // namespace
