@@ -5,6 +5,7 @@
 
 #include "archive-presentation/database/DravikQuerySettings.h"
 #include "archive-presentation/database/DravikColumnConfig.h"
+#include "archive-presentation/ui/database/DatenbankFensterUi.h"
 #include "archive-presentation/ui/database/DravikColumnConfigDialog.h"
 #include "archive-presentation/ui/database/DravikSettingsDialog.h"
 
@@ -230,6 +231,26 @@ TEST_F(DravikColumnConfigDialogTest, OkWritesChosenColumnsAndLeavesOnesWithoutAC
     std::vector<Spalte> erwartet = {{M, 1, false}, {S, 0, true}, {S, 2, true},  {S, 9, true},
                                     {S, 4, true},  {S, 5, true}, {A, 11, true}, {S, 4, false}};
     EXPECT_EQ(Spalten(config), erwartet);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DravikSettingsDialogTest, DeletionDialogHandsBackTheTypedPasswordOnlyOnOk) {
+    CMessungenLoeschenDialog dialog(3);
+    INT_PTR antwort = 0;
+    facettatest::DuringModal([&] { antwort = dialog.DoModal(); }, {[&] {
+                                 EXPECT_EQ(facettatest::ControlText(dialog, CMessungenLoeschenDialog::IdText),
+                                           L"Die 3 markierten Messungen aus der Datenbank l\u00f6schen?");
+                                 dialog.SetDlgItemText(CMessungenLoeschenDialog::IdPasswort, L"Zahnrad-7");
+                                 facettatest::RenderPicture(dialog, "pellion-delete-measurements.png");
+                                 dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                             }});
+    EXPECT_EQ(antwort, IDOK);
+    EXPECT_EQ(dialog.m_passwort, L"Zahnrad-7");
+    // The window library fills the page's hook when it loads.
+    EXPECT_NE(dynamic_cast<CDatenbankFensterUi*>(GetDatenbankFenster()), nullptr);
 }
 
 }  // namespace
