@@ -8,6 +8,12 @@
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
 #include "archive-presentation/ui/database/DravikColumnConfigDialog.h"
 #include "archive-presentation/ui/database/DravikSettingsDialog.h"
+#include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
+
+#include "production-database/DatabaseConnectionData.h"
+
+#include "platform/db/Connection.h"
+#include "platform/testing/TempFolder.h"
 
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
@@ -251,6 +257,43 @@ TEST_F(DravikSettingsDialogTest, DeletionDialogHandsBackTheTypedPasswordOnlyOnOk
     EXPECT_EQ(dialog.m_passwort, L"Zahnrad-7");
     // The window library fills the page's hook when it loads.
     EXPECT_NE(dynamic_cast<CDatenbankFensterUi*>(GetDatenbankFenster()), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DravikSettingsDialogTest, ThePageWindowCallsThePage) {
+    platform::testing::TempFolder ordner("pellion-db-page");
+    {
+        CDatabaseConnectionDataList liste(L"SQL-DbConnectionList");
+        CDatabaseConnectionData* eintrag = liste.AddNewEntry(L"Werk");
+        ASSERT_NE(eintrag, nullptr);
+        eintrag->ConnectionString(
+            platform::db::Connection::SqliteConnectionString((ordner.Path() / "none.db").wstring()).c_str());
+        liste.SetCurrent(L"Werk");
+    }
+    CGtrArPrSQL seite;
+    CGtrArPrSQLSeite fenster(seite);
+    CPropertySheet3d blatt(L"Archiv-Pr\u00e4sentation");
+    blatt.AddPage(&fenster);
+    facettatest::DuringModal([&] { blatt.DoModal(); }, {[&] {
+                                 EXPECT_EQ(facettatest::ControlText(fenster, CGtrArPrSQLSeite::IdAbfrage),
+                                           L"Datenbank-Abfrage...");
+                                 EXPECT_EQ(facettatest::ControlText(fenster, CGtrArPrSQLSeite::IdVerbindung),
+                                           L"Datenbank Verbindungseinstellungen...");
+                                 EXPECT_EQ(facettatest::ControlText(fenster, CGtrArPrSQLSeite::IdVerzeichnisse),
+                                           L"Archiv-Verzeichnisse verwalten...");
+                                 EXPECT_EQ(fenster.TabText(), L"Datenbank");
+                                 facettatest::RenderPicture(blatt, "pellion-database-page.png");
+                                 // The customer query is still to come: the page says so.
+                                 fenster.SendMessage(WM_COMMAND, CGtrArPrSQLSeite::IdAbfrage, 0);
+                                 platform::ui::PumpPending();
+                                 blatt.PressButton(PSBTN_CANCEL);
+                             }});
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], L"Diese Funktion ist noch nicht verf\u00fcgbar.");
+    EXPECT_EQ(seite.AbfrageDialog(), nullptr);
 }
 
 }  // namespace
