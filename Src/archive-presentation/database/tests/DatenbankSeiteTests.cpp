@@ -151,14 +151,14 @@ protected:
 
     void SetUp() override { Fuellen(false); }
 
-    void Fuellen(bool special) {
+    void Fuellen(bool special, int anzahl = kAnzahl) {
         HolletTest::SetUp();
         if (HasFatalFailure())
             return;
         const std::string script = (m_database.Folder().Path() / "page.sql").string();
         std::string output;
         ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " + ShellQuoted(PELLION_DB_FIXTURE) + " make " +
-                                                    std::to_string(kAnzahl) + (special ? " special" : "") + " > " +
+                                                    std::to_string(anzahl) + (special ? " special" : "") + " > " +
                                                     ShellQuoted(script),
                                                 output),
                   0)
@@ -615,6 +615,39 @@ TEST_P(AuswertungTest, DecliningToEvaluateEvaluationResultsLeavesThePresentation
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, AuswertungTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const ::testing::TestParamInfo<Backend>& info) {
+                             return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+                         });
+
+}  // namespace
+
+namespace {
+
+class GrosseTabelleTest : public DatenbankSeiteTest {
+protected:
+    void SetUp() override { Fuellen(false, 200); }
+};
+
+// Removing idents from the set while its reader walks it (one connection) still reads every row.
+TEST_P(GrosseTabelleTest, IdentsLeaveTheSetWhileItsReaderWalksIt) {
+    std::vector<long> idents;
+    for (long i = 1; i <= 200; ++i) {
+        idents.push_back(i);
+        if (i % 2 == 0)
+            Vorhanden(static_cast<int>(i), L"alt");
+    }
+    auto table = Tabelle(idents);
+    m_seite->MessungenLaden(*table, CContainerProgress::Silent, nullptr, nullptr);
+    std::vector<long> odd;
+    for (long i = 1; i <= 200; i += 2)
+        odd.push_back(i);
+    EXPECT_EQ(Idents(*table), odd);
+    EXPECT_EQ(m_modul->Messungen()->Anzahl(), 200u);
+    EXPECT_EQ(Utf8(m_modul->Messungen()->FindeMessung(200)->Seriennummer()), "alt");
+    EXPECT_EQ(Utf8(m_modul->Messungen()->FindeMessung(199)->Seriennummer()), "S00199");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GrosseTabelleTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const ::testing::TestParamInfo<Backend>& info) {
                              return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
                          });
