@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstddef>
 #include <new>
+#include <utility>
 #include "legacy/AntrelExport.h"
 
 namespace DelegateMem {
@@ -228,6 +229,15 @@ namespace ArgDelegate {
 template <class C, class T>
 CArgDelegate<T> MakeClient(C* client, void (C::*member)(T)) {
     return CArgDelegate<T>(new CClientArgDelegate_Imp<C, T>(client, member));
+}
+template <class C, class T1, class T2>
+CArgArgDelegate<T1, T2> MakeClient(C* client, void (C::*member)(T1, T2)) {
+    return CArgArgDelegate<T1, T2>(new CClientArgArgDelegate_Imp<C, T1, T2>(client, member));
+}
+// The reducer's second name.
+template <class T, class A>
+CVoidDelegate Reduce(CArgDelegate<T> delegate, A&& argument) {
+    return VoidDelegate::MakeReducer(std::move(delegate), static_cast<A&&>(argument));
 }
 }  // namespace ArgDelegate
 

@@ -1,0 +1,164 @@
+// 1 000 measurements of database/tests/db_fixture.py loaded into a presentation through the
+// database page (the short load: more than "ProtokollwerteLadenMax"), from a fresh SQLite file
+// and from a PostgreSQL database: the one SONVARA_BENCH_PG="Driver=PostgreSQL Unicode;..." names, else
+// one of a throw-away cluster started as the tests start theirs.
+// After each run the presentation must hold all of them, else the benchmark stops with an error.
+// For reference, the same run times Python's sqlite3 fetching the rows the load reads (the
+// measurement rows with their names and the archive positions): counters "python_s" and
+// "ratio" (load time over Python's).
+#include "archive-presentation/database/DatenbankSeite.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+
+#include "archive/MessungReferenz.h"
+
+#include "production-database/DatabaseConnectionData.h"
+#include "production-database/TemporaryTable.h"
+
+#include "result-views/ProgressTree.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/db/testing/PostgresCluster.h"
+#include "platform/testing/Processes.h"
+
+#include "HolletBenchSupport.h"
+#include "SeaTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kAnzahl = 1000;
+
+std::string SqlitePfad(const CString& connection) {
+    const std::wstring text = connection.GetString();
+    const size_t start = text.find(L"Database=");
+    if (start == std::wstring::npos)
+        return {};
+    const size_t end = text.find(L';', start);
+    return platform::WideToUtf8(text.substr(start + 9, end - start - 9));
+}
+
+bool Fuellen(CDatabaseConnectionData& settings, std::string& failure) {
+    std::string sql;
+    if (platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_DB_FIXTURE) +
+                                          " make " + std::to_string(kAnzahl),
+                                      sql) != 0) {
+        failure = "the fixture failed";
+        return false;
+    }
+    CTemporaryTable scratch(settings, L"BenchFill");
+    std::istringstream in(sql);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            scratch.ExecuteSqlCommand(CString(platform::Utf8ToWide(line).c_str()));
+    return true;
+}
+
+void Laden(benchmark::State& state, holletbench::BenchDatabase& database, bool sqlite) {
+    if (!database.Ready()) {
+        state.SkipWithError("no database (for PostgreSQL: SONVARA_BENCH_PG is not set)");
+        return;
+    }
+    seatest::ScopedSeas seas;
+    std::string failure;
+    if (!Fuellen(database.Settings(), failure)) {
+        state.SkipWithError(failure.c_str());
+        return;
+    }
+    {
+        CDatabaseConnectionDataList liste(L"SQL-DbConnectionList");
+        CDatabaseConnectionData* eintrag = liste.AddNewEntry(L"Bench");
+        *eintrag = database.Settings();
+        liste.SetCurrent(L"Bench");
+    }
+    CCommandDispatcher dispatcher;
+    CResourceSea sea;
+    CGtrArchivPresent modul;
+    modul.ConnectCommandDispatcher(&dispatcher);
+    modul.AttachApplicationSea(&sea, L"/tmp");
+    modul.Create(L"ArchivPresent", nullptr);
+    CGtrArPrSQL seite;
+    seite.PraesentationSetzen(&modul);
+    CTemporaryTable tabelle(seite.Verbindung(), L"BenchLoad");
+    for (long i = 1; i <= kAnzahl; ++i)
+        tabelle.AddNewRow(i);
+    double sekunden = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        seite.DatenbankMessungenEntfernen();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        seite.MessungenLaden(tabelle, CContainerProgress::Silent, nullptr, nullptr);
+        sekunden += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        if (modul.Messungen()->Anzahl() != static_cast<unsigned>(kAnzahl) ||
+            modul.Messungen()->FindeMessung(kAnzahl) == nullptr)
+            state.SkipWithError("the presentation does not hold the 1 000 measurements");
+        state.ResumeTiming();
+    }
+    const double proLauf = state.iterations() > 0 ? sekunden / static_cast<double>(state.iterations()) : 0;
+    state.counters["seconds"] = proLauf;
+    if (!sqlite)
+        return;
+    const std::string script =
+        "import sqlite3,sys,time\n"
+        "con=sqlite3.connect(sys.argv[1])\n"
+        "t=time.perf_counter()\n"
+        "a=con.execute('SELECT m.PkIdent,m.Time,m.Serial,t.Name,b.Text,p.Name,m.Factory,f.Text,m.Result,m.TestKind,"
+        "m.Property FROM MainData m JOIN TypeId t ON t.ID=m.Type JOIN BaseTypeId b ON b.ID=m.BaseType JOIN BenchId p "
+        "ON p.ID=m.TestBench JOIN FactoryID f ON f.ID=m.Factory ORDER BY m.Time,m.PkIdent').fetchall()\n"
+        "c=con.execute('SELECT a.FkIdent,n.Name,a.Offset FROM ArchiveData a JOIN Files n ON n.ID=a.FkFilename WHERE "
+        "a.FkStoreModule=0').fetchall()\n"
+        "print(time.perf_counter()-t, len(a), len(c))\n";
+    const std::string pfad = SqlitePfad(database.Settings().ConnectionString());
+    std::string ausgabe;
+    if (platform::testing::RunCommand("/usr/bin/python3 -c " + platform::testing::ShellQuoted(script) + " " +
+                                          platform::testing::ShellQuoted(pfad),
+                                      ausgabe) != 0) {
+        state.SkipWithError("the Python reference failed");
+        return;
+    }
+    std::istringstream in(ausgabe);
+    double python = 0;
+    int zeilen = 0;
+    in >> python >> zeilen;
+    if (zeilen != kAnzahl) {
+        state.SkipWithError("the Python reference did not read the 1 000 rows");
+        return;
+    }
+    state.counters["python_s"] = python;
+    state.counters["ratio"] = python > 0 ? proLauf / python : 0;
+}
+
+void SqliteLaden(benchmark::State& state) {
+    holletbench::BenchDatabase database;
+    Laden(state, database, true);
+}
+
+void PostgresLaden(benchmark::State& state) {
+    if (const char* named = std::getenv("SONVARA_BENCH_PG")) {
+        holletbench::BenchDatabase database(named);
+        Laden(state, database, false);
+        return;
+    }
+    platform::db::testing::TestDatabase cluster(platform::db::Backend::Postgres);
+    if (!cluster.Ready()) {
+        state.SkipWithError(cluster.Failure().c_str());
+        return;
+    }
+    holletbench::BenchDatabase database(platform::WideToUtf8(cluster.ConnectionString()).c_str());
+    Laden(state, database, false);
+}
+
+}  // namespace
+
+BENCHMARK(SqliteLaden)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PostgresLaden)->Unit(benchmark::kMillisecond)->Iterations(5);
