@@ -9,11 +9,13 @@ fixture whose microphone has an unknown signal id) is run instead; with --missin
 without its fixture, which must end the run at once with an error. --start relative starts the
 program in the project folder with the base file's name only, --start elsewhere in another, empty
 folder with the base file's full path (the default: in the project folder with the full path);
-every name of the project must still be found in the project folder.
+every name of the project must still be found in the project folder. With --plc the project's
+second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
+PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too.
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
-                     [--start relative|elsewhere] [--reader TestRunArchiveReader]
+                     [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc]
 """
 import json
 import os
@@ -28,6 +30,7 @@ sys.path.insert(0, HERE)
 import make_fixture  # noqa: E402
 import make_lakes  # noqa: E402
 import read_archive  # noqa: E402
+import run_plc_testrun  # noqa: E402
 import run_testrun  # noqa: E402
 
 # The one line of the output log that the run writes and that is known: the refused datagram.
@@ -144,11 +147,8 @@ def same_tests(python, cpp):
     return True
 
 
-def full_run(check, record, source, reader=None):
-    log = "\n".join(record["log"])
-    common_checks(check, record)
-    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
-    check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
+def numpy_verdicts(check, source):
+    """The lakes' order-4 limits per type, numpy's verdict per type and numpy's level."""
     limits = lake_limits(source)
     check(set(limits) == {"GBX-PASS", "GBX-FAIL"}, "the lakes give the order-4 limits of both types (%r)" % limits)
     # numpy: the measurements lie within the run-up's first 20 s; the level is the same in all.
@@ -158,6 +158,15 @@ def full_run(check, record, source, reader=None):
                                                                         len(levels)))
     verdicts = {name: int(levels.max() <= high and levels.min() >= low) for name, (low, high) in limits.items()}
     check(verdicts == {"GBX-PASS": 1, "GBX-FAIL": 0}, "numpy's verdicts from the lakes' limits (%r)" % verdicts)
+    return limits, verdicts, level
+
+
+def full_run(check, record, source, reader=None):
+    log = "\n".join(record["log"])
+    common_checks(check, record)
+    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
+    check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
+    limits, verdicts, level = numpy_verdicts(check, source)
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
     expected = []
     for _, kind in objects:
@@ -170,6 +179,12 @@ def full_run(check, record, source, reader=None):
     unexpected = [line for line in record["log"] if WARNING.search(line) and
                   not any(re.search(k, line) for k in KNOWN)]
     check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
+    archive_checks(check, record, source, reader, limits, verdicts, level)
+
+
+def archive_checks(check, record, source, reader, limits, verdicts, level):
+    """Both archives read back (and by the archive library's reader too, with `reader`): serials,
+    types, verdicts, the order-4 level against numpy's, spectra and limit curves."""
     check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0002.mzq"],
           "the archives \"Archive SN0001.mzq\" and \"Archive SN0002.mzq\" (%r)" % record["archives"])
     if len(record["archives"]) != 2:
@@ -226,6 +241,46 @@ def full_run(check, record, source, reader=None):
                   "%s: the limit curve is the type's limit over orders 3.75 to 4.25 and 0.2 elsewhere" % what)
 
 
+def plc_run(check, record, source, reader=None):
+    """The run of the second base file: the Modbus PLC drives the same objects through the
+    parallel image; verdicts and archives as in the playback run."""
+    log = "\n".join(record["log"])
+    plc = record["plc"]
+    check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
+    check(record["ended_by"] == "last answer" and record["seconds"] < 120,
+          "it ends after the PLC's last step, within two minutes (%s, %.1f s)" % (record["ended_by"],
+                                                                                 record["seconds"]))
+    check(plc.get("error") is None, "the PLC runs every step (%s)" % plc.get("error"))
+    check("Starting wave playback" in log, "the start-up playback starts the wave player")
+    limits, verdicts, level = numpy_verdicts(check, source)
+    objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
+    got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
+    expected = []
+    for _, kind in objects:
+        expected += [("Insert", 1), ("Result", verdicts[kind] + 1), ("Remove", 1)]
+    check(got == expected, "the PLC reads insert results 1, results 2 for A and 1 for B (verdict + 1), removals 1 (%r)"
+          % got)
+    codes = [e["answer"] for e in plc["exchanges"] if e["command"] == "Codes"]
+    check(codes and codes[-1] == 0 and all(c != 0 for c in codes[:-1]),
+          "the PLC fetches B's error codes one per pulse down to 0 (%r)" % codes)
+    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in objects] and
+          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in objects],
+          "the three objects are inserted with their serials and types")
+    first_insert = log.find("MCC: INSERT")
+    check(first_insert >= 0 and "MCC: MEASURE" not in log[:first_insert] and "STOP" not in log[:first_insert],
+          "the image's first cycle sends no measurement stop before the first insert")
+    intervals = plc.get("life_intervals", [])[1:]
+    check(len(intervals) >= 10 and all(0.45 <= t <= 0.6 for t in intervals),
+          "the life bit toggles every 500 ms plus at most a cycle and the PLC's poll (%d toggles, %s to %s s)" %
+          (len(intervals), intervals and min(intervals), intervals and max(intervals)))
+    busy = [v for _, v in plc.get("busy", [])]
+    check(busy[:1] == [0] and 1 in busy and busy[-1] == 0, "the busy bit rises during flow-control calls and falls "
+          "again (%d changes)" % (len(busy) - 1))
+    unexpected = [line for line in record["log"] if WARNING.search(line)]
+    check(not unexpected, "the output log holds no warning %r" % unexpected[:5])
+    archive_checks(check, record, source, reader, limits, verdicts, level)
+
+
 def bad_run(check, record):
     log = "\n".join(record["log"])
     common_checks(check, record)
@@ -265,7 +320,11 @@ def main(argv):
     bad = "--bad" in argv
     missing = "--missing" in argv
     start = argv[argv.index("--start") + 1] if "--start" in argv else "project"
-    if bad:
+    plc = "--plc" in argv
+    if plc:
+        record = run_plc_testrun.run(program, source, work, limit)
+        record["elsewhere"] = []
+    elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
                                  start=start)
     else:
@@ -274,7 +333,9 @@ def main(argv):
     print("run: %.1f s (answered after %s s), answers %s, archives %s" %
           (record["seconds"], record["answered"], " ".join(record["replies"]), record["archives"]))
     check = Checks()
-    if bad:
+    if plc:
+        plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None)
+    elif bad:
         bad_run(check, record)
     elif missing:
         missing_run(check, record)
