@@ -39,7 +39,7 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 targets=(Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench ProductionDbDemo)
 if [ "$plc" = 1 ]; then
-  targets+=(Pluvar FieldorModbus)
+  targets+=(Pluvar FieldorModbus CairnelUi)
 fi
 cmake --build "$build" --target "${targets[@]}" | tail -n 1
 

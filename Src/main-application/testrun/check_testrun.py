@@ -32,6 +32,10 @@ import make_lakes  # noqa: E402
 import read_archive  # noqa: E402
 import run_plc_testrun  # noqa: E402
 import run_testrun  # noqa: E402
+import summary  # noqa: E402
+
+# The archive library's independent reader of the curve export's files (PNG by zlib and struct).
+PNG_READER = os.path.join(HERE, "..", "..", "archive", "testdata", "check_curve_export.py")
 
 # The one line of the output log that the run writes and that is known: the refused datagram.
 KNOWN = [r"datagram from 127\.0\.0\.2:\d+ dropped: peer not allowed"]
@@ -182,6 +186,33 @@ def full_run(check, record, source, reader=None):
     archive_checks(check, record, source, reader, limits, verdicts, level)
 
 
+def picture_checks(check, record, serials):
+    """One PNG of the order spectrum and its limit per test, in the project folder, named by the
+    serial; read back by the archive library's independent PNG reader: all of one size, the
+    measured curve in green (palette 3) and the limit in red (palette 2)."""
+    pictures = summary.pictures_written(record["log"])
+    names = [os.path.basename(p) for p in pictures]
+    check(len(pictures) == len(serials) and all(n.startswith(s + " ") and n.endswith("(Run up , Order spectrum , "
+                                                                                   "Rotor A , Microphone).png")
+                                                for n, s in zip(names, serials)) and
+          all(os.path.dirname(p) == record["work"] for p in pictures),
+          "one picture of the order spectrum per test in the project folder, named by serial (%r)" % names)
+    sizes = set()
+    for path in pictures:
+        result = subprocess.run(["/usr/bin/python3", PNG_READER, "png", path], capture_output=True, text=True)
+        lines = result.stdout.split("\n")
+        if not check(result.returncode == 0 and len(lines) >= 2, "%s: read back (%s)" % (os.path.basename(path),
+                                                                                         result.stderr.strip()[-200:])):
+            continue
+        width, height, colours = (int(v) for v in lines[0].split())
+        red, green, _ = (int(v) for v in lines[1].split())
+        sizes.add((width, height))
+        check(width >= 400 and height >= 300 and colours > 2 and green > 500 and red > 500,
+              "%s: %d x %d pixels, the curve in green (%d pixels) and the limit in red (%d pixels)" %
+              (os.path.basename(path), width, height, green, red))
+    check(len(sizes) <= 1, "the pictures share the configured size (%r)" % sorted(sizes))
+
+
 def archive_checks(check, record, source, reader, limits, verdicts, level):
     """Both archives read back (and by the archive library's reader too, with `reader`): serials,
     types, verdicts, the order-4 level against numpy's, spectra and limit curves."""
@@ -279,6 +310,7 @@ def plc_run(check, record, source, reader=None):
     unexpected = [line for line in record["log"] if WARNING.search(line)]
     check(not unexpected, "the output log holds no warning %r" % unexpected[:5])
     archive_checks(check, record, source, reader, limits, verdicts, level)
+    picture_checks(check, record, [o[0] for o in objects])
 
 
 def bad_run(check, record):

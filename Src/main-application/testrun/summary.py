@@ -31,6 +31,11 @@ def objects(commands, replies):
     return out
 
 
+def pictures_written(log):
+    """The paths of the curve export's pictures, in the order the log names them."""
+    return [m.group(1) for m in (re.search(r"Save curves as pictures: (.*\.png) saved\.$", line) for line in log) if m]
+
+
 def expected_objects(path):
     with open(path, encoding="utf-8") as f:
         return [tuple(line.split("\t")) for line in f.read().splitlines() if line.strip() and not line.startswith("#")]
@@ -58,6 +63,11 @@ def main(folder, record_path, expected_path=None):
         print("  %s, %s: %s%s" % (serial, kind, verdict or "no verdict", ", test in \"%s\"" % archive if archive else ""))
     print("Archives in %s: %s" % (folder, ", ".join("%s (%d bytes)" % (name, os.path.getsize(os.path.join(folder, name)))
                                                     for name in record["archives"]) or "none"))
+    pictures = pictures_written(record["log"])
+    if pictures:
+        print("Pictures written (%d):" % len(pictures))
+        for path in pictures:
+            print("  " + os.path.basename(path))
     if "plc" in record:
         plc = record["plc"]
         print("The PLC's exchanges on Modbus/TCP (%d requests):" % plc.get("requests", 0))
