@@ -39,6 +39,8 @@ PNG_READER = os.path.join(HERE, "..", "..", "archive", "testdata", "check_curve_
 
 # The one line of the output log that the run writes and that is known: the refused datagram.
 KNOWN = [r"datagram from 127\.0\.0\.2:\d+ dropped: peer not allowed"]
+# The same in the run of the Modbus PLC: the refused connection.
+KNOWN_PLC = r"CifxModbus: connection from 127\.0\.0\.2:\d+ to port \d+ refused: peer not allowed"
 WARNING = re.compile(r"unknown|unable|not defined|not allowed|giving up|no output|only \d+ output|too slow|beyond|"
                      r"cancel|deleted|not found|missing|error|failed|couldn't|warning|no lake", re.IGNORECASE)
 # Relative agreement of the program's order level with numpy's (the resampling's filter passband
@@ -282,6 +284,10 @@ def plc_run(check, record, source, reader=None):
           "it ends after the PLC's last step, within two minutes (%s, %.1f s)" % (record["ended_by"],
                                                                                  record["seconds"]))
     check(plc.get("error") is None, "the PLC runs every step (%s)" % plc.get("error"))
+    check(record["stranger"]["answered"] is False, "the Modbus peer at 127.0.0.2 is disconnected unanswered (%r)" %
+          record["stranger"])
+    refused = [line for line in record["log"] if "127.0.0.2" in line]
+    check(len(refused) == 1 and re.search(KNOWN_PLC, refused[0]), "and reported once (%r)" % refused)
     check("Starting wave playback" in log, "the start-up playback starts the wave player")
     limits, verdicts, level = numpy_verdicts(check, source)
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
@@ -307,8 +313,8 @@ def plc_run(check, record, source, reader=None):
     busy = [v for _, v in plc.get("busy", [])]
     check(busy[:1] == [0] and 1 in busy and busy[-1] == 0, "the busy bit rises during flow-control calls and falls "
           "again (%d changes)" % (len(busy) - 1))
-    unexpected = [line for line in record["log"] if WARNING.search(line)]
-    check(not unexpected, "the output log holds no warning %r" % unexpected[:5])
+    unexpected = [line for line in record["log"] if WARNING.search(line) and not re.search(KNOWN_PLC, line)]
+    check(not unexpected, "the output log holds no warning beyond the known one %r" % unexpected[:5])
     archive_checks(check, record, source, reader, limits, verdicts, level)
     picture_checks(check, record, [o[0] for o in objects])
 

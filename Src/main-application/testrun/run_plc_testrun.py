@@ -4,7 +4,8 @@ on Modbus/TCP (plc_modbus.py) drives the objects through the parallel image inst
 playback file and UDP port.
     run_plc_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT]
 Copies the project into WORK_FOLDER with the files of plc/ over it, writes the fixture, starts
-the program and then the PLC on A (SN0001, the passing type), B (SN0002, the failing type) and
+the program; once the Modbus server listens, a peer at 127.0.0.2 (not allowed) tries to raise
+insert; then the PLC runs on A (SN0001, the passing type), B (SN0002, the failing type) and
 A again. Once the PLC is done and the last removal ended, the program gets SIGTERM, which ends
 the run in order (at LIMIT seconds, default 120, in any case). Prints one JSON object of the
 kind run_testrun.py prints (summary.py reads both): the PLC's exchanges as commands and
@@ -13,6 +14,8 @@ answers, its record ("plc"), the archives and the output log.
 import json
 import os
 import shutil
+import socket
+import struct
 import subprocess
 import sys
 import time
@@ -37,6 +40,30 @@ def as_commands(exchanges):
     return commands, replies
 
 
+def stranger(port, seconds=30.0):
+    """A peer at 127.0.0.2, off the server's list, writes the insert bit once the server listens:
+    whether it was answered (it must not be) and after how many connection attempts."""
+    end = time.monotonic() + seconds
+    tries = 0
+    while time.monotonic() < end:
+        tries += 1
+        try:
+            with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as sock:
+                sock.bind(("127.0.0.2", 0))
+                sock.settimeout(5)
+                sock.connect(("127.0.0.1", port))
+                # Function 16: register 0 = 0x0100, the insert bit of the command byte.
+                try:
+                    sock.sendall(struct.pack(">HHHBBHHBH", 1, 0, 9, 0xFF, 16, 0, 1, 2, 0x0100))
+                    answer = sock.recv(64)
+                except (ConnectionResetError, BrokenPipeError):
+                    answer = b""
+                return {"answered": bool(answer), "tries": tries}
+        except (ConnectionRefusedError, socket.timeout):
+            time.sleep(0.05)
+    return {"answered": None, "tries": tries}
+
+
 def run(program, source, work, limit=120, objects=OBJECTS):
     program = os.path.abspath(program)
     work = os.path.abspath(work)
@@ -56,6 +83,7 @@ def run(program, source, work, limit=120, objects=OBJECTS):
     with open(os.path.join(work, "Sonvara-stdout.txt"), "w") as out, open(err_path, "w") as err:
         process = subprocess.Popen([program, os.path.join(work, "TestRunPlc.vyrprj")], stdout=out, stderr=err,
                                    env=env, cwd=work)
+        knock = stranger(PORT)
         plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(PORT)] + list(objects),
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         while time.monotonic() - started < limit:
@@ -83,7 +111,7 @@ def run(program, source, work, limit=120, objects=OBJECTS):
     commands, replies = as_commands(plc_record.get("exchanges", []))
     return {"exit": code, "seconds": round(time.monotonic() - started, 1),
             "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by,
-            "commands": commands, "replies": replies, "plc": plc_record, "archives": archives,
+            "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "archives": archives,
             "log": logs.splitlines(), "stderr": read_text(err_path).splitlines()}
 
 
