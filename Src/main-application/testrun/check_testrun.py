@@ -11,11 +11,12 @@ program in the project folder with the base file's name only, --start elsewhere 
 folder with the base file's full path (the default: in the project folder with the full path);
 every name of the project must still be found in the project folder. With --plc the project's
 second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
-PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too.
+PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
+with --plc-bad a faulty PLC runs before one good object (see plc_bad_run).
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
-                     [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc]
+                     [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
 """
 import json
 import os
@@ -319,6 +320,33 @@ def plc_run(check, record, source, reader=None):
     picture_checks(check, record, [o[0] for o in objects])
 
 
+def plc_bad_run(check, record):
+    """A faulty PLC before a good object: frames with counts beyond the areas get Modbus's
+    exception codes, a 40-character type written over its 20-byte area is cut to 20 and refused
+    with a report naming it, an insert bit toggled every cycle inserts once and every further
+    edge is refused as a double insert (the object stays in, no test run is cancelled); the good
+    object passes and the run ends in order."""
+    log = "\n".join(record["log"])
+    exchanges = record["plc"]["exchanges"]
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    check(record["plc"].get("error") is None, "the PLC runs every step (%s)" % record["plc"].get("error"))
+    answers = {e["command"]: e["answer"] for e in exchanges}
+    check(answers.get("Beyond the areas") == [2, 3, 2],
+          "reads and writes beyond the areas and a read of 126 registers get exceptions 2, 3, 2 (%r)" %
+          answers.get("Beyond the areas"))
+    cut = "T" * 20
+    check([e["answer"] for e in exchanges if e["command"] == "Insert"][:1] == [0] and
+          len(re.findall(r"no lake of type '%s'" % cut, log)) == 1 and "T" * 21 not in log.replace("SERIAL: " + "T" * 20, ""),
+          "the 40-character type is cut to its area's 20 and its insert refused with one report")
+    before_remove = log[:log.find("MCC: REMOVE")]
+    check(before_remove.count("MCC: INSERT: GBX-PASS") == 1 and "double insert of GBX-PASS" in before_remove and
+          "Test run cancelled" not in log, "the toggled insert bit inserts once; further edges are refused, "
+                                           "nothing cancelled")
+    check(answers.get("Result") == 2 and record["archives"] == ["Archive SN0001.mzq"],
+          "the good object after it passes and is archived (%r, %r)" % (answers.get("Result"), record["archives"]))
+
+
 def bad_run(check, record):
     log = "\n".join(record["log"])
     common_checks(check, record)
@@ -359,8 +387,10 @@ def main(argv):
     missing = "--missing" in argv
     start = argv[argv.index("--start") + 1] if "--start" in argv else "project"
     plc = "--plc" in argv
-    if plc:
-        record = run_plc_testrun.run(program, source, work, limit)
+    plc_bad = "--plc-bad" in argv
+    if plc or plc_bad:
+        objects = ["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else run_plc_testrun.OBJECTS
+        record = run_plc_testrun.run(program, source, work, limit, objects)
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
@@ -371,7 +401,9 @@ def main(argv):
     print("run: %.1f s (answered after %s s), answers %s, archives %s" %
           (record["seconds"], record["answered"], " ".join(record["replies"]), record["archives"]))
     check = Checks()
-    if plc:
+    if plc_bad:
+        plc_bad_run(check, record)
+    elif plc:
         plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None)
     elif bad:
         bad_run(check, record)

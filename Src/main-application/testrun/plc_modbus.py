@@ -3,15 +3,17 @@
 the parallel image of plc/ParIoConf.sea, which Fieldor's server shares as registers (the card's
 input area as holding registers, its output area as input registers, two bytes a register, high
 byte first; byte n of an identifier is byte n - 1 of its area).
-    plc_modbus.py PORT TYPE|SERIAL [TYPE|SERIAL ...]
+    plc_modbus.py PORT [bad:]TYPE|SERIAL [[bad:]TYPE|SERIAL ...]
 After connecting it waits SETTLE_SECONDS, then per object: type and serial into their areas, a Serial pulse, Insert raised until its response
 bit (the insert result read then), the test step "Run up" and a Mode pulse, Measure raised for
 MEASURE_SECONDS and dropped (the stop), Result asked (verdict + 1), for a failing object its error
-codes, one Codes pulse each, down to 0, then Remove. All along it watches the status byte: the
+codes, one Codes pulse each, down to 0, then Remove. "bad:" before an object makes a faulty
+PLC of it instead (see bad_input). All along it watches the status byte: the
 life bit's toggles and the busy bit. Prints one JSON object with every exchange.
 """
 import json
 import os
+import struct
 import sys
 import time
 
@@ -146,6 +148,43 @@ class Plc(modbus_plc.Plc):
         self.pulse("Remove", REMOVE)
 
 
+    def exception_code(self, pdu):
+        """The exception code the server answers a request with (None for a normal answer)."""
+        self.transaction = (self.transaction + 1) & 0xFFFF
+        self.requests += 1
+        self.sock.sendall(struct.pack(">HHHB", self.transaction, 0, len(pdu) + 1, modbus_plc.UNIT) + pdu)
+        _, _, length, _ = struct.unpack(">HHHB", self.receive(7))
+        answer = self.receive(length - 1)
+        return answer[1] if answer[0] & 0x80 else None
+
+    def bad_input(self, kind, serial):
+        """What a faulty PLC does: frames with counts beyond the areas, a type of 40 characters
+        written over its 20-byte area (into the serial's), and insert toggled every cycle."""
+        self.wait(lambda out: out[STATUS] >> ONLINE_BIT & 1, 30.0, "the online bit")
+        codes = [self.exception_code(struct.pack(">BHH", 3, 2040, 100)),
+                 self.exception_code(struct.pack(">BHH", 4, 0, 126)),
+                 self.exception_code(struct.pack(">BHHB", 16, 2047, 2, 4) + bytes(4))]
+        self.record("Beyond the areas", "", codes)
+        self.write_input(TYPE_AREA, ("T" * 40).encode("ascii"))
+        self.pulse("Serial", SERIAL, "")
+        out = self.raise_command("Insert", INSERT)
+        inserted = out[INSERT_RESULT] & 1
+        self.drop_command("Insert", INSERT)
+        self.record("Insert", "T" * 40, inserted)
+        self.text(TYPE_AREA, kind)
+        self.text(SERIAL_AREA, serial)
+        self.pulse("Serial", SERIAL, serial)
+        for _ in range(50):
+            self.command(INSERT, 1 - (self.commands & 1))
+            self.outputs()
+            time.sleep(0.02)
+        self.command(INSERT, 0)
+        self.hold(1.0)
+        self.record("Insert toggled", "50", self.outputs()[STATUS] >> INSERTED_BIT & 1)
+        if self.last >> INSERTED_BIT & 1:
+            self.pulse("Remove", REMOVE)
+
+
 def main(argv):
     if len(argv) < 3:
         print(__doc__)
@@ -155,8 +194,12 @@ def main(argv):
     try:
         plc.hold(SETTLE_SECONDS)
         for item in argv[2:]:
-            kind, _, serial = item.partition("|")
-            plc.test_object(kind, serial)
+            bad = item.startswith("bad:")
+            kind, _, serial = item[4 if bad else 0:].partition("|")
+            if bad:
+                plc.bad_input(kind, serial)
+            else:
+                plc.test_object(kind, serial)
         plc.hold(0.2)
     except (PlcError, OSError) as failure:
         error = str(failure)
