@@ -183,6 +183,22 @@ class Plc(modbus_plc.Plc):
         self.record("Insert toggled", "50", self.outputs()[STATUS] >> INSERTED_BIT & 1)
         if self.last >> INSERTED_BIT & 1:
             self.pulse("Remove", REMOVE)
+        # Remove while the insert is pending (both bits in one write): the insert's later
+        # completion must not answer it.
+        self.commands |= 1 << INSERT | 1 << REMOVE
+        self.write_input(COMMANDS, bytes([self.commands]))
+        answered = 0
+        end = time.monotonic() + 2.0
+        while time.monotonic() < end:
+            out = self.outputs()
+            answered |= (out[RESPONSES] >> INSERT & 1) | (out[INSERT_RESULT] & 1) << 1
+            time.sleep(CYCLE)
+        self.commands &= ~(1 << INSERT | 1 << REMOVE)
+        self.write_input(COMMANDS, bytes([self.commands]))
+        self.hold(0.5)
+        self.record("Insert and remove", "", answered)
+        if self.outputs()[STATUS] >> INSERTED_BIT & 1:
+            self.pulse("Remove", REMOVE)
 
 
 def main(argv):
