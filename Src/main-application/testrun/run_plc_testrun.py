@@ -14,6 +14,7 @@ answers, its record ("plc"), the archives and the output log.
 import json
 import os
 import shutil
+import signal
 import socket
 import struct
 import subprocess
@@ -38,6 +39,23 @@ def as_commands(exchanges):
         commands.append("%s: %s" % (name, argument) if argument else name + ":")
         replies.append(str(answer - 1 if name == "Result" else answer))
     return commands, replies
+
+
+def end_in_order_with_cpu(process):
+    """As run_testrun.end_in_order, and the program's CPU time (user + system, seconds)."""
+    if process.poll() is not None:
+        return process.returncode, None
+    process.send_signal(signal.SIGTERM)
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid == process.pid:
+            process.returncode = os.waitstatus_to_exitcode(status)
+            return process.returncode, round(usage.ru_utime + usage.ru_stime, 2)
+        time.sleep(0.05)
+    process.kill()
+    process.wait()
+    return "killed", None
 
 
 def stranger(port, seconds=30.0):
@@ -106,12 +124,12 @@ def run(program, source, work, limit=120, objects=OBJECTS):
             plc_record = json.loads(plc_out)
         except ValueError:
             plc_record = {"error": "no record from the PLC: " + plc_err.strip()[-400:], "exchanges": []}
-        code = run_testrun.end_in_order(process)
+        code, cpu = end_in_order_with_cpu(process)
     logs, archives = run_testrun.logs_and_archives(work)
     commands, replies = as_commands(plc_record.get("exchanges", []))
     return {"exit": code, "seconds": round(time.monotonic() - started, 1),
             "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by,
-            "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "archives": archives,
+            "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "cpu": cpu, "archives": archives,
             "log": logs.splitlines(), "stderr": read_text(err_path).splitlines()}
 
 

@@ -78,6 +78,8 @@ def main(folder, record_path, expected_path=None):
         if intervals:
             print("Life bit: %d toggles, every %.3f to %.3f s" % (len(intervals), min(intervals), max(intervals)))
         print("Busy bit: %d changes" % max(len(plc.get("busy", [])) - 1, 0))
+        if record.get("cpu") is not None:
+            print("CPU time of the program: %.1f s in %.1f s" % (record["cpu"], record["seconds"]))
         if "stranger" in record:
             print("A Modbus peer at 127.0.0.2 (not allowed): %s" % ("answered" if record["stranger"]["answered"]
                                                                    else "disconnected unanswered"))
