@@ -10,7 +10,17 @@
 #
 #   bash scripts/demo.sh [seconds]   (default 120: the run's limit; BUILD_DIR and DEMO_DIR pick
 #                                     other folders)
+#   bash scripts/demo.sh --plc [seconds]
+#                                    the project's second base file (TestRunPlc.vyrprj): a PLC
+#                                    on Modbus/TCP (testrun/plc_modbus.py) drives the same objects
+#                                    through the parallel image (Pluvar over FieldorModbus)
 set -euo pipefail
+
+plc=0
+if [ "${1:-}" = "--plc" ]; then
+  plc=1
+  shift
+fi
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -27,12 +37,21 @@ echo "== Building Sonvara and its plug-ins in $build"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$top" -B "$build" "${normal_options[@]}" >/dev/null
 fi
-cmake --build "$build" --target Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench \
-  ProductionDbDemo | tail -n 1
+targets=(Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench ProductionDbDemo)
+if [ "$plc" = 1 ]; then
+  targets+=(Pluvar FieldorModbus CairnelUi)
+fi
+cmake --build "$build" --target "${targets[@]}" | tail -n 1
 
-echo "== Running the test-run project in $project (headless, at most $seconds s)"
-/usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
-  >"$project.json"
+if [ "$plc" = 1 ]; then
+  echo "== Running the test-run project in $project with the PLC on Modbus/TCP (headless, at most $seconds s)"
+  /usr/bin/python3 "$testrun/run_plc_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
+    >"$project.json"
+else
+  echo "== Running the test-run project in $project (headless, at most $seconds s)"
+  /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
+    >"$project.json"
+fi
 # Fails (exit code 1) when the objects, verdicts or archives differ from the expected ones.
 /usr/bin/python3 "$testrun/summary.py" "$project" "$project.json" "$testrun/expected.txt"
 

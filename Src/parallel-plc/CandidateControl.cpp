@@ -81,9 +81,10 @@ long CCandidateControl::OnInsert(unsigned long phase, void const* data, wchar_t 
 long CCandidateControl::OnRemove(unsigned long phase, void const*, wchar_t const*, void const*) {
     if (phase != 0)
         return 1;
-    FlowControl(2, nullptr, nullptr, true);
-    // A removed object has no insert left to complete.
+    // A removed object has no insert left to complete, also not one the centre completes while
+    // it removes (its removal delivers what is queued).
     m_pendingInserts.clear();
+    FlowControl(2, nullptr, nullptr, true);
     ShowInsertResult(0);
     return 1;
 }
@@ -91,8 +92,8 @@ long CCandidateControl::OnRemove(unsigned long phase, void const*, wchar_t const
 long CCandidateControl::OnReset(unsigned long phase, void const*, wchar_t const*, void const*) {
     if (phase != 0)
         return 1;
-    FlowControl(7, nullptr, nullptr);
     m_pendingInserts.clear();
+    FlowControl(7, nullptr, nullptr);
     ShowInsertResult(0);
     return 1;
 }

@@ -381,9 +381,13 @@ long CBufferManager::ProcessMainCmd(CString command, unsigned long value, void* 
 }
 
 long CBufferManager::ProcessMainCmdBusy(CString command, unsigned long value, void* data, wchar_t const* text) {
+    // The exchange runs in the cycle, and the call within it: the PLC sees the busy bit only
+    // when it goes out before the call and again after it.
     m_ioModuleTree->DoCommand(L"Busy", 1, nullptr, nullptr);
+    WriteOutputsNow();
     long const result = ProcessMainCmd(command, value, data, text);
     m_ioModuleTree->DoCommand(L"Busy", 0, nullptr, nullptr);
+    WriteOutputsNow();
     return result;
 }
 

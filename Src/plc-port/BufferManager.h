@@ -100,6 +100,9 @@ protected:
     virtual char* GetBuffer(int address);
     virtual int BufferLength(int address);
     virtual void RefreshBuffers() {}
+    // Hands the output bytes to the hardware now, within the cycle (the busy bit around a
+    // flow-control call); a back-end without that does nothing.
+    virtual void WriteOutputsNow() {}
 
     int m_inputLength = 0;
     int m_outputLength = 0;

@@ -76,3 +76,12 @@ int CDrvCifxBrenlo::Exchange(unsigned board, unsigned char const* output, int ou
                                                   static_cast<uint32_t>(outputLength), output, kTimeout);
     return read != cifx::CIFX_NO_ERROR ? read : written;
 }
+
+int CDrvCifxBrenlo::WriteOutputs(unsigned board, unsigned char const* output, int outputLength, int outputStart) {
+    if (board >= static_cast<unsigned>(kBoards) || m_counts[board] <= 0)
+        return cifx::CIFX_INVALID_BOARD;
+    if (outputLength < 0 || outputStart < 0)
+        return cifx::CIFX_INVALID_PARAMETER;
+    return cifx::xChannelIOWrite(m_channels[board], 0, static_cast<uint32_t>(outputStart),
+                                 static_cast<uint32_t>(outputLength), output, kTimeout);
+}

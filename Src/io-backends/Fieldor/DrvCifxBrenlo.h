@@ -15,6 +15,7 @@ public:
     int CloseBoard(int board) override;
     int Exchange(unsigned board, unsigned char const* output, int outputLength, int outputStart, unsigned char* input,
                  int inputLength, int inputStart) override;
+    int WriteOutputs(unsigned board, unsigned char const* output, int outputLength, int outputStart) override;
 
 private:
     cifx::Handle m_driver = nullptr;

@@ -19,6 +19,11 @@ public:
     // nobody holds open.
     virtual int Exchange(unsigned board, unsigned char const* output, int outputLength, int outputStart,
                          unsigned char* input, int inputLength, int inputStart) = 0;
+    // Writes the output bytes alone (a status bit the PLC must see before the cycle ends); the
+    // same result codes as Exchange.
+    virtual int WriteOutputs(unsigned board, unsigned char const* output, int outputLength, int outputStart) {
+        return Exchange(board, output, outputLength, outputStart, nullptr, 0, 0);
+    }
     // The user count of a board, 0 outside 0 to 3.
     int OpenCount(int board) const { return board >= 0 && board < kBoards ? m_counts[board] : 0; }
 

@@ -58,3 +58,14 @@ void CFieldbusImage::RefreshBuffers() {
     what.Format(L"result %x", static_cast<unsigned>(result));
     m_watch.Result(result == 0, UserIfName(), what);
 }
+
+void CFieldbusImage::WriteOutputsNow() {
+    if (!m_holdsCard)
+        return;
+    int const result = m_driver->WriteOutputs(static_cast<unsigned>(m_board),
+                                              reinterpret_cast<unsigned char const*>(m_outputImage.data()),
+                                              m_outputLength, m_outputStart);
+    CString what;
+    what.Format(L"result %x", static_cast<unsigned>(result));
+    m_watch.Result(result == 0, UserIfName(), what);
+}

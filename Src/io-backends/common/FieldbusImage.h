@@ -29,6 +29,7 @@ public:
 protected:
     char* GetBuffer(int side) override;
     void RefreshBuffers() override;
+    void WriteOutputsNow() override;
 
     virtual CFieldbusCardDriver& CardDriver() = 0;
     // The report after the card could not be opened.

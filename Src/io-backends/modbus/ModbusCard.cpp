@@ -1,5 +1,6 @@
 #include "io-backends/modbus/ModbusCard.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
@@ -246,6 +247,22 @@ bool Server::Allowed(uint32_t address) const {
     return std::find(m_peers.begin(), m_peers.end(), address) != m_peers.end();
 }
 
+void Server::ReportRefusal(sockaddr_in const& from, bool allowed) {
+    // Once per address (a peer that keeps knocking does not flood the log), for the first
+    // kReportedPeers addresses.
+    uint32_t const address = from.sin_family == AF_INET ? from.sin_addr.s_addr : 0;
+    if (m_reported.size() >= kReportedPeers ||
+        std::find(m_reported.begin(), m_reported.end(), address) != m_reported.end())
+        return;
+    m_reported.push_back(address);
+    char text[INET_ADDRSTRLEN] = "?";
+    if (from.sin_family == AF_INET)
+        inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+    PrWin::Output(
+        PrWin::CatCommunication, PrWin::StyleWarning, L"CifxModbus: connection from %hs:%u to port %d refused: %ls\n",
+        text, static_cast<unsigned>(ntohs(from.sin_port)), m_port, allowed ? L"too many peers" : L"peer not allowed");
+}
+
 void Server::Run() {
     std::vector<int> peers;
     for (;;) {
@@ -272,9 +289,10 @@ void Server::Run() {
             socklen_t size = sizeof from;
             int const peer = accept4(m_listen, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
             if (peer >= 0) {
-                if (from.sin_family != AF_INET || !Allowed(from.sin_addr.s_addr) ||
-                    static_cast<int>(peers.size()) >= kMaxPeers) {
+                bool const allowed = from.sin_family == AF_INET && Allowed(from.sin_addr.s_addr);
+                if (!allowed || static_cast<int>(peers.size()) >= kMaxPeers) {
                     m_refused.fetch_add(1);
+                    ReportRefusal(from, allowed);
                     close(peer);
                 } else {
                     // A peer that stops reading its answers is dropped instead of holding the server.

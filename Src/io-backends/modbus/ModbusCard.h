@@ -15,6 +15,8 @@
 #include <vector>
 #include "io-backends/modbus/IoModbusCardExport.h"
 
+struct sockaddr_in;
+
 namespace modbuscard {
 
 // Bytes of each area: 2048 registers.
@@ -78,6 +80,10 @@ private:
     Server() = default;
     void Run();
     bool Allowed(uint32_t address) const;
+    // The output window hears of a refused connection once per address (server thread only).
+    void ReportRefusal(sockaddr_in const& from, bool allowed);
+    static constexpr std::size_t kReportedPeers = 64;
+    std::vector<uint32_t> m_reported;
 
     Responder m_responder;
     std::vector<uint32_t> m_peers;

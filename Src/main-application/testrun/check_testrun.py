@@ -9,11 +9,14 @@ fixture whose microphone has an unknown signal id) is run instead; with --missin
 without its fixture, which must end the run at once with an error. --start relative starts the
 program in the project folder with the base file's name only, --start elsewhere in another, empty
 folder with the base file's full path (the default: in the project folder with the full path);
-every name of the project must still be found in the project folder.
+every name of the project must still be found in the project folder. With --plc the project's
+second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
+PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
+with --plc-bad a faulty PLC runs before one good object (see plc_bad_run).
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
-                     [--start relative|elsewhere] [--reader TestRunArchiveReader]
+                     [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
 """
 import json
 import os
@@ -28,10 +31,17 @@ sys.path.insert(0, HERE)
 import make_fixture  # noqa: E402
 import make_lakes  # noqa: E402
 import read_archive  # noqa: E402
+import run_plc_testrun  # noqa: E402
 import run_testrun  # noqa: E402
+import summary  # noqa: E402
+
+# The archive library's independent reader of the curve export's files (PNG by zlib and struct).
+PNG_READER = os.path.join(HERE, "..", "..", "archive", "testdata", "check_curve_export.py")
 
 # The one line of the output log that the run writes and that is known: the refused datagram.
 KNOWN = [r"datagram from 127\.0\.0\.2:\d+ dropped: peer not allowed"]
+# The same in the run of the Modbus PLC: the refused connection.
+KNOWN_PLC = r"CifxModbus: connection from 127\.0\.0\.2:\d+ to port \d+ refused: peer not allowed"
 WARNING = re.compile(r"unknown|unable|not defined|not allowed|giving up|no output|only \d+ output|too slow|beyond|"
                      r"cancel|deleted|not found|missing|error|failed|couldn't|warning|no lake", re.IGNORECASE)
 # Relative agreement of the program's order level with numpy's (the resampling's filter passband
@@ -144,11 +154,8 @@ def same_tests(python, cpp):
     return True
 
 
-def full_run(check, record, source, reader=None):
-    log = "\n".join(record["log"])
-    common_checks(check, record)
-    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
-    check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
+def numpy_verdicts(check, source):
+    """The lakes' order-4 limits per type, numpy's verdict per type and numpy's level."""
     limits = lake_limits(source)
     check(set(limits) == {"GBX-PASS", "GBX-FAIL"}, "the lakes give the order-4 limits of both types (%r)" % limits)
     # numpy: the measurements lie within the run-up's first 20 s; the level is the same in all.
@@ -158,6 +165,15 @@ def full_run(check, record, source, reader=None):
                                                                         len(levels)))
     verdicts = {name: int(levels.max() <= high and levels.min() >= low) for name, (low, high) in limits.items()}
     check(verdicts == {"GBX-PASS": 1, "GBX-FAIL": 0}, "numpy's verdicts from the lakes' limits (%r)" % verdicts)
+    return limits, verdicts, level
+
+
+def full_run(check, record, source, reader=None):
+    log = "\n".join(record["log"])
+    common_checks(check, record)
+    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
+    check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
+    limits, verdicts, level = numpy_verdicts(check, source)
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
     expected = []
     for _, kind in objects:
@@ -170,6 +186,39 @@ def full_run(check, record, source, reader=None):
     unexpected = [line for line in record["log"] if WARNING.search(line) and
                   not any(re.search(k, line) for k in KNOWN)]
     check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
+    archive_checks(check, record, source, reader, limits, verdicts, level)
+
+
+def picture_checks(check, record, serials):
+    """One PNG of the order spectrum and its limit per test, in the project folder, named by the
+    serial; read back by the archive library's independent PNG reader: all of one size, the
+    measured curve in green (palette 3) and the limit in red (palette 2)."""
+    pictures = summary.pictures_written(record["log"])
+    names = [os.path.basename(p) for p in pictures]
+    check(len(pictures) == len(serials) and all(n.startswith(s + " ") and n.endswith("(Run up , Order spectrum , "
+                                                                                   "Rotor A , Microphone).png")
+                                                for n, s in zip(names, serials)) and
+          all(os.path.dirname(p) == record["work"] for p in pictures),
+          "one picture of the order spectrum per test in the project folder, named by serial (%r)" % names)
+    sizes = set()
+    for path in pictures:
+        result = subprocess.run(["/usr/bin/python3", PNG_READER, "png", path], capture_output=True, text=True)
+        lines = result.stdout.split("\n")
+        if not check(result.returncode == 0 and len(lines) >= 2, "%s: read back (%s)" % (os.path.basename(path),
+                                                                                         result.stderr.strip()[-200:])):
+            continue
+        width, height, colours = (int(v) for v in lines[0].split())
+        red, green, _ = (int(v) for v in lines[1].split())
+        sizes.add((width, height))
+        check(width >= 400 and height >= 300 and colours > 2 and green > 500 and red > 500,
+              "%s: %d x %d pixels, the curve in green (%d pixels) and the limit in red (%d pixels)" %
+              (os.path.basename(path), width, height, green, red))
+    check(len(sizes) <= 1, "the pictures share the configured size (%r)" % sorted(sizes))
+
+
+def archive_checks(check, record, source, reader, limits, verdicts, level):
+    """Both archives read back (and by the archive library's reader too, with `reader`): serials,
+    types, verdicts, the order-4 level against numpy's, spectra and limit curves."""
     check(record["archives"] == ["Archive SN0001.mzq", "Archive SN0002.mzq"],
           "the archives \"Archive SN0001.mzq\" and \"Archive SN0002.mzq\" (%r)" % record["archives"])
     if len(record["archives"]) != 2:
@@ -226,6 +275,82 @@ def full_run(check, record, source, reader=None):
                   "%s: the limit curve is the type's limit over orders 3.75 to 4.25 and 0.2 elsewhere" % what)
 
 
+def plc_run(check, record, source, reader=None):
+    """The run of the second base file: the Modbus PLC drives the same objects through the
+    parallel image; verdicts and archives as in the playback run."""
+    log = "\n".join(record["log"])
+    plc = record["plc"]
+    check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
+    check(record["ended_by"] == "last answer" and record["seconds"] < 120,
+          "it ends after the PLC's last step, within two minutes (%s, %.1f s)" % (record["ended_by"],
+                                                                                 record["seconds"]))
+    check(plc.get("error") is None, "the PLC runs every step (%s)" % plc.get("error"))
+    check(record["stranger"]["answered"] is False, "the Modbus peer at 127.0.0.2 is disconnected unanswered (%r)" %
+          record["stranger"])
+    refused = [line for line in record["log"] if "127.0.0.2" in line]
+    check(len(refused) == 1 and re.search(KNOWN_PLC, refused[0]), "and reported once (%r)" % refused)
+    check("Starting wave playback" in log, "the start-up playback starts the wave player")
+    limits, verdicts, level = numpy_verdicts(check, source)
+    objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
+    got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
+    expected = []
+    for _, kind in objects:
+        expected += [("Insert", 1), ("Result", verdicts[kind] + 1), ("Remove", 1)]
+    check(got == expected, "the PLC reads insert results 1, results 2 for A and 1 for B (verdict + 1), removals 1 (%r)"
+          % got)
+    codes = [e["answer"] for e in plc["exchanges"] if e["command"] == "Codes"]
+    check(codes and codes[-1] == 0 and all(c != 0 for c in codes[:-1]),
+          "the PLC fetches B's error codes one per pulse down to 0 (%r)" % codes)
+    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in objects] and
+          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in objects],
+          "the three objects are inserted with their serials and types")
+    first_insert = log.find("MCC: INSERT")
+    check(first_insert >= 0 and "MCC: MEASURE" not in log[:first_insert] and "STOP" not in log[:first_insert],
+          "the image's first cycle sends no measurement stop before the first insert")
+    intervals = plc.get("life_intervals", [])[1:]
+    check(len(intervals) >= 10 and all(0.45 <= t <= 0.6 for t in intervals),
+          "the life bit toggles every 500 ms plus at most a cycle and the PLC's poll (%d toggles, %s to %s s)" %
+          (len(intervals), intervals and min(intervals), intervals and max(intervals)))
+    busy = [v for _, v in plc.get("busy", [])]
+    check(busy[:1] == [0] and 1 in busy and busy[-1] == 0, "the busy bit rises during flow-control calls and falls "
+          "again (%d changes)" % (len(busy) - 1))
+    unexpected = [line for line in record["log"] if WARNING.search(line) and not re.search(KNOWN_PLC, line)]
+    check(not unexpected, "the output log holds no warning beyond the known one %r" % unexpected[:5])
+    archive_checks(check, record, source, reader, limits, verdicts, level)
+    picture_checks(check, record, [o[0] for o in objects])
+
+
+def plc_bad_run(check, record):
+    """A faulty PLC before a good object: frames with counts beyond the areas get Modbus's
+    exception codes, a 40-character type written over its 20-byte area is cut to 20 and refused
+    with a report naming it, an insert bit toggled every cycle inserts once and every further
+    edge is refused as a double insert (the object stays in, no test run is cancelled), an insert
+    removed in the same cycle is not answered when the centre completes it; the good
+    object passes and the run ends in order."""
+    log = "\n".join(record["log"])
+    exchanges = record["plc"]["exchanges"]
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    check(record["plc"].get("error") is None, "the PLC runs every step (%s)" % record["plc"].get("error"))
+    answers = {e["command"]: e["answer"] for e in exchanges}
+    check(answers.get("Beyond the areas") == [2, 3, 2],
+          "reads and writes beyond the areas and a read of 126 registers get exceptions 2, 3, 2 (%r)" %
+          answers.get("Beyond the areas"))
+    cut = "T" * 20
+    check([e["answer"] for e in exchanges if e["command"] == "Insert"][:1] == [0] and
+          len(re.findall(r"no lake of type '%s'" % cut, log)) == 1 and "T" * 21 not in log.replace("SERIAL: " + "T" * 20, ""),
+          "the 40-character type is cut to its area's 20 and its insert refused with one report")
+    before_remove = log[:log.find("MCC: REMOVE")]
+    check(before_remove.count("MCC: INSERT: GBX-PASS") == 1 and "double insert of GBX-PASS" in before_remove and
+          "Test run cancelled" not in log, "the toggled insert bit inserts once; further edges are refused, "
+                                           "nothing cancelled")
+    check(answers.get("Insert and remove") == 0,
+          "an insert removed while pending gets neither its response bit nor an insert result (%r)" %
+          answers.get("Insert and remove"))
+    check(answers.get("Result") == 2 and record["archives"] == ["Archive SN0001.mzq"],
+          "the good object after it passes and is archived (%r, %r)" % (answers.get("Result"), record["archives"]))
+
+
 def bad_run(check, record):
     log = "\n".join(record["log"])
     common_checks(check, record)
@@ -265,7 +390,13 @@ def main(argv):
     bad = "--bad" in argv
     missing = "--missing" in argv
     start = argv[argv.index("--start") + 1] if "--start" in argv else "project"
-    if bad:
+    plc = "--plc" in argv
+    plc_bad = "--plc-bad" in argv
+    if plc or plc_bad:
+        objects = ["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else run_plc_testrun.OBJECTS
+        record = run_plc_testrun.run(program, source, work, limit, objects)
+        record["elsewhere"] = []
+    elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
                                  start=start)
     else:
@@ -274,7 +405,11 @@ def main(argv):
     print("run: %.1f s (answered after %s s), answers %s, archives %s" %
           (record["seconds"], record["answered"], " ".join(record["replies"]), record["archives"]))
     check = Checks()
-    if bad:
+    if plc_bad:
+        plc_bad_run(check, record)
+    elif plc:
+        plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None)
+    elif bad:
         bad_run(check, record)
     elif missing:
         missing_run(check, record)

@@ -59,6 +59,34 @@ def playback_commands(path):
         return [line[2:].strip() for line in f.read().splitlines() if line.startswith("S ")]
 
 
+def headless_environment(work):
+    """The program's environment: Qt's offscreen platform, no display, settings in the work folder."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SONVARA_REGISTRY_DIR=os.path.join(work, ".settings"))
+    env.pop("DISPLAY", None)
+    env.pop("WAYLAND_DISPLAY", None)
+    return env
+
+
+def logs_and_archives(work):
+    """The output logs' text and the archives' paths in the work folder."""
+    logs = ""
+    for path in sorted(glob.glob(os.path.join(work, "Output-Log*.txt"))):
+        logs += read_text(path)
+    archives = sorted(os.path.relpath(p, work) for p in glob.glob(os.path.join(work, "**", "*.mzq"), recursive=True))
+    return logs, archives
+
+
+def end_in_order(process):
+    """SIGTERM unless the program ended; its exit code ("killed" when it outlasts 60 s more)."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+    try:
+        return process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        return "killed"
+
+
 def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
     replace the project's (another playback file, for example); `fixture_args` go to
@@ -92,9 +120,7 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     peer.bind(("127.0.0.1", PEER_PORT))
     stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     stranger.bind(("127.0.0.2", 0))
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", SONVARA_REGISTRY_DIR=os.path.join(work, ".settings"))
-    env.pop("DISPLAY", None)
-    env.pop("WAYLAND_DISPLAY", None)
+    env = headless_environment(work)
     err_path = os.path.join(work, "Sonvara-stderr.txt")
     started = time.monotonic()
     answered = None
@@ -124,19 +150,10 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
                 if done or time.monotonic() - started - answered > 10:
                     ended_by = "last answer"
                     break
-        if process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-        try:
-            code = process.wait(timeout=60)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            code = "killed"
+        code = end_in_order(process)
         # Answers that came after the end are recorded too (there must be none).
         replies.extend(receive(peer, 0.2))
-    logs = ""
-    for path in sorted(glob.glob(os.path.join(work, "Output-Log*.txt"))):
-        logs += read_text(path)
-    archives = sorted(os.path.relpath(p, work) for p in glob.glob(os.path.join(work, "**", "*.mzq"), recursive=True))
+    logs, archives = logs_and_archives(work)
     left = []
     if folder != work:
         left = sorted(os.listdir(folder))

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Sums up a test run from its project folder and the record run_testrun.py wrote: how the
 program ended, each object the PLC inserted with the verdict the PLC got for it and the archive
-its test went to, the answers on the UDP port and the log lines worth a look.
+its test went to, the answers on the UDP port (or the exchanges of the Modbus PLC) and the log
+lines worth a look.
     summary.py PROJECT RECORD.json [EXPECTED]
 With EXPECTED (lines of serial, type, verdict and archive, tab-separated, "#" for comments) the
 objects must be those, in that order, and the program must have ended with exit code 0; the
@@ -28,6 +29,11 @@ def objects(commands, replies):
         elif name == "Result" and out and out[-1][2] is None:
             out[-1][2] = VERDICTS.get(reply, reply)
     return out
+
+
+def pictures_written(log):
+    """The paths of the curve export's pictures, in the order the log names them."""
+    return [m.group(1) for m in (re.search(r"Save curves as pictures: (.*\.png) saved\.$", line) for line in log) if m]
 
 
 def expected_objects(path):
@@ -57,7 +63,30 @@ def main(folder, record_path, expected_path=None):
         print("  %s, %s: %s%s" % (serial, kind, verdict or "no verdict", ", test in \"%s\"" % archive if archive else ""))
     print("Archives in %s: %s" % (folder, ", ".join("%s (%d bytes)" % (name, os.path.getsize(os.path.join(folder, name)))
                                                     for name in record["archives"]) or "none"))
-    print("Answers on the UDP port: %s" % (" ".join(record["replies"]) or "none"))
+    pictures = pictures_written(record["log"])
+    if pictures:
+        print("Pictures written (%d):" % len(pictures))
+        for path in pictures:
+            print("  " + os.path.basename(path))
+    if "plc" in record:
+        plc = record["plc"]
+        print("The PLC's exchanges on Modbus/TCP (%d requests):" % plc.get("requests", 0))
+        for exchange in plc["exchanges"]:
+            print("  %7.3f s %s%s: %s" % (exchange["at"], exchange["command"],
+                                         " " + exchange["argument"] if exchange["argument"] else "", exchange["answer"]))
+        intervals = plc.get("life_intervals", [])
+        if intervals:
+            print("Life bit: %d toggles, every %.3f to %.3f s" % (len(intervals), min(intervals), max(intervals)))
+        print("Busy bit: %d changes" % max(len(plc.get("busy", [])) - 1, 0))
+        if record.get("cpu") is not None:
+            print("CPU time of the program: %.1f s in %.1f s" % (record["cpu"], record["seconds"]))
+        if "stranger" in record:
+            print("A Modbus peer at 127.0.0.2 (not allowed): %s" % ("answered" if record["stranger"]["answered"]
+                                                                   else "disconnected unanswered"))
+        if plc.get("error"):
+            print("The PLC failed: %s" % plc["error"])
+    else:
+        print("Answers on the UDP port: %s" % (" ".join(record["replies"]) or "none"))
     notable = [line for line in record["log"] if NOTABLE.search(line)]
     print("Log lines worth a look (%d):" % len(notable))
     for line in notable:
@@ -65,6 +94,8 @@ def main(folder, record_path, expected_path=None):
     print("Logs: %s/Output-Log*.txt, %s/Sonvara-stderr.txt" % (folder, folder))
     if record["exit"] != 0:
         print("The program ended with exit code %s, not 0." % record["exit"])
+        return 1
+    if record.get("plc", {}).get("error"):
         return 1
     if expected_path is not None:
         expected = expected_objects(expected_path)

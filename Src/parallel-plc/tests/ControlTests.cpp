@@ -321,20 +321,34 @@ TEST(CandidateControl, InsertHandshakeRefusalRemoveAndSerial) {
     EXPECT_FALSE(calls[0].busy);
 }
 
+// A remove (1) or reset (3) forgets a pending insert: its completion later, or one the centre
+// delivers while it removes (its removal waits for the sequencer and delivers what is queued),
+// answers neither the insert's result nor its response bit for the object going out.
 TEST(CandidateControl, RemoveOrResetWhileAnInsertIsPendingForgetsIt) {
-    for (int command : {1, 3}) {
-        Rig rig(kCandidateModules, kCandidate, 16, 4);
-        rig.centre->answers[1] = 1;
-        rig.Cycle();
-        rig.In(1, 1);
-        rig.Cycle();
-        rig.In(1, 1 | (1 << command));
-        rig.Cycle();
-        EXPECT_EQ(rig.Bit(-3, 0), 0);
-        rig.Broadcast(mcInsertCandidateCompleted);
-        EXPECT_EQ(rig.Bit(-3, 0), 0) << command << ": a removed object reports no completed insert";
-        EXPECT_EQ(rig.Bit(-2, 0), 0) << command;
-    }
+    for (bool const withinTheCall : {false, true})
+        for (int command : {1, 3}) {
+            Rig rig(kCandidateModules, kCandidate, 16, 4);
+            rig.centre->answers[1] = 1;
+            rig.Cycle();
+            rig.In(1, 1);
+            rig.Cycle();
+            int resultDuringTheCall = 0;
+            if (withinTheCall)
+                rig.centre->during = [&](unsigned long code) {
+                    if (code != 2 && code != 7)
+                        return;
+                    rig.Broadcast(mcInsertCandidateCompleted);
+                    resultDuringTheCall = rig.Bit(-3, 0);
+                };
+            rig.In(1, 1 | (1 << command));
+            rig.Cycle();
+            rig.centre->during = nullptr;
+            EXPECT_EQ(rig.Bit(-3, 0), 0);
+            EXPECT_EQ(resultDuringTheCall, 0) << command << ": no insert result while the object goes out";
+            rig.Broadcast(mcInsertCandidateCompleted);
+            EXPECT_EQ(rig.Bit(-3, 0), 0) << command << ": a removed object reports no completed insert";
+            EXPECT_EQ(rig.Bit(-2, 0), 0) << command << " " << withinTheCall;
+        }
 }
 
 TEST(CandidateControl, TwoAcceptedInsertsAreBothAnswered) {

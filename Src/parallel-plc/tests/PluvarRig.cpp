@@ -24,6 +24,8 @@ long CRecordingCentre::OnFlowControl(unsigned long code, void const* data, wchar
     bool const busy =
         image != nullptr && image->GetBit(static_cast<int>(busyPlace.x), static_cast<int>(busyPlace.y)) != 0;
     calls.push_back({code, text != nullptr ? text : L"<null>", busy});
+    if (during)
+        during(code);
     if (code == 22 && data != nullptr) {
         auto const* record = static_cast<CExtCmdRecord const*>(data);
         externalArguments.emplace_back(record->arguments != nullptr ? record->arguments : L"");

@@ -43,6 +43,8 @@ public:
     std::vector<std::wstring> externalArguments;
     CBufferManager* image = nullptr;
     CPoint busyPlace{0, 10};
+    // Runs within each call, after it was recorded (what the centre does meanwhile).
+    std::function<void(unsigned long code)> during;
 };
 
 // The default result shop while it lives, with an error entry of each code (of mode 1).

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 int RunPlc(iotest::Rig& rig, int board, std::string const& script, std::function<void()> const& cycle,
@@ -49,6 +52,44 @@ TEST(ModbusEndToEnd, InsertHandshakeOfTheParallelControlThroughTheModbusImage) {
     rig.tree.dispatcher.RemoveClient(static_cast<CCommandDispatcherClient const*>(centre));
     rig.End();
     EXPECT_EQ(modbuscard::BoardServer(0), nullptr) << "the server goes with the image";
+}
+
+// The exchange runs once a cycle and the insert's flow-control call within it: the busy bit the
+// status object sets around the call must reach the PLC while the call lasts, and drop after it.
+class CSlowCentre : public iotest::CAcceptingCentre {
+public:
+    long OnSlowFlowControl(unsigned long code, void const* data, wchar_t const* text, void const* context) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return OnFlowControl(code, data, text, context);
+    }
+};
+
+TEST(ModbusEndToEnd, ThePlcSeesTheBusyBitWhileAFlowControlCallLasts) {
+    iotest::Rig rig;
+    auto* centre = rig.tree.Add<CSlowCentre>(rig.tree.root, L"Centre", L"Centre");
+    rig.tree.dispatcher.AddClient(mcAblaufsteuerKommando, centre, AsCommandHandler(&CSlowCentre::OnSlowFlowControl),
+                                  L"Centre", nullptr);
+    std::vector<std::string> configuration = iotest::InsertHandshakeImage();
+    configuration.insert(configuration.begin() + 1, "\tCParIoStatus Status Status 0");
+    configuration.push_back("Status_Busy: Out_1#5");
+    CBufferManager* image = rig.AddImage(L"CBufferManagerCifx", 16, 4, configuration);
+    ASSERT_NE(image, nullptr);
+    rig.Set(L"Image_CifStart", L"8 16");
+    rig.Set(L"ModbusCard0_Address", L"127.0.0.1 0");
+    rig.Start();
+    std::string errors;
+    int const exitCode = RunPlc(
+        rig, 0,
+        "text 11 8 \"GBX-200\"\n"
+        "waitbit 16 5 0 5000\n"
+        "bit 8 0 1\n"
+        "waitbit 16 5 1 5000\n"   // busy during the call
+        "waitbit 16 5 0 5000\n",  // and no more after it
+        [&] { image->RegularCall(); }, &errors);
+    EXPECT_EQ(exitCode, 0) << errors;
+    EXPECT_EQ(centre->calls, (std::vector<std::wstring>{L"1 GBX-200"}));
+    rig.tree.dispatcher.RemoveClient(static_cast<CCommandDispatcherClient const*>(centre));
+    rig.End();
 }
 
 TEST(ModbusEndToEnd, TextLineAndReplyThroughThePortModule) {

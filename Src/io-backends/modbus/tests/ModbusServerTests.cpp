@@ -6,6 +6,8 @@
 
 #include "io-backends/modbus/ModbusCard.h"
 
+#include "platform/core/CodePage.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -137,9 +139,17 @@ TEST(ModbusServer, PeersOffTheListAreDisconnectedUnanswered) {
     auto server = StartServer(settings);
     ASSERT_NE(server, nullptr);
     std::string errors;
-    int const code = RunPlc(rig, "refused 127.0.0.1 " + std::to_string(server->Port()) + "\n", &errors);
+    int code = RunPlc(rig, "refused 127.0.0.1 " + std::to_string(server->Port()) + "\n", &errors);
     ASSERT_EQ(code, 0) << errors;
     EXPECT_EQ(server->RefusedPeers(), 1);
+    // Reported once per address: a second knock of the same peer is counted, not reported again.
+    code = RunPlc(rig, "refused 127.0.0.1 " + std::to_string(server->Port()) + "\n", &errors);
+    ASSERT_EQ(code, 0) << errors;
+    EXPECT_EQ(server->RefusedPeers(), 2);
+    auto const reported = rig.Messages(L"refused: peer not allowed");
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0].rfind(L"CifxModbus: connection from 127.0.0.1:", 0), 0u) << platform::WideToUtf8(reported[0]);
+    EXPECT_NE(reported[0].find(L" to port " + std::to_wstring(server->Port()) + L" refused"), std::wstring::npos);
 }
 
 TEST(ModbusServer, ListensOnLoopbackOnlyByDefault) {

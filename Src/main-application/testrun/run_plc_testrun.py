@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Runs the test-run project headless with its second base file (plc/TestRunPlc.vyrprj): a PLC
+on Modbus/TCP (plc_modbus.py) drives the objects through the parallel image instead of the
+playback file and UDP port.
+    run_plc_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT]
+Copies the project into WORK_FOLDER with the files of plc/ over it, writes the fixture, starts
+the program; once the Modbus server listens, a peer at 127.0.0.2 (not allowed) tries to raise
+insert; then the PLC runs on A (SN0001, the passing type), B (SN0002, the failing type) and
+A again. Once the PLC is done and the last removal ended, the program gets SIGTERM, which ends
+the run in order (at LIMIT seconds, default 120, in any case). Prints one JSON object of the
+kind run_testrun.py prints (summary.py reads both): the PLC's exchanges as commands and
+answers, its record ("plc"), the archives and the output log.
+"""
+import json
+import os
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "testdata"))
+from demo_program import read_text  # noqa: E402
+sys.path.insert(0, HERE)
+import run_testrun  # noqa: E402
+PORT = 47167
+OBJECTS = ["GBX-PASS|SN0001", "GBX-FAIL|SN0002", "GBX-PASS|SN0001"]
+
+
+def as_commands(exchanges):
+    """The PLC's exchanges in the form of the playback run: "Insert: TYPE|SERIAL" answered 1 or
+    0, "Result:" answered with the verdict code (the PLC reads verdict + 1)."""
+    commands, replies = [], []
+    for exchange in exchanges:
+        name, argument, answer = exchange["command"], exchange["argument"], exchange["answer"]
+        commands.append("%s: %s" % (name, argument) if argument else name + ":")
+        replies.append(str(answer - 1 if name == "Result" else answer))
+    return commands, replies
+
+
+def end_in_order_with_cpu(process):
+    """As run_testrun.end_in_order, and the program's CPU time (user + system, seconds)."""
+    if process.poll() is not None:
+        return process.returncode, None
+    process.send_signal(signal.SIGTERM)
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid == process.pid:
+            process.returncode = os.waitstatus_to_exitcode(status)
+            return process.returncode, round(usage.ru_utime + usage.ru_stime, 2)
+        time.sleep(0.05)
+    process.kill()
+    process.wait()
+    return "killed", None
+
+
+def stranger(port, seconds=30.0):
+    """A peer at 127.0.0.2, off the server's list, writes the insert bit once the server listens:
+    whether it was answered (it must not be) and after how many connection attempts."""
+    end = time.monotonic() + seconds
+    tries = 0
+    while time.monotonic() < end:
+        tries += 1
+        try:
+            with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as sock:
+                sock.bind(("127.0.0.2", 0))
+                sock.settimeout(5)
+                sock.connect(("127.0.0.1", port))
+                # Function 16: register 0 = 0x0100, the insert bit of the command byte.
+                try:
+                    sock.sendall(struct.pack(">HHHBBHHBH", 1, 0, 9, 0xFF, 16, 0, 1, 2, 0x0100))
+                    answer = sock.recv(64)
+                except (ConnectionResetError, BrokenPipeError):
+                    answer = b""
+                return {"answered": bool(answer), "tries": tries}
+        except (ConnectionRefusedError, socket.timeout):
+            time.sleep(0.05)
+    return {"answered": None, "tries": tries}
+
+
+def run(program, source, work, limit=120, objects=OBJECTS):
+    program = os.path.abspath(program)
+    work = os.path.abspath(work)
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.copytree(source, work)
+    variant = os.path.join(HERE, "plc")
+    for name in os.listdir(variant):
+        shutil.copy(os.path.join(variant, name), os.path.join(work, name))
+    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")],
+                   check=True)
+    env = run_testrun.headless_environment(work)
+    err_path = os.path.join(work, "Sonvara-stderr.txt")
+    started = time.monotonic()
+    answered = None
+    ended_by = "limit"
+    plc_record = {"error": "the PLC did not run", "exchanges": []}
+    with open(os.path.join(work, "Sonvara-stdout.txt"), "w") as out, open(err_path, "w") as err:
+        process = subprocess.Popen([program, os.path.join(work, "TestRunPlc.vyrprj")], stdout=out, stderr=err,
+                                   env=env, cwd=work)
+        knock = stranger(PORT)
+        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(PORT)] + list(objects),
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        while time.monotonic() - started < limit:
+            if process.poll() is not None:
+                ended_by = "itself"
+                break
+            if plc.poll() is not None:
+                if answered is None:
+                    answered = time.monotonic() - started
+                text = read_text(err_path)
+                done = text.rfind("MCC: POST-REMOVE") > text.rfind("MCC: REMOVE\n")
+                if done or time.monotonic() - started - answered > 10:
+                    ended_by = "last answer"
+                    break
+            time.sleep(0.2)
+        if plc.poll() is None:
+            plc.kill()
+        plc_out, plc_err = plc.communicate()
+        try:
+            plc_record = json.loads(plc_out)
+        except ValueError:
+            plc_record = {"error": "no record from the PLC: " + plc_err.strip()[-400:], "exchanges": []}
+        code, cpu = end_in_order_with_cpu(process)
+    logs, archives = run_testrun.logs_and_archives(work)
+    commands, replies = as_commands(plc_record.get("exchanges", []))
+    return {"exit": code, "seconds": round(time.monotonic() - started, 1),
+            "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by,
+            "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "cpu": cpu, "archives": archives,
+            "log": logs.splitlines(), "stderr": read_text(err_path).splitlines()}
+
+
+def main(argv):
+    if len(argv) < 4:
+        print(__doc__)
+        return 2
+    limit = int(argv[4]) if len(argv) > 4 else 120
+    print(json.dumps(run(argv[1], argv[2], argv[3], limit), indent=1))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
