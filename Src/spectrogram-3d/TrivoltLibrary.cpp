@@ -12,6 +12,7 @@
 #include "spectrogram-3d/GArrayVisualizer.h"
 #include "spectrogram-3d/GSpektrogramm.h"
 #include "spectrogram-3d/GnScope.h"
+#include "spectrogram-3d/OglContainer.h"
 #include "spectrogram-3d/GSpektrogrammPP.h"
 #include "spectrogram-3d/SpektroLinienPP.h"
 
@@ -30,7 +31,7 @@ AFX_EXTENSION_MODULE TrivoltDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
-const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisieren ...\n", L"Trivolt.DLL beendet.\n");
+const platform::ExtensionLibrary g_start(TrivoltDLL, L"TRIVOLT.DLL Initializing!\n", L"TRIVOLT.DLL Terminating!\n");
 
 CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
@@ -38,6 +39,8 @@ CModuleRegister g_spectrogram(RUNTIME_CLASS(CGSpektrogramm), L"CGSpektrogramm");
 CModuleRegister g_scope(RUNTIME_CLASS(CGnScope), L"CGnScope");
 CModuleRegister g_cover(RUNTIME_CLASS(CGCoverWindow), L"CGCoverWindow");
 CModuleRegister g_coverSpektro(RUNTIME_CLASS(CGCoverSpektro), L"CGCoverSpektro");
+CModuleRegister g_oglManager(RUNTIME_CLASS(COglManager), L"COglManager");
+CModuleRegister g_oglContainer(RUNTIME_CLASS(COglContainer), L"COglContainer");
 
 // The "Skalierung" page and its scale grid's ticks-and-labels page join the sheet of every
 // visualiser, the "Datenverarbeitung" page that of a manager that offers it.
