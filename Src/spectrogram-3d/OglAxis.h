@@ -4,8 +4,7 @@
 
 #include "spectrogram-3d/TrivoltExport.h"
 
-#include <cstdio>
-#include <string>
+#include "platform/core/CString.h"
 
 class COglContainer;
 class COglGL;
@@ -19,8 +18,15 @@ public:
     void DrawGrid(COglGL& gl);
     // "%4.0f", "%4.1f" when |step| < 1, "%4.2f" when |step| < 0.1.
     static char const* LabelFormat(float step);
+    static CString FormatLabel(char const* format, float value);
+    void DrawTitle(COglGL& gl);
+    void DrawTickLabels(COglGL& gl);
+    void DrawAxisNames(COglGL& gl);
 
 private:
+    // n + 1 labels from `start` in steps over `length`, turned by the flag.
+    void LabelRow(COglGL& gl, float length, int n, float start, float step, int flag);
+
     COglContainer* m_owner;
     int m_orientation = 1;
 };

@@ -2,6 +2,7 @@
 
 #include "spectrogram-3d/GOglViewPP.h"
 #include "spectrogram-3d/OglAxis.h"
+#include "spectrogram-3d/OglFont.h"
 #include "spectrogram-3d/OglWindow.h"
 
 #include "graphic-modules/GraphMod.h"
@@ -24,7 +25,8 @@ int Turn(int angle) {
 
 COglContainer::COglContainer()
     : m_limitSurface(std::make_unique<COglSurface>(COglSurface::kLimitsTemplate, false, 9)),
-      m_viewPage(std::make_unique<CGOglViewPP>()), m_axes(std::make_unique<COglAxis>(this)) {
+      m_viewPage(std::make_unique<CGOglViewPP>()), m_axes(std::make_unique<COglAxis>(this)),
+      m_font(std::make_unique<COglFont>()) {
     m_surface->SetFlat(false);
 }
 
@@ -186,6 +188,17 @@ void COglContainer::Render(COglGL& gl, int immediate) {
     m_limitSurface->Draw(gl, immediate != 0);
 }
 
-void COglContainer::SetDefaultFonts(COglGL& /*gl*/) {}
+void COglContainer::SetDefaultFonts(COglGL& gl) { m_font->CreateFontLists(gl, L"Arial", nullptr); }
+
+void COglContainer::ContextGone(COglGL const& gl, bool screen) {
+    COglManager::ContextGone(gl, screen);
+    if (screen)
+        m_limitSurface->ForgetLists();
+    m_font->Forget(gl);
+}
+
+void COglContainer::TextOutW(COglGL& gl, CString const& text, float size) {
+    m_font->DrawString(gl, std::wstring(static_cast<wchar_t const*>(text)), size);
+}
 
 void COglContainer::UpdateView() { m_viewPage->RefreshFromModule(); }

@@ -6,6 +6,7 @@
 #include "spectrogram-3d/OglManager.h"
 
 class COglAxis;
+class COglFont;
 class CGOglViewPP;
 
 class TRIVOLT_EXPORT COglContainer : public COglManager {
@@ -39,6 +40,9 @@ public:
     void Viewpoint(COglGL& gl) override;
     void Render(COglGL& gl, int immediate) override;
     void SetDefaultFonts(COglGL& gl) override;
+    void ContextGone(COglGL const& gl, bool screen) override;
+    // The text with the font's outline lists at the size.
+    void TextOutW(COglGL& gl, CString const& text, float size);
 
     // The view page from the module (and the view settings written).
     void UpdateView();
@@ -48,6 +52,7 @@ public:
     COglSurface& LimitSurface() { return *m_limitSurface; }
     CGOglViewPP& ViewPage() { return *m_viewPage; }
     COglAxis& Axes() { return *m_axes; }
+    COglFont& Font() { return *m_font; }
     CString const& TitleText() const { return m_title; }
     bool Dragging() const { return m_dragging; }
 
@@ -59,6 +64,7 @@ private:
     std::unique_ptr<COglSurface> m_limitSurface;
     std::unique_ptr<CGOglViewPP> m_viewPage;
     std::unique_ptr<COglAxis> m_axes;
+    std::unique_ptr<COglFont> m_font;
     unsigned m_flags = 0;
     CPoint m_current{0, 0};
     CPoint m_last{0, 0};

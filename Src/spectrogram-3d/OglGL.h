@@ -51,6 +51,12 @@ public:
     virtual void PopAttributes() = 0;
     virtual void FrontSpecular(float const rgba[4], float shininess) = 0;
 
+    // 256 lists of the glyphs 0 ... 255 of a face (height 12, normal weight): outlines in em
+    // units extruded by `extrusion` and ending in the glyph's advance, or bitmaps; 0 when the
+    // font or the lists cannot be made.
+    virtual unsigned OutlineFont(std::wstring const& face, float extrusion) = 0;
+    virtual unsigned BitmapFont(std::wstring const& face) = 0;
+
     // The model-view matrix.
     virtual void LoadIdentity() = 0;
     virtual void PushMatrix() = 0;

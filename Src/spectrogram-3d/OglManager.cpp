@@ -7,6 +7,7 @@
 #include "Sibrant/SigCurveArray.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/EnhMetaFile.h"
 #include "platform/ui/GdiClasses.h"
 
 #include <algorithm>

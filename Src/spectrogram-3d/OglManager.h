@@ -48,6 +48,11 @@ public:
     virtual void Viewpoint(COglGL& gl);
     virtual void Render(COglGL& gl, int immediate);
     virtual void SetDefaultFonts(COglGL& /*gl*/) {}
+    // A context is about to go (the window's own, or a print's): what lives in it is forgotten.
+    virtual void ContextGone(COglGL const& /*gl*/, bool screen) {
+        if (screen)
+            m_surface->ForgetLists();
+    }
 
     // Whole steps in [min, max]: trunc(n), plus one for a part step or a window 0 ... 0; at
     // least one, and one for a step that is no positive finite number.

@@ -9,7 +9,12 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/WindowClass.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -19,6 +24,8 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
+#include <deque>
 
 BEGIN_MESSAGE_MAP(COglWindow, CWnd)
 ON_WM_CREATE()
@@ -38,6 +45,65 @@ namespace {
 
 // The class style of a byte-aligned client area.
 constexpr UINT kByteAlignClient = 0x1000;
+
+// The faces of the original's fonts as this system has them.
+QFont GlyphFont(std::wstring const& face) {
+    QString name = QString::fromStdWString(face);
+    if (name.isEmpty() || name.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0)
+        name = QStringLiteral("Liberation Sans");
+    QFont font(name);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+using Point3 = std::array<GLdouble, 3>;
+
+void TessBegin(GLenum mode) { glBegin(mode); }
+void TessEnd() { glEnd(); }
+void TessVertex(void* data) { glVertex3dv(static_cast<GLdouble const*>(data)); }
+void TessCombine(GLdouble coords[3], void* /*vertices*/[4], GLfloat /*weights*/[4], void** out, void* store) {
+    auto* points = static_cast<std::deque<Point3>*>(store);
+    points->push_back({coords[0], coords[1], coords[2]});
+    *out = points->back().data();
+}
+
+// The glyph's outline, in em units with y upwards, as closed polygons.
+std::vector<std::vector<QPointF>> GlyphContours(QFont const& font, QChar glyph) {
+    QPainterPath path;
+    path.addText(0.0, 0.0, font, QString(glyph));
+    std::vector<std::vector<QPointF>> contours;
+    double const em = 12.0;
+    for (QPolygonF const& polygon : path.toSubpathPolygons()) {
+        std::vector<QPointF> points;
+        for (QPointF const& p : polygon)
+            if (points.empty() || points.back() != QPointF(p.x() / em, -p.y() / em))
+                points.emplace_back(p.x() / em, -p.y() / em);
+        if (points.size() > 1 && points.front() == points.back())
+            points.pop_back();
+        if (points.size() >= 3)
+            contours.push_back(std::move(points));
+    }
+    return contours;
+}
+
+void Face(GLUtesselator* tess, std::vector<std::vector<QPointF>> const& contours, double z, std::deque<Point3>& store) {
+    gluTessNormal(tess, 0.0, 0.0, z < 0.0 ? -1.0 : 1.0);
+    glNormal3d(0.0, 0.0, z < 0.0 ? -1.0 : 1.0);
+    gluTessBeginPolygon(tess, &store);
+    for (auto const& contour : contours) {
+        gluTessBeginContour(tess);
+        for (QPointF const& p : contour) {
+            store.push_back({p.x(), p.y(), z});
+            gluTessVertex(tess, store.back().data(), store.back().data());
+        }
+        gluTessEndContour(tess);
+    }
+    gluTessEndPolygon(tess);
+}
 
 // The drawing calls on the current context.
 class GlCalls final : public COglGL {
@@ -91,6 +157,81 @@ public:
     void FrontSpecular(float const rgba[4], float shininess) override {
         glMaterialfv(GL_FRONT, GL_SPECULAR, rgba);
         glMaterialf(GL_FRONT, GL_SHININESS, shininess);
+    }
+    unsigned OutlineFont(std::wstring const& face, float extrusion) override {
+        QFont const font = GlyphFont(face);
+        QFontMetricsF const metrics(font);
+        GLuint const base = glGenLists(256);
+        if (base == 0)
+            return 0;
+        GLUtesselator* tess = gluNewTess();
+        if (tess == nullptr) {
+            glDeleteLists(base, 256);
+            return 0;
+        }
+        gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(&TessBegin));
+        gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(&TessEnd));
+        gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(&TessVertex));
+        gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&TessCombine));
+        gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
+        for (unsigned code = 0; code < 256; ++code) {
+            QChar const glyph(static_cast<char16_t>(code));
+            auto const contours = code >= 32 ? GlyphContours(font, glyph) : std::vector<std::vector<QPointF>>{};
+            std::deque<Point3> store;
+            glNewList(base + code, GL_COMPILE);
+            if (!contours.empty()) {
+                Face(tess, contours, 0.0, store);
+                Face(tess, contours, -static_cast<double>(extrusion), store);
+                // The sides between front and back.
+                for (auto const& contour : contours) {
+                    glBegin(GL_QUAD_STRIP);
+                    for (size_t i = 0; i <= contour.size(); ++i) {
+                        QPointF const& p = contour[i % contour.size()];
+                        QPointF const& q = contour[(i + 1) % contour.size()];
+                        glNormal3d(q.y() - p.y(), p.x() - q.x(), 0.0);
+                        glVertex3d(p.x(), p.y(), 0.0);
+                        glVertex3d(p.x(), p.y(), -static_cast<double>(extrusion));
+                    }
+                    glEnd();
+                }
+            }
+            glTranslated(metrics.horizontalAdvance(glyph) / 12.0, 0.0, 0.0);
+            glEndList();
+        }
+        gluDeleteTess(tess);
+        return base;
+    }
+    unsigned BitmapFont(std::wstring const& face) override {
+        QFont const font = GlyphFont(face);
+        QFontMetricsF const metrics(font);
+        GLuint const base = glGenLists(256);
+        if (base == 0)
+            return 0;
+        int const height = static_cast<int>(std::ceil(metrics.height()));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        for (unsigned code = 0; code < 256; ++code) {
+            QChar const glyph(static_cast<char16_t>(code));
+            int const width = std::max(1, static_cast<int>(std::ceil(metrics.horizontalAdvance(glyph))));
+            QImage image(width, height, QImage::Format_Grayscale8);
+            image.fill(0);
+            if (code >= 32) {
+                QPainter painter(&image);
+                painter.setFont(font);
+                painter.setPen(Qt::white);
+                painter.drawText(QPointF(0.0, metrics.ascent()), QString(glyph));
+            }
+            int const stride = (width + 7) / 8;
+            std::vector<GLubyte> bits(static_cast<size_t>(stride * height), 0);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (image.constScanLine(height - 1 - y)[x] >= 128)
+                        bits[static_cast<size_t>(y * stride + x / 8)] |= static_cast<GLubyte>(0x80 >> (x % 8));
+            glNewList(base + code, GL_COMPILE);
+            glBitmap(width, height, 0.0F, static_cast<GLfloat>(metrics.descent()),
+                     static_cast<GLfloat>(metrics.horizontalAdvance(glyph)), 0.0F, bits.data());
+            glEndList();
+        }
+        return base;
     }
     void LoadIdentity() override { glLoadIdentity(); }
     void PushMatrix() override { glPushMatrix(); }
@@ -248,11 +389,11 @@ void COglWindow::OnDestroy() {
     if (auto* container = dynamic_cast<COglContainer*>(m_owner))
         container->EndDrag();
     if (m_context) {
+        if (m_owner != nullptr)
+            m_owner->ContextGone(m_context->gl, true);
         m_context->Release();
         m_context.reset();
     }
-    if (m_owner != nullptr)
-        m_owner->Surface().ForgetLists();
 }
 
 bool COglWindow::HasContext() const { return m_context != nullptr; }
@@ -353,6 +494,7 @@ std::vector<std::uint32_t> COglWindow::RenderOffscreen(int width, int height) {
         if (!RenderInto(print, width, height, true, pixels))
             pixels.clear();
     }
+    m_owner->ContextGone(print.gl, false);
     print.Release();
     return pixels;
 }

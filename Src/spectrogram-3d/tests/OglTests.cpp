@@ -41,6 +41,50 @@ std::vector<std::vector<double>> ReadNumbers(char const* file) {
     return lines;
 }
 
+// A 4 x 4 matrix as OpenGL multiplies them (column vectors).
+struct Matrix {
+    std::array<double, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // row-major
+    double operator()(int r, int c) const { return m[static_cast<size_t>(r * 4 + c)]; }
+    Matrix operator*(Matrix const& o) const {
+        Matrix p;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k)
+                    sum += (*this)(r, k) * o(k, c);
+                p.m[static_cast<size_t>(r * 4 + c)] = sum;
+            }
+        return p;
+    }
+    static Matrix Translation(double x, double y, double z) {
+        Matrix t;
+        t.m[3] = x;
+        t.m[7] = y;
+        t.m[11] = z;
+        return t;
+    }
+    static Matrix Scaling(double x, double y, double z) {
+        Matrix t;
+        t.m[0] = x;
+        t.m[5] = y;
+        t.m[10] = z;
+        return t;
+    }
+    // About a coordinate axis only (the drawing code turns about x, y or z).
+    static Matrix Rotation(double degrees, double x, double y, double /*z*/) {
+        double const a = degrees * 3.14159265358979323846 / 180.0;
+        double const c = std::cos(a), s = std::sin(a);
+        Matrix t;
+        int const i = x != 0 ? 1 : y != 0 ? 2 : 0;
+        int const j = x != 0 ? 2 : y != 0 ? 0 : 1;
+        t.m[static_cast<size_t>(i * 4 + i)] = c;
+        t.m[static_cast<size_t>(i * 4 + j)] = -s;
+        t.m[static_cast<size_t>(j * 4 + i)] = s;
+        t.m[static_cast<size_t>(j * 4 + j)] = c;
+        return t;
+    }
+};
+
 // Notes what is drawn: emitted vertices per primitive, list calls, state changes.
 class Recorder : public COglGL {
 public:
@@ -56,7 +100,10 @@ public:
     void NewList(unsigned id) override { compiling = id; }
     void EndList() override { compiling = 0; }
     void CallList(unsigned id) override { called.push_back(id); }
-    void CallLists(unsigned, std::u16string const& text) override { texts.push_back(text); }
+    void CallLists(unsigned, std::u16string const& text) override {
+        texts.push_back(text);
+        placements.push_back(current);
+    }
     void Begin(Primitive primitive) override { primitives.push_back(primitive); }
     void End() override {}
     void Emit(CVertex const& vertex) override { vertices.push_back(vertex); }
@@ -69,12 +116,26 @@ public:
     void PushLightingAttributes() override {}
     void PopAttributes() override {}
     void FrontSpecular(float const*, float) override {}
+    unsigned OutlineFont(std::wstring const& face, float extrusion) override {
+        fonts.push_back(face);
+        this->extrusion = extrusion;
+        return 1000;
+    }
+    unsigned BitmapFont(std::wstring const& face) override {
+        fonts.push_back(face);
+        return 2000;
+    }
     void LoadIdentity() override {}
-    void PushMatrix() override {}
-    void PopMatrix() override {}
-    void Translate(float, float, float) override {}
-    void Rotate(float, float, float, float) override {}
-    void Scale(float, float, float) override {}
+    void PushMatrix() override { matrices.push_back(current); }
+    void PopMatrix() override {
+        current = matrices.back();
+        matrices.pop_back();
+    }
+    void Translate(float x, float y, float z) override { current = current * Matrix::Translation(x, y, z); }
+    void Rotate(float degrees, float x, float y, float z) override {
+        current = current * Matrix::Rotation(degrees, x, y, z);
+    }
+    void Scale(float x, float y, float z) override { current = current * Matrix::Scaling(x, y, z); }
 
     unsigned firstFree = 300;
     unsigned next = 300;
@@ -86,6 +147,11 @@ public:
     std::vector<std::array<float, 3>> lines;
     std::vector<bool> blending;
     std::vector<std::u16string> texts;
+    std::vector<Matrix> placements;
+    std::vector<std::wstring> fonts;
+    float extrusion = 0.0F;
+    Matrix current;
+    std::vector<Matrix> matrices;
 };
 
 // 4 curves of 6 points over [0, 600) at 10 ... 40: (7 i mod 13) + 3 row, one value NaN (as the
@@ -469,6 +535,79 @@ TEST_F(Ogl, TheGridFollowsTheTicksAndTheLabelPlaces) {
     Recorder upper;
     module->Axes().DrawGrid(upper);
     EXPECT_FLOAT_EQ(upper.lines[0][1], 1.0F);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Ogl, LabelsAndUnitNamesArePlacedAsTheModelSaysForEveryFlagCombination) {
+    auto const reference = ReadNumbers("ogl_labels.txt");
+    ASSERT_EQ(reference.size(), 16U * 11U);
+    auto data = ModelArray();
+    auto* module = Module<COglContainer>(L"COglContainer", L"D");
+    module->PlotSigCurveArray(data.get(), nullptr);
+    for (auto axis : {CGArrayVisualizer::kX, CGArrayVisualizer::kValue, CGArrayVisualizer::kZ}) {
+        module->SetWindowFixed(axis, true);
+        module->SetStepFixed(axis, true);
+    }
+    module->SetSteps(1.0F, 1.0F, 1.0F);
+    module->Ausschnitt(0.0F, 2.0F, 0.0F, 3.0F, 0.0F, 1.0F);
+    module->SetSteps(1.0F, 1.0F, 1.0F);
+    module->GetAllTicks();
+    ASSERT_EQ(module->Ticks(), (std::array<int, 3>{2, 3, 1}));
+    module->SetUnitTexts(L"Hz", L"Pa", L"s");
+    for (int o : {0, 1})
+        for (int flags = 0; flags < 8; ++flags) {
+            int const lx = (flags >> 2) & 1, ly = (flags >> 1) & 1, lz = flags & 1;
+            SCOPED_TRACE(testing::Message() << "flags " << lx << ly << lz << " orientation " << o);
+            module->labelPosition = {lx, ly, lz};
+            module->OrientLiRe(o);
+            Recorder gl;
+            module->SetDefaultFonts(gl);
+            EXPECT_EQ(gl.fonts, (std::vector<std::wstring>{L"Arial", L""}));
+            EXPECT_FLOAT_EQ(gl.extrusion, 0.1F);
+            module->Axes().DrawTickLabels(gl);
+            module->Axes().DrawAxisNames(gl);
+            ASSERT_EQ(gl.placements.size(), 11U);
+            EXPECT_TRUE(gl.matrices.empty()) << "every push popped";
+            size_t k = 0;
+            for (auto const& line : reference) {
+                if (line[0] != lx || line[1] != ly || line[2] != lz || line[3] != o)
+                    continue;
+                for (int e = 0; e < 16; ++e)
+                    ASSERT_NEAR(gl.placements[k].m[static_cast<size_t>(e)], line[5 + static_cast<size_t>(e)], 1e-5)
+                        << "text " << k << " element " << e;
+                ++k;
+            }
+            EXPECT_EQ(k, 11U);
+            EXPECT_EQ(gl.texts[0], u"   0");
+            EXPECT_EQ(gl.texts[2], u"   2");
+            EXPECT_EQ(gl.texts[5], u"   3") << "the value labels run down from the upper end";
+            EXPECT_EQ(gl.texts[7], u"   1");
+            EXPECT_EQ(gl.texts[8], u"Hz");
+            EXPECT_EQ(gl.texts[9], u"s");
+            EXPECT_EQ(gl.texts[10], u"Pa");
+        }
+}
+
+TEST_F(Ogl, TitlesDrawOnlyWithTextAndCharactersAbove255AreLeftOut) {
+    auto* module = Module<COglContainer>(L"COglContainer", L"D");
+    Recorder gl;
+    module->Axes().DrawTitle(gl);
+    EXPECT_TRUE(gl.texts.empty()) << "no fonts, no title";
+    module->SetDefaultFonts(gl);
+    module->Axes().DrawTitle(gl);
+    EXPECT_TRUE(gl.texts.empty()) << "an empty title draws nothing";
+    CGraphModCommand title(L"SetTextStr", 0);
+    module->ProcessGMCommand(&title, L"Last \x20AC\x00E4 \x4E2D");
+    module->Axes().DrawTitle(gl);
+    ASSERT_EQ(gl.texts.size(), 1U);
+    EXPECT_EQ(gl.texts[0], u"Last \x00E4 ");
+    // A context that went takes its lists along.
+    module->ContextGone(gl, false);
+    module->Axes().DrawTitle(gl);
+    EXPECT_EQ(gl.texts.size(), 1U);
 }
 
 }  // namespace

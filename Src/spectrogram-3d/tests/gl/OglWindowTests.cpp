@@ -144,6 +144,8 @@ TEST_F(OglWindow, TheRidgeShowsTheMapColoursWhereNumpyPutsItsVertices) {
         ASSERT_NE(module->Window()->GetSafeHwnd(), nullptr);
         ASSERT_TRUE(module->Window()->HasContext()) << "no OpenGL context (run under xvfb-run)";
         if (auto* deep = dynamic_cast<COglContainer*>(module)) {
+            CGraphModCommand title(L"SetTextStr", 0);
+            deep->ProcessGMCommand(&title, L"Ridge");
             // The reset view turned to look from above, as the model has it.
             deep->ViewPage().Reset();
             deep->ViewPage().rotation[0] = 70;
