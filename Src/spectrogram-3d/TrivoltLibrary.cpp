@@ -13,6 +13,8 @@
 #include "spectrogram-3d/GSpektrogramm.h"
 #include "spectrogram-3d/GnScope.h"
 #include "spectrogram-3d/OglContainer.h"
+#include "spectrogram-3d/OglPages.h"
+#include "spectrogram-3d/ScaleAttachPP.h"
 #include "spectrogram-3d/GSpektrogrammPP.h"
 #include "spectrogram-3d/SpektroLinienPP.h"
 
@@ -59,6 +61,15 @@ struct Pages {
                 CGTicksNLabelsPP* rawTicks = ticks.get();
                 add(std::move(ticks), [rawTicks] { rawTicks->Fill(); });
             }
+        });
+        // Every visualiser couples its axes to other plots of its page.
+        m_attach = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* visualizer = dynamic_cast<CGArrayVisualizer*>(&module);
+            if (visualizer == nullptr)
+                return;
+            auto page = std::make_unique<trivolt::CGScaleAttachPP>(*visualizer);
+            trivolt::CGScaleAttachPP* raw = page.get();
+            add(std::move(page), [raw] { raw->Refresh(); });
         });
         m_settings = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
             auto* manager = dynamic_cast<CGArrayManager*>(&module);
@@ -112,9 +123,29 @@ struct Pages {
                 rawPoints->SelectPoint(point);
             });
         });
+        // The OpenGL views: "Darstellung", then for the 3D module "Grenzfläche" and "Ansicht".
+        m_ogl = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* manager = dynamic_cast<COglManager*>(&module);
+            if (manager == nullptr)
+                return;
+            auto surface = std::make_unique<COglSurfacePage>(*manager, manager->Surface());
+            COglSurfacePage* rawSurface = surface.get();
+            add(std::move(surface), [rawSurface] { rawSurface->Fill(); });
+            auto* container = dynamic_cast<COglContainer*>(manager);
+            if (container == nullptr)
+                return;
+            auto limits = std::make_unique<COglSurfacePage>(*container, container->LimitSurface());
+            COglSurfacePage* rawLimits = limits.get();
+            add(std::move(limits), [rawLimits] { rawLimits->Fill(); });
+            auto view = std::make_unique<COglViewPage>(*container);
+            COglViewPage* rawView = view.get();
+            add(std::move(view), [rawView] { rawView->Fill(); });
+        });
     }
     // The sheets must not call into a library that has gone.
     ~Pages() {
+        CGModPropSheet::RemovePageProvider(m_attach);
+        CGModPropSheet::RemovePageProvider(m_ogl);
         CGModPropSheet::RemovePageProvider(m_area);
         CGModPropSheet::RemovePageProvider(m_settings);
         CGModPropSheet::RemovePageProvider(m_lines);
@@ -124,6 +155,8 @@ struct Pages {
     Pages& operator=(Pages const&) = delete;
 
     int m_area = 0;
+    int m_attach = 0;
+    int m_ogl = 0;
     int m_settings = 0;
     int m_lines = 0;
     int m_cover = 0;
