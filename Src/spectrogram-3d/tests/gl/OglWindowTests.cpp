@@ -14,6 +14,11 @@
 #include "FacettaTestSupport.h"
 
 #include "platform/testing/PictureFolder.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/Gdi.h"
 #include "platform/ui/UiTesting.h"
 
 #include <QImage>
@@ -224,6 +229,89 @@ TEST_F(OglWindow, RepaintsCallTheListsAndEnterCurvesRebuildsARow) {
     module->Surface().MarkDirty();
     module->PaintWindow();
     EXPECT_NE(module->Window()->Picture(), first) << "Gold after Standard";
+}
+
+TEST_F(OglWindow, APagePrintedToPdfResemblesTheScreen) {
+    auto* module = dynamic_cast<COglContainer*>(Make(L"COglContainer", L"Deep"));
+    ASSERT_NE(module, nullptr);
+    module->SetPos(1.0F, 1.0F);
+    module->SetSize(8.0F, 6.0F);
+    module->ViewPage().Reset();
+    // The screen: drawing the module places the window over its rectangle.
+    CClientDC screenDc(&host);
+    module->DrawMe(&screenDc);
+    CRect place;
+    module->Window()->GetWindowRect(&place);
+    host.ScreenToClient(&place);
+    CRect usable = module->GetUsableRect();
+    usable.OffsetRect(module->P(module->XPos()), module->P(module->YPos()));
+    EXPECT_EQ(place, usable) << "the window lies over the module's rectangle";
+    module->PaintWindow();
+    CSize const size = module->Window()->PictureSize();
+    ASSERT_EQ(size, usable.Size());
+    std::vector<std::uint32_t> const screen = module->Window()->Picture();
+    // Paper: the module printed into a PDF page, rasterised by poppler at 300 per inch.
+    platform::testing::TempFolder temp{"printed-3d"};
+    std::filesystem::path const pdf = temp / "page.pdf";
+    CDC printer;
+    ASSERT_TRUE(printer.CreateDC(nullptr, L"PDF", nullptr, nullptr));
+    int const dpi = printer.GetDeviceCaps(LOGPIXELSX);
+    ASSERT_GT(dpi, 0);
+    CPoint const margin(printer.GetDeviceCaps(PHYSICALOFFSETX), printer.GetDeviceCaps(PHYSICALOFFSETY));
+    CString const output(pdf.c_str());
+    DOCINFOW doc{sizeof(DOCINFOW), L"Ansicht", output, nullptr, 0};
+    ASSERT_GT(printer.StartDoc(&doc), 0);
+    printer.StartPage();
+    module->DrawMe(&printer);
+    printer.EndPage();
+    printer.EndDoc();
+    std::string out;
+    ASSERT_EQ(platform::testing::RunCommand("pdftoppm -png -r 300 -singlefile " +
+                                                platform::testing::ShellQuoted(pdf.string()) + " " +
+                                                platform::testing::ShellQuoted((temp / "paper").string()),
+                                            out),
+              0);
+    QImage const paper(QString::fromStdString((temp / "paper.png").string()));
+    ASSERT_FALSE(paper.isNull());
+    paper.save(QString::fromStdString((platform::testing::PictureFolder("Trivolt") / "ogl-paper.png").string()));
+    // The module's rectangle on the printer, in the rasterised sheet.
+    CRect onPrinter = module->GetUsableRect();
+    printer.SetWindowOrg(-module->P(module->XPos()), -module->P(module->YPos()));
+    printer.LPtoDP(&onPrinter);
+    printer.SetWindowOrg(0, 0);
+    double const scale = 300.0 / dpi;
+    QRect const onPaper(static_cast<int>((onPrinter.left + margin.x) * scale),
+                        static_cast<int>((onPrinter.top + margin.y) * scale),
+                        static_cast<int>(onPrinter.Width() * scale), static_cast<int>(onPrinter.Height() * scale));
+    ASSERT_GT(onPaper.width(), 50);
+    QImage const printed =
+        paper.copy(onPaper).scaled(size.cx, size.cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    Image(screen, size.cx, size.cy)
+        .save(QString::fromStdString((platform::testing::PictureFolder("Trivolt") / "ogl-screen.png").string()));
+    // The printed picture resembles the screen: a small mean difference per channel, and the
+    // surface's colours where the screen has them (away from edges).
+    double difference = 0.0;
+    int coloured = 0, matched = 0;
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x) {
+            std::uint32_t const s = screen[static_cast<size_t>(y * size.cx + x)];
+            QRgb const p = printed.pixel(x, y);
+            int const d[3] = {std::abs(static_cast<int>((s >> 16) & 0xFF) - qRed(p)),
+                              std::abs(static_cast<int>((s >> 8) & 0xFF) - qGreen(p)),
+                              std::abs(static_cast<int>(s & 0xFF) - qBlue(p))};
+            difference += d[0] + d[1] + d[2];
+            bool const saturated = ((s >> 16) & 0xFF) < 100 || ((s >> 8) & 0xFF) < 100 || (s & 0xFF) < 100;
+            if (saturated) {
+                ++coloured;
+                matched += d[0] <= 60 && d[1] <= 60 && d[2] <= 60 ? 1 : 0;
+            }
+        }
+    EXPECT_LT(difference / (3.0 * size.cx * size.cy), 20.0);
+    ASSERT_GT(coloured, size.cx * size.cy / 20) << "the surface shows";
+    EXPECT_GE(matched, coloured * 8 / 10) << matched << " of " << coloured;
+    // The screen view renders with its own context after printing.
+    module->PaintWindow();
+    EXPECT_EQ(module->Window()->Picture(), screen);
 }
 
 }  // namespace
