@@ -24,6 +24,7 @@ public:
     void SetOwner(COglManager* owner) { m_owner = owner; }
     COglManager* Owner() const { return m_owner; }
     // A visible child of the page window named "OglWindow" + name, id the instance number.
+    using CWnd::Create;
     BOOL Create(CWnd* parent, CString const& name, UINT id);
     // Chooses the context's format and makes the context; false leaves the window blank.
     virtual bool SetupPixelFormat();

@@ -4,6 +4,8 @@
 
 #include "graphic-modules/ui/ElementPages.h"
 
+#include "Bellcove/ResourceSea.h"
+
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Controls.h"
