@@ -18,6 +18,7 @@ packages=(
   qt6-svg-dev
   qt6-image-formats-plugins
   libwmf-dev fonts-urw-base35
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri xvfb xauth
   fonts-dejavu-core
   fonts-liberation2
   fonts-liberation

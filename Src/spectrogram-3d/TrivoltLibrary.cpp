@@ -12,6 +12,9 @@
 #include "spectrogram-3d/GArrayVisualizer.h"
 #include "spectrogram-3d/GSpektrogramm.h"
 #include "spectrogram-3d/GnScope.h"
+#include "spectrogram-3d/OglContainer.h"
+#include "spectrogram-3d/OglPages.h"
+#include "spectrogram-3d/ScaleAttachPP.h"
 #include "spectrogram-3d/GSpektrogrammPP.h"
 #include "spectrogram-3d/SpektroLinienPP.h"
 
@@ -30,7 +33,7 @@ AFX_EXTENSION_MODULE TrivoltDLL = {FALSE, nullptr, nullptr, nullptr, nullptr};
 
 namespace {
 
-const platform::ExtensionLibrary g_start(TrivoltDLL, L"Trivolt.DLL initialisieren ...\n", L"Trivolt.DLL beendet.\n");
+const platform::ExtensionLibrary g_start(TrivoltDLL, L"TRIVOLT.DLL Initializing!\n", L"TRIVOLT.DLL Terminating!\n");
 
 CModuleRegister g_arrayManager(RUNTIME_CLASS(CGArrayManager), L"CGArrayManager");
 CModuleRegister g_sectionExporter(RUNTIME_CLASS(CGArraySectionExporter), L"CGArraySectionExporter");
@@ -38,6 +41,8 @@ CModuleRegister g_spectrogram(RUNTIME_CLASS(CGSpektrogramm), L"CGSpektrogramm");
 CModuleRegister g_scope(RUNTIME_CLASS(CGnScope), L"CGnScope");
 CModuleRegister g_cover(RUNTIME_CLASS(CGCoverWindow), L"CGCoverWindow");
 CModuleRegister g_coverSpektro(RUNTIME_CLASS(CGCoverSpektro), L"CGCoverSpektro");
+CModuleRegister g_oglManager(RUNTIME_CLASS(COglManager), L"COglManager");
+CModuleRegister g_oglContainer(RUNTIME_CLASS(COglContainer), L"COglContainer");
 
 // The "Skalierung" page and its scale grid's ticks-and-labels page join the sheet of every
 // visualiser, the "Datenverarbeitung" page that of a manager that offers it.
@@ -56,6 +61,15 @@ struct Pages {
                 CGTicksNLabelsPP* rawTicks = ticks.get();
                 add(std::move(ticks), [rawTicks] { rawTicks->Fill(); });
             }
+        });
+        // Every visualiser couples its axes to other plots of its page.
+        m_attach = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* visualizer = dynamic_cast<CGArrayVisualizer*>(&module);
+            if (visualizer == nullptr)
+                return;
+            auto page = std::make_unique<trivolt::CGScaleAttachPP>(*visualizer);
+            trivolt::CGScaleAttachPP* raw = page.get();
+            add(std::move(page), [raw] { raw->Refresh(); });
         });
         m_settings = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
             auto* manager = dynamic_cast<CGArrayManager*>(&module);
@@ -109,9 +123,29 @@ struct Pages {
                 rawPoints->SelectPoint(point);
             });
         });
+        // The OpenGL views: "Darstellung", then for the 3D module "Grenzfläche" and "Ansicht".
+        m_ogl = CGModPropSheet::AddPageProvider([](CGraphMod& module, CGModPropSheet::PageAdder const& add) {
+            auto* manager = dynamic_cast<COglManager*>(&module);
+            if (manager == nullptr)
+                return;
+            auto surface = std::make_unique<COglSurfacePage>(*manager, manager->Surface());
+            COglSurfacePage* rawSurface = surface.get();
+            add(std::move(surface), [rawSurface] { rawSurface->Fill(); });
+            auto* container = dynamic_cast<COglContainer*>(manager);
+            if (container == nullptr)
+                return;
+            auto limits = std::make_unique<COglSurfacePage>(*container, container->LimitSurface());
+            COglSurfacePage* rawLimits = limits.get();
+            add(std::move(limits), [rawLimits] { rawLimits->Fill(); });
+            auto view = std::make_unique<COglViewPage>(*container);
+            COglViewPage* rawView = view.get();
+            add(std::move(view), [rawView] { rawView->Fill(); });
+        });
     }
     // The sheets must not call into a library that has gone.
     ~Pages() {
+        CGModPropSheet::RemovePageProvider(m_attach);
+        CGModPropSheet::RemovePageProvider(m_ogl);
         CGModPropSheet::RemovePageProvider(m_area);
         CGModPropSheet::RemovePageProvider(m_settings);
         CGModPropSheet::RemovePageProvider(m_lines);
@@ -121,6 +155,8 @@ struct Pages {
     Pages& operator=(Pages const&) = delete;
 
     int m_area = 0;
+    int m_attach = 0;
+    int m_ogl = 0;
     int m_settings = 0;
     int m_lines = 0;
     int m_cover = 0;
