@@ -850,7 +850,8 @@ bool CGtrArPrDatenBaum::MessungHatEigenschaft(CMessungReferenz* messung, CString
         return true;
     CDatenBox* box = InfoBox(name);
     CDatenReferenz* referenz = box != nullptr ? box->DRefZurMessung(messung) : nullptr;
-    return referenz != nullptr && referenz->TextWert() == wert;
+    // Values edited in place keep the blanks that fill their old length.
+    return referenz != nullptr && CString(referenz->TextWert()).Trim() == wert;
 }
 
 CString CGtrArPrDatenBaum::ZusatzInfoText(CMessungReferenz* messung, CString const& name) {

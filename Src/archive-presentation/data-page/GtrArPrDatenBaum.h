@@ -74,7 +74,7 @@ public:
     bool MessungHatDatenInMode(CMessungReferenz* messung, CString const& mode, int kategorie);
 
     // Empty key: true; else the information box of that name below "weitere Informationen" holds
-    // exactly that value for the measurement.
+    // that value for the measurement (the stored value without surrounding blanks).
     bool MessungHatEigenschaft(CMessungReferenz* messung, CString const& name, CString const& wert);
     // The measurement's value of the named information, empty when it has none; without such an
     // information box "Zusatzinformation '%1' nicht vorhanden." in a message box and empty.

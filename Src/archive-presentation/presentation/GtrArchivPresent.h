@@ -15,14 +15,17 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CCmdUI;
+class CDatenSeitenFenster;
+class CDatenZuordnungsSeen;
 class CGtrArPrArchive;
+class CGtrArPrDatenBaum;
+class CGtrArPrDatenKommandos;
 class CGtrArPrRapport;
 class CGtrExtraktor;
 class CMenu;
@@ -149,8 +152,14 @@ public:
         m_zusatzSpalte[1] = second;
     }
 
-    // Data: until the data page exists, the measurement's main chunk with its information is
-    // read, and its additional information kept for the load filter.
+    // Data: the data page's tree of data boxes, its graph-association seas and its commands, made
+    // in Create; PellionUi's page window registers itself (null when it goes).
+    CGtrArPrDatenBaum* DatenBaum() const { return m_datenBaum.get(); }
+    CDatenZuordnungsSeen* DatenSeen() const { return m_datenSeen.get(); }
+    CGtrArPrDatenKommandos* DatenKommandos() const { return m_datenKommandos.get(); }
+    void DatenFensterSetzen(CDatenSeitenFenster* window);
+    // The sheet is shown with its data page.
+    void ZeigeDatenSeite();
     int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);
     bool DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value);
     bool DatenMessungHatDatenInMode(CMessungReferenz* measurement, CString testState, int kind);
@@ -170,9 +179,12 @@ protected:
     bool ProjektAusleihen(CString const& baseFile);
     int AusleihRapportsErmitteln(CString const& baseFile);
     std::unique_ptr<CResourceSea> ApplicationSeeAusleihen(CString const& baseFile, CString& folder);
+    // The data page's display settings and graph assignments (mode 1 read, 2 write).
+    void DatenLookup(int mode);
 
 private:
     class RapportAnbindung;
+    class DatenFensterWeiche;
     CResourceSea* m_sea = nullptr;
     CString m_projectPath;
     std::unique_ptr<CGtrExtraktor> m_extraktor;
@@ -193,7 +205,10 @@ private:
     bool m_schliessenVerboten = false;
     bool m_dialogOffen = false;
     bool m_unsichtbar = false;
-    std::unordered_map<CMessungReferenz const*, std::vector<std::pair<CString, CString>>> m_zusatzInfos;
+    std::unique_ptr<CGtrArPrDatenBaum> m_datenBaum;
+    std::unique_ptr<CDatenZuordnungsSeen> m_datenSeen;
+    std::unique_ptr<DatenFensterWeiche> m_datenFenster;
+    std::unique_ptr<CGtrArPrDatenKommandos> m_datenKommandos;
     CString m_zusatzSpalte[2];
     int m_listenAufbauten = 0;
     int m_darstellungen = 0;
