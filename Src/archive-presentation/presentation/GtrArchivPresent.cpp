@@ -829,7 +829,9 @@ void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
 void CGtrArchivPresent::DatenFensterSetzen(CDatenSeitenFenster* window) { m_datenFenster->ziel = window; }
 
 void CGtrArchivPresent::ZeigeDatenSeite() {
-    DialogZeigen();
+    // A report run keeps its page: the report page is the active one from its start to its end.
+    if (m_rapportSeite && (m_rapportSeite->RapportLaeuftFlag || m_rapportSeite->SeiteAktiv != 0))
+        return;
     if (g_fenster != nullptr && m_dialogOffen)
         g_fenster->SeiteWaehlen(*this, L'D');
 }

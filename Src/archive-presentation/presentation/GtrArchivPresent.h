@@ -158,7 +158,7 @@ public:
     CDatenZuordnungsSeen* DatenSeen() const { return m_datenSeen.get(); }
     CGtrArPrDatenKommandos* DatenKommandos() const { return m_datenKommandos.get(); }
     void DatenFensterSetzen(CDatenSeitenFenster* window);
-    // The sheet is shown with its data page.
+    // The open sheet's data page becomes the active page (not during a report run).
     void ZeigeDatenSeite();
     int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);
     bool DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value);

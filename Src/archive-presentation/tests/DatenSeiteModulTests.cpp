@@ -167,7 +167,7 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
     SFernbedienungTexte parameter;
     CGtrArPrDatenKommandos::BoxBeschreiben(baum.seriennummer, schluessel, parameter);
     long ergebnis = -5;
-    // Without a window: the sheet cannot be shown, the command answers so.
+    // Without a window the command answers so.
     CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:HasData", parameter, schluessel, &ergebnis);
     EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::KeinFenster);
 
@@ -178,7 +178,7 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
         CFernbedienung::Fernbedienen(&m_dispatcher, befehl, parameter, schluessel, &ergebnis);
         EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::Erledigt) << platform::ToUtf8(CString(befehl));
     }
-    EXPECT_EQ(fenster.gezeigt, 0) << "the module shows its sheet, not the window";
+    EXPECT_EQ(fenster.gezeigt, 0) << "the module switches its sheet's page, not the window";
     ASSERT_FALSE(fenster.gewaehlt.empty());
     EXPECT_EQ(fenster.gewaehlt.back(), baum.seriennummer);
     // The module's own commands stay its own.

@@ -1,9 +1,12 @@
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+
+#include "Bellcove/PrWin.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
@@ -93,13 +96,86 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
     m_psp.dwFlags &= ~PSP_HASHELP;
 }
 
+CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_module(&module),
+      m_kommandos(module.DatenKommandos()), m_baum(*module.DatenBaum()) {
+    m_psp.dwFlags &= ~PSP_HASHELP;
+    OptionenHolen();
+    module.DatenFensterSetzen(this);
+}
+
+CGtrArPrDaten::~CGtrArPrDaten() {
+    if (m_module != nullptr)
+        m_module->DatenFensterSetzen(nullptr);
+}
+
+void CGtrArPrDaten::OptionenHolen() {
+    if (m_kommandos == nullptr)
+        return;
+    grenzenZeigen = m_kommandos->grenzenZeigen ? 1 : 0;
+    nurLetzteGrenze = m_kommandos->nurLetzteGrenze ? 1 : 0;
+    markierungsFilter = m_kommandos->markierungsFilter;
+    rekursiv = m_kommandos->rekursivAnzeigen;
+    option16 = m_kommandos->optionBit16;
+    zuordnungsSee = m_kommandos->aktuelleSee;
+}
+
+void CGtrArPrDaten::OptionenAbgeben() {
+    if (m_kommandos == nullptr)
+        return;
+    m_kommandos->grenzenZeigen = grenzenZeigen != 0;
+    m_kommandos->nurLetzteGrenze = nurLetzteGrenze != 0;
+    m_kommandos->markierungsFilter = markierungsFilter;
+    m_kommandos->rekursivAnzeigen = rekursiv;
+}
+
+void CGtrArPrDaten::ZeigeDatenSeite() {
+    if (m_module != nullptr)
+        m_module->ZeigeDatenSeite();
+}
+
+bool CGtrArPrDaten::FensterDa() const { return GetSafeHwnd() != nullptr; }
+
+void CGtrArPrDaten::BoxWaehlen(CDatenBox* box) {
+    if (box == nullptr || box->baumEintrag == nullptr || m_baumCtrl.GetSafeHwnd() == nullptr)
+        return;
+    auto* const item = static_cast<HTREEITEM>(box->baumEintrag);
+    m_baumCtrl.SelectItem(item);
+    m_baumCtrl.EnsureVisible(item);
+    UpdateWindow();
+}
+
+void CGtrArPrDaten::OptionenZeigen() {
+    OptionenHolen();
+    if (GetSafeHwnd() == nullptr)
+        return;
+    UpdateData(FALSE);
+    if (CWnd* letzte = GetDlgItem(IdNurLetzteGrenze))
+        letzte->EnableWindow(grenzenZeigen != 0);
+}
+
+// Neither the absolute-orders display option nor the forming of extractions exist yet.
+void CGtrArPrDaten::AbsoluteOrdnungSetzen(bool) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", L"Daten: absolute orders: not available yet");
+}
+
+void CGtrArPrDaten::ExtraktionBilden(CDatenBox* box, int) {
+    if (box != nullptr)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: extraction: not available yet\n",
+                      box->name.GetString());
+}
+
 void CGtrArPrDaten::DoDataExchange(CDataExchange* pDX) {
+    if (!pDX->m_bSaveAndValidate)
+        OptionenHolen();
     CPropertyPage3d::DoDataExchange(pDX);
     DDX_Control(pDX, IdBaum, m_baumCtrl);
     DDX_Check(pDX, IdGrenzen, grenzenZeigen);
     DDX_Radio(pDX, IdAlle, markierungsFilter);
     DDX_Check(pDX, IdRekursiv, rekursiv);
     DDX_Check(pDX, IdNurLetzteGrenze, nurLetzteGrenze);
+    if (pDX->m_bSaveAndValidate)
+        OptionenAbgeben();
 }
 
 BOOL CGtrArPrDaten::OnInitDialog() {
@@ -212,10 +288,16 @@ void CGtrArPrDaten::AnzeigenFreigeben() {
 
 void CGtrArPrDaten::OnAnzeigen() {
     UpdateData(TRUE);
+    SelektionAnzeigen(0);
+}
+
+bool CGtrArPrDaten::SelektionAnzeigen(int extraFlags) {
     CDatenBox* box = SelektierteBox();
     if (box == nullptr)
-        return;
-    int const flags = DarstellungsFlags() | (option16 ? 0x10 : 0);
+        return false;
+    if (m_kommandos != nullptr)
+        option16 = m_kommandos->optionBit16;
+    int const flags = DarstellungsFlags() | (option16 ? 0x10 : 0) | extraFlags;
     if (rekursiv != 0 && !box->unterboxen.IsEmpty()) {
         std::function<void(CDatenBox*)> rekursivZeigen = [&](CDatenBox* b) {
             if (b->HatDaten(false) && DatenHatZuordnungen(b) && anzeigen)
@@ -224,19 +306,20 @@ void CGtrArPrDaten::OnAnzeigen() {
                 rekursivZeigen(static_cast<CDatenBox*>(b->unterboxen.GetNext(pos)));
         };
         rekursivZeigen(box);
-        return;
+        return true;
     }
     if (!box->HatDaten(false)) {
         AfxMessageBox(DatenMitName(L"%1: keine Daten vorhanden.", box->PfadName()), MB_OK | MB_ICONINFORMATION);
-        return;
+        return true;
     }
     ZuordnungenLesen(box);
     if (!DatenHatZuordnungen(box)) {
         OnDarstellenIn();
-        return;
+        return true;
     }
     if (anzeigen)
         anzeigen(box, flags);
+    return true;
 }
 
 void CGtrArPrDaten::Wegwischen(CDatenBox* box) {

@@ -2,9 +2,12 @@
 // "Daten" (dialog 145), the data page: the tree of data boxes, showing, wiping and choosing the
 // graphic modules of the selected box, the marking filter and the limit options, and the
 // context menu 150 with the box's own entries and "Daten-Info". The engine's tree fills the
-// boxes; the module's showing and wiping come in as functions until the page joins the module.
+// boxes; the module's showing and wiping come in as functions. Made on a module, the page works
+// on the module's tree, options and current association sea and is the window its data commands
+// reach while it lives.
 
 #include "archive-presentation/PellionUiExport.h"
+#include "archive-presentation/data-page/DatenKommandos.h"
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
@@ -14,10 +17,11 @@
 #include <functional>
 
 class CDatenBox;
+class CGtrArchivPresent;
 class CGtrArPrDatenBaum;
 class CResourceSea;
 
-class PELLIONUI_EXPORT CGtrArPrDaten : public CPropertyPage3d {
+class PELLIONUI_EXPORT CGtrArPrDaten : public CPropertyPage3d, public CDatenSeitenFenster {
 public:
     static constexpr UINT kTemplateId = 145;
     static constexpr UINT kMenueId = 150;
@@ -43,6 +47,8 @@ public:
     };
 
     explicit CGtrArPrDaten(CGtrArPrDatenBaum& baum);
+    explicit CGtrArPrDaten(CGtrArchivPresent& module);
+    ~CGtrArPrDaten() override;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -54,6 +60,18 @@ public:
     CDatenBox* SelektierteBox();
     // Marking filter, plus 0x4 with limits shown, plus 0x100 with limits shown and only the last.
     int DarstellungsFlags() const;
+    // The selected box shown with these extra flags (recursively when so set); false without one.
+    bool SelektionAnzeigen(int extraFlags) override;
+
+    // The data commands' way to the window.
+    void ZeigeDatenSeite() override;
+    bool FensterDa() const override;
+    void BoxWaehlen(CDatenBox* box) override;
+    void DarstellenIn() override { OnDarstellenIn(); }
+    void Wegwischen() override { OnWegwischen(); }
+    void OptionenZeigen() override;
+    void AbsoluteOrdnungSetzen(bool an) override;
+    void ExtraktionBilden(CDatenBox* box, int nummer) override;
 
     CTreeCtrl& Baum() { return m_baumCtrl; }
     CMenu& KontextMenue() { return m_menue; }
@@ -95,6 +113,12 @@ private:
     void ZuordnungenLesen(CDatenBox* box);
     void Wegwischen(CDatenBox* box);
 
+    // The module's options into the page's members and back.
+    void OptionenHolen();
+    void OptionenAbgeben();
+
+    CGtrArchivPresent* m_module = nullptr;
+    CGtrArPrDatenKommandos* m_kommandos = nullptr;
     CGtrArPrDatenBaum& m_baum;
     CTreeCtrl m_baumCtrl;
     CMenu m_menue;
