@@ -11,7 +11,9 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ImageResources.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,6 +64,114 @@ const std::vector<MenuTemplateItem> kDatenMenue{{MF_POPUP,
                                                   {MF_STRING, DS::MenueDatenInfo, L"Daten-Info", {}}}}};
 const platform::ui::MenuTemplateRegistration g_datenMenue(DS::kMenueId, kDatenMenue);
 
+// The tree's pictures (bitmap 131, 25 images of 15 x 15 on magenta): one shape and colour per
+// role of the tree's rules, the selected variants with a white centre.
+enum class Form {
+    Buch,
+    Ordner,
+    Kreis,
+    Raute,
+    Dokument,
+    Dreieck,
+    Quadrat,
+    Balken,
+    Punkt
+};
+struct Bild {
+    Form form;
+    char farbe;
+    bool selektiert;
+};
+constexpr Bild kBaumBilder[25] = {
+    {Form::Buch, 'b', false},     {Form::Ordner, 'y', false},  {Form::Ordner, 'g', false},  {Form::Kreis, 'o', false},
+    {Form::Quadrat, 'k', false},  {Form::Quadrat, 'k', false}, {Form::Raute, 't', false},   {Form::Quadrat, 'k', false},
+    {Form::Dokument, 'w', false}, {Form::Dreieck, 'p', false}, {Form::Quadrat, 'r', false}, {Form::Balken, 'k', false},
+    {Form::Kreis, 'b', false},    {Form::Dokument, 'b', true}, {Form::Quadrat, 'k', false}, {Form::Quadrat, 'r', true},
+    {Form::Kreis, 'b', true},     {Form::Balken, 'k', true},   {Form::Kreis, 'k', false},   {Form::Kreis, 'g', false},
+    {Form::Punkt, 'o', false},    {Form::Kreis, 'o', true},    {Form::Raute, 't', true},    {Form::Kreis, 'k', true},
+    {Form::Dreieck, 'p', true},
+};
+
+char BildPunkt(Bild const& bild, int x, int y) {
+    int const dx = x - 7, dy = y - 7;
+    bool const mitte = dx * dx + dy * dy <= 4;
+    auto fuellen = [&](bool drin, bool rand) {
+        return rand ? 'K' : drin ? (bild.selektiert && mitte ? 'W' : bild.farbe) : 'm';
+    };
+    switch (bild.form) {
+    case Form::Buch:
+        return fuellen(x >= 3 && x <= 12 && y >= 2 && y <= 12, x == 3 || x == 12 || y == 2 || y == 12 || x == 5);
+    case Form::Ordner:
+        return fuellen((x >= 1 && x <= 13 && y >= 4 && y <= 12) || (x >= 1 && x <= 6 && y == 3),
+                       (y == 12 && x >= 1 && x <= 13) || ((x == 1 || x == 13) && y >= 4 && y <= 12) ||
+                           (y == 4 && x >= 6 && x <= 13) || (y == 3 && x >= 1 && x <= 6));
+    case Form::Kreis: {
+        int const r = dx * dx + dy * dy;
+        return fuellen(r <= 30, r > 20 && r <= 30);
+    }
+    case Form::Raute: {
+        int const d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+        return fuellen(d <= 6, d == 6);
+    }
+    case Form::Dokument:
+        return fuellen(x >= 3 && x <= 11 && y >= 1 && y <= 13,
+                       x == 3 || x == 11 || y == 1 || y == 13 || (x >= 5 && x <= 9 && (y == 4 || y == 7 || y == 10)));
+    case Form::Dreieck: {
+        bool const drin = y >= 2 && y <= 12 && (dx < 0 ? -dx : dx) <= (y - 2) * 6 / 10;
+        return fuellen(drin, drin && (y == 12 || (dx < 0 ? -dx : dx) == (y - 2) * 6 / 10));
+    }
+    case Form::Quadrat: return fuellen(x >= 3 && x <= 11 && y >= 3 && y <= 11, x == 3 || x == 11 || y == 3 || y == 11);
+    case Form::Balken: return fuellen(x >= 2 && x <= 12 && y >= 5 && y <= 9, x == 2 || x == 12 || y == 5 || y == 9);
+    case Form::Punkt: {
+        int const r = dx * dx + dy * dy;
+        return fuellen(r <= 9, r > 4 && r <= 9);
+    }
+    }
+    return 'm';
+}
+
+std::string BaumBilderXpm() {
+    std::string xpm = "/* XPM */\nstatic char* baum[] = {\n\"375 15 12 1\",\n\"m c #FF00FF\",\n\"K c #202020\",\n"
+                      "\"W c #FFFFFF\",\n\"b c #2060C0\",\n\"y c #E0B030\",\n\"g c #30A050\",\n\"o c #E07020\",\n"
+                      "\"t c #20A0A0\",\n\"w c #F4F4F4\",\n\"p c #8040A0\",\n\"r c #C02020\",\n\"k c #909090\",\n";
+    for (int y = 0; y < 15; ++y) {
+        std::string zeile;
+        for (Bild const& bild : kBaumBilder)
+            for (int x = 0; x < 15; ++x)
+                zeile += BildPunkt(bild, x, y);
+        xpm += "\"" + zeile + (y == 14 ? "\"\n" : "\",\n");
+    }
+    return xpm + "};\n";
+}
+
+// The state pictures (bitmap 163, 12 x 12 on magenta): image 0 empty, image 1 an eye.
+std::string ZustandsBilderXpm() {
+    std::string xpm = "/* XPM */\nstatic char* zustand[] = {\n\"24 12 4 1\",\n\"m c #FF00FF\",\n\"K c #202020\",\n"
+                      "\"W c #FFFFFF\",\n\"b c #2060C0\",\n";
+    for (int y = 0; y < 12; ++y) {
+        std::string zeile(12, 'm');
+        for (int x = 0; x < 12; ++x) {
+            int const dx = 2 * x - 11, dy = 2 * y - 11;
+            // An almond of two arcs with an iris in the middle.
+            bool const auge = dx * dx + 4 * dy * dy <= 121;
+            bool const rand = auge && dx * dx + 4 * dy * dy > 81;
+            bool const iris = dx * dx + dy * dy <= 16;
+            zeile += rand ? 'K' : iris ? 'b' : auge ? 'W' : 'm';
+        }
+        xpm += "\"" + zeile + (y == 11 ? "\"\n" : "\",\n");
+    }
+    return xpm + "};\n";
+}
+
+std::string const g_baumBilderXpm = BaumBilderXpm();
+std::string const g_zustandsBilderXpm = ZustandsBilderXpm();
+const platform::ui::ImageResourceRegistration g_baumBilder(platform::ui::ImageResourceKind::Bitmap,
+                                                           CGtrArPrDaten::kBilderId, g_baumBilderXpm.data(),
+                                                           g_baumBilderXpm.size());
+const platform::ui::ImageResourceRegistration g_zustandsBilder(platform::ui::ImageResourceKind::Bitmap,
+                                                               CGtrArPrDaten::kZustandsBilderId,
+                                                               g_zustandsBilderXpm.data(), g_zustandsBilderXpm.size());
+
 CString DatenMitName(wchar_t const* muster, CString const& name) {
     CString text(muster);
     text.Replace(L"%1", name);
@@ -94,12 +204,23 @@ END_MESSAGE_MAP()
 CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_baum(baum) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    BilderMachen();
+}
+
+void CGtrArPrDaten::BilderMachen() {
+    HINSTANCE const vorher = AfxGetResourceHandle();
+    AfxSetResourceHandle(PellionUiDLL.hResource);
+    m_bilder.Create(kBilderId, 15, 5, RGB(255, 0, 255));
+    m_bilder.SetBkColor(::GetSysColor(COLOR_WINDOW));
+    m_zustandsBilder.Create(kZustandsBilderId, 12, 0, RGB(255, 0, 255));
+    AfxSetResourceHandle(vorher);
 }
 
 CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_module(&module),
       m_kommandos(module.DatenKommandos()), m_baum(*module.DatenBaum()) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    BilderMachen();
     OptionenHolen();
     module.DatenFensterSetzen(this);
 }
@@ -181,6 +302,8 @@ void CGtrArPrDaten::DoDataExchange(CDataExchange* pDX) {
 BOOL CGtrArPrDaten::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
     D3dLayoutChild(IdBaum, CRect(0, 0, 100, 100));
+    // The state pictures are made but not given to the tree: the current box's mark stays unseen.
+    m_baumCtrl.SetImageList(&m_bilder, TVSIL_NORMAL);
     for (int id : {int(IdDarstellenIn), int(IdAnzeigen), int(IdWegwischen), int(IdFilterGruppe), int(IdAlle),
                    int(IdNurMarkierte), int(IdNurUnmarkierte), int(IdGrenzen), int(IdNurLetzteGrenze), int(IdRekursiv),
                    int(IdAuswerten)})
@@ -237,6 +360,7 @@ void CGtrArPrDaten::BaumFuellen() {
         m_baumCtrl.Expand(wurzelItem, TVE_EXPAND);
     if (aktuellesItem != nullptr) {
         m_baumCtrl.EnsureVisible(aktuellesItem);
+        m_baumCtrl.SetItemState(aktuellesItem, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         m_baumCtrl.SelectItem(aktuellesItem);
     }
 }
@@ -254,7 +378,10 @@ void CGtrArPrDaten::OnSelchangedBaum(NMHDR*, LRESULT* ergebnis) {
     CDatenBox* box = SelektierteBox();
     if (box == nullptr || box == &m_baum.wurzel)
         return;
+    if (aktuelleBox != nullptr && aktuelleBox->baumEintrag != nullptr)
+        m_baumCtrl.SetItemState(static_cast<HTREEITEM>(aktuelleBox->baumEintrag), 0, TVIS_STATEIMAGEMASK);
     aktuelleBox = box;
+    m_baumCtrl.SetItemState(static_cast<HTREEITEM>(box->baumEintrag), INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
     ZuordnungenLesen(box);
     struct Knopf {
         int id;

@@ -11,6 +11,7 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeCtrl.h"
 
@@ -25,6 +26,9 @@ class PELLIONUI_EXPORT CGtrArPrDaten : public CPropertyPage3d, public CDatenSeit
 public:
     static constexpr UINT kTemplateId = 145;
     static constexpr UINT kMenueId = 150;
+    // The tree's pictures (15 x 15) and the state pictures (12 x 12).
+    static constexpr UINT kBilderId = 131;
+    static constexpr UINT kZustandsBilderId = 163;
     enum : int {
         IdBaum = 1002,
         IdGrenzen = 1033,
@@ -74,6 +78,8 @@ public:
     void ExtraktionBilden(CDatenBox* box, int nummer) override;
 
     CTreeCtrl& Baum() { return m_baumCtrl; }
+    CImageList& Bilder() { return m_bilder; }
+    CImageList& ZustandsBilder() { return m_zustandsBilder; }
     CMenu& KontextMenue() { return m_menue; }
 
     bool aktiv = false;
@@ -115,11 +121,14 @@ private:
 
     // The module's options into the page's members and back.
     void OptionenHolen();
+    void BilderMachen();
     void OptionenAbgeben();
 
     CGtrArchivPresent* m_module = nullptr;
     CGtrArPrDatenKommandos* m_kommandos = nullptr;
     CGtrArPrDatenBaum& m_baum;
     CTreeCtrl m_baumCtrl;
+    CImageList m_bilder;
+    CImageList m_zustandsBilder;
     CMenu m_menue;
 };

@@ -444,3 +444,27 @@ TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBox
         export_ = export_ || popup->GetMenuItemID(i) == UINT(CDatenBox::MenueExport);
     EXPECT_TRUE(export_);
 }
+
+TEST_F(DatenSeiteFenster, TheTreeShowsBitmap131AndTheCurrentBoxCarriesTheUnseenStateMark) {
+    EXPECT_EQ(seite.Bilder().GetImageCount(), 25);
+    EXPECT_EQ(seite.ZustandsBilder().GetImageCount(), 2);
+    EXPECT_EQ(seite.Baum().GetImageList(TVSIL_NORMAL), &seite.Bilder());
+    EXPECT_EQ(seite.Baum().GetImageList(TVSIL_STATE), nullptr) << "the state pictures stay with the page";
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(MAKEINTRESOURCEW(CGtrArPrDaten::kBilderId)));
+    BITMAP info{};
+    bitmap.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 25 * 15);
+    EXPECT_EQ(info.bmHeight, 15);
+
+    ItemKlicken(&baum.spektren);
+    UINT const mark = INDEXTOSTATEIMAGEMASK(1);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(&baum.spektren), TVIS_STATEIMAGEMASK), mark);
+    ItemKlicken(baum.zeitpunkt);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(&baum.spektren), TVIS_STATEIMAGEMASK), 0u);
+    ItemKlicken(&baum.wurzel);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark) << "the root keeps it";
+    seite.BaumFuellen();
+    EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark) << "and a refill";
+}
