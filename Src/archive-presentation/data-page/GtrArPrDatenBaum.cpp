@@ -716,28 +716,39 @@ void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoS
         CString name;
         CString wert;
         eintraege->GetNextAssoc(pos, name, wert);
-        CDatenBox* box = nullptr;
-        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr && box == nullptr;) {
-            auto* kandidat = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
-            if (kandidat->typ == CDatenBox::TypInfo && kandidat->name == name)
-                box = kandidat;
-        }
-        if (box == nullptr) {
-            box = new CDatenBoxInfo;
-            eigeneBoxen.AddTail(box);
-            box->Initialisieren(m_sammlung, CDatenBox::TypInfo, CDatenBoxInfo::UntertypZusatzInfo);
-            box->name = name;
-            bool flag = true;
-            CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
-            ListenFlagSetzen(box, flag);
-            weitereInfos.UnterboxEinfuegen(box, vor);
-        }
+        CDatenBox* box = ZusatzInfoBox(name, CDatenBoxInfo::UntertypZusatzInfo);
         CDatenReferenz* referenz = Referenz(box, messung, info->StartImFile());
         if (auto* infoBox = dynamic_cast<CDatenBoxInfo*>(box))
             infoBox->ZusatzInfoUebernehmen(info, referenz);
         else if (referenz != nullptr)
             referenz->TextWertSetzen(wert);
     }
+}
+
+CDatenBox* CGtrArPrDatenBaum::ZusatzInfoBox(CString const& name, int untertyp) {
+    for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* kandidat = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+        if (kandidat->typ == CDatenBox::TypInfo && kandidat->name == name)
+            return kandidat;
+    }
+    CDatenBox* box = new CDatenBoxInfo;
+    eigeneBoxen.AddTail(box);
+    box->Initialisieren(m_sammlung, CDatenBox::TypInfo, untertyp);
+    box->name = name;
+    bool flag = true;
+    CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
+    ListenFlagSetzen(box, flag);
+    weitereInfos.UnterboxEinfuegen(box, vor);
+    return box;
+}
+
+void CGtrArPrDatenBaum::ZusatzInfoEintragen(CMessungReferenz* messung, CString const& name, CString const& wert,
+                                            int untertyp) {
+    if (messung == nullptr || name.IsEmpty())
+        return;
+    CDatenBox* box = ZusatzInfoBox(name, untertyp);
+    if (CDatenReferenz* referenz = box->NeueReferenz(messung, 0))
+        referenz->TextWertSetzen(wert);
 }
 
 CDatenBox* CGtrArPrDatenBaum::ZusatzInfoEinordnen(CString const& name, bool& flag) {

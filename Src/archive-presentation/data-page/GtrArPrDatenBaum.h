@@ -58,6 +58,10 @@ public:
     int DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix);
     // The boxes below "weitere Informationen" for every additional information of the chunk.
     void ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info);
+    // One information value of a database row: the box below "weitere Informationen" of that name,
+    // or a new one of that subtype placed by "AdditionalInfoOrder", gets a reference at position 0
+    // with the value as its text.
+    void ZusatzInfoEintragen(CMessungReferenz* messung, CString const& name, CString const& wert, int untertyp);
     // The single values of the protocol chunk (both formats) and of the single-value chunk below
     // "Einzahlkennwerte"; `suffix` (may be null) appended to every channel.
     void ProtokollEinlesen(CMessungReferenz* messung, CGtrProtocolStore* speicher, wchar_t const* suffix);
@@ -135,6 +139,9 @@ private:
     Box* NeueFesteBox(CDatenBox* eltern, int typ, int untertyp, CString const& name);
     void ListenFlagsAusSea();
     CDatenBox* InfoBox(CString const& name);
+    // The box below "weitere Informationen" of that name; a new information box of that subtype
+    // placed by "AdditionalInfoOrder" when there is none.
+    CDatenBox* ZusatzInfoBox(CString const& name, int untertyp);
     void Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info);
     // The key levels of one store below its category; the deepest box.
     CDatenBox* SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,
