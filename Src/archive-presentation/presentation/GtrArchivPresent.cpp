@@ -828,6 +828,8 @@ void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
 
 void CGtrArchivPresent::DatenFensterSetzen(CDatenSeitenFenster* window) { m_datenFenster->ziel = window; }
 
+bool CGtrArchivPresent::RapportLaeuft() const { return m_rapportSeite && m_rapportSeite->RapportLaeuftFlag; }
+
 void CGtrArchivPresent::ZeigeDatenSeite() {
     // A report run keeps its page: the report page is the active one from its start to its end.
     if (m_rapportSeite && (m_rapportSeite->RapportLaeuftFlag || m_rapportSeite->SeiteAktiv != 0))

@@ -81,6 +81,8 @@ public:
     // report is switched in first; the report page, active for the run, runs it.
     // Made on first use: until its window comes, nothing at start needs the report sea.
     CGtrArPrRapport* RapportSeite();
+    // A report runs (the data page's messages go to the output window meanwhile).
+    bool RapportLaeuft() const;
     bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);
     // Base file of the project whose reports are loaded; empty before the first borrowing.
     CString const& GeliehenesProjekt() const { return m_geliehenesProjekt; }

@@ -415,7 +415,21 @@ void CGtrArPrDaten::AnzeigenFreigeben() {
 
 void CGtrArPrDaten::OnAnzeigen() {
     UpdateData(TRUE);
-    SelektionAnzeigen(0);
+    if (SelektionAnzeigen(0))
+        Ansagen(1);
+}
+
+void CGtrArPrDaten::Ansagen(int aktion) {
+    if (m_module != nullptr && m_kommandos != nullptr)
+        m_kommandos->Ansagen(m_module->CommandDispatcher(), aktion, SelektierteBox());
+}
+
+void CGtrArPrDaten::KeineDaten(CDatenBox* box) {
+    CString const text = DatenMitName(L"%1: keine Daten vorhanden.", box->PfadName());
+    if (m_module != nullptr && m_module->RapportLaeuft())
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s\n", text.GetString());
+    else
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
 bool CGtrArPrDaten::SelektionAnzeigen(int extraFlags) {
@@ -436,7 +450,7 @@ bool CGtrArPrDaten::SelektionAnzeigen(int extraFlags) {
         return true;
     }
     if (!box->HatDaten(false)) {
-        AfxMessageBox(DatenMitName(L"%1: keine Daten vorhanden.", box->PfadName()), MB_OK | MB_ICONINFORMATION);
+        KeineDaten(box);
         return true;
     }
     ZuordnungenLesen(box);
@@ -458,8 +472,10 @@ void CGtrArPrDaten::Wegwischen(CDatenBox* box) {
 
 void CGtrArPrDaten::OnWegwischen() {
     UpdateData(TRUE);
-    if (CDatenBox* box = SelektierteBox())
+    if (CDatenBox* box = SelektierteBox()) {
         Wegwischen(box);
+        Ansagen(2);
+    }
 }
 
 void CGtrArPrDaten::OnDarstellenIn() {
@@ -469,6 +485,8 @@ void CGtrArPrDaten::OnDarstellenIn() {
     ZuordnungenLesen(box);
     if (darstellenIn)
         darstellenIn(box);
+    if (m_kommandos == nullptr || m_kommandos->fernZaehler <= 0)
+        Ansagen(3);
 }
 
 void CGtrArPrDaten::OnOptionGeaendert() {

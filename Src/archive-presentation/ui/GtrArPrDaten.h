@@ -122,6 +122,10 @@ private:
     // The module's options into the page's members and back.
     void OptionenHolen();
     void BilderMachen();
+    // Tells the report recorder what the user did to the selected box (1 show, 2 wipe, 3 choose).
+    void Ansagen(int aktion);
+    // "%1: keine Daten vorhanden.": to the output window while a report runs, else a message box.
+    void KeineDaten(CDatenBox* box);
     void OptionenAbgeben();
 
     CGtrArchivPresent* m_module = nullptr;

@@ -15,10 +15,12 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dc.h"
@@ -512,6 +514,46 @@ TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataComman
     EXPECT_EQ(seite.DarstellungsFlags(), 2 | 0x4);
     seite.GetDlgItem(CGtrArPrDaten::IdAlle)->SendMessage(BM_CLICK);
     EXPECT_EQ(m_modul.DatenKommandos()->markierungsFilter, 0);
+
+    // The user's actions are announced for the report recorder, in the user's language.
+    for (char const* sprache : {"de_DE.UTF-8", "en_US.UTF-8"}) {
+        platform::testing::ScopedEnv const lang("LANG", sprache);
+        platform::testing::ScopedEnv const alle("LC_ALL", nullptr);
+        platform::testing::ScopedEnv const meldungen("LC_MESSAGES", nullptr);
+        bool const deutsch = std::string(sprache).rfind("de", 0) == 0;
+        BlattRapportEmpfaenger empfaenger;
+        m_dispatcher.AddClient(pellion::kTutEtwas, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
+                               L"test", nullptr);
+        seite.GetDlgItem(CGtrArPrDaten::IdWegwischen)->SendMessage(BM_CLICK);
+        seite.GetDlgItem(CGtrArPrDaten::IdDarstellenIn)->SendMessage(BM_CLICK);
+        m_dispatcher.RemoveClient(&empfaenger);
+        std::vector<std::wstring> const erwartet =
+            deutsch ? std::vector<std::wstring>{L"Daten:OnTafelWischen", L"Daten:OnGraphAuswahl"}
+                    : std::vector<std::wstring>{L"Data:OnWipeTable", L"Data:OnGraphSelect"};
+        EXPECT_EQ(empfaenger.texte, erwartet) << sprache;
+    }
+
+    // While a report runs, "no data" goes to the output window.
+    std::vector<std::wstring> ausgaben;
+    PrWin::OutputHandler const vorher =
+        PrWin::InstallOutputHandler([&ausgaben](PrWin::Category kategorie, PrWin::Style, wchar_t const* text) {
+            if (kategorie == PrWin::CatDebugging)
+                ausgaben.emplace_back(text);
+        });
+    seite.BoxWaehlen(&baum.allgemeineDaten);
+    seite.GetDlgItem(CGtrArPrDaten::IdRekursiv)->SendMessage(BM_CLICK);
+    EXPECT_EQ(m_modul.DatenKommandos()->rekursivAnzeigen, 0);
+    m_modul.RapportSeite()->RapportLaeuftFlag = true;
+    boxen.clear();
+    seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+    m_modul.RapportSeite()->RapportLaeuftFlag = false;
+    EXPECT_TRUE(boxen.empty());
+    std::wstring const keineDaten =
+        std::wstring(baum.allgemeineDaten.PfadName().GetString()) + L": keine Daten vorhanden.\n";
+    EXPECT_EQ(ausgaben, std::vector<std::wstring>{keineDaten});
+    seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+    EXPECT_EQ(boxen, std::vector<std::wstring>{keineDaten.substr(0, keineDaten.size() - 1)}) << "else a message box";
+    PrWin::InstallOutputHandler(vorher);
 
     m_modul.DialogSchliessen();
     ASSERT_EQ(CGtrArchivPresentPSheet::VomModul(m_modul)->GetSafeHwnd(), nullptr);
