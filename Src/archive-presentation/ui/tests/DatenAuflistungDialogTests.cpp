@@ -20,6 +20,7 @@
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeCtrl.h"
@@ -451,7 +452,7 @@ TEST_F(DatenSeiteFenster, TheTreeShowsBitmap131AndTheCurrentBoxCarriesTheUnseenS
     EXPECT_EQ(seite.Baum().GetImageList(TVSIL_NORMAL), &seite.Bilder());
     EXPECT_EQ(seite.Baum().GetImageList(TVSIL_STATE), nullptr) << "the state pictures stay with the page";
     CBitmap bitmap;
-    ASSERT_TRUE(bitmap.LoadBitmap(MAKEINTRESOURCEW(CGtrArPrDaten::kBilderId)));
+    ASSERT_TRUE(bitmap.LoadBitmap(CGtrArPrDaten::kBilderId));
     BITMAP info{};
     bitmap.GetBitmap(&info);
     EXPECT_EQ(info.bmWidth, 25 * 15);
