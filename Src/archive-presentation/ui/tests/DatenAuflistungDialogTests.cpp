@@ -427,11 +427,18 @@ TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBox
     ASSERT_NE(seite.KontextMenue().GetSafeHmenu(), nullptr);
     EXPECT_EQ(seite.KontextMenue().GetSubMenu(0)->GetMenuItemCount(), 5);
 
-    // A group box adds its entries, then a separator and "Daten-Info" again.
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDatenInfo)); });
+    // A group box adds its entries, then a separator and "Daten-Info" again (kept as a picture).
+    std::filesystem::path const bild = platform::testing::PictureFolder("pellion") / "data-page-menu.png";
+    bool gerendert = false;
+    QTimer::singleShot(50, [&bild, &gerendert] {
+        gerendert = platform::ui::RenderOpenPopupMenuToPng(bild.wstring().c_str());
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDatenInfo));
+    });
     ItemKlicken(&baum.spektren, true);
     platform::ui::PumpPending();
     EXPECT_EQ(info, std::vector<CDatenBox*>{&baum.spektren});
+    EXPECT_TRUE(gerendert);
+    EXPECT_GT(std::filesystem::file_size(bild), 0u);
     CMenu* popup = seite.KontextMenue().GetSubMenu(0);
     int const n = popup->GetMenuItemCount();
     ASSERT_GT(n, 6);
