@@ -7,6 +7,8 @@
 #include "archive-presentation/ui/PellionUiDll.h"
 
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
@@ -178,6 +180,15 @@ CString DatenMitName(wchar_t const* muster, CString const& name) {
     return text;
 }
 
+// The three buttons' captions and tool tips, %1 the box name.
+struct KnopfText {
+    int id;
+    wchar_t const* muster;
+};
+constexpr KnopfText kKnopfTexte[] = {{CGtrArPrDaten::IdDarstellenIn, L"'%1' darstellen in..."},
+                                     {CGtrArPrDaten::IdWegwischen, L"'%1' wegwischen"},
+                                     {CGtrArPrDaten::IdAnzeigen, L"'%1' anzeigen"}};
+
 bool DatenHatZuordnungen(CDatenBox const* box) { return box->graphZuordnungen.GetCount() > 0; }
 
 }  // namespace
@@ -304,6 +315,11 @@ BOOL CGtrArPrDaten::OnInitDialog() {
     D3dLayoutChild(IdBaum, CRect(0, 0, 100, 100));
     // The state pictures are made but not given to the tree: the current box's mark stays unseen.
     m_baumCtrl.SetImageList(&m_bilder, TVSIL_NORMAL);
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    for (KnopfText const& k : kKnopfTexte)
+        if (CWnd* knopf = GetDlgItem(k.id))
+            m_tips.AddTool(knopf, DatenMitName(k.muster, L"Inhalt"));
     for (int id : {int(IdDarstellenIn), int(IdAnzeigen), int(IdWegwischen), int(IdFilterGruppe), int(IdAlle),
                    int(IdNurMarkierte), int(IdNurUnmarkierte), int(IdGrenzen), int(IdNurLetzteGrenze), int(IdRekursiv),
                    int(IdAuswerten)})
@@ -340,6 +356,9 @@ void CGtrArPrDaten::BaumFuellen() {
     if (m_baumCtrl.GetSafeHwnd() == nullptr)
         return;
     m_baumCtrl.DeleteAllItems();
+    if (!m_baum.weitereInfos.unterboxen.IsEmpty())
+        if (CResourceSea* meldungen = CSeaBase::MessagesSea())
+            alleInfos = meldungen->LookupGetInt(L"ZeigeAlleInfosImBaum", 0, alleInfos ? 1 : 0) != 0;
     m_baum.wurzel.BaumEintraegeVergessen();
     std::vector<HTREEITEM> eltern;
     HTREEITEM wurzelItem = nullptr;
@@ -383,15 +402,31 @@ void CGtrArPrDaten::OnSelchangedBaum(NMHDR*, LRESULT* ergebnis) {
     aktuelleBox = box;
     m_baumCtrl.SetItemState(static_cast<HTREEITEM>(box->baumEintrag), INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
     ZuordnungenLesen(box);
-    struct Knopf {
-        int id;
-        wchar_t const* muster;
-    };
-    for (Knopf k : {Knopf{IdDarstellenIn, L"'%1' darstellen in..."}, Knopf{IdWegwischen, L"'%1' wegwischen"},
-                    Knopf{IdAnzeigen, L"'%1' anzeigen"}})
-        if (CWnd* knopf = GetDlgItem(k.id))
-            knopf->SetWindowText(DatenMitName(k.muster, box->name));
-    AnzeigenFreigeben();
+    if (m_module == nullptr || !m_module->RapportLaeuft()) {
+        KnoepfeBenennen(box->name);
+        AnzeigenFreigeben();
+    }
+}
+
+void CGtrArPrDaten::KnoepfeBenennen(CString const& name) {
+    for (KnopfText const& k : kKnopfTexte)
+        if (CWnd* knopf = GetDlgItem(k.id)) {
+            CString const text = DatenMitName(k.muster, name);
+            knopf->SetWindowText(text);
+            if (m_tips.GetSafeHwnd() != nullptr)
+                m_tips.UpdateTipText(text, knopf);
+        }
+}
+
+void CGtrArPrDaten::OnOK() {
+    OnAnzeigen();
+    CPropertyPage3d::OnOK();
+}
+
+BOOL CGtrArPrDaten::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg != nullptr && m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
 }
 
 void CGtrArPrDaten::ZuordnungenLesen(CDatenBox* box) {

@@ -13,6 +13,7 @@
 
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/TreeCtrl.h"
 
 #include <functional>
@@ -57,6 +58,9 @@ public:
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
+    // Shows the selected box, then the base.
+    void OnOK() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Rebuilds the tree control from the engine's tree.
     void BaumFuellen();
@@ -81,6 +85,7 @@ public:
     CImageList& Bilder() { return m_bilder; }
     CImageList& ZustandsBilder() { return m_zustandsBilder; }
     CMenu& KontextMenue() { return m_menue; }
+    CToolTipCtrl& Tips() { return m_tips; }
 
     bool aktiv = false;
     // "ZeigeAlleInfosImBaum".
@@ -131,7 +136,11 @@ private:
     CGtrArchivPresent* m_module = nullptr;
     CGtrArPrDatenKommandos* m_kommandos = nullptr;
     CGtrArPrDatenBaum& m_baum;
+    // The three buttons' captions and tool tips for this box name.
+    void KnoepfeBenennen(CString const& name);
+
     CTreeCtrl m_baumCtrl;
+    CToolTipCtrl m_tips;
     CImageList m_bilder;
     CImageList m_zustandsBilder;
     CMenu m_menue;

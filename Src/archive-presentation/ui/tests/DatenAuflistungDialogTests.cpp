@@ -15,6 +15,7 @@
 #include "FacettaTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/testing/PictureFolder.h"
@@ -475,4 +476,50 @@ TEST_F(DatenSeiteFenster, TheTreeShowsBitmap131AndTheCurrentBoxCarriesTheUnseenS
     EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark) << "the root keeps it";
     seite.BaumFuellen();
     EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark) << "and a refill";
+}
+
+TEST_F(DatenSeiteFenster, ToolTipsNameTheBoxAndOkShowsIt) {
+    CString tip;
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen));
+    EXPECT_EQ(tip, L"'Inhalt' anzeigen");
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdDarstellenIn));
+    EXPECT_EQ(tip, L"'Inhalt' darstellen in...");
+    EXPECT_EQ(Text(CGtrArPrDaten::IdAnzeigen), L"Anzeigen") << "the captions keep the template's text";
+    ItemKlicken(baum.seriennummer);
+    CString const name = baum.seriennummer->name;
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdWegwischen));
+    EXPECT_EQ(tip, L"'" + name + L"' wegwischen");
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen));
+    EXPECT_EQ(tip, L"'" + name + L"' anzeigen");
+    // OK shows the selected box: without assignments the graphic modules are asked for.
+    seite.OnOK();
+    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.seriennummer});
+}
+
+TEST_F(DatenSeiteFenster, TechnicalInformationShowsOnlyWhenTheMessagesSeaSaysSo) {
+    CResourceSea* meldungen = CSeaBase::MessagesSea();
+    ASSERT_NE(meldungen, nullptr);
+    auto anzahl = [this] {
+        size_t n = 0;
+        std::function<void(HTREEITEM)> zaehlen = [&](HTREEITEM item) {
+            for (; item != nullptr; item = seite.Baum().GetNextSiblingItem(item)) {
+                ++n;
+                zaehlen(seite.Baum().GetChildItem(item));
+            }
+        };
+        zaehlen(seite.Baum().GetRootItem());
+        return n;
+    };
+    size_t const ohne = CDatenBaumAnsicht::Eintraege(baum, false).size();
+    size_t const mit = CDatenBaumAnsicht::Eintraege(baum, true).size();
+    ASSERT_GT(mit, ohne) << "the fixture holds technical information";
+    meldungen->LookupSetInt(L"ZeigeAlleInfosImBaum", 1);
+    seite.BaumFuellen();
+    EXPECT_TRUE(seite.alleInfos);
+    EXPECT_EQ(anzahl(), mit);
+    meldungen->LookupSetInt(L"ZeigeAlleInfosImBaum", 0);
+    seite.BaumFuellen();
+    EXPECT_FALSE(seite.alleInfos);
+    EXPECT_EQ(anzahl(), ohne);
+    meldungen->Delete(L"ZeigeAlleInfosImBaum");
 }
