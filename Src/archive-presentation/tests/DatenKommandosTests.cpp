@@ -365,3 +365,29 @@ TEST_F(DatenKommandoTest, AnnouncementsNamedByTheLanguage) {
 }
 
 }  // namespace
+
+TEST_F(DatenKommandoTest, BoxesNamedByReportCommands) {
+    SQuinterTexte const leer;
+    SQuinterTexte const spektrumSchluessel = spektrum->QuinterTexte();
+    SQuinterTexte anderer = spektrumSchluessel;
+    anderer.mode = L"Auslauf";
+    struct Fall {
+        int typ;
+        int untertyp;
+        wchar_t const* name;
+        SQuinterTexte const* schluessel;
+        CDatenBox* erwartet;
+    };
+    for (Fall const& f :
+         {Fall{CDatenBox::TypInfo, 6, L"Schicht", &spektrumSchluessel, info},
+          Fall{CDatenBox::TypInfo, 6, L"Fehlt", &leer, nullptr}, Fall{CDatenBox::TypInfo, 6, nullptr, &leer, nullptr},
+          Fall{CDatenBox::TypInfo, 1, L"egal", &anderer, baum.zeitpunkt},
+          Fall{CDatenBox::TypInfo, 2, nullptr, &leer, baum.seriennummer},
+          Fall{CDatenBox::TypInfo, 4, nullptr, &leer, baum.bewertung},
+          Fall{CDatenBox::TypInfo, 5, nullptr, &leer, baum.pruefstand},
+          Fall{CDatenBox::TypZKT, 7, L"egal", &spektrumSchluessel, spektrum},
+          Fall{CDatenBox::TypZKT, 7, nullptr, &anderer, nullptr},
+          Fall{CDatenBox::TypInfo, 33, nullptr, &spektrumSchluessel, kanal}})
+        EXPECT_EQ(kommandos.DatenBoxSuchen(f.typ, f.untertyp, f.name, *f.schluessel), f.erwartet)
+            << f.typ << "-" << f.untertyp << " " << (f.name != nullptr ? platform::ToUtf8(CString(f.name)) : "");
+}
