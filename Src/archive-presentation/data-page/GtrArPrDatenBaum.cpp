@@ -25,6 +25,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -887,6 +888,46 @@ bool CGtrArPrDatenBaum::ZusatzInfosSetzen(CString const& name, int spalte) {
     if (wurzel.datenReferenzBox != nullptr)
         wurzel.datenReferenzBox->MessungenExtralabelLeeren(unsigned(spalte));
     return false;
+}
+
+void CGtrArPrDatenBaum::ModesUndKanaeleSammeln(std::vector<CString>& modes, std::vector<CString>& kanaele) {
+    auto einmal = [](std::vector<CString>& liste, CString const& text) {
+        if (!text.IsEmpty() && std::find(liste.begin(), liste.end(), text) == liste.end())
+            liste.push_back(text);
+    };
+    for (CDatenBox* kategorie : {&einzahlKennwerte, &messKurven, &spektren, &spektrogramme, &schaltKraefte})
+        for (POSITION p = kategorie->unterboxen.GetHeadPosition(); p != nullptr;) {
+            auto* ebene1 = static_cast<CDatenBox*>(kategorie->unterboxen.GetNext(p));
+            if (!ebene1->HatDaten(true))
+                continue;
+            einmal(modes, ebene1->QuinterTexte().mode);
+            for (POSITION q = ebene1->unterboxen.GetHeadPosition(); q != nullptr;) {
+                auto* ebene2 = static_cast<CDatenBox*>(ebene1->unterboxen.GetNext(q));
+                if (ebene2->HatDaten(true))
+                    einmal(kanaele, ebene2->QuinterTexte().channel);
+            }
+        }
+}
+
+namespace {
+
+void DatenBaumWerteSammeln(CDatenBox const* box, std::set<CString>& werte) {
+    werte.clear();
+    if (box == nullptr || box->datenReferenzBox == nullptr)
+        return;
+    for (unsigned i = 0; i < box->datenReferenzBox->Anzahl(); ++i) {
+        CDatenReferenz const* referenz = (*box->datenReferenzBox)[i];
+        if (referenz->Messung() != nullptr && !referenz->Messung()->IstVerborgen())
+            werte.insert(referenz->TextWert());
+    }
+}
+
+}  // namespace
+
+void CGtrArPrDatenBaum::TypenSammeln(std::set<CString>& typen) const { DatenBaumWerteSammeln(typBox, typen); }
+
+void CGtrArPrDatenBaum::PruefstaendeSammeln(std::set<CString>& pruefstaende) const {
+    DatenBaumWerteSammeln(pruefstand, pruefstaende);
 }
 
 bool CGtrArPrDatenBaum::HatKanalInfo(CDatenBox* box, CMessungReferenz* messung) {

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <unordered_set>
+#include <vector>
 
 class CCurveStore;
 class CDatenReferenz;
@@ -90,6 +92,14 @@ public:
     // found from the box holds data for the measurement.
     bool HatKanalInfo(CDatenBox* box, CMessungReferenz* messung);
     bool HatSpurInfo(CDatenBox* box, CMessungReferenz* messung);
+
+    // For single values, curves, spectra, spectrograms and gear-shift forces: the mode texts of
+    // the first-level and the channel texts of the second-level sub-boxes with data, each once,
+    // in tree order.
+    void ModesUndKanaeleSammeln(std::vector<CString>& modes, std::vector<CString>& kanaele);
+    // The distinct values the type box, or the test-bench box, holds for the visible measurements.
+    void TypenSammeln(std::set<CString>& typen) const;
+    void PruefstaendeSammeln(std::set<CString>& pruefstaende) const;
 
     // The list flag of an information box (the general-data tables take part only with it).
     bool ListenFlag(CDatenBox const* box) const;
