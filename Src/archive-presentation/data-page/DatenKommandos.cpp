@@ -109,6 +109,18 @@ CDatenBox* CGtrArPrDatenKommandos::BoxFinden(SQuinterTexte const& schluessel, SF
     return DatenKommandoNachSchluessel(start, schluessel, nullptr, typ, untertyp);
 }
 
+CDatenBox* CGtrArPrDatenKommandos::DatenBoxSuchen(int typ, int untertyp, wchar_t const* name,
+                                                  SQuinterTexte const& schluessel) {
+    SQuinterTexte const leer;
+    if (untertyp == 6)
+        return name == nullptr || *name == L'\0'
+                   ? nullptr
+                   : DatenKommandoNachSchluessel(&m_baum.allgemeineDaten, leer, name, typ, untertyp);
+    if (untertyp >= 1 && untertyp <= 5)
+        return m_baum.allgemeineDaten.BoxMitTyp(typ, untertyp);
+    return DatenKommandoNachSchluessel(&m_baum.wurzel, schluessel, nullptr, typ, untertyp);
+}
+
 bool CGtrArPrDatenKommandos::BoxSelektieren(SQuinterTexte const& schluessel, SFernbedienungTexte const& parameter) {
     return Waehlen(schluessel, parameter) != nullptr;
 }

@@ -59,6 +59,11 @@ public:
     // and 5, its name, or its category's name below the general level, in text 1.
     static void BoxBeschreiben(CDatenBox* box, SQuinterTexte& schluessel, SFernbedienungTexte& parameter);
     CDatenBox* BoxFinden(SQuinterTexte const& schluessel, SFernbedienungTexte const& parameter);
+    // The box a report command names: subtype 6 the box of that type and name below "Allgemeine
+    // Daten" (key ignored); subtypes 1 to 5 the first of that type and subtype from "Allgemeine
+    // Daten"; any other subtype the first of that type and subtype matching the key in the whole
+    // tree (name ignored). Null when there is none.
+    CDatenBox* DatenBoxSuchen(int typ, int untertyp, wchar_t const* name, SQuinterTexte const& schluessel);
     // BoxFinden; a found box with a tree item is selected: true.
     bool BoxSelektieren(SQuinterTexte const& schluessel, SFernbedienungTexte const& parameter);
 

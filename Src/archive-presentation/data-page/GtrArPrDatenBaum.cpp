@@ -25,6 +25,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
@@ -716,28 +717,39 @@ void CGtrArPrDatenBaum::ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoS
         CString name;
         CString wert;
         eintraege->GetNextAssoc(pos, name, wert);
-        CDatenBox* box = nullptr;
-        for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr && box == nullptr;) {
-            auto* kandidat = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
-            if (kandidat->typ == CDatenBox::TypInfo && kandidat->name == name)
-                box = kandidat;
-        }
-        if (box == nullptr) {
-            box = new CDatenBoxInfo;
-            eigeneBoxen.AddTail(box);
-            box->Initialisieren(m_sammlung, CDatenBox::TypInfo, CDatenBoxInfo::UntertypZusatzInfo);
-            box->name = name;
-            bool flag = true;
-            CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
-            ListenFlagSetzen(box, flag);
-            weitereInfos.UnterboxEinfuegen(box, vor);
-        }
+        CDatenBox* box = ZusatzInfoBox(name, CDatenBoxInfo::UntertypZusatzInfo);
         CDatenReferenz* referenz = Referenz(box, messung, info->StartImFile());
         if (auto* infoBox = dynamic_cast<CDatenBoxInfo*>(box))
             infoBox->ZusatzInfoUebernehmen(info, referenz);
         else if (referenz != nullptr)
             referenz->TextWertSetzen(wert);
     }
+}
+
+CDatenBox* CGtrArPrDatenBaum::ZusatzInfoBox(CString const& name, int untertyp) {
+    for (POSITION p = weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* kandidat = static_cast<CDatenBox*>(weitereInfos.unterboxen.GetNext(p));
+        if (kandidat->typ == CDatenBox::TypInfo && kandidat->name == name)
+            return kandidat;
+    }
+    CDatenBox* box = new CDatenBoxInfo;
+    eigeneBoxen.AddTail(box);
+    box->Initialisieren(m_sammlung, CDatenBox::TypInfo, untertyp);
+    box->name = name;
+    bool flag = true;
+    CDatenBox* vor = ZusatzInfoEinordnen(name, flag);
+    ListenFlagSetzen(box, flag);
+    weitereInfos.UnterboxEinfuegen(box, vor);
+    return box;
+}
+
+void CGtrArPrDatenBaum::ZusatzInfoEintragen(CMessungReferenz* messung, CString const& name, CString const& wert,
+                                            int untertyp) {
+    if (messung == nullptr || name.IsEmpty())
+        return;
+    CDatenBox* box = ZusatzInfoBox(name, untertyp);
+    if (CDatenReferenz* referenz = box->NeueReferenz(messung, 0))
+        referenz->TextWertSetzen(wert);
 }
 
 CDatenBox* CGtrArPrDatenBaum::ZusatzInfoEinordnen(CString const& name, bool& flag) {
@@ -850,7 +862,8 @@ bool CGtrArPrDatenBaum::MessungHatEigenschaft(CMessungReferenz* messung, CString
         return true;
     CDatenBox* box = InfoBox(name);
     CDatenReferenz* referenz = box != nullptr ? box->DRefZurMessung(messung) : nullptr;
-    return referenz != nullptr && referenz->TextWert() == wert;
+    // Values edited in place keep the blanks that fill their old length.
+    return referenz != nullptr && CString(referenz->TextWert()).Trim() == wert;
 }
 
 CString CGtrArPrDatenBaum::ZusatzInfoText(CMessungReferenz* messung, CString const& name) {
@@ -875,6 +888,46 @@ bool CGtrArPrDatenBaum::ZusatzInfosSetzen(CString const& name, int spalte) {
     if (wurzel.datenReferenzBox != nullptr)
         wurzel.datenReferenzBox->MessungenExtralabelLeeren(unsigned(spalte));
     return false;
+}
+
+void CGtrArPrDatenBaum::ModesUndKanaeleSammeln(std::vector<CString>& modes, std::vector<CString>& kanaele) {
+    auto einmal = [](std::vector<CString>& liste, CString const& text) {
+        if (!text.IsEmpty() && std::find(liste.begin(), liste.end(), text) == liste.end())
+            liste.push_back(text);
+    };
+    for (CDatenBox* kategorie : {&einzahlKennwerte, &messKurven, &spektren, &spektrogramme, &schaltKraefte})
+        for (POSITION p = kategorie->unterboxen.GetHeadPosition(); p != nullptr;) {
+            auto* ebene1 = static_cast<CDatenBox*>(kategorie->unterboxen.GetNext(p));
+            if (!ebene1->HatDaten(true))
+                continue;
+            einmal(modes, ebene1->QuinterTexte().mode);
+            for (POSITION q = ebene1->unterboxen.GetHeadPosition(); q != nullptr;) {
+                auto* ebene2 = static_cast<CDatenBox*>(ebene1->unterboxen.GetNext(q));
+                if (ebene2->HatDaten(true))
+                    einmal(kanaele, ebene2->QuinterTexte().channel);
+            }
+        }
+}
+
+namespace {
+
+void DatenBaumWerteSammeln(CDatenBox const* box, std::set<CString>& werte) {
+    werte.clear();
+    if (box == nullptr || box->datenReferenzBox == nullptr)
+        return;
+    for (unsigned i = 0; i < box->datenReferenzBox->Anzahl(); ++i) {
+        CDatenReferenz const* referenz = (*box->datenReferenzBox)[i];
+        if (referenz->Messung() != nullptr && !referenz->Messung()->IstVerborgen())
+            werte.insert(referenz->TextWert());
+    }
+}
+
+}  // namespace
+
+void CGtrArPrDatenBaum::TypenSammeln(std::set<CString>& typen) const { DatenBaumWerteSammeln(typBox, typen); }
+
+void CGtrArPrDatenBaum::PruefstaendeSammeln(std::set<CString>& pruefstaende) const {
+    DatenBaumWerteSammeln(pruefstand, pruefstaende);
 }
 
 bool CGtrArPrDatenBaum::HatKanalInfo(CDatenBox* box, CMessungReferenz* messung) {

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <unordered_set>
+#include <vector>
 
 class CCurveStore;
 class CDatenReferenz;
@@ -58,6 +60,10 @@ public:
     int DatenInhaltEinlesen(CMessungReferenz* messung, CString const& archiv, wchar_t const* suffix);
     // The boxes below "weitere Informationen" for every additional information of the chunk.
     void ZusatzInfosEinlesen(CMessungReferenz* messung, CGtrInfoStore* info);
+    // One information value of a database row: the box below "weitere Informationen" of that name,
+    // or a new one of that subtype placed by "AdditionalInfoOrder", gets a reference at position 0
+    // with the value as its text.
+    void ZusatzInfoEintragen(CMessungReferenz* messung, CString const& name, CString const& wert, int untertyp);
     // The single values of the protocol chunk (both formats) and of the single-value chunk below
     // "Einzahlkennwerte"; `suffix` (may be null) appended to every channel.
     void ProtokollEinlesen(CMessungReferenz* messung, CGtrProtocolStore* speicher, wchar_t const* suffix);
@@ -74,7 +80,7 @@ public:
     bool MessungHatDatenInMode(CMessungReferenz* messung, CString const& mode, int kategorie);
 
     // Empty key: true; else the information box of that name below "weitere Informationen" holds
-    // exactly that value for the measurement.
+    // that value for the measurement (the stored value without surrounding blanks).
     bool MessungHatEigenschaft(CMessungReferenz* messung, CString const& name, CString const& wert);
     // The measurement's value of the named information, empty when it has none; without such an
     // information box "Zusatzinformation '%1' nicht vorhanden." in a message box and empty.
@@ -86,6 +92,14 @@ public:
     // found from the box holds data for the measurement.
     bool HatKanalInfo(CDatenBox* box, CMessungReferenz* messung);
     bool HatSpurInfo(CDatenBox* box, CMessungReferenz* messung);
+
+    // For single values, curves, spectra, spectrograms and gear-shift forces: the mode texts of
+    // the first-level and the channel texts of the second-level sub-boxes with data, each once,
+    // in tree order.
+    void ModesUndKanaeleSammeln(std::vector<CString>& modes, std::vector<CString>& kanaele);
+    // The distinct values the type box, or the test-bench box, holds for the visible measurements.
+    void TypenSammeln(std::set<CString>& typen) const;
+    void PruefstaendeSammeln(std::set<CString>& pruefstaende) const;
 
     // The list flag of an information box (the general-data tables take part only with it).
     bool ListenFlag(CDatenBox const* box) const;
@@ -135,6 +149,9 @@ private:
     Box* NeueFesteBox(CDatenBox* eltern, int typ, int untertyp, CString const& name);
     void ListenFlagsAusSea();
     CDatenBox* InfoBox(CString const& name);
+    // The box below "weitere Informationen" of that name; a new information box of that subtype
+    // placed by "AdditionalInfoOrder" when there is none.
+    CDatenBox* ZusatzInfoBox(CString const& name, int untertyp);
     void Ortszeit(CMessungReferenz* messung, CGtrInfoStore* info);
     // The key levels of one store below its category; the deepest box.
     CDatenBox* SpektrumEinordnen(CCurveStore* speicher, CString const& suffix, bool neu, bool maxImmer,

@@ -2,6 +2,9 @@
 
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/data-page/DatenKommandos.h"
+#include "archive-presentation/data-page/DatenZuordnungsSeen.h"
+#include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
@@ -123,7 +126,50 @@ private:
     CGtrArchivPresent& m_module;
 };
 
-CGtrArchivPresent::CGtrArchivPresent() : m_messungen(std::make_unique<CMessungReferenzSammlung>()) {}
+// The data commands reach the page's window, when there is one, through this.
+class CGtrArchivPresent::DatenFensterWeiche : public CDatenSeitenFenster {
+public:
+    explicit DatenFensterWeiche(CGtrArchivPresent& module) : m_module(module) {}
+    void ZeigeDatenSeite() override { m_module.ZeigeDatenSeite(); }
+    bool FensterDa() const override { return ziel != nullptr && ziel->FensterDa(); }
+    void BoxWaehlen(CDatenBox* box) override {
+        if (ziel != nullptr)
+            ziel->BoxWaehlen(box);
+    }
+    bool SelektionAnzeigen(int extraFlags) override { return ziel != nullptr && ziel->SelektionAnzeigen(extraFlags); }
+    void DarstellenIn() override {
+        if (ziel != nullptr)
+            ziel->DarstellenIn();
+    }
+    void Wegwischen() override {
+        if (ziel != nullptr)
+            ziel->Wegwischen();
+    }
+    void OptionenZeigen() override {
+        if (ziel != nullptr)
+            ziel->OptionenZeigen();
+    }
+    void AbsoluteOrdnungSetzen(bool an) override {
+        if (ziel != nullptr)
+            ziel->AbsoluteOrdnungSetzen(an);
+    }
+    void ExtraktionBilden(CDatenBox* box, int nummer) override {
+        if (ziel != nullptr)
+            ziel->ExtraktionBilden(box, nummer);
+    }
+    CDatenSeitenFenster* ziel = nullptr;
+
+private:
+    CGtrArchivPresent& m_module;
+};
+
+CGtrArchivPresent::CGtrArchivPresent()
+    : m_messungen(std::make_unique<CMessungReferenzSammlung>()), m_datenBaum(std::make_unique<CGtrArPrDatenBaum>()),
+      m_datenSeen(std::make_unique<CDatenZuordnungsSeen>()),
+      m_datenFenster(std::make_unique<DatenFensterWeiche>(*this)),
+      m_datenKommandos(std::make_unique<CGtrArPrDatenKommandos>(*m_datenBaum, *m_datenFenster)) {
+    m_datenKommandos->sammlung = m_messungen.get();
+}
 
 namespace pellion {
 
@@ -146,10 +192,13 @@ CGtrArchivPresent::~CGtrArchivPresent() {
     m_archivSeite.reset();
     m_rapportSeite.reset();
     m_rapportAnbindung.reset();
+    m_datenKommandos.reset();
+    m_datenFenster.reset();
+    m_datenBaum.reset();
+    m_datenSeen.reset();
     m_extraktor.reset();
     m_extraktor2.reset();
     m_nachrichten.reset();
-    m_zusatzInfos.clear();
     m_messungen.reset();
 }
 
@@ -180,9 +229,13 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     Informieren(kLesen);
     m_extraktor = std::make_unique<CGtrExtraktor>();
     m_extraktor->Initialisieren(true);
+    m_datenBaum->Erzeugen(m_messungen.get(), m_extraktor.get(), m_sea, nullptr);
+    m_datenSeen->Oeffnen(m_sea, m_projectPath);
+    m_datenSeen->Anbinden(*m_datenKommandos);
     m_archivSeite = std::make_unique<CGtrArPrArchive>(dispatcher);
     m_archivSeite->PraesentationSetzen(this);
     m_archivSeite->LookupParams(kLesen, Name(), m_sea);
+    DatenLookup(kLesen);
     m_archivSeite->AlleArchiveNeuLesen();
     NeueMessungenGeladen();
     if (dispatcher != nullptr) {
@@ -271,7 +324,7 @@ void CGtrArchivPresent::ProcessContextMenu(int i) {
 
 void CGtrArchivPresent::KomplettEntleeren() {
     m_archivSeite->AlleArchiveAustragen(true);
-    m_zusatzInfos.clear();
+    m_datenBaum->KomplettEntleeren();
     ListeNeuDarstellen(false);
 }
 
@@ -295,6 +348,7 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
         Informieren(kSchreiben);
         if (m_archivSeite)
             m_archivSeite->LookupParams(kSchreiben, Name(), m_sea);
+        DatenLookup(kSchreiben);
     }
     return 0;
 }
@@ -474,6 +528,8 @@ long CGtrArchivPresent::OnInternesKommando(unsigned long number, void const*, wc
 
 long CGtrArchivPresent::OnFernbedienung(unsigned long, void const* data, wchar_t const* text, void const*) {
     CString const command(text ? text : L"");
+    if (command.Left(6) == L"Daten:" || command.Left(5) == L"Data:")
+        return m_datenKommandos->OnFernbedienung(data, command);
     if (command.Left(14) != L"ArchivPresent:")
         return 0;
     SFernbedienungTexte fuenf;
@@ -577,8 +633,8 @@ bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungR
         AfxMessageBox(CString(L"Fehler: Ziel-Archiv nicht ge\u00f6ffnet:\n") + targetFile, MB_OK);
         return false;
     }
-    // The target's data are read again below, from where its test then stands.
-    m_zusatzInfos.erase(target);
+    // The data page forgets the target; it reads it again from where its new test stands.
+    m_datenBaum->MessungEntfernen(target);
     CGtrChunkInfo zielEintrag;
     zielEintrag.m_startInFile = target->StartImFile();
     bool uebernommen = false;
@@ -602,11 +658,10 @@ bool CGtrArchivPresent::SpezialDatenTransfer(CMessungReferenz* target, CMessungR
             target->ErgebnisSetzen(neu.m_verdict, neu.m_kind >= 0 ? neu.m_kind : target->MessArtCode(),
                                    int(neu.m_testProperties));
         }
+        DatenInhaltEinlesen(target, targetFile, nullptr);
     } else {
         AfxMessageBox(L"Fehler bei der Kopier-Operation.", MB_OK);
     }
-    // Also after a failed copy: the target keeps the data its test still has.
-    DatenInhaltEinlesen(target, targetFile, nullptr);
     ListeNeuDarstellen(false);
     return uebernommen;
 }
@@ -681,6 +736,8 @@ bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
         AfxMessageBox(text, MB_OK | MB_ICONERROR);
         return false;
     }
+    // The tree holds the information as it was read: forgotten, then read anew.
+    m_datenBaum->MessungEntfernen(measurement);
     DatenInhaltEinlesen(measurement, file, nullptr);
     return true;
 }
@@ -697,11 +754,7 @@ void CGtrArchivPresent::NeueMessungenGeladen() {
 }
 
 void CGtrArchivPresent::DatenMessungenZusatzInfosSetzen(CString const& title, int column) {
-    bool bekannt = m_messungen->IsEmpty();
-    for (auto const& [measurement, infos] : m_zusatzInfos)
-        for (auto const& [name, value] : infos)
-            if (!bekannt && name == title)
-                bekannt = true;
+    bool const bekannt = m_datenBaum->ZusatzInfosSetzen(title, column) || m_messungen->IsEmpty();
     m_messungen->ExtraLabelTitelSetzen(unsigned(column), bekannt ? title : title + L" ?");
 }
 
@@ -717,7 +770,7 @@ CString CGtrArchivPresent::MessungTitel(CMessungReferenz const* measurement) con
 }
 
 void CGtrArchivPresent::MessungEntfernen(CMessungReferenz const* measurement) {
-    m_zusatzInfos.erase(measurement);
+    m_datenBaum->MessungEntfernen(const_cast<CMessungReferenz*>(measurement));
     m_messungen->MessungEntfernen(measurement);
 }
 
@@ -773,49 +826,37 @@ void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
 
 // ---- data ----------------------------------------------------------------------------------
 
-int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const*) {
-    if (measurement == nullptr || !m_extraktor || (!m_extraktor->IstOffen() && archive.IsEmpty()))
+void CGtrArchivPresent::DatenFensterSetzen(CDatenSeitenFenster* window) { m_datenFenster->ziel = window; }
+
+bool CGtrArchivPresent::RapportLaeuft() const { return m_rapportSeite && m_rapportSeite->RapportLaeuftFlag; }
+
+void CGtrArchivPresent::ZeigeDatenSeite() {
+    // A report run keeps its page: the report page is the active one from its start to its end.
+    if (m_rapportSeite && (m_rapportSeite->RapportLaeuftFlag || m_rapportSeite->SeiteAktiv != 0))
+        return;
+    if (g_fenster != nullptr && m_dialogOffen)
+        g_fenster->SeiteWaehlen(*this, L'D');
+}
+
+void CGtrArchivPresent::DatenLookup(int mode) {
+    m_datenSeen->Lookup(mode, Name(), m_sea, *m_datenBaum, *m_datenKommandos, m_unicode, CSeaBase::MessagesSea());
+    if (mode != kSchreiben && m_datenFenster->ziel != nullptr)
+        m_datenFenster->ziel->OptionenZeigen();
+}
+
+int CGtrArchivPresent::DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix) {
+    if (measurement == nullptr)
         return 0;
-    try {
-        bool const gelesen =
-            m_extraktor->IstOffen()
-                ? m_extraktor->MainChunkExtrahieren(measurement->StartImFile(), nullptr)
-                : m_extraktor->MainChunkExtrahierenAusFile(archive, measurement->StartImFile(), nullptr);
-        if (!gelesen)
-            return 0;
-    } catch (CStorageException const& failure) {
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
-                      failure.m_origin.GetString());
-        return 0;
-    }
-    std::vector<std::pair<CString, CString>>& infos = m_zusatzInfos[measurement];
-    infos.clear();
-    if (CGtrInfoStore* info = m_extraktor->InfoChunk()) {
-        CMapStringToString* items = info->ZusatzInfos();
-        infos.reserve(size_t(items->GetCount()));
-        for (POSITION p = items->GetStartPosition(); p != nullptr;) {
-            infos.emplace_back();
-            items->GetNextAssoc(p, infos.back().first, infos.back().second);
-        }
-    }
-    return 1;
+    m_datenBaum->extraktorExceptions = m_extraktorExceptions;
+    return m_datenBaum->DatenInhaltEinlesen(measurement, archive, suffix);
 }
 
 bool CGtrArchivPresent::DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value) {
-    auto const found = m_zusatzInfos.find(measurement);
-    if (found == m_zusatzInfos.end())
-        return false;
-    for (auto const& [name, text] : found->second)
-        if (name == title)
-            return CString(text).Trim() == value;
-    return false;
+    return m_datenBaum->MessungHatEigenschaft(measurement, title, value);
 }
 
-bool CGtrArchivPresent::DatenMessungHatDatenInMode(CMessungReferenz*, CString testState, int kind) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                  L"%s: data of kind %d in \"%s\": not available yet (no data page); the measurement is not kept.\n",
-                  UserIfName().GetString(), kind, testState.GetString());
-    return false;
+bool CGtrArchivPresent::DatenMessungHatDatenInMode(CMessungReferenz* measurement, CString testState, int kind) {
+    return m_datenBaum->MessungHatDatenInMode(measurement, testState, kind);
 }
 
 void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {

@@ -15,14 +15,17 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 class CCmdUI;
+class CDatenSeitenFenster;
+class CDatenZuordnungsSeen;
 class CGtrArPrArchive;
+class CGtrArPrDatenBaum;
+class CGtrArPrDatenKommandos;
 class CGtrArPrRapport;
 class CGtrExtraktor;
 class CMenu;
@@ -78,6 +81,8 @@ public:
     // report is switched in first; the report page, active for the run, runs it.
     // Made on first use: until its window comes, nothing at start needs the report sea.
     CGtrArPrRapport* RapportSeite();
+    // A report runs (the data page's messages go to the output window meanwhile).
+    bool RapportLaeuft() const;
     bool StarteRapport(wchar_t const* text, bool first, bool second, unsigned count);
     // Base file of the project whose reports are loaded; empty before the first borrowing.
     CString const& GeliehenesProjekt() const { return m_geliehenesProjekt; }
@@ -149,8 +154,14 @@ public:
         m_zusatzSpalte[1] = second;
     }
 
-    // Data: until the data page exists, the measurement's main chunk with its information is
-    // read, and its additional information kept for the load filter.
+    // Data: the data page's tree of data boxes, its graph-association seas and its commands, made
+    // in Create; PellionUi's page window registers itself (null when it goes).
+    CGtrArPrDatenBaum* DatenBaum() const { return m_datenBaum.get(); }
+    CDatenZuordnungsSeen* DatenSeen() const { return m_datenSeen.get(); }
+    CGtrArPrDatenKommandos* DatenKommandos() const { return m_datenKommandos.get(); }
+    void DatenFensterSetzen(CDatenSeitenFenster* window);
+    // The open sheet's data page becomes the active page (not during a report run).
+    void ZeigeDatenSeite();
     int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);
     bool DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value);
     bool DatenMessungHatDatenInMode(CMessungReferenz* measurement, CString testState, int kind);
@@ -170,9 +181,12 @@ protected:
     bool ProjektAusleihen(CString const& baseFile);
     int AusleihRapportsErmitteln(CString const& baseFile);
     std::unique_ptr<CResourceSea> ApplicationSeeAusleihen(CString const& baseFile, CString& folder);
+    // The data page's display settings and graph assignments (mode 1 read, 2 write).
+    void DatenLookup(int mode);
 
 private:
     class RapportAnbindung;
+    class DatenFensterWeiche;
     CResourceSea* m_sea = nullptr;
     CString m_projectPath;
     std::unique_ptr<CGtrExtraktor> m_extraktor;
@@ -193,7 +207,10 @@ private:
     bool m_schliessenVerboten = false;
     bool m_dialogOffen = false;
     bool m_unsichtbar = false;
-    std::unordered_map<CMessungReferenz const*, std::vector<std::pair<CString, CString>>> m_zusatzInfos;
+    std::unique_ptr<CGtrArPrDatenBaum> m_datenBaum;
+    std::unique_ptr<CDatenZuordnungsSeen> m_datenSeen;
+    std::unique_ptr<DatenFensterWeiche> m_datenFenster;
+    std::unique_ptr<CGtrArPrDatenKommandos> m_datenKommandos;
     CString m_zusatzSpalte[2];
     int m_listenAufbauten = 0;
     int m_darstellungen = 0;

@@ -824,4 +824,41 @@ TEST_F(DatenBaumTest, InformationQueries) {
     EXPECT_FALSE(baum.HatSpurInfo(&baum.messKurven, messungen[0]));
 }
 
+TEST_F(DatenBaumTest, InformationValuesOfDatabaseRows) {
+    CGtrArPrDatenBaum baum;
+    sea.AddListLine(L"AdditionalInfoOrder", L"Linie 0");
+    baum.Erzeugen(&sammlung, &extraktor, &sea);
+    std::vector<std::string> const modell = Modell({DatenBaumUtf8(neuere), DatenBaumUtf8(aeltere)}, false);
+    Laden(baum, modell, {{neuere, L""}, {aeltere, L""}});
+    int const vorher = baum.weitereInfos.unterboxen.GetCount();
+    baum.ZusatzInfoEintragen(messungen[0], L"Linie", L"L7", 6);
+    baum.ZusatzInfoEintragen(messungen[1], L"Linie", L"L8", 6);
+    baum.ZusatzInfoEintragen(messungen[2], L"Schicht", L"Nacht", 6);
+    baum.ZusatzInfoEintragen(messungen[2], L"Werk", L"Nord", 45);
+    baum.ZusatzInfoEintragen(messungen[2], L"", L"leer", 6);
+    baum.ZusatzInfoEintragen(nullptr, L"Leer", L"x", 6);
+    EXPECT_EQ(baum.weitereInfos.unterboxen.GetCount(), vorher + 2) << "Linie and Werk are new";
+    CDatenBox* linie = nullptr;
+    CDatenBox* werk = nullptr;
+    for (POSITION p = baum.weitereInfos.unterboxen.GetHeadPosition(); p != nullptr;) {
+        auto* box = static_cast<CDatenBox*>(baum.weitereInfos.unterboxen.GetNext(p));
+        if (box->name == L"Linie")
+            linie = box;
+        if (box->name == L"Werk")
+            werk = box;
+    }
+    ASSERT_NE(linie, nullptr);
+    ASSERT_NE(werk, nullptr);
+    EXPECT_TRUE(linie->IstTyp(CDatenBox::TypInfo, 6));
+    EXPECT_TRUE(werk->IstTyp(CDatenBox::TypInfo, 45));
+    EXPECT_FALSE(baum.ListenFlag(linie)) << "from its line";
+    EXPECT_TRUE(baum.ListenFlag(werk));
+    ASSERT_EQ(linie->datenReferenzBox->Anzahl(), 2u);
+    EXPECT_EQ((*linie->datenReferenzBox)[0]->StartImFile(), 0u);
+    EXPECT_EQ(baum.ZusatzInfoText(messungen[0], L"Linie"), L"L7");
+    EXPECT_EQ(baum.ZusatzInfoText(messungen[1], L"Linie"), L"L8");
+    EXPECT_TRUE(baum.MessungHatEigenschaft(messungen[2], L"Werk", L"Nord"));
+    EXPECT_EQ(baum.ZusatzInfoText(messungen[2], L"Schicht"), L"Nacht");
+}
+
 }  // namespace

@@ -365,3 +365,62 @@ TEST_F(DatenKommandoTest, AnnouncementsNamedByTheLanguage) {
 }
 
 }  // namespace
+
+TEST_F(DatenKommandoTest, BoxesNamedByReportCommands) {
+    SQuinterTexte const leer;
+    SQuinterTexte const spektrumSchluessel = spektrum->QuinterTexte();
+    SQuinterTexte anderer = spektrumSchluessel;
+    anderer.mode = L"Auslauf";
+    struct Fall {
+        int typ;
+        int untertyp;
+        wchar_t const* name;
+        SQuinterTexte const* schluessel;
+        CDatenBox* erwartet;
+    };
+    for (Fall const& f :
+         {Fall{CDatenBox::TypInfo, 6, L"Schicht", &spektrumSchluessel, info},
+          Fall{CDatenBox::TypInfo, 6, L"Fehlt", &leer, nullptr}, Fall{CDatenBox::TypInfo, 6, nullptr, &leer, nullptr},
+          Fall{CDatenBox::TypInfo, 1, L"egal", &anderer, baum.zeitpunkt},
+          Fall{CDatenBox::TypInfo, 2, nullptr, &leer, baum.seriennummer},
+          Fall{CDatenBox::TypInfo, 4, nullptr, &leer, baum.bewertung},
+          Fall{CDatenBox::TypInfo, 5, nullptr, &leer, baum.pruefstand},
+          Fall{CDatenBox::TypZKT, 7, L"egal", &spektrumSchluessel, spektrum},
+          Fall{CDatenBox::TypZKT, 7, nullptr, &anderer, nullptr},
+          Fall{CDatenBox::TypInfo, 33, nullptr, &spektrumSchluessel, kanal}})
+        EXPECT_EQ(kommandos.DatenBoxSuchen(f.typ, f.untertyp, f.name, *f.schluessel), f.erwartet)
+            << f.typ << "-" << f.untertyp << " " << (f.name != nullptr ? platform::ToUtf8(CString(f.name)) : "");
+}
+
+TEST_F(DatenKommandoTest, ModesChannelsTypesAndBenchesOfTheTree) {
+    std::vector<CString> modes, kanaele;
+    baum.ModesUndKanaeleSammeln(modes, kanaele);
+    EXPECT_EQ(modes, std::vector<CString>{L"Hochlauf"}) << "the empty 'Auslauf' curve level adds nothing";
+    EXPECT_EQ(kanaele, std::vector<CString>{L"Lager (K1)"});
+    // Curves come before spectra; a mode met again is not repeated.
+    CDatenBox* kurve = leereKurve->ZKTBoxHolen(L"Auslauf", L"Welle", nullptr, nullptr, nullptr);
+    kurve->NeueReferenz(b, 7);
+    CDatenBox* hochlaufKurve = baum.messKurven.ZKTBoxHolen(L"Hochlauf", nullptr, nullptr, nullptr, nullptr)
+                                   ->ZKTBoxHolen(L"Hochlauf", L"Lager (K1)", nullptr, nullptr, nullptr);
+    hochlaufKurve->NeueReferenz(a, 9);
+    modes.clear();
+    kanaele.clear();
+    baum.ModesUndKanaeleSammeln(modes, kanaele);
+    EXPECT_EQ(modes, (std::vector<CString>{L"Auslauf", L"Hochlauf"}));
+    EXPECT_EQ(kanaele, (std::vector<CString>{L"Welle", L"Lager (K1)"}));
+
+    CMessungReferenz* c = sammlung.NeueMessung();
+    baum.typBox->NeueReferenz(a, 0)->TextWertSetzen(L"T-2");
+    baum.typBox->NeueReferenz(b, 0)->TextWertSetzen(L"T-1");
+    baum.typBox->NeueReferenz(c, 0)->TextWertSetzen(L"T-2");
+    baum.pruefstand->NeueReferenz(a, 0)->TextWertSetzen(L"P7");
+    baum.pruefstand->NeueReferenz(b, 0)->TextWertSetzen(L"P3");
+    std::set<CString> typen{L"alt"}, pruefstaende;
+    baum.TypenSammeln(typen);
+    EXPECT_EQ(typen, (std::set<CString>{L"T-1", L"T-2"})) << "emptied first";
+    b->Verbergen(true);
+    baum.TypenSammeln(typen);
+    EXPECT_EQ(typen, std::set<CString>{L"T-2"}) << "only visible measurements";
+    baum.PruefstaendeSammeln(pruefstaende);
+    EXPECT_EQ(pruefstaende, std::set<CString>{L"P7"});
+}

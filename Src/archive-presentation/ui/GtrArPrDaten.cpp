@@ -1,14 +1,21 @@
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
+#include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/ImageResources.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -59,11 +66,128 @@ const std::vector<MenuTemplateItem> kDatenMenue{{MF_POPUP,
                                                   {MF_STRING, DS::MenueDatenInfo, L"Daten-Info", {}}}}};
 const platform::ui::MenuTemplateRegistration g_datenMenue(DS::kMenueId, kDatenMenue);
 
+// The tree's pictures (bitmap 131, 25 images of 15 x 15 on magenta): one shape and colour per
+// role of the tree's rules, the selected variants with a white centre.
+enum class Form {
+    Buch,
+    Ordner,
+    Kreis,
+    Raute,
+    Dokument,
+    Dreieck,
+    Quadrat,
+    Balken,
+    Punkt
+};
+struct Bild {
+    Form form;
+    char farbe;
+    bool selektiert;
+};
+constexpr Bild kBaumBilder[25] = {
+    {Form::Buch, 'b', false},     {Form::Ordner, 'y', false},  {Form::Ordner, 'g', false},  {Form::Kreis, 'o', false},
+    {Form::Quadrat, 'k', false},  {Form::Quadrat, 'k', false}, {Form::Raute, 't', false},   {Form::Quadrat, 'k', false},
+    {Form::Dokument, 'w', false}, {Form::Dreieck, 'p', false}, {Form::Quadrat, 'r', false}, {Form::Balken, 'k', false},
+    {Form::Kreis, 'b', false},    {Form::Dokument, 'b', true}, {Form::Quadrat, 'k', false}, {Form::Quadrat, 'r', true},
+    {Form::Kreis, 'b', true},     {Form::Balken, 'k', true},   {Form::Kreis, 'k', false},   {Form::Kreis, 'g', false},
+    {Form::Punkt, 'o', false},    {Form::Kreis, 'o', true},    {Form::Raute, 't', true},    {Form::Kreis, 'k', true},
+    {Form::Dreieck, 'p', true},
+};
+
+char BildPunkt(Bild const& bild, int x, int y) {
+    int const dx = x - 7, dy = y - 7;
+    bool const mitte = dx * dx + dy * dy <= 4;
+    auto fuellen = [&](bool drin, bool rand) {
+        return rand ? 'K' : drin ? (bild.selektiert && mitte ? 'W' : bild.farbe) : 'm';
+    };
+    switch (bild.form) {
+    case Form::Buch:
+        return fuellen(x >= 3 && x <= 12 && y >= 2 && y <= 12, x == 3 || x == 12 || y == 2 || y == 12 || x == 5);
+    case Form::Ordner:
+        return fuellen((x >= 1 && x <= 13 && y >= 4 && y <= 12) || (x >= 1 && x <= 6 && y == 3),
+                       (y == 12 && x >= 1 && x <= 13) || ((x == 1 || x == 13) && y >= 4 && y <= 12) ||
+                           (y == 4 && x >= 6 && x <= 13) || (y == 3 && x >= 1 && x <= 6));
+    case Form::Kreis: {
+        int const r = dx * dx + dy * dy;
+        return fuellen(r <= 30, r > 20 && r <= 30);
+    }
+    case Form::Raute: {
+        int const d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+        return fuellen(d <= 6, d == 6);
+    }
+    case Form::Dokument:
+        return fuellen(x >= 3 && x <= 11 && y >= 1 && y <= 13,
+                       x == 3 || x == 11 || y == 1 || y == 13 || (x >= 5 && x <= 9 && (y == 4 || y == 7 || y == 10)));
+    case Form::Dreieck: {
+        bool const drin = y >= 2 && y <= 12 && (dx < 0 ? -dx : dx) <= (y - 2) * 6 / 10;
+        return fuellen(drin, drin && (y == 12 || (dx < 0 ? -dx : dx) == (y - 2) * 6 / 10));
+    }
+    case Form::Quadrat: return fuellen(x >= 3 && x <= 11 && y >= 3 && y <= 11, x == 3 || x == 11 || y == 3 || y == 11);
+    case Form::Balken: return fuellen(x >= 2 && x <= 12 && y >= 5 && y <= 9, x == 2 || x == 12 || y == 5 || y == 9);
+    case Form::Punkt: {
+        int const r = dx * dx + dy * dy;
+        return fuellen(r <= 9, r > 4 && r <= 9);
+    }
+    }
+    return 'm';
+}
+
+std::string BaumBilderXpm() {
+    std::string xpm = "/* XPM */\nstatic char* baum[] = {\n\"375 15 12 1\",\n\"m c #FF00FF\",\n\"K c #202020\",\n"
+                      "\"W c #FFFFFF\",\n\"b c #2060C0\",\n\"y c #E0B030\",\n\"g c #30A050\",\n\"o c #E07020\",\n"
+                      "\"t c #20A0A0\",\n\"w c #F4F4F4\",\n\"p c #8040A0\",\n\"r c #C02020\",\n\"k c #909090\",\n";
+    for (int y = 0; y < 15; ++y) {
+        std::string zeile;
+        for (Bild const& bild : kBaumBilder)
+            for (int x = 0; x < 15; ++x)
+                zeile += BildPunkt(bild, x, y);
+        xpm += "\"" + zeile + (y == 14 ? "\"\n" : "\",\n");
+    }
+    return xpm + "};\n";
+}
+
+// The state pictures (bitmap 163, 12 x 12 on magenta): image 0 empty, image 1 an eye.
+std::string ZustandsBilderXpm() {
+    std::string xpm = "/* XPM */\nstatic char* zustand[] = {\n\"24 12 4 1\",\n\"m c #FF00FF\",\n\"K c #202020\",\n"
+                      "\"W c #FFFFFF\",\n\"b c #2060C0\",\n";
+    for (int y = 0; y < 12; ++y) {
+        std::string zeile(12, 'm');
+        for (int x = 0; x < 12; ++x) {
+            int const dx = 2 * x - 11, dy = 2 * y - 11;
+            // An almond of two arcs with an iris in the middle.
+            bool const auge = dx * dx + 4 * dy * dy <= 121;
+            bool const rand = auge && dx * dx + 4 * dy * dy > 81;
+            bool const iris = dx * dx + dy * dy <= 16;
+            zeile += rand ? 'K' : iris ? 'b' : auge ? 'W' : 'm';
+        }
+        xpm += "\"" + zeile + (y == 11 ? "\"\n" : "\",\n");
+    }
+    return xpm + "};\n";
+}
+
+std::string const g_baumBilderXpm = BaumBilderXpm();
+std::string const g_zustandsBilderXpm = ZustandsBilderXpm();
+const platform::ui::ImageResourceRegistration g_baumBilder(platform::ui::ImageResourceKind::Bitmap,
+                                                           CGtrArPrDaten::kBilderId, g_baumBilderXpm.data(),
+                                                           g_baumBilderXpm.size());
+const platform::ui::ImageResourceRegistration g_zustandsBilder(platform::ui::ImageResourceKind::Bitmap,
+                                                               CGtrArPrDaten::kZustandsBilderId,
+                                                               g_zustandsBilderXpm.data(), g_zustandsBilderXpm.size());
+
 CString DatenMitName(wchar_t const* muster, CString const& name) {
     CString text(muster);
     text.Replace(L"%1", name);
     return text;
 }
+
+// The three buttons' captions and tool tips, %1 the box name.
+struct KnopfText {
+    int id;
+    wchar_t const* muster;
+};
+constexpr KnopfText kKnopfTexte[] = {{CGtrArPrDaten::IdDarstellenIn, L"'%1' darstellen in..."},
+                                     {CGtrArPrDaten::IdWegwischen, L"'%1' wegwischen"},
+                                     {CGtrArPrDaten::IdAnzeigen, L"'%1' anzeigen"}};
 
 bool DatenHatZuordnungen(CDatenBox const* box) { return box->graphZuordnungen.GetCount() > 0; }
 
@@ -91,20 +215,111 @@ END_MESSAGE_MAP()
 CGtrArPrDaten::CGtrArPrDaten(CGtrArPrDatenBaum& baum)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_baum(baum) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    BilderMachen();
+}
+
+void CGtrArPrDaten::BilderMachen() {
+    HINSTANCE const vorher = AfxGetResourceHandle();
+    AfxSetResourceHandle(PellionUiDLL.hResource);
+    m_bilder.Create(kBilderId, 15, 5, RGB(255, 0, 255));
+    m_bilder.SetBkColor(::GetSysColor(COLOR_WINDOW));
+    m_zustandsBilder.Create(kZustandsBilderId, 12, 0, RGB(255, 0, 255));
+    AfxSetResourceHandle(vorher);
+}
+
+CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Daten")), m_module(&module),
+      m_kommandos(module.DatenKommandos()), m_baum(*module.DatenBaum()) {
+    m_psp.dwFlags &= ~PSP_HASHELP;
+    BilderMachen();
+    OptionenHolen();
+    module.DatenFensterSetzen(this);
+}
+
+CGtrArPrDaten::~CGtrArPrDaten() {
+    if (m_module != nullptr)
+        m_module->DatenFensterSetzen(nullptr);
+}
+
+void CGtrArPrDaten::OptionenHolen() {
+    if (m_kommandos == nullptr)
+        return;
+    grenzenZeigen = m_kommandos->grenzenZeigen ? 1 : 0;
+    nurLetzteGrenze = m_kommandos->nurLetzteGrenze ? 1 : 0;
+    markierungsFilter = m_kommandos->markierungsFilter;
+    rekursiv = m_kommandos->rekursivAnzeigen;
+    option16 = m_kommandos->optionBit16;
+    zuordnungsSee = m_kommandos->aktuelleSee;
+}
+
+void CGtrArPrDaten::OptionenAbgeben() {
+    if (m_kommandos == nullptr)
+        return;
+    m_kommandos->grenzenZeigen = grenzenZeigen != 0;
+    m_kommandos->nurLetzteGrenze = nurLetzteGrenze != 0;
+    m_kommandos->markierungsFilter = markierungsFilter;
+    m_kommandos->rekursivAnzeigen = rekursiv;
+}
+
+void CGtrArPrDaten::ZeigeDatenSeite() {
+    if (m_module != nullptr)
+        m_module->ZeigeDatenSeite();
+}
+
+bool CGtrArPrDaten::FensterDa() const { return GetSafeHwnd() != nullptr; }
+
+void CGtrArPrDaten::BoxWaehlen(CDatenBox* box) {
+    if (box == nullptr || box->baumEintrag == nullptr || m_baumCtrl.GetSafeHwnd() == nullptr)
+        return;
+    auto* const item = static_cast<HTREEITEM>(box->baumEintrag);
+    m_baumCtrl.SelectItem(item);
+    m_baumCtrl.EnsureVisible(item);
+    UpdateWindow();
+}
+
+void CGtrArPrDaten::OptionenZeigen() {
+    OptionenHolen();
+    if (GetSafeHwnd() == nullptr)
+        return;
+    UpdateData(FALSE);
+    if (CWnd* letzte = GetDlgItem(IdNurLetzteGrenze))
+        letzte->EnableWindow(grenzenZeigen != 0);
+}
+
+// Neither the absolute-orders display option nor the forming of extractions exist yet.
+void CGtrArPrDaten::AbsoluteOrdnungSetzen(bool) {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s\n", L"Daten: absolute orders: not available yet");
+}
+
+void CGtrArPrDaten::ExtraktionBilden(CDatenBox* box, int) {
+    if (box != nullptr)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: extraction: not available yet\n",
+                      box->name.GetString());
 }
 
 void CGtrArPrDaten::DoDataExchange(CDataExchange* pDX) {
+    if (!pDX->m_bSaveAndValidate)
+        OptionenHolen();
     CPropertyPage3d::DoDataExchange(pDX);
     DDX_Control(pDX, IdBaum, m_baumCtrl);
     DDX_Check(pDX, IdGrenzen, grenzenZeigen);
     DDX_Radio(pDX, IdAlle, markierungsFilter);
     DDX_Check(pDX, IdRekursiv, rekursiv);
     DDX_Check(pDX, IdNurLetzteGrenze, nurLetzteGrenze);
+    if (pDX->m_bSaveAndValidate)
+        OptionenAbgeben();
 }
 
 BOOL CGtrArPrDaten::OnInitDialog() {
     CPropertyPage3d::OnInitDialog();
     D3dLayoutChild(IdBaum, CRect(0, 0, 100, 100));
+    // The state pictures are made but not given to the tree: the current box's mark stays unseen.
+    m_baumCtrl.SetImageList(&m_bilder, TVSIL_NORMAL);
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    for (KnopfText const& k : kKnopfTexte)
+        if (CWnd* knopf = GetDlgItem(k.id))
+            m_tips.AddTool(knopf, DatenMitName(k.muster, L"Inhalt"));
     for (int id : {int(IdDarstellenIn), int(IdAnzeigen), int(IdWegwischen), int(IdFilterGruppe), int(IdAlle),
                    int(IdNurMarkierte), int(IdNurUnmarkierte), int(IdGrenzen), int(IdNurLetzteGrenze), int(IdRekursiv),
                    int(IdAuswerten)})
@@ -141,6 +356,9 @@ void CGtrArPrDaten::BaumFuellen() {
     if (m_baumCtrl.GetSafeHwnd() == nullptr)
         return;
     m_baumCtrl.DeleteAllItems();
+    if (!m_baum.weitereInfos.unterboxen.IsEmpty())
+        if (CResourceSea* meldungen = CSeaBase::MessagesSea())
+            alleInfos = meldungen->LookupGetInt(L"ZeigeAlleInfosImBaum", 0, alleInfos ? 1 : 0) != 0;
     m_baum.wurzel.BaumEintraegeVergessen();
     std::vector<HTREEITEM> eltern;
     HTREEITEM wurzelItem = nullptr;
@@ -161,6 +379,7 @@ void CGtrArPrDaten::BaumFuellen() {
         m_baumCtrl.Expand(wurzelItem, TVE_EXPAND);
     if (aktuellesItem != nullptr) {
         m_baumCtrl.EnsureVisible(aktuellesItem);
+        m_baumCtrl.SetItemState(aktuellesItem, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
         m_baumCtrl.SelectItem(aktuellesItem);
     }
 }
@@ -178,17 +397,36 @@ void CGtrArPrDaten::OnSelchangedBaum(NMHDR*, LRESULT* ergebnis) {
     CDatenBox* box = SelektierteBox();
     if (box == nullptr || box == &m_baum.wurzel)
         return;
+    if (aktuelleBox != nullptr && aktuelleBox->baumEintrag != nullptr)
+        m_baumCtrl.SetItemState(static_cast<HTREEITEM>(aktuelleBox->baumEintrag), 0, TVIS_STATEIMAGEMASK);
     aktuelleBox = box;
+    m_baumCtrl.SetItemState(static_cast<HTREEITEM>(box->baumEintrag), INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
     ZuordnungenLesen(box);
-    struct Knopf {
-        int id;
-        wchar_t const* muster;
-    };
-    for (Knopf k : {Knopf{IdDarstellenIn, L"'%1' darstellen in..."}, Knopf{IdWegwischen, L"'%1' wegwischen"},
-                    Knopf{IdAnzeigen, L"'%1' anzeigen"}})
-        if (CWnd* knopf = GetDlgItem(k.id))
-            knopf->SetWindowText(DatenMitName(k.muster, box->name));
-    AnzeigenFreigeben();
+    if (m_module == nullptr || !m_module->RapportLaeuft()) {
+        KnoepfeBenennen(box->name);
+        AnzeigenFreigeben();
+    }
+}
+
+void CGtrArPrDaten::KnoepfeBenennen(CString const& name) {
+    for (KnopfText const& k : kKnopfTexte)
+        if (CWnd* knopf = GetDlgItem(k.id)) {
+            CString const text = DatenMitName(k.muster, name);
+            knopf->SetWindowText(text);
+            if (m_tips.GetSafeHwnd() != nullptr)
+                m_tips.UpdateTipText(text, knopf);
+        }
+}
+
+void CGtrArPrDaten::OnOK() {
+    OnAnzeigen();
+    CPropertyPage3d::OnOK();
+}
+
+BOOL CGtrArPrDaten::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg != nullptr && m_tips.GetSafeHwnd() != nullptr)
+        m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
 }
 
 void CGtrArPrDaten::ZuordnungenLesen(CDatenBox* box) {
@@ -212,10 +450,30 @@ void CGtrArPrDaten::AnzeigenFreigeben() {
 
 void CGtrArPrDaten::OnAnzeigen() {
     UpdateData(TRUE);
+    if (SelektionAnzeigen(0))
+        Ansagen(1);
+}
+
+void CGtrArPrDaten::Ansagen(int aktion) {
+    if (m_module != nullptr && m_kommandos != nullptr)
+        m_kommandos->Ansagen(m_module->CommandDispatcher(), aktion, SelektierteBox());
+}
+
+void CGtrArPrDaten::KeineDaten(CDatenBox* box) {
+    CString const text = DatenMitName(L"%1: keine Daten vorhanden.", box->PfadName());
+    if (m_module != nullptr && m_module->RapportLaeuft())
+        PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s\n", text.GetString());
+    else
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+bool CGtrArPrDaten::SelektionAnzeigen(int extraFlags) {
     CDatenBox* box = SelektierteBox();
     if (box == nullptr)
-        return;
-    int const flags = DarstellungsFlags() | (option16 ? 0x10 : 0);
+        return false;
+    if (m_kommandos != nullptr)
+        option16 = m_kommandos->optionBit16;
+    int const flags = DarstellungsFlags() | (option16 ? 0x10 : 0) | extraFlags;
     if (rekursiv != 0 && !box->unterboxen.IsEmpty()) {
         std::function<void(CDatenBox*)> rekursivZeigen = [&](CDatenBox* b) {
             if (b->HatDaten(false) && DatenHatZuordnungen(b) && anzeigen)
@@ -224,19 +482,20 @@ void CGtrArPrDaten::OnAnzeigen() {
                 rekursivZeigen(static_cast<CDatenBox*>(b->unterboxen.GetNext(pos)));
         };
         rekursivZeigen(box);
-        return;
+        return true;
     }
     if (!box->HatDaten(false)) {
-        AfxMessageBox(DatenMitName(L"%1: keine Daten vorhanden.", box->PfadName()), MB_OK | MB_ICONINFORMATION);
-        return;
+        KeineDaten(box);
+        return true;
     }
     ZuordnungenLesen(box);
     if (!DatenHatZuordnungen(box)) {
         OnDarstellenIn();
-        return;
+        return true;
     }
     if (anzeigen)
         anzeigen(box, flags);
+    return true;
 }
 
 void CGtrArPrDaten::Wegwischen(CDatenBox* box) {
@@ -248,8 +507,10 @@ void CGtrArPrDaten::Wegwischen(CDatenBox* box) {
 
 void CGtrArPrDaten::OnWegwischen() {
     UpdateData(TRUE);
-    if (CDatenBox* box = SelektierteBox())
+    if (CDatenBox* box = SelektierteBox()) {
         Wegwischen(box);
+        Ansagen(2);
+    }
 }
 
 void CGtrArPrDaten::OnDarstellenIn() {
@@ -259,6 +520,8 @@ void CGtrArPrDaten::OnDarstellenIn() {
     ZuordnungenLesen(box);
     if (darstellenIn)
         darstellenIn(box);
+    if (m_kommandos == nullptr || m_kommandos->fernZaehler <= 0)
+        Ansagen(3);
 }
 
 void CGtrArPrDaten::OnOptionGeaendert() {

@@ -2,25 +2,34 @@
 // "Daten" (dialog 145), the data page: the tree of data boxes, showing, wiping and choosing the
 // graphic modules of the selected box, the marking filter and the limit options, and the
 // context menu 150 with the box's own entries and "Daten-Info". The engine's tree fills the
-// boxes; the module's showing and wiping come in as functions until the page joins the module.
+// boxes; the module's showing and wiping come in as functions. Made on a module, the page works
+// on the module's tree, options and current association sea and is the window its data commands
+// reach while it lives.
 
 #include "archive-presentation/PellionUiExport.h"
+#include "archive-presentation/data-page/DatenKommandos.h"
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/ToolTip.h"
 #include "platform/ui/TreeCtrl.h"
 
 #include <functional>
 
 class CDatenBox;
+class CGtrArchivPresent;
 class CGtrArPrDatenBaum;
 class CResourceSea;
 
-class PELLIONUI_EXPORT CGtrArPrDaten : public CPropertyPage3d {
+class PELLIONUI_EXPORT CGtrArPrDaten : public CPropertyPage3d, public CDatenSeitenFenster {
 public:
     static constexpr UINT kTemplateId = 145;
     static constexpr UINT kMenueId = 150;
+    // The tree's pictures (15 x 15) and the state pictures (12 x 12).
+    static constexpr UINT kBilderId = 131;
+    static constexpr UINT kZustandsBilderId = 163;
     enum : int {
         IdBaum = 1002,
         IdGrenzen = 1033,
@@ -43,10 +52,15 @@ public:
     };
 
     explicit CGtrArPrDaten(CGtrArPrDatenBaum& baum);
+    explicit CGtrArPrDaten(CGtrArchivPresent& module);
+    ~CGtrArPrDaten() override;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
+    // Shows the selected box, then the base.
+    void OnOK() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     // Rebuilds the tree control from the engine's tree.
     void BaumFuellen();
@@ -54,9 +68,24 @@ public:
     CDatenBox* SelektierteBox();
     // Marking filter, plus 0x4 with limits shown, plus 0x100 with limits shown and only the last.
     int DarstellungsFlags() const;
+    // The selected box shown with these extra flags (recursively when so set); false without one.
+    bool SelektionAnzeigen(int extraFlags) override;
+
+    // The data commands' way to the window.
+    void ZeigeDatenSeite() override;
+    bool FensterDa() const override;
+    void BoxWaehlen(CDatenBox* box) override;
+    void DarstellenIn() override { OnDarstellenIn(); }
+    void Wegwischen() override { OnWegwischen(); }
+    void OptionenZeigen() override;
+    void AbsoluteOrdnungSetzen(bool an) override;
+    void ExtraktionBilden(CDatenBox* box, int nummer) override;
 
     CTreeCtrl& Baum() { return m_baumCtrl; }
+    CImageList& Bilder() { return m_bilder; }
+    CImageList& ZustandsBilder() { return m_zustandsBilder; }
     CMenu& KontextMenue() { return m_menue; }
+    CToolTipCtrl& Tips() { return m_tips; }
 
     bool aktiv = false;
     // "ZeigeAlleInfosImBaum".
@@ -95,7 +124,24 @@ private:
     void ZuordnungenLesen(CDatenBox* box);
     void Wegwischen(CDatenBox* box);
 
+    // The module's options into the page's members and back.
+    void OptionenHolen();
+    void BilderMachen();
+    // Tells the report recorder what the user did to the selected box (1 show, 2 wipe, 3 choose).
+    void Ansagen(int aktion);
+    // "%1: keine Daten vorhanden.": to the output window while a report runs, else a message box.
+    void KeineDaten(CDatenBox* box);
+    void OptionenAbgeben();
+
+    CGtrArchivPresent* m_module = nullptr;
+    CGtrArPrDatenKommandos* m_kommandos = nullptr;
     CGtrArPrDatenBaum& m_baum;
+    // The three buttons' captions and tool tips for this box name.
+    void KnoepfeBenennen(CString const& name);
+
     CTreeCtrl m_baumCtrl;
+    CToolTipCtrl m_tips;
+    CImageList m_bilder;
+    CImageList m_zustandsBilder;
     CMenu m_menue;
 };

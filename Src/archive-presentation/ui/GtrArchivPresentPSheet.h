@@ -1,9 +1,11 @@
 #pragma once
 // The presentation's modeless sheet: list, group, data, archive, layout and report pages. The
-// archive page shows the engine's archive list and drives its loading and removing; the other
-// pages say that they are not available yet. F2 to F12 pass to the main window.
+// archive page shows the engine's archive list and drives its loading and removing, the data page
+// the module's tree of data boxes; the other pages say that they are not available yet. F2 to
+// F12 pass to the main window.
 
 #include "archive-presentation/PellionUiExport.h"
+#include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "dialog-toolkit/PropertySheet3d.h"
 
@@ -119,7 +121,7 @@ public:
 
     CGtrArPrPlatzhalter listenSeite;
     CGtrArPrPlatzhalter gruppenSeite;
-    CGtrArPrPlatzhalter datenSeite;
+    CGtrArPrDaten datenSeite;
     CGtrArPrArchivSeite archivSeite;
     CGtrArPrPlatzhalter layoutSeite;
     CGtrArPrRapportPlatzhalter rapportSeite;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollBar>
 
@@ -520,6 +521,12 @@ void FillQMenu(QMenu& menu, HMENU source, HWND owner, const std::function<void(U
 }
 
 bool PopupMenuOpen() { return !g_openPopup.isNull() && g_openPopup->isVisible(); }
+
+bool RenderOpenPopupMenuToPng(const wchar_t* path) {
+    if (!PopupMenuOpen() || path == nullptr)
+        return false;
+    return g_openPopup->grab().save(QString::fromWCharArray(path), "PNG");
+}
 
 namespace {
 

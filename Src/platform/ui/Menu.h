@@ -137,6 +137,9 @@ PLATFORMUI_EXPORT HMENU BuildMenu(const std::vector<MenuTemplateItem>& items, bo
 PLATFORMUI_EXPORT bool ChooseFromOpenPopupMenu(UINT id);
 // For tests: whether a popup menu is open now.
 PLATFORMUI_EXPORT bool PopupMenuOpen();
+// For tests: the popup menu that is open now as a PNG file; false when none is open or the file
+// cannot be written.
+PLATFORMUI_EXPORT bool RenderOpenPopupMenuToPng(const wchar_t* path);
 
 }  // namespace platform::ui
 

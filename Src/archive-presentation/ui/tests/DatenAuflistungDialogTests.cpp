@@ -15,11 +15,13 @@
 #include "FacettaTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/TreeCtrl.h"
@@ -426,11 +428,18 @@ TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBox
     ASSERT_NE(seite.KontextMenue().GetSafeHmenu(), nullptr);
     EXPECT_EQ(seite.KontextMenue().GetSubMenu(0)->GetMenuItemCount(), 5);
 
-    // A group box adds its entries, then a separator and "Daten-Info" again.
-    QTimer::singleShot(50, [] { EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDatenInfo)); });
+    // A group box adds its entries, then a separator and "Daten-Info" again (kept as a picture).
+    std::filesystem::path const bild = platform::testing::PictureFolder("pellion") / "data-page-menu.png";
+    bool gerendert = false;
+    QTimer::singleShot(50, [&bild, &gerendert] {
+        gerendert = platform::ui::RenderOpenPopupMenuToPng(bild.wstring().c_str());
+        EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDatenInfo));
+    });
     ItemKlicken(&baum.spektren, true);
     platform::ui::PumpPending();
     EXPECT_EQ(info, std::vector<CDatenBox*>{&baum.spektren});
+    EXPECT_TRUE(gerendert);
+    EXPECT_GT(std::filesystem::file_size(bild), 0u);
     CMenu* popup = seite.KontextMenue().GetSubMenu(0);
     int const n = popup->GetMenuItemCount();
     ASSERT_GT(n, 6);
@@ -443,4 +452,74 @@ TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBox
     for (int i = 0; i < n; ++i)
         export_ = export_ || popup->GetMenuItemID(i) == UINT(CDatenBox::MenueExport);
     EXPECT_TRUE(export_);
+}
+
+TEST_F(DatenSeiteFenster, TheTreeShowsBitmap131AndTheCurrentBoxCarriesTheUnseenStateMark) {
+    EXPECT_EQ(seite.Bilder().GetImageCount(), 25);
+    EXPECT_EQ(seite.ZustandsBilder().GetImageCount(), 2);
+    EXPECT_EQ(seite.Baum().GetImageList(TVSIL_NORMAL), &seite.Bilder());
+    EXPECT_EQ(seite.Baum().GetImageList(TVSIL_STATE), nullptr) << "the state pictures stay with the page";
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(CGtrArPrDaten::kBilderId));
+    BITMAP info{};
+    bitmap.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 25 * 15);
+    EXPECT_EQ(info.bmHeight, 15);
+
+    ItemKlicken(&baum.spektren);
+    UINT const mark = INDEXTOSTATEIMAGEMASK(1);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(&baum.spektren), TVIS_STATEIMAGEMASK), mark);
+    ItemKlicken(baum.zeitpunkt);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(&baum.spektren), TVIS_STATEIMAGEMASK), 0u);
+    ItemKlicken(&baum.wurzel);
+    EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark) << "the root keeps it";
+    seite.BaumFuellen();
+    EXPECT_EQ(seite.Baum().GetItemState(Item(baum.zeitpunkt), TVIS_STATEIMAGEMASK), mark) << "and a refill";
+}
+
+TEST_F(DatenSeiteFenster, ToolTipsNameTheBoxAndOkShowsIt) {
+    CString tip;
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen));
+    EXPECT_EQ(tip, L"'Inhalt' anzeigen");
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdDarstellenIn));
+    EXPECT_EQ(tip, L"'Inhalt' darstellen in...");
+    EXPECT_EQ(Text(CGtrArPrDaten::IdAnzeigen), L"Anzeigen") << "the captions keep the template's text";
+    ItemKlicken(baum.seriennummer);
+    CString const name = baum.seriennummer->name;
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdWegwischen));
+    EXPECT_EQ(tip, L"'" + name + L"' wegwischen");
+    seite.Tips().GetText(tip, seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen));
+    EXPECT_EQ(tip, L"'" + name + L"' anzeigen");
+    // OK shows the selected box: without assignments the graphic modules are asked for.
+    seite.OnOK();
+    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.seriennummer});
+}
+
+TEST_F(DatenSeiteFenster, TechnicalInformationShowsOnlyWhenTheMessagesSeaSaysSo) {
+    CResourceSea* meldungen = CSeaBase::MessagesSea();
+    ASSERT_NE(meldungen, nullptr);
+    auto anzahl = [this] {
+        size_t n = 0;
+        std::function<void(HTREEITEM)> zaehlen = [&](HTREEITEM item) {
+            for (; item != nullptr; item = seite.Baum().GetNextSiblingItem(item)) {
+                ++n;
+                zaehlen(seite.Baum().GetChildItem(item));
+            }
+        };
+        zaehlen(seite.Baum().GetRootItem());
+        return n;
+    };
+    size_t const ohne = CDatenBaumAnsicht::Eintraege(baum, false).size();
+    size_t const mit = CDatenBaumAnsicht::Eintraege(baum, true).size();
+    ASSERT_GT(mit, ohne) << "the fixture holds technical information";
+    meldungen->LookupSetInt(L"ZeigeAlleInfosImBaum", 1);
+    seite.BaumFuellen();
+    EXPECT_TRUE(seite.alleInfos);
+    EXPECT_EQ(anzahl(), mit);
+    meldungen->LookupSetInt(L"ZeigeAlleInfosImBaum", 0);
+    seite.BaumFuellen();
+    EXPECT_FALSE(seite.alleInfos);
+    EXPECT_EQ(anzahl(), ohne);
+    meldungen->Delete(L"ZeigeAlleInfosImBaum");
 }

@@ -5,6 +5,8 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/data-page/DatenKommandos.h"
+#include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
 #include "archive/MessungReferenz.h"
@@ -13,10 +15,12 @@
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
+#include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/testing/Environment.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dc.h"
@@ -465,4 +469,94 @@ TEST_F(PraesentationBlatt, AReportRunsOnTheActiveReportPageAndThePreviousPageCom
     EXPECT_TRUE(boxen.empty());
     m_dispatcher.RemoveClient(&empfaenger);
     blatt->DestroyWindow();
+}
+
+TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataCommands) {
+    ASSERT_TRUE(m_modul.ArchivLaden(Archiv("two.mzq"), true));
+    // Before its window a data command finds no page.
+    CGtrArPrDatenBaum& baum = *m_modul.DatenBaum();
+    SQuinterTexte schluessel;
+    SFernbedienungTexte parameter;
+    CGtrArPrDatenKommandos::BoxBeschreiben(baum.seriennummer, schluessel, parameter);
+    long ergebnis = -5;
+    CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:HasData", parameter, schluessel, &ergebnis);
+    EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::KeinFenster);
+
+    m_modul.DialogZeigen();
+    CGtrArchivPresentPSheet* blattZeiger = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blattZeiger, nullptr);
+    CGtrArchivPresentPSheet& blatt = *blattZeiger;
+    ASSERT_NE(blatt.GetSafeHwnd(), nullptr);
+    blatt.SeiteWaehlen(L'A');
+    ASSERT_EQ(blatt.datenSeite.GetSafeHwnd(), nullptr) << "a page's window comes when it is first shown";
+    // A data command brings the data page up, its window with it, and selects the box in its tree.
+    CFernbedienung::Fernbedienen(&m_dispatcher, L"Daten:DatenVorhanden", parameter, schluessel, &ergebnis);
+    EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::Erledigt);
+    EXPECT_EQ(blatt.GetActivePage(), &blatt.datenSeite);
+    CGtrArPrDaten& seite = blatt.datenSeite;
+    EXPECT_EQ(seite.SelektierteBox(), baum.seriennummer);
+    EXPECT_EQ(seite.aktuelleBox, baum.seriennummer);
+    EXPECT_EQ(facettatest::ControlText(seite, CGtrArPrDaten::IdAnzeigen),
+              CString(L"'") + baum.seriennummer->name + L"' anzeigen");
+    EXPECT_EQ(seite.zuordnungsSee, m_modul.DatenKommandos()->aktuelleSee);
+    // The tree's items are the loaded measurements' boxes.
+    HTREEITEM wurzel = seite.Baum().GetRootItem();
+    ASSERT_NE(wurzel, nullptr);
+    EXPECT_EQ(std::wstring(seite.Baum().GetItemText(wurzel).GetString()), L"Inhalt");
+    EXPECT_NE(baum.zeitpunkt->baumEintrag, nullptr);
+
+    // The module's options are the page's controls, and back.
+    m_modul.DatenKommandos()->markierungsFilter = 2;
+    m_modul.DatenKommandos()->grenzenZeigen = true;
+    seite.OptionenZeigen();
+    EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(CGtrArPrDaten::IdNurUnmarkierte))->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(CGtrArPrDaten::IdGrenzen))->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(seite.DarstellungsFlags(), 2 | 0x4);
+    seite.GetDlgItem(CGtrArPrDaten::IdAlle)->SendMessage(BM_CLICK);
+    EXPECT_EQ(m_modul.DatenKommandos()->markierungsFilter, 0);
+
+    // The user's actions are announced for the report recorder, in the user's language.
+    for (char const* sprache : {"de_DE.UTF-8", "en_US.UTF-8"}) {
+        platform::testing::ScopedEnv const lang("LANG", sprache);
+        platform::testing::ScopedEnv const alle("LC_ALL", nullptr);
+        platform::testing::ScopedEnv const meldungen("LC_MESSAGES", nullptr);
+        bool const deutsch = std::string(sprache).rfind("de", 0) == 0;
+        BlattRapportEmpfaenger empfaenger;
+        m_dispatcher.AddClient(pellion::kTutEtwas, &empfaenger, AsCommandHandler(&BlattRapportEmpfaenger::Befehl),
+                               L"test", nullptr);
+        seite.GetDlgItem(CGtrArPrDaten::IdWegwischen)->SendMessage(BM_CLICK);
+        seite.GetDlgItem(CGtrArPrDaten::IdDarstellenIn)->SendMessage(BM_CLICK);
+        m_dispatcher.RemoveClient(&empfaenger);
+        std::vector<std::wstring> const erwartet =
+            deutsch ? std::vector<std::wstring>{L"Daten:OnTafelWischen", L"Daten:OnGraphAuswahl"}
+                    : std::vector<std::wstring>{L"Data:OnWipeTable", L"Data:OnGraphSelect"};
+        EXPECT_EQ(empfaenger.texte, erwartet) << sprache;
+    }
+
+    // While a report runs, "no data" goes to the output window.
+    std::vector<std::wstring> ausgaben;
+    PrWin::OutputHandler const vorher =
+        PrWin::InstallOutputHandler([&ausgaben](PrWin::Category kategorie, PrWin::Style, wchar_t const* text) {
+            if (kategorie == PrWin::CatDebugging)
+                ausgaben.emplace_back(text);
+        });
+    seite.BoxWaehlen(&baum.allgemeineDaten);
+    seite.GetDlgItem(CGtrArPrDaten::IdRekursiv)->SendMessage(BM_CLICK);
+    EXPECT_EQ(m_modul.DatenKommandos()->rekursivAnzeigen, 0);
+    m_modul.RapportSeite()->RapportLaeuftFlag = true;
+    boxen.clear();
+    seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+    m_modul.RapportSeite()->RapportLaeuftFlag = false;
+    EXPECT_TRUE(boxen.empty());
+    std::wstring const keineDaten =
+        std::wstring(baum.allgemeineDaten.PfadName().GetString()) + L": keine Daten vorhanden.\n";
+    EXPECT_EQ(ausgaben, std::vector<std::wstring>{keineDaten});
+    seite.GetDlgItem(CGtrArPrDaten::IdAnzeigen)->SendMessage(BM_CLICK);
+    EXPECT_EQ(boxen, std::vector<std::wstring>{keineDaten.substr(0, keineDaten.size() - 1)}) << "else a message box";
+    PrWin::InstallOutputHandler(vorher);
+
+    m_modul.DialogSchliessen();
+    ASSERT_EQ(CGtrArchivPresentPSheet::VomModul(m_modul)->GetSafeHwnd(), nullptr);
+    CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:HasData", parameter, schluessel, &ergebnis);
+    EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::KeinFenster);
 }

@@ -1,6 +1,7 @@
 // The extended frame's pieces: the feature pack's status bar, dropped files, the application's
 // looks and unattended modal dialogs.
 
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/Frame.h"
@@ -18,9 +19,14 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace frame_extras_tests {
@@ -182,6 +188,35 @@ TEST_F(FrameExtras, UnattendedPopupMenusEndDismissed) {
     EXPECT_EQ(::TrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD, 10, 10, 0, nullptr, nullptr), FALSE);
     platform::ui::SetUnattended(false);
     EXPECT_FALSE(platform::ui::PopupMenuOpen());
+}
+
+TEST_F(FrameExtras, TheOpenPopupMenuRendersAsAPicture) {
+    platform::testing::TempFolder ordner;
+    const std::filesystem::path datei = ordner.Path() / "menu.png";
+    const std::wstring pfad = datei.wstring();
+    EXPECT_FALSE(platform::ui::RenderOpenPopupMenuToPng(pfad.c_str())) << "no menu is open";
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    menu.AppendMenu(MF_STRING, 40001, L"Choose me");
+    menu.AppendMenu(MF_STRING, 40002, L"Or me");
+    bool gerendert = false;
+    QTimer::singleShot(0, [&] {
+        gerendert = platform::ui::RenderOpenPopupMenuToPng(pfad.c_str());
+        platform::ui::ChooseFromOpenPopupMenu(40002);
+    });
+    EXPECT_EQ(::TrackPopupMenu(menu.GetSafeHmenu(), TPM_RETURNCMD, 10, 10, 0, nullptr, nullptr), 40002);
+    ASSERT_TRUE(gerendert);
+    // A PNG file of the menu's size: signature, then the header's width and height (big-endian).
+    std::ifstream png(datei, std::ios::binary);
+    std::string kopf(24, '\0');
+    png.read(kopf.data(), 24);
+    ASSERT_EQ(kopf.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto zahl = [&](size_t i) {
+        return (unsigned(uint8_t(kopf[i])) << 24) | (unsigned(uint8_t(kopf[i + 1])) << 16) |
+               (unsigned(uint8_t(kopf[i + 2])) << 8) | unsigned(uint8_t(kopf[i + 3]));
+    };
+    EXPECT_GT(zahl(16), 20u);
+    EXPECT_GT(zahl(20), 20u) << "two rows";
 }
 
 }  // namespace frame_extras_tests
