@@ -70,6 +70,7 @@ public:
     bool DatenbankSeiteSichtbar() const { return m_datenbankSeite != 0; }
     bool GelieheneProjekte() const { return m_geliehen == 1; }
     bool SaveAsUnicode() const { return m_unicode; }
+    bool MitSedimentfilter() const { return m_sediment; }
     static bool RapportsAufDeutsch();
     // The borrowed reports: (report key, project base file).
     std::vector<std::pair<CString, CString>> const& GelieheneRapports() const { return m_geliehenRapports; }
