@@ -22,7 +22,10 @@
 #include <vector>
 
 class CCmdUI;
+class CDatenBox;
 class CGtrArPrArchive;
+class CGtrArPrLayouts;
+class CLayoutViewContainer;
 class CGtrArPrRapport;
 class CGtrExtraktor;
 class CMenu;
@@ -121,6 +124,20 @@ public:
     // copy, into a file the user names. True after a write.
     bool ZusatzInfosEditieren(CMessungReferenz* measurement);
 
+    // Layouts: the layouts page's engine, made in Create; the root of the layout pages.
+    CGtrArPrLayouts* LayoutSeite() const { return m_layoutSeite.get(); }
+    CModule* LayoutWurzel() const;
+    // Entry i of the layouts page's colour table; 0 outside it.
+    unsigned long FarbeZuIndex(int i) const;
+    // Loads a layout file (relative to the project) and opens its view; null on failure.
+    CLayoutViewContainer* LayoutLaden(wchar_t const* file);
+    void DatenZeigen(CDatenBox* box, int flags);
+    void DatenWegwischen(CDatenBox* box);
+    void AlleSeitenWischen();
+    void AlleSeitenErneuern();
+    void AlleLayoutsOeffnen();
+    void AlleLayoutsSchliessen();
+
     // Measurements and list.
     int AnzahlMessungen() const;
     void NeueMessungenGeladen();
@@ -183,6 +200,7 @@ private:
     std::unique_ptr<CGtrArPrArchive> m_archivSeite;
     std::unique_ptr<RapportAnbindung> m_rapportAnbindung;
     std::unique_ptr<CGtrArPrRapport> m_rapportSeite;
+    std::unique_ptr<CGtrArPrLayouts> m_layoutSeite;
     bool m_sediment = false;
     int m_datenbankSeite = 0;
     bool m_unicode = true;

@@ -89,7 +89,6 @@ protected:
         dispatcher.AddClient(pellion::kTutEtwas, &zuhoerer, AsCommandHandler(&Zuhoerer::Hoeren), L"t", nullptr);
     }
     ~LayoutsTest() override {
-        layouts.reset();
         modul.reset();
         orbelle::RegisterOrbelleWindows(m_vorherFenster);
         platform::SetMessageBoxHook(m_vorherBox);
@@ -101,9 +100,8 @@ protected:
         modul->ConnectCommandDispatcher(&dispatcher);
         modul->AttachApplicationSea(&anwendung, ordner.WidePath());
         modul->Create(L"ArchivPresent", nullptr);
-        layouts = std::make_unique<CGtrArPrLayouts>(&dispatcher);
+        layouts = modul->LayoutSeite();
         layouts->MeldungsSee(&meldungen);
-        layouts->Anbinden(modul.get());
     }
 
     CString Pfad(char const* name) const { return CString((ordner.Path() / name).wstring().c_str()); }
@@ -144,7 +142,7 @@ protected:
     CResourceSea meldungen;
     CResourceSea listenSee;
     std::unique_ptr<CGtrArchivPresent> modul;
-    std::unique_ptr<CGtrArPrLayouts> layouts;
+    CGtrArPrLayouts* layouts = nullptr;
     std::vector<std::wstring> boxen;
     std::deque<int> antworten;
 
@@ -251,7 +249,6 @@ TEST_F(LayoutsTest, WriteProtectionKeepsEveryLayoutFileAndRefusesNewAndClone) {
     } const faelle[] = {{true, true}, {false, false}};
     for (Fall const& fall : faelle) {
         SCOPED_TRACE(fall.schreibschutz);
-        layouts.reset();
         modul.reset();
         meldungen.LookupSetBool(L"GlobalerSchreibschutz", fall.schreibschutz);
         anwendung.LookupSetBool(L"SaveLayouts", fall.speichern);
@@ -494,17 +491,20 @@ TEST_F(LayoutsTest, ActionsAnnounceInTheUsersLanguageAndReplay) {
     }
 }
 
-TEST_F(LayoutsTest, DestroyedPagesLeaveTheModulesDispatcherUsable) {
+TEST_F(LayoutsTest, APageGoneLeavesTheModulesDispatcherUsable) {
     Schreiben("L1.sea", {"LayoutName: Eins"});
     ListenSee({"L1.sea"});
     Machen();
-    layouts->SeaLookup(1, L"ArchivPresent", &listenSee, false);
-    layouts.reset();
-    long ergebnis = -5;
-    modul->DialogOffen(true);
-    CFernbedienung::Fernbedienen(&dispatcher, L"Layouts:WipeAll", SFernbedienungTexte(), SQuinterTexte(), &ergebnis);
-    EXPECT_EQ(ergebnis, 0) << "nobody answers for the layouts any more";
-    EXPECT_EQ(dispatcher.ProcessCommand(L"SetSpecialMode", 0, nullptr, L"$Idle"), 0);
+    CCommandDispatcher eigener;
+    auto seite = std::make_unique<CGtrArPrLayouts>(&eigener);
+    seite->Anbinden(modul.get());
+    seite->SeaLookup(1, L"Andere", &listenSee, false);
+    EXPECT_EQ(seite->AnzahlSeiten(), 0) << "another module name, another list";
+    EXPECT_GT(eigener.NrClients(pellion::kFernbedienen), 0);
+    seite.reset();
+    EXPECT_EQ(eigener.NrClients(pellion::kFernbedienen), 0) << "the client goes with the page";
+    // The layout tree's dispatcher went with it: dispatching reaches no dead child.
+    EXPECT_EQ(eigener.ProcessCommand(L"SetSpecialMode", 0, nullptr, L"$Idle"), 0);
 }
 
 }  // namespace
