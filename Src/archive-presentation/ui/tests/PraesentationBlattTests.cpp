@@ -389,12 +389,13 @@ TEST_F(PraesentationBlatt, TheDatabasePageComesAndGoesWithTheModulesChoice) {
 
 namespace {
 
-// Answers every remote-control line; notes the sheet's state when the report's own line comes.
+// Answers every remote-control line; notes the sheet's state when the run's first line comes
+// (a layouts command shows the layouts page).
 class BlattRapportEmpfaenger : public CCommandDispatcherClient {
 public:
     long Befehl(unsigned long, void const*, wchar_t const* text, void const*) {
         texte.emplace_back(text);
-        if (beiZeile && std::wstring(text) == L"Layouts:WipeAll")
+        if (beiZeile && std::wstring(text) == L"Daten:OnAlleZuordnungenAufAnfang")
             beiZeile();
         return 1;
     }
