@@ -279,7 +279,9 @@ CLayoutViewContainer* CGtrArPrLayouts::LayoutLaden(wchar_t const* file, wchar_t 
         return nullptr;
     }
     if (!FileIO::isAbsolutePath(path)) {
-        CString const base = folder != nullptr ? CString(folder) : (m_modul ? m_modul->ProjectPath() : CString());
+        // A list sea without a file of its own: the project's folder.
+        CString const base =
+            folder != nullptr && *folder != 0 ? CString(folder) : (m_modul ? m_modul->ProjectPath() : CString());
         if (!base.IsEmpty())
             FileIO::makePathAbsolute(path, FileIO::withSeparator(base));
     }
