@@ -6,6 +6,7 @@
 #include "archive-presentation/PellionUiExport.h"
 
 #include "dialog-toolkit/PropertySheet3d.h"
+#include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListBox.h"
@@ -121,7 +122,7 @@ public:
     CGtrArPrPlatzhalter gruppenSeite;
     CGtrArPrPlatzhalter datenSeite;
     CGtrArPrArchivSeite archivSeite;
-    CGtrArPrPlatzhalter layoutSeite;
+    CGtrArPrLayoutsSeite layoutSeite;
     CGtrArPrRapportPlatzhalter rapportSeite;
     // Last, while the module shows it.
     CGtrArPrPlatzhalter datenbankSeite;

@@ -110,7 +110,7 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
     ASSERT_NE(blatt.GetSafeHwnd(), nullptr);
     EXPECT_TRUE(m_modul.DialogOffen());
     EXPECT_EQ(Reiter(blatt),
-              (std::vector<std::wstring>{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Layouts", L"Rapport"}));
+              (std::vector<std::wstring>{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Grafik", L"Rapport"}));
     EXPECT_EQ(facettatest::ControlText(blatt, IDCANCEL), L"Schlie\u00dfen");
     EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-presentation-sheet.png"), 0u);
 
@@ -362,7 +362,7 @@ TEST_F(PraesentationBlatt, TheSheetComesBackWhereItWasClosed) {
 }
 
 TEST_F(PraesentationBlatt, TheDatabasePageComesAndGoesWithTheModulesChoice) {
-    std::vector<std::wstring> const sechs{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Layouts", L"Rapport"};
+    std::vector<std::wstring> const sechs{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Grafik", L"Rapport"};
     std::vector<std::wstring> sieben = sechs;
     sieben.push_back(L"Datenbank");
     m_modul.OnPopupDialog();
