@@ -29,12 +29,12 @@ constexpr wchar_t const* kZeilen[5] = {L"normal:", L"normale Grenzen:", L"markie
                                        L"hervorgeh. Grenzen:"};
 
 DialogTemplate Vorlage() {
-    DialogTemplate t{WS_CHILD | DS_CONTROL, 0, 0, 0, 320, 190, L"Grafik", nullptr, 0, {}};
+    DialogTemplate t{WS_CHILD | DS_CONTROL, 0, 0, 0, 322, 192, L"Grafik", nullptr, 0, {}};
     auto add = [&t](wchar_t const* klasse, int id, wchar_t const* text, DWORD stil, int x, int y, int b, int h) {
         t.items.push_back({klasse, static_cast<UINT>(id), text, stil, static_cast<short>(x), static_cast<short>(y),
                            static_cast<short>(b), static_cast<short>(h)});
     };
-    add(WC_BUTTON, LS::IdSeiten, L"Seiten", BS_GROUPBOX | WS_VISIBLE, 4, 2, 190, 184);
+    add(WC_BUTTON, LS::IdSeiten, L"Seiten", BS_GROUPBOX | WS_VISIBLE, 4, 2, 190, 186);
     add(WC_LISTBOX, LS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 9, 13, 180, 110);
     add(WC_EDIT, LS::IdDatei, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 9, 126, 180, 12);
     struct Knopf {
@@ -44,7 +44,7 @@ DialogTemplate Vorlage() {
                          {LS::IdEntfernen, L"Entfernen"},
                          {LS::IdKlonen, L"Klonen"},
                          {LS::IdNeu, L"Neu"},
-                         {LS::IdSpeichernAls, L"Speichern"},
+                         {LS::IdSpeichernAls, L"Speichern als"},
                          {LS::IdVariante, L"Variante"},
                          {LS::IdVordergrund, L"Vorne"},
                          {LS::IdWischen, L"Wischen"},
@@ -53,18 +53,18 @@ DialogTemplate Vorlage() {
                          {LS::IdZuordnungen, L"Lösen"}};
     int i = 0;
     for (Knopf const& k : knoepfe) {
-        add(WC_BUTTON, k.id, k.text, kKnopf, 9 + (i % 6) * 30, 142 + (i / 6) * 16, 29, 14);
+        add(WC_BUTTON, k.id, k.text, kKnopf, 9 + (i % 4) * 45, 142 + (i / 4) * 15, 44, 14);
         ++i;
     }
-    add(WC_BUTTON, LS::IdDruckerwahl, L"Drucker wählen", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 129, 158, 62, 14);
-    add(WC_BUTTON, LS::IdFarben, L"Farben", BS_GROUPBOX | WS_VISIBLE, 198, 2, 118, 110);
+    add(WC_BUTTON, LS::IdDruckerwahl, L"Drucker", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 144, 172, 48, 14);
+    add(WC_BUTTON, LS::IdFarben, L"Farben", BS_GROUPBOX | WS_VISIBLE, 198, 2, 120, 110);
     for (int z = 0; z < 5; ++z) {
         int const y = 14 + z * 19;
-        add(WC_STATIC, 1310 + z, kZeilen[z], SS_LEFT | WS_VISIBLE, 202, y + 2, 50, 10);
-        add(WC_EDIT, LS::kZahl[z], L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 252, y, 18, 12);
+        add(WC_STATIC, 1310 + z, kZeilen[z], SS_LEFT | WS_VISIBLE, 202, y + 2, 60, 10);
+        add(WC_EDIT, LS::kZahl[z], L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 262, y, 16, 12);
         add(UPDOWN_CLASS, LS::kSpin[z], L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 270, y, 8,
             12);
-        add(WC_COMBOBOX, LS::kKombi[z], L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 280, y, 32, 120);
+        add(WC_COMBOBOX, LS::kKombi[z], L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 287, y, 28, 120);
     }
     return t;
 }
