@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -317,7 +318,8 @@ CLayoutViewContainer* CGtrArPrLayouts::LayoutLaden(wchar_t const* file, wchar_t 
     page->TheSea(sea.release());
     page->TheProjectSea(m_modul != nullptr ? m_modul->ApplicationSea() : nullptr);
     page->SetLayoutName(layoutName);
-    page->Create(ModulNameAusLayoutName(layoutName), m_wurzel);
+    if (!Erzeugen(page, ModulNameAusLayoutName(layoutName)))
+        return nullptr;
     page->PostCreate();
     page->AutoDruckMoeglich(true);
     m_wurzel->AddModule(page);
@@ -457,6 +459,19 @@ void CGtrArPrLayouts::SeiteSpeichern(CLayoutViewContainer* page, bool interactiv
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, kNichtGespeichert, page->LayoutName());
 }
 
+bool CGtrArPrLayouts::Erzeugen(CLayoutViewContainer* page, CString const& moduleName) {
+    try {
+        page->Create(moduleName, m_wurzel);
+        return true;
+    } catch (std::exception const&) {
+        Ausgabe(L"Layout '" + CString(page->LayoutName()) + L"': the module name '" + moduleName + L"' is refused");
+    }
+    CResourceSea* sea = page->TheSea();
+    delete page;
+    delete sea;
+    return false;
+}
+
 void CGtrArPrLayouts::SeiteLoeschen(CLayoutViewContainer* page) {
     CResourceSea* sea = page->TheSea();
     page->PreDestroy();
@@ -538,7 +553,8 @@ CLayoutViewContainer* CGtrArPrLayouts::NeuesLayout(CString const& title, CString
     page->SetLayoutName(title);
     CResourceSea* const pageSea = sea.release();
     page->TheSea(pageSea);
-    page->Create(moduleName.Left(kModulNameLaenge), m_wurzel);
+    if (!Erzeugen(page, moduleName.Left(kModulNameLaenge)))
+        return nullptr;
     // A file taken over keeps its modules but gets the new title.
     page->SetLayoutName(title);
     page->PostCreate();
@@ -577,7 +593,8 @@ CLayoutViewContainer* CGtrArPrLayouts::LayoutKlonen(CLayoutViewContainer* source
     page->SetUserIfName(title);
     CResourceSea* const pageSea = sea.release();
     page->TheSea(pageSea);
-    page->Create(moduleName.Left(kModulNameLaenge), m_wurzel);
+    if (!Erzeugen(page, moduleName.Left(kModulNameLaenge)))
+        return nullptr;
     page->SetLayoutName(title);
     // Post-created as a loaded page is, so that scale grids, section plots and wires stand.
     page->PostCreate();

@@ -49,10 +49,10 @@ public:
     };
     static constexpr int kTabellenGroesse = 100;
     static constexpr int kPaletteFarben = 29;
-    // A layout name is at most this long; a module name at most kModulNameLaenge, a path at
-    // most kPfadLaenge characters.
+    // A layout name is at most this long; a module name at most kModulNameLaenge (what the
+    // graphic-module framework takes), a path at most kPfadLaenge characters.
     static constexpr int kLayoutNameLaenge = 79;
-    static constexpr int kModulNameLaenge = 199;
+    static constexpr int kModulNameLaenge = 71;
     static constexpr int kPfadLaenge = 259;
     static constexpr int kBitmapId = 63;
 
@@ -166,6 +166,9 @@ private:
     // Writes the page's state and, when layouts are saved, its file.
     void SeiteSpeichern(CLayoutViewContainer* page, bool interactive, bool report);
     void SeiteLoeschen(CLayoutViewContainer* page);
+    // Creates the page under the root; false (reported, page and sea deleted) when the framework
+    // refuses the name.
+    bool Erzeugen(CLayoutViewContainer* page, CString const& moduleName);
     CString Relativ(CString path) const;
     CString Absolut(CString path) const;
     bool DateiBenutzt(CString const& relative) const;

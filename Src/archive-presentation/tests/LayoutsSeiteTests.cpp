@@ -5,11 +5,14 @@
 #include "PellionTestSupport.h"
 
 #include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "graphic-modules/GKeysTextBox.h"
+#include "graphic-modules/GMultiValueDisplay.h"
 #include "graphic-modules/GScaleGrid.h"
+#include "graphic-modules/GSigCurvePlot.h"
 #include "graphic-modules/GTextBox.h"
 #include "graphic-modules/LayoutViewContainer.h"
 #include "graphic-modules/OrbelleWindows.h"
@@ -29,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -489,6 +493,99 @@ TEST_F(LayoutsTest, ActionsAnnounceInTheUsersLanguageAndReplay) {
         CFernbedienung::Fernbedienen(&dispatcher, a.befehl.c_str(), a.fuenf, SQuinterTexte(), &ergebnis);
         EXPECT_EQ(ergebnis, 1) << a.befehl;
     }
+}
+
+// Notes which feeder each module kind reached.
+class Aufzeichnung : public CDatenBox {
+public:
+    int TextBoxBeliefern(CGTextBox* modul, int) override {
+        wege.push_back(L"text:" + std::wstring(modul->Name()));
+        return 1;
+    }
+    int KeysTextBoxBeliefern(CGKeysTextBox* modul, int) override {
+        wege.push_back(L"keys:" + std::wstring(modul->Name()));
+        return 1;
+    }
+    int SigCurvePlotBeliefern(CGSigCurvePlot* modul, int, CString schluessel) override {
+        wege.push_back(L"plot:" + std::wstring(modul->Name()) + L"@" + std::wstring(schluessel));
+        return 1;
+    }
+    int WeiteresModulBeliefern(CGraphMod* modul, int, CString) override {
+        wege.push_back(L"anzeige:" + std::wstring(modul->Name()));
+        return 1;
+    }
+    std::vector<std::wstring> wege;
+};
+
+TEST_F(LayoutsTest, DataGoToEachAssignedModuleByItsKindAndNullModulesAreDropped) {
+    Schreiben("L1.sea", {"LayoutName: Eins"});
+    ListenSee({"L1.sea"});
+    Machen();
+    layouts->SeaLookup(1, L"ArchivPresent", &listenSee, false);
+    CLayoutViewContainer* page = layouts->SeiteAn(0);
+    auto* text = dynamic_cast<CGTextBox*>(page->CreateSubModule(L"CGTextBox", L"T", L"T", 12));
+    auto* keys = dynamic_cast<CGKeysTextBox*>(page->CreateSubModule(L"CGKeysTextBox", L"K", L"K", 12));
+    auto* plot = dynamic_cast<CGSigCurvePlot*>(page->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12));
+    auto* anzeige = dynamic_cast<CGMultiValueDisplay*>(page->CreateSubModule(L"CGMultiValueDisplay", L"M", L"M", 12));
+    ASSERT_TRUE(text && keys && plot && anzeige);
+    struct Fall {
+        int typ;
+        int flags;
+        std::vector<std::wstring> wege;
+    } const faelle[] = {
+        {5, 0, {L"anzeige:M", L"text:K", L"plot:P@C", L"text:T"}},
+        {3, 2, {L"anzeige:M", L"keys:K", L"plot:P@C", L"text:T"}},
+        {4, 2, {L"keys:K", L"plot:P@C", L"text:T"}},
+    };
+    for (Fall const& f : faelle) {
+        Aufzeichnung box;
+        box.typ = f.typ;
+        box.graphZuordnungen.SetAt(L"A", anzeige);
+        box.graphZuordnungen.SetAt(L"B", keys);
+        box.graphZuordnungen.SetAt(L"C", plot);
+        box.graphZuordnungen.SetAt(L"D", text);
+        box.graphZuordnungen.SetAt(L"E", nullptr);
+        layouts->DatenZeigen(&box, f.flags);
+        std::vector<std::wstring> wege = box.wege;
+        std::sort(wege.begin(), wege.end());
+        std::vector<std::wstring> erwartet = f.wege;
+        std::sort(erwartet.begin(), erwartet.end());
+        EXPECT_EQ(wege, erwartet) << f.typ;
+        void* weg = nullptr;
+        EXPECT_FALSE(box.graphZuordnungen.Lookup(L"E", weg)) << "a deleted module's pair goes";
+        EXPECT_EQ(box.graphZuordnungen.GetCount(), 4);
+        box.graphZuordnungen.RemoveAll();
+    }
+    // Wiping empties a text box and forgets the source ids; a null module's pair goes.
+    Aufzeichnung box;
+    text->SetTextStr(L"alt");
+    box.graphZuordnungen.SetAt(L"D", text);
+    box.graphZuordnungen.SetAt(L"E", nullptr);
+    box.QuellenIdSetzen(L"D", 7);
+    layouts->DatenWegwischen(&box);
+    EXPECT_EQ(text->GetTextStr(), CString());
+    EXPECT_EQ(box.QuellenId(L"D"), -1);
+    EXPECT_EQ(box.graphZuordnungen.GetCount(), 1);
+    box.graphZuordnungen.RemoveAll();
+}
+
+TEST_F(LayoutsTest, OverlongNamesAndPathsAreRefusedOrCut) {
+    std::string const lang(80, 'x');
+    Schreiben("Lang.sea", {"LayoutName: " + lang});
+    Schreiben("Modul.sea", {"LayoutName: " + std::string(79, 'y')});
+    ListenSee({"Lang.sea", "Modul.sea", std::string(260, 'p') + ".sea"});
+    Machen();
+    layouts->SeaLookup(1, L"ArchivPresent", &listenSee, false);
+    ASSERT_EQ(layouts->AnzahlSeiten(), 1);
+    EXPECT_EQ(berichte.Containing(L"ist leer oder länger als 79 Zeichen").size(), 1u);
+    EXPECT_EQ(berichte.Containing(L"longer than 259 characters").size(), 1u);
+    EXPECT_EQ(layouts->SeiteAn(0)->Name().GetLength(), 71) << "cut to what the graphic-module framework takes";
+    CLayoutViewContainer* neu = layouts->NeuesLayout(L"Neu", CString(std::wstring(250, L'z').c_str()), L"N.sea");
+    ASSERT_NE(neu, nullptr);
+    EXPECT_EQ(neu->Name().GetLength(), 71);
+    CString const tief = Pfad("a") + CString(std::wstring(260, L'b').c_str()) + L".sea";
+    EXPECT_EQ(layouts->NeuesLayout(L"Tief", L"Tief", tief), nullptr);
+    EXPECT_NE(boxen.back().find(L"länger als 259 Zeichen"), std::wstring::npos);
 }
 
 TEST_F(LayoutsTest, APageGoneLeavesTheModulesDispatcherUsable) {
