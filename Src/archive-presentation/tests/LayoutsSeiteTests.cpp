@@ -28,6 +28,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/UiLanguage.h"
 #include "platform/testing/Environment.h"
 
 #include <gtest/gtest.h>
