@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr int kLesen = 1;
 constexpr int kSchreiben = 2;
 
 pellion::LayoutsFenster* g_fenster = nullptr;
