@@ -363,6 +363,19 @@ TEST_F(LayoutsTest, VariantChangesAgainstTheFiles) {
     EXPECT_EQ(Text("L1c.sea"), "Eins");
     EXPECT_EQ(pelliontest::SeeLesen(Pfad("L1c.sea")).at("Zoom"), std::vector<std::string>{"77"});
     EXPECT_EQ(layouts->EintragsName(eins), CString(L"L1c.sea"));
+    // The announced change replays by command: no question, the other variant taken.
+    modul->DialogOffen(true);
+    SFernbedienungTexte fuenf;
+    fuenf.text1 = L"Eins";
+    fuenf.text2 = Pfad("L1b.sea");
+    long ergebnis = -5;
+    CFernbedienung::Fernbedienen(&dispatcher, L"Layouts:ChangeVariant", fuenf, SQuinterTexte(), &ergebnis);
+    EXPECT_EQ(ergebnis, 1);
+    EXPECT_EQ(eins->Zoom(), 300);
+    EXPECT_EQ(layouts->EintragsName(eins), CString(L"L1b.sea"));
+    fuenf.text2 = Pfad("L2.sea");
+    CFernbedienung::Fernbedienen(&dispatcher, L"Layouts:VarianteWechseln", fuenf, SQuinterTexte(), &ergebnis);
+    EXPECT_EQ(ergebnis, 16);
 }
 
 TEST_F(LayoutsTest, ViewsToggleAndTheLastPageStandsForPositionsBeyond) {
