@@ -7,6 +7,7 @@
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/layouts/LayoutsFenster.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "graphic-modules/GKeysTextBox.h"
@@ -600,6 +601,104 @@ TEST_F(LayoutsTest, OverlongNamesAndPathsAreRefusedOrCut) {
     CString const tief = Pfad("a") + CString(std::wstring(260, L'b').c_str()) + L".sea";
     EXPECT_EQ(layouts->NeuesLayout(L"Tief", L"Tief", tief), nullptr);
     EXPECT_NE(boxen.back().find(L"länger als 259 Zeichen"), std::wstring::npos);
+}
+
+// A print hook that notes the jobs: title, pages handed over, direct or not.
+class Druckprotokoll : public pellion::LayoutsFenster {
+public:
+    struct Auftrag {
+        std::wstring titel;
+        size_t seiten = 0;
+        bool direkt = false;
+    };
+    class Assistent : public pellion::LayoutDruckAssistent {
+    public:
+        explicit Assistent(Druckprotokoll& p) : m_p(p) {}
+        void TitelSetzen(CString const& title) override { m_titel = title.GetString(); }
+        void Neubeginn() override { m_seiten.clear(); }
+        void LayoutHinzunehmen(CLayoutViewContainer* page) override { m_seiten.push_back(page); }
+        int AlleOffenenDrucken(bool direct) override {
+            int offen = 0;
+            for (CLayoutViewContainer* page : m_seiten)
+                offen += page->View() != nullptr ? 1 : 0;
+            m_p.auftraege.push_back({m_titel, m_seiten.size(), direct});
+            return offen;
+        }
+
+    private:
+        Druckprotokoll& m_p;
+        std::wstring m_titel;
+        std::vector<CLayoutViewContainer*> m_seiten;
+    };
+    std::unique_ptr<CModuleTreeManager> ModulBaumMachen(CString const&) override { return nullptr; }
+    void ModulBaumZeigen(CModuleTreeManager&) override {}
+    void DirektDrucken(CLayoutViewContainer& page, bool withDialog) override {
+        seiten.push_back({page.LayoutName(), 1, !withDialog});
+    }
+    std::unique_ptr<pellion::LayoutDruckAssistent> DruckAssistentMachen() override {
+        return std::make_unique<Assistent>(*this);
+    }
+    void ViewMinimieren(CLayoutViewContainer&, bool) override {}
+    CString HauptfensterTitel() override { return L"Hauptfenster"; }
+    std::vector<Auftrag> auftraege;
+    std::vector<Auftrag> seiten;
+};
+
+TEST_F(LayoutsTest, PrintJobsTakeTheTitleTheChoiceAndTheIgnoreFlag) {
+    Druckprotokoll protokoll;
+    struct Zurueck {
+        pellion::LayoutsFenster* vorher = pellion::GetLayoutsFenster();
+        ~Zurueck() { pellion::RegisterLayoutsFenster(vorher); }
+    } const zurueck;
+    pellion::RegisterLayoutsFenster(&protokoll);
+    for (char const* n : {"1", "2", "3"})
+        Schreiben((std::string("L") + n + ".sea").c_str(), {std::string("LayoutName: S") + n});
+    ListenSee({"L1.sea", "L2.sea", "L3.sea"});
+    Machen();
+    layouts->SeaLookup(1, L"ArchivPresent", &listenSee, false);
+    modul->DialogOffen(true);
+    // No open view: the message after the job found nothing to print.
+    EXPECT_FALSE(layouts->AlleOffenenDrucken(L"", false));
+    EXPECT_EQ(boxen.back(), L"Die zu druckenden Seiten müssen geöffnet sein.");
+    layouts->SeiteAn(0)->ShowView();
+    layouts->SeiteAn(2)->ShowView();
+    auto senden = [&](wchar_t const* befehl, wchar_t const* text1, wchar_t const* text4 = L"") {
+        SFernbedienungTexte fuenf;
+        fuenf.text1 = text1;
+        fuenf.text4 = text4;
+        long ergebnis = -5;
+        CFernbedienung::Fernbedienen(&dispatcher, befehl, fuenf, SQuinterTexte(), &ergebnis);
+        return ergebnis;
+    };
+    EXPECT_EQ(senden(L"Layouts:OnPrintAll", L"Auftrag"), 1);
+    EXPECT_EQ(senden(L"Layouts:OnAlleDrucken", L"[AutoTitle]"), 1);
+    layouts->AlleDruckenMelden();
+    layouts->DruckerAuswahl(0);
+    layouts->AlleOffenenDrucken(nullptr, false);
+    ASSERT_EQ(protokoll.auftraege.size(), 5u);
+    EXPECT_EQ(protokoll.auftraege[1].titel, L"Auftrag");
+    EXPECT_EQ(protokoll.auftraege[1].seiten, 3u) << "every page is handed over; the assistant prints the open ones";
+    EXPECT_TRUE(protokoll.auftraege[1].direkt) << "by command: the standard printer";
+    EXPECT_EQ(protokoll.auftraege[2].titel, L"Archiv(e) laden") << "no measurement: the title of string 120";
+    EXPECT_EQ(protokoll.auftraege[3].titel, L"Hauptfenster");
+    EXPECT_FALSE(protokoll.auftraege[3].direkt) << "the printer choice asks";
+    EXPECT_TRUE(protokoll.auftraege[4].direkt) << "printer choice 0";
+    EXPECT_EQ(zuhoerer.ansagen.back().befehl, L"Layouts:OnAlleDrucken");
+    // Printing ignored: neither commands nor the page's button print.
+    EXPECT_EQ(senden(L"Layouts:DruckenIgnorieren", L"", L"1"), 1);
+    EXPECT_EQ(senden(L"Layouts:OnPrintAll", L"x"), 1);
+    layouts->SeiteDrucken(layouts->SeiteAn(0));
+    EXPECT_EQ(protokoll.auftraege.size(), 5u);
+    EXPECT_TRUE(protokoll.seiten.empty());
+    EXPECT_EQ(senden(L"Layouts:IgnorePrint", L"", L""), 1);
+    // One page by command: by layout name only, directly.
+    EXPECT_EQ(senden(L"Layouts:OnPrint", L"Layout-S1"), 1);
+    EXPECT_TRUE(protokoll.seiten.empty());
+    EXPECT_EQ(senden(L"Layouts:OnDrucken", L"S1"), 1);
+    ASSERT_EQ(protokoll.seiten.size(), 1u);
+    EXPECT_EQ(protokoll.seiten[0].titel, L"S1");
+    EXPECT_TRUE(protokoll.seiten[0].direkt);
+    modul.reset();
 }
 
 TEST_F(LayoutsTest, APageGoneLeavesTheModulesDispatcherUsable) {
