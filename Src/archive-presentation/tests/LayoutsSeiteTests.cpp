@@ -638,8 +638,11 @@ public:
     std::unique_ptr<pellion::LayoutDruckAssistent> DruckAssistentMachen() override {
         return std::make_unique<Assistent>(*this);
     }
-    void ViewMinimieren(CLayoutViewContainer&, bool) override {}
+    void ViewMinimieren(CLayoutViewContainer& page, bool minimise) override {
+        fenster.push_back(std::wstring(page.LayoutName()) + (minimise ? L" min" : L" max"));
+    }
     CString HauptfensterTitel() override { return L"Hauptfenster"; }
+    std::vector<std::wstring> fenster;
     std::vector<Auftrag> auftraege;
     std::vector<Auftrag> seiten;
 };
@@ -698,6 +701,10 @@ TEST_F(LayoutsTest, PrintJobsTakeTheTitleTheChoiceAndTheIgnoreFlag) {
     ASSERT_EQ(protokoll.seiten.size(), 1u);
     EXPECT_EQ(protokoll.seiten[0].titel, L"S1");
     EXPECT_TRUE(protokoll.seiten[0].direkt);
+    // The views' frames, in all spellings.
+    for (wchar_t const* befehl : {L"Layouts:Minmieren", L"Layouts:Minimize", L"Layouts:Maxmieren", L"Layouts:Maximize"})
+        EXPECT_EQ(senden(befehl, L"S3"), 1) << befehl;
+    EXPECT_EQ(protokoll.fenster, (std::vector<std::wstring>{L"S3 min", L"S3 min", L"S3 max", L"S3 max"}));
     modul.reset();
 }
 
