@@ -13,4 +13,13 @@ const COLORREF ScopePalette[kScopeColours] = {
 
 unsigned long ScopeFarbe(int index) { return ScopePalette[index >= 0 && index < kScopeColours ? index : 0]; }
 
+namespace {
+constexpr int kJorvel[kScopeColours] = {0,  2,  3,  22, 9,  25, 26, 1, 18, 27, 24, 13, 6, 7, 19,
+                                        14, 11, 23, 12, 21, 4,  20, 5, 17, 10, 16, 15, 8, 28};
+}  // namespace
+
+int JorvelFarbIndex(int index) { return index >= 0 && index < kScopeColours ? kJorvel[index] : index; }
+
+unsigned long JorvelFarbe(int index) { return ScopeFarbe(JorvelFarbIndex(index)); }
+
 }  // namespace Farbtabellen

@@ -13,5 +13,9 @@ extern FUNDREL_EXPORT const COLORREF ScopePalette[kScopeColours];
 
 // Scope colour indices outside 0 to 28 give colour 0 (black).
 FUNDREL_EXPORT unsigned long ScopeFarbe(int index);
+// The viewer's order of the scope colours: index i of the viewer stands for scope colour
+// JorvelFarbIndex(i); an index outside 0 to 28 stays as it is.
+FUNDREL_EXPORT int JorvelFarbIndex(int index);
+FUNDREL_EXPORT unsigned long JorvelFarbe(int index);
 
 }  // namespace Farbtabellen

@@ -104,8 +104,6 @@ namespace {
 
 constexpr int kPrintIndex[kScopeColours] = {0, 9,  10, 11, 21, 17, 13, 14, 15, 1,  2,  3,  21, 6, 19,
                                             8, 20, 5,  9,  14, 16, 12, 22, 23, 24, 27, 26, 25, 0};
-constexpr int kJorvel[kScopeColours] = {0,  2,  3,  22, 9,  25, 26, 1, 18, 27, 24, 13, 6, 7, 19,
-                                        14, 11, 23, 12, 21, 4,  20, 5, 17, 10, 16, 15, 8, 28};
 constexpr UINT kColourNames = 100;
 constexpr UINT kMapNames = 200;
 constexpr UINT kUndefinedMapName = 250;
@@ -138,10 +136,6 @@ unsigned long MakeArgb(unsigned long colour, unsigned alpha) {
 }
 
 unsigned long ArgbFarbe(int index, unsigned alpha) { return MakeArgb(ScopeFarbe(index), alpha); }
-
-int JorvelFarbIndex(int index) { return InTable(index) ? kJorvel[index] : index; }
-
-unsigned long JorvelFarbe(int index) { return ScopeFarbe(JorvelFarbIndex(index)); }
 
 unsigned ScopeFarbIndex(unsigned long colour) {
     for (unsigned i = 0; i < kScopeColours; ++i)

@@ -30,8 +30,6 @@ FACETTA_EXPORT unsigned long DruckFarbe(int index);
 // Alpha in bits 24 to 31, then red, green and blue (the GDI+ layout).
 FACETTA_EXPORT unsigned long MakeArgb(unsigned long colour, unsigned alpha);
 FACETTA_EXPORT unsigned long ArgbFarbe(int index, unsigned alpha);
-FACETTA_EXPORT int JorvelFarbIndex(int index);
-FACETTA_EXPORT unsigned long JorvelFarbe(int index);
 // The table colour equal to the colour, else the nearest by weighted squared distance.
 FACETTA_EXPORT unsigned ScopeFarbIndex(unsigned long colour);
 

@@ -75,6 +75,8 @@ void CCommandDispatcher::RemoveClient(CCommandDispatcherClient const* client) {
 
 void CCommandDispatcher::AddChildDispatcher(CCommandDispatcher const* child) { m_children.push_back(child); }
 
+void CCommandDispatcher::RemoveChildDispatcher(CCommandDispatcher const* child) { std::erase(m_children, child); }
+
 long CCommandDispatcher::ProcessCommand(CString const& command, unsigned long number, void const* data,
                                         wchar_t const* text) const {
     for (CCommandDispatcher const* child : m_children)

@@ -73,6 +73,8 @@ public:
     // An object that dies before the dispatcher withdraws itself this way.
     void RemoveClient(CCommandDispatcherClient const* client);
     void AddChildDispatcher(CCommandDispatcher const* child);
+    // A child that goes before its parent withdraws itself.
+    void RemoveChildDispatcher(CCommandDispatcher const* child);
 
     long ProcessCommand(CString const& command, unsigned long number, void const* data, wchar_t const* text) const;
     int NrClients(CString const& command) const;

@@ -5,6 +5,7 @@
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
@@ -13,6 +14,7 @@
 #include "archive/GtrInfoStore.h"
 #include "archive/MessungReferenz.h"
 #include "archive/StoreModule.h"
+#include "graphic-modules/LayoutViewContainer.h"
 #include "module-framework/LittleMessageWindow.h"
 #include "module-framework/ModuleMaker.h"
 
@@ -196,6 +198,7 @@ CGtrArchivPresent::~CGtrArchivPresent() {
     m_datenFenster.reset();
     m_datenBaum.reset();
     m_datenSeen.reset();
+    m_layoutSeite.reset();
     m_extraktor.reset();
     m_extraktor2.reset();
     m_nachrichten.reset();
@@ -243,6 +246,9 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
         m_nachrichten->Create(dispatcher);
         m_nachrichten->SetCallback(Name() + L"-InternKommando", 0, nullptr, nullptr);
     }
+    m_layoutSeite = std::make_unique<CGtrArPrLayouts>(dispatcher);
+    m_layoutSeite->Anbinden(this);
+    m_layoutSeite->SeaLookup(kLesen, Name(), m_sea, false);
 }
 
 CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
@@ -287,14 +293,15 @@ void CGtrArchivPresent::OnUserIfCommand(int i) {
         OnPopupDialog();
     else if (i == 2)
         UnsichtbarMachen(true);
-    else if (i > 9)
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: layout command %d: not available yet\n",
-                      UserIfName().GetString(), i - 11);
+    else if (i > 9 && m_layoutSeite)
+        m_layoutSeite->LayoutUmschalten(i - 11);
 }
 
 void CGtrArchivPresent::OnUpdateUserIfCommand(int i, CCmdUI* ui) {
     if (i == 1 && g_fenster != nullptr && ui != nullptr)
         g_fenster->KommandoHaken(ui, m_dialogOffen);
+    else if (i > 9 && g_fenster != nullptr && ui != nullptr && m_layoutSeite)
+        g_fenster->KommandoHaken(ui, m_layoutSeite->LayoutOffen(i - 11));
 }
 
 int CGtrArchivPresent::BuildContextMenu(CMenu* menu) {
@@ -314,9 +321,12 @@ void CGtrArchivPresent::ProcessContextMenu(int i) {
             m_extraktor->ModulBaumZeigen();
         break;
     case 2:
+        if (m_layoutSeite)
+            m_layoutSeite->ModulBaumZeigen();
+        break;
     case 4:
         PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: %s: not available yet\n", UserIfName().GetString(),
-                      PellionLoadString(i == 2 ? 70 : 178).GetString());
+                      PellionLoadString(178).GetString());
         break;
     default: break;
     }
@@ -332,6 +342,8 @@ void CGtrArchivPresent::OnPopupDialog() {
     DialogZeigen();
     if (g_ersteAnzeige) {
         g_ersteAnzeige = false;
+        if (m_layoutSeite)
+            m_layoutSeite->OeffnenFallsOffenGewesen();
         ++m_listenAufbauten;
     }
 }
@@ -349,6 +361,8 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
         if (m_archivSeite)
             m_archivSeite->LookupParams(kSchreiben, Name(), m_sea);
         DatenLookup(kSchreiben);
+        if (m_layoutSeite)
+            m_layoutSeite->SeaLookup(kSchreiben, Name(), m_sea, mode == L"$FileSave");
     }
     return 0;
 }
@@ -487,9 +501,11 @@ bool CGtrArchivPresent::ProjektAusleihen(CString const& baseFile) {
     }
     if (!RapportSeite()->RapportSeeLaden(Absolut(reportFile, folder)))
         return false;
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine,
-                  L"%s: the layouts of %s are not switched in: the layout page is not available yet\n",
-                  UserIfName().GetString(), baseFile.GetString());
+    if (m_layoutSeite) {
+        m_layoutSeite->AlleLayoutsEntfernen();
+        m_layoutSeite->SeaLookup(kNurLesen, Name(), application.get(), false);
+        m_layoutSeite->OeffnenFallsOffenGewesen();
+    }
     LayoutsOderRapportsGeaendert();
     m_geliehenesProjekt = baseFile;
     return true;
@@ -743,6 +759,43 @@ bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
 }
 
 // ---- measurements ----------------------------------------------------------------------------------
+
+CModule* CGtrArchivPresent::LayoutWurzel() const { return m_layoutSeite ? m_layoutSeite->Wurzel() : nullptr; }
+unsigned long CGtrArchivPresent::FarbeZuIndex(int i) const {
+    return m_layoutSeite ? m_layoutSeite->FarbeZuIndex(i) : 0;
+}
+
+CLayoutViewContainer* CGtrArchivPresent::LayoutLaden(wchar_t const* file) {
+    CLayoutViewContainer* page = m_layoutSeite ? m_layoutSeite->LayoutLaden(file, nullptr) : nullptr;
+    if (page != nullptr)
+        page->ShowView();
+    return page;
+}
+
+void CGtrArchivPresent::DatenZeigen(CDatenBox* box, int flags) {
+    if (m_layoutSeite)
+        m_layoutSeite->DatenZeigen(box, flags);
+}
+void CGtrArchivPresent::DatenWegwischen(CDatenBox* box) {
+    if (m_layoutSeite)
+        m_layoutSeite->DatenWegwischen(box);
+}
+void CGtrArchivPresent::AlleSeitenWischen() {
+    if (m_layoutSeite)
+        m_layoutSeite->AlleSeitenWischen();
+}
+void CGtrArchivPresent::AlleSeitenErneuern() {
+    if (m_layoutSeite)
+        m_layoutSeite->AlleSeitenErneuern();
+}
+void CGtrArchivPresent::AlleLayoutsOeffnen() {
+    if (m_layoutSeite)
+        m_layoutSeite->AlleLayoutsOeffnen();
+}
+void CGtrArchivPresent::AlleLayoutsSchliessen() {
+    if (m_layoutSeite)
+        m_layoutSeite->AlleLayoutsSchliessen();
+}
 
 int CGtrArchivPresent::AnzahlMessungen() const { return int(m_messungen->AnzahlSichtbare()); }
 

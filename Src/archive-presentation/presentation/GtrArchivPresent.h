@@ -26,6 +26,9 @@ class CDatenZuordnungsSeen;
 class CGtrArPrArchive;
 class CGtrArPrDatenBaum;
 class CGtrArPrDatenKommandos;
+class CDatenBox;
+class CGtrArPrLayouts;
+class CLayoutViewContainer;
 class CGtrArPrRapport;
 class CGtrExtraktor;
 class CMenu;
@@ -73,6 +76,7 @@ public:
     bool DatenbankSeiteSichtbar() const { return m_datenbankSeite != 0; }
     bool GelieheneProjekte() const { return m_geliehen == 1; }
     bool SaveAsUnicode() const { return m_unicode; }
+    bool MitSedimentfilter() const { return m_sediment; }
     static bool RapportsAufDeutsch();
     // The borrowed reports: (report key, project base file).
     std::vector<std::pair<CString, CString>> const& GelieheneRapports() const { return m_geliehenRapports; }
@@ -124,6 +128,20 @@ public:
     // when it keeps its length in the file, else refused and shown) or, when the editor asks for a
     // copy, into a file the user names. True after a write.
     bool ZusatzInfosEditieren(CMessungReferenz* measurement);
+
+    // Layouts: the layouts page's engine, made in Create; the root of the layout pages.
+    CGtrArPrLayouts* LayoutSeite() const { return m_layoutSeite.get(); }
+    CModule* LayoutWurzel() const;
+    // Entry i of the layouts page's colour table; 0 outside it.
+    unsigned long FarbeZuIndex(int i) const;
+    // Loads a layout file (relative to the project) and opens its view; null on failure.
+    CLayoutViewContainer* LayoutLaden(wchar_t const* file);
+    void DatenZeigen(CDatenBox* box, int flags);
+    void DatenWegwischen(CDatenBox* box);
+    void AlleSeitenWischen();
+    void AlleSeitenErneuern();
+    void AlleLayoutsOeffnen();
+    void AlleLayoutsSchliessen();
 
     // Measurements and list.
     int AnzahlMessungen() const;
@@ -196,6 +214,7 @@ private:
     std::unique_ptr<CGtrArPrArchive> m_archivSeite;
     std::unique_ptr<RapportAnbindung> m_rapportAnbindung;
     std::unique_ptr<CGtrArPrRapport> m_rapportSeite;
+    std::unique_ptr<CGtrArPrLayouts> m_layoutSeite;
     bool m_sediment = false;
     int m_datenbankSeite = 0;
     bool m_unicode = true;

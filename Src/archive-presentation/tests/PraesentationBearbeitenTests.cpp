@@ -360,7 +360,8 @@ TEST_F(PraesentationBearbeiten, MenuAndUserInterfaceCommands) {
     for (int i : {0, 2, 4, 5})
         m_modul->ProcessContextMenu(i);
     EXPECT_FALSE(m_modul->DatenbankSeiteSichtbar());
-    EXPECT_EQ(Meldungen(L"not available yet"), 3u) << "the database page, the module tree and the connection";
+    EXPECT_EQ(Meldungen(L"not available yet"), 2u) << "the database page and the connection";
+    EXPECT_EQ(Meldungen(L"The graphic-module tree needs the window library"), 1u);
 
     m_modul->OnUserIfCommand(2);
     EXPECT_TRUE(m_modul->Unsichtbar());

@@ -1,5 +1,7 @@
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
+
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -511,8 +513,8 @@ END_MESSAGE_MAP()
 
 CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
     : CPropertySheet3d(module.UserIfName().IsEmpty() ? module.Name() : module.UserIfName(), nullptr),
-      listenSeite(L"Liste"), gruppenSeite(L"Gruppen"), datenSeite(module), archivSeite(module), layoutSeite(L"Layouts"),
-      rapportSeite(module), datenbankSeite(L"Datenbank"), m_module(module) {
+      listenSeite(L"Liste"), gruppenSeite(L"Gruppen"), datenSeite(module), archivSeite(module),
+      layoutSeite(*module.LayoutSeite()), rapportSeite(module), datenbankSeite(L"Datenbank"), m_module(module) {
     m_psh.dwFlags &= ~PSH_HASHELP;
     // Rows padded to 16-bit words: each row's first byte holds its eight pixels, highest bit first.
     WORD const karo[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};

@@ -8,6 +8,7 @@
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "dialog-toolkit/PropertySheet3d.h"
+#include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListBox.h"
@@ -123,7 +124,7 @@ public:
     CGtrArPrPlatzhalter gruppenSeite;
     CGtrArPrDaten datenSeite;
     CGtrArPrArchivSeite archivSeite;
-    CGtrArPrPlatzhalter layoutSeite;
+    CGtrArPrLayoutsSeite layoutSeite;
     CGtrArPrRapportPlatzhalter rapportSeite;
     // Last, while the module shows it.
     CGtrArPrPlatzhalter datenbankSeite;

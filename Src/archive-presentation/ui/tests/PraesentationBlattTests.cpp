@@ -114,7 +114,7 @@ TEST_F(PraesentationBlatt, PagesAndTheArchivePageOverTheEnginesList) {
     ASSERT_NE(blatt.GetSafeHwnd(), nullptr);
     EXPECT_TRUE(m_modul.DialogOffen());
     EXPECT_EQ(Reiter(blatt),
-              (std::vector<std::wstring>{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Layouts", L"Rapport"}));
+              (std::vector<std::wstring>{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Grafik", L"Rapport"}));
     EXPECT_EQ(facettatest::ControlText(blatt, IDCANCEL), L"Schlie\u00dfen");
     EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-presentation-sheet.png"), 0u);
 
@@ -366,7 +366,7 @@ TEST_F(PraesentationBlatt, TheSheetComesBackWhereItWasClosed) {
 }
 
 TEST_F(PraesentationBlatt, TheDatabasePageComesAndGoesWithTheModulesChoice) {
-    std::vector<std::wstring> const sechs{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Layouts", L"Rapport"};
+    std::vector<std::wstring> const sechs{L"Liste", L"Gruppen", L"Daten", L"Archive", L"Grafik", L"Rapport"};
     std::vector<std::wstring> sieben = sechs;
     sieben.push_back(L"Datenbank");
     m_modul.OnPopupDialog();
@@ -393,12 +393,13 @@ TEST_F(PraesentationBlatt, TheDatabasePageComesAndGoesWithTheModulesChoice) {
 
 namespace {
 
-// Answers every remote-control line; notes the sheet's state when the report's own line comes.
+// Answers every remote-control line; notes the sheet's state when the run's first line comes
+// (a layouts command shows the layouts page).
 class BlattRapportEmpfaenger : public CCommandDispatcherClient {
 public:
     long Befehl(unsigned long, void const*, wchar_t const* text, void const*) {
         texte.emplace_back(text);
-        if (beiZeile && std::wstring(text) == L"Layouts:WipeAll")
+        if (beiZeile && std::wstring(text) == L"Daten:OnAlleZuordnungenAufAnfang")
             beiZeile();
         return 1;
     }

@@ -1,0 +1,171 @@
+// The Grafik page offscreen: three layouts listed in load order with the selected page's file,
+// its picture, the colour rows limited to the table, and the page buttons: wipe with and without
+// a selection announced, remove, and the buttons disabled under write protection.
+
+#include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
+
+#include "graphic-modules/LayoutViewContainer.h"
+#include "module-framework/CommandDispatcher.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "FacettaTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/UiLanguage.h"
+#include "platform/testing/Environment.h"
+#include "platform/ui/SpinButtonCtrl.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Zuhoerer : public CCommandDispatcherClient {
+public:
+    long Hoeren(unsigned long, void const* data, wchar_t const* text, void const*) {
+        befehle.emplace_back(text != nullptr ? text : L"");
+        SFernbedienungTexte fuenf;
+        SQuinterTexte sechs;
+        CFernbedienung::TexteUebernehmen(data, fuenf, sechs);
+        erste.emplace_back(fuenf.text1.GetString());
+        return 0;
+    }
+    std::vector<std::wstring> befehle;
+    std::vector<std::wstring> erste;
+};
+
+class LayoutsSeiteFenster : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        SetThreadUILanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
+            boxen.emplace_back(text.GetString());
+            return platform::DefaultMessageBoxAnswer(typ);
+        });
+        dispatcher.AddClient(pellion::kTutEtwas, &zuhoerer, AsCommandHandler(&Zuhoerer::Hoeren), L"t", nullptr);
+        for (int i = 0; i < 3; ++i) {
+            std::string const name = "L" + std::to_string(i) + ".sea";
+            seatest::WriteBytes(CString((ordner.Path() / name).c_str()),
+                                seatest::SeaText({"LayoutName: \"Motor " + std::to_string(i) + "\""}));
+            sea.AddListLine(L"ArchivPresent-LayoutListe", CString(name.c_str()));
+        }
+    }
+    void Machen() {
+        modul = std::make_unique<CGtrArchivPresent>();
+        modul->ConnectCommandDispatcher(&dispatcher);
+        modul->AttachApplicationSea(&sea, CString(ordner.Path().c_str()));
+        modul->Create(L"ArchivPresent", nullptr);
+        blatt = std::make_unique<CGtrArchivPresentPSheet>(*modul);
+        blatt->Zeigen();
+        blatt->SeiteWaehlen(L'Y');
+        platform::ui::PumpPending();
+    }
+    void TearDown() override {
+        blatt.reset();
+        modul.reset();
+        platform::ui::PumpPending();
+        platform::SetMessageBoxHook(m_vorher);
+        platform::SetResourceLanguage(0);
+        SetThreadUILanguage(0x0400);
+    }
+    std::vector<std::wstring> Zeilen() {
+        std::vector<std::wstring> zeilen;
+        CListBox& liste = blatt->layoutSeite.Liste();
+        for (int i = 0; i < liste.GetCount(); ++i) {
+            CString text;
+            liste.GetText(i, text);
+            zeilen.emplace_back(text.GetString());
+        }
+        return zeilen;
+    }
+    bool Frei(int id) { return blatt->layoutSeite.GetDlgItem(id)->IsWindowEnabled() != FALSE; }
+
+    // Announcements follow the user's language.
+    platform::testing::ScopedEnv m_all{"LC_ALL", nullptr};
+    platform::testing::ScopedEnv m_messages{"LC_MESSAGES", "de_DE.UTF-8"};
+    platform::testing::ScopedEnv m_lang{"LANG", "de_DE.UTF-8"};
+    seatest::ScopedSeas seen;
+    seatest::TempFolder ordner;
+    CCommandDispatcher dispatcher;
+    Zuhoerer zuhoerer;
+    CResourceSea sea;
+    std::unique_ptr<CGtrArchivPresent> modul;
+    std::unique_ptr<CGtrArchivPresentPSheet> blatt;
+    std::vector<std::wstring> boxen;
+
+private:
+    platform::MessageBoxHook m_vorher;
+};
+
+TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRows) {
+    Machen();
+    CGtrArPrLayoutsSeite& seite = blatt->layoutSeite;
+    ASSERT_TRUE(seite.aktiv);
+    EXPECT_EQ(Zeilen(), (std::vector<std::wstring>{L"Motor 0", L"Motor 1", L"Motor 2"}));
+    seite.Liste().SetCurSel(1);
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrLayoutsSeite::IdListe, LBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(seite.Liste().GetSafeHwnd()));
+    CString datei;
+    seite.GetDlgItem(CGtrArPrLayoutsSeite::IdDatei)->GetWindowText(datei);
+    EXPECT_EQ(datei, CString(L"L1.sea"));
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(seite.Kombi(i).GetCount(), 29) << i;
+        EXPECT_EQ(seite.Kombi(i).GetCurSel(), modul->LayoutSeite()->FarbIndex(i)) << i;
+        int tief = -1, hoch = -1;
+        static_cast<CSpinButtonCtrl*>(seite.GetDlgItem(CGtrArPrLayoutsSeite::kSpin[i]))->GetRange(tief, hoch);
+        EXPECT_EQ(tief, 0);
+        EXPECT_EQ(hoch, 28) << "the spins stay inside the filled table";
+    }
+    CString text;
+    seite.Kombi(0).GetLBText(28, text);
+    EXPECT_EQ(text, CString(L"028"));
+    // A colour chosen in its box reaches the engine.
+    seite.Kombi(CGtrArPrLayouts::Fokus).SetCurSel(12);
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrLayoutsSeite::kKombi[CGtrArPrLayouts::Fokus], CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(seite.Kombi(CGtrArPrLayouts::Fokus).GetSafeHwnd()));
+    EXPECT_EQ(modul->LayoutSeite()->FarbIndex(CGtrArPrLayouts::Fokus), 12);
+    EXPECT_TRUE(Frei(CGtrArPrLayoutsSeite::IdKlonen));
+    EXPECT_GT(facettatest::RenderPicture(seite, "pellion-layouts-page.png"), 0u);
+}
+
+TEST_F(LayoutsSeiteFenster, WipeAnnouncesAndRemoveDropsTheSelectedPage) {
+    Machen();
+    CGtrArPrLayoutsSeite& seite = blatt->layoutSeite;
+    seite.OnWischen();
+    seite.Liste().SetCurSel(2);
+    seite.OnWischen();
+    ASSERT_GE(zuhoerer.befehle.size(), 2u);
+    EXPECT_EQ(zuhoerer.befehle[0], L"Layouts:AlleWischen");
+    EXPECT_EQ(zuhoerer.befehle[1], L"Layouts:OnWischen");
+    EXPECT_EQ(zuhoerer.erste[1], L"Motor 2");
+    seite.Liste().SetCurSel(-1);
+    seite.OnEntfernen();
+    EXPECT_EQ(boxen, std::vector<std::wstring>{L"Bitte selektieren Sie den betreffenden Eintrag in der Liste."});
+    seite.Liste().SetCurSel(0);
+    seite.OnEntfernen();
+    EXPECT_EQ(Zeilen(), (std::vector<std::wstring>{L"Motor 1", L"Motor 2"}));
+    EXPECT_TRUE(std::filesystem::exists(ordner.Path() / "L0.sea")) << "the file stays";
+}
+
+TEST_F(LayoutsSeiteFenster, WriteProtectionDisablesCloneNewAndSaveAs) {
+    sea.LookupSetBool(L"SaveLayouts", false);
+    Machen();
+    for (int id : {int(CGtrArPrLayoutsSeite::IdKlonen), int(CGtrArPrLayoutsSeite::IdNeu),
+                   int(CGtrArPrLayoutsSeite::IdSpeichernAls)})
+        EXPECT_FALSE(Frei(id)) << id;
+    EXPECT_TRUE(Frei(CGtrArPrLayoutsSeite::IdLaden));
+}
+
+}  // namespace
