@@ -2,6 +2,8 @@
 
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
@@ -144,6 +146,8 @@ CGtrArchivPresent::~CGtrArchivPresent() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
     m_archivSeite.reset();
+    m_listenSeite.reset();
+    m_gruppenSeite.reset();
     m_rapportSeite.reset();
     m_rapportAnbindung.reset();
     m_extraktor.reset();
@@ -176,6 +180,8 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
                               UserIfName(), nullptr);
         dispatcher->AddClient(Name() + L"-InternKommando", this,
                               AsCommandHandler(&CGtrArchivPresent::OnInternesKommando), UserIfName(), nullptr);
+        dispatcher->AddClient(L"ArchivPresentControl", this, AsCommandHandler(&CGtrArchivPresent::OnExternesKommando),
+                              UserIfName(), nullptr);
     }
     Informieren(kLesen);
     m_extraktor = std::make_unique<CGtrExtraktor>();
@@ -183,6 +189,13 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     m_archivSeite = std::make_unique<CGtrArPrArchive>(dispatcher);
     m_archivSeite->PraesentationSetzen(this);
     m_archivSeite->LookupParams(kLesen, Name(), m_sea);
+    m_listenSeite = std::make_unique<CGtrArPrListe>();
+    m_gruppenSeite = std::make_unique<CGtrArPrGruppen>();
+    m_listenSeite->PraesentationSetzen(this);
+    m_listenSeite->GruppenSeiteSetzen(m_gruppenSeite.get());
+    m_listenSeite->LookupParams(kLesen, Name(), m_sea);
+    m_gruppenSeite->PraesentationSetzen(this);
+    m_gruppenSeite->LookupParams(kLesen, Name(), m_sea);
     m_archivSeite->AlleArchiveNeuLesen();
     NeueMessungenGeladen();
     if (dispatcher != nullptr) {
@@ -295,6 +308,10 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
         Informieren(kSchreiben);
         if (m_archivSeite)
             m_archivSeite->LookupParams(kSchreiben, Name(), m_sea);
+        if (m_listenSeite)
+            m_listenSeite->LookupParams(kSchreiben, Name(), m_sea);
+        if (m_gruppenSeite)
+            m_gruppenSeite->LookupParams(kSchreiben, Name(), m_sea);
     }
     return 0;
 }
@@ -718,6 +735,8 @@ CString CGtrArchivPresent::MessungTitel(CMessungReferenz const* measurement) con
 
 void CGtrArchivPresent::MessungEntfernen(CMessungReferenz const* measurement) {
     m_zusatzInfos.erase(measurement);
+    if (m_kurzinfo == measurement)
+        m_kurzinfo = nullptr;
     m_messungen->MessungEntfernen(measurement);
 }
 
@@ -827,10 +846,11 @@ void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {
 
 // ---- list export ----------------------------------------------------------------------------------
 
-std::string CGtrArchivPresent::ListenExportText() const {
+std::string CGtrArchivPresent::HtmlText(CString const& text) { return ::HtmlText(text); }
+
+std::string CGtrArchivPresent::ExcelHtmlKopf(std::string const& titel) {
     std::string html;
     auto zeile = [&html](std::string const& text) { html += text + "\r\n"; };
-    std::string const titel = HtmlText(PellionLoadString(26));
     zeile("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"");
     zeile("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"");
     zeile("xmlns=\"http://www.w3.org/TR/REC-html40\">");
@@ -853,6 +873,14 @@ std::string CGtrArchivPresent::ListenExportText() const {
     zeile("</xml><![endif]-->");
     zeile("<title>" + titel + "</title>");
     zeile("</head>");
+    return html;
+}
+
+std::string CGtrArchivPresent::ListenExportText() const {
+    std::string html;
+    auto zeile = [&html](std::string const& text) { html += text + "\r\n"; };
+    std::string const titel = HtmlText(PellionLoadString(26));
+    html += ExcelHtmlKopf(titel);
     zeile("");
     zeile("<body>");
     zeile("<h1>" + titel + "</h1>");
