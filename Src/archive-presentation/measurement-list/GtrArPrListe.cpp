@@ -41,6 +41,13 @@ bool GleicheDatei(CString const& a, CString const& b) {
 
 }  // namespace
 
+// The collection's focus when that measurement holds it: cleared, the collection names its
+// first measurement without giving it the focus.
+CMessungReferenz* CGtrArPrListe::Fokus() const {
+    CMessungReferenz* m = m_messungen != nullptr ? m_messungen->FokusMessung() : nullptr;
+    return m != nullptr && m->HatFokus() ? m : nullptr;
+}
+
 int& CGtrArPrListe::LetzterKopfKlick() {
     static int letzter = -1;
     return letzter;
@@ -116,7 +123,7 @@ void CGtrArPrListe::Aufbauen() {
             CMessungReferenz* m = m_messungen->NaechsteSichtbareMessung(index);
             if (m == nullptr)
                 break;
-            if (m == m_messungen->FokusMessung())
+            if (m->HatFokus())
                 m_sichtbar = int(m_zeilen.size());
             m_zeilen.push_back(m);
         }
@@ -157,7 +164,7 @@ int CGtrArPrListe::ZeilenBild(int row) const {
     CMessungReferenz const* m = MessungInZeile(row);
     if (m == nullptr)
         return 0;
-    if (m_messungen != nullptr && m_messungen->FokusMessung() == m)
+    if (m->HatFokus())
         return 2;
     return m->IstMarkiert() ? 1 : 0;
 }
@@ -199,7 +206,7 @@ void CGtrArPrListe::Hervorheben() {
     std::vector<CMessungReferenz*> const selected = SelektierteMessungen();
     if (selected.empty() || m_messungen == nullptr)
         return;
-    CMessungReferenz* const vorher = m_messungen->FokusMessung();
+    CMessungReferenz* const vorher = Fokus();
     if (vorher != nullptr) {
         vorher->FokusSetzen(false);
         m_messungen->FokusMessungSetzen(nullptr);
@@ -211,9 +218,9 @@ void CGtrArPrListe::Hervorheben() {
 }
 
 bool CGtrArPrListe::MessungHervorheben(CMessungReferenz* measurement) {
-    if (m_messungen == nullptr || (measurement != nullptr && m_messungen->FokusMessung() == measurement))
+    if (m_messungen == nullptr || (measurement != nullptr && Fokus() == measurement))
         return false;
-    if (CMessungReferenz* vorher = m_messungen->FokusMessung())
+    if (CMessungReferenz* vorher = Fokus())
         vorher->FokusSetzen(false);
     m_messungen->FokusMessungSetzen(nullptr);
     if (measurement != nullptr) {
@@ -305,10 +312,11 @@ int CGtrArPrListe::MessungenMarkierenNach(CString const& text, int criterion, in
 
 void CGtrArPrListe::FokusBewegen(int step) {
     if (m_messungen != nullptr) {
-        int const row = ZeileDerMessung(m_messungen->FokusMessung());
+        CMessungReferenz* const alt = Fokus();
+        int const row = ZeileDerMessung(alt);
         CMessungReferenz* neu = row >= 0 ? MessungInZeile(row + step) : nullptr;
         if (neu != nullptr) {
-            m_messungen->FokusMessung()->FokusSetzen(false);
+            alt->FokusSetzen(false);
             m_messungen->FokusMessungSetzen(neu);
             m_selektion = {row + step};
         }
@@ -473,7 +481,7 @@ void CGtrArPrListe::DatenUebertragen() {
         AfxMessageBox(L"Als Quelle muss eine Messung markiert werden (gr\u00fcner Pfeil)", MB_OK);
         return;
     }
-    CMessungReferenz* ziel = m_messungen->FokusMessung();
+    CMessungReferenz* ziel = Fokus();
     if (ziel == nullptr) {
         AfxMessageBox(L"Als Ziel muss eine Messung hervorgehoben werden (blaue Kugel)", MB_OK);
         return;

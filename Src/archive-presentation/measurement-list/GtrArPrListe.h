@@ -122,6 +122,8 @@ public:
     static CString InformationsText(CMessungReferenz const* measurement, int information);
     // The previous header click's information, shared by every list of the process.
     static int& LetzterKopfKlick();
+    // The measurement with the focus, null without.
+    CMessungReferenz* Fokus() const;
 
 private:
     void Aufbauen();
