@@ -495,6 +495,72 @@ void CGtrArPrListe::DatenUebertragen() {
     AfxMessageBox(PellionLoadString(130), MB_OK | MB_ICONINFORMATION);
 }
 
+void CGtrArPrListe::BasisEigenschaftenAendern() {
+    if (m_module == nullptr || m_messungen == nullptr)
+        return;
+    std::vector<CMessungReferenz*> archiv;
+    int datenbank = 0;
+    CGtrChunkInfo gemeinsam;
+    for (CMessungReferenz* m : SelektierteMessungen()) {
+        if (m->PkIdent() >= 0) {
+            ++datenbank;
+            continue;
+        }
+        CGtrChunkInfo eintrag;
+        eintrag = m;
+        if (archiv.empty())
+            gemeinsam = eintrag;
+        else
+            gemeinsam &= eintrag;
+        archiv.push_back(m);
+    }
+    if (archiv.empty() && datenbank == 0)
+        return;
+    if (datenbank > 0)
+        AfxMessageBox(
+            L"Einige der selektierten Messungen stammen aus einer Datenbank.\nDeren Eigenschaften k\u00f6nnen "
+            L"auf diese Weise nicht ge\u00e4ndert werden.",
+            MB_OK | MB_ICONWARNING);
+    if (archiv.empty())
+        return;
+    CGtrExtraktor& reader = *m_module->Extraktor();
+    if (reader.DoChunkInfoDialog(&gemeinsam) != IDOK || !reader.ChunkInfoDialogHasChanges())
+        return;
+    bool const vorher = reader.ExceptionsWerfen(false);
+    for (CMessungReferenz* m : archiv) {
+        CGtrChunkInfo eintrag;
+        eintrag = m;
+        reader.ChunkInfoDialogApplyChanges(&eintrag);
+        CString file;
+        bool geschrieben = false;
+        if (m_module->ArchivNamenNennen(m, file)) {
+            try {
+                geschrieben = reader.ArchivSetzen(file) && reader.ChunkEigenschaftenManipulieren(&eintrag);
+            } catch (CStorageException const& failure) {
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s [%s]\n", failure.m_message.GetString(),
+                              failure.m_origin.GetString());
+            }
+            reader.ArchivSchliessen();
+        }
+        if (!geschrieben) {
+            // The reader refuses properties that would not keep the test's length in the file.
+            CString text;
+            text.Format(L"Die Eigenschaften der Messung %s konnten nicht in\n%s\ngeschrieben werden.",
+                        m->Seriennummer().GetString(), file.GetString());
+            AfxMessageBox(text, MB_OK | MB_ICONERROR);
+            continue;
+        }
+        m->EigenschaftenSetzen(eintrag.m_time, eintrag.m_serial, eintrag.m_typeName, eintrag.m_baseType,
+                               eintrag.m_bench, eintrag.m_line);
+        m->ErgebnisSetzen(eintrag.m_verdict, eintrag.m_kind, int(eintrag.m_testProperties));
+    }
+    reader.ExceptionsWerfen(vorher);
+    m_messungen->SortierungInvalidieren();
+    m_messungen->Sortieren(-1, 1);
+    ListeFuellen(-1, false);
+    MarkenAuffrischen();
+}
+
 void CGtrArPrListe::ZusatzInfosBearbeiten() {
     std::vector<CMessungReferenz*> const selected = SelektierteMessungen();
     if (!selected.empty() && m_module != nullptr && m_module->ZusatzInfosEditieren(selected.front()))
@@ -743,5 +809,100 @@ void CGtrArPrListe::LookupParams(int mode, CString const& prefix, CResourceSea* 
     for (int i = 0; i < 2; ++i) {
         CString t = titel[i].Left(kTitelPuffer - 1);
         m_zusatzTitel[i] = t == L"-" ? CString() : t;
+    }
+}
+
+// ---- menu and keys ---------------------------------------------------------------------------
+
+std::vector<CGtrArPrListe::MenueEintrag> CGtrArPrListe::KontextMenue(bool extended) const {
+    CString const markieren = L"Markieren/Allgemeines";
+    CString const gruppieren = L"Gruppieren";
+    CString const archiv = L"Archiv-Arbeiten";
+    std::vector<MenueEintrag> menu{
+        {L"", 32788, L"Diese Messung(en) &markieren"},
+        {L"", 32775, L"Zu den Markierten hinzunehmen"},
+        {L"", 32780, L"Markierungen aufheben"},
+        {markieren, 32779, L"Alle markieren"},
+        {markieren, 32793, L"Mit Filter markieren..."},
+        {markieren, 32778, L"Markierung umkehren"},
+        {markieren, 32810, L"Markierte gruppieren"},
+        {markieren, 32782, L"Markierte ausblenden"},
+        {markieren, 32829, L"Markierte exportieren"},
+        {gruppieren, 32802, L"L\u00f6sen"},
+        {gruppieren, 32803, L"Neu..."},
+    };
+    unsigned gruppen = 0;
+    if (m_messungen != nullptr)
+        for (; gruppen < m_messungen->GruppenAnzahl() && gruppen < 12; ++gruppen)
+            menu.push_back({gruppieren, 30101 + gruppen, m_messungen->GruppeNr(gruppen)->m_name});
+    if (gruppen >= 2) {
+        menu.push_back({gruppieren, 0, L""});
+        menu.push_back({gruppieren, 30113, PellionLoadString(313)});
+    }
+    menu.push_back({L"", 32776, L"Selektierte &Ausblenden"});
+    menu.push_back({L"", 32781, L"Ausblenden aufheben"});
+    menu.push_back({L"", 32785, L"Aus Liste l\u00f6schen"});
+    menu.push_back({archiv, 32787, L"Archiv-Export..."});
+    menu.push_back({archiv, 32789, L"L\u00f6schen aus Archiv(en)"});
+    menu.push_back({archiv, 32795, L"\"Weitere Informationen\" bearbeiten"});
+    if (extended) {
+        menu.push_back({archiv, 32791, L"Daten \u00fcbertragen"});
+        menu.push_back({archiv, 23100, L"Basis-Eigenschaften \u00e4ndern"});
+    }
+    menu.push_back({L"", 32777, L"Woher?"});
+    menu.push_back({L"", 23101, L"Excel-Export der Liste"});
+    menu.push_back({L"", 32830, L"Messung-Kurzinformation"});
+    return menu;
+}
+
+bool CGtrArPrListe::MenueBefehl(UINT id) {
+    if (id >= 30101 && id <= 30112) {
+        ZuGruppe(int(id - 30100));
+        return true;
+    }
+    switch (id) {
+    case 32788: NurSelektierteMarkieren(); break;
+    case 32775: SelektierteZuMarken(); break;
+    case 32780: AlleMarken(0); break;
+    case 32779: AlleMarken(1); break;
+    case 32778: AlleMarken(2); break;
+    case 32810: MarkierteGruppieren(); break;
+    case 32782: MarkierteAusblenden(); break;
+    case 32829: MarkierteExportieren(); break;
+    case 32802: GruppeLoesen(); break;
+    case 32803: NeueGruppe(); break;
+    case 30113: AutomatischGruppieren(); break;
+    case 32776: SelektierteAusblenden(); break;
+    case 32781: AusblendenAufheben(); break;
+    case 32785: AusListeLoeschen(); break;
+    case 32787: SelektierteExportieren(); break;
+    case 32789: LoeschenAusArchiven(); break;
+    case 32795: ZusatzInfosBearbeiten(); break;
+    case 32791: DatenUebertragen(); break;
+    case 23100: BasisEigenschaftenAendern(); break;
+    case 32777: Woher(); break;
+    case 23101:
+        if (m_module != nullptr)
+            m_module->ListenExport();
+        break;
+    case 32830: Kurzinformation(); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool CGtrArPrListe::Taste(UINT key) {
+    // Virtual-key codes of the keys the list knows.
+    constexpr UINT kLeer = 0x20, kLinks = 0x25, kRechts = 0x27, kEntf = 0x2E;
+    switch (key) {
+    case kLeer: Hervorheben(); return true;
+    case kEntf: AusListeLoeschen(); return true;
+    case 'A':
+    case 'H': SelektierteAusblenden(); return true;
+    case 'M': SelektierteZuMarken(); return true;
+    case 'X': AlleMarken(0); return true;
+    case kLinks: FokusBewegen(-1); return false;
+    case kRechts: FokusBewegen(+1); return false;
+    default: return false;
     }
 }

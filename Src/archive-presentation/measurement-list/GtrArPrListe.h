@@ -95,7 +95,23 @@ public:
     void SelektierteExportieren();
     void LoeschenAusArchiven();
     void DatenUebertragen();
+    void BasisEigenschaftenAendern();
     void ZusatzInfosBearbeiten();
+
+    // The context menu as it opens: each entry with the popup it sits in ("" the top level) and
+    // its command (0 a separator). The extended form (Ctrl and Shift held) adds the data transfer
+    // and the change of base properties.
+    struct MenueEintrag {
+        CString popup;
+        UINT id = 0;
+        CString text;
+    };
+    std::vector<MenueEintrag> KontextMenue(bool extended) const;
+    // Runs a command of the menu; false for one it does not know.
+    bool MenueBefehl(UINT id);
+    // A key on the list: true when a command ran (the key is consumed). Left and Right move the
+    // focus and are not consumed.
+    bool Taste(UINT key);
 
     // Operations for the module and the data boxes.
     void MarkenAuffrischen();

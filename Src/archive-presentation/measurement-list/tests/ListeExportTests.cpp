@@ -6,6 +6,7 @@
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/tests/PellionTestSupport.h"
 
+#include "archive/ArchiveDialogs.h"
 #include "archive/MessungReferenz.h"
 #include "archive/tests/FortschrittTestSupport.h"
 
@@ -264,6 +265,96 @@ TEST_F(ListeExport, DeletingAnsweredNoChangesNothing) {
     Liste().LoeschenAusArchiven();
     EXPECT_EQ(Lesen(m_ordner.Path() / "three.mzq"), vorher);
     EXPECT_NE(Messung("S3-1"), nullptr);
+}
+
+// The properties dialog: the type changed, the verdict ticked to n.i.O.
+struct EigenschaftenDialog : cairnel::ArchiveDialogs {
+    EigenschaftenDialog() { cairnel::RegisterArchiveDialogs(this); }
+    ~EigenschaftenDialog() override { cairnel::RegisterArchiveDialogs(nullptr); }
+    bool AskArchives(CString const&, CString const&, CString const&, bool, std::vector<CString>&) override {
+        return false;
+    }
+    int ShowChunkInfo(cairnel::ChunkInfoEdit& edit) override {
+        gesehen = edit.entry;
+        edit.entry.m_typeName = L"Typ-N";
+        edit.ticked[cairnel::ChunkInfoEdit::Type] = true;
+        edit.entry.m_verdict = 0;
+        edit.ticked[cairnel::ChunkInfoEdit::Verdict] = true;
+        return IDOK;
+    }
+    CGtrChunkInfo gesehen;
+};
+
+TEST_F(ListeExport, BasePropertiesAreWrittenIntoTheArchivesAndReadBack) {
+    EigenschaftenDialog dialog;
+    CMessungReferenz* datenbank = m_modul->Messungen()->NeueMessung();
+    datenbank->HerkunftSetzen(9, -1, 0);
+    Liste().ListeFuellen(1, false);
+    Liste().Selektion({Liste().ZeileDerMessung(Messung("S40-02")), Liste().ZeileDerMessung(Messung("S40-05")),
+                       Liste().ZeileDerMessung(datenbank)});
+    EXPECT_TRUE(Liste().MenueBefehl(23100));
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_EQ(m_boxen[0].typ & MB_ICONMASK, unsigned(MB_ICONWARNING));
+    // Only what both have in common reached the dialog: S40-02 is Typ-C, S40-05 Typ-C; benches differ.
+    EXPECT_EQ(dialog.gesehen.m_typeName, CString(L"Typ-C"));
+    EXPECT_TRUE(dialog.gesehen.m_serial.IsEmpty());
+    EXPECT_EQ(Messung("S40-02")->TypName(), CString(L"Typ-N"));
+    std::string ausgabe;
+    std::string const skript = R"(
+import sys
+sys.path.insert(0, sys.argv[1])
+import archive_tool as at
+for l in at.catalogue(sys.argv[2]):
+    if l.startswith("entry@"):
+        f = l.split("|"); print(f[3], f[1], f[6])
+)";
+    ASSERT_EQ(platform::testing::RunPythonScript(
+                  skript, {pelliontest::TestDaten("../../archive/testdata"), (m_ordner.Path() / "forty.mzq").string()},
+                  ausgabe),
+              0)
+        << ausgabe;
+    EXPECT_NE(ausgabe.find("S40-02 Typ-N 0\n"), std::string::npos) << ausgabe;
+    EXPECT_NE(ausgabe.find("S40-05 Typ-N 0\n"), std::string::npos) << ausgabe;
+    EXPECT_NE(ausgabe.find("S40-08 Typ-C "), std::string::npos) << ausgabe;
+    // The presentation's reader sees the same.
+    m_modul->AlleArchiveEntfernen();
+    ASSERT_TRUE(m_modul->ArchivSeite()->ArchivEinlesen(Ziel("forty.mzq"), true, nullptr));
+    EXPECT_EQ(Messung("S40-05")->TypName(), CString(L"Typ-N"));
+    EXPECT_EQ(Messung("S40-05")->BewertungCode(), 0);
+}
+
+TEST_F(ListeExport, TheExtendedMenuOnlyWithCtrlAndShift) {
+    auto hat = [](std::vector<CGtrArPrListe::MenueEintrag> const& menu, UINT id) {
+        for (auto const& e : menu)
+            if (e.id == id)
+                return true;
+        return false;
+    };
+    for (bool erweitert : {false, true}) {
+        auto const menu = Liste().KontextMenue(erweitert);
+        EXPECT_EQ(hat(menu, 32791), erweitert);
+        EXPECT_EQ(hat(menu, 23100), erweitert);
+        EXPECT_TRUE(hat(menu, 32789));
+        EXPECT_FALSE(hat(menu, 30113));
+    }
+    m_modul->GruppenSeite();
+    CMessungReferenzSammlung& c = *m_modul->Messungen();
+    c.GruppeAnlegen()->m_name = L"Eins";
+    EXPECT_FALSE(hat(Liste().KontextMenue(false), 30113));
+    c.GruppeAnlegen()->m_name = L"Zwei";
+    auto const menu = Liste().KontextMenue(false);
+    EXPECT_TRUE(hat(menu, 30102));
+    EXPECT_TRUE(hat(menu, 30113));
+    // Keys: Space focuses, X clears all marks, Left is not consumed.
+    Liste().Selektion({0});
+    EXPECT_TRUE(Liste().Taste(0x20));
+    EXPECT_EQ(Liste().Fokus(), Liste().MessungInZeile(0));
+    Liste().MessungInZeile(3)->Markieren(true);
+    EXPECT_TRUE(Liste().Taste('X'));
+    EXPECT_FALSE(Liste().MessungInZeile(3)->IstMarkiert());
+    EXPECT_FALSE(Liste().Taste(0x27));
+    EXPECT_EQ(Liste().Fokus(), Liste().MessungInZeile(1));
+    EXPECT_FALSE(Liste().Taste('Q'));
 }
 
 }  // namespace
