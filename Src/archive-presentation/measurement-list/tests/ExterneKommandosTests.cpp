@@ -8,6 +8,8 @@
 
 #include "archive/MessungReferenz.h"
 
+#include "ListeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,11 +30,7 @@ protected:
         return m_modul->OnExternesKommando(code, data, text, nullptr);
     }
     CMessungReferenz* Messung(wchar_t const* serial) {
-        CMessungReferenzSammlung& c = *m_modul->Messungen();
-        for (unsigned i = 0; i < c.Anzahl(); ++i)
-            if (c.Messung(i)->Seriennummer() == serial)
-                return c.Messung(i);
-        return nullptr;
+        return listetest::MessungMitNummer(*m_modul->Messungen(), CString(serial));
     }
     std::vector<std::wstring> Markierte() {
         std::vector<std::wstring> out;

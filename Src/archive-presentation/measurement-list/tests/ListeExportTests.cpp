@@ -14,6 +14,8 @@
 #include "platform/testing/Processes.h"
 #include "platform/testing/WriteFaults.h"
 
+#include "ListeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,11 +45,7 @@ protected:
     }
     CGtrArPrListe& Liste() { return *m_modul->ListenSeite(); }
     CMessungReferenz* Messung(char const* serial) {
-        CMessungReferenzSammlung& c = *m_modul->Messungen();
-        for (unsigned i = 0; i < c.Anzahl(); ++i)
-            if (c.Messung(i)->Seriennummer() == CString(serial))
-                return c.Messung(i);
-        return nullptr;
+        return listetest::MessungMitNummer(*m_modul->Messungen(), CString(serial));
     }
     // The bytes the reference gives for archive:serial items.
     std::string Referenz(std::vector<std::pair<char const*, char const*>> const& items) {

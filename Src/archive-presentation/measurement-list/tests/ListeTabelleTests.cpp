@@ -8,6 +8,8 @@
 
 #include "archive/MessungReferenz.h"
 
+#include "ListeTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using pelliontest::PraesentationTest;
@@ -32,11 +34,7 @@ protected:
         return out;
     }
     CMessungReferenz* Messung(wchar_t const* serial) {
-        CMessungReferenzSammlung& c = *m_modul->Messungen();
-        for (unsigned i = 0; i < c.Anzahl(); ++i)
-            if (c.Messung(i)->Seriennummer() == serial)
-                return c.Messung(i);
-        return nullptr;
+        return listetest::MessungMitNummer(*m_modul->Messungen(), CString(serial));
     }
     int Zeile(wchar_t const* serial) { return Liste().ZeileDerMessung(Messung(serial)); }
 };
