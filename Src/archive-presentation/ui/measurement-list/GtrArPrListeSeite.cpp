@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr DWORD kSeite = WS_CHILD | DS_CONTROL;
-constexpr DWORD kKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kListenSeiteStil = WS_CHILD | DS_CONTROL;
+constexpr DWORD kListenKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 
 using LS = CGtrArPrListeSeite;
 const DialogTemplate kListenVorlage{
-    kSeite,
+    kListenSeiteStil,
     0,
     0,
     0,
@@ -35,11 +35,11 @@ const DialogTemplate kListenVorlage{
     0,
     {
         {WC_STATIC, LS::IdAnzahl, L"Liste der Messungen:", WS_VISIBLE, 7, 9, 120, 10},
-        {WC_BUTTON, LS::IdAktualisieren, L"Aktualisieren", kKnopf, 130, 5, 32, 14},
-        {WC_BUTTON, LS::IdHervorheben, L"Hervorheben", kKnopf, 163, 5, 32, 14},
-        {WC_BUTTON, LS::IdMarkieren, L"Markieren", kKnopf, 196, 5, 32, 14},
-        {WC_BUTTON, LS::IdMarkenLoeschen, L"Markieren2", kKnopf, 229, 5, 32, 14},
-        {WC_BUTTON, LS::IdOptionen, L"Optionen", kKnopf, 262, 5, 32, 14},
+        {WC_BUTTON, LS::IdAktualisieren, L"Aktualisieren", kListenKnopf, 130, 5, 32, 14},
+        {WC_BUTTON, LS::IdHervorheben, L"Hervorheben", kListenKnopf, 163, 5, 32, 14},
+        {WC_BUTTON, LS::IdMarkieren, L"Markieren", kListenKnopf, 196, 5, 32, 14},
+        {WC_BUTTON, LS::IdMarkenLoeschen, L"Markieren2", kListenKnopf, 229, 5, 32, 14},
+        {WC_BUTTON, LS::IdOptionen, L"Optionen", kListenKnopf, 262, 5, 32, 14},
         {WC_LISTVIEW, LS::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 22,
          287, 162},
     }};
