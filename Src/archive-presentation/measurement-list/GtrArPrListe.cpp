@@ -645,10 +645,20 @@ int CGtrArPrListe::ArchivExportierenNach(std::vector<CMessungReferenz*> const& m
     bool istOffen = false;
     int geschrieben = 0;
     bool fehler = false;
+    // The archive's name is asked once for a run of measurements of the same archive.
+    int letzteId = -2;
+    CString letzterName;
+    bool letzterBekannt = false;
     for (CMessungReferenz* m : measurements) {
-        CString archiv;
-        if (m == nullptr || !m_module->ArchivNamenNennen(m, archiv))
+        if (m == nullptr)
             continue;
+        if (m->ArchivId() < 0 || m->ArchivId() != letzteId) {
+            letzteId = m->ArchivId();
+            letzterBekannt = m_module->ArchivNamenNennen(m, letzterName);
+        }
+        if (!letzterBekannt)
+            continue;
+        CString const& archiv = letzterName;
         if (!istOffen || archiv != offen) {
             reader.ArchivSchliessen();
             offen = archiv;
@@ -656,12 +666,10 @@ int CGtrArPrListe::ArchivExportierenNach(std::vector<CMessungReferenz*> const& m
         }
         if (!istOffen)
             continue;
-        CGtrChunkInfo eintrag;
-        eintrag = m;
         if (schnell != 0) {
             int length = 0;
             try {
-                length = reader.InSpeicherKopieren(&eintrag, buffer, size);
+                length = reader.InSpeicherKopieren(m->StartImFile(), buffer, size);
             } catch (int failure) {
                 if (failure == 1)
                     AfxMessageBox(L"Extaktions-Datei nicht ge\u00f6ffnet!", MB_OK);
@@ -676,6 +684,8 @@ int CGtrArPrListe::ArchivExportierenNach(std::vector<CMessungReferenz*> const& m
                 break;
             }
         } else {
+            CGtrChunkInfo eintrag;
+            eintrag = m;
             CStoreModule* chunk = reader.MainChunk();
             bool extrahiert = false;
             try {

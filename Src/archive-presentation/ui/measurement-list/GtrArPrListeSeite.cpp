@@ -112,24 +112,43 @@ void CGtrArPrListeSeite::SpaltenAufbauen() {
     for (int c = 0; c < Liste().AnzahlSpalten(); ++c)
         liste.InsertColumn(c, Liste().SpaltenTitel(c), LVCFMT_LEFT,
                            CGtrArPrListe::SpaltenBreite(Liste().InformationDerSpalte(c)));
+    liste.AutosizeColumnWidth(-1);
 }
 
 void CGtrArPrListeSeite::ZeilenAufbauen() {
     liste.DeleteAllItems();
     liste.SetBatchInsertMode(true);
+    int const spalten = Liste().AnzahlSpalten();
+    std::vector<int> informationen(static_cast<size_t>(spalten));
+    for (int c = 0; c < spalten; ++c)
+        informationen[size_t(c)] = Liste().InformationDerSpalte(c);
     for (int r = 0; r < Liste().AnzahlZeilen(); ++r) {
         CMessungReferenz* m = Liste().MessungInZeile(r);
-        int const row = liste.InsertItem(r, Liste().ZeilenText(r, 0), m);
-        for (int c = 1; c < Liste().AnzahlSpalten(); ++c)
-            liste.SetItemText(row, c, Liste().ZeilenText(r, c));
-        for (int c = 0; c < Liste().AnzahlSpalten(); ++c) {
-            CGtrArPrListe::Farben const farben = Liste().ZellenFarben(r, c);
-            if (farben.gesetzt)
-                liste.SetItemColors(row, c, farben.text, farben.hintergrund, 0xFFFFFF);
+        int row = -1;
+        for (int c = 0; c < spalten; ++c) {
+            int const information = informationen[size_t(c)];
+            // The group and origin columns have texts of their own; the others are the
+            // measurement's, taken without a copy.
+            CString eigen;
+            wchar_t const* text = nullptr;
+            if (information == 9 || information == 11) {
+                eigen = CGtrArPrListe::InformationsText(m, information);
+                text = eigen.GetString();
+            } else {
+                text = m->InfoWert(information).GetString();
+            }
+            if (c == 0)
+                row = liste.InsertItem(r, text, m);
+            else
+                liste.SetItemText(row, c, text);
+            if (information == 6 || information == 9) {
+                CGtrArPrListe::Farben const farben = Liste().ZellenFarben(r, c);
+                if (farben.gesetzt)
+                    liste.SetItemColors(row, c, farben.text, farben.hintergrund, 0xFFFFFF);
+            }
         }
     }
     liste.SetBatchInsertMode(false);
-    liste.AutosizeColumnWidth(-1);
     anzahlText = Liste().AnzahlText();
     if (IsWindow())
         UpdateData(FALSE);
