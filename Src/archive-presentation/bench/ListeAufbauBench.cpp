@@ -8,6 +8,8 @@
 
 #include "archive/MessungReferenz.h"
 
+#include "BenchArchive.h"
+
 #include "FacettaTestSupport.h"
 
 #include "Bellcove/PrWin.h"
@@ -33,30 +35,19 @@ double Sekunden(std::chrono::steady_clock::duration d) { return std::chrono::dur
 
 void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
     facettatest::StartWindowsAndSeas();
-    PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
-    std::filesystem::path const ordner =
-        std::filesystem::temp_directory_path() / ("pellion-list-bench-" + std::to_string(getpid()));
-    char const* daten = std::getenv("SONVARA_TESTDATA");
-    std::string ausgabe;
-    if (platform::testing::RunCommand(
-            "/usr/bin/python3 " +
-                platform::testing::ShellQuoted(std::string(daten ? daten : "testdata") + "/make_archives.py") +
-                " --bench " + platform::testing::ShellQuoted(ordner.string()) + " " + std::to_string(kArchive) + " " +
-                std::to_string(kMessungen),
-            ausgabe) != 0) {
+    pellionbench::Archive const archive("pellion-list-bench", kArchive, kMessungen);
+    if (archive.pfade.size() != size_t(kArchive)) {
         state.SkipWithError("the archives could not be written");
         return;
     }
+    std::filesystem::path const& ordner = archive.ordner;
     {
         CResourceSea sea;
         CGtrArchivPresent modul;
         modul.AttachApplicationSea(&sea, CString(ordner.c_str()));
         modul.Create(L"ArchivPresent", nullptr);
-        for (int i = 0; i < kArchive; ++i) {
-            char name[32];
-            std::snprintf(name, sizeof name, "bench-%02d.mzq", i);
-            modul.ArchivSeite()->ArchivEinlesen(CString((ordner / name).c_str()), false, nullptr);
-        }
+        for (CString const& pfad : archive.pfade)
+            modul.ArchivSeite()->ArchivEinlesen(pfad, false, nullptr);
         CPropertySheet3d blatt(L"Liste");
         CGtrArPrListeSeite seite(modul);
         blatt.AddPage(&seite);
@@ -104,8 +95,6 @@ void BM_ListeAufbauGegenEinfuegen(benchmark::State& state) {
         state.counters["ziel"] = 1.5;
         blatt.DestroyWindow();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(ordner, ignored);
 }
 
 }  // namespace

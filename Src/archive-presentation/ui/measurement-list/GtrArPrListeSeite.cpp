@@ -116,8 +116,8 @@ void CGtrArPrListeSeite::SpaltenAufbauen() {
 }
 
 void CGtrArPrListeSeite::ZeilenAufbauen() {
-    liste.DeleteAllItems();
     liste.SetBatchInsertMode(true);
+    liste.DeleteAllItems();
     int const spalten = Liste().AnzahlSpalten();
     std::vector<int> informationen(static_cast<size_t>(spalten));
     for (int c = 0; c < spalten; ++c)
