@@ -310,6 +310,38 @@ int CGtrArPrListe::MessungenMarkierenNach(CString const& text, int criterion, in
     return matched;
 }
 
+int CGtrArPrListe::MitFilterMarkieren(MarkenFilter const& filter) {
+    if (m_messungen == nullptr || m_module == nullptr)
+        return 0;
+    CGtrChunkInfo spezifikation;
+    spezifikation.m_typeName = filter.typ;
+    spezifikation.m_serial = filter.seriennummer;
+    spezifikation.m_bench = filter.pruefstand;
+    spezifikation.m_verdict = filter.bewertung;
+    spezifikation.m_time = filter.von;
+    CTime const bis(filter.bis);
+    int passend = 0;
+    for (unsigned i = 0; i < m_messungen->Anzahl(); ++i) {
+        CMessungReferenz* m = m_messungen->Messung(i);
+        CGtrChunkInfo eigenschaften;
+        eigenschaften = m;
+        if (!CGtrExtraktor::FilterPasst(&eigenschaften, &spezifikation, bis, filter.zeitFilter))
+            continue;
+        bool passt = true;
+        for (int k = 0; k < 3 && passt; ++k)
+            if (!filter.infoTitel[k].IsEmpty())
+                passt = m_module->DatenMessungHatEigenschaft(m, filter.infoTitel[k], filter.infoWert[k]);
+        if (passt && !filter.pruefzustand.IsEmpty())
+            passt = m_module->DatenMessungHatDatenInMode(m, filter.pruefzustand, filter.datenArt);
+        if (!passt)
+            continue;
+        m->Markieren(!m->IstMarkiert());
+        ++passend;
+    }
+    MarkenAuffrischen();
+    return passend;
+}
+
 void CGtrArPrListe::FokusBewegen(int step) {
     if (m_messungen != nullptr) {
         CMessungReferenz* const alt = Fokus();

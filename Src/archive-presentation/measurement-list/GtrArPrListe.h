@@ -113,6 +113,24 @@ public:
     // focus and are not consumed.
     bool Taste(UINT key);
 
+    // "Mit Filter markieren...": what the filter dialog gives, as on the archive page (verdict
+    // 1, 0 or 2 for any; times as time_t).
+    struct MarkenFilter {
+        CString typ;
+        CString seriennummer;
+        CString pruefstand;
+        int bewertung = 2;
+        int64_t von = 0;
+        int64_t bis = 0;
+        bool zeitFilter = false;
+        CString infoTitel[3];
+        CString infoWert[3];
+        CString pruefzustand;
+        int datenArt = 0;
+    };
+    // Each measurement that passes changes its mark; the number that passed.
+    int MitFilterMarkieren(MarkenFilter const& filter);
+
     // Operations for the module and the data boxes.
     void MarkenAuffrischen();
     bool MessungHervorheben(CMessungReferenz* measurement);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using pelliontest::PraesentationTest;
 
 namespace {
@@ -239,6 +241,37 @@ TEST_F(ListeTabelle, ColumnSettingsKeepEmptyTitlesAsDashAndRefuseBlanks) {
     EXPECT_TRUE(liste.ZusatzTitelSetzen(2, CString(L'x', 199)));
     EXPECT_EQ(m_boxen.size(), 2u);
     EXPECT_TRUE(liste.ZusatzTitel(1).IsEmpty());
+}
+
+TEST_F(ListeTabelle, MarkingWithAFilterTogglesWhatTheCataloguesFiltersPass) {
+    Laden("forty.mzq");
+    for (auto const& f : m_katalog["filter"]) {
+        SCOPED_TRACE(f[0]);
+        CGtrArPrListe::MarkenFilter filter;
+        filter.bewertung = std::stoi(f[2]);
+        filter.zeitFilter = std::stoi(f[3]) != 0;
+        filter.von = std::stoll(f[4]);
+        filter.bis = std::stoll(f[5]);
+        filter.typ = CString(f[6].c_str());
+        filter.seriennummer = CString(f[7].c_str());
+        filter.pruefstand = CString(f[8].c_str());
+        int const paar = std::stoi(f[9]);
+        filter.infoTitel[paar] = CString(f[10].c_str());
+        filter.infoWert[paar] = CString(f[11].c_str());
+        std::vector<std::string> const erwartet = Erwartet(f.size() > 12 ? f[12] : "");
+        // One measurement marked before: the filter toggles it.
+        CMessungReferenz* vorher = Messung(L"S40-07");
+        Liste().AlleMarken(0);
+        vorher->Markieren(true);
+        EXPECT_EQ(Liste().MitFilterMarkieren(filter), int(erwartet.size()));
+        CMessungReferenzSammlung& c = *m_modul->Messungen();
+        for (unsigned i = 0; i < c.Anzahl(); ++i) {
+            std::string const nummer = platform::ToUtf8(c.Messung(i)->Seriennummer());
+            bool const sollte =
+                (std::find(erwartet.begin(), erwartet.end(), nummer) != erwartet.end()) != (c.Messung(i) == vorher);
+            EXPECT_EQ(c.Messung(i)->IstMarkiert(), sollte) << nummer;
+        }
+    }
 }
 
 }  // namespace

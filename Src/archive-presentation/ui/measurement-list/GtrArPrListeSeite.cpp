@@ -3,6 +3,7 @@
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/ui/ArchivFilterDialog.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 
 #include "archive/MessungReferenz.h"
@@ -225,10 +226,37 @@ void CGtrArPrListeSeite::KontextMenue(CPoint point, bool extended) {
             ziel->AppendMenu(MF_STRING, e.id, e.text);
     }
     UINT const befehl = UINT(menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this));
-    if (befehl != 0) {
+    if (befehl == kMitFilter)
+        MitFilterMarkieren();
+    else if (befehl != 0)
         Liste().MenueBefehl(befehl);
+    if (befehl != 0)
         ZeilenAufbauen();
+}
+
+void CGtrArPrListeSeite::MitFilterMarkieren() {
+    // A dialog of its own defaults each time.
+    CArchivFilterFileDialog dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CGtrArPrListe::MarkenFilter filter;
+    filter.typ = dialog.m_typ;
+    filter.seriennummer = dialog.m_serienNr;
+    filter.pruefstand = dialog.m_pruefstand;
+    filter.bewertung = dialog.m_ergebnisIndex == 1 ? 1 : dialog.m_ergebnisIndex == 2 ? 0 : 2;
+    CTime von, bis;
+    dialog.GetZeitraum(von, bis);
+    filter.von = von.GetTime();
+    filter.bis = bis.GetTime();
+    filter.zeitFilter = dialog.m_zeitraum != 0;
+    for (int i = 0; i < 3; ++i) {
+        filter.infoTitel[i] = dialog.m_infoTitel[i];
+        filter.infoWert[i] = dialog.m_infoWert[i];
     }
+    filter.pruefzustand = dialog.m_pruefzustand;
+    filter.datenArt = dialog.m_datenArt;
+    Liste().MitFilterMarkieren(filter);
+    MarkenZeigen();
 }
 
 BOOL CGtrArPrListeSeite::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -48,6 +48,9 @@ public:
     // The context menu at the screen point; the extended form with Ctrl and Shift. The chosen
     // command runs.
     void KontextMenue(CPoint point, bool extended);
+    // "Mit Filter markieren...": the filter dialog, then the marks of what passes change.
+    static constexpr UINT kMitFilter = 32793;
+    void MitFilterMarkieren();
     // The header's sort mark of the column (0 none, 5 ascending, 6 descending).
     int SortMarke(int column) const;
 
