@@ -7,6 +7,8 @@
 
 #include "archive/GtrChunkInfo.h"
 #include "archive/GtrExtraktor.h"
+#include "archive/GtrInfoStore.h"
+#include "archive/MainChunkStore.h"
 #include "archive/MessungReferenz.h"
 #include "archive/StoreModule.h"
 
