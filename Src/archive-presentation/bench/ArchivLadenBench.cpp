@@ -8,6 +8,8 @@
 #include "archive/GtrExtraktor.h"
 #include "archive/MessungReferenz.h"
 
+#include "BenchArchive.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
@@ -27,35 +29,8 @@ namespace {
 constexpr int kArchive = 20;
 constexpr int kMessungen = 1000;
 
-struct Archive {
-    std::filesystem::path ordner;
-    std::vector<CString> pfade;
-
-    Archive() : ordner(std::filesystem::temp_directory_path() / ("pellion-bench-" + std::to_string(getpid()))) {
-        char const* daten = std::getenv("SONVARA_TESTDATA");
-        std::string const skript = std::string(daten ? daten : "testdata") + "/make_archives.py";
-        std::string ausgabe;
-        int const status =
-            platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(skript) + " --bench " +
-                                              platform::testing::ShellQuoted(ordner.string()) + " " +
-                                              std::to_string(kArchive) + " " + std::to_string(kMessungen),
-                                          ausgabe);
-        if (status == 0)
-            for (int i = 0; i < kArchive; ++i) {
-                char name[32];
-                std::snprintf(name, sizeof name, "bench-%02d.mzq", i);
-                pfade.emplace_back((ordner / name).c_str());
-            }
-        PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
-    }
-    ~Archive() {
-        std::error_code ignored;
-        std::filesystem::remove_all(ordner, ignored);
-    }
-};
-
-Archive const& Dateien() {
-    static Archive const archive;
+pellionbench::Archive const& Dateien() {
+    static pellionbench::Archive const archive("pellion-bench", kArchive, kMessungen);
     return archive;
 }
 
@@ -78,7 +53,7 @@ int LeserArbeit(CGtrExtraktor& leser, std::vector<CString> const& pfade) {
 }
 
 void BM_ArchiveLadenGegenLeser(benchmark::State& state) {
-    Archive const& archive = Dateien();
+    pellionbench::Archive const& archive = Dateien();
     if (archive.pfade.size() != size_t(kArchive)) {
         state.SkipWithError("the archives could not be written");
         return;

@@ -6,6 +6,8 @@
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
@@ -192,6 +194,8 @@ CGtrArchivPresent::~CGtrArchivPresent() {
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
     m_archivSeite.reset();
+    m_listenSeite.reset();
+    m_gruppenSeite.reset();
     m_rapportSeite.reset();
     m_rapportAnbindung.reset();
     m_datenKommandos.reset();
@@ -228,6 +232,8 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
                               UserIfName(), nullptr);
         dispatcher->AddClient(Name() + L"-InternKommando", this,
                               AsCommandHandler(&CGtrArchivPresent::OnInternesKommando), UserIfName(), nullptr);
+        dispatcher->AddClient(L"ArchivPresentControl", this, AsCommandHandler(&CGtrArchivPresent::OnExternesKommando),
+                              UserIfName(), nullptr);
     }
     Informieren(kLesen);
     m_extraktor = std::make_unique<CGtrExtraktor>();
@@ -239,6 +245,13 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     m_archivSeite->PraesentationSetzen(this);
     m_archivSeite->LookupParams(kLesen, Name(), m_sea);
     DatenLookup(kLesen);
+    m_listenSeite = std::make_unique<CGtrArPrListe>();
+    m_gruppenSeite = std::make_unique<CGtrArPrGruppen>();
+    m_listenSeite->PraesentationSetzen(this);
+    m_listenSeite->GruppenSeiteSetzen(m_gruppenSeite.get());
+    m_listenSeite->LookupParams(kLesen, Name(), m_sea);
+    m_gruppenSeite->PraesentationSetzen(this);
+    m_gruppenSeite->LookupParams(kLesen, Name(), m_sea);
     m_archivSeite->AlleArchiveNeuLesen();
     NeueMessungenGeladen();
     if (dispatcher != nullptr) {
@@ -363,6 +376,10 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
         DatenLookup(kSchreiben);
         if (m_layoutSeite)
             m_layoutSeite->SeaLookup(kSchreiben, Name(), m_sea, mode == L"$FileSave");
+        if (m_listenSeite)
+            m_listenSeite->LookupParams(kSchreiben, Name(), m_sea);
+        if (m_gruppenSeite)
+            m_gruppenSeite->LookupParams(kSchreiben, Name(), m_sea);
     }
     return 0;
 }
@@ -824,6 +841,8 @@ CString CGtrArchivPresent::MessungTitel(CMessungReferenz const* measurement) con
 
 void CGtrArchivPresent::MessungEntfernen(CMessungReferenz const* measurement) {
     m_datenBaum->MessungEntfernen(const_cast<CMessungReferenz*>(measurement));
+    if (m_kurzinfo == measurement)
+        m_kurzinfo = nullptr;
     m_messungen->MessungEntfernen(measurement);
 }
 
@@ -921,10 +940,11 @@ void CGtrArchivPresent::DarstellungAktualisieren(unsigned flags) {
 
 // ---- list export ----------------------------------------------------------------------------------
 
-std::string CGtrArchivPresent::ListenExportText() const {
+std::string CGtrArchivPresent::HtmlText(CString const& text) { return ::HtmlText(text); }
+
+std::string CGtrArchivPresent::ExcelHtmlKopf(std::string const& titel) {
     std::string html;
     auto zeile = [&html](std::string const& text) { html += text + "\r\n"; };
-    std::string const titel = HtmlText(PellionLoadString(26));
     zeile("<html xmlns:o=\"urn:schemas-microsoft-com:office:office\"");
     zeile("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"");
     zeile("xmlns=\"http://www.w3.org/TR/REC-html40\">");
@@ -947,6 +967,14 @@ std::string CGtrArchivPresent::ListenExportText() const {
     zeile("</xml><![endif]-->");
     zeile("<title>" + titel + "</title>");
     zeile("</head>");
+    return html;
+}
+
+std::string CGtrArchivPresent::ListenExportText() const {
+    std::string html;
+    auto zeile = [&html](std::string const& text) { html += text + "\r\n"; };
+    std::string const titel = HtmlText(PellionLoadString(26));
+    html += ExcelHtmlKopf(titel);
     zeile("");
     zeile("<body>");
     zeile("<h1>" + titel + "</h1>");

@@ -29,6 +29,9 @@ class CGtrArPrDatenKommandos;
 class CDatenBox;
 class CGtrArPrLayouts;
 class CLayoutViewContainer;
+class CGtrArPrGruppen;
+class CGtrArPrListe;
+class CMessungGruppe;
 class CGtrArPrRapport;
 class CGtrExtraktor;
 class CMenu;
@@ -59,6 +62,8 @@ public:
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* user);
     long OnInternesKommando(unsigned long number, void const* data, wchar_t const* text, void const* user);
     long OnFernbedienung(unsigned long number, void const* data, wchar_t const* text, void const* user);
+    // The numbered commands of the hosts (also "ArchivPresentControl").
+    long OnExternesKommando(unsigned long code, void const* data, wchar_t const* text, void const* data2);
     void Informieren(int mode);
     // The archive page removes every archive with its measurements; the list is redrawn.
     void KomplettEntleeren();
@@ -69,6 +74,17 @@ public:
     CGtrExtraktor* Extraktor2();
     CMessungReferenzSammlung* Messungen() const { return m_messungen.get(); }
     CGtrArPrArchive* ArchivSeite() const { return m_archivSeite.get(); }
+    // The list and groups pages' models (made at Create).
+    CGtrArPrListe* ListenSeite() const { return m_listenSeite.get(); }
+    CGtrArPrGruppen* GruppenSeite() const { return m_gruppenSeite.get(); }
+    // The short-information window is to show the measurement; the last one asked for.
+    void KurzinfoZeigen(CMessungReferenz* measurement);
+    CMessungReferenz* KurzinfoMessung() const { return m_kurzinfo; }
+    // The groups page is shown with the group selected.
+    void ZeigeGruppenSeite(CMessungGruppe* group);
+    // Colour indices for marked measurements and highlighted limits (the layouts page's).
+    int FarbeMarkierte() const { return m_farbeMarkierte; }
+    int FarbeHervorgehobeneGrenze() const { return m_farbeGrenze; }
     bool AutoRefreshMessungen() const { return m_autoRefresh; }
     void AutoRefreshMessungen(bool on) { m_autoRefresh = on; }
     bool ExtraktorExceptions() const { return m_extraktorExceptions; }
@@ -164,6 +180,10 @@ public:
     void ListenExport();
     // The export's text: windows-1252 bytes, characters outside it as numeric references.
     std::string ListenExportText() const;
+    // A text as an HTML cell of such an export, and an export's head up to "</head>" with the title
+    // (already HTML) as sheet name and title.
+    static std::string HtmlText(CString const& text);
+    static std::string ExcelHtmlKopf(std::string const& titel);
     // Titles of the list's two extra-information columns (the list page sets them).
     CString const& ListeZusatzInfoSpalte1() const { return m_zusatzSpalte[0]; }
     CString const& ListeZusatzInfoSpalte2() const { return m_zusatzSpalte[1]; }
@@ -212,6 +232,11 @@ private:
     bool m_extraktorExceptions = true;
     bool m_autoRefresh = true;
     std::unique_ptr<CGtrArPrArchive> m_archivSeite;
+    std::unique_ptr<CGtrArPrListe> m_listenSeite;
+    std::unique_ptr<CGtrArPrGruppen> m_gruppenSeite;
+    CMessungReferenz* m_kurzinfo = nullptr;
+    int m_farbeMarkierte = 2;
+    int m_farbeGrenze = 3;
     std::unique_ptr<RapportAnbindung> m_rapportAnbindung;
     std::unique_ptr<CGtrArPrRapport> m_rapportSeite;
     std::unique_ptr<CGtrArPrLayouts> m_layoutSeite;

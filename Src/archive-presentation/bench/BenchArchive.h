@@ -1,0 +1,49 @@
+#pragma once
+// Archives of distinct measurements for the benchmarks, written by testdata/make_archives.py
+// (--bench) into a fresh folder that goes with the object; the output window is silenced.
+
+#include "Bellcove/PrWin.h"
+
+#include "platform/core/CString.h"
+#include "platform/testing/Processes.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace pellionbench {
+
+struct Archive {
+    std::filesystem::path ordner;
+    std::vector<CString> pfade;
+
+    Archive(char const* name, int archive, int messungen)
+        : ordner(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
+        char const* daten = std::getenv("SONVARA_TESTDATA");
+        std::string const skript = std::string(daten ? daten : "testdata") + "/make_archives.py";
+        std::string ausgabe;
+        int const status =
+            platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(skript) + " --bench " +
+                                              platform::testing::ShellQuoted(ordner.string()) + " " +
+                                              std::to_string(archive) + " " + std::to_string(messungen),
+                                          ausgabe);
+        if (status == 0)
+            for (int i = 0; i < archive; ++i) {
+                char datei[32];
+                std::snprintf(datei, sizeof datei, "bench-%02d.mzq", i);
+                pfade.emplace_back((ordner / datei).c_str());
+            }
+        PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
+    }
+    ~Archive() {
+        std::error_code ignored;
+        std::filesystem::remove_all(ordner, ignored);
+    }
+    Archive(Archive const&) = delete;
+    Archive& operator=(Archive const&) = delete;
+};
+
+}  // namespace pellionbench

@@ -1,0 +1,94 @@
+#pragma once
+// "Gruppen" (dialog 3003): the window of the measurement groups over the engine's groups
+// (CGtrArPrGruppen), with the order buttons and their delayed re-sort (timer 43, 600 ms), and the
+// group dialog "Gruppen-Eigenschaften" (dialog 204) with its colour lists.
+
+#include "archive-presentation/PellionUiExport.h"
+
+#include "archive-presentation/measurement-list/GtrArPrGruppen.h"
+
+#include "dialog-toolkit/Dialog3d.h"
+#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/XListCtrlT.h"
+
+#include "platform/ui/ComboBox.h"
+
+class CGtrArchivPresent;
+
+class PELLIONUI_EXPORT CMessungGruppeDialog : public CDialog3d {
+public:
+    static constexpr UINT kTemplateId = 204;
+    enum : int {
+        IdName = 1052,
+        IdFarbe = 1260,
+        IdFarbIndex = 1256,
+        IdGrenze = 1261,
+        IdGrenzIndex = 1257,
+        IdAnzahl = 1266,
+        IdBeibehalten = 1556
+    };
+    CMessungGruppeDialog(CGtrArPrGruppen& page, CGtrArPrGruppen::DialogWerte& values);
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    CComboBox farben;
+    CComboBox grenzen;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
+    void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CGtrArPrGruppen& m_seite;
+    CGtrArPrGruppen::DialogWerte& m_werte;
+    int m_beibehalten = 1;
+};
+
+class PELLIONUI_EXPORT CGtrArPrGruppenSeite : public CPropertyPage3d {
+public:
+    static constexpr UINT kTemplateId = 3003;
+    static constexpr UINT_PTR kTimer = 43;
+    static constexpr UINT kTimerMs = 600;
+    enum : int {
+        IdListe = 1024,
+        IdVor = 1171,
+        IdZurueck = 1172,
+        IdNeu = 1114,
+        IdLeeren = 1268,
+        IdVergessen = 1258,
+        IdAusblenden = 1515,
+        IdUebersteuert = 1440,
+        IdExklusiv = 1257,
+        IdOptionen = 1557,
+        IdHinweis = 1562
+    };
+    explicit CGtrArPrGruppenSeite(CGtrArchivPresent& module);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    void ListeAuffuellen();
+    // The row of the group selected; -1 when no row holds it.
+    int GruppeSelektieren(CMessungGruppe const* group);
+    CMessungGruppe* Selektierte() const;
+    // "vor" (true) or "zurück" on the selected group.
+    void Verschieben(bool forward);
+    bool TimerLaeuft() const { return m_timer != 0; }
+    bool HinweisSichtbar();
+
+    CXListCtrlT<CMessungGruppe> liste;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnTimer(UINT_PTR id);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CGtrArPrGruppen& Gruppen();
+    CGtrArchivPresent& m_module;
+    UINT_PTR m_timer = 0;
+};

@@ -1,0 +1,310 @@
+#include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
+
+#include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/ui/ArchivFilterDialog.h"
+#include "archive-presentation/ui/PellionUiDll.h"
+
+#include "archive/MessungReferenz.h"
+
+#include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlNotifications.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/ListCtrl.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/Window.h"
+
+#include <map>
+
+namespace {
+
+constexpr DWORD kListenSeiteStil = WS_CHILD | DS_CONTROL;
+constexpr DWORD kListenKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+
+using LS = CGtrArPrListeSeite;
+const DialogTemplate kListenVorlage{
+    kListenSeiteStil,
+    0,
+    0,
+    0,
+    300,
+    190,
+    L"Liste",
+    nullptr,
+    0,
+    {
+        {WC_STATIC, LS::IdAnzahl, L"Liste der Messungen:", WS_VISIBLE, 7, 9, 120, 10},
+        {WC_BUTTON, LS::IdAktualisieren, L"Aktualisieren", kListenKnopf, 130, 5, 32, 14},
+        {WC_BUTTON, LS::IdHervorheben, L"Hervorheben", kListenKnopf, 163, 5, 32, 14},
+        {WC_BUTTON, LS::IdMarkieren, L"Markieren", kListenKnopf, 196, 5, 32, 14},
+        {WC_BUTTON, LS::IdMarkenLoeschen, L"Markieren2", kListenKnopf, 229, 5, 32, 14},
+        {WC_BUTTON, LS::IdOptionen, L"Optionen", kListenKnopf, 262, 5, 32, 14},
+        {WC_LISTVIEW, LS::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 22,
+         287, 162},
+    }};
+const platform::ui::DialogTemplateRegistration g_listenVorlage(LS::kTemplateId, kListenVorlage);
+
+}  // namespace
+
+CGtrArPrListeSeite::CGtrArPrListeSeite(CGtrArchivPresent& module)
+    : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Liste")), m_module(module) {
+    m_psp.dwFlags &= ~PSP_HASHELP;
+}
+
+CGtrArPrListe& CGtrArPrListeSeite::Liste() { return *m_module.ListenSeite(); }
+
+void CGtrArPrListeSeite::DoDataExchange(CDataExchange* pDX) {
+    CPropertyPage3d::DoDataExchange(pDX);
+    DDX_Control(pDX, IdListe, liste);
+    DDX_Text(pDX, IdAnzahl, anzahlText);
+}
+
+BOOL CGtrArPrListeSeite::OnInitDialog() {
+    CPropertyPage3d::OnInitDialog();
+    D3dLayoutChild(IdListe, CEdges::TOP_LEFT_BOTTOM_RIGHT());
+    for (int id : {IdAktualisieren, IdHervorheben, IdMarkieren, IdMarkenLoeschen, IdOptionen})
+        D3dLayoutChild(id, CEdges::TOP_RIGHT());
+    D3dLayoutComplete();
+    liste.SetFullRowSelect();
+    liste.SetHeaderAutoCheckbox(false);
+    liste.m_DblClickCallback = [this](int row, int) {
+        SelektionUebergeben();
+        Liste().DoppelKlick(row);
+        NachBefehl();
+    };
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    struct {
+        int id;
+        unsigned text;
+    } const tips[] = {
+        {IdAktualisieren, 62}, {IdHervorheben, 47}, {IdMarkieren, 46}, {IdMarkenLoeschen, 169}, {IdOptionen, 135}};
+    for (auto const& tip : tips)
+        if (CWnd* knopf = GetDlgItem(tip.id))
+            m_tips.AddTool(knopf, PellionLoadString(tip.text));
+    SpaltenAufbauen();
+    ZeilenAufbauen();
+    return TRUE;
+}
+
+BOOL CGtrArPrListeSeite::PreTranslateMessage(MSG* pMsg) {
+    m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
+}
+
+BOOL CGtrArPrListeSeite::OnSetActive() {
+    BOOL const ok = CPropertyPage3d::OnSetActive();
+    Liste().Aktiv(true);
+    ZeilenAufbauen();
+    return ok;
+}
+
+BOOL CGtrArPrListeSeite::OnKillActive() {
+    Liste().Aktiv(false);
+    return CPropertyPage3d::OnKillActive();
+}
+
+void CGtrArPrListeSeite::SpaltenAufbauen() {
+    Liste().SpaltenAnlegen();
+    liste.DeleteAllColumns();
+    m_sortMarken.assign(size_t(Liste().AnzahlSpalten()), 0);
+    for (int c = 0; c < Liste().AnzahlSpalten(); ++c)
+        liste.InsertColumn(c, Liste().SpaltenTitel(c), LVCFMT_LEFT,
+                           CGtrArPrListe::SpaltenBreite(Liste().InformationDerSpalte(c)));
+    liste.AutosizeColumnWidth(-1);
+}
+
+void CGtrArPrListeSeite::ZeilenAufbauen() {
+    liste.SetBatchInsertMode(true);
+    liste.DeleteAllItems();
+    int const spalten = Liste().AnzahlSpalten();
+    std::vector<int> informationen(static_cast<size_t>(spalten));
+    for (int c = 0; c < spalten; ++c)
+        informationen[size_t(c)] = Liste().InformationDerSpalte(c);
+    for (int r = 0; r < Liste().AnzahlZeilen(); ++r) {
+        CMessungReferenz* m = Liste().MessungInZeile(r);
+        int row = -1;
+        for (int c = 0; c < spalten; ++c) {
+            int const information = informationen[size_t(c)];
+            // The group and origin columns have texts of their own; the others are the
+            // measurement's, taken without a copy.
+            CString eigen;
+            wchar_t const* text = nullptr;
+            if (information == 9 || information == 11) {
+                eigen = CGtrArPrListe::InformationsText(m, information);
+                text = eigen.GetString();
+            } else {
+                text = m->InfoWert(information).GetString();
+            }
+            if (c == 0)
+                row = liste.InsertItem(r, text, m);
+            else
+                liste.SetItemText(row, c, text);
+            if (information == 6 || information == 9) {
+                CGtrArPrListe::Farben const farben = Liste().ZellenFarben(r, c);
+                if (farben.gesetzt)
+                    liste.SetItemColors(row, c, farben.text, farben.hintergrund, 0xFFFFFF);
+            }
+        }
+    }
+    liste.SetBatchInsertMode(false);
+    anzahlText = Liste().AnzahlText();
+    if (IsWindow())
+        UpdateData(FALSE);
+    if (Liste().SichtbareZeile() >= 0)
+        liste.EnsureVisible(Liste().SichtbareZeile(), FALSE);
+}
+
+void CGtrArPrListeSeite::MarkenZeigen() {
+    int const marken = Liste().SpalteDerInformation(10);
+    if (marken < 0)
+        return;
+    for (int r = 0; r < liste.GetItemCount() && r < Liste().AnzahlZeilen(); ++r)
+        liste.SetItemText(r, marken, Liste().ZeilenText(r, marken));
+}
+
+void CGtrArPrListeSeite::SelektionUebergeben() {
+    std::vector<int> rows;
+    for (int r = liste.GetNextItem(-1, LVNI_SELECTED); r >= 0; r = liste.GetNextItem(r, LVNI_SELECTED))
+        rows.push_back(r);
+    Liste().Selektion(rows);
+}
+
+// The engine's rows may have been rebuilt: shown again when their number changed, otherwise the
+// marks.
+void CGtrArPrListeSeite::NachBefehl() {
+    if (liste.GetItemCount() != Liste().AnzahlZeilen())
+        ZeilenAufbauen();
+    else
+        MarkenZeigen();
+}
+
+void CGtrArPrListeSeite::KopfGeklickt(int column) {
+    int const marke = Liste().KopfKlick(column);
+    ZeilenAufbauen();
+    m_sortMarken.assign(size_t(Liste().AnzahlSpalten()), 0);
+    if (column >= 0 && column < int(m_sortMarken.size()))
+        m_sortMarken[size_t(column)] = marke;
+}
+
+int CGtrArPrListeSeite::SortMarke(int column) const {
+    return column >= 0 && column < int(m_sortMarken.size()) ? m_sortMarken[size_t(column)] : 0;
+}
+
+bool CGtrArPrListeSeite::TasteGedrueckt(UINT key) {
+    SelektionUebergeben();
+    int const vorher = Liste().AnzahlZeilen();
+    bool const verbraucht = Liste().Taste(key);
+    if (vorher != Liste().AnzahlZeilen() || key == 'X' || key == 'A' || key == 'H')
+        ZeilenAufbauen();
+    else
+        MarkenZeigen();
+    return verbraucht;
+}
+
+void CGtrArPrListeSeite::KontextMenue(CPoint point, bool extended) {
+    SelektionUebergeben();
+    CMenu menu;
+    menu.CreatePopupMenu();
+    std::map<CString, CMenu> popups;
+    std::vector<CString> reihenfolge;
+    for (CGtrArPrListe::MenueEintrag const& e : Liste().KontextMenue(extended)) {
+        CMenu* ziel = &menu;
+        if (!e.popup.IsEmpty()) {
+            auto [it, neu] = popups.try_emplace(e.popup);
+            if (neu) {
+                it->second.CreatePopupMenu();
+                menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(it->second.m_hMenu), e.popup);
+            }
+            ziel = &it->second;
+        }
+        if (e.id == 0)
+            ziel->AppendMenu(MF_SEPARATOR);
+        else
+            ziel->AppendMenu(MF_STRING, e.id, e.text);
+    }
+    UINT const befehl = UINT(menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this));
+    if (befehl == kMitFilter)
+        MitFilterMarkieren();
+    else if (befehl != 0)
+        Liste().MenueBefehl(befehl);
+    if (befehl != 0)
+        ZeilenAufbauen();
+}
+
+void CGtrArPrListeSeite::MitFilterMarkieren() {
+    // A dialog of its own defaults each time.
+    CArchivFilterFileDialog dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CGtrArPrListe::MarkenFilter filter;
+    filter.typ = dialog.m_typ;
+    filter.seriennummer = dialog.m_serienNr;
+    filter.pruefstand = dialog.m_pruefstand;
+    filter.bewertung = dialog.m_ergebnisIndex == 1 ? 1 : dialog.m_ergebnisIndex == 2 ? 0 : 2;
+    CTime von, bis;
+    dialog.GetZeitraum(von, bis);
+    filter.von = von.GetTime();
+    filter.bis = bis.GetTime();
+    filter.zeitFilter = dialog.m_zeitraum != 0;
+    for (int i = 0; i < 3; ++i) {
+        filter.infoTitel[i] = dialog.m_infoTitel[i];
+        filter.infoWert[i] = dialog.m_infoWert[i];
+    }
+    filter.pruefzustand = dialog.m_pruefzustand;
+    filter.datenArt = dialog.m_datenArt;
+    Liste().MitFilterMarkieren(filter);
+    MarkenZeigen();
+}
+
+BOOL CGtrArPrListeSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
+    switch (LOWORD(wParam)) {
+    case IdAktualisieren: m_module.DarstellungAktualisieren(0); return TRUE;
+    case IdHervorheben:
+        SelektionUebergeben();
+        Liste().Hervorheben();
+        MarkenZeigen();
+        return TRUE;
+    case IdMarkieren:
+        SelektionUebergeben();
+        Liste().MarkenUmschalten();
+        MarkenZeigen();
+        return TRUE;
+    case IdMarkenLoeschen:
+        Liste().AlleMarken(0);
+        ZeilenAufbauen();
+        return TRUE;
+    case IdOptionen:
+        // The column dialog belongs to the evaluation wizards, still to come.
+        AfxMessageBox(L"Spaltenauswahl: not available yet", MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    default: return CPropertyPage3d::OnCommand(wParam, lParam);
+    }
+}
+
+BOOL CGtrArPrListeSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto const* kopf = reinterpret_cast<NMHDR const*>(lParam);
+    if (kopf != nullptr && kopf->idFrom == UINT_PTR(IdListe)) {
+        if (kopf->code == LVN_COLUMNCLICK) {
+            KopfGeklickt(reinterpret_cast<NMLISTVIEW const*>(lParam)->iSubItem);
+            return TRUE;
+        }
+        if (kopf->code == LVN_KEYDOWN) {
+            TasteGedrueckt(reinterpret_cast<NMLVKEYDOWN const*>(lParam)->wVKey);
+            return TRUE;
+        }
+        if (kopf->code == NM_RCLICK) {
+            auto const* klick = reinterpret_cast<NMITEMACTIVATE const*>(lParam);
+            if (klick->iItem >= 0) {
+                CPoint punkt = klick->ptAction;
+                liste.ClientToScreen(&punkt);
+                bool const erweitert = (GetKeyState(VK_CONTROL) < 0) && (GetKeyState(VK_SHIFT) < 0);
+                KontextMenue(punkt, erweitert);
+            }
+            return TRUE;
+        }
+    }
+    return CPropertyPage3d::OnNotify(wParam, lParam, pResult);
+}

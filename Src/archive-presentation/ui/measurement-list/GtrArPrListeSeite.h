@@ -1,0 +1,71 @@
+#pragma once
+// "Liste" (dialog 144): the window of the measurement list. The rows, sorting, marks and commands
+// are the engine's list (CGtrArPrListe); the page shows its rows with the verdict and group
+// colours, hands over the selection, header clicks, double clicks, keys and the context menu.
+
+#include "archive-presentation/PellionUiExport.h"
+
+#include "dialog-toolkit/PropertySheet3d.h"
+#include "dialog-toolkit/XListCtrlT.h"
+
+#include "platform/ui/ToolTip.h"
+
+#include <vector>
+
+class CGtrArchivPresent;
+class CGtrArPrListe;
+class CMessungReferenz;
+
+class PELLIONUI_EXPORT CGtrArPrListeSeite : public CPropertyPage3d {
+public:
+    static constexpr UINT kTemplateId = 144;
+    enum : int {
+        IdAnzahl = 1137,
+        IdAktualisieren = 1089,
+        IdHervorheben = 1062,
+        IdMarkieren = 1061,
+        IdMarkenLoeschen = 1063,
+        IdOptionen = 1008,
+        IdListe = 1024
+    };
+    explicit CGtrArPrListeSeite(CGtrArchivPresent& module);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Columns and rows from the engine's list.
+    void SpaltenAufbauen();
+    void ZeilenAufbauen();
+    // Row images and the marking column after a change of marks or focus.
+    void MarkenZeigen();
+    // The header of the list column was clicked: the engine sorts, the header shows the mark.
+    void KopfGeklickt(int column);
+    // A key on the list; true when consumed.
+    bool TasteGedrueckt(UINT key);
+    // The context menu at the screen point; the extended form with Ctrl and Shift. The chosen
+    // command runs.
+    void KontextMenue(CPoint point, bool extended);
+    // "Mit Filter markieren...": the filter dialog, then the marks of what passes change.
+    static constexpr UINT kMitFilter = 32793;
+    void MitFilterMarkieren();
+    // The header's sort mark of the column (0 none, 5 ascending, 6 descending).
+    int SortMarke(int column) const;
+
+    CXListCtrlT<CMessungReferenz> liste;
+    CString anzahlText;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // The module's list (made when the module is created, which may follow this page).
+    CGtrArPrListe& Liste();
+    void SelektionUebergeben();
+    void NachBefehl();
+    CGtrArchivPresent& m_module;
+    CToolTipCtrl m_tips;
+    std::vector<int> m_sortMarken;
+};

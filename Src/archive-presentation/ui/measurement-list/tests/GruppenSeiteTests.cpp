@@ -1,0 +1,150 @@
+// The groups page and the group dialog offscreen: rows with the group colours and counts, the
+// order buttons at both ends, the re-sort when the timer fires, and the dialog's name checks.
+
+#include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
+
+#include "archive-presentation/measurement-list/GtrArPrListe.h"
+#include "archive-presentation/presentation/GtrArPrArchive.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+
+#include "archive/MessungReferenz.h"
+#include "module-framework/CommandDispatcher.h"
+
+#include "FacettaTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/Waiting.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+class GruppenSeite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        facettatest::StartWindowsAndSeas();
+        platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
+        m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT typ) {
+            boxen.emplace_back(text.GetString());
+            return platform::DefaultMessageBoxAnswer(typ);
+        });
+        char const* daten = std::getenv("SONVARA_TESTDATA");
+        std::string ausgabe;
+        ASSERT_EQ(platform::testing::RunCommand("/usr/bin/python3 " +
+                                                    platform::testing::ShellQuoted(
+                                                        std::string(daten ? daten : "testdata") + "/make_archives.py") +
+                                                    " " + platform::testing::ShellQuoted(m_ordner.Path().string()),
+                                                ausgabe),
+                  0)
+            << ausgabe;
+        m_modul.ConnectCommandDispatcher(&m_dispatcher);
+        m_modul.AttachApplicationSea(&m_sea, m_ordner.WidePath());
+        m_modul.Create(L"ArchivPresent", nullptr);
+        ASSERT_TRUE(
+            m_modul.ArchivSeite()->ArchivEinlesen(CString((m_ordner.Path() / "three.mzq").c_str()), true, nullptr));
+        CGtrArPrGruppen& g = *m_modul.GruppenSeite();
+        gelb = g.GruppeDefinieren(L"Gelb", 5, 1, true);
+        blau = g.GruppeDefinieren(L"Blau", 10, 2, true);
+        leer = g.GruppeDefinieren(L"Leer", 0, 1, false);
+        CMessungReferenzSammlung& c = *m_modul.Messungen();
+        c.Sortieren(1, 1);
+        c.Messung(0)->GruppeSetzen(blau->Id());
+        c.Messung(1)->GruppeSetzen(gelb->Id());
+        c.Messung(2)->GruppeSetzen(blau->Id());
+        blatt.AddPage(&seite);
+        blatt.DisplayDialog(nullptr);
+        ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    }
+    void TearDown() override {
+        if (blatt.GetSafeHwnd() != nullptr)
+            blatt.DestroyWindow();
+        platform::SetMessageBoxHook(m_vorher);
+        platform::SetResourceLanguage(0);
+    }
+    seatest::ScopedSeas m_seas;
+    seatest::TempFolder m_ordner;
+    CCommandDispatcher m_dispatcher;
+    CResourceSea m_sea;
+    CGtrArchivPresent m_modul;
+    CPropertySheet3d blatt{L"Gruppen"};
+    CGtrArPrGruppenSeite seite{m_modul};
+    CMessungGruppe* gelb = nullptr;
+    CMessungGruppe* blau = nullptr;
+    CMessungGruppe* leer = nullptr;
+    std::vector<std::wstring> boxen;
+    platform::MessageBoxHook m_vorher;
+};
+
+TEST_F(GruppenSeite, RowsOrderButtonsAndTheDelayedResort) {
+    ASSERT_EQ(seite.liste.GetItemCount(), 3);
+    EXPECT_EQ(seite.liste.GetItemText(0, 0), CString(L"Gelb"));
+    EXPECT_EQ(seite.liste.GetItemText(1, 2), CString(L"[ 2 ]"));
+    EXPECT_EQ(seite.liste.GetItemText(2, 2), CString(L"[\u2014]"));
+    EXPECT_FALSE(seite.HinweisSichtbar());
+    // "vor" on the first group: only the hint.
+    seite.GruppeSelektieren(gelb);
+    seite.Verschieben(true);
+    EXPECT_TRUE(seite.HinweisSichtbar());
+    EXPECT_FALSE(seite.TimerLaeuft());
+    seite.liste.SetItemState(0, 0, LVIS_SELECTED);
+    seite.GruppeSelektieren(leer);
+    seite.Verschieben(false);
+    EXPECT_FALSE(seite.TimerLaeuft());
+    // "vor" on the blue group: it moves first; the list is sorted by group once the timer fired.
+    seite.liste.SetItemState(2, 0, LVIS_SELECTED);
+    seite.GruppeSelektieren(blau);
+    seite.Verschieben(true);
+    EXPECT_EQ(seite.liste.GetItemText(0, 0), CString(L"Blau"));
+    EXPECT_TRUE(seite.TimerLaeuft());
+    CMessungReferenzSammlung& c = *m_modul.Messungen();
+    EXPECT_NE(c.SortierInfo(), 9);
+    EXPECT_TRUE(platform::testing::PumpUntil([this] { return !seite.TimerLaeuft(); }));
+    EXPECT_EQ(c.SortierInfo(), 9);
+    EXPECT_EQ(c.Messung(0)->GruppenId(), blau->Id());
+    EXPECT_EQ(c.Messung(1)->GruppenId(), blau->Id());
+    EXPECT_EQ(c.Messung(2)->GruppenId(), gelb->Id());
+    EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-groups-page.png"), 0u);
+}
+
+TEST_F(GruppenSeite, TheGroupDialogChecksTheNameAndTakesColours) {
+    CGtrArPrGruppen::DialogWerte werte{gelb, gelb->Name(), gelb->m_farbe, gelb->m_grenze, 1, true};
+    CMessungGruppeDialog dialog(*m_modul.GruppenSeite(), werte);
+    INT_PTR antwort = 0;
+    size_t const gelaufen = facettatest::DuringModal(
+        [&] { antwort = dialog.DoModal(); }, {[&] {
+                                                  EXPECT_EQ(dialog.farben.GetCount(), 29);
+                                                  EXPECT_EQ(dialog.farben.GetCurSel(), 5);
+                                                  facettatest::RenderPicture(dialog, "pellion-group-dialog.png");
+                                                  dialog.SetDlgItemText(CMessungGruppeDialog::IdName, L"Blau");
+                                                  dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                              },
+                                              [&] {
+                                                  EXPECT_TRUE(dialog.IsWindow());
+                                                  dialog.SetDlgItemText(CMessungGruppeDialog::IdName, L"");
+                                                  dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                              },
+                                              [&] {
+                                                  EXPECT_TRUE(dialog.IsWindow());
+                                                  dialog.SetDlgItemText(CMessungGruppeDialog::IdName, L"Sonne");
+                                                  dialog.farben.SetCurSel(7);
+                                                  dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                              }});
+    EXPECT_EQ(gelaufen, 3u);
+    EXPECT_EQ(antwort, IDOK);
+    ASSERT_EQ(boxen.size(), 2u);
+    EXPECT_EQ(boxen[0],
+              L"Eine Gruppe dieses Namens ist bereits vorhanden;\nbitte w\u00e4hlen Sie einen anderen Namen.");
+    EXPECT_EQ(boxen[1], L"Bitte geben Sie einen Namen ein.");
+    EXPECT_EQ(gelb->Name(), CString(L"Sonne"));
+    EXPECT_EQ(gelb->m_farbe, 7);
+}
+
+}  // namespace
