@@ -370,6 +370,34 @@ void CRevoraraduzoEngine::DateiOeffnen(CString const& path) {
     }
 }
 
+void CRevoraraduzoEngine::DateienAbgelegt(std::vector<CString> const& paths) {
+    if (!m_presentation)
+        return;
+    bool loaded = false;
+    for (CString const& path : paths) {
+        if (path.Find(L".mzq") >= 0) {
+            loaded = m_presentation->ArchivLaden(path, true) || loaded;
+        } else if (path.Find(L".bse") >= 0) {
+            if (::AfxMessageBox(RevoraraduzoFormat(text::ProjektWechselnFrage, path), MB_YESNO | MB_ICONQUESTION) ==
+                IDYES)
+                ProjektWechseln(path);
+            break;
+        } else if (path.Find(L"Layout") >= 0 && path.Find(L".sea") >= 0) {
+            if (::AfxMessageBox(RevoraraduzoFormat(text::LayoutHinzufuegen, path), MB_YESNO | MB_ICONQUESTION) != IDYES)
+                continue;
+            if (m_presentation->LayoutLaden(path))
+                m_presentation->ZeigeLayoutSeite();
+            break;
+        } else {
+            ::AfxMessageBox(path + L":\nfile type not supported by Revoraraduzo.", MB_OK | MB_ICONERROR);
+        }
+    }
+    if (loaded && m_presentation) {
+        m_presentation->ArchivLadenAbschliessen();
+        m_presentation->ZeigeListenSeite();
+    }
+}
+
 CRevoraraduzoEngine::Sperren CRevoraraduzoEngine::SperrenLesen() const {
     Sperren locks;
     locks.layouts = !Setting(L"SaveLayouts");

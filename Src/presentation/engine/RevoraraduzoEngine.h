@@ -66,6 +66,8 @@ public:
     void StartArchivLaden(CString const& archive);
     // A file from the recent-file list or the shell.
     void DateiOeffnen(CString const& path);
+    // Files dropped on the main window, in order (ignored without a presentation).
+    void DateienAbgelegt(std::vector<CString> const& paths);
 
     // The explicit save (Ctrl+S).
     void ExplizitSpeichern();

@@ -1,6 +1,7 @@
 // The archive presentation module behind the viewer's narrow interface. What the module does
 // not offer yet answers as "not done": the limits mode, the lists of layouts and rapports, the
-// printing of all pages and the sediment filter return 0, the rapport question 7 (none runs).
+// printing of all pages and the sediment filter return 0, the rapport question 7 (none runs),
+// loading a layout false; the pages are shown by showing the dialog.
 
 #include "presentation/engine/RevoraraduzoPresentation.h"
 
@@ -60,6 +61,9 @@ public:
         m_modul->DialogZeigen();
         return m_modul->DialogOffen();
     }
+    bool ZeigeListenSeite() override { return ZeigeArchivSeite(); }
+    bool ZeigeLayoutSeite() override { return ZeigeArchivSeite(); }
+    bool LayoutLaden(CString const&) override { return false; }
     int RapportLaeuftAbbruchFragen() override { return 7; }
     bool GelieheneProjekte() const override { return m_modul->GelieheneProjekte(); }
     CCommandDispatcher* Dispatcher() override { return m_tree->CommandDispatcher(); }

@@ -35,6 +35,10 @@ public:
     virtual long ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long extra) = 0;
     virtual void DialogZeigen() = 0;
     virtual bool ZeigeArchivSeite() = 0;
+    virtual bool ZeigeListenSeite() = 0;
+    virtual bool ZeigeLayoutSeite() = 0;
+    // Adds the layout sea file to the project and opens its page.
+    virtual bool LayoutLaden(CString const& path) = 0;
     // 7 when no rapport runs; else 6 (keeps running) or 2 (aborted).
     virtual int RapportLaeuftAbbruchFragen() = 0;
     virtual bool GelieheneProjekte() const = 0;

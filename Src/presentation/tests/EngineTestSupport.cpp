@@ -39,6 +39,21 @@ bool RecordingPresentation::ZeigeArchivSeite() {
     return true;
 }
 
+bool RecordingPresentation::ZeigeListenSeite() {
+    m_recording.calls.push_back("ZeigeListenSeite");
+    return true;
+}
+
+bool RecordingPresentation::ZeigeLayoutSeite() {
+    m_recording.calls.push_back("ZeigeLayoutSeite");
+    return true;
+}
+
+bool RecordingPresentation::LayoutLaden(CString const& path) {
+    m_recording.calls.push_back("LayoutLaden " + platform::ToUtf8(path));
+    return m_recording.layoutLoads;
+}
+
 int RecordingPresentation::RapportLaeuftAbbruchFragen() { return m_recording.abortAnswer; }
 
 long RecordingPresentation::OnSpecialMode(unsigned long number, void const*, wchar_t const* text, void const*) {

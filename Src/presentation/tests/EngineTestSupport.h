@@ -31,6 +31,7 @@ struct Recording {
     long rapportResult = 1;
     int abortAnswer = 7;
     int saves = 0;
+    bool layoutLoads = true;
 };
 
 class RecordingPresentation : public RevoraraduzoPresentation, public CCommandDispatcherClient {
@@ -42,6 +43,9 @@ public:
     long ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long extra) override;
     void DialogZeigen() override;
     bool ZeigeArchivSeite() override;
+    bool ZeigeListenSeite() override;
+    bool ZeigeLayoutSeite() override;
+    bool LayoutLaden(CString const& path) override;
     int RapportLaeuftAbbruchFragen() override;
     bool GelieheneProjekte() const override { return false; }
     CCommandDispatcher* Dispatcher() override { return &m_dispatcher; }
