@@ -114,14 +114,21 @@ CString CRevoraraduzoEngine::ProfileString(wchar_t const* section, wchar_t const
     return value;
 }
 
+// A value that is stored already is not written again (every write rewrites the store safely).
 bool CRevoraraduzoEngine::WriteProfileInt(wchar_t const* section, wchar_t const* name, unsigned long value) {
     CRegistryKey key;
-    return key.Create(SectionKey(section)) && key.SetIntValue(value, name);
+    if (!key.Create(SectionKey(section)))
+        return false;
+    unsigned long stored = 0;
+    return (key.GetIntValue(stored, name) && stored == value) || key.SetIntValue(value, name);
 }
 
 bool CRevoraraduzoEngine::WriteProfileString(wchar_t const* section, wchar_t const* name, wchar_t const* value) {
     CRegistryKey key;
-    return key.Create(SectionKey(section)) && key.SetStringValue(value, name);
+    if (!key.Create(SectionKey(section)))
+        return false;
+    CString stored;
+    return (key.GetStringValue(stored, name) && stored == value) || key.SetStringValue(value, name);
 }
 
 CRevoraraduzoEngine::Start CRevoraraduzoEngine::StartUp(std::vector<CString> const& arguments) {
