@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -403,6 +404,53 @@ void CRevoraraduzoEngine::DateienAbgelegt(std::vector<CString> const& paths) {
         m_presentation->ArchivLadenAbschliessen();
         m_presentation->ZeigeListenSeite();
     }
+}
+
+int CRevoraraduzoEngine::GrenzenModus() {
+    if (!m_presentation)
+        return -1;
+    return static_cast<int>(
+        m_presentation->ExternesKommando(RevoraraduzoPresentation::kLimitsMode, nullptr, L"Get", 0));
+}
+
+int CRevoraraduzoEngine::GrenzenWechseln() {
+    int const mode = GrenzenModus();
+    if (mode < 0)
+        return mode;
+    int const next = mode >= 2 || mode < 0 ? 0 : mode + 1;
+    int const shown = static_cast<int>(m_presentation->ExternesKommando(
+        RevoraraduzoPresentation::kLimitsMode, reinterpret_cast<void const*>(static_cast<intptr_t>(next)), L"Set", 0));
+    if (m_hooks.grenzenKnopfAktualisieren)
+        m_hooks.grenzenKnopfAktualisieren();
+    return shown;
+}
+
+bool CRevoraraduzoEngine::RapportStarten(void const* item, CString const& name) {
+    if (!m_presentation || m_presentation->RapportLaeuftAbbruchFragen() != 7)
+        return false;
+    Hook(m_hooks.grenzenKnopfAktualisieren);
+    if (name.IsEmpty())
+        return false;
+    m_presentation->ExternesKommando(RevoraraduzoPresentation::kStartRapport, item, name, 0);
+    return true;
+}
+
+void CRevoraraduzoEngine::SedimentfilterUmschalten() {
+    m_sediment = !m_sediment;
+    if (m_presentation)
+        m_presentation->ExternesKommando(RevoraraduzoPresentation::kSedimentFilter, nullptr, m_sediment ? L"1" : L"0",
+                                         0);
+}
+
+CString CRevoraraduzoEngine::ListenTip(unsigned control, CString const& text) {
+    unsigned const id = control == 1000 ? text::LayoutOeffnen : control == 1002 ? text::RapportTip : 0;
+    if (id == 0)
+        return CString();
+    CString tip = RevoraraduzoFormat(id, text);
+    // The notification's buffer holds 80 characters with the terminator.
+    if (tip.GetLength() > 79)
+        tip = tip.Left(79);
+    return tip;
 }
 
 CRevoraraduzoEngine::Sperren CRevoraraduzoEngine::SperrenLesen() const {

@@ -69,6 +69,20 @@ public:
     // Files dropped on the main window, in order (ignored without a presentation).
     void DateienAbgelegt(std::vector<CString> const& paths);
 
+    // The bar's limits button: the next mode (0, 1, 2, then 0) set in the presentation; the
+    // mode it reports back (-1 without a presentation).
+    int GrenzenWechseln();
+    // The limits mode the presentation reports (-1 without one).
+    int GrenzenModus();
+    // The bar's start button: only while no rapport runs, the chosen rapport (item data and
+    // name) is started. False when nothing was started.
+    bool RapportStarten(void const* item, CString const& name);
+    // Command 3019: the flag turns over and the presentation is told.
+    void SedimentfilterUmschalten();
+    // The tool tip of the bar's layout list (1000) or rapport list (1002) for the list's text,
+    // at most 79 characters; empty for other controls.
+    static CString ListenTip(unsigned control, CString const& text);
+
     // The explicit save (Ctrl+S).
     void ExplizitSpeichern();
     // The four locks of the project's settings (true: not saved).

@@ -27,8 +27,15 @@ bool RecordingPresentation::ArchivLaden(CString const& path, bool add) {
 
 void RecordingPresentation::ArchivLadenAbschliessen() { m_recording.calls.push_back("ArchivLadenAbschliessen"); }
 
-long RecordingPresentation::ExternesKommando(unsigned long code, void const*, wchar_t const* text, long) {
-    m_recording.calls.push_back("code " + std::to_string(code) + " " + platform::ToUtf8(CString(text ? text : L"")));
+long RecordingPresentation::ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long) {
+    CString const word(text ? text : L"");
+    m_recording.calls.push_back("code " + std::to_string(code) + " " + platform::ToUtf8(word));
+    if (code == kLimitsMode && word == L"Set")
+        m_recording.limitsMode = static_cast<int>(reinterpret_cast<intptr_t>(data));
+    if (code == kLimitsMode)
+        return m_recording.limitsMode;
+    if (code == kStartRapport)
+        m_recording.rapportItem = data;
     return code == kStartRapport ? m_recording.rapportResult : 0;
 }
 

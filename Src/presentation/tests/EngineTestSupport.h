@@ -32,6 +32,8 @@ struct Recording {
     int abortAnswer = 7;
     int saves = 0;
     bool layoutLoads = true;
+    int limitsMode = 0;
+    void const* rapportItem = nullptr;
 };
 
 class RecordingPresentation : public RevoraraduzoPresentation, public CCommandDispatcherClient {
