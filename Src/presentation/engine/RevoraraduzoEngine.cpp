@@ -462,6 +462,25 @@ CRevoraraduzoEngine::Sperren CRevoraraduzoEngine::SperrenLesen() const {
     return locks;
 }
 
+CRevoraraduzoEngine::SperrenAnsicht CRevoraraduzoEngine::SperrenDialogOeffnen() const {
+    SperrenAnsicht view;
+    if (m_seas)
+        view.sperren = SperrenLesen();
+    bool const borrowed = m_presentation != nullptr && m_presentation->GelieheneProjekte();
+    if (Schreibgeschuetzt()) {
+        view.sperren = {true, true, true, true};
+        view.layoutsAenderbar = view.rapportsAenderbar = view.fensterpositionenAenderbar = view.assistentenAenderbar =
+            false;
+        view.hinweis = text::HinweisGlobal;
+    } else if (borrowed) {
+        view.layoutsAenderbar = view.rapportsAenderbar = false;
+        view.hinweis = text::HinweisLeihprojekt;
+    } else {
+        view.hinweis = text::HinweisSperren;
+    }
+    return view;
+}
+
 bool CRevoraraduzoEngine::SperrenSetzen(Sperren const& locks) {
     if (Schreibgeschuetzt() || !m_seas || CSeaBase::ApplicationSea() == nullptr)
         return false;

@@ -94,6 +94,20 @@ public:
         bool operator==(Sperren const&) const = default;
     };
     Sperren SperrenLesen() const;
+    // What the write-protection dialog shows: the four lock states, which buttons can change,
+    // and the hint (string 3023 under global write protection, 3021 in a borrowed project,
+    // else 3020).
+    struct SperrenAnsicht {
+        Sperren sperren;
+        bool layoutsAenderbar = true;
+        bool rapportsAenderbar = true;
+        bool fensterpositionenAenderbar = true;
+        bool assistentenAenderbar = true;
+        unsigned hinweis = 0;
+    };
+    SperrenAnsicht SperrenDialogOeffnen() const;
+    // The dialog's OK: the locks are taken unless the project is write-protected.
+    bool SperrenDialogOk(Sperren const& locks) { return SperrenSetzen(locks); }
     // False (nothing changed) when write-protected or without seas.
     bool SperrenSetzen(Sperren const& locks);
 

@@ -33,6 +33,7 @@ struct Recording {
     int saves = 0;
     bool layoutLoads = true;
     int limitsMode = 0;
+    bool borrowed = false;
     void const* rapportItem = nullptr;
 };
 
@@ -49,7 +50,7 @@ public:
     bool ZeigeLayoutSeite() override;
     bool LayoutLaden(CString const& path) override;
     int RapportLaeuftAbbruchFragen() override;
-    bool GelieheneProjekte() const override { return false; }
+    bool GelieheneProjekte() const override { return m_recording.borrowed; }
     CCommandDispatcher* Dispatcher() override { return &m_dispatcher; }
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* user);
 

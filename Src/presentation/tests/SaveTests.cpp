@@ -139,4 +139,51 @@ TEST_F(EngineTest, LocksCannotBeSetUnderWriteProtection) {
     EXPECT_FALSE(engine->SperrenSetzen({true, true, true, true}));
 }
 
+TEST_F(EngineTest, LockDialogStates) {
+    using View = CRevoraraduzoEngine::SperrenAnsicht;
+    struct Case {
+        char const* name;
+        bool writeProtected, borrowed;
+        Sperren shown;
+        bool layouts, rapports, positions, wizard;
+        unsigned hint;
+    } const cases[] = {
+        {"plain", false, false, {true, false, false, false}, true, true, true, true, text::HinweisSperren},
+        {"borrowed", false, true, {true, false, false, false}, false, false, true, true, text::HinweisLeihprojekt},
+        {"write-protected", true, false, {true, true, true, true}, false, false, false, false, text::HinweisGlobal},
+        {"write-protected and borrowed",
+         true,
+         true,
+         {true, true, true, true},
+         false,
+         false,
+         false,
+         false,
+         text::HinweisGlobal},
+    };
+    int n = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recording = {};
+        m_recording.borrowed = c.borrowed;
+        auto engine = Engine();
+        std::vector<CString> arguments = {Project("d" + std::to_string(++n), {"SaveLayouts: 0"})};
+        if (c.writeProtected)
+            arguments.emplace_back(L"-writeProtected");
+        ASSERT_EQ(engine->StartUp(arguments), Start::Running);
+        View const view = engine->SperrenDialogOeffnen();
+        EXPECT_EQ(view.sperren, c.shown);
+        EXPECT_EQ(view.layoutsAenderbar, c.layouts);
+        EXPECT_EQ(view.rapportsAenderbar, c.rapports);
+        EXPECT_EQ(view.fensterpositionenAenderbar, c.positions);
+        EXPECT_EQ(view.assistentenAenderbar, c.wizard);
+        EXPECT_EQ(view.hinweis, c.hint);
+        // OK changes nothing under write protection.
+        EXPECT_EQ(engine->SperrenDialogOk({false, false, true, true}), !c.writeProtected);
+        Sperren const after = c.writeProtected ? Sperren{true, false, false, false} : Sperren{false, false, true, true};
+        EXPECT_EQ(engine->SperrenLesen(), after);
+        engine->ShutDown();
+    }
+}
+
 }  // namespace
