@@ -355,6 +355,7 @@ bool CRevoraraduzoEngine::ProjektWechseln(CString const& path) {
         Hook(m_hooks.hauptfensterSchliessen);
         return false;
     }
+    Hook(m_hooks.positionenLesen);
     FensterTitelAktualisieren();
     if (!ProjektStarten(path, false))
         return false;
@@ -523,7 +524,7 @@ void CRevoraraduzoEngine::ExplizitSpeichern() {
     }
     if (m_presentation != nullptr && m_presentation->Dispatcher() != nullptr)
         m_presentation->Dispatcher()->ProcessCommand(mcSetSpecialMode, 4, nullptr, mcFileSave);
-    Hook(m_hooks.positionenSpeichern);
+    Hook(m_hooks.allePositionenSpeichern);
     bool const applicationWritten = application != nullptr && application->Modified();
     SaveIfChanged(application);
     if (prefs)

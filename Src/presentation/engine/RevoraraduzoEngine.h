@@ -31,7 +31,9 @@ public:
         std::function<void()> listenAktualisieren;  // refill the bar's two lists
         std::function<void()> grenzenKnopfAktualisieren;
         std::function<void(bool running)> rapportKnopf;
-        std::function<void()> positionenSpeichern;  // every window manager stores its position
+        std::function<void()> positionenSpeichern;      // the main window's manager stores its position
+        std::function<void()> allePositionenSpeichern;  // every window manager stores its position
+        std::function<void()> positionenLesen;          // a new manager reads the main window's position
         std::function<void()> titelGeaendert;
         std::function<void()> hauptfensterSchliessen;  // post a close to the main window
     };

@@ -16,7 +16,9 @@ ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
 ON_MESSAGE(CMainFrame::kOutputQueued, OnOutputQueued)
 END_MESSAGE_MAP()
 
-CMainFrame::CMainFrame(CRevoraraduzoEngine& engine) : m_engine(engine), m_output(nullptr) {}
+CMainFrame::CMainFrame(CRevoraraduzoEngine& engine)
+    : m_engine(engine), m_output(nullptr),
+      m_windowManager(std::make_unique<CFensterManager>(L"Mainframe", CFensterManager::mainFrame)) {}
 
 CMainFrame::~CMainFrame() {
     if (m_queue)
@@ -30,6 +32,33 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     m_queue = std::make_unique<CRevoraraduzoOutput>(this, kOutputQueued);
     m_queue->Install();
     return 0;
+}
+
+void CMainFrame::PositionLesen() {
+    m_windowManager = std::make_unique<CFensterManager>(L"Mainframe", CFensterManager::mainFrame);
+    CFensterManager::SetNurEinMonitor(
+        CRevoraraduzoEngine::ProfileInt(L"ApplicationSettings", L"UseOnlyMainMontior", 1) == 1);
+    m_windowManager->PreferedPosition(100, 100, 700, 500);
+    if (m_hWnd != nullptr)
+        m_windowManager->ReadMyPosition(this);
+}
+
+void CMainFrame::PositionSpeichern() {
+    if (!m_windowManager || m_hWnd == nullptr)
+        return;
+    m_windowManager->SetNowExit(true);
+    m_windowManager->CalcMyPosition(this);
+    m_windowManager->SaveMyPosition();
+}
+
+void CMainFrame::AllePositionenSpeichern() {
+    if (m_windowManager)
+        m_windowManager->SaveAllPositions();
+}
+
+BOOL CMainFrame::DestroyWindow() {
+    PositionSpeichern();
+    return CMDIFrameWnd::DestroyWindow();
 }
 
 void CMainFrame::TitelZeigen() {

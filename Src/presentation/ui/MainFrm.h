@@ -5,6 +5,8 @@
 
 #include "presentation/engine/RevoraraduzoOutput.h"
 
+#include "dialog-toolkit/FensterManager.h"
+
 #include "result-views/PrWinOutputDialog.h"
 
 #include "platform/ui/MDIFrameWnd.h"
@@ -32,6 +34,14 @@ public:
     void TitelZeigen();
     // Every queued report to the output window (main thread); the number taken.
     int AusgabenAbholen();
+    // The main window's position manager "Mainframe": a new one reads the position from the
+    // project's preference sea (single-monitor mode from the registry, preferred 100, 100, 700,
+    // 500); the one in place computes and stores it there as the window closes.
+    void PositionLesen();
+    void PositionSpeichern();
+    void AllePositionenSpeichern();
+    CFensterManager* FensterManager() const { return m_windowManager.get(); }
+    BOOL DestroyWindow() override;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -44,4 +54,5 @@ private:
     CRevoraraduzoEngine& m_engine;
     CPrWinOutputDialog m_output;
     std::unique_ptr<CRevoraraduzoOutput> m_queue;
+    std::unique_ptr<CFensterManager> m_windowManager;
 };

@@ -26,6 +26,9 @@ BOOL CPresentationApp::InitInstance() {
     CRevoraraduzoEngine::FrameHooks hooks;
     hooks.titelGeaendert = [this] { m_frame->TitelZeigen(); };
     hooks.hauptfensterSchliessen = [this] { m_frame->PostMessage(WM_CLOSE); };
+    hooks.positionenSpeichern = [this] { m_frame->PositionSpeichern(); };
+    hooks.allePositionenSpeichern = [this] { m_frame->AllePositionenSpeichern(); };
+    hooks.positionenLesen = [this] { m_frame->PositionLesen(); };
     m_engine.SetFrameHooks(std::move(hooks));
     m_start = m_engine.StartUp(m_arguments);
     if (m_start == CRevoraraduzoEngine::Start::Refused || m_start == CRevoraraduzoEngine::Start::Help) {
@@ -37,6 +40,7 @@ BOOL CPresentationApp::InitInstance() {
     frame->TitelZeigen();
     frame->ShowWindow(m_nCmdShow);
     frame->UpdateWindow();
+    frame->PositionLesen();
     return TRUE;
 }
 

@@ -25,6 +25,9 @@ protected:
         ASSERT_TRUE(m_frame->Create(nullptr, L"Revoraraduzo", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
         CRevoraraduzoEngine::FrameHooks hooks;
         hooks.titelGeaendert = [this] { m_frame->TitelZeigen(); };
+        hooks.positionenSpeichern = [this] { m_frame->PositionSpeichern(); };
+        hooks.allePositionenSpeichern = [this] { m_frame->AllePositionenSpeichern(); };
+        hooks.positionenLesen = [this] { m_frame->PositionLesen(); };
         m_engine->SetFrameHooks(hooks);
         ASSERT_EQ(m_engine->StartUp({Project("p", application)}), Start::Running);
     }
@@ -109,6 +112,21 @@ TEST_F(FrameTest, ClosingDuringARapportThatKeepsRunning) {
     m_frame->SendMessage(WM_CLOSE);
     EXPECT_FALSE(::IsWindow(m_frame->m_hWnd));
     m_frame = nullptr;
+}
+
+TEST_F(FrameTest, TheSwitchStoresTheMainWindowsPosition) {
+    Make();
+    m_frame->PositionLesen();
+    m_frame->MoveWindow(CRect(120, 130, 720, 530));
+    ASSERT_TRUE(m_engine->ProjektWechseln(Project("b")));
+    auto const sea = ReadSea("p/Preferences.sea");
+    size_t entries = 0;
+    for (auto const& [name, values] : sea)
+        entries += name.rfind("Mainframe", 0) == 0;
+    EXPECT_GE(entries, 1u);
+    // The new project's manager read its (empty) position: the window stays usable.
+    ASSERT_NE(m_frame->FensterManager(), nullptr);
+    EXPECT_TRUE(::IsWindow(m_frame->m_hWnd));
 }
 
 TEST(RevoraraduzoProgram, HelpAndUnknownOptions) {
