@@ -407,6 +407,45 @@ void CRevoraraduzoEngine::DateienAbgelegt(std::vector<CString> const& paths) {
     }
 }
 
+bool CRevoraraduzoEngine::ProjektWechselnFragen() {
+    platform::OpenFileRequest request;
+    request.title = RevoraraduzoString(text::BasisdateiAuswaehlen);
+    request.filter = RevoraraduzoString(text::BasisFilter);
+    request.initialFolder = m_defaultProjectLocation;
+    request.flags = OFN_FILEMUSTEXIST;
+    CString chosen;
+    if (!platform::AskOpenFileName(request, chosen))
+        return false;
+    return ProjektWechseln(chosen);
+}
+
+bool CRevoraraduzoEngine::FavoritenZeigen() {
+    if (!m_presentation || m_presentation->RapportLaeuftAbbruchFragen() == 6)
+        return false;
+    ::AfxMessageBox(RevoraraduzoString(text::FavoritenFehlen), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool CRevoraraduzoEngine::NotausgangBestaetigt() {
+    return ::AfxMessageBox(RevoraraduzoString(text::Notausgang), MB_OKCANCEL) == IDOK;
+}
+
+bool CRevoraraduzoEngine::NurHauptmonitorUmschalten() {
+    bool const on = ProfileInt(L"ApplicationSettings", L"UseOnlyMainMontior", 1) != 1;
+    WriteProfileInt(L"ApplicationSettings", L"UseOnlyMainMontior", on ? 1 : 0);
+    return on;
+}
+
+void CRevoraraduzoEngine::SpracheGewaehlt(unsigned short language) {
+    if (language == m_language)
+        return;
+    m_language = language;
+    if (CResourceSea* application = m_seas ? CSeaBase::ApplicationSea() : nullptr)
+        application->LookupSetHex(L"UserInterfaceLanguageId", language);
+    if (m_presentation)
+        m_presentation->ExternesKommando(RevoraraduzoPresentation::kLanguage, nullptr, L"", language);
+}
+
 int CRevoraraduzoEngine::GrenzenModus() {
     if (!m_presentation)
         return -1;

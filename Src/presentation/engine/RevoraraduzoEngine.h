@@ -85,6 +85,20 @@ public:
     // at most 79 characters; empty for other controls.
     static CString ListenTip(unsigned control, CString const& text);
 
+    // Command 3002: a base file asked for (string 11, filter 19, in the default project
+    // location) and switched to; false when cancelled or the switch failed.
+    bool ProjektWechselnFragen();
+    // Command 3011: while no rapport is kept running, the favourites (not available yet: string
+    // 3041). False when nothing was shown.
+    bool FavoritenZeigen();
+    // Command 3013: string 23 with OK and Cancel; true when the program is to end at once.
+    static bool NotausgangBestaetigt();
+    // Command 3035: the single-monitor mode turned over and stored (1 or 0); the new mode.
+    static bool NurHauptmonitorUmschalten();
+    // Command 3026 after the language dialog: the new language is kept, stored in the project
+    // (hexadecimal) and told to the presentation (code 8); it applies from the next start.
+    void SpracheGewaehlt(unsigned short language);
+
     // The explicit save (Ctrl+S).
     void ExplizitSpeichern();
     // The four locks of the project's settings (true: not saved).
