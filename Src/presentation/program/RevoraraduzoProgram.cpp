@@ -6,6 +6,7 @@
 // The help text goes to the standard output without a display and into a box on a desktop; an
 // option the program does not know ends it with a message and exit code 2. Without a display it
 // runs on Qt's offscreen platform, unattended (message boxes take their default button).
+// SIGTERM, SIGINT and SIGHUP close the main window, so the program ends as after "Exit".
 
 #include "presentation/ui/Revoraraduzo.h"
 
@@ -14,9 +15,11 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Unattended.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -34,6 +37,21 @@ bool Headless() {
             return false;
     }
     return true;
+}
+
+// Waits for SIGTERM, SIGINT or SIGHUP, then asks the main window to close once it stands.
+void CloseOnSignal(sigset_t signals) {
+    int signal = -1;
+    do
+        signal = sigwaitinfo(&signals, nullptr);
+    while (signal < 0 && errno == EINTR);
+    for (;;) {
+        if (CWnd* frame = g_application.m_pMainWnd; frame != nullptr && frame->m_hWnd != nullptr) {
+            ::PostMessageW(frame->m_hWnd, WM_CLOSE, 0, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 }  // namespace
@@ -60,6 +78,13 @@ int main(int argc, char** argv) {
         std::fputs("\r\n", stdout);
         return 0;
     }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread(CloseOnSignal, signals).detach();
     // On a desktop the program object shows the help in a box and ends.
     g_application.SetArguments(std::move(arguments));
     const int code = AfxWinMain(argc, argv);

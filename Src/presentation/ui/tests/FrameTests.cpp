@@ -175,3 +175,53 @@ TEST(RevoraraduzoProgram, AnAbsoluteInvalidBaseEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The program on a project with an archive of the archive library's tool: it starts headless
+// with the archive presentation, SIGTERM ends it in order, and the end wrote the project's
+// application sea; with -writeProtected it wrote nothing.
+TEST(RevoraraduzoProgram, RunsAProjectAndEndsInOrder) {
+    platform::testing::TempFolder folder;
+    std::string const script =
+        "import os, signal, subprocess, sys, time\n"
+        "program, folder, make, reader = sys.argv[1:5]\n"
+        "def project(name):\n"
+        "    p = os.path.join(folder, name)\n"
+        "    os.makedirs(p)\n"
+        "    def sea(file, lines):\n"
+        "        open(os.path.join(p, file), 'wb').write(b'\\xef\\xbb\\xbf' + ''.join(l + '\\r\\n' for l in "
+        "lines).encode())\n"
+        "    sea('Revoraraduzo.bse', ['ApplicationFile: Application.sea', 'ConfigurationFile: Config.sea'])\n"
+        "    sea('Application.sea', ['PreferenceFile: Preferences.sea'])\n"
+        "    sea('Preferences.sea', ['X: 1'])\n"
+        "    sea('Config.sea', ['C: 1'])\n"
+        "    return os.path.join(p, 'Revoraraduzo.bse')\n"
+        "subprocess.run([sys.executable, make, folder, 'a.mzq', 'Kunde=X'], check=True)\n"
+        "env = {'QT_QPA_PLATFORM': 'offscreen', 'SONVARA_REGISTRY_DIR': folder, 'HOME': folder,\n"
+        "       'PATH': os.environ.get('PATH', '')}\n"
+        "for name, extra, written in [('p', [], True), ('q', ['-writeProtected'], False)]:\n"
+        "    base = project(name)\n"
+        "    before = open(os.path.join(folder, name, 'Application.sea'), 'rb').read()\n"
+        "    r = subprocess.Popen([program, os.path.join(folder, 'a.mzq'), base] + extra, env=env,\n"
+        "                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)\n"
+        "    time.sleep(2)\n"
+        "    assert r.poll() is None, r.communicate()\n"
+        "    r.send_signal(signal.SIGTERM)\n"
+        "    out, err = r.communicate(timeout=60)\n"
+        "    assert r.returncode == 0, (r.returncode, err)\n"
+        "    sea = subprocess.run([sys.executable, reader, os.path.join(folder, name, 'Application.sea')],\n"
+        "                         capture_output=True, text=True).stdout\n"
+        "    assert ('PresentationSoftwareVersion' in sea) == written, (name, sea)\n"
+        "    after = open(os.path.join(folder, name, 'Application.sea'), 'rb').read()\n"
+        "    assert (after != before) == written, name\n"
+        "print('ok')\n";
+    std::string output;
+    ASSERT_EQ(platform::testing::RunPythonScript(
+                  script, {REVORARADUZO_PROGRAM, folder.Path().string(), MAKE_ARCHIVES, READ_SEA}, output),
+              0)
+        << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
+}  // namespace
