@@ -34,7 +34,7 @@ constexpr int kRevoraraduzoLongestArchive = 259;
 REVORARADUZOENGINE_EXPORT RevoraraduzoArguments ReadRevoraraduzoArguments(
     std::vector<CString> const& arguments, std::function<bool(CString const&)> const& folderExists);
 
-// The arguments of one command line (Part of the platform's reader: blanks separate, a quoted
+// The arguments of one command line by the platform's reader (blanks separate, a quoted
 // run keeps its blanks, the quotes are dropped).
 REVORARADUZOENGINE_EXPORT std::vector<CString> SplitRevoraraduzoCommandLine(CString const& line);
 
