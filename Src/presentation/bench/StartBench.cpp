@@ -1,0 +1,116 @@
+// The viewer's project start against the archive presentation's own creation with its module
+// tree, and a project switch, on a small project in a fresh folder. The start and the switch
+// check that the project runs afterwards.
+#include "presentation/engine/RevoraraduzoEngine.h"
+
+#include "SeaTestSupport.h"
+
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/testing/TempFolder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+CString WriteProject(std::filesystem::path const& folder) {
+    std::filesystem::create_directories(folder);
+    auto wide = [&](char const* name) { return CString((folder / name).c_str()); };
+    seatest::WriteBytes(wide("Revoraraduzo.bse"),
+                        seatest::SeaText({"ApplicationFile: Application.sea", "ConfigurationFile: Config.sea"}));
+    seatest::WriteBytes(wide("Application.sea"),
+                        seatest::SeaText({"PreferenceFile: Preferences.sea", "ApplicationWindowTitle: Bank"}));
+    seatest::WriteBytes(wide("Preferences.sea"), seatest::SeaText({"Fenster: 1 2 3 4"}));
+    seatest::WriteBytes(wide("Config.sea"), seatest::SeaText({"C: 1"}));
+    return wide("Revoraraduzo.bse");
+}
+
+struct Quiet {
+    Quiet() {
+        platform::SetMessageBoxHook(
+            [](CString const&, CString const&, UINT type) { return platform::DefaultMessageBoxAnswer(type); });
+    }
+};
+
+void BM_StartAgainstPresentation(benchmark::State& state) {
+    static Quiet const quiet;
+    platform::testing::TempFolder folder;
+    setenv("SONVARA_REGISTRY_DIR", folder.Path().c_str(), 1);
+    CString const base = WriteProject(folder.Path() / "p");
+    double start = 0.0;
+    double own = 0.0;
+    for (auto _ : state) {
+        auto const begin = std::chrono::steady_clock::now();
+        {
+            CRevoraraduzoEngine engine;
+            bool const running = engine.StartUp({base}) == CRevoraraduzoEngine::Start::Running &&
+                                 engine.ProjektLaeuft() && engine.Presentation()->Modul() != nullptr;
+            auto const started = std::chrono::steady_clock::now();
+            start += Seconds(started - begin);
+            engine.ShutDown();
+            if (!running) {
+                state.SkipWithError("the project does not run");
+                return;
+            }
+        }
+        // The presentation alone, on the same seas.
+        CSeaBase seas;
+        if (!seas.Init(base)) {
+            state.SkipWithError("the seas could not be read");
+            return;
+        }
+        auto const made = std::chrono::steady_clock::now();
+        auto presentation = MakePellionPresentation(CSeaBase::ApplicationSea(), CSeaBase::DefaultPath());
+        own += Seconds(std::chrono::steady_clock::now() - made);
+        bool const ok = presentation && presentation->Modul() != nullptr;
+        presentation.reset();
+        seas.Cleanup();
+        if (!ok) {
+            state.SkipWithError("the presentation was not made");
+            return;
+        }
+    }
+    state.counters["start_s"] = start / double(state.iterations());
+    state.counters["presentation_s"] = own / double(state.iterations());
+    state.counters["ratio"] = own > 0 ? start / own : 0.0;
+    state.counters["goal"] = 1.5;
+}
+
+void BM_Switch(benchmark::State& state) {
+    static Quiet const quiet;
+    platform::testing::TempFolder folder;
+    setenv("SONVARA_REGISTRY_DIR", folder.Path().c_str(), 1);
+    CString const bases[] = {WriteProject(folder.Path() / "a"), WriteProject(folder.Path() / "b")};
+    CRevoraraduzoEngine engine;
+    if (engine.StartUp({bases[0]}) != CRevoraraduzoEngine::Start::Running) {
+        state.SkipWithError("the first project does not run");
+        return;
+    }
+    int n = 0;
+    double longest = 0.0;
+    for (auto _ : state) {
+        CString const& next = bases[++n % 2];
+        auto const begin = std::chrono::steady_clock::now();
+        bool const switched = engine.ProjektWechseln(next) && engine.ProjektLaeuft() && engine.BasePath() == next;
+        longest = std::max(longest, Seconds(std::chrono::steady_clock::now() - begin));
+        if (!switched) {
+            state.SkipWithError("the switch did not start the project");
+            break;
+        }
+    }
+    engine.ShutDown();
+    state.counters["longest_s"] = longest;
+    state.counters["goal_s"] = 1.0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartAgainstPresentation)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Switch)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -1,0 +1,42 @@
+#pragma once
+// The viewer's command line: the options, the archive and the project base file it names, and
+// the help text. Options compare without case; an archive is an argument containing ".mzq", a
+// base file one containing ".bse" (case-sensitive, the archive test first; the last of each
+// counts). A word that starts with "-" and is no option is unknown: the program ends with a
+// message and exit code 2. Other words are ignored.
+
+#include "platform/core/CString.h"
+
+#include <functional>
+#include <vector>
+
+#include "presentation/RevoraraduzoEngineExport.h"
+
+struct REVORARADUZOENGINE_EXPORT RevoraraduzoArguments {
+    bool attachDebug = false;
+    bool dontRememberProject = false;
+    bool blankStart = false;
+    bool writeProtected = false;
+    bool help = false;
+    CString archive;
+    CString baseFile;
+    // Set by -defaultProjectLocation when its folder exists; a separator is appended.
+    CString defaultProjectLocation;
+    // Archive arguments refused for their length (a cut path would name another file).
+    std::vector<CString> tooLong;
+    std::vector<CString> unknownOptions;
+};
+
+// The longest archive path taken from the command line, in characters.
+constexpr int kRevoraraduzoLongestArchive = 259;
+
+// `folderExists` decides whether a -defaultProjectLocation folder is taken.
+REVORARADUZOENGINE_EXPORT RevoraraduzoArguments ReadRevoraraduzoArguments(
+    std::vector<CString> const& arguments, std::function<bool(CString const&)> const& folderExists);
+
+// The arguments of one command line by the platform's reader (blanks separate, a quoted
+// run keeps its blanks, the quotes are dropped).
+REVORARADUZOENGINE_EXPORT std::vector<CString> SplitRevoraraduzoCommandLine(CString const& line);
+
+// The lines of the help text joined by CR LF, without a closing line end.
+REVORARADUZOENGINE_EXPORT CString RevoraraduzoHelpText();

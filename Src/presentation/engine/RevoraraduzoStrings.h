@@ -1,0 +1,40 @@
+#pragma once
+// Texts of the viewer's string table, in the user-interface language; "%1" filled with one text.
+
+#include "platform/core/CString.h"
+
+#include "presentation/RevoraraduzoEngineExport.h"
+
+REVORARADUZOENGINE_EXPORT CString RevoraraduzoString(unsigned id);
+REVORARADUZOENGINE_EXPORT CString RevoraraduzoFormat(unsigned id, wchar_t const* text);
+
+namespace revoraraduzo_text {
+constexpr unsigned ArchiveAuswerten = 10;
+constexpr unsigned BasisdateiAuswaehlen = 11;
+constexpr unsigned BasisFehler = 12;
+constexpr unsigned BasisNichtGefunden = 13;
+constexpr unsigned ProjektWechselnFrage = 14;
+constexpr unsigned BasisFilter = 19;
+constexpr unsigned Notausgang = 23;
+constexpr unsigned LayoutOeffnen = 28;
+constexpr unsigned RapportTip = 29;
+constexpr unsigned GlobalerSchutzUebersteuern = 33;
+constexpr unsigned SperrenUebersteuern = 34;
+constexpr unsigned LayoutHinzufuegen = 35;
+constexpr unsigned ErsterStart1 = 36;
+constexpr unsigned ErsterStart2 = 37;
+constexpr unsigned ErsterStart3 = 38;
+constexpr unsigned ErsterStart4 = 39;
+constexpr unsigned BasisUngueltig = 45;
+constexpr unsigned OleFehler = 100;
+constexpr unsigned HinweisSperren = 3020;
+constexpr unsigned HinweisLeihprojekt = 3021;
+constexpr unsigned RapportGescheitert = 3022;
+constexpr unsigned HinweisGlobal = 3023;
+constexpr unsigned ArchivRapportFrage = 3040;
+constexpr unsigned FavoritenFehlen = 3041;
+constexpr unsigned ArchivProjektAbgelehnt = 3042;
+constexpr unsigned ArchivRapportAbgelehnt = 3043;
+constexpr unsigned ArchivZuLang = 3044;
+constexpr unsigned Profilname = 57344;
+}  // namespace revoraraduzo_text

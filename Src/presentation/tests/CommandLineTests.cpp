@@ -1,0 +1,127 @@
+// The viewer's command line as a table of cases, and its help text byte for byte against the
+// text built by Python from the lines as given.
+#include "presentation/engine/RevoraraduzoCommandLine.h"
+
+#include "platform/testing/Processes.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+std::vector<CString> Words(std::initializer_list<wchar_t const*> words) {
+    std::vector<CString> out;
+    for (wchar_t const* word : words)
+        out.emplace_back(word);
+    return out;
+}
+
+TEST(RevoraraduzoCommandLine, TableOfCases) {
+    std::set<std::wstring> const folders = {L"/data/projects/", L"/data/other\\"};
+    auto exists = [&](CString const& folder) { return folders.count(folder.GetString()) == 1; };
+    struct Case {
+        char const* name;
+        std::vector<CString> words;
+        wchar_t const* archive;
+        wchar_t const* base;
+        wchar_t const* location;
+        bool blank, writeProtected, dontRemember, attach, help;
+        size_t unknown;
+    } const cases[] = {
+        {"nothing", Words({}), L"", L"", L"", false, false, false, false, false, 0},
+        {"archive and base", Words({L"a.mzq", L"p/Revoraraduzo.bse"}), L"a.mzq", L"p/Revoraraduzo.bse", L"", false,
+         false, false, false, false, 0},
+        {"the last of each counts", Words({L"a.mzq", L"x.bse", L"b.mzq", L"y.bse"}), L"b.mzq", L"y.bse", L"", false,
+         false, false, false, false, 0},
+        {"both in one argument is an archive", Words({L"p.bse", L"odd.bse.mzq"}), L"odd.bse.mzq", L"p.bse", L"", false,
+         false, false, false, false, 0},
+        {"file types are case-sensitive", Words({L"A.MZQ", L"B.BSE"}), L"", L"", L"", false, false, false, false, false,
+         0},
+        {"options without case", Words({L"-BLANKSTART", L"-writeprotected", L"-DontRememberProject", L"-AttachDebug"}),
+         L"", L"", L"", true, true, true, true, false, 0},
+        {"location taken with a separator", Words({L"-defaultProjectLocation", L"/data/projects"}), L"", L"",
+         L"/data/projects/", false, false, false, false, false, 0},
+        {"location with its own backslash", Words({L"-defaultProjectLocation", L"/data/other\\"}), L"", L"",
+         L"/data/other\\", false, false, false, false, false, 0},
+        {"location that does not exist", Words({L"-defaultProjectLocation", L"/nowhere"}), L"", L"", L"", false, false,
+         false, false, false, 0},
+        {"location last changes nothing", Words({L"x.bse", L"-defaultProjectLocation"}), L"", L"x.bse", L"", false,
+         false, false, false, false, 0},
+        {"location eats the next word", Words({L"-defaultProjectLocation", L"a.mzq"}), L"", L"", L"", false, false,
+         false, false, false, 0},
+        {"attachdebug lets the rest be read", Words({L"-attachdebug", L"a.mzq", L"-blankStart"}), L"a.mzq", L"", L"",
+         true, false, false, true, false, 0},
+        {"help", Words({L"-help"}), L"", L"", L"", false, false, false, false, true, 0},
+        {"question mark", Words({L"-?"}), L"", L"", L"", false, false, false, false, true, 0},
+        {"double-dash help", Words({L"--HELP"}), L"", L"", L"", false, false, false, false, true, 0},
+        {"unknown options", Words({L"-render", L"--verbose", L"plain-word"}), L"", L"", L"", false, false, false, false,
+         false, 2},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RevoraraduzoArguments const a = ReadRevoraraduzoArguments(c.words, exists);
+        EXPECT_EQ(a.archive, c.archive);
+        EXPECT_EQ(a.baseFile, c.base);
+        EXPECT_EQ(a.defaultProjectLocation, c.location);
+        EXPECT_EQ(a.blankStart, c.blank);
+        EXPECT_EQ(a.writeProtected, c.writeProtected);
+        EXPECT_EQ(a.dontRememberProject, c.dontRemember);
+        EXPECT_EQ(a.attachDebug, c.attach);
+        EXPECT_EQ(a.help, c.help);
+        EXPECT_EQ(a.unknownOptions.size(), c.unknown);
+    }
+}
+
+TEST(RevoraraduzoCommandLine, ArchivePathsUpTo259Characters) {
+    auto path = [](int length) {
+        CString p = L"/";
+        while (p.GetLength() < length - 4)
+            p += L'a';
+        return p + L".mzq";
+    };
+    for (int length : {259, 260, 1000}) {
+        SCOPED_TRACE(length);
+        RevoraraduzoArguments const a = ReadRevoraraduzoArguments({path(length)}, nullptr);
+        ASSERT_EQ(path(length).GetLength(), length);
+        if (length <= kRevoraraduzoLongestArchive) {
+            EXPECT_EQ(a.archive, path(length));
+            EXPECT_TRUE(a.tooLong.empty());
+        } else {
+            EXPECT_TRUE(a.archive.IsEmpty());
+            ASSERT_EQ(a.tooLong.size(), 1u);
+            EXPECT_EQ(a.tooLong[0], path(length));
+        }
+    }
+    // A shorter archive before a too long one stays the archive.
+    RevoraraduzoArguments const both = ReadRevoraraduzoArguments({path(20), path(300)}, nullptr);
+    EXPECT_EQ(both.archive, path(20));
+}
+
+TEST(RevoraraduzoCommandLine, SplitKeepsQuotedBlanks) {
+    std::vector<CString> const words = SplitRevoraraduzoCommandLine(L"-blankStart \"/a b/c.mzq\"  x.bse");
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[1], L"/a b/c.mzq");
+}
+
+TEST(RevoraraduzoCommandLine, HelpTextByteForByte) {
+    std::string const script =
+        "import sys\n"
+        "lines = ['Revoraraduzo command line arguments:',\n"
+        " '[file name].mzq \\u2014 load this archive into last used project',\n"
+        " '[file name].bse \\u2014 load project with this base file',\n"
+        " '-writeProtected \\u2014 do not save any changes automatically',\n"
+        " '-dontRemeberProject \\u2014 do not remember the current project for the next start',\n"
+        " '-blankStart \\u2014 start without using last used project',\n"
+        " '-defaultProjectLocation [directory] \\u2014 use [directory] as starting location for project search',\n"
+        " '-help / -? \\u2014 show this info.']\n"
+        "sys.stdout.buffer.write('\\r\\n'.join(lines).encode('utf-8'))\n";
+    std::string expected;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  std::string(SONVARA_PYTHON) + " -c " + platform::testing::ShellQuoted(script), expected),
+              0);
+    EXPECT_EQ(platform::ToUtf8(RevoraraduzoHelpText()), expected);
+}
+
+}  // namespace

@@ -1,0 +1,413 @@
+// The viewer's start, switch and end: the base file chosen, the registry values, which seas are
+// written (by file times and the Python sea reader), write protection and the archive's project.
+#include "EngineTestSupport.h"
+
+#include "presentation/engine/RevoraraduzoStrings.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/UiLanguage.h"
+#include "platform/testing/Processes.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+using namespace revoraraduzotest;
+using Start = CRevoraraduzoEngine::Start;
+namespace text = revoraraduzo_text;
+
+std::string Str(CString const& text) { return platform::ToUtf8(text); }
+
+bool Contains(std::vector<std::string> const& calls, std::string const& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+// A change in the preference sea, so that it has something to write.
+void TouchPreferences() { CSeaBase::PreferenceSea()->LookupSetInt(L"Geaendert", 5); }
+
+void PassTime() { std::this_thread::sleep_for(std::chrono::milliseconds(15)); }
+
+TEST_F(EngineTest, StartWritesTheRegistryAndTheVersion) {
+    CString const base = Project("p1");
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({base}), Start::Running);
+    EXPECT_TRUE(engine->ProjektLaeuft());
+    EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad"), base);
+    EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"DefaultProjectLocation"),
+              engine->DefaultProjectLocation());
+    EXPECT_EQ(CRevoraraduzoEngine::ProfileInt(L"Settings", L"FirstTime", 1), 0u);
+    EXPECT_FALSE(CSeaBase::MessagesSea()->LookupGetBool(L"GlobalerSchreibschutz", 0, true));
+    EXPECT_EQ(engine->ZuletztGeoeffnet(), std::vector<CString>{base});
+    EXPECT_TRUE(m_boxes.empty());
+    engine->ShutDown();
+    auto const sea = ReadSea("p1/Application.sea");
+    ASSERT_EQ(sea.count("PresentationSoftwareVersion"), 1u);
+    EXPECT_EQ(sea.at("PresentationSoftwareVersion"),
+              Str(CString(__DATE__).Trim()).substr(0, 4) +
+                  sea.at("PresentationSoftwareVersion").substr(4, std::string::npos));
+    EXPECT_NE(sea.at("PresentationSoftwareVersion").find("\t/opt/sonvara/bin/Revoraraduzo"), std::string::npos);
+    EXPECT_EQ(m_recording.calls, (std::vector<std::string>{"made", "deleted"}));
+}
+
+TEST_F(EngineTest, RegistryValuesAfterStartSwitchAndExit) {
+    struct Case {
+        char const* name;
+        std::vector<std::string> application;
+        unsigned long remember;
+        bool dontRemember;
+        bool written;
+    } const cases[] = {
+        {"remembered", {}, 1, false, true},
+        {"store in registry false", {"StoreProjectInRegistry: 0"}, 1, false, false},
+        {"remember project 0", {}, 0, false, false},
+        {"-dontRememberProject", {}, 1, true, false},
+    };
+    int n = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const folder = "r" + std::to_string(++n);
+        CString const first = Project(folder + "/a", c.application);
+        CString const second = Project(folder + "/b", c.application);
+        CRevoraraduzoEngine::WriteProfileString(L"BasisSee", L"BasisSeePfad", L"");
+        CRevoraraduzoEngine::WriteProfileInt(L"Settings", L"RememberProject", c.remember);
+        auto engine = Engine();
+        std::vector<CString> arguments = {first};
+        if (c.dontRemember)
+            arguments.emplace_back(L"-dontRememberProject");
+        ASSERT_EQ(engine->StartUp(arguments), Start::Running);
+        EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad"), c.written ? first : CString());
+        ASSERT_TRUE(engine->ProjektWechseln(second));
+        EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad"), c.written ? second : CString());
+        engine->ShutDown();
+        EXPECT_EQ(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad"), c.written ? second : CString());
+        // The recent-file list has both, newest first, whatever the registry keeps.
+        EXPECT_EQ(engine->ZuletztGeoeffnet(), (std::vector<CString>{second, first}));
+    }
+}
+
+TEST_F(EngineTest, RelativeInvalidBaseAsksAbsoluteInvalidEnds) {
+    CString const good = Project("good");
+    {
+        // Relative and invalid from the working folder: the question (first start: the welcome
+        // text), then the file dialog in the default project location.
+        m_chosenFiles.push_back(good);
+        auto engine = Engine();
+        ASSERT_EQ(engine->StartUp({L"no/such/Revoraraduzo.bse"}), Start::Running);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text,
+                  (RevoraraduzoString(text::ErsterStart1) + L"\n" + RevoraraduzoString(text::ErsterStart2) + L"\n" +
+                   RevoraraduzoString(text::ErsterStart3) + L"\n\n" + RevoraraduzoString(text::ErsterStart4))
+                      .GetString());
+        EXPECT_EQ(m_boxes[0].type, unsigned(MB_YESNO | MB_ICONINFORMATION));
+        ASSERT_EQ(m_fileRequests.size(), 1u);
+        EXPECT_EQ(m_fileRequests[0].title, RevoraraduzoString(text::BasisdateiAuswaehlen));
+        EXPECT_EQ(m_fileRequests[0].filter, RevoraraduzoString(text::BasisFilter));
+        EXPECT_EQ(m_fileRequests[0].initialFolder, engine->DefaultProjectLocation());
+        EXPECT_EQ(engine->BasePath(), good);
+        engine->ShutDown();
+    }
+    m_boxes.clear();
+    {
+        // Absolute and invalid: string 12 and the end, nothing made.
+        auto engine = Engine();
+        EXPECT_EQ(engine->StartUp({Wide("nowhere/Revoraraduzo.bse")}), Start::Refused);
+        ASSERT_EQ(m_boxes.size(), 1u);
+        EXPECT_EQ(m_boxes[0].text, RevoraraduzoString(text::BasisFehler).GetString());
+        EXPECT_EQ(m_boxes[0].type, unsigned(MB_OK | MB_ICONERROR));
+        EXPECT_FALSE(std::filesystem::exists(Path("nowhere")));
+    }
+}
+
+TEST_F(EngineTest, BlankStartAndMissingLastProjectAsk) {
+    CString const good = Project("good");
+    CRevoraraduzoEngine::WriteProfileInt(L"Settings", L"FirstTime", 0);
+    CRevoraraduzoEngine::WriteProfileString(L"BasisSee", L"BasisSeePfad", good);
+    {
+        // -blankStart: the last project is not taken; cancelling the dialog ends the program.
+        auto engine = Engine();
+        EXPECT_EQ(engine->StartUp({L"-blankStart"}), Start::Refused);
+        EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{RevoraraduzoString(text::BasisNichtGefunden).GetString()});
+        EXPECT_EQ(m_recording.calls.size(), 0u);
+    }
+    m_boxes.clear();
+    {
+        // Without arguments the last project starts at once.
+        auto engine = Engine();
+        EXPECT_EQ(engine->StartUp({}), Start::Running);
+        EXPECT_TRUE(m_boxes.empty());
+        engine->ShutDown();
+    }
+    {
+        // A last project that is gone: string 45 with its path.
+        std::filesystem::remove(Path("good/Revoraraduzo.bse"));
+        auto engine = Engine();
+        EXPECT_EQ(engine->StartUp({}), Start::Refused);
+        EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{RevoraraduzoFormat(text::BasisUngueltig, good).GetString()});
+    }
+}
+
+TEST_F(EngineTest, FirstStartWelcomeAnsweredNoEnds) {
+    m_answers.push_back(IDNO);
+    auto engine = Engine();
+    EXPECT_EQ(engine->StartUp({}), Start::Refused);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(m_fileRequests.empty());
+}
+
+TEST_F(EngineTest, BaseRemovedAfterTheSeasWereRead) {
+    CString const base = Project("p");
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({base}), Start::Running);
+    engine->ShutDown();
+    // The project start on its own: a base that is gone starts nothing.
+    std::filesystem::remove(Path("p/Revoraraduzo.bse"));
+    EXPECT_FALSE(engine->ProjektStarten(base, false));
+    EXPECT_FALSE(engine->ProjektLaeuft());
+}
+
+// Which seas a switch and the end write, by file times and contents.
+TEST_F(EngineTest, SeasWrittenBySwitchAndExit) {
+    struct Case {
+        char const* name;
+        std::vector<std::string> application;
+        bool option;    // -writeProtected
+        bool readOnly;  // the base file without write permission
+        bool exitInsteadOfSwitch;
+        bool applicationWritten, preferencesWritten;
+    } const cases[] = {
+        {"switch", {}, false, false, false, true, true},
+        {"switch without SavePreferences", {"SavePreferences: 0"}, false, false, false, true, false},
+        {"exit", {}, false, false, true, true, true},
+        {"exit with SavePreferences", {"SavePreferences: 1"}, false, false, true, true, true},
+        {"exit without SavePreferences", {"SavePreferences: 0"}, false, false, true, true, false},
+        {"switch, -writeProtected", {}, true, false, false, false, false},
+        {"exit, -writeProtected", {}, true, false, true, false, false},
+        {"switch, read-only base", {}, false, true, false, false, false},
+        {"exit, read-only base", {}, false, true, true, false, false},
+    };
+    int n = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const folder = "s" + std::to_string(++n);
+        CString const first = Project(folder + "/a", c.application);
+        CString const second = Project(folder + "/b");
+        m_recording = {};
+        if (c.readOnly)
+            ::chmod(Path(folder + "/a/Revoraraduzo.bse").c_str(), 0444);
+        long long const application = Stamp(Path(folder + "/a/Application.sea"));
+        long long const preferences = Stamp(Path(folder + "/a/Preferences.sea"));
+        auto engine = Engine();
+        std::vector<CString> arguments = {first};
+        if (c.option)
+            arguments.emplace_back(L"-writeProtected");
+        ASSERT_EQ(engine->StartUp(arguments), Start::Running);
+        EXPECT_EQ(engine->Schreibgeschuetzt(), c.option || c.readOnly);
+        EXPECT_EQ(CSeaBase::MessagesSea()->LookupGetBool(L"GlobalerSchreibschutz", 0, false), c.option || c.readOnly);
+        TouchPreferences();
+        PassTime();
+        if (c.exitInsteadOfSwitch)
+            engine->ShutDown();
+        else
+            ASSERT_TRUE(engine->ProjektWechseln(second));
+        EXPECT_EQ(Stamp(Path(folder + "/a/Application.sea")) != application, c.applicationWritten);
+        EXPECT_EQ(Stamp(Path(folder + "/a/Preferences.sea")) != preferences, c.preferencesWritten);
+        EXPECT_EQ(ReadSea(folder + "/a/Application.sea").count("PresentationSoftwareVersion"),
+                  c.applicationWritten ? 1u : 0u);
+        EXPECT_EQ(ReadSea(folder + "/a/Preferences.sea").count("Geaendert"), c.preferencesWritten ? 1u : 0u);
+        std::vector<std::string> const calls = c.exitInsteadOfSwitch
+                                                   ? std::vector<std::string>{"made", "deleted"}
+                                                   : std::vector<std::string>{"made", "deleted", "made"};
+        EXPECT_EQ(m_recording.calls, calls);
+        engine->ShutDown();
+    }
+}
+
+TEST_F(EngineTest, SwitchToAnInvalidBaseKeepsTheProject) {
+    CString const base = Project("p");
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({base}), Start::Running);
+    EXPECT_FALSE(engine->ProjektWechseln(Wide("nowhere.bse")));
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{RevoraraduzoString(text::BasisFehler).GetString()});
+    EXPECT_TRUE(engine->ProjektLaeuft());
+    EXPECT_EQ(m_recording.calls, std::vector<std::string>{"made"});
+    EXPECT_EQ(engine->BasePath(), base);
+    engine->ShutDown();
+}
+
+TEST_F(EngineTest, LanguageOfTheProjectAndItsReset) {
+    CString const first = Project("a", {"UserInterfaceLanguageId: 409"});
+    CString const second = Project("b");
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({first}), Start::Running);
+    EXPECT_EQ(engine->Sprache(), 0x409);
+    EXPECT_EQ(GetThreadUILanguage(), 0x409);
+    ASSERT_TRUE(engine->ProjektWechseln(second));
+    EXPECT_EQ(engine->Sprache(), 0x400);
+    engine->ShutDown();
+}
+
+TEST_F(EngineTest, TitleForms) {
+    struct Case {
+        std::vector<std::string> application;
+        wchar_t const* label;
+        bool folder;
+        wchar_t const* title;
+    } const cases[] = {
+        {{}, L"", true, L""},
+        {{}, L"Linie 3", false, L"Linie 3"},
+        {{"ApplicationWindowTitle: \"Getriebe Prüfung\""}, L"", false, L"Getriebe Prüfung"},
+        {{"ApplicationWindowTitle: \"Getriebe Prüfung\""}, L"Linie 3", false, L"Getriebe Prüfung [Linie 3]"},
+    };
+    int n = 0;
+    for (Case const& c : cases) {
+        CString const base = Project("t" + std::to_string(++n), c.application);
+        auto engine = Engine();
+        engine->SetProjektLabel(c.label);
+        int changes = 0;
+        CRevoraraduzoEngine::FrameHooks hooks;
+        hooks.titelGeaendert = [&] { ++changes; };
+        engine->SetFrameHooks(hooks);
+        ASSERT_EQ(engine->StartUp({base}), Start::Running);
+        EXPECT_EQ(engine->FensterTitel(), c.folder ? CSeaBase::DefaultPath() : CString(c.title));
+        EXPECT_FALSE(engine->FensterTitel().IsEmpty());
+        EXPECT_EQ(changes, 1);
+        engine->ShutDown();
+    }
+}
+
+class ArchiveStartTest : public EngineTest {
+protected:
+    CString Archive(std::string const& name, std::vector<std::string> const& pairs) {
+        std::string command = std::string(SONVARA_PYTHON) + " " + platform::testing::ShellQuoted(MAKE_ARCHIVES) + " " +
+                              platform::testing::ShellQuoted(m_folder.Path().string()) + " " + name;
+        for (std::string const& pair : pairs)
+            command += " " + platform::testing::ShellQuoted(pair);
+        std::string output;
+        EXPECT_EQ(platform::testing::RunCommand(command, output), 0) << output;
+        return Wide(name);
+    }
+    std::vector<CString> Arguments(CString const& archive, CString const& base) {
+        return {L"-defaultProjectLocation", Wide("presentations"), archive, base};
+    }
+};
+
+TEST_F(ArchiveStartTest, ProjectAndRapportFromTheArchive) {
+    CString const named = Project("presentations/Getriebe");
+    CString const other = Project("other");
+    CString const archive =
+        Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung", "[a]=1", "[b]=x y"});
+    m_answers.push_back(IDYES);
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp(Arguments(archive, other)), Start::Running);
+    EXPECT_EQ(engine->BasePath(), named);
+    // From an archive: write-protected, not remembered, not in the recent-file list.
+    EXPECT_TRUE(engine->ProjektSchreibgeschuetzt());
+    EXPECT_TRUE(CSeaBase::MessagesSea()->LookupGetBool(L"GlobalerSchreibschutz", 0, false));
+    EXPECT_TRUE(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad").IsEmpty());
+    EXPECT_TRUE(engine->ZuletztGeoeffnet().empty());
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::wstring>{RevoraraduzoFormat(text::ArchivRapportFrage, L"Pruefung").GetString()});
+    EXPECT_EQ(m_recording.calls,
+              (std::vector<std::string>{"made", "DialogZeigen", "ArchivLaden " + Str(archive) + " add",
+                                        "ArchivLadenAbschliessen", "code 51 Pruefung [a]=1,[b]=x y"}));
+    EXPECT_EQ(m_reports.Containing(L"InitInstance loads project \u201E").size(), 1u);
+    EXPECT_EQ(m_reports.Containing(L"InitInstance starts Rapport \u201EPruefung [a]=1,[b]=x y\u201D").size(), 1u);
+    engine->ShutDown();
+}
+
+TEST_F(ArchiveStartTest, RapportQuestionAndFailure) {
+    CString const named = Project("presentations/Getriebe");
+    CString const archive = Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung"});
+    {
+        m_answers.push_back(IDNO);
+        auto engine = Engine();
+        ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
+        EXPECT_EQ(m_recording.calls.back(), "ZeigeArchivSeite");
+        engine->ShutDown();
+    }
+    m_boxes.clear();
+    m_recording = {};
+    m_recording.rapportResult = 0;
+    {
+        m_answers.push_back(IDYES);
+        auto engine = Engine();
+        ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
+        ASSERT_EQ(m_boxes.size(), 2u);
+        EXPECT_EQ(m_boxes[1].text, RevoraraduzoFormat(text::RapportGescheitert, L"Pruefung").GetString());
+        EXPECT_EQ(m_boxes[1].type, unsigned(MB_OK | MB_ICONERROR));
+        engine->ShutDown();
+    }
+}
+
+TEST_F(ArchiveStartTest, RefusedOrOverriddenArchiveProject) {
+    CString const other = Project("other");
+    CString const outside = Project("elsewhere");
+    struct Case {
+        char const* name;
+        std::vector<std::string> pairs;
+        unsigned long override;
+        char const* report;
+    } const cases[] = {
+        {"outside the location", {"PresentationPath=" + Str(outside), "Rapport=R"}, 0, "elsewhere"},
+        {"with ..",
+         {"PresentationPath=" + Str(Wide("presentations/../elsewhere/Revoraraduzo.bse")), "Rapport=R"},
+         0,
+         ".."},
+        {"override", {"PresentationPath=" + Str(Project("presentations/G")), "Rapport=R"}, 1, nullptr},
+        {"no block", {}, 0, nullptr},
+    };
+    int n = 0;
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_recording = {};
+        m_boxes.clear();
+        CRevoraraduzoEngine::WriteProfileInt(L"Settings", L"NetquillProjectOverride", c.override);
+        CString const archive = Archive("x" + std::to_string(++n) + ".mzq", c.pairs);
+        CString const refused = RevoraraduzoFormat(text::ArchivProjektAbgelehnt, L"").Left(20);
+        size_t const before = m_reports.Containing(refused).size();
+        auto engine = Engine();
+        ASSERT_EQ(engine->StartUp(Arguments(archive, other)), Start::Running);
+        // The base argument counts; the archive is loaded, no rapport, the archive page shown.
+        EXPECT_EQ(engine->BasePath(), other);
+        EXPECT_FALSE(engine->ProjektSchreibgeschuetzt());
+        EXPECT_TRUE(engine->ArchivProjektInfos().empty());
+        EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_recording.calls.back(), "ZeigeArchivSeite");
+        EXPECT_TRUE(Contains(m_recording.calls, "ArchivLaden " + Str(archive) + " add"));
+        EXPECT_EQ(m_reports.Containing(refused).size() - before, c.report ? 1u : 0u);
+        engine->ShutDown();
+    }
+}
+
+TEST_F(ArchiveStartTest, UnsafeRapportValuesAreNotStarted) {
+    CString const named = Project("presentations/Getriebe");
+    CString const archive = Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung", "[a]=1,[Los]=9"});
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp(Arguments(archive, L"")), Start::Running);
+    EXPECT_TRUE(m_boxes.empty());
+    for (std::string const& call : m_recording.calls)
+        EXPECT_EQ(call.find("code 51"), std::string::npos);
+    EXPECT_EQ(m_reports.Containing(L"[a]=1,[Los]=9").size(), 1u);
+    engine->ShutDown();
+}
+
+TEST_F(EngineTest, OpenedFilesLoadOrSwitch) {
+    CString const first = Project("a");
+    CString const second = Project("b");
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({first}), Start::Running);
+    engine->DateiOeffnen(L"/x/y.mzq");
+    EXPECT_EQ(m_recording.calls.back(), "ArchivLaden /x/y.mzq add");
+    engine->DateiOeffnen(second);
+    EXPECT_EQ(engine->BasePath(), second);
+    engine->DateiOeffnen(L"/x/readme.txt");
+    EXPECT_EQ(engine->BasePath(), second);
+    engine->ShutDown();
+}
+
+}  // namespace

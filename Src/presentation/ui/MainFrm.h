@@ -1,0 +1,58 @@
+#pragma once
+// CMainFrame: the viewer's main window. It shows the engine's title, takes the suite's reports
+// through a queue drained on its own thread (output window, message boxes), hands dropped files
+// to the engine and refuses to close while the user keeps a running rapport.
+
+#include "presentation/engine/RevoraraduzoOutput.h"
+
+#include "dialog-toolkit/FensterManager.h"
+
+#include "result-views/PrWinOutputDialog.h"
+
+#include "platform/ui/MDIFrameWnd.h"
+
+#include <memory>
+
+#include "presentation/RevoraraduzoUiExport.h"
+
+class CRevoraraduzoEngine;
+
+class REVORARADUZOUI_EXPORT CMainFrame : public CMDIFrameWnd {
+    DECLARE_DYNAMIC(CMainFrame)
+public:
+    // Posted when the report queue turns from empty to not empty.
+    static constexpr unsigned kOutputQueued = WM_APP + 0x157;
+    // Dropped paths longer than this are refused.
+    static constexpr unsigned kLongestDroppedPath = 260;
+
+    explicit CMainFrame(CRevoraraduzoEngine& engine);
+    ~CMainFrame() override;
+
+    bool AusgabeFensterOffen() const { return m_output.IsOpen(); }
+    CPrWinOutputDialog& AusgabeFenster() { return m_output; }
+    // The window text from the engine's title.
+    void TitelZeigen();
+    // Every queued report to the output window (main thread); the number taken.
+    int AusgabenAbholen();
+    // The main window's position manager "Mainframe": a new one reads the position from the
+    // project's preference sea (single-monitor mode from the registry, preferred 100, 100, 700,
+    // 500); the one in place computes and stores it there as the window closes.
+    void PositionLesen();
+    void PositionSpeichern();
+    void AllePositionenSpeichern();
+    CFensterManager* FensterManager() const { return m_windowManager.get(); }
+    BOOL DestroyWindow() override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnClose();
+    LRESULT OnOutputQueued(WPARAM, LPARAM);
+    LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CRevoraraduzoEngine& m_engine;
+    CPrWinOutputDialog m_output;
+    std::unique_ptr<CRevoraraduzoOutput> m_queue;
+    std::unique_ptr<CFensterManager> m_windowManager;
+};

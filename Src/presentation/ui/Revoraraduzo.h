@@ -1,0 +1,37 @@
+#pragma once
+// CPresentationApp: the viewer's application object. It makes the main frame, lets the engine
+// start the project with the program's arguments and shows the window; at the end the engine
+// saves what the project allows.
+
+#include "presentation/engine/RevoraraduzoEngine.h"
+
+#include "platform/core/CString.h"
+#include "platform/ui/WinApp.h"
+
+#include <vector>
+
+#include "presentation/RevoraraduzoUiExport.h"
+
+class CMainFrame;
+
+class REVORARADUZOUI_EXPORT CPresentationApp : public CWinApp {
+public:
+    CPresentationApp();
+    ~CPresentationApp() override;
+
+    void SetArguments(std::vector<CString> arguments) { m_arguments = std::move(arguments); }
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    CDocument* OpenDocumentFile(LPCTSTR path) override;
+
+    CRevoraraduzoEngine& Engine() { return m_engine; }
+    CMainFrame* Frame() const { return m_frame; }
+    // How the start ended (Running while the program runs).
+    CRevoraraduzoEngine::Start StartResult() const { return m_start; }
+
+private:
+    CRevoraraduzoEngine m_engine;
+    std::vector<CString> m_arguments;
+    CMainFrame* m_frame = nullptr;
+    CRevoraraduzoEngine::Start m_start = CRevoraraduzoEngine::Start::Refused;
+};

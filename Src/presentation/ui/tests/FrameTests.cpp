@@ -1,0 +1,227 @@
+// The viewer's main frame offscreen: its title, reports from four threads shown on its own
+// thread, the output window's show and close bits, closing during a rapport, and the program's
+// command line as a process.
+#include "presentation/ui/MainFrm.h"
+
+#include "EngineTestSupport.h"
+
+#include "platform/testing/PictureFolder.h"
+#include "platform/testing/Processes.h"
+#include "platform/ui/UiTesting.h"
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using namespace revoraraduzotest;
+using Start = CRevoraraduzoEngine::Start;
+
+class FrameTest : public EngineTest {
+protected:
+    void Make(std::vector<std::string> const& application = {}) {
+        m_engine = Engine();
+        m_frame = new CMainFrame(*m_engine);
+        ASSERT_TRUE(m_frame->Create(nullptr, L"Revoraraduzo", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+        CRevoraraduzoEngine::FrameHooks hooks;
+        hooks.titelGeaendert = [this] { m_frame->TitelZeigen(); };
+        hooks.positionenSpeichern = [this] { m_frame->PositionSpeichern(); };
+        hooks.allePositionenSpeichern = [this] { m_frame->AllePositionenSpeichern(); };
+        hooks.positionenLesen = [this] { m_frame->PositionLesen(); };
+        m_engine->SetFrameHooks(hooks);
+        ASSERT_EQ(m_engine->StartUp({Project("p", application)}), Start::Running);
+    }
+    void TearDown() override {
+        if (m_frame != nullptr && ::IsWindow(m_frame->m_hWnd))
+            m_frame->DestroyWindow();
+        if (m_engine)
+            m_engine->ShutDown();
+    }
+    CString WindowText() const {
+        CString text;
+        m_frame->GetWindowText(text);
+        return text;
+    }
+    std::unique_ptr<CRevoraraduzoEngine> m_engine;
+    CMainFrame* m_frame = nullptr;
+};
+
+TEST_F(FrameTest, ShowsTheEngineTitle) {
+    Make({"ApplicationWindowTitle: Getriebe"});
+    EXPECT_EQ(WindowText(), L"Getriebe");
+    m_engine->SetProjektLabel(L"Linie 3");
+    m_engine->FensterTitelAktualisieren();
+    EXPECT_EQ(WindowText(), L"Getriebe [Linie 3]");
+    m_frame->ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    std::filesystem::path const picture = platform::testing::PictureFolder("revoraraduzo") / "frame.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(*m_frame, CString(picture.c_str())));
+    EXPECT_GT(std::filesystem::file_size(picture), 0u);
+}
+
+TEST_F(FrameTest, TextsFromFourThreadsWhileTheFrameShowsThem) {
+    Make();
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    std::atomic<int> running{kThreads};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t, &running] {
+            for (int i = 0; i < kEach; ++i)
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"Faden %d Zeile %d\n", t, i);
+            --running;
+        });
+    // The queue's message and the frame's own calls both take texts, on this thread only.
+    while (running > 0) {
+        platform::ui::PumpPending();
+        m_frame->AusgabenAbholen();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    platform::ui::PumpPending();
+    m_frame->AusgabenAbholen();
+    size_t lines = 0;
+    for (CString const& line : m_frame->AusgabeFenster().Lines())
+        lines += line.Find(L"Faden ") >= 0;
+    EXPECT_EQ(lines, size_t(kThreads * kEach));
+}
+
+TEST_F(FrameTest, ShowAndCloseBitsAndBoxes) {
+    Make();
+    EXPECT_FALSE(m_frame->AusgabeFensterOffen());
+    PrWin::Output(L" ", PrWin::CatInternal, static_cast<PrWin::Style>(0x40));
+    m_frame->AusgabenAbholen();
+    EXPECT_TRUE(m_frame->AusgabeFensterOffen());
+    PrWin::Output(L"Warnung", PrWin::CatInternal, PrWin::StyleWarning);
+    PrWin::Output(L"Alarm", PrWin::CatInternal, PrWin::StyleAlarm);
+    m_frame->AusgabenAbholen();
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0].type, unsigned(MB_OK | MB_ICONINFORMATION));
+    EXPECT_EQ(m_boxes[1].type, unsigned(MB_OK | MB_ICONERROR));
+    PrWin::Output(L" ", PrWin::CatInternal, static_cast<PrWin::Style>(0x80));
+    m_frame->AusgabenAbholen();
+    EXPECT_FALSE(m_frame->AusgabeFensterOffen());
+}
+
+TEST_F(FrameTest, ClosingDuringARapportThatKeepsRunning) {
+    Make();
+    m_recording.abortAnswer = 6;
+    m_frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(::IsWindow(m_frame->m_hWnd));
+    m_recording.abortAnswer = 7;
+    m_frame->SendMessage(WM_CLOSE);
+    EXPECT_FALSE(::IsWindow(m_frame->m_hWnd));
+    m_frame = nullptr;
+}
+
+TEST_F(FrameTest, TheSwitchStoresTheMainWindowsPosition) {
+    Make();
+    m_frame->PositionLesen();
+    m_frame->MoveWindow(CRect(120, 130, 720, 530));
+    ASSERT_TRUE(m_engine->ProjektWechseln(Project("b")));
+    auto const sea = ReadSea("p/Preferences.sea");
+    size_t entries = 0;
+    for (auto const& [name, values] : sea)
+        entries += name.rfind("Mainframe", 0) == 0;
+    EXPECT_GE(entries, 1u);
+    // The new project's manager read its (empty) position: the window stays usable.
+    ASSERT_NE(m_frame->FensterManager(), nullptr);
+    EXPECT_TRUE(::IsWindow(m_frame->m_hWnd));
+}
+
+TEST(RevoraraduzoProgram, HelpAndUnknownOptions) {
+    std::string const program = platform::testing::ShellQuoted(REVORARADUZO_PROGRAM);
+    std::string const env = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen ";
+    std::string help;
+    std::string const script =
+        "import subprocess, sys\n"
+        "lines = ['Revoraraduzo command line arguments:',\n"
+        " '[file name].mzq \\u2014 load this archive into last used project',\n"
+        " '[file name].bse \\u2014 load project with this base file',\n"
+        " '-writeProtected \\u2014 do not save any changes automatically',\n"
+        " '-dontRemeberProject \\u2014 do not remember the current project for the next start',\n"
+        " '-blankStart \\u2014 start without using last used project',\n"
+        " '-defaultProjectLocation [directory] \\u2014 use [directory] as starting location for project search',\n"
+        " '-help / -? \\u2014 show this info.']\n"
+        "expected = ('\\r\\n'.join(lines) + '\\r\\n').encode('utf-8')\n"
+        "for option in ['-help', '-?', '--help', '-HELP']:\n"
+        "    r = subprocess.run(sys.argv[1:] + [option], capture_output=True, env={'QT_QPA_PLATFORM': 'offscreen'})\n"
+        "    assert r.returncode == 0, (option, r.returncode)\n"
+        "    assert r.stdout == expected, (option, r.stdout)\n"
+        "r = subprocess.run(sys.argv[1:] + ['-render', 'x'], capture_output=True, env={'QT_QPA_PLATFORM': "
+        "'offscreen'})\n"
+        "assert r.returncode == 2, r.returncode\n"
+        "assert b\"unknown option '-render'\" in r.stderr, r.stderr\n"
+        "print('ok')\n";
+    std::string output;
+    ASSERT_EQ(platform::testing::RunPythonScript(script, {REVORARADUZO_PROGRAM}, output), 0) << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
+TEST(RevoraraduzoProgram, AnAbsoluteInvalidBaseEndsTheProgram) {
+    platform::testing::TempFolder folder;
+    std::string const script =
+        "import subprocess, sys, os\n"
+        "env = {'QT_QPA_PLATFORM': 'offscreen', 'SONVARA_REGISTRY_DIR': sys.argv[2], 'HOME': sys.argv[2]}\n"
+        "r = subprocess.run([sys.argv[1], sys.argv[2] + '/none/Revoraraduzo.bse'], capture_output=True, env=env, "
+        "timeout=60)\n"
+        "assert r.returncode == 1, (r.returncode, r.stderr)\n"
+        "assert not os.path.exists(sys.argv[2] + '/none'), 'made'\n"
+        "print('ok')\n";
+    std::string output;
+    ASSERT_EQ(platform::testing::RunPythonScript(script, {REVORARADUZO_PROGRAM, folder.Path().string()}, output), 0)
+        << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The program on a project with an archive of the archive library's tool: it starts headless
+// with the archive presentation, SIGTERM ends it in order, and the end wrote the project's
+// application sea; with -writeProtected it wrote nothing.
+TEST(RevoraraduzoProgram, RunsAProjectAndEndsInOrder) {
+    platform::testing::TempFolder folder;
+    std::string const script =
+        "import os, signal, subprocess, sys, time\n"
+        "program, folder, make, reader = sys.argv[1:5]\n"
+        "def project(name):\n"
+        "    p = os.path.join(folder, name)\n"
+        "    os.makedirs(p)\n"
+        "    def sea(file, lines):\n"
+        "        open(os.path.join(p, file), 'wb').write(b'\\xef\\xbb\\xbf' + ''.join(l + '\\r\\n' for l in "
+        "lines).encode())\n"
+        "    sea('Revoraraduzo.bse', ['ApplicationFile: Application.sea', 'ConfigurationFile: Config.sea'])\n"
+        "    sea('Application.sea', ['PreferenceFile: Preferences.sea'])\n"
+        "    sea('Preferences.sea', ['X: 1'])\n"
+        "    sea('Config.sea', ['C: 1'])\n"
+        "    return os.path.join(p, 'Revoraraduzo.bse')\n"
+        "subprocess.run([sys.executable, make, folder, 'a.mzq', 'Kunde=X'], check=True)\n"
+        "env = {'QT_QPA_PLATFORM': 'offscreen', 'SONVARA_REGISTRY_DIR': folder, 'HOME': folder,\n"
+        "       'PATH': os.environ.get('PATH', '')}\n"
+        "for name, extra, written in [('p', [], True), ('q', ['-writeProtected'], False)]:\n"
+        "    base = project(name)\n"
+        "    before = open(os.path.join(folder, name, 'Application.sea'), 'rb').read()\n"
+        "    r = subprocess.Popen([program, os.path.join(folder, 'a.mzq'), base] + extra, env=env,\n"
+        "                         stdout=subprocess.PIPE, stderr=subprocess.PIPE)\n"
+        "    time.sleep(2)\n"
+        "    assert r.poll() is None, r.communicate()\n"
+        "    r.send_signal(signal.SIGTERM)\n"
+        "    out, err = r.communicate(timeout=60)\n"
+        "    assert r.returncode == 0, (r.returncode, err)\n"
+        "    sea = subprocess.run([sys.executable, reader, os.path.join(folder, name, 'Application.sea')],\n"
+        "                         capture_output=True, text=True).stdout\n"
+        "    assert ('PresentationSoftwareVersion' in sea) == written, (name, sea)\n"
+        "    after = open(os.path.join(folder, name, 'Application.sea'), 'rb').read()\n"
+        "    assert (after != before) == written, name\n"
+        "print('ok')\n";
+    std::string output;
+    ASSERT_EQ(platform::testing::RunPythonScript(
+                  script, {REVORARADUZO_PROGRAM, folder.Path().string(), MAKE_ARCHIVES, READ_SEA}, output),
+              0)
+        << output;
+    EXPECT_EQ(output, "ok\n");
+}
+
+}  // namespace
