@@ -37,7 +37,7 @@ namespace {
 
 constexpr int kSchreiben = 2;
 
-pellion::LayoutsFenster* g_fenster = nullptr;
+pellion::LayoutsFenster* g_layoutsFenster = nullptr;
 
 constexpr wchar_t const* kNichtGespeichert = L"Layout %s: sea not updated (write protected?)\n";
 
@@ -78,13 +78,13 @@ bool IstKlasse(CObject const* object, char const* className) {
     return false;
 }
 
-void RegisterLayoutsFenster(LayoutsFenster* windows) { g_fenster = windows; }
-LayoutsFenster* GetLayoutsFenster() { return g_fenster; }
+void RegisterLayoutsFenster(LayoutsFenster* windows) { g_layoutsFenster = windows; }
+LayoutsFenster* GetLayoutsFenster() { return g_layoutsFenster; }
 }  // namespace pellion
 
 CGtrArPrLayouts::CGtrArPrLayouts(CCommandDispatcher* dispatcher) : m_dispatcher(dispatcher) {
-    if (g_fenster != nullptr)
-        m_baum = g_fenster->ModulBaumMachen(PellionLoadString(70));
+    if (g_layoutsFenster != nullptr)
+        m_baum = g_layoutsFenster->ModulBaumMachen(PellionLoadString(70));
     if (!m_baum)
         m_baum = std::make_unique<CModuleTreeManager>();
     m_wurzel = new CModule();
@@ -383,23 +383,23 @@ void CGtrArPrLayouts::LayoutDrucken(wchar_t const* layoutName) {
     auto* page = dynamic_cast<CLayoutViewContainer*>(LayoutNachName(layoutName));
     if (page == nullptr)
         return;
-    if (g_fenster == nullptr) {
+    if (g_layoutsFenster == nullptr) {
         Ausgabe(L"Layout printing needs the window library");
         return;
     }
-    g_fenster->DirektDrucken(*page, false);
+    g_layoutsFenster->DirektDrucken(*page, false);
 }
 
 bool CGtrArPrLayouts::AlleOffenenDrucken(wchar_t const* title, bool fromCommand) {
-    if (g_fenster == nullptr) {
+    if (g_layoutsFenster == nullptr) {
         Ausgabe(L"Layout printing needs the window library");
         return false;
     }
     if (!m_druckAssistent)
-        m_druckAssistent = g_fenster->DruckAssistentMachen();
+        m_druckAssistent = g_layoutsFenster->DruckAssistentMachen();
     if (!m_druckAssistent)
         return false;
-    CString const titel = title != nullptr && *title != 0 ? CString(title) : g_fenster->HauptfensterTitel();
+    CString const titel = title != nullptr && *title != 0 ? CString(title) : g_layoutsFenster->HauptfensterTitel();
     m_druckAssistent->TitelSetzen(titel);
     m_druckAssistent->Neubeginn();
     for (CLayoutViewContainer* page : Seiten())
@@ -441,11 +441,11 @@ bool CGtrArPrLayouts::LayoutOffen(int index) {
 }
 
 void CGtrArPrLayouts::ModulBaumZeigen() {
-    if (g_fenster == nullptr) {
+    if (g_layoutsFenster == nullptr) {
         Ausgabe(L"The graphic-module tree needs the window library");
         return;
     }
-    g_fenster->ModulBaumZeigen(*m_baum);
+    g_layoutsFenster->ModulBaumZeigen(*m_baum);
 }
 
 // ---- the page's actions --------------------------------------------------------------------------
@@ -706,8 +706,8 @@ void CGtrArPrLayouts::SeiteDrucken(CLayoutViewContainer* page) {
         return;
     page->ShowView();
     if (!m_druckenIgnorieren) {
-        if (g_fenster != nullptr)
-            g_fenster->DirektDrucken(*page, m_druckerAuswahl != 0);
+        if (g_layoutsFenster != nullptr)
+            g_layoutsFenster->DirektDrucken(*page, m_druckerAuswahl != 0);
         else
             Ausgabe(L"Layout printing needs the window library");
     }

@@ -22,58 +22,58 @@
 
 namespace {
 
-using LS = CGtrArPrLayoutsSeite;
+using LyS = CGtrArPrLayoutsSeite;
 
-constexpr DWORD kKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
-constexpr wchar_t const* kZeilen[5] = {L"normal:", L"normale Grenzen:", L"markiert:", L"hervorgehoben:",
+constexpr DWORD kLayoutKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr wchar_t const* kLayoutZeilen[5] = {L"normal:", L"normale Grenzen:", L"markiert:", L"hervorgehoben:",
                                        L"hervorgeh. Grenzen:"};
 
-DialogTemplate Vorlage() {
+DialogTemplate LayoutsVorlage() {
     DialogTemplate t{WS_CHILD | DS_CONTROL, 0, 0, 0, 322, 192, L"Grafik", nullptr, 0, {}};
     auto add = [&t](wchar_t const* klasse, int id, wchar_t const* text, DWORD stil, int x, int y, int b, int h) {
         t.items.push_back({klasse, static_cast<UINT>(id), text, stil, static_cast<short>(x), static_cast<short>(y),
                            static_cast<short>(b), static_cast<short>(h)});
     };
-    add(WC_BUTTON, LS::IdSeiten, L"Seiten", BS_GROUPBOX | WS_VISIBLE, 4, 2, 190, 186);
-    add(WC_LISTBOX, LS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 9, 13, 180, 110);
-    add(WC_EDIT, LS::IdDatei, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 9, 126, 180, 12);
+    add(WC_BUTTON, LyS::IdSeiten, L"Seiten", BS_GROUPBOX | WS_VISIBLE, 4, 2, 190, 186);
+    add(WC_LISTBOX, LyS::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 9, 13, 180, 110);
+    add(WC_EDIT, LyS::IdDatei, L"", ES_READONLY | ES_AUTOHSCROLL | WS_BORDER | WS_VISIBLE, 9, 126, 180, 12);
     struct Knopf {
         int id;
         wchar_t const* text;
-    } const knoepfe[] = {{LS::IdLaden, L"Laden"},
-                         {LS::IdEntfernen, L"Entfernen"},
-                         {LS::IdKlonen, L"Klonen"},
-                         {LS::IdNeu, L"Neu"},
-                         {LS::IdSpeichernAls, L"Speichern als"},
-                         {LS::IdVariante, L"Variante"},
-                         {LS::IdVordergrund, L"Vorne"},
-                         {LS::IdWischen, L"Wischen"},
-                         {LS::IdDrucken, L"Drucken"},
-                         {LS::IdAlleDrucken, L"Alle drucken"},
-                         {LS::IdZuordnungen, L"Lösen"}};
+    } const knoepfe[] = {{LyS::IdLaden, L"Laden"},
+                         {LyS::IdEntfernen, L"Entfernen"},
+                         {LyS::IdKlonen, L"Klonen"},
+                         {LyS::IdNeu, L"Neu"},
+                         {LyS::IdSpeichernAls, L"Speichern als"},
+                         {LyS::IdVariante, L"Variante"},
+                         {LyS::IdVordergrund, L"Vorne"},
+                         {LyS::IdWischen, L"Wischen"},
+                         {LyS::IdDrucken, L"Drucken"},
+                         {LyS::IdAlleDrucken, L"Alle drucken"},
+                         {LyS::IdZuordnungen, L"Lösen"}};
     int i = 0;
     for (Knopf const& k : knoepfe) {
-        add(WC_BUTTON, k.id, k.text, kKnopf, 9 + (i % 4) * 45, 142 + (i / 4) * 15, 44, 14);
+        add(WC_BUTTON, k.id, k.text, kLayoutKnopf, 9 + (i % 4) * 45, 142 + (i / 4) * 15, 44, 14);
         ++i;
     }
-    add(WC_BUTTON, LS::IdDruckerwahl, L"Drucker", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 144, 172, 48, 14);
-    add(WC_BUTTON, LS::IdFarben, L"Farben", BS_GROUPBOX | WS_VISIBLE, 198, 2, 120, 110);
+    add(WC_BUTTON, LyS::IdDruckerwahl, L"Drucker", BS_AUTOCHECKBOX | WS_TABSTOP | WS_VISIBLE, 144, 172, 48, 14);
+    add(WC_BUTTON, LyS::IdFarben, L"Farben", BS_GROUPBOX | WS_VISIBLE, 198, 2, 120, 110);
     for (int z = 0; z < 5; ++z) {
         int const y = 14 + z * 19;
-        add(WC_STATIC, 1310 + z, kZeilen[z], SS_LEFT | WS_VISIBLE, 202, y + 2, 60, 10);
-        add(WC_EDIT, LS::kZahl[z], L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 262, y, 16, 12);
-        add(UPDOWN_CLASS, LS::kSpin[z], L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 270, y, 8,
+        add(WC_STATIC, 1310 + z, kLayoutZeilen[z], SS_LEFT | WS_VISIBLE, 202, y + 2, 60, 10);
+        add(WC_EDIT, LyS::kZahl[z], L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 262, y, 16, 12);
+        add(UPDOWN_CLASS, LyS::kSpin[z], L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 270, y, 8,
             12);
-        add(WC_COMBOBOX, LS::kKombi[z], L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 287, y, 28, 120);
+        add(WC_COMBOBOX, LyS::kKombi[z], L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 287, y, 28, 120);
     }
     return t;
 }
 
-const DialogTemplate kVorlage = Vorlage();
-const platform::ui::DialogTemplateRegistration g_vorlage(LS::kTemplateId, kVorlage);
+const DialogTemplate kLayoutsVorlage = LayoutsVorlage();
+const platform::ui::DialogTemplateRegistration g_layoutsVorlage(LyS::kTemplateId, kLayoutsVorlage);
 
 // A title as a module name: blanks and tabs become '_', ':' and '=' become '-'.
-CString ModulName(CString title) {
+CString LayoutModulName(CString title) {
     title.Replace(L' ', L'_');
     title.Replace(L'\t', L'_');
     title.Replace(L':', L'-');
@@ -261,7 +261,7 @@ bool CGtrArPrLayoutsSeite::NamenFragen(CString const& title, bool keepTitle, CSt
 
 void CGtrArPrLayoutsSeite::OnNeu() {
     CString file, title;
-    if (NamenFragen(PellionLoadString(104), false, file, title) && m_layouts.NeuesLayout(title, ModulName(title), file))
+    if (NamenFragen(PellionLoadString(104), false, file, title) && m_layouts.NeuesLayout(title, LayoutModulName(title), file))
         ListeFuellen();
 }
 
@@ -272,7 +272,7 @@ void CGtrArPrLayoutsSeite::OnKlonen() {
     CString proposal;
     proposal.Format(L"%s (2)", source->LayoutName());
     CString file, title;
-    if (NamenFragen(proposal, true, file, title) && m_layouts.LayoutKlonen(source, title, ModulName(title), file))
+    if (NamenFragen(proposal, true, file, title) && m_layouts.LayoutKlonen(source, title, LayoutModulName(title), file))
         ListeFuellen();
 }
 
