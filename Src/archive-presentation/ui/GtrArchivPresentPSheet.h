@@ -9,6 +9,8 @@
 
 #include "dialog-toolkit/PropertySheet3d.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
+#include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
+#include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
 
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListBox.h"
@@ -120,8 +122,8 @@ public:
     // The sheet the module showed through its hook; null before the first showing.
     static CGtrArchivPresentPSheet* VomModul(CGtrArchivPresent const& module);
 
-    CGtrArPrPlatzhalter listenSeite;
-    CGtrArPrPlatzhalter gruppenSeite;
+    CGtrArPrListeSeite listenSeite;
+    CGtrArPrGruppenSeite gruppenSeite;
     CGtrArPrDaten datenSeite;
     CGtrArPrArchivSeite archivSeite;
     CGtrArPrLayoutsSeite layoutSeite;

@@ -13,6 +13,7 @@
 #include "production-database/DatabaseConnectionData.h"
 
 #include "platform/db/Connection.h"
+#include "platform/secrets/SealedSecret.h"
 #include "platform/testing/TempFolder.h"
 
 #include "FacettaTestSupport.h"
@@ -48,6 +49,8 @@ class DravikSettingsDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         facettatest::StartWindowsAndSeas();
+        // The settings seal their default login: with a key of the test's own.
+        m_vorherSchluessel = platform::secrets::SetKeyFile((m_ordner.Path() / "secret.key").wstring());
         platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT));
         m_vorher = platform::SetMessageBoxHook([this](CString const& text, CString const&, UINT) {
             boxen.emplace_back(text.GetString());
@@ -57,11 +60,14 @@ protected:
     void TearDown() override {
         platform::SetMessageBoxHook(m_vorher);
         platform::SetResourceLanguage(0);
+        platform::secrets::SetKeyFile(m_vorherSchluessel);
     }
     seatest::ScopedSeas m_seen;
     std::vector<std::wstring> boxen;
 
 private:
+    platform::testing::TempFolder m_ordner{"pellion-db"};
+    std::wstring m_vorherSchluessel;
     platform::MessageBoxHook m_vorher;
 };
 
