@@ -4,6 +4,7 @@
 #include "limit-editor/ui/InstrumentsManager.h"
 #include "limit-editor/ui/KestrimResources.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
+#include "limit-editor/ui/ProjectSettingsSheet.h"
 
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/Clipboard.h"
@@ -75,12 +76,8 @@ constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch"
                                          {L"Português", 2070},     {L"中文 (Chinese)", 2052}};
 
 // Commands of the document (and the application) whose dialogs and panes come later.
-constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
-                                     IDC_WERKSTATT_POLYGONE_AUFRAUMEN,
-                                     IDC_WERKSTATT_CLAVISSE_ORDNEN,
-                                     IDC_WERKSTATT_SIGNACHAN,
-                                     ID_APP_ABOUT,
-                                     ID_FILE_PRINT_SETUP};
+constexpr UINT kStandInCommands[] = {IDC_WERKSTATT_POLYGONE_AUFRAUMEN, IDC_WERKSTATT_CLAVISSE_ORDNEN,
+                                     IDC_WERKSTATT_SIGNACHAN, ID_APP_ABOUT, ID_FILE_PRINT_SETUP};
 
 // The print commands go to the active view.
 bool IsPrintCommand(UINT id) {
@@ -100,7 +97,8 @@ bool IsLook(UINT id) { return (id >= 205 && id <= 210) || (id >= 215 && id <= 21
 bool IsFrameOption(UINT id) {
     return id == ID_VIEW_ALLCLAVISCOLUMNS || id == ID_VIEW_AUTO_REFERENCE_CLAVIS || id == ID_CONTROL_SYNC_LIMITTABLE ||
            id == ID_CONTROL_REFRESH_LIMITTABLE || id == ID_UI_LANGUAGE_COMBO || id == ID_DB_LANGUAGE_COMBO ||
-           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE || id == IDC_WERKSTATT_INSTRUMENTS;
+           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE || id == IDC_WERKSTATT_INSTRUMENTS ||
+           id == ID_PROJECT_SETTINGS;
 }
 
 }  // namespace
@@ -666,6 +664,12 @@ bool CMainFrame::FrameCommand(UINT id) {
         if (!m_instruments)
             m_instruments = std::make_unique<CInstrumentsManager>(&m_app.Document());
         m_instruments->DoModal();
+        return true;
+    case ID_PROJECT_SETTINGS:
+        // Made on first use and kept; the document applies what changed after OK.
+        if (!m_settings)
+            m_settings = std::make_unique<CProjectSettingsPropSheet>(&m_app.Document());
+        m_settings->Run();
         return true;
     default: return false;
     }

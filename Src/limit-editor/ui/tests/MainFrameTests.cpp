@@ -4,6 +4,7 @@
 
 #include "limit-editor/ui/KestrimFrame.h"
 #include "limit-editor/ui/InstrumentsManager.h"
+#include "limit-editor/ui/ProjectSettingsSheet.h"
 
 #include "FacettaTestSupport.h"
 #include "KestrimTestSupport.h"
@@ -357,6 +358,45 @@ TEST_F(MainFrameTest, TheInstrumentsCommandShowsItsDialogEveryTime) {
     EXPECT_FALSE(m_app.Document().IsModified());
 }
 
+// The settings command shows the project settings sheet modally: made on the first command and
+// kept; OK without a change leaves the project unmodified, a changed maximum is stored.
+TEST_F(MainFrameTest, TheSettingsCommandShowsTheProjectSettingsSheet) {
+    Open(1033);
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    EXPECT_EQ(m_frame->ProjectSettingsSheet(), nullptr);
+    EXPECT_TRUE(State(32787).m_bEnabled);
+    CProjectSettingsPropSheet* first = nullptr;
+    for (const int maximum : {0, 8}) {
+        CString caption;
+        CProjectSettingsPropSheet* shown = nullptr;
+        const size_t steps =
+            facettatest::DuringModal([&] { Send(32787); }, {[&] {
+                                         shown = m_frame->ProjectSettingsSheet();
+                                         if (!shown || !::IsWindow(shown->GetSafeHwnd()))
+                                             return;
+                                         shown->GetWindowText(caption);
+                                         if (maximum > 0) {
+                                             shown->SetActivePage(1);
+                                             shown->GetActivePage()->SetDlgItemInt(
+                                                 CProjectSettingsPpMeasurements::IdMaximum, static_cast<UINT>(maximum));
+                                         }
+                                         facettatest::ClickControl(*shown, IDOK);
+                                     }});
+        EXPECT_EQ(steps, 1u);
+        ASSERT_NE(shown, nullptr);
+        if (!first)
+            first = shown;
+        EXPECT_EQ(shown, first) << "kept for the next command";
+        EXPECT_EQ(shown->Document(), &m_app.Document());
+        EXPECT_EQ(caption, CString(L"Project Settings"));
+        EXPECT_FALSE(::IsWindow(shown->GetSafeHwnd()));
+        EXPECT_EQ(m_app.Document().IsModified(), maximum > 0) << maximum;
+    }
+    EXPECT_EQ(m_app.Document().MaxReferenceMeasurements(), 8);
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32787, "frame"}, {32787, "frame"}}));
+}
+
 TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     Open(1033);
     // The print commands print the active view into a file.
@@ -376,10 +416,9 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         {32779, "frame"},       {32801, "frame"},       {32815, "frame"},       {32817, "frame"},
         {32784, "frame"},       {32802, "frame"},       {32804, "frame"},       {32825, "frame"},
         {32828, "frame"},       {32831, "frame"},       {32832, "frame"},       {32845, "frame"},
-        {32787, "stand-in"},    {32788, "document"},    {32789, "document"},    {32790, "document"},
-        {32799, "frame"},       {32808, "document"},    {32809, "document"},    {32810, "document"},
-        {32822, "document"},    {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},
-        {32834, "stand-in"},
+        {32788, "document"},    {32789, "document"},    {32790, "document"},    {32799, "frame"},
+        {32808, "document"},    {32809, "document"},    {32810, "document"},    {32822, "document"},
+        {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},    {32834, "stand-in"},
     };
     for (const Case& c : cases) {
         reached.clear();
@@ -393,12 +432,12 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     // Stand-ins say so in the output window.
     COutputList& general = m_frame->OutputWindow().List(0);
     general.OnClearAll();
-    Send(32787);
+    Send(32830);
     m_frame->OutputWindow().OnTextMessage(0, 0);
     ASSERT_GE(general.GetCount(), 1);
     CString line;
     general.GetText(general.GetCount() - 1, line);
-    EXPECT_EQ(line, L"32787: not available yet");
+    EXPECT_EQ(line, L"32830: not available yet");
     // No window takes 32819: it is disabled, as an unknown id; the frame's own are enabled.
     EXPECT_FALSE(State(32819).m_bEnabled);
     EXPECT_FALSE(State(40000).m_bEnabled);
