@@ -4,6 +4,7 @@
 #include "limit-editor/ui/InstrumentsManager.h"
 #include "limit-editor/ui/KestrimResources.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
+#include "limit-editor/ui/KinematikerDialog.h"
 #include "limit-editor/ui/ProjectSettingsSheet.h"
 
 #include "databases/VyrParamDbServices.h"
@@ -98,7 +99,7 @@ bool IsFrameOption(UINT id) {
     return id == ID_VIEW_ALLCLAVISCOLUMNS || id == ID_VIEW_AUTO_REFERENCE_CLAVIS || id == ID_CONTROL_SYNC_LIMITTABLE ||
            id == ID_CONTROL_REFRESH_LIMITTABLE || id == ID_UI_LANGUAGE_COMBO || id == ID_DB_LANGUAGE_COMBO ||
            id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE || id == IDC_WERKSTATT_INSTRUMENTS ||
-           id == ID_PROJECT_SETTINGS;
+           id == ID_PROJECT_SETTINGS || id == IDC_WERKSTATT_POLYGONE_AUFRAUMEN;
 }
 
 }  // namespace
@@ -117,6 +118,8 @@ CMainFrame::~CMainFrame() {
     // The document's preview is the wizard's polygon, which goes with the frame.
     m_wizard.Close();
     m_properties.HideDialog();
+    if (m_kinematics)
+        m_kinematics->Close();
     if (m_app.Document().PreviewCurve() == &m_wizard.Result())
         m_app.Document().SetPreviewCurve(nullptr);
     m_app.Document().SetPaneCall(nullptr);
@@ -670,6 +673,14 @@ bool CMainFrame::FrameCommand(UINT id) {
         if (!m_settings)
             m_settings = std::make_unique<CProjectSettingsPropSheet>(&m_app.Document());
         m_settings->Run();
+        return true;
+    case IDC_WERKSTATT_POLYGONE_AUFRAUMEN:
+        // Made on first use with its lists, kept with its networks; shown modeless every time.
+        if (!m_kinematics) {
+            m_kinematics = std::make_unique<KinematikerDialog>(&m_app.Document());
+            m_kinematics->LoadLists();
+        }
+        m_kinematics->Show();
         return true;
     default: return false;
     }

@@ -4,6 +4,7 @@
 
 #include "limit-editor/ui/KestrimFrame.h"
 #include "limit-editor/ui/InstrumentsManager.h"
+#include "limit-editor/ui/KinematikerDialog.h"
 #include "limit-editor/ui/ProjectSettingsSheet.h"
 
 #include "FacettaTestSupport.h"
@@ -397,6 +398,33 @@ TEST_F(MainFrameTest, TheSettingsCommandShowsTheProjectSettingsSheet) {
     EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32787, "frame"}, {32787, "frame"}}));
 }
 
+// The tidy-up command shows the kinematics dialog modeless: made on the first command with its
+// lists, the same object with its networks on every later one.
+TEST_F(MainFrameTest, TheTidyUpCommandShowsTheKinematicsDialog) {
+    Open(1033);
+    EXPECT_EQ(m_frame->KinematicsDialog(), nullptr);
+    Send(32829);
+    KinematikerDialog* first = m_frame->KinematicsDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsWindow());
+    EXPECT_TRUE(first->Shown());
+    CString caption;
+    first->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Kinematiker"));
+    // Rotor locations come from the document's location table, with "Freilauf" last.
+    ASSERT_GE(first->Model().Store().RotorLocations().Count(), 1u);
+    const size_t rotors = first->Model().Store().RotorLocations().Count();
+    EXPECT_EQ(first->Model().Store().RotorLocations().At(rotors - 1)->m_name, CString(L"Freilauf"));
+    first->Model().Store().FindOrCreate(5, 6);
+    ASSERT_TRUE(facettatest::ClickControl(*first, IDCANCEL));
+    EXPECT_FALSE(first->IsWindow());
+    Send(32829);
+    EXPECT_EQ(m_frame->KinematicsDialog(), first);
+    EXPECT_TRUE(first->IsWindow());
+    EXPECT_NE(first->Model().Store().Find(5, 6), nullptr) << "the networks stay";
+    EXPECT_EQ(first->Model().Store().RotorLocations().Count(), rotors) << "the lists are read once";
+}
+
 TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     Open(1033);
     // The print commands print the active view into a file.
@@ -418,7 +446,7 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         {32828, "frame"},       {32831, "frame"},       {32832, "frame"},       {32845, "frame"},
         {32788, "document"},    {32789, "document"},    {32790, "document"},    {32799, "frame"},
         {32808, "document"},    {32809, "document"},    {32810, "document"},    {32822, "document"},
-        {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},    {32834, "stand-in"},
+        {32829, "frame"},       {32830, "stand-in"},    {32833, "document"},    {32834, "stand-in"},
     };
     for (const Case& c : cases) {
         reached.clear();
