@@ -34,8 +34,6 @@ constexpr int kSettingsStepWidth = 20;
 constexpr int kSettingsNavigationWidth = 120;
 // The look with the pages as tabs above (look number 3).
 constexpr auto kSettingsLook = static_cast<CMFCPropertySheet::PropSheetLook>(3);
-constexpr float kSettingsDefaultX = 10.0f;
-constexpr float kSettingsDefaultY = 1.0f;
 
 const wchar_t* SettingsText(UINT id) { return MAKEINTRESOURCEW(id); }
 
