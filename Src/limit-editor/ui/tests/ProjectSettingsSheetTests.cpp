@@ -288,6 +288,9 @@ TEST_F(ProjectSettingsSheetTest, TheConnectionTestUsesTheFieldsBeforeApplyAndCha
         EXPECT_FALSE(m_document.IsModified());
         EXPECT_TRUE(m_status.empty());
     }
+    // The test's reports to the output window never show the password.
+    EXPECT_FALSE(m_reports.Reports().empty());
+    EXPECT_TRUE(m_reports.Containing(L"Geheim-9x").empty());
 }
 
 TEST_F(ProjectSettingsSheetTest, ANewConnectionIsTestedAndShownAndTheAutoConnectFlagIsWritten) {
