@@ -202,7 +202,8 @@ TEST_F(KinematikerTest, TheTreeOfANetworkBuiltActionByAction) {
 TEST_F(KinematikerTest, TheIdlerRotorAndItsRequiredConvertorLink) {
     K model(&m_document);
     Build(model);
-    const Item* idler = Find(model.Tree(), L"Freilauf (Rotor)");
+    const std::vector<Item> built = model.Tree();
+    const Item* idler = Find(built, L"Freilauf (Rotor)");
     ASSERT_NE(idler, nullptr);
     EXPECT_TRUE(idler->node->IsKindOf(RUNTIME_CLASS(KNetzLosradRotor)));
     EXPECT_EQ(static_cast<KNetzRotor*>(idler->node)->m_locationId, 0);
