@@ -4,6 +4,8 @@
 #include "limit-editor/ui/InstrumentsManager.h"
 #include "limit-editor/ui/KestrimResources.h"
 #include "limit-editor/ui/KestrimUiStrings.h"
+#include "limit-editor/ui/KinematikerDialog.h"
+#include "limit-editor/ui/ProjectSettingsSheet.h"
 
 #include "databases/VyrParamDbServices.h"
 #include "dialog-toolkit/Clipboard.h"
@@ -75,12 +77,8 @@ constexpr LanguageItem kDbLanguages[] = {{L"Český (Czech)", 1029}, {L"Deutsch"
                                          {L"Português", 2070},     {L"中文 (Chinese)", 2052}};
 
 // Commands of the document (and the application) whose dialogs and panes come later.
-constexpr UINT kStandInCommands[] = {ID_PROJECT_SETTINGS,
-                                     IDC_WERKSTATT_POLYGONE_AUFRAUMEN,
-                                     IDC_WERKSTATT_CLAVISSE_ORDNEN,
-                                     IDC_WERKSTATT_SIGNACHAN,
-                                     ID_APP_ABOUT,
-                                     ID_FILE_PRINT_SETUP};
+constexpr UINT kStandInCommands[] = {IDC_WERKSTATT_POLYGONE_AUFRAUMEN, IDC_WERKSTATT_CLAVISSE_ORDNEN,
+                                     IDC_WERKSTATT_SIGNACHAN, ID_APP_ABOUT, ID_FILE_PRINT_SETUP};
 
 // The print commands go to the active view.
 bool IsPrintCommand(UINT id) {
@@ -100,7 +98,8 @@ bool IsLook(UINT id) { return (id >= 205 && id <= 210) || (id >= 215 && id <= 21
 bool IsFrameOption(UINT id) {
     return id == ID_VIEW_ALLCLAVISCOLUMNS || id == ID_VIEW_AUTO_REFERENCE_CLAVIS || id == ID_CONTROL_SYNC_LIMITTABLE ||
            id == ID_CONTROL_REFRESH_LIMITTABLE || id == ID_UI_LANGUAGE_COMBO || id == ID_DB_LANGUAGE_COMBO ||
-           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE || id == IDC_WERKSTATT_INSTRUMENTS;
+           id == ID_VIEW_ANDOCKFENSTER_MB || id == ID_MEASUREMENTS_LOAD_ARCHIVE || id == IDC_WERKSTATT_INSTRUMENTS ||
+           id == ID_PROJECT_SETTINGS || id == IDC_WERKSTATT_POLYGONE_AUFRAUMEN;
 }
 
 }  // namespace
@@ -119,6 +118,8 @@ CMainFrame::~CMainFrame() {
     // The document's preview is the wizard's polygon, which goes with the frame.
     m_wizard.Close();
     m_properties.HideDialog();
+    if (m_kinematics)
+        m_kinematics->Close();
     if (m_app.Document().PreviewCurve() == &m_wizard.Result())
         m_app.Document().SetPreviewCurve(nullptr);
     m_app.Document().SetPaneCall(nullptr);
@@ -666,6 +667,20 @@ bool CMainFrame::FrameCommand(UINT id) {
         if (!m_instruments)
             m_instruments = std::make_unique<CInstrumentsManager>(&m_app.Document());
         m_instruments->DoModal();
+        return true;
+    case ID_PROJECT_SETTINGS:
+        // Made on first use and kept; the document applies what changed after OK.
+        if (!m_settings)
+            m_settings = std::make_unique<CProjectSettingsPropSheet>(&m_app.Document());
+        m_settings->Run();
+        return true;
+    case IDC_WERKSTATT_POLYGONE_AUFRAUMEN:
+        // Made on first use with its lists, kept with its networks; shown modeless every time.
+        if (!m_kinematics) {
+            m_kinematics = std::make_unique<KinematikerDialog>(&m_app.Document());
+            m_kinematics->LoadLists();
+        }
+        m_kinematics->Show();
         return true;
     default: return false;
     }

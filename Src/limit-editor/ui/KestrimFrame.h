@@ -34,6 +34,8 @@
 
 // A docking pane whose content is not built yet: it says so.
 class CInstrumentsManager;
+class CProjectSettingsPropSheet;
+class KinematikerDialog;
 
 class KESTRIMUI_EXPORT CStandInPane : public CDockablePane {
 public:
@@ -68,6 +70,8 @@ public:
     COutputWnd& OutputWindow() { return m_output; }
     // The instruments dialog, made by the first command that shows it.
     CInstrumentsManager* InstrumentsDialog() const { return m_instruments.get(); }
+    CProjectSettingsPropSheet* ProjectSettingsSheet() const { return m_settings.get(); }
+    KinematikerDialog* KinematicsDialog() const { return m_kinematics.get(); }
     CClavisPane& ClavisPane() { return m_clavis; }
     CLimTablePane& LimitTable() { return m_limitTable; }
     CPolygonWizardDlg& PolygonWizard() { return m_wizard; }
@@ -167,4 +171,6 @@ private:
     int m_look = kDefaultLook;
     CommandObserver m_observer;
     std::unique_ptr<CInstrumentsManager> m_instruments;
+    std::unique_ptr<CProjectSettingsPropSheet> m_settings;
+    std::unique_ptr<KinematikerDialog> m_kinematics;
 };

@@ -55,4 +55,19 @@ constexpr unsigned kSubparamsNameRow = 673;
 constexpr unsigned kSubparamsCancel = 808;
 constexpr unsigned kSubparamsOk = 809;
 constexpr unsigned kSubparamsCaption = 900;
+// The project settings sheet.
+constexpr unsigned kSettingsInstrumentColumn = 103;
+constexpr unsigned kSettingsCaption = 615;
+constexpr unsigned kSettingsTestSucceeded = 628;
+constexpr unsigned kSettingsTestFailed = 629;
+constexpr unsigned kSettingsDatabasesCaption = 940;
+constexpr unsigned kSettingsParamGroup = 941;
+constexpr unsigned kSettingsPathLabel = 942;
+constexpr unsigned kSettingsResultGroup = 943;
+constexpr unsigned kSettingsServerLabel = 944;
+constexpr unsigned kSettingsDatabaseLabel = 945;
+constexpr unsigned kSettingsUserLabel = 946;
+constexpr unsigned kSettingsPasswordLabel = 947;
+constexpr unsigned kSettingsTestButton = 948;
+constexpr unsigned kSettingsAutoConnect = 949;
 }  // namespace kestrimui

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -147,6 +148,12 @@ protected:
     }
     size_t Modal(const std::function<void()>& modal, std::vector<std::function<void()>> steps) {
         m_shown = nullptr;
+        // A slow run (sanitizers) may reach a step before the dialog became the active window.
+        for (std::function<void()>& step : steps)
+            step = [this, step] {
+                PumpUntil([this] { return Shown() != nullptr; }, std::chrono::seconds(10));
+                step();
+            };
         const size_t ran = facettatest::DuringModal(modal, std::move(steps));
         m_shown = nullptr;
         return ran;

@@ -4,6 +4,8 @@
 
 #include "limit-editor/ui/KestrimFrame.h"
 #include "limit-editor/ui/InstrumentsManager.h"
+#include "limit-editor/ui/KinematikerDialog.h"
+#include "limit-editor/ui/ProjectSettingsSheet.h"
 
 #include "FacettaTestSupport.h"
 #include "KestrimTestSupport.h"
@@ -357,6 +359,72 @@ TEST_F(MainFrameTest, TheInstrumentsCommandShowsItsDialogEveryTime) {
     EXPECT_FALSE(m_app.Document().IsModified());
 }
 
+// The settings command shows the project settings sheet modally: made on the first command and
+// kept; OK without a change leaves the project unmodified, a changed maximum is stored.
+TEST_F(MainFrameTest, TheSettingsCommandShowsTheProjectSettingsSheet) {
+    Open(1033);
+    std::vector<std::pair<UINT, std::string>> reached;
+    m_frame->SetCommandObserver([&](UINT id, const char* handler) { reached.emplace_back(id, handler); });
+    EXPECT_EQ(m_frame->ProjectSettingsSheet(), nullptr);
+    EXPECT_TRUE(State(32787).m_bEnabled);
+    CProjectSettingsPropSheet* first = nullptr;
+    for (const int maximum : {0, 8}) {
+        CString caption;
+        CProjectSettingsPropSheet* shown = nullptr;
+        const size_t steps =
+            facettatest::DuringModal([&] { Send(32787); }, {[&] {
+                                         shown = m_frame->ProjectSettingsSheet();
+                                         if (!shown || !::IsWindow(shown->GetSafeHwnd()))
+                                             return;
+                                         shown->GetWindowText(caption);
+                                         if (maximum > 0) {
+                                             shown->SetActivePage(1);
+                                             shown->GetActivePage()->SetDlgItemInt(
+                                                 CProjectSettingsPpMeasurements::IdMaximum, static_cast<UINT>(maximum));
+                                         }
+                                         facettatest::ClickControl(*shown, IDOK);
+                                     }});
+        EXPECT_EQ(steps, 1u);
+        ASSERT_NE(shown, nullptr);
+        if (!first)
+            first = shown;
+        EXPECT_EQ(shown, first) << "kept for the next command";
+        EXPECT_EQ(shown->Document(), &m_app.Document());
+        EXPECT_EQ(caption, CString(L"Project Settings"));
+        EXPECT_FALSE(::IsWindow(shown->GetSafeHwnd()));
+        EXPECT_EQ(m_app.Document().IsModified(), maximum > 0) << maximum;
+    }
+    EXPECT_EQ(m_app.Document().MaxReferenceMeasurements(), 8);
+    EXPECT_EQ(reached, (std::vector<std::pair<UINT, std::string>>{{32787, "frame"}, {32787, "frame"}}));
+}
+
+// The tidy-up command shows the kinematics dialog modeless: made on the first command with its
+// lists, the same object with its networks on every later one.
+TEST_F(MainFrameTest, TheTidyUpCommandShowsTheKinematicsDialog) {
+    Open(1033);
+    EXPECT_EQ(m_frame->KinematicsDialog(), nullptr);
+    Send(32829);
+    KinematikerDialog* first = m_frame->KinematicsDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsWindow());
+    EXPECT_TRUE(first->Shown());
+    CString caption;
+    first->GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Kinematiker"));
+    // Rotor locations come from the document's location table, with "Freilauf" last.
+    ASSERT_GE(first->Model().Store().RotorLocations().Count(), 1u);
+    const size_t rotors = first->Model().Store().RotorLocations().Count();
+    EXPECT_EQ(first->Model().Store().RotorLocations().At(rotors - 1)->m_name, CString(L"Freilauf"));
+    first->Model().Store().FindOrCreate(5, 6);
+    ASSERT_TRUE(facettatest::ClickControl(*first, IDCANCEL));
+    EXPECT_FALSE(first->IsWindow());
+    Send(32829);
+    EXPECT_EQ(m_frame->KinematicsDialog(), first);
+    EXPECT_TRUE(first->IsWindow());
+    EXPECT_NE(first->Model().Store().Find(5, 6), nullptr) << "the networks stay";
+    EXPECT_EQ(first->Model().Store().RotorLocations().Count(), rotors) << "the lists are read once";
+}
+
 TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     Open(1033);
     // The print commands print the active view into a file.
@@ -376,10 +444,9 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
         {32779, "frame"},       {32801, "frame"},       {32815, "frame"},       {32817, "frame"},
         {32784, "frame"},       {32802, "frame"},       {32804, "frame"},       {32825, "frame"},
         {32828, "frame"},       {32831, "frame"},       {32832, "frame"},       {32845, "frame"},
-        {32787, "stand-in"},    {32788, "document"},    {32789, "document"},    {32790, "document"},
-        {32799, "frame"},       {32808, "document"},    {32809, "document"},    {32810, "document"},
-        {32822, "document"},    {32829, "stand-in"},    {32830, "stand-in"},    {32833, "document"},
-        {32834, "stand-in"},
+        {32788, "document"},    {32789, "document"},    {32790, "document"},    {32799, "frame"},
+        {32808, "document"},    {32809, "document"},    {32810, "document"},    {32822, "document"},
+        {32829, "frame"},       {32830, "stand-in"},    {32833, "document"},    {32834, "stand-in"},
     };
     for (const Case& c : cases) {
         reached.clear();
@@ -393,12 +460,12 @@ TEST_F(MainFrameTest, EveryCommandOfTheTableReachesItsHandler) {
     // Stand-ins say so in the output window.
     COutputList& general = m_frame->OutputWindow().List(0);
     general.OnClearAll();
-    Send(32787);
+    Send(32830);
     m_frame->OutputWindow().OnTextMessage(0, 0);
     ASSERT_GE(general.GetCount(), 1);
     CString line;
     general.GetText(general.GetCount() - 1, line);
-    EXPECT_EQ(line, L"32787: not available yet");
+    EXPECT_EQ(line, L"32830: not available yet");
     // No window takes 32819: it is disabled, as an unknown id; the frame's own are enabled.
     EXPECT_FALSE(State(32819).m_bEnabled);
     EXPECT_FALSE(State(40000).m_bEnabled);
