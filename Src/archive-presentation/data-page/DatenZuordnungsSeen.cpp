@@ -22,7 +22,10 @@ bool CDatenZuordnungsSeen::Oeffnen(CResourceSea* anwendung, CString const& ordne
         dateiPfad += L"/";
     dateiPfad += name;
     auto* see = new CResourceSea(4001);
-    bool const gelesen = see->Create(dateiPfad);
+    // An empty name would make the folder itself the file.
+    CString ohneLeer = name;
+    ohneLeer.Trim();
+    bool const gelesen = !ohneLeer.IsEmpty() && see->Create(dateiPfad);
     if (gelesen && !see->IsIncomplete()) {
         dateiSee = see;
         dateiSeeEigen = true;
