@@ -26,7 +26,7 @@ using LyS = CGtrArPrLayoutsSeite;
 
 constexpr DWORD kLayoutKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
 constexpr wchar_t const* kLayoutZeilen[5] = {L"normal:", L"normale Grenzen:", L"markiert:", L"hervorgehoben:",
-                                       L"hervorgeh. Grenzen:"};
+                                             L"hervorgeh. Grenzen:"};
 
 DialogTemplate LayoutsVorlage() {
     DialogTemplate t{WS_CHILD | DS_CONTROL, 0, 0, 0, 322, 192, L"Grafik", nullptr, 0, {}};
@@ -261,7 +261,8 @@ bool CGtrArPrLayoutsSeite::NamenFragen(CString const& title, bool keepTitle, CSt
 
 void CGtrArPrLayoutsSeite::OnNeu() {
     CString file, title;
-    if (NamenFragen(PellionLoadString(104), false, file, title) && m_layouts.NeuesLayout(title, LayoutModulName(title), file))
+    if (NamenFragen(PellionLoadString(104), false, file, title) &&
+        m_layouts.NeuesLayout(title, LayoutModulName(title), file))
         ListeFuellen();
 }
 
