@@ -144,14 +144,19 @@ function(sonvara_tests name)
     add_dependencies(tsan-tests ${name})
   endif()
   # The build without sanitizers also runs each program whole, in three shuffled orders, each
-  # from a fresh folder ("Fundrel.Whole.FundrelTests", label whole; see SonvaraRunWhole.py).
+  # from a fresh folder, one CTest test per order ("Fundrel.Whole.FundrelTests.Seed7", label
+  # whole; see SonvaraRunWhole.py). A run stops itself before CTest's 900 s and names the test
+  # it stood in.
   get_property(emulator TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR)
   string(JOIN "|" executor ${emulator})
   set(whole_command /usr/bin/python3 ${SONVARA_RUN_WHOLE_SCRIPT} "--executor=${executor}")
   if(SONVARA_SANITIZE STREQUAL "" AND NOT SONVARA_TEST_UNIT STREQUAL "program")
-    add_test(NAME ${ARG_LIBRARY}.Whole.${name} COMMAND ${whole_command} --seeds=7,11,23 $<TARGET_FILE:${name}>)
-    set_tests_properties(${ARG_LIBRARY}.Whole.${name} PROPERTIES LABELS whole
-      ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+    foreach(seed 7 11 23)
+      add_test(NAME ${ARG_LIBRARY}.Whole.${name}.Seed${seed}
+               COMMAND ${whole_command} --seeds=${seed} --time-limit=870 $<TARGET_FILE:${name}>)
+      set_tests_properties(${ARG_LIBRARY}.Whole.${name}.Seed${seed} PROPERTIES LABELS whole
+        ENVIRONMENT "SONVARA_TESTDATA=${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+    endforeach()
   endif()
   if(SONVARA_TEST_UNIT STREQUAL "program")
     add_test(NAME ${ARG_LIBRARY}.${name} COMMAND ${whole_command} --seeds=1 $<TARGET_FILE:${name}>)

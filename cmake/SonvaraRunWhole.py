@@ -4,12 +4,16 @@ shuffles them to, each time from a fresh temporary working folder; fails when a 
 leaves a file in that folder. A failure shows the output of the failed tests only (or, when the
 program died, its last lines), then one line per failed run.
 
-    SonvaraRunWhole.py [--seeds 7,11,23] [--executor "a|b|..."] PROGRAM
+    SonvaraRunWhole.py [--seeds 7,11,23] [--executor "a|b|..."] [--time-limit SECONDS] PROGRAM
+
+A run that outlasts the time limit is stopped and reported with its last lines, which name the
+test it stood in.
 """
 import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -29,10 +33,33 @@ def failed_sections(lines, names):
     return sections
 
 
+def run_limited(command, folder, limit):
+    """Output and exit code of the command; the code is None when it outlasted the limit, after
+    which it and everything it started (database servers) get SIGTERM, then SIGKILL."""
+    child = subprocess.Popen(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                             start_new_session=True)
+    try:
+        output, _ = child.communicate(timeout=limit)
+        return output, child.returncode
+    except subprocess.TimeoutExpired:
+        for sig in (signal.SIGTERM, signal.SIGKILL):
+            try:
+                os.killpg(child.pid, sig)
+            except ProcessLookupError:
+                pass
+            try:
+                output, _ = child.communicate(timeout=10)
+                return output, None
+            except subprocess.TimeoutExpired:
+                continue
+        return b"", None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seeds", default="7,11,23")
     parser.add_argument("--executor", default="")
+    parser.add_argument("--time-limit", type=float, default=None)
     parser.add_argument("program")
     args = parser.parse_args()
     executor = [part for part in args.executor.split("|") if part]
@@ -40,20 +67,25 @@ def main():
     for seed in args.seeds.split(","):
         folder = tempfile.mkdtemp(prefix="sonvara-whole-")
         try:
-            run = subprocess.run(executor + [args.program, "--gtest_shuffle", f"--gtest_random_seed={seed}"],
-                                 cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            command = executor + [args.program, "--gtest_shuffle", f"--gtest_random_seed={seed}"]
+            output, returncode = run_limited(command, folder, args.time_limit)
             left = sorted(os.listdir(folder))
         finally:
             shutil.rmtree(folder, ignore_errors=True)
-        output = run.stdout.decode("utf-8", "replace")
-        if run.returncode != 0:
+        output = output.decode("utf-8", "replace")
+        if returncode is None:
+            lines = output.splitlines()
+            print("\n".join(lines[-TAIL_LINES:]))
+            running = next((line[len("[ RUN      ] "):] for line in reversed(lines) if line.startswith("[ RUN      ] ")), None)
+            problems.append(f"seed {seed}: stopped after {args.time_limit:g} s; running: {running or 'no test begun'}")
+        elif returncode != 0:
             lines = output.splitlines()
             names = list(dict.fromkeys(re.findall(r"^\[  FAILED  \] ([\w/.]+)(?:, where .*)? \(\d+ ms\)$", output, re.MULTILINE)))
             if names:
                 print("\n\n".join(failed_sections(lines, names)))
             else:
                 print("\n".join(lines[-TAIL_LINES:]))
-            problems.append(f"seed {seed}: exit {run.returncode}; failed: {', '.join(names) or 'no test finished'}")
+            problems.append(f"seed {seed}: exit {returncode}; failed: {', '.join(names) or 'no test finished'}")
         if left:
             problems.append(f"seed {seed}: left in the working folder: {', '.join(left)}")
     if problems:
