@@ -5,6 +5,7 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/CodePage.h"
+#include "platform/secrets/SealedSecret.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 
@@ -53,6 +54,8 @@ CString ProjectFile(platform::db::testing::TestDatabase& database, const std::st
 
 void KestrimTest::SetUp() {
     setenv("SONVARA_REGISTRY_DIR", (m_folder.Path() / "registry").string().c_str(), 1);
+    // Sealed passwords use a key of the test's own, never the user's.
+    m_previousKey = platform::secrets::SetKeyFile((m_folder.Path() / "secret.key").wstring());
     m_previousBox = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT type) {
         m_boxes.push_back(text);
         return platform::DefaultMessageBoxAnswer(type);
@@ -70,6 +73,7 @@ void KestrimTest::SetUp() {
 void KestrimTest::TearDown() {
     CKestrimDoc::InstallCommitDialog(std::move(m_previousDialog));
     platform::SetMessageBoxHook(std::move(m_previousBox));
+    platform::secrets::SetKeyFile(m_previousKey);
     unsetenv("SONVARA_REGISTRY_DIR");
 }
 

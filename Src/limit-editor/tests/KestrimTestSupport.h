@@ -39,6 +39,7 @@ protected:
 
 private:
     platform::MessageBoxHook m_previousBox;
+    std::wstring m_previousKey;
     CKestrimDoc::CommitDialog m_previousDialog;
 };
 
