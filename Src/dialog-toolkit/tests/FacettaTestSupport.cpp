@@ -14,6 +14,8 @@
 #include "platform/ui/Window.h"
 #include "platform/testing/PictureFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -133,12 +135,31 @@ namespace {
 std::vector<std::function<void()>> g_modalSteps;
 size_t g_modalStep = 0;
 bool g_inModalStep = false;
+int g_modalTicks = 0;
+
+// Ticks of 20 ms: a step waits up to 2 s for the modal window to become active (activation
+// comes after the showing), and a modal window still open 5 s after the last step is a failure
+// and is cancelled, so a failed step does not leave the test waiting for ever.
+constexpr int kActivationTicks = 100;
+constexpr int kAfterLastStepTicks = 250;
 
 void CALLBACK NextModalStep(HWND, UINT, UINT_PTR, DWORD) {
-    if (g_inModalStep || g_modalStep >= g_modalSteps.size())
+    if (g_inModalStep)
+        return;
+    ++g_modalTicks;
+    if (g_modalStep >= g_modalSteps.size()) {
+        if (g_modalTicks == kAfterLastStepTicks) {
+            ADD_FAILURE() << "the modal window stayed open after the last of " << g_modalSteps.size() << " steps";
+            if (HWND active = ::GetActiveWindow())
+                ::SendMessageW(active, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+        return;
+    }
+    if (::GetActiveWindow() == nullptr && g_modalTicks < kActivationTicks)
         return;
     g_inModalStep = true;
     g_modalSteps[g_modalStep++]();
+    g_modalTicks = 0;
     g_inModalStep = false;
 }
 
@@ -146,6 +167,7 @@ void CALLBACK NextModalStep(HWND, UINT, UINT_PTR, DWORD) {
 
 size_t DuringModal(const std::function<void()>& modal, std::vector<std::function<void()>> steps) {
     g_modalStep = 0;
+    g_modalTicks = 0;
     g_modalSteps = std::move(steps);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, NextModalStep);
     modal();
