@@ -6,8 +6,9 @@ program died, its last lines), then one line per failed run.
 
     SonvaraRunWhole.py [--seeds 7,11,23] [--executor "a|b|..."] [--time-limit SECONDS] PROGRAM
 
-A run that outlasts the time limit is stopped and reported with its last lines, which name the
-test it stood in.
+Each run also gets a fresh home folder (HOME) and fails when it leaves a file there. A run that
+outlasts the time limit is stopped and reported with its last lines, which name the test it
+stood in.
 """
 import argparse
 import os
@@ -19,6 +20,8 @@ import sys
 import tempfile
 
 TAIL_LINES = 200
+# Variables that point at folders of the user's (the secret key too): a run goes without them.
+USER_FOLDER_VARIABLES = ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "SONVARA_SECRET_KEY")
 
 
 def failed_sections(lines, names):
@@ -33,11 +36,11 @@ def failed_sections(lines, names):
     return sections
 
 
-def run_limited(command, folder, limit):
+def run_limited(command, folder, limit, environment):
     """Output and exit code of the command; the code is None when it outlasted the limit, after
     which it and everything it started (database servers) get SIGTERM, then SIGKILL."""
-    child = subprocess.Popen(command, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                             start_new_session=True)
+    child = subprocess.Popen(command, cwd=folder, env=environment, stdout=subprocess.PIPE,
+                             stderr=subprocess.STDOUT, start_new_session=True)
     try:
         output, _ = child.communicate(timeout=limit)
         return output, child.returncode
@@ -66,12 +69,19 @@ def main():
     problems = []
     for seed in args.seeds.split(","):
         folder = tempfile.mkdtemp(prefix="sonvara-whole-")
+        # A home of its own: a test that writes into the user's home is found too.
+        home = tempfile.mkdtemp(prefix="sonvara-home-")
+        environment = {name: value for name, value in os.environ.items() if name not in USER_FOLDER_VARIABLES}
+        environment["HOME"] = home
         try:
             command = executor + [args.program, "--gtest_shuffle", f"--gtest_random_seed={seed}"]
-            output, returncode = run_limited(command, folder, args.time_limit)
+            output, returncode = run_limited(command, folder, args.time_limit, environment)
             left = sorted(os.listdir(folder))
+            written = sorted(os.path.relpath(os.path.join(root, name), home)
+                             for root, _, names in os.walk(home) for name in names)
         finally:
             shutil.rmtree(folder, ignore_errors=True)
+            shutil.rmtree(home, ignore_errors=True)
         output = output.decode("utf-8", "replace")
         if returncode is None:
             lines = output.splitlines()
@@ -86,6 +96,8 @@ def main():
             else:
                 print("\n".join(lines[-TAIL_LINES:]))
             problems.append(f"seed {seed}: exit {returncode}; failed: {', '.join(names) or 'no test finished'}")
+        if written:
+            problems.append(f"seed {seed}: wrote into the home folder: {', '.join(written)}")
         if left:
             problems.append(f"seed {seed}: left in the working folder: {', '.join(left)}")
     if problems:

@@ -208,6 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Backends, Collector, ::testing::Values(Backend::Sqlite,
 
 TEST(DatabaseSettingsModule, CollectorsFindItDirectlyAboveAndThreeLevelsUp) {
     seatest::ScopedSeas seas;
+    ScopedSecrets secrets;
     for (int levels : {1, 3}) {
         CollectorTree tree(levels);
         EXPECT_EQ(&CDatabaseSettingsModule::GetDatabaseSettingsModule(tree.collector), &tree.root);
@@ -220,6 +221,7 @@ TEST(DatabaseSettingsModuleDeathTest, AMissingAncestorEndsTheProgramWithAFailure
     EXPECT_EXIT(
         {
             seatest::ScopedSeas seas;
+            ScopedSecrets secrets;
             CModule top;
             top.Create(L"Top", nullptr);
             TestCollector lonely;
