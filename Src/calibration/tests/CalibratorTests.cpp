@@ -281,6 +281,9 @@ TEST_F(CalibratorRun, BlocksFromAWorkerThread) {
     rig.calibrator->StartCalibration(CCalibrator::modeFactor);
     std::atomic<bool> done{false};
     rig.Load(0);
+    // The signal table is filled by the main thread's tick: before the box thread's first block,
+    // as on a bench, or a worker that runs ahead finds no channels to measure.
+    rig.calibrator->OnRegularCallback();
     std::thread box([&] {
         size_t const size = static_cast<size_t>(rig.samples) * rig.channelCount;
         for (unsigned i = 1; i < 400; ++i) {
