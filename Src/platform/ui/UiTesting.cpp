@@ -6,10 +6,12 @@
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/internal/TestInput.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Thread.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -199,12 +201,17 @@ bool RenderToPng(HWND hwnd, const wchar_t* path) {
     if (!widget || !path)
         return false;
     bool written = false;
+    QByteArray bytes;
     RunOnGuiThread([&] {
         // Pending invalidations paint first, so the picture shows what the window would.
         const QPixmap picture = widget->grab();
-        written = picture.save(QString::fromWCharArray(path), "PNG");
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        written = picture.save(&buffer, "PNG");
     });
-    return written;
+    // Whole or not at all: a reader (or a second test program writing the same picture) never
+    // sees half a file.
+    return written && platform::WriteFileAtomically(path, bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 bool RenderToPng(CWnd& wnd, const wchar_t* path) { return RenderToPng(wnd.m_hWnd, path); }
