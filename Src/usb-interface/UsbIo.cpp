@@ -14,7 +14,9 @@ constexpr int kDeliveryWaitMs = 5000;
 
 }  // namespace
 
-CUsbIo::CEndpoints::CEndpoints(CUsbIo& owner) : m_owner(owner), m_device(owner.m_device->DeviceHandle()) {}
+CUsbIo::CEndpoints::CEndpoints(CUsbIo& owner) : m_owner(owner), m_device(owner.m_device->DeviceHandle()) {
+    m_owner.m_liveSets.fetch_add(1);
+}
 
 CUsbIo::CEndpoints::~CEndpoints() {
     for (auto& endpoint : m_endpoints)
@@ -22,6 +24,8 @@ CUsbIo::CEndpoints::~CEndpoints() {
     // A device opened again since this set was made is not this set's to close.
     if (m_device != nullptr && m_owner.m_device->DeviceHandle() == m_device)
         m_owner.m_device->Close();
+    // Last: the owner may go as soon as this is seen.
+    m_owner.m_liveSets.fetch_sub(1);
 }
 
 CUsbEndpoint* CUsbIo::CEndpoints::At(unsigned slot) const {
@@ -45,11 +49,10 @@ CUsbIo::CUsbIo(HWND window) : m_device(std::make_unique<CCyUSBDevice>(window, CY
 
 CUsbIo::~CUsbIo() {
     stop();
-    std::weak_ptr<CEndpoints> last = Endpoints();
     DropEndpoints();
-    for (int waited = 0; !last.expired() && waited < kDeliveryWaitMs; ++waited)
+    for (int waited = 0; m_liveSets.load() != 0 && waited < kDeliveryWaitMs; ++waited)
         Sleep(1);
-    if (!last.expired()) {
+    if (m_liveSets.load() != 0) {
         // A delivery still holds endpoints that use the device: it is left to that delivery
         // rather than freed under it.
         PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine,

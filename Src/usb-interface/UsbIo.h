@@ -17,6 +17,7 @@
 #include "platform/core/CString.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -97,5 +98,8 @@ private:
     std::unique_ptr<CCyUSBDevice> m_device;
     mutable std::mutex m_setLock;
     std::shared_ptr<CEndpoints> m_set;
+    // Sets not yet fully destroyed: a set's last owner may be a delivery that closes the device
+    // after the set's weak pointers have already expired.
+    std::atomic<int> m_liveSets{0};
     bool m_priorityReported = false;
 };

@@ -45,18 +45,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Views that open as tokens and close as the frame would.
+// Views that open as one window object without a window and close as the frame would.
 class Ansichten : public orbelletest::ScriptedWindows {
 public:
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override {
         geoeffnet.push_back(&page);
-        return reinterpret_cast<CWnd*>(&m_token);
+        return &m_fenster;
     }
     void CloseLayoutFrame(CLayoutViewContainer& page) override { page.BeiFrameAbleben(false); }
     std::vector<CLayoutViewContainer*> geoeffnet;
 
 private:
-    alignas(8) char m_token[8] = {};
+    CWnd m_fenster;
 };
 
 struct Ansage {

@@ -200,6 +200,8 @@ TEST(RevoraraduzoProgram, RunsAProjectAndEndsInOrder) {
         "subprocess.run([sys.executable, make, folder, 'a.mzq', 'Kunde=X'], check=True)\n"
         "env = {'QT_QPA_PLATFORM': 'offscreen', 'SONVARA_REGISTRY_DIR': folder, 'HOME': folder,\n"
         "       'PATH': os.environ.get('PATH', '')}\n"
+        "# A sanitizer build's program keeps the run's sanitizer settings (its suppressions).\n"
+        "env.update({k: v for k, v in os.environ.items() if k.endswith('SAN_OPTIONS')})\n"
         "for name, extra, written in [('p', [], True), ('q', ['-writeProtected'], False)]:\n"
         "    base = project(name)\n"
         "    before = open(os.path.join(folder, name, 'Application.sea'), 'rb').read()\n"
