@@ -343,7 +343,8 @@ TEST_F(DarstellOptionenTest, TheSheetOpensAtItsStartPageAndTheMasksFollowWhateve
         blatt.antwort = antwort;
         CDarstellOptionen o;
         o.startSeite = CDarstellOptionen::SeiteSpektrogramme;
-        auto* eltern = reinterpret_cast<CWnd*>(&blatt);
+        CWnd elternFenster;
+        CWnd* eltern = &elternFenster;
         o.Zeigen(eltern);
         EXPECT_EQ(blatt.seiten, std::vector<int32_t>{3});
         EXPECT_EQ(blatt.eltern, eltern);
