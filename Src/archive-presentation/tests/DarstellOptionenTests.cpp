@@ -10,6 +10,7 @@
 #include "PellionTestSupport.h"
 #include "SeaTestSupport.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Wnd.h"
 
 #include <gtest/gtest.h>
 

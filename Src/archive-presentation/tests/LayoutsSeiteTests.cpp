@@ -30,6 +30,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/core/Wnd.h"
 #include "platform/testing/Environment.h"
 
 #include <gtest/gtest.h>
