@@ -105,12 +105,14 @@ TEST_F(FrameTest, ShowAndCloseBitsAndBoxes) {
 
 TEST_F(FrameTest, ClosingDuringARapportThatKeepsRunning) {
     Make();
+    HWND const frame = m_frame->m_hWnd;
     m_recording.abortAnswer = 6;
     m_frame->SendMessage(WM_CLOSE);
-    EXPECT_TRUE(::IsWindow(m_frame->m_hWnd));
+    EXPECT_TRUE(::IsWindow(frame));
     m_recording.abortAnswer = 7;
+    // The closed frame deletes itself: only its handle is asked after.
     m_frame->SendMessage(WM_CLOSE);
-    EXPECT_FALSE(::IsWindow(m_frame->m_hWnd));
+    EXPECT_FALSE(::IsWindow(frame));
     m_frame = nullptr;
 }
 
