@@ -392,6 +392,10 @@ bool BoxCommandInterpreter::PlayWavFile(unsigned channel, std::wstring const& pa
         return refuse(L"has no such channel");
     }
     unsigned long const frames = std::min<unsigned long>(file.NumSamplesPerChannel(), kMaxWavFrames);
+    if (file.NumSamplesPerChannel() > kMaxWavFrames)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"BoxCommandInterpreter::PlayWavFile(): '%s' holds %lu frames; the first %lu are played\n",
+                      path.c_str(), static_cast<unsigned long>(file.NumSamplesPerChannel()), kMaxWavFrames);
     unsigned const frameBytes = bytes * file.NumChannels();
     ChannelSignal signal;
     signal.kind = ChannelSignal::Kind::Samples;

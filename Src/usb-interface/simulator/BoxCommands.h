@@ -144,9 +144,10 @@ public:
     bool SetChannelSignal(unsigned channel, ChannelSignal signal);
     // Channel `channel` plays channel `fileChannel` of a WAV file of 16, 24 or 32-bit integers or
     // 32-bit floats, each sample left-justified to 32 bits (floats times 2^31, clipped), at most
-    // kMaxWavFrames of them. False, with a message and nothing changed, when the file cannot be
-    // read, has another format or no such channel.
-    static constexpr unsigned long kMaxWavFrames = 1ul << 22;
+    // kMaxWavFrames of them (a longer file is reported and cut; 2^23 frames: 174 s at 48 kHz).
+    // False, with a message and nothing changed, when the file cannot be read, has another
+    // format or no such channel.
+    static constexpr unsigned long kMaxWavFrames = 1ul << 23;
     bool PlayWavFile(unsigned channel, std::wstring const& path, unsigned fileChannel = 0);
     // The next stream word is left out (the stream slips by one word).
     void DropStreamWord();

@@ -159,6 +159,27 @@ TEST(SimulatedBoxes, TheStreamIsPacedByTheBoxsClock) {
     box.Close();
 }
 
+// The test run's fixture at 48 kHz (120 s) is played whole; a file beyond the box's memory is
+// reported and its first frames played.
+TEST(SimulatedBoxes, AWavFileLongerThanTheBoxHoldsIsReportedAndCut) {
+    static_assert(boxsim::BoxCommandInterpreter::kMaxWavFrames >= 120 * 48000);
+    Fixture f;
+    platform::testing::TempFolder folder{"linkwell-boxes"};
+    unsigned long const frames = boxsim::BoxCommandInterpreter::kMaxWavFrames + 3;
+    std::vector<int16_t> left(frames);
+    for (unsigned long k = 0; k < frames; ++k)
+        left[k] = static_cast<int16_t>(k % 1000);
+    std::string const wav = (folder.Path() / "long.wav").string();
+    WriteWav(wav, left, left);
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"E5", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-E5-Modules", L"0x41 4 2 12");
+    f.sea.AddListLine(L"SimulatedVyrBox-E5-Wav", (L"0 " + platform::Utf8ToWide(wav)).c_str());
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    EXPECT_EQ(ReportTexts(f.reports, L"PlayWavFile"),
+              std::vector<std::wstring>{L"BoxCommandInterpreter::PlayWavFile(): '" + platform::Utf8ToWide(wav) +
+                                        L"' holds 8388611 frames; the first 8388608 are played\n"});
+}
+
 TEST(SimulatedBoxes, LinesThatCannotBeReadAreReportedAndLeftOut) {
     struct Case {
         wchar_t const* entry;
