@@ -7,10 +7,12 @@
 #include "usb-interface/simulator/SimulatedBoxes.h"
 #include "usb-interface/simulator/SimulatedBus.h"
 
+#include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -23,9 +25,13 @@ public:
             return;
         m_bus = std::make_shared<boxsim::SimulatedBus>();
         m_boxes = std::make_unique<boxsim::SimulatedBoxes>(*m_bus, *sea);
+        if (CResourceEntry* log = sea->FindEntry(L"SimulatedVyrBoxes-Log"); log != nullptr && log->NValues() > 0)
+            m_logFile = log->GetString(0).GetString();
         m_previous = platform::usb::InstallBus(m_bus);
     }
     ~PluginBus() {
+        if (m_boxes && !m_logFile.empty())
+            m_boxes->WriteLog(m_logFile);
         m_boxes.reset();
         if (m_bus)
             platform::usb::InstallBus(std::move(m_previous));
@@ -36,6 +42,7 @@ public:
 private:
     std::shared_ptr<boxsim::SimulatedBus> m_bus;
     std::unique_ptr<boxsim::SimulatedBoxes> m_boxes;
+    std::wstring m_logFile;
     std::shared_ptr<platform::usb::Bus> m_previous;
 };
 

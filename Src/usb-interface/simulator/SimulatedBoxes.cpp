@@ -7,10 +7,14 @@
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
+#include <tuple>
 
 namespace boxsim {
 
@@ -107,6 +111,7 @@ SimulatedBoxes::SimulatedBoxes(SimulatedBus& bus, CResourceSea const& sea) {
         std::wstring const prefix = L"SimulatedVyrBox-" + serial + L"-";
         BoxDescription const description = Describe(sea, prefix);
         Plugged plugged;
+        plugged.serial = serial;
         plugged.box = bus.Plug(platform::WideToUtf16(serial), [&](std::shared_ptr<SimulatedBox> const& box) {
             plugged.interpreter = std::make_unique<BoxCommandInterpreter>(box, description);
             PlayFiles(sea, prefix, *plugged.interpreter);
@@ -115,6 +120,37 @@ SimulatedBoxes::SimulatedBoxes(SimulatedBus& bus, CResourceSea const& sea) {
         });
         m_boxes.push_back(std::move(plugged));
     }
+}
+
+std::string SimulatedBoxes::LogText() const {
+    std::vector<std::tuple<uint64_t, size_t, Record>> records;
+    for (size_t i = 0; i < m_boxes.size(); ++i) {
+        std::vector<Record> const log = m_boxes[i].interpreter->Log();
+        std::vector<uint64_t> const order = m_boxes[i].interpreter->LogOrder();
+        for (size_t k = 0; k < log.size() && k < order.size(); ++k)
+            records.emplace_back(order[k], i, log[k]);
+    }
+    std::sort(records.begin(), records.end(),
+              [](auto const& a, auto const& b) { return std::get<0>(a) < std::get<0>(b); });
+    std::string text;
+    for (auto const& [order, box, record] : records) {
+        text += platform::WideToUtf8(m_boxes[box].serial);
+        for (uint8_t const byte : record) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, " %02X", byte);
+            text += hex;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool SimulatedBoxes::WriteLog(std::wstring const& path) const {
+    if (platform::WriteFileAtomically(path.c_str(), LogText()))
+        return true;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"BoxSimulator: the register log '%ls' cannot be written\n",
+                  path.c_str());
+    return false;
 }
 
 SimulatedBoxes::~SimulatedBoxes() {

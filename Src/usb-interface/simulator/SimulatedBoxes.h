@@ -8,6 +8,8 @@
 //   SimulatedVyrBox-S-Wav: channel file [file channel]        (a list line per played channel;
 //                                                           a relative file from the working folder)
 // A line that cannot be read is reported and left out; the box is plugged with the rest.
+// "SimulatedVyrBoxes-Log: file" names a file that gets the boxes' register log when the plug-in
+// is unloaded (LogText).
 
 #include "usb-interface/simulator/BoxCommands.h"
 #include "usb-interface/simulator/SimulatedBus.h"
@@ -32,9 +34,15 @@ public:
     // The box plugged `index`-th and its interpreter.
     std::shared_ptr<SimulatedBox> const& Box(size_t index) const { return m_boxes[index].box; }
     BoxCommandInterpreter& Interpreter(size_t index) const { return *m_boxes[index].interpreter; }
+    // Every record the boxes got, in the order they came, a line each: the serial and the 11
+    // bytes in hexadecimal.
+    std::string LogText() const;
+    // LogText written safely into `path`; false, with a message, when it cannot be written.
+    bool WriteLog(std::wstring const& path) const;
 
 private:
     struct Plugged {
+        std::wstring serial;
         std::shared_ptr<SimulatedBox> box;
         std::unique_ptr<BoxCommandInterpreter> interpreter;
     };

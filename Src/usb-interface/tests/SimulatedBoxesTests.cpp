@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,42 @@ TEST(SimulatedBoxes, LinesThatCannotBeReadAreReportedAndLeftOut) {
         EXPECT_EQ(modules.front(), 0x42);
         EXPECT_EQ(box.Register(0x00, 0xB0).value().at(3), 0xF1 + 2);
     }
+}
+
+// The register log of two boxes in the order the records came, written safely; an unwritable
+// file is reported.
+TEST(SimulatedBoxes, TheRegisterLogOfAllBoxesInTheOrderTheRecordsCame) {
+    Fixture f;
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"M1", 0);
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"S2", 1);
+    for (wchar_t const* entry : {L"SimulatedVyrBox-M1-Modules", L"SimulatedVyrBox-S2-Modules"})
+        f.sea.AddListLine(entry, L"0x41 4 2 12");
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    boxsim::SimulatedBox& master = *boxes.Box(0);
+    boxsim::SimulatedBox& slave = *boxes.Box(1);
+    ASSERT_TRUE(master.Open());
+    ASSERT_TRUE(slave.Open());
+    Send(slave, {{4, 0x41, 0x03, 8, 1}, {1, 0xF4}});
+    Send(master, {{4, 0x41, 0x03, 8, 3}});
+    Send(master, {{1, 0xF4}});
+    Send(slave, {{1, 0xF2}});
+    std::string const expected = "S2 04 41 03 08 01 00 00 00 00 00 00\n"
+                                 "S2 01 F4 00 00 00 00 00 00 00 00 00\n"
+                                 "M1 04 41 03 08 03 00 00 00 00 00 00\n"
+                                 "M1 01 F4 00 00 00 00 00 00 00 00 00\n"
+                                 "S2 01 F2 00 00 00 00 00 00 00 00 00\n";
+    EXPECT_EQ(boxes.LogText(), expected);
+    platform::testing::TempFolder folder{"linkwell-boxes"};
+    std::string const path = (folder.Path() / "registers.txt").string();
+    ASSERT_TRUE(boxes.WriteLog(platform::Utf8ToWide(path)));
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), expected);
+    std::wstring const nowhere = platform::Utf8ToWide((folder.Path() / "absent" / "registers.txt").string());
+    EXPECT_FALSE(boxes.WriteLog(nowhere));
+    EXPECT_EQ(ReportTexts(f.reports, L"register log"),
+              std::vector<std::wstring>{L"BoxSimulator: the register log '" + nowhere + L"' cannot be written\n"});
+    master.Close();
+    slave.Close();
 }
 
 TEST(SimulatedBoxes, WithoutSerialsNothingIsPlugged) {
