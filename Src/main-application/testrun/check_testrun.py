@@ -12,11 +12,13 @@ folder with the base file's full path (the default: in the project folder with t
 every name of the project must still be found in the project folder. With --plc the project's
 second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
 PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
-with --plc-bad a faulty PLC runs before one good object (see plc_bad_run).
+with --plc-bad a faulty PLC runs before one good object (see plc_bad_run). The Modbus server
+listens on a port nothing listens on when the run starts, or on --port PORT.
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
+                     [--port PORT]
 """
 import json
 import os
@@ -289,6 +291,8 @@ def plc_run(check, record, source, reader=None):
           record["stranger"])
     refused = [line for line in record["log"] if "127.0.0.2" in line]
     check(len(refused) == 1 and re.search(KNOWN_PLC, refused[0]), "and reported once (%r)" % refused)
+    check(len(refused) == 1 and refused[0].rstrip().endswith("to port %d refused: peer not allowed" % record["port"]),
+          "on the port the run gave the server and the PLC (%d)" % record["port"])
     check("Starting wave playback" in log, "the start-up playback starts the wave player")
     limits, verdicts, level = numpy_verdicts(check, source)
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
@@ -394,7 +398,8 @@ def main(argv):
     plc_bad = "--plc-bad" in argv
     if plc or plc_bad:
         objects = ["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else run_plc_testrun.OBJECTS
-        record = run_plc_testrun.run(program, source, work, limit, objects)
+        port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
+        record = run_plc_testrun.run(program, source, work, limit, objects, port)
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],

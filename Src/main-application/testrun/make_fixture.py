@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the test run's fixture: a WAV measurement file of a gearbox run-up.
-    make_fixture.py FILE [--unknown-signal]
-Two float channels at RATE: the microphone (application signal MIC_SIGNAL, pascal) carries an
+    make_fixture.py FILE [--unknown-signal] [--rate HZ]
+Two float channels at RATE (the wave player's), or at HZ, one of the simulated box's clocks
+(BOX_RATES: 24, 25, 48, 50, 96, 100, 192 or 200 kHz): the microphone (application signal MIC_SIGNAL, pascal) carries an
 order-ORDER tone of amplitude AMPLITUDE on the shaft angle, the pulse channel (application
 signal PULSE_SIGNAL, volt) a square wave of PULSES_PER_REV pulses per revolution. The shaft runs
 up linearly from RPM_START to RPM_END over RUNUP seconds and holds RPM_END until DURATION.
@@ -14,6 +15,7 @@ import sys
 import numpy as np
 
 RATE = 8000
+BOX_RATES = (24000, 25000, 48000, 50000, 96000, 100000, 192000, 200000)
 DURATION = 120.0
 RUNUP = 20.0
 RPM_START = 600.0
@@ -40,9 +42,9 @@ def shaft_angle(t):
     return revs + RPM_END / 60.0 * np.maximum(t - RUNUP, 0.0)
 
 
-def signals():
-    """(microphone, pulses) as float32 arrays."""
-    t = np.arange(int(RATE * DURATION)) / RATE
+def signals(rate=RATE):
+    """(microphone, pulses) at `rate` as float32 arrays."""
+    t = np.arange(int(rate * DURATION)) / rate
     revs = shaft_angle(t)
     mic = AMPLITUDE * np.sin(2.0 * np.pi * ORDER * revs)
     pulses = np.where(np.mod(revs * PULSES_PER_REV, 1.0) < 0.5, 1.0, 0.0)
@@ -64,11 +66,11 @@ def channel_record(name, unit, signal, signal_type, pulses):
     return out + "Playback".encode("utf-16-le").ljust(40, b"\0")
 
 
-def wav(mic, pulses, mic_signal):
+def wav(mic, pulses, mic_signal, rate=RATE):
     frames = np.empty((len(mic), 2), dtype="<f4")
     frames[:, 0] = mic
     frames[:, 1] = pulses
-    fmt = struct.pack("<HHIIHHH", 3, 2, RATE, RATE * 8, 8, 32, 0)
+    fmt = struct.pack("<HHIIHHH", 3, 2, rate, rate * 8, 8, 32, 0)
     # Signal types: 1 a sensor, 2 a speed channel.
     records = [channel_record("Microphone", UNIT_PASCAL, mic_signal, 1, 1),
                channel_record("Pulses", UNIT_VOLT, PULSE_SIGNAL, 2, PULSES_PER_REV)]
@@ -81,10 +83,19 @@ def main(argv):
     if len(argv) < 2:
         print(__doc__)
         return 2
-    mic, pulses = signals()
+    rate = RATE
+    if "--rate" in argv[2:]:
+        at = argv.index("--rate", 2)
+        text = argv[at + 1] if at + 1 < len(argv) else ""
+        if not text.isdigit() or int(text) not in (RATE,) + BOX_RATES:
+            print("make_fixture.py: the rate %r is neither %d nor one of the box's clocks %s (Hz)" %
+                  (text, RATE, ", ".join(str(r) for r in BOX_RATES)), file=sys.stderr)
+            return 2
+        rate = int(text)
+    mic, pulses = signals(rate)
     mic_signal = UNKNOWN_SIGNAL if "--unknown-signal" in argv[2:] else MIC_SIGNAL
     with open(argv[1], "wb") as out:
-        out.write(wav(mic, pulses, mic_signal))
+        out.write(wav(mic, pulses, mic_signal, rate))
     return 0
 
 

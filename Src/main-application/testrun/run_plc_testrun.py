@@ -2,9 +2,10 @@
 """Runs the test-run project headless with its second base file (plc/TestRunPlc.vyrprj): a PLC
 on Modbus/TCP (plc_modbus.py) drives the objects through the parallel image instead of the
 playback file and UDP port.
-    run_plc_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT]
-Copies the project into WORK_FOLDER with the files of plc/ over it, writes the fixture, starts
-the program; once the Modbus server listens, a peer at 127.0.0.2 (not allowed) tries to raise
+    run_plc_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--port PORT]
+Copies the project into WORK_FOLDER with the files of plc/ over it, sets the Modbus server's
+port (PORT, or one nothing listens on, picked now, so that runs can go side by side), writes
+the fixture, starts the program; once the Modbus server listens, a peer at 127.0.0.2 (not allowed) tries to raise
 insert; then the PLC runs on A (SN0001, the passing type), B (SN0002, the failing type) and
 A again. Once the PLC is done and the last removal ended, the program gets SIGTERM, which ends
 the run in order (at LIMIT seconds, default 120, in any case). Prints one JSON object of the
@@ -13,6 +14,7 @@ answers, its record ("plc"), the archives and the output log.
 """
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -26,8 +28,26 @@ sys.path.insert(0, os.path.join(HERE, "..", "testdata"))
 from demo_program import read_text  # noqa: E402
 sys.path.insert(0, HERE)
 import run_testrun  # noqa: E402
-PORT = 47167
 OBJECTS = ["GBX-PASS|SN0001", "GBX-FAIL|SN0002", "GBX-PASS|SN0001"]
+
+
+def free_port():
+    """A TCP port of 127.0.0.1 that nothing listens on at this moment (the kernel's pick)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as sock:
+        sock.bind(("127.0.0.1", 0))
+        return sock.getsockname()[1]
+
+
+def set_port(base_file, port):
+    """Sets the port of the Modbus server's address line in the configuration base_file."""
+    with open(base_file, encoding="latin-1", newline="") as stream:
+        text = stream.read()
+    text, count = re.subn(r"^(ModbusCard0_Address:[ \t]*\S+[ \t]+)\d+", lambda m: m.group(1) + str(port), text,
+                          flags=re.M)
+    if count != 1:
+        raise ValueError("%s: %d Modbus address lines, not one" % (base_file, count))
+    with open(base_file, "w", encoding="latin-1", newline="") as stream:
+        stream.write(text)
 
 
 def as_commands(exchanges):
@@ -82,7 +102,7 @@ def stranger(port, seconds=30.0):
     return {"answered": None, "tries": tries}
 
 
-def run(program, source, work, limit=120, objects=OBJECTS):
+def run(program, source, work, limit=120, objects=OBJECTS, port=None):
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
@@ -90,6 +110,8 @@ def run(program, source, work, limit=120, objects=OBJECTS):
     variant = os.path.join(HERE, "plc")
     for name in os.listdir(variant):
         shutil.copy(os.path.join(variant, name), os.path.join(work, name))
+    port = port or free_port()
+    set_port(os.path.join(work, "TestRunPlc.sea"), port)
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")],
                    check=True)
     env = run_testrun.headless_environment(work)
@@ -101,8 +123,8 @@ def run(program, source, work, limit=120, objects=OBJECTS):
     with open(os.path.join(work, "Sonvara-stdout.txt"), "w") as out, open(err_path, "w") as err:
         process = subprocess.Popen([program, os.path.join(work, "TestRunPlc.vyrprj")], stdout=out, stderr=err,
                                    env=env, cwd=work)
-        knock = stranger(PORT)
-        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(PORT)] + list(objects),
+        knock = stranger(port)
+        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(port)] + list(objects),
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         while time.monotonic() - started < limit:
             if process.poll() is not None:
@@ -128,17 +150,22 @@ def run(program, source, work, limit=120, objects=OBJECTS):
     logs, archives = run_testrun.logs_and_archives(work)
     commands, replies = as_commands(plc_record.get("exchanges", []))
     return {"exit": code, "seconds": round(time.monotonic() - started, 1),
-            "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by,
+            "answered": round(answered, 1) if answered is not None else None, "ended_by": ended_by, "port": port,
             "commands": commands, "replies": replies, "plc": plc_record, "stranger": knock, "cpu": cpu, "archives": archives,
             "log": logs.splitlines(), "stderr": read_text(err_path).splitlines()}
 
 
 def main(argv):
+    port = None
+    if "--port" in argv:
+        at = argv.index("--port")
+        port = int(argv[at + 1])
+        argv = argv[:at] + argv[at + 2:]
     if len(argv) < 4:
         print(__doc__)
         return 2
     limit = int(argv[4]) if len(argv) > 4 else 120
-    print(json.dumps(run(argv[1], argv[2], argv[3], limit), indent=1))
+    print(json.dumps(run(argv[1], argv[2], argv[3], limit, port=port), indent=1))
     return 0
 
 

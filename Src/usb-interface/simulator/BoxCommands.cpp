@@ -104,6 +104,7 @@ BoxCommandInterpreter::BoxCommandInterpreter(std::shared_ptr<SimulatedBox> box, 
 }
 
 BoxCommandInterpreter::~BoxCommandInterpreter() {
+    StopPacer();
     m_box->SetOutHandler(kCommandOut, nullptr);
     m_box->SetInSource(kStreamIn, nullptr);
     for (std::thread& late : m_late)
@@ -263,6 +264,8 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
         else {
             m_running = m_started = true;
             m_layoutDirty = true;
+            m_startTime = std::chrono::steady_clock::now();
+            m_wordsSinceStart = 0;
             // The sync words count the box's microframes from the frame counter at the start.
             m_syncFrame = m_frame;
             m_syncMicroframe = static_cast<uint64_t>(std::max(m_usbFrame, 0)) * 8;
@@ -389,6 +392,10 @@ bool BoxCommandInterpreter::PlayWavFile(unsigned channel, std::wstring const& pa
         return refuse(L"has no such channel");
     }
     unsigned long const frames = std::min<unsigned long>(file.NumSamplesPerChannel(), kMaxWavFrames);
+    if (file.NumSamplesPerChannel() > kMaxWavFrames)
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"BoxCommandInterpreter::PlayWavFile(): '%s' holds %lu frames; the first %lu are played\n",
+                      path.c_str(), static_cast<unsigned long>(file.NumSamplesPerChannel()), kMaxWavFrames);
     unsigned const frameBytes = bytes * file.NumChannels();
     ChannelSignal signal;
     signal.kind = ChannelSignal::Kind::Samples;
@@ -432,6 +439,39 @@ void BoxCommandInterpreter::StallStream(bool stalled) {
 uint64_t BoxCommandInterpreter::StreamWords() const {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_streamWords;
+}
+
+void BoxCommandInterpreter::PaceRealTime(bool paced) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_paced = paced;
+    }
+    if (!paced) {
+        StopPacer();
+        return;
+    }
+    if (m_pacer.joinable())
+        return;
+    m_pacing = true;
+    m_pacer = std::thread([this] {
+        while (m_pacing) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            bool converting = false;
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                converting = m_running && m_paced && !m_stalled;
+            }
+            // Outside the interpreter's lock: the box takes its own lock first.
+            if (converting)
+                m_box->PollSource(kStreamIn);
+        }
+    });
+}
+
+void BoxCommandInterpreter::StopPacer() {
+    m_pacing = false;
+    if (m_pacer.joinable())
+        m_pacer.join();
 }
 
 void BoxCommandInterpreter::BuildLayout() {
@@ -528,10 +568,16 @@ uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
     if (m_layoutDirty)
         BuildLayout();
     uint32_t words = wanted / 4;
-    if (m_shortWords) {
+    if (m_shortWords)
         words = std::min(words, *m_shortWords);
-        m_shortWords.reset();
+    if (m_paced) {
+        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startTime).count();
+        uint64_t const frames = static_cast<uint64_t>(seconds * 1000.0 * m_rateKhz);
+        uint64_t const due = frames * (m_layout.size() + (m_syncWord ? 1 : 0));
+        if (words == 0 || due < m_wordsSinceStart + words)
+            return SimulatedBox::kNoData;
     }
+    m_shortWords.reset();
     if (!m_cycle.empty()) {
         if (m_dropWord) {
             m_dropWord = false;
@@ -545,6 +591,7 @@ uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
         }
         m_frame = m_frame - m_frame % m_rateKhz + m_cycleAt / m_layout.size();
         m_streamWords += words;
+        m_wordsSinceStart += words;
         return words * 4;
     }
     for (uint32_t i = 0; i < words; ++i) {
@@ -565,6 +612,7 @@ uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
         std::memcpy(buffer + 4 * i, &word, 4);
     }
     m_streamWords += words;
+    m_wordsSinceStart += words;
     return words * 4;
 }
 

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -143,9 +144,10 @@ public:
     bool SetChannelSignal(unsigned channel, ChannelSignal signal);
     // Channel `channel` plays channel `fileChannel` of a WAV file of 16, 24 or 32-bit integers or
     // 32-bit floats, each sample left-justified to 32 bits (floats times 2^31, clipped), at most
-    // kMaxWavFrames of them. False, with a message and nothing changed, when the file cannot be
-    // read, has another format or no such channel.
-    static constexpr unsigned long kMaxWavFrames = 1ul << 22;
+    // kMaxWavFrames of them (a longer file is reported and cut; 2^23 frames: 174 s at 48 kHz).
+    // False, with a message and nothing changed, when the file cannot be read, has another
+    // format or no such channel.
+    static constexpr unsigned long kMaxWavFrames = 1ul << 23;
     bool PlayWavFile(unsigned channel, std::wstring const& path, unsigned fileChannel = 0);
     // The next stream word is left out (the stream slips by one word).
     void DropStreamWord();
@@ -156,6 +158,10 @@ public:
     void StallStream(bool stalled);
     // Stream words sent.
     uint64_t StreamWords() const;
+    // Paced, a converting box streams no faster than its clock, as its FIFO fills: a transfer
+    // is filled once all its words are due (the frames due: the time since the start times the
+    // clock), and a thread offers the waiting transfers again every millisecond.
+    void PaceRealTime(bool paced);
 
 private:
     void OnTransfer(std::vector<uint8_t> const& bytes);
@@ -180,6 +186,12 @@ private:
     unsigned m_delayed = 0;
     std::shared_ptr<std::atomic<size_t>> m_sent = std::make_shared<std::atomic<size_t>>(0);
     std::vector<std::thread> m_late;
+    void StopPacer();
+    bool m_paced = false;
+    std::chrono::steady_clock::time_point m_startTime;
+    uint64_t m_wordsSinceStart = 0;
+    std::atomic<bool> m_pacing{false};
+    std::thread m_pacer;
     int m_kind = 2;
     uint8_t m_hostVersion = 9;
     uint8_t m_usbLogicVersion = 13;

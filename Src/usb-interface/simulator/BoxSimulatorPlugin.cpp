@@ -1,16 +1,18 @@
 // Loaded as a plug-in by a program whose configuration names it, the simulator takes the USB bus
-// of the process: a simulated bus with one box for each serial of the application sea's
-// "SimulatedVyrBoxes" replaces libusb's. Without that entry (a test program that links the
-// library, a configuration without boxes) loading changes nothing.
+// of the process: a simulated bus with the boxes of the application sea (SimulatedBoxes: one for
+// each serial of "SimulatedVyrBoxes", answering commands, streaming) replaces libusb's. Without
+// that entry (a test program that links the library, a configuration without boxes) loading
+// changes nothing.
 
+#include "usb-interface/simulator/SimulatedBoxes.h"
 #include "usb-interface/simulator/SimulatedBus.h"
 
+#include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
-#include "platform/core/CodePage.h"
-
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -22,11 +24,15 @@ public:
         if (entry == nullptr || entry->NValues() == 0)
             return;
         m_bus = std::make_shared<boxsim::SimulatedBus>();
-        for (unsigned i = 0; i < entry->NValues(); ++i)
-            m_bus->Plug(platform::WideToUtf16(entry->GetString(i).GetString()));
+        m_boxes = std::make_unique<boxsim::SimulatedBoxes>(*m_bus, *sea);
+        if (CResourceEntry* log = sea->FindEntry(L"SimulatedVyrBoxes-Log"); log != nullptr && log->NValues() > 0)
+            m_logFile = log->GetString(0).GetString();
         m_previous = platform::usb::InstallBus(m_bus);
     }
     ~PluginBus() {
+        if (m_boxes && !m_logFile.empty())
+            m_boxes->WriteLog(m_logFile);
+        m_boxes.reset();
         if (m_bus)
             platform::usb::InstallBus(std::move(m_previous));
     }
@@ -35,6 +41,8 @@ public:
 
 private:
     std::shared_ptr<boxsim::SimulatedBus> m_bus;
+    std::unique_ptr<boxsim::SimulatedBoxes> m_boxes;
+    std::wstring m_logFile;
     std::shared_ptr<platform::usb::Bus> m_previous;
 };
 

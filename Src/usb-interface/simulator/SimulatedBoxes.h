@@ -1,0 +1,52 @@
+#pragma once
+// The simulated boxes a configuration describes, for a program that loads the simulator as a
+// plug-in. For each serial S of "SimulatedVyrBoxes" a box is plugged whose command interpreter
+// answers from the first notice on and whose stream is on, paced by its clock in real time:
+//   SimulatedVyrBox-S-Kind: 1 to 4 (default 2)
+//   SimulatedVyrBox-S-Modules: address class type version    (a list line per plug-in module;
+//                                                           numbers decimal or 0x hexadecimal)
+//   SimulatedVyrBox-S-Wav: channel file [file channel]        (a list line per played channel;
+//                                                           a relative file from the working folder)
+// A line that cannot be read is reported and left out; the box is plugged with the rest.
+// "SimulatedVyrBoxes-Log: file" names a file that gets the boxes' register log when the plug-in
+// is unloaded (LogText).
+
+#include "usb-interface/simulator/BoxCommands.h"
+#include "usb-interface/simulator/SimulatedBus.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+#include "usb-interface/BoxSimulatorExport.h"
+
+class CResourceSea;
+
+namespace boxsim {
+
+class BOXSIMULATOR_EXPORT SimulatedBoxes {
+public:
+    SimulatedBoxes(SimulatedBus& bus, CResourceSea const& sea);
+    ~SimulatedBoxes();
+    SimulatedBoxes(SimulatedBoxes const&) = delete;
+    SimulatedBoxes& operator=(SimulatedBoxes const&) = delete;
+
+    size_t Count() const { return m_boxes.size(); }
+    // The box plugged `index`-th and its interpreter.
+    std::shared_ptr<SimulatedBox> const& Box(size_t index) const { return m_boxes[index].box; }
+    BoxCommandInterpreter& Interpreter(size_t index) const { return *m_boxes[index].interpreter; }
+    // Every record the boxes got, in the order they came, a line each: the serial and the 11
+    // bytes in hexadecimal.
+    std::string LogText() const;
+    // LogText written safely into `path`; false, with a message, when it cannot be written.
+    bool WriteLog(std::wstring const& path) const;
+
+private:
+    struct Plugged {
+        std::wstring serial;
+        std::shared_ptr<SimulatedBox> box;
+        std::unique_ptr<BoxCommandInterpreter> interpreter;
+    };
+    std::vector<Plugged> m_boxes;
+};
+
+}  // namespace boxsim

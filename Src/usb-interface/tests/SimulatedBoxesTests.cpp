@@ -1,0 +1,285 @@
+// The simulated boxes of a configuration: modules, kind and played WAV channels from the sea,
+// the interpreter answering on the command endpoint, the stream carrying the file's samples.
+
+#include "usb-interface/simulator/SimulatedBoxes.h"
+
+#include "LinkwellTestSupport.h"
+
+#include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/Waiting.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using linkwelltest::ReportTexts;
+
+// A 16-bit PCM WAV file of two channels.
+void WriteWav(std::string const& path, std::vector<int16_t> const& left, std::vector<int16_t> const& right) {
+    auto u32 = [](std::string& out, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [](std::string& out, uint16_t v) {
+        out.push_back(static_cast<char>(v & 0xFF));
+        out.push_back(static_cast<char>(v >> 8));
+    };
+    std::string data;
+    for (size_t k = 0; k < left.size(); ++k) {
+        u16(data, static_cast<uint16_t>(left[k]));
+        u16(data, static_cast<uint16_t>(right[k]));
+    }
+    std::string out = "RIFF";
+    u32(out, static_cast<uint32_t>(36 + data.size()));
+    out += "WAVEfmt ";
+    u32(out, 16);
+    u16(out, 1);
+    u16(out, 2);
+    u32(out, 48000);
+    u32(out, 48000 * 4);
+    u16(out, 4);
+    u16(out, 16);
+    out += "data";
+    u32(out, static_cast<uint32_t>(data.size()));
+    out += data;
+    std::ofstream(path, std::ios::binary) << out;
+}
+
+struct Fixture {
+    seatest::ScopedSeas seas;
+    seatest::ReportRecorder reports;
+    boxsim::SimulatedBus bus;
+    CResourceSea& sea = *CSeaBase::ApplicationSea();
+};
+
+// One OUT transfer of records to the command endpoint.
+void Send(boxsim::SimulatedBox& box, std::vector<boxsim::Record> const& records) {
+    std::vector<uint8_t> bytes;
+    for (boxsim::Record const& record : records)
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    ASSERT_TRUE(box.Submit(0x01, bytes.data(), static_cast<uint32_t>(bytes.size()), [](auto, auto) {}));
+}
+
+TEST(SimulatedBoxes, TheConfigurationsBoxesAnswerWithTheirModulesAndStreamTheFilesChannel) {
+    Fixture f;
+    platform::testing::TempFolder folder{"linkwell-boxes"};
+    std::vector<int16_t> left;
+    std::vector<int16_t> right;
+    for (int k = 0; k < 300; ++k) {
+        left.push_back(static_cast<int16_t>(k * 97 - 14000));
+        right.push_back(static_cast<int16_t>(20000 - k * 131));
+    }
+    std::string const wav = (folder.Path() / "two.wav").string();
+    WriteWav(wav, left, right);
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"A1", 0);
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"B2", 1);
+    f.sea.SetLine(L"SimulatedVyrBox-A1-Kind", L"3");
+    f.sea.AddListLine(L"SimulatedVyrBox-A1-Modules", L"0x41 4 2 12");
+    f.sea.AddListLine(L"SimulatedVyrBox-A1-Modules", L"128 1 2 5");
+    f.sea.AddListLine(L"SimulatedVyrBox-A1-Wav", (L"1 " + platform::Utf8ToWide(wav) + L" 1").c_str());
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    ASSERT_EQ(boxes.Count(), 2u);
+    EXPECT_EQ(f.bus.Devices().size(), 2u);
+    EXPECT_EQ(boxes.Box(0)->Serial(), u"A1");
+    EXPECT_EQ(boxes.Box(1)->Serial(), u"B2");
+    // The host's firmware record names the kind (hardware code 0xF1 + kind); the master lists
+    // the modules, each with its class and type.
+    boxsim::BoxCommandInterpreter& a1 = boxes.Interpreter(0);
+    EXPECT_EQ(a1.Register(0x00, 0xB0).value().at(3), 0xF1 + 3);
+    EXPECT_EQ(a1.Register(0x01, 0xD0), (std::vector<uint8_t>{0x41, 0x80}));
+    EXPECT_EQ(a1.Register(0x41, 0x00), (std::vector<uint8_t>{4, 2, 0, 0, 0}));
+    EXPECT_EQ(a1.Register(0x80, 0x00), (std::vector<uint8_t>{1, 2, 0, 0, 0}));
+    EXPECT_EQ(boxes.Interpreter(1).Register(0x01, 0xD0), std::vector<uint8_t>{});
+
+    boxsim::SimulatedBox& box = *boxes.Box(0);
+    ASSERT_TRUE(box.Open());
+    // A read of the master's address list is answered on 0x81.
+    Send(box, {{3, 0x01, 0x04, 0xD0}});
+    std::vector<uint8_t> reply(64);
+    uint32_t got = 0;
+    ASSERT_TRUE(box.Submit(0x81, reply.data(), 64, [&](auto, uint32_t length) { got = length; }));
+    reply.resize(got);
+    EXPECT_EQ(reply, (std::vector<uint8_t>{6, 0x00, 0x01, 0x04, 0xD0, 0x41, 0x80}));
+    // Clock 48 kHz, the module's second channel (box channel 1) on, start: the stream carries
+    // the file's second channel, left-justified, its stream address (1: bit 3) in bits 3, 4, 5, 7.
+    Send(box, {{4, 0x10, 0x03, 10, 48}, {4, 0x41, 0x03, 8, 2}, {1, 0xF4}});
+    EXPECT_TRUE(a1.Running());
+    std::vector<uint8_t> stream(4 * 400);
+    std::atomic<uint32_t> streamed{0};
+    ASSERT_TRUE(box.Submit(0x86, stream.data(), 4 * 400, [&](auto, uint32_t length) { streamed = length; }));
+    // Paced: the 400 frames come once due (8.3 ms at 48 kHz).
+    ASSERT_TRUE(platform::testing::Eventually([&] { return streamed != 0; }));
+    ASSERT_EQ(streamed, 4u * 400);
+    for (size_t k = 0; k < 400; ++k) {
+        uint32_t word = 0;
+        std::memcpy(&word, stream.data() + 4 * k, 4);
+        uint32_t const expected = (static_cast<uint32_t>(static_cast<uint16_t>(right[k % 300])) << 16) | 0x08u;
+        ASSERT_EQ(word, expected) << "frame " << k;
+    }
+    box.Close();
+    EXPECT_TRUE(ReportTexts(f.reports, L"BoxSimulator").empty());
+}
+
+// A transfer of two seconds of one channel at 48 kHz is not filled at once, and not before its
+// last frame is due; the stream words are whole frames in order (the sine of box channel 0,
+// whose 48-frame period the transfer holds 2000 times).
+TEST(SimulatedBoxes, TheStreamIsPacedByTheBoxsClock) {
+    Fixture f;
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"D4", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-D4-Modules", L"0x41 4 2 12");
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    boxsim::SimulatedBox& box = *boxes.Box(0);
+    ASSERT_TRUE(box.Open());
+    constexpr uint32_t kWords = 96000;
+    std::vector<uint8_t> stream(4 * kWords);
+    std::atomic<uint32_t> streamed{0};
+    Send(box, {{4, 0x10, 0x03, 10, 48}, {4, 0x41, 0x03, 8, 1}, {1, 0xF4}});
+    auto const started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(box.Submit(0x86, stream.data(), 4 * kWords, [&](auto, uint32_t length) { streamed = length; }));
+    EXPECT_EQ(streamed, 0u);
+    EXPECT_EQ(box.PendingIn(0x86), 1u);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return streamed != 0; }, std::chrono::seconds(20)));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    ASSERT_EQ(streamed, 4u * kWords);
+    EXPECT_EQ(boxes.Interpreter(0).StreamWords(), kWords);
+    for (uint32_t k = 48; k < kWords; ++k)
+        ASSERT_EQ(std::memcmp(stream.data() + 4 * k, stream.data() + 4 * (k - 48), 4), 0) << "word " << k;
+    box.Close();
+}
+
+// The test run's fixture at 48 kHz (120 s) is played whole; a file beyond the box's memory is
+// reported and its first frames played.
+TEST(SimulatedBoxes, AWavFileLongerThanTheBoxHoldsIsReportedAndCut) {
+    static_assert(boxsim::BoxCommandInterpreter::kMaxWavFrames >= 120 * 48000);
+    Fixture f;
+    platform::testing::TempFolder folder{"linkwell-boxes"};
+    unsigned long const frames = boxsim::BoxCommandInterpreter::kMaxWavFrames + 3;
+    std::vector<int16_t> left(frames);
+    for (unsigned long k = 0; k < frames; ++k)
+        left[k] = static_cast<int16_t>(k % 1000);
+    std::string const wav = (folder.Path() / "long.wav").string();
+    WriteWav(wav, left, left);
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"E5", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-E5-Modules", L"0x41 4 2 12");
+    f.sea.AddListLine(L"SimulatedVyrBox-E5-Wav", (L"0 " + platform::Utf8ToWide(wav)).c_str());
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    EXPECT_EQ(ReportTexts(f.reports, L"PlayWavFile"),
+              std::vector<std::wstring>{L"BoxCommandInterpreter::PlayWavFile(): '" + platform::Utf8ToWide(wav) +
+                                        L"' holds 8388611 frames; the first 8388608 are played\n"});
+}
+
+TEST(SimulatedBoxes, LinesThatCannotBeReadAreReportedAndLeftOut) {
+    struct Case {
+        wchar_t const* entry;
+        wchar_t const* line;
+        wchar_t const* report;
+    };
+    Case const cases[] = {
+        {L"SimulatedVyrBox-C3-Modules", L"0x41 4 2",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Modules\" line 1 has no address, class, type and version from 0 to "
+         L"255; the line is left out\n"},
+        {L"SimulatedVyrBox-C3-Modules", L"0x41 4 256 1",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Modules\" line 1 has no address, class, type and version from 0 to "
+         L"255; the line is left out\n"},
+        {L"SimulatedVyrBox-C3-Modules", L"0x10 4 2 1",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Modules\" line 1 has an address outside the plug-in modules' 0x40 to "
+         L"0xCF; the line is left out\n"},
+        {L"SimulatedVyrBox-C3-Modules", L"-65 4 2 1",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Modules\" line 1 has no address, class, type and version from 0 to "
+         L"255; the line is left out\n"},
+        {L"SimulatedVyrBox-C3-Wav", L"x runup.wav",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Wav\" line 1 has no channel from 0 to 63, file and file channel; the "
+         L"line is left out\n"},
+        {L"SimulatedVyrBox-C3-Wav", L"64 runup.wav",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Wav\" line 1 has no channel from 0 to 63, file and file channel; the "
+         L"line is left out\n"},
+        {L"SimulatedVyrBox-C3-Wav", L"0",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Wav\" line 1 has no channel from 0 to 63, file and file channel; the "
+         L"line is left out\n"},
+        {L"SimulatedVyrBox-C3-Wav", L"0 /nowhere/runup.wav",
+         L"BoxCommandInterpreter::PlayWavFile(): '/nowhere/runup.wav' cannot be read as a WAV file\n"},
+        {L"SimulatedVyrBox-C3-Kind", L"5",
+         L"BoxSimulator: \"SimulatedVyrBox-C3-Kind\" line 1 is no box kind from 1 to 4; the line is left out\n"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(platform::WideToUtf8(std::wstring(c.entry) + L": " + c.line));
+        Fixture f;
+        f.sea.LookupSetString(L"SimulatedVyrBoxes", L"C3", 0);
+        if (std::wstring(c.entry).ends_with(L"Kind"))
+            f.sea.SetLine(c.entry, c.line);
+        else
+            f.sea.AddListLine(c.entry, c.line);
+        f.sea.AddListLine(L"SimulatedVyrBox-C3-Modules", L"0x42 4 2 12");
+        boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+        ASSERT_EQ(boxes.Count(), 1u);
+        std::vector<std::wstring> texts = ReportTexts(f.reports, L"BoxSimulator");
+        std::vector<std::wstring> const played = ReportTexts(f.reports, L"PlayWavFile");
+        if (!played.empty())
+            texts = played;
+        EXPECT_EQ(texts, std::vector<std::wstring>{c.report});
+        // The rest of the box stands: the good module line, the default kind.
+        boxsim::BoxCommandInterpreter& box = boxes.Interpreter(0);
+        std::vector<uint8_t> const modules = box.Register(0x01, 0xD0).value();
+        EXPECT_EQ(modules.front(), 0x42);
+        EXPECT_EQ(box.Register(0x00, 0xB0).value().at(3), 0xF1 + 2);
+    }
+}
+
+// The register log of two boxes in the order the records came, written safely; an unwritable
+// file is reported.
+TEST(SimulatedBoxes, TheRegisterLogOfAllBoxesInTheOrderTheRecordsCame) {
+    Fixture f;
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"M1", 0);
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"S2", 1);
+    for (wchar_t const* entry : {L"SimulatedVyrBox-M1-Modules", L"SimulatedVyrBox-S2-Modules"})
+        f.sea.AddListLine(entry, L"0x41 4 2 12");
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    boxsim::SimulatedBox& master = *boxes.Box(0);
+    boxsim::SimulatedBox& slave = *boxes.Box(1);
+    ASSERT_TRUE(master.Open());
+    ASSERT_TRUE(slave.Open());
+    Send(slave, {{4, 0x41, 0x03, 8, 1}, {1, 0xF4}});
+    Send(master, {{4, 0x41, 0x03, 8, 3}});
+    Send(master, {{1, 0xF4}});
+    Send(slave, {{1, 0xF2}});
+    std::string const expected = "S2 04 41 03 08 01 00 00 00 00 00 00\n"
+                                 "S2 01 F4 00 00 00 00 00 00 00 00 00\n"
+                                 "M1 04 41 03 08 03 00 00 00 00 00 00\n"
+                                 "M1 01 F4 00 00 00 00 00 00 00 00 00\n"
+                                 "S2 01 F2 00 00 00 00 00 00 00 00 00\n";
+    EXPECT_EQ(boxes.LogText(), expected);
+    platform::testing::TempFolder folder{"linkwell-boxes"};
+    std::string const path = (folder.Path() / "registers.txt").string();
+    ASSERT_TRUE(boxes.WriteLog(platform::Utf8ToWide(path)));
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), expected);
+    std::wstring const nowhere = platform::Utf8ToWide((folder.Path() / "absent" / "registers.txt").string());
+    EXPECT_FALSE(boxes.WriteLog(nowhere));
+    EXPECT_EQ(ReportTexts(f.reports, L"register log"),
+              std::vector<std::wstring>{L"BoxSimulator: the register log '" + nowhere + L"' cannot be written\n"});
+    master.Close();
+    slave.Close();
+}
+
+TEST(SimulatedBoxes, WithoutSerialsNothingIsPlugged) {
+    Fixture f;
+    f.sea.AddListLine(L"SimulatedVyrBox-A1-Modules", L"0x41 4 2 12");
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(f.bus.Devices().empty());
+}
+
+}  // namespace
