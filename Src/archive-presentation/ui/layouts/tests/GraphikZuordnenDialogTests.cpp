@@ -9,6 +9,8 @@
 #include "archive-presentation/layouts/GraphikZuordnung.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/ui/GtrArPrDaten.h"
+#include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
 #include "graphic-modules/GMultiValueDisplay.h"
@@ -499,6 +501,46 @@ TEST_F(GraphikZuordnenFenster, TheLayoutsPagesReleaseReachesTheDataTree) {
     layouts->ZuordnungenLoesen(nullptr);
     EXPECT_FALSE(Zugeordnet(a, text));
     daten.unterboxen.RemoveAll();
+}
+
+TEST_F(GraphikZuordnenFenster, TheDataPageShowsItForTheSelectedBoxAndKeepsWhatOkChose) {
+    CGtrArchivPresentPSheet blatt(*modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'D');
+    platform::ui::PumpPending();
+    CGtrArPrDaten& seite = blatt.datenSeite;
+    ASSERT_NE(seite.GetSafeHwnd(), nullptr);
+    CResourceSea zuordnungen;
+    seite.zuordnungsSee = &zuordnungen;
+    CDatenBox* box = modul->DatenBaum()->seriennummer;
+    ASSERT_NE(box, nullptr);
+    box->layoutWurzel = modul->LayoutWurzel();
+    seite.BoxWaehlen(box);
+    seite.GetDlgItem(CGtrArPrDaten::IdDarstellenIn)->SendMessage(BM_CLICK);
+    platform::ui::PumpPending();
+    CGraphikZuordnenDialog* zu = seite.ZuordnenDialog();
+    ASSERT_NE(zu, nullptr);
+    ASSERT_TRUE(zu->Offen());
+    EXPECT_EQ(zu->Zuordnung().Box(), box);
+    EXPECT_EQ(zu->Zuordnung().layoutWurzel, modul->LayoutWurzel());
+    HTREEITEM item = nullptr;
+    for (HTREEITEM l = zu->Baum().GetRootItem(); l != nullptr && item == nullptr; l = zu->Baum().GetNextSiblingItem(l))
+        for (HTREEITEM i = zu->Baum().GetChildItem(l); i != nullptr; i = zu->Baum().GetNextSiblingItem(i))
+            if (reinterpret_cast<CGraphMod*>(zu->Baum().GetItemData(i)) == text2)
+                item = i;
+    ASSERT_NE(item, nullptr) << "the text box of the second layout is offered";
+    zu->Baum().SelectItem(item);
+    zu->OnHinzunehmen();
+    zu->GetDlgItem(IDOK)->SendMessage(BM_CLICK);
+    EXPECT_FALSE(zu->Offen());
+    // OK wrote the tree's assignments: they read back into a box that forgot them.
+    text2->UnRegisterGraphModUser(box);
+    box->graphZuordnungen.RemoveAll();
+    box->GraphZuordnungenLookup(&zuordnungen, 1, false);
+    EXPECT_TRUE(Zugeordnet(*box, text2));
+    seite.zuordnungsSee = nullptr;
+    modul->DatenBaum()->wurzel.GraphZuordnungenLoesen();
+    blatt.DestroyWindow();
 }
 
 }  // namespace
