@@ -7,6 +7,8 @@
 
 #include "dialog-toolkit/DialogResizer.h"
 
+#include "Fundrel/ScopeColours.h"
+
 #include "graphic-modules/GraphMod.h"
 #include "graphic-modules/LayoutViewContainer.h"
 
@@ -14,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/ImageResources.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Static.h"
@@ -25,6 +28,9 @@ namespace {
 
 using GzD = CGraphikZuordnenDialog;
 using GzZu = CGraphikZuordnung;
+
+constexpr DWORD kFarbKombi =
+    CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
 
 DialogTemplate ZuordnenVorlage() {
     DialogTemplate t{
@@ -49,12 +55,11 @@ DialogTemplate ZuordnenVorlage() {
     add(WC_EDIT, GzD::IdFarbe, L"", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 168, 125, 24, 12);
     add(UPDOWN_CLASS, GzD::IdFarbeSpin, L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 192, 125, 8,
         12);
-    add(WC_COMBOBOX, GzD::IdFarbKombi, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 205, 124, 74, 120);
+    add(WC_COMBOBOX, GzD::IdFarbKombi, L"", kFarbKombi, 205, 124, 74, 120);
     add(WC_EDIT, GzD::IdGfarbe, L"", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 168, 143, 24, 12);
     add(UPDOWN_CLASS, GzD::IdGfarbeSpin, L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 192, 143,
         8, 12);
-    add(WC_COMBOBOX, GzD::IdGfarbKombi, L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 205, 142, 74,
-        120);
+    add(WC_COMBOBOX, GzD::IdGfarbKombi, L"", kFarbKombi, 205, 142, 74, 120);
     add(WC_BUTTON, GzD::IdAnwenden, L"Anwenden", knopf, 162, 177, 60, 16);
     add(WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 225, 177, 60, 16);
     return t;
@@ -181,6 +186,8 @@ ON_BN_CLICKED(CGraphikZuordnenDialog::IdZusammenfalten, OnZusammenfalten)
 ON_LBN_SELCHANGE(CGraphikZuordnenDialog::IdListe, OnSelchangeListe)
 ON_CBN_SELCHANGE(CGraphikZuordnenDialog::IdFarbKombi, OnSelchangeFarbCombo)
 ON_CBN_SELCHANGE(CGraphikZuordnenDialog::IdGfarbKombi, OnSelchangeGfarbCombo)
+ON_WM_MEASUREITEM()
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 CGraphikZuordnenDialog::CGraphikZuordnenDialog(CCommandDispatcher* dispatcher, Rueckruf rueckruf, void* daten,
@@ -194,6 +201,7 @@ CGraphikZuordnenDialog::CGraphikZuordnenDialog(CCommandDispatcher* dispatcher, R
     m_bilder.SetBkColor(::GetSysColor(COLOR_WINDOW));
     m_zustandsBilder.Create(kZustandsBilderId, 13, 0, RGB(255, 0, 255));
     AfxSetResourceHandle(vorher);
+    FarbtabelleLesen();
     if (m_dispatcher != nullptr)
         m_dispatcher->AddClient(pellion::kFernbedienen, this,
                                 AsCommandHandler(&CGraphikZuordnenDialog::OnFernbedienung), L"GraphMod", nullptr);
@@ -204,6 +212,37 @@ CGraphikZuordnenDialog::~CGraphikZuordnenDialog() {
         m_dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
     if (IsWindow())
         DestroyWindow();
+}
+
+void CGraphikZuordnenDialog::FarbtabelleLesen() {
+    for (int i = 0; i < GzZu::kFarben; ++i)
+        m_farben[i] = static_cast<COLORREF>(Farbtabellen::JorvelFarbe(i));
+}
+
+COLORREF CGraphikZuordnenDialog::Farbe(int index) const {
+    return index >= 0 && index < GzZu::kFarben ? m_farben[index] : RGB(0, 0, 0);
+}
+
+void CGraphikZuordnenDialog::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
+    if (item == nullptr)
+        return;
+    item->itemHeight = 14;
+    item->itemWidth = 30;
+}
+
+void CGraphikZuordnenDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+    if (item == nullptr || (id != IdFarbKombi && id != IdGfarbKombi) || item->itemID >= UINT(GzZu::kFarben))
+        return;
+    CDC* dc = CDC::FromHandle(item->hDC);
+    if (dc == nullptr)
+        return;
+    if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+        CRect rect(item->rcItem);
+        rect.DeflateRect(1, 1);
+        dc->FillSolidRect(&rect, Farbe(int(item->itemID)));
+    }
+    if ((item->itemAction & ODA_FOCUS) && (item->itemState & ODS_FOCUS))
+        dc->DrawFocusRect(&item->rcItem);
 }
 
 void CGraphikZuordnenDialog::DoDataExchange(CDataExchange* pDX) {

@@ -90,6 +90,11 @@ public:
     void OnZusammenfalten();
     void OnSelchangeFarbCombo();
     void OnSelchangeGfarbCombo();
+    // The colour boxes' items: 14 high, 30 wide, filled with the table colour.
+    void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
+    // Entry i of the 29-colour table; black outside it.
+    COLORREF Farbe(int index) const;
 
 protected:
     BOOL OnInitDialog() override;
@@ -99,6 +104,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FarbtabelleLesen();
     void BaumBauen();
     void BaumFortsetzen(HTREEITEM eltern, CGraphikZuordnung::Knoten const& knoten);
     HTREEITEM FindeImBaum(CGraphMod const* modul, HTREEITEM ab) const;
@@ -127,4 +133,5 @@ private:
     CImageList m_bilder;
     CImageList m_zustandsBilder;
     CToolTipCtrl m_tips;
+    COLORREF m_farben[CGraphikZuordnung::kFarben] = {};
 };

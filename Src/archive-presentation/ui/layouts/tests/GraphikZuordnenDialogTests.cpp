@@ -31,7 +31,13 @@
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 
+#include "Fundrel/ScopeColours.h"
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -501,6 +507,31 @@ TEST_F(GraphikZuordnenFenster, TheLayoutsPagesReleaseReachesTheDataTree) {
     layouts->ZuordnungenLoesen(nullptr);
     EXPECT_FALSE(Zugeordnet(a, text));
     daten.unterboxen.RemoveAll();
+}
+
+TEST_F(GraphikZuordnenFenster, TheColourBoxesShowTheTableColours) {
+    box1.farbe = 5;
+    box1.grenzFarbe = 2;
+    Zeigen(&box1);
+    EXPECT_EQ(dialog->FarbKombi().GetItemHeight(0), 14);
+    EXPECT_EQ(dialog->Farbe(28), COLORREF(Farbtabellen::JorvelFarbe(28)));
+    EXPECT_EQ(dialog->Farbe(29), RGB(0, 0, 0)) << "nothing is read past the table";
+    EXPECT_EQ(dialog->Farbe(-1), RGB(0, 0, 0));
+    platform::testing::TempFolder temp;
+    std::filesystem::path const datei = temp.Path() / "zuordnen.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(*dialog, datei.wstring().c_str()));
+    QImage const bild(QString::fromStdString(datei.string()));
+    ASSERT_FALSE(bild.isNull());
+    for (auto [id, index] : {std::pair{int(GzD::IdFarbKombi), 5}, std::pair{int(GzD::IdGfarbKombi), 2}}) {
+        CRect kasten;
+        dialog->GetDlgItem(id)->GetWindowRect(&kasten);
+        dialog->ScreenToClient(&kasten);
+        COLORREF const farbe = dialog->Farbe(index);
+        // The field left of the drop-down button carries the colour.
+        QColor const punkt = bild.pixelColor(kasten.left + 8, kasten.top + kasten.Height() / 2);
+        EXPECT_EQ(punkt, QColor(GetRValue(farbe), GetGValue(farbe), GetBValue(farbe))) << index;
+    }
+    EXPECT_NE(dialog->Farbe(5), dialog->Farbe(2));
 }
 
 TEST_F(GraphikZuordnenFenster, TheDataPageShowsItForTheSelectedBoxAndKeepsWhatOkChose) {

@@ -21,7 +21,12 @@
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
 
 #include <filesystem>
 #include <memory>
@@ -138,6 +143,21 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
     EXPECT_EQ(modul->LayoutSeite()->FarbIndex(CGtrArPrLayouts::Fokus), 12);
     EXPECT_TRUE(Frei(CGtrArPrLayoutsSeite::IdKlonen));
     EXPECT_GT(facettatest::RenderPicture(seite, "pellion-layouts-page.png"), 0u);
+    // The colour boxes are drawn in their table colours.
+    platform::testing::TempFolder temp;
+    std::filesystem::path const bildDatei = temp.Path() / "seite.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(seite, bildDatei.wstring().c_str()));
+    QImage const bild(QString::fromStdString(bildDatei.string()));
+    ASSERT_FALSE(bild.isNull());
+    for (int i : {int(CGtrArPrLayouts::Normal), int(CGtrArPrLayouts::Fokus)}) {
+        CRect kasten;
+        seite.Kombi(i).GetWindowRect(&kasten);
+        seite.ScreenToClient(&kasten);
+        COLORREF const farbe = modul->LayoutSeite()->FarbeZuIndex(modul->LayoutSeite()->FarbIndex(i));
+        EXPECT_EQ(bild.pixelColor(kasten.left + 6, kasten.top + kasten.Height() / 2),
+                  QColor(GetRValue(farbe), GetGValue(farbe), GetBValue(farbe)))
+            << i;
+    }
 }
 
 TEST_F(LayoutsSeiteFenster, WipeAnnouncesAndRemoveDropsTheSelectedPage) {
