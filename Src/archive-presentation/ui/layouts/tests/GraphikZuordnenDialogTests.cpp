@@ -574,4 +574,25 @@ TEST_F(GraphikZuordnenFenster, TheDataPageShowsItForTheSelectedBoxAndKeepsWhatOk
     blatt.DestroyWindow();
 }
 
+TEST_F(GraphikZuordnenFenster, TheModuleHidesItWithTheSheetAndClosingTheSheetClosesIt) {
+    modul->DialogZeigen();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(*modul);
+    ASSERT_NE(blatt, nullptr);
+    blatt->SeiteWaehlen(L'D');
+    platform::ui::PumpPending();
+    CGraphikZuordnenDialog* zu = blatt->datenSeite.ZuordnenDialog();
+    ASSERT_NE(zu, nullptr);
+    zu->LayoutWurzel(modul->LayoutWurzel());
+    zu->AufDenSchirm(modul->DatenBaum()->seriennummer, 1);
+    ASSERT_TRUE(zu->Offen());
+    modul->UnsichtbarMachen(true);
+    EXPECT_FALSE(zu->IsWindowVisible());
+    modul->UnsichtbarMachen(false);
+    EXPECT_TRUE(zu->IsWindowVisible());
+    modul->DialogSchliessen();
+    platform::ui::PumpPending();
+    EXPECT_FALSE(zu->Offen());
+    EXPECT_EQ(zu->GetSafeHwnd(), nullptr);
+}
+
 }  // namespace
