@@ -124,7 +124,6 @@ private:
     bool m_offen = false;
     bool m_verborgen = false;
     unsigned m_baumTyp = 0;
-    bool m_baumGebaut = false;
 
     CTreeCtrl m_baum;
     CListBox m_liste;
