@@ -34,6 +34,8 @@ public:
     virtual void AbsoluteOrdnungSetzen(bool an) = 0;
     // A curve key box forms its extraction with that number.
     virtual void ExtraktionBilden(CDatenBox* box, int nummer) = 0;
+    // The tree shows the boxes anew (after their assignments changed).
+    virtual void BaumNeuZeichnen() {}
 };
 
 class PELLION_EXPORT CGtrArPrDatenKommandos {

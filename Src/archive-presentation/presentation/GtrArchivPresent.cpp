@@ -161,6 +161,10 @@ public:
         if (ziel != nullptr)
             ziel->ExtraktionBilden(box, nummer);
     }
+    void BaumNeuZeichnen() override {
+        if (ziel != nullptr)
+            ziel->BaumNeuZeichnen();
+    }
     CDatenSeitenFenster* ziel = nullptr;
 
 private:
@@ -261,6 +265,7 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     }
     m_layoutSeite = std::make_unique<CGtrArPrLayouts>(dispatcher);
     m_layoutSeite->Anbinden(this);
+    m_layoutSeite->GraphikZuordnungenLoesen = [this](wchar_t const* name) { GraphikZuordnungenLoesen(name); };
     m_layoutSeite->SeaLookup(kLesen, Name(), m_sea, false);
 }
 
@@ -776,6 +781,11 @@ bool CGtrArchivPresent::ZusatzInfosEditieren(CMessungReferenz* measurement) {
 }
 
 // ---- measurements ----------------------------------------------------------------------------------
+
+void CGtrArchivPresent::GraphikZuordnungenLoesen(wchar_t const* name) {
+    m_datenBaum->wurzel.GraphZuordnungenLoesenFuerLayout(name);
+    m_datenFenster->BaumNeuZeichnen();
+}
 
 CModule* CGtrArchivPresent::LayoutWurzel() const { return m_layoutSeite ? m_layoutSeite->Wurzel() : nullptr; }
 unsigned long CGtrArchivPresent::FarbeZuIndex(int i) const {

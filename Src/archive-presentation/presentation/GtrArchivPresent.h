@@ -198,6 +198,9 @@ public:
     CDatenZuordnungsSeen* DatenSeen() const { return m_datenSeen.get(); }
     CGtrArPrDatenKommandos* DatenKommandos() const { return m_datenKommandos.get(); }
     void DatenFensterSetzen(CDatenSeitenFenster* window);
+    // The data tree's boxes release their graphic assignments on the named layout page (all for
+    // null or an empty name); the data page's tree is redrawn.
+    void GraphikZuordnungenLoesen(wchar_t const* name);
     // The open sheet's data page becomes the active page (not during a report run).
     void ZeigeDatenSeite();
     int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);

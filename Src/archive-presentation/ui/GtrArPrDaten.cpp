@@ -5,6 +5,7 @@
 #include "archive-presentation/data-page/DatenBaumAnsicht.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
@@ -234,11 +235,30 @@ CGtrArPrDaten::CGtrArPrDaten(CGtrArchivPresent& module)
     BilderMachen();
     OptionenHolen();
     module.DatenFensterSetzen(this);
+    m_zuordnen = std::make_unique<CGraphikZuordnenDialog>(module.CommandDispatcher(),
+                                                          &CGtrArPrDaten::OnGraphikZuordnung, this, nullptr);
+    m_zuordnen->WurzelBox(&m_baum.wurzel);
 }
 
 CGtrArPrDaten::~CGtrArPrDaten() {
+    m_zuordnen.reset();
     if (m_module != nullptr)
         m_module->DatenFensterSetzen(nullptr);
+}
+
+void CGtrArPrDaten::OnGraphikZuordnung(int ereignis, CDatenBox* box, void* daten) {
+    auto* seite = static_cast<CGtrArPrDaten*>(daten);
+    if (seite == nullptr || ereignis != CGraphikZuordnenDialog::Uebernommen)
+        return;
+    bool const rapport = seite->m_module != nullptr && seite->m_module->RapportLaeuft();
+    if (!rapport && seite->zuordnungsSee != nullptr)
+        seite->m_baum.wurzel.GraphZuordnungenLookup(seite->zuordnungsSee, 2, true);
+    if (box == nullptr || seite->m_baumCtrl.GetSafeHwnd() == nullptr)
+        return;
+    if (box->baumEintrag != nullptr)
+        seite->m_baumCtrl.SelectItem(static_cast<HTREEITEM>(box->baumEintrag));
+    if (CWnd* knopf = seite->GetDlgItem(IdAnzeigen))
+        knopf->EnableWindow(TRUE);
 }
 
 void CGtrArPrDaten::OptionenHolen() {
@@ -518,9 +538,14 @@ void CGtrArPrDaten::OnDarstellenIn() {
     if (box == nullptr)
         return;
     ZuordnungenLesen(box);
-    if (darstellenIn)
+    if (darstellenIn) {
         darstellenIn(box);
-    if (m_kommandos == nullptr || m_kommandos->fernZaehler <= 0)
+    } else if (m_zuordnen) {
+        m_zuordnen->LayoutWurzel(m_module->LayoutWurzel());
+        m_zuordnen->AufDenSchirm(box, m_module->RapportLaeuft() ? 0 : 1);
+    }
+    if ((m_kommandos == nullptr || m_kommandos->fernZaehler <= 0) &&
+        (!m_zuordnen || m_zuordnen->Zuordnung().RapportZaehler() <= 0))
         Ansagen(3);
 }
 

@@ -17,8 +17,10 @@
 #include "platform/ui/TreeCtrl.h"
 
 #include <functional>
+#include <memory>
 
 class CDatenBox;
+class CGraphikZuordnenDialog;
 class CGtrArchivPresent;
 class CGtrArPrDatenBaum;
 class CResourceSea;
@@ -80,6 +82,14 @@ public:
     void OptionenZeigen() override;
     void AbsoluteOrdnungSetzen(bool an) override;
     void ExtraktionBilden(CDatenBox* box, int nummer) override;
+    void BaumNeuZeichnen() override { BaumFuellen(); }
+
+    // Made on a module: the graphic assignment dialog "darstellen in..." shows (unless
+    // darstellenIn is set), with the module's dispatcher and the tree's root box.
+    CGraphikZuordnenDialog* ZuordnenDialog() const { return m_zuordnen.get(); }
+    // The dialog's callback: after OK or Apply the tree writes its assignments into the current
+    // association sea (not while a report runs), and the box is selected.
+    static void OnGraphikZuordnung(int ereignis, CDatenBox* box, void* seite);
 
     CTreeCtrl& Baum() { return m_baumCtrl; }
     CImageList& Bilder() { return m_bilder; }
@@ -136,6 +146,7 @@ private:
     CGtrArchivPresent* m_module = nullptr;
     CGtrArPrDatenKommandos* m_kommandos = nullptr;
     CGtrArPrDatenBaum& m_baum;
+    std::unique_ptr<CGraphikZuordnenDialog> m_zuordnen;
     // The three buttons' captions and tool tips for this box name.
     void KnoepfeBenennen(CString const& name);
 

@@ -10,6 +10,7 @@
 #include "archive-presentation/ui/ArchivFilterDialog.h"
 #include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
 #include "archive/MessungReferenz.h"
 
@@ -193,7 +194,11 @@ public:
     void Vergessen(CGtrArchivPresent& module) override { m_blaetter.erase(&module); }
     void Verbergen(CGtrArchivPresent& module, bool hide) override {
         auto const gefunden = m_blaetter.find(&module);
-        if (gefunden != m_blaetter.end() && gefunden->second->GetSafeHwnd() != nullptr)
+        if (gefunden == m_blaetter.end())
+            return;
+        if (CGraphikZuordnenDialog* zuordnen = gefunden->second->datenSeite.ZuordnenDialog())
+            zuordnen->UnsichtbarMachen(hide);
+        if (gefunden->second->GetSafeHwnd() != nullptr)
             gefunden->second->ShowWindow(hide ? SW_HIDE : SW_SHOW);
     }
     int KontextMenueBauen(CMenu* menu, std::vector<std::pair<CString, bool>> const& entries) override {
@@ -610,6 +615,8 @@ BOOL CGtrArchivPresentPSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
         if (CPropertyPage* seite = GetActivePage())
             seite->OnOK();
+        if (CGraphikZuordnenDialog* zuordnen = datenSeite.ZuordnenDialog())
+            zuordnen->FensterSchliessen();
         return TRUE;
     }
     return CPropertySheet3d::OnCommand(wParam, lParam);
@@ -640,5 +647,7 @@ void CGtrArchivPresentPSheet::OnDestroy() {
     if (GetActivePage() == &rapportSeite)
         rapportSeite.Vergessen();
     m_module.DialogOffen(false);
+    if (CGraphikZuordnenDialog* zuordnen = datenSeite.ZuordnenDialog())
+        zuordnen->FensterSchliessen();
     CPropertySheet3d::OnDestroy();
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/Static.h"
 
@@ -64,7 +65,9 @@ DialogTemplate LayoutsVorlage() {
         add(WC_EDIT, LyS::kZahl[z], L"", ES_READONLY | ES_NUMBER | WS_BORDER | WS_VISIBLE, 262, y, 16, 12);
         add(UPDOWN_CLASS, LyS::kSpin[z], L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 270, y, 8,
             12);
-        add(WC_COMBOBOX, LyS::kKombi[z], L"", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 287, y, 28, 120);
+        add(WC_COMBOBOX, LyS::kKombi[z], L"",
+            CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 287, y, 28,
+            120);
     }
     return t;
 }
@@ -99,6 +102,8 @@ ON_BN_CLICKED(CGtrArPrLayoutsSeite::IdAlleDrucken, OnAlleDrucken)
 ON_BN_CLICKED(CGtrArPrLayoutsSeite::IdZuordnungen, OnZuordnungen)
 ON_BN_CLICKED(CGtrArPrLayoutsSeite::IdDruckerwahl, OnDruckerwahl)
 ON_CONTROL_RANGE(CBN_SELCHANGE, 1270, 1274, OnKombi)
+ON_WM_MEASUREITEM()
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 CGtrArPrLayoutsSeite::CGtrArPrLayoutsSeite(CGtrArPrLayouts& layouts)
@@ -352,6 +357,28 @@ void CGtrArPrLayoutsSeite::OnKombi(UINT id) {
             m_layouts.FarbIndexSetzen(i, at);
             Steuerungen();
         }
+}
+
+void CGtrArPrLayoutsSeite::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
+    if (item == nullptr)
+        return;
+    item->itemHeight = 14;
+    item->itemWidth = 28;
+}
+
+void CGtrArPrLayoutsSeite::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+    if (item == nullptr || id < 1270 || id > 1274 || item->itemID >= UINT(m_layouts.FarbAnzahl()))
+        return;
+    CDC* dc = CDC::FromHandle(item->hDC);
+    if (dc == nullptr)
+        return;
+    if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+        CRect rect(item->rcItem);
+        rect.DeflateRect(1, 1);
+        dc->FillSolidRect(&rect, m_layouts.FarbeZuIndex(int(item->itemID)));
+    }
+    if ((item->itemAction & ODA_FOCUS) && (item->itemState & ODS_FOCUS))
+        dc->DrawFocusRect(&item->rcItem);
 }
 
 BOOL CGtrArPrLayoutsSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

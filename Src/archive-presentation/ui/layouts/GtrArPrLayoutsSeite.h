@@ -75,6 +75,9 @@ protected:
     void OnDblclkListe();
     void OnDruckerwahl();
     void OnKombi(UINT id);
+    // The colour boxes' items: 14 high, filled with the table colour.
+    void OnMeasureItem(int id, LPMEASUREITEMSTRUCT item);
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
     DECLARE_MESSAGE_MAP()
 
 private:

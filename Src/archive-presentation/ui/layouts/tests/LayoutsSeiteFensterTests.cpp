@@ -6,6 +6,7 @@
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
@@ -21,8 +22,14 @@
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
+
+#include <clocale>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -138,6 +145,21 @@ TEST_F(LayoutsSeiteFenster, ThreeLayoutsListedWithTheSelectedFileAndTheColourRow
     EXPECT_EQ(modul->LayoutSeite()->FarbIndex(CGtrArPrLayouts::Fokus), 12);
     EXPECT_TRUE(Frei(CGtrArPrLayoutsSeite::IdKlonen));
     EXPECT_GT(facettatest::RenderPicture(seite, "pellion-layouts-page.png"), 0u);
+    // The colour boxes are drawn in their table colours.
+    platform::testing::TempFolder temp;
+    std::filesystem::path const bildDatei = temp.Path() / "seite.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(seite, bildDatei.wstring().c_str()));
+    QImage const bild(QString::fromStdString(bildDatei.string()));
+    ASSERT_FALSE(bild.isNull());
+    for (int i : {int(CGtrArPrLayouts::Normal), int(CGtrArPrLayouts::Fokus)}) {
+        CRect kasten;
+        seite.Kombi(i).GetWindowRect(&kasten);
+        seite.ScreenToClient(&kasten);
+        COLORREF const farbe = modul->LayoutSeite()->FarbeZuIndex(modul->LayoutSeite()->FarbIndex(i));
+        EXPECT_EQ(bild.pixelColor(kasten.left + 6, kasten.top + kasten.Height() / 2),
+                  QColor(GetRValue(farbe), GetGValue(farbe), GetBValue(farbe)))
+            << i;
+    }
 }
 
 TEST_F(LayoutsSeiteFenster, WipeAnnouncesAndRemoveDropsTheSelectedPage) {
@@ -166,6 +188,79 @@ TEST_F(LayoutsSeiteFenster, WriteProtectionDisablesCloneNewAndSaveAs) {
                    int(CGtrArPrLayoutsSeite::IdSpeichernAls)})
         EXPECT_FALSE(Frei(id)) << id;
     EXPECT_TRUE(Frei(CGtrArPrLayoutsSeite::IdLaden));
+}
+
+// The naming dialog (in the active window) gets a title and a file and is confirmed.
+void Benennen(wchar_t const* titel, wchar_t const* datei) {
+    CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetDlgItem(CNamenFragenDialog::IdTitel)->SetWindowText(titel);
+    dialog->GetDlgItem(CNamenFragenDialog::IdDatei)->SetWindowText(datei);
+    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+}
+
+TEST_F(LayoutsSeiteFenster, NewCloneLoadSaveAsAndVariantRunThroughTheirDialogs) {
+    Machen();
+    CGtrArPrLayoutsSeite& seite = blatt->layoutSeite;
+    // New: a loaded page's title is refused and asked again.
+    size_t schritte = facettatest::DuringModal([&] { seite.OnNeu(); }, {[] { Benennen(L"Motor 1", L"Doppelt.sea"); },
+                                                                        [] { Benennen(L"Getriebe", L"Neu.sea"); }});
+    EXPECT_EQ(schritte, 2u);
+    EXPECT_EQ(boxen, std::vector<std::wstring>{
+                         L"Ein Layout dieses Namens ist bereits geladen.\nBitte wählen Sie einen anderen Namen."});
+    EXPECT_EQ(Zeilen(), (std::vector<std::wstring>{L"Motor 0", L"Motor 1", L"Motor 2", L"Getriebe"}));
+    // Cancelled, nothing changes.
+    facettatest::DuringModal([&] { seite.OnNeu(); },
+                             {[] { CWnd::FromHandle(::GetActiveWindow())->SendMessage(WM_COMMAND, IDCANCEL, 0); }});
+    EXPECT_EQ(Zeilen().size(), 4u);
+
+    // Clone: the proposal is the source's title with " (2)".
+    seite.Liste().SetCurSel(0);
+    CString vorschlag;
+    facettatest::DuringModal([&] { seite.OnKlonen(); }, {[&] {
+                                 CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                 dialog->GetDlgItem(CNamenFragenDialog::IdTitel)->GetWindowText(vorschlag);
+                                 Benennen(L"Motor 0 (2)", L"Klon.sea");
+                             }});
+    EXPECT_EQ(vorschlag, CString(L"Motor 0 (2)"));
+    ASSERT_EQ(Zeilen().size(), 5u);
+    EXPECT_EQ(Zeilen().back(), L"Motor 0 (2)");
+
+    // Save as: the chosen file is written and shown as the page's file.
+    std::filesystem::path const variante = ordner.Path() / "Variante.sea";
+    auto const vorherSpeichern = platform::SetSaveFileHook([&](platform::SaveFileRequest const&, CString& pfad) {
+        pfad = CString(variante.c_str());
+        return true;
+    });
+    seite.Liste().SetCurSel(1);
+    seite.OnSpeichernAls();
+    platform::SetSaveFileHook(vorherSpeichern);
+    EXPECT_TRUE(std::filesystem::exists(variante));
+    CString datei;
+    seite.GetDlgItem(CGtrArPrLayoutsSeite::IdDatei)->GetWindowText(datei);
+    EXPECT_EQ(datei, CString(L"Variante.sea"));
+
+    // Load: a chosen file becomes a page; the numeric locale is "C" after the dialog.
+    seatest::WriteBytes(CString((ordner.Path() / "L9.sea").c_str()), seatest::SeaText({"LayoutName: Neun"}));
+    seatest::WriteBytes(CString((ordner.Path() / "W.sea").c_str()), seatest::SeaText({"LayoutName: \"Motor 2\""}));
+    std::filesystem::path gewaehlt = ordner.Path() / "L9.sea";
+    auto const vorherOeffnen = platform::SetOpenFileHook([&](platform::OpenFileRequest const&, CString& pfad) {
+        pfad = CString(gewaehlt.c_str());
+        return true;
+    });
+    seite.OnLaden();
+    EXPECT_EQ(Zeilen().back(), L"Neun");
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+    // Variant: the third page switches to another file of its name, and that is announced.
+    gewaehlt = ordner.Path() / "W.sea";
+    zuhoerer.befehle.clear();
+    seite.Liste().SetCurSel(2);
+    seite.OnVariante();
+    platform::SetOpenFileHook(vorherOeffnen);
+    ASSERT_FALSE(zuhoerer.befehle.empty());
+    EXPECT_EQ(zuhoerer.befehle.back(), L"Layouts:VarianteWechseln");
+    seite.GetDlgItem(CGtrArPrLayoutsSeite::IdDatei)->GetWindowText(datei);
+    EXPECT_EQ(datei, CString(L"W.sea"));
 }
 
 }  // namespace
