@@ -1,10 +1,12 @@
 #pragma once
 // Archives of distinct measurements for the benchmarks, written by testdata/make_archives.py
-// (--bench) into a fresh folder that goes with the object; the output window is silenced.
+// (--bench) into a fresh folder that goes with the object, which also holds the key file that the
+// modules' database pages seal their first login with; the output window is silenced.
 
 #include "Bellcove/PrWin.h"
 
 #include "platform/core/CString.h"
+#include "platform/secrets/SealedSecret.h"
 #include "platform/testing/Processes.h"
 
 #include <cstdio>
@@ -19,6 +21,7 @@ namespace pellionbench {
 struct Archive {
     std::filesystem::path ordner;
     std::vector<CString> pfade;
+    std::wstring schluesselVorher;
 
     Archive(char const* name, int archive, int messungen)
         : ordner(std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(getpid()))) {
@@ -37,8 +40,10 @@ struct Archive {
                 pfade.emplace_back((ordner / datei).c_str());
             }
         PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
+        schluesselVorher = platform::secrets::SetKeyFile((ordner / "secret.key").wstring());
     }
     ~Archive() {
+        platform::secrets::SetKeyFile(schluesselVorher);
         std::error_code ignored;
         std::filesystem::remove_all(ordner, ignored);
     }

@@ -10,6 +10,8 @@
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 
+#include "platform/secrets/SealedSecret.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,6 +30,7 @@ constexpr int kModule = 40;
 struct Layouts {
     std::filesystem::path ordner;
     std::vector<CString> pfade;
+    std::wstring schluesselVorher;
 
     Layouts() : ordner(std::filesystem::temp_directory_path() / ("pellion-layouts-bench-" + std::to_string(getpid()))) {
         std::filesystem::create_directories(ordner);
@@ -44,8 +47,11 @@ struct Layouts {
             pfade.emplace_back(CString(name.c_str()));
         }
         PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
+        // The module's database page seals its first login: the key stays in this folder.
+        schluesselVorher = platform::secrets::SetKeyFile((ordner / "secret.key").wstring());
     }
     ~Layouts() {
+        platform::secrets::SetKeyFile(schluesselVorher);
         std::error_code ignored;
         std::filesystem::remove_all(ordner, ignored);
     }

@@ -10,6 +10,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/fuzz/FuzzSupport.h"
+#include "platform/secrets/SealedSecret.h"
 
 #include <filesystem>
 
@@ -20,6 +21,8 @@ struct Stille {
         PrWin::InstallOutputHandler([](PrWin::Category, PrWin::Style, wchar_t const*) {});
         platform::SetMessageBoxHook(
             [](CString const&, CString const&, UINT type) { return platform::DefaultMessageBoxAnswer(type); });
+        // The module's database page seals its first connection's login.
+        platform::secrets::SetKeyFile((fuzz::ScratchFolder() / "secret.key").wstring());
     }
 };
 

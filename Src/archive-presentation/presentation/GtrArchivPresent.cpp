@@ -5,6 +5,7 @@
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
@@ -197,6 +198,7 @@ CGtrArchivPresent::~CGtrArchivPresent() {
         g_fenster->Vergessen(*this);
     if (CCommandDispatcher* dispatcher = CommandDispatcher())
         dispatcher->RemoveClient(static_cast<CCommandDispatcherClient const*>(this));
+    m_sqlSeite.reset();
     m_archivSeite.reset();
     m_listenSeite.reset();
     m_gruppenSeite.reset();
@@ -256,6 +258,8 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     m_listenSeite->LookupParams(kLesen, Name(), m_sea);
     m_gruppenSeite->PraesentationSetzen(this);
     m_gruppenSeite->LookupParams(kLesen, Name(), m_sea);
+    m_sqlSeite = std::make_unique<CGtrArPrSQL>();
+    m_sqlSeite->PraesentationSetzen(this);
     m_archivSeite->AlleArchiveNeuLesen();
     NeueMessungenGeladen();
     if (dispatcher != nullptr) {
@@ -301,9 +305,12 @@ void CGtrArchivPresent::DatenbankSeiteZeigen(bool show) {
     m_datenbankSeite = show ? 1 : 0;
     if (g_fenster != nullptr)
         g_fenster->DatenbankSeite(*this, show);
-    if (show)
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: the database page is not available yet\n",
-                      UserIfName().GetString());
+}
+
+int CGtrArchivPresent::DatenbankAssistentRufen() { return m_sqlSeite ? m_sqlSeite->AbfrageDialogOeffnen() : 2; }
+
+bool CGtrArchivPresent::DatenbankVerzeichnisseOrganisieren() {
+    return m_sqlSeite && m_sqlSeite->ArchivVerzeichnisseOrganisieren();
 }
 
 void CGtrArchivPresent::OnUserIfCommand(int i) {
@@ -343,14 +350,16 @@ void CGtrArchivPresent::ProcessContextMenu(int i) {
             m_layoutSeite->ModulBaumZeigen();
         break;
     case 4:
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: %s: not available yet\n", UserIfName().GetString(),
-                      PellionLoadString(178).GetString());
+        if (m_sqlSeite)
+            m_sqlSeite->DatenbankVerbindungWaehlen();
         break;
     default: break;
     }
 }
 
 void CGtrArchivPresent::KomplettEntleeren() {
+    if (m_sqlSeite)
+        m_sqlSeite->DatenbankMessungenEntfernen();
     m_archivSeite->AlleArchiveAustragen(true);
     m_datenBaum->KomplettEntleeren();
     ListeNeuDarstellen(false);
@@ -385,6 +394,8 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
             m_listenSeite->LookupParams(kSchreiben, Name(), m_sea);
         if (m_gruppenSeite)
             m_gruppenSeite->LookupParams(kSchreiben, Name(), m_sea);
+        if (m_sqlSeite)
+            m_sqlSeite->SeaLookup(kSchreiben);
     }
     return 0;
 }

@@ -33,6 +33,7 @@ class CGtrArPrGruppen;
 class CGtrArPrListe;
 class CMessungGruppe;
 class CGtrArPrRapport;
+class CGtrArPrSQL;
 class CGtrExtraktor;
 class CMenu;
 class CLittleMessageWindow;
@@ -77,6 +78,8 @@ public:
     // The list and groups pages' models (made at Create).
     CGtrArPrListe* ListenSeite() const { return m_listenSeite.get(); }
     CGtrArPrGruppen* GruppenSeite() const { return m_gruppenSeite.get(); }
+    // The database page's engine (made at Create); shown in the sheet only while switched on.
+    CGtrArPrSQL* SQLSeite() const { return m_sqlSeite.get(); }
     // The short-information window is to show the measurement; the last one asked for.
     void KurzinfoZeigen(CMessungReferenz* measurement);
     CMessungReferenz* KurzinfoMessung() const { return m_kurzinfo; }
@@ -118,6 +121,10 @@ public:
     void DialogSchliessen();
     void UnsichtbarMachen(bool hide);
     void DatenbankSeiteZeigen(bool show);
+    // The database page's customer query (2 without a current connection, else 1) and its
+    // archive search folders.
+    int DatenbankAssistentRufen();
+    bool DatenbankVerzeichnisseOrganisieren();
     void DialogSchliessenVerboten(bool forbidden) { m_schliessenVerboten = forbidden; }
     bool DialogSchliessenVerboten() const { return m_schliessenVerboten; }
     // The sheet's window exists (PellionUi sets it while the window lives).
@@ -237,6 +244,7 @@ private:
     std::unique_ptr<CGtrArPrArchive> m_archivSeite;
     std::unique_ptr<CGtrArPrListe> m_listenSeite;
     std::unique_ptr<CGtrArPrGruppen> m_gruppenSeite;
+    std::unique_ptr<CGtrArPrSQL> m_sqlSeite;
     CMessungReferenz* m_kurzinfo = nullptr;
     int m_farbeMarkierte = 2;
     int m_farbeGrenze = 3;

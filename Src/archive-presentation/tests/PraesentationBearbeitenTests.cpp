@@ -360,7 +360,14 @@ TEST_F(PraesentationBearbeiten, MenuAndUserInterfaceCommands) {
     for (int i : {0, 2, 4, 5})
         m_modul->ProcessContextMenu(i);
     EXPECT_FALSE(m_modul->DatenbankSeiteSichtbar());
-    EXPECT_EQ(Meldungen(L"not available yet"), 2u) << "the database page and the connection";
+    EXPECT_EQ(Meldungen(L"not available yet"), 0u) << "the database page is the module's";
+    // The connection entry reaches the module's database page, whose list dialog needs the window
+    // library: it says so.
+    ASSERT_EQ(m_boxen.size(), 1u);
+    EXPECT_TRUE(m_boxen[0].text == L"This function is not available yet." ||
+                m_boxen[0].text == L"Diese Funktion ist noch nicht verf\u00fcgbar.")
+        << platform::ToUtf8(CString(m_boxen[0].text.c_str()));
+    EXPECT_EQ(m_boxen[0].typ, unsigned(MB_OK | MB_ICONINFORMATION));
     EXPECT_EQ(Meldungen(L"The graphic-module tree needs the window library"), 1u);
 
     m_modul->OnUserIfCommand(2);

@@ -519,7 +519,7 @@ END_MESSAGE_MAP()
 CGtrArchivPresentPSheet::CGtrArchivPresentPSheet(CGtrArchivPresent& module)
     : CPropertySheet3d(module.UserIfName().IsEmpty() ? module.Name() : module.UserIfName(), nullptr),
       listenSeite(module), gruppenSeite(module), datenSeite(module), archivSeite(module),
-      layoutSeite(*module.LayoutSeite()), rapportSeite(module), datenbankSeite(L"Datenbank"), m_module(module) {
+      layoutSeite(*module.LayoutSeite()), rapportSeite(module), datenbankSeite(*module.SQLSeite()), m_module(module) {
     m_psh.dwFlags &= ~PSH_HASHELP;
     // Rows padded to 16-bit words: each row's first byte holds its eight pixels, highest bit first.
     WORD const karo[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};

@@ -1,13 +1,15 @@
 #pragma once
-// The presentation's modeless sheet: list, group, data, archive, layout and report pages. The
-// archive page shows the engine's archive list and drives its loading and removing, the data page
-// the module's tree of data boxes; the other pages say that they are not available yet. F2 to
-// F12 pass to the main window.
+// The presentation's modeless sheet: list, group, data, archive, layout and report pages, and
+// the database page while the module shows it. The archive page shows the engine's archive list
+// and drives its loading and removing, the data page the module's tree of data boxes, the
+// database page the module's database engine; the report page says that it is not available
+// yet. F2 to F12 pass to the main window.
 
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/ui/GtrArPrDaten.h"
 
 #include "dialog-toolkit/PropertySheet3d.h"
+#include "archive-presentation/ui/database/GtrArPrSQLSeite.h"
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
@@ -129,7 +131,7 @@ public:
     CGtrArPrLayoutsSeite layoutSeite;
     CGtrArPrRapportPlatzhalter rapportSeite;
     // Last, while the module shows it.
-    CGtrArPrPlatzhalter datenbankSeite;
+    CGtrArPrSQLSeite datenbankSeite;
     void DatenbankSeiteZeigen(bool show);
 
 protected:

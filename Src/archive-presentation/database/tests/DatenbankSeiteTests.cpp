@@ -415,6 +415,30 @@ TEST_P(DatenbankSeiteTest, ReplacingMakesThePresentationTheTables) {
     EXPECT_NEAR(wurzel.fortschritt, (5.0f + 5.0f + 90.0f * 30.0f / 230.0f) / 100.0f, 1e-5);
 }
 
+TEST_P(DatenbankSeiteTest, TheModulesOwnPageTakesTheCurrentConnectionAndEmptiesWithIt) {
+    CGtrArPrSQL* eigene = m_modul->SQLSeite();
+    ASSERT_NE(eigene, nullptr);
+    EXPECT_EQ(eigene->Verbindungen().GetCurrentName(), L"Werk");
+    for (int ident : {1, 2})
+        Vorhanden(ident, L"db");
+    Vorhanden(-7, L"nur Archiv");
+    m_modul->KomplettEntleeren();
+    std::set<int> const danach = Praesentiert();
+    EXPECT_EQ(danach.count(1) + danach.count(2), 0u) << "the database measurements leave with the emptying";
+    EXPECT_EQ(m_modul->DatenbankAssistentRufen(), 1);
+    ASSERT_EQ(m_fenster.dialoge, 1);
+    EXPECT_EQ(m_fenster.auftraege.back().name, L"Werk");
+    EXPECT_NE(eigene->AbfrageDialog(), nullptr);
+
+    // The context menu's connection entry is the module's page's connection choice.
+    Vorhanden(3, L"db");
+    m_fenster.waehlen = L"Labor";
+    m_modul->ProcessContextMenu(4);
+    EXPECT_EQ(eigene->Verbindungen().GetCurrentName(), L"Labor");
+    EXPECT_EQ(eigene->AbfrageDialog(), nullptr);
+    EXPECT_EQ(Praesentiert().count(3), 0u);
+}
+
 TEST_P(DatenbankSeiteTest, ChoosingAnotherConnectionRemovesOnlyDatabaseMeasurements) {
     ASSERT_EQ(m_seite->AbfrageDialogOeffnen(), 1);
     for (int ident : {0, 4})

@@ -1,16 +1,20 @@
 // The presentation's sheet offscreen: its pages, the archive page over the engine's list, the
 // way in through the module, the Cancel button's label, refused closing, F2 to F12, the
-// module's menu entries and its hiding, the archive page's group menu, pictures and tool tips.
+// module's menu entries and its hiding, the archive page's group menu, the database page over
+// the module's engine, pictures and tool tips.
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
 
 #include "archive/MessungReferenz.h"
 #include "module-framework/CommandDispatcher.h"
+#include "production-database/DatabaseConnectionData.h"
+#include "production-database/ui/DatabaseConnectionListDialog.h"
 
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
@@ -560,4 +564,49 @@ TEST_F(PraesentationBlatt, TheDataPageShowsTheModulesTreeAndAnswersItsDataComman
     ASSERT_EQ(CGtrArchivPresentPSheet::VomModul(m_modul)->GetSafeHwnd(), nullptr);
     CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:HasData", parameter, schluessel, &ergebnis);
     EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::KeinFenster);
+}
+
+TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
+    ASSERT_NE(m_modul.SQLSeite(), nullptr) << "made with the module";
+    m_modul.ProcessContextMenu(1);
+    m_modul.OnPopupDialog();
+    CGtrArchivPresentPSheet* blatt = CGtrArchivPresentPSheet::VomModul(m_modul);
+    ASSERT_NE(blatt, nullptr);
+    ASSERT_EQ(Reiter(*blatt).back(), L"Datenbank");
+    blatt->SeiteWaehlen(L'S');
+    ASSERT_EQ(blatt->AktiveSeite(), L'S');
+    CWnd& seite = blatt->datenbankSeite;
+    ASSERT_EQ(blatt->GetActivePage(), &seite);
+    EXPECT_EQ(facettatest::ControlText(seite, CGtrArPrSQLSeite::IdAbfrage), L"Datenbank-Abfrage...");
+    EXPECT_EQ(facettatest::ControlText(seite, CGtrArPrSQLSeite::IdVerbindung),
+              L"Datenbank Verbindungseinstellungen...");
+    EXPECT_EQ(facettatest::ControlText(seite, CGtrArPrSQLSeite::IdVerzeichnisse), L"Archiv-Verzeichnisse verwalten...");
+    EXPECT_GT(facettatest::RenderPicture(*blatt, "pellion-presentation-database-page.png"), 0u);
+
+    // The module's page has its "Standard" connection: the query is made and, still to come, refused.
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrSQLSeite::IdAbfrage, BN_CLICKED), 0);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], L"Diese Funktion ist noch nicht verf\u00fcgbar.");
+    EXPECT_EQ(m_modul.SQLSeite()->AbfrageDialog(), nullptr);
+    EXPECT_EQ(m_modul.DatenbankAssistentRufen(), 1);
+    EXPECT_EQ(boxen.size(), 2u);
+
+    // The menu's fourth entry and the page's button open the same connection list.
+    for (auto const& oeffnen : std::vector<std::function<void()>>{
+             [&] { m_modul.ProcessContextMenu(4); },
+             [&] { seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrSQLSeite::IdVerbindung, BN_CLICKED), 0); }}) {
+        bool gesehen = false;
+        size_t const gelaufen =
+            facettatest::DuringModal(oeffnen, {[&] {
+                                         CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                         ASSERT_NE(dialog, nullptr);
+                                         gesehen =
+                                             dialog->GetDlgItem(CDatabaseConnectionListDialog::IdNames) != nullptr;
+                                         // The list closes only with its OK button.
+                                         dialog->SendMessage(WM_COMMAND, IDOK, 0);
+                                     }});
+        EXPECT_EQ(gelaufen, 1u);
+        EXPECT_TRUE(gesehen) << "the connection list's names";
+    }
+    EXPECT_EQ(m_modul.SQLSeite()->Verbindungen().GetCurrentName(), L"Standard");
 }
