@@ -11,6 +11,8 @@
 
 #include "module-framework/ModuleTreeManager.h"
 
+#include "Bellcove/PrWin.h"
+
 namespace {
 
 class PellionPresentation final : public RevoraraduzoPresentation {
@@ -62,10 +64,28 @@ public:
     }
     int RapportLaeuftAbbruchFragen() override { return m_modul->RapportLaeuft() ? 6 : 7; }
     bool GelieheneProjekte() const override { return m_modul->GelieheneProjekte(); }
+    void KomplettEntleeren() override { m_modul->KomplettEntleeren(); }
+    // The archive page has the load buttons: the module does not ask by itself yet.
+    void ArchivLadenInteraktiv(bool) override { SeiteZeigen(L'A'); }
+    void KontextKommando(int number) override { m_modul->ProcessContextMenu(number); }
+    void ArchivKurvenEditorRufen() override { m_modul->ArchivKurvenEditorRufen(); }
+    // The database page in the sheet is where the queries are made.
+    void DatenbankAssistentRufen() override {
+        if (!m_modul->DatenbankSeiteSichtbar())
+            m_modul->DatenbankSeiteZeigen(true);
+        SeiteZeigen(L'S');
+    }
+    void DatenbankVerzeichnisseOrganisieren() override { NochNicht(L"archive search folders"); }
+    void ArchivVergleichRufen() override { NochNicht(L"content comparison"); }
+    bool DatenbankSeiteSichtbar() const override { return m_modul->DatenbankSeiteSichtbar(); }
     CCommandDispatcher* Dispatcher() override { return m_tree->CommandDispatcher(); }
     CGtrArchivPresent* Modul() override { return m_modul; }
 
 private:
+    void NochNicht(wchar_t const* what) const {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: %s: not available yet\n",
+                      m_modul->UserIfName().GetString(), what);
+    }
     // The sheet is shown, then brought to the page; false when no sheet window came.
     bool SeiteZeigen(wchar_t page) {
         m_modul->DialogZeigen();
