@@ -2,6 +2,7 @@
 
 #include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoEngine.h"
+#include "presentation/ui/AboutDlg.h"
 
 #include "module-framework/CommandDispatcher.h"
 
@@ -62,6 +63,7 @@ ON_UPDATE_COMMAND_UI(revoraraduzo::kDatenbankSeite, OnUpdateKommando)
 ON_COMMAND(revoraraduzo::kAusgabeFenster, OnAusgabeFenster)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kAusgabeFenster, OnUpdateAusgabeFenster)
 ON_COMMAND(revoraraduzo::kNotausgang, OnNotausgang)
+ON_COMMAND(revoraraduzo::kInfo, OnInfo)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kErgebnisdatenbank, OnUpdateErgebnisdatenbank)
 END_MESSAGE_MAP()
 
@@ -209,6 +211,11 @@ void CMainFrame::OnUpdateAusgabeFenster(CCmdUI* ui) { ui->SetCheck(m_output.IsOp
 void CMainFrame::OnNotausgang() {
     if (CRevoraraduzoEngine::NotausgangBestaetigt())
         m_end(0);
+}
+
+void CMainFrame::OnInfo() {
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
 void CMainFrame::OnUpdateErgebnisdatenbank(CCmdUI* ui) { ui->Enable(TRUE); }

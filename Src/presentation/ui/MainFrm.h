@@ -63,6 +63,7 @@ protected:
     void OnAusgabeFenster();
     void OnUpdateAusgabeFenster(CCmdUI* ui);
     void OnNotausgang();
+    void OnInfo();
     void OnUpdateErgebnisdatenbank(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
