@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr UINT kStatic = 0xFFFF;
+constexpr UINT kInfoOhneId = 0xFFFF;
 
 const DialogTemplate kAboutTemplate{
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT | DS_CENTER,
@@ -20,10 +20,10 @@ const DialogTemplate kAboutTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kStatic, L"", WS_VISIBLE | SS_ICON, 11, 10, 20, 20},
-        {WC_STATIC, kStatic, L"Präsentation (Jorvel)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 10, 120, 8},
+        {WC_STATIC, kInfoOhneId, L"", WS_VISIBLE | SS_ICON, 11, 10, 20, 20},
+        {WC_STATIC, kInfoOhneId, L"Präsentation (Jorvel)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 10, 120, 8},
         {WC_STATIC, CAboutDlg::kBuildText, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 22, 120, 8},
-        {WC_STATIC, kStatic,
+        {WC_STATIC, kInfoOhneId,
          L"Handbücher zum Präsentationsprogramm sowie die jeweils aktuellste Version der Software finden Sie auf "
          L"unserem Web-Server:",
          WS_VISIBLE | SS_LEFT, 40, 38, 188, 26},

@@ -3,6 +3,7 @@
 #include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoEngine.h"
 #include "presentation/ui/AboutDlg.h"
+#include "presentation/ui/SperrenDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
 
@@ -64,6 +65,7 @@ ON_COMMAND(revoraraduzo::kAusgabeFenster, OnAusgabeFenster)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kAusgabeFenster, OnUpdateAusgabeFenster)
 ON_COMMAND(revoraraduzo::kNotausgang, OnNotausgang)
 ON_COMMAND(revoraraduzo::kInfo, OnInfo)
+ON_COMMAND(revoraraduzo::kSchreibschutz, OnSchreibschutz)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kErgebnisdatenbank, OnUpdateErgebnisdatenbank)
 END_MESSAGE_MAP()
 
@@ -216,6 +218,21 @@ void CMainFrame::OnNotausgang() {
 void CMainFrame::OnInfo() {
     CAboutDlg about(this);
     about.DoModal();
+}
+
+void CMainFrame::OnSchreibschutz() {
+    CRevoraraduzoEngine::SperrenAnsicht const view = m_engine.SperrenDialogOeffnen();
+    CRevoraraduzoEngine::Sperren locks = view.sperren;
+    bool ok = false;
+    if (m_sperrenZeigen) {
+        ok = m_sperrenZeigen(view, locks);
+    } else {
+        CSperrenDialog dialog(view, this);
+        ok = dialog.DoModal() == IDOK;
+        locks = dialog.Sperren();
+    }
+    if (ok)
+        m_engine.SperrenDialogOk(locks);
 }
 
 void CMainFrame::OnUpdateErgebnisdatenbank(CCmdUI* ui) { ui->Enable(TRUE); }

@@ -4,6 +4,7 @@
 // a queue drained on its own thread (output window, message boxes), hands dropped files to the
 // engine and refuses to close while the user keeps a running rapport.
 
+#include "presentation/engine/RevoraraduzoEngine.h"
 #include "presentation/engine/RevoraraduzoOutput.h"
 
 #include "dialog-toolkit/FensterManager.h"
@@ -14,11 +15,10 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
 
+#include <functional>
 #include <memory>
 
 #include "presentation/RevoraraduzoUiExport.h"
-
-class CRevoraraduzoEngine;
 
 class REVORARADUZOUI_EXPORT CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
@@ -34,6 +34,11 @@ public:
     BOOL Erstellen(CString const& title, RECT const& rect = rectDefault);
     CToolBar& Symbolleiste() { return m_toolBar; }
     CStatusBar& Statusleiste() { return m_statusBar; }
+    // The write-protection dialog is shown through this (modal by default); true after OK with
+    // the locks as the user left them.
+    using SperrenZeigen =
+        std::function<bool(CRevoraraduzoEngine::SperrenAnsicht const&, CRevoraraduzoEngine::Sperren&)>;
+    void SetSperrenZeigen(SperrenZeigen show) { m_sperrenZeigen = std::move(show); }
     // The emergency exit ends the process through this (std::_Exit by default).
     void SetSofortBeenden(void (*end)(int)) { m_end = end; }
 
@@ -64,6 +69,7 @@ protected:
     void OnUpdateAusgabeFenster(CCmdUI* ui);
     void OnNotausgang();
     void OnInfo();
+    void OnSchreibschutz();
     void OnUpdateErgebnisdatenbank(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
@@ -75,4 +81,5 @@ private:
     CToolBar m_toolBar;
     CStatusBar m_statusBar;
     void (*m_end)(int);
+    SperrenZeigen m_sperrenZeigen;
 };
