@@ -48,6 +48,10 @@ public:
     bool ArchivLaden(CString const& path, bool add) override { return m_modul->ArchivLaden(path, add); }
     void ArchivLadenAbschliessen() override { m_modul->ArchivLadenAbschliessen(); }
     long ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long) override {
+        // The module takes a rapport's replacements only with a list item; an archive's rapport
+        // has none but carries its values in the text.
+        if (code == kStartRapport && data == nullptr)
+            return m_modul->StarteRapport(text, true, false, 0) ? 1 : 0;
         return m_modul->OnExternesKommando(code, data, text, nullptr);
     }
     void DialogZeigen() override { m_modul->OnPopupDialog(); }
