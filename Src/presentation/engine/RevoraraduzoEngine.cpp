@@ -1,6 +1,9 @@
 #include "presentation/engine/RevoraraduzoEngine.h"
 
+#include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
+
+#include "archive/GtrExtraktor.h"
 
 #include "module-framework/CommandDispatcher.h"
 #include "module-framework/CommandNames.h"
@@ -277,11 +280,14 @@ bool CRevoraraduzoEngine::ProjektStarten(CString const& path, bool fromArchive) 
     if (!m_presentation)
         return false;
     m_presentation->listenGeaendert = [this] { Hook(m_hooks.listenAktualisieren); };
+    m_rapportLaeuft = false;
     m_presentation->rapportGestartet = [this] {
+        m_rapportLaeuft = true;
         if (m_hooks.rapportKnopf)
             m_hooks.rapportKnopf(true);
     };
     m_presentation->rapportBeendet = [this] {
+        m_rapportLaeuft = false;
         if (m_hooks.rapportKnopf)
             m_hooks.rapportKnopf(false);
     };
@@ -591,4 +597,91 @@ void CRevoraraduzoEngine::FensterTitelAktualisieren() {
     else
         m_title.Format(L"%s [%s]", title.GetString(), m_label.GetString());
     Hook(m_hooks.titelGeaendert);
+}
+
+bool CRevoraraduzoEngine::Kommando(unsigned id) {
+    using namespace revoraraduzo;
+    RevoraraduzoPresentation* const p = m_presentation.get();
+    switch (id) {
+    case kDebugModus: CGtrExtraktor::SetStorageDebugVerbose(!CGtrExtraktor::StorageDebugVerbose()); return true;
+    case kHauptmonitor: NurHauptmonitorUmschalten(); return true;
+    case kSedimentfilter: SedimentfilterUmschalten(); return true;
+    case kArchivKleber: return true;
+    case kNeubeginn:
+    case kArchivOeffnen:
+    case kArchivWechseln:
+    case kOrdnerLaden:
+    case kAlleSeitenDrucken:
+    case kSpeichern:
+    case kProjektWechseln:
+    case kFavoriten:
+    case kDatenbankAssistent:
+    case kDatenbankVerbindung:
+    case kSuchpfade:
+    case kInhaltsvergleich:
+    case kGrenzkurvenEditor:
+    case kBedienDialog:
+    case kArchivstruktur:
+    case kModulbaum:
+    case kDatenbankSeite: break;
+    default: return false;
+    }
+    if (p == nullptr)
+        return true;
+    switch (id) {
+    case kNeubeginn: p->KomplettEntleeren(); break;
+    case kArchivOeffnen:
+        p->DialogZeigen();
+        p->ArchivLadenInteraktiv(false);
+        break;
+    case kArchivWechseln:
+        p->DialogZeigen();
+        p->ExternesKommando(RevoraraduzoPresentation::kArchives, nullptr, nullptr, 0);
+        p->ArchivLadenInteraktiv(false);
+        break;
+    case kOrdnerLaden:
+        p->DialogZeigen();
+        p->ArchivLadenInteraktiv(true);
+        break;
+    case kAlleSeitenDrucken: p->ExternesKommando(RevoraraduzoPresentation::kPrintAll, nullptr, L"", 0); break;
+    case kSpeichern: ExplizitSpeichern(); break;
+    case kProjektWechseln:
+        if (!m_rapportLaeuft)
+            ProjektWechselnFragen();
+        break;
+    case kFavoriten:
+        if (!m_rapportLaeuft)
+            FavoritenZeigen();
+        break;
+    case kDatenbankAssistent: p->DatenbankAssistentRufen(); break;
+    case kDatenbankVerbindung: p->KontextKommando(4); break;
+    case kSuchpfade: p->DatenbankVerzeichnisseOrganisieren(); break;
+    case kInhaltsvergleich: p->ArchivVergleichRufen(); break;
+    case kGrenzkurvenEditor: p->ArchivKurvenEditorRufen(); break;
+    case kBedienDialog: p->DialogZeigen(); break;
+    case kArchivstruktur: p->KontextKommando(3); break;
+    case kModulbaum: p->KontextKommando(2); break;
+    case kDatenbankSeite:
+        p->ExternesKommando(RevoraraduzoPresentation::kDatabasePage, nullptr, p->DatenbankSeiteSichtbar() ? L"0" : L"1",
+                            0);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+CRevoraraduzoEngine::KommandoZustand CRevoraraduzoEngine::Zustand(unsigned id) const {
+    using namespace revoraraduzo;
+    KommandoZustand state;
+    switch (id) {
+    case kProjektWechseln:
+    case kFavoriten:
+    case kNeuesProjekt: state.enabled = m_presentation != nullptr && !m_rapportLaeuft; break;
+    case kSedimentfilter: state.checked = m_sediment; break;
+    case kDebugModus: state.checked = CGtrExtraktor::StorageDebugVerbose(); break;
+    case kHauptmonitor: state.checked = ProfileInt(L"ApplicationSettings", L"UseOnlyMainMontior", 1) == 1; break;
+    case kDatenbankSeite: state.checked = m_presentation != nullptr && m_presentation->DatenbankSeiteSichtbar(); break;
+    default: break;
+    }
+    return state;
 }

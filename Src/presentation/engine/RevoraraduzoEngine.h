@@ -99,6 +99,19 @@ public:
     // (hexadecimal) and told to the presentation (code 8); it applies from the next start.
     void SpracheGewaehlt(unsigned short language);
 
+    // The program's commands that act on the project or its presentation (the frame keeps the
+    // output window's, the emergency exit's and the framework's): true when the id is one of
+    // them. One that needs the presentation does nothing without one.
+    bool Kommando(unsigned id);
+    struct KommandoZustand {
+        bool enabled = true;
+        bool checked = false;
+    };
+    // Enabled and checked as the menu shows a command now.
+    KommandoZustand Zustand(unsigned id) const;
+    // Between the presentation's rapport start and end notifications.
+    bool RapportLaeuft() const { return m_rapportLaeuft; }
+
     // The explicit save (Ctrl+S).
     void ExplizitSpeichern();
     // The four locks of the project's settings (true: not saved).
@@ -178,5 +191,6 @@ private:
     std::vector<CString> m_recent;
     bool m_projectWriteProtected = false;
     bool m_sediment = false;
+    bool m_rapportLaeuft = false;
     unsigned short m_language = kNoLanguage;
 };

@@ -1,13 +1,17 @@
-// The archive presentation module behind the viewer's narrow interface. What the module does
-// not offer yet answers as "not done": the limits mode, the lists of layouts and rapports, the
-// printing of all pages and the sediment filter return 0, the rapport question 7 (none runs),
-// loading a layout false; the pages are shown by showing the dialog.
+// The archive presentation module behind the viewer's narrow interface. The numbered codes go to
+// the module's own handler; the pages are chosen on its sheet once the sheet is shown. The module
+// has no question of its own about a running rapport yet: while one runs the answer is that it
+// keeps running (6), so that nothing closes or switches under it.
 
 #include "presentation/engine/RevoraraduzoPresentation.h"
 
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
+#include "archive-presentation/presentation/PraesentationFenster.h"
+
 #include "module-framework/ModuleTreeManager.h"
+
+#include "Bellcove/PrWin.h"
 
 namespace {
 
@@ -43,33 +47,59 @@ public:
 
     bool ArchivLaden(CString const& path, bool add) override { return m_modul->ArchivLaden(path, add); }
     void ArchivLadenAbschliessen() override { m_modul->ArchivLadenAbschliessen(); }
-    long ExternesKommando(unsigned long code, void const*, wchar_t const* text, long) override {
-        switch (code) {
-        case kArchives:
-            if (text == nullptr || *text == L'\0') {
-                m_modul->AlleArchiveEntfernen();
-                return 1;
-            }
-            return m_modul->ArchivLaden(text, false) ? 1 : 0;
-        case kStartRapport: return m_modul->StarteRapport(text, true, false, 0) ? 1 : 0;
-        case kDatabasePage: m_modul->DatenbankSeiteZeigen(text != nullptr && text[0] == L'1'); return 1;
-        default: return 0;
-        }
+    long ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long) override {
+        // The module takes a rapport's replacements only with a list item; an archive's rapport
+        // has none but carries its values in the text.
+        if (code == kStartRapport && data == nullptr)
+            return m_modul->StarteRapport(text, true, false, 0) ? 1 : 0;
+        return m_modul->OnExternesKommando(code, data, text, nullptr);
     }
     void DialogZeigen() override { m_modul->OnPopupDialog(); }
-    bool ZeigeArchivSeite() override {
-        m_modul->DialogZeigen();
-        return m_modul->DialogOffen();
+    bool ZeigeArchivSeite() override { return SeiteZeigen(L'A'); }
+    bool ZeigeListenSeite() override { return SeiteZeigen(L'L'); }
+    bool ZeigeLayoutSeite() override { return SeiteZeigen(L'Y'); }
+    // The module tells of new pages only when its page window made them: the bar's lists are
+    // told here.
+    bool LayoutLaden(CString const& path) override {
+        if (m_modul->LayoutLaden(path) == nullptr)
+            return false;
+        Listen();
+        return true;
     }
-    bool ZeigeListenSeite() override { return ZeigeArchivSeite(); }
-    bool ZeigeLayoutSeite() override { return ZeigeArchivSeite(); }
-    bool LayoutLaden(CString const&) override { return false; }
-    int RapportLaeuftAbbruchFragen() override { return 7; }
+    int RapportLaeuftAbbruchFragen() override { return m_modul->RapportLaeuft() ? 6 : 7; }
     bool GelieheneProjekte() const override { return m_modul->GelieheneProjekte(); }
+    void KomplettEntleeren() override { m_modul->KomplettEntleeren(); }
+    // The archive page has the load buttons: the module does not ask by itself yet.
+    void ArchivLadenInteraktiv(bool) override { SeiteZeigen(L'A'); }
+    void KontextKommando(int number) override { m_modul->ProcessContextMenu(number); }
+    void ArchivKurvenEditorRufen() override { m_modul->ArchivKurvenEditorRufen(); }
+    // The database page in the sheet is where the queries are made.
+    void DatenbankAssistentRufen() override {
+        if (!m_modul->DatenbankSeiteSichtbar())
+            m_modul->DatenbankSeiteZeigen(true);
+        SeiteZeigen(L'S');
+    }
+    void DatenbankVerzeichnisseOrganisieren() override { NochNicht(L"archive search folders"); }
+    void ArchivVergleichRufen() override { NochNicht(L"content comparison"); }
+    bool DatenbankSeiteSichtbar() const override { return m_modul->DatenbankSeiteSichtbar(); }
     CCommandDispatcher* Dispatcher() override { return m_tree->CommandDispatcher(); }
     CGtrArchivPresent* Modul() override { return m_modul; }
 
 private:
+    void NochNicht(wchar_t const* what) const {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: %s: not available yet\n",
+                      m_modul->UserIfName().GetString(), what);
+    }
+    // The sheet is shown, then brought to the page; false when no sheet window came.
+    bool SeiteZeigen(wchar_t page) {
+        m_modul->DialogZeigen();
+        if (!m_modul->DialogOffen())
+            return false;
+        if (pellion::PraesentationFenster* fenster = pellion::GetPraesentationFenster())
+            fenster->SeiteWaehlen(*m_modul, page);
+        return true;
+    }
+
     std::unique_ptr<CModuleTreeManager> m_tree;
     CGtrArchivPresent* m_modul = nullptr;
 };

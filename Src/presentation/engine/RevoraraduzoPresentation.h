@@ -42,6 +42,18 @@ public:
     // 7 when no rapport runs; else 6 (keeps running) or 2 (aborted).
     virtual int RapportLaeuftAbbruchFragen() = 0;
     virtual bool GelieheneProjekte() const = 0;
+    // The menu's actions on the presentation: everything loaded removed and the pages wiped;
+    // the archive page asking for archive files or a folder; the context-menu commands (2 the
+    // graphic-module tree, 3 the archive structure, 4 the database connection); the limit-curve
+    // editor, the database assistant, the archive search folders, the content comparison.
+    virtual void KomplettEntleeren() = 0;
+    virtual void ArchivLadenInteraktiv(bool folder) = 0;
+    virtual void KontextKommando(int number) = 0;
+    virtual void ArchivKurvenEditorRufen() = 0;
+    virtual void DatenbankAssistentRufen() = 0;
+    virtual void DatenbankVerzeichnisseOrganisieren() = 0;
+    virtual void ArchivVergleichRufen() = 0;
+    virtual bool DatenbankSeiteSichtbar() const = 0;
     // The module tree's dispatcher: "SetSpecialMode" with code 4 saves the modules' files.
     virtual CCommandDispatcher* Dispatcher() = 0;
     // The module, when there is one.

@@ -1,8 +1,12 @@
-// Commands of the application: project switch through the file dialog, favourites, the
-// emergency exit's question, the single-monitor mode and the language.
+// Commands of the application: what each command of the menu does to the presentation, project
+// switch through the file dialog, favourites, the emergency exit's question, the single-monitor
+// mode and the language.
 #include "EngineTestSupport.h"
 
+#include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
+
+#include "archive/GtrExtraktor.h"
 
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -14,6 +18,88 @@ namespace {
 using namespace revoraraduzotest;
 using Start = CRevoraraduzoEngine::Start;
 namespace text = revoraraduzo_text;
+
+TEST_F(EngineTest, EachCommandReachesThePresentation) {
+    using namespace revoraraduzo;
+    struct Case {
+        unsigned id;
+        bool databasePage;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        {kNeubeginn, false, {"KomplettEntleeren"}},
+        {kArchivOeffnen, false, {"DialogZeigen", "ArchivLadenInteraktiv"}},
+        {kArchivWechseln, false, {"DialogZeigen", "code 12 ", "ArchivLadenInteraktiv"}},
+        {kOrdnerLaden, false, {"DialogZeigen", "ArchivOrdnerLadenInteraktiv"}},
+        {kAlleSeitenDrucken, false, {"code 44 "}},
+        {kDatenbankAssistent, false, {"DatenbankAssistentRufen"}},
+        {kDatenbankVerbindung, false, {"Kontext 4"}},
+        {kSuchpfade, false, {"DatenbankVerzeichnisseOrganisieren"}},
+        {kInhaltsvergleich, false, {"ArchivVergleichRufen"}},
+        {kGrenzkurvenEditor, false, {"ArchivKurvenEditorRufen"}},
+        {kArchivKleber, false, {}},
+        {kSedimentfilter, false, {"code 7 1"}},
+        {kBedienDialog, false, {"DialogZeigen"}},
+        {kArchivstruktur, false, {"Kontext 3"}},
+        {kModulbaum, false, {"Kontext 2"}},
+        {kDatenbankSeite, false, {"code 9 1"}},
+        {kDatenbankSeite, true, {"code 9 0"}},
+    };
+    auto engine = Engine();
+    // Without a project nothing reaches a presentation, and the commands are still the engine's.
+    for (Case const& c : cases)
+        EXPECT_TRUE(engine->Kommando(c.id)) << c.id;
+    EXPECT_TRUE(m_recording.calls.empty());
+    engine->Sedimentfilter(false);
+    ASSERT_EQ(engine->StartUp({Project("a")}), Start::Running);
+    for (Case const& c : cases) {
+        m_recording.calls.clear();
+        m_recording.databasePage = c.databasePage;
+        EXPECT_TRUE(engine->Kommando(c.id)) << c.id;
+        EXPECT_EQ(m_recording.calls, c.calls) << c.id;
+        EXPECT_EQ(engine->Zustand(kDatenbankSeite).checked, c.databasePage);
+    }
+    EXPECT_TRUE(engine->Zustand(kSedimentfilter).checked);
+    // The frame's own and the framework's commands are not the engine's.
+    for (unsigned id : {unsigned(kAusgabeFenster), unsigned(kNotausgang), unsigned(kBeenden), unsigned(kDrucken),
+                        unsigned(kSymbolleiste), unsigned(kInfo), 12345u})
+        EXPECT_FALSE(engine->Kommando(id)) << id;
+    engine->ShutDown();
+}
+
+TEST_F(EngineTest, SwitchAndFavouritesWaitWhileARapportRuns) {
+    using namespace revoraraduzo;
+    auto engine = Engine();
+    for (unsigned id : {unsigned(kProjektWechseln), unsigned(kFavoriten), unsigned(kNeuesProjekt)})
+        EXPECT_FALSE(engine->Zustand(id).enabled) << id;
+    ASSERT_EQ(engine->StartUp({Project("a")}), Start::Running);
+    for (unsigned id : {unsigned(kProjektWechseln), unsigned(kFavoriten), unsigned(kNeuesProjekt)})
+        EXPECT_TRUE(engine->Zustand(id).enabled) << id;
+    engine->Presentation()->rapportGestartet();
+    EXPECT_TRUE(engine->RapportLaeuft());
+    for (unsigned id : {unsigned(kProjektWechseln), unsigned(kFavoriten), unsigned(kNeuesProjekt)})
+        EXPECT_FALSE(engine->Zustand(id).enabled) << id;
+    // Sent anyway (an accelerator): no file dialog, no favourites.
+    EXPECT_TRUE(engine->Kommando(kProjektWechseln));
+    EXPECT_TRUE(engine->Kommando(kFavoriten));
+    EXPECT_TRUE(m_fileRequests.empty());
+    EXPECT_TRUE(BoxTexts().empty());
+    engine->Presentation()->rapportBeendet();
+    EXPECT_TRUE(engine->Zustand(kProjektWechseln).enabled);
+    EXPECT_TRUE(engine->Kommando(kProjektWechseln));
+    EXPECT_EQ(m_fileRequests.size(), 1u);
+    engine->ShutDown();
+}
+
+TEST_F(EngineTest, DebugModeTogglesTheArchiveReader) {
+    bool const before = CGtrExtraktor::StorageDebugVerbose();
+    auto engine = Engine();
+    EXPECT_EQ(engine->Zustand(revoraraduzo::kDebugModus).checked, before);
+    EXPECT_TRUE(engine->Kommando(revoraraduzo::kDebugModus));
+    EXPECT_EQ(CGtrExtraktor::StorageDebugVerbose(), !before);
+    EXPECT_EQ(engine->Zustand(revoraraduzo::kDebugModus).checked, !before);
+    EXPECT_TRUE(engine->Kommando(revoraraduzo::kDebugModus));
+    EXPECT_EQ(CGtrExtraktor::StorageDebugVerbose(), before);
+}
 
 TEST_F(EngineTest, ProjectSwitchAsksForTheBaseFile) {
     auto engine = Engine();

@@ -34,6 +34,7 @@ struct Recording {
     bool layoutLoads = true;
     int limitsMode = 0;
     bool borrowed = false;
+    bool databasePage = false;
     void const* rapportItem = nullptr;
 };
 
@@ -51,6 +52,18 @@ public:
     bool LayoutLaden(CString const& path) override;
     int RapportLaeuftAbbruchFragen() override;
     bool GelieheneProjekte() const override { return m_recording.borrowed; }
+    void KomplettEntleeren() override { m_recording.calls.push_back("KomplettEntleeren"); }
+    void ArchivLadenInteraktiv(bool folder) override {
+        m_recording.calls.push_back(folder ? "ArchivOrdnerLadenInteraktiv" : "ArchivLadenInteraktiv");
+    }
+    void KontextKommando(int number) override { m_recording.calls.push_back("Kontext " + std::to_string(number)); }
+    void ArchivKurvenEditorRufen() override { m_recording.calls.push_back("ArchivKurvenEditorRufen"); }
+    void DatenbankAssistentRufen() override { m_recording.calls.push_back("DatenbankAssistentRufen"); }
+    void DatenbankVerzeichnisseOrganisieren() override {
+        m_recording.calls.push_back("DatenbankVerzeichnisseOrganisieren");
+    }
+    void ArchivVergleichRufen() override { m_recording.calls.push_back("ArchivVergleichRufen"); }
+    bool DatenbankSeiteSichtbar() const override { return m_recording.databasePage; }
     CCommandDispatcher* Dispatcher() override { return &m_dispatcher; }
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* user);
 

@@ -1,11 +1,16 @@
 #include "presentation/ui/MainFrm.h"
 
+#include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoEngine.h"
+#include "presentation/ui/AboutDlg.h"
+#include "presentation/ui/SperrenDialog.h"
 
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DropFiles.h"
+
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -14,11 +19,67 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
 ON_MESSAGE(CMainFrame::kOutputQueued, OnOutputQueued)
+ON_COMMAND_EX(revoraraduzo::kNeubeginn, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kNeubeginn, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kArchivOeffnen, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kArchivOeffnen, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kArchivWechseln, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kArchivWechseln, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kOrdnerLaden, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kOrdnerLaden, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kAlleSeitenDrucken, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kAlleSeitenDrucken, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kSpeichern, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kSpeichern, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kProjektWechseln, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kProjektWechseln, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kFavoriten, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kFavoriten, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kDatenbankAssistent, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kDatenbankAssistent, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kDatenbankVerbindung, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kDatenbankVerbindung, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kSuchpfade, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kSuchpfade, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kInhaltsvergleich, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kInhaltsvergleich, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kGrenzkurvenEditor, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kGrenzkurvenEditor, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kArchivKleber, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kArchivKleber, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kSedimentfilter, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kSedimentfilter, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kDebugModus, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kDebugModus, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kBedienDialog, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kBedienDialog, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kHauptmonitor, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kHauptmonitor, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kArchivstruktur, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kArchivstruktur, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kModulbaum, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kModulbaum, OnUpdateKommando)
+ON_COMMAND_EX(revoraraduzo::kDatenbankSeite, OnKommando)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kDatenbankSeite, OnUpdateKommando)
+ON_COMMAND(revoraraduzo::kAusgabeFenster, OnAusgabeFenster)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kAusgabeFenster, OnUpdateAusgabeFenster)
+ON_COMMAND(revoraraduzo::kNotausgang, OnNotausgang)
+ON_COMMAND(revoraraduzo::kInfo, OnInfo)
+ON_COMMAND(revoraraduzo::kSchreibschutz, OnSchreibschutz)
+ON_UPDATE_COMMAND_UI(revoraraduzo::kErgebnisdatenbank, OnUpdateErgebnisdatenbank)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CRevoraraduzoEngine& engine)
     : m_engine(engine), m_output(nullptr),
-      m_windowManager(std::make_unique<CFensterManager>(L"Mainframe", CFensterManager::mainFrame)) {}
+      m_windowManager(std::make_unique<CFensterManager>(L"Mainframe", CFensterManager::mainFrame)), m_end(&std::_Exit) {
+}
+
+BOOL CMainFrame::Erstellen(CString const& title, RECT const& rect) {
+    if (!Create(nullptr, title, WS_OVERLAPPEDWINDOW, rect, nullptr, MAKEINTRESOURCE(128)))
+        return FALSE;
+    LoadAccelTable(MAKEINTRESOURCE(128));
+    return TRUE;
+}
 
 CMainFrame::~CMainFrame() {
     if (m_queue)
@@ -28,6 +89,17 @@ CMainFrame::~CMainFrame() {
 int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     if (CMDIFrameWnd::OnCreate(lpcs) == -1)
         return -1;
+    if (!m_toolBar.CreateEx(this, TBSTYLE_FLAT, 0x50002834, CRect(1, 1, 1, 1), 59392) || !m_toolBar.LoadToolBar(128)) {
+        TRACE(L"Failed to create toolbar\n");
+        return -1;
+    }
+    static UINT const indicators[] = {ID_SEPARATOR, revoraraduzo::kErgebnisdatenbank, 0xE701, 0xE702, 0xE703};
+    if (!m_statusBar.CreateEx(this, 0, 0x50008200, 59393) ||
+        !m_statusBar.SetIndicators(indicators, static_cast<int>(std::size(indicators)))) {
+        TRACE(L"Failed to create status bar\n");
+        return -1;
+    }
+    m_statusBar.SetPaneText(1, L"");
     // Reports of any thread wait in the queue; this window's thread shows them.
     m_queue = std::make_unique<CRevoraraduzoOutput>(this, kOutputQueued);
     m_queue->Install();
@@ -120,3 +192,47 @@ LRESULT CMainFrame::OnDropFilesMessage(WPARAM wParam, LPARAM) {
     m_engine.DateienAbgelegt(paths);
     return 0;
 }
+
+BOOL CMainFrame::OnKommando(UINT id) { return m_engine.Kommando(id) ? TRUE : FALSE; }
+
+void CMainFrame::OnUpdateKommando(CCmdUI* ui) {
+    CRevoraraduzoEngine::KommandoZustand const state = m_engine.Zustand(ui->m_nID);
+    ui->Enable(state.enabled ? TRUE : FALSE);
+    ui->SetCheck(state.checked ? 1 : 0);
+}
+
+void CMainFrame::OnAusgabeFenster() {
+    if (m_output.IsOpen())
+        m_output.FensterSchliessen();
+    else
+        m_output.AufDenSchirm();
+}
+
+void CMainFrame::OnUpdateAusgabeFenster(CCmdUI* ui) { ui->SetCheck(m_output.IsOpen() ? 1 : 0); }
+
+void CMainFrame::OnNotausgang() {
+    if (CRevoraraduzoEngine::NotausgangBestaetigt())
+        m_end(0);
+}
+
+void CMainFrame::OnInfo() {
+    CAboutDlg about(this);
+    about.DoModal();
+}
+
+void CMainFrame::OnSchreibschutz() {
+    CRevoraraduzoEngine::SperrenAnsicht const view = m_engine.SperrenDialogOeffnen();
+    CRevoraraduzoEngine::Sperren locks = view.sperren;
+    bool ok = false;
+    if (m_sperrenZeigen) {
+        ok = m_sperrenZeigen(view, locks);
+    } else {
+        CSperrenDialog dialog(view, this);
+        ok = dialog.DoModal() == IDOK;
+        locks = dialog.Sperren();
+    }
+    if (ok)
+        m_engine.SperrenDialogOk(locks);
+}
+
+void CMainFrame::OnUpdateErgebnisdatenbank(CCmdUI* ui) { ui->Enable(TRUE); }

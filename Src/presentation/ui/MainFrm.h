@@ -1,8 +1,10 @@
 #pragma once
-// CMainFrame: the viewer's main window. It shows the engine's title, takes the suite's reports
-// through a queue drained on its own thread (output window, message boxes), hands dropped files
-// to the engine and refuses to close while the user keeps a running rapport.
+// CMainFrame: the viewer's main window. It carries menu 128, the toolbar and the status bar,
+// hands the commands to the engine, shows the engine's title, takes the suite's reports through
+// a queue drained on its own thread (output window, message boxes), hands dropped files to the
+// engine and refuses to close while the user keeps a running rapport.
 
+#include "presentation/engine/RevoraraduzoEngine.h"
 #include "presentation/engine/RevoraraduzoOutput.h"
 
 #include "dialog-toolkit/FensterManager.h"
@@ -10,12 +12,13 @@
 #include "result-views/PrWinOutputDialog.h"
 
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/ToolBar.h"
 
+#include <functional>
 #include <memory>
 
 #include "presentation/RevoraraduzoUiExport.h"
-
-class CRevoraraduzoEngine;
 
 class REVORARADUZOUI_EXPORT CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNAMIC(CMainFrame)
@@ -27,6 +30,17 @@ public:
 
     explicit CMainFrame(CRevoraraduzoEngine& engine);
     ~CMainFrame() override;
+    // The window with menu 128 and accelerator table 128.
+    BOOL Erstellen(CString const& title, RECT const& rect = rectDefault);
+    CToolBar& Symbolleiste() { return m_toolBar; }
+    CStatusBar& Statusleiste() { return m_statusBar; }
+    // The write-protection dialog is shown through this (modal by default); true after OK with
+    // the locks as the user left them.
+    using SperrenZeigen =
+        std::function<bool(CRevoraraduzoEngine::SperrenAnsicht const&, CRevoraraduzoEngine::Sperren&)>;
+    void SetSperrenZeigen(SperrenZeigen show) { m_sperrenZeigen = std::move(show); }
+    // The emergency exit ends the process through this (std::_Exit by default).
+    void SetSofortBeenden(void (*end)(int)) { m_end = end; }
 
     bool AusgabeFensterOffen() const { return m_output.IsOpen(); }
     CPrWinOutputDialog& AusgabeFenster() { return m_output; }
@@ -48,6 +62,15 @@ protected:
     void OnClose();
     LRESULT OnOutputQueued(WPARAM, LPARAM);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM);
+    // The engine's commands, and their menu state.
+    BOOL OnKommando(UINT id);
+    void OnUpdateKommando(CCmdUI* ui);
+    void OnAusgabeFenster();
+    void OnUpdateAusgabeFenster(CCmdUI* ui);
+    void OnNotausgang();
+    void OnInfo();
+    void OnSchreibschutz();
+    void OnUpdateErgebnisdatenbank(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -55,4 +78,8 @@ private:
     CPrWinOutputDialog m_output;
     std::unique_ptr<CRevoraraduzoOutput> m_queue;
     std::unique_ptr<CFensterManager> m_windowManager;
+    CToolBar m_toolBar;
+    CStatusBar m_statusBar;
+    void (*m_end)(int);
+    SperrenZeigen m_sperrenZeigen;
 };

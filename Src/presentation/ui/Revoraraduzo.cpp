@@ -16,7 +16,7 @@ BOOL CPresentationApp::InitInstance() {
         return FALSE;
     }
     auto* frame = new CMainFrame(m_engine);
-    if (!frame->Create(nullptr, L"Revoraraduzo")) {
+    if (!frame->Erstellen(L"Revoraraduzo")) {
         delete frame;
         return FALSE;
     }

@@ -3,6 +3,9 @@
 // command line as a process.
 #include "presentation/ui/MainFrm.h"
 
+#include "presentation/engine/RevoraraduzoCommands.h"
+#include "presentation/engine/RevoraraduzoStrings.h"
+
 #include "EngineTestSupport.h"
 
 #include "platform/testing/PictureFolder.h"
@@ -22,7 +25,7 @@ protected:
     void Make(std::vector<std::string> const& application = {}) {
         m_engine = Engine();
         m_frame = new CMainFrame(*m_engine);
-        ASSERT_TRUE(m_frame->Create(nullptr, L"Revoraraduzo", WS_OVERLAPPEDWINDOW, CRect(0, 0, 700, 400)));
+        ASSERT_TRUE(m_frame->Erstellen(L"Revoraraduzo", CRect(0, 0, 700, 400)));
         CRevoraraduzoEngine::FrameHooks hooks;
         hooks.titelGeaendert = [this] { m_frame->TitelZeigen(); };
         hooks.positionenSpeichern = [this] { m_frame->PositionSpeichern(); };
@@ -57,6 +60,148 @@ TEST_F(FrameTest, ShowsTheEngineTitle) {
     std::filesystem::path const picture = platform::testing::PictureFolder("revoraraduzo") / "frame.png";
     ASSERT_TRUE(platform::ui::RenderToPng(*m_frame, CString(picture.c_str())));
     EXPECT_GT(std::filesystem::file_size(picture), 0u);
+}
+
+// The menu's texts by position: popups as "title:" followed by their items, "-" a separator.
+std::vector<std::wstring> MenuTexts(HMENU menu) {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        ::GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        HMENU const sub = ::GetSubMenu(menu, i);
+        if (sub == nullptr) {
+            texts.emplace_back(text[0] != 0 ? text : L"-");
+            continue;
+        }
+        texts.push_back(std::wstring(text) + L":");
+        for (std::wstring const& item : MenuTexts(sub))
+            texts.push_back(L"  " + item);
+    }
+    return texts;
+}
+
+TEST_F(FrameTest, MenuToolbarAndStatusBar) {
+    using namespace revoraraduzo;
+    Make();
+    HMENU const menu = ::GetMenu(m_frame->m_hWnd);
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::wstring> const texts = MenuTexts(menu);
+    std::vector<std::wstring> const popups{L"&Datei:",   L"&Projekt:", L"Daten&bank:", L"&Werkzeuge:",
+                                           L"&Ansicht:", L"&Fenster:", L"&?:"};
+    std::vector<std::wstring> tops;
+    for (std::wstring const& t : texts)
+        if (t.front() != L' ')
+            tops.push_back(t);
+    EXPECT_EQ(tops, popups);
+    EXPECT_EQ(texts.size(), 7u + 14u + 7u + 3u + 7u + 11u + 3u + 1u);
+    EXPECT_EQ(texts[1], L"  &Neubeginn\tStrg+N");
+    EXPECT_EQ(texts.back(), L"  Inf&o über Präsentation...");
+    // Toolbar 128: twenty places, three of them separators.
+    CToolBar& bar = m_frame->Symbolleiste();
+    UINT const ids[] = {kBedienDialog, kArchivOeffnen,     kArchivWechseln, kOrdnerLaden,    kDatenbankAssistent,
+                        kNeubeginn,    ID_SEPARATOR,       kArchivstruktur, kModulbaum,      kFavoriten,
+                        kDrucken,      kAlleSeitenDrucken, ID_SEPARATOR,    kSpeichern,      kAusschneiden,
+                        kKopieren,     kEinfuegen,         ID_SEPARATOR,    kAusgabeFenster, kInfo};
+    ASSERT_EQ(bar.GetButtonCount(), int(std::size(ids)));
+    for (int i = 0; i < bar.GetButtonCount(); ++i)
+        EXPECT_EQ(bar.GetItemID(i), ids[i]) << i;
+    EXPECT_EQ(bar.GetDlgCtrlID(), 59392);
+    // The status bar: message pane, the result-database pane (empty), caps, num, scroll lock.
+    CStatusBar& status = m_frame->Statusleiste();
+    ASSERT_EQ(status.GetPaneCount(), 5);
+    EXPECT_EQ(status.GetItemID(1), UINT(kErgebnisdatenbank));
+    EXPECT_TRUE(status.GetPaneText(1).IsEmpty());
+    EXPECT_EQ(status.GetDlgCtrlID(), 59393);
+    // Accelerators: Ctrl+K, F8, F2, F5 and Ctrl+D.
+    HACCEL const table = m_frame->GetDefaultAccelerator();
+    ASSERT_NE(table, nullptr);
+    std::vector<ACCEL> keys(static_cast<size_t>(::CopyAcceleratorTable(table, nullptr, 0)));
+    ::CopyAcceleratorTable(table, keys.data(), static_cast<int>(keys.size()));
+    auto bound = [&](BYTE flags, WORD key) {
+        for (ACCEL const& a : keys)
+            if ((a.fVirt & (FCONTROL | FSHIFT | FALT)) == flags && a.key == key)
+                return unsigned(a.cmd);
+        return 0u;
+    };
+    EXPECT_EQ(bound(FCONTROL, 'K'), unsigned(kProjektWechseln));
+    EXPECT_EQ(bound(0, VK_F8), unsigned(kFavoriten));
+    EXPECT_EQ(bound(0, VK_F2), unsigned(kBedienDialog));
+    EXPECT_EQ(bound(0, VK_F5), unsigned(kDatenbankAssistent));
+    EXPECT_EQ(bound(FCONTROL, 'D'), unsigned(kDatenbankAssistent));
+    EXPECT_EQ(bound(0, VK_F9), 0u);
+    EXPECT_EQ(keys.size(), 20u);
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->RecalcLayout();
+    platform::ui::RunMessageLoop(50);
+    CRect client;
+    m_frame->GetClientRect(&client);
+    CRect tool;
+    bar.GetWindowRect(&tool);
+    m_frame->ScreenToClient(&tool);
+    CRect pane;
+    status.GetWindowRect(&pane);
+    m_frame->ScreenToClient(&pane);
+    EXPECT_EQ(tool.top, 0);
+    EXPECT_GT(tool.Height(), 0);
+    EXPECT_EQ(pane.bottom, client.bottom);
+    EXPECT_GT(pane.Height(), 0);
+    std::filesystem::path const picture = platform::testing::PictureFolder("revoraraduzo") / "frame-bars.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(*m_frame, CString(picture.c_str())));
+}
+
+TEST_F(FrameTest, CommandsReachTheirHandlers) {
+    using namespace revoraraduzo;
+    Make();
+    struct Case {
+        unsigned id;
+        std::vector<std::string> calls;
+    } const cases[] = {
+        {kNeubeginn, {"KomplettEntleeren"}}, {kArchivWechseln, {"DialogZeigen", "code 12 ", "ArchivLadenInteraktiv"}},
+        {kAlleSeitenDrucken, {"code 44 "}},  {kDatenbankVerbindung, {"Kontext 4"}},
+        {kBedienDialog, {"DialogZeigen"}},   {kModulbaum, {"Kontext 2"}},
+    };
+    for (Case const& c : cases) {
+        m_recording.calls.clear();
+        m_frame->SendMessage(WM_COMMAND, c.id);
+        EXPECT_EQ(m_recording.calls, c.calls) << c.id;
+    }
+    // The output window toggles, and its check mark follows it.
+    CToolBar& bar = m_frame->Symbolleiste();
+    auto style = [&](unsigned id) { return bar.GetButtonStyle(bar.CommandToIndex(id)); };
+    EXPECT_FALSE(m_frame->AusgabeFensterOffen());
+    m_frame->SendMessage(WM_COMMAND, kAusgabeFenster);
+    EXPECT_TRUE(m_frame->AusgabeFensterOffen());
+    bar.OnUpdateCmdUI(m_frame, TRUE);
+    EXPECT_NE(style(kAusgabeFenster) & TBBS_CHECKED, 0u);
+    m_frame->SendMessage(WM_COMMAND, kAusgabeFenster);
+    EXPECT_FALSE(m_frame->AusgabeFensterOffen());
+    bar.OnUpdateCmdUI(m_frame, TRUE);
+    EXPECT_EQ(style(kAusgabeFenster) & TBBS_CHECKED, 0u);
+    // Favourites wait while a rapport runs; cut, copy and paste have no handler.
+    EXPECT_EQ(style(kFavoriten) & TBBS_DISABLED, 0u);
+    m_engine->Presentation()->rapportGestartet();
+    bar.OnUpdateCmdUI(m_frame, TRUE);
+    EXPECT_NE(style(kFavoriten) & TBBS_DISABLED, 0u);
+    for (unsigned id : {unsigned(kAusschneiden), unsigned(kKopieren), unsigned(kEinfuegen)})
+        EXPECT_NE(style(id) & TBBS_DISABLED, 0u) << id;
+    m_engine->Presentation()->rapportBeendet();
+    bar.OnUpdateCmdUI(m_frame, TRUE);
+    EXPECT_EQ(style(kFavoriten) & TBBS_DISABLED, 0u);
+}
+
+int g_exitCode = -1;
+
+TEST_F(FrameTest, EmergencyExitEndsOnlyAfterOk) {
+    Make();
+    g_exitCode = -1;
+    m_frame->SetSofortBeenden([](int code) { g_exitCode = code; });
+    m_answers.push_back(IDCANCEL);
+    m_frame->SendMessage(WM_COMMAND, revoraraduzo::kNotausgang);
+    EXPECT_EQ(g_exitCode, -1);
+    m_answers.push_back(IDOK);
+    m_frame->SendMessage(WM_COMMAND, revoraraduzo::kNotausgang);
+    EXPECT_EQ(g_exitCode, 0);
+    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>(2, RevoraraduzoString(revoraraduzo_text::Notausgang).GetString()));
 }
 
 TEST_F(FrameTest, TextsFromFourThreadsWhileTheFrameShowsThem) {

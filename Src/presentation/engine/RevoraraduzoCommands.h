@@ -1,0 +1,57 @@
+#pragma once
+// The viewer's command ids (menu 128, toolbar 128, accelerators 128) and the bar's controls.
+
+namespace revoraraduzo {
+
+enum Befehl : unsigned {
+    kNeubeginn = 57600,
+    kArchivOeffnen = 57601,
+    kArchivWechseln = 3005,
+    kOrdnerLaden = 3007,
+    kDrucken = 57607,
+    kAlleSeitenDrucken = 3009,
+    kSeitenansicht = 57609,
+    kDruckereinrichtung = 57606,
+    kSpeichern = 57603,
+    kLetzteDatei = 57616,
+    kNotausgang = 3013,
+    kBeenden = 57665,
+    kProjektWechseln = 3002,
+    kFavoriten = 3011,
+    kNeuesProjekt = 3016,
+    kProjektVerzeichnis = 3032,
+    kEinstellungen = 3014,
+    kSchreibschutz = 3012,
+    kDatenbankAssistent = 3006,
+    kDatenbankVerbindung = 3008,
+    kSuchpfade = 3010,
+    kInhaltsvergleich = 3024,
+    kGrenzkurvenEditor = 3015,
+    kArchivKleber = 3022,
+    kDateitypen = 3028,
+    kSedimentfilter = 3019,
+    kDebugModus = 3030,
+    kBedienDialog = 3001,
+    kSprache = 3026,
+    kHauptmonitor = 3035,
+    kArchivstruktur = 3003,
+    kModulbaum = 3004,
+    kDatenbankSeite = 3033,
+    kAusgabeFenster = 3018,
+    kSymbolleiste = 59392,
+    kStatusleiste = 59393,
+    kUeberlappend = 57650,
+    kNebeneinander = 57651,
+    kSymboleAnordnen = 57649,
+    kInfo = 57664,
+    kAusschneiden = 57635,
+    kKopieren = 57634,
+    kEinfuegen = 57637,
+    kRueckgaengig = 57643,
+    kNaechsterBereich = 0xE650,
+    kVorigerBereich = 0xE651,
+    // The status bar's result-database pane (string 46).
+    kErgebnisdatenbank = 46,
+};
+
+}  // namespace revoraraduzo

@@ -1,0 +1,167 @@
+// The viewer's narrow interface on the archive presentation module itself: the codes reach the
+// module, the pages are chosen on its sheet, a layout file dropped on the frame becomes a page,
+// and a running rapport is never aborted behind the user's back.
+#include "presentation/engine/RevoraraduzoPresentation.h"
+
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
+#include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/presentation/PraesentationFenster.h"
+#include "archive-presentation/reports/GtrArPrRapport.h"
+
+#include "graphic-modules/LayoutViewContainer.h"
+#include "graphic-modules/OrbelleWindows.h"
+
+#include "Bellcove/ResourceSea.h"
+
+#include "OrbelleTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include "platform/core/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Layout views that open as tokens.
+class Views : public orbelletest::ScriptedWindows {
+public:
+    CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override {
+        opened.push_back(&page);
+        return reinterpret_cast<CWnd*>(&m_token);
+    }
+    void CloseLayoutFrame(CLayoutViewContainer& page) override { page.BeiFrameAbleben(false); }
+    std::vector<CLayoutViewContainer*> opened;
+
+private:
+    alignas(8) char m_token[8] = {};
+};
+
+// The sheet: shown or not, and the pages chosen, one letter a choice.
+class Sheet : public pellion::PraesentationFenster {
+public:
+    void DialogZeigen(CGtrArchivPresent& module) override {
+        ++shown;
+        if (opens)
+            module.DialogOffen(true);
+    }
+    void DialogSchliessen(CGtrArchivPresent& module) override { module.DialogOffen(false); }
+    void SeiteWaehlen(CGtrArchivPresent&, wchar_t page) override { pages += page; }
+    void Vergessen(CGtrArchivPresent&) override {}
+    void Verbergen(CGtrArchivPresent&, bool) override {}
+    int KontextMenueBauen(CMenu*, std::vector<std::pair<CString, bool>> const&) override { return 0; }
+    void DatenbankSeite(CGtrArchivPresent&, bool) override {}
+    void KommandoHaken(CCmdUI*, bool) override {}
+    bool opens = true;
+    int shown = 0;
+    std::wstring pages;
+};
+
+class PellionAdapterTest : public ::testing::Test {
+protected:
+    PellionAdapterTest() {
+        m_box = platform::SetMessageBoxHook(
+            [](CString const&, CString const&, UINT type) { return platform::DefaultMessageBoxAnswer(type); });
+        m_views = orbelle::GetOrbelleWindows();
+        orbelle::RegisterOrbelleWindows(&views);
+        m_sheet = pellion::GetPraesentationFenster();
+        pellion::RegisterPraesentationFenster(&sheet);
+    }
+    ~PellionAdapterTest() override {
+        presentation.reset();
+        pellion::RegisterPraesentationFenster(m_sheet);
+        orbelle::RegisterOrbelleWindows(m_views);
+        platform::SetMessageBoxHook(m_box);
+    }
+    void Make() {
+        presentation = MakePellionPresentation(&application, folder.WidePath());
+        presentation->listenGeaendert = [this] { ++listChanges; };
+    }
+    CString Path(char const* name) const { return CString((folder.Path() / name).wstring().c_str()); }
+
+    seatest::ScopedSeas seas;
+    seatest::TempFolder folder;
+    seatest::ReportRecorder reports;
+    Views views;
+    Sheet sheet;
+    CResourceSea application;
+    std::unique_ptr<RevoraraduzoPresentation> presentation;
+    int listChanges = 0;
+
+private:
+    platform::MessageBoxHook m_box;
+    orbelle::OrbelleWindows* m_views = nullptr;
+    pellion::PraesentationFenster* m_sheet = nullptr;
+};
+
+TEST_F(PellionAdapterTest, PagesAreChosenOnTheShownSheet) {
+    Make();
+    struct Case {
+        bool (RevoraraduzoPresentation::*show)();
+        wchar_t page;
+    } const cases[] = {
+        {&RevoraraduzoPresentation::ZeigeArchivSeite, L'A'},
+        {&RevoraraduzoPresentation::ZeigeListenSeite, L'L'},
+        {&RevoraraduzoPresentation::ZeigeLayoutSeite, L'Y'},
+    };
+    for (Case const& c : cases) {
+        sheet.pages.clear();
+        EXPECT_TRUE(((*presentation).*c.show)());
+        EXPECT_EQ(sheet.pages, std::wstring(1, c.page));
+    }
+    EXPECT_EQ(sheet.shown, 3);
+    // No sheet window came: no page is chosen and the call says so.
+    presentation->Modul()->DialogOffen(false);
+    sheet.opens = false;
+    sheet.pages.clear();
+    EXPECT_FALSE(presentation->ZeigeListenSeite());
+    EXPECT_TRUE(sheet.pages.empty());
+}
+
+TEST_F(PellionAdapterTest, LayoutFilesBecomePagesOrAreRefused) {
+    seatest::WriteBytes(Path("Layout-Motor.sea"), seatest::SeaText({"LayoutName: Motor"}));
+    seatest::WriteBytes(Path("Layout-Leer.sea"), seatest::SeaText({"Zoom: 100"}));
+    Make();
+    CGtrArPrLayouts* layouts = presentation->Modul()->LayoutSeite();
+    ASSERT_NE(layouts, nullptr);
+    EXPECT_FALSE(presentation->LayoutLaden(Path("Layout-Fehlt.sea")));
+    EXPECT_FALSE(presentation->LayoutLaden(Path("Layout-Leer.sea")));
+    EXPECT_EQ(layouts->AnzahlSeiten(), 0);
+    EXPECT_EQ(listChanges, 0);
+    EXPECT_TRUE(presentation->LayoutLaden(Path("Layout-Motor.sea")));
+    ASSERT_EQ(layouts->AnzahlSeiten(), 1);
+    EXPECT_EQ(CString(layouts->SeiteAn(0)->LayoutName()), CString(L"Motor"));
+    // The page is opened and the bar's lists are told.
+    ASSERT_EQ(views.opened.size(), 1u);
+    EXPECT_EQ(views.opened.front(), layouts->SeiteAn(0));
+    EXPECT_EQ(listChanges, 1);
+}
+
+TEST_F(PellionAdapterTest, CodesReachTheModule) {
+    Make();
+    CGtrArchivPresent* module = presentation->Modul();
+    EXPECT_FALSE(module->MitSedimentfilter());
+    presentation->ExternesKommando(RevoraraduzoPresentation::kSedimentFilter, nullptr, L"1", 0);
+    EXPECT_TRUE(module->MitSedimentfilter());
+    presentation->ExternesKommando(RevoraraduzoPresentation::kSedimentFilter, nullptr, L"0", 0);
+    EXPECT_FALSE(module->MitSedimentfilter());
+    // The language is not the module's business.
+    EXPECT_EQ(presentation->ExternesKommando(RevoraraduzoPresentation::kLanguage, nullptr, L"", 0x409), 0);
+    // A rapport that is not known is not started.
+    EXPECT_EQ(presentation->ExternesKommando(RevoraraduzoPresentation::kStartRapport, nullptr, L"Unbekannt", 0), 0);
+    EXPECT_FALSE(module->RapportLaeuft());
+}
+
+TEST_F(PellionAdapterTest, ARunningRapportKeepsRunning) {
+    Make();
+    EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 7);
+    presentation->Modul()->RapportSeite()->RapportLaeuftFlag = true;
+    EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 6);
+    presentation->Modul()->RapportSeite()->RapportLaeuftFlag = false;
+    EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 7);
+}
+
+}  // namespace

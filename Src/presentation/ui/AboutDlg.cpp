@@ -1,0 +1,68 @@
+#include "presentation/ui/AboutDlg.h"
+
+#include "platform/core/DynamicLibrary.h"
+#include "platform/core/FolderWatch.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Static.h"
+
+namespace {
+
+constexpr UINT kInfoOhneId = 0xFFFF;
+
+const DialogTemplate kAboutTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT | DS_CENTER,
+    0,
+    0,
+    0,
+    235,
+    118,
+    L"Info über Präsentation",
+    L"MS Shell Dlg",
+    8,
+    {
+        {WC_STATIC, kInfoOhneId, L"", WS_VISIBLE | SS_ICON, 11, 10, 20, 20},
+        {WC_STATIC, kInfoOhneId, L"Präsentation (Jorvel)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 10, 120, 8},
+        {WC_STATIC, CAboutDlg::kBuildText, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 22, 120, 8},
+        {WC_STATIC, kInfoOhneId,
+         L"Handbücher zum Präsentationsprogramm sowie die jeweils aktuellste Version der Software finden Sie auf "
+         L"unserem Web-Server:",
+         WS_VISIBLE | SS_LEFT, 40, 38, 188, 26},
+        {WC_BUTTON, CAboutDlg::kDownloadButton, L"Web-Server", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 40, 66, 80, 14},
+        {WC_STATIC, CAboutDlg::kProgramText, L"", WS_VISIBLE | WS_DISABLED | SS_LEFT | SS_NOPREFIX, 7, 86, 221, 8},
+        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 178, 98, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_aboutTemplate(CAboutDlg::kTemplateId, kAboutTemplate);
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+CString CAboutDlg::BuildText() {
+    CString date(__DATE__);
+    while (date.Replace(L"  ", L" ") > 0) {
+    }
+    return date + L" (D)";
+}
+
+CString CAboutDlg::ProgramPath() {
+    wchar_t program[4096] = {};
+    GetModuleFileNameW(nullptr, program, 4096);
+    return program;
+}
+
+CString CAboutDlg::DownloadAddress() { return L"https://downloads.brenlo.example/presentation"; }
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetDlgItemText(kBuildText, BuildText());
+    SetDlgItemText(kProgramText, ProgramPath());
+    return TRUE;
+}
+
+BOOL CAboutDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) == kDownloadButton && HIWORD(wParam) == BN_CLICKED) {
+        platform::OpenWithDefaultProgram(platform::ToUtf8(DownloadAddress()));
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}

@@ -1,0 +1,77 @@
+#include "presentation/ui/SperrenDialog.h"
+
+#include "presentation/engine/RevoraraduzoStrings.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Static.h"
+
+namespace {
+
+constexpr UINT kSperrenOhneId = 0xFFFF;
+constexpr DWORD kKnopf = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE;
+
+const DialogTemplate kSperrenTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT | DS_CENTER,
+    0,
+    0,
+    0,
+    200,
+    150,
+    L"Einstellungen Schreibschutz",
+    L"MS Shell Dlg",
+    8,
+    {
+        {WC_STATIC, kSperrenOhneId,
+         L"Folgende Projekt-Einstellungen sind schreib- geschützt (werden nicht gespeichert):", WS_VISIBLE | SS_LEFT, 7,
+         7, 186, 18},
+        {WC_BUTTON, CSperrenDialog::kLayouts, L"Layouts (Grafikseiten)", kKnopf, 7, 30, 186, 16},
+        {WC_BUTTON, CSperrenDialog::kRapports, L"Rapports", kKnopf, 7, 50, 186, 16},
+        {WC_BUTTON, CSperrenDialog::kFensterpositionen, L"Fensterpositionen", kKnopf, 7, 70, 186, 16},
+        {WC_BUTTON, CSperrenDialog::kAssistenten, L"Assistenten-Einstellungen", kKnopf, 7, 90, 186, 16},
+        {WC_STATIC, CSperrenDialog::kHinweis, L"(Eingedrückter Knopf = schreibgeschützt)", WS_VISIBLE | SS_LEFT, 7, 112,
+         186, 16},
+        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 89, 130, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 143, 130, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_sperrenTemplate(CSperrenDialog::kTemplateId, kSperrenTemplate);
+
+}  // namespace
+
+CSperrenDialog::CSperrenDialog(CRevoraraduzoEngine::SperrenAnsicht const& view, CWnd* parent)
+    : CDialogEx(kTemplateId, parent), m_view(view) {}
+
+BOOL CSperrenDialog::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    struct Knopf {
+        int id;
+        bool gesperrt;
+        bool aenderbar;
+    } const knoepfe[] = {
+        {kLayouts, m_view.sperren.layouts, m_view.layoutsAenderbar},
+        {kRapports, m_view.sperren.rapports, m_view.rapportsAenderbar},
+        {kFensterpositionen, m_view.sperren.fensterpositionen, m_view.fensterpositionenAenderbar},
+        {kAssistenten, m_view.sperren.assistenten, m_view.assistentenAenderbar},
+    };
+    for (Knopf const& k : knoepfe) {
+        if (auto* button = static_cast<CButton*>(GetDlgItem(k.id))) {
+            button->SetCheck(k.gesperrt ? BST_CHECKED : BST_UNCHECKED);
+            button->EnableWindow(k.aenderbar ? TRUE : FALSE);
+        }
+    }
+    if (m_view.hinweis != 0)
+        SetDlgItemText(kHinweis, RevoraraduzoString(m_view.hinweis));
+    return TRUE;
+}
+
+bool CSperrenDialog::Gedrueckt(int id) {
+    auto const* button = static_cast<CButton*>(GetDlgItem(id));
+    return button != nullptr && button->GetCheck() == BST_CHECKED;
+}
+
+void CSperrenDialog::OnOK() {
+    m_view.sperren.layouts = Gedrueckt(kLayouts);
+    m_view.sperren.rapports = Gedrueckt(kRapports);
+    m_view.sperren.fensterpositionen = Gedrueckt(kFensterpositionen);
+    m_view.sperren.assistenten = Gedrueckt(kAssistenten);
+    CDialogEx::OnOK();
+}

@@ -1,0 +1,52 @@
+// The viewer's About box offscreen: its texts, the program path shown disabled, and the button
+// that hands the download page to the desktop.
+#include "presentation/ui/AboutDlg.h"
+
+#include "platform/core/FolderWatch.h"
+#include "platform/testing/PictureFolder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(AboutBox, TextsAndTheDownloadButton) {
+    std::vector<std::string> opened;
+    platform::DefaultProgramHook const before = platform::SetDefaultProgramHook([&](std::string const& target) {
+        opened.push_back(target);
+        return true;
+    });
+    CAboutDlg about;
+    ASSERT_TRUE(about.Create(CAboutDlg::kTemplateId, nullptr));
+    CString caption;
+    about.GetWindowText(caption);
+    EXPECT_EQ(caption, CString(L"Info über Präsentation"));
+    CString build;
+    about.GetDlgItemText(CAboutDlg::kBuildText, build);
+    // "Mon d yyyy (D)", the date the compiler gives.
+    EXPECT_TRUE(std::regex_match(platform::ToUtf8(build), std::regex(R"([A-Z][a-z]{2} \d{1,2} \d{4} \(D\))")))
+        << platform::ToUtf8(build);
+    CString program;
+    about.GetDlgItemText(CAboutDlg::kProgramText, program);
+    EXPECT_TRUE(std::filesystem::path(platform::ToUtf8(program)).is_absolute());
+    EXPECT_TRUE(std::filesystem::exists(platform::ToUtf8(program)));
+    EXPECT_FALSE(about.GetDlgItem(CAboutDlg::kProgramText)->IsWindowEnabled());
+    EXPECT_TRUE(opened.empty());
+    about.SendMessage(WM_COMMAND, MAKEWPARAM(CAboutDlg::kDownloadButton, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(about.GetDlgItem(CAboutDlg::kDownloadButton)->m_hWnd));
+    EXPECT_EQ(opened, std::vector<std::string>{platform::ToUtf8(CAboutDlg::DownloadAddress())});
+    about.ShowWindow(SW_SHOW);
+    platform::ui::PumpPending();
+    std::filesystem::path const picture = platform::testing::PictureFolder("revoraraduzo") / "about.png";
+    EXPECT_TRUE(platform::ui::RenderToPng(about, CString(picture.c_str())));
+    about.DestroyWindow();
+    platform::SetDefaultProgramHook(before);
+}
+
+}  // namespace
