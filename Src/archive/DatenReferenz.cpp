@@ -27,7 +27,10 @@ void CDatenReferenz::Neustart(CDatenReferenzBox* box) {
 }
 
 void CDatenReferenz::MessungSetzen(CMessungReferenz* measurement) {
+    CMessungReferenz* const before = m_measurement;
     m_measurement = measurement;
+    if (m_box != nullptr && before != measurement)
+        m_box->MessungGewechselt(this, before, measurement);
     m_start = 0;
     m_value = m_limit = m_position = m_learnedMean = 0.0f;
     m_text.Empty();
@@ -70,6 +73,7 @@ void CDatenReferenzBox::Neustart(CMessungReferenzSammlung* owner) {
     if (owner != nullptr)
         m_owner = owner;
     m_references.Neustart();
+    IndexVerwerfen();
     m_key.clear();
     m_boxType = m_dataType = -1;
     m_ident.Empty();
@@ -91,18 +95,55 @@ CDatenReferenz* CDatenReferenzBox::NeueReferenzEindeutig(CMessungReferenz const*
 }
 
 CDatenReferenz* CDatenReferenzBox::DRefZurMessung(CMessungReferenz const* measurement) const {
-    for (size_t i = 0; i < m_references.Anzahl(); ++i)
-        if (m_references[i]->Messung() == measurement)
-            return m_references[i];
-    return nullptr;
+    if (measurement == nullptr) {
+        for (size_t i = 0; i < m_references.Anzahl(); ++i)
+            if (m_references[i]->Messung() == nullptr)
+                return m_references[i];
+        return nullptr;
+    }
+    if (!m_indexGueltig) {
+        m_index.clear();
+        for (size_t i = 0; i < m_references.Anzahl(); ++i)
+            if (CMessungReferenz const* own = m_references[i]->Messung())
+                m_index.try_emplace(own, m_references[i]);
+        m_indexGueltig = true;
+    }
+    auto const found = m_index.find(measurement);
+    return found != m_index.end() ? found->second : nullptr;
 }
 
-bool CDatenReferenzBox::ReferenzEntfernen(CDatenReferenz* reference) { return m_references.Entfernen(reference); }
+void CDatenReferenzBox::IndexVerwerfen() const {
+    m_indexGueltig = false;
+    m_index.clear();
+}
+
+void CDatenReferenzBox::MessungGewechselt(CDatenReferenz* reference, CMessungReferenz const* before,
+                                          CMessungReferenz const* after) {
+    if (!m_indexGueltig)
+        return;
+    if (before != nullptr) {
+        auto const found = m_index.find(before);
+        // Another reference of the same measurement may come next: only a rebuild knows.
+        if (found != m_index.end() && found->second == reference)
+            return IndexVerwerfen();
+    }
+    if (after == nullptr)
+        return;
+    // Only the newest used reference is surely the first of a measurement not yet listed.
+    size_t const used = m_references.Anzahl();
+    if (used == 0 || m_references[used - 1] != reference || !m_index.try_emplace(after, reference).second)
+        IndexVerwerfen();
+}
+
+bool CDatenReferenzBox::ReferenzEntfernen(CDatenReferenz* reference) {
+    IndexVerwerfen();
+    return m_references.Entfernen(reference);
+}
 
 bool CDatenReferenzBox::ReferenzEntfernen(CMessungReferenz const* measurement) {
     bool removed = false;
     while (CDatenReferenz* reference = DRefZurMessung(measurement))
-        removed = m_references.Entfernen(reference) || removed;
+        removed = ReferenzEntfernen(reference) || removed;
     return removed;
 }
 
@@ -156,6 +197,7 @@ void CDatenReferenzBox::Sortieren(int column, int direction) {
         m_sortColumn = column;
     if (direction >= 0)
         m_ascending = direction == 1;
+    IndexVerwerfen();
     std::unique_ptr<CDatenReferenz>* slots = m_references.Slots();
     std::sort(slots, slots + m_references.Anzahl(),
               [this](auto const& a, auto const& b) { return Sortiervergleich(a.get(), b.get(), m_sortColumn) < 0; });

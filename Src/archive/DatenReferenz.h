@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/CairnelExport.h"
@@ -129,7 +130,16 @@ public:
     void MessungenExtralabelLeeren(unsigned i);
 
 private:
+    friend class CDatenReferenz;
+    // Keeps the measurement index right when a reference of this box changes its measurement.
+    void MessungGewechselt(CDatenReferenz* reference, CMessungReferenz const* before, CMessungReferenz const* after);
+    void IndexVerwerfen() const;
+
     CPoolArray<CDatenReferenz> m_references{256};
+    // The first used reference of each measurement, built at the first lookup after a change it
+    // cannot follow (removal, sorting, a second reference of one measurement).
+    mutable std::unordered_map<CMessungReferenz const*, CDatenReferenz*> m_index;
+    mutable bool m_indexGueltig = false;
     int m_boxType = -1;
     int m_dataType = -1;
     CClavis m_key;

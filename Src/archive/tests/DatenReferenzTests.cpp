@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,54 @@ TEST_F(DatenReferenzTest, KeyNamesFromTheCollection) {
     EXPECT_EQ(box->Clavis().Sensor(), -1);
     EXPECT_TRUE(box->PasstZu(CClavis(-1, box->Clavis().Instrument(), -1, -1, -1, -1)));
     EXPECT_FALSE(box->PasstExakt(CClavis(-1, box->Clavis().Instrument(), -1, -1, -1, -1)));
+}
+
+// The box's lookup (an index it keeps) agrees with a plain search of its used references in
+// order, whatever mix of new references, measurement changes, removals, sorting and restarts
+// came before: duplicates give the first in order, removed references are never found.
+TEST_F(DatenReferenzTest, TheLookupFollowsEveryChangeOfTheReferences) {
+    std::vector<CMessungReferenz*> measurements;
+    for (int i = 0; i < 12; ++i)
+        measurements.push_back(Measurement(std::to_wstring(i).c_str()));
+    CDatenReferenzBox* box = Boxes().LiefereBox(1, 3, CClavis(0, 5, 1, 2, 7, -1), L"RMS");
+    auto plain = [box](CMessungReferenz const* m) -> CDatenReferenz* {
+        for (unsigned i = 0; i < box->Anzahl(); ++i)
+            if (box->DReferenz(i)->Messung() == m)
+                return box->DReferenz(i);
+        return nullptr;
+    };
+    std::mt19937 random(7);
+    auto any = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    for (int step = 0; step < 4000; ++step) {
+        CMessungReferenz* m = any(13) == 12 ? nullptr : measurements[any(12)];
+        switch (any(9)) {
+        case 0:
+        case 1: box->NeueReferenzEindeutig(m); break;
+        case 2: box->NeueReferenz()->MessungSetzen(m); break;
+        case 3:
+            if (box->Anzahl() > 0)
+                box->DReferenz(unsigned(any(box->Anzahl())))->MessungSetzen(m);
+            break;
+        case 4:
+            if (box->Anzahl() > 0)
+                box->ReferenzEntfernen(box->DReferenz(unsigned(any(box->Anzahl()))));
+            break;
+        case 5: box->ReferenzEntfernen(static_cast<CMessungReferenz const*>(m)); break;
+        case 6:
+            if (box->Anzahl() > 0)
+                box->DReferenz(unsigned(any(box->Anzahl())))->FWertSetzen(float(any(5)));
+            box->Sortieren(CDatenReferenzBox::SpalteWert, int(any(2)));
+            break;
+        case 7:
+            if (any(20) == 0)
+                box->Neustart(nullptr);
+            break;
+        default: break;
+        }
+        for (CMessungReferenz const* asked : measurements)
+            ASSERT_EQ(box->DRefZurMessung(asked), plain(asked)) << "step " << step;
+        ASSERT_EQ(box->DRefZurMessung(nullptr), plain(nullptr)) << "step " << step;
+    }
 }
 
 }  // namespace
