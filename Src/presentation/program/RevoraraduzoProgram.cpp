@@ -8,6 +8,7 @@
 // runs on Qt's offscreen platform, unattended (message boxes take their default button).
 // SIGTERM, SIGINT and SIGHUP close the main window, so the program ends as after "Exit".
 
+#include "presentation/ui/MainFrm.h"
 #include "presentation/ui/Revoraraduzo.h"
 
 #include "presentation/engine/RevoraraduzoCommandLine.h"
@@ -46,8 +47,9 @@ void CloseOnSignal(sigset_t signals) {
         signal = sigwaitinfo(&signals, nullptr);
     while (signal < 0 && errno == EINTR);
     for (;;) {
-        if (CWnd* frame = g_application.m_pMainWnd; frame != nullptr && frame->m_hWnd != nullptr) {
-            ::PostMessageW(frame->m_hWnd, WM_CLOSE, 0, 0);
+        // The frame's handle, published for other threads; the program object is the main thread's.
+        if (HWND frame = CMainFrame::MainWindowHandle()) {
+            ::PostMessageW(frame, WM_CLOSE, 0, 0);
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -10,7 +10,19 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/DropFiles.h"
 
+#include <atomic>
 #include <cstdlib>
+
+namespace {
+
+std::atomic<HWND> g_mainWindow{nullptr};
+
+void ForgetMainWindow(HWND window) {
+    HWND expected = window;
+    g_mainWindow.compare_exchange_strong(expected, nullptr);
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)
 
@@ -82,6 +94,7 @@ BOOL CMainFrame::Erstellen(CString const& title, RECT const& rect) {
 }
 
 CMainFrame::~CMainFrame() {
+    ForgetMainWindow(m_hWnd);
     if (m_queue)
         m_queue->Uninstall();
 }
@@ -103,8 +116,11 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
     // Reports of any thread wait in the queue; this window's thread shows them.
     m_queue = std::make_unique<CRevoraraduzoOutput>(this, kOutputQueued);
     m_queue->Install();
+    g_mainWindow = m_hWnd;
     return 0;
 }
+
+HWND CMainFrame::MainWindowHandle() { return g_mainWindow; }
 
 void CMainFrame::PositionLesen() {
     m_windowManager = std::make_unique<CFensterManager>(L"Mainframe", CFensterManager::mainFrame);
@@ -129,6 +145,7 @@ void CMainFrame::AllePositionenSpeichern() {
 }
 
 BOOL CMainFrame::DestroyWindow() {
+    ForgetMainWindow(m_hWnd);
     PositionSpeichern();
     return CMDIFrameWnd::DestroyWindow();
 }

@@ -56,6 +56,8 @@ public:
     void AllePositionenSpeichern();
     CFensterManager* FensterManager() const { return m_windowManager.get(); }
     BOOL DestroyWindow() override;
+    // The main window of the process while it stands, for any thread (null before and after).
+    static HWND MainWindowHandle();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
