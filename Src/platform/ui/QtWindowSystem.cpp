@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <clocale>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -305,6 +306,9 @@ bool EnsureApplication() {
     static char name[] = "sonvara";
     static char* argv[] = {name, nullptr};
     new Application(argc, argv);
+    // Qt takes the user's locale for the C library too; numbers in files, settings and texts
+    // are read and written the C way, as before the window system started.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     g_dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     g_callReceiver = new GuiCallReceiver;
