@@ -8,6 +8,7 @@
 #include "Bellcove/SeaBase.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/secrets/SealedSecret.h"
 #include "platform/testing/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +16,24 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
 
 double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The presentation's database page seals a login: its key file stays in the bench's folder.
+class KeyInFolder {
+public:
+    explicit KeyInFolder(std::filesystem::path const& folder)
+        : m_before(platform::secrets::SetKeyFile((folder / "secret.key").wstring())) {}
+    ~KeyInFolder() { platform::secrets::SetKeyFile(m_before); }
+    KeyInFolder(KeyInFolder const&) = delete;
+    KeyInFolder& operator=(KeyInFolder const&) = delete;
+
+private:
+    std::wstring m_before;
+};
 
 CString WriteProject(std::filesystem::path const& folder) {
     std::filesystem::create_directories(folder);
@@ -42,6 +57,7 @@ struct Quiet {
 void BM_StartAgainstPresentation(benchmark::State& state) {
     static Quiet const quiet;
     platform::testing::TempFolder folder;
+    KeyInFolder const key(folder.Path());
     setenv("SONVARA_REGISTRY_DIR", folder.Path().c_str(), 1);
     CString const base = WriteProject(folder.Path() / "p");
     double start = 0.0;
@@ -86,6 +102,7 @@ void BM_StartAgainstPresentation(benchmark::State& state) {
 void BM_Switch(benchmark::State& state) {
     static Quiet const quiet;
     platform::testing::TempFolder folder;
+    KeyInFolder const key(folder.Path());
     setenv("SONVARA_REGISTRY_DIR", folder.Path().c_str(), 1);
     CString const bases[] = {WriteProject(folder.Path() / "a"), WriteProject(folder.Path() / "b")};
     CRevoraraduzoEngine engine;
