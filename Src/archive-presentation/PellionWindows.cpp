@@ -20,6 +20,30 @@ int PellionWindows::ScopeBeliefern(CGnScope*, int, std::vector<CSignal*> const&)
 
 void PellionWindows::SpektrogrammBeliefern(CGArrayVisualizer*, SpektrogrammLieferung const&) {}
 
+void PellionWindows::KombiFuellen(CComboBox*, std::vector<KombiEintrag> const&, int) {}
+
+int KombiAuswahl(std::vector<KombiEintrag> const& eintraege, CString const& text) {
+    if (text.IsEmpty())
+        return -1;
+    CString gesucht(text);
+    gesucht.MakeLower();
+    for (size_t i = 0; i < eintraege.size(); ++i) {
+        CString anfang = eintraege[i].text.Left(gesucht.GetLength());
+        anfang.MakeLower();
+        if (anfang == gesucht)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void KombiFuellen(CComboBox* combo, std::vector<KombiEintrag> const& eintraege, CString const& auswahl,
+                  wchar_t const* what) {
+    if (combo == nullptr)
+        return;
+    if (PellionWindows* windows = PellionWindowsOrReport(what))
+        windows->KombiFuellen(combo, eintraege, KombiAuswahl(eintraege, auswahl));
+}
+
 void RegisterPellionWindows(PellionWindows* windows) { RegisteredPellionWindows() = windows; }
 
 PellionWindows* GetPellionWindows() { return RegisteredPellionWindows().load(); }

@@ -1,8 +1,9 @@
 #pragma once
 // The hook through which the library's window library (PellionUi) reaches windows: the entries
-// of a data box's context menu, the display-options sheet and the progress bar. PellionUi registers its implementation when it loads. Without
-// one, a call that needs a window reports on the output window and does nothing. Main thread
-// only.
+// of a data box's context menu, the display-options sheet, the progress bar, the modules fed
+// with data and the combo boxes of callers. PellionUi registers its implementation when it
+// loads. Without one, a call that needs a window reports on the output window and does nothing.
+// Main thread only.
 
 #include "archive-presentation/PellionExport.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class CComboBox;
 class CContainerProgress;
 class CDarstellOptionen;
 class CGArrayVisualizer;
@@ -34,6 +36,16 @@ struct PELLION_EXPORT SpektrogrammLieferung {
     float schnitt = 0.0f;
 };
 
+// One item of a caller's combo box: its text and its item data (null for none).
+struct PELLION_EXPORT KombiEintrag {
+    CString text;
+    void* daten = nullptr;
+};
+
+// The position of the first item whose text begins with `text`, compared without regard to case
+// as a combo box's own search does; -1 for an empty text or when none does.
+PELLION_EXPORT int KombiAuswahl(std::vector<KombiEintrag> const& eintraege, CString const& text);
+
 class PELLION_EXPORT PellionWindows {
 public:
     virtual ~PellionWindows() = default;
@@ -55,11 +67,17 @@ public:
     // A spectrogram: its further spectrograms restarted, the section colours set, the further
     // ones handed over, "PlotArrayAndLimits" with the pair and, with a section, "SetZSection".
     virtual void SpektrogrammBeliefern(CGArrayVisualizer* modul, SpektrogrammLieferung const& lieferung);
+    // A caller's combo box emptied and given the items in order, then item `auswahl` (a position
+    // in `eintraege`) selected; -1 selects nothing.
+    virtual void KombiFuellen(CComboBox* combo, std::vector<KombiEintrag> const& eintraege, int auswahl);
 };
 
 // Registers the implementation (null removes it).
 PELLION_EXPORT void RegisterPellionWindows(PellionWindows* windows);
 PELLION_EXPORT PellionWindows* GetPellionWindows();
+// A null combo box does nothing; without the window library it is reported (`what`).
+PELLION_EXPORT void KombiFuellen(CComboBox* combo, std::vector<KombiEintrag> const& eintraege, CString const& auswahl,
+                                 wchar_t const* what);
 // The registered implementation, or null after reporting that `what` needs the window library.
 PELLION_EXPORT PellionWindows* PellionWindowsOrReport(wchar_t const* what);
 

@@ -2,6 +2,7 @@
 
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/layouts/LayoutsFenster.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -365,6 +366,13 @@ int CGtrArPrLayouts::ListenIndex(wchar_t const* name) {
 }
 
 // ---- views and printing --------------------------------------------------------------------------
+
+void CGtrArPrLayouts::ComboFuellen(CComboBox* combo) {
+    std::vector<pellion::KombiEintrag> eintraege;
+    for (CLayoutViewContainer* page : Seiten())
+        eintraege.push_back({page->LayoutName(), page});
+    pellion::KombiFuellen(combo, eintraege, CString(), L"Layouts combo box");
+}
 
 void CGtrArPrLayouts::LayoutZeigen(wchar_t const* name, bool show) {
     CModule* found = LayoutNachModulName(name);

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+class CComboBox;
 class CDatenBox;
 class CGOutputWndContainer;
 class CGtrArchivPresent;
@@ -87,6 +88,9 @@ public:
     int AnzahlSeiten() const { return static_cast<int>(m_liste.GetCount()); }
     CLayoutViewContainer* SeiteAn(int index) const;
     CString EintragsName(CGOutputWndContainer const* page) const;
+    // Empties a caller's combo box and adds every layout name in list order, each item carrying
+    // its page.
+    void ComboFuellen(CComboBox* combo);
     void LayoutZeigen(wchar_t const* name, bool show);
     void LayoutDrucken(wchar_t const* layoutName);
     // False when no view was open (after the message).

@@ -1,5 +1,6 @@
 // The numbered commands of the hosts and what the list and groups pages ask of the module.
 
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -8,16 +9,7 @@
 
 #include "archive/MessungReferenz.h"
 
-#include "Bellcove/PrWin.h"
-
-namespace {
-
-void NochNicht(CString const& module, unsigned long code) {
-    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"%s: command %lu: not available yet\n", module.GetString(),
-                  code);
-}
-
-}  // namespace
+#include <cstdint>
 
 void CGtrArchivPresent::KurzinfoZeigen(CMessungReferenz* measurement) { m_kurzinfo = measurement; }
 
@@ -27,7 +19,8 @@ void CGtrArchivPresent::ZeigeGruppenSeite(CMessungGruppe*) {
         fenster->SeiteWaehlen(*this, L'G');
 }
 
-long CGtrArchivPresent::OnExternesKommando(unsigned long code, void const* data, wchar_t const* text, void const*) {
+long CGtrArchivPresent::OnExternesKommando(unsigned long code, void const* data, wchar_t const* text,
+                                           void const* data2) {
     CString const argument(text != nullptr ? text : L"");
     pellion::PraesentationFenster* fenster = pellion::GetPraesentationFenster();
     auto listeZeigen = [&] {
@@ -71,14 +64,38 @@ long CGtrArchivPresent::OnExternesKommando(unsigned long code, void const* data,
         if (m_listenSeite)
             m_listenSeite->MessungHervorheben(static_cast<CMessungReferenz*>(const_cast<void*>(data)));
         return 0;
-    case 31:
+    case 31: {
+        if (argument != L"Get" && argument != L"Set")
+            return 0;
+        // The new mode travels as the pointer's value: above 0 shown, 2 the second style.
+        if (argument == L"Set") {
+            intptr_t const wert = reinterpret_cast<intptr_t>(data);
+            GrenzenZeigenModusSetzen(wert <= 0 ? 0 : wert == 2 ? 2 : 1);
+        }
+        return GrenzenZeigenModus();
+    }
     case 41:
+        if (text != nullptr && m_layoutSeite)
+            m_layoutSeite->LayoutDrucken(text);
+        return 0;
     case 42:
     case 43:
+        if (text != nullptr && m_layoutSeite)
+            m_layoutSeite->LayoutZeigen(text, code == 42);
+        return 0;
     case 44:
-    case 45:
+        if (m_layoutSeite)
+            m_layoutSeite->AlleOffenenDrucken(text, true);
+        return 0;
+    case 45: AlleLayoutsSchliessen(); return 0;
     case 49:
-    case 59: NochNicht(UserIfName(), code); return 0;
+        if (m_layoutSeite)
+            m_layoutSeite->ComboFuellen(static_cast<CComboBox*>(const_cast<void*>(data)));
+        return 0;
+    case 59:
+        RapportSeite()->RapportAuswahlFuellen(static_cast<CComboBox*>(const_cast<void*>(data)), argument,
+                                              static_cast<unsigned>(reinterpret_cast<uintptr_t>(data2)));
+        return 0;
     case 51: {
         return StarteRapport(text, data != nullptr, data != nullptr, 0) ? 1 : 0;
     }

@@ -147,6 +147,15 @@ public:
     void WelcheSpalten(unsigned bits) { m_spalten = bits; }
     CString const& ZusatzTitel(int i) const { return m_zusatzTitel[i - 1]; }
     bool ZusatzTitelSetzen(int i, CString const& title);
+    // The column dialog's partial serial sort: on, its 0-based first character and its length.
+    // Kept for the dialog only: neither stored nor used by the sorting.
+    struct TeilSortierung {
+        bool an = false;
+        int anfang = 0;
+        int laenge = -1;
+    };
+    TeilSortierung const& SerienTeilSortierung() const { return m_teil; }
+    void SerienTeilSortierung(TeilSortierung const& teil) { m_teil = teil; }
 
     void Aktiv(bool active);
     bool Aktiv() const { return m_aktiv; }
@@ -171,6 +180,7 @@ private:
     std::vector<int> m_spaltenInfo;
     unsigned m_spalten = 31;
     CString m_zusatzTitel[2];
+    TeilSortierung m_teil;
     int m_sortInfo = 0;
     bool m_aufsteigend = true;
     int m_doppelKlick = 0;

@@ -126,6 +126,13 @@ public:
         if (g_fenster != nullptr && m_module.m_dialogOffen)
             g_fenster->SeiteWaehlen(m_module, L'R');
     }
+    bool GelieheneRapportSchluessel(std::vector<CString>& schluessel) const override {
+        if (!m_module.GelieheneProjekte())
+            return false;
+        for (auto const& rapport : m_module.m_geliehenRapports)
+            schluessel.push_back(rapport.first);
+        return true;
+    }
 
 private:
     CGtrArchivPresent& m_module;
@@ -920,6 +927,19 @@ void CGtrArchivPresent::ListeNeuDarstellen(bool onlyMarks) {
 // ---- data ----------------------------------------------------------------------------------
 
 void CGtrArchivPresent::DatenFensterSetzen(CDatenSeitenFenster* window) { m_datenFenster->ziel = window; }
+
+int CGtrArchivPresent::GrenzenZeigenModus() const {
+    if (!m_datenKommandos->grenzenZeigen)
+        return 0;
+    return m_datenKommandos->nurLetzteGrenze ? 2 : 1;
+}
+
+void CGtrArchivPresent::GrenzenZeigenModusSetzen(int mode) {
+    m_datenKommandos->grenzenZeigen = mode > 0;
+    m_datenKommandos->nurLetzteGrenze = mode == 2;
+    m_datenFenster->OptionenZeigen();
+    DarstellungAktualisierenNurMarken(static_cast<unsigned>(m_datenKommandos->DarstellungsFlags()));
+}
 
 bool CGtrArchivPresent::RapportLaeuft() const { return m_rapportSeite && m_rapportSeite->RapportLaeuftFlag; }
 

@@ -205,6 +205,10 @@ public:
     CDatenZuordnungsSeen* DatenSeen() const { return m_datenSeen.get(); }
     CGtrArPrDatenKommandos* DatenKommandos() const { return m_datenKommandos.get(); }
     void DatenFensterSetzen(CDatenSeitenFenster* window);
+    // The data page's limit display: 0 hidden, 1 shown, 2 shown with only the last limit.
+    // Setting shows it on the page's controls and redraws the markings.
+    int GrenzenZeigenModus() const;
+    void GrenzenZeigenModusSetzen(int mode);
     // The data tree's boxes release their graphic assignments on the named layout page (all for
     // null or an empty name); the data page's tree is redrawn.
     void GraphikZuordnungenLoesen(wchar_t const* name);

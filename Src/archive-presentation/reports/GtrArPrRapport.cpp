@@ -2,6 +2,7 @@
 
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/reports/RapportFenster.h"
 
 #include "archive-presentation/reports/RapportSeeFelder.h"
@@ -300,6 +301,30 @@ void CGtrArPrRapport::Schreiben(bool dateiMussBestehen) {
     RapportSee->UpdateIfPossible();
     if (geschuetzt)
         Schreibschutz(datei, true);
+}
+
+void CGtrArPrRapport::RapportAuswahlFuellen(CComboBox* combo, CString const& text, unsigned maske) {
+    if (combo == nullptr)
+        return;
+    std::vector<pellion::KombiEintrag> eintraege;
+    std::vector<CString> geliehen;
+    if (Praesentation != nullptr && Praesentation->GelieheneRapportSchluessel(geliehen)) {
+        for (CString const& schluessel : geliehen)
+            eintraege.push_back({schluessel, nullptr});
+    } else {
+        auto sammeln = [&](bool mitMaske) {
+            for (CRapport* rapport : RapportListe.Rapporte) {
+                unsigned const merkmale = static_cast<unsigned>(rapport->Merkmale);
+                if ((merkmale & 1u) != 0 || (mitMaske && (merkmale & maske) != maske))
+                    continue;
+                eintraege.push_back({rapport->Name, rapport});
+            }
+        };
+        sammeln(true);
+        if (eintraege.empty())
+            sammeln(false);
+    }
+    pellion::KombiFuellen(combo, eintraege, text, L"Report combo box");
 }
 
 bool CGtrArPrRapport::RapportSeeLaden(CString const& pfad) {

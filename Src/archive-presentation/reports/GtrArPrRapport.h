@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class CComboBox;
 class CCommandDispatcher;
 
 class PELLION_EXPORT CGtrArPrRapport {
@@ -35,6 +36,11 @@ public:
     // One run; true exactly when a parameter query was shown and confirmed.
     bool RapportEinmalAbspielen(bool zusatzErsetzungen, int anzeigeflags);
     bool RapportSeeLaden(CString const& pfad);
+    // Empties a caller's combo box and fills it with the report names a choice offers: the keys
+    // of the borrowed reports in borrowed-projects mode (no item data), else every report that is
+    // not auxiliary and carries every bit of `maske`, or every one that is not auxiliary when none
+    // does (the report as item data). The first item beginning with `text` is selected.
+    void RapportAuswahlFuellen(CComboBox* combo, CString const& text, unsigned maske);
     void RapportListeLaden();
     void RapportSeeSpeichern();
     bool SpeichernErlaubt() const;

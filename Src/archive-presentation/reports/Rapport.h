@@ -38,6 +38,8 @@ public:
     virtual void RapportGestartet() {}
     virtual void RapportBeendet() {}
     virtual void RapportSeiteZeigen() {}
+    // In borrowed-projects mode the keys of the borrowed reports in list order, and true.
+    virtual bool GelieheneRapportSchluessel(std::vector<CString>& /*schluessel*/) const { return false; }
 };
 
 // The sea key of a report name.

@@ -2,6 +2,7 @@
 // empties it, the display settings and the graph-association file follow the module's
 // settings, and data commands reach the page's window through the module.
 
+#include "PellionTestSupport.h"
 #include "PraesentationTestSupport.h"
 
 #include "archive-presentation/Fernbedienung.h"
@@ -44,23 +45,6 @@ protected:
         return zeile;
     }
     PrWin::OutputHandler m_alterAusgang;
-};
-
-// A page window that records what the commands ask of it.
-class Fenster : public CDatenSeitenFenster {
-public:
-    void ZeigeDatenSeite() override { ++gezeigt; }
-    bool FensterDa() const override { return true; }
-    void BoxWaehlen(CDatenBox* box) override { gewaehlt.push_back(box); }
-    bool SelektionAnzeigen(int) override { return true; }
-    void DarstellenIn() override {}
-    void Wegwischen() override {}
-    void OptionenZeigen() override { ++optionen; }
-    void AbsoluteOrdnungSetzen(bool) override {}
-    void ExtraktionBilden(CDatenBox*, int) override {}
-    int gezeigt = 0;
-    int optionen = 0;
-    std::vector<CDatenBox*> gewaehlt;
 };
 
 }  // namespace
@@ -171,7 +155,7 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
     CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:HasData", parameter, schluessel, &ergebnis);
     EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::KeinFenster);
 
-    Fenster fenster;
+    pelliontest::DatenFensterProtokoll fenster;
     m_modul->DatenFensterSetzen(&fenster);
     baum.seriennummer->baumEintrag = reinterpret_cast<HTREEITEM>(baum.seriennummer);
     for (wchar_t const* befehl : {L"Data:HasData", L"Daten:DatenVorhanden"}) {

@@ -21,19 +21,6 @@
 
 namespace {
 
-class ZuordnungsSeenFenster : public CDatenSeitenFenster {
-public:
-    void ZeigeDatenSeite() override {}
-    bool FensterDa() const override { return true; }
-    void BoxWaehlen(CDatenBox*) override {}
-    bool SelektionAnzeigen(int) override { return true; }
-    void DarstellenIn() override {}
-    void Wegwischen() override {}
-    void OptionenZeigen() override {}
-    void AbsoluteOrdnungSetzen(bool) override {}
-    void ExtraktionBilden(CDatenBox*, int) override {}
-};
-
 class ZuordnungsSeenTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +43,7 @@ protected:
     CGtrExtraktor extraktor;
     CMessungReferenzSammlung sammlung;
     CGtrArPrDatenBaum baum;
-    ZuordnungsSeenFenster fenster;
+    pelliontest::DatenFensterProtokoll fenster;
     CGtrArPrDatenKommandos kommandos{baum, fenster};
     PrWin::OutputHandler alterAusgang;
 };

@@ -2,6 +2,7 @@
 // searches, colours, write protection, borrowed mode, new, cloned, removed and switched pages
 // against the files (read back by the Python sea reader), views, data and the layout commands.
 
+#include "KombiProtokoll.h"
 #include "PellionTestSupport.h"
 
 #include "archive-presentation/Fernbedienung.h"
@@ -604,9 +605,14 @@ TEST_F(LayoutsTest, OverlongNamesAndPathsAreRefusedOrCut) {
     EXPECT_NE(boxen.back().find(L"länger als 259 Zeichen"), std::wstring::npos);
 }
 
-// A print hook that notes the jobs: title, pages handed over, direct or not.
+// A print hook that notes the jobs: title, pages handed over, direct or not. Registered for its
+// lifetime; the hook before comes back afterwards.
 class Druckprotokoll : public pellion::LayoutsFenster {
 public:
+    Druckprotokoll() : m_vorher(pellion::GetLayoutsFenster()) { pellion::RegisterLayoutsFenster(this); }
+    ~Druckprotokoll() override { pellion::RegisterLayoutsFenster(m_vorher); }
+    Druckprotokoll(Druckprotokoll const&) = delete;
+    Druckprotokoll& operator=(Druckprotokoll const&) = delete;
     struct Auftrag {
         std::wstring titel;
         size_t seiten = 0;
@@ -646,15 +652,13 @@ public:
     std::vector<std::wstring> fenster;
     std::vector<Auftrag> auftraege;
     std::vector<Auftrag> seiten;
+
+private:
+    pellion::LayoutsFenster* m_vorher;
 };
 
 TEST_F(LayoutsTest, PrintJobsTakeTheTitleTheChoiceAndTheIgnoreFlag) {
     Druckprotokoll protokoll;
-    struct Zurueck {
-        pellion::LayoutsFenster* vorher = pellion::GetLayoutsFenster();
-        ~Zurueck() { pellion::RegisterLayoutsFenster(vorher); }
-    } const zurueck;
-    pellion::RegisterLayoutsFenster(&protokoll);
     for (char const* n : {"1", "2", "3"})
         Schreiben((std::string("L") + n + ".sea").c_str(), {std::string("LayoutName: S") + n});
     ListenSee({"L1.sea", "L2.sea", "L3.sea"});
@@ -706,6 +710,90 @@ TEST_F(LayoutsTest, PrintJobsTakeTheTitleTheChoiceAndTheIgnoreFlag) {
     for (wchar_t const* befehl : {L"Layouts:Minmieren", L"Layouts:Minimize", L"Layouts:Maxmieren", L"Layouts:Maximize"})
         EXPECT_EQ(senden(befehl, L"S3"), 1) << befehl;
     EXPECT_EQ(protokoll.fenster, (std::vector<std::wstring>{L"S3 min", L"S3 min", L"S3 max", L"S3 max"}));
+    modul.reset();
+}
+
+TEST_F(LayoutsTest, TheHostsNumberedCommandsPrintShowCloseAndListThePages) {
+    Druckprotokoll protokoll;
+    pelliontest::KombiProtokoll kombis;
+    // The fourth page's layout name is the first page's module name.
+    for (char const* n : {"1", "2", "3"})
+        Schreiben((std::string("L") + n + ".sea").c_str(), {std::string("LayoutName: S") + n});
+    Schreiben("L4.sea", {"LayoutName: Layout-S1"});
+    ListenSee({"L1.sea", "L2.sea", "L3.sea", "L4.sea"});
+    Machen();
+    layouts->SeaLookup(1, L"ArchivPresent", &listenSee, false);
+    ASSERT_EQ(layouts->AnzahlSeiten(), 4);
+    auto kommando = [&](unsigned long code, wchar_t const* text, void const* data = nullptr) {
+        return modul->OnExternesKommando(code, data, text, nullptr);
+    };
+    auto offen = [&] {
+        std::vector<bool> o;
+        for (CLayoutViewContainer* page : layouts->Seiten())
+            o.push_back(page->View() != nullptr);
+        return o;
+    };
+    // 42 and 43: the module name first, then the layout name; unknown names and null do nothing.
+    struct Schritt {
+        unsigned long code;
+        wchar_t const* text;
+        std::vector<bool> danach;
+    } const schritte[] = {
+        {42, L"Layout-S1", {true, false, false, false}},
+        {42, L"S3", {true, false, true, false}},
+        {42, L"fehlt", {true, false, true, false}},
+        {42, nullptr, {true, false, true, false}},
+        {42, L"Layout-S1", {true, false, true, false}},
+        {43, L"S1", {false, false, true, false}},
+        {42, L"Layout-Layout-S1", {false, false, true, true}},
+        {43, L"Layout-S3", {false, false, false, true}},
+        {43, L"Layout-S1", {false, false, false, true}},
+        {42, L"S2", {false, true, false, true}},
+    };
+    for (Schritt const& s : schritte) {
+        SCOPED_TRACE(std::to_string(&s - schritte));
+        EXPECT_EQ(kommando(s.code, s.text), 0);
+        EXPECT_EQ(offen(), s.danach);
+    }
+    // 41: by layout name only, directly.
+    for (wchar_t const* text : {L"Layout-S2", L"fehlt", static_cast<wchar_t const*>(nullptr), L"S3", L"Layout-S1"})
+        EXPECT_EQ(kommando(41, text), 0);
+    ASSERT_EQ(protokoll.seiten.size(), 2u);
+    EXPECT_EQ(protokoll.seiten[0].titel, L"S3");
+    EXPECT_EQ(protokoll.seiten[1].titel, L"Layout-S1");
+    EXPECT_TRUE(protokoll.seiten[0].direkt && protokoll.seiten[1].direkt);
+    // 44: one job on the standard printer, titled by the text or the main window.
+    modul->DialogOffen(true);
+    layouts->DruckerAuswahl(1);
+    EXPECT_EQ(kommando(44, L"Lauf 7"), 0);
+    EXPECT_EQ(kommando(44, nullptr), 0);
+    EXPECT_EQ(kommando(44, L""), 0);
+    ASSERT_EQ(protokoll.auftraege.size(), 3u);
+    EXPECT_EQ(protokoll.auftraege[0].titel, L"Lauf 7");
+    EXPECT_EQ(protokoll.auftraege[0].seiten, 4u);
+    EXPECT_TRUE(protokoll.auftraege[0].direkt) << "a command never asks for the printer";
+    EXPECT_EQ(protokoll.auftraege[1].titel, L"Hauptfenster");
+    EXPECT_EQ(protokoll.auftraege[2].titel, L"Hauptfenster");
+    EXPECT_TRUE(boxen.empty());
+    // 45 closes every view; printing then has nothing open.
+    EXPECT_EQ(kommando(45, nullptr), 0);
+    EXPECT_EQ(offen(), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(kommando(44, L"leer"), 0);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], L"Die zu druckenden Seiten müssen geöffnet sein.");
+    // 49: the layout names in load order, each with its page.
+    auto* const combo = reinterpret_cast<CComboBox*>(&kombis);  // only passed through
+    EXPECT_EQ(kommando(49, L"S2", combo), 0);
+    layouts->LayoutEntfernen(layouts->SeiteAn(1));
+    EXPECT_EQ(kommando(49, nullptr, combo), 0);
+    EXPECT_EQ(kommando(49, nullptr, nullptr), 0);
+    ASSERT_EQ(kombis.fuellungen.size(), 2u);
+    std::vector<CLayoutViewContainer*> const seiten = layouts->Seiten();
+    EXPECT_EQ(kombis.fuellungen[0].combo, combo);
+    EXPECT_EQ(kombis.fuellungen[0].texte, (std::vector<std::wstring>{L"S1", L"S2", L"S3", L"Layout-S1"}));
+    EXPECT_EQ(kombis.fuellungen[0].auswahl, -1) << "the layout choice selects nothing";
+    EXPECT_EQ(kombis.fuellungen[1].texte, (std::vector<std::wstring>{L"S1", L"S3", L"Layout-S1"}));
+    EXPECT_EQ(kombis.fuellungen[1].daten, (std::vector<void*>{seiten[0], seiten[1], seiten[2]}));
     modul.reset();
 }
 

@@ -3,6 +3,7 @@
 // (testdata/read_sea.py) sees it, and a presentation for the boxes.
 
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/data-page/DatenKommandos.h"
 
 #include "archive/CurveStore.h"
 
@@ -23,6 +24,23 @@ std::string TestDaten(char const* datei);
 Eintraege SeeLesen(CString const& pfad);
 // The entries whose names start with the prefix.
 Eintraege MitPraefix(Eintraege const& alle, std::string const& praefix);
+
+// A data page's window that records what is asked of it.
+class DatenFensterProtokoll : public CDatenSeitenFenster {
+public:
+    void ZeigeDatenSeite() override { ++gezeigt; }
+    bool FensterDa() const override { return true; }
+    void BoxWaehlen(CDatenBox* box) override { gewaehlt.push_back(box); }
+    bool SelektionAnzeigen(int) override { return true; }
+    void DarstellenIn() override {}
+    void Wegwischen() override {}
+    void OptionenZeigen() override { ++optionenGezeigt; }
+    void AbsoluteOrdnungSetzen(bool) override {}
+    void ExtraktionBilden(CDatenBox*, int) override {}
+    int gezeigt = 0;
+    int optionenGezeigt = 0;
+    std::vector<CDatenBox*> gewaehlt;
+};
 
 // The presentation of testdata/colour_rules.py: group g has colour 20 + g and second colour
 // 40 + g, table colour i is 60 + i; the layout colours are default limit 11, highlighted limit

@@ -5,6 +5,7 @@
 
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
+#include "archive-presentation/reports/Rapport.h"
 
 #include "archive/MessungReferenz.h"
 
@@ -12,9 +13,12 @@
 #include "platform/core/MessageQueue.h"
 #include "platform/testing/Processes.h"
 
+#include "KombiProtokoll.h"
 #include "PellionTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 using pelliontest::PraesentationTest;
 
@@ -81,6 +85,38 @@ TEST_F(PraesentationModul, BorrowedReportsAreCollectedWithTheirKeys) {
         m_modul.reset();
     }
     EXPECT_TRUE(m_boxen.empty());
+}
+
+TEST_F(PraesentationModul, BorrowedReportsAreTheReportChoiceByTheirKeysWithoutData) {
+    CString const basis = See("base.sea", {"ApplicationFile: app.sea"});
+    See("app.sea", {"GtrRapportSeePfad: reports.sea"});
+    See("reports.sea", {"Rapports: {", "Lauf A:1", "Zweiter", "Dritter Lauf", "}", "Lauf_A>1-Optionen: 3 0",
+                        "Zweiter-Optionen: 1 1", "Dritter_Lauf-Optionen: 0 0"});
+    pelliontest::KombiProtokoll protokoll;
+    auto* const combo = reinterpret_cast<CComboBox*>(&protokoll);  // only passed through
+    for (int modus : {1, 2}) {
+        SCOPED_TRACE(modus);
+        m_sea.Set(L"BorrowedProjects", L"%d", modus);
+        m_sea.Delete(L"BorrowedProjectsList");
+        m_sea.AddListLine(L"BorrowedProjectsList", basis);
+        Machen();
+        // The module's own collection: one report, which borrowed mode does not offer.
+        m_modul->RapportSeite()->RapportListe.NeuerRapport(L"Eigener");
+        protokoll.fuellungen.clear();
+        // The mask does not filter borrowed keys.
+        m_modul->OnExternesKommando(59, combo, L"dri", reinterpret_cast<void const*>(uintptr_t{6}));
+        ASSERT_EQ(protokoll.fuellungen.size(), 1u);
+        if (modus == 1) {
+            EXPECT_EQ(protokoll.fuellungen[0].texte, (std::vector<std::wstring>{L"Lauf_A>1", L"Dritter_Lauf"}));
+            EXPECT_EQ(protokoll.fuellungen[0].daten, (std::vector<void*>{nullptr, nullptr}));
+            EXPECT_EQ(protokoll.fuellungen[0].auswahl, 1);
+        } else {
+            // Borrowed reports collected but the mode off: the module's own reports.
+            EXPECT_EQ(protokoll.fuellungen[0].texte, (std::vector<std::wstring>{L"Eigener"}));
+            EXPECT_EQ(protokoll.fuellungen[0].auswahl, -1);
+        }
+        m_modul.reset();
+    }
 }
 
 TEST_F(PraesentationModul, BorrowingFailuresAreShownAndCollectNothing) {

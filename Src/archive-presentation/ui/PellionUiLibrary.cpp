@@ -11,6 +11,7 @@
 
 #include "platform/core/ExtensionLibrary.h"
 #include "platform/core/HookRegistration.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/Menu.h"
 
 #include "archive-presentation/ui/PellionUiDll.h"
@@ -76,6 +77,23 @@ public:
             schnitt.SetValues(lieferung.schnitt, 0.0, 0.0);
             modul->ProcessGMCommand(&schnitt);
         }
+    }
+
+    void KombiFuellen(CComboBox* combo, std::vector<pellion::KombiEintrag> const& eintraege, int auswahl) override {
+        combo->ResetContent();
+        for (pellion::KombiEintrag const& eintrag : eintraege) {
+            int const stelle = combo->AddString(eintrag.text);
+            if (stelle >= 0 && eintrag.daten != nullptr)
+                combo->SetItemDataPtr(stelle, eintrag.daten);
+        }
+        // Nothing chosen stays so, whatever the box did while it was filled.
+        if (auswahl < 0 || auswahl >= static_cast<int>(eintraege.size())) {
+            combo->SetCurSel(-1);
+            return;
+        }
+        // A sorting box has placed the item elsewhere: it is found by its text.
+        bool const sortiert = (combo->GetStyle() & CBS_SORT) != 0;
+        combo->SetCurSel(sortiert ? combo->FindStringExact(-1, eintraege[static_cast<size_t>(auswahl)].text) : auswahl);
     }
 };
 

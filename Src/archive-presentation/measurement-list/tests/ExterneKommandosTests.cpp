@@ -2,8 +2,12 @@
 
 #include "archive-presentation/tests/PraesentationTestSupport.h"
 
+#include "archive-presentation/Fernbedienung.h"
+#include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/reports/GtrArPrRapport.h"
+#include "archive-presentation/reports/Rapport.h"
+#include "archive-presentation/tests/KombiProtokoll.h"
 #include "archive-presentation/tests/PellionTestSupport.h"
 
 #include "archive/MessungReferenz.h"
@@ -12,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 
 using pelliontest::PraesentationTest;
@@ -129,6 +134,109 @@ TEST_F(ExterneKommandos, PrintingSwitchAndAMissingReportSea) {
     EXPECT_EQ(Kommando(53, fehlt.GetString()), 0);
     EXPECT_EQ(Meldungen(L"fehlt.sea"), 1u);
     EXPECT_EQ(m_modul->RapportSeite()->RapportSeePfad, vorher);
+}
+
+void const* Wert(intptr_t wert) { return reinterpret_cast<void const*>(wert); }
+
+TEST_F(ExterneKommandos, LimitDisplayIsSetAndReadAsTheDataPageShowsIt) {
+    pelliontest::DatenFensterProtokoll fenster;
+    m_modul->DatenFensterSetzen(&fenster);
+    CGtrArPrDatenKommandos& optionen = *m_modul->DatenKommandos();
+    struct Fall {
+        wchar_t const* text;
+        intptr_t wert;
+        long ergebnis;
+        bool gezeigt;
+        bool nurLetzte;
+        int darstellFlags;
+    } const faelle[] = {
+        {L"Set", 5, 1, true, false, 0x4},  {L"Get", 0, 1, true, false, 0x4}, {L"Set", 2, 2, true, true, 0x104},
+        {L"get", 0, 0, true, true, 0x104}, {L"Set", 1, 1, true, false, 0x4}, {L"Set", 0, 0, false, false, 0},
+        {L"Set", -3, 0, false, false, 0},  {L"Set", 3, 1, true, false, 0x4}, {L"Gets", 0, 0, true, false, 0x4},
+        {nullptr, 2, 0, true, false, 0x4},
+    };
+    int setzen = 0;
+    for (Fall const& f : faelle) {
+        SCOPED_TRACE(std::to_string(&f - faelle));
+        int const marken = m_modul->Darstellungen(true);
+        EXPECT_EQ(Kommando(31, f.text, Wert(f.wert)), f.ergebnis);
+        EXPECT_EQ(optionen.grenzenZeigen, f.gezeigt);
+        EXPECT_EQ(optionen.nurLetzteGrenze, f.nurLetzte);
+        EXPECT_EQ(optionen.DarstellungsFlags(), f.darstellFlags);
+        bool const gesetzt = f.text != nullptr && std::wstring(f.text) == L"Set";
+        setzen += gesetzt ? 1 : 0;
+        // Setting shows the controls and redraws the markings only.
+        EXPECT_EQ(fenster.optionenGezeigt, setzen);
+        EXPECT_EQ(m_modul->Darstellungen(true), marken + (gesetzt ? 1 : 0));
+    }
+    // The report command's option and the hosts' code share the state.
+    SFernbedienungTexte texte;
+    texte.text1 = L"ShowLimits";
+    texte.text2 = L"2";
+    optionen.Ausfuehren(L"Daten:OptionSetzen", SQuinterTexte(), texte);
+    EXPECT_EQ(Kommando(31, L"Get"), 2);
+    texte.text2 = L"0";
+    optionen.Ausfuehren(L"Daten:OptionSetzen", SQuinterTexte(), texte);
+    EXPECT_EQ(Kommando(31, L"Get"), 0);
+    m_modul->DatenFensterSetzen(nullptr);
+}
+
+TEST_F(ExterneKommandos, ReportChoicesLeaveOutAuxiliaryReportsFilterByTheMaskAndSelectByPrefix) {
+    CRapportListe& liste = m_modul->RapportSeite()->RapportListe;
+    struct Bericht {
+        wchar_t const* name;
+        int merkmale;
+    } const berichte[] = {{L"Hilfe", 1}, {L"Anlauf", 0}, {L"AB-Vergleich", 4}, {L"Ablauf lang", 6}, {L"Zusatz", 5}};
+    std::vector<CRapport*> r;
+    for (Bericht const& b : berichte) {
+        r.push_back(liste.NeuerRapport(CString(b.name)));
+        r.back()->Merkmale = b.merkmale;
+    }
+    pelliontest::KombiProtokoll protokoll;
+    auto* const combo = reinterpret_cast<CComboBox*>(&protokoll);  // only passed through, never used
+    struct Fall {
+        wchar_t const* text;
+        uintptr_t maske;
+        std::vector<std::wstring> texte;
+        std::vector<void*> daten;
+        int auswahl;
+    } const faelle[] = {
+        // Mask 0: every report that is not auxiliary, in list order; the first item beginning with "Ab".
+        {L"Ab", 0, {L"Anlauf", L"AB-Vergleich", L"Ablauf lang"}, {r[1], r[2], r[3]}, 1},
+        {L"Abl", 0, {L"Anlauf", L"AB-Vergleich", L"Ablauf lang"}, {r[1], r[2], r[3]}, 2},
+        {nullptr, 0, {L"Anlauf", L"AB-Vergleich", L"Ablauf lang"}, {r[1], r[2], r[3]}, -1},
+        {L"", 0, {L"Anlauf", L"AB-Vergleich", L"Ablauf lang"}, {r[1], r[2], r[3]}, -1},
+        {L"Hilfe", 0, {L"Anlauf", L"AB-Vergleich", L"Ablauf lang"}, {r[1], r[2], r[3]}, -1},
+        // Every bit of the mask: 4 matches two; 6 one; 1 (the auxiliary bit) none, so all again.
+        {L"Abl", 4, {L"AB-Vergleich", L"Ablauf lang"}, {r[2], r[3]}, 1},
+        {nullptr, 6, {L"Ablauf lang"}, {r[3]}, -1},
+        {L"An", 1, {L"Anlauf", L"AB-Vergleich", L"Ablauf lang"}, {r[1], r[2], r[3]}, 0},
+        {L"An", 8, {L"Anlauf", L"AB-Vergleich", L"Ablauf lang"}, {r[1], r[2], r[3]}, 0},
+    };
+    for (Fall const& f : faelle) {
+        SCOPED_TRACE(std::to_string(&f - faelle));
+        protokoll.fuellungen.clear();
+        EXPECT_EQ(m_modul->OnExternesKommando(59, combo, f.text, reinterpret_cast<void const*>(f.maske)), 0);
+        ASSERT_EQ(protokoll.fuellungen.size(), 1u);
+        EXPECT_EQ(protokoll.fuellungen[0].combo, combo);
+        EXPECT_EQ(protokoll.fuellungen[0].texte, f.texte);
+        EXPECT_EQ(protokoll.fuellungen[0].daten, f.daten);
+        EXPECT_EQ(protokoll.fuellungen[0].auswahl, f.auswahl);
+    }
+    // Without a combo box nothing is filled; without the window library it is reported.
+    protokoll.fuellungen.clear();
+    EXPECT_EQ(Kommando(59, L"A"), 0);
+    EXPECT_TRUE(protokoll.fuellungen.empty());
+}
+
+TEST_F(ExterneKommandos, ChoicesWithoutTheWindowLibraryAreReported) {
+    CComboBox* const combo = reinterpret_cast<CComboBox*>(this);  // never used: no window library
+    pellion::PellionWindows* const vorher = pellion::GetPellionWindows();
+    pellion::RegisterPellionWindows(nullptr);
+    m_modul->OnExternesKommando(59, combo, L"x", nullptr);
+    m_modul->OnExternesKommando(49, combo, nullptr, nullptr);
+    pellion::RegisterPellionWindows(vorher);
+    EXPECT_EQ(Meldungen(L"no window library loaded"), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/ArchivFilterDialog.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/measurement-list/ListenSpaltenauswahlDlg.h"
 
 #include "archive/MessungReferenz.h"
 
@@ -276,10 +277,7 @@ BOOL CGtrArPrListeSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
         Liste().AlleMarken(0);
         ZeilenAufbauen();
         return TRUE;
-    case IdOptionen:
-        // The column dialog belongs to the evaluation wizards, still to come.
-        AfxMessageBox(L"Spaltenauswahl: not available yet", MB_OK | MB_ICONINFORMATION);
-        return TRUE;
+    case IdOptionen: SpaltenWaehlen(); return TRUE;
     default: return CPropertyPage3d::OnCommand(wParam, lParam);
     }
 }
@@ -307,4 +305,36 @@ BOOL CGtrArPrListeSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult
         }
     }
     return CPropertyPage3d::OnNotify(wParam, lParam, pResult);
+}
+
+bool CGtrArPrListeSeite::SpaltenWaehlen() {
+    CGtrArPrListe& l = Liste();
+    CListenSpaltenauswahlDlg dialog(this);
+    dialog.SpaltenSetzen(l.WelcheSpalten());
+    dialog.infoName1 = l.ZusatzTitel(1);
+    dialog.infoName2 = l.ZusatzTitel(2);
+    CGtrArPrListe::TeilSortierung teil = l.SerienTeilSortierung();
+    dialog.teilSortierung = teil.an ? 1 : 0;
+    dialog.abPosition = teil.anfang + 1;
+    dialog.anzahl = teil.laenge;
+    m_spaltenDialog = &dialog;
+    INT_PTR const antwort = dialog.DoModal();
+    m_spaltenDialog = nullptr;
+    if (antwort != IDOK)
+        return false;
+    unsigned spalten = dialog.Spalten();
+    // A title the list cannot store is refused with its message and the old one stays; without
+    // an old one its column goes, as for an empty name.
+    CString const namen[2] = {dialog.infoName1, dialog.infoName2};
+    for (int i = 1; i <= 2; ++i)
+        if (!l.ZusatzTitelSetzen(i, namen[i - 1]) && l.ZusatzTitel(i).IsEmpty())
+            spalten &= ~(1u << (12 + i));
+    l.WelcheSpalten(spalten);
+    teil.an = dialog.teilSortierung != 0;
+    teil.anfang = dialog.abPosition - 1;
+    teil.laenge = dialog.anzahl;
+    l.SerienTeilSortierung(teil);
+    SpaltenAufbauen();
+    ZeilenAufbauen();
+    return true;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CGtrArchivPresent;
+class CListenSpaltenauswahlDlg;
 class CGtrArPrListe;
 class CMessungReferenz;
 
@@ -51,6 +52,11 @@ public:
     // "Mit Filter markieren...": the filter dialog, then the marks of what passes change.
     static constexpr UINT kMitFilter = 32793;
     void MitFilterMarkieren();
+    // "Optionen": the column dialog; after OK the list takes its columns, titles and partial
+    // serial sort and the columns and rows are rebuilt. True after OK.
+    bool SpaltenWaehlen();
+    // The column dialog while it runs, else null.
+    CListenSpaltenauswahlDlg* SpaltenDialog() const { return m_spaltenDialog; }
     // The header's sort mark of the column (0 none, 5 ascending, 6 descending).
     int SortMarke(int column) const;
 
@@ -68,4 +74,5 @@ private:
     CGtrArchivPresent& m_module;
     CToolTipCtrl m_tips;
     std::vector<int> m_sortMarken;
+    CListenSpaltenauswahlDlg* m_spaltenDialog = nullptr;
 };

@@ -2,6 +2,7 @@
 // the context menu with its extended form, and a picture with verdict and group colours.
 
 #include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
+#include "archive-presentation/ui/measurement-list/ListenSpaltenauswahlDlg.h"
 
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
@@ -12,6 +13,7 @@
 #include "module-framework/CommandDispatcher.h"
 
 #include "FacettaTestSupport.h"
+#include "KnopfUmschalten.h"
 #include "SeaTestSupport.h"
 
 #include "Bellcove/ResourceSea.h"
@@ -28,6 +30,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -128,6 +131,64 @@ TEST_F(ListenSeite, TheContextMenuAndItsExtendedForm) {
     EXPECT_TRUE(seite.liste.GetItemDataPtr(0)->IstMarkiert());
     ASSERT_FALSE(boxen.empty());
     EXPECT_EQ(boxen.back(), L"Als Ziel muss eine Messung hervorgehoben werden (blaue Kugel)");
+}
+
+TEST_F(ListenSeite, TheColumnDialogTakesColumnsTitlesAndThePartialSerialSort) {
+    using SD = CListenSpaltenauswahlDlg;
+    CGtrArPrListe& liste = *m_modul.ListenSeite();
+    auto optionen = [&](std::function<void(SD&)> schritt) {
+        facettatest::DuringModal([&] { seite.SendMessage(WM_COMMAND, CGtrArPrListeSeite::IdOptionen, 0); }, {[&] {
+                                     ASSERT_NE(seite.SpaltenDialog(), nullptr);
+                                     schritt(*seite.SpaltenDialog());
+                                 }});
+        EXPECT_EQ(seite.SpaltenDialog(), nullptr);
+    };
+    // Cancel changes nothing.
+    optionen([](SD& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(SD::IdGruppe), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(SD::IdBasistyp), BST_CHECKED);
+        EXPECT_EQ(d.IsDlgButtonChecked(SD::IdArt), BST_UNCHECKED);
+        EXPECT_EQ(facettatest::ControlText(d, SD::IdAb), L"1") << "the 0-based start counted from 1";
+        EXPECT_EQ(facettatest::ControlText(d, SD::IdAnzahl), L"-1");
+        listetest::Umschalten(d, SD::IdGruppe);
+        d.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(liste.WelcheSpalten(), 31u | (1u << 6) | (1u << 9) | (1u << 10));
+    EXPECT_EQ(seite.liste.GetColumnCount(), 8);
+    // OK: group off, the first information named, partial sort from the second character.
+    optionen([](SD& d) {
+        listetest::Umschalten(d, SD::IdGruppe);
+        listetest::Umschalten(d, SD::IdInfo1);
+        d.SetDlgItemText(SD::IdInfoName1, L"Motor");
+        listetest::Umschalten(d, SD::IdTeil);
+        d.SetDlgItemText(SD::IdAb, L"2");
+        d.SetDlgItemText(SD::IdAnzahl, L"3");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    // The marking column (bit 10) is not offered by the dialog: it goes.
+    EXPECT_EQ(liste.WelcheSpalten(), 31u | (1u << 6) | (1u << 13));
+    EXPECT_EQ(liste.ZusatzTitel(1), CString(L"Motor"));
+    EXPECT_TRUE(liste.SerienTeilSortierung().an);
+    EXPECT_EQ(liste.SerienTeilSortierung().anfang, 1);
+    EXPECT_EQ(liste.SerienTeilSortierung().laenge, 3);
+    EXPECT_EQ(seite.liste.GetColumnCount(), 7);
+    EXPECT_GE(Spalte(13), 0);
+    EXPECT_EQ(Spalte(9), -1);
+    EXPECT_EQ(seite.liste.GetItemCount(), 42);
+    EXPECT_TRUE(boxen.empty());
+    // A second name the list cannot store: refused with its message, its column not shown.
+    optionen([](SD& d) {
+        EXPECT_EQ(facettatest::ControlText(d, SD::IdInfoName1), L"Motor");
+        EXPECT_EQ(facettatest::ControlText(d, SD::IdAb), L"2");
+        listetest::Umschalten(d, SD::IdInfo2);
+        d.SetDlgItemText(SD::IdInfoName2, L"Zwei Worte");
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_NE(boxen[0].find(L"Zwei Worte"), std::wstring::npos);
+    EXPECT_TRUE(liste.ZusatzTitel(2).IsEmpty());
+    EXPECT_EQ(liste.WelcheSpalten(), 31u | (1u << 6) | (1u << 13));
+    EXPECT_EQ(seite.liste.GetColumnCount(), 7);
 }
 
 }  // namespace
