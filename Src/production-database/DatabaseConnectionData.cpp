@@ -59,9 +59,14 @@ void CDatabaseConnectionData::LookupPassword(int mode) {
         CString stored;
         sea->LookupString(kReadExisting, key, stored);
         std::wstring plain;
-        if (platform::secrets::Open(stored.GetString(), plain, failure) == platform::secrets::OpenResult::Refused) {
+        platform::secrets::OpenResult const opened = platform::secrets::Open(stored.GetString(), plain, failure);
+        // A clear value of an older installation is sealed at the next write; one too long for
+        // that is refused here, where its line is known.
+        if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain))
+            failure = L"the clear value is too long to be sealed";
+        if (opened == platform::secrets::OpenResult::Refused || !failure.empty()) {
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
-                          L"The stored password of the database settings '%s' cannot be read: %s\n", m_name.GetString(),
+                          L"The stored password of the database settings '%s' cannot be read: %s\n", key.GetString(),
                           failure.c_str());
             plain.clear();
         }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -120,8 +121,19 @@ std::wstring SetKeyFile(const std::wstring& path) {
 
 bool IsSealed(const std::wstring& stored) { return stored.starts_with(kSealedPrefix); }
 
+bool FitsSealed(const std::wstring& plain) {
+    const size_t box = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + ToUtf8(plain.c_str()).size();
+    // The encoded length counts the terminating zero.
+    return std::wcslen(kSealedPrefix) + sodium_base64_encoded_len(box, sodium_base64_VARIANT_ORIGINAL) - 1 <=
+           kMaxSealedLength;
+}
+
 bool Seal(const std::wstring& plain, std::wstring& sealed, std::wstring& failure) {
     sealed.clear();
+    if (!FitsSealed(plain)) {
+        failure = L"the secret is too long to be sealed";
+        return false;
+    }
     if (!Ready(failure))
         return false;
     const std::string path = ToUtf8(KeyFile().c_str());
@@ -141,11 +153,6 @@ bool Seal(const std::wstring& plain, std::wstring& sealed, std::wstring& failure
     sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
     text.resize(std::strlen(text.c_str()));
     sealed = std::wstring(kSealedPrefix) + FromUtf8(text).GetString();
-    if (sealed.size() > kMaxSealedLength) {
-        sealed.clear();
-        failure = L"the secret is too long to be sealed";
-        return false;
-    }
     return true;
 }
 

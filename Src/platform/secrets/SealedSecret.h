@@ -33,6 +33,8 @@ PLATFORMSECRETS_EXPORT std::wstring KeyFile();
 PLATFORMSECRETS_EXPORT std::wstring SetKeyFile(const std::wstring& path);
 
 PLATFORMSECRETS_EXPORT bool IsSealed(const std::wstring& stored);
+// Whether the text's sealed form stays within kMaxSealedLength (no key needed).
+PLATFORMSECRETS_EXPORT bool FitsSealed(const std::wstring& plain);
 // Seals the text; false with `failure` when the key file cannot be made or read.
 PLATFORMSECRETS_EXPORT bool Seal(const std::wstring& plain, std::wstring& sealed, std::wstring& failure);
 // Opens a stored text; `plain` is empty unless Opened or NotSealed.

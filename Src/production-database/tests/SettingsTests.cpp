@@ -82,6 +82,18 @@ TEST_F(Settings, ADamagedSealGivesOneMessageAndNoPassword) {
     EXPECT_EQ(m_reports.Containing(L"cannot be read").size(), 1u);
 }
 
+TEST_F(Settings, AClearPasswordTooLongToSealIsRefusedAtReadingNamingItsLine) {
+    Sea().LookupSetString(L"Db_Password", std::wstring(3027, L'x').c_str());
+    CDatabaseConnectionData settings(L"Db");
+    EXPECT_TRUE(settings.Password().IsEmpty());
+    ASSERT_EQ(m_reports.Containing(L"'Db_Password' cannot be read: the clear value is too long to be sealed").size(),
+              1u);
+    EXPECT_TRUE(m_reports.Containing(L"xxxxxxxx").empty());
+    // The next change stores no password instead of failing to seal it.
+    settings.CommandTimeout(60);
+    EXPECT_EQ(m_reports.Containing(L"cannot be stored").size(), 0u);
+}
+
 TEST_F(Settings, StoredValuesReplaceTheInitialOnes) {
     Sea().LookupSetString(L"Db_UserName", L"reader");
     Sea().LookupSetInt(L"Db_ConnectionAndCommandTimeout", 7, 0);

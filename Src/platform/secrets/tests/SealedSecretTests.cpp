@@ -85,4 +85,31 @@ TEST_F(SealedSecret, KeyFileOpenToOthersIsRefused) {
     EXPECT_EQ(Open(sealed, plain, failure), OpenResult::Refused);
 }
 
+// The sealed form is "sealed1:" and the base64 of nonce (24), tag (16) and the UTF-8 bytes: at
+// most 4096 characters, so 3026 bytes of text fit. A longer text is refused before any key is made.
+TEST_F(SealedSecret, TheLongestTextThatFitsIsSealedOneMoreIsRefused) {
+    struct Case {
+        std::wstring text;
+        bool fits;
+    } const cases[] = {{std::wstring(3026, L'a'), true}, {std::wstring(3027, L'a'), false},
+                       {std::wstring(1513, L'\u00fc'), true}, {std::wstring(1514, L'\u00fc'), false}};
+    for (Case const& c : cases) {
+        std::wstring sealed, failure, plain;
+        EXPECT_EQ(FitsSealed(c.text), c.fits) << c.text.size();
+        EXPECT_EQ(Seal(c.text, sealed, failure), c.fits) << c.text.size();
+        if (c.fits) {
+            EXPECT_LE(sealed.size(), kMaxSealedLength);
+            EXPECT_EQ(Open(sealed, plain, failure), OpenResult::Opened);
+            EXPECT_EQ(plain, c.text);
+        } else {
+            EXPECT_EQ(failure, L"the secret is too long to be sealed");
+            EXPECT_TRUE(sealed.empty());
+        }
+    }
+    std::filesystem::remove(KeyPath());
+    std::wstring sealed, failure;
+    EXPECT_FALSE(Seal(std::wstring(3027, L'a'), sealed, failure));
+    EXPECT_FALSE(std::filesystem::exists(KeyPath()));
+}
+
 }  // namespace
