@@ -91,8 +91,10 @@ TEST_F(SealedSecret, TheLongestTextThatFitsIsSealedOneMoreIsRefused) {
     struct Case {
         std::wstring text;
         bool fits;
-    } const cases[] = {{std::wstring(3026, L'a'), true}, {std::wstring(3027, L'a'), false},
-                       {std::wstring(1513, L'\u00fc'), true}, {std::wstring(1514, L'\u00fc'), false}};
+    } const cases[] = {{std::wstring(3026, L'a'), true},
+                       {std::wstring(3027, L'a'), false},
+                       {std::wstring(1513, L'\u00fc'), true},
+                       {std::wstring(1514, L'\u00fc'), false}};
     for (Case const& c : cases) {
         std::wstring sealed, failure, plain;
         EXPECT_EQ(FitsSealed(c.text), c.fits) << c.text.size();
