@@ -9,7 +9,40 @@
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/internal/QtPeer.h"
 
+#include "platform/ui/internal/FramePeers.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
+
 #include <algorithm>
+
+namespace platform::ui {
+namespace {
+
+// Tells the bar when the pointer enters or leaves one of its controls.
+class DialogBarPointerWatch : public QObject {
+public:
+    DialogBarPointerWatch(QObject* parent, HWND bar) : QObject(parent), m_bar(bar) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Enter && type != QEvent::MouseMove && type != QEvent::Leave)
+            return false;
+        auto* bar = dynamic_cast<CDialogBar*>(CWnd::FromHandlePermanent(m_bar));
+        if (!bar)
+            return false;
+        const UINT id = type == QEvent::Leave ? 0 : watched->property("sonvaraControlId").toUInt();
+        if (id != bar->FlyByControl())
+            bar->ControlUnderPointer(id);
+        return false;
+    }
+
+private:
+    HWND m_bar;
+};
+
+}  // namespace
+}  // namespace platform::ui
 
 #include "platform/core/DynamicLibrary.h"
 
@@ -55,6 +88,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCTSTR lpszTemplateName, UINT nStyle,
     if (!created)
         return FALSE;
     ShowWindow(SW_SHOWNOACTIVATE);
+    ApplyControlTips();
     JoinDockSite();
     return TRUE;
 }
@@ -97,4 +131,50 @@ LRESULT CDialogBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return owner ? owner->SendMessage(message, wParam, lParam) : 0;
     }
     return CControlBar::WindowProc(message, wParam, lParam);
+}
+
+void CDialogBar::SetPaneStyle(DWORD dwNewStyle) {
+    CControlBar::SetPaneStyle(dwNewStyle);
+    ApplyControlTips();
+}
+
+void CDialogBar::ApplyControlTips() {
+    if (!m_hWnd)
+        return;
+    const bool tips = (m_dwStyle & CBRS_TOOLTIPS) != 0;
+    platform::ui::RunOnGuiThread([&] {
+        QWidget* barWidget = platform::ui::WidgetOf(m_hWnd);
+        platform::ui::DialogBarPointerWatch* watch = nullptr;
+        if (!m_watching && barWidget) {
+            watch = new platform::ui::DialogBarPointerWatch(barWidget, m_hWnd);
+            m_watching = true;
+        }
+        for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+            QWidget* widget = platform::ui::WidgetOf(child->m_hWnd);
+            if (!widget)
+                continue;
+            const UINT id = static_cast<UINT>(child->GetDlgCtrlID());
+            if (watch) {
+                widget->setProperty("sonvaraControlId", id);
+                widget->setMouseTracking(true);
+                widget->installEventFilter(watch);
+            }
+            // Only the strings with a tool-tip part give one; other controls keep their own.
+            const CString text = platform::ui::ResourceString(id);
+            const int newline = text.Find(L'\n');
+            if (newline >= 0)
+                widget->setToolTip(tips ? platform::ui::ToQString(text.Mid(newline + 1)) : QString());
+        }
+    });
+}
+
+void CDialogBar::ControlUnderPointer(UINT id) {
+    m_flyBy = id;
+    if (!(m_dwStyle & CBRS_FLYBY))
+        return;
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame)
+        return;
+    const bool hasText = id != 0 && !platform::ui::ResourceString(id).IsEmpty();
+    frame->SendMessage(WM_SETMESSAGESTRING, hasText ? id : AFX_IDS_IDLEMESSAGE);
 }

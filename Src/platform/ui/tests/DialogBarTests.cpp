@@ -10,6 +10,11 @@
 #include "platform/ui/ReBar.h"
 #include "platform/ui/Static.h"
 #include "platform/ui/UiTesting.h"
+#include "platform/ui/internal/QtPeer.h"
+
+#include "platform/core/Resources.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -19,12 +24,12 @@
 namespace dialog_bar_tests {
 
 constexpr UINT kBarTemplate = 31700;
-constexpr UINT kGo = 1001;
-constexpr UINT kOrphan = 1002;
-constexpr UINT kList = 1003;
-constexpr UINT kDropped = 1004;
-constexpr UINT kCheck = 1005;
-constexpr UINT kDisabledByFrame = 1006;
+constexpr UINT kGo = 31711;
+constexpr UINT kOrphan = 31712;
+constexpr UINT kList = 31713;
+constexpr UINT kDropped = 31714;
+constexpr UINT kCheck = 31715;
+constexpr UINT kDisabledByFrame = 31716;
 constexpr UINT kToolCommand = 31750;
 
 const DialogTemplate kBar{WS_CHILD | DS_CONTROL,
@@ -43,6 +48,9 @@ const DialogTemplate kBar{WS_CHILD | DS_CONTROL,
                            {L"Button", kCheck, L"Check", BS_AUTOCHECKBOX | WS_VISIBLE, 158, 2, 36, 14},
                            {L"Button", kDisabledByFrame, L"Off", BS_PUSHBUTTON | WS_VISIBLE, 198, 2, 30, 14}}};
 const platform::ui::DialogTemplateRegistration g_bar(kBarTemplate, kBar);
+// Status texts and tool tips of two controls; the list has a status text only.
+constexpr char kBarTexts[] = "[en]\n31711\tGoes on.\\nGo on\n31712\tNobody's.\\nNobody\n31713\tThe list.\n";
+const platform::StringTableRegistration g_barTexts(L"DialogBarTests", kBarTexts, sizeof kBarTexts - 1);
 
 std::vector<std::string> g_calls;
 
@@ -194,6 +202,52 @@ TEST_F(DialogBars, PushButtonsFollowTheFramesHandlersOtherControlsKeepTheirState
     EXPECT_TRUE(bar.GetDlgItem(kList)->IsWindowEnabled()) << "a list is no command";
     EXPECT_TRUE(bar.GetDlgItem(kCheck)->IsWindowEnabled()) << "a check box is no command";
     bar.DestroyWindow();
+}
+
+TEST_F(DialogBars, ToolTipsAndFlyByTextsFollowTheBarStyle) {
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT indicators[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(indicators, 1));
+    CDialogBar bar;
+    ASSERT_TRUE(bar.Create(frame, kBarTemplate, CBRS_TOP, 59397));
+    frame->RecalcLayout();
+    platform::ui::RunMessageLoop(30);
+    auto tipOf = [](CWnd* control) {
+        return CString(platform::ui::WidgetOf(control->m_hWnd)->toolTip().toStdWString().c_str());
+    };
+    auto hover = [&](UINT id) {
+        CWnd* control = bar.GetDlgItem(static_cast<int>(id));
+        platform::ui::SendMouseMove(control->m_hWnd, 3, 3);
+        platform::ui::PumpPending();
+    };
+    // Without the styles: no tips, the status bar keeps its text.
+    EXPECT_EQ(tipOf(bar.GetDlgItem(kGo)), CString());
+    status.SetPaneText(0, L"before");
+    hover(kGo);
+    EXPECT_EQ(status.GetPaneText(0), CString(L"before"));
+    EXPECT_EQ(bar.FlyByControl(), kGo);
+
+    bar.SetBarStyle(bar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    EXPECT_EQ(tipOf(bar.GetDlgItem(kGo)), CString(L"Go on"));
+    EXPECT_EQ(tipOf(bar.GetDlgItem(kOrphan)), CString(L"Nobody"));
+    EXPECT_EQ(tipOf(bar.GetDlgItem(kCheck)), CString()) << "no string";
+    hover(kOrphan);
+    EXPECT_EQ(status.GetPaneText(0), CString(L"Nobody's."));
+    hover(kList);
+    EXPECT_EQ(status.GetPaneText(0), CString(L"The list."));
+    // A control without a text, and leaving the bar, give the idle text.
+    hover(kCheck);
+    EXPECT_EQ(status.GetPaneText(0), CString(L"Ready"));
+    hover(kGo);
+    EXPECT_EQ(status.GetPaneText(0), CString(L"Goes on."));
+    bar.ControlUnderPointer(0);
+    EXPECT_EQ(status.GetPaneText(0), CString(L"Ready"));
+    // Tips off again: gone.
+    bar.SetBarStyle(bar.GetBarStyle() & ~CBRS_TOOLTIPS);
+    EXPECT_EQ(tipOf(bar.GetDlgItem(kGo)), CString());
+    bar.DestroyWindow();
+    status.DestroyWindow();
 }
 
 class ReBars : public DialogBars {};

@@ -5,6 +5,7 @@
 
 #include "EngineTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
@@ -43,6 +44,8 @@ std::vector<COLORREF> Pixels(HICON icon) {
 
 class BarTest : public EngineTest {
 protected:
+    // The bar's texts in German whatever language an earlier test left.
+    BarTest() { platform::SetResourceLanguage(MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT)); }
     void Make(bool start = true) {
         m_engine = Engine();
         m_frame = new CMainFrame(*m_engine);
@@ -60,6 +63,7 @@ protected:
             m_frame->DestroyWindow();
         if (m_engine)
             m_engine->ShutDown();
+        platform::SetResourceLanguage(0);
     }
     Bar& TheBar() { return m_frame->Leiste(); }
     CComboBox& List(UINT id) { return *dynamic_cast<CComboBox*>(TheBar().GetDlgItem(static_cast<int>(id))); }
@@ -298,6 +302,28 @@ TEST_F(BarTest, ListTipsNameTheEntryAndAreCutAt79) {
     info.uFlags = TTF_IDISHWND;
     TheBar().SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.szText[0], L'\0');
+}
+
+TEST_F(BarTest, ThePointerOverAControlShowsItsPromptInTheStatusBar) {
+    Make();
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->RecalcLayout();
+    platform::ui::RunMessageLoop(30);
+    struct Case {
+        UINT control;
+        wchar_t const* status;
+    };
+    std::vector<Case> const cases{
+        {Bar::kLayouts, L"Liste der vorhandenen Layout-Seiten."},
+        {Bar::kOeffnen, L"Öffnet alle Layout-Seiten."},
+        {Bar::kRapports, L"Liste der bekannten Rapports."},
+        {Bar::kStarten, L"Startet das in der Liste ausgewählte Rapport."},
+        {Bar::kGrenzen, L"Wechselt zwischen den Einstellungen Grenzen zeigen / nicht zeigen / nur Letzte"}};
+    for (Case const& c : cases) {
+        platform::ui::SendMouseMove(TheBar().GetDlgItem(static_cast<int>(c.control))->m_hWnd, 4, 4);
+        platform::ui::PumpPending();
+        EXPECT_EQ(m_frame->Statusleiste().GetPaneText(0), CString(c.status)) << c.control;
+    }
 }
 
 TEST_F(BarTest, ADroppedListIsWidenedToItsLongestEntry) {
