@@ -54,14 +54,14 @@ BOOL CReBar::AddBand(CWnd* pBar, LPCTSTR pszText, DWORD dwStyle, COLORREF fore, 
     if (!m_hWnd || !pBar || !pBar->m_hWnd || pBar == this)
         return FALSE;
     for (const Band& band : m_bands)
-        if (band.window == pBar)
+        if (band.hwnd == pBar->m_hWnd)
             return FALSE;
     // The rebar lays the bar out from now on, not the frame.
     if (auto* pane = dynamic_cast<CBasePane*>(pBar); pane && pane->m_pDockSite)
         pane->m_pDockSite->RemovePane(pane);
     pBar->SetParent(this);
     Band band;
-    band.window = pBar;
+    band.hwnd = pBar->m_hWnd;
     band.style = dwStyle;
     band.text = pszText ? pszText : L"";
     band.fore = fore;
@@ -75,10 +75,13 @@ BOOL CReBar::AddBand(CWnd* pBar, LPCTSTR pszText, DWORD dwStyle, COLORREF fore, 
 }
 
 CSize CReBar::ChildSize(const Band& band) const {
-    if (auto* bar = dynamic_cast<CControlBar*>(band.window))
+    CWnd* window = band.Window();
+    if (!window)
+        return CSize(0, 0);
+    if (auto* bar = dynamic_cast<CControlBar*>(window))
         return bar->CalcFixedLayout(FALSE, TRUE);
     CRect rect;
-    band.window->GetWindowRect(&rect);
+    window->GetWindowRect(&rect);
     return rect.Size();
 }
 
@@ -86,7 +89,7 @@ int CReBar::LayoutBands(int width) {
     const int border = (m_ctrlStyle & RBS_BANDBORDERS) ? 2 : 0;
     int visible = 0;
     for (const Band& band : m_bands)
-        if (!(band.style & RBBS_HIDDEN))
+        if (!(band.style & RBBS_HIDDEN) && band.Window())
             ++visible;
     int x = 0;
     int y = 0;
@@ -104,7 +107,7 @@ int CReBar::LayoutBands(int width) {
         rowBands.clear();
     };
     for (Band& band : m_bands) {
-        if (band.style & RBBS_HIDDEN) {
+        if ((band.style & RBBS_HIDDEN) || !band.Window()) {
             band.place.SetRectEmpty();
             continue;
         }
@@ -143,25 +146,28 @@ void CReBar::MoveToDockPlace(const CRect& place) {
     const int border = (m_ctrlStyle & RBS_BANDBORDERS) ? 1 : 0;
     int visible = 0;
     for (const Band& band : m_bands)
-        if (!(band.style & RBBS_HIDDEN))
+        if (!(band.style & RBBS_HIDDEN) && band.Window())
             ++visible;
     for (const Band& band : m_bands) {
+        CWnd* window = band.Window();
+        if (!window)
+            continue;
         if (band.style & RBBS_HIDDEN) {
-            band.window->ShowWindow(SW_HIDE);
+            window->ShowWindow(SW_HIDE);
             continue;
         }
         const bool gripper = (band.style & RBBS_GRIPPERALWAYS) || (!(band.style & RBBS_NOGRIPPER) && visible > 1);
         const CSize child = ChildSize(band);
         const int left = band.place.left + (gripper ? kGripper : 0) + border;
-        band.window->MoveWindow(left, band.place.top + border, std::max(0, band.place.right - border - left), child.cy);
-        band.window->ShowWindow(SW_SHOWNOACTIVATE);
+        window->MoveWindow(left, band.place.top + border, std::max(0, band.place.right - border - left), child.cy);
+        window->ShowWindow(SW_SHOWNOACTIVATE);
     }
     Invalidate();
 }
 
 void CReBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
     for (const Band& band : m_bands)
-        if (auto* bar = dynamic_cast<CBasePane*>(band.window); bar && bar->m_hWnd)
+        if (auto* bar = dynamic_cast<CBasePane*>(band.Window()))
             bar->OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
 }
 
@@ -184,10 +190,10 @@ void CReBar::OnPaint() {
     dc.FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
     int visible = 0;
     for (const Band& band : m_bands)
-        if (!(band.style & RBBS_HIDDEN))
+        if (!(band.style & RBBS_HIDDEN) && band.Window())
             ++visible;
     for (const Band& band : m_bands) {
-        if ((band.style & RBBS_HIDDEN) || band.place.IsRectEmpty())
+        if ((band.style & RBBS_HIDDEN) || band.place.IsRectEmpty() || !band.Window())
             continue;
         if (m_ctrlStyle & RBS_BANDBORDERS)
             dc.Draw3dRect(&band.place, GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
@@ -204,7 +210,7 @@ UINT CReBarCtrl::GetBandCount() const { return static_cast<UINT>(m_bar.Bands().s
 UINT CReBarCtrl::GetRowCount() const {
     int rows = 0;
     for (const CReBar::Band& band : m_bar.Bands())
-        if (!(band.style & RBBS_HIDDEN))
+        if (!(band.style & RBBS_HIDDEN) && band.Window())
             rows = std::max(rows, band.row + 1);
     return static_cast<UINT>(rows);
 }
@@ -238,7 +244,7 @@ BOOL CReBarCtrl::GetBandInfo(UINT uBand, REBARBANDINFOW* pbbi) const {
         pbbi->lpText[length] = L'\0';
     }
     if (pbbi->fMask & RBBIM_CHILD)
-        pbbi->hwndChild = band.window->m_hWnd;
+        pbbi->hwndChild = band.hwnd;
     if (pbbi->fMask & RBBIM_CHILDSIZE) {
         const CSize child = m_bar.ChildSizeOf(uBand);
         pbbi->cxMinChild = static_cast<UINT>(child.cx);
@@ -247,6 +253,6 @@ BOOL CReBarCtrl::GetBandInfo(UINT uBand, REBARBANDINFOW* pbbi) const {
     if (pbbi->fMask & RBBIM_SIZE)
         pbbi->cx = static_cast<UINT>(band.place.Width());
     if (pbbi->fMask & RBBIM_ID)
-        pbbi->wID = static_cast<UINT>(band.window->GetDlgCtrlID());
+        pbbi->wID = static_cast<UINT>(::GetDlgCtrlID(band.hwnd));
     return TRUE;
 }

@@ -94,7 +94,9 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     struct Band {
-        CWnd* window = nullptr;
+        HWND hwnd = nullptr;
+        // The band's window; null once it is gone (the band then takes no place).
+        CWnd* Window() const { return ::IsWindow(hwnd) ? CWnd::FromHandlePermanent(hwnd) : nullptr; }
         UINT style = 0;
         CString text;
         COLORREF fore = 0;

@@ -357,8 +357,15 @@ TEST_F(ReBars, ABreakStartsARowAndBandsStillReportToTheFrame) {
     platform::ui::SendClick(go->m_hWnd, goRect.CenterPoint().x, goRect.CenterPoint().y);
     platform::ui::PumpPending();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"frame tool", "frame list", "frame go"}));
-    tools.DestroyWindow();
+    // A band whose window went takes no place any more.
     bar.DestroyWindow();
+    frame->RecalcLayout();
+    frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    EXPECT_EQ(rebar.GetReBarCtrl().GetRowCount(), 1u);
+    CRect first;
+    ASSERT_TRUE(rebar.GetReBarCtrl().GetRect(0, &first));
+    EXPECT_EQ(InFrame(*frame, rebar).Height(), first.Height());
+    tools.DestroyWindow();
 }
 
 }  // namespace dialog_bar_tests
