@@ -4,6 +4,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Gdi.h"
 
+#include "platform/ui/internal/DialogControls.h"
 #include "platform/ui/internal/ModalLoop.h"
 #include "platform/ui/internal/Peer.h"
 #include "platform/ui/Unattended.h"
@@ -47,6 +48,8 @@ QString FaceOf(const wchar_t* fontName) {
 
 WORD PointsOf(WORD pointSize) { return pointSize ? pointSize : 8; }
 
+}  // namespace
+
 // The font handle of a template's font, and the Qt font it stands for.
 HFONT TemplateFont(const DialogTemplate& t, QFont* font) {
     const QString face = FaceOf(t.fontName);
@@ -70,7 +73,32 @@ bool IsComboClass(const wchar_t* className) {
            (QString::fromWCharArray(className).compare(QStringLiteral("ComboBox"), Qt::CaseInsensitive) == 0);
 }
 
-}  // namespace
+bool CreateTemplateControls(CWnd& window, const DialogTemplate& t, HINSTANCE textModule, HFONT fontHandle,
+                            const QFont& font, SIZE units) {
+    auto toPixels = [&](int value, bool horizontal) {
+        return MulDiv(value, horizontal ? units.cx : units.cy, horizontal ? 4 : 8);
+    };
+    for (const DialogItemTemplate& item : t.items) {
+        const CRect rect(toPixels(item.x, true), toPixels(item.y, false), toPixels(item.x + item.cx, true),
+                         toPixels(item.y + item.cy, false));
+        CWnd* control = NewControlObject(item.className);
+        const DWORD itemStyle = item.style | WS_CHILD;
+        const CString text = DialogTemplateText(t, item.text, textModule);
+        if (!control->CreateEx(item.exStyle, item.className, text, itemStyle, rect, &window, item.id)) {
+            delete control;
+            if (t.style & DS_NOFAILCREATE)
+                continue;
+            return false;
+        }
+        MarkReplaceable(control);
+        control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle), FALSE);
+        if (QWidget* widget = WidgetOf(control->m_hWnd))
+            widget->setFont(font);
+        if (IsComboClass(item.className))
+            control->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    }
+    return true;
+}
 
 DialogTemplateRegistration::DialogTemplateRegistration(UINT id, const DialogTemplate& dialogTemplate)
     : m_id(id), m_template(&dialogTemplate) {
@@ -279,26 +307,9 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, HWND parent, bool show
     if (QWidget* widget = platform::ui::WidgetOf(m_hWnd))
         widget->setFont(font);
 
-    for (const DialogItemTemplate& item : t.items) {
-        CRect rect(item.x, item.y, item.x + item.cx, item.y + item.cy);
-        MapDialogRect(&rect);
-        CWnd* control = platform::ui::NewControlObject(item.className);
-        const DWORD itemStyle = item.style | WS_CHILD;
-        const CString text = platform::ui::DialogTemplateText(t, item.text, textModule);
-        const BOOL made = control->CreateEx(item.exStyle, item.className, text, itemStyle, rect, this, item.id);
-        if (!made) {
-            delete control;
-            if (t.style & DS_NOFAILCREATE)
-                continue;
-            DestroyWindow();
-            return FALSE;
-        }
-        platform::ui::MarkReplaceable(control);
-        control->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle), FALSE);
-        if (QWidget* widget = platform::ui::WidgetOf(control->m_hWnd))
-            widget->setFont(font);
-        if (platform::ui::IsComboClass(item.className))
-            control->SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    if (!platform::ui::CreateTemplateControls(*this, t, textModule, fontHandle, font, m_baseUnits)) {
+        DestroyWindow();
+        return FALSE;
     }
 
     HWND firstStop = nullptr;

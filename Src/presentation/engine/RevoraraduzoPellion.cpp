@@ -9,6 +9,9 @@
 
 #include "archive-presentation/presentation/PraesentationFenster.h"
 
+#include "graphic-modules/GraphMod.h"
+#include "graphic-modules/LayoutViewContainer.h"
+
 #include "module-framework/ModuleTreeManager.h"
 
 #include "Bellcove/PrWin.h"
@@ -58,6 +61,22 @@ public:
     bool ZeigeArchivSeite() override { return SeiteZeigen(L'A'); }
     bool ZeigeListenSeite() override { return SeiteZeigen(L'L'); }
     bool ZeigeLayoutSeite() override { return SeiteZeigen(L'Y'); }
+    bool ZeigeRapportSeite() override { return SeiteZeigen(L'R'); }
+    void AlleLayoutsOeffnen() override { m_modul->AlleLayoutsOeffnen(); }
+    void AlleSeitenWischen() override { m_modul->AlleSeitenWischen(); }
+    void AlleLayoutsSchliessen() override { m_modul->AlleLayoutsSchliessen(); }
+    void LayoutSeiteZeigen(void* page) override {
+        if (page != nullptr)
+            static_cast<CLayoutViewContainer*>(page)->ShowView();
+    }
+    void LayoutSeiteWischen(void* page) override {
+        if (page == nullptr)
+            return;
+        auto* layout = static_cast<CLayoutViewContainer*>(page);
+        CGraphModCommand command(L"TafelWischen", 0);
+        layout->ProcessGMCommand(&command, L"-");
+        layout->Invalidate(1);
+    }
     // The module tells of new pages only when its page window made them: the bar's lists are
     // told here.
     bool LayoutLaden(CString const& path) override {

@@ -37,6 +37,15 @@ public:
     virtual bool ZeigeArchivSeite() = 0;
     virtual bool ZeigeListenSeite() = 0;
     virtual bool ZeigeLayoutSeite() = 0;
+    virtual bool ZeigeRapportSeite() = 0;
+    // The bar's page buttons: every layout page opened, every page wiped, every layout page
+    // closed.
+    virtual void AlleLayoutsOeffnen() = 0;
+    virtual void AlleSeitenWischen() = 0;
+    virtual void AlleLayoutsSchliessen() = 0;
+    // A layout page as the bar's list carries it (item data): shown; wiped and redrawn.
+    virtual void LayoutSeiteZeigen(void* page) = 0;
+    virtual void LayoutSeiteWischen(void* page) = 0;
     // Adds the layout sea file to the project and opens its page.
     virtual bool LayoutLaden(CString const& path) = 0;
     // 7 when no rapport runs; else 6 (keeps running) or 2 (aborted).

@@ -2,6 +2,7 @@
 
 #include "module-framework/CommandNames.h"
 
+#include "platform/core/MessageQueue.h"
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Processes.h"
 
@@ -27,6 +28,13 @@ bool RecordingPresentation::ArchivLaden(CString const& path, bool add) {
 
 void RecordingPresentation::ArchivLadenAbschliessen() { m_recording.calls.push_back("ArchivLadenAbschliessen"); }
 
+namespace {
+// The combo-box messages of the list windows the codes fill (the engine links no window layer).
+constexpr UINT kListEintrag = 0x0143;
+constexpr UINT kListLeeren = 0x014B;
+constexpr UINT kListDaten = 0x0151;
+}  // namespace
+
 long RecordingPresentation::ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long) {
     CString const word(text ? text : L"");
     m_recording.calls.push_back("code " + std::to_string(code) + " " + platform::ToUtf8(word));
@@ -36,6 +44,15 @@ long RecordingPresentation::ExternesKommando(unsigned long code, void const* dat
         return m_recording.limitsMode;
     if (code == kStartRapport)
         m_recording.rapportItem = data;
+    if ((code == kFillLayouts || code == kFillRapports) && data != nullptr) {
+        auto list = static_cast<HWND>(const_cast<void*>(data));
+        std::vector<std::wstring>& names = code == kFillLayouts ? m_recording.layouts : m_recording.rapports;
+        ::SendMessageW(list, kListLeeren, 0, 0);
+        for (std::wstring& name : names) {
+            auto const index = ::SendMessageW(list, kListEintrag, 0, reinterpret_cast<LPARAM>(name.c_str()));
+            ::SendMessageW(list, kListDaten, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&name));
+        }
+    }
     return code == kStartRapport ? m_recording.rapportResult : 0;
 }
 
@@ -54,6 +71,19 @@ bool RecordingPresentation::ZeigeListenSeite() {
 bool RecordingPresentation::ZeigeLayoutSeite() {
     m_recording.calls.push_back("ZeigeLayoutSeite");
     return true;
+}
+
+bool RecordingPresentation::ZeigeRapportSeite() {
+    m_recording.calls.push_back("ZeigeRapportSeite");
+    return true;
+}
+
+void RecordingPresentation::LayoutSeiteZeigen(void* page) {
+    m_recording.calls.push_back("LayoutSeiteZeigen " + platform::ToUtf8(static_cast<std::wstring*>(page)->c_str()));
+}
+
+void RecordingPresentation::LayoutSeiteWischen(void* page) {
+    m_recording.calls.push_back("LayoutSeiteWischen " + platform::ToUtf8(static_cast<std::wstring*>(page)->c_str()));
 }
 
 bool RecordingPresentation::LayoutLaden(CString const& path) {

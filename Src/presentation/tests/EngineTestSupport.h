@@ -36,6 +36,10 @@ struct Recording {
     bool borrowed = false;
     bool databasePage = false;
     void const* rapportItem = nullptr;
+    // What codes 49 and 59 put into the list window they are given: layout page names (each
+    // entry's data points at its name) and rapport names (each entry's data at its name too).
+    std::vector<std::wstring> layouts;
+    std::vector<std::wstring> rapports;
 };
 
 class RecordingPresentation : public RevoraraduzoPresentation, public CCommandDispatcherClient {
@@ -49,6 +53,12 @@ public:
     bool ZeigeArchivSeite() override;
     bool ZeigeListenSeite() override;
     bool ZeigeLayoutSeite() override;
+    bool ZeigeRapportSeite() override;
+    void AlleLayoutsOeffnen() override { m_recording.calls.push_back("AlleLayoutsOeffnen"); }
+    void AlleSeitenWischen() override { m_recording.calls.push_back("AlleSeitenWischen"); }
+    void AlleLayoutsSchliessen() override { m_recording.calls.push_back("AlleLayoutsSchliessen"); }
+    void LayoutSeiteZeigen(void* page) override;
+    void LayoutSeiteWischen(void* page) override;
     bool LayoutLaden(CString const& path) override;
     int RapportLaeuftAbbruchFragen() override;
     bool GelieheneProjekte() const override { return m_recording.borrowed; }

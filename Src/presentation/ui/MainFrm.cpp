@@ -8,10 +8,13 @@
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/ui/DropFiles.h"
 
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -79,6 +82,14 @@ ON_COMMAND(revoraraduzo::kNotausgang, OnNotausgang)
 ON_COMMAND(revoraraduzo::kInfo, OnInfo)
 ON_COMMAND(revoraraduzo::kSchreibschutz, OnSchreibschutz)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kErgebnisdatenbank, OnUpdateErgebnisdatenbank)
+ON_BN_CLICKED(CPresentationDialogBar::kOeffnen, OnAlleLayoutsOeffnen)
+ON_CBN_SELCHANGE(CPresentationDialogBar::kLayouts, OnLayoutGewaehlt)
+ON_BN_CLICKED(CPresentationDialogBar::kWischen, OnSeiteWischen)
+ON_BN_CLICKED(CPresentationDialogBar::kAlleWischen, OnAlleSeitenWischen)
+ON_BN_CLICKED(CPresentationDialogBar::kAlleSchliessen, OnAlleLayoutsSchliessen)
+ON_BN_CLICKED(CPresentationDialogBar::kStarten, OnRapportStarten)
+ON_BN_CLICKED(CPresentationDialogBar::kEinstellungen, OnRapportEinstellungen)
+ON_BN_CLICKED(CPresentationDialogBar::kGrenzen, OnGrenzenWechseln)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame(CRevoraraduzoEngine& engine)
@@ -106,6 +117,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
         TRACE(L"Failed to create toolbar\n");
         return -1;
     }
+    if (!m_bar.Create(this, CPresentationDialogBar::kTemplateId, 0x2000, 59397)) {
+        TRACE(L"Failed to create dialogbar\n");
+        return -1;
+    }
+    if (!m_reBar.Create(this, 0x2500, 0x56002800, 59396) || !m_reBar.AddBar(&m_toolBar, nullptr, nullptr, 160) ||
+        !m_reBar.AddBar(&m_bar, nullptr, nullptr, 160)) {
+        TRACE(L"Failed to create rebar\n");
+        return -1;
+    }
     static UINT const indicators[] = {ID_SEPARATOR, revoraraduzo::kErgebnisdatenbank, 0xE701, 0xE702, 0xE703};
     if (!m_statusBar.CreateEx(this, 0, 0x50008200, 59393) ||
         !m_statusBar.SetIndicators(indicators, static_cast<int>(std::size(indicators)))) {
@@ -113,6 +133,17 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpcs) {
         return -1;
     }
     m_statusBar.SetPaneText(1, L"");
+    m_bar.SetBarStyle(m_bar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    static std::pair<UINT, UINT> const icons[] = {
+        {CPresentationDialogBar::kOeffnen, CPresentationDialogBar::kSymbolOeffnen},
+        {CPresentationDialogBar::kWischen, CPresentationDialogBar::kSymbolWischen},
+        {CPresentationDialogBar::kAlleWischen, CPresentationDialogBar::kSymbolAlleWischen},
+        {CPresentationDialogBar::kAlleSchliessen, CPresentationDialogBar::kSymbolAlleSchliessen},
+        {CPresentationDialogBar::kStarten, CPresentationDialogBar::kSymbolRapport},
+        {CPresentationDialogBar::kEinstellungen, CPresentationDialogBar::kSymbolEinstellungen}};
+    for (auto const& [control, icon] : icons)
+        if (auto* button = dynamic_cast<CButton*>(m_bar.GetDlgItem(static_cast<int>(control))))
+            button->SetIcon(CPresentationDialogBar::Symbol(icon));
     // Reports of any thread wait in the queue; this window's thread shows them.
     m_queue = std::make_unique<CRevoraraduzoOutput>(this, kOutputQueued);
     m_queue->Install();
@@ -253,3 +284,112 @@ void CMainFrame::OnSchreibschutz() {
 }
 
 void CMainFrame::OnUpdateErgebnisdatenbank(CCmdUI* ui) { ui->Enable(TRUE); }
+
+void CMainFrame::LeistenHooks(CRevoraraduzoEngine::FrameHooks& hooks) {
+    hooks.listenAktualisieren = [this] {
+        LayoutListeFuellen();
+        RapportListeFuellen();
+    };
+    hooks.grenzenKnopfAktualisieren = [this] { GrenzenKnopfAktualisieren(); };
+    hooks.rapportKnopf = [this](bool running) { RapportKnopfSetzen(running); };
+}
+
+namespace {
+
+// A list of the bar filled by the presentation with a code; the first entry chosen.
+void BarListeFuellen(RevoraraduzoPresentation* presentation, CPresentationDialogBar& bar, UINT id, unsigned long code) {
+    auto* list = dynamic_cast<CComboBox*>(bar.GetDlgItem(static_cast<int>(id)));
+    if (presentation == nullptr || list == nullptr)
+        return;
+    presentation->ExternesKommando(code, list->m_hWnd, L"", 0);
+    list->SetCurSel(0);
+}
+
+}  // namespace
+
+void CMainFrame::LayoutListeFuellen() {
+    BarListeFuellen(m_engine.Presentation(), m_bar, CPresentationDialogBar::kLayouts,
+                    RevoraraduzoPresentation::kFillLayouts);
+}
+
+void CMainFrame::RapportListeFuellen() {
+    BarListeFuellen(m_engine.Presentation(), m_bar, CPresentationDialogBar::kRapports,
+                    RevoraraduzoPresentation::kFillRapports);
+}
+
+void CMainFrame::GrenzenKnopfAktualisieren() {
+    if (m_engine.Presentation() != nullptr)
+        m_bar.GrenzenSymbolSetzen(m_engine.GrenzenModus());
+}
+
+void CMainFrame::RapportKnopfSetzen(bool running) { m_bar.RapportSymbolSetzen(running); }
+
+void CMainFrame::OnAlleLayoutsOeffnen() {
+    if (RevoraraduzoPresentation* presentation = m_engine.Presentation())
+        presentation->AlleLayoutsOeffnen();
+}
+
+void CMainFrame::OnLayoutGewaehlt() {
+    RevoraraduzoPresentation* presentation = m_engine.Presentation();
+    auto* list = dynamic_cast<CComboBox*>(m_bar.GetDlgItem(static_cast<int>(CPresentationDialogBar::kLayouts)));
+    if (presentation == nullptr || list == nullptr)
+        return;
+    int const chosen = list->GetCurSel();
+    if (chosen != CB_ERR) {
+        if (void* page = list->GetItemDataPtr(chosen); page != nullptr && page != reinterpret_cast<void*>(-1))
+            presentation->LayoutSeiteZeigen(page);
+    }
+    GrenzenKnopfAktualisieren();
+}
+
+void CMainFrame::OnSeiteWischen() {
+    RevoraraduzoPresentation* presentation = m_engine.Presentation();
+    auto* list = dynamic_cast<CComboBox*>(m_bar.GetDlgItem(static_cast<int>(CPresentationDialogBar::kLayouts)));
+    if (presentation == nullptr || list == nullptr)
+        return;
+    int const chosen = list->GetCurSel();
+    if (chosen == CB_ERR)
+        return;
+    if (void* page = list->GetItemDataPtr(chosen); page != nullptr && page != reinterpret_cast<void*>(-1))
+        presentation->LayoutSeiteWischen(page);
+}
+
+void CMainFrame::OnAlleSeitenWischen() {
+    if (RevoraraduzoPresentation* presentation = m_engine.Presentation())
+        presentation->AlleSeitenWischen();
+}
+
+void CMainFrame::OnAlleLayoutsSchliessen() {
+    if (RevoraraduzoPresentation* presentation = m_engine.Presentation())
+        presentation->AlleLayoutsSchliessen();
+}
+
+void CMainFrame::OnRapportStarten() {
+    auto* list = dynamic_cast<CComboBox*>(m_bar.GetDlgItem(static_cast<int>(CPresentationDialogBar::kRapports)));
+    if (m_engine.Presentation() == nullptr || list == nullptr)
+        return;
+    int const chosen = list->GetCurSel();
+    void const* item = nullptr;
+    CString name;
+    if (chosen != CB_ERR) {
+        item = list->GetItemDataPtr(chosen);
+        list->GetLBText(chosen, name);
+    }
+    // The engine asks first whether a rapport runs, and starts nothing without a chosen entry.
+    m_engine.RapportStarten(item, name);
+}
+
+void CMainFrame::OnRapportEinstellungen() {
+    RevoraraduzoPresentation* presentation = m_engine.Presentation();
+    if (presentation == nullptr)
+        return;
+    GrenzenKnopfAktualisieren();
+    presentation->DialogZeigen();
+    presentation->ZeigeRapportSeite();
+}
+
+void CMainFrame::OnGrenzenWechseln() {
+    if (m_engine.Presentation() == nullptr)
+        return;
+    m_bar.GrenzenSymbolSetzen(m_engine.GrenzenWechseln());
+}

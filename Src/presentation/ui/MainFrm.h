@@ -1,5 +1,6 @@
 #pragma once
-// CMainFrame: the viewer's main window. It carries menu 128, the toolbar and the status bar,
+// CMainFrame: the viewer's main window. It carries menu 128, the toolbar and the layout and
+// rapport bar in a rebar, the status bar,
 // hands the commands to the engine, shows the engine's title, takes the suite's reports through
 // a queue drained on its own thread (output window, message boxes), hands dropped files to the
 // engine and refuses to close while the user keeps a running rapport.
@@ -11,7 +12,10 @@
 
 #include "result-views/PrWinOutputDialog.h"
 
+#include "presentation/ui/PresentationDialogBar.h"
+
 #include "platform/ui/MDIFrameWnd.h"
+#include "platform/ui/ReBar.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
 
@@ -34,6 +38,17 @@ public:
     BOOL Erstellen(CString const& title, RECT const& rect = rectDefault);
     CToolBar& Symbolleiste() { return m_toolBar; }
     CStatusBar& Statusleiste() { return m_statusBar; }
+    CReBar& Rebar() { return m_reBar; }
+    CPresentationDialogBar& Leiste() { return m_bar; }
+    // The bar's lists filled by the presentation (codes 49 and 59), the first entry chosen; the
+    // limits button from the presentation's mode (code 31 "Get"); the rapport button and list.
+    // Nothing without a presentation.
+    void LayoutListeFuellen();
+    void RapportListeFuellen();
+    void GrenzenKnopfAktualisieren();
+    void RapportKnopfSetzen(bool running);
+    // The engine's hooks for the bar: lists, limits button, rapport button.
+    void LeistenHooks(CRevoraraduzoEngine::FrameHooks& hooks);
     // The write-protection dialog is shown through this (modal by default); true after OK with
     // the locks as the user left them.
     using SperrenZeigen =
@@ -73,6 +88,15 @@ protected:
     void OnInfo();
     void OnSchreibschutz();
     void OnUpdateErgebnisdatenbank(CCmdUI* ui);
+    // The bar's controls.
+    void OnAlleLayoutsOeffnen();
+    void OnLayoutGewaehlt();
+    void OnSeiteWischen();
+    void OnAlleSeitenWischen();
+    void OnAlleLayoutsSchliessen();
+    void OnRapportStarten();
+    void OnRapportEinstellungen();
+    void OnGrenzenWechseln();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -82,6 +106,8 @@ private:
     std::unique_ptr<CFensterManager> m_windowManager;
     CToolBar m_toolBar;
     CStatusBar m_statusBar;
+    CReBar m_reBar;
+    CPresentationDialogBar m_bar;
     void (*m_end)(int);
     SperrenZeigen m_sperrenZeigen;
 };

@@ -29,6 +29,7 @@ BOOL CPresentationApp::InitInstance() {
     hooks.positionenSpeichern = [this] { m_frame->PositionSpeichern(); };
     hooks.allePositionenSpeichern = [this] { m_frame->AllePositionenSpeichern(); };
     hooks.positionenLesen = [this] { m_frame->PositionLesen(); };
+    frame->LeistenHooks(hooks);
     m_engine.SetFrameHooks(std::move(hooks));
     m_start = m_engine.StartUp(m_arguments);
     if (m_start == CRevoraraduzoEngine::Start::Refused || m_start == CRevoraraduzoEngine::Start::Help) {

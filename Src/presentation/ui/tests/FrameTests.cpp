@@ -141,7 +141,14 @@ TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     CRect pane;
     status.GetWindowRect(&pane);
     m_frame->ScreenToClient(&pane);
-    EXPECT_EQ(tool.top, 0);
+    // The toolbar is a band of the rebar at the top.
+    CRect rebar;
+    m_frame->Rebar().GetWindowRect(&rebar);
+    m_frame->ScreenToClient(&rebar);
+    EXPECT_EQ(rebar.top, 0);
+    EXPECT_EQ(bar.GetParent()->m_hWnd, m_frame->Rebar().m_hWnd);
+    EXPECT_GE(tool.top, rebar.top);
+    EXPECT_LE(tool.bottom, rebar.bottom);
     EXPECT_GT(tool.Height(), 0);
     EXPECT_EQ(pane.bottom, client.bottom);
     EXPECT_GT(pane.Height(), 0);
