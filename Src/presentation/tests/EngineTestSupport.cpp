@@ -4,6 +4,7 @@
 
 #include "platform/core/MessageQueue.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/ui/ComboBox.h"
 #include "platform/testing/Processes.h"
 
 #include <sys/stat.h>
@@ -45,7 +46,8 @@ long RecordingPresentation::ExternesKommando(unsigned long code, void const* dat
     if (code == kStartRapport)
         m_recording.rapportItem = data;
     if ((code == kFillLayouts || code == kFillRapports) && data != nullptr) {
-        auto list = static_cast<HWND>(const_cast<void*>(data));
+        // The combo box the program hands over; its messages keep these tests free of the window library.
+        HWND const list = static_cast<CWnd*>(static_cast<CComboBox*>(const_cast<void*>(data)))->m_hWnd;
         std::vector<std::wstring>& names = code == kFillLayouts ? m_recording.layouts : m_recording.rapports;
         ::SendMessageW(list, kListLeeren, 0, 0);
         for (std::wstring& name : names) {

@@ -301,7 +301,7 @@ void BarListeFuellen(RevoraraduzoPresentation* presentation, CPresentationDialog
     auto* list = dynamic_cast<CComboBox*>(bar.GetDlgItem(static_cast<int>(id)));
     if (presentation == nullptr || list == nullptr)
         return;
-    presentation->ExternesKommando(code, list->m_hWnd, L"", 0);
+    presentation->ExternesKommando(code, list, L"", 0);
     list->SetCurSel(0);
 }
 
