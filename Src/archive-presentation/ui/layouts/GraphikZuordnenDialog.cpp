@@ -5,6 +5,7 @@
 #include "archive-presentation/data-boxes/DatenBox.h"
 #include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/layouts/FarbEintrag.h"
 
 #include "dialog-toolkit/DialogResizer.h"
 
@@ -245,16 +246,7 @@ void CGraphikZuordnenDialog::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
 void CGraphikZuordnenDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
     if (item == nullptr || (id != IdFarbKombi && id != IdGfarbKombi) || item->itemID >= UINT(GzZu::kFarben))
         return;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    if (dc == nullptr)
-        return;
-    if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        CRect rect(item->rcItem);
-        rect.DeflateRect(1, 1);
-        dc->FillSolidRect(&rect, Farbe(int(item->itemID)));
-    }
-    if ((item->itemAction & ODA_FOCUS) && (item->itemState & ODS_FOCUS))
-        dc->DrawFocusRect(&item->rcItem);
+    FarbEintragZeichnen(*item, Farbe(int(item->itemID)));
 }
 
 void CGraphikZuordnenDialog::DoDataExchange(CDataExchange* pDX) {
