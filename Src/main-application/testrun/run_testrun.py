@@ -88,6 +88,13 @@ def end_in_order(process):
         return "killed"
 
 
+def free_port(kind=socket.SOCK_STREAM):
+    """A port of 127.0.0.1 of that kind that nothing uses at this moment (the kernel's pick)."""
+    with socket.socket(socket.AF_INET, kind) as sock:
+        sock.bind(("127.0.0.1", 0))
+        return sock.getsockname()[1]
+
+
 def use_free_ports(sea, peer):
     """Binds the peer to a free port and gives the copy's UDP settings a free local port and that
     peer port, so that runs side by side (or anything else on this machine) never meet; returns
@@ -98,10 +105,7 @@ def use_free_ports(sea, peer):
         peer.bind(("127.0.0.1", PEER_PORT))
         return LOCAL_PORT
     peer.bind(("127.0.0.1", 0))
-    probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    probe.bind(("127.0.0.1", 0))
-    local = probe.getsockname()[1]
-    probe.close()
+    local = free_port(socket.SOCK_DGRAM)
     ports = b"%d %d" % (local, peer.getsockname()[1])
     with open(sea, "wb") as out:
         out.write(text[:line.start(1)] + ports + text[line.end(2):])
