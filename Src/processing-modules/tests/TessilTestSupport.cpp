@@ -258,7 +258,7 @@ std::vector<float> RunReference(std::string const& script, std::vector<float> co
     std::string command = "/usr/bin/python3 " + platform::testing::ShellQuoted(TestData() + "/" + script) + " " +
                           platform::testing::ShellQuoted(in) + " " + platform::testing::ShellQuoted(out);
     for (std::string const& argument : arguments)
-        command += " " + platform::testing::ShellQuoted(argument);
+        command.append(1, ' ').append(platform::testing::ShellQuoted(argument));
     std::string printed;
     int const code = platform::testing::RunCommand(command + " 2>&1", printed);
     EXPECT_EQ(code, 0) << command << "\n" << printed;
