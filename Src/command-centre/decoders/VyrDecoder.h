@@ -98,9 +98,10 @@ public:
     int OnReport(CString const& arguments);
     // Digit count of "CodesLine" beyond which the request is refused.
     static constexpr int kCodeDigitsLimit = 99;
-    // Brings the cached error entries and codes to the test step (-1: all).
+    // Brings the cached error codes to the test step (-1: all); the entries follow when first
+    // asked for, from the same list (the codes are read again with them when it changed).
     void RefreshErrorCache(int mode);
-    std::vector<CResultShop::error_entry_t> const& CachedErrors() const { return m_errorEntries; }
+    std::vector<CResultShop::error_entry_t> const& CachedErrors() const;
     std::vector<int> const& CachedCodes() const { return m_errorCodes; }
     // The report window's two texts, processed as the report settings say; false when no report
     // window publishes them (both then empty).
@@ -110,6 +111,8 @@ private:
     long HandleLine(wchar_t const* text, bool transmit);
     long FlowControl(unsigned long code, void const* data, CString const& text) const;
     void InvalidateCache();
+    // The shop's error count and last error time: what tells a changed list.
+    std::pair<size_t, unsigned long> ShopStamp() const;
     void AddPending(int code, CString const& text = CString());
     void DropOwnPending(int code);
     void ErasePending(size_t index);
@@ -161,9 +164,12 @@ private:
     CQtParamInstance m_instance;
     CResultShop* m_shop = nullptr;
     bool m_cacheValid = false;
-    std::vector<CResultShop::error_entry_t> m_errorEntries;
-    std::vector<int> m_errorCodes;
-    std::pair<size_t, unsigned long> m_cacheStamp{0, 0};
+    // The cache's test step; the entries are read on first use (most requests want the codes).
+    int m_cacheMode = -1;
+    mutable bool m_entriesFilled = false;
+    mutable std::vector<CResultShop::error_entry_t> m_errorEntries;
+    mutable std::vector<int> m_errorCodes;
+    mutable std::pair<size_t, unsigned long> m_cacheStamp{0, 0};
     std::map<std::wstring, int> m_reportKeywords;
     wchar_t m_digestSeparator = L' ';
     int m_errorIterator = 0;

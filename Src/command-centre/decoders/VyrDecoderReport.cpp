@@ -159,6 +159,11 @@ CString NormaliseReportLineEnds(CString text) {
 
 }  // namespace
 
+std::pair<size_t, unsigned long> CVyrDecoder::ShopStamp() const {
+    return m_shop != nullptr ? std::make_pair(m_shop->ErrorList().size(), m_shop->GetLastErrorTime())
+                             : std::make_pair(size_t{0}, 0ul);
+}
+
 void CVyrDecoder::RefreshErrorCache(int mode) {
     int& cachedMode = VyrReportCachedMode();
     if (mode != cachedMode) {
@@ -168,21 +173,33 @@ void CVyrDecoder::RefreshErrorCache(int mode) {
     }
     // A shop whose list changed since the cache was filled (emptied, say) is read again: no
     // entry that is gone is reported.
-    std::pair<size_t, unsigned long> const stamp =
-        m_shop != nullptr ? std::make_pair(m_shop->ErrorList().size(), m_shop->GetLastErrorTime())
-                          : std::make_pair(size_t{0}, 0ul);
+    std::pair<size_t, unsigned long> const stamp = ShopStamp();
     if (m_cacheValid && stamp == m_cacheStamp)
         return;
-    // Entries and codes are taken together, so that a text or digest line always describes the
-    // list the codes came from.
-    m_errorEntries.clear();
     m_errorCodes.clear();
-    if (m_shop != nullptr) {
-        m_shop->GetErrors(m_errorEntries, CResultShop::sort_by_priority, mode);
+    m_errorEntries.clear();
+    m_entriesFilled = false;
+    m_cacheMode = mode;
+    if (m_shop != nullptr)
         m_shop->FehlercodesHolen(m_errorCodes, mode);
-    }
     m_cacheStamp = stamp;
     m_cacheValid = true;
+}
+
+std::vector<CResultShop::error_entry_t> const& CVyrDecoder::CachedErrors() const {
+    if (m_entriesFilled || m_shop == nullptr)
+        return m_errorEntries;
+    // Entries and codes describe one list: a text or digest line always describes the list the
+    // codes came from.
+    std::pair<size_t, unsigned long> const stamp = ShopStamp();
+    if (stamp != m_cacheStamp) {
+        m_errorCodes.clear();
+        m_shop->FehlercodesHolen(m_errorCodes, m_cacheMode);
+        m_cacheStamp = stamp;
+    }
+    m_shop->GetErrors(m_errorEntries, CResultShop::sort_by_priority, m_cacheMode);
+    m_entriesFilled = true;
+    return m_errorEntries;
 }
 
 CString CVyrDecoder::ModeText(int mode) const {
@@ -295,12 +312,13 @@ void CVyrDecoder::ReplyCodesLine(int digits) {
 // Mode name, error text, instrument parameter, location and channel, sensor signal of the
 // first cached entry with the n-th code; "-" when there is none.
 CString CVyrDecoder::ErrorTextLine(int n) const {
+    // The entries first: reading them reads the codes again when the list changed.
+    std::vector<CResultShop::error_entry_t> const& entries = CachedErrors();
     if (n < 1 || static_cast<size_t>(n) > m_errorCodes.size())
         return L"-";
     // The list holds the codes reported outward: the entry is found by its record's outward code
     // (the stored code itself when the record is missing).
     int const code = m_errorCodes[static_cast<size_t>(n - 1)];
-    std::vector<CResultShop::error_entry_t> const& entries = CachedErrors();
     auto const entry = std::find_if(entries.begin(), entries.end(),
                                     [code](CResultShop::error_entry_t const& e) { return e.code.ExternCode == code; });
     if (entry == entries.end())

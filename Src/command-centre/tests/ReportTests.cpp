@@ -185,6 +185,20 @@ TEST(PluvetReports, ErrorCacheIsInvalidatedAndReused) {
     }
 }
 
+// The entries are read when a line first needs them, from the list the codes came from: a list
+// changed after a text line and before a code list is read again, entries and codes together.
+TEST(PluvetReports, TextLineAfterTheCodesReadsTheListAsItIsNow) {
+    ReportFixture fixture;
+    DecoderRig rig;
+    EXPECT_EQ(rig.Line(L"Report:TextLine 2"), ReportReplies{L"Run2 Peak too high Peak Rotor A Time"});
+    fixture.shop.DismissErrors();
+    fixture.shop.AddErrorEntry(QClavis(1, 1001, 2, 1, -1, 7), 7, 4.0f, 3.0f, 1.0f, 0.25f);
+    EXPECT_EQ(rig.Line(L"Report:Codes"), ReportReplies{L"7\r\n0\r\n"});
+    EXPECT_EQ(rig.Line(L"Report:TextLine 1"), ReportReplies{L"Run1 Peak too high Level Rotor A Time"});
+    EXPECT_EQ(rig.Line(L"Report:CodeNr 1"), ReportReplies{L"7"});
+    EXPECT_EQ(rig.Line(L"Report:TextLine 2"), ReportReplies{L"-"});
+}
+
 // A shop emptied behind the decoder's back: nothing that is gone is reported.
 TEST(PluvetReports, ShopEmptiedWhileReportsAreRead) {
     ReportFixture fixture;
