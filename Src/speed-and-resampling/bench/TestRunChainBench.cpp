@@ -6,9 +6,10 @@
 // channels at 48 kHz, 15 microphones carrying an order-4 tone of amplitude 0.5 and a pulse
 // channel of 10 pulses per revolution, the shaft running 1500 -> 3000 -> 1500 rpm in 10.24 s
 // and over again. The counter "realtime" is seconds of stream per second of run time (target:
-// 100); "spectra" the order spectra that left the chain per block (15 once the run is under
-// way), "order4" the share of them whose largest line is order 4 at 0.5 (within 5 %).
-// BM_ReplayOnly times the replay stage alone into a bare receiver, as the reference.
+// 100); "spectra" the order spectra that left the chain per block (a spectrum of each microphone
+// every 2 revolutions: 12 at the mean 2250 rpm), "order4" the share of them whose largest line is
+// order 4 at 0.5 (within 5 %). BM_ReplayOnly times the replay stage alone (the block copied into
+// its train), as the reference.
 
 #include "TessilTestSupport.h"
 
@@ -270,10 +271,13 @@ void BM_TestRunChain(benchmark::State& state) {
         unsigned long const made = rig.counter->spectra - spectra;
         RealTime(state);
         state.counters["spectra"] = static_cast<double>(made) / static_cast<double>(state.iterations());
-        state.counters["order4"] =
+        double const share =
             made > 0 ? static_cast<double>(rig.counter->atOrder4 - good) / static_cast<double>(made) : 0.0;
+        state.counters["order4"] = share;
         if (made < static_cast<unsigned long>(state.iterations()) * kChainMicrophones / 2)
             state.SkipWithError("too few spectra left the chain");
+        else if (share < 0.99)
+            state.SkipWithError("spectra without the order-4 line of the stream");
     }
     seas.Cleanup();
 }
