@@ -36,5 +36,11 @@ constexpr unsigned FavoritenFehlen = 3041;
 constexpr unsigned ArchivProjektAbgelehnt = 3042;
 constexpr unsigned ArchivRapportAbgelehnt = 3043;
 constexpr unsigned ArchivZuLang = 3044;
+// The rendering run's reports.
+constexpr unsigned RenderOhneProjekt = 3060;
+constexpr unsigned RenderArchivFehlt = 3061;
+constexpr unsigned RenderLayoutFehlt = 3062;
+constexpr unsigned RenderBildFehlt = 3063;
+constexpr unsigned RenderDruckFehlt = 3064;
 constexpr unsigned Profilname = 57344;
 }  // namespace revoraraduzo_text

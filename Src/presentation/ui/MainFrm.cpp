@@ -34,6 +34,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
 ON_MESSAGE(CMainFrame::kOutputQueued, OnOutputQueued)
+ON_MESSAGE(CMainFrame::kRendern, OnRendern)
 ON_COMMAND_EX(revoraraduzo::kNeubeginn, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kNeubeginn, OnUpdateKommando)
 ON_COMMAND_EX(revoraraduzo::kArchivOeffnen, OnKommando)
@@ -205,6 +206,12 @@ int CMainFrame::AusgabenAbholen() {
 
 LRESULT CMainFrame::OnOutputQueued(WPARAM, LPARAM) {
     AusgabenAbholen();
+    return 0;
+}
+
+LRESULT CMainFrame::OnRendern(WPARAM, LPARAM) {
+    if (m_rendern)
+        std::exchange(m_rendern, {})();
     return 0;
 }
 

@@ -28,10 +28,18 @@ public:
     CMainFrame* Frame() const { return m_frame; }
     // How the start ended (Running while the program runs).
     CRevoraraduzoEngine::Start StartResult() const { return m_start; }
+    // A rendering run's exit code: 0 when both files were written, else 1.
+    int RenderErgebnis() const { return m_renderErgebnis; }
 
 private:
+    // The rendering run once the program stands: the page written or the problems on the error
+    // output, then the main window closes.
+    void Rendern();
+    void RenderEnde(CString const& problem);
+
     CRevoraraduzoEngine m_engine;
     std::vector<CString> m_arguments;
     CMainFrame* m_frame = nullptr;
     CRevoraraduzoEngine::Start m_start = CRevoraraduzoEngine::Start::Refused;
+    int m_renderErgebnis = 1;
 };
