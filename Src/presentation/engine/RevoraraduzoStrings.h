@@ -27,6 +27,9 @@ constexpr unsigned ErsterStart3 = 38;
 constexpr unsigned ErsterStart4 = 39;
 constexpr unsigned BasisUngueltig = 45;
 constexpr unsigned OleFehler = 100;
+// The document strings of the two templates.
+constexpr unsigned VorlageArchiv = 129;
+constexpr unsigned VorlageBasis = 130;
 constexpr unsigned HinweisSperren = 3020;
 constexpr unsigned HinweisLeihprojekt = 3021;
 constexpr unsigned RapportGescheitert = 3022;

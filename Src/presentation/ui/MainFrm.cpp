@@ -5,6 +5,7 @@
 #include "presentation/ui/AboutDlg.h"
 #include "presentation/ui/SperrenDialog.h"
 
+#include "dialog-toolkit/SprachauswahlDlg.h"
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/MessageBox.h"
@@ -82,6 +83,7 @@ ON_UPDATE_COMMAND_UI(revoraraduzo::kAusgabeFenster, OnUpdateAusgabeFenster)
 ON_COMMAND(revoraraduzo::kNotausgang, OnNotausgang)
 ON_COMMAND(revoraraduzo::kInfo, OnInfo)
 ON_COMMAND(revoraraduzo::kSchreibschutz, OnSchreibschutz)
+ON_COMMAND(revoraraduzo::kSprache, OnSprache)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kErgebnisdatenbank, OnUpdateErgebnisdatenbank)
 ON_BN_CLICKED(CPresentationDialogBar::kOeffnen, OnAlleLayoutsOeffnen)
 ON_CBN_SELCHANGE(CPresentationDialogBar::kLayouts, OnLayoutGewaehlt)
@@ -288,6 +290,14 @@ void CMainFrame::OnSchreibschutz() {
     }
     if (ok)
         m_engine.SperrenDialogOk(locks);
+}
+
+// The language chosen is kept for the project; the presentation is told.
+void CMainFrame::OnSprache() {
+    CSprachauswahlDlg dialog(m_engine.Sprache(), this);
+    dialog.DoModal();
+    if (dialog.SpracheGeaendert())
+        m_engine.SpracheGewaehlt(dialog.SprachId());
 }
 
 void CMainFrame::OnUpdateErgebnisdatenbank(CCmdUI* ui) { ui->Enable(TRUE); }

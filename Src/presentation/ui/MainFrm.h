@@ -91,6 +91,7 @@ protected:
     void OnNotausgang();
     void OnInfo();
     void OnSchreibschutz();
+    void OnSprache();
     void OnUpdateErgebnisdatenbank(CCmdUI* ui);
     // The bar's controls.
     void OnAlleLayoutsOeffnen();

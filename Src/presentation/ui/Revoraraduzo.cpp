@@ -2,6 +2,7 @@
 
 #include "presentation/engine/RevoraraduzoStrings.h"
 #include "presentation/ui/MainFrm.h"
+#include "presentation/ui/PresentationDoc.h"
 #include "presentation/ui/SeiteRendern.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
@@ -11,7 +12,20 @@
 #include <cstdio>
 #include <string>
 
+BEGIN_MESSAGE_MAP(CPresentationApp, CWinApp)
+ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+END_MESSAGE_MAP()
+
 CPresentationApp::CPresentationApp() : CWinApp(L"Revoraraduzo") {}
+
+void CPresentationApp::VorlagenAnmelden() {
+    for (unsigned id : {revoraraduzo_text::VorlageBasis, revoraraduzo_text::VorlageArchiv}) {
+        auto* vorlage = new CMultiDocTemplate(id, RUNTIME_CLASS(CPresentationDoc), RUNTIME_CLASS(CChildFrame),
+                                              RUNTIME_CLASS(CPresentationView));
+        vorlage->m_strDocStrings = RevoraraduzoString(id);
+        AddDocTemplate(vorlage);
+    }
+}
 
 CPresentationApp::~CPresentationApp() = default;
 
@@ -22,6 +36,7 @@ BOOL CPresentationApp::InitInstance() {
         ::AfxMessageBox(RevoraraduzoHelpText(), MB_OK | MB_ICONINFORMATION);
         return FALSE;
     }
+    VorlagenAnmelden();
     auto* frame = new CMainFrame(m_engine);
     if (!frame->Erstellen(L"Revoraraduzo")) {
         delete frame;

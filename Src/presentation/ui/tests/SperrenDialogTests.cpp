@@ -6,7 +6,7 @@
 #include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
 
-#include "EngineTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "platform/testing/PictureFolder.h"
 #include "platform/ui/Button.h"
@@ -73,23 +73,7 @@ TEST(SperrenDialog, ThreeStatesShownAndOkHandsBackTheButtons) {
         dialog.DestroyWindow();
 }
 
-class SperrenFrameTest : public EngineTest {
-protected:
-    void TearDown() override {
-        if (m_frame != nullptr && ::IsWindow(m_frame->m_hWnd))
-            m_frame->DestroyWindow();
-        if (m_engine)
-            m_engine->ShutDown();
-    }
-    void Make(std::vector<CString> const& arguments) {
-        m_engine = Engine();
-        m_frame = new CMainFrame(*m_engine);
-        ASSERT_TRUE(m_frame->Erstellen(L"Revoraraduzo", CRect(0, 0, 500, 300)));
-        ASSERT_EQ(m_engine->StartUp(arguments), CRevoraraduzoEngine::Start::Running);
-    }
-    std::unique_ptr<CRevoraraduzoEngine> m_engine;
-    CMainFrame* m_frame = nullptr;
-};
+using SperrenFrameTest = FrameEngineTest;
 
 TEST_F(SperrenFrameTest, CommandShowsTheEnginesViewAndTakesOk) {
     struct Case {
@@ -107,7 +91,7 @@ TEST_F(SperrenFrameTest, CommandShowsTheEnginesViewAndTakesOk) {
         std::vector<CString> arguments{base};
         if (c.writeProtected)
             arguments.insert(arguments.begin(), L"-writeProtected");
-        Make(arguments);
+        Machen(arguments);
         unsigned hint = 0;
         m_frame->SetSperrenZeigen([&](Engine::SperrenAnsicht const& view, Engine::Sperren& locks) {
             hint = view.hinweis;
@@ -117,10 +101,7 @@ TEST_F(SperrenFrameTest, CommandShowsTheEnginesViewAndTakesOk) {
         m_frame->SendMessage(WM_COMMAND, revoraraduzo::kSchreibschutz);
         EXPECT_EQ(hint, c.writeProtected ? text::HinweisGlobal : text::HinweisSperren) << n;
         EXPECT_EQ(m_engine->SperrenLesen(), c.expected) << n;
-        m_frame->DestroyWindow();
-        m_frame = nullptr;
-        m_engine->ShutDown();
-        m_engine.reset();
+        Schliessen();
     }
 }
 
