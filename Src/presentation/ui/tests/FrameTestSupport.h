@@ -6,10 +6,34 @@
 
 #include "EngineTestSupport.h"
 
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
+
 #include <memory>
 #include <vector>
 
 namespace revoraraduzotest {
+
+// An icon's pixels drawn on white, row by row (icons loaded twice are two handles of one
+// picture); empty without an icon.
+inline std::vector<COLORREF> IconPixels(HICON icon, int size = 16) {
+    std::vector<COLORREF> pixels;
+    if (icon == nullptr)
+        return pixels;
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&memory, size, size);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, size, size, RGB(255, 255, 255));
+    ::DrawIcon(memory.m_hDC, 0, 0, icon);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            pixels.push_back(memory.GetPixel(x, y));
+    memory.SelectObject(old);
+    return pixels;
+}
 
 class FrameEngineTest : public EngineTest {
 protected:
