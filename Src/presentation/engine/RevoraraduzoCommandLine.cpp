@@ -75,8 +75,8 @@ CString RevoraraduzoHelpText() {
         L"-dontRemeberProject \u2014 do not remember the current project for the next start",
         L"-blankStart \u2014 start without using last used project",
         L"-defaultProjectLocation [directory] \u2014 use [directory] as starting location for project search",
-        L"-render [layout] [png] [pdf] \u2014 load the archives, write the layout page as a picture and as a "
-        L"printed page, then end",
+        (L"-render [layout] [png] [pdf] \u2014 load the archives, write the layout page as a picture and as a "
+         L"printed page, then end"),
         L"-help / -? \u2014 show this info.",
     };
     CString text;
