@@ -1,6 +1,8 @@
 // The viewer's project start against the archive presentation's own creation with its module
 // tree, and a project switch, on a small project in a fresh folder. The start and the switch
-// check that the project runs afterwards.
+// check that the project runs afterwards. The start also checks and reads the project's seas,
+// which the presentation alone is given: their time is shown apart (seas_s), and the ratio
+// without it (ratio_beside_seas).
 #include "presentation/engine/RevoraraduzoEngine.h"
 
 #include "SeaTestSupport.h"
@@ -62,6 +64,7 @@ void BM_StartAgainstPresentation(benchmark::State& state) {
     CString const base = WriteProject(folder.Path() / "p");
     double start = 0.0;
     double own = 0.0;
+    double reading = 0.0;
     for (auto _ : state) {
         auto const begin = std::chrono::steady_clock::now();
         {
@@ -76,13 +79,20 @@ void BM_StartAgainstPresentation(benchmark::State& state) {
                 return;
             }
         }
-        // The presentation alone, on the same seas.
+        // The presentation alone, on the same seas; the seas' own reading and the base's check,
+        // which the start cannot leave out, are counted apart.
+        auto const checking = std::chrono::steady_clock::now();
+        if (!CSeaBase::CheckBaseSea(base)) {
+            state.SkipWithError("the base is not valid");
+            return;
+        }
         CSeaBase seas;
         if (!seas.Init(base)) {
             state.SkipWithError("the seas could not be read");
             return;
         }
         auto const made = std::chrono::steady_clock::now();
+        reading += Seconds(made - checking);
         auto presentation = MakePellionPresentation(CSeaBase::ApplicationSea(), CSeaBase::DefaultPath());
         own += Seconds(std::chrono::steady_clock::now() - made);
         bool const ok = presentation && presentation->Modul() != nullptr;
@@ -95,7 +105,9 @@ void BM_StartAgainstPresentation(benchmark::State& state) {
     }
     state.counters["start_s"] = start / double(state.iterations());
     state.counters["presentation_s"] = own / double(state.iterations());
+    state.counters["seas_s"] = reading / double(state.iterations());
     state.counters["ratio"] = own > 0 ? start / own : 0.0;
+    state.counters["ratio_beside_seas"] = own > 0 ? (start - reading) / own : 0.0;
     state.counters["goal"] = 1.5;
 }
 

@@ -28,6 +28,15 @@ RevoraraduzoArguments ReadRevoraraduzoArguments(std::vector<CString> const& argu
                 folder += L'/';
             if (folderExists && folderExists(folder))
                 result.defaultProjectLocation = folder;
+        } else if (Is(word, L"-render")) {
+            if (i + 3 >= arguments.size()) {
+                result.renderIncomplete = true;
+                break;
+            }
+            result.render = true;
+            result.renderLayout = arguments[++i];
+            result.renderPng = arguments[++i];
+            result.renderPdf = arguments[++i];
         } else if (Is(word, L"-blankStart")) {
             result.blankStart = true;
         } else if (Is(word, L"-writeProtected")) {
@@ -35,8 +44,10 @@ RevoraraduzoArguments ReadRevoraraduzoArguments(std::vector<CString> const& argu
         } else if (word.Find(L".mzq") >= 0) {
             if (word.GetLength() > kRevoraraduzoLongestArchive)
                 result.tooLong.push_back(word);
-            else
+            else {
                 result.archive = word;
+                result.archives.push_back(word);
+            }
         } else if (word.Find(L".bse") >= 0) {
             result.baseFile = word;
         } else if (Is(word, L"-help") || Is(word, L"-?") || Is(word, L"--help")) {
@@ -64,6 +75,8 @@ CString RevoraraduzoHelpText() {
         L"-dontRemeberProject \u2014 do not remember the current project for the next start",
         L"-blankStart \u2014 start without using last used project",
         L"-defaultProjectLocation [directory] \u2014 use [directory] as starting location for project search",
+        (L"-render [layout] [png] [pdf] \u2014 load the archives, write the layout page as a picture and as a "
+         L"printed page, then end"),
         L"-help / -? \u2014 show this info.",
     };
     CString text;

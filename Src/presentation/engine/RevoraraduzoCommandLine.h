@@ -3,7 +3,9 @@
 // the help text. Options compare without case; an archive is an argument containing ".mzq", a
 // base file one containing ".bse" (case-sensitive, the archive test first; the last of each
 // counts). A word that starts with "-" and is no option is unknown: the program ends with a
-// message and exit code 2. Other words are ignored.
+// message and exit code 2. Other words are ignored. "-render LAYOUT PNG PDF" takes the three
+// words after it: the program loads every archive argument in order, shows that layout page,
+// writes it as a picture and as a printed page, and ends.
 
 #include "platform/core/CString.h"
 
@@ -20,6 +22,15 @@ struct REVORARADUZOENGINE_EXPORT RevoraraduzoArguments {
     bool help = false;
     CString archive;
     CString baseFile;
+    // Every archive argument in the order given (the last is `archive`).
+    std::vector<CString> archives;
+    // -render: the layout page's name and the two files; `renderIncomplete` when fewer than
+    // three words followed it.
+    bool render = false;
+    bool renderIncomplete = false;
+    CString renderLayout;
+    CString renderPng;
+    CString renderPdf;
     // Set by -defaultProjectLocation when its folder exists; a separator is appended.
     CString defaultProjectLocation;
     // Archive arguments refused for their length (a cut path would name another file).

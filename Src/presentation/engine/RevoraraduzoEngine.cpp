@@ -150,10 +150,18 @@ CRevoraraduzoEngine::Start CRevoraraduzoEngine::StartUp(std::vector<CString> con
         PrWin::Output(RevoraraduzoFormat(text::ArchivZuLang, archive), PrWin::CatInternal, PrWin::StyleWarning);
     if (!m_arguments.defaultProjectLocation.IsEmpty())
         m_defaultProjectLocation = m_arguments.defaultProjectLocation;
+    // A rendering run leaves everything as it found it and asks nobody.
+    bool const render = m_arguments.render;
+    if (render) {
+        m_arguments.writeProtected = true;
+        m_arguments.dontRememberProject = true;
+        for (CString const& archive : m_arguments.tooLong)
+            RenderProblem(RevoraraduzoFormat(text::RenderArchivFehlt, archive));
+    }
 
     CString base = m_arguments.baseFile;
     bool fromArchive = false;
-    if (!m_arguments.archive.IsEmpty())
+    if (!m_arguments.archive.IsEmpty() && !render)
         fromArchive = ProjektAusArchiv(m_arguments.archive, base);
     bool ask = m_arguments.blankStart;
     if (!base.IsEmpty() && !Absolute(base)) {
@@ -161,22 +169,58 @@ CRevoraraduzoEngine::Start CRevoraraduzoEngine::StartUp(std::vector<CString> con
         if (!CSeaBase::CheckBaseSea(base))
             ask = true;
     }
+    if (render && base.IsEmpty() && !ask) {
+        CString const last = ProfileString(kBasisSee, L"BasisSeePfad");
+        if (!last.IsEmpty() && FileIO::FileExists(last))
+            base = last;
+    }
+    if (render && (base.IsEmpty() || ask)) {
+        RenderProblem(RevoraraduzoFormat(text::RenderOhneProjekt, base));
+        return Start::Refused;
+    }
     if ((base.IsEmpty() || ask) && !BasisDateiErfragen(base, ask))
         return Start::Refused;
     // The seas would make a missing base file: it is checked first.
     if (!CSeaBase::CheckBaseSea(base) || !InitSeas(base)) {
-        ::AfxMessageBox(RevoraraduzoString(text::BasisFehler), MB_OK | MB_ICONERROR);
+        if (render)
+            RenderProblem(RevoraraduzoFormat(text::RenderOhneProjekt, base));
+        else
+            ::AfxMessageBox(RevoraraduzoString(text::BasisFehler), MB_OK | MB_ICONERROR);
         return Start::Refused;
     }
-    WriteProfileInt(kSettings, L"FirstTime", 0);
+    if (!render)
+        WriteProfileInt(kSettings, L"FirstTime", 0);
     FensterTitelAktualisieren();
-    if (!ProjektStarten(base, fromArchive))
+    if (!ProjektStarten(base, fromArchive)) {
+        if (render)
+            RenderProblem(RevoraraduzoFormat(text::RenderOhneProjekt, base));
         return Start::WithoutProject;
-    if (!m_arguments.archive.IsEmpty()) {
+    }
+    if (render)
+        RenderArchiveLaden();
+    else if (!m_arguments.archive.IsEmpty()) {
         m_presentation->DialogZeigen();
         StartArchivLaden(m_arguments.archive);
     }
     return Start::Running;
+}
+
+void CRevoraraduzoEngine::RenderProblem(CString const& problem) {
+    if (!m_renderProblem.IsEmpty())
+        m_renderProblem += L"\n";
+    m_renderProblem += problem;
+}
+
+void CRevoraraduzoEngine::RenderArchiveLaden() {
+    bool loaded = false;
+    for (CString const& archive : m_arguments.archives) {
+        if (!FileIO::FileExists(archive) || !m_presentation->ArchivLaden(archive, true))
+            RenderProblem(RevoraraduzoFormat(text::RenderArchivFehlt, archive));
+        else
+            loaded = true;
+    }
+    if (loaded)
+        m_presentation->ArchivLadenAbschliessen();
 }
 
 bool CRevoraraduzoEngine::ProjektAusArchiv(CString const& archive, CString& basePath) {

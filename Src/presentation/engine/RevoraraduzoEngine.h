@@ -60,6 +60,12 @@ public:
     Start StartUp(std::vector<CString> const& arguments);
     // The program's end: the presentation goes, the seas are saved as the project allows.
     void ShutDown();
+    // A rendering run (-render): the start took neither the archives' project nor the registry,
+    // wrote nothing, and loaded every archive argument in order. What went wrong so far, one
+    // line each (empty when nothing did); the frame adds its own.
+    bool Rendert() const { return m_arguments.render; }
+    CString const& RenderProbleme() const { return m_renderProblem; }
+    void RenderProblem(CString const& problem);
 
     bool ProjektAusArchiv(CString const& archive, CString& basePath);
     bool BasisDateiErfragen(CString& path, bool ask);
@@ -172,6 +178,7 @@ private:
     void SeasSpeichern(bool savePreferencesByDefault);
     void SeasAufraeumen();
     void ProjektBeenden();
+    void RenderArchiveLaden();
     static void Hook(std::function<void()> const& hook) {
         if (hook)
             hook();
@@ -188,6 +195,7 @@ private:
     CString m_programFile;
     CString m_label;
     CString m_title;
+    CString m_renderProblem;
     std::vector<CString> m_recent;
     bool m_projectWriteProtected = false;
     bool m_sediment = false;

@@ -5,6 +5,7 @@
 
 #include "presentation/engine/RevoraraduzoPresentation.h"
 
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 
 #include "archive-presentation/presentation/PraesentationFenster.h"
@@ -76,6 +77,12 @@ public:
         CGraphModCommand command(L"TafelWischen", 0);
         layout->ProcessGMCommand(&command, L"-");
         layout->Invalidate(1);
+    }
+    void* LayoutSeiteNachName(CString const& name) override {
+        CGtrArPrLayouts* layouts = m_modul->LayoutSeite();
+        if (layouts == nullptr)
+            return nullptr;
+        return dynamic_cast<CLayoutViewContainer*>(layouts->LayoutSuchen(name));
     }
     // The module tells of new pages only when its page window made them: the bar's lists are
     // told here.

@@ -46,6 +46,9 @@ public:
     // A layout page as the bar's list carries it (item data): shown; wiped and redrawn.
     virtual void LayoutSeiteZeigen(void* page) = 0;
     virtual void LayoutSeiteWischen(void* page) = 0;
+    // The layout page (as the bar's list carries it) of that layout name, else of that module
+    // name (with or without "Layout-"); null when there is none.
+    virtual void* LayoutSeiteNachName(CString const&) { return nullptr; }
     // Adds the layout sea file to the project and opens its page.
     virtual bool LayoutLaden(CString const& path) = 0;
     // 7 when no rapport runs; else 6 (keeps running) or 2 (aborted).

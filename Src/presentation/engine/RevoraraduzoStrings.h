@@ -27,6 +27,9 @@ constexpr unsigned ErsterStart3 = 38;
 constexpr unsigned ErsterStart4 = 39;
 constexpr unsigned BasisUngueltig = 45;
 constexpr unsigned OleFehler = 100;
+// The document strings of the two templates.
+constexpr unsigned VorlageArchiv = 129;
+constexpr unsigned VorlageBasis = 130;
 constexpr unsigned HinweisSperren = 3020;
 constexpr unsigned HinweisLeihprojekt = 3021;
 constexpr unsigned RapportGescheitert = 3022;
@@ -36,5 +39,11 @@ constexpr unsigned FavoritenFehlen = 3041;
 constexpr unsigned ArchivProjektAbgelehnt = 3042;
 constexpr unsigned ArchivRapportAbgelehnt = 3043;
 constexpr unsigned ArchivZuLang = 3044;
+// The rendering run's reports.
+constexpr unsigned RenderOhneProjekt = 3060;
+constexpr unsigned RenderArchivFehlt = 3061;
+constexpr unsigned RenderLayoutFehlt = 3062;
+constexpr unsigned RenderBildFehlt = 3063;
+constexpr unsigned RenderDruckFehlt = 3064;
 constexpr unsigned Profilname = 57344;
 }  // namespace revoraraduzo_text

@@ -2,11 +2,14 @@
 //
 //   Revoraraduzo [archive.mzq] [base.bse] [-writeProtected] [-dontRememberProject] [-blankStart]
 //                [-defaultProjectLocation FOLDER] [-attachdebug] [-help | -? | --help]
+//                [-render LAYOUT PNG PDF]
 //
 // The help text goes to the standard output without a display and into a box on a desktop; an
 // option the program does not know ends it with a message and exit code 2. Without a display it
 // runs on Qt's offscreen platform, unattended (message boxes take their default button).
 // SIGTERM, SIGINT and SIGHUP close the main window, so the program ends as after "Exit".
+// -render ends by itself once the page is written: exit code 0 when both files were, else 1
+// with the reasons on the error output; -render without its three words is a usage error.
 
 #include "presentation/ui/MainFrm.h"
 #include "presentation/ui/Revoraraduzo.h"
@@ -70,6 +73,10 @@ int main(int argc, char** argv) {
                      platform::ToUtf8(options.unknownOptions.front()).c_str(), help.c_str());
         return kExitUsage;
     }
+    if (options.renderIncomplete) {
+        std::fprintf(stderr, "Revoraraduzo: -render needs a layout, a PNG file and a PDF file\n%s\n", help.c_str());
+        return kExitUsage;
+    }
     if (headless) {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -92,5 +99,7 @@ int main(int argc, char** argv) {
     const int code = AfxWinMain(argc, argv);
     if (options.help)
         return 0;
+    if (options.render)
+        return g_application.StartResult() == CRevoraraduzoEngine::Start::Refused ? 1 : g_application.RenderErgebnis();
     return g_application.StartResult() == CRevoraraduzoEngine::Start::Refused ? (code != 0 ? code : 1) : code;
 }

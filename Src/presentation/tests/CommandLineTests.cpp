@@ -56,8 +56,8 @@ TEST(RevoraraduzoCommandLine, TableOfCases) {
         {"help", Words({L"-help"}), L"", L"", L"", false, false, false, false, true, 0},
         {"question mark", Words({L"-?"}), L"", L"", L"", false, false, false, false, true, 0},
         {"double-dash help", Words({L"--HELP"}), L"", L"", L"", false, false, false, false, true, 0},
-        {"unknown options", Words({L"-render", L"--verbose", L"plain-word"}), L"", L"", L"", false, false, false, false,
-         false, 2},
+        {"unknown options", Words({L"-rendern", L"--verbose", L"plain-word"}), L"", L"", L"", false, false, false,
+         false, false, 2},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,6 +71,42 @@ TEST(RevoraraduzoCommandLine, TableOfCases) {
         EXPECT_EQ(a.attachDebug, c.attach);
         EXPECT_EQ(a.help, c.help);
         EXPECT_EQ(a.unknownOptions.size(), c.unknown);
+    }
+}
+
+TEST(RevoraraduzoCommandLine, RenderTakesTheThreeWordsAfterItAndKeepsEveryArchive) {
+    struct Case {
+        char const* name;
+        std::vector<CString> words;
+        bool render, incomplete;
+        wchar_t const *layout, *png, *pdf;
+        std::vector<CString> archives;
+        wchar_t const* base;
+    } const cases[] = {
+        {"archives before and after",
+         Words({L"a.mzq", L"-render", L"Order spectrum", L"v.png", L"v.pdf", L"b.mzq", L"p.bse"}), true, false,
+         L"Order spectrum", L"v.png", L"v.pdf", Words({L"a.mzq", L"b.mzq"}), L"p.bse"},
+        {"its words are never files", Words({L"-RENDER", L"x.mzq", L"y.bse", L"-help"}), true, false, L"x.mzq",
+         L"y.bse", L"-help", Words({}), L""},
+        {"two words are not enough", Words({L"a.mzq", L"-render", L"L", L"v.png"}), false, true, L"", L"", L"",
+         Words({L"a.mzq"}), L""},
+        {"nothing after it", Words({L"-render"}), false, true, L"", L"", L"", Words({}), L""},
+        {"the last of two", Words({L"-render", L"A", L"1.png", L"1.pdf", L"-render", L"B", L"2.png", L"2.pdf"}), true,
+         false, L"B", L"2.png", L"2.pdf", Words({}), L""},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        RevoraraduzoArguments const a = ReadRevoraraduzoArguments(c.words, nullptr);
+        EXPECT_EQ(a.render, c.render);
+        EXPECT_EQ(a.renderIncomplete, c.incomplete);
+        EXPECT_EQ(a.renderLayout, c.layout);
+        EXPECT_EQ(a.renderPng, c.png);
+        EXPECT_EQ(a.renderPdf, c.pdf);
+        EXPECT_EQ(a.archives, c.archives);
+        EXPECT_EQ(a.archive, c.archives.empty() ? CString() : c.archives.back());
+        EXPECT_EQ(a.baseFile, c.base);
+        EXPECT_FALSE(a.help);
+        EXPECT_TRUE(a.unknownOptions.empty());
     }
 }
 
@@ -115,6 +151,8 @@ TEST(RevoraraduzoCommandLine, HelpTextByteForByte) {
         " '-dontRemeberProject \\u2014 do not remember the current project for the next start',\n"
         " '-blankStart \\u2014 start without using last used project',\n"
         " '-defaultProjectLocation [directory] \\u2014 use [directory] as starting location for project search',\n"
+        " '-render [layout] [png] [pdf] \\u2014 load the archives, write the layout page as a picture and as a printed "
+        "page, then end',\n"
         " '-help / -? \\u2014 show this info.']\n"
         "sys.stdout.buffer.write('\\r\\n'.join(lines).encode('utf-8'))\n";
     std::string expected;

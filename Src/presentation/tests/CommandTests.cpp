@@ -154,7 +154,7 @@ TEST_F(EngineTest, LanguageChosenAppliesFromTheNextStart) {
     ASSERT_EQ(engine->StartUp({base}), Start::Running);
     EXPECT_EQ(engine->Sprache(), 0x400);
     engine->SpracheGewaehlt(0x40C);
-    EXPECT_EQ(m_recording.calls.back(), "code 8 ");
+    EXPECT_EQ(m_recording.calls.back(), "code 8  1036");
     EXPECT_EQ(engine->Sprache(), 0x40C);
     EXPECT_NE(GetThreadUILanguage(), 0x40C);
     engine->ShutDown();

@@ -36,9 +36,10 @@ constexpr UINT kListLeeren = 0x014B;
 constexpr UINT kListDaten = 0x0151;
 }  // namespace
 
-long RecordingPresentation::ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long) {
+long RecordingPresentation::ExternesKommando(unsigned long code, void const* data, wchar_t const* text, long extra) {
     CString const word(text ? text : L"");
-    m_recording.calls.push_back("code " + std::to_string(code) + " " + platform::ToUtf8(word));
+    m_recording.calls.push_back("code " + std::to_string(code) + " " + platform::ToUtf8(word) +
+                                (code == kLanguage ? " " + std::to_string(extra) : std::string()));
     if (code == kLimitsMode && word == L"Set")
         m_recording.limitsMode = static_cast<int>(reinterpret_cast<intptr_t>(data));
     if (code == kLimitsMode)

@@ -320,6 +320,58 @@ TEST_F(ArchiveStartTest, ProjectAndRapportFromTheArchive) {
     engine->ShutDown();
 }
 
+// A rendering run: the archives' project and rapport are not followed, every archive is loaded
+// in order without the dialog, nothing asks, nothing is remembered and nothing is saved.
+TEST_F(ArchiveStartTest, RenderingLoadsEveryArchiveAndLeavesTheProjectAsItWas) {
+    CString const named = Project("presentations/Getriebe");
+    CString const base = Project("p1");
+    CString const first = Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung"});
+    CString const second = Archive("b.mzq", {});
+    auto const application = Stamp(Path("p1/Application.sea"));
+    auto engine = Engine();
+    ASSERT_EQ(engine->StartUp({L"-defaultProjectLocation", Wide("presentations"), L"-render", L"Seite", L"v.png",
+                               L"v.pdf", first, base, second}),
+              Start::Running);
+    EXPECT_TRUE(engine->Rendert());
+    EXPECT_EQ(engine->BasePath(), base);
+    EXPECT_TRUE(engine->RenderProbleme().IsEmpty());
+    EXPECT_EQ(m_recording.calls,
+              (std::vector<std::string>{"made", "ArchivLaden " + Str(first) + " add",
+                                        "ArchivLaden " + Str(second) + " add", "ArchivLadenAbschliessen"}));
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(CSeaBase::MessagesSea()->LookupGetBool(L"GlobalerSchreibschutz", 0, false));
+    EXPECT_TRUE(CRevoraraduzoEngine::ProfileString(L"BasisSee", L"BasisSeePfad").IsEmpty());
+    EXPECT_EQ(CRevoraraduzoEngine::ProfileInt(L"Settings", L"FirstTime", 7), 7u);
+    TouchPreferences();
+    engine->ShutDown();
+    EXPECT_EQ(Stamp(Path("p1/Application.sea")), application);
+}
+
+TEST_F(ArchiveStartTest, RenderingNamesWhatItCouldNotStartOrLoad) {
+    CString const base = Project("p1");
+    CString const archive = Archive("a.mzq", {});
+    {
+        // No base file given and none remembered: no question, the start is refused.
+        auto engine = Engine();
+        EXPECT_EQ(engine->StartUp({L"-render", L"Seite", L"v.png", L"v.pdf", archive}), Start::Refused);
+        EXPECT_TRUE(m_boxes.empty());
+        EXPECT_TRUE(m_fileRequests.empty());
+        EXPECT_EQ(engine->RenderProbleme(), RevoraraduzoFormat(text::RenderOhneProjekt, L""));
+    }
+    {
+        // The last project is taken without a question.
+        CRevoraraduzoEngine::WriteProfileString(L"BasisSee", L"BasisSeePfad", base);
+        auto engine = Engine();
+        CString const missing = Wide("none.mzq");
+        ASSERT_EQ(engine->StartUp({L"-render", L"Seite", L"v.png", L"v.pdf", missing, archive}), Start::Running);
+        EXPECT_EQ(engine->BasePath(), base);
+        EXPECT_EQ(engine->RenderProbleme(), RevoraraduzoFormat(text::RenderArchivFehlt, missing));
+        EXPECT_TRUE(Contains(m_recording.calls, "ArchivLaden " + Str(archive) + " add"));
+        EXPECT_FALSE(Contains(m_recording.calls, "ArchivLaden " + Str(missing) + " add"));
+        engine->ShutDown();
+    }
+}
+
 TEST_F(ArchiveStartTest, RapportQuestionAndFailure) {
     CString const named = Project("presentations/Getriebe");
     CString const archive = Archive("a.mzq", {"PresentationPath=" + Str(named), "Rapport=Pruefung"});

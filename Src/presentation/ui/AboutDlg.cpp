@@ -1,9 +1,15 @@
 #include "presentation/ui/AboutDlg.h"
 
+#include "presentation/ui/Symbole.h"
+
 #include "platform/core/DynamicLibrary.h"
 #include "platform/core/FolderWatch.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/Static.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -20,7 +26,7 @@ const DialogTemplate kAboutTemplate{
     L"MS Shell Dlg",
     8,
     {
-        {WC_STATIC, kInfoOhneId, L"", WS_VISIBLE | SS_ICON, 11, 10, 20, 20},
+        {WC_STATIC, CAboutDlg::kSymbolFeld, L"", WS_VISIBLE | SS_ICON, 11, 10, 21, 20},
         {WC_STATIC, kInfoOhneId, L"Präsentation (Jorvel)", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 10, 120, 8},
         {WC_STATIC, CAboutDlg::kBuildText, L"", WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 40, 22, 120, 8},
         {WC_STATIC, kInfoOhneId,
@@ -33,9 +39,28 @@ const DialogTemplate kAboutTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_aboutTemplate(CAboutDlg::kTemplateId, kAboutTemplate);
 
+// The program's icon: a page with a curve over its grid.
+int ProgrammPixel(int x, int y) {
+    if (x < 4 || x > 27 || y < 2 || y > 29)
+        return 0;
+    if (x == 4 || x == 27 || y == 2 || y == 29)
+        return 1;
+    int const kurve = 16 - static_cast<int>(std::lround(8.0 * std::sin((x - 6) * 0.45)));
+    if (x >= 6 && x <= 25 && std::abs(y - kurve) <= 1)
+        return 2;
+    return (x == 6 && y >= 5 && y <= 27) || (y == 27 && x >= 6 && x <= 25) ? 1 : 0;
+}
+
+const revoraraduzo::SymbolRegistrierung g_programmSymbol(CAboutDlg::kSymbol, 32, &ProgrammPixel, "#204080", "#C02020");
+
 }  // namespace
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+CAboutDlg::~CAboutDlg() {
+    if (m_symbol != nullptr)
+        ::DestroyIcon(m_symbol);
+}
 
 CString CAboutDlg::BuildText() {
     CString date(__DATE__);
@@ -54,6 +79,10 @@ CString CAboutDlg::DownloadAddress() { return L"https://downloads.brenlo.example
 
 BOOL CAboutDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    if (m_symbol == nullptr)
+        m_symbol = revoraraduzo::Symbol(kSymbol);
+    if (auto* feld = static_cast<CStatic*>(GetDlgItem(kSymbolFeld)))
+        feld->SetIcon(m_symbol);
     SetDlgItemText(kBuildText, BuildText());
     SetDlgItemText(kProgramText, ProgramPath());
     return TRUE;

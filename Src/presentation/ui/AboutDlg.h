@@ -12,8 +12,13 @@ public:
     static constexpr int kBuildText = 1016;
     static constexpr int kProgramText = 1017;
     static constexpr int kDownloadButton = 1037;
+    static constexpr int kSymbolFeld = 1000;
+    static constexpr UINT kSymbol = 150;
 
     explicit CAboutDlg(CWnd* parent = nullptr);
+    ~CAboutDlg() override;
+    CAboutDlg(CAboutDlg const&) = delete;
+    CAboutDlg& operator=(CAboutDlg const&) = delete;
 
     // The build date followed by " (D)".
     static CString BuildText();
@@ -24,4 +29,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    HICON m_symbol = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "presentation/ui/AboutDlg.h"
 #include "presentation/ui/SperrenDialog.h"
 
+#include "dialog-toolkit/SprachauswahlDlg.h"
 #include "module-framework/CommandDispatcher.h"
 
 #include "platform/core/MessageBox.h"
@@ -34,6 +35,7 @@ ON_WM_CREATE()
 ON_WM_CLOSE()
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
 ON_MESSAGE(CMainFrame::kOutputQueued, OnOutputQueued)
+ON_MESSAGE(CMainFrame::kRendern, OnRendern)
 ON_COMMAND_EX(revoraraduzo::kNeubeginn, OnKommando)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kNeubeginn, OnUpdateKommando)
 ON_COMMAND_EX(revoraraduzo::kArchivOeffnen, OnKommando)
@@ -81,6 +83,7 @@ ON_UPDATE_COMMAND_UI(revoraraduzo::kAusgabeFenster, OnUpdateAusgabeFenster)
 ON_COMMAND(revoraraduzo::kNotausgang, OnNotausgang)
 ON_COMMAND(revoraraduzo::kInfo, OnInfo)
 ON_COMMAND(revoraraduzo::kSchreibschutz, OnSchreibschutz)
+ON_COMMAND(revoraraduzo::kSprache, OnSprache)
 ON_UPDATE_COMMAND_UI(revoraraduzo::kErgebnisdatenbank, OnUpdateErgebnisdatenbank)
 ON_BN_CLICKED(CPresentationDialogBar::kOeffnen, OnAlleLayoutsOeffnen)
 ON_CBN_SELCHANGE(CPresentationDialogBar::kLayouts, OnLayoutGewaehlt)
@@ -208,6 +211,12 @@ LRESULT CMainFrame::OnOutputQueued(WPARAM, LPARAM) {
     return 0;
 }
 
+LRESULT CMainFrame::OnRendern(WPARAM, LPARAM) {
+    if (m_rendern)
+        std::exchange(m_rendern, {})();
+    return 0;
+}
+
 void CMainFrame::OnClose() {
     RevoraraduzoPresentation* presentation = m_engine.Presentation();
     if (presentation != nullptr && presentation->RapportLaeuftAbbruchFragen() == 6)
@@ -281,6 +290,14 @@ void CMainFrame::OnSchreibschutz() {
     }
     if (ok)
         m_engine.SperrenDialogOk(locks);
+}
+
+// The language chosen is kept for the project; the presentation is told.
+void CMainFrame::OnSprache() {
+    CSprachauswahlDlg dialog(m_engine.Sprache(), this);
+    dialog.DoModal();
+    if (dialog.SpracheGeaendert())
+        m_engine.SpracheGewaehlt(dialog.SprachId());
 }
 
 void CMainFrame::OnUpdateErgebnisdatenbank(CCmdUI* ui) { ui->Enable(TRUE); }

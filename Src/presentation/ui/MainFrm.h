@@ -29,6 +29,8 @@ class REVORARADUZOUI_EXPORT CMainFrame : public CMDIFrameWnd {
 public:
     // Posted when the report queue turns from empty to not empty.
     static constexpr unsigned kOutputQueued = WM_APP + 0x157;
+    // Posted once the start is done when the program renders a page: runs the rendering hook.
+    static constexpr unsigned kRendern = WM_APP + 0x1570;
     // Dropped paths longer than this are refused.
     static constexpr unsigned kLongestDroppedPath = 260;
 
@@ -54,6 +56,7 @@ public:
     using SperrenZeigen =
         std::function<bool(CRevoraraduzoEngine::SperrenAnsicht const&, CRevoraraduzoEngine::Sperren&)>;
     void SetSperrenZeigen(SperrenZeigen show) { m_sperrenZeigen = std::move(show); }
+    void SetRendern(std::function<void()> render) { m_rendern = std::move(render); }
     // The emergency exit ends the process through this (std::_Exit by default).
     void SetSofortBeenden(void (*end)(int)) { m_end = end; }
 
@@ -78,6 +81,7 @@ protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnClose();
     LRESULT OnOutputQueued(WPARAM, LPARAM);
+    LRESULT OnRendern(WPARAM, LPARAM);
     LRESULT OnDropFilesMessage(WPARAM wParam, LPARAM);
     // The engine's commands, and their menu state.
     BOOL OnKommando(UINT id);
@@ -87,6 +91,7 @@ protected:
     void OnNotausgang();
     void OnInfo();
     void OnSchreibschutz();
+    void OnSprache();
     void OnUpdateErgebnisdatenbank(CCmdUI* ui);
     // The bar's controls.
     void OnAlleLayoutsOeffnen();
@@ -110,4 +115,5 @@ private:
     CPresentationDialogBar m_bar;
     void (*m_end)(int);
     SperrenZeigen m_sperrenZeigen;
+    std::function<void()> m_rendern;
 };

@@ -1,19 +1,17 @@
 #include "presentation/ui/PresentationDialogBar.h"
 
 #include "presentation/engine/RevoraraduzoEngine.h"
+#include "presentation/ui/Symbole.h"
 
-#include "platform/core/DynamicLibrary.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
-#include "platform/ui/ImageResources.h"
 #include "platform/ui/Static.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <string>
 
 namespace {
 
@@ -82,24 +80,11 @@ bool BarGlyphPixel(Glyph glyph, int x, int y) {
     return false;
 }
 
-std::string BarIconXpm(Glyph glyph, char const* colour) {
-    std::string xpm = "/* XPM */\nstatic char* icon[] = {\n\"16 16 2 1\",\n\"  c None\",\n";
-    xpm += std::string("\"# c ") + colour + "\",\n";
-    for (int y = 0; y < 16; ++y) {
-        std::string row;
-        for (int x = 0; x < 16; ++x)
-            row += BarGlyphPixel(glyph, x, y) ? '#' : ' ';
-        xpm += "\"" + row + (y == 15 ? "\"\n" : "\",\n");
-    }
-    return xpm + "};\n";
-}
-
 struct BarIcon {
-    std::string xpm;
-    platform::ui::ImageResourceRegistration registration;
+    revoraraduzo::SymbolRegistrierung registration;
     BarIcon(UINT id, Glyph glyph, char const* colour)
-        : xpm(BarIconXpm(glyph, colour)),
-          registration(platform::ui::ImageResourceKind::Icon, id, xpm.data(), xpm.size()) {}
+        : registration(
+              id, 16, [glyph](int x, int y) { return BarGlyphPixel(glyph, x, y) ? 1 : 0; }, colour) {}
 };
 
 const BarIcon g_barIcons[] = {
@@ -128,9 +113,7 @@ END_MESSAGE_MAP()
 CPresentationDialogBar::CPresentationDialogBar() = default;
 CPresentationDialogBar::~CPresentationDialogBar() = default;
 
-HICON CPresentationDialogBar::Symbol(UINT id) {
-    return ::LoadIcon(platform::ModuleFromAddress(&kBarTemplate), MAKEINTRESOURCE(id));
-}
+HICON CPresentationDialogBar::Symbol(UINT id) { return revoraraduzo::Symbol(id); }
 
 BOOL CPresentationDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID) {
     return Create(pParentWnd, MAKEINTRESOURCE(nIDTemplate), nStyle, nID);

@@ -1,6 +1,7 @@
 #include "presentation/ui/SperrenDialog.h"
 
 #include "presentation/engine/RevoraraduzoStrings.h"
+#include "presentation/ui/Symbole.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Static.h"
@@ -35,6 +36,21 @@ const DialogTemplate kSperrenTemplate{
     }};
 const platform::ui::DialogTemplateRegistration g_sperrenTemplate(CSperrenDialog::kTemplateId, kSperrenTemplate);
 
+// A padlock: the body with its keyhole, the shackle closed or lifted open on the right.
+int SchlossPixel(bool closed, int x, int y) {
+    bool const body = x >= 2 && x <= 13 && y >= 7 && y <= 14 && !(x >= 7 && x <= 8 && y >= 9 && y <= 11);
+    int const top = closed ? 2 : 0;
+    bool const arc = y == top && x >= 5 && x <= 10;
+    bool const left = x == 4 && y > top && y <= 6;
+    bool const right = x == 11 && y > top && y <= (closed ? 6 : 3);
+    return body ? 1 : (arc || left || right) ? 2 : 0;
+}
+
+const revoraraduzo::SymbolRegistrierung g_schlossZu(
+    CSperrenDialog::kSymbolGesperrt, 16, [](int x, int y) { return SchlossPixel(true, x, y); }, "#B03030", "#505050");
+const revoraraduzo::SymbolRegistrierung g_schlossOffen(
+    CSperrenDialog::kSymbolFrei, 16, [](int x, int y) { return SchlossPixel(false, x, y); }, "#308030", "#505050");
+
 }  // namespace
 
 CSperrenDialog::CSperrenDialog(CRevoraraduzoEngine::SperrenAnsicht const& view, CWnd* parent)
@@ -43,20 +59,23 @@ CSperrenDialog::CSperrenDialog(CRevoraraduzoEngine::SperrenAnsicht const& view, 
 BOOL CSperrenDialog::OnInitDialog() {
     CDialogEx::OnInitDialog();
     struct Knopf {
+        CMFCButton& button;
         int id;
         bool gesperrt;
         bool aenderbar;
     } const knoepfe[] = {
-        {kLayouts, m_view.sperren.layouts, m_view.layoutsAenderbar},
-        {kRapports, m_view.sperren.rapports, m_view.rapportsAenderbar},
-        {kFensterpositionen, m_view.sperren.fensterpositionen, m_view.fensterpositionenAenderbar},
-        {kAssistenten, m_view.sperren.assistenten, m_view.assistentenAenderbar},
+        {m_layouts, kLayouts, m_view.sperren.layouts, m_view.layoutsAenderbar},
+        {m_rapports, kRapports, m_view.sperren.rapports, m_view.rapportsAenderbar},
+        {m_fensterpositionen, kFensterpositionen, m_view.sperren.fensterpositionen, m_view.fensterpositionenAenderbar},
+        {m_assistenten, kAssistenten, m_view.sperren.assistenten, m_view.assistentenAenderbar},
     };
     for (Knopf const& k : knoepfe) {
-        if (auto* button = static_cast<CButton*>(GetDlgItem(k.id))) {
-            button->SetCheck(k.gesperrt ? BST_CHECKED : BST_UNCHECKED);
-            button->EnableWindow(k.aenderbar ? TRUE : FALSE);
-        }
+        if (!k.button.SubclassDlgItem(static_cast<UINT>(k.id), this))
+            continue;
+        k.button.SetImage(revoraraduzo::Symbol(kSymbolFrei));
+        k.button.SetCheckedImage(revoraraduzo::Symbol(kSymbolGesperrt));
+        k.button.SetCheck(k.gesperrt ? BST_CHECKED : BST_UNCHECKED);
+        k.button.EnableWindow(k.aenderbar ? TRUE : FALSE);
     }
     if (m_view.hinweis != 0)
         SetDlgItemText(kHinweis, RevoraraduzoString(m_view.hinweis));

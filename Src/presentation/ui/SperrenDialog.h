@@ -6,6 +6,7 @@
 #include "presentation/engine/RevoraraduzoEngine.h"
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MFCButton.h"
 
 #include "presentation/RevoraraduzoUiExport.h"
 
@@ -17,6 +18,9 @@ public:
     static constexpr int kFensterpositionen = 1016;
     static constexpr int kAssistenten = 1017;
     static constexpr int kHinweis = 1028;
+    // The buttons' icons: free, and pressed (locked).
+    static constexpr UINT kSymbolFrei = 172;
+    static constexpr UINT kSymbolGesperrt = 171;
 
     explicit CSperrenDialog(CRevoraraduzoEngine::SperrenAnsicht const& view, CWnd* parent = nullptr);
 
@@ -30,4 +34,8 @@ protected:
 private:
     bool Gedrueckt(int id);
     CRevoraraduzoEngine::SperrenAnsicht m_view;
+    CMFCButton m_assistenten;
+    CMFCButton m_rapports;
+    CMFCButton m_fensterpositionen;
+    CMFCButton m_layouts;
 };

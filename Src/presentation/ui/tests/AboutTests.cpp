@@ -1,14 +1,19 @@
 // The viewer's About box offscreen: its texts, the program path shown disabled, and the button
 // that hands the download page to the desktop.
 #include "presentation/ui/AboutDlg.h"
+#include "presentation/ui/Symbole.h"
+
+#include "FrameTestSupport.h"
 
 #include "platform/core/FolderWatch.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -37,6 +42,13 @@ TEST(AboutBox, TextsAndTheDownloadButton) {
     EXPECT_TRUE(std::filesystem::path(platform::ToUtf8(program)).is_absolute());
     EXPECT_TRUE(std::filesystem::exists(platform::ToUtf8(program)));
     EXPECT_FALSE(about.GetDlgItem(CAboutDlg::kProgramText)->IsWindowEnabled());
+    // Icon 150: the page in blue with its curve in red.
+    auto* symbol = static_cast<CStatic*>(about.GetDlgItem(CAboutDlg::kSymbolFeld));
+    ASSERT_NE(symbol, nullptr);
+    std::vector<COLORREF> const shown = revoraraduzotest::IconPixels(symbol->GetIcon(), 32);
+    EXPECT_EQ(shown, revoraraduzotest::IconPixels(revoraraduzo::Symbol(CAboutDlg::kSymbol), 32));
+    for (COLORREF colour : {RGB(0x20, 0x40, 0x80), RGB(0xC0, 0x20, 0x20)})
+        EXPECT_NE(std::count(shown.begin(), shown.end(), colour), 0) << colour;
     EXPECT_TRUE(opened.empty());
     about.SendMessage(WM_COMMAND, MAKEWPARAM(CAboutDlg::kDownloadButton, BN_CLICKED),
                       reinterpret_cast<LPARAM>(about.GetDlgItem(CAboutDlg::kDownloadButton)->m_hWnd));

@@ -3,7 +3,7 @@
 // tool tips.
 #include "presentation/ui/MainFrm.h"
 
-#include "EngineTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "platform/core/Resources.h"
 #include "platform/testing/PictureFolder.h"
@@ -23,24 +23,7 @@ using namespace revoraraduzotest;
 using Start = CRevoraraduzoEngine::Start;
 using Bar = CPresentationDialogBar;
 
-// An icon's pixels on white: icons loaded twice are two handles of one picture.
-std::vector<COLORREF> Pixels(HICON icon) {
-    std::vector<COLORREF> pixels;
-    if (icon == nullptr)
-        return pixels;
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&memory, 16, 16);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    memory.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
-    ::DrawIcon(memory.m_hDC, 0, 0, icon);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            pixels.push_back(memory.GetPixel(x, y));
-    memory.SelectObject(old);
-    return pixels;
-}
+std::vector<COLORREF> Pixels(HICON icon) { return IconPixels(icon); }
 
 class BarTest : public EngineTest {
 protected:

@@ -296,16 +296,18 @@ TEST(RevoraraduzoProgram, HelpAndUnknownOptions) {
         " '-dontRemeberProject \\u2014 do not remember the current project for the next start',\n"
         " '-blankStart \\u2014 start without using last used project',\n"
         " '-defaultProjectLocation [directory] \\u2014 use [directory] as starting location for project search',\n"
+        " '-render [layout] [png] [pdf] \\u2014 load the archives, write the layout page as a picture and as a printed "
+        "page, then end',\n"
         " '-help / -? \\u2014 show this info.']\n"
         "expected = ('\\r\\n'.join(lines) + '\\r\\n').encode('utf-8')\n"
         "for option in ['-help', '-?', '--help', '-HELP']:\n"
         "    r = subprocess.run(sys.argv[1:] + [option], capture_output=True, env={'QT_QPA_PLATFORM': 'offscreen'})\n"
         "    assert r.returncode == 0, (option, r.returncode)\n"
         "    assert r.stdout == expected, (option, r.stdout)\n"
-        "r = subprocess.run(sys.argv[1:] + ['-render', 'x'], capture_output=True, env={'QT_QPA_PLATFORM': "
+        "r = subprocess.run(sys.argv[1:] + ['-rendern', 'x'], capture_output=True, env={'QT_QPA_PLATFORM': "
         "'offscreen'})\n"
         "assert r.returncode == 2, r.returncode\n"
-        "assert b\"unknown option '-render'\" in r.stderr, r.stderr\n"
+        "assert b\"unknown option '-rendern'\" in r.stderr, r.stderr\n"
         "print('ok')\n";
     std::string output;
     ASSERT_EQ(platform::testing::RunPythonScript(script, {REVORARADUZO_PROGRAM}, output), 0) << output;

@@ -2,16 +2,18 @@
 // write protection), what OK hands back, and command 3012 through the frame.
 #include "presentation/ui/MainFrm.h"
 #include "presentation/ui/SperrenDialog.h"
+#include "presentation/ui/Symbole.h"
 
 #include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
 
-#include "EngineTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "platform/testing/PictureFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiTesting.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -53,6 +55,15 @@ TEST(SperrenDialog, ThreeStatesShownAndOkHandsBackTheButtons) {
             EXPECT_EQ(button->GetCheck() == BST_CHECKED, checked[i]) << c.picture << " " << i;
             EXPECT_EQ(button->IsWindowEnabled() != FALSE, enabled[i]) << c.picture << " " << i;
         }
+        // Every button shows the open lock, and the closed one while pressed.
+        for (int id : kButtons) {
+            auto* button = dynamic_cast<CMFCButton*>(dialog.GetDlgItem(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_EQ(IconPixels(button->GetImageIcon()),
+                      IconPixels(revoraraduzo::Symbol(CSperrenDialog::kSymbolFrei)));
+            EXPECT_EQ(IconPixels(button->GetCheckedImageIcon()),
+                      IconPixels(revoraraduzo::Symbol(CSperrenDialog::kSymbolGesperrt)));
+        }
         CString hint;
         dialog.GetDlgItemText(CSperrenDialog::kHinweis, hint);
         EXPECT_EQ(hint, RevoraraduzoString(c.view.hinweis)) << c.picture;
@@ -60,6 +71,27 @@ TEST(SperrenDialog, ThreeStatesShownAndOkHandsBackTheButtons) {
         platform::ui::PumpPending();
         std::filesystem::path const picture = platform::testing::PictureFolder("revoraraduzo") / c.picture;
         EXPECT_TRUE(platform::ui::RenderToPng(dialog, CString(picture.c_str())));
+        dialog.DestroyWindow();
+    }
+    // The closed lock is red, the open one green.
+    std::vector<COLORREF> const zu = IconPixels(revoraraduzo::Symbol(CSperrenDialog::kSymbolGesperrt));
+    std::vector<COLORREF> const offen = IconPixels(revoraraduzo::Symbol(CSperrenDialog::kSymbolFrei));
+    EXPECT_NE(std::count(zu.begin(), zu.end(), RGB(0xB0, 0x30, 0x30)), 0);
+    EXPECT_EQ(std::count(zu.begin(), zu.end(), RGB(0x30, 0x80, 0x30)), 0);
+    EXPECT_NE(std::count(offen.begin(), offen.end(), RGB(0x30, 0x80, 0x30)), 0);
+    EXPECT_EQ(std::count(offen.begin(), offen.end(), RGB(0xB0, 0x30, 0x30)), 0);
+    // A click presses a free button.
+    {
+        CSperrenDialog dialog(frei);
+        ASSERT_TRUE(dialog.Create(CSperrenDialog::kTemplateId, nullptr));
+        dialog.ShowWindow(SW_SHOW);
+        platform::ui::PumpPending();
+        CWnd* button = dialog.GetDlgItem(CSperrenDialog::kLayouts);
+        CRect rect;
+        button->GetClientRect(&rect);
+        platform::ui::SendClick(button->m_hWnd, rect.CenterPoint().x, rect.CenterPoint().y);
+        platform::ui::PumpPending();
+        EXPECT_EQ(static_cast<CButton*>(button)->GetCheck(), BST_CHECKED);
         dialog.DestroyWindow();
     }
     // OK takes the buttons as the user left them.
@@ -73,23 +105,7 @@ TEST(SperrenDialog, ThreeStatesShownAndOkHandsBackTheButtons) {
         dialog.DestroyWindow();
 }
 
-class SperrenFrameTest : public EngineTest {
-protected:
-    void TearDown() override {
-        if (m_frame != nullptr && ::IsWindow(m_frame->m_hWnd))
-            m_frame->DestroyWindow();
-        if (m_engine)
-            m_engine->ShutDown();
-    }
-    void Make(std::vector<CString> const& arguments) {
-        m_engine = Engine();
-        m_frame = new CMainFrame(*m_engine);
-        ASSERT_TRUE(m_frame->Erstellen(L"Revoraraduzo", CRect(0, 0, 500, 300)));
-        ASSERT_EQ(m_engine->StartUp(arguments), CRevoraraduzoEngine::Start::Running);
-    }
-    std::unique_ptr<CRevoraraduzoEngine> m_engine;
-    CMainFrame* m_frame = nullptr;
-};
+using SperrenFrameTest = FrameEngineTest;
 
 TEST_F(SperrenFrameTest, CommandShowsTheEnginesViewAndTakesOk) {
     struct Case {
@@ -107,7 +123,7 @@ TEST_F(SperrenFrameTest, CommandShowsTheEnginesViewAndTakesOk) {
         std::vector<CString> arguments{base};
         if (c.writeProtected)
             arguments.insert(arguments.begin(), L"-writeProtected");
-        Make(arguments);
+        Machen(arguments);
         unsigned hint = 0;
         m_frame->SetSperrenZeigen([&](Engine::SperrenAnsicht const& view, Engine::Sperren& locks) {
             hint = view.hinweis;
@@ -117,10 +133,7 @@ TEST_F(SperrenFrameTest, CommandShowsTheEnginesViewAndTakesOk) {
         m_frame->SendMessage(WM_COMMAND, revoraraduzo::kSchreibschutz);
         EXPECT_EQ(hint, c.writeProtected ? text::HinweisGlobal : text::HinweisSperren) << n;
         EXPECT_EQ(m_engine->SperrenLesen(), c.expected) << n;
-        m_frame->DestroyWindow();
-        m_frame = nullptr;
-        m_engine->ShutDown();
-        m_engine.reset();
+        Schliessen();
     }
 }
 
