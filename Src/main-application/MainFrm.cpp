@@ -13,6 +13,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
@@ -157,6 +158,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         DockPane(pane);
     }
     EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
+    // "Tool windows" lists the toolbar and the panes in place of its placeholder.
+    EnablePaneMenu(TRUE, kCustomizeCommand, StringOf(kCustomizeText), kToolBarId);
     RecalcLayout();
     g_mainWindow = m_hWnd;
     return 0;
@@ -255,9 +258,12 @@ void CMainFrame::SetPaneIcons() {
                               {&m_treePane, m_hiColorIcons ? 164u : 163u},
                               {&m_outputWnd, m_hiColorIcons ? 166u : 165u},
                               {&m_manualControl, 315}};
+    // The icons are this library's resources.
+    static const int anchor = 0;
+    const HINSTANCE module = platform::ModuleFromAddress(&anchor);
     for (const PaneIcon& entry : icons)
         if (HICON icon =
-                static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCE(entry.icon), IMAGE_ICON,
+                static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCE(entry.icon), IMAGE_ICON,
                                                 ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0)))
             entry.pane->SetIcon(icon, FALSE);
 }

@@ -139,7 +139,14 @@ public:
 protected:
     void OnSelChange(NMHDR*, LRESULT* result) {
         *result = 0;
-        m_host->SetActiveTab(GetCurSel());
+        // Tabs stand for the open panes only.
+        const std::vector<CDockablePane*> open = m_host->OpenTabPanes();
+        const int chosen = GetCurSel();
+        if (chosen < 0 || chosen >= static_cast<int>(open.size()))
+            return;
+        const std::vector<CDockablePane*> all = m_host->GetTabGroup();
+        m_host->SetActiveTab(static_cast<int>(std::find(all.begin(), all.end(), open[static_cast<size_t>(chosen)]) -
+                                              all.begin()));
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -185,17 +192,35 @@ BOOL CDockablePane::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, CSize sizeDefa
 }
 
 void CDockablePane::ShowPane(BOOL bShow, BOOL, BOOL bActivate) {
-    ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-    if (bShow && bActivate)
+    if (CDockablePane* host = m_tabHost) {
+        m_closedInGroup = !bShow;
+        if (bShow) {
+            const auto found = std::find(host->m_tabPanes.begin(), host->m_tabPanes.end(), this);
+            host->m_activeTab = static_cast<int>(found - host->m_tabPanes.begin());
+        }
+        host->RefillTabStrip();
+        host->ShowTabGroup();
+    } else {
+        ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+        if (m_pDockSite)
+            m_pDockSite->RecalcLayout();
+    }
+    if (bShow && bActivate && m_hWnd)
         SetFocus();
-    if (m_pDockSite)
-        m_pDockSite->RecalcLayout();
+}
+
+bool CDockablePane::IsPaneOpen() const {
+    if (!m_hWnd)
+        return false;
+    if (!m_tabHost)
+        return IsWindowVisible() != FALSE;
+    return !m_closedInGroup && m_tabHost->TakesDockPlace();
 }
 
 HICON CDockablePane::SetIcon(HICON hIcon, BOOL bBigIcon) {
     HICON previous = CWnd::SetIcon(hIcon, bBigIcon);
     if (CWnd* strip = GetTabStrip(); strip && strip->m_hWnd)
-        ShowTabIcons(*strip, GetTabGroup());
+        ShowTabIcons(*strip, m_tabHost->OpenTabPanes());
     return previous;
 }
 
@@ -247,13 +272,14 @@ CDockablePane* CDockablePane::AttachToTabWnd(CDockablePane* pTabControlBarAttach
         host->m_tabPanes = {host};
         host->m_activeTab = 0;
         host->m_tabHost = host;
-        host->m_tabStrip->InsertItem(0, DockablePaneCaption(*host));
+        host->m_closedInGroup = false;
     }
     host->m_tabPanes.push_back(this);
     m_tabHost = host;
     m_tabPanes.clear();
+    m_closedInGroup = false;
     const int index = static_cast<int>(host->m_tabPanes.size()) - 1;
-    host->m_tabStrip->InsertItem(index, DockablePaneCaption(*this));
+    host->RefillTabStrip();
     // The group sits where its first pane sits.
     m_dwStyle = (m_dwStyle & ~CBRS_ALIGN_ANY) | (host->m_dwStyle & CBRS_ALIGN_ANY);
     if (m_pDockSite != host->m_pDockSite) {
@@ -278,8 +304,8 @@ void CDockablePane::DetachFromTabWnd() {
     const int index = found == panes.end() ? -1 : static_cast<int>(found - panes.begin());
     if (index >= 0)
         panes.erase(found);
-    if (host->m_tabStrip && host->m_tabStrip->m_hWnd && index >= 0)
-        host->m_tabStrip->DeleteItem(index);
+    const bool wasClosed = m_closedInGroup;
+    m_closedInGroup = false;
     std::unique_ptr<CDockablePaneTabStrip> strip = std::move(host->m_tabStrip);
     int active = host->m_activeTab;
     if (index >= 0 && index < active)
@@ -304,10 +330,12 @@ void CDockablePane::DetachFromTabWnd() {
     } else {
         host->m_tabStrip = std::move(strip);
     }
+    if (wasClosed && m_hWnd)
+        ShowWindow(SW_HIDE);  // a closed pane stays hidden on its own
     if (host) {
         host->m_activeTab = std::clamp(active, 0, static_cast<int>(host->m_tabPanes.size()) - 1);
         if (host->m_tabPanes.size() == 1) {
-            // One pane left: no group any more.
+            // One pane left: no group any more, shown unless it was closed.
             if (host->m_tabStrip && host->m_tabStrip->m_hWnd)
                 host->m_tabStrip->DestroyWindow();
             host->m_tabStrip.reset();
@@ -315,7 +343,10 @@ void CDockablePane::DetachFromTabWnd() {
             host->m_tabHost = nullptr;
             host->m_activeTab = 0;
             if (host->m_hWnd)
-                host->ShowWindow(SW_SHOW);
+                host->ShowWindow(host->m_closedInGroup ? SW_HIDE : SW_SHOW);
+            host->m_closedInGroup = false;
+        } else {
+            host->RefillTabStrip();
         }
         if (host->m_hWnd && host->m_tabHost)
             host->ShowTabGroup();
@@ -334,23 +365,50 @@ int CDockablePane::GetActiveTab() const { return m_tabHost ? m_tabHost->m_active
 
 BOOL CDockablePane::SetActiveTab(int nTab) {
     CDockablePane* host = m_tabHost;
-    if (!host || nTab < 0 || nTab >= static_cast<int>(host->m_tabPanes.size()))
+    if (!host || nTab < 0 || nTab >= static_cast<int>(host->m_tabPanes.size()) ||
+        host->m_tabPanes[static_cast<size_t>(nTab)]->m_closedInGroup)
         return FALSE;
     host->m_activeTab = nTab;
     host->ShowTabGroup();
     return TRUE;
 }
 
+std::vector<CDockablePane*> CDockablePane::OpenTabPanes() const {
+    std::vector<CDockablePane*> open;
+    for (CDockablePane* pane : m_tabPanes)
+        if (!pane->m_closedInGroup)
+            open.push_back(pane);
+    return open;
+}
+
+void CDockablePane::RefillTabStrip() {
+    if (!m_tabStrip || !m_tabStrip->m_hWnd)
+        return;
+    m_tabStrip->DeleteAllItems();
+    int item = 0;
+    for (CDockablePane* pane : OpenTabPanes())
+        m_tabStrip->InsertItem(item++, DockablePaneCaption(*pane));
+    ShowTabIcons(*m_tabStrip, OpenTabPanes());
+}
+
 CWnd* CDockablePane::GetTabStrip() const { return m_tabHost ? m_tabHost->m_tabStrip.get() : nullptr; }
 
 void CDockablePane::ShowTabGroup() {
+    // The shown tab is an open one (the first open when the chosen one was closed).
+    const std::vector<CDockablePane*> open = OpenTabPanes();
+    if (!open.empty() && m_tabPanes[static_cast<size_t>(m_activeTab)]->m_closedInGroup)
+        m_activeTab = static_cast<int>(std::find(m_tabPanes.begin(), m_tabPanes.end(), open.front()) -
+                                       m_tabPanes.begin());
     if (m_tabStrip && m_tabStrip->m_hWnd) {
-        m_tabStrip->SetCurSel(m_activeTab);
-        m_tabStrip->ShowWindow(SW_SHOW);
+        const auto shown = std::find(open.begin(), open.end(), m_tabPanes[static_cast<size_t>(m_activeTab)]);
+        if (shown != open.end())
+            m_tabStrip->SetCurSel(static_cast<int>(shown - open.begin()));
+        m_tabStrip->ShowWindow(open.empty() ? SW_HIDE : SW_SHOW);
     }
     for (size_t i = 0; i < m_tabPanes.size(); ++i)
         if (m_tabPanes[i]->m_hWnd)
-            m_tabPanes[i]->ShowWindow(static_cast<int>(i) == m_activeTab ? SW_SHOW : SW_HIDE);
+            m_tabPanes[i]->ShowWindow(static_cast<int>(i) == m_activeTab && !m_tabPanes[i]->m_closedInGroup ? SW_SHOW
+                                                                                                           : SW_HIDE);
     if (m_pDockSite)
         m_pDockSite->RecalcLayout();
 }
@@ -360,8 +418,9 @@ bool CDockablePane::TakesDockPlace() const {
         return CBasePane::TakesDockPlace();
     if (m_tabHost != this)
         return false;  // the group's first pane places the group
-    return std::any_of(m_tabPanes.begin(), m_tabPanes.end(),
-                       [](const CDockablePane* pane) { return pane->m_hWnd && pane->IsWindowVisible(); });
+    return std::any_of(m_tabPanes.begin(), m_tabPanes.end(), [](const CDockablePane* pane) {
+        return pane->m_hWnd && !pane->m_closedInGroup && pane->IsWindowVisible();
+    });
 }
 
 void CDockablePane::MoveToDockPlace(const CRect& place) {
@@ -376,8 +435,9 @@ void CDockablePane::MoveToDockPlace(const CRect& place) {
     CRect panes = place;
     panes.bottom = std::max(panes.top, panes.bottom - stripHeight);
     // The tabs follow the panes' captions (a language change sets them again).
-    for (size_t i = 0; i < m_tabPanes.size(); ++i) {
-        const CString caption = DockablePaneCaption(*m_tabPanes[i]);
+    const std::vector<CDockablePane*> open = OpenTabPanes();
+    for (size_t i = 0; i < open.size(); ++i) {
+        const CString caption = DockablePaneCaption(*open[i]);
         TCHAR buffer[256] = {};
         TCITEM item{};
         item.mask = TCIF_TEXT;
@@ -387,9 +447,10 @@ void CDockablePane::MoveToDockPlace(const CRect& place) {
             item.pszText = const_cast<LPTSTR>(static_cast<LPCTSTR>(caption));
             m_tabStrip->SetItem(static_cast<int>(i), &item);
         }
-        m_tabPanes[i]->MoveWindow(&panes);
     }
-    ShowTabIcons(*m_tabStrip, m_tabPanes);
+    for (CDockablePane* pane : m_tabPanes)
+        pane->MoveWindow(&panes);
+    ShowTabIcons(*m_tabStrip, open);
     m_tabStrip->MoveWindow(place.left, panes.bottom, place.Width(), place.bottom - panes.bottom);
 }
 

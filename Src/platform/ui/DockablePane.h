@@ -37,7 +37,11 @@ public:
     virtual BOOL Create(LPCTSTR lpszCaption, CWnd* pParentWnd, CSize sizeDefault, BOOL bHasGripper, UINT nID,
                         DWORD dwStyle, DWORD dwTabbedStyle = AFX_CBRS_REGULAR_TABS,
                         DWORD dwControlBarStyle = AFX_DEFAULT_DOCKING_PANE_STYLE);
+    // Shows or hides the pane. A hidden pane of a tab group loses its tab until it is shown
+    // again, then as the shown tab.
     virtual void ShowPane(BOOL bShow, BOOL bDelay, BOOL bActivate);
+    // Whether the pane is open: shown, or in a shown tab group with its tab.
+    bool IsPaneOpen() const;
     // The small icon (bBigIcon false) shows before the caption and on the pane's tab.
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     BOOL IsVisible() const override;
@@ -61,6 +65,8 @@ public:
     CDockablePane* GetTabGroupHost() const { return m_tabHost ? m_tabHost : const_cast<CDockablePane*>(this); }
     // The panes of this pane's group in tab order (empty when in none).
     std::vector<CDockablePane*> GetTabGroup() const;
+    // The panes of the group that have a tab (not hidden), in tab order (the host only).
+    std::vector<CDockablePane*> OpenTabPanes() const;
     // The index of the shown tab of the pane's group (-1 when in none).
     int GetActiveTab() const;
     // Shows the pane of tab nTab of the pane's group.
@@ -78,6 +84,10 @@ protected:
 
 private:
     void ShowTabGroup();
+    // The group's tabs again, one per open pane (the host only).
+    void RefillTabStrip();
+    // Hidden by ShowPane while in a tab group.
+    bool m_closedInGroup = false;
     // Set on every pane of a group: its first pane. The first pane holds the list and the tabs.
     CDockablePane* m_tabHost = nullptr;
     std::vector<CDockablePane*> m_tabPanes;
