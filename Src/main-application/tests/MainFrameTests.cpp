@@ -727,6 +727,40 @@ TEST_F(MainFrame, ToolWindowsListTheToolbarAndThePanes) {
     EXPECT_EQ(m_frame->TreePane().GetActiveTab(), 1);
 }
 
+TEST_F(MainFrame, PanesDockSmartlyFloatAndAutoHideOnEverySide) {
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
+    EXPECT_EQ(m_frame->GetAutoHideSides(), CBRS_ALIGN_ANY);
+    COutputWnd& output = m_frame->OutputWindow();
+    ASSERT_TRUE(output.CanAutoHide());
+    output.SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM);
+    EXPECT_TRUE(output.IsAutoHideMode());
+    EXPECT_NE(m_frame->GetAutoHideStrip(CBRS_ALIGN_BOTTOM), nullptr);
+    output.SetAutoHideMode(FALSE, 0);
+    EXPECT_FALSE(output.IsAutoHideMode());
+    EXPECT_TRUE(output.IsVisible());
+
+    // The tree floats from its caption, leaving the favourites in their place, and docks again.
+    CModuleTreePane& tree = m_frame->TreePane();
+    CRect rect;
+    tree.GetWindowRect(&rect);
+    const LPARAM caption = MAKELPARAM(static_cast<WORD>(rect.left + 30), static_cast<WORD>(rect.top + 5));
+    tree.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, caption);
+    EXPECT_TRUE(tree.IsFloating());
+    EXPECT_FALSE(tree.IsTabbed());
+    EXPECT_TRUE(m_frame->FavouritesPane().IsVisible());
+    tree.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, caption);
+    EXPECT_FALSE(tree.IsFloating());
+    EXPECT_EQ(tree.GetCurrentAlignment(), CBRS_ALIGN_LEFT);
+
+    // The looks from Office 2003 on set smart docking again, the older ones leave it.
+    CDockingManager::SetDockingMode(DT_STANDARD);
+    m_frame->SelectSkin(210);
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_STANDARD);
+    m_frame->SelectSkin(213);
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
+    m_frame->SelectSkin(CMainFrame::kDefaultSkin);
+}
+
 TEST_F(MainFrame, UserLevelGatesTheManualControlPane) {
     Arrange(1, true, 0);
     EXPECT_EQ(m_frame->UserLevel(), 0);

@@ -2,12 +2,17 @@
 
 #include "platform/ui/Frame.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/internal/AutoHide.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/internal/QtPeer.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QTabBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -32,6 +37,16 @@ protected:
         QWidget* frame = WndPeer::MakeWidget(parent, cs);
         frame->installEventFilter(&m_iconChanges);
         m_caption = new QLabel(frame);
+        m_caption->installEventFilter(&m_captionInput);
+        m_pin = new QToolButton(m_caption);
+        m_pin->setAutoRaise(true);
+        m_pin->setFocusPolicy(Qt::NoFocus);
+        m_pin->hide();
+        QObject::connect(m_pin, &QToolButton::clicked, m_pin, [this] {
+            const QPoint at = QCursor::pos();
+            Deliver(Handle(), WM_NCLBUTTONUP, static_cast<WPARAM>(HTMAXBUTTON),
+                    MAKELPARAM(static_cast<WORD>(at.x()), static_cast<WORD>(at.y())));
+        });
         m_caption->setText(ToQString(cs.lpszName));
         m_caption->setAutoFillBackground(true);
         m_caption->setContentsMargins(4, 2, 4, 2);
@@ -53,6 +68,7 @@ protected:
         m_caption->setGeometry(0, 0, width, height);
         const int size = SmallIconSize();
         m_icon->setGeometry(kIconMargin, (height - size) / 2, size, size);
+        m_pin->setGeometry(width - kPinSize - kIconMargin, (height - kPinSize) / 2, kPinSize, kPinSize);
     }
     void ApplyText(const QString& text) override {
         if (m_caption)
@@ -62,6 +78,62 @@ protected:
 
 private:
     static constexpr int kIconMargin = 4;
+    static constexpr int kPinSize = 16;
+
+    // The pin: upright while the pane is docked, lying while it is auto-hidden.
+    void ShowPinButton() {
+        if (!m_pin || !Widget())
+            return;
+        const int pin = Widget()->property("sonvaraPin").toInt();
+        m_pin->setVisible(pin != 0);
+        if (pin == 0)
+            return;
+        QPixmap picture(12, 12);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setPen(ToQColor(GetSysColor(COLOR_INACTIVECAPTIONTEXT)));
+        if (pin == 1) {
+            painter.drawRect(3, 1, 5, 6);
+            painter.drawLine(1, 7, 10, 7);
+            painter.drawLine(6, 8, 6, 11);
+        } else {
+            painter.drawRect(5, 3, 6, 5);
+            painter.drawLine(4, 1, 4, 10);
+            painter.drawLine(0, 6, 3, 6);
+        }
+        painter.end();
+        m_pin->setIcon(QIcon(picture));
+        m_pin->setToolTip(pin == 1 ? QStringLiteral("Auto Hide") : QStringLiteral("Dock"));
+    }
+
+    // Presses, moves, releases and double clicks on the caption go to the pane as
+    // non-client messages at the caption, with screen points.
+    class CaptionInput : public QObject {
+    public:
+        explicit CaptionInput(PanePeer& peer) : m_peer(peer) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            UINT message = 0;
+            switch (event->type()) {
+            case QEvent::MouseButtonPress: message = WM_NCLBUTTONDOWN; break;
+            case QEvent::MouseButtonRelease: message = WM_NCLBUTTONUP; break;
+            case QEvent::MouseButtonDblClick: message = WM_NCLBUTTONDBLCLK; break;
+            case QEvent::MouseMove: message = WM_NCMOUSEMOVE; break;
+            default: return false;
+            }
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool left = message == WM_NCMOUSEMOVE ? (mouse->buttons() & Qt::LeftButton) != 0
+                                                        : mouse->button() == Qt::LeftButton;
+            if (!left)
+                return false;
+            const QPoint at = mouse->globalPosition().toPoint();
+            Deliver(m_peer.Handle(), message, static_cast<WPARAM>(HTCAPTION),
+                    MAKELPARAM(static_cast<WORD>(at.x()), static_cast<WORD>(at.y())));
+            return true;
+        }
+
+    private:
+        PanePeer& m_peer;
+    };
 
     // The small icon (SetIcon with bBigIcon false) stands before the caption text.
     void ShowSmallIcon() {
@@ -78,9 +150,13 @@ private:
     public:
         explicit IconChanges(PanePeer& peer) : m_peer(peer) {}
         bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::DynamicPropertyChange &&
-                static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == "sonvaraSmallIcon")
-                m_peer.ShowSmallIcon();
+            if (event->type() == QEvent::DynamicPropertyChange) {
+                const QByteArray name = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName();
+                if (name == "sonvaraSmallIcon")
+                    m_peer.ShowSmallIcon();
+                else if (name == "sonvaraPin")
+                    m_peer.ShowPinButton();
+            }
             return false;
         }
 
@@ -90,7 +166,9 @@ private:
 
     QLabel* m_caption = nullptr;
     QLabel* m_icon = nullptr;
+    QToolButton* m_pin = nullptr;
     IconChanges m_iconChanges{*this};
+    CaptionInput m_captionInput{*this};
 };
 
 const bool g_dockablePaneRegistered = [] {
@@ -161,11 +239,25 @@ BEGIN_MESSAGE_MAP(CDockablePane, CBasePane)
 ON_WM_SIZE()
 ON_WM_CONTEXTMENU()
 ON_WM_DESTROY()
+ON_MESSAGE(WM_NCLBUTTONDOWN, OnCaptionDown)
+ON_MESSAGE(WM_NCMOUSEMOVE, OnCaptionMove)
+ON_MESSAGE(WM_NCLBUTTONUP, OnCaptionUp)
+ON_MESSAGE(WM_NCLBUTTONDBLCLK, OnCaptionDoubleClick)
 END_MESSAGE_MAP()
 
 CDockablePane::CDockablePane() = default;
 
-CDockablePane::~CDockablePane() { DetachFromTabWnd(); }
+CDockablePane::~CDockablePane() {
+    m_drag.reset();
+    DetachFromTabWnd();
+    if (m_floatWnd) {
+        // The pane goes before the window it floats in, while it is still whole.
+        if (m_hWnd)
+            DestroyWindow();
+        if (m_floatWnd->m_hWnd)
+            m_floatWnd->DestroyWindow();
+    }
+}
 
 BOOL CDockablePane::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, const RECT& rect, BOOL bHasGripper, UINT nID,
                            DWORD dwStyle, DWORD dwTabbedStyle, DWORD dwControlBarStyle, CCreateContext*) {
@@ -188,11 +280,20 @@ BOOL CDockablePane::Create(LPCTSTR lpszCaption, CWnd* pParentWnd, CSize sizeDefa
                         CRect(0, 0, sizeDefault.cx, sizeDefault.cy), pParentWnd, nID))
         return FALSE;
     JoinDockSite();
+    ShowPin();
     return TRUE;
 }
 
 void CDockablePane::ShowPane(BOOL bShow, BOOL, BOOL bActivate) {
-    if (CDockablePane* host = m_tabHost) {
+    if (m_floatWnd) {
+        ShowWindow(SW_SHOW);
+        m_floatWnd->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    } else if (m_autoHide) {
+        if (m_pDockSite && m_pDockSite->m_autoHide) {
+            m_pDockSite->m_autoHide->SetOpen(*this, bShow != FALSE);
+            m_pDockSite->RecalcLayout();
+        }
+    } else if (CDockablePane* host = m_tabHost) {
         m_closedInGroup = !bShow;
         if (bShow) {
             const auto found = std::find(host->m_tabPanes.begin(), host->m_tabPanes.end(), this);
@@ -212,6 +313,10 @@ void CDockablePane::ShowPane(BOOL bShow, BOOL, BOOL bActivate) {
 bool CDockablePane::IsPaneOpen() const {
     if (!m_hWnd)
         return false;
+    if (m_floatWnd)
+        return m_floatWnd->m_hWnd && m_floatWnd->IsWindowVisible();
+    if (m_autoHide)
+        return m_pDockSite && m_pDockSite->m_autoHide && m_pDockSite->m_autoHide->IsOpen(*this);
     if (!m_tabHost)
         return IsWindowVisible() != FALSE;
     return !m_closedInGroup && m_tabHost->TakesDockPlace();
@@ -414,6 +519,8 @@ void CDockablePane::ShowTabGroup() {
 }
 
 bool CDockablePane::TakesDockPlace() const {
+    if (m_floatWnd || m_autoHide)
+        return false;
     if (!m_tabHost)
         return CBasePane::TakesDockPlace();
     if (m_tabHost != this)
@@ -455,6 +562,12 @@ void CDockablePane::MoveToDockPlace(const CRect& place) {
 }
 
 void CDockablePane::OnDestroy() {
+    m_drag.reset();
+    if (m_autoHide && m_pDockSite && m_pDockSite->m_autoHide)
+        m_pDockSite->m_autoHide->Remove(*this);
+    m_autoHide = false;
+    if (m_floatWnd && m_floatWnd->m_hWnd)
+        m_floatWnd->ShowWindow(SW_HIDE);
     DetachFromTabWnd();
     CBasePane::OnDestroy();
 }

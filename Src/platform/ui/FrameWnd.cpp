@@ -1,6 +1,7 @@
 // The frame window (CFrameWnd): its view, control bars, layout and command routing.
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/internal/AutoHide.h"
 #include "platform/ui/internal/MenuStates.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
@@ -278,8 +279,11 @@ void CFrameWnd::RecalcLayout(BOOL) {
     m_inRecalc = true;
     CRect area;
     GetClientRect(&area);
-    // Control bars first (outermost), then docking panes, then the view in what is left.
+    // Control bars first (outermost), then the strips of auto-hidden panes, then docking panes,
+    // then the view in what is left.
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && m_autoHide)
+            area = m_autoHide->Layout(area);
         for (CBasePane* pane : m_panes) {
             const bool isBar = dynamic_cast<CControlBar*>(pane) != nullptr;
             if (isBar != (pass == 0) || !pane->TakesDockPlace())
@@ -534,6 +538,7 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+    m_autoHide.reset();
     for (CBasePane* pane : m_panes)
         pane->m_pDockSite = nullptr;
     m_panes.clear();

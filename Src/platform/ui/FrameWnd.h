@@ -9,11 +9,17 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PlatformUiExport.h"
 
+#include <memory>
 #include <vector>
 
 class CView;
 class CDocument;
 class CControlBar;
+class CDockablePane;
+
+namespace platform::ui {
+class AutoHideBars;
+}
 
 // Frame styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -72,6 +78,11 @@ public:
     void EnablePaneMenu(BOOL bEnable, UINT uiCustomizeCmd, const CString& strCustomizeLabel,
                         UINT uiViewToolbarsMenuEntryID, BOOL bContextMenuShowsToolbarsOnly = FALSE,
                         BOOL bViewMenuShowsToolbarsOnly = FALSE);
+    // Docking panes may be auto-hidden at these sides (CBRS_ALIGN_ values).
+    BOOL EnableAutoHidePanes(DWORD dwDockStyle);
+    DWORD GetAutoHideSides() const { return m_autoHideSides; }
+    // The strip of auto-hidden panes' buttons at a side (null while it has none).
+    CWnd* GetAutoHideStrip(DWORD dwAlignment) const;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
@@ -108,6 +119,9 @@ protected:
 
     std::vector<CBasePane*> m_panes;
     friend class CBasePane;
+    friend class CDockablePane;
+    std::unique_ptr<platform::ui::AutoHideBars> m_autoHide;
+    DWORD m_autoHideSides = 0;
 
 private:
     // Fills a pane menu popup; false when the popup is none.
