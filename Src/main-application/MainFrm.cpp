@@ -13,6 +13,7 @@
 
 #include "Bellcove/SeaBase.h"
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
@@ -141,6 +142,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     m_toolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);
     DockPane(&m_toolBar);
+    CDockingManager::SetDockingMode(DT_SMART);
+    EnableAutoHidePanes(CBRS_ALIGN_ANY);
     platform::ui::AddToolBarForImageCollection(kMenuImagesResource, m_hiColorIcons ? kMenuImagesHighColour : 0);
     if (!CreatePanes()) {
         Trace("Fehler beim Erstellen der Andockfenster.\n");
@@ -157,6 +160,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         DockPane(pane);
     }
     EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
+    // "Tool windows" lists the toolbar and the panes in place of its placeholder.
+    EnablePaneMenu(TRUE, kCustomizeCommand, StringOf(kCustomizeText), kToolBarId);
     RecalcLayout();
     g_mainWindow = m_hWnd;
     return 0;
@@ -255,9 +260,12 @@ void CMainFrame::SetPaneIcons() {
                               {&m_treePane, m_hiColorIcons ? 164u : 163u},
                               {&m_outputWnd, m_hiColorIcons ? 166u : 165u},
                               {&m_manualControl, 315}};
+    // The icons are this library's resources.
+    static const int anchor = 0;
+    const HINSTANCE module = platform::ModuleFromAddress(&anchor);
     for (const PaneIcon& entry : icons)
         if (HICON icon =
-                static_cast<HICON>(::LoadImageW(nullptr, MAKEINTRESOURCE(entry.icon), IMAGE_ICON,
+                static_cast<HICON>(::LoadImageW(module, MAKEINTRESOURCE(entry.icon), IMAGE_ICON,
                                                 ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0)))
             entry.pane->SetIcon(icon, FALSE);
 }
@@ -391,14 +399,21 @@ void CMainFrame::ApplySkin() {
     case 210: platform::ui::SetVisualLook(VisualLook::Windows2000); return;
     case 211: platform::ui::SetVisualLook(VisualLook::OfficeXP); return;
     case 212: platform::ui::SetVisualLook(VisualLook::WindowsXP); return;
-    case 213: platform::ui::SetVisualLook(VisualLook::Office2003); return;
-    case 214: platform::ui::SetVisualLook(VisualLook::VisualStudio2005); return;
-    case kDefaultSkin: platform::ui::SetVisualLook(VisualLook::VisualStudio2008); return;
-    case 215: platform::ui::SetOffice2007Style(Office2007Style::Blue); break;
-    case 216: platform::ui::SetOffice2007Style(Office2007Style::Black); break;
-    case 217: platform::ui::SetOffice2007Style(Office2007Style::Silver); break;
-    case 218: platform::ui::SetOffice2007Style(Office2007Style::Aqua); break;
-    default: break;
+    case 213: platform::ui::SetVisualLook(VisualLook::Office2003); break;
+    case 214: platform::ui::SetVisualLook(VisualLook::VisualStudio2005); break;
+    case kDefaultSkin: platform::ui::SetVisualLook(VisualLook::VisualStudio2008); break;
+    default:
+        // Office 2007 in one of its colour styles; any other identifier keeps the current one.
+        switch (m_appLook) {
+        case 215: platform::ui::SetOffice2007Style(Office2007Style::Blue); break;
+        case 216: platform::ui::SetOffice2007Style(Office2007Style::Black); break;
+        case 217: platform::ui::SetOffice2007Style(Office2007Style::Silver); break;
+        case 218: platform::ui::SetOffice2007Style(Office2007Style::Aqua); break;
+        default: break;
+        }
+        platform::ui::SetVisualLook(VisualLook::Office2007);
+        break;
     }
-    platform::ui::SetVisualLook(VisualLook::Office2007);
+    // The looks from Office 2003 on set smart docking again.
+    CDockingManager::SetDockingMode(DT_SMART);
 }

@@ -44,6 +44,9 @@ public:
     static constexpr UINT kFavouritesPaneId = 133;
     // The windows dialog's command and its menu text.
     static constexpr UINT kWindowsDialogCommand = 131;
+    // The toolbar customisation command and its text (string 125).
+    static constexpr UINT kCustomizeCommand = 126;
+    static constexpr UINT kCustomizeText = 125;
     static constexpr UINT kWindowsDialogText = 132;
     // The toolbar whose images the menu items show, and its high-colour bitmap.
     static constexpr UINT kMenuImagesResource = 179;

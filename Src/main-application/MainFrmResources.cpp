@@ -203,17 +203,18 @@ bool Inside(Shape shape, int x, int y) {
     return false;
 }
 
-std::string Xpm(const char* background, const char* colour, Shape shape) {
-    std::string text = "/* XPM */\nstatic const char* b[] = {\n\"16 15 2 1\",\n\"  c #";
-    text += background;
+// A background of null is transparent; icons are 16 rows high, bitmaps 15.
+std::string Xpm(const char* background, const char* colour, Shape shape, int rows = 15) {
+    std::string text = "/* XPM */\nstatic const char* b[] = {\n\"16 " + std::to_string(rows) + " 2 1\",\n\"  c ";
+    text += background ? std::string("#") + background : std::string("None");
     text += "\",\n\"x c #";
     text += colour;
     text += "\",\n";
-    for (int y = 0; y < 15; ++y) {
+    for (int y = 0; y < rows; ++y) {
         text += '"';
         for (int x = 0; x < 16; ++x)
             text += Inside(shape, x, y) ? 'x' : ' ';
-        text += y < 14 ? "\",\n" : "\"\n};\n";
+        text += y < rows - 1 ? "\",\n" : "\"\n};\n";
     }
     return text;
 }
@@ -269,14 +270,30 @@ const StatusBitmap kStatusBitmaps[] = {
     {345, "000000", "008040", Shape::Square}, {341, "000000", "9040a0", Shape::Cross},
     {352, "000000", "20c020", Shape::Bars},   {353, "000000", "e02020", Shape::Bars}};
 
+// The docking panes' small icons: favourites, module tree (normal, high colour), output window
+// (normal, high colour) and manual control.
+struct PaneIcon {
+    UINT id;
+    const char* colour;
+    Shape shape;
+};
+
+const PaneIcon kPaneIcons[] = {{310, "e0a000", Shape::Check}, {163, "404040", Shape::Bars},
+                               {164, "3060e0", Shape::Bars},  {165, "404040", Shape::Square},
+                               {166, "20a020", Shape::Square}, {315, "e02020", Shape::Pause}};
+
 // The registrations keep pointers to the texts, which live as long as the library: the twelve
-// status bitmaps, the toolbar strip (128, and 129 for high colour) and the menu images (179, and
-// 180 for high colour).
+// status bitmaps, the toolbar strip (128, and 129 for high colour), the menu images (179, and
+// 180 for high colour) and the pane icons.
 struct StatusBitmaps {
     StatusBitmaps() {
         for (const StatusBitmap& bitmap : kStatusBitmaps) {
             texts.push_back(std::make_unique<std::string>(Xpm(bitmap.background, bitmap.colour, bitmap.shape)));
             Register(bitmap.id);
+        }
+        for (const PaneIcon& icon : kPaneIcons) {
+            texts.push_back(std::make_unique<std::string>(Xpm(nullptr, icon.colour, icon.shape, 16)));
+            Register(icon.id, platform::ui::ImageResourceKind::Icon);
         }
         texts.push_back(std::make_unique<std::string>(StripXpm(kToolImages)));
         Register(128);
@@ -285,9 +302,9 @@ struct StatusBitmaps {
         Register(179);
         Register(180);
     }
-    void Register(UINT id) {
+    void Register(UINT id, platform::ui::ImageResourceKind kind = platform::ui::ImageResourceKind::Bitmap) {
         registrations.push_back(std::make_unique<platform::ui::ImageResourceRegistration>(
-            platform::ui::ImageResourceKind::Bitmap, id, texts.back()->data(), texts.back()->size()));
+            kind, id, texts.back()->data(), texts.back()->size()));
     }
     std::vector<std::unique_ptr<std::string>> texts;
     std::vector<std::unique_ptr<platform::ui::ImageResourceRegistration>> registrations;

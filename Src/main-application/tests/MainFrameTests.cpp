@@ -16,6 +16,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DropFiles.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/MenuImages.h"
 #include "platform/ui/TabCtrl.h"
 #include "platform/ui/UiTesting.h"
@@ -647,6 +648,117 @@ TEST_F(MainFrame, TreeAndFavouritesAreTabsAndTheWindowsDialogListsTheChildWindow
     EXPECT_EQ(listed, (std::vector<CString>{L"Order track", L"Spectrum"}));
     while (CMDIChildWnd* child = m_frame->MDIGetActive())
         child->DestroyWindow();
+}
+
+// How many pixels of `colour` the icon shows drawn on white, and whether its corner stays white.
+std::pair<int, bool> IconInk(HICON icon, COLORREF colour) {
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateBitmap(16, 16, 1, 32, nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    CDC::FromHandle(dc)->FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+    ::DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    int count = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            count += ::GetPixel(dc, x, y) == colour ? 1 : 0;
+    const bool cornerWhite = ::GetPixel(dc, 0, 0) == RGB(255, 255, 255);
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return {count, cornerWhite};
+}
+
+TEST_F(MainFrame, EveryPaneShowsItsSmallIcon) {
+    // The high-colour icons: favourites 310, tree 164, output 166, manual control 315.
+    const struct {
+        const char* name;
+        CDockablePane* pane;
+        COLORREF ink;
+    } panes[] = {{"favourites", &m_frame->FavouritesPane(), RGB(0xE0, 0xA0, 0x00)},
+                 {"tree", &m_frame->TreePane(), RGB(0x30, 0x60, 0xE0)},
+                 {"output", &m_frame->OutputWindow(), RGB(0x20, 0xA0, 0x20)},
+                 {"manual control", &m_frame->ManualControl(), RGB(0xE0, 0x20, 0x20)}};
+    for (const auto& p : panes) {
+        SCOPED_TRACE(p.name);
+        const HICON icon = p.pane->GetIcon(FALSE);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(p.pane->GetIcon(TRUE), nullptr) << "only the small icon";
+        const auto [count, cornerWhite] = IconInk(icon, p.ink);
+        EXPECT_GT(count, 20) << "drawn in the pane's colour";
+        EXPECT_TRUE(cornerWhite) << "transparent around the picture";
+    }
+    EXPECT_TRUE(platform::ui::RenderToPng(*m_frame, PictureIn("main-frame-pane-icons.png")));
+}
+
+// The texts of the "Tool windows" popup of the View menu once it has opened.
+std::vector<CString> ToolWindowsItems(CMainFrame& frame) {
+    HMENU view = ::GetSubMenu(::GetMenu(frame.m_hWnd), 3);
+    HMENU tools = view ? ::GetSubMenu(view, 0) : nullptr;
+    if (!tools)
+        return {L"(no tool windows popup)"};
+    frame.SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tools), 0);
+    std::vector<CString> items;
+    for (int i = 0; i < ::GetMenuItemCount(tools); ++i) {
+        wchar_t text[64] = {};
+        ::GetMenuStringW(tools, static_cast<UINT>(i), text, 63, MF_BYPOSITION);
+        const bool checked = (::GetMenuState(tools, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0;
+        items.push_back(::GetMenuItemID(tools, i) == 0 ? CString(L"-") : CString(checked ? L"+" : L"") + text);
+    }
+    return items;
+}
+
+TEST_F(MainFrame, ToolWindowsListTheToolbarAndThePanes) {
+    m_frame->ManualControl().ShowPane(TRUE, FALSE, FALSE);
+    EXPECT_EQ(ToolWindowsItems(*m_frame),
+              (std::vector<CString>{L"+Standard Toolbar", L"+System Configuration", L"+Favorites", L"+Output",
+                                    L"+Measurement Control", L"-", L"Customize..."}));
+    // Choosing the output window hides it, choosing it again brings it back.
+    m_frame->SendMessage(WM_COMMAND, COutputWnd::kPaneId, 0);
+    EXPECT_FALSE(m_frame->OutputWindow().IsVisible());
+    EXPECT_EQ(ToolWindowsItems(*m_frame)[3], CString(L"Output"));
+    m_frame->SendMessage(WM_COMMAND, COutputWnd::kPaneId, 0);
+    EXPECT_TRUE(m_frame->OutputWindow().IsVisible());
+    // The tree hidden leaves the favourites alone in their place.
+    m_frame->SendMessage(WM_COMMAND, CMainFrame::kTreePaneId, 0);
+    EXPECT_TRUE(m_frame->FavouritesPane().IsVisible());
+    EXPECT_FALSE(m_frame->TreePane().IsVisible());
+    m_frame->SendMessage(WM_COMMAND, CMainFrame::kTreePaneId, 0);
+    EXPECT_TRUE(m_frame->TreePane().IsVisible());
+    EXPECT_EQ(m_frame->TreePane().GetActiveTab(), 1);
+}
+
+TEST_F(MainFrame, PanesDockSmartlyFloatAndAutoHideOnEverySide) {
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
+    EXPECT_EQ(m_frame->GetAutoHideSides(), CBRS_ALIGN_ANY);
+    COutputWnd& output = m_frame->OutputWindow();
+    ASSERT_TRUE(output.CanAutoHide());
+    output.SetAutoHideMode(TRUE, CBRS_ALIGN_BOTTOM);
+    EXPECT_TRUE(output.IsAutoHideMode());
+    EXPECT_NE(m_frame->GetAutoHideStrip(CBRS_ALIGN_BOTTOM), nullptr);
+    output.SetAutoHideMode(FALSE, 0);
+    EXPECT_FALSE(output.IsAutoHideMode());
+    EXPECT_TRUE(output.IsVisible());
+
+    // The tree floats from its caption, leaving the favourites in their place, and docks again.
+    CModuleTreePane& tree = m_frame->TreePane();
+    CRect rect;
+    tree.GetWindowRect(&rect);
+    const LPARAM caption = MAKELPARAM(static_cast<WORD>(rect.left + 30), static_cast<WORD>(rect.top + 5));
+    tree.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, caption);
+    EXPECT_TRUE(tree.IsFloating());
+    EXPECT_FALSE(tree.IsTabbed());
+    EXPECT_TRUE(m_frame->FavouritesPane().IsVisible());
+    tree.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, caption);
+    EXPECT_FALSE(tree.IsFloating());
+    EXPECT_EQ(tree.GetCurrentAlignment(), CBRS_ALIGN_LEFT);
+
+    // The looks from Office 2003 on set smart docking again, the older ones leave it.
+    CDockingManager::SetDockingMode(DT_STANDARD);
+    m_frame->SelectSkin(210);
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_STANDARD);
+    m_frame->SelectSkin(213);
+    EXPECT_EQ(CDockingManager::GetDockingMode(), DT_SMART);
+    m_frame->SelectSkin(CMainFrame::kDefaultSkin);
 }
 
 TEST_F(MainFrame, UserLevelGatesTheManualControlPane) {

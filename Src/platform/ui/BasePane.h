@@ -54,7 +54,7 @@ public:
     DWORD GetCurrentAlignment() const;
     virtual BOOL IsVisible() const;
     CFrameWnd* GetDockSiteFrameWnd() const { return m_pDockSite; }
-    BOOL IsAutoHideMode() const { return FALSE; }
+    virtual BOOL IsAutoHideMode() const { return FALSE; }
     // Whether the frame gives the pane a place now (created and shown).
     virtual bool TakesDockPlace() const;
     // Moves the pane, and what the frame lays out with it, into its place.

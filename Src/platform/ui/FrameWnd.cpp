@@ -1,6 +1,7 @@
 // The frame window (CFrameWnd): its view, control bars, layout and command routing.
 
 #include "platform/ui/Frame.h"
+#include "platform/ui/internal/AutoHide.h"
 #include "platform/ui/internal/MenuStates.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
@@ -278,8 +279,11 @@ void CFrameWnd::RecalcLayout(BOOL) {
     m_inRecalc = true;
     CRect area;
     GetClientRect(&area);
-    // Control bars first (outermost), then docking panes, then the view in what is left.
+    // Control bars first (outermost), then the strips of auto-hidden panes, then docking panes,
+    // then the view in what is left.
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && m_autoHide)
+            area = m_autoHide->Layout(area);
         for (CBasePane* pane : m_panes) {
             const bool isBar = dynamic_cast<CControlBar*>(pane) != nullptr;
             if (isBar != (pass == 0) || !pane->TakesDockPlace())
@@ -333,14 +337,102 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     if (!(GetStyle() & WS_CHILD))
         if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
             return TRUE;
+    // The pane menu's items, where nothing else handles their ids.
+    if (CBasePane* pane = PaneOfMenuItem(nID)) {
+        auto* docking = dynamic_cast<CDockablePane*>(pane);
+        const bool shown = docking ? docking->IsPaneOpen() : pane->IsWindowVisible() != FALSE;
+        if (nCode == CN_UPDATE_COMMAND_UI) {
+            if (auto* state = static_cast<CCmdUI*>(pExtra)) {
+                state->Enable(TRUE);
+                state->SetCheck(shown ? 1 : 0);
+            }
+            return TRUE;
+        }
+        if (nCode == CN_COMMAND) {
+            if (pHandlerInfo)
+                return TRUE;
+            if (docking)
+                docking->ShowPane(!shown, FALSE, !shown);
+            else if (auto* bar = dynamic_cast<CControlBar*>(pane))
+                ShowControlBar(bar, !shown, FALSE);
+            return TRUE;
+        }
+    }
     return FALSE;
+}
+
+void CFrameWnd::EnablePaneMenu(BOOL bEnable, UINT uiCustomizeCmd, const CString& strCustomizeLabel,
+                               UINT uiViewToolbarsMenuEntryID, BOOL, BOOL bViewMenuShowsToolbarsOnly) {
+    m_paneMenu = bEnable != FALSE;
+    m_paneMenuCustomize = uiCustomizeCmd;
+    m_paneMenuCustomizeText = strCustomizeLabel;
+    m_paneMenuEntry = uiViewToolbarsMenuEntryID;
+    m_paneMenuToolbarsOnly = bViewMenuShowsToolbarsOnly != FALSE;
+    m_paneMenus.clear();
+}
+
+CBasePane* CFrameWnd::PaneOfMenuItem(UINT nID) const {
+    if (!m_paneMenu || nID == 0)
+        return nullptr;
+    for (CBasePane* pane : m_panes) {
+        if (!pane->m_hWnd || static_cast<UINT>(pane->GetDlgCtrlID()) != nID)
+            continue;
+        const bool toolbar = dynamic_cast<CToolBar*>(pane) != nullptr;
+        if (toolbar || (!m_paneMenuToolbarsOnly && dynamic_cast<CDockablePane*>(pane)))
+            return pane;
+    }
+    return nullptr;
+}
+
+bool CFrameWnd::FillPaneMenu(CMenu& popup) {
+    if (!m_paneMenu)
+        return false;
+    const HMENU handle = popup.GetSafeHmenu();
+    const int count = popup.GetMenuItemCount();
+    bool known = false;
+    for (int i = 0; i < count && !known; ++i)
+        known = m_paneMenuEntry != 0 && popup.GetMenuItemID(i) == m_paneMenuEntry;
+    // A popup filled before holds only pane items, separators and the customize command (a
+    // handle alone may since stand for another menu).
+    if (!known && count > 0 && std::find(m_paneMenus.begin(), m_paneMenus.end(), handle) != m_paneMenus.end()) {
+        known = true;
+        for (int i = 0; i < count && known; ++i) {
+            const UINT id = popup.GetMenuItemID(i);
+            known = id == 0 || (m_paneMenuCustomize != 0 && id == m_paneMenuCustomize) || PaneOfMenuItem(id);
+        }
+    }
+    if (!known)
+        return false;
+    if (std::find(m_paneMenus.begin(), m_paneMenus.end(), handle) == m_paneMenus.end())
+        m_paneMenus.push_back(handle);
+    while (popup.GetMenuItemCount() > 0)
+        popup.DeleteMenu(0, MF_BYPOSITION);
+    // Toolbars first, then the docking panes; each by its window text.
+    for (int pass = 0; pass < 2; ++pass)
+        for (CBasePane* pane : m_panes) {
+            if (!pane->m_hWnd || (dynamic_cast<CToolBar*>(pane) != nullptr) != (pass == 0) ||
+                PaneOfMenuItem(static_cast<UINT>(pane->GetDlgCtrlID())) != pane)
+                continue;
+            CString text;
+            pane->GetWindowText(text);
+            if (!text.IsEmpty())
+                popup.AppendMenu(MF_STRING, static_cast<UINT_PTR>(pane->GetDlgCtrlID()), text);
+        }
+    if (m_paneMenuCustomize != 0) {
+        if (popup.GetMenuItemCount() > 0)
+            popup.AppendMenu(MF_SEPARATOR);
+        popup.AppendMenu(MF_STRING, m_paneMenuCustomize, m_paneMenuCustomizeText);
+    }
+    return true;
 }
 
 LRESULT CFrameWnd::OnInitMenuPopupMessage(WPARAM wParam, LPARAM lParam) {
     if (HIWORD(lParam))
         return 0;  // the system menu
-    if (CMenu* popup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam)))
+    if (CMenu* popup = CMenu::FromHandle(reinterpret_cast<HMENU>(wParam))) {
+        FillPaneMenu(*popup);
         platform::ui::UpdateMenuStates(*popup, this, m_bAutoMenuEnable != FALSE);
+    }
     return 0;
 }
 
@@ -446,6 +538,7 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+    m_autoHide.reset();
     for (CBasePane* pane : m_panes)
         pane->m_pDockSite = nullptr;
     m_panes.clear();

@@ -9,11 +9,17 @@
 #include "platform/ui/Menu.h"
 #include "platform/ui/PlatformUiExport.h"
 
+#include <memory>
 #include <vector>
 
 class CView;
 class CDocument;
 class CControlBar;
+class CDockablePane;
+
+namespace platform::ui {
+class AutoHideBars;
+}
 
 // Frame styles.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
@@ -64,6 +70,19 @@ public:
     const std::vector<CBasePane*>& Panes() const { return m_panes; }
     // Runs the update of the commands' state on every bar (as on idle).
     void OnUpdateControlBars();
+    // The pane menu: a popup of the frame's menus holding item uiViewToolbarsMenuEntryID lists,
+    // whenever it opens, the frame's toolbars and then its docking panes by their window texts
+    // (bViewMenuShowsToolbarsOnly: the toolbars only), each checked while shown; choosing one
+    // shows or hides it. Then, for uiCustomizeCmd not 0, a separator and that command with the
+    // text strCustomizeLabel.
+    void EnablePaneMenu(BOOL bEnable, UINT uiCustomizeCmd, const CString& strCustomizeLabel,
+                        UINT uiViewToolbarsMenuEntryID, BOOL bContextMenuShowsToolbarsOnly = FALSE,
+                        BOOL bViewMenuShowsToolbarsOnly = FALSE);
+    // Docking panes may be auto-hidden at these sides (CBRS_ALIGN_ values).
+    BOOL EnableAutoHidePanes(DWORD dwDockStyle);
+    DWORD GetAutoHideSides() const { return m_autoHideSides; }
+    // The strip of auto-hidden panes' buttons at a side (null while it has none).
+    CWnd* GetAutoHideStrip(DWORD dwAlignment) const;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
@@ -100,7 +119,20 @@ protected:
 
     std::vector<CBasePane*> m_panes;
     friend class CBasePane;
+    friend class CDockablePane;
+    std::unique_ptr<platform::ui::AutoHideBars> m_autoHide;
+    DWORD m_autoHideSides = 0;
 
 private:
+    // Fills a pane menu popup; false when the popup is none.
+    bool FillPaneMenu(CMenu& popup);
+    // The pane that a pane menu item of that id stands for (null: none).
+    CBasePane* PaneOfMenuItem(UINT nID) const;
     bool m_inRecalc = false;
+    bool m_paneMenu = false;
+    bool m_paneMenuToolbarsOnly = false;
+    UINT m_paneMenuCustomize = 0;
+    CString m_paneMenuCustomizeText;
+    UINT m_paneMenuEntry = 0;
+    std::vector<HMENU> m_paneMenus;  // popups filled before
 };

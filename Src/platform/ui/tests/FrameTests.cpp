@@ -877,6 +877,139 @@ Colours CountColours(const QImage& image, int rows = 0) {
     return found;
 }
 
+// The texts and check marks of a popup's items ("-" for a separator).
+std::vector<std::pair<CString, bool>> MenuItems(HMENU menu) {
+    std::vector<std::pair<CString, bool>> items;
+    CMenu* popup = CMenu::FromHandle(menu);
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+        if (popup->GetMenuItemID(i) == 0) {
+            items.emplace_back(L"-", false);
+            continue;
+        }
+        CString text;
+        popup->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        items.emplace_back(text, (popup->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
+    }
+    return items;
+}
+
+TEST_F(Frames, ThePaneMenuListsBarsAndPanesAndAHiddenTabbedPaneLosesItsTab) {
+    auto* frame = new TestFrame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(TestView);
+    ASSERT_TRUE(frame->Create(nullptr, L"pane menu", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr,
+                              nullptr, 0, &context));
+    frameHwnd = frame->m_hWnd;
+    frame->EnableDocking(CBRS_ALIGN_ANY);
+    CToolBar toolBar;
+    ASSERT_TRUE(toolBar.CreateEx(frame));
+    toolBar.SetWindowText(L"Standard");
+    constexpr DWORD kLeft = WS_CHILD | WS_VISIBLE | CBRS_LEFT | CBRS_FLOAT_MULTI;
+    ListPane favourites;
+    ListPane tree;
+    ListPane output;
+    ASSERT_TRUE(favourites.Create(L"Favourites", frame, CRect(0, 0, 150, 200), TRUE, 1302, kLeft));
+    ASSERT_TRUE(tree.Create(L"Tree", frame, CRect(0, 0, 150, 200), TRUE, 1301, kLeft));
+    ASSERT_TRUE(output.Create(L"Output", frame, CRect(0, 0, 200, 80), TRUE, 1303,
+                              WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_FLOAT_MULTI));
+    for (ListPane* pane : {&favourites, &tree, &output})
+        frame->DockPane(pane);
+    ASSERT_EQ(tree.AttachToTabWnd(&favourites, DM_SHOW, TRUE), &favourites);
+    frame->EnablePaneMenu(TRUE, 126, L"Customize...", AFX_IDW_TOOLBAR);
+    platform::ui::RunMessageLoop(50);
+    CWnd* view = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
+    auto* strip = dynamic_cast<CTabCtrl*>(tree.GetTabStrip());
+    ASSERT_NE(strip, nullptr);
+
+    HMENU menu = platform::ui::BuildMenu({{MF_POPUP, 0, L"&View",
+                                           {{MF_POPUP, 0, L"&Tool windows", {{MF_STRING, AFX_IDW_TOOLBAR, L"-", {}}}},
+                                            {MF_STRING, 59393, L"Status &bar", {}}}}});
+    HMENU view_ = ::GetSubMenu(menu, 0);
+    HMENU tools = ::GetSubMenu(view_, 0);
+    const auto open = [&](HMENU popup) { frame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0); };
+    using Items = std::vector<std::pair<CString, bool>>;
+    open(tools);
+    EXPECT_EQ(MenuItems(tools), (Items{{L"Standard", true},
+                                       {L"Favourites", true},
+                                       {L"Tree", true},
+                                       {L"Output", true},
+                                       {L"-", false},
+                                       {L"Customize...", false}}))
+        << "bars first, then the panes; a pane behind another tab counts as shown";
+    open(view_);
+    EXPECT_EQ(MenuItems(view_).size(), 2u) << "a popup without the placeholder stays as it is";
+
+    // The tree hidden: its tab goes, the favourites show in the group's place.
+    frame->SendMessage(WM_COMMAND, 1301, 0);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_FALSE(tree.IsVisible());
+    EXPECT_FALSE(tree.IsPaneOpen());
+    EXPECT_TRUE(favourites.IsVisible());
+    ASSERT_EQ(strip->GetItemCount(), 1);
+    wchar_t text[32] = {};
+    TCITEM item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 31;
+    ASSERT_TRUE(strip->GetItem(0, &item));
+    EXPECT_STREQ(text, L"Favourites");
+    EXPECT_FALSE(tree.SetActiveTab(1)) << "a hidden pane has no tab to show";
+    open(tools);
+    EXPECT_EQ(MenuItems(tools)[2], std::make_pair(CString(L"Tree"), false));
+
+    // The favourites hidden too: the group takes no place.
+    frame->SendMessage(WM_COMMAND, 1302, 0);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_FALSE(favourites.IsVisible());
+    EXPECT_FALSE(strip->IsWindowVisible());
+    EXPECT_EQ(RectInFrame(*frame, *view).left, 0);
+
+    // Shown again from the menu: the tree as the shown tab, both tabs back.
+    frame->SendMessage(WM_COMMAND, 1302, 0);
+    frame->SendMessage(WM_COMMAND, 1301, 0);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_TRUE(tree.IsVisible());
+    EXPECT_FALSE(favourites.IsVisible());
+    EXPECT_EQ(tree.GetActiveTab(), 1);
+    EXPECT_EQ(strip->GetItemCount(), 2);
+    EXPECT_EQ(strip->GetCurSel(), 1);
+    EXPECT_EQ(RectInFrame(*frame, *view).left, 150);
+
+    // With the favourites hidden, the one tab left is the tree's: a click on it shows the tree.
+    favourites.ShowPane(FALSE, FALSE, FALSE);
+    ASSERT_TRUE(favourites.SetActiveTab(1));
+    platform::ui::RunMessageLoop(50);
+    CRect first;
+    ASSERT_TRUE(strip->GetItemRect(0, &first));
+    platform::ui::SendClick(strip->m_hWnd, first.CenterPoint().x, first.CenterPoint().y);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_EQ(tree.GetActiveTab(), 1);
+    EXPECT_TRUE(tree.IsVisible());
+
+    // A bar and a pane of their own from the menu.
+    frame->SendMessage(WM_COMMAND, AFX_IDW_TOOLBAR, 0);
+    frame->SendMessage(WM_COMMAND, 1303, 0);
+    platform::ui::RunMessageLoop(50);
+    EXPECT_FALSE(toolBar.IsWindowVisible());
+    EXPECT_FALSE(output.IsVisible());
+    open(tools);
+    EXPECT_EQ(MenuItems(tools), (Items{{L"Standard", false},
+                                       {L"Favourites", false},
+                                       {L"Tree", true},
+                                       {L"Output", false},
+                                       {L"-", false},
+                                       {L"Customize...", false}}));
+    // A hidden pane leaves the group as a hidden pane of its own.
+    favourites.DetachFromTabWnd();
+    platform::ui::RunMessageLoop(50);
+    EXPECT_FALSE(favourites.IsVisible());
+    EXPECT_TRUE(tree.IsVisible());
+    ::DestroyMenu(menu);
+    for (ListPane* pane : {&favourites, &tree, &output})
+        pane->DestroyWindow();
+    toolBar.DestroyWindow();
+}
+
 TEST_F(Frames, PanesShowTheirSmallIconsInTheCaptionAndOnTheirTabs) {
     static const int anchor = 0;
     const HINSTANCE module = platform::ModuleFromAddress(&anchor);
