@@ -14,11 +14,19 @@
 #                                    the project's second base file (TestRunPlc.vyrprj): a PLC
 #                                    on Modbus/TCP (testrun/plc_modbus.py) drives the same objects
 #                                    through the parallel image (Pluvar over FieldorModbus)
+#   bash scripts/demo.sh --box [seconds]
+#                                    the project on the simulated acquisition box (testrun/box/):
+#                                    the PLC playback file as in the first form, the fixture at
+#                                    48 kHz played by the box through the USB interface module
 set -euo pipefail
 
 plc=0
+box=0
 if [ "${1:-}" = "--plc" ]; then
   plc=1
+  shift
+elif [ "${1:-}" = "--box" ]; then
+  box=1
   shift
 fi
 
@@ -41,12 +49,19 @@ targets=(Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench
 if [ "$plc" = 1 ]; then
   targets+=(Pluvar FieldorModbus CairnelUi)
 fi
+if [ "$box" = 1 ]; then
+  targets+=(Linkwell Fenwick BoxSimulator)
+fi
 cmake --build "$build" --target "${targets[@]}" | tail -n 1
 
 if [ "$plc" = 1 ]; then
   echo "== Running the test-run project in $project with the PLC on Modbus/TCP (headless, at most $seconds s)"
   /usr/bin/python3 "$testrun/run_plc_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
     >"$project.json"
+elif [ "$box" = 1 ]; then
+  echo "== Running the test-run project in $project on the simulated box (headless, at most $seconds s)"
+  /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
+    "$testrun/box" --rate 48000 >"$project.json"
 else
   echo "== Running the test-run project in $project (headless, at most $seconds s)"
   /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \

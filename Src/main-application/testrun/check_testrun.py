@@ -13,12 +13,15 @@ every name of the project must still be found in the project folder. With --plc 
 second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
 PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
 with --plc-bad a faulty PLC runs before one good object (see plc_bad_run). The Modbus server
-listens on a port nothing listens on when the run starts, or on --port PORT.
+listens on a port nothing listens on when the run starts, or on --port PORT. With --box the
+project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
+the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
+verdicts and archives against numpy at that rate, the box found and its register log written.
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT]
+                     [--port PORT] [--box]
 """
 import json
 import os
@@ -49,6 +52,10 @@ WARNING = re.compile(r"unknown|unable|not defined|not allowed|giving up|no outpu
 # Relative agreement of the program's order level with numpy's (the resampling's filter passband
 # and the block positions differ a little): 1 %.
 TOLERANCE = 0.01
+# The fixture's rate in the box run: the box's clock. Its channels' range is 1 V, whose full-scale
+# sample the box system reads as 1 / 0.8881 of the signal's unit (the converter's full-scale factor).
+BOX_RATE = 48000
+BOX_SCALE = 1.0 / 0.8881
 SAMPLES_PER_REV = 128
 REVS_PER_BLOCK = 8
 
@@ -74,12 +81,11 @@ def read_lake(path):
         return f.read()
 
 
-def order_levels(seconds_from, seconds_to):
+def order_levels(seconds_from, seconds_to, rate=make_fixture.RATE):
     """numpy's order-4 amplitudes of the fixture: the microphone resampled by the angle that the
     pulse channel's rising edges give, 128 samples per revolution, blocks of 8 revolutions advanced
     by 2, no window, peak amplitude of the order-4 line, for the blocks within the window."""
-    mic, pulses = make_fixture.signals()
-    rate = make_fixture.RATE
+    mic, pulses = make_fixture.signals(rate)
     edges = np.flatnonzero((pulses[1:] >= 0.5) & (pulses[:-1] < 0.5)) + 1
     revs_at_edges = np.arange(len(edges)) / make_fixture.PULSES_PER_REV
     start = int(seconds_from * rate)
@@ -108,14 +114,15 @@ class Checks:
         return condition
 
 
-def common_checks(check, record):
+def common_checks(check, record, wave=True):
     log = "\n".join(record["log"])
     check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
     check(record["ended_by"] == "last answer" and record["seconds"] < 120,
           "it ends after the PLC's last answer, within two minutes (%s, %.1f s)" % (record["ended_by"],
                                                                                    record["seconds"]))
-    check("Dispatch 'WavPlayerRemoteControl': 2" in log and "Starting wave playback" in log,
-          "the start-up playback starts the wave player")
+    if wave:
+        check("Dispatch 'WavPlayerRemoteControl': 2" in log and "Starting wave playback" in log,
+              "the start-up playback starts the wave player")
     dropped = [line for line in record["log"] if "127.0.0.2" in line]
     check(len(dropped) == 1 and "dropped: peer not allowed" in dropped[0],
           "the datagram from 127.0.0.2 is dropped and reported once")
@@ -156,12 +163,12 @@ def same_tests(python, cpp):
     return True
 
 
-def numpy_verdicts(check, source):
+def numpy_verdicts(check, source, rate=make_fixture.RATE, scale=1.0):
     """The lakes' order-4 limits per type, numpy's verdict per type and numpy's level."""
     limits = lake_limits(source)
     check(set(limits) == {"GBX-PASS", "GBX-FAIL"}, "the lakes give the order-4 limits of both types (%r)" % limits)
     # numpy: the measurements lie within the run-up's first 20 s; the level is the same in all.
-    levels = order_levels(1.0, 19.0)
+    levels = order_levels(1.0, 19.0, rate) * scale
     level = float(np.median(levels))
     print("     numpy: order-4 level %.4f (%.4f to %.4f over %d blocks)" % (level, levels.min(), levels.max(),
                                                                         len(levels)))
@@ -170,12 +177,14 @@ def numpy_verdicts(check, source):
     return limits, verdicts, level
 
 
-def full_run(check, record, source, reader=None):
+def full_run(check, record, source, reader=None, box=False):
     log = "\n".join(record["log"])
-    common_checks(check, record)
-    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
+    common_checks(check, record, wave=not box)
+    lakes = os.path.join(HERE, "box") if box else source
+    stale = [n for n in make_lakes.TYPES
+             if read_lake(os.path.join(lakes, n + ".lake")) != make_lakes.lake(n, 1 if box else 0)]
     check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
-    limits, verdicts, level = numpy_verdicts(check, source)
+    limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else (make_fixture.RATE,)))
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
     expected = []
     for _, kind in objects:
@@ -189,6 +198,19 @@ def full_run(check, record, source, reader=None):
                   not any(re.search(k, line) for k in KNOWN)]
     check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
     archive_checks(check, record, source, reader, limits, verdicts, level)
+
+
+def box_checks(check, record):
+    """The box run's own: no replay, the simulated box found, configured and streaming at each
+    insert, its register log written at the end."""
+    log = "\n".join(record["log"])
+    check("Starting wave playback" not in log, "no wave replay")
+    check(log.count("Connected to VYR 'TR0001'") == 1, "the USB interface module connects to the box once")
+    check("SetChannelScaling" not in log, "both box channels carry a signal with properties")
+    path = os.path.join(record["work"], "box-registers.txt")
+    lines = open(path).read().splitlines() if os.path.exists(path) else []
+    check(lines and all(re.fullmatch(r"TR0001( [0-9A-F]{2}){11}", line) for line in lines),
+          "the box's register log is written, a record a line (%d lines)" % len(lines))
 
 
 def picture_checks(check, record, serials):
@@ -399,6 +421,7 @@ def main(argv):
     start = argv[argv.index("--start") + 1] if "--start" in argv else "project"
     plc = "--plc" in argv
     plc_bad = "--plc-bad" in argv
+    box = "--box" in argv
     if plc or plc_bad:
         objects = ["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else run_plc_testrun.OBJECTS
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
@@ -406,6 +429,9 @@ def main(argv):
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
+                                 start=start)
+    elif box:
+        record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "box"), ["--rate", str(BOX_RATE)],
                                  start=start)
     else:
         record = run_testrun.run(program, source, work, limit, start=start, fixture=not missing)
@@ -423,7 +449,9 @@ def main(argv):
         missing_run(check, record)
     else:
         reader = argv[argv.index("--reader") + 1] if "--reader" in argv else None
-        full_run(check, record, source, reader)
+        full_run(check, record, source, reader, box)
+        if box:
+            box_checks(check, record)
     if check.failed:
         print("\n".join(["", "output log:"] + record["log"]))
     return 1 if check.failed else 0

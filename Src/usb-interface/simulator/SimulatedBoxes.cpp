@@ -6,6 +6,7 @@
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
 #include <tuple>
 
 namespace boxsim {
@@ -83,6 +85,18 @@ BoxDescription Describe(CResourceSea const& sea, std::wstring const& prefix) {
     return description;
 }
 
+}  // namespace
+
+std::wstring InProjectFolder(std::wstring const& file) {
+    std::filesystem::path const path(file);
+    std::wstring const folder = CSeaBase::DefaultPath().GetString();
+    if (file.empty() || !path.is_relative() || folder.empty())
+        return file;
+    return (std::filesystem::path(folder) / path).wstring();
+}
+
+namespace {
+
 void PlayFiles(CResourceSea const& sea, std::wstring const& prefix, BoxCommandInterpreter& interpreter) {
     std::wstring const name = prefix + L"Wav";
     ForEachLine(sea, name, [&](CResourceEntry& line, unsigned number) {
@@ -96,7 +110,8 @@ void PlayFiles(CResourceSea const& sea, std::wstring const& prefix, BoxCommandIn
             return;
         }
         // The interpreter reports a file it cannot play.
-        interpreter.PlayWavFile(static_cast<unsigned>(channel), file, static_cast<unsigned>(fileChannel));
+        interpreter.PlayWavFile(static_cast<unsigned>(channel), InProjectFolder(file),
+                                static_cast<unsigned>(fileChannel));
     });
 }
 

@@ -6,10 +6,10 @@
 //   SimulatedVyrBox-S-Modules: address class type version    (a list line per plug-in module;
 //                                                           numbers decimal or 0x hexadecimal)
 //   SimulatedVyrBox-S-Wav: channel file [file channel]        (a list line per played channel;
-//                                                           a relative file from the working folder)
+//                                                           a relative file from the project folder)
 // A line that cannot be read is reported and left out; the box is plugged with the rest.
-// "SimulatedVyrBoxes-Log: file" names a file that gets the boxes' register log when the plug-in
-// is unloaded (LogText).
+// "SimulatedVyrBoxes-Log: file" names a file (relative: in the project folder) that gets the
+// boxes' register log when the plug-in is unloaded (LogText).
 
 #include "usb-interface/simulator/BoxCommands.h"
 #include "usb-interface/simulator/SimulatedBus.h"
@@ -22,6 +22,9 @@
 class CResourceSea;
 
 namespace boxsim {
+
+// A relative `file` in the project folder (the seas' default path); others as they are.
+BOXSIMULATOR_EXPORT std::wstring InProjectFolder(std::wstring const& file);
 
 class BOXSIMULATOR_EXPORT SimulatedBoxes {
 public:

@@ -181,6 +181,55 @@ TEST(SimulatedBoxes, AWavFileLongerThanTheBoxHoldsIsReportedAndCut) {
                                         L"' holds 8388611 frames; the first 8388608 are played\n"});
 }
 
+// The project folder the seas name while it lives.
+class ProjectFolder {
+public:
+    explicit ProjectFolder(std::wstring const& folder) {
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        m_previous = table.defaultPath;
+        table.defaultPath = folder.c_str();
+        CSeaBase::PutTable(std::move(table));
+    }
+    ~ProjectFolder() {
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        table.defaultPath = m_previous;
+        CSeaBase::PutTable(std::move(table));
+    }
+    ProjectFolder(ProjectFolder const&) = delete;
+    ProjectFolder& operator=(ProjectFolder const&) = delete;
+
+private:
+    CString m_previous;
+};
+
+// A relative "-Wav" name is the project folder's file, wherever the program started; an absolute
+// one stays as it is.
+TEST(SimulatedBoxes, ARelativeWavFileIsReadFromTheProjectFolder) {
+    Fixture f;
+    platform::testing::TempFolder project{"linkwell-project"};
+    platform::testing::TempFolder other{"linkwell-other"};
+    WriteWav((project.Path() / "runup.wav").string(), {1, 2, 3}, {4, 5, 6});
+    std::wstring const projectPath = platform::Utf8ToWide(project.Path().string() + "/");
+    std::wstring const otherPath = platform::Utf8ToWide(other.Path().string() + "/");
+    EXPECT_EQ(boxsim::InProjectFolder(L"/data/runup.wav"), L"/data/runup.wav");
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"F6", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-F6-Modules", L"0x41 4 2 12");
+    f.sea.AddListLine(L"SimulatedVyrBox-F6-Wav", L"0 runup.wav 1");
+    {
+        ProjectFolder folder(projectPath);
+        EXPECT_EQ(boxsim::InProjectFolder(L"runup.wav"), projectPath + L"runup.wav");
+        boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+        EXPECT_TRUE(ReportTexts(f.reports, L"PlayWavFile").empty()) << "the project folder's file is played";
+    }
+    // Another project folder, without the file, on a bus of its own.
+    ProjectFolder folder(otherPath);
+    boxsim::SimulatedBus bus;
+    boxsim::SimulatedBoxes boxes(bus, f.sea);
+    EXPECT_EQ(ReportTexts(f.reports, L"PlayWavFile"),
+              std::vector<std::wstring>{L"BoxCommandInterpreter::PlayWavFile(): '" + otherPath +
+                                        L"runup.wav' cannot be read as a WAV file\n"});
+}
+
 TEST(SimulatedBoxes, LinesThatCannotBeReadAreReportedAndLeftOut) {
     struct Case {
         wchar_t const* entry;
