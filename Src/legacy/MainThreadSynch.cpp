@@ -56,12 +56,14 @@ bool CMainThreadSynch::Send(const CVoidDelegate& call) {
             if (m_cancel)
                 return false;
             cancels = m_cancels;
+            // Before the call can be seen: a request a cancelled sender left may run it at once,
+            // and its end must not be overwritten.
+            m_done = false;
+            m_request = true;
         }
         m_pending = call;
     }
     std::unique_lock<std::mutex> events(m_eventLock);
-    m_done = false;
-    m_request = true;
     // A Cancel followed at once by UnCancel still releases this sender: it counts.
     m_eventChanged.wait(events, [&] { return m_done || m_cancel || m_cancels != cancels; });
     if (m_done) {

@@ -62,9 +62,12 @@ void CDatabaseConnectionData::LookupPassword(int mode) {
         platform::secrets::OpenResult const opened = platform::secrets::Open(stored.GetString(), plain, failure);
         // A clear value of an older installation is sealed at the next write; one too long for
         // that is refused here, where its line is known.
-        if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain))
+        bool refused = opened == platform::secrets::OpenResult::Refused;
+        if (opened == platform::secrets::OpenResult::NotSealed && !platform::secrets::FitsSealed(plain)) {
             failure = L"the clear value is too long to be sealed";
-        if (opened == platform::secrets::OpenResult::Refused || !failure.empty()) {
+            refused = true;
+        }
+        if (refused) {
             PrWin::Output(PrWin::CatParameterDataBase, PrWin::StyleWarning,
                           L"The stored password of the database settings '%s' cannot be read: %s\n", key.GetString(),
                           failure.c_str());

@@ -9,6 +9,7 @@
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/ui/ArchivFilterDialog.h"
 #include "archive-presentation/ui/KleineDialoge.h"
+#include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
@@ -25,7 +26,6 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Icons.h"
-#include "platform/ui/ImageResources.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
 
@@ -88,85 +88,6 @@ const DialogTemplate kPlatzhalterVorlage{kBlattSeite,
                                          }};
 const platform::ui::DialogTemplateRegistration g_platzhalterVorlage(CGtrArPrPlatzhalter::kTemplateId,
                                                                     kPlatzhalterVorlage);
-
-// The buttons' pictures: 16 x 16 glyphs in one colour on a clear ground.
-struct Glyphe {
-    UINT id;
-    char const* farbe;
-    char const* zeilen[16];
-};
-const Glyphe kGlyphen[] = {
-    {186,
-     "#2E7D32",
-     {"................", "................", "......####......", "......####......", "......####......",
-      "......####......", "..############..", "..############..", "..############..", "..############..",
-      "......####......", "......####......", "......####......", "......####......", "................",
-      "................"}},
-    {139,
-     "#C62828",
-     {"................", "................", "................", "................", "................",
-      "................", "..############..", "..############..", "..############..", "..############..",
-      "................", "................", "................", "................", "................",
-      "................"}},
-    {187,
-     "#B26A00",
-     {"................", "................", "..#####.........", ".#.....#........", ".#......#######.",
-      ".##############.", ".#............#.", ".#............#.", ".#............#.", ".#............#.",
-      ".#............#.", ".#............#.", ".##############.", "................", "................",
-      "................"}},
-    {188,
-     "#C62828",
-     {"................", ".##..........##.", ".###........###.", "..###......###..", "...###....###...",
-      "....###..###....", ".....######.....", "......####......", "......####......", ".....######.....",
-      "....###..###....", "...###....###...", "..###......###..", ".###........###.", ".##..........##.",
-      "................"}},
-    {191,
-     "#1565C0",
-     {"................", "....##..........", "....##..........", "..######........", "..######........",
-      "....##..........", "....##..........", "................", "......#########.", ".....#........#.",
-      "....#..##.....#.", "....#..##.....#.", ".....#........#.", "......#########.", "................",
-      "................"}},
-    {190,
-     "#6A1B9A",
-     {"................", ".##############.", ".##############.", "..############..", "...##########...",
-      "....########....", ".....######.....", "......####......", "......####......", "......####......",
-      "......####......", "......####......", "......####......", ".......##.......", "................",
-      "................"}},
-    {163,
-     "#2E7D32",
-     {"................", "................", ".............##.", "............###.", "...........###..",
-      "..........###...", ".##......###....", ".###....###.....", "..###..###......", "...######.......",
-      "....####........", ".....##.........", "................", "................", "................",
-      "................"}},
-    {206,
-     "#00838F",
-     {"................", "................", ".#####..........", ".#...#..........", ".#####..#####...",
-      "........#...#...", "........#####...", "....#####.......", "....#...#.......", "....#####.......",
-      "................", "................", "................", "................", "................",
-      "................"}},
-};
-
-std::string GlyphenXpm(Glyphe const& glyphe) {
-    std::string xpm = "/* XPM */\nstatic char* glyphe[] = {\n\"16 16 2 1\",\n\". c None\",\n";
-    xpm += std::string("\"# c ") + glyphe.farbe + "\",\n";
-    for (int y = 0; y < 16; ++y)
-        xpm += std::string("\"") + glyphe.zeilen[y] + (y == 15 ? "\"\n" : "\",\n");
-    return xpm + "};\n";
-}
-
-// Registered with the library while it is loaded (the registration finds the library by its
-// own address, so it lives in static storage).
-struct KnopfBild {
-    std::string xpm;
-    platform::ui::ImageResourceRegistration registrierung;
-    explicit KnopfBild(Glyphe const& glyphe)
-        : xpm(GlyphenXpm(glyphe)),
-          registrierung(platform::ui::ImageResourceKind::Icon, glyphe.id, xpm.data(), xpm.size()) {}
-};
-const KnopfBild g_knopfBilder[] = {KnopfBild(kGlyphen[0]), KnopfBild(kGlyphen[1]), KnopfBild(kGlyphen[2]),
-                                   KnopfBild(kGlyphen[3]), KnopfBild(kGlyphen[4]), KnopfBild(kGlyphen[5]),
-                                   KnopfBild(kGlyphen[6]), KnopfBild(kGlyphen[7])};
-static_assert(std::size(kGlyphen) == std::size(g_knopfBilder));
 
 // The sheets of the modules there are, and the engine's way to them.
 class BlattFenster : public pellion::PraesentationFenster {
@@ -285,7 +206,7 @@ BOOL CGtrArPrArchivSeite::OnInitDialog() {
                         {IdVorauswahl, 191},  {IdFilterDialog, 190}, {IdMarkieren, 163}, {IdGruppe, 206}};
     for (auto const& bild : bilder)
         if (auto* knopf = static_cast<CButton*>(GetDlgItem(bild.knopf)))
-            knopf->SetIcon(::LoadIcon(PellionUiDLL.hResource, MAKEINTRESOURCE(bild.bild)));
+            knopf->SetIcon(PellionKnopfBild(bild.bild));
     m_tips.Create(this);
     m_tips.Activate(TRUE);
     struct {

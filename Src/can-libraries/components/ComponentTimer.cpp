@@ -135,11 +135,13 @@ void PeriodicTimer::Run() {
         uint64_t due = m_anchor.load() + period;
         auto const changed = [&] { return m_quit.load() || m_generation.load() != generation; };
         while (ComponentClock::WaitUntil(due, changed)) {
+            // The tick's own time: periods that pass while it runs are the next tick's, so a
+            // clock that jumps during a tick gives one more tick, not none.
+            uint64_t const now = ComponentClock::NowMs();
             if (m_tick)
                 m_tick();
             m_ticks.fetch_add(1);
-            // Ticks missed meanwhile are merged into this one.
-            uint64_t const now = ComponentClock::NowMs();
+            // Ticks missed before this one are merged into it.
             due += period;
             if (due <= now)
                 due = now + period - (now - due) % period;

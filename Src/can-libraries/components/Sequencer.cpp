@@ -193,6 +193,7 @@ void SequencerController::Run() {
         uint64_t const generation = m_dropGeneration;
         guard.unlock();
         bool dropped = false;
+        bool taken = false;
         uint64_t due = asked;
         for (SequenceStep const& step : steps) {
             due += step.delayMs;
@@ -209,13 +210,21 @@ void SequencerController::Run() {
             frame.dlc = step.length;
             frame.flags = step.id > 0x7FF ? canMSG_EXT : 0;
             std::copy(step.data, step.data + 8, frame.data);
+            // With its last frame the run no longer waits: a tick from then on is a run of its own.
+            if (&step == &steps.back()) {
+                std::lock_guard<std::mutex> const g(m_lock);
+                if (!m_runs.empty() && m_dropGeneration == generation) {
+                    m_runs.pop_front();
+                    taken = true;
+                }
+            }
             m_control.Send(frame);
             std::lock_guard<std::mutex> const g(m_lock);
             ++m_sent;
         }
         guard.lock();
         // A drop already emptied the queue.
-        if (!dropped && !m_runs.empty() && m_dropGeneration == generation)
+        if (!dropped && !taken && !m_runs.empty() && m_dropGeneration == generation)
             m_runs.pop_front();
     }
 }

@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 // Readable failures for the texts.
 void PrintTo(CString const& text, std::ostream* out) {
@@ -454,13 +456,20 @@ TEST(PluvetCentre, AWaitLeavesTheProgramsCloseAndQuitToTheMainLoop) {
         ASSERT_EQ(rig.Flow(3, L"Run1"), 1);
         ASSERT_TRUE(rig.Settle());
         posted = false;
-        rig.centre->SetTickSource([&tick, &posted, &rig, &frame, c] {
+        // The clock stands until the worker holds the receipt (at most 5 s of real time), so a
+        // loaded machine cannot make the wait give up before the close or the quit is posted.
+        auto const since = std::chrono::steady_clock::now();
+        rig.centre->SetTickSource([&tick, &posted, &rig, &frame, c, since] {
             if (!posted && rig.worker->HeldCount() > 0) {
                 posted = true;
                 if (c.message == WM_QUIT)
                     ::PostQuitMessage(c.code);
                 else
                     ::PostMessageW(frame.GetSafeHwnd(), WM_CLOSE, 0, 0);
+            }
+            if (!posted && std::chrono::steady_clock::now() - since < std::chrono::seconds(5)) {
+                std::this_thread::yield();
+                return tick;
             }
             return ++tick;
         });

@@ -31,13 +31,6 @@ import run_testrun  # noqa: E402
 OBJECTS = ["GBX-PASS|SN0001", "GBX-FAIL|SN0002", "GBX-PASS|SN0001"]
 
 
-def free_port():
-    """A TCP port of 127.0.0.1 that nothing listens on at this moment (the kernel's pick)."""
-    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as sock:
-        sock.bind(("127.0.0.1", 0))
-        return sock.getsockname()[1]
-
-
 def set_port(base_file, port):
     """Sets the port of the Modbus server's address line in the configuration base_file."""
     with open(base_file, encoding="latin-1", newline="") as stream:
@@ -110,7 +103,7 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None):
     variant = os.path.join(HERE, "plc")
     for name in os.listdir(variant):
         shutil.copy(os.path.join(variant, name), os.path.join(work, name))
-    port = port or free_port()
+    port = port or run_testrun.free_port()
     set_port(os.path.join(work, "TestRunPlc.sea"), port)
     subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")],
                    check=True)

@@ -15,6 +15,7 @@ commands and answers, the archives written and the output log.
 import glob
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -87,6 +88,30 @@ def end_in_order(process):
         return "killed"
 
 
+def free_port(kind=socket.SOCK_STREAM):
+    """A port of 127.0.0.1 of that kind that nothing uses at this moment (the kernel's pick)."""
+    with socket.socket(socket.AF_INET, kind) as sock:
+        sock.bind(("127.0.0.1", 0))
+        return sock.getsockname()[1]
+
+
+def use_free_ports(sea, peer):
+    """Binds the peer to a free port and gives the copy's UDP settings a free local port and that
+    peer port, so that runs side by side (or anything else on this machine) never meet; returns
+    the local port. A copy without the UDP line keeps the project's fixed ports."""
+    text = open(sea, "rb").read()
+    line = re.search(rb"^Udp-Params: 127\.0\.0\.1 lo (\d+) (\d+)", text, re.M)
+    if line is None:
+        peer.bind(("127.0.0.1", PEER_PORT))
+        return LOCAL_PORT
+    peer.bind(("127.0.0.1", 0))
+    local = free_port(socket.SOCK_DGRAM)
+    ports = b"%d %d" % (local, peer.getsockname()[1])
+    with open(sea, "wb") as out:
+        out.write(text[:line.start(1)] + ports + text[line.end(2):])
+    return local
+
+
 def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
     replace the project's (another playback file, for example); `fixture_args` go to
@@ -117,7 +142,7 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     commands = playback_commands(os.path.join(work, "playback.txt"))
     removals = sum(1 for c in commands if c.startswith("Remove"))
     peer = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
-    peer.bind(("127.0.0.1", PEER_PORT))
+    local_port = use_free_ports(os.path.join(work, "TestRun.sea"), peer)
     stranger = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     stranger.bind(("127.0.0.2", 0))
     env = headless_environment(work)
@@ -138,7 +163,7 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
             got = receive(peer, 0.5)
             replies.extend(got)
             if got and not stranger_sent:
-                stranger.sendto(b"Insert:X", ("127.0.0.1", LOCAL_PORT))
+                stranger.sendto(b"Insert:X", ("127.0.0.1", local_port))
                 stranger_sent = True
             if len(replies) >= len(commands):
                 if answered is None:

@@ -105,6 +105,14 @@ bool MakeKey(const std::string& path, std::wstring& failure) {
     return ok;
 }
 
+// Whether a message of that many UTF-8 bytes stays within kMaxSealedLength once sealed.
+bool MessageFitsSealed(size_t bytes) {
+    const size_t box = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + bytes;
+    // The encoded length counts the terminating zero.
+    return std::wcslen(kSealedPrefix) + sodium_base64_encoded_len(box, sodium_base64_VARIANT_ORIGINAL) - 1 <=
+           kMaxSealedLength;
+}
+
 }  // namespace
 
 std::wstring KeyFile() {
@@ -121,16 +129,12 @@ std::wstring SetKeyFile(const std::wstring& path) {
 
 bool IsSealed(const std::wstring& stored) { return stored.starts_with(kSealedPrefix); }
 
-bool FitsSealed(const std::wstring& plain) {
-    const size_t box = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + ToUtf8(plain.c_str()).size();
-    // The encoded length counts the terminating zero.
-    return std::wcslen(kSealedPrefix) + sodium_base64_encoded_len(box, sodium_base64_VARIANT_ORIGINAL) - 1 <=
-           kMaxSealedLength;
-}
+bool FitsSealed(const std::wstring& plain) { return MessageFitsSealed(ToUtf8(plain.c_str()).size()); }
 
 bool Seal(const std::wstring& plain, std::wstring& sealed, std::wstring& failure) {
     sealed.clear();
-    if (!FitsSealed(plain)) {
+    const std::string message = ToUtf8(plain.c_str());
+    if (!MessageFitsSealed(message.size())) {
         failure = L"the secret is too long to be sealed";
         return false;
     }
@@ -143,7 +147,6 @@ bool Seal(const std::wstring& plain, std::wstring& sealed, std::wstring& failure
     unsigned char key[crypto_secretbox_KEYBYTES];
     if (!ReadKey(path, key, failure))
         return false;
-    const std::string message = ToUtf8(plain.c_str());
     std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + message.size());
     randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
     crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,

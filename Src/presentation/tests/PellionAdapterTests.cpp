@@ -17,6 +17,7 @@
 #include "SeaTestSupport.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -26,18 +27,18 @@
 
 namespace {
 
-// Layout views that open as tokens.
+// Layout views that open as one window object without a window.
 class Views : public orbelletest::ScriptedWindows {
 public:
     CWnd* OpenLayoutFrame(CLayoutViewContainer& page) override {
         opened.push_back(&page);
-        return reinterpret_cast<CWnd*>(&m_token);
+        return &m_window;
     }
     void CloseLayoutFrame(CLayoutViewContainer& page) override { page.BeiFrameAbleben(false); }
     std::vector<CLayoutViewContainer*> opened;
 
 private:
-    alignas(8) char m_token[8] = {};
+    CWnd m_window;
 };
 
 // The sheet: shown or not, and the pages chosen, one letter a choice.

@@ -3,7 +3,9 @@
 #include "archive-presentation/Fernbedienung.h"
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/data-boxes/DatenBox.h"
+#include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/layouts/FarbEintrag.h"
 
 #include "dialog-toolkit/DialogResizer.h"
 
@@ -32,26 +34,38 @@ using GzZu = CGraphikZuordnung;
 constexpr DWORD kFarbKombi =
     CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
 
+// The texts of the template: numbers of this library's string table, in the thread's language.
+enum : UINT {
+    kTitelText = 13790,
+    kModuleText = 13791,
+    kDarstellungText = 13792,
+    kFarbenText = 13793,
+    kAnwendenText = 13794
+};
+wchar_t const* GzText(UINT id) { return MAKEINTRESOURCEW(id); }
+
 DialogTemplate ZuordnenVorlage() {
     DialogTemplate t{
-        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 290, 200, L"Graphik zuordnen", nullptr, 0, {}};
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 290, 200, GzText(kTitelText), nullptr, 0, {}};
     auto add = [&t](wchar_t const* klasse, int id, wchar_t const* text, DWORD stil, int x, int y, int b, int h) {
         t.items.push_back({klasse, static_cast<UINT>(id), text, stil, static_cast<short>(x), static_cast<short>(y),
                            static_cast<short>(b), static_cast<short>(h)});
     };
     constexpr DWORD knopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+    // The picture buttons keep their texts without showing them.
+    constexpr DWORD bildKnopf = knopf | BS_ICON;
     add(WC_STATIC, GzD::IdTitel, L"", SS_LEFT | SS_SUNKEN | WS_VISIBLE, 5, 4, 280, 12);
-    add(WC_STATIC, GzD::IdModulLabel, L"Graphikmodule:", SS_LEFT | WS_VISIBLE, 5, 21, 70, 10);
-    add(WC_BUTTON, GzD::IdExpandieren, L"+", knopf, 128, 19, 14, 12);
-    add(WC_BUTTON, GzD::IdZusammenfalten, L"-", knopf, 143, 19, 14, 12);
+    add(WC_STATIC, GzD::IdModulLabel, GzText(kModuleText), SS_LEFT | WS_VISIBLE, 5, 21, 70, 10);
+    add(WC_BUTTON, GzD::IdExpandieren, L"+", bildKnopf, 128, 19, 14, 12);
+    add(WC_BUTTON, GzD::IdZusammenfalten, L"-", bildKnopf, 143, 19, 14, 12);
     add(WC_TREEVIEW, GzD::IdBaum, L"",
         TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 5,
         33, 152, 160);
-    add(WC_STATIC, GzD::IdDarstellungLabel, L"Darstellung in:", SS_LEFT | WS_VISIBLE, 162, 21, 80, 10);
+    add(WC_STATIC, GzD::IdDarstellungLabel, GzText(kDarstellungText), SS_LEFT | WS_VISIBLE, 162, 21, 80, 10);
     add(WC_LISTBOX, GzD::IdListe, L"", LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE, 162, 33, 123, 60);
-    add(WC_BUTTON, GzD::IdHinzunehmen, L">>", knopf, 162, 96, 30, 14);
-    add(WC_BUTTON, GzD::IdEntfernen, L"X", knopf, 195, 96, 30, 14);
-    add(WC_BUTTON, GzD::IdFarbGruppe, L"Farben:", BS_GROUPBOX | WS_VISIBLE, 162, 113, 123, 48);
+    add(WC_BUTTON, GzD::IdHinzunehmen, L">>", bildKnopf, 162, 96, 30, 14);
+    add(WC_BUTTON, GzD::IdEntfernen, L"X", bildKnopf, 195, 96, 30, 14);
+    add(WC_BUTTON, GzD::IdFarbGruppe, GzText(kFarbenText), BS_GROUPBOX | WS_VISIBLE, 162, 113, 123, 48);
     add(WC_EDIT, GzD::IdFarbe, L"", ES_NUMBER | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 168, 125, 24, 12);
     add(UPDOWN_CLASS, GzD::IdFarbeSpin, L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 192, 125, 8,
         12);
@@ -60,7 +74,7 @@ DialogTemplate ZuordnenVorlage() {
     add(UPDOWN_CLASS, GzD::IdGfarbeSpin, L"", UDS_ARROWKEYS | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | WS_VISIBLE, 192, 143,
         8, 12);
     add(WC_COMBOBOX, GzD::IdGfarbKombi, L"", kFarbKombi, 205, 142, 74, 120);
-    add(WC_BUTTON, GzD::IdAnwenden, L"Anwenden", knopf, 162, 177, 60, 16);
+    add(WC_BUTTON, GzD::IdAnwenden, GzText(kAnwendenText), knopf, 162, 177, 60, 16);
     add(WC_BUTTON, IDOK, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE, 225, 177, 60, 16);
     return t;
 }
@@ -194,7 +208,6 @@ CGraphikZuordnenDialog::CGraphikZuordnenDialog(CCommandDispatcher* dispatcher, R
                                                CWnd* eltern)
     : CDialog3d(PellionUiDLL, kTemplateId, eltern), m_zuordnung(dispatcher), m_dispatcher(dispatcher),
       m_rueckruf(rueckruf), m_daten(daten) {
-    SetDialogTitle(L"Graphik zuordnen");
     HINSTANCE const vorher = AfxGetResourceHandle();
     AfxSetResourceHandle(PellionUiDLL.hResource);
     m_bilder.Create(kBilderId, 15, 0, RGB(255, 0, 255));
@@ -233,16 +246,7 @@ void CGraphikZuordnenDialog::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
 void CGraphikZuordnenDialog::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
     if (item == nullptr || (id != IdFarbKombi && id != IdGfarbKombi) || item->itemID >= UINT(GzZu::kFarben))
         return;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    if (dc == nullptr)
-        return;
-    if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        CRect rect(item->rcItem);
-        rect.DeflateRect(1, 1);
-        dc->FillSolidRect(&rect, Farbe(int(item->itemID)));
-    }
-    if ((item->itemAction & ODA_FOCUS) && (item->itemState & ODS_FOCUS))
-        dc->DrawFocusRect(&item->rcItem);
+    FarbEintragZeichnen(*item, Farbe(int(item->itemID)));
 }
 
 void CGraphikZuordnenDialog::DoDataExchange(CDataExchange* pDX) {
@@ -258,6 +262,13 @@ void CGraphikZuordnenDialog::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGraphikZuordnenDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    struct Bild {
+        int id;
+        UINT bild;
+    } const bilder[] = {{IdHinzunehmen, 138}, {IdEntfernen, 139}, {IdExpandieren, 161}, {IdZusammenfalten, 162}};
+    for (Bild const& b : bilder)
+        if (auto* knopf = static_cast<CButton*>(GetDlgItem(b.id)))
+            knopf->SetIcon(PellionKnopfBild(b.bild));
     m_tips.Create(this);
     m_tips.Activate(TRUE);
     struct Tip {

@@ -6,6 +6,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/KleineDialoge.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/layouts/FarbEintrag.h"
 
 #include "Bellcove/SeaBase.h"
 #include "graphic-modules/LayoutViewContainer.h"
@@ -369,16 +370,7 @@ void CGtrArPrLayoutsSeite::OnMeasureItem(int, LPMEASUREITEMSTRUCT item) {
 void CGtrArPrLayoutsSeite::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
     if (item == nullptr || id < 1270 || id > 1274 || item->itemID >= UINT(m_layouts.FarbAnzahl()))
         return;
-    CDC* dc = CDC::FromHandle(item->hDC);
-    if (dc == nullptr)
-        return;
-    if (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-        CRect rect(item->rcItem);
-        rect.DeflateRect(1, 1);
-        dc->FillSolidRect(&rect, m_layouts.FarbeZuIndex(int(item->itemID)));
-    }
-    if ((item->itemAction & ODA_FOCUS) && (item->itemState & ODS_FOCUS))
-        dc->DrawFocusRect(&item->rcItem);
+    FarbEintragZeichnen(*item, m_layouts.FarbeZuIndex(int(item->itemID)));
 }
 
 BOOL CGtrArPrLayoutsSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

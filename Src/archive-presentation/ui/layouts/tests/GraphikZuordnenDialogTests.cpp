@@ -11,6 +11,7 @@
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/GtrArPrDaten.h"
 #include "archive-presentation/ui/GtrArchivPresentPSheet.h"
+#include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
 #include "graphic-modules/GMultiValueDisplay.h"
@@ -28,6 +29,10 @@
 #include "platform/core/UiLanguage.h"
 #include "platform/testing/Environment.h"
 #include "platform/ui/Beep.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/SpinButtonCtrl.h"
 #include "platform/ui/UiTesting.h"
 
@@ -39,8 +44,12 @@
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -532,6 +541,137 @@ TEST_F(GraphikZuordnenFenster, TheColourBoxesShowTheTableColours) {
         EXPECT_EQ(punkt, QColor(GetRValue(farbe), GetGValue(farbe), GetBValue(farbe))) << index;
     }
     EXPECT_NE(dialog->Farbe(5), dialog->Farbe(2));
+}
+
+// The coloured pixels of an icon drawn at 16 x 16 on white.
+std::map<std::pair<int, int>, QColor> GzIconPunkte(HICON icon) {
+    std::map<std::pair<int, int>, QColor> punkte;
+    CDC speicher;
+    speicher.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&speicher, 16, 16);
+    CBitmap* alt = speicher.SelectObject(&bitmap);
+    speicher.FillSolidRect(0, 0, 16, 16, RGB(255, 255, 255));
+    ::DrawIconEx(speicher.m_hDC, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (COLORREF const c = speicher.GetPixel(x, y); c != RGB(255, 255, 255))
+                punkte[{x, y}] = QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+    speicher.SelectObject(alt);
+    return punkte;
+}
+
+// The pixels of a picture inside a rectangle that have one of the colours, from their top left.
+std::map<std::pair<int, int>, QColor> GzBildPunkte(QImage const& bild, CRect const& kasten,
+                                                   std::set<QRgb> const& farben) {
+    std::map<std::pair<int, int>, QColor> punkte;
+    for (int y = kasten.top; y < kasten.bottom; ++y)
+        for (int x = kasten.left; x < kasten.right; ++x)
+            if (farben.count(bild.pixel(x, y) | 0xFF000000u) != 0)
+                punkte[{x, y}] = bild.pixelColor(x, y);
+    return punkte;
+}
+
+std::map<std::pair<int, int>, QColor> GzVonObenLinks(std::map<std::pair<int, int>, QColor> const& punkte) {
+    int x0 = 1 << 20, y0 = 1 << 20;
+    for (auto const& [p, c] : punkte) {
+        x0 = std::min(x0, p.first);
+        y0 = std::min(y0, p.second);
+    }
+    std::map<std::pair<int, int>, QColor> verschoben;
+    for (auto const& [p, c] : punkte)
+        verschoben[{p.first - x0, p.second - y0}] = c;
+    return verschoben;
+}
+
+TEST_F(GraphikZuordnenFenster, TheFourButtonsShowTheirPicturesAndKeepTheirTexts) {
+    Zeigen(&box1);
+    platform::testing::TempFolder temp;
+    std::filesystem::path const datei = temp.Path() / "knoepfe.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(*dialog, datei.wstring().c_str()));
+    QImage const bild(QString::fromStdString(datei.string()));
+    ASSERT_FALSE(bild.isNull());
+    struct Fall {
+        int id;
+        UINT bild;
+        wchar_t const* text;
+    } const faelle[] = {{GzD::IdHinzunehmen, 138, L">>"},
+                        {GzD::IdEntfernen, 139, L"X"},
+                        {GzD::IdExpandieren, 161, L"+"},
+                        {GzD::IdZusammenfalten, 162, L"-"}};
+    std::set<std::vector<std::pair<int, int>>> formen;
+    for (Fall const& f : faelle) {
+        auto* knopf = static_cast<CButton*>(dialog->GetDlgItem(f.id));
+        ASSERT_NE(knopf, nullptr) << f.id;
+        HICON const icon = PellionKnopfBild(f.bild);
+        ASSERT_NE(icon, nullptr) << f.bild;
+        EXPECT_EQ(knopf->GetIcon(), icon) << f.id;
+        EXPECT_EQ(facettatest::ControlText(*dialog, f.id), f.text) << "the text stays, unseen";
+        auto const glyphe = GzIconPunkte(icon);
+        ASSERT_GT(glyphe.size(), 20u) << f.bild;
+        std::set<QRgb> farben;
+        std::vector<std::pair<int, int>> form;
+        for (auto const& [p, c] : glyphe) {
+            farben.insert(c.rgb());
+            form.push_back(p);
+        }
+        formen.insert(form);
+        // The whole glyph, unscaled, inside the button and nowhere else in the picture near it.
+        CRect kasten;
+        knopf->GetWindowRect(&kasten);
+        dialog->ScreenToClient(&kasten);
+        auto const gezeigt = GzBildPunkte(bild, kasten, farben);
+        EXPECT_EQ(GzVonObenLinks(gezeigt), GzVonObenLinks(glyphe)) << f.id;
+        CRect umgebung = kasten;
+        umgebung.InflateRect(2, 2);
+        EXPECT_EQ(GzBildPunkte(bild, umgebung, farben).size(), gezeigt.size()) << f.id;
+    }
+    EXPECT_EQ(formen.size(), 4u) << "four different pictures";
+}
+
+TEST_F(GraphikZuordnenFenster, TheTemplateAndTipsAreGermanOrEnglish) {
+    struct Fall {
+        LANGID sprache;
+        wchar_t const* titel;
+        wchar_t const* module;
+        wchar_t const* darstellung;
+        wchar_t const* farben;
+        wchar_t const* anwenden;
+        wchar_t const* hinzu;
+        wchar_t const* zuklappen;
+    } const faelle[] = {
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Graphik zuordnen", L"Graphikmodule:", L"Darstellung in:",
+         L"Farben:", L"Anwenden", L"zur Liste hinzuf\u00fcgen", L"Baum zusammenfalten"},
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), L"Assign graphics", L"Graphic modules:", L"Show in:",
+         L"Colours:", L"Apply", L"add to list", L"collapse tree"},
+    };
+    for (Fall const& f : faelle) {
+        platform::SetResourceLanguage(f.sprache);
+        GzD fenster(nullptr, nullptr, nullptr, nullptr);
+        fenster.LayoutWurzel(modul->LayoutWurzel());
+        fenster.WurzelBox(&wurzel);
+        fenster.AufDenSchirm(&box1, 1);
+        platform::ui::PumpPending();
+        ASSERT_TRUE(fenster.Offen());
+        CString titel;
+        fenster.GetWindowText(titel);
+        EXPECT_EQ(titel, CString(f.titel));
+        EXPECT_EQ(facettatest::ControlText(fenster, GzD::IdModulLabel), f.module);
+        EXPECT_EQ(facettatest::ControlText(fenster, GzD::IdDarstellungLabel), f.darstellung);
+        EXPECT_EQ(facettatest::ControlText(fenster, GzD::IdFarbGruppe), f.farben);
+        EXPECT_EQ(facettatest::ControlText(fenster, GzD::IdAnwenden), f.anwenden);
+        EXPECT_EQ(facettatest::ControlText(fenster, IDOK), L"OK");
+        CString tip;
+        fenster.Tips().GetText(tip, fenster.GetDlgItem(GzD::IdHinzunehmen));
+        EXPECT_EQ(tip, CString(f.hinzu));
+        fenster.Tips().GetText(tip, fenster.GetDlgItem(GzD::IdZusammenfalten));
+        EXPECT_EQ(tip, CString(f.zuklappen));
+        EXPECT_GT(facettatest::RenderPicture(fenster, f.sprache == faelle[0].sprache
+                                                          ? "pellion-graphik-zuordnen-de.png"
+                                                          : "pellion-graphik-zuordnen-en.png"),
+                  0u);
+        fenster.FensterSchliessen();
+    }
 }
 
 TEST_F(GraphikZuordnenFenster, TheDataPageShowsItForTheSelectedBoxAndKeepsWhatOkChose) {
