@@ -12,8 +12,9 @@ folder with the base file's full path (the default: in the project folder with t
 every name of the project must still be found in the project folder. With --plc the project's
 second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
 PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
-with --plc-bad a faulty PLC runs before one good object (see plc_bad_run). The Modbus server
-listens on a port nothing listens on when the run starts, or on --port PORT. With --box the
+with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
+PLC's base file on the simulated box (plc-box/). The Modbus server listens on a port nothing
+listens on when the run starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
 verdicts and archives against numpy at that rate, the box found and its register log written.
@@ -209,8 +210,29 @@ def box_checks(check, record):
     check("SetChannelScaling" not in log, "both box channels carry a signal with properties")
     path = os.path.join(record["work"], "box-registers.txt")
     lines = open(path).read().splitlines() if os.path.exists(path) else []
-    check(lines and all(re.fullmatch(r"TR0001( [0-9A-F]{2}){11}", line) for line in lines),
-          "the box's register log is written, a record a line (%d lines)" % len(lines))
+    if check(lines and all(re.fullmatch(r"TR0001( [0-9A-F]{2}){11}", line) for line in lines),
+             "the box's register log is written, a record a line (%d lines)" % len(lines)):
+        register_log_checks(check, record, [bytes.fromhex(line[7:]) for line in lines])
+
+
+def register_log_checks(check, record, records):
+    """The box's records in order: before its first start the box is configured (the clock of 48
+    kHz written to every module, channels 0 and 1 of the module at 0x41 made active); from then on
+    a start (0xF4) for each insert and a stop (0xF2) for each removal, in turn, the last a stop.
+    A record: its length, then the address (0xF2, 0xF4: the command; 0xF3: every module, then the
+    register) and for a module 3 (write) or 4 (read), the register and the values."""
+    log = "\n".join(record["log"])
+    inserts, removals = log.count("MCC: INSERT: "), log.count("MCC: REMOVE")
+    starts = [i for i, r in enumerate(records) if r[:2] == b"\x01\xf4"]
+    first = starts[0] if starts else len(records)
+    before = records[:first]
+    check(any(r[:4] == b"\x03\xf3\x0a\x30" for r in before) and
+          any(r[:5] == b"\x04\x41\x03\x08\x03" for r in before),
+          "before its first start the box gets the clock of 48 kHz and channels 0 and 1 active")
+    turns = [r[1] for r in records[first:] if r[0] == 1 and r[1] in (0xF2, 0xF4)]
+    check(turns == [0xF4, 0xF2] * inserts and inserts == removals == 3,
+          "from then on a start for each of the %d inserts and a stop for each of the %d removals, in turn (%s)" %
+          (inserts, removals, " ".join("%02X" % t for t in turns)))
 
 
 def picture_checks(check, record, serials):
@@ -299,9 +321,10 @@ def archive_checks(check, record, source, reader, limits, verdicts, level):
                   "%s: the limit curve is the type's limit over orders 3.75 to 4.25 and 0.2 elsewhere" % what)
 
 
-def plc_run(check, record, source, reader=None):
+def plc_run(check, record, source, reader=None, box=False):
     """The run of the second base file: the Modbus PLC drives the same objects through the
-    parallel image; verdicts and archives as in the playback run."""
+    parallel image; verdicts and archives as in the playback run. With `box` the measurement
+    comes from the simulated box (plc-box/)."""
     log = "\n".join(record["log"])
     plc = record["plc"]
     check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
@@ -315,8 +338,9 @@ def plc_run(check, record, source, reader=None):
     check(len(refused) == 1 and re.search(KNOWN_PLC, refused[0]), "and reported once (%r)" % refused)
     check(len(refused) == 1 and refused[0].rstrip().endswith("to port %d refused: peer not allowed" % record["port"]),
           "on the port the run gave the server and the PLC (%d)" % record["port"])
-    check("Starting wave playback" in log, "the start-up playback starts the wave player")
-    limits, verdicts, level = numpy_verdicts(check, source)
+    if not box:
+        check("Starting wave playback" in log, "the start-up playback starts the wave player")
+    limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else ()))
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
     got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
     expected = []
@@ -425,7 +449,7 @@ def main(argv):
     if plc or plc_bad:
         objects = ["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else run_plc_testrun.OBJECTS
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
-        record = run_plc_testrun.run(program, source, work, limit, objects, port)
+        record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc)
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
@@ -442,7 +466,9 @@ def main(argv):
     if plc_bad:
         plc_bad_run(check, record)
     elif plc:
-        plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None)
+        plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None, box)
+        if box:
+            box_checks(check, record)
     elif bad:
         bad_run(check, record)
     elif missing:
