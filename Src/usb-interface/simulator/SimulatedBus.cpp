@@ -492,6 +492,17 @@ void SimulatedBus::Unplug(std::shared_ptr<SimulatedBox> const& box) {
     Tell(box.get(), false);
 }
 
+void SimulatedBus::Replug(std::shared_ptr<SimulatedBox> const& box) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (box == nullptr || std::find(m_boxes.begin(), m_boxes.end(), box) != m_boxes.end())
+            return;
+        m_boxes.push_back(box);
+    }
+    box->SetPresent(true);
+    Tell(box.get(), true);
+}
+
 void SimulatedBus::Cycle(SimulatedBox* box) {
     std::shared_ptr<SimulatedBox> kept;
     {

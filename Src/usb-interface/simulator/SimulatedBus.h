@@ -189,6 +189,9 @@ public:
                                        std::function<void(std::shared_ptr<SimulatedBox> const&)> const& prepare);
     // Its transfers end (no device), it leaves the list; watchers are told.
     void Unplug(std::shared_ptr<SimulatedBox> const& box);
+    // An unplugged box appears again at the end of the enumeration order; watchers are told.
+    // Nothing happens for a box that is plugged.
+    void Replug(std::shared_ptr<SimulatedBox> const& box);
 
     std::vector<std::shared_ptr<platform::usb::Device>> Devices() override;
     int Watch(Watcher watcher) override;
