@@ -13,8 +13,9 @@ every name of the project must still be found in the project folder. With --plc 
 second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
 PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
 with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
-PLC's base file on the simulated box (plc-box/). The Modbus server listens on a port nothing
-listens on when the run starts, or on --port PORT. With --box the
+PLC's base file on the simulated box (plc-box/), --plc --box --faults the same with the box's
+faults (see fault_run). The Modbus server listens on a port nothing listens on when the run
+starts, or on --port PORT. With --box the
 project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
 the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
 verdicts and archives against numpy at that rate, the box found and its register log written.
@@ -22,7 +23,7 @@ Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) wh
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT] [--box]
+                     [--port PORT] [--box [--faults]]
 """
 import json
 import os
@@ -373,6 +374,47 @@ def plc_run(check, record, source, reader=None, box=False):
     picture_checks(check, record, [o[0] for o in objects])
 
 
+FAULT_OBJECTS = ["GBX-PASS|SN0001|stall", "GBX-FAIL|SN0002|overflow,unplug", "GBX-PASS|SN0003",
+                 "GBX-PASS|SN0004|plug"]
+
+
+def fault_run(check, record, codes):
+    """The Modbus PLC on the simulated box with faults (FAULT_OBJECTS): the stream stalled when A
+    is inserted and flowing again during its measurement gives the data-flow code; a FIFO
+    overflow during B the overflow code, besides B's limit code; the box unplugged after B gives
+    the next object the missing code; plugged again, a fourth object passes. `codes`: the
+    configuration's missing, overflow and data-flow codes. The run ends in order."""
+    missing, overflow, flow = codes
+    log = "\n".join(record["log"])
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    check(record["plc"].get("error") is None, "the PLC runs every step (%s)" % record["plc"].get("error"))
+    for fault in ("stall", "flow", "overflow", "unplug", "plug"):
+        check(len(re.findall(r"BoxSimulator: box 'TR0001': %s$" % fault, log, re.M)) == 1,
+              "the box simulator applies the fault %s once" % fault)
+    tests, current = [], None
+    for e in record["plc"]["exchanges"]:
+        if e["command"] == "Insert":
+            current = {"insert": e["answer"], "result": None, "codes": []}
+            tests.append(current)
+        elif current is not None and e["command"] == "Result":
+            current["result"] = e["answer"]
+        elif current is not None and e["command"] == "Codes":
+            current["codes"].append(e["answer"])
+    print("     objects: %r" % tests)
+    if not check(len(tests) == 4, "four objects are inserted (%d)" % len(tests)):
+        return
+    a, b, c, d = tests
+    check(a["result"] == 1 and flow in a["codes"],
+          "A, its stream stalled at the start, fails with the data-flow code %d (%r)" % (flow, a))
+    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"],
+          "B fails with the overflow code %d besides its limit code (%r)" % (overflow, b))
+    check("VYR USB device disconnected" in log and missing in c["codes"],
+          "the object after the box was unplugged gets the missing code %d (%r)" % (missing, c))
+    check(d["insert"] == 1 and d["result"] == 2, "the box plugged again, the fourth object passes (%r)" % d)
+    check("Test run cancelled" not in log, "no test run is cancelled")
+
+
 def plc_bad_run(check, record):
     """A faulty PLC before a good object: frames with counts beyond the areas get Modbus's
     exception codes, a 40-character type written over its 20-byte area is cut to 20 and refused
@@ -446,8 +488,10 @@ def main(argv):
     plc = "--plc" in argv
     plc_bad = "--plc-bad" in argv
     box = "--box" in argv
+    faults = "--faults" in argv
     if plc or plc_bad:
-        objects = ["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else run_plc_testrun.OBJECTS
+        objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
+                   FAULT_OBJECTS if faults else run_plc_testrun.OBJECTS)
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
         record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc)
         record["elsewhere"] = []
@@ -465,6 +509,8 @@ def main(argv):
     check = Checks()
     if plc_bad:
         plc_bad_run(check, record)
+    elif plc and box and faults:
+        fault_run(check, record, (11, 12, 13))
     elif plc:
         plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None, box)
         if box:

@@ -122,7 +122,9 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False)
         process = subprocess.Popen([program, os.path.join(work, base + ".vyrprj")], stdout=out, stderr=err,
                                    env=env, cwd=work)
         knock = stranger(port)
-        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(port)] + list(objects),
+        faults = ["--faults", os.path.join(work, "box-faults.txt")] if box else []
+        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(port)] + faults +
+                               list(objects),
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         while time.monotonic() - started < limit:
             if process.poll() is not None:

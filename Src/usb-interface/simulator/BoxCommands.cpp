@@ -264,6 +264,7 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
         else {
             m_running = m_started = true;
             m_layoutDirty = true;
+            m_registers[0x00][0xF5] = m_powerOn.at(0x00).at(0xF5);
             m_startTime = std::chrono::steady_clock::now();
             m_wordsSinceStart = 0;
             // The sync words count the box's microframes from the frame counter at the start.

@@ -156,8 +156,8 @@ public:
     // While stalled the box sends no stream data: the transfers on 0x86 wait. Released, the
     // waiting transfers are filled again.
     void StallStream(bool stalled);
-    // The ADC FIFO overflowed: the host's status register 0xF5 shows bit 0x80 until the reset
-    // command (0xF5) empties the FIFO.
+    // The ADC FIFO overflowed: the host's status register 0xF5 shows bit 0x80 until a start
+    // (0xF4) or the reset command (0xF5) empties the FIFO.
     void OverflowFifo();
     // The box loses its power (unplugged): it stops converting, its registers are those of its
     // description again and its stream is no longer stalled.

@@ -356,7 +356,9 @@ TEST(SimulatedBoxes, FaultLinesStallOverflowUnplugAndPlugTheBoxTheyName) {
     EXPECT_EQ(interpreter.Register(0x00, 0xF5), std::vector<uint8_t>{0x10});
     EXPECT_FALSE(interpreter.Running());
 
+    EXPECT_TRUE(boxes.ApplyFault(L"F1 overflow"));
     Send(*box, {{1, 0xF4}});
+    EXPECT_EQ(interpreter.Register(0x00, 0xF5), std::vector<uint8_t>{0x10});
     EXPECT_TRUE(boxes.ApplyFault(L"F1 unplug"));
     EXPECT_TRUE(f.bus.Devices().empty());
     EXPECT_FALSE(box->Present());
@@ -369,8 +371,8 @@ TEST(SimulatedBoxes, FaultLinesStallOverflowUnplugAndPlugTheBoxTheyName) {
     EXPECT_EQ(interpreter.Register(0x00, 0xF5), std::vector<uint8_t>{0x10});
     EXPECT_EQ(ReportTexts(f.reports, L"box 'F1'"),
               (std::vector<std::wstring>{L"BoxSimulator: box 'F1': stall\n", L"BoxSimulator: box 'F1': flow\n",
-                                         L"BoxSimulator: box 'F1': overflow\n", L"BoxSimulator: box 'F1': unplug\n",
-                                         L"BoxSimulator: box 'F1': plug\n"}));
+                                         L"BoxSimulator: box 'F1': overflow\n", L"BoxSimulator: box 'F1': overflow\n",
+                                         L"BoxSimulator: box 'F1': unplug\n", L"BoxSimulator: box 'F1': plug\n"}));
 
     // Another box, another fault, more than one: reported, nothing changes.
     for (wchar_t const* line : {L"F2 stall", L"F1 explode", L"F1 unplug now", L""})
