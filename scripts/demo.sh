@@ -14,13 +14,25 @@
 #                                    the project's second base file (TestRunPlc.vyrprj): a PLC
 #                                    on Modbus/TCP (testrun/plc_modbus.py) drives the same objects
 #                                    through the parallel image (Pluvar over FieldorModbus)
+#   bash scripts/demo.sh --box [seconds]
+#                                    the project on the simulated acquisition box (testrun/box/):
+#                                    the PLC playback file as in the first form, the fixture at
+#                                    48 kHz played by the box through the USB interface module
+#   bash scripts/demo.sh --plc --box [seconds]
+#                                    both: the Modbus PLC drives the objects and the measurement
+#                                    comes from the simulated box (TestRunPlcBox.vyrprj)
 set -euo pipefail
 
 plc=0
-if [ "${1:-}" = "--plc" ]; then
-  plc=1
+box=0
+while [ "${1:-}" = "--plc" ] || [ "${1:-}" = "--box" ]; do
+  if [ "$1" = "--plc" ]; then
+    plc=1
+  else
+    box=1
+  fi
   shift
-fi
+done
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -41,12 +53,24 @@ targets=(Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench
 if [ "$plc" = 1 ]; then
   targets+=(Pluvar FieldorModbus CairnelUi)
 fi
+if [ "$box" = 1 ]; then
+  targets+=(Linkwell Fenwick BoxSimulator)
+fi
 cmake --build "$build" --target "${targets[@]}" | tail -n 1
 
-if [ "$plc" = 1 ]; then
+if [ "$plc" = 1 ] && [ "$box" = 1 ]; then
+  echo "== Running the test-run project in $project with the PLC on Modbus/TCP on the simulated box" \
+    "(headless, at most $seconds s)"
+  /usr/bin/python3 "$testrun/run_plc_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
+    --box >"$project.json"
+elif [ "$plc" = 1 ]; then
   echo "== Running the test-run project in $project with the PLC on Modbus/TCP (headless, at most $seconds s)"
   /usr/bin/python3 "$testrun/run_plc_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
     >"$project.json"
+elif [ "$box" = 1 ]; then
+  echo "== Running the test-run project in $project on the simulated box (headless, at most $seconds s)"
+  /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \
+    "$testrun/box" --rate 48000 >"$project.json"
 else
   echo "== Running the test-run project in $project (headless, at most $seconds s)"
   /usr/bin/python3 "$testrun/run_testrun.py" "$build/bin/Sonvara" "$testrun/project" "$project" "$seconds" \

@@ -12,13 +12,18 @@ folder with the base file's full path (the default: in the project folder with t
 every name of the project must still be found in the project folder. With --plc the project's
 second base file runs (run_plc_testrun.py: the Modbus PLC through the parallel image) and the
 PLC's reading of insert results, verdicts, error codes, life and busy bits is checked too;
-with --plc-bad a faulty PLC runs before one good object (see plc_bad_run). The Modbus server
-listens on a port nothing listens on when the run starts, or on --port PORT.
+with --plc-bad a faulty PLC runs before one good object (see plc_bad_run); --plc --box runs the
+PLC's base file on the simulated box (plc-box/), --plc --box --faults the same with the box's
+faults (see fault_run). The Modbus server listens on a port nothing listens on when the run
+starts, or on --port PORT. With --box the
+project acquires from the simulated box instead of the wave player (box/: Linkwell, Fenwick and
+the box simulator, the fixture at 48 kHz played by the box's channels 0 and 1): the same answers,
+verdicts and archives against numpy at that rate, the box found and its register log written.
 Exits 0 when every check holds, 1 with the failed checks listed, 77 (skipped) when the program is
 not built.
     check_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--bad | --missing]
                      [--start relative|elsewhere] [--reader TestRunArchiveReader] [--plc | --plc-bad]
-                     [--port PORT]
+                     [--port PORT] [--box [--faults]]
 """
 import json
 import os
@@ -49,6 +54,10 @@ WARNING = re.compile(r"unknown|unable|not defined|not allowed|giving up|no outpu
 # Relative agreement of the program's order level with numpy's (the resampling's filter passband
 # and the block positions differ a little): 1 %.
 TOLERANCE = 0.01
+# The fixture's rate in the box run: the box's clock. Its channels' range is 1 V, whose full-scale
+# sample the box system reads as 1 / 0.8881 of the signal's unit (the converter's full-scale factor).
+BOX_RATE = 48000
+BOX_SCALE = 1.0 / 0.8881
 SAMPLES_PER_REV = 128
 REVS_PER_BLOCK = 8
 
@@ -74,12 +83,11 @@ def read_lake(path):
         return f.read()
 
 
-def order_levels(seconds_from, seconds_to):
+def order_levels(seconds_from, seconds_to, rate=make_fixture.RATE):
     """numpy's order-4 amplitudes of the fixture: the microphone resampled by the angle that the
     pulse channel's rising edges give, 128 samples per revolution, blocks of 8 revolutions advanced
     by 2, no window, peak amplitude of the order-4 line, for the blocks within the window."""
-    mic, pulses = make_fixture.signals()
-    rate = make_fixture.RATE
+    mic, pulses = make_fixture.signals(rate)
     edges = np.flatnonzero((pulses[1:] >= 0.5) & (pulses[:-1] < 0.5)) + 1
     revs_at_edges = np.arange(len(edges)) / make_fixture.PULSES_PER_REV
     start = int(seconds_from * rate)
@@ -108,14 +116,15 @@ class Checks:
         return condition
 
 
-def common_checks(check, record):
+def common_checks(check, record, wave=True):
     log = "\n".join(record["log"])
     check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
     check(record["ended_by"] == "last answer" and record["seconds"] < 120,
           "it ends after the PLC's last answer, within two minutes (%s, %.1f s)" % (record["ended_by"],
                                                                                    record["seconds"]))
-    check("Dispatch 'WavPlayerRemoteControl': 2" in log and "Starting wave playback" in log,
-          "the start-up playback starts the wave player")
+    if wave:
+        check("Dispatch 'WavPlayerRemoteControl': 2" in log and "Starting wave playback" in log,
+              "the start-up playback starts the wave player")
     dropped = [line for line in record["log"] if "127.0.0.2" in line]
     check(len(dropped) == 1 and "dropped: peer not allowed" in dropped[0],
           "the datagram from 127.0.0.2 is dropped and reported once")
@@ -156,12 +165,12 @@ def same_tests(python, cpp):
     return True
 
 
-def numpy_verdicts(check, source):
+def numpy_verdicts(check, source, rate=make_fixture.RATE, scale=1.0):
     """The lakes' order-4 limits per type, numpy's verdict per type and numpy's level."""
     limits = lake_limits(source)
     check(set(limits) == {"GBX-PASS", "GBX-FAIL"}, "the lakes give the order-4 limits of both types (%r)" % limits)
     # numpy: the measurements lie within the run-up's first 20 s; the level is the same in all.
-    levels = order_levels(1.0, 19.0)
+    levels = order_levels(1.0, 19.0, rate) * scale
     level = float(np.median(levels))
     print("     numpy: order-4 level %.4f (%.4f to %.4f over %d blocks)" % (level, levels.min(), levels.max(),
                                                                         len(levels)))
@@ -170,12 +179,14 @@ def numpy_verdicts(check, source):
     return limits, verdicts, level
 
 
-def full_run(check, record, source, reader=None):
+def full_run(check, record, source, reader=None, box=False):
     log = "\n".join(record["log"])
-    common_checks(check, record)
-    stale = [n for n in make_lakes.TYPES if read_lake(os.path.join(source, n + ".lake")) != make_lakes.lake(n)]
+    common_checks(check, record, wave=not box)
+    lakes = os.path.join(HERE, "box") if box else source
+    stale = [n for n in make_lakes.TYPES
+             if read_lake(os.path.join(lakes, n + ".lake")) != make_lakes.lake(n, 1 if box else 0)]
     check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
-    limits, verdicts, level = numpy_verdicts(check, source)
+    limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else (make_fixture.RATE,)))
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
     expected = []
     for _, kind in objects:
@@ -189,6 +200,40 @@ def full_run(check, record, source, reader=None):
                   not any(re.search(k, line) for k in KNOWN)]
     check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
     archive_checks(check, record, source, reader, limits, verdicts, level)
+
+
+def box_checks(check, record):
+    """The box run's own: no replay, the simulated box found, configured and streaming at each
+    insert, its register log written at the end."""
+    log = "\n".join(record["log"])
+    check("Starting wave playback" not in log, "no wave replay")
+    check(log.count("Connected to VYR 'TR0001'") == 1, "the USB interface module connects to the box once")
+    check("SetChannelScaling" not in log, "both box channels carry a signal with properties")
+    path = os.path.join(record["work"], "box-registers.txt")
+    lines = open(path).read().splitlines() if os.path.exists(path) else []
+    if check(lines and all(re.fullmatch(r"TR0001( [0-9A-F]{2}){11}", line) for line in lines),
+             "the box's register log is written, a record a line (%d lines)" % len(lines)):
+        register_log_checks(check, record, [bytes.fromhex(line[7:]) for line in lines])
+
+
+def register_log_checks(check, record, records):
+    """The box's records in order: before its first start the box is configured (the clock of 48
+    kHz written to every module, channels 0 and 1 of the module at 0x41 made active); from then on
+    a start (0xF4) for each insert and a stop (0xF2) for each removal, in turn, the last a stop.
+    A record: its length, then the address (0xF2, 0xF4: the command; 0xF3: every module, then the
+    register) and for a module 3 (write) or 4 (read), the register and the values."""
+    log = "\n".join(record["log"])
+    inserts, removals = log.count("MCC: INSERT: "), log.count("MCC: REMOVE")
+    starts = [i for i, r in enumerate(records) if r[:2] == b"\x01\xf4"]
+    first = starts[0] if starts else len(records)
+    before = records[:first]
+    check(any(r[:4] == b"\x03\xf3\x0a\x30" for r in before) and
+          any(r[:5] == b"\x04\x41\x03\x08\x03" for r in before),
+          "before its first start the box gets the clock of 48 kHz and channels 0 and 1 active")
+    turns = [r[1] for r in records[first:] if r[0] == 1 and r[1] in (0xF2, 0xF4)]
+    check(turns == [0xF4, 0xF2] * inserts and inserts == removals == 3,
+          "from then on a start for each of the %d inserts and a stop for each of the %d removals, in turn (%s)" %
+          (inserts, removals, " ".join("%02X" % t for t in turns)))
 
 
 def picture_checks(check, record, serials):
@@ -277,9 +322,10 @@ def archive_checks(check, record, source, reader, limits, verdicts, level):
                   "%s: the limit curve is the type's limit over orders 3.75 to 4.25 and 0.2 elsewhere" % what)
 
 
-def plc_run(check, record, source, reader=None):
+def plc_run(check, record, source, reader=None, box=False):
     """The run of the second base file: the Modbus PLC drives the same objects through the
-    parallel image; verdicts and archives as in the playback run."""
+    parallel image; verdicts and archives as in the playback run. With `box` the measurement
+    comes from the simulated box (plc-box/)."""
     log = "\n".join(record["log"])
     plc = record["plc"]
     check(record["exit"] == 0, "the program ends in order with exit code 0 (%r)" % record["exit"])
@@ -293,8 +339,9 @@ def plc_run(check, record, source, reader=None):
     check(len(refused) == 1 and re.search(KNOWN_PLC, refused[0]), "and reported once (%r)" % refused)
     check(len(refused) == 1 and refused[0].rstrip().endswith("to port %d refused: peer not allowed" % record["port"]),
           "on the port the run gave the server and the PLC (%d)" % record["port"])
-    check("Starting wave playback" in log, "the start-up playback starts the wave player")
-    limits, verdicts, level = numpy_verdicts(check, source)
+    if not box:
+        check("Starting wave playback" in log, "the start-up playback starts the wave player")
+    limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else ()))
     objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
     got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
     expected = []
@@ -325,6 +372,47 @@ def plc_run(check, record, source, reader=None):
     check(not unexpected, "the output log holds no warning beyond the known one %r" % unexpected[:5])
     archive_checks(check, record, source, reader, limits, verdicts, level)
     picture_checks(check, record, [o[0] for o in objects])
+
+
+FAULT_OBJECTS = ["GBX-PASS|SN0001|stall", "GBX-FAIL|SN0002|overflow,unplug", "GBX-PASS|SN0003",
+                 "GBX-PASS|SN0004|plug"]
+
+
+def fault_run(check, record, codes):
+    """The Modbus PLC on the simulated box with faults (FAULT_OBJECTS): the stream stalled when A
+    is inserted and flowing again during its measurement gives the data-flow code; a FIFO
+    overflow during B the overflow code, besides B's limit code; the box unplugged after B gives
+    the next object the missing code; plugged again, a fourth object passes. `codes`: the
+    configuration's missing, overflow and data-flow codes. The run ends in order."""
+    missing, overflow, flow = codes
+    log = "\n".join(record["log"])
+    check(record["exit"] == 0 and record["ended_by"] == "last answer",
+          "the program ends in order after the PLC's last step (%r, %s)" % (record["exit"], record["ended_by"]))
+    check(record["plc"].get("error") is None, "the PLC runs every step (%s)" % record["plc"].get("error"))
+    for fault in ("stall", "flow", "overflow", "unplug", "plug"):
+        check(len(re.findall(r"BoxSimulator: box 'TR0001': %s$" % fault, log, re.M)) == 1,
+              "the box simulator applies the fault %s once" % fault)
+    tests, current = [], None
+    for e in record["plc"]["exchanges"]:
+        if e["command"] == "Insert":
+            current = {"insert": e["answer"], "result": None, "codes": []}
+            tests.append(current)
+        elif current is not None and e["command"] == "Result":
+            current["result"] = e["answer"]
+        elif current is not None and e["command"] == "Codes":
+            current["codes"].append(e["answer"])
+    print("     objects: %r" % tests)
+    if not check(len(tests) == 4, "four objects are inserted (%d)" % len(tests)):
+        return
+    a, b, c, d = tests
+    check(a["result"] == 1 and flow in a["codes"],
+          "A, its stream stalled at the start, fails with the data-flow code %d (%r)" % (flow, a))
+    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"],
+          "B fails with the overflow code %d besides its limit code (%r)" % (overflow, b))
+    check("VYR USB device disconnected" in log and missing in c["codes"],
+          "the object after the box was unplugged gets the missing code %d (%r)" % (missing, c))
+    check(d["insert"] == 1 and d["result"] == 2, "the box plugged again, the fourth object passes (%r)" % d)
+    check("Test run cancelled" not in log, "no test run is cancelled")
 
 
 def plc_bad_run(check, record):
@@ -399,13 +487,19 @@ def main(argv):
     start = argv[argv.index("--start") + 1] if "--start" in argv else "project"
     plc = "--plc" in argv
     plc_bad = "--plc-bad" in argv
+    box = "--box" in argv
+    faults = "--faults" in argv
     if plc or plc_bad:
-        objects = ["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else run_plc_testrun.OBJECTS
+        objects = (["bad:GBX-PASS|SN0009", "GBX-PASS|SN0001"] if plc_bad else
+                   FAULT_OBJECTS if faults else run_plc_testrun.OBJECTS)
         port = int(argv[argv.index("--port") + 1]) if "--port" in argv else None
-        record = run_plc_testrun.run(program, source, work, limit, objects, port)
+        record = run_plc_testrun.run(program, source, work, limit, objects, port, box=box and plc)
         record["elsewhere"] = []
     elif bad:
         record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "bad"), ["--unknown-signal"],
+                                 start=start)
+    elif box:
+        record = run_testrun.run(program, source, work, limit, os.path.join(HERE, "box"), ["--rate", str(BOX_RATE)],
                                  start=start)
     else:
         record = run_testrun.run(program, source, work, limit, start=start, fixture=not missing)
@@ -415,15 +509,21 @@ def main(argv):
     check = Checks()
     if plc_bad:
         plc_bad_run(check, record)
+    elif plc and box and faults:
+        fault_run(check, record, (11, 12, 13))
     elif plc:
-        plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None)
+        plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None, box)
+        if box:
+            box_checks(check, record)
     elif bad:
         bad_run(check, record)
     elif missing:
         missing_run(check, record)
     else:
         reader = argv[argv.index("--reader") + 1] if "--reader" in argv else None
-        full_run(check, record, source, reader)
+        full_run(check, record, source, reader, box)
+        if box:
+            box_checks(check, record)
     if check.failed:
         print("\n".join(["", "output log:"] + record["log"]))
     return 1 if check.failed else 0

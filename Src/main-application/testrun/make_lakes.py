@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Writes the lakes of the test-run project: the two gearbox types and the bench's general lake.
-    make_lakes.py PROJECT_FOLDER
+    make_lakes.py PROJECT_FOLDER [--acquired]
 One template; the types differ only in their name and in the upper limit of the order-4 level
 (instrument 1001, parameter 150: the largest line of the order spectrum between orders 3.75 and
 4.25). GBX-PASS allows 0.6, above the fixture's amplitude 0.5; GBX-FAIL allows 0.4, below it.
 The same limit is the hat of the spectrum's limit curve (instrument 2500, parameter 170), whose
 other lines are bounded by polygon 8 (0.2). "$General" is the lake of the bench before any object.
+With --acquired the microphone is an acquired signal (sensor type 1), which an acquisition box's
+channel can carry (the box run, box/); otherwise its sensor type is 0, as the replay needs none.
 """
 import os
 import sys
@@ -87,7 +89,7 @@ CandidateDbVersion: 12
 }}	; <TResamplingM>
 	; the microphone a sensor in pascal without decibel reference, the speed a speed signal
 <TAppSignalProperty>: {{
-	1 0 Pa 0 13 0
+	1 {sensor} Pa 0 13 0
 	20 2 rpm 1 0 0
 }}	; <TAppSignalProperty>
 	; what the test step measures: the order spectrum and its order-4 level (error code 12, archived)
@@ -130,18 +132,19 @@ CandidateDbVersion: 12
 """
 
 
-def lake(name):
+def lake(name, sensor=0):
     alias, limit, comment = TYPES[name]
-    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment)
+    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment, sensor=sensor)
 
 
 def main(argv):
-    if len(argv) != 2:
+    if len(argv) not in (2, 3) or (len(argv) == 3 and argv[2] != "--acquired"):
         print(__doc__)
         return 2
+    sensor = 1 if len(argv) == 3 else 0
     for name in TYPES:
         with open(os.path.join(argv[1], name + ".lake"), "w", encoding="utf-8", newline="\n") as out:
-            out.write(lake(name))
+            out.write(lake(name, sensor))
     return 0
 
 

@@ -3,13 +3,17 @@
 the parallel image of plc/ParIoConf.sea, which Fieldor's server shares as registers (the card's
 input area as holding registers, its output area as input registers, two bytes a register, high
 byte first; byte n of an identifier is byte n - 1 of its area).
-    plc_modbus.py PORT [bad:]TYPE|SERIAL [[bad:]TYPE|SERIAL ...]
+    plc_modbus.py PORT [--faults FILE] [bad:]TYPE|SERIAL[|FAULTS] [[bad:]TYPE|SERIAL[|FAULTS] ...]
 After connecting it waits SETTLE_SECONDS, then per object: type and serial into their areas, a Serial pulse, Insert raised until its response
 bit (the insert result read then), the test step "Run up" and a Mode pulse, Measure raised for
-MEASURE_SECONDS and dropped (the stop), Result asked (verdict + 1), for a failing object its error
-codes, one Codes pulse each, down to 0, then Remove. "bad:" before an object makes a faulty
-PLC of it instead (see bad_input). All along it watches the status byte: the
-life bit's toggles and the busy bit. Prints one JSON object with every exchange.
+MEASURE_SECONDS and dropped (the stop), Result asked (verdict + 1), for an object that did not
+pass its error codes, one Codes pulse each, down to 0, then Remove. "bad:" before an object makes a faulty
+PLC of it instead (see bad_input). FAULTS, comma-separated, are faults of the simulated box
+(BOX) that the PLC appends to FILE (the box simulator's fault file) at fixed points of the
+object's test: "stall" before the insert and "flow" a second into the measurement, "overflow"
+half a second into it, "unplug" after the removal, "plug" before the insert (then PLUG_SECONDS
+for the box to come back). All along it watches the status byte: the life bit's toggles and the
+busy bit. Prints one JSON object with every exchange.
 """
 import json
 import os
@@ -35,6 +39,8 @@ MEASURE_SECONDS = 3.0
 SETTLE_SECONDS = 2.0
 STEP = "Run up"
 CYCLE = 0.01
+BOX = "TR0001"
+PLUG_SECONDS = 2.0
 
 
 PlcError = modbus_plc.StepFailed
@@ -122,7 +128,18 @@ class Plc(modbus_plc.Plc):
         self.record(name, argument, answer)
         return answer
 
-    def test_object(self, kind, serial):
+    def fault(self, what):
+        """Appends a fault line for the simulated box to the fault file."""
+        with open(self.faults, "a") as stream:
+            stream.write("%s %s\n" % (BOX, what))
+        self.record("Fault", what, 1)
+
+    def test_object(self, kind, serial, faults=()):
+        if "plug" in faults:
+            self.fault("plug")
+            self.hold(PLUG_SECONDS)
+        if "stall" in faults:
+            self.fault("stall")
         self.wait(lambda out: out[STATUS] >> ONLINE_BIT & 1, 30.0, "the online bit")
         self.text(TYPE_AREA, kind)
         self.text(SERIAL_AREA, serial)
@@ -137,15 +154,27 @@ class Plc(modbus_plc.Plc):
         self.pulse("Mode", MODE, STEP, MODE_RESULT)
         self.raise_command("Measure", MEASURE)
         self.record("Measure", "1", 1)
-        self.hold(MEASURE_SECONDS)
+        if "overflow" in faults:
+            self.hold(0.5)
+            self.fault("overflow")
+            self.hold(MEASURE_SECONDS - 0.5)
+        elif "stall" in faults:
+            self.hold(1.0)
+            self.fault("flow")
+            self.hold(MEASURE_SECONDS - 1.0)
+        else:
+            self.hold(MEASURE_SECONDS)
         self.drop_command("Measure", MEASURE)
         self.record("Measure", "0", 1)
         result = self.pulse("Result", RESULT, "", RESULT_VALUE)
-        if result == 1:
+        if result != 2:
             for _ in range(64):
                 if self.pulse("Codes", CODES, "", CODE) == 0:
                     break
         self.pulse("Remove", REMOVE)
+        if "unplug" in faults:
+            self.fault("unplug")
+            self.hold(1.0)
 
 
     def exception_code(self, pdu):
@@ -206,16 +235,20 @@ def main(argv):
         print(__doc__)
         return 2
     plc = Plc(int(argv[1]))
+    plc.faults = None
+    items = argv[2:]
+    if items[:1] == ["--faults"]:
+        plc.faults, items = items[1], items[2:]
     error = None
     try:
         plc.hold(SETTLE_SECONDS)
-        for item in argv[2:]:
+        for item in items:
             bad = item.startswith("bad:")
-            kind, _, serial = item[4 if bad else 0:].partition("|")
+            kind, serial, faults = (item[4 if bad else 0:].split("|") + [""])[:3]
             if bad:
                 plc.bad_input(kind, serial)
             else:
-                plc.test_object(kind, serial)
+                plc.test_object(kind, serial, [f for f in faults.split(",") if f])
         plc.hold(0.2)
     except (PlcError, OSError) as failure:
         error = str(failure)

@@ -2,14 +2,16 @@
 """Runs the test-run project headless with its second base file (plc/TestRunPlc.vyrprj): a PLC
 on Modbus/TCP (plc_modbus.py) drives the objects through the parallel image instead of the
 playback file and UDP port.
-    run_plc_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--port PORT]
+    run_plc_testrun.py PROGRAM PROJECT_SOURCE WORK_FOLDER [LIMIT] [--port PORT] [--box]
 Copies the project into WORK_FOLDER with the files of plc/ over it, sets the Modbus server's
 port (PORT, or one nothing listens on, picked now, so that runs can go side by side), writes
 the fixture, starts the program; once the Modbus server listens, a peer at 127.0.0.2 (not allowed) tries to raise
 insert; then the PLC runs on A (SN0001, the passing type), B (SN0002, the failing type) and
 A again. Once the PLC is done and the last removal ended, the program gets SIGTERM, which ends
-the run in order (at LIMIT seconds, default 120, in any case). Prints one JSON object of the
-kind run_testrun.py prints (summary.py reads both): the PLC's exchanges as commands and
+the run in order (at LIMIT seconds, default 120, in any case). With --box the measurement comes
+from the simulated box: box/ and plc-box/ go over the project too, the base file is
+plc-box/TestRunPlcBox.vyrprj and the fixture is written at the box's clock, 48 kHz. Prints one
+JSON object of the kind run_testrun.py prints (summary.py reads both): the PLC's exchanges as commands and
 answers, its record ("plc"), the archives and the output log.
 """
 import json
@@ -29,6 +31,7 @@ from demo_program import read_text  # noqa: E402
 sys.path.insert(0, HERE)
 import run_testrun  # noqa: E402
 OBJECTS = ["GBX-PASS|SN0001", "GBX-FAIL|SN0002", "GBX-PASS|SN0001"]
+BOX_RATE = 48000
 
 
 def set_port(base_file, port):
@@ -95,18 +98,20 @@ def stranger(port, seconds=30.0):
     return {"answered": None, "tries": tries}
 
 
-def run(program, source, work, limit=120, objects=OBJECTS, port=None):
+def run(program, source, work, limit=120, objects=OBJECTS, port=None, box=False):
     program = os.path.abspath(program)
     work = os.path.abspath(work)
     shutil.rmtree(work, ignore_errors=True)
     shutil.copytree(source, work)
-    variant = os.path.join(HERE, "plc")
-    for name in os.listdir(variant):
-        shutil.copy(os.path.join(variant, name), os.path.join(work, name))
+    for variant in ["plc"] + (["box", "plc-box"] if box else []):
+        folder = os.path.join(HERE, variant)
+        for name in os.listdir(folder):
+            shutil.copy(os.path.join(folder, name), os.path.join(work, name))
+    base = "TestRunPlcBox" if box else "TestRunPlc"
     port = port or run_testrun.free_port()
-    set_port(os.path.join(work, "TestRunPlc.sea"), port)
-    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")],
-                   check=True)
+    set_port(os.path.join(work, base + ".sea"), port)
+    subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
+                   (["--rate", str(BOX_RATE)] if box else []), check=True)
     env = run_testrun.headless_environment(work)
     err_path = os.path.join(work, "Sonvara-stderr.txt")
     started = time.monotonic()
@@ -114,10 +119,12 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None):
     ended_by = "limit"
     plc_record = {"error": "the PLC did not run", "exchanges": []}
     with open(os.path.join(work, "Sonvara-stdout.txt"), "w") as out, open(err_path, "w") as err:
-        process = subprocess.Popen([program, os.path.join(work, "TestRunPlc.vyrprj")], stdout=out, stderr=err,
+        process = subprocess.Popen([program, os.path.join(work, base + ".vyrprj")], stdout=out, stderr=err,
                                    env=env, cwd=work)
         knock = stranger(port)
-        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(port)] + list(objects),
+        faults = ["--faults", os.path.join(work, "box-faults.txt")] if box else []
+        plc = subprocess.Popen(["/usr/bin/python3", os.path.join(HERE, "plc_modbus.py"), str(port)] + faults +
+                               list(objects),
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         while time.monotonic() - started < limit:
             if process.poll() is not None:
@@ -149,6 +156,8 @@ def run(program, source, work, limit=120, objects=OBJECTS, port=None):
 
 
 def main(argv):
+    box = "--box" in argv
+    argv = [a for a in argv if a != "--box"]
     port = None
     if "--port" in argv:
         at = argv.index("--port")
@@ -158,7 +167,7 @@ def main(argv):
         print(__doc__)
         return 2
     limit = int(argv[4]) if len(argv) > 4 else 120
-    print(json.dumps(run(argv[1], argv[2], argv[3], limit, port=port), indent=1))
+    print(json.dumps(run(argv[1], argv[2], argv[3], limit, port=port, box=box), indent=1))
     return 0
 
 

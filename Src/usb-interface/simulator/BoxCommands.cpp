@@ -98,7 +98,7 @@ RegisterFile BoxDescription::Registers() const {
 }
 
 BoxCommandInterpreter::BoxCommandInterpreter(std::shared_ptr<SimulatedBox> box, BoxDescription const& description)
-    : m_box(std::move(box)), m_registers(description.Registers()), m_kind(description.kind),
+    : m_box(std::move(box)), m_powerOn(description.Registers()), m_registers(m_powerOn), m_kind(description.kind),
       m_hostVersion(description.hostVersion), m_usbLogicVersion(description.usbLogicVersion) {
     m_box->SetOutHandler(kCommandOut, [this](std::vector<uint8_t> const& bytes) { OnTransfer(bytes); });
 }
@@ -264,6 +264,7 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
         else {
             m_running = m_started = true;
             m_layoutDirty = true;
+            m_registers[0x00][0xF5] = m_powerOn.at(0x00).at(0xF5);
             m_startTime = std::chrono::steady_clock::now();
             m_wordsSinceStart = 0;
             // The sync words count the box's microframes from the frame counter at the start.
@@ -274,6 +275,7 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
     case 0xF5:
         m_running = false;
         m_pendingError.reset();
+        m_registers[0x00][0xF5] = m_powerOn.at(0x00).at(0xF5);
         break;
     default: m_pendingError = ErrorReply(kMaster, 2); break;
     }
@@ -434,6 +436,23 @@ void BoxCommandInterpreter::StallStream(bool stalled) {
     }
     if (!stalled)
         m_box->PollSource(kStreamIn);
+}
+
+void BoxCommandInterpreter::OverflowFifo() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<uint8_t>& status = m_registers[0x00][0xF5];
+    if (status.empty())
+        status.push_back(0);
+    status[0] |= 0x80;
+}
+
+void BoxCommandInterpreter::PowerOff() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_running = false;
+    m_stalled = false;
+    m_pendingError.reset();
+    m_registers = m_powerOn;
+    m_layoutDirty = true;
 }
 
 uint64_t BoxCommandInterpreter::StreamWords() const {

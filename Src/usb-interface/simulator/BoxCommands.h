@@ -156,6 +156,12 @@ public:
     // While stalled the box sends no stream data: the transfers on 0x86 wait. Released, the
     // waiting transfers are filled again.
     void StallStream(bool stalled);
+    // The ADC FIFO overflowed: the host's status register 0xF5 shows bit 0x80 until a start
+    // (0xF4) or the reset command (0xF5) empties the FIFO.
+    void OverflowFifo();
+    // The box loses its power (unplugged): it stops converting, its registers are those of its
+    // description again and its stream is no longer stalled.
+    void PowerOff();
     // Stream words sent.
     uint64_t StreamWords() const;
     // Paced, a converting box streams no faster than its clock, as its FIFO fills: a transfer
@@ -176,6 +182,7 @@ private:
 
     std::shared_ptr<SimulatedBox> m_box;
     mutable std::mutex m_lock;
+    RegisterFile const m_powerOn;
     RegisterFile m_registers;
     std::vector<Record> m_log;
     std::vector<uint64_t> m_logOrder;

@@ -26,7 +26,10 @@ public:
         m_bus = std::make_shared<boxsim::SimulatedBus>();
         m_boxes = std::make_unique<boxsim::SimulatedBoxes>(*m_bus, *sea);
         if (CResourceEntry* log = sea->FindEntry(L"SimulatedVyrBoxes-Log"); log != nullptr && log->NValues() > 0)
-            m_logFile = log->GetString(0).GetString();
+            m_logFile = boxsim::InProjectFolder(log->GetString(0).GetString());
+        if (CResourceEntry* faults = sea->FindEntry(L"SimulatedVyrBoxes-Faults");
+            faults != nullptr && faults->NValues() > 0)
+            m_boxes->WatchFaults(boxsim::InProjectFolder(faults->GetString(0).GetString()));
         m_previous = platform::usb::InstallBus(m_bus);
     }
     ~PluginBus() {

@@ -6,6 +6,7 @@
 #include "Bellcove/ResourceEntry.h"
 #include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
+#include "Bellcove/SeaBase.h"
 
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CodePage.h"
@@ -14,6 +15,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <tuple>
 
 namespace boxsim {
@@ -83,6 +88,18 @@ BoxDescription Describe(CResourceSea const& sea, std::wstring const& prefix) {
     return description;
 }
 
+}  // namespace
+
+std::wstring InProjectFolder(std::wstring const& file) {
+    std::filesystem::path const path(file);
+    std::wstring const folder = CSeaBase::DefaultPath().GetString();
+    if (file.empty() || !path.is_relative() || folder.empty())
+        return file;
+    return (std::filesystem::path(folder) / path).wstring();
+}
+
+namespace {
+
 void PlayFiles(CResourceSea const& sea, std::wstring const& prefix, BoxCommandInterpreter& interpreter) {
     std::wstring const name = prefix + L"Wav";
     ForEachLine(sea, name, [&](CResourceEntry& line, unsigned number) {
@@ -96,13 +113,14 @@ void PlayFiles(CResourceSea const& sea, std::wstring const& prefix, BoxCommandIn
             return;
         }
         // The interpreter reports a file it cannot play.
-        interpreter.PlayWavFile(static_cast<unsigned>(channel), file, static_cast<unsigned>(fileChannel));
+        interpreter.PlayWavFile(static_cast<unsigned>(channel), InProjectFolder(file),
+                                static_cast<unsigned>(fileChannel));
     });
 }
 
 }  // namespace
 
-SimulatedBoxes::SimulatedBoxes(SimulatedBus& bus, CResourceSea const& sea) {
+SimulatedBoxes::SimulatedBoxes(SimulatedBus& bus, CResourceSea const& sea) : m_bus(bus) {
     CResourceEntry* serials = sea.FindEntry(L"SimulatedVyrBoxes");
     if (serials == nullptr)
         return;
@@ -153,7 +171,74 @@ bool SimulatedBoxes::WriteLog(std::wstring const& path) const {
     return false;
 }
 
+bool SimulatedBoxes::ApplyFault(std::wstring const& line) {
+    std::wistringstream in(line);
+    std::wstring serial;
+    std::wstring fault;
+    std::wstring rest;
+    in >> serial >> fault >> rest;
+    auto const plugged =
+        std::find_if(m_boxes.begin(), m_boxes.end(), [&](Plugged const& p) { return p.serial == serial; });
+    static wchar_t const* const kFaults[] = {L"stall", L"flow", L"overflow", L"unplug", L"plug"};
+    bool const known = std::find(std::begin(kFaults), std::end(kFaults), fault) != std::end(kFaults);
+    if (plugged == m_boxes.end() || !known || !rest.empty()) {
+        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
+                      L"BoxSimulator: fault line \"%ls\" names no box and no fault of stall, flow, overflow, "
+                      L"unplug and plug; nothing changes\n",
+                      line.c_str());
+        return false;
+    }
+    BoxCommandInterpreter& interpreter = *plugged->interpreter;
+    if (fault == L"stall") {
+        interpreter.StallStream(true);
+    } else if (fault == L"flow") {
+        interpreter.StallStream(false);
+    } else if (fault == L"overflow") {
+        interpreter.OverflowFifo();
+    } else if (fault == L"unplug") {
+        m_bus.Unplug(plugged->box);
+        interpreter.PowerOff();
+    } else {
+        m_bus.Replug(plugged->box);
+    }
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleLine, L"BoxSimulator: box '%ls': %ls\n", serial.c_str(),
+                  fault.c_str());
+    return true;
+}
+
+void SimulatedBoxes::WatchFaults(std::wstring const& path) {
+    if (m_faultWatch.joinable())
+        return;
+    m_faultWatch = std::thread([this, path] {
+        std::string const file = platform::WideToUtf8(path);
+        size_t done = 0;
+        std::unique_lock<std::mutex> lock(m_faultLock);
+        while (!m_stopping) {
+            lock.unlock();
+            std::ifstream in(file, std::ios::binary);
+            std::string const text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            for (size_t end = text.find('\n', done); end != std::string::npos; end = text.find('\n', done)) {
+                std::string line = text.substr(done, end - done);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                done = end + 1;
+                if (line.find_first_not_of(" \t") != std::string::npos)
+                    ApplyFault(platform::Utf8ToWide(line));
+            }
+            lock.lock();
+            m_faultWake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; });
+        }
+    });
+}
+
 SimulatedBoxes::~SimulatedBoxes() {
+    {
+        std::lock_guard<std::mutex> guard(m_faultLock);
+        m_stopping = true;
+    }
+    m_faultWake.notify_all();
+    if (m_faultWatch.joinable())
+        m_faultWatch.join();
     // The interpreters let go of their boxes' endpoints before the boxes go.
     for (Plugged& plugged : m_boxes)
         plugged.interpreter.reset();

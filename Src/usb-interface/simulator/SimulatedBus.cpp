@@ -159,15 +159,11 @@ bool SimulatedBox::Submit(uint8_t address, uint8_t* buffer, uint32_t length, pla
             return false;
         ++m_submitted[address];
         if (IsIn(address)) {
-            auto source = m_sources.find(address);
-            uint32_t const given =
-                source != m_sources.end() && source->second ? source->second(buffer, length) : kNoData;
-            if (given != kNoData) {
-                completions.push_back({std::move(done), {TransferStatus::Completed, std::min(length, given)}});
-            } else {
-                m_pending[address].push_back({buffer, length, std::move(done)});
-                Match(address, completions);
-            }
+            // Behind the transfers that wait: an endpoint's transfers are filled in the order they
+            // were submitted, as the host takes them back.
+            m_pending[address].push_back({buffer, length, std::move(done)});
+            FillFromSource(address, completions);
+            Match(address, completions);
         } else if (m_outHold[address]) {
             m_pending[address].push_back({buffer, length, std::move(done)});
         } else if (m_outFailures[address] > 0) {
@@ -271,21 +267,25 @@ void SimulatedBox::PollSource(uint8_t address) {
     std::vector<Completion> completions;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        auto source = m_sources.find(address);
-        if (source == m_sources.end() || !source->second)
-            return;
-        std::deque<Pending>& pending = m_pending[address];
-        while (!pending.empty()) {
-            Pending& transfer = pending.front();
-            uint32_t const given = source->second(transfer.buffer, transfer.length);
-            if (given == kNoData)
-                break;
-            completions.push_back(
-                {std::move(transfer.done), {TransferStatus::Completed, std::min(transfer.length, given)}});
-            pending.pop_front();
-        }
+        FillFromSource(address, completions);
     }
     Run(completions);
+}
+
+void SimulatedBox::FillFromSource(uint8_t address, std::vector<Completion>& completions) {
+    auto source = m_sources.find(address);
+    if (source == m_sources.end() || !source->second)
+        return;
+    std::deque<Pending>& pending = m_pending[address];
+    while (!pending.empty()) {
+        Pending& transfer = pending.front();
+        uint32_t const given = source->second(transfer.buffer, transfer.length);
+        if (given == kNoData)
+            break;
+        completions.push_back(
+            {std::move(transfer.done), {TransferStatus::Completed, std::min(transfer.length, given)}});
+        pending.pop_front();
+    }
 }
 
 void SimulatedBox::FailOut(uint8_t address, int failures) {
@@ -490,6 +490,17 @@ void SimulatedBus::Unplug(std::shared_ptr<SimulatedBox> const& box) {
     }
     box->SetPresent(false);
     Tell(box.get(), false);
+}
+
+void SimulatedBus::Replug(std::shared_ptr<SimulatedBox> const& box) {
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (box == nullptr || std::find(m_boxes.begin(), m_boxes.end(), box) != m_boxes.end())
+            return;
+        m_boxes.push_back(box);
+    }
+    box->SetPresent(true);
+    Tell(box.get(), true);
 }
 
 void SimulatedBus::Cycle(SimulatedBox* box) {

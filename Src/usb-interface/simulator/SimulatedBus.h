@@ -78,8 +78,9 @@ public:
     // Scripting. IN replies are taken in order, one per transfer; a transfer without a reply
     // waits for one (or for an abort).
     void QueueIn(uint8_t address, InReply reply);
-    // Every IN transfer of the endpoint is filled at once by `source` (bytes wanted → bytes given);
-    // kNoData leaves the transfer waiting for a queued reply or an abort.
+    // Every IN transfer of the endpoint is filled at once by `source` (bytes wanted → bytes given),
+    // but never ahead of an earlier one that waits; kNoData leaves the transfer waiting for a
+    // queued reply, a poll or an abort.
     static constexpr uint32_t kNoData = 0xFFFFFFFFu;
     void SetInSource(uint8_t address, std::function<uint32_t(uint8_t*, uint32_t)> source);
     // The waiting IN transfers of the endpoint are offered to its source again, in order, until
@@ -132,6 +133,9 @@ private:
     static void Run(std::vector<Completion>& completions);
     // Under the lock: fills waiting IN transfers from the queued replies.
     void Match(uint8_t address, std::vector<Completion>& completions);
+    // Under the lock: fills waiting IN transfers, oldest first, from the endpoint's source until
+    // it has no data.
+    void FillFromSource(uint8_t address, std::vector<Completion>& completions);
     int ControlLocked(ControlRecord const& record, uint8_t* data);
     void SetPresent(bool present);
 
@@ -185,6 +189,9 @@ public:
                                        std::function<void(std::shared_ptr<SimulatedBox> const&)> const& prepare);
     // Its transfers end (no device), it leaves the list; watchers are told.
     void Unplug(std::shared_ptr<SimulatedBox> const& box);
+    // An unplugged box appears again at the end of the enumeration order; watchers are told.
+    // Nothing happens for a box that is plugged.
+    void Replug(std::shared_ptr<SimulatedBox> const& box);
 
     std::vector<std::shared_ptr<platform::usb::Device>> Devices() override;
     int Watch(Watcher watcher) override;

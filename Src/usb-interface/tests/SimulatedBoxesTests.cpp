@@ -20,7 +20,9 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -181,6 +183,55 @@ TEST(SimulatedBoxes, AWavFileLongerThanTheBoxHoldsIsReportedAndCut) {
                                         L"' holds 8388611 frames; the first 8388608 are played\n"});
 }
 
+// The project folder the seas name while it lives.
+class ProjectFolder {
+public:
+    explicit ProjectFolder(std::wstring const& folder) {
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        m_previous = table.defaultPath;
+        table.defaultPath = folder.c_str();
+        CSeaBase::PutTable(std::move(table));
+    }
+    ~ProjectFolder() {
+        CSeaBase::Table table = CSeaBase::TakeTable();
+        table.defaultPath = m_previous;
+        CSeaBase::PutTable(std::move(table));
+    }
+    ProjectFolder(ProjectFolder const&) = delete;
+    ProjectFolder& operator=(ProjectFolder const&) = delete;
+
+private:
+    CString m_previous;
+};
+
+// A relative "-Wav" name is the project folder's file, wherever the program started; an absolute
+// one stays as it is.
+TEST(SimulatedBoxes, ARelativeWavFileIsReadFromTheProjectFolder) {
+    Fixture f;
+    platform::testing::TempFolder project{"linkwell-project"};
+    platform::testing::TempFolder other{"linkwell-other"};
+    WriteWav((project.Path() / "runup.wav").string(), {1, 2, 3}, {4, 5, 6});
+    std::wstring const projectPath = platform::Utf8ToWide(project.Path().string() + "/");
+    std::wstring const otherPath = platform::Utf8ToWide(other.Path().string() + "/");
+    EXPECT_EQ(boxsim::InProjectFolder(L"/data/runup.wav"), L"/data/runup.wav");
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"F6", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-F6-Modules", L"0x41 4 2 12");
+    f.sea.AddListLine(L"SimulatedVyrBox-F6-Wav", L"0 runup.wav 1");
+    {
+        ProjectFolder folder(projectPath);
+        EXPECT_EQ(boxsim::InProjectFolder(L"runup.wav"), projectPath + L"runup.wav");
+        boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+        EXPECT_TRUE(ReportTexts(f.reports, L"PlayWavFile").empty()) << "the project folder's file is played";
+    }
+    // Another project folder, without the file, on a bus of its own.
+    ProjectFolder folder(otherPath);
+    boxsim::SimulatedBus bus;
+    boxsim::SimulatedBoxes boxes(bus, f.sea);
+    EXPECT_EQ(ReportTexts(f.reports, L"PlayWavFile"),
+              std::vector<std::wstring>{L"BoxCommandInterpreter::PlayWavFile(): '" + otherPath +
+                                        L"runup.wav' cannot be read as a WAV file\n"});
+}
+
 TEST(SimulatedBoxes, LinesThatCannotBeReadAreReportedAndLeftOut) {
     struct Case {
         wchar_t const* entry;
@@ -272,6 +323,86 @@ TEST(SimulatedBoxes, TheRegisterLogOfAllBoxesInTheOrderTheRecordsCame) {
               std::vector<std::wstring>{L"BoxSimulator: the register log '" + nowhere + L"' cannot be written\n"});
     master.Close();
     slave.Close();
+}
+
+// Fault lines act on the box they name: a stalled stream lets its transfers wait until it flows
+// again; an overflow shows in the host's status until the reset command; an unplugged box leaves
+// the bus and, plugged again, is present, not converting, with its power-on registers.
+TEST(SimulatedBoxes, FaultLinesStallOverflowUnplugAndPlugTheBoxTheyName) {
+    Fixture f;
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"F1", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-F1-Modules", L"0x41 4 2 12");
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    std::shared_ptr<boxsim::SimulatedBox> const box = boxes.Box(0);
+    boxsim::BoxCommandInterpreter& interpreter = boxes.Interpreter(0);
+    ASSERT_TRUE(box->Open());
+    Send(*box, {{4, 0x10, 0x03, 10, 48}, {4, 0x41, 0x03, 8, 1}, {1, 0xF4}});
+    ASSERT_TRUE(interpreter.Running());
+
+    EXPECT_TRUE(boxes.ApplyFault(L"F1 stall"));
+    std::vector<uint8_t> stream(4 * 48);
+    std::atomic<uint32_t> streamed{0};
+    ASSERT_TRUE(box->Submit(0x86, stream.data(), 4 * 48, [&](auto, uint32_t length) { streamed = length; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(streamed, 0u);
+    EXPECT_EQ(box->PendingIn(0x86), 1u);
+    EXPECT_TRUE(boxes.ApplyFault(L"F1 flow"));
+    ASSERT_TRUE(platform::testing::Eventually([&] { return streamed != 0; }));
+    EXPECT_EQ(streamed, 4u * 48);
+
+    EXPECT_TRUE(boxes.ApplyFault(L"F1 overflow"));
+    EXPECT_EQ(interpreter.Register(0x00, 0xF5), std::vector<uint8_t>{0x90});
+    Send(*box, {{1, 0xF5}});
+    EXPECT_EQ(interpreter.Register(0x00, 0xF5), std::vector<uint8_t>{0x10});
+    EXPECT_FALSE(interpreter.Running());
+
+    EXPECT_TRUE(boxes.ApplyFault(L"F1 overflow"));
+    Send(*box, {{1, 0xF4}});
+    EXPECT_EQ(interpreter.Register(0x00, 0xF5), std::vector<uint8_t>{0x10});
+    EXPECT_TRUE(boxes.ApplyFault(L"F1 unplug"));
+    EXPECT_TRUE(f.bus.Devices().empty());
+    EXPECT_FALSE(box->Present());
+    EXPECT_FALSE(interpreter.Running());
+    EXPECT_TRUE(boxes.ApplyFault(L"F1 plug"));
+    ASSERT_EQ(f.bus.Devices().size(), 1u);
+    EXPECT_TRUE(box->Present());
+    EXPECT_FALSE(interpreter.Running());
+    EXPECT_EQ(interpreter.Register(0x41, 8), std::vector<uint8_t>{0});
+    EXPECT_EQ(interpreter.Register(0x00, 0xF5), std::vector<uint8_t>{0x10});
+    EXPECT_EQ(ReportTexts(f.reports, L"box 'F1'"),
+              (std::vector<std::wstring>{L"BoxSimulator: box 'F1': stall\n", L"BoxSimulator: box 'F1': flow\n",
+                                         L"BoxSimulator: box 'F1': overflow\n", L"BoxSimulator: box 'F1': overflow\n",
+                                         L"BoxSimulator: box 'F1': unplug\n", L"BoxSimulator: box 'F1': plug\n"}));
+
+    // Another box, another fault, more than one: reported, nothing changes.
+    for (wchar_t const* line : {L"F2 stall", L"F1 explode", L"F1 unplug now", L""})
+        EXPECT_FALSE(boxes.ApplyFault(line)) << line;
+    EXPECT_EQ(ReportTexts(f.reports, L"fault line").size(), 4u);
+    EXPECT_EQ(f.bus.Devices().size(), 1u);
+}
+
+// The fault file is read while the boxes run: each whole line once, in order; a line still
+// being written waits for its end.
+TEST(SimulatedBoxes, TheFaultFileAppliesEachWholeLineOnce) {
+    Fixture f;
+    platform::testing::TempFolder folder{"linkwell-faults"};
+    std::string const path = (folder.Path() / "faults.txt").string();
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"F1", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-F1-Modules", L"0x41 4 2 12");
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    std::ofstream(path, std::ios::binary) << "F1 overflow\r\n\nF1 unp";
+    boxes.WatchFaults(platform::Utf8ToWide(path));
+    ASSERT_TRUE(platform::testing::Eventually([&] { return !ReportTexts(f.reports, L"box 'F1'").empty(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(f.bus.Devices().size(), 1u);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "lug\nF1 plug\n";
+    ASSERT_TRUE(platform::testing::Eventually([&] { return ReportTexts(f.reports, L"box 'F1'").size() == 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ReportTexts(f.reports, L"box 'F1'"),
+              (std::vector<std::wstring>{L"BoxSimulator: box 'F1': overflow\n", L"BoxSimulator: box 'F1': unplug\n",
+                                         L"BoxSimulator: box 'F1': plug\n"}));
+    EXPECT_EQ(f.bus.Devices().size(), 1u);
+    EXPECT_TRUE(ReportTexts(f.reports, L"fault line").empty());
 }
 
 TEST(SimulatedBoxes, WithoutSerialsNothingIsPlugged) {
