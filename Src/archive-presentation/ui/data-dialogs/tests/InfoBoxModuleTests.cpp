@@ -1,5 +1,6 @@
 // Info boxes of an order source on a layout page with the window library loaded: the order
-// markers in a curve plot and the harmonics in an array view.
+// markers in a curve plot and the harmonics in an array view; the plot pictured, its marker lines
+// found by an independent PNG reader.
 
 #include "archive-presentation/PellionWindows.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
@@ -17,11 +18,15 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "FacettaTestSupport.h"
+#include "PageRendering.h"
+#include "SeaTestSupport.h"
 
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 // The visualiser is a base of the spectrogram kinds: a kind of its own for the page.
@@ -123,6 +128,34 @@ TEST_F(InfoBoxModule, OrderMarkersInAPlotAndHarmonicsInAnArrayView) {
     ASSERT_EQ(plot->SlotMarkers(id).size(), 1u);
     EXPECT_EQ(plot->SlotMarkers(id)[0]->value, 20.0);
     EXPECT_EQ(plot->SlotMarkers(id)[0]->limit, 100.0);
+}
+
+TEST_F(InfoBoxModule, TheOrderMarkersDrawnInAPlot) {
+    // A page of 10 x 10 cm at 1000 x 1000 pixels: the plot's area 100..900 pixels for x 0..100.
+    seatest::TempFolder ordner;
+    CResourceSea seitenSea;
+    std::unique_ptr<CLayoutViewContainer> blatt = orbelleuitest::TenCentimetrePage(seitenSea, ordner.Path());
+    auto* plot = dynamic_cast<CGSigCurvePlot*>(blatt->CreateSubModule(L"CGSigCurvePlot", L"P", L"P", 12));
+    ASSERT_NE(plot, nullptr);
+    plot->SetPos(1, 1);
+    plot->SetSize(8, 8);
+    plot->SetFrameWidth(0);
+    plot->SetXYScaling(0.0, 100.0, 10.0, -10.0, 10.0, 5.0);
+    quelle.farbe = 2;
+    ASSERT_EQ(quelle.SigCurvePlotBeliefern(plot, 0, L"P"), 1);
+    std::string const bild = orbelleuitest::RenderPage(*blatt, 1000, 1000, ordner.Path(), "pellion-info-orders.png");
+    COLORREF const farbe = plot->ColourForIndex(2);
+    auto linie = [&](int x) {
+        return orbelleuitest::CountColour(bild, RECT{100 + 8 * x - 2, 300, 100 + 8 * x + 3, 700}, farbe);
+    };
+    for (int harmonische : {20, 40, 60, 80})
+        EXPECT_GT(linie(harmonische), 100) << "a marker line at " << harmonische;
+    for (int leer : {10, 30, 50, 70})
+        EXPECT_EQ(linie(leer), 0) << "no marker at " << leer;
+    int id = quelle.QuellenId(L"P");
+    plot->CancelSource(id);
+    quelle.QuellenIdEntfernen(L"P");
+    blatt->PreDestroy();
 }
 
 }  // namespace
