@@ -20,6 +20,8 @@ int PellionWindows::ScopeBeliefern(CGnScope*, int, std::vector<CSignal*> const&)
 
 void PellionWindows::SpektrogrammBeliefern(CGArrayVisualizer*, SpektrogrammLieferung const&) {}
 
+void PellionWindows::ArrayMarkerSetzen(CGArrayVisualizer*, std::vector<float> const&, unsigned long) {}
+
 void PellionWindows::KombiFuellen(CComboBox*, std::vector<KombiEintrag> const&, int) {}
 
 int KombiAuswahl(std::vector<KombiEintrag> const& eintraege, CString const& text) {

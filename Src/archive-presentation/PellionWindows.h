@@ -67,6 +67,8 @@ public:
     // A spectrogram: its further spectrograms restarted, the section colours set, the further
     // ones handed over, "PlotArrayAndLimits" with the pair and, with a section, "SetZSection".
     virtual void SpektrogrammBeliefern(CGArrayVisualizer* modul, SpektrogrammLieferung const& lieferung);
+    // An array view's markers replaced by order markers at the positions, in that colour.
+    virtual void ArrayMarkerSetzen(CGArrayVisualizer* modul, std::vector<float> const& positionen, unsigned long farbe);
     // A caller's combo box emptied and given the items in order, then item `auswahl` (a position
     // in `eintraege`) selected; -1 selects nothing.
     virtual void KombiFuellen(CComboBox* combo, std::vector<KombiEintrag> const& eintraege, int auswahl);

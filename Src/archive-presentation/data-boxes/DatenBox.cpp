@@ -110,6 +110,8 @@ void CDatenBoxUmgebung::MarkenNeuDarstellen() const {}
 
 void CDatenBoxUmgebung::ListenFokusSetzen(CMessungReferenz*) const {}
 
+unsigned long CDatenBoxUmgebung::FarbeZuIndex(int) const { return 0; }
+
 void CDatenBox::SchluesselText(wchar_t* puffer) { std::swprintf(puffer, 32, L"%d-%d", typ, untertyp); }
 
 CString CDatenBox::InfoText() {

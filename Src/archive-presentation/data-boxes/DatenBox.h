@@ -94,6 +94,8 @@ public:
     virtual void MarkenNeuDarstellen() const;
     // The list page's focus measurement (null: none); the page redrawn when it is shown.
     virtual void ListenFokusSetzen(CMessungReferenz* messung) const;
+    // The layouts page's colour of a colour index; 0 without a page.
+    virtual unsigned long FarbeZuIndex(int index) const;
 };
 
 // Thrown by a box's evaluation after it has reported its reason.

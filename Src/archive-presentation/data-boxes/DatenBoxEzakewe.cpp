@@ -1,12 +1,18 @@
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/PellionWindows.h"
+#include "archive-presentation/data-boxes/AuswLinearkombiParametersatz.h"
 #include "archive-presentation/data-boxes/DarstellOptionen.h"
 
 #include "archive/DatenReferenz.h"
 
+#include "Bellcove/PrWin.h"
+
 #include "Sibrant/SigPairs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 
 IMPLEMENT_DYNAMIC(CDatenBoxEzakewe, CDatenBox)
@@ -42,6 +48,265 @@ CDatenBoxEzakewe::CDatenBoxEzakewe() {
 CDatenBoxEzakewe::~CDatenBoxEzakewe() {
     delete allePunkte;
     delete markiertePunkte;
+    delete auswertungDialog;
+}
+
+void CEzakeweAuswertungDlg::Zeigen() {
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"CEzakeweAuswertungDlg: not available yet (%s)\n",
+                  m_box != nullptr ? m_box->PfadName().GetString() : L"");
+}
+
+void CDatenBoxEzakewe::StatistikSammeln(bool aktuelle) {
+    mittelwert = quadratMittel = standardAbw = 0;
+    minimum = maximum = grenzMittel = positionMin = positionMax = 0;
+    hatWerte = false;
+    if (datenReferenzBox == nullptr)
+        return;
+    // Sums in double precision throughout, squares included: in 32 bits the mean of squares
+    // loses the deviation of values near 1000 that differ by hundredths.
+    double summe = 0;
+    double quadrate = 0;
+    double grenzen = 0;
+    unsigned n = 0;
+    for (int i = datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
+        CDatenReferenz const* ref = datenReferenzBox->NaechsteSichtbareReferenz(i);
+        float const v = ref->FWert();
+        if (n == 0) {
+            minimum = maximum = v;
+            positionMin = positionMax = ref->FPosition();
+            hatWerte = true;
+        } else {
+            minimum = std::min(minimum, v);
+            maximum = std::max(maximum, v);
+            positionMin = std::min(positionMin, ref->FPosition());
+            positionMax = std::max(positionMax, ref->FPosition());
+        }
+        if (aktuelle && (n == 0 || ref->HatFokus())) {
+            wert = v;
+            grenze = ref->FGrenze();
+            position = ref->FPosition();
+            lernMw = ref->FLernMW();
+        } else if (!aktuelle) {
+            lernMw = ref->FLernMW();
+        }
+        summe += v;
+        quadrate += static_cast<double>(v) * static_cast<double>(v);
+        grenzen += ref->FGrenze();
+        ++n;
+    }
+    if (n == 0)
+        return;
+    mittelwert = summe / n;
+    quadratMittel = quadrate / n;
+    // Rounding can leave the difference of nearly equal values a little below 0: no deviation.
+    double const differenz = quadratMittel - mittelwert * mittelwert;
+    standardAbw = differenz > 0 ? std::sqrt(differenz) : 0.0;
+    grenzMittel = static_cast<float>(grenzen / n);
+}
+
+void CDatenBoxEzakewe::StatistikBerechnen() { StatistikSammeln(false); }
+
+int CDatenBoxEzakewe::GelisteteAnzahl(int flags) const {
+    if (ausgewertet && (flags & 0x40) != 0)
+        return 1;
+    CDatenReferenzBox const* refs = Haupt()->datenReferenzBox;
+    if (refs == nullptr || refs->Anzahl() == 0)
+        return 0;
+    int gelistet = 0;
+    bool ausgelassen = false;
+    for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
+        CDatenReferenz const* ref = refs->NaechsteSichtbareReferenz(i);
+        bool const markiert = ref->IstMarkiert();
+        if (((flags & 1) != 0 && !markiert) || ((flags & 2) != 0 && markiert)) {
+            ausgelassen = true;
+            continue;
+        }
+        ++gelistet;
+    }
+    return gelistet == 0 && ausgelassen ? -1 : gelistet;
+}
+
+int CDatenBoxEzakewe::Extrahieren(CGtrExtraktor* extraktor, int flags) {
+    if (untertyp != 0) {
+        CDatenBoxEzakewe* haupt = Haupt();
+        if (haupt != this && !haupt->geladen) {
+            int const ergebnis = haupt->Extrahieren(extraktor, flags);
+            if (ergebnis <= 0)
+                return ergebnis;
+        }
+        CDatenBox::Extrahieren(extraktor, flags);
+        return GelisteteAnzahl(flags);
+    }
+    if ((flags & 0x20) != 0) {
+        if (!geladen)
+            return 0;
+        CDatenBoxUmgebung const* dienste = wurzel != nullptr ? wurzel->umgebung : nullptr;
+        if ((flags & 8) != 0 && dienste != nullptr && datenReferenzBox != nullptr)
+            datenReferenzBox->Sortieren(dienste->Sortierung(), 1);
+        return GelisteteAnzahl(flags);
+    }
+    if (datenReferenzBox == nullptr || datenReferenzBox->Anzahl() == 0)
+        return 0;
+    CDatenBox::Extrahieren(extraktor, flags);
+    unsigned const n = datenReferenzBox->Anzahl();
+    if (allePunkte == nullptr)
+        allePunkte = new CSigPairs;
+    if (markiertePunkte == nullptr)
+        markiertePunkte = new CSigPairs;
+    allePunkte->NeueGroesse(n);
+    markiertePunkte->NeueGroesse(n);
+    CDatenBoxUmgebung const* dienste = wurzel != nullptr ? wurzel->umgebung : nullptr;
+    if (dienste != nullptr) {
+        allePunkte->SetColor(dienste->LayoutFarbe(CDatenBoxUmgebung::KurveNormal));
+        markiertePunkte->SetColor(dienste->LayoutFarbe(CDatenBoxUmgebung::Markierung));
+    }
+    StatistikSammeln(true);
+    return GelisteteAnzahl(flags);
+}
+
+bool CDatenBoxEzakewe::Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter) {
+    if (untertyp != 0) {
+        CDatenBoxEzakewe const* haupt = Haupt();
+        ausgewertet = haupt->ausgewertet;
+        wert = haupt->wert;
+        grenze = haupt->grenze;
+        position = haupt->position;
+        lernMw = haupt->lernMw;
+        return true;
+    }
+    if (!geladen)
+        return true;
+    if (!CDatenBox::Auswerten(satz, flags, filter))
+        return false;
+    if (satz == nullptr)
+        return true;
+    float const* f = satz->faktoren;
+    using S = CAuswLinearkombiParametersatz;
+    // A regression over values without an abscissa is their mean.
+    double const ergebnis = f[S::Konstante] + f[S::Mittelwert] * mittelwert + f[S::StandardAbw] * standardAbw +
+                            f[S::Minimum] * static_cast<double>(minimum) +
+                            f[S::Maximum] * static_cast<double>(maximum) +
+                            (static_cast<double>(f[S::Regression]) + f[S::RegressionFest]) * mittelwert;
+    wert = static_cast<float>(ergebnis);
+    ausgewertet = true;
+    return true;
+}
+
+bool CDatenBoxEzakewe::GrenzeVerletzt() {
+    if (untertyp != 0)
+        return Haupt() != this && Haupt()->GrenzeVerletzt();
+    CDatenReferenz const* ref = datenReferenzBox != nullptr ? datenReferenzBox->FindeFokusMessung() : nullptr;
+    return ref != nullptr && ref->FWert() > ref->FGrenze();
+}
+
+bool CDatenBoxEzakewe::HatDaten(bool) {
+    CDatenReferenzBox const* refs = Haupt()->datenReferenzBox;
+    return refs != nullptr && refs->Anzahl() > 0;
+}
+
+bool CDatenBoxEzakewe::HatDatenGeladen(bool) {
+    return untertyp == 0 && datenReferenzBox != nullptr && datenReferenzBox->Anzahl() > 0;
+}
+
+CString CDatenBoxEzakewe::WertText() {
+    CDatenBoxEzakewe* haupt = Haupt();
+    if (haupt != this)
+        return haupt->WertText();
+    if (datenReferenzBox == nullptr || datenReferenzBox->AnzahlSichtbare() == 0)
+        return CString();
+    StatistikBerechnen();
+    CString text;
+    text.Format(ZahlenFormat().GetString(), mittelwert);
+    return text;
+}
+
+CString CDatenBoxEzakewe::InfoText() {
+    CDatenBoxEzakewe const* haupt = Haupt();
+    unsigned const n = haupt->datenReferenzBox != nullptr ? haupt->datenReferenzBox->AnzahlSichtbare() : 0;
+    CString const pfad = PfadName();
+    CString text;
+    if (n == 0)
+        text.Format(L"%s:\nkeine Daten-Einträge.", pfad.GetString());
+    else if (n == 1)
+        text.Format(L"%s:\nein Daten-Eintrag:", pfad.GetString());
+    else
+        text.Format(L"%s:\n%d Daten-Einträge:", pfad.GetString(), static_cast<int>(n));
+    if (n == 0)
+        return text;
+    if (untertyp == 0) {
+        CDatenReferenzBox const* refs = datenReferenzBox;
+        int gezeigt = 0;
+        for (int i = refs->ErsterSichtbarerIndex(); i >= 0;) {
+            CDatenReferenz const* ref = refs->NaechsteSichtbareReferenz(i);
+            if (gezeigt == 5) {
+                text += L"\n...";
+                break;
+            }
+            text += L"\n" + ref->TextWert();
+            ++gezeigt;
+        }
+        return text;
+    }
+    for (size_t i = 0; i < zeilen.size(); ++i) {
+        if (i == 5) {
+            text += L"\n...";
+            break;
+        }
+        text += L"\n" + zeilen[i].second;
+    }
+    return text;
+}
+
+int CDatenBoxEzakewe::KontextMenueErgaenzen(CMenu* menu) {
+    int const basis = CDatenBox::KontextMenueErgaenzen(menu);
+    if (menu == nullptr || !HatDaten(false))
+        return basis;
+    pellion::PellionWindows* fenster = pellion::PellionWindowsOrReport(L"CDatenBoxEzakewe::KontextMenueErgaenzen");
+    if (fenster == nullptr)
+        return basis;
+    CString const export_ = PellionLoadString(pellion_text::ExcelExport);
+    if (basis > 0) {
+        fenster->InsertMenuEntry(menu, -1, MenueExport, export_);
+    } else {
+        int const letzter = fenster->MenuCount(menu) - 1;
+        fenster->InsertMenuEntry(menu, letzter < 0 ? 0 : letzter, MenueExport, export_);
+    }
+    if (untertyp == 0)
+        fenster->InsertMenuEntry(menu, -1, MenueBasis + 1, PellionLoadString(32828));
+    return basis + 1;
+}
+
+bool CDatenBoxEzakewe::KontextMenueKommando(int code) {
+    if (code == 1) {
+        AuswertungZeigen();
+        return true;
+    }
+    return CDatenBox::KontextMenueKommando(code);
+}
+
+void CDatenBoxEzakewe::InfoZeigen() {
+    if (DatenZeigenFragen())
+        AuswertungZeigen();
+}
+
+void CDatenBoxEzakewe::AuswertungZeigen() {
+    if (auswertungDialog == nullptr)
+        auswertungDialog = new CEzakeweAuswertungDlg(this);
+    auswertungDialog->Zeigen();
+}
+
+bool CDatenBoxEzakewe::SpaltenWert(CMessungReferenz const* messung, float& spaltenWert) const {
+    CDatenReferenzBox const* refs = Haupt()->datenReferenzBox;
+    CDatenReferenz const* ref = refs != nullptr ? refs->DRefZurMessung(messung) : nullptr;
+    if (ref == nullptr)
+        return false;
+    switch (untertyp) {
+    case SpalteGrenze: spaltenWert = ref->FGrenze(); break;
+    case SpaltePosition: spaltenWert = ref->FPosition(); break;
+    case SpalteLernMw: spaltenWert = ref->FLernMW(); break;
+    default: spaltenWert = ref->FWert(); break;
+    }
+    return true;
 }
 
 void CDatenBoxEzakewe::QuinterSetzen(CQuinterMFC const& schluessel, bool kurzerName) {

@@ -9,7 +9,21 @@
 #include <utility>
 #include <vector>
 
+class CDatenBoxEzakewe;
 class CSigPairs;
+
+// The single-value evaluation window of a box; it comes with the presentation's shared report
+// windows. Until then showing it says so on the output window.
+class PELLION_EXPORT CEzakeweAuswertungDlg {
+public:
+    explicit CEzakeweAuswertungDlg(CDatenBoxEzakewe* box) : m_box(box) {}
+    virtual ~CEzakeweAuswertungDlg() = default;
+    virtual void Zeigen();
+    CDatenBoxEzakewe* Box() const { return m_box; }
+
+private:
+    CDatenBoxEzakewe* m_box;
+};
 
 class PELLION_EXPORT CDatenBoxEzakewe : public CDatenBox {
     DECLARE_DYNAMIC(CDatenBoxEzakewe)
@@ -40,8 +54,48 @@ public:
                      CString const& einheit, wchar_t const* zusatzText);
 
     // "%d-%d" followed by "_mode_channel_location_instrument_parameter", blanks made "_"; cut to
-    // the buffer.
+    // the buffer. The sensor is left out, as the stored graph assignments have it.
     void SchluesselText(wchar_t* puffer) override;
+
+    // The statistics of a main box over its visible references anew (mean, mean of squares,
+    // deviation, smallest and largest value and position, mean limit); the learned average of
+    // the last one. The current value, limit and position stay.
+    void StatistikBerechnen();
+    // The evaluation window, made once and owned by the box.
+    void AuswertungZeigen();
+    // The column's number of one measurement: limit (26), position (27), learned average (45),
+    // else the value; false when the main box has no reference of it.
+    bool SpaltenWert(CMessungReferenz const* messung, float& wert) const;
+
+    // The main box of a sub-box, the box itself for a main box.
+    CDatenBoxEzakewe* Haupt() { return untertyp != 0 && hauptBox != nullptr ? hauptBox : this; }
+    CDatenBoxEzakewe const* Haupt() const { return untertyp != 0 && hauptBox != nullptr ? hauptBox : this; }
+
+    // Entry count and up to five entries (a main box its references' texts, a sub-box its lines).
+    CString InfoText() override;
+    // The main box's mean in the number format while it has visible references; else empty.
+    CString WertText() override;
+    // With data: "Excel export..." (6002) and, in a main box, "Evaluation..." (6001, not counted).
+    int KontextMenueErgaenzen(CMenu* menu) override;
+    // 1 shows the evaluation window; others go to the base.
+    bool KontextMenueKommando(int code) override;
+    // Asks whether to show the data; Yes shows the evaluation window.
+    void InfoZeigen() override;
+    // The main box's reference set holds a reference.
+    bool HatDaten(bool rekursiv) override;
+    // Main box: it has references; a sub-box never.
+    bool HatDatenGeladen(bool rekursiv) override;
+    // The focus reference (or the first one) has a value above its limit; a sub-box asks its
+    // main box.
+    bool GrenzeVerletzt() override;
+    // Main box: the statistics and current values, then the listed count: measurements listed
+    // by the mark bits (1 only marked, 2 only unmarked), -1 when all were left out by them, 1
+    // for an evaluated box with 0x40. With 0x20 only the count (sorted first with 8), 0 when
+    // never extracted. A sub-box extracts its main box first when that is not loaded.
+    int Extrahieren(CGtrExtraktor* extraktor, int flags) override;
+    // The base scope test, then wert = constant + mean·m + deviation·s + minimum·min +
+    // maximum·max + (regression + fixed-slope regression)·m; a sub-box copies its main box.
+    bool Auswerten(CAuswLinearkombiParametersatz* satz, int flags, CQuinterMFC const* filter) override;
 
     // The protocol's number format of the root's display options; "%5.2f" without them.
     CString ZahlenFormat() const;
@@ -76,4 +130,11 @@ public:
     bool hatWerte = false;
     CString einheit;
     CString zusatzText;
+    CEzakeweAuswertungDlg* auswertungDialog = nullptr;
+
+private:
+    // The statistics reset, then summed over the visible references; `aktuelle` sets the
+    // current values from the first visible or the focus reference.
+    void StatistikSammeln(bool aktuelle);
+    int GelisteteAnzahl(int flags) const;
 };

@@ -744,17 +744,20 @@ TEST_F(DatenBaumTest, TreeViewItems) {
     // spectrograms, test result before test bench; technical
     // information only with "ZeigeAlleInfosImBaum".
     std::vector<std::string> const kopf(ohne.begin(), ohne.begin() + 15);
-    EXPECT_EQ(kopf, (std::vector<std::string>{"Inhalt 0/0", " Allgemeine Daten 1/1", "  Zeitpunkt 12/16",
-                                              "  Seriennummer 12/16", "  Typ 12/16", "  Bewertung 12/16",
-                                              "  Prüfstand 12/16", "  weitere Informationen 2/2", "   Basistyp 18/16",
-                                              "   Projekt 18/16", "   Dateiname 18/16",
-                                              "   " + DatenBaumUtf8(CGtrChunkInfo::MessArtName(-1)) + " 18/16",
-                                              "   Test Property Flags 18/16", "   Schicht 19/16", " Messkurven 1/1"}));
+    // Info boxes show their common value after the name; "***" where the two measurements differ
+    // (the time and the serial number hide it).
+    EXPECT_EQ(kopf, (std::vector<std::string>{
+                        "Inhalt 0/0", " Allgemeine Daten 1/1", "  Zeitpunkt 12/16", "  Seriennummer 12/16",
+                        "  Typ:  (not set) 12/16", "  Bewertung:  n.eval. 12/16", "  Prüfstand:  (not set) 12/16",
+                        "  weitere Informationen 2/2", "   Basistyp:  (not set) 18/16", "   Projekt:  (not set) 18/16",
+                        "   Dateiname:  *** 18/16",
+                        "   " + DatenBaumUtf8(CGtrChunkInfo::MessArtName(-1)) + ":  (not set) 18/16",
+                        "   Test Property Flags:  *** 18/16", "   Schicht:  *** 19/16", " Messkurven 1/1"}));
     std::vector<std::string> const mit = zeilen(true);
     EXPECT_EQ(mit.size(), ohne.size() + 2);
     // New information names keep the list flag new boxes start with.
-    EXPECT_EQ(mit[14], "   {LocalTimeZone} 19/16");
-    EXPECT_EQ(mit[15], "   {SoftwareVersion} 19/16");
+    EXPECT_EQ(mit[14], "   {LocalTimeZone}:  -60 19/16");
+    EXPECT_EQ(mit[15], "   {SoftwareVersion}:  Sonvara 1.0 19/16");
     // Key levels by their first text: mode 10/15, channel 3/21, instrument or parameter 9/24, a
     // location holding curves 18/23; categories without data stay out.
     auto hat = [&](std::string const& zeile) { return std::find(ohne.begin(), ohne.end(), zeile) != ohne.end(); };

@@ -526,6 +526,8 @@ TEST(DatenBoxArten, EveryKindThroughItsSetters) {
          [](ArtenBaum& b, CMessungReferenz* m) {
              auto* ez = static_cast<CDatenBoxEzakewe*>(
                  b.gruppe.EzakeweBoxHolen(Schluessel(L"M", L"C", L"L", L"Pegel", L"Max", L"S"), 1));
+             // A column has data through its main box.
+             ez->NeueReferenz(m, 0);
              ez->zusatzBox->NeueReferenz(m, 0);
              return static_cast<CDatenBox*>(ez->zusatzBox);
          },

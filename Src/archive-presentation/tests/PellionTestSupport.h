@@ -10,6 +10,7 @@
 #include "platform/core/CString.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <utility>
 #include <string>
@@ -104,8 +105,10 @@ public:
         aufrufe.push_back(std::string("ListenFokusSetzen(") + (messung != nullptr ? "m" : "-") + ")");
         listenFokus = messung;
     }
+    unsigned long FarbeZuIndex(int index) const override { return farbeZuIndex ? farbeZuIndex(index) : 0; }
     mutable std::vector<std::string> aufrufe;
     bool listenSeiteGewechselt = true;
+    std::function<unsigned long(int)> farbeZuIndex;
     mutable CMessungReferenz* listenFokus = nullptr;
 
     struct InfoBox {

@@ -61,6 +61,13 @@ public:
         return id;
     }
 
+    void ArrayMarkerSetzen(CGArrayVisualizer* modul, std::vector<float> const& positionen,
+                           unsigned long farbe) override {
+        modul->ResetMarkers();
+        for (float position : positionen)
+            modul->SetMarker(position, true, farbe);
+    }
+
     void SpektrogrammBeliefern(CGArrayVisualizer* modul, pellion::SpektrogrammLieferung const& lieferung) override {
         modul->WeitereSpektrogrammeNeustart();
         modul->SchnittFarbenSetzen(lieferung.schnittFarben[0], lieferung.schnittFarben[1], lieferung.schnittFarben[2]);

@@ -415,16 +415,16 @@ TEST_F(DatenSeiteFenster, WipingShowingAndChoosingGoThroughTheButtons) {
 }
 
 TEST_F(DatenSeiteFenster, ContextMenuGreysShowingWithoutAssignmentsAndAddsTheBoxEntries) {
-    // An information box adds nothing: the menu's own four entries.
+    // The time's information box adds nothing: the menu's own four entries.
     QTimer::singleShot(50, [] {
         EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueAnzeigen)) << "no assignments";
         EXPECT_FALSE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueWegwischen));
         EXPECT_TRUE(platform::ui::ChooseFromOpenPopupMenu(CGtrArPrDaten::MenueDarstellenIn));
     });
-    ItemKlicken(baum.seriennummer, true);
+    ItemKlicken(baum.zeitpunkt, true);
     platform::ui::PumpPending();
-    EXPECT_EQ(seite.SelektierteBox(), baum.seriennummer) << "the right click selects";
-    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.seriennummer});
+    EXPECT_EQ(seite.SelektierteBox(), baum.zeitpunkt) << "the right click selects";
+    EXPECT_EQ(gewaehlt, std::vector<CDatenBox*>{baum.zeitpunkt});
     ASSERT_NE(seite.KontextMenue().GetSafeHmenu(), nullptr);
     EXPECT_EQ(seite.KontextMenue().GetSubMenu(0)->GetMenuItemCount(), 5);
 
