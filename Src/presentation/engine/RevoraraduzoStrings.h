@@ -32,9 +32,26 @@ constexpr unsigned HinweisLeihprojekt = 3021;
 constexpr unsigned RapportGescheitert = 3022;
 constexpr unsigned HinweisGlobal = 3023;
 constexpr unsigned ArchivRapportFrage = 3040;
-constexpr unsigned FavoritenFehlen = 3041;
 constexpr unsigned ArchivProjektAbgelehnt = 3042;
 constexpr unsigned ArchivRapportAbgelehnt = 3043;
 constexpr unsigned ArchivZuLang = 3044;
 constexpr unsigned Profilname = 57344;
+// Favourites, new project, project settings, file types.
+constexpr unsigned DateiFehler = 15;
+constexpr unsigned BezeichnungFehlt = 16;
+constexpr unsigned BezeichnungVorhanden = 17;
+constexpr unsigned BasisdateiFehlt = 18;
+constexpr unsigned FavoritLoeschen = 20;
+constexpr unsigned EintragSelektieren = 21;
+constexpr unsigned FavoritAufnehmen = 22;
+constexpr unsigned BasisKommentar = 25;
+constexpr unsigned DateitypenRegistriert = 40;
+constexpr unsigned SoftwareRootFrage = 41;
+constexpr unsigned ZeitzoneNichtGesetzt = 42;
+constexpr unsigned Westen = 43;
+constexpr unsigned Osten = 44;
+constexpr unsigned ArchivTyp = 150;
+constexpr unsigned BasisTyp = 151;
+constexpr unsigned DateiErsetzen = 3050;
+constexpr unsigned CodepageUngueltig = 3051;
 }  // namespace revoraraduzo_text
