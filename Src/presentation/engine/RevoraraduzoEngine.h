@@ -56,6 +56,7 @@ public:
     void SetFrameHooks(FrameHooks hooks) { m_hooks = std::move(hooks); }
     // The program file named in the seas (the running program's by default).
     void SetProgramFile(CString const& file) { m_programFile = file; }
+    CString const& Programmdatei() const { return m_programFile; }
 
     // The start after the frame exists: registry, command line, base file, seas, project,
     // archive. Help: nothing started. Refused: the program ends (the user was told why).

@@ -1,6 +1,7 @@
 #include "presentation/ui/Revoraraduzo.h"
 
 #include "presentation/ui/MainFrm.h"
+#include "presentation/ui/ProjektDialoge.h"
 
 #include "platform/core/MessageBox.h"
 
@@ -31,6 +32,7 @@ BOOL CPresentationApp::InitInstance() {
     hooks.positionenLesen = [this] { m_frame->PositionLesen(); };
     frame->LeistenHooks(hooks);
     m_engine.SetFrameHooks(std::move(hooks));
+    RevoraraduzoProjektDialogeAnbinden(m_engine, frame);
     m_start = m_engine.StartUp(m_arguments);
     if (m_start == CRevoraraduzoEngine::Start::Refused || m_start == CRevoraraduzoEngine::Start::Help) {
         frame->DestroyWindow();
