@@ -5,6 +5,7 @@
 
 #include "file-services/FileNames.h"
 
+#include "platform/core/Errors.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Registry.h"
 #include "platform/core/UserFolders.h"

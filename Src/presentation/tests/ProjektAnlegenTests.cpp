@@ -100,6 +100,18 @@ TEST_F(NewProjectTest, TheViewerStartsOnTheNewProject) {
     engine->ShutDown();
 }
 
+TEST_F(NewProjectTest, TheArchivePresentationStartsOnTheNewProject) {
+    CString const base = Wide("neu/Revoraraduzo.bse");
+    std::filesystem::create_directories(Path("neu"));
+    ASSERT_TRUE(revoraraduzo::ProjektAnlegen(base));
+    CRevoraraduzoEngine engine;
+    ASSERT_EQ(engine.StartUp({base}), Start::Running);
+    ASSERT_NE(engine.Presentation(), nullptr);
+    EXPECT_NE(engine.Presentation()->Modul(), nullptr);
+    EXPECT_EQ(engine.FensterTitel(), CString(L"Archiv-Auswertung"));
+    engine.ShutDown();
+}
+
 TEST_F(NewProjectTest, BadPathsAreRefusedWithTheirMessage) {
     EXPECT_FALSE(revoraraduzo::ProjektAnlegen(L""));
     ASSERT_EQ(BoxTexts(), std::vector<std::wstring>{RevoraraduzoString(text::BasisdateiFehlt).GetString()});

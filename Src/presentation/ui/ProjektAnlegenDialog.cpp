@@ -2,7 +2,9 @@
 
 #include "presentation/engine/ProjektAnlegen.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
 
 namespace {
 

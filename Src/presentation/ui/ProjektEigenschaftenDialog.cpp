@@ -3,7 +3,9 @@
 #include "presentation/engine/RevoraraduzoStrings.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
 
 namespace {
 

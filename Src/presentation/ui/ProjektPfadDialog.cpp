@@ -4,6 +4,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
 
 namespace {
 
