@@ -151,6 +151,7 @@ bool CProjektFavoriten::Aendern(CString const& selection) {
     entry.sammlung = &m_sammlung;
     entry.pruefen = false;
     entry.bezeichnung = selection;
+    entry.bisher = selection;
     entry.pfad = m_sammlung.PfadZuBezeichnung(selection);
     if (!m_eintragDialog || !m_eintragDialog(entry))
         return false;
@@ -193,12 +194,13 @@ bool CProjektFavoriten::BasisdateiAuswaehlen(Eintrag& entry) {
 }
 
 // The label is checked as it is stored: "a|b" would otherwise pass the check and then replace
-// a favourite "a/b".
+// a favourite "a/b". A changed favourite renamed to another one's label would replace it too.
 unsigned CProjektFavoriten::EintragPruefen(Eintrag& entry) {
     if (entry.bezeichnung.IsEmpty())
         return text::BezeichnungFehlt;
     entry.bezeichnung.Replace(L'|', L'/');
-    if (entry.pruefen && entry.sammlung != nullptr && entry.sammlung->BezeichnungVorhanden(entry.bezeichnung))
+    bool const check = entry.pruefen || (!entry.bisher.IsEmpty() && entry.bezeichnung != entry.bisher);
+    if (check && entry.sammlung != nullptr && entry.sammlung->BezeichnungVorhanden(entry.bezeichnung))
         return text::BezeichnungVorhanden;
     if (entry.pfad.IsEmpty())
         return text::BasisdateiFehlt;

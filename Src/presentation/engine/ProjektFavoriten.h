@@ -30,6 +30,9 @@ public:
         bool pruefen = true;
         CString bezeichnung;
         CString pfad;
+        // The label being changed ("Ändern..."): without the duplicate check it may stay, but it
+        // may not become another favourite's label.
+        CString bisher;
     };
     // Shows the entry dialog modally; true after OK with label and path as the user left them.
     using EintragDialog = std::function<bool(Eintrag&)>;

@@ -202,6 +202,7 @@ TEST_F(FavouritesTest, TheEntryDialogsOkChecksLabelAndPath) {
         bool check;
         unsigned message;
         wchar_t const* stored;
+        wchar_t const* changed = L"";  // the label being changed
     } const cases[] = {
         {L"", L"/p/x.bse", true, text::BezeichnungFehlt, L""},
         {L"Linie 1", L"/p/x.bse", true, text::BezeichnungVorhanden, L"Linie 1"},
@@ -212,12 +213,17 @@ TEST_F(FavouritesTest, TheEntryDialogsOkChecksLabelAndPath) {
         {L"x|y|z", L"/p/x.bse", true, 0, L"x/y/z"},
         {L"neu", L"", true, text::BasisdateiFehlt, L"neu"},
         {L"linie 1", L"/p/x.bse", true, 0, L"linie 1"},
+        // Changing a favourite: its own label may stay, another's may not be taken.
+        {L"Linie 1", L"/p/x.bse", false, 0, L"Linie 1", L"Linie 1"},
+        {L"a/b", L"/p/x.bse", false, text::BezeichnungVorhanden, L"a/b", L"Linie 1"},
+        {L"Linie 9", L"/p/x.bse", false, 0, L"Linie 9", L"Linie 1"},
     };
     for (Case const& c : cases) {
         SCOPED_TRACE(platform::ToUtf8(c.label));
         CProjektFavoriten::Eintrag entry;
         entry.sammlung = &known;
         entry.pruefen = c.check;
+        entry.bisher = c.changed;
         entry.bezeichnung = c.label;
         entry.pfad = c.path;
         EXPECT_EQ(CProjektFavoriten::EintragPruefen(entry), c.message);
@@ -308,6 +314,7 @@ TEST_F(FavouritesTest, AddChangeAndRemoveThroughTheEntryDialog) {
     ASSERT_TRUE(favourites.Aendern(L"Neu"));
     EXPECT_FALSE(shown[1].pruefen);
     EXPECT_EQ(shown[1].bezeichnung, CString(L"Neu"));
+    EXPECT_EQ(shown[1].bisher, CString(L"Neu"));
     EXPECT_FALSE(favourites.Sammlung().BezeichnungVorhanden(L"Neu"));
     EXPECT_TRUE(favourites.Sammlung().BezeichnungVorhanden(L"Umbenannt"));
     EXPECT_FALSE(favourites.Aendern(L""));
