@@ -25,6 +25,7 @@ packages=(
   locales
   clang-format-14
   xdg-utils
+  shared-mime-info desktop-file-utils libglib2.0-bin
   unixodbc-dev libsqliteodbc odbc-postgresql postgresql-15 sqlite3
   libsodium-dev argon2
   libcomedi-dev

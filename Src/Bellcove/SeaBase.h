@@ -47,6 +47,8 @@ public:
     static CResourceSea* StatusSea() { return g_sea[SlotStatus].get(); }
     static CResourceSea* LocalsSea();
     const CResourceSea* BaseSea() const { return g_baseSea.get(); }
+    // For the owner of the table, which may change how the base file is stored.
+    CResourceSea* BaseSea() { return g_baseSea.get(); }
     static int SeaIndex(const wchar_t* name);
     static bool SeaExists(int slot);
     static const CString& SeaName(int slot);

@@ -229,6 +229,14 @@ void CGtrArchivPresent::AttachApplicationSea(CResourceSea* sea, CString const& p
 
 bool CGtrArchivPresent::RapportsAufDeutsch() { return pellion::AnsagenAufDeutsch(); }
 
+void CGtrArchivPresent::NeueProjektEinstellungen() {
+    CSeaBase const seas;
+    if (CResourceSea const* base = seas.BaseSea())
+        m_unicode = base->IsUnicodeFile();
+    if (m_datenBaum)
+        m_datenBaum->ZeitzonenEinstellungenLesen();
+}
+
 void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     CModule::Create(name, parent);
     if (m_sea == nullptr) {

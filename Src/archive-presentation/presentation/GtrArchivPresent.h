@@ -92,6 +92,9 @@ public:
     void AutoRefreshMessungen(bool on) { m_autoRefresh = on; }
     bool ExtraktorExceptions() const { return m_extraktorExceptions; }
     void ExtraktorExceptions(bool on) { m_extraktorExceptions = on; }
+    // After the project's settings changed: the base sea's Unicode flag and the data page's
+    // time-zone correction read again.
+    void NeueProjektEinstellungen();
     bool DatenbankSeiteSichtbar() const { return m_datenbankSeite != 0; }
     bool GelieheneProjekte() const { return m_geliehen == 1; }
     bool SaveAsUnicode() const { return m_unicode; }

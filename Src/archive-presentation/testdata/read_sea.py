@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads a sea file on its own terms and prints its plain entries, one a line: the name, then each
-value, separated by tabs. A sea file is UTF-8 with a byte-order mark and CR LF line ends; an
+value, separated by tabs. A sea file is UTF-8 with a byte-order mark, or Windows-1252 without
+one, and has CR LF line ends; an
 entry line is "name:" followed by blank-separated values, a value with blanks in double quotes,
 a double quote inside a value written as the section sign. Lines starting with ";" are comments,
 "::::: " starts a further sea. A list entry is "name: {", its lines each starting with a tab, and
@@ -31,11 +32,10 @@ def values(text):
 
 def main(path):
     data = open(path, 'rb').read()
-    if not data.startswith(b'\xef\xbb\xbf'):
-        sys.exit('no byte-order mark')
+    text = data[3:].decode('utf-8') if data.startswith(b'\xef\xbb\xbf') else data.decode('cp1252')
     liste = None
     zeilen = 0
-    for line in data[3:].decode('utf-8').split('\r\n'):
+    for line in text.split('\r\n'):
         if not line or line.startswith(';') or line.startswith(':::::'):
             continue
         if liste is not None:

@@ -80,8 +80,9 @@ std::vector<std::string> SplitCommandLine(const std::string& commandLine) {
     return arguments;
 }
 
-int RunCommandLine(const std::string& commandLine) {
-    std::vector<std::string> arguments = SplitCommandLine(commandLine);
+int RunCommandLine(const std::string& commandLine) { return RunProgram(SplitCommandLine(commandLine)); }
+
+int RunProgram(std::vector<std::string> arguments) {
     if (arguments.empty() || arguments[0].empty())
         return -1;
     std::vector<char*> argv;

@@ -33,5 +33,7 @@ PLATFORMCORE_EXPORT std::vector<std::string> SplitCommandLine(const std::string&
 // code; -1 when the line is blank or the program cannot be started, 128 plus the signal that
 // ended it.
 PLATFORMCORE_EXPORT int RunCommandLine(const std::string& commandLine);
+// The same for arguments given one by one: each reaches the program exactly as it is.
+PLATFORMCORE_EXPORT int RunProgram(std::vector<std::string> arguments);
 
 }  // namespace platform

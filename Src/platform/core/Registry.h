@@ -1,6 +1,6 @@
 #pragma once
 // The registry functions over a file-backed store: one text file per hive (HKEY_CURRENT_USER,
-// HKEY_LOCAL_MACHINE) in $SONVARA_REGISTRY_DIR, else $XDG_CONFIG_HOME/sonvara, else
+// HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT: the file types, a hive of its own here) in $SONVARA_REGISTRY_DIR, else $XDG_CONFIG_HOME/sonvara, else
 // ~/.config/sonvara. Key and value names compare without case. Every change rewrites the hive
 // file atomically under a lock file, so threads and processes share one consistent store.
 // Results are Windows error codes (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND, ERROR_MORE_DATA, ...).
@@ -98,7 +98,8 @@ namespace platform {
 
 // The folder holding the hive files, as chosen from the environment at the time of the call.
 PLATFORMCORE_EXPORT std::string RegistryDirectory();
-// The file of a predefined root key (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE); empty for others.
+// The file of a predefined root key (HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_CLASSES_ROOT);
+// empty for others.
 PLATFORMCORE_EXPORT std::string RegistryHiveFile(HKEY root);
 // True when the file is a complete, well-formed hive file.
 PLATFORMCORE_EXPORT bool RegistryFileIsValid(const std::string& path);

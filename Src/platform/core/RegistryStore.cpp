@@ -34,7 +34,9 @@ Store& TheStore() {
     return *store;
 }
 
-bool IsPredefined(HKEY key) { return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE; }
+bool IsPredefined(HKEY key) {
+    return key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT;
+}
 
 void Refresh(Hive& hive) {
     FileIdentity now = IdentityOf(hive.file);
@@ -156,6 +158,8 @@ std::string RegistryHiveFile(HKEY root) {
         return RegistryDirectory() + "/current-user.reg";
     if (root == HKEY_LOCAL_MACHINE)
         return RegistryDirectory() + "/local-machine.reg";
+    if (root == HKEY_CLASSES_ROOT)
+        return RegistryDirectory() + "/classes-root.reg";
     return {};
 }
 

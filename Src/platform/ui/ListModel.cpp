@@ -2,6 +2,9 @@
 
 #include "platform/ui/internal/ListPeer.h"
 
+#include <QIcon>
+#include <QPixmap>
+
 namespace platform::ui {
 
 int ListModel::rowCount(const QModelIndex& parent) const {
@@ -27,6 +30,16 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
                                     : fmt == LVCFMT_CENTER ? Qt::AlignHCenter
                                                            : Qt::AlignLeft) |
                                    Qt::AlignVCenter);
+    }
+    case Qt::DecorationRole: {
+        // The item's image of the small-icon list (of the large one when there is no small one).
+        CImageList* images =
+            m_peer.m_images[LVSIL_SMALL] != nullptr ? m_peer.m_images[LVSIL_SMALL] : m_peer.m_images[LVSIL_NORMAL];
+        if (index.column() != 0 || images == nullptr || images->m_hImageList == nullptr || row.image < 0 ||
+            row.image >= images->GetImageCount())
+            return {};
+        const QImage image = ImageListImage(images->m_hImageList, row.image);
+        return image.isNull() ? QVariant() : QVariant(QIcon(QPixmap::fromImage(image)));
     }
     case Qt::CheckStateRole:
         if (index.column() == 0 && m_peer.Checkboxes())

@@ -1,5 +1,7 @@
 #include "presentation/engine/RevoraraduzoEngine.h"
 
+#include "presentation/engine/ProjektAnlegen.h"
+#include "presentation/engine/ProjektOptionen.h"
 #include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
 
@@ -136,6 +138,10 @@ bool CRevoraraduzoEngine::WriteProfileString(wchar_t const* section, wchar_t con
 }
 
 CRevoraraduzoEngine::Start CRevoraraduzoEngine::StartUp(std::vector<CString> const& arguments) {
+    if (!m_favoritenGeladen) {
+        m_favoriten.FavoritenLaden();
+        m_favoritenGeladen = true;
+    }
     CString const stored = ProfileString(kBasisSee, L"DefaultProjectLocation");
     if (!stored.IsEmpty() && FileIO::FolderExists(WithSeparator(stored)))
         m_defaultProjectLocation = WithSeparator(stored);
@@ -190,6 +196,10 @@ CRevoraraduzoEngine::Start CRevoraraduzoEngine::StartUp(std::vector<CString> con
     }
     if (!render)
         WriteProfileInt(kSettings, L"FirstTime", 0);
+    // The title shows the favourite's label from the start, not only after the next switch (a
+    // render run keeps the favourites as they are).
+    if (!fromArchive && !render)
+        m_favoriten.AktuellesProjektSetzen(base);
     FensterTitelAktualisieren();
     if (!ProjektStarten(base, fromArchive)) {
         if (render)
@@ -304,6 +314,7 @@ bool CRevoraraduzoEngine::ProjektStarten(CString const& path, bool fromArchive) 
         m_recent.insert(m_recent.begin(), full);
         if (m_recent.size() > kRecentFiles)
             m_recent.resize(kRecentFiles);
+        m_favoriten.AktuellesProjektSetzen(full);
     }
     CResourceSea* application = CSeaBase::ApplicationSea();
     if (application != nullptr) {
@@ -410,6 +421,8 @@ bool CRevoraraduzoEngine::ProjektWechseln(CString const& path) {
     if (!ProjektStarten(path, false))
         return false;
     FensterTitelAktualisieren();
+    if (m_favoriten.ProjektAnbieten(m_basePath))
+        FensterTitelAktualisieren();
     return true;
 }
 
@@ -418,6 +431,8 @@ void CRevoraraduzoEngine::ShutDown() {
     // Window positions are kept at the end as at a switch: SavePreferences is true by default.
     SeasSpeichern(true);
     SeasAufraeumen();
+    if (m_favoritenGeladen)
+        m_favoriten.FavoritenSpeichern();
 }
 
 void CRevoraraduzoEngine::DateiOeffnen(CString const& path) {
@@ -463,16 +478,59 @@ bool CRevoraraduzoEngine::ProjektWechselnFragen() {
     request.filter = RevoraraduzoString(text::BasisFilter);
     request.initialFolder = m_defaultProjectLocation;
     request.flags = OFN_FILEMUSTEXIST;
+    CString const remembered = m_favoriten.AktuellerPfad();
     CString chosen;
     if (!platform::AskOpenFileName(request, chosen))
         return false;
-    return ProjektWechseln(chosen);
+    if (ProjektWechseln(chosen))
+        return true;
+    m_favoriten.AktuellesProjektSetzen(remembered);
+    return false;
 }
 
 bool CRevoraraduzoEngine::FavoritenZeigen() {
     if (!m_presentation || m_presentation->RapportLaeuftAbbruchFragen() == 6)
         return false;
-    ::AfxMessageBox(RevoraraduzoString(text::FavoritenFehlen), MB_OK | MB_ICONINFORMATION);
+    if (!m_favoriten.DialogZeigen())
+        return false;
+    if (m_favoriten.ProjektGewaehlt() && !m_favoriten.AktuellerPfad().IsEmpty())
+        ProjektWechseln(m_favoriten.AktuellerPfad());
+    return true;
+}
+
+bool CRevoraraduzoEngine::NeuesProjekt() {
+    CString base;
+    if (!m_presentation || m_rapportLaeuft || !m_projektDialoge.neuesProjekt || !m_projektDialoge.neuesProjekt(base))
+        return false;
+    return ProjektWechseln(base);
+}
+
+bool CRevoraraduzoEngine::EinstellungenZeigen() {
+    if (!m_presentation || !m_seas || !m_projektDialoge.einstellungen)
+        return false;
+    CResourceSea* base = m_seas->BaseSea();
+    CProjektOptionen options;
+    options.unicode = base != nullptr && base->IsUnicodeFile() ? 1 : 0;
+    options.interneFehler = m_presentation->ExtraktorExceptions() ? 1 : 0;
+    options.datenAnzeigen = m_presentation->AutoRefreshMessungen() ? 1 : 0;
+    CProjektOptionen shown = options;
+    // Cancel still applies the three switches as they were read.
+    if (!m_projektDialoge.einstellungen(shown)) {
+        shown.unicode = options.unicode;
+        shown.interneFehler = options.interneFehler;
+        shown.datenAnzeigen = options.datenAnzeigen;
+    }
+    if (base != nullptr) {
+        bool const unicode = shown.unicode == 1;
+        bool const flagChanged = base->IsUnicodeFile() != unicode;
+        base->SaveAsUnicode(unicode);
+        if (flagChanged && !base->Modified() && !base->UpdateFile())
+            FileIO::ShowWriteError(base->Filename());
+        SaveIfChanged(base);
+    }
+    m_presentation->ExtraktorExceptions(shown.interneFehler == 1);
+    m_presentation->AutoRefreshMessungen(shown.datenAnzeigen == 1);
+    m_presentation->NeueProjektEinstellungen();
     return true;
 }
 
@@ -632,14 +690,15 @@ void CRevoraraduzoEngine::FensterTitelAktualisieren() {
     CResourceSea* application = m_seas ? CSeaBase::ApplicationSea() : nullptr;
     CString const title =
         application ? application->LookupGetString(L"ApplicationWindowTitle", 0, CString()) : CString();
-    if (title.IsEmpty() && m_label.IsEmpty())
+    CString const& label = m_favoriten.AktuelleBezeichnung();
+    if (title.IsEmpty() && label.IsEmpty())
         m_title = CSeaBase::DefaultPath();
     else if (title.IsEmpty())
-        m_title = m_label;
-    else if (m_label.IsEmpty())
+        m_title = label;
+    else if (label.IsEmpty())
         m_title = title;
     else
-        m_title.Format(L"%s [%s]", title.GetString(), m_label.GetString());
+        m_title.Format(L"%s [%s]", title.GetString(), label.GetString());
     Hook(m_hooks.titelGeaendert);
 }
 
@@ -651,6 +710,16 @@ bool CRevoraraduzoEngine::Kommando(unsigned id) {
     case kHauptmonitor: NurHauptmonitorUmschalten(); return true;
     case kSedimentfilter: SedimentfilterUmschalten(); return true;
     case kArchivKleber: return true;
+    case kNeuesProjekt: NeuesProjekt(); return true;
+    case kProjektVerzeichnis:
+        if (m_seas && m_projektDialoge.projektVerzeichnis)
+            m_projektDialoge.projektVerzeichnis();
+        return true;
+    case kEinstellungen: EinstellungenZeigen(); return true;
+    case kDateitypen:
+        if (m_projektDialoge.dateitypen)
+            m_projektDialoge.dateitypen();
+        return true;
     case kNeubeginn:
     case kArchivOeffnen:
     case kArchivWechseln:

@@ -8,6 +8,8 @@
 #include "presentation/engine/RevoraraduzoArchiveInfo.h"
 #include "presentation/engine/RevoraraduzoCommandLine.h"
 #include "presentation/engine/RevoraraduzoPresentation.h"
+#include "presentation/engine/ProjektFavoriten.h"
+#include "presentation/engine/RevoraraduzoProjektDialoge.h"
 
 #include "platform/core/CString.h"
 
@@ -54,6 +56,7 @@ public:
     void SetFrameHooks(FrameHooks hooks) { m_hooks = std::move(hooks); }
     // The program file named in the seas (the running program's by default).
     void SetProgramFile(CString const& file) { m_programFile = file; }
+    CString const& Programmdatei() const { return m_programFile; }
 
     // The start after the frame exists: registry, command line, base file, seas, project,
     // archive. Help: nothing started. Refused: the program ends (the user was told why).
@@ -94,8 +97,8 @@ public:
     // Command 3002: a base file asked for (string 11, filter 19, in the default project
     // location) and switched to; false when cancelled or the switch failed.
     bool ProjektWechselnFragen();
-    // Command 3011: while no rapport is kept running, the favourites (not available yet: string
-    // 3041). False when nothing was shown.
+    // Command 3011: while no rapport is kept running, the favourites dialog; a project chosen
+    // there is switched to. False when nothing was shown.
     bool FavoritenZeigen();
     // Command 3013: string 23 with OK and Cancel; true when the program is to end at once.
     static bool NotausgangBestaetigt();
@@ -148,8 +151,16 @@ public:
 
     void FensterTitelAktualisieren();
     CString const& FensterTitel() const { return m_title; }
-    // The favourites' label of the current project (empty until the favourites exist).
-    void SetProjektLabel(CString const& label) { m_label = label; }
+    // The favourites and the current project; loaded at the start, saved at the end.
+    CProjektFavoriten& Favoriten() { return m_favoriten; }
+    // The project dialogs (new project, project folder, settings, file types) the window
+    // library shows; see RevoraraduzoProjektDialoge.h.
+    void SetProjektDialoge(RevoraraduzoProjektDialoge dialogs) { m_projektDialoge = std::move(dialogs); }
+    RevoraraduzoProjektDialoge const& ProjektDialoge() const { return m_projektDialoge; }
+    // Command 3016: the new-project dialog; on OK the switch to its base file.
+    bool NeuesProjekt();
+    // Command 3014: the project settings around their dialog; false when nothing was shown.
+    bool EinstellungenZeigen();
 
     // Registry values of the program (sections Settings, BasisSee, ApplicationSettings).
     static unsigned long ProfileInt(wchar_t const* section, wchar_t const* name, unsigned long fallback);
@@ -193,7 +204,9 @@ private:
     CString m_defaultProjectLocation;
     CString m_basePath;
     CString m_programFile;
-    CString m_label;
+    CProjektFavoriten m_favoriten;
+    bool m_favoritenGeladen = false;
+    RevoraraduzoProjektDialoge m_projektDialoge;
     CString m_title;
     CString m_renderProblem;
     std::vector<CString> m_recent;

@@ -108,6 +108,11 @@ public:
     void DatenbankVerzeichnisseOrganisieren() override { NochNicht(L"archive search folders"); }
     void ArchivVergleichRufen() override { NochNicht(L"content comparison"); }
     bool DatenbankSeiteSichtbar() const override { return m_modul->DatenbankSeiteSichtbar(); }
+    bool ExtraktorExceptions() const override { return m_modul->ExtraktorExceptions(); }
+    void ExtraktorExceptions(bool on) override { m_modul->ExtraktorExceptions(on); }
+    bool AutoRefreshMessungen() const override { return m_modul->AutoRefreshMessungen(); }
+    void AutoRefreshMessungen(bool on) override { m_modul->AutoRefreshMessungen(on); }
+    void NeueProjektEinstellungen() override { m_modul->NeueProjektEinstellungen(); }
     CCommandDispatcher* Dispatcher() override { return m_tree->CommandDispatcher(); }
     CGtrArchivPresent* Modul() override { return m_modul; }
 

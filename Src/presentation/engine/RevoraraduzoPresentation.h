@@ -66,6 +66,13 @@ public:
     virtual void DatenbankVerzeichnisseOrganisieren() = 0;
     virtual void ArchivVergleichRufen() = 0;
     virtual bool DatenbankSeiteSichtbar() const = 0;
+    // The project settings it keeps: internal errors of archive loading reported, the data shown
+    // after loading; and the project's settings read again after they changed.
+    virtual bool ExtraktorExceptions() const = 0;
+    virtual void ExtraktorExceptions(bool on) = 0;
+    virtual bool AutoRefreshMessungen() const = 0;
+    virtual void AutoRefreshMessungen(bool on) = 0;
+    virtual void NeueProjektEinstellungen() = 0;
     // The module tree's dispatcher: "SetSpecialMode" with code 4 saves the modules' files.
     virtual CCommandDispatcher* Dispatcher() = 0;
     // The module, when there is one.

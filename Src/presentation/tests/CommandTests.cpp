@@ -118,19 +118,6 @@ TEST_F(EngineTest, ProjectSwitchAsksForTheBaseFile) {
     engine->ShutDown();
 }
 
-TEST_F(EngineTest, FavouritesAreNotAvailableYet) {
-    auto engine = Engine();
-    EXPECT_FALSE(engine->FavoritenZeigen());
-    ASSERT_EQ(engine->StartUp({Project("a")}), Start::Running);
-    m_recording.abortAnswer = 6;
-    EXPECT_FALSE(engine->FavoritenZeigen());
-    EXPECT_TRUE(m_boxes.empty());
-    m_recording.abortAnswer = 7;
-    EXPECT_TRUE(engine->FavoritenZeigen());
-    EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{RevoraraduzoString(text::FavoritenFehlen).GetString()});
-    engine->ShutDown();
-}
-
 TEST_F(EngineTest, EmergencyExitAsks) {
     m_answers = {IDCANCEL, IDOK};
     EXPECT_FALSE(CRevoraraduzoEngine::NotausgangBestaetigt());

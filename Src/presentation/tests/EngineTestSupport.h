@@ -35,6 +35,8 @@ struct Recording {
     int limitsMode = 0;
     bool borrowed = false;
     bool databasePage = false;
+    bool extraktorExceptions = false;
+    bool autoRefresh = true;
     void const* rapportItem = nullptr;
     // What codes 49 and 59 put into the list window they are given: layout page names (each
     // entry's data points at its name) and rapport names (each entry's data at its name too).
@@ -74,6 +76,11 @@ public:
     }
     void ArchivVergleichRufen() override { m_recording.calls.push_back("ArchivVergleichRufen"); }
     bool DatenbankSeiteSichtbar() const override { return m_recording.databasePage; }
+    bool ExtraktorExceptions() const override { return m_recording.extraktorExceptions; }
+    void ExtraktorExceptions(bool on) override { m_recording.extraktorExceptions = on; }
+    bool AutoRefreshMessungen() const override { return m_recording.autoRefresh; }
+    void AutoRefreshMessungen(bool on) override { m_recording.autoRefresh = on; }
+    void NeueProjektEinstellungen() override { m_recording.calls.push_back("NeueProjektEinstellungen"); }
     CCommandDispatcher* Dispatcher() override { return &m_dispatcher; }
     long OnSpecialMode(unsigned long number, void const* data, wchar_t const* text, void const* user);
 

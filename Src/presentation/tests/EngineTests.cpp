@@ -267,7 +267,11 @@ TEST_F(EngineTest, TitleForms) {
     for (Case const& c : cases) {
         CString const base = Project("t" + std::to_string(++n), c.application);
         auto engine = Engine();
-        engine->SetProjektLabel(c.label);
+        // The label is the favourite's that names the base file.
+        if (*c.label != 0) {
+            CRevoraraduzoEngine::WriteProfileInt(L"Favoriten", L"AnzahlFavoriten", 1);
+            CRevoraraduzoEngine::WriteProfileString(L"Favoriten", L"ProjektFavorit0", CString(c.label) + L"|" + base);
+        }
         int changes = 0;
         CRevoraraduzoEngine::FrameHooks hooks;
         hooks.titelGeaendert = [&] { ++changes; };

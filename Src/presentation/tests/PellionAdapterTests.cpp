@@ -3,6 +3,7 @@
 // and a running rapport is never aborted behind the user's back.
 #include "presentation/engine/RevoraraduzoPresentation.h"
 
+#include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/presentation/PraesentationFenster.h"
@@ -163,6 +164,26 @@ TEST_F(PellionAdapterTest, ARunningRapportKeepsRunning) {
     EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 6);
     presentation->Modul()->RapportSeite()->RapportLaeuftFlag = false;
     EXPECT_EQ(presentation->RapportLaeuftAbbruchFragen(), 7);
+}
+
+TEST_F(PellionAdapterTest, ProjectSettingsReachTheModule) {
+    Make();
+    CGtrArchivPresent* module = presentation->Modul();
+    for (bool const on : {true, false}) {
+        presentation->ExtraktorExceptions(on);
+        EXPECT_EQ(module->ExtraktorExceptions(), on);
+        EXPECT_EQ(presentation->ExtraktorExceptions(), on);
+        presentation->AutoRefreshMessungen(on);
+        EXPECT_EQ(module->AutoRefreshMessungen(), on);
+        EXPECT_EQ(presentation->AutoRefreshMessungen(), on);
+    }
+    // The data page reads the time-zone correction again.
+    ASSERT_NE(module->DatenBaum(), nullptr);
+    application.LookupSetInt(L"ZeitzonenOrtszeitKorrektur", 0, 0);
+    application.LookupSetInt(L"ZeitzonenOrtszeitKorrektur", 120, 1);
+    presentation->NeueProjektEinstellungen();
+    EXPECT_FALSE(module->DatenBaum()->zeitzonenKorrektur);
+    EXPECT_EQ(module->DatenBaum()->festerAufnahmeBias, 120);
 }
 
 }  // namespace

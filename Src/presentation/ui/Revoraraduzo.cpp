@@ -3,6 +3,7 @@
 #include "presentation/engine/RevoraraduzoStrings.h"
 #include "presentation/ui/MainFrm.h"
 #include "presentation/ui/PresentationDoc.h"
+#include "presentation/ui/ProjektDialoge.h"
 #include "presentation/ui/SeiteRendern.h"
 
 #include "graphic-modules/LayoutViewContainer.h"
@@ -53,6 +54,7 @@ BOOL CPresentationApp::InitInstance() {
     hooks.positionenLesen = [this] { m_frame->PositionLesen(); };
     frame->LeistenHooks(hooks);
     m_engine.SetFrameHooks(std::move(hooks));
+    RevoraraduzoProjektDialogeAnbinden(m_engine, frame);
     m_start = m_engine.StartUp(m_arguments);
     if (m_start == CRevoraraduzoEngine::Start::Refused || m_start == CRevoraraduzoEngine::Start::Help) {
         if (m_engine.Rendert())

@@ -51,6 +51,17 @@ TEST(CommandLine, RunsTheProgramAndAnswersItsExitCode) {
     EXPECT_TRUE(fs::exists(marker + " 2"));
 }
 
+TEST(CommandLine, RunsAProgramWithItsArgumentsAsTheyAre) {
+    platform::testing::TempFolder folder;
+    std::string const odd = (folder / "a \"b\" $(touch x); 100%").string();
+    EXPECT_EQ(platform::RunProgram({"touch", odd}), 0);
+    EXPECT_TRUE(fs::exists(odd));
+    EXPECT_FALSE(fs::exists("x"));
+    EXPECT_EQ(platform::RunProgram({"/usr/bin/python3", "-c", "import sys; sys.exit(len(sys.argv))", "a b", ""}), 3);
+    EXPECT_EQ(platform::RunProgram({}), -1);
+    EXPECT_EQ(platform::RunProgram({"/no/such/program"}), -1);
+}
+
 TEST(CommandLine, ExpandsSetVariablesOnly) {
     ::setenv("SONVARA_EXPAND_A", "alpha", 1);
     ::unsetenv("SONVARA_EXPAND_UNSET");

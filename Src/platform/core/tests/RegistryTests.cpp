@@ -184,6 +184,21 @@ TEST_F(RegistryTest, CreateReportsWhetherTheKeyIsNew) {
     EXPECT_TRUE(platform::RegistryFileIsValid(m_dir + "/local-machine.reg"));
 }
 
+TEST_F(RegistryTest, TheFileTypesAreAHiveOfTheirOwn) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, L".mzq\\OpenWithList\\Viewer", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                             &key, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(SetDword(key, L"x", 7), ERROR_SUCCESS);
+    RegCloseKey(key);
+    EXPECT_EQ(platform::RegistryHiveFile(HKEY_CLASSES_ROOT), m_dir + "/classes-root.reg");
+    EXPECT_TRUE(platform::RegistryFileIsValid(m_dir + "/classes-root.reg"));
+    EXPECT_FALSE(fs::exists(m_dir + "/local-machine.reg"));
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, L".mzq", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, L".MZQ\\openwithlist\\viewer", 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, EnumeratesKeysByNameAndValuesInOrderMade) {
     HKEY key = Create(L"Software\\Enum");
     for (const wchar_t* name : {L"Zeta", L"alpha", L"Mid"}) {

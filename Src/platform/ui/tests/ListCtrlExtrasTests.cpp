@@ -2,6 +2,8 @@
 // Qt's offscreen platform.
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiClasses.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/testing/TempFolder.h"
@@ -208,6 +210,41 @@ TEST_F(ListExtras, HeaderWindowReportsClicksToTheListsParent) {
     ASSERT_EQ(host.headerItems.size(), 1u);
     EXPECT_EQ(host.headerItems[0], 1);
     EXPECT_TRUE(host.Saw(LVN_COLUMNCLICK));
+}
+
+TEST_F(ListExtras, ItemsShowTheirImageOfTheSmallImageList) {
+    MakeList(0);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 2, 0));
+    CBitmap strip;
+    std::vector<DWORD> pixels(32 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 32; ++x)
+            pixels[static_cast<size_t>(y * 32 + x)] = x < 16 ? 0x00FF0000 : 0x000000FF;  // red, then blue
+    ASSERT_TRUE(strip.CreateBitmap(32, 16, 1, 32, pixels.data()));
+    ASSERT_EQ(images.Add(&strip, static_cast<CBitmap*>(nullptr)), 0);
+    list.SetImageList(&images, LVSIL_SMALL);
+    list.InsertItem(0, L"rot", 0);
+    list.InsertItem(1, L"blau", 1);
+    list.InsertItem(2, L"ohne");
+    platform::ui::PumpPending();
+    platform::testing::TempFolder temp;
+    const std::filesystem::path file = temp / "sonvara-list-images.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(list, file.wstring().c_str()));
+    QImage picture(QString::fromStdString(file.string()));
+    ASSERT_FALSE(picture.isNull());
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            red += c.red() > 200 && c.green() < 40 && c.blue() < 40;
+            blue += c.blue() > 200 && c.red() < 40 && c.green() < 40;
+        }
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 100);
+    list.SetImageList(nullptr, LVSIL_SMALL);
 }
 
 TEST_F(ListExtras, OwnerDrawnItemsAreDrawnByTheParent) {

@@ -52,7 +52,8 @@ protected:
 TEST_F(FrameTest, ShowsTheEngineTitle) {
     Make({"ApplicationWindowTitle: Getriebe"});
     EXPECT_EQ(WindowText(), L"Getriebe");
-    m_engine->SetProjektLabel(L"Linie 3");
+    m_engine->Favoriten().Sammlung().Setzen(L"Linie 3", m_engine->BasePath());
+    m_engine->Favoriten().AktuellesProjektSetzen(m_engine->BasePath());
     m_engine->FensterTitelAktualisieren();
     EXPECT_EQ(WindowText(), L"Getriebe [Linie 3]");
     m_frame->ShowWindow(SW_SHOW);

@@ -1,0 +1,53 @@
+#include "presentation/ui/ProjektAnlegenDialog.h"
+
+#include "presentation/engine/ProjektAnlegen.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
+
+namespace {
+
+const DialogTemplate kAnlegenTemplate{
+    WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SHELLFONT | DS_CENTER,
+    0,
+    0,
+    0,
+    280,
+    84,
+    L"Neues Projekt anlegen",
+    L"MS Shell Dlg",
+    8,
+    {
+        {WC_STATIC, 0xFFFF,
+         L"Wählen Sie den Namen der Basisdatei.\n(Benutzen Sie den Datei-Explorer, um ggf. einen neuen Projekt-Ordner "
+         L"anzulegen.)",
+         WS_VISIBLE | SS_LEFT, 7, 7, 266, 26},
+        {WC_EDIT, CProjektAnlegenDialog::kPfad, L"", WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 7, 39, 210,
+         13},
+        {WC_BUTTON, CProjektAnlegenDialog::kAuswahl, L"Auswahl...", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 38,
+         50, 14},
+        {WC_BUTTON, IDOK, L"OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 169, 63, 50, 14},
+        {WC_BUTTON, IDCANCEL, L"Abbruch", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 223, 63, 50, 14},
+    }};
+const platform::ui::DialogTemplateRegistration g_anlegenTemplate(CProjektAnlegenDialog::kTemplateId, kAnlegenTemplate);
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CProjektAnlegenDialog, CDialog)
+ON_BN_CLICKED(CProjektAnlegenDialog::kAuswahl, OnAuswahl)
+END_MESSAGE_MAP()
+
+CProjektAnlegenDialog::CProjektAnlegenDialog(CWnd* parent) : CDialog(kTemplateId, parent) {}
+
+void CProjektAnlegenDialog::OnAuswahl() {
+    GetDlgItemText(kPfad, m_pfad);
+    if (revoraraduzo::NeueBasisdateiAuswaehlen(m_pfad))
+        SetDlgItemText(kPfad, m_pfad);
+}
+
+void CProjektAnlegenDialog::OnOK() {
+    GetDlgItemText(kPfad, m_pfad);
+    if (revoraraduzo::ProjektAnlegen(m_pfad))
+        CDialog::OnOK();
+}
