@@ -184,11 +184,13 @@ CXListCtrl::Row* CXListCtrl::TakeRow(int cells) {
         m_rowPool.back()->poolIndex = m_rowPool.size() - 1;
     }
     Row* record = m_rowPool[m_nRowsInUse++].get();
+    // Cells a record had before are reset; the ones it grows by are new already.
+    const int used = std::min(static_cast<int>(record->cells.size()), cells);
+    for (int i = 0; i < used; ++i)
+        record->cells[static_cast<size_t>(i)].Reset();
     if (static_cast<int>(record->cells.size()) < cells)
         record->cells.resize(static_cast<size_t>(cells));
     record->count = cells;
-    for (int i = 0; i < cells; ++i)
-        record->cells[static_cast<size_t>(i)].Reset();
     return record;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/core/WinTypes.h"
 
+#include <vector>
+
 namespace {
 
 // [first key of the mode, first key of the next mode) of an ordered map keyed by QClavis.
@@ -104,18 +106,31 @@ template <class V, class H>
 void CQEvFinalStore<V, H>::CopyToHistoryStore(int sequence) {
     if (m_historyDepth == 0)
         return;
+    // The listed keys come in key order, as do the counters and the history's runs of one key:
+    // each is walked forward from where the key before left it, with a search only past a gap.
+    constexpr int kFinalStoreWalk = 16;
+    auto counterAt = m_sectionCounters.begin();
+    auto historyAt = m_history.begin();
     for (auto const& [key, item] : m_toValidate) {
-        auto& counter = m_sectionCounters[key];
+        for (int steps = 0; counterAt != m_sectionCounters.end() && counterAt->first < key; ++steps)
+            counterAt = steps < kFinalStoreWalk ? std::next(counterAt) : m_sectionCounters.lower_bound(key);
+        if (counterAt == m_sectionCounters.end() || key < counterAt->first)
+            counterAt = m_sectionCounters.try_emplace(counterAt, key);
+        auto& counter = counterAt->second;
+        const QIdx7 first = HistoryKey(key, INT_MIN);
+        for (int steps = 0; historyAt != m_history.end() && historyAt->first < first; ++steps)
+            historyAt = steps < kFinalStoreWalk ? std::next(historyAt) : m_history.lower_bound(first);
         counter.first = static_cast<uint32_t>(sequence);
         counter.second += 1;
         if (counter.second > m_historyDepth) {
             // Only the key's own entries go, even when the count ran ahead of them.
-            auto [it, last] = Range(key);
-            for (uint32_t drop = counter.second - m_historyDepth; drop > 0 && it != last; --drop)
-                it = m_history.erase(it);
+            for (uint32_t drop = counter.second - m_historyDepth;
+                 drop > 0 && historyAt != m_history.end() && SameQuantity(historyAt->first, first); --drop)
+                historyAt = m_history.erase(historyAt);
             counter.second = m_historyDepth;
         }
-        m_history.insert_or_assign(HistoryKey(key, sequence), item.entry->second);
+        // A search finds the place sooner than a walk over the key's entries.
+        historyAt = std::next(m_history.insert_or_assign(HistoryKey(key, sequence), item.entry->second).first);
     }
 }
 
@@ -168,44 +183,42 @@ template <class V, class H>
 template <class Combine>
 bool CQEvFinalStore<V, H>::AverageGroups(bool all, Combine combine) {
     bool written = false;
-    for (auto end = m_history.end(); end != m_history.begin();) {
-        const auto newest = std::prev(end);
-        const QClavis key = ClavisOfHistoryKey(newest->first);
-        auto first = newest;
-        while (first != m_history.begin() && SameQuantity(std::prev(first)->first, newest->first))
-            --first;
+    // One forward walk; each run of one key is combined from its newest entry back.
+    std::vector<history_iterator> run;
+    for (auto it = m_history.begin(); it != m_history.end();) {
+        run.clear();
+        const QIdx7& head = it->first;
+        do
+            run.push_back(it++);
+        while (it != m_history.end() && SameQuantity(it->first, head));
+        const QClavis key = ClavisOfHistoryKey(head);
         if (Selected(all, key)) {
-            StoreValue(key, combine(first, newest), 0);
+            StoreValue(key, combine(run), 0);
             written = true;
         }
-        end = first;
     }
     return written;
 }
 
 template <class V, class H>
 bool CQEvFinalStore<V, H>::MeanHistory(bool all) {
-    return AverageGroups(all, [](history_iterator first, history_iterator it) {
-        V result = FinalAverage<V>::Start(it->second);
-        unsigned count = 1;
-        while (it != first) {
-            --it;
-            FinalAverage<V>::Add(result, it->second);
-            ++count;
-        }
-        FinalAverage<V>::Divide(result, count);
+    return AverageGroups(all, [](std::vector<history_iterator> const& run) {
+        auto it = run.rbegin();
+        V result = FinalAverage<V>::Start((*it)->second);
+        for (++it; it != run.rend(); ++it)
+            FinalAverage<V>::Add(result, (*it)->second);
+        FinalAverage<V>::Divide(result, static_cast<unsigned>(run.size()));
         return result;
     });
 }
 
 template <class V, class H>
 bool CQEvFinalStore<V, H>::MaxHistory(bool all) {
-    return AverageGroups(all, [](history_iterator first, history_iterator it) {
-        V result = FinalAverage<V>::StartMax(it->second);
-        while (it != first) {
-            --it;
-            FinalAverage<V>::Max(result, it->second);
-        }
+    return AverageGroups(all, [](std::vector<history_iterator> const& run) {
+        auto it = run.rbegin();
+        V result = FinalAverage<V>::StartMax((*it)->second);
+        for (++it; it != run.rend(); ++it)
+            FinalAverage<V>::Max(result, (*it)->second);
         return result;
     });
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <vector>
 #include "evaluation/VerdanExport.h"
 
 // The history key of a quantity key and a sequence number.
@@ -115,8 +116,8 @@ protected:
     bool Selected(bool all, QClavis const& key) const { return all || m_toValidate.count(key) != 0; }
     // Every history entry of the key (a file may bring negative sequence numbers), oldest first.
     std::pair<history_iterator, history_iterator> Range(QClavis const& key);
-    // Walks the history newest key group first and stores combine(first, newest) of every
-    // selected key as its current value; true when one was written.
+    // Walks the history's runs of one key and stores combine(run) of every selected key as its
+    // current value (the run's iterators oldest first); true when one was written.
     template <class Combine>
     bool AverageGroups(bool all, Combine combine);
     // The section counters from the history table's runs of one key.

@@ -9,6 +9,7 @@
 // then per (track, position) in order an i32 track number, an i64 position and the item.
 
 #include "evaluation/QEvFileTable.h"
+#include "evaluation/QEvTrackPointMap.h"
 #include "evaluation/QEvValueStore.h"
 #include "evaluation/QEvalTableDef.h"
 
@@ -88,7 +89,8 @@ private:
 
 using QEvLearnSValueTable = CQParamFileTypedTable<CUniqueTreeMap<QClavis, QEvLearnSValue>>;
 using QEvLearnCurveTable = CQParamFileTypedTable<CUniqueTreeMap<QClavis, QEvLearnCurve>>;
-using QEvLearnScalarTrackTable = QEvLearnMachine::TLearnTrack<std::map<int64_t, QEvLearnSValue>>;
+// A scalar track's learned cells in one sorted array, as its points.
+using QEvLearnScalarTrackTable = QEvLearnMachine::TLearnTrack<TrackPointMap<QEvLearnSValue>>;
 using QEvLearnCurveTrackTable = QEvLearnMachine::TLearnTrack<std::map<int64_t, QEvLearnCurve>>;
 
 class VERDAN_EXPORT CQEvLearnMachine {

@@ -32,7 +32,7 @@ public:
     };
     using LimSValueIterator = CQUniqueTable<QClavis, QVLimSValue>::const_iterator;
     using TrackPoints = QValueStoreTrackItem<QEvStoreTrackPoint>::PointMap;
-    using LearnedCells = std::map<int64_t, QEvLearnSValue>;
+    using LearnedCells = QEvLearnScalarTrackTable::inner_type;
     using CurvePoints = QValueStoreTrackItem<QEvSigLimitCurve>::PointMap;
     using LearnedCurveCells = std::map<int64_t, QEvLearnCurve>;
     using chimney_t = std::pair<float, float>;

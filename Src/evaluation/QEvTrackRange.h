@@ -2,14 +2,14 @@
 // Statistics over a run [first, last) of a scalar track's points: extremes, arithmetic and
 // energetic mean, quantile.
 
+#include "evaluation/QEvTrackPointMap.h"
 #include "evaluation/QEvalTableDef.h"
 
 #include <cstdint>
-#include <map>
 #include <vector>
 #include "evaluation/VerdanExport.h"
 
-using TrackPointIterator = std::map<int64_t, QEvStoreTrackPoint>::const_iterator;
+using TrackPointIterator = TrackPointMap<QEvStoreTrackPoint>::const_iterator;
 
 // The first of equal maxima; last when the run is empty.
 VERDAN_EXPORT TrackPointIterator TrackRangeMaximum(TrackPointIterator first, TrackPointIterator last);

@@ -7,6 +7,7 @@
 // A track position packs one 16-bit index per trigger dimension, dimension d in bits 16 d to
 // 16 d + 15; map order is numeric order of the position.
 
+#include "evaluation/QEvTrackPointMap.h"
 #include "evaluation/QEvTrackStoreBase.h"
 #include "evaluation/QEvalTableDef.h"
 
@@ -59,10 +60,23 @@ struct TrackPointOps<QEvSigLimitCurve> {
     static void Divide(QEvSigLimitCurve& p, unsigned n) { p /= static_cast<float>(n); }
 };
 
+// Scalar points live in a sorted array; curves, whose copies are dear to move, in a tree map.
+template <class P>
+struct TrackPointStorage {
+    using type = std::map<int64_t, P>;
+    static constexpr bool flat = false;
+};
+
+template <>
+struct TrackPointStorage<QEvStoreTrackPoint> {
+    using type = TrackPointMap<QEvStoreTrackPoint>;
+    static constexpr bool flat = true;
+};
+
 template <class P>
 class QValueStoreTrackItem : public QValueStoreItemBase {
 public:
-    using PointMap = std::map<int64_t, P>;
+    using PointMap = typename TrackPointStorage<P>::type;
     // Position -> number of entries with a point there, in position order (a flat ordered map).
     using CountMap = std::vector<std::pair<int64_t, unsigned>>;
 
@@ -100,6 +114,8 @@ public:
     bool merge_max(QValueStoreTrackItem const& other) { return Merge(other, &TrackPointOps<P>::Max); }
     // Keeps the positions both have, summed; true when one was summed.
     bool intersect_add(QValueStoreTrackItem const& other) {
+        if constexpr (TrackPointStorage<P>::flat)
+            return IntersectFlat(other);
         bool summed = false;
         auto i = m_points.begin();
         auto j = other.m_points.begin();
@@ -153,7 +169,80 @@ public:
     auto tuple() { return std::make_tuple(static_cast<uint32_t>(m_insertCount)); }
 
 private:
+    // Both arrays walked once into a new one; a track whose positions hold the other's as well
+    // (the usual case: equal positions in every object) is combined in place.
+    template <class Combine>
+    bool MergeFlat(QValueStoreTrackItem const& other, Combine combine) {
+        auto& mine = m_points.storage();
+        auto const& theirs = other.m_points.storage();
+        if (theirs.empty())
+            return false;
+        if (mine.size() >= theirs.size()) {
+            auto i = mine.begin();
+            auto j = theirs.begin();
+            for (; j != theirs.end(); ++i, ++j) {
+                while (i != mine.end() && i->first < j->first)
+                    ++i;
+                if (i == mine.end() || i->first != j->first)
+                    break;
+                combine(i->second, j->second);
+            }
+            if (j == theirs.end())
+                return true;
+            // Not a subset: undo nothing, merge the rest from where it parted.
+            typename PointMap::storage_type merged;
+            merged.reserve(mine.size() + static_cast<size_t>(theirs.end() - j));
+            merged.insert(merged.end(), mine.begin(), i);
+            MergeRuns(merged, i, mine.end(), j, theirs.end(), combine);
+            mine.swap(merged);
+            return true;
+        }
+        typename PointMap::storage_type merged;
+        merged.reserve(mine.size() + theirs.size());
+        MergeRuns(merged, mine.begin(), mine.end(), theirs.begin(), theirs.end(), combine);
+        mine.swap(merged);
+        return true;
+    }
+    template <class Out, class I, class J, class Combine>
+    static void MergeRuns(Out& out, I i, I iEnd, J j, J jEnd, Combine combine) {
+        while (i != iEnd && j != jEnd) {
+            if (i->first < j->first)
+                out.push_back(*i++);
+            else if (j->first < i->first)
+                out.push_back(*j++);
+            else {
+                out.push_back(*i++);
+                combine(out.back().second, (j++)->second);
+            }
+        }
+        out.insert(out.end(), i, iEnd);
+        out.insert(out.end(), j, jEnd);
+    }
+    bool IntersectFlat(QValueStoreTrackItem const& other) {
+        auto& mine = m_points.storage();
+        auto const& theirs = other.m_points.storage();
+        bool summed = false;
+        auto kept = mine.begin();
+        auto j = theirs.begin();
+        for (auto i = mine.begin(); i != mine.end(); ++i) {
+            while (j != theirs.end() && j->first < i->first)
+                ++j;
+            if (j == theirs.end() || j->first != i->first)
+                continue;
+            TrackPointOps<P>::Add(i->second, j->second);
+            summed = true;
+            if (kept != i)
+                *kept = std::move(*i);
+            ++kept;
+            ++j;
+        }
+        mine.erase(kept, mine.end());
+        return summed;
+    }
+
     bool Merge(QValueStoreTrackItem const& other, void (*combine)(P&, P const&)) {
+        if constexpr (TrackPointStorage<P>::flat)
+            return MergeFlat(other, combine);
         bool changed = false;
         auto i = m_points.begin();
         for (auto j = other.m_points.begin(); j != other.m_points.end();) {

@@ -9,6 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -70,12 +73,40 @@ Lists& Shared() {
     return *lists;
 }
 
+// Resident and peak resident memory of the process, in MB.
+double ResidentMB() {
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * 4096.0 / 1e6;
+}
+
+double PeakMB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1e3;
+}
+
+// The fill's time, the memory the filled list holds (resident growth over the empty list) and the
+// process's peak; the rows and a cell's text are checked afterwards.
 void BM_Fill(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     Lists& lists = Shared();
+    lists.list.DeleteAllItems();
+    const double empty = ResidentMB();
     for (auto _ : state)
         lists.Fill(rows);
     state.counters["rows"] = rows;
+    state.counters["held_MB"] = ResidentMB() - empty;
+    state.counters["peak_MB"] = PeakMB();
+    const int last = rows - 1;
+    if (lists.list.GetItemCount() != rows ||
+        lists.list.GetItemText(last, 4) != CString(std::to_wstring(last * kColumns + 4).c_str()))
+        state.SkipWithError("rows not filled");
 }
 
 void BM_FirstPaint(benchmark::State& state) {

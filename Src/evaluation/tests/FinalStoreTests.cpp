@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -255,4 +256,48 @@ TEST(FinalCurveStore, CurvesHistoryAndAverages) {
     // The history itself is untouched by the averages.
     EXPECT_EQ(std::prev(last)->second.CurveData()[0], 6.0f);
     EXPECT_EQ(first->second.CurveData()[1], 3.0f);
+}
+
+// Many keys in the history, of which each object lists a changing few: the copy keeps every
+// key's own newest entries of the depth (gaps between listed keys longer and shorter than a walk),
+// and the mean of each key is that of its own entries.
+TEST(FinalScalarStore, SparseObjectsKeepEachKeysOwnHistory) {
+    CQEvFinalScalarStore store;
+    store.HistoryDepth(3);
+    constexpr int kKeys = 120;
+    auto key = [](int k) { return QClavis(3, 1001, 1 + k / 40, k % 40, 150, 7); };
+    std::map<int, std::vector<std::pair<int, float>>> model;  // key -> (sequence, value), oldest first
+    for (int object = 0; object < 12; ++object) {
+        store.DismissValues();
+        const int stride = 1 + object % 5 * 9;  // 1, 10, 19, 28, 37
+        for (int k = object % 3; k < kKeys; k += stride) {
+            const float value = static_cast<float>(object * 1000 + k);
+            store.InsertValue(key(k), Value(value), 1);
+            auto& entries = model[k];
+            entries.emplace_back(object, value);
+            if (entries.size() > 3)
+                entries.erase(entries.begin());
+        }
+        store.CopyToHistoryStore(object);
+        store.validated();
+    }
+    size_t total = 0;
+    for (auto const& [k, entries] : model) {
+        std::vector<int> want;
+        for (auto [sequence, value] : entries)
+            want.push_back(sequence);
+        EXPECT_EQ(Sequences(store, key(k)), want) << k;
+        EXPECT_EQ(store.SectionCounterMap().at(key(k)), std::make_pair(uint32_t(want.back()), uint32_t(want.size())));
+        total += entries.size();
+    }
+    EXPECT_EQ(store.ValueMapSectionHistory().size(), total);
+    store.DismissValues();
+    ASSERT_TRUE(store.AverageHistory(true, QEvValueStore::hamMean));
+    for (auto const& [k, entries] : model) {
+        // The sum runs from the newest entry back, in float, as the store adds.
+        float sum = entries.back().second;
+        for (auto it = std::next(entries.rbegin()); it != entries.rend(); ++it)
+            sum += it->second;
+        EXPECT_EQ(store.ValueMap().at(key(k)).Value, sum / static_cast<float>(entries.size())) << k;
+    }
 }

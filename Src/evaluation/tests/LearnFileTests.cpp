@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <vector>
 
 using namespace learntest;
 
@@ -406,4 +408,40 @@ TEST_F(LearnFileTest, UnknownNamesNeverMatch) {
     EXPECT_EQ(translation.Translate(777, current), CQuinterTableTranslator::matchFound) << "instrument kept as saved";
     EXPECT_EQ(current, 152);
     EXPECT_EQ(translation.Translate(778, current), CQuinterTableTranslator::matchNone) << "no such name under 1001";
+}
+
+// Rows of a learned scalar-track table in any order: each track's cells come back in position
+// order and of a repeated (track, position) the first row stays; written again they are in order.
+TEST(LearnTrackTable, RowsInAnyOrderReadIntoPositionOrder) {
+    TempFolder folder;
+    struct Cell {
+        int32_t track;
+        int64_t position;
+        float mean;
+    };
+    const std::vector<Cell> rows = {{2, 30, 1.0f}, {0, 5, 2.0f}, {2, 10, 3.0f},
+                                    {2, 30, 9.0f}, {0, 1, 4.0f}, {2, 20, 5.0f}};
+    const std::string bytes = WrittenBytes(folder, [&](CFile& f) {
+        ev_rows::WriteHeader(f, QEvLearnSValue::s_version, static_cast<unsigned>(rows.size()));
+        for (Cell const& row : rows) {
+            QEvLearnSValue value;
+            value.Mean = row.mean;
+            ev_rows::WriteFields(f, std::tie(row.track, row.position));
+            ev_rows::WriteValue(f, value);
+        }
+    });
+    QEvLearnScalarTrackTable table(L"<Test>");
+    ASSERT_TRUE(ReadFrom(folder, bytes, [&](CFile& f) { return table.ReadFromFile(f); }));
+    EXPECT_EQ(table.Records(), 5u);
+    std::vector<std::tuple<int32_t, int64_t, float>> read;
+    for (auto const& [track, cells] : table.Map())
+        for (auto const& [position, cell] : cells)
+            read.emplace_back(track.part[0], position, cell.Mean);
+    EXPECT_EQ(read, (std::vector<std::tuple<int32_t, int64_t, float>>{
+                        {0, 1, 4.0f}, {0, 5, 2.0f}, {2, 10, 3.0f}, {2, 20, 5.0f}, {2, 30, 1.0f}}));
+
+    QEvLearnScalarTrackTable again(L"<Test>");
+    const std::string written = WrittenBytes(folder, [&](CFile& f) { EXPECT_TRUE(table.WriteToFile(f)); });
+    ASSERT_TRUE(ReadFrom(folder, written, [&](CFile& f) { return again.ReadFromFile(f); }));
+    EXPECT_EQ(WrittenBytes(folder, [&](CFile& f) { EXPECT_TRUE(again.WriteToFile(f)); }), written);
 }

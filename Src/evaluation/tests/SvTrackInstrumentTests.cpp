@@ -254,14 +254,14 @@ TEST_F(SvTrackTest, TrackIntervalBoundsAreInclusive) {
 }
 
 TEST_F(SvTrackTest, TrackRangeStatistics) {
-    std::map<int64_t, QEvStoreTrackPoint> points;
+    TrackPointMap<QEvStoreTrackPoint> points;
     for (float v : {3.0f, 1.0f, 4.0f, 1.0f, 5.0f, 5.0f})
         points[int64_t(points.size())].Value = v;
     EXPECT_EQ(TrackRangeMinimum(points.begin(), points.end())->first, 1);
     EXPECT_EQ(TrackRangeMaximum(points.begin(), points.end())->first, 4);
     EXPECT_EQ(TrackRangeMean(points.begin(), points.end()), 19.0f / 6.0f);
     // Equal levels give that level; 6 dB more energy in one of two values gives about 3.97 dB more.
-    std::map<int64_t, QEvStoreTrackPoint> levels;
+    TrackPointMap<QEvStoreTrackPoint> levels;
     levels[0].Value = 100.0f;
     levels[1].Value = 100.0f;
     EXPECT_NEAR(TrackRangeEnergeticMean(levels.begin(), levels.end()), 100.0f, 1e-4f);

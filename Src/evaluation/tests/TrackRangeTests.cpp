@@ -38,8 +38,8 @@ std::vector<RangeRun> ReadRuns() {
 }
 
 // Points at positions 10, 20, 30, ... so that a position tells the index.
-std::map<int64_t, QEvStoreTrackPoint> Track(std::vector<float> const& values) {
-    std::map<int64_t, QEvStoreTrackPoint> points;
+TrackPointMap<QEvStoreTrackPoint> Track(std::vector<float> const& values) {
+    TrackPointMap<QEvStoreTrackPoint> points;
     for (size_t i = 0; i < values.size(); ++i)
         points[static_cast<int64_t>(10 * (i + 1))].Value = values[i];
     return points;
@@ -89,7 +89,7 @@ TEST(TrackRange, ARunOfOnePointIsThatPointInEverySummary) {
 }
 
 TEST(TrackRange, AnEmptyRunGivesLastForTheExtremes) {
-    std::map<int64_t, QEvStoreTrackPoint> const points;
+    TrackPointMap<QEvStoreTrackPoint> const points;
     EXPECT_EQ(TrackRangeMaximum(points.begin(), points.end()), points.end());
     EXPECT_EQ(TrackRangeMinimum(points.begin(), points.end()), points.end());
 }
