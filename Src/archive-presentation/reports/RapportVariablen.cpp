@@ -53,6 +53,15 @@ bool CRapportVariable::WertWaehlen(CString const& wert) {
     return false;
 }
 
+bool CRapportVariable::WertWaehlenNachText(CString const& text) {
+    for (SRapportWert const& paar : auswahl)
+        if (paar.text == text) {
+            aktuell = paar;
+            return true;
+        }
+    return false;
+}
+
 void CRapportVariablenListe::Definieren(CString const& name, CString const& wert, int art) {
     CString const ohne = OhneKlammern(name);
     if (CRapportVariable* da = VariableSuchen(ohne)) {
