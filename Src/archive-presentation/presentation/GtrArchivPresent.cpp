@@ -329,6 +329,7 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     m_layoutSeite->Anbinden(this);
     m_layoutSeite->GraphikZuordnungenLoesen = [this](wchar_t const* name) { GraphikZuordnungenLoesen(name); };
     m_layoutSeite->SeaLookup(kLesen, Name(), m_sea, false);
+    RapportSeite()->SeaLookup(kLesen, Name(), m_sea);
 }
 
 CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
@@ -454,6 +455,8 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
             m_gruppenSeite->LookupParams(kSchreiben, Name(), m_sea);
         if (m_sqlSeite)
             m_sqlSeite->SeaLookup(kSchreiben);
+        if (m_rapportSeite)
+            m_rapportSeite->SeaLookup(kSchreiben, Name(), m_sea);
     }
     return 0;
 }

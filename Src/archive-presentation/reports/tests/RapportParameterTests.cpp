@@ -574,23 +574,12 @@ TEST_F(Parameter, NarrowingAgreesWithTheSeparateModel) {
 // Parameter assignments as the model reads them: the cases of the description and a few more.
 TEST_F(Parameter, AssignmentsAreReadAsTheSeparateModelReadsThem) {
     platform::testing::TempFolder ordner("assign");
-    wchar_t const* const texte[] = {L"[A]=1,[B]=2",
-                                    L"[A]=1 ,[B]=2",
-                                    L"[A]=",
-                                    L"[A]",
-                                    L"kein Klammer",
-                                    L"",
-                                    L"{A}=x, [B]=y",
-                                    L"[A]=1,[A]=2",
-                                    L"vor [A]=1 nach",
-                                    L"[A]=1,[B]",
-                                    L"[A=1]=2",
-                                    L"[]=3",
-                                    L"[A]==,[B]=,",
-                                    L"[Ä]=ü",
-                                    L"[A]=1,,,[B]=2",
-                                    L"x=1,[A]=a=b",
-                                    L"[Serie]=12,[Typ]=A",
+    wchar_t const* const texte[] = {L"[A]=1,[B]=2",   L"[A]=1 ,[B]=2",    L"[A]=",
+                                    L"[A]",           L"kein Klammer",    L"",
+                                    L"{A}=x, [B]=y",  L"[A]=1,[A]=2",     L"vor [A]=1 nach",
+                                    L"[A]=1,[B]",     L"[A=1]=2",         L"[]=3",
+                                    L"[A]==,[B]=,",   L"[{A}]=1,{[B]}=2", L"[Ä]=ü",
+                                    L"[A]=1,,,[B]=2", L"x=1,[A]=a=b",     L"[Serie]=12,[Typ]=A",
                                     L"=[A]=1"};
     std::ostringstream eingabe;
     for (wchar_t const* t : texte)

@@ -192,6 +192,9 @@ void CGtrArPrRapportSeite::RapportWaehlen(CString const& name) {
             ControlsFreigeben({IdWiedergabe}, true);
     }
     UpdateData(FALSE);
+    // Showing an empty text selects the first item by its prefix: without a report nothing is.
+    if (!gewaehlt)
+        static_cast<CComboBox*>(GetDlgItem(IdAuswahl))->SetCurSel(-1);
 }
 
 void CGtrArPrRapportSeite::ControlsFreigeben(std::initializer_list<int> ids, bool an) {
@@ -248,7 +251,8 @@ void CGtrArPrRapportSeite::OnNeu() {
     int const index = auswahl->AddString(neu->Name);
     auswahl->SetItemDataPtr(index, neu);
     auswahl->SetCurSel(index);
-    RapportNameText.Empty();
+    // The choice keeps showing the new report (an empty text would select the first item).
+    RapportNameText = neu->Name;
     UpdateData(FALSE);
     RapportWaehlen(neu->Name);
 }

@@ -8,6 +8,8 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/Edit.h"
+#include "platform/ui/Static.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>

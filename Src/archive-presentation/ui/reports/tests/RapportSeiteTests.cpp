@@ -145,14 +145,22 @@ TEST_F(RapportSeite, NewNamesAreRefusedOrTakenAndTheCurrentReportCanBeDeleted) {
     Tippen(seite, L"Test_1");
     Klicken(seite, Seite::IdNeu);
     EXPECT_EQ(boxen, Zeilen{L"Es existiert bereits ein Rapport mit Namen \"Test_1\"."});
+    // A second new report is the one chosen, not the first by its prefix.
+    boxen.clear();
+    Tippen(seite, L"Zweiter");
+    Klicken(seite, Seite::IdNeu);
+    EXPECT_EQ(auswahl->GetCurSel(), 1);
+    EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"Rapport \"Zweiter\":");
+    EXPECT_EQ(Text(seite, Seite::IdAuswahl), L"Zweiter");
 
     // Deleting: no question, the entry goes.
     Waehlen(seite, 0);
     boxen.clear();
     Klicken(seite, Seite::IdLoeschen);
     EXPECT_TRUE(boxen.empty());
-    EXPECT_EQ(auswahl->GetCount(), 0);
-    EXPECT_EQ(m_modul.RapportSeite()->RapportListe.Rapporte.size(), 0u);
+    EXPECT_EQ(Eintraege(*auswahl), Zeilen{L"Zweiter"});
+    EXPECT_EQ(auswahl->GetCurSel(), -1);
+    EXPECT_EQ(m_modul.RapportSeite()->RapportListe.Rapporte.size(), 1u);
     EXPECT_EQ(Text(seite, Seite::IdEigenschaften), L"(Es ist kein Rapport ausgew\u00e4hlt)");
 
     // The replacement switches enable their fields; the options reach the engine.
@@ -184,6 +192,47 @@ TEST_F(RapportSeite, WithoutSaveRapportsOnlyRunIsOffered) {
     EXPECT_EQ(Freigegeben(seite), (Zeilen{L"Wiedergabe", L"Auswahl"}));
     EXPECT_EQ(Text(seite, Seite::IdInfo), L"Das aktuelle Rapport besteht aus 1 Einzelbefehlen.");
     EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-report-page-readonly.png"), 0u);
+    blatt.DestroyWindow();
+}
+
+TEST_F(RapportSeite, InBorrowedProjectsModeRunStaysOff) {
+    m_sea.Set(L"BorrowedProjects", L"%d", 1);
+    m_sea.LookupSetString(L"SaveRapports", L"0");
+    Starten();
+    ASSERT_TRUE(m_modul.GelieheneProjekte());
+    m_modul.RapportSeite()->RapportListe.NeuerRapport(L"Lauf")->NeuerBefehl()->Setzen(L"Layouts:WipeAll", L"");
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'R');
+    Seite& seite = blatt.rapportSeite;
+    Waehlen(seite, 0);
+    EXPECT_EQ(Freigegeben(seite), Zeilen{L"Auswahl"});
+    blatt.DestroyWindow();
+}
+
+TEST_F(RapportSeite, ChangingTheCollectionLoadsTheChosenSeaAndRefillsTheChoice) {
+    Starten();
+    CString const pfad = CString((m_ordner.Path() / "Rzwei.sea").c_str());
+    seatest::WriteBytes(pfad, seatest::SeaText({"Rapports: {", "Eins Eins", "Zwei Zwei", "}"}));
+    platform::OpenFileRequest gefragt;
+    auto const vorher = platform::SetOpenFileHook([&](platform::OpenFileRequest const& frage, CString& gewaehlt) {
+        gefragt = frage;
+        gewaehlt = pfad;
+        return true;
+    });
+    CGtrArchivPresentPSheet blatt(m_modul);
+    blatt.Zeigen();
+    blatt.SeiteWaehlen(L'R');
+    Seite& seite = blatt.rapportSeite;
+    Klicken(seite, Seite::IdSeeWechseln);
+    platform::SetOpenFileHook(vorher);
+    EXPECT_EQ(gefragt.title, L"Rapport-Datei laden");
+    EXPECT_EQ(gefragt.filter, L"Rapport Files (R*.sea)|R*.sea|All Seas (*.sea)|*.sea|All Files (*.*)|*.*||");
+    EXPECT_EQ(gefragt.flags, DWORD(OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN));
+    auto* auswahl = static_cast<CComboBox*>(seite.GetDlgItem(Seite::IdAuswahl));
+    EXPECT_EQ(Eintraege(*auswahl), (Zeilen{L"Eins", L"Zwei"}));
+    EXPECT_EQ(auswahl->GetCurSel(), -1);
+    EXPECT_EQ(Text(seite, Seite::IdInfo), std::wstring(m_modul.RapportSeite()->RapportSeePfad.GetString()));
     blatt.DestroyWindow();
 }
 
