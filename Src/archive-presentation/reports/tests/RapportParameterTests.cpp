@@ -19,7 +19,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -616,7 +615,7 @@ TEST_F(Parameter, AssignmentsAreReadAsTheSeparateModelReadsThem) {
     }
 }
 
-TEST_F(Parameter, NarrowingIsBoundedAndFastForItsUsualSize) {
+TEST_F(Parameter, NarrowingOfItsUsualSizeKeepsTheMatchingValuesAndIsCapped) {
     // Three parameters of ten values over 200 lines naming all three in the channel.
     NarrowFall f;
     for (wchar_t const* name : {L"X", L"Y", L"Z"}) {
@@ -632,15 +631,13 @@ TEST_F(Parameter, NarrowingIsBoundedAndFastForItsUsualSize) {
         f.befehle.push_back({L"[X]", L"K[X][Y][Z]"});
     f.modes = {L"3", L"4"};
     f.kanaele = {L"K123", L"K999"};
+    // Its speed is PellionReportBench's.
     bool ok = false;
-    auto const start = std::chrono::steady_clock::now();
     Zeilen const ergebnis = Eingeschraenkt(f, ok);
-    double const sekunden = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(ok);
     // X misses somewhere with every value: what matched comes back in the order it matched,
     // the mode text first.
     EXPECT_EQ(ergebnis, (Zeilen{L"X\t3|4|1|9\t3", L"Y\t2|9\t2", L"Z\t3|9\t3"}));
-    EXPECT_LE(sekunden, 0.5);
 
     // Beyond the cap nothing changes and the answer is false.
     ok = true;
