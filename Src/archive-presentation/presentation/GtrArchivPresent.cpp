@@ -5,6 +5,8 @@
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
+#include "archive/DatenReferenz.h"
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/layouts/GtrArPrLayouts.h"
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
@@ -37,6 +39,7 @@
 #include "platform/core/UiLanguage.h"
 #include "platform/core/FileSystem.h"
 
+#include <algorithm>
 #include <filesystem>
 
 IMPLEMENT_DYNCREATE(CGtrArchivPresent, CModule)
@@ -133,6 +136,54 @@ public:
             schluessel.push_back(rapport.first);
         return true;
     }
+    bool InfoWertText(int untertyp, CString const& name, SQuinterTexte const& schluessel, CString& wert) override {
+        CDatenBox* box = m_module.m_datenKommandos
+                             ? m_module.m_datenKommandos->DatenBoxSuchen(3, untertyp, name.GetString(), schluessel)
+                             : nullptr;
+        if (box == nullptr)
+            return false;
+        wert = box->WertText();
+        return true;
+    }
+    bool EinzelwertLesen(int untertyp, SQuinterTexte const& schluessel, Einzelwert& wert) override {
+        if (!m_module.m_datenBaum)
+            return false;
+        CDatenBox* gefunden =
+            m_module.m_datenBaum->einzahlKennwerte.BoxSuchenNachTexten(&schluessel, CString(), 5, untertyp);
+        auto* box = dynamic_cast<CDatenBoxEzakewe*>(gefunden);
+        if (box == nullptr)
+            return false;
+        if (!box->HatDatenGeladen(false))
+            box->Extrahieren(m_module.Extraktor(), 0);
+        CDatenBoxEzakewe const* haupt = box->hauptBox != nullptr ? box->hauptBox : box;
+        wert.wert = haupt->wert;
+        wert.grenze = haupt->grenze;
+        wert.position = haupt->position;
+        wert.einheit = haupt->einheit;
+        wert.zusatzText = haupt->zusatzText;
+        return true;
+    }
+    bool InfoTexteSammeln(int typ, int untertyp, CString const& name, SQuinterTexte const& schluessel,
+                          std::vector<CString>& texte) override {
+        CDatenBox* box = m_module.m_datenKommandos
+                             ? m_module.m_datenKommandos->DatenBoxSuchen(typ, untertyp, name.GetString(), schluessel)
+                             : nullptr;
+        if (box == nullptr || box->datenReferenzBox == nullptr || box->AnzahlSichtbare(false) == 0)
+            return false;
+        for (int i = box->datenReferenzBox->ErsterSichtbarerIndex(); i >= 0;) {
+            CDatenReferenz const* referenz = box->datenReferenzBox->NaechsteSichtbareReferenz(i);
+            if (std::find(texte.begin(), texte.end(), referenz->TextWert()) == texte.end())
+                texte.push_back(referenz->TextWert());
+        }
+        return true;
+    }
+    void ModesUndKanaeleSammeln(std::vector<CString>& modes, std::vector<CString>& kanaele) override {
+        if (m_module.m_datenBaum)
+            m_module.m_datenBaum->ModesUndKanaeleSammeln(modes, kanaele);
+    }
+    void RapportListeGeaendert() override { m_module.LayoutsOderRapportsGeaendert(); }
+    CResourceSea* PreferenceSea() const override { return CSeaBase::PreferenceSea(); }
+    CString ModulName() const override { return m_module.Name(); }
 
 private:
     CGtrArchivPresent& m_module;
@@ -286,6 +337,7 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     m_layoutSeite->Anbinden(this);
     m_layoutSeite->GraphikZuordnungenLoesen = [this](wchar_t const* name) { GraphikZuordnungenLoesen(name); };
     m_layoutSeite->SeaLookup(kLesen, Name(), m_sea, false);
+    RapportSeite()->SeaLookup(kLesen, Name(), m_sea);
 }
 
 CGtrExtraktor* CGtrArchivPresent::Extraktor2() {
@@ -411,6 +463,8 @@ long CGtrArchivPresent::OnSpecialMode(unsigned long, void const*, wchar_t const*
             m_gruppenSeite->LookupParams(kSchreiben, Name(), m_sea);
         if (m_sqlSeite)
             m_sqlSeite->SeaLookup(kSchreiben);
+        if (m_rapportSeite)
+            m_rapportSeite->SeaLookup(kSchreiben, Name(), m_sea);
     }
     return 0;
 }

@@ -66,12 +66,25 @@ void SeitenLaufParameterPruefen(CRapportVariablenListe const& liste, CString con
 
 CGtrArPrRapport::CGtrArPrRapport() = default;
 
+bool CGtrArPrRapport::WaehrendLauf(wchar_t const* was) const {
+    if (!RapportLaeuftFlag)
+        return false;
+    CString zeile;
+    zeile.Format(L"%s: refused while a report runs\n", was);
+    PrWin::Output(zeile, PrWin::CatInternal, PrWin::StyleWarning);
+    return true;
+}
+
+void CGtrArPrRapport::Senden(wchar_t const* befehl, SFernbedienungTexte const& texte) {
+    RapportSeiteSenden(Dispatcher, befehl, texte);
+}
+
 void CGtrArPrRapport::RapportWaehlen(CString const& name) {
     AktuellerRapport = name.IsEmpty() ? nullptr : RapportListe.RapportSuchen(name);
 }
 
 bool CGtrArPrRapport::StarteRapport(CString const& text, bool zusatzErsetzungen, bool wiederZeigen, int anzeigeflags) {
-    if (SeiteAktiv == 0)
+    if (SeiteAktiv == 0 || WaehrendLauf(L"StarteRapport"))
         return false;
     int const blank = text.Find(L' ');
     if (blank > 0) {
@@ -85,7 +98,7 @@ bool CGtrArPrRapport::StarteRapport(CString const& text, bool zusatzErsetzungen,
 }
 
 bool CGtrArPrRapport::RapportAbspielen(bool zusatzErsetzungen, bool wiederZeigen, int anzeigeflags) {
-    if (AktuellerRapport == nullptr)
+    if (AktuellerRapport == nullptr || WaehrendLauf(L"Run"))
         return false;
     if (AktuellerRapport->Befehle.empty()) {
         AfxMessageBox(PellionLoadString(250), MB_OK | MB_ICONINFORMATION);
@@ -98,29 +111,71 @@ bool CGtrArPrRapport::RapportAbspielen(bool zusatzErsetzungen, bool wiederZeigen
     if (DialogeUnsichtbar)
         Praesentation->FensterVerbergen(true);
     Praesentation->RapportGestartet();
+    auto abschliessen = [&] {
+        Senden(L"Daten:OnAlleZuordnungen\u00dcbertragen", SFernbedienungTexte());
+        Senden(L"Layouts:DruckenIgnorieren", SFernbedienungTexte());
+        Praesentation->RapportBeendet();
+        Praesentation->RapportSeiteZeigen();
+        if (wiederZeigen && DialogeUnsichtbar)
+            Praesentation->FensterVerbergen(false);
+    };
+    // A run counts when it reached the interpreter; giving up later (a cancelled query ends the
+    // repetition) leaves the result of the runs before.
+    bool gelaufen = false;
+    bool alleGelungen = true;
     try {
         bool weiter = false;
-        do
-            weiter = RapportEinmalAbspielen(zusatzErsetzungen, anzeigeflags);
-        while (Wiederholen != 0 && weiter);
+        do {
+            m_laufGelungen = false;
+            m_interpreterErreicht = false;
+            try {
+                weiter = RapportEinmalAbspielen(zusatzErsetzungen, anzeigeflags);
+            } catch (...) {
+                if (m_interpreterErreicht)
+                    gelaufen = true, alleGelungen = false;
+                throw;
+            }
+            gelaufen = true;
+            alleGelungen = alleGelungen && m_laufGelungen;
+        } while (Wiederholen != 0 && weiter);
     } catch (RapportLaufAbbruch const&) {
+    } catch (...) {
+        abschliessen();
+        throw;
     }
-    RapportSeiteSenden(Dispatcher, L"Daten:OnAlleZuordnungen\u00dcbertragen", SFernbedienungTexte());
-    RapportSeiteSenden(Dispatcher, L"Layouts:DruckenIgnorieren", SFernbedienungTexte());
-    Praesentation->RapportBeendet();
-    Praesentation->RapportSeiteZeigen();
-    if (wiederZeigen && DialogeUnsichtbar)
-        Praesentation->FensterVerbergen(false);
-    return true;
+    abschliessen();
+    return gelaufen && alleGelungen;
 }
+
+namespace {
+
+// The flag is set while the interpreter runs and cleared however it is left.
+class LaufMarke {
+public:
+    explicit LaufMarke(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~LaufMarke() { m_flag = false; }
+    LaufMarke(LaufMarke const&) = delete;
+    LaufMarke& operator=(LaufMarke const&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+constexpr unsigned TextUnterrapportOhneWerte = 32843;
+constexpr unsigned TextRapportOhneWerte = 32842;
+constexpr unsigned TextKeinPassenderWert = 32813;
+constexpr unsigned TextZuVieleKombinationen = 32844;
+
+}  // namespace
 
 bool CGtrArPrRapport::RapportEinmalAbspielen(bool zusatzErsetzungen, int anzeigeflags) {
     CRapport& rapport = *AktuellerRapport;
+    m_laufGelungen = false;
     if (ZuordnungenAufAnfang && (rapport.Optionen & 1) == 0)
-        RapportSeiteSenden(Dispatcher, L"Daten:OnAlleZuordnungenAufAnfang", SFernbedienungTexte());
+        Senden(L"Daten:OnAlleZuordnungenAufAnfang", SFernbedienungTexte());
     SFernbedienungTexte drucken;
     drucken.text4.Format(L"%d", DruckenIgnorieren);
-    RapportSeiteSenden(Dispatcher, L"Layouts:DruckenIgnorieren", drucken);
+    Senden(L"Layouts:DruckenIgnorieren", drucken);
 
     CRapportVariablenListe fest = GlobaleDefinitionen;
     CString anzahl;
@@ -139,35 +194,85 @@ bool CGtrArPrRapport::RapportEinmalAbspielen(bool zusatzErsetzungen, int anzeige
             ParameterDefinitionLesen(ZusatzErsetzung2, fest, true);
     }
 
-    // The report's own parameters that nothing above sets. Parameters of called reports and
-    // automatic ones, the narrowing to the loaded modes and channels and the query come with the
-    // report page's window; a parameter that would need the query stops the run.
+    CRapportVariablenListe automatisch;
+    rapport.AutoParameterSammeln(automatisch);
+    CRapportVariablenListe unter;
+    rapport.AufrufParameterSammeln(unter);
+    unter.AlleEntfernen(fest);
+    unter.AlleEntfernen(automatisch);
+    SeitenLaufParameterPruefen(unter, rapport.Name, TextUnterrapportOhneWerte);
+
     CRapportVariablenListe gefragt = rapport.Parameter;
     gefragt.AlleEntfernen(fest);
-    SeitenLaufParameterPruefen(gefragt, rapport.Name, 32842);
-    for (CRapportVariable const& v : gefragt.variablen) {
-        if (v.auswahl.size() == 1) {
-            fest.VariableEinfuegen(v, true);
-            continue;
+    gefragt.AlleEntfernen(automatisch);
+    SeitenLaufParameterPruefen(gefragt, rapport.Name, TextRapportOhneWerte);
+    gefragt.AlleEinfuegen(unter, true);
+    gefragt.AlleEinfuegen(automatisch, true);
+
+    bool abfrageGezeigt = false;
+    if (!gefragt.IsEmpty()) {
+        if (!ParameterWerteEinschraenken(gefragt, fest, rapport))
+            throw RapportLaufAbbruch{};
+        CRapportVariablenListe offen;
+        for (CRapportVariable const& v : gefragt.variablen) {
+            if (v.auswahl.empty() && v.art != 1) {
+                AfxMessageBox(PellionFormatString(TextKeinPassenderWert, v.Name()), MB_OK);
+                throw RapportLaufAbbruch{};
+            }
+            if (v.auswahl.size() == 1)
+                fest.VariableEinfuegen(v, true);
+            else
+                offen.variablen.push_back(v);
         }
-        PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
-                      L"Start %s: the parameter query for \"%s\" is not available yet\n", rapport.Name.GetString(),
-                      v.Name().GetString());
-        throw RapportLaufAbbruch{};
+        gefragt = offen;
+        if (!gefragt.IsEmpty()) {
+            rapport::FensterNachrichtenVerarbeiten();
+            rapport::ParameterAbfrage abfrage;
+            abfrage.rapportName = rapport.Name;
+            abfrage.parameter = &gefragt;
+            abfrage.positionsSchluessel = L"RapportParamDialog";
+            abfrage.meldungen = Praesentation != nullptr ? Praesentation->MessagesSea() : nullptr;
+            abfrage.praeferenzen = Praesentation != nullptr ? Praesentation->PreferenceSea() : nullptr;
+            abfrage.wiederholen = Wiederholen;
+            bool const ok = rapport::ParameterAbfragen(abfrage);
+            Wiederholen = abfrage.wiederholen;
+            if (!ok)
+                throw RapportLaufAbbruch{};
+            abfrageGezeigt = true;
+            fest.AlleEinfuegen(gefragt, true);
+        }
     }
     rapport.Parameter.WerteUebernehmen(fest);
     rapport.Ablaufbericht = Verbose;
     fest.Ausgeben(CString(L"Start ") + rapport.Name + L" with: ", L"\n");
 
-    RapportLaeuftFlag = true;
-    bool const gelungen = rapport.Ausfuehren(Dispatcher, fest, anzeigeflags);
+    bool gelungen = false;
+    m_interpreterErreicht = true;
+    {
+        LaufMarke const marke(RapportLaeuftFlag);
+        gelungen = rapport.Ausfuehren(Dispatcher, fest, anzeigeflags);
+    }
+    m_laufGelungen = gelungen;
     if (!gelungen && KeineFehlermeldungen == 0) {
         CString const meldung = PellionFormatString(99, rapport.Name);
         if (DialogeUnsichtbar && Praesentation != nullptr)
             Praesentation->FensterVerbergen(false);
         AfxMessageBox(meldung, MB_OK);
     }
-    RapportLaeuftFlag = false;
+    return abfrageGezeigt;
+}
+
+bool CGtrArPrRapport::ParameterWerteEinschraenken(CRapportVariablenListe& gefragt, CRapportVariablenListe const& fest,
+                                                  CRapport const& rapport) {
+    std::vector<CString> modes;
+    std::vector<CString> kanaele;
+    if (Praesentation != nullptr)
+        Praesentation->ModesUndKanaeleSammeln(modes, kanaele);
+    if (rapport::ParameterWerteEinschraenken(gefragt, fest, rapport, modes, kanaele, KombinationsGrenze))
+        return true;
+    CString grenze;
+    grenze.Format(L"%lld", KombinationsGrenze);
+    AfxMessageBox(PellionFormatString2(TextZuVieleKombinationen, rapport.Name, grenze), MB_OK | MB_ICONWARNING);
     return false;
 }
 

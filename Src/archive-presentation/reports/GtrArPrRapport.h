@@ -6,15 +6,31 @@
 #include "archive-presentation/PellionExport.h"
 #include "archive-presentation/reports/Rapport.h"
 
+#include "module-framework/CommandDispatcher.h"
 #include "platform/core/CString.h"
 
 #include <memory>
+#include <vector>
 
 class CComboBox;
-class CCommandDispatcher;
 
-class PELLION_EXPORT CGtrArPrRapport {
+namespace rapport {
+
+// Narrows the values of the asked parameters (kind 1 aside) to those that, put into a command's
+// mode or channel text (the fixed variables replaced first), give a mode or channel of the lists.
+// A value survives when it matched in one combination or when no text mentions its parameter.
+// False, and nothing changed, when one text would visit more than `grenze` combinations.
+PELLION_EXPORT bool ParameterWerteEinschraenken(CRapportVariablenListe& gefragt, CRapportVariablenListe const& fest,
+                                                CRapport const& rapport, std::vector<CString> const& modes,
+                                                std::vector<CString> const& kanaele, long long grenze);
+
+}  // namespace rapport
+
+class PELLION_EXPORT CGtrArPrRapport : public CCommandDispatcherClient {
 public:
+    // Combinations narrowing may visit per command text before the run is refused.
+    static constexpr long long StandardKombinationsGrenze = 1000000;
+
     static constexpr int MaxPfad = 259;
     static constexpr unsigned SeeTabelle = 4001;
 
@@ -30,11 +46,50 @@ public:
     // A run for the presentation, only while the page is active: the text up to its first blank
     // (unless that is its first character) names the report, the rest is the replacements text.
     bool StarteRapport(CString const& text, bool zusatzErsetzungen, bool wiederZeigen, int anzeigeflags);
-    // The current report, again after each confirmed parameter query while repeating is on;
-    // false without a current report, without commands or without measurements, else true.
+    // The current report, again after each confirmed parameter query while repeating is on.
+    // True when at least one run reached the interpreter and every such run succeeded; false
+    // without a current report, without commands or measurements, during another run, and when
+    // the first run was given up before the interpreter.
     bool RapportAbspielen(bool zusatzErsetzungen, bool wiederZeigen, int anzeigeflags);
-    // One run; true exactly when a parameter query was shown and confirmed.
+    // One run; true exactly when a parameter query was shown and confirmed. Gives up (an
+    // exception RapportAbspielen catches) for a parameter without values, a refused narrowing or a
+    // cancelled query.
     bool RapportEinmalAbspielen(bool zusatzErsetzungen, int anzeigeflags);
+    // Narrows the asked parameters to the presentation's modes and channels; false (with its
+    // message) when a text has too many combinations.
+    bool ParameterWerteEinschraenken(CRapportVariablenListe& gefragt, CRapportVariablenListe const& fest,
+                                     CRapport const& rapport);
+
+    // The page's own operations, whatever window shows them. Each is refused during a run.
+    // A new report of that name becomes current: refused (string 253) for a blank or colon, and
+    // (string 72) when a report has that name or its keys clash with the sea's.
+    CRapport* NeuerRapportAnlegen(CString const& name);
+    // The current report leaves the list and the sea; none is current afterwards.
+    bool AktuellenRapportLoeschen();
+    // The current report takes the new name (its keys under the old one leave the sea).
+    bool RapportUmbenennen(CString const& neuerName);
+    // 7 without a run, 6 when the user declines, 2 after raising the cancel request.
+    int RapportLaeuftAbbruchFragen();
+    void RapportSollDrucken(bool drucken);
+    // The names a database query offers: the borrowed reports' keys, else the non-auxiliary names.
+    int RapportNamenSammeln(std::vector<CString>& namen) const;
+    // Reads (lookup::read) or writes the report options under the module's name; a write saves
+    // the report sea too.
+    void SeaLookup(int modus, CString const& modulName, CResourceSea* sea);
+
+    // Recording into the current report: Record (question 82 first when it has commands; false
+    // for Cancel) or Continue, then Stop. While recording, "PräsentationTutEtwas" appends lines.
+    bool AufnahmeBeginnen(bool fortsetzen);
+    void AufnahmeBeenden();
+    // The window ends while recording: the registration goes and string 32827 says so.
+    void AufnahmeAbgebrochen();
+    void AufnahmeAnmelden();
+    void AufnahmeAbmelden();
+    long OnPraesentationTutEtwas(unsigned long nummer, void const* daten, wchar_t const* text, void const* extra);
+    bool AufnahmeAngemeldet = false;
+    // Set by the window while a recording runs (Record or Continue shown pressed).
+    bool AufnahmeLaeuft() const { return AufnahmeAngemeldet; }
+    long long KombinationsGrenze = StandardKombinationsGrenze;
     bool RapportSeeLaden(CString const& pfad);
     // Empties a caller's combo box and fills it with the report names a choice offers: the keys
     // of the borrowed reports in borrowed-projects mode (no item data), else every report that is
@@ -71,6 +126,12 @@ public:
     CString ZusatzErsetzung2;
 
 private:
+    // Whether the last run of RapportEinmalAbspielen reached the interpreter and succeeded.
+    bool m_laufGelungen = false;
+    bool m_interpreterErreicht = false;
+    // Refuses with an output line while a report runs.
+    bool WaehrendLauf(wchar_t const* was) const;
+    void Senden(wchar_t const* befehl, SFernbedienungTexte const& texte);
     // Writes the sea to its file, asking first when the file is write-protected.
     void Schreiben(bool dateiMussBestehen);
 };

@@ -40,6 +40,40 @@ public:
     virtual void RapportSeiteZeigen() {}
     // In borrowed-projects mode the keys of the borrowed reports in list order, and true.
     virtual bool GelieheneRapportSchluessel(std::vector<CString>& /*schluessel*/) const { return false; }
+
+    // What definitions and parameters read of the loaded data. Without a data page: nothing.
+    // The value text of the information box (type 3) of that subtype, name and key; false
+    // without such a box.
+    virtual bool InfoWertText(int /*untertyp*/, CString const& /*name*/, SQuinterTexte const& /*schluessel*/,
+                              CString& /*wert*/) {
+        return false;
+    }
+    // The single-value box of that subtype and key below the single-value root, its data loaded
+    // first; false without one. A column box answers with its main box's values.
+    struct Einzelwert {
+        double wert = 0;
+        double grenze = 0;
+        double position = 0;
+        CString einheit;
+        CString zusatzText;
+    };
+    virtual bool EinzelwertLesen(int /*untertyp*/, SQuinterTexte const& /*schluessel*/, Einzelwert& /*wert*/) {
+        return false;
+    }
+    // The distinct information texts, in the order of their first appearance, of the box of that
+    // type, subtype, name and key when it has a visible data reference; false otherwise.
+    virtual bool InfoTexteSammeln(int /*typ*/, int /*untertyp*/, CString const& /*name*/,
+                                  SQuinterTexte const& /*schluessel*/, std::vector<CString>& /*texte*/) {
+        return false;
+    }
+    // The mode and channel texts that have data in the loaded measurements, each once.
+    virtual void ModesUndKanaeleSammeln(std::vector<CString>& /*modes*/, std::vector<CString>& /*kanaele*/) {}
+    // The report page added, removed or renamed a report.
+    virtual void RapportListeGeaendert() {}
+    // The preference sea (the parameter query's window position).
+    virtual CResourceSea* PreferenceSea() const { return nullptr; }
+    // The presentation module's name (the report options' keys).
+    virtual CString ModulName() const { return CString(); }
 };
 
 // The sea key of a report name.
@@ -88,6 +122,10 @@ public:
     bool Bedingung(CCommandDispatcher const* dispatcher, CRapportBefehl const& befehl,
                    CRapportVariablenListe const& variablen);
     long Definieren(CRapportBefehl const& befehl, CRapportVariablenListe& variablen);
+    // The automatic parameters of this report and of the reports it calls, with their choices.
+    void AutoParameterSammeln(CRapportVariablenListe& liste);
+    // The stored parameters of the reports this report calls, less those the calls set.
+    void AufrufParameterSammeln(CRapportVariablenListe& liste);
     void ErgebnisMelden(CRapportBefehl const& befehl, long code) const;
     static void Abbrechen();
     static bool Abgebrochen();
@@ -105,6 +143,8 @@ public:
     rapport::RapportPraesentation* Praesentation = nullptr;
 
 private:
+    void AutoParameterSammeln(CRapportVariablenListe& liste, std::vector<CRapport const*>& besucht);
+    void AufrufParameterSammeln(CRapportVariablenListe& liste, std::vector<CRapport const*>& besucht);
     bool Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe& variablen, int anzeigeflags);
     long Fernbedienen(CCommandDispatcher const* dispatcher, CString const& text, SFernbedienungTexte const& texte,
                       SQuinterTexte const& quinter) const;

@@ -37,4 +37,12 @@ void MeldungZeigen(CString const& text, RapportFenster::Symbol symbol) {
                   symbol == RapportFenster::Fehler ? PrWin::StyleAlarm : PrWin::StyleWarning);
 }
 
+bool ParameterAbfragen(ParameterAbfrage& abfrage) {
+    if (g_fenster != nullptr)
+        return g_fenster->ParameterAbfragen(abfrage);
+    PrWin::Output(L"Start " + abfrage.rapportName + L": no window to ask its parameters in -- cancelled\n",
+                  PrWin::CatInternal, PrWin::StyleWarning);
+    return false;
+}
+
 }  // namespace rapport

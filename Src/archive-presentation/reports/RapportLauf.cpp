@@ -207,11 +207,6 @@ long CRapport::Aufrufen(CCommandDispatcher const* dispatcher, CRapportBefehl con
     return g_abbruch ? Benutzerabbruch : Ausfuehrungsfehler;
 }
 
-long CRapport::Definieren(CRapportBefehl const&, CRapportVariablenListe&) {
-    // Definitions come with the report page's runs.
-    return Ausfuehrungsfehler;
-}
-
 bool CRapport::Bedingung(CCommandDispatcher const* dispatcher, CRapportBefehl const& befehl,
                          CRapportVariablenListe const& variablen) {
     CString wort = befehl.Argument;

@@ -53,13 +53,22 @@ bool CRapportVariable::WertWaehlen(CString const& wert) {
     return false;
 }
 
+bool CRapportVariable::WertWaehlenNachText(CString const& text) {
+    for (SRapportWert const& paar : auswahl)
+        if (paar.text == text) {
+            aktuell = paar;
+            return true;
+        }
+    return false;
+}
+
 void CRapportVariablenListe::Definieren(CString const& name, CString const& wert, int art) {
-    CString const ohne = OhneKlammern(name);
-    if (CRapportVariable* da = VariableSuchen(ohne)) {
+    // The brackets go once, when the variable is made: "[{A}]" names "{A}".
+    CRapportVariable neu(name, CString());
+    if (CRapportVariable* da = VariableSuchen(neu.name)) {
         da->WertSetzen({wert, wert}, true);
         return;
     }
-    CRapportVariable neu(ohne, CString());
     neu.art = art;
     neu.WertSetzen({wert, wert}, true);
     variablen.push_back(neu);

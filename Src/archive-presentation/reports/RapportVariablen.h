@@ -36,6 +36,8 @@ public:
     void AuswahlHinzufuegen(SRapportWert const& paar);
     // Selects the choice of that value (any text for kind 1).
     bool WertWaehlen(CString const& wert);
+    // Selects the choice of that text (the parameter query keeps the text it showed).
+    bool WertWaehlenNachText(CString const& text);
 
     CString name;
     CString titel;

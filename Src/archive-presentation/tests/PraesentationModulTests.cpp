@@ -62,6 +62,33 @@ TEST_F(PraesentationModul, OptionsAreCreatedAndTheReservedValueWrittenAsOne) {
     EXPECT_NE(Zeile(L"ArchivPresent-Optionen").Find(L"0 9 1"), -1);
 }
 
+TEST_F(PraesentationModul, TheReportOptionsAreReadAtCreationAndWrittenOnSave) {
+    m_sea.Set(L"ArchivPresent-RapportOptionen", L"%d %d %d %d %d %d", 1, 0, 1, 0, 1, 2);
+    m_sea.Set(L"ArchivPresent-ZusatzErsetzung1", L"%d %s", 1, L"[A]=1, [B]=2");
+    Machen();
+    CGtrArPrRapport& seite = *m_modul->RapportSeite();
+    EXPECT_EQ(seite.DruckenIgnorieren, 1);
+    EXPECT_EQ(seite.ZuordnungenAufAnfang, 0);
+    EXPECT_EQ(seite.KeineFehlermeldungen, 1);
+    EXPECT_EQ(seite.DialogeUnsichtbar, 0);
+    EXPECT_EQ(seite.Wiederholen, 1);
+    EXPECT_EQ(seite.Verbose, 2);
+    EXPECT_EQ(seite.ZusatzErsetzung1An, 1);
+    EXPECT_EQ(seite.ZusatzErsetzung1, L"[A]=1, [B]=2");
+    // The missing second one is created with its defaults.
+    EXPECT_EQ(seite.ZusatzErsetzung2An, 0);
+    EXPECT_NE(Zeile(L"ArchivPresent-ZusatzErsetzung2"), L"");
+
+    seite.Verbose = 0;
+    seite.ZusatzErsetzung2An = 1;
+    seite.ZusatzErsetzung2 = L"[C]=3";
+    m_modul->OnSpecialMode(0, nullptr, L"$FileSave", nullptr);
+    EXPECT_NE(Zeile(L"ArchivPresent-RapportOptionen").Find(L"1 0 1 0 1 0"), -1)
+        << platform::ToUtf8(Zeile(L"ArchivPresent-RapportOptionen"));
+    EXPECT_NE(Zeile(L"ArchivPresent-ZusatzErsetzung2").Find(L"[C]=3"), -1)
+        << platform::ToUtf8(Zeile(L"ArchivPresent-ZusatzErsetzung2"));
+}
+
 TEST_F(PraesentationModul, BorrowedReportsAreCollectedWithTheirKeys) {
     CString const basis = See("base.sea", {"ApplicationFile: app.sea"});
     See("app.sea", {"GtrRapportSeePfad: reports.sea"});

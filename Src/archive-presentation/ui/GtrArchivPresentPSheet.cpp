@@ -74,21 +74,6 @@ const DialogTemplate kArchivVorlage{
     }};
 const platform::ui::DialogTemplateRegistration g_archivVorlage(AS::kTemplateId, kArchivVorlage);
 
-const DialogTemplate kPlatzhalterVorlage{kBlattSeite,
-                                         0,
-                                         0,
-                                         0,
-                                         300,
-                                         190,
-                                         L"",
-                                         nullptr,
-                                         0,
-                                         {
-                                             {WC_STATIC, 1000, L"not available yet", WS_VISIBLE, 7, 7, 286, 10},
-                                         }};
-const platform::ui::DialogTemplateRegistration g_platzhalterVorlage(CGtrArPrPlatzhalter::kTemplateId,
-                                                                    kPlatzhalterVorlage);
-
 // The sheets of the modules there are, and the engine's way to them.
 class BlattFenster : public pellion::PraesentationFenster {
 public:
@@ -157,25 +142,6 @@ platform::HookRegistration<BlattFenster,
 }  // namespace
 
 // ---- pages ----
-
-CGtrArPrPlatzhalter::CGtrArPrPlatzhalter(CString const& title) : CPropertyPage3d(PellionUiDLL, kTemplateId, title) {}
-
-CGtrArPrRapportPlatzhalter::CGtrArPrRapportPlatzhalter(CGtrArchivPresent& module)
-    : CGtrArPrPlatzhalter(L"Rapport"), m_module(module) {}
-
-BOOL CGtrArPrRapportPlatzhalter::OnSetActive() {
-    BOOL const ergebnis = CGtrArPrPlatzhalter::OnSetActive();
-    m_module.RapportSeite()->SeiteAktiv = 1;
-    return ergebnis;
-}
-
-BOOL CGtrArPrRapportPlatzhalter::OnKillActive() {
-    BOOL const ergebnis = CGtrArPrPlatzhalter::OnKillActive();
-    m_module.RapportSeite()->SeiteAktiv = 0;
-    return ergebnis;
-}
-
-void CGtrArPrRapportPlatzhalter::Vergessen() { m_module.RapportSeite()->SeiteAktiv = 0; }
 
 CGtrArPrArchivSeite::CGtrArPrArchivSeite(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Archive")), m_module(module),

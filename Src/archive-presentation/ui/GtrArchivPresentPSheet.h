@@ -2,8 +2,8 @@
 // The presentation's modeless sheet: list, group, data, archive, layout and report pages, and
 // the database page while the module shows it. The archive page shows the engine's archive list
 // and drives its loading and removing, the data page the module's tree of data boxes, the
-// database page the module's database engine; the report page says that it is not available
-// yet. F2 to F12 pass to the main window.
+// database page the module's database engine, the report page the module's report page. F2 to
+// F12 pass to the main window.
 
 #include "archive-presentation/PellionUiExport.h"
 #include "archive-presentation/ui/GtrArPrDaten.h"
@@ -13,6 +13,7 @@
 #include "archive-presentation/ui/layouts/GtrArPrLayoutsSeite.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 #include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
+#include "archive-presentation/ui/reports/GtrArPrRapportSeite.h"
 
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/ListBox.h"
@@ -23,27 +24,6 @@
 
 class CGtrArchivPresent;
 class CGtrArPrArchive;
-
-// A page still to come: one line saying so.
-class PELLIONUI_EXPORT CGtrArPrPlatzhalter : public CPropertyPage3d {
-public:
-    static constexpr UINT kTemplateId = 4190;
-    explicit CGtrArPrPlatzhalter(CString const& title);
-};
-
-// The report page, still to come but for its part in a run: the engine's page is active
-// while this one is.
-class PELLIONUI_EXPORT CGtrArPrRapportPlatzhalter : public CGtrArPrPlatzhalter {
-public:
-    explicit CGtrArPrRapportPlatzhalter(CGtrArchivPresent& module);
-    BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
-    // The sheet's window goes while this page is active.
-    void Vergessen();
-
-private:
-    CGtrArchivPresent& m_module;
-};
 
 // "Archive" (dialog 146).
 class PELLIONUI_EXPORT CGtrArPrArchivSeite : public CPropertyPage3d {
@@ -129,7 +109,7 @@ public:
     CGtrArPrDaten datenSeite;
     CGtrArPrArchivSeite archivSeite;
     CGtrArPrLayoutsSeite layoutSeite;
-    CGtrArPrRapportPlatzhalter rapportSeite;
+    CGtrArPrRapportSeite rapportSeite;
     // Last, while the module shows it.
     CGtrArPrSQLSeite datenbankSeite;
     void DatenbankSeiteZeigen(bool show);

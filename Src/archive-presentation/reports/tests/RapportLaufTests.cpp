@@ -269,10 +269,19 @@ TEST_F(Lauf, SelfCallRunsTwentyLevelsAndDepthTravelsWithTheRun) {
     EXPECT_EQ(fake.gesendet.size(), 21u);
 }
 
-TEST_F(Lauf, DefAnswersExecutionErrorUntilDefinitionsExist) {
-    Fuellen(*r, {{L"Def:Const", L"A", L"1"}});
+TEST_F(Lauf, ADefinitionServesTheLinesAfterItAndAnUnknownWordFailsTheRun) {
+    Fuellen(*r, {{L"Layouts:WipeAll", L"[A]"},
+                 {L"Def:Const", L"A", L"1"},
+                 {L"Layouts:WipeAll", L"[A]"},
+                 {L"Def:Nichts", L"B"},
+                 {L"Layouts:WipeAll", L"[A]"}});
     EXPECT_FALSE(r->Ausfuehren(&dispatcher, variablen, 0));
-    EXPECT_EQ(ausgabe.Zeilen(), Zeilen{L"Def:Const: execution error (A 1  >>     )"});
+    ASSERT_EQ(fake.gesendet.size(), 3u);
+    EXPECT_EQ(fake.gesendet[0].texte.text1, L"[A]");
+    EXPECT_EQ(fake.gesendet[1].texte.text1, L"1");
+    EXPECT_EQ(fake.gesendet[2].texte.text1, L"1");
+    EXPECT_EQ(ausgabe.Zeilen(),
+              (Zeilen{L"Unknown 'define' expression: Def:Nichts", L"Def:Nichts: execution error (B   >>     )"}));
 }
 
 TEST_F(Lauf, SubstitutionGrowthIsCapped) {

@@ -1,7 +1,7 @@
 // The report page's run for the presentation: the report named by the text with the rest as
 // replacements, the start and closing commands around it, the variables of the start line, the
 // presentation's windows and notifications, the refusals, the failure message and the report's
-// parameters that need no query.
+// parameters that need no query; the run's result is the interpreter's.
 #include "archive-presentation/reports/GtrArPrRapport.h"
 #include "archive-presentation/reports/tests/FakePraesentation.h"
 
@@ -133,7 +133,7 @@ TEST_F(SeitenLauf, RefusedOnAnInactivePageWithoutCommandsOrWithoutMeasurements) 
 TEST_F(SeitenLauf, AFailedRunIsReportedUnlessMessagesAreOffAndTheClosingCommandsFollow) {
     fake.antworten[L"Layouts:OnWipe"] = 16;
     seite.ZuordnungenAufAnfang = 0;
-    EXPECT_TRUE(seite.StarteRapport(L"Auswertung", true, true, 0));
+    EXPECT_FALSE(seite.StarteRapport(L"Auswertung", true, true, 0));
     EXPECT_EQ(boxen, Zeilen{L"Bei der Ausf\u00fchrung des Rapports\n'Auswertung' sind Fehler aufgetreten.\nDetails im "
                             L"Stdout-Fenster."});
     // The windows come back before the message.
@@ -147,7 +147,7 @@ TEST_F(SeitenLauf, AFailedRunIsReportedUnlessMessagesAreOffAndTheClosingCommands
     seite.KeineFehlermeldungen = 1;
     seite.ZuordnungenAufAnfang = 1;
     rapport->Optionen = 1;  // the report keeps its assignments
-    EXPECT_TRUE(seite.StarteRapport(L"Auswertung", true, true, 0));
+    EXPECT_FALSE(seite.StarteRapport(L"Auswertung", true, true, 0));
     EXPECT_TRUE(boxen.empty());
     EXPECT_EQ(fake.Texte(), (Zeilen{L"Layouts:DruckenIgnorieren", L"Layouts:OnWipe", kSeitenLaufUebertragen,
                                     L"Layouts:DruckenIgnorieren"}));
@@ -169,17 +169,17 @@ TEST_F(SeitenLauf, ParametersWithOneValueAreTakenAndOnesWithoutValuesStopTheRun)
     EXPECT_EQ(ausgabe.Zeilen()[0], L"Start Auswertung with: [#M]=3, [$RapportName]=Auswertung, [Serie]=7, [Kanal]=A1");
     EXPECT_TRUE(boxen.empty());
 
-    // Two values would need the query: the run stops before the interpreter, closing commands
-    // follow.
+    // Two values need the query, which nothing can show here: the run stops before the
+    // interpreter, closing commands follow.
     fake.gesendet.clear();
-    EXPECT_TRUE(seite.StarteRapport(L"Auswertung", true, true, 0));
+    EXPECT_FALSE(seite.StarteRapport(L"Auswertung", true, true, 0));
     EXPECT_EQ(fake.Texte(), (Zeilen{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren",
                                     kSeitenLaufUebertragen, L"Layouts:DruckenIgnorieren"}));
 
     // No value at all: string 32842 with report and parameter.
     fake.gesendet.clear();
     rapport->Parameter.VariableEinfuegen(Variable(L"Lager", {}), true);
-    EXPECT_TRUE(seite.StarteRapport(L"Auswertung [Serie]=7", true, true, 0));
+    EXPECT_FALSE(seite.StarteRapport(L"Auswertung [Serie]=7", true, true, 0));
     EXPECT_EQ(boxen, Zeilen{L"Zum Parameter \"Lager\" des Rapports \"Auswertung\" sind keine Werte konfiguriert. Der "
                             L"Rapport wird nicht ausgef\u00fchrt."});
     EXPECT_EQ(fake.Texte(), (Zeilen{L"Daten:OnAlleZuordnungenAufAnfang", L"Layouts:DruckenIgnorieren",
