@@ -223,19 +223,6 @@ void DravikDeleteRows(CDravikQuery& query, const std::vector<long>& idents) {
     query.SetQueryMode(false);
 }
 
-CString DravikClipboardText(const std::vector<std::vector<CString>>& rows) {
-    std::wstring text;
-    for (const std::vector<CString>& row : rows) {
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                text += L'\t';
-            text += row[i].GetString();
-        }
-        text += L"\r\n";
-    }
-    return CString(text.c_str());
-}
-
 bool CDravikSpaltenVerteilung::Verteilen(std::vector<int>& widths, const std::vector<bool>& active, int clientWidth,
                                          int scrollBarWidth) {
     const int n = static_cast<int>(widths.size());

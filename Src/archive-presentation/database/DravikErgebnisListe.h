@@ -1,8 +1,8 @@
 #pragma once
 // The result list of the customer query without its window: the rows and configured columns
 // read from the preview (one reader for the main data, one per additional column, one for the
-// modes, merged by ident), the check marks and their keys, the fitting of the column widths into
-// the list's width, and the clipboard text of rows and columns. Main thread only.
+// modes, merged by ident), the check marks and their keys, and the fitting of the column widths
+// into the list's width. Main thread only.
 
 #include "archive-presentation/PellionExport.h"
 
@@ -59,9 +59,6 @@ PELLION_EXPORT int DravikFillTable(CDravikQuery& query, CTemporaryTable& table,
 PELLION_EXPORT bool DravikCondense(CDravikQuery& query, std::vector<std::pair<long, bool>>& rows);
 // The selected idents leave the preview; list mode afterwards.
 PELLION_EXPORT void DravikDeleteRows(CDravikQuery& query, const std::vector<long>& idents);
-
-// Rows' cells joined by a tab, each row ended by CR LF, no title line.
-PELLION_EXPORT CString DravikClipboardText(const std::vector<std::vector<CString>>& rows);
 
 // Fits the data columns (1 and on; column 0 keeps its width) into the client width: first in
 // proportion, no column under 10 pixels, then pixel by pixel in round robin, whose place and

@@ -925,7 +925,6 @@ TEST(DravikMarken, KeysCheckToggleAndUncheck) {
     EXPECT_EQ(rows, (std::vector<bool>{false, true, false, false}));
     DravikMarkAll(rows, 3);
     EXPECT_EQ(rows, std::vector<bool>(4, false));
-    EXPECT_EQ(QText(DravikClipboardText({{L"a", L"b c"}, {L"", L"d"}})), "a\tb c\r\n\td\r\n");
 }
 
 TEST(Mehrfachauswahl, StoredChoiceSummaryAndStaleLines) {

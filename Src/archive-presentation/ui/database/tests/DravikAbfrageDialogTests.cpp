@@ -20,10 +20,14 @@
 #include "platform/testing/TempFolder.h"
 #include "platform/ui/UiTesting.h"
 
+#include "dialog-toolkit/Clipboard.h"
+
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 #include <fstream>
 #include <sstream>
@@ -165,9 +169,40 @@ TEST_F(DravikAbfrageDialogTest, ModesButtonsAndCommands) {
     EXPECT_FALSE(dialog.Liste().GetCheck(1));
     EXPECT_TRUE(dialog.Liste().GetCheck(2));
     dialog.OnListKeyDown('N');
-    // Wizards: the flagged entry has no action, the empty label is a separator.
+    // Wizards: the flagged entry has no action, the empty label is a separator; the others run
+    // their command on the chosen measurements (none checked: all).
     const CPopupConfig menue = dialog.WizardPopup();
     ASSERT_EQ(menue.size(), 4u);
+    EXPECT_EQ(menue[0].Text(), CString(L"A/B"));
+    EXPECT_FALSE(static_cast<bool>(menue[1].Callback()));
+    EXPECT_EQ(menue[1].Text(), CString(L"Grau"));
+    EXPECT_TRUE(menue[2].Text().IsEmpty());
+    ASSERT_TRUE(static_cast<bool>(menue[3].Callback()));
+    menue[3].Callback()();
+    EXPECT_EQ(m_befehle.assistent, std::vector<int>{kAnzahl});
+    // The table to the clipboard from the list's context menu: cells by tabs, rows by CR LF.
+    bool gewaehlt = false;
+    QTimer::singleShot(50, [&] {
+        const CPopupConfig* offen = dialog.ActivePopupConfig();
+        gewaehlt = offen != nullptr && platform::ui::ChooseFromOpenPopupMenu((*offen)[0].ID());
+    });
+    dialog.OnListRightClick(0, 1, CPoint(20, 40));
+    platform::ui::PumpPending();
+    EXPECT_TRUE(gewaehlt);
+    CString kopiert;
+    ASSERT_TRUE(Clipboard::StringFromClipboard(kopiert));
+    std::wstring erwartet;
+    for (int zeile = 0; zeile < dialog.Liste().GetItemCount(); ++zeile) {
+        for (int spalte = 1; spalte <= 8; ++spalte)
+            erwartet +=
+                (spalte > 1 ? L"\t" : L"") + std::wstring(dialog.Liste().GetItemText(zeile, spalte).GetString());
+        erwartet += L"\r\n";
+    }
+    EXPECT_EQ(std::wstring(kopiert.GetString()), erwartet);
+    // Column 0 or below the last row: no menu.
+    dialog.OnListRightClick(0, 0, CPoint(5, 40));
+    dialog.OnListRightClick(99, 2, CPoint(5, 400));
+    EXPECT_FALSE(platform::ui::PopupMenuOpen());
     // Condense: two checked of twelve leave two rows and list mode.
     dialog.Liste().SetCheck(3, TRUE);
     dialog.Liste().SetCheck(5, TRUE);
