@@ -929,6 +929,10 @@ TEST(DravikMarken, KeysCheckToggleAndUncheck) {
 
 TEST(Mehrfachauswahl, StoredChoiceSummaryAndStaleLines) {
     seatest::ScopedSeas seas;
+    struct Sprache {
+        LANGID vorher = SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+        ~Sprache() { SetThreadUILanguage(vorher); }
+    } sprache;
     CResourceSea sea;
     CIdNamePairList all;
     for (long id = 1; id <= 8; ++id)
