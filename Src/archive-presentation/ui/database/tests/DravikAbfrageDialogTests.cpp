@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/TempFolder.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 
 #include "dialog-toolkit/Clipboard.h"
