@@ -14,14 +14,13 @@
 #include "production-database/TemporaryTable.h"
 
 #include "platform/core/CodePage.h"
-#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
 
 #include "HolletBenchSupport.h"
+#include "PostgresBench.h"
 #include "SeaTestSupport.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -157,18 +156,7 @@ void SqliteAbfrage(benchmark::State& state) {
 
 template <bool Liste>
 void PostgresAbfrage(benchmark::State& state) {
-    if (const char* named = std::getenv("SONVARA_BENCH_PG")) {
-        holletbench::BenchDatabase database(named);
-        Abfrage(state, database, Liste);
-        return;
-    }
-    platform::db::testing::TestDatabase cluster(platform::db::Backend::Postgres);
-    if (!cluster.Ready()) {
-        state.SkipWithError(cluster.Failure().c_str());
-        return;
-    }
-    holletbench::BenchDatabase database(platform::WideToUtf8(cluster.ConnectionString()).c_str());
-    Abfrage(state, database, Liste);
+    pellionbench::MitPostgres(state, [&](holletbench::BenchDatabase& database) { Abfrage(state, database, Liste); });
 }
 
 }  // namespace

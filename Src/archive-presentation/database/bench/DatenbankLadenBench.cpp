@@ -19,14 +19,13 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/CodePage.h"
-#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
 
 #include "HolletBenchSupport.h"
+#include "PostgresBench.h"
 #include "SeaTestSupport.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -144,18 +143,7 @@ void SqliteLaden(benchmark::State& state) {
 }
 
 void PostgresLaden(benchmark::State& state) {
-    if (const char* named = std::getenv("SONVARA_BENCH_PG")) {
-        holletbench::BenchDatabase database(named);
-        Laden(state, database, false);
-        return;
-    }
-    platform::db::testing::TestDatabase cluster(platform::db::Backend::Postgres);
-    if (!cluster.Ready()) {
-        state.SkipWithError(cluster.Failure().c_str());
-        return;
-    }
-    holletbench::BenchDatabase database(platform::WideToUtf8(cluster.ConnectionString()).c_str());
-    Laden(state, database, false);
+    pellionbench::MitPostgres(state, [&](holletbench::BenchDatabase& database) { Laden(state, database, false); });
 }
 
 }  // namespace

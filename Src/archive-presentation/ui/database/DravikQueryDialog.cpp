@@ -426,6 +426,7 @@ BOOL CDravikQueryDialog::OnInitDialog() {
     }
     if (m_assistentenBefehle.empty())
         GetDlgItem(IdAssistenten)->ShowWindow(SW_HIDE);
+    SetupLayout();
     TranslateControls();
     CString& name = m_abfrage->m_reportName;
     if (!ohneAnzeige) {
@@ -464,6 +465,24 @@ BOOL CDravikQueryDialog::OnInitDialog() {
     m_assistent.AddColumn(PellionLoadString(32802), LVCFMT_LEFT, PellionLoadString(32802));
     m_abfrage->ArmAutoQuery();
     return TRUE;
+}
+
+void CDravikQueryDialog::SetupLayout() {
+    // Each control keeps its distances to the named edges (factors in 1/10 000 of the growth);
+    // the list grows with the dialog.
+    const std::pair<CRect, std::vector<int>> gruppen[] = {
+        {CRect(0, 0, 0, 0), {1344, 1285, 1200, 1350}},
+        {CRect(10000, 0, 10000, 0), {1487, 1307, 1436, 1437, 1439, 1438, 1292, 1293, 1294, 1295, 1296,
+                                     1297, 1304, 1305, 1434, 1435, 1311, 1351, 1352, 1353, 1354, 1356}},
+        {CRect(10000, 10000, 10000, 10000), {1349, 1577, 1298, 1300, 1302, 1308, 1310, 1313, 1513, 1301, 1303,
+                                             1309, 1314, 1512, 1357, 1358, 2,    1077, 1459, 1346, 1199}},
+        {CRect(0, 10000, 0, 10000), {1376, 1377, 1198}},
+        {CRect(0, 0, 10000, 10000), {IdListe}}};
+    for (const auto& [faktoren, ids] : gruppen)
+        for (int id : ids)
+            if (GetDlgItem(id) != nullptr)
+                D3dLayoutChild(id, faktoren);
+    D3dLayoutComplete(CDialogResizer::RESIZE_BOTH);
 }
 
 void CDravikQueryDialog::TranslateControls() {

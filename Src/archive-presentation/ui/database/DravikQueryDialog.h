@@ -168,6 +168,7 @@ private:
     void FilterGeaendert() override;
 
     void Uebertragen(bool toMembers);
+    void SetupLayout();
     void TranslateControls();
     void UpdateTitle();
     void FillList();

@@ -275,6 +275,30 @@ TEST_F(DravikAbfrageDialogTest, WithoutReportsAndWizardsTheButtonsTakeTheirPlace
     dialog.GetDlgItem(QD::IdKnopf1)->GetWindowRect(&knopf);
     dialog.GetDlgItem(QD::IdRapport)->GetWindowRect(&kombi);
     EXPECT_EQ(knopf.left, kombi.left);
+    // Grown by 200 x 100 pixels: the list grows, "Close" keeps its distance to the bottom right
+    // corner, "Lists..." to the bottom left, the type button to the top right.
+    const auto rechteck = [&](int id) {
+        CRect r;
+        dialog.GetDlgItem(id)->GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+        return r;
+    };
+    const CRect liste = rechteck(QD::IdListe), schliessen = rechteck(IDCANCEL), listen = rechteck(QD::IdListen),
+                typ = rechteck(QD::IdTyp);
+    CRect fenster, vorher, nachher;
+    dialog.GetWindowRect(&fenster);
+    dialog.GetClientRect(&vorher);
+    dialog.MoveWindow(fenster.left, fenster.top, fenster.Width() + 200, fenster.Height() + 100);
+    platform::ui::PumpPending();
+    dialog.GetClientRect(&nachher);
+    const int dx = nachher.Width() - vorher.Width(), dy = nachher.Height() - vorher.Height();
+    ASSERT_GT(dx, 150);
+    ASSERT_GT(dy, 50);
+    EXPECT_EQ(rechteck(QD::IdListe).Width(), liste.Width() + dx);
+    EXPECT_EQ(rechteck(QD::IdListe).Height(), liste.Height() + dy);
+    EXPECT_EQ(rechteck(IDCANCEL).TopLeft(), schliessen.TopLeft() + CPoint(dx, dy));
+    EXPECT_EQ(rechteck(QD::IdListen).TopLeft(), listen.TopLeft() + CPoint(0, dy));
+    EXPECT_EQ(rechteck(QD::IdTyp).TopLeft(), typ.TopLeft() + CPoint(dx, 0));
 }
 
 }  // namespace
