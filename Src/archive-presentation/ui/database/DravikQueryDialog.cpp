@@ -388,6 +388,10 @@ void CDravikQueryDialog::Uebertragen(bool toMembers) {
 
 BOOL CDravikQueryDialog::OnInitDialog() {
     CDialog3d::OnInitDialog();
+    // The same two times are the open ends of the first-N and last-N queries.
+    const CTime frueheste(1970, 1, 2, 0, 0, 0), spaeteste(2038, 1, 17, 0, 0, 0);
+    for (CDateTimeCtrl& zeit : m_zeiten)
+        zeit.SetRange(&frueheste, &spaeteste);
     m_liste.SetExtendedStyle(LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
     m_serie.EnableWindow(m_abfrage->m_useSerial != 0);
     m_tip.Create(this);

@@ -137,7 +137,9 @@ TEST_F(DravikAbfrageDialogTest, TextsFollowTheLanguageCode) {
         EXPECT_EQ(Text(dialog, IDCANCEL), CString(schliessen));
         dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
         dialog.RunQuery();
-        EXPECT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
+        EXPECT_EQ(dialog.Liste().GetItemCount(), kAnzahl)
+            << dialog.Abfrage().m_fromDate.GetTime() << " " << dialog.Abfrage().m_fromTime.GetTime() << " "
+            << dialog.Abfrage().m_toDate.GetTime() << " " << dialog.Abfrage().m_toTime.GetTime();
         EXPECT_GT(facettatest::RenderPicture(dialog, bild), 0u);
     }
 }
