@@ -31,19 +31,10 @@ namespace {
 constexpr int kAnzahl = 100000;
 
 bool AbfrageFuellen(CDatabaseConnectionData& settings, std::string& failure) {
-    std::string sql;
-    if (platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(HOLLET_SEARCH_FIXTURE) +
-                                          " make 140 " + std::to_string(kAnzahl),
-                                      sql) != 0) {
-        failure = "the fixture failed";
-        return false;
-    }
-    CTemporaryTable scratch(settings, L"BenchFill");
-    std::istringstream in(sql);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            scratch.ExecuteSqlCommand(CString(platform::Utf8ToWide(line).c_str()));
-    return true;
+    return pellionbench::SkriptFuellen(settings,
+                                       "/usr/bin/python3 " + platform::testing::ShellQuoted(HOLLET_SEARCH_FIXTURE) +
+                                           " make 140 " + std::to_string(kAnzahl),
+                                       failure);
 }
 
 // The query's conditions in one statement.

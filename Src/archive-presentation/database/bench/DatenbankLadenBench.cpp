@@ -46,19 +46,10 @@ std::string SqlitePfad(const CString& connection) {
 }
 
 bool Fuellen(CDatabaseConnectionData& settings, std::string& failure) {
-    std::string sql;
-    if (platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_DB_FIXTURE) +
-                                          " make " + std::to_string(kAnzahl),
-                                      sql) != 0) {
-        failure = "the fixture failed";
-        return false;
-    }
-    CTemporaryTable scratch(settings, L"BenchFill");
-    std::istringstream in(sql);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            scratch.ExecuteSqlCommand(CString(platform::Utf8ToWide(line).c_str()));
-    return true;
+    return pellionbench::SkriptFuellen(settings,
+                                       "/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_DB_FIXTURE) +
+                                           " make " + std::to_string(kAnzahl),
+                                       failure);
 }
 
 void Laden(benchmark::State& state, holletbench::BenchDatabase& database, bool sqlite) {
