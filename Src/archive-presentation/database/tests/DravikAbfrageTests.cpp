@@ -8,6 +8,8 @@
 #include "archive-presentation/database/Mehrfachauswahl.h"
 
 #include "production-database/DatabaseAccessor.h"
+#include "production-database/DatabaseConnectionData.h"
+#include "production-database/ResultTables.h"
 #include "production-database/MainDataQueries.h"
 #include "production-database/TemporaryTable.h"
 
@@ -17,6 +19,7 @@
 #include "platform/core/CodePage.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/UiLanguage.h"
+#include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 
 #include "SearchTestSupport.h"
@@ -25,6 +28,8 @@
 #include "platform/testing/TempFolder.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -122,6 +127,68 @@ public:
     void EinschraenkungGeaendert(bool on) override { einschraenkungen.push_back(on); }
     int listen = 0;
     std::vector<bool> modi, einschraenkungen;
+};
+
+// A PostgreSQL server of its own in a fresh folder, to be stopped under the query's feet.
+class EigenerServer {
+public:
+    bool Starten(std::string& failure) {
+        const std::string bin = "/usr/lib/postgresql/15/bin/";
+        const std::string als = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
+        std::string out;
+        // The socket's path must stay short (107 bytes): a folder of its own directly below /tmp.
+        char muster[] = "/tmp/dvpg-XXXXXX";
+        if (mkdtemp(muster) == nullptr) {
+            failure = "no socket folder";
+            return false;
+        }
+        m_sockel = muster;
+        if (platform::testing::RunCommand("chown nobody:nogroup " + ShellQuoted(m_ordner.Path().string()) + " " +
+                                              ShellQuoted(m_sockel) + " 2>&1",
+                                          out) != 0 ||
+            platform::testing::RunCommand(als + ShellQuoted(bin + "initdb") + " -D " + ShellQuoted(Daten()) +
+                                              " -A trust -U sonvara -E UTF8 --no-sync --locale=C 2>&1",
+                                          out) != 0) {
+            failure = "initdb: " + out;
+            return false;
+        }
+        m_befehl = als + ShellQuoted(bin + "pg_ctl") + " -D " + ShellQuoted(Daten());
+        if (platform::testing::RunCommand(
+                m_befehl + " -w -l " + ShellQuoted(m_ordner.Path().string() + "/log") + " -o " +
+                    ShellQuoted("-k " + m_sockel + " -c listen_addresses= -c fsync=off") + " start 2>&1",
+                out) != 0) {
+            std::string log;
+            platform::testing::RunCommand("cat " + ShellQuoted(m_ordner.Path().string() + "/log"), log);
+            failure = "pg_ctl start: " + out + log;
+            return false;
+        }
+        m_laeuft = true;
+        return true;
+    }
+    void Anhalten() {
+        std::string out;
+        if (m_laeuft)
+            platform::testing::RunCommand(m_befehl + " -m immediate stop 2>&1", out);
+        m_laeuft = false;
+    }
+    ~EigenerServer() {
+        Anhalten();
+        if (!m_sockel.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_sockel, ignored);
+        }
+    }
+    std::wstring Verbindung() const {
+        return platform::db::Connection::PostgresConnectionString(platform::Utf8ToWide(m_sockel), 5432, L"postgres",
+                                                                  L"sonvara");
+    }
+
+private:
+    std::string Daten() const { return m_ordner.Path().string() + "/data"; }
+    platform::testing::TempFolder m_ordner{"dravik-eigener-server"};
+    std::string m_sockel;
+    std::string m_befehl;
+    bool m_laeuft = false;
 };
 
 class DravikAbfrageTest : public holletest::SearchTest {
@@ -793,6 +860,53 @@ TEST_P(DravikAbfrageTest, StandardReportFallsBackToTheCurrentOne) {
     EXPECT_EQ(QText(q->StandardReport(7)), "R1 x");
     EXPECT_EQ(QText(q->StandardReport(8)), "Current");
     EXPECT_EQ(QText(q->StandardReport(9)), "Current");
+}
+
+TEST_P(DravikAbfrageTest, AStoppedServerGivesMessagesAndTheQueryGoesOn) {
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "the server of its own is a PostgreSQL one";
+    EigenerServer server;
+    std::string failure;
+    ASSERT_TRUE(server.Starten(failure)) << failure;
+    CDatabaseConnectionData verbindung(L"Eigen");
+    verbindung.ConnectionString(server.Verbindung().c_str());
+    verbindung.UserName(L"sonvara");
+    verbindung.Password(L"");
+    try {
+        CDatabaseAccessor accessor(verbindung);
+        ResultTables::Create(accessor);
+        for (const wchar_t* sql :
+             {L"INSERT INTO [TypeId] ([ID], [Name], [BaseType]) VALUES (1, 'T1', 2)",
+              L"INSERT INTO [BenchId] ([ID], [Name]) VALUES (1, 'P1')",
+              L"INSERT INTO [MainData] ([PkIdent], [Serial], [Ordinal], [Type], [BaseType], [TypeClass], [TestBench], "
+              L"[Factory], [Time], [TestKind], [Result], [ThisLast]) VALUES (1, 'S1', 1, 1, 2, 1, 1, 1, "
+              L"'2026-03-05 06:00:00', 1, 1, 1), (2, 'S2', 1, 1, 2, 1, 1, 1, '2026-03-05 07:00:00', 1, 1, 1)"})
+            accessor.ExecuteSqlCommand(sql);
+    } catch (const CDatabaseAccessorException& error) {
+        FAIL() << QText(error.ErrorMessage());
+    }
+    auto q = std::make_unique<CDravikQuery>(L"Eigen", verbindung);
+    q->KategorienAufbauen();
+    q->SetView(&m_sicht);
+    Anwenden(*q, QFilter());
+    q->RunQuery();
+    ASSERT_EQ(q->Preview().Rows(), 2);
+    ASSERT_TRUE(m_boxen.empty()) << m_boxen.front();
+    const int listen = m_sicht.listen;
+    server.Anhalten();
+    q->RunQuery();
+    ASSERT_FALSE(m_boxen.empty());
+    // The list is not refreshed as a new result; the settings went to the sea all the same.
+    EXPECT_EQ(m_sicht.listen, listen);
+    q->m_serial = L"nach dem Halt";
+    q->SeaLookup(true);
+    EXPECT_EQ(QText(CSeaBase::ApplicationSea()->LookupGetString(L"Eigen_DravDlg_Serialumber", 0, CString())),
+              "nach dem Halt");
+    const size_t boxen = m_boxen.size();
+    q->SaveList(CString((m_database.Folder().Path() / "halt.ml").wstring().c_str()));
+    q->RestrictToList();
+    EXPECT_GT(m_boxen.size(), boxen);
+    q.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DravikAbfrageTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
