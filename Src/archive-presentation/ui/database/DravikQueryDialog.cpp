@@ -234,7 +234,10 @@ ON_CONTROL_RANGE(BN_CLICKED, IdZeitraum, IdEinTag, OnTimeSpanRadio)
 ON_NOTIFY_RANGE(DTN_DATETIMECHANGE, IdVonDatum, IdBisZeit, OnTimeChanged)
 ON_BN_CLICKED(IdWiederholen, OnRepeat)
 ON_NOTIFY(LVN_KEYDOWN, IdListe, OnListKeyDownNotify)
-ON_CONTROL_RANGE(BN_CLICKED, 1301, 1314, OnValueButton)
+ON_BN_CLICKED(1301, OnValueButton2)
+ON_BN_CLICKED(1303, OnValueButton3)
+ON_BN_CLICKED(1309, OnValueButton4)
+ON_BN_CLICKED(1314, OnValueButton5)
 ON_BN_CLICKED(IdEinstellungen, OnSettingsButton)
 ON_BN_CLICKED(IdAnzeigen, DisplayMeasurements)
 ON_NOTIFY(NM_DBLCLK, IdListe, OnListDblClk)
@@ -709,11 +712,10 @@ void CDravikQueryDialog::OnTypeButton() { EditSelection(*GetDlgItem(IdTyp), m_ab
 void CDravikQueryDialog::OnBenchButton() { EditSelection(*GetDlgItem(IdStand), m_abfrage->Pruefstaende()); }
 void CDravikQueryDialog::OnModeButton() { EditSelection(*GetDlgItem(IdModus), m_abfrage->Modi()); }
 
-void CDravikQueryDialog::OnValueButton(UINT id) {
-    for (int row = 1; row <= 4; ++row)
-        if (kWerte[static_cast<size_t>(row)] == static_cast<int>(id))
-            EditValues(row);
-}
+void CDravikQueryDialog::OnValueButton2() { EditValues(1); }
+void CDravikQueryDialog::OnValueButton3() { EditValues(2); }
+void CDravikQueryDialog::OnValueButton4() { EditValues(3); }
+void CDravikQueryDialog::OnValueButton5() { EditValues(4); }
 
 void CDravikQueryDialog::EditValues(int row) {
     const bool warScharf = m_abfrage->Armed();

@@ -138,7 +138,10 @@ protected:
     void OnTypeButton();
     void OnBenchButton();
     void OnModeButton();
-    void OnValueButton(UINT id);
+    void OnValueButton2();
+    void OnValueButton3();
+    void OnValueButton4();
+    void OnValueButton5();
     void OnCategoryRange(UINT id);
     void OnDropDownRange(UINT id);
     void OnTextChanged(UINT id);

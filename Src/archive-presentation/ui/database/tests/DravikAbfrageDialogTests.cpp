@@ -223,6 +223,31 @@ TEST_F(DravikAbfrageDialogTest, ModesButtonsAndCommands) {
     EXPECT_TRUE(boxen.empty());
 }
 
+TEST_F(DravikAbfrageDialogTest, TheSelectionButtonsOpenTheirSelectionAndCancelChangesNothing) {
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    QD dialog(Auftrag(), nullptr);
+    dialog.Zeigen();
+    dialog.Abfrage().DisarmAutoQuery();
+    // Type, bench and mode buttons each open the selection dialog; closed with Cancel without a
+    // pending query, no query is armed.
+    for (int id : {int(QD::IdTyp), int(QD::IdStand), int(QD::IdModus)}) {
+        SCOPED_TRACE(id);
+        size_t const gelaufen =
+            facettatest::DuringModal([&] { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }, {[&] {
+                                         CWnd* offen = CWnd::FromHandle(::GetActiveWindow());
+                                         ASSERT_NE(offen, nullptr);
+                                         EXPECT_NE(offen->GetSafeHwnd(), dialog.GetSafeHwnd());
+                                         offen->SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                     }});
+        EXPECT_EQ(gelaufen, 1u);
+        EXPECT_FALSE(dialog.Abfrage().Armed());
+    }
+    // A value button of a row at "---" opens nothing.
+    size_t const nichts =
+        facettatest::DuringModal([&] { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(1301, BN_CLICKED), 0); }, {[&] {}});
+    EXPECT_EQ(nichts, 0u);
+}
+
 TEST_F(DravikAbfrageDialogTest, DisplayTakesTheMeasurementsReport) {
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     QD dialog(Auftrag(), nullptr);
