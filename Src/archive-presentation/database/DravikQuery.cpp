@@ -336,6 +336,8 @@ void CDravikQuery::WerteUebernehmen(int row, const CMultiselectionListe& offered
 
 void CDravikQuery::RunQuery() {
     m_armed = false;
+    if (m_view != nullptr)
+        m_view->VorAbfrage();
     // Into query mode without a second query.
     if (!m_queryMode) {
         m_queryMode = true;
@@ -402,6 +404,8 @@ void CDravikQuery::RunQuery() {
     // preview still holds, not passed off as a new result.
     if (previewTouched)
         ListeGeaendert();
+    if (m_view != nullptr)
+        m_view->FilterGeaendert();
 }
 
 // ---- result ----

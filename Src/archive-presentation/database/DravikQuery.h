@@ -42,8 +42,11 @@ public:
     virtual void ModusGeaendert(bool /*queryMode*/) {}
     // Title, "Lists..." colour and list colour after the restriction came or went.
     virtual void EinschraenkungGeaendert(bool /*on*/) {}
-    // The summaries and states of the filter controls changed (after reading the settings).
+    // The summaries and states of the filter controls changed (after reading the settings and
+    // after a query).
     virtual void FilterGeaendert() {}
+    // A query starts: the controls' values into the filters.
+    virtual void VorAbfrage() {}
 };
 
 class PELLION_EXPORT CDravikQuery {

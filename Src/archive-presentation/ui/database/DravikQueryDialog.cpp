@@ -334,11 +334,11 @@ void CDravikQueryDialog::ShowResult(CTemporaryTable& result) {
 }
 
 void CDravikQueryDialog::RunQuery() {
-    Uebertragen(true);
     CWaitCursor warten;
     m_abfrage->RunQuery();
-    FilterGeaendert();
 }
+
+void CDravikQueryDialog::VorAbfrage() { Uebertragen(true); }
 
 // ---- the window ----
 
@@ -383,9 +383,12 @@ void CDravikQueryDialog::Uebertragen(bool toMembers) {
                 *werte[i] = zeit;
         }
     } else {
+        // Texts set here are no change by the user: they arm no query.
+        m_uebertragen = true;
         UpdateData(FALSE);
         for (size_t i = 0; i < 4; ++i)
             m_zeiten[i].SetTime(*werte[i]);
+        m_uebertragen = false;
     }
 }
 
@@ -659,6 +662,8 @@ void CDravikQueryDialog::OnTimeChanged(UINT, NMHDR*, LRESULT* result) {
 }
 
 void CDravikQueryDialog::OnTextChanged(UINT id) {
+    if (m_uebertragen)
+        return;
     const int armieren[] = {IdSerie, IdLetzte, IdErste, IdMuster6, IdMuster1};
     if (std::find(std::begin(armieren), std::end(armieren), static_cast<int>(id)) != std::end(armieren))
         m_abfrage->ArmAutoQuery();
@@ -691,9 +696,11 @@ void CDravikQueryDialog::OnCategoryChanged(int row) {
     m_abfrage->OnCategoryChanged(row);
     CDravikQuery::FilterRow& zeile = m_abfrage->Zeile(row);
     const int wert = kWerte[static_cast<size_t>(row)];
-    if (musterZeile)
+    if (musterZeile) {
+        m_uebertragen = true;
         SetDlgItemText(wert, zeile.pattern);
-    else
+        m_uebertragen = false;
+    } else
         SetTextAndTip(wert, zeile.summary);
     GetDlgItem(wert)->EnableWindow(zeile.valuesEnabled);
 }

@@ -169,6 +169,7 @@ private:
     void ModusGeaendert(bool queryMode) override;
     void EinschraenkungGeaendert(bool on) override;
     void FilterGeaendert() override;
+    void VorAbfrage() override;
 
     void Uebertragen(bool toMembers);
     void SetupLayout();
@@ -207,6 +208,7 @@ private:
     CDravikSpaltenVerteilung m_verteilung;
     int m_zeilenAnzahl = 0;
     bool m_fuellen = false;
+    bool m_uebertragen = false;
     bool m_zurueckgestellt = false;
     std::vector<CString> m_rapportNamen;
     CArgArgDelegate<CString const&, CTemporaryTable&> m_anzeigeRuf;

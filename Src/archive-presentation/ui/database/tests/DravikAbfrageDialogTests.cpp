@@ -242,6 +242,17 @@ TEST_F(DravikAbfrageDialogTest, TheSelectionButtonsOpenTheirSelectionAndCancelCh
         EXPECT_EQ(gelaufen, 1u);
         EXPECT_FALSE(dialog.Abfrage().Armed());
     }
+    // Typed into the serial edit, the automatic query takes what the edit shows.
+    unsigned tick = 5000;
+    dialog.Abfrage().SetTickSource([&] { return tick; });
+    dialog.SetDlgItemText(QD::IdSerie, L"S1");
+    platform::ui::PumpPending();
+    EXPECT_TRUE(dialog.Abfrage().Armed());
+    tick += 1600;
+    dialog.Abfrage().AutoQueryTick();
+    EXPECT_FALSE(dialog.Abfrage().Armed());
+    EXPECT_EQ(dialog.Abfrage().m_serial, CString(L"S1"));
+    EXPECT_EQ(dialog.Liste().GetItemCount(), 4) << "S1, S10, S11, S12";
     // A value button of a row at "---" opens nothing.
     size_t const nichts =
         facettatest::DuringModal([&] { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(1301, BN_CLICKED), 0); }, {[&] {}});
