@@ -834,8 +834,17 @@ void CDravikQueryDialog::MarkSelected(int how) {
         selected.push_back((m_liste.GetItemState(i, LVIS_SELECTED) & LVIS_SELECTED) != 0);
     }
     DravikMarkSelected(checked, selected, how);
-    for (int i = 0; i < m_liste.GetItemCount(); ++i)
+    MarkenSetzen(checked);
+}
+
+void CDravikQueryDialog::MarkenSetzen(const std::vector<bool>& checked) {
+    // One look-up of the report for the whole key, not one per row.
+    m_fuellen = true;
+    for (int i = 0; i < m_liste.GetItemCount() && static_cast<size_t>(i) < checked.size(); ++i)
         m_liste.SetCheck(i, checked[static_cast<size_t>(i)] ? TRUE : FALSE);
+    m_fuellen = false;
+    LRESULT ignored = 0;
+    OnListItemChanged(nullptr, &ignored);
 }
 
 void CDravikQueryDialog::MarkAll(int how) {
@@ -845,8 +854,7 @@ void CDravikQueryDialog::MarkAll(int how) {
     for (int i = 0; i < m_liste.GetItemCount(); ++i)
         checked.push_back(m_liste.GetCheck(i) != FALSE);
     DravikMarkAll(checked, how);
-    for (int i = 0; i < m_liste.GetItemCount(); ++i)
-        m_liste.SetCheck(i, checked[static_cast<size_t>(i)] ? TRUE : FALSE);
+    MarkenSetzen(checked);
 }
 
 void CDravikQueryDialog::OnListKeyDown(WORD key) {

@@ -181,6 +181,7 @@ private:
     long FirstCheckedIdent();
     void MarkSelected(int how);
     void MarkAll(int how);
+    void MarkenSetzen(const std::vector<bool>& checked);
     void DeleteSelectedRows();
     std::vector<std::pair<long, bool>> Zeilen();
     void EditSelection(CWnd& button, CMultiselectionListe& selection);
