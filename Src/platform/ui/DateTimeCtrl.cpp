@@ -58,7 +58,8 @@ protected:
             const QTime clock = time != nullptr ? QTime(time->wHour, time->wMinute, time->wSecond) : QTime();
             const QDateTime wanted =
                 wParam == GDT_VALID && day.isValid() && clock.isValid() ? QDateTime(day, clock) : QDateTime();
-            if (!wanted.isValid()) {
+            if (!wanted.isValid() || (m_minimum.isValid() && wanted < m_minimum) ||
+                (m_maximum.isValid() && wanted > m_maximum)) {
                 *result = FALSE;
                 return true;
             }
@@ -68,11 +69,33 @@ protected:
             *result = TRUE;
             return true;
         }
+        case DTM_SETRANGE: {
+            const auto* range = reinterpret_cast<const SYSTEMTIME*>(lParam);
+            const auto zeit = [](const SYSTEMTIME& t) {
+                return QDateTime(QDate(t.wYear, t.wMonth, t.wDay), QTime(t.wHour, t.wMinute, t.wSecond));
+            };
+            m_minimum = range != nullptr && (wParam & GDTR_MIN) ? zeit(range[0]) : QDateTime();
+            m_maximum = range != nullptr && (wParam & GDTR_MAX) ? zeit(range[1]) : QDateTime();
+            // Qt limits the time of day of every day by the limits' times when no date is
+            // shown: the edit takes the days only, the refusal above checks the whole time.
+            m_setting = true;
+            m_edit->clearMinimumDateTime();
+            m_edit->clearMaximumDateTime();
+            if (m_minimum.isValid())
+                m_edit->setMinimumDate(m_minimum.date());
+            if (m_maximum.isValid())
+                m_edit->setMaximumDate(m_maximum.date());
+            m_setting = false;
+            *result = TRUE;
+            return true;
+        }
         default: return false;
         }
     }
 
     QPointer<QDateTimeEdit> m_edit;
+    QDateTime m_minimum;
+    QDateTime m_maximum;
     bool m_time = false;
     bool m_setting = false;
 };
@@ -115,4 +138,14 @@ BOOL CDateTimeCtrl::SetTime(const CTime& timeNew) {
     if (!timeNew.GetAsSystemTime(wanted))
         return FALSE;
     return SetTime(&wanted);
+}
+
+BOOL CDateTimeCtrl::SetRange(const CTime* pMinRange, const CTime* pMaxRange) {
+    SYSTEMTIME range[2]{};
+    WPARAM flags = 0;
+    if (pMinRange != nullptr && pMinRange->GetAsSystemTime(range[0]))
+        flags |= GDTR_MIN;
+    if (pMaxRange != nullptr && pMaxRange->GetAsSystemTime(range[1]))
+        flags |= GDTR_MAX;
+    return static_cast<BOOL>(SEND(DTM_SETRANGE, flags, reinterpret_cast<LPARAM>(range)));
 }

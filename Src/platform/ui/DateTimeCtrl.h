@@ -15,6 +15,9 @@ constexpr DWORD DTS_LONGDATEFORMAT = 0x4;
 constexpr DWORD DTS_TIMEFORMAT = 0x9;
 constexpr UINT DTM_GETSYSTEMTIME = 0x1001;
 constexpr UINT DTM_SETSYSTEMTIME = 0x1002;
+constexpr UINT DTM_SETRANGE = 0x1004;
+constexpr WPARAM GDTR_MIN = 0x1;
+constexpr WPARAM GDTR_MAX = 0x2;
 constexpr WPARAM GDT_ERROR = WPARAM(-1);
 constexpr WPARAM GDT_VALID = 0;
 constexpr WPARAM GDT_NONE = 1;
@@ -30,4 +33,7 @@ public:
     // The shown date and time as local time; GDT_ERROR when it is no valid time value.
     DWORD GetTime(CTime& timeDest) const;
     BOOL SetTime(const CTime& timeNew);
+    // The earliest and latest time the picker takes (either may be null for no limit); a time
+    // set outside them is refused, as the user cannot go past them.
+    BOOL SetRange(const CTime* pMinRange, const CTime* pMaxRange);
 };

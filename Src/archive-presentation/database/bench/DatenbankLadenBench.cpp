@@ -19,14 +19,13 @@
 #include "Bellcove/ResourceSea.h"
 
 #include "platform/core/CodePage.h"
-#include "platform/db/testing/PostgresCluster.h"
 #include "platform/testing/Processes.h"
 
 #include "HolletBenchSupport.h"
+#include "PostgresBench.h"
 #include "SeaTestSupport.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -47,19 +46,10 @@ std::string SqlitePfad(const CString& connection) {
 }
 
 bool Fuellen(CDatabaseConnectionData& settings, std::string& failure) {
-    std::string sql;
-    if (platform::testing::RunCommand("/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_DB_FIXTURE) +
-                                          " make " + std::to_string(kAnzahl),
-                                      sql) != 0) {
-        failure = "the fixture failed";
-        return false;
-    }
-    CTemporaryTable scratch(settings, L"BenchFill");
-    std::istringstream in(sql);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            scratch.ExecuteSqlCommand(CString(platform::Utf8ToWide(line).c_str()));
-    return true;
+    return pellionbench::SkriptFuellen(settings,
+                                       "/usr/bin/python3 " + platform::testing::ShellQuoted(PELLION_DB_FIXTURE) +
+                                           " make " + std::to_string(kAnzahl),
+                                       failure);
 }
 
 void Laden(benchmark::State& state, holletbench::BenchDatabase& database, bool sqlite) {
@@ -144,18 +134,7 @@ void SqliteLaden(benchmark::State& state) {
 }
 
 void PostgresLaden(benchmark::State& state) {
-    if (const char* named = std::getenv("SONVARA_BENCH_PG")) {
-        holletbench::BenchDatabase database(named);
-        Laden(state, database, false);
-        return;
-    }
-    platform::db::testing::TestDatabase cluster(platform::db::Backend::Postgres);
-    if (!cluster.Ready()) {
-        state.SkipWithError(cluster.Failure().c_str());
-        return;
-    }
-    holletbench::BenchDatabase database(platform::WideToUtf8(cluster.ConnectionString()).c_str());
-    Laden(state, database, false);
+    pellionbench::MitPostgres(state, [&](holletbench::BenchDatabase& database) { Laden(state, database, false); });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
+#include "archive-presentation/ui/database/DravikQueryDialog.h"
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/ui/KleineDialoge.h"
@@ -66,8 +67,11 @@ void CDatenbankFensterUi::VerbindungWaehlen(CDatabaseConnectionDataList& list) {
     dialog.DoModal();
 }
 
-// The customer query dialog is still to come: without it the page says so.
-std::unique_ptr<CDravikAbfrage> CDatenbankFensterUi::AbfrageDialogMachen(CDravikAbfrageAuftrag) { return nullptr; }
+std::unique_ptr<CDravikAbfrage> CDatenbankFensterUi::AbfrageDialogMachen(CDravikAbfrageAuftrag auftrag) {
+    auto dialog = std::make_unique<CDravikQueryDialog>(std::move(auftrag), nullptr);
+    dialog->Zeigen();
+    return dialog;
+}
 
 bool CDatenbankFensterUi::NamenszusatzFragen(CString& extension) {
     CNamenszusatzFragenDialog dialog;

@@ -583,10 +583,13 @@ TEST_F(PraesentationBlatt, TheDatabasePageIsTheModulesAndCallsItsEngine) {
     EXPECT_EQ(facettatest::ControlText(seite, CGtrArPrSQLSeite::IdVerzeichnisse), L"Archiv-Verzeichnisse verwalten...");
     EXPECT_GT(facettatest::RenderPicture(*blatt, "pellion-presentation-database-page.png"), 0u);
 
-    // The module's page has its "Standard" connection: the query is made and, still to come, refused.
+    // The module's page has its "Standard" connection: the query is made, but that database has no
+    // result tables (or cannot be opened at all here), so the page shows the database's error and
+    // keeps no dialog.
     seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrSQLSeite::IdAbfrage, BN_CLICKED), 0);
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen[0], L"Diese Funktion ist noch nicht verf\u00fcgbar.");
+    EXPECT_FALSE(boxen[0].empty());
+    EXPECT_NE(boxen[0], L"Diese Funktion ist noch nicht verf\u00fcgbar.");
     EXPECT_EQ(m_modul.SQLSeite()->AbfrageDialog(), nullptr);
     EXPECT_EQ(m_modul.DatenbankAssistentRufen(), 1);
     EXPECT_EQ(boxen.size(), 2u);

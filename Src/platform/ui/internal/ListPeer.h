@@ -477,6 +477,9 @@ public:
             row.param = item.lParam;
         if (item.mask & LVIF_STATE)
             row.state = item.state & item.stateMask;
+        // As the system's list: with check boxes a new row starts unchecked (state image 1).
+        if (Checkboxes() && !(row.state & LVIS_STATEIMAGEMASK))
+            row.state |= INDEXTOSTATEIMAGEMASK(1);
         if (item.mask & LVIF_IMAGE)
             row.image = item.iImage;
         if (item.mask & LVIF_INDENT)

@@ -108,3 +108,25 @@ TEST_F(DateTimePicker, OnlyTheUsersChangeIsReported) {
     ASSERT_EQ(host.codes.size(), 1u);
     EXPECT_EQ(host.codes[0], DTN_DATETIMECHANGE);
 }
+
+TEST_F(DateTimePicker, ARangeRefusesTimesOutsideItAndCanBeLifted) {
+    const CTime earliest(1970, 1, 2, 0, 0, 0), latest(2038, 1, 17, 0, 0, 0);
+    ASSERT_TRUE(date.SetRange(&earliest, &latest));
+    EXPECT_FALSE(date.SetTime(CTime(2038, 1, 18, 0, 0, 0)));
+    EXPECT_FALSE(date.SetTime(CTime(1970, 1, 1, 12, 0, 0)));
+    const CTime inside(2024, 3, 31, 14, 0, 0);
+    EXPECT_TRUE(date.SetTime(inside));
+    CTime shown;
+    ASSERT_EQ(date.GetTime(shown), static_cast<DWORD>(GDT_VALID));
+    EXPECT_EQ(shown.GetTime(), inside.GetTime());
+    EXPECT_TRUE(date.SetTime(latest));
+    // A time picker keeps every time of day of the days inside.
+    ASSERT_TRUE(time.SetRange(&earliest, &latest));
+    const CTime abend(1979, 12, 31, 23, 59, 0);
+    EXPECT_TRUE(time.SetTime(abend));
+    ASSERT_EQ(time.GetTime(shown), static_cast<DWORD>(GDT_VALID));
+    EXPECT_EQ(shown.GetTime(), abend.GetTime());
+    ASSERT_TRUE(date.SetRange(nullptr, nullptr));
+    EXPECT_TRUE(date.SetTime(CTime(2040, 5, 1, 0, 0, 0)));
+    EXPECT_TRUE(host.codes.empty());
+}

@@ -129,6 +129,20 @@ TEST_F(ListExtras, OwnerDataListAsksOnlyForShownItemsAndShowsTheAnswers) {
     EXPECT_EQ(list.GetItemState(5, LVIS_SELECTED), LVIS_SELECTED);
 }
 
+TEST_F(ListExtras, WithCheckBoxesNewRowsStartUncheckedAndKeepAGivenState) {
+    MakeList(0);
+    list.SetExtendedStyle(LVS_EX_CHECKBOXES);
+    list.InsertItem(0, L"alpha");
+    list.InsertItem(LVIF_TEXT | LVIF_STATE, 1, L"beta", INDEXTOSTATEIMAGEMASK(2), LVIS_STATEIMAGEMASK, 0, 0);
+    EXPECT_FALSE(list.GetCheck(0));
+    EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(1));
+    EXPECT_TRUE(list.GetCheck(1));
+    list.SetCheck(0, TRUE);
+    list.SetCheck(1, FALSE);
+    EXPECT_TRUE(list.GetCheck(0));
+    EXPECT_FALSE(list.GetCheck(1));
+}
+
 TEST_F(ListExtras, LabelEditingCommitsCancelsAndHonoursTheParent) {
     MakeList(LVS_EDITLABELS);
     list.InsertItem(0, L"alpha");

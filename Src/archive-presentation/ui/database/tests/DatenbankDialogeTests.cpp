@@ -292,13 +292,14 @@ TEST_F(DravikSettingsDialogTest, ThePageWindowCallsThePage) {
                                            L"Archiv-Verzeichnisse verwalten...");
                                  EXPECT_EQ(fenster.TabText(), L"Datenbank");
                                  facettatest::RenderPicture(blatt, "pellion-database-page.png");
-                                 // The customer query is still to come: the page says so.
+                                 // The database has no result tables: the customer query cannot be
+                                 // built, the page shows the database's error and keeps no dialog.
                                  fenster.SendMessage(WM_COMMAND, CGtrArPrSQLSeite::IdAbfrage, 0);
                                  platform::ui::PumpPending();
                                  blatt.PressButton(PSBTN_CANCEL);
                              }});
     ASSERT_EQ(boxen.size(), 1u);
-    EXPECT_EQ(boxen[0], L"Diese Funktion ist noch nicht verf\u00fcgbar.");
+    EXPECT_NE(boxen[0].find(L"no such table"), std::wstring::npos) << boxen[0];
     EXPECT_EQ(seite.AbfrageDialog(), nullptr);
 }
 

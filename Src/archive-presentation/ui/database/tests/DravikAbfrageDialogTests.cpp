@@ -1,0 +1,342 @@
+// The customer query dialog offscreen on a small SQLite result database: its texts in the
+// template's English and by the language code in German and French, the two modes, the
+// configurable buttons and the wizard menu, the display with a report, the list's keys and its
+// deferred form, and pictures of both modes.
+
+#include "archive-presentation/database/DatenbankSeite.h"
+#include "archive-presentation/ui/database/DatenbankFensterUi.h"
+#include "archive-presentation/ui/database/DravikQueryDialog.h"
+
+#include "production-database/DatabaseAccessor.h"
+#include "production-database/DatabaseConnectionData.h"
+#include "production-database/ResultTables.h"
+#include "production-database/TemporaryTable.h"
+
+#include "platform/core/CodePage.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/UiLanguage.h"
+#include "platform/db/Connection.h"
+#include "platform/testing/Processes.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/UiTesting.h"
+
+#include "dialog-toolkit/Clipboard.h"
+
+#include "FacettaTestSupport.h"
+#include "SeaTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using QD = CDravikQueryDialog;
+
+class Befehle {
+public:
+    void Eins(CTemporaryTable& table) { eins.push_back(table.Rows()); }
+    void Assistent(CTemporaryTable& table) { assistent.push_back(table.Rows()); }
+    void Anzeigen(CString const& name, CTemporaryTable& table) { anzeigen.emplace_back(name, table.Rows()); }
+    std::vector<int> eins, assistent;
+    std::vector<std::pair<CString, int>> anzeigen;
+};
+
+class DravikAbfrageDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_vorher = platform::SetMessageBoxHook([this](const CString& text, const CString&, UINT typ) {
+            boxen.push_back(text);
+            return platform::DefaultMessageBoxAnswer(typ);
+        });
+        m_sprache = GetThreadUILanguage();
+        const std::string datei = (m_ordner.Path() / "result.db").string();
+        m_verbindung.ConnectionString(
+            platform::db::Connection::SqliteConnectionString(platform::Utf8ToWide(datei)).c_str());
+        {
+            CDatabaseAccessor accessor(m_verbindung);
+            ResultTables::Create(accessor);
+        }
+        std::ostringstream sql;
+        sql << "INSERT INTO \"TypeId\" (\"ID\", \"Name\", \"BaseType\") VALUES (1, 'G-100', 2), (2, 'G-200', 2);\n"
+               "INSERT INTO \"BaseTypeId\" (\"ID\", \"Text\") VALUES (2, 'Getriebe');\n"
+               "INSERT INTO \"BenchId\" (\"ID\", \"Name\") VALUES (1, 'EOL 1'), (2, 'EOL 2');\n"
+               "INSERT INTO \"ResultID\" (\"ID\", \"Text\") VALUES (1, 'OK'), (2, 'NOK');\n"
+               "INSERT INTO \"AdditionalKeys\" (\"ID\", \"Name\") VALUES (1, 'Operator'), (2, 'Standard-Rapport');\n"
+               "INSERT INTO \"AdditionalValues\" (\"ID\", \"Name\") VALUES (1, 'Anna'), (2, 'Bob'), (3, 'R1 x'), "
+               "(4, 'R2');\n";
+        for (int ident = 1; ident <= kAnzahl; ++ident) {
+            sql << "INSERT INTO \"MainData\" (\"PkIdent\", \"Serial\", \"Ordinal\", \"Type\", \"BaseType\", "
+                   "\"TypeClass\", \"TestBench\", \"Factory\", \"Time\", \"TestKind\", \"Result\", \"ThisLast\") "
+                   "VALUES ("
+                << ident << ", 'S" << ident << "', 1, " << 1 + ident % 2 << ", 2, 1, " << 1 + ident % 2
+                << ", 1, datetime('now', 'localtime', '-" << ident << " minutes'), 1, " << 1 + ident % 2 << ", 1);\n";
+            sql << "INSERT INTO \"AdditionalInfo\" (\"FkIdent\", \"KeyId\", \"ValueId\") VALUES (" << ident << ", 1, "
+                << 1 + ident % 2 << ");\n";
+        }
+        sql << "INSERT INTO \"AdditionalInfo\" (\"FkIdent\", \"KeyId\", \"ValueId\") VALUES (1, 2, 3), (2, 2, 4);\n";
+        const std::string pfad = (m_ordner.Path() / "fill.sql").string();
+        std::ofstream(pfad) << sql.str();
+        std::string output;
+        ASSERT_EQ(platform::testing::RunCommand("sqlite3 -bail " + datei + " < " + pfad + " 2>&1", output), 0)
+            << output;
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHook(m_vorher);
+        SetThreadUILanguage(m_sprache);
+    }
+
+    CDravikAbfrageAuftrag Auftrag(bool mitBerichten = true) {
+        CDravikAbfrageAuftrag auftrag;
+        auftrag.name = L"Werk";
+        auftrag.connection = &m_verbindung;
+        if (mitBerichten) {
+            auftrag.reports = {L"R1", L"R2", L"R3"};
+            auftrag.anzeigen = ArgArgDelegate::MakeClient(&m_befehle, &Befehle::Anzeigen);
+        }
+        auftrag.buttons = {{ArgDelegate::MakeClient(&m_befehle, &Befehle::Eins), L"Eins", L"Erster Knopf", false},
+                           {CArgDelegate<CTemporaryTable&>(), L"Zwei", L"", false},
+                           {ArgDelegate::MakeClient(&m_befehle, &Befehle::Eins), L"Drei", L"", false}};
+        auftrag.commands = {{ArgDelegate::MakeClient(&m_befehle, &Befehle::Assistent), L"A/B", L"", false},
+                            {ArgDelegate::MakeClient(&m_befehle, &Befehle::Assistent), L"Grau", L"", true},
+                            {CArgDelegate<CTemporaryTable&>(), L"", L"", false},
+                            {ArgDelegate::MakeClient(&m_befehle, &Befehle::Assistent), L"Statistik", L"", false}};
+        return auftrag;
+    }
+
+    static constexpr int kAnzahl = 12;
+    seatest::ScopedSeas m_seas;
+    platform::testing::TempFolder m_ordner{"pellion-query-dialog"};
+    CDatabaseConnectionData m_verbindung{L"Werk"};
+    Befehle m_befehle;
+    std::vector<CString> boxen;
+    platform::MessageBoxHook m_vorher;
+    LANGID m_sprache = 0;
+};
+
+CString Text(CWnd& dialog, int id) { return facettatest::ControlText(dialog, id); }
+
+TEST_F(DravikAbfrageDialogTest, TextsFollowTheLanguageCode) {
+    const std::tuple<LANGID, const wchar_t*, const wchar_t*, const wchar_t*, const char*> faelle[] = {
+        {MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), L"New Query", L"Repeat Query", L"Close",
+         "pellion-customer-query-en.png"},
+        {MAKELANGID(LANG_GERMAN, SUBLANG_DEFAULT), L"Neue Abfrage", L"Abfrage wiederholen", L"Schlie\u00dfen",
+         "pellion-customer-query-de.png"},
+        {MAKELANGID(LANG_FRENCH, SUBLANG_DEFAULT), L"Relire tableaux base donn\u00e9es", L"Nouvelle demande", L"Fermer",
+         "pellion-customer-query-fr.png"}};
+    for (const auto& [sprache, neu, wiederholen, schliessen, bild] : faelle) {
+        SetThreadUILanguage(sprache);
+        QD dialog(Auftrag(), nullptr);
+        dialog.Zeigen();
+        EXPECT_EQ(Text(dialog, QD::IdNeu), CString(neu));
+        EXPECT_EQ(Text(dialog, QD::IdWiederholen), CString(wiederholen));
+        EXPECT_EQ(Text(dialog, IDCANCEL), CString(schliessen));
+        dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
+        dialog.RunQuery();
+        EXPECT_EQ(dialog.Liste().GetItemCount(), kAnzahl)
+            << dialog.Abfrage().m_fromDate.GetTime() << " " << dialog.Abfrage().m_fromTime.GetTime() << " "
+            << dialog.Abfrage().m_toDate.GetTime() << " " << dialog.Abfrage().m_toTime.GetTime();
+        EXPECT_GT(facettatest::RenderPicture(dialog, bild), 0u);
+    }
+}
+
+TEST_F(DravikAbfrageDialogTest, ModesButtonsAndCommands) {
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    QD dialog(Auftrag(), nullptr);
+    dialog.Zeigen();
+    // Button 2 has no callback: hidden; 1 and 3 show their labels and run through the command
+    // list.
+    EXPECT_FALSE(dialog.GetDlgItem(QD::IdKnopf2)->IsWindowVisible());
+    EXPECT_EQ(Text(dialog, QD::IdKnopf1), CString(L"Eins"));
+    EXPECT_EQ(Text(dialog, QD::IdKnopf3), CString(L"Drei"));
+    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
+    dialog.RunQuery();
+    ASSERT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
+    EXPECT_EQ(Text(dialog, QD::IdAnzahl), CString(L"12"));
+    EXPECT_TRUE(dialog.OnCmdMsg(QD::IdKnopf1, 0, nullptr, nullptr));
+    EXPECT_EQ(m_befehle.eins, std::vector<int>{kAnzahl});
+    // Keys: "M" on two selected rows checks them; the command then gets those two.
+    dialog.Liste().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    dialog.Liste().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    dialog.OnListKeyDown('M');
+    EXPECT_TRUE(dialog.OnCmdMsg(QD::IdKnopf3, 0, nullptr, nullptr));
+    EXPECT_EQ(m_befehle.eins.back(), 2);
+    dialog.OnListKeyDown(VK_SPACE);
+    EXPECT_FALSE(dialog.Liste().GetCheck(0));
+    dialog.OnListKeyDown('A');
+    dialog.OnListKeyDown('X');
+    EXPECT_FALSE(dialog.Liste().GetCheck(1));
+    EXPECT_TRUE(dialog.Liste().GetCheck(2));
+    dialog.OnListKeyDown('N');
+    // Wizards: the flagged entry has no action, the empty label is a separator; the others run
+    // their command on the chosen measurements (none checked: all).
+    const CPopupConfig menue = dialog.WizardPopup();
+    ASSERT_EQ(menue.size(), 4u);
+    EXPECT_EQ(menue[0].Text(), CString(L"A/B"));
+    EXPECT_FALSE(static_cast<bool>(menue[1].Callback()));
+    EXPECT_EQ(menue[1].Text(), CString(L"Grau"));
+    EXPECT_TRUE(menue[2].Text().IsEmpty());
+    ASSERT_TRUE(static_cast<bool>(menue[3].Callback()));
+    menue[3].Callback()();
+    EXPECT_EQ(m_befehle.assistent, std::vector<int>{kAnzahl});
+    // The table to the clipboard from the list's context menu: cells by tabs, rows by CR LF.
+    bool gewaehlt = false;
+    QTimer::singleShot(50, [&] {
+        const CPopupConfig* offen = dialog.ActivePopupConfig();
+        gewaehlt = offen != nullptr && platform::ui::ChooseFromOpenPopupMenu((*offen)[0].ID());
+    });
+    dialog.OnListRightClick(0, 1, CPoint(20, 40));
+    platform::ui::PumpPending();
+    EXPECT_TRUE(gewaehlt);
+    CString kopiert;
+    ASSERT_TRUE(Clipboard::StringFromClipboard(kopiert));
+    std::wstring erwartet;
+    for (int zeile = 0; zeile < dialog.Liste().GetItemCount(); ++zeile) {
+        for (int spalte = 1; spalte <= 8; ++spalte)
+            erwartet +=
+                (spalte > 1 ? L"\t" : L"") + std::wstring(dialog.Liste().GetItemText(zeile, spalte).GetString());
+        erwartet += L"\r\n";
+    }
+    EXPECT_EQ(std::wstring(kopiert.GetString()), erwartet);
+    // Column 0 or below the last row: no menu.
+    dialog.OnListRightClick(0, 0, CPoint(5, 40));
+    dialog.OnListRightClick(99, 2, CPoint(5, 400));
+    EXPECT_FALSE(platform::ui::PopupMenuOpen());
+    // Condense: two checked of twelve leave two rows and list mode.
+    dialog.Liste().SetCheck(3, TRUE);
+    dialog.Liste().SetCheck(5, TRUE);
+    dialog.CondenseList();
+    EXPECT_EQ(dialog.Liste().GetItemCount(), 2);
+    EXPECT_EQ(dialog.Abfrage().Preview().Rows(), 2);
+    EXPECT_TRUE(dialog.GetDlgItem(QD::IdNeu)->IsWindowVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(QD::IdWiederholen)->IsWindowVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(QD::IdSerie)->IsWindowEnabled());
+    EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-customer-query-list-mode.png"), 0u);
+    // "New Query" enables the filters and queries again.
+    dialog.SetQueryMode(true);
+    EXPECT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
+    EXPECT_TRUE(dialog.GetDlgItem(QD::IdWiederholen)->IsWindowVisible());
+    EXPECT_TRUE(boxen.empty());
+}
+
+TEST_F(DravikAbfrageDialogTest, TheSelectionButtonsOpenTheirSelectionAndCancelChangesNothing) {
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    QD dialog(Auftrag(), nullptr);
+    dialog.Zeigen();
+    dialog.Abfrage().DisarmAutoQuery();
+    // Type, bench and mode buttons each open the selection dialog; closed with Cancel without a
+    // pending query, no query is armed.
+    for (int id : {int(QD::IdTyp), int(QD::IdStand), int(QD::IdModus)}) {
+        SCOPED_TRACE(id);
+        size_t const gelaufen =
+            facettatest::DuringModal([&] { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }, {[&] {
+                                         CWnd* offen = CWnd::FromHandle(::GetActiveWindow());
+                                         ASSERT_NE(offen, nullptr);
+                                         EXPECT_NE(offen->GetSafeHwnd(), dialog.GetSafeHwnd());
+                                         offen->SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                     }});
+        EXPECT_EQ(gelaufen, 1u);
+        EXPECT_FALSE(dialog.Abfrage().Armed());
+    }
+    // Typed into the serial edit, the automatic query takes what the edit shows.
+    unsigned tick = 5000;
+    dialog.Abfrage().SetTickSource([&] { return tick; });
+    dialog.SetDlgItemText(QD::IdSerie, L"S1");
+    platform::ui::PumpPending();
+    EXPECT_TRUE(dialog.Abfrage().Armed());
+    tick += 1600;
+    dialog.Abfrage().AutoQueryTick();
+    EXPECT_FALSE(dialog.Abfrage().Armed());
+    EXPECT_EQ(dialog.Abfrage().m_serial, CString(L"S1"));
+    EXPECT_EQ(dialog.Liste().GetItemCount(), 4) << "S1, S10, S11, S12";
+    // A value button of a row at "---" opens nothing.
+    size_t const nichts =
+        facettatest::DuringModal([&] { dialog.SendMessage(WM_COMMAND, MAKEWPARAM(1301, BN_CLICKED), 0); }, {[&] {}});
+    EXPECT_EQ(nichts, 0u);
+}
+
+TEST_F(DravikAbfrageDialogTest, DisplayTakesTheMeasurementsReport) {
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    QD dialog(Auftrag(), nullptr);
+    dialog.Zeigen();
+    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
+    dialog.RunQuery();
+    const auto zeile = [&](long ident) {
+        for (int i = 0; i < dialog.Liste().GetItemCount(); ++i)
+            if (static_cast<long>(dialog.Liste().GetItemData(i)) == ident)
+                return i;
+        return -1;
+    };
+    // Measurement 1 names "R1 x": the whole value runs and becomes the current report.
+    dialog.CheckMeasurement(1);
+    ASSERT_GE(zeile(1), 0);
+    EXPECT_TRUE(dialog.Liste().GetCheck(zeile(1)));
+    dialog.DisplayMeasurements();
+    ASSERT_EQ(m_befehle.anzeigen.size(), 1u);
+    EXPECT_EQ(m_befehle.anzeigen[0].first, CString(L"R1 x"));
+    EXPECT_EQ(m_befehle.anzeigen[0].second, 1);
+    EXPECT_EQ(dialog.Abfrage().m_reportName, CString(L"R1 x"));
+    // Measurement 2 names "R2" without a space: the selected entry runs.
+    dialog.UncheckAll();
+    dialog.CheckMeasurement(2);
+    dialog.DisplayMeasurements();
+    ASSERT_EQ(m_befehle.anzeigen.size(), 2u);
+    EXPECT_EQ(m_befehle.anzeigen[1].first, CString(L"R2"));
+    // Deferred: more rows than "AutoDisplayMax" show one column; a click lists them.
+    dialog.Abfrage().Einstellungen().m_autoDisplayMax = 5u;
+    dialog.RunQuery();
+    EXPECT_TRUE(dialog.Zurueckgestellt());
+    EXPECT_EQ(dialog.Liste().GetItemCount(), 0);
+    EXPECT_EQ(Text(dialog, QD::IdAnzahl), CString(L"12"));
+    CTemporaryTable alle(m_verbindung, L"Alle");
+    EXPECT_EQ(dialog.FillTable(alle, true), kAnzahl);
+    dialog.OnListColumnClick(0);
+    EXPECT_FALSE(dialog.Zurueckgestellt());
+    EXPECT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
+}
+
+TEST_F(DravikAbfrageDialogTest, WithoutReportsAndWizardsTheButtonsTakeTheirPlace) {
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    CDravikAbfrageAuftrag auftrag = Auftrag(false);
+    auftrag.commands.clear();
+    QD dialog(std::move(auftrag), nullptr);
+    dialog.Zeigen();
+    EXPECT_FALSE(dialog.GetDlgItem(QD::IdRapport)->IsWindowVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(QD::IdAnzeigen)->IsWindowVisible());
+    EXPECT_FALSE(dialog.GetDlgItem(QD::IdAssistenten)->IsWindowVisible());
+    EXPECT_EQ(Text(dialog, QD::IdRapportText), CString(L"Rapport sea is empty or was not found."));
+    CRect knopf, kombi;
+    dialog.GetDlgItem(QD::IdKnopf1)->GetWindowRect(&knopf);
+    dialog.GetDlgItem(QD::IdRapport)->GetWindowRect(&kombi);
+    EXPECT_EQ(knopf.left, kombi.left);
+    // Grown by 200 x 100 pixels: the list grows, "Close" keeps its distance to the bottom right
+    // corner, "Lists..." to the bottom left, the type button to the top right.
+    const auto rechteck = [&](int id) {
+        CRect r;
+        dialog.GetDlgItem(id)->GetWindowRect(&r);
+        dialog.ScreenToClient(&r);
+        return r;
+    };
+    const CRect liste = rechteck(QD::IdListe), schliessen = rechteck(IDCANCEL), listen = rechteck(QD::IdListen),
+                typ = rechteck(QD::IdTyp);
+    CRect fenster, vorher, nachher;
+    dialog.GetWindowRect(&fenster);
+    dialog.GetClientRect(&vorher);
+    dialog.MoveWindow(fenster.left, fenster.top, fenster.Width() + 200, fenster.Height() + 100);
+    platform::ui::PumpPending();
+    dialog.GetClientRect(&nachher);
+    const int dx = nachher.Width() - vorher.Width(), dy = nachher.Height() - vorher.Height();
+    ASSERT_GT(dx, 150);
+    ASSERT_GT(dy, 50);
+    EXPECT_EQ(rechteck(QD::IdListe).Width(), liste.Width() + dx);
+    EXPECT_EQ(rechteck(QD::IdListe).Height(), liste.Height() + dy);
+    EXPECT_EQ(rechteck(IDCANCEL).TopLeft(), schliessen.TopLeft() + CPoint(dx, dy));
+    EXPECT_EQ(rechteck(QD::IdListen).TopLeft(), listen.TopLeft() + CPoint(0, dy));
+    EXPECT_EQ(rechteck(QD::IdTyp).TopLeft(), typ.TopLeft() + CPoint(dx, 0));
+}
+
+}  // namespace
