@@ -164,7 +164,7 @@ private:
 constexpr unsigned TextUnterrapportOhneWerte = 32843;
 constexpr unsigned TextRapportOhneWerte = 32842;
 constexpr unsigned TextKeinPassenderWert = 32813;
-constexpr unsigned TextZuVieleKombinationen = 32844;
+constexpr unsigned TextZuVieleKombinationen = 32950;
 
 }  // namespace
 
