@@ -55,7 +55,8 @@ void CProjektFavoriten::FavoritenLaden() {
     if (legacy) {
         section = kAltSektion;
         count = static_cast<long>(CRevoraraduzoEngine::ProfileInt(section, kFavoritenAnzahl, 0));
-        WertLoeschen(section, kFavoritenAnzahl);
+        if (count > 0)
+            WertLoeschen(section, kFavoritenAnzahl);
     }
     if (count <= 0)
         return;

@@ -138,16 +138,17 @@ bool CRevoraraduzoEngine::WriteProfileString(wchar_t const* section, wchar_t con
 }
 
 CRevoraraduzoEngine::Start CRevoraraduzoEngine::StartUp(std::vector<CString> const& arguments) {
-    if (!m_favoritenGeladen) {
-        m_favoriten.FavoritenLaden();
-        m_favoritenGeladen = true;
-    }
     CString const stored = ProfileString(kBasisSee, L"DefaultProjectLocation");
     if (!stored.IsEmpty() && FileIO::FolderExists(WithSeparator(stored)))
         m_defaultProjectLocation = WithSeparator(stored);
 
     m_arguments =
         ReadRevoraraduzoArguments(arguments, [](CString const& folder) { return FileIO::FolderExists(folder); });
+    // Loading may move favourites of the old form to the new one: not in a rendering run.
+    if (!m_favoritenGeladen && !m_arguments.render) {
+        m_favoriten.FavoritenLaden();
+        m_favoritenGeladen = true;
+    }
     if (m_arguments.help)
         return Start::Help;
     if (m_arguments.attachDebug)
