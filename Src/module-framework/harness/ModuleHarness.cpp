@@ -197,9 +197,16 @@ void ExpectOneClearMessage(std::vector<Message> const& messages, std::string con
 }
 
 // A bad setting is refused once: the store's message and the module's may both come, but never
-// the same text twice.
-void ExpectNoRepeatedMessage(std::vector<Message> const& messages, std::string const& what, std::wstring const& setting,
-                             std::wstring const& value, bool named) {
+// the same text twice. What the class also says when made with its own settings (a file of the
+// project that is missing, say) refuses nothing of the setting.
+void ExpectNoRepeatedMessage(std::vector<Message> messages, std::string const& what, std::wstring const& setting,
+                             std::wstring const& value, bool named, std::vector<Message> const& withOwnSettings) {
+    messages.erase(std::remove_if(messages.begin(), messages.end(),
+                                  [&](Message const& message) {
+                                      return std::any_of(withOwnSettings.begin(), withOwnSettings.end(),
+                                                         [&](Message const& own) { return own.text == message.text; });
+                                  }),
+                   messages.end());
     std::vector<std::wstring> refusals = Refusals(messages, what, setting, value, named);
     std::sort(refusals.begin(), refusals.end());
     auto const repeated = std::adjacent_find(refusals.begin(), refusals.end());
@@ -230,9 +237,11 @@ void RunClass(std::wstring const& className) {
     Rig rig(className);
     rig.DiscoverWires();
     watchdog.Step("create");
+    std::vector<Message> withOwnSettings;
     {
         MessageRecorder quiet;
         ASSERT_TRUE(rig.Build()) << "not made with default settings";
+        withOwnSettings = quiet.Take();
     }
     MessageRecorder recorder;
     watchdog.Step("milestones");
@@ -290,7 +299,7 @@ void RunClass(std::wstring const& className) {
                 }
                 rig.Shutdown();
                 ExpectNoRepeatedMessage(recorder.Take(), "setting " + what, value.name, field,
-                                        NamesRefusals(className));
+                                        NamesRefusals(className), withOwnSettings);
                 PutValue(value, value.value);
             }
     }
