@@ -518,6 +518,8 @@ CString CMFCToolBarsCustomizeDialog::CommandText(UINT nID) const {
     return CString();
 }
 
+BOOL CMFCToolBarsCustomizeDialog::Create(CWnd*, DWORD, DWORD) { return Create(); }
+
 BOOL CMFCToolBarsCustomizeDialog::Create() {
     ScanMenus();
     if (!m_pParentFrame || !CPropertySheet::Create(m_pParentFrame)) {

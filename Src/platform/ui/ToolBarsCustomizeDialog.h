@@ -131,6 +131,8 @@ public:
     BOOL UserDefinedToolbarsEnabled() const { return m_bUserToolbars; }
     // Modeless, over the frame. On FALSE the dialog could not be made and has deleted itself.
     BOOL Create();
+    // The same, over the frame whatever the arguments say.
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) override;
     UINT GetFlags() const { return m_uiFlags; }
     CFrameWnd* GetParentFrame() const { return m_pParentFrame; }
 
@@ -163,7 +165,6 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    using CPropertySheet::Create;  // the dialog is made over its frame only
     void ScanMenus();
     CFrameWnd* m_pParentFrame;
     BOOL m_bAutoSetFromMenus;
