@@ -70,6 +70,7 @@ HWND CMainFrame::MainWindowHandle() { return g_mainWindow; }
 BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_COMMAND(CMainFrame::kCustomizeCommand, OnViewCustomize)
 ON_MESSAGE(WM_DROPFILES, OnDropFilesMessage)
 ON_MESSAGE(SmText, OnStatusText)
 ON_MESSAGE(SmProgress, OnStatusProgress)
@@ -118,7 +119,29 @@ BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParent
     LoadAccelTable(MAKEINTRESOURCE(kFrameResource));
     // The menu comes with the frame: only now can the window menu take the dialog's item.
     EnableWindowsDialog(kWindowsDialogCommand, kWindowsDialogText, TRUE);
+    const CString customize = StringOf(kCustomizeText);
+    for (int i = 0; i < kMostUserToolBars; ++i)
+        if (CMFCToolBar* userToolBar = GetUserToolBarByIndex(i))
+            userToolBar->EnableCustomizeButton(TRUE, kCustomizeCommand, customize);
     return TRUE;
+}
+
+LRESULT CMainFrame::OnToolbarCreateNew(WPARAM wParam, LPARAM lParam) {
+    const LRESULT made = CMDIFrameWnd::OnToolbarCreateNew(wParam, lParam);
+    if (auto* userToolBar = reinterpret_cast<CMFCToolBar*>(made))
+        userToolBar->EnableCustomizeButton(TRUE, kCustomizeCommand, StringOf(kCustomizeText));
+    return made;
+}
+
+void CMainFrame::OnViewCustomize() {
+    // One dialog at a time: a second request brings the open one forward.
+    if (CMFCToolBarsCustomizeDialog* open = CMFCToolBarsCustomizeDialog::OpenFor(this)) {
+        open->SetActiveWindow();
+        return;
+    }
+    auto* dialog = new CMFCToolBarsCustomizeDialog(this, TRUE);
+    dialog->EnableUserDefinedToolbars();
+    dialog->Create();
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
@@ -135,6 +158,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         return -1;
     }
     m_toolBar.SetWindowText(StringOf(124));
+    // The standard toolbar has no customize button.
+    m_toolBar.EnableCustomizeButton(TRUE, kCustomizeCommand, StringOf(kCustomizeText));
+    m_toolBar.EnableCustomizeButton(FALSE, kCustomizeCommand, CString());
+    InitUserToolbars(nullptr, kFirstUserToolBar, kLastUserToolBar);
     if (!CreateStatusBar()) {
         Trace("Fehler beim Erstellen der Statusleiste.\n");
         return -1;

@@ -47,6 +47,10 @@ public:
     // The toolbar customisation command and its text (string 125).
     static constexpr UINT kCustomizeCommand = 126;
     static constexpr UINT kCustomizeText = 125;
+    // The ids of user-defined toolbars (at most 10).
+    static constexpr UINT kFirstUserToolBar = 59432;
+    static constexpr UINT kLastUserToolBar = 59441;
+    static constexpr int kMostUserToolBars = 10;
     static constexpr UINT kWindowsDialogText = 132;
     // The toolbar whose images the menu items show, and its high-colour bitmap.
     static constexpr UINT kMenuImagesResource = 179;
@@ -137,9 +141,14 @@ public:
     // Whether reports are also written to the error output (a program without a display).
     static void EchoReportsToStdErr(bool on);
 
+    // A toolbar made in the customisation dialog gets the customize button.
+    LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam) override;
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
+    // Opens the toolbar customisation dialog (modeless; it deletes itself).
+    void OnViewCustomize();
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // A status text posted from any thread is taken here, once, and handed on as the handler's
     // lParam.

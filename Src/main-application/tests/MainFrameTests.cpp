@@ -19,6 +19,7 @@
 #include "platform/ui/Icons.h"
 #include "platform/ui/MenuImages.h"
 #include "platform/ui/TabCtrl.h"
+#include "platform/ui/ToolBarsCustomizeDialog.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 #include "platform/ui/VisualManager.h"
@@ -29,6 +30,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -725,6 +727,42 @@ TEST_F(MainFrame, ToolWindowsListTheToolbarAndThePanes) {
     m_frame->SendMessage(WM_COMMAND, CMainFrame::kTreePaneId, 0);
     EXPECT_TRUE(m_frame->TreePane().IsVisible());
     EXPECT_EQ(m_frame->TreePane().GetActiveTab(), 1);
+}
+
+TEST_F(MainFrame, CustomizeOpensTheCustomisationDialogAndUserToolbarsGetItsButton) {
+    // The standard toolbar's customize button is taken away again.
+    EXPECT_FALSE(m_frame->ToolBar().HasCustomizeButton());
+    EXPECT_EQ(m_frame->GetMaxUserToolbars(), CMainFrame::kMostUserToolBars);
+    EXPECT_EQ(CMFCToolBarsCustomizeDialog::OpenFor(m_frame), nullptr);
+    m_frame->SendMessage(WM_COMMAND, CMainFrame::kCustomizeCommand, 0);
+    platform::ui::PumpPending();
+    CMFCToolBarsCustomizeDialog* dialog = CMFCToolBarsCustomizeDialog::OpenFor(m_frame);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible()) << "modeless, over the frame";
+    EXPECT_TRUE(dialog->UserDefinedToolbarsEnabled());
+    ASSERT_FALSE(dialog->Categories().empty()) << "the menus are scanned";
+    EXPECT_EQ(dialog->Categories().front().name, CString(L"File"));
+    EXPECT_EQ(dialog->Categories().back().name, CString(L"All Commands"));
+    const auto& all = dialog->Categories().back().commands;
+    EXPECT_NE(std::find(all.begin(), all.end(), 57600u), all.end()) << "New test run";
+    m_frame->SendMessage(WM_COMMAND, CMainFrame::kCustomizeCommand, 0);
+    EXPECT_EQ(CMFCToolBarsCustomizeDialog::OpenFor(m_frame), dialog) << "one dialog at a time";
+
+    // A toolbar made there carries the customize button, which opens the dialog.
+    const CString name = L"Mine";
+    auto* mine = reinterpret_cast<CMFCToolBar*>(m_frame->OnToolbarCreateNew(0, reinterpret_cast<LPARAM>(&name)));
+    ASSERT_NE(mine, nullptr);
+    EXPECT_EQ(static_cast<UINT>(mine->GetDlgCtrlID()), CMainFrame::kFirstUserToolBar);
+    EXPECT_TRUE(mine->HasCustomizeButton());
+    EXPECT_EQ(mine->GetCustomizeCommand(), CMainFrame::kCustomizeCommand);
+    EXPECT_EQ(mine->GetCustomizeText(), CString(L"Customize..."));
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    platform::ui::PumpPending();
+    EXPECT_EQ(CMFCToolBarsCustomizeDialog::OpenFor(m_frame), nullptr) << "closed and gone";
+    ASSERT_TRUE(mine->ClickButton(CMainFrame::kCustomizeCommand));
+    platform::ui::PumpPending();
+    ASSERT_NE(CMFCToolBarsCustomizeDialog::OpenFor(m_frame), nullptr);
+    CMFCToolBarsCustomizeDialog::OpenFor(m_frame)->DestroyWindow();
 }
 
 TEST_F(MainFrame, PanesDockSmartlyFloatAndAutoHideOnEverySide) {

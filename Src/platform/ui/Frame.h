@@ -20,4 +20,5 @@
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ToolBar.h"
 #include "platform/ui/ToolBarTemplate.h"
+#include "platform/ui/ToolBarsCustomizeDialog.h"
 #include "platform/ui/WindowsManagerDialog.h"

@@ -5,7 +5,10 @@
 #include "platform/ui/internal/MenuStates.h"
 #include "platform/ui/internal/FramePeers.h"
 #include "platform/ui/Document.h"
+#include "platform/ui/ToolBarsCustomizeDialog.h"
 #include "platform/core/Thread.h"
+
+#include <algorithm>
 
 namespace platform::ui {
 namespace {
@@ -361,6 +364,68 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return FALSE;
 }
 
+BOOL CFrameWnd::InitUserToolbars(LPCTSTR, UINT uiUserToolbarFirst, UINT uiUserToolbarLast) {
+    constexpr UINT kMostUserToolbars = 10;
+    m_userToolBarIds.clear();
+    if (uiUserToolbarFirst == 0 || uiUserToolbarLast < uiUserToolbarFirst)
+        return FALSE;
+    for (UINT id = uiUserToolbarFirst; id <= uiUserToolbarLast && m_userToolBarIds.size() < kMostUserToolbars; ++id)
+        m_userToolBarIds.push_back(id);
+    return TRUE;
+}
+
+CMFCToolBar* CFrameWnd::GetUserToolBarByIndex(int iIndex) const {
+    return iIndex >= 0 && iIndex < GetUserToolBarCount() ? m_userToolBars[static_cast<size_t>(iIndex)].get() : nullptr;
+}
+
+LRESULT CFrameWnd::OnToolbarCreateNew(WPARAM, LPARAM lParam) {
+    const auto* name = reinterpret_cast<const CString*>(lParam);
+    if (!m_hWnd || !name)
+        return 0;
+    CString trimmed = *name;
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return 0;
+    UINT freeId = 0;
+    for (UINT id : m_userToolBarIds) {
+        const bool taken = std::any_of(m_userToolBars.begin(), m_userToolBars.end(),
+                                       [id](const auto& bar) { return static_cast<UINT>(bar->GetDlgCtrlID()) == id; });
+        if (!taken) {
+            freeId = id;
+            break;
+        }
+    }
+    if (freeId == 0)
+        return 0;
+    auto bar = std::make_unique<CMFCToolBar>();
+    if (!bar->Create(this, AFX_DEFAULT_TOOLBAR_STYLE, freeId))
+        return 0;
+    bar->SetUserDefined(TRUE);
+    bar->SetWindowText(trimmed);
+    bar->EnableDocking(CBRS_ALIGN_ANY);
+    DockPane(bar.get());
+    m_userToolBars.push_back(std::move(bar));
+    m_paneMenus.clear();
+    RecalcLayout();
+    return reinterpret_cast<LRESULT>(m_userToolBars.back().get());
+}
+
+LRESULT CFrameWnd::OnToolbarDelete(WPARAM, LPARAM lParam) {
+    auto* target = reinterpret_cast<CMFCToolBar*>(lParam);
+    const auto found = std::find_if(m_userToolBars.begin(), m_userToolBars.end(),
+                                    [target](const auto& bar) { return bar.get() == target; });
+    if (!target || found == m_userToolBars.end())
+        return FALSE;
+    std::unique_ptr<CMFCToolBar> bar = std::move(*found);
+    m_userToolBars.erase(found);
+    RemovePane(bar.get());
+    bar->DestroyWindow();
+    bar.reset();
+    if (m_hWnd)
+        RecalcLayout();
+    return TRUE;
+}
+
 void CFrameWnd::EnablePaneMenu(BOOL bEnable, UINT uiCustomizeCmd, const CString& strCustomizeLabel,
                                UINT uiViewToolbarsMenuEntryID, BOOL, BOOL bViewMenuShowsToolbarsOnly) {
     m_paneMenu = bEnable != FALSE;
@@ -538,6 +603,7 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::OnDestroy() {
+    CMFCToolBarsCustomizeDialog::CloseFor(this);
     m_autoHide.reset();
     for (CBasePane* pane : m_panes)
         pane->m_pDockSite = nullptr;

@@ -16,6 +16,7 @@ class CView;
 class CDocument;
 class CControlBar;
 class CDockablePane;
+class CMFCToolBar;
 
 namespace platform::ui {
 class AutoHideBars;
@@ -84,6 +85,21 @@ public:
     // The strip of auto-hidden panes' buttons at a side (null while it has none).
     CWnd* GetAutoHideStrip(DWORD dwAlignment) const;
 
+    // User-defined toolbars take the ids uiUserToolbarFirst to uiUserToolbarLast (at most 10);
+    // lpszRegEntry is not used (the bars are not stored). FALSE for an empty range.
+    BOOL InitUserToolbars(LPCTSTR lpszRegEntry, UINT uiUserToolbarFirst, UINT uiUserToolbarLast);
+    // The number of user-defined toolbars there may be (0 before InitUserToolbars).
+    int GetMaxUserToolbars() const { return static_cast<int>(m_userToolBarIds.size()); }
+    // The user-defined toolbars in the order made; null past the last.
+    CMFCToolBar* GetUserToolBarByIndex(int iIndex) const;
+    int GetUserToolBarCount() const { return static_cast<int>(m_userToolBars.size()); }
+    // A new user-defined toolbar, lParam the const CString* of its name: empty, docked at the
+    // top, on the first free id. The toolbar as the result; 0 when the name is empty or every
+    // id is taken.
+    virtual LRESULT OnToolbarCreateNew(WPARAM wParam, LPARAM lParam);
+    // Deletes the user-defined toolbar lParam (a CMFCToolBar*); FALSE for any other bar.
+    virtual LRESULT OnToolbarDelete(WPARAM wParam, LPARAM lParam);
+
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void PostNcDestroy() override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
@@ -135,4 +151,6 @@ private:
     CString m_paneMenuCustomizeText;
     UINT m_paneMenuEntry = 0;
     std::vector<HMENU> m_paneMenus;  // popups filled before
+    std::vector<UINT> m_userToolBarIds;
+    std::vector<std::unique_ptr<CMFCToolBar>> m_userToolBars;
 };

@@ -31,10 +31,30 @@ public:
     CString ToolTipOf(int nIndex) const;
     CMFCToolBarButton* GetButton(int nIndex);
 
+    // A button at the end of the bar that sends iCustomizeCmd (tooltip strCustomizeText);
+    // disabled: no such button. Moving buttons with the Alt key is not offered by this bar.
+    void EnableCustomizeButton(BOOL bEnable, UINT iCustomizeCmd, const CString& strCustomizeText,
+                               BOOL bQuickCustomize = TRUE);
+    BOOL HasCustomizeButton() const { return m_hasCustomize ? TRUE : FALSE; }
+    UINT GetCustomizeCommand() const { return m_customize.id; }
+    CString GetCustomizeText() const { return m_customize.text; }
+    // A bar the user made (in the customisation dialog); only those may be renamed or deleted.
+    virtual BOOL IsUserDefined() const { return m_bUserDefined; }
+    void SetUserDefined(BOOL bUserDefined) { m_bUserDefined = bUserDefined; }
+    // A command's button inserted before iInsertAt (-1 or past the end: at the end); its image
+    // is taken from hIcon when the bar keeps its own images, else the button shows lpszText.
+    // The index of the new button, -1 for a locked bar or command 0.
+    int InsertCommandButton(UINT nID, int iInsertAt, HICON hIcon, LPCTSTR lpszText);
+    // The buttons as LoadToolBar made them; FALSE when the bar was not loaded from a template.
+    BOOL RestoreOriginalState();
+
 protected:
     CString ButtonToolTip(int nIndex) const override;
     BOOL m_bRouteCommandsViaFrame = TRUE;
     BOOL m_bLocked = FALSE;
+    BOOL m_bUserDefined = FALSE;
+    std::vector<Button> m_originalButtons;
+    bool m_loaded = false;
     CImageList m_hotImages;
     std::vector<std::unique_ptr<CMFCToolBarButton>> m_buttonObjects;
 };

@@ -106,6 +106,9 @@ public:
 
 protected:
     CPropertyPage();
+    // A page whose layout is built in code (not a registered template); the template must
+    // outlive the page.
+    void UsePageTemplate(const DialogTemplate& pageTemplate) { m_pageTemplate = &pageTemplate; }
 
 private:
     friend class CPropertySheet;

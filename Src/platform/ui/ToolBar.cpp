@@ -108,10 +108,11 @@ public:
     QToolBar* Bar() const { return m_bar; }
 
     void SetButtons(const std::vector<CToolBar::Button>& buttons, CImageList* images, CImageList* hot,
-                    const std::vector<CString>& tips, HWND self) {
+                    const std::vector<CString>& tips, HWND self, const CToolBar::Button* customize) {
         if (!m_bar)
             return;
         m_bar->clear();
+        m_customize = nullptr;
         m_actions.assign(buttons.size(), nullptr);
         for (size_t i = 0; i < buttons.size(); ++i) {
             const CToolBar::Button& button = buttons[i];
@@ -133,14 +134,25 @@ public:
             action->setChecked((button.style & TBBS_CHECKED) != 0);
             action->setEnabled(!(button.style & TBBS_DISABLED));
             action->setVisible(!(button.style & TBBS_HIDDEN));
-            const UINT id = button.id;
-            QObject::connect(action, &QAction::triggered, action, [self, id] {
-                if (auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(self)))
-                    if (CWnd* target = bar->CommandTarget())
-                        Deliver(target->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(self));
-            });
+            SendsCommand(*action, self, button.id);
             m_actions[i] = action;
         }
+        if (customize) {
+            QAction* action = m_bar->addAction(QString(QChar(0x00BB)));
+            action->setToolTip(ToQString(customize->text));
+            action->setData(customize->id);
+            SendsCommand(*action, self, customize->id);
+            m_customize = action;
+        }
+    }
+    QAction* CustomizeAction() const { return m_customize.data(); }
+    // A click on the action sends the command to the bar's command target.
+    static void SendsCommand(QAction& action, HWND self, UINT id) {
+        QObject::connect(&action, &QAction::triggered, &action, [self, id] {
+            if (auto* bar = dynamic_cast<CToolBar*>(CWnd::FromHandlePermanent(self)))
+                if (CWnd* target = bar->CommandTarget())
+                    Deliver(target->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(self));
+        });
     }
     // Only the states of existing buttons (after an update of the commands).
     void SetStates(const std::vector<CToolBar::Button>& buttons) {
@@ -181,6 +193,7 @@ protected:
 private:
     QPointer<QToolBar> m_bar;
     std::vector<QPointer<QAction>> m_actions;
+    QPointer<QAction> m_customize;
 };
 
 const bool g_toolBarRegistered = [] {
@@ -275,7 +288,7 @@ void CToolBar::SyncButtons() {
     HWND self = m_hWnd;
     RunOnGuiThread([&] {
         peer->SetIconSize(QSize(m_sizeImage.cx, m_sizeImage.cy));
-        peer->SetButtons(m_buttons, m_pImageList, m_pHotImages, tips, self);
+        peer->SetButtons(m_buttons, m_pImageList, m_pHotImages, tips, self, m_hasCustomize ? &m_customize : nullptr);
     });
     if (m_pDockSite)
         m_pDockSite->RecalcLayout();
@@ -468,11 +481,12 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) {
 BOOL CToolBar::ClickButton(UINT nID) {
     auto* peer = PeerAs<platform::ui::ToolBarPeer>(m_hWnd);
     const int index = CommandToIndex(nID);
-    if (!peer || index < 0)
+    const bool customize = index < 0 && m_hasCustomize && nID != 0 && nID == m_customize.id;
+    if (!peer || (index < 0 && !customize))
         return FALSE;
     BOOL clicked = FALSE;
     RunOnGuiThread([&] {
-        QAction* action = peer->Action(static_cast<size_t>(index));
+        QAction* action = customize ? peer->CustomizeAction() : peer->Action(static_cast<size_t>(index));
         if (!action || !action->isEnabled() || !peer->Bar())
             return;
         if (QWidget* button = peer->Bar()->widgetForAction(action))
@@ -506,7 +520,48 @@ BOOL CMFCToolBar::LoadToolBar(UINT uiResID, UINT uiColdResID, UINT, BOOL bLocked
     if (LoadImageStrip(m_ownImages, uiColdResID ? uiColdResID : uiResID, m_sizeImage))
         m_pImageList = &m_ownImages;
     m_pHotImages = uiHotResID && LoadImageStrip(m_hotImages, uiHotResID, m_sizeImage) ? &m_hotImages : nullptr;
-    return SetButtons(toolBar->ids.data(), static_cast<int>(toolBar->ids.size()));
+    if (!SetButtons(toolBar->ids.data(), static_cast<int>(toolBar->ids.size())))
+        return FALSE;
+    m_originalButtons = m_buttons;
+    m_loaded = true;
+    return TRUE;
+}
+
+void CMFCToolBar::EnableCustomizeButton(BOOL bEnable, UINT iCustomizeCmd, const CString& strCustomizeText, BOOL) {
+    m_hasCustomize = bEnable && iCustomizeCmd != 0;
+    m_customize.id = iCustomizeCmd;
+    m_customize.text = strCustomizeText;
+    SyncButtons();
+}
+
+int CMFCToolBar::InsertCommandButton(UINT nID, int iInsertAt, HICON hIcon, LPCTSTR lpszText) {
+    if (m_bLocked || nID == 0 || nID == ID_SEPARATOR)
+        return -1;
+    Button button;
+    button.id = nID;
+    if (hIcon && (!m_pImageList || m_pImageList == &m_ownImages)) {
+        if (!m_ownImages.m_hImageList)
+            m_ownImages.Create(m_sizeImage.cx, m_sizeImage.cy, ILC_COLOR32 | ILC_MASK, 0, 4);
+        m_pImageList = &m_ownImages;
+        button.image = ImageList_AddIcon(m_ownImages.m_hImageList, hIcon);
+    }
+    if (button.image < 0)
+        button.text = lpszText ? lpszText : L"";
+    const int count = GetButtonCount();
+    const int at = iInsertAt < 0 || iInsertAt > count ? count : iInsertAt;
+    m_buttons.insert(m_buttons.begin() + at, button);
+    m_buttonObjects.clear();
+    SyncButtons();
+    return at;
+}
+
+BOOL CMFCToolBar::RestoreOriginalState() {
+    if (!m_loaded)
+        return FALSE;
+    m_buttons = m_originalButtons;
+    m_buttonObjects.clear();
+    SyncButtons();
+    return TRUE;
 }
 
 CMFCToolBarButton* CMFCToolBar::GetButton(int nIndex) {

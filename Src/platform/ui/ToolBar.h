@@ -76,7 +76,8 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     // Where the buttons' commands go: the owner (or the parent frame).
     CWnd* CommandTarget() const;
-    // Clicks the button of a command (as the user would); false when it is missing or disabled.
+    // Clicks the button of a command (as the user would), the customize button included; false
+    // when it is missing or disabled.
     BOOL ClickButton(UINT nID);
 
     struct Button {
@@ -97,4 +98,7 @@ protected:
     CSize m_sizeButton{23, 22};
     // Hot images (CMFCToolBar), drawn when the pointer is over a button.
     CImageList* m_pHotImages = nullptr;
+    // The customize button (CMFCToolBar), after the others; not one of the counted buttons.
+    Button m_customize;
+    bool m_hasCustomize = false;
 };
