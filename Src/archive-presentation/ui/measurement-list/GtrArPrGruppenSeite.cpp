@@ -2,18 +2,23 @@
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/measurement-list/ListenBilder.h"
 
 #include "archive/MessungReferenz.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlNotifications.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListCtrl.h"
 #include "platform/ui/Window.h"
+
+#include <utility>
 
 namespace {
 
@@ -35,8 +40,8 @@ const DialogTemplate kGruppenVorlage{
     {
         {WC_LISTVIEW, GS::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_VISIBLE, 7, 7,
          200, 120},
-        {WC_BUTTON, GS::IdVor, L"vor", kGruppenKnopf, 212, 7, 38, 14},
-        {WC_BUTTON, GS::IdZurueck, L"zur\u00fcck", kGruppenKnopf, 254, 7, 38, 14},
+        {WC_BUTTON, GS::IdVor, L"vor", kGruppenKnopf | BS_ICON, 212, 7, 38, 14},
+        {WC_BUTTON, GS::IdZurueck, L"zur\u00fcck", kGruppenKnopf | BS_ICON, 254, 7, 38, 14},
         {WC_BUTTON, GS::IdNeu, L"Neu...", kGruppenKnopf, 212, 30, 80, 14},
         {WC_BUTTON, GS::IdLeeren, L"Leeren", kGruppenKnopf, 212, 47, 80, 14},
         {WC_BUTTON, GS::IdVergessen, L"Vergessen", kGruppenKnopf, 212, 64, 80, 14},
@@ -206,6 +211,10 @@ BOOL CGtrArPrGruppenSeite::OnInitDialog() {
     liste.InsertColumn(0, L"Gruppe", LVCFMT_LEFT, 100);
     liste.InsertColumn(1, L"Grenze", LVCFMT_CENTER, 10);
     liste.InsertColumn(2, L"Anzahl", LVCFMT_CENTER, 30);
+    for (auto [knopf, bild] : {std::pair{IdVor, kBildVor}, std::pair{IdZurueck, kBildZurueck},
+                               std::pair{IdAusblenden, kBildGruppeVerborgen}})
+        if (auto* b = static_cast<CButton*>(GetDlgItem(knopf)))
+            b->SetIcon(PellionKnopfBild(bild));
     liste.m_DblClickCallback = [this](int row, int) {
         CMessungGruppe* g = liste.GetItemDataPtr(row);
         if (g == nullptr)
@@ -260,6 +269,25 @@ int CGtrArPrGruppenSeite::GruppeSelektieren(CMessungGruppe const* group) {
 }
 
 CMessungGruppe* CGtrArPrGruppenSeite::Selektierte() const { return liste.GetSelectedItemDataPtr(); }
+
+void CGtrArPrGruppenSeite::AusblendKnopfZeigen(bool verborgen) {
+    if (auto* knopf = static_cast<CButton*>(GetDlgItem(IdAusblenden))) {
+        knopf->SetIcon(PellionKnopfBild(verborgen ? kBildGruppeVerborgen : kBildGruppeSichtbar));
+        knopf->SetCheck(verborgen ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+BOOL CGtrArPrGruppenSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto const* kopf = reinterpret_cast<NMHDR const*>(lParam);
+    if (kopf != nullptr && kopf->idFrom == UINT_PTR(IdListe) && kopf->code == NM_CLICK) {
+        int const row = reinterpret_cast<NMITEMACTIVATE const*>(lParam)->iItem;
+        if (CMessungGruppe const* g = row >= 0 ? liste.GetItemDataPtr(row) : nullptr) {
+            AusblendKnopfZeigen(g->m_verborgen);
+            UpdateData(FALSE);
+        }
+    }
+    return CPropertyPage3d::OnNotify(wParam, lParam, pResult);
+}
 
 bool CGtrArPrGruppenSeite::HinweisSichtbar() {
     CWnd* hinweis = GetDlgItem(IdHinweis);
@@ -324,7 +352,9 @@ BOOL CGtrArPrGruppenSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IdAusblenden:
         if (CMessungGruppe* g = selektiert()) {
             auto* knopf = static_cast<CButton*>(GetDlgItem(IdAusblenden));
-            Gruppen().Verbergen(g, knopf != nullptr && knopf->GetCheck() == BST_CHECKED);
+            bool const verbergen = knopf != nullptr && knopf->GetCheck() == BST_CHECKED;
+            Gruppen().Verbergen(g, verbergen);
+            AusblendKnopfZeigen(g->m_verborgen);
         }
         return TRUE;
     case IdUebersteuert:

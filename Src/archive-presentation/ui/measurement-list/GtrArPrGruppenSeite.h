@@ -70,6 +70,7 @@ public:
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
     void ListeAuffuellen();
     // The row of the group selected; -1 when no row holds it.
@@ -79,6 +80,8 @@ public:
     void Verschieben(bool forward);
     bool TimerLaeuft() const { return m_timer != 0; }
     bool HinweisSichtbar();
+    // The hide button: icon and tick of a hidden (true) or visible group.
+    void AusblendKnopfZeigen(bool verborgen);
 
     CXListCtrlT<CMessungGruppe> liste;
 

@@ -3,6 +3,8 @@
 
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 
+#include "archive-presentation/ui/KnopfBilder.h"
+
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -17,6 +19,8 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlNotifications.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/UiTesting.h"
@@ -24,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -145,6 +150,51 @@ TEST_F(GruppenSeite, TheGroupDialogChecksTheNameAndTakesColours) {
     EXPECT_EQ(boxen[1], L"Bitte geben Sie einen Namen ein.");
     EXPECT_EQ(gelb->Name(), CString(L"Sonne"));
     EXPECT_EQ(gelb->m_farbe, 7);
+}
+
+TEST_F(GruppenSeite, TheButtonsShowTheirIconsAndTheHideButtonTheClickedGroupsState) {
+    auto knopf = [&](int id) { return static_cast<CButton*>(seite.GetDlgItem(id)); };
+    for (auto [id, bild] :
+         {std::pair{int(CGtrArPrGruppenSeite::IdVor), 181u}, std::pair{int(CGtrArPrGruppenSeite::IdZurueck), 182u},
+          std::pair{int(CGtrArPrGruppenSeite::IdAusblenden), 244u}}) {
+        ASSERT_NE(knopf(id), nullptr) << id;
+        ASSERT_NE(PellionKnopfBild(bild), nullptr) << bild;
+        EXPECT_EQ(knopf(id)->GetIcon(), PellionKnopfBild(bild)) << id;
+    }
+    EXPECT_NE(PellionKnopfBild(159), PellionKnopfBild(244));
+    auto klick = [&](int row) {
+        seite.GruppeSelektieren(seite.liste.GetItemDataPtr(row));
+        NMITEMACTIVATE klick{};
+        klick.hdr.hwndFrom = seite.liste.GetSafeHwnd();
+        klick.hdr.idFrom = CGtrArPrGruppenSeite::IdListe;
+        klick.hdr.code = NM_CLICK;
+        klick.iItem = row;
+        seite.SendMessage(WM_NOTIFY, CGtrArPrGruppenSeite::IdListe, reinterpret_cast<LPARAM>(&klick));
+    };
+    CButton* ausblenden = knopf(CGtrArPrGruppenSeite::IdAusblenden);
+    // A click on a visible group's row: the visible icon, not ticked.
+    klick(0);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
+    EXPECT_EQ(ausblenden->GetCheck(), BST_UNCHECKED);
+    // Ticked, the group hides and the button shows it; its members leave the list.
+    CMessungGruppe* g = seite.liste.GetItemDataPtr(0);
+    ausblenden->SetCheck(BST_CHECKED);
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrGruppenSeite::IdAusblenden, BN_CLICKED), 0);
+    EXPECT_TRUE(g->m_verborgen);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(244));
+    // Another, visible group's row, then the hidden one's again.
+    klick(1);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
+    EXPECT_EQ(ausblenden->GetCheck(), BST_UNCHECKED);
+    klick(0);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(244));
+    EXPECT_EQ(ausblenden->GetCheck(), BST_CHECKED);
+    // Unticked, it shows again.
+    ausblenden->SetCheck(BST_UNCHECKED);
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrGruppenSeite::IdAusblenden, BN_CLICKED), 0);
+    EXPECT_FALSE(g->m_verborgen);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
+    EXPECT_TRUE(boxen.empty());
 }
 
 }  // namespace
