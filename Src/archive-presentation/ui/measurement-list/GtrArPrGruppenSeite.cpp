@@ -215,6 +215,11 @@ BOOL CGtrArPrGruppenSeite::OnInitDialog() {
                                std::pair{IdAusblenden, kBildGruppeVerborgen}})
         if (auto* b = static_cast<CButton*>(GetDlgItem(knopf)))
             b->SetIcon(PellionKnopfBild(bild));
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    for (auto [knopf, text] : {std::pair{IdVor, 270u}, std::pair{IdZurueck, 271u}, std::pair{IdAusblenden, 245u}})
+        if (CWnd* w = GetDlgItem(knopf))
+            m_tips.AddTool(w, PellionLoadString(text));
     liste.m_DblClickCallback = [this](int row, int) {
         CMessungGruppe* g = liste.GetItemDataPtr(row);
         if (g == nullptr)
@@ -269,6 +274,11 @@ int CGtrArPrGruppenSeite::GruppeSelektieren(CMessungGruppe const* group) {
 }
 
 CMessungGruppe* CGtrArPrGruppenSeite::Selektierte() const { return liste.GetSelectedItemDataPtr(); }
+
+BOOL CGtrArPrGruppenSeite::PreTranslateMessage(MSG* pMsg) {
+    m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
+}
 
 void CGtrArPrGruppenSeite::AusblendKnopfZeigen(bool verborgen) {
     if (auto* knopf = static_cast<CButton*>(GetDlgItem(IdAusblenden))) {

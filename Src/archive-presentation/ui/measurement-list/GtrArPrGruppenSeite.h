@@ -12,6 +12,7 @@
 #include "dialog-toolkit/XListCtrlT.h"
 
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ToolTip.h"
 
 class CGtrArchivPresent;
 
@@ -71,6 +72,7 @@ public:
     BOOL OnKillActive() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     void ListeAuffuellen();
     // The row of the group selected; -1 when no row holds it.
@@ -82,6 +84,7 @@ public:
     bool HinweisSichtbar();
     // The hide button: icon and tick of a hidden (true) or visible group.
     void AusblendKnopfZeigen(bool verborgen);
+    CToolTipCtrl& Tips() { return m_tips; }
 
     CXListCtrlT<CMessungGruppe> liste;
 
@@ -94,4 +97,5 @@ private:
     CGtrArPrGruppen& Gruppen();
     CGtrArchivPresent& m_module;
     UINT_PTR m_timer = 0;
+    CToolTipCtrl m_tips;
 };

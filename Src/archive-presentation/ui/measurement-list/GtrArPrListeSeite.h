@@ -70,6 +70,7 @@ public:
     CMessungKurzinfoDialog& Kurzinfo() const { return *m_kurzinfo; }
     // The state images of the list's rows.
     CImageList& ZustandsBilder() { return m_zustandsBilder; }
+    CToolTipCtrl& Tips() { return m_tips; }
 
     CXListCtrlT<CMessungReferenz> liste;
     CString anzahlText;

@@ -162,6 +162,13 @@ TEST_F(GruppenSeite, TheButtonsShowTheirIconsAndTheHideButtonTheClickedGroupsSta
         EXPECT_EQ(knopf(id)->GetIcon(), PellionKnopfBild(bild)) << id;
     }
     EXPECT_NE(PellionKnopfBild(159), PellionKnopfBild(244));
+    for (auto [id, text] : {std::pair{int(CGtrArPrGruppenSeite::IdVor), L"Gruppe weiter in den Vordergrund"},
+                            std::pair{int(CGtrArPrGruppenSeite::IdZurueck), L"Gruppe weiter in den Hintergrund"},
+                            std::pair{int(CGtrArPrGruppenSeite::IdAusblenden), L"Ausblenden"}}) {
+        CString tip;
+        seite.Tips().GetText(tip, seite.GetDlgItem(id));
+        EXPECT_EQ(tip, CString(text)) << id;
+    }
     auto klick = [&](int row) {
         seite.GruppeSelektieren(seite.liste.GetItemDataPtr(row));
         NMITEMACTIVATE klick{};

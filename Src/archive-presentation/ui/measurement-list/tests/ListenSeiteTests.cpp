@@ -290,6 +290,16 @@ TEST_F(ListenSeite, RowImagesShowNoneMarkedAndFocusAndTheButtonsTheirIcons) {
         gesehen.insert(icon);
     }
     EXPECT_EQ(gesehen.size(), 5u);
+    // The tool tips (German here).
+    for (auto [id, text] : {std::pair{int(CGtrArPrListeSeite::IdAktualisieren), L"Darstellung aktualisieren"},
+                            std::pair{int(CGtrArPrListeSeite::IdHervorheben), L"Selektierte Messung hervorheben"},
+                            std::pair{int(CGtrArPrListeSeite::IdMarkieren), L"Selektierte Messung(en) markieren"},
+                            std::pair{int(CGtrArPrListeSeite::IdMarkenLoeschen), L"Alle Markierungen aufheben"},
+                            std::pair{int(CGtrArPrListeSeite::IdOptionen), L"Optionen"}}) {
+        CString tip;
+        seite.Tips().GetText(tip, seite.GetDlgItem(id));
+        EXPECT_EQ(tip, CString(text)) << id;
+    }
     EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-measurement-list-images.png"), 0u);
 }
 
