@@ -66,6 +66,18 @@ public:
         IdOptionen = 1557,
         IdHinweis = 1562
     };
+    // Context menu 208 and its commands (merge: 32771 for the first pooled group, up to twelve).
+    static constexpr UINT kMenueId = 208;
+    enum : UINT {
+        MenueEigenschaften = 32804,
+        MenueVereinigen = 32771,
+        MenueLeeren = 32809,
+        MenueMarkieren = 32806,
+        MenueEntmarkieren = 32808,
+        MenueAusblenden = 32805,
+        MenueEinblenden = 32807,
+        MenueExport = 32811
+    };
     explicit CGtrArPrGruppenSeite(CGtrArchivPresent& module);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -85,6 +97,12 @@ public:
     // The hide button: icon and tick of a hidden (true) or visible group.
     void AusblendKnopfZeigen(bool verborgen);
     CToolTipCtrl& Tips() { return m_tips; }
+    // The context menu at the screen point (the merge submenu filled), then the chosen command.
+    void KontextMenue(CPoint point);
+    // A command of the context menu on the selected group.
+    void MenueBefehl(UINT id);
+    // "Listen-Export...": the HTML list of the group into a file asked for.
+    void ListenExport(CMessungGruppe* group);
 
     CXListCtrlT<CMessungGruppe> liste;
 

@@ -21,16 +21,24 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ControlNotifications.h"
+#include "platform/ui/Menu.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 namespace {
+
+using GS = CGtrArPrGruppenSeite;
 
 class GruppenSeite : public ::testing::Test {
 protected:
@@ -202,6 +210,73 @@ TEST_F(GruppenSeite, TheButtonsShowTheirIconsAndTheHideButtonTheClickedGroupsSta
     EXPECT_FALSE(g->m_verborgen);
     EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
     EXPECT_TRUE(boxen.empty());
+}
+
+TEST_F(GruppenSeite, TheContextMenuMarksHidesMergesAndExportsTheSelectedGroup) {
+    CGtrArPrGruppen& gruppen = *m_modul.GruppenSeite();
+    auto position = [&](CMessungGruppe const* g) {
+        for (int i = 0; i < gruppen.Anzahl(); ++i)
+            if (gruppen.Gruppe(i) == g)
+                return i;
+        return -1;
+    };
+    auto mitglieder = [&](CMessungGruppe const* g, bool (CMessungReferenz::*was)() const) {
+        int n = 0;
+        CMessungReferenzSammlung& c = *m_modul.Messungen();
+        for (unsigned i = 0; i < c.Anzahl(); ++i)
+            n += c.Messung(i)->GruppenId() == g->Id() && (c.Messung(i)->*was)();
+        return n;
+    };
+    // Through the open menu: the selected group's own merge item is disabled; its members marked.
+    seite.GruppeSelektieren(blau);
+    bool eigenerGesperrt = false, markiert = false;
+    QTimer::singleShot(50, [&] {
+        eigenerGesperrt = !platform::ui::ChooseFromOpenPopupMenu(UINT(GS::MenueVereinigen + position(blau)));
+        markiert = platform::ui::ChooseFromOpenPopupMenu(GS::MenueMarkieren);
+    });
+    seite.KontextMenue(CPoint(30, 30));
+    platform::ui::PumpPending();
+    EXPECT_TRUE(eigenerGesperrt);
+    ASSERT_TRUE(markiert);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstMarkiert), 2);
+    EXPECT_EQ(mitglieder(gelb, &CMessungReferenz::IstMarkiert), 0);
+    // Hiding through the menu shows the hidden icon; showing again the visible one.
+    seite.MenueBefehl(GS::MenueAusblenden);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstVerborgen), 2);
+    EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(GS::IdAusblenden))->GetIcon(), PellionKnopfBild(244));
+    seite.MenueBefehl(GS::MenueEinblenden);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstVerborgen), 0);
+    EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(GS::IdAusblenden))->GetIcon(), PellionKnopfBild(159));
+    seite.MenueBefehl(GS::MenueEntmarkieren);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstMarkiert), 0);
+    // The export asks for a file proposing the group's name and writes the list there.
+    std::filesystem::path const ziel = m_ordner.Path() / "blau-liste.htm";
+    std::vector<platform::SaveFileRequest> fragen;
+    platform::SaveFileHook const vorher =
+        platform::SetSaveFileHook([&](platform::SaveFileRequest const& r, CString& p) {
+            fragen.push_back(r);
+            p = CString(ziel.c_str());
+            return true;
+        });
+    seite.MenueBefehl(GS::MenueExport);
+    ASSERT_EQ(fragen.size(), 1u);
+    EXPECT_EQ(fragen[0].fileName, CString(L"Blau.htm"));
+    EXPECT_EQ(fragen[0].filter, CString(L"Html files (*.htm)|*.htm|All files (*.*)|*.*||"));
+    EXPECT_NE(fragen[0].flags & OFN_OVERWRITEPROMPT, 0u);
+    std::ifstream datei(ziel, std::ios::binary);
+    std::string const text{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, gruppen.ListenExportText(blau));
+    EXPECT_NE(text.find("<h1>Blau</h1>"), std::string::npos);
+    // Merging into Gelb moves Blau's members; an empty group's export asks nothing.
+    seite.MenueBefehl(UINT(GS::MenueVereinigen + position(gelb)));
+    EXPECT_EQ(gruppen.MitgliederAnzahl(blau), 0);
+    EXPECT_EQ(gruppen.MitgliederAnzahl(gelb), 3);
+    seite.GruppeSelektieren(blau);
+    seite.MenueBefehl(GS::MenueExport);
+    platform::SetSaveFileHook(vorher);
+    EXPECT_EQ(fragen.size(), 1u);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], L"Die gew\u00e4hlte Gruppe ist leer (enth\u00e4lt keine Messungen).");
 }
 
 }  // namespace
