@@ -1,6 +1,8 @@
 // The list's fast export of 2 000 measurements from two archives, in the collection's order, against copying
 // the same byte ranges through the same safe writer; the two files must be equal. Target: the
 // export runs at 0.7 times the copy's speed or better (its time at most 1/0.7 of the copy's).
+// The interleaved form changes archive at every measurement: the export opens the other
+// archive each time, the copy reopens its stream.
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -25,6 +27,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +73,8 @@ bool Kopieren(std::vector<CMessungReferenz*> const& liste, CGtrArchivPresent& mo
     return writer.Commit();
 }
 
+// Interleaved (state.range(0) = 1): the archives' measurements taken in turns, A, B, A, B, ...,
+// so that both the export and the copy change archive at every measurement.
 void BM_SchnellExportGegenKopie(benchmark::State& state) {
     static pellionbench::Archive const archive("pellion-export-bench", kArchive, kMessungen);
     if (archive.pfade.size() != size_t(kArchive)) {
@@ -91,6 +96,19 @@ void BM_SchnellExportGegenKopie(benchmark::State& state) {
     std::vector<CMessungReferenz*> liste;
     for (unsigned i = 0; i < messungen.Anzahl(); ++i)
         liste.push_back(messungen.Messung(i));
+    if (state.range(0) != 0) {
+        std::vector<CMessungReferenz*> verschraenkt;
+        size_t const haelfte = liste.size() / 2;
+        for (size_t i = 0; i < haelfte; ++i) {
+            verschraenkt.push_back(liste[i]);
+            verschraenkt.push_back(liste[haelfte + i]);
+        }
+        if (liste[0]->ArchivId() == liste[1]->ArchivId() && liste[0]->ArchivId() == liste[haelfte]->ArchivId()) {
+            state.SkipWithError("the halves are not of two archives");
+            return;
+        }
+        liste = std::move(verschraenkt);
+    }
     CString const export_((archive.ordner / "export.mzq").c_str());
     CString const kopie((archive.ordner / "copy.mzq").c_str());
     double exportZeit = 0.0;
@@ -118,4 +136,4 @@ void BM_SchnellExportGegenKopie(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SchnellExportGegenKopie)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SchnellExportGegenKopie)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -213,8 +213,10 @@ void CGtrArPrListe::Hervorheben() {
         vorher->FokusSetzen(false);
         m_messungen->FokusMessungSetzen(nullptr);
     }
-    if (selected.front() != vorher)
+    if (selected.front() != vorher) {
         m_messungen->FokusMessungSetzen(selected.front());
+        KurzinfoAn(selected.front(), false);
+    }
     if (m_module != nullptr)
         m_module->DarstellungAktualisierenNurMarken(0);
 }
@@ -232,6 +234,7 @@ bool CGtrArPrListe::MessungHervorheben(CMessungReferenz* measurement) {
         if (!gelistet)
             return false;
         m_messungen->FokusMessungSetzen(measurement);
+        KurzinfoAn(measurement, false);
     }
     if (m_module != nullptr)
         m_module->DarstellungAktualisierenNurMarken(0);
@@ -373,8 +376,15 @@ void CGtrArPrListe::DoppelKlick(int row) {
 void CGtrArPrListe::Kurzinformation() {
     m_doppelKlick = 2;
     std::vector<CMessungReferenz*> const selected = SelektierteMessungen();
-    if (!selected.empty() && m_module != nullptr)
-        m_module->KurzinfoZeigen(selected.front());
+    if (!selected.empty())
+        KurzinfoAn(selected.front(), true);
+}
+
+void CGtrArPrListe::KurzinfoAn(CMessungReferenz* measurement, bool zeigen) {
+    if (zeigen && m_module != nullptr)
+        m_module->KurzinfoZeigen(measurement);
+    if (m_kurzinfoFenster)
+        m_kurzinfoFenster(measurement, zeigen);
 }
 
 // ---- hiding, removing, groups ----------------------------------------------------------------
@@ -487,7 +497,7 @@ void CGtrArPrListe::Woher() {
     if (selected.empty() || m_module == nullptr)
         return;
     CMessungReferenz* m = selected.front();
-    m_module->KurzinfoZeigen(m);
+    KurzinfoAn(m, true);
     if (m->ArchivId() >= 0) {
         m_module->ArchivInfo(m->ArchivId());
         return;

@@ -11,6 +11,8 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 class CGtrArchivPresent;
@@ -86,6 +88,10 @@ public:
     void AutomatischGruppieren();
     void Woher();
     void Kurzinformation();
+    // The window of the short information (the page's): called with true to show it for a
+    // measurement, with false to bring it up to date when it is shown. Empty: none.
+    using KurzinfoFenster = std::function<void(CMessungReferenz*, bool)>;
+    void KurzinfoFensterSetzen(KurzinfoFenster fenster) { m_kurzinfoFenster = std::move(fenster); }
     // The double-click action on the row (-1: beside every row, nothing).
     void DoppelKlick(int row);
     int DoppelKlickAktion() const { return m_doppelKlick; }
@@ -171,6 +177,7 @@ public:
 private:
     void Aufbauen();
     bool IstGeladenesArchiv(CString const& file) const;
+    void KurzinfoAn(CMessungReferenz* measurement, bool zeigen);
 
     bool m_aktiv = false;
     CGtrArchivPresent* m_module = nullptr;
@@ -184,6 +191,7 @@ private:
     int m_sortInfo = 0;
     bool m_aufsteigend = true;
     int m_doppelKlick = 0;
+    KurzinfoFenster m_kurzinfoFenster;
     std::vector<CMessungReferenz*> m_zeilen;
     std::vector<int> m_selektion;
     CString m_anzahlText;

@@ -2,18 +2,26 @@
 
 #include "archive-presentation/PellionStrings.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
+#include "archive-presentation/ui/KnopfBilder.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/measurement-list/ListenBilder.h"
 
 #include "archive/MessungReferenz.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/UserFolders.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ControlNotifications.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Edit.h"
 #include "platform/ui/ListCtrl.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Window.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -35,8 +43,8 @@ const DialogTemplate kGruppenVorlage{
     {
         {WC_LISTVIEW, GS::IdListe, L"", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER | WS_VISIBLE, 7, 7,
          200, 120},
-        {WC_BUTTON, GS::IdVor, L"vor", kGruppenKnopf, 212, 7, 38, 14},
-        {WC_BUTTON, GS::IdZurueck, L"zur\u00fcck", kGruppenKnopf, 254, 7, 38, 14},
+        {WC_BUTTON, GS::IdVor, L"vor", kGruppenKnopf | BS_ICON, 212, 7, 38, 14},
+        {WC_BUTTON, GS::IdZurueck, L"zur\u00fcck", kGruppenKnopf | BS_ICON, 254, 7, 38, 14},
         {WC_BUTTON, GS::IdNeu, L"Neu...", kGruppenKnopf, 212, 30, 80, 14},
         {WC_BUTTON, GS::IdLeeren, L"Leeren", kGruppenKnopf, 212, 47, 80, 14},
         {WC_BUTTON, GS::IdVergessen, L"Vergessen", kGruppenKnopf, 212, 64, 80, 14},
@@ -53,6 +61,22 @@ const DialogTemplate kGruppenVorlage{
          kGruppenCheck | WS_DISABLED, 14, 166, 270, 10},
     }};
 const platform::ui::DialogTemplateRegistration g_gruppenVorlage(GS::kTemplateId, kGruppenVorlage);
+
+const std::vector<MenuTemplateItem> kGruppenMenue{
+    {MF_POPUP,
+     0,
+     L"Gruppe",
+     {{MF_STRING, GS::MenueEigenschaften, L"Eigenschaften...", {}},
+      {MF_POPUP, 0, L"Vereinigen mit Gruppe", {{MF_SEPARATOR, 0, L"", {}}}},
+      {MF_STRING, GS::MenueLeeren, L"Gruppe leeren", {}},
+      {MF_SEPARATOR, 0, L"", {}},
+      {MF_STRING, GS::MenueMarkieren, L"Messungen markieren", {}},
+      {MF_STRING, GS::MenueEntmarkieren, L"Markierung aufheben", {}},
+      {MF_STRING, GS::MenueAusblenden, L"Messungen ausblenden", {}},
+      {MF_STRING, GS::MenueEinblenden, L"Ausblenden aufheben", {}},
+      {MF_SEPARATOR, 0, L"", {}},
+      {MF_STRING, GS::MenueExport, L"Listen-Export...", {}}}}};
+const platform::ui::MenuTemplateRegistration g_gruppenMenue(GS::kMenueId, kGruppenMenue);
 
 using GD = CMessungGruppeDialog;
 constexpr DWORD kFarbListe = CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL | WS_TABSTOP | WS_VISIBLE;
@@ -206,6 +230,15 @@ BOOL CGtrArPrGruppenSeite::OnInitDialog() {
     liste.InsertColumn(0, L"Gruppe", LVCFMT_LEFT, 100);
     liste.InsertColumn(1, L"Grenze", LVCFMT_CENTER, 10);
     liste.InsertColumn(2, L"Anzahl", LVCFMT_CENTER, 30);
+    for (auto [knopf, bild] : {std::pair{IdVor, kBildVor}, std::pair{IdZurueck, kBildZurueck},
+                               std::pair{IdAusblenden, kBildGruppeVerborgen}})
+        if (auto* b = static_cast<CButton*>(GetDlgItem(knopf)))
+            b->SetIcon(PellionKnopfBild(bild));
+    m_tips.Create(this);
+    m_tips.Activate(TRUE);
+    for (auto [knopf, text] : {std::pair{IdVor, 270u}, std::pair{IdZurueck, 271u}, std::pair{IdAusblenden, 245u}})
+        if (CWnd* w = GetDlgItem(knopf))
+            m_tips.AddTool(w, PellionLoadString(text));
     liste.m_DblClickCallback = [this](int row, int) {
         CMessungGruppe* g = liste.GetItemDataPtr(row);
         if (g == nullptr)
@@ -260,6 +293,116 @@ int CGtrArPrGruppenSeite::GruppeSelektieren(CMessungGruppe const* group) {
 }
 
 CMessungGruppe* CGtrArPrGruppenSeite::Selektierte() const { return liste.GetSelectedItemDataPtr(); }
+
+void CGtrArPrGruppenSeite::KontextMenue(CPoint point) {
+    CMenu menue;
+    if (!menue.LoadMenu(kMenueId))
+        return;
+    CMenu* popup = menue.GetSubMenu(0);
+    CMenu* vereinigen = popup != nullptr ? popup->GetSubMenu(1) : nullptr;
+    if (vereinigen == nullptr)
+        return;
+    std::vector<std::pair<CString, bool>> const eintraege = Gruppen().VereinigenMenue(Selektierte());
+    for (size_t k = 0; k < eintraege.size(); ++k)
+        vereinigen->AppendMenu(MF_STRING | (eintraege[k].second ? 0u : MF_GRAYED), UINT(MenueVereinigen + k),
+                               eintraege[k].first);
+    if (eintraege.empty())
+        popup->EnableMenuItem(1, MF_BYPOSITION | MF_GRAYED);
+    UINT const befehl = UINT(popup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this));
+    if (befehl != 0)
+        MenueBefehl(befehl);
+}
+
+void CGtrArPrGruppenSeite::MenueBefehl(UINT id) {
+    CMessungGruppe* g = Selektierte();
+    if (id == MenueEigenschaften) {
+        // Without a selection: a new group.
+        if (g == nullptr) {
+            if (Gruppen().NeueGruppe() != nullptr)
+                ListeAuffuellen();
+            return;
+        }
+        liste.m_DblClickCallback(liste.FindDataItemPtr(g), 0);
+        return;
+    }
+    if (g == nullptr) {
+        AfxMessageBox(PellionLoadString(37), MB_OK);
+        return;
+    }
+    if (id >= MenueVereinigen && id < MenueVereinigen + 12) {
+        if (Gruppen().Vereinigen(g, int(id - MenueVereinigen) + 1))
+            ListeAuffuellen();
+        return;
+    }
+    switch (id) {
+    case MenueLeeren:
+        Gruppen().GruppeEntfernen(g, false);
+        ListeAuffuellen();
+        m_module.DarstellungAktualisierenNurMarken(0);
+        break;
+    case MenueMarkieren:
+    case MenueEntmarkieren: Gruppen().Markieren(g, id == MenueMarkieren); break;
+    case MenueAusblenden:
+    case MenueEinblenden:
+        Gruppen().Verbergen(g, id == MenueAusblenden);
+        AusblendKnopfZeigen(g->m_verborgen);
+        break;
+    case MenueExport: ListenExport(g); break;
+    default: break;
+    }
+}
+
+void CGtrArPrGruppenSeite::ListenExport(CMessungGruppe* g) {
+    if (Gruppen().MitgliederAnzahl(g) == 0) {
+        AfxMessageBox(PellionLoadString(170), MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    platform::SaveFileRequest request;
+    request.fileName = g->Name() + L".htm";
+    request.filter = L"Html files (*.htm)|*.htm|All files (*.*)|*.*||";
+    request.title = PellionLoadString(44);
+    request.initialFolder = platform::UserFolderOf(L"C:\\tmp");
+    request.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_NOREADONLYRETURN;
+    CString path;
+    if (!platform::AskSaveFileName(request, path))
+        return;
+    Gruppen().ListenExportNach(g, path);
+}
+
+BOOL CGtrArPrGruppenSeite::PreTranslateMessage(MSG* pMsg) {
+    m_tips.RelayEvent(pMsg);
+    return CPropertyPage3d::PreTranslateMessage(pMsg);
+}
+
+void CGtrArPrGruppenSeite::AusblendKnopfZeigen(bool verborgen) {
+    if (auto* knopf = static_cast<CButton*>(GetDlgItem(IdAusblenden))) {
+        knopf->SetIcon(PellionKnopfBild(verborgen ? kBildGruppeVerborgen : kBildGruppeSichtbar));
+        knopf->SetCheck(verborgen ? BST_CHECKED : BST_UNCHECKED);
+    }
+}
+
+BOOL CGtrArPrGruppenSeite::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    auto const* kopf = reinterpret_cast<NMHDR const*>(lParam);
+    if (kopf != nullptr && kopf->idFrom == UINT_PTR(IdListe) && kopf->code == NM_RCLICK) {
+        auto const* klick = reinterpret_cast<NMITEMACTIVATE const*>(lParam);
+        if (klick->iItem >= 0) {
+            if (CMessungGruppe const* g = liste.GetItemDataPtr(klick->iItem))
+                GruppeSelektieren(g);
+            CPoint punkt = klick->ptAction;
+            liste.ClientToScreen(&punkt);
+            KontextMenue(punkt);
+        }
+        return TRUE;
+    }
+    if (kopf != nullptr && kopf->idFrom == UINT_PTR(IdListe) && kopf->code == NM_CLICK) {
+        int const row = reinterpret_cast<NMITEMACTIVATE const*>(lParam)->iItem;
+        if (CMessungGruppe const* g = row >= 0 ? liste.GetItemDataPtr(row) : nullptr) {
+            AusblendKnopfZeigen(g->m_verborgen);
+            UpdateData(FALSE);
+        }
+    }
+    return CPropertyPage3d::OnNotify(wParam, lParam, pResult);
+}
 
 bool CGtrArPrGruppenSeite::HinweisSichtbar() {
     CWnd* hinweis = GetDlgItem(IdHinweis);
@@ -324,7 +467,9 @@ BOOL CGtrArPrGruppenSeite::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IdAusblenden:
         if (CMessungGruppe* g = selektiert()) {
             auto* knopf = static_cast<CButton*>(GetDlgItem(IdAusblenden));
-            Gruppen().Verbergen(g, knopf != nullptr && knopf->GetCheck() == BST_CHECKED);
+            bool const verbergen = knopf != nullptr && knopf->GetCheck() == BST_CHECKED;
+            Gruppen().Verbergen(g, verbergen);
+            AusblendKnopfZeigen(g->m_verborgen);
         }
         return TRUE;
     case IdUebersteuert:

@@ -12,6 +12,7 @@
 #include "dialog-toolkit/XListCtrlT.h"
 
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ToolTip.h"
 
 class CGtrArchivPresent;
 
@@ -65,11 +66,25 @@ public:
         IdOptionen = 1557,
         IdHinweis = 1562
     };
+    // Context menu 208 and its commands (merge: 32771 for the first pooled group, up to twelve).
+    static constexpr UINT kMenueId = 208;
+    enum : UINT {
+        MenueEigenschaften = 32804,
+        MenueVereinigen = 32771,
+        MenueLeeren = 32809,
+        MenueMarkieren = 32806,
+        MenueEntmarkieren = 32808,
+        MenueAusblenden = 32805,
+        MenueEinblenden = 32807,
+        MenueExport = 32811
+    };
     explicit CGtrArPrGruppenSeite(CGtrArchivPresent& module);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
     void ListeAuffuellen();
     // The row of the group selected; -1 when no row holds it.
@@ -79,6 +94,15 @@ public:
     void Verschieben(bool forward);
     bool TimerLaeuft() const { return m_timer != 0; }
     bool HinweisSichtbar();
+    // The hide button: icon and tick of a hidden (true) or visible group.
+    void AusblendKnopfZeigen(bool verborgen);
+    CToolTipCtrl& Tips() { return m_tips; }
+    // The context menu at the screen point (the merge submenu filled), then the chosen command.
+    void KontextMenue(CPoint point);
+    // A command of the context menu on the selected group.
+    void MenueBefehl(UINT id);
+    // "Listen-Export...": the HTML list of the group into a file asked for.
+    void ListenExport(CMessungGruppe* group);
 
     CXListCtrlT<CMessungGruppe> liste;
 
@@ -91,4 +115,5 @@ private:
     CGtrArPrGruppen& Gruppen();
     CGtrArchivPresent& m_module;
     UINT_PTR m_timer = 0;
+    CToolTipCtrl m_tips;
 };

@@ -1,10 +1,14 @@
 #include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
 
 #include "archive-presentation/PellionStrings.h"
+#include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
 #include "archive-presentation/ui/ArchivFilterDialog.h"
+#include "archive-presentation/ui/KnopfBilder.h"
+#include "archive-presentation/ui/MessungKurzinfoDialog.h"
 #include "archive-presentation/ui/PellionUiDll.h"
+#include "archive-presentation/ui/measurement-list/ListenBilder.h"
 #include "archive-presentation/ui/measurement-list/ListenSpaltenauswahlDlg.h"
 
 #include "archive/MessungReferenz.h"
@@ -18,11 +22,12 @@
 #include "platform/ui/Window.h"
 
 #include <map>
+#include <memory>
 
 namespace {
 
 constexpr DWORD kListenSeiteStil = WS_CHILD | DS_CONTROL;
-constexpr DWORD kListenKnopf = BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE;
+constexpr DWORD kListenKnopf = BS_PUSHBUTTON | BS_ICON | WS_TABSTOP | WS_VISIBLE;
 
 using LS = CGtrArPrListeSeite;
 const DialogTemplate kListenVorlage{
@@ -52,6 +57,32 @@ const platform::ui::DialogTemplateRegistration g_listenVorlage(LS::kTemplateId, 
 CGtrArPrListeSeite::CGtrArPrListeSeite(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Liste")), m_module(module) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    HINSTANCE const vorher = AfxGetResourceHandle();
+    AfxSetResourceHandle(PellionUiDLL.hResource);
+    m_zustandsBilder.Create(kListenZustandsBilder, kListenZustandsBreite, 0, RGB(255, 255, 255));
+    m_zustandsBilder.SetBkColor(::GetSysColor(COLOR_WINDOW));
+    AfxSetResourceHandle(vorher);
+    m_kurzinfo = std::make_unique<CMessungKurzinfoDialog>(&m_module);
+}
+
+CGtrArPrListeSeite::~CGtrArPrListeSeite() {
+    if (m_kurzinfoVerbunden && m_module.ListenSeite() != nullptr)
+        Liste().KurzinfoFensterSetzen({});
+    if (m_kurzinfo && m_kurzinfo->IsWindow())
+        m_kurzinfo->DestroyWindow();
+}
+
+void CGtrArPrListeSeite::KurzinfoVerbinden() {
+    if (m_kurzinfoVerbunden || m_module.ListenSeite() == nullptr)
+        return;
+    m_kurzinfoVerbunden = true;
+    Liste().KurzinfoFensterSetzen([this](CMessungReferenz* measurement, bool zeigen) {
+        m_kurzinfo->DatenWurzelSetzen(m_module.DatenBaum() != nullptr ? &m_module.DatenBaum()->wurzel : nullptr);
+        if (zeigen)
+            m_kurzinfo->Zeigen(measurement);
+        else
+            m_kurzinfo->Aktualisieren(measurement);
+    });
 }
 
 CGtrArPrListe& CGtrArPrListeSeite::Liste() { return *m_module.ListenSeite(); }
@@ -69,7 +100,20 @@ BOOL CGtrArPrListeSeite::OnInitDialog() {
         D3dLayoutChild(id, CEdges::TOP_RIGHT());
     D3dLayoutComplete();
     liste.SetFullRowSelect();
+    liste.SetImageList(&m_zustandsBilder, LVSIL_SMALL);
     liste.SetHeaderAutoCheckbox(false);
+    struct {
+        int id;
+        UINT bild;
+    } const bilder[] = {{IdAktualisieren, kBildAktualisieren},
+                        {IdHervorheben, kBildHervorheben},
+                        {IdMarkieren, kBildMarkieren},
+                        {IdMarkenLoeschen, kBildMarkenLoeschen},
+                        {IdOptionen, kBildOptionen}};
+    for (auto const& bild : bilder)
+        if (auto* knopf = static_cast<CButton*>(GetDlgItem(bild.id)))
+            knopf->SetIcon(PellionKnopfBild(bild.bild));
+    KurzinfoVerbinden();
     liste.m_DblClickCallback = [this](int row, int) {
         SelektionUebergeben();
         Liste().DoppelKlick(row);
@@ -97,6 +141,7 @@ BOOL CGtrArPrListeSeite::PreTranslateMessage(MSG* pMsg) {
 
 BOOL CGtrArPrListeSeite::OnSetActive() {
     BOOL const ok = CPropertyPage3d::OnSetActive();
+    KurzinfoVerbinden();
     Liste().Aktiv(true);
     ZeilenAufbauen();
     return ok;
@@ -139,9 +184,10 @@ void CGtrArPrListeSeite::ZeilenAufbauen() {
             } else {
                 text = m->InfoWert(information).GetString();
             }
-            if (c == 0)
+            if (c == 0) {
                 row = liste.InsertItem(r, text, m);
-            else
+                liste.SetItemImage(row, 0, Liste().ZeilenBild(r));
+            } else
                 liste.SetItemText(row, c, text);
             if (information == 6 || information == 9) {
                 CGtrArPrListe::Farben const farben = Liste().ZellenFarben(r, c);
@@ -160,10 +206,13 @@ void CGtrArPrListeSeite::ZeilenAufbauen() {
 
 void CGtrArPrListeSeite::MarkenZeigen() {
     int const marken = Liste().SpalteDerInformation(10);
-    if (marken < 0)
-        return;
-    for (int r = 0; r < liste.GetItemCount() && r < Liste().AnzahlZeilen(); ++r)
-        liste.SetItemText(r, marken, Liste().ZeilenText(r, marken));
+    for (int r = 0; r < liste.GetItemCount() && r < Liste().AnzahlZeilen(); ++r) {
+        int const bild = Liste().ZeilenBild(r);
+        if (liste.GetItemImage(r, 0) != bild)
+            liste.SetItemImage(r, 0, bild);
+        if (marken >= 0)
+            liste.SetItemText(r, marken, Liste().ZeilenText(r, marken));
+    }
 }
 
 void CGtrArPrListeSeite::SelektionUebergeben() {

@@ -8,12 +8,15 @@
 #include "dialog-toolkit/PropertySheet3d.h"
 #include "dialog-toolkit/XListCtrlT.h"
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ToolTip.h"
 
+#include <memory>
 #include <vector>
 
 class CGtrArchivPresent;
 class CListenSpaltenauswahlDlg;
+class CMessungKurzinfoDialog;
 class CGtrArPrListe;
 class CMessungReferenz;
 
@@ -30,6 +33,9 @@ public:
         IdListe = 1024
     };
     explicit CGtrArPrListeSeite(CGtrArchivPresent& module);
+    ~CGtrArPrListeSeite() override;
+    CGtrArPrListeSeite(CGtrArPrListeSeite const&) = delete;
+    CGtrArPrListeSeite& operator=(CGtrArPrListeSeite const&) = delete;
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
@@ -60,6 +66,12 @@ public:
     // The header's sort mark of the column (0 none, 5 ascending, 6 descending).
     int SortMarke(int column) const;
 
+    // The short-information window (made with the page, shown on demand).
+    CMessungKurzinfoDialog& Kurzinfo() const { return *m_kurzinfo; }
+    // The state images of the list's rows.
+    CImageList& ZustandsBilder() { return m_zustandsBilder; }
+    CToolTipCtrl& Tips() { return m_tips; }
+
     CXListCtrlT<CMessungReferenz> liste;
     CString anzahlText;
 
@@ -71,8 +83,13 @@ private:
     CGtrArPrListe& Liste();
     void SelektionUebergeben();
     void NachBefehl();
+    // The module's list shows and updates the short-information window through this page.
+    void KurzinfoVerbinden();
     CGtrArchivPresent& m_module;
     CToolTipCtrl m_tips;
     std::vector<int> m_sortMarken;
     CListenSpaltenauswahlDlg* m_spaltenDialog = nullptr;
+    CImageList m_zustandsBilder;
+    std::unique_ptr<CMessungKurzinfoDialog> m_kurzinfo;
+    bool m_kurzinfoVerbunden = false;
 };

@@ -3,6 +3,8 @@
 
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 
+#include "archive-presentation/ui/KnopfBilder.h"
+
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -17,15 +19,26 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ControlNotifications.h"
+#include "platform/ui/Menu.h"
 #include "platform/testing/Processes.h"
 #include "platform/testing/Waiting.h"
 #include "platform/ui/UiTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace {
+
+using GS = CGtrArPrGruppenSeite;
 
 class GruppenSeite : public ::testing::Test {
 protected:
@@ -145,6 +158,125 @@ TEST_F(GruppenSeite, TheGroupDialogChecksTheNameAndTakesColours) {
     EXPECT_EQ(boxen[1], L"Bitte geben Sie einen Namen ein.");
     EXPECT_EQ(gelb->Name(), CString(L"Sonne"));
     EXPECT_EQ(gelb->m_farbe, 7);
+}
+
+TEST_F(GruppenSeite, TheButtonsShowTheirIconsAndTheHideButtonTheClickedGroupsState) {
+    auto knopf = [&](int id) { return static_cast<CButton*>(seite.GetDlgItem(id)); };
+    for (auto [id, bild] :
+         {std::pair{int(CGtrArPrGruppenSeite::IdVor), 181u}, std::pair{int(CGtrArPrGruppenSeite::IdZurueck), 182u},
+          std::pair{int(CGtrArPrGruppenSeite::IdAusblenden), 244u}}) {
+        ASSERT_NE(knopf(id), nullptr) << id;
+        ASSERT_NE(PellionKnopfBild(bild), nullptr) << bild;
+        EXPECT_EQ(knopf(id)->GetIcon(), PellionKnopfBild(bild)) << id;
+    }
+    EXPECT_NE(PellionKnopfBild(159), PellionKnopfBild(244));
+    for (auto [id, text] : {std::pair{int(CGtrArPrGruppenSeite::IdVor), L"Gruppe weiter in den Vordergrund"},
+                            std::pair{int(CGtrArPrGruppenSeite::IdZurueck), L"Gruppe weiter in den Hintergrund"},
+                            std::pair{int(CGtrArPrGruppenSeite::IdAusblenden), L"Ausblenden"}}) {
+        CString tip;
+        seite.Tips().GetText(tip, seite.GetDlgItem(id));
+        EXPECT_EQ(tip, CString(text)) << id;
+    }
+    auto klick = [&](int row) {
+        seite.GruppeSelektieren(seite.liste.GetItemDataPtr(row));
+        NMITEMACTIVATE klick{};
+        klick.hdr.hwndFrom = seite.liste.GetSafeHwnd();
+        klick.hdr.idFrom = CGtrArPrGruppenSeite::IdListe;
+        klick.hdr.code = NM_CLICK;
+        klick.iItem = row;
+        seite.SendMessage(WM_NOTIFY, CGtrArPrGruppenSeite::IdListe, reinterpret_cast<LPARAM>(&klick));
+    };
+    CButton* ausblenden = knopf(CGtrArPrGruppenSeite::IdAusblenden);
+    // A click on a visible group's row: the visible icon, not ticked.
+    klick(0);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
+    EXPECT_EQ(ausblenden->GetCheck(), BST_UNCHECKED);
+    // Ticked, the group hides and the button shows it; its members leave the list.
+    CMessungGruppe* g = seite.liste.GetItemDataPtr(0);
+    ausblenden->SetCheck(BST_CHECKED);
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrGruppenSeite::IdAusblenden, BN_CLICKED), 0);
+    EXPECT_TRUE(g->m_verborgen);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(244));
+    // Another, visible group's row, then the hidden one's again.
+    klick(1);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
+    EXPECT_EQ(ausblenden->GetCheck(), BST_UNCHECKED);
+    klick(0);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(244));
+    EXPECT_EQ(ausblenden->GetCheck(), BST_CHECKED);
+    // Unticked, it shows again.
+    ausblenden->SetCheck(BST_UNCHECKED);
+    seite.SendMessage(WM_COMMAND, MAKEWPARAM(CGtrArPrGruppenSeite::IdAusblenden, BN_CLICKED), 0);
+    EXPECT_FALSE(g->m_verborgen);
+    EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
+    EXPECT_TRUE(boxen.empty());
+}
+
+TEST_F(GruppenSeite, TheContextMenuMarksHidesMergesAndExportsTheSelectedGroup) {
+    CGtrArPrGruppen& gruppen = *m_modul.GruppenSeite();
+    auto position = [&](CMessungGruppe const* g) {
+        for (int i = 0; i < gruppen.Anzahl(); ++i)
+            if (gruppen.Gruppe(i) == g)
+                return i;
+        return -1;
+    };
+    auto mitglieder = [&](CMessungGruppe const* g, bool (CMessungReferenz::*was)() const) {
+        int n = 0;
+        CMessungReferenzSammlung& c = *m_modul.Messungen();
+        for (unsigned i = 0; i < c.Anzahl(); ++i)
+            n += c.Messung(i)->GruppenId() == g->Id() && (c.Messung(i)->*was)();
+        return n;
+    };
+    // Through the open menu: the selected group's own merge item is disabled; its members marked.
+    seite.GruppeSelektieren(blau);
+    bool eigenerGesperrt = false, markiert = false;
+    QTimer::singleShot(50, [&] {
+        eigenerGesperrt = !platform::ui::ChooseFromOpenPopupMenu(UINT(GS::MenueVereinigen + position(blau)));
+        markiert = platform::ui::ChooseFromOpenPopupMenu(GS::MenueMarkieren);
+    });
+    seite.KontextMenue(CPoint(30, 30));
+    platform::ui::PumpPending();
+    EXPECT_TRUE(eigenerGesperrt);
+    ASSERT_TRUE(markiert);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstMarkiert), 2);
+    EXPECT_EQ(mitglieder(gelb, &CMessungReferenz::IstMarkiert), 0);
+    // Hiding through the menu shows the hidden icon; showing again the visible one.
+    seite.MenueBefehl(GS::MenueAusblenden);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstVerborgen), 2);
+    EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(GS::IdAusblenden))->GetIcon(), PellionKnopfBild(244));
+    seite.MenueBefehl(GS::MenueEinblenden);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstVerborgen), 0);
+    EXPECT_EQ(static_cast<CButton*>(seite.GetDlgItem(GS::IdAusblenden))->GetIcon(), PellionKnopfBild(159));
+    seite.MenueBefehl(GS::MenueEntmarkieren);
+    EXPECT_EQ(mitglieder(blau, &CMessungReferenz::IstMarkiert), 0);
+    // The export asks for a file proposing the group's name and writes the list there.
+    std::filesystem::path const ziel = m_ordner.Path() / "blau-liste.htm";
+    std::vector<platform::SaveFileRequest> fragen;
+    platform::SaveFileHook const vorher =
+        platform::SetSaveFileHook([&](platform::SaveFileRequest const& r, CString& p) {
+            fragen.push_back(r);
+            p = CString(ziel.c_str());
+            return true;
+        });
+    seite.MenueBefehl(GS::MenueExport);
+    ASSERT_EQ(fragen.size(), 1u);
+    EXPECT_EQ(fragen[0].fileName, CString(L"Blau.htm"));
+    EXPECT_EQ(fragen[0].filter, CString(L"Html files (*.htm)|*.htm|All files (*.*)|*.*||"));
+    EXPECT_NE(fragen[0].flags & OFN_OVERWRITEPROMPT, 0u);
+    std::ifstream datei(ziel, std::ios::binary);
+    std::string const text{std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(text, gruppen.ListenExportText(blau));
+    EXPECT_NE(text.find("<h1>Blau</h1>"), std::string::npos);
+    // Merging into Gelb moves Blau's members; an empty group's export asks nothing.
+    seite.MenueBefehl(UINT(GS::MenueVereinigen + position(gelb)));
+    EXPECT_EQ(gruppen.MitgliederAnzahl(blau), 0);
+    EXPECT_EQ(gruppen.MitgliederAnzahl(gelb), 3);
+    seite.GruppeSelektieren(blau);
+    seite.MenueBefehl(GS::MenueExport);
+    platform::SetSaveFileHook(vorher);
+    EXPECT_EQ(fragen.size(), 1u);
+    ASSERT_EQ(boxen.size(), 1u);
+    EXPECT_EQ(boxen[0], L"Die gew\u00e4hlte Gruppe ist leer (enth\u00e4lt keine Messungen).");
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // the context menu with its extended form, and a picture with verdict and group colours.
 
 #include "archive-presentation/ui/measurement-list/GtrArPrListeSeite.h"
+#include "archive-presentation/ui/measurement-list/ListenBilder.h"
 #include "archive-presentation/ui/measurement-list/ListenSpaltenauswahlDlg.h"
+
+#include "archive-presentation/ui/ArchivFilterDialog.h"
+#include "archive-presentation/ui/KnopfBilder.h"
+#include "archive-presentation/ui/MessungKurzinfoDialog.h"
 
 #include "archive-presentation/measurement-list/GtrArPrGruppen.h"
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
@@ -21,6 +26,10 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/testing/Processes.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/Gdi.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/Window.h"
@@ -30,7 +39,12 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -189,6 +203,219 @@ TEST_F(ListenSeite, TheColumnDialogTakesColumnsTitlesAndThePartialSerialSort) {
     EXPECT_TRUE(liste.ZusatzTitel(2).IsEmpty());
     EXPECT_EQ(liste.WelcheSpalten(), 31u | (1u << 6) | (1u << 13));
     EXPECT_EQ(seite.liste.GetColumnCount(), 7);
+}
+
+// The colour an image of the list's state images leaves at (x, y) drawn over magenta.
+COLORREF ZustandsPunkt(CImageList& bilder, int bild, int x, int y) {
+    HDC const bildschirm = ::GetDC(nullptr);
+    HDC const dc = ::CreateCompatibleDC(bildschirm);
+    HBITMAP const flaeche = ::CreateCompatibleBitmap(bildschirm, kListenZustandsBreite, kListenZustandsBreite);
+    HGDIOBJ const alt = ::SelectObject(dc, flaeche);
+    CDC* cdc = CDC::FromHandle(dc);
+    cdc->FillSolidRect(0, 0, kListenZustandsBreite, kListenZustandsBreite, RGB(255, 0, 255));
+    ImageList_Draw(bilder.GetSafeHandle(), bild, dc, 0, 0, ILD_TRANSPARENT);
+    COLORREF const farbe = ::GetPixel(dc, x, y);
+    ::SelectObject(dc, alt);
+    ::DeleteObject(flaeche);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, bildschirm);
+    return farbe;
+}
+
+TEST_F(ListenSeite, RowImagesShowNoneMarkedAndFocusAndTheButtonsTheirIcons) {
+    CImageList& bilder = seite.ZustandsBilder();
+    ASSERT_EQ(bilder.GetImageCount(), 3);
+    int breite = 0, hoehe = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(bilder.GetSafeHandle(), &breite, &hoehe));
+    EXPECT_EQ(breite, 15);
+    EXPECT_EQ(hoehe, 15);
+    EXPECT_EQ(seite.liste.GetImageList(LVSIL_SMALL), &bilder);
+    // White is the clear ground: none shows nothing, marked a green arrow, focus a blue ball.
+    for (int bild = 0; bild < 3; ++bild)
+        EXPECT_EQ(ZustandsPunkt(bilder, bild, 0, 0), RGB(255, 0, 255)) << bild;
+    EXPECT_EQ(ZustandsPunkt(bilder, 0, 8, 7), RGB(255, 0, 255));
+    COLORREF const pfeil = ZustandsPunkt(bilder, 1, 8, 7);
+    EXPECT_GT(GetGValue(pfeil), GetRValue(pfeil) + 60);
+    EXPECT_GT(GetGValue(pfeil), GetBValue(pfeil) + 60);
+    COLORREF const kugel = ZustandsPunkt(bilder, 2, 9, 9);
+    EXPECT_GT(GetBValue(kugel), GetRValue(kugel) + 60);
+    EXPECT_GT(GetBValue(kugel), GetGValue(kugel) + 60);
+
+    for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+        ASSERT_EQ(seite.liste.GetItemImage(r, 0), 0) << r;
+    auto waehle = [&](int row) {
+        for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+            seite.liste.SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    };
+    auto knopf = [&](int id) { seite.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); };
+    waehle(1);
+    knopf(CGtrArPrListeSeite::IdMarkieren);
+    EXPECT_EQ(seite.liste.GetItemImage(1, 0), 1);
+    waehle(3);
+    knopf(CGtrArPrListeSeite::IdHervorheben);
+    EXPECT_EQ(seite.liste.GetItemImage(3, 0), 2);
+    // The focus wins over a mark; moving the focus gives the old row its mark image back.
+    knopf(CGtrArPrListeSeite::IdMarkieren);
+    EXPECT_EQ(seite.liste.GetItemImage(3, 0), 2);
+    waehle(1);
+    knopf(CGtrArPrListeSeite::IdHervorheben);
+    EXPECT_EQ(seite.liste.GetItemImage(1, 0), 2);
+    EXPECT_EQ(seite.liste.GetItemImage(3, 0), 1);
+    // Rebuilt rows keep their images; clearing all marks leaves the focus.
+    seite.KopfGeklickt(Spalte(1));
+    int fokus = -1, markiert = 0;
+    for (int r = 0; r < seite.liste.GetItemCount(); ++r) {
+        int const bild = seite.liste.GetItemImage(r, 0);
+        fokus = bild == 2 ? r : fokus;
+        markiert += bild == 1;
+    }
+    ASSERT_GE(fokus, 0);
+    EXPECT_EQ(seite.liste.GetItemDataPtr(fokus), m_modul.ListenSeite()->Fokus());
+    EXPECT_EQ(markiert, 1);
+    knopf(CGtrArPrListeSeite::IdMarkenLoeschen);
+    for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+        EXPECT_EQ(seite.liste.GetItemImage(r, 0), r == fokus ? 2 : 0) << r;
+
+    std::set<HICON> gesehen;
+    for (auto [id, bild] :
+         {std::pair{CGtrArPrListeSeite::IdAktualisieren, 159u}, std::pair{CGtrArPrListeSeite::IdHervorheben, 153u},
+          std::pair{CGtrArPrListeSeite::IdMarkieren, 152u}, std::pair{CGtrArPrListeSeite::IdMarkenLoeschen, 212u},
+          std::pair{CGtrArPrListeSeite::IdOptionen, 194u}}) {
+        auto const* b = static_cast<CButton*>(seite.GetDlgItem(id));
+        ASSERT_NE(b, nullptr) << id;
+        HICON const icon = PellionKnopfBild(bild);
+        ASSERT_NE(icon, nullptr) << bild;
+        EXPECT_EQ(b->GetIcon(), icon) << id;
+        EXPECT_NE(b->GetStyle() & BS_ICON, 0u) << id;
+        gesehen.insert(icon);
+    }
+    EXPECT_EQ(gesehen.size(), 5u);
+    // The tool tips (German here).
+    for (auto [id, text] : {std::pair{int(CGtrArPrListeSeite::IdAktualisieren), L"Darstellung aktualisieren"},
+                            std::pair{int(CGtrArPrListeSeite::IdHervorheben), L"Selektierte Messung hervorheben"},
+                            std::pair{int(CGtrArPrListeSeite::IdMarkieren), L"Selektierte Messung(en) markieren"},
+                            std::pair{int(CGtrArPrListeSeite::IdMarkenLoeschen), L"Alle Markierungen aufheben"},
+                            std::pair{int(CGtrArPrListeSeite::IdOptionen), L"Optionen"}}) {
+        CString tip;
+        seite.Tips().GetText(tip, seite.GetDlgItem(id));
+        EXPECT_EQ(tip, CString(text)) << id;
+    }
+    EXPECT_GT(facettatest::RenderPicture(blatt, "pellion-measurement-list-images.png"), 0u);
+}
+
+TEST_F(ListenSeite, TheShortInformationWindowIsShownOnDemandAndFollowsTheFocusWhileShown) {
+    CMessungKurzinfoDialog& fenster = seite.Kurzinfo();
+    CGtrArPrListe& liste = *m_modul.ListenSeite();
+    // The rows selected in the window and, for the commands called here directly, in the list.
+    auto waehle = [&](int row) {
+        for (int r = 0; r < seite.liste.GetItemCount(); ++r)
+            seite.liste.SetItemState(r, r == row ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        liste.Selektion({row});
+    };
+    // A focus change before it was ever shown opens nothing.
+    waehle(4);
+    EXPECT_TRUE(seite.TasteGedrueckt(0x20));
+    EXPECT_FALSE(fenster.m_gezeigt);
+    EXPECT_EQ(fenster.GetSafeHwnd(), nullptr);
+    // "Messung-Kurzinformation" shows the selected row's measurement and becomes the double-click
+    // action.
+    waehle(2);
+    liste.MenueBefehl(32830);
+    EXPECT_EQ(liste.DoppelKlickAktion(), 2);
+    ASSERT_TRUE(fenster.m_gezeigt);
+    ASSERT_NE(fenster.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(fenster.IsWindowVisible());
+    EXPECT_EQ(fenster.m_messung, seite.liste.GetItemDataPtr(2));
+    EXPECT_EQ(m_modul.KurzinfoMessung(), seite.liste.GetItemDataPtr(2));
+    // While shown it follows a new focus, not a cleared one.
+    waehle(6);
+    EXPECT_TRUE(seite.TasteGedrueckt(0x20));
+    EXPECT_EQ(fenster.m_messung, seite.liste.GetItemDataPtr(6));
+    EXPECT_TRUE(seite.TasteGedrueckt(0x20));
+    EXPECT_EQ(liste.Fokus(), nullptr);
+    EXPECT_EQ(fenster.m_messung, seite.liste.GetItemDataPtr(6));
+    // A double click with action 2 shows the clicked row; "Woher?" shows its row too.
+    seite.liste.m_DblClickCallback(8, 0);
+    EXPECT_EQ(fenster.m_messung, seite.liste.GetItemDataPtr(8));
+    waehle(9);
+    liste.Woher();
+    EXPECT_EQ(fenster.m_messung, seite.liste.GetItemDataPtr(9));
+    // A focus set from outside the list (a data box, the module) updates it as well.
+    EXPECT_TRUE(liste.MessungHervorheben(seite.liste.GetItemDataPtr(10)));
+    EXPECT_EQ(fenster.m_messung, seite.liste.GetItemDataPtr(10));
+}
+
+// The expected serial numbers of a filter of the archives' catalogue.
+std::set<std::wstring> KatalogFilter(std::filesystem::path const& ordner, std::string const& name) {
+    std::ifstream katalog(ordner / "catalogue.txt");
+    std::string zeile;
+    while (std::getline(katalog, zeile)) {
+        if (zeile.rfind("filter\t" + name + "\t", 0) != 0)
+            continue;
+        std::string const liste = zeile.substr(zeile.rfind('\t') + 1);
+        std::set<std::wstring> serien;
+        std::stringstream teile(liste);
+        for (std::string serie; std::getline(teile, serie, ',');)
+            serien.insert(std::wstring(serie.begin(), serie.end()));
+        return serien;
+    }
+    ADD_FAILURE() << "no filter " << name;
+    return {};
+}
+
+TEST_F(ListenSeite, MarkingWithTheFilterDialogTogglesWhatPassesItsFields) {
+    using FF = CArchivFilterFileDialog;
+    std::set<std::wstring> const typB = KatalogFilter(m_ordner.Path(), "type");
+    std::set<std::wstring> const typCundP3 = KatalogFilter(m_ordner.Path(), "info-and-type");
+    ASSERT_FALSE(typB.empty());
+    ASSERT_FALSE(typCundP3.empty());
+    auto markierte = [&] {
+        std::set<std::wstring> serien;
+        for (int r = 0; r < seite.liste.GetItemCount(); ++r) {
+            CMessungReferenz* m = seite.liste.GetItemDataPtr(r);
+            if (m->IstMarkiert()) {
+                serien.insert(seite.liste.GetItemText(r, Spalte(1)).GetString());
+                EXPECT_EQ(seite.liste.GetItemImage(r, 0), 1) << r;
+            }
+        }
+        return serien;
+    };
+    auto filtern = [&](std::function<void(CWnd&)> felder) {
+        size_t const gelaufen =
+            facettatest::DuringModal([&] { seite.MitFilterMarkieren(); }, {[&] {
+                                         CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                         ASSERT_NE(dialog, nullptr);
+                                         // A dialog of its own defaults each time: nothing of the last run is shown.
+                                         EXPECT_EQ(facettatest::ControlText(*dialog, FF::IdTyp), L"");
+                                         EXPECT_EQ(dialog->IsDlgButtonChecked(FF::IdZeitraum), BST_UNCHECKED);
+                                         felder(*dialog);
+                                         dialog->SendMessage(WM_COMMAND, IDOK, 0);
+                                     }});
+        EXPECT_EQ(gelaufen, 1u);
+    };
+    filtern([](CWnd& d) { d.SetDlgItemText(FF::IdTyp, L"Typ-B"); });
+    EXPECT_EQ(markierte(), typB);
+    // A second filter adds its own; the type with an information pair.
+    filtern([](CWnd& d) {
+        d.SetDlgItemText(FF::IdTyp, L"Typ-C");
+        d.SetDlgItemText(FF::IdInfoTitel1 + 1, L"Pruefer");
+        d.SetDlgItemText(FF::IdInfoWert1 + 1, L"P3");
+    });
+    std::set<std::wstring> beide = typB;
+    beide.insert(typCundP3.begin(), typCundP3.end());
+    EXPECT_EQ(markierte(), beide);
+    // The same filter again toggles its measurements back.
+    filtern([](CWnd& d) { d.SetDlgItemText(FF::IdTyp, L"Typ-B"); });
+    EXPECT_EQ(markierte(), typCundP3);
+    // Cancel changes nothing.
+    facettatest::DuringModal([&] { seite.MitFilterMarkieren(); }, {[&] {
+                                 CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+                                 ASSERT_NE(dialog, nullptr);
+                                 dialog->SetDlgItemText(FF::IdTyp, L"Typ-C");
+                                 dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+                             }});
+    EXPECT_EQ(markierte(), typCundP3);
+    EXPECT_TRUE(boxen.empty());
 }
 
 }  // namespace
