@@ -3,6 +3,10 @@
 
 #include "platform/ui/Window.h"
 
+// A text the control asks its parent for when it needs it (tool tips, list items).
+#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
+#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
+
 // Notification codes every common control shares.
 constexpr UINT NM_FIRST = 0;
 constexpr UINT NM_OUTOFMEMORY = NM_FIRST - 1;

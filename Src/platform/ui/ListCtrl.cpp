@@ -5,6 +5,7 @@
 
 using platform::ui::ListPeer;
 using platform::ui::OnList;
+using platform::ui::OnListRows;
 
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
@@ -165,7 +166,7 @@ BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 int CListCtrl::InsertItem(const LVITEM* pItem) {
     if (!pItem)
         return -1;
-    return OnList(m_hWnd, -1, [&](ListPeer& peer) { return peer.Insert(*pItem); });
+    return OnListRows(m_hWnd, -1, [&](ListPeer& peer) { return peer.Insert(*pItem); });
 }
 
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) { return InsertItem(LVIF_TEXT, nItem, lpszItem, 0, 0, 0, 0); }
@@ -192,11 +193,11 @@ BOOL CListCtrl::DeleteItem(int nItem) {
 }
 
 BOOL CListCtrl::DeleteAllItems() {
-    return OnList(m_hWnd, FALSE, [&](ListPeer& peer) { return peer.DeleteAll() ? TRUE : FALSE; });
+    return OnListRows(m_hWnd, FALSE, [&](ListPeer& peer) { return peer.DeleteAll() ? TRUE : FALSE; });
 }
 
 int CListCtrl::GetItemCount() const {
-    return OnList(m_hWnd, 0, [](ListPeer& peer) { return static_cast<int>(peer.m_rows.size()); });
+    return OnListRows(m_hWnd, 0, [](ListPeer& peer) { return static_cast<int>(peer.m_rows.size()); });
 }
 
 BOOL CListCtrl::SetItemCount(int nItems) {
@@ -211,13 +212,13 @@ BOOL CListCtrl::SetItemCount(int nItems) {
 BOOL CListCtrl::GetItem(LVITEM* pItem) const {
     if (!pItem)
         return FALSE;
-    return OnList(m_hWnd, FALSE, [&](ListPeer& peer) { return peer.GetItem(*pItem) ? TRUE : FALSE; });
+    return OnListRows(m_hWnd, FALSE, [&](ListPeer& peer) { return peer.GetItem(*pItem) ? TRUE : FALSE; });
 }
 
 BOOL CListCtrl::SetItem(const LVITEM* pItem) {
     if (!pItem)
         return FALSE;
-    return OnList(m_hWnd, FALSE, [&](ListPeer& peer) { return peer.SetItem(*pItem) ? TRUE : FALSE; });
+    return OnListRows(m_hWnd, FALSE, [&](ListPeer& peer) { return peer.SetItem(*pItem) ? TRUE : FALSE; });
 }
 
 BOOL CListCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCTSTR lpszItem, int nImage, UINT nState, UINT nStateMask,
@@ -239,7 +240,7 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
 }
 
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
-    return OnList(m_hWnd, CString(), [&](ListPeer& peer) {
+    return OnListRows(m_hWnd, CString(), [&](ListPeer& peer) {
         if (!peer.Valid(nItem))
             return CString();
         return platform::ui::FromQString(peer.ItemText(nItem, nSubItem));
@@ -261,7 +262,7 @@ BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData) {
 }
 
 DWORD_PTR CListCtrl::GetItemData(int nItem) const {
-    return OnList(m_hWnd, DWORD_PTR{0}, [&](ListPeer& peer) {
+    return OnListRows(m_hWnd, DWORD_PTR{0}, [&](ListPeer& peer) {
         return peer.Valid(nItem) ? static_cast<DWORD_PTR>(peer.m_rows[static_cast<size_t>(nItem)].param) : DWORD_PTR{0};
     });
 }
@@ -275,7 +276,7 @@ BOOL CListCtrl::SetItemState(int nItem, LVITEM* pItem) {
 }
 
 UINT CListCtrl::GetItemState(int nItem, UINT nMask) const {
-    return OnList(m_hWnd, UINT{0}, [&](ListPeer& peer) {
+    return OnListRows(m_hWnd, UINT{0}, [&](ListPeer& peer) {
         return peer.Valid(nItem) ? peer.m_rows[static_cast<size_t>(nItem)].state & nMask : 0u;
     });
 }
@@ -289,7 +290,7 @@ BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck) {
 }
 
 int CListCtrl::GetNextItem(int nItem, int nFlags) const {
-    return OnList(m_hWnd, -1, [&](ListPeer& peer) {
+    return OnListRows(m_hWnd, -1, [&](ListPeer& peer) {
         const int count = static_cast<int>(peer.m_rows.size());
         const UINT wanted = static_cast<UINT>(nFlags) & (LVNI_SELECTED | LVNI_FOCUSED);
         const int step = (nFlags & LVNI_ABOVE) ? -1 : 1;
@@ -347,7 +348,7 @@ int CListCtrl::FindItem(LVFINDINFO* pFindInfo, int nStart) const {
             if ((pFindInfo->flags & LVFI_PARAM) && row.param == pFindInfo->lParam)
                 return i % count;
             if (pFindInfo->flags & (LVFI_STRING | LVFI_PARTIAL)) {
-                const QString first = row.texts.value(0);
+                const QString first = peer.ItemText(i % count, 0);
                 const bool match = (pFindInfo->flags & LVFI_PARTIAL) ? first.startsWith(text, Qt::CaseInsensitive)
                                                                      : first.compare(text, Qt::CaseInsensitive) == 0;
                 if (match)

@@ -351,7 +351,10 @@ public:
     BOOL SetColumnOrderArray(int iCount, LPINT piArray);
     CHeaderCtrl* GetHeaderCtrl() const;
 
-    // Items; the index of the new item, or -1.
+    // Items; the index of the new item, or -1. A text (of the item or a sub-item) may be
+    // LPSTR_TEXTCALLBACK: the parent gives it with LVN_GETDISPINFO whenever it is asked for.
+    // While redraw is off (SetRedraw(FALSE)) items appended at the end reach the view in one
+    // change when redraw comes on again; LVN_INSERTITEM still goes out for each at once.
     int InsertItem(const LVITEM* pItem);
     int InsertItem(int nItem, LPCTSTR lpszItem);
     int InsertItem(int nItem, LPCTSTR lpszItem, int nImage);

@@ -8,7 +8,7 @@
 namespace platform::ui {
 
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_peer.m_rows.size());
+    return parent.isValid() ? 0 : m_peer.ShownRows();
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {

@@ -609,6 +609,11 @@ void WndPeer::SetFont(HFONT font, bool redraw) {
         m_widget->update();
 }
 
+void WndPeer::SetRedraw(bool on) {
+    if (m_widget)
+        m_widget->setUpdatesEnabled(on);
+}
+
 bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     *result = 0;
     if (ControlMessage(message, wParam, lParam, result))
@@ -626,6 +631,7 @@ bool WndPeer::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
         return true;
     }
     switch (message) {
+    case WM_SETREDRAW: SetRedraw(wParam != 0); return true;
     case WM_CONTEXTMENU:
         if (HWND parent = ::GetParent(m_hwnd); parent && !m_topLevel)
             *result = ::SendMessageW(parent, message, wParam, lParam);

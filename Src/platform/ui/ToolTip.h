@@ -30,9 +30,6 @@ constexpr DWORD TTDT_RESHOW = 1;
 constexpr DWORD TTDT_AUTOPOP = 2;
 constexpr DWORD TTDT_INITIAL = 3;
 
-#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
-#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKW
-
 constexpr UINT TTM_ACTIVATE = WM_USER + 1;
 constexpr UINT TTM_SETDELAYTIME = WM_USER + 3;
 constexpr UINT TTM_RELAYEVENT = WM_USER + 7;

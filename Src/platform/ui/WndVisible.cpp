@@ -695,10 +695,7 @@ BOOL CWnd::RedrawWindow(LPCRECT lpRectUpdate, HRGN__*, UINT flags) {
 }
 
 void CWnd::SetRedraw(BOOL bRedraw) {
-    OnPeer(m_hWnd, [&](WndPeer& peer) {
-        if (QWidget* widget = peer.Widget())
-            widget->setUpdatesEnabled(bRedraw != FALSE);
-    });
+    OnPeer(m_hWnd, [&](WndPeer& peer) { peer.SetRedraw(bRedraw != FALSE); });
 }
 
 CWnd* CWnd::SetFocus() { return WndOrTemporary(::SetFocus(m_hWnd)); }

@@ -31,10 +31,33 @@ struct Column {
 
 struct Row {
     QStringList texts;
+    // Sub-items whose text the parent gives when asked (LPSTR_TEXTCALLBACK); empty for none.
+    std::vector<bool> callbacks;
     LPARAM param = 0;
     UINT state = 0;
     int image = -1;
     int indent = 0;
+
+    bool Callback(int column) const {
+        return column >= 0 && column < static_cast<int>(callbacks.size()) && callbacks[static_cast<size_t>(column)];
+    }
+    // A sub-item's text, or its mark as the parent's (LPSTR_TEXTCALLBACK).
+    void SetText(int column, LPCWSTR text) {
+        const bool callback = text == LPSTR_TEXTCALLBACKW;
+        if (callback || column < static_cast<int>(callbacks.size())) {
+            if (column >= static_cast<int>(callbacks.size()))
+                callbacks.resize(static_cast<size_t>(column) + 1);
+            callbacks[static_cast<size_t>(column)] = callback;
+        }
+        if (callback) {
+            if (column < texts.size())
+                texts[column] = QString();
+            return;
+        }
+        while (texts.size() <= column)
+            texts << QString();
+        texts[column] = ToQString(text);
+    }
 };
 
 class ListPeer;
@@ -128,6 +151,27 @@ public:
     // The last LVN_ODCACHEHINT range.
     int m_hintFrom = -1;
     int m_hintTo = -1;
+    // While redraw is off, rows appended at the end that the model has not announced yet.
+    bool m_holdRows = false;
+    int m_heldRows = 0;
+
+    // The rows the view knows of.
+    int ShownRows() const { return static_cast<int>(m_rows.size()) - m_heldRows; }
+    // The held rows reach the view as one insertion.
+    void Announce() {
+        if (m_heldRows == 0 || !m_model)
+            return;
+        const int first = ShownRows();
+        m_model->beginInsertRows(QModelIndex(), first, static_cast<int>(m_rows.size()) - 1);
+        m_heldRows = 0;
+        m_model->endInsertRows();
+    }
+    void SetRedraw(bool on) override {
+        WndPeer::SetRedraw(on);
+        m_holdRows = !on && !OwnerData();
+        if (on)
+            Announce();
+    }
 
     bool OwnerData() const { return Style() & LVS_OWNERDATA; }
     bool OwnerDrawn() const { return (Style() & LVS_OWNERDRAWFIXED) && (Style() & LVS_TYPEMASK) == LVS_REPORT; }
@@ -137,8 +181,9 @@ public:
     QString ItemText(int item, int column) {
         if (!Valid(item))
             return {};
-        if (!OwnerData())
-            return m_rows[static_cast<size_t>(item)].texts.value(column);
+        const Row& row = m_rows[static_cast<size_t>(item)];
+        if (!OwnerData() && !row.Callback(column))
+            return row.texts.value(column);
         wchar_t buffer[264] = {};
         NMLVDISPINFOW info{};
         info.hdr.code = LVN_GETDISPINFO;
@@ -147,6 +192,7 @@ public:
         info.item.iSubItem = column;
         info.item.pszText = buffer;
         info.item.cchTextMax = 260;
+        info.item.lParam = row.param;
         NotifyParent(m_hwnd, info.hdr);
         // The parent may point at its own text instead of filling the buffer.
         if (!info.item.pszText || info.item.pszText == reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
@@ -243,10 +289,7 @@ public:
         info.item.lParam = m_rows[static_cast<size_t>(item)].param;
         const LRESULT accepted = NotifyParent(m_hwnd, info.hdr);
         if (commit && accepted && Valid(item) && !OwnerData()) {
-            Row& row = m_rows[static_cast<size_t>(item)];
-            if (row.texts.isEmpty())
-                row.texts << QString();
-            row.texts[0] = ToQString(newText);
+            m_rows[static_cast<size_t>(item)].SetText(0, newText.GetString());
             Refresh(item);
         }
     }
@@ -375,7 +418,7 @@ public:
         const int current = m_view->currentIndex().isValid() ? m_view->currentIndex().row() : -1;
         QItemSelectionModel* selection = m_view->selectionModel();
         std::vector<std::pair<int, UINT>> changes;
-        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        for (int i = 0; i < ShownRows(); ++i) {
             UINT state = m_rows[static_cast<size_t>(i)].state & ~(LVIS_SELECTED | LVIS_FOCUSED);
             if (selection->isRowSelected(i, QModelIndex()))
                 state |= LVIS_SELECTED;
@@ -405,6 +448,7 @@ public:
     void ToView() {
         if (!m_view)
             return;
+        Announce();
         m_syncing = true;
         QItemSelectionModel* selection = m_view->selectionModel();
         QItemSelection selected;
@@ -458,7 +502,7 @@ public:
     }
 
     void Refresh(int item) {
-        if (m_model && Valid(item))
+        if (m_model && item >= 0 && item < ShownRows())
             emit m_model->dataChanged(m_model->index(item, 0),
                                       m_model->index(item, std::max(0, m_model->columnCount({}) - 1)));
     }
@@ -472,7 +516,7 @@ public:
         Row row;
         row.texts = QStringList(QString());
         if (item.mask & LVIF_TEXT)
-            row.texts[0] = ToQString(item.pszText);
+            row.SetText(0, item.pszText);
         if (item.mask & LVIF_PARAM)
             row.param = item.lParam;
         if (item.mask & LVIF_STATE)
@@ -495,17 +539,25 @@ public:
                 ++at;
             }
         }
-        m_model->beginInsertRows(QModelIndex(), at, at);
-        m_rows.insert(m_rows.begin() + at, row);
-        m_model->endInsertRows();
+        if (m_holdRows && at == static_cast<int>(m_rows.size())) {
+            // Redraw is off: the view learns of the appended rows in one change when it comes on.
+            m_rows.push_back(std::move(row));
+            ++m_heldRows;
+        } else {
+            Announce();
+            m_model->beginInsertRows(QModelIndex(), at, at);
+            m_rows.insert(m_rows.begin() + at, std::move(row));
+            m_model->endInsertRows();
+        }
+        const Row& added = m_rows[static_cast<size_t>(at)];
         // Qt's selection follows the rows it already has; only a new row's own state is to show
         // (going over every row here made filling a long list quadratic).
-        if (row.state & (LVIS_SELECTED | LVIS_FOCUSED))
+        if (added.state & (LVIS_SELECTED | LVIS_FOCUSED))
             ToView();
         NMLISTVIEW info{};
         info.hdr.code = LVN_INSERTITEM;
         info.iItem = at;
-        info.lParam = row.param;
+        info.lParam = added.param;
         NotifyParent(m_hwnd, info.hdr);
         return at;
     }
@@ -548,6 +600,7 @@ public:
         }
         m_model->beginResetModel();
         m_rows.clear();
+        m_heldRows = 0;
         m_model->endResetModel();
         m_selectionMark = -1;
         return true;
@@ -559,9 +612,7 @@ public:
             return false;
         Row& row = m_rows[static_cast<size_t>(item.iItem)];
         if (item.mask & LVIF_TEXT) {
-            while (row.texts.size() <= item.iSubItem)
-                row.texts << QString();
-            row.texts[item.iSubItem] = ToQString(item.pszText);
+            row.SetText(item.iSubItem, item.pszText);
             Refresh(item.iItem);
         }
         if (item.iSubItem != 0)
@@ -618,9 +669,12 @@ public:
         m_columns.insert(m_columns.begin() + at, c);
         // Sub-item texts move with their column.
         if (at > 0 || !m_rows.empty())
-            for (Row& row : m_rows)
+            for (Row& row : m_rows) {
                 if (at > 0 && row.texts.size() > at)
                     row.texts.insert(at, QString());
+                if (at > 0 && static_cast<int>(row.callbacks.size()) > at)
+                    row.callbacks.insert(row.callbacks.begin() + at, false);
+            }
         m_model->endInsertColumns();
         if (m_view)
             m_view->header()->resizeSection(at, c.width >= 0 ? c.width : 100);
@@ -632,9 +686,12 @@ public:
             return false;
         m_model->beginRemoveColumns(QModelIndex(), at, at);
         m_columns.erase(m_columns.begin() + at);
-        for (Row& row : m_rows)
+        for (Row& row : m_rows) {
             if (row.texts.size() > at)
                 row.texts.removeAt(at);
+            if (static_cast<int>(row.callbacks.size()) > at)
+                row.callbacks.erase(row.callbacks.begin() + at);
+        }
         m_model->endRemoveColumns();
         return true;
     }
@@ -653,8 +710,8 @@ public:
             int widest = cx == LVSCW_AUTOSIZE_USEHEADER
                              ? metrics.horizontalAdvance(m_columns[static_cast<size_t>(at)].text) + 12
                              : 0;
-            for (const Row& row : m_rows)
-                widest = std::max(widest, metrics.horizontalAdvance(row.texts.value(at)) + 12);
+            for (int item = 0; item < static_cast<int>(m_rows.size()); ++item)
+                widest = std::max(widest, metrics.horizontalAdvance(ItemText(item, at)) + 12);
             cx = widest;
         }
         m_columns[static_cast<size_t>(at)].width = cx;
@@ -750,9 +807,19 @@ public:
 WndPeer* MakeListPeer(CWnd& wnd, const CREATESTRUCTW& cs);
 ListPeer* List(HWND hwnd);
 
-// Runs fn on the list's peer on the Qt thread; `fallback` when the window is no list.
+// Runs fn on the list's peer on the Qt thread, the view knowing every row; `fallback` when the
+// window is no list.
 template <class R, class Fn>
 R OnList(HWND hwnd, R fallback, Fn&& fn) {
+    return OnPeerAs<ListPeer>(hwnd, fallback, [&](ListPeer& peer) {
+        peer.Announce();
+        return fn(peer);
+    });
+}
+// As OnList, for what reads or changes rows without the view: rows held back while redraw is
+// off stay held.
+template <class R, class Fn>
+R OnListRows(HWND hwnd, R fallback, Fn&& fn) {
     return OnPeerAs<ListPeer>(hwnd, fallback, std::forward<Fn>(fn));
 }
 

@@ -106,6 +106,8 @@ public:
     virtual COLORREF Background() const;
     HFONT Font() const { return m_font; }
     void SetFont(HFONT font, bool redraw);
+    // WM_SETREDRAW: while off the widget does not paint; controls may also hold back changes.
+    virtual void SetRedraw(bool on);
     DWORD Style() const;
     int ControlId() const;
     bool IsDialog() const { return m_dialog; }
