@@ -66,6 +66,7 @@ ON_WM_TIMER()
 ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, OnCustomDraw)
 ON_NOTIFY_REFLECT_EX(NM_CLICK, OnClick)
 ON_NOTIFY_REFLECT_EX(LVN_COLUMNCLICK, OnColumnClick)
+ON_NOTIFY_REFLECT_EX(LVN_GETDISPINFO, OnGetDispInfo)
 AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTW, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
               OnToolTipTextRange)
 AFX_MSG_ENTRY(WM_NOTIFY, TTN_NEEDTEXTA, 0, 0xFFFFFFFF, AfxInvoke_NotifyRangeEx, BOOL(UINT, NMHDR*, LRESULT*),
@@ -171,6 +172,16 @@ XLISTCTRLDATA* CXListCtrl::Cell(int row, int column) const {
     return &record->cells[static_cast<size_t>(column)];
 }
 
+CXListCtrl::Row* CXListCtrl::ItemRecord(int row) const {
+    Row* record = RowOf(row);
+    return record && m_nColumnCount > 0 && record->count > 0 ? record : nullptr;
+}
+
+const XLISTCTRLEXTRA& XLISTCTRLDATA::ExtraOrDefault() const {
+    static const XLISTCTRLEXTRA none;
+    return extra ? *extra : none;
+}
+
 XLISTCTRLDATA* CXListCtrl::GetRowItemDataDirect(int row, int column) const {
     Row* record = reinterpret_cast<Row*>(CListCtrl::GetItemData(row));
     return record ? &record->cells[static_cast<size_t>(column)] : nullptr;
@@ -184,6 +195,9 @@ CXListCtrl::Row* CXListCtrl::TakeRow(int cells) {
         m_rowPool.back()->poolIndex = m_rowPool.size() - 1;
     }
     Row* record = m_rowPool[m_nRowsInUse++].get();
+    record->itemData = 0;
+    record->itemDataPtr = nullptr;
+    std::fill(std::begin(record->key), std::end(record->key), -1);
     // Cells a record had before are reset; the ones it grows by are new already.
     const int used = std::min(static_cast<int>(record->cells.size()), cells);
     for (int i = 0; i < used; ++i)
@@ -253,7 +267,7 @@ int CXListCtrl::WidestText(int column, bool withHeader) const {
         const XLISTCTRLDATA* cell = Cell(row, column);
         CFont* font = cell != nullptr ? const_cast<CXListCtrl*>(this)->CellFont(&dc, *cell) : nullptr;
         CFont* previous = font ? dc.SelectObject(font) : nullptr;
-        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(GetItemText(row, column)).cx));
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(CellText(row, column, cell)).cx));
         if (font)
             dc.SelectObject(previous);
     }
@@ -398,8 +412,8 @@ int CXListCtrl::InsertItem(int row, const wchar_t* text, COLORREF textColour, CO
         first.crText = textColour;
         first.crBackground = backColour;
         first.image = -1;
-        first.itemData = data;
-        first.itemDataPtr = dataPtr;
+        record->itemData = data;
+        record->itemDataPtr = dataPtr;
     }
     return index;
 }
@@ -429,9 +443,13 @@ BOOL CXListCtrl::DeleteAllItems() {
     return CListCtrl::DeleteAllItems();
 }
 
+// Redraw is off meanwhile: the list's view takes the rows added in one change when it comes on.
 void CXListCtrl::SetBatchInsertMode(bool on) {
     m_bBatchInsert = on;
-    if (!on && IsWindow())
+    if (!IsWindow())
+        return;
+    SetRedraw(on ? FALSE : TRUE);
+    if (!on)
         Invalidate();
 }
 
@@ -490,10 +508,10 @@ bool CXListCtrl::SetRowProperty(int row, unsigned bits, bool set) {
 }
 
 bool CXListCtrl::SetItemData(int row, LONGLONG data) {
-    XLISTCTRLDATA* cell = Cell(row, 0);
-    if (!cell)
+    Row* record = ItemRecord(row);
+    if (!record)
         return false;
-    cell->itemData = data;
+    record->itemData = data;
     return true;
 }
 
@@ -503,65 +521,65 @@ bool CXListCtrl::SetItemData(int row, int low, int high) {
 }
 
 LONGLONG CXListCtrl::GetItemData64(int row) const {
-    const XLISTCTRLDATA* cell = Cell(row, 0);
-    return cell ? cell->itemData : 0;
+    const Row* record = ItemRecord(row);
+    return record ? record->itemData : 0;
 }
 
 bool CXListCtrl::SetItemDataPtr(int row, const void* pointer) {
-    XLISTCTRLDATA* cell = Cell(row, 0);
-    if (!cell)
+    Row* record = ItemRecord(row);
+    if (!record)
         return false;
-    cell->itemDataPtr = pointer;
+    record->itemDataPtr = pointer;
     return true;
 }
 
 const void* CXListCtrl::GetItemDataPtr(int row) const {
-    const XLISTCTRLDATA* cell = Cell(row, 0);
-    return cell ? cell->itemDataPtr : nullptr;
+    const Row* record = ItemRecord(row);
+    return record ? record->itemDataPtr : nullptr;
 }
 
 bool CXListCtrl::SetItemClavis(int row, const int* key) {
-    XLISTCTRLDATA* cell = Cell(row, 0);
-    if (!cell || !key)
+    Row* record = ItemRecord(row);
+    if (!record || !key)
         return false;
-    std::copy(key, key + 6, cell->key);
+    std::copy(key, key + 6, record->key);
     return true;
 }
 
 bool CXListCtrl::GetItemClavis(int row, int* key) const {
-    const XLISTCTRLDATA* cell = Cell(row, 0);
-    if (!cell || !key)
+    const Row* record = ItemRecord(row);
+    if (!record || !key)
         return false;
-    std::copy(cell->key, cell->key + 6, key);
+    std::copy(record->key, record->key + 6, key);
     return true;
 }
 
 bool CXListCtrl::SetItemIdx8(int row, const int* index) {
-    XLISTCTRLDATA* cell = Cell(row, 0);
-    if (!cell || !index)
+    Row* record = ItemRecord(row);
+    if (!record || !index)
         return false;
-    std::copy(index, index + 8, cell->key);
+    std::copy(index, index + 8, record->key);
     return true;
 }
 
 bool CXListCtrl::GetItemIdx8(int row, int* index) const {
-    const XLISTCTRLDATA* cell = Cell(row, 0);
-    if (!cell || !index)
+    const Row* record = ItemRecord(row);
+    if (!record || !index)
         return false;
-    std::copy(cell->key, cell->key + 8, index);
+    std::copy(record->key, record->key + 8, index);
     return true;
 }
 
 int CXListCtrl::FindDataItem(LONGLONG data) const {
     for (int row = 0; row < GetItemCount(); ++row)
-        if (const XLISTCTRLDATA* cell = Cell(row, 0); cell && cell->itemData == data)
+        if (const Row* record = ItemRecord(row); record && record->itemData == data)
             return row;
     return -1;
 }
 
 int CXListCtrl::FindDataItemPtr(const void* pointer) const {
     for (int row = 0; row < GetItemCount(); ++row)
-        if (const XLISTCTRLDATA* cell = Cell(row, 0); cell && cell->itemDataPtr == pointer)
+        if (const Row* record = ItemRecord(row); record && record->itemDataPtr == pointer)
             return row;
     return -1;
 }
@@ -570,7 +588,7 @@ int CXListCtrl::FindDataItemClavis(const int* key) const {
     if (!key)
         return -1;
     for (int row = 0; row < GetItemCount(); ++row)
-        if (const XLISTCTRLDATA* cell = Cell(row, 0); cell && std::equal(key, key + 6, cell->key))
+        if (const Row* record = ItemRecord(row); record && std::equal(key, key + 6, record->key))
             return row;
     return -1;
 }
@@ -653,10 +671,57 @@ BOOL CXListCtrl::SetItemText(int row, int column, const wchar_t* text) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return FALSE;
-    const BOOL done = CListCtrl::SetItemText(row, column, text);
+    const BOOL done = PutText(row, column, *cell, text);
     cell->valueType = XLC_VALUE_NONE;
     UpdateSubItem(row, column);
     return done;
+}
+
+BOOL CXListCtrl::PutText(int row, int column, XLISTCTRLDATA& cell, const wchar_t* text) {
+    cell.numberText = 0;
+    return CListCtrl::SetItemText(row, column, text);
+}
+
+// The list asks for the text (LVN_GETDISPINFO) when it needs it; the cell forms it from its number.
+BOOL CXListCtrl::PutNumber(int row, int column, XLISTCTRLDATA& cell, uint8_t kind) {
+    cell.numberText = kind;
+    return CListCtrl::SetItemText(row, column, LPSTR_TEXTCALLBACK);
+}
+
+namespace {
+
+// The text of a cell's number, into a buffer of `capacity` characters.
+void NumberText(const XLISTCTRLDATA& cell, wchar_t* buffer, size_t capacity) {
+    if (cell.numberText == XLISTCTRLDATA::kNumberInt)
+        std::swprintf(buffer, capacity, L"%d", cell.intValue);
+    else
+        std::swprintf(buffer, capacity, L"%5.2f", static_cast<double>(cell.floatValue));
+}
+
+}  // namespace
+
+CString CXListCtrl::CellText(int row, int column, const XLISTCTRLDATA* cell) const {
+    if (!cell || !cell->numberText)
+        return GetItemText(row, column);
+    wchar_t buffer[50];
+    NumberText(*cell, buffer, 50);
+    return CString(buffer);
+}
+
+BOOL CXListCtrl::OnGetDispInfo(NMHDR* header, LRESULT* result) {
+    auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+    const auto* record = reinterpret_cast<const Row*>(info->item.lParam);
+    const int column = info->item.iSubItem;
+    if (!record || column < 0 || column >= std::min(record->count, m_nColumnCount) || !(info->item.mask & LVIF_TEXT) ||
+        !info->item.pszText || info->item.cchTextMax <= 0)
+        return FALSE;
+    const XLISTCTRLDATA& cell = record->cells[static_cast<size_t>(column)];
+    if (!cell.numberText)
+        return FALSE;
+    NumberText(cell, info->item.pszText, static_cast<size_t>(info->item.cchTextMax));
+    if (result)
+        *result = 0;
+    return TRUE;
 }
 
 COLORREF CXListCtrl::SystemOr(COLORREF colour, int index) const {
@@ -669,7 +734,7 @@ BOOL CXListCtrl::SetItemText(int row, int column, const wchar_t* text, COLORREF 
         return FALSE;
     BOOL done = TRUE;
     if (text) {
-        done = CListCtrl::SetItemText(row, column, text);
+        done = PutText(row, column, *cell, text);
         cell->valueType = XLC_VALUE_NONE;
     }
     cell->crText = SystemOr(textColour, COLOR_WINDOWTEXT);
@@ -682,10 +747,8 @@ BOOL CXListCtrl::SetItemText(int row, int column, int value) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return FALSE;
-    wchar_t buffer[50];
-    std::swprintf(buffer, 50, L"%d", value);
-    const BOOL done = CListCtrl::SetItemText(row, column, buffer);
     cell->intValue = value;
+    const BOOL done = PutNumber(row, column, *cell, XLISTCTRLDATA::kNumberInt);
     cell->valueType = XLC_VALUE_INT;
     UpdateSubItem(row, column);
     return done;
@@ -695,10 +758,15 @@ BOOL CXListCtrl::SetItemText(int row, int column, float value, const wchar_t* fo
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return FALSE;
-    wchar_t buffer[50];
-    std::swprintf(buffer, 50, format ? format : L"%5.2f", static_cast<double>(value));
-    const BOOL done = CListCtrl::SetItemText(row, column, buffer);
     cell->floatValue = value;
+    BOOL done = FALSE;
+    if (!format || std::wcscmp(format, L"%5.2f") == 0) {
+        done = PutNumber(row, column, *cell, XLISTCTRLDATA::kNumberFloat);
+    } else {
+        wchar_t buffer[50];
+        std::swprintf(buffer, 50, format, static_cast<double>(value));
+        done = PutText(row, column, *cell, buffer);
+    }
     cell->valueType = XLC_VALUE_FLOAT;
     UpdateSubItem(row, column);
     return done;
@@ -708,7 +776,7 @@ bool CXListCtrl::SetItemDatetime(int row, int column, CTime time) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->timeValue = time;
+    cell->Extra().timeValue = time;
     cell->valueType = XLC_VALUE_TIME;
     return true;
 }
@@ -717,7 +785,7 @@ bool CXListCtrl::SetItemValueType(int row, int column, unsigned type) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->valueType = type;
+    cell->valueType = static_cast<uint8_t>(type);
     return true;
 }
 
@@ -730,7 +798,10 @@ BOOL CXListCtrl::SetItem(const LVITEMW* item) {
     if (!item)
         return FALSE;
     const BOOL done = CListCtrl::SetItem(item);
-    if (XLISTCTRLDATA* cell = Cell(item->iItem, item->iSubItem); cell && (item->mask & LVIF_IMAGE))
+    XLISTCTRLDATA* cell = Cell(item->iItem, item->iSubItem);
+    if (cell && (item->mask & LVIF_TEXT))
+        cell->numberText = 0;
+    if (cell && (item->mask & LVIF_IMAGE))
         cell->image = item->iImage;
     UpdateSubItem(item->iItem, item->iSubItem);
     return done;
@@ -802,7 +873,7 @@ bool CXListCtrl::SetCheckbox(int row, int column, int state) {
     if (!cell || state < -1 || state > 2)
         return false;
     RemoveKind(*cell);
-    cell->checkState = state;
+    cell->checkState = static_cast<int8_t>(state);
     UpdateSubItem(row, column);
     HeaderAggregate(column);
     return true;
@@ -820,7 +891,7 @@ bool CXListCtrl::SetRadioButton(int row, int column, int state) {
         }
     }
     RemoveKind(*cell);
-    cell->checkState = state;
+    cell->checkState = static_cast<int8_t>(state);
     UpdateSubItem(row, column);
     return true;
 }
@@ -834,7 +905,7 @@ bool CXListCtrl::SetItemCheckedState(int row, int column, int state) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->checkState = state;
+    cell->checkState = static_cast<int8_t>(state);
     UpdateSubItem(row, column);
     return true;
 }
@@ -912,24 +983,24 @@ bool CXListCtrl::SetComboBox(int row, int column, const std::map<int, CString>* 
         return false;
     if (!items || items->empty()) {
         RemoveKind(*cell);
-        cell->comboItems = nullptr;
+        cell->Extra().comboItems = nullptr;
         UpdateSubItem(row, column);
         return true;
     }
     cell->flags = XLC_ENABLED | XLC_COMBO;
     cell->checkState = -1;
-    cell->comboItems = items;
-    cell->comboDefaultId = defaultId;
+    cell->Extra().comboItems = items;
+    cell->Extra().comboDefaultId = defaultId;
     CString text;
     if (const auto found = items->find(selection); found != items->end()) {
-        cell->comboCurrentId = selection;
+        cell->Extra().comboCurrentId = selection;
         text = found->second;
     } else {
-        cell->comboCurrentId = defaultId;
+        cell->Extra().comboCurrentId = defaultId;
         const auto fallback = items->find(defaultId);
         text = fallback != items->end() ? fallback->second : items->begin()->second;
     }
-    CListCtrl::SetItemText(row, column, text);
+    PutText(row, column, *cell, text);
     cell->valueType = XLC_VALUE_NONE;
     UpdateSubItem(row, column);
     return true;
@@ -939,29 +1010,30 @@ bool CXListCtrl::SetComboStyle(int row, int column, bool sorted, int listHeight)
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->comboSorted = sorted;
-    cell->comboListHeight = listHeight;
+    cell->Extra().comboSorted = sorted;
+    cell->Extra().comboListHeight = listHeight;
     return true;
 }
 
 bool CXListCtrl::SetComboSelection(int row, int column, int id) {
     XLISTCTRLDATA* cell = Cell(row, column);
-    if (!cell || !(cell->flags & XLC_COMBO) || !cell->comboItems)
+    if (!cell || !(cell->flags & XLC_COMBO) || !cell->ExtraOrDefault().comboItems)
         return false;
-    const auto found = cell->comboItems->find(id);
-    cell->comboCurrentId = found != cell->comboItems->end() ? id : cell->comboDefaultId;
-    const auto current = cell->comboItems->find(cell->comboCurrentId);
-    CListCtrl::SetItemText(row, column, current != cell->comboItems->end() ? current->second.GetString() : L"");
+    XLISTCTRLEXTRA& extra = cell->Extra();
+    const auto found = extra.comboItems->find(id);
+    extra.comboCurrentId = found != extra.comboItems->end() ? id : extra.comboDefaultId;
+    const auto current = extra.comboItems->find(extra.comboCurrentId);
+    PutText(row, column, *cell, current != extra.comboItems->end() ? current->second.GetString() : L"");
     UpdateSubItem(row, column);
     return true;
 }
 
 bool CXListCtrl::SetComboSelection(int row, int column, const CString& text) {
     XLISTCTRLDATA* cell = Cell(row, column);
-    if (!cell || !(cell->flags & XLC_COMBO) || !cell->comboItems)
+    if (!cell || !(cell->flags & XLC_COMBO) || !cell->ExtraOrDefault().comboItems)
         return false;
-    int id = cell->comboDefaultId;
-    for (const auto& [key, itemText] : *cell->comboItems)
+    int id = cell->ExtraOrDefault().comboDefaultId;
+    for (const auto& [key, itemText] : *cell->ExtraOrDefault().comboItems)
         if (itemText == text) {
             id = key;
             break;
@@ -971,7 +1043,7 @@ bool CXListCtrl::SetComboSelection(int row, int column, const CString& text) {
 
 int CXListCtrl::GetComboCurSel(int row, int column) const {
     const XLISTCTRLDATA* cell = Cell(row, column);
-    return cell ? cell->comboCurrentId : -1;
+    return cell ? cell->ExtraOrDefault().comboCurrentId : -1;
 }
 
 bool CXListCtrl::SetComboBoxGlobalStrings(int row, int column, int selection, int defaultId) {
@@ -997,10 +1069,10 @@ bool CXListCtrl::SetProgress(int row, int column, bool showText, const wchar_t* 
         return false;
     cell->flags = XLC_ENABLED | XLC_PROGRESS;
     cell->checkState = -1;
-    cell->progress = 0;
-    cell->progressTextValue = 0;
-    cell->progressFormat = format ? format : L"";
-    cell->progressShowText = showText;
+    cell->Extra().progress = 0;
+    cell->Extra().progressTextValue = 0;
+    cell->Extra().progressFormat = format ? format : L"";
+    cell->Extra().progressShowText = showText;
     cell->crBackground = m_colours.highlight;
     UpdateSubItem(row, column);
     return true;
@@ -1010,8 +1082,8 @@ bool CXListCtrl::UpdateProgress(int row, int column, int percent, int textValue)
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->progress = std::max(percent, 0);
-    cell->progressTextValue = cell->progressFormat.IsEmpty() ? cell->progress : textValue;
+    cell->Extra().progress = std::max(percent, 0);
+    cell->Extra().progressTextValue = cell->Extra().progressFormat.IsEmpty() ? cell->Extra().progress : textValue;
     UpdateSubItem(row, column);
     return true;
 }
@@ -1021,8 +1093,8 @@ bool CXListCtrl::DeleteProgress(int row, int column) {
     if (!cell)
         return false;
     RemoveKind(*cell);
-    cell->progress = 0;
-    cell->progressTextValue = 0;
+    cell->Extra().progress = 0;
+    cell->Extra().progressTextValue = 0;
     UpdateSubItem(row, column);
     return true;
 }
@@ -1032,7 +1104,7 @@ bool CXListCtrl::SetCustomDraw(int row, int column, XListCustomDraw draw) {
     if (!cell)
         return false;
     cell->flags |= XLC_CUSTOMDRAW;
-    cell->customDraw = std::move(draw);
+    cell->Extra().customDraw = std::move(draw);
     UpdateSubItem(row, column);
     return true;
 }
@@ -1049,7 +1121,7 @@ bool CXListCtrl::RemoveCustomDraw(int row, int column) {
     if (!cell)
         return false;
     cell->flags &= ~XLC_CUSTOMDRAW;
-    cell->customDraw = nullptr;
+    cell->Extra().customDraw = nullptr;
     return true;
 }
 
@@ -1065,20 +1137,21 @@ bool CXListCtrl::SetItemToolTipText(int row, int column, const wchar_t* text) {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return false;
-    cell->toolTip = text ? text : L"";
+    cell->Extra().toolTip = text ? text : L"";
     return true;
 }
 
 CString CXListCtrl::GetItemToolTipText(int row, int column) const {
     const XLISTCTRLDATA* cell = Cell(row, column);
-    return cell ? cell->toolTip : CString();
+    return cell ? cell->ExtraOrDefault().toolTip : CString();
 }
 
 void CXListCtrl::DeleteAllToolTips() {
     for (int row = 0; row < GetItemCount(); ++row)
         if (Row* record = RowOf(row))
             for (int c = 0; c < record->count; ++c)
-                record->cells[static_cast<size_t>(c)].toolTip.Empty();
+                if (XLISTCTRLDATA& cell = record->cells[static_cast<size_t>(c)]; cell.extra)
+                    cell.extra->toolTip.Empty();
 }
 
 INT_PTR CXListCtrl::OnToolHitTest(CPoint point, TTTOOLINFOW* info) const {
@@ -1106,8 +1179,8 @@ BOOL CXListCtrl::OnToolTipText(UINT, NMHDR* header, LRESULT* result) {
     ScreenToClient(&point);
     int column = -1;
     const int row = GetPointItem(point, column);
-    if (const XLISTCTRLDATA* cell = Cell(row, column); cell && !cell->toolTip.IsEmpty())
-        text = &cell->toolTip;
+    if (const XLISTCTRLDATA* cell = Cell(row, column); cell && !cell->ExtraOrDefault().toolTip.IsEmpty())
+        text = &cell->ExtraOrDefault().toolTip;
     if (header->code == TTN_NEEDTEXTA) {
         auto* request = reinterpret_cast<NMTTDISPINFOA*>(header);
         const CStringA narrow(*text);
@@ -1193,7 +1266,7 @@ void CXListCtrl::OnHeaderColumnClick(int column) {
         XLISTCTRLDATA* cell = Cell(row, column);
         if (!cell || cell->checkState == -1 || cell->checkState == target)
             continue;
-        cell->checkState = target;
+        cell->checkState = static_cast<int8_t>(target);
         cell->flags |= XLC_MODIFIED;
         m_bListModified = true;
         UpdateSubItem(row, column);
@@ -1221,17 +1294,17 @@ int CALLBACK CXListCtrl::DefaultCompare(LPARAM first, LPARAM second, LPARAM list
     if (a->valueType != XLC_VALUE_NONE || (a->flags & XLC_PROGRESS)) {
         int result = 0;
         if (a->flags & XLC_PROGRESS)
-            result = sign(a->progress, b->progress);
+            result = sign(a->ExtraOrDefault().progress, b->ExtraOrDefault().progress);
         else if (a->valueType == XLC_VALUE_INT)
             result = sign(a->intValue, b->intValue);
         else if (a->valueType == XLC_VALUE_FLOAT)
             result = sign(a->floatValue, b->floatValue);
         else if (a->valueType == XLC_VALUE_TIME)
-            result = sign(a->timeValue.GetTime(), b->timeValue.GetTime());
+            result = sign(a->ExtraOrDefault().timeValue.GetTime(), b->ExtraOrDefault().timeValue.GetTime());
         return result * direction;
     }
-    const CString textA = self->GetItemText(static_cast<int>(first), column);
-    const CString textB = self->GetItemText(static_cast<int>(second), column);
+    const CString textA = self->CellText(static_cast<int>(first), column, a);
+    const CString textB = self->CellText(static_cast<int>(second), column, b);
     const int compared = std::wcscmp(textA.GetString(), textB.GetString());
     return compared < 0 ? -direction : compared > 0 ? direction : 0;
 }
@@ -1294,9 +1367,9 @@ CString CXListCtrl::ExportText(bool withHeader, int firstRow, int lastRow, int f
             else if (cell && cell->valueType == XLC_VALUE_FLOAT)
                 text = FormatNumber(L"%g", cell->floatValue, false);
             else if (cell && cell->valueType == XLC_VALUE_TIME)
-                text = DateTimeFormat_Imp::UserDefaultFormat(cell->timeValue, DateTimeFormat_Imp::dtf_date_time_sec);
+                text = DateTimeFormat_Imp::UserDefaultFormat(cell->ExtraOrDefault().timeValue, DateTimeFormat_Imp::dtf_date_time_sec);
             else
-                text = GetItemText(row, c);
+                text = CellText(row, c, cell);
             if (c > firstColumn)
                 line += L"\t";
             line += limited(text, kCellTextLimit);
@@ -1457,10 +1530,10 @@ void CXListCtrl::OnTimer(UINT_PTR id) {
         return;
     case kTimerComboText:
         KillTimer(id);
-        if (m_pCombo && Cell(m_nComboItem, m_nComboSubItem)) {
+        if (XLISTCTRLDATA* cell = Cell(m_nComboItem, m_nComboSubItem); m_pCombo && cell) {
             CString text;
             m_pCombo->GetLBText(m_pCombo->GetCurSel(), text);
-            CListCtrl::SetItemText(m_nComboItem, m_nComboSubItem, text);
+            PutText(m_nComboItem, m_nComboSubItem, *cell, text);
         }
         return;
     default: CListCtrl::OnTimer(id);
@@ -1518,7 +1591,7 @@ void CXListCtrl::StartEdit(int row, int column) {
     const int justify = format.fmt & LVCFMT_JUSTIFYMASK;
     const DWORD align = justify == LVCFMT_RIGHT ? ES_RIGHT : justify == LVCFMT_CENTER ? ES_CENTER : ES_LEFT;
 
-    m_strInitialString = GetItemText(row, column);
+    m_strInitialString = CellText(row, column, cell);
     if (m_pEdit) {
         m_pEdit->DestroyWindow();
         m_pEdit.reset();
@@ -1542,7 +1615,7 @@ void CXListCtrl::CommitEdit() {
     XLISTCTRLDATA* cell = Cell(row, column);
     if (!cell)
         return;
-    CListCtrl::SetItemText(row, column, text);
+    PutText(row, column, *cell, text);
     cell->valueType = XLC_VALUE_NONE;
     if (text == m_strInitialString)
         return;
@@ -1558,8 +1631,8 @@ void CXListCtrl::CancelEdit() {
     std::unique_ptr<XListCtrl::CXEdit> edit = std::move(m_pEdit);
     edit->DestroyWindow();
     edit.reset();
-    if (Cell(m_nEditItem, m_nEditSubItem)) {
-        CListCtrl::SetItemText(m_nEditItem, m_nEditSubItem, m_strInitialString);
+    if (XLISTCTRLDATA* cell = Cell(m_nEditItem, m_nEditSubItem)) {
+        PutText(m_nEditItem, m_nEditSubItem, *cell, m_strInitialString);
         UpdateSubItem(m_nEditItem, m_nEditSubItem);
     }
 }
@@ -1578,8 +1651,8 @@ LRESULT CXListCtrl::OnEditEscape(WPARAM, LPARAM) {
 
 void CXListCtrl::StartCombo(int row, int column) {
     XLISTCTRLDATA* cell = Cell(row, column);
-    if (!cell || !(cell->flags & XLC_ENABLED) || !(cell->flags & XLC_COMBO) || !cell->comboItems ||
-        cell->comboItems->empty())
+    if (!cell || !(cell->flags & XLC_ENABLED) || !(cell->flags & XLC_COMBO) || !cell->ExtraOrDefault().comboItems ||
+        cell->ExtraOrDefault().comboItems->empty())
         return;
     CRect rect;
     GetSubItemRect(row, column, LVIR_BOUNDS, rect);
@@ -1591,22 +1664,22 @@ void CXListCtrl::StartCombo(int row, int column) {
     rect.left += 1;
     m_rectComboList = rect;
     auto combo = std::make_unique<XListCtrl::CXCombo>(this);
-    const DWORD style = 0x90000003 | (cell->comboSorted ? 0x100u : 0u);
+    const DWORD style = 0x90000003 | (cell->ExtraOrDefault().comboSorted ? 0x100u : 0u);
     if (!combo->CreateEx(WS_EX_CONTROLPARENT, L"SuperComboBox", L"", style, rect, this, 0))
         return;
     m_pCombo = std::move(combo);
     m_nComboItem = row;
     m_nComboSubItem = column;
     SetRedraw(FALSE);
-    for (const auto& [id, text] : *cell->comboItems) {
+    for (const auto& [id, text] : *cell->ExtraOrDefault().comboItems) {
         if (text.IsEmpty())
             continue;
         const int index = m_pCombo->AddString(text);
         m_pCombo->SetItemData(index, id);
     }
-    m_pCombo->SetMaxVisibleRows(cell->comboListHeight);
-    const auto current = cell->comboItems->find(cell->comboCurrentId);
-    const int selected = current != cell->comboItems->end() ? m_pCombo->FindStringExact(-1, current->second) : -1;
+    m_pCombo->SetMaxVisibleRows(cell->ExtraOrDefault().comboListHeight);
+    const auto current = cell->ExtraOrDefault().comboItems->find(cell->ExtraOrDefault().comboCurrentId);
+    const int selected = current != cell->ExtraOrDefault().comboItems->end() ? m_pCombo->FindStringExact(-1, current->second) : -1;
     m_pCombo->SetCurSel(selected >= 0 ? selected : 0);
     m_pCombo->GetLBText(m_pCombo->GetCurSel(), m_strInitialString);
     SetTimer(kTimerUnlock, 50, nullptr);
@@ -1623,11 +1696,11 @@ void CXListCtrl::FinishCombo() {
     const int index = m_pCombo->FindStringExact(-1, text);
     XLISTCTRLDATA* cell = Cell(m_nComboItem, m_nComboSubItem);
     if (index >= 0 && cell) {
-        CListCtrl::SetItemText(m_nComboItem, m_nComboSubItem, text);
+        PutText(m_nComboItem, m_nComboSubItem, *cell, text);
         const int id = m_pCombo->GetItemData(index);
-        if (id != cell->comboCurrentId) {
+        if (id != cell->ExtraOrDefault().comboCurrentId) {
             m_bListModified = true;
-            cell->comboCurrentId = id;
+            cell->Extra().comboCurrentId = id;
             cell->flags |= XLC_MODIFIED;
             OnItemStateChange(m_nComboItem, m_nComboSubItem, WM_XLISTCTRL_COMBO_SELECTION);
         }

@@ -14,6 +14,7 @@
 #include "platform/ui/Gdi.h"
 #include "platform/ui/ListCtrl.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,21 +54,10 @@ constexpr unsigned XLC_VALUE_TIME = 3;
 
 using XListCustomDraw = std::function<void(int row, int column, CDC* dc, const CRect& rect)>;
 
-struct FACETTA_EXPORT XLISTCTRLDATA {
-    unsigned flags = XLC_ENABLED;
-    unsigned valueType = XLC_VALUE_NONE;
-    int image = -1;
+// What few cells have: made with the first of it a cell is given.
+struct FACETTA_EXPORT XLISTCTRLEXTRA {
     CString toolTip;
-    int intValue = 0;
-    float floatValue = 0;
     CTime timeValue{0};
-    LONGLONG itemData = 0;
-    const void* itemDataPtr = nullptr;
-    int key[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    COLORREF crText = 0x000000;
-    COLORREF crBackground = 0xFFFFFF;
-    COLORREF crMarker = 0xFFFFFF;
-    int checkState = -1;  // -1 none, 0 unchecked, 1 checked, 2 crossed, 3 radio on, 4 radio off
     const std::map<int, CString>* comboItems = nullptr;
     bool comboSorted = false;
     int comboListHeight = 20;
@@ -78,7 +68,34 @@ struct FACETTA_EXPORT XLISTCTRLDATA {
     CString progressFormat;
     bool progressShowText = false;
     XListCustomDraw customDraw;
+};
 
+// A cell: what every cell has inline (a row holds its cells side by side), the rest in its extra.
+struct FACETTA_EXPORT XLISTCTRLDATA {
+    unsigned flags = XLC_ENABLED;
+    uint8_t valueType = XLC_VALUE_NONE;
+    int8_t checkState = -1;  // -1 none, 0 unchecked, 1 checked, 2 crossed, 3 radio on, 4 radio off
+    // The text is formed from the number when asked for (kNumberInt, kNumberFloat), else 0.
+    uint8_t numberText = 0;
+    int image = -1;
+    int intValue = 0;
+    float floatValue = 0;
+    COLORREF crText = 0x000000;
+    COLORREF crBackground = 0xFFFFFF;
+    COLORREF crMarker = 0xFFFFFF;
+    std::unique_ptr<XLISTCTRLEXTRA> extra;
+
+    static constexpr uint8_t kNumberInt = 1;
+    static constexpr uint8_t kNumberFloat = 2;
+
+    // The extra, made when the cell has none yet.
+    XLISTCTRLEXTRA& Extra() {
+        if (!extra)
+            extra = std::make_unique<XLISTCTRLEXTRA>();
+        return *extra;
+    }
+    // The extra, or one with the defaults when the cell has none.
+    const XLISTCTRLEXTRA& ExtraOrDefault() const;
     void Reset() { *this = XLISTCTRLDATA(); }
 };
 
@@ -264,10 +281,14 @@ public:
     static int CALLBACK DefaultCompare(LPARAM first, LPARAM second, LPARAM list);
 
 protected:
+    // A row's record, the list item's data: its cells, and what belongs to the whole row.
     struct Row {
         std::vector<XLISTCTRLDATA> cells;
         int count = 0;
         size_t poolIndex = 0;
+        LONGLONG itemData = 0;
+        const void* itemDataPtr = nullptr;
+        int key[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     };
     struct Colours {
         COLORREF btnFace, btnHighlight, btnShadow, activeCaption, btnFace2, btnShadow2, btnText, grayText, highlight,
@@ -288,6 +309,7 @@ protected:
     void OnCustomDraw(NMHDR* header, LRESULT* result);
     BOOL OnClick(NMHDR* header, LRESULT* result);
     BOOL OnColumnClick(NMHDR* header, LRESULT* result);
+    BOOL OnGetDispInfo(NMHDR* header, LRESULT* result);
     BOOL OnToolTipTextRange(UINT id, NMHDR* header, LRESULT* result);
     LRESULT OnComboEscape(WPARAM, LPARAM);
     LRESULT OnComboComplete(WPARAM, LPARAM);
@@ -314,6 +336,13 @@ protected:
     // The widest text of the column's cells, and of its heading, in pixels as drawn.
     int WidestText(int column, bool withHeader) const;
     Row* RowOf(int row) const;
+    // The row's own record of an item (cell 0 present), or null.
+    Row* ItemRecord(int row) const;
+    // The text of a cell as shown: formed from its number, else the list's text.
+    CString CellText(int row, int column, const XLISTCTRLDATA* cell) const;
+    // A text of the list's own for the cell (no longer one formed from its number).
+    BOOL PutText(int row, int column, XLISTCTRLDATA& cell, const wchar_t* text);
+    BOOL PutNumber(int row, int column, XLISTCTRLDATA& cell, uint8_t kind);
     XLISTCTRLDATA* Cell(int row, int column) const;
     Row* TakeRow(int cells);
     void ReleaseRow(Row* row);

@@ -86,8 +86,8 @@ void CXListCtrl::DrawCell(CDC* dc, int row, int column, const CRect& rect, UINT 
         FillCell(dc, *cell, area, background);
         DrawImage(dc, *cell, area, background);
         DrawComboFace(dc, row, column, *cell, area, text, background);
-    } else if ((cell->flags & XLC_CUSTOMDRAW) && cell->customDraw) {
-        cell->customDraw(row, column, dc, area);
+    } else if ((cell->flags & XLC_CUSTOMDRAW) && cell->ExtraOrDefault().customDraw) {
+        cell->ExtraOrDefault().customDraw(row, column, dc, area);
     } else {
         FillCell(dc, *cell, area, background);
         DrawImage(dc, *cell, area, background);
@@ -158,7 +158,7 @@ CFont* CXListCtrl::CellFont(CDC* dc, const XLISTCTRLDATA& cell) {
 
 void CXListCtrl::DrawText(CDC* dc, int row, int column, const XLISTCTRLDATA& cell, const CRect& rect, COLORREF text,
                           COLORREF) {
-    const CString content = GetItemText(row, column);
+    const CString content = CellText(row, column, &cell);
     if (content.IsEmpty())
         return;
     CRect area = rect;
@@ -179,7 +179,7 @@ void CXListCtrl::DrawText(CDC* dc, int row, int column, const XLISTCTRLDATA& cel
 void CXListCtrl::DrawCheckbox(CDC* dc, int row, int column, const XLISTCTRLDATA& cell, const CRect& rect, COLORREF text,
                               COLORREF) {
     const bool enabled = (cell.flags & XLC_ENABLED) != 0;
-    const CString content = GetItemText(row, column);
+    const CString content = CellText(row, column, &cell);
     CRect box;
     box.left = content.IsEmpty() ? rect.left + rect.Width() / 2 - 7 : rect.left + 9;
     box.top = rect.top + (rect.Height() - kBox) / 2;
@@ -262,19 +262,19 @@ void CXListCtrl::DrawProgress(CDC* dc, int, int, const XLISTCTRLDATA& cell, cons
     CRect bar(rect.left + 1, rect.top, rect.right, rect.bottom - 1);
     dc->FillSolidRect(&bar, kProgressFace);
     dc->Draw3dRect(&bar, RGB(0, 0, 0), m_colours.btnShadow2);
-    if (cell.progress <= 0)
+    if (cell.ExtraOrDefault().progress <= 0)
         return;
     CRect inner(bar.left + 1, bar.top + 1, bar.right, bar.bottom - 1);
     CRect filled = inner;
-    filled.right = filled.left + inner.Width() * std::min(cell.progress, 100) / 100;
+    filled.right = filled.left + inner.Width() * std::min(cell.ExtraOrDefault().progress, 100) / 100;
     dc->FillSolidRect(&filled, cell.crBackground);
-    if (!cell.progressShowText)
+    if (!cell.ExtraOrDefault().progressShowText)
         return;
     wchar_t text[64];
-    if (cell.progressFormat.IsEmpty())
-        std::swprintf(text, 64, L"%d%%", cell.progress);
+    if (cell.ExtraOrDefault().progressFormat.IsEmpty())
+        std::swprintf(text, 64, L"%d%%", cell.ExtraOrDefault().progress);
     else
-        std::swprintf(text, 64, cell.progressFormat.GetString(), cell.progressTextValue);
+        std::swprintf(text, 64, cell.ExtraOrDefault().progressFormat.GetString(), cell.ExtraOrDefault().progressTextValue);
     const int mode = dc->SetBkMode(TRANSPARENT);
     const COLORREF previous = dc->GetTextColor();
     CRect rest = inner;

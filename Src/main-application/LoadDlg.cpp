@@ -84,7 +84,7 @@ BOOL CLoadDlg::OnInitDialog() {
 
 int CLoadDlg::LoadOfRow(int row) const {
     const XLISTCTRLDATA* cell = m_list.GetRowItemDataDirect(row, ColumnLoad);
-    return cell != nullptr ? cell->progress : -1;
+    return cell != nullptr ? cell->ExtraOrDefault().progress : -1;
 }
 
 void CLoadDlg::Refresh() {

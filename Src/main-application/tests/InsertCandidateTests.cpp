@@ -235,8 +235,8 @@ TEST_F(InsertCandidate, TestKindSettingsAndAdministratorMode) {
                 ++kindRows;
                 const XLISTCTRLDATA* cell = dialog.List().GetRowItemDataDirect(row, 1);
                 ASSERT_NE(cell, nullptr);
-                ASSERT_NE(cell->comboItems, nullptr);
-                EXPECT_EQ(cell->comboItems->size(), c.choices) << c.show;
+                ASSERT_NE(cell->ExtraOrDefault().comboItems, nullptr);
+                EXPECT_EQ(cell->ExtraOrDefault().comboItems->size(), c.choices) << c.show;
             } else
                 ++propertyRows;
         }

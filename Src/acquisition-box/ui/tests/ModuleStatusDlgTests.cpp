@@ -316,7 +316,7 @@ TEST_F(ModuleStatus, TheLinearWindowShowsThePositionItsFlagsAndTheBar) {
     EXPECT_EQ(ModuleColumn(dialog.List(), 1), (std::vector<std::wstring>{L"0", L"0"}));
     auto bar = [&](int row) {
         XLISTCTRLDATA const* cell = dialog.List().GetRowItemDataDirect(row, CQrt26IEStatusDlg::ColumnBar);
-        return std::pair<int, int>(cell->progress, cell->progressTextValue);
+        return std::pair<int, int>(cell->ExtraOrDefault().progress, cell->ExtraOrDefault().progressTextValue);
     };
     struct Case {
         int position;

@@ -233,8 +233,8 @@ TEST_F(CanSinkSettingsLink, OffersSpeedsAndControlValuesAndHandsTheNewTiesToTheS
                           ASSERT_GE(level, 0);
                           XLISTCTRLDATA const* cell =
                               list.GetRowItemDataDirect(level, CDbcSettingsDlg::ColumnAppSignal);
-                          ASSERT_TRUE(cell != nullptr && cell->comboItems != nullptr);
-                          for (auto const& [id, text] : *cell->comboItems)
+                          ASSERT_TRUE(cell != nullptr && cell->ExtraOrDefault().comboItems != nullptr);
+                          for (auto const& [id, text] : *cell->ExtraOrDefault().comboItems)
                               offered.emplace_back(id, text.GetString());
                           ASSERT_TRUE(list.SetComboSelection(level, CDbcSettingsDlg::ColumnAppSignal, 101));
                           list.SetCheckbox(level, CDbcSettingsDlg::ColumnActive, 1);

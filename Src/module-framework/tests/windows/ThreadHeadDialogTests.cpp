@@ -80,8 +80,8 @@ TEST_F(ThreadHeadDialog, ShowsTheQueuesAndTheWiresWithTheirCounts) {
     }
     CString balloon;
     balloon.Format(L"%%d / %u", head->WtMessageQueue().BalloonSize());
-    EXPECT_EQ(list.GetRowItemDataDirect(0, 2)->progressFormat, balloon);
-    EXPECT_TRUE(list.GetRowItemDataDirect(2, 2)->progressFormat.IsEmpty());
+    EXPECT_EQ(list.GetRowItemDataDirect(0, 2)->ExtraOrDefault().progressFormat, balloon);
+    EXPECT_TRUE(list.GetRowItemDataDirect(2, 2)->ExtraOrDefault().progressFormat.IsEmpty());
 
     // Update reads the statistics again.
     Traffic(head->WtMessageQueue(), 2, 0);
@@ -99,7 +99,7 @@ TEST_F(ThreadHeadDialog, AQueueThatRanFullTurnsRed) {
     CThreadHeadDialog& dialog = *CThreadHeadDialog::Of(*head);
     EXPECT_EQ(dialog.List().GetRowItemDataDirect(1, 2)->crBackground, CThreadHeadDialog::kRanFull);
     EXPECT_EQ(dialog.List().GetRowItemDataDirect(0, 2)->crBackground, CThreadHeadDialog::kFine);
-    EXPECT_GT(dialog.List().GetRowItemDataDirect(1, 2)->progress, 0);
+    EXPECT_GT(dialog.List().GetRowItemDataDirect(1, 2)->ExtraOrDefault().progress, 0);
 }
 
 TEST_F(ThreadHeadDialog, ResetClearsTheQueuesButNotTheWires) {
