@@ -13,9 +13,12 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/ToolTip.h"
+#include "platform/ui/internal/QtPeer.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -386,6 +389,104 @@ TEST_F(XListCtrlTest, ExportWritesHeaderAndTypedValuesToTheClipboard) {
     EXPECT_EQ(pasted, expected);
     EXPECT_FALSE(m_list.ExportToClipboard(true, 2, -1, 0, -1));
     EXPECT_FALSE(m_list.ExportToClipboard(true, 0, -1, 4, -1));
+}
+
+// The parent hears of the list's text requests only for texts that are its own.
+class AskedHost : public Host {
+public:
+    std::vector<std::pair<int, int>> asked;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override {
+        const auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->code == LVN_GETDISPINFO) {
+            const auto* info = reinterpret_cast<NMLVDISPINFO*>(lParam);
+            asked.emplace_back(info->item.iItem, info->item.iSubItem);
+            wcsncpy(info->item.pszText, L"parent's", static_cast<size_t>(info->item.cchTextMax));
+        }
+        return Host::OnNotify(wParam, lParam, pResult);
+    }
+};
+
+TEST(XListCtrlNumbers, NumberTextsAreFormedWhenAskedForAndReadAsBefore) {
+    facettatest::StartWindowsAndSeas();
+    AskedHost host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 500, 300, nullptr, nullptr));
+    CXListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 490, 290), &host, IDC_XLIST));
+    for (const wchar_t* name : {L"Name", L"Int", L"Float", L"Other"})
+        list.AddColumn(name, LVCFMT_LEFT, 100);
+    list.AddItem(L"gear");
+    struct Case {
+        const char* name;
+        void (*set)(CXListCtrl& list);
+        int column;
+        const wchar_t* text;
+        unsigned type;
+    };
+    const Case cases[] = {
+        {"int", [](CXListCtrl& l) { l.SetItemText(0, 1, -1234); }, 1, L"-1234", XLC_VALUE_INT},
+        {"float, default format", [](CXListCtrl& l) { l.SetItemText(0, 2, 3.14159f); }, 2, L" 3.14", XLC_VALUE_FLOAT},
+        {"float, named default", [](CXListCtrl& l) { l.SetItemText(0, 2, 2.5f, L"%5.2f"); }, 2, L" 2.50",
+         XLC_VALUE_FLOAT},
+        {"float, own format", [](CXListCtrl& l) { l.SetItemText(0, 3, 0.125f, L"%.1f"); }, 3, L"0.1", XLC_VALUE_FLOAT},
+        {"a text after a number", [](CXListCtrl& l) { l.SetItemText(0, 1, L"plain"); }, 1, L"plain", XLC_VALUE_NONE},
+        {"a number after a text", [](CXListCtrl& l) { l.SetItemText(0, 1, 7); }, 1, L"7", XLC_VALUE_INT},
+        {"the number changes", [](CXListCtrl& l) { l.SetItemText(0, 1, 8); }, 1, L"8", XLC_VALUE_INT},
+    };
+    for (const Case& c : cases) {
+        c.set(list);
+        EXPECT_EQ(list.GetItemText(0, c.column), c.text) << c.name;
+        const CListCtrl& plain = list;
+        EXPECT_EQ(plain.GetItemText(0, c.column), c.text) << c.name << ": as the plain list";
+        wchar_t buffer[16] = {};
+        LVITEM item{};
+        item.mask = LVIF_TEXT;
+        item.iSubItem = c.column;
+        item.pszText = buffer;
+        item.cchTextMax = 16;
+        ASSERT_TRUE(plain.GetItem(&item)) << c.name;
+        EXPECT_STREQ(buffer, c.text) << c.name;
+        EXPECT_EQ(list.GetItemValueType(0, c.column), c.type) << c.name;
+    }
+    EXPECT_TRUE(host.asked.empty()) << "the list answers for its numbers itself";
+
+    // A callback text the caller set stays the parent's to give.
+    list.CListCtrl::SetItemText(0, 3, LPSTR_TEXTCALLBACK);
+    EXPECT_EQ(list.GetItemText(0, 3), L"parent's");
+    ASSERT_FALSE(host.asked.empty());
+    for (const auto& cell : host.asked)
+        EXPECT_EQ(cell, std::make_pair(0, 3)) << "the view may ask as well, for nothing else";
+    list.DestroyWindow();
+    host.DestroyWindow();
+}
+
+TEST_F(XListCtrlTest, BatchInsertionReachesTheViewInOneChange) {
+    Columns(3);
+    m_list.AddItem(L"before");
+    QWidget* widget = platform::ui::WidgetOf(m_list.m_hWnd);
+    ASSERT_NE(widget, nullptr);
+    auto* view = qobject_cast<QAbstractItemView*>(widget);
+    if (!view)
+        view = widget->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::pair<int, int>> insertions;
+    QObject::connect(view->model(), &QAbstractItemModel::rowsInserted, view,
+                     [&](const QModelIndex&, int first, int last) { insertions.emplace_back(first, last); });
+    m_list.SetBatchInsertMode(true);
+    for (int i = 0; i < 500; ++i) {
+        const int row = m_list.AddItem(L"batch");
+        m_list.SetItemText(row, 1, i);
+        m_list.SetItemText(row, 2, L"text");
+    }
+    EXPECT_TRUE(insertions.empty());
+    EXPECT_EQ(view->model()->rowCount(), 1);
+    EXPECT_EQ(m_list.GetItemCount(), 501);
+    EXPECT_EQ(m_list.GetItemText(500, 1), L"499");
+    m_list.SetBatchInsertMode(false);
+    const std::vector<std::pair<int, int>> once{{1, 500}};
+    EXPECT_EQ(insertions, once);
+    ASSERT_EQ(view->model()->rowCount(), 501);
+    EXPECT_EQ(view->model()->data(view->model()->index(500, 1), Qt::DisplayRole).toString(), QStringLiteral("499"));
+    EXPECT_EQ(view->model()->data(view->model()->index(250, 2), Qt::DisplayRole).toString(), QStringLiteral("text"));
 }
 
 TEST_F(XListCtrlTest, AutosizeFitsTheColumnsIntoTheWindow) {

@@ -29,6 +29,8 @@ namespace platform::ui {
 namespace {
 
 std::mutex g_peersLock;
+// Counts the changes of the peer table: a thread's last answer of PeerOf holds while it stands.
+std::atomic<uint64_t> g_peersChanges{0};
 std::unordered_map<HWND, WndPeer*>& Peers() {
     static auto* peers = new std::unordered_map<HWND, WndPeer*>;
     return *peers;
@@ -159,10 +161,22 @@ CWnd* NewControlObject(const wchar_t* className) {
     return MakeAutoDelete<CWnd>();
 }
 
+// Controls are asked many times in a row (a list filled cell by cell): the thread keeps its last
+// answer while the table is unchanged.
 WndPeer* PeerOf(HWND hwnd) {
+    struct Last {
+        HWND hwnd = nullptr;
+        WndPeer* peer = nullptr;
+        uint64_t changes = ~uint64_t{0};
+    };
+    thread_local Last last;
+    if (hwnd && hwnd == last.hwnd && last.changes == g_peersChanges.load(std::memory_order_acquire))
+        return last.peer;
     std::lock_guard guard(g_peersLock);
     auto found = Peers().find(hwnd);
-    return found == Peers().end() ? nullptr : found->second;
+    WndPeer* peer = found == Peers().end() ? nullptr : found->second;
+    last = Last{hwnd, peer, g_peersChanges.load(std::memory_order_relaxed)};
+    return peer;
 }
 
 WndPeer* CreatePeerFor(CWnd& wnd, const CREATESTRUCTW& cs) {
@@ -298,6 +312,7 @@ WndPeer::~WndPeer() {
     {
         std::lock_guard guard(g_peersLock);
         Peers().erase(m_hwnd);
+        g_peersChanges.fetch_add(1, std::memory_order_release);
     }
     delete m_relay;
     if (QWidget* widget = m_widget.data()) {
@@ -356,6 +371,7 @@ void WndPeer::Build(const CREATESTRUCTW& cs) {
     {
         std::lock_guard guard(g_peersLock);
         Peers()[m_hwnd] = this;
+        g_peersChanges.fetch_add(1, std::memory_order_release);
     }
     if (style & WS_VISIBLE)
         widget->show();
