@@ -161,6 +161,8 @@ CWnd* NewControlObject(const wchar_t* className) {
     return MakeAutoDelete<CWnd>();
 }
 
+uint64_t PeerTableChanges() { return g_peersChanges.load(std::memory_order_acquire); }
+
 // Controls are asked many times in a row (a list filled cell by cell): the thread keeps its last
 // answer while the table is unchanged.
 WndPeer* PeerOf(HWND hwnd) {

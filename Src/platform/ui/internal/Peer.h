@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,9 +192,25 @@ inline size_t CopyTruncated(const std::wstring& text, wchar_t* buffer, size_t ca
     return copied;
 }
 
+// Counts the changes of the table of peers (a peer made or gone).
+uint64_t PeerTableChanges();
+
+// The peer of a window as a P; null when it has none or another. A thread keeps its last answer
+// while the table of peers is unchanged (a control asked many times in a row).
 template <class P>
 P* PeerAs(HWND hwnd) {
-    return dynamic_cast<P*>(PeerOf(hwnd));
+    struct Last {
+        HWND hwnd = nullptr;
+        uint64_t changes = ~uint64_t{0};
+        P* peer = nullptr;
+    };
+    thread_local Last last;
+    const uint64_t changes = PeerTableChanges();
+    if (hwnd && hwnd == last.hwnd && changes == last.changes)
+        return last.peer;
+    P* peer = dynamic_cast<P*>(PeerOf(hwnd));
+    last = Last{hwnd, changes, peer};
+    return peer;
 }
 // Runs fn on the window's peer of type P on the Qt thread; `fallback` when it has no such peer.
 template <class P, class R, class Fn>
