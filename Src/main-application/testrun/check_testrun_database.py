@@ -14,7 +14,8 @@ in its own folder below WORK_FOLDER, the program started in another, empty folde
   missing  no database and no cache: every insert is refused, no verdict, no archive; and the
            runner given a missing database with --keep-database says so and exits 1, no run.
     check_testrun_database.py PROGRAM WORK_FOLDER [LIMIT]
-Exits 0 when every check holds, 1 with the failed checks listed, 77 when the program is not built.
+Exits 0 when every check holds, 1 with the failed checks listed, 77 when the program or the
+parameter-database plug-in (Stemwood) is not built.
 """
 import hashlib
 import os
@@ -198,8 +199,9 @@ def main(argv):
         return 2
     program, work = os.path.abspath(argv[1]), os.path.abspath(argv[2])
     limit = int(argv[3]) if len(argv) == 4 else 120
-    if not os.path.exists(program):
-        print("program not built: " + program)
+    plugins = [os.path.join(os.path.dirname(program), "libStemwood%s.so" % d) for d in ("", "D")]
+    if not os.path.exists(program) or not any(os.path.exists(p) for p in plugins):
+        print("program or parameter-database plug-in not built: " + program)
         return 77
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
