@@ -38,7 +38,6 @@ import run_testrun  # noqa: E402
 import run_testrun_database as dbrun  # noqa: E402
 from verdict_model import read_lake  # noqa: E402  (the evaluation's Python lake reader)
 
-OBJECTS = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
 # What the database is to give each type's order spectrum: 0.2, and this from order 3.75 to 4.25.
 LEVELS = {"GBX-PASS": 0.6, "GBX-FAIL": 0.4}
 RAISED = "order-4 limit of GBX-FAIL raised to 0.6"
@@ -93,14 +92,7 @@ def run_checks(check, record, shapes, known=()):
     log = "\n".join(record["log"])
     base.common_checks(check, record)
     verdicts, level = numpy_verdicts(check, shapes)
-    expected = []
-    for _, kind in OBJECTS:
-        expected += ["1", "1", "1", "1", str(verdicts[kind]), "1", "1"]
-    check(record["replies"] == expected, "the UDP peer records exactly the expected answers (%s)" %
-          " ".join(record["replies"]))
-    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in OBJECTS] and
-          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in OBJECTS],
-          "the three objects are inserted with their serials and types")
+    base.answers_checks(check, record, verdicts)
     check("no lake" not in log and "CTestRunLakes" not in log, "no lake reader answers")
     unexpected = [line for line in record["log"] if base.WARNING.search(line) and
                   not any(re.search(k, line) for k in base.KNOWN + list(known))]
