@@ -13,7 +13,9 @@ in its own folder below WORK_FOLDER, the program started in another, empty folde
            falls back to the cache files and the bench judges by their data and version.
   missing  no database and no cache: every insert is refused, no verdict, no archive; and the
            runner given a missing database with --keep-database says so and exits 1, no run.
-    check_testrun_database.py PROGRAM WORK_FOLDER [LIMIT]
+With --kestrim KESTRIM (when that program is built) the limit editor opens a copy of the fresh
+database headless and reads its versions.
+    check_testrun_database.py PROGRAM WORK_FOLDER [LIMIT] [--kestrim KESTRIM]
 Exits 0 when every check holds, 1 with the failed checks listed, 77 when the program or the
 parameter-database plug-in (Stemwood) is not built.
 """
@@ -185,8 +187,30 @@ def edit_as_the_limit_editor(database):
     return counter
 
 
+def kestrim_checks(check, kestrim, database, folder):
+    """The limit editor opens a copy of the database, headless, shows its versions and ends."""
+    os.makedirs(folder)
+    copy = os.path.join(folder, "TestRun.sqlite")
+    shutil.copy(database, copy)
+    replay = os.path.join(folder, "exit.txt")
+    with open(replay, "w") as out:
+        # The versions of the database (32835), then the exit (57665).
+        out.write("command 32835\ncommand 57665\n")
+    env = dict(os.environ, SONVARA_REGISTRY_DIR=os.path.join(folder, "registry"), QT_QPA_PLATFORM="offscreen")
+    done = subprocess.run([kestrim, copy, "-replay", replay], cwd=folder, env=env, capture_output=True, text=True,
+                          timeout=60)
+    check(done.returncode == 0 and "GeneralVersion = 12" in done.stderr,
+          "the limit editor opens the database and reads its general version 12 (%d, %r)" %
+          (done.returncode, done.stderr.strip()[-300:]))
+
+
 def main(argv):
-    if len(argv) not in (3, 4):
+    kestrim = None
+    if "--kestrim" in argv:
+        at = argv.index("--kestrim")
+        kestrim = argv[at + 1] if at + 1 < len(argv) else ""
+        argv = argv[:at] + argv[at + 2:]
+    if len(argv) not in (3, 4) or kestrim == "":
         print(__doc__)
         return 2
     program, work = os.path.abspath(argv[1]), os.path.abspath(argv[2])
@@ -213,6 +237,8 @@ def main(argv):
           "the general lookup and each insert report version 12 (%r)" % versions("\n".join(record["log"])))
     cache_checks(check, record["work"], shapes, {k: 12 for k in LEVELS})
     check(digest(database) == fresh and os.path.exists(database), "the run leaves the database in place, unchanged")
+    if kestrim is not None and os.path.exists(kestrim):
+        kestrim_checks(check, kestrim, database, os.path.join(work, "kestrim"))
     first_cache = os.path.join(work, "fresh-cache")
     shutil.copytree(os.path.join(record["work"], dbrun.CACHE), first_cache)
 

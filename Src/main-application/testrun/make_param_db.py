@@ -25,7 +25,7 @@ import make_lakes  # noqa: E402
 
 VERSION = 12
 BENCH = "Test-run bench"
-BASE_TYPE = (1, "GBX")
+BASE_NAME = "GBX"
 # The spectrum's lines are 1/8 order apart: the level holds on the lines from 3.75 to 4.25.
 POLYGON_X = (0.0, 3.625, 3.75, 4.25, 4.375)
 LOW = 0.2
@@ -33,7 +33,10 @@ LOW = 0.2
 TYPES = {"GBX-PASS": (1, 1, 0.6), "GBX-FAIL": (2, 2, 0.4)}
 KEY = ["ModeId", "InstrumentId", "AnaChanId", "LocationId", "InstrParamId", "ApplicationSignalId"]
 
-# Sections of the general data: table and columns, in the lake's column order.
+# Sections of the general data: table and columns, in the lake's column order. Every table keeps
+# its columns in the order of the parameter database's schema, which its readers rely on (the
+# id/name tables: id, then name; ORDER below where that differs from the lake's); rows come back
+# in the order they were written (SQLite's rowid).
 GENERAL = {
     "<TMode>": ("Mode", ["ModeId", "ModeName"]),
     "<TChannel>": ("Channel", ["AnaChanId", "Name"]),
@@ -47,7 +50,6 @@ GENERAL = {
     "<TSensorGroup>": ("SensorGroup", ["Id", "Name"]),
     "<TApplicationSignal>": ("ApplicationSignal", ["ApplicationSignalId", "Name"]),
     "<TSignalUnit>": ("SignalUnit", ["Id", "Name"]),
-    "<TAliasBench>": ("AliasBench", ["BenchId", "AliasName"]),
     "<TModeProperty>": ("ModeProperty", ["ModeId", "PhysModeId", "ModeTypeFlags", "ModeOptions", "DisplayLevel"]),
     "<TRotorSpeed>": ("RotorSpeed", ["PhysModeId", "LocationId", "Speed"]),
     "<TSpeedSource>": ("SpeedSource", ["Id", "ApplicationSignalId"]),
@@ -60,19 +62,17 @@ GENERAL = {
     "<TAppSignalProperty>": ("AppSignalProperty", ["ApplicationSignalId", "SensorType", "Unit", "DbReference",
                                                    "UnitIndex", "UnitPower"]),
     "<TIpCalcParameter>": ("IpCalcParameter", ["IpParamId", "CalcParamId", "Val"]),
-    "<TLearnProcedures>": ("LearnProcedures", ["Id", "NrToLearn", "NrOfBaseLearn", "ExpTc", "Name"]),
+    "<TLearnProcedures>": ("LearnProcedure", ["Id", "NrToLearn", "NrOfBaseLearn", "ExpTc", "Name"]),
     "<TErrorCode>": ("ErrorCode", ["Id", "ExternCode", "ErrorText", "Priority", "Severity", "ShadowGroup"]),
     "<TErrorGroup>": ("ErrorGroup", ["Id", "Result", "DisplayState", "ResultText", "SeverityName"]),
 }
-# Sections of a type at a bench, from tables keyed by type and bench.
+ORDER = {"LearnProcedure": ["Id", "Name", "NrToLearn", "NrOfBaseLearn", "ExpTc"]}
+# Sections of a type at a bench, from tables keyed by type and bench (the lake's columns).
 TYPED = {
     "<TIpLearnParams>": ("IpLearnParams", KEY + ["LearnProcId", "TimeStampA", "Counter", "TimeStampB"]),
     "<TLimSValue>": ("LimSValue", KEY + ["EvalOn", "MinBound", "MaxBound"]),
     "<TLimCValue>": ("LimCValue", KEY + ["EvalOn", "MinBoundIdx", "MaxBoundIdx", "LimitType", "FixLimitIdx"]),
 }
-# Filled from the template's sections apart from the two above: the test set-up's quantities,
-# the type list and the polygons.
-OWN = {"<TIpParamAndStore>", "<TAliasType>", "<TIpPolygon>", "<TIpPolygonValue>"}
 PARAM_AND_STORE = KEY + ["ErrorCode", "LimitOffset", "StdDevFactor", "StoreMask", "MeanPercent"]
 
 
@@ -145,11 +145,13 @@ def general_queries():
     rows.append(("qDesign", "", "", "TableSnglLine", "", ""))
     for section, (table, columns) in GENERAL.items():
         query = "q" + table
-        queries.append(stored(query, "SELECT %s FROM [%s] ORDER BY [RowNr]" % (", ".join("[%s]" % c for c in columns),
+        queries.append(stored(query, "SELECT %s FROM [%s] ORDER BY rowid" % (", ".join("[%s]" % c for c in columns),
                                                                                table)))
         rows.append((query, "", section, "SingleList", "", ""))
     queries.append(stored("qAliasTypes", "SELECT [TypeId], [AliasName] FROM [AliasType] ORDER BY [TypeId]"))
     rows.append(("qAliasTypes", "", "<TAliasType>", "SingleList", "", ""))
+    queries.append(stored("qAliasBenches", "SELECT [BenchId], [AliasName] FROM [AliasBench] ORDER BY rowid"))
+    rows.append(("qAliasBenches", "", "<TAliasBench>", "SingleList", "", ""))
     queries.append(stored("qTestBenches", "SELECT [Name] FROM [TestBench] ORDER BY [Id]"))
     rows.append(("qTestBenches", "", "<QTestBenches>", "SingleList", "", ""))
     return rows, queries
@@ -162,16 +164,16 @@ def candidate_queries():
                 "WHERE a.[AliasName] = {Getriebe-Typ} AND b.[Name] = {Pruefstand}")
     rows = [("qType", "[Getriebe-Typ]", "", "TableMultiLine", "", "")]
     queries = [stored("qType", "SELECT '<QType>' AS [Key], a.[TypeId] AS [ID], a.[AliasName] AS [AliasName], "
-                               "t.[Name] AS [BaseName] FROM [AliasType] a JOIN [Type] t ON t.[Id] = a.[Base] "
+                               "t.[BaseName] AS [BaseName] FROM [AliasType] a JOIN [TypeBaseName] t ON t.[TypeId] = a.[TypeId] "
                                "WHERE a.[AliasName] = {Getriebe-Typ}", "[Getriebe-Typ]")]
     rows.append(("qIpParamAndStore", both, "<TIpParamAndStore>", "SingleList", "", ""))
     queries.append(stored("qIpParamAndStore", "SELECT %s FROM [IpParamAndStore] p JOIN [TestSetup] s ON "
-                                              "s.[ParamProcedure] = p.[ParamProcedure] %s ORDER BY p.[RowNr]" %
+                                              "s.[ParamProcedure] = p.[ParamProcedure] %s ORDER BY p.rowid" %
                           (", ".join("p.[%s]" % c for c in PARAM_AND_STORE), at_bench), both))
     for section, (table, columns) in TYPED.items():
         query = "q" + table
         rows.append((query, both, section, "SingleList", "", ""))
-        queries.append(stored(query, "SELECT %s FROM [%s] s %s ORDER BY s.[RowNr]" %
+        queries.append(stored(query, "SELECT %s FROM [%s] s %s ORDER BY s.rowid" %
                               (", ".join("s.[%s]" % c for c in columns), table, at_bench), both))
     # The polygons that bound the type's curve limits at the bench, with their points in order.
     bounds = ("SELECT l.[MinBoundIdx] FROM [LimCValue] l JOIN [AliasType] a ON a.[TypeId] = l.[TypeId] "
@@ -205,18 +207,37 @@ def write(path):
     for section, (table, columns) in GENERAL.items():
         rows = found[section]
         types = [column_type([r[i] for r in rows]) if rows else "INTEGER" for i in range(len(columns))]
-        w.table(table, ["RowNr"] + columns, [[n + 1] + r for n, r in enumerate(rows)], ["INTEGER"] + types)
-    # The types: a base type, the aliases with their ids, versions and the bench's test set-up.
-    w.table("Type", ["Id", "Name"], [BASE_TYPE], ["INTEGER", "NVARCHAR(64)"])
-    w.table("AliasType", ["AliasName", "Base", "TypeId"], [(n, BASE_TYPE[0], t[0]) for n, t in TYPES.items()],
+        order = [columns.index(c) for c in ORDER.get(table, columns)]
+        w.table(table, [columns[i] for i in order], [[r[i] for i in order] for r in rows], [types[i] for i in order])
+    # The calculation parameters each instrument has (those its parameters' values name), their
+    # values kept in IpCalcParameter; no triggers.
+    instrument_of = {r[0]: r[1] for r in found["<TInstrumentParam>"]}
+    calc = sorted({(instrument_of[r[0]], r[1]) for r in found["<TIpCalcParameter>"]})
+    w.table("InstrCalcParameter", ["InstrumentId", "Nr", "CalcParamId"],
+            [(i, n + 1, c) for n, (i, c) in enumerate(calc)], ["INTEGER"] * 3)
+    w.table("InstrumentProperty", ["InstrumentId", "Kind", "Text"],
+            [(r[0], 0, "IpContainer") for r in found["<TInstrument>"]], ["INTEGER", "INTEGER", "NVARCHAR(64)"])
+    w.table("Trigger", ["Id", "Name"], [], ["INTEGER", "NVARCHAR(64)"])
+    w.table("ChannelProperty", ["AnaChanId", "ResampType"], [(r[0], 0) for r in found["<TChannel>"]],
+            ["INTEGER", "INTEGER"])
+    w.table("TpIpParam", ["Id", "Name"], [(r[0], r[2]) for r in found["<TInstrumentParam>"]], ["INTEGER", "NVARCHAR(64)"])
+    w.table("LocationProperty", ["LocationId", "Properties", "Diameter", "Teeth", "Remark"],
+            [(r[0], 0, 0.0, 0, "") for r in found["<TLocation>"]],
+            ["INTEGER", "INTEGER", "REAL", "INTEGER", "NVARCHAR(64)"])
+    # The types with their aliases and base name, the bench with its alias, the test set-up.
+    w.table("Type", ["Id", "Name"], [(t[0], n) for n, t in TYPES.items()], ["INTEGER", "NVARCHAR(64)"])
+    w.table("AliasType", ["AliasName", "Base", "TypeId"], [(n, 0, t[0]) for n, t in TYPES.items()],
             ["NVARCHAR(64)", "INTEGER", "INTEGER"])
+    w.table("TypeBaseName", ["TypeId", "BaseName"], [(t[0], BASE_NAME) for t in TYPES.values()],
+            ["INTEGER", "NVARCHAR(64)"])
     w.table("TestBench", ["Id", "Name"], [(1, BENCH)], ["INTEGER", "NVARCHAR(64)"])
+    w.table("AliasBench", ["AliasName", "Base", "BenchId"], [(r[1], 0, r[0]) for r in found["<TAliasBench>"]],
+            ["NVARCHAR(64)", "INTEGER", "INTEGER"])
     w.table("TestSetup", ["TypeId", "BenchId", "Remark", "ParamProcedure"], [(t[0], 1, "", 1) for t in TYPES.values()],
             ["INTEGER", "INTEGER", "NVARCHAR(64)", "INTEGER"])
     store = found["<TIpParamAndStore>"]
-    w.table("IpParamAndStore", ["RowNr", "ParamProcedure"] + PARAM_AND_STORE,
-            [[n + 1, 1] + r for n, r in enumerate(store)],
-            ["INTEGER", "INTEGER"] + [column_type([r[i] for r in store]) for i in range(len(PARAM_AND_STORE))])
+    w.table("IpParamAndStore", ["ParamProcedure"] + PARAM_AND_STORE, [[1] + r for r in store],
+            ["INTEGER"] + [column_type([r[i] for r in store]) for i in range(len(PARAM_AND_STORE))])
     # Limits and learn parameters per type: the template's rows, the order-4 level's limit off
     # and the spectrum bounded by the type's polygon.
     for section, (table, columns) in TYPED.items():
@@ -228,9 +249,17 @@ def write(path):
                     row[6] = "0"
                 if section == "<TLimCValue>" and row[:6] == ["3", "2500", "1", "1", "170", "1"]:
                     row[8] = str(polygon)
-                rows.append([len(rows) + 1, type_id, 1] + row)
-        types = [column_type([r[i] for r in rows]) for i in range(3, 3 + len(columns))]
-        w.table(table, ["RowNr", "TypeId", "BenchId"] + columns, rows, ["INTEGER"] * 3 + types)
+                rows.append([type_id, 1] + row)
+        types = ["INTEGER", "INTEGER"] + [column_type([r[i] for r in rows]) for i in range(2, 2 + len(columns))]
+        names = ["TypeId", "BenchId"] + columns
+        if table == "LimCValue":
+            # The schema's remark stands between the bounds and the limit type.
+            at = names.index("MaxBoundIdx") + 1
+            names.insert(at, "Remark")
+            types.insert(at, "NVARCHAR(32)")
+            for row in rows:
+                row.insert(at, "")
+        w.table(table, names, rows, types)
     w.table("IpPolygon", ["Id", "InstrumentId", "Name"], [(t[1], 2500, polygon_name(n)) for n, t in TYPES.items()],
             ["INTEGER", "INTEGER", "NVARCHAR(500)"], key=["Id"])
     w.table("IpPolygonProperty", ["Id", "RotorId", "Usage"], [(t[1], -1, 1) for t in TYPES.values()],
