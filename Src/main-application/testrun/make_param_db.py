@@ -11,7 +11,9 @@ order spectrum (instrument 2500, parameter 170) has its own standard polygon as 
 ("GBX-PASS order spectrum", "GBX-FAIL order spectrum": 0.2, and the type's limit from order 3.75
 to 4.25); the order-4 level's limit (instrument 1001, parameter 150) is off, so no hat covers the
 spectrum's line and the polygon alone judges it; and the bench of the project is listed under
-"<QTestBenches>". All data are at version 12 (general and both types).
+"<QTestBenches>". All data are at version 12 (general and both types). Beside them stand the
+tables that the limit editor reads too (calculation-parameter definitions, channel, location and
+test-plan properties), so that it opens the database and edits its polygons.
 """
 import os
 import re
@@ -164,8 +166,8 @@ def candidate_queries():
                 "WHERE a.[AliasName] = {Getriebe-Typ} AND b.[Name] = {Pruefstand}")
     rows = [("qType", "[Getriebe-Typ]", "", "TableMultiLine", "", "")]
     queries = [stored("qType", "SELECT '<QType>' AS [Key], a.[TypeId] AS [ID], a.[AliasName] AS [AliasName], "
-                               "t.[BaseName] AS [BaseName] FROM [AliasType] a JOIN [TypeBaseName] t ON t.[TypeId] = a.[TypeId] "
-                               "WHERE a.[AliasName] = {Getriebe-Typ}", "[Getriebe-Typ]")]
+                               "t.[BaseName] AS [BaseName] FROM [AliasType] a JOIN [TypeBaseName] t ON "
+                               "t.[TypeId] = a.[TypeId] WHERE a.[AliasName] = {Getriebe-Typ}", "[Getriebe-Typ]")]
     rows.append(("qIpParamAndStore", both, "<TIpParamAndStore>", "SingleList", "", ""))
     queries.append(stored("qIpParamAndStore", "SELECT %s FROM [IpParamAndStore] p JOIN [TestSetup] s ON "
                                               "s.[ParamProcedure] = p.[ParamProcedure] %s ORDER BY p.rowid" %
@@ -182,10 +184,11 @@ def candidate_queries():
               "a.[TypeId] = l.[TypeId] JOIN [TestBench] b ON b.[Id] = l.[BenchId] WHERE a.[AliasName] = "
               "{Getriebe-Typ} AND b.[Name] = {Pruefstand}")
     for query, section, select in (
-            ("qIpPolygon", "<TIpPolygon>", "SELECT p.[Id], p.[InstrumentId], p.[Name] FROM [IpPolygon] p WHERE p.[Id] "
-                                           "IN (%s) ORDER BY p.[Id]"),
+            ("qIpPolygon", "<TIpPolygon>", "SELECT p.[Id], p.[InstrumentId], p.[Name] FROM [IpPolygon] p WHERE "
+                                           "p.[Id] IN (%s) ORDER BY p.[Id]"),
             ("qIpPolygonProperty", "<TIpPolygonProperty>", "SELECT p.[Id], p.[RotorId], p.[Usage] FROM "
-                                                           "[IpPolygonProperty] p WHERE p.[Id] IN (%s) ORDER BY p.[Id]"),
+                                                           "[IpPolygonProperty] p WHERE p.[Id] IN (%s) "
+                                                           "ORDER BY p.[Id]"),
             ("qIpPolygonValue", "<TIpPolygonValue>", "SELECT v.[Id], v.[x], v.[y] FROM [IpPolygonValue] v WHERE "
                                                      "v.[Id] IN (%s) ORDER BY v.[Id], v.[Nr]")):
         rows.append((query, both, section, "SingleList", "", ""))
@@ -220,7 +223,8 @@ def write(path):
     w.table("Trigger", ["Id", "Name"], [], ["INTEGER", "NVARCHAR(64)"])
     w.table("ChannelProperty", ["AnaChanId", "ResampType"], [(r[0], 0) for r in found["<TChannel>"]],
             ["INTEGER", "INTEGER"])
-    w.table("TpIpParam", ["Id", "Name"], [(r[0], r[2]) for r in found["<TInstrumentParam>"]], ["INTEGER", "NVARCHAR(64)"])
+    w.table("TpIpParam", ["Id", "Name"], [(r[0], r[2]) for r in found["<TInstrumentParam>"]],
+            ["INTEGER", "NVARCHAR(64)"])
     w.table("LocationProperty", ["LocationId", "Properties", "Diameter", "Teeth", "Remark"],
             [(r[0], 0, 0.0, 0, "") for r in found["<TLocation>"]],
             ["INTEGER", "INTEGER", "REAL", "INTEGER", "NVARCHAR(64)"])
