@@ -59,6 +59,8 @@ TOLERANCE = 0.01
 BOX_RATE = 48000
 BOX_SCALE = 1.0 / 0.8881
 SAMPLES_PER_REV = 128
+# The objects the playback file and the PLC insert, in order: serial and type.
+OBJECTS = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
 REVS_PER_BLOCK = 8
 
 
@@ -179,23 +181,28 @@ def numpy_verdicts(check, source, rate=make_fixture.RATE, scale=1.0):
     return limits, verdicts, level
 
 
-def full_run(check, record, source, reader=None, box=False):
+def answers_checks(check, record, verdicts):
+    """The playback run's answers on the UDP port, `verdicts` (per type) answering "Result", and
+    the objects the centre inserted: those of OBJECTS, in order."""
     log = "\n".join(record["log"])
+    expected = []
+    for _, kind in OBJECTS:
+        expected += ["1", "1", "1", "1", str(verdicts[kind]), "1", "1"]
+    check(record["replies"] == expected, "the UDP peer records exactly the expected answers (%s)" %
+          " ".join(record["replies"]))
+    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in OBJECTS] and
+          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in OBJECTS],
+          "the three objects are inserted with their serials and types")
+
+
+def full_run(check, record, source, reader=None, box=False):
     common_checks(check, record, wave=not box)
     lakes = os.path.join(HERE, "box") if box else source
     stale = [n for n in make_lakes.TYPES
              if read_lake(os.path.join(lakes, n + ".lake")) != make_lakes.lake(n, 1 if box else 0)]
     check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
     limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else (make_fixture.RATE,)))
-    objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
-    expected = []
-    for _, kind in objects:
-        expected += ["1", "1", "1", "1", str(verdicts[kind]), "1", "1"]
-    check(record["replies"] == expected, "the UDP peer records exactly the expected answers (%s)" %
-          " ".join(record["replies"]))
-    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in objects] and
-          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in objects],
-          "the three objects are inserted with their serials and types")
+    answers_checks(check, record, verdicts)
     unexpected = [line for line in record["log"] if WARNING.search(line) and
                   not any(re.search(k, line) for k in KNOWN)]
     check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
@@ -342,7 +349,7 @@ def plc_run(check, record, source, reader=None, box=False):
     if not box:
         check("Starting wave playback" in log, "the start-up playback starts the wave player")
     limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else ()))
-    objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
+    objects = OBJECTS
     got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
     expected = []
     for _, kind in objects:
