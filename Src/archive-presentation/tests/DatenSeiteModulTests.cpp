@@ -189,8 +189,9 @@ TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServ
     auto datei = [this](char const* name, std::string const& text) {
         std::ofstream(m_ordner / name, std::ios::binary) << "\xef\xbb\xbf" << text;
     };
-    datei("L1.sea", "LayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Leer Leer 63\r\n\tCGTextBox Serien Serien 63\r\n"
-                    "}\r\nLeer_CGRectangle: 1 1 1 5 0\r\nSerien_CGRectangle: 1 3 1 5 0\r\n");
+    datei("L1.sea",
+          "LayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Leer Leer 63\r\n\tCGTextBox Serien Serien 63\r\n"
+          "}\r\nLeer_CGRectangle: 1 1 1 5 0\r\nSerien_CGRectangle: 1 3 1 5 0\r\n");
     // The serial numbers' box in the second text box; the time's box in a module that is not there.
     datei("Associate.sea", "3-2-GraphZuordnungen: {\r\n\tAB\r\n}\r\n3-2-GraphOptionen: 4 1\r\n"
                            "3-1-GraphZuordnungen: {\r\n\tAZ\r\n}\r\n");

@@ -15,6 +15,7 @@ and checks both against the archives and the project's files, read here on their
 - the PDF through pdftoppm at the PNG's resolution likewise;
 - pdftotext finds each serial in the legend, as the label of a spectrum and of a limit and at
   most twice per test, and the plot's title naming the spectrum's key texts;
+- the archives named relative to the folder the viewer starts in give the same picture;
 - a render of an unknown layout ends with exit code 1 naming the layout and writes no picture;
 - the viewer project's files are byte-identical before and after.
 The viewer runs with a fresh registry and home folder in the output folder's "run" folder.
@@ -187,7 +188,7 @@ def archive_tests(check, archives):
     return tests
 
 
-def run_viewer(viewer, project, words, run_folder):
+def run_viewer(viewer, project, words, run_folder, cwd=None):
     registry, home = os.path.join(run_folder, "registry"), os.path.join(run_folder, "home")
     for folder in (registry, home):
         os.makedirs(folder, exist_ok=True)
@@ -196,7 +197,7 @@ def run_viewer(viewer, project, words, run_folder):
     env.update({k: v for k, v in os.environ.items() if k.endswith("SAN_OPTIONS")})
     start = time.time()
     result = subprocess.run([viewer] + words[:4] + [os.path.join(project, "Revoraraduzo.bse")] + words[4:], env=env,
-                            capture_output=True, timeout=10 * SECONDS)
+                            capture_output=True, timeout=10 * SECONDS, cwd=cwd)
     return result.returncode, result.stderr.decode("utf-8", "replace"), time.time() - start
 
 
@@ -271,6 +272,17 @@ def check_view(viewer, project, output, archives):
         check(any(all(n in line for n in names) for line in text.splitlines()),
               "pdftotext: the title names the spectrum's key texts %s" % names)
 
+    # The archives named relative to the folder the viewer starts in: the same picture.
+    folders = {os.path.dirname(a) for a in archives}
+    if len(folders) == 1:
+        relative = os.path.join(output, "run", "relative")
+        os.makedirs(relative)
+        words = ["-render", LAYOUT, os.path.join(relative, "view.png"), os.path.join(relative, "view.pdf")]
+        code, err, _ = run_viewer(viewer, project, words + [os.path.basename(a) for a in archives], run_folder,
+                                  cwd=folders.pop())
+        check(code == 0 and open(os.path.join(relative, "view.png"), "rb").read() == open(png, "rb").read(),
+              "the archives named relative to the current folder: the same picture (%d: %s)" % (code, err.strip()))
+
     # Bad input: an unknown layout.
     bad = os.path.join(output, "run", "bad")
     os.makedirs(bad)
@@ -285,7 +297,7 @@ def check_view(viewer, project, output, archives):
 
 
 def main(argv):
-    viewer, project, output = argv[1], os.path.abspath(argv[2]), os.path.abspath(argv[3])
+    viewer, project, output = os.path.abspath(argv[1]), os.path.abspath(argv[2]), os.path.abspath(argv[3])
     if not os.path.exists(viewer):
         print("viewer not built: " + viewer)
         return 77
