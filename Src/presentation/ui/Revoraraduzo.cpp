@@ -84,9 +84,12 @@ void CPresentationApp::Rendern() {
         void* page = presentation != nullptr ? presentation->LayoutSeiteNachName(arguments.renderLayout) : nullptr;
         if (page == nullptr)
             problem = RevoraraduzoFormat(revoraraduzo_text::RenderLayoutFehlt, arguments.renderLayout);
-        else
+        else {
+            // The page shows what the project assigns to its modules, from the loaded archives.
+            presentation->ZugeordneteDatenZeigen();
             RevoraraduzoSeiteRendern(*static_cast<CLayoutViewContainer*>(page), arguments.renderPng,
                                      arguments.renderPdf, problem);
+        }
     }
     RenderEnde(problem);
     if (m_frame != nullptr)
