@@ -8,6 +8,7 @@
 #include "presentation/ui/Symbole.h"
 
 #include "EngineTestSupport.h"
+#include "FrameTestSupport.h"
 
 #include "platform/core/DynamicLibrary.h"
 #include "platform/testing/PictureFolder.h"
@@ -68,24 +69,6 @@ TEST_F(FrameTest, ShowsTheEngineTitle) {
     EXPECT_GT(std::filesystem::file_size(picture), 0u);
 }
 
-// The menu's texts by position: popups as "title:" followed by their items, "-" a separator.
-std::vector<std::wstring> MenuTexts(HMENU menu) {
-    std::vector<std::wstring> texts;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = {};
-        ::GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        HMENU const sub = ::GetSubMenu(menu, i);
-        if (sub == nullptr) {
-            texts.emplace_back(text[0] != 0 ? text : L"-");
-            continue;
-        }
-        texts.push_back(std::wstring(text) + L":");
-        for (std::wstring const& item : MenuTexts(sub))
-            texts.push_back(L"  " + item);
-    }
-    return texts;
-}
-
 TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     using namespace revoraraduzo;
     Make();
@@ -94,11 +77,7 @@ TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     std::vector<std::wstring> const texts = MenuTexts(menu);
     std::vector<std::wstring> const popups{L"&Datei:",   L"&Projekt:", L"Daten&bank:", L"&Werkzeuge:",
                                            L"&Ansicht:", L"&Fenster:", L"&?:"};
-    std::vector<std::wstring> tops;
-    for (std::wstring const& t : texts)
-        if (t.front() != L' ')
-            tops.push_back(t);
-    EXPECT_EQ(tops, popups);
+    EXPECT_EQ(PopupTitles(texts), popups);
     EXPECT_EQ(texts.size(), 7u + 14u + 7u + 3u + 7u + 11u + 3u + 1u);
     EXPECT_EQ(texts[1], L"  &Neubeginn\tStrg+N");
     EXPECT_EQ(texts.back(), L"  Inf&o über Präsentation...");
