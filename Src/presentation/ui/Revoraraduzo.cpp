@@ -9,6 +9,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Menu.h"
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,9 @@ void CPresentationApp::VorlagenAnmelden() {
         auto* vorlage = new CMultiDocTemplate(id, RUNTIME_CLASS(CPresentationDoc), RUNTIME_CLASS(CChildFrame),
                                               RUNTIME_CLASS(CPresentationView));
         vorlage->m_strDocStrings = RevoraraduzoString(id);
+        // Both show the document menu 129 (the archive template by its id).
+        if (id != kDokumentMenu)
+            vorlage->m_hMenuShared = ::LoadMenu(nullptr, MAKEINTRESOURCE(kDokumentMenu));
         AddDocTemplate(vorlage);
     }
 }
