@@ -4,6 +4,7 @@
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 
 #include "archive-presentation/ui/KnopfBilder.h"
+#include "archive-presentation/ui/measurement-list/ListenBilder.h"
 
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
@@ -12,6 +13,7 @@
 #include "archive/MessungReferenz.h"
 #include "module-framework/CommandDispatcher.h"
 
+#include "BildPunkt.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -31,6 +33,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <ios>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -210,6 +213,49 @@ TEST_F(GruppenSeite, TheButtonsShowTheirIconsAndTheHideButtonTheClickedGroupsSta
     EXPECT_FALSE(g->m_verborgen);
     EXPECT_EQ(ausblenden->GetIcon(), PellionKnopfBild(159));
     EXPECT_TRUE(boxen.empty());
+}
+
+TEST_F(GruppenSeite, TheSmallImagesAreAGroupAHiddenGroupAndAnEmptyGroupMaskedByMagentaOnTheWindowColour) {
+    CImageList& bilder = seite.Bilder();
+    ASSERT_EQ(bilder.GetImageCount(), 3);
+    int breite = 0, hoehe = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(bilder.GetSafeHandle(), &breite, &hoehe));
+    EXPECT_EQ(breite, 15);
+    EXPECT_EQ(hoehe, 15);
+    COLORREF const fenster = ::GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(bilder.GetBkColor(), fenster);
+    COLORREF const grund = RGB(0, 90, 90);
+    // Magenta is the clear ground: transparent drawing leaves the ground, normal drawing the
+    // window colour.
+    for (int bild = 0; bild < 3; ++bild) {
+        EXPECT_EQ(listetest::BildPunkt(bilder, bild, 0, 0, grund), grund) << bild;
+        EXPECT_EQ(listetest::BildPunkt(bilder, bild, 0, 0, grund, ILD_NORMAL), fenster) << bild;
+    }
+    auto vorherrschend = [](COLORREF c, int kanal) {
+        int const k[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+        return k[kanal] > k[(kanal + 1) % 3] + 60 && k[kanal] > k[(kanal + 2) % 3] + 60;
+    };
+    auto grau = [](COLORREF c) {
+        return std::abs(GetRValue(c) - GetGValue(c)) < 16 && std::abs(GetGValue(c) - GetBValue(c)) < 16;
+    };
+    // A group: a red, a green and a blue square, each drawn over the one before.
+    EXPECT_TRUE(vorherrschend(listetest::BildPunkt(bilder, 0, 2, 2, grund), 0));
+    EXPECT_TRUE(vorherrschend(listetest::BildPunkt(bilder, 0, 6, 6, grund), 1));
+    EXPECT_TRUE(vorherrschend(listetest::BildPunkt(bilder, 0, 11, 11, grund, ILD_NORMAL), 2));
+    EXPECT_EQ(listetest::BildPunkt(bilder, 0, 12, 2, grund), grund);
+    // A hidden group: the squares in light grey, struck through in dark grey.
+    COLORREF const hell = listetest::BildPunkt(bilder, 1, 2, 2, grund);
+    COLORREF const strich = listetest::BildPunkt(bilder, 1, 7, 7, grund);
+    EXPECT_TRUE(grau(hell) && GetRValue(hell) > 140) << std::hex << hell;
+    EXPECT_TRUE(grau(strich) && GetRValue(strich) < 100) << std::hex << strich;
+    EXPECT_EQ(listetest::BildPunkt(bilder, 1, 0, 14, grund), strich);
+    // An empty group: a dotted frame around nothing.
+    COLORREF const punkt = listetest::BildPunkt(bilder, 2, 2, 2, grund);
+    EXPECT_TRUE(grau(punkt) && GetRValue(punkt) < 100) << std::hex << punkt;
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 3, 2, grund), grund);
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 12, 12, grund), punkt);
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 7, 7, grund), grund);
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 7, 7, grund, ILD_NORMAL), fenster);
 }
 
 TEST_F(GruppenSeite, TheContextMenuMarksHidesMergesAndExportsTheSelectedGroup) {
