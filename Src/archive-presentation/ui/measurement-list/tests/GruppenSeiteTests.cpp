@@ -325,4 +325,63 @@ TEST_F(GruppenSeite, TheContextMenuMarksHidesMergesAndExportsTheSelectedGroup) {
     EXPECT_EQ(boxen[0], L"Die gew\u00e4hlte Gruppe ist leer (enth\u00e4lt keine Messungen).");
 }
 
+TEST_F(GruppenSeite, ARightClickOnARowSelectsItAndItsMenuEditsOrEmptiesThatGroup) {
+    CGtrArPrGruppen& gruppen = *m_modul.GruppenSeite();
+    auto rechtsKlick = [&](CMessungGruppe const* g) {
+        int const row = seite.liste.FindDataItemPtr(g);
+        ASSERT_GE(row, 0);
+        CRect r;
+        ASSERT_TRUE(seite.liste.GetItemRect(row, &r, LVIR_BOUNDS));
+        platform::ui::SendRightClick(seite.liste.GetSafeHwnd(), r.left + 10, r.CenterPoint().y);
+        platform::ui::PumpPending();
+    };
+    // Nothing selected: the click selects Blau's row, and "Eigenschaften..." edits Blau.
+    ASSERT_EQ(seite.Selektierte(), nullptr);
+    bool gewaehlt = false;
+    CString titel;
+    QTimer::singleShot(50, [&] { gewaehlt = platform::ui::ChooseFromOpenPopupMenu(GS::MenueEigenschaften); });
+    // The group dialog, once it is the active window, gets a new name and OK.
+    QTimer dialogWarten;
+    int versuche = 0;
+    QObject::connect(&dialogWarten, &QTimer::timeout, [&] {
+        CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+        CString text;
+        if (dialog != nullptr)
+            dialog->GetWindowText(text);
+        if (text == L"Gruppen-Eigenschaften") {
+            titel = text;
+            dialogWarten.stop();
+            dialog->SetDlgItemText(CMessungGruppeDialog::IdName, L"Himmel");
+            dialog->SendMessage(WM_COMMAND, IDOK, 0);
+        } else if (++versuche == 250) {
+            dialogWarten.stop();
+            if (platform::ui::PopupMenuOpen())
+                platform::ui::ChooseFromOpenPopupMenu(0);
+            else if (dialog != nullptr)
+                dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    dialogWarten.start(20);
+    rechtsKlick(blau);
+    dialogWarten.stop();
+    EXPECT_TRUE(gewaehlt);
+    EXPECT_EQ(titel, CString(L"Gruppen-Eigenschaften"));
+    EXPECT_EQ(blau->Name(), CString(L"Himmel"));
+    EXPECT_EQ(seite.Selektierte(), blau);
+    int const row = seite.liste.FindDataItemPtr(blau);
+    EXPECT_EQ(seite.liste.GetItemText(row, 0), CString(L"Himmel"));
+    EXPECT_EQ(seite.liste.GetItemText(row, 2), CString(L"[ 2 ]"));
+    // Gelb right-clicked while Blau is selected: the click selects Gelb, so "Gruppe leeren" empties
+    // Gelb only.
+    bool geleert = false;
+    QTimer::singleShot(50, [&] { geleert = platform::ui::ChooseFromOpenPopupMenu(GS::MenueLeeren); });
+    rechtsKlick(gelb);
+    EXPECT_TRUE(geleert);
+    EXPECT_EQ(gruppen.MitgliederAnzahl(gelb), 0);
+    EXPECT_EQ(gruppen.MitgliederAnzahl(blau), 2);
+    EXPECT_EQ(seite.liste.GetItemText(seite.liste.FindDataItemPtr(gelb), 2), CString(L"[\u2014]"));
+    EXPECT_FALSE(platform::ui::PopupMenuOpen());
+    EXPECT_TRUE(boxen.empty());
+}
+
 }  // namespace
