@@ -13,6 +13,7 @@
 #include "production-database/MainDataQueries.h"
 #include "production-database/TemporaryTable.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
@@ -687,6 +688,64 @@ TEST_P(DravikAbfrageTest, ReopeningRestoresEveryFilterPerConnection) {
     auto again = Machen();
     again->SeaLookup(false);
     EXPECT_EQ(again->Pruefstaende().Auswahl().size(), 4u);
+}
+
+// The stored lines of a list entry of the application sea: "id name" each.
+std::vector<std::string> GespeicherteAuswahl(const wchar_t* key) {
+    std::vector<std::string> lines;
+    CResourceSea& sea = *CSeaBase::ApplicationSea();
+    if (!sea.IsListEntry(key))
+        return lines;
+    CResourceList list(&sea, key);
+    for (bool more = list.GotoHead(); more; more = list.GotoNext())
+        if (CResourceEntry* line = list.GetCurrentLine())
+            lines.push_back(std::to_string(line->GetInt(0)) + " " + QText(line->GetString(1)));
+    return lines;
+}
+
+TEST_P(DravikAbfrageTest, AListThatFailsToLoadLeavesItsStoredChoice) {
+    struct Fall {
+        const char* table;
+        const wchar_t* key;
+        CMultiselectionListe& (CDravikQuery::*selection)();
+        long id;
+    };
+    const Fall faelle[] = {{"TypeId", L"Werk_DravDlg_Types", &CDravikQuery::Typen, 3},
+                           {"BaseTypeId", L"Werk_DravDlg_BaseTypes", &CDravikQuery::Basistypen, 2},
+                           {"BenchId", L"Werk_DravDlg_Benches", &CDravikQuery::Pruefstaende, 2}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.table);
+        m_boxen.clear();
+        {
+            auto q = Machen();
+            CMultiselectionListe& auswahl = (q.get()->*f.selection)();
+            ASSERT_GT(auswahl.Alle().size(), 1u);
+            auswahl.AuswahlSetzen(QMit(auswahl.Alle(), {f.id}));
+            q->SeaLookup(true);
+        }
+        const std::vector<std::string> gespeichert = GespeicherteAuswahl(f.key);
+        ASSERT_EQ(gespeichert.size(), 1u);
+        EXPECT_EQ(gespeichert[0].rfind(std::to_string(f.id) + " ", 0), 0u) << gespeichert[0];
+        const std::string tabelle = f.table, weg = tabelle + "Weg";
+        Rows(platform::Utf8ToWide("ALTER TABLE \"" + tabelle + "\" RENAME TO \"" + weg + "\""));
+        {
+            // The list cannot be read: a message; a query, storing the settings and the end of
+            // the query object leave the stored choice alone.
+            auto q = Machen();
+            EXPECT_FALSE(m_boxen.empty());
+            EXPECT_TRUE((q.get()->*f.selection)().Alle().empty());
+            q->SeaLookup(false);
+            q->RunQuery();
+            q->SeaLookup(true);
+        }
+        EXPECT_EQ(GespeicherteAuswahl(f.key), gespeichert);
+        Rows(platform::Utf8ToWide("ALTER TABLE \"" + weg + "\" RENAME TO \"" + tabelle + "\""));
+        // Readable again, the list comes back with the stored choice.
+        auto q = Machen();
+        q->SeaLookup(false);
+        ASSERT_EQ((q.get()->*f.selection)().Auswahl().size(), 1u);
+        EXPECT_EQ((q.get()->*f.selection)().Auswahl().front().ID(), f.id);
+    }
 }
 
 TEST_P(DravikAbfrageTest, HostileSettingsFallBackToSoundValues) {
