@@ -23,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 
+#include "EigenerServer.h"
 #include "SearchTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -128,68 +129,6 @@ public:
     void EinschraenkungGeaendert(bool on) override { einschraenkungen.push_back(on); }
     int listen = 0;
     std::vector<bool> modi, einschraenkungen;
-};
-
-// A PostgreSQL server of its own in a fresh folder, to be stopped under the query's feet.
-class EigenerServer {
-public:
-    bool Starten(std::string& failure) {
-        const std::string bin = "/usr/lib/postgresql/15/bin/";
-        const std::string als = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-        std::string out;
-        // The socket's path must stay short (107 bytes): a folder of its own directly below /tmp.
-        char muster[] = "/tmp/dvpg-XXXXXX";
-        if (mkdtemp(muster) == nullptr) {
-            failure = "no socket folder";
-            return false;
-        }
-        m_sockel = muster;
-        if (platform::testing::RunCommand("chown nobody:nogroup " + ShellQuoted(m_ordner.Path().string()) + " " +
-                                              ShellQuoted(m_sockel) + " 2>&1",
-                                          out) != 0 ||
-            platform::testing::RunCommand(als + ShellQuoted(bin + "initdb") + " -D " + ShellQuoted(Daten()) +
-                                              " -A trust -U sonvara -E UTF8 --no-sync --locale=C 2>&1",
-                                          out) != 0) {
-            failure = "initdb: " + out;
-            return false;
-        }
-        m_befehl = als + ShellQuoted(bin + "pg_ctl") + " -D " + ShellQuoted(Daten());
-        if (platform::testing::RunCommand(
-                m_befehl + " -w -l " + ShellQuoted(m_ordner.Path().string() + "/log") + " -o " +
-                    ShellQuoted("-k " + m_sockel + " -c listen_addresses= -c fsync=off") + " start 2>&1",
-                out) != 0) {
-            std::string log;
-            platform::testing::RunCommand("cat " + ShellQuoted(m_ordner.Path().string() + "/log"), log);
-            failure = "pg_ctl start: " + out + log;
-            return false;
-        }
-        m_laeuft = true;
-        return true;
-    }
-    void Anhalten() {
-        std::string out;
-        if (m_laeuft)
-            platform::testing::RunCommand(m_befehl + " -m immediate stop 2>&1", out);
-        m_laeuft = false;
-    }
-    ~EigenerServer() {
-        Anhalten();
-        if (!m_sockel.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_sockel, ignored);
-        }
-    }
-    std::wstring Verbindung() const {
-        return platform::db::Connection::PostgresConnectionString(platform::Utf8ToWide(m_sockel), 5432, L"postgres",
-                                                                  L"sonvara");
-    }
-
-private:
-    std::string Daten() const { return m_ordner.Path().string() + "/data"; }
-    platform::testing::TempFolder m_ordner{"dravik-eigener-server"};
-    std::string m_sockel;
-    std::string m_befehl;
-    bool m_laeuft = false;
 };
 
 class DravikAbfrageTest : public holletest::SearchTest {
@@ -924,7 +863,7 @@ TEST_P(DravikAbfrageTest, StandardReportFallsBackToTheCurrentOne) {
 TEST_P(DravikAbfrageTest, AStoppedServerGivesMessagesAndTheQueryGoesOn) {
     if (GetParam() != Backend::Postgres)
         GTEST_SKIP() << "the server of its own is a PostgreSQL one";
-    EigenerServer server;
+    pelliontest::EigenerServer server;
     std::string failure;
     ASSERT_TRUE(server.Starten(failure)) << failure;
     CDatabaseConnectionData verbindung(L"Eigen");

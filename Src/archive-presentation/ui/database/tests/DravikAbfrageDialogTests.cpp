@@ -2,7 +2,8 @@
 // template's English and by the language code in German and French, the two modes, the
 // configurable buttons and the wizard menu, the display with a report, the list's keys and its
 // deferred form from the 301st row, the Delete key, the restriction's look, the drop-down that
-// cancels a pending query, the page that opens one dialog, and pictures of both modes.
+// cancels a pending query, the page that opens one dialog, a PostgreSQL server stopped while the
+// dialog is open, and pictures of both modes.
 
 #include "archive-presentation/database/DatenbankSeite.h"
 #include "archive-presentation/ui/database/DatenbankFensterUi.h"
@@ -25,6 +26,7 @@
 
 #include "dialog-toolkit/Clipboard.h"
 
+#include "EigenerServer.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -554,6 +556,77 @@ TEST_F(DravikAbfrageDialogTest, ThePageOpensOneDialogAndKeepsNoneAfterADatabaseE
     EXPECT_EQ(seite.AbfrageDialog(), erster);
     EXPECT_TRUE(fenster->IsWindowVisible());
     EXPECT_EQ(boxen.size(), 1u);
+}
+
+TEST_F(DravikAbfrageDialogTest, AStoppedServerGivesAMessageAndTheDialogStaysUsable) {
+    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
+    pelliontest::EigenerServer server;
+    std::string failure;
+    ASSERT_TRUE(server.Starten(failure)) << failure;
+    CDatabaseConnectionData verbindung(L"Eigen");
+    verbindung.ConnectionString(server.Verbindung().c_str());
+    verbindung.UserName(L"sonvara");
+    verbindung.Password(L"");
+    try {
+        CDatabaseAccessor accessor(verbindung);
+        ResultTables::Create(accessor);
+        accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name], [BaseType]) VALUES (1, 'G-100', 2)");
+        accessor.ExecuteSqlCommand(L"INSERT INTO [BenchId] ([ID], [Name]) VALUES (1, 'EOL 1')");
+        for (int ident = 1; ident <= 3; ++ident) {
+            const CString zeit = (CTime::GetCurrentTime() - CTimeSpan(0, 0, ident, 0)).Format(L"%Y-%m-%d %H:%M:%S");
+            CString sql;
+            sql.Format(L"INSERT INTO [MainData] ([PkIdent], [Serial], [Ordinal], [Type], [BaseType], [TypeClass], "
+                       L"[TestBench], [Factory], [Time], [TestKind], [Result], [ThisLast]) VALUES (%d, 'P%d', 1, 1, 2, "
+                       L"1, 1, 1, '%s', 1, 1, 1)",
+                       ident, ident, zeit.GetString());
+            accessor.ExecuteSqlCommand(sql);
+        }
+    } catch (const CDatabaseAccessorException& error) {
+        FAIL() << QString::fromWCharArray(error.ErrorMessage().GetString()).toStdString();
+    }
+    CDravikAbfrageAuftrag auftrag = Auftrag();
+    auftrag.name = L"Eigen";
+    auftrag.connection = &verbindung;
+    {
+        QD dialog(std::move(auftrag), nullptr);
+        dialog.Zeigen();
+        dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(1, 0, 0, 0);
+        dialog.RunQuery();
+        ASSERT_EQ(dialog.Liste().GetItemCount(), 3);
+        ASSERT_TRUE(boxen.empty()) << QString::fromWCharArray(boxen.front().GetString()).toStdString();
+        server.Anhalten();
+        // "Repeat Query" on the stopped server: a message, the list keeps what it showed.
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(QD::IdWiederholen, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+        ASSERT_FALSE(boxen.empty());
+        EXPECT_EQ(dialog.Liste().GetItemCount(), 3);
+        EXPECT_TRUE(dialog.IsWindowVisible());
+        EXPECT_TRUE(dialog.GetDlgItem(QD::IdWiederholen)->IsWindowVisible());
+        EXPECT_TRUE(dialog.GetDlgItem(QD::IdWiederholen)->IsWindowEnabled());
+        EXPECT_TRUE(dialog.GetDlgItem(QD::IdSerie)->IsWindowEnabled());
+        // Typing still arms the automatic query, which fails the same way and disarms.
+        unsigned tick = 9000;
+        dialog.Abfrage().SetTickSource([&] { return tick; });
+        const size_t nachAbfrage = boxen.size();
+        dialog.SetDlgItemText(QD::IdSerie, L"P1");
+        platform::ui::PumpPending();
+        EXPECT_TRUE(dialog.Abfrage().Armed());
+        tick += 1600;
+        dialog.Abfrage().AutoQueryTick();
+        EXPECT_FALSE(dialog.Abfrage().Armed());
+        EXPECT_GT(boxen.size(), nachAbfrage);
+        // The list's keys, its sorting and list mode go on.
+        dialog.Liste().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        dialog.OnListKeyDown('M');
+        EXPECT_TRUE(dialog.Liste().GetCheck(0));
+        dialog.OnListColumnClick(2);
+        EXPECT_EQ(dialog.Liste().GetItemCount(), 3);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(QD::IdEindampfen, BN_CLICKED), 0);
+        platform::ui::PumpPending();
+        EXPECT_TRUE(dialog.GetDlgItem(QD::IdNeu)->IsWindowVisible());
+        EXPECT_GT(facettatest::RenderPicture(dialog, "pellion-customer-query-server-stopped.png"), 0u);
+    }
+    EXPECT_GT(boxen.size(), 1u);
 }
 
 }  // namespace
