@@ -864,15 +864,11 @@ TEST_P(DravikAbfrageTest, AStoppedServerGivesMessagesAndTheQueryGoesOn) {
     if (GetParam() != Backend::Postgres)
         GTEST_SKIP() << "the server of its own is a PostgreSQL one";
     pelliontest::EigenerServer server;
-    std::string failure;
-    ASSERT_TRUE(server.Starten(failure)) << failure;
     CDatabaseConnectionData verbindung(L"Eigen");
-    verbindung.ConnectionString(server.Verbindung().c_str());
-    verbindung.UserName(L"sonvara");
-    verbindung.Password(L"");
+    std::string failure;
+    ASSERT_TRUE(server.MitErgebnistabellen(verbindung, failure)) << failure;
     try {
         CDatabaseAccessor accessor(verbindung);
-        ResultTables::Create(accessor);
         for (const wchar_t* sql :
              {L"INSERT INTO [TypeId] ([ID], [Name], [BaseType]) VALUES (1, 'T1', 2)",
               L"INSERT INTO [BenchId] ([ID], [Name]) VALUES (1, 'P1')",

@@ -2,6 +2,10 @@
 // A PostgreSQL server of its own in a fresh folder, run as the user nobody (the tests run as root),
 // to be stopped ("pg_ctl stop -m immediate") under a query's feet.
 
+#include "production-database/DatabaseAccessor.h"
+#include "production-database/DatabaseConnectionData.h"
+#include "production-database/ResultTables.h"
+
 #include "platform/core/CodePage.h"
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
@@ -53,6 +57,22 @@ public:
             return false;
         }
         m_laeuft = true;
+        return true;
+    }
+    // Starts the server and points the connection at it, with the result database's tables.
+    bool MitErgebnistabellen(CDatabaseConnectionData& verbindung, std::string& failure) {
+        if (!Starten(failure))
+            return false;
+        verbindung.ConnectionString(Verbindung().c_str());
+        verbindung.UserName(L"sonvara");
+        verbindung.Password(L"");
+        try {
+            CDatabaseAccessor accessor(verbindung);
+            ResultTables::Create(accessor);
+        } catch (const CDatabaseAccessorException& error) {
+            failure = platform::WideToUtf8(error.ErrorMessage().GetString());
+            return false;
+        }
         return true;
     }
     void Anhalten() {

@@ -561,15 +561,11 @@ TEST_F(DravikAbfrageDialogTest, ThePageOpensOneDialogAndKeepsNoneAfterADatabaseE
 TEST_F(DravikAbfrageDialogTest, AStoppedServerGivesAMessageAndTheDialogStaysUsable) {
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     pelliontest::EigenerServer server;
-    std::string failure;
-    ASSERT_TRUE(server.Starten(failure)) << failure;
     CDatabaseConnectionData verbindung(L"Eigen");
-    verbindung.ConnectionString(server.Verbindung().c_str());
-    verbindung.UserName(L"sonvara");
-    verbindung.Password(L"");
+    std::string failure;
+    ASSERT_TRUE(server.MitErgebnistabellen(verbindung, failure)) << failure;
     try {
         CDatabaseAccessor accessor(verbindung);
-        ResultTables::Create(accessor);
         accessor.ExecuteSqlCommand(L"INSERT INTO [TypeId] ([ID], [Name], [BaseType]) VALUES (1, 'G-100', 2)");
         accessor.ExecuteSqlCommand(L"INSERT INTO [BenchId] ([ID], [Name]) VALUES (1, 'EOL 1')");
         for (int ident = 1; ident <= 3; ++ident) {
