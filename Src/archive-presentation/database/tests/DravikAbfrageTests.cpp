@@ -448,6 +448,33 @@ TEST_P(DravikAbfrageTest, OfferedValuesAreNarrowedByTheRowsAboveAndUnofferedOnes
     EXPECT_FALSE(q->WerteAnbieten(3, offered));
 }
 
+TEST_P(DravikAbfrageTest, TheQuerysValueSummariesEqualTheValuesOfferedRowByRow) {
+    // Rows 2 and 4 ask for the set narrowed by the same additional condition as row 2 (the
+    // query keeps it), row 5 for one narrowed by another as well: operators Anna and Bob never
+    // take oil 7, so row 5 is offered no oil 7 where row 4's set would offer it.
+    Rows(L"DELETE FROM \"AdditionalInfo\" WHERE \"KeyId\" = 3 AND \"ValueId\" = 7 AND \"FkIdent\" IN (SELECT "
+         L"\"FkIdent\" FROM \"AdditionalInfo\" WHERE \"KeyId\" = 1 AND \"ValueId\" IN (1, 3))");
+    auto q = Machen();
+    QFilter f;
+    f.fromDate = "2026-03-01", f.toDate = "2026-03-25";
+    f.patterns = {{2, "a"}};
+    f.results = std::vector<long>{1};
+    f.kinds = std::vector<long>{1};
+    f.info = {{1, {1, 3}}, {3, {7}}};
+    Anwenden(*q, f);
+    q->RunQuery();
+    EXPECT_EQ(IdentsOf(q->Preview()), Python({f.ToJson()}).at(0));
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        CMultiselectionListe offered{CIdNamePairList(), CString()};
+        ASSERT_TRUE(q->WerteAnbieten(row, offered));
+        EXPECT_FALSE(offered.Alle().empty());
+        EXPECT_EQ(QText(q->Zeile(row).summary), QText(offered.AuswahlText()));
+    }
+    EXPECT_TRUE(q->Zeile(4).summary.IsEmpty());
+    EXPECT_TRUE(m_boxen.empty());
+}
+
 TEST_P(DravikAbfrageTest, ChoosingACategoryChoosesAllItsValuesAndArmsTheQuery) {
     auto q = Machen();
     q->DisarmAutoQuery();
