@@ -383,7 +383,8 @@ def fault_run(check, record, codes):
     is inserted and flowing again during its measurement gives the data-flow code; a FIFO
     overflow during B the overflow code, besides B's limit code; the box unplugged after B gives
     the next object the missing code; plugged again, a fourth object passes. `codes`: the
-    configuration's missing, overflow and data-flow codes. The run ends in order."""
+    configuration's missing, overflow and data-flow codes as the PLC reads them (their records'
+    external codes). The run ends in order."""
     missing, overflow, flow = codes
     log = "\n".join(record["log"])
     check(record["exit"] == 0 and record["ended_by"] == "last answer",
@@ -407,8 +408,8 @@ def fault_run(check, record, codes):
     a, b, c, d = tests
     check(a["result"] == 1 and flow in a["codes"],
           "A, its stream stalled at the start, fails with the data-flow code %d (%r)" % (flow, a))
-    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"],
-          "B fails with the overflow code %d besides its limit code (%r)" % (overflow, b))
+    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"] and flow not in b["codes"],
+          "B fails with the overflow code %d besides its limit code, without A's data-flow code (%r)" % (overflow, b))
     check("VYR USB device disconnected" in log and missing in c["codes"],
           "the object after the box was unplugged gets the missing code %d (%r)" % (missing, c))
     check(d["insert"] == 1 and d["result"] == 2, "the box plugged again, the fourth object passes (%r)" % d)
