@@ -174,8 +174,8 @@ long CVyrSystemModule::OnSpecialPostCreate() {
                               UserIfName(), nullptr);
         dispatcher->AddClient(mcMilestone, this, AsCommandHandler(&CVyrSystemModule::OnMilestone), UserIfName(),
                               nullptr);
-        dispatcher->AddClient(mcEndNormalMode, this, AsCommandHandler(&CVyrSystemModule::OnEndNormalMode),
-                              UserIfName(), nullptr);
+        dispatcher->AddClient(mcEndNormalMode, this, AsCommandHandler(&CVyrSystemModule::OnEndNormalMode), UserIfName(),
+                              nullptr);
         dispatcher->AddClient(mcEndOfTest, this, AsCommandHandler(&CVyrSystemModule::OnEndOfTest), UserIfName(),
                               nullptr);
         dispatcher->AddClient(mcRemoveCandidate, this, AsCommandHandler(&CVyrSystemModule::OnRemoveCandidate),

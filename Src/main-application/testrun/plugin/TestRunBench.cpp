@@ -110,13 +110,14 @@ class CTestRunTrainCounter : public CSpecialModeClient {
     DECLARE_DYNCREATE(CTestRunTrainCounter)
 public:
     long OnSpecialPostCreate() override {
-        CtInputWire::FindAndConnectInWire(this, [this](CTrain const& train) { Count(train); }, L"Input", 0);
+        CtInputWire::FindAndConnectInWire(
+            this, [this](CTrain const& train) { Count(train); }, L"Input", 0);
         return 0;
     }
     long OnSpecialShutdown() override {
         CResourceSea* application = CSeaBase::ApplicationSea();
-        CString const name = application != nullptr ? application->LookupGetString(Name() + L"-File", 0, L"")
-                                                    : CString();
+        CString const name =
+            application != nullptr ? application->LookupGetString(Name() + L"-File", 0, L"") : CString();
         if (!name.IsEmpty()) {
             CString const path =
                 FileIO::isAbsolutePath(name) ? name : FileIO::withSeparator(CSeaBase::DefaultPath()) + name;
