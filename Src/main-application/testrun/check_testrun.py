@@ -243,6 +243,46 @@ def register_log_checks(check, record, records):
           (inserts, removals, " ".join("%02X" % t for t in turns)))
 
 
+def stream_benchmark(check, record):
+    """The clean box run as a benchmark: the program's CPU time below half its wall time; no
+    train dropped: the trains counted at the acquisition's sink (box-trains.txt) are the whole
+    blocks of what the box streamed after each start (box-streamed.txt: its words, the words of
+    a frame, the words after each start; a block the stop left unfilled is not sent); no FIFO
+    overflow. Prints the wall time, the stream factor (seconds of stream per second of the run)
+    and the CPU time per second of stream."""
+    log = "\n".join(record["log"])
+
+    def numbers(name):
+        path = os.path.join(record["work"], name)
+        return [line.split() for line in open(path).read().splitlines()] if os.path.exists(path) else []
+
+    streamed, counted = numbers("box-streamed.txt"), dict(numbers("box-trains.txt"))
+    if not check(len(streamed) == 1 and streamed[0][0] == "TR0001" and len(streamed[0]) > 3 and
+                 {"trains", "samples", "largest"} <= set(counted),
+                 "the box's stream and the sink's trains are counted (%r, %r)" % (streamed, counted)):
+        return
+    channels = 2
+    frame = int(streamed[0][2])
+    per_start = [int(w) * channels // frame for w in streamed[0][3:]]
+    trains, got, block = int(counted["trains"]), int(counted["samples"]), int(counted["largest"])
+    samples = sum(per_start)
+    whole = samples // block if block else 0
+    stream_seconds = samples / channels / BOX_RATE
+    wall, cpu = record["seconds"], record.get("cpu")
+    print("     benchmark: wall time %.1f s, CPU time %s s, %.2f s of stream (stream factor %.3f), CPU %.3f s per "
+          "second of stream; %d trains of %d samples at the sink, %d whole blocks streamed" %
+          (wall, cpu, stream_seconds, stream_seconds / wall, (cpu or 0) / stream_seconds if stream_seconds else 0,
+           trains, block, whole))
+    check(cpu is not None and cpu < wall / 2, "the program's CPU time stays below half its wall time (%s of %.1f s)" %
+          (cpu, wall))
+    check(len(per_start) == log.count("MCC: INSERT: ") and stream_seconds > 7.5 and block > 0 and
+          whole - len(per_start) <= trains <= whole and got == trains * block,
+          "no train dropped: the sink got the %d whole blocks streamed, less at most one at each of %d stops "
+          "(%d trains, %d samples)" %
+          (whole, len(per_start), trains, got))
+    check("FIFO overflow" not in log, "no FIFO overflows")
+
+
 def picture_checks(check, record, serials):
     """One PNG of the order spectrum and its limit per test, in the project folder, named by the
     serial; read back by the archive library's independent PNG reader: all of one size, the
@@ -390,7 +430,8 @@ def fault_run(check, record, codes):
     is inserted and flowing again during its measurement gives the data-flow code; a FIFO
     overflow during B the overflow code, besides B's limit code; the box unplugged after B gives
     the next object the missing code; plugged again, a fourth object passes. `codes`: the
-    configuration's missing, overflow and data-flow codes. The run ends in order."""
+    configuration's missing, overflow and data-flow codes as the PLC reads them (their records'
+    external codes). The run ends in order."""
     missing, overflow, flow = codes
     log = "\n".join(record["log"])
     check(record["exit"] == 0 and record["ended_by"] == "last answer",
@@ -414,8 +455,8 @@ def fault_run(check, record, codes):
     a, b, c, d = tests
     check(a["result"] == 1 and flow in a["codes"],
           "A, its stream stalled at the start, fails with the data-flow code %d (%r)" % (flow, a))
-    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"],
-          "B fails with the overflow code %d besides its limit code (%r)" % (overflow, b))
+    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"] and flow not in b["codes"],
+          "B fails with the overflow code %d besides its limit code, without A's data-flow code (%r)" % (overflow, b))
     check("VYR USB device disconnected" in log and missing in c["codes"],
           "the object after the box was unplugged gets the missing code %d (%r)" % (missing, c))
     check(d["insert"] == 1 and d["result"] == 2, "the box plugged again, the fourth object passes (%r)" % d)
@@ -522,6 +563,7 @@ def main(argv):
         plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None, box)
         if box:
             box_checks(check, record)
+            stream_benchmark(check, record)
     elif bad:
         bad_run(check, record)
     elif missing:
