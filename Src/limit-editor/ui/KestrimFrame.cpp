@@ -317,32 +317,47 @@ bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
     return true;
 }
 
+namespace {
+
+// The items below `first` and its siblings along the texts of `parts` from `at` on.
+void FindTreePath(const CViewTree& tree, HTREEITEM first, const std::vector<CString>& parts, size_t at,
+                  bool anyDepth, std::vector<HTREEITEM>& found) {
+    for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item) == parts[at]) {
+            if (at + 1 == parts.size())
+                found.push_back(item);
+            else
+                FindTreePath(tree, tree.GetChildItem(item), parts, at + 1, false, found);
+        }
+        if (anyDepth)
+            FindTreePath(tree, tree.GetChildItem(item), parts, at, true, found);
+    }
+}
+
+}  // namespace
+
 bool CMainFrame::ReplayTreeDoubleClick(const CString& path) {
     CViewTree& tree = m_navigation.Tree();
     if (!tree.GetSafeHwnd())
         return false;
-    HTREEITEM item = tree.GetRootItem();
-    HTREEITEM found = nullptr;
-    int start = 0;
-    while (start <= path.GetLength()) {
+    // "*/" first: the path may begin at any depth.
+    const bool anyDepth = path.Left(2) == L"*/";
+    std::vector<CString> parts;
+    for (int start = anyDepth ? 2 : 0; start <= path.GetLength();) {
         int end = path.Find(L'/', start);
         if (end < 0)
             end = path.GetLength();
-        const CString part = path.Mid(start, end - start);
-        found = nullptr;
-        for (; item != nullptr; item = tree.GetNextSiblingItem(item))
-            if (tree.GetItemText(item) == part) {
-                found = item;
-                break;
-            }
-        if (found == nullptr)
-            return false;
-        item = tree.GetChildItem(found);
+        parts.push_back(path.Mid(start, end - start));
         start = end + 1;
     }
+    std::vector<HTREEITEM> found;
+    FindTreePath(tree, tree.GetRootItem(), parts, 0, anyDepth, found);
+    // The path names exactly one item.
+    if (found.size() != 1)
+        return false;
     // As the tree tells its pane of a double click on the item.
-    tree.SelectItem(found);
-    m_navigation.SendMessage(WM_XTREECTRL_DBLCLK, 0, reinterpret_cast<LPARAM>(found));
+    tree.SelectItem(found.front());
+    m_navigation.SendMessage(WM_XTREECTRL_DBLCLK, 0, reinterpret_cast<LPARAM>(found.front()));
     return true;
 }
 
