@@ -252,7 +252,7 @@ CPgScopeView* CMainFrame::PlotView() const {
     return m_splitter.GetSafeHwnd() ? dynamic_cast<CPgScopeView*>(m_splitter.GetPane(0, 1)) : nullptr;
 }
 
-bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
+bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action, CString& reason) {
     if (action.kind == CKestrimReplay::Action::Cell) {
         CPgTableView* table = TableView();
         if (!table || table->Mode() != CPgTableView::ModePoints)
@@ -264,10 +264,14 @@ bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
             return false;
         list.SetItemText(row, column, action.text);
         table->SendMessage(WM_XLISTCTRL_EDIT_END, static_cast<WPARAM>(row), column);
+        if (table->LastEditRefused()) {
+            reason = L"the table view takes no such number";
+            return false;
+        }
         return true;
     }
     if (action.kind == CKestrimReplay::Action::Tree)
-        return ReplayTreeDoubleClick(action.text);
+        return ReplayTreeDoubleClick(action.text, reason);
     if (action.kind != CKestrimReplay::Action::Drag)
         return false;
     CPgScopeView* plot = PlotView();
@@ -336,7 +340,7 @@ void FindTreePath(const CViewTree& tree, HTREEITEM first, const std::vector<CStr
 
 }  // namespace
 
-bool CMainFrame::ReplayTreeDoubleClick(const CString& path) {
+bool CMainFrame::ReplayTreeDoubleClick(const CString& path, CString& reason) {
     CViewTree& tree = m_navigation.Tree();
     if (!tree.GetSafeHwnd())
         return false;
@@ -353,8 +357,11 @@ bool CMainFrame::ReplayTreeDoubleClick(const CString& path) {
     std::vector<HTREEITEM> found;
     FindTreePath(tree, tree.GetRootItem(), parts, 0, anyDepth, found);
     // The path names exactly one item.
-    if (found.size() != 1)
+    if (found.size() != 1) {
+        reason = found.empty() ? L"the navigation tree has no item at this path"
+                               : L"the path names more than one item of the navigation tree";
         return false;
+    }
     // As the tree tells its pane of a double click on the item.
     tree.SelectItem(found.front());
     m_navigation.SendMessage(WM_XTREECTRL_DBLCLK, 0, reinterpret_cast<LPARAM>(found.front()));
