@@ -14,7 +14,8 @@
 #   bash scripts/demo-database.sh --keep-database[=FILE] [seconds]
 #                         the database as it is (edited since, for example), not written
 #                         afresh: DEMO_DATABASE's, or FILE; it must exist. The verdicts are
-#                         those its limits give: summed up, not compared with expected.txt
+#                         those its limits give: summed up, and compared only with the file
+#                         DEMO_EXPECTED names, if any (expected.txt's form)
 set -euo pipefail
 
 keep=()
@@ -55,7 +56,7 @@ fi
 /usr/bin/python3 "$testrun/run_testrun_database.py" "$build/bin/Sonvara" "$project" "$database" "$seconds" \
   "${keep[@]}" >"$project.json"
 if [ "${#keep[@]}" -gt 0 ]; then
-  /usr/bin/python3 "$testrun/summary.py" "$project" "$project.json"
+  /usr/bin/python3 "$testrun/summary.py" "$project" "$project.json" ${DEMO_EXPECTED:+"$DEMO_EXPECTED"}
 else
   # Fails (exit code 1) when the objects, verdicts or archives differ from the expected ones.
   /usr/bin/python3 "$testrun/summary.py" "$project" "$project.json" "$testrun/expected.txt"
