@@ -55,6 +55,12 @@ public:
     std::vector<std::pair<CString, int>> anzeigen;
 };
 
+// The fixture's measurements lie within the last two hours: a query from then finds them all.
+void AbfrageDerLetztenZweiStunden(QD& dialog) {
+    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
+    dialog.RunQuery();
+}
+
 class DravikAbfrageDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -157,8 +163,7 @@ TEST_F(DravikAbfrageDialogTest, TextsFollowTheLanguageCode) {
         EXPECT_EQ(Text(dialog, QD::IdNeu), CString(neu));
         EXPECT_EQ(Text(dialog, QD::IdWiederholen), CString(wiederholen));
         EXPECT_EQ(Text(dialog, IDCANCEL), CString(schliessen));
-        dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
-        dialog.RunQuery();
+        AbfrageDerLetztenZweiStunden(dialog);
         EXPECT_EQ(dialog.Liste().GetItemCount(), kAnzahl)
             << dialog.Abfrage().m_fromDate.GetTime() << " " << dialog.Abfrage().m_fromTime.GetTime() << " "
             << dialog.Abfrage().m_toDate.GetTime() << " " << dialog.Abfrage().m_toTime.GetTime();
@@ -185,8 +190,7 @@ TEST_F(DravikAbfrageDialogTest, ModesButtonsAndCommands) {
     EXPECT_FALSE(dialog.GetDlgItem(QD::IdKnopf2)->IsWindowVisible());
     EXPECT_EQ(Text(dialog, QD::IdKnopf1), CString(L"Eins"));
     EXPECT_EQ(Text(dialog, QD::IdKnopf3), CString(L"Drei"));
-    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
-    dialog.RunQuery();
+    AbfrageDerLetztenZweiStunden(dialog);
     ASSERT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
     EXPECT_EQ(Text(dialog, QD::IdAnzahl), CString(L"12"));
     EXPECT_TRUE(dialog.OnCmdMsg(QD::IdKnopf1, 0, nullptr, nullptr));
@@ -295,8 +299,7 @@ TEST_F(DravikAbfrageDialogTest, DisplayTakesTheMeasurementsReport) {
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     QD dialog(Auftrag(), nullptr);
     dialog.Zeigen();
-    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
-    dialog.RunQuery();
+    AbfrageDerLetztenZweiStunden(dialog);
     const auto zeile = [&](long ident) {
         for (int i = 0; i < dialog.Liste().GetItemCount(); ++i)
             if (static_cast<long>(dialog.Liste().GetItemData(i)) == ident)
@@ -395,8 +398,7 @@ TEST_F(DravikAbfrageDialogTest, TheDeleteKeyTakesTheSelectedRowsOutOfTheResultOn
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     QD dialog(Auftrag(), nullptr);
     dialog.Zeigen();
-    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
-    dialog.RunQuery();
+    AbfrageDerLetztenZweiStunden(dialog);
     ASSERT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
     std::set<long> weg;
     for (int zeile : {1, 4, 5}) {
@@ -444,8 +446,7 @@ TEST_F(DravikAbfrageDialogTest, ARestrictionShowsInTheTitleTheListsButtonAndTheL
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     QD dialog(Auftrag(), nullptr);
     dialog.Zeigen();
-    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
-    dialog.RunQuery();
+    AbfrageDerLetztenZweiStunden(dialog);
     ASSERT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
     const auto rosa = [](QColor c) { return c.red() == 240 && c.green() == 128 && c.blue() == 128; };
     const auto rot = [](QColor c) { return c.red() > 180 && c.green() < 70 && c.blue() < 70; };
@@ -490,8 +491,7 @@ TEST_F(DravikAbfrageDialogTest, OpeningACategoryDropDownCancelsThePendingQuery) 
     SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT));
     QD dialog(Auftrag(), nullptr);
     dialog.Zeigen();
-    dialog.Abfrage().m_fromDate = CTime::GetCurrentTime() - CTimeSpan(0, 2, 0, 0);
-    dialog.RunQuery();
+    AbfrageDerLetztenZweiStunden(dialog);
     ASSERT_EQ(dialog.Liste().GetItemCount(), kAnzahl);
     unsigned tick = 7000;
     dialog.Abfrage().SetTickSource([&] { return tick; });
