@@ -39,24 +39,16 @@ build=${BUILD_DIR:-$top/build}
 project=${DEMO_DIR:-/tmp/sonvara-demo}
 seconds=${1:-120}
 testrun=$top/Src/main-application/testrun
-source "$top/scripts/build-settings.sh"
+source "$top/scripts/demo-build.sh"
 
-echo "== Installing missing packages"
-bash "$top/scripts/install-deps.sh"
-echo "== Building Sonvara and its plug-ins in $build"
-# A new build folder gets the options of the normal build of scripts/test.sh, so either reuses
-# what the other built; an existing one keeps its own.
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$top" -B "$build" "${normal_options[@]}" >/dev/null
-fi
-targets=(Sonvara Verdan Tessil Sondrel Varnock Plexo Pluvet Cairnel TestRunBench ProductionDbDemo)
+targets=("${demo_targets[@]}")
 if [ "$plc" = 1 ]; then
   targets+=(Pluvar FieldorModbus CairnelUi)
 fi
 if [ "$box" = 1 ]; then
   targets+=(Linkwell Fenwick BoxSimulator)
 fi
-cmake --build "$build" --target "${targets[@]}" | tail -n 1
+demo_build "${targets[@]}"
 
 if [ "$plc" = 1 ] && [ "$box" = 1 ]; then
   echo "== Running the test-run project in $project with the PLC on Modbus/TCP on the simulated box" \

@@ -533,7 +533,9 @@ void CVyrBox::start_conversion() {
         if (!m_io->CommandFifoReset())
             m_io->CommandFifoReset();
     m_io->Command(CVyrCommandIo::kStartConversion);
+    // A new start is a new data flow: what the last one latched is not this one's fault.
     m_fifoLatch = false;
+    m_errorLatch = false;
     m_converting = true;
 }
 

@@ -174,6 +174,8 @@ long CVyrSystemModule::OnSpecialPostCreate() {
                               UserIfName(), nullptr);
         dispatcher->AddClient(mcMilestone, this, AsCommandHandler(&CVyrSystemModule::OnMilestone), UserIfName(),
                               nullptr);
+        dispatcher->AddClient(mcEndNormalMode, this, AsCommandHandler(&CVyrSystemModule::OnEndNormalMode), UserIfName(),
+                              nullptr);
         dispatcher->AddClient(mcEndOfTest, this, AsCommandHandler(&CVyrSystemModule::OnEndOfTest), UserIfName(),
                               nullptr);
         dispatcher->AddClient(mcRemoveCandidate, this, AsCommandHandler(&CVyrSystemModule::OnRemoveCandidate),
@@ -361,6 +363,8 @@ void CVyrSystemModule::Disarm() {
 
 long CVyrSystemModule::OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*) {
     m_missingReported = false;
+    m_overflowReported = false;
+    m_dataFlowReported = false;
     Lookup(static_cast<lookup::mode>(3));
     if (m_container != nullptr)
         m_container->Lookup(static_cast<lookup::mode>(3));
@@ -376,24 +380,46 @@ long CVyrSystemModule::OnMilestone(unsigned long, void const*, wchar_t const*, v
     return 0;
 }
 
+QClavis CVyrSystemModule::ErrorKey(bool missingKey) const {
+    return missingKey ? QClavis(m_reportMode, 9500, 0, 0, 9500, 0) : QClavis(m_reportMode, 0, 0, 0, 0, 0);
+}
+
 void CVyrSystemModule::EnterError(int code, bool missingKey) {
     CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
     if (shop == nullptr)
         return;
-    QClavis const key = missingKey ? QClavis(m_reportMode, 9500, 0, 0, 9500, 0) : QClavis(m_reportMode, 0, 0, 0, 0, 0);
-    shop->AddErrorEntry(key, code, 0.0f, 0.0f, 0.0f, 0.0f);
+    shop->AddErrorEntry(ErrorKey(missingKey), code, 0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+long CVyrSystemModule::OnEndNormalMode(unsigned long, void const*, wchar_t const*, void const*) {
+    if (!m_candidateInserted || PlaybackRunning())
+        return 0;
+    ReportStreamErrors();
+    // The begin of the report step clears what the insert entered for it: a box still missing
+    // is entered again.
+    if (m_missingReported && m_missingCode != -1 && m_configurationCheck != 0 && BoxesMissing() &&
+        !Entered(m_missingCode, true))
+        EnterError(m_missingCode, true);
+    return 0;
 }
 
 long CVyrSystemModule::OnEndOfTest(unsigned long, void const*, wchar_t const*, void const*) {
-    if (PlaybackRunning())
-        return 0;
-    if (CVyrSystem::Instance().AnyFifoOverflow()) {
+    if (!PlaybackRunning())
+        ReportStreamErrors();
+    return 0;
+}
+
+void CVyrSystemModule::ReportStreamErrors() {
+    if (!m_overflowReported && CVyrSystem::Instance().AnyFifoOverflow()) {
         Say(L"CVyrSystemModule::OnEndOfTest(): VYR ADC-FIFO overflow!\n", PrWin::StyleLine);
         if (m_overflowCode != -1)
             EnterError(m_overflowCode, false);
+        m_overflowReported = true;
     }
-    ReportDataFlowError();
-    return 0;
+    if (!m_dataFlowReported) {
+        ReportDataFlowError();
+        m_dataFlowReported = CVyrSystem::Instance().AnyErrorLatched();
+    }
 }
 
 long CVyrSystemModule::OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*) {
@@ -417,10 +443,23 @@ void CVyrSystemModule::ReportMissingVyr() {
     if (m_missingReported || !m_candidateInserted || PlaybackRunning() || m_missingCode == -1 ||
         m_configurationCheck == 0)
         return;
-    int const level = ComplainLevel();
-    if ((!m_setupOk && level > 1) || (!m_fittingOk && level > 0))
+    if (BoxesMissing())
         EnterError(m_missingCode, true);
     m_missingReported = true;
+}
+
+bool CVyrSystemModule::BoxesMissing() const {
+    int const level = ComplainLevel();
+    return (!m_setupOk && level > 1) || (!m_fittingOk && level > 0);
+}
+
+bool CVyrSystemModule::Entered(int code, bool missingKey) const {
+    CResultShop* shop = CEvStoreServer<CResultShop>::Object().Store(-1);
+    if (shop == nullptr)
+        return false;
+    QClavis const key = ErrorKey(missingKey);
+    auto const [first, last] = shop->FindErrorsForMode(m_reportMode);
+    return std::any_of(first, last, [&](auto const& entry) { return entry.first == key && entry.second.Code == code; });
 }
 
 void CVyrSystemModule::ReportDataFlowError() {

@@ -22,6 +22,7 @@
 #include "acquisition-box/FenwickExport.h"
 
 class CQtParamInstance;
+class QClavis;
 class CResourceSea;
 class CVyrContainer;
 
@@ -77,6 +78,9 @@ public:
 
     long OnInsertCandidate(unsigned long, void const*, wchar_t const*, void const*);
     long OnMilestone(unsigned long, void const*, wchar_t const*, void const*);
+    // The end of a test step enters the overflow and data-flow codes already, before the result
+    // that a PLC asks for next; the end of the test enters what is still left.
+    long OnEndNormalMode(unsigned long, void const*, wchar_t const*, void const*);
     long OnEndOfTest(unsigned long, void const*, wchar_t const*, void const*);
     long OnRemoveCandidate(unsigned long, void const*, wchar_t const*, void const*);
     long OnActivateVyrInput(unsigned long number, void const*, wchar_t const*, void const*);
@@ -107,7 +111,14 @@ public:
 
 private:
     bool PlaybackRunning() const;
+    QClavis ErrorKey(bool missingKey) const;
     void EnterError(int code, bool missingKey);
+    // Whether the current result shop holds `code` under the report step's key.
+    bool Entered(int code, bool missingKey) const;
+    // The complain level asks for the missing code: no box set up, or modules missing.
+    bool BoxesMissing() const;
+    // The FIFO overflow and the data-flow codes, each at most once per test object.
+    void ReportStreamErrors();
 
     std::unique_ptr<fenwick::SystemDialog> m_dialog;
     bool m_disarmed = true;
@@ -123,6 +134,8 @@ private:
     bool m_missingReported = false;
     int m_overflowCode = -1;
     int m_dataFlowCode = -1;
+    bool m_overflowReported = false;
+    bool m_dataFlowReported = false;
     bool m_candidateInserted = false;
     bool m_containerChanged = false;
     bool m_dirty = false;

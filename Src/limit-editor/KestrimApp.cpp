@@ -27,6 +27,10 @@ const char* const kKestrimUsage =
     "                   answer ok|cancel|yes|no  the answer to the next message box\n"
     "                   commit keep [COMMENT] | commit discard | commit cancel\n"
     "                                          the answer to the next commit dialog\n"
+    "                   tree PATH              a double click on the navigation tree's item at\n"
+    "                                          PATH (texts joined by /; */ first: at any depth)\n"
+    "                   cell ROW COLUMN TEXT   TEXT typed into the table view's cell (column 0 x,\n"
+    "                                          1 y)\n"
     "                 a line that cannot be done ends the program with exit code 1\n"
     "  -h, --help     show this text and exit\n";
 

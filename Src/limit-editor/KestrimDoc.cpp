@@ -409,19 +409,14 @@ bool CKestrimDoc::EnsureWorkingCopy() {
         return true;
     }
     const CString backup = CParamDbFiles::BackupPath(m_paramDbPath);
-    // Editing without a backup would make a later discard put back a stale copy, or nothing. A
-    // first copy proves that the backup can be made before the settings are written into the
-    // database; the second holds them.
+    // Editing without a backup would make a later discard put back a stale copy, or nothing. The
+    // backup is the database as it was before anything was written into it, the settings too:
+    // a discard gives that file back byte for byte.
     if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, backup, failure)) {
         ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {backup, failure}));
         return false;
     }
     StoreSettings();
-    if (!CParamDbFiles::CopyLocked(m_connection.get(), m_paramDbPath, backup, failure)) {
-        DeleteFileW(backup);
-        ErrorBox(platform::FormatLibraryString(kestrim::kBackupFailed, {backup, failure}));
-        return false;
-    }
     m_backupPath = backup;
     MarkModified(true);
     m_workingCopy = true;

@@ -293,8 +293,9 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
             continue;
         }
         if (action.kind == Action::Cell || action.kind == Action::Drag || action.kind == Action::Tree) {
-            if (!m_viewHandler || !m_viewHandler(action)) {
-                error = Where(action.line, L"no view took this action");
+            CString reason;
+            if (!m_viewHandler || !m_viewHandler(action, reason)) {
+                error = Where(action.line, reason.IsEmpty() ? L"no view took this action" : reason.GetString());
                 done = false;
                 break;
             }

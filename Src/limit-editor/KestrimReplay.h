@@ -5,7 +5,8 @@
 // message box, commit dialog or paste question; "polygon ID" makes a polygon the current one;
 // "cell ROW COLUMN TEXT" types into the table view and "drag X Y X Y [cancel]" drags the plot
 // view's point at the first place to the second; "tree PATH" double-clicks the navigation tree's
-// item at the path of item texts separated by "/" (all three through the views' handler).
+// one item at the path of item texts separated by "/", from a top item or, after "*/", from an
+// item at any depth (all three through the views' handler).
 // Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
 // unknown word or command, an answer that no question took, a line after the exit) stops the
 // run with "FILE:LINE: reason".
@@ -56,8 +57,9 @@ public:
         float from[2] = {0.0f, 0.0f}, to[2] = {0.0f, 0.0f};
         bool cancel = false;
     };
-    // Does a cell, drag or tree action in the windows; false when it cannot.
-    using ViewHandler = std::function<bool(const Action&)>;
+    // Does a cell, drag or tree action in the windows; false when it cannot, with the reason
+    // when the windows know one.
+    using ViewHandler = std::function<bool(const Action&, CString& reason)>;
     void SetViewHandler(ViewHandler handler) { m_viewHandler = std::move(handler); }
 
     bool Load(const CString& file, CString& error);

@@ -110,6 +110,76 @@ TEST(VyrSystemModule, ARunWithoutDataEntersTheDataFlowCodeThoughTheBoxIsMaster) 
     EXPECT_EQ(fixture.Codes(3), std::vector<int>{13});
 }
 
+// A PLC asks for the result when the test step ends, before the end of the test: the step's
+// end enters both codes, the end of the test none again.
+TEST(VyrSystemModule, TheEndOfAStepEntersTheOverflowAndDataFlowCodesOnce) {
+    ModuleFixture fixture;
+    fixture.Activate();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    ASSERT_TRUE(
+        platform::testing::PumpUntil([&] { return fixture.system.AnyErrorLatched(); }, std::chrono::seconds(5)));
+    fixture.box.Box().SetRegister(0x00, 0xF5, {0x90});
+    fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
+    auto codes = fixture.Codes(3);
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<int>{12, 13}));
+    fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_EQ(fixture.Codes(3).size(), 2u) << "entered once for the object";
+    EXPECT_EQ(fixture.box.Texts(L"OnEndOfTest").size(), 1u);
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+    fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
+    EXPECT_EQ(fixture.Codes(3).size(), 2u) << "no object, no entry";
+}
+
+// The data-flow fault of one object is not the next one's: a new start forgets it, and a stream
+// that flows again then gives no code.
+TEST(VyrSystemModule, TheNextObjectStartsWithoutTheLastOnesDataFlowFault) {
+    ModuleFixture fixture(L"11 3 12 13", {}, true);
+    fixture.box.Box().StallStream(true);
+    ASSERT_NE(fixture.InsertAndStream(), nullptr);
+    ASSERT_TRUE(
+        platform::testing::PumpUntil([&] { return fixture.system.AnyErrorLatched(); }, std::chrono::seconds(5)));
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{13});
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+
+    fixture.box.Box().StallStream(false);
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_FALSE(fixture.system.AnyErrorLatched()) << "the new start forgot the last object's fault";
+    unsigned long const delay = fixture.system.FindBox(0)->DataFlowDelay();
+    platform::testing::PumpFor(std::chrono::milliseconds(delay + 300));
+    EXPECT_FALSE(fixture.system.AnyErrorLatched()) << "the stream flows again";
+    fixture.Send(&CVyrSystemModule::OnEndOfTest);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{13}) << "no code for the second object";
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+}
+
+// The begin of the report step clears what the insert entered under it: the end of the step
+// enters the missing code again while the box is away, once; not when it came back.
+TEST(VyrSystemModule, AMissingBoxIsEnteredAgainAtTheEndOfTheReportStep) {
+    ModuleFixture fixture;
+    fixture.box.Unplug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return !fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{11});
+    auto& sequencer = static_cast<CResultShop_SequencerInterface&>(fixture.shop);
+    sequencer.Purge();
+    fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
+    fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
+    EXPECT_EQ(fixture.Codes(3), std::vector<int>{11});
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+
+    fixture.box.Replug();
+    ASSERT_TRUE(platform::testing::PumpUntil([&] { return fixture.module->SetupOk(); }, std::chrono::seconds(5)));
+    sequencer.Purge();
+    fixture.Activate();
+    fixture.Send(&CVyrSystemModule::OnInsertCandidate);
+    fixture.Send(&CVyrSystemModule::OnEndNormalMode, 3);
+    EXPECT_TRUE(fixture.Codes(3).empty());
+    fixture.Send(&CVyrSystemModule::OnRemoveCandidate);
+}
+
 TEST(VyrSystemModule, TheFitFlagFollowsTheSetup) {
     ModuleFixture fixture;
     bool ok = false;

@@ -1,8 +1,8 @@
 // The list's fast export of 2 000 measurements from two archives, in the collection's order, against copying
 // the same byte ranges through the same safe writer; the two files must be equal. Target: the
 // export runs at 0.7 times the copy's speed or better (its time at most 1/0.7 of the copy's).
-// The interleaved form changes archive at every measurement: the export opens the other
-// archive each time, the copy reopens its stream.
+// The interleaved form changes archive at every measurement: the export and the copy keep a
+// stream open for each archive.
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
 #include "archive-presentation/presentation/GtrArchivPresent.h"
@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -48,17 +49,15 @@ bool Kopieren(std::vector<CMessungReferenz*> const& liste, CGtrArchivPresent& mo
     if (!writer.Begin())
         return false;
     std::vector<char> puffer;
-    CString offen;
-    std::ifstream in;
+    std::map<CString, std::ifstream> offen;
     for (CMessungReferenz* m : liste) {
         CString datei;
         if (!modul.ArchivNamenNennen(m, datei))
             return false;
-        if (datei != offen) {
-            in.close();
+        auto [eintrag, neu] = offen.try_emplace(datei);
+        std::ifstream& in = eintrag->second;
+        if (neu)
             in.open(std::filesystem::path(datei.GetString()), std::ios::binary);
-            offen = datei;
-        }
         unsigned char kopf[4];
         in.seekg(std::streamoff(m->StartImFile()));
         in.read(reinterpret_cast<char*>(kopf), 4);

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <functional>
 #include <typeinfo>
 #include <string>
 #include <unordered_map>
@@ -135,6 +136,15 @@ Box* CGtrArPrDatenBaum::NeueFesteBox(CDatenBox* eltern, int typ, int untertyp, C
     eigeneBoxen.AddTail(box);
     FesteBox(box, eltern, typ, untertyp, name);
     return box;
+}
+
+void CGtrArPrDatenBaum::LayoutWurzelSetzen(CModule* layoutWurzel) {
+    std::function<void(CDatenBox*)> setzen = [&](CDatenBox* box) {
+        box->layoutWurzel = layoutWurzel;
+        for (POSITION position = box->unterboxen.GetHeadPosition(); position != nullptr;)
+            setzen(static_cast<CDatenBox*>(box->unterboxen.GetNext(position)));
+    };
+    setzen(&wurzel);
 }
 
 void CGtrArPrDatenBaum::Erzeugen(CMessungReferenzSammlung* sammlung, CGtrExtraktor* extraktor, CResourceSea* sea,

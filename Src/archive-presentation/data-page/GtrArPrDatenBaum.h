@@ -97,6 +97,9 @@ public:
     // the first-level and the channel texts of the second-level sub-boxes with data, each once,
     // in tree order.
     void ModesUndKanaeleSammeln(std::vector<CString>& modes, std::vector<CString>& kanaele);
+    // The root of the layout pages, in which the boxes find their graphic modules: set on every
+    // box of the tree (boxes made later take it from their parent).
+    void LayoutWurzelSetzen(CModule* layoutWurzel);
     // The distinct values the type box, or the test-bench box, holds for the visible measurements.
     void TypenSammeln(std::set<CString>& typen) const;
     void PruefstaendeSammeln(std::set<CString>& pruefstaende) const;

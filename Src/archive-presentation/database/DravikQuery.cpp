@@ -283,13 +283,21 @@ bool CDravikQuery::OfferedValues(CMultiselectionListe& out, CTemporaryTable& bas
             CTemporaryTable* target = scratch1;
             if (target == nullptr)
                 target = (temp1 = NewTable(L"Temp1")).get();
-            m_main->RefineQuery(*target, *cur, a);
+            const bool held = target == m_zwischen.table && &base == m_zwischen.base && a == m_zwischen.conditions;
+            if (!held) {
+                m_zwischen = {};
+                m_main->RefineQuery(*target, *cur, a);
+                if (target == scratch1)
+                    m_zwischen = {&base, target, a};
+            }
             cur = target;
         }
         if (!c.empty()) {
             CTemporaryTable* target = a.empty() && scratch1 != nullptr ? scratch1 : scratch2;
             if (target == nullptr)
                 target = (temp2 = NewTable(L"Temp2")).get();
+            if (target == m_zwischen.table)
+                m_zwischen = {};
             m_main->RefineQuery(*target, *cur, c);
             cur = target;
         }
@@ -389,6 +397,7 @@ void CDravikQuery::RunQuery() {
             else
                 m_main->RefineQueryLastN(*m_preview, *cur, n);
         }
+        m_zwischen = {};
         for (int row = 1; row <= 4; ++row) {
             CMultiselectionListe offered(CIdNamePairList(), CString(), m_sea);
             if (OfferedValues(offered, *ttb, row, tmp.get(), bm.get()))
@@ -397,6 +406,7 @@ void CDravikQuery::RunQuery() {
     } catch (const CDatabaseAccessorException& error) {
         Fehler(error);
     }
+    m_zwischen = {};
     bm.reset();
     tmp.reset();
     ttb.reset();

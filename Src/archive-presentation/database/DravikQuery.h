@@ -24,7 +24,9 @@
 
 #include <array>
 #include <functional>
+#include <list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDatabaseConnectionData;
@@ -211,6 +213,13 @@ private:
     std::unique_ptr<CTemporaryTable> m_restriction;
     bool m_queryMode = true;
     CDravikQuerySettings m_settings;
+    // What a query's scratch 1 holds between the offered values of its rows: the base narrowed
+    // by these additional conditions (rows below a row without one ask for the same set).
+    struct Zwischenstand {
+        const CTemporaryTable* base = nullptr;
+        const CTemporaryTable* table = nullptr;
+        std::list<std::pair<CIdNamePair, CIdNamePairList>> conditions;
+    } m_zwischen;
 
     bool m_armed = false;
     unsigned m_delay = kDefaultDelay;

@@ -27,6 +27,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -40,6 +44,42 @@ bool GleicheDatei(CString const& a, CString const& b) {
         return true;
     return pa.lexically_normal() == pb.lexically_normal();
 }
+
+// The source archives of a fast export, each opened once and kept open while the export changes
+// between them; at most kOffen at a time, the one used longest ago closing first.
+class QuellArchive {
+public:
+    // The reader of the archive, opened; none when the file cannot be opened.
+    CGtrExtraktor* Leser(CString const& pfad) {
+        ++m_zeit;
+        for (Quelle& q : m_quellen)
+            if (q.pfad == pfad) {
+                q.zuletzt = m_zeit;
+                return q.offen ? q.leser.get() : nullptr;
+            }
+        if (m_quellen.size() >= kOffen) {
+            auto const alt = std::min_element(m_quellen.begin(), m_quellen.end(),
+                                              [](Quelle const& a, Quelle const& b) { return a.zuletzt < b.zuletzt; });
+            m_quellen.erase(alt);
+        }
+        Quelle q{pfad, std::make_unique<CGtrExtraktor>(), m_zeit, false};
+        q.leser->ExceptionsWerfen(false);
+        q.offen = q.leser->ArchivOeffnen(pfad, nullptr);
+        m_quellen.push_back(std::move(q));
+        return m_quellen.back().offen ? m_quellen.back().leser.get() : nullptr;
+    }
+
+private:
+    static constexpr size_t kOffen = 16;
+    struct Quelle {
+        CString pfad;
+        std::unique_ptr<CGtrExtraktor> leser;
+        unsigned zuletzt = 0;
+        bool offen = false;
+    };
+    std::vector<Quelle> m_quellen;
+    unsigned m_zeit = 0;
+};
 
 }  // namespace
 
@@ -689,31 +729,39 @@ int CGtrArPrListe::ArchivExportierenNach(std::vector<CMessungReferenz*> const& m
     bool istOffen = false;
     int geschrieben = 0;
     bool fehler = false;
-    // The archive's name is asked once for a run of measurements of the same archive.
-    int letzteId = -2;
-    CString letzterName;
-    bool letzterBekannt = false;
+    // The fast form reads every source archive through a reader of its own kept open; the
+    // other form extracts through the module's reader, opening the archive at each change.
+    QuellArchive quellen;
+    // Each archive's name is asked once (database measurements, without an archive id, each time).
+    std::map<int, std::optional<CString>> namen;
     for (CMessungReferenz* m : measurements) {
         if (m == nullptr)
             continue;
-        if (m->ArchivId() < 0 || m->ArchivId() != letzteId) {
-            letzteId = m->ArchivId();
-            letzterBekannt = m_module->ArchivNamenNennen(m, letzterName);
+        auto nennen = [&](std::optional<CString>& ziel) {
+            CString gefunden;
+            if (m_module->ArchivNamenNennen(m, gefunden))
+                ziel = gefunden;
+        };
+        std::optional<CString> ohneId;
+        std::optional<CString>* name = &ohneId;
+        if (m->ArchivId() >= 0) {
+            auto const [eintrag, neu] = namen.try_emplace(m->ArchivId());
+            name = &eintrag->second;
+            if (neu)
+                nennen(*name);
+        } else {
+            nennen(ohneId);
         }
-        if (!letzterBekannt)
+        if (!name->has_value())
             continue;
-        CString const& archiv = letzterName;
-        if (!istOffen || archiv != offen) {
-            reader.ArchivSchliessen();
-            offen = archiv;
-            istOffen = reader.ArchivOeffnen(archiv, nullptr);
-        }
-        if (!istOffen)
-            continue;
+        CString const& archiv = **name;
         if (schnell != 0) {
+            CGtrExtraktor* quelle = quellen.Leser(archiv);
+            if (quelle == nullptr)
+                continue;
             int length = 0;
             try {
-                length = reader.InSpeicherKopieren(m->StartImFile(), buffer, size);
+                length = quelle->InSpeicherKopieren(m->StartImFile(), buffer, size);
             } catch (int failure) {
                 if (failure == 1)
                     AfxMessageBox(L"Extaktions-Datei nicht ge\u00f6ffnet!", MB_OK);
@@ -728,6 +776,13 @@ int CGtrArPrListe::ArchivExportierenNach(std::vector<CMessungReferenz*> const& m
                 break;
             }
         } else {
+            if (!istOffen || archiv != offen) {
+                reader.ArchivSchliessen();
+                offen = archiv;
+                istOffen = reader.ArchivOeffnen(archiv, nullptr);
+            }
+            if (!istOffen)
+                continue;
             CGtrChunkInfo eintrag;
             eintrag = m;
             CStoreModule* chunk = reader.MainChunk();

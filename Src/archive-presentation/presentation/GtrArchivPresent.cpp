@@ -5,6 +5,7 @@
 #include "archive-presentation/data-page/DatenKommandos.h"
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
 #include "archive-presentation/data-boxes/DatenBoxEzakewe.h"
 #include "archive/DatenReferenz.h"
 #include "archive-presentation/database/DatenbankSeite.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 IMPLEMENT_DYNCREATE(CGtrArchivPresent, CModule)
 
@@ -230,6 +232,72 @@ private:
     CGtrArchivPresent& m_module;
 };
 
+// The data boxes' view of the presentation: its extractor, list, groups, layout colours and
+// display options.
+class CGtrArchivPresent::BoxUmgebung : public CDatenBoxUmgebung {
+public:
+    explicit BoxUmgebung(CGtrArchivPresent& module) : m_module(module) {}
+    CGtrExtraktor* Extraktor() const override { return m_module.m_extraktor.get(); }
+    int Sortierung() const override { return m_module.Sortierung(); }
+    CDarstellOptionen* DarstellOptionen() const override { return m_module.m_darstellOptionen.get(); }
+    int Faerbungsmodus() const override {
+        return m_module.m_gruppenSeite && m_module.m_gruppenSeite->GruppenFarbeUebersteuert() ? 1 : 0;
+    }
+    int GruppenFarbe(int gruppenId) const override {
+        CMessungGruppe const* gruppe = GruppeMitId(gruppenId);
+        return gruppe != nullptr ? gruppe->m_farbe : LayoutFarbe(KurveNormal);
+    }
+    int GruppenZweitfarbe(int gruppenId) const override {
+        CMessungGruppe const* gruppe = GruppeMitId(gruppenId);
+        return gruppe != nullptr ? gruppe->m_grenze : LayoutFarbe(GrenzeNormal);
+    }
+    // The colour of the index-th group of the groups page; 0 beyond them.
+    int TabellenFarbe(int index) const override {
+        CGtrArPrGruppen const* seite = m_module.m_gruppenSeite.get();
+        if (seite == nullptr || index < 0 || index >= seite->Anzahl())
+            return 0;
+        return seite->Gruppe(index)->m_farbe;
+    }
+    int LayoutFarbe(Layoutfarbe welche) const override {
+        CGtrArPrLayouts const* seite = m_module.m_layoutSeite.get();
+        if (seite == nullptr)
+            return 0;
+        switch (welche) {
+        case GrenzeNormal: return seite->FarbIndex(CGtrArPrLayouts::NormaleGrenzen);
+        case GrenzeHervorgehoben: return seite->FarbIndex(CGtrArPrLayouts::GrenzenMitFokus);
+        case Fokus: return seite->FarbIndex(CGtrArPrLayouts::Fokus);
+        case Markierung: return seite->FarbIndex(CGtrArPrLayouts::Markiert);
+        default: return seite->FarbIndex(CGtrArPrLayouts::Normal);
+        }
+    }
+    bool ArchivNamenNennen(CMessungReferenz const* messung, CString& pfad) const override {
+        return m_module.ArchivNamenNennen(messung, pfad);
+    }
+    CString ZusatzInfoWert(CMessungReferenz const* messung, CString const& name) const override {
+        return m_module.m_datenBaum->ZusatzInfoText(const_cast<CMessungReferenz*>(messung), name);
+    }
+    bool HatKanalInfoBox(CDatenBox const* box, CMessungReferenz const* messung) const override {
+        return m_module.m_datenBaum->HatKanalInfo(const_cast<CDatenBox*>(box), const_cast<CMessungReferenz*>(messung));
+    }
+    void KanalInfoBoxHinzufuegen(CDatenBox* box, CGtrMCCStore const* speicher,
+                                 CMessungReferenz* messung) const override {
+        m_module.m_datenBaum->KanalInfoEinlesen(const_cast<CGtrMCCStore*>(speicher), box, messung);
+    }
+    void ListeAlleMarkenLoeschen() const override { m_module.ListeAlleMarkenLoeschen(); }
+    void ListeNeuDarstellen(bool nurMarken) const override { m_module.ListeNeuDarstellen(nurMarken); }
+    unsigned long FarbeZuIndex(int index) const override { return m_module.FarbeZuIndex(index); }
+
+private:
+    CMessungGruppe const* GruppeMitId(int gruppenId) const {
+        CGtrArPrGruppen const* seite = m_module.m_gruppenSeite.get();
+        for (int i = 0; seite != nullptr && i < seite->Anzahl(); ++i)
+            if (seite->Gruppe(i)->Info() != nullptr && seite->Gruppe(i)->Id() == gruppenId)
+                return seite->Gruppe(i);
+        return nullptr;
+    }
+    CGtrArchivPresent& m_module;
+};
+
 CGtrArchivPresent::CGtrArchivPresent()
     : m_messungen(std::make_unique<CMessungReferenzSammlung>()), m_datenBaum(std::make_unique<CGtrArPrDatenBaum>()),
       m_datenSeen(std::make_unique<CDatenZuordnungsSeen>()),
@@ -265,6 +333,8 @@ CGtrArchivPresent::~CGtrArchivPresent() {
     m_datenKommandos.reset();
     m_datenFenster.reset();
     m_datenBaum.reset();
+    m_boxUmgebung.reset();
+    m_darstellOptionen.reset();
     m_datenSeen.reset();
     m_layoutSeite.reset();
     m_extraktor.reset();
@@ -335,6 +405,11 @@ void CGtrArchivPresent::Create(CString const& name, CModule* parent) {
     }
     m_layoutSeite = std::make_unique<CGtrArPrLayouts>(dispatcher);
     m_layoutSeite->Anbinden(this);
+    m_datenBaum->LayoutWurzelSetzen(m_layoutSeite->Wurzel());
+    m_darstellOptionen = std::make_unique<CDarstellOptionen>();
+    m_darstellOptionen->OptionenLookup(m_sea, kNurLesen);
+    m_boxUmgebung = std::make_unique<BoxUmgebung>(*this);
+    m_datenBaum->wurzel.umgebung = m_boxUmgebung.get();
     m_layoutSeite->GraphikZuordnungenLoesen = [this](wchar_t const* name) { GraphikZuordnungenLoesen(name); };
     m_layoutSeite->SeaLookup(kLesen, Name(), m_sea, false);
     RapportSeite()->SeaLookup(kLesen, Name(), m_sea);
@@ -883,6 +958,26 @@ void CGtrArchivPresent::DatenZeigen(CDatenBox* box, int flags) {
     if (m_layoutSeite)
         m_layoutSeite->DatenZeigen(box, flags);
 }
+int CGtrArchivPresent::ZugeordneteDatenZeigen() {
+    int const flags = m_datenKommandos->DarstellungsFlags() | (m_datenKommandos->optionBit16 ? 0x10 : 0);
+    CResourceSea* see = m_datenKommandos->aktuelleSee;
+    int gezeigt = 0;
+    std::function<void(CDatenBox*)> zeigen = [&](CDatenBox* box) {
+        if (box->HatDaten(false)) {
+            if (box->graphZuordnungen.IsEmpty() && see != nullptr)
+                box->GraphZuordnungenLookup(see, 1, false);
+            if (!box->graphZuordnungen.IsEmpty() && box->Extrahieren(m_extraktor.get(), flags) > 0) {
+                DatenZeigen(box, flags);
+                ++gezeigt;
+            }
+        }
+        for (POSITION position = box->unterboxen.GetHeadPosition(); position != nullptr;)
+            zeigen(static_cast<CDatenBox*>(box->unterboxen.GetNext(position)));
+    };
+    zeigen(&m_datenBaum->wurzel);
+    return gezeigt;
+}
+
 void CGtrArchivPresent::DatenWegwischen(CDatenBox* box) {
     if (m_layoutSeite)
         m_layoutSeite->DatenWegwischen(box);

@@ -27,6 +27,7 @@ class CGtrArPrArchive;
 class CGtrArPrDatenBaum;
 class CGtrArPrDatenKommandos;
 class CDatenBox;
+class CDarstellOptionen;
 class CGtrArPrLayouts;
 class CLayoutViewContainer;
 class CGtrArPrGruppen;
@@ -163,6 +164,10 @@ public:
     // Loads a layout file (relative to the project) and opens its view; null on failure.
     CLayoutViewContainer* LayoutLaden(wchar_t const* file);
     void DatenZeigen(CDatenBox* box, int flags);
+    // Every box of the data tree that holds data and is assigned to graphic modules (its
+    // assignments read from the current association sea when it has none) prepared and shown
+    // with the display flags, without asking; the number of boxes shown.
+    int ZugeordneteDatenZeigen();
     void DatenWegwischen(CDatenBox* box);
     void AlleSeitenWischen();
     void AlleSeitenErneuern();
@@ -242,6 +247,7 @@ protected:
 private:
     class RapportAnbindung;
     class DatenFensterWeiche;
+    class BoxUmgebung;
     CResourceSea* m_sea = nullptr;
     CString m_projectPath;
     std::unique_ptr<CGtrExtraktor> m_extraktor;
@@ -273,6 +279,9 @@ private:
     std::unique_ptr<CDatenZuordnungsSeen> m_datenSeen;
     std::unique_ptr<DatenFensterWeiche> m_datenFenster;
     std::unique_ptr<CGtrArPrDatenKommandos> m_datenKommandos;
+    // What the data boxes ask of the presentation, and the display options they label with.
+    std::unique_ptr<CDarstellOptionen> m_darstellOptionen;
+    std::unique_ptr<BoxUmgebung> m_boxUmgebung;
     CString m_zusatzSpalte[2];
     int m_listenAufbauten = 0;
     int m_darstellungen = 0;

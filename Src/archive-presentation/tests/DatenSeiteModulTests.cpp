@@ -11,14 +11,22 @@
 #include "archive-presentation/data-page/DatenZuordnungsSeen.h"
 #include "archive-presentation/data-page/GtrArPrDatenBaum.h"
 
+#include "archive-presentation/data-boxes/DarstellOptionen.h"
+#include "archive-presentation/layouts/GtrArPrLayouts.h"
+
 #include "archive/MessungReferenz.h"
 
+#include "graphic-modules/GTextBox.h"
+#include "graphic-modules/LayoutViewContainer.h"
+
 #include "Bellcove/PrWin.h"
+#include "Bellcove/ResourceList.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -172,4 +180,68 @@ TEST_F(DatenSeiteModul, DataCommandsReachThePagesWindowThroughTheModule) {
     CFernbedienung::Fernbedienen(&m_dispatcher, L"Data:HasData", parameter, schluessel, &ergebnis);
     EXPECT_EQ(ergebnis, CGtrArPrDatenKommandos::KeinFenster);
     baum.seriennummer->baumEintrag = nullptr;
+}
+
+// The boxes of the module's tree find their modules below the module's layout pages and ask the
+// module for its extractor, archives, colours and display options; showing what is assigned
+// feeds each box that holds data to the modules the association file names for it.
+TEST_F(DatenSeiteModul, AssignedBoxesAreShownInTheirModulesThroughTheModulesServices) {
+    auto datei = [this](char const* name, std::string const& text) {
+        std::ofstream(m_ordner / name, std::ios::binary) << "\xef\xbb\xbf" << text;
+    };
+    datei("L1.sea",
+          "LayoutName: Eins\r\nPage.Modules: {\r\n\tCGTextBox Leer Leer 63\r\n\tCGTextBox Serien Serien 63\r\n"
+          "}\r\nLeer_CGRectangle: 1 1 1 5 0\r\nSerien_CGRectangle: 1 3 1 5 0\r\n");
+    // The serial numbers' box in the second text box; the time's box in a module that is not there.
+    datei("Associate.sea", "3-2-GraphZuordnungen: {\r\n\tAB\r\n}\r\n3-2-GraphOptionen: 4 1\r\n"
+                           "3-1-GraphZuordnungen: {\r\n\tAZ\r\n}\r\n");
+    CResourceList(&m_sea, L"ArchivPresent-LayoutListe").AddLineTail()->SetString(L"L1.sea", 0);
+    m_sea.Set(L"ArchivPresent-Farben", L"%d %d %d %d", 4, 5, 6, 7);
+    m_sea.Set(L"DarstellOptionen-Kurven-Legende", L"%d %d %d %d %d %d %d %s %d %d", 1, 0, 1, 0, 0, 0, 0, L"-", 0, 0);
+    Machen();
+    CGtrArPrDatenBaum& baum = *m_modul->DatenBaum();
+    ASSERT_NE(m_modul->LayoutWurzel(), nullptr);
+    EXPECT_EQ(baum.wurzel.layoutWurzel, m_modul->LayoutWurzel());
+    EXPECT_EQ(baum.seriennummer->layoutWurzel, m_modul->LayoutWurzel()) << "the fixed boxes too";
+    CDatenBoxUmgebung const* umgebung = baum.wurzel.umgebung;
+    ASSERT_NE(umgebung, nullptr);
+    EXPECT_EQ(umgebung->Extraktor(), m_modul->Extraktor());
+    struct Farbe {
+        CDatenBoxUmgebung::Layoutfarbe welche;
+        int index;
+    };
+    for (Farbe const f : {Farbe{CDatenBoxUmgebung::KurveNormal, 4}, Farbe{CDatenBoxUmgebung::Markierung, 5},
+                          Farbe{CDatenBoxUmgebung::Fokus, 6}, Farbe{CDatenBoxUmgebung::GrenzeHervorgehoben, 7},
+                          Farbe{CDatenBoxUmgebung::GrenzeNormal, 1}})
+        EXPECT_EQ(umgebung->LayoutFarbe(f.welche), f.index) << int(f.welche);
+    // No group: a group's colours are the layout's defaults; the colouring mode is the groups page's.
+    EXPECT_EQ(umgebung->GruppenFarbe(3), 4);
+    EXPECT_EQ(umgebung->GruppenZweitfarbe(3), 1);
+    EXPECT_EQ(umgebung->TabellenFarbe(0), 0);
+    EXPECT_EQ(umgebung->Faerbungsmodus(), 0);
+    // The display options as the application sea holds them (test bench and type in legends),
+    // read without adding entries.
+    ASSERT_NE(umgebung->DarstellOptionen(), nullptr);
+    EXPECT_EQ(umgebung->DarstellOptionen()->LegendenFlags(),
+              CDarstellOptionen::LegendePruefstand | CDarstellOptionen::LegendeTyp);
+    EXPECT_FALSE(m_sea.HasEntry(L"DarstellOptionen-Protokoll-Text"));
+
+    EXPECT_EQ(m_modul->ZugeordneteDatenZeigen(), 0) << "nothing loaded, nothing shown";
+    ASSERT_TRUE(m_modul->ArchivLaden(Archiv("two.mzq"), true));
+    m_modul->ArchivLadenAbschliessen();
+    CString pfad;
+    ASSERT_TRUE(umgebung->ArchivNamenNennen(m_modul->Messungen()->Messung(0), pfad));
+    EXPECT_EQ(pfad, Archiv("two.mzq"));
+    EXPECT_EQ(m_modul->ZugeordneteDatenZeigen(), 1);
+    CLayoutViewContainer* seite = m_modul->LayoutSeite()->SeiteAn(0);
+    ASSERT_NE(seite, nullptr);
+    auto* leer = dynamic_cast<CGTextBox*>(seite->SubModules().FindModuleByPositionCode(L"A"));
+    auto* serien = dynamic_cast<CGTextBox*>(seite->SubModules().FindModuleByPositionCode(L"B"));
+    ASSERT_TRUE(leer != nullptr && serien != nullptr);
+    std::string const text = platform::ToUtf8(serien->GetTextStr());
+    EXPECT_NE(text.find("S2-1"), std::string::npos) << text;
+    EXPECT_NE(text.find("S2-2"), std::string::npos) << text;
+    EXPECT_EQ(baum.seriennummer->farbe, 4u) << "the box's colours from the association file";
+    EXPECT_EQ(leer->GetTextStr(), CString());
+    EXPECT_EQ(baum.zeitpunkt->graphZuordnungen.GetCount(), 0) << "a code that finds no module is dropped";
 }

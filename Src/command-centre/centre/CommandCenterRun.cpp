@@ -255,7 +255,10 @@ void CCommandCenter::CompleteInsert() {
         status = PluvetLoadString(pluvet_text::ParamDbLoaded);
     } else {
         PrWin::Output(PrWin::CatCommunication, PrWin::StyleAlarm, L"VYR Box not connected or wrong configuration!\n");
-        PostPane(32871, L"Reset");
+        // An operator is asked to reset the run. A PLC that drives it keeps its object: it reads
+        // "no result" and the codes that say why, then removes it.
+        if (McGetTestRunControl() != 0)
+            PostPane(32871, L"Reset");
         status = L"Vyr box initialization failed";
     }
     ShowStatus(status);

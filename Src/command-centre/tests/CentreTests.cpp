@@ -11,6 +11,7 @@
 #include "Runcible/ThreadSynch.h"
 
 #include "Bellcove/SeaBase.h"
+#include "Bellcove/StatusBarText.h"
 
 #include "platform/core/MessageQueue.h"
 #include "platform/core/Wnd.h"
@@ -186,6 +187,44 @@ TEST(PluvetCentre, NoSignalSourceGivesThree) {
     EXPECT_EQ(rig.Flow(15), 3);
     CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
     EXPECT_EQ(rig.Flow(15), 1);
+}
+
+// The main window's step actions (message 32871) as the centre posts them.
+class StepActionWindow : public CWnd {
+public:
+    std::vector<CString> actions;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        CString text;
+        if (message == 32871 && StatusBarInfo::TakeText(lParam, text))
+            actions.push_back(text);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Without a signal source an operator's insert asks the main window to reset the run; a PLC's
+// (automatic) insert keeps the object in: the PLC reads "no result" and removes it.
+TEST(PluvetCentre, OnlyAManualInsertWithoutSignalSourceAsksForTheReset) {
+    StepActionWindow frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_DISABLED, 0, 0, 12, 12, nullptr, nullptr));
+    AfxSetMainWnd(&frame);
+    for (intptr_t const manual : {0, 1}) {
+        CentreRig rig(false);
+        CSeaBase::MessagesSea()->Delete(mcVyrSystemOK);
+        frame.actions.clear();
+        ASSERT_EQ(rig.Flow(1, L"GBX-200", manual), 1);
+        ASSERT_TRUE(rig.Settle());
+        platform::testing::PumpFor(std::chrono::milliseconds(50));
+        EXPECT_EQ(frame.actions, manual != 0 ? std::vector<CString>{L"Reset"} : std::vector<CString>{}) << manual;
+        EXPECT_TRUE(rig.centre->Inserted()) << "the centre itself resets nothing";
+        EXPECT_EQ(rig.Flow(15), 3);
+        EXPECT_EQ(rig.Flow(2), 1);
+        ASSERT_TRUE(rig.Settle());
+        CSeaBase::MessagesSea()->LookupSetBool(mcVyrSystemOK, true, 0);
+    }
+    AfxSetMainWnd(nullptr);
+    frame.DestroyWindow();
 }
 
 TEST(PluvetCentre, ResultByTestStepPrefix) {

@@ -43,10 +43,6 @@ struct ShiftRig {
         CSeaBase::MessagesSea()->LookupSetInt(L"GassenLocId", 0, 0);
         rig.shop.DismissErrors();
     }
-    ~ShiftRig() {
-        CSeaBase::ApplicationSea()->Delete(L"Shift-Optionen");
-        CSeaBase::MessagesSea()->Delete(L"GassenLocId");
-    }
 
     bool Insert() {
         if (rig.Line(L"Insert:SHIFT") != std::vector<std::wstring>{L"1"})
@@ -74,6 +70,14 @@ struct ShiftRig {
         return finished;
     }
 
+    // The plug-ins store their options when the rig shuts them down, so the keys go after it:
+    // declared first, destroyed last.
+    struct Cleanup {
+        ~Cleanup() {
+            CSeaBase::ApplicationSea()->Delete(L"Shift-Optionen");
+            CSeaBase::MessagesSea()->Delete(L"GassenLocId");
+        }
+    } cleanup;
     CCommandCenterPluginRatio* ratio = nullptr;
     CCommandCenterPluginSgwEgw* shift = nullptr;
     CVyrDecoderPluginUbersee* ratioDialect = nullptr;

@@ -28,7 +28,7 @@ constexpr int kShiftPeerPort = 14;
 TEST(PluvetShiftPeer, RatioAndShiftVerdictsReachThePlc) {
     plexotest::PtyPair pty(kShiftPeerPort);
     CResourceSea* application = CSeaBase::ApplicationSea();
-    for (wchar_t const* key : {L"Port%ComSetting", L"Port%ComNewLine", L"Port%ComMonitor"})
+    for (wchar_t const* key : {L"Port%ComSetting", L"Port%ComNewLine", L"Port%ComMonitor", L"Shift-Optionen"})
         application->Delete(key);
     application->LookupSetString(L"Port%ComSetting", L"9600,N,8,1", 0);
     application->LookupSetInt(L"Port%ComSetting", kShiftPeerPort, 1);

@@ -99,7 +99,9 @@ private:
         CKestrimReplay replay;
         auto* frame = static_cast<CMainFrame*>(m_pMainWnd);
         replay.SetViewHandler(
-            [frame](const CKestrimReplay::Action& action) { return frame->ReplayViewAction(action); });
+            [frame](const CKestrimReplay::Action& action, CString& reason) {
+                return frame->ReplayViewAction(action, reason);
+            });
         CString error;
         if (!replay.Load(m_options.replay, error) || !replay.Run(m_engine, error)) {
             Complain(error);

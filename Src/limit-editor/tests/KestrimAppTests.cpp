@@ -213,6 +213,62 @@ TEST_F(AppTest, AReplayStopsAtAnAnswerNoQuestionTookOrALineAfterTheExit) {
     }
 }
 
+// The views' actions go to their handler in order; the first it cannot do stops the run with its
+// line and the handler's reason, or a general one.
+TEST_F(AppTest, AReplayNamesTheLineAndReasonOfAViewActionThatCannotBeDone) {
+    const std::string db = WriteFixture("current");
+    const std::string text = "tree */GBX-FAIL order spectrum\ncell 2 1 0.6\ndrag 1 2 3 4\ncell 3 1 nan\n"
+                             "command 32835\n";
+    struct Case {
+        const char* refused;  // the text of the action the handler refuses
+        const wchar_t* reason;
+        const char* error;
+        size_t done;  // the actions that reached the handler
+    } cases[] = {
+        {"", L"", "", 4},
+        {"nan", L"the table view takes no such number", "r:4: the table view takes no such number", 4},
+        {"*/GBX-FAIL order spectrum", L"", "r:1: no view took this action", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        CKestrimApp app;
+        ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
+        CKestrimReplay replay;
+        std::vector<std::pair<CKestrimReplay::Action::Kind, std::string>> seen;
+        replay.SetViewHandler([&](const CKestrimReplay::Action& action, CString& reason) {
+            seen.emplace_back(action.kind, Narrow(action.text));
+            if (Narrow(action.text) != c.refused || !*c.refused)
+                return true;
+            reason = c.reason;
+            return false;
+        });
+        CString error;
+        ASSERT_TRUE(replay.Parse(text, L"r", error)) << Narrow(error);
+        m_boxes.clear();
+        EXPECT_EQ(replay.Run(app, error), !*c.refused);
+        EXPECT_EQ(Narrow(error), c.error);
+        ASSERT_EQ(seen.size(), c.done);
+        EXPECT_EQ(seen[0], std::make_pair(CKestrimReplay::Action::Tree, std::string("*/GBX-FAIL order spectrum")));
+        if (c.done == 4) {
+            EXPECT_EQ(seen[1], std::make_pair(CKestrimReplay::Action::Cell, std::string("0.6")));
+            EXPECT_EQ(seen[2].first, CKestrimReplay::Action::Drag);
+            EXPECT_EQ(seen[3], std::make_pair(CKestrimReplay::Action::Cell, std::string("nan")));
+        }
+        // The command after the refused line is not run: no versions box.
+        EXPECT_EQ(m_boxes.size(), *c.refused ? 0u : 1u);
+        app.Exit();
+    }
+    // Without a handler no view takes the action.
+    CKestrimApp app;
+    ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
+    CKestrimReplay replay;
+    CString error;
+    ASSERT_TRUE(replay.Parse("cell 0 0 1\n", L"r", error)) << Narrow(error);
+    EXPECT_FALSE(replay.Run(app, error));
+    EXPECT_EQ(Narrow(error), "r:1: no view took this action");
+    app.Exit();
+}
+
 // Through the replay: a change is committed with the comment of the commit answer.
 TEST_F(AppTest, AReplayAnswersTheCommitDialog) {
     const std::string db = WriteFixture("current");

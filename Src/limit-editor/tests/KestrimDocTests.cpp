@@ -286,6 +286,20 @@ TEST_F(DocumentTest, CancelOrNotCommittingKeepsTheWorkingCopy) {
     EXPECT_EQ(Narrow(m_questions[0].discardText), Narrow(platform::LoadLibraryString(kestrim::kDiscardReturns)));
 }
 
+// The backup is the file as it was opened, although the settings go into the database before
+// the first change: a discard gives that file back, not one with the editor's settings added.
+TEST_F(DocumentTest, TheBackupIsTheDatabaseAsItWasBeforeTheSettingsWereWritten) {
+    const std::string db = WriteFixture("current");
+    const std::string opened = ReadBytes(db);
+    CKestrimDoc document;
+    ASSERT_TRUE(document.OnOpenDocument(Wide(db)));
+    EXPECT_EQ(ReadBytes(db), opened) << "the load writes nothing";
+    Change(document);
+    EXPECT_EQ(ReadBytes(db + ".kestrim-bak"), opened);
+    EXPECT_EQ(One(db, "SELECT count(*) > 0 FROM KestrimSeaBase WHERE ResName = 'MaxReferenceMeasurements'"), "1");
+    EXPECT_EQ(One(db, "SELECT ModeName FROM Mode WHERE ModeId = 1"), "Changed");
+}
+
 // Discarding while closing: the window closes and the database gets its state from before the
 // first change back, byte for byte, once the connection is closed.
 TEST_F(DocumentTest, DiscardAtExitRestoresTheDatabaseByteForByte) {

@@ -129,10 +129,10 @@ TEST_F(KestrimTest, DiscardAtExitLeavesTheDatabaseByteIdenticalForCmp) {
     const std::string before = (m_folder / "before.mdb").string();
     CKestrimApp app;
     ASSERT_TRUE(app.Start(ReadKestrimOptions({Wide(db)})));
-    // The first change stores the settings, then copies the database: the state to come back to
-    // is the database as it is then, before anything of the change is written.
-    ASSERT_TRUE(app.Document().EnsureWorkingCopy());
+    // The first change copies the database, then stores the settings: the state to come back to
+    // is the database as it was opened, before anything was written into it.
     fs::copy_file(db, before);
+    ASSERT_TRUE(app.Document().EnsureWorkingCopy());
     for (const wchar_t* name : {L"First", L"Second"}) {
         ASSERT_TRUE(app.Document().EnsureWorkingCopy());
         ASSERT_TRUE(app.Document().Connection()->Database().ExecuteBracketed(

@@ -252,7 +252,7 @@ CPgScopeView* CMainFrame::PlotView() const {
     return m_splitter.GetSafeHwnd() ? dynamic_cast<CPgScopeView*>(m_splitter.GetPane(0, 1)) : nullptr;
 }
 
-bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
+bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action, CString& reason) {
     if (action.kind == CKestrimReplay::Action::Cell) {
         CPgTableView* table = TableView();
         if (!table || table->Mode() != CPgTableView::ModePoints)
@@ -264,10 +264,14 @@ bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
             return false;
         list.SetItemText(row, column, action.text);
         table->SendMessage(WM_XLISTCTRL_EDIT_END, static_cast<WPARAM>(row), column);
+        if (table->LastEditRefused()) {
+            reason = L"the table view takes no such number";
+            return false;
+        }
         return true;
     }
     if (action.kind == CKestrimReplay::Action::Tree)
-        return ReplayTreeDoubleClick(action.text);
+        return ReplayTreeDoubleClick(action.text, reason);
     if (action.kind != CKestrimReplay::Action::Drag)
         return false;
     CPgScopeView* plot = PlotView();
@@ -317,32 +321,50 @@ bool CMainFrame::ReplayViewAction(const CKestrimReplay::Action& action) {
     return true;
 }
 
-bool CMainFrame::ReplayTreeDoubleClick(const CString& path) {
+namespace {
+
+// The items below `first` and its siblings along the texts of `parts` from `at` on.
+void FindTreePath(const CViewTree& tree, HTREEITEM first, const std::vector<CString>& parts, size_t at,
+                  bool anyDepth, std::vector<HTREEITEM>& found) {
+    for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item) == parts[at]) {
+            if (at + 1 == parts.size())
+                found.push_back(item);
+            else
+                FindTreePath(tree, tree.GetChildItem(item), parts, at + 1, false, found);
+        }
+        if (anyDepth)
+            FindTreePath(tree, tree.GetChildItem(item), parts, at, true, found);
+    }
+}
+
+}  // namespace
+
+bool CMainFrame::ReplayTreeDoubleClick(const CString& path, CString& reason) {
     CViewTree& tree = m_navigation.Tree();
     if (!tree.GetSafeHwnd())
         return false;
-    HTREEITEM item = tree.GetRootItem();
-    HTREEITEM found = nullptr;
-    int start = 0;
-    while (start <= path.GetLength()) {
+    // "*/" first: the path may begin at any depth.
+    const bool anyDepth = path.Left(2) == L"*/";
+    std::vector<CString> parts;
+    for (int start = anyDepth ? 2 : 0; start <= path.GetLength();) {
         int end = path.Find(L'/', start);
         if (end < 0)
             end = path.GetLength();
-        const CString part = path.Mid(start, end - start);
-        found = nullptr;
-        for (; item != nullptr; item = tree.GetNextSiblingItem(item))
-            if (tree.GetItemText(item) == part) {
-                found = item;
-                break;
-            }
-        if (found == nullptr)
-            return false;
-        item = tree.GetChildItem(found);
+        parts.push_back(path.Mid(start, end - start));
         start = end + 1;
     }
+    std::vector<HTREEITEM> found;
+    FindTreePath(tree, tree.GetRootItem(), parts, 0, anyDepth, found);
+    // The path names exactly one item.
+    if (found.size() != 1) {
+        reason = found.empty() ? L"the navigation tree has no item at this path"
+                               : L"the path names more than one item of the navigation tree";
+        return false;
+    }
     // As the tree tells its pane of a double click on the item.
-    tree.SelectItem(found);
-    m_navigation.SendMessage(WM_XTREECTRL_DBLCLK, 0, reinterpret_cast<LPARAM>(found));
+    tree.SelectItem(found.front());
+    m_navigation.SendMessage(WM_XTREECTRL_DBLCLK, 0, reinterpret_cast<LPARAM>(found.front()));
     return true;
 }
 

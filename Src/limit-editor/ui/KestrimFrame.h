@@ -98,8 +98,9 @@ public:
     bool AutoSyncLimitTable() const { return m_autoSyncLimitTable; }
     int ApplicationLook() const { return m_look; }
 
-    // A replay's cell edit in the table view or drag in the plot view, as the user does them.
-    bool ReplayViewAction(const CKestrimReplay::Action& action);
+    // A replay's cell edit in the table view, drag in the plot view or double click in the
+    // navigation tree, as the user does them; false, maybe with the reason, when it cannot be done.
+    bool ReplayViewAction(const CKestrimReplay::Action& action, CString& reason);
 
     // The document's calls to the panes.
     void OnPaneCall(const wchar_t* call, int argument);
@@ -124,8 +125,9 @@ protected:
 
 private:
     bool CreateDockingWindows();
-    // The navigation tree's item at a path of item texts ("/" between them) double-clicked.
-    bool ReplayTreeDoubleClick(const CString& path);
+    // The navigation tree's item at a path of item texts ("/" between them; after "*/" the path
+    // begins at any depth) double-clicked; the path must name exactly one item.
+    bool ReplayTreeDoubleClick(const CString& path, CString& reason);
     void FillLanguageCombos();
     void InstallOutputHandler();
     void OnOutputMessage(PrWin::Category category, PrWin::Style style, const wchar_t* text);

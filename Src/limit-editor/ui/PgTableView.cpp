@@ -155,6 +155,7 @@ bool CPgTableView::OnListFieldEvent(int row, int column, unsigned kind) {
 
 bool CPgTableView::TakeEdit(int row, int column) {
     CXListCtrl& list = GetListCtrl();
+    m_editRefused = false;
     if (row < 0 || row >= list.GetItemCount() || column < 0 || column > 1)
         return true;
     const CString text = list.GetItemText(row, column);
@@ -179,6 +180,7 @@ bool CPgTableView::TakeEdit(int row, int column) {
         // Only one whole finite number counts; anything else brings the old value back.
         float number = 0.0f;
         if (!polygon_text::ReadNumber(text, number)) {
+            m_editRefused = true;
             FillPoints();
             return true;
         }

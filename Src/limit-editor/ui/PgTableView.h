@@ -28,6 +28,8 @@ public:
     void OnDocumentUpdate(int hint);
     int Mode() const { return m_mode; }
     const CVisDataPolygon& Polygon() const { return m_polygon; }
+    // Whether the last edit of a cell brought the old value back (a text that is no number).
+    bool LastEditRefused() const { return m_editRefused; }
     CString Headline();
 
 protected:
@@ -48,6 +50,7 @@ private:
     CString m_addX;
     CString m_addY;
     int m_mode = ModeNone;
+    bool m_editRefused = false;
     CVisDataPolygon m_polygon;
     CIpParamEntry* m_entry = nullptr;
 };

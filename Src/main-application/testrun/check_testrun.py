@@ -59,6 +59,8 @@ TOLERANCE = 0.01
 BOX_RATE = 48000
 BOX_SCALE = 1.0 / 0.8881
 SAMPLES_PER_REV = 128
+# The objects the playback file and the PLC insert, in order: serial and type.
+OBJECTS = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
 REVS_PER_BLOCK = 8
 
 
@@ -179,23 +181,28 @@ def numpy_verdicts(check, source, rate=make_fixture.RATE, scale=1.0):
     return limits, verdicts, level
 
 
-def full_run(check, record, source, reader=None, box=False):
+def answers_checks(check, record, verdicts):
+    """The playback run's answers on the UDP port, `verdicts` (per type) answering "Result", and
+    the objects the centre inserted: those of OBJECTS, in order."""
     log = "\n".join(record["log"])
+    expected = []
+    for _, kind in OBJECTS:
+        expected += ["1", "1", "1", "1", str(verdicts[kind]), "1", "1"]
+    check(record["replies"] == expected, "the UDP peer records exactly the expected answers (%s)" %
+          " ".join(record["replies"]))
+    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in OBJECTS] and
+          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in OBJECTS],
+          "the three objects are inserted with their serials and types")
+
+
+def full_run(check, record, source, reader=None, box=False):
     common_checks(check, record, wave=not box)
     lakes = os.path.join(HERE, "box") if box else source
     stale = [n for n in make_lakes.TYPES
              if read_lake(os.path.join(lakes, n + ".lake")) != make_lakes.lake(n, 1 if box else 0)]
     check(not stale, "the project's lakes are those make_lakes.py writes (%r differ)" % stale)
     limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else (make_fixture.RATE,)))
-    objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
-    expected = []
-    for _, kind in objects:
-        expected += ["1", "1", "1", "1", str(verdicts[kind]), "1", "1"]
-    check(record["replies"] == expected, "the UDP peer records exactly the expected answers (%s)" %
-          " ".join(record["replies"]))
-    check(re.findall(r"MCC: SERIAL: (\S+)", log) == [o[0] for o in objects] and
-          re.findall(r"MCC: INSERT: (\S+)", log) == [o[1] for o in objects],
-          "the three objects are inserted with their serials and types")
+    answers_checks(check, record, verdicts)
     unexpected = [line for line in record["log"] if WARNING.search(line) and
                   not any(re.search(k, line) for k in KNOWN)]
     check(not unexpected, "the output log holds no warning beyond the known ones %r" % unexpected[:5])
@@ -234,6 +241,46 @@ def register_log_checks(check, record, records):
     check(turns == [0xF4, 0xF2] * inserts and inserts == removals == 3,
           "from then on a start for each of the %d inserts and a stop for each of the %d removals, in turn (%s)" %
           (inserts, removals, " ".join("%02X" % t for t in turns)))
+
+
+def stream_benchmark(check, record):
+    """The clean box run as a benchmark: the program's CPU time below half its wall time; no
+    train dropped: the trains counted at the acquisition's sink (box-trains.txt) are the whole
+    blocks of what the box streamed after each start (box-streamed.txt: its words, the words of
+    a frame, the words after each start; a block the stop left unfilled is not sent); no FIFO
+    overflow. Prints the wall time, the stream factor (seconds of stream per second of the run)
+    and the CPU time per second of stream."""
+    log = "\n".join(record["log"])
+
+    def numbers(name):
+        path = os.path.join(record["work"], name)
+        return [line.split() for line in open(path).read().splitlines()] if os.path.exists(path) else []
+
+    streamed, counted = numbers("box-streamed.txt"), dict(numbers("box-trains.txt"))
+    if not check(len(streamed) == 1 and streamed[0][0] == "TR0001" and len(streamed[0]) > 3 and
+                 {"trains", "samples", "largest"} <= set(counted),
+                 "the box's stream and the sink's trains are counted (%r, %r)" % (streamed, counted)):
+        return
+    channels = 2
+    frame = int(streamed[0][2])
+    per_start = [int(w) * channels // frame for w in streamed[0][3:]]
+    trains, got, block = int(counted["trains"]), int(counted["samples"]), int(counted["largest"])
+    samples = sum(per_start)
+    whole = samples // block if block else 0
+    stream_seconds = samples / channels / BOX_RATE
+    wall, cpu = record["seconds"], record.get("cpu")
+    print("     benchmark: wall time %.1f s, CPU time %s s, %.2f s of stream (stream factor %.3f), CPU %.3f s per "
+          "second of stream; %d trains of %d samples at the sink, %d whole blocks streamed" %
+          (wall, cpu, stream_seconds, stream_seconds / wall, (cpu or 0) / stream_seconds if stream_seconds else 0,
+           trains, block, whole))
+    check(cpu is not None and cpu < wall / 2, "the program's CPU time stays below half its wall time (%s of %.1f s)" %
+          (cpu, wall))
+    check(len(per_start) == log.count("MCC: INSERT: ") and stream_seconds > 7.5 and block > 0 and
+          whole - len(per_start) <= trains <= whole and got == trains * block,
+          "no train dropped: the sink got the %d whole blocks streamed, less at most one at each of %d stops "
+          "(%d trains, %d samples)" %
+          (whole, len(per_start), trains, got))
+    check("FIFO overflow" not in log, "no FIFO overflows")
 
 
 def picture_checks(check, record, serials):
@@ -342,7 +389,7 @@ def plc_run(check, record, source, reader=None, box=False):
     if not box:
         check("Starting wave playback" in log, "the start-up playback starts the wave player")
     limits, verdicts, level = numpy_verdicts(check, source, *((BOX_RATE, BOX_SCALE) if box else ()))
-    objects = [("SN0001", "GBX-PASS"), ("SN0002", "GBX-FAIL"), ("SN0001", "GBX-PASS")]
+    objects = OBJECTS
     got = [(e["command"], e["answer"]) for e in plc["exchanges"] if e["command"] in ("Insert", "Result", "Remove")]
     expected = []
     for _, kind in objects:
@@ -383,7 +430,8 @@ def fault_run(check, record, codes):
     is inserted and flowing again during its measurement gives the data-flow code; a FIFO
     overflow during B the overflow code, besides B's limit code; the box unplugged after B gives
     the next object the missing code; plugged again, a fourth object passes. `codes`: the
-    configuration's missing, overflow and data-flow codes. The run ends in order."""
+    configuration's missing, overflow and data-flow codes as the PLC reads them (their records'
+    external codes). The run ends in order."""
     missing, overflow, flow = codes
     log = "\n".join(record["log"])
     check(record["exit"] == 0 and record["ended_by"] == "last answer",
@@ -407,8 +455,8 @@ def fault_run(check, record, codes):
     a, b, c, d = tests
     check(a["result"] == 1 and flow in a["codes"],
           "A, its stream stalled at the start, fails with the data-flow code %d (%r)" % (flow, a))
-    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"],
-          "B fails with the overflow code %d besides its limit code (%r)" % (overflow, b))
+    check(b["result"] == 1 and overflow in b["codes"] and 244 in b["codes"] and flow not in b["codes"],
+          "B fails with the overflow code %d besides its limit code, without A's data-flow code (%r)" % (overflow, b))
     check("VYR USB device disconnected" in log and missing in c["codes"],
           "the object after the box was unplugged gets the missing code %d (%r)" % (missing, c))
     check(d["insert"] == 1 and d["result"] == 2, "the box plugged again, the fourth object passes (%r)" % d)
@@ -515,6 +563,7 @@ def main(argv):
         plc_run(check, record, source, argv[argv.index("--reader") + 1] if "--reader" in argv else None, box)
         if box:
             box_checks(check, record)
+            stream_benchmark(check, record)
     elif bad:
         bad_run(check, record)
     elif missing:

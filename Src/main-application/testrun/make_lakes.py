@@ -7,7 +7,10 @@ One template; the types differ only in their name and in the upper limit of the 
 The same limit is the hat of the spectrum's limit curve (instrument 2500, parameter 170), whose
 other lines are bounded by polygon 8 (0.2). "$General" is the lake of the bench before any object.
 With --acquired the microphone is an acquired signal (sensor type 1), which an acquisition box's
-channel can carry (the box run, box/); otherwise its sensor type is 0, as the replay needs none.
+channel can carry (the box run, box/), and the error codes of the box system ("VyrMissingError"
+of box/TestRun.sea: a missing box, a FIFO overflow, a data flow missing) have their own records,
+whose external codes 11, 12 and 13 the PLC reads; otherwise its sensor type is 0, as the replay
+needs none.
 """
 import os
 import sys
@@ -123,7 +126,7 @@ CandidateDbVersion: 12
 }}	; <TIpLearnParams>
 <TErrorCode>: {{
 	12 1012 "Order 4 too high" 5 2 3
-	1 1 "System error" 9 3 1
+	1 1 "System error" 9 3 1{box_codes}
 }}	; <TErrorCode>
 <TErrorGroup>: {{
 	0 1 1 OK None
@@ -132,9 +135,14 @@ CandidateDbVersion: 12
 """
 
 
+# The box system's codes (internal, external, text), apart from the evaluation's.
+BOX_CODES = [(21, 11, "Box missing"), (22, 12, "Box FIFO overflow"), (23, 13, "Box data flow")]
+
+
 def lake(name, sensor=0):
     alias, limit, comment = TYPES[name]
-    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment, sensor=sensor)
+    box_codes = "".join('\n\t%d %d "%s" 9 3 1' % code for code in BOX_CODES) if sensor else ""
+    return TEMPLATE.format(name=name, alias=alias, limit=limit, comment=comment, sensor=sensor, box_codes=box_codes)
 
 
 def main(argv):

@@ -112,9 +112,11 @@ def use_free_ports(sea, peer):
     return local
 
 
-def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True):
+def run(program, source, work, limit=120, variant=None, fixture_args=(), start="project", fixture=True,
+        prepare=None):
     """The run's record as a dict (see the module's text). `variant` is a folder whose files
-    replace the project's (another playback file, for example); `fixture_args` go to
+    replace the project's (another playback file, for example); `prepare`, when given, is called
+    with the copy's folder once those files are in place; `fixture_args` go to
     make_fixture.py; without `fixture` the project has no fixture. `start`: "project" starts the
     program in the project folder with the base file's full path, "relative" there with its name
     only, "elsewhere" in a fresh empty folder with the full path (the record's "elsewhere" lists
@@ -128,6 +130,8 @@ def run(program, source, work, limit=120, variant=None, fixture_args=(), start="
     if variant is not None:
         for name in os.listdir(variant):
             shutil.copy(os.path.join(variant, name), os.path.join(work, name))
+    if prepare is not None:
+        prepare(work)
     if fixture:
         subprocess.run(["/usr/bin/python3", os.path.join(HERE, "make_fixture.py"), os.path.join(work, "runup.wav")] +
                        list(fixture_args), check=True)

@@ -267,6 +267,8 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL b
         pFrame->InitialUpdateFrame(pDoc, bMakeVisible);
 }
 
+void CDocTemplate::LoadTemplate() {}
+
 void CDocTemplate::CloseAllDocuments(BOOL) {
     std::vector<CDocument*> documents;
     POSITION pos = GetFirstDocPosition();
@@ -379,6 +381,14 @@ CMultiDocTemplate::~CMultiDocTemplate() {
     POSITION pos = m_docList.GetHeadPosition();
     while (pos)
         m_docList.GetNext(pos)->m_pDocTemplate = nullptr;
+    if (m_hMenuShared && ::IsMenu(m_hMenuShared))
+        ::DestroyMenu(m_hMenuShared);
+}
+
+void CMultiDocTemplate::LoadTemplate() {
+    CDocTemplate::LoadTemplate();
+    if (!m_hMenuShared && m_nIDResource)
+        m_hMenuShared = ::LoadMenuW(nullptr, MAKEINTRESOURCEW(m_nIDResource));
 }
 
 POSITION CMultiDocTemplate::GetFirstDocPosition() const { return m_docList.GetHeadPosition(); }
@@ -440,8 +450,10 @@ CDocManager::~CDocManager() {
 }
 
 void CDocManager::AddDocTemplate(CDocTemplate* pTemplate) {
-    if (pTemplate && !m_templateList.Find(pTemplate))
+    if (pTemplate && !m_templateList.Find(pTemplate)) {
+        pTemplate->LoadTemplate();
         m_templateList.AddTail(pTemplate);
+    }
 }
 
 void CDocManager::OnFileNew() {

@@ -98,6 +98,9 @@ public:
     virtual CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
     virtual void SetDefaultTitle(CDocument* pDocument) = 0;
     virtual void CloseAllDocuments(BOOL bEndSession);
+    // Loads what the template shows while one of its windows is active; called when the
+    // application adds the template.
+    virtual void LoadTemplate();
     UINT GetResourceID() const { return m_nIDResource; }
 
     UINT m_nIDResource = 0;
@@ -139,9 +142,14 @@ public:
     void RemoveDocument(CDocument* pDoc) override;
     CDocument* OpenDocumentFile(LPCTSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
     void SetDefaultTitle(CDocument* pDocument) override;
+    // The menu of the template's id, unless one was given before.
+    void LoadTemplate() override;
 
     CList<CDocument*> m_docList;
     UINT m_nUntitledCount = 0;
+    // The frame's menu while a window of the template is active (owned; null: the frame keeps
+    // its own).
+    HMENU m_hMenuShared = nullptr;
 };
 
 // The application's templates.

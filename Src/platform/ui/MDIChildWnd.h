@@ -25,6 +25,9 @@ public:
     void MDIRestore() { ShowWindow(SW_RESTORE); }
     void ActivateFrame(int nCmdShow = -1) override;
 
+    // The frame's menu while this window is active: its template's (null: the frame's own).
+    HMENU m_hMenuShared = nullptr;
+
 protected:
     void OnDestroy();
     DECLARE_MESSAGE_MAP()

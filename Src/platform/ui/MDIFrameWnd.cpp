@@ -42,10 +42,30 @@ void CMDIFrameWnd::ChildActivated(CMDIChildWnd* child) {
     if (found != m_children.end())
         m_children.erase(found);
     m_children.push_back(child);
+    OnUpdateFrameMenu(child->m_hMenuShared);
 }
 
 void CMDIFrameWnd::ChildGone(CMDIChildWnd* child) {
-    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    const auto gone = std::remove(m_children.begin(), m_children.end(), child);
+    if (gone == m_children.end())
+        return;
+    m_children.erase(gone, m_children.end());
+    if (::IsWindow(m_hWnd))
+        OnUpdateFrameMenu(m_children.empty() ? nullptr : m_children.back()->m_hMenuShared);
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu(HMENU hMenuAlt) {
+    HMENU const shown = ::GetMenu(m_hWnd);
+    if (hMenuAlt) {
+        if (shown != hMenuAlt)
+            ::SetMenu(m_hWnd, hMenuAlt);
+        m_childMenu = hMenuAlt;
+        return;
+    }
+    // Back to the frame's own menu from a child's; a menu the frame set itself stays.
+    if (m_childMenu && shown == m_childMenu && m_hMenuDefault && ::IsMenu(m_hMenuDefault))
+        ::SetMenu(m_hWnd, m_hMenuDefault);
+    m_childMenu = nullptr;
 }
 
 void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate) {
@@ -232,6 +252,9 @@ BOOL CMDIChildWnd::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD d
     if (!pParentWnd || !pParentWnd->m_hWndMDIClient)
         return FALSE;
     m_pMDIFrame = pParentWnd;
+    if (pContext)
+        if (auto* docTemplate = dynamic_cast<CMultiDocTemplate*>(pContext->m_pNewDocTemplate))
+            m_hMenuShared = docTemplate->m_hMenuShared;
     CRect place(rect);
     if (rect.left == CW_USEDEFAULT && rect.right == 0)
         place = pParentWnd->CascadedPlace(pParentWnd->m_children.size());

@@ -46,6 +46,9 @@ public:
     virtual void ShowWindowsDialog();
     // The popup of the frame's menu that arranges the child windows (null when there is none).
     HMENU GetWindowMenuPopup() const;
+    // Shows hMenuAlt as the frame's menu; null gives back the frame's own (m_hMenuDefault) where
+    // a child's menu is shown. Called with the active child's menu whenever it changes.
+    virtual void OnUpdateFrameMenu(HMENU hMenuAlt);
 
     HWND m_hWndMDIClient = nullptr;
 
@@ -56,6 +59,7 @@ private:
     CRect CascadedPlace(size_t index) const;
     std::vector<CMDIChildWnd*> ShownChildren() const;
     std::vector<CMDIChildWnd*> m_children;  // activation order, active last
+    HMENU m_childMenu = nullptr;            // a child's menu shown in place of the frame's
     CWnd m_mdiClient;
     UINT m_windowsDialogCommand = 0;
     BOOL m_windowsDialogAlways = FALSE;

@@ -2,7 +2,9 @@
 // tree, and a project switch, on a small project in a fresh folder. The start and the switch
 // check that the project runs afterwards. The start also checks and reads the project's seas,
 // which the presentation alone is given: their time is shown apart (seas_s), and the ratio
-// without it (ratio_beside_seas).
+// without it (ratio_beside_seas). The process's first start, which alone makes the registry's
+// keys and the presentation's key file (each written through to the disk), is measured apart
+// (first_start_s); the timed rounds compare a warm start with a warm presentation.
 #include "presentation/engine/RevoraraduzoEngine.h"
 
 #include "SeaTestSupport.h"
@@ -56,53 +58,74 @@ struct Quiet {
     }
 };
 
+// One start of the project, ended again: its time, or a negative one when it did not run.
+double OneStart(CString const& base) {
+    auto const begin = std::chrono::steady_clock::now();
+    CRevoraraduzoEngine engine;
+    bool const running = engine.StartUp({base}) == CRevoraraduzoEngine::Start::Running && engine.ProjektLaeuft() &&
+                         engine.Presentation()->Modul() != nullptr;
+    double const seconds = Seconds(std::chrono::steady_clock::now() - begin);
+    engine.ShutDown();
+    return running ? seconds : -1.0;
+}
+
+// The presentation alone, on the same seas; the seas' own reading and the base's check, which
+// the start cannot leave out, are counted apart. False with the problem named.
+bool OnePresentation(CString const& base, double& reading, double& own, char const*& problem) {
+    auto const checking = std::chrono::steady_clock::now();
+    if (!CSeaBase::CheckBaseSea(base)) {
+        problem = "the base is not valid";
+        return false;
+    }
+    CSeaBase seas;
+    if (!seas.Init(base)) {
+        problem = "the seas could not be read";
+        return false;
+    }
+    auto const made = std::chrono::steady_clock::now();
+    reading += Seconds(made - checking);
+    auto presentation = MakePellionPresentation(CSeaBase::ApplicationSea(), CSeaBase::DefaultPath());
+    own += Seconds(std::chrono::steady_clock::now() - made);
+    bool const ok = presentation && presentation->Modul() != nullptr;
+    presentation.reset();
+    seas.Cleanup();
+    problem = ok ? nullptr : "the presentation was not made";
+    return ok;
+}
+
 void BM_StartAgainstPresentation(benchmark::State& state) {
     static Quiet const quiet;
     platform::testing::TempFolder folder;
     KeyInFolder const key(folder.Path());
     setenv("SONVARA_REGISTRY_DIR", folder.Path().c_str(), 1);
     CString const base = WriteProject(folder.Path() / "p");
+    char const* problem = nullptr;
+    double unused = 0.0;
+    double const first = OneStart(base);
+    if (first < 0.0) {
+        state.SkipWithError("the project does not run");
+        return;
+    }
+    if (!OnePresentation(base, unused, unused, problem)) {
+        state.SkipWithError(problem);
+        return;
+    }
     double start = 0.0;
     double own = 0.0;
     double reading = 0.0;
     for (auto _ : state) {
-        auto const begin = std::chrono::steady_clock::now();
-        {
-            CRevoraraduzoEngine engine;
-            bool const running = engine.StartUp({base}) == CRevoraraduzoEngine::Start::Running &&
-                                 engine.ProjektLaeuft() && engine.Presentation()->Modul() != nullptr;
-            auto const started = std::chrono::steady_clock::now();
-            start += Seconds(started - begin);
-            engine.ShutDown();
-            if (!running) {
-                state.SkipWithError("the project does not run");
-                return;
-            }
-        }
-        // The presentation alone, on the same seas; the seas' own reading and the base's check,
-        // which the start cannot leave out, are counted apart.
-        auto const checking = std::chrono::steady_clock::now();
-        if (!CSeaBase::CheckBaseSea(base)) {
-            state.SkipWithError("the base is not valid");
+        double const seconds = OneStart(base);
+        if (seconds < 0.0) {
+            state.SkipWithError("the project does not run");
             return;
         }
-        CSeaBase seas;
-        if (!seas.Init(base)) {
-            state.SkipWithError("the seas could not be read");
-            return;
-        }
-        auto const made = std::chrono::steady_clock::now();
-        reading += Seconds(made - checking);
-        auto presentation = MakePellionPresentation(CSeaBase::ApplicationSea(), CSeaBase::DefaultPath());
-        own += Seconds(std::chrono::steady_clock::now() - made);
-        bool const ok = presentation && presentation->Modul() != nullptr;
-        presentation.reset();
-        seas.Cleanup();
-        if (!ok) {
-            state.SkipWithError("the presentation was not made");
+        start += seconds;
+        if (!OnePresentation(base, reading, own, problem)) {
+            state.SkipWithError(problem);
             return;
         }
     }
+    state.counters["first_start_s"] = first;
     state.counters["start_s"] = start / double(state.iterations());
     state.counters["presentation_s"] = own / double(state.iterations());
     state.counters["seas_s"] = reading / double(state.iterations());

@@ -169,8 +169,8 @@ DateitypenZiel StandardDateitypenZiel(CString const& program, bool root) {
 
 bool DateitypenErhoeht() { return ::geteuid() == 0; }
 
-// Inside double quotes the specification reserves ", `, $ and \ (escaped with \); the string
-// rule then doubles every \ once more; a literal % is %%.
+// Inside double quotes an Exec line reserves ", `, $ and \ (escaped with \); the string rule
+// then doubles every \ once more; a literal % is %%.
 std::string ExecArgument(CString const& program) {
     std::string quoted = "\"";
     for (char const c : platform::ToUtf8(program)) {

@@ -35,8 +35,8 @@ REVORARADUZOENGINE_EXPORT bool DateitypenErhoeht();
 // The files as written.
 REVORARADUZOENGINE_EXPORT std::string DesktopEintrag(CString const& program);
 REVORARADUZOENGINE_EXPORT std::string MimePaket();
-// The program as one argument of a desktop entry's Exec line: quoted, with the characters the
-// desktop-entry specification reserves escaped.
+// The program as one argument of a desktop entry's Exec line: quoted, with the characters that
+// line reserves escaped.
 REVORARADUZOENGINE_EXPORT std::string ExecArgument(CString const& program);
 
 // The shell's entries, the old document type removed, then the desktop's files and indexes;

@@ -225,7 +225,9 @@ void CRevoraraduzoEngine::RenderProblem(CString const& problem) {
 void CRevoraraduzoEngine::RenderArchiveLaden() {
     bool loaded = false;
     for (CString const& archive : m_arguments.archives) {
-        if (!FileIO::FileExists(archive) || !m_presentation->ArchivLaden(archive, true))
+        // The boxes fetch their data from the archive by the name it was loaded under.
+        CString const path = Absolute(archive) ? archive : WithSeparator(CurrentFolder()) + archive;
+        if (!FileIO::FileExists(path) || !m_presentation->ArchivLaden(path, true))
             RenderProblem(RevoraraduzoFormat(text::RenderArchivFehlt, archive));
         else
             loaded = true;

@@ -84,6 +84,7 @@ public:
             return nullptr;
         return dynamic_cast<CLayoutViewContainer*>(layouts->LayoutSuchen(name));
     }
+    int ZugeordneteDatenZeigen() override { return m_modul->ZugeordneteDatenZeigen(); }
     // The module tells of new pages only when its page window made them: the bar's lists are
     // told here.
     bool LayoutLaden(CString const& path) override {

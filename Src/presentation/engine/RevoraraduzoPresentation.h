@@ -49,6 +49,9 @@ public:
     // The layout page (as the bar's list carries it) of that layout name, else of that module
     // name (with or without "Layout-"); null when there is none.
     virtual void* LayoutSeiteNachName(CString const&) { return nullptr; }
+    // Every box with data shown in the graphic modules it is assigned to, without asking; the
+    // number of boxes shown.
+    virtual int ZugeordneteDatenZeigen() { return 0; }
     // Adds the layout sea file to the project and opens its page.
     virtual bool LayoutLaden(CString const& path) = 0;
     // 7 when no rapport runs; else 6 (keeps running) or 2 (aborted).

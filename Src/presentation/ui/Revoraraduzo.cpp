@@ -9,6 +9,7 @@
 #include "graphic-modules/LayoutViewContainer.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/Menu.h"
 
 #include <cstdio>
 #include <string>
@@ -24,6 +25,9 @@ void CPresentationApp::VorlagenAnmelden() {
         auto* vorlage = new CMultiDocTemplate(id, RUNTIME_CLASS(CPresentationDoc), RUNTIME_CLASS(CChildFrame),
                                               RUNTIME_CLASS(CPresentationView));
         vorlage->m_strDocStrings = RevoraraduzoString(id);
+        // Both show the document menu 129 (the archive template by its id).
+        if (id != kDokumentMenu)
+            vorlage->m_hMenuShared = ::LoadMenu(nullptr, MAKEINTRESOURCE(kDokumentMenu));
         AddDocTemplate(vorlage);
     }
 }
@@ -84,9 +88,12 @@ void CPresentationApp::Rendern() {
         void* page = presentation != nullptr ? presentation->LayoutSeiteNachName(arguments.renderLayout) : nullptr;
         if (page == nullptr)
             problem = RevoraraduzoFormat(revoraraduzo_text::RenderLayoutFehlt, arguments.renderLayout);
-        else
+        else {
+            // The page shows what the project assigns to its modules, from the loaded archives.
+            presentation->ZugeordneteDatenZeigen();
             RevoraraduzoSeiteRendern(*static_cast<CLayoutViewContainer*>(page), arguments.renderPng,
                                      arguments.renderPdf, problem);
+        }
     }
     RenderEnde(problem);
     if (m_frame != nullptr)

@@ -23,8 +23,10 @@ public:
     BOOL InitInstance() override;
     int ExitInstance() override;
     CDocument* OpenDocumentFile(LPCTSTR path) override;
+    // The menu of the document windows.
+    static constexpr unsigned kDokumentMenu = 129;
     // The two document templates, project base files (130) first, then archives (129); their
-    // document strings from the program's string table.
+    // document strings from the program's string table, both with menu 129.
     void VorlagenAnmelden();
 
     CRevoraraduzoEngine& Engine() { return m_engine; }

@@ -267,6 +267,7 @@ void BoxCommandInterpreter::Interpret(Record const& record, std::vector<std::vec
             m_registers[0x00][0xF5] = m_powerOn.at(0x00).at(0xF5);
             m_startTime = std::chrono::steady_clock::now();
             m_wordsSinceStart = 0;
+            m_wordsPerStart.push_back(0);
             // The sync words count the box's microframes from the frame counter at the start.
             m_syncFrame = m_frame;
             m_syncMicroframe = static_cast<uint64_t>(std::max(m_usbFrame, 0)) * 8;
@@ -460,6 +461,18 @@ uint64_t BoxCommandInterpreter::StreamWords() const {
     return m_streamWords;
 }
 
+std::vector<uint64_t> BoxCommandInterpreter::WordsPerStart() const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_wordsPerStart;
+}
+
+uint32_t BoxCommandInterpreter::FrameWords() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_layoutDirty)
+        BuildLayout();
+    return static_cast<uint32_t>(m_layout.size()) + (m_syncWord ? 1u : 0u);
+}
+
 void BoxCommandInterpreter::PaceRealTime(bool paced) {
     {
         std::lock_guard<std::mutex> guard(m_lock);
@@ -611,6 +624,8 @@ uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
         m_frame = m_frame - m_frame % m_rateKhz + m_cycleAt / m_layout.size();
         m_streamWords += words;
         m_wordsSinceStart += words;
+        if (!m_wordsPerStart.empty())
+            m_wordsPerStart.back() += words;
         return words * 4;
     }
     for (uint32_t i = 0; i < words; ++i) {
@@ -632,6 +647,8 @@ uint32_t BoxCommandInterpreter::FillStream(uint8_t* buffer, uint32_t wanted) {
     }
     m_streamWords += words;
     m_wordsSinceStart += words;
+    if (!m_wordsPerStart.empty())
+        m_wordsPerStart.back() += words;
     return words * 4;
 }
 

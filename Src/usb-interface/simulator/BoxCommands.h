@@ -164,6 +164,10 @@ public:
     void PowerOff();
     // Stream words sent.
     uint64_t StreamWords() const;
+    // Words of a stream frame: one per active source, and the sync word when there is one.
+    uint32_t FrameWords();
+    // Stream words sent since each start, one count per start.
+    std::vector<uint64_t> WordsPerStart() const;
     // Paced, a converting box streams no faster than its clock, as its FIFO fills: a transfer
     // is filled once all its words are due (the frames due: the time since the start times the
     // clock), and a thread offers the waiting transfers again every millisecond.
@@ -197,6 +201,7 @@ private:
     bool m_paced = false;
     std::chrono::steady_clock::time_point m_startTime;
     uint64_t m_wordsSinceStart = 0;
+    std::vector<uint64_t> m_wordsPerStart;
     std::atomic<bool> m_pacing{false};
     std::thread m_pacer;
     int m_kind = 2;

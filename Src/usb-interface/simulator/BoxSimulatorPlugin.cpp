@@ -27,6 +27,9 @@ public:
         m_boxes = std::make_unique<boxsim::SimulatedBoxes>(*m_bus, *sea);
         if (CResourceEntry* log = sea->FindEntry(L"SimulatedVyrBoxes-Log"); log != nullptr && log->NValues() > 0)
             m_logFile = boxsim::InProjectFolder(log->GetString(0).GetString());
+        if (CResourceEntry* streamed = sea->FindEntry(L"SimulatedVyrBoxes-Streamed");
+            streamed != nullptr && streamed->NValues() > 0)
+            m_streamedFile = boxsim::InProjectFolder(streamed->GetString(0).GetString());
         if (CResourceEntry* faults = sea->FindEntry(L"SimulatedVyrBoxes-Faults");
             faults != nullptr && faults->NValues() > 0)
             m_boxes->WatchFaults(boxsim::InProjectFolder(faults->GetString(0).GetString()));
@@ -35,6 +38,8 @@ public:
     ~PluginBus() {
         if (m_boxes && !m_logFile.empty())
             m_boxes->WriteLog(m_logFile);
+        if (m_boxes && !m_streamedFile.empty())
+            m_boxes->WriteStreamed(m_streamedFile);
         m_boxes.reset();
         if (m_bus)
             platform::usb::InstallBus(std::move(m_previous));
@@ -46,6 +51,7 @@ private:
     std::shared_ptr<boxsim::SimulatedBus> m_bus;
     std::unique_ptr<boxsim::SimulatedBoxes> m_boxes;
     std::wstring m_logFile;
+    std::wstring m_streamedFile;
     std::shared_ptr<platform::usb::Bus> m_previous;
 };
 

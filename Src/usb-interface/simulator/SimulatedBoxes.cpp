@@ -171,6 +171,26 @@ bool SimulatedBoxes::WriteLog(std::wstring const& path) const {
     return false;
 }
 
+std::string SimulatedBoxes::StreamText() const {
+    std::string text;
+    for (Plugged const& plugged : m_boxes) {
+        text += platform::WideToUtf8(plugged.serial) + " " + std::to_string(plugged.interpreter->StreamWords()) + " " +
+                std::to_string(plugged.interpreter->FrameWords());
+        for (uint64_t const words : plugged.interpreter->WordsPerStart())
+            text += " " + std::to_string(words);
+        text += "\n";
+    }
+    return text;
+}
+
+bool SimulatedBoxes::WriteStreamed(std::wstring const& path) const {
+    if (platform::WriteFileAtomically(path.c_str(), StreamText()))
+        return true;
+    PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"BoxSimulator: the stream count '%ls' cannot be written\n",
+                  path.c_str());
+    return false;
+}
+
 bool SimulatedBoxes::ApplyFault(std::wstring const& line) {
     std::wistringstream in(line);
     std::wstring serial;

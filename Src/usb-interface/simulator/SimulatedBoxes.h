@@ -9,7 +9,8 @@
 //                                                           a relative file from the project folder)
 // A line that cannot be read is reported and left out; the box is plugged with the rest.
 // "SimulatedVyrBoxes-Log: file" names a file (relative: in the project folder) that gets the
-// boxes' register log when the plug-in is unloaded (LogText).
+// boxes' register log when the plug-in is unloaded (LogText); "SimulatedVyrBoxes-Streamed: file"
+// likewise gets what each box streamed (StreamText).
 // "SimulatedVyrBoxes-Faults: file" names a file (relative: in the project folder) that another
 // program appends fault lines to while the boxes run (ApplyFault); it is read every 20 ms and
 // each whole new line is applied once.
@@ -48,6 +49,11 @@ public:
     std::string LogText() const;
     // LogText written safely into `path`; false, with a message, when it cannot be written.
     bool WriteLog(std::wstring const& path) const;
+    // What each box streamed, a line each: the serial, the stream words sent, the words of a
+    // frame and the words sent since each start.
+    std::string StreamText() const;
+    // StreamText written safely into `path`; false, with a message, when it cannot be written.
+    bool WriteStreamed(std::wstring const& path) const;
     // A fault line "SERIAL FAULT" applied to the box of that serial, with a message: "stall"
     // (the stream stops, the transfers wait), "flow" (it goes on), "overflow" (the ADC FIFO
     // overflowed), "unplug" (the box leaves the bus and loses its power), "plug" (it comes back,

@@ -157,6 +157,12 @@ TEST(SimulatedBoxes, TheStreamIsPacedByTheBoxsClock) {
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
     ASSERT_EQ(streamed, 4u * kWords);
     EXPECT_EQ(boxes.Interpreter(0).StreamWords(), kWords);
+    EXPECT_EQ(boxes.StreamText(), "D4 96000 1 96000\n") << "one channel: a word a frame; one start";
+    platform::testing::TempFolder folder{"linkwell-streamed"};
+    std::string const path = (folder.Path() / "streamed.txt").string();
+    ASSERT_TRUE(boxes.WriteStreamed(platform::Utf8ToWide(path)));
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "D4 96000 1 96000\n");
     for (uint32_t k = 48; k < kWords; ++k)
         ASSERT_EQ(std::memcmp(stream.data() + 4 * k, stream.data() + 4 * (k - 48), 4), 0) << "word " << k;
     box.Close();
@@ -403,6 +409,32 @@ TEST(SimulatedBoxes, TheFaultFileAppliesEachWholeLineOnce) {
                                          L"BoxSimulator: box 'F1': plug\n"}));
     EXPECT_EQ(f.bus.Devices().size(), 1u);
     EXPECT_TRUE(ReportTexts(f.reports, L"fault line").empty());
+}
+
+// What a box streamed counts per start: two channels make a frame of two words.
+TEST(SimulatedBoxes, TheStreamCountsTheWordsOfEachStart) {
+    Fixture f;
+    f.sea.LookupSetString(L"SimulatedVyrBoxes", L"C2", 0);
+    f.sea.AddListLine(L"SimulatedVyrBox-C2-Modules", L"0x41 4 2 12");
+    boxsim::SimulatedBoxes boxes(f.bus, f.sea);
+    boxsim::SimulatedBox& box = *boxes.Box(0);
+    ASSERT_TRUE(box.Open());
+    EXPECT_EQ(boxes.StreamText(), "C2 0 0\n") << "no channel, no start";
+    std::vector<uint8_t> stream(4 * 300);
+    std::atomic<uint32_t> done{0};
+    auto const transfer = [&](uint32_t words) {
+        ASSERT_TRUE(box.Submit(0x86, stream.data(), 4 * words, [&](auto, uint32_t length) { done += length / 4; }));
+    };
+    Send(box, {{4, 0x10, 0x03, 10, 48}, {4, 0x41, 0x03, 8, 3}, {1, 0xF4}});
+    transfer(200);
+    transfer(100);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return done == 300; }, std::chrono::seconds(10)));
+    Send(box, {{1, 0xF2}, {1, 0xF4}});
+    transfer(50);
+    ASSERT_TRUE(platform::testing::Eventually([&] { return done == 350; }, std::chrono::seconds(10)));
+    Send(box, {{1, 0xF2}});
+    EXPECT_EQ(boxes.StreamText(), "C2 350 2 300 50\n");
+    box.Close();
 }
 
 TEST(SimulatedBoxes, WithoutSerialsNothingIsPlugged) {

@@ -13,6 +13,7 @@
 #include "production-database/MainDataQueries.h"
 #include "production-database/TemporaryTable.h"
 
+#include "Bellcove/ResourceList.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
 
@@ -22,6 +23,7 @@
 #include "platform/db/Connection.h"
 #include "platform/testing/Processes.h"
 
+#include "EigenerServer.h"
 #include "SearchTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -127,68 +129,6 @@ public:
     void EinschraenkungGeaendert(bool on) override { einschraenkungen.push_back(on); }
     int listen = 0;
     std::vector<bool> modi, einschraenkungen;
-};
-
-// A PostgreSQL server of its own in a fresh folder, to be stopped under the query's feet.
-class EigenerServer {
-public:
-    bool Starten(std::string& failure) {
-        const std::string bin = "/usr/lib/postgresql/15/bin/";
-        const std::string als = "setpriv --reuid=nobody --regid=nogroup --clear-groups ";
-        std::string out;
-        // The socket's path must stay short (107 bytes): a folder of its own directly below /tmp.
-        char muster[] = "/tmp/dvpg-XXXXXX";
-        if (mkdtemp(muster) == nullptr) {
-            failure = "no socket folder";
-            return false;
-        }
-        m_sockel = muster;
-        if (platform::testing::RunCommand("chown nobody:nogroup " + ShellQuoted(m_ordner.Path().string()) + " " +
-                                              ShellQuoted(m_sockel) + " 2>&1",
-                                          out) != 0 ||
-            platform::testing::RunCommand(als + ShellQuoted(bin + "initdb") + " -D " + ShellQuoted(Daten()) +
-                                              " -A trust -U sonvara -E UTF8 --no-sync --locale=C 2>&1",
-                                          out) != 0) {
-            failure = "initdb: " + out;
-            return false;
-        }
-        m_befehl = als + ShellQuoted(bin + "pg_ctl") + " -D " + ShellQuoted(Daten());
-        if (platform::testing::RunCommand(
-                m_befehl + " -w -l " + ShellQuoted(m_ordner.Path().string() + "/log") + " -o " +
-                    ShellQuoted("-k " + m_sockel + " -c listen_addresses= -c fsync=off") + " start 2>&1",
-                out) != 0) {
-            std::string log;
-            platform::testing::RunCommand("cat " + ShellQuoted(m_ordner.Path().string() + "/log"), log);
-            failure = "pg_ctl start: " + out + log;
-            return false;
-        }
-        m_laeuft = true;
-        return true;
-    }
-    void Anhalten() {
-        std::string out;
-        if (m_laeuft)
-            platform::testing::RunCommand(m_befehl + " -m immediate stop 2>&1", out);
-        m_laeuft = false;
-    }
-    ~EigenerServer() {
-        Anhalten();
-        if (!m_sockel.empty()) {
-            std::error_code ignored;
-            std::filesystem::remove_all(m_sockel, ignored);
-        }
-    }
-    std::wstring Verbindung() const {
-        return platform::db::Connection::PostgresConnectionString(platform::Utf8ToWide(m_sockel), 5432, L"postgres",
-                                                                  L"sonvara");
-    }
-
-private:
-    std::string Daten() const { return m_ordner.Path().string() + "/data"; }
-    platform::testing::TempFolder m_ordner{"dravik-eigener-server"};
-    std::string m_sockel;
-    std::string m_befehl;
-    bool m_laeuft = false;
 };
 
 class DravikAbfrageTest : public holletest::SearchTest {
@@ -508,6 +448,33 @@ TEST_P(DravikAbfrageTest, OfferedValuesAreNarrowedByTheRowsAboveAndUnofferedOnes
     EXPECT_FALSE(q->WerteAnbieten(3, offered));
 }
 
+TEST_P(DravikAbfrageTest, TheQuerysValueSummariesEqualTheValuesOfferedRowByRow) {
+    // Rows 2 and 4 ask for the set narrowed by the same additional condition as row 2 (the
+    // query keeps it), row 5 for one narrowed by another as well: operators Anna and Bob never
+    // take oil 7, so row 5 is offered no oil 7 where row 4's set would offer it.
+    Rows(L"DELETE FROM \"AdditionalInfo\" WHERE \"KeyId\" = 3 AND \"ValueId\" = 7 AND \"FkIdent\" IN (SELECT "
+         L"\"FkIdent\" FROM \"AdditionalInfo\" WHERE \"KeyId\" = 1 AND \"ValueId\" IN (1, 3))");
+    auto q = Machen();
+    QFilter f;
+    f.fromDate = "2026-03-01", f.toDate = "2026-03-25";
+    f.patterns = {{2, "a"}};
+    f.results = std::vector<long>{1};
+    f.kinds = std::vector<long>{1};
+    f.info = {{1, {1, 3}}, {3, {7}}};
+    Anwenden(*q, f);
+    q->RunQuery();
+    EXPECT_EQ(IdentsOf(q->Preview()), Python({f.ToJson()}).at(0));
+    for (int row = 1; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        CMultiselectionListe offered{CIdNamePairList(), CString()};
+        ASSERT_TRUE(q->WerteAnbieten(row, offered));
+        EXPECT_FALSE(offered.Alle().empty());
+        EXPECT_EQ(QText(q->Zeile(row).summary), QText(offered.AuswahlText()));
+    }
+    EXPECT_TRUE(q->Zeile(4).summary.IsEmpty());
+    EXPECT_TRUE(m_boxen.empty());
+}
+
 TEST_P(DravikAbfrageTest, ChoosingACategoryChoosesAllItsValuesAndArmsTheQuery) {
     auto q = Machen();
     q->DisarmAutoQuery();
@@ -689,6 +656,64 @@ TEST_P(DravikAbfrageTest, ReopeningRestoresEveryFilterPerConnection) {
     EXPECT_EQ(again->Pruefstaende().Auswahl().size(), 4u);
 }
 
+// The stored lines of a list entry of the application sea: "id name" each.
+std::vector<std::string> GespeicherteAuswahl(const wchar_t* key) {
+    std::vector<std::string> lines;
+    CResourceSea& sea = *CSeaBase::ApplicationSea();
+    if (!sea.IsListEntry(key))
+        return lines;
+    CResourceList list(&sea, key);
+    for (bool more = list.GotoHead(); more; more = list.GotoNext())
+        if (CResourceEntry* line = list.GetCurrentLine())
+            lines.push_back(std::to_string(line->GetInt(0)) + " " + QText(line->GetString(1)));
+    return lines;
+}
+
+TEST_P(DravikAbfrageTest, AListThatFailsToLoadLeavesItsStoredChoice) {
+    struct Fall {
+        const char* table;
+        const wchar_t* key;
+        CMultiselectionListe& (CDravikQuery::*selection)();
+        long id;
+    };
+    const Fall faelle[] = {{"TypeId", L"Werk_DravDlg_Types", &CDravikQuery::Typen, 3},
+                           {"BaseTypeId", L"Werk_DravDlg_BaseTypes", &CDravikQuery::Basistypen, 2},
+                           {"BenchId", L"Werk_DravDlg_Benches", &CDravikQuery::Pruefstaende, 2}};
+    for (const Fall& f : faelle) {
+        SCOPED_TRACE(f.table);
+        m_boxen.clear();
+        {
+            auto q = Machen();
+            CMultiselectionListe& auswahl = (q.get()->*f.selection)();
+            ASSERT_GT(auswahl.Alle().size(), 1u);
+            auswahl.AuswahlSetzen(QMit(auswahl.Alle(), {f.id}));
+            q->SeaLookup(true);
+        }
+        const std::vector<std::string> gespeichert = GespeicherteAuswahl(f.key);
+        ASSERT_EQ(gespeichert.size(), 1u);
+        EXPECT_EQ(gespeichert[0].rfind(std::to_string(f.id) + " ", 0), 0u) << gespeichert[0];
+        const std::string tabelle = f.table, weg = tabelle + "Weg";
+        Rows(platform::Utf8ToWide("ALTER TABLE \"" + tabelle + "\" RENAME TO \"" + weg + "\""));
+        {
+            // The list cannot be read: a message; a query, storing the settings and the end of
+            // the query object leave the stored choice alone.
+            auto q = Machen();
+            EXPECT_FALSE(m_boxen.empty());
+            EXPECT_TRUE((q.get()->*f.selection)().Alle().empty());
+            q->SeaLookup(false);
+            q->RunQuery();
+            q->SeaLookup(true);
+        }
+        EXPECT_EQ(GespeicherteAuswahl(f.key), gespeichert);
+        Rows(platform::Utf8ToWide("ALTER TABLE \"" + weg + "\" RENAME TO \"" + tabelle + "\""));
+        // Readable again, the list comes back with the stored choice.
+        auto q = Machen();
+        q->SeaLookup(false);
+        ASSERT_EQ((q.get()->*f.selection)().Auswahl().size(), 1u);
+        EXPECT_EQ((q.get()->*f.selection)().Auswahl().front().ID(), f.id);
+    }
+}
+
 TEST_P(DravikAbfrageTest, HostileSettingsFallBackToSoundValues) {
     CResourceSea& sea = *CSeaBase::ApplicationSea();
     sea.SetLine(L"Werk_DravDlg_TimespanType", L"7");
@@ -865,16 +890,12 @@ TEST_P(DravikAbfrageTest, StandardReportFallsBackToTheCurrentOne) {
 TEST_P(DravikAbfrageTest, AStoppedServerGivesMessagesAndTheQueryGoesOn) {
     if (GetParam() != Backend::Postgres)
         GTEST_SKIP() << "the server of its own is a PostgreSQL one";
-    EigenerServer server;
-    std::string failure;
-    ASSERT_TRUE(server.Starten(failure)) << failure;
+    pelliontest::EigenerServer server;
     CDatabaseConnectionData verbindung(L"Eigen");
-    verbindung.ConnectionString(server.Verbindung().c_str());
-    verbindung.UserName(L"sonvara");
-    verbindung.Password(L"");
+    std::string failure;
+    ASSERT_TRUE(server.MitErgebnistabellen(verbindung, failure)) << failure;
     try {
         CDatabaseAccessor accessor(verbindung);
-        ResultTables::Create(accessor);
         for (const wchar_t* sql :
              {L"INSERT INTO [TypeId] ([ID], [Name], [BaseType]) VALUES (1, 'T1', 2)",
               L"INSERT INTO [BenchId] ([ID], [Name]) VALUES (1, 'P1')",

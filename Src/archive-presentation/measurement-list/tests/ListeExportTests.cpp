@@ -18,10 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -117,6 +121,41 @@ TEST_F(ListeExport, MarkedSelectedAndInterleavedExportsAreTheStoredChunksInListO
     m_modul->AlleArchiveEntfernen();
     EXPECT_TRUE(m_modul->ArchivSeite()->ArchivEinlesen(Ziel("marked.mzq"), true, nullptr));
     EXPECT_EQ(Seriennummern(), (std::vector<std::string>{"S2-1", "S3-2"}));
+}
+
+TEST_F(ListeExport, AnExportOverMoreArchivesThanItKeepsOpenReadsThemAgainInTurn) {
+    // 18 archives taken twice in turns: more than the export keeps open at a time.
+    constexpr int kArchive = 18;
+    std::string ausgabe;
+    ASSERT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) +
+                      " --bench " + platform::testing::ShellQuoted((m_ordner.Path() / "viele").string()) + " " +
+                      std::to_string(kArchive) + " 2",
+                  ausgabe),
+              0)
+        << ausgabe;
+    std::vector<std::string> dateien, serien;
+    for (int runde = 0; runde < 2; ++runde)
+        for (int a = 0; a < kArchive; ++a) {
+            char datei[32], serie[32];
+            std::snprintf(datei, sizeof datei, "viele/bench-%02d.mzq", a);
+            std::snprintf(serie, sizeof serie, "B%02d-%05d", a, runde);
+            dateien.emplace_back(datei);
+            serien.emplace_back(serie);
+            if (runde == 0) {
+                ASSERT_TRUE(m_modul->ArchivSeite()->ArchivEinlesen(Ziel(datei), true, nullptr)) << datei;
+            }
+        }
+    std::vector<std::pair<char const*, char const*>> items;
+    std::vector<CMessungReferenz*> liste;
+    for (size_t i = 0; i < dateien.size(); ++i) {
+        items.emplace_back(dateien[i].c_str(), serien[i].c_str());
+        liste.push_back(Messung(serien[i].c_str()));
+        ASSERT_NE(liste.back(), nullptr) << serien[i];
+    }
+    EXPECT_EQ(Liste().ArchivExportierenNach(liste, Ziel("viele.mzq")), 2 * kArchive);
+    EXPECT_EQ(Lesen(m_ordner.Path() / "viele.mzq"), Referenz(items));
+    EXPECT_EQ(Python("serials", m_ordner.Path() / "viele.mzq"), serien);
 }
 
 TEST_F(ListeExport, NothingMarkedOrSelectedIsReported) {

@@ -206,6 +206,15 @@ END_MESSAGE_MAP()
 CGtrArPrGruppenSeite::CGtrArPrGruppenSeite(CGtrArchivPresent& module)
     : CPropertyPage3d(PellionUiDLL, kTemplateId, CString(L"Gruppen")), m_module(module) {
     m_psp.dwFlags &= ~PSP_HASHELP;
+    HINSTANCE const vorher = AfxGetResourceHandle();
+    AfxSetResourceHandle(PellionUiDLL.hResource);
+    CBitmap bild;
+    if (m_bilder.Create(kGruppenBildGroesse, kGruppenBildGroesse, ILC_COLOR8 | ILC_MASK, kGruppenBilderAnfang,
+                        kGruppenBilderZuwachs) &&
+        bild.LoadBitmap(kGruppenBilder))
+        m_bilder.Add(&bild, RGB(255, 0, 255));
+    m_bilder.SetBkColor(::GetSysColor(COLOR_WINDOW));
+    AfxSetResourceHandle(vorher);
 }
 
 CGtrArPrGruppen& CGtrArPrGruppenSeite::Gruppen() { return *m_module.GruppenSeite(); }

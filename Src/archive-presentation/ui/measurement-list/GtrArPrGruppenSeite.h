@@ -12,6 +12,7 @@
 #include "dialog-toolkit/XListCtrlT.h"
 
 #include "platform/ui/ComboBox.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/ToolTip.h"
 
 class CGtrArchivPresent;
@@ -97,6 +98,8 @@ public:
     // The hide button: icon and tick of a hidden (true) or visible group.
     void AusblendKnopfZeigen(bool verborgen);
     CToolTipCtrl& Tips() { return m_tips; }
+    // The page's small images (bitmap 197).
+    CImageList& Bilder() { return m_bilder; }
     // The context menu at the screen point (the merge submenu filled), then the chosen command.
     void KontextMenue(CPoint point);
     // A command of the context menu on the selected group.
@@ -115,5 +118,6 @@ private:
     CGtrArPrGruppen& Gruppen();
     CGtrArchivPresent& m_module;
     UINT_PTR m_timer = 0;
+    CImageList m_bilder;
     CToolTipCtrl m_tips;
 };

@@ -7,6 +7,12 @@
 // The list's state images: three of 15 pixels (none, marked, focus), white transparent.
 constexpr UINT kListenZustandsBilder = 145;
 constexpr int kListenZustandsBreite = 15;
+// The groups page's small images: three of 15 x 15 (a group, a hidden group, an empty group),
+// magenta transparent, in a list of 8-bit colour with room for 21 and growth 5.
+constexpr UINT kGruppenBilder = 197;
+constexpr int kGruppenBildGroesse = 15;
+constexpr int kGruppenBilderAnfang = 21;
+constexpr int kGruppenBilderZuwachs = 5;
 
 // Button icons of the list page.
 constexpr UINT kBildAktualisieren = 159;

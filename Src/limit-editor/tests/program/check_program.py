@@ -108,6 +108,9 @@ with tempfile.TemporaryDirectory() as folder:
     rows = sqlite3.connect(db).execute("SELECT x, y FROM IpPolygonValue WHERE Id = 3 ORDER BY Nr").fetchall()
     check("replay edits stored", rows == [(10.0, 1.0), (20.0, 7.0), (30.0, 3.0), (40.0, 5.0)], rows)
     for text, where in [("cell 0 0 5\n", "r.txt:1: no view took this action"),
+                        ("polygon 3\ncell 1 1 nan\n", "r.txt:2: the table view takes no such number"),
+                        ("polygon 3\ncell 1 1 0,6\n", "r.txt:2: the table view takes no such number"),
+                        ("polygon 3\ncell 0 0 1e39\n", "r.txt:2: the table view takes no such number"),
                         ("polygon 99\n", "r.txt:1: no such polygon"),
                         ("drag 1 2 3\n", "r.txt:1: a drag needs two places"),
                         ("paste maybe\n", "r.txt:1: the paste answer is none of ok OFFSET, cancel"),
@@ -131,9 +134,19 @@ with tempfile.TemporaryDirectory() as folder:
     check("replay tree", rc == 0, (rc, err))
     rows = sqlite3.connect(db).execute("SELECT x, y FROM IpPolygonValue WHERE Id = 7 ORDER BY Nr").fetchall()
     check("replay tree stored", rows == [(10.0, 2.0), (20.0, 8.5), (30.0, 4.0)], rows)
-    for path in ["Polygones/General Polygons/for Order/nothing", "Polygones//for Order", "Polygones/General Polygons/"]:
+    for path in ["Polygones/General Polygons/for Order/nothing", "Polygones//for Order", "Polygones/General Polygons/",
+                 "*/nothing", "*/General Polygons/GBX-FAIL order spectrum"]:
         rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", f"tree {path}\n"))
-        check("replay tree " + path, rc == 1 and "r.txt:1: no view took this action" in err, (rc, err))
+        check("replay tree " + path, rc == 1 and "r.txt:1: the navigation tree has no item at this path" in err,
+              (rc, err))
+    # From any depth: the item's text alone, or the end of its path.
+    for path in ["*/GBX-FAIL order spectrum", "*/for Order/GBX-FAIL order spectrum"]:
+        before = open(db, "rb").read()
+        text = f"tree {path}\ncell 1 1 9.5\ncommand 32788\ncommit discard\ncommand 57665\n"
+        rc, out, err = run(folder, db, "-replay", write(folder, "r.txt", text))
+        check("replay tree " + path, rc == 0, (rc, err))
+        check("replay tree discarded " + path, open(db, "rb").read() == before, "the database changed")
+        check("replay tree no backup " + path, not os.path.exists(db + ".kestrim-bak"), "backup left")
 
 with tempfile.TemporaryDirectory() as folder:
     plain = os.path.join(folder, "Plain.mdb")

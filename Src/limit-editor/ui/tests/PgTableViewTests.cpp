@@ -133,6 +133,8 @@ TEST_F(TableViewTest, CellEditsChangeThePoints) {
         SCOPED_TRACE(Narrow(c.text) + " at " + std::to_string(c.row) + "," + std::to_string(c.column));
         Current(Points({{10, 1}, {20, 2.5f}, {30, 3}}));
         Edit(c.row, c.column, c.text);
+        // Only a text that is no number is refused; an empty one deletes or clears.
+        EXPECT_EQ(m_view->LastEditRefused(), !c.changed && *c.text != L'\0');
         if (std::string(c.points) == "10:0 20:0 30:3") {
             // Clearing y makes it 0.
             EXPECT_EQ(PointsText(m_document.CurrentPolygon()), "10:1 20:0 30:3");

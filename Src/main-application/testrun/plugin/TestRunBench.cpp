@@ -14,10 +14,16 @@
 // NAME-Start in their order: a playback port plays its file, any other module gets the
 // user-interface command 3 (start), as its window's start button gives it. A name not in the
 // tree is reported. It belongs after the modules it starts in the tree.
+//
+// CTestRunTrainCounter counts at a sink what the acquisition delivers: every train that its input
+// wire "Input" receives carrying a stream block (a CTypedSignal<uint32_t>, the demultiplexer's),
+// the block's samples and the largest block. At shutdown it writes them as the lines
+// "trains N", "samples N" and "largest N" into NAME-File (relative: the project folder).
 
 #include "module-framework/CommandNames.h"
 #include "module-framework/LifeCycleClient.h"
 #include "module-framework/ModuleMaker.h"
+#include "module-framework/TrainWires.h"
 
 #include "Dunmere/Lake.h"
 
@@ -28,6 +34,14 @@
 #include "Bellcove/SeaBase.h"
 
 #include "file-services/FileNames.h"
+
+#include "Runcible/Train.h"
+#include "Sibrant/Signal.h"
+
+#include "platform/core/AtomicFile.h"
+
+#include <atomic>
+#include <string>
 
 class CTestRunLakes : public CSpecialModeClient {
     DECLARE_DYNCREATE(CTestRunLakes)
@@ -92,7 +106,57 @@ public:
 
 IMPLEMENT_DYNCREATE(CTestRunStarter, CSpecialModeClient)
 
+class CTestRunTrainCounter : public CSpecialModeClient {
+    DECLARE_DYNCREATE(CTestRunTrainCounter)
+public:
+    long OnSpecialPostCreate() override {
+        CtInputWire::FindAndConnectInWire(
+            this, [this](CTrain const& train) { Count(train); }, L"Input", 0);
+        return 0;
+    }
+    long OnSpecialShutdown() override {
+        CResourceSea* application = CSeaBase::ApplicationSea();
+        CString const name =
+            application != nullptr ? application->LookupGetString(Name() + L"-File", 0, L"") : CString();
+        if (!name.IsEmpty()) {
+            CString const path =
+                FileIO::isAbsolutePath(name) ? name : FileIO::withSeparator(CSeaBase::DefaultPath()) + name;
+            std::string const text = "trains " + std::to_string(m_trains.load()) + "\nsamples " +
+                                     std::to_string(m_samples.load()) + "\nlargest " +
+                                     std::to_string(m_largest.load()) + "\n";
+            if (!platform::WriteFileAtomically(path.GetString(), text))
+                PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning, L"%s: '%s' cannot be written\n",
+                              Name().GetString(), path.GetString());
+        }
+        return CSpecialModeClient::OnSpecialShutdown();
+    }
+
+private:
+    void Count(CTrain const& train) {
+        CTrain::SWagon const* cursor = train.begin();
+        CTrain::SWagon const* wagon = train.find_id(MarshalingYard::ID<CTypedSignal<uint32_t>>::id(), cursor);
+        if (wagon == train.end())
+            return;
+        auto const* block = dynamic_cast<CTypedSignal<uint32_t> const*>(wagon->object);
+        if (block == nullptr)
+            return;
+        uint64_t const samples = block->samples();
+        ++m_trains;
+        m_samples += samples;
+        uint64_t largest = m_largest.load();
+        while (samples > largest && !m_largest.compare_exchange_weak(largest, samples)) {
+        }
+    }
+
+    std::atomic<uint64_t> m_trains{0};
+    std::atomic<uint64_t> m_samples{0};
+    std::atomic<uint64_t> m_largest{0};
+};
+
+IMPLEMENT_DYNCREATE(CTestRunTrainCounter, CSpecialModeClient)
+
 namespace {
 CModuleRegister g_testRunLakes(RUNTIME_CLASS(CTestRunLakes), L"CTestRunLakes");
 CModuleRegister g_testRunStarter(RUNTIME_CLASS(CTestRunStarter), L"CTestRunStarter");
+CModuleRegister g_testRunTrainCounter(RUNTIME_CLASS(CTestRunTrainCounter), L"CTestRunTrainCounter");
 }  // namespace

@@ -154,6 +154,7 @@ TEST(Messages, ThreadsSendingToEachOtherAtOnceBothGetAnswers) {
     std::atomic<int> created{0};
     std::atomic<HWND> hwndA{nullptr};
     std::atomic<HWND> hwndB{nullptr};
+    std::atomic<int> answered{0};
     LRESULT resultA = 0;
     LRESULT resultB = 0;
     auto run = [&](CProbeWnd& mine, std::atomic<HWND>& myHwnd, std::atomic<HWND>& other, LRESULT& result) {
@@ -164,6 +165,14 @@ TEST(Messages, ThreadsSendingToEachOtherAtOnceBothGetAnswers) {
             std::this_thread::yield();
         // Neither thread pumps: each is inside SendMessage when the other's call arrives.
         result = SendMessage(other, kAsk, 7, 0);
+        ++answered;
+        // An answer may come before this thread took the other's call from its queue: the window
+        // stays, and the queue is served, until both calls are answered.
+        MSG msg;
+        while (answered < 2) {
+            PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+            std::this_thread::yield();
+        }
         mine.DestroyWindow();
     };
     std::thread first(run, std::ref(wndA), std::ref(hwndA), std::ref(hwndB), std::ref(resultA));

@@ -777,6 +777,77 @@ TEST_F(Frames, UpdateAllViewsSkipsTheSender) {
     EXPECT_EQ(docTemplate->GetFirstDocPosition(), nullptr);
 }
 
+// The first popup's title of a window's menu ("" without a menu).
+CString FirstPopupTitle(HWND window) {
+    wchar_t text[64] = {};
+    if (HMENU menu = ::GetMenu(window))
+        ::GetMenuStringW(menu, 0, text, 63, MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(Frames, AnMdiChildShowsItsTemplatesMenuWhileItIsActive) {
+    using Items = std::vector<MenuTemplateItem>;
+    platform::ui::MenuTemplateRegistration frameMenu(4720, Items{{MF_POPUP, 0, L"&Frame", {{MF_STRING, 1, L"A", {}}}}});
+    platform::ui::MenuTemplateRegistration docMenu(4721,
+                                                   Items{{MF_POPUP, 0, L"&Document", {{MF_STRING, 2, L"B", {}}}}});
+    auto* frame = new CMDIFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, L"mdi", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 300), nullptr,
+                              MAKEINTRESOURCE(4720)));
+    frameHwnd = frame->m_hWnd;
+    app.m_pMainWnd = frame;
+    AfxSetMainWnd(frame);
+    // A template with a menu of its id, one without, one given another's menu before it is added.
+    auto* withMenu =
+        new CMultiDocTemplate(4721, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(TestView));
+    auto* without =
+        new CMultiDocTemplate(4722, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(TestView));
+    auto* given =
+        new CMultiDocTemplate(4723, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(CMDIChildWnd), RUNTIME_CLASS(TestView));
+    EXPECT_EQ(withMenu->m_hMenuShared, nullptr) << "loaded when the application adds it";
+    given->m_hMenuShared = ::LoadMenuW(nullptr, MAKEINTRESOURCEW(4721));
+    HMENU const givenMenu = given->m_hMenuShared;
+    for (CMultiDocTemplate* docTemplate : {withMenu, without, given})
+        app.AddDocTemplate(docTemplate);
+    ASSERT_NE(withMenu->m_hMenuShared, nullptr);
+    EXPECT_EQ(without->m_hMenuShared, nullptr);
+    EXPECT_EQ(given->m_hMenuShared, givenMenu);
+    EXPECT_EQ(FirstPopupTitle(frameHwnd), L"&Frame");
+
+    ASSERT_NE(withMenu->OpenDocumentFile(nullptr), nullptr);
+    CMDIChildWnd* first = frame->MDIGetActive();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(::GetMenu(frameHwnd), withMenu->m_hMenuShared);
+    EXPECT_EQ(FirstPopupTitle(frameHwnd), L"&Document");
+    ASSERT_NE(without->OpenDocumentFile(nullptr), nullptr);
+    CMDIChildWnd* second = frame->MDIGetActive();
+    EXPECT_EQ(FirstPopupTitle(frameHwnd), L"&Frame") << "a template without a menu shows the frame's";
+    first->MDIActivate();
+    EXPECT_EQ(::GetMenu(frameHwnd), withMenu->m_hMenuShared);
+    ASSERT_NE(given->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(::GetMenu(frameHwnd), givenMenu);
+    // Closing the active child shows the menu of the one active after it.
+    frame->MDIGetActive()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->MDIGetActive(), first);
+    EXPECT_EQ(::GetMenu(frameHwnd), withMenu->m_hMenuShared);
+    first->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->MDIGetActive(), second);
+    EXPECT_EQ(FirstPopupTitle(frameHwnd), L"&Frame");
+    second->SendMessage(WM_CLOSE);
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_EQ(FirstPopupTitle(frameHwnd), L"&Frame") << "no child: the frame's own menu";
+    // A menu the frame set itself stays while children without a menu come and go.
+    HMENU const own = ::LoadMenuW(nullptr, MAKEINTRESOURCEW(4721));
+    ASSERT_TRUE(::SetMenu(frameHwnd, own));
+    ASSERT_NE(without->OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(::GetMenu(frameHwnd), own);
+    frame->MDIGetActive()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(::GetMenu(frameHwnd), own);
+    ::SetMenu(frameHwnd, nullptr);
+    ::DestroyMenu(own);
+    app.m_pMainWnd = nullptr;
+    AfxSetMainWnd(nullptr);
+}
+
 // ---- Scrolling views ----
 
 class Canvas : public CScrollView {

@@ -1,6 +1,7 @@
 // The printing commands: without a document window print (57607) and print preview (57609)
 // are disabled and the printer set-up (57606) is the application's; the two document templates
-// in their order; a view of the archive template prints one page and opens the preview.
+// in their order; a view of the archive template prints one page and opens the preview; a
+// document window of either template shows menu 129, none the main menu.
 #include "presentation/ui/MainFrm.h"
 #include "presentation/ui/PresentationDoc.h"
 #include "presentation/ui/Revoraraduzo.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UiTesting.h"
 #include "platform/ui/ViewPrinting.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,6 +98,64 @@ TEST_F(DruckenTest, PrintingNeedsADocumentWindowAndTheSetUpIsTheApplications) {
     m_frame->SendMessage(WM_COMMAND, kSeitenansicht);
     EXPECT_NE(platform::ui::PrintPreviewWindow(), nullptr);
     EXPECT_EQ(platform::ui::PrintPreviewPageCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The command ids of a menu's popups, one list per popup (0 a separator).
+std::vector<std::vector<UINT>> MenuIds(HMENU menu) {
+    std::vector<std::vector<UINT>> popups;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        HMENU const popup = ::GetSubMenu(menu, i);
+        popups.emplace_back();
+        for (int j = 0; popup != nullptr && j < ::GetMenuItemCount(popup); ++j)
+            popups.back().push_back(::GetMenuItemID(popup, j));
+    }
+    return popups;
+}
+
+TEST_F(DruckenTest, ADocumentWindowShowsMenu129AndWithoutOneTheFrameShowsMenu128) {
+    using namespace revoraraduzo;
+    Make();
+    HMENU const haupt = ::GetMenu(m_frame->m_hWnd);
+    ASSERT_NE(haupt, nullptr);
+    std::vector<std::wstring> const hauptTexte = MenuTexts(haupt);
+    ASSERT_FALSE(hauptTexte.empty());
+    EXPECT_EQ(hauptTexte[0], L"&Datei:");
+    EXPECT_EQ(hauptTexte[1], L"  &Neubeginn\tStrg+N");
+    // Menu 129 as the framework's document menu: file, edit, view, window, help.
+    std::vector<std::vector<UINT>> const dokument{{ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, ID_FILE_SAVE,
+                                                   ID_FILE_SAVE_AS, 0, kDrucken, kSeitenansicht, kDruckereinrichtung, 0,
+                                                   kLetzteDatei, 0, kBeenden},
+                                                  {kRueckgaengig, 0, kAusschneiden, kKopieren, kEinfuegen},
+                                                  {kSymbolleiste, kStatusleiste, kDatenbankAssistent},
+                                                  {ID_WINDOW_NEW, kUeberlappend, kNebeneinander, kSymboleAnordnen},
+                                                  {kInfo}};
+    std::vector<CDocTemplate*> const templates = Vorlagen();
+    ASSERT_EQ(templates.size(), 2u);
+    for (CDocTemplate* vorlage : templates) {
+        SCOPED_TRACE(vorlage->GetResourceID());
+        CDocument* document = vorlage->OpenDocumentFile(nullptr);
+        ASSERT_NE(document, nullptr);
+        platform::ui::PumpPending();
+        ASSERT_NE(m_frame->MDIGetActive(), nullptr);
+        HMENU const shown = ::GetMenu(m_frame->m_hWnd);
+        EXPECT_NE(shown, haupt);
+        EXPECT_EQ(MenuIds(shown), dokument);
+        std::vector<std::wstring> const texte = MenuTexts(shown);
+        EXPECT_EQ(PopupTitles(texte),
+                  (std::vector<std::wstring>{L"&Datei:", L"&Bearbeiten:", L"&Ansicht:", L"&Fenster:", L"&?:"}));
+        EXPECT_NE(std::find(texte.begin(), texte.end(), L"  &Datenbankzugriff"), texte.end());
+        EXPECT_NE(std::find(texte.begin(), texte.end(), L"  Neues &Fenster"), texte.end());
+        // The document window closed: the main menu again.
+        m_frame->MDIGetActive()->SendMessage(WM_CLOSE);
+        platform::ui::PumpPending();
+        EXPECT_EQ(m_frame->MDIGetActive(), nullptr);
+        EXPECT_EQ(::GetMenu(m_frame->m_hWnd), haupt);
+        EXPECT_EQ(MenuTexts(::GetMenu(m_frame->m_hWnd)), hauptTexte);
+    }
 }
 
 }  // namespace

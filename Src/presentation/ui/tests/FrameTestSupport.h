@@ -9,8 +9,10 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiClasses.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/Menu.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace revoraraduzotest {
@@ -33,6 +35,33 @@ inline std::vector<COLORREF> IconPixels(HICON icon, int size = 16) {
             pixels.push_back(memory.GetPixel(x, y));
     memory.SelectObject(old);
     return pixels;
+}
+
+// The menu's texts by position: popups as "title:" followed by their items, "-" a separator.
+inline std::vector<std::wstring> MenuTexts(HMENU menu) {
+    std::vector<std::wstring> texts;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+        wchar_t text[128] = {};
+        ::GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+        HMENU const sub = ::GetSubMenu(menu, i);
+        if (sub == nullptr) {
+            texts.emplace_back(text[0] != 0 ? text : L"-");
+            continue;
+        }
+        texts.push_back(std::wstring(text) + L":");
+        for (std::wstring const& item : MenuTexts(sub))
+            texts.push_back(L"  " + item);
+    }
+    return texts;
+}
+
+// The popups' titles among MenuTexts (the lines without indent).
+inline std::vector<std::wstring> PopupTitles(std::vector<std::wstring> const& texts) {
+    std::vector<std::wstring> titles;
+    for (std::wstring const& t : texts)
+        if (!t.empty() && t.front() != L' ')
+            titles.push_back(t);
+    return titles;
 }
 
 class FrameEngineTest : public EngineTest {

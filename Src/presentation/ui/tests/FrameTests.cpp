@@ -5,13 +5,19 @@
 
 #include "presentation/engine/RevoraraduzoCommands.h"
 #include "presentation/engine/RevoraraduzoStrings.h"
+#include "presentation/ui/Symbole.h"
 
 #include "EngineTestSupport.h"
+#include "FrameTestSupport.h"
 
+#include "platform/core/DynamicLibrary.h"
 #include "platform/testing/PictureFolder.h"
 #include "platform/testing/Processes.h"
 #include "platform/ui/UiTesting.h"
 
+#include <QImage>
+
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -63,24 +69,6 @@ TEST_F(FrameTest, ShowsTheEngineTitle) {
     EXPECT_GT(std::filesystem::file_size(picture), 0u);
 }
 
-// The menu's texts by position: popups as "title:" followed by their items, "-" a separator.
-std::vector<std::wstring> MenuTexts(HMENU menu) {
-    std::vector<std::wstring> texts;
-    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
-        wchar_t text[128] = {};
-        ::GetMenuString(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
-        HMENU const sub = ::GetSubMenu(menu, i);
-        if (sub == nullptr) {
-            texts.emplace_back(text[0] != 0 ? text : L"-");
-            continue;
-        }
-        texts.push_back(std::wstring(text) + L":");
-        for (std::wstring const& item : MenuTexts(sub))
-            texts.push_back(L"  " + item);
-    }
-    return texts;
-}
-
 TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     using namespace revoraraduzo;
     Make();
@@ -89,11 +77,7 @@ TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     std::vector<std::wstring> const texts = MenuTexts(menu);
     std::vector<std::wstring> const popups{L"&Datei:",   L"&Projekt:", L"Daten&bank:", L"&Werkzeuge:",
                                            L"&Ansicht:", L"&Fenster:", L"&?:"};
-    std::vector<std::wstring> tops;
-    for (std::wstring const& t : texts)
-        if (t.front() != L' ')
-            tops.push_back(t);
-    EXPECT_EQ(tops, popups);
+    EXPECT_EQ(PopupTitles(texts), popups);
     EXPECT_EQ(texts.size(), 7u + 14u + 7u + 3u + 7u + 11u + 3u + 1u);
     EXPECT_EQ(texts[1], L"  &Neubeginn\tStrg+N");
     EXPECT_EQ(texts.back(), L"  Inf&o über Präsentation...");
@@ -155,6 +139,90 @@ TEST_F(FrameTest, MenuToolbarAndStatusBar) {
     EXPECT_GT(pane.Height(), 0);
     std::filesystem::path const picture = platform::testing::PictureFolder("revoraraduzo") / "frame-bars.png";
     ASSERT_TRUE(platform::ui::RenderToPng(*m_frame, CString(picture.c_str())));
+}
+
+// A bitmap's pixels (colour references) by row.
+std::vector<std::vector<COLORREF>> BitmapPixels(HBITMAP handle) {
+    BITMAP info{};
+    ::GetObject(handle, sizeof(info), &info);
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    HGDIOBJ const old = ::SelectObject(memory.m_hDC, handle);
+    std::vector<std::vector<COLORREF>> rows(static_cast<size_t>(info.bmHeight));
+    for (int y = 0; y < info.bmHeight; ++y)
+        for (int x = 0; x < info.bmWidth; ++x)
+            rows[static_cast<size_t>(y)].push_back(memory.GetPixel(x, y));
+    ::SelectObject(memory.m_hDC, old);
+    return rows;
+}
+
+TEST_F(FrameTest, EachToolbarButtonShowsItsPictureOfBitmap128) {
+    Make();
+    HBITMAP const strip = ::LoadBitmap(
+        platform::ModuleFromAddress(reinterpret_cast<void const*>(&revoraraduzo::Symbol)), MAKEINTRESOURCE(128));
+    ASSERT_NE(strip, nullptr);
+    std::vector<std::vector<COLORREF>> const pixels = BitmapPixels(strip);
+    ::DeleteObject(strip);
+    // Seventeen pictures of 16 x 15 on magenta, the clear colour of toolbars: each drawn, each
+    // its own.
+    ASSERT_EQ(pixels.size(), 15u);
+    ASSERT_EQ(pixels[0].size(), 17u * 16u);
+    COLORREF const clear = RGB(255, 0, 255);
+    auto picture = [&](int k) {
+        std::vector<COLORREF> own;
+        for (auto const& row : pixels)
+            own.insert(own.end(), row.begin() + k * 16, row.begin() + (k + 1) * 16);
+        return own;
+    };
+    for (int k = 0; k < 17; ++k) {
+        std::vector<COLORREF> const own = picture(k);
+        EXPECT_GT(std::count_if(own.begin(), own.end(), [&](COLORREF c) { return c != clear; }), 20) << k;
+        for (int j = 0; j < k; ++j)
+            EXPECT_NE(own, picture(j)) << j << " " << k;
+    }
+    // Every button enabled (the disabled ones are drawn grey), then each button shows its
+    // picture, the clear colour nowhere.
+    CToolBar& bar = m_frame->Symbolleiste();
+    for (int i = 0; i < bar.GetButtonCount(); ++i)
+        bar.SetButtonStyle(i, bar.GetButtonStyle(i) & ~TBBS_DISABLED);
+    m_frame->ShowWindow(SW_SHOW);
+    m_frame->RecalcLayout();
+    platform::ui::RunMessageLoop(50);
+    std::filesystem::path const file = platform::testing::PictureFolder("revoraraduzo") / "toolbar.png";
+    ASSERT_TRUE(platform::ui::RenderToPng(bar, CString(file.c_str())));
+    QImage const shown = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(shown.isNull());
+    auto at = [&](int x, int y) {
+        QRgb const p = shown.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    };
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ASSERT_NE(at(x, y), clear) << x << "," << y;
+    int k = 0;
+    for (int i = 0; i < bar.GetButtonCount(); ++i) {
+        if (bar.GetItemID(i) == ID_SEPARATOR)
+            continue;
+        CRect button;
+        bar.GetItemRect(i, &button);
+        ASSERT_LE(button.right, shown.width());
+        ASSERT_LE(button.bottom, shown.height());
+        // Somewhere in the button the picture's drawn pixels, exactly.
+        bool found = false;
+        for (int oy = button.top; !found && oy + 15 <= button.bottom; ++oy)
+            for (int ox = button.left; !found && ox + 16 <= button.right; ++ox) {
+                bool same = true;
+                for (int y = 0; same && y < 15; ++y)
+                    for (int x = 0; same && x < 16; ++x) {
+                        COLORREF const want = pixels[static_cast<size_t>(y)][static_cast<size_t>(k * 16 + x)];
+                        same = want == clear || at(ox + x, oy + y) == want;
+                    }
+                found = same;
+            }
+        EXPECT_TRUE(found) << "button " << i << " (" << bar.GetItemID(i) << ") lacks picture " << k;
+        ++k;
+    }
+    EXPECT_EQ(k, 17);
 }
 
 TEST_F(FrameTest, CommandsReachTheirHandlers) {

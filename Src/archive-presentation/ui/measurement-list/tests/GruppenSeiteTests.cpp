@@ -4,6 +4,7 @@
 #include "archive-presentation/ui/measurement-list/GtrArPrGruppenSeite.h"
 
 #include "archive-presentation/ui/KnopfBilder.h"
+#include "archive-presentation/ui/measurement-list/ListenBilder.h"
 
 #include "archive-presentation/measurement-list/GtrArPrListe.h"
 #include "archive-presentation/presentation/GtrArPrArchive.h"
@@ -12,6 +13,7 @@
 #include "archive/MessungReferenz.h"
 #include "module-framework/CommandDispatcher.h"
 
+#include "BildPunkt.h"
 #include "FacettaTestSupport.h"
 #include "SeaTestSupport.h"
 
@@ -31,6 +33,7 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <ios>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -212,6 +215,49 @@ TEST_F(GruppenSeite, TheButtonsShowTheirIconsAndTheHideButtonTheClickedGroupsSta
     EXPECT_TRUE(boxen.empty());
 }
 
+TEST_F(GruppenSeite, TheSmallImagesAreAGroupAHiddenGroupAndAnEmptyGroupMaskedByMagentaOnTheWindowColour) {
+    CImageList& bilder = seite.Bilder();
+    ASSERT_EQ(bilder.GetImageCount(), 3);
+    int breite = 0, hoehe = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(bilder.GetSafeHandle(), &breite, &hoehe));
+    EXPECT_EQ(breite, 15);
+    EXPECT_EQ(hoehe, 15);
+    COLORREF const fenster = ::GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(bilder.GetBkColor(), fenster);
+    COLORREF const grund = RGB(0, 90, 90);
+    // Magenta is the clear ground: transparent drawing leaves the ground, normal drawing the
+    // window colour.
+    for (int bild = 0; bild < 3; ++bild) {
+        EXPECT_EQ(listetest::BildPunkt(bilder, bild, 0, 0, grund), grund) << bild;
+        EXPECT_EQ(listetest::BildPunkt(bilder, bild, 0, 0, grund, ILD_NORMAL), fenster) << bild;
+    }
+    auto vorherrschend = [](COLORREF c, int kanal) {
+        int const k[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+        return k[kanal] > k[(kanal + 1) % 3] + 60 && k[kanal] > k[(kanal + 2) % 3] + 60;
+    };
+    auto grau = [](COLORREF c) {
+        return std::abs(GetRValue(c) - GetGValue(c)) < 16 && std::abs(GetGValue(c) - GetBValue(c)) < 16;
+    };
+    // A group: a red, a green and a blue square, each drawn over the one before.
+    EXPECT_TRUE(vorherrschend(listetest::BildPunkt(bilder, 0, 2, 2, grund), 0));
+    EXPECT_TRUE(vorherrschend(listetest::BildPunkt(bilder, 0, 6, 6, grund), 1));
+    EXPECT_TRUE(vorherrschend(listetest::BildPunkt(bilder, 0, 11, 11, grund, ILD_NORMAL), 2));
+    EXPECT_EQ(listetest::BildPunkt(bilder, 0, 12, 2, grund), grund);
+    // A hidden group: the squares in light grey, struck through in dark grey.
+    COLORREF const hell = listetest::BildPunkt(bilder, 1, 2, 2, grund);
+    COLORREF const strich = listetest::BildPunkt(bilder, 1, 7, 7, grund);
+    EXPECT_TRUE(grau(hell) && GetRValue(hell) > 140) << std::hex << hell;
+    EXPECT_TRUE(grau(strich) && GetRValue(strich) < 100) << std::hex << strich;
+    EXPECT_EQ(listetest::BildPunkt(bilder, 1, 0, 14, grund), strich);
+    // An empty group: a dotted frame around nothing.
+    COLORREF const punkt = listetest::BildPunkt(bilder, 2, 2, 2, grund);
+    EXPECT_TRUE(grau(punkt) && GetRValue(punkt) < 100) << std::hex << punkt;
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 3, 2, grund), grund);
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 12, 12, grund), punkt);
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 7, 7, grund), grund);
+    EXPECT_EQ(listetest::BildPunkt(bilder, 2, 7, 7, grund, ILD_NORMAL), fenster);
+}
+
 TEST_F(GruppenSeite, TheContextMenuMarksHidesMergesAndExportsTheSelectedGroup) {
     CGtrArPrGruppen& gruppen = *m_modul.GruppenSeite();
     auto position = [&](CMessungGruppe const* g) {
@@ -277,6 +323,65 @@ TEST_F(GruppenSeite, TheContextMenuMarksHidesMergesAndExportsTheSelectedGroup) {
     EXPECT_EQ(fragen.size(), 1u);
     ASSERT_EQ(boxen.size(), 1u);
     EXPECT_EQ(boxen[0], L"Die gew\u00e4hlte Gruppe ist leer (enth\u00e4lt keine Messungen).");
+}
+
+TEST_F(GruppenSeite, ARightClickOnARowSelectsItAndItsMenuEditsOrEmptiesThatGroup) {
+    CGtrArPrGruppen& gruppen = *m_modul.GruppenSeite();
+    auto rechtsKlick = [&](CMessungGruppe const* g) {
+        int const row = seite.liste.FindDataItemPtr(g);
+        ASSERT_GE(row, 0);
+        CRect r;
+        ASSERT_TRUE(seite.liste.GetItemRect(row, &r, LVIR_BOUNDS));
+        platform::ui::SendRightClick(seite.liste.GetSafeHwnd(), r.left + 10, r.CenterPoint().y);
+        platform::ui::PumpPending();
+    };
+    // Nothing selected: the click selects Blau's row, and "Eigenschaften..." edits Blau.
+    ASSERT_EQ(seite.Selektierte(), nullptr);
+    bool gewaehlt = false;
+    CString titel;
+    QTimer::singleShot(50, [&] { gewaehlt = platform::ui::ChooseFromOpenPopupMenu(GS::MenueEigenschaften); });
+    // The group dialog, once it is the active window, gets a new name and OK.
+    QTimer dialogWarten;
+    int versuche = 0;
+    QObject::connect(&dialogWarten, &QTimer::timeout, [&] {
+        CWnd* dialog = CWnd::FromHandle(::GetActiveWindow());
+        CString text;
+        if (dialog != nullptr)
+            dialog->GetWindowText(text);
+        if (text == L"Gruppen-Eigenschaften") {
+            titel = text;
+            dialogWarten.stop();
+            dialog->SetDlgItemText(CMessungGruppeDialog::IdName, L"Himmel");
+            dialog->SendMessage(WM_COMMAND, IDOK, 0);
+        } else if (++versuche == 250) {
+            dialogWarten.stop();
+            if (platform::ui::PopupMenuOpen())
+                platform::ui::ChooseFromOpenPopupMenu(0);
+            else if (dialog != nullptr)
+                dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    dialogWarten.start(20);
+    rechtsKlick(blau);
+    dialogWarten.stop();
+    EXPECT_TRUE(gewaehlt);
+    EXPECT_EQ(titel, CString(L"Gruppen-Eigenschaften"));
+    EXPECT_EQ(blau->Name(), CString(L"Himmel"));
+    EXPECT_EQ(seite.Selektierte(), blau);
+    int const row = seite.liste.FindDataItemPtr(blau);
+    EXPECT_EQ(seite.liste.GetItemText(row, 0), CString(L"Himmel"));
+    EXPECT_EQ(seite.liste.GetItemText(row, 2), CString(L"[ 2 ]"));
+    // Gelb right-clicked while Blau is selected: the click selects Gelb, so "Gruppe leeren" empties
+    // Gelb only.
+    bool geleert = false;
+    QTimer::singleShot(50, [&] { geleert = platform::ui::ChooseFromOpenPopupMenu(GS::MenueLeeren); });
+    rechtsKlick(gelb);
+    EXPECT_TRUE(geleert);
+    EXPECT_EQ(gruppen.MitgliederAnzahl(gelb), 0);
+    EXPECT_EQ(gruppen.MitgliederAnzahl(blau), 2);
+    EXPECT_EQ(seite.liste.GetItemText(seite.liste.FindDataItemPtr(gelb), 2), CString(L"[\u2014]"));
+    EXPECT_FALSE(platform::ui::PopupMenuOpen());
+    EXPECT_TRUE(boxen.empty());
 }
 
 }  // namespace

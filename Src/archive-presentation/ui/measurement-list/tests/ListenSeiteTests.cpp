@@ -17,6 +17,7 @@
 #include "archive/MessungReferenz.h"
 #include "module-framework/CommandDispatcher.h"
 
+#include "BildPunkt.h"
 #include "FacettaTestSupport.h"
 #include "KnopfUmschalten.h"
 #include "SeaTestSupport.h"
@@ -207,19 +208,7 @@ TEST_F(ListenSeite, TheColumnDialogTakesColumnsTitlesAndThePartialSerialSort) {
 
 // The colour an image of the list's state images leaves at (x, y) drawn over magenta.
 COLORREF ZustandsPunkt(CImageList& bilder, int bild, int x, int y) {
-    HDC const bildschirm = ::GetDC(nullptr);
-    HDC const dc = ::CreateCompatibleDC(bildschirm);
-    HBITMAP const flaeche = ::CreateCompatibleBitmap(bildschirm, kListenZustandsBreite, kListenZustandsBreite);
-    HGDIOBJ const alt = ::SelectObject(dc, flaeche);
-    CDC* cdc = CDC::FromHandle(dc);
-    cdc->FillSolidRect(0, 0, kListenZustandsBreite, kListenZustandsBreite, RGB(255, 0, 255));
-    ImageList_Draw(bilder.GetSafeHandle(), bild, dc, 0, 0, ILD_TRANSPARENT);
-    COLORREF const farbe = ::GetPixel(dc, x, y);
-    ::SelectObject(dc, alt);
-    ::DeleteObject(flaeche);
-    ::DeleteDC(dc);
-    ::ReleaseDC(nullptr, bildschirm);
-    return farbe;
+    return listetest::BildPunkt(bilder, bild, x, y, RGB(255, 0, 255));
 }
 
 TEST_F(ListenSeite, RowImagesShowNoneMarkedAndFocusAndTheButtonsTheirIcons) {
