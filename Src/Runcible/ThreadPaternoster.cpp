@@ -88,25 +88,32 @@ unsigned char* CThreadPaternoster::reserve_with(unsigned int n, unsigned char* r
     return block;
 }
 
-CThreadPaternoster::WriterLock::WriterLock(std::atomic<bool>& flag) : m_flag(flag) {
-    while (m_flag.exchange(true, std::memory_order_acquire))
-        while (m_flag.load(std::memory_order_relaxed))
+void CThreadPaternoster::WriterLock::Take(std::atomic<bool>& flag) {
+    while (flag.exchange(true, std::memory_order_acquire))
+        while (flag.load(std::memory_order_relaxed))
             std::this_thread::yield();
 }
 
-unsigned char* CThreadPaternoster::reserve_locked(unsigned int n) {
+unsigned char* CThreadPaternoster::reserve_locked(unsigned int n, bool hold) {
     if (!m_locked)
         return reserve(n);
-    WriterLock lock(m_writer_busy);
-    return reserve(n);
+    WriterLock::Take(m_writer_busy);
+    unsigned char* const block = reserve(n);
+    if (block == nullptr || !hold)
+        WriterLock::Give(m_writer_busy);
+    return block;
 }
 
-void* CThreadPaternoster::write(unsigned int n) {
+void* CThreadPaternoster::write(unsigned int n) { return write_with(n, false); }
+
+void* CThreadPaternoster::write_held(unsigned int n) { return write_with(n, true); }
+
+void* CThreadPaternoster::write_with(unsigned int n, bool hold) {
     if (m_blocking && n >= m_size)
         return nullptr;
     if (m_blocking && m_shutdown.load())
         return nullptr;
-    if (unsigned char* block = reserve_locked(n))
+    if (unsigned char* block = reserve_locked(n, hold))
         return block;
     if (!m_blocking)
         return nullptr;
@@ -115,7 +122,7 @@ void* CThreadPaternoster::write(unsigned int n) {
         m_ready_for_write.ResetEvent();
         if (m_shutdown.load())
             return nullptr;
-        if (unsigned char* block = reserve_locked(n))
+        if (unsigned char* block = reserve_locked(n, hold))
             return block;
         DWORD const waited = WaitForSingleObject(m_ready_for_write, INFINITE);
         ASSERT(waited == WAIT_OBJECT_0);
@@ -130,6 +137,13 @@ void CThreadPaternoster::commit_write() {
         publish_write();
     } else
         publish_write();
+    m_ready_to_read.SetEvent();
+}
+
+void CThreadPaternoster::commit_held() {
+    publish_write();
+    if (m_locked)
+        WriterLock::Give(m_writer_busy);
     m_ready_to_read.SetEvent();
 }
 

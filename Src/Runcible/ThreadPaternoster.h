@@ -26,6 +26,10 @@ public:
     // can never fit or the ring was shut down). Fill it, then commit_write.
     void* write(unsigned int n);
     void commit_write();
+    // The same in one turn of a locked ring's writer lock: a block returned by write_held keeps
+    // the lock until commit_held (other writers wait meanwhile), so the pair takes it once.
+    void* write_held(unsigned int n);
+    void commit_held();
     // The next n committed bytes; null when fewer are readable.
     void* read(unsigned int n);
     // Frees everything taken by read so far.
@@ -62,7 +66,9 @@ private:
     unsigned char* reserve(unsigned int n);
     // The reservation as seen with the committed read position `readDone`.
     unsigned char* reserve_with(unsigned int n, unsigned char* readDone);
-    unsigned char* reserve_locked(unsigned int n);
+    // hold: a block is returned with a locked ring's writer lock still taken.
+    unsigned char* reserve_locked(unsigned int n, bool hold = false);
+    void* write_with(unsigned int n, bool hold);
     void publish_write();
     void publish_read();
     // Nothing readable, nothing taken and not committed, no reservation running.
@@ -106,8 +112,10 @@ private:
     // flag on the writers' line costs one locked instruction, where a mutex costs several.
     class WriterLock {
     public:
-        explicit WriterLock(std::atomic<bool>& flag);
-        ~WriterLock() { m_flag.store(false, std::memory_order_release); }
+        explicit WriterLock(std::atomic<bool>& flag) : m_flag(flag) { Take(flag); }
+        ~WriterLock() { Give(m_flag); }
+        static void Take(std::atomic<bool>& flag);
+        static void Give(std::atomic<bool>& flag) { flag.store(false, std::memory_order_release); }
         WriterLock(WriterLock const&) = delete;
         WriterLock& operator=(WriterLock const&) = delete;
 

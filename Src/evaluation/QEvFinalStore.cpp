@@ -22,6 +22,16 @@ bool SameQuantity(QIdx7 const& a, QIdx7 const& b) {
     return true;
 }
 
+// Steps a forward walk over an ordered map takes before it searches instead.
+constexpr int kFinalStoreWalk = 16;
+
+// Moves `at` forward to the first entry not below `key`.
+template <class Map, class Iterator, class Key>
+void WalkTo(Map& map, Iterator& at, Key const& key) {
+    for (int steps = 0; at != map.end() && at->first < key; ++steps)
+        at = steps < kFinalStoreWalk ? std::next(at) : map.lower_bound(key);
+}
+
 }  // namespace
 
 template <class V, class H>
@@ -108,18 +118,15 @@ void CQEvFinalStore<V, H>::CopyToHistoryStore(int sequence) {
         return;
     // The listed keys come in key order, as do the counters and the history's runs of one key:
     // each is walked forward from where the key before left it, with a search only past a gap.
-    constexpr int kFinalStoreWalk = 16;
     auto counterAt = m_sectionCounters.begin();
     auto historyAt = m_history.begin();
     for (auto const& [key, item] : m_toValidate) {
-        for (int steps = 0; counterAt != m_sectionCounters.end() && counterAt->first < key; ++steps)
-            counterAt = steps < kFinalStoreWalk ? std::next(counterAt) : m_sectionCounters.lower_bound(key);
+        WalkTo(m_sectionCounters, counterAt, key);
         if (counterAt == m_sectionCounters.end() || key < counterAt->first)
             counterAt = m_sectionCounters.try_emplace(counterAt, key);
         auto& counter = counterAt->second;
         const QIdx7 first = HistoryKey(key, INT_MIN);
-        for (int steps = 0; historyAt != m_history.end() && historyAt->first < first; ++steps)
-            historyAt = steps < kFinalStoreWalk ? std::next(historyAt) : m_history.lower_bound(first);
+        WalkTo(m_history, historyAt, first);
         counter.first = static_cast<uint32_t>(sequence);
         counter.second += 1;
         if (counter.second > m_historyDepth) {
@@ -183,8 +190,10 @@ template <class V, class H>
 template <class Combine>
 bool CQEvFinalStore<V, H>::AverageGroups(bool all, Combine combine) {
     bool written = false;
-    // One forward walk; each run of one key is combined from its newest entry back.
+    // One forward walk; each run of one key is combined from its newest entry back and stored
+    // where a second walk over the values, in the same key order, has got to.
     std::vector<history_iterator> run;
+    auto valueAt = m_values.begin();
     for (auto it = m_history.begin(); it != m_history.end();) {
         run.clear();
         const QIdx7& head = it->first;
@@ -193,7 +202,11 @@ bool CQEvFinalStore<V, H>::AverageGroups(bool all, Combine combine) {
         while (it != m_history.end() && SameQuantity(it->first, head));
         const QClavis key = ClavisOfHistoryKey(head);
         if (Selected(all, key)) {
-            StoreValue(key, combine(run), 0);
+            WalkTo(m_values, valueAt, key);
+            if (valueAt != m_values.end() && !(key < valueAt->first))
+                valueAt->second = combine(run);
+            else
+                valueAt = m_values.emplace_hint(valueAt, key, combine(run));
             written = true;
         }
     }

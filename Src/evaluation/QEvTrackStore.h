@@ -16,6 +16,7 @@
 #include "platform/core/WinTypes.h"
 
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <tuple>
 #include <utility>
@@ -138,16 +139,29 @@ public:
     }
     // Adds 1 to the count of each of this item's positions; a new position starts at 1.
     void count_positions(CountMap& counts) const {
-        CountMap merged;
-        merged.reserve(counts.size() + m_points.size());
+        // In place while the positions are counted ones already (the usual case: equal
+        // positions in every object); from the first new one on, merged into a new array.
         auto c = counts.begin();
-        for (auto const& point : m_points) {
-            for (; c != counts.end() && c->first < point.first; ++c)
+        auto p = m_points.begin();
+        for (; p != m_points.end(); ++p) {
+            while (c != counts.end() && c->first < p->first)
+                ++c;
+            if (c == counts.end() || c->first != p->first)
+                break;
+            ++(c++)->second;
+        }
+        if (p == m_points.end())
+            return;
+        CountMap merged;
+        merged.reserve(counts.size() + static_cast<size_t>(std::distance(p, m_points.end())));
+        merged.insert(merged.end(), counts.begin(), c);
+        for (; p != m_points.end(); ++p) {
+            for (; c != counts.end() && c->first < p->first; ++c)
                 merged.push_back(*c);
-            if (c != counts.end() && c->first == point.first)
-                merged.emplace_back(point.first, (c++)->second + 1);
+            if (c != counts.end() && c->first == p->first)
+                merged.emplace_back(p->first, (c++)->second + 1);
             else
-                merged.emplace_back(point.first, 1u);
+                merged.emplace_back(p->first, 1u);
         }
         merged.insert(merged.end(), c, counts.end());
         counts.swap(merged);

@@ -60,15 +60,25 @@ void CtBufferWire::ScheduleData(CTrain const& train) const {
 }
 
 bool CtBufferWire::PutTrain(CTrain const& train, bool counted) const {
-    void* buffer = m_ring.write(train.len());
-    if (buffer == nullptr)
-        return false;
     CTrain::SWagon const* cursor = train.begin();
     CTrain::SWagon const* key = train.find_id(MarshalingYard::ID<CThreadSynch::Key>::id(), cursor);
-    if (m_threadHead != nullptr && key != train.end() && HandleIncomingTSO(key))
-        m_keysInFlight.fetch_add(1, std::memory_order_relaxed);
-    train.write(buffer);
-    m_ring.commit_write();
+    if (key == train.end()) {
+        // Without a key the block is filled in the writer lock's one turn.
+        void* buffer = m_ring.write_held(train.len());
+        if (buffer == nullptr)
+            return false;
+        train.write(buffer);
+        m_ring.commit_held();
+    } else {
+        // Entering a key may run a receipt that sends: not with the writer lock taken.
+        void* buffer = m_ring.write(train.len());
+        if (buffer == nullptr)
+            return false;
+        if (m_threadHead != nullptr && HandleIncomingTSO(key))
+            m_keysInFlight.fetch_add(1, std::memory_order_relaxed);
+        train.write(buffer);
+        m_ring.commit_write();
+    }
     if (counted)
         m_scheduled.fetch_add(1, std::memory_order_relaxed);
     return true;

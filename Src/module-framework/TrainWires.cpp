@@ -95,12 +95,12 @@ void CtOutputWire::Forget(CtInputWire* wire) {
 }
 
 unsigned int CtOutputWire::SendData(CTrain const& train) const {
-    m_sends.fetch_add(1, std::memory_order_relaxed);
     for (CtInputWire* wire : m_direct)
         wire->ProcessData(train);
     for (CtBufferWire* wire : m_threaded)
         wire->ScheduleData(train);
-    m_deliveries.fetch_add(static_cast<int>(m_direct.size() + m_threaded.size()), std::memory_order_relaxed);
+    m_traffic.fetch_add(1 + (static_cast<uint64_t>(m_direct.size() + m_threaded.size()) << 32),
+                        std::memory_order_relaxed);
     unsigned int flags = 0;
     if (!m_direct.empty())
         flags |= 2;
@@ -141,12 +141,12 @@ void CtOutputWire::PrintConnections() {
 }
 
 void CtOutputWire::PrintStatistics() {
+    uint64_t const traffic = m_traffic.exchange(0);
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s %s:\n", UserIfName().GetString(),
                   NodaraLoadString(nodara_text::TransferRate).GetString());
     PrWin::Output(PrWin::CatDebugging, PrWin::StyleStandard, L"%s: %d / %d\n",
-                  NodaraLoadString(nodara_text::InOut).GetString(), m_sends.load(), m_deliveries.load());
-    m_sends = 0;
-    m_deliveries = 0;
+                  NodaraLoadString(nodara_text::InOut).GetString(), static_cast<int>(traffic & 0xFFFFFFFFu),
+                  static_cast<int>(traffic >> 32));
 }
 
 void CtOutputWire::OnPopupDialog() { PrintConnections(); }

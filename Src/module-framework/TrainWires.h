@@ -12,6 +12,7 @@
 #include "Runcible/Train.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <vector>
 #include "module-framework/NodaraExport.h"
@@ -56,8 +57,8 @@ private:
     std::vector<CtInputWire*> m_direct;
     std::vector<CtBufferWire*> m_threaded;
     std::vector<CtInputWire*> m_filters;
-    mutable std::atomic<int> m_sends{0};
-    mutable std::atomic<int> m_deliveries{0};
+    // Sends in the low 32 bits, deliveries in the high: one locked addition counts a train.
+    mutable std::atomic<uint64_t> m_traffic{0};
 };
 
 class NODARA_EXPORT CtInputWire : public CModule {

@@ -630,6 +630,12 @@ QRectF DeviceBox(const GdiDc& dc, int x, int y, int w, int h) {
     return QRectF(a, b);
 }
 
+// Brings a DIB section's bits into the image a DC reads from.
+void SyncSourceSection(const GdiDc& src) {
+    if (src.state.bitmap && src.image == &src.state.bitmap->image)
+        SectionToImage(*src.state.bitmap);
+}
+
 // The source pixels of a transfer, copied (source and destination may be the same image),
 // mirrored as the signs of the two boxes ask.
 QImage SourcePixels(const GdiDc& src, QRectF srcBox, const QRectF& dstBox) {
@@ -637,8 +643,7 @@ QImage SourcePixels(const GdiDc& src, QRectF srcBox, const QRectF& dstBox) {
     const bool flipY = (srcBox.height() < 0) != (dstBox.height() < 0);
     srcBox = srcBox.normalized();
     const QRect r = srcBox.toAlignedRect();
-    if (src.state.bitmap && src.image == &src.state.bitmap->image)
-        SectionToImage(*src.state.bitmap);
+    SyncSourceSection(src);
     QImage part = src.image->copy(r);
     if (flipX || flipY)
         part = part.mirrored(flipX, flipY);
@@ -657,13 +662,34 @@ BOOL Transfer(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSr
     if (!src || !src->image)
         return FALSE;
     const QRectF srcBox = DeviceBox(*src, xSrc, ySrc, wSrc, hSrc);
-    const QImage part = SourcePixels(*src, srcBox, dstBox);
+    const QRect target = dstBox.normalized().toAlignedRect();
+    // One to one from another image, inside it: drawn straight from the source, without a copy.
+    const QRect from = srcBox.normalized().toAlignedRect();
+    bool direct = src->image != dst->image && srcBox.width() * dstBox.width() > 0 &&
+                  srcBox.height() * dstBox.height() > 0 && from.size() == target.size() &&
+                  src->image->rect().contains(from);
+    QImage part;
+    if (direct)
+        SyncSourceSection(*src);
+    else
+        part = SourcePixels(*src, srcBox, dstBox);
     QPainter* p = dst->Painter();
     if (!p)
         return FALSE;
+    // Pixels of a scaled painter or of the painted image itself go through the copy as before.
+    const QTransform& placed = p->transform();
+    const bool wholePixels = placed.type() <= QTransform::TxTranslate && placed.dx() == std::floor(placed.dx()) &&
+                             placed.dy() == std::floor(placed.dy());
+    if (direct && (p->device() == src->image || !wholePixels)) {
+        part = src->image->copy(from);
+        direct = false;
+    }
     p->setCompositionMode(CompositionOfRop3(rop));
     p->setRenderHint(QPainter::SmoothPixmapTransform, dst->state.stretchMode == HALFTONE);
-    p->drawImage(dstBox.normalized().toAlignedRect(), part);
+    if (direct)
+        p->drawImage(target, *src->image, from);
+    else
+        p->drawImage(target, part);
     p->setRenderHint(QPainter::SmoothPixmapTransform, false);
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     return TRUE;

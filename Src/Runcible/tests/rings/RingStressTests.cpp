@@ -129,6 +129,9 @@ struct FixedCase {
     unsigned int equalBytes;
     uint32_t perWriter;
     bool slowReader;
+    // Writers that fill their blocks in one turn of the writer lock (write_held): none, all, or
+    // every other one beside writers that take it twice.
+    enum { Plain, Held, Mixed } held = Plain;
 };
 
 void PrintTo(FixedCase const& c, std::ostream* out) { *out << c.name; }
@@ -146,11 +149,15 @@ TEST_P(FixedRingStress, EveryTrainArrivesOnceInOrderAndIntact) {
             TrainMaker maker(c.writers > 1 ? 1 : 0, c.maxWagons, c.maxWagonBytes, c.equalBytes);
             for (uint32_t seq = 0; seq < perWriter; ++seq) {
                 CTrain const& train = maker.Make(w, seq);
+                bool const held = c.held == FixedCase::Held || (c.held == FixedCase::Mixed && w % 2 == 0);
                 void* block;
-                while ((block = ring.write(train.len())) == nullptr)
+                while ((block = held ? ring.write_held(train.len()) : ring.write(train.len())) == nullptr)
                     std::this_thread::yield();
                 train.write(block);
-                ring.commit_write();
+                if (held)
+                    ring.commit_held();
+                else
+                    ring.commit_write();
             }
         });
 
@@ -187,7 +194,15 @@ INSTANTIATE_TEST_SUITE_P(Rings, FixedRingStress,
                                          FixedCase{"EqualBlocks", 16 * 1024, false, 1, 1, 0, 1024 - 16, 1500, true},
                                          FixedCase{"LockedTwoWriters", 64 * 1024, false, 2, 10, 8000, 0, 1500, true},
                                          FixedCase{"LockedTwoWritersLargeBlocks", 256 * 1024, false, 2, 2, 60000, 0,
-                                                   1500, true}),
+                                                   1500, true},
+                                         FixedCase{"HeldThreeWriters", 64 * 1024, false, 3, 10, 8000, 0, 1000, true,
+                                                   FixedCase::Held},
+                                         FixedCase{"HeldBlockingThreeWriters", 48 * 1024, true, 3, 12, 12000, 0, 1000,
+                                                   true, FixedCase::Held},
+                                         FixedCase{"HeldBesideTakenTwice", 64 * 1024, true, 4, 10, 8000, 0, 1000, true,
+                                                   FixedCase::Mixed},
+                                         FixedCase{"HeldOneWriter", 48 * 1024, true, 1, 12, 12000, 0, 1500, true,
+                                                   FixedCase::Held}),
                          [](testing::TestParamInfo<FixedCase> const& info) { return info.param.name; });
 
 // The reader keeps close behind the writer, so it often looks at the ring while the writer wraps:

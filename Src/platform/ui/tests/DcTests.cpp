@@ -388,6 +388,52 @@ TEST_F(Canvas, BlitsCopyStretchAndCombine) {
     source.SelectObject(previous);
 }
 
+// Blits from another bitmap: one to one, hanging over the source's edge (what lies beyond it
+// arrives black), with the target's origin moved, and within the same bitmap.
+TEST_F(Canvas, BlitsFromAnotherBitmapMatchTheSourcePixelForPixel) {
+    CDC source;
+    CBitmap pattern;
+    ASSERT_TRUE(source.CreateCompatibleDC(&dc));
+    ASSERT_TRUE(pattern.CreateCompatibleBitmap(&dc, 10, 10));
+    CBitmap* previous = source.SelectObject(&pattern);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            source.SetPixel(x, y, RGB(20 * x, 20 * y, 7));
+    struct Case {
+        int x, y, w, h, sx, sy;
+        int origin;
+    };
+    Case const cases[] = {
+        {10, 10, 10, 10, 0, 0, 0},  // the whole source
+        {30, 10, 4, 3, 5, 6, 0},    // a part
+        {50, 10, 10, 10, 6, 4, 0},  // over the right and lower edges
+        {10, 50, 6, 6, -2, -3, 0},  // over the left and upper edges
+        {30, 50, 5, 5, 2, 2, 7},    // target origin moved by 7 pixels
+    };
+    for (Case const& c : cases) {
+        dc.FillSolidRect(0, 0, 100, 100, kWhite);
+        dc.SetWindowOrg(c.origin, c.origin);
+        ASSERT_TRUE(dc.BitBlt(c.x, c.y, c.w, c.h, &source, c.sx, c.sy, SRCCOPY));
+        dc.SetWindowOrg(0, 0);
+        for (int y = -1; y <= c.h; ++y)
+            for (int x = -1; x <= c.w; ++x) {
+                int const sx = c.sx + x, sy = c.sy + y;
+                COLORREF expected = kWhite;
+                if (x >= 0 && y >= 0 && x < c.w && y < c.h)
+                    expected = sx >= 0 && sy >= 0 && sx < 10 && sy < 10 ? RGB(20 * sx, 20 * sy, 7) : kBlack;
+                ASSERT_EQ(At(c.x - c.origin + x, c.y - c.origin + y), expected)
+                    << "case at " << c.x << "," << c.y << " pixel " << x << "," << y;
+            }
+    }
+    // Within one bitmap, overlapping: the source as it was before the blit.
+    dc.FillSolidRect(0, 0, 100, 100, kWhite);
+    ASSERT_TRUE(dc.BitBlt(0, 0, 10, 10, &source, 0, 0, SRCCOPY));
+    ASSERT_TRUE(dc.BitBlt(3, 0, 10, 10, &dc, 0, 0, SRCCOPY));
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(At(3 + x, 5), RGB(20 * x, 100, 7)) << x;
+    source.SelectObject(previous);
+}
+
 TEST_F(Canvas, PixelsReadBackAndOutsideIsInvalid) {
     EXPECT_EQ(dc.SetPixel(3, 4, RGB(1, 2, 3)), RGB(1, 2, 3));
     EXPECT_EQ(At(3, 4), RGB(1, 2, 3));
