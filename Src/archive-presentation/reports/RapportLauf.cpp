@@ -55,7 +55,7 @@ bool CRapport::Abgebrochen() { return g_abbruch; }
 
 long CRapport::Fernbedienen(CCommandDispatcher const* dispatcher, CString const& text, SFernbedienungTexte const& texte,
                             SQuinterTexte const& quinter) const {
-    return rapport::Fernbedienen(dispatcher, text, texte, quinter);
+    return CFernbedienung::Senden(dispatcher, text, texte, quinter);
 }
 
 void CRapport::ErgebnisMelden(CRapportBefehl const& befehl, long code) const {
