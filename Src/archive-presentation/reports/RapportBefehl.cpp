@@ -167,13 +167,17 @@ bool CRapportBefehl::PlatzhalterErsetzen(CString const& platzhalter, CString con
         if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
             continue;
         CString* text = Arbeitstext(i);
-        if (text->Find(platzhalter) < 0)
+        int treffer = 0;
+        for (int p = text->Find(platzhalter); p >= 0; p = text->Find(platzhalter, p + platzhalter.GetLength()))
+            ++treffer;
+        if (treffer == 0)
             continue;
-        CString neu = *text;
-        neu.Replace(platzhalter, ersatz);
-        if (neu.GetLength() > MaxErsetzt)
+        // The length it would grow to, before anything is replaced.
+        long long const laenge =
+            text->GetLength() + static_cast<long long>(treffer) * (ersatz.GetLength() - platzhalter.GetLength());
+        if (laenge > MaxErsetzt)
             return false;
-        *text = neu;
+        text->Replace(platzhalter, ersatz);
     }
     return true;
 }

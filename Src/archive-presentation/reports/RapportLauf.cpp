@@ -89,27 +89,32 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             ergebnis = false;
             break;
         }
-        temp = *befehle[i];
+        // Only lines with placeholders and calls (whose sub-report may edit this one) are copied.
+        CRapportBefehl const* b = befehle[i];
+        if (b->HatPlatzhalter || b->Art == Call) {
+            temp = *b;
+            b = &temp;
+        }
         if (Ablaufbericht > 1)
-            temp.Ausgeben();
+            b->Ausgeben();
         long res = Ok;
-        if (temp.Art == Kommentar)
+        if (b->Art == Kommentar)
             continue;
-        if (temp.Art == Return)
+        if (b->Art == Return)
             break;
-        if (!temp.VariablenEinsetzen(variablen)) {
+        if (b == &temp && !temp.VariablenEinsetzen(variablen)) {
             zeile.Format(L"%s: longer than %d characters after substitution\n", temp.Text.GetString(),
                          CRapportBefehl::MaxErsetzt);
             Ausgabe(zeile);
             res = Ausfuehrungsfehler;
         } else {
-            if (Ablaufbericht > 1 && temp.HatPlatzhalter)
-                temp.Ausgeben();
-            switch (temp.Art) {
-            case Stdout: temp.Ausgeben(); break;
-            case Call: res = Aufrufen(dispatcher, temp, variablen, anzeigeflags); break;
+            if (Ablaufbericht > 1 && b->HatPlatzhalter)
+                b->Ausgeben();
+            switch (b->Art) {
+            case Stdout: b->Ausgeben(); break;
+            case Call: res = Aufrufen(dispatcher, *b, variablen, anzeigeflags); break;
             case Wenn: {
-                bool const wahr = Bedingung(dispatcher, temp, variablen);
+                bool const wahr = Bedingung(dispatcher, *b, variablen);
                 m_letzteBedingungFalsch = !wahr;
                 if (!wahr && i + 1 < anzahl) {
                     if (Ablaufbericht > 0 && befehle[i + 1]->Art == Wenn) {
@@ -125,18 +130,18 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
                     ++i;
                 m_letzteBedingungFalsch = false;
                 break;
-            case Def: res = Definieren(temp, variablen); break;
+            case Def: res = Definieren(*b, variablen); break;
             case Show:
-                res = Zeigen(dispatcher, temp, anzeigeflags);
+                res = Zeigen(dispatcher, *b, anzeigeflags);
                 rapport::FensterNachrichtenVerarbeiten();
                 break;
             default:
-                res = Fernbedienen(dispatcher, temp.Text, temp.Texte, temp.Quinter);
+                res = Fernbedienen(dispatcher, b->Text, b->Texte, b->Quinter);
                 rapport::FensterNachrichtenVerarbeiten();
                 break;
             }
         }
-        ErgebnisMelden(temp, res);
+        ErgebnisMelden(*b, res);
         if (res != Ok)
             ergebnis = false;
     }
