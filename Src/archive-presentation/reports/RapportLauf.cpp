@@ -80,6 +80,7 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
     g_abbruch = false;
     m_letzteBedingungFalsch = false;
     CRapportBefehl temp;
+    CRapportBefehl fern;
     // The commands may change under a sub-report that edits them; walk by index on a copy.
     std::vector<CRapportBefehl*> const befehle = Befehle;
     size_t const anzahl = befehle.size();
@@ -89,12 +90,19 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             ergebnis = false;
             break;
         }
-        // Only lines with placeholders and calls (whose sub-report may edit this one) are copied.
+        // Only lines with placeholders and calls (whose sub-report may edit this one) are copied;
+        // of a presentation command only what its run reads.
         CRapportBefehl const* b = befehle[i];
-        if (b->HatPlatzhalter || b->Art == Call) {
+        CRapportBefehl* kopie = nullptr;
+        if (b->Art == Fernbefehl && b->HatPlatzhalter) {
+            fern.ArbeitstexteUebernehmen(*b);
+            kopie = &fern;
+        } else if (b->HatPlatzhalter || b->Art == Call) {
             temp = *b;
-            b = &temp;
+            kopie = &temp;
         }
+        if (kopie != nullptr)
+            b = kopie;
         if (Ablaufbericht > 1)
             b->Ausgeben();
         long res = Ok;
@@ -102,8 +110,8 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             continue;
         if (b->Art == Return)
             break;
-        if (b == &temp && !temp.VariablenEinsetzen(variablen)) {
-            zeile.Format(L"%s: longer than %d characters after substitution\n", temp.Text.GetString(),
+        if (kopie != nullptr && !kopie->VariablenEinsetzen(variablen)) {
+            zeile.Format(L"%s: longer than %d characters after substitution\n", kopie->Text.GetString(),
                          CRapportBefehl::MaxErsetzt);
             Ausgabe(zeile);
             res = Ausfuehrungsfehler;
