@@ -21,12 +21,6 @@ bool AnsagenAufDeutsch() { return PRIMARYLANGID(GetUserDefaultLangID()) == 0x07;
 
 namespace {
 
-// What the data pointer of both commands points to.
-struct TextePaar {
-    SQuinterTexte const* sechs;
-    SFernbedienungTexte const* fuenf;
-};
-
 CString const& Leer() {
     static CString const leer;
     return leer;
@@ -101,13 +95,17 @@ double SQuinterTexte::TextAlsFloat(int i) const {
     return text ? AlsFloat(*text) : 0.0;
 }
 
+long CFernbedienung::Senden(CCommandDispatcher const* dispatcher, wchar_t const* command,
+                            SFernbedienungTexte const& fuenf, SQuinterTexte const& sechs) {
+    if (dispatcher == nullptr)
+        return -1;
+    SFernbedienungPaar const paar{&sechs, &fuenf};
+    return dispatcher->ProcessCommand(pellion::kFernbedienen, 0, &paar, command);
+}
+
 void CFernbedienung::Fernbedienen(CCommandDispatcher* dispatcher, wchar_t const* command, SFernbedienungTexte fuenf,
                                   SQuinterTexte sechs, long* result) {
-    long answer = -1;
-    if (dispatcher != nullptr) {
-        TextePaar const paar{&sechs, &fuenf};
-        answer = dispatcher->ProcessCommand(pellion::kFernbedienen, 0, &paar, command);
-    }
+    long const answer = Senden(dispatcher, command, fuenf, sechs);
     if (result != nullptr)
         *result = answer;
 }
@@ -116,7 +114,7 @@ void CFernbedienung::TutEtwasMelden(CCommandDispatcher* dispatcher, CString cons
                                     SFernbedienungTexte const* fuenf, SQuinterTexte const* sechs) {
     if (dispatcher == nullptr)
         return;
-    TextePaar const paar{sechs, fuenf};
+    SFernbedienungPaar const paar{sechs, fuenf};
     dispatcher->ProcessCommand(pellion::kTutEtwas, 0, &paar, command.GetString());
 }
 
@@ -125,7 +123,7 @@ void CFernbedienung::TexteUebernehmen(void const* data, SFernbedienungTexte& fue
     sechs = SQuinterTexte();
     if (data == nullptr)
         return;
-    auto const* paar = static_cast<TextePaar const*>(data);
+    auto const* paar = static_cast<SFernbedienungPaar const*>(data);
     if (paar->fuenf != nullptr)
         fuenf = *paar->fuenf;
     if (paar->sechs != nullptr)

@@ -63,12 +63,22 @@ private:
     CString const* Nummer(int i) const;
 };
 
+// What the data pointer of both commands points to.
+struct SFernbedienungPaar {
+    SQuinterTexte const* sechs;
+    SFernbedienungTexte const* fuenf;
+};
+
 class PELLION_EXPORT CFernbedienung {
 public:
     virtual ~CFernbedienung() = default;
 
-    // Sends "PräsentationFernbedienen" with number 0 and the two records; *result is the
-    // dispatcher's answer, -1 without a dispatcher (then nothing is sent).
+    // Sends "PräsentationFernbedienen" with number 0 and the two records; the dispatcher's
+    // answer (the or-ed answers of the receivers), -1 without a dispatcher (then nothing is sent).
+    static long Senden(CCommandDispatcher const* dispatcher, wchar_t const* command, SFernbedienungTexte const& fuenf,
+                       SQuinterTexte const& sechs);
+
+    // As Senden; *result is the answer.
     static void Fernbedienen(CCommandDispatcher* dispatcher, wchar_t const* command, SFernbedienungTexte fuenf,
                              SQuinterTexte sechs, long* result);
     // With a dispatcher, sends "PräsentationTutEtwas" with number 0 and the two record pointers.

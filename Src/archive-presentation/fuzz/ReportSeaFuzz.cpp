@@ -28,7 +28,7 @@ public:
     long Befehl(unsigned long, void const* daten, wchar_t const* text, void const*) {
         SFernbedienungTexte texte;
         SQuinterTexte quinter;
-        rapport::TexteUebernehmen(daten, texte, quinter);
+        CFernbedienung::TexteUebernehmen(daten, texte, quinter);
         if (++befehle >= 10000)
             CRapport::Abbrechen();
         rapport::Vokabel const* v = rapport::VokabelSuchen(text);

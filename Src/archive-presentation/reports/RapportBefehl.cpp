@@ -60,6 +60,17 @@ CRapportBefehl& CRapportBefehl::operator=(CRapportBefehl const& anderer) {
     return *this;
 }
 
+void CRapportBefehl::ArbeitstexteUebernehmen(CRapportBefehl const& anderer) {
+    Art = anderer.Art;
+    Text = anderer.Text;
+    Argument = anderer.Argument;
+    Texte = anderer.Texte;
+    Quinter = anderer.Quinter;
+    HatPlatzhalter = anderer.HatPlatzhalter;
+    for (int i = 0; i < 12; ++i)
+        PlatzhalterIn[i] = anderer.PlatzhalterIn[i];
+}
+
 void CRapportBefehl::Leeren() {
     Art = Fernbefehl;
     Text.Empty();
@@ -167,13 +178,17 @@ bool CRapportBefehl::PlatzhalterErsetzen(CString const& platzhalter, CString con
         if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
             continue;
         CString* text = Arbeitstext(i);
-        if (text->Find(platzhalter) < 0)
+        int treffer = 0;
+        for (int p = text->Find(platzhalter); p >= 0; p = text->Find(platzhalter, p + platzhalter.GetLength()))
+            ++treffer;
+        if (treffer == 0)
             continue;
-        CString neu = *text;
-        neu.Replace(platzhalter, ersatz);
-        if (neu.GetLength() > MaxErsetzt)
+        // The length it would grow to, before anything is replaced.
+        long long const laenge =
+            text->GetLength() + static_cast<long long>(treffer) * (ersatz.GetLength() - platzhalter.GetLength());
+        if (laenge > MaxErsetzt)
             return false;
-        *text = neu;
+        text->Replace(platzhalter, ersatz);
     }
     return true;
 }
@@ -222,8 +237,127 @@ int CRapportBefehl::NaechsteVariable(CRapportVariablenListe const& variablen, in
     return naechste < anzahl ? naechste : -1;
 }
 
+namespace {
+
+bool IstKlammer(wchar_t c) { return c == L'[' || c == L']' || c == L'{' || c == L'}'; }
+
+bool HatKlammerzeichen(CString const& text) {
+    wchar_t const* t = text.GetString();
+    for (int i = 0, n = text.GetLength(); i < n; ++i)
+        if (IstKlammer(t[i]))
+            return true;
+    return false;
+}
+
+// The index of the variable of that name, or -1.
+int VariableNamens(std::vector<CRapportVariable> const& liste, wchar_t const* name, int laenge) {
+    for (size_t k = 0; k < liste.size(); ++k) {
+        CString const& n = liste[k].Name();
+        if (n.GetLength() != laenge)
+            continue;
+        wchar_t const* t = n.GetString();
+        int i = laenge;
+        while (i > 0 && t[i - 1] == name[i - 1])
+            --i;
+        if (i == 0)
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool CRapportBefehl::InEinemGangEinsetzen(CRapportVariablenListe const& variablen) {
+    auto const& liste = variablen.variablen;
+    // Without brackets in any name, a placeholder is a bracket pair with no bracket inside. When
+    // every bracket of a text belongs to such a pair and no value holds a bracket, replacing one
+    // pair neither makes nor breaks another, so the order of the variables does not matter.
+    for (CRapportVariable const& v : liste)
+        if (HatKlammerzeichen(v.Name()))
+            return false;
+    struct Treffer {
+        int text, von, bis;
+        CString const* wert;
+    };
+    Treffer treffer[64];
+    int anzahl = 0;
+    int laengen[12];
+    for (int i = 0; i < 12; ++i) {
+        laengen[i] = -1;
+        if (!PlatzhalterIn[i] || (i == 1 && (Art == Def || Art == Call)))
+            continue;
+        CString const& text = *Arbeitstext(i);
+        wchar_t const* t = text.GetString();
+        int const n = text.GetLength();
+        long long laenge = n;
+        long long hoechstens = n;
+        for (int p = 0; p < n; ++p) {
+            wchar_t const auf = t[p];
+            if (!IstKlammer(auf))
+                continue;
+            if (auf != L'[' && auf != L'{')
+                return false;
+            int q = p + 1;
+            while (q < n && !IstKlammer(t[q]))
+                ++q;
+            if (q == n || t[q] != (auf == L'[' ? L']' : L'}'))
+                return false;
+            int const name = p + 1;
+            int const namenLaenge = q - p - 1;
+            CString const* wert = nullptr;
+            if (auf == L'[') {
+                int const k = VariableNamens(liste, t + name, namenLaenge);
+                if (k >= 0)
+                    wert = &liste[static_cast<size_t>(k)].Wert();
+            } else {
+                // "{:N}" is N's text or the title of ":N": the earlier variable's.
+                int const titel = VariableNamens(liste, t + name, namenLaenge);
+                int const wertText =
+                    namenLaenge > 0 && t[name] == L':' ? VariableNamens(liste, t + name + 1, namenLaenge - 1) : -1;
+                if (titel >= 0 && (wertText < 0 || titel < wertText))
+                    wert = &liste[static_cast<size_t>(titel)].Titel();
+                else if (wertText >= 0)
+                    wert = &liste[static_cast<size_t>(wertText)].WertText();
+            }
+            // A pair that names no variable stays as it is: its text never changes.
+            if (wert != nullptr) {
+                if (HatKlammerzeichen(*wert) || anzahl == 64)
+                    return false;
+                treffer[anzahl++] = {i, p, q + 1, wert};
+                int const mehr = wert->GetLength() - (q + 1 - p);
+                laenge += mehr;
+                hoechstens += std::max(mehr, 0);
+            }
+            p = q;
+        }
+        // Replaced variable after variable the text may pass its final length on the way.
+        if (hoechstens > MaxErsetzt)
+            return false;
+        laengen[i] = static_cast<int>(laenge);
+    }
+    // Built in a buffer kept for the thread and copied into the text's own storage.
+    thread_local CString neu;
+    for (int a = 0; a < anzahl;) {
+        int const i = treffer[a].text;
+        CString& text = *Arbeitstext(i);
+        neu.Empty();
+        neu.Preallocate(laengen[i]);
+        int bis = 0;
+        for (; a < anzahl && treffer[a].text == i; ++a) {
+            neu.Append(text.GetString() + bis, treffer[a].von - bis);
+            neu += *treffer[a].wert;
+            bis = treffer[a].bis;
+        }
+        neu.Append(text.GetString() + bis, text.GetLength() - bis);
+        text = neu;
+    }
+    return true;
+}
+
 bool CRapportBefehl::VariablenEinsetzen(CRapportVariablenListe const& variablen) {
     if (!HatPlatzhalter)
+        return true;
+    if (InEinemGangEinsetzen(variablen))
         return true;
     // The variables in list order, each replacing its three placeholders; only those whose
     // placeholder a text holds at their turn have anything to do.

@@ -62,7 +62,14 @@ public:
     // False (and the texts as far as they got) when a text would grow beyond MaxErsetzt.
     bool VariablenEinsetzen(CRapportVariablenListe const& variablen);
     bool PlatzhalterErsetzen(CString const& platzhalter, CString const& ersatz);
+    // The substitution in one pass over each text; false, with nothing changed, where that could
+    // differ from replacing variable after variable (brackets in names or values, brackets that
+    // open no placeholder, a text that would grow beyond MaxErsetzt).
+    bool InEinemGangEinsetzen(CRapportVariablenListe const& variablen);
     void TextErsetzen(CString const& alt, CString const& neu);
+    // What a run of a presentation command reads of a line: kind, text, the working texts and
+    // the placeholder flags; the texts as written and the call parameters stay as they were.
+    void ArbeitstexteUebernehmen(CRapportBefehl const& anderer);
 
     void ZeileLesen(CResourceList& liste);
     void ZeileSchreiben(CResourceList& liste) const;

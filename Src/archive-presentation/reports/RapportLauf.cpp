@@ -55,7 +55,7 @@ bool CRapport::Abgebrochen() { return g_abbruch; }
 
 long CRapport::Fernbedienen(CCommandDispatcher const* dispatcher, CString const& text, SFernbedienungTexte const& texte,
                             SQuinterTexte const& quinter) const {
-    return rapport::Fernbedienen(dispatcher, text, texte, quinter);
+    return CFernbedienung::Senden(dispatcher, text, texte, quinter);
 }
 
 void CRapport::ErgebnisMelden(CRapportBefehl const& befehl, long code) const {
@@ -80,6 +80,7 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
     g_abbruch = false;
     m_letzteBedingungFalsch = false;
     CRapportBefehl temp;
+    CRapportBefehl fern;
     // The commands may change under a sub-report that edits them; walk by index on a copy.
     std::vector<CRapportBefehl*> const befehle = Befehle;
     size_t const anzahl = befehle.size();
@@ -89,27 +90,39 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
             ergebnis = false;
             break;
         }
-        temp = *befehle[i];
+        // Only lines with placeholders and calls (whose sub-report may edit this one) are copied;
+        // of a presentation command only what its run reads.
+        CRapportBefehl const* b = befehle[i];
+        CRapportBefehl* kopie = nullptr;
+        if (b->Art == Fernbefehl && b->HatPlatzhalter) {
+            fern.ArbeitstexteUebernehmen(*b);
+            kopie = &fern;
+        } else if (b->HatPlatzhalter || b->Art == Call) {
+            temp = *b;
+            kopie = &temp;
+        }
+        if (kopie != nullptr)
+            b = kopie;
         if (Ablaufbericht > 1)
-            temp.Ausgeben();
+            b->Ausgeben();
         long res = Ok;
-        if (temp.Art == Kommentar)
+        if (b->Art == Kommentar)
             continue;
-        if (temp.Art == Return)
+        if (b->Art == Return)
             break;
-        if (!temp.VariablenEinsetzen(variablen)) {
-            zeile.Format(L"%s: longer than %d characters after substitution\n", temp.Text.GetString(),
+        if (kopie != nullptr && !kopie->VariablenEinsetzen(variablen)) {
+            zeile.Format(L"%s: longer than %d characters after substitution\n", kopie->Text.GetString(),
                          CRapportBefehl::MaxErsetzt);
             Ausgabe(zeile);
             res = Ausfuehrungsfehler;
         } else {
-            if (Ablaufbericht > 1 && temp.HatPlatzhalter)
-                temp.Ausgeben();
-            switch (temp.Art) {
-            case Stdout: temp.Ausgeben(); break;
-            case Call: res = Aufrufen(dispatcher, temp, variablen, anzeigeflags); break;
+            if (Ablaufbericht > 1 && b->HatPlatzhalter)
+                b->Ausgeben();
+            switch (b->Art) {
+            case Stdout: b->Ausgeben(); break;
+            case Call: res = Aufrufen(dispatcher, *b, variablen, anzeigeflags); break;
             case Wenn: {
-                bool const wahr = Bedingung(dispatcher, temp, variablen);
+                bool const wahr = Bedingung(dispatcher, *b, variablen);
                 m_letzteBedingungFalsch = !wahr;
                 if (!wahr && i + 1 < anzahl) {
                     if (Ablaufbericht > 0 && befehle[i + 1]->Art == Wenn) {
@@ -125,18 +138,18 @@ bool CRapport::Lauf(CCommandDispatcher const* dispatcher, CRapportVariablenListe
                     ++i;
                 m_letzteBedingungFalsch = false;
                 break;
-            case Def: res = Definieren(temp, variablen); break;
+            case Def: res = Definieren(*b, variablen); break;
             case Show:
-                res = Zeigen(dispatcher, temp, anzeigeflags);
+                res = Zeigen(dispatcher, *b, anzeigeflags);
                 rapport::FensterNachrichtenVerarbeiten();
                 break;
             default:
-                res = Fernbedienen(dispatcher, temp.Text, temp.Texte, temp.Quinter);
+                res = Fernbedienen(dispatcher, b->Text, b->Texte, b->Quinter);
                 rapport::FensterNachrichtenVerarbeiten();
                 break;
             }
         }
-        ErgebnisMelden(temp, res);
+        ErgebnisMelden(*b, res);
         if (res != Ok)
             ergebnis = false;
     }

@@ -164,7 +164,7 @@ long CGtrArPrRapport::OnPraesentationTutEtwas(unsigned long, void const* daten, 
         return 2;
     SFernbedienungTexte texte;
     SQuinterTexte quinter;
-    rapport::TexteUebernehmen(daten, texte, quinter);
+    CFernbedienung::TexteUebernehmen(daten, texte, quinter);
     AktuellerRapport->BefehlAnhaengen(CString(text != nullptr ? text : L""), texte, quinter);
     return 1;
 }

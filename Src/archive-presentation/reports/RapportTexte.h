@@ -1,7 +1,6 @@
 #pragma once
-// The sender of the remote-control command "PräsentationFernbedienen": its data pointer points to the pair of
-// record pointers, key texts first. Receivers answer with a result code; the dispatcher or-s
-// the answers of all receivers.
+// The records of the remote-control command "PräsentationFernbedienen" as the report language
+// reads them; sending and receiving are the presentation's (CFernbedienung).
 
 #include "archive-presentation/PellionExport.h"
 
@@ -9,8 +8,6 @@
 #include "archive-presentation/data-boxes/DatenBox.h"
 
 #include "platform/core/CString.h"
-
-class CCommandDispatcher;
 
 namespace rapport {
 
@@ -29,17 +26,5 @@ inline bool QuinterGleich(SQuinterTexte const& a, SQuinterTexte const& b) {
 }
 
 inline wchar_t const* const& FernbedienenBefehl = pellion::kFernbedienen;
-
-// What the data pointer of the command points to.
-struct FernbedienungsDaten {
-    SQuinterTexte const* quinter;
-    SFernbedienungTexte const* texte;
-};
-
-// Sends the command; the or-ed answer of the receivers, -1 without a dispatcher.
-PELLION_EXPORT long Fernbedienen(CCommandDispatcher const* dispatcher, wchar_t const* text,
-                                 SFernbedienungTexte const& texte, SQuinterTexte const& quinter);
-// The records a received command's data pointer names; missing ones give empty texts.
-PELLION_EXPORT void TexteUebernehmen(void const* daten, SFernbedienungTexte& texte, SQuinterTexte& quinter);
 
 }  // namespace rapport

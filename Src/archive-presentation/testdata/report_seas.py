@@ -93,7 +93,8 @@ RECORDER = ('Aufzeichnung', '0\x010', [
 ], [])
 
 WORDS = ['Daten:DatenVorhanden', 'Layouts:OnWipe', 'Show:X', 'Call:R0', 'Call:R1', 'Wenn:Def', 'If:Daten',
-         'Sonst:', 'Def:Const', 'Return', '//', 'Stdout:', 'GraphMod:OnApply', 'Unbekannt', ':', '']
+         'Sonst:', 'Def:Const', 'Return', '//', 'Stdout:', 'GraphMod:OnApply', 'Unbekannt', ':', '',
+         'wenn:Def', 'IF:Daten', 'sOnSt:', 'ELSE:', 'stdout:', 'show:X', 'return', 'Returned']
 TEXTS = ['', ',', ' ', '0', '7', '[A]', '{A}', '{:A}', '[B]', 'a b', '"q"', '\u00a7', '\u00b7', 'x\u00b7y',
          '\u00b7y', '../x', '$(id)', ';', '|', '&&', '||', '%s%n', 'Grün', 'A' * 300]
 

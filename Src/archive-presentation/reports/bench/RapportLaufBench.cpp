@@ -22,8 +22,8 @@ public:
         d.AddClient(rapport::FernbedienenBefehl, this, AsCommandHandler(&Empfaenger::Befehl), L"bench", nullptr);
     }
     long Befehl(unsigned long, void const* daten, wchar_t const*, void const*) {
-        auto const* paar = static_cast<rapport::FernbedienungsDaten const*>(daten);
-        laenge += paar->texte->Text(1).GetLength();
+        auto const* paar = static_cast<SFernbedienungPaar const*>(daten);
+        laenge += paar->fuenf->Text(1).GetLength();
         ++anzahl;
         return 1;
     }
@@ -88,7 +88,7 @@ void BM_DispatcherAllein(benchmark::State& state) {
     for (auto _ : state) {
         empfaenger.anzahl = 0;
         for (CRapportBefehl const& b : a.fertige)
-            benchmark::DoNotOptimize(rapport::Fernbedienen(&dispatcher, b.Text, b.Texte, b.Quinter));
+            benchmark::DoNotOptimize(CFernbedienung::Senden(&dispatcher, b.Text, b.Texte, b.Quinter));
         if (empfaenger.anzahl != Zeilen) {
             state.SkipWithError("not every command arrived");
             break;

@@ -32,7 +32,7 @@ public:
     long Befehl(unsigned long, void const* daten, wchar_t const* text, void const*) {
         Gesendet g;
         g.text = text;
-        rapport::TexteUebernehmen(daten, g.texte, g.quinter);
+        CFernbedienung::TexteUebernehmen(daten, g.texte, g.quinter);
         gesendet.push_back(g);
         if (beiBefehl)
             beiBefehl(g);
