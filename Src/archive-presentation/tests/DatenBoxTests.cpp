@@ -131,6 +131,7 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
     CDatenBoxBerichte berichte;
     CDatenBoxAlleInfos alleInfos;
     CDatenBoxExtraktion extraktion;
+    CDatenBoxExtraktModeKurven modeKurven;
     CDatenBoxZKT zkt;
     CDatenBoxEzakewe ezakewe;
     CDatenBoxInfo info;
@@ -141,9 +142,10 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
         uint32_t quellen;
     } const faelle[] = {
         {&box, "CDatenBox", 0, 1},
-        // The root and the extraction box have no run-time class of their own.
+        // The root and the extraction boxes have no run-time class of their own.
         {&wurzel, "CDatenBox", 0, 1},
         {&extraktion, "CDatenBox", 7, 1},
+        {&modeKurven, "CDatenBox", 7, 12},
         {&extra, "CDatenBoxExtra", 0, 1},
         {&berichte, "CDatenBoxBerichte", 6, 3},
         {&alleInfos, "CDatenBoxAlleInfos", 2, 3},
@@ -163,6 +165,8 @@ TEST(DatenBox, KindsRunTimeClassesTypesAndSources) {
     EXPECT_TRUE(berichte.berichtsZeilen.empty());
     EXPECT_TRUE(alleInfos.zeilen.empty());
     EXPECT_TRUE(extraktion.quellBoxen.IsEmpty());
+    EXPECT_TRUE(modeKurven.IsKindOf(RUNTIME_CLASS(CDatenBox)));
+    EXPECT_FALSE(modeKurven.IsKindOf(RUNTIME_CLASS(CDatenBoxExtra)));
 }
 
 TEST(DatenBox, SubtypeSetsTheSourceKinds) {
@@ -195,6 +199,64 @@ TEST(DatenBox, ExtractionBoxHasDataThroughItsSources) {
     EXPECT_TRUE(extraktion.quellBoxen.IsEmpty());
     EXPECT_TRUE(unten.quellBoxen.IsEmpty());
     EXPECT_FALSE(extraktion.HatDaten(true));
+}
+
+TEST(DatenBox, ModeCurveExtractionBoxFieldsAndSources) {
+    KleinerBaum baum;
+    CDatenBoxExtraktModeKurven box;
+    EXPECT_EQ(box.typ, 7);
+    EXPECT_EQ(box.untertyp, 0);
+    EXPECT_EQ(box.extraktionsArt, CDatenBoxExtraktModeKurven::ArtWerte);
+    EXPECT_TRUE(box.ordnungsMarken);
+    EXPECT_TRUE(box.kurven.IsEmpty() && box.grenzKurven.IsEmpty());
+    EXPECT_TRUE(box.paare.IsEmpty() && box.grenzPaare.IsEmpty());
+    EXPECT_EQ(box.datenArray.ALen(), 0u);
+    EXPECT_EQ(box.grenzArray.ALen(), 0u);
+    // The subtype is that of the sources, set as the box is initialised.
+    box.Initialisieren(&baum.sammlung, 7, 8);
+    EXPECT_EQ(box.untertyp, 8);
+    EXPECT_EQ(box.datenquellenArten, 12u);
+    EXPECT_FALSE(box.HatDaten(false));
+
+    CDatenBox zweite;
+    zweite.Initialisieren(&baum.sammlung, 4, 8);
+    CObList quellen;
+    quellen.AddTail(&zweite);
+    quellen.AddTail(&baum.blatt);
+    box.QuellBoxenSetzen(quellen);
+    ASSERT_EQ(box.quellBoxen.GetCount(), 2);
+    EXPECT_EQ(box.quellBoxen.GetHead(), &zweite);
+    EXPECT_EQ(box.quellBoxen.GetTail(), &baum.blatt);
+    EXPECT_TRUE(box.HatDaten(false));
+    // A new list replaces the sources; the list itself keeps them.
+    CObList eine;
+    eine.AddTail(&baum.blatt);
+    box.QuellBoxenSetzen(eine);
+    ASSERT_EQ(box.quellBoxen.GetCount(), 1);
+    EXPECT_EQ(box.quellBoxen.GetHead(), &baum.blatt);
+    box.QuellBoxenSetzen(box.quellBoxen);
+    EXPECT_EQ(box.quellBoxen.GetCount(), 1);
+    box.QuellBoxenSetzen(CObList());
+    EXPECT_TRUE(box.quellBoxen.IsEmpty());
+    EXPECT_FALSE(box.HatDaten(true));
+    EXPECT_EQ(eine.GetCount(), 1);
+    EXPECT_EQ(zweite.eltern, nullptr);
+
+    // Curves in the lists and their pools, rows in both arrays: all go with the box.
+    auto* voll = new CDatenBoxExtraktModeKurven;
+    voll->kurven.NeueKurve(16);
+    voll->kurven.NeueKurve(8);
+    voll->kurven.AllesInDenVorrat();
+    voll->kurven.NeueKurve(4);
+    voll->grenzKurven.NeueKurve(16);
+    voll->paare.NeuesObjekt(3);
+    voll->grenzPaare.NeuesObjekt(3);
+    voll->grenzPaare.AllesInDenVorrat();
+    voll->datenArray.Expandieren(3);
+    voll->grenzArray.Expandieren(1);
+    EXPECT_EQ(voll->kurven.Anzahl(), 1);
+    EXPECT_EQ(voll->datenArray.ALen(), 3u);
+    delete voll;
 }
 
 TEST(DatenBox, InitialisingDetachesAndKeepsTheReferenceBox) {
