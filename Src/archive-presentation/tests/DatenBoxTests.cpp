@@ -14,6 +14,8 @@
 #include "archive/DatenReferenz.h"
 #include "archive/MessungReferenz.h"
 
+#include "PellionTestSupport.h"
+
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 
@@ -257,6 +259,49 @@ TEST(DatenBox, ModeCurveExtractionBoxFieldsAndSources) {
     EXPECT_EQ(voll->kurven.Anzahl(), 1);
     EXPECT_EQ(voll->datenArray.ALen(), 3u);
     delete voll;
+}
+
+TEST(DatenBox, FocusingAndMarkingAMeasurementThroughTheListPage) {
+    struct Fall {
+        char const* was;
+        bool mitPraesentation;
+        bool listenSeiteGewechselt;
+        int aktion;  // 0 focus, 1 mark, 2 unmark
+        std::vector<std::string> aufrufe;
+        bool markiert;
+    } const faelle[] = {
+        {"focus", true, true, 0, {"ZeigeListenSeite", "ListenFokusSetzen(m)"}, true},
+        // The list page already shown: the focus still moves.
+        {"focus, page shown", true, false, 0, {"ZeigeListenSeite", "ListenFokusSetzen(m)"}, true},
+        {"mark", true, true, 1, {"ZeigeListenSeite", "MarkenNeuDarstellen"}, true},
+        {"unmark", true, false, 2, {"ZeigeListenSeite", "MarkenNeuDarstellen"}, false},
+        {"focus alone", false, true, 0, {}, true},
+        {"unmark alone", false, true, 2, {}, false},
+    };
+    for (Fall const& fall : faelle) {
+        KleinerBaum baum;
+        pelliontest::TestPraesentation praesentation;
+        praesentation.listenSeiteGewechselt = fall.listenSeiteGewechselt;
+        if (fall.mitPraesentation)
+            baum.wurzel.umgebung = &praesentation;
+        CMessungReferenz* messung = baum.sammlung.NeueMessung();
+        // Marked before, so that a focus that touched the mark would show.
+        messung->Markieren(true);
+        if (fall.aktion == 0)
+            baum.blatt.MessungFokussieren(messung);
+        else
+            baum.blatt.MessungMarkieren(messung, fall.aktion == 1);
+        EXPECT_EQ(praesentation.aufrufe, fall.aufrufe) << fall.was;
+        EXPECT_EQ(messung->IstMarkiert(), fall.markiert) << fall.was;
+        EXPECT_EQ(praesentation.listenFokus, fall.mitPraesentation && fall.aktion == 0 ? messung : nullptr)
+            << fall.was;
+    }
+    // A null measurement only redraws.
+    KleinerBaum baum;
+    pelliontest::TestPraesentation praesentation;
+    baum.wurzel.umgebung = &praesentation;
+    baum.blatt.MessungMarkieren(nullptr, true);
+    EXPECT_EQ(praesentation.aufrufe, (std::vector<std::string>{"ZeigeListenSeite", "MarkenNeuDarstellen"}));
 }
 
 TEST(DatenBox, InitialisingDetachesAndKeepsTheReferenceBox) {
