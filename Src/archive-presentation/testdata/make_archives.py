@@ -10,6 +10,12 @@ loading them must give, worked out here from the same records.
                                   channel information (synchronous with two wheels, own sampling,
                                   no rotor, mixed) and whose curves carry track information
                                   (absolute base order, trigger range, none)
+  make_archives.py --boxes FOLDER boxes-a.mzq (two measurements) and boxes-b.mzq (one), each with
+                                  the spectra K1 (with a limit or without) and K2 of mode
+                                  "Hochlauf", location "Lager", instrument "Spec", parameter "Max",
+                                  stored unpacked; and boxes.txt, a line per spectrum:
+           spectrum  file  test  serial  channel  offset  x-min  x-max  values (comma-separated)
+                     limit values (comma-separated; "-" without a limit)
 
 Catalogue lines (tab-separated, UTF-8):
   archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
@@ -202,6 +208,73 @@ def main(folder):
         f.write("\n".join(lines) + "\n")
 
 
+CURVE_MAGIC = 497  # GtMC
+SPECTRA_MAGIC = 1725485  # GtCS
+
+
+def unit_record():
+    # A measuring unit of version 0 without text: no unit index, exponent, power and log reference.
+    return struct.pack("<BB", 0, 0) + b"\0" * 8
+
+
+def curve_record(name, x_min, x_max, values):
+    """A windowed curve of curve-file version 2, unpacked: signal section (name, x and y unit),
+    data head, the values as floats, then date and valid range."""
+    raw = name.encode("ascii")[:39]
+    out = raw + b"\0" * (40 - len(raw)) + unit_record() + unit_record()
+    payload = struct.pack("<%df" % len(values), *values)
+    out += struct.pack("<iIiffff", 0, len(payload), 28 + len(payload), x_min, x_max, min(values), max(values))
+    return out + payload + struct.pack("<fff", 0.0, x_min, x_max)
+
+
+def spectrum_chunk(channel, x_min, x_max, values, limit):
+    labels = at.label_set(5, "Hochlauf", channel, "Lager", "Spec", "Max", "")
+    content = 1 | (2 if limit else 0)
+    own = b"\0" + struct.pack("<I", 1) + labels + struct.pack("<I", content | (2 << 8))
+    own += b"\0" * 10 + b"\0" * 10
+    own += curve_record(channel, x_min, x_max, values)
+    if limit:
+        own += curve_record(channel + " (lim)", x_min, x_max, limit)
+    return at.chunk(CURVE_MAGIC, b"GtMC", own)
+
+
+def boxes(folder):
+    os.makedirs(folder, exist_ok=True)
+    # (file, serial, scale, with limit); 64 lines each, exact in single precision.
+    tests = [("boxes-a.mzq", "SA-0", 1.0, True), ("boxes-a.mzq", "SA-1", 2.0, False),
+             ("boxes-b.mzq", "SB-0", 3.0, True)]
+    files = {}
+    lines = []
+    for index, (name, serial, scale, with_limit) in enumerate(tests):
+        data = files.setdefault(name, bytearray())
+        test = sum(1 for t in tests[:index] if t[0] == name)
+        spectra = []
+        for channel, factor in (("K1", scale), ("K2", 100.0)):
+            values = [factor * (i % 13) + 0.25 * (i % 4) for i in range(64)]
+            limit = [2 * v + 1 for v in values] if with_limit and channel == "K1" else None
+            spectra.append((channel, 0.0, 50.0 * factor, values, limit))
+        stores = [spectrum_chunk(*sp) for sp in spectra]
+        directory = b"".join(at.label_set(5, sp[0], "Hochlauf", "Lager", "Spec", "Max", "") for sp in spectra)
+        container = at.chunk(SPECTRA_MAGIC, b"GtCS", struct.pack("<II", len(spectra), 1) + directory,
+                             b"".join(stores))
+        block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
+        main = at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
+                             at.info_chunk(serial, [("Comment", "-", 0)]) + container, time=BASE_TIME + index)
+        start = len(data)
+        data += main
+        for sp, store in zip(spectra, stores):
+            offset = bytes(data).find(store, start)
+            channel, x_min, x_max, values, limit = sp
+            lines.append("spectrum\t%s\t%d\t%s\t%s\t%d\t%.9g\t%.9g\t%s\t%s" % (
+                name, test, serial, channel, offset, x_min, x_max, ",".join("%.9g" % v for v in values),
+                ",".join("%.9g" % v for v in limit) if limit else "-"))
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(bytes(data))
+    with open(os.path.join(folder, "boxes.txt"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def bench(folder, archives, per):
     os.makedirs(folder, exist_ok=True)
     for a in range(archives):
@@ -211,6 +284,9 @@ def bench(folder, archives, per):
             f.write(b"".join(r.chunk() for r in recs))
 
 
+if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--boxes":
+    boxes(sys.argv[2])
+    sys.exit(0)
 if __name__ == "__main__" and len(sys.argv) == 3 and sys.argv[1] == "--infos":
     infos(sys.argv[2])
     sys.exit(0)

@@ -1217,3 +1217,150 @@ TEST(DatenBoxZKT, ArrayRowsTakeTheLongestCurvesLength) {
     EXPECT_EQ(box.datenArray->Kurve(0)->ExtData(), ersteReferenz);
     EXPECT_EQ(box.grenzArray->Kurve(1)->ExtData(), zweiteReferenz);
 }
+
+namespace {
+
+// One spectrum of testdata/make_archives.py --boxes, as its boxes.txt lists it.
+struct FixtureSpektrum {
+    std::string datei, seriennummer, kanal;
+    int test = 0;
+    uint64_t position = 0;
+    float xMin = 0, xMax = 0;
+    std::vector<float> werte, grenze;
+};
+
+std::vector<float> Zahlen(std::string const& text) {
+    std::vector<float> zahlen;
+    if (text == "-")
+        return zahlen;
+    std::istringstream felder(text);
+    for (std::string feld; std::getline(felder, feld, ',');)
+        zahlen.push_back(std::stof(feld));
+    return zahlen;
+}
+
+std::vector<FixtureSpektrum> BoxArchiveSchreiben(std::filesystem::path const& ordner) {
+    std::string ausgabe;
+    EXPECT_EQ(platform::testing::RunCommand(
+                  "/usr/bin/python3 " + platform::testing::ShellQuoted(pelliontest::TestDaten("make_archives.py")) +
+                      " --boxes " + platform::testing::ShellQuoted(ordner.string()),
+                  ausgabe),
+              0)
+        << ausgabe;
+    std::vector<FixtureSpektrum> spektren;
+    std::ifstream katalog(ordner / "boxes.txt");
+    for (std::string zeile; std::getline(katalog, zeile);) {
+        std::vector<std::string> teile;
+        std::istringstream felder(zeile);
+        for (std::string feld; std::getline(felder, feld, '\t');)
+            teile.push_back(feld);
+        if (teile.size() != 10 || teile[0] != "spectrum")
+            continue;
+        FixtureSpektrum s;
+        s.datei = teile[1];
+        s.test = std::stoi(teile[2]);
+        s.seriennummer = teile[3];
+        s.kanal = teile[4];
+        s.position = std::stoull(teile[5]);
+        s.xMin = std::stof(teile[6]);
+        s.xMax = std::stof(teile[7]);
+        s.werte = Zahlen(teile[8]);
+        s.grenze = Zahlen(teile[9]);
+        spektren.push_back(s);
+    }
+    return spektren;
+}
+
+// The archives of the fixture script: three measurements in two files, each with the spectra K1
+// (two with a limit) and K2, extracted by one box per channel; the curves and limits are those the
+// script wrote, value for value, under their measurements' states.
+TEST(DatenBoxZKTFixture, SpectraAndLimitsOfTheScriptsArchives) {
+    platform::testing::TempFolder ordner;
+    std::vector<FixtureSpektrum> const spektren = BoxArchiveSchreiben(ordner.Path());
+    ASSERT_EQ(spektren.size(), 6u);
+
+    CGtrExtraktor extraktor;
+    ASSERT_TRUE(extraktor.Initialisieren(true));
+    TestPraesentation praesentation;
+    praesentation.extraktor = &extraktor;
+    CMessungReferenzSammlung sammlung;
+    CDatenBoxWurzel wurzel;
+    wurzel.Initialisieren(&sammlung, 1, 0);
+    wurzel.wurzel = &wurzel;
+    wurzel.umgebung = &praesentation;
+    std::map<std::string, CMessungReferenz*> messungen;
+    for (FixtureSpektrum const& s : spektren) {
+        if (messungen.count(s.seriennummer) != 0)
+            continue;
+        CMessungReferenz* m = sammlung.NeueMessung();
+        m->EigenschaftenSetzen(1700000000 + int64_t(messungen.size()), CString(s.seriennummer.c_str()), L"Typ", L"",
+                               L"", L"");
+        praesentation.archive[m] = CString((ordner.Path() / s.datei).c_str());
+        messungen[s.seriennummer] = m;
+    }
+    ASSERT_EQ(messungen.size(), 3u);
+    messungen["SA-0"]->Markieren(true);
+    messungen["SB-0"]->FokusSetzen(true);
+    std::map<std::string, unsigned> const zustaende = {{"SA-0", 1}, {"SA-1", 0}, {"SB-0", 2}};
+
+    for (char const* kanal : {"K1", "K2"}) {
+        CDatenBoxZKT box;
+        box.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
+        wurzel.UnterboxEinfuegen(&box, nullptr);
+        CString const kanalText(kanal);
+        box.TexteSetzen(L"Hochlauf", L"Spec", kanalText, L"Lager", L"Max");
+        box.datenQuinter = box.quinter;
+        std::map<CMessungReferenz const*, FixtureSpektrum const*> erwartet;
+        size_t grenzen = 0;
+        for (FixtureSpektrum const& s : spektren) {
+            if (s.kanal != kanal)
+                continue;
+            box.NeueReferenz(messungen[s.seriennummer], s.position);
+            erwartet[messungen[s.seriennummer]] = &s;
+            grenzen += s.grenze.empty() ? 0 : 1;
+        }
+        EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3) << kanal;
+        EXPECT_EQ(box.zusatzMerker, grenzen > 0) << kanal;
+        ASSERT_EQ(box.kurven.Anzahl(), 3) << kanal;
+        ASSERT_EQ(size_t(box.grenzKurven.Anzahl()), grenzen) << kanal;
+        for (bool grenze : {false, true}) {
+            CSigCurveList& liste = grenze ? box.grenzKurven : box.kurven;
+            for (POSITION position = liste.GetHeadPosition(); position != nullptr;) {
+                CSigCurveExt const* kurve = liste.GetNext(position);
+                auto const* referenz = static_cast<CDatenReferenz const*>(kurve->ExtData());
+                ASSERT_NE(referenz, nullptr);
+                FixtureSpektrum const& s = *erwartet.at(referenz->Messung());
+                std::vector<float> const& werte = grenze ? s.grenze : s.werte;
+                ASSERT_EQ(kurve->DLen(), werte.size()) << s.seriennummer << " " << kanal;
+                for (size_t i = 0; i < werte.size(); ++i)
+                    EXPECT_EQ(kurve->FData()[i], werte[i]) << s.seriennummer << " " << kanal << " " << i;
+                EXPECT_FLOAT_EQ(kurve->XMin(), s.xMin);
+                EXPECT_FLOAT_EQ(kurve->XMax(), s.xMax);
+                EXPECT_EQ(kurve->SigType(), zustaende.at(s.seriennummer) | (grenze ? 0x80u : 0u)) << s.seriennummer;
+            }
+        }
+        // A row per measurement; the limit array holds its limit, or its curve without one.
+        ASSERT_NE(box.datenArray, nullptr);
+        ASSERT_NE(box.grenzArray, nullptr);
+        ASSERT_EQ(box.datenArray->ALen(), 3u);
+        ASSERT_EQ(box.grenzArray->ALen(), 3u);
+        for (unsigned zeile = 0; zeile < 3; ++zeile) {
+            CSigCurveExt const* daten = box.datenArray->Kurve(zeile);
+            CSigCurveExt const* grenze = box.grenzArray->Kurve(zeile);
+            ASSERT_NE(daten, nullptr);
+            ASSERT_NE(grenze, nullptr);
+            FixtureSpektrum const& s =
+                *erwartet.at(static_cast<CDatenReferenz const*>(daten->ExtData())->Messung());
+            std::vector<float> const& grenzWerte = s.grenze.empty() ? s.werte : s.grenze;
+            ASSERT_EQ(daten->DLen(), s.werte.size());
+            ASSERT_EQ(grenze->DLen(), grenzWerte.size());
+            for (size_t i = 0; i < s.werte.size(); ++i) {
+                EXPECT_EQ(daten->FData()[i], s.werte[i]) << s.seriennummer << " " << i;
+                EXPECT_EQ(grenze->FData()[i], grenzWerte[i]) << s.seriennummer << " " << i;
+            }
+        }
+        EXPECT_EQ(extraktor.IstOffen(), false) << kanal;
+    }
+}
+
+}  // namespace
