@@ -16,6 +16,10 @@ loading them must give, worked out here from the same records.
                                   stored unpacked; and boxes.txt, a line per spectrum:
            spectrum  file  test  serial  channel  offset  x-min  x-max  values (comma-separated)
                      limit values (comma-separated; "-" without a limit)
+                                  and a value-monitor track of K1 (location "Lager", no instrument
+                                  or parameter) holding a point list, with a limit polygon or
+                                  without, a line each:
+           points    file  test  serial  channel  offset  x  y  polygon-x  polygon-y ("-": none)
 
 Catalogue lines (tab-separated, UTF-8):
   archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
@@ -212,6 +216,10 @@ CURVE_MAGIC = 497  # GtMC
 SPECTRA_MAGIC = 1725485  # GtCS
 
 
+def numbers(values):
+    return ",".join("%.9g" % v for v in values)
+
+
 def unit_record():
     # A measuring unit of version 0 without text: no unit index, exponent, power and log reference.
     return struct.pack("<BB", 0, 0) + b"\0" * 8
@@ -238,6 +246,33 @@ def spectrum_chunk(channel, x_min, x_max, values, limit):
     return at.chunk(CURVE_MAGIC, b"GtMC", own)
 
 
+TRACKS_MAGIC = 114989  # GtVS
+TRACK_MAGIC = 385  # GtVC
+
+
+def pairs_record(name, xs, ys):
+    """A point list of curve-file version 2: signal section, then the pair head (buffer length,
+    count, parameter, number, name) and the x and y blocks, each half the buffer."""
+    raw = name.encode("ascii")[:39]
+    out = raw + b"\0" * (40 - len(raw)) + unit_record() + unit_record()
+    n = len(xs)
+    head = struct.pack("<IIIfi", 2 * n, 0, n, 0.0, 0) + b"\0" * 20 + raw + b"\0" * (40 - len(raw))
+    return out + head + struct.pack("<%df" % n, *xs) + struct.pack("<%df" % n, *ys)
+
+
+def track_chunk(channel, points, polygon):
+    labels = at.label_set(5, "Hochlauf", channel, "Lager", "", "", "")
+    orders = struct.pack("<24f", *([0.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
+    # Track flags: point list, no curve, no limit curve, and the polygon when there is one.
+    flags = 1 | 2 | 4 | (8 if polygon else 0)
+    content = 4 | (8 if polygon else 0)
+    own = b"\0" + struct.pack("<I", 2) + labels + orders + struct.pack("<II", flags, content | (2 << 8))
+    own += b"\0" * 10 + b"\0" * 10 + pairs_record(channel, *points)
+    if polygon:
+        own += pairs_record(channel + " (lim)", *polygon)
+    return at.chunk(TRACK_MAGIC, b"GtVC", own)
+
+
 def boxes(folder):
     os.makedirs(folder, exist_ok=True)
     # (file, serial, scale, with limit); 64 lines each, exact in single precision.
@@ -257,17 +292,25 @@ def boxes(folder):
         directory = b"".join(at.label_set(5, sp[0], "Hochlauf", "Lager", "Spec", "Max", "") for sp in spectra)
         container = at.chunk(SPECTRA_MAGIC, b"GtCS", struct.pack("<II", len(spectra), 1) + directory,
                              b"".join(stores))
+        points = ([100.0 * i for i in range(5)], [scale * i + 0.5 for i in range(5)])
+        polygon = ([0.0, 200.0, 400.0], [10 * scale, 10 * scale + 5, 10 * scale + 2.5]) if with_limit else None
+        track = track_chunk("K1", points, polygon)
+        tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
+                          struct.pack("<II", 1, 0) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", ""), track)
         block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
         main = at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
-                             at.info_chunk(serial, [("Comment", "-", 0)]) + container, time=BASE_TIME + index)
+                             at.info_chunk(serial, [("Comment", "-", 0)]) + container + tracks,
+                             time=BASE_TIME + index)
         start = len(data)
         data += main
         for sp, store in zip(spectra, stores):
             offset = bytes(data).find(store, start)
             channel, x_min, x_max, values, limit = sp
             lines.append("spectrum\t%s\t%d\t%s\t%s\t%d\t%.9g\t%.9g\t%s\t%s" % (
-                name, test, serial, channel, offset, x_min, x_max, ",".join("%.9g" % v for v in values),
-                ",".join("%.9g" % v for v in limit) if limit else "-"))
+                name, test, serial, channel, offset, x_min, x_max, numbers(values), numbers(limit) if limit else "-"))
+        lines.append("points\t%s\t%d\t%s\tK1\t%d\t%s\t%s\t%s\t%s" % (
+            name, test, serial, bytes(data).find(track, start), numbers(points[0]), numbers(points[1]),
+            numbers(polygon[0]) if polygon else "-", numbers(polygon[1]) if polygon else "-"))
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bytes(data))

@@ -1239,6 +1239,44 @@ std::vector<float> Zahlen(std::string const& text) {
     return zahlen;
 }
 
+// A point list of the same script, with its limit polygon (empty without).
+struct FixturePunkte {
+    std::string datei, seriennummer;
+    uint64_t position = 0;
+    std::vector<float> x, y, polygonX, polygonY;
+};
+
+// The tab-separated fields of the lines of boxes.txt of that kind.
+std::vector<std::vector<std::string>> KatalogZeilen(std::filesystem::path const& ordner, char const* art) {
+    std::vector<std::vector<std::string>> zeilen;
+    std::ifstream katalog(ordner / "boxes.txt");
+    for (std::string zeile; std::getline(katalog, zeile);) {
+        std::vector<std::string> teile;
+        std::istringstream felder(zeile);
+        for (std::string feld; std::getline(felder, feld, '\t');)
+            teile.push_back(feld);
+        if (teile.size() == 10 && teile[0] == art)
+            zeilen.push_back(teile);
+    }
+    return zeilen;
+}
+
+std::vector<FixturePunkte> BoxPunkteLesen(std::filesystem::path const& ordner) {
+    std::vector<FixturePunkte> listen;
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner, "points")) {
+        FixturePunkte p;
+        p.datei = teile[1];
+        p.seriennummer = teile[3];
+        p.position = std::stoull(teile[5]);
+        p.x = Zahlen(teile[6]);
+        p.y = Zahlen(teile[7]);
+        p.polygonX = Zahlen(teile[8]);
+        p.polygonY = Zahlen(teile[9]);
+        listen.push_back(p);
+    }
+    return listen;
+}
+
 std::vector<FixtureSpektrum> BoxArchiveSchreiben(std::filesystem::path const& ordner) {
     std::string ausgabe;
     EXPECT_EQ(platform::testing::RunCommand(
@@ -1248,14 +1286,7 @@ std::vector<FixtureSpektrum> BoxArchiveSchreiben(std::filesystem::path const& or
               0)
         << ausgabe;
     std::vector<FixtureSpektrum> spektren;
-    std::ifstream katalog(ordner / "boxes.txt");
-    for (std::string zeile; std::getline(katalog, zeile);) {
-        std::vector<std::string> teile;
-        std::istringstream felder(zeile);
-        for (std::string feld; std::getline(felder, feld, '\t');)
-            teile.push_back(feld);
-        if (teile.size() != 10 || teile[0] != "spectrum")
-            continue;
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner, "spectrum")) {
         FixtureSpektrum s;
         s.datei = teile[1];
         s.test = std::stoi(teile[2]);
@@ -1272,9 +1303,10 @@ std::vector<FixtureSpektrum> BoxArchiveSchreiben(std::filesystem::path const& or
 }
 
 // The archives of the fixture script: three measurements in two files, each with the spectra K1
-// (two with a limit) and K2, extracted by one box per channel; the curves and limits are those the
-// script wrote, value for value, under their measurements' states.
-TEST(DatenBoxZKTFixture, SpectraAndLimitsOfTheScriptsArchives) {
+// (two with a limit) and K2, extracted by one box per channel, and a point list (two with a limit
+// polygon); the curves, point lists and limits are those the script wrote, value for value, under
+// their measurements' states.
+TEST(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
     platform::testing::TempFolder ordner;
     std::vector<FixtureSpektrum> const spektren = BoxArchiveSchreiben(ordner.Path());
     ASSERT_EQ(spektren.size(), 6u);
@@ -1360,6 +1392,42 @@ TEST(DatenBoxZKTFixture, SpectraAndLimitsOfTheScriptsArchives) {
             }
         }
         EXPECT_EQ(extraktor.IstOffen(), false) << kanal;
+    }
+
+    // The point lists of the value-monitor track, two with a limit polygon.
+    std::vector<FixturePunkte> const listen = BoxPunkteLesen(ordner.Path());
+    ASSERT_EQ(listen.size(), 3u);
+    CDatenBoxZKT box;
+    box.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
+    wurzel.UnterboxEinfuegen(&box, nullptr);
+    box.TexteSetzen(L"Hochlauf", L"", L"K1", L"Lager", L"");
+    box.datenQuinter = box.quinter;
+    std::map<CMessungReferenz const*, FixturePunkte const*> erwartet;
+    for (FixturePunkte const& p : listen) {
+        box.NeueReferenz(messungen.at(p.seriennummer), p.position);
+        erwartet[messungen.at(p.seriennummer)] = &p;
+    }
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 3);
+    EXPECT_TRUE(box.zusatzMerker);
+    ASSERT_EQ(box.paare.Anzahl(), 3u);
+    ASSERT_EQ(box.grenzPaare.Anzahl(), 2u);
+    for (bool grenze : {false, true}) {
+        CSigPairsList& liste = grenze ? box.grenzPaare : box.paare;
+        for (POSITION position = liste.GetHeadPosition(); position != nullptr;) {
+            CSigPairs const* paare = liste.GetNext(position);
+            auto const* referenz = static_cast<CDatenReferenz const*>(paare->ExtData());
+            ASSERT_NE(referenz, nullptr);
+            FixturePunkte const& p = *erwartet.at(referenz->Messung());
+            std::vector<float> const& xs = grenze ? p.polygonX : p.x;
+            std::vector<float> const& ys = grenze ? p.polygonY : p.y;
+            ASSERT_FALSE(xs.empty()) << p.seriennummer;
+            ASSERT_EQ(paare->NPaare(), xs.size()) << p.seriennummer;
+            for (unsigned i = 0; i < xs.size(); ++i) {
+                EXPECT_EQ(paare->Punkt(i), xs[i]) << p.seriennummer << " " << i;
+                EXPECT_EQ(paare->Wert(i), ys[i]) << p.seriennummer << " " << i;
+            }
+            EXPECT_EQ(paare->SigType(), zustaende.at(p.seriennummer) | (grenze ? 0x80u : 0u)) << p.seriennummer;
+        }
     }
 }
 
