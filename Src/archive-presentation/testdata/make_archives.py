@@ -20,6 +20,9 @@ loading them must give, worked out here from the same records.
                                   or parameter) holding a point list, with a limit polygon or
                                   without, a line each:
            points    file  test  serial  channel  offset  x  y  polygon-x  polygon-y ("-": none)
+                                  and boxes-long.mzq: two measurements whose K1 track holds a curve
+                                  of 9 999 and of 10 000 lines, y = line % 13 over x 0 to lines:
+           long      file  test  serial  offset  lines
 
 Catalogue lines (tab-separated, UTF-8):
   archive  file  readable-count  serials (comma-separated, file order; deleted and cut ones left out)
@@ -260,6 +263,17 @@ def pairs_record(name, xs, ys):
     return out + head + struct.pack("<%df" % n, *xs) + struct.pack("<%df" % n, *ys)
 
 
+def track_curve_chunk(channel, values):
+    """A track holding a curve alone (flags: no limit curve), behind the curve the valid range and
+    date again."""
+    labels = at.label_set(5, "Hochlauf", channel, "Lager", "", "", "")
+    orders = struct.pack("<24f", *([0.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
+    x_max = float(len(values))
+    own = b"\0" + struct.pack("<I", 2) + labels + orders + struct.pack("<II", 4, 1 | (2 << 8))
+    own += b"\0" * 10 + b"\0" * 10 + curve_record(channel, 0.0, x_max, values) + struct.pack("<fff", 0.0, x_max, 0.0)
+    return at.chunk(TRACK_MAGIC, b"GtVC", own)
+
+
 def track_chunk(channel, points, polygon):
     labels = at.label_set(5, "Hochlauf", channel, "Lager", "", "", "")
     orders = struct.pack("<24f", *([0.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
@@ -311,6 +325,19 @@ def boxes(folder):
         lines.append("points\t%s\t%d\t%s\tK1\t%d\t%s\t%s\t%s\t%s" % (
             name, test, serial, bytes(data).find(track, start), numbers(points[0]), numbers(points[1]),
             numbers(polygon[0]) if polygon else "-", numbers(polygon[1]) if polygon else "-"))
+    long_file = bytearray()
+    for test, lines_count in enumerate((9999, 10000)):
+        serial = "SL-%d" % test
+        track = track_curve_chunk("K1", [float(i % 13) for i in range(lines_count)])
+        tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
+                          struct.pack("<II", 1, 0) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", ""), track)
+        block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
+        start = len(long_file)
+        long_file += at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
+                                   at.info_chunk(serial, [("Comment", "-", 0)]) + tracks, time=BASE_TIME + 10 + test)
+        lines.append("long\tboxes-long.mzq\t%d\t%s\t%d\t%d" % (test, serial, bytes(long_file).find(track, start),
+                                                                lines_count))
+    files["boxes-long.mzq"] = long_file
     for name, data in files.items():
         with open(os.path.join(folder, name), "wb") as f:
             f.write(bytes(data))

@@ -1247,7 +1247,8 @@ struct FixturePunkte {
 };
 
 // The tab-separated fields of the lines of boxes.txt of that kind.
-std::vector<std::vector<std::string>> KatalogZeilen(std::filesystem::path const& ordner, char const* art) {
+std::vector<std::vector<std::string>> KatalogZeilen(std::filesystem::path const& ordner, char const* art,
+                                                    size_t felderAnzahl = 10) {
     std::vector<std::vector<std::string>> zeilen;
     std::ifstream katalog(ordner / "boxes.txt");
     for (std::string zeile; std::getline(katalog, zeile);) {
@@ -1255,7 +1256,7 @@ std::vector<std::vector<std::string>> KatalogZeilen(std::filesystem::path const&
         std::istringstream felder(zeile);
         for (std::string feld; std::getline(felder, feld, '\t');)
             teile.push_back(feld);
-        if (teile.size() == 10 && teile[0] == art)
+        if (teile.size() == felderAnzahl && teile[0] == art)
             zeilen.push_back(teile);
     }
     return zeilen;
@@ -1306,30 +1307,51 @@ std::vector<FixtureSpektrum> BoxArchiveSchreiben(std::filesystem::path const& or
 // (two with a limit) and K2, extracted by one box per channel, and a point list (two with a limit
 // polygon); the curves, point lists and limits are those the script wrote, value for value, under
 // their measurements' states.
-TEST(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
-    platform::testing::TempFolder ordner;
-    std::vector<FixtureSpektrum> const spektren = BoxArchiveSchreiben(ordner.Path());
-    ASSERT_EQ(spektren.size(), 6u);
+class DatenBoxZKTFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        spektren = BoxArchiveSchreiben(ordner.Path());
+        ASSERT_TRUE(extraktor.Initialisieren(true));
+        praesentation.extraktor = &extraktor;
+        wurzel.Initialisieren(&sammlung, 1, 0);
+        wurzel.wurzel = &wurzel;
+        wurzel.umgebung = &praesentation;
+    }
 
+    // The measurement of that serial number in that file of the folder, made when new.
+    CMessungReferenz* Messung(std::string const& seriennummer, std::string const& datei) {
+        CMessungReferenz*& m = messungen[seriennummer];
+        if (m == nullptr) {
+            m = sammlung.NeueMessung();
+            m->EigenschaftenSetzen(1700000000 + int64_t(messungen.size()), CString(seriennummer.c_str()), L"Typ",
+                                   L"", L"", L"");
+            praesentation.archive[m] = CString((ordner.Path() / datei).c_str());
+        }
+        return m;
+    }
+
+    // A limit-curve box of that subtype and key under the root.
+    void BoxAnlegen(CDatenBoxZKT& box, int untertyp, wchar_t const* instrument, wchar_t const* kanal,
+                    wchar_t const* parameter) {
+        box.Initialisieren(&sammlung, CDatenBox::TypZKT, untertyp);
+        wurzel.UnterboxEinfuegen(&box, nullptr);
+        box.TexteSetzen(L"Hochlauf", instrument, kanal, L"Lager", parameter);
+        box.datenQuinter = box.quinter;
+    }
+
+    platform::testing::TempFolder ordner;
+    std::vector<FixtureSpektrum> spektren;
     CGtrExtraktor extraktor;
-    ASSERT_TRUE(extraktor.Initialisieren(true));
     TestPraesentation praesentation;
-    praesentation.extraktor = &extraktor;
     CMessungReferenzSammlung sammlung;
     CDatenBoxWurzel wurzel;
-    wurzel.Initialisieren(&sammlung, 1, 0);
-    wurzel.wurzel = &wurzel;
-    wurzel.umgebung = &praesentation;
     std::map<std::string, CMessungReferenz*> messungen;
-    for (FixtureSpektrum const& s : spektren) {
-        if (messungen.count(s.seriennummer) != 0)
-            continue;
-        CMessungReferenz* m = sammlung.NeueMessung();
-        m->EigenschaftenSetzen(1700000000 + int64_t(messungen.size()), CString(s.seriennummer.c_str()), L"Typ", L"",
-                               L"", L"");
-        praesentation.archive[m] = CString((ordner.Path() / s.datei).c_str());
-        messungen[s.seriennummer] = m;
-    }
+};
+
+TEST_F(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
+    ASSERT_EQ(spektren.size(), 6u);
+    for (FixtureSpektrum const& s : spektren)
+        Messung(s.seriennummer, s.datei);
     ASSERT_EQ(messungen.size(), 3u);
     messungen["SA-0"]->Markieren(true);
     messungen["SB-0"]->FokusSetzen(true);
@@ -1337,11 +1359,8 @@ TEST(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
 
     for (char const* kanal : {"K1", "K2"}) {
         CDatenBoxZKT box;
-        box.Initialisieren(&sammlung, CDatenBox::TypZKT, 7);
-        wurzel.UnterboxEinfuegen(&box, nullptr);
         CString const kanalText(kanal);
-        box.TexteSetzen(L"Hochlauf", L"Spec", kanalText, L"Lager", L"Max");
-        box.datenQuinter = box.quinter;
+        BoxAnlegen(box, 7, L"Spec", kanalText, L"Max");
         std::map<CMessungReferenz const*, FixtureSpektrum const*> erwartet;
         size_t grenzen = 0;
         for (FixtureSpektrum const& s : spektren) {
@@ -1398,10 +1417,7 @@ TEST(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
     std::vector<FixturePunkte> const listen = BoxPunkteLesen(ordner.Path());
     ASSERT_EQ(listen.size(), 3u);
     CDatenBoxZKT box;
-    box.Initialisieren(&sammlung, CDatenBox::TypZKT, 8);
-    wurzel.UnterboxEinfuegen(&box, nullptr);
-    box.TexteSetzen(L"Hochlauf", L"", L"K1", L"Lager", L"");
-    box.datenQuinter = box.quinter;
+    BoxAnlegen(box, 8, L"", L"K1", L"");
     std::map<CMessungReferenz const*, FixturePunkte const*> erwartet;
     for (FixturePunkte const& p : listen) {
         box.NeueReferenz(messungen.at(p.seriennummer), p.position);
@@ -1429,6 +1445,34 @@ TEST(DatenBoxZKTFixture, SpectraPointListsAndLimitsOfTheScriptsArchives) {
             EXPECT_EQ(paare->SigType(), zustaende.at(p.seriennummer) | (grenze ? 0x80u : 0u)) << p.seriennummer;
         }
     }
+}
+
+// A track's curve without a point list: the script's 9 999 lines come as a point list, its
+// 10 000 lines as a curve, each with the lines the script wrote.
+TEST_F(DatenBoxZKTFixture, LongTrackCurvesByTheirLength) {
+    CDatenBoxZKT box;
+    BoxAnlegen(box, 8, L"", L"K1", L"");
+    std::map<CMessungReferenz const*, unsigned> linien;
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner.Path(), "long", 6)) {
+        CMessungReferenz* m = Messung(teile[3], teile[1]);
+        box.NeueReferenz(m, std::stoull(teile[4]));
+        linien[m] = unsigned(std::stoul(teile[5]));
+    }
+    ASSERT_EQ(linien.size(), 2u);
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 2);
+    ASSERT_EQ(box.paare.Anzahl(), 1u);
+    ASSERT_EQ(box.kurven.Anzahl(), 1);
+    CSigPairs const* paare = box.paare.GetAt(box.paare.GetHeadPosition());
+    CSigCurveExt const* kurve = box.kurven.GetAt(box.kurven.GetHeadPosition());
+    EXPECT_EQ(linien.at(static_cast<CDatenReferenz const*>(paare->ExtData())->Messung()), 9999u);
+    EXPECT_EQ(linien.at(static_cast<CDatenReferenz const*>(kurve->ExtData())->Messung()), 10000u);
+    ASSERT_EQ(paare->NPaare(), 9999u);
+    ASSERT_EQ(kurve->DLen(), 10000u);
+    for (unsigned i : {0u, 1u, 12u, 13u, 5000u, 9998u})
+        EXPECT_EQ(paare->Wert(i), float(i % 13)) << i;
+    for (unsigned i : {0u, 1u, 12u, 13u, 5000u, 9999u})
+        EXPECT_EQ(kurve->FData()[i], float(i % 13)) << i;
+    EXPECT_FLOAT_EQ(kurve->XMax(), 10000.0f);
 }
 
 }  // namespace
