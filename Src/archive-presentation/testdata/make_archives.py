@@ -20,6 +20,10 @@ loading them must give, worked out here from the same records.
                                   or parameter) holding a point list, with a limit polygon or
                                   without, a line each:
            points    file  test  serial  channel  offset  x  y  polygon-x  polygon-y ("-": none)
+                                  and a spectrogram of K1 (instrument "Spec", parameter "Max") of
+                                  5, 6 and 7 rows of 32 lines over x 0 to 320, with limit rows, a
+                                  line per row:
+           spectrogram  file  test  serial  offset  row  date  values  limit values
                                   and boxes-long.mzq: two measurements whose K1 track holds a curve
                                   of 9 999 and of 10 000 lines, y = line % 13 over x 0 to lines:
            long      file  test  serial  offset  lines
@@ -274,6 +278,30 @@ def track_curve_chunk(channel, values):
     return at.chunk(TRACK_MAGIC, b"GtVC", own)
 
 
+SPECTROGRAM_MAGIC = 401  # GtVs
+
+
+def array_section(name, rows):
+    """A curve array: head, name, third-axis unit, count, t range and step, visible t range, the
+    curves' file version, then each row as a windowed curve dated by its row."""
+    raw = name.encode("utf-8")
+    out = struct.pack("<III", 0xCDEF, 2, len(raw)) + raw + b"\0" + unit_record()
+    count = len(rows)
+    out += struct.pack("<IfffffI", count, 0.0, float(count - 1), 1.0, 0.0, float(count - 1), 2)
+    for r, (x_max, values) in enumerate(rows):
+        record = curve_record(name, 0.0, x_max, values)
+        # The date sits first in the tail behind the values.
+        out += record[:-12] + struct.pack("<fff", float(r), 0.0, x_max)
+    return out
+
+
+def spectrogram_chunk(channel, rows, limits):
+    names = b"".join(at.fixed(t, 40, "utf-8") for t in ("Hochlauf", channel, "Spec", "Lager", "Max", ""))
+    own = struct.pack("<II", 0xFEDC, 0xFFFFFF82) + names + struct.pack("<I", 1)
+    own += array_section(channel, rows) + array_section(channel + " (lim)", limits)
+    return at.chunk(SPECTROGRAM_MAGIC, b"GtVs", own)
+
+
 def track_chunk(channel, points, polygon):
     labels = at.label_set(5, "Hochlauf", channel, "Lager", "", "", "")
     orders = struct.pack("<24f", *([0.0] * 24)) + struct.pack("<24i", *([0] * 24)) + struct.pack("<ii", 0, 0)
@@ -309,8 +337,15 @@ def boxes(folder):
         points = ([100.0 * i for i in range(5)], [scale * i + 0.5 for i in range(5)])
         polygon = ([0.0, 200.0, 400.0], [10 * scale, 10 * scale + 5, 10 * scale + 2.5]) if with_limit else None
         track = track_chunk("K1", points, polygon)
+        row_count = 5 + index
+        rows = [(320.0, [10 * scale + r + 0.25 * (i % 4) for i in range(32)]) for r in range(row_count)]
+        limit_rows = [(320.0, [100 * scale + 0.5 * (i % 2) for i in range(32)]) for r in range(row_count)]
+        spectrogram = spectrogram_chunk("K1", rows, limit_rows)
+        # Container version 1: the curve directory, then the spectrograms by channel and mode.
         tracks = at.chunk(TRACKS_MAGIC, b"GtVS",
-                          struct.pack("<II", 1, 0) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", ""), track)
+                          struct.pack("<II", 1, 1) + at.label_set(3, "K1", "Hochlauf", "Lager", "", "", "") +
+                          struct.pack("<I", 1) + at.fixed("K1", 12, "utf-8") + at.fixed("Hochlauf", 12, "utf-8"),
+                          track + spectrogram)
         block = at.gtr_block(2, "Linie", "Basis", 1, 1, serial, 0, ["Typ", serial, "Stand", "Linie", "Basis"])
         main = at.main_chunk(3, "Typ", serial, "Stand", 1, block, {"modes": {0: "Hochlauf"}},
                              at.info_chunk(serial, [("Comment", "-", 0)]) + container + tracks,
@@ -325,6 +360,10 @@ def boxes(folder):
         lines.append("points\t%s\t%d\t%s\tK1\t%d\t%s\t%s\t%s\t%s" % (
             name, test, serial, bytes(data).find(track, start), numbers(points[0]), numbers(points[1]),
             numbers(polygon[0]) if polygon else "-", numbers(polygon[1]) if polygon else "-"))
+        at_offset = bytes(data).find(spectrogram, start)
+        for r in range(row_count):
+            lines.append("spectrogram\t%s\t%d\t%s\t%d\t%d\t%d\t%s\t%s" % (
+                name, test, serial, at_offset, r, r, numbers(rows[r][1]), numbers(limit_rows[r][1])))
     long_file = bytearray()
     for test, lines_count in enumerate((9999, 10000)):
         serial = "SL-%d" % test

@@ -1475,4 +1475,68 @@ TEST_F(DatenBoxZKTFixture, LongTrackCurvesByTheirLength) {
     EXPECT_FLOAT_EQ(kurve->XMax(), 10000.0f);
 }
 
+// The script's spectrograms: the focus measurement's rows and limit rows in the box's arrays, and
+// with every measurement loaded the others' arrays in the pool, row for row as written.
+TEST_F(DatenBoxZKTFixture, SpectrogramsOfTheFocusAndThePool) {
+    struct Zeile {
+        float datum;
+        std::vector<float> werte, grenze;
+    };
+    std::map<CMessungReferenz const*, std::vector<Zeile>> erwartet;
+    CDarstellOptionen optionen;
+    optionen.spektrogrammSeite.alleMessungenLaden = 1;
+    optionen.FlagsBerechnen();
+    praesentation.optionen = &optionen;
+    // Notes recorded; the earlier hook back however the test ends.
+    std::vector<std::string> meldungen;
+    struct HakenZurueck {
+        platform::MessageBoxHook alt;
+        ~HakenZurueck() { platform::SetMessageBoxHook(alt); }
+    } const haken{platform::SetMessageBoxHook([&meldungen](CString const& text, CString const&, UINT) {
+        meldungen.push_back(platform::ToUtf8(text));
+        return IDOK;
+    })};
+    CDatenBoxZKT box;
+    BoxAnlegen(box, 9, L"Spec", L"K1", L"Max");
+    for (std::vector<std::string> const& teile : KatalogZeilen(ordner.Path(), "spectrogram", 9)) {
+        CMessungReferenz* m = Messung(teile[3], teile[1]);
+        if (erwartet.count(m) == 0)
+            box.NeueReferenz(m, std::stoull(teile[4]));
+        std::vector<Zeile>& zeilen = erwartet[m];
+        ASSERT_EQ(size_t(std::stoul(teile[5])), zeilen.size());
+        zeilen.push_back({std::stof(teile[6]), Zahlen(teile[7]), Zahlen(teile[8])});
+    }
+    ASSERT_EQ(erwartet.size(), 3u);
+    CMessungReferenz* fokus = messungen.at("SA-1");
+    fokus->FokusSetzen(true);
+
+    auto gleich = [](CSigCurveArray const* array, std::vector<Zeile> const& zeilen, bool grenze) {
+        ASSERT_NE(array, nullptr);
+        ASSERT_EQ(array->ALen(), zeilen.size());
+        for (unsigned r = 0; r < array->ALen(); ++r) {
+            CSigCurveExt const* kurve = array->Kurve(r);
+            ASSERT_NE(kurve, nullptr);
+            std::vector<float> const& werte = grenze ? zeilen[r].grenze : zeilen[r].werte;
+            ASSERT_EQ(kurve->DLen(), werte.size()) << r;
+            for (size_t i = 0; i < werte.size(); ++i)
+                EXPECT_EQ(kurve->FData()[i], werte[i]) << r << " " << i;
+            if (!grenze) {
+                EXPECT_EQ(kurve->Date(), zeilen[r].datum) << r;
+            }
+            EXPECT_FLOAT_EQ(kurve->XMax(), 320.0f);
+        }
+    };
+    EXPECT_EQ(box.Extrahieren(&extraktor, 0), 1);
+    EXPECT_FALSE(extraktor.IstOffen());
+    EXPECT_TRUE(box.zusatzMerker);
+    gleich(box.datenArray, erwartet.at(fokus), false);
+    gleich(box.grenzArray, erwartet.at(fokus), true);
+    // The others in reference order.
+    ASSERT_EQ(box.arrayVorratBenutzt, 2u);
+    gleich(box.arrayVorrat[0], erwartet.at(messungen.at("SA-0")), false);
+    gleich(box.arrayVorrat[1], erwartet.at(messungen.at("SB-0")), false);
+    // Five rows and more: no note.
+    EXPECT_TRUE(meldungen.empty());
+}
+
 }  // namespace
