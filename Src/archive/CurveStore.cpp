@@ -860,7 +860,10 @@ int CChunkStore::ReadChunk(CFile& file) {
     };
     bool ok = true;
     for (uint32_t i = 0; i < count && ok; ++i) {
-        wchar_t names[6][CQuinterStore::kNameChars] = {};
+        // The label readers write whole texts: only the ends are set here, not 6 × 255 characters.
+        wchar_t names[6][CQuinterStore::kNameChars];
+        for (auto& name : names)
+            name[0] = 0;
         CStoreLabel label;
         label.Set(0, NrLabels(1), names[0], names[1], names[2], names[3], names[4], names[5]);
         if (!ReadLabels(own, &label)) {
