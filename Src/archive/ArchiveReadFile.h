@@ -1,7 +1,8 @@
 #pragma once
 // The archive reader's file: reads go through a cache and moves only change a position
 // kept here, so that walking the headers of many chunks costs few system calls. Writes and cuts
-// go straight to the file and drop the cache. The length is asked of the file once per opening
+// drop the cache and go straight to the file, or, while BufferWrites is on, writes gather in a
+// buffer of their own until a read, a cut, Flush or Close. The length is asked of the file once per opening
 // and then kept up to date by this object's own writes: while it is open the file is locked
 // against other writers.
 
