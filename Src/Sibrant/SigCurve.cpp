@@ -396,10 +396,16 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
     // The values of a little-endian host are already in the file's order: they go out as they
     // are, behind the head, without a copy.
     const bool direct = m_compression == 0 && std::endian::native == std::endian::little;
-    // Every byte is written below: the record is not zeroed first.
+    // Every byte is written below: the record is not zeroed first. A file with a buffer of its
+    // own takes the record straight into it.
     size_t const size = kDataHead + (direct ? 0 : payload);
-    std::unique_ptr<uint8_t[]> const bytes(new uint8_t[size]);
-    platform::le::LeWriter out(bytes.get(), size);
+    void* room = nullptr;
+    bool const inPlace = !direct && size <= std::numeric_limits<UINT>::max() &&
+                         (file.GetBufferPtr(CFile::bufferCheck) & CFile::bufferDirect) &&
+                         file.GetBufferPtr(CFile::bufferWrite, UINT(size), &room) >= size;
+    std::unique_ptr<uint8_t[]> const own(inPlace ? nullptr : new uint8_t[size]);
+    uint8_t* const bytes = inPlace ? static_cast<uint8_t*>(room) : own.get();
+    platform::le::LeWriter out(bytes, size);
     out.I32(m_compression);
     out.U32(payload);
     out.I32(static_cast<int32_t>(kDataHead + payload));
@@ -408,21 +414,24 @@ bool CSigCurve::WriteToFile(CFile& file, unsigned version) const {
     out.F32(lo);
     out.F32(hi);
     if (direct) {
-        file.Write(bytes.get(), static_cast<UINT>(size));
+        file.Write(bytes, static_cast<UINT>(size));
         if (n)
             file.Write(v, static_cast<UINT>(payload));
         return true;
     }
     if (m_compression == 0) {
-        uint8_t* values = bytes.get() + kDataHead;
+        uint8_t* values = bytes + kDataHead;
         for (unsigned i = 0; i < n; ++i)
             platform::le::PutF32(values + 4 * size_t(i), v[i]);
     } else {
         // The codes go straight into the record's bytes: this loop runs for every archived line.
         // A value without a code (NaN, or an infinite range) takes the lowest.
-        DVL::FloatToByteCodes(bytes.get() + kDataHead, v, n, lo, hi == lo ? 0.0f : 1.0f / (hi - lo));
+        DVL::FloatToByteCodes(bytes + kDataHead, v, n, lo, hi == lo ? 0.0f : 1.0f / (hi - lo));
     }
-    file.Write(bytes.get(), static_cast<UINT>(size));
+    if (inPlace)
+        file.GetBufferPtr(CFile::bufferCommit, UINT(size));
+    else
+        file.Write(bytes, static_cast<UINT>(size));
     return true;
 }
 

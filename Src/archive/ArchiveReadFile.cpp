@@ -7,7 +7,31 @@
 #include <cstring>
 #include <unistd.h>
 
-CArchiveReadFile::~CArchiveReadFile() = default;
+CArchiveReadFile::~CArchiveReadFile() {
+    if (m_hFile != hFileNull && !m_pending.empty()) {
+        try {
+            WritePending();
+        } catch (CFileException* error) {
+            error->Delete();
+        }
+    }
+}
+
+void CArchiveReadFile::WritePending() {
+    if (m_pending.empty())
+        return;
+    CFile::Seek(LONGLONG(m_pendingStart), CFile::begin);
+    CFile::Write(m_pending.data(), UINT(m_pending.size()));
+    if (m_length != UINT64_MAX)
+        m_length = std::max<uint64_t>(m_length, m_pendingStart + m_pending.size());
+    m_pending.clear();
+}
+
+void CArchiveReadFile::BufferWrites(bool on) {
+    if (!on)
+        WritePending();
+    m_bufferWrites = on;
+}
 
 UINT CArchiveReadFile::ReadAt(uint64_t position, uint8_t* buffer, UINT count) {
     UINT done = 0;
@@ -32,6 +56,10 @@ void CArchiveReadFile::Forget() {
 
 BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
     Forget();
+    if (m_hFile != hFileNull)
+        WritePending();
+    m_pending.clear();
+    m_bufferWrites = false;
     m_position = 0;
     m_length = UINT64_MAX;
     return CFile::Open(path, flags, error);
@@ -40,12 +68,13 @@ BOOL CArchiveReadFile::Open(LPCTSTR path, UINT flags, CFileException* error) {
 ULONGLONG CArchiveReadFile::GetLength() const {
     if (m_length == UINT64_MAX)
         m_length = CFile::GetLength();
-    return m_length;
+    return m_pending.empty() ? m_length : std::max<uint64_t>(m_length, m_pendingStart + m_pending.size());
 }
 
 UINT CArchiveReadFile::Read(void* buffer, UINT count) {
     if (m_hFile == hFileNull)
         return CFile::Read(buffer, count);
+    WritePending();
     auto* out = static_cast<uint8_t*>(buffer);
     const bool cached = m_position >= m_cacheStart && m_position + count <= m_cacheStart + m_cacheSize;
     if (!cached) {
@@ -79,6 +108,24 @@ UINT CArchiveReadFile::Read(void* buffer, UINT count) {
 
 void CArchiveReadFile::Write(const void* buffer, UINT count) {
     Forget();
+    if (m_bufferWrites && m_hFile != hFileNull && count < kDirectWrite) {
+        // Within or just behind the gathered bytes the write joins them.
+        const uint64_t end = m_pendingStart + m_pending.size();
+        const bool joins = !m_pending.empty() && m_position >= m_pendingStart && m_position <= end &&
+                           m_position + count - m_pendingStart <= kWriteBufferSize;
+        if (!joins) {
+            WritePending();
+            m_pendingStart = m_position;
+            m_pending.reserve(kWriteBufferSize);
+        }
+        const size_t at = size_t(m_position - m_pendingStart);
+        if (at + count > m_pending.size())
+            m_pending.resize(at + count);
+        std::memcpy(m_pending.data() + at, buffer, count);
+        m_position += count;
+        return;
+    }
+    WritePending();
     CFile::Seek(LONGLONG(m_position), CFile::begin);
     CFile::Write(buffer, count);
     m_position += count;
@@ -104,18 +151,29 @@ ULONGLONG CArchiveReadFile::Seek(LONGLONG offset, UINT from) {
 
 void CArchiveReadFile::SetLength(ULONGLONG length) {
     Forget();
+    WritePending();
     CFile::SetLength(length);
     m_length = length;
 }
 
+void CArchiveReadFile::Flush() {
+    WritePending();
+    CFile::Flush();
+}
+
 void CArchiveReadFile::Close() {
     Forget();
+    m_bufferWrites = false;
+    if (m_hFile != hFileNull)
+        WritePending();
     m_length = UINT64_MAX;
     CFile::Close();
 }
 
 void CArchiveReadFile::Abort() {
     Forget();
+    m_bufferWrites = false;
+    m_pending.clear();
     m_length = UINT64_MAX;
     CFile::Abort();
 }

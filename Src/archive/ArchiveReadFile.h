@@ -1,7 +1,8 @@
 #pragma once
 // The archive reader's file: reads go through a cache and moves only change a position
 // kept here, so that walking the headers of many chunks costs few system calls. Writes and cuts
-// go straight to the file and drop the cache. The length is asked of the file once per opening
+// drop the cache and go straight to the file, or, while BufferWrites is on, writes gather in a
+// buffer of their own until a read, a cut, Flush or Close. The length is asked of the file once per opening
 // and then kept up to date by this object's own writes: while it is open the file is locked
 // against other writers.
 
@@ -17,6 +18,10 @@ public:
     // walk through the file and fills twice as many as the last, up to kMaxCacheSize.
     static constexpr size_t kCacheSize = 64 * 1024;
     static constexpr size_t kMaxCacheSize = 4 * kCacheSize;
+    // With writes buffered, writes of less than this many bytes gather (up to kWriteBufferSize)
+    // and go out together; larger ones go out at once.
+    static constexpr size_t kDirectWrite = 64 * 1024;
+    static constexpr size_t kWriteBufferSize = 4 * 1024 * 1024;
 
     CArchiveReadFile() = default;
     ~CArchiveReadFile() override;
@@ -28,11 +33,19 @@ public:
     ULONGLONG GetPosition() const override { return m_position; }
     ULONGLONG GetLength() const override;
     void SetLength(ULONGLONG length) override;
+    void Flush() override;
     void Close() override;
     void Abort() override;
 
+    // Writes a whole chunk tree at once: small writes, and moves back to patch headers within the
+    // bytes gathered, cost no system call each. Switching off (or a read, a cut, Flush, Close)
+    // writes what is gathered; Abort drops it.
+    void BufferWrites(bool on);
+
 private:
     void Forget();
+    // Writes the gathered bytes to the file.
+    void WritePending();
     // Reads at a position without moving the file's own.
     UINT ReadAt(uint64_t position, uint8_t* buffer, UINT count);
 
@@ -42,4 +55,7 @@ private:
     size_t m_fillSize = kCacheSize;
     uint64_t m_position = 0;
     mutable uint64_t m_length = UINT64_MAX;
+    bool m_bufferWrites = false;
+    std::vector<uint8_t> m_pending;
+    uint64_t m_pendingStart = 0;
 };

@@ -17,7 +17,8 @@ void CArchiveWriteFile::OpenForArchive(LPCTSTR path, UINT flags) {
     CFileException error;
     if (!CFile::Open(path, flags, &error))
         AfxThrowFileException(error.m_cause, error.m_lOsError, path);
-    m_buffer.resize(kBufferSize);
+    if (!m_buffer)
+        m_buffer.reset(new uint8_t[kBufferSize]);
     m_size = 0;
     m_base = CFile::SeekToEnd();
     m_cursor = 0;
@@ -27,7 +28,7 @@ void CArchiveWriteFile::FlushBuffer() {
     if (m_size == 0)
         return;
     CFile::Seek(LONGLONG(m_base), CFile::begin);
-    CFile::Write(m_buffer.data(), UINT(m_size));
+    CFile::Write(m_buffer.get(), UINT(m_size));
     m_base += m_cursor;
     CFile::Seek(LONGLONG(m_base), CFile::begin);
     m_size = 0;
@@ -45,9 +46,33 @@ void CArchiveWriteFile::Write(const void* buffer, UINT count) {
             return;
         }
     }
-    std::memcpy(m_buffer.data() + m_cursor, buffer, count);
+    std::memcpy(m_buffer.get() + m_cursor, buffer, count);
     m_cursor += count;
     m_size = std::max(m_size, m_cursor);
+}
+
+UINT CArchiveWriteFile::GetBufferPtr(UINT command, UINT count, void** start, void** end) {
+    if (command == bufferCheck)
+        return m_buffer ? UINT(bufferDirect) : 0;
+    if (command == bufferCommit) {
+        // More than the room given cannot have been written there.
+        if (!m_buffer || count > kBufferSize - m_cursor)
+            AfxThrowFileException(CFileException::genericException, -1, m_strFileName);
+        m_cursor += count;
+        m_size = std::max(m_size, m_cursor);
+        return 0;
+    }
+    UINT room = 0;
+    if (command == bufferWrite && m_buffer && count <= kBufferSize) {
+        if (kBufferSize - m_cursor < count)
+            FlushBuffer();
+        room = UINT(kBufferSize - m_cursor);
+    }
+    if (start)
+        *start = room ? m_buffer.get() + m_cursor : nullptr;
+    if (end)
+        *end = room ? m_buffer.get() + kBufferSize : nullptr;
+    return room;
 }
 
 UINT CArchiveWriteFile::Read(void* buffer, UINT count) {

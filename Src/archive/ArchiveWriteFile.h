@@ -6,7 +6,7 @@
 #include "platform/core/File.h"
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 #include "archive/CairnelExport.h"
 
 class CAIRNEL_EXPORT CArchiveWriteFile : public CFile {
@@ -26,12 +26,17 @@ public:
     void Flush() override;
     void Close() override;
     void Abort() override;
+    // bufferWrite gives the buffer's room at the position (flushed first when it holds less than
+    // nCount bytes; none for more than the buffer holds); bufferCommit takes the bytes written and
+    // throws a CFileException* for more than the room.
+    UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void** ppBufStart = nullptr, void** ppBufMax = nullptr) override;
 
 private:
     void FlushBuffer();
 
-    std::vector<uint8_t> m_buffer;
-    // Bytes of the buffer in use; the buffer keeps its full size.
+    // Taken at the first opening and kept; not zeroed, as only written bytes go out.
+    std::unique_ptr<uint8_t[]> m_buffer;
+    // Bytes of the buffer in use.
     size_t m_size = 0;
     uint64_t m_base = 0;
     size_t m_cursor = 0;

@@ -158,19 +158,25 @@ wchar_t* CQuinterStore::FormatClavisText(wchar_t* buffer, unsigned size) const {
 bool CQuinterStore::WriteQText(CFile& file, wchar_t const* text, unsigned width) {
     const std::wstring_view view(text ? text : L"");
     const std::string utf8 = platform::WideToUtf8(view);
-    if (platform::WideToUtf16(view).size() >= 255 || utf8.size() + 1 >= 256)
+    // A character gives at most two UTF-16 units: below 128 characters the count is short.
+    if ((view.size() >= 128 && platform::WideToUtf16(view).size() >= 255) || utf8.size() + 1 >= 256)
         return false;
-    std::vector<uint8_t> field;
-    if (utf8.size() + 1 <= width) {
-        field.assign(width, 0);
-        std::memcpy(field.data(), utf8.data(), utf8.size());
+    // A field in place, or the marker, the count and the text with its zero.
+    const bool inPlace = utf8.size() + 1 <= width;
+    const size_t size = inPlace ? width : utf8.size() + 3;
+    uint8_t local[260];
+    std::vector<uint8_t> large(size > sizeof local ? size : 0);
+    uint8_t* const field = large.empty() ? local : large.data();
+    if (inPlace) {
+        std::memcpy(field, utf8.data(), utf8.size());
+        std::memset(field + utf8.size(), 0, width - utf8.size());
     } else {
-        field.push_back(1);
-        field.push_back(uint8_t(utf8.size() + 1));
-        field.insert(field.end(), utf8.begin(), utf8.end());
-        field.push_back(0);
+        field[0] = 1;
+        field[1] = uint8_t(utf8.size() + 1);
+        std::memcpy(field + 2, utf8.data(), utf8.size());
+        field[size - 1] = 0;
     }
-    file.Write(field.data(), UINT(field.size()));
+    file.Write(field, UINT(size));
     return true;
 }
 
@@ -284,9 +290,12 @@ int CCurveStore::ReadLabelsStat(CFile& file, CStoreLabel* label, char* tailByte,
 int CCurveStore::WriteLabelsStat(CFile& file, CStoreLabel* label) {
     // A name too long for the field is cut until it fits, so the label set stays complete.
     auto writeText = [&file](wchar_t const* text, unsigned width) {
+        if (WriteQText(file, text, width))
+            return;
         std::wstring name(text ? text : L"");
-        while (!WriteQText(file, name.c_str(), width))
+        do
             name.pop_back();
+        while (!WriteQText(file, name.c_str(), width));
     };
     const int n = label->count;
     if (n >= 1)
@@ -851,7 +860,10 @@ int CChunkStore::ReadChunk(CFile& file) {
     };
     bool ok = true;
     for (uint32_t i = 0; i < count && ok; ++i) {
-        wchar_t names[6][CQuinterStore::kNameChars] = {};
+        // The label readers write whole texts: only the ends are set here, not 6 × 255 characters.
+        wchar_t names[6][CQuinterStore::kNameChars];
+        for (auto& name : names)
+            name[0] = 0;
         CStoreLabel label;
         label.Set(0, NrLabels(1), names[0], names[1], names[2], names[3], names[4], names[5]);
         if (!ReadLabels(own, &label)) {

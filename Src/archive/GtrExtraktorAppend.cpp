@@ -35,10 +35,28 @@ bool CGtrExtraktor::MessungAnhaengen(CStoreModule* store) {
         PrWin::Output(PrWin::CatInternal, PrWin::StyleWarning,
                       L"Archive '%s': %u damaged bytes at its end are replaced by the new test.\n", m_path,
                       unsigned(fileLength - end));
+    // The test's many small fields and header patches go out in few large writes; on every way
+    // out what was gathered is written, as the writes without the buffer would have been.
+    struct Gathering {
+        CArchiveReadFile& file;
+        explicit Gathering(CArchiveReadFile& f) : file(f) { file.BufferWrites(true); }
+        ~Gathering() {
+            try {
+                file.BufferWrites(false);
+            } catch (CException* failure) {
+                failure->Delete();
+            }
+        }
+    };
     try {
         m_file.Seek(LONGLONG(end), CFile::begin);
-        const int written = store->WriteChunk(m_file, 1);
-        store->CStoreModule::EndChunk(m_file);
+        int written = 0;
+        {
+            Gathering gathering(m_file);
+            written = store->WriteChunk(m_file, 1);
+            store->CStoreModule::EndChunk(m_file);
+            m_file.BufferWrites(false);
+        }
         const uint64_t newEnd = m_file.GetPosition();
         if (newEnd < fileLength)
             m_file.SetLength(newEnd);

@@ -159,7 +159,8 @@ int CChannelInfoChunk::ReadChunk(CFile& file) {
     if (own.Read(&type, 1) < 1 || !TextLesenGanz(m_rotorName, own, CP_UTF8) || !InfoChunkGet16(own, wheels))
         return OwnDataShort(file);
     m_rotorType = char(type);
-    m_rotorName = m_rotorName.Left(kMaxText);
+    if (m_rotorName.GetLength() > int(kMaxText))
+        m_rotorName = m_rotorName.Left(kMaxText);
     // Each wheel takes at least its text count and its order.
     if (wheels > BytesLeft(own) / 8)
         return OwnDataShort(file);
@@ -167,7 +168,8 @@ int CChannelInfoChunk::ReadChunk(CFile& file) {
     for (unsigned i = 0; i < wheels; ++i) {
         if (!TextLesenGanz(m_wheels[i].name, own, CP_UTF8) || !InfoChunkGetF32(own, m_wheels[i].order))
             return OwnDataShort(file);
-        m_wheels[i].name = m_wheels[i].name.Left(kMaxText);
+        if (m_wheels[i].name.GetLength() > int(kMaxText))
+            m_wheels[i].name = m_wheels[i].name.Left(kMaxText);
     }
     HabeDatenErhalten(true);
     SetBitmapId(m_rotorName.IsEmpty() ? kInfoIconEmpty : kInfoIconFilled);

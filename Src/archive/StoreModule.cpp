@@ -269,6 +269,7 @@ unsigned long CStoreModule::TextToMagic(char const* utf8) {
 }
 
 CString const& CStoreModule::InfoText() const {
+    m_endTextDue = false;
     m_chunkInfoText.Format(
         L"%s (%s):\n\nClass: %S\nInstance: %s\n\nMagic: %x\nD-Type: %s\nChunk length: %lu\nStart in file: %I64u",
         UserIfName(), UserIfNameNL(), GetRuntimeClass()->m_lpszClassName, Name(), m_magic, TypeText(m_type),
@@ -570,11 +571,21 @@ void CStoreModule::EndChunk(CFile& file) {
     file.Seek(LONGLONG(m_startInFile), CFile::begin);
     WriteChunkInfo(file);
     file.Seek(LONGLONG(m_startInFile + m_chunkLength), CFile::begin);
-    m_chunkInfoText.Format(
-        L"%s:\n\nKlasse: %S\nInstanz: %s\n\nMagic: %lu\nD-Type: %s\nChunkl\u00e4nge: %lu\nStart im File: "
-        L"%I64u",
-        UserIfName(), GetRuntimeClass()->m_lpszClassName, Name(), (unsigned long)m_magic, TypeText(m_type),
-        (unsigned long)m_chunkLength, (unsigned long long)m_startInFile);
+    m_endTextDue = true;
+    m_endLength = m_chunkLength;
+    m_endStart = m_startInFile;
+}
+
+CString const& CStoreModule::InfoTextStand() const {
+    if (m_endTextDue) {
+        m_endTextDue = false;
+        m_chunkInfoText.Format(
+            L"%s:\n\nKlasse: %S\nInstanz: %s\n\nMagic: %lu\nD-Type: %s\nChunkl\u00e4nge: %lu\nStart im File: "
+            L"%I64u",
+            UserIfName(), GetRuntimeClass()->m_lpszClassName, Name(), (unsigned long)m_magic, TypeText(m_type),
+            (unsigned long)m_endLength, (unsigned long long)m_endStart);
+    }
+    return m_chunkInfoText;
 }
 
 void CStoreModule::ResetContent() { HabeDatenErhalten(false); }

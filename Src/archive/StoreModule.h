@@ -119,7 +119,7 @@ public:
     virtual void ResetContent();
     void EndChunk(CFile& file);
     // The information text as the last InfoText or EndChunk left it.
-    CString const& InfoTextStand() const { return m_chunkInfoText; }
+    CString const& InfoTextStand() const;
 
     bool CheckAcceptChunk(CFile& file);
     int CanProcess(unsigned long magic) const { return magic == m_magic ? 1 : 0; }
@@ -201,6 +201,10 @@ protected:
     // End of the enclosing chunk while this one is read (the file's end for a top chunk).
     uint64_t m_readLimit = UINT64_MAX;
     mutable CString m_chunkInfoText;
+    // EndChunk's text is formed when asked for, from the length and start it ended with.
+    mutable bool m_endTextDue = false;
+    uint32_t m_endLength = 0;
+    uint64_t m_endStart = 0;
 };
 
 class CAIRNEL_EXPORT CStoreVyrModule : public CStoreModuleBase {

@@ -111,3 +111,66 @@ TEST(ArchiveReadFile, ReadsAtTheEndGiveWhatTheFileHolds) {
     expectAt(30, big);
     file.Close();
 }
+
+// Gathered writes: small ones, patches behind them, a large one, reads and cuts in between;
+// the file ends as unbuffered writes leave it, and Abort drops what is still gathered.
+TEST(ArchiveReadFile, GatheredWritesLeaveTheFileAsDirectWritesDo) {
+    std::vector<uint8_t> bytes(1000, 0x10);
+    const auto path = TempPath("gathered.bin");
+    WriteBytes(path, bytes);
+    auto put = [&bytes](uint64_t at, std::vector<uint8_t> const& what) {
+        if (at + what.size() > bytes.size())
+            bytes.resize(at + what.size());
+        std::copy(what.begin(), what.end(), bytes.begin() + LONGLONG(at));
+    };
+    {
+        CArchiveReadFile file;
+        ASSERT_TRUE(file.Open(CString(path.c_str()), CFile::modeReadWrite));
+        file.BufferWrites(true);
+        file.Seek(990, CFile::begin);
+        const std::vector<uint8_t> head(16, 0x21), field(7, 0x22), patch(4, 0x23);
+        file.Write(head.data(), UINT(head.size()));
+        put(990, head);
+        file.Write(field.data(), UINT(field.size()));
+        put(1006, field);
+        EXPECT_EQ(file.GetLength(), 1013u);
+        EXPECT_EQ(ReadBytes(path).size(), 1000u);  // still gathered
+        file.Seek(994, CFile::begin);               // a header patch within them
+        file.Write(patch.data(), UINT(patch.size()));
+        put(994, patch);
+        file.Seek(10, CFile::begin);  // one far behind them: they go out first
+        file.Write(patch.data(), UINT(patch.size()));
+        put(10, patch);
+        file.Seek(0, CFile::end);
+        EXPECT_EQ(file.GetPosition(), 1013u);
+        const std::vector<uint8_t> large(CArchiveReadFile::kDirectWrite, 0x24);
+        file.Write(large.data(), UINT(large.size()));
+        put(1013, large);
+        const std::vector<uint8_t> tail(3, 0x25);
+        file.Write(tail.data(), UINT(tail.size()));
+        put(1013 + large.size(), tail);
+        // A read gives what the writes left, the gathered bytes included.
+        std::vector<uint8_t> got(20);
+        file.Seek(LONGLONG(bytes.size()) - 20, CFile::begin);
+        ASSERT_EQ(file.Read(got.data(), 20), 20u);
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), bytes.end() - 20));
+        file.Seek(2, CFile::current);
+        file.Write(tail.data(), UINT(tail.size()));
+        put(bytes.size() + 2, tail);
+        file.SetLength(bytes.size() - 1);
+        bytes.pop_back();
+        EXPECT_EQ(file.GetLength(), bytes.size());
+        file.Write(field.data(), 2);  // gathered, then written by Close
+        put(file.GetPosition() - 2, {field.begin(), field.begin() + 2});
+        file.Close();
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+    {
+        CArchiveReadFile file;
+        ASSERT_TRUE(file.Open(CString(path.c_str()), CFile::modeReadWrite));
+        file.BufferWrites(true);
+        file.Write("lost", 4);
+        file.Abort();
+    }
+    EXPECT_EQ(ReadBytes(path), bytes);
+}

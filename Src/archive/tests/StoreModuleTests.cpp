@@ -210,6 +210,29 @@ TEST(StoreModule, EndChunkLeavesTheGermanInformationText) {
     EXPECT_EQ(std::wstring(tree.first->InfoTextStand().GetString()), english);
 }
 
+TEST(StoreModule, EndChunkTextKeepsTheChunkItEndedThroughALaterRead) {
+    StoreTestTree tree;
+    const auto written = TempPath("ended.bin");
+    {
+        CFile file(CString(written.c_str()), CFile::modeCreate | CFile::modeWrite);
+        tree.parent->WriteChunk(file, 1);
+        tree.parent->EndChunk(file);
+    }
+    // Read back from a file where the first child lies elsewhere and is longer.
+    std::vector<uint8_t> nested;
+    StoreTestAppend(nested, StoreTestHeader(16, 0, StoreTestMagic("SecondChild"), "KID2"));
+    StoreTestAppend(nested, StoreTestHeader(24, 0, StoreTestMagic("FirstChild"), "KID1"));
+    nested.resize(nested.size() + 8, 0xEE);
+    const auto path = TempPath("elsewhere.bin");
+    WriteBytes(path, StoreTestParent(nested));
+    CFile file(CString(path.c_str()), CFile::modeRead);
+    ASSERT_EQ(tree.parent->ReadChunk(file), 1);
+    ASSERT_EQ(tree.first->StartImFile(), 32u);
+    const std::wstring text = tree.first->InfoTextStand().GetString();
+    EXPECT_NE(text.find(L"\nChunkl\u00e4nge: 16\nStart im File: 16"), std::wstring::npos) << text;
+    EXPECT_EQ(std::wstring(tree.first->InfoTextStand().GetString()), text);
+}
+
 TEST(StoreModule, BadNestedHeadersFailWithTheirCodes) {
     struct Case {
         char const* what;

@@ -419,6 +419,14 @@ void CFile::Flush() {
         ThrowLastErrno();
 }
 
+UINT CFile::GetBufferPtr(UINT, UINT, void** ppBufStart, void** ppBufMax) {
+    if (ppBufStart)
+        *ppBufStart = nullptr;
+    if (ppBufMax)
+        *ppBufMax = nullptr;
+    return 0;
+}
+
 void CFile::ReleaseShareLock() {
     if (m_shareLockFd >= 0)
         close(m_shareLockFd);

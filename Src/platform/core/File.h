@@ -103,6 +103,10 @@ public:
         end = 0x2
     };
 
+    // Commands and answer of GetBufferPtr.
+    enum BufferCommand { bufferRead, bufferWrite, bufferCommit, bufferCheck };
+    enum BufferFlags { bufferDirect = 0x01, bufferBlocking = 0x02 };
+
     static const HANDLE hFileNull;
 
     CFile();
@@ -127,6 +131,12 @@ public:
     virtual void Close();
     // Closes without throwing, whatever state the file is in.
     virtual void Abort();
+    // Direct access to a file's own buffer. bufferCheck answers bufferDirect when the file has
+    // one. bufferWrite asks for room for nCount bytes at the position: the answer is the room
+    // given from *ppBufStart to *ppBufMax (0: none, write with Write). bufferCommit takes nCount
+    // bytes written there as written and moves the position behind them. A plain file has no
+    // buffer and answers 0 to every command.
+    virtual UINT GetBufferPtr(UINT nCommand, UINT nCount = 0, void** ppBufStart = nullptr, void** ppBufMax = nullptr);
 
     virtual CString GetFileName() const;   // name with extension
     virtual CString GetFileTitle() const;  // name without extension

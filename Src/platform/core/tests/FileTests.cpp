@@ -112,6 +112,23 @@ TEST_F(FileTest, WritesReadsSeeksAndResizes) {
     EXPECT_EQ(ReadBytes("data.bin"), "012");
 }
 
+TEST_F(FileTest, APlainFileOffersNoBufferAndMovesNothing) {
+    CFile file(Path("plain.bin"), CFile::modeCreate | CFile::modeReadWrite);
+    file.Write("abc", 3);
+    int mark = 0;
+    void* start = &mark;
+    void* end = &mark;
+    EXPECT_EQ(file.GetBufferPtr(CFile::bufferCheck), 0u);
+    for (UINT command : {CFile::bufferWrite, CFile::bufferRead, CFile::bufferCommit}) {
+        EXPECT_EQ(file.GetBufferPtr(command, 16, &start, &end), 0u) << command;
+        EXPECT_EQ(start, nullptr);
+        EXPECT_EQ(end, nullptr);
+        EXPECT_EQ(file.GetPosition(), 3u);
+    }
+    file.Close();
+    EXPECT_EQ(ReadBytes("plain.bin"), "abc");
+}
+
 TEST_F(FileTest, ModeCreateTruncatesUnlessNoTruncate) {
     WriteBytes("keep.txt", "old contents");
     {
