@@ -8,6 +8,17 @@ void CBuildSetPoints::ClearLists() {
     std::fill(std::begin(m_nextPositions), std::end(m_nextPositions), 0u);
     std::fill(std::begin(m_entryIndices), std::end(m_entryIndices), 0u);
     std::fill(std::begin(m_lists), std::end(m_lists), nullptr);
+    m_activeCount = 0;
+    m_live = m_stale = 0;
+}
+
+void CBuildSetPoints::CollectActive() {
+    m_activeCount = 0;
+    for (unsigned int i = 0; i < kLists; ++i)
+        if (m_lists[i] != nullptr)
+            m_active[m_activeCount++] = i;
+    m_live = 0;
+    m_stale = (1u << m_activeCount) - 1u;
 }
 
 void CBuildSetPoints::SetSignalProps(unsigned int frames, float delta) {
@@ -29,6 +40,7 @@ bool CBuildSetPoints::SetList(unsigned int i, CDzPulsListe const* list) {
             if (list->entry(k).NrSamples() == 0)
                 return false;
     m_lists[i] = list;
+    CollectActive();
     return true;
 }
 
@@ -43,6 +55,7 @@ void CBuildSetPoints::Init() {
     for (unsigned int i = 0; i < kLists; ++i)
         if (m_lists[i] != nullptr)
             m_setPoint.def(i + 1, m_lists[i]->SignalId());
+    m_stale = (1u << m_activeCount) - 1u;
 }
 
 int CBuildSetPoints::Process() {
@@ -51,34 +64,41 @@ int CBuildSetPoints::Process() {
         return -1;
     }
     int const result = std::min(m_nextEvent, m_current);
-    for (unsigned int i = 0; i < kLists; ++i) {
-        CDzPulsListe const* list = m_lists[i];
-        unsigned int const k = m_entryIndices[i];
-        if (list != nullptr && k < list->size())
-            m_setPoint[i + 1] = list->IsRealSpeedList() ? 60.0f * list->PulsSpeed(k) : list->entry(k).Value();
-    }
     bool const timeMode = TimeMode();
     if (timeMode)
         m_setPoint[0] = static_cast<float>(static_cast<int>(m_position) + m_current - static_cast<int>(m_frames)) * m_delta;
-    m_nextEvent = static_cast<int>(m_frames);
-    for (unsigned int i = 0; i < kLists; ++i) {
+    // A list's value stays in the set point until its entry changes.
+    for (unsigned int a = 0; m_stale != 0; ++a) {
+        unsigned int const bit = 1u << a;
+        if ((m_stale & bit) == 0)
+            continue;
+        m_stale &= ~bit;
+        unsigned int const i = m_active[a];
         CDzPulsListe const* list = m_lists[i];
         unsigned int const k = m_entryIndices[i];
-        if (list != nullptr && k < list->size())
-            m_nextEvent = std::min(m_nextEvent, static_cast<int>(m_nextPositions[i] + list->entry(k).NrSamples()));
+        if (k >= list->entries().size()) {
+            m_live &= ~bit;
+            continue;
+        }
+        m_live |= bit;
+        PulsEntry const& entry = list->entry(k);
+        m_setPoint[i + 1] = list->IsRealSpeedList() ? 60.0f * list->PulsSpeed(k) : entry.Value();
+        m_ends[a] = static_cast<int>(m_nextPositions[i] + entry.NrSamples());
     }
+    m_nextEvent = static_cast<int>(m_frames);
+    for (unsigned int a = 0; a < m_activeCount; ++a)
+        if ((m_live >> a & 1u) != 0)
+            m_nextEvent = std::min(m_nextEvent, m_ends[a]);
     if (timeMode)
         m_current = std::min(m_current + static_cast<int>(m_intervalSamples), static_cast<int>(m_frames));
     if (m_nextEvent != static_cast<int>(m_frames) && (!timeMode || m_current >= m_nextEvent)) {
-        for (unsigned int i = 0; i < kLists; ++i) {
-            CDzPulsListe const* list = m_lists[i];
-            unsigned int const k = m_entryIndices[i];
-            if (list != nullptr && k < list->size() &&
-                static_cast<int>(m_nextPositions[i] + list->entry(k).NrSamples()) == m_nextEvent) {
+        for (unsigned int a = 0; a < m_activeCount; ++a)
+            if ((m_live >> a & 1u) != 0 && m_ends[a] == m_nextEvent) {
+                unsigned int const i = m_active[a];
                 ++m_entryIndices[i];
                 m_nextPositions[i] = static_cast<unsigned int>(m_nextEvent);
+                m_stale |= 1u << a;
             }
-        }
         m_current = m_nextEvent;
     }
     bool const finished = timeMode ? m_current == static_cast<int>(m_frames) : m_nextEvent == static_cast<int>(m_frames);
