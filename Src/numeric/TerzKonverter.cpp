@@ -119,12 +119,13 @@ double SumOf(float const* lines, unsigned first, unsigned end, bool levels, floa
     // Four partial sums, so that the additions do not wait on one another; each term is a float,
     // so the double sums round far below the float the band is given as.
     double part[4] = {0, 0, 0, 0};
-    unsigned j = first;
-    for (; j + 4 <= end; j += 4)
-        for (unsigned k = 0; k < 4; ++k)
-            part[k] += double(lines[j + k]);
-    for (; j < end; ++j)
-        sum += double(lines[j]);
+    float const* p = lines + first;
+    float const* const stop = lines + end;
+    for (; stop - p >= 4; p += 4)
+        for (size_t k = 0; k < 4; ++k)
+            part[k] += double(p[k]);
+    for (; p < stop; ++p)
+        sum += double(*p);
     return sum + ((part[0] + part[1]) + (part[2] + part[3]));
 }
 
