@@ -1,6 +1,8 @@
 #include "processing-modules/BuildSetPoints.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 CBuildSetPoints::CBuildSetPoints(unsigned int interval_ms) : m_params(nullptr), m_interval(interval_ms) {}
 
@@ -9,7 +11,7 @@ void CBuildSetPoints::ClearLists() {
     std::fill(std::begin(m_entryIndices), std::end(m_entryIndices), 0u);
     std::fill(std::begin(m_lists), std::end(m_lists), nullptr);
     m_activeCount = 0;
-    m_live = m_stale = 0;
+    m_stale = 0;
 }
 
 void CBuildSetPoints::CollectActive() {
@@ -17,7 +19,6 @@ void CBuildSetPoints::CollectActive() {
     for (unsigned int i = 0; i < kLists; ++i)
         if (m_lists[i] != nullptr)
             m_active[m_activeCount++] = i;
-    m_live = 0;
     m_stale = (1u << m_activeCount) - 1u;
 }
 
@@ -67,39 +68,41 @@ int CBuildSetPoints::Process() {
     bool const timeMode = TimeMode();
     if (timeMode)
         m_setPoint[0] = static_cast<float>(static_cast<int>(m_position) + m_current - static_cast<int>(m_frames)) * m_delta;
-    // A list's value stays in the set point until its entry changes.
-    for (unsigned int a = 0; m_stale != 0; ++a) {
-        unsigned int const bit = 1u << a;
-        if ((m_stale & bit) == 0)
-            continue;
-        m_stale &= ~bit;
+    // A list's value stays in the set point until its entry changes. A list that has run out
+    // ends nowhere (at the largest int, never before the block's end).
+    for (unsigned int stale = m_stale; stale != 0; stale &= stale - 1) {
+        auto const a = static_cast<unsigned int>(std::countr_zero(stale));
         unsigned int const i = m_active[a];
         CDzPulsListe const* list = m_lists[i];
         unsigned int const k = m_entryIndices[i];
         if (k >= list->entries().size()) {
-            m_live &= ~bit;
+            m_ends[a] = std::numeric_limits<int>::max();
             continue;
         }
-        m_live |= bit;
         PulsEntry const& entry = list->entry(k);
         m_setPoint[i + 1] = list->IsRealSpeedList() ? 60.0f * list->PulsSpeed(k) : entry.Value();
         m_ends[a] = static_cast<int>(m_nextPositions[i] + entry.NrSamples());
     }
-    m_nextEvent = static_cast<int>(m_frames);
+    m_stale = 0;
+    int const frames = static_cast<int>(m_frames);
+    int next = frames;
     for (unsigned int a = 0; a < m_activeCount; ++a)
-        if ((m_live >> a & 1u) != 0)
-            m_nextEvent = std::min(m_nextEvent, m_ends[a]);
+        next = std::min(next, m_ends[a]);
+    m_nextEvent = next;
     if (timeMode)
-        m_current = std::min(m_current + static_cast<int>(m_intervalSamples), static_cast<int>(m_frames));
-    if (m_nextEvent != static_cast<int>(m_frames) && (!timeMode || m_current >= m_nextEvent)) {
-        for (unsigned int a = 0; a < m_activeCount; ++a)
-            if ((m_live >> a & 1u) != 0 && m_ends[a] == m_nextEvent) {
-                unsigned int const i = m_active[a];
-                ++m_entryIndices[i];
-                m_nextPositions[i] = static_cast<unsigned int>(m_nextEvent);
-                m_stale |= 1u << a;
-            }
-        m_current = m_nextEvent;
+        m_current = std::min(m_current + static_cast<int>(m_intervalSamples), frames);
+    if (next != frames && (!timeMode || m_current >= next)) {
+        // Below the block's end, so no list that has run out is among them.
+        unsigned int stale = 0;
+        for (unsigned int a = 0; a < m_activeCount; ++a) {
+            bool const ends = m_ends[a] == next;
+            unsigned int const i = m_active[a];
+            m_entryIndices[i] += ends ? 1u : 0u;
+            m_nextPositions[i] = ends ? static_cast<unsigned int>(next) : m_nextPositions[i];
+            stale |= (ends ? 1u : 0u) << a;
+        }
+        m_stale = stale;
+        m_current = next;
     }
     bool const finished = timeMode ? m_current == static_cast<int>(m_frames) : m_nextEvent == static_cast<int>(m_frames);
     if (finished) {

@@ -53,12 +53,11 @@ private:
     unsigned int m_entryIndices[16] = {};
     CDzPulsListe const* m_lists[16] = {};
     // The lists set (their indices, ascending); per list, the position where its current entry
-    // ends. Bit a of m_live: list m_active[a] has a current entry; of m_stale: that entry is still
-    // to be read (its value into the set point, its end).
+    // ends. Bit a of m_stale: the entry of list m_active[a] is still to be read (its value into
+    // the set point, its end).
     unsigned int m_active[16] = {};
     unsigned int m_activeCount = 0;
     int m_ends[16] = {};
-    unsigned int m_live = 0;
     unsigned int m_stale = 0;
     int m_current = 0;
     int m_nextEvent = 0;
