@@ -77,21 +77,41 @@ float CDzPulsDetektor::SdvSample() const {
 
 namespace {
 
-// One sample into a block's statistics; the levels above and below split at `split`.
-inline void AddSample(CDzPulsDetektor::SampleSatistikInfo& block, float split, float x) {
-    block.min = std::min(block.min, x);
-    block.max = std::max(block.max, x);
-    block.mean += x;
-    block.meanSquare += x * x;
+// One sample into a block's statistics (min, max, sum, sum of squares, level above and below);
+// the levels above and below split at `split`. Separate references, so that a caller's locals
+// stay scalars in registers.
+inline void AddSample(float& min, float& max, float& sum, float& squares, float& above, float& below, float split,
+                      float x) {
+    min = std::min(min, x);
+    max = std::max(max, x);
+    sum += x;
+    squares += x * x;
     if (x > split)
-        block.meanAbove = 0.995f * block.meanAbove + 0.005f * x;
+        above = 0.995f * above + 0.005f * x;
     else
-        block.meanBelow = 0.995f * block.meanBelow + 0.005f * x;
+        below = 0.995f * below + 0.005f * x;
 }
 
 }  // namespace
 
-void CDzPulsDetektor::SampleAufmitteln(float x) { AddSample(m_block, m_longTerm.mean, x); }
+void CDzPulsDetektor::SampleAufmitteln(float x) {
+    AddSample(m_block.min, m_block.max, m_block.mean, m_block.meanSquare, m_block.meanAbove, m_block.meanBelow,
+              m_longTerm.mean, x);
+}
+
+namespace {
+
+// The last sample of [first, end) that is a number, or `before` when there is none.
+inline float LastNumber(float const* samples, size_t stride, unsigned int first, unsigned int end, float before) {
+    for (unsigned int i = end; i > first; --i) {
+        float const x = samples[static_cast<size_t>(i - 1) * stride];
+        if (!std::isnan(x))
+            return x;
+    }
+    return before;
+}
+
+}  // namespace
 
 void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsigned int stride, CDzPulsListe& list) {
     if (samples == nullptr || count == 0)
@@ -108,51 +128,95 @@ void CDzPulsDetektor::PulseSuchen(float const* samples, unsigned int count, unsi
     }
     float previous = m_previous;
 
-    // The statistics run in a local copy, kept in registers through the loop. The first sample
-    // that is a number (s0 as a rule) opens the block's range.
-    SampleSatistikInfo block;
-    block.min = std::numeric_limits<float>::infinity();
-    block.max = -std::numeric_limits<float>::infinity();
-    block.meanAbove = m_longTerm.meanAbove;
-    block.meanBelow = m_longTerm.meanBelow;
-    float const split = m_longTerm.mean;
-    list.SetEmpty();
-    unsigned int k = 0;
-    unsigned int finite = 0;
+    // TTL smoothing: each number weighed with the smoothed number before it, into a buffer that
+    // the two passes below read in place of the block.
+    float const* in = samples;
+    size_t step = stride;
+    if (m_ttl) {
+        m_smoothed.resize(count);
+        float before = previous;
+        for (unsigned int i = 0; i < count; ++i) {
+            float x = samples[static_cast<size_t>(i) * stride];
+            if (!std::isnan(x)) {
+                if (!std::isnan(before))
+                    x = 0.85f * x + 0.15f * before;
+                before = x;
+            }
+            m_smoothed[i] = x;
+        }
+        in = m_smoothed.data();
+        step = 1;
+    }
 
+    // First pass: the statistics, each in a local of its own. A sample
+    // that is no number changes nothing but the count, so it cannot poison the statistics or the
+    // level. The first number (s0 as a rule) opens the block's range.
+    float const split = m_longTerm.mean;
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
+    float sum = 0.0f;
+    float squares = 0.0f;
+    float above = m_longTerm.meanAbove;
+    float below = m_longTerm.meanBelow;
+    unsigned int finite = 0;
     for (unsigned int i = 0; i < count; ++i) {
-        float x = samples[static_cast<size_t>(i) * stride];
-        ++k;
-        --m_deadCounter;
-        // A sample that is no number changes nothing but the count, so it cannot poison the
-        // smoothing, the statistics or the level.
+        float const x = in[static_cast<size_t>(i) * step];
         if (std::isnan(x))
             continue;
         ++finite;
-        if (m_ttl && !std::isnan(previous))
-            x = 0.85f * x + 0.15f * previous;
-        AddSample(block, split, x);
-        if (!m_levelHigh && x > m_upper) {
-            m_levelHigh = true;
-            if (risingCounts && m_deadCounter <= 0) {
-                if (--c == 0) {
-                    PulsEintragen(list, k, x, previous, true);
-                    c = static_cast<int32_t>(m_divider);
-                }
-                m_deadCounter = static_cast<int32_t>(m_deadTime);
+        AddSample(low, high, sum, squares, above, below, split, x);
+    }
+    SampleSatistikInfo block;
+    block.min = low;
+    block.max = high;
+    block.mean = sum;
+    block.meanSquare = squares;
+    block.meanAbove = above;
+    block.meanBelow = below;
+
+    // Second pass: the edges. From each sample on, the search runs to the next one across the
+    // threshold the level waits for (no number crosses none); the samples between only count,
+    // in the samples since the last entry and in the dead time.
+    list.SetEmpty();
+    bool levelHigh = m_levelHigh;
+    auto dead = static_cast<uint32_t>(m_deadCounter);
+    float const upper = m_upper;
+    float const lower = m_lower;
+    auto const deadTime = static_cast<int32_t>(m_deadTime);
+    unsigned int k = 0;
+    unsigned int i = 0;
+    while (i < count) {
+        unsigned int j = i;
+        if (levelHigh)
+            while (j < count && !(in[static_cast<size_t>(j) * step] < lower))
+                ++j;
+        else
+            while (j < count && !(in[static_cast<size_t>(j) * step] > upper))
+                ++j;
+        if (j == count) {
+            k += count - i;
+            dead -= count - i;
+            previous = LastNumber(in, step, i, count, previous);
+            break;
+        }
+        previous = LastNumber(in, step, i, j, previous);
+        k += j - i + 1;
+        dead -= j - i + 1;
+        float const x = in[static_cast<size_t>(j) * step];
+        levelHigh = !levelHigh;
+        bool const rising = levelHigh;
+        if ((rising ? risingCounts : fallingCounts) && static_cast<int32_t>(dead) <= 0) {
+            if (--c == 0) {
+                PulsEintragen(list, k, x, previous, rising);
+                c = static_cast<int32_t>(m_divider);
             }
-        } else if (m_levelHigh && x < m_lower) {
-            m_levelHigh = false;
-            if (fallingCounts && m_deadCounter <= 0) {
-                if (--c == 0) {
-                    PulsEintragen(list, k, x, previous, false);
-                    c = static_cast<int32_t>(m_divider);
-                }
-                m_deadCounter = static_cast<int32_t>(m_deadTime);
-            }
+            dead = static_cast<uint32_t>(deadTime);
         }
         previous = x;
+        i = j + 1;
     }
+    m_levelHigh = levelHigh;
+    m_deadCounter = static_cast<int32_t>(dead);
 
     m_block = block;
     list.CompletePulsList(k);

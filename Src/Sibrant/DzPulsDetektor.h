@@ -9,6 +9,7 @@
 #include "platform/core/CString.h"
 
 #include <cstdint>
+#include <vector>
 #include "Sibrant/SibrantExport.h"
 
 class SIBRANT_EXPORT CDzPulsDetektor {
@@ -130,4 +131,5 @@ private:
     int32_t m_deadCounter = 0;
     SampleSatistikInfo m_longTerm;
     SampleSatistikInfo m_block;
+    std::vector<float> m_smoothed;
 };

@@ -111,9 +111,42 @@ float edge(Table const& t, unsigned i) { return t.edges[i < t.edgeCount ? i : t.
 
 double SumOf(float const* lines, unsigned first, unsigned end, bool levels, float reference) {
     double sum = 0;
-    for (unsigned j = first; j < end; ++j)
-        sum += levels ? std::exp(kLevel * (double(lines[j]) - reference)) : double(lines[j]);
-    return sum;
+    if (levels) {
+        for (unsigned j = first; j < end; ++j)
+            sum += std::exp(kLevel * (double(lines[j]) - reference));
+        return sum;
+    }
+    // Four partial sums, so that the additions do not wait on one another; each term is a float,
+    // so the double sums round far below the float the band is given as.
+    double part[4] = {0, 0, 0, 0};
+    float const* p = lines + first;
+    float const* const stop = lines + end;
+    for (; stop - p >= 4; p += 4)
+        for (size_t k = 0; k < 4; ++k)
+            part[k] += double(p[k]);
+    for (; p < stop; ++p)
+        sum += double(*p);
+    return sum + ((part[0] + part[1]) + (part[2] + part[3]));
+}
+
+// The first line from `from` on whose frequency (line j lies at j * spacing) is not below `edge`,
+// or `count`. The guess from the quotient is corrected by the product itself, so that the line
+// is the one a walk from `from` would stop at.
+unsigned FirstLineFrom(unsigned from, unsigned count, float spacing, float edge) {
+    auto below = [&](unsigned j) { return float(j) * spacing < edge; };
+    if (!(spacing > 0) || !std::isfinite(spacing)) {
+        unsigned j = from;
+        while (j < count && below(j))
+            ++j;
+        return j;
+    }
+    double const guess = std::ceil(double(edge) / double(spacing));
+    unsigned j = !(guess > double(from)) ? from : guess >= double(count) ? count : unsigned(guess);
+    while (j > from && !below(j - 1))
+        --j;
+    while (j < count && below(j))
+        ++j;
+    return j;
 }
 
 float BandValue(double sum, bool levels, float reference) {
@@ -213,8 +246,7 @@ unsigned CTerzKonverter::TerzConversion(float* bands, float const* lines, unsign
     unsigned b = 0;
     while (b < t.edgeCount && j < lineCount) {
         unsigned first = j;
-        while (j < lineCount && float(j) * lineSpacing < t.edges[b])
-            ++j;
+        j = FirstLineFrom(j, lineCount, lineSpacing, t.edges[b]);
         empty[b] = j == first;
         bands[b] = empty[b] ? 0.0f : BandValue(SumOf(lines, first, j, levels, reference), levels, reference);
         ++b;

@@ -25,7 +25,8 @@ public:
     CDzPulsListe const* List(unsigned int i) const { return i < kLists ? m_lists[i] : nullptr; }
     void Reset() { m_position = 0; }
     void Init();
-    // The block offset of the next set point, or -1 when the block has no further one.
+    // The block offset of the next set point, or -1 when the block has no further one. The lists
+    // stay unchanged while a block is walked (a list set anew is read anew).
     int Process();
     CSetPoint const& Point() const { return m_setPoint; }
     CSetPoint Point(unsigned int offset) const;
@@ -39,6 +40,8 @@ public:
 private:
     bool TimeMode() const;
     void ClearLists();
+    // The indices of the lists set, in ascending order.
+    void CollectActive();
 
     CQtParamInstance m_params;
     unsigned int m_position = 0;
@@ -49,6 +52,13 @@ private:
     unsigned int m_nextPositions[16] = {};
     unsigned int m_entryIndices[16] = {};
     CDzPulsListe const* m_lists[16] = {};
+    // The lists set (their indices, ascending); per list, the position where its current entry
+    // ends. Bit a of m_stale: the entry of list m_active[a] is still to be read (its value into
+    // the set point, its end).
+    unsigned int m_active[16] = {};
+    unsigned int m_activeCount = 0;
+    int m_ends[16] = {};
+    unsigned int m_stale = 0;
     int m_current = 0;
     int m_nextEvent = 0;
     CSetPoint m_setPoint;

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -371,6 +372,88 @@ TEST(DzPulsDetektor, BadBlocksGiveNoPulseAndNoCrash) {
     EXPECT_EQ(list.NrRealPulses(), 3u);
     EXPECT_EQ(detector.MinSample(), 0.0f);
     EXPECT_NEAR(detector.MaxSample(), 0.25f, 1e-6);
+}
+
+// The edges of a stream do not depend on where its blocks are cut: a noisy wheel with gaps of
+// NaN (at block starts, right before edges and long ones), detected in one block and in blocks
+// cut at random, gives the same edges at the same stream positions, and the same intervals up to
+// the rounding of their carried fractions; with TTL smoothing, a dead time, both edges, a divider
+// and a minimum length that merges pulses over the cuts.
+TEST(DzPulsDetektor, EdgesDoNotDependOnWhereTheBlocksAreCut) {
+    float const nan = std::numeric_limits<float>::quiet_NaN();
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> noise(-0.08f, 0.08f);
+    std::vector<float> s(20000);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] = 0.5f + 0.5f * static_cast<float>(std::sin(0.09 * static_cast<double>(i))) + noise(random);
+    for (size_t i = 3; i < s.size(); i += 157)
+        s[i] = nan;
+    std::fill(s.begin() + 5000, s.begin() + 5040, nan);
+    struct Setting {
+        char const* what;
+        bool ttl;
+        bool both;
+        unsigned divider;
+        unsigned minLength;
+        unsigned deadTime;
+    } const settings[] = {
+        {"plain", false, false, 1, 0, 0},
+        {"ttl, dead time", true, false, 1, 0, 12},
+        {"both edges, divider 2", false, true, 2, 0, 0},
+        {"minimum length merges", true, false, 1, 90, 0},
+    };
+    struct Edge {
+        size_t at;
+        float value;
+        bool rising;
+    };
+    for (Setting const& setting : settings) {
+        SCOPED_TRACE(setting.what);
+        auto detect = [&](std::vector<size_t> const& cuts) {
+            CDzPulsDetektor detector;
+            detector.SchrankenSetzen(0.7f, 0.3f);
+            detector.TtlKorrekturAktivieren(setting.ttl);
+            detector.BeideFlankenSuchen(setting.both);
+            detector.PulsTeilerSetzen(setting.divider);
+            detector.PulsMinLenSetzen(setting.minLength);
+            detector.StoerpulsFilterAktivieren(false, 0.2f, 5, setting.deadTime);
+            detector.Neustart();
+            std::vector<Edge> edges;
+            CDzPulsListe list;
+            size_t at = 0;
+            for (size_t end : cuts) {
+                detector.PulseSuchen(s.data() + at, static_cast<unsigned int>(end - at), 1, list);
+                size_t position = at;
+                for (unsigned int i = 0; i < list.size(); ++i) {
+                    position += list[i].NrSamples();
+                    if (!list[i].IsFiller())
+                        edges.push_back({position, list[i].Value(), list[i].IsHiFlank()});
+                }
+                at = end;
+            }
+            return edges;
+        };
+        std::vector<Edge> const whole = detect({s.size()});
+        ASSERT_GT(whole.size(), 100u);
+        for (int trial = 0; trial < 5; ++trial) {
+            SCOPED_TRACE(::testing::Message() << "cuts " << trial);
+            // Cuts of 1 to 700 samples, one at the start of the long gap.
+            std::vector<size_t> cuts;
+            for (size_t at = 0; at < s.size();) {
+                at = std::min(s.size(), at + std::uniform_int_distribution<size_t>(1, 700)(random));
+                if (at > 5000 && (cuts.empty() || cuts.back() < 5000))
+                    cuts.push_back(5000);
+                cuts.push_back(at);
+            }
+            std::vector<Edge> const cut = detect(cuts);
+            ASSERT_EQ(cut.size(), whole.size());
+            for (size_t i = 0; i < cut.size(); ++i) {
+                ASSERT_EQ(cut[i].at, whole[i].at) << "edge " << i;
+                ASSERT_EQ(cut[i].rising, whole[i].rising) << "edge " << i;
+                ASSERT_NEAR(cut[i].value, whole[i].value, 1e-3f) << "edge " << i;
+            }
+        }
+    }
 }
 
 TEST(DzPulsDetektor, SettingsTextRoundTrip) {

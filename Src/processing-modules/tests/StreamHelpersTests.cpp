@@ -7,6 +7,7 @@
 #include "processing-modules/MultitrackWire.h"
 #include "processing-modules/TriggerCounters.h"
 
+#include "Sibrant/FueGroeHop.h"
 #include "Sibrant/TriggerInfo.h"
 
 #include "Dunmere/Lake.h"
@@ -18,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <random>
 
 namespace {
 
@@ -263,6 +267,135 @@ TEST(BuildSetPoints, RefusesListIndicesFrom15AndEntriesOfLengthZero) {
     EXPECT_EQ(points.List(15), nullptr);
     EXPECT_FALSE(points.SetList(2, &broken));
     EXPECT_EQ(points.List(2), nullptr);
+}
+
+// One list of a random block walk: its slot, its entries and whether it is a speed list (whose
+// set-point value is 60 times the rate over the entry's revolution time) or a value list.
+struct WalkList {
+    unsigned slot = 0;
+    bool speed = false;
+    std::vector<unsigned> lengths;
+    std::vector<float> values;
+    CDzPulsListe list;
+};
+
+// The set points of a block by the rule itself: one at 0, one where an entry of any list ends
+// inside the block and, with an interval, one that far after the set point before; each list
+// reads the entry under the offset (its last one once it has run out).
+struct WalkPoint {
+    int offset;
+    std::vector<float> values;
+};
+std::vector<WalkPoint> ExpectedWalk(std::vector<WalkList> const& lists, unsigned frames, std::optional<unsigned> interval,
+                                    float rate) {
+    std::vector<WalkPoint> points;
+    int offset = 0;
+    while (true) {
+        WalkPoint point{offset, {}};
+        int next = static_cast<int>(frames);
+        for (WalkList const& w : lists) {
+            unsigned end = 0;
+            size_t k = 0;
+            while (k < w.lengths.size() && end + w.lengths[k] <= static_cast<unsigned>(offset))
+                end += w.lengths[k++];
+            size_t const read = std::min(k, w.lengths.size() - 1);
+            point.values.push_back(w.speed ? 60.0f * (rate / w.values[read]) : w.values[read]);
+            if (k < w.lengths.size())
+                next = std::min(next, static_cast<int>(end + w.lengths[k]));
+        }
+        points.push_back(point);
+        if (interval)
+            next = std::min(next, offset + static_cast<int>(*interval));
+        if (next >= static_cast<int>(frames))
+            return points;
+        offset = next;
+    }
+}
+
+std::vector<WalkList> RandomWalkLists(std::mt19937& random, unsigned frames) {
+    std::vector<unsigned> slots(CBuildSetPoints::kLists);
+    for (unsigned i = 0; i < slots.size(); ++i)
+        slots[i] = i;
+    std::shuffle(slots.begin(), slots.end(), random);
+    unsigned const count = std::uniform_int_distribution<unsigned>(1, CBuildSetPoints::kLists)(random);
+    std::vector<WalkList> lists(count);
+    for (unsigned n = 0; n < count; ++n) {
+        WalkList& w = lists[n];
+        w.slot = slots[n];
+        w.speed = random() % 2 == 0;
+        // Short entries that often meet those of other lists, and lists that end inside the
+        // block, at its end or beyond it.
+        unsigned const step = std::uniform_int_distribution<unsigned>(1, 40)(random);
+        unsigned const reach = std::uniform_int_distribution<unsigned>(1, frames + 100)(random);
+        for (unsigned covered = 0; covered < reach;) {
+            unsigned const length = std::uniform_int_distribution<unsigned>(1, 4)(random) * step;
+            w.lengths.push_back(length);
+            w.values.push_back(std::uniform_real_distribution<float>(50.0f, 900.0f)(random));
+            covered += length;
+        }
+        if (w.speed) {
+            w.list.SetSignalId(static_cast<int>(30 + n));
+            for (size_t k = 0; k < w.lengths.size(); ++k)
+                w.list.AddEntry(w.lengths[k], w.values[k]);
+            w.list.CalcAverPulsF(10000.0f);
+            // A single entry below the standstill speed would have been replaced; none is.
+            w.values.assign(w.lengths.size(), 0.0f);
+            for (size_t k = 0; k < w.lengths.size(); ++k)
+                w.values[k] = w.list.entry(static_cast<unsigned>(k)).Value();
+        } else {
+            CFueGroeHopListe hops;
+            hops.SetSignalId(static_cast<int>(30 + n));
+            for (size_t k = 0; k < w.lengths.size(); ++k)
+                hops.AddEntry(w.lengths[k], w.values[k]);
+            w.list.CopyFueGroeHopList(hops);
+        }
+    }
+    return lists;
+}
+
+// Random lists in random slots, block after block, with and without interval steps; every set
+// point (offset, time and each list's value) as the rule gives it, also in the blocks without a
+// new start (Init), whose set point still holds the values of the block before.
+TEST(BuildSetPoints, RandomListsGiveEveryPulseAndStepWithTheValuesUnderIt) {
+    std::mt19937 random(83);
+    for (bool const timed : {false, true}) {
+        std::optional<TimeSignalTables> tables;
+        if (timed)
+            tables.emplace();
+        constexpr unsigned frames = 600;
+        constexpr float delta = 0.0001f;
+        CBuildSetPoints points(timed ? 7 : 0);
+        points.SetSignalProps(frames, delta);
+        std::optional<unsigned> const interval = timed ? std::optional<unsigned>(70) : std::nullopt;
+        for (int block = 0; block < 60; ++block) {
+            SCOPED_TRACE(::testing::Message() << (timed ? "timed" : "untimed") << " block " << block);
+            std::vector<WalkList> lists = RandomWalkLists(random, frames);
+            points.SetSignalProps(frames, delta);
+            points++;
+            for (WalkList& w : lists)
+                ASSERT_TRUE(points.SetList(w.slot, &w.list));
+            bool const started = block % 2 == 0;
+            if (started)
+                points.Init();
+            std::vector<WalkPoint> const expected = ExpectedWalk(lists, frames, interval, 10000.0f);
+            size_t n = 0;
+            for (int offset = points.Process(); offset != -1; offset = points.Process(), ++n) {
+                ASSERT_LT(n, expected.size()) << "a set point too many at " << offset;
+                ASSERT_EQ(offset, expected[n].offset) << "set point " << n;
+                if (timed) {
+                    EXPECT_NEAR(points.Point()[0], (static_cast<float>((block + 1) * frames) + offset) * delta, 1e-6f);
+                }
+                for (size_t l = 0; l < lists.size(); ++l) {
+                    if (started) {
+                        ASSERT_EQ(points.Point().idx2id(static_cast<int>(lists[l].slot + 1)), lists[l].list.SignalId());
+                    }
+                    ASSERT_EQ(points.Point()[lists[l].slot + 1], expected[n].values[l])
+                        << "list " << l << " at " << offset;
+                }
+            }
+            EXPECT_EQ(n, expected.size());
+        }
+    }
 }
 
 // ---- Trigger counters -------------------------------------------------------------------------
