@@ -528,15 +528,22 @@ int CStoreModule::ScanSubModules(CFile& file, CModuleList& list, int* found) {
             break;
         if (!sub->CanProcess(magic))
             continue;
+        // The parent's end bounds this read only: a later read of the module on its own (at
+        // another test's position) is bounded by the file.
         sub->m_readLimit = std::min(ChunkEnd(), m_readLimit);
         try {
             result = sub->ReadChunk(file);
         } catch (CFileException* error) {
+            sub->m_readLimit = UINT64_MAX;
             CStorageException raised(CStorageException::FileError, sub);
             raised.m_message = StoreModuleFileErrorText(error) + L" in";
             error->Delete();
             throw raised;
+        } catch (...) {
+            sub->m_readLimit = UINT64_MAX;
+            throw;
         }
+        sub->m_readLimit = UINT64_MAX;
         *found = 1;
         sub->m_readThisPass = true;
     }

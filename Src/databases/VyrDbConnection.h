@@ -43,6 +43,10 @@ public:
     // A parameter database file (SQLite). Already connected: true only for the same path, letter
     // case counting; the open connection stays as it is.
     bool OpenAccessDb(const wchar_t* path);
+    // How long a statement on a file database waits for another program's lock before it fails,
+    // from the next OpenAccessDb; 0 (the default): the driver's own wait.
+    void SetFileLockWait(long milliseconds) { m_fileLockWaitMs = milliseconds > 0 ? milliseconds : 0; }
+    long FileLockWait() const { return m_fileLockWaitMs; }
     // A server database: PostgreSQL; the server is the socket folder or host, optionally with
     // ":port". Already connected: true only for the same server and database.
     bool OpenSqlServerDb(const wchar_t* server, const wchar_t* database, const wchar_t* user, const wchar_t* password);
@@ -94,6 +98,7 @@ private:
     bool m_connected = false;
     bool m_sessionOpen = false;
     int m_sessionUses = 0;
+    long m_fileLockWaitMs = 0;
     CString m_serverName;
     CString m_databaseName;
 };

@@ -1,5 +1,6 @@
 #include "limit-editor/KestrimApp.h"
 
+#include "limit-editor/KestrimReplay.h"
 #include "limit-editor/KestrimStrings.h"
 #include "limit-editor/ParamDbFiles.h"
 
@@ -112,6 +113,9 @@ bool CKestrimApp::Start(const KestrimOptions& options) {
     const unsigned short language = UiLanguage();
     if (language != 1024)
         platform::SetResourceLanguage(language);
+    // Nobody waits at a replay: another writer's lock ends its step soon, with the reason.
+    if (!options.replay.IsEmpty())
+        m_document.SetLockWait(CKestrimReplay::kLockWaitMs);
     const CString file = StartFile(options);
     if (file.IsEmpty())
         return OpenWithDialog();

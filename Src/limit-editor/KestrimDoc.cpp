@@ -170,6 +170,7 @@ bool CKestrimDoc::OpenConnection() {
         m_connection->CloseConnection();
     else
         m_connection = std::make_unique<CVyrParamDbConnection>();
+    m_connection->SetFileLockWait(m_lockWaitMs);
     bool opened = false;
     if (IsConnectionText(m_paramDbPath)) {
         const auto parts = ConnectionParts(m_paramDbPath);

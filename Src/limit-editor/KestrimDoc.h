@@ -146,6 +146,9 @@ public:
     CKestrimDoc& operator=(const CKestrimDoc&) = delete;
 
     void SetRestoreRequest(RestoreRequest request) { m_restoreRequest = std::move(request); }
+    // How long the next connection to a database file waits for another program's lock (0: the
+    // driver's own wait).
+    void SetLockWait(long milliseconds) { m_lockWaitMs = milliseconds; }
     void SetUpdateHandler(UpdateHandler handler) { m_updateHandler = std::move(handler); }
     // The document's connection names the last-used database in the registry when it closes.
     static void SetRegistryKey(const wchar_t* key) { g_registryKey = key; }
@@ -306,6 +309,7 @@ private:
     bool m_modified = false;
     CString m_paramDbPath;
     CString m_backupPath;
+    long m_lockWaitMs = 0;
     std::unique_ptr<CVyrParamDbConnection> m_connection;
     CVyrDbIdNameService m_idNames;
     CCalcParamNameService m_calcParamNames{&m_idNames};

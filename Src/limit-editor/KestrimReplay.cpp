@@ -236,12 +236,21 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
             }
             return previousPaste ? previousPaste(name, points, offset) : false;
         });
+    // The first error box that no answer was given for: the step it came in fails with its text.
+    CString errorBox;
     platform::MessageBoxHook previousBox;
-    previousBox =
-        platform::SetMessageBoxHook([&boxes, &previousBox](const CString& text, const CString& caption, UINT type) {
+    previousBox = platform::SetMessageBoxHook(
+        [&boxes, &previousBox, &errorBox](const CString& text, const CString& caption, UINT type) {
             int answer = 0;
             if (boxes.Take(answer))
                 return answer;
+            if ((type & MB_ICONMASK) == MB_ICONERROR && errorBox.IsEmpty()) {
+                errorBox = text;
+                errorBox.Trim();
+                errorBox.Replace(L"\r\n", L"\n");
+                errorBox.Replace(L":\n", L": ");
+                errorBox.Replace(L"\n", L"; ");
+            }
             return previousBox ? previousBox(text, caption, type) : platform::DefaultMessageBoxAnswer(type);
         });
     auto previousOpen = platform::SetOpenFileHook(
@@ -284,6 +293,11 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
             pastes.queue.emplace_back(action.line, std::pair{action.pasteOk, action.offset});
         if (action.kind == Action::Polygon) {
             app.Document().SelectPolygon(CKestrimDoc::KindGeneralPolygons, static_cast<int>(action.command));
+            if (!errorBox.IsEmpty()) {
+                error = Where(action.line, errorBox.GetString());
+                done = false;
+                break;
+            }
             if (!app.Document().PolygonActive() ||
                 app.Document().CurrentPolygon().ItemId() != static_cast<int>(action.command)) {
                 error = Where(action.line, L"no such polygon");
@@ -294,8 +308,11 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
         }
         if (action.kind == Action::Cell || action.kind == Action::Drag || action.kind == Action::Tree) {
             CString reason;
-            if (!m_viewHandler || !m_viewHandler(action, reason)) {
-                error = Where(action.line, reason.IsEmpty() ? L"no view took this action" : reason.GetString());
+            const bool taken = m_viewHandler && m_viewHandler(action, reason);
+            if (!errorBox.IsEmpty() || !taken) {
+                error = Where(action.line, !errorBox.IsEmpty() ? errorBox.GetString()
+                                           : reason.IsEmpty()  ? L"no view took this action"
+                                                               : reason.GetString());
                 done = false;
                 break;
             }
@@ -304,6 +321,11 @@ bool CKestrimReplay::Run(CKestrimApp& app, CString& error) {
         if (action.kind != Action::Command)
             continue;
         app.OnCommand(action.command);
+        if (!errorBox.IsEmpty()) {
+            error = Where(action.line, errorBox.GetString());
+            done = false;
+            break;
+        }
         // Answers given before a command are for its questions.
         if (const unsigned line = unused()) {
             error = Where(line, L"no question took this answer");

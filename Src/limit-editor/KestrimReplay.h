@@ -8,8 +8,8 @@
 // one item at the path of item texts separated by "/", from a top item or, after "*/", from an
 // item at any depth (all three through the views' handler).
 // Empty lines and lines starting with '#' are skipped. A line that cannot be done (an
-// unknown word or command, an answer that no question took, a line after the exit) stops the
-// run with "FILE:LINE: reason".
+// unknown word or command, an answer that no question took, a line after the exit, an error
+// box that no answer was given for) stops the run with "FILE:LINE: reason".
 //
 // Threads: the main thread, after the start.
 
@@ -29,6 +29,8 @@ public:
     // A file's bounds: longer files or lines are refused whole.
     static constexpr size_t kMaxBytes = 1 << 20;
     static constexpr size_t kMaxLineChars = 4096;
+    // How long a replay's statements wait for another program's lock on the database file.
+    static constexpr long kLockWaitMs = 2000;
 
     struct Action {
         enum Kind {

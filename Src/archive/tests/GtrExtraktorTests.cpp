@@ -208,6 +208,33 @@ TEST_F(ExtraktorTest, ReadingATestAndSingleChunks) {
     EXPECT_FALSE(m_reader.ChunkExtrahieren(m_reader.NaechsterEintrag(pos)));
 }
 
+// A chunk read alone at its position is bounded by the file, not by the test it was last read
+// within: the information chunk of a later test reads after the first test's was read.
+TEST_F(ExtraktorTest, AChunkReadAloneIsNotBoundByTheTestItWasLastReadIn) {
+    Catalogue(ReaderFixtures() / "plain.mzq");
+    CGtrChunkInfo const* first = m_reader.ErsterEintrag();
+    // The test whose information chunk lies furthest into the file.
+    uint64_t lastInfo = 0;
+    CString lastComment;
+    for (POSITION pos = m_reader.StartEintraege(); pos != nullptr;) {
+        CGtrChunkInfo const* entry = m_reader.NaechsterEintrag(pos);
+        if (entry != nullptr && m_reader.ChunkExtrahieren(entry) && m_reader.InfoChunk()->StartImFile() > lastInfo) {
+            lastInfo = m_reader.InfoChunk()->StartImFile();
+            lastComment = m_reader.InfoChunk()->ZusatzInfo(L"Comment").TrimRight();
+        }
+    }
+    ASSERT_TRUE(m_reader.ChunkExtrahieren(first));
+    const uint64_t firstInfo = m_reader.InfoChunk()->StartImFile();
+    ASSERT_GT(lastInfo, firstInfo);
+    ASSERT_EQ(lastComment, L"vierter");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(m_reader.DatenChunkExtrahieren(m_reader.InfoChunk(), lastInfo));
+        EXPECT_EQ(m_reader.InfoChunk()->ZusatzInfo(L"Comment").TrimRight(), L"vierter");
+        EXPECT_TRUE(m_reader.DatenChunkExtrahieren(m_reader.InfoChunk(), firstInfo));
+        EXPECT_EQ(m_reader.InfoChunk()->ZusatzInfo(L"Comment").TrimRight(), L"erster");
+    }
+}
+
 TEST_F(ExtraktorTest, CopyingAChunkIntoMemoryAndReadingItFromThere) {
     Catalogue(ReaderFixtures() / "plain.mzq");
     CGtrChunkInfo const* first = m_reader.ErsterEintrag();

@@ -6,6 +6,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/testing/TempFolder.h"
 
+#include <chrono>
 #include <filesystem>
 
 using namespace fenmarktest;
@@ -105,6 +106,35 @@ TEST_F(ParameterFile, FailuresAreReportedAtTheMessageLevel) {
         << platform::WideToUtf8(reports[0].text);
     CVyrDbConnection::PrintLastError(L"nothing pending");
     EXPECT_TRUE(m_reports.Containing(L"nothing pending").empty());
+}
+
+// A write while another program holds the file's write lock fails after the connection's lock
+// wait, set before the open; the database is unchanged.
+TEST_F(ParameterFile, AFileLockWaitSetBeforeTheOpenEndsAWriteThatMeetsAnotherWritersLock) {
+    const CString path = Copy("current", "Params.db");
+    platform::db::Connection other;
+    ASSERT_TRUE(other.Open(platform::db::Backend::Sqlite,
+                           platform::db::Connection::SqliteConnectionString(path.GetString())));
+    ASSERT_TRUE(other.Begin());
+    ASSERT_TRUE(other.ExecuteBracketed(L"UPDATE [Version] SET [Version] = [Version] WHERE 0 = 1"));
+    CVyrDbConnection connection;
+    EXPECT_EQ(connection.FileLockWait(), 0);
+    connection.SetFileLockWait(250);
+    ASSERT_TRUE(connection.OpenAccessDb(path));
+    EXPECT_EQ(connection.FileLockWait(), 250);
+    const auto start = std::chrono::steady_clock::now();
+    CVyrDbRowSet rows;
+    EXPECT_FALSE(connection.ExecuteCommand(rows, L"DELETE FROM [Version]"));
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, 230);
+    EXPECT_LT(waited, 5000);
+    EXPECT_FALSE(m_reports.Containing(L"locked").empty());
+    other.Rollback();
+    platform::db::Statement count;
+    ASSERT_TRUE(other.QueryBracketed(count, L"SELECT COUNT(*) FROM [Version]"));
+    ASSERT_EQ(count.Fetch(), platform::db::FetchResult::Row);
+    EXPECT_NE(count.Cell(0).ToText(), L"0");
 }
 
 TEST_F(ParameterFile, TheFileDialogAsksForAParameterDatabase) {

@@ -4,8 +4,9 @@
     check_edit_limit.py KESTRIM MAKE_PARAM_DB
         in a fresh temporary folder, each case on a fresh database written by MAKE_PARAM_DB:
         the edit (kept), the same edit discarded at the exit, and replays that cannot be done
-        (a polygon that is not there, cell texts "nan" and "0,6"): exit code 1 naming the
-        replay's file and line, the database byte-identical, no backup left.
+        (a polygon that is not there, cell texts "nan" and "0,6", another writer's lock held
+        through the replay): exit code 1 naming the replay's file and line, the database
+        byte-identical, no backup left.
     check_edit_limit.py --verify BEFORE DATABASE
         checks DATABASE after the kept edit against BEFORE, a copy of it made before the edit.
 
@@ -18,6 +19,7 @@ tables are the editor's settings, kept in the database). Exits 0 when all holds,
 """
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -183,6 +185,27 @@ def full(kestrim, make_param_db):
             check(same_bytes(database, before), "%s: the database is byte-identical" % name)
             check(not os.path.exists(database + ".kestrim-bak") and not os.path.exists(os.path.join(case, "Backup")),
                   "%s: no backup is left or made" % name)
+
+        # A second writer holds the database's write lock through the whole replay: the store
+        # meets it, the replay ends there within seconds naming the line and the reason.
+        store = next(i for i, line in enumerate(demo) if line == "command 32788") + 1
+        case, database, before = fresh(make_param_db, folder, "locked")
+        writer = sqlite3.connect(database, isolation_level=None)
+        try:
+            writer.execute("BEGIN IMMEDIATE")
+            rc, err, seconds = run(kestrim, case, database, REPLAY)
+        finally:
+            writer.execute("ROLLBACK")
+            writer.close()
+        check(rc == 1 and ("%s:%d: " % (REPLAY, store)) in err and "being written by another program" in err,
+              "locked: exit code 1 naming '%s:%d' and the other writer (%d): %s" % (REPLAY, store, rc,
+                                                                                   err.strip()[-400:]))
+        check(seconds < 30, "locked: the replay ends within 30 s (%.1f s)" % seconds)
+        check(subprocess.run(["cmp", "-s", database, before]).returncode == 0,
+              "locked: the database is byte-identical (cmp)")
+        check(not os.path.exists(database + ".kestrim-bak") and not os.path.exists(os.path.join(case, "Backup")),
+              "locked: no backup is left or made")
+        print("locked: exit code %d after %.2f s" % (rc, seconds))
     return failures
 
 

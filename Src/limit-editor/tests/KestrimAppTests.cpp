@@ -213,6 +213,35 @@ TEST_F(AppTest, AReplayStopsAtAnAnswerNoQuestionTookOrALineAfterTheExit) {
     }
 }
 
+// An error box that no answer was given for ends the run at the line of the step it came in, with
+// the box's text on one line; answered beforehand, the run goes on.
+TEST_F(AppTest, AReplayStopsAtAnUnansweredErrorBoxWithItsText) {
+    const std::string db = WriteFixture("current");
+    const std::string project = (m_folder / "missing" / "P.ksmp").string();
+    for (const bool answered : {false, true}) {
+        SCOPED_TRACE(answered);
+        CKestrimApp app;
+        CKestrimReplay replay;
+        CString error;
+        ASSERT_TRUE(replay.Parse("file " + db + "\ncommand 57601\nfile " + project + "\n" +
+                                     (answered ? "answer ok\n" : "# not answered\n") + "command 32812\ncommand 32835\n",
+                                 L"r", error))
+            << Narrow(error);
+        m_boxes.clear();
+        EXPECT_EQ(replay.Run(app, error), answered);
+        // The answered box is the replay's; the next step's box comes only when the run goes on.
+        ASSERT_EQ(m_boxes.size(), 1u);
+        if (answered) {
+            EXPECT_EQ(Narrow(m_boxes[0]).rfind("GeneralVersion = 6", 0), 0u);
+        } else {
+            EXPECT_EQ(Narrow(m_boxes[0]), "The project file could not be written:\n" + project);
+            EXPECT_EQ(Narrow(error), "r:5: The project file could not be written: " + project);
+        }
+        EXPECT_FALSE(std::filesystem::exists(project));
+        app.Exit();
+    }
+}
+
 // The views' actions go to their handler in order; the first it cannot do stops the run with its
 // line and the handler's reason, or a general one.
 TEST_F(AppTest, AReplayNamesTheLineAndReasonOfAViewActionThatCannotBeDone) {

@@ -443,11 +443,15 @@ Connection::Connection() = default;
 
 Connection::~Connection() { Close(); }
 
-std::wstring Connection::SqliteConnectionString(const std::wstring& path) {
+std::wstring Connection::SqliteConnectionString(const std::wstring& path, long lockWaitMilliseconds) {
     if (!ConnectionStringPart(path))
         return {};
     // NoTXN=0: transactions as asked; SyncPragma=normal: a commit still reaches the disc.
-    return L"Driver=SQLite3;Database=" + path + L";NoTXN=0;SyncPragma=normal;LongNames=0;";
+    std::wstring text = L"Driver=SQLite3;Database=" + path + L";NoTXN=0;SyncPragma=normal;LongNames=0;";
+    // The driver's busy handler waits this long for a lock.
+    if (lockWaitMilliseconds > 0)
+        text += L"Timeout=" + std::to_wstring(lockWaitMilliseconds) + L";";
+    return text;
 }
 
 std::wstring Connection::PostgresConnectionString(const std::wstring& socketFolder, int port,

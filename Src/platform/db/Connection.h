@@ -175,8 +175,10 @@ public:
 
     // ODBC connection strings of a SQLite file and of a PostgreSQL database reached through the
     // Unix socket in `socketFolder`; empty when a part holds a character the string cannot carry
-    // (';', '{', '}', a control character).
-    static std::wstring SqliteConnectionString(const std::wstring& path);
+    // (';', '{', '}', a control character). `lockWaitMilliseconds`: how long a statement of the
+    // SQLite connection waits for another connection's lock before it fails as busy (0: the
+    // driver's own, 100 s).
+    static std::wstring SqliteConnectionString(const std::wstring& path, long lockWaitMilliseconds = 0);
     static std::wstring PostgresConnectionString(const std::wstring& socketFolder, int port,
                                                  const std::wstring& database, const std::wstring& user);
 

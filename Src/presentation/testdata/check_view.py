@@ -154,16 +154,22 @@ def mark_mapping(check, project, picture, what):
     return sx, centres[0][0] - sx * marks[0][0], centres[0][1] - sx * marks[0][1], clusters
 
 
+def sample(curve, order):
+    """The curve's point nearest to the order: its x and value."""
+    step = (curve["xmax"] - curve["xmin"]) / len(curve["values"])
+    i = int(round((order - curve["xmin"]) / step))
+    return curve["xmin"] + i * step, curve["values"][i]
+
+
 def curve_checks(check, project, picture, mapping, tests, what):
     scale, ox, oy = mapping[:3]
     spectrum = project.colours[project.spectrum_colour % len(project.colours)]
     limit = project.colours[project.limit_colour % len(project.colours)]
 
     def place(curve, order):
-        step = (curve["xmax"] - curve["xmin"]) / len(curve["values"])
-        i = int(round((order - curve["xmin"]) / step))
-        cx, cy = project.page_place(curve["xmin"] + i * step, curve["values"][i])
-        return ox + scale * cx, oy + scale * cy, curve["values"][i]
+        x, value = sample(curve, order)
+        cx, cy = project.page_place(x, value)
+        return ox + scale * cx, oy + scale * cy, value
 
     for test in tests:
         who = "%s: %s (test at %d)" % (what, test["serial"], test["at"])
@@ -210,6 +216,9 @@ def check_view(viewer, project, output, archives):
     tests = archive_tests(check, archives)
     check(archives and len(tests) >= len(archives), "archives with tests to show (%d archives, %d tests)" %
           (len(archives), len(tests)))
+    # The limits the plot must show are the archives' own (0.6 for both types once the edit is kept).
+    print("limits at order %g from the archives: %s" % (ORDER, ", ".join(
+        "%s %.3f" % (t["serial"], sample(t["limit"], ORDER)[1]) for t in tests)))
     os.makedirs(output, exist_ok=True)
     run_folder = os.path.join(output, "run")
     shutil.rmtree(run_folder, ignore_errors=True)

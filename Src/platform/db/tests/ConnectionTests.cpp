@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace platform::db;
 using platform::db::testing::TestDatabase;
 
@@ -160,4 +163,52 @@ TEST(ConnectionStrings, RefuseCharactersTheyCannotCarry) {
     Connection connection;
     EXPECT_FALSE(connection.Open(Backend::Sqlite, Connection::SqliteConnectionString(L"/tmp/a;b.db")));
     EXPECT_TRUE(TakeLastError().has_value());
+}
+
+// Another connection's write lock on a SQLite file: a statement waits the connection's lock wait,
+// then fails as busy (SQLite's code 5); released within the wait, the statement goes through.
+TEST(SqliteLockWait, AStatementWaitsForAnotherWritersLockAsLongAsTheConnectionSays) {
+    using Clock = std::chrono::steady_clock;
+    TestDatabase database(Backend::Sqlite);
+    Connection holder;
+    ASSERT_TRUE(database.Open(holder)) << platform::db::testing::Diagnosis();
+    ASSERT_TRUE(holder.Execute(L"CREATE TABLE t (x INTEGER)")) << platform::db::testing::Diagnosis();
+    const struct {
+        long waitMs;
+        int releaseAfterMs;  // -1: the lock stays
+        bool written;
+    } cases[] = {{300, -1, false}, {5000, 300, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitMs);
+        ASSERT_TRUE(holder.Begin());
+        ASSERT_TRUE(holder.Execute(L"INSERT INTO t VALUES (1)")) << platform::db::testing::Diagnosis();
+        Connection writer;
+        ASSERT_TRUE(writer.Open(Backend::Sqlite, Connection::SqliteConnectionString(database.Database(), c.waitMs)));
+        std::thread release;
+        if (c.releaseAfterMs >= 0)
+            release = std::thread([&holder, &c] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(c.releaseAfterMs));
+                holder.Rollback();
+            });
+        const auto start = Clock::now();
+        const bool written = writer.Execute(L"INSERT INTO t VALUES (2)");
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        const auto error = TakeLastError();
+        if (release.joinable())
+            release.join();
+        else
+            holder.Rollback();
+        EXPECT_EQ(written, c.written);
+        EXPECT_GE(waited, c.written ? c.releaseAfterMs - 20 : c.waitMs - 20);
+        EXPECT_LT(waited, c.written ? c.waitMs : c.waitMs + 4000);
+        if (!c.written) {
+            ASSERT_TRUE(error.has_value());
+            EXPECT_EQ(error->nativeCode, 5) << platform::WideToUtf8(error->description);
+        }
+    }
+    Statement rows;
+    ASSERT_TRUE(holder.Query(rows, L"SELECT x FROM t"));
+    ASSERT_EQ(rows.Fetch(), FetchResult::Row);
+    EXPECT_EQ(rows.Cell(0).ToText(), L"2");
+    EXPECT_EQ(rows.Fetch(), FetchResult::End);
 }
