@@ -53,7 +53,13 @@ void CIndividPolyWizard::LookupSettings(CResourceSea& sea, int mode) {
 }
 
 bool CIndividPolyWizard::HasReference(const QIdx8& key) const {
-    return m_document.ArchiveContents().HatDatenRefIds(key) != 0;
+    // The archive contents take the clavis first, then type and bench.
+    QIdx8 archiveKey;
+    for (int part = 0; part < 6; ++part)
+        archiveKey.part[part] = key.part[2 + part];
+    archiveKey.part[6] = key.part[0];
+    archiveKey.part[7] = key.part[1];
+    return m_document.ArchiveContents().HatDatenRefIds(archiveKey) != 0;
 }
 
 bool CIndividPolyWizard::FillList(Progress* progress) {
