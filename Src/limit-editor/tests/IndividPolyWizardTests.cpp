@@ -182,6 +182,42 @@ TEST_P(WizardTest, NamesAndKeysAreBoundAndNeverInTheStatementLog) {
 INSTANTIATE_TEST_SUITE_P(Backends, WizardTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
 
+// The run is one transaction: a key whose polygon the database refuses (a trigger on the copy
+// for instrument 2001) takes back only its own work; the others are made and written.
+TEST_P(WizardTest, AKeyTheDatabaseRefusesTakesBackOnlyItsOwnWork) {
+    Open("wizard", 0, GetParam());
+    if (GetParam() == Backend::Sqlite)
+        Query("CREATE TRIGGER Refuse BEFORE INSERT ON IpPolygon WHEN NEW.InstrumentId = 2001 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    else
+        Query("CREATE FUNCTION Refuse() RETURNS trigger AS 'BEGIN IF NEW.InstrumentId = 2001 THEN "
+              "RAISE EXCEPTION ''refused''; END IF; RETURN NEW; END' LANGUAGE plpgsql; "
+              "CREATE TRIGGER Refuse BEFORE INSERT ON IpPolygon FOR EACH ROW EXECUTE FUNCTION Refuse()");
+    const std::vector<std::string> individualBefore = Query("SELECT COUNT(*) FROM IpPolygonProperty WHERE Usage = 2");
+    const std::vector<std::string> refusedBefore = Query("SELECT COUNT(*) FROM IpPolygon WHERE InstrumentId = 2001");
+    AllCandidates(0);
+    ASSERT_TRUE(Wizard().FillList(nullptr));
+    ASSERT_TRUE(Wizard().Confirm(nullptr));
+    const CIndividPolyWizard::Outcome& outcome = Wizard().LastOutcome();
+    EXPECT_EQ(outcome.done, 1u);
+    EXPECT_EQ(outcome.reused, 1u);
+    EXPECT_EQ(outcome.failed.size(), 1u);
+    EXPECT_TRUE(outcome.written);
+    // The refused key keeps its learned limit; the copy of polygon 1 and the reuse of 7 stand.
+    EXPECT_EQ(Limit("InstrumentId = 2001 AND InstrParamId = 78 AND TypeId = 3"), "0|0");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon WHERE InstrumentId = 2001"), refusedBefore);
+    const std::string a = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1");
+    ASSERT_EQ(a.substr(0, 2), "1|");
+    EXPECT_EQ(Query("SELECT x, y FROM IpPolygonValue WHERE Id = " + a.substr(2) + " ORDER BY Nr"),
+              Query("SELECT x, y FROM IpPolygonValue WHERE Id = 1 ORDER BY Nr"));
+    EXPECT_EQ(Limit("ModeId = 2"), "1|7");
+    ASSERT_EQ(individualBefore.size(), 1u);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygonProperty WHERE Usage = 2"),
+              std::vector<std::string>{std::to_string(std::stoi(individualBefore[0]) + 1)});
+    // Nothing of the run is left open.
+    EXPECT_FALSE(m_document->Connection()->Database().InTransaction());
+}
+
 class WizardListTest : public WizardTest {};
 
 TEST_F(WizardListTest, TheListLimitIsAtLeastTenAndCutsWithTheCancelText) {
