@@ -2,7 +2,9 @@
 // limit, texts, check marks and status), the chosen keys, creation (a copy of the maximum bound
 // with usage 2 and the key's instrument, reuse of a fixed polygon, keys without maximum bound
 // skipped and listed), removal changing only limit types, the progress window's thresholds and a
-// cancel, the document's runs from a navigation key, all read back with sqlite3 and psql.
+// cancel, the document's runs from a navigation key, a key the database refuses inside the run's
+// one transaction, and polygons computed from a key's reference curves against the generator's
+// numpy model, all read back with sqlite3 and psql.
 
 #include "KestrimTestSupport.h"
 
