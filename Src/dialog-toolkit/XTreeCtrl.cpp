@@ -81,6 +81,27 @@ HTREEITEM CXTreeCtrl::InsertTreeItem(const wchar_t* text, int image, int selecte
     return item;
 }
 
+std::vector<HTREEITEM> CXTreeCtrl::InsertSortedTreeItems(HTREEITEM parent, const std::vector<SortedItem>& items) {
+    std::vector<TVITEMW> inserts(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        inserts[i].mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        inserts[i].pszText = const_cast<LPWSTR>(items[i].text);
+        inserts[i].iImage = inserts[i].iSelectedImage = items[i].image;
+    }
+    std::vector<HTREEITEM> made = CTreeCtrl::InsertSortedItems(parent ? parent : TVI_ROOT, inserts);
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (!made[i])
+            continue;
+        ItemData* record = NewRecord();
+        record->type = items[i].type;
+        record->id = items[i].id;
+        CTreeCtrl::SetItemData(made[i], reinterpret_cast<DWORD_PTR>(record));
+        if (items[i].key)
+            SetItemData8(made[i], items[i].type, items[i].id, items[i].key);
+    }
+    return made;
+}
+
 BOOL CXTreeCtrl::SetItemData(HTREEITEM item, int type, int id, const int* key) {
     ItemData* record = GetItemData(item);
     if (!record)

@@ -8,6 +8,7 @@
 #include "platform/ui/TreeCtrl.h"
 
 #include <list>
+#include <vector>
 #include "dialog-toolkit/FacettaExport.h"
 
 extern FACETTA_EXPORT UINT WM_XTREECTRL_DBLCLK;
@@ -32,6 +33,17 @@ public:
                              HTREEITEM insertAfter = TVI_LAST, int sortValue = -1);
     HTREEITEM InsertTreeItem(const wchar_t* text, int image, int selectedImage, HTREEITEM parent, int type, int id,
                              HTREEITEM insertAfter = TVI_LAST, int sortValue = -1);
+
+    // Many children of one parent at once, each where TVI_SORT puts it, with its record (type,
+    // id and the eight-int key when given): the new items in the order given.
+    struct SortedItem {
+        const wchar_t* text = L"";
+        int image = 0;
+        int type = -1;
+        int id = -1;
+        const int* key = nullptr;
+    };
+    std::vector<HTREEITEM> InsertSortedTreeItems(HTREEITEM parent, const std::vector<SortedItem>& items);
 
     BOOL SetItemData(HTREEITEM item, int type, int id, const int* key);
     BOOL SetItemData8(HTREEITEM item, int type, int id, const int* key);

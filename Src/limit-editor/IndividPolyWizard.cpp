@@ -8,6 +8,9 @@
 
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/db/Connection.h"
+
+#include <memory>
 
 namespace {
 
@@ -53,7 +56,13 @@ void CIndividPolyWizard::LookupSettings(CResourceSea& sea, int mode) {
 }
 
 bool CIndividPolyWizard::HasReference(const QIdx8& key) const {
-    return m_document.ArchiveContents().HatDatenRefIds(key) != 0;
+    // The archive contents take the clavis first, then type and bench.
+    QIdx8 archiveKey;
+    for (int part = 0; part < 6; ++part)
+        archiveKey.part[part] = key.part[2 + part];
+    archiveKey.part[6] = key.part[0];
+    archiveKey.part[7] = key.part[1];
+    return m_document.ArchiveContents().HatDatenRefIds(archiveKey) != 0;
 }
 
 bool CIndividPolyWizard::FillList(Progress* progress) {
@@ -172,8 +181,24 @@ int CIndividPolyWizard::CreateFor(const QIdx8& key) {
     return 0;
 }
 
-bool CIndividPolyWizard::WriteTable() {
-    m_outcome.written = m_document.LimCValueTable().WriteData(m_document.Connection());
+std::unique_ptr<platform::db::Transaction> CIndividPolyWizard::BeginRun() {
+    CVyrParamDbConnection* connection = m_document.Connection();
+    if (connection == nullptr || !connection->Database().IsOpen())
+        return nullptr;
+    return std::make_unique<platform::db::Transaction>(connection->Database());
+}
+
+bool CIndividPolyWizard::WriteTable(std::unique_ptr<platform::db::Transaction> run) {
+    CVyrParamDbConnection* connection = m_document.Connection();
+    {
+        // A savepoint of the run: a table that cannot be written leaves the polygons made.
+        std::unique_ptr<platform::db::Transaction> table;
+        if (run && run->Started())
+            table = std::make_unique<platform::db::Transaction>(connection->Database());
+        m_outcome.written = m_document.LimCValueTable().WriteData(connection) && (!table || table->Commit());
+    }
+    if (run && run->Started() && !run->Commit())
+        m_outcome.written = false;
     if (!m_outcome.written)
         AfxMessageBox(WizardText(kestrim::kLimitTableNotWritten), MB_OK | MB_ICONERROR);
     return m_outcome.written;
@@ -185,6 +210,9 @@ bool CIndividPolyWizard::CreatePolygons(Progress* progress) {
     m_outcome = Outcome();
     if (!m_document.EnsureWorkingCopy())
         return false;
+    // One transaction over the run; each write of the store is a savepoint in it, so that a key
+    // that fails takes back only its own work.
+    std::unique_ptr<platform::db::Transaction> run = BeginRun();
     shown.Start(kestrim::kCreatingPolygons, static_cast<int>(m_chosen.size()),
                 m_chosen.size() > static_cast<size_t>(kCreateProgressThreshold));
     for (const QIdx8& key : m_chosen) {
@@ -214,7 +242,7 @@ bool CIndividPolyWizard::CreatePolygons(Progress* progress) {
         WizardOutput(platform::FormatLibraryString(
             kestrim::kWizardCancelled, {std::to_wstring(made).c_str(), std::to_wstring(m_chosen.size()).c_str()}));
     }
-    return WriteTable();
+    return WriteTable(std::move(run));
 }
 
 bool CIndividPolyWizard::SetLearnedLimits(Progress* progress) {
@@ -223,6 +251,7 @@ bool CIndividPolyWizard::SetLearnedLimits(Progress* progress) {
     m_outcome = Outcome();
     if (!m_document.EnsureWorkingCopy())
         return false;
+    std::unique_ptr<platform::db::Transaction> run = BeginRun();
     shown.Start(kestrim::kRemovingPolygons, static_cast<int>(m_chosen.size()),
                 m_chosen.size() > static_cast<size_t>(kRemoveProgressThreshold));
     CVyrDbLimCValueTable& limits = m_document.LimCValueTable();
@@ -245,5 +274,5 @@ bool CIndividPolyWizard::SetLearnedLimits(Progress* progress) {
         WizardOutput(
             platform::FormatLibraryString(kestrim::kWizardCancelled, {std::to_wstring(m_outcome.done).c_str(),
                                                                       std::to_wstring(m_chosen.size()).c_str()}));
-    return WriteTable();
+    return WriteTable(std::move(run));
 }

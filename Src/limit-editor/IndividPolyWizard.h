@@ -3,7 +3,8 @@
 // listed (with or without reference data, up to a limit), the checked ones chosen, and then
 // either each chosen entry given an individual polygon (usage 2) as its fixed limit, made from
 // its maximum-bound polygon or computed from the reference curves of its key, or each given its
-// learned limit back. The limit table is written to the database once, after the loop.
+// learned limit back. The limit table is written to the database once, after the loop; the
+// whole run is one transaction, every write of the polygon store a savepoint in it.
 //
 // Keys whose maximum-bound polygon does not exist and that have no reference data to compute
 // one from are skipped and named in the output window, rather than getting an empty polygon.
@@ -18,11 +19,15 @@
 
 #include <functional>
 #include <list>
+#include <memory>
 #include <vector>
 #include "limit-editor/KestrimEngineExport.h"
 
 class CKestrimDoc;
 class CResourceSea;
+namespace platform::db {
+class Transaction;
+}
 
 class KESTRIMENGINE_EXPORT CIndividPolyWizard {
 public:
@@ -107,7 +112,10 @@ private:
     bool HasReference(const QIdx8& key) const;
     // 0 done, 1 reused, 2 skipped, 3 failed.
     int CreateFor(const QIdx8& key);
-    bool WriteTable();
+    // The run's transaction on the document's database (none without an open one).
+    std::unique_ptr<platform::db::Transaction> BeginRun();
+    // The limit table written and the run committed.
+    bool WriteTable(std::unique_ptr<platform::db::Transaction> run);
 
     CKestrimDoc& m_document;
     bool m_removeMode = false;

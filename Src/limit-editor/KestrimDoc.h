@@ -102,10 +102,14 @@ public:
     // The clavis pane marks the first set and answers the keys checked in it.
     using ClavisSelection = std::function<void(const CQIdx8Set&, CQIdx8Set&)>;
     void SetClavisSelectionCall(ClavisSelection call) { m_clavisSelection = std::move(call); }
-    // The reference curves of one key loaded into the first curve collections: their number.
+    // The reference curves of one limit key (type, bench, clavis): the four curve collections
+    // emptied (not the grid), then at most the maximum number of reference measurements loaded
+    // from the indexed archives for that key alone. Returns the number of curves loaded.
+    int LoadReferenceCurvesFor(const QIdx8& key);
+    // Replaces the archives as the source of LoadReferenceCurvesFor (called after the
+    // collections are emptied; it fills them and answers their number). Null: the archives.
     using ReferenceCurveLoader = std::function<int(const QIdx8&)>;
     void SetReferenceCurveLoader(ReferenceCurveLoader loader) { m_referenceCurveLoader = std::move(loader); }
-    int LoadReferenceCurvesFor(const QIdx8& key) { return m_referenceCurveLoader ? m_referenceCurveLoader(key) : 0; }
     // The main window's status texts: the parameter database's path, the result database's name.
     enum StatusPane : int {
         StatusParamDb = 0,

@@ -9,6 +9,8 @@
 #include "platform/core/LibraryStrings.h"
 #include "platform/core/MessageBox.h"
 
+#include <algorithm>
+
 namespace {
 
 // A navigation key (mode, instrument, channel, location, instrument parameter, sensor, type,
@@ -25,6 +27,22 @@ QIdx8 LimitKeyOf(const int* key) {
 }
 
 }  // namespace
+
+int CKestrimDoc::LoadReferenceCurvesFor(const QIdx8& key) {
+    for (unsigned set = 0; set < 2; ++set) {
+        m_referencePolygonCurves[set].Empty();
+        m_referenceVectorCurves[set].Empty();
+    }
+    if (m_referenceCurveLoader)
+        return m_referenceCurveLoader(key);
+    CQIdx8Set filter;
+    filter.insert(key, false);
+    m_archiveContents.LadeFilterMaxKurvenSetzen(static_cast<unsigned>(std::max(m_maxReferenceMeasurements, 0)));
+    m_archiveContents.LadeFilterSetzenMitReferenzIds(filter);
+    return static_cast<int>(m_archiveContents.MesskurvenLaden(m_referencePolygonCurves[0], m_referencePolygonCurves[1],
+                                                              m_referenceVectorCurves[0], m_referenceVectorCurves[1],
+                                                              m_referenceGrid));
+}
 
 bool CKestrimDoc::CreateIndividualPolygons(int /*kind*/, int /*id*/, const int* key) {
     AskSavePolygonChanges();

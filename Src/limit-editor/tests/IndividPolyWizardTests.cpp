@@ -2,19 +2,28 @@
 // limit, texts, check marks and status), the chosen keys, creation (a copy of the maximum bound
 // with usage 2 and the key's instrument, reuse of a fixed polygon, keys without maximum bound
 // skipped and listed), removal changing only limit types, the progress window's thresholds and a
-// cancel, the document's runs from a navigation key, all read back with sqlite3 and psql.
+// cancel, the document's runs from a navigation key, a key the database refuses inside the run's
+// one transaction, and polygons computed from a key's reference curves against the generator's
+// numpy model, all read back with sqlite3 and psql.
 
 #include "KestrimTestSupport.h"
 
 #include "limit-editor/IndividPolyWizard.h"
 
+#include "archive/ArchivInhaltsManager.h"
+#include "archive/DatenReferenz.h"
+#include "archive/MessungReferenz.h"
 #include "databases/VyrDbConnection.h"
 
 #include "platform/core/CodePage.h"
 #include "platform/db/testing/ClientQuery.h"
 #include "platform/testing/Processes.h"
 
+#include <array>
+#include <cmath>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 namespace kestrimtest {
 namespace {
@@ -25,6 +34,7 @@ using platform::testing::RunCommand;
 using platform::testing::ShellQuoted;
 
 const std::string kWizardModel = std::string(KESTRIM_TESTDATA) + "/navi_tree_model.py";
+const std::string kGeneratorModel = std::string(KESTRIM_TESTDATA) + "/polygon_generator_model.py";
 
 // Records the progress window's use and asks for a cancel after a number of steps.
 struct ProgressProbe : CIndividPolyWizard::Progress {
@@ -173,6 +183,42 @@ TEST_P(WizardTest, NamesAndKeysAreBoundAndNeverInTheStatementLog) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, WizardTest, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Postgres"; });
+
+// The run is one transaction: a key whose polygon the database refuses (a trigger on the copy
+// for instrument 2001) takes back only its own work; the others are made and written.
+TEST_P(WizardTest, AKeyTheDatabaseRefusesTakesBackOnlyItsOwnWork) {
+    Open("wizard", 0, GetParam());
+    if (GetParam() == Backend::Sqlite)
+        Query("CREATE TRIGGER Refuse BEFORE INSERT ON IpPolygon WHEN NEW.InstrumentId = 2001 "
+              "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    else
+        Query("CREATE FUNCTION Refuse() RETURNS trigger AS 'BEGIN IF NEW.InstrumentId = 2001 THEN "
+              "RAISE EXCEPTION ''refused''; END IF; RETURN NEW; END' LANGUAGE plpgsql; "
+              "CREATE TRIGGER Refuse BEFORE INSERT ON IpPolygon FOR EACH ROW EXECUTE FUNCTION Refuse()");
+    const std::vector<std::string> individualBefore = Query("SELECT COUNT(*) FROM IpPolygonProperty WHERE Usage = 2");
+    const std::vector<std::string> refusedBefore = Query("SELECT COUNT(*) FROM IpPolygon WHERE InstrumentId = 2001");
+    AllCandidates(0);
+    ASSERT_TRUE(Wizard().FillList(nullptr));
+    ASSERT_TRUE(Wizard().Confirm(nullptr));
+    const CIndividPolyWizard::Outcome& outcome = Wizard().LastOutcome();
+    EXPECT_EQ(outcome.done, 1u);
+    EXPECT_EQ(outcome.reused, 1u);
+    EXPECT_EQ(outcome.failed.size(), 1u);
+    EXPECT_TRUE(outcome.written);
+    // The refused key keeps its learned limit; the copy of polygon 1 and the reuse of 7 stand.
+    EXPECT_EQ(Limit("InstrumentId = 2001 AND InstrParamId = 78 AND TypeId = 3"), "0|0");
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygon WHERE InstrumentId = 2001"), refusedBefore);
+    const std::string a = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1");
+    ASSERT_EQ(a.substr(0, 2), "1|");
+    EXPECT_EQ(Query("SELECT x, y FROM IpPolygonValue WHERE Id = " + a.substr(2) + " ORDER BY Nr"),
+              Query("SELECT x, y FROM IpPolygonValue WHERE Id = 1 ORDER BY Nr"));
+    EXPECT_EQ(Limit("ModeId = 2"), "1|7");
+    ASSERT_EQ(individualBefore.size(), 1u);
+    EXPECT_EQ(Query("SELECT COUNT(*) FROM IpPolygonProperty WHERE Usage = 2"),
+              std::vector<std::string>{std::to_string(std::stoi(individualBefore[0]) + 1)});
+    // Nothing of the run is left open.
+    EXPECT_FALSE(m_document->Connection()->Database().InTransaction());
+}
 
 class WizardListTest : public WizardTest {};
 
@@ -329,6 +375,187 @@ TEST_F(WizardListTest, TheDocumentRunsTheWizardForANavigationKey) {
     EXPECT_EQ(offered, 2u);
     EXPECT_EQ(Query("SELECT COUNT(*) FROM LimCValue WHERE LimitType = 1"), std::vector<std::string>{"1"});
     CIndividPolyWizard::InstallDialog(std::move(previous));
+}
+
+// Reference curves of one measured quantity: three noisy rising spectra of 60 samples from x 5
+// in steps of 2.5.
+std::vector<std::vector<float>> ReferenceSpectra() {
+    std::vector<std::vector<float>> curves(3);
+    for (size_t c = 0; c < curves.size(); ++c)
+        for (int i = 0; i < 60; ++i)
+            curves[c].push_back(40.0f + 0.25f * static_cast<float>(i) + 3.0f * std::sin(0.3f * static_cast<float>(i + 7 * c)) +
+                                static_cast<float>(c));
+    return curves;
+}
+
+// The generator model's points ("x low high") for the curves under mean + 2 deviations + 1 on a
+// grid of 10 by 0.5, reduced with the tolerance of the lowest reduction step.
+std::vector<std::array<double, 3>> ModelPolygon(const std::filesystem::path& folder,
+                                                const std::vector<std::vector<float>>& curves) {
+    const std::string file = (folder / "reference-curves.txt").string();
+    {
+        std::ofstream out(file);
+        char number[64];
+        for (const auto& curve : curves) {
+            out << "vector 5 2.5";
+            for (float v : curve) {
+                std::snprintf(number, sizeof number, " %.9g", v);
+                out << number;
+            }
+            out << "\n";
+        }
+    }
+    std::string output;
+    EXPECT_EQ(RunCommand("/usr/bin/python3 " + ShellQuoted(kGeneratorModel) + " " + ShellQuoted(file) +
+                             " 0 10 0.5 0.0001 1 1 2 0 0 1 0 0 0 1000 -1000",
+                         output),
+              0)
+        << output;
+    std::istringstream lines(output);
+    std::string word;
+    lines >> word;
+    EXPECT_EQ(word, "ok") << output;
+    std::vector<std::array<double, 3>> points;
+    double slope = 0, x = 0, y = 0;
+    lines >> word >> slope >> x >> y;
+    std::array<double, 3> point{};
+    while (lines >> point[0] >> point[1] >> point[2])
+        points.push_back(point);
+    return points;
+}
+
+class WizardReferenceTest : public WizardTest {
+protected:
+    // The limit key of the fixture whose mode, instrument, channel and location are these.
+    QIdx8 KeyOf(int mode, int instrument) {
+        for (const auto& [key, value] : m_document->LimCValueTable().GetTableMap())
+            if (key.part[2] == mode && key.part[3] == instrument)
+                return key;
+        ADD_FAILURE() << "no key of mode " << mode << " and instrument " << instrument;
+        return QIdx8();
+    }
+    // A measurement of the archive index with curve data of the key, as indexing an archive leaves
+    // it: a box under the key's reference ids holding one data reference.
+    void IndexReference(const QIdx8& key) {
+        CQIdx8Set one;
+        one.insert(key, false);
+        CArchivInhaltsManager& contents = m_document->ArchiveContents();
+        contents.LadeFilterSetzenMitReferenzIds(one);
+        int ids[6];
+        for (unsigned element = 0; element < 6; ++element) {
+            const std::set<int>& translated = contents.LadeFilter().ElementSet(element);
+            ASSERT_EQ(translated.size(), 1u) << "element " << element;
+            ids[element] = *translated.begin();
+        }
+        contents.LadeFilterLeeren();
+        CMessungReferenz* measurement = m_document->References().NeueMessung();
+        CDatenReferenzBox* box = m_document->References().DRefBoxenContainer().LiefereBox(
+            CArchivInhaltsManager::BoxKurve, CArchivInhaltsManager::DatenVektor, CClavis(ids), nullptr);
+        box->NeueReferenz()->MessungSetzen(measurement);
+    }
+    std::vector<std::array<double, 2>> Points(const std::string& id) {
+        std::vector<std::array<double, 2>> points;
+        for (const std::string& row : Query("SELECT x, y FROM IpPolygonValue WHERE Id = " + id + " ORDER BY Nr")) {
+            const size_t bar = row.find('|');
+            points.push_back({std::stod(row.substr(0, bar)), std::stod(row.substr(bar + 1))});
+        }
+        return points;
+    }
+    void ExpectModel(const std::string& id, const std::vector<std::array<double, 3>>& model) {
+        const auto stored = Points(id);
+        ASSERT_EQ(stored.size(), model.size()) << "polygon " << id;
+        for (size_t i = 0; i < model.size(); ++i) {
+            EXPECT_NEAR(stored[i][0], model[i][0], 1e-3) << "polygon " << id << " point " << i;
+            EXPECT_GE(stored[i][1], model[i][1] - 1e-3) << "polygon " << id << " point " << i;
+            EXPECT_LE(stored[i][1], model[i][2] + 1e-3) << "polygon " << id << " point " << i;
+        }
+    }
+};
+
+TEST_F(WizardReferenceTest, PolygonsOfKeysWithReferenceDataAreComputedFromTheirCurves) {
+    Open("wizard");
+    const QIdx8 copied = KeyOf(1, 1003);  // maximum bound 1: its copy takes the computed points
+    const QIdx8 fixed = KeyOf(2, 1003);   // fixed polygon 7 of usage 1: a new polygon instead
+    IndexReference(copied);
+    IndexReference(fixed);
+    const auto spectra = ReferenceSpectra();
+    const auto model = ModelPolygon(m_folder.Path(), spectra);
+    ASSERT_GT(model.size(), 5u);
+    // The polygon wizard's settings, which the document hands its generator.
+    CPolygonWizardValues& settings = m_document->WizardValues();
+    settings.rule = 0;
+    settings.gridX = 10.0f;
+    settings.gridY = 0.5f;
+    settings.reduction = 1;
+    settings.intervalMode = 1;
+    settings.offset = 1.0f;
+    settings.deviationFactor = 2.0f;
+    settings.globalMaximum = 1000.0f;
+    settings.globalMinimum = -1000.0f;
+    settings.Transfer(m_document->PolygonGenerator());
+    // The curves of the key asked for, as the archives would give them.
+    std::vector<QIdx8> asked;
+    m_document->SetReferenceCurveLoader([&](const QIdx8& key) {
+        asked.push_back(key);
+        EXPECT_TRUE(m_document->ReferenceVectorCurves(0).IsEmpty());
+        for (const auto& curve : spectra)
+            m_document->ReferenceVectorCurves(0).NewObject(nullptr)->CopyCurve(curve.data(), 60, 5.0f, 2.5f);
+        return static_cast<int>(spectra.size());
+    });
+    AllCandidates(0);
+    Wizard().SetUseReferences(true);
+    Wizard().SetOnlyWithReferences(true);
+    ASSERT_TRUE(Wizard().FillList(nullptr));
+    size_t withReference = 0;
+    for (const auto& row : Wizard().Rows()) {
+        EXPECT_EQ(row.hasReference, row.key == copied || row.key == fixed);
+        withReference += row.hasReference ? 1 : 0;
+    }
+    EXPECT_EQ(withReference, 2u);
+    ASSERT_TRUE(Wizard().Confirm(nullptr));
+    EXPECT_EQ(asked, (std::vector<QIdx8>{copied, fixed}));
+    EXPECT_EQ(Wizard().LastOutcome().done, 2u);
+    const std::string a = Limit("ModeId = 1 AND InstrumentId = 1003 AND AnaChanId = 1 AND LocationId = 1");
+    ASSERT_EQ(a.substr(0, 2), "1|");
+    EXPECT_NE(a.substr(2), "1");
+    ExpectModel(a.substr(2), model);
+    const std::string b = Limit("ModeId = 2");
+    ASSERT_EQ(b.substr(0, 2), "1|");
+    EXPECT_NE(b.substr(2), "7");
+    EXPECT_EQ(Query("SELECT Usage FROM IpPolygonProperty WHERE Id = " + b.substr(2)), std::vector<std::string>{"2"});
+    ExpectModel(b.substr(2), model);
+    // Polygon 1 and polygon 7 keep their points.
+    EXPECT_NE(Points("1").size(), model.size());
+    m_document->SetReferenceCurveLoader(nullptr);
+}
+
+TEST_F(WizardReferenceTest, CurvesOfOneKeyAreLoadedFromTheArchiveIndexByItsReferenceIds) {
+    Open("wizard");
+    const QIdx8 key = KeyOf(1, 1003);
+    IndexReference(key);
+    const float values[3] = {1, 2, 3};
+    for (unsigned set = 0; set < 2; ++set) {
+        m_document->ReferenceVectorCurves(set).NewObject(nullptr)->CopyCurve(values, 3, 0.0f, 1.0f);
+        m_document->ReferencePolygonCurves(set).NewObject(nullptr)->StartPolygon(1);
+    }
+    // The index's reference has no archive to read from: nothing loaded, the collections empty.
+    EXPECT_EQ(m_document->LoadReferenceCurvesFor(key), 0);
+    for (unsigned set = 0; set < 2; ++set) {
+        EXPECT_TRUE(m_document->ReferenceVectorCurves(set).IsEmpty());
+        EXPECT_TRUE(m_document->ReferencePolygonCurves(set).IsEmpty());
+    }
+    // The filter is that key alone, in the reference ids.
+    const CQIdx8Set& filter = m_document->ArchiveContents().LadeFilter();
+    CQIdx8Set one;
+    one.insert(key, false);
+    CArchivInhaltsManager& contents = m_document->ArchiveContents();
+    CQIdx8Set loaded = filter;
+    contents.LadeFilterSetzenMitReferenzIds(one);
+    for (unsigned element = 0; element < 6; ++element)
+        EXPECT_EQ(loaded.ElementSet(element), contents.LadeFilter().ElementSet(element)) << element;
+    EXPECT_EQ(loaded.ElementSet(1), (std::set<int>{1003}));
+    EXPECT_TRUE(m_document->ArchiveContents().HatDatenRefIds(QIdx8(key.part[2], key.part[3], key.part[4], key.part[5],
+                                                                  key.part[6], key.part[7], -1, -1)) != 0);
 }
 
 }  // namespace

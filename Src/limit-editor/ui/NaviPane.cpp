@@ -14,6 +14,7 @@
 #include "platform/ui/Menu.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -310,6 +311,13 @@ void CNaviPane::FillIndividualPolygons(bool load) {
             return found;
         return Insert(text, image, parent, sorted, KindIndividualNode, -1, key.part);
     };
+    // The polygons of each location node, inserted in order at once when all are known.
+    struct Leaf {
+        CString text;
+        int id;
+        Key key;
+    };
+    std::map<HTREEITEM, std::vector<Leaf>> leaves;
     for (const auto& [q, value] : table) {
         (*progress)++;
         if (value.LimitType != 1 || value.FixLimitIdx == -1 || value.FixLimitIdx == 0)
@@ -342,8 +350,15 @@ void CNaviPane::FillIndividualPolygons(bool load) {
         HTREEITEM locationNode = node(modeNode, key, text, false, kImageModeLocation);
         key.part[KeyInstrParam] = instrParam;
         text.Format(L"%s: %s", Name(4, instrParam).GetString(), store.Name(value.FixLimitIdx).GetString());
-        Insert(text, kImagePolygon, locationNode, true, KindIndividualPolygon, value.FixLimitIdx, key.part);
+        leaves[locationNode].push_back({text, value.FixLimitIdx, key});
         any = true;
+    }
+    for (const auto& [parent, polygons] : leaves) {
+        std::vector<CXTreeCtrl::SortedItem> items;
+        items.reserve(polygons.size());
+        for (const Leaf& leaf : polygons)
+            items.push_back({leaf.text.GetString(), kImagePolygon, KindIndividualPolygon, leaf.id, leaf.key.part});
+        m_tree.InsertSortedTreeItems(parent, items);
     }
     m_progress = nullptr;
     if (!any)

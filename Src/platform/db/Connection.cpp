@@ -520,6 +520,7 @@ void Connection::Close() {
     m_connection = nullptr;
     m_environment = nullptr;
     m_inTransaction = false;
+    m_savepoints = 0;
 }
 
 bool Connection::Execute(const std::wstring& sql, const std::vector<Value>& parameters) {
@@ -578,7 +579,57 @@ bool Connection::EndTransaction(bool commit) {
     SQLSetConnectAttr(m_connection, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON),
                       SQL_IS_UINTEGER);
     m_inTransaction = false;
+    m_savepoints = 0;
     return ended;
+}
+
+// Run without preparing: a transaction a failure spoilt takes no new prepared statement, and the
+// driver may still hold the failed one's name.
+bool Connection::ExecuteDirect(const std::wstring& sql) {
+    SQLHANDLE handle = nullptr;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, m_connection, &handle))) {
+        RecordDiagnostic(SQL_HANDLE_DBC, m_connection, m_backend);
+        return false;
+    }
+    m_log.Add(sql);
+    std::string text = Narrow(sql);
+    const bool done = SQL_SUCCEEDED(SQLExecDirect(handle, Chars(text), static_cast<SQLINTEGER>(text.size())));
+    if (!done)
+        RecordDiagnostic(SQL_HANDLE_STMT, handle, m_backend);
+    SQLFreeHandle(SQL_HANDLE_STMT, handle);
+    return done;
+}
+
+bool Connection::SetSavepoint() {
+    if (!m_connection || !m_inTransaction) {
+        SetLastError(SourceOf(m_backend), L"No transaction is open.");
+        return false;
+    }
+    if (!ExecuteDirect(L"SAVEPOINT sonvara_" + std::to_wstring(m_savepoints + 1)))
+        return false;
+    ++m_savepoints;
+    return true;
+}
+
+bool Connection::ReleaseSavepoint() {
+    if (!m_inTransaction || m_savepoints == 0) {
+        SetLastError(SourceOf(m_backend), L"No savepoint is set.");
+        return false;
+    }
+    const std::wstring name = L"sonvara_" + std::to_wstring(m_savepoints);
+    --m_savepoints;
+    return ExecuteDirect(L"RELEASE SAVEPOINT " + name);
+}
+
+bool Connection::RollbackToSavepoint() {
+    if (!m_inTransaction || m_savepoints == 0) {
+        SetLastError(SourceOf(m_backend), L"No savepoint is set.");
+        return false;
+    }
+    const std::wstring name = L"sonvara_" + std::to_wstring(m_savepoints);
+    --m_savepoints;
+    const bool undone = ExecuteDirect(L"ROLLBACK TO SAVEPOINT " + name);
+    return ExecuteDirect(L"RELEASE SAVEPOINT " + name) && undone;
 }
 
 bool Connection::Commit() { return EndTransaction(true); }
@@ -704,18 +755,24 @@ bool Connection::RowKey(const std::wstring& table, std::vector<std::wstring>& co
 
 // Transaction
 
-Transaction::Transaction(Connection& connection) : m_connection(connection) { m_started = connection.Begin(); }
+Transaction::Transaction(Connection& connection) : m_connection(connection), m_nested(connection.InTransaction()) {
+    m_started = m_nested ? connection.SetSavepoint() : connection.Begin();
+}
 
 Transaction::~Transaction() {
-    if (m_started && !m_done)
-        m_connection.Rollback();
+    if (m_started && !m_done) {
+        if (m_nested)
+            m_connection.RollbackToSavepoint();
+        else
+            m_connection.Rollback();
+    }
 }
 
 bool Transaction::Commit() {
     if (!m_started || m_done)
         return false;
     m_done = true;
-    return m_connection.Commit();
+    return m_nested ? m_connection.ReleaseSavepoint() : m_connection.Commit();
 }
 
 }  // namespace platform::db

@@ -204,6 +204,13 @@ public:
     bool Commit();
     bool Rollback();
     bool InTransaction() const { return m_inTransaction; }
+    // Savepoints inside the open transaction, innermost last: a savepoint set, its work kept
+    // (released into the enclosing one) or undone (rolled back to it, then released). False
+    // without an open transaction or when the database refuses.
+    bool SetSavepoint();
+    bool ReleaseSavepoint();
+    bool RollbackToSavepoint();
+    int SavepointDepth() const { return m_savepoints; }
 
     // The catalogue: names of the tables of type TABLE, the columns of one table (exact name),
     // whether a table exists, and the columns by which a row is addressed for a change (the
@@ -221,6 +228,7 @@ public:
 private:
     friend class Statement;
     bool EndTransaction(bool commit);
+    bool ExecuteDirect(const std::wstring& sql);
     // A statement for a catalogue function, and the rows the function's result gave it.
     bool CatalogueStatement(Statement& rows, const wchar_t* function);
     bool CatalogueRows(Statement& rows, short result);
@@ -229,12 +237,16 @@ private:
     void* m_connection = nullptr;
     Backend m_backend = Backend::Sqlite;
     bool m_inTransaction = false;
+    int m_savepoints = 0;
     long m_loginTimeout = 0;
     long m_queryTimeout = 0;
     StatementLog m_log;
 };
 
-// Rolls back at the end of its scope unless committed.
+// Rolls back at the end of its scope unless committed. Inside an open transaction it is a
+// savepoint of it: its commit keeps the work for the enclosing transaction, its end without
+// one undoes only its own work (the enclosing transaction goes on, also where a failure would
+// have spoilt it).
 class PLATFORMDB_EXPORT Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -248,6 +260,7 @@ public:
 private:
     Connection& m_connection;
     bool m_started = false;
+    bool m_nested = false;
     bool m_done = false;
 };
 

@@ -9,9 +9,58 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <algorithm>
+#include <climits>
 
 namespace platform::ui {
 namespace {
+
+// A check box or radio button whose text wraps within its width (BS_MULTILINE): the mark at the
+// left, vertically centred as the text lines are.
+template <class Base, QStyle::ControlElement Element, QStyle::SubElement Contents, QStyle::PixelMetric Mark,
+          QStyle::PixelMetric MarkHeight, QStyle::PixelMetric Spacing>
+class WrappingButton : public Base {
+public:
+    using Base::Base;
+    static constexpr int kFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+    // The height the text and mark need at that width.
+    int HeightAt(int width) const {
+        const int text = width - this->style()->pixelMetric(Mark, nullptr, this) -
+                         this->style()->pixelMetric(Spacing, nullptr, this);
+        const QRect lines =
+            this->fontMetrics().boundingRect(QRect(0, 0, std::max(text, 1), INT_MAX / 2), kFlags, this->text());
+        return std::max(lines.height(), this->style()->pixelMetric(MarkHeight, nullptr, this)) + 2;
+    }
+
+protected:
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return HeightAt(width); }
+    // The whole control takes clicks, the wrapped lines too.
+    bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        this->initStyleOption(&option);
+        const QString text = option.text;
+        option.text.clear();
+        painter.drawControl(Element, option);
+        const QRect box = this->style()->subElementRect(Contents, &option, this);
+        this->style()->drawItemText(&painter, box, kFlags, option.palette, this->isEnabled(), text,
+                                    QPalette::WindowText);
+    }
+};
+
+using WrappingCheckBox = WrappingButton<QCheckBox, QStyle::CE_CheckBox, QStyle::SE_CheckBoxContents,
+                                        QStyle::PM_IndicatorWidth, QStyle::PM_IndicatorHeight,
+                                        QStyle::PM_CheckBoxLabelSpacing>;
+using WrappingRadioButton =
+    WrappingButton<QRadioButton, QStyle::CE_RadioButton, QStyle::SE_RadioButtonContents,
+                   QStyle::PM_ExclusiveIndicatorWidth, QStyle::PM_ExclusiveIndicatorHeight,
+                   QStyle::PM_RadioButtonLabelSpacing>;
 
 class ButtonPeer : public WndPeer {
 public:
@@ -54,14 +103,15 @@ protected:
         case BS_AUTOCHECKBOX:
         case BS_3STATE:
         case BS_AUTO3STATE: {
-            auto* check = new QCheckBox(text, parent);
+            auto* check = (cs.style & BS_MULTILINE) ? new WrappingCheckBox(text, parent) : new QCheckBox(text, parent);
             check->setTristate(kind == BS_3STATE || kind == BS_AUTO3STATE);
             button = check;
             break;
         }
         case BS_RADIOBUTTON:
         case BS_AUTORADIOBUTTON: {
-            auto* radio = new QRadioButton(text, parent);
+            QRadioButton* radio =
+                (cs.style & BS_MULTILINE) ? new WrappingRadioButton(text, parent) : new QRadioButton(text, parent);
             // Groups follow WS_GROUP, not the parent widget.
             radio->setAutoExclusive(false);
             button = radio;
@@ -208,6 +258,7 @@ protected:
             return true;
         }
         case BM_GETIMAGE: *result = m_image; return true;
+        case BCM_GETIDEALSIZE: *result = IdealSize(reinterpret_cast<SIZE*>(lParam)); return true;
         case WM_GETDLGCODE:
             *result = DLGC_BUTTON | (IsRadio() ? DLGC_RADIOBUTTON : 0) |
                       (Kind() == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON
@@ -222,6 +273,26 @@ protected:
             return true;
         default: return false;
         }
+    }
+
+    BOOL IdealSize(SIZE* size) const {
+        if (size == nullptr || !m_widget)
+            return FALSE;
+        const int width = size->cx;
+        if (width > 0 && (Style() & BS_MULTILINE)) {
+            if (const auto* check = dynamic_cast<const WrappingCheckBox*>(m_widget.data())) {
+                size->cy = check->HeightAt(width);
+                return TRUE;
+            }
+            if (const auto* radio = dynamic_cast<const WrappingRadioButton*>(m_widget.data())) {
+                size->cy = radio->HeightAt(width);
+                return TRUE;
+            }
+        }
+        const QSize hint = m_widget->sizeHint();
+        size->cx = hint.width();
+        size->cy = hint.height();
+        return TRUE;
     }
 
     QPointer<QAbstractButton> m_button;
@@ -256,6 +327,9 @@ HICON CButton::SetIcon(HICON hIcon) {
 HICON CButton::GetIcon() const { return reinterpret_cast<HICON>(SEND(BM_GETIMAGE, IMAGE_ICON, 0)); }
 HBITMAP CButton::SetBitmap(HBITMAP hBitmap) {
     return reinterpret_cast<HBITMAP>(SEND(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(hBitmap)));
+}
+BOOL CButton::GetIdealSize(SIZE* psize) const {
+    return static_cast<BOOL>(SEND(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(psize)));
 }
 HBITMAP CButton::GetBitmap() const { return reinterpret_cast<HBITMAP>(SEND(BM_GETIMAGE, IMAGE_BITMAP, 0)); }
 void CButton::Click() { SEND(BM_CLICK, 0, 0); }

@@ -51,6 +51,9 @@ constexpr UINT BM_SETSTYLE = 0x00F4;
 constexpr UINT BM_CLICK = 0x00F5;
 constexpr UINT BM_GETIMAGE = 0x00F6;
 constexpr UINT BM_SETIMAGE = 0x00F7;
+// The size the button needs to show its text and mark (lParam a SIZE*); a BS_MULTILINE check
+// box or radio button given a width in cx answers the height its wrapped text needs there.
+constexpr UINT BCM_GETIDEALSIZE = 0x1601;
 constexpr UINT BST_UNCHECKED = 0x0;
 constexpr UINT BST_CHECKED = 0x1;
 constexpr UINT BST_INDETERMINATE = 0x2;
@@ -80,6 +83,8 @@ public:
     // The picture of a BS_BITMAP button (the button keeps the handle, the caller owns it).
     HBITMAP SetBitmap(HBITMAP hBitmap);
     HBITMAP GetBitmap() const;
+    // BCM_GETIDEALSIZE: *psize in: cx the width for a multi-line text (0 for one line); out: the size.
+    BOOL GetIdealSize(SIZE* psize) const;
     // Clicks the button as the user would (BN_CLICKED to the parent).
     void Click();
     // Owner-drawn buttons (BS_OWNERDRAW) paint here, reached through the parent's WM_DRAWITEM.

@@ -156,6 +156,61 @@ public:
                        (container == m_tree->invisibleRootItem() ? nullptr : container)) {
             at = container->indexOfChild(insert.hInsertAfter->item) + 1;
         }
+        Node* node = MakeNode(source, callback, text);
+        container->insertChild(at, node->item);
+        Show(node);
+        return node;
+    }
+
+    // Many items under one parent where TVI_SORT puts each of them in turn, the existing
+    // children's texts read once and every run of new neighbours inserted at once.
+    std::vector<HTREEITEM> InsertSorted(HTREEITEM parent, const std::vector<TVITEMW>& items) {
+        std::vector<HTREEITEM> made(items.size(), nullptr);
+        if (parent && parent != TVI_ROOT && !Valid(parent))
+            return made;
+        QTreeWidgetItem* container = Container(parent);
+        struct Entry {
+            QString text;
+            int added;  // the index among the new items, -1 for a child already there
+        };
+        std::vector<Entry> order;
+        order.reserve(static_cast<size_t>(container->childCount()) + items.size());
+        for (int i = 0; i < container->childCount(); ++i)
+            order.push_back({container->child(i)->text(0), -1});
+        auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+        // In sorted children the first one greater is found by halving, and they stay sorted.
+        const bool sorted =
+            std::is_sorted(order.begin(), order.end(), [&](const Entry& a, const Entry& b) { return less(a.text, b.text); });
+        std::vector<Node*> nodes(items.size(), nullptr);
+        for (size_t k = 0; k < items.size(); ++k) {
+            const TVITEMW& source = items[k];
+            const bool callback = (source.mask & TVIF_TEXT) && IsTextCallback(source.pszText);
+            const QString text = (source.mask & TVIF_TEXT) && !callback ? ToQString(source.pszText) : QString();
+            auto at = sorted ? std::upper_bound(order.begin(), order.end(), text,
+                                                [&](const QString& t, const Entry& e) { return less(t, e.text); })
+                             : std::find_if(order.begin(), order.end(), [&](const Entry& e) { return less(text, e.text); });
+            order.insert(at, {text, static_cast<int>(k)});
+            nodes[k] = MakeNode(source, callback, text);
+        }
+        for (size_t i = 0; i < order.size();) {
+            if (order[i].added < 0) {
+                ++i;
+                continue;
+            }
+            const int first = static_cast<int>(i);
+            QList<QTreeWidgetItem*> run;
+            for (; i < order.size() && order[i].added >= 0; ++i)
+                run.append(nodes[static_cast<size_t>(order[i].added)]->item);
+            container->insertChildren(first, run);
+        }
+        for (size_t k = 0; k < items.size(); ++k) {
+            Show(nodes[k]);
+            made[k] = nodes[k];
+        }
+        return made;
+    }
+
+    Node* MakeNode(const TVITEMW& source, bool callback, const QString& text) {
         auto* node = new Node;
         node->textCallback = callback;
         node->item = new TreeItem(*this, *node, text);
@@ -173,8 +228,6 @@ public:
         if (Checkboxes() && !(node->state & TVIS_STATEIMAGEMASK))
             node->state |= INDEXTOSTATEIMAGEMASK_TREE(1);
         m_nodes.insert(node);
-        container->insertChild(at, node->item);
-        Show(node);
         return node;
     }
 
@@ -658,6 +711,11 @@ HTREEITEM CTreeCtrl::InsertItem(LPTVINSERTSTRUCT lpInsertStruct) {
     if (!lpInsertStruct)
         return nullptr;
     return OnTree(m_hWnd, HTREEITEM{}, [&](TreePeer& peer) { return peer.Insert(*lpInsertStruct); });
+}
+
+std::vector<HTREEITEM> CTreeCtrl::InsertSortedItems(HTREEITEM hParent, const std::vector<TVITEMW>& items) {
+    return OnTree(m_hWnd, std::vector<HTREEITEM>(items.size(), nullptr),
+                  [&](TreePeer& peer) { return peer.InsertSorted(hParent, items); });
 }
 
 HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState,

@@ -6,6 +6,8 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/PlatformUiExport.h"
 
+#include <vector>
+
 class CImageList;
 
 #define WC_TREEVIEW L"SysTreeView32"
@@ -178,6 +180,10 @@ public:
     HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
     HTREEITEM InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent = TVI_ROOT,
                          HTREEITEM hInsertAfter = TVI_LAST);
+    // Many children of hParent at once, each where TVI_SORT would put it after those before it
+    // (the same tree as inserting them one by one with TVI_SORT, in far fewer steps): the new
+    // items in the order given; all null for an invalid parent.
+    std::vector<HTREEITEM> InsertSortedItems(HTREEITEM hParent, const std::vector<TVITEMW>& items);
     // Deletes the item with its children (TVN_DELETEITEM for each); TVI_ROOT deletes all.
     BOOL DeleteItem(HTREEITEM hItem);
     BOOL DeleteAllItems();

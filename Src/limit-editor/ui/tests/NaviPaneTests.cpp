@@ -812,6 +812,59 @@ TEST_F(NaviPaneTest, TheWizardWindowListsChecksAndCreates) {
         dialog.DestroyWindow();
 }
 
+// Every text of the wizard's window shows whole in either language: the check boxes' texts
+// within their width (wrapped over their height where they are multi-line, by the button's own
+// measure), the labels' wrapped lines within their height by the font's metrics.
+TEST_F(NaviPaneTest, TheWizardWindowsTextsFitTheirControls) {
+    Open("wizard");
+    CIndividPolyWizard& wizard = m_document->IndividualWizard();
+    wizard.Candidates().assign(1, m_document->LimCValueTable().GetTableMap().begin()->first);
+    using D = CCreateIndividPolyDialog;
+    for (LANGID language : {LANGID(0x0409), LANGID(0x0407)}) {
+        SCOPED_TRACE(language);
+        ::SetThreadUILanguage(language);
+        CCreateIndividPolyDialog dialog(wizard);
+        ASSERT_TRUE(dialog.CreateModeless(m_frame));
+        for (UINT id : {UINT(D::IdReferences), UINT(D::IdOnlyWithReferences), UINT(D::IdShowOnlyThese)}) {
+            SCOPED_TRACE(id);
+            auto* box = static_cast<CButton*>(dialog.GetDlgItem(id));
+            ASSERT_NE(box, nullptr);
+            CRect client;
+            box->GetClientRect(&client);
+            CString text;
+            box->GetWindowText(text);
+            ASSERT_FALSE(text.IsEmpty());
+            SIZE needed{(box->GetStyle() & BS_MULTILINE) ? client.Width() : 0, 0};
+            ASSERT_TRUE(box->GetIdealSize(&needed));
+            if (box->GetStyle() & BS_MULTILINE)
+                EXPECT_LE(needed.cy, client.Height()) << Narrow(text);
+            else
+                EXPECT_LE(needed.cx, client.Width()) << Narrow(text);
+        }
+        for (UINT id : {UINT(D::IdContentLabel), UINT(D::IdLimitLabel), UINT(D::IdLimitUnit), UINT(D::IdBasedOnLabel)}) {
+            SCOPED_TRACE(id);
+            CWnd* label = dialog.GetDlgItem(id);
+            ASSERT_NE(label, nullptr);
+            CRect client;
+            label->GetClientRect(&client);
+            CString text;
+            label->GetWindowText(text);
+            CClientDC dc(label);
+            CFont* old = dc.SelectObject(label->GetFont());
+            CRect lines(0, 0, client.Width(), 0);
+            dc.DrawText(text, -1, &lines, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+            dc.SelectObject(old);
+            EXPECT_LE(lines.Width(), client.Width()) << Narrow(text);
+            EXPECT_LE(lines.Height(), client.Height()) << Narrow(text);
+        }
+        const std::string folder = platform::testing::PictureFolder("kestrim").string();
+        EXPECT_TRUE(platform::ui::RenderToPng(
+            dialog, Wide(folder + (language == 0x0407 ? "/individual-polygons-wizard-de.png"
+                                                      : "/individual-polygons-wizard-en.png"))));
+        dialog.DestroyWindow();
+    }
+}
+
 struct WizardCancel {
     int windows = 0;
     bool seen = false;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -76,6 +77,69 @@ TEST_P(ConnectionTest, ARollbackUndoesAndAGuardRollsBackUnlessCommitted) {
     ASSERT_EQ(rows.Fetch(), FetchResult::Row);
     EXPECT_EQ(rows.Cell(0).ToText(), L"3");
     EXPECT_EQ(rows.Fetch(), FetchResult::End);
+}
+
+// A transaction inside an open one is a savepoint: what it commits stays for the outer one, what
+// it leaves undone goes, a failure inside it spoils nothing outside, and the outer rollback
+// takes everything.
+TEST_P(ConnectionTest, NestedTransactionsAreSavepointsOfTheOpenOne) {
+    ASSERT_TRUE(m_connection.ExecuteBracketed(L"CREATE TABLE [T] ([Id] INTEGER)")) << Reason();
+    auto ids = [&] {
+        Statement rows;
+        std::wstring all;
+        EXPECT_TRUE(m_connection.QueryBracketed(rows, L"SELECT [Id] FROM [T] ORDER BY [Id]")) << Reason();
+        while (rows.Fetch() == FetchResult::Row)
+            all += rows.Cell(0).ToText() + L" ";
+        return platform::WideToUtf8(all);
+    };
+    {
+        Transaction outer(m_connection);
+        ASSERT_TRUE(outer.Started());
+        ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {1}));
+        {
+            Transaction kept(m_connection);
+            ASSERT_TRUE(kept.Started()) << Reason();
+            EXPECT_EQ(m_connection.SavepointDepth(), 1);
+            ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {2}));
+            {
+                // Two deep, undone: only its own row goes.
+                Transaction inner(m_connection);
+                ASSERT_TRUE(inner.Started()) << Reason();
+                ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {3}));
+            }
+            EXPECT_EQ(m_connection.SavepointDepth(), 1);
+            ASSERT_TRUE(kept.Commit()) << Reason();
+        }
+        {
+            // A failing statement, then the end without a commit: the outer transaction goes on.
+            Transaction failing(m_connection);
+            ASSERT_TRUE(failing.Started());
+            ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {4}));
+            EXPECT_FALSE(m_connection.ExecuteBracketed(L"DELETE FROM [Missing]"));
+            TakeLastError();
+        }
+        EXPECT_EQ(m_connection.SavepointDepth(), 0);
+        ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {5})) << Reason();
+        EXPECT_EQ(ids(), "1 2 5 ");
+        ASSERT_TRUE(outer.Commit()) << Reason();
+    }
+    EXPECT_EQ(ids(), "1 2 5 ");
+    // The outer rollback takes what a savepoint kept.
+    {
+        Transaction outer(m_connection);
+        {
+            Transaction kept(m_connection);
+            ASSERT_TRUE(m_connection.ExecuteBracketed(L"INSERT INTO [T] ([Id]) VALUES (?)", {6}));
+            ASSERT_TRUE(kept.Commit());
+        }
+    }
+    EXPECT_EQ(ids(), "1 2 5 ");
+    // Without a transaction there is no savepoint.
+    EXPECT_FALSE(m_connection.SetSavepoint());
+    EXPECT_FALSE(m_connection.ReleaseSavepoint());
+    EXPECT_TRUE(TakeLastError().has_value());
+    const auto& log = m_connection.Log().Entries();
+    EXPECT_NE(std::find(log.begin(), log.end(), L"ROLLBACK TO SAVEPOINT sonvara_2"), log.end());
 }
 
 TEST_P(ConnectionTest, AFailureSpoilsTheTransactionWhereTheDialectSaysSo) {

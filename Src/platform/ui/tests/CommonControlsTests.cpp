@@ -1,6 +1,7 @@
 // Tree, tab, property sheet, tool tip, owner drawing and the common dialogs, on Qt's offscreen
 // platform.
 
+#include "platform/core/CodePage.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/PropertySheet.h"
@@ -129,6 +130,73 @@ protected:
     }
     CTreeCtrl tree;
 };
+
+// Many children at once land where TVI_SORT puts them one by one: into an empty parent, among
+// sorted children, among children out of order, with texts equal but for case, and the handles
+// answer in the order given with their texts, images and data.
+TEST_F(TreeTest, ABatchOfSortedInsertsMakesTheTreeOfSingleOnes) {
+    CTreeCtrl single;
+    ASSERT_TRUE(single.Create(WS_VISIBLE | TVS_HASBUTTONS, CRect(310, 5, 500, 255), &host, IDC_TREE + 1));
+    struct Case {
+        const char* name;
+        std::vector<const wchar_t*> before;  // appended with TVI_LAST first
+        std::vector<const wchar_t*> added;
+    };
+    const std::vector<Case> cases{
+        {"empty", {}, {L"pear", L"Apple", L"fig", L"apple", L"Banana", L"fig"}},
+        {"sorted", {L"apple", L"kiwi", L"Plum"}, {L"zucchini", L"Apple", L"lime", L"KIWI", L"a"}},
+        {"out of order", {L"plum", L"apple", L"melon"}, {L"banana", L"orange", L"zest", L"Apple", L""}},
+    };
+    auto texts = [](CTreeCtrl& tree, HTREEITEM parent) {
+        std::vector<std::string> all;
+        for (HTREEITEM child = tree.GetChildItem(parent); child; child = tree.GetNextSiblingItem(child))
+            all.push_back(platform::WideToUtf8(tree.GetItemText(child).GetString()) + "/" +
+                          std::to_string(tree.GetItemData(child)));
+        return all;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HTREEITEM batchParent = tree.InsertItem(L"batch");
+        HTREEITEM singleParent = single.InsertItem(L"single");
+        for (const wchar_t* text : c.before) {
+            tree.InsertItem(text, batchParent);
+            single.InsertItem(text, singleParent);
+        }
+        std::vector<TVITEMW> items;
+        for (size_t k = 0; k < c.added.size(); ++k) {
+            TVITEMW item{};
+            item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE;
+            item.pszText = const_cast<LPWSTR>(c.added[k]);
+            item.lParam = static_cast<LPARAM>(100 + k);
+            item.iImage = static_cast<int>(k);
+            items.push_back(item);
+            HTREEITEM one = single.InsertItem(TVIF_TEXT | TVIF_PARAM, c.added[k], 0, 0, 0, 0,
+                                              static_cast<LPARAM>(100 + k), singleParent, TVI_SORT);
+            ASSERT_NE(one, nullptr);
+        }
+        const std::vector<HTREEITEM> made = tree.InsertSortedItems(batchParent, items);
+        ASSERT_EQ(made.size(), c.added.size());
+        for (size_t k = 0; k < made.size(); ++k) {
+            ASSERT_NE(made[k], nullptr);
+            EXPECT_EQ(tree.GetParentItem(made[k]), batchParent);
+            EXPECT_EQ(tree.GetItemText(made[k]), CString(c.added[k]));
+            EXPECT_EQ(tree.GetItemData(made[k]), 100 + k);
+            int image = -1, selected = -1;
+            ASSERT_TRUE(tree.GetItemImage(made[k], image, selected));
+            EXPECT_EQ(image, static_cast<int>(k));
+        }
+        EXPECT_EQ(texts(tree, batchParent), texts(single, singleParent));
+        EXPECT_EQ(texts(tree, batchParent).size(), c.before.size() + c.added.size());
+    }
+    // An item that is not in the tree takes nothing.
+    HTREEITEM gone = tree.InsertItem(L"gone");
+    tree.DeleteItem(gone);
+    TVITEMW item{};
+    item.mask = TVIF_TEXT;
+    item.pszText = const_cast<LPWSTR>(L"x");
+    EXPECT_EQ(tree.InsertSortedItems(gone, {item}), std::vector<HTREEITEM>{nullptr});
+    single.DestroyWindow();
+}
 
 TEST_F(TreeTest, InsertedItemsKeepTheirPlaceAndData) {
     HTREEITEM fruit = tree.InsertItem(L"Fruit");
