@@ -22,6 +22,9 @@
 
 class CCmdUI;
 class CDatenSeitenFenster;
+class CTemporaryTable;
+class _ProgressContainer;
+struct CDatenbankLadeAuftrag;
 class CDatenZuordnungsSeen;
 class CGtrArPrArchive;
 class CGtrArPrDatenBaum;
@@ -168,6 +171,16 @@ public:
     // assignments read from the current association sea when it has none) prepared and shown
     // with the display flags, without asking; the number of boxes shown.
     int ZugeordneteDatenZeigen();
+    // The box prepares its data with the reader and the flags; more than 0 shows them
+    // (DatenZeigen). The preparation's result: 0 no data, -1 none for the marking filter, below
+    // -1 a load error.
+    int DatenBoxZeigen(CDatenBox* box, int flags);
+    // The box's graph assignments, read from the current association sea when it has none; false
+    // when it still has none.
+    bool DatenZuordnungenHolen(CDatenBox* box);
+    // The box and every box below it that holds data and has assignments prepared and shown,
+    // without messages; the number shown.
+    int DatenRekursivZeigen(CDatenBox* box, int flags);
     void DatenWegwischen(CDatenBox* box);
     void AlleSeitenWischen();
     void AlleSeitenErneuern();
@@ -223,8 +236,16 @@ public:
     // The open sheet's data page becomes the active page (not during a report run).
     void ZeigeDatenSeite();
     int DatenInhaltEinlesen(CMessungReferenz* measurement, CString archive, wchar_t const* suffix);
+    // The content of a database query's measurements (registered in the collection before) from
+    // the database page's tables into the data tree; with `loadData` the single values too. 1.
+    // Database errors are thrown.
+    int DatenbankInhaltEinlesen(CTemporaryTable const& rows, _ProgressContainer& progress, bool loadData,
+                                wchar_t const* suffix);
     bool DatenMessungHatEigenschaft(CMessungReferenz* measurement, CString title, CString value);
     bool DatenMessungHatDatenInMode(CMessungReferenz* measurement, CString testState, int kind);
+    // Re-shows assigned data with flags | the page's display flags: "Allgemeine Daten" and
+    // "Berichtstexte", then with 0x20 or 0x80 every data category, else the page's current box
+    // (the root without one). Boxes without assignments are skipped; a cancel ends it silently.
     void DarstellungAktualisieren(unsigned flags);
     void DarstellungAktualisierenNurMarken(unsigned flags) { DarstellungAktualisieren(flags | 0x20); }
     void DatenMessungenZusatzInfosSetzen(CString const& title, int column);
@@ -245,6 +266,8 @@ protected:
     void DatenLookup(int mode);
 
 private:
+    // The database page's load reaches the data tree.
+    void DatenbankLaden(CDatenbankLadeAuftrag& auftrag);
     class RapportAnbindung;
     class DatenFensterWeiche;
     class BoxUmgebung;

@@ -7,6 +7,8 @@
 #include "archive-presentation/ui/PellionUiDll.h"
 #include "archive-presentation/ui/layouts/GraphikZuordnenDialog.h"
 
+#include "result-views/Progress.h"
+
 #include "Bellcove/PrWin.h"
 #include "Bellcove/ResourceSea.h"
 #include "Bellcove/SeaBase.h"
@@ -14,6 +16,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Icons.h"
 #include "platform/ui/ImageResources.h"
 
 #include <string>
@@ -288,6 +291,11 @@ void CGtrArPrDaten::ZeigeDatenSeite() {
 
 bool CGtrArPrDaten::FensterDa() const { return GetSafeHwnd() != nullptr; }
 
+void CGtrArPrDaten::OptionenLesen() {
+    if (aktiv && GetSafeHwnd() != nullptr)
+        UpdateData(TRUE);
+}
+
 void CGtrArPrDaten::BoxWaehlen(CDatenBox* box) {
     if (box == nullptr || box->baumEintrag == nullptr || m_baumCtrl.GetSafeHwnd() == nullptr)
         return;
@@ -470,8 +478,14 @@ void CGtrArPrDaten::AnzeigenFreigeben() {
 
 void CGtrArPrDaten::OnAnzeigen() {
     UpdateData(TRUE);
-    if (SelektionAnzeigen(0))
-        Ansagen(1);
+    // A cancelled preparation ends the command without an announcement.
+    try {
+        if (!SelektionAnzeigen(0))
+            return;
+    } catch (CUserInterruption const&) {
+        return;
+    }
+    Ansagen(1);
 }
 
 void CGtrArPrDaten::Ansagen(int aktion) {
@@ -495,32 +509,63 @@ bool CGtrArPrDaten::SelektionAnzeigen(int extraFlags) {
         option16 = m_kommandos->optionBit16;
     int const flags = DarstellungsFlags() | (option16 ? 0x10 : 0) | extraFlags;
     if (rekursiv != 0 && !box->unterboxen.IsEmpty()) {
-        std::function<void(CDatenBox*)> rekursivZeigen = [&](CDatenBox* b) {
-            if (b->HatDaten(false) && DatenHatZuordnungen(b) && anzeigen)
-                anzeigen(b, flags);
-            for (POSITION pos = b->unterboxen.GetHeadPosition(); pos != nullptr;)
-                rekursivZeigen(static_cast<CDatenBox*>(b->unterboxen.GetNext(pos)));
-        };
-        rekursivZeigen(box);
+        CWaitCursor warten;
+        BoxRekursivAnzeigen(box, flags);
         return true;
     }
+    BoxAnzeigen(box, flags, true);
+    return true;
+}
+
+void CGtrArPrDaten::BoxRekursivAnzeigen(CDatenBox* box, int flags) {
+    BoxAnzeigen(box, flags, false);
+    for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr;)
+        BoxRekursivAnzeigen(static_cast<CDatenBox*>(box->unterboxen.GetNext(pos)), flags);
+}
+
+void CGtrArPrDaten::BoxAnzeigen(CDatenBox* box, int flags, bool interaktiv) {
     if (!box->HatDaten(false)) {
-        KeineDaten(box);
-        return true;
+        if (interaktiv)
+            KeineDaten(box);
+        return;
     }
     ZuordnungenLesen(box);
     if (!DatenHatZuordnungen(box)) {
-        OnDarstellenIn();
-        return true;
+        if (interaktiv)
+            OnDarstellenIn();
+        return;
     }
-    if (anzeigen)
+    if (anzeigen) {
         anzeigen(box, flags);
-    return true;
+        return;
+    }
+    if (m_module == nullptr)
+        return;
+    int const n = m_module->DatenBoxZeigen(box, flags);
+    if (n > 0) {
+        return;
+    } else if (n == 0) {
+        if (interaktiv)
+            KeineDaten(box);
+    } else if (n == -1) {
+        if (!interaktiv)
+            return;
+        wchar_t const* const text = L"Es sind keine Daten anzuzeigen, weil \"nur markierte zeigen\"\n"
+                                    L"eingeschaltet, aber keine Messung markiert ist, oder umgekehrt.";
+        if (m_module->RapportLaeuft())
+            PrWin::Output(PrWin::CatDebugging, PrWin::StyleLine, L"%s: %s\n", box->PfadName().GetString(), text);
+        else
+            AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+    } else {
+        AfxMessageBox(DatenMitName(L"%1:\nFehler beim Laden der Daten!", box->PfadName()), MB_OK | MB_ICONERROR);
+    }
 }
 
 void CGtrArPrDaten::Wegwischen(CDatenBox* box) {
     if (wegwischen)
         wegwischen(box);
+    else if (m_module != nullptr)
+        m_module->DatenWegwischen(box);
     for (POSITION pos = box->unterboxen.GetHeadPosition(); pos != nullptr;)
         Wegwischen(static_cast<CDatenBox*>(box->unterboxen.GetNext(pos)));
 }
@@ -555,6 +600,8 @@ void CGtrArPrDaten::OnOptionGeaendert() {
         letzte->EnableWindow(grenzenZeigen != 0);
     if (darstellungAktualisieren)
         darstellungAktualisieren(0x20 | DarstellungsFlags());
+    else if (m_module != nullptr)
+        m_module->DarstellungAktualisieren(0x20);
     if (rekursiv != 0)
         if (CWnd* knopf = GetDlgItem(IdAnzeigen))
             knopf->EnableWindow(TRUE);
@@ -564,6 +611,8 @@ void CGtrArPrDaten::OnMarkierungsFilter() {
     UpdateData(TRUE);
     if (darstellungAktualisieren)
         darstellungAktualisieren(0x80 | DarstellungsFlags());
+    else if (m_module != nullptr)
+        m_module->DarstellungAktualisieren(0x80);
 }
 
 void CGtrArPrDaten::OnDblclkBaum(NMHDR*, LRESULT* ergebnis) {

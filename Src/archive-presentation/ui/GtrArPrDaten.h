@@ -83,6 +83,8 @@ public:
     void AbsoluteOrdnungSetzen(bool an) override;
     void ExtraktionBilden(CDatenBox* box, int nummer) override;
     void BaumNeuZeichnen() override { BaumFuellen(); }
+    CDatenBox* AktuelleBox() const override { return aktuelleBox; }
+    void OptionenLesen() override;
 
     // Made on a module: the graphic assignment dialog "darstellen in..." shows (unless
     // darstellenIn is set), with the module's dispatcher and the tree's root box.
@@ -109,7 +111,8 @@ public:
     // The current association sea the boxes read their graph assignments from; not owned.
     CResourceSea* zuordnungsSee = nullptr;
 
-    // The module's showing and wiping of one box, and what follows the controls.
+    // Stand-ins of the module's showing (preparation and DatenZeigen) and wiping of one box (the
+    // module's own when unset), and what follows the controls.
     std::function<void(CDatenBox*, int flags)> anzeigen;
     std::function<void(CDatenBox*)> wegwischen;
     std::function<void(CDatenBox*)> darstellenIn;
@@ -141,6 +144,12 @@ private:
     void Ansagen(int aktion);
     // "%1: keine Daten vorhanden.": to the output window while a report runs, else a message box.
     void KeineDaten(CDatenBox* box);
+    // One box shown: nothing without data; without assignments (read from the current sea
+    // first) the assignment dialog with interaction; else the box prepares its data with the
+    // module's reader and the module shows them. Messages only with interaction, except a load
+    // error.
+    void BoxAnzeigen(CDatenBox* box, int flags, bool interaktiv);
+    void BoxRekursivAnzeigen(CDatenBox* box, int flags);
     void OptionenAbgeben();
 
     CGtrArchivPresent* m_module = nullptr;
